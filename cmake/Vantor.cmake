@@ -14,7 +14,10 @@ function(vantor_library name)
     add_library(${name} INTERFACE)
     if(EXISTS ${CMAKE_CURRENT_SOURCE_DIR}/include)
       target_include_directories(${name} INTERFACE ${CMAKE_CURRENT_SOURCE_DIR}/include)
+    else()
+      target_include_directories(${name} INTERFACE ${CMAKE_CURRENT_SOURCE_DIR})
     endif()
+    target_link_libraries(${name} INTERFACE ${A_LIBS})
     return()
   endif()
   if(A_STATIC)
@@ -30,13 +33,17 @@ function(vantor_library name)
   target_link_libraries(${name} PUBLIC ${A_LIBS} PRIVATE ${A_PRIVATE_LIBS})
 endfunction()
 
-# vantor_module(NAME LIBS ...): a plug-in loaded by the host at run time.
+# vantor_module(NAME LIBS ...): a plug-in loaded by the host at run time
+# (build/modules/NAME.so). Its code is also an object library NAME_obj, so
+# tests link the plug-in's functions directly without loading the module.
 function(vantor_module name)
   cmake_parse_arguments(A "" "" "LIBS" ${ARGN})
   file(GLOB_RECURSE srcs CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/*.cpp)
-  add_library(${name} MODULE ${srcs})
+  add_library(${name}_obj OBJECT ${srcs})
+  target_include_directories(${name}_obj PUBLIC ${CMAKE_CURRENT_SOURCE_DIR})
+  target_link_libraries(${name}_obj PUBLIC ${A_LIBS})
+  add_library(${name} MODULE $<TARGET_OBJECTS:${name}_obj>)
   set_target_properties(${name} PROPERTIES PREFIX "" LIBRARY_OUTPUT_DIRECTORY ${VANTOR_MODULE_DIR})
-  target_include_directories(${name} PRIVATE ${CMAKE_CURRENT_SOURCE_DIR})
   target_link_libraries(${name} PRIVATE ${A_LIBS})
 endfunction()
 
