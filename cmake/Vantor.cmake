@@ -1,13 +1,14 @@
 # Small helpers so that each unit's CMakeLists.txt stays a few lines.
 
 # vantor_library(NAME [SHARED|STATIC] LIBS ...): sources are every .cpp below
-# src/ (or the folder itself), public headers live in include/.
+# src/ (or below the folder itself), public headers live in include/ (or the
+# folder itself).
 function(vantor_library name)
   cmake_parse_arguments(A "STATIC" "" "LIBS;PRIVATE_LIBS" ${ARGN})
   file(GLOB_RECURSE srcs CONFIGURE_DEPENDS
        ${CMAKE_CURRENT_SOURCE_DIR}/src/*.cpp)
   if(NOT srcs)
-    file(GLOB srcs CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/*.cpp)
+    file(GLOB_RECURSE srcs CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/*.cpp)
   endif()
   if(NOT srcs)
     # Not started yet: headers only.
