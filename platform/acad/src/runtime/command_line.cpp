@@ -1,0 +1,56 @@
+#include <utility>
+
+#include "acad/acedads.h"
+#include "acad/acutads.h"
+#include "acad/hostsession.h"
+#include "internal.h"
+
+namespace vantor::host {
+
+namespace {
+
+struct CommandLine {
+  std::wstring transcript;
+  std::function<void(std::wstring_view)> echo;
+  std::vector<std::wstring> alerts;
+};
+
+CommandLine& commandLine() {
+  static CommandLine state;
+  return state;
+}
+
+}  // namespace
+
+const std::wstring& transcript() { return commandLine().transcript; }
+void clearTranscript() { commandLine().transcript.clear(); }
+void setTranscriptEcho(std::function<void(std::wstring_view)> sink) {
+  commandLine().echo = std::move(sink);
+}
+
+void printToCommandLine(std::wstring_view text) {
+  auto& cl = commandLine();
+  cl.transcript.append(text);
+  if (cl.echo) cl.echo(text);
+}
+
+const std::vector<std::wstring>& alerts() { return commandLine().alerts; }
+void clearAlerts() { commandLine().alerts.clear(); }
+
+}  // namespace vantor::host
+
+int acutPrintf(const wchar_t* format, ...) {
+  va_list args;
+  va_start(args, format);
+  const std::wstring text = vantor::host::detail::formatWide(format, args);
+  va_end(args);
+  vantor::host::printToCommandLine(text);
+  return static_cast<int>(text.size());
+}
+
+int acedAlert(const wchar_t* message) {
+  const std::wstring text = message ? message : L"";
+  vantor::host::commandLine().alerts.push_back(text);
+  vantor::host::printToCommandLine(L"\n** " + text + L" **\n");
+  return RTNORM;
+}

@@ -1,0 +1,7 @@
+#include "internal.h"
+
+namespace vantor::host::detail {
+
+std::filesystem::path currentDrawingFolder() { return {}; }
+
+}  // namespace vantor::host::detail

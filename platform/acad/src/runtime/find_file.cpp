@@ -1,0 +1,73 @@
+#include <cwchar>
+#include <cwctype>
+#include <optional>
+#include <system_error>
+
+#include "acad/acedads.h"
+#include "acad/hostsession.h"
+#include "internal.h"
+
+namespace fs = std::filesystem;
+
+namespace vantor::host {
+
+namespace {
+
+std::vector<fs::path>& supportFolders() {
+  static std::vector<fs::path> folders;
+  return folders;
+}
+
+std::wstring lower(std::wstring s) {
+  for (auto& c : s) c = static_cast<wchar_t>(std::towlower(c));
+  return s;
+}
+
+// The host's file system ignores case; ours does not, so look the last
+// component up by a case-blind scan when the exact name is missing.
+std::optional<fs::path> findIn(const fs::path& folder, const fs::path& name) {
+  std::error_code ec;
+  fs::path exact = folder / name;
+  if (fs::is_regular_file(exact, ec)) return exact;
+  fs::path dir = exact.parent_path();
+  const std::wstring wanted = lower(exact.filename().wstring());
+  for (fs::directory_iterator it(dir, ec), end; !ec && it != end; it.increment(ec)) {
+    if (lower(it->path().filename().wstring()) == wanted && it->is_regular_file(ec))
+      return it->path();
+  }
+  return std::nullopt;
+}
+
+}  // namespace
+
+void setSupportPath(std::vector<fs::path> folders) { supportFolders() = std::move(folders); }
+void addSupportPath(const fs::path& folder) { supportFolders().push_back(folder); }
+const std::vector<fs::path>& supportPath() { return supportFolders(); }
+
+std::optional<fs::path> findFile(const fs::path& name) {
+  if (name.empty()) return std::nullopt;
+  std::error_code ec;
+  if (name.is_absolute()) {
+    if (fs::is_regular_file(name, ec)) return name;
+    return findIn(name.parent_path(), name.filename());
+  }
+  if (name.has_parent_path() && fs::is_regular_file(name, ec)) return fs::absolute(name, ec);
+  const fs::path drawingFolder = detail::currentDrawingFolder();
+  if (!drawingFolder.empty())
+    if (auto hit = findIn(drawingFolder, name)) return hit;
+  for (const auto& folder : supportFolders())
+    if (auto hit = findIn(folder, name)) return hit;
+  return std::nullopt;
+}
+
+}  // namespace vantor::host
+
+int acedFindFile(const wchar_t* fname, wchar_t* result, size_t nBufLen) {
+  if (!fname || !result || nBufLen == 0) return RTERROR;
+  const auto hit = vantor::host::findFile(fs::path(fname));
+  if (!hit) return RTERROR;
+  const std::wstring full = hit->wstring();
+  if (full.size() + 1 > nBufLen) return RTERROR;
+  std::wmemcpy(result, full.c_str(), full.size() + 1);
+  return RTNORM;
+}
