@@ -1,0 +1,3 @@
+#include "acad/gecontext.h"
+
+AcGeTol AcGeContext::gTol;
