@@ -1,0 +1,87 @@
+// Stand-ins of the host C run time's wide-text functions the plug-ins call.
+// Numbers use the C locale; case-insensitive comparisons use the Windows-1252
+// case mapping of win/text.h.
+#pragma once
+
+#include <cerrno>
+#include <cstdarg>
+#include <cstddef>
+#include <cwchar>
+
+#include "win/types.h"
+
+typedef int errno_t;
+#ifndef STRUNCATE
+#define STRUNCATE 80
+#endif
+#define _TRUNCATE ((std::size_t)-1)
+
+double _wtof(const wchar_t* text);
+int _wtoi(const wchar_t* text);
+long _wtol(const wchar_t* text);  // range of the host's 32-bit long
+long long _wtoi64(const wchar_t* text);
+double _atof_c(const char* text);  // atof in the C locale
+int _wcsicmp(const wchar_t* a, const wchar_t* b);
+int _wcsnicmp(const wchar_t* a, const wchar_t* b, std::size_t count);
+int _stricmp(const char* a, const char* b);
+int _strnicmp(const char* a, const char* b, std::size_t count);
+wchar_t* _wcsupr(wchar_t* text);
+wchar_t* _wcslwr(wchar_t* text);
+wchar_t* _wcsdup(const wchar_t* text);  // free() the result
+
+// Bounded copies: on a short buffer the destination becomes empty and
+// ERANGE is returned (the host would stop the program); _TRUNCATE as count
+// truncates and returns STRUNCATE.
+errno_t wcscpy_s(wchar_t* dst, std::size_t dstSize, const wchar_t* src);
+errno_t wcsncpy_s(wchar_t* dst, std::size_t dstSize, const wchar_t* src, std::size_t count);
+errno_t wcscat_s(wchar_t* dst, std::size_t dstSize, const wchar_t* src);
+errno_t strcpy_s(char* dst, std::size_t dstSize, const char* src);
+// Formats with the host's wide rules (win/text.h); returns the length or -1
+// when the text does not fit (the buffer then holds an empty string).
+int swprintf_s(wchar_t* dst, std::size_t dstSize, const wchar_t* format, ...);
+int _snwprintf_s(wchar_t* dst, std::size_t dstSize, std::size_t count, const wchar_t* format, ...);
+int vswprintf_s(wchar_t* dst, std::size_t dstSize, const wchar_t* format, va_list args);
+
+template <std::size_t N>
+errno_t wcscpy_s(wchar_t (&dst)[N], const wchar_t* src) {
+  return wcscpy_s(dst, N, src);
+}
+template <std::size_t N>
+errno_t wcsncpy_s(wchar_t (&dst)[N], const wchar_t* src, std::size_t count) {
+  return wcsncpy_s(dst, N, src, count);
+}
+template <std::size_t N>
+errno_t wcscat_s(wchar_t (&dst)[N], const wchar_t* src) {
+  return wcscat_s(dst, N, src);
+}
+template <std::size_t N, typename... Args>
+int swprintf_s(wchar_t (&dst)[N], const wchar_t* format, Args... args) {
+  return swprintf_s(dst, N, format, args...);
+}
+
+// Generic-text names of the wide build.
+#define _tcslen wcslen
+#define _tcscpy wcscpy
+#define _tcscpy_s wcscpy_s
+#define _tcsncpy wcsncpy
+#define _tcsncpy_s wcsncpy_s
+#define _tcscat wcscat
+#define _tcscat_s wcscat_s
+#define _tcscmp wcscmp
+#define _tcsncmp wcsncmp
+#define _tcsicmp _wcsicmp
+#define _tcsnicmp _wcsnicmp
+#define _tcschr wcschr
+#define _tcsrchr wcsrchr
+#define _tcsstr wcsstr
+#define _tcsupr _wcsupr
+#define _tcslwr _wcslwr
+#define _tcsdup _wcsdup
+#define _ttof _wtof
+#define _ttoi _wtoi
+#define _ttol _wtol
+#define _tstof _wtof
+#define _tstoi _wtoi
+#define _tstol _wtol
+#define _stprintf_s swprintf_s
+#define _sntprintf_s _snwprintf_s
