@@ -56,13 +56,13 @@ TEST(CStringFormat, DecimalPointIsAlwaysAPoint) {
   // A machine locale with a decimal comma must not leak into formatted numbers.
   const char* previous = std::setlocale(LC_NUMERIC, nullptr);
   const std::string saved = previous ? previous : "C";
-  const bool switched = std::setlocale(LC_NUMERIC, "de_DE.UTF-8") != nullptr ||
-                        std::setlocale(LC_NUMERIC, "de_AT.UTF-8") != nullptr;
+  if (!std::setlocale(LC_NUMERIC, "de_DE.UTF-8") && !std::setlocale(LC_NUMERIC, "de_AT.UTF-8"))
+    GTEST_SKIP() << "no locale with a decimal comma installed";
   CString s;
   s.Format(L"%.6f", 2.5);
   const double parsed = _wtof(L"2.75");
   std::setlocale(LC_NUMERIC, saved.c_str());
-  EXPECT_EQ(s, L"2.500000") << "locale switched: " << switched;
+  EXPECT_EQ(s, L"2.500000");
   EXPECT_DOUBLE_EQ(parsed, 2.75);
 }
 
