@@ -4,6 +4,7 @@
 #include "acad/acutads.h"
 #include "acad/hostsession.h"
 #include "internal.h"
+#include "win/text.h"
 
 namespace vantor::host {
 
@@ -42,7 +43,7 @@ void clearAlerts() { commandLine().alerts.clear(); }
 int acutPrintf(const wchar_t* format, ...) {
   va_list args;
   va_start(args, format);
-  const std::wstring text = vantor::host::detail::formatWide(format, args);
+  const std::wstring text = vantor::win::FormatV(format, args);
   va_end(args);
   vantor::host::printToCommandLine(text);
   return static_cast<int>(text.size());
