@@ -1,0 +1,103 @@
+#include "msg_table.h"
+
+#include <cstring>
+#include <vector>
+
+#include "acad/acutads.h"
+#include "support_file.h"
+#include "wide_text.h"
+
+namespace {
+
+// A line is read as at most this many bytes; the rest comes as the next line.
+constexpr int kMaxLineBytes = 2045;
+
+bool IsCSpace(char c)
+{
+    return c == ' ' || c == '\t' || c == '\n' || c == '\v' || c == '\f' || c == '\r';
+}
+
+struct Escape {
+    const wchar_t* sequence;
+    wchar_t character;
+};
+
+// Search order decides between overlapping sequences.
+constexpr Escape kEscapes[] = {
+    {L"\\a", L'\a'}, {L"\\b", L'\b'}, {L"\\f", L'\f'},  {L"\\n", L'\n'},
+    {L"\\r", L'\r'}, {L"\\t", L'\t'}, {L"\\v", L'\v'},  {L"\\'", L'\''},
+    {L"\\\"", L'"'}, {L"\\\\", L'\\'}, {L"\\?", L'?'},
+};
+
+}  // namespace
+
+void ReplaceMessageEscapes(CString& text)
+{
+    bool replaced = true;
+    while (replaced) {
+        replaced = false;
+        for (const Escape& escape : kEscapes) {
+            const int at = text.Find(escape.sequence);
+            if (at < 0)
+                continue;
+            text = text.Left(at) + escape.character + text.Mid(at + 2);
+            replaced = true;
+            break;
+        }
+    }
+}
+
+CxMsg::CxMsg(const wchar_t* fileName)
+{
+    const CString path = FindSupportFile(fileName);
+    FILE* file = OpenFileW(path, "rb");
+    if (file == nullptr) {
+        acutPrintf(L"Error opening text file: %s\n", path.GetString());
+        return;
+    }
+    m_fileName = fileName;
+    char line[kMaxLineBytes + 1];
+    while (std::fgets(line, sizeof line, file) != nullptr)
+        AddLine(line);
+    std::fclose(file);
+}
+
+CxMsg::~CxMsg()
+{
+    for (int i = 0; i < static_cast<int>(m_entries.GetSize()); ++i)
+        delete m_entries.GetAt(i);
+    m_entries.RemoveAll();
+}
+
+void CxMsg::AddLine(const char* line)
+{
+    const char* p = line;
+    while (IsCSpace(*p))
+        ++p;
+    // 32-bit arithmetic that wraps, as the message numbers are 32-bit.
+    unsigned int number = 0;
+    while (*p >= '0' && *p <= '9')
+        number = number * 10u + static_cast<unsigned int>(*p++ - '0');
+    if (number == 0)
+        return;
+    while (IsCSpace(*p))
+        ++p;
+    std::vector<wchar_t> wide(std::strlen(p) + 1);
+    AnsiToWide(wide.data(), p);
+    CString text(wide.data());
+    text.TrimRight(L"\r\n");
+    ReplaceMessageEscapes(text);
+    m_entries.Add(new msgstr{static_cast<int>(number), text});
+}
+
+CString CxMsg::Find(int number) const
+{
+    for (int i = 0; i < static_cast<int>(m_entries.GetSize()); ++i) {
+        const msgstr* entry = m_entries.GetAt(i);
+        if (entry->number == number)
+            return entry->text;
+    }
+    CString missing;
+    missing.Format(L"*%d*", number);
+    return missing;
+}

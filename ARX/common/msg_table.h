@@ -1,0 +1,36 @@
+#pragma once
+// Numbered message texts of a plug-in, read from its message file on the
+// support path. Format: a decimal number, then the text up to the end of the
+// line, with C-style backslash escapes; other lines are skipped.
+
+#include "win/mfc.h"
+
+class CxMsg {
+public:
+    struct msgstr {
+        int number;
+        CString text;
+    };
+
+    explicit CxMsg(const wchar_t* fileName);
+    ~CxMsg();
+    CxMsg(const CxMsg&) = delete;
+    CxMsg& operator=(const CxMsg&) = delete;
+
+    // The text of the first line with that number, else "*number*".
+    CString Find(int number) const;
+
+    // The name given to the constructor when the file could be opened, else empty.
+    const CString& FileName() const { return m_fileName; }
+
+private:
+    void AddLine(const char* line);
+
+    CString m_fileName;
+    CTypedPtrArray<CPtrArray, msgstr*> m_entries;
+};
+
+// Replaces backslash escapes as the message file defines them: each pass
+// replaces the first occurrence of the first escape (in table order) found
+// anywhere in the text, until a pass finds none.
+void ReplaceMessageEscapes(CString& text);
