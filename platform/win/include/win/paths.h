@@ -1,0 +1,19 @@
+// Host paths <-> paths of this machine. Plug-ins build Windows paths
+// ("C:\\data\\x.txt", TEMP + "\\reb.tmp"); every file function maps them
+// with NativePath: backslashes become slashes and a drive ("C:") becomes
+// the root the host gave that drive ("/" unless set with SetDriveRoot).
+// Paths handed back to plug-ins (temporary folder, module file names) use
+// the host's form: "C:" for the root and backslashes.
+#pragma once
+
+#include <string>
+#include <string_view>
+
+namespace vantor::win {
+
+std::string NativePath(std::wstring_view hostPath);
+std::wstring HostPath(std::string_view nativePath);
+// root: a folder of this machine that stands for the drive's root.
+void SetDriveRoot(wchar_t drive, const std::string& root);
+
+}  // namespace vantor::win

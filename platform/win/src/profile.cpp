@@ -1,0 +1,216 @@
+#include "win/profile.h"
+
+#include <cstdint>
+#include <cstring>
+#include <fstream>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "win/codepage.h"
+#include "win/error.h"
+#include "win/paths.h"
+#include "win/text.h"
+
+using namespace vantor::win;
+
+namespace {
+
+std::wstring Trim(const std::wstring& s) {
+  const auto b = s.find_first_not_of(L" \t\r");
+  if (b == std::wstring::npos) return L"";
+  const auto e = s.find_last_not_of(L" \t\r");
+  return s.substr(b, e - b + 1);
+}
+
+// The file as lines; a missing file is an empty one.
+std::vector<std::wstring> ReadLines(LPCWSTR fileName, bool* exists = nullptr) {
+  std::ifstream in(NativePath(fileName ? fileName : L""), std::ios::binary);
+  if (exists) *exists = static_cast<bool>(in);
+  std::vector<std::wstring> lines;
+  if (!in) return lines;
+  std::ostringstream bytes;
+  bytes << in.rdbuf();
+  const std::wstring text = AnsiToWide(bytes.str());
+  std::size_t start = 0;
+  while (start < text.size()) {
+    std::size_t end = text.find(L'\n', start);
+    if (end == std::wstring::npos) end = text.size();
+    std::wstring line = text.substr(start, end - start);
+    if (!line.empty() && line.back() == L'\r') line.pop_back();
+    lines.push_back(line);
+    start = end + 1;
+  }
+  return lines;
+}
+
+bool WriteLines(LPCWSTR fileName, const std::vector<std::wstring>& lines) {
+  std::wstring text;
+  for (const auto& l : lines) text += l + L"\r\n";
+  std::ofstream out(NativePath(fileName), std::ios::binary | std::ios::trunc);
+  if (!out) return false;
+  const std::string bytes = WideToAnsi(text);
+  out.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
+  return static_cast<bool>(out);
+}
+
+// Section name of a "[name]" line, or false.
+bool SectionOf(const std::wstring& line, std::wstring& name) {
+  const std::wstring t = Trim(line);
+  if (t.size() < 2 || t[0] != L'[') return false;
+  const auto close = t.find(L']');
+  if (close == std::wstring::npos) return false;
+  name = Trim(t.substr(1, close - 1));
+  return true;
+}
+
+bool KeyOf(const std::wstring& line, std::wstring& key, std::wstring& value) {
+  const auto eq = line.find(L'=');
+  if (eq == std::wstring::npos) return false;
+  key = Trim(line.substr(0, eq));
+  value = Trim(line.substr(eq + 1));
+  return !key.empty() && key[0] != L';';
+}
+
+std::wstring Unquote(const std::wstring& v) {
+  if (v.size() >= 2 && (v[0] == L'"' || v[0] == L'\'') && v.back() == v[0])
+    return v.substr(1, v.size() - 2);
+  return v;
+}
+
+// Copies a list of zero-terminated names with a final zero; a list that
+// does not fit is cut and the result is size - 2, as on the host.
+DWORD DeliverList(const std::vector<std::wstring>& names, LPWSTR out, DWORD size) {
+  std::wstring buf;
+  for (const auto& n : names) buf += n + L'\0';
+  if (size < 2) {
+    if (size == 1) out[0] = L'\0';
+    return 0;
+  }
+  if (buf.size() + 1 <= size) {
+    std::wmemcpy(out, buf.c_str(), buf.size());
+    out[buf.size()] = L'\0';
+    return static_cast<DWORD>(buf.size());
+  }
+  std::wmemcpy(out, buf.c_str(), size - 2);
+  out[size - 2] = L'\0';
+  out[size - 1] = L'\0';
+  return size - 2;
+}
+
+DWORD DeliverValue(const std::wstring& v, LPWSTR out, DWORD size) {
+  if (size == 0) return 0;
+  const std::size_t n = v.size() < size - 1 ? v.size() : size - 1;
+  std::wmemcpy(out, v.c_str(), n);
+  out[n] = L'\0';
+  return static_cast<DWORD>(n);
+}
+
+std::wstring W(LPCSTR s) { return AnsiToWide(s); }
+
+}  // namespace
+
+DWORD GetPrivateProfileStringW(LPCWSTR section, LPCWSTR key, LPCWSTR defaultValue, LPWSTR returned,
+                               DWORD size, LPCWSTR fileName) {
+  if (!returned) return 0;
+  const auto lines = ReadLines(fileName);
+  std::wstring current, k, v;
+  bool inSection = false;
+  std::vector<std::wstring> names;
+  for (const auto& line : lines) {
+    if (SectionOf(line, current)) {
+      inSection = section && CompareNoCase(current, section) == 0;
+      if (!section) names.push_back(current);
+      continue;
+    }
+    if (!section || !inSection || !KeyOf(line, k, v)) continue;
+    if (!key) {
+      names.push_back(k);
+    } else if (CompareNoCase(k, key) == 0) {
+      return DeliverValue(Unquote(v), returned, size);
+    }
+  }
+  if (!section || !key) return DeliverList(names, returned, size);
+  std::wstring def = defaultValue ? defaultValue : L"";
+  while (!def.empty() && def.back() == L' ') def.pop_back();
+  SetLastError(ERROR_FILE_NOT_FOUND);
+  return DeliverValue(def, returned, size);
+}
+
+DWORD GetPrivateProfileStringA(LPCSTR section, LPCSTR key, LPCSTR defaultValue, LPSTR returned,
+                               DWORD size, LPCSTR fileName) {
+  if (!returned || size == 0) return 0;
+  std::vector<wchar_t> buf(size);
+  const std::wstring s = section ? W(section) : L"", k = key ? W(key) : L"";
+  const DWORD n = GetPrivateProfileStringW(section ? s.c_str() : nullptr, key ? k.c_str() : nullptr,
+                                           defaultValue ? W(defaultValue).c_str() : nullptr,
+                                           buf.data(), size, W(fileName ? fileName : "").c_str());
+  // Lists hold zeros, so convert every character up to the final zero.
+  const std::string bytes = WideToAnsi(std::wstring_view(buf.data(), n + 1 < size ? n + 1 : size));
+  std::memcpy(returned, bytes.data(), bytes.size());
+  return n;
+}
+
+UINT GetPrivateProfileIntW(LPCWSTR section, LPCWSTR key, INT defaultValue, LPCWSTR fileName) {
+  wchar_t buf[64];
+  if (!GetPrivateProfileStringW(section, key, L"", buf, 64, fileName) || !buf[0])
+    return static_cast<UINT>(defaultValue);
+  return static_cast<UINT>(ParseInteger(buf, INT32_MIN, INT32_MAX));
+}
+
+BOOL WritePrivateProfileStringW(LPCWSTR section, LPCWSTR key, LPCWSTR value, LPCWSTR fileName) {
+  if (!section || !fileName) {
+    SetLastError(ERROR_INVALID_PARAMETER);
+    return FALSE;
+  }
+  auto lines = ReadLines(fileName);
+  // Locate the section: its header line and the end of its body.
+  std::size_t header = lines.size(), end = lines.size();
+  std::wstring name, k, v;
+  for (std::size_t i = 0; i < lines.size(); ++i) {
+    if (!SectionOf(lines[i], name)) continue;
+    if (header != lines.size()) {
+      end = i;
+      break;
+    }
+    if (CompareNoCase(name, section) == 0) header = i;
+  }
+  if (header == lines.size()) {
+    if (!key || !value) return TRUE;  // nothing to delete
+    if (!lines.empty() && !Trim(lines.back()).empty()) lines.push_back(L"");
+    lines.push_back(L"[" + std::wstring(section) + L"]");
+    lines.push_back(std::wstring(key) + L"=" + value);
+  } else if (!key) {
+    lines.erase(lines.begin() + static_cast<std::ptrdiff_t>(header),
+                lines.begin() + static_cast<std::ptrdiff_t>(end));
+  } else {
+    std::size_t found = end;
+    for (std::size_t i = header + 1; i < end; ++i)
+      if (KeyOf(lines[i], k, v) && CompareNoCase(k, key) == 0) {
+        found = i;
+        break;
+      }
+    if (!value) {
+      if (found != end) lines.erase(lines.begin() + static_cast<std::ptrdiff_t>(found));
+    } else if (found != end) {
+      lines[found] = std::wstring(key) + L"=" + value;
+    } else {
+      // After the section's last non-blank line.
+      std::size_t at = end;
+      while (at > header + 1 && Trim(lines[at - 1]).empty()) --at;
+      lines.insert(lines.begin() + static_cast<std::ptrdiff_t>(at), std::wstring(key) + L"=" + value);
+    }
+  }
+  if (!WriteLines(fileName, lines)) {
+    SetLastError(ERROR_ACCESS_DENIED);
+    return FALSE;
+  }
+  return TRUE;
+}
+
+BOOL WritePrivateProfileStringA(LPCSTR section, LPCSTR key, LPCSTR value, LPCSTR fileName) {
+  const std::wstring s = section ? W(section) : L"", k = key ? W(key) : L"",
+                     v = value ? W(value) : L"", f = fileName ? W(fileName) : L"";
+  return WritePrivateProfileStringW(section ? s.c_str() : nullptr, key ? k.c_str() : nullptr,
+                                    value ? v.c_str() : nullptr, fileName ? f.c_str() : nullptr);
+}

@@ -1,0 +1,84 @@
+#include <gtest/gtest.h>
+#include <unistd.h>
+
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "win/mfc.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+
+class ProfileTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    dir_ = fs::temp_directory_path() / ("vantor_ini_" + std::to_string(::getpid()));
+    fs::create_directories(dir_);
+    file_ = vantor::win::HostPath((dir_ / "deploy.ini").string());
+    std::ofstream(dir_ / "deploy.ini", std::ios::binary)
+        << "; settings\r\n[Paths]\r\nHelp = C:\\Help\\x.chm \r\nName=\"  H\xF6he  \"\r\n\r\n"
+           "[Other]\r\nKey=1\r\n";
+  }
+  void TearDown() override { fs::remove_all(dir_); }
+
+  std::string Bytes() const {
+    std::ifstream in(dir_ / "deploy.ini", std::ios::binary);
+    std::ostringstream s;
+    s << in.rdbuf();
+    return s.str();
+  }
+  std::wstring Get(LPCWSTR section, LPCWSTR key, LPCWSTR def = L"none") const {
+    wchar_t buf[256];
+    GetPrivateProfileStringW(section, key, def, buf, 256, file_.c_str());
+    return buf;
+  }
+
+  fs::path dir_;
+  std::wstring file_;
+};
+
+TEST_F(ProfileTest, ReadsValuesSectionsAndDefaults) {
+  struct Case {
+    LPCWSTR section;
+    LPCWSTR key;
+    const wchar_t* expected;
+  };
+  const Case cases[] = {
+      {L"Paths", L"Help", L"C:\\Help\\x.chm"},
+      {L"paths", L"HELP", L"C:\\Help\\x.chm"},
+      {L"Paths", L"Name", L"  Höhe  "},
+      {L"Paths", L"Key", L"none"},
+      {L"Other", L"Key", L"1"},
+      {L"Missing", L"Key", L"none"},
+  };
+  for (const auto& c : cases) EXPECT_EQ(Get(c.section, c.key), c.expected) << c.section << c.key;
+  EXPECT_EQ(Get(L"Paths", L"Key", L"dflt   "), L"dflt");
+  EXPECT_EQ(GetPrivateProfileIntW(L"Other", L"Key", 7, file_.c_str()), 1u);
+  EXPECT_EQ(GetPrivateProfileIntW(L"Other", L"None", 7, file_.c_str()), 7u);
+
+  wchar_t list[64];
+  const DWORD n = GetPrivateProfileStringW(nullptr, nullptr, L"", list, 64, file_.c_str());
+  EXPECT_EQ(std::wstring(list, n), std::wstring(L"Paths\0Other\0", 12));
+  wchar_t small[8];
+  EXPECT_EQ(GetPrivateProfileStringW(L"Paths", L"Help", L"", small, 8, file_.c_str()), 7u);
+  EXPECT_STREQ(small, L"C:\\Help");
+}
+
+TEST_F(ProfileTest, WritesKeepTheRestOfTheFile) {
+  ASSERT_TRUE(WritePrivateProfileStringW(L"Paths", L"Help", L"D:\\neu.chm", file_.c_str()));
+  ASSERT_TRUE(WritePrivateProfileStringW(L"Paths", L"Straße", L"Fahrspurrand_Außen", file_.c_str()));
+  ASSERT_TRUE(WritePrivateProfileStringW(L"Other", nullptr, nullptr, file_.c_str()));
+  ASSERT_TRUE(WritePrivateProfileStringA("New", "a", "1", vantor::win::WideToAnsi(file_).c_str()));
+  EXPECT_EQ(Bytes(),
+            "; settings\r\n[Paths]\r\nHelp=D:\\neu.chm\r\nName=\"  H\xF6he  \"\r\n"
+            "Stra\xDF" "e=Fahrspurrand_Au\xDF" "en\r\n\r\n[New]\r\na=1\r\n");
+  ASSERT_TRUE(WritePrivateProfileStringW(L"Paths", L"Name", nullptr, file_.c_str()));
+  EXPECT_EQ(Get(L"Paths", L"Name"), L"none");
+  EXPECT_EQ(Get(L"Paths", L"straße"), L"Fahrspurrand_Außen");
+}
+
+}  // namespace
