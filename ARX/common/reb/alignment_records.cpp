@@ -1,0 +1,292 @@
+#include "reb/alignment_records.h"
+
+#include <cmath>
+#include <string>
+#include <unordered_map>
+
+#include "reb/axis_geometry.h"
+#include "reb/record_reader.h"
+
+namespace reb {
+
+namespace {
+
+constexpr double kMinRadius = 0.1;
+constexpr double kSpiralMarker = 0.1;
+constexpr double kMinLength = 0.001;
+
+// Reading state of one element that the post-processing still needs.
+struct ElementSource {
+    double a = 0.0;
+    int line = 0;
+};
+
+struct AxisReading {
+    AxisArray& axes;
+    std::unordered_map<const taxel*, ElementSource> sources;
+};
+
+CString CollectCode(std::wstring_view field)
+{
+    CString code;
+    for (wchar_t c : field) {
+        if (c > 32)
+            code.AppendChar(c);
+    }
+    return code;
+}
+
+thalign* FindOrAddAxis(AxisArray& axes, const CString& code)
+{
+    for (INT_PTR i = 0; i < axes.GetSize(); ++i) {
+        if (axes[i]->code == code)
+            return axes[i];
+    }
+    auto* axis = new thalign;
+    axis->code = code;
+    axes.Add(axis);
+    return axis;
+}
+
+taxel* AddElement(thalign& axis)
+{
+    auto* element = new taxel;
+    element->type = kElementUnclassified;
+    axis.elements.Add(element);
+    return element;
+}
+
+double RecordRadius(double fileValue)
+{
+    return std::fabs(fileValue) < kMinRadius ? 0.0 : -fileValue;
+}
+
+void MarkSpiral(taxel& element, double a)
+{
+    if (std::fabs(a) > kSpiralMarker)
+        element.type = kElementSpiralIn;
+}
+
+void DeleteElementAt(thalign& axis, INT_PTR index)
+{
+    delete axis.elements[index];
+    axis.elements.RemoveAt(index);
+}
+
+void DropShortLastElement(thalign& axis)
+{
+    const INT_PTR n = axis.elements.GetSize();
+    if (n > 0 && axis.elements[n - 1]->length < kMinLength)
+        DeleteElementAt(axis, n - 1);
+}
+
+void FinishKA40Axis(thalign& axis)
+{
+    ElementArray& e = axis.elements;
+    const INT_PTR n = e.GetSize();
+    for (INT_PTR i = 0; i + 1 < n; ++i) {
+        taxel& element = *e[i];
+        const taxel& next = *e[i + 1];
+        element.length = next.length;
+        element.endDirection = next.startDirection;
+        element.endX = next.startX;
+        element.endY = next.startY;
+        ClassifyElement(element, next);
+    }
+    if (n > 0)
+        DeleteElementAt(axis, n - 1);  // only the end point
+    DropShortLastElement(axis);
+}
+
+// Returns the line of a last spiral that could not be classified, else 0.
+int FinishDA50Axis(thalign& axis, const AxisReading& reading)
+{
+    ElementArray& e = axis.elements;
+    INT_PTR n = e.GetSize();
+    int badLine = 0;
+    for (INT_PTR i = 0; i < n; ++i) {
+        taxel& element = *e[i];
+        if (i + 1 < n) {
+            const taxel& next = *e[i + 1];
+            element.endDirection = next.startDirection;
+            element.endX = next.startX;
+            element.endY = next.startY;
+            ClassifyElement(element, next);
+        } else if (element.type == kElementSpiralIn) {
+            const ElementSource& source = reading.sources.at(&element);
+            if (!ClassifyLastSpiral(element, source.a)) {
+                badLine = source.line;
+                DeleteElementAt(axis, i);
+                --n;
+            }
+        } else {
+            ClassifyElement(element, taxel{});  // no marker: the successor is not looked at
+        }
+    }
+    if (n > 0)
+        ComputeElementEnd(*e[n - 1]);
+    DropShortLastElement(axis);
+    return badLine;
+}
+
+int ReadAxes(const wchar_t* path, AxisArray& axes, bool ka40)
+{
+    DeleteAxes(axes);
+    RecordFileReader in(path, ka40 ? RecordKind{40, 3, 80} : RecordKind{50, 2, 80});
+    if (!in.IsOpen())
+        return 0;
+    AxisReading reading{axes, {}};
+    int count = 0;
+    while (in.NextRecord()) {
+        ++count;
+        thalign& axis = *FindOrAddAxis(axes, CollectCode(in.Cut(ka40 ? 5 : 6)));
+        const bool first = axis.elements.IsEmpty();
+        taxel& element = *AddElement(axis);
+        double station = 0.0;
+        double value = 0.0;
+        double a = 0.0;
+        if (in.Number(ka40 ? 15 : 18, 3, station) && first)
+            axis.station = station;
+        if (ka40) {
+            in.Number(23, 3, element.length);
+            if (in.Number(35, 4, value))
+                element.radius = RecordRadius(value);
+            in.Number(44, 3, a);
+            if (in.Number(56, 7, value))
+                element.startDirection = DirectionFromBearing(value);
+            in.Number(68, 3, element.startX);
+            in.Number(80, 3, element.startY);
+        } else {
+            if (in.Number(30, 3, value))
+                element.length = std::fabs(value - station);
+            if (in.Number(40, 3, value))
+                element.radius = RecordRadius(value);
+            in.Number(50, 3, a);
+            in.Number(60, 3, element.startX);
+            in.Number(70, 3, element.startY);
+            if (in.Number(80, 7, value))
+                element.startDirection = DirectionFromBearing(value);
+        }
+        MarkSpiral(element, a);
+        reading.sources[&element] = ElementSource{a, in.LineNumber()};
+    }
+    in.Close();
+    int badLine = 0;
+    for (INT_PTR i = 0; i < axes.GetSize(); ++i) {
+        if (ka40) {
+            FinishKA40Axis(*axes[i]);
+        } else if (const int line = FinishDA50Axis(*axes[i], reading); line && !badLine) {
+            badLine = line;
+        }
+    }
+    const int result = in.Result(count);
+    if (result >= 0 && badLine)
+        return -badLine;
+    return result;
+}
+
+void WriteBearing(RecordWriter& out, double direction, int width)
+{
+    out.Number(BearingFromDirection(direction), 7, width, L"bearing");
+}
+
+void WriteSpiralParameter(RecordWriter& out, const taxel& element, int width)
+{
+    if (const std::optional<double> a = SpiralParameter(element))
+        out.Number(*a, 3, width, L"spiral parameter A");
+    else
+        out.Refuse(L"spiral parameter A", L"a spiral between two equal radii has none");
+}
+
+void EmitKA40(RecordWriter& out, const AxisArray& axes)
+{
+    for (INT_PTR i = 0; i < axes.GetSize(); ++i) {
+        const thalign& axis = *axes[i];
+        const INT_PTR n = axis.elements.GetSize();
+        if (n == 0)
+            continue;
+        const std::wstring code(axis.code.GetString());
+        double station = axis.station;
+        double previousLength = 0.0;
+        for (INT_PTR j = 0; j < n; ++j) {
+            const taxel& e = *axis.elements[j];
+            out.Literal(L"040");
+            out.Token(code, 2, Align::Left, L"axis code", true);
+            out.Number(station, 3, 10, L"station");
+            out.Number(previousLength, 3, 8, L"length");
+            out.Number(RecordRadiusAtStart(e), 4, 12, L"radius");
+            WriteSpiralParameter(out, e, 9);
+            WriteBearing(out, e.startDirection, 12);
+            out.Number(e.startX, 3, 12, L"Y");
+            out.Number(e.startY, 3, 12, L"X");
+            out.EndLine();
+            station += e.length;
+            previousLength = e.length;
+        }
+        const taxel& last = *axis.elements[n - 1];
+        out.Literal(L"040");
+        out.Token(code, 2, Align::Left, L"axis code", true);
+        out.Number(station, 3, 10, L"station");
+        out.Number(last.length, 3, 8, L"length");
+        out.Number(RecordRadiusAtEnd(last), 4, 12, L"radius");
+        out.Number(0.0, 3, 9, L"spiral parameter A");
+        WriteBearing(out, last.endDirection, 12);
+        out.Number(last.endX, 3, 12, L"Y");
+        out.Number(last.endY, 3, 12, L"X");
+        out.EndLine();
+    }
+}
+
+void EmitDA50(RecordWriter& out, const AxisArray& axes)
+{
+    for (INT_PTR i = 0; i < axes.GetSize(); ++i) {
+        const thalign& axis = *axes[i];
+        const std::wstring code(axis.code.GetString());
+        double station = axis.station;
+        for (INT_PTR j = 0; j < axis.elements.GetSize(); ++j) {
+            const taxel& e = *axis.elements[j];
+            out.Literal(L"50");
+            // The reader takes all four columns 3 to 6.
+            out.Token(code, 4, Align::Left, L"axis code", true);
+            out.Number(station, 3, 12, L"start station");
+            station += e.length;
+            out.Number(station, 3, 12, L"end station");
+            out.Number(RecordRadiusAtStart(e), 3, 10, L"radius");
+            WriteSpiralParameter(out, e, 10);
+            out.Number(e.startX, 3, 10, L"Y");
+            out.Number(e.startY, 3, 10, L"X");
+            WriteBearing(out, e.startDirection, 10);
+            out.EndLine();
+        }
+    }
+}
+
+}  // namespace
+
+int ReadKA40(const wchar_t* path, AxisArray& axes)
+{
+    return ReadAxes(path, axes, true);
+}
+
+int ReadDA50Elements(const wchar_t* path, AxisArray& axes)
+{
+    return ReadAxes(path, axes, false);
+}
+
+int WriteKA40(const wchar_t* path, const AxisArray* axes, int append, CString* error)
+{
+    if (!axes || axes->IsEmpty())
+        return kWriteNothing;
+    return WriteRecordFile(path, append, L"KA40",
+                           [axes](RecordWriter& out) { EmitKA40(out, *axes); }, error);
+}
+
+int WriteDA50Elements(const wchar_t* path, const AxisArray* axes, int append, CString* error)
+{
+    if (!axes || axes->IsEmpty())
+        return kWriteNothing;
+    return WriteRecordFile(path, append, L"DA50",
+                           [axes](RecordWriter& out) { EmitDA50(out, *axes); }, error);
+}
+
+}  // namespace reb

@@ -1,0 +1,74 @@
+#include "reb/grade_records.h"
+
+#include <cmath>
+
+#include "reb/record_reader.h"
+
+namespace reb {
+
+namespace {
+
+// Smaller vertical curves are taken as none.
+constexpr double kMinCurve = 2.5;
+
+void EmitKA21(RecordWriter& out, const VertexArray& vertices)
+{
+    const INT_PTR n = vertices.GetSize();
+    for (INT_PTR i = 0; i < n; ++i) {
+        const tvert& v = *vertices[i];
+        const bool inner = i > 0 && i + 1 < n;
+        out.Literal(L"021 1");
+        out.Number(v.station, 3, 10, L"station");
+        out.Number(v.elevation, 3, 8, L"elevation");
+        out.Number(inner ? v.curve : 0.0, 5, 12, L"vertical curve");
+        out.EndLine();
+    }
+}
+
+}  // namespace
+
+int ReadKA21(const wchar_t* path, VertexArray& vertices)
+{
+    DeleteRecords(vertices);
+    RecordFileReader in(path, RecordKind{21, 3, 35});
+    if (!in.IsOpen())
+        return 0;
+    int count = 0;
+    while (in.NextRecord()) {
+        ++count;
+        auto* v = new tvert;
+        v->kind = -1;
+        vertices.Add(v);
+        in.SkipTo(5);
+        in.Number(15, 3, v->station);
+        in.Number(23, 3, v->elevation);
+        // Written with 5 decimals over columns 24 to 35, read from the first
+        // ten of them with 3.
+        double curve = 0.0;
+        if (in.OptionalNumber(33, 3, curve))
+            v->curve = std::fabs(curve) < kMinCurve ? 0.0 : std::fabs(curve);
+    }
+    in.Close();
+    const INT_PTR n = vertices.GetSize();
+    for (INT_PTR i = 0; i < n; ++i) {
+        tvert& v = *vertices[i];
+        v.index = static_cast<int>(i);
+        if (i == 0 || i + 1 == n) {
+            v.kind = -1;
+            v.curve = 0.0;
+        } else {
+            v.kind = 0;
+        }
+    }
+    return in.Result(count);
+}
+
+int WriteKA21(const wchar_t* path, const VertexArray* vertices, int append, CString* error)
+{
+    if (!vertices || vertices->IsEmpty())
+        return kWriteNothing;
+    return WriteRecordFile(path, append, L"KA21",
+                           [vertices](RecordWriter& out) { EmitKA21(out, *vertices); }, error);
+}
+
+}  // namespace reb

@@ -1,0 +1,15 @@
+#pragma once
+// Grade-line records KA21 ("021"): one record per vertex of the grade line's
+// tangent polygon. Results as every record reader and writer (see
+// alignment_records.h).
+
+#include "reb/record_writer.h"
+#include "reb/records.h"
+
+namespace reb {
+
+int ReadKA21(const wchar_t* path, VertexArray& vertices);
+int WriteKA21(const wchar_t* path, const VertexArray* vertices, int append,
+              CString* error = nullptr);
+
+}  // namespace reb

@@ -1,0 +1,107 @@
+#pragma once
+// Reading REB record files: lines, record types, fields by column, syntax
+// errors. One reader object per file and record type.
+
+#include <cstdio>
+#include <memory>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace reb {
+
+// Opens a file named by a wide path ("rb", "wb", "ab"); null when it fails.
+std::FILE* OpenRecordFile(const wchar_t* path, const char* mode);
+
+// The lines of a file as wide text, read without newline translation (so CR
+// and LF stay in the line as blanks). A line longer than the C runtime's
+// line buffer arrives in pieces, each counted as a line.
+class RecordLineSource {
+public:
+    static constexpr size_t kMaxPieceBytes = 16382;
+
+    explicit RecordLineSource(const wchar_t* path);
+    ~RecordLineSource();
+    RecordLineSource(const RecordLineSource&) = delete;
+    RecordLineSource& operator=(const RecordLineSource&) = delete;
+
+    bool IsOpen() const { return file_ != nullptr; }
+    // The next line, valid until the following call; false at the end.
+    bool Next(std::wstring_view& line);
+    // Number of the line last returned, from 1.
+    int LineNumber() const { return lineNumber_; }
+    void Close();
+
+private:
+    bool Fill();
+
+    std::FILE* file_ = nullptr;
+    std::vector<char> buffer_;
+    size_t begin_ = 0;
+    size_t end_ = 0;
+    bool atEof_ = false;
+    std::wstring wide_;
+    int lineNumber_ = 0;
+};
+
+// What a reader takes from a file: its record type (and an optional second
+// one), how many columns hold the type, and how many leading columns must
+// hold something for a line to be looked at.
+struct RecordKind {
+    int type;
+    int typeColumns;
+    int significantColumns;
+    int otherType = -1;
+};
+
+// The common reading procedure: skips blank lines and records of other types,
+// stops at a "99" line and after the first line with a syntax error, and
+// cuts the fields of the current record by column.
+class RecordFileReader {
+public:
+    RecordFileReader(const wchar_t* path, RecordKind kind);
+
+    bool IsOpen() const { return lines_.IsOpen(); }
+    // Moves to the next record of the reader's type; false at the end of the
+    // data. The read position then stands after the type field.
+    bool NextRecord();
+    int Type() const { return type_; }
+    int LineNumber() const { return lines_.LineNumber(); }
+    std::wstring_view Line() const { return line_; }
+    int LineLength() const { return static_cast<int>(line_.size()); }
+
+    // Fields run from the read position to their last column (1-based) and
+    // are empty past the end of the line.
+    std::wstring_view Cut(int lastColumn);
+    void SkipTo(int lastColumn) { Cut(lastColumn); }
+    void Seek(int column) { position_ = column - 1; }
+    std::wstring_view Rest();
+
+    // Required fields: exactly one token, else a syntax error is counted and
+    // false returned (value left alone).
+    bool Token(int lastColumn, std::wstring_view& token);
+    bool Number(int lastColumn, int impliedDecimals, double& value);
+    // Optional fields: false when blank or of several tokens; a single token
+    // that is no number is still a syntax error.
+    bool OptionalToken(int lastColumn, std::wstring_view& token);
+    bool OptionalNumber(int lastColumn, int impliedDecimals, double& value);
+
+    void CountError() { errorLine_ = errorLine_ ? errorLine_ : LineNumber(); }
+    bool LineHasError() const { return errorLine_ != 0; }
+    // The reader's result: count, or minus the line of the syntax error.
+    int Result(int count) const { return errorLine_ ? -errorLine_ : count; }
+    void Close() { lines_.Close(); }
+
+private:
+    bool ConvertNumber(std::wstring_view token, int impliedDecimals, double& value);
+
+    RecordLineSource lines_;
+    RecordKind kind_;
+    std::wstring_view line_;
+    int position_ = 0;
+    int type_ = 0;
+    int errorLine_ = 0;
+    bool finished_ = false;
+};
+
+}  // namespace reb

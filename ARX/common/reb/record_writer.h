@@ -1,0 +1,74 @@
+#pragma once
+// Writing REB record files: fixed-width fields, numbers with implied
+// decimals, CR LF line ends. A record whose value does not fit its field is
+// refused, and then nothing at all is written, so a file is never left with
+// shifted columns or half its records.
+
+#include <cstdio>
+#include <functional>
+#include <string>
+#include <string_view>
+
+#include "win/cstring.h"
+
+namespace reb {
+
+// Writer results besides the number of lines written.
+constexpr int kWriteNothing = 0;       // no records given; the file is untouched
+constexpr int kWriteOpenFailed = -1;   // the file could not be opened
+constexpr int kWriteRefused = -2;      // a record could not be written as read back
+
+enum class Align { Right, Left };
+
+// Builds the lines of one record type. The same emitting code runs twice:
+// first to check every record, then to write them.
+class RecordWriter {
+public:
+    // recordName names the records in error texts ("DA45").
+    RecordWriter(const wchar_t* recordName, std::FILE* file);
+    ~RecordWriter();
+    RecordWriter(const RecordWriter&) = delete;
+    RecordWriter& operator=(const RecordWriter&) = delete;
+
+    // Text written as it is (record types, fixed markers).
+    void Literal(std::wstring_view text);
+    // A text padded with blanks to width; refused when it is wider, or when
+    // it holds blanks or (unless mayBeEmpty) nothing, as it would not read
+    // back as the same text.
+    void Token(std::wstring_view text, int width, Align align, const wchar_t* fieldName,
+               bool mayBeEmpty = false);
+    // The value with the given decimals, the point dropped (implied
+    // decimals), blanks in front to width; refused when wider or not finite.
+    void Number(double value, int decimals, int width, const wchar_t* fieldName);
+    // Refuses the current record for a reason of the caller's.
+    void Refuse(const wchar_t* fieldName, const CString& reason);
+    // Ends the line with CR LF.
+    void EndLine();
+
+    bool Refused() const { return !error_.IsEmpty(); }
+    const CString& Error() const { return error_; }
+    int Lines() const { return lines_; }
+    // Writes what is still buffered; false when the file refused it.
+    bool Flush();
+
+private:
+    std::wstring recordName_;
+    std::FILE* file_;
+    std::wstring buffer_;
+    CString error_;
+    int lines_ = 0;
+    bool writeFailed_ = false;
+};
+
+// Runs emit once to check every record and, when none is refused, opens the
+// file ("ab" when append is 1, else "wb") and runs it again to write.
+// Returns the lines written, kWriteOpenFailed or kWriteRefused (the reason
+// into error when given).
+int WriteRecordFile(const wchar_t* path, int append, const wchar_t* recordName,
+                    const std::function<void(RecordWriter&)>& emit, CString* error);
+
+// The digits of value in fixed notation with the point dropped ("%.3f" of
+// -1.5 gives -1500), in the C locale.
+std::wstring ImpliedDecimalText(double value, int decimals);
+
+}  // namespace reb

@@ -1,0 +1,345 @@
+#include "reb/surface_records.h"
+
+#include <string>
+#include <string_view>
+#include <unordered_map>
+
+#include "acad/acutads.h"
+#include "reb/reader_messages.h"
+#include "reb/record_line.h"
+#include "reb/record_reader.h"
+
+namespace reb {
+
+namespace {
+
+// DA45 point numbers and the point references read back from DA58 are 7
+// columns wide; DA58 reads two columns of the horizon code, DA49 keeps two.
+constexpr int kIdentifierColumns = 7;
+constexpr int kCodeCharacters = 2;
+constexpr int kReferencesPerLine = 7;
+
+// Positions of the points by name, the first point of a name winning.
+class PointNameIndex {
+public:
+    explicit PointNameIndex(const PointArray& points)
+    {
+        positions_.reserve(static_cast<size_t>(points.GetSize()));
+        for (INT_PTR i = 0; i < points.GetSize(); ++i) {
+            const CString& name = points[i]->name;
+            positions_.try_emplace(std::wstring_view(name.GetString(), name.GetLength()),
+                                   static_cast<int>(i));
+        }
+    }
+    int Find(std::wstring_view name) const
+    {
+        const auto it = positions_.find(name);
+        return it == positions_.end() ? -1 : it->second;
+    }
+
+private:
+    std::unordered_map<std::wstring_view, int> positions_;
+};
+
+tpoint* AddPoint(PointArray& points, std::wstring_view id)
+{
+    auto* point = new tpoint;
+    point->name = CString(id.data(), static_cast<int>(id.size()));
+    point->description = point->name;
+    points.Add(point);
+    return point;
+}
+
+bool ReadCoordinates(RecordFileReader& in, tpoint& point, int yColumn)
+{
+    return in.Number(yColumn, 3, point.x) && in.Number(yColumn + 10, 3, point.y) &&
+           in.Number(yColumn + 20, 3, point.z);
+}
+
+void PrintUnknownReference(int messageId, int number, std::wstring_view reference)
+{
+    const CString format = ReaderMessageText(messageId) + L"\n";
+    acutPrintf(format, number, std::wstring(reference).c_str());
+}
+
+// A breakline needs two points; a shorter one is dropped.
+void FinishBreakline(tbreakline*& current, BreaklineArray& breaklines)
+{
+    if (!current)
+        return;
+    if (current->points.GetSize() >= 2)
+        breaklines.Add(current);
+    else
+        delete current;
+    current = nullptr;
+}
+
+// A text that the reader takes back only up to readable characters.
+void ReadableToken(RecordWriter& out, const CString& text, int readable, int width,
+                   Align align, const wchar_t* fieldName)
+{
+    if (text.GetLength() > readable) {
+        CString reason;
+        reason.Format(L"\"%s\" is longer than the %d characters read back", text.GetString(),
+                      readable);
+        out.Refuse(fieldName, reason);
+        return;
+    }
+    out.Token(std::wstring_view(text.GetString(), text.GetLength()), width, align, fieldName);
+}
+
+bool PointInList(RecordWriter& out, const PointArray& points, INT_PTR p,
+                 const wchar_t* fieldName)
+{
+    if (p >= 0 && p < points.GetSize())
+        return true;
+    CString reason;
+    reason.Format(L"position %d is not in the point list", static_cast<int>(p));
+    out.Refuse(fieldName, reason);
+    return false;
+}
+
+void EmitDA45(RecordWriter& out, const PointArray& points)
+{
+    for (INT_PTR i = 0; i < points.GetSize(); ++i) {
+        const tpoint& p = *points[i];
+        const CString id = PointIdentifier(points, i);
+        out.Literal(L"45");
+        out.Token(std::wstring_view(id.GetString(), id.GetLength()), kIdentifierColumns,
+                  Align::Right, L"point number");
+        out.Literal(L" ");
+        out.Number(p.x, 3, 10, L"Y");
+        out.Number(p.y, 3, 10, L"X");
+        out.Number(p.z, 3, 10, L"Z");
+        out.EndLine();
+    }
+}
+
+void EmitDA58(RecordWriter& out, const RebSurfaceData& surface)
+{
+    static const wchar_t* const kCorner[] = {L"point 1", L"point 2", L"point 3"};
+    for (INT_PTR k = 0; k < surface.triangles.GetSize(); ++k) {
+        const ttriangle& t = *surface.triangles[k];
+        out.Literal(L"58");
+        ReadableToken(out, t.code, kCodeCharacters, 7, Align::Right, L"horizon code");
+        out.Token(std::to_wstring(k + 1), 11, Align::Right, L"triangle number");
+        const int corners[] = {t.point1, t.point2, t.point3};
+        for (int c = 0; c < 3; ++c) {
+            if (PointInList(out, surface.points, corners[c], kCorner[c]))
+                ReadableToken(out, PointIdentifier(surface.points, corners[c]),
+                              kIdentifierColumns, 10, Align::Right, kCorner[c]);
+        }
+        out.EndLine();
+    }
+}
+
+void EmitDA49(RecordWriter& out, const RebSurfaceData& surface)
+{
+    for (INT_PTR b = 0; b < surface.breaklines.GetSize(); ++b) {
+        const tbreakline& line = *surface.breaklines[b];
+        const INT_PTR n = line.points.GetSize();
+        int running = 0;
+        for (INT_PTR first = 0; first < n; first += kReferencesPerLine) {
+            out.Literal(L"49  1R");
+            ReadableToken(out, line.code, kCodeCharacters, 3, Align::Right, L"horizon code");
+            out.Token(std::to_wstring(++running), 3, Align::Right, L"running number");
+            for (INT_PTR j = first; j < n && j < first + kReferencesPerLine; ++j) {
+                const INT_PTR p = static_cast<INT_PTR>(line.points[j]);
+                if (!PointInList(out, surface.points, p, L"point reference"))
+                    continue;
+                const CString id = PointIdentifier(surface.points, p);
+                out.Token(std::wstring_view(id.GetString(), id.GetLength()),
+                          j == first ? 8 : 10, Align::Right, L"point reference");
+            }
+            out.EndLine();
+        }
+    }
+}
+
+}  // namespace
+
+CString PointIdentifier(const PointArray& points, INT_PTR p)
+{
+    const tpoint& point = *points[p];
+    if (!point.name.IsEmpty())
+        return point.name;
+    if (!point.description.IsEmpty())
+        return point.description;
+    CString id;
+    id.Format(L"%d", point.number >= 0 ? point.number : static_cast<int>(p + 1));
+    return id;
+}
+
+int ReadDA45(const wchar_t* path, PointArray& points)
+{
+    DeleteRecords(points);
+    RecordFileReader in(path, RecordKind{45, 2, 40, 30});
+    if (!in.IsOpen())
+        return 0;
+    int count = 0;
+    std::wstring_view id;
+    while (in.NextRecord()) {
+        ++count;
+        if (in.Type() == 30) {
+            in.SkipTo(10);
+            if (!in.Token(20, id))
+                continue;
+            in.SkipTo(50);
+            ReadCoordinates(in, *AddPoint(points, id), 60);
+            continue;
+        }
+        // A point is stored once its number is read; a bad coordinate leaves
+        // the rest of its coordinates 0.
+        if (!in.Token(9, id))
+            continue;
+        in.SkipTo(10);
+        if (!ReadCoordinates(in, *AddPoint(points, id), 20))
+            continue;
+        in.SkipTo(42);
+        if (!in.OptionalToken(49, id))
+            continue;
+        in.SkipTo(50);
+        ReadCoordinates(in, *AddPoint(points, id), 60);
+    }
+    return in.Result(count);
+}
+
+int ReadDA58(const wchar_t* path, RebSurfaceData& surface, int flags)
+{
+    DeleteRecords(surface.triangles);
+    RecordFileReader in(path, RecordKind{58, 2, 40});
+    if (!in.IsOpen())
+        return 0;
+    const PointNameIndex index(surface.points);
+    int count = 0;
+    while (in.NextRecord()) {
+        ++count;
+        std::wstring_view code;
+        std::wstring_view number;
+        std::wstring_view refs[4];
+        in.SkipTo(7);
+        in.Token(9, code);
+        // The triangle number fills columns 10 to 20 as written; a file whose
+        // columns 10 to 16 hold something else gives it in 17 to 20.
+        if (CountTokens(in.Cut(20), &number) != 1) {
+            in.Seek(17);
+            in.Token(20, number);
+        }
+        in.SkipTo(23);
+        in.Token(30, refs[0]);
+        in.SkipTo(33);
+        in.Token(40, refs[1]);
+        in.SkipTo(43);
+        in.Token(50, refs[2]);
+        in.SkipTo(53);
+        int corners = 3;
+        if (CountTokens(in.Rest()) == 1) {
+            in.Seek(54);
+            if (in.OptionalToken(60, refs[3]))
+                corners = 4;
+        }
+        if (in.LineHasError())
+            continue;
+
+        const int triangleNumber = static_cast<int>(LeadingInteger(number));
+        int positions[4] = {-1, -1, -1, -1};
+        int missing = -1;
+        for (int c = 0; c < corners && missing < 0; ++c) {
+            positions[c] = index.Find(refs[c]);
+            if (positions[c] < 0)
+                missing = c;
+        }
+        if (missing >= 0) {
+            if (!(flags & kQuietReferences))
+                PrintUnknownReference(kMessageUnknownTriangleReference, triangleNumber,
+                                      refs[missing]);
+            continue;
+        }
+        const CString codeText(code.data(), static_cast<int>(code.size()));
+        for (int first = 0; first + 3 <= corners; ++first) {
+            auto* t = new ttriangle;
+            t->number = triangleNumber;
+            t->point1 = positions[first];
+            t->point2 = positions[first + 1];
+            t->point3 = positions[first + 2];
+            t->code = codeText;
+            surface.triangles.Add(t);
+        }
+    }
+    return in.Result(count);
+}
+
+int ReadDA49(const wchar_t* path, RebSurfaceData& surface, int flags)
+{
+    DeleteRecords(surface.breaklines);
+    RecordFileReader in(path, RecordKind{49, 2, 40});
+    if (!in.IsOpen())
+        return 0;
+    const PointNameIndex index(surface.points);
+    int count = 0;
+    bool haveLineNumber = false;
+    long long lastLineNumber = 0;
+    tbreakline* current = nullptr;
+    while (in.NextRecord()) {
+        ++count;
+        std::wstring_view token;
+        bool laterLine = false;
+        if (in.OptionalToken(5, token)) {
+            const long long lineNumber = LeadingInteger(token);
+            laterLine = haveLineNumber && lineNumber > lastLineNumber;
+            haveLineNumber = true;
+            lastLineNumber = lineNumber;
+        }
+        in.SkipTo(6);
+        std::wstring_view code;
+        in.Token(9, code);
+        const int runningTokens = CountTokens(in.Cut(12), &token);
+        const bool startsNew = runningTokens == 0 ||
+                               (runningTokens == 1 && LeadingInteger(token) == 1) ||
+                               laterLine || !current;
+        if (runningTokens == 0)
+            in.Seek(11);
+        if (startsNew) {
+            FinishBreakline(current, surface.breaklines);
+            current = new tbreakline;
+            current->code = CString(code.data(), static_cast<int>(code.size())).Left(2);
+        }
+        for (int last = 20; last <= 80; last += 10) {
+            if (!in.OptionalToken(last, token))
+                continue;
+            const int p = index.Find(token);
+            if (p >= 0)
+                current->points.Add(static_cast<UINT>(p));
+            else if (!(flags & kQuietReferences))
+                PrintUnknownReference(kMessageUnknownBreaklineReference, in.LineNumber(), token);
+        }
+    }
+    FinishBreakline(current, surface.breaklines);
+    return in.Result(count);
+}
+
+int WriteDA45(const wchar_t* path, const PointArray* points, int append, CString* error)
+{
+    if (!points || points->IsEmpty())
+        return kWriteNothing;
+    return WriteRecordFile(path, append, L"DA45",
+                           [points](RecordWriter& out) { EmitDA45(out, *points); }, error);
+}
+
+int WriteDA58(const wchar_t* path, const RebSurfaceData* surface, int append, CString* error)
+{
+    if (!surface || surface->triangles.IsEmpty())
+        return kWriteNothing;
+    return WriteRecordFile(path, append, L"DA58",
+                           [surface](RecordWriter& out) { EmitDA58(out, *surface); }, error);
+}
+
+int WriteDA49(const wchar_t* path, const RebSurfaceData* surface, int append, CString* error)
+{
+    if (!surface || surface->breaklines.IsEmpty())
+        return kWriteNothing;
+    return WriteRecordFile(path, append, L"DA49",
+                           [surface](RecordWriter& out) { EmitDA49(out, *surface); }, error);
+}
+
+}  // namespace reb

@@ -1,0 +1,93 @@
+// KA21 grade-line vertices.
+
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "record_files.h"
+#include "reb/grade_records.h"
+
+using namespace reb;
+using namespace reb_test;
+
+namespace {
+
+std::string Ka21(const std::string& station, const std::string& elevation,
+                 const std::string& curve)
+{
+    return "021 1" + Right(station, 10) + Right(elevation, 8) + curve;
+}
+
+struct CurveCase {
+    const char* field;  // columns 24 onwards of the inner vertex
+    int result;
+    double curve;
+};
+
+class KA21Curve : public testing::TestWithParam<CurveCase> {};
+
+TEST_P(KA21Curve, InnerVertexCurve)
+{
+    const CurveCase& c = GetParam();
+    ScratchFolder folder;
+    const std::wstring path = folder.Path(L"grade.reb");
+    WriteBytes(path, CrLf({Ka21("0", "100500", ""), Ka21("100000", "101000", c.field),
+                           Ka21("200000", "100000", Right("9000000", 10))}));
+    VertexArray vertices;
+    EXPECT_EQ(ReadKA21(path.c_str(), vertices), c.result) << c.field;
+    if (c.result < 0) {
+        EXPECT_EQ(vertices.GetSize(), 2);  // nothing after the bad line
+        DeleteRecords(vertices);
+        return;
+    }
+    ASSERT_EQ(vertices.GetSize(), 3);
+    EXPECT_DOUBLE_EQ(vertices[0]->station, 0.0);
+    EXPECT_DOUBLE_EQ(vertices[0]->elevation, 100.5);
+    EXPECT_DOUBLE_EQ(vertices[1]->curve, c.curve) << c.field;
+    for (int i = 0; i < 3; ++i) {
+        EXPECT_EQ(vertices[i]->index, i);
+        EXPECT_EQ(vertices[i]->kind, i == 1 ? 0 : -1);
+    }
+    EXPECT_DOUBLE_EQ(vertices[2]->curve, 0.0);  // the last vertex has none
+    DeleteRecords(vertices);
+}
+
+INSTANTIATE_TEST_SUITE_P(Grade, KA21Curve,
+                         testing::Values(CurveCase{"", 3, 0.0},
+                                         CurveCase{"      2499", 3, 0.0},
+                                         CurveCase{"      2500", 3, 2.5},
+                                         CurveCase{"  -5000000", 3, 5000.0},
+                                         CurveCase{"  3000.5  ", 3, 3000.5},
+                                         CurveCase{"     12 34", 3, 0.0},
+                                         CurveCase{"       12a", -2, 0.0}));
+
+TEST(Grade, GoldenFileAndRoundTrip)
+{
+    ScratchFolder folder;
+    const std::wstring path = folder.Path(L"grade.reb");
+    tvert v[3];
+    const double stations[] = {0.0, 150.25, 312.5};
+    const double elevations[] = {100.0, 103.125, 99.875};
+    const double curves[] = {1500.0, 3000.0, 0.0};  // the first one is not written
+    VertexArray written;
+    for (int i = 0; i < 3; ++i) {
+        v[i].station = stations[i];
+        v[i].elevation = elevations[i];
+        v[i].curve = curves[i];
+        written.Add(&v[i]);
+    }
+    EXPECT_EQ(WriteKA21(path.c_str(), &written, 0), 3);
+    EXPECT_EQ(ReadBytes(path), FixtureBytes("ka21_golden.reb"));
+
+    VertexArray read;
+    EXPECT_EQ(ReadKA21(path.c_str(), read), 3);
+    ASSERT_EQ(read.GetSize(), 3);
+    for (int i = 0; i < 3; ++i) {
+        EXPECT_DOUBLE_EQ(read[i]->station, stations[i]);
+        EXPECT_DOUBLE_EQ(read[i]->elevation, elevations[i]);
+        EXPECT_DOUBLE_EQ(read[i]->curve, i == 1 ? 3000.0 : 0.0);
+    }
+    DeleteRecords(read);
+}
+
+}  // namespace

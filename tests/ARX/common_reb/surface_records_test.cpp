@@ -1,0 +1,304 @@
+// DA45 points, DA58 triangles and DA49 breaklines.
+
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "acad/hostsession.h"
+#include "record_files.h"
+#include "reb/surface_records.h"
+
+using namespace reb;
+using namespace reb_test;
+
+namespace {
+
+struct Surface {
+    ~Surface()
+    {
+        DeleteRecords(data.points);
+        DeleteRecords(data.triangles);
+        DeleteRecords(data.breaklines);
+    }
+    RebSurfaceData data;
+};
+
+tpoint* NewPoint(const wchar_t* name, double x, double y, double z)
+{
+    auto* p = new tpoint;
+    p->name = name;
+    p->x = x;
+    p->y = y;
+    p->z = z;
+    return p;
+}
+
+ttriangle* NewTriangle(const wchar_t* code, int p1, int p2, int p3)
+{
+    auto* t = new ttriangle;
+    t->code = code;
+    t->point1 = p1;
+    t->point2 = p2;
+    t->point3 = p3;
+    return t;
+}
+
+tbreakline* NewBreakline(const wchar_t* code, std::initializer_list<UINT> points)
+{
+    auto* b = new tbreakline;
+    b->code = code;
+    for (UINT p : points)
+        b->points.Add(p);
+    return b;
+}
+
+std::string Da45(const std::string& id, const std::string& y, const std::string& x,
+                 const std::string& z)
+{
+    return "45" + Right(id, 7) + " " + Right(y, 10) + Right(x, 10) + Right(z, 10);
+}
+
+std::string Da58(const std::string& code, const std::string& number, const std::string& p1,
+                 const std::string& p2, const std::string& p3, const std::string& p4 = "")
+{
+    return "58" + Right(code, 7) + Right(number, 11) + Right(p1, 10) + Right(p2, 10) +
+           Right(p3, 10) + (p4.empty() ? "" : Right(p4, 10));
+}
+
+TEST(DA45, PointsPerLineAndTheSecondPointRecord)
+{
+    ScratchFolder folder;
+    const std::wstring path = folder.Path(L"points.reb");
+    WriteBytes(path, CrLf({
+                         Da45("P1", "1000", "2000", "3000") + "  " +
+                             Da45("P2", "4000", "5000", "6000").substr(2),
+                         Da45("P3", "7000", "8000", "9000"),
+                         Da45("P4", "1", "2", "3") + std::string(40, ' '),
+                         "30" + std::string(8, ' ') + Right("P5", 10) + std::string(30, 'x') +
+                             Right("11.5", 10) + Right("12500", 10) + Right("-13", 10),
+                     }));
+    Surface s;
+    EXPECT_EQ(ReadDA45(path.c_str(), s.data.points), 4);
+    ASSERT_EQ(s.data.points.GetSize(), 5);
+    struct Expected {
+        const wchar_t* name;
+        double x, y, z;
+    };
+    const Expected expected[] = {{L"P1", 1, 2, 3},         {L"P2", 4, 5, 6},
+                                 {L"P3", 7, 8, 9},         {L"P4", 0.001, 0.002, 0.003},
+                                 {L"P5", 11.5, 12.5, -0.013}};
+    for (int i = 0; i < 5; ++i) {
+        const tpoint& p = *s.data.points[i];
+        EXPECT_STREQ(p.name, expected[i].name);
+        EXPECT_STREQ(p.description, expected[i].name);
+        EXPECT_EQ(p.number, -1);
+        EXPECT_EQ(p.index, 0);
+        EXPECT_DOUBLE_EQ(p.x, expected[i].x) << i;
+        EXPECT_DOUBLE_EQ(p.y, expected[i].y) << i;
+        EXPECT_DOUBLE_EQ(p.z, expected[i].z) << i;
+    }
+}
+
+TEST(DA45, BadCoordinateKeepsThePointWithWhatWasRead)
+{
+    ScratchFolder folder;
+    const std::wstring path = folder.Path(L"points.reb");
+    WriteBytes(path, CrLf({Da45("P1", "1000", "2000", "3000"), Da45("P2", "4000", "5x", "6000"),
+                           Da45("P3", "7000", "8000", "9000")}));
+    Surface s;
+    EXPECT_EQ(ReadDA45(path.c_str(), s.data.points), -2);
+    ASSERT_EQ(s.data.points.GetSize(), 2);
+    EXPECT_DOUBLE_EQ(s.data.points[1]->x, 4.0);
+    EXPECT_DOUBLE_EQ(s.data.points[1]->y, 0.0);
+    EXPECT_DOUBLE_EQ(s.data.points[1]->z, 0.0);
+}
+
+class DA58Reading : public testing::Test {
+protected:
+    void SetUp() override
+    {
+        for (const wchar_t* name : {L"P1", L"P2", L"P3", L"P4"})
+            s.data.points.Add(NewPoint(name, 0, 0, 0));
+        vantor::host::clearTranscript();
+    }
+    Surface s;
+    ScratchFolder folder;
+};
+
+TEST_F(DA58Reading, QuadrilateralGivesTwoTriangles)
+{
+    const std::wstring path = folder.Path(L"triangles.reb");
+    WriteBytes(path, CrLf({Da58("01", "7", "P1", "P2", "P3", "P4")}));
+    EXPECT_EQ(ReadDA58(path.c_str(), s.data, 0), 1);
+    ASSERT_EQ(s.data.triangles.GetSize(), 2);
+    const ttriangle& a = *s.data.triangles[0];
+    const ttriangle& b = *s.data.triangles[1];
+    EXPECT_EQ(a.number, 7);
+    EXPECT_EQ(b.number, 7);
+    EXPECT_STREQ(b.code, L"01");
+    EXPECT_EQ(a.point1, 0);
+    EXPECT_EQ(a.point3, 2);
+    EXPECT_EQ(b.point1, 1);
+    EXPECT_EQ(b.point2, 2);
+    EXPECT_EQ(b.point3, 3);
+}
+
+TEST_F(DA58Reading, UnknownReferenceIsReportedAndSkipped)
+{
+    const std::wstring path = folder.Path(L"triangles.reb");
+    WriteBytes(path, CrLf({Da58("01", "1", "P1", "PX", "PY"), Da58("01", "2", "P2", "P3", "P4")}));
+    EXPECT_EQ(ReadDA58(path.c_str(), s.data, 0), 2);
+    ASSERT_EQ(s.data.triangles.GetSize(), 1);
+    EXPECT_EQ(s.data.triangles[0]->number, 2);
+    EXPECT_EQ(vantor::host::transcript(), L"Dreieck 1 hat eine unbekannte Punktreferenz PX\n");
+
+    vantor::host::clearTranscript();
+    EXPECT_EQ(ReadDA58(path.c_str(), s.data, kQuietReferences), 2);
+    EXPECT_EQ(vantor::host::transcript(), L"");
+}
+
+TEST_F(DA58Reading, TriangleNumberOfAnOlderLayoutInColumns17To20)
+{
+    const std::wstring path = folder.Path(L"triangles.reb");
+    WriteBytes(path, CrLf({"58     01" + Pad("ABC", 7) + Right("42", 4) + Right("P1", 10) +
+                           Right("P2", 10) + Right("P3", 10)}));
+    EXPECT_EQ(ReadDA58(path.c_str(), s.data, 0), 1);
+    ASSERT_EQ(s.data.triangles.GetSize(), 1);
+    EXPECT_EQ(s.data.triangles[0]->number, 42);
+}
+
+TEST_F(DA58Reading, BreaklinesFollowRunningAndLineNumbers)
+{
+    const std::wstring path = folder.Path(L"breaklines.reb");
+    WriteBytes(path, CrLf({
+                         "49  1R 01  1      P1        P2",
+                         "49  1R 01  2      P3",           // continues the first
+                         "49  2R 01  2      P4        P1",  // a later line number: new
+                         "49  2R 01         P2        P3",  // blank running number: a new one
+                         "49  3R 01  1      P1        QQ",  // one point only: dropped
+                     }));
+    EXPECT_EQ(ReadDA49(path.c_str(), s.data, 0), 5);
+    ASSERT_EQ(s.data.breaklines.GetSize(), 3);
+    const UINT expected[3][3] = {{0, 1, 2}, {3, 0, 0}, {1, 2, 0}};
+    const INT_PTR sizes[3] = {3, 2, 2};
+    for (int b = 0; b < 3; ++b) {
+        const tbreakline& line = *s.data.breaklines[b];
+        EXPECT_STREQ(line.code, L"01");
+        ASSERT_EQ(line.points.GetSize(), sizes[b]) << b;
+        for (INT_PTR i = 0; i < sizes[b]; ++i)
+            EXPECT_EQ(line.points[i], expected[b][i]) << b;
+    }
+    EXPECT_EQ(vantor::host::transcript(),
+              L"Bruchkante (Zeile 5) hat eine unbekannte Punktreferenz QQ\n");
+}
+
+// Points with umlauts, a missing name, a number; triangles and breaklines.
+void BuildSurface(RebSurfaceData& data)
+{
+    data.points.Add(NewPoint(L"Mü1", 4512345.678, 5423456.789, 123.456));
+    data.points.Add(NewPoint(L"ÄÖÜß", -12.5, 0.0, -0.001));
+    data.points.Add(NewPoint(L"", 100.0, 200.0, 300.0));
+    data.points[2]->description = L"Süd";
+    data.points.Add(NewPoint(L"", 1.0, 2.0, 3.0));
+    data.points[3]->number = 4711;
+    data.points.Add(NewPoint(L"", 7.0, 8.0, 9.0));  // identified by its position: 5
+    data.triangles.Add(NewTriangle(L"01", 0, 1, 2));
+    data.triangles.Add(NewTriangle(L"Ä2", 2, 3, 4));
+    data.breaklines.Add(NewBreakline(L"01", {0, 1, 2, 3, 4, 0, 1, 2, 3, 4}));
+    data.breaklines.Add(NewBreakline(L"02", {4, 3}));
+    data.breaklines.Add(NewBreakline(L"03", {}));
+}
+
+TEST(SurfaceWriting, GoldenFilesAndRoundTrip)
+{
+    ScratchFolder folder;
+    Surface written;
+    BuildSurface(written.data);
+    const std::wstring points = folder.Path(L"da45.reb");
+    const std::wstring triangles = folder.Path(L"da58.reb");
+    const std::wstring breaklines = folder.Path(L"da49.reb");
+    EXPECT_EQ(WriteDA45(points.c_str(), &written.data.points, 0), 5);
+    EXPECT_EQ(WriteDA58(triangles.c_str(), &written.data, 0), 2);
+    EXPECT_EQ(WriteDA49(breaklines.c_str(), &written.data, 0), 3);
+    EXPECT_EQ(ReadBytes(points), FixtureBytes("da45_golden.reb"));
+    EXPECT_EQ(ReadBytes(triangles), FixtureBytes("da58_golden.reb"));
+    EXPECT_EQ(ReadBytes(breaklines), FixtureBytes("da49_golden.reb"));
+
+    Surface read;
+    EXPECT_EQ(ReadDA45(points.c_str(), read.data.points), 5);
+    EXPECT_EQ(ReadDA58(triangles.c_str(), read.data, 0), 2);
+    EXPECT_EQ(ReadDA49(breaklines.c_str(), read.data, 0), 3);
+    const wchar_t* names[] = {L"Mü1", L"ÄÖÜß", L"Süd", L"4711", L"5"};
+    ASSERT_EQ(read.data.points.GetSize(), 5);
+    for (int i = 0; i < 5; ++i) {
+        const tpoint& r = *read.data.points[i];
+        const tpoint& w = *written.data.points[i];
+        EXPECT_STREQ(r.name, names[i]);
+        EXPECT_DOUBLE_EQ(r.x, w.x);
+        EXPECT_DOUBLE_EQ(r.y, w.y);
+        EXPECT_DOUBLE_EQ(r.z, w.z);
+    }
+    ASSERT_EQ(read.data.triangles.GetSize(), 2);
+    for (int i = 0; i < 2; ++i) {
+        const ttriangle& r = *read.data.triangles[i];
+        const ttriangle& w = *written.data.triangles[i];
+        EXPECT_EQ(r.number, i + 1);
+        EXPECT_STREQ(r.code, w.code);
+        EXPECT_EQ(r.point1, w.point1);
+        EXPECT_EQ(r.point2, w.point2);
+        EXPECT_EQ(r.point3, w.point3);
+    }
+    ASSERT_EQ(read.data.breaklines.GetSize(), 2);  // the empty one writes nothing
+    for (int b = 0; b < 2; ++b) {
+        const tbreakline& r = *read.data.breaklines[b];
+        const tbreakline& w = *written.data.breaklines[b];
+        EXPECT_STREQ(r.code, w.code);
+        ASSERT_EQ(r.points.GetSize(), w.points.GetSize());
+        for (INT_PTR i = 0; i < r.points.GetSize(); ++i)
+            EXPECT_EQ(r.points[i], w.points[i]);
+    }
+}
+
+// Fault mended: triangle numbers from 10000 on came back cut to four digits.
+TEST(SurfaceWriting, TriangleNumbersBeyond9999RoundTrip)
+{
+    ScratchFolder folder;
+    const std::wstring path = folder.Path(L"many.reb");
+    Surface written;
+    for (const wchar_t* name : {L"1", L"2", L"3"})
+        written.data.points.Add(NewPoint(name, 0, 0, 0));
+    for (int i = 0; i < 12345; ++i)
+        written.data.triangles.Add(NewTriangle(L"1", 0, 1, 2));
+    ASSERT_EQ(WriteDA58(path.c_str(), &written.data, 0), 12345);
+    Surface read;
+    read.data.points.Add(NewPoint(L"1", 0, 0, 0));
+    read.data.points.Add(NewPoint(L"2", 0, 0, 0));
+    read.data.points.Add(NewPoint(L"3", 0, 0, 0));
+    EXPECT_EQ(ReadDA58(path.c_str(), read.data, 0), 12345);
+    ASSERT_EQ(read.data.triangles.GetSize(), 12345);
+    EXPECT_EQ(read.data.triangles[9999]->number, 10000);
+    EXPECT_EQ(read.data.triangles[12344]->number, 12345);
+}
+
+TEST(SurfaceWriting, CombinedFileByAppending)
+{
+    ScratchFolder folder;
+    const std::wstring path = folder.Path(L"combined.reb");
+    Surface written;
+    BuildSurface(written.data);
+    WriteBytes(path, "00\r\n");
+    EXPECT_EQ(WriteDA45(path.c_str(), &written.data.points, 1), 5);
+    EXPECT_EQ(WriteDA58(path.c_str(), &written.data, 1), 2);
+    EXPECT_EQ(WriteDA49(path.c_str(), &written.data, 1), 3);
+    WriteBytes(path, ReadBytes(path) + "99\r\n" + Da45("LATE", "1", "2", "3") + "\r\n");
+    EXPECT_EQ(ReadBytes(path), "00\r\n" + FixtureBytes("da45_golden.reb") +
+                                   FixtureBytes("da58_golden.reb") +
+                                   FixtureBytes("da49_golden.reb") + "99\r\n" +
+                                   Da45("LATE", "1", "2", "3") + "\r\n");
+    Surface read;
+    EXPECT_EQ(ReadDA45(path.c_str(), read.data.points), 5);  // nothing after "99"
+    EXPECT_EQ(ReadDA58(path.c_str(), read.data, 0), 2);
+    EXPECT_EQ(ReadDA49(path.c_str(), read.data, 0), 3);
+}
+
+}  // namespace
