@@ -1,0 +1,71 @@
+#pragma once
+// AcDbEntity: an object with graphics, owned by a block (model space, paper space, ...).
+#include "acad/cmcolor.h"
+#include "acad/dbextents.h"
+#include "acad/dbobject.h"
+#include "acad/gearrays.h"
+#include "acad/gemat3d.h"
+
+class AcDbEntity : public AcDbObject {
+  ACRX_DECLARE_MEMBERS(AcDbEntity);
+
+ public:
+  AcDbEntity() = default;
+
+  AcDbObjectId blockId() const { return ownerId(); }
+
+  // Layer: a new copy of the name (free with acutDelString); "0" when not set.
+  ACHAR* layer() const;
+  AcDbObjectId layerId() const { return m_layer; }
+  // Fails (entity unchanged) when the layer does not exist in the entity's
+  // database, or the working database for an entity not in one.
+  Acad::ErrorStatus setLayer(const ACHAR* layerName, bool doSubents = true, bool allowHiddenLayer = false);
+  Acad::ErrorStatus setLayer(AcDbObjectId layerId, bool doSubents = true, bool allowHiddenLayer = false);
+
+  // Colour: 256 ByLayer, 0 ByBlock, 1..255 ACI.
+  Adesk::UInt16 colorIndex() const { return Adesk::UInt16(m_color.colorIndex()); }
+  Acad::ErrorStatus setColorIndex(Adesk::UInt16 colorIndex, bool doSubents = true);
+  AcCmColor color() const { return AcCmColor(m_color); }
+  Acad::ErrorStatus setColor(const AcCmColor& color, bool doSubents = true);
+  AcCmEntityColor entityColor() const { return m_color; }
+
+  // Linetype: a new copy of the name (free with acutDelString).
+  ACHAR* linetype() const;
+  AcDbObjectId linetypeId() const { return m_linetype; }
+  Acad::ErrorStatus setLinetype(const ACHAR* linetypeName, bool doSubents = true);
+  Acad::ErrorStatus setLinetype(AcDbObjectId linetypeId, bool doSubents = true);
+  double linetypeScale() const { return m_linetypeScale; }
+  Acad::ErrorStatus setLinetypeScale(double scale, bool doSubents = true);
+  bool visibility() const { return m_visible; }
+  Acad::ErrorStatus setVisibility(bool visible, bool doSubents = true);
+
+  // Layer, linetype and colour of the database's current settings.
+  void setDatabaseDefaults(AcDbDatabase* db = nullptr);
+  virtual void subSetDatabaseDefaults(AcDbDatabase* db) { (void)db; }
+  // Platform: fills in what is not set yet when the entity joins db (layer,
+  // linetype; derived classes their own references such as the text style).
+  virtual void completeDefaults(AcDbDatabase* db);
+
+  // Geometry services; the curve and entity classes override them.
+  virtual Acad::ErrorStatus intersectWith(const AcDbEntity* entity, AcDb::Intersect intType,
+                                          AcGePoint3dArray& points, Adesk::GsMarker thisGsMarker = 0,
+                                          Adesk::GsMarker otherGsMarker = 0) const;
+  virtual Acad::ErrorStatus getOsnapPoints(AcDb::OsnapMode osnapMode, Adesk::GsMarker gsSelectionMark,
+                                           const AcGePoint3d& pickPoint, const AcGePoint3d& lastPoint,
+                                           const AcGeMatrix3d& viewXform, AcGePoint3dArray& snapPoints,
+                                           AcDbIntArray& geomIds) const;
+  virtual Acad::ErrorStatus transformBy(const AcGeMatrix3d& xform);
+  virtual Acad::ErrorStatus getGeomExtents(AcDbExtents& extents) const;
+
+  Acad::ErrorStatus dwgInFields(AcDbDwgFiler* filer) override;
+  Acad::ErrorStatus dwgOutFields(AcDbDwgFiler* filer) const override;
+  Acad::ErrorStatus dxfInFields(AcDbDxfFiler* filer) override;
+  Acad::ErrorStatus dxfOutFields(AcDbDxfFiler* filer) const override;
+
+ private:
+  AcDbObjectId m_layer;
+  AcDbObjectId m_linetype;
+  double m_linetypeScale = 1.0;
+  AcCmEntityColor m_color;
+  bool m_visible = true;
+};

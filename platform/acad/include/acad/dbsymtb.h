@@ -1,0 +1,306 @@
+#pragma once
+// Symbol tables and their records: blocks, layers, linetypes, text styles,
+// registered applications (and the view-related tables, kept as filed).
+// Names are compared without regard to case; erased records are not found.
+#include <string>
+#include <vector>
+
+#include "acad/cmcolor.h"
+#include "acad/dbobject.h"
+
+class AcDbEntity;
+class AcDbSymbolTableIterator;
+class AcDbBlockTableRecordIterator;
+class AcDbSortentsTable;
+
+class AcDbSymbolTableRecord : public AcDbObject {
+  ACRX_DECLARE_MEMBERS(AcDbSymbolTableRecord);
+
+ public:
+  // A pointer to the record's own text.
+  Acad::ErrorStatus getName(const ACHAR*& name) const;
+  // A new copy (free with acutDelString).
+  Acad::ErrorStatus getName(ACHAR*& name) const;
+  const std::wstring& nameText() const { return m_name; }
+  // Validated; a name another record of the table has is refused.
+  Acad::ErrorStatus setName(const ACHAR* name);
+  bool isDependent() const { return false; }
+
+  Acad::ErrorStatus dwgInFields(AcDbDwgFiler* filer) override;
+  Acad::ErrorStatus dwgOutFields(AcDbDwgFiler* filer) const override;
+  Acad::ErrorStatus dxfInFields(AcDbDxfFiler* filer) override;
+  Acad::ErrorStatus dxfOutFields(AcDbDxfFiler* filer) const override;
+
+ protected:
+  std::wstring m_name;
+  Adesk::Int16 m_flags = 0;  // group 70 bits of the record kind
+};
+
+class AcDbSymbolTable : public AcDbObject {
+  ACRX_DECLARE_MEMBERS(AcDbSymbolTable);
+
+ public:
+  Acad::ErrorStatus getAt(const ACHAR* name, AcDbSymbolTableRecord*& record, AcDb::OpenMode mode,
+                          bool openErasedRec = false) const;
+  Acad::ErrorStatus getAt(const ACHAR* name, AcDbObjectId& recordId, bool getErasedRecord = false) const;
+  bool has(const ACHAR* name) const;
+  bool has(AcDbObjectId id) const;
+  // Takes a new record (open for write afterwards; the caller closes it).
+  Acad::ErrorStatus add(AcDbSymbolTableRecord* record);
+  Acad::ErrorStatus add(AcDbObjectId& recordId, AcDbSymbolTableRecord* record);
+  Acad::ErrorStatus newIterator(AcDbSymbolTableIterator*& iterator, bool atBeginning = true,
+                                bool skipDeleted = true) const;
+
+  // The table's DXF name ("LAYER", "BLOCK_RECORD", ...).
+  virtual const ACHAR* tableName() const = 0;
+  // The record class the table accepts.
+  virtual AcRxClass* recordClass() const = 0;
+  const std::vector<AcDbObjectId>& recordIds() const { return m_records; }
+  // Platform internal: adds a record already in the database (DXF reading).
+  void appendRecordInternal(AcDbObjectId id) { m_records.push_back(id); }
+  // A record other than except whose name equals name (erased ones skipped).
+  AcDbObjectId findRecord(const std::wstring& name, AcDbObjectId except = AcDbObjectId()) const;
+
+  Acad::ErrorStatus dwgInFields(AcDbDwgFiler* filer) override;
+  Acad::ErrorStatus dwgOutFields(AcDbDwgFiler* filer) const override;
+  Acad::ErrorStatus dxfInFields(AcDbDxfFiler* filer) override;
+  Acad::ErrorStatus dxfOutFields(AcDbDxfFiler* filer) const override;
+
+ protected:
+  std::vector<AcDbObjectId> m_records;
+};
+
+class AcDbSymbolTableIterator {
+ public:
+  virtual ~AcDbSymbolTableIterator() = default;
+  void start(bool atBeginning = true, bool skipDeleted = true);
+  bool done() const;
+  void step(bool forward = true, bool skipDeleted = true);
+  Acad::ErrorStatus getRecordId(AcDbObjectId& id) const;
+  Acad::ErrorStatus getRecord(AcDbSymbolTableRecord*& record, AcDb::OpenMode mode = AcDb::kForRead,
+                              bool openErasedRecord = false) const;
+  Acad::ErrorStatus seek(AcDbObjectId id);
+
+ protected:
+  friend class AcDbSymbolTable;
+  explicit AcDbSymbolTableIterator(const AcDbSymbolTable* table, bool skipDeleted);
+  void skip(bool forward);
+  std::vector<AcDbObjectId> m_ids;  // snapshot: records added while iterating are not visited
+  int m_pos = 0;
+  bool m_skipDeleted = true;
+};
+
+// Typed tables, records and iterators.
+#define VANTOR_SYMBOL_TABLE(TABLE, RECORD, ITERATOR)                                          \
+  class RECORD;                                                                               \
+  class ITERATOR : public AcDbSymbolTableIterator {                                           \
+   public:                                                                                    \
+    using AcDbSymbolTableIterator::getRecord;                                                 \
+    Acad::ErrorStatus getRecord(RECORD*& record, AcDb::OpenMode mode = AcDb::kForRead,        \
+                                bool openErasedRecord = false) const;                         \
+                                                                                              \
+   private:                                                                                   \
+    friend class TABLE;                                                                       \
+    using AcDbSymbolTableIterator::AcDbSymbolTableIterator;                                   \
+  };                                                                                          \
+  class TABLE : public AcDbSymbolTable {                                                      \
+    ACRX_DECLARE_MEMBERS(TABLE);                                                              \
+                                                                                              \
+   public:                                                                                    \
+    using AcDbSymbolTable::getAt;                                                             \
+    using AcDbSymbolTable::newIterator;                                                       \
+    Acad::ErrorStatus getAt(const ACHAR* name, RECORD*& record, AcDb::OpenMode mode,          \
+                            bool openErasedRec = false) const;                                \
+    Acad::ErrorStatus newIterator(ITERATOR*& iterator, bool atBeginning = true,               \
+                                  bool skipDeleted = true) const;                             \
+    const ACHAR* tableName() const override;                                                  \
+    AcRxClass* recordClass() const override;                                                  \
+  }
+
+VANTOR_SYMBOL_TABLE(AcDbBlockTable, AcDbBlockTableRecord, AcDbBlockTableIterator);
+VANTOR_SYMBOL_TABLE(AcDbLayerTable, AcDbLayerTableRecord, AcDbLayerTableIterator);
+VANTOR_SYMBOL_TABLE(AcDbLinetypeTable, AcDbLinetypeTableRecord, AcDbLinetypeTableIterator);
+VANTOR_SYMBOL_TABLE(AcDbTextStyleTable, AcDbTextStyleTableRecord, AcDbTextStyleTableIterator);
+VANTOR_SYMBOL_TABLE(AcDbRegAppTable, AcDbRegAppTableRecord, AcDbRegAppTableIterator);
+VANTOR_SYMBOL_TABLE(AcDbViewportTable, AcDbViewportTableRecord, AcDbViewportTableIterator);
+VANTOR_SYMBOL_TABLE(AcDbViewTable, AcDbViewTableRecord, AcDbViewTableIterator);
+VANTOR_SYMBOL_TABLE(AcDbUCSTable, AcDbUCSTableRecord, AcDbUCSTableIterator);
+VANTOR_SYMBOL_TABLE(AcDbDimStyleTable, AcDbDimStyleTableRecord, AcDbDimStyleTableIterator);
+#undef VANTOR_SYMBOL_TABLE
+
+extern const ACHAR* const ACDB_MODEL_SPACE;  // "*Model_Space"
+extern const ACHAR* const ACDB_PAPER_SPACE;  // "*Paper_Space"
+
+class AcDbBlockTableRecord : public AcDbSymbolTableRecord {
+  ACRX_DECLARE_MEMBERS(AcDbBlockTableRecord);
+
+ public:
+  AcDbBlockTableRecord();
+  // Takes a new entity into this block (needs write access); the entity is then
+  // open for write and the caller closes it. Entities without a layer get the
+  // database's defaults.
+  Acad::ErrorStatus appendAcDbEntity(AcDbEntity* entity);
+  Acad::ErrorStatus appendAcDbEntity(AcDbObjectId& entityId, AcDbEntity* entity);
+  Acad::ErrorStatus newIterator(AcDbBlockTableRecordIterator*& iterator, bool atBeginning = true,
+                                bool skipDeleted = true) const;
+  AcGePoint3d origin() const { return m_origin; }
+  Acad::ErrorStatus setOrigin(const AcGePoint3d& origin);
+  bool isLayout() const;
+  bool isAnonymous() const { return (m_flags & 1) != 0; }
+  bool hasAttributeDefinitions() const { return false; }
+  const std::vector<AcDbObjectId>& entityIds() const { return m_entities; }
+  // The draw-order table in the extension dictionary ("ACAD_SORTENTS").
+  Acad::ErrorStatus getSortentsTable(AcDbSortentsTable*& table, AcDb::OpenMode mode,
+                                     bool createIfNecessary = false);
+
+  Acad::ErrorStatus dwgInFields(AcDbDwgFiler* filer) override;
+  Acad::ErrorStatus dwgOutFields(AcDbDwgFiler* filer) const override;
+  Acad::ErrorStatus dxfInFields(AcDbDxfFiler* filer) override;
+  Acad::ErrorStatus dxfOutFields(AcDbDxfFiler* filer) const override;
+
+  // Platform internals (DXF filing of the BLOCKS section).
+  void appendEntityInternal(AcDbObjectId id) { m_entities.push_back(id); }
+  Adesk::UInt64 blockBeginHandle = 0, blockEndHandle = 0;
+  AcDbObjectId layoutId;
+  std::wstring description;
+
+ private:
+  std::vector<AcDbObjectId> m_entities;
+  AcGePoint3d m_origin;
+};
+
+class AcDbBlockTableRecordIterator {
+ public:
+  void start(bool atBeginning = true, bool skipDeleted = true);
+  bool done() const;
+  void step(bool forward = true, bool skipDeleted = true);
+  Acad::ErrorStatus getEntityId(AcDbObjectId& id) const;
+  Acad::ErrorStatus getEntity(AcDbEntity*& entity, AcDb::OpenMode mode = AcDb::kForRead,
+                              bool openErasedEntity = false) const;
+  Acad::ErrorStatus seek(AcDbObjectId id);
+
+ private:
+  friend class AcDbBlockTableRecord;
+  AcDbBlockTableRecordIterator(const AcDbBlockTableRecord* block, bool skipDeleted);
+  void skip(bool forward);
+  std::vector<AcDbObjectId> m_ids;
+  int m_pos = 0;
+  bool m_skipDeleted = true;
+};
+
+class AcDbLayerTableRecord : public AcDbSymbolTableRecord {
+  ACRX_DECLARE_MEMBERS(AcDbLayerTableRecord);
+
+ public:
+  AcDbLayerTableRecord();
+  bool isFrozen() const { return (m_flags & 1) != 0; }
+  void setIsFrozen(bool frozen);
+  bool isOff() const { return m_off; }
+  void setIsOff(bool off);
+  bool isLocked() const { return (m_flags & 4) != 0; }
+  void setIsLocked(bool locked);
+  bool isPlottable() const { return m_plottable; }
+  Acad::ErrorStatus setIsPlottable(bool plottable);
+  AcCmColor color() const { return m_color; }
+  void setColor(const AcCmColor& color);
+  AcDbObjectId linetypeObjectId() const { return m_linetype; }
+  void setLinetypeObjectId(AcDbObjectId id);
+  int lineWeight() const { return m_lineWeight; }
+  Acad::ErrorStatus setLineWeight(int weight);
+
+  Acad::ErrorStatus dwgInFields(AcDbDwgFiler* filer) override;
+  Acad::ErrorStatus dwgOutFields(AcDbDwgFiler* filer) const override;
+  Acad::ErrorStatus dxfInFields(AcDbDxfFiler* filer) override;
+  Acad::ErrorStatus dxfOutFields(AcDbDxfFiler* filer) const override;
+
+ private:
+  AcCmColor m_color;
+  AcDbObjectId m_linetype;
+  int m_lineWeight = -3;
+  bool m_off = false;
+  bool m_plottable = true;
+};
+
+class AcDbLinetypeTableRecord : public AcDbSymbolTableRecord {
+  ACRX_DECLARE_MEMBERS(AcDbLinetypeTableRecord);
+
+ public:
+  Acad::ErrorStatus comments(const ACHAR*& text) const;
+  Acad::ErrorStatus setComments(const ACHAR* text);
+  double patternLength() const { return m_patternLength; }
+  int numDashes() const { return 0; }
+
+  Acad::ErrorStatus dwgInFields(AcDbDwgFiler* filer) override;
+  Acad::ErrorStatus dwgOutFields(AcDbDwgFiler* filer) const override;
+  Acad::ErrorStatus dxfInFields(AcDbDxfFiler* filer) override;
+  Acad::ErrorStatus dxfOutFields(AcDbDxfFiler* filer) const override;
+
+ private:
+  std::wstring m_comments;
+  double m_patternLength = 0.0;
+};
+
+class AcDbTextStyleTableRecord : public AcDbSymbolTableRecord {
+  ACRX_DECLARE_MEMBERS(AcDbTextStyleTableRecord);
+
+ public:
+  double textSize() const { return m_textSize; }
+  Acad::ErrorStatus setTextSize(double size);
+  double xScale() const { return m_xScale; }
+  Acad::ErrorStatus setXScale(double scale);
+  double obliquingAngle() const { return m_oblique; }
+  Acad::ErrorStatus setObliquingAngle(double angle);
+  double priorSize() const { return m_priorSize; }
+  Acad::ErrorStatus fileName(const ACHAR*& name) const;
+  Acad::ErrorStatus setFileName(const ACHAR* name);
+  Acad::ErrorStatus bigFontFileName(const ACHAR*& name) const;
+  Acad::ErrorStatus setBigFontFileName(const ACHAR* name);
+
+  Acad::ErrorStatus dwgInFields(AcDbDwgFiler* filer) override;
+  Acad::ErrorStatus dwgOutFields(AcDbDwgFiler* filer) const override;
+  Acad::ErrorStatus dxfInFields(AcDbDxfFiler* filer) override;
+  Acad::ErrorStatus dxfOutFields(AcDbDxfFiler* filer) const override;
+
+ private:
+  double m_textSize = 0.0, m_xScale = 1.0, m_oblique = 0.0, m_priorSize = 2.5;
+  std::wstring m_fileName = L"txt", m_bigFont;
+  Adesk::Int16 m_generation = 0;
+};
+
+class AcDbRegAppTableRecord : public AcDbSymbolTableRecord {
+  ACRX_DECLARE_MEMBERS(AcDbRegAppTableRecord);
+
+ public:
+  Acad::ErrorStatus dxfInFields(AcDbDxfFiler* filer) override;
+  Acad::ErrorStatus dxfOutFields(AcDbDxfFiler* filer) const override;
+};
+
+// Records of the view-related tables: their data past the name is filed unchanged.
+#define VANTOR_RAW_RECORD(RECORD)                                                  \
+  class RECORD : public AcDbSymbolTableRecord {                                    \
+    ACRX_DECLARE_MEMBERS(RECORD);                                                  \
+                                                                                   \
+   public:                                                                         \
+    Acad::ErrorStatus dwgInFields(AcDbDwgFiler* filer) override;                   \
+    Acad::ErrorStatus dwgOutFields(AcDbDwgFiler* filer) const override;            \
+    Acad::ErrorStatus dxfInFields(AcDbDxfFiler* filer) override;                   \
+    Acad::ErrorStatus dxfOutFields(AcDbDxfFiler* filer) const override;            \
+    std::vector<std::pair<int, std::wstring>> rawItems;                            \
+  }
+VANTOR_RAW_RECORD(AcDbViewportTableRecord);
+VANTOR_RAW_RECORD(AcDbViewTableRecord);
+VANTOR_RAW_RECORD(AcDbUCSTableRecord);
+VANTOR_RAW_RECORD(AcDbDimStyleTableRecord);
+#undef VANTOR_RAW_RECORD
+
+// Symbol-name rules of this platform: 1 to 255 characters, no control characters,
+// none of < > / \ " : ; ? * = ` , and no vertical bar unless allowed; no leading or
+// trailing space.
+class AcDbSymbolUtilities {
+ public:
+  class Services {
+   public:
+    Acad::ErrorStatus validateSymbolName(const ACHAR* name, bool allowVerticalBar) const;
+  };
+  static const Services* servicesPtr();
+};

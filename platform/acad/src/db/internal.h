@@ -1,0 +1,110 @@
+#pragma once
+// Internals of the drawing database shared by its source files.
+#include <cwctype>
+#include <deque>
+#include <list>
+#include <string>
+#include <string_view>
+#include <unordered_map>
+#include <vector>
+
+#include "acad/dbdatabase.h"
+#include "acad/dbobject.h"
+#include "acad/typedvalue.h"
+
+struct AcDbObject::Extras {
+  struct XDataApp {
+    std::wstring app;
+    std::vector<AcDbTypedValue> items;
+  };
+  std::vector<XDataApp> xdata;
+  std::vector<AcDbObjectId> reactors;
+  AcDbObjectId extensionDictionary;
+  AcDbVoidPtrArray reactorPointers;  // rebuilt by reactors()
+};
+
+// A header variable as filed: its name and its items (code, text).
+struct DbHeaderVar {
+  std::wstring name;
+  std::vector<std::pair<int, std::wstring>> items;
+};
+
+// A CLASSES entry read from a file, kept for classes this session does not know.
+struct DbClassEntry {
+  std::wstring dxfName, cppName, appName;
+  int proxyFlags = 0;
+  bool wasProxy = false, isEntity = false;
+};
+
+struct AcDbDatabase::Impl {
+  AcDbDatabase* self = nullptr;
+  std::deque<AcDbStub> stubs;
+  std::list<std::deque<AcDbStub>> retiredStubs;  // stubs of contents replaced by dxfIn
+  std::unordered_map<Adesk::UInt64, AcDbStub*> byHandle;
+  Adesk::UInt64 nextHandle = 1;
+
+  AcDbObjectId blockTable, layerTable, linetypeTable, textStyleTable, regAppTable;
+  AcDbObjectId viewportTable, viewTable, ucsTable, dimStyleTable;
+  AcDbObjectId nod, groupDict, modelSpace, paperSpace;
+  AcDbObjectId clayer, celtype, textstyle, byLayerLt, byBlockLt, continuousLt, layerZero;
+
+  std::vector<DbHeaderVar> header;
+  std::vector<DbClassEntry> classEntries;
+  mutable std::vector<AcDbDatabaseReactor*> reactors;
+  std::wstring lastDxfError;
+
+  ~Impl();
+  // The stub of a handle, created empty when unknown (forward references).
+  AcDbStub* stubFor(Adesk::UInt64 handle);
+  Adesk::UInt64 newHandle() { return nextHandle++; }
+  // Makes obj resident under a new handle (or the given one), open for write.
+  AcDbObjectId addObject(AcDbObject* obj, AcDbObjectId owner, Adesk::UInt64 handle = 0);
+  AcDbObjectId idOf(Adesk::UInt64 handle) const;
+
+  DbHeaderVar* headerVar(std::wstring_view name);
+  const DbHeaderVar* headerVar(std::wstring_view name) const;
+  void setHeaderVar(std::wstring_view name, std::vector<std::pair<int, std::wstring>> items);
+  int headerInt(std::wstring_view name, int fallback) const;
+  double headerReal(std::wstring_view name, double fallback) const;
+  void setHeaderInt(std::wstring_view name, int code, int value);
+  void setHeaderReal(std::wstring_view name, double value);
+  void setHeaderText(std::wstring_view name, int code, const std::wstring& text);
+
+  // The minimal content every drawing has (tables, dictionaries); full defaults when asked.
+  void buildSkeleton(bool defaults);
+  // Creates the records and objects that are kept as filed (viewport, dimension
+  // style, layouts) so that files written from a new drawing are complete.
+  void buildFiledDefaults();
+  void fire(const std::function<void(AcDbDatabaseReactor*)>& f) const {
+    auto copy = reactors;
+    for (auto* r : copy) f(r);
+  }
+};
+
+namespace vantor::db {
+inline bool iequals(std::wstring_view a, std::wstring_view b) {
+  if (a.size() != b.size()) return false;
+  for (size_t i = 0; i < a.size(); ++i)
+    if (std::towupper(a[i]) != std::towupper(b[i])) return false;
+  return true;
+}
+inline std::wstring text(const ACHAR* p) { return p ? std::wstring(p) : std::wstring(); }
+// A copy on the C heap (freed by acutDelString / free).
+ACHAR* heapCopy(const std::wstring& s);
+// Opens an object that belongs to the platform's own bookkeeping without the open rules.
+template <class T>
+T* peek(AcDbObjectId id) {
+  if (!id.isValid()) return nullptr;
+  return T::cast(id.stub()->object);
+}
+// Number formatting in the C locale, shortest round-trip form.
+std::string formatDouble(double v);
+std::wstring formatDoubleW(double v);
+bool parseDouble(std::string_view s, double& v);
+bool parseInt(std::string_view s, long long& v);
+bool parseDoubleW(std::wstring_view s, double& v);
+bool parseIntW(std::wstring_view s, long long& v);
+// Windows-1252 text of DXF files; characters outside it as \U+XXXX.
+std::string toCp1252(std::wstring_view s);
+std::wstring fromCp1252(std::string_view s);
+}  // namespace vantor::db

@@ -1,0 +1,715 @@
+#include <cwchar>
+
+#include "acad/dbentity.h"
+#include "acad/dbopen.h"
+#include "acad/dbsymtb.h"
+#include "internal.h"
+
+using namespace vantor::db;
+
+const ACHAR* const ACDB_MODEL_SPACE = L"*Model_Space";
+const ACHAR* const ACDB_PAPER_SPACE = L"*Paper_Space";
+
+ACRX_NO_CONS_DEFINE_MEMBERS(AcDbSymbolTableRecord, AcDbObject)
+ACRX_NO_CONS_DEFINE_MEMBERS(AcDbSymbolTable, AcDbObject)
+
+// ---- symbol names ----
+Acad::ErrorStatus AcDbSymbolUtilities::Services::validateSymbolName(const ACHAR* name,
+                                                                    bool allowVerticalBar) const {
+  if (!name || !*name) return Acad::eInvalidSymbolTableName;
+  size_t n = std::wcslen(name);
+  if (n > 255 || name[0] == L' ' || name[n - 1] == L' ') return Acad::eInvalidSymbolTableName;
+  for (const ACHAR* p = name; *p; ++p) {
+    if (*p < 0x20 || std::wcschr(L"<>/\\\":;?*=`,", *p)) return Acad::eInvalidSymbolTableName;
+    if (*p == L'|' && !allowVerticalBar) return Acad::eInvalidSymbolTableName;
+  }
+  return Acad::eOk;
+}
+const AcDbSymbolUtilities::Services* AcDbSymbolUtilities::servicesPtr() {
+  static Services s;
+  return &s;
+}
+
+// ---- records ----
+Acad::ErrorStatus AcDbSymbolTableRecord::getName(const ACHAR*& name) const {
+  name = m_name.c_str();
+  return Acad::eOk;
+}
+Acad::ErrorStatus AcDbSymbolTableRecord::getName(ACHAR*& name) const {
+  name = heapCopy(m_name);
+  return Acad::eOk;
+}
+
+static bool isBlockName(const AcDbSymbolTableRecord* r, const ACHAR* name) {
+  return AcDbBlockTableRecord::cast(r) && name && name[0] == L'*' && name[1];
+}
+
+Acad::ErrorStatus AcDbSymbolTableRecord::setName(const ACHAR* name) {
+  if (!writeAllowed()) return Acad::eNotOpenForWrite;
+  // Block names may start with '*' (layouts, anonymous blocks).
+  const ACHAR* checked = isBlockName(this, name) ? name + 1 : name;
+  if (AcDbSymbolUtilities::servicesPtr()->validateSymbolName(checked, false) != Acad::eOk)
+    return Acad::eInvalidSymbolTableName;
+  if (auto* table = peek<AcDbSymbolTable>(ownerId()))
+    if (!table->findRecord(name, objectId()).isNull()) return Acad::eDuplicateRecordName;
+  assertWriteEnabled();
+  m_name = name;
+  return Acad::eOk;
+}
+
+Acad::ErrorStatus AcDbSymbolTableRecord::dwgOutFields(AcDbDwgFiler* f) const {
+  AcDbObject::dwgOutFields(f);
+  f->writeString(m_name.c_str());
+  f->writeInt16(m_flags);
+  return f->filerStatus();
+}
+Acad::ErrorStatus AcDbSymbolTableRecord::dwgInFields(AcDbDwgFiler* f) {
+  if (AcDbObject::dwgInFields(f) != Acad::eOk) return f->filerStatus();
+  f->readString(m_name);
+  f->readInt16(&m_flags);
+  return f->filerStatus();
+}
+Acad::ErrorStatus AcDbSymbolTableRecord::dxfOutFields(AcDbDxfFiler* f) const {
+  AcDbObject::dxfOutFields(f);
+  f->writeString(100, L"AcDbSymbolTableRecord");
+  return f->filerStatus();
+}
+Acad::ErrorStatus AcDbSymbolTableRecord::dxfInFields(AcDbDxfFiler* f) {
+  if (AcDbObject::dxfInFields(f) != Acad::eOk) return f->filerStatus();
+  f->atSubclassData(L"AcDbSymbolTableRecord");
+  return f->filerStatus();
+}
+
+// Reads the items of one subclass section; name (2) and flags (70) go to the record.
+template <class F>
+static Acad::ErrorStatus readSection(AcDbDxfFiler* f, std::wstring& name, Adesk::Int16& flags, F&& item) {
+  resbuf rb;
+  while (f->readResBuf(&rb) == Acad::eOk) {
+    if (rb.restype == 100) {
+      f->pushBackItem();
+      break;
+    }
+    if (rb.restype == 2) name = text(rb.resval.rstring);
+    else if (rb.restype == 70) flags = rb.resval.rint;
+    else item(rb);
+  }
+  return f->filerStatus();
+}
+
+// ---- tables ----
+AcDbObjectId AcDbSymbolTable::findRecord(const std::wstring& name, AcDbObjectId except) const {
+  for (AcDbObjectId id : m_records) {
+    if (id == except || !id.isValid() || id.isErased()) continue;
+    auto* rec = static_cast<AcDbSymbolTableRecord*>(id.stub()->object);
+    if (iequals(rec->nameText(), name)) return id;
+  }
+  return AcDbObjectId();
+}
+
+Acad::ErrorStatus AcDbSymbolTable::getAt(const ACHAR* name, AcDbObjectId& id, bool getErased) const {
+  id.setNull();
+  if (!name) return Acad::eInvalidInput;
+  id = findRecord(name);
+  if (id.isNull() && getErased)
+    for (AcDbObjectId r : m_records)
+      if (r.isValid() && iequals(static_cast<AcDbSymbolTableRecord*>(r.stub()->object)->nameText(), name)) id = r;
+  return id.isNull() ? Acad::eKeyNotFound : Acad::eOk;
+}
+
+Acad::ErrorStatus AcDbSymbolTable::getAt(const ACHAR* name, AcDbSymbolTableRecord*& rec,
+                                         AcDb::OpenMode mode, bool openErased) const {
+  rec = nullptr;
+  AcDbObjectId id;
+  Acad::ErrorStatus es = getAt(name, id, openErased);
+  if (es != Acad::eOk) return es;
+  return acdbOpenObject(rec, id, mode, openErased);
+}
+
+bool AcDbSymbolTable::has(const ACHAR* name) const { return name && !findRecord(name).isNull(); }
+bool AcDbSymbolTable::has(AcDbObjectId id) const {
+  if (id.isErased()) return false;
+  for (auto r : m_records)
+    if (r == id) return true;
+  return false;
+}
+
+Acad::ErrorStatus AcDbSymbolTable::add(AcDbSymbolTableRecord* rec) {
+  AcDbObjectId id;
+  return add(id, rec);
+}
+
+Acad::ErrorStatus AcDbSymbolTable::add(AcDbObjectId& recordId, AcDbSymbolTableRecord* rec) {
+  recordId.setNull();
+  if (!rec) return Acad::eNullObjectPointer;
+  if (!objectId().isValid()) return Acad::eNoDatabase;
+  if (!isWriteEnabled()) return Acad::eNotOpenForWrite;
+  if (rec->objectId().isValid()) return Acad::eAlreadyInDb;
+  if (!rec->isKindOf(recordClass())) return Acad::eWrongObjectType;
+  std::wstring name = rec->nameText();
+  if (AcDbBlockTableRecord::cast(rec) && iequals(name, L"*U")) {
+    // Anonymous block: the database completes a unique name.
+    for (int n = 0;; ++n) {
+      std::wstring candidate = L"*U" + std::to_wstring(n);
+      if (findRecord(candidate).isNull()) {
+        name = candidate;
+        break;
+      }
+    }
+    rec->setName(name.c_str());
+  }
+  const ACHAR* checked = isBlockName(rec, name.c_str()) ? name.c_str() + 1 : name.c_str();
+  if (AcDbSymbolUtilities::servicesPtr()->validateSymbolName(checked, false) != Acad::eOk)
+    return Acad::eInvalidSymbolTableName;
+  if (!findRecord(name).isNull()) return Acad::eDuplicateRecordName;
+  assertWriteEnabled();
+  auto& impl = database()->impl();
+  if (auto* block = AcDbBlockTableRecord::cast(rec)) {
+    block->blockBeginHandle = impl.newHandle();
+    block->blockEndHandle = impl.newHandle();
+  }
+  recordId = impl.addObject(rec, objectId());
+  m_records.push_back(recordId);
+  return Acad::eOk;
+}
+
+Acad::ErrorStatus AcDbSymbolTable::newIterator(AcDbSymbolTableIterator*& it, bool atBeginning,
+                                               bool skipDeleted) const {
+  it = new AcDbSymbolTableIterator(this, skipDeleted);
+  it->start(atBeginning, skipDeleted);
+  return Acad::eOk;
+}
+
+Acad::ErrorStatus AcDbSymbolTable::dwgOutFields(AcDbDwgFiler* f) const {
+  AcDbObject::dwgOutFields(f);
+  f->writeUInt32(Adesk::UInt32(m_records.size()));
+  for (auto id : m_records) f->writeSoftOwnershipId(id);
+  return f->filerStatus();
+}
+Acad::ErrorStatus AcDbSymbolTable::dwgInFields(AcDbDwgFiler* f) {
+  if (AcDbObject::dwgInFields(f) != Acad::eOk) return f->filerStatus();
+  Adesk::UInt32 n = 0;
+  f->readUInt32(&n);
+  m_records.assign(n, AcDbObjectId());
+  for (auto& id : m_records) f->readSoftOwnershipId(&id);
+  return f->filerStatus();
+}
+Acad::ErrorStatus AcDbSymbolTable::dxfOutFields(AcDbDxfFiler* f) const {
+  AcDbObject::dxfOutFields(f);
+  f->writeString(100, L"AcDbSymbolTable");
+  Adesk::Int16 n = 0;
+  for (auto id : m_records)
+    if (!id.isErased()) ++n;
+  f->writeInt16(70, n);
+  if (AcDbDimStyleTable::cast(this)) {
+    f->writeString(100, L"AcDbDimStyleTable");
+    f->writeInt16(71, 0);
+  }
+  return f->filerStatus();
+}
+Acad::ErrorStatus AcDbSymbolTable::dxfInFields(AcDbDxfFiler* f) {
+  if (AcDbObject::dxfInFields(f) != Acad::eOk) return f->filerStatus();
+  // The record count and any further sections are recomputed on writing.
+  resbuf rb;
+  while (f->readResBuf(&rb) == Acad::eOk) {}
+  return f->filerStatus();
+}
+
+// ---- iterators ----
+AcDbSymbolTableIterator::AcDbSymbolTableIterator(const AcDbSymbolTable* table, bool skipDeleted)
+    : m_ids(table->recordIds()), m_skipDeleted(skipDeleted) {}
+
+void AcDbSymbolTableIterator::skip(bool forward) {
+  if (!m_skipDeleted) return;
+  while (m_pos >= 0 && m_pos < int(m_ids.size()) && (!m_ids[m_pos].isValid() || m_ids[m_pos].isErased()))
+    m_pos += forward ? 1 : -1;
+}
+void AcDbSymbolTableIterator::start(bool atBeginning, bool skipDeleted) {
+  m_skipDeleted = skipDeleted;
+  m_pos = atBeginning ? 0 : int(m_ids.size()) - 1;
+  skip(atBeginning);
+}
+bool AcDbSymbolTableIterator::done() const { return m_pos < 0 || m_pos >= int(m_ids.size()); }
+void AcDbSymbolTableIterator::step(bool forward, bool skipDeleted) {
+  if (done()) return;
+  m_skipDeleted = skipDeleted;
+  m_pos += forward ? 1 : -1;
+  skip(forward);
+}
+Acad::ErrorStatus AcDbSymbolTableIterator::getRecordId(AcDbObjectId& id) const {
+  if (done()) return Acad::eInvalidIndex;
+  id = m_ids[m_pos];
+  return Acad::eOk;
+}
+Acad::ErrorStatus AcDbSymbolTableIterator::getRecord(AcDbSymbolTableRecord*& rec, AcDb::OpenMode mode,
+                                                     bool openErased) const {
+  rec = nullptr;
+  if (done()) return Acad::eInvalidIndex;
+  return acdbOpenObject(rec, m_ids[m_pos], mode, openErased);
+}
+Acad::ErrorStatus AcDbSymbolTableIterator::seek(AcDbObjectId id) {
+  for (int i = 0; i < int(m_ids.size()); ++i)
+    if (m_ids[i] == id) {
+      m_pos = i;
+      return Acad::eOk;
+    }
+  return Acad::eInvalidInput;
+}
+
+// ---- typed tables ----
+#define TYPED_TABLE(TABLE, RECORD, ITERATOR, NAME)                                                      \
+  ACRX_DXF_DEFINE_MEMBERS(TABLE, AcDbSymbolTable, 0, 0, 0, TABLE, ObjectDBX)                            \
+  Acad::ErrorStatus TABLE::getAt(const ACHAR* name, RECORD*& record, AcDb::OpenMode mode,               \
+                                 bool openErased) const {                                               \
+    record = nullptr;                                                                                   \
+    AcDbObjectId id;                                                                                    \
+    Acad::ErrorStatus es = AcDbSymbolTable::getAt(name, id, openErased);                                \
+    if (es != Acad::eOk) return es;                                                                     \
+    return acdbOpenObject(record, id, mode, openErased);                                                \
+  }                                                                                                     \
+  Acad::ErrorStatus TABLE::newIterator(ITERATOR*& iterator, bool atBeginning, bool skipDeleted) const { \
+    iterator = new ITERATOR(this, skipDeleted);                                                         \
+    iterator->start(atBeginning, skipDeleted);                                                          \
+    return Acad::eOk;                                                                                   \
+  }                                                                                                     \
+  const ACHAR* TABLE::tableName() const { return NAME; }                                                \
+  AcRxClass* TABLE::recordClass() const { return RECORD::desc(); }                                      \
+  Acad::ErrorStatus ITERATOR::getRecord(RECORD*& record, AcDb::OpenMode mode, bool openErased) const {  \
+    record = nullptr;                                                                                   \
+    if (done()) return Acad::eInvalidIndex;                                                             \
+    return acdbOpenObject(record, m_ids[m_pos], mode, openErased);                                      \
+  }
+TYPED_TABLE(AcDbBlockTable, AcDbBlockTableRecord, AcDbBlockTableIterator, L"BLOCK_RECORD")
+TYPED_TABLE(AcDbLayerTable, AcDbLayerTableRecord, AcDbLayerTableIterator, L"LAYER")
+TYPED_TABLE(AcDbLinetypeTable, AcDbLinetypeTableRecord, AcDbLinetypeTableIterator, L"LTYPE")
+TYPED_TABLE(AcDbTextStyleTable, AcDbTextStyleTableRecord, AcDbTextStyleTableIterator, L"STYLE")
+TYPED_TABLE(AcDbRegAppTable, AcDbRegAppTableRecord, AcDbRegAppTableIterator, L"APPID")
+TYPED_TABLE(AcDbViewportTable, AcDbViewportTableRecord, AcDbViewportTableIterator, L"VPORT")
+TYPED_TABLE(AcDbViewTable, AcDbViewTableRecord, AcDbViewTableIterator, L"VIEW")
+TYPED_TABLE(AcDbUCSTable, AcDbUCSTableRecord, AcDbUCSTableIterator, L"UCS")
+TYPED_TABLE(AcDbDimStyleTable, AcDbDimStyleTableRecord, AcDbDimStyleTableIterator, L"DIMSTYLE")
+#undef TYPED_TABLE
+
+// ---- block table records ----
+ACRX_DXF_DEFINE_MEMBERS(AcDbBlockTableRecord, AcDbSymbolTableRecord, 0, 0, 0, BLOCK_RECORD, ObjectDBX)
+
+AcDbBlockTableRecord::AcDbBlockTableRecord() = default;
+
+bool AcDbBlockTableRecord::isLayout() const {
+  return iequals(m_name, ACDB_MODEL_SPACE) || iequals(m_name.substr(0, 12), ACDB_PAPER_SPACE);
+}
+
+Acad::ErrorStatus AcDbBlockTableRecord::setOrigin(const AcGePoint3d& origin) {
+  if (!writeAllowed()) return Acad::eNotOpenForWrite;
+  assertWriteEnabled();
+  m_origin = origin;
+  return Acad::eOk;
+}
+
+Acad::ErrorStatus AcDbBlockTableRecord::appendAcDbEntity(AcDbEntity* entity) {
+  AcDbObjectId id;
+  return appendAcDbEntity(id, entity);
+}
+
+Acad::ErrorStatus AcDbBlockTableRecord::appendAcDbEntity(AcDbObjectId& entityId, AcDbEntity* entity) {
+  entityId.setNull();
+  if (!entity) return Acad::eNullEntityPointer;
+  if (!objectId().isValid()) return Acad::eNoDatabase;
+  if (!isWriteEnabled()) return Acad::eNotOpenForWrite;
+  if (entity->objectId().isValid()) return Acad::eAlreadyInDb;
+  assertWriteEnabled();
+  entity->completeDefaults(database());
+  entityId = database()->impl().addObject(entity, objectId());
+  m_entities.push_back(entityId);
+  return Acad::eOk;
+}
+
+Acad::ErrorStatus AcDbBlockTableRecord::newIterator(AcDbBlockTableRecordIterator*& it, bool atBeginning,
+                                                    bool skipDeleted) const {
+  it = new AcDbBlockTableRecordIterator(this, skipDeleted);
+  it->start(atBeginning, skipDeleted);
+  return Acad::eOk;
+}
+
+Acad::ErrorStatus AcDbBlockTableRecord::dwgOutFields(AcDbDwgFiler* f) const {
+  AcDbSymbolTableRecord::dwgOutFields(f);
+  f->writePoint3d(m_origin);
+  f->writeString(description.c_str());
+  f->writeHardPointerId(layoutId);
+  f->writeUInt64(blockBeginHandle);
+  f->writeUInt64(blockEndHandle);
+  f->writeUInt32(Adesk::UInt32(m_entities.size()));
+  for (auto id : m_entities) f->writeHardOwnershipId(id);
+  return f->filerStatus();
+}
+Acad::ErrorStatus AcDbBlockTableRecord::dwgInFields(AcDbDwgFiler* f) {
+  if (AcDbSymbolTableRecord::dwgInFields(f) != Acad::eOk) return f->filerStatus();
+  f->readPoint3d(&m_origin);
+  f->readString(description);
+  f->readHardPointerId(&layoutId);
+  f->readUInt64(&blockBeginHandle);
+  f->readUInt64(&blockEndHandle);
+  Adesk::UInt32 n = 0;
+  f->readUInt32(&n);
+  if (f->filerStatus() != Acad::eOk) return f->filerStatus();
+  m_entities.assign(n, AcDbObjectId());
+  for (auto& id : m_entities) f->readHardOwnershipId(&id);
+  return f->filerStatus();
+}
+Acad::ErrorStatus AcDbBlockTableRecord::dxfOutFields(AcDbDxfFiler* f) const {
+  AcDbSymbolTableRecord::dxfOutFields(f);
+  f->writeString(100, L"AcDbBlockTableRecord");
+  f->writeString(2, m_name.c_str());
+  if (!layoutId.isNull()) f->writeObjectId(340, layoutId);
+  return f->filerStatus();
+}
+Acad::ErrorStatus AcDbBlockTableRecord::dxfInFields(AcDbDxfFiler* f) {
+  if (AcDbSymbolTableRecord::dxfInFields(f) != Acad::eOk) return f->filerStatus();
+  if (!f->atSubclassData(L"AcDbBlockTableRecord")) return f->filerStatus();
+  return readSection(f, m_name, m_flags, [this](const resbuf& rb) {
+    if (rb.restype == 340) layoutId = AcDbObjectId(reinterpret_cast<AcDbStub*>(rb.resval.rlname[0]));
+  });
+}
+
+AcDbBlockTableRecordIterator::AcDbBlockTableRecordIterator(const AcDbBlockTableRecord* block, bool skipDeleted)
+    : m_ids(block->entityIds()), m_skipDeleted(skipDeleted) {}
+void AcDbBlockTableRecordIterator::skip(bool forward) {
+  if (!m_skipDeleted) return;
+  while (m_pos >= 0 && m_pos < int(m_ids.size()) && (!m_ids[m_pos].isValid() || m_ids[m_pos].isErased()))
+    m_pos += forward ? 1 : -1;
+}
+void AcDbBlockTableRecordIterator::start(bool atBeginning, bool skipDeleted) {
+  m_skipDeleted = skipDeleted;
+  m_pos = atBeginning ? 0 : int(m_ids.size()) - 1;
+  skip(atBeginning);
+}
+bool AcDbBlockTableRecordIterator::done() const { return m_pos < 0 || m_pos >= int(m_ids.size()); }
+void AcDbBlockTableRecordIterator::step(bool forward, bool skipDeleted) {
+  if (done()) return;
+  m_skipDeleted = skipDeleted;
+  m_pos += forward ? 1 : -1;
+  skip(forward);
+}
+Acad::ErrorStatus AcDbBlockTableRecordIterator::getEntityId(AcDbObjectId& id) const {
+  if (done()) return Acad::eInvalidIndex;
+  id = m_ids[m_pos];
+  return Acad::eOk;
+}
+Acad::ErrorStatus AcDbBlockTableRecordIterator::getEntity(AcDbEntity*& ent, AcDb::OpenMode mode,
+                                                          bool openErased) const {
+  ent = nullptr;
+  if (done()) return Acad::eInvalidIndex;
+  return acdbOpenObject(ent, m_ids[m_pos], mode, openErased);
+}
+Acad::ErrorStatus AcDbBlockTableRecordIterator::seek(AcDbObjectId id) {
+  for (int i = 0; i < int(m_ids.size()); ++i)
+    if (m_ids[i] == id) {
+      m_pos = i;
+      return Acad::eOk;
+    }
+  return Acad::eInvalidInput;
+}
+
+// ---- layers ----
+ACRX_DXF_DEFINE_MEMBERS(AcDbLayerTableRecord, AcDbSymbolTableRecord, 0, 0, 0, LAYER, ObjectDBX)
+
+AcDbLayerTableRecord::AcDbLayerTableRecord() { m_color.setColorIndex(7); }
+
+#define LAYER_FLAG(SETTER, BIT)                          \
+  void AcDbLayerTableRecord::SETTER(bool on) {           \
+    if (!writeAllowed()) return;                         \
+    assertWriteEnabled();                                \
+    m_flags = Adesk::Int16(on ? (m_flags | BIT) : (m_flags & ~BIT)); \
+  }
+LAYER_FLAG(setIsFrozen, 1)
+LAYER_FLAG(setIsLocked, 4)
+#undef LAYER_FLAG
+void AcDbLayerTableRecord::setIsOff(bool off) {
+  if (!writeAllowed()) return;
+  assertWriteEnabled();
+  m_off = off;
+}
+Acad::ErrorStatus AcDbLayerTableRecord::setIsPlottable(bool plottable) {
+  if (!writeAllowed()) return Acad::eNotOpenForWrite;
+  assertWriteEnabled();
+  m_plottable = plottable;
+  return Acad::eOk;
+}
+void AcDbLayerTableRecord::setColor(const AcCmColor& color) {
+  if (!writeAllowed()) return;
+  // A layer has a colour of its own: ByLayer and ByBlock make no sense here.
+  if (color.isByLayer() || color.isByBlock()) return;
+  assertWriteEnabled();
+  m_color = color;
+}
+void AcDbLayerTableRecord::setLinetypeObjectId(AcDbObjectId id) {
+  if (!writeAllowed()) return;
+  assertWriteEnabled();
+  m_linetype = id;
+}
+Acad::ErrorStatus AcDbLayerTableRecord::setLineWeight(int weight) {
+  if (!writeAllowed()) return Acad::eNotOpenForWrite;
+  assertWriteEnabled();
+  m_lineWeight = weight;
+  return Acad::eOk;
+}
+
+Acad::ErrorStatus AcDbLayerTableRecord::dwgOutFields(AcDbDwgFiler* f) const {
+  AcDbSymbolTableRecord::dwgOutFields(f);
+  f->writeUInt32(m_color.color());
+  f->writeHardPointerId(m_linetype);
+  f->writeInt32(m_lineWeight);
+  f->writeBool(m_off);
+  f->writeBool(m_plottable);
+  return f->filerStatus();
+}
+Acad::ErrorStatus AcDbLayerTableRecord::dwgInFields(AcDbDwgFiler* f) {
+  if (AcDbSymbolTableRecord::dwgInFields(f) != Acad::eOk) return f->filerStatus();
+  Adesk::UInt32 c = 0;
+  f->readUInt32(&c);
+  m_color.setColor(c);
+  f->readHardPointerId(&m_linetype);
+  Adesk::Int32 lw = 0;
+  f->readInt32(&lw);
+  m_lineWeight = lw;
+  f->readBool(&m_off);
+  f->readBool(&m_plottable);
+  return f->filerStatus();
+}
+
+static std::wstring recordName(AcDbObjectId id) {
+  auto* rec = peek<AcDbSymbolTableRecord>(id);
+  return rec ? rec->nameText() : std::wstring();
+}
+static AcDbObjectId lookupRecord(AcDbObjectId tableId, const std::wstring& name) {
+  auto* table = peek<AcDbSymbolTable>(tableId);
+  return table ? table->findRecord(name) : AcDbObjectId();
+}
+
+Acad::ErrorStatus AcDbLayerTableRecord::dxfOutFields(AcDbDxfFiler* f) const {
+  AcDbSymbolTableRecord::dxfOutFields(f);
+  f->writeString(100, L"AcDbLayerTableRecord");
+  f->writeString(2, m_name.c_str());
+  f->writeInt16(70, m_flags);
+  Adesk::Int16 aci = m_color.isByColor() ? 7 : m_color.colorIndex();
+  f->writeInt16(62, m_off ? Adesk::Int16(-aci) : aci);
+  if (m_color.isByColor())
+    f->writeInt32(420, Adesk::Int32((m_color.red() << 16) | (m_color.green() << 8) | m_color.blue()));
+  std::wstring lt = recordName(m_linetype);
+  f->writeString(6, lt.empty() ? L"Continuous" : lt.c_str());
+  if (!m_plottable) f->writeInt16(290, 0);
+  f->writeInt16(370, Adesk::Int16(m_lineWeight));
+  return f->filerStatus();
+}
+Acad::ErrorStatus AcDbLayerTableRecord::dxfInFields(AcDbDxfFiler* f) {
+  if (AcDbSymbolTableRecord::dxfInFields(f) != Acad::eOk) return f->filerStatus();
+  if (!f->atSubclassData(L"AcDbLayerTableRecord")) return f->filerStatus();
+  return readSection(f, m_name, m_flags, [this, f](const resbuf& rb) {
+    switch (rb.restype) {
+      case 62:
+        m_off = rb.resval.rint < 0;
+        m_color.setColorIndex(Adesk::Int16(rb.resval.rint < 0 ? -rb.resval.rint : rb.resval.rint));
+        break;
+      case 420:
+        m_color.setRGB(Adesk::UInt8(rb.resval.rlong >> 16), Adesk::UInt8(rb.resval.rlong >> 8),
+                       Adesk::UInt8(rb.resval.rlong));
+        break;
+      case 6:
+        if (f->database()) m_linetype = lookupRecord(f->database()->linetypeTableId(), text(rb.resval.rstring));
+        break;
+      case 290: m_plottable = rb.resval.rint != 0; break;
+      case 370: m_lineWeight = rb.resval.rint; break;
+      default: break;
+    }
+  });
+}
+
+// ---- linetypes ----
+ACRX_DXF_DEFINE_MEMBERS(AcDbLinetypeTableRecord, AcDbSymbolTableRecord, 0, 0, 0, LTYPE, ObjectDBX)
+
+Acad::ErrorStatus AcDbLinetypeTableRecord::comments(const ACHAR*& t) const {
+  t = m_comments.c_str();
+  return Acad::eOk;
+}
+Acad::ErrorStatus AcDbLinetypeTableRecord::setComments(const ACHAR* t) {
+  if (!writeAllowed()) return Acad::eNotOpenForWrite;
+  assertWriteEnabled();
+  m_comments = text(t);
+  return Acad::eOk;
+}
+Acad::ErrorStatus AcDbLinetypeTableRecord::dwgOutFields(AcDbDwgFiler* f) const {
+  AcDbSymbolTableRecord::dwgOutFields(f);
+  f->writeString(m_comments.c_str());
+  f->writeDouble(m_patternLength);
+  return f->filerStatus();
+}
+Acad::ErrorStatus AcDbLinetypeTableRecord::dwgInFields(AcDbDwgFiler* f) {
+  if (AcDbSymbolTableRecord::dwgInFields(f) != Acad::eOk) return f->filerStatus();
+  f->readString(m_comments);
+  f->readDouble(&m_patternLength);
+  return f->filerStatus();
+}
+Acad::ErrorStatus AcDbLinetypeTableRecord::dxfOutFields(AcDbDxfFiler* f) const {
+  AcDbSymbolTableRecord::dxfOutFields(f);
+  f->writeString(100, L"AcDbLinetypeTableRecord");
+  f->writeString(2, m_name.c_str());
+  f->writeInt16(70, m_flags);
+  f->writeString(3, m_comments.c_str());
+  f->writeInt16(72, 65);
+  f->writeInt16(73, 0);
+  f->writeDouble(40, m_patternLength);
+  return f->filerStatus();
+}
+Acad::ErrorStatus AcDbLinetypeTableRecord::dxfInFields(AcDbDxfFiler* f) {
+  if (AcDbSymbolTableRecord::dxfInFields(f) != Acad::eOk) return f->filerStatus();
+  if (!f->atSubclassData(L"AcDbLinetypeTableRecord")) return f->filerStatus();
+  return readSection(f, m_name, m_flags, [this](const resbuf& rb) {
+    if (rb.restype == 3) m_comments = text(rb.resval.rstring);
+    else if (rb.restype == 40) m_patternLength = rb.resval.rreal;
+  });
+}
+
+// ---- text styles ----
+ACRX_DXF_DEFINE_MEMBERS(AcDbTextStyleTableRecord, AcDbSymbolTableRecord, 0, 0, 0, STYLE, ObjectDBX)
+
+#define STYLE_SETTER(NAME, MEMBER)                              \
+  Acad::ErrorStatus AcDbTextStyleTableRecord::NAME(double v) {  \
+    if (!writeAllowed()) return Acad::eNotOpenForWrite;         \
+    assertWriteEnabled();                                       \
+    MEMBER = v;                                                 \
+    return Acad::eOk;                                           \
+  }
+STYLE_SETTER(setTextSize, m_textSize)
+STYLE_SETTER(setXScale, m_xScale)
+STYLE_SETTER(setObliquingAngle, m_oblique)
+#undef STYLE_SETTER
+Acad::ErrorStatus AcDbTextStyleTableRecord::fileName(const ACHAR*& n) const { n = m_fileName.c_str(); return Acad::eOk; }
+Acad::ErrorStatus AcDbTextStyleTableRecord::bigFontFileName(const ACHAR*& n) const { n = m_bigFont.c_str(); return Acad::eOk; }
+Acad::ErrorStatus AcDbTextStyleTableRecord::setFileName(const ACHAR* n) {
+  if (!writeAllowed()) return Acad::eNotOpenForWrite;
+  assertWriteEnabled();
+  m_fileName = text(n);
+  return Acad::eOk;
+}
+Acad::ErrorStatus AcDbTextStyleTableRecord::setBigFontFileName(const ACHAR* n) {
+  if (!writeAllowed()) return Acad::eNotOpenForWrite;
+  assertWriteEnabled();
+  m_bigFont = text(n);
+  return Acad::eOk;
+}
+Acad::ErrorStatus AcDbTextStyleTableRecord::dwgOutFields(AcDbDwgFiler* f) const {
+  AcDbSymbolTableRecord::dwgOutFields(f);
+  f->writeDouble(m_textSize);
+  f->writeDouble(m_xScale);
+  f->writeDouble(m_oblique);
+  f->writeDouble(m_priorSize);
+  f->writeString(m_fileName.c_str());
+  f->writeString(m_bigFont.c_str());
+  f->writeInt16(m_generation);
+  return f->filerStatus();
+}
+Acad::ErrorStatus AcDbTextStyleTableRecord::dwgInFields(AcDbDwgFiler* f) {
+  if (AcDbSymbolTableRecord::dwgInFields(f) != Acad::eOk) return f->filerStatus();
+  f->readDouble(&m_textSize);
+  f->readDouble(&m_xScale);
+  f->readDouble(&m_oblique);
+  f->readDouble(&m_priorSize);
+  f->readString(m_fileName);
+  f->readString(m_bigFont);
+  f->readInt16(&m_generation);
+  return f->filerStatus();
+}
+Acad::ErrorStatus AcDbTextStyleTableRecord::dxfOutFields(AcDbDxfFiler* f) const {
+  AcDbSymbolTableRecord::dxfOutFields(f);
+  f->writeString(100, L"AcDbTextStyleTableRecord");
+  f->writeString(2, m_name.c_str());
+  f->writeInt16(70, m_flags);
+  f->writeDouble(40, m_textSize);
+  f->writeDouble(41, m_xScale);
+  f->writeAngle(50, m_oblique);
+  f->writeInt16(71, m_generation);
+  f->writeDouble(42, m_priorSize);
+  f->writeString(3, m_fileName.c_str());
+  f->writeString(4, m_bigFont.c_str());
+  return f->filerStatus();
+}
+Acad::ErrorStatus AcDbTextStyleTableRecord::dxfInFields(AcDbDxfFiler* f) {
+  if (AcDbSymbolTableRecord::dxfInFields(f) != Acad::eOk) return f->filerStatus();
+  if (!f->atSubclassData(L"AcDbTextStyleTableRecord")) return f->filerStatus();
+  return readSection(f, m_name, m_flags, [this](const resbuf& rb) {
+    switch (rb.restype) {
+      case 40: m_textSize = rb.resval.rreal; break;
+      case 41: m_xScale = rb.resval.rreal; break;
+      case 50: m_oblique = rb.resval.rreal * 3.14159265358979323846 / 180.0; break;
+      case 71: m_generation = rb.resval.rint; break;
+      case 42: m_priorSize = rb.resval.rreal; break;
+      case 3: m_fileName = text(rb.resval.rstring); break;
+      case 4: m_bigFont = text(rb.resval.rstring); break;
+      default: break;
+    }
+  });
+}
+
+// ---- registered applications ----
+ACRX_DXF_DEFINE_MEMBERS(AcDbRegAppTableRecord, AcDbSymbolTableRecord, 0, 0, 0, APPID, ObjectDBX)
+
+Acad::ErrorStatus AcDbRegAppTableRecord::dxfOutFields(AcDbDxfFiler* f) const {
+  AcDbSymbolTableRecord::dxfOutFields(f);
+  f->writeString(100, L"AcDbRegAppTableRecord");
+  f->writeString(2, m_name.c_str());
+  f->writeInt16(70, m_flags);
+  return f->filerStatus();
+}
+
+Acad::ErrorStatus AcDbRegAppTableRecord::dxfInFields(AcDbDxfFiler* f) {
+  if (AcDbSymbolTableRecord::dxfInFields(f) != Acad::eOk) return f->filerStatus();
+  if (!f->atSubclassData(L"AcDbRegAppTableRecord")) return f->filerStatus();
+  return readSection(f, m_name, m_flags, [](const resbuf&) {});
+}
+
+// ---- records filed unchanged ----
+#define RAW_RECORD(RECORD, DXF)                                                     \
+  ACRX_DXF_DEFINE_MEMBERS(RECORD, AcDbSymbolTableRecord, 0, 0, 0, DXF, ObjectDBX)   \
+  Acad::ErrorStatus RECORD::dwgOutFields(AcDbDwgFiler* f) const {                   \
+    AcDbSymbolTableRecord::dwgOutFields(f);                                         \
+    f->writeUInt32(Adesk::UInt32(rawItems.size()));                                 \
+    for (const auto& [code, value] : rawItems) {                                    \
+      f->writeInt32(code);                                                          \
+      f->writeString(value.c_str());                                                \
+    }                                                                               \
+    return f->filerStatus();                                                        \
+  }                                                                                 \
+  Acad::ErrorStatus RECORD::dwgInFields(AcDbDwgFiler* f) {                          \
+    if (AcDbSymbolTableRecord::dwgInFields(f) != Acad::eOk) return f->filerStatus(); \
+    Adesk::UInt32 n = 0;                                                            \
+    f->readUInt32(&n);                                                              \
+    if (f->filerStatus() != Acad::eOk) return f->filerStatus();                     \
+    rawItems.assign(n, {});                                                         \
+    for (auto& [code, value] : rawItems) {                                          \
+      Adesk::Int32 c = 0;                                                           \
+      f->readInt32(&c);                                                             \
+      code = c;                                                                     \
+      f->readString(value);                                                         \
+    }                                                                               \
+    return f->filerStatus();                                                        \
+  }                                                                                 \
+  Acad::ErrorStatus RECORD::dxfOutFields(AcDbDxfFiler* f) const {                   \
+    AcDbSymbolTableRecord::dxfOutFields(f);                                         \
+    for (const auto& [code, value] : rawItems) f->writeRawItem(code, value);        \
+    return f->filerStatus();                                                        \
+  }                                                                                 \
+  Acad::ErrorStatus RECORD::dxfInFields(AcDbDxfFiler* f) {                          \
+    if (AcDbSymbolTableRecord::dxfInFields(f) != Acad::eOk) return f->filerStatus(); \
+    rawItems.clear();                                                               \
+    int code;                                                                       \
+    std::wstring value;                                                             \
+    while (f->readRawItem(code, value) == Acad::eOk) {                              \
+      if (code == 2 && m_name.empty()) m_name = value;                              \
+      rawItems.emplace_back(code, value);                                           \
+    }                                                                               \
+    return f->filerStatus();                                                        \
+  }
+RAW_RECORD(AcDbViewportTableRecord, VPORT)
+RAW_RECORD(AcDbViewTableRecord, VIEW)
+RAW_RECORD(AcDbUCSTableRecord, UCS)
+RAW_RECORD(AcDbDimStyleTableRecord, DIMSTYLE)
+#undef RAW_RECORD

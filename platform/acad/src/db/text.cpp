@@ -1,0 +1,120 @@
+#include <charconv>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+
+#include "internal.h"
+
+namespace vantor::db {
+
+ACHAR* heapCopy(const std::wstring& s) {
+  auto* p = static_cast<ACHAR*>(std::malloc((s.size() + 1) * sizeof(ACHAR)));
+  std::memcpy(p, s.c_str(), (s.size() + 1) * sizeof(ACHAR));
+  return p;
+}
+
+std::string formatDouble(double v) {
+  char buf[32];
+  auto r = std::to_chars(buf, buf + sizeof buf, v);
+  std::string s(buf, r.ptr);
+  // DXF readers expect a decimal point in real values.
+  if (s.find_first_of(".eEn") == std::string::npos) s += ".0";
+  return s;
+}
+
+std::wstring formatDoubleW(double v) {
+  std::string s = formatDouble(v);
+  return std::wstring(s.begin(), s.end());
+}
+
+static std::string_view trim(std::string_view s) {
+  while (!s.empty() && (s.front() == ' ' || s.front() == '\t')) s.remove_prefix(1);
+  while (!s.empty() && (s.back() == ' ' || s.back() == '\t' || s.back() == '\r')) s.remove_suffix(1);
+  return s;
+}
+
+bool parseDouble(std::string_view s, double& v) {
+  s = trim(s);
+  if (!s.empty() && s.front() == '+') s.remove_prefix(1);
+  if (s.empty()) return false;
+  auto r = std::from_chars(s.data(), s.data() + s.size(), v);
+  return r.ec == std::errc() && r.ptr == s.data() + s.size();
+}
+
+bool parseInt(std::string_view s, long long& v) {
+  s = trim(s);
+  if (!s.empty() && s.front() == '+') s.remove_prefix(1);
+  if (s.empty()) return false;
+  auto r = std::from_chars(s.data(), s.data() + s.size(), v);
+  return r.ec == std::errc() && r.ptr == s.data() + s.size();
+}
+
+static std::string narrow(std::wstring_view s) {
+  std::string out;
+  out.reserve(s.size());
+  for (wchar_t c : s) out += (c < 128) ? char(c) : '?';
+  return out;
+}
+bool parseDoubleW(std::wstring_view s, double& v) { return parseDouble(narrow(s), v); }
+bool parseIntW(std::wstring_view s, long long& v) { return parseInt(narrow(s), v); }
+
+// Windows-1252 code points 0x80-0x9F.
+static const char16_t kCp1252High[32] = {
+    0x20AC, 0xFFFD, 0x201A, 0x0192, 0x201E, 0x2026, 0x2020, 0x2021, 0x02C6, 0x2030, 0x0160,
+    0x2039, 0x0152, 0xFFFD, 0x017D, 0xFFFD, 0xFFFD, 0x2018, 0x2019, 0x201C, 0x201D, 0x2022,
+    0x2013, 0x2014, 0x02DC, 0x2122, 0x0161, 0x203A, 0x0153, 0xFFFD, 0x017E, 0x0178};
+
+std::string toCp1252(std::wstring_view s) {
+  std::string out;
+  out.reserve(s.size());
+  for (wchar_t c : s) {
+    if (c < 0x80 || (c >= 0xA0 && c <= 0xFF)) {
+      out += char(c);
+      continue;
+    }
+    int found = -1;
+    for (int i = 0; i < 32; ++i)
+      if (kCp1252High[i] == char16_t(c) && kCp1252High[i] != 0xFFFD) found = i;
+    if (found >= 0) {
+      out += char(0x80 + found);
+    } else {
+      char buf[16];
+      std::snprintf(buf, sizeof buf, "\\U+%04X", unsigned(c));
+      out += buf;
+    }
+  }
+  return out;
+}
+
+static int hexDigit(char c) {
+  if (c >= '0' && c <= '9') return c - '0';
+  if (c >= 'a' && c <= 'f') return c - 'a' + 10;
+  if (c >= 'A' && c <= 'F') return c - 'A' + 10;
+  return -1;
+}
+
+std::wstring fromCp1252(std::string_view s) {
+  std::wstring out;
+  out.reserve(s.size());
+  for (size_t i = 0; i < s.size(); ++i) {
+    unsigned char c = static_cast<unsigned char>(s[i]);
+    if (c == '\\' && i + 6 < s.size() + 0 && s.size() - i >= 7 && s[i + 1] == 'U' && s[i + 2] == '+') {
+      int v = 0, j = 3;
+      for (; j < 7; ++j) {
+        int d = hexDigit(s[i + j]);
+        if (d < 0) break;
+        v = v * 16 + d;
+      }
+      if (j == 7) {
+        out += wchar_t(v);
+        i += 6;
+        continue;
+      }
+    }
+    if (c >= 0x80 && c < 0xA0) out += wchar_t(kCp1252High[c - 0x80]);
+    else out += wchar_t(c);
+  }
+  return out;
+}
+
+}  // namespace vantor::db

@@ -1,0 +1,104 @@
+#include "acad/dbsymtb.h"
+#include "internal.h"
+
+using namespace vantor::db;
+
+namespace {
+bool validXDataCode(int c) {
+  return (c >= 1000 && c <= 1005) || (c >= 1010 && c <= 1013) || (c >= 1040 && c <= 1042) ||
+         c == 1070 || c == 1071;
+}
+
+// The host's per-object byte count of extended data.
+int xdataSize(const std::vector<AcDbObject::Extras::XDataApp>& apps) {
+  int size = 0;
+  for (const auto& app : apps) {
+    size += 2;
+    for (const auto& v : app.items) {
+      switch (v.type) {
+        case AcDb::kDwgText: size += 3 + int(v.text.size()); break;
+        case AcDb::kDwgBChunk: size += 2 + int(v.bytes.size()); break;
+        case AcDb::kDwg3Real: size += 25; break;
+        case AcDb::kDwgReal: size += 9; break;
+        case AcDb::kDwgInt16: size += 3; break;
+        case AcDb::kDwgInt32: size += 5; break;
+        default: size += 9; break;
+      }
+    }
+  }
+  return size;
+}
+
+bool regappExists(AcDbDatabase* db, const std::wstring& app) {
+  if (!db) return false;
+  auto* table = peek<AcDbRegAppTable>(db->regAppTableId());
+  return table && !table->findRecord(app).isNull();
+}
+}  // namespace
+
+resbuf* AcDbObject::xData(const ACHAR* regappName) const {
+  if (!m_extras) return nullptr;
+  resbuf* head = nullptr;
+  resbuf* tail = nullptr;
+  auto link = [&](resbuf* rb) {
+    if (tail) tail->rbnext = rb;
+    else head = rb;
+    tail = rb;
+  };
+  for (const auto& app : m_extras->xdata) {
+    if (regappName && !iequals(app.app, regappName)) continue;
+    resbuf* name = acutNewRb(1001);
+    name->resval.rstring = heapCopy(app.app);
+    link(name);
+    for (const auto& v : app.items) link(v.toResbuf(database()));
+  }
+  return head;
+}
+
+Acad::ErrorStatus AcDbObject::setXData(const resbuf* xdata) {
+  if (m_erased) return Acad::eWasErased;
+  if (!writeAllowed()) return Acad::eNotOpenForWrite;
+  if (!xdata) return Acad::eOk;
+  // Parse and check everything before changing anything.
+  std::vector<Extras::XDataApp> incoming;
+  int depth = 0;
+  for (const resbuf* rb = xdata; rb; rb = rb->rbnext) {
+    if (rb->restype == 1001) {
+      if (depth != 0 || !rb->resval.rstring || !*rb->resval.rstring) return Acad::eInvalidInput;
+      incoming.push_back({rb->resval.rstring, {}});
+      continue;
+    }
+    if (incoming.empty() || !validXDataCode(rb->restype)) return Acad::eInvalidInput;
+    AcDbTypedValue v;
+    if (AcDbTypedValue::fromResbuf(*rb, v) != Acad::eOk) return Acad::eInvalidInput;
+    if (rb->restype == 1002) {
+      if (v.text == L"{") ++depth;
+      else if (v.text == L"}") --depth;
+      else return Acad::eInvalidInput;
+      if (depth < 0) return Acad::eInvalidInput;
+    }
+    incoming.back().items.push_back(std::move(v));
+  }
+  if (depth != 0) return Acad::eInvalidInput;
+  AcDbDatabase* db = database() ? database() : acdbHostApplicationServices()->workingDatabase();
+  for (const auto& app : incoming)
+    if (!regappExists(db, app.app)) return Acad::eRegappIdNotFound;
+
+  std::vector<Extras::XDataApp> merged = m_extras ? m_extras->xdata : std::vector<Extras::XDataApp>{};
+  for (auto& app : incoming) {
+    auto it = merged.begin();
+    while (it != merged.end() && !iequals(it->app, app.app)) ++it;
+    if (app.items.empty()) {
+      if (it != merged.end()) merged.erase(it);  // the name alone removes the application's data
+    } else if (it != merged.end()) {
+      it->items = std::move(app.items);
+    } else {
+      merged.push_back(std::move(app));
+    }
+  }
+  if (xdataSize(merged) > kMaxXDataSize) return Acad::eXdataSizeExceeded;
+  assertWriteEnabled();
+  extras().xdata = std::move(merged);
+  m_xdataModified = true;
+  return Acad::eOk;
+}
