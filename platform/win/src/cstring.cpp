@@ -6,6 +6,7 @@
 
 #include "win/cobject.h"
 #include "win/codepage.h"
+#include "win/oleauto.h"
 #include "win/text.h"
 
 namespace vantor::win {
@@ -363,6 +364,10 @@ BOOL CString::LoadString(HINSTANCE instance, UINT id) {
   if (!LoadStringResource(instance, id, text)) return FALSE;
   s_ = std::move(text);
   return TRUE;
+}
+
+BSTR CString::AllocSysString() const {
+  return SysAllocStringLen(s_.data(), static_cast<UINT>(s_.size()));
 }
 
 CString operator+(const CString& a, const CString& b) {
