@@ -92,4 +92,18 @@ void BM_IntersectTwoPolylines(benchmark::State& state)
 }
 BENCHMARK(BM_IntersectTwoPolylines)->Unit(benchmark::kMillisecond);
 
+// The same with both curves built beforehand, as an entity keeps its geometry between queries.
+void BM_IntersectPrebuilt(benchmark::State& state)
+{
+    const Curve a = curveOf(wavy(0.0, 3.0));
+    const Curve b = curveOf(wavy(1.3, 2.5));
+    a.tree();
+    b.tree();
+    for (auto _ : state) {
+        const std::vector<Intersection> xs = intersect(a, b);
+        benchmark::DoNotOptimize(xs.data());
+    }
+}
+BENCHMARK(BM_IntersectPrebuilt)->Unit(benchmark::kMillisecond);
+
 }  // namespace

@@ -9,7 +9,15 @@ namespace vantor::geom {
 // Angle in [0, 2pi).
 inline double normalizeAngle(double a)
 {
-    a = std::fmod(a, AcGe::kTwoPi);
+    // Most angles are at most one turn off; fmod only for the rest.
+    if (a >= 0.0 && a < AcGe::kTwoPi)
+        return a;
+    if (a < 0.0 && a >= -AcGe::kTwoPi)
+        a += AcGe::kTwoPi;
+    else if (a >= AcGe::kTwoPi && a < 2.0 * AcGe::kTwoPi)
+        a -= AcGe::kTwoPi;
+    else
+        a = std::fmod(a, AcGe::kTwoPi);
     if (a < 0.0)
         a += AcGe::kTwoPi;
     return a >= AcGe::kTwoPi ? 0.0 : a;

@@ -85,7 +85,7 @@ void lineArc(const Segment& l, const SegRange& rl, const Segment& c, const SegRa
         // Foot of the perpendicular from the centre, and its distance.
         const double s = (c.center.x - l.start.x) * ux + (c.center.y - l.start.y) * uy;
         const AcGePoint2d foot(l.start.x + s * ux, l.start.y + s * uy);
-        const double h = foot.distanceTo(c.center);
+        const double h = planarLength(foot.x - c.center.x, foot.y - c.center.y);
         if (std::fabs(h - c.radius) <= tol) {
             pts.push_back(foot);
         } else if (h < c.radius) {

@@ -1,7 +1,5 @@
 #include "segtree.h"
 
-#include <algorithm>
-#include <numeric>
 
 namespace vantor::geom {
 
@@ -9,49 +7,46 @@ namespace {
 constexpr int kLeafSize = 4;
 }
 
+// Segments of a curve follow each other in space, so runs of neighbours make tight boxes:
+// leaves hold consecutive segments and each level pairs consecutive nodes. Building is linear.
 SegmentTree::SegmentTree(const std::vector<Segment>& segs)
 {
     const int n = static_cast<int>(segs.size());
     if (n == 0)
         return;
-    std::vector<Box2> boxes(n);
-    std::vector<double> cx(n), cy(n);
-    for (int i = 0; i < n; ++i) {
-        boxes[i] = segs[i].box();
-        cx[i] = 0.5 * (boxes[i].minX + boxes[i].maxX);
-        cy[i] = 0.5 * (boxes[i].minY + boxes[i].maxY);
+    mBoxes.reserve(n);
+    for (const Segment& s : segs)
+        mBoxes.push_back(s.box());
+    mNodes.reserve(static_cast<size_t>(n) + 2);
+    std::vector<int> level;
+    for (int begin = 0; begin < n; begin += kLeafSize) {
+        Node leaf;
+        leaf.begin = begin;
+        leaf.count = std::min(kLeafSize, n - begin);
+        for (int i = begin; i < begin + leaf.count; ++i)
+            leaf.box.add(mBoxes[i]);
+        level.push_back(static_cast<int>(mNodes.size()));
+        mNodes.push_back(leaf);
     }
-    mOrder.resize(n);
-    std::iota(mOrder.begin(), mOrder.end(), 0);
-    mNodes.reserve(static_cast<size_t>(n) + 1);
-    build(boxes, cx, cy, 0, n);
-}
-
-int SegmentTree::build(std::vector<Box2>& boxes, std::vector<double>& cx, std::vector<double>& cy, int begin,
-                       int end)
-{
-    const int index = static_cast<int>(mNodes.size());
-    mNodes.emplace_back();
-    Box2 box, centres;
-    for (int i = begin; i < end; ++i) {
-        box.add(boxes[mOrder[i]]);
-        centres.add(cx[mOrder[i]], cy[mOrder[i]]);
+    while (level.size() > 1) {
+        std::vector<int> up;
+        up.reserve(level.size() / 2 + 1);
+        for (size_t i = 0; i < level.size(); i += 2) {
+            if (i + 1 == level.size()) {
+                up.push_back(level[i]);
+                continue;
+            }
+            Node parent;
+            parent.left = level[i];
+            parent.right = level[i + 1];
+            parent.box = mNodes[parent.left].box;
+            parent.box.add(mNodes[parent.right].box);
+            up.push_back(static_cast<int>(mNodes.size()));
+            mNodes.push_back(parent);
+        }
+        level.swap(up);
     }
-    mNodes[index].box = box;
-    if (end - begin <= kLeafSize) {
-        mNodes[index].begin = begin;
-        mNodes[index].count = end - begin;
-        return index;
-    }
-    const bool alongX = centres.maxX - centres.minX >= centres.maxY - centres.minY;
-    const int mid = begin + (end - begin) / 2;
-    std::nth_element(mOrder.begin() + begin, mOrder.begin() + mid, mOrder.begin() + end,
-                     [&](int a, int b) { return alongX ? cx[a] < cx[b] : cy[a] < cy[b]; });
-    const int left = build(boxes, cx, cy, begin, mid);
-    const int right = build(boxes, cx, cy, mid, end);
-    mNodes[index].left = left;
-    mNodes[index].right = right;
-    return index;
+    mRoot = level[0];
 }
 
 }  // namespace vantor::geom

@@ -2,6 +2,7 @@
 
 #include "acad/gesegment.h"
 
+#include <algorithm>
 #include <vector>
 
 namespace vantor::geom {
@@ -15,11 +16,10 @@ public:
     struct Node {
         Box2 box;
         int left = -1, right = -1;  // children, or -1 for a leaf
-        int begin = 0, count = 0;   // leaf items in order()
+        int begin = 0, count = 0;   // leaf: segments begin .. begin + count - 1
     };
 
     const std::vector<Node>& nodes() const { return mNodes; }
-    const std::vector<int>& order() const { return mOrder; }
     bool empty() const { return mNodes.empty(); }
 
     // Calls visit(i, j) for every pair of segments of a and b whose boxes overlap within tol.
@@ -32,10 +32,9 @@ public:
     void nearest(double x, double y, double boundSqrd, Visit&& visit) const;
 
 private:
-    int build(std::vector<Box2>& boxes, std::vector<double>& cx, std::vector<double>& cy, int begin, int end);
-
     std::vector<Node> mNodes;
-    std::vector<int> mOrder;
+    std::vector<Box2> mBoxes;  // one per segment
+    int mRoot = 0;
 };
 
 template <class Visit>
@@ -43,7 +42,7 @@ void SegmentTree::overlappingPairs(const SegmentTree& a, const SegmentTree& b, d
 {
     if (a.empty() || b.empty())
         return;
-    std::vector<std::pair<int, int>> stack{{0, 0}};
+    std::vector<std::pair<int, int>> stack{{a.mRoot, b.mRoot}};
     while (!stack.empty()) {
         const auto [ia, ib] = stack.back();
         stack.pop_back();
@@ -53,9 +52,10 @@ void SegmentTree::overlappingPairs(const SegmentTree& a, const SegmentTree& b, d
             continue;
         const bool leafA = na.left < 0, leafB = nb.left < 0;
         if (leafA && leafB) {
-            for (int i = 0; i < na.count; ++i)
-                for (int j = 0; j < nb.count; ++j)
-                    visit(a.mOrder[na.begin + i], b.mOrder[nb.begin + j]);
+            for (int i = na.begin; i < na.begin + na.count; ++i)
+                for (int j = nb.begin; j < nb.begin + nb.count; ++j)
+                    if (a.mBoxes[i].overlaps(b.mBoxes[j], tol))
+                        visit(i, j);
             continue;
         }
         const double areaA = (na.box.maxX - na.box.minX) + (na.box.maxY - na.box.minY);
@@ -75,15 +75,16 @@ void SegmentTree::nearest(double x, double y, double boundSqrd, Visit&& visit) c
 {
     if (empty())
         return;
-    std::vector<int> stack{0};
+    std::vector<int> stack{mRoot};
     while (!stack.empty()) {
         const Node& n = mNodes[stack.back()];
         stack.pop_back();
         if (n.box.distanceSqrdTo(x, y) > boundSqrd)
             continue;
         if (n.left < 0) {
-            for (int i = 0; i < n.count; ++i)
-                boundSqrd = visit(mOrder[n.begin + i]);
+            for (int i = n.begin; i < n.begin + n.count; ++i)
+                if (mBoxes[i].distanceSqrdTo(x, y) <= boundSqrd)
+                    boundSqrd = visit(i);
             continue;
         }
         const double dl = mNodes[n.left].box.distanceSqrdTo(x, y);
