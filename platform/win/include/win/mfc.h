@@ -22,3 +22,4 @@
 #include "win/global_memory.h"
 #include "win/clipboard.h"
 #include "win/system.h"
+#include "win/stdio.h"

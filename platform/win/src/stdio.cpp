@@ -1,0 +1,142 @@
+#include "win/stdio.h"
+
+#include <cerrno>
+#include <cstring>
+#include <string>
+
+#include "win/codepage.h"
+#include "win/paths.h"
+#include "win/text.h"
+
+namespace {
+
+// Text-mode translation over a binary stream.
+struct TextStream {
+  FILE* file;
+  bool ended = false;  // a Ctrl-Z was read
+};
+
+ssize_t TextRead(void* cookie, char* buffer, size_t size) {
+  auto* s = static_cast<TextStream*>(cookie);
+  size_t n = 0;
+  while (n < size && !s->ended) {
+    const int c = std::fgetc(s->file);
+    if (c == EOF) break;
+    if (c == 0x1A) {
+      s->ended = true;
+      break;
+    }
+    if (c == '\r') {
+      const int next = std::fgetc(s->file);
+      if (next == '\n') {
+        buffer[n++] = '\n';
+        continue;
+      }
+      if (next != EOF) std::ungetc(next, s->file);
+    }
+    buffer[n++] = static_cast<char>(c);
+  }
+  if (n == 0 && std::ferror(s->file)) return -1;
+  return static_cast<ssize_t>(n);
+}
+
+ssize_t TextWrite(void* cookie, const char* buffer, size_t size) {
+  auto* s = static_cast<TextStream*>(cookie);
+  std::string out;
+  out.reserve(size + size / 16);
+  for (size_t i = 0; i < size; ++i) {
+    if (buffer[i] == '\n') out += '\r';
+    out += buffer[i];
+  }
+  if (std::fwrite(out.data(), 1, out.size(), s->file) != out.size()) return 0;
+  return static_cast<ssize_t>(size);
+}
+
+int TextSeek(void* cookie, off64_t* offset, int whence) {
+  auto* s = static_cast<TextStream*>(cookie);
+  if (fseeko(s->file, *offset, whence) != 0) return -1;
+  s->ended = false;
+  *offset = ftello(s->file);
+  return 0;
+}
+
+int TextClose(void* cookie) {
+  auto* s = static_cast<TextStream*>(cookie);
+  const int r = std::fclose(s->file);
+  delete s;
+  return r;
+}
+
+}  // namespace
+
+FILE* _wfopen(const wchar_t* path, const wchar_t* mode) {
+  if (!path || !mode) {
+    errno = EINVAL;
+    return nullptr;
+  }
+  std::string m;
+  bool binary = false;
+  for (const wchar_t* p = mode; *p && *p != L','; ++p) {  // ",ccs=..." is not supported
+    if (*p == L'b') binary = true;
+    else if (*p == L'r' || *p == L'w' || *p == L'a' || *p == L'+') m += static_cast<char>(*p);
+  }
+  if (m.empty() || (m[0] != 'r' && m[0] != 'w' && m[0] != 'a')) {
+    errno = EINVAL;
+    return nullptr;
+  }
+  FILE* file = std::fopen(vantor::win::NativePath(path).c_str(), (m + "b").c_str());
+  if (!file || binary) return file;
+  auto* s = new TextStream{file};
+  FILE* text = fopencookie(s, m.c_str(), cookie_io_functions_t{TextRead, TextWrite, TextSeek, TextClose});
+  if (!text) {
+    std::fclose(file);
+    delete s;
+  }
+  return text;
+}
+
+errno_t _wfopen_s(FILE** file, const wchar_t* path, const wchar_t* mode) {
+  if (!file) return EINVAL;
+  *file = _wfopen(path, mode);
+  return *file ? 0 : errno;
+}
+
+namespace vantor::win {
+
+wchar_t* fgetws(wchar_t* buffer, int count, FILE* file) {
+  if (!buffer || count <= 0 || !file) return nullptr;
+  int n = 0;
+  while (n < count - 1) {
+    const int c = std::fgetc(file);
+    if (c == EOF) break;
+    buffer[n++] = AnsiCharToWide(static_cast<char>(c));
+    if (c == '\n') break;
+  }
+  if (n == 0 && count > 1) return nullptr;
+  buffer[n] = L'\0';
+  return buffer;
+}
+
+int fputws(const wchar_t* text, FILE* file) {
+  if (!text || !file) return -1;
+  const std::string bytes = WideToAnsi(text);
+  return std::fwrite(bytes.data(), 1, bytes.size(), file) == bytes.size() ? 0 : -1;
+}
+
+int vfwprintf(FILE* file, const wchar_t* format, va_list args) {
+  if (!file) return -1;
+  const std::wstring text = FormatV(format, args);
+  const std::string bytes = WideToAnsi(text);
+  if (std::fwrite(bytes.data(), 1, bytes.size(), file) != bytes.size()) return -1;
+  return static_cast<int>(text.size());
+}
+
+int fwprintf(FILE* file, const wchar_t* format, ...) {
+  va_list args;
+  va_start(args, format);
+  const int n = vantor::win::vfwprintf(file, format, args);
+  va_end(args);
+  return n;
+}
+
+}  // namespace vantor::win
