@@ -1,16 +1,24 @@
 #pragma once
 // Control of the headless host: what a test or the vantor program sets up
-// and reads back around the plug-ins (transcript, support path, alerts).
+// and reads back around the plug-ins (transcript, support path, modules,
+// documents, scripted input, recorded progress, undo, scripts).
 
 #include <filesystem>
 #include <functional>
+#include <iosfwd>
+#include <memory>
 #include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
 
+class AcApDocument;
+class AcDbDatabase;
+struct HINSTANCE__;
+
 namespace vantor::host {
 
+// ---- Command line
 // Everything acutPrintf (and the host itself) wrote to the command line.
 const std::wstring& transcript();
 void clearTranscript();
@@ -19,7 +27,11 @@ void clearTranscript();
 void setTranscriptEcho(std::function<void(std::wstring_view)> sink);
 // Appends text to the transcript as the host's own output.
 void printToCommandLine(std::wstring_view text);
+// Texts shown by acedAlert, oldest first.
+const std::vector<std::wstring>& alerts();
+void clearAlerts();
 
+// ---- Files
 // Support path searched by acedFindFile after the drawing's folder.
 void setSupportPath(std::vector<std::filesystem::path> folders);
 void addSupportPath(const std::filesystem::path& folder);
@@ -27,8 +39,96 @@ const std::vector<std::filesystem::path>& supportPath();
 // The search of acedFindFile.
 std::optional<std::filesystem::path> findFile(const std::filesystem::path& name);
 
-// Texts shown by acedAlert, oldest first.
-const std::vector<std::wstring>& alerts();
-void clearAlerts();
+// ---- Modules
+// Folders where bare module names are looked up (the build's module folder).
+void setModulePath(std::vector<std::filesystem::path> folders);
+const std::vector<std::filesystem::path>& modulePath();
+// File names of the loaded modules and host applications, in load order.
+std::vector<std::wstring> loadedModules();
+// An application of the host itself (no library): listed by acedArxLoaded,
+// and loading a module of that name succeeds without a file.
+void registerHostApplication(const std::wstring& name);
+void unregisterHostApplication(std::wstring_view name);
+// End of a session: every module is unloaded, newest first, locked or not.
+void unloadAllModules();
+
+// ---- Documents
+// Takes the database into a new document and makes it current. fileName is
+// the drawing's path (empty for a new drawing).
+AcApDocument* addDocument(AcDbDatabase* database, std::filesystem::path fileName,
+                          std::function<void(AcDbDatabase*)> deleter);
+// A new drawing with the default tables, made current.
+AcApDocument* newDrawing();
+// Reads a DXF drawing into a new current document; null (and error) on failure.
+AcApDocument* openDrawing(const std::filesystem::path& file, std::wstring* error = nullptr);
+// Writes the drawing as DXF to file (empty: its own file name), which then
+// becomes the document's file name.
+bool saveDrawing(AcApDocument* doc, const std::filesystem::path& file = {}, std::wstring* error = nullptr);
+void closeDocument(AcApDocument* doc);
+void closeAllDocuments();
+void setDocumentFileName(AcApDocument* doc, const std::filesystem::path& fileName);
+// The module handle last pushed with pushResourceHandle (null when none).
+HINSTANCE__* currentResourceHandle();
+
+// ---- Commands
+enum class CommandOutcome { kDone, kUnknown, kThrew };
+// Runs a registered command by name in the current document's context, as
+// one undo step. Unknown names print the host's message.
+CommandOutcome runCommand(std::wstring_view name);
+
+// ---- Scripted input
+// Answers for the prompts of acedGetXxx, acedEntSel, acedSSGet and jigs, one
+// a line (see the vantor script syntax). A prompt with no line left answers
+// as a cancel, so nothing waits.
+void setInput(std::vector<std::wstring> lines);
+void appendInput(const std::vector<std::wstring>& lines);
+void pushInputFront(const std::wstring& line);
+size_t pendingInput();
+std::optional<std::wstring> takeInputLine();
+// Answers that did not fit their prompt (the prompt answered RTCAN).
+const std::vector<std::wstring>& inputErrors();
+void clearInputErrors();
+
+// ---- Undo
+// Undoes the latest count command steps of the current drawing; returns how
+// many there were.
+int undo(int count = 1);
+void clearUndo();
+
+// ---- LISP
+struct LispResult {
+  bool ok = false;
+  std::wstring value;  // the returned value in LISP's printed form ("nil" when none)
+  std::wstring error;
+};
+// Calls a registered LISP function with literal arguments, e.g.
+// "(DtmDepth 12.5 3.0)": numbers, strings, nil, T, lists (two or three
+// numbers make a point) and #1F for the entity with that handle.
+LispResult evaluateLisp(std::wstring_view expression);
+
+// ---- Status bar
+// Recorded progress meter calls: "start LABEL MIN MAX", "pos N", "restore".
+const std::vector<std::wstring>& progressEvents();
+void clearProgressEvents();
+
+// ---- Scripts
+struct ScriptResult {
+  bool ok = true;
+  int line = 0;  // 1-based line that could not be taken
+  std::wstring error;
+};
+// Runs a vantor script: one input a line; in command context the first word
+// is a command (the rest of the line is its first answer), later lines answer
+// its prompts; "(name args...)" calls a LISP function; ";" starts a comment.
+// Commands of the host: ARXLOAD name, ARXUNLOAD name, UNDO [n], SAVE [file],
+// SAVEAS file, LIST [#handle ...]. Stops at the first line that cannot be
+// taken (unknown command, module that does not load, answer that does not
+// fit, file that cannot be written).
+ScriptResult runScript(const std::vector<std::wstring>& lines);
+
+// ---- Session
+// Unloads every module, closes every document, empties input, transcript and
+// records; keeps the support and module paths.
+void resetSession();
 
 }  // namespace vantor::host

@@ -2,11 +2,72 @@
 // Runtime pieces shared between the source files of the host runtime.
 
 #include <filesystem>
+#include <functional>
+#include <optional>
+#include <string_view>
 #include <string>
+#include <vector>
+
+class AcApDocument;
+class AcDbDatabase;
 
 namespace vantor::host::detail {
 
 // Folder of the current document's drawing file; empty when it has none.
 std::filesystem::path currentDrawingFolder();
 
+// The module whose entry point is running (null outside of module messages);
+// things it registers are owned by it and go when it is unloaded.
+const void* currentModule();
+void removeCommandsOwnedBy(const void* module);
+void removeLispFunctionsOwnedBy(const void* module);
+
+// Open documents in opening order; runs fn with each made current in turn
+// and the previous current document restored afterwards.
+std::vector<AcApDocument*> openDocuments();
+void forEachDocumentAsCurrent(const std::function<void(AcApDocument*)>& fn);
+}  // namespace vantor::host::detail
+
+#include "acad/rxdlinkr.h"
+
+namespace vantor::host::detail {
+// Sends a message to every loaded module, oldest first.
+void broadcast(AcRx::AppMsgCode msg);
+// Sends kInvkSubrMsg to the module that defined a LISP function.
+AcRx::AppRetCode invokeSubr(const void* module);
+// Runs when the current document changes (null: none left).
+void currentDatabaseChanged(AcDbDatabase* database);
+// Marks whether a command of document context is running.
+void setCommandContext(bool documentContext);
+}  // namespace vantor::host::detail
+
+namespace vantor::host::detail {
+// Empties the pick-first set (commands without ACRX_CMD_USEPICKSET).
+void clearPickfirst();
+// Each command is one undo step: the changes between these two calls.
+void beginUndoStep(const std::wstring& commandName);
+void endUndoStep();
+}  // namespace vantor::host::detail
+
+#include "acad/resbuf.h"
+
+namespace vantor::host::detail {
+// The entity of a hexadecimal handle in the current drawing (false: none or erased).
+bool entityNameFromHandle(std::wstring_view hex, ads_name out);
+std::wstring handleOfEntityName(const ads_name name);
+std::optional<double> parseNumber(std::wstring_view text);
+std::optional<long long> parseInteger(std::wstring_view text);
+}  // namespace vantor::host::detail
+
+class AcDbObjectId;
+namespace vantor::host::detail {
+// The entity with that hexadecimal handle in the working database (null id
+// when there is none, it is erased or it is no entity).
+AcDbObjectId entityOfHandle(std::wstring_view hex);
+}  // namespace vantor::host::detail
+
+namespace vantor::host::detail {
+// Undo recording follows the documents' databases.
+void watchDatabase(AcDbDatabase* db);
+void forgetDatabase(AcDbDatabase* db);
 }  // namespace vantor::host::detail

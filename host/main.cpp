@@ -1,0 +1,121 @@
+// vantor [--open DRAWING.dxf] [--support DIR]... [--load MODULE]... [--save OUT.dxf] [SCRIPT]
+//
+// Opens the drawing (else a new one), puts each DIR on the support path, loads
+// the modules from the build's module folder, runs the script (the file, else
+// standard input), saves, and prints the command-line transcript on standard
+// output. Exit status 0 when the script ran to its end; 1 with a message on
+// standard error when a line could not be taken or a file could not be read or
+// written; 2 for a wrong command line.
+
+#include <cstdio>
+#include <fstream>
+#include <iostream>
+#include <iterator>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "acad/acdocman.h"
+#include "acad/hostsession.h"
+#include "acad/rxdlinkr.h"
+#include "script_text.h"
+#include "win/codepage.h"
+
+namespace fs = std::filesystem;
+namespace host = vantor::host;
+
+namespace {
+
+struct Options {
+  fs::path open, save, script;
+  std::vector<fs::path> support;
+  std::vector<std::string> load;
+};
+
+const char* const kUsage =
+    "usage: vantor [--open DRAWING.dxf] [--support DIR]... [--load MODULE]... [--save OUT.dxf] [SCRIPT]\n";
+
+bool parse(int argc, char** argv, Options& o) {
+  for (int i = 1; i < argc; ++i) {
+    const std::string a = argv[i];
+    auto value = [&](fs::path& into) {
+      if (i + 1 >= argc) return false;
+      into = argv[++i];
+      return true;
+    };
+    if (a == "--open") {
+      if (!value(o.open)) return false;
+    } else if (a == "--save") {
+      if (!value(o.save)) return false;
+    } else if (a == "--support") {
+      fs::path dir;
+      if (!value(dir)) return false;
+      o.support.push_back(dir);
+    } else if (a == "--load") {
+      if (i + 1 >= argc) return false;
+      o.load.push_back(argv[++i]);
+    } else if (a == "-h" || a == "--help") {
+      std::cout << kUsage;
+      std::exit(0);
+    } else if (!a.empty() && a[0] == '-' && a != "-") {
+      return false;
+    } else if (o.script.empty()) {
+      o.script = a;
+    } else {
+      return false;
+    }
+  }
+  return true;
+}
+
+int fail(const std::wstring& message) {
+  std::cout.flush();
+  std::cerr << "vantor: " << vantor::win::WideToUtf8(message) << "\n";
+  host::resetSession();
+  return 1;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  Options o;
+  if (!parse(argc, argv, o)) {
+    std::cerr << kUsage;
+    return 2;
+  }
+  host::setTranscriptEcho([](std::wstring_view text) { std::cout << vantor::win::WideToUtf8(text); });
+  host::setModulePath({fs::path(VANTOR_MODULE_DIR)});
+  for (const auto& dir : o.support) {
+    std::error_code ec;
+    host::addSupportPath(fs::absolute(dir, ec));
+  }
+
+  std::wstring error;
+  if (!o.open.empty()) {
+    if (!host::openDrawing(o.open, &error)) return fail(error);
+  } else {
+    host::newDrawing();
+  }
+  for (const auto& name : o.load) {
+    const std::wstring wide = vantor::win::Utf8ToWide(name);
+    if (!acrxDynamicLinker->loadModule(wide.c_str(), true)) return fail(L"module " + wide + L" does not load");
+  }
+
+  std::string bytes;
+  if (!o.script.empty() && o.script != "-") {
+    std::ifstream in(o.script, std::ios::binary);
+    if (!in) return fail(L"cannot read script " + o.script.wstring());
+    bytes.assign(std::istreambuf_iterator<char>(in), {});
+  } else {
+    bytes.assign(std::istreambuf_iterator<char>(std::cin), {});
+  }
+  const host::ScriptResult r = host::runScript(vantor::host_program::scriptLines(bytes));
+  if (!r.ok) {
+    const std::wstring where = o.script.empty() ? L"<stdin>" : o.script.wstring();
+    return fail(where + L":" + std::to_wstring(r.line) + L": " + r.error);
+  }
+  if (!o.save.empty() && !host::saveDrawing(acDocManager->curDocument(), o.save, &error)) return fail(error);
+  host::printToCommandLine(L"\n");
+  host::resetSession();
+  return 0;
+}

@@ -1,0 +1,187 @@
+#include "input_queue.h"
+
+#include <charconv>
+#include <cwctype>
+#include <deque>
+
+#include "acad/acedads.h"
+#include "acad/hostsession.h"
+#include "text_util.h"
+
+namespace vantor::host::detail {
+
+namespace {
+
+struct InputState {
+  std::deque<std::wstring> lines;
+  std::vector<std::wstring> errors;
+  InitGet init;
+  std::wstring lastKeyword;
+};
+
+InputState& input() {
+  static InputState s;
+  return s;
+}
+
+std::string ascii(std::wstring_view text) {
+  std::string out;
+  for (wchar_t c : text) {
+    if (c > 127) return {};
+    out += static_cast<char>(c);
+  }
+  return out;
+}
+
+// The capital letters of a keyword are its shortcut ("eXit" -> "X"); a keyword
+// written all in capitals or without capitals needs a prefix of it.
+bool keywordMatches(const std::wstring& keyword, std::wstring_view text) {
+  if (text.empty()) return false;
+  if (equalNoCase(keyword, text)) return true;
+  std::wstring capitals;
+  for (wchar_t c : keyword)
+    if (std::iswupper(c)) capitals += c;
+  if (!capitals.empty() && capitals.size() < keyword.size() && equalNoCase(capitals, text)) return true;
+  if (text.size() > keyword.size() || !equalNoCase(keyword.substr(0, text.size()), text)) return false;
+  size_t leading = 0;
+  while (leading < keyword.size() && std::iswupper(keyword[leading])) ++leading;
+  if (leading == keyword.size()) return false;  // all capitals: the whole word
+  return text.size() >= std::max<size_t>(leading, 1);
+}
+
+}  // namespace
+
+Answer promptForAnswer(const wchar_t* prompt) {
+  if (prompt) printToCommandLine(prompt);
+  auto line = takeInputLine();
+  if (!line) {
+    printToCommandLine(L"*Cancel*\n");
+    return {Answer::kCancel, {}};
+  }
+  const std::wstring text(trim(*line));
+  printToCommandLine(text);
+  if (equalNoCase(text, L"*cancel*")) {
+    printToCommandLine(L"\n*Cancel*\n");
+    return {Answer::kCancel, {}};
+  }
+  if (text.empty()) return {Answer::kEnter, {}};
+  return {Answer::kText, text};
+}
+
+void rejectAnswer(const std::wstring& answer, const std::wstring& why) {
+  input().errors.push_back(answer + L": " + why);
+  printToCommandLine(L"\n" + why + L"\n");
+}
+
+std::optional<double> parseNumber(std::wstring_view text) {
+  const std::string s = ascii(trim(text));
+  if (s.empty()) return std::nullopt;
+  const char* first = s.data() + (s[0] == '+' ? 1 : 0);
+  double v = 0;
+  auto [end, ec] = std::from_chars(first, s.data() + s.size(), v);
+  if (ec != std::errc() || end != s.data() + s.size()) return std::nullopt;
+  return v;
+}
+
+std::optional<long long> parseInteger(std::wstring_view text) {
+  const std::string s = ascii(trim(text));
+  if (s.empty()) return std::nullopt;
+  const char* first = s.data() + (s[0] == '+' ? 1 : 0);
+  long long v = 0;
+  auto [end, ec] = std::from_chars(first, s.data() + s.size(), v);
+  if (ec != std::errc() || end != s.data() + s.size()) return std::nullopt;
+  return v;
+}
+
+bool parsePoint(std::wstring_view text, double out[3]) {
+  double v[3] = {0, 0, 0};
+  int n = 0;
+  while (true) {
+    const size_t comma = text.find(L',');
+    auto num = parseNumber(text.substr(0, comma));
+    if (!num || n == 3) return false;
+    v[n++] = *num;
+    if (comma == std::wstring_view::npos) break;
+    text.remove_prefix(comma + 1);
+  }
+  if (n < 2) return false;
+  for (int i = 0; i < 3; ++i) out[i] = v[i];
+  return true;
+}
+
+InitGet takeInitGet() {
+  InitGet init = std::move(input().init);
+  input().init = {};
+  return init;
+}
+
+std::optional<std::wstring> matchKeyword(const InitGet& init, std::wstring_view text) {
+  const bool global = !text.empty() && text[0] == L'_';
+  for (const auto& [local, globalName] : init.keywords) {
+    if (global ? keywordMatches(globalName, text.substr(1)) : keywordMatches(local, text)) return globalName;
+  }
+  return std::nullopt;
+}
+
+void setLastKeyword(const std::wstring& text) { input().lastKeyword = text; }
+
+}  // namespace vantor::host::detail
+
+namespace vantor::host {
+
+void setInput(std::vector<std::wstring> lines) {
+  detail::input().lines.assign(lines.begin(), lines.end());
+}
+void appendInput(const std::vector<std::wstring>& lines) {
+  detail::input().lines.insert(detail::input().lines.end(), lines.begin(), lines.end());
+}
+void pushInputFront(const std::wstring& line) { detail::input().lines.push_front(line); }
+size_t pendingInput() { return detail::input().lines.size(); }
+std::optional<std::wstring> takeInputLine() {
+  auto& lines = detail::input().lines;
+  if (lines.empty()) return std::nullopt;
+  std::wstring line = std::move(lines.front());
+  lines.pop_front();
+  return line;
+}
+const std::vector<std::wstring>& inputErrors() { return detail::input().errors; }
+void clearInputErrors() { detail::input().errors.clear(); }
+
+}  // namespace vantor::host
+
+namespace vantor::host::detail {
+InitGet parseKeywords(int val, const ACHAR* kwl) {
+  InitGet init;
+  init.flags = val;
+  std::vector<std::wstring> locals, globals;
+  bool inGlobals = false;
+  std::wstring word;
+  auto flush = [&] {
+    if (word.empty()) return;
+    if (word == L"_") inGlobals = true;
+    else (inGlobals ? globals : locals).push_back(word);
+    word.clear();
+  };
+  for (const ACHAR* p = kwl; p && *p; ++p) {
+    if (std::iswspace(*p)) flush();
+    else word += *p;
+  }
+  flush();
+  for (size_t i = 0; i < locals.size(); ++i)
+    init.keywords.emplace_back(locals[i], i < globals.size() ? globals[i] : locals[i]);
+  return init;
+}
+}  // namespace vantor::host::detail
+
+int acedInitGet(int val, const ACHAR* kwl) {
+  vantor::host::detail::input().init = vantor::host::detail::parseKeywords(val, kwl);
+  return RTNORM;
+}
+
+int acedGetInput(ACHAR* str, size_t bufLen) {
+  const std::wstring& kw = vantor::host::detail::input().lastKeyword;
+  if (!str || kw.size() + 1 > bufLen) return RTERROR;
+  kw.copy(str, kw.size());
+  str[kw.size()] = 0;
+  return RTNORM;
+}

@@ -1,0 +1,37 @@
+#pragma once
+// The scripted answers of prompts and the parsing of one answer.
+
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace vantor::host::detail {
+
+// An answer line: nullopt when none is left or the answer is Escape.
+struct Answer {
+  enum Kind { kCancel, kEnter, kText } kind;
+  std::wstring text;  // trimmed, for kText
+};
+// Prints the prompt, takes the next line and echoes it.
+Answer promptForAnswer(const wchar_t* prompt);
+// Records an answer that does not fit and prints why.
+void rejectAnswer(const std::wstring& answer, const std::wstring& why);
+
+std::optional<double> parseNumber(std::wstring_view text);
+std::optional<long long> parseInteger(std::wstring_view text);
+// "x,y" or "x,y,z"; z 0 when missing.
+bool parsePoint(std::wstring_view text, double out[3]);
+
+// acedInitGet state, consumed by the next input call.
+struct InitGet {
+  int flags = 0;
+  std::vector<std::pair<std::wstring, std::wstring>> keywords;  // local, global
+};
+InitGet takeInitGet();
+InitGet parseKeywords(int flags, const wchar_t* keywordList);
+// The global keyword matching text, if any.
+std::optional<std::wstring> matchKeyword(const InitGet& init, std::wstring_view text);
+void setLastKeyword(const std::wstring& text);
+
+}  // namespace vantor::host::detail

@@ -1,0 +1,52 @@
+#include <exception>
+#include <string>
+
+#include "acad/acdocman.h"
+#include "acad/edcommand.h"
+#include "acad/hostsession.h"
+#include "internal.h"
+#include "text_util.h"
+
+namespace vantor::host {
+
+CommandOutcome runCommand(std::wstring_view name) {
+  const std::wstring cmdName(detail::trim(name));
+  AcEdCommand* cmd = acedRegCmds->lookupCmd(cmdName.c_str());
+  if (!cmd) {
+    printToCommandLine(L"\nUnknown command \"" + detail::upper(cmdName) + L"\".  Press F1 for help.\n");
+    return CommandOutcome::kUnknown;
+  }
+  // The command may remove itself (an unload from inside): keep what is needed.
+  const AcRxFunctionPtr func = cmd->functionAddr();
+  const Adesk::Int32 flags = cmd->commandFlags();
+  const std::wstring global = cmd->globalName();
+
+  AcApDocument* doc = acDocManager->curDocument();
+  const bool documentContext = !(flags & ACRX_CMD_SESSION) && doc;
+  if (!(flags & ACRX_CMD_USEPICKSET)) detail::clearPickfirst();
+  const bool wasApplicationContext = acDocManager->isApplicationContext();
+  if (documentContext) {
+    acDocManager->lockDocument(doc, AcAp::kWrite, global.c_str(), cmdName.c_str(), true);
+    detail::setCommandContext(true);
+  }
+  detail::beginUndoStep(global);
+  CommandOutcome outcome = CommandOutcome::kDone;
+  try {
+    func();
+  } catch (const std::exception& e) {
+    std::string what = e.what();
+    printToCommandLine(L"\n; error: " + std::wstring(what.begin(), what.end()) + L"\n");
+    outcome = CommandOutcome::kThrew;
+  } catch (...) {
+    printToCommandLine(L"\n; error: unexpected exception in " + global + L"\n");
+    outcome = CommandOutcome::kThrew;
+  }
+  detail::endUndoStep();
+  if (documentContext) {
+    detail::setCommandContext(!wasApplicationContext);
+    acDocManager->unlockDocument(doc);
+  }
+  return outcome;
+}
+
+}  // namespace vantor::host

@@ -1,0 +1,18 @@
+#include "acad/hostsession.h"
+#include "internal.h"
+
+namespace vantor::host {
+
+void resetSession() {
+  unloadAllModules();
+  closeAllDocuments();
+  setInput({});
+  clearInputErrors();
+  clearTranscript();
+  clearAlerts();
+  clearProgressEvents();
+  clearUndo();
+  detail::clearPickfirst();
+}
+
+}  // namespace vantor::host

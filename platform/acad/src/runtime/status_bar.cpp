@@ -1,0 +1,34 @@
+#include <string>
+#include <vector>
+
+#include "acad/acedads.h"
+#include "acad/hostsession.h"
+
+namespace vantor::host {
+
+namespace {
+std::vector<std::wstring>& events() {
+  static std::vector<std::wstring> e;
+  return e;
+}
+}  // namespace
+
+const std::vector<std::wstring>& progressEvents() { return events(); }
+void clearProgressEvents() { events().clear(); }
+
+}  // namespace vantor::host
+
+int acedSetStatusBarProgressMeter(const ACHAR* label, int minPos, int maxPos) {
+  vantor::host::events().push_back(L"start " + std::wstring(label ? label : L"") + L" " + std::to_wstring(minPos) +
+                                   L" " + std::to_wstring(maxPos));
+  return 0;
+}
+
+int acedSetStatusBarProgressMeterPos(int pos) {
+  vantor::host::events().push_back(L"pos " + std::to_wstring(pos));
+  return 0;
+}
+
+void acedRestoreStatusBar() { vantor::host::events().push_back(L"restore"); }
+
+int ads_regen() { return RTNORM; }

@@ -1,0 +1,152 @@
+// Undo: every command is one step. The first time a command opens an object
+// for write, the object's state is filed into an in-memory DWG filer; objects
+// the command appends are remembered. UNDO files the states back (the objects
+// report isUndoing() meanwhile, so their reactors can tell), unerases what
+// the step erased and erases what it appended; the objects' closes send the
+// usual notifications (an undone erase notifies erased(obj, false)).
+
+#include <map>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "acad/dbdatabase.h"
+#include "acad/dbfiler.h"
+#include "acad/dbopen.h"
+#include "acad/hostsession.h"
+#include "internal.h"
+
+namespace vantor::host::detail {
+
+namespace {
+
+struct Snapshot {
+  AcDbObjectId id;
+  bool appended = false;  // undo erases it
+  bool wasErased = false;
+  std::unique_ptr<AcDbDwgMemoryFiler> state;
+};
+
+struct Step {
+  std::wstring command;
+  AcDbDatabase* database = nullptr;
+  std::vector<Snapshot> changes;  // in the order of the first change
+  std::map<AcDbObjectId, size_t> index;
+};
+
+struct UndoState {
+  std::vector<Step> steps;
+  Step* open = nullptr;  // the step of the running command
+  int depth = 0;
+  bool undoing = false;
+};
+
+UndoState& undoState() {
+  static UndoState s;
+  return s;
+}
+
+class Recorder final : public AcDbDatabaseReactor {
+ public:
+  void objectAppended(const AcDbDatabase* db, const AcDbObject* obj) override {
+    if (Step* step = active(db)) {
+      const AcDbObjectId id = obj->objectId();
+      if (step->index.count(id)) return;
+      step->index[id] = step->changes.size();
+      step->changes.push_back(Snapshot{id, true, false, nullptr});
+    }
+  }
+  void objectOpenedForModify(const AcDbDatabase* db, const AcDbObject* obj) override {
+    Step* step = active(db);
+    if (!step) return;
+    const AcDbObjectId id = obj->objectId();
+    if (id.isNull() || step->index.count(id)) return;
+    auto filer = std::make_unique<AcDbDwgMemoryFiler>(AcDb::kUndoFiler, const_cast<AcDbDatabase*>(db));
+    if (obj->dwgOutFields(filer.get()) != Acad::eOk) return;
+    step->index[id] = step->changes.size();
+    step->changes.push_back(Snapshot{id, false, obj->isErased(), std::move(filer)});
+  }
+
+ private:
+  static Step* active(const AcDbDatabase* db) {
+    auto& u = undoState();
+    if (u.undoing || !u.open || u.open->database != db) return nullptr;
+    return u.open;
+  }
+};
+
+Recorder& recorder() {
+  static Recorder r;
+  return r;
+}
+
+void restore(Snapshot& s) {
+  AcDbObject* obj = nullptr;
+  if (acdbOpenAcDbObject(obj, s.id, AcDb::kForWrite, true) != Acad::eOk) return;
+  obj->setUndoing(true);
+  if (s.appended) {
+    if (!obj->isErased()) obj->erase(true);
+  } else {
+    obj->assertWriteEnabled(false, true);
+    s.state->rewind();
+    obj->dwgInFields(s.state.get());
+    if (obj->isErased() != s.wasErased) obj->erase(s.wasErased);
+  }
+  obj->close();
+  obj->setUndoing(false);
+}
+
+}  // namespace
+
+void beginUndoStep(const std::wstring& commandName) {
+  auto& u = undoState();
+  if (u.depth++ > 0) return;  // a nested command belongs to the outer step
+  AcDbDatabase* db = acdbHostApplicationServices()->workingDatabase();
+  u.steps.push_back(Step{commandName, db, {}, {}});
+  u.open = &u.steps.back();
+}
+
+void endUndoStep() {
+  auto& u = undoState();
+  if (u.depth == 0 || --u.depth > 0) return;
+  if (u.open && u.open->changes.empty()) u.steps.pop_back();
+  u.open = nullptr;
+}
+
+void watchDatabase(AcDbDatabase* db) {
+  if (db) db->addReactor(&recorder());
+}
+
+void forgetDatabase(AcDbDatabase* db) {
+  if (!db) return;
+  db->removeReactor(&recorder());
+  std::erase_if(undoState().steps, [&](const Step& s) { return s.database == db; });
+}
+
+}  // namespace vantor::host::detail
+
+namespace vantor::host {
+
+int undo(int count) {
+  using namespace detail;
+  auto& u = undoState();
+  AcDbDatabase* db = acdbHostApplicationServices()->workingDatabase();
+  int done = 0;
+  while (done < count) {
+    auto it = std::find_if(u.steps.rbegin(), u.steps.rend(), [&](const Step& s) { return s.database == db; });
+    if (it == u.steps.rend()) break;
+    Step step = std::move(*it);
+    u.steps.erase(std::next(it).base());
+    u.undoing = true;
+    for (auto s = step.changes.rbegin(); s != step.changes.rend(); ++s) restore(*s);
+    u.undoing = false;
+    printToCommandLine(L"\n" + step.command + L"\n");
+    ++done;
+  }
+  if (done == 0) printToCommandLine(L"\nEverything has been undone\n");
+  return done;
+}
+
+void clearUndo() { detail::undoState().steps.clear(); }
+
+}  // namespace vantor::host

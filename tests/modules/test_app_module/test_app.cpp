@@ -1,0 +1,64 @@
+// Test plug-in in the application-class form: a command table in the shared
+// group "VTEST_", LISP functions defined per drawing, and a print of every
+// message so tests can follow the frame.
+
+#include "acad/aced.h"
+
+class CTestApp : public AcRxArxApp {
+ public:
+  AcRx::AppRetCode On_kInitAppMsg(void* pkt) override {
+    const AcRx::AppRetCode rc = AcRxArxApp::On_kInitAppMsg(pkt);
+    acutPrintf(L"[app init]");
+    return rc;
+  }
+  AcRx::AppRetCode On_kUnloadAppMsg(void* pkt) override {
+    acutPrintf(L"[app unload]");
+    return AcRxArxApp::On_kUnloadAppMsg(pkt);
+  }
+  AcRx::AppRetCode On_kLoadDwgMsg(void* pkt) override {
+    acutPrintf(L"[app load dwg]");
+    return AcRxArxApp::On_kLoadDwgMsg(pkt);
+  }
+  AcRx::AppRetCode On_kUnloadDwgMsg(void* pkt) override {
+    acutPrintf(L"[app unload dwg]");
+    return AcRxArxApp::On_kUnloadDwgMsg(pkt);
+  }
+
+  // Asks for a text and prints it back.
+  static void VTEST_Echo() {
+    ACHAR text[133];
+    if (acedGetString(1, L"\nText: ", text) == RTNORM) acutPrintf(L"\nEcho: %s", text);
+  }
+
+  // Prints the document context it runs in.
+  static void VTEST_Context() {
+    AcApDocument* doc = acDocManager->curDocument();
+    acutPrintf(L"\ncontext: %s, lock %d", acDocManager->isApplicationContext() ? L"application" : L"document",
+               doc ? static_cast<int>(doc->myLockMode()) : -1);
+  }
+
+  // (TestSum 1 2.5 ...) -> the sum of its numeric arguments.
+  static int ads_TestSum() {
+    double sum = 0;
+    for (const resbuf* rb = acedGetArgs(); rb; rb = rb->rbnext) {
+      if (rb->restype == RTREAL) sum += rb->resval.rreal;
+      else if (rb->restype == RTSHORT) sum += rb->resval.rint;
+      else if (rb->restype == RTLONG) sum += rb->resval.rlong;
+      else {
+        acutPrintf(L"\nTestSum takes numbers.");
+        return acedRetNil();
+      }
+    }
+    return acedRetReal(sum);
+  }
+
+  // (TestArgs ...) -> its arguments as a list, so tests see what the reader made.
+  static int ads_TestArgs() { return acedRetList(acedGetArgs()); }
+};
+
+IMPLEMENT_ARX_ENTRYPOINT(CTestApp)
+
+ACED_ARXCOMMAND_ENTRY_AUTO(CTestApp, VTEST_, Echo, VTestEcho, ACRX_CMD_TRANSPARENT, NULL)
+ACED_ARXCOMMAND_ENTRY_AUTO(CTestApp, VTEST_, Context, VTestContext, ACRX_CMD_MODAL, NULL)
+ACED_ADSSYMBOL_ENTRY_AUTO(CTestApp, TestSum, false)
+ACED_ADSSYMBOL_ENTRY_AUTO(CTestApp, TestArgs, true)

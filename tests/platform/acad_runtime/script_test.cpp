@@ -1,0 +1,81 @@
+#include <fstream>
+
+#include "test_entities.h"
+
+namespace host = vantor::host;
+
+namespace {
+
+class Script : public RuntimeSession {};
+
+}  // namespace
+
+TEST_F(Script, CommandsTakeTheirAnswersFromTheFollowingLines) {
+  const host::ScriptResult r = host::runScript({
+      L"; a comment line is no answer",
+      L"ARXLOAD test_app_module",
+      L"VTestEcho",
+      L"; still waiting for the text",
+      L"hello world   ; trailing comment",
+      L"_echo first answer on the command line",
+      L"",
+      L"(TestSum 1 2)",
+      L"ARXUNLOAD test_app_module",
+  });
+  EXPECT_TRUE(r.ok) << r.line << ": " << std::string(r.error.begin(), r.error.end());
+  const std::wstring& t = host::transcript();
+  EXPECT_NE(t.find(L"Echo: hello world"), std::wstring::npos);
+  EXPECT_NE(t.find(L"Echo: first answer on the command line"), std::wstring::npos);
+  EXPECT_NE(t.find(L"\n3.0\n"), std::wstring::npos);
+  EXPECT_TRUE(host::loadedModules().empty());
+}
+
+TEST_F(Script, StopsAtTheFirstLineThatCannotBeTaken) {
+  struct Case {
+    std::vector<std::wstring> lines;
+    int line;
+    std::wstring error;  // a part of the message
+  };
+  const Case cases[] = {
+      {{L"ARXLOAD test_app_module", L"", L"NOSUCHCOMMAND", L"VTestEcho", L"x"}, 3, L"unknown command"},
+      {{L"ARXLOAD no_such_module"}, 1, L"does not load"},
+      {{L"ARXUNLOAD test_app_module"}, 1, L"does not unload"},
+      {{L"(NoFunction)"}, 1, L"no function definition"},
+      {{L"UNDO x"}, 1, L"positive number"},
+      {{L"SAVEAS /no/such/folder/out.dxf"}, 1, L"cannot write"},
+      {{L"SAVE"}, 1, L"no file name"},
+      {{L"LIST #FFFF"}, 1, L"no entity"},
+      {{L"[dialog 214]"}, 1, L"dialog"},
+  };
+  for (const auto& c : cases) {
+    host::resetSession();
+    host::newDrawing();
+    const host::ScriptResult r = host::runScript(c.lines);
+    EXPECT_FALSE(r.ok) << c.lines.front();
+    EXPECT_EQ(r.line, c.line) << c.lines.front();
+    EXPECT_NE(r.error.find(c.error), std::wstring::npos) << std::string(r.error.begin(), r.error.end());
+  }
+}
+
+TEST_F(Script, AnswerThatDoesNotFitStopsTheScript) {
+  acedRegCmds->addCommand(L"G_SCRIPT", L"AskInt", L"AskInt", ACRX_CMD_MODAL, [] {
+    int v = 0;
+    acedGetInt(L"\nNumber: ", &v);
+  });
+  const host::ScriptResult r = host::runScript({L"AskInt", L"twelve", L"AskInt", L"12"});
+  acedRegCmds->removeGroup(L"G_SCRIPT");
+  EXPECT_FALSE(r.ok);
+  EXPECT_EQ(r.line, 1);
+  EXPECT_NE(r.error.find(L"twelve"), std::wstring::npos);
+}
+
+TEST_F(Script, ListAndUndo) {
+  const AcDbObjectId id = testing_support::addMarker(1, L"LANES");
+  const std::wstring handle = testing_support::handleOf(id);
+  const host::ScriptResult r = host::runScript({L"LIST", L"LIST #" + handle, L"UNDO", L"UNDO 2"});
+  EXPECT_TRUE(r.ok) << std::string(r.error.begin(), r.error.end());
+  const std::wstring row = L"Handle = " + handle + L"  Class = VTestMarker  Layer = LANES";
+  const size_t first = host::transcript().find(row);
+  ASSERT_NE(first, std::wstring::npos);
+  EXPECT_NE(host::transcript().find(row, first + 1), std::wstring::npos);
+}
