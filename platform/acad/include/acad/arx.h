@@ -20,3 +20,5 @@
 #include "acad/resbuf.h"
 #include "acad/rxobject.h"
 #include "acad/typedvalue.h"
+// The host runtime: commands, documents, input, selection, jigs, LISP.
+#include "acad/aced.h"

@@ -13,7 +13,7 @@ AcDb::DwgDataType acdbGroupCodeToType(int c) {
       case RTREAL: case RTANG: return kDwgReal;
       case RTPOINT: case RT3DPOINT: return kDwg3Real;
       case RTSHORT: return kDwgInt16;
-      case RTSTR: return kDwgText;
+      case RTSTR: case RTDXF0: return kDwgText;  // RTDXF0: group 0 (entity type) in filter lists
       case RTENAME: case RTPICKS: return kDwgHandle;
       case RTLONG: return kDwgInt32;
       case RTINT64: return kDwgInt64;
