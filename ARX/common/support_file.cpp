@@ -1,8 +1,7 @@
 #include "support_file.h"
 
-#include <filesystem>
-
 #include "acad/acedads.h"
+#include "win/paths.h"
 
 CString FindSupportFile(const wchar_t* name)
 {
@@ -16,5 +15,5 @@ FILE* OpenFileW(const wchar_t* path, const char* mode)
 {
     if (path == nullptr || *path == L'\0')
         return nullptr;
-    return std::fopen(std::filesystem::path(path).c_str(), mode);
+    return std::fopen(vantor::win::NativePath(path).c_str(), mode);
 }

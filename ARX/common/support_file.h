@@ -9,5 +9,6 @@
 // (which then refers to the current folder).
 CString FindSupportFile(const wchar_t* name);
 
-// fopen for a wide path; null when the file cannot be opened.
+// fopen for a host path (mapped as the other file functions map it); null
+// when the file cannot be opened.
 FILE* OpenFileW(const wchar_t* path, const char* mode);

@@ -1,0 +1,3 @@
+#include "current_standard.h"
+
+CString g_currentStandard = L"DEU";

@@ -1,0 +1,171 @@
+#include "lanes_settings.h"
+
+#include <cstring>
+#include <vector>
+
+#include "support_file.h"
+#include "wide_text.h"
+
+namespace {
+
+// A line is read as at most this many bytes; the rest comes as the next line.
+constexpr int kMaxLineBytes = 2046;
+
+bool ReadLine(FILE* file, CString& line)
+{
+    char bytes[kMaxLineBytes + 1];
+    if (std::fgets(bytes, sizeof bytes, file) == nullptr)
+        return false;
+    std::vector<wchar_t> wide(std::strlen(bytes) + 1);
+    AnsiToWide(wide.data(), bytes);
+    line = wide.data();
+    line.TrimRight(L'\n');
+    line.TrimRight(L'\r');
+    return true;
+}
+
+// Position of the opening tag when line holds key with a value of at least one
+// character between its tags, else -1.
+int FindSettingLine(const CString& line, const CString& key, CString* value)
+{
+    const int open = line.Find(L"<" + key + L">");
+    if (open < 0)
+        return -1;
+    const int valueStart = open + key.GetLength() + 2;
+    const int close = line.Find(L"</" + key + L">", valueStart);
+    if (close <= valueStart)
+        return -1;
+    if (value != nullptr)
+        *value = line.Mid(valueStart, close - valueStart);
+    return open;
+}
+
+CString SettingLine(int indent, const CString& key, const CString& value)
+{
+    return CString(L' ', indent) + L"<" + key + L">" + value + L"</" + key + L">";
+}
+
+// The element that encloses the file: the first one opened on a line that
+// does not also close it. Empty when there is none.
+CString RootElementName(const std::vector<CString>& lines, int* indent)
+{
+    for (const CString& line : lines) {
+        for (int at = line.Find(L'<'); at >= 0; at = line.Find(L'<', at + 1)) {
+            const wchar_t first = line.GetAt(at + 1);
+            if (first == L'?' || first == L'!' || first == L'/' || first == L'\0')
+                continue;
+            int end = at + 1;
+            while (end < line.GetLength() && std::wcschr(L" \t>/", line.GetAt(end)) == nullptr)
+                ++end;
+            const CString name = line.Mid(at + 1, end - at - 1);
+            if (line.Find(L"</" + name + L">", end) >= 0 || line.GetAt(end) == L'/')
+                continue;
+            *indent = at;
+            return name;
+        }
+    }
+    return CString();
+}
+
+bool WriteLine(FILE* file, const CString& line)
+{
+    WriteWideText(file, line + L"\r\n");
+    return std::ferror(file) == 0;
+}
+
+}  // namespace
+
+CString ReadSetting(const wchar_t* key)
+{
+    const CString wantedKey = key != nullptr ? key : L"";
+    CString value;
+    FILE* file = OpenFileW(FindSupportFile(kSettingsFileName), "rb");
+    if (file == nullptr)
+        return value;
+    CString line;
+    while (ReadLine(file, line))
+        if (FindSettingLine(line, wantedKey, &value) >= 0)
+            break;
+    std::fclose(file);
+    return value;
+}
+
+int WriteSetting(const wchar_t* key, const wchar_t* value)
+{
+    const CString wantedKey = key != nullptr ? key : L"";
+    const CString newValue = value != nullptr ? value : L"";
+    const CString path = FindSupportFile(kSettingsFileName);
+    const int dot = path.ReverseFind(L'.');
+    if (dot <= 0)
+        return 0;
+    const CString base = path.Left(dot);
+    const CString settings = base + L".xml";
+    const CString copy = base + L".$$$";
+    // Without a safety copy the rewrite below could lose the settings.
+    if (!CopyFileW(settings, copy, FALSE))
+        return 0;
+    FILE* in = OpenFileW(copy, "rb");
+    if (in == nullptr)
+        return 0;
+    std::vector<CString> lines;
+    CString line;
+    while (ReadLine(in, line))
+        lines.push_back(line);
+    std::fclose(in);
+    FILE* out = OpenFileW(settings, "wb");
+    if (out == nullptr)
+        return 0;
+
+    std::vector<CString> written;
+    bool keyFound = false;
+    for (const CString& text : lines) {
+        const int open = FindSettingLine(text, wantedKey, nullptr);
+        if (open >= 0) {
+            written.push_back(SettingLine(open, wantedKey, newValue));
+            keyFound = true;
+        } else {
+            written.push_back(text);
+        }
+    }
+    if (!keyFound) {
+        // A key without a line goes before the line that closes the root
+        // element, one step deeper than the root; without a root, at the end.
+        int rootIndent = 0;
+        const CString root = RootElementName(lines, &rootIndent);
+        const CString closing = L"</" + root + L">";
+        size_t at = written.size();
+        if (!root.IsEmpty()) {
+            while (at > 0 && written[at - 1].Find(closing) < 0)
+                --at;
+            at = at > 0 ? at - 1 : written.size();
+        }
+        written.insert(written.begin() + static_cast<std::ptrdiff_t>(at),
+                       SettingLine(root.IsEmpty() ? 0 : rootIndent + 2, wantedKey, newValue));
+    }
+
+    int count = 0;
+    bool ok = true;
+    for (const CString& text : written) {
+        ok = WriteLine(out, text) && ok;
+        ++count;
+    }
+    ok = std::fclose(out) == 0 && ok;
+    if (!ok) {
+        // Put the settings back from the copy rather than leave a broken file.
+        CopyFileW(copy, settings, FALSE);
+        return 0;
+    }
+    if (count > 0)
+        DeleteFileW(copy);
+    return count;
+}
+
+CString GetStandardSetting()
+{
+    return ReadSetting(L"Standard");
+}
+
+int SetStandardSetting(const wchar_t* value)
+{
+    return WriteSetting(L"Standard", value);
+}

@@ -1,0 +1,18 @@
+#pragma once
+// The settings file of civ_lanes ("C3D_BRIX_Einstellungen.xml"), read and
+// written line by line: a setting is a line "<Key>value</Key>".
+
+#include "win/mfc.h"
+
+constexpr const wchar_t* kSettingsFileName = L"C3D_BRIX_Einstellungen.xml";
+
+// Value of the first setting line of key, or empty.
+CString ReadSetting(const wchar_t* key);
+
+// Rewrites every setting line of key with value; a key without a line is added
+// inside the root element. Returns the number of lines written; 0 when the file
+// is missing or its safety copy could not be made (the file is then untouched).
+int WriteSetting(const wchar_t* key, const wchar_t* value);
+
+CString GetStandardSetting();
+int SetStandardSetting(const wchar_t* value);

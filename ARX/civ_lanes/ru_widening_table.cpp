@@ -1,0 +1,84 @@
+#include "ru_widening_table.h"
+
+#include <cstring>
+#include <vector>
+
+#include "acad/acedads.h"
+#include "acad/acutads.h"
+#include "silent_run.h"
+#include "support_file.h"
+#include "wide_text.h"
+
+const wchar_t* const kRuSectionNames[RuWideningTable::kSectionCount] = {
+    L"Automobil", L"Medosna11-13", L"Medosna13-15", L"Medosna15-18", L"City roads"};
+
+namespace {
+
+constexpr int kMaxLineBytes = 2046;
+
+// A silent run reports a missing table once, not at every rebuild.
+bool g_reportedSilently = false;
+
+void ReportMissingFile(const CString& path)
+{
+    const CString message = L"Error opening file " + path;
+    if (SilentLaneRun::Active()) {
+        if (!g_reportedSilently)
+            acutPrintf(L"\n%s\n", message.GetString());
+        g_reportedSilently = true;
+        return;
+    }
+    acedAlert(message);
+}
+
+void InsertRow(RuWideningSection& section, double radius, double value)
+{
+    int at = 0;
+    while (at < section.radii.length() && section.radii[at] >= radius)
+        ++at;
+    section.radii.insertAt(at, radius);
+    section.values.insertAt(at, value);
+}
+
+}  // namespace
+
+bool LoadRuWideningTable(RuWideningTable& table, const wchar_t* fileName)
+{
+    for (RuWideningSection& section : table.sections) {
+        section.radii.removeAll();
+        section.values.removeAll();
+    }
+    const CString path = FindSupportFile(fileName);
+    FILE* file = OpenFileW(path, "rb");
+    if (file == nullptr) {
+        ReportMissingFile(path);
+        return false;
+    }
+    g_reportedSilently = false;
+    int current = 0;
+    char bytes[kMaxLineBytes + 1];
+    std::vector<wchar_t> wide(kMaxLineBytes + 1);
+    while (std::fgets(bytes, sizeof bytes, file) != nullptr) {
+        AnsiToWide(wide.data(), bytes);
+        CString line(wide.data());
+        line.TrimRight(L'\n');
+        line.TrimRight(L'\r');
+        const int open = line.Find(L'[');
+        if (open >= 0) {
+            const int close = line.Find(L']', open + 1);
+            if (close < 0)
+                continue;
+            const CString name = line.Mid(open + 1, close - open - 1);
+            for (int k = 0; k < RuWideningTable::kSectionCount; ++k)
+                if (name == kRuSectionNames[k])
+                    current = k;
+            continue;
+        }
+        const int equals = line.Find(L'=');
+        if (equals < 0)
+            continue;
+        InsertRow(table.sections[current], _wtof(line.Left(equals)), _wtof(line.Mid(equals + 1)));
+    }
+    std::fclose(file);
+    return true;
+}

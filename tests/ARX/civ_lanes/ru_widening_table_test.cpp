@@ -1,0 +1,114 @@
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <vector>
+
+#include "acad/hostsession.h"
+#include "lane_widening.h"
+#include "lanes_test_support.h"
+#include "ru_widening_table.h"
+#include "silent_run.h"
+
+namespace {
+
+using namespace lanes_test;
+
+void ExpectSection(const RuWideningTable& table, int section, const std::vector<double>& radii,
+                   const std::vector<double>& values)
+{
+    const RuWideningSection& s = table.sections[section];
+    ASSERT_EQ(s.radii.length(), static_cast<int>(radii.size())) << section;
+    ASSERT_EQ(s.values.length(), static_cast<int>(values.size())) << section;
+    for (int k = 0; k < s.radii.length(); ++k) {
+        EXPECT_DOUBLE_EQ(s.radii[k], radii[static_cast<size_t>(k)]) << section << " row " << k;
+        EXPECT_DOUBLE_EQ(s.values[k], values[static_cast<size_t>(k)]) << section << " row " << k;
+    }
+}
+
+TEST(RuWideningTable, RowsWithoutSectionGoToTheFirstInDescendingOrder)
+{
+    RuWideningTable table;
+    ASSERT_TRUE(LoadRuWideningTable(table, L"ru_data_only.dat"));
+    ExpectSection(table, 0, {150, 100, 50}, {0.3, 0.5, 0.9});
+    for (int section = 1; section < RuWideningTable::kSectionCount; ++section)
+        ExpectSection(table, section, {}, {});
+}
+
+TEST(RuWideningTable, SectionLinesAndRows)
+{
+    RuWideningTable table;
+    ASSERT_TRUE(LoadRuWideningTable(table, L"ru_sections.dat"));
+    // A section line is never a row; an unknown name ("[ Automobil]") or a line
+    // without "]" keeps the section; equal radii keep their file order.
+    ExpectSection(table, 0, {80}, {0.7});
+    ExpectSection(table, 1, {200, 60, 60, 40, 30}, {0.1, 1.2, 1.3, 1.0, 2.0});
+    ExpectSection(table, 2, {}, {});
+    ExpectSection(table, 3, {}, {});
+    ExpectSection(table, 4, {20, 0}, {3.5, 0});
+}
+
+TEST(RuWideningTable, MissingFileIsShownAtEveryLoad)
+{
+    vantor::host::clearAlerts();
+    RuWideningTable table;
+    table.sections[0].radii.append(1.0);
+    table.sections[0].values.append(1.0);
+    EXPECT_FALSE(LoadRuWideningTable(table, L"no_such_table.dat"));
+    EXPECT_FALSE(LoadRuWideningTable(table, L"no_such_table.dat"));
+    ExpectSection(table, 0, {}, {});
+    const std::vector<std::wstring> expected(2, L"Error opening file no_such_table.dat");
+    EXPECT_EQ(vantor::host::alerts(), expected);
+}
+
+TEST(RuWideningTable, MissingFileInASilentRunIsPrintedOnce)
+{
+    vantor::host::clearAlerts();
+    vantor::host::clearTranscript();
+    RuWideningTable table;
+    {
+        const SilentLaneRun silent;
+        EXPECT_FALSE(LoadRuWideningTable(table, L"no_such_table.dat"));
+        EXPECT_FALSE(LoadRuWideningTable(table, L"no_such_table.dat"));
+    }
+    EXPECT_TRUE(vantor::host::alerts().empty());
+    EXPECT_EQ(vantor::host::transcript(), L"\nError opening file no_such_table.dat\n");
+}
+
+TEST(RuWideningTable, ComputationReadsTheTableOnlyUnderRU)
+{
+    const Alignment alignment{Line(100), Arc(200, 100)};
+    const LaneSet left = Left({{3.5, 1}});
+    const LaneSet right = Right({{3.5, 1}});
+    auto fullWidening = [&]() {
+        Widenings out;
+        ComputeLaneWidening(alignment.get(), 1, 1, 20, left.get(), right.get(), 0, 1, 50, out.get());
+        return out.size() == 5 ? out[3].leftValues[0] : -1.0;
+    };
+    {
+        // aro_razsru.dat beside the tests: 300 = 0.2, 100 = 0.6, so R 200 gives 0.4.
+        const StandardScope standard(L"RU");
+        EXPECT_NEAR(fullWidening(), 0.4, 1e-12);
+    }
+
+    const auto here = std::filesystem::current_path();
+    const auto empty = std::filesystem::temp_directory_path() / "vantor_ru_missing";
+    std::filesystem::create_directories(empty);
+    std::filesystem::current_path(empty);
+    vantor::host::setSupportPath({});
+    vantor::host::clearAlerts();
+    {
+        const StandardScope standard(L"DEU");
+        fullWidening();
+    }
+    EXPECT_TRUE(vantor::host::alerts().empty());
+    {
+        const StandardScope standard(L"RU");
+        EXPECT_EQ(fullWidening(), 0.0);  // an empty table widens nothing above its rows
+    }
+    EXPECT_EQ(vantor::host::alerts().size(), 1u);
+    vantor::host::setSupportPath({VANTOR_TEST_DIR});
+    std::filesystem::current_path(here);
+    std::filesystem::remove_all(empty);
+}
+
+}  // namespace

@@ -1,0 +1,119 @@
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+#include <string>
+
+#include "acad/hostsession.h"
+#include "lanes_settings.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+
+std::string ReadBytes(const fs::path& path)
+{
+    std::ifstream in(path, std::ios::binary);
+    std::ostringstream bytes;
+    bytes << in.rdbuf();
+    return bytes.str();
+}
+
+// A support folder of its own holding the settings file made from a fixture.
+class SettingsFile : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        m_folder = fs::temp_directory_path() /
+                   ("vantor_settings_" + std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()));
+        fs::remove_all(m_folder);
+        fs::create_directories(m_folder);
+        vantor::host::setSupportPath({m_folder});
+    }
+    void TearDown() override
+    {
+        vantor::host::setSupportPath({VANTOR_TEST_DIR});
+        fs::remove_all(m_folder);
+    }
+    void Install(const char* fixture)
+    {
+        fs::copy_file(fs::path(VANTOR_TEST_DIR) / fixture, File());
+    }
+    fs::path File() const { return m_folder / "C3D_BRIX_Einstellungen.xml"; }
+    fs::path Copy() const { return m_folder / "C3D_BRIX_Einstellungen.$$$"; }
+
+    fs::path m_folder;
+};
+
+TEST_F(SettingsFile, StandardReadAndRewrittenInPlace)
+{
+    Install("settings_basic.xml");
+    EXPECT_EQ(GetStandardSetting(), L"A");
+    EXPECT_EQ(SetStandardSetting(L"CH"), 3);
+    EXPECT_EQ(ReadBytes(File()), "<Settings>\r\n  <Standard>CH</Standard>\r\n</Settings>\r\n");
+    EXPECT_FALSE(fs::exists(Copy()));
+    EXPECT_EQ(GetStandardSetting(), L"CH");
+}
+
+TEST_F(SettingsFile, LineRulesOfReaderAndWriter)
+{
+    Install("settings_full.xml");
+    // Text after the closing tag is not part of the value; an empty value is no
+    // setting, so the reader goes on to the next line of the key.
+    EXPECT_EQ(ReadSetting(L"Standard"), L"DEU");
+    EXPECT_EQ(ReadSetting(L"RoadwayColor"), L"5");
+    EXPECT_EQ(ReadSetting(L"standard"), L"");
+    EXPECT_EQ(ReadSetting(nullptr), L"");
+
+    // Every line of the key is rewritten; the tab becomes one blank and the
+    // text after the tag goes; the other lines keep their Windows-1252 bytes.
+    EXPECT_EQ(WriteSetting(L"Standard", L"A"), 8);
+    EXPECT_EQ(ReadBytes(File()),
+              "<?xml version=\"1.0\" encoding=\"windows-1252\"?>\r\n"
+              "<!-- Einstellungen f\xfcr Fahrspuren -->\r\n"
+              "<C3D_BRIX>\r\n"
+              " <Standard>A</Standard>\r\n"
+              "    <RoadwayColor></RoadwayColor>\r\n"
+              "    <RoadwayColor>5</RoadwayColor>\r\n"
+              "    <Standard>A</Standard>\r\n"
+              "</C3D_BRIX>\r\n");
+}
+
+TEST_F(SettingsFile, MissingKeyIsAddedInsideTheRootElement)
+{
+    Install("settings_basic.xml");
+    EXPECT_EQ(ReadSetting(L"RoadwayColor"), L"");
+    EXPECT_EQ(WriteSetting(L"RoadwayColor", L"3"), 4);
+    EXPECT_EQ(ReadBytes(File()),
+              "<Settings>\r\n  <Standard>A</Standard>\r\n  <RoadwayColor>3</RoadwayColor>\r\n</Settings>\r\n");
+    EXPECT_EQ(ReadSetting(L"RoadwayColor"), L"3");
+    EXPECT_FALSE(fs::exists(Copy()));
+}
+
+TEST_F(SettingsFile, MissingKeyWithoutRootElementGoesAtTheEnd)
+{
+    std::ofstream(File(), std::ios::binary) << "<Standard>A</Standard>\r\n";
+    EXPECT_EQ(WriteSetting(L"RoadwayColor", L"7"), 2);
+    EXPECT_EQ(ReadBytes(File()), "<Standard>A</Standard>\r\n<RoadwayColor>7</RoadwayColor>\r\n");
+}
+
+TEST_F(SettingsFile, FailedSafetyCopyLeavesTheFileUntouched)
+{
+    Install("settings_basic.xml");
+    fs::create_directory(Copy());  // the copy cannot be written over a folder
+    const std::string before = ReadBytes(File());
+    EXPECT_EQ(SetStandardSetting(L"CH"), 0);
+    EXPECT_EQ(ReadBytes(File()), before);
+    EXPECT_EQ(GetStandardSetting(), L"A");
+}
+
+TEST_F(SettingsFile, NoFileReadsEmptyAndWritesNothing)
+{
+    EXPECT_EQ(GetStandardSetting(), L"");
+    EXPECT_EQ(SetStandardSetting(L"CH"), 0);
+    EXPECT_FALSE(fs::exists(File()));
+    EXPECT_FALSE(fs::exists(Copy()));
+}
+
+}  // namespace
