@@ -79,7 +79,7 @@ CString ReadSetting(const wchar_t* key)
 {
     const CString wantedKey = key != nullptr ? key : L"";
     CString value;
-    FILE* file = OpenFileW(FindSupportFile(kSettingsFileName), "rb");
+    FILE* file = _wfopen(FindSupportFile(kSettingsFileName), L"rb");
     if (file == nullptr)
         return value;
     CString line;
@@ -104,7 +104,7 @@ int WriteSetting(const wchar_t* key, const wchar_t* value)
     // Without a safety copy the rewrite below could lose the settings.
     if (!CopyFileW(settings, copy, FALSE))
         return 0;
-    FILE* in = OpenFileW(copy, "rb");
+    FILE* in = _wfopen(copy, L"rb");
     if (in == nullptr)
         return 0;
     std::vector<CString> lines;
@@ -112,7 +112,7 @@ int WriteSetting(const wchar_t* key, const wchar_t* value)
     while (ReadLine(in, line))
         lines.push_back(line);
     std::fclose(in);
-    FILE* out = OpenFileW(settings, "wb");
+    FILE* out = _wfopen(settings, L"wb");
     if (out == nullptr)
         return 0;
 

@@ -49,7 +49,7 @@ bool LoadRuWideningTable(RuWideningTable& table, const wchar_t* fileName)
         section.values.removeAll();
     }
     const CString path = FindSupportFile(fileName);
-    FILE* file = OpenFileW(path, "rb");
+    FILE* file = _wfopen(path, L"rb");
     if (file == nullptr) {
         ReportMissingFile(path);
         return false;

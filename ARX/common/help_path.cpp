@@ -13,3 +13,8 @@ CString HelpTopicPath(int chapter, int page)
     topic.Format(L"::/project-resources/C3D_%03d_%03d.html", chapter, page);
     return topic;
 }
+
+void ShowHelpTopic(HWND owner, const wchar_t* topicPath)
+{
+    HtmlHelp(owner, GetHelpFilePath() + topicPath, HH_DISPLAY_TOPIC, 0);
+}

@@ -10,3 +10,6 @@ CString GetHelpFilePath();
 
 // "::/project-resources/C3D_ccc_ppp.html" for a chapter and a page.
 CString HelpTopicPath(int chapter, int page);
+
+// Opens a topic of the help file for a dialog's Help button; owner is the dialog's window.
+void ShowHelpTopic(HWND owner, const wchar_t* topicPath);

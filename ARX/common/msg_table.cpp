@@ -50,7 +50,7 @@ void ReplaceMessageEscapes(CString& text)
 CxMsg::CxMsg(const wchar_t* fileName)
 {
     const CString path = FindSupportFile(fileName);
-    FILE* file = OpenFileW(path, "rb");
+    FILE* file = _wfopen(path, L"rb");
     if (file == nullptr) {
         acutPrintf(L"Error opening text file: %s\n", path.GetString());
         return;

@@ -1,7 +1,6 @@
 #include "support_file.h"
 
 #include "acad/acedads.h"
-#include "win/paths.h"
 
 CString FindSupportFile(const wchar_t* name)
 {
@@ -9,11 +8,4 @@ CString FindSupportFile(const wchar_t* name)
     if (acedFindFile(name, found, sizeof found / sizeof found[0]) == RTNORM)
         return CString(found);
     return CString(name);
-}
-
-FILE* OpenFileW(const wchar_t* path, const char* mode)
-{
-    if (path == nullptr || *path == L'\0')
-        return nullptr;
-    return std::fopen(vantor::win::NativePath(path).c_str(), mode);
 }

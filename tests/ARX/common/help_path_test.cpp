@@ -31,4 +31,16 @@ TEST(HelpPath, TopicPathsOfChapterAndPage)
     EXPECT_EQ(HelpTopicPath(11, 3), L"::/project-resources/C3D_011_003.html");
 }
 
+TEST(HelpPath, HelpButtonShowsTheTopicOfTheHelpFile)
+{
+    vantor::host::setSupportPath({});
+    vantor::win::ClearCallLog();
+    ShowHelpTopic(nullptr, HelpTopicPath(11, 3));
+    const auto calls = vantor::win::HtmlHelpCalls();
+    ASSERT_EQ(calls.size(), 1u);
+    EXPECT_EQ(calls[0].path, L"AutoCAD Vantor.chm::/project-resources/C3D_011_003.html");
+    EXPECT_EQ(calls[0].command, static_cast<UINT>(HH_DISPLAY_TOPIC));
+    EXPECT_EQ(calls[0].data, 0u);
+}
+
 }  // namespace
