@@ -37,6 +37,15 @@ class CTestApp : public AcRxArxApp {
                doc ? static_cast<int>(doc->myLockMode()) : -1);
   }
 
+  // Looks a file up on the support path.
+  static void VTEST_Find() {
+    ACHAR name[133];
+    ACHAR path[1024];
+    if (acedGetString(1, L"\nFile: ", name) != RTNORM) return;
+    if (acedFindFile(name, path, 1024) == RTNORM) acutPrintf(L"\nFound: %s", path);
+    else acutPrintf(L"\nNot found: %s", name);
+  }
+
   // (TestSum 1 2.5 ...) -> the sum of its numeric arguments.
   static int ads_TestSum() {
     double sum = 0;
@@ -60,5 +69,6 @@ IMPLEMENT_ARX_ENTRYPOINT(CTestApp)
 
 ACED_ARXCOMMAND_ENTRY_AUTO(CTestApp, VTEST_, Echo, VTestEcho, ACRX_CMD_TRANSPARENT, NULL)
 ACED_ARXCOMMAND_ENTRY_AUTO(CTestApp, VTEST_, Context, VTestContext, ACRX_CMD_MODAL, NULL)
+ACED_ARXCOMMAND_ENTRY_AUTO(CTestApp, VTEST_, Find, VTestFind, ACRX_CMD_MODAL, NULL)
 ACED_ADSSYMBOL_ENTRY_AUTO(CTestApp, TestSum, false)
 ACED_ADSSYMBOL_ENTRY_AUTO(CTestApp, TestArgs, true)
