@@ -18,9 +18,10 @@ struct Outcome {
 };
 
 Outcome vantor(const std::string& args, const std::string& input = "") {
+  // One file per test: CTest runs the tests of this file in parallel.
   const fs::path dir = fs::temp_directory_path() / "vantor_cli_test";
   fs::create_directories(dir);
-  const fs::path in = dir / "stdin.txt";
+  const fs::path in = dir / (std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()) + ".in");
   std::ofstream(in, std::ios::binary) << input;
   const std::string cmd = std::string(VANTOR_BINARY_DIR) + "/bin/vantor " + args + " < " + in.string() + " 2>&1";
   Outcome r{-1, {}};
