@@ -184,6 +184,48 @@ TEST_F(ComTest, LateBoundCalls) {
   EXPECT_EQ(result.lVal, 12);
 }
 
+TEST_F(ComTest, DispatchDriverLateBinding) {
+  COleDispatchDriver excel;
+  COleException error;
+  EXPECT_FALSE(excel.CreateDispatch(L"Excel.Application", &error));  // not installed here
+  EXPECT_EQ(error.m_sc, CO_E_CLASSSTRING);
+
+  vantor::win::RegisterProgID(L"Vendor.Counter.1", kCounterClass);
+  IClassFactory* factory = vantor::win::MakeClassFactory([](REFIID iid, void** object) {
+    auto* c = new Counter;
+    const HRESULT hr = c->QueryInterface(iid, object);
+    c->Release();
+    return hr;
+  });
+  DWORD cookie;
+  CoRegisterClassObject(kCounterClass, factory, CLSCTX_INPROC_SERVER, REGCLS_MULTIPLEUSE, &cookie);
+  factory->Release();
+
+  COleDispatchDriver counter;
+  ASSERT_TRUE(counter.CreateDispatch(L"Vendor.Counter.1"));
+  static const BYTE oneLong[] = VTS_I4;
+  counter.InvokeHelper(2, DISPATCH_METHOD, VT_EMPTY, nullptr, oneLong, 7);
+  static const BYTE oneText[] = VTS_BSTR;
+  counter.InvokeHelper(2, DISPATCH_METHOD, VT_EMPTY, nullptr, oneText, L"5");
+  LONG n = 0;
+  counter.GetProperty(1, VT_I4, &n);
+  EXPECT_EQ(n, 12);
+  CString text;
+  counter.GetProperty(1, VT_BSTR, &text);
+  EXPECT_EQ(text, L"12");
+  try {
+    counter.InvokeHelper(99, DISPATCH_METHOD, VT_EMPTY, nullptr, reinterpret_cast<const BYTE*>(VTS_NONE));
+    ADD_FAILURE() << "no exception";
+  } catch (COleException* e) {
+    EXPECT_EQ(e->m_sc, DISP_E_MEMBERNOTFOUND);
+    e->Delete();
+  }
+  COleDispatchDriver copy(counter);
+  counter.ReleaseDispatch();
+  copy.GetProperty(1, VT_I4, &n);
+  EXPECT_EQ(n, 12);
+}
+
 TEST(Bstr, LengthPrefixedText) {
   BSTR s = SysAllocString(L"Höhe");
   EXPECT_EQ(SysStringLen(s), 4u);

@@ -9,3 +9,4 @@
 #include "win/oleauto.h"
 #include "win/combase.h"
 #include "win/atlcom.h"
+#include "win/oledisp.h"
