@@ -3,7 +3,7 @@
 #include <string>
 #include <vector>
 
-#include "print.h"
+#include "support.h"
 #include "win/mfc.h"
 
 namespace {
@@ -60,15 +60,7 @@ TEST(CArrayTest, InvalidIndexThrowsFrameworkException) {
       [](CArray<double, double>& x) { x.InsertAt(-1, 0.0); },
       [](CArray<double, double>& x) { x.SetSize(-1); },
   };
-  for (Edit e : bad) {
-    try {
-      e(a);
-      ADD_FAILURE() << "no exception";
-    } catch (CException* ex) {
-      EXPECT_TRUE(ex->IsKindOf(RUNTIME_CLASS(CInvalidArgException)));
-      ex->Delete();
-    }
-  }
+  for (Edit e : bad) EXPECT_TRUE(ThrowsInvalidArg([&] { e(a); }));
   EXPECT_EQ(a.GetSize(), 1);
 }
 
@@ -131,8 +123,8 @@ TEST(CListTest, PositionIterationAndEdits) {
   twice.AddTail(&twice);
   EXPECT_EQ(twice.GetCount(), 2);
   list.RemoveAll();
-  EXPECT_THROW(list.GetHead(), CInvalidArgException*);
-  EXPECT_THROW(list.GetAt(nullptr), CInvalidArgException*);
+  EXPECT_TRUE(ThrowsInvalidArg([&] { list.GetHead(); }));
+  EXPECT_TRUE(ThrowsInvalidArg([&] { list.GetAt(nullptr); }));
 }
 
 TEST(CListTest, TypedPointerList) {

@@ -3,7 +3,7 @@
 #include <clocale>
 #include <string>
 
-#include "print.h"
+#include "support.h"
 #include "win/mfc.h"
 
 namespace {
@@ -163,10 +163,10 @@ TEST(CStringMembers, CompareAndOperators) {
   EXPECT_EQ(s, L"xyz");
   EXPECT_EQ(s[1], L'y');
   EXPECT_EQ(s.GetAt(3), L'\0');
-  EXPECT_THROW(s.GetAt(4), CInvalidArgException*);
+  EXPECT_TRUE(ThrowsInvalidArg([&] { s.GetAt(4); }));
   s.SetAt(0, L'X');
   EXPECT_EQ(s, L"Xyz");
-  EXPECT_THROW(s.SetAt(3, L'!'), CInvalidArgException*);
+  EXPECT_TRUE(ThrowsInvalidArg([&] { s.SetAt(3, L'!'); }));
   const LPCTSTR p = s;
   EXPECT_STREQ(p, L"Xyz");
   EXPECT_TRUE(CString().IsEmpty());
