@@ -5,6 +5,7 @@
 
 #include "reb/record_line.h"
 #include "win/codepage.h"
+#include "win/paths.h"
 
 namespace reb {
 
@@ -30,7 +31,7 @@ std::FILE* OpenRecordFile(const wchar_t* path, const char* mode)
 {
     if (!path || !*path)
         return nullptr;
-    return std::fopen(vantor::win::WideToUtf8(path).c_str(), mode);
+    return std::fopen(vantor::win::NativePath(path).c_str(), mode);
 }
 
 RecordLineSource::RecordLineSource(const wchar_t* path)

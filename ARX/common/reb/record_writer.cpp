@@ -5,7 +5,7 @@
 
 #include "reb/record_line.h"
 #include "reb/record_reader.h"
-#include "win/codepage.h"
+#include "wide_text.h"
 
 namespace reb {
 
@@ -20,12 +20,6 @@ std::wstring FixedText(double value, int decimals)
     const auto result = std::to_chars(text, text + sizeof text, value,
                                       std::chars_format::fixed, decimals);
     return std::wstring(text, result.ptr);
-}
-
-bool WriteRecordText(std::FILE* file, std::wstring_view text)
-{
-    const std::string bytes = vantor::win::WideToAnsi(text);
-    return std::fwrite(bytes.data(), 1, bytes.size(), file) == bytes.size();
 }
 
 }  // namespace
@@ -122,7 +116,8 @@ void RecordWriter::EndLine()
 bool RecordWriter::Flush()
 {
     if (file_ && !buffer_.empty()) {
-        if (!WriteRecordText(file_, buffer_))
+        WriteWideText(file_, buffer_.c_str());
+        if (std::ferror(file_))
             writeFailed_ = true;
         buffer_.clear();
     }

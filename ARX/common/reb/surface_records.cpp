@@ -2,7 +2,8 @@
 
 #include <string>
 #include <string_view>
-#include <unordered_map>
+#include <cstdint>
+#include <vector>
 
 #include "acad/acutads.h"
 #include "reb/reader_messages.h"
@@ -19,26 +20,68 @@ constexpr int kIdentifierColumns = 7;
 constexpr int kCodeCharacters = 2;
 constexpr int kReferencesPerLine = 7;
 
-// Positions of the points by name, the first point of a name winning.
+// Positions of the points by name, the first point of a name winning: an
+// open-addressing table of hashes and positions, small enough to stay in the
+// heap the records use.
 class PointNameIndex {
 public:
-    explicit PointNameIndex(const PointArray& points)
+    explicit PointNameIndex(const PointArray& points) : points_(points)
     {
-        positions_.reserve(static_cast<size_t>(points.GetSize()));
-        for (INT_PTR i = 0; i < points.GetSize(); ++i) {
-            const CString& name = points[i]->name;
-            positions_.try_emplace(std::wstring_view(name.GetString(), name.GetLength()),
-                                   static_cast<int>(i));
+        const size_t n = static_cast<size_t>(points.GetSize());
+        size_t capacity = 16;
+        while (capacity < 2 * n)
+            capacity *= 2;
+        slots_.assign(capacity, Slot{});
+        mask_ = capacity - 1;
+        for (size_t i = 0; i < n; ++i) {
+            const std::wstring_view name = Name(static_cast<int>(i));
+            const std::uint32_t hash = Hash(name);
+            size_t k = hash & mask_;
+            while (slots_[k].position >= 0 &&
+                   !(slots_[k].hash == hash && Name(slots_[k].position) == name))
+                k = (k + 1) & mask_;
+            if (slots_[k].position < 0)
+                slots_[k] = Slot{hash, static_cast<int>(i)};
         }
     }
+
     int Find(std::wstring_view name) const
     {
-        const auto it = positions_.find(name);
-        return it == positions_.end() ? -1 : it->second;
+        const std::uint32_t hash = Hash(name);
+        for (size_t k = hash & mask_;; k = (k + 1) & mask_) {
+            const Slot& slot = slots_[k];
+            if (slot.position < 0)
+                return -1;
+            if (slot.hash == hash && Name(slot.position) == name)
+                return slot.position;
+        }
     }
 
 private:
-    std::unordered_map<std::wstring_view, int> positions_;
+    struct Slot {
+        std::uint32_t hash = 0;
+        int position = -1;
+    };
+
+    static std::uint32_t Hash(std::wstring_view text)
+    {
+        std::uint32_t h = 2166136261u;  // FNV-1a
+        for (wchar_t c : text) {
+            h ^= static_cast<std::uint32_t>(c);
+            h *= 16777619u;
+        }
+        return h;
+    }
+
+    std::wstring_view Name(int position) const
+    {
+        const CString& name = points_[position]->name;
+        return std::wstring_view(name.GetString(), name.GetLength());
+    }
+
+    const PointArray& points_;
+    std::vector<Slot> slots_;
+    size_t mask_ = 0;
 };
 
 tpoint* AddPoint(PointArray& points, std::wstring_view id)

@@ -221,6 +221,8 @@ TEST(SurfaceWriting, GoldenFilesAndRoundTrip)
     EXPECT_EQ(WriteDA58(triangles.c_str(), &written.data, 0), 2);
     EXPECT_EQ(WriteDA49(breaklines.c_str(), &written.data, 0), 3);
     EXPECT_EQ(ReadBytes(points), FixtureBytes("da45_golden.reb"));
+    // Umlauts are one byte each: every line is 40 columns and CR LF.
+    EXPECT_EQ(ReadBytes(points).size(), 5u * 42u);
     EXPECT_EQ(ReadBytes(triangles), FixtureBytes("da58_golden.reb"));
     EXPECT_EQ(ReadBytes(breaklines), FixtureBytes("da49_golden.reb"));
 
