@@ -5,7 +5,7 @@
 
 #include "reb/record_line.h"
 #include "win/codepage.h"
-#include "win/paths.h"
+#include "win/stdio.h"
 
 namespace reb {
 
@@ -27,15 +27,8 @@ const std::array<wchar_t, 256>& ByteToWide()
 
 }  // namespace
 
-std::FILE* OpenRecordFile(const wchar_t* path, const char* mode)
-{
-    if (!path || !*path)
-        return nullptr;
-    return std::fopen(vantor::win::NativePath(path).c_str(), mode);
-}
-
 RecordLineSource::RecordLineSource(const wchar_t* path)
-    : file_(OpenRecordFile(path, "rb"))
+    : file_(path ? _wfopen(path, L"rb") : nullptr)
 {
     if (file_) {
         buffer_.resize(kReadChunk);

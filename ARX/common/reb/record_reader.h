@@ -10,9 +10,6 @@
 
 namespace reb {
 
-// Opens a file named by a wide path ("rb", "wb", "ab"); null when it fails.
-std::FILE* OpenRecordFile(const wchar_t* path, const char* mode);
-
 // The lines of a file as wide text, read without newline translation (so CR
 // and LF stay in the line as blanks). A line longer than the C runtime's
 // line buffer arrives in pieces, each counted as a line.

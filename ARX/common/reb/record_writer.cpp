@@ -4,7 +4,7 @@
 #include <cmath>
 
 #include "reb/record_line.h"
-#include "reb/record_reader.h"
+#include "win/stdio.h"
 #include "wide_text.h"
 
 namespace reb {
@@ -136,7 +136,7 @@ int WriteRecordFile(const wchar_t* path, int append, const wchar_t* recordName,
             return kWriteRefused;
         }
     }
-    std::FILE* file = OpenRecordFile(path, append == 1 ? "ab" : "wb");
+    std::FILE* file = path ? _wfopen(path, append == 1 ? L"ab" : L"wb") : nullptr;
     if (!file)
         return kWriteOpenFailed;
     int lines;
