@@ -193,7 +193,7 @@ TEST_F(XdataTest, ClassOfEveryGroupCode) {
       {1004, 1, 5005, 1}, {1006, 1, 5005, 1}, {1009, 1, 5005, 1}, {1010, 1, 5009, 1}, {1013, 1, 5009, 1},
       {1019, 1, 5009, 1}, {1020, 1, 5001, 1}, {1033, 1, 5001, 1}, {1040, 1, 5001, 1}, {1042, 1, 5001, 1},
       {1049, 1, 5001, 1}, {1050, 1, 5004, 1}, {1060, 1, 5003, 1}, {1070, 1, 5003, 1}, {1071, 1, 5010, 1},
-      {1072, 1, 5003, 1}, {1080, 1, 5000, 1}, {4999, 1, 5000, 1}, {1210, 1, 5009, 1}, {5000, 1, 5000, 0},
+      {1072, 1, 5003, 1}, {1080, 1, 5000, 1}, {4998, 1, 5000, 1}, {4999, 1, 5005, 1}, {1210, 1, 5009, 1}, {5000, 1, 5000, 0},
       {5005, 1, 5005, 0}, {5010, 1, 5010, 0}, {-3, 1, 5003, 0},   {-2, 1, 5006, 0},   {-1, 1, 5006, 0},
       {-4, 1, 5000, 0},   {0, 1, 5005, 0},    {9, 1, 5005, 0},    {10, 1, 5009, 0},   {10, 7, 5002, 0},
       {15, 3, 5002, 0},   {16, 3, 5009, 0},   {19, 7, 5002, 0},   {40, 1, 5001, 0},   {50, 1, 5004, 0},
@@ -267,34 +267,62 @@ TEST_F(XdataTest, EmptyListWritesNothingAndSucceeds) {
 
 // ---- the value cache -------------------------------------------------------------
 
-TEST_F(XdataTest, CacheDropsBracesAndKeepsNestedApplicationItemsAsValues) {
-  WriteRaw(acutBuildList(1001, L"FIRST", 1002, L"{", 1000, L"in", 1001, L"NESTED", 1002, L"}", 1070, 4,
-                         1001, L"ONLY_BRACES", 1002, L"{", 1002, L"}",  //
-                         1001, L"LAST", 1040, 0.5, 0));
-  KeluaXdata x(id_, AcDb::kForRead);
-  EXPECT_EQ(x.GetAllValues(), 3);
-
-  std::vector<std::wstring> order;
-  std::vector<std::vector<Item>> chains;
+// The cached chains of an instance, in the map's order.
+std::vector<std::pair<std::wstring, std::vector<Item>>> Cached(KeluaXdata& x) {
+  std::vector<std::pair<std::wstring, std::vector<Item>>> cached;
   for (POSITION pos = x.GetStartPosition(); pos;) {
     CString app;
     resbuf* chain = nullptr;
     x.GetNextAssoc(&pos, &app, &chain);
-    order.emplace_back(app.GetString());
     std::vector<Item> items;
     for (resbuf* rb = chain; rb; rb = rb->rbnext) items.push_back({rb->restype, ItemText(rb)});
-    chains.push_back(items);
+    cached.emplace_back(app.GetString(), items);
   }
-  EXPECT_EQ(order, (std::vector<std::wstring>{L"FIRST", L"ONLY_BRACES", L"LAST"}));
-  EXPECT_EQ(chains[0], (std::vector<Item>{{1000, L"in"}, {1001, L"NESTED"}, {1070, L"4"}}));
-  EXPECT_TRUE(chains[1].empty());
-  EXPECT_EQ(chains[2], (std::vector<Item>{{1040, std::to_wstring(0.5)}}));
+  return cached;
+}
 
+TEST_F(XdataTest, CacheHoldsEachApplicationsValuesWithoutBraces) {
+  WriteRaw(acutBuildList(1001, L"FIRST", 1002, L"{", 1000, L"in", 1002, L"{", 1040, 1.0, 1002, L"}", 1002, L"}",
+                         1070, 4,                                                    //
+                         1001, L"ONLY_BRACES", 1002, L"{", 1002, L"}",               //
+                         1001, L"LAST", 1040, 0.5, 0));
+  KeluaXdata x(id_, AcDb::kForRead);
+  EXPECT_EQ(x.GetAllValues(), 3);
+  using Cache = std::vector<std::pair<std::wstring, std::vector<Item>>>;
+  EXPECT_EQ(Cached(x), (Cache{{L"FIRST", {{1000, L"in"}, {1040, std::to_wstring(1.0)}, {1070, L"4"}}},
+                              {L"ONLY_BRACES", {}},
+                              {L"LAST", {{1040, std::to_wstring(0.5)}}}}));
+  // An application whose data holds nothing but its name counts as present.
   EXPECT_TRUE(x.HasValue(L"ONLY_BRACES"));
   EXPECT_TRUE(x.GetValue(CString(L"LAST"), nullptr));
-  EXPECT_FALSE(x.HasValue(L"NESTED"));
+  EXPECT_FALSE(x.HasValue(L"MISSING"));
   EXPECT_EQ(x.ReleaseAllValues(), 3);
   EXPECT_EQ(x.GetStartPosition(), nullptr);
+  EXPECT_EQ(x.ReleaseAllValues(), 0);
+}
+
+// The drawing database refuses a 1001 item inside braces; data from elsewhere
+// may still carry one, and it must not start another application.
+class HandedOutXdata : public AcDbXrecord {
+public:
+  explicit HandedOutXdata(resbuf* chain) : chain_(chain) {}
+  ~HandedOutXdata() override { acutRelRb(chain_); }
+  resbuf* xData(const ACHAR*) const override { return acutRbDup(chain_); }
+
+private:
+  resbuf* chain_;
+};
+
+TEST_F(XdataTest, ApplicationItemInsideBracesIsAValue) {
+  HandedOutXdata obj(acutBuildList(1001, L"OUTER", 1002, L"{", 1001, L"NESTED", 1002, L"}", 1071, 9,  //
+                                   1001, L"NEXT", 1000, L"n", 0));
+  KeluaXdata x(&obj);
+  using Cache = std::vector<std::pair<std::wstring, std::vector<Item>>>;
+  EXPECT_EQ(x.GetAllValues(), 2);
+  EXPECT_EQ(Cached(x), (Cache{{L"OUTER", {{1001, L"NESTED"}, {1071, L"9"}}}, {L"NEXT", {{1000, L"n"}}}}));
+  CStringArray keys;
+  EXPECT_EQ(x.GetKeys(&keys), 2);
+  EXPECT_EQ(Names(keys), (std::vector<std::wstring>{L"OUTER", L"NEXT"}));
 }
 
 // ---- keys and removal ------------------------------------------------------------

@@ -328,9 +328,8 @@ TEST_F(XrecordTest, EntryOfAnotherKindIsNeitherUsedNorReplaced) {
     auto* outer = new AcDbDictionary;
     AcDbObjectId id;
     ASSERT_EQ(nod->setAt(L"OUTER", outer, id), Acad::eOk);
-    ASSERT_EQ(outer->setAt(L"INNER", new AcDbDictionary, id), Acad::eOk);
-    AcDbObject* inner = nullptr;
-    ASSERT_EQ(acdbOpenAcDbObject(inner, id, AcDb::kForRead), Acad::eOk);
+    auto* inner = new AcDbDictionary;
+    ASSERT_EQ(outer->setAt(L"INNER", inner, id), Acad::eOk);
     inner->close();
     outer->close();
     // "ROOT_XREC" is an xrecord, not a dictionary.
