@@ -124,3 +124,35 @@ TEST(Intersect, SelfCrossings)
 }
 
 }  // namespace
+
+#include "acad/geinters.h"
+
+namespace {
+
+TEST(Intersect, AdsFormOfTwoSegments)
+{
+    const struct {
+        double a0[3], a1[3], b0[3], b1[3];
+        int teston;
+        int rc;
+        double x, y, z;
+    } cases[] = {
+        {{0, 0, 0}, {10, 0, 0}, {5, -5, 0}, {5, 5, 0}, 1, RTNORM, 5, 0, 0},
+        {{0, 0, 0}, {4, 0, 0}, {5, -5, 0}, {5, 5, 0}, 1, RTNONE, 0, 0, 0},
+        {{0, 0, 0}, {4, 0, 0}, {5, -5, 0}, {5, 5, 0}, 0, RTNORM, 5, 0, 0},
+        {{0, 0, 0}, {4, 0, 0}, {0, 1, 0}, {4, 1, 0}, 0, RTNONE, 0, 0, 0},   // parallel
+        {{0, 0, 0}, {4, 0, 0}, {2, -1, 1}, {2, 1, 1}, 0, RTNONE, 0, 0, 0},  // skew
+        {{0, 0, 0}, {10, 0, 10}, {5, -5, 5}, {5, 5, 5}, 1, RTNORM, 5, 0, 5},
+    };
+    for (const auto& k : cases) {
+        double r[3] = {-1, -1, -1};
+        EXPECT_EQ(acdbInters(k.a0, k.a1, k.b0, k.b1, k.teston, r), k.rc);
+        if (k.rc == RTNORM) {
+            EXPECT_NEAR(r[0], k.x, 1e-12);
+            EXPECT_NEAR(r[1], k.y, 1e-12);
+            EXPECT_NEAR(r[2], k.z, 1e-12);
+        }
+    }
+}
+
+}  // namespace
