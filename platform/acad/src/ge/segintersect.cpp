@@ -2,6 +2,7 @@
 
 #include "angles.h"
 
+#include <algorithm>
 #include <cmath>
 
 namespace vantor::geom {
@@ -49,9 +50,24 @@ void lineLine(const Segment& a, const SegRange& ra, const Segment& b, const SegR
     const double dbx = b.end.x - b.start.x, dby = b.end.y - b.start.y;
     const double la = planarLength(dax, day), lb = planarLength(dbx, dby);
     if (la == 0.0 || lb == 0.0) {
-        // A point segment meets where it lies on the other.
-        const Segment& point = la == 0.0 ? a : b;
-        accept(a, ra, b, rb, {point.start.x, point.start.y}, tol, hits);
+        if (la == 0.0 && lb == 0.0)
+            return;
+        // Upright (or a point): it meets the other where that passes its foot, at the other's height.
+        const bool aUp = la == 0.0;
+        const Segment& up = aUp ? a : b;
+        const Segment& flat = aUp ? b : a;
+        const double ff = fractionIn(flat, aUp ? rb : ra, {up.start.x, up.start.y}, tol);
+        if (std::isnan(ff))
+            return;
+        const double z = flat.pointAt(ff).z;
+        const double dz = up.end.z - up.start.z;
+        double fu = dz != 0.0 ? (z - up.start.z) / dz : 0.0;
+        const SegRange& ru = aUp ? ra : rb;
+        const double eps = up.length > 0.0 ? tol / up.length : 0.0;
+        if (fu < ru.lo - eps || fu > ru.hi + eps || std::fabs(up.pointAt(fu).z - z) > tol)
+            return;
+        fu = std::clamp(fu, ru.lo, ru.hi);
+        hits.push_back({aUp ? fu : ff, aUp ? ff : fu, AcGePoint3d(up.start.x, up.start.y, z)});
         return;
     }
     const double denom = cross(dax, day, dbx, dby);
