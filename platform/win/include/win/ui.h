@@ -1,0 +1,20 @@
+// Windows, dialogs, controls, resources and the headless dialog driver.
+#pragma once
+
+#include "win/mfc.h"
+#include "win/ui/winuser.h"
+#include "win/ui/commctrl.h"
+#include "win/ui/geometry.h"
+#include "win/ui/gdi.h"
+#include "win/ui/resources.h"
+#include "win/ui/msgmap.h"
+#include "win/ui/wnd.h"
+#include "win/ui/controls.h"
+#include "win/ui/listctrl.h"
+#include "win/ui/richedit.h"
+#include "win/ui/menu.h"
+#include "win/ui/dialog.h"
+#include "win/ui/propsheet.h"
+#include "win/ui/commdlg.h"
+#include "win/ui/acui.h"
+#include "win/ui/driver.h"

@@ -1,0 +1,233 @@
+// The dialog driver: the headless user of every dialog, message box, file
+// dialog, colour dialog and pop-up menu.
+//
+// When a dialog (or property sheet) runs modally, the driver takes the next
+// queued dialog answer. A C++ answer is a callback that gets a DialogUser
+// (template id, caption, the dialog object and the user's actions); a text
+// answer is a block of a dialog script. Every action goes through the same
+// message path as on the host: the control changes, its notification
+// reaches the dialog's handlers, PreTranslateMessage sees keys and mouse
+// moves. Nothing waits for a person: a dialog, message box or file dialog
+// that no queued answer fits ends with Cancel and is recorded as unanswered
+// (Problems() lists it, and it is printed to standard error).
+//
+// Dialog script syntax (one command a line; "#" starts a comment line):
+//   [dialog 214]       answers the next dialog with template 214; [dialog *]
+//                      answers whichever dialog comes next. A property sheet
+//                      matches the template id of any of its pages.
+//     set 232 12.5     types the text into edit or editable combo box 232
+//                      (focus, select all, the characters; "..." keeps blanks;
+//                      set 232 "" empties it)
+//     check 237 1      clicks check box or radio button 237 until it is
+//                      checked (1) or unchecked (0); the dialog's handlers
+//                      may refuse
+//     check 226 3 1    sets the check box of row 3 of list view 226
+//     select 282 Standard   picks the entry with that text (ignoring case)
+//                      in combo box, list box, list view (column 0) or tab
+//                      control 282; select 282 #2 picks by index
+//     click 1          clicks button 1 (or a static with SS_NOTIFY)
+//     cell 226 3 2     left click into row 3, column 2 of list view 226
+//     label 226 3 text edits the label of row 3 of list view 226
+//     dblclick 226 3   double click on row 3 of list view 226
+//     menu 226 32802   context menu on control 226 (0: the dialog); the
+//                      pop-up that opens answers command 32802
+//     type some text   characters to the window with the focus
+//     key enter        a key to the focused window: enter, escape, tab,
+//                      delete, back, up, down, left, right, home, end, f2,
+//                      space, ctrl+c (ctrl+<letter>), or a number
+//     hover 217        mouse move over control 217 (tool tips)
+//     tab 2            property sheet: picks page 2 (or by its title)
+//     timer 5          the dialog's timer 5 fires
+//     ok               clicks OK;   cancel   presses Escape
+//   [message yes]      answers the next message box: yes, no, ok, cancel,
+//                      retry, abort, ignore
+//   [file C:\dir\x.txt]   answers the next file dialog with that path;
+//   [file cancel]      cancels it
+//   [color 255]        answers the next colour dialog (a COLORREF, or for
+//   [color cancel]     the host's colour-index dialog an index)
+// A dialog whose block does not close it ends with Cancel and is recorded.
+#pragma once
+
+#include <functional>
+#include <memory>
+#include <stdexcept>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "win/ui/dialog.h"
+#include "win/ui/menu.h"
+
+namespace vantor::win::ui {
+
+class DialogUser {
+ public:
+  DialogUser(CWnd& window, int templateId, std::function<bool()> ended = nullptr);
+  CWnd& Window() const { return window_; }
+  int TemplateId() const { return templateId_; }
+  CString Caption() const;
+  template <class T>
+  T* As() const {
+    return dynamic_cast<T*>(&window_);
+  }
+  bool IsOpen() const;
+
+  // The user's actions. Each returns false and records an error when the
+  // control is missing, hidden or disabled, or the dialog has ended.
+  bool Set(int id, const std::wstring& text);
+  bool Type(const std::wstring& text);
+  bool Key(UINT virtualKey, bool control = false);
+  bool Check(int id, bool checked);
+  bool CheckRow(int listId, int row, bool checked);
+  bool Click(int id);
+  bool Select(int id, const std::wstring& text);
+  bool SelectIndex(int id, int index);
+  bool ClickCell(int listId, int row, int column);
+  bool DoubleClickRow(int listId, int row);
+  bool EditLabel(int listId, int row, const std::wstring& text);
+  bool ContextMenu(int id, UINT command);
+  bool Hover(int id);
+  bool Page(int index);
+  bool Page(const std::wstring& title);
+  bool Timer(UINT_PTR id);
+  bool Ok();
+  bool Cancel();
+
+  // What the user sees.
+  CWnd* Item(int id) const;
+  CString Text(int id) const;
+  bool Checked(int id) const;
+  bool Enabled(int id) const;
+  bool Visible(int id) const;
+
+ private:
+  HWND Find(int id) const;
+  HWND Usable(int id, const char* action);
+  bool Fail(const std::string& what);
+  void Settle();
+
+  CWnd& window_;
+  int templateId_;
+  std::function<bool()> ended_;
+};
+
+using DialogScript = std::function<void(DialogUser&)>;
+
+struct DialogRecord {
+  int templateId = 0;
+  std::wstring caption;
+  INT_PTR result = 0;
+  bool answered = false;
+  std::vector<std::string> errors;
+};
+
+struct MessageRecord {
+  std::wstring text;
+  std::wstring caption;
+  UINT type = 0;  // MB_ buttons | icon
+  int answer = 0;
+  bool answered = false;
+};
+
+struct FileDialogRecord {
+  bool open = true;
+  std::wstring filter;  // as the caller gave it ('|' separated)
+  std::wstring defaultExtension;
+  std::wstring proposedName;
+  DWORD flags = 0;
+  std::wstring path;  // the answer
+  bool cancelled = false;
+  bool answered = false;
+};
+
+struct ColorRecord {
+  long initial = 0;
+  long answer = 0;
+  bool cancelled = false;
+  bool answered = false;
+};
+
+struct MenuRecord {
+  std::vector<MenuItemInfo> items;
+  UINT command = 0;
+  bool answered = false;
+};
+
+struct DialogScriptError : std::runtime_error {
+  using std::runtime_error::runtime_error;
+};
+
+class DialogDriver {
+ public:
+  static DialogDriver& Instance();
+
+  // Answers, taken in order per kind. templateId 0 answers any dialog.
+  void QueueDialog(int templateId, DialogScript script);
+  void QueueMessage(int answer);
+  void QueueFile(const std::wstring& path);
+  void QueueFileCancel();
+  void QueueColor(long value);
+  void QueueColorCancel();
+  // Parses dialog-script lines (syntax above) and queues their answers.
+  // Throws DialogScriptError (with the line number) on a malformed line.
+  void QueueScript(std::string_view text);
+  // Queues one script line at a time, as a host reading its script does;
+  // Finish() closes the open block.
+  void FeedLine(std::string_view line);
+  void FeedLine(std::wstring_view line);
+  // Whether a script line belongs to the dialog answers: a [dialog],
+  // [message], [file] or [color] line, or one of the commands above.
+  static bool IsScriptLine(std::wstring_view line);
+  void Finish();
+
+  const std::vector<DialogRecord>& Dialogs() const { return dialogs_; }
+  const std::vector<MessageRecord>& Messages() const { return messages_; }
+  const std::vector<FileDialogRecord>& FileDialogs() const { return files_; }
+  const std::vector<ColorRecord>& Colors() const { return colors_; }
+  const std::vector<MenuRecord>& Menus() const { return menus_; }
+  // Every unanswered dialog, message box, file or colour dialog and pop-up,
+  // every failed action, in order.
+  const std::vector<std::string>& Problems() const { return problems_; }
+  bool AllAnswered() const { return problems_.empty(); }
+  // Queued answers nothing has used yet.
+  size_t Pending() const;
+  // Forgets queued answers and records.
+  void Reset();
+
+  // Called by the framework (not by plug-ins).
+  struct Modal {
+    std::function<bool()> ended;
+    std::function<void(int)> end;
+    std::function<INT_PTR()> result;
+  };
+  void RunModal(CWnd& window, const std::vector<int>& templateIds, const Modal& modal);
+  int AnswerMessage(const std::wstring& text, const std::wstring& caption, UINT type);
+  bool AnswerFile(FileDialogRecord record, std::wstring& path);
+  bool AnswerColor(long initial, long& value);
+  UINT AnswerMenu(HMENU menu);
+  void RecordError(const std::string& what);
+
+ private:
+  friend class DialogUser;
+  struct DialogAnswer;
+  DialogDriver();
+  ~DialogDriver();
+  void Problem(std::string what);
+
+  std::vector<std::unique_ptr<DialogAnswer>> dialogQueue_;
+  std::vector<int> messageQueue_;
+  std::vector<std::pair<bool, std::wstring>> fileQueue_;
+  std::vector<std::pair<bool, long>> colorQueue_;
+  std::vector<UINT> menuAnswers_;
+  std::vector<DialogRecord> dialogs_;
+  std::vector<MessageRecord> messages_;
+  std::vector<FileDialogRecord> files_;
+  std::vector<ColorRecord> colors_;
+  std::vector<MenuRecord> menus_;
+  std::vector<std::string> problems_;
+  // The dialog block that script lines are being added to.
+  DialogAnswer* open_ = nullptr;
+  int feedLine_ = 0;
+};
+
+}  // namespace vantor::win::ui

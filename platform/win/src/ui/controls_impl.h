@@ -1,0 +1,58 @@
+// Pieces the control behaviours share, and the user's gestures on controls
+// that the driver performs (each through the control's own message path).
+#pragma once
+
+#include <string>
+
+#include "window_impl.h"
+
+namespace vantor::win::ui::detail {
+
+// Single-line text editing as an edit control does it. Returns true when the
+// text changed.
+struct TextEditState {
+  int selStart = 0;
+  int selEnd = 0;
+  UINT limit = 30000;
+};
+bool EditChar(std::wstring& text, TextEditState& state, wchar_t ch, DWORD editStyle);
+bool EditDelete(std::wstring& text, TextEditState& state);
+void EditSetSel(const std::wstring& text, TextEditState& state, int start, int end);
+
+// Sends WM_CTLCOLOR<kind> for the control to its parent and records the fill
+// the control would paint; returns the brush's colour.
+COLORREF PaintBackground(HWND control, UINT ctlColorMessage);
+
+// A per-window-class state object, reached through the window's behaviour.
+template <class T>
+T* StateOf(HWND w) {
+  return w ? dynamic_cast<T*>(w->behaviour.get()) : nullptr;
+}
+
+// User gestures.
+bool UserSelectComboItem(HWND combo, int index);
+bool UserSelectListBoxItem(HWND list, int index, bool doubleClick);
+bool UserSelectTab(HWND tab, int index);
+int ListViewFindRow(HWND list, const std::wstring& text);
+bool ListViewRowPoint(HWND list, int row, int column, POINT& clientPoint);
+bool UserCheckListRow(HWND list, int row, bool checked);
+bool UserEditLabel(HWND list, int row, const std::wstring& text, std::string& error);
+int TabFind(HWND tab, const std::wstring& text);
+int ComboCount(HWND combo);
+int ListBoxCount(HWND list);
+std::wstring ToolTipShownText(HWND toolTip);
+
+std::unique_ptr<Behaviour> MakeButton(DWORD style);
+std::unique_ptr<Behaviour> MakeStatic(DWORD style);
+std::unique_ptr<Behaviour> MakeEdit(DWORD style);
+std::unique_ptr<Behaviour> MakeRichEdit(DWORD style);
+std::unique_ptr<Behaviour> MakeComboBox(DWORD style);
+std::unique_ptr<Behaviour> MakeListBox(DWORD style);
+std::unique_ptr<Behaviour> MakeListView(DWORD style);
+std::unique_ptr<Behaviour> MakeHeader(DWORD style);
+std::unique_ptr<Behaviour> MakeTab(DWORD style);
+std::unique_ptr<Behaviour> MakeProgress(DWORD style);
+std::unique_ptr<Behaviour> MakeToolTip(DWORD style);
+std::unique_ptr<Behaviour> MakeDialogWindow(DWORD style);
+
+}  // namespace vantor::win::ui::detail

@@ -1,0 +1,568 @@
+// The dialog driver: queued answers, records, and the user's actions.
+#include "win/ui/driver.h"
+
+#include <algorithm>
+#include <cstdio>
+#include <set>
+
+#include "controls_impl.h"
+#include "driver_script.h"
+#include "win/codepage.h"
+#include "win/ui/controls.h"
+
+namespace vantor::win::ui {
+
+using detail::Live;
+
+namespace {
+
+std::set<int>& HeldKeys() {
+  static std::set<int> keys;
+  return keys;
+}
+
+std::vector<int> Buttons(UINT type) {
+  switch (type & MB_TYPEMASK) {
+    case MB_OKCANCEL: return {IDOK, IDCANCEL};
+    case MB_ABORTRETRYIGNORE: return {IDABORT, IDRETRY, IDIGNORE};
+    case MB_YESNOCANCEL: return {IDYES, IDNO, IDCANCEL};
+    case MB_YESNO: return {IDYES, IDNO};
+    case MB_RETRYCANCEL: return {IDRETRY, IDCANCEL};
+    default: return {IDOK};
+  }
+}
+
+// What closing the box without a choice gives: Cancel where there is one.
+int CancelAnswer(UINT type) {
+  switch (type & MB_TYPEMASK) {
+    case MB_YESNO: return IDNO;
+    case MB_ABORTRETRYIGNORE: return IDABORT;
+    case MB_OK: return IDOK;
+    default: return IDCANCEL;
+  }
+}
+
+std::string Quote(const std::wstring& text) {
+  std::string t = WideToUtf8(text);
+  if (t.size() > 60) t = t.substr(0, 57) + "...";
+  return "\"" + t + "\"";
+}
+
+bool HasEnabledCommand(HMENU menu, UINT command) {
+  for (const MenuItemInfo& i : MenuItems(menu)) {
+    if (i.flags & MF_POPUP) {
+      for (int k = 0; k < GetMenuItemCount(menu); ++k)
+        if (HMENU sub = GetSubMenu(menu, k); sub && HasEnabledCommand(sub, command)) return true;
+      continue;
+    }
+    if (!(i.flags & MF_SEPARATOR) && i.id == command && !(i.flags & (MF_GRAYED | MF_DISABLED))) return true;
+  }
+  return false;
+}
+
+POINT CentreOnScreen(HWND h) {
+  RECT r{};
+  GetWindowRect(h, &r);
+  return POINT{(r.left + r.right) / 2, (r.top + r.bottom) / 2};
+}
+
+POINT CentreInClient(HWND h) {
+  RECT r = detail::ClientRect(h);
+  return POINT{r.right / 2, r.bottom / 2};
+}
+
+MSG Message(HWND h, UINT message, WPARAM wParam, LPARAM lParam) {
+  MSG m{};
+  m.hwnd = h;
+  m.message = message;
+  m.wParam = wParam;
+  m.lParam = lParam;
+  POINT p{GET_X_LPARAM(lParam), GET_Y_LPARAM(lParam)};
+  if (message >= WM_MOUSEMOVE && message <= WM_RBUTTONUP) ClientToScreen(h, &p);
+  m.pt = p;
+  return m;
+}
+
+}  // namespace
+
+DialogDriver::DialogDriver() = default;
+DialogDriver::~DialogDriver() = default;
+
+DialogDriver& DialogDriver::Instance() {
+  static DialogDriver driver;
+  return driver;
+}
+
+void DialogDriver::QueueDialog(int templateId, DialogScript script) {
+  auto a = std::make_unique<DialogAnswer>();
+  a->templateId = templateId;
+  a->script = std::move(script);
+  dialogQueue_.push_back(std::move(a));
+}
+
+void DialogDriver::QueueMessage(int answer) { messageQueue_.push_back(answer); }
+void DialogDriver::QueueFile(const std::wstring& path) { fileQueue_.emplace_back(true, path); }
+void DialogDriver::QueueFileCancel() { fileQueue_.emplace_back(false, L""); }
+void DialogDriver::QueueColor(long value) { colorQueue_.emplace_back(true, value); }
+void DialogDriver::QueueColorCancel() { colorQueue_.emplace_back(false, 0); }
+
+size_t DialogDriver::Pending() const {
+  return dialogQueue_.size() + messageQueue_.size() + fileQueue_.size() + colorQueue_.size();
+}
+
+void DialogDriver::Reset() {
+  dialogQueue_.clear();
+  messageQueue_.clear();
+  fileQueue_.clear();
+  colorQueue_.clear();
+  menuAnswers_.clear();
+  dialogs_.clear();
+  messages_.clear();
+  files_.clear();
+  colors_.clear();
+  menus_.clear();
+  problems_.clear();
+  open_ = nullptr;
+  feedLine_ = 0;
+  HeldKeys().clear();
+}
+
+void DialogDriver::Problem(std::string what) {
+  std::fprintf(stderr, "dialog driver: %s\n", what.c_str());
+  problems_.push_back(std::move(what));
+}
+
+void DialogDriver::RecordError(const std::string& what) { Problem(what); }
+
+void DialogDriver::RunModal(CWnd& window, const std::vector<int>& templateIds, const Modal& modal) {
+  DialogRecord record;
+  record.templateId = templateIds.empty() ? 0 : templateIds.front();
+  CString caption;
+  window.GetWindowText(caption);
+  record.caption = caption.str();
+  const size_t index = dialogs_.size();
+  dialogs_.push_back(record);
+  const std::string name = "dialog " + std::to_string(record.templateId) + " " + Quote(record.caption);
+
+  std::unique_ptr<DialogAnswer> answer;
+  if (!dialogQueue_.empty()) {
+    int wanted = dialogQueue_.front()->templateId;
+    if (wanted == 0 || std::find(templateIds.begin(), templateIds.end(), wanted) != templateIds.end()) {
+      answer = std::move(dialogQueue_.front());
+      dialogQueue_.erase(dialogQueue_.begin());
+      if (open_ == answer.get()) open_ = nullptr;
+    } else {
+      Problem(name + " unanswered: the next answer is for dialog " + std::to_string(wanted));
+    }
+  } else {
+    Problem(name + " unanswered");
+  }
+  if (answer) {
+    dialogs_[index].answered = true;
+    DialogUser user(window, record.templateId, modal.ended);
+    const size_t before = problems_.size();
+    try {
+      if (answer->script) answer->script(user);
+      for (const ScriptCommand& c : answer->commands) {
+        if (modal.ended()) {
+          Problem(name + ": line " + std::to_string(c.line) + " after the dialog closed");
+          break;
+        }
+        RunCommand(user, c);
+      }
+    } catch (const std::exception& e) {
+      Problem(name + ": " + e.what());
+    }
+    for (size_t k = before; k < problems_.size(); ++k) dialogs_[index].errors.push_back(problems_[k]);
+    if (!modal.ended()) Problem(name + " left open by its answer; cancelled");
+  }
+  if (!modal.ended()) modal.end(IDCANCEL);
+  dialogs_[index].result = modal.result();
+}
+
+int DialogDriver::AnswerMessage(const std::wstring& text, const std::wstring& caption, UINT type) {
+  MessageRecord record{text, caption, type, CancelAnswer(type), false};
+  if (messageQueue_.empty()) {
+    Problem("message box " + Quote(text) + " unanswered");
+  } else {
+    int answer = messageQueue_.front();
+    messageQueue_.erase(messageQueue_.begin());
+    std::vector<int> buttons = Buttons(type);
+    if (std::find(buttons.begin(), buttons.end(), answer) == buttons.end()) {
+      Problem("message box " + Quote(text) + ": the answer " + std::to_string(answer) +
+              " is none of its buttons");
+    } else {
+      record.answer = answer;
+      record.answered = true;
+    }
+  }
+  messages_.push_back(record);
+  return record.answer;
+}
+
+bool DialogDriver::AnswerFile(FileDialogRecord record, std::wstring& path) {
+  if (fileQueue_.empty()) {
+    Problem(std::string(record.open ? "open" : "save") + " file dialog unanswered");
+    record.cancelled = true;
+  } else {
+    auto [ok, answer] = fileQueue_.front();
+    fileQueue_.erase(fileQueue_.begin());
+    record.answered = true;
+    record.cancelled = !ok;
+    record.path = answer;
+  }
+  files_.push_back(record);
+  path = record.path;
+  return !record.cancelled;
+}
+
+bool DialogDriver::AnswerColor(long initial, long& value) {
+  ColorRecord record;
+  record.initial = initial;
+  if (colorQueue_.empty()) {
+    Problem("colour dialog unanswered");
+    record.cancelled = true;
+  } else {
+    auto [ok, answer] = colorQueue_.front();
+    colorQueue_.erase(colorQueue_.begin());
+    record.answered = true;
+    record.cancelled = !ok;
+    record.answer = answer;
+  }
+  colors_.push_back(record);
+  if (!record.cancelled) value = record.answer;
+  return !record.cancelled;
+}
+
+UINT DialogDriver::AnswerMenu(HMENU menu) {
+  MenuRecord record;
+  record.items = MenuItems(menu);
+  if (menuAnswers_.empty()) {
+    Problem("pop-up menu unanswered");
+  } else {
+    UINT command = menuAnswers_.front();
+    menuAnswers_.erase(menuAnswers_.begin());
+    if (HasEnabledCommand(menu, command)) {
+      record.command = command;
+      record.answered = true;
+    } else {
+      Problem("pop-up menu has no enabled command " + std::to_string(command));
+    }
+  }
+  menus_.push_back(record);
+  return record.command;
+}
+
+// ---- DialogUser ---------------------------------------------------------------
+
+DialogUser::DialogUser(CWnd& window, int templateId, std::function<bool()> ended)
+    : window_(window), templateId_(templateId), ended_(std::move(ended)) {}
+
+CString DialogUser::Caption() const {
+  CString c;
+  window_.GetWindowText(c);
+  return c;
+}
+
+bool DialogUser::IsOpen() const { return Live(window_.m_hWnd) && !(ended_ && ended_()); }
+
+HWND DialogUser::Find(int id) const {
+  HWND root = Live(window_.m_hWnd);
+  if (!root) return nullptr;
+  HWND hidden = nullptr;
+  std::vector<HWND> queue(root->children.begin(), root->children.end());
+  for (size_t k = 0; k < queue.size(); ++k) {
+    HWND h = queue[k];
+    if (h->id == id) {
+      if (IsWindowVisible(h)) return h;
+      if (!hidden) hidden = h;
+    }
+    queue.insert(queue.end(), h->children.begin(), h->children.end());
+  }
+  return hidden;
+}
+
+bool DialogUser::Fail(const std::string& what) {
+  DialogDriver::Instance().Problem("dialog " + std::to_string(templateId_) + ": " + what);
+  return false;
+}
+
+HWND DialogUser::Usable(int id, const char* action) {
+  std::string where = std::string(action) + " " + std::to_string(id) + ": ";
+  if (!IsOpen()) {
+    Fail(where + "the dialog is closed");
+    return nullptr;
+  }
+  HWND h = Find(id);
+  if (!h) {
+    Fail(where + "no such control");
+    return nullptr;
+  }
+  if (!IsWindowVisible(h)) {
+    Fail(where + "the control is hidden");
+    return nullptr;
+  }
+  for (HWND p = h; p; p = (p->style & WS_CHILD) ? p->parent : nullptr)
+    if (p->style & WS_DISABLED) {
+      Fail(where + "the control is disabled");
+      return nullptr;
+    }
+  return h;
+}
+
+void DialogUser::Settle() {
+  detail::PumpPosted();
+  if (IsOpen()) detail::Paint(window_.m_hWnd);
+}
+
+bool DialogUser::Set(int id, const std::wstring& text) {
+  HWND h = Usable(id, "set");
+  if (!h) return false;
+  const std::wstring& cls = h->className;
+  bool edit = cls == L"Edit" || cls == L"RichEdit20W" || cls == L"RICHEDIT50W";
+  if (cls == L"ComboBox" && (h->style & 0x3) == CBS_DROPDOWNLIST)
+    return Fail("set " + std::to_string(id) + ": a drop-down list takes no typing; use select");
+  if (!edit && cls != L"ComboBox") return Fail("set " + std::to_string(id) + ": not an edit field");
+  if (edit && (h->style & ES_READONLY)) return Fail("set " + std::to_string(id) + ": the field is read-only");
+  detail::MoveFocus(h);
+  if (!Live(h)) return Fail("set " + std::to_string(id) + ": the control went away");
+  detail::Send(h, EM_SETSEL, 0, -1);
+  if (text.empty()) {
+    detail::DeliverInput(Message(h, WM_KEYDOWN, VK_DELETE, 1));
+  } else {
+    for (wchar_t ch : text) {
+      if (!Live(h) || !IsOpen()) break;
+      detail::DeliverInput(Message(h, WM_CHAR, ch, 1));
+    }
+  }
+  Settle();
+  return true;
+}
+
+bool DialogUser::Type(const std::wstring& text) {
+  HWND h = GetFocus();
+  if (!h || !IsOpen()) return Fail("type: no window has the focus");
+  for (wchar_t ch : text) {
+    h = GetFocus();
+    if (!h) break;
+    detail::DeliverInput(Message(h, WM_CHAR, ch, 1));
+  }
+  Settle();
+  return true;
+}
+
+bool DialogUser::Key(UINT virtualKey, bool control) {
+  if (!IsOpen()) return Fail("key: the dialog is closed");
+  HWND h = GetFocus();
+  if (!h) h = window_.m_hWnd;
+  if (control) HeldKeys().insert(VK_CONTROL);
+  detail::DeliverInput(Message(h, WM_KEYDOWN, virtualKey, 1));
+  if (Live(h)) detail::DeliverInput(Message(h, WM_KEYUP, virtualKey, 1));
+  HeldKeys().erase(VK_CONTROL);
+  Settle();
+  return true;
+}
+
+bool DialogUser::Check(int id, bool checked) {
+  HWND h = Usable(id, "check");
+  if (!h) return false;
+  DWORD type = h->style & BS_TYPEMASK;
+  bool checkable = h->className == L"Button" && type != BS_PUSHBUTTON && type != BS_DEFPUSHBUTTON &&
+                   type != BS_GROUPBOX && type != BS_OWNERDRAW;
+  if (!checkable) return Fail("check " + std::to_string(id) + ": not a check box or radio button");
+  bool now = detail::Send(h, BM_GETCHECK) == BST_CHECKED;
+  if (now != checked) detail::Send(h, BM_CLICK);
+  Settle();
+  return true;
+}
+
+bool DialogUser::CheckRow(int listId, int row, bool checked) {
+  HWND h = Usable(listId, "check");
+  if (!h) return false;
+  if (!detail::UserCheckListRow(h, row, checked))
+    return Fail("check " + std::to_string(listId) + " row " + std::to_string(row) + ": no such row or no check boxes");
+  Settle();
+  return true;
+}
+
+bool DialogUser::Click(int id) {
+  if ((id == IDOK || id == IDCANCEL) && IsOpen() && !Find(id)) {
+    // No such button: the keyboard's Enter or Escape does the same.
+    detail::Send(window_.m_hWnd, WM_COMMAND, MAKEWPARAM(id, BN_CLICKED), 0);
+    Settle();
+    return true;
+  }
+  HWND h = Usable(id, "click");
+  if (!h) return false;
+  if (h->className == L"Button") {
+    if ((h->style & BS_TYPEMASK) == BS_GROUPBOX) return Fail("click " + std::to_string(id) + ": a group box");
+    detail::Send(h, BM_CLICK);
+  } else if (h->className == L"Static" && !(h->style & SS_NOTIFY)) {
+    return Fail("click " + std::to_string(id) + ": the static does not notify clicks");
+  } else {
+    POINT p = CentreInClient(h);
+    detail::DeliverInput(Message(h, WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(p.x, p.y)));
+    if (Live(h)) detail::DeliverInput(Message(h, WM_LBUTTONUP, 0, MAKELPARAM(p.x, p.y)));
+  }
+  Settle();
+  return true;
+}
+
+bool DialogUser::Select(int id, const std::wstring& text) {
+  HWND h = Usable(id, "select");
+  if (!h) return false;
+  const std::wstring& cls = h->className;
+  int index = -1;
+  if (cls == L"ComboBox")
+    index = static_cast<int>(detail::Send(h, CB_FINDSTRINGEXACT, static_cast<WPARAM>(-1), reinterpret_cast<LPARAM>(text.c_str())));
+  else if (cls == L"ListBox")
+    index = static_cast<int>(detail::Send(h, LB_FINDSTRINGEXACT, static_cast<WPARAM>(-1), reinterpret_cast<LPARAM>(text.c_str())));
+  else if (cls == L"SysListView32")
+    index = detail::ListViewFindRow(h, text);
+  else if (cls == L"SysTabControl32")
+    index = detail::TabFind(h, text);
+  else
+    return Fail("select " + std::to_string(id) + ": not a list");
+  if (index < 0) return Fail("select " + std::to_string(id) + ": no entry " + Quote(text));
+  return SelectIndex(id, index);
+}
+
+bool DialogUser::SelectIndex(int id, int index) {
+  HWND h = Usable(id, "select");
+  if (!h) return false;
+  const std::wstring& cls = h->className;
+  bool ok = false;
+  if (cls == L"ComboBox") ok = detail::UserSelectComboItem(h, index);
+  else if (cls == L"ListBox") ok = detail::UserSelectListBoxItem(h, index, false);
+  else if (cls == L"SysListView32") return ClickCell(id, index, 0);
+  else if (cls == L"SysTabControl32") ok = index >= 0 && (detail::UserSelectTab(h, index), true);
+  else return Fail("select " + std::to_string(id) + ": not a list");
+  if (!ok) return Fail("select " + std::to_string(id) + ": no entry #" + std::to_string(index));
+  Settle();
+  return true;
+}
+
+bool DialogUser::ClickCell(int listId, int row, int column) {
+  HWND h = Usable(listId, "cell");
+  if (!h) return false;
+  POINT p{};
+  if (h->className != L"SysListView32" || !detail::ListViewRowPoint(h, row, column, p))
+    return Fail("cell " + std::to_string(listId) + ": no row " + std::to_string(row) + " column " + std::to_string(column));
+  detail::DeliverInput(Message(h, WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(p.x, p.y)));
+  if (Live(h)) detail::DeliverInput(Message(h, WM_LBUTTONUP, 0, MAKELPARAM(p.x, p.y)));
+  Settle();
+  return true;
+}
+
+bool DialogUser::DoubleClickRow(int listId, int row) {
+  HWND h = Usable(listId, "dblclick");
+  if (!h) return false;
+  if (h->className == L"ListBox") {
+    if (!detail::UserSelectListBoxItem(h, row, true))
+      return Fail("dblclick " + std::to_string(listId) + ": no row " + std::to_string(row));
+    Settle();
+    return true;
+  }
+  POINT p{};
+  if (h->className != L"SysListView32" || !detail::ListViewRowPoint(h, row, 0, p))
+    return Fail("dblclick " + std::to_string(listId) + ": no row " + std::to_string(row));
+  LPARAM at = MAKELPARAM(p.x, p.y);
+  detail::DeliverInput(Message(h, WM_LBUTTONDOWN, MK_LBUTTON, at));
+  if (Live(h)) detail::DeliverInput(Message(h, WM_LBUTTONUP, 0, at));
+  if (Live(h)) detail::DeliverInput(Message(h, WM_LBUTTONDBLCLK, MK_LBUTTON, at));
+  if (Live(h)) detail::DeliverInput(Message(h, WM_LBUTTONUP, 0, at));
+  Settle();
+  return true;
+}
+
+bool DialogUser::EditLabel(int listId, int row, const std::wstring& text) {
+  HWND h = Usable(listId, "label");
+  if (!h) return false;
+  std::string error;
+  if (!detail::UserEditLabel(h, row, text, error)) return Fail("label " + std::to_string(listId) + ": " + error);
+  Settle();
+  return true;
+}
+
+bool DialogUser::ContextMenu(int id, UINT command) {
+  HWND h = id == 0 ? (IsOpen() ? window_.m_hWnd : nullptr) : Usable(id, "menu");
+  if (!h) return id == 0 ? Fail("menu: the dialog is closed") : false;
+  auto& answers = DialogDriver::Instance().menuAnswers_;
+  answers.push_back(command);
+  POINT p = CentreOnScreen(h);
+  detail::Send(h, WM_CONTEXTMENU, reinterpret_cast<WPARAM>(h), MAKELPARAM(p.x, p.y));
+  auto left = std::find(answers.begin(), answers.end(), command);
+  if (left != answers.end()) {
+    answers.erase(left);
+    Settle();
+    return Fail("menu " + std::to_string(id) + ": no pop-up menu opened");
+  }
+  Settle();
+  return true;
+}
+
+bool DialogUser::Hover(int id) {
+  HWND h = Usable(id, "hover");
+  if (!h) return false;
+  POINT p = CentreInClient(h);
+  detail::DeliverInput(Message(h, WM_MOUSEMOVE, 0, MAKELPARAM(p.x, p.y)));
+  Settle();
+  return true;
+}
+
+bool DialogUser::Page(int index) {
+  HWND tab = Find(AFX_IDC_TAB_CONTROL);
+  if (!tab || !IsOpen()) return Fail("tab: no property sheet");
+  if (!detail::UserSelectTab(tab, index) && detail::Send(tab, TCM_GETITEMCOUNT) <= index)
+    return Fail("tab: no page " + std::to_string(index));
+  Settle();
+  return true;
+}
+
+bool DialogUser::Page(const std::wstring& title) {
+  HWND tab = Find(AFX_IDC_TAB_CONTROL);
+  if (!tab || !IsOpen()) return Fail("tab: no property sheet");
+  int index = detail::TabFind(tab, title);
+  if (index < 0) return Fail("tab: no page " + Quote(title));
+  return Page(index);
+}
+
+bool DialogUser::Timer(UINT_PTR id) {
+  HWND root = Live(window_.m_hWnd);
+  if (!root || !IsOpen()) return Fail("timer: the dialog is closed");
+  std::vector<HWND> queue{root};
+  for (size_t k = 0; k < queue.size(); ++k) {
+    HWND h = queue[k];
+    if (h->timers.count(id)) {
+      detail::Send(h, WM_TIMER, id, 0);
+      Settle();
+      return true;
+    }
+    queue.insert(queue.end(), h->children.begin(), h->children.end());
+  }
+  return Fail("timer " + std::to_string(id) + ": no such timer");
+}
+
+bool DialogUser::Ok() { return Click(IDOK); }
+
+bool DialogUser::Cancel() { return Key(VK_ESCAPE); }
+
+CWnd* DialogUser::Item(int id) const { return CWnd::FromHandle(Find(id)); }
+
+CString DialogUser::Text(int id) const {
+  CString t;
+  if (CWnd* w = Item(id)) w->GetWindowText(t);
+  return t;
+}
+
+bool DialogUser::Checked(int id) const { return detail::Send(Find(id), BM_GETCHECK) == BST_CHECKED; }
+bool DialogUser::Enabled(int id) const { return IsWindowEnabled(Find(id)) != FALSE; }
+bool DialogUser::Visible(int id) const { return IsWindowVisible(Find(id)) != FALSE; }
+
+}  // namespace vantor::win::ui
+
+SHORT GetKeyState(int virtualKey) {
+  return vantor::win::ui::HeldKeys().count(virtualKey) ? static_cast<SHORT>(0x8000) : 0;
+}
+
+SHORT GetAsyncKeyState(int virtualKey) { return GetKeyState(virtualKey); }

@@ -1,0 +1,29 @@
+// Dialog-script commands (syntax in win/ui/driver.h).
+#pragma once
+
+#include <string>
+#include <vector>
+
+#include "win/ui/driver.h"
+
+namespace vantor::win::ui {
+
+struct ScriptCommand {
+  std::wstring verb;
+  std::vector<std::wstring> words;  // the words after the verb
+  std::wstring rest;                // the text after the first word (set, label, type)
+  int line = 0;
+};
+
+struct DialogDriver::DialogAnswer {
+  int templateId = 0;  // 0: any dialog
+  DialogScript script;
+  std::vector<ScriptCommand> commands;
+  int line = 0;
+};
+
+// Parses one command line; throws DialogScriptError.
+ScriptCommand ParseScriptCommand(std::wstring_view line, int lineNumber);
+void RunCommand(DialogUser& user, const ScriptCommand& command);
+
+}  // namespace vantor::win::ui
