@@ -1,5 +1,7 @@
 // Control behaviour the dialogs rely on, through the controls' messages.
 #include "ui_fixture.h"
+#include "win/clipboard.h"
+#include "win/system.h"
 
 using namespace vantor::win::ui;
 
@@ -156,6 +158,32 @@ TEST_F(ControlTest, RichEditKeepsColourRuns) {
   CString text;
   edit.GetWindowText(text);
   EXPECT_EQ(text, L"R=250\r\nA=80\r\n");
+
+  vantor::win::ResetClipboard();
+  edit.SetSel(0, -1);
+  edit.Copy();
+  EXPECT_EQ(vantor::win::ClipboardText(), L"R=250\r\nA=80\r\n");
+  std::string rtf = vantor::win::ClipboardBytes(RegisterClipboardFormatW(L"Rich Text Format"));
+  EXPECT_NE(rtf.find("{\\fonttbl{\\f0 Courier;}}"), std::string::npos) << rtf;
+  EXPECT_NE(rtf.find("\\red255\\green0\\blue0;"), std::string::npos) << rtf;
+  EXPECT_NE(rtf.find("\\cf1 A=80\\cf0 "), std::string::npos) << rtf;
+}
+
+TEST_F(ControlTest, EditShortcutsUseTheClipboard) {
+  CEdit source, target;
+  ASSERT_TRUE(source.Create(WS_CHILD | WS_VISIBLE | ES_READONLY, CRect(0, 0, 100, 20), &parent_, 40));
+  ASSERT_TRUE(target.Create(WS_CHILD | WS_VISIBLE, CRect(0, 30, 100, 50), &parent_, 41));
+  source.SetWindowText(L"Höhe 12.5");
+  source.SetSel(0, -1);
+  source.SendMessage(WM_CHAR, 3);  // Ctrl+C in a read-only field still copies
+  target.SendMessage(WM_CHAR, 0x16);
+  CString pasted;
+  target.GetWindowText(pasted);
+  EXPECT_EQ(pasted, L"Höhe 12.5");
+  source.SendMessage(WM_CHAR, 0x18);
+  CString kept;
+  source.GetWindowText(kept);
+  EXPECT_EQ(kept, L"Höhe 12.5") << "a read-only field keeps its text on cut";
 }
 
 // A static of the kind the lane dialog binds by data exchange: its colour
@@ -187,6 +215,8 @@ END_MESSAGE_MAP()
 TEST_F(ControlTest, ReflectedCtlColorPaintsTheSwatch) {
   CStatic plain;
   ASSERT_TRUE(plain.Create(L"", WS_CHILD | WS_VISIBLE | SS_NOTIFY, CRect(0, 0, 30, 12), &parent_, 291));
+  plain.RedrawWindow();
+  EXPECT_EQ(DrawLog(plain.m_hWnd).back().color, GetSysColor(COLOR_BTNFACE)) << "the dialog face by default";
   ColorStatic swatch;
   ASSERT_TRUE(swatch.SubclassWindow(plain.Detach()));
   swatch.SetColor(RGB(0, 128, 255));

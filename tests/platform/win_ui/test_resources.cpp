@@ -2,6 +2,7 @@
 #include <cstring>
 
 #include "ui_fixture.h"
+#include "win/modules.h"
 
 using namespace vantor::win::ui;
 
@@ -86,6 +87,7 @@ TEST_F(ResourceTest, ResourceHandleSearchFollowsTheChain) {
   EXPECT_EQ(FindResourceModule(L"civ_reb_res.dll"), library);
   EXPECT_EQ(FindResourceModule(L"CIV_REB_RES"), library);
   EXPECT_EQ(FindResourceModule(L"other.dll"), nullptr);
+  EXPECT_EQ(LoadLibraryW(L"CIV_REB_RES.dll"), library) << "a resource-only module loads by name";
 
   EXPECT_EQ(AfxGetResourceHandle(), module_);
   EXPECT_EQ(AfxFindResourceHandle(MAKEINTRESOURCE(216), RT_DIALOG), library);

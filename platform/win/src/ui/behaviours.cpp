@@ -1,8 +1,10 @@
 // Window classes: which behaviour a class name gets, and what they share.
 #include <algorithm>
+#include <cstring>
 
 #include "controls_impl.h"
 #include "gdi_impl.h"
+#include "win/clipboard.h"
 #include "win/text.h"
 
 namespace vantor::win::ui::detail {
@@ -79,6 +81,32 @@ bool EditChar(std::wstring& text, TextEditState& s, wchar_t ch, DWORD style) {
   text.replace(static_cast<size_t>(s.selStart), static_cast<size_t>(s.selEnd - s.selStart), insert);
   s.selStart = s.selEnd = s.selStart + static_cast<int>(insert.size());
   return true;
+}
+
+void CopyToClipboard(HWND owner, const std::wstring& text, const std::string* rtf) {
+  if (!OpenClipboard(owner)) return;
+  EmptyClipboard();
+  auto put = [](UINT format, const void* data, size_t bytes) {
+    HGLOBAL block = GlobalAlloc(GMEM_MOVEABLE, bytes);
+    if (!block) return;
+    std::memcpy(GlobalLock(block), data, bytes);
+    GlobalUnlock(block);
+    if (!SetClipboardData(format, block)) GlobalFree(block);
+  };
+  put(CF_UNICODETEXT, text.c_str(), (text.size() + 1) * sizeof(wchar_t));
+  if (rtf) put(RegisterClipboardFormatW(L"Rich Text Format"), rtf->c_str(), rtf->size() + 1);
+  CloseClipboard();
+}
+
+std::wstring ClipboardTextForPaste(HWND owner) {
+  std::wstring text;
+  if (!OpenClipboard(owner)) return text;
+  if (HANDLE block = GetClipboardData(CF_UNICODETEXT)) {
+    if (auto* p = static_cast<const wchar_t*>(GlobalLock(block))) text = p;
+    GlobalUnlock(block);
+  }
+  CloseClipboard();
+  return text;
 }
 
 COLORREF PaintBackground(HWND w, UINT ctlColorMessage) {

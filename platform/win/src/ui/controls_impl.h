@@ -19,6 +19,11 @@ bool EditChar(std::wstring& text, TextEditState& state, wchar_t ch, DWORD editSt
 bool EditDelete(std::wstring& text, TextEditState& state);
 void EditSetSel(const std::wstring& text, TextEditState& state, int start, int end);
 
+// The clipboard as a copy from a control puts it there: the plain text, and
+// with rich text also the "Rich Text Format" form. Paste reads the text.
+void CopyToClipboard(HWND owner, const std::wstring& text, const std::string* rtf = nullptr);
+std::wstring ClipboardTextForPaste(HWND owner);
+
 // Sends WM_CTLCOLOR<kind> for the control to its parent and records the fill
 // the control would paint; returns the brush's colour.
 COLORREF PaintBackground(HWND control, UINT ctlColorMessage);

@@ -70,9 +70,32 @@ class Edit : public Behaviour {
           if (c == L'\n') ++result;
         return true;
       }
-      case WM_CHAR:
-        if (EditChar(w->text, state, static_cast<wchar_t>(wParam), w->style)) Changed(w);
+      case WM_CHAR: {
+        const wchar_t ch = static_cast<wchar_t>(wParam);
+        // The host's edit shortcuts: Ctrl+A, Ctrl+C, Ctrl+V, Ctrl+X.
+        if (ch == 1) EditSetSel(w->text, state, 0, -1);
+        else if (ch == 3) Handle(w, WM_COPY, 0, 0, result);
+        else if (ch == 0x16) Handle(w, WM_PASTE, 0, 0, result);
+        else if (ch == 0x18) Handle(w, WM_CUT, 0, 0, result);
+        else if (EditChar(w->text, state, ch, w->style)) Changed(w);
         return true;
+      }
+      case WM_COPY:
+      case WM_CUT:
+        if (state.selStart < state.selEnd && !(w->style & ES_PASSWORD))
+          CopyToClipboard(w, w->text.substr(static_cast<size_t>(state.selStart),
+                                            static_cast<size_t>(state.selEnd - state.selStart)));
+        if (message == WM_CUT && !(w->style & ES_READONLY) && state.selStart < state.selEnd &&
+            EditDelete(w->text, state))
+          Changed(w);
+        return true;
+      case WM_PASTE: {
+        if (w->style & ES_READONLY) return true;
+        std::wstring text = ClipboardTextForPaste(w);
+        if (text.empty()) return true;
+        LRESULT ignored;
+        return Handle(w, EM_REPLACESEL, TRUE, reinterpret_cast<LPARAM>(text.c_str()), ignored);
+      }
       case WM_KEYDOWN:
         if (wParam == VK_DELETE && !(w->style & ES_READONLY) && EditDelete(w->text, state))
           Changed(w);

@@ -7,6 +7,7 @@
 #include <unordered_map>
 
 #include "gdi_impl.h"
+#include "win/system.h"
 #include "win/ui/resources.h"
 #include "window_impl.h"
 
@@ -212,6 +213,17 @@ int GetObjectW(HANDLE object, int size, LPVOID buffer) {
 HBRUSH CreateSolidBrush(COLORREF color) {
   auto* b = New<HBRUSH__>();
   b->color = color;
+  return b;
+}
+
+HBRUSH GetSysColorBrush(int index) {
+  static std::map<int, HBRUSH> brushes;
+  HBRUSH& b = brushes[index];
+  if (!b) {
+    b = New<HBRUSH__>();
+    b->color = GetSysColor(index);
+    b->stock = true;
+  }
   return b;
 }
 
@@ -493,6 +505,8 @@ CBrush* CBrush::FromHandle(HBRUSH brush) {
 }
 
 BOOL CBrush::CreateSolidBrush(COLORREF color) { return Attach(::CreateSolidBrush(color)); }
+
+BOOL CBrush::CreateSysColorBrush(int index) { return Attach(::CreateSolidBrush(GetSysColor(index))); }
 
 int CBrush::GetLogBrush(LOGBRUSH* brush) const { return ::GetObjectW(m_hObject, sizeof(LOGBRUSH), brush); }
 

@@ -7,6 +7,7 @@
 #include <sstream>
 
 #include "win/codepage.h"
+#include "win/modules.h"
 #include "win/cstring.h"
 #include "win/text.h"
 #include "win/ui/gdi.h"
@@ -98,10 +99,13 @@ bool Has(Module& m, int type, const ResourceId& id) {
   }
 }
 
+// Hooks into the rest of the layer: CString::LoadString and LoadLibrary of
+// resource-only modules.
 void InstallStringLoader() {
   static bool installed = false;
   if (installed) return;
   installed = true;
+  vantor::win::AddLibraryResolver([](LPCWSTR fileName) -> HMODULE { return FindResourceModule(fileName); });
   vantor::win::SetStringResourceLoader([](HINSTANCE module, UINT id, std::wstring& text) {
     HINSTANCE found = module ? module
                              : AfxFindResourceHandle(MAKEINTRESOURCE(id / 16 + 1), RT_STRING);

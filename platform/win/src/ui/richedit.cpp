@@ -48,6 +48,40 @@ class RichEdit : public Behaviour {
     w->invalid = true;
   }
 
+  // Rich text of [from, to): a colour table of the colours used and a
+  // colour switch at every change.
+  std::string Rtf(int from, int to) const {
+    std::vector<COLORREF> table;
+    auto index = [&](const CharColor& c) -> int {
+      if (c.autoColor) return 0;
+      for (size_t k = 0; k < table.size(); ++k)
+        if (table[k] == c.color) return static_cast<int>(k) + 1;
+      table.push_back(c.color);
+      return static_cast<int>(table.size());
+    };
+    std::string body;
+    int current = 0;
+    for (int k = from; k < to; ++k) {
+      int ci = index(colors[static_cast<size_t>(k)]);
+      if (ci != current) {
+        body += "\\cf" + std::to_string(ci) + " ";
+        current = ci;
+      }
+      wchar_t ch = text[static_cast<size_t>(k)];
+      if (ch == L'\r') body += "\\par\n";
+      else if (ch == L'\\' || ch == L'{' || ch == L'}') body += std::string("\\") + static_cast<char>(ch);
+      else if (ch < 0x80) body += static_cast<char>(ch);
+      else body += "\\u" + std::to_string(static_cast<short>(ch)) + "?";
+    }
+    std::string head = "{\\rtf1\\ansi\\deff0{\\fonttbl{\\f0 ";
+    for (wchar_t c : face) head += c < 0x80 ? static_cast<char>(c) : '?';
+    head += ";}}{\\colortbl ;";
+    for (COLORREF c : table)
+      head += "\\red" + std::to_string(GetRValue(c)) + "\\green" + std::to_string(GetGValue(c)) + "\\blue" +
+              std::to_string(GetBValue(c)) + ";";
+    return head + "}\\f0 " + body + "}";
+  }
+
   bool Handle(HWND w, UINT message, WPARAM wParam, LPARAM lParam, LRESULT& result) override {
     result = 0;
     switch (message) {
@@ -137,6 +171,17 @@ class RichEdit : public Behaviour {
       case WM_CLEAR:
         if (!(w->style & ES_READONLY)) Replace(w, L"");
         return true;
+      case WM_COPY: {
+        if (sel.selStart >= sel.selEnd) return true;
+        std::wstring plain;
+        for (int k = sel.selStart; k < sel.selEnd; ++k) {
+          if (text[static_cast<size_t>(k)] == L'\r') plain += L"\r\n";
+          else plain += text[static_cast<size_t>(k)];
+        }
+        std::string rtf = Rtf(sel.selStart, sel.selEnd);
+        CopyToClipboard(w, plain, &rtf);
+        return true;
+      }
       case WM_SETFOCUS:
         NotifyParent(w, EN_SETFOCUS);
         return true;

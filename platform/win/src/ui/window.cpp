@@ -2,6 +2,7 @@
 #include <algorithm>
 
 #include "window_impl.h"
+#include "win/system.h"
 
 namespace vantor::win::ui::detail {
 namespace {
@@ -160,8 +161,12 @@ LRESULT CallDefault(HWND w, UINT message, WPARAM wParam, LPARAM lParam) {
       return reinterpret_cast<LRESULT>(old);
     }
     default:
+      // The host's default colours: fields on the window colour, the rest on
+      // the dialog face.
+      if (message == WM_CTLCOLOREDIT || message == WM_CTLCOLORLISTBOX)
+        return reinterpret_cast<LRESULT>(GetSysColorBrush(COLOR_WINDOW));
       if (message >= WM_CTLCOLORMSGBOX && message <= WM_CTLCOLORSTATIC)
-        return reinterpret_cast<LRESULT>(GetStockObject(WHITE_BRUSH));
+        return reinterpret_cast<LRESULT>(GetSysColorBrush(COLOR_BTNFACE));
       return 0;
   }
 }

@@ -2,6 +2,7 @@
 #include <algorithm>
 #include <vector>
 
+#include "win/clipboard.h"
 #include "win/text.h"
 #include "win/ui/dialog.h"
 #include "win/ui/menu.h"
@@ -318,6 +319,8 @@ BOOL CWnd::KillTimer(UINT_PTR id) { return ::KillTimer(m_hWnd, id); }
 int CWnd::MessageBox(LPCWSTR text, LPCWSTR caption, UINT type) {
   return ::MessageBoxW(m_hWnd, text, caption ? caption : ApplicationName().c_str(), type);
 }
+
+BOOL CWnd::OpenClipboard() { return ::OpenClipboard(m_hWnd); }
 
 void CWnd::MoveWindow(int x, int y, int width, int height, BOOL repaint) {
   ::MoveWindow(m_hWnd, x, y, width, height, repaint);

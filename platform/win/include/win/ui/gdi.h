@@ -183,6 +183,8 @@ BOOL DeleteObject(HGDIOBJ object);
 int GetObjectW(HANDLE object, int size, LPVOID buffer);
 inline int GetObject(HANDLE object, int size, LPVOID buffer) { return GetObjectW(object, size, buffer); }
 HBRUSH CreateSolidBrush(COLORREF color);
+// A shared brush of a system colour; DeleteObject leaves it alone.
+HBRUSH GetSysColorBrush(int index);
 HPEN CreatePen(int style, int width, COLORREF color);
 HFONT CreateFontIndirectW(const LOGFONTW* font);
 inline HFONT CreateFontIndirect(const LOGFONTW* font) { return CreateFontIndirectW(font); }
@@ -273,6 +275,7 @@ class CBrush : public CGdiObject {
   operator HBRUSH() const { return static_cast<HBRUSH>(m_hObject); }
   static CBrush* FromHandle(HBRUSH brush);
   BOOL CreateSolidBrush(COLORREF color);
+  BOOL CreateSysColorBrush(int index);
   int GetLogBrush(LOGBRUSH* brush) const;
 };
 

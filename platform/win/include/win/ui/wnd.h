@@ -107,6 +107,7 @@ class CWnd : public CCmdTarget {
   UINT_PTR SetTimer(UINT_PTR id, UINT elapse, TIMERPROC proc = nullptr);
   BOOL KillTimer(UINT_PTR id);
   int MessageBox(LPCWSTR text, LPCWSTR caption = nullptr, UINT type = MB_OK);
+  BOOL OpenClipboard();
 
   // Geometry (pixels; child rectangles in the parent's client coordinates)
   void MoveWindow(int x, int y, int width, int height, BOOL repaint = TRUE);
