@@ -3,11 +3,11 @@
 #include <cstring>
 #include <vector>
 
-#include "acad/acedads.h"
 #include "acad/acutads.h"
 #include "silent_run.h"
 #include "support_file.h"
 #include "wide_text.h"
+#include "win/ui.h"
 
 const wchar_t* const kRuSectionNames[RuWideningTable::kSectionCount] = {
     L"Automobil", L"Medosna11-13", L"Medosna13-15", L"Medosna15-18", L"City roads"};
@@ -28,7 +28,7 @@ void ReportMissingFile(const CString& path)
         g_reportedSilently = true;
         return;
     }
-    acedAlert(message);
+    AfxMessageBox(message, MB_ICONERROR);
 }
 
 void InsertRow(RuWideningSection& section, double radius, double value)

@@ -8,10 +8,12 @@
 #include "lanes_test_support.h"
 #include "ru_widening_table.h"
 #include "silent_run.h"
+#include "win/ui.h"
 
 namespace {
 
 using namespace lanes_test;
+using vantor::win::ui::DialogDriver;
 
 void ExpectSection(const RuWideningTable& table, int section, const std::vector<double>& radii,
                    const std::vector<double>& values)
@@ -49,20 +51,27 @@ TEST(RuWideningTable, SectionLinesAndRows)
 
 TEST(RuWideningTable, MissingFileIsShownAtEveryLoad)
 {
-    vantor::host::clearAlerts();
+    DialogDriver& user = DialogDriver::Instance();
+    user.Reset();
+    user.QueueMessage(IDOK);
+    user.QueueMessage(IDOK);
     RuWideningTable table;
     table.sections[0].radii.append(1.0);
     table.sections[0].values.append(1.0);
     EXPECT_FALSE(LoadRuWideningTable(table, L"no_such_table.dat"));
     EXPECT_FALSE(LoadRuWideningTable(table, L"no_such_table.dat"));
     ExpectSection(table, 0, {}, {});
-    const std::vector<std::wstring> expected(2, L"Error opening file no_such_table.dat");
-    EXPECT_EQ(vantor::host::alerts(), expected);
+    ASSERT_EQ(user.Messages().size(), 2u);
+    for (const auto& box : user.Messages()) {
+        EXPECT_EQ(box.text, L"Error opening file no_such_table.dat");
+        EXPECT_EQ(box.type & MB_ICONMASK, static_cast<UINT>(MB_ICONERROR));
+    }
+    EXPECT_TRUE(user.AllAnswered());
 }
 
 TEST(RuWideningTable, MissingFileInASilentRunIsPrintedOnce)
 {
-    vantor::host::clearAlerts();
+    DialogDriver::Instance().Reset();
     vantor::host::clearTranscript();
     RuWideningTable table;
     {
@@ -70,7 +79,7 @@ TEST(RuWideningTable, MissingFileInASilentRunIsPrintedOnce)
         EXPECT_FALSE(LoadRuWideningTable(table, L"no_such_table.dat"));
         EXPECT_FALSE(LoadRuWideningTable(table, L"no_such_table.dat"));
     }
-    EXPECT_TRUE(vantor::host::alerts().empty());
+    EXPECT_TRUE(DialogDriver::Instance().Messages().empty());
     EXPECT_EQ(vantor::host::transcript(), L"\nError opening file no_such_table.dat\n");
 }
 
@@ -95,17 +104,19 @@ TEST(RuWideningTable, ComputationReadsTheTableOnlyUnderRU)
     std::filesystem::create_directories(empty);
     std::filesystem::current_path(empty);
     vantor::host::setSupportPath({});
-    vantor::host::clearAlerts();
+    DialogDriver& user = DialogDriver::Instance();
+    user.Reset();
     {
         const StandardScope standard(L"DEU");
         fullWidening();
     }
-    EXPECT_TRUE(vantor::host::alerts().empty());
+    EXPECT_TRUE(user.Messages().empty());
+    user.QueueMessage(IDOK);
     {
         const StandardScope standard(L"RU");
         EXPECT_EQ(fullWidening(), 0.0);  // an empty table widens nothing above its rows
     }
-    EXPECT_EQ(vantor::host::alerts().size(), 1u);
+    EXPECT_EQ(user.Messages().size(), 1u);
     vantor::host::setSupportPath({VANTOR_TEST_DIR});
     std::filesystem::current_path(here);
     std::filesystem::remove_all(empty);
