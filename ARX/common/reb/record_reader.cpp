@@ -128,7 +128,8 @@ bool RecordFileReader::NextRecord()
             type_ = type;
             return true;
         }
-        if (typeField.size() >= 2 && typeField[0] == L'9' && typeField[1] == L'9')
+        if (kind_.endsAt99 && typeField.size() >= 2 && typeField[0] == L'9' &&
+            typeField[1] == L'9')
             break;
     }
     finished_ = true;

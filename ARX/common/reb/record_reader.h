@@ -42,13 +42,15 @@ private:
 };
 
 // What a reader takes from a file: its record type (and an optional second
-// one), how many columns hold the type, and how many leading columns must
-// hold something for a line to be looked at.
+// one), how many columns hold the type, how many leading columns must hold
+// something for a line to be looked at, and whether a "99" line ends the data
+// (readers of files already cut into blocks go on past it).
 struct RecordKind {
     int type;
     int typeColumns;
     int significantColumns;
     int otherType = -1;
+    bool endsAt99 = true;
 };
 
 // The common reading procedure: skips blank lines and records of other types,

@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "reb/record_line.h"
+#include "win/codepage.h"
 #include "win/stdio.h"
 #include "wide_text.h"
 
@@ -69,6 +70,9 @@ void RecordWriter::Token(std::wstring_view text, int width, Align align,
     else if (CountTokens(text) > 1 || (!text.empty() && IsRecordBlank(text.front())) ||
              (!text.empty() && IsRecordBlank(text.back())))
         reason.Format(L"\"%s\" holds blanks", value.c_str());
+    else if (bool lossy = false; vantor::win::WideToAnsi(text, &lossy), lossy)
+        reason.Format(L"\"%s\" holds characters that Windows-1252 text cannot hold",
+                      value.c_str());
     if (!reason.IsEmpty()) {
         Refuse(fieldName, reason);
         return;

@@ -33,8 +33,8 @@ public:
     // Text written as it is (record types, fixed markers).
     void Literal(std::wstring_view text);
     // A text padded with blanks to width; refused when it is wider, or when
-    // it holds blanks or (unless mayBeEmpty) nothing, as it would not read
-    // back as the same text.
+    // it holds blanks, characters outside Windows-1252 or (unless
+    // mayBeEmpty) nothing, as it would not read back as the same text.
     void Token(std::wstring_view text, int width, Align align, const wchar_t* fieldName,
                bool mayBeEmpty = false);
     // The value with the given decimals, the point dropped (implied

@@ -9,6 +9,7 @@
 #include "reb/grade_records.h"
 #include "reb/prism_records.h"
 #include "reb/record_line.h"
+#include "reb/record_reader.h"
 #include "reb/record_writer.h"
 
 using namespace reb;
@@ -86,6 +87,26 @@ TEST(Framing, LinesWithoutCrLfAndMissingFiles)
     EXPECT_EQ(ReadDA57(path.c_str(), values[0], values[1], values[2]), 2);
     EXPECT_DOUBLE_EQ(values[0], 2.5);
     EXPECT_EQ(ReadDA57(folder.Path(L"missing.reb").c_str(), values[0], values[1], values[2]), 0);
+}
+
+// Readers of files that are cut into blocks beforehand read past "99".
+TEST(Framing, ReaderThatGoesOnPastTheBlockEnd)
+{
+    ScratchFolder folder;
+    const std::wstring path = folder.Path(L"blocks.reb");
+    WriteBytes(path, CrLf({"51 first", "99", "00", "51 second"}));
+    for (bool endsAt99 : {true, false}) {
+        RecordFileReader in(path.c_str(), RecordKind{51, 2, 35, -1, endsAt99});
+        std::vector<std::wstring> words;
+        std::wstring_view word;
+        while (in.NextRecord()) {
+            if (in.Token(10, word))
+                words.emplace_back(word);
+        }
+        EXPECT_EQ(words.size(), endsAt99 ? 1u : 2u);
+        EXPECT_EQ(words.back(), endsAt99 ? L"first" : L"second");
+        EXPECT_EQ(in.Result(0), 0);
+    }
 }
 
 TEST(Framing, TokensAndNumberChecks)

@@ -114,6 +114,8 @@ const Refusal kRefusals[] = {
     {"DA45 point number of 8 characters", Points(L"ABCDEFGH", 0.0), L"DA45 record 3",
      L"point number"},
     {"DA45 point number with a blank", Points(L"A B", 0.0), L"DA45 record 3", L"point number"},
+    {"DA45 point number outside Windows-1252", Points(L"\u0141\u00f3d\u017a", 0.0),
+     L"DA45 record 3", L"point number"},
     {"DA45 easting with a zone prefix", Points(L"3", 32512345.678), L"DA45 record 3", L"Y"},
     {"DA45 coordinate that is no number", Points(L"3", NAN), L"DA45 record 3", L"Y"},
     {"DA58 reference longer than read back", Triangle(L"01", L"ABCDEFGH"), L"DA58 record 1",
