@@ -32,7 +32,7 @@ RecordLineSource::RecordLineSource(const wchar_t* path)
 {
     if (file_) {
         buffer_.resize(kReadChunk);
-        wide_.reserve(kMaxPieceBytes + 1);
+        wide_.reserve(kMaxFragmentBytes + 1);
     }
 }
 
@@ -68,20 +68,20 @@ bool RecordLineSource::Next(std::wstring_view& line)
 {
     if (!file_)
         return false;
-    const char* piece = nullptr;
+    const char* fragment = nullptr;
     size_t length = 0;
     for (;;) {
         const size_t available = end_ - begin_;
-        const size_t window = available < kMaxPieceBytes ? available : kMaxPieceBytes;
+        const size_t window = available < kMaxFragmentBytes ? available : kMaxFragmentBytes;
         const char* start = buffer_.data() + begin_;
         if (const void* nl = std::memchr(start, '\n', window)) {
             length = static_cast<const char*>(nl) - start + 1;
-            piece = start;
+            fragment = start;
             break;
         }
-        if (available >= kMaxPieceBytes || (atEof_ && available > 0)) {
+        if (available >= kMaxFragmentBytes || (atEof_ && available > 0)) {
             length = window;
-            piece = start;
+            fragment = start;
             break;
         }
         if (!Fill() && end_ == begin_)
@@ -91,12 +91,12 @@ bool RecordLineSource::Next(std::wstring_view& line)
     ++lineNumber_;
 
     // The C runtime's conversion ends the line at a zero byte.
-    if (const void* zero = std::memchr(piece, '\0', length))
-        length = static_cast<const char*>(zero) - piece;
+    if (const void* zero = std::memchr(fragment, '\0', length))
+        length = static_cast<const char*>(zero) - fragment;
     const auto& table = ByteToWide();
     wide_.resize(length);
     for (size_t i = 0; i < length; ++i)
-        wide_[i] = table[static_cast<unsigned char>(piece[i])];
+        wide_[i] = table[static_cast<unsigned char>(fragment[i])];
     line = wide_;
     return true;
 }

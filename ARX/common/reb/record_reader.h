@@ -12,10 +12,10 @@ namespace reb {
 
 // The lines of a file as wide text, read without newline translation (so CR
 // and LF stay in the line as blanks). A line longer than the C runtime's
-// line buffer arrives in pieces, each counted as a line.
+// line buffer arrives in fragments, each counted as a line.
 class RecordLineSource {
 public:
-    static constexpr size_t kMaxPieceBytes = 16382;
+    static constexpr size_t kMaxFragmentBytes = 16382;
 
     explicit RecordLineSource(const wchar_t* path);
     ~RecordLineSource();
