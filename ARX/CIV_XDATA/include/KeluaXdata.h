@@ -72,7 +72,6 @@ private:
   bool SetList(const ACHAR* app, Array& values, Make make);
   template <class Array, class Read>
   bool GetList(const ACHAR* app, Array& values, int dataClass, Read read);
-  bool SetOne(const ACHAR* app, resbuf* item, bool append);
 
   AcDbObject* m_object = nullptr;
   AcDbObjectId m_id;

@@ -9,16 +9,7 @@ using kelua::RbChain;
 
 namespace {
 
-// Result-type classes of the host.
-constexpr int kClassNone = 5000;
-constexpr int kClassReal = 5001;
-constexpr int kClassPoint2d = 5002;
-constexpr int kClassShort = 5003;
-constexpr int kClassAngle = 5004;
-constexpr int kClassText = 5005;
-constexpr int kClassEntityName = 5006;
-constexpr int kClassPoint3d = 5009;
-constexpr int kClassLong = 5010;
+// Handles form a class of their own, named by their group code.
 constexpr int kClassHandle = 1005;
 
 constexpr int kAppName = 1001;
@@ -32,18 +23,18 @@ constexpr int kShort = 1070;
 constexpr int kLong = 1071;
 
 int ClassBelow1000(int c, int kind, int fallback) {
-  if (c == -3) return kClassShort;
-  if (c == -2 || c == -1) return kClassEntityName;
-  if (c >= 0 && c <= 9) return kClassText;
+  if (c == -3) return RTSHORT;
+  if (c == -2 || c == -1) return RTENAME;
+  if (c >= 0 && c <= 9) return RTSTR;
   if (c >= 10 && c <= 19) {
-    if (kind == 7 || (kind == 3 && c <= 15)) return kClassPoint2d;
-    return kClassPoint3d;
+    if (kind == 7 || (kind == 3 && c <= 15)) return RTPOINT;
+    return RT3DPOINT;
   }
-  if (c >= 20 && c <= 49) return kClassReal;
-  if (c >= 50 && c <= 59) return kClassAngle;
-  if (c >= 60 && c <= 79) return kClassShort;
-  if (c >= 210 && c <= 239) return kClassPoint3d;
-  if (c == 999) return kClassText;
+  if (c >= 20 && c <= 49) return RTREAL;
+  if (c >= 50 && c <= 59) return RTANG;
+  if (c >= 60 && c <= 79) return RTSHORT;
+  if (c >= 210 && c <= 239) return RT3DPOINT;
+  if (c == 999) return RTSTR;
   return fallback;
 }
 
@@ -156,30 +147,26 @@ bool KeluaXdata::SetXdata(const ACHAR* app, resbuf* values, bool append) {
   return m_object->setXData(whole.get()) == Acad::eOk;
 }
 
-bool KeluaXdata::SetOne(const ACHAR* app, resbuf* item, bool append) {
-  return SetXdata(app, item, append);
-}
-
 bool KeluaXdata::SetValue(const ACHAR* app, const ACHAR* value) {
-  return SetOne(app, kelua::NewTextItem(kText, value), false);
+  return SetXdata(app, kelua::NewTextItem(kText, value), false);
 }
 bool KeluaXdata::SetValue(const ACHAR* app, int value) {
-  return SetOne(app, kelua::NewLongItem(kLong, value), false);
+  return SetXdata(app, kelua::NewLongItem(kLong, value), false);
 }
 bool KeluaXdata::SetValue(const ACHAR* app, short value) {
-  return SetOne(app, kelua::NewShortItem(kShort, value), false);
+  return SetXdata(app, kelua::NewShortItem(kShort, value), false);
 }
 bool KeluaXdata::SetValue(const ACHAR* app, double value) {
-  return SetOne(app, kelua::NewRealItem(kReal, value), false);
+  return SetXdata(app, kelua::NewRealItem(kReal, value), false);
 }
 bool KeluaXdata::SetValue(const ACHAR* app, AcDbHandle value) {
-  return SetOne(app, kelua::NewHandleItem(kHandle, value), false);
+  return SetXdata(app, kelua::NewHandleItem(kHandle, value), false);
 }
 bool KeluaXdata::SetValue(const ACHAR* app, AcGePoint3d value) {
-  return SetOne(app, kelua::NewPointItem(kPosition, value.x, value.y, value.z), false);
+  return SetXdata(app, kelua::NewPointItem(kPosition, value.x, value.y, value.z), false);
 }
 bool KeluaXdata::SetValue(const ACHAR* app, AcGeVector3d value) {
-  return SetOne(app, kelua::NewPointItem(kDirection, value.x, value.y, value.z), false);
+  return SetXdata(app, kelua::NewPointItem(kDirection, value.x, value.y, value.z), false);
 }
 
 template <class Array, class Make>
@@ -203,22 +190,22 @@ bool KeluaXdata::SetValue(const ACHAR* app, CArray<int>& values) {
 }
 
 bool KeluaXdata::AddValue(const ACHAR* app, const ACHAR* value) {
-  return SetOne(app, kelua::NewTextItem(kText, value), true);
+  return SetXdata(app, kelua::NewTextItem(kText, value), true);
 }
 bool KeluaXdata::AddValue(const ACHAR* app, int value) {
-  return SetOne(app, kelua::NewLongItem(kLong, value), true);
+  return SetXdata(app, kelua::NewLongItem(kLong, value), true);
 }
 bool KeluaXdata::AddValue(const ACHAR* app, short value) {
-  return SetOne(app, kelua::NewShortItem(kShort, value), true);
+  return SetXdata(app, kelua::NewShortItem(kShort, value), true);
 }
 bool KeluaXdata::AddValue(const ACHAR* app, double value) {
-  return SetOne(app, kelua::NewRealItem(kReal, value), true);
+  return SetXdata(app, kelua::NewRealItem(kReal, value), true);
 }
 bool KeluaXdata::AddValue(const ACHAR* app, AcDbHandle value) {
-  return SetOne(app, kelua::NewHandleItem(kHandle, value), true);
+  return SetXdata(app, kelua::NewHandleItem(kHandle, value), true);
 }
 bool KeluaXdata::AddValue(const ACHAR* app, AcGePoint3d value) {
-  return SetOne(app, kelua::NewPointItem(kPosition, value.x, value.y, value.z), true);
+  return SetXdata(app, kelua::NewPointItem(kPosition, value.x, value.y, value.z), true);
 }
 
 // ---- reading one value -----------------------------------------------------
@@ -243,19 +230,19 @@ resbuf* KeluaXdata::GetXdata(const ACHAR* app, int dataClass, int index) {
 }
 
 bool KeluaXdata::GetValue(const ACHAR* app, CString* value, int index) {
-  RbChain hit(GetXdata(app, kClassText, index));
+  RbChain hit(GetXdata(app, RTSTR, index));
   if (!hit || !kelua::HoldsText(hit.get())) return false;
   if (value) *value = hit->resval.rstring;
   return true;
 }
 
 bool KeluaXdata::GetValue(const ACHAR* app, int* value, int index) {
-  RbChain hit(GetXdata(app, kClassLong, index));
+  RbChain hit(GetXdata(app, RTLONG, index));
   return hit && kelua::ReadInteger(hit.get(), value);
 }
 
 bool KeluaXdata::GetValue(const ACHAR* app, short* value, int index) {
-  RbChain hit(GetXdata(app, kClassShort, index));
+  RbChain hit(GetXdata(app, RTSHORT, index));
   int whole = 0;
   if (!hit || !kelua::ReadInteger(hit.get(), &whole)) return false;
   if (value) *value = static_cast<short>(whole);
@@ -263,7 +250,7 @@ bool KeluaXdata::GetValue(const ACHAR* app, short* value, int index) {
 }
 
 bool KeluaXdata::GetValue(const ACHAR* app, double* value, int index) {
-  RbChain hit(GetXdata(app, kClassReal, index));
+  RbChain hit(GetXdata(app, RTREAL, index));
   if (!hit) return false;
   if (value) *value = hit->resval.rreal;
   return true;
@@ -277,14 +264,14 @@ bool KeluaXdata::GetValue(const ACHAR* app, AcDbHandle* value, int index) {
 }
 
 bool KeluaXdata::GetValue(const ACHAR* app, AcGePoint3d* value, int index) {
-  RbChain hit(GetXdata(app, kClassPoint3d, index));
+  RbChain hit(GetXdata(app, RT3DPOINT, index));
   if (!hit) return false;
   if (value) value->set(hit->resval.rpoint[0], hit->resval.rpoint[1], hit->resval.rpoint[2]);
   return true;
 }
 
 bool KeluaXdata::GetValue(const ACHAR* app, AcGeVector3d* value, int index) {
-  RbChain hit(GetXdata(app, kClassPoint3d, index));
+  RbChain hit(GetXdata(app, RT3DPOINT, index));
   if (!hit) return false;
   if (value) value->set(hit->resval.rpoint[0], hit->resval.rpoint[1], hit->resval.rpoint[2]);
   return true;
@@ -293,7 +280,7 @@ bool KeluaXdata::GetValue(const ACHAR* app, AcGeVector3d* value, int index) {
 // Extended data holds no 2D points; the plane part of a point item is the
 // useful answer.
 bool KeluaXdata::GetValue(const ACHAR* app, AcGePoint2d* value, int index) {
-  RbChain hit(GetXdata(app, kClassPoint3d, index));
+  RbChain hit(GetXdata(app, RT3DPOINT, index));
   if (!hit) return false;
   if (value) value->set(hit->resval.rpoint[0], hit->resval.rpoint[1]);
   return true;
@@ -314,13 +301,13 @@ bool KeluaXdata::GetList(const ACHAR* app, Array& values, int dataClass, Read re
 }
 
 bool KeluaXdata::GetValue(const ACHAR* app, CStringArray& values) {
-  return GetList(app, values, kClassText, [](resbuf* rb) { return CString(kelua::HoldsText(rb) ? rb->resval.rstring : L""); });
+  return GetList(app, values, RTSTR, [](resbuf* rb) { return CString(kelua::HoldsText(rb) ? rb->resval.rstring : L""); });
 }
 bool KeluaXdata::GetValue(const ACHAR* app, CArray<double>& values) {
-  return GetList(app, values, kClassReal, [](resbuf* rb) { return rb->resval.rreal; });
+  return GetList(app, values, RTREAL, [](resbuf* rb) { return rb->resval.rreal; });
 }
 bool KeluaXdata::GetValue(const ACHAR* app, CArray<int>& values) {
-  return GetList(app, values, kClassLong, [](resbuf* rb) {
+  return GetList(app, values, RTLONG, [](resbuf* rb) {
     int value = 0;
     kelua::ReadInteger(rb, &value);
     return value;
@@ -397,13 +384,13 @@ int KeluaXdata::RtDataType(int code, int kind, int* extended) {
   }
   if (code == kAppName || code == kControl) return 0;
   if (code == kHandle) return kClassHandle;
-  if (code >= 1000 && code <= 1004) return kClassText;
-  if (code >= 1010 && code <= 1013) return kClassPoint3d;
+  if (code >= 1000 && code <= 1004) return RTSTR;
+  if (code >= 1010 && code <= 1013) return RT3DPOINT;
   if ((code >= 1020 && code <= 1023) || (code >= 1030 && code <= 1033) || (code >= 1040 && code <= 1042))
-    return kClassReal;
-  if (code == kShort) return kClassShort;
-  if (code == kLong) return kClassLong;
-  if (code >= 1000 && code <= 4999) return ClassBelow1000(code % 1000, kind, kClassNone);
+    return RTREAL;
+  if (code == kShort) return RTSHORT;
+  if (code == kLong) return RTLONG;
+  if (code >= 1000 && code <= 4999) return ClassBelow1000(code % 1000, kind, RTNONE);
   if (code >= 5000) return code;
-  return ClassBelow1000(code, kind, kClassNone);
+  return ClassBelow1000(code, kind, RTNONE);
 }
