@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include "win/clipboard.h"
 #include "win/ui.h"
 
 class UiTest : public ::testing::Test {
@@ -14,7 +15,10 @@ class UiTest : public ::testing::Test {
     module_ = vantor::win::ui::RegisterResourceModuleFile(L"test_ui.dll", VANTOR_TEST_DIR "/dialogs.rc");
     AfxSetResourceHandle(module_);
   }
-  void TearDown() override { vantor::win::ui::DialogDriver::Instance().Reset(); }
+  void TearDown() override {
+    vantor::win::ui::DialogDriver::Instance().Reset();
+    vantor::win::ResetClipboard();
+  }
 
   vantor::win::ui::DialogDriver& Driver() { return vantor::win::ui::DialogDriver::Instance(); }
 

@@ -9,6 +9,18 @@
 
 namespace vantor::win::ui::detail {
 
+std::wstring CanonicalClassName(const std::wstring& name) {
+  static const wchar_t* const known[] = {
+      L"Button", L"Edit", L"Static", L"ComboBox", L"ListBox", L"ScrollBar",
+      L"SysListView32", L"SysHeader32", L"SysTabControl32", L"msctls_progress32",
+      L"tooltips_class32", L"RichEdit20W", L"RICHEDIT50W", L"msctls_updown32",
+      L"msctls_trackbar32", L"SysTreeView32", L"SysDateTimePick32", L"#32770"};
+  for (const wchar_t* k : known)
+    if (CompareNoCase(name, k) == 0) return k;
+  if (CompareNoCase(name, L"RichEdit20A") == 0 || CompareNoCase(name, L"RichEdit") == 0) return L"RichEdit20W";
+  return name;
+}
+
 std::unique_ptr<Behaviour> MakeBehaviour(const std::wstring& className, DWORD style) {
   struct Maker {
     const wchar_t* name;

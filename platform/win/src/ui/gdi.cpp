@@ -17,8 +17,10 @@ using detail::GdiKind;
 
 namespace vantor::win::ui::detail {
 namespace {
+// Caches below live for the whole process (never destroyed, so objects
+// they hold stay reachable until exit).
 std::unordered_map<const void*, GdiObject*>& Objects() {
-  static std::unordered_map<const void*, GdiObject*> objects;
+  static auto& objects = *new std::unordered_map<const void*, GdiObject*>;
   return objects;
 }
 // Wrappers handed out by FromHandle, one per handle, dropped with the object.
@@ -144,7 +146,7 @@ LOGFONTW DefaultGuiFont() { return PointFont(8, L"MS Shell Dlg"); }
 // ---- flat functions -----------------------------------------------------------
 
 HGDIOBJ GetStockObject(int object) {
-  static std::map<int, void*> stock;
+  static auto& stock = *new std::map<int, void*>;
   void*& h = stock[object];
   if (h) return h;
   switch (object) {
@@ -217,7 +219,7 @@ HBRUSH CreateSolidBrush(COLORREF color) {
 }
 
 HBRUSH GetSysColorBrush(int index) {
-  static std::map<int, HBRUSH> brushes;
+  static auto& brushes = *new std::map<int, HBRUSH>;
   HBRUSH& b = brushes[index];
   if (!b) {
     b = New<HBRUSH__>();

@@ -21,7 +21,7 @@ struct HMENU__ {
 namespace {
 
 std::set<HMENU>& Menus() {
-  static std::set<HMENU> menus;
+  static auto& menus = *new std::set<HMENU>;  // lives until exit
   return menus;
 }
 

@@ -6,6 +6,7 @@
 #include <unordered_map>
 
 #include "bitmap_file.h"
+#include "window_impl.h"
 #include "win/codepage.h"
 #include "win/text.h"
 #include "win/ui/commctrl.h"
@@ -59,20 +60,6 @@ const std::unordered_map<std::wstring, long long>& KnownSymbols() {
   return table;
 }
 #undef S
-
-// Canonical class names of the controls a template may name.
-std::wstring CanonicalClass(const std::wstring& name) {
-  static const wchar_t* const known[] = {
-      L"Button", L"Edit", L"Static", L"ComboBox", L"ListBox", L"ScrollBar",
-      L"SysListView32", L"SysHeader32", L"SysTabControl32", L"msctls_progress32",
-      L"tooltips_class32", L"RichEdit20W", L"RICHEDIT50W", L"msctls_updown32",
-      L"msctls_trackbar32", L"SysTreeView32", L"SysDateTimePick32"};
-  for (const wchar_t* k : known)
-    if (CompareNoCase(name, k) == 0) return k;
-  if (CompareNoCase(name, L"RichEdit20A") == 0 || CompareNoCase(name, L"RichEdit") == 0)
-    return L"RichEdit20W";
-  return name;
-}
 
 enum class Tok { End, Name, Number, String, Comma, Bar, LParen, RParen, Minus, Plus, LBrace, RBrace };
 
@@ -523,7 +510,7 @@ class Parser {
       c.id = Int();
       Skip(Tok::Comma);
       if (Cur().kind != Tok::String && Cur().kind != Tok::Name) Fail("class expected");
-      c.className = CanonicalClass(Cur().text);
+      c.className = detail::CanonicalClassName(Cur().text);
       Next();
       c.style = Style(base);
       c.x = Int(), c.y = Int(), c.cx = Int(), c.cy = Int();

@@ -24,7 +24,7 @@ int Border(HWND w) {
 }  // namespace
 
 UiState& Ui() {
-  static UiState state;
+  static auto& state = *new UiState;  // lives until exit
   return state;
 }
 
@@ -38,7 +38,7 @@ HWND CreateWindowObject(const std::wstring& className, const std::wstring& text,
   if (g_depth == 0) Graveyard().clear();
   auto owned = std::make_unique<HWND__>();
   HWND w = owned.release();
-  w->className = className;
+  w->className = CanonicalClassName(className);
   w->text = text;
   w->style = style;
   w->exStyle = exStyle;
@@ -56,7 +56,7 @@ HWND CreateWindowObject(const std::wstring& className, const std::wstring& text,
     w->baseX = parent->baseX;
     w->baseY = parent->baseY;
   }
-  w->behaviour = MakeBehaviour(className, style);
+  w->behaviour = MakeBehaviour(w->className, style);
   Ui().windows.insert(w);
   if (attach) {
     attach->m_hWnd = w;

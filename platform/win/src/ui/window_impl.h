@@ -23,6 +23,8 @@ class Behaviour {
 };
 
 std::unique_ptr<Behaviour> MakeBehaviour(const std::wstring& className, DWORD style);
+// The host's class names compare ignoring case; we keep one spelling.
+std::wstring CanonicalClassName(const std::wstring& className);
 
 }  // namespace vantor::win::ui::detail
 

@@ -4,7 +4,10 @@
 
 #include "win/clipboard.h"
 #include "win/text.h"
+#include "win/ui/controls.h"
 #include "win/ui/dialog.h"
+#include "win/ui/listctrl.h"
+#include "win/ui/richedit.h"
 #include "win/ui/menu.h"
 #include "window_impl.h"
 
@@ -84,11 +87,40 @@ CWnd::~CWnd() {
 
 CWnd* CWnd::FromHandlePermanent(HWND hWnd) { return Live(hWnd) ? hWnd->permanent : nullptr; }
 
+namespace {
+
+// A temporary wrapper of the window's own control class, so that the host's
+// idiom `(CComboBox*)GetDlgItem(id)` points at a real CComboBox.
+std::unique_ptr<CWnd> WrapperFor(const std::wstring& className) {
+  struct Kind {
+    const wchar_t* name;
+    std::unique_ptr<CWnd> (*make)();
+  };
+  static const Kind kinds[] = {
+      {L"Button", [] { return std::unique_ptr<CWnd>(new CButton); }},
+      {L"Edit", [] { return std::unique_ptr<CWnd>(new CEdit); }},
+      {L"Static", [] { return std::unique_ptr<CWnd>(new CStatic); }},
+      {L"ComboBox", [] { return std::unique_ptr<CWnd>(new CComboBox); }},
+      {L"ListBox", [] { return std::unique_ptr<CWnd>(new CListBox); }},
+      {L"SysListView32", [] { return std::unique_ptr<CWnd>(new CListCtrl); }},
+      {L"SysHeader32", [] { return std::unique_ptr<CWnd>(new CHeaderCtrl); }},
+      {L"SysTabControl32", [] { return std::unique_ptr<CWnd>(new CTabCtrl); }},
+      {L"msctls_progress32", [] { return std::unique_ptr<CWnd>(new CProgressCtrl); }},
+      {L"tooltips_class32", [] { return std::unique_ptr<CWnd>(new CToolTipCtrl); }},
+      {L"RichEdit20W", [] { return std::unique_ptr<CWnd>(new CRichEditCtrl); }},
+      {L"RICHEDIT50W", [] { return std::unique_ptr<CWnd>(new CRichEditCtrl); }}};
+  for (const Kind& k : kinds)
+    if (className == k.name) return k.make();
+  return std::make_unique<CWnd>();
+}
+
+}  // namespace
+
 CWnd* CWnd::FromHandle(HWND hWnd) {
   if (!Live(hWnd)) return nullptr;
   if (hWnd->permanent) return hWnd->permanent;
   if (!hWnd->temporary) {
-    hWnd->temporary = std::make_unique<CWnd>();
+    hWnd->temporary = WrapperFor(hWnd->className);
     hWnd->temporary->m_hWnd = hWnd;
   }
   return hWnd->temporary.get();
