@@ -57,6 +57,72 @@ wchar_t* _wcsdup(const wchar_t* text) {
   return copy;
 }
 
+errno_t _wcsupr_s(wchar_t* text, std::size_t size) {
+  if (!text || size == 0 || wcsnlen(text, size) == size) return EINVAL;
+  _wcsupr(text);
+  return 0;
+}
+
+errno_t _wcslwr_s(wchar_t* text, std::size_t size) {
+  if (!text || size == 0 || wcsnlen(text, size) == size) return EINVAL;
+  _wcslwr(text);
+  return 0;
+}
+
+namespace {
+std::wstring IntegerText(long long value, int radix) {
+  if (radix < 2 || radix > 36) return L"";
+  const bool negative = value < 0 && radix == 10;
+  unsigned long long u = negative ? 0ull - static_cast<unsigned long long>(value)
+                                  : static_cast<unsigned long long>(value);
+  std::wstring digits;
+  do {
+    const int d = static_cast<int>(u % static_cast<unsigned>(radix));
+    digits.insert(digits.begin(), static_cast<wchar_t>(d < 10 ? L'0' + d : L'a' + d - 10));
+    u /= static_cast<unsigned>(radix);
+  } while (u);
+  return negative ? L"-" + digits : digits;
+}
+
+wchar_t* CopyOut(const std::wstring& text, wchar_t* buffer) {
+  if (buffer) std::wmemcpy(buffer, text.c_str(), text.size() + 1);
+  return buffer;
+}
+}  // namespace
+
+wchar_t* _itow(int value, wchar_t* buffer, int radix) {
+  // Other radixes show the 32-bit pattern, as on the host.
+  return CopyOut(IntegerText(radix == 10 ? value : static_cast<long long>(static_cast<unsigned>(value)), radix),
+                 buffer);
+}
+
+wchar_t* _ltow(long value, wchar_t* buffer, int radix) {
+  return _itow(static_cast<int>(value), buffer, radix);
+}
+
+wchar_t* _i64tow(long long value, wchar_t* buffer, int radix) {
+  return CopyOut(IntegerText(value, radix), buffer);
+}
+
+errno_t _itow_s(int value, wchar_t* buffer, std::size_t size, int radix) {
+  if (!buffer || size == 0 || radix < 2 || radix > 36) return EINVAL;
+  const std::wstring text =
+      IntegerText(radix == 10 ? value : static_cast<long long>(static_cast<unsigned>(value)), radix);
+  if (text.size() >= size) {
+    buffer[0] = L'\0';
+    return ERANGE;
+  }
+  CopyOut(text, buffer);
+  return 0;
+}
+
+double vantor::win::wcstod(const wchar_t* text, wchar_t** end) {
+  const wchar_t* stop = text;
+  const double v = ParseDouble(text, &stop);
+  if (end) *end = const_cast<wchar_t*>(stop);
+  return v;
+}
+
 errno_t wcsncpy_s(wchar_t* dst, std::size_t dstSize, const wchar_t* src, std::size_t count) {
   if (!dst || dstSize == 0) return EINVAL;
   if (!src) {

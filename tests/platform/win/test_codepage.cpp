@@ -100,6 +100,32 @@ TEST(CRuntime, LeadingNumberElseZero) {
   EXPECT_EQ(_wtoi64(L"-99999999999"), -99999999999LL);
 }
 
+TEST(CRuntime, IntegerTextAndNumberEnds) {
+  wchar_t buf[40];
+  const std::pair<std::wstring, std::wstring> cases[] = {
+      {_itow(-42, buf, 10), L"-42"},
+      {_itow(255, buf, 16), L"ff"},
+      {_itow(-1, buf, 16), L"ffffffff"},
+      {_itow(5, buf, 2), L"101"},
+      {_i64tow(-12345678901LL, buf, 10), L"-12345678901"},
+  };
+  for (const auto& [actual, expected] : cases) EXPECT_EQ(actual, expected);
+  wchar_t small[3];
+  EXPECT_EQ(_itow_s(123, small, 3, 10), ERANGE);
+  EXPECT_EQ(_itow_s(12, small, 3, 10), 0);
+  EXPECT_STREQ(small, L"12");
+
+  const wchar_t* text = L" 12.5m";
+  wchar_t* end = nullptr;
+  EXPECT_DOUBLE_EQ(vantor::win::wcstod(text, &end), 12.5);
+  EXPECT_EQ(end, text + 5);
+  EXPECT_EQ(vantor::win::wcstod(L"m", &end), 0.0);
+  EXPECT_STREQ(end, L"m");
+  wchar_t upper[] = L"straße";
+  EXPECT_EQ(_wcsupr_s(upper, 7), 0);
+  EXPECT_STREQ(upper, L"STRAßE");
+}
+
 TEST(CRuntime, CaseInsensitiveAndBoundedCopies) {
   EXPECT_EQ(_wcsicmp(L"Straße", L"STRAßE"), 0);
   EXPECT_EQ(_wcsicmp(L"Äpfel", L"äpfel"), 0);

@@ -28,6 +28,14 @@ int _strnicmp(const char* a, const char* b, std::size_t count);
 wchar_t* _wcsupr(wchar_t* text);
 wchar_t* _wcslwr(wchar_t* text);
 wchar_t* _wcsdup(const wchar_t* text);  // free() the result
+errno_t _wcsupr_s(wchar_t* text, std::size_t size);
+errno_t _wcslwr_s(wchar_t* text, std::size_t size);
+// Integer to text in radix 2..36 (letters in lower case, as on the host);
+// a negative value has a sign in radix 10 only.
+wchar_t* _itow(int value, wchar_t* buffer, int radix);
+wchar_t* _ltow(long value, wchar_t* buffer, int radix);  // the host's 32-bit long
+wchar_t* _i64tow(long long value, wchar_t* buffer, int radix);
+errno_t _itow_s(int value, wchar_t* buffer, std::size_t size, int radix);
 
 // Bounded copies: on a short buffer the destination becomes empty and
 // ERANGE is returned (the host would stop the program); _TRUNCATE as count
@@ -59,6 +67,12 @@ int swprintf_s(wchar_t (&dst)[N], const wchar_t* format, Args... args) {
   return swprintf_s(dst, N, format, args...);
 }
 
+namespace vantor::win {
+// wcstod in the C locale, decimal numbers only (no hex, "inf" or "nan");
+// *end is text when no number was read.
+double wcstod(const wchar_t* text, wchar_t** end);
+}  // namespace vantor::win
+
 // Generic-text names of the wide build.
 #define _tcslen wcslen
 #define _tcscpy wcscpy
@@ -80,6 +94,8 @@ int swprintf_s(wchar_t (&dst)[N], const wchar_t* format, Args... args) {
 #define _ttof _wtof
 #define _ttoi _wtoi
 #define _ttol _wtol
+#define _itot _itow
+#define _itot_s _itow_s
 #define _tstof _wtof
 #define _tstoi _wtoi
 #define _tstol _wtol
