@@ -1,0 +1,185 @@
+#include "civil/profile_geometry.h"
+
+#include <algorithm>
+#include <cmath>
+
+namespace vantor::civil {
+
+namespace {
+
+constexpr double kTolerance = 1e-9;
+
+} // namespace
+
+int ProfileGeometry::addPvi(const Pvi& pvi)
+{
+    if (pvi.curve != VerticalCurveKind::None && !(pvi.curveParameter > 0.0))
+        return -1;
+    auto it = std::lower_bound(pvis_.begin(), pvis_.end(), pvi.station,
+                               [](const Pvi& p, double s) { return p.station < s; });
+    if (it != pvis_.end() && std::fabs(it->station - pvi.station) < kTolerance)
+        return -1;
+    if (it != pvis_.begin() && std::fabs(std::prev(it)->station - pvi.station) < kTolerance)
+        return -1;
+    const int index = static_cast<int>(it - pvis_.begin());
+    pvis_.insert(it, pvi);
+    // A new PVI changes its neighbours' grades, and so their curves' extents.
+    if (!curvesFit()) {
+        pvis_.erase(pvis_.begin() + index);
+        return -1;
+    }
+    return index;
+}
+
+bool ProfileGeometry::removePvi(int index)
+{
+    if (index < 0 || index >= count())
+        return false;
+    const Pvi removed = pvis_[index];
+    pvis_.erase(pvis_.begin() + index);
+    if (!curvesFit()) {
+        pvis_.insert(pvis_.begin() + index, removed);
+        return false;
+    }
+    return true;
+}
+
+bool ProfileGeometry::curveApplies(int index) const
+{
+    return index > 0 && index + 1 < count() && pvis_[index].curve != VerticalCurveKind::None;
+}
+
+double ProfileGeometry::gradeBefore(int index) const
+{
+    const Pvi& a = pvis_[index - 1];
+    const Pvi& b = pvis_[index];
+    return (b.elevation - a.elevation) / (b.station - a.station);
+}
+
+double ProfileGeometry::gradeAfter(int index) const
+{
+    return gradeBefore(index + 1);
+}
+
+void ProfileGeometry::curveExtent(int index, double& begin, double& end) const
+{
+    const Pvi& p = pvis_[index];
+    begin = end = p.station;
+    if (!curveApplies(index))
+        return;
+    if (p.curve == VerticalCurveKind::Parabolic) {
+        begin -= p.curveParameter / 2;
+        end += p.curveParameter / 2;
+        return;
+    }
+    // Circular: tangent length measured along each grade line.
+    const double a1 = std::atan(gradeBefore(index));
+    const double a2 = std::atan(gradeAfter(index));
+    const double tangent = p.curveParameter * std::tan(std::fabs(a2 - a1) / 2);
+    begin -= tangent * std::cos(a1);
+    end += tangent * std::cos(a2);
+}
+
+double ProfileGeometry::curveRadius(int index) const
+{
+    if (index < 0 || index >= count())
+        return 0.0;
+    const Pvi& p = pvis_[index];
+    switch (p.curve) {
+    case VerticalCurveKind::None:
+        return 0.0;
+    case VerticalCurveKind::Circular:
+        return p.curveParameter;
+    case VerticalCurveKind::Parabolic:
+        break;
+    }
+    if (!curveApplies(index))
+        return 0.0;
+    const double dg = std::fabs(gradeAfter(index) - gradeBefore(index));
+    return dg == 0.0 ? 0.0 : p.curveParameter / dg;
+}
+
+bool ProfileGeometry::curvesFit() const
+{
+    double previousEnd = -INFINITY;
+    for (int i = 0; i < count(); ++i) {
+        double begin = 0.0;
+        double end = 0.0;
+        curveExtent(i, begin, end);
+        if (begin < previousEnd - kTolerance)
+            return false;
+        previousEnd = end;
+    }
+    return true;
+}
+
+ProfileGeometry::Evaluation ProfileGeometry::evaluateCurve(int index, double station) const
+{
+    const Pvi& p = pvis_[index];
+    const double g1 = gradeBefore(index);
+    const double g2 = gradeAfter(index);
+    double begin = 0.0;
+    double end = 0.0;
+    curveExtent(index, begin, end);
+    const double zBegin = p.elevation - g1 * (p.station - begin);
+    const double x = station - begin;
+    if (p.curve == VerticalCurveKind::Parabolic) {
+        const double length = p.curveParameter;
+        return {zBegin + g1 * x + (g2 - g1) * x * x / (2 * length), g1 + (g2 - g1) * x / length};
+    }
+    // Circular: the centre lies on the normal to the first grade at the curve
+    // start, above it in a sag and below it on a crest.
+    const double r = p.curveParameter;
+    const double a1 = std::atan(g1);
+    const double side = g2 > g1 ? 1.0 : -1.0;
+    const double sc = begin - side * r * std::sin(a1);
+    const double zc = zBegin + side * r * std::cos(a1);
+    const double dx = station - sc;
+    const double root = std::sqrt(std::max(0.0, r * r - dx * dx));
+    return {zc - side * root, root == 0.0 ? 0.0 : side * dx / root};
+}
+
+bool ProfileGeometry::evaluate(double station, Evaluation& out) const
+{
+    if (count() < 2 || station < startStation() - kTolerance || station > endStation() + kTolerance)
+        return false;
+    // PVI j with station_j <= station < station_j+1 (the last segment takes the end).
+    auto it = std::upper_bound(pvis_.begin() + 1, pvis_.end() - 1, station,
+                               [](double s, const Pvi& p) { return s < p.station; });
+    const int j = static_cast<int>(it - pvis_.begin()) - 1;
+    double begin = 0.0;
+    double end = 0.0;
+    curveExtent(j, begin, end);
+    if (curveApplies(j) && station <= end) {
+        out = evaluateCurve(j, station);
+        return true;
+    }
+    curveExtent(j + 1, begin, end);
+    if (curveApplies(j + 1) && station >= begin) {
+        out = evaluateCurve(j + 1, station);
+        return true;
+    }
+    const double grade = gradeAfter(j);
+    out = {pvis_[j].elevation + grade * (station - pvis_[j].station), grade};
+    return true;
+}
+
+bool ProfileGeometry::elevationAt(double station, double& elevation) const
+{
+    Evaluation e{};
+    if (!evaluate(station, e))
+        return false;
+    elevation = e.elevation;
+    return true;
+}
+
+bool ProfileGeometry::gradeAt(double station, double& grade) const
+{
+    Evaluation e{};
+    if (!evaluate(station, e))
+        return false;
+    grade = e.grade;
+    return true;
+}
+
+} // namespace vantor::civil
