@@ -1,0 +1,90 @@
+#include "civil/civil_layer.h"
+
+#include "automation_objects.h"
+#include "com_object.h"
+
+#include "acad/hostsession.h"
+#include "win/combase.h"
+
+#include <vector>
+
+namespace vantor::civil {
+
+namespace {
+
+struct Registrations {
+    bool running = false;
+    std::vector<DWORD> factories;
+    DWORD activeApplication = 0;
+};
+
+Registrations& state()
+{
+    static Registrations r;
+    return r;
+}
+
+template <class Interface>
+HRESULT registerFactory(REFCLSID clsid, Interface* (*create)())
+{
+    IClassFactory* factory = vantor::win::MakeClassFactory([create](REFIID iid, void** object) {
+        Interface* made = create();
+        const HRESULT hr = made->QueryInterface(iid, object);
+        made->Release();
+        return hr;
+    });
+    DWORD cookie = 0;
+    const HRESULT hr = CoRegisterClassObject(clsid, factory, CLSCTX_INPROC_SERVER, REGCLS_MULTIPLEUSE, &cookie);
+    factory->Release();
+    if (SUCCEEDED(hr))
+        state().factories.push_back(cookie);
+    return hr;
+}
+
+} // namespace
+
+void startCivilLayer()
+{
+    if (state().running)
+        return;
+    for (const wchar_t* progId : kAcadProgIds)
+        vantor::win::RegisterProgID(progId, CLSID_AcadApplication);
+    vantor::win::RegisterProgID(kLandApplicationProgId, CLSID_AeccLandApplication);
+    registerFactory(CLSID_AcadApplication, &detail::newAcadApplication);
+    registerFactory(CLSID_AeccLandApplication, &detail::newLandApplication);
+    IAcadApplication* application = detail::newAcadApplication();
+    RegisterActiveObject(application, CLSID_AcadApplication, ACTIVEOBJECT_STRONG,
+                         &state().activeApplication);
+    application->Release();
+    vantor::host::registerHostApplication(kLandUiModuleName);
+    state().running = true;
+}
+
+void stopCivilLayer()
+{
+    if (!state().running)
+        return;
+    vantor::host::unregisterHostApplication(kLandUiModuleName);
+    RevokeActiveObject(state().activeApplication, nullptr);
+    for (DWORD cookie : state().factories)
+        CoRevokeClassObject(cookie);
+    state().factories.clear();
+    for (const wchar_t* progId : kAcadProgIds)
+        vantor::win::UnregisterProgID(progId);
+    vantor::win::UnregisterProgID(kLandApplicationProgId);
+    // Objects still held by callers keep their drawing alive on their own.
+    detail::drawings().clear();
+    state().running = false;
+}
+
+bool civilLayerRunning()
+{
+    return state().running;
+}
+
+long liveAutomationObjects()
+{
+    return detail::liveObjects();
+}
+
+} // namespace vantor::civil

@@ -1,0 +1,176 @@
+#include "civil/aecc_interfaces.h"
+#include "civil/civil_layer.h"
+
+#include "acad/acedads.h"
+#include "acad/hostsession.h"
+#include "acad/resbuf.h"
+#include "win/atlcom.h"
+#include "win/combase.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <string>
+#include <vector>
+
+using namespace vantor::civil;
+
+namespace {
+
+std::vector<std::wstring> loadedApplications()
+{
+    std::vector<std::wstring> names;
+    resbuf* list = acedArxLoaded();
+    for (resbuf* rb = list; rb; rb = rb->rbnext)
+        if (rb->restype == RTSTR)
+            names.emplace_back(rb->resval.rstring);
+    acutRelRb(list);
+    return names;
+}
+
+class Automation : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        vantor::host::resetSession();
+        vantor::host::newDrawing();
+        startCivilLayer();
+        live_ = liveAutomationObjects();
+    }
+    void TearDown() override
+    {
+        EXPECT_EQ(liveAutomationObjects(), live_) << "references not balanced";
+        stopCivilLayer();
+        vantor::host::resetSession();
+    }
+
+    // The connection as callers open it: running application by ProgID, the
+    // land application through it, its document and database.
+    void connect(CComPtr<IAcadApplication>& acad, CComPtr<IAeccDocument>& document,
+                 CComPtr<IAeccDatabase>& database)
+    {
+        CLSID clsid;
+        ASSERT_EQ(CLSIDFromProgID(L"AutoCAD.Application.18", &clsid), S_OK);
+        CComPtr<IUnknown> running;
+        ASSERT_EQ(GetActiveObject(clsid, nullptr, &running), S_OK);
+        ASSERT_EQ(running->QueryInterface(&acad), S_OK);
+        ASSERT_EQ(acad->put_Visible(VARIANT_TRUE), S_OK);
+        CComPtr<IDispatch> land;
+        CComBSTR progId(L"AeccXUiLand.AeccApplication.8.0");
+        ASSERT_EQ(acad->GetInterfaceObject(progId, &land), S_OK);
+        CComPtr<IAeccApplication> application;
+        ASSERT_EQ(land->QueryInterface(IID_IAeccApplication, reinterpret_cast<void**>(&application)), S_OK);
+        ASSERT_EQ(application->get_ActiveDocument(&document), S_OK);
+        ASSERT_EQ(document->get_Database(&database), S_OK);
+    }
+
+    long live_ = 0;
+};
+
+TEST_F(Automation, ConnectsAndBuildsSitesAndAlignments)
+{
+    {
+        CComPtr<IAcadApplication> acad;
+        CComPtr<IAeccDocument> document;
+        CComPtr<IAeccDatabase> database;
+        connect(acad, document, database);
+        VARIANT_BOOL visible = VARIANT_FALSE;
+        ASSERT_EQ(acad->get_Visible(&visible), S_OK);
+        EXPECT_EQ(visible, VARIANT_TRUE);
+
+        CComPtr<IAeccSites> sites;
+        ASSERT_EQ(database->get_Sites(&sites), S_OK);
+        CComPtr<IAeccSite> site;
+        ASSERT_EQ(sites->Add(CComBSTR(L"Nord"), &site), S_OK);
+        CComPtr<IAeccAlignments> inSite;
+        ASSERT_EQ(site->get_Alignments(&inSite), S_OK);
+        CComPtr<IAeccAlignment> axis;
+        CComVariant none;
+        ASSERT_EQ(inSite->Add(CComBSTR(L"Achse 1"), CComBSTR(L"C-Achse"), none, none, &axis), S_OK);
+
+        // Names are unique in the whole drawing, with or without a site.
+        CComPtr<IAeccAlignments> siteless;
+        ASSERT_EQ(document->get_AlignmentsSiteless(&siteless), S_OK);
+        CComPtr<IAeccAlignment> twin;
+        EXPECT_TRUE(FAILED(siteless->Add(CComBSTR(L"Achse 1"), CComBSTR(L"0"), none, none, &twin)));
+        EXPECT_TRUE(!twin);
+        CComPtr<IAeccSite> sameName;
+        EXPECT_TRUE(FAILED(sites->Add(CComBSTR(L"Nord"), &sameName)));
+
+        // The database answers what was built, by index and by name.
+        long count = 0;
+        ASSERT_EQ(sites->get_Count(&count), S_OK);
+        EXPECT_EQ(count, 1);
+        CComPtr<IAeccSite> byName;
+        ASSERT_EQ(sites->Item(CComVariant(L"Nord"), &byName), S_OK);
+        CComPtr<IAeccAlignments> again;
+        ASSERT_EQ(byName->get_Alignments(&again), S_OK);
+        CComPtr<IAeccAlignment> first;
+        ASSERT_EQ(again->Item(CComVariant(0), &first), S_OK);
+        CComBSTR name;
+        ASSERT_EQ(first->get_Name(&name), S_OK);
+        EXPECT_STREQ(name, L"Achse 1");
+        CComPtr<IAeccAlignment> beyond;
+        EXPECT_TRUE(FAILED(again->Item(CComVariant(1), &beyond)));
+    }
+}
+
+TEST_F(Automation, WrongInterfaceIdIsRefused)
+{
+    CComPtr<IAcadApplication> acad;
+    CComPtr<IAeccDocument> document;
+    CComPtr<IAeccDatabase> database;
+    connect(acad, document, database);
+    CComPtr<IAeccSites> sites;
+    ASSERT_EQ(database->get_Sites(&sites), S_OK);
+    IUnknown* objects[] = {acad, document, database, sites};
+    for (IUnknown* object : objects) {
+        void* out = reinterpret_cast<void*>(1);
+        EXPECT_EQ(object->QueryInterface(IID_IAeccAlignment, &out), E_NOINTERFACE);
+        EXPECT_EQ(out, nullptr);
+        IDispatch* dispatch = nullptr;
+        ASSERT_EQ(object->QueryInterface(IID_IDispatch, reinterpret_cast<void**>(&dispatch)), S_OK);
+        dispatch->Release();
+    }
+}
+
+TEST_F(Automation, LandModuleListedOnlyWhileTheLayerRuns)
+{
+    auto listed = [] {
+        const auto names = loadedApplications();
+        return std::find(names.begin(), names.end(), std::wstring(L"AeccUiLand.arx")) != names.end();
+    };
+    EXPECT_TRUE(listed());
+    stopCivilLayer();
+    EXPECT_FALSE(listed());
+    CLSID clsid;
+    EXPECT_TRUE(FAILED(CLSIDFromProgID(L"AutoCAD.Application.18", &clsid)));
+    startCivilLayer();
+    EXPECT_TRUE(listed());
+}
+
+TEST_F(Automation, AlignmentOutlivesTheConnection)
+{
+    CComPtr<IAeccAlignment> kept;
+    {
+        CComPtr<IAcadApplication> acad;
+        CComPtr<IAeccDocument> document;
+        CComPtr<IAeccDatabase> database;
+        connect(acad, document, database);
+        CComPtr<IAeccAlignments> siteless;
+        ASSERT_EQ(document->get_AlignmentsSiteless(&siteless), S_OK);
+        CComVariant none;
+        ASSERT_EQ(siteless->Add(CComBSTR(L"A"), CComBSTR(L"0"), none, none, &kept), S_OK);
+    }
+    stopCivilLayer();
+    ASSERT_EQ(kept->put_StartingStation(250.0), S_OK);
+    double station = 0;
+    ASSERT_EQ(kept->get_StartingStation(&station), S_OK);
+    EXPECT_EQ(station, 250.0);
+    double e, n, b;
+    EXPECT_TRUE(FAILED(kept->PointLocation(250.0, 0.0, 0.0, &e, &n, &b))); // no elements yet
+    kept.Release();
+    startCivilLayer();
+}
+
+} // namespace
