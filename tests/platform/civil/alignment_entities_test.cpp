@@ -1,0 +1,57 @@
+#include "civil/alignment_entities.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+
+using namespace vantor::civil;
+
+namespace {
+
+TEST(AlignmentEntities, FixedArcRunsFromStartToEndWithItsTurnSense)
+{
+    for (bool clockwise : {false, true}) {
+        AlignmentEntities entities;
+        const int id = entities.addFixedArc({0, 0}, {100, 20}, 150, clockwise);
+        ASSERT_NE(id, 0);
+        const AlignmentElement& arc = entities.at(0).element;
+        const Point2 end = arc.endPose().point;
+        EXPECT_NEAR(end.x, 100, 1e-9);
+        EXPECT_NEAR(end.y, 20, 1e-9);
+        EXPECT_EQ(arc.startRadius() < 0, clockwise);
+    }
+    AlignmentEntities entities;
+    EXPECT_EQ(entities.addFixedArc({0, 0}, {100, 0}, 49.9, false), 0);
+    EXPECT_EQ(entities.count(), 0);
+}
+
+// Entities added out of station order still chain through their ids; the
+// collection keeps creation order and removal unlinks the neighbours.
+TEST(AlignmentEntities, ChainInStationOrderSeparateFromCreationOrder)
+{
+    AlignmentEntities entities;
+    const int second = entities.addFixedLine({100, 0}, {200, 0});
+    const int first = entities.addFixedLine({0, 0}, {100, 0});   // not linked: its end meets no open end
+    const int third = entities.addFloatingArc(second, 300, 50, true);
+    const int fourth = entities.addFloatingLine(third, 80);
+    ASSERT_TRUE(first && second && third && fourth);
+    EXPECT_EQ(entities.addFloatingLine(third, 10), 0) << "third already has a successor";
+    EXPECT_EQ(entities.addFloatingLine(99, 10), 0);
+
+    EXPECT_EQ(entities.at(0).id, second);
+    EXPECT_EQ(entities.at(2).before, second);
+    EXPECT_EQ(entities.at(2).after, fourth);
+
+    const AlignmentGeometry g = entities.stationOrder(1000);
+    ASSERT_EQ(g.elements().size(), 3u); // from the entity with no predecessor: second
+    EXPECT_NEAR(g.length(), 230, 1e-9);
+    const ElementPose end = g.poseAtDistance(g.length());
+    EXPECT_NEAR(end.direction, -50.0 / 300, 1e-12);
+
+    ASSERT_TRUE(entities.removeAt(entities.indexOf(third)));
+    EXPECT_EQ(entities.at(entities.indexOf(second)).after, 0);
+    EXPECT_EQ(entities.at(entities.indexOf(fourth)).before, 0);
+    EXPECT_FALSE(entities.removeAt(3));
+}
+
+} // namespace
