@@ -175,19 +175,19 @@ public:
     {
         if (!station)
             return E_POINTER;
-        *station = data_->geometry.startingStation();
+        *station = data_->startingStation;
         return S_OK;
     }
     HRESULT put_StartingStation(double station) override
     {
-        data_->geometry.setStartingStation(station);
+        data_->startingStation = station;
         return S_OK;
     }
     HRESULT get_EndingStation(double* station) override
     {
         if (!station)
             return E_POINTER;
-        *station = data_->geometry.endingStation();
+        *station = data_->geometry().endingStation();
         return S_OK;
     }
     HRESULT PointLocation(double station, double offset, double, double* easting, double* northing,
@@ -196,7 +196,7 @@ public:
         if (!easting || !northing || !bearing)
             return E_POINTER;
         StationLocation at;
-        if (!data_->geometry.pointLocation(station, offset, at))
+        if (!data_->geometry().pointLocation(station, offset, at))
             return E_INVALIDARG;
         *easting = at.easting;
         *northing = at.northing;
@@ -207,7 +207,7 @@ public:
     {
         if (!station || !offset)
             return E_POINTER;
-        return data_->geometry.stationOffset(easting, northing, *station, *offset) ? S_OK : E_INVALIDARG;
+        return data_->geometry().stationOffset(easting, northing, *station, *offset) ? S_OK : E_INVALIDARG;
     }
 
 private:

@@ -3,7 +3,7 @@
 // caller holds it.
 #pragma once
 
-#include "civil/alignment_geometry.h"
+#include "civil/alignment_entities.h"
 
 #include <memory>
 #include <string>
@@ -17,7 +17,10 @@ struct AlignmentData {
     std::wstring name;
     std::wstring description;
     std::wstring layer;
-    AlignmentGeometry geometry;
+    double startingStation = 0.0;
+    // The entities are the alignment; its geometry is derived from them.
+    AlignmentEntities entities;
+    AlignmentGeometry geometry() const { return entities.stationOrder(startingStation); }
 };
 
 struct SiteData {
