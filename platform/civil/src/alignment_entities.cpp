@@ -80,6 +80,20 @@ int AlignmentEntities::addFloatingArc(int previousId, double radius, double leng
                   previousId);
 }
 
+int AlignmentEntities::addFloatingSpiral(int previousId, double startRadius, double endRadius,
+                                         double length, bool clockwise)
+{
+    const int previous = indexOf(previousId);
+    if (previous < 0 || entities_[static_cast<size_t>(previous)].after != 0 || !(length > 0.0) ||
+        startRadius < 0.0 || endRadius < 0.0 || startRadius == endRadius)
+        return 0;
+    const double sign = clockwise ? -1.0 : 1.0;
+    const ElementPose end = entities_[static_cast<size_t>(previous)].element.endPose();
+    return append(AlignmentElement::spiral(end.point, end.direction, sign * startRadius,
+                                           sign * endRadius, length),
+                  previousId);
+}
+
 bool AlignmentEntities::removeAt(int index)
 {
     if (index < 0 || index >= count())

@@ -54,4 +54,27 @@ TEST(AlignmentEntities, ChainInStationOrderSeparateFromCreationOrder)
     EXPECT_FALSE(entities.removeAt(3));
 }
 
+// A bend of spiral, arc and spiral attached one to another turns by the
+// spirals' angles L / 2R each plus the arc's, to either side.
+TEST(AlignmentEntities, SpiralsAttachToTheirPredecessor)
+{
+    for (bool clockwise : {false, true}) {
+        AlignmentEntities entities;
+        const int line = entities.addFixedLine({0, 0}, {100, 0});
+        const int in = entities.addFloatingSpiral(line, 0, 300, 60, clockwise);
+        const int arc = entities.addFloatingArc(in, 300, 90, clockwise);
+        const int compound = entities.addFloatingSpiral(arc, 300, 600, 40, clockwise);
+        const int out = entities.addFloatingSpiral(compound, 600, 0, 50, clockwise);
+        ASSERT_TRUE(in && arc && compound && out);
+        const double turn = 60.0 / 600 + 90.0 / 300 + 40 * (1.0 / 300 + 1.0 / 600) / 2 + 50.0 / 1200;
+        const ElementPose end = entities.stationOrder(0).poseAtDistance(340);
+        EXPECT_NEAR(end.direction, clockwise ? -turn : turn, 1e-12);
+        EXPECT_NEAR(end.curvature, 0.0, 1e-15);
+    }
+    AlignmentEntities entities;
+    const int line = entities.addFixedLine({0, 0}, {100, 0});
+    EXPECT_EQ(entities.addFloatingSpiral(line, 0, 0, 50, false), 0);
+    EXPECT_EQ(entities.addFloatingSpiral(line, 200, 200, 50, false), 0);
+}
+
 } // namespace

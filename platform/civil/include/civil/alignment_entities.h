@@ -26,6 +26,10 @@ public:
     // Tangent continuations of an entity that has no successor yet.
     int addFloatingLine(int previousId, double length);
     int addFloatingArc(int previousId, double radius, double length, bool clockwise);
+    // Clothoid from startRadius to endRadius (positive; 0 = infinite): entering
+    // (0 to R), leaving (R to 0) or compound (between two radii).
+    int addFloatingSpiral(int previousId, double startRadius, double endRadius, double length,
+                          bool clockwise);
     bool removeAt(int index);
 
     int count() const { return static_cast<int>(entities_.size()); }
