@@ -1,5 +1,8 @@
 #include "civil/aecc_interfaces.h"
 #include "civil/civil_layer.h"
+#include "civil/civil_model.h"
+
+#include "acad/acdocman.h"
 
 #include "acad/acedads.h"
 #include "acad/hostsession.h"
@@ -171,6 +174,43 @@ TEST_F(Automation, AlignmentOutlivesTheConnection)
     EXPECT_TRUE(FAILED(kept->PointLocation(250.0, 0.0, 0.0, &e, &n, &b))); // no elements yet
     kept.Release();
     startCivilLayer();
+}
+
+// Entities built on the drawing's model answer through the automation
+// object: bearing clockwise from north, offsets to the right.
+TEST_F(Automation, PointLocationAndStationOffsetThroughTheAlignment)
+{
+    CComPtr<IAcadApplication> acad;
+    CComPtr<IAeccDocument> document;
+    CComPtr<IAeccDatabase> database;
+    connect(acad, document, database);
+    CComPtr<IAeccAlignments> siteless;
+    ASSERT_EQ(document->get_AlignmentsSiteless(&siteless), S_OK);
+    CComPtr<IAeccAlignment> axis;
+    CComVariant none;
+    ASSERT_EQ(siteless->Add(CComBSTR(L"Achse"), CComBSTR(L"0"), none, none, &axis), S_OK);
+    ASSERT_EQ(axis->put_StartingStation(1000.0), S_OK);
+
+    auto drawing = civilDrawingOf(acDocManager->curDocument()->database());
+    AlignmentEntities& entities = drawing->sitelessAlignments.front()->entities;
+    const int north = entities.addFixedLine({500, 0}, {500, 100});
+    ASSERT_NE(entities.addFloatingArc(north, 200, 50, true), 0);
+
+    double end = 0;
+    ASSERT_EQ(axis->get_EndingStation(&end), S_OK);
+    EXPECT_NEAR(end, 1150.0, 1e-9);
+    double e = 0, n = 0, b = 0;
+    ASSERT_EQ(axis->PointLocation(1040.0, 3.0, 0.0, &e, &n, &b), S_OK);
+    EXPECT_NEAR(e, 503.0, 1e-9);
+    EXPECT_NEAR(n, 40.0, 1e-9);
+    EXPECT_NEAR(b, 0.0, 1e-12);
+    double station = 0, offset = 0;
+    ASSERT_EQ(axis->PointLocation(1125.0, -4.0, 0.0, &e, &n, &b), S_OK);
+    EXPECT_NEAR(b, 25.0 / 200, 1e-12);
+    ASSERT_EQ(axis->StationOffset(e, n, &station, &offset), S_OK);
+    EXPECT_NEAR(station, 1125.0, 1e-6);
+    EXPECT_NEAR(offset, -4.0, 1e-6);
+    EXPECT_TRUE(FAILED(axis->PointLocation(1150.1, 0.0, 0.0, &e, &n, &b)));
 }
 
 } // namespace
