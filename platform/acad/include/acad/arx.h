@@ -21,6 +21,7 @@
 #include "acad/dbopen.h"
 #include "acad/dbpoint.h"
 #include "acad/dbpolyline.h"
+#include "acad/dbproxy.h"
 #include "acad/dbsortents.h"
 #include "acad/dbsymtb.h"
 #include "acad/dbtext.h"
