@@ -159,7 +159,8 @@ class DxfBadInput : public DxfTest, public ::testing::WithParamInterface<BadInpu
 // A refused file names the line and leaves the database it was loaded into as it was.
 TEST_P(DxfBadInput, RefusedWithTheLineAndNothingChanged) {
   buildSampleDrawing(*db);
-  std::string good = readFileText(save(*db, "good.dxf"));
+  const std::string what = GetParam().what;  // files of their own: cases run in parallel
+  std::string good = readFileText(save(*db, "good_" + what + ".dxf"));
   std::string badPath = outputPath(std::string("bad_") + GetParam().what + ".dxf");
   writeFileText(badPath, GetParam().mutate(good));
 
@@ -173,13 +174,13 @@ TEST_P(DxfBadInput, RefusedWithTheLineAndNothingChanged) {
   AcDbObjectId keepId = keep->objectId();
   keep->close();
   lt->close();
-  std::string before = save(target, "target_before.dxf");
+  std::string before = save(target, "before_" + what + ".dxf");
 
   EXPECT_EQ(load(target, badPath), Acad::eDxfReadAborted);
   std::wstring error = target.lastDxfError();
   EXPECT_NE(error.find(GetParam().expected), std::wstring::npos) << error;
   EXPECT_TRUE(keepId.isValid());
-  EXPECT_TRUE(readFileText(before) == readFileText(save(target, "target_after.dxf")));
+  EXPECT_TRUE(readFileText(before) == readFileText(save(target, "after_" + what + ".dxf")));
   acdbHostApplicationServices()->setWorkingDatabase(db.get());
 }
 
