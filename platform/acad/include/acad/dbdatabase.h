@@ -120,6 +120,9 @@ class AcDbDatabase : public AcRxObject {
   Impl& impl() const { return *m_impl; }
 
  private:
+  // A database without any object, filled by the DXF reader.
+  struct EmptyTag {};
+  explicit AcDbDatabase(EmptyTag);
   std::unique_ptr<Impl> m_impl;
 };
 

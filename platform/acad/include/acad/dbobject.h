@@ -112,6 +112,13 @@ class AcDbObject : public AcRxObject {
   void setOwnerInternal(AcDbObjectId owner) { m_owner = owner; }
   void setErasedInternal(bool erased) { m_erased = erased; }
   Acad::ErrorStatus openInternal(AcDb::OpenMode mode, bool openErased);
+  // Ends a write open without notifications (objects made by the platform itself).
+  void closeQuietlyInternal() {
+    m_writeOpen = false;
+    m_modified = false;
+    m_xdataModified = false;
+    m_new = false;
+  }
   Extras& extras();
   const Extras* extrasIfAny() const { return m_extras.get(); }
   // True while a write may change the object (open for write, not in a database).

@@ -160,6 +160,7 @@ class AcDbBlockTableRecord : public AcDbSymbolTableRecord {
 
   // Platform internals (DXF filing of the BLOCKS section).
   void appendEntityInternal(AcDbObjectId id) { m_entities.push_back(id); }
+  void setOriginInternal(const AcGePoint3d& origin) { m_origin = origin; }
   Adesk::UInt64 blockBeginHandle = 0, blockEndHandle = 0;
   AcDbObjectId layoutId;
   std::wstring description;

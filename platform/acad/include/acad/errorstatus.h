@@ -59,6 +59,9 @@ enum ErrorStatus {
   eWasNotErased = 102,
   eWasNotOpenForWrite = 103,
   eNotAllowedForThisProxy = 104,
+  eAlreadyInGroup = 105,
+  eNotInGroup = 106,
+  eNotInBlock = 107,
 };
 }  // namespace Acad
 

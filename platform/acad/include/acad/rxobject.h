@@ -115,7 +115,7 @@ AcRxClass* registerClass(AcRxClass** slot, const ACHAR* name, AcRxClass* parent,
 #define ACRX_DECLARE_MEMBERS(CLASS)                \
  public:                                          \
   static AcRxClass* desc();                       \
-  static CLASS* cast(const AcRxObject* p);        \
+  [[maybe_unused]] static CLASS* cast(const AcRxObject* p); \
   AcRxClass* isA() const override;                \
   static void rxInit()
 

@@ -165,6 +165,8 @@ AcDbDatabase::AcDbDatabase(bool buildDefaultDrawing, bool) : m_impl(std::make_un
   m_impl->buildSkeleton(buildDefaultDrawing);
 }
 
+AcDbDatabase::AcDbDatabase(EmptyTag) : m_impl(std::make_unique<Impl>()) { m_impl->self = this; }
+
 AcDbDatabase::~AcDbDatabase() {
   m_impl->fire([this](AcDbDatabaseReactor* r) { r->goodbye(this); });
   if (acdbHostApplicationServices()->workingDatabase() == this)

@@ -1,4 +1,5 @@
 #include "acad/dbdict.h"
+#include "acad/dbgroup.h"
 #include "acad/dbopen.h"
 #include "internal.h"
 
@@ -101,6 +102,7 @@ Acad::ErrorStatus AcDbDictionary::setAt(const ACHAR* key, AcDbObject* obj, AcDbO
     obj->setOwnerInternal(objectId());
   } else {
     id = database()->impl().addObject(obj, objectId());
+    if (auto* group = AcDbGroup::cast(obj)) group->attachToEntitiesInternal();
   }
   if (!obj->hasPersistentReactor(objectId())) {
     auto& r = obj->extras().reactors;

@@ -16,7 +16,8 @@ const ACHAR* acadErrorStatusText(Acad::ErrorStatus es) {
     CASE(eWasOpenForNotify) CASE(eAtMaxReaders) CASE(eNotAnEntity) CASE(eHadMultipleReaders)
     CASE(eDuplicateRecordName) CASE(eSelfReference) CASE(eRegappIdNotFound) CASE(eXdataSizeExceeded)
     CASE(eNotInDatabase) CASE(eNoDatabase) CASE(eInvalidOwnerObject) CASE(eWasNotErased)
-    CASE(eWasNotOpenForWrite) CASE(eNotAllowedForThisProxy)
+    CASE(eWasNotOpenForWrite) CASE(eNotAllowedForThisProxy) CASE(eAlreadyInGroup) CASE(eNotInGroup)
+    CASE(eNotInBlock)
 #undef CASE
   }
   return L"eUnknown";

@@ -1,3 +1,5 @@
+#include <algorithm>
+
 #include "acad/dbdict.h"
 #include "acad/dbopen.h"
 #include "internal.h"
@@ -296,12 +298,15 @@ Acad::ErrorStatus AcDbObject::dxfOutFields(AcDbDxfFiler* f) const {
   // Dimension-style records carry their handle in group 105.
   f->writeHandle(isA()->name() == std::wstring_view(L"AcDbDimStyleTableRecord") ? 105 : 5,
                  AcDbHandle(m_stub ? m_stub->handle : 0));
-  if (m_extras && !m_extras->reactors.empty()) {
+  // Reactors and extension dictionaries that were erased are not filed.
+  auto live = [](AcDbObjectId id) { return id.isValid() && !id.isErased(); };
+  if (m_extras && std::any_of(m_extras->reactors.begin(), m_extras->reactors.end(), live)) {
     f->writeString(102, L"{ACAD_REACTORS");
-    for (auto id : m_extras->reactors) f->writeObjectId(330, id);
+    for (auto id : m_extras->reactors)
+      if (live(id)) f->writeObjectId(330, id);
     f->writeString(102, L"}");
   }
-  if (m_extras && !m_extras->extensionDictionary.isNull()) {
+  if (m_extras && live(m_extras->extensionDictionary)) {
     f->writeString(102, L"{ACAD_XDICTIONARY");
     f->writeObjectId(360, m_extras->extensionDictionary);
     f->writeString(102, L"}");

@@ -1,0 +1,17 @@
+#pragma once
+// ASCII DXF filing of a whole database.
+#include <cstdio>
+#include <string>
+
+#include "acad/dbdatabase.h"
+
+namespace vantor::dxf {
+// Writes db to an open file. Returns eOk or a write failure.
+Acad::ErrorStatus writeDatabase(AcDbDatabase& db, std::FILE* file, std::wstring& error);
+// Reads a file into db, which must be a new empty database (see AcDbDatabase::dxfIn).
+Acad::ErrorStatus readDatabase(AcDbDatabase& db, std::FILE* file, std::wstring& error);
+// Every class of the platform, so that the reader finds them by DXF name.
+void registerBuiltinClasses();
+// DXF names that are filed without a CLASSES entry.
+bool isFixedDxfName(const std::wstring& name);
+}  // namespace vantor::dxf

@@ -1,0 +1,637 @@
+#include <cstring>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "../db/internal.h"
+#include "acad/dbdict.h"
+#include "acad/dbentity.h"
+#include "acad/dbproxy.h"
+#include "acad/dbsymtb.h"
+#include "dxf_io.h"
+
+using namespace vantor::db;
+
+namespace vantor::dxf {
+namespace {
+
+// Lines of a file read in large chunks; a view stays valid until the next call.
+class LineSource {
+ public:
+  explicit LineSource(std::FILE* f) : m_file(f), m_buf(1 << 20) {}
+  bool next(std::string_view& out) {
+    for (;;) {
+      char* start = m_buf.data() + m_pos;
+      if (auto* nl = static_cast<char*>(std::memchr(start, '\n', m_end - m_pos))) {
+        size_t n = size_t(nl - start);
+        m_pos += n + 1;
+        return take(start, n, out);
+      }
+      if (m_eof) {
+        if (m_pos >= m_end) return false;
+        size_t n = m_end - m_pos;
+        m_pos = m_end;
+        return take(start, n, out);
+      }
+      std::memmove(m_buf.data(), start, m_end - m_pos);
+      m_end -= m_pos;
+      m_pos = 0;
+      if (m_end == m_buf.size()) m_buf.resize(m_buf.size() * 2);
+      size_t got = std::fread(m_buf.data() + m_end, 1, m_buf.size() - m_end, m_file);
+      if (got == 0) m_eof = true;
+      m_end += got;
+    }
+  }
+  unsigned line() const { return m_line; }
+
+ private:
+  bool take(char* start, size_t n, std::string_view& out) {
+    if (n && start[n - 1] == '\r') --n;
+    out = std::string_view(start, n);
+    ++m_line;
+    return true;
+  }
+  std::FILE* m_file;
+  std::vector<char> m_buf;
+  size_t m_pos = 0, m_end = 0;
+  bool m_eof = false;
+  unsigned m_line = 0;
+};
+
+struct Item {
+  int code;
+  unsigned line;
+  unsigned offset, length;
+};
+
+// One object's groups, copied out of the line buffer.
+struct ObjectData {
+  std::wstring type;
+  unsigned line = 0;
+  std::vector<Item> items;
+  std::string arena;
+  std::string_view value(const Item& it) const { return std::string_view(arena).substr(it.offset, it.length); }
+  void clear() {
+    items.clear();
+    arena.clear();
+  }
+};
+
+struct ReadError {
+  std::wstring message;
+};
+
+std::wstring widen(std::string_view s) { return fromCp1252(s); }
+
+// DXF text: Windows-1252 with ^X control characters and \U+XXXX escapes.
+std::wstring decodeText(std::string_view s) {
+  if (s.find('^') == std::string_view::npos) return fromCp1252(s);
+  std::string plain;
+  plain.reserve(s.size());
+  for (size_t i = 0; i < s.size(); ++i) {
+    if (s[i] == '^' && i + 1 < s.size()) {
+      char n = s[++i];
+      plain += n == ' ' ? '^' : char(n - 0x40);
+    } else {
+      plain += s[i];
+    }
+  }
+  return fromCp1252(plain);
+}
+
+std::wstring lineText(unsigned line) { return L"line " + std::to_wstring(line); }
+
+// Reads one object's items for its dxfInFields; the extended data are kept apart.
+class ItemFiler : public AcDbDxfFiler {
+ public:
+  ItemFiler(AcDbDatabase* db, const ObjectData& data, size_t begin, size_t end)
+      : m_db(db), m_data(data), m_pos(begin), m_end(end) {}
+
+  Acad::ErrorStatus filerStatus() const override { return m_status; }
+  void setFilerStatus(Acad::ErrorStatus es) override { m_status = es; }
+  void resetFilerStatus() override { m_status = Acad::eOk; }
+  AcDbDatabase* database() const override { return m_db; }
+  bool atEOF() override { return m_pos >= m_end; }
+  bool atEndOfObject() override { return m_pos >= m_end; }
+  std::wstring positionText() const override { return lineText(lastLine()); }
+
+  Acad::ErrorStatus readResBuf(resbuf* rb) override {
+    if (m_status != Acad::eOk) return m_status;
+    if (m_pos >= m_end) return Acad::eEndOfObject;
+    m_last = m_pos;
+    const Item& it = m_data.items[m_pos++];
+    std::string_view v = m_data.value(it);
+    rb->rbnext = nullptr;
+    rb->restype = short(it.code);
+    long long n = 0;
+    switch (acdbGroupCodeToType(it.code)) {
+      case AcDb::kDwgText:
+        m_text = decodeText(v);
+        rb->resval.rstring = m_text.data();
+        break;
+      case AcDb::kDwgReal:
+        if (!parseDouble(v, rb->resval.rreal)) return bad(it, L"a real number");
+        break;
+      case AcDb::kDwg3Real: {
+        if (!parseDouble(v, rb->resval.rpoint[0])) return bad(it, L"a coordinate");
+        rb->resval.rpoint[1] = rb->resval.rpoint[2] = 0.0;
+        for (int k = 1; k <= 2 && m_pos < m_end && m_data.items[m_pos].code == it.code + 10 * k; ++k) {
+          const Item& c = m_data.items[m_pos++];
+          if (!parseDouble(m_data.value(c), rb->resval.rpoint[k])) return bad(c, L"a coordinate");
+        }
+        break;
+      }
+      case AcDb::kDwgInt16:
+      case AcDb::kDwgInt8:
+        if (!parseInt(v, n) || n < -32768 || n > 65535) return bad(it, L"a 16-bit integer");
+        rb->resval.rint = short(n);
+        break;
+      case AcDb::kDwgInt32:
+        if (!parseInt(v, n) || n < -2147483648LL || n > 4294967295LL) return bad(it, L"a 32-bit integer");
+        rb->resval.rlong = Adesk::Int32(n);
+        break;
+      case AcDb::kDwgInt64:
+        if (!parseInt(v, n)) return bad(it, L"an integer");
+        rb->resval.mnInt64 = n;
+        break;
+      case AcDb::kDwgBChunk: {
+        m_bytes.clear();
+        if (v.size() % 2) return bad(it, L"hexadecimal bytes");
+        for (size_t i = 0; i < v.size(); i += 2) {
+          int hi = hexValue(v[i]), lo = hexValue(v[i + 1]);
+          if (hi < 0 || lo < 0) return bad(it, L"hexadecimal bytes");
+          m_bytes += char(hi * 16 + lo);
+        }
+        rb->resval.rbinary.clen = short(m_bytes.size());
+        rb->resval.rbinary.buf = m_bytes.data();
+        break;
+      }
+      case AcDb::kDwgHandle:
+      case AcDb::kDwgSoftPointerId:
+      case AcDb::kDwgHardPointerId:
+      case AcDb::kDwgSoftOwnershipId:
+      case AcDb::kDwgHardOwnershipId: {
+        std::string hex(v);
+        while (!hex.empty() && hex.back() == ' ') hex.pop_back();
+        AcDbHandle h(hex.c_str());
+        if (h.isNull() && hex != "0" && !hex.empty()) return bad(it, L"a handle");
+        rb->resval.rlname[0] = reinterpret_cast<Adesk::Int64>(m_db->impl().stubFor(h.value()));
+        rb->resval.rlname[1] = 0;
+        break;
+      }
+      default:
+        m_error = lineText(it.line) + L": unknown group code " + std::to_wstring(it.code);
+        return m_status = Acad::eInvalidDxfCode;
+    }
+    return Acad::eOk;
+  }
+
+  Acad::ErrorStatus pushBackItem() override {
+    m_pos = m_last;
+    return Acad::eOk;
+  }
+
+  bool atSubclassData(const ACHAR* name) override {
+    if (m_pos < m_end && m_data.items[m_pos].code == 100 && decodeText(m_data.value(m_data.items[m_pos])) == name) {
+      m_last = m_pos++;
+      return true;
+    }
+    return false;
+  }
+
+  Acad::ErrorStatus readRawItem(int& code, std::wstring& value) override {
+    if (m_status != Acad::eOk) return m_status;
+    if (m_pos >= m_end) return Acad::eEndOfObject;
+    m_last = m_pos;
+    const Item& it = m_data.items[m_pos++];
+    code = it.code;
+    value = decodeText(m_data.value(it));
+    return Acad::eOk;
+  }
+
+  Acad::ErrorStatus writeString(int, const ACHAR*) override { return Acad::eNotApplicable; }
+  Acad::ErrorStatus writeInt16(int, Adesk::Int16) override { return Acad::eNotApplicable; }
+  Acad::ErrorStatus writeInt32(int, Adesk::Int32) override { return Acad::eNotApplicable; }
+  Acad::ErrorStatus writeInt64(int, Adesk::Int64) override { return Acad::eNotApplicable; }
+  Acad::ErrorStatus writeDouble(int, double, int) override { return Acad::eNotApplicable; }
+
+  unsigned lastLine() const {
+    if (m_data.items.empty()) return m_data.line;
+    size_t i = m_last < m_data.items.size() ? m_last : m_data.items.size() - 1;
+    return m_data.items[i].line;
+  }
+  const std::wstring& error() const { return m_error; }
+
+ private:
+  static int hexValue(char c) {
+    if (c >= '0' && c <= '9') return c - '0';
+    if (c >= 'a' && c <= 'f') return c - 'a' + 10;
+    if (c >= 'A' && c <= 'F') return c - 'A' + 10;
+    return -1;
+  }
+  Acad::ErrorStatus bad(const Item& it, const wchar_t* expected) {
+    m_error = lineText(it.line) + L": group " + std::to_wstring(it.code) + L" needs " + expected + L", found \"" +
+              widen(m_data.value(it)) + L"\"";
+    return m_status = Acad::eInvalidResBuf;
+  }
+
+  AcDbDatabase* m_db;
+  const ObjectData& m_data;
+  size_t m_pos, m_end, m_last = 0;
+  Acad::ErrorStatus m_status = Acad::eOk;
+  std::wstring m_text, m_error;
+  std::string m_bytes;
+};
+
+class Reader {
+ public:
+  Reader(AcDbDatabase& db, std::FILE* file) : m_db(db), m_impl(db.impl()), m_lines(file) {}
+
+  void run() {
+    for (;;) {
+      if (!next()) fail(L"the file ends without EOF (truncated?)");
+      expectZero();
+      if (m_value == "EOF") break;
+      if (m_value != "SECTION") fail(lineText(m_line) + L": SECTION expected, found \"" + widen(m_value) + L"\"");
+      if (!next() || m_code != 2) fail(lineText(m_lines.line()) + L": section name expected");
+      std::string name(m_value);
+      m_section = widen(name);
+      if (name == "HEADER") readHeader();
+      else if (name == "CLASSES") readClasses();
+      else if (name == "TABLES") readTables();
+      else if (name == "BLOCKS") readBlocks();
+      else if (name == "ENTITIES") readEntities();
+      else if (name == "OBJECTS") readObjects();
+      else skipSection();
+    }
+    finish();
+  }
+
+ private:
+  [[noreturn]] void fail(const std::wstring& message) { throw ReadError{message}; }
+
+  // The next group; false at the end of the file.
+  bool next() {
+    std::string_view codeLine;
+    if (!m_lines.next(codeLine)) return false;
+    m_line = m_lines.line();
+    long long code;
+    if (!parseInt(codeLine, code) || code < -32768 || code > 32767)
+      fail(lineText(m_line) + L": group code expected, found \"" + widen(codeLine) + L"\"");
+    m_code = int(code);
+    if (!m_lines.next(m_value)) fail(lineText(m_line) + L": the file ends after group code " + std::to_wstring(m_code) + L" (truncated?)");
+    return true;
+  }
+  void nextInSection() {
+    if (!next()) fail(L"the file ends inside section " + m_section + L" (truncated?)");
+  }
+  void expectZero() {
+    if (m_code != 0) fail(lineText(m_line) + L": group 0 expected, found group " + std::to_wstring(m_code));
+  }
+  bool atEndSec() const { return m_code == 0 && m_value == "ENDSEC"; }
+
+  // After a group 0: reads the object's groups up to the next group 0.
+  void collect() {
+    m_obj.clear();
+    m_obj.type = widen(m_value);
+    m_obj.line = m_line;
+    for (;;) {
+      nextInSection();
+      if (m_code == 0) return;
+      m_obj.items.push_back(Item{m_code, m_line, unsigned(m_obj.arena.size()), unsigned(m_value.size())});
+      m_obj.arena.append(m_value);
+    }
+  }
+
+  void skipSection() {
+    do nextInSection();
+    while (!atEndSec());
+  }
+
+  void readHeader() {
+    nextInSection();
+    DbHeaderVar* var = nullptr;
+    while (!atEndSec()) {
+      if (m_code == 9) {
+        std::wstring name = widen(m_value);
+        m_impl.header.push_back({name, {}});
+        var = &m_impl.header.back();
+      } else if (m_code == 0) {
+        fail(lineText(m_line) + L": unexpected \"" + widen(m_value) + L"\" in HEADER");
+      } else if (var) {
+        var->items.emplace_back(m_code, decodeText(m_value));
+      }
+      nextInSection();
+    }
+    // Values the writer sets itself are taken out of the generic list.
+    std::vector<DbHeaderVar> kept;
+    for (auto& v : m_impl.header) {
+      const std::wstring value = v.items.empty() ? L"" : v.items[0].second;
+      if (iequals(v.name, L"$HANDSEED")) m_handseed = AcDbHandle(value.c_str()).value();
+      else if (iequals(v.name, L"$CLAYER")) m_clayer = value;
+      else if (iequals(v.name, L"$CELTYPE")) m_celtype = value;
+      else if (iequals(v.name, L"$TEXTSTYLE")) m_textstyle = value;
+      else if (!iequals(v.name, L"$ACADVER") && !iequals(v.name, L"$DWGCODEPAGE")) kept.push_back(std::move(v));
+    }
+    m_impl.header = std::move(kept);
+  }
+
+  void readClasses() {
+    nextInSection();
+    while (!atEndSec()) {
+      expectZero();
+      collect();
+      DbClassEntry e;
+      for (const Item& it : m_obj.items) {
+        std::wstring v = decodeText(m_obj.value(it));
+        long long n = 0;
+        switch (it.code) {
+          case 1: e.dxfName = v; break;
+          case 2: e.cppName = v; break;
+          case 3: e.appName = v; break;
+          case 90: parseIntW(v, n); e.proxyFlags = int(n); break;
+          case 280: parseIntW(v, n); e.wasProxy = n != 0; break;
+          case 281: parseIntW(v, n); e.isEntity = n != 0; break;
+          default: break;
+        }
+      }
+      if (!e.dxfName.empty()) m_impl.classEntries.push_back(e);
+    }
+  }
+
+  Adesk::UInt64 handleOf(const ObjectData& d) {
+    for (const Item& it : d.items)
+      if (it.code == 5 || it.code == 105) {
+        std::string hex(d.value(it));
+        AcDbHandle h(hex.c_str());
+        if (h.isNull()) fail(lineText(it.line) + L": bad handle \"" + widen(hex) + L"\"");
+        return h.value();
+      }
+    fail(lineText(d.line) + L": " + d.type + L" without a handle (group 5)");
+  }
+
+  // Creates the object of the collected data and reads it; begin skips leading items.
+  AcDbObject* load(AcRxClass* cls, bool entity, size_t begin = 0) {
+    Adesk::UInt64 handle = handleOf(m_obj);
+    if (AcDbStub* s = m_impl.stubFor(handle); s->object)
+      fail(lineText(m_obj.line) + L": handle " + widen(AcDbHandleText(handle)) + L" used twice");
+    AcDbObject* obj = nullptr;
+    if (cls) {
+      AcRxObject* made = cls->create();
+      obj = AcDbObject::cast(made);
+      if (!obj) delete made;
+    }
+    if (!obj) {
+      if (entity) {
+        auto* p = new AcDbProxyEntity();
+        p->setOriginalDxfName(m_obj.type.c_str());
+        obj = p;
+      } else {
+        auto* p = new AcDbProxyObject();
+        p->setOriginalDxfName(m_obj.type.c_str());
+        obj = p;
+      }
+    }
+    m_impl.addObject(obj, AcDbObjectId(), handle);
+    size_t dataEnd = m_obj.items.size();
+    for (size_t i = begin; i < m_obj.items.size(); ++i)
+      if (m_obj.items[i].code == 1001) {
+        dataEnd = i;
+        break;
+      }
+    ItemFiler filer(&m_db, m_obj, begin, dataEnd);
+    Acad::ErrorStatus es = obj->dxfInFields(&filer);
+    if (es != Acad::eOk || filer.filerStatus() != Acad::eOk) {
+      if (!filer.error().empty()) fail(filer.error());
+      fail(lineText(filer.lastLine()) + L": " + m_obj.type + L" refused its data (" +
+           acadErrorStatusText(es != Acad::eOk ? es : filer.filerStatus()) + L")");
+    }
+    readXData(obj, dataEnd);
+    obj->closeQuietlyInternal();
+    return obj;
+  }
+
+  static std::string AcDbHandleText(Adesk::UInt64 h) {
+    char buf[20];
+    AcDbHandle(h).getIntoAsciiBuffer(buf, sizeof buf);
+    return buf;
+  }
+
+  void readXData(AcDbObject* obj, size_t from) {
+    if (from >= m_obj.items.size()) return;
+    ItemFiler filer(&m_db, m_obj, from, m_obj.items.size());
+    auto& xdata = obj->extras().xdata;
+    resbuf rb;
+    while (filer.readResBuf(&rb) == Acad::eOk) {
+      if (rb.restype == 1001) {
+        xdata.push_back({rb.resval.rstring, {}});
+        m_apps.push_back(rb.resval.rstring);
+        continue;
+      }
+      AcDbTypedValue v;
+      if (rb.restype < 1000 || AcDbTypedValue::fromResbuf(rb, v) != Acad::eOk)
+        fail(filer.positionText() + L": group " + std::to_wstring(rb.restype) + L" in extended data");
+      xdata.back().items.push_back(std::move(v));
+    }
+    if (!filer.error().empty()) fail(filer.error());
+  }
+
+  AcDbObjectId* tableSlot(const std::string& name) {
+    if (name == "VPORT") return &m_impl.viewportTable;
+    if (name == "LTYPE") return &m_impl.linetypeTable;
+    if (name == "LAYER") return &m_impl.layerTable;
+    if (name == "STYLE") return &m_impl.textStyleTable;
+    if (name == "VIEW") return &m_impl.viewTable;
+    if (name == "UCS") return &m_impl.ucsTable;
+    if (name == "APPID") return &m_impl.regAppTable;
+    if (name == "DIMSTYLE") return &m_impl.dimStyleTable;
+    if (name == "BLOCK_RECORD") return &m_impl.blockTable;
+    return nullptr;
+  }
+
+  AcRxClass* tableClass(const std::string& name) {
+    if (name == "VPORT") return AcDbViewportTable::desc();
+    if (name == "LTYPE") return AcDbLinetypeTable::desc();
+    if (name == "LAYER") return AcDbLayerTable::desc();
+    if (name == "STYLE") return AcDbTextStyleTable::desc();
+    if (name == "VIEW") return AcDbViewTable::desc();
+    if (name == "UCS") return AcDbUCSTable::desc();
+    if (name == "APPID") return AcDbRegAppTable::desc();
+    if (name == "DIMSTYLE") return AcDbDimStyleTable::desc();
+    return AcDbBlockTable::desc();
+  }
+
+  void readTables() {
+    nextInSection();
+    while (!atEndSec()) {
+      expectZero();
+      if (m_value != "TABLE") fail(lineText(m_line) + L": TABLE expected, found \"" + widen(m_value) + L"\"");
+      collect();
+      if (m_obj.items.empty() || m_obj.items[0].code != 2) fail(lineText(m_obj.line) + L": table without a name");
+      std::string name(m_obj.value(m_obj.items[0]));
+      AcDbObjectId* slot = tableSlot(name);
+      AcDbSymbolTable* table = nullptr;
+      if (slot) {
+        if (slot->isValid()) fail(lineText(m_obj.line) + L": table " + widen(name) + L" given twice");
+        table = AcDbSymbolTable::cast(load(tableClass(name), false, 1));
+        *slot = table->objectId();
+      }
+      // Records up to ENDTAB; those of tables this platform does not keep are skipped.
+      while (!(m_code == 0 && m_value == "ENDTAB")) {
+        expectZero();
+        if (atEndSec()) fail(lineText(m_line) + L": ENDTAB missing");
+        collect();
+        if (!table) continue;
+        AcRxClass* recordClass = table->recordClass();
+        if (!iequals(m_obj.type, recordClass->dxfName()))
+          fail(lineText(m_obj.line) + L": " + m_obj.type + L" in table " + widen(name));
+        AcDbObject* rec = load(recordClass, false);
+        table->appendRecordInternal(rec->objectId());
+        if (rec->ownerId().isNull()) rec->setOwnerInternal(table->objectId());
+      }
+      nextInSection();
+    }
+    resolveTableSlots();
+  }
+
+  AcDbObjectId record(AcDbObjectId tableId, const std::wstring& name) {
+    auto* t = peek<AcDbSymbolTable>(tableId);
+    return t ? t->findRecord(name) : AcDbObjectId();
+  }
+
+  void resolveTableSlots() {
+    m_impl.modelSpace = record(m_impl.blockTable, ACDB_MODEL_SPACE);
+    m_impl.paperSpace = record(m_impl.blockTable, ACDB_PAPER_SPACE);
+  }
+
+  // Puts an entity into its owner block; entities owned by other entities (vertices
+  // of unknown complex entities) follow in the current block's list.
+  void place(AcDbObject* obj, AcDbObjectId current) {
+    AcDbObjectId owner = obj->ownerId();
+    auto* block = peek<AcDbBlockTableRecord>(owner);
+    if (!block) {
+      block = peek<AcDbBlockTableRecord>(current);
+      if (!block) fail(lineText(m_obj.line) + L": " + m_obj.type + L" outside any block");
+      if (owner.isNull()) obj->setOwnerInternal(current);
+    }
+    block->appendEntityInternal(obj->objectId());
+  }
+
+  void readBlocks() {
+    nextInSection();
+    AcDbObjectId current;
+    while (!atEndSec()) {
+      expectZero();
+      collect();
+      if (m_obj.type == L"BLOCK" || m_obj.type == L"ENDBLK") {
+        Adesk::UInt64 handle = handleOf(m_obj);
+        if (handle >= m_impl.nextHandle) m_impl.nextHandle = handle + 1;
+        if (m_obj.type == L"ENDBLK") {
+          if (auto* b = peek<AcDbBlockTableRecord>(current)) b->blockEndHandle = handle;
+          current.setNull();
+          continue;
+        }
+        std::wstring name;
+        AcDbObjectId owner;
+        AcGePoint3d origin;
+        for (const Item& it : m_obj.items) {
+          std::string_view v = m_obj.value(it);
+          if (it.code == 2) name = decodeText(v);
+          if (it.code == 330) owner = m_impl.idOf(AcDbHandle(std::string(v).c_str()).value());
+          if (it.code >= 10 && it.code <= 30 && it.code % 10 == 0) parseDouble(v, origin[unsigned(it.code / 10 - 1)]);
+        }
+        current = peek<AcDbBlockTableRecord>(owner) ? owner : record(m_impl.blockTable, name);
+        auto* block = peek<AcDbBlockTableRecord>(current);
+        if (!block) fail(lineText(m_obj.line) + L": block \"" + name + L"\" has no block record");
+        block->blockBeginHandle = handle;
+        block->setOriginInternal(origin);
+        continue;
+      }
+      if (current.isNull()) fail(lineText(m_obj.line) + L": " + m_obj.type + L" outside BLOCK/ENDBLK");
+      place(load(acrxFindClassByDxfName(m_obj.type.c_str()), true), current);
+    }
+  }
+
+  void readEntities() {
+    nextInSection();
+    while (!atEndSec()) {
+      expectZero();
+      collect();
+      bool paper = false;
+      for (const Item& it : m_obj.items)
+        if (it.code == 67 && m_obj.value(it).find('1') != std::string_view::npos) paper = true;
+      place(load(acrxFindClassByDxfName(m_obj.type.c_str()), true), paper ? m_impl.paperSpace : m_impl.modelSpace);
+    }
+  }
+
+  void readObjects() {
+    nextInSection();
+    bool first = true;
+    while (!atEndSec()) {
+      expectZero();
+      collect();
+      AcDbObject* obj = load(acrxFindClassByDxfName(m_obj.type.c_str()), false);
+      if (first && AcDbDictionary::cast(obj)) m_impl.nod = obj->objectId();
+      first = false;
+    }
+  }
+
+  void finish() {
+    if (!m_impl.blockTable.isValid()) fail(L"the file has no block records (TABLES section missing?)");
+    resolveTableSlots();
+    if (auto* nod = peek<AcDbDictionary>(m_impl.nod)) {
+      AcDbObjectId g;
+      if (nod->getAt(L"ACAD_GROUP", g) == Acad::eOk) m_impl.groupDict = g;
+    }
+    m_impl.layerZero = record(m_impl.layerTable, L"0");
+    m_impl.byLayerLt = record(m_impl.linetypeTable, L"ByLayer");
+    m_impl.byBlockLt = record(m_impl.linetypeTable, L"ByBlock");
+    m_impl.continuousLt = record(m_impl.linetypeTable, L"Continuous");
+    m_impl.clayer = record(m_impl.layerTable, m_clayer);
+    m_impl.celtype = record(m_impl.linetypeTable, m_celtype);
+    m_impl.textstyle = record(m_impl.textStyleTable, m_textstyle);
+    if (m_handseed > m_impl.nextHandle) m_impl.nextHandle = m_handseed;
+    m_impl.buildSkeleton(true);
+    // Applications named by extended data but not registered in the file.
+    if (auto* apps = peek<AcDbRegAppTable>(m_impl.regAppTable))
+      for (const auto& app : m_apps)
+        if (apps->findRecord(app).isNull()) {
+          auto* rec = new AcDbRegAppTableRecord();
+          if (rec->setName(app.c_str()) != Acad::eOk) {
+            delete rec;
+            continue;
+          }
+          apps->appendRecordInternal(m_impl.addObject(rec, apps->objectId()));
+          rec->closeQuietlyInternal();
+        }
+    for (auto& s : m_impl.stubs)
+      if (auto* ent = AcDbEntity::cast(s.object)) ent->completeDefaults(&m_db);
+  }
+
+  AcDbDatabase& m_db;
+  AcDbDatabase::Impl& m_impl;
+  LineSource m_lines;
+  int m_code = 0;
+  std::string_view m_value;
+  unsigned m_line = 0;
+  std::wstring m_section;
+  ObjectData m_obj;
+  Adesk::UInt64 m_handseed = 0;
+  std::wstring m_clayer = L"0", m_celtype = L"ByLayer", m_textstyle = L"Standard";
+  std::vector<std::wstring> m_apps;
+};
+
+}  // namespace
+
+Acad::ErrorStatus readDatabase(AcDbDatabase& db, std::FILE* file, std::wstring& error) {
+  registerBuiltinClasses();
+  try {
+    Reader(db, file).run();
+  } catch (const ReadError& e) {
+    error = e.message;
+    return Acad::eDxfReadAborted;
+  }
+  return Acad::eOk;
+}
+
+}  // namespace vantor::dxf

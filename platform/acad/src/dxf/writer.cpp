@@ -1,0 +1,324 @@
+#include <algorithm>
+#include <charconv>
+#include <cstring>
+
+#include "../db/internal.h"
+#include "acad/dbdict.h"
+#include "acad/dbentity.h"
+#include "acad/dbproxy.h"
+#include "acad/dbsymtb.h"
+#include "dxf_io.h"
+
+using namespace vantor::db;
+
+namespace vantor::dxf {
+namespace {
+
+// Group-code/value lines into a buffered file.
+class DxfWriter : public AcDbDxfFiler {
+ public:
+  DxfWriter(AcDbDatabase* db, std::FILE* file) : m_db(db), m_file(file) { m_buf.reserve(kChunk + 4096); }
+  ~DxfWriter() override { flush(); }
+
+  Acad::ErrorStatus filerStatus() const override { return m_status; }
+  void setFilerStatus(Acad::ErrorStatus es) override { m_status = es; }
+  void resetFilerStatus() override { m_status = Acad::eOk; }
+  AcDbDatabase* database() const override { return m_db; }
+
+  Acad::ErrorStatus writeString(int c, const ACHAR* text) override {
+    code(c);
+    if (text) appendText(text);
+    m_buf += '\n';
+    return done();
+  }
+  Acad::ErrorStatus writeRawItem(int c, const std::wstring& value) override { return writeString(c, value.c_str()); }
+  Acad::ErrorStatus writeInt16(int c, Adesk::Int16 v) override { return integer(c, v); }
+  Acad::ErrorStatus writeInt32(int c, Adesk::Int32 v) override { return integer(c, v); }
+  Acad::ErrorStatus writeInt64(int c, Adesk::Int64 v) override { return integer(c, v); }
+  Acad::ErrorStatus writeDouble(int c, double v, int) override {
+    code(c);
+    real(v);
+    m_buf += '\n';
+    return done();
+  }
+  Acad::ErrorStatus writePoint2d(int c, const AcGePoint2d& p, int) override {
+    code(c);
+    real(p.x);
+    m_buf += '\n';
+    code(c + 10);
+    real(p.y);
+    m_buf += '\n';
+    return done();
+  }
+  Acad::ErrorStatus writeHandle(int c, const AcDbHandle& h) override {
+    code(c);
+    char tmp[20];
+    h.getIntoAsciiBuffer(tmp, sizeof tmp);
+    m_buf += tmp;
+    m_buf += '\n';
+    return done();
+  }
+  // References to objects that will not be filed are written as null.
+  Acad::ErrorStatus writeObjectId(int c, const AcDbObjectId& id) override {
+    return writeHandle(c, (id.isValid() && !id.isErased()) ? id.handle() : AcDbHandle());
+  }
+
+  void flush() {
+    if (!m_buf.empty() && m_status == Acad::eOk &&
+        std::fwrite(m_buf.data(), 1, m_buf.size(), m_file) != m_buf.size())
+      m_status = Acad::eFileAccessErr;
+    m_buf.clear();
+  }
+
+ private:
+  static constexpr size_t kChunk = 1 << 20;
+
+  Acad::ErrorStatus done() {
+    if (m_buf.size() >= kChunk) flush();
+    return m_status;
+  }
+  // Codes right-aligned in three columns, as DXF writers do.
+  void code(int c) {
+    char tmp[16];
+    auto r = std::to_chars(tmp, tmp + sizeof tmp, c);
+    for (long pad = 3 - (r.ptr - tmp); pad > 0; --pad) m_buf += ' ';
+    m_buf.append(tmp, r.ptr);
+    m_buf += '\n';
+  }
+  template <class T>
+  Acad::ErrorStatus integer(int c, T v) {
+    code(c);
+    char tmp[24];
+    auto r = std::to_chars(tmp, tmp + sizeof tmp, v);
+    m_buf.append(tmp, r.ptr);
+    m_buf += '\n';
+    return done();
+  }
+  void real(double v) {
+    char tmp[32];
+    auto r = std::to_chars(tmp, tmp + sizeof tmp, v);
+    m_buf.append(tmp, r.ptr);
+    // A real keeps a decimal point so that readers do not take it for an integer.
+    if (!std::memchr(tmp, '.', size_t(r.ptr - tmp)) && !std::memchr(tmp, 'e', size_t(r.ptr - tmp)) &&
+        !std::memchr(tmp, 'n', size_t(r.ptr - tmp)))
+      m_buf += ".0";
+  }
+  // Windows-1252; control characters as ^X and a caret as "^ ", as DXF escapes them.
+  void appendText(const ACHAR* text) {
+    for (const ACHAR* p = text; *p; ++p) {
+      ACHAR ch = *p;
+      if (ch >= 0x20 && ch < 0x80 && ch != L'^') {
+        m_buf += char(ch);
+      } else if (ch < 0x20) {
+        m_buf += '^';
+        m_buf += char(ch + 0x40);
+      } else if (ch == L'^') {
+        m_buf += "^ ";
+      } else {
+        m_buf += toCp1252(std::wstring_view(p, 1));
+      }
+    }
+  }
+
+  AcDbDatabase* m_db;
+  std::FILE* m_file;
+  std::string m_buf;
+  Acad::ErrorStatus m_status = Acad::eOk;
+};
+
+std::wstring dxfNameOf(const AcDbObject* obj) {
+  if (auto* p = AcDbProxyObject::cast(obj)) return p->originalDxfName();
+  if (auto* p = AcDbProxyEntity::cast(obj)) return p->originalDxfName();
+  const ACHAR* n = obj->isA()->dxfName();
+  return n ? n : obj->isA()->name();
+}
+
+void writeXData(DxfWriter& w, const AcDbObject* obj) {
+  const auto* extras = obj->extrasIfAny();
+  if (!extras) return;
+  for (const auto& app : extras->xdata) {
+    w.writeString(1001, app.app.c_str());
+    for (const auto& v : app.items) v.dxfOut(&w);
+  }
+}
+
+void writeObject(DxfWriter& w, const AcDbObject* obj) {
+  w.writeString(0, dxfNameOf(obj).c_str());
+  obj->dxfOutFields(&w);
+  writeXData(w, obj);
+}
+
+// Live objects that pass the filter, in handle order (the file's order does not
+// depend on the order objects were created or read in).
+template <class F>
+std::vector<const AcDbObject*> byHandle(AcDbDatabase& db, F&& keep) {
+  std::vector<const AcDbObject*> out;
+  for (const auto& s : db.impl().stubs)
+    if (s.object && !s.object->isErased() && keep(s.object)) out.push_back(s.object);
+  std::sort(out.begin(), out.end(), [](const AcDbObject* a, const AcDbObject* b) {
+    return a->stub()->handle < b->stub()->handle;
+  });
+  return out;
+}
+
+bool filedAsObject(const AcDbObject* obj) {
+  return !AcDbEntity::cast(obj) && !AcDbSymbolTable::cast(obj) && !AcDbSymbolTableRecord::cast(obj);
+}
+
+std::wstring recordName(AcDbObjectId id, const ACHAR* fallback) {
+  auto* rec = peek<AcDbSymbolTableRecord>(id);
+  return rec ? rec->nameText() : fallback;
+}
+
+void writeHeader(DxfWriter& w, AcDbDatabase& db) {
+  auto& impl = db.impl();
+  w.writeString(0, L"SECTION");
+  w.writeString(2, L"HEADER");
+  w.writeString(9, L"$ACADVER");
+  w.writeString(1, L"AC1015");
+  w.writeString(9, L"$DWGCODEPAGE");
+  w.writeString(3, L"ANSI_1252");
+  w.writeString(9, L"$HANDSEED");
+  w.writeHandle(5, AcDbHandle(impl.nextHandle));
+  w.writeString(9, L"$CLAYER");
+  w.writeString(8, recordName(db.clayer(), L"0").c_str());
+  w.writeString(9, L"$CELTYPE");
+  w.writeString(6, recordName(db.celtype(), L"ByLayer").c_str());
+  w.writeString(9, L"$TEXTSTYLE");
+  w.writeString(7, recordName(db.textstyle(), L"Standard").c_str());
+  for (const auto& var : impl.header) {
+    if (iequals(var.name, L"$ACADVER") || iequals(var.name, L"$DWGCODEPAGE") || iequals(var.name, L"$HANDSEED") ||
+        iequals(var.name, L"$CLAYER") || iequals(var.name, L"$CELTYPE") || iequals(var.name, L"$TEXTSTYLE"))
+      continue;
+    w.writeString(9, var.name.c_str());
+    for (const auto& [code, value] : var.items) w.writeRawItem(code, value);
+  }
+  w.writeString(0, L"ENDSEC");
+}
+
+void writeClasses(DxfWriter& w, AcDbDatabase& db) {
+  auto& impl = db.impl();
+  // DXF names in use, in first-use order, with their instance counts.
+  std::vector<std::pair<std::wstring, const AcDbObject*>> used;
+  for (const AcDbObject* obj : byHandle(db, [](const AcDbObject* o) { return !AcDbSymbolTable::cast(o); })) {
+    std::wstring name = dxfNameOf(obj);
+    if (isFixedDxfName(name)) continue;
+    bool seen = false;
+    for (const auto& u : used)
+      if (u.first == name) seen = true;
+    if (!seen) used.emplace_back(name, obj);
+  }
+  w.writeString(0, L"SECTION");
+  w.writeString(2, L"CLASSES");
+  for (const auto& [name, sample] : used) {
+    DbClassEntry entry;
+    bool kept = false;
+    for (const auto& e : impl.classEntries)
+      if (iequals(e.dxfName, name)) {
+        entry = e;
+        kept = true;
+      }
+    if (!kept) {
+      if (AcDbProxyObject::cast(sample) || AcDbProxyEntity::cast(sample)) continue;
+      AcRxClass* c = sample->isA();
+      entry.dxfName = name;
+      entry.cppName = c->name();
+      const ACHAR* app = c->appName();
+      entry.appName = (!app || std::wstring_view(app) == L"ObjectDBX") ? L"ObjectDBX Classes" : app;
+      entry.proxyFlags = c->proxyFlags();
+      entry.isEntity = c->isDerivedFrom(AcDbEntity::desc());
+    }
+    w.writeString(0, L"CLASS");
+    w.writeString(1, entry.dxfName.c_str());
+    w.writeString(2, entry.cppName.c_str());
+    w.writeString(3, entry.appName.c_str());
+    w.writeInt32(90, entry.proxyFlags);
+    w.writeInt16(280, entry.wasProxy ? 1 : 0);
+    w.writeInt16(281, entry.isEntity ? 1 : 0);
+  }
+  w.writeString(0, L"ENDSEC");
+}
+
+void writeTables(DxfWriter& w, AcDbDatabase& db) {
+  w.writeString(0, L"SECTION");
+  w.writeString(2, L"TABLES");
+  for (AcDbObjectId tid : {db.viewportTableId(), db.linetypeTableId(), db.layerTableId(), db.textStyleTableId(),
+                           db.viewTableId(), db.UCSTableId(), db.regAppTableId(), db.dimStyleTableId(),
+                           db.blockTableId()}) {
+    auto* table = peek<AcDbSymbolTable>(tid);
+    if (!table) continue;
+    w.writeString(0, L"TABLE");
+    w.writeString(2, table->tableName());
+    table->dxfOutFields(&w);
+    writeXData(w, table);
+    for (AcDbObjectId rid : table->recordIds())
+      if (rid.isValid() && !rid.isErased()) writeObject(w, rid.stub()->object);
+    w.writeString(0, L"ENDTAB");
+  }
+  w.writeString(0, L"ENDSEC");
+}
+
+void writeEntities(DxfWriter& w, const AcDbBlockTableRecord* block) {
+  for (AcDbObjectId id : block->entityIds())
+    if (id.isValid() && !id.isErased()) writeObject(w, id.stub()->object);
+}
+
+void writeBlocks(DxfWriter& w, AcDbDatabase& db) {
+  w.writeString(0, L"SECTION");
+  w.writeString(2, L"BLOCKS");
+  auto* bt = peek<AcDbBlockTable>(db.blockTableId());
+  for (AcDbObjectId id : bt->recordIds()) {
+    if (!id.isValid() || id.isErased()) continue;
+    auto* block = static_cast<AcDbBlockTableRecord*>(id.stub()->object);
+    const bool paper = id == db.paperSpaceId();
+    w.writeString(0, L"BLOCK");
+    w.writeHandle(5, AcDbHandle(block->blockBeginHandle));
+    w.writeObjectId(330, id);
+    w.writeString(100, L"AcDbEntity");
+    if (paper) w.writeInt16(67, 1);
+    w.writeString(8, L"0");
+    w.writeString(100, L"AcDbBlockBegin");
+    w.writeString(2, block->nameText().c_str());
+    w.writeInt16(70, block->isAnonymous() ? 1 : 0);
+    w.writePoint3d(10, block->origin());
+    w.writeString(3, block->nameText().c_str());
+    w.writeString(1, L"");
+    if (!block->isLayout()) writeEntities(w, block);
+    w.writeString(0, L"ENDBLK");
+    w.writeHandle(5, AcDbHandle(block->blockEndHandle));
+    w.writeObjectId(330, id);
+    w.writeString(100, L"AcDbEntity");
+    if (paper) w.writeInt16(67, 1);
+    w.writeString(8, L"0");
+    w.writeString(100, L"AcDbBlockEnd");
+  }
+  w.writeString(0, L"ENDSEC");
+}
+
+}  // namespace
+
+Acad::ErrorStatus writeDatabase(AcDbDatabase& db, std::FILE* file, std::wstring& error) {
+  DxfWriter w(&db, file);
+  writeHeader(w, db);
+  writeClasses(w, db);
+  writeTables(w, db);
+  writeBlocks(w, db);
+  w.writeString(0, L"SECTION");
+  w.writeString(2, L"ENTITIES");
+  for (AcDbObjectId space : {db.modelSpaceId(), db.paperSpaceId()})
+    if (auto* block = peek<AcDbBlockTableRecord>(space)) writeEntities(w, block);
+  w.writeString(0, L"ENDSEC");
+  w.writeString(0, L"SECTION");
+  w.writeString(2, L"OBJECTS");
+  // The named-objects dictionary comes first: readers take it as the root.
+  if (auto* nod = peek<AcDbDictionary>(db.namedObjectsDictionaryId())) writeObject(w, nod);
+  for (const AcDbObject* obj : byHandle(db, filedAsObject))
+    if (obj->objectId() != db.namedObjectsDictionaryId()) writeObject(w, obj);
+  w.writeString(0, L"ENDSEC");
+  w.writeString(0, L"EOF");
+  w.flush();
+  if (w.filerStatus() != Acad::eOk) error = L"cannot write the file";
+  return w.filerStatus();
+}
+
+}  // namespace vantor::dxf

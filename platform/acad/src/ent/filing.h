@@ -1,0 +1,51 @@
+#pragma once
+// Shared pieces of the entities' filing.
+#include <cmath>
+#include <numbers>
+
+#include "acad/dbfiler.h"
+#include "acad/gevec3d.h"
+
+namespace vantor::db {
+
+// Reads the items of the current subclass section (up to the next marker) and hands
+// each to item.
+template <class F>
+Acad::ErrorStatus readItems(AcDbDxfFiler* f, F&& item) {
+  resbuf rb;
+  while (f->readResBuf(&rb) == Acad::eOk) {
+    if (rb.restype == 100) {
+      f->pushBackItem();
+      break;
+    }
+    item(rb);
+  }
+  return f->filerStatus();
+}
+
+inline AcGePoint3d pointOf(const resbuf& rb) { return {rb.resval.rpoint[0], rb.resval.rpoint[1], rb.resval.rpoint[2]}; }
+inline AcGeVector3d vectorOf(const resbuf& rb) { return {rb.resval.rpoint[0], rb.resval.rpoint[1], rb.resval.rpoint[2]}; }
+inline double radians(double degrees) { return degrees * std::numbers::pi / 180.0; }
+inline bool isDefaultNormal(const AcGeVector3d& n) { return n.x == 0.0 && n.y == 0.0 && n.z == 1.0; }
+inline void writeNormal(AcDbDxfFiler* f, const AcGeVector3d& n) {
+  if (!isDefaultNormal(n)) f->writeVector3d(210, n);
+}
+// An angle in [0, 2pi).
+inline double normalizeAngle(double a) {
+  const double twoPi = 2 * std::numbers::pi;
+  a = std::fmod(a, twoPi);
+  if (a < 0) a += twoPi;
+  if (a >= twoPi) a = 0.0;
+  return a;
+}
+
+}  // namespace vantor::db
+
+// Setter body: write access, then the change.
+#define VANTOR_SET(EXPR)                                    \
+  do {                                                      \
+    if (!writeAllowed()) return Acad::eNotOpenForWrite;     \
+    assertWriteEnabled();                                   \
+    EXPR;                                                   \
+    return Acad::eOk;                                       \
+  } while (0)

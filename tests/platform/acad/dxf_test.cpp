@@ -1,0 +1,245 @@
+#include <clocale>
+#include <cstdlib>
+#include <cstring>
+
+#include "sample_drawing.h"
+
+namespace {
+
+class DxfTest : public DbTest {
+ protected:
+  std::string save(AcDbDatabase& d, const std::string& name) {
+    std::string path = outputPath(name);
+    std::wstring wide(path.begin(), path.end());
+    EXPECT_EQ(d.dxfOut(wide.c_str()), Acad::eOk) << d.lastDxfError();
+    return path;
+  }
+  Acad::ErrorStatus load(AcDbDatabase& d, const std::string& path) {
+    std::wstring wide(path.begin(), path.end());
+    return d.dxfIn(wide.c_str());
+  }
+  template <class T>
+  T* open(AcDbDatabase& d, AcDbObjectId original) {
+    AcDbObjectId id;
+    EXPECT_EQ(d.getAcDbObjectId(id, false, original.handle()), Acad::eOk);
+    T* obj = nullptr;
+    EXPECT_EQ(acdbOpenObject(obj, id, AcDb::kForRead), Acad::eOk);
+    return obj;
+  }
+};
+
+// Saving what was loaded gives the same file: every item survived, handles included.
+TEST_F(DxfTest, RoundTripKeepsEverything) {
+  SampleIds ids = buildSampleDrawing(*db);
+  std::string first = save(*db, "roundtrip1.dxf");
+  AcDbDatabase loaded(false);
+  ASSERT_EQ(load(loaded, first), Acad::eOk) << loaded.lastDxfError();
+  std::string second = save(loaded, "roundtrip2.dxf");
+  EXPECT_TRUE(readFileText(first) == readFileText(second)) << "files differ: " << first << " " << second;
+
+  auto* pl = open<AcDbPolyline>(loaded, ids.polyline);
+  ASSERT_NE(pl, nullptr);
+  EXPECT_EQ(pl->numVerts(), 3u);
+  double bulge = 0, sw = 0, ew = 0;
+  pl->getBulgeAt(0, bulge);
+  EXPECT_EQ(bulge, 0.4142135623730951);
+  pl->getWidthsAt(2, sw, ew);
+  EXPECT_EQ(sw, 0.5);
+  EXPECT_EQ(ew, 1.5);
+  EXPECT_TRUE(pl->isClosed());
+  EXPECT_EQ(pl->elevation(), 12.25);
+  ACHAR* layer = pl->layer();
+  EXPECT_STREQ(layer, L"Böschung €");
+  acutDelString(layer);
+  AcDbObjectIdArray reactors;
+  pl->getPersistentReactors(reactors);
+  ASSERT_EQ(reactors.length(), 1);
+  EXPECT_EQ(reactors[0].handle(), ids.counter.handle());
+  RbChain xd(pl->xData());
+  ASSERT_NE(xd.rb, nullptr);
+  EXPECT_STREQ(xd.rb->resval.rstring, L"C3D_LANE");
+  EXPECT_EQ(xd.rb->rbnext->resval.rlong, -1);
+  EXPECT_FALSE(pl->extensionDictionary().isNull());
+  pl->close();
+
+  auto* line = open<AcDbLine>(loaded, ids.line);
+  EXPECT_EQ(line->endPoint(), AcGePoint3d(1e6 / 3, -2.0 / 3, 0));
+  EXPECT_EQ(line->endPoint().x, 1e6 / 3);  // exact, not within tolerance
+  EXPECT_EQ(line->colorIndex(), 253);
+  line->close();
+  auto* text = open<AcDbText>(loaded, ids.text);
+  EXPECT_STREQ(text->textStringConst(), L"Km 0+100 ^ \"Straße\" č");
+  EXPECT_EQ(text->horizontalMode(), AcDb::kTextCenter);
+  EXPECT_EQ(text->verticalMode(), AcDb::kTextVertMid);
+  text->close();
+  auto* counter = open<TestCounter>(loaded, ids.counter);
+  EXPECT_EQ(counter->counter, 3);
+  counter->close();
+  auto* xr = open<AcDbXrecord>(loaded, ids.xrecord);
+  resbuf* chain = nullptr;
+  xr->rbChain(&chain);
+  RbChain owned(chain);
+  xr->close();
+  int n = 0;
+  for (resbuf* rb = chain; rb; rb = rb->rbnext) ++n;
+  EXPECT_EQ(n, 8);
+  EXPECT_STREQ(chain->resval.rstring, L"Fahrstreifen");
+
+  AcDbLayerTable* lt = nullptr;
+  ASSERT_EQ(loaded.getLayerTable(lt), Acad::eOk);
+  AcDbLayerTableRecord* rec = nullptr;
+  ASSERT_EQ(lt->getAt(L"Böschung €", rec, AcDb::kForRead), Acad::eOk);
+  EXPECT_TRUE(rec->isFrozen() && rec->isOff() && rec->isLocked());
+  EXPECT_EQ(rec->color().colorIndex(), 252);
+  rec->close();
+  lt->close();
+  EXPECT_EQ(loaded.useri1(), 1000);
+}
+
+TEST_F(DxfTest, NotificationsReachObjectsLoadedFromAFile) {
+  SampleIds ids = buildSampleDrawing(*db);
+  std::string path = save(*db, "notify.dxf");
+  AcDbDatabase loaded(false);
+  ASSERT_EQ(load(loaded, path), Acad::eOk);
+  AcDbObjectId pid;
+  ASSERT_EQ(loaded.getAcDbObjectId(pid, false, ids.polyline.handle()), Acad::eOk);
+  AcDbPolyline* pl = nullptr;
+  ASSERT_EQ(acdbOpenObject(pl, pid, AcDb::kForWrite), Acad::eOk);
+  EXPECT_EQ(pl->database(), &loaded);
+  pl->setElevation(1.0);
+  EXPECT_EQ(pl->close(), Acad::eOk);
+}
+
+// Without the class, its objects are kept as filed and written back unchanged.
+TEST_F(DxfTest, UnknownClassesBecomeProxiesAndAreWrittenBackUnchanged) {
+  SampleIds ids = buildSampleDrawing(*db);
+  std::string first = save(*db, "proxy1.dxf");
+  const AcDbHandle counterHandle = ids.counter.handle();
+  db.reset();
+  deleteAcRxClass(TestCounter::desc());
+  AcDbDatabase loaded(false);
+  ASSERT_EQ(load(loaded, first), Acad::eOk) << loaded.lastDxfError();
+  AcDbObjectId cid;
+  ASSERT_EQ(loaded.getAcDbObjectId(cid, false, counterHandle), Acad::eOk);
+  AcDbProxyObject* proxy = nullptr;
+  EXPECT_EQ(acdbOpenObject(proxy, cid, AcDb::kForRead), Acad::eOk);
+  if (proxy) {
+    EXPECT_STREQ(proxy->originalDxfName(), L"TEST_COUNTER_NOTIFIER");
+    proxy->close();
+  }
+  std::string second = save(loaded, "proxy2.dxf");
+  TestCounter::rxInit();
+  EXPECT_TRUE(readFileText(first) == readFileText(second)) << "files differ: " << first << " " << second;
+}
+
+TEST_F(DxfTest, UnexpectedGroupAfterTheCounterIsRefusedWithInvalidResBuf) {
+  buildSampleDrawing(*db);
+  std::string text = readFileText(save(*db, "counter.dxf"));
+  const std::string marker = "100\nTestCounter\n 90\n3\n";
+  size_t at = text.find(marker);
+  ASSERT_NE(at, std::string::npos);
+  text.insert(at + marker.size(), " 70\n1\n");
+  std::string bad = outputPath("counter_bad.dxf");
+  writeFileText(bad, text);
+  AcDbDatabase target(false);
+  EXPECT_EQ(load(target, bad), Acad::eDxfReadAborted);
+  std::wstring error = target.lastDxfError();
+  EXPECT_NE(error.find(L"eInvalidResBuf"), std::wstring::npos) << error;
+  EXPECT_NE(error.find(L"line "), std::wstring::npos) << error;
+}
+
+struct BadInput {
+  const char* what;
+  std::string (*mutate)(std::string);
+  const wchar_t* expected;  // part of the message
+};
+
+class DxfBadInput : public DxfTest, public ::testing::WithParamInterface<BadInput> {};
+
+// A refused file names the line and leaves the database it was loaded into as it was.
+TEST_P(DxfBadInput, RefusedWithTheLineAndNothingChanged) {
+  buildSampleDrawing(*db);
+  const std::string what = GetParam().what;  // files of their own: cases run in parallel
+  std::string good = readFileText(save(*db, "good_" + what + ".dxf"));
+  std::string badPath = outputPath(std::string("bad_") + GetParam().what + ".dxf");
+  writeFileText(badPath, GetParam().mutate(good));
+
+  AcDbDatabase target;
+  acdbHostApplicationServices()->setWorkingDatabase(&target);
+  AcDbLayerTable* lt = nullptr;
+  ASSERT_EQ(target.getLayerTable(lt, AcDb::kForWrite), Acad::eOk);
+  auto* keep = new AcDbLayerTableRecord();
+  keep->setName(L"KEEP");
+  ASSERT_EQ(lt->add(keep), Acad::eOk);
+  AcDbObjectId keepId = keep->objectId();
+  keep->close();
+  lt->close();
+  std::string before = save(target, "before_" + what + ".dxf");
+
+  EXPECT_EQ(load(target, badPath), Acad::eDxfReadAborted);
+  std::wstring error = target.lastDxfError();
+  EXPECT_NE(error.find(GetParam().expected), std::wstring::npos) << error;
+  EXPECT_TRUE(keepId.isValid());
+  EXPECT_TRUE(readFileText(before) == readFileText(save(target, "after_" + what + ".dxf")));
+  acdbHostApplicationServices()->setWorkingDatabase(db.get());
+}
+
+std::string replaceFirst(std::string s, const std::string& from, const std::string& to) {
+  size_t at = s.find(from);
+  if (at != std::string::npos) s.replace(at, from.size(), to);
+  return s;
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, DxfBadInput,
+    ::testing::Values(
+        BadInput{"truncated", [](std::string s) { return s.substr(0, s.size() * 6 / 10); }, L"truncated"},
+        BadInput{"no_eof", [](std::string s) { return s.substr(0, s.rfind("  0\nEOF")); }, L"EOF"},
+        BadInput{"empty", [](std::string) { return std::string(); }, L"EOF"},
+        BadInput{"bad_code", [](std::string s) { return replaceFirst(s, "100\nAcDbLine\n", "1x0\nAcDbLine\n"); },
+                 L"line "},
+        BadInput{"bad_real",
+                 [](std::string s) {
+                   size_t at = s.find("100\nAcDbLine\n 10\n");
+                   return s.replace(at + 17, 3, "abc");
+                 },
+                 L"needs a coordinate"},
+        BadInput{"cut_value", [](std::string s) { return s.substr(0, s.find("100\nAcDbLine\n") + 4); }, L"line "},
+        BadInput{"duplicate_handle",
+                 [](std::string s) {
+                   size_t a = s.find("\nLINE\n  5\n") + 10;
+                   size_t b = s.find("\nCIRCLE\n  5\n") + 12;
+                   std::string h = s.substr(a, s.find('\n', a) - a);
+                   return s.replace(b, s.find('\n', b) - b, h);
+                 },
+                 L"used twice"},
+        BadInput{"missing_handle", [](std::string s) { return replaceFirst(s, "\nPOINT\n  5\n", "\nPOINT\n999\n"); },
+                 L"without a handle"}),
+    [](const ::testing::TestParamInfo<BadInput>& info) { return std::string(info.param.what); });
+
+TEST_F(DxfTest, NumbersIgnoreTheProcessLocale) {
+  const char* previous = std::setlocale(LC_ALL, nullptr);
+  std::string saved = previous ? previous : "C";
+  if (!std::setlocale(LC_ALL, "de_DE.UTF-8") && !std::setlocale(LC_ALL, "de_DE")) GTEST_SKIP() << "no German locale";
+  SampleIds ids = buildSampleDrawing(*db);
+  std::string path = save(*db, "locale.dxf");
+  AcDbDatabase loaded(false);
+  Acad::ErrorStatus es = load(loaded, path);
+  std::setlocale(LC_ALL, saved.c_str());
+  ASSERT_EQ(es, Acad::eOk);
+  auto* line = open<AcDbLine>(loaded, ids.line);
+  EXPECT_EQ(line->startPoint(), AcGePoint3d(0.1, 0.2, 0.3));
+  line->close();
+  EXPECT_EQ(readFileText(path).find(",5\n"), std::string::npos);
+}
+
+// Writes the sample drawing for the outside reader check (ezdxf_check.py).
+TEST_F(DxfTest, WriteSampleForOutsideReader) {
+  const char* target = std::getenv("VANTOR_DXF_OUT");
+  if (!target) GTEST_SKIP() << "run by ezdxf_check.py";
+  buildSampleDrawing(*db);
+  std::wstring wide(target, target + std::strlen(target));
+  ASSERT_EQ(db->dxfOut(wide.c_str()), Acad::eOk);
+}
+
+}  // namespace
