@@ -1,11 +1,13 @@
 #pragma once
 #include "acad/dbcurve.h"
+#include "acad/gecurveservices.h"
 
 // Angles are in radians, counter-clockwise from the x axis of the arc's plane, kept in [0, 2pi).
 class AcDbArc : public AcDbCurve {
   ACRX_DECLARE_MEMBERS(AcDbArc);
 
  public:
+  VANTOR_CURVE_SERVICES
   AcDbArc() = default;
   AcDbArc(const AcGePoint3d& center, double radius, double startAngle, double endAngle);
   AcDbArc(const AcGePoint3d& center, const AcGeVector3d& normal, double radius, double startAngle,

@@ -1,10 +1,13 @@
 #pragma once
 #include "acad/dbcurve.h"
+#include "acad/gecurveservices.h"
 
 class AcDbCircle : public AcDbCurve {
   ACRX_DECLARE_MEMBERS(AcDbCircle);
 
  public:
+  VANTOR_CURVE_SERVICES
+  Adesk::Boolean isClosed() const override;
   AcDbCircle() = default;
   AcDbCircle(const AcGePoint3d& center, const AcGeVector3d& normal, double radius)
       : m_center(center), m_normal(normal), m_radius(radius) {}

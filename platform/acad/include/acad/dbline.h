@@ -1,10 +1,12 @@
 #pragma once
 #include "acad/dbcurve.h"
+#include "acad/gecurveservices.h"
 
 class AcDbLine : public AcDbCurve {
   ACRX_DECLARE_MEMBERS(AcDbLine);
 
  public:
+  VANTOR_CURVE_SERVICES
   AcDbLine() = default;
   AcDbLine(const AcGePoint3d& start, const AcGePoint3d& end) : m_start(start), m_end(end) {}
 

@@ -5,6 +5,7 @@ class AcDbPoint : public AcDbEntity {
   ACRX_DECLARE_MEMBERS(AcDbPoint);
 
  public:
+  Acad::ErrorStatus transformBy(const AcGeMatrix3d& xform) override;
   AcDbPoint() = default;
   explicit AcDbPoint(const AcGePoint3d& position) : m_position(position) {}
 

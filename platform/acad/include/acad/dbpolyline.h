@@ -4,11 +4,15 @@
 #include <vector>
 
 #include "acad/dbcurve.h"
+#include "acad/gecurveservices.h"
 
 class AcDbPolyline : public AcDbCurve {
   ACRX_DECLARE_MEMBERS(AcDbPolyline);
 
  public:
+  VANTOR_CURVE_SERVICES
+  // Takes the vertices of an AcDb2dPolyline (simple or fit-curve kind).
+  Acad::ErrorStatus convertFrom(AcDbEntity*& pPolyline, Adesk::Boolean transferId = Adesk::kTrue);
   // One vertex as stored: widths live apart and only once some width is set.
   struct Vertex {
     double x, y, bulge;

@@ -9,6 +9,7 @@ class AcDbText : public AcDbEntity {
   ACRX_DECLARE_MEMBERS(AcDbText);
 
  public:
+  Acad::ErrorStatus transformBy(const AcGeMatrix3d& xform) override;
   AcDbText() = default;
   AcDbText(const AcGePoint3d& position, const ACHAR* text, AcDbObjectId style = AcDbObjectId(),
            double height = 0.0, double rotation = 0.0);

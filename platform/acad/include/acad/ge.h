@@ -10,6 +10,7 @@
 #include "acad/geplane.h"
 #include "acad/gepnt2d.h"
 #include "acad/gepnt3d.h"
+#include "acad/gescl3d.h"
 #include "acad/getol.h"
 #include "acad/gevec2d.h"
 #include "acad/gevec3d.h"

@@ -1,0 +1,62 @@
+#pragma once
+// AcDbMText: paragraph text, placed by an attachment point within a column width.
+#include <string>
+
+#include "acad/dbentity.h"
+
+class AcDbMText : public AcDbEntity {
+  ACRX_DECLARE_MEMBERS(AcDbMText);
+
+ public:
+  enum AttachmentPoint {
+    kTopLeft = 1,
+    kTopCenter = 2,
+    kTopRight = 3,
+    kMiddleLeft = 4,
+    kMiddleCenter = 5,
+    kMiddleRight = 6,
+    kBottomLeft = 7,
+    kBottomCenter = 8,
+    kBottomRight = 9
+  };
+
+  AcDbMText() = default;
+
+  AcGePoint3d location() const { return m_location; }
+  Acad::ErrorStatus setLocation(const AcGePoint3d& point);
+  // A new copy of the contents (free with acutDelString).
+  ACHAR* contents() const;
+  const ACHAR* contentsConst() const { return m_contents.c_str(); }
+  Acad::ErrorStatus setContents(const ACHAR* text);
+  double textHeight() const { return m_height; }
+  Acad::ErrorStatus setTextHeight(double height);
+  double width() const { return m_width; }
+  Acad::ErrorStatus setWidth(double width);
+  double rotation() const { return m_rotation; }
+  Acad::ErrorStatus setRotation(double angle);
+  AttachmentPoint attachment() const { return m_attachment; }
+  Acad::ErrorStatus setAttachment(AttachmentPoint attachment);
+  AcDbObjectId textStyle() const { return m_style; }
+  Acad::ErrorStatus setTextStyle(AcDbObjectId styleId);
+  AcGeVector3d normal() const { return m_normal; }
+  Acad::ErrorStatus setNormal(const AcGeVector3d& normal);
+
+  void subSetDatabaseDefaults(AcDbDatabase* db) override;
+  void completeDefaults(AcDbDatabase* db) override;
+  Acad::ErrorStatus transformBy(const AcGeMatrix3d& xform) override;
+
+  Acad::ErrorStatus dwgInFields(AcDbDwgFiler* filer) override;
+  Acad::ErrorStatus dwgOutFields(AcDbDwgFiler* filer) const override;
+  Acad::ErrorStatus dxfInFields(AcDbDxfFiler* filer) override;
+  Acad::ErrorStatus dxfOutFields(AcDbDxfFiler* filer) const override;
+
+ private:
+  AcGePoint3d m_location;
+  AcGeVector3d m_normal{0, 0, 1};
+  std::wstring m_contents;
+  double m_height = 0.0;
+  double m_width = 0.0;
+  double m_rotation = 0.0;
+  AttachmentPoint m_attachment = kTopLeft;
+  AcDbObjectId m_style;
+};

@@ -1,0 +1,343 @@
+#include "services.h"
+
+#include "curve_view.h"
+
+#include "acad/geintersect.h"
+#include "acad/geoffset.h"
+#include "acad/geosnap.h"
+
+#include <algorithm>
+
+namespace vantor::curves {
+
+using geom::Curve;
+
+namespace {
+
+constexpr Acad::ErrorStatus kNoGeometry = Acad::eInvalidInput;
+
+}  // namespace
+
+Adesk::Boolean isPeriodic(const AcDbCurve* c)
+{
+    const ViewPtr v = viewOf(c);
+    return v && v->curve.isPeriodic();
+}
+
+Acad::ErrorStatus getStartParam(const AcDbCurve* c, double& param)
+{
+    const ViewPtr v = viewOf(c);
+    if (!v)
+        return kNoGeometry;
+    param = v->curve.startParam();
+    return Acad::eOk;
+}
+
+Acad::ErrorStatus getEndParam(const AcDbCurve* c, double& param)
+{
+    const ViewPtr v = viewOf(c);
+    if (!v)
+        return kNoGeometry;
+    param = v->curve.endParam();
+    return Acad::eOk;
+}
+
+Acad::ErrorStatus getStartPoint(const AcDbCurve* c, AcGePoint3d& point)
+{
+    const ViewPtr v = viewOf(c);
+    if (!v)
+        return kNoGeometry;
+    point = v->world(v->curve.startPoint());
+    return Acad::eOk;
+}
+
+Acad::ErrorStatus getEndPoint(const AcDbCurve* c, AcGePoint3d& point)
+{
+    const ViewPtr v = viewOf(c);
+    if (!v)
+        return kNoGeometry;
+    point = v->world(v->curve.endPoint());
+    return Acad::eOk;
+}
+
+Acad::ErrorStatus getPointAtParam(const AcDbCurve* c, double param, AcGePoint3d& point)
+{
+    const ViewPtr v = viewOf(c);
+    if (!v)
+        return kNoGeometry;
+    const auto p = v->curve.pointAtParam(param);
+    if (!p)
+        return Acad::eInvalidInput;
+    point = v->world(*p);
+    return Acad::eOk;
+}
+
+Acad::ErrorStatus getParamAtPoint(const AcDbCurve* c, const AcGePoint3d& point, double& param)
+{
+    const ViewPtr v = viewOf(c);
+    if (!v)
+        return kNoGeometry;
+    const auto t = v->curve.paramAtPoint(v->plane(point));
+    if (!t)
+        return Acad::eInvalidInput;
+    param = *t;
+    return Acad::eOk;
+}
+
+Acad::ErrorStatus getDistAtParam(const AcDbCurve* c, double param, double& dist)
+{
+    const ViewPtr v = viewOf(c);
+    if (!v)
+        return kNoGeometry;
+    const auto d = v->curve.distAtParam(param);
+    if (!d)
+        return Acad::eInvalidInput;
+    dist = *d;
+    return Acad::eOk;
+}
+
+Acad::ErrorStatus getParamAtDist(const AcDbCurve* c, double dist, double& param)
+{
+    const ViewPtr v = viewOf(c);
+    if (!v)
+        return kNoGeometry;
+    const auto t = v->curve.paramAtDist(dist);
+    if (!t)
+        return Acad::eInvalidInput;
+    param = *t;
+    return Acad::eOk;
+}
+
+Acad::ErrorStatus getDistAtPoint(const AcDbCurve* c, const AcGePoint3d& point, double& dist)
+{
+    const ViewPtr v = viewOf(c);
+    if (!v)
+        return kNoGeometry;
+    const auto d = v->curve.distAtPoint(v->plane(point));
+    if (!d)
+        return Acad::eInvalidInput;
+    dist = *d;
+    return Acad::eOk;
+}
+
+Acad::ErrorStatus getPointAtDist(const AcDbCurve* c, double dist, AcGePoint3d& point)
+{
+    const ViewPtr v = viewOf(c);
+    if (!v)
+        return kNoGeometry;
+    const auto p = v->curve.pointAtDist(dist);
+    if (!p)
+        return Acad::eInvalidInput;
+    point = v->world(*p);
+    return Acad::eOk;
+}
+
+Acad::ErrorStatus getDeriv(const AcDbCurve* c, double param, int order, AcGeVector3d& deriv)
+{
+    const ViewPtr v = viewOf(c);
+    if (!v)
+        return kNoGeometry;
+    const auto d = order == 1 ? v->curve.firstDeriv(param) : v->curve.secondDeriv(param);
+    if (!d)
+        return Acad::eInvalidInput;
+    deriv = v->world(*d);
+    return Acad::eOk;
+}
+
+Acad::ErrorStatus getDerivAtPoint(const AcDbCurve* c, const AcGePoint3d& point, int order, AcGeVector3d& deriv)
+{
+    const ViewPtr v = viewOf(c);
+    if (!v)
+        return kNoGeometry;
+    const auto t = v->curve.paramAtPoint(v->plane(point));
+    if (!t)
+        return Acad::eInvalidInput;
+    const auto d = order == 1 ? v->curve.firstDeriv(*t) : v->curve.secondDeriv(*t);
+    if (!d)
+        return Acad::eInvalidInput;
+    deriv = v->world(*d);
+    return Acad::eOk;
+}
+
+Acad::ErrorStatus getClosestPointTo(const AcDbCurve* c, const AcGePoint3d& given, const AcGeVector3d* direction,
+                                    AcGePoint3d& onCurve, bool extend)
+{
+    const ViewPtr v = viewOf(c);
+    if (!v)
+        return kNoGeometry;
+    AcGePoint3d p = v->plane(given);
+    // Seen along the plane's normal, the nearest point is that of the point dropped into the plane.
+    if (direction && v->planeBound && direction->isParallelTo(v->normal))
+        p.z = v->curve.startPoint().z;
+    onCurve = v->world(v->curve.closestPointTo(p, extend).point);
+    return Acad::eOk;
+}
+
+Acad::ErrorStatus getArea(const AcDbCurve* c, double& area)
+{
+    const ViewPtr v = viewOf(c);
+    if (!v)
+        return kNoGeometry;
+    area = v->curve.area();
+    return Acad::eOk;
+}
+
+namespace {
+
+Acad::ErrorStatus splitAt(const AcDbCurve* c, const View& v, const std::vector<double>& params,
+                          AcDbVoidPtrArray& out)
+{
+    const std::vector<Curve> pieces = v.curve.split(params);
+    if (pieces.empty())
+        return Acad::eInvalidInput;
+    for (const Curve& piece : pieces)
+        if (AcDbCurve* e = makeEntity(piece, v, c))
+            out.append(e);
+    return Acad::eOk;
+}
+
+}  // namespace
+
+Acad::ErrorStatus getSplitCurves(const AcDbCurve* c, const AcGeDoubleArray& params, AcDbVoidPtrArray& out)
+{
+    const ViewPtr v = viewOf(c);
+    if (!v)
+        return kNoGeometry;
+    return splitAt(c, *v, std::vector<double>(params.begin(), params.end()), out);
+}
+
+Acad::ErrorStatus getSplitCurves(const AcDbCurve* c, const AcGePoint3dArray& points, AcDbVoidPtrArray& out)
+{
+    const ViewPtr v = viewOf(c);
+    if (!v)
+        return kNoGeometry;
+    std::vector<double> params;
+    for (const AcGePoint3d& p : points) {
+        const auto t = v->curve.paramAtPoint(v->plane(p));
+        if (!t)
+            return Acad::eInvalidInput;
+        params.push_back(*t);
+    }
+    return splitAt(c, *v, params, out);
+}
+
+Acad::ErrorStatus extend(AcDbCurve* c, double newParam)
+{
+    const ViewPtr v = viewOf(c);
+    if (!v)
+        return kNoGeometry;
+    if (v->curve.isClosed())
+        return Acad::eNotApplicable;
+    const auto longer = v->curve.extendToParam(newParam);
+    if (!longer)
+        return Acad::eInvalidInput;
+    return assign(c, *longer, *v);
+}
+
+Acad::ErrorStatus extend(AcDbCurve* c, bool atStart, const AcGePoint3d& toPoint)
+{
+    const ViewPtr v = viewOf(c);
+    if (!v)
+        return kNoGeometry;
+    if (v->curve.isClosed())
+        return Acad::eNotApplicable;
+    const auto longer = v->curve.extendTo(atStart, v->plane(toPoint));
+    if (!longer)
+        return Acad::eInvalidInput;
+    return assign(c, *longer, *v);
+}
+
+Acad::ErrorStatus getOffsetCurves(const AcDbCurve* c, const AcGeVector3d* normal, double dist, AcDbVoidPtrArray& out)
+{
+    ViewPtr v = viewOf(c);
+    if (!v)
+        return kNoGeometry;
+    if (normal && !normal->isCodirectionalTo(v->normal)) {
+        // A straight curve offsets in any plane through it; a bent one only in its own.
+        if (normal->isParallelTo(v->normal))
+            dist = -dist;
+        else if (!(v = viewOf(c, normal)))
+            return Acad::eInvalidInput;
+    }
+    const std::vector<Curve> parts = geom::offset(v->curve, dist);
+    if (parts.empty())
+        return Acad::eInvalidInput;
+    for (const Curve& part : parts)
+        if (AcDbCurve* e = makeEntity(part, *v, c))
+            out.append(e);
+    return Acad::eOk;
+}
+
+Acad::ErrorStatus reverseCurve(AcDbCurve* c) { return reverseEntity(c); }
+
+Acad::ErrorStatus intersectWith(const AcDbCurve* c, const AcDbEntity* other, AcDb::Intersect mode,
+                                AcGePoint3dArray& points)
+{
+    if (!other)
+        return Acad::eNullEntityPointer;
+    ViewPtr a = viewOf(c);
+    ViewPtr b = viewOf(other);
+    if (!a || !b)
+        return Acad::eNotApplicable;
+    // Both in one plane frame: this curve's unless only the other one is bound to its plane.
+    if (!a->normal.isEqualTo(b->normal)) {
+        if (!b->planeBound)
+            b = viewOf(other, &a->normal);
+        else if (!a->planeBound)
+            a = viewOf(c, &b->normal);
+        else
+            return Acad::eNotImplementedYet;  // arcs of two different planes
+        if (!a || !b)
+            return Acad::eNotImplementedYet;
+    }
+    static const geom::Extend modes[] = {geom::Extend::None, geom::Extend::This, geom::Extend::Argument,
+                                         geom::Extend::Both};
+    for (const geom::Intersection& x : geom::intersect(a->curve, b->curve, modes[mode]))
+        points.append(a->world(x.point));
+    return Acad::eOk;
+}
+
+Acad::ErrorStatus getOsnapPoints(const AcDbCurve* c, AcDb::OsnapMode mode, const AcGePoint3d& pick,
+                                 const AcGePoint3d& last, AcGePoint3dArray& points)
+{
+    const ViewPtr v = viewOf(c);
+    if (!v)
+        return kNoGeometry;
+    geom::SnapMode snap;
+    switch (static_cast<int>(mode)) {
+    case 1: snap = geom::SnapMode::End; break;
+    case 2: snap = geom::SnapMode::Mid; break;
+    case 3: snap = geom::SnapMode::Center; break;
+    case 5: snap = geom::SnapMode::Quadrant; break;
+    case 6: snap = geom::SnapMode::Intersection; break;
+    case 8: snap = geom::SnapMode::Perpendicular; break;
+    case 9: snap = geom::SnapMode::Tangent; break;
+    case 10: snap = geom::SnapMode::Near; break;
+    default: return Acad::eOk;  // no points of that kind on a curve
+    }
+    for (const AcGePoint3d& p : geom::snapPoints(v->curve, snap, v->plane(pick), v->plane(last)))
+        points.append(v->world(p));
+    return Acad::eOk;
+}
+
+Acad::ErrorStatus transformBy(AcDbCurve* c, const AcGeMatrix3d& xform) { return transformEntity(c, xform); }
+
+Acad::ErrorStatus getGeomExtents(const AcDbCurve* c, AcDbExtents& extents)
+{
+    const ViewPtr v = viewOf(c);
+    if (!v)
+        return kNoGeometry;
+    extents = AcDbExtents();
+    for (const geom::Segment& s : v->curve.segments()) {
+        const geom::Box2 box = s.box();
+        for (double x : {box.minX, box.maxX})
+            for (double y : {box.minY, box.maxY})
+                for (double z : {s.start.z, s.end.z})
+                    extents.addPoint(v->world(AcGePoint3d(x, y, z)));
+    }
+    if (v->curve.numSegments() == 0)
+        extents.addPoint(v->world(v->curve.startPoint()));
+    return Acad::eOk;
+}
+
+}  // namespace vantor::curves

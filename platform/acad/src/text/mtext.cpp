@@ -1,0 +1,153 @@
+#include "acad/dbmtext.h"
+
+#include "acad/acutads.h"
+#include "acad/dbsymtb.h"
+
+#include "../db/internal.h"
+#include "../ent/filing.h"
+
+#include <cmath>
+#include <cstring>
+
+using namespace vantor::db;
+
+ACRX_DXF_DEFINE_MEMBERS(AcDbMText, AcDbEntity, 0, 0, 0, MTEXT, ObjectDBX)
+
+namespace {
+// DXF carries long contents in pieces of 250 characters: 3 for all but the last, 1 for it.
+constexpr size_t kChunk = 250;
+}  // namespace
+
+Acad::ErrorStatus AcDbMText::setLocation(const AcGePoint3d& p) { VANTOR_SET(m_location = p); }
+
+ACHAR* AcDbMText::contents() const {
+  auto* copy = new ACHAR[m_contents.size() + 1];
+  std::wmemcpy(copy, m_contents.c_str(), m_contents.size() + 1);
+  return copy;
+}
+
+Acad::ErrorStatus AcDbMText::setContents(const ACHAR* text) {
+  if (!text) return Acad::eInvalidInput;
+  VANTOR_SET(m_contents = text);
+}
+
+Acad::ErrorStatus AcDbMText::setTextHeight(double h) {
+  if (h <= 0.0) return Acad::eInvalidInput;
+  VANTOR_SET(m_height = h);
+}
+
+Acad::ErrorStatus AcDbMText::setWidth(double w) {
+  if (w < 0.0) return Acad::eInvalidInput;
+  VANTOR_SET(m_width = w);
+}
+
+Acad::ErrorStatus AcDbMText::setRotation(double a) { VANTOR_SET(m_rotation = a); }
+
+Acad::ErrorStatus AcDbMText::setAttachment(AttachmentPoint a) {
+  if (a < kTopLeft || a > kBottomRight) return Acad::eInvalidInput;
+  VANTOR_SET(m_attachment = a);
+}
+
+Acad::ErrorStatus AcDbMText::setTextStyle(AcDbObjectId id) { VANTOR_SET(m_style = id); }
+
+Acad::ErrorStatus AcDbMText::setNormal(const AcGeVector3d& n) {
+  if (n.isZeroLength()) return Acad::eInvalidInput;
+  VANTOR_SET(m_normal = n.normal());
+}
+
+void AcDbMText::subSetDatabaseDefaults(AcDbDatabase* db) {
+  m_style = db->textstyle();
+  if (m_height == 0.0) m_height = 2.5;
+}
+
+void AcDbMText::completeDefaults(AcDbDatabase* db) {
+  AcDbEntity::completeDefaults(db);
+  if (m_style.isNull() || m_style.database() != db) m_style = db->textstyle();
+  if (m_height == 0.0) m_height = 2.5;
+}
+
+Acad::ErrorStatus AcDbMText::transformBy(const AcGeMatrix3d& xform) {
+  if (!writeAllowed()) return Acad::eNotOpenForWrite;
+  if (!xform.isUniScaledOrtho()) return Acad::eInvalidInput;
+  assertWriteEnabled();
+  // The text direction turns with the matrix; its angle is measured in the new plane.
+  const AcGeVector3d dir = AcGeMatrix3d::planeToWorld(m_normal) *
+                           AcGeVector3d(std::cos(m_rotation), std::sin(m_rotation), 0.0);
+  m_location = xform * m_location;
+  m_normal = (xform * m_normal).normal();
+  const AcGeVector3d d = AcGeMatrix3d::worldToPlane(m_normal) * (xform * dir);
+  m_rotation = std::atan2(d.y, d.x);
+  m_height *= xform.scale();
+  m_width *= xform.scale();
+  return Acad::eOk;
+}
+
+Acad::ErrorStatus AcDbMText::dwgOutFields(AcDbDwgFiler* f) const {
+  AcDbEntity::dwgOutFields(f);
+  f->writePoint3d(m_location);
+  f->writeVector3d(m_normal);
+  f->writeString(m_contents.c_str());
+  for (double d : {m_height, m_width, m_rotation}) f->writeDouble(d);
+  f->writeInt16(Adesk::Int16(m_attachment));
+  f->writeHardPointerId(m_style);
+  return f->filerStatus();
+}
+
+Acad::ErrorStatus AcDbMText::dwgInFields(AcDbDwgFiler* f) {
+  if (AcDbEntity::dwgInFields(f) != Acad::eOk) return f->filerStatus();
+  Adesk::Int16 a = 0;
+  f->readPoint3d(&m_location);
+  f->readVector3d(&m_normal);
+  f->readString(m_contents);
+  for (double* d : {&m_height, &m_width, &m_rotation}) f->readDouble(d);
+  f->readInt16(&a);
+  m_attachment = AttachmentPoint(a);
+  f->readHardPointerId(&m_style);
+  return f->filerStatus();
+}
+
+Acad::ErrorStatus AcDbMText::dxfOutFields(AcDbDxfFiler* f) const {
+  AcDbEntity::dxfOutFields(f);
+  f->writeString(100, L"AcDbMText");
+  f->writePoint3d(10, m_location);
+  f->writeDouble(40, m_height);
+  f->writeDouble(41, m_width);
+  f->writeInt16(71, Adesk::Int16(m_attachment));
+  f->writeInt16(72, 1);
+  size_t pos = 0;
+  while (m_contents.size() - pos > kChunk) {
+    f->writeString(3, m_contents.substr(pos, kChunk).c_str());
+    pos += kChunk;
+  }
+  f->writeString(1, m_contents.substr(pos).c_str());
+  auto* style = peek<AcDbSymbolTableRecord>(m_style);
+  f->writeString(7, style ? style->nameText().c_str() : L"Standard");
+  writeNormal(f, m_normal);
+  if (m_rotation != 0.0) f->writeAngle(50, m_rotation);
+  return f->filerStatus();
+}
+
+Acad::ErrorStatus AcDbMText::dxfInFields(AcDbDxfFiler* f) {
+  if (AcDbEntity::dxfInFields(f) != Acad::eOk || !f->atSubclassData(L"AcDbMText")) return f->filerStatus();
+  std::wstring pieces, last;
+  Acad::ErrorStatus es = readItems(f, [&](const resbuf& rb) {
+    switch (rb.restype) {
+      case 10: m_location = pointOf(rb); break;
+      case 40: m_height = rb.resval.rreal; break;
+      case 41: m_width = rb.resval.rreal; break;
+      case 71: m_attachment = AttachmentPoint(rb.resval.rint); break;
+      case 3: pieces += rb.resval.rstring ? rb.resval.rstring : L""; break;
+      case 1: last = rb.resval.rstring ? rb.resval.rstring : L""; break;
+      case 50: m_rotation = radians(rb.resval.rreal); break;
+      case 210: m_normal = vectorOf(rb); break;
+      case 7:
+        if (auto* db = f->database())
+          if (auto* table = peek<AcDbSymbolTable>(db->textStyleTableId()))
+            m_style = table->findRecord(rb.resval.rstring ? rb.resval.rstring : L"");
+        break;
+      default: break;
+    }
+  });
+  m_contents = pieces + last;
+  return es;
+}

@@ -1,0 +1,69 @@
+#include "acad/arx.h"
+#include "acad/dbblockref.h"
+#include "acad/dbline.h"
+
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <string>
+
+namespace {
+
+constexpr double kPi = 3.14159265358979323846;
+
+TEST(BlockReference, TransformAndAttributesInTheDrawing) {
+  auto db = std::make_unique<AcDbDatabase>();
+  acdbHostApplicationServices()->setWorkingDatabase(db.get());
+  AcDbBlockTable* bt = nullptr;
+  ASSERT_EQ(db->getBlockTable(bt, AcDb::kForWrite), Acad::eOk);
+  auto* def = new AcDbBlockTableRecord();
+  ASSERT_EQ(def->setName(L"MARK"), Acad::eOk);
+  ASSERT_EQ(def->setOrigin({1, 0, 0}), Acad::eOk);
+  AcDbObjectId defId;
+  ASSERT_EQ(bt->add(defId, def), Acad::eOk);
+  ASSERT_EQ(def->appendAcDbEntity(new AcDbLine({1, 0, 0}, {2, 0, 0})), Acad::eOk);
+  auto* tagDef = new AcDbAttributeDefinition({1, 1, 0}, L"?", L"NAME", L"Name");
+  ASSERT_EQ(def->appendAcDbEntity(tagDef), Acad::eOk);
+  tagDef->close();
+  def->close();
+  AcDbBlockTableRecord* ms = nullptr;
+  ASSERT_EQ(bt->getAt(ACDB_MODEL_SPACE, ms, AcDb::kForWrite), Acad::eOk);
+  bt->close();
+
+  auto* ref = new AcDbBlockReference({10, 10, 0}, defId);
+  ASSERT_EQ(ref->setRotation(kPi / 2), Acad::eOk);
+  ASSERT_EQ(ref->setScaleFactors(AcGeScale3d(2.0)), Acad::eOk);
+  AcDbObjectId refId;
+  ASSERT_EQ(ms->appendAcDbEntity(refId, ref), Acad::eOk);
+  const AcGeMatrix3d m = ref->blockTransform();
+  EXPECT_TRUE((m * AcGePoint3d(1, 0, 0)).isEqualTo({10, 10, 0}));
+  EXPECT_TRUE((m * AcGePoint3d(2, 0, 0)).isEqualTo({10, 12, 0}));
+
+  auto* attr = new AcDbAttribute();
+  ASSERT_EQ(attr->setAttributeFromBlock(tagDef, m), Acad::eOk);
+  ASSERT_EQ(attr->setTextString(L"K-12"), Acad::eOk);
+  AcDbObjectId attrId;
+  ASSERT_EQ(ref->appendAttribute(attrId, attr), Acad::eOk);
+  attr->close();
+  ref->close();
+  ms->close();
+
+  AcDbBlockReference* open = nullptr;
+  ASSERT_EQ(acdbOpenObject(open, refId, AcDb::kForRead), Acad::eOk);
+  std::unique_ptr<AcDbObjectIterator> it(open->attributeIterator());
+  int n = 0;
+  for (it->start(); !it->done(); it->step(), ++n) {
+    AcDbAttribute* a = nullptr;
+    ASSERT_EQ(open->openAttribute(a, it->objectId(), AcDb::kForRead), Acad::eOk);
+    EXPECT_EQ(std::wstring(a->tagConst()), L"NAME");
+    EXPECT_EQ(std::wstring(a->textStringConst()), L"K-12");
+    EXPECT_TRUE(a->position().isEqualTo({8, 10, 0}));
+    EXPECT_EQ(a->ownerId(), refId);
+    a->close();
+  }
+  EXPECT_EQ(n, 1);
+  open->close();
+  acdbHostApplicationServices()->setWorkingDatabase(nullptr);
+}
+
+}  // namespace
