@@ -5,4 +5,5 @@ cd "$(dirname "$0")/.."
 tools/install-deps.sh
 cmake -S . -B build -DCMAKE_BUILD_TYPE=${BUILD_TYPE:-RelWithDebInfo}
 cmake --build build -j"$(nproc)"
-echo "The host program is not built yet; nothing to run."
+# The main job: the host program runs the bundled sample script.
+build/bin/vantor --support samples/vantor samples/vantor/sample.scr
