@@ -92,6 +92,7 @@ TEST(Documents, LocksNestAndResourceHandlesStack) {
   EXPECT_EQ(doc->myLockMode(), AcAp::kWrite);
   EXPECT_EQ(acDocManager->unlockDocument(doc), Acad::eOk);
 
+  HINSTANCE__* const initial = vantor::host::currentResourceHandle();
   auto* a = reinterpret_cast<HINSTANCE__*>(0x10);
   auto* b = reinterpret_cast<HINSTANCE__*>(0x20);
   acDocManager->pushResourceHandle(a);
@@ -100,8 +101,9 @@ TEST(Documents, LocksNestAndResourceHandlesStack) {
   acDocManager->popResourceHandle();
   EXPECT_EQ(vantor::host::currentResourceHandle(), a);
   acDocManager->popResourceHandle();
+  EXPECT_EQ(vantor::host::currentResourceHandle(), initial);
   acDocManager->popResourceHandle();  // one too many is harmless
-  EXPECT_EQ(vantor::host::currentResourceHandle(), nullptr);
+  EXPECT_EQ(vantor::host::currentResourceHandle(), initial);
   vantor::host::resetSession();
   EXPECT_EQ(acdbHostApplicationServices()->workingDatabase(), nullptr);
 }

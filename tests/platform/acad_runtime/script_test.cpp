@@ -1,6 +1,7 @@
 #include <fstream>
 
 #include "test_entities.h"
+#include "win/ui.h"
 
 namespace host = vantor::host;
 
@@ -45,7 +46,7 @@ TEST_F(Script, StopsAtTheFirstLineThatCannotBeTaken) {
       {{L"SAVEAS /no/such/folder/out.dxf"}, 1, L"cannot write"},
       {{L"SAVE"}, 1, L"no file name"},
       {{L"LIST #FFFF"}, 1, L"no entity"},
-      {{L"[dialog 214]"}, 1, L"dialog"},
+      {{L"LIST", L"[dialog abc]", L"ok"}, 1, L"dialog answers"},  // reported at the line before the block
   };
   for (const auto& c : cases) {
     host::resetSession();
@@ -78,4 +79,32 @@ TEST_F(Script, ListAndUndo) {
   const size_t first = host::transcript().find(row);
   ASSERT_NE(first, std::wstring::npos);
   EXPECT_NE(host::transcript().find(row, first + 1), std::wstring::npos);
+}
+
+TEST_F(Script, DialogAnswersGoToTheDialogDriver) {
+  using vantor::win::ui::DialogDriver;
+  DialogDriver::Instance().Reset();
+  acedRegCmds->addCommand(L"G_SCRIPT", L"AskColor", L"AskColor", ACRX_CMD_MODAL, [] {
+    int colour = 1;
+    const bool ok = acedSetColorDialog(colour, false, 256);
+    const int answer = AfxMessageBox(L"Overwrite?", MB_YESNO);
+    ads_point p;
+    acedGetPoint(nullptr, L"\nPoint: ", p);
+    int again = 7;
+    acedSetColorDialog(again, false, 256);
+    acutPrintf(L"\ncolour %d %d, answer %d, again %d", ok ? 1 : 0, colour, answer, again);
+  });
+  const host::ScriptResult r = host::runScript({
+      L"[message no]",  // before the command
+      L"AskColor",
+      L"[color 5]",  // right after the command line: queued before it runs
+      L"1,1",
+      L"[color cancel]",  // among the answers: queued when the prompts reach it
+  });
+  acedRegCmds->removeGroup(L"G_SCRIPT");
+  EXPECT_TRUE(r.ok) << std::string(r.error.begin(), r.error.end());
+  EXPECT_NE(host::transcript().find(L"colour 1 5, answer 7, again 7"), std::wstring::npos) << host::transcript();
+  EXPECT_TRUE(DialogDriver::Instance().AllAnswered());
+  EXPECT_EQ(DialogDriver::Instance().Pending(), 0u);
+  DialogDriver::Instance().Reset();
 }

@@ -21,6 +21,7 @@
 #include "acad/errorstatus.h"
 #include "acad/dbopen.h"
 #include "acad/resbuf.h"
+#include "win/types.h"
 
 // ---- Files and messages
 // Looks a file up: an absolute name, or a relative one with a folder part, as
@@ -96,6 +97,15 @@ int acedSSDel(const ads_name ename, const ads_name ss);
 // name when it is empty); acedSSSetFirst makes a set the pick-first set.
 int acedSSGetFirst(resbuf** gset, resbuf** pset);
 int acedSSSetFirst(const ads_name pset, const ads_name unused);
+
+// ---- Windows
+// The host's main window, parent of plug-in dialogs. Headless it is the
+// desktop window of the Windows layer (null), which dialogs accept as owner.
+HWND adsw_acadMainWnd();
+// The host's colour-index dialog: answered by the dialog driver ("[color 3]",
+// "[color cancel]"); on OK nColor takes the chosen index and the result is
+// true, on Cancel nColor stays.
+Adesk::Boolean acedSetColorDialog(int& nColor, Adesk::Boolean bAllowMetaColor, int nCurLayerColor);
 
 // ---- Applications
 // A new chain of RTSTR items, one per loaded application (free with acutRelRb).

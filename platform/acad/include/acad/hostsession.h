@@ -67,7 +67,8 @@ bool saveDrawing(AcApDocument* doc, const std::filesystem::path& file = {}, std:
 void closeDocument(AcApDocument* doc);
 void closeAllDocuments();
 void setDocumentFileName(AcApDocument* doc, const std::filesystem::path& fileName);
-// The module handle last pushed with pushResourceHandle (null when none).
+// The framework's current resource module (AfxGetResourceHandle), which
+// pushResourceHandle sets and popResourceHandle restores.
 HINSTANCE__* currentResourceHandle();
 
 // ---- Commands
@@ -120,6 +121,11 @@ struct ScriptResult {
 // Runs a vantor script: one input a line; in command context the first word
 // is a command (the rest of the line is its first answer), later lines answer
 // its prompts; "(name args...)" calls a LISP function; ";" starts a comment.
+// Dialog answers (blocks of the dialog driver's script form: "[dialog 214]"
+// with its lines, "[message yes]", ...) may stand before a command, right
+// after it or after any of its answers: a block goes to the dialog driver as
+// soon as the line before it has been taken, so it is queued before the
+// dialogs that follow open.
 // Commands of the host: ARXLOAD name, ARXUNLOAD name, UNDO [n], SAVE [file],
 // SAVEAS file, LIST [#handle ...]. Stops at the first line that cannot be
 // taken (unknown command, module that does not load, answer that does not

@@ -5,6 +5,7 @@
 #include "acad/acdocman.h"
 #include "acad/hostsession.h"
 #include "internal.h"
+#include "win/ui/resources.h"
 
 namespace fs = std::filesystem;
 
@@ -36,7 +37,7 @@ class DocManager final : public AcApDocManager {
  public:
   std::vector<std::unique_ptr<Document>> docs;
   Document* current = nullptr;
-  std::vector<HINSTANCE__*> resources;
+  std::vector<HINSTANCE__*> resources;  // what each push replaced
   bool documentContext = false;
 
   AcApDocument* curDocument() const override { return current; }
@@ -81,9 +82,15 @@ class DocManager final : public AcApDocManager {
 
   bool isApplicationContext() const override { return !documentContext; }
 
-  void pushResourceHandle(HINSTANCE__* h) override { resources.push_back(h); }
+  // The framework's resource module is the one dialogs and strings load from.
+  void pushResourceHandle(HINSTANCE__* h) override {
+    resources.push_back(AfxGetResourceHandle());
+    AfxSetResourceHandle(h);
+  }
   void popResourceHandle() override {
-    if (!resources.empty()) resources.pop_back();
+    if (resources.empty()) return;
+    AfxSetResourceHandle(resources.back());
+    resources.pop_back();
   }
 };
 
@@ -156,10 +163,7 @@ void setDocumentFileName(AcApDocument* doc, const fs::path& fileName) {
   if (auto* d = detail::manager().find(doc)) d->setFile(fileName);
 }
 
-HINSTANCE__* currentResourceHandle() {
-  const auto& r = detail::manager().resources;
-  return r.empty() ? nullptr : r.back();
-}
+HINSTANCE__* currentResourceHandle() { return AfxGetResourceHandle(); }
 
 }  // namespace vantor::host
 

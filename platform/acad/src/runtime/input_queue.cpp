@@ -7,6 +7,7 @@
 #include "acad/acedads.h"
 #include "acad/hostsession.h"
 #include "text_util.h"
+#include "win/ui/driver.h"
 
 namespace vantor::host::detail {
 
@@ -125,6 +126,27 @@ std::optional<std::wstring> matchKeyword(const InitGet& init, std::wstring_view 
 
 void setLastKeyword(const std::wstring& text) { input().lastKeyword = text; }
 
+void feedDialogAnswers() {
+  using vantor::win::ui::DialogDriver;
+  auto& lines = input().lines;
+  auto header = [&] { return !lines.empty() && trim(lines.front()).starts_with(L"["); };
+  if (!header()) return;
+  DialogDriver& driver = DialogDriver::Instance();
+  try {
+    while (header()) {
+      do {
+        driver.FeedLine(std::wstring_view(trim(lines.front())));
+        lines.pop_front();
+      } while (!lines.empty() && !header() && DialogDriver::IsScriptLine(lines.front()));
+    }
+    driver.Finish();
+  } catch (const std::exception& e) {
+    const std::string what = e.what();
+    input().errors.push_back(L"dialog answers: " + std::wstring(what.begin(), what.end()));
+    driver.Finish();
+  }
+}
+
 }  // namespace vantor::host::detail
 
 namespace vantor::host {
@@ -138,10 +160,12 @@ void appendInput(const std::vector<std::wstring>& lines) {
 void pushInputFront(const std::wstring& line) { detail::input().lines.push_front(line); }
 size_t pendingInput() { return detail::input().lines.size(); }
 std::optional<std::wstring> takeInputLine() {
+  detail::feedDialogAnswers();
   auto& lines = detail::input().lines;
   if (lines.empty()) return std::nullopt;
   std::wstring line = std::move(lines.front());
   lines.pop_front();
+  detail::feedDialogAnswers();  // blocks after an answer belong to what it leads to
   return line;
 }
 const std::vector<std::wstring>& inputErrors() { return detail::input().errors; }

@@ -23,6 +23,11 @@ std::optional<long long> parseInteger(std::wstring_view text);
 // "x,y" or "x,y,z"; z 0 when missing.
 bool parsePoint(std::wstring_view text, double out[3]);
 
+// Dialog-answer blocks ("[dialog 214]", "[message yes]" ... and the lines of
+// the block) at the front of the input go to the dialog driver, which
+// answers the dialogs with them.
+void feedDialogAnswers();
+
 // acedInitGet state, consumed by the next input call.
 struct InitGet {
   int flags = 0;

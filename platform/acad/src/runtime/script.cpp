@@ -8,6 +8,7 @@
 #include "acad/dbsymtb.h"
 #include "acad/hostsession.h"
 #include "acad/rxdlinkr.h"
+#include "input_queue.h"
 #include "internal.h"
 #include "text_util.h"
 
@@ -94,23 +95,28 @@ class Runner {
     }
     total_ = lines.size();
     setInput(std::move(lines));
-    while (auto line = next()) {
+    for (;;) {
+      clearInputErrors();
+      const auto line = next();
+      if (!inputErrors().empty()) return fail(lineNo_, inputErrors().front());  // a bad dialog block
+      if (!line) break;
       const std::wstring text(detail::trim(*line));
       if (text.empty()) continue;
       const size_t at = lineNo_;
-      clearInputErrors();
       std::wstring error;
       if (!step(text, error) && error.empty()) error = L"the line could not be taken";
       if (error.empty() && !inputErrors().empty()) error = L"answer not taken: " + inputErrors().front();
-      if (!error.empty()) {
-        setInput({});
-        return ScriptResult{false, static_cast<int>(at), error};
-      }
+      if (!error.empty()) return fail(at, error);
     }
     return ScriptResult{true, 0, {}};
   }
 
  private:
+  static ScriptResult fail(size_t line, const std::wstring& error) {
+    setInput({});
+    return ScriptResult{false, static_cast<int>(line), error};
+  }
+
   std::optional<std::wstring> next() {
     const size_t index = total_ - pendingInput();
     lineNo_ = index < numbers_.size() ? numbers_[index] : numbers_.empty() ? 0 : numbers_.back() + 1;
@@ -130,10 +136,6 @@ class Runner {
       printToCommandLine(L"\nCommand: " + text + L"\n" + (r.ok ? r.value : L"; error: " + r.error) + L"\n");
       if (!r.ok) error = r.error;
       return r.ok;
-    }
-    if (text[0] == L'[') {
-      error = L"dialog answers outside a dialog: " + text;
-      return false;
     }
     const size_t blank = text.find_first_of(L" \t");
     const std::wstring word = text.substr(0, blank);

@@ -3,6 +3,8 @@
 
 #include "acad/acedads.h"
 #include "acad/hostsession.h"
+#include "win/ui/driver.h"
+#include "win/ui/winuser.h"
 
 namespace vantor::host {
 
@@ -32,3 +34,12 @@ int acedSetStatusBarProgressMeterPos(int pos) {
 void acedRestoreStatusBar() { vantor::host::events().push_back(L"restore"); }
 
 int ads_regen() { return RTNORM; }
+
+HWND adsw_acadMainWnd() { return GetDesktopWindow(); }
+
+Adesk::Boolean acedSetColorDialog(int& nColor, Adesk::Boolean, int) {
+  long value = nColor;
+  if (!vantor::win::ui::DialogDriver::Instance().AnswerColor(nColor, value)) return false;
+  nColor = static_cast<int>(value);
+  return true;
+}
