@@ -191,20 +191,9 @@ int vswprintf_s(wchar_t* dst, std::size_t dstSize, const wchar_t* format, va_lis
   return static_cast<int>(text.size());
 }
 
-int swprintf_s(wchar_t* dst, std::size_t dstSize, const wchar_t* format, ...) {
-  va_list args;
-  va_start(args, format);
-  const int n = vswprintf_s(dst, dstSize, format, args);
-  va_end(args);
-  return n;
-}
-
-int _snwprintf_s(wchar_t* dst, std::size_t dstSize, std::size_t count, const wchar_t* format, ...) {
+int _vsnwprintf_s(wchar_t* dst, std::size_t dstSize, std::size_t count, const wchar_t* format, va_list args) {
   if (!dst || dstSize == 0) return -1;
-  va_list args;
-  va_start(args, format);
   const std::wstring text = FormatV(format, args);
-  va_end(args);
   const std::size_t limit = count == _TRUNCATE ? dstSize - 1 : count;
   if (text.size() <= limit && text.size() < dstSize) {
     std::wmemcpy(dst, text.c_str(), text.size() + 1);
@@ -219,3 +208,23 @@ int _snwprintf_s(wchar_t* dst, std::size_t dstSize, std::size_t count, const wch
   dst[0] = L'\0';
   return -1;
 }
+
+namespace vantor::win::detail {
+
+int swprintf_s_args(wchar_t* dst, std::size_t dstSize, const wchar_t* format, ...) {
+  va_list args;
+  va_start(args, format);
+  const int n = vswprintf_s(dst, dstSize, format, args);
+  va_end(args);
+  return n;
+}
+
+int snwprintf_s_args(wchar_t* dst, std::size_t dstSize, std::size_t count, const wchar_t* format, ...) {
+  va_list args;
+  va_start(args, format);
+  const int n = _vsnwprintf_s(dst, dstSize, count, format, args);
+  va_end(args);
+  return n;
+}
+
+}  // namespace vantor::win::detail

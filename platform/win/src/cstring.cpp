@@ -109,14 +109,14 @@ void CString::Append(LPCWSTR text, int length) {
   if (text && length > 0) s_.append(std::wstring(text, static_cast<std::size_t>(length)));
 }
 
-void CString::Format(LPCWSTR format, ...) {
+void CString::FormatArgs(LPCWSTR format, ...) {
   va_list args;
   va_start(args, format);
   FormatV(format, args);
   va_end(args);
 }
 
-void CString::Format(UINT formatId, ...) {
+void CString::FormatIdArgs(UINT formatId, ...) {
   std::wstring format;
   if (!LoadStringResource(nullptr, formatId, format)) {
     s_.clear();
@@ -130,7 +130,7 @@ void CString::Format(UINT formatId, ...) {
 
 void CString::FormatV(LPCWSTR format, va_list args) { s_ = vantor::win::FormatV(format, args); }
 
-void CString::AppendFormat(LPCWSTR format, ...) {
+void CString::AppendFormatArgs(LPCWSTR format, ...) {
   va_list args;
   va_start(args, format);
   AppendFormatV(format, args);

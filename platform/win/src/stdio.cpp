@@ -131,7 +131,7 @@ int vfwprintf(FILE* file, const wchar_t* format, va_list args) {
   return static_cast<int>(text.size());
 }
 
-int fwprintf(FILE* file, const wchar_t* format, ...) {
+int fwprintf_args(FILE* file, const wchar_t* format, ...) {
   va_list args;
   va_start(args, format);
   const int n = vantor::win::vfwprintf(file, format, args);

@@ -275,7 +275,7 @@ std::wstring FormatV(const wchar_t* format, va_list argsIn) {
   return out;
 }
 
-std::wstring Format(const wchar_t* format, ...) {
+std::wstring FormatArgs(const wchar_t* format, ...) {
   va_list args;
   va_start(args, format);
   std::wstring s = FormatV(format, args);

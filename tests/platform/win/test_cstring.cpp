@@ -66,6 +66,19 @@ TEST(CStringFormat, DecimalPointIsAlwaysAPoint) {
   EXPECT_DOUBLE_EQ(parsed, 2.75);
 }
 
+TEST(CStringFormat, CStringArgumentsFormatAsText) {
+  const CString name(L"Fahrspurrand_Außen");
+  CString s;
+  s.Format(L"%s=%d|%s", name, 3, L"x");
+  EXPECT_EQ(s, L"Fahrspurrand_Außen=3|x");
+  s.AppendFormat(L"/%s", name);
+  EXPECT_EQ(s.Right(19), L"/Fahrspurrand_Außen");
+  wchar_t buf[32];
+  EXPECT_EQ(swprintf_s(buf, L"[%s]", name), 20);
+  EXPECT_STREQ(buf, L"[Fahrspurrand_Außen]");
+  EXPECT_EQ(vantor::win::Format(L"%s", name), L"Fahrspurrand_Außen");
+}
+
 TEST(CStringFormat, AppendFormatAndLongOutput) {
   CString s(L"a");
   s.AppendFormat(L"%d;%s", 1, L"b");

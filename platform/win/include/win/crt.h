@@ -9,6 +9,7 @@
 #include <cwchar>
 
 #include "win/types.h"
+#include "win/vararg.h"
 
 typedef int errno_t;
 #ifndef STRUNCATE
@@ -46,9 +47,21 @@ errno_t wcscat_s(wchar_t* dst, std::size_t dstSize, const wchar_t* src);
 errno_t strcpy_s(char* dst, std::size_t dstSize, const char* src);
 // Formats with the host's wide rules (win/text.h); returns the length or -1
 // when the text does not fit (the buffer then holds an empty string).
-int swprintf_s(wchar_t* dst, std::size_t dstSize, const wchar_t* format, ...);
-int _snwprintf_s(wchar_t* dst, std::size_t dstSize, std::size_t count, const wchar_t* format, ...);
 int vswprintf_s(wchar_t* dst, std::size_t dstSize, const wchar_t* format, va_list args);
+int _vsnwprintf_s(wchar_t* dst, std::size_t dstSize, std::size_t count, const wchar_t* format, va_list args);
+namespace vantor::win::detail {
+int swprintf_s_args(wchar_t* dst, std::size_t dstSize, const wchar_t* format, ...);
+int snwprintf_s_args(wchar_t* dst, std::size_t dstSize, std::size_t count, const wchar_t* format, ...);
+}  // namespace vantor::win::detail
+template <class... Args>
+int swprintf_s(wchar_t* dst, std::size_t dstSize, const wchar_t* format, const Args&... args) {
+  return vantor::win::detail::swprintf_s_args(dst, dstSize, format, vantor::win::VarArg(args)...);
+}
+template <class... Args>
+int _snwprintf_s(wchar_t* dst, std::size_t dstSize, std::size_t count, const wchar_t* format,
+                 const Args&... args) {
+  return vantor::win::detail::snwprintf_s_args(dst, dstSize, count, format, vantor::win::VarArg(args)...);
+}
 
 template <std::size_t N>
 errno_t wcscpy_s(wchar_t (&dst)[N], const wchar_t* src) {
@@ -63,8 +76,8 @@ errno_t wcscat_s(wchar_t (&dst)[N], const wchar_t* src) {
   return wcscat_s(dst, N, src);
 }
 template <std::size_t N, typename... Args>
-int swprintf_s(wchar_t (&dst)[N], const wchar_t* format, Args... args) {
-  return swprintf_s(dst, N, format, args...);
+int swprintf_s(wchar_t (&dst)[N], const wchar_t* format, const Args&... args) {
+  return vantor::win::detail::swprintf_s_args(dst, N, format, vantor::win::VarArg(args)...);
 }
 
 namespace vantor::win {

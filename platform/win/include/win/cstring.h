@@ -7,6 +7,7 @@
 #include <string_view>
 
 #include "win/types.h"
+#include "win/vararg.h"
 
 typedef OLECHAR* BSTR;
 
@@ -45,11 +46,21 @@ class CString {
   void Append(LPCWSTR text, int length);
   void AppendChar(wchar_t ch) { s_ += ch; }
 
-  // printf-style with the host's wide rules (win/text.h).
-  void Format(LPCWSTR format, ...);
-  void Format(UINT formatId, ...);
+  // printf-style with the host's wide rules (win/text.h); a CString
+  // argument may be given for "%s" as on the host (win/vararg.h).
+  template <class... Args>
+  void Format(LPCWSTR format, const Args&... args) {
+    FormatArgs(format, vantor::win::VarArg(args)...);
+  }
+  template <class... Args>
+  void Format(UINT formatId, const Args&... args) {
+    FormatIdArgs(formatId, vantor::win::VarArg(args)...);
+  }
+  template <class... Args>
+  void AppendFormat(LPCWSTR format, const Args&... args) {
+    AppendFormatArgs(format, vantor::win::VarArg(args)...);
+  }
   void FormatV(LPCWSTR format, va_list args);
-  void AppendFormat(LPCWSTR format, ...);
   void AppendFormatV(LPCWSTR format, va_list args);
 
   CString Mid(int first) const;
@@ -118,6 +129,10 @@ class CString {
   friend CString operator+(wchar_t a, const CString& b);
 
  private:
+  void FormatArgs(LPCWSTR format, ...);
+  void FormatIdArgs(UINT formatId, ...);
+  void AppendFormatArgs(LPCWSTR format, ...);
+
   std::wstring s_;
 };
 

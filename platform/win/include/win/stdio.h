@@ -12,6 +12,7 @@
 #include <cstdio>
 
 #include "win/crt.h"
+#include "win/vararg.h"
 
 FILE* _wfopen(const wchar_t* path, const wchar_t* mode);
 errno_t _wfopen_s(FILE** file, const wchar_t* path, const wchar_t* mode);
@@ -28,7 +29,11 @@ wchar_t* fgetws(wchar_t* buffer, int count, FILE* file);
 int fputws(const wchar_t* text, FILE* file);
 // Formats with the host's wide rules (win/text.h), writes 1252 bytes;
 // returns the characters written or -1.
-int fwprintf(FILE* file, const wchar_t* format, ...);
 int vfwprintf(FILE* file, const wchar_t* format, va_list args);
+int fwprintf_args(FILE* file, const wchar_t* format, ...);
+template <class... Args>
+int fwprintf(FILE* file, const wchar_t* format, const Args&... args) {
+  return fwprintf_args(file, format, VarArg(args)...);
+}
 
 }  // namespace vantor::win

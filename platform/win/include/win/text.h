@@ -7,6 +7,8 @@
 #include <string>
 #include <string_view>
 
+#include "win/vararg.h"
+
 namespace vantor::win {
 
 // Case mapping covers ASCII and every letter of Windows-1252 (ä <-> Ä,
@@ -29,7 +31,11 @@ int CompareNoCase(std::wstring_view a, std::wstring_view b);
 // rounding is the exact-value rule of the C library (exact halves to even).
 // A null string argument prints "(null)".
 std::wstring FormatV(const wchar_t* format, va_list args);
-std::wstring Format(const wchar_t* format, ...);
+std::wstring FormatArgs(const wchar_t* format, ...);
+template <class... Args>
+std::wstring Format(const wchar_t* format, const Args&... args) {
+  return FormatArgs(format, VarArg(args)...);
+}
 
 // Leading-number parse in the C locale: skips white space, reads the longest
 // numeric prefix, 0 when there is none. *end (if given) points after it.
