@@ -1,3 +1,4 @@
+#include "../acad/db_fixture.h"
 #include "acad/arx.h"
 #include "acad/db2dpolyline.h"
 #include "acad/db3dpolyline.h"
@@ -20,30 +21,7 @@ AcGePoint3dArray points(std::initializer_list<AcGePoint3d> pts) {
   return a;
 }
 
-class OldPolylineTest : public ::testing::Test {
- protected:
-  void SetUp() override {
-    db = std::make_unique<AcDbDatabase>();
-    acdbHostApplicationServices()->setWorkingDatabase(db.get());
-  }
-  void TearDown() override {
-    acdbHostApplicationServices()->setWorkingDatabase(nullptr);
-    db.reset();
-  }
-  AcDbObjectId addToModelSpace(AcDbEntity* ent) {
-    AcDbBlockTable* bt = nullptr;
-    EXPECT_EQ(db->getBlockTable(bt, AcDb::kForRead), Acad::eOk);
-    AcDbBlockTableRecord* ms = nullptr;
-    EXPECT_EQ(bt->getAt(ACDB_MODEL_SPACE, ms, AcDb::kForWrite), Acad::eOk);
-    bt->close();
-    AcDbObjectId id;
-    EXPECT_EQ(ms->appendAcDbEntity(id, ent), Acad::eOk);
-    ent->close();
-    ms->close();
-    return id;
-  }
-  std::unique_ptr<AcDbDatabase> db;
-};
+using OldPolylineTest = DbTest;
 
 // A 2D polyline: straight, then a counter-clockwise half circle.
 AcDb2dPolyline* twoDimensional() {
