@@ -51,6 +51,7 @@ void startCivilLayer()
         return;
     registerCivilClasses();
     detail::registerCivilViews();
+    detail::registerPolylineViews();
     for (const wchar_t* progId : kAcadProgIds)
         vantor::win::RegisterProgID(progId, CLSID_AcadApplication);
     vantor::win::RegisterProgID(kLandApplicationProgId, CLSID_AeccLandApplication);
