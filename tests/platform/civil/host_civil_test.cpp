@@ -75,11 +75,23 @@ TEST(HostCivil, BadElementListIsReportedAndNothingIsMade)
     EXPECT_FALSE(has(r.out, "AeccDbAlignment")) << r.out;
 }
 
-TEST(HostCivil, WithoutTheCivilLayerItsCommandIsUnknown)
+// Without the layer its command is unknown and alignments of a drawing are
+// kept as proxies: saved again, they are alignments for a host with the layer.
+TEST(HostCivil, WithoutTheCivilLayerAlignmentsPassThroughUnchanged)
 {
-    const Outcome r = vantor("--no-civil", "CIVALIGN\n");
-    EXPECT_EQ(r.status, 1) << r.out;
-    EXPECT_TRUE(has(r.out, "unknown command CIVALIGN")) << r.out;
+    const fs::path dir = fs::path(VANTOR_BINARY_DIR) / "test_output" / "civil";
+    const fs::path made = dir / "host_proxy_in.dxf";
+    const fs::path passed = dir / "host_proxy_out.dxf";
+    ASSERT_EQ(vantor("--save " + made.string(), kAlignmentScript).status, 0);
+    const Outcome without = vantor("--no-civil --open " + made.string() + " --save " + passed.string(), "LIST\n");
+    ASSERT_EQ(without.status, 0) << without.out;
+    EXPECT_TRUE(has(without.out, "AcDbProxyEntity")) << without.out;
+    const Outcome with = vantor("--open " + passed.string(), "LIST\n");
+    EXPECT_TRUE(has(with.out, "AeccDbAlignment")) << with.out;
+
+    const Outcome unknown = vantor("--no-civil", "CIVALIGN\n");
+    EXPECT_EQ(unknown.status, 1) << unknown.out;
+    EXPECT_TRUE(has(unknown.out, "unknown command CIVALIGN")) << unknown.out;
 }
 
 } // namespace
