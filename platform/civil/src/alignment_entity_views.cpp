@@ -72,11 +72,17 @@ double radiusOut(double curvature)
 // Reads one entity of the alignment (by its id) for a view.
 class EntityReader {
 public:
-    EntityReader(AcDbObjectId alignment, int entityId) : alignment_(alignment), entityId_(entityId) {}
+    EntityReader(AcDbObjectId alignment, int entityId)
+        : alignment_(alignment), entityId_(entityId), db_(alignment.database())
+    {
+        watchDatabase(db_);
+    }
 
     template <class F>
     HRESULT read(F&& f) const
     {
+        if (!databaseAlive(db_))
+            return E_OBJECT_ERASED;
         OpenedObject<AeccDbAlignment> a(alignment_, AcDb::kForRead);
         if (!a)
             return hresultOfOpen(a.status());
@@ -89,6 +95,7 @@ public:
 protected:
     AcDbObjectId alignment_;
     int entityId_;
+    AcDbDatabase* db_;
 };
 
 class SubEntity final : public ComObject<IAeccAlignmentSubEntity>, private EntityReader {

@@ -291,3 +291,43 @@ TEST_F(ObjectViews, StylesMayBeGivenAsObjects)
 }
 
 } // namespace
+
+namespace {
+
+using ClosedDrawing = CivilSession;
+
+// Views held past the drawing's close fail instead of reaching into it.
+TEST_F(ClosedDrawing, ViewsOfAClosedDrawingFail)
+{
+    CComPtr<IAeccDocument> doc = document();
+    CComPtr<IAeccAlignments> siteless;
+    ASSERT_EQ(doc->get_AlignmentsSiteless(&siteless), S_OK);
+    CComPtr<IAeccAlignment> axis;
+    ASSERT_EQ(siteless->Add(CComBSTR(L"Achse"), CComBSTR(L"0"), CComVariant(), CComVariant(), &axis), S_OK);
+    CComPtr<IAeccAlignmentEntities> entities;
+    ASSERT_EQ(axis->get_Entities(&entities), S_OK);
+    SAFEARRAY* a = SafeArrayCreateVector(VT_R8, 0, 2);
+    SAFEARRAY* b = SafeArrayCreateVector(VT_R8, 0, 2);
+    double one = 100.0;
+    LONG at = 0;
+    SafeArrayPutElement(b, &at, &one);
+    CComVariant start, end;
+    start.vt = end.vt = VT_ARRAY | VT_R8;
+    start.parray = a;
+    end.parray = b;
+    CComPtr<IAeccAlignmentEntity> line;
+    ASSERT_EQ(entities->AddFixedLine(start, end, &line), S_OK);
+
+    vantor::host::resetSession(); // closes every drawing
+
+    CComBSTR name;
+    EXPECT_EQ(axis->get_Name(&name), E_OBJECT_ERASED);
+    long n = 0;
+    EXPECT_EQ(entities->get_Count(&n), E_OBJECT_ERASED);
+    EXPECT_EQ(line->get_Type(&n), E_OBJECT_ERASED);
+    EXPECT_EQ(siteless->get_Count(&n), E_OBJECT_ERASED);
+    CComPtr<IAeccDatabase> database;
+    EXPECT_EQ(doc->get_Database(&database), E_OBJECT_ERASED);
+}
+
+} // namespace

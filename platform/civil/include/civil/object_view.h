@@ -45,6 +45,11 @@ private:
     Acad::ErrorStatus status_;
 };
 
+// Drawings whose objects views reach: a view checks that its drawing is still
+// open before it opens anything through an id (ids die with their drawing).
+void watchDatabase(AcDbDatabase* db);
+bool databaseAlive(const AcDbDatabase* db);
+
 // A failure to open as the view reports it: E_OBJECT_ERASED for an object
 // that is gone, E_NOINTERFACE for one of another class, E_ACCESSDENIED for
 // one open elsewhere.
@@ -56,13 +61,17 @@ HRESULT hresultOfOpen(Acad::ErrorStatus status);
 template <class Interface, class... Bases>
 class ObjectView : public ComObject<Interface, Bases...> {
 public:
-    explicit ObjectView(AcDbObjectId id) : id_(id) {}
+    explicit ObjectView(AcDbObjectId id) : id_(id), db_(id.database()) { watchDatabase(db_); }
     AcDbObjectId objectId() const { return id_; }
+    // Null once the drawing is closed.
+    AcDbDatabase* database() const { return databaseAlive(db_) ? db_ : nullptr; }
 
 protected:
     template <class T, class F>
     HRESULT read(F&& f) const
     {
+        if (!database())
+            return E_OBJECT_ERASED;
         OpenedObject<T> object(id_, AcDb::kForRead);
         if (!object)
             return hresultOfOpen(object.status());
@@ -71,6 +80,8 @@ protected:
     template <class T, class F>
     HRESULT write(F&& f)
     {
+        if (!database())
+            return E_OBJECT_ERASED;
         OpenedObject<T> object(id_, AcDb::kForWrite);
         if (!object)
             return hresultOfOpen(object.status());
@@ -79,6 +90,7 @@ protected:
 
 private:
     AcDbObjectId id_;
+    AcDbDatabase* db_;
 };
 
 // The members of IAcadObject for any interface derived from it.
