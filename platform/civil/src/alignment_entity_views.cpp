@@ -1,7 +1,7 @@
 // The entity collection of an alignment, its entities and their members, as
 // views over the alignment's id.
 #include "automation_objects.h"
-#include "variant_points.h"
+#include "variant_arguments.h"
 
 #include "civil/db_alignment.h"
 #include "civil/object_view.h"
