@@ -104,6 +104,14 @@ TEST_F(ObjectViews, EachChangeNotifiesOnceAndRefusalsNotAtAll)
         {"starting station", [](IAeccAlignment* a) { return a->put_StartingStation(1000.0); }, true},
         {"style", [](IAeccAlignment* a) { return a->put_StyleName(CComBSTR(L"Standard")); }, true},
         {"layer", [](IAeccAlignment* a) { return a->put_Layer(CComBSTR(L"0")); }, true},
+        {"linetype as read",
+         [](IAeccAlignment* a) {
+             CComBSTR linetype;
+             const HRESULT hr = a->get_Linetype(&linetype);
+             return FAILED(hr) ? hr : a->put_Linetype(linetype);
+         },
+         true},
+        {"missing linetype", [](IAeccAlignment* a) { return a->put_Linetype(CComBSTR(L"NO SUCH TYPE")); }, false},
         {"name in use", [](IAeccAlignment* a) { return a->put_Name(CComBSTR(L"Other")); }, false},
         {"empty name", [](IAeccAlignment* a) { return a->put_Name(CComBSTR(L"")); }, false},
         {"missing layer", [](IAeccAlignment* a) { return a->put_Layer(CComBSTR(L"NO SUCH LAYER")); }, false},
