@@ -93,3 +93,34 @@ bool pointFromVariant(const VARIANT& value, double xyz[3]);
 HRESULT doublesOut(const std::vector<double>& values, VARIANT* out);
 
 } // namespace vantor::civil::detail
+
+namespace vantor::civil::detail {
+
+// Runs f on the object opened for read / write; E_FAIL when it cannot be opened.
+template <class T, class F>
+HRESULT withRead(AcDbObjectId id, F&& f)
+{
+    Opened<T> o(id, AcDb::kForRead);
+    return o ? f(*o.get()) : E_FAIL;
+}
+
+template <class T, class F>
+HRESULT withWrite(AcDbObjectId id, F&& f)
+{
+    Opened<T> o(id, AcDb::kForWrite);
+    return o ? f(*o.get()) : E_FAIL;
+}
+
+HRESULT layerOut(const AcDbEntity& entity, BSTR* layer);
+// Fails with E_INVALIDARG for a layer the drawing does not have.
+HRESULT putLayer(AcDbEntity& entity, BSTR layer);
+
+inline HRESULT idOut(AcDbObjectId id, LONG_PTR* out)
+{
+    if (!out)
+        return E_POINTER;
+    *out = id.asOldId();
+    return S_OK;
+}
+
+} // namespace vantor::civil::detail

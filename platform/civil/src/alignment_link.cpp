@@ -1,0 +1,10 @@
+#include "alignment_link.h"
+
+namespace vantor::civil::detail {
+
+bool alignmentStationRange(AcDbObjectId, double&, double&)
+{
+    return false;
+}
+
+} // namespace vantor::civil::detail
