@@ -10,6 +10,7 @@
 #include <cstring>
 #include <filesystem>
 #include <fstream>
+#include <memory>
 
 using namespace vantor::civil;
 
@@ -140,6 +141,49 @@ TEST_F(CivilDxfTest, WriteForOutsideReader) {
   buildCivilDrawing();
   std::wstring wide(target, target + std::strlen(target));
   ASSERT_EQ(db->dxfOut(wide.c_str()), Acad::eOk);
+}
+
+}  // namespace
+
+namespace {
+
+// Copies (and undo records) go through the binary filing.
+TEST_F(CivilDxfTest, CopiesKeepEveryField) {
+  buildCivilDrawing();
+  const auto* profile = only<AeccDbProfile>(*db);
+  std::unique_ptr<AeccDbProfile> profileCopy(AeccDbProfile::cast(profile->clone()));
+  ASSERT_TRUE(profileCopy);
+  EXPECT_EQ(profileCopy->name(), profile->name());
+  EXPECT_EQ(profileCopy->style(), profile->style());
+  EXPECT_EQ(profileCopy->alignmentId(), alignment);
+  ASSERT_EQ(profileCopy->geometry().count(), 5);
+  EXPECT_EQ(profileCopy->geometry().pvis()[2].curveParameter, 2000);
+
+  const auto* view = only<AeccDbProfileView>(*db);
+  std::unique_ptr<AeccDbProfileView> viewCopy(AeccDbProfileView::cast(view->clone()));
+  ASSERT_TRUE(viewCopy);
+  EXPECT_EQ(viewCopy->name(), view->name());
+  EXPECT_EQ(viewCopy->bandSet(), view->bandSet());
+  EXPECT_EQ(viewCopy->location(), view->location());
+  EXPECT_TRUE(viewCopy->draws(profile->objectId()));
+
+  const auto* line = only<AeccDbFeatureLine>(*db);
+  std::unique_ptr<AeccDbFeatureLine> lineCopy(AeccDbFeatureLine::cast(line->clone()));
+  ASSERT_TRUE(lineCopy);
+  EXPECT_EQ(lineCopy->name(), line->name());
+  EXPECT_EQ(lineCopy->siteId(), site);
+  EXPECT_EQ(lineCopy->geometry().coordinates(), line->geometry().coordinates());
+  EXPECT_EQ(lineCopy->geometry().points()[0].bulge, 0.5);
+
+  AcDbObjectId settingsId;
+  ASSERT_EQ(drawingSettingsId(db.get(), settingsId), Acad::eOk);
+  AeccDbDrawingSettings* settings = nullptr;
+  ASSERT_EQ(acdbOpenObject(settings, settingsId, AcDb::kForRead), Acad::eOk);
+  std::unique_ptr<AeccDbDrawingSettings> settingsCopy(AeccDbDrawingSettings::cast(settings->clone()));
+  ASSERT_TRUE(settingsCopy);
+  EXPECT_EQ(settingsCopy->styleNames(StyleKind::ProfileStyle), settings->styleNames(StyleKind::ProfileStyle));
+  EXPECT_EQ(settingsCopy->setting(DrawingSetting::FeatureLineLayer), L"Kante");
+  settings->close();
 }
 
 }  // namespace
