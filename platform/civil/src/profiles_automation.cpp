@@ -164,6 +164,8 @@ public:
         if (!pvi)
             return E_POINTER;
         *pvi = nullptr;
+        if (index.vt == VT_BSTR) // PVIs have no names
+            return E_INVALIDARG;
         return withRead<AeccDbProfile>(profile_, [&](const AeccDbProfile& p) -> HRESULT {
             const auto& pvis = p.geometry().pvis();
             const int i = itemIndex(index, pvis.size(), [](size_t) { return std::wstring(); });
