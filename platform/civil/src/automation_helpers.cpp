@@ -60,24 +60,3 @@ HRESULT doublesOut(const std::vector<double>& values, VARIANT* out)
 
 } // namespace vantor::civil::detail
 
-#include "acad/dbentity.h"
-
-namespace vantor::civil::detail {
-
-HRESULT layerOut(const AcDbEntity& entity, BSTR* layer)
-{
-    ACHAR* name = entity.layer();
-    const HRESULT hr = textOut(name ? name : L"", layer);
-    acutDelString(name);
-    return hr;
-}
-
-HRESULT putLayer(AcDbEntity& entity, BSTR layer)
-{
-    const std::wstring name = textOf(layer);
-    if (name.empty())
-        return E_INVALIDARG;
-    return entity.setLayer(name.c_str()) == Acad::eOk ? S_OK : E_INVALIDARG;
-}
-
-} // namespace vantor::civil::detail

@@ -41,22 +41,19 @@ std::wstring freeFeatureLineName(AcDbDatabase* database)
     }
 }
 
-class FeatureLine final : public ComObject<IAeccFeatureLine> {
+class FeatureLine final : public AcadEntityView<IAeccFeatureLine> {
 public:
-    explicit FeatureLine(AcDbObjectId id) : id_(id) {}
+    using AcadEntityView::AcadEntityView;
 
     HRESULT get_Name(BSTR* name) override { return read([&](const AeccDbFeatureLine& f) { return textOut(f.name(), name); }); }
     HRESULT put_Name(BSTR name) override
     {
         const std::wstring text = textOf(name);
-        if (text.empty() || featureLineNameInUse(id_.database(), text, id_))
+        if (text.empty() || featureLineNameInUse(objectId().database(), text, objectId()))
             return E_INVALIDARG;
-        return write([&](AeccDbFeatureLine& f) { return f.name() == text ? S_OK : hresultOf(f.setName(text)); });
+        return write([&](AeccDbFeatureLine& f) { return f.name() == text ? S_OK : resultOf(f.setName(text)); });
     }
-    HRESULT get_Layer(BSTR* layer) override { return read([&](const AeccDbFeatureLine& f) { return layerOut(f, layer); }); }
-    HRESULT put_Layer(BSTR layer) override { return write([&](AeccDbFeatureLine& f) { return putLayer(f, layer); }); }
     HRESULT get_Style(BSTR* style) override { return read([&](const AeccDbFeatureLine& f) { return textOut(f.style(), style); }); }
-    HRESULT get_ObjectID(LONG_PTR* id) override { return idOut(id_, id); }
     HRESULT GetPoints(long kind, VARIANT* points) override
     {
         if (kind < 1 || kind > 3)
@@ -100,9 +97,9 @@ public:
 
 private:
     template <class F>
-    HRESULT read(F&& f) { return withRead<AeccDbFeatureLine>(id_, f); }
+    HRESULT read(F&& f) const { return AcadEntityView::read<AeccDbFeatureLine>(f); }
     template <class F>
-    HRESULT write(F&& f) { return withWrite<AeccDbFeatureLine>(id_, f); }
+    HRESULT write(F&& f) { return AcadEntityView::write<AeccDbFeatureLine>(f); }
 
     // The edit works on a copy, so a refused edit neither changes the line
     // nor tells its reactors about a change.
@@ -120,20 +117,24 @@ private:
             return S_OK;
         });
     }
-
-    AcDbObjectId id_;
 };
 
 class FeatureLines final : public ComObject<IAeccFeatureLines> {
 public:
     explicit FeatureLines(AcDbObjectId site) : site_(site) {}
 
-    HRESULT get_Count(long* count) override { return countOut(featureLinesOf(site_).size(), count); }
+    HRESULT get_Count(long* count) override
+    {
+        const HRESULT hr = ownerAlive(site_);
+        return FAILED(hr) ? hr : countOut(featureLinesOf(site_).size(), count);
+    }
     HRESULT Item(VARIANT index, IAeccFeatureLine** featureLine) override
     {
         if (!featureLine)
             return E_POINTER;
         *featureLine = nullptr;
+        if (const HRESULT hr = ownerAlive(site_); FAILED(hr))
+            return hr;
         const auto ids = featureLinesOf(site_);
         const int i = itemIndex(index, ids.size(), [&](size_t k) {
             return static_cast<const AeccDbFeatureLine*>(ids[k].stub()->object)->name();
@@ -145,17 +146,23 @@ public:
         if (!featureLine)
             return E_POINTER;
         *featureLine = nullptr;
+        if (const HRESULT hr = ownerAlive(site_); FAILED(hr))
+            return hr;
         AcDbDatabase* database = site_.database();
         AcDbObjectId source;
         source.setFromOldId(polylineId);
-        if (!database || !site_.isValid() || site_.isErased() || source.database() != database)
+        if (source.database() != database)
             return E_INVALIDARG;
         std::wstring styleName;
         HRESULT hr = styleFromVariant(database, StyleKind::FeatureLineStyle, style, styleName);
         if (FAILED(hr))
             return hr;
         auto* entity = new AeccDbFeatureLine();
-        hr = withRead<AcDbPolyline>(source, [&](const AcDbPolyline& polyline) -> HRESULT {
+        hr = [&]() -> HRESULT {
+            OpenedObject<AcDbPolyline> opened(source, AcDb::kForRead);
+            if (!opened)
+                return E_INVALIDARG;
+            const AcDbPolyline& polyline = *opened;
             std::vector<FeatureLinePoint> points;
             for (unsigned i = 0; i < polyline.numVerts(); ++i) {
                 AcGePoint2d p;
@@ -173,16 +180,16 @@ public:
             entity->setDatabaseDefaults(database);
             entity->setLayer(polyline.layerId());
             return S_OK;
-        });
+        }();
         if (FAILED(hr)) {
             delete entity;
-            return hr == E_FAIL ? E_INVALIDARG : hr;
+            return hr;
         }
         entity->setName(freeFeatureLineName(database));
         entity->setStyle(styleName);
         entity->setSiteId(site_);
         AcDbObjectId id;
-        hr = hresultOf(appendToModelSpace(database, entity, id));
+        hr = resultOf(appendToModelSpace(database, entity, id));
         return FAILED(hr) ? hr : handOut(newFeatureLine(id), featureLine);
     }
 

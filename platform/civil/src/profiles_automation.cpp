@@ -31,10 +31,11 @@ int pviIndexAt(const ProfileGeometry& geometry, double station)
 template <class F>
 HRESULT withPvi(AcDbObjectId profile, double station, F&& f)
 {
-    return withRead<AeccDbProfile>(profile, [&](const AeccDbProfile& p) -> HRESULT {
-        const int i = pviIndexAt(p.geometry(), station);
-        return i < 0 ? E_FAIL : f(p.geometry(), i);
-    });
+    OpenedObject<AeccDbProfile> p(profile, AcDb::kForRead);
+    if (!p)
+        return hresultOfOpen(p.status(), profile);
+    const int i = pviIndexAt(p->geometry(), station);
+    return i < 0 ? E_FAIL : f(p->geometry(), i);
 }
 
 // The vertical curve at a PVI, of the kind the PVI had when it was asked.
@@ -149,15 +150,13 @@ private:
     double station_;
 };
 
-class ProfilePvis final : public ComObject<IAeccProfilePVIs> {
+class ProfilePvis final : public ObjectView<IAeccProfilePVIs> {
 public:
-    explicit ProfilePvis(AcDbObjectId profile) : profile_(profile) {}
+    using ObjectView::ObjectView;
 
     HRESULT get_Count(long* count) override
     {
-        return withRead<AeccDbProfile>(profile_, [&](const AeccDbProfile& p) {
-            return countOut(p.geometry().pvis().size(), count);
-        });
+        return read<AeccDbProfile>([&](const AeccDbProfile& p) { return countOut(p.geometry().pvis().size(), count); });
     }
     HRESULT Item(VARIANT index, IAeccProfilePVI** pvi) override
     {
@@ -166,10 +165,10 @@ public:
         *pvi = nullptr;
         if (index.vt == VT_BSTR) // PVIs have no names
             return E_INVALIDARG;
-        return withRead<AeccDbProfile>(profile_, [&](const AeccDbProfile& p) -> HRESULT {
+        return read<AeccDbProfile>([&](const AeccDbProfile& p) -> HRESULT {
             const auto& pvis = p.geometry().pvis();
             const int i = itemIndex(index, pvis.size(), [](size_t) { return std::wstring(); });
-            return i < 0 ? E_INVALIDARG : handOut(new ProfilePvi(profile_, pvis[i].station), pvi);
+            return i < 0 ? E_INVALIDARG : handOut(new ProfilePvi(objectId(), pvis[i].station), pvi);
         });
     }
     HRESULT Add(double station, double elevation, long curveType, double p1, double p2,
@@ -181,22 +180,26 @@ public:
         Pvi added;
         if (!pviFromAddArguments(station, elevation, curveType, p1, p2, added))
             return E_INVALIDARG;
-        return withWrite<AeccDbProfile>(profile_, [&](AeccDbProfile& p) -> HRESULT {
-            double start = 0, end = 0;
-            if (alignmentStationRange(p.alignmentId(), start, end) &&
-                (station < start - kStationTolerance || station > end + kStationTolerance))
-                return E_INVALIDARG;
-            return p.addPvi(added) < 0 ? E_INVALIDARG : handOut(new ProfilePvi(profile_, station), pvi);
+        AcDbObjectId alignment;
+        HRESULT hr = read<AeccDbProfile>([&](const AeccDbProfile& p) {
+            alignment = p.alignmentId();
+            return S_OK;
+        });
+        if (FAILED(hr))
+            return hr;
+        double start = 0, end = 0;
+        if (alignmentStationRange(alignment, start, end) &&
+            (station < start - kStationTolerance || station > end + kStationTolerance))
+            return E_INVALIDARG;
+        return write<AeccDbProfile>([&](AeccDbProfile& p) -> HRESULT {
+            return p.addPvi(added) < 0 ? E_INVALIDARG : handOut(new ProfilePvi(objectId(), station), pvi);
         });
     }
-
-private:
-    AcDbObjectId profile_;
 };
 
-class Profile final : public ComObject<IAeccProfile> {
+class Profile final : public AcadEntityView<IAeccProfile> {
 public:
-    explicit Profile(AcDbObjectId id) : id_(id) {}
+    using AcadEntityView::AcadEntityView;
 
     HRESULT get_Name(BSTR* name) override { return read([&](const AeccDbProfile& p) { return textOut(p.name(), name); }); }
     HRESULT put_Name(BSTR name) override
@@ -204,7 +207,7 @@ public:
         const std::wstring text = textOf(name);
         if (text.empty())
             return E_INVALIDARG;
-        return write([&](AeccDbProfile& p) { return hresultOf(p.setName(text)); });
+        return write([&](AeccDbProfile& p) { return resultOf(p.setName(text)); });
     }
     HRESULT get_Description(BSTR* description) override
     {
@@ -212,9 +215,8 @@ public:
     }
     HRESULT put_Description(BSTR description) override
     {
-        return write([&](AeccDbProfile& p) { return hresultOf(p.setDescription(textOf(description))); });
+        return write([&](AeccDbProfile& p) { return resultOf(p.setDescription(textOf(description))); });
     }
-    HRESULT get_ObjectID(LONG_PTR* id) override { return idOut(id_, id); }
     HRESULT get_Type(long* type) override
     {
         return read([&](const AeccDbProfile& p) -> HRESULT {
@@ -224,10 +226,15 @@ public:
             return S_OK;
         });
     }
-    HRESULT get_Layer(BSTR* layer) override { return read([&](const AeccDbProfile& p) { return layerOut(p, layer); }); }
-    HRESULT put_Layer(BSTR layer) override { return write([&](AeccDbProfile& p) { return putLayer(p, layer); }); }
     HRESULT get_Style(BSTR* style) override { return read([&](const AeccDbProfile& p) { return textOut(p.style(), style); }); }
-    HRESULT get_PVIs(IAeccProfilePVIs** pvis) override { return handOut(new ProfilePvis(id_), pvis); }
+    HRESULT get_PVIs(IAeccProfilePVIs** pvis) override
+    {
+        if (!pvis)
+            return E_POINTER;
+        *pvis = nullptr;
+        const HRESULT hr = read([](const AeccDbProfile&) { return S_OK; });
+        return FAILED(hr) ? hr : handOut(new ProfilePvis(objectId()), pvis);
+    }
     HRESULT get_StartingStation(double* station) override
     {
         return read([&](const AeccDbProfile& p) { return valueOut(p.geometry().startStation(), station); });
@@ -253,11 +260,9 @@ public:
 
 private:
     template <class F>
-    HRESULT read(F&& f) { return withRead<AeccDbProfile>(id_, f); }
+    HRESULT read(F&& f) const { return AcadEntityView::read<AeccDbProfile>(f); }
     template <class F>
-    HRESULT write(F&& f) { return withWrite<AeccDbProfile>(id_, f); }
-
-    AcDbObjectId id_;
+    HRESULT write(F&& f) { return AcadEntityView::write<AeccDbProfile>(f); }
 };
 
 // A new entity takes the drawing's object layer for its kind when that layer exists.
@@ -273,12 +278,18 @@ class Profiles final : public ComObject<IAeccProfiles> {
 public:
     explicit Profiles(AcDbObjectId alignment) : alignment_(alignment) {}
 
-    HRESULT get_Count(long* count) override { return countOut(profilesOf(alignment_).size(), count); }
+    HRESULT get_Count(long* count) override
+    {
+        const HRESULT hr = ownerAlive(alignment_);
+        return FAILED(hr) ? hr : countOut(profilesOf(alignment_).size(), count);
+    }
     HRESULT Item(VARIANT index, IAeccProfile** profile) override
     {
         if (!profile)
             return E_POINTER;
         *profile = nullptr;
+        if (const HRESULT hr = ownerAlive(alignment_); FAILED(hr))
+            return hr;
         const auto ids = profilesOf(alignment_);
         const int i = itemIndex(index, ids.size(), [&](size_t k) {
             const auto* p = AeccDbProfile::cast(ids[k].stub()->object);
@@ -291,9 +302,11 @@ public:
         if (!profile)
             return E_POINTER;
         *profile = nullptr;
+        if (const HRESULT hr = ownerAlive(alignment_); FAILED(hr))
+            return hr;
         AcDbDatabase* database = alignment_.database();
         const std::wstring text = textOf(name);
-        if (!database || !alignment_.isValid() || alignment_.isErased() || text.empty())
+        if (text.empty())
             return E_INVALIDARG;
         std::wstring styleName;
         HRESULT hr = styleFromVariant(database, StyleKind::ProfileStyle, style, styleName);
@@ -309,7 +322,7 @@ public:
             return E_INVALIDARG;
         }
         AcDbObjectId id;
-        hr = hresultOf(appendToModelSpace(database, entity, id));
+        hr = resultOf(appendToModelSpace(database, entity, id));
         return FAILED(hr) ? hr : handOut(newProfile(id), profile);
     }
 
@@ -323,29 +336,39 @@ public:
 
     HRESULT get_Profile(IAeccProfile** profile) override
     {
-        if (!profile_.isValid() || profile_.isErased())
-            return E_FAIL;
-        return handOut(newProfile(profile_), profile);
+        if (!profile)
+            return E_POINTER;
+        *profile = nullptr;
+        const HRESULT hr = ownerAlive(profile_);
+        return FAILED(hr) ? hr : handOut(newProfile(profile_), profile);
     }
     HRESULT get_Name(BSTR* name) override
     {
-        return withRead<AeccDbProfile>(profile_, [&](const AeccDbProfile& p) { return textOut(p.name(), name); });
+        OpenedObject<AeccDbProfile> p(profile_, AcDb::kForRead);
+        return p ? textOut(p->name(), name) : hresultOfOpen(p.status(), profile_);
     }
     HRESULT get_Draw(VARIANT_BOOL* draw) override
     {
-        return withRead<AeccDbProfileView>(view_, [&](const AeccDbProfileView& v) -> HRESULT {
-            if (!draw)
-                return E_POINTER;
-            *draw = v.draws(profile_) ? VARIANT_TRUE : VARIANT_FALSE;
-            return S_OK;
-        });
+        if (!draw)
+            return E_POINTER;
+        OpenedObject<AeccDbProfileView> v(view_, AcDb::kForRead);
+        if (!v)
+            return hresultOfOpen(v.status(), view_);
+        *draw = v->draws(profile_) ? VARIANT_TRUE : VARIANT_FALSE;
+        return S_OK;
     }
     HRESULT put_Draw(VARIANT_BOOL draw) override
     {
-        return withWrite<AeccDbProfileView>(view_, [&](AeccDbProfileView& v) -> HRESULT {
-            const bool wanted = draw != VARIANT_FALSE;
-            return v.draws(profile_) == wanted ? S_OK : hresultOf(v.setDraws(profile_, wanted));
-        });
+        const bool wanted = draw != VARIANT_FALSE;
+        {
+            OpenedObject<AeccDbProfileView> v(view_, AcDb::kForRead);
+            if (!v)
+                return hresultOfOpen(v.status(), view_);
+            if (v->draws(profile_) == wanted)
+                return S_OK; // nothing changes, nobody is told
+        }
+        OpenedObject<AeccDbProfileView> v(view_, AcDb::kForWrite);
+        return v ? resultOf(v->setDraws(profile_, wanted)) : hresultOfOpen(v.status(), view_);
     }
 
 private:
@@ -374,20 +397,16 @@ public:
 private:
     std::vector<AcDbObjectId> profiles() const
     {
-        AcDbObjectId alignment;
-        withRead<AeccDbProfileView>(view_, [&](const AeccDbProfileView& v) {
-            alignment = v.alignmentId();
-            return S_OK;
-        });
-        return alignment.isNull() ? std::vector<AcDbObjectId>() : profilesOf(alignment);
+        OpenedObject<AeccDbProfileView> v(view_, AcDb::kForRead);
+        return v && !v->alignmentId().isNull() ? profilesOf(v->alignmentId()) : std::vector<AcDbObjectId>();
     }
 
     AcDbObjectId view_;
 };
 
-class ProfileView final : public ComObject<IAeccProfileView> {
+class ProfileView final : public AcadEntityView<IAeccProfileView> {
 public:
-    explicit ProfileView(AcDbObjectId id) : id_(id) {}
+    using AcadEntityView::AcadEntityView;
 
     HRESULT get_Name(BSTR* name) override { return read([&](const AeccDbProfileView& v) { return textOut(v.name(), name); }); }
     HRESULT put_Name(BSTR name) override
@@ -395,7 +414,7 @@ public:
         const std::wstring text = textOf(name);
         if (text.empty())
             return E_INVALIDARG;
-        return write([&](AeccDbProfileView& v) { return hresultOf(v.setName(text)); });
+        return write([&](AeccDbProfileView& v) { return resultOf(v.setName(text)); });
     }
     HRESULT get_Description(BSTR* description) override
     {
@@ -403,11 +422,8 @@ public:
     }
     HRESULT put_Description(BSTR description) override
     {
-        return write([&](AeccDbProfileView& v) { return hresultOf(v.setDescription(textOf(description))); });
+        return write([&](AeccDbProfileView& v) { return resultOf(v.setDescription(textOf(description))); });
     }
-    HRESULT get_ObjectID(LONG_PTR* id) override { return idOut(id_, id); }
-    HRESULT get_Layer(BSTR* layer) override { return read([&](const AeccDbProfileView& v) { return layerOut(v, layer); }); }
-    HRESULT put_Layer(BSTR layer) override { return write([&](AeccDbProfileView& v) { return putLayer(v, layer); }); }
     HRESULT get_Location(VARIANT* location) override
     {
         return read([&](const AeccDbProfileView& v) {
@@ -422,28 +438,36 @@ public:
     }
     HRESULT get_ProfileViewProfiles(IAeccProfileViewProfiles** entries) override
     {
-        return handOut(new ViewEntries(id_), entries);
+        if (!entries)
+            return E_POINTER;
+        *entries = nullptr;
+        const HRESULT hr = read([](const AeccDbProfileView&) { return S_OK; });
+        return FAILED(hr) ? hr : handOut(new ViewEntries(objectId()), entries);
     }
 
 private:
     template <class F>
-    HRESULT read(F&& f) { return withRead<AeccDbProfileView>(id_, f); }
+    HRESULT read(F&& f) const { return AcadEntityView::read<AeccDbProfileView>(f); }
     template <class F>
-    HRESULT write(F&& f) { return withWrite<AeccDbProfileView>(id_, f); }
-
-    AcDbObjectId id_;
+    HRESULT write(F&& f) { return AcadEntityView::write<AeccDbProfileView>(f); }
 };
 
 class ProfileViews final : public ComObject<IAeccProfileViews> {
 public:
     explicit ProfileViews(AcDbObjectId alignment) : alignment_(alignment) {}
 
-    HRESULT get_Count(long* count) override { return countOut(profileViewsOf(alignment_).size(), count); }
+    HRESULT get_Count(long* count) override
+    {
+        const HRESULT hr = ownerAlive(alignment_);
+        return FAILED(hr) ? hr : countOut(profileViewsOf(alignment_).size(), count);
+    }
     HRESULT Item(VARIANT index, IAeccProfileView** view) override
     {
         if (!view)
             return E_POINTER;
         *view = nullptr;
+        if (const HRESULT hr = ownerAlive(alignment_); FAILED(hr))
+            return hr;
         const auto ids = profileViewsOf(alignment_);
         const int i = itemIndex(index, ids.size(), [&](size_t k) {
             const auto* v = AeccDbProfileView::cast(ids[k].stub()->object);
@@ -457,11 +481,12 @@ public:
         if (!view)
             return E_POINTER;
         *view = nullptr;
+        if (const HRESULT hr = ownerAlive(alignment_); FAILED(hr))
+            return hr;
         AcDbDatabase* database = alignment_.database();
         const std::wstring text = textOf(name);
         double xyz[3] = {0, 0, 0};
-        if (!database || !alignment_.isValid() || alignment_.isErased() || text.empty() ||
-            !pointFromVariant(location, xyz))
+        if (text.empty() || !pointFromVariant(location, xyz))
             return E_INVALIDARG;
         std::wstring styleName, bandSetName;
         HRESULT hr = styleFromVariant(database, StyleKind::ProfileViewStyle, style, styleName);
@@ -482,7 +507,7 @@ public:
         entity->setBandSet(bandSetName);
         entity->setAlignmentId(alignment_);
         AcDbObjectId id;
-        hr = hresultOf(appendToModelSpace(database, entity, id));
+        hr = resultOf(appendToModelSpace(database, entity, id));
         return FAILED(hr) ? hr : handOut(newProfileView(id), view);
     }
 

@@ -1,8 +1,10 @@
 #pragma once
-// A drawing with one alignment and one site for the civil automation tests;
+// A drawing with one alignment (a 1000 m line) and one site for the civil automation tests;
 // checks at the end that every automation object handed out was released.
 #include "../acad/db_fixture.h"
 
+#include "civil/alignment_builder.h"
+#include "civil/civil_drawing.h"
 #include "civil/civil_layer.h"
 
 #include "acad/dbline.h"
@@ -16,8 +18,12 @@ class CivilTest : public DbTest {
   void SetUp() override {
     DbTest::SetUp();
     live = vantor::civil::liveAutomationObjects();
-    alignment = addToModelSpace(new AcDbLine(AcGePoint3d(0, 0, 0), AcGePoint3d(1000, 0, 0)));
-    site = addToModelSpace(new AcDbLine(AcGePoint3d(0, 0, 0), AcGePoint3d(0, 1, 0)));
+    vantor::civil::NewAlignment spec;
+    spec.name = L"Axis 1";
+    ASSERT_EQ(vantor::civil::addAlignmentFromElements(db.get(), spec, {0, 0}, 0.0, {vantor::civil::lineSpec(1000)},
+                                                      alignment),
+              Acad::eOk);
+    ASSERT_EQ(vantor::civil::addSite(db.get(), L"Site 1", site), Acad::eOk);
   }
   void TearDown() override {
     EXPECT_EQ(vantor::civil::liveAutomationObjects(), live) << "references not balanced";

@@ -101,7 +101,8 @@ TEST_F(FeatureLinesTest, MadeFromAPolylineWithPointsBulgesAndAFreeName) {
   CComPtr<IAeccFeatureLine> found;
   EXPECT_EQ(lines->Item(CComVariant(L"Island"), &found), S_OK);
   found.Release();
-  const AcDbObjectId otherSite = addToModelSpace(new AcDbLine(AcGePoint3d(0, 0, 0), AcGePoint3d(0, 3, 0)));
+  AcDbObjectId otherSite;
+  ASSERT_EQ(addSite(db.get(), L"Site 2", otherSite), Acad::eOk);
   CComPtr<IAeccFeatureLines> elsewhere;
   elsewhere.p = newFeatureLines(otherSite);
   elsewhere->get_Count(&count);
@@ -109,6 +110,7 @@ TEST_F(FeatureLinesTest, MadeFromAPolylineWithPointsBulgesAndAFreeName) {
 
   // Only a lightweight polyline of this drawing will do.
   EXPECT_EQ(lines->AddFromPolyline(otherSite.asOldId(), CComVariant(), &found), E_INVALIDARG);
+  EXPECT_EQ(lines->AddFromPolyline(alignment.asOldId(), CComVariant(), &found), E_INVALIDARG);
   EXPECT_EQ(lines->AddFromPolyline(0, CComVariant(), &found), E_INVALIDARG);
   EXPECT_FALSE(found);
 }

@@ -32,7 +32,10 @@ TEST_F(ProfilesTest, CollectionAddsListsAndRefuses) {
   CComPtr<IAeccProfile> design = addProfile(L"Design", 2, CComVariant(0));
   CComPtr<IAeccProfile> ground = addProfile(L"Ground", 1, CComVariant(L"Standard"));
   // A profile of another alignment is not listed.
-  const AcDbObjectId other = addToModelSpace(new AcDbLine(AcGePoint3d(0, 5, 0), AcGePoint3d(9, 5, 0)));
+  AcDbObjectId other;
+  NewAlignment spec;
+  spec.name = L"Axis 2";
+  ASSERT_EQ(addAlignmentFromElements(db.get(), spec, {0, 5}, 0.0, {lineSpec(9)}, other), Acad::eOk);
   ASSERT_FALSE(vantor::civil::addProfile(other, L"Elsewhere", {}).isNull());
 
   CComPtr<IAeccProfiles> profiles;
@@ -162,13 +165,18 @@ TEST_F(ProfilesTest, RefusedCurveLeavesTheProfileAndAShrunkOneFits) {
   EXPECT_EQ(addPvi(profile, 100, 104, 3, 199.999), S_OK);
   EXPECT_EQ(addPvi(profile, 100, 104), E_INVALIDARG);  // station in use
 
+  // Stations lie on the alignment (0 to 1000).
+  EXPECT_EQ(addPvi(profile, -0.001, 99), E_INVALIDARG);
+  EXPECT_EQ(addPvi(profile, 1000.001, 99), E_INVALIDARG);
+  EXPECT_EQ(addPvi(profile, 1000, 99), S_OK);
+
   // A PVI stays the same PVI when others are inserted before it.
   CComPtr<IAeccProfilePVI> last;
-  ASSERT_EQ(pvis->Item(CComVariant(2), &last), S_OK);
-  ASSERT_EQ(addPvi(profile, -50, 99), S_OK);
+  ASSERT_EQ(pvis->Item(CComVariant(3), &last), S_OK);
+  ASSERT_EQ(addPvi(profile, 600, 98), S_OK);
   double station = 0;
   last->get_Station(&station);
-  EXPECT_EQ(station, 200);
+  EXPECT_EQ(station, 1000);
 }
 
 TEST_F(ProfilesTest, ViewListsEveryProfileOfItsAlignmentWithADrawSwitch) {

@@ -26,3 +26,11 @@ std::vector<AcDbObjectId> profileViewsOf(AcDbObjectId alignment);
 std::vector<AcDbObjectId> featureLinesOf(AcDbObjectId site);
 
 } // namespace vantor::civil
+
+namespace vantor::civil {
+
+// Registers the views of profiles, profile views and feature lines for
+// ObjectIdToObject; startCivilLayer calls it.
+void registerProfileAndFeatureLineViews();
+
+} // namespace vantor::civil
