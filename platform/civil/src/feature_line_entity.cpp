@@ -92,7 +92,7 @@ Acad::ErrorStatus AeccDbFeatureLine::dxfOutFields(AcDbDxfFiler* filer) const
     filer->writeString(100, L"AeccDbFeatureLine");
     filer->writeString(1, name_.c_str());
     filer->writeString(300, style_.c_str());
-    if (!site_.isNull())
+    if (site_.isValid() && !site_.isErased())
         filer->writeObjectId(340, site_);
     filer->writeInt32(90, geometry_.count());
     for (const FeatureLinePoint& p : geometry_.points()) {

@@ -92,7 +92,7 @@ Acad::ErrorStatus AeccDbProfile::dxfOutFields(AcDbDxfFiler* filer) const
     filer->writeString(3, description_.c_str());
     filer->writeInt16(70, static_cast<Adesk::Int16>(type_));
     filer->writeString(300, style_.c_str());
-    if (!alignment_.isNull())
+    if (alignment_.isValid() && !alignment_.isErased()) // no pointer to what the file will not hold
         filer->writeObjectId(340, alignment_);
     filer->writeInt32(90, geometry_.count());
     for (const Pvi& p : geometry_.pvis()) {

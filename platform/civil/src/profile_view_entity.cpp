@@ -82,7 +82,7 @@ Acad::ErrorStatus AeccDbProfileView::dxfOutFields(AcDbDxfFiler* filer) const
     filer->writePoint3d(10, location_);
     filer->writeString(300, style_.c_str());
     filer->writeString(301, bandSet_.c_str());
-    if (!alignment_.isNull())
+    if (alignment_.isValid() && !alignment_.isErased())
         filer->writeObjectId(340, alignment_);
     // Profiles drawn, in handle order so that the file does not depend on addresses.
     std::vector<AcDbObjectId> drawn;
