@@ -40,19 +40,9 @@ HRESULT withPvi(AcDbObjectId profile, double station, F&& f)
 
 // The vertical curve at a PVI, of the kind the PVI had when it was asked.
 template <class Interface>
-class Curve final : public ComObject<Interface> {
+class Curve final : public ComObject<Interface, IAeccProfileCurve> {
 public:
     Curve(AcDbObjectId profile, double station, long type) : profile_(profile), station_(station), type_(type) {}
-
-    HRESULT QueryInterface(REFIID iid, void** object) override
-    {
-        if (object && iid == __uuidof(IAeccProfileCurve)) {
-            *object = static_cast<IAeccProfileCurve*>(this);
-            this->AddRef();
-            return S_OK;
-        }
-        return ComObject<Interface>::QueryInterface(iid, object);
-    }
     HRESULT get_Type(long* type) override
     {
         if (!type)
