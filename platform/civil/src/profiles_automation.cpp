@@ -191,7 +191,10 @@ class Profile final : public AcadEntityView<IAeccProfile> {
 public:
     using AcadEntityView::AcadEntityView;
 
-    HRESULT get_Name(BSTR* name) override { return read([&](const AeccDbProfile& p) { return textOut(p.name(), name); }); }
+    HRESULT get_Name(BSTR* name) override
+    {
+        return read([&](const AeccDbProfile& p) { return textOut(p.name(), name); });
+    }
     HRESULT put_Name(BSTR name) override
     {
         const std::wstring text = textOf(name);
@@ -216,7 +219,10 @@ public:
             return S_OK;
         });
     }
-    HRESULT get_Style(BSTR* style) override { return read([&](const AeccDbProfile& p) { return textOut(p.style(), style); }); }
+    HRESULT get_Style(BSTR* style) override
+    {
+        return read([&](const AeccDbProfile& p) { return textOut(p.style(), style); });
+    }
     HRESULT get_PVIs(IAeccProfilePVIs** pvis) override
     {
         if (!pvis)
@@ -398,7 +404,10 @@ class ProfileView final : public AcadEntityView<IAeccProfileView> {
 public:
     using AcadEntityView::AcadEntityView;
 
-    HRESULT get_Name(BSTR* name) override { return read([&](const AeccDbProfileView& v) { return textOut(v.name(), name); }); }
+    HRESULT get_Name(BSTR* name) override
+    {
+        return read([&](const AeccDbProfileView& v) { return textOut(v.name(), name); });
+    }
     HRESULT put_Name(BSTR name) override
     {
         const std::wstring text = textOf(name);
@@ -421,7 +430,10 @@ public:
             return doublesOut({p.x, p.y, p.z}, location);
         });
     }
-    HRESULT get_Style(BSTR* style) override { return read([&](const AeccDbProfileView& v) { return textOut(v.style(), style); }); }
+    HRESULT get_Style(BSTR* style) override
+    {
+        return read([&](const AeccDbProfileView& v) { return textOut(v.style(), style); });
+    }
     HRESULT get_BandSet(BSTR* bandSet) override
     {
         return read([&](const AeccDbProfileView& v) { return textOut(v.bandSet(), bandSet); });

@@ -82,7 +82,8 @@ public:
 private:
     HRESULT get(DrawingSetting key, BSTR* value)
     {
-        return read<AeccDbDrawingSettings>([&](const AeccDbDrawingSettings& s) { return textOut(s.setting(key), value); });
+        return read<AeccDbDrawingSettings>(
+            [&](const AeccDbDrawingSettings& s) { return textOut(s.setting(key), value); });
     }
     HRESULT put(DrawingSetting key, BSTR value)
     {
