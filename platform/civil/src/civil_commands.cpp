@@ -25,10 +25,6 @@
 
 namespace vantor::civil::detail {
 
-namespace {
-
-constexpr const wchar_t* kGroup = L"VANTOR_CIVIL";
-
 AcDbObjectId siteNamed(AcDbDatabase* db, const std::wstring& name)
 {
     for (AcDbObjectId id : sitesOf(db)) {
@@ -40,6 +36,10 @@ AcDbObjectId siteNamed(AcDbDatabase* db, const std::wstring& name)
     addSite(db, name, id);
     return id;
 }
+
+namespace {
+
+constexpr const wchar_t* kGroup = L"VANTOR_CIVIL";
 
 void createAlignmentCommand()
 {

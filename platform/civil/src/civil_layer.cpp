@@ -3,6 +3,7 @@
 #include "automation_objects.h"
 #include "civil_commands.h"
 
+#include "civil/civil_automation.h"
 #include "civil/civil_drawing.h"
 #include "civil/com_object.h"
 
@@ -54,6 +55,8 @@ void startCivilLayer()
     detail::registerCivilViews();
     detail::registerPolylineViews();
     detail::registerCivilCommands();
+    registerProfileAndFeatureLineViews();
+    registerProfileCommands();
     for (const wchar_t* progId : kAcadProgIds)
         vantor::win::RegisterProgID(progId, CLSID_AcadApplication);
     vantor::win::RegisterProgID(kLandApplicationProgId, CLSID_AeccLandApplication);
@@ -75,6 +78,7 @@ void stopCivilLayer()
         return;
     vantor::host::unregisterHostApplication(kLandUiModuleName);
     detail::unregisterCivilCommands();
+    unregisterProfileCommands();
     RevokeActiveObject(state().activeApplication, nullptr);
     for (DWORD cookie : state().factories)
         CoRevokeClassObject(cookie);

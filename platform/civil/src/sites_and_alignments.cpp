@@ -1,5 +1,6 @@
 #include "automation_objects.h"
 #include "variant_arguments.h"
+#include "civil/civil_automation.h"
 
 #include "civil/alignment_polyline.h"
 #include "civil/civil_drawing.h"
@@ -149,6 +150,14 @@ public:
             return S_OK;
         });
         return FAILED(hr) ? hr : handOut(newAlignments(db, objectId()), alignments);
+    }
+    HRESULT get_FeatureLines(IAeccFeatureLines** featureLines) override
+    {
+        if (!featureLines)
+            return E_POINTER;
+        *featureLines = nullptr;
+        const HRESULT hr = read<AeccDbSite>([](const AeccDbSite&) { return S_OK; });
+        return FAILED(hr) ? hr : handOut(newFeatureLines(objectId()), featureLines);
     }
 };
 
@@ -338,6 +347,22 @@ public:
     HRESULT Update() override
     {
         return read<AeccDbAlignment>([](const AeccDbAlignment&) { return S_OK; });
+    }
+    HRESULT get_Profiles(IAeccProfiles** profiles) override
+    {
+        if (!profiles)
+            return E_POINTER;
+        *profiles = nullptr;
+        const HRESULT hr = read<AeccDbAlignment>([](const AeccDbAlignment&) { return S_OK; });
+        return FAILED(hr) ? hr : handOut(newProfiles(objectId()), profiles);
+    }
+    HRESULT get_ProfileViews(IAeccProfileViews** views) override
+    {
+        if (!views)
+            return E_POINTER;
+        *views = nullptr;
+        const HRESULT hr = read<AeccDbAlignment>([](const AeccDbAlignment&) { return S_OK; });
+        return FAILED(hr) ? hr : handOut(newProfileViews(objectId()), views);
     }
 
 private:
