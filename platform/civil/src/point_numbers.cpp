@@ -5,15 +5,12 @@
 
 namespace vantor::civil {
 
-long nextFreePointNumber(long counter, const std::set<long>& used)
+long nextFreePointNumber(long counter, const std::function<bool(long)>& inUse)
 {
-    long n = std::max(counter, kFirstPointNumber);
-    for (auto it = used.lower_bound(n); it != used.end() && *it == n; ++it) {
-        if (n == kLastPointNumber)
-            return 0;
-        ++n;
-    }
-    return n <= kLastPointNumber ? n : 0;
+    for (long n = std::max(counter, kFirstPointNumber); n <= kLastPointNumber; ++n)
+        if (!inUse(n))
+            return n;
+    return 0;
 }
 
 namespace {

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <random>
+#include <set>
 
 using namespace vantor::civil;
 
@@ -26,7 +27,8 @@ TEST(PointNumbers, NextFreeNumberSkipsNumbersInUseAndKeepsGapsBelowTheCounter)
         {kLastPointNumber - 1, {kLastPointNumber - 1, kLastPointNumber}, 0}, // none left
     };
     for (const Case& c : cases)
-        EXPECT_EQ(nextFreePointNumber(c.counter, c.used), c.expected) << c.counter;
+        EXPECT_EQ(nextFreePointNumber(c.counter, [&](long n) { return c.used.count(n) == 1; }), c.expected)
+            << c.counter;
 }
 
 TEST(PointNumbers, QueryTextParsesToMergedRanges)

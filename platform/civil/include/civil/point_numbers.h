@@ -2,8 +2,8 @@
 // included-numbers text of a point group ("1, 2, 5-9").
 #pragma once
 
+#include <functional>
 #include <optional>
-#include <set>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -18,7 +18,7 @@ inline constexpr long kLastPointNumber = 2147483647;
 // The number a new point gets: the drawing's next-number counter, moved past
 // numbers already in use (numbers freed below the counter are not reused).
 // Returns 0 when no number is left.
-long nextFreePointNumber(long counter, const std::set<long>& used);
+long nextFreePointNumber(long counter, const std::function<bool(long)>& inUse);
 
 struct PointNumberRange {
     long first = 0;

@@ -3,6 +3,7 @@
 #pragma once
 
 #include "civil/alignment_geometry.h"
+#include "civil_tin/triangulation.h"
 
 #include <functional>
 #include <optional>
@@ -10,11 +11,7 @@
 
 namespace vantor::civil {
 
-struct Point3 {
-    double x = 0.0;
-    double y = 0.0;
-    double z = 0.0;
-};
+using tin::Point3;
 
 // The vertices of a sample line at a station, at right angles to the
 // alignment: the left end, the alignment point, the right end (an end of zero
