@@ -1,9 +1,12 @@
 #include "civil/sample_line_geometry.h"
+#include "civil/section_sources.h"
+#include "civil/tin_surface.h"
 
 #include <gtest/gtest.h>
 
 #include <algorithm>
 #include <cmath>
+#include <memory>
 
 using namespace vantor::civil;
 
@@ -199,6 +202,42 @@ TEST(SampleLineGeometry, SectionEndsWhereTheSurfaceEnds)
     // A line beside the surface has no section.
     const std::vector<Point3> beside{{100, 20, 0}, {100, 40, 0}};
     EXPECT_TRUE(sampleSection(beside, *sampleLineReference(g, beside), sampleBox).empty());
+}
+
+} // namespace
+
+namespace {
+
+// The same through a triangulated surface: a tilted plane over
+// x in [0, 200], y in [-15, 15] on a grid; linear interpolation is exact on a plane.
+TEST(SampleLineGeometry, SectionOfATriangulatedPlaneEndsAtItsEdge)
+{
+    auto surface = std::make_shared<const TinSurface>(surfaceFromFunction(planeZ, 0, -15, 200, 15, 20, 6));
+    const SegmentSampler sampler = samplerOf(surface);
+    const AlignmentGeometry g = straightAlignment();
+    struct Case {
+        double station, left, right;
+        double first, last;
+    };
+    const Case cases[] = {
+        {100, 40, 40, -15, 15}, // wider than the surface on both sides
+        {55, 8, 40, -8, 15},    // on the right only
+        {37, 0, 10, 0, 10},     // inside, on the right only
+    };
+    for (const Case& c : cases) {
+        const auto v = sampleLineVertices(g, c.station, c.left, c.right);
+        const auto section = sampleSection(v, *sampleLineReference(g, v), sampler);
+        ASSERT_GE(section.size(), 2u) << c.station;
+        EXPECT_NEAR(section.front().offset, c.first, 1e-9) << c.station;
+        EXPECT_NEAR(section.back().offset, c.last, 1e-9) << c.station;
+        for (size_t i = 0; i < section.size(); ++i) {
+            // Offsets right of the alignment run to -y.
+            EXPECT_NEAR(section[i].elevation, planeZ(c.station, -section[i].offset), 1e-9);
+            if (i > 0) {
+                EXPECT_LT(section[i - 1].offset, section[i].offset);
+            }
+        }
+    }
 }
 
 } // namespace
