@@ -1,6 +1,7 @@
 #include "civil/civil_layer.h"
 
 #include "automation_objects.h"
+#include "point_views.h"
 
 #include "civil/civil_drawing.h"
 #include "civil/com_object.h"
@@ -51,6 +52,8 @@ void startCivilLayer()
         return;
     registerCivilClasses();
     detail::registerCivilViews();
+    detail::registerPointViews();
+    detail::registerSampleLineViews();
     for (const wchar_t* progId : kAcadProgIds)
         vantor::win::RegisterProgID(progId, CLSID_AcadApplication);
     vantor::win::RegisterProgID(kLandApplicationProgId, CLSID_AeccLandApplication);

@@ -4,10 +4,24 @@
 
 namespace vantor::civil {
 
-// Surfaces come with the surface layer; until then a drawing has none.
-std::vector<SectionSource> sectionSources(AcDbDatabase*)
+namespace {
+
+SectionSourceProvider& provider()
 {
-    return {};
+    static SectionSourceProvider current;
+    return current;
+}
+
+} // namespace
+
+std::vector<SectionSource> sectionSources(AcDbDatabase* db)
+{
+    return provider() ? provider()(db) : std::vector<SectionSource>();
+}
+
+void setSectionSourceProvider(SectionSourceProvider p)
+{
+    provider() = std::move(p);
 }
 
 SegmentSampler samplerOf(std::shared_ptr<const TinSurface> surface)

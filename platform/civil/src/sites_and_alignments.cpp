@@ -1,4 +1,5 @@
 #include "automation_objects.h"
+#include "point_views.h"
 
 #include "civil/civil_drawing.h"
 #include "civil/db_alignment.h"
@@ -290,6 +291,16 @@ public:
     HRESULT Update() override
     {
         return read<AeccDbAlignment>([](const AeccDbAlignment&) { return S_OK; });
+    }
+    HRESULT get_SampleLineGroups(IAeccSampleLineGroups** groups) override
+    {
+        const HRESULT hr = read<AeccDbAlignment>([](const AeccDbAlignment&) { return S_OK; });
+        if (FAILED(hr)) {
+            if (groups)
+                *groups = nullptr;
+            return hr;
+        }
+        return handOut(newSampleLineGroups(objectId()), groups);
     }
 
 private:

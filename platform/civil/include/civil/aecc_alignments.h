@@ -8,6 +8,7 @@ struct IAeccAlignment;
 struct IAeccAlignmentEntities;
 struct IAeccDesignSpeeds;
 struct IAcadLWPolyline;
+struct IAeccSampleLineGroups;
 
 struct IAeccAlignments : IDispatch {
   virtual HRESULT get_Count(long* count) = 0;
@@ -49,6 +50,8 @@ struct IAeccAlignment : IAcadEntity {
   virtual HRESULT GetPolyline(IAcadLWPolyline** polyline) = 0;
   // Brings derived data up to date (kept for callers; nothing is deferred here).
   virtual HRESULT Update() = 0;
+  // The alignment's sample-line groups (civil/aecc_sample_lines.h).
+  virtual HRESULT get_SampleLineGroups(IAeccSampleLineGroups** groups) = 0;
  protected:
   ~IAeccAlignment() = default;
 };

@@ -4,6 +4,7 @@
 
 #include "civil/sample_line_geometry.h"
 
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -19,8 +20,11 @@ struct SectionSource {
     SegmentSampler sampler;
 };
 
-// The surfaces of the drawing in the order of its surface collection.
+// The surfaces of the drawing in the order of its surface collection, as the
+// surface layer lists them through the provider it sets (none: no surfaces).
 std::vector<SectionSource> sectionSources(AcDbDatabase* db);
+using SectionSourceProvider = std::function<std::vector<SectionSource>(AcDbDatabase* db)>;
+void setSectionSourceProvider(SectionSourceProvider provider);
 
 // The sampling of a surface along plan segments (the sampler shares it).
 SegmentSampler samplerOf(std::shared_ptr<const TinSurface> surface);
