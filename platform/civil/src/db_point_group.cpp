@@ -1,56 +1,44 @@
 #include "civil/db_point_group.h"
 
 #include "civil/point_numbers.h"
+#include "db_change.h"
 #include "dxf_items.h"
 
 ACRX_DXF_DEFINE_MEMBERS(AeccDbPointGroup, AcDbObject, 0, 0, 0, AECC_POINT_GROUP, AeccLand)
 
+using vantor::civil::detail::changeObject;
 using vantor::civil::detail::DxfCursor;
 using vantor::civil::detail::readDxfItems;
 
-namespace {
-
-template <class F>
-Acad::ErrorStatus change(AcDbObject* object, F&& f)
-{
-    if (!object->writeAllowed())
-        return Acad::eNotOpenForWrite;
-    object->assertWriteEnabled();
-    f();
-    return Acad::eOk;
-}
-
-} // namespace
-
 Acad::ErrorStatus AeccDbPointGroup::setName(const std::wstring& name)
 {
-    return change(this, [&] { m_name = name; });
+    return changeObject(this, [&] { m_name = name; });
 }
 Acad::ErrorStatus AeccDbPointGroup::setDescription(const std::wstring& description)
 {
-    return change(this, [&] { m_description = description; });
+    return changeObject(this, [&] { m_description = description; });
 }
 Acad::ErrorStatus AeccDbPointGroup::setIncludeNumbers(const std::wstring& text)
 {
     if (!vantor::civil::PointNumberQuery::parse(text))
         return Acad::eInvalidInput;
-    return change(this, [&] { m_includeNumbers = text; });
+    return changeObject(this, [&] { m_includeNumbers = text; });
 }
 Acad::ErrorStatus AeccDbPointGroup::setPointStyleOverridden(bool on)
 {
-    return change(this, [&] { m_pointStyleOverride = on; });
+    return changeObject(this, [&] { m_pointStyleOverride = on; });
 }
 Acad::ErrorStatus AeccDbPointGroup::setLabelStyleOverridden(bool on)
 {
-    return change(this, [&] { m_labelStyleOverride = on; });
+    return changeObject(this, [&] { m_labelStyleOverride = on; });
 }
 Acad::ErrorStatus AeccDbPointGroup::setPointStyleName(const std::wstring& style)
 {
-    return change(this, [&] { m_pointStyle = style; });
+    return changeObject(this, [&] { m_pointStyle = style; });
 }
 Acad::ErrorStatus AeccDbPointGroup::setLabelStyleName(const std::wstring& style)
 {
-    return change(this, [&] { m_labelStyle = style; });
+    return changeObject(this, [&] { m_labelStyle = style; });
 }
 
 Acad::ErrorStatus AeccDbPointGroup::dwgOutFields(AcDbDwgFiler* f) const

@@ -2,58 +2,46 @@
 
 #include "acad/dbextents.h"
 #include "acad/gemat3d.h"
+#include "db_change.h"
 #include "dxf_items.h"
 
 ACRX_DXF_DEFINE_MEMBERS(AeccDbCogoPoint, AcDbEntity, 0, 0, 0, AECC_COGO_POINT, AeccLand)
 ACRX_DXF_DEFINE_MEMBERS(AeccDbPointList, AcDbObject, 0, 0, 0, AECC_POINT_LIST, AeccLand)
 
+using vantor::civil::detail::changeObject;
 using vantor::civil::detail::DxfCursor;
 using vantor::civil::detail::readDxfItems;
-
-namespace {
-
-template <class F>
-Acad::ErrorStatus change(AcDbObject* object, F&& f)
-{
-    if (!object->writeAllowed())
-        return Acad::eNotOpenForWrite;
-    object->assertWriteEnabled();
-    f();
-    return Acad::eOk;
-}
-
-} // namespace
 
 // ---- AeccDbCogoPoint ----
 
 Acad::ErrorStatus AeccDbCogoPoint::setNumber(long number)
 {
-    return change(this, [&] { m_number = number; });
+    return changeObject(this, [&] { m_number = number; });
 }
 Acad::ErrorStatus AeccDbCogoPoint::setName(const std::wstring& name)
 {
-    return change(this, [&] { m_name = name; });
+    return changeObject(this, [&] { m_name = name; });
 }
 Acad::ErrorStatus AeccDbCogoPoint::setRawDescription(const std::wstring& description)
 {
-    return change(this, [&] { m_rawDescription = description; });
+    return changeObject(this, [&] { m_rawDescription = description; });
 }
 Acad::ErrorStatus AeccDbCogoPoint::setLocation(const AcGePoint3d& location)
 {
-    return change(this, [&] { m_location = location; });
+    return changeObject(this, [&] { m_location = location; });
 }
 Acad::ErrorStatus AeccDbCogoPoint::setStyleName(const std::wstring& style)
 {
-    return change(this, [&] { m_style = style; });
+    return changeObject(this, [&] { m_style = style; });
 }
 Acad::ErrorStatus AeccDbCogoPoint::setLabelStyleName(const std::wstring& style)
 {
-    return change(this, [&] { m_labelStyle = style; });
+    return changeObject(this, [&] { m_labelStyle = style; });
 }
 
 Acad::ErrorStatus AeccDbCogoPoint::transformBy(const AcGeMatrix3d& xform)
 {
-    return change(this, [&] { m_location.transformBy(xform); });
+    return changeObject(this, [&] { m_location.transformBy(xform); });
 }
 
 Acad::ErrorStatus AeccDbCogoPoint::getGeomExtents(AcDbExtents& extents) const
@@ -146,12 +134,12 @@ AcDbObjectId AeccDbPointList::find(long number) const
 
 Acad::ErrorStatus AeccDbPointList::setCounter(long counter)
 {
-    return change(this, [&] { m_counter = counter; });
+    return changeObject(this, [&] { m_counter = counter; });
 }
 
 Acad::ErrorStatus AeccDbPointList::append(AcDbObjectId point, long number)
 {
-    return change(this, [&] {
+    return changeObject(this, [&] {
         m_entries.push_back({point, number});
         m_byNumber.emplace(number, point);
     });
@@ -159,7 +147,7 @@ Acad::ErrorStatus AeccDbPointList::append(AcDbObjectId point, long number)
 
 Acad::ErrorStatus AeccDbPointList::renumber(AcDbObjectId point, long number)
 {
-    return change(this, [&] {
+    return changeObject(this, [&] {
         for (Entry& e : m_entries)
             if (e.point == point)
                 e.number = number;

@@ -2,25 +2,17 @@
 
 #include "acad/dbextents.h"
 #include "acad/gemat3d.h"
+#include "db_change.h"
 #include "dxf_items.h"
 
 ACRX_DXF_DEFINE_MEMBERS(AeccDbSampleLineGroup, AcDbObject, 0, 0, 0, AECC_SAMPLE_LINE_GROUP, AeccLand)
 ACRX_DXF_DEFINE_MEMBERS(AeccDbSampleLine, AcDbEntity, 0, 0, 0, AECC_SAMPLE_LINE, AeccLand)
 
+using vantor::civil::detail::changeObject;
 using vantor::civil::detail::DxfCursor;
 using vantor::civil::detail::readDxfItems;
 
 namespace {
-
-template <class F>
-Acad::ErrorStatus change(AcDbObject* object, F&& f)
-{
-    if (!object->writeAllowed())
-        return Acad::eNotOpenForWrite;
-    object->assertWriteEnabled();
-    f();
-    return Acad::eOk;
-}
 
 Acad::ErrorStatus finish(AcDbDxfFiler* f, const DxfCursor& in)
 {
@@ -35,19 +27,19 @@ Acad::ErrorStatus finish(AcDbDxfFiler* f, const DxfCursor& in)
 
 Acad::ErrorStatus AeccDbSampleLineGroup::setName(const std::wstring& name)
 {
-    return change(this, [&] { m_name = name; });
+    return changeObject(this, [&] { m_name = name; });
 }
 Acad::ErrorStatus AeccDbSampleLineGroup::setDescription(const std::wstring& description)
 {
-    return change(this, [&] { m_description = description; });
+    return changeObject(this, [&] { m_description = description; });
 }
 Acad::ErrorStatus AeccDbSampleLineGroup::setAlignmentId(AcDbObjectId alignment)
 {
-    return change(this, [&] { m_alignment = alignment; });
+    return changeObject(this, [&] { m_alignment = alignment; });
 }
 Acad::ErrorStatus AeccDbSampleLineGroup::appendSampleLine(AcDbObjectId line)
 {
-    return change(this, [&] { m_lines.push_back(line); });
+    return changeObject(this, [&] { m_lines.push_back(line); });
 }
 
 Acad::ErrorStatus AeccDbSampleLineGroup::dwgOutFields(AcDbDwgFiler* f) const
@@ -117,33 +109,33 @@ Acad::ErrorStatus AeccDbSampleLineGroup::dxfInFields(AcDbDxfFiler* f)
 
 Acad::ErrorStatus AeccDbSampleLine::setGroupId(AcDbObjectId group)
 {
-    return change(this, [&] { m_group = group; });
+    return changeObject(this, [&] { m_group = group; });
 }
 Acad::ErrorStatus AeccDbSampleLine::setName(const std::wstring& name)
 {
-    return change(this, [&] { m_name = name; });
+    return changeObject(this, [&] { m_name = name; });
 }
 Acad::ErrorStatus AeccDbSampleLine::setStation(double station)
 {
-    return change(this, [&] { m_station = station; });
+    return changeObject(this, [&] { m_station = station; });
 }
 Acad::ErrorStatus AeccDbSampleLine::setWidths(double left, double right)
 {
     if (!(left >= 0.0) || !(right >= 0.0))
         return Acad::eInvalidInput;
-    return change(this, [&] {
+    return changeObject(this, [&] {
         m_leftWidth = left;
         m_rightWidth = right;
     });
 }
 Acad::ErrorStatus AeccDbSampleLine::setVertices(std::vector<AcGePoint3d> vertices)
 {
-    return change(this, [&] { m_vertices = std::move(vertices); });
+    return changeObject(this, [&] { m_vertices = std::move(vertices); });
 }
 
 Acad::ErrorStatus AeccDbSampleLine::transformBy(const AcGeMatrix3d& xform)
 {
-    return change(this, [&] {
+    return changeObject(this, [&] {
         for (AcGePoint3d& v : m_vertices)
             v.transformBy(xform);
     });
