@@ -2,6 +2,7 @@
 
 #include "civil/db_alignment.h"
 #include "civil/db_site.h"
+#include "civil/db_surface.h"
 #include "civil/object_view.h"
 
 #include "acad/dbdatabase.h"
@@ -17,6 +18,8 @@ void registerCivilClasses()
 {
     AeccDbSite::rxInit();
     AeccDbAlignment::rxInit();
+    AeccDbSurfaceTin::rxInit();
+    AeccDbSurfaceTinVolume::rxInit();
 }
 
 namespace {
