@@ -5,6 +5,7 @@
 #include "civil/db_points.h"
 #include "civil/db_sample_lines.h"
 #include "civil/db_site.h"
+#include "civil/db_surface.h"
 #include "civil/object_view.h"
 
 #include "acad/dbdatabase.h"
@@ -25,6 +26,8 @@ void registerCivilClasses()
     AeccDbPointGroup::rxInit();
     AeccDbSampleLineGroup::rxInit();
     AeccDbSampleLine::rxInit();
+    AeccDbSurfaceTin::rxInit();
+    AeccDbSurfaceTinVolume::rxInit();
 }
 
 namespace {

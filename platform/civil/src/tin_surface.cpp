@@ -95,6 +95,56 @@ void keepTriangles(Mesh& mesh, const std::vector<bool>& keep)
     mesh.triangles = std::move(kept);
 }
 
+// Vertices by grid cell (row by row), triangles after their first vertex, so
+// that what lies close together in plan lies close together in memory:
+// queries then touch few cache lines.
+void orderSpatially(Mesh& mesh)
+{
+    const std::size_t n = mesh.vertices.size();
+    if (n < 1024)
+        return;
+    double xmin = std::numeric_limits<double>::infinity(), ymin = xmin, xmax = -xmin, ymax = -xmin;
+    for (const Point3& p : mesh.vertices) {
+        xmin = std::min(xmin, p.x);
+        xmax = std::max(xmax, p.x);
+        ymin = std::min(ymin, p.y);
+        ymax = std::max(ymax, p.y);
+    }
+    const double width = std::max(xmax - xmin, 1e-9), height = std::max(ymax - ymin, 1e-9);
+    const auto columns = static_cast<std::size_t>(std::clamp(std::sqrt(n / 4.0 * width / height), 1.0, 65536.0));
+    const auto rows = static_cast<std::size_t>(std::clamp(n / 4.0 / columns, 1.0, 65536.0));
+    std::vector<std::uint32_t> cellOf(n);
+    std::vector<std::uint32_t> start(rows * columns + 1, 0);
+    for (std::size_t i = 0; i < n; ++i) {
+        const auto c = std::min(static_cast<std::size_t>((mesh.vertices[i].x - xmin) / width * columns), columns - 1);
+        const auto r = std::min(static_cast<std::size_t>((mesh.vertices[i].y - ymin) / height * rows), rows - 1);
+        cellOf[i] = static_cast<std::uint32_t>(r * columns + (r % 2 ? columns - 1 - c : c)); // snake rows
+        ++start[cellOf[i] + 1];
+    }
+    for (std::size_t i = 1; i < start.size(); ++i)
+        start[i] += start[i - 1];
+    std::vector<std::uint32_t> newIndex(n);
+    for (std::size_t i = 0; i < n; ++i)
+        newIndex[i] = start[cellOf[i]]++;
+    std::vector<Point3> vertices(n);
+    for (std::size_t i = 0; i < n; ++i)
+        vertices[newIndex[i]] = mesh.vertices[i];
+    mesh.vertices = std::move(vertices);
+
+    std::vector<std::uint32_t> count(n + 1, 0);
+    for (tin::Triangle& t : mesh.triangles) {
+        for (std::uint32_t& v : t)
+            v = newIndex[v];
+        ++count[std::min({t[0], t[1], t[2]}) + 1];
+    }
+    for (std::size_t i = 1; i < count.size(); ++i)
+        count[i] += count[i - 1];
+    std::vector<tin::Triangle> triangles(mesh.triangles.size());
+    for (const tin::Triangle& t : mesh.triangles)
+        triangles[count[std::min({t[0], t[1], t[2]})]++] = t;
+    mesh.triangles = std::move(triangles);
+}
+
 } // namespace
 
 TinSurface::TinSurface() = default;
@@ -209,6 +259,7 @@ const TinSurface::Built& TinSurface::built() const
         }
         keepTriangles(mesh, keep);
     }
+    orderSpatially(mesh);
     built->locator = TriangleLocator(mesh);
     built_ = std::move(built);
     return *built_;

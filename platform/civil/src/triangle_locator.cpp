@@ -47,8 +47,8 @@ TriangleLocator::TriangleLocator(const tin::Mesh& mesh)
             ymax = std::max(ymax, p.y);
         }
     const double width = std::max(xmax - xmin, 1e-9), height = std::max(ymax - ymin, 1e-9);
-    // About two triangles a cell.
-    const double cells = std::max(1.0, mesh.triangles.size() / 2.0);
+    // As many cells as triangles: a few candidates a query.
+    const double cells = std::max(1.0, static_cast<double>(mesh.triangles.size()));
     columns_ = std::clamp(static_cast<int>(std::ceil(std::sqrt(cells * width / height))), 1, 1 << 14);
     rows_ = std::clamp(static_cast<int>(std::ceil(cells / columns_)), 1, 1 << 14);
     x0_ = xmin;
@@ -96,7 +96,12 @@ std::optional<std::size_t> TriangleLocator::locate(const tin::Mesh& mesh, double
     const std::size_t cell = static_cast<std::size_t>(row(y)) * columns_ + column(x);
     for (std::uint32_t i = cellStart_[cell]; i < cellStart_[cell + 1]; ++i) {
         const tin::Triangle& t = mesh.triangles[entries_[i]];
-        if (barycentric(mesh.vertices[t[0]], mesh.vertices[t[1]], mesh.vertices[t[2]], x, y).inside())
+        const tin::Point3 &p = mesh.vertices[t[0]], &q = mesh.vertices[t[1]], &r = mesh.vertices[t[2]];
+        // Cheap rejection by bounding box before the exact test.
+        if (x < std::min({p.x, q.x, r.x}) - slackX || x > std::max({p.x, q.x, r.x}) + slackX ||
+            y < std::min({p.y, q.y, r.y}) - slackY || y > std::max({p.y, q.y, r.y}) + slackY)
+            continue;
+        if (barycentric(p, q, r, x, y).inside())
             return entries_[i];
     }
     return std::nullopt;

@@ -5,12 +5,13 @@
 #include <CGAL/Constrained_Delaunay_triangulation_2.h>
 #include <CGAL/Exact_predicates_inexact_constructions_kernel.h>
 #include <CGAL/Triangulation_vertex_base_with_info_2.h>
+#include <CGAL/property_map.h>
+#include <CGAL/spatial_sort.h>
+#include <CGAL/Spatial_sort_traits_adapter_2.h>
 
 #include <algorithm>
-#include <bit>
 #include <cmath>
 #include <limits>
-#include <unordered_map>
 #include <utility>
 
 namespace vantor::civil::tin {
@@ -35,52 +36,30 @@ bool finite(const Point3& p)
     return std::isfinite(p.x) && std::isfinite(p.y) && std::isfinite(p.z);
 }
 
-// Plan position as a hash key (0.0 and -0.0 are one position).
-struct PlanKey {
-    std::uint64_t x, y;
-    explicit PlanKey(double px, double py)
-        : x(std::bit_cast<std::uint64_t>(px + 0.0)), y(std::bit_cast<std::uint64_t>(py + 0.0))
-    {
-    }
-    bool operator==(const PlanKey&) const = default;
-};
-struct PlanKeyHash {
-    std::size_t operator()(const PlanKey& k) const { return std::hash<std::uint64_t>()(k.x * 0x9E3779B97F4A7C15ull ^ k.y); }
-};
-
-// Inserts the points (index = position in `points`) in one spatially sorted
-// batch. Returns a handle per point; a point whose position was taken by an
-// earlier one gets that one's vertex, which keeps the lowest index.
-std::vector<VertexHandle> insertPoints(Cdt& cdt, std::span<const Point3> points)
+// Inserts the points (index = position in `points`) in spatial order, each
+// from where the one before went. A point whose position was taken keeps the
+// vertex of the first of them (lowest index). With `handles`, records the
+// vertex of every point.
+void insertPoints(Cdt& cdt, std::span<const Point3> points, std::vector<VertexHandle>* handles = nullptr)
 {
-    std::vector<std::pair<Point2, VertexInfo>> batch;
+    std::vector<std::pair<Point2, std::uint32_t>> batch;
     batch.reserve(points.size());
     for (std::uint32_t i = 0; i < points.size(); ++i)
         if (finite(points[i]))
-            batch.push_back({Point2(points[i].x, points[i].y), VertexInfo{i}});
-    const std::size_t inserted = batch.size();
-    cdt.insert(batch.begin(), batch.end());
-    batch = {};
+            batch.push_back({Point2(points[i].x, points[i].y), i});
+    using PointOf = CGAL::First_of_pair_property_map<std::pair<Point2, std::uint32_t>>;
+    CGAL::spatial_sort(batch.begin(), batch.end(), CGAL::Spatial_sort_traits_adapter_2<Kernel, PointOf>());
 
-    std::vector<VertexHandle> handles(points.size());
-    for (auto v = cdt.finite_vertices_begin(); v != cdt.finite_vertices_end(); ++v)
-        handles[v->info().index] = v;
-    if (cdt.number_of_vertices() == inserted)
-        return handles;
-
-    // Duplicates: the batch kept an arbitrary one of each; the first wins.
-    std::unordered_map<PlanKey, VertexHandle, PlanKeyHash> byPosition;
-    byPosition.reserve(cdt.number_of_vertices());
-    for (auto v = cdt.finite_vertices_begin(); v != cdt.finite_vertices_end(); ++v)
-        byPosition.emplace(PlanKey(v->point().x(), v->point().y()), v);
-    for (std::uint32_t i = 0; i < points.size(); ++i) {
-        if (!finite(points[i]))
-            continue;
-        VertexHandle v = byPosition.at(PlanKey(points[i].x, points[i].y));
-        handles[i] = v;
-        v->info().index = std::min(v->info().index, i);
+    if (handles)
+        handles->assign(points.size(), VertexHandle());
+    Cdt::Face_handle hint;
+    for (const auto& [point, index] : batch) {
+        const VertexHandle v = cdt.insert(point, hint);
+        v->info().index = std::min(v->info().index, index);
+        hint = v->face();
+        if (handles)
+            (*handles)[index] = v;
     }
-    return handles;
 }
 
 double interpolateAlong(const Point3& a, const Point3& b, double x, double y, double* distance)
@@ -205,7 +184,8 @@ Mesh overlay(const Mesh& first, const Mesh& second)
         all.push_back({p.x, p.y, 0.0});
 
     Cdt cdt;
-    const std::vector<VertexHandle> handles = insertPoints(cdt, all);
+    std::vector<VertexHandle> handles;
+    insertPoints(cdt, all, &handles);
     const auto constrain = [&](const Mesh& mesh, std::uint32_t offset) {
         for (const auto& [a, b] : edgesOf(mesh)) {
             const VertexHandle va = handles[a + offset], vb = handles[b + offset];

@@ -74,7 +74,8 @@ public:
     const std::vector<Polyline>& breaklines() const { return breaklines_; }
     const std::vector<SurfaceBoundary>& boundaries() const { return boundaries_; }
 
-    // The triangles (built from the definition when it changed).
+    // The triangles (built from the definition when it changed). Large
+    // meshes hold their vertices in plan order, not in definition order.
     const Mesh& mesh() const;
     // Index into mesh().triangles of a triangle holding the plan point.
     std::optional<std::size_t> triangleAt(double x, double y) const;
