@@ -3,9 +3,12 @@
 #include "civil/aecc_alignments.h"
 #include "civil/aecc_sample_lines.h"
 #include "civil/alignment_builder.h"
-#include "civil/section_sources.h"
+#include "civil/db_surface.h"
+#include "civil/object_view.h"
 #include "civil/tin_surface.h"
 #include "civil/variant_arrays.h"
+
+#include "acad/dbsymtb.h"
 
 #include <gtest/gtest.h>
 
@@ -258,18 +261,19 @@ protected:
     void SetUp() override
     {
         SampleLinesTest::SetUp();
-        auto groundSurface =
-            std::make_shared<const TinSurface>(surfaceFromFunction(ground, 1100, 490, 1300, 520, 10, 6));
-        auto level = std::make_shared<const TinSurface>(
-            surfaceFromFunction([](double, double) { return 95.0; }, 1000, 400, 1050, 600, 2, 2));
-        setSectionSourceProvider([groundSurface, level](AcDbDatabase*) {
-            return std::vector<SectionSource>{{L"Gelände", samplerOf(groundSurface)}, {L"Planum", samplerOf(level)}};
-        });
+        addSurface(L"Gelände", surfaceFromFunction(ground, 1100, 490, 1300, 520, 10, 6));
+        addSurface(L"Planum", surfaceFromFunction([](double, double) { return 95.0; }, 1000, 400, 1050, 600, 2, 2));
     }
-    void TearDown() override
+
+    void addSurface(const wchar_t* name, TinSurface surface)
     {
-        setSectionSourceProvider(nullptr);
-        SampleLinesTest::TearDown();
+        auto* entity = new AeccDbSurfaceTin();
+        entity->setName(name);
+        entity->setSurface(std::move(surface));
+        OpenedObject<AcDbBlockTableRecord> space(db()->modelSpaceId(), AcDb::kForWrite);
+        AcDbObjectId id;
+        ASSERT_EQ(space->appendAcDbEntity(id, entity), Acad::eOk);
+        entity->close();
     }
 
     CComPtr<IAeccSection> section(IAeccSampleLine* line, VARIANT index)

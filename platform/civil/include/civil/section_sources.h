@@ -4,7 +4,6 @@
 
 #include "civil/sample_line_geometry.h"
 
-#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -20,13 +19,13 @@ struct SectionSource {
     SegmentSampler sampler;
 };
 
-// The surfaces of the drawing in the order of its surface collection, as the
-// surface layer lists them through the provider it sets (none: no surfaces).
+// The TIN and TIN volume surfaces of the drawing, in model-space order (the
+// order of the surface collection). Each sampler reads its surface entity
+// when called, so a section follows the surface as it is then; a surface
+// erased meanwhile samples as nothing.
 std::vector<SectionSource> sectionSources(AcDbDatabase* db);
-using SectionSourceProvider = std::function<std::vector<SectionSource>(AcDbDatabase* db)>;
-void setSectionSourceProvider(SectionSourceProvider provider);
 
-// The sampling of a surface along plan segments (the sampler shares it).
+// The sampling of a plain surface along plan segments (the sampler shares it).
 SegmentSampler samplerOf(std::shared_ptr<const TinSurface> surface);
 
 } // namespace vantor::civil
