@@ -3,6 +3,7 @@
 #include "automation_objects.h"
 #include "civil_commands.h"
 #include "point_views.h"
+#include "points_commands.h"
 
 #include "civil/civil_drawing.h"
 #include "civil/com_object.h"
@@ -57,6 +58,7 @@ void startCivilLayer()
     detail::registerSampleLineViews();
     detail::registerPolylineViews();
     detail::registerCivilCommands();
+    detail::registerPointCommands();
     for (const wchar_t* progId : kAcadProgIds)
         vantor::win::RegisterProgID(progId, CLSID_AcadApplication);
     vantor::win::RegisterProgID(kLandApplicationProgId, CLSID_AeccLandApplication);

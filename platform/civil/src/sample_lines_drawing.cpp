@@ -284,6 +284,7 @@ AcDbObjectId addSampleLinesAtStations(AcDbObjectId alignmentId, const std::wstri
     AcDbObjectId groupId;
     if (addSampleLineGroup(alignmentId, groupName, groupId) != Acad::eOk)
         return {};
+    std::vector<AcDbObjectId> made{groupId};
     for (double station : stations) {
         // Station text as "km+metres": 1234.5 -> "1+234.50".
         const long long cm = std::llround(std::fabs(station) * 100.0);
@@ -291,8 +292,16 @@ AcDbObjectId addSampleLinesAtStations(AcDbObjectId alignmentId, const std::wstri
         std::swprintf(name, 64, L"%ls%lld+%03lld.%02lld", station < 0 ? L"-" : L"", cm / 100000,
                       (cm / 100) % 1000, cm % 100);
         AcDbObjectId lineId;
-        if (addSampleLineAtStation(groupId, name, station, leftWidth, rightWidth, lineId) != Acad::eOk)
+        if (addSampleLineAtStation(groupId, name, station, leftWidth, rightWidth, lineId) != Acad::eOk) {
+            // All or nothing: what was made is taken back.
+            for (AcDbObjectId id : made) {
+                OpenedObject<AcDbObject> object(id, AcDb::kForWrite);
+                if (object)
+                    object->erase();
+            }
             return {};
+        }
+        made.push_back(lineId);
     }
     return groupId;
 }

@@ -45,7 +45,8 @@ AcDbObjectId alignmentOfSampleLine(AcDbObjectId lineId);
 std::vector<SectionPoint> sectionAcross(AcDbObjectId lineId, const SegmentSampler& sampler);
 
 // Fixture helper: a group of sample lines at stations of an alignment, named
-// after their stations ("0+020.00"); the group's id, null on failure.
+// after their stations ("0+020.00"); the group's id, or null with nothing
+// made when any line cannot be made.
 AcDbObjectId addSampleLinesAtStations(AcDbObjectId alignmentId, const std::wstring& groupName,
                                       const std::vector<double>& stations, double leftWidth,
                                       double rightWidth);
