@@ -97,7 +97,7 @@ public:
     {
         if (!databaseAlive(db_))
             return E_OBJECT_ERASED;
-        return valueOut(static_cast<long>(pointsOf(db_).size()), count);
+        return valueOut(static_cast<long>(pointCount(db_)), count);
     }
     HRESULT Item(VARIANT index, IAeccPoint** point) override
     {
@@ -106,11 +106,13 @@ public:
         *point = nullptr;
         if (!databaseAlive(db_))
             return E_OBJECT_ERASED;
-        const auto ids = pointsOf(db_);
+        // The position is checked by looking it up: counting first would read
+        // the whole list on every call of a loop over the points.
         size_t at = 0;
-        if (!itemIndex(index, ids.size(), at))
+        if (!itemIndex(index, static_cast<size_t>(kLastPointNumber), at))
             return E_INVALIDARG;
-        return handOut(newPoint(ids[at]), point);
+        const AcDbObjectId id = pointAt(db_, at);
+        return id.isNull() ? E_INVALIDARG : handOut(newPoint(id), point);
     }
     HRESULT Add(VARIANT location, IAeccPoint** point) override
     {

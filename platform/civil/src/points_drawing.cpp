@@ -54,6 +54,18 @@ std::vector<AcDbObjectId> pointsOf(AcDbDatabase* db)
     return list ? list->livePoints() : std::vector<AcDbObjectId>();
 }
 
+size_t pointCount(AcDbDatabase* db)
+{
+    OpenedObject<AeccDbPointList> list(pointList(db, false), AcDb::kForRead);
+    return list ? list->liveCount() : 0;
+}
+
+AcDbObjectId pointAt(AcDbDatabase* db, size_t position)
+{
+    OpenedObject<AeccDbPointList> list(pointList(db, false), AcDb::kForRead);
+    return list ? list->livePoint(position) : AcDbObjectId();
+}
+
 AcDbObjectId findPoint(AcDbDatabase* db, long number)
 {
     OpenedObject<AeccDbPointList> list(pointList(db, false), AcDb::kForRead);

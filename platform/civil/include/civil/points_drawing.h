@@ -16,8 +16,11 @@ namespace vantor::civil {
 inline constexpr const wchar_t* kPointListKey = L"AECC_POINTS";
 inline constexpr const wchar_t* kPointGroupsDictionaryKey = L"AECC_POINT_GROUPS";
 
-// The drawing's points in order of creation.
+// The drawing's points in order of creation; their number, and the point at
+// a position (null outside), each without listing them all.
 std::vector<AcDbObjectId> pointsOf(AcDbDatabase* db);
+size_t pointCount(AcDbDatabase* db);
+AcDbObjectId pointAt(AcDbDatabase* db, size_t position);
 // The point of a number, or null.
 AcDbObjectId findPoint(AcDbDatabase* db, long number);
 
