@@ -117,6 +117,18 @@ public:
             return E_INVALIDARG;
         return objectIdToObject(objectId, object);
     }
+    HRESULT get_Surfaces(IAeccSurfaces** surfaces) override
+    {
+        if (!databaseAlive(db_))
+            return E_OBJECT_ERASED;
+        return handOut(newSurfaces(db_), surfaces);
+    }
+    HRESULT get_SurfaceStyles(IAeccSurfaceStyles** styles) override
+    {
+        if (!databaseAlive(db_))
+            return E_OBJECT_ERASED;
+        return handOut(newSurfaceStyles(db_), styles);
+    }
 
 protected:
     AcDbDatabase* db_;

@@ -30,4 +30,11 @@ bool& hostVisible();
 // Registers the views of the civil classes for ObjectIdToObject.
 void registerCivilViews();
 
+// Surfaces (surfaces_automation.cpp).
+IAeccSurfaces* newSurfaces(AcDbDatabase* db);
+IAeccSurfaceStyles* newSurfaceStyles(AcDbDatabase* db);
+IAeccTinCreationData* newTinCreationData();
+IAeccTinVolumeCreationData* newTinVolumeCreationData();
+void registerSurfaceViews();
+
 } // namespace vantor::civil::detail

@@ -51,11 +51,14 @@ void startCivilLayer()
         return;
     registerCivilClasses();
     detail::registerCivilViews();
+    detail::registerSurfaceViews();
     for (const wchar_t* progId : kAcadProgIds)
         vantor::win::RegisterProgID(progId, CLSID_AcadApplication);
     vantor::win::RegisterProgID(kLandApplicationProgId, CLSID_AeccLandApplication);
     registerFactory(CLSID_AcadApplication, &detail::newAcadApplication);
     registerFactory(CLSID_AeccLandApplication, &detail::newLandApplication);
+    registerFactory(CLSID_AeccTinCreationData, &detail::newTinCreationData);
+    registerFactory(CLSID_AeccTinVolumeCreationData, &detail::newTinVolumeCreationData);
     IAcadApplication* application = detail::newAcadApplication();
     RegisterActiveObject(application, CLSID_AcadApplication, ACTIVEOBJECT_STRONG,
                          &state().activeApplication);

@@ -6,6 +6,7 @@
 #include "civil/aecc_alignments.h"
 #include "civil/aecc_ids.h"
 #include "civil/aecc_object.h"
+#include "civil/aecc_surfaces.h"
 
 struct IAeccDocument;
 struct IAeccDatabase;
@@ -38,6 +39,9 @@ struct IAeccDocument : IDispatch {
   // the view its class registered (civil/object_view.h), else a plain object
   // or entity view. E_INVALIDARG for a null, foreign or erased id.
   virtual HRESULT ObjectIdToObject(LONG_PTR id, IDispatch** object) = 0;
+  // The drawing's TIN and TIN volume surfaces, and its surface styles.
+  virtual HRESULT get_Surfaces(IAeccSurfaces** surfaces) = 0;
+  virtual HRESULT get_SurfaceStyles(IAeccSurfaceStyles** styles) = 0;
  protected:
   ~IAeccDocument() = default;
 };
@@ -45,6 +49,8 @@ struct IAeccDocument : IDispatch {
 struct IAeccDatabase : IDispatch {
   virtual HRESULT get_Sites(IAeccSites** sites) = 0;
   virtual HRESULT ObjectIdToObject(LONG_PTR id, IDispatch** object) = 0;
+  virtual HRESULT get_Surfaces(IAeccSurfaces** surfaces) = 0;
+  virtual HRESULT get_SurfaceStyles(IAeccSurfaceStyles** styles) = 0;
  protected:
   ~IAeccDatabase() = default;
 };
