@@ -1,21 +1,13 @@
 #include "civil/section_sources.h"
 
-#include "civil/db_surface.h"
-#include "civil/object_view.h"
-#include "civil/surface_drawing.h"
 #include "civil/tin_surface.h"
 
 namespace vantor::civil {
 
-std::vector<SectionSource> sectionSources(AcDbDatabase* db)
+// Surfaces come with the surface layer; until then a drawing has none.
+std::vector<SectionSource> sectionSources(AcDbDatabase*)
 {
-    std::vector<SectionSource> sources;
-    for (AcDbObjectId id : surfacesOf(db)) {
-        OpenedObject<AeccDbSurfaceTin> surface(id, AcDb::kForRead);
-        if (surface)
-            sources.push_back({surface->name(), samplerOf(std::make_shared<const TinSurface>(surface->surface()))});
-    }
-    return sources;
+    return {};
 }
 
 SegmentSampler samplerOf(std::shared_ptr<const TinSurface> surface)
