@@ -132,6 +132,18 @@ public:
             return E_OBJECT_ERASED;
         return handOut(newPointGroups(db_), groups);
     }
+    HRESULT get_Surfaces(IAeccSurfaces** surfaces) override
+    {
+        if (!databaseAlive(db_))
+            return E_OBJECT_ERASED;
+        return handOut(newSurfaces(db_), surfaces);
+    }
+    HRESULT get_SurfaceStyles(IAeccSurfaceStyles** styles) override
+    {
+        if (!databaseAlive(db_))
+            return E_OBJECT_ERASED;
+        return handOut(newSurfaceStyles(db_), styles);
+    }
 
 protected:
     AcDbDatabase* db_;

@@ -35,4 +35,11 @@ bool& hostVisible();
 void registerCivilViews();
 void registerPolylineViews();
 
+// Surfaces (surfaces_automation.cpp).
+IAeccSurfaces* newSurfaces(AcDbDatabase* db);
+IAeccSurfaceStyles* newSurfaceStyles(AcDbDatabase* db);
+IAeccTinCreationData* newTinCreationData();
+IAeccTinVolumeCreationData* newTinVolumeCreationData();
+void registerSurfaceViews();
+
 } // namespace vantor::civil::detail

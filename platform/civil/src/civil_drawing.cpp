@@ -170,8 +170,6 @@ Acad::ErrorStatus renameSite(AcDbObjectId siteId, const std::wstring& name)
     return site->setName(name);
 }
 
-namespace {
-
 Acad::ErrorStatus ensureLayer(AcDbDatabase* db, const std::wstring& name)
 {
     AcDbLayerTable* table = nullptr;
@@ -196,8 +194,6 @@ Acad::ErrorStatus ensureLayer(AcDbDatabase* db, const std::wstring& name)
     table->close();
     return es;
 }
-
-} // namespace
 
 Acad::ErrorStatus addAlignment(AcDbDatabase* db, const NewAlignment& spec, AcDbObjectId& alignmentId)
 {

@@ -59,6 +59,7 @@ void startCivilLayer()
     detail::registerPolylineViews();
     detail::registerCivilCommands();
     detail::registerPointCommands();
+    detail::registerSurfaceViews();
     for (const wchar_t* progId : kAcadProgIds)
         vantor::win::RegisterProgID(progId, CLSID_AcadApplication);
     vantor::win::RegisterProgID(kLandApplicationProgId, CLSID_AeccLandApplication);
@@ -66,6 +67,8 @@ void startCivilLayer()
     registerFactory(CLSID_AcadApplication, &detail::newAcadApplication);
     registerFactory(CLSID_AeccLandApplication, &detail::newLandApplication);
     registerFactory(CLSID_AeccRoadwayApplication, &detail::newRoadwayApplication);
+    registerFactory(CLSID_AeccTinCreationData, &detail::newTinCreationData);
+    registerFactory(CLSID_AeccTinVolumeCreationData, &detail::newTinVolumeCreationData);
     IAcadApplication* application = detail::newAcadApplication();
     RegisterActiveObject(application, CLSID_AcadApplication, ACTIVEOBJECT_STRONG,
                          &state().activeApplication);

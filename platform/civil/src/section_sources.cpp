@@ -2,10 +2,8 @@
 
 #include "civil/db_surface.h"
 #include "civil/object_view.h"
+#include "civil/surface_drawing.h"
 #include "civil/tin_surface.h"
-
-#include "acad/dbdatabase.h"
-#include "acad/dbsymtb.h"
 
 namespace vantor::civil {
 
@@ -24,16 +22,7 @@ std::vector<Point3> sampleOf(const TinSurface& surface, Point2 from, Point2 to)
 std::vector<SectionSource> sectionSources(AcDbDatabase* db)
 {
     std::vector<SectionSource> sources;
-    if (!db)
-        return sources;
-    OpenedObject<AcDbBlockTableRecord> space(db->modelSpaceId(), AcDb::kForRead);
-    AcDbBlockTableRecordIterator* it = nullptr;
-    if (!space || space->newIterator(it) != Acad::eOk)
-        return sources;
-    for (; !it->done(); it->step()) {
-        AcDbObjectId id;
-        if (it->getEntityId(id) != Acad::eOk || !id.isValid() || id.isErased())
-            continue;
+    for (AcDbObjectId id : surfacesOf(db)) {
         OpenedObject<AeccDbSurfaceTin> surface(id, AcDb::kForRead);
         if (!surface)
             continue;
@@ -42,7 +31,6 @@ std::vector<SectionSource> sectionSources(AcDbDatabase* db)
                                return s ? sampleOf(s->surface(), from, to) : std::vector<Point3>();
                            }});
     }
-    delete it;
     return sources;
 }
 

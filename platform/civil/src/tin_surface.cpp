@@ -145,6 +145,46 @@ void orderSpatially(Mesh& mesh)
     mesh.triangles = std::move(triangles);
 }
 
+// Cuts the triangles along the boundaries, then keeps those the boundaries
+// show. The outlines enter as constraints through the points where they cross
+// the surface (elevations from the surface), the surface's own edges stay, so
+// every triangle lies on one side of every outline and within the surface.
+Mesh clippedByBoundaries(Mesh mesh, const std::vector<SurfaceBoundary>& boundaries)
+{
+    TinSurface unclipped = TinSurface::fromMesh(mesh);
+    std::vector<Polyline> constraints;
+    for (const SurfaceBoundary& b : boundaries) {
+        const std::size_t n = b.outline.size();
+        if (n < 3)
+            continue;
+        for (std::size_t i = 0; i < n; ++i) {
+            const Point3 &p = b.outline[i], &q = b.outline[(i + 1) % n];
+            const std::vector<SurfaceSample> samples = unclipped.sampleSegment(p.x, p.y, q.x, q.y);
+            for (std::size_t k = 1; k < samples.size(); ++k) {
+                const SurfaceSample &a = samples[k - 1], &c = samples[k];
+                if (unclipped.elevationAt((a.x + c.x) / 2.0, (a.y + c.y) / 2.0))
+                    constraints.push_back({{a.x, a.y, a.z}, {c.x, c.y, c.z}});
+            }
+        }
+    }
+    std::vector<std::pair<std::uint32_t, std::uint32_t>> edges;
+    for (const tin::Triangle& t : mesh.triangles)
+        for (int k = 0; k < 3; ++k)
+            edges.push_back(std::minmax(t[k], t[(k + 1) % 3]));
+    std::sort(edges.begin(), edges.end());
+    edges.erase(std::unique(edges.begin(), edges.end()), edges.end());
+    for (const auto& [a, b] : edges)
+        constraints.push_back({mesh.vertices[a], mesh.vertices[b]});
+    Mesh cut = tin::triangulate(mesh.vertices, constraints);
+    std::vector<bool> keep(cut.triangles.size());
+    for (std::size_t i = 0; i < keep.size(); ++i) {
+        const Point3 c = centroid(cut, cut.triangles[i]);
+        keep[i] = unclipped.triangleAt(c.x, c.y).has_value() && visible(boundaries, c.x, c.y);
+    }
+    keepTriangles(cut, keep);
+    return cut;
+}
+
 } // namespace
 
 TinSurface::TinSurface() = default;
@@ -236,11 +276,19 @@ const TinSurface::Built& TinSurface::built() const
         } else {
             // Breaklines cut the given faces: triangulate with the faces' edges
             // and the breaklines as constraints, inside the given faces only.
+            // Points no face uses are not part of the surface.
+            std::vector<bool> used(given.vertices.size(), false);
             std::vector<Polyline> constraints = breaklines_;
             for (const tin::Triangle& t : given.triangles)
-                for (int k = 0; k < 3; ++k)
+                for (int k = 0; k < 3; ++k) {
+                    used[t[k]] = true;
                     constraints.push_back({given.vertices[t[k]], given.vertices[t[(k + 1) % 3]]});
-            mesh = tin::triangulate(given.vertices, constraints);
+                }
+            std::vector<Point3> facePoints;
+            for (std::size_t i = 0; i < used.size(); ++i)
+                if (used[i])
+                    facePoints.push_back(given.vertices[i]);
+            mesh = tin::triangulate(facePoints, constraints);
             const TriangleLocator domain(given);
             std::vector<bool> keep(mesh.triangles.size());
             for (std::size_t i = 0; i < keep.size(); ++i) {
@@ -251,14 +299,8 @@ const TinSurface::Built& TinSurface::built() const
         }
     }
 
-    if (!boundaries_.empty()) {
-        std::vector<bool> keep(mesh.triangles.size());
-        for (std::size_t i = 0; i < keep.size(); ++i) {
-            const Point3 c = centroid(mesh, mesh.triangles[i]);
-            keep[i] = visible(boundaries_, c.x, c.y);
-        }
-        keepTriangles(mesh, keep);
-    }
+    if (!boundaries_.empty())
+        mesh = clippedByBoundaries(std::move(mesh), boundaries_);
     orderSpatially(mesh);
     built->locator = TriangleLocator(mesh);
     built_ = std::move(built);

@@ -9,6 +9,7 @@
 #include "civil/aecc_points.h"
 #include "civil/aecc_roadway.h"
 #include "civil/aecc_sample_lines.h"
+#include "civil/aecc_surfaces.h"
 
 struct IAeccDocument;
 struct IAeccDatabase;
@@ -50,6 +51,9 @@ struct IAeccDocument : IDispatch {
   // The drawing's COGO points and point groups (civil/aecc_points.h).
   virtual HRESULT get_Points(IAeccPoints** points) = 0;
   virtual HRESULT get_PointGroups(IAeccPointGroups** groups) = 0;
+  // The drawing's TIN and TIN volume surfaces, and its surface styles.
+  virtual HRESULT get_Surfaces(IAeccSurfaces** surfaces) = 0;
+  virtual HRESULT get_SurfaceStyles(IAeccSurfaceStyles** styles) = 0;
  protected:
   ~IAeccDocument() = default;
 };
@@ -67,6 +71,8 @@ struct IAeccDatabase : IDispatch {
   // The drawing's COGO points and point groups, as the document gives them.
   virtual HRESULT get_Points(IAeccPoints** points) = 0;
   virtual HRESULT get_PointGroups(IAeccPointGroups** groups) = 0;
+  virtual HRESULT get_Surfaces(IAeccSurfaces** surfaces) = 0;
+  virtual HRESULT get_SurfaceStyles(IAeccSurfaceStyles** styles) = 0;
  protected:
   ~IAeccDatabase() = default;
 };

@@ -19,8 +19,8 @@ struct SectionSource {
     SegmentSampler sampler;
 };
 
-// The TIN and TIN volume surfaces of the drawing, in model-space order (the
-// order of the surface collection). Each sampler reads its surface entity
+// The TIN and TIN volume surfaces of the drawing, in the order of its surface
+// collection. Each sampler reads its surface entity
 // when called, so a section follows the surface as it is then; a surface
 // erased meanwhile samples as nothing.
 std::vector<SectionSource> sectionSources(AcDbDatabase* db);
