@@ -123,23 +123,6 @@ std::vector<AcDbObjectId> AeccDbPointList::livePoints() const
     return ids;
 }
 
-size_t AeccDbPointList::liveCount() const
-{
-    size_t n = 0;
-    for (const Entry& e : m_entries)
-        if (e.point.isValid() && !e.point.isErased())
-            ++n;
-    return n;
-}
-
-AcDbObjectId AeccDbPointList::livePoint(size_t position) const
-{
-    for (const Entry& e : m_entries)
-        if (e.point.isValid() && !e.point.isErased() && position-- == 0)
-            return e.point;
-    return {};
-}
-
 AcDbObjectId AeccDbPointList::find(long number) const
 {
     const auto [from, to] = m_byNumber.equal_range(number);

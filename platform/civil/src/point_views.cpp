@@ -106,13 +106,10 @@ public:
         *point = nullptr;
         if (!databaseAlive(db_))
             return E_OBJECT_ERASED;
-        // The position is checked by looking it up: counting first would read
-        // the whole list on every call of a loop over the points.
         size_t at = 0;
-        if (!itemIndex(index, static_cast<size_t>(kLastPointNumber), at))
+        if (!itemIndex(index, pointCount(db_), at))
             return E_INVALIDARG;
-        const AcDbObjectId id = pointAt(db_, at);
-        return id.isNull() ? E_INVALIDARG : handOut(newPoint(id), point);
+        return handOut(newPoint(pointAt(db_, at)), point);
     }
     HRESULT Add(VARIANT location, IAeccPoint** point) override
     {

@@ -9,6 +9,7 @@
 #include "acad/dbdict.h"
 #include "acad/dbsymtb.h"
 
+#include <map>
 #include <set>
 #include <string>
 
@@ -54,16 +55,74 @@ std::vector<AcDbObjectId> pointsOf(AcDbDatabase* db)
     return list ? list->livePoints() : std::vector<AcDbObjectId>();
 }
 
+namespace {
+
+// The live points of each drawing, kept between calls so that a loop over
+// the collection by position reads the list once. A point erased or
+// unerased (undo included) is heard through the database; an appended or
+// restored list shows in its entry count; another list (a drawing read
+// anew) in its id.
+class LivePoints final : public AcDbDatabaseReactor {
+public:
+    struct Cache {
+        AcDbObjectId list;
+        size_t entries = 0;
+        bool stale = true;
+        std::vector<AcDbObjectId> live;
+    };
+
+    const std::vector<AcDbObjectId>& of(AcDbDatabase* db)
+    {
+        auto [it, added] = caches_.try_emplace(db);
+        if (added)
+            db->addReactor(this);
+        Cache& cache = it->second;
+        OpenedObject<AeccDbPointList> list(pointList(db, false), AcDb::kForRead);
+        if (!list) {
+            cache = Cache();
+            return cache.live;
+        }
+        if (cache.stale || cache.list != list->objectId() || cache.entries != list->entries().size()) {
+            cache.list = list->objectId();
+            cache.entries = list->entries().size();
+            cache.live = list->livePoints();
+            cache.stale = false;
+        }
+        return cache.live;
+    }
+
+    void objectErased(const AcDbDatabase* db, const AcDbObject* object, Adesk::Boolean) override
+    {
+        if (AeccDbCogoPoint::cast(object))
+            if (auto it = caches_.find(db); it != caches_.end())
+                it->second.stale = true;
+    }
+    void goodbye(const AcDbDatabase* db) override { caches_.erase(db); }
+
+private:
+    std::map<const AcDbDatabase*, Cache> caches_;
+};
+
+// Never destroyed: databases may say goodbye during the program's exit.
+LivePoints& livePoints()
+{
+    static auto* points = new LivePoints;
+    return *points;
+}
+
+} // namespace
+
 size_t pointCount(AcDbDatabase* db)
 {
-    OpenedObject<AeccDbPointList> list(pointList(db, false), AcDb::kForRead);
-    return list ? list->liveCount() : 0;
+    return db ? livePoints().of(db).size() : 0;
 }
 
 AcDbObjectId pointAt(AcDbDatabase* db, size_t position)
 {
-    OpenedObject<AeccDbPointList> list(pointList(db, false), AcDb::kForRead);
-    return list ? list->livePoint(position) : AcDbObjectId();
+    if (!db)
+        return {};
+    const auto& live = livePoints().of(db);
+    return position < live.size() ? live[position] : AcDbObjectId();
 }
 
 AcDbObjectId findPoint(AcDbDatabase* db, long number)

@@ -7,6 +7,7 @@
 #include "civil/variant_arrays.h"
 
 #include "acad/dbdict.h"
+#include "acad/dbopen.h"
 #include "acad/dbsymtb.h"
 
 #include <gtest/gtest.h>
@@ -430,6 +431,36 @@ TEST_F(PointsTest, ChangesNotifyOnceAndRefusalsNotAtAll)
         EXPECT_EQ(heard(onPoint), step.pointHeard) << step.what;
         EXPECT_EQ(heard(onGroup), step.groupHeard) << step.what;
     }
+}
+
+// The collection follows erasures and their undoing (an unerase), also
+// between two reads of it.
+TEST_F(PointsTest, ErasedAndRestoredPointsLeaveAndRejoinTheCollection)
+{
+    for (int i = 0; i < 4; ++i)
+        add(i, 0, 0); // 1 .. 4
+    auto numbers = [&] {
+        long n = 0;
+        points_->get_Count(&n);
+        std::vector<long> out;
+        for (long i = 0; i < n; ++i) {
+            CComPtr<IAeccPoint> p;
+            EXPECT_EQ(points_->Item(indexVariant(i), &p), S_OK);
+            out.push_back(numberOf(p));
+        }
+        return out;
+    };
+    EXPECT_EQ(numbers(), (std::vector<long>{1, 2, 3, 4}));
+    const AcDbObjectId second = findPoint(db(), 2);
+    ASSERT_EQ(points_->Remove(2), S_OK);
+    EXPECT_EQ(numbers(), (std::vector<long>{1, 3, 4}));
+    AcDbObject* erased = nullptr;
+    ASSERT_EQ(acdbOpenAcDbObject(erased, second, AcDb::kForWrite, true), Acad::eOk);
+    ASSERT_EQ(erased->erase(false), Acad::eOk);
+    erased->close();
+    EXPECT_EQ(numbers(), (std::vector<long>{1, 2, 3, 4}));
+    CComPtr<IAeccPoint> beyond;
+    EXPECT_EQ(points_->Item(indexVariant(4), &beyond), E_INVALIDARG);
 }
 
 } // namespace

@@ -68,9 +68,6 @@ class AeccDbPointList : public AcDbObject {
   // by the readers below.
   const std::vector<Entry>& entries() const { return m_entries; }
   std::vector<AcDbObjectId> livePoints() const;
-  size_t liveCount() const;
-  // The live point at a position (0-based) among the live points, or null.
-  AcDbObjectId livePoint(size_t position) const;
   // The live point of a number, or null.
   AcDbObjectId find(long number) const;
   bool numberInUse(long number) const { return !find(number).isNull(); }
