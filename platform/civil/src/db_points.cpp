@@ -201,8 +201,13 @@ Acad::ErrorStatus AeccDbPointList::dxfOutFields(AcDbDxfFiler* f) const
     AcDbObject::dxfOutFields(f);
     f->writeString(100, L"AeccDbPointList");
     f->writeInt32(90, static_cast<Adesk::Int32>(m_counter));
-    f->writeInt32(91, static_cast<Adesk::Int32>(m_entries.size()));
-    for (const Entry& e : m_entries) {
+    // Erased points are not in the file: neither are their entries.
+    std::vector<Entry> live;
+    for (const Entry& e : m_entries)
+        if (e.point.isValid() && !e.point.isErased())
+            live.push_back(e);
+    f->writeInt32(91, static_cast<Adesk::Int32>(live.size()));
+    for (const Entry& e : live) {
         f->writeObjectId(330, e.point);
         f->writeInt32(92, static_cast<Adesk::Int32>(e.number));
     }

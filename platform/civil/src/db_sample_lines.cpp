@@ -79,8 +79,13 @@ Acad::ErrorStatus AeccDbSampleLineGroup::dxfOutFields(AcDbDxfFiler* f) const
     f->writeString(1, m_name.c_str());
     f->writeString(3, m_description.c_str());
     f->writeObjectId(340, m_alignment);
-    f->writeInt32(90, static_cast<Adesk::Int32>(m_lines.size()));
+    // Erased sample lines are not in the file: neither are their references.
+    std::vector<AcDbObjectId> live;
     for (AcDbObjectId id : m_lines)
+        if (id.isValid() && !id.isErased())
+            live.push_back(id);
+    f->writeInt32(90, static_cast<Adesk::Int32>(live.size()));
+    for (AcDbObjectId id : live)
         f->writeObjectId(330, id);
     return f->filerStatus();
 }

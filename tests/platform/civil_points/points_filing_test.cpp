@@ -10,6 +10,7 @@
 #include "civil/sample_lines_drawing.h"
 
 #include "acad/arx.h"
+#include "acad/dbdict.h"
 
 #include <gtest/gtest.h>
 
@@ -86,10 +87,13 @@ Ids buildDrawing(AcDbDatabase& db)
               Acad::eOk);
     ids.lineGroup = addSampleLinesAtStations(ids.alignment, L"Querprofile", {120, 180.5, 240}, 15, 25);
     EXPECT_FALSE(ids.lineGroup.isNull());
-    AcDbObjectId drawn;
+    AcDbObjectId drawn, gone;
     EXPECT_EQ(addSampleLineThrough(ids.lineGroup, L"Handlinie",
                                    {{2500050, 5600060, 0}, {2500060, 5600010, 0}, {2500062, 5599990, 0}}, drawn),
               Acad::eOk);
+    EXPECT_EQ(addSampleLineAtStation(ids.lineGroup, L"weg", 150, 5, 5, gone), Acad::eOk);
+    OpenedObject<AeccDbSampleLine> line(gone, AcDb::kForWrite);
+    line->erase();
     return ids;
 }
 
@@ -156,6 +160,17 @@ TEST_F(PointsFiling, DrawingRoundTripsThroughDxf)
     ASSERT_EQ(pointsOf(&loaded).size(), 3u);
     EXPECT_EQ(findPoint(&loaded, 40).handle(), ids.points[2].handle());
     EXPECT_TRUE(findPoint(&loaded, 4).isNull()); // erased
+    {
+        // Erased objects leave no references behind in the file.
+        AcDbDictionary* nod = nullptr;
+        ASSERT_EQ(loaded.getNamedObjectsDictionary(nod, AcDb::kForRead), Acad::eOk);
+        AcDbObjectId listId;
+        nod->getAt(kPointListKey, listId);
+        nod->close();
+        OpenedObject<AeccDbPointList> list(listId, AcDb::kForRead);
+        ASSERT_TRUE(list);
+        EXPECT_EQ(list->entries().size(), 3u);
+    }
     AcDbObjectId next;
     ASSERT_EQ(addPoint(&loaded, AcGePoint3d(0, 0, 0), next), Acad::eOk);
     OpenedObject<AeccDbCogoPoint> nextPoint(next, AcDb::kForRead);
@@ -176,6 +191,10 @@ TEST_F(PointsFiling, DrawingRoundTripsThroughDxf)
     const auto linesBefore = sampleLinesOf(ids.lineGroup);
     const auto linesAfter = sampleLinesOf(lineGroups.front());
     ASSERT_EQ(linesAfter.size(), 4u);
+    {
+        OpenedObject<AeccDbSampleLineGroup> group(lineGroups.front(), AcDb::kForRead);
+        EXPECT_EQ(group->sampleLineIds().size(), 4u);
+    }
     for (size_t i = 0; i < linesAfter.size(); ++i) {
         OpenedObject<AeccDbSampleLine> before(linesBefore[i], AcDb::kForRead);
         OpenedObject<AeccDbSampleLine> after(linesAfter[i], AcDb::kForRead);
