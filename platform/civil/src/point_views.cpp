@@ -10,6 +10,7 @@
 #include "civil/variant_arrays.h"
 
 #include <algorithm>
+#include <cmath>
 
 namespace vantor::civil::detail {
 
@@ -82,6 +83,8 @@ private:
     }
     HRESULT setCoordinate(int axis, double value)
     {
+        if (!std::isfinite(value))
+            return E_INVALIDARG;
         return write<AeccDbCogoPoint>([&](AeccDbCogoPoint& p) {
             AcGePoint3d at = p.location();
             at[axis] = value;
@@ -119,7 +122,8 @@ public:
         if (!databaseAlive(db_))
             return E_OBJECT_ERASED;
         std::vector<double> xyz;
-        if (!doublesOf(location, xyz) || xyz.size() < 2 || xyz.size() > 3)
+        if (!doublesOf(location, xyz) || xyz.size() < 2 || xyz.size() > 3 ||
+            !std::all_of(xyz.begin(), xyz.end(), [](double v) { return std::isfinite(v); }))
             return E_INVALIDARG;
         AcDbObjectId id;
         const HRESULT hr = hresultOf(addPoint(db_, AcGePoint3d(xyz[0], xyz[1], xyz.size() == 3 ? xyz[2] : 0.0), id));

@@ -172,7 +172,7 @@ std::vector<AcDbObjectId> sampleLinesOf(AcDbObjectId groupId)
 Acad::ErrorStatus addSampleLineAtStation(AcDbObjectId groupId, const std::wstring& name, double station,
                                          double leftWidth, double rightWidth, AcDbObjectId& lineId)
 {
-    if (name.empty())
+    if (name.empty() || !std::isfinite(station))
         return Acad::eInvalidInput;
     if (lineNameInUse(groupId, name, AcDbObjectId()))
         return Acad::eDuplicateRecordName;
@@ -202,7 +202,10 @@ Acad::ErrorStatus addSampleLineAtStation(AcDbObjectId groupId, const std::wstrin
 Acad::ErrorStatus addSampleLineThrough(AcDbObjectId groupId, const std::wstring& name,
                                        const std::vector<AcGePoint3d>& vertices, AcDbObjectId& lineId)
 {
-    if (name.empty() || vertices.size() < 2)
+    if (name.empty() || vertices.size() < 2 ||
+        !std::all_of(vertices.begin(), vertices.end(), [](const AcGePoint3d& v) {
+            return std::isfinite(v.x) && std::isfinite(v.y) && std::isfinite(v.z);
+        }))
         return Acad::eInvalidInput;
     if (lineNameInUse(groupId, name, AcDbObjectId()))
         return Acad::eDuplicateRecordName;

@@ -12,6 +12,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <functional>
 #include <vector>
 
@@ -208,10 +209,13 @@ TEST_F(PointsTest, BadLocationsAndIndicesAreRefused)
     EXPECT_EQ(points_->Add(scalar, &p), E_INVALIDARG);
     EXPECT_EQ(points_->Add(Location({1}), &p), E_INVALIDARG);
     EXPECT_EQ(points_->Add(Location({1, 2, 3, 4}), &p), E_INVALIDARG);
+    EXPECT_EQ(points_->Add(Location({1, std::nan(""), 3}), &p), E_INVALIDARG);
+    EXPECT_EQ(points_->Add(Location({1, 2, HUGE_VAL}), &p), E_INVALIDARG);
     ASSERT_EQ(points_->Add(Location({1, 2}), &p), S_OK); // elevation 0
     double z = -1;
     p->get_Elevation(&z);
     EXPECT_EQ(z, 0.0);
+    EXPECT_EQ(p->put_Northing(std::nan("")), E_INVALIDARG);
     long count = 0;
     points_->get_Count(&count);
     EXPECT_EQ(count, 2);

@@ -149,7 +149,8 @@ TEST_F(SampleLinesTest, RefusalsAddNothing)
     const Case cases[] = {
         {"name in use", L"A", 160, 5, 5},       {"empty name", L"", 160, 5, 5},
         {"before the start", L"X", 99, 5, 5},   {"beyond the end", L"X", 400.5, 5, 5},
-        {"negative width", L"X", 160, -1, 5},
+        {"negative width", L"X", 160, -1, 5},   {"no station", L"X", std::nan(""), 5, 5},
+        {"no width", L"X", 160, 5, std::nan("")},
     };
     for (const Case& c : cases) {
         CComPtr<IAeccSampleLine> refused;
@@ -163,7 +164,8 @@ TEST_F(SampleLinesTest, RefusalsAddNothing)
     for (const std::vector<double>& bad : std::vector<std::vector<double>>{
              {1050, 510, 0, 1050},
              {1050, 510, 0},
-             {900, 510, 0, 900, 490, 0}}) {
+             {900, 510, 0, 900, 490, 0},
+             {1050, 510, 0, 1050, std::nan(""), 0}}) {
         doubleArrayOut(bad, &points);
         CComPtr<IAeccSampleLine> refused;
         EXPECT_EQ(lines_->AddByPoints(CComBSTR(L"P"), points, &refused), E_INVALIDARG);
