@@ -11,6 +11,7 @@ namespace vantor::civil::detail {
 
 IAcadApplication* newAcadApplication();
 IAeccApplication* newLandApplication();
+IAeccApplication* newRoadwayApplication();
 IAeccDocument* newDocument(AcDbDatabase* db);
 IAeccDatabase* newDatabase(AcDbDatabase* db);
 IAeccSites* newSites(AcDbDatabase* db);
@@ -18,6 +19,9 @@ IAeccSite* newSite(AcDbObjectId site);
 // site null: the drawing's siteless alignments.
 IAeccAlignments* newAlignments(AcDbDatabase* db, AcDbObjectId site);
 IAeccAlignment* newAlignment(AcDbObjectId alignment);
+IAeccAlignmentEntities* newAlignmentEntities(AcDbObjectId alignment);
+IAeccDesignSpeeds* newDesignSpeeds(AcDbObjectId alignment);
+IAcadLWPolyline* newLWPolyline(AcDbObjectId polyline);
 
 // Views on a whole drawing check that it is still open: a database that said
 // goodbye answers E_OBJECT_ERASED.
@@ -29,6 +33,7 @@ bool& hostVisible();
 
 // Registers the views of the civil classes for ObjectIdToObject.
 void registerCivilViews();
+void registerPolylineViews();
 
 // Surfaces (surfaces_automation.cpp).
 IAeccSurfaces* newSurfaces(AcDbDatabase* db);

@@ -1,9 +1,14 @@
 #include "automation_objects.h"
 
+#include "civil/alignment_polyline.h"
 #include "civil/civil_drawing.h"
 #include "civil/db_alignment.h"
 #include "civil/db_site.h"
 #include "civil/object_view.h"
+
+#include "acad/dbdatabase.h"
+#include "acad/dbpolyline.h"
+#include "acad/dbsymtb.h"
 
 #include <string>
 #include <vector>
@@ -48,10 +53,29 @@ std::wstring alignmentName(AcDbObjectId id)
     return alignment ? alignment->name() : std::wstring();
 }
 
-// A style or label set given as a name (or nothing).
-std::wstring nameOfVariant(const VARIANT& value)
+// A style or label set given as a name, as an object of a style collection,
+// or not at all.
+std::wstring nameOfVariant(const VARIANT& given)
 {
-    return value.vt == VT_BSTR ? textOf(value.bstrVal) : std::wstring();
+    VARIANT value;
+    VariantInit(&value);
+    if (FAILED(VariantCopyInd(&value, &given)))
+        return {};
+    std::wstring name;
+    if (value.vt == VT_BSTR) {
+        name = textOf(value.bstrVal);
+    } else if ((value.vt == VT_DISPATCH || value.vt == VT_UNKNOWN) && value.punkVal) {
+        IAeccStyleBase* style = nullptr;
+        if (SUCCEEDED(value.punkVal->QueryInterface(__uuidof(IAeccStyleBase), reinterpret_cast<void**>(&style)))) {
+            BSTR text = nullptr;
+            if (SUCCEEDED(style->get_Name(&text)))
+                name = textOf(text);
+            SysFreeString(text);
+            style->Release();
+        }
+    }
+    VariantClear(&value);
+    return name;
 }
 
 HRESULT hresultOf(Acad::ErrorStatus es)
@@ -271,21 +295,47 @@ public:
         if (!entities)
             return E_POINTER;
         *entities = nullptr;
-        return E_NOTIMPL;
+        const HRESULT hr = read<AeccDbAlignment>([](const AeccDbAlignment&) { return S_OK; });
+        return FAILED(hr) ? hr : handOut(newAlignmentEntities(objectId()), entities);
     }
     HRESULT get_DesignSpeeds(IAeccDesignSpeeds** speeds) override
     {
         if (!speeds)
             return E_POINTER;
         *speeds = nullptr;
-        return E_NOTIMPL;
+        const HRESULT hr = read<AeccDbAlignment>([](const AeccDbAlignment&) { return S_OK; });
+        return FAILED(hr) ? hr : handOut(newDesignSpeeds(objectId()), speeds);
     }
     HRESULT GetPolyline(IAcadLWPolyline** polyline) override
     {
         if (!polyline)
             return E_POINTER;
         *polyline = nullptr;
-        return E_NOTIMPL;
+        std::vector<BulgeVertex> vertices;
+        AcDbDatabase* db = nullptr;
+        std::wstring layer;
+        HRESULT hr = read<AeccDbAlignment>([&](const AeccDbAlignment& a) {
+            vertices = polylineForm(a.geometry());
+            db = a.database();
+            ACHAR* name = a.layer();
+            layer = name;
+            acutDelString(name);
+            return vertices.size() >= 2 ? S_OK : E_FAIL; // nothing to follow
+        });
+        if (FAILED(hr))
+            return hr;
+        auto* pline = new AcDbPolyline();
+        for (const BulgeVertex& v : vertices)
+            pline->addVertexAt(pline->numVerts(), AcGePoint2d(v.x, v.y), v.bulge);
+        OpenedObject<AcDbBlockTableRecord> space(db->modelSpaceId(), AcDb::kForWrite);
+        AcDbObjectId id;
+        if (!space || space->appendAcDbEntity(id, pline) != Acad::eOk) {
+            delete pline;
+            return E_FAIL;
+        }
+        pline->setLayer(layer.c_str());
+        pline->close();
+        return handOut(newLWPolyline(id), polyline);
     }
     HRESULT Update() override
     {
