@@ -55,6 +55,7 @@ void startCivilLayer()
     detail::registerPolylineViews();
     detail::registerCivilCommands();
     detail::registerSurfaceViews();
+    detail::registerSurfaceCommands();
     for (const wchar_t* progId : kAcadProgIds)
         vantor::win::RegisterProgID(progId, CLSID_AcadApplication);
     vantor::win::RegisterProgID(kLandApplicationProgId, CLSID_AeccLandApplication);
