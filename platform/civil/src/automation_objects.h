@@ -41,5 +41,7 @@ IAeccSurfaceStyles* newSurfaceStyles(AcDbDatabase* db);
 IAeccTinCreationData* newTinCreationData();
 IAeccTinVolumeCreationData* newTinVolumeCreationData();
 void registerSurfaceViews();
+// The host command CIVSURFACE (surface_commands.cpp).
+void registerSurfaceCommands();
 
 } // namespace vantor::civil::detail

@@ -60,6 +60,7 @@ void startCivilLayer()
     detail::registerCivilCommands();
     detail::registerPointCommands();
     detail::registerSurfaceViews();
+    detail::registerSurfaceCommands();
     for (const wchar_t* progId : kAcadProgIds)
         vantor::win::RegisterProgID(progId, CLSID_AcadApplication);
     vantor::win::RegisterProgID(kLandApplicationProgId, CLSID_AeccLandApplication);

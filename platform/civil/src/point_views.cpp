@@ -161,7 +161,7 @@ public:
         if (!text)
             return E_POINTER;
         OpenedObject<AeccDbPointGroup> group(group_, AcDb::kForRead);
-        return group ? textOut(group->includeNumbers(), text) : hresultOfOpen(group.status(), group_);
+        return group ? textOut(group->includeNumbers(), text) : hresultOfOpen(group.status());
     }
     HRESULT put_IncludeNumbers(BSTR text) override
     {
@@ -170,7 +170,7 @@ public:
         if (!PointNumberQuery::parse(numbers))
             return E_INVALIDARG;
         OpenedObject<AeccDbPointGroup> group(group_, AcDb::kForWrite);
-        return group ? hresultOf(group->setIncludeNumbers(numbers)) : hresultOfOpen(group.status(), group_);
+        return group ? hresultOf(group->setIncludeNumbers(numbers)) : hresultOfOpen(group.status());
     }
 
 private:

@@ -40,7 +40,7 @@ public:
     {
         OpenedObject<AeccDbSampleLine> line(line_, AcDb::kForRead);
         if (!line)
-            return hresultOfOpen(line.status(), line_);
+            return hresultOfOpen(line.status());
         return textOut(line->name() + L" - " + source_.name, name);
     }
     HRESULT get_SurfaceName(BSTR* name) override { return textOut(source_.name, name); }
@@ -48,7 +48,7 @@ public:
     {
         OpenedObject<AeccDbSampleLine> line(line_, AcDb::kForRead);
         if (!line)
-            return hresultOfOpen(line.status(), line_);
+            return hresultOfOpen(line.status());
         return valueOut(line->station(), station);
     }
     HRESULT GetPoints(VARIANT* points) override
@@ -199,7 +199,7 @@ public:
     {
         OpenedObject<AeccDbSampleLine> line(line_, AcDb::kForRead);
         if (!line)
-            return hresultOfOpen(line.status(), line_);
+            return hresultOfOpen(line.status());
         return valueOut(static_cast<long>(line->vertices().size()), count);
     }
     HRESULT Item(VARIANT index, IAeccSampleLineVertex** vertex) override
@@ -209,7 +209,7 @@ public:
         *vertex = nullptr;
         OpenedObject<AeccDbSampleLine> line(line_, AcDb::kForRead);
         if (!line)
-            return hresultOfOpen(line.status(), line_);
+            return hresultOfOpen(line.status());
         size_t at = 0;
         if (!itemIndex(index, line->vertices().size(), at))
             return E_INVALIDARG;

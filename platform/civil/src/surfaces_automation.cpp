@@ -216,7 +216,7 @@ public:
     {
         OpenedObject<AeccDbSurfaceTin> s(surface_, AcDb::kForRead);
         if (!s)
-            return hresultOfOpen(s.status(), surface_);
+            return hresultOfOpen(s.status());
         return valueOut(static_cast<long>(s->pointFiles().size()), count);
     }
     HRESULT Add(BSTR path, BSTR format, VARIANT_BOOL, VARIANT_BOOL, VARIANT_BOOL) override
@@ -230,7 +230,7 @@ public:
         }
         OpenedObject<AeccDbSurfaceTin> s(surface_, AcDb::kForWrite);
         if (!s)
-            return hresultOfOpen(s.status(), surface_);
+            return hresultOfOpen(s.status());
         return hresultOf(s->addPoints(file, points));
     }
 
@@ -256,7 +256,7 @@ public:
     {
         OpenedObject<AeccDbSurfaceTin> s(surface_, AcDb::kForRead);
         if (!s)
-            return hresultOfOpen(s.status(), surface_);
+            return hresultOfOpen(s.status());
         return valueOut(static_cast<long>(s->breaklineDefinitions().size()), count);
     }
     HRESULT Item(long index, IAeccSurfaceBreakline** breakline) override
@@ -266,7 +266,7 @@ public:
         *breakline = nullptr;
         OpenedObject<AeccDbSurfaceTin> s(surface_, AcDb::kForRead);
         if (!s)
-            return hresultOfOpen(s.status(), surface_);
+            return hresultOfOpen(s.status());
         if (index < 0 || static_cast<std::size_t>(index) >= s->breaklineDefinitions().size())
             return E_INVALIDARG;
         return handOut(new Breakline(s->breaklineDefinitions()[static_cast<std::size_t>(index)]), breakline);
@@ -291,7 +291,7 @@ public:
         }
         OpenedObject<AeccDbSurfaceTin> s(surface_, AcDb::kForWrite);
         if (!s)
-            return hresultOfOpen(s.status(), surface_);
+            return hresultOfOpen(s.status());
         const HRESULT hr = hresultOf(s->addBreaklines(definition, std::move(lines)));
         if (FAILED(hr) || !breakline)
             return hr;
@@ -309,7 +309,7 @@ public:
     {
         OpenedObject<AeccDbSurfaceTin> s(surface_, AcDb::kForRead);
         if (!s)
-            return hresultOfOpen(s.status(), surface_);
+            return hresultOfOpen(s.status());
         return valueOut(static_cast<long>(s->surface().boundaries().size()), count);
     }
     HRESULT Add(IDispatch* entity, BSTR name, long type, VARIANT_BOOL, double) override
@@ -321,7 +321,7 @@ public:
             return E_INVALIDARG;
         OpenedObject<AeccDbSurfaceTin> s(surface_, AcDb::kForWrite);
         if (!s)
-            return hresultOfOpen(s.status(), surface_);
+            return hresultOfOpen(s.status());
         return hresultOf(s->addBoundary({textOf(name), static_cast<SurfaceBoundaryKind>(type), *outline}));
     }
 
@@ -606,7 +606,7 @@ public:
             return hr;
         OpenedObject<AeccDbSurfaceTin> s(id, AcDb::kForWrite);
         if (!s)
-            return hresultOfOpen(s.status(), id);
+            return hresultOfOpen(s.status());
         return hresultOf(s->erase());
     }
 

@@ -95,8 +95,19 @@ double crossingElevation(double x, double y, std::span<const Polyline> constrain
 }
 
 // Vertices in index order (gaps closed), then unnumbered ones; triangles.
-Mesh extract(Cdt& cdt, const std::vector<Point3>& byIndex, std::span<const Polyline> constraints)
+// constrained: constraints were inserted (they may have made vertices of
+// their own where they cross).
+Mesh extract(Cdt& cdt, const std::vector<Point3>& byIndex, std::span<const Polyline> constraints, bool constrained)
 {
+    if (!constrained && cdt.number_of_vertices() == byIndex.size()) {
+        // Every point is a vertex of its own: indices stay as they are.
+        Mesh mesh{byIndex, {}};
+        mesh.triangles.reserve(cdt.number_of_faces());
+        for (auto f = cdt.finite_faces_begin(); f != cdt.finite_faces_end(); ++f)
+            mesh.triangles.push_back(
+                {f->vertex(0)->info().index, f->vertex(1)->info().index, f->vertex(2)->info().index});
+        return mesh;
+    }
     std::vector<std::uint32_t> remap(byIndex.size(), noIndex);
     std::vector<VertexHandle> unnumbered;
     for (auto v = cdt.finite_vertices_begin(); v != cdt.finite_vertices_end(); ++v) {
@@ -148,7 +159,7 @@ Mesh triangulate(std::span<const Point3> points, std::span<const Polyline> const
             previous = v;
         }
     }
-    return extract(cdt, byIndex, constraints);
+    return extract(cdt, byIndex, constraints, !constraints.empty());
 }
 
 namespace {
@@ -196,7 +207,7 @@ Mesh overlay(const Mesh& first, const Mesh& second)
     constrain(first, 0);
     constrain(second, static_cast<std::uint32_t>(first.vertices.size()));
     // Crossing vertices take elevation 0 like the rest.
-    return extract(cdt, all, {});
+    return extract(cdt, all, {}, true);
 }
 
 } // namespace vantor::civil::tin
