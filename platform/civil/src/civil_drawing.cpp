@@ -3,6 +3,7 @@
 #include "civil/db_alignment.h"
 #include "civil/db_site.h"
 #include "civil/db_surface.h"
+#include "civil/db_surface_style.h"
 #include "civil/object_view.h"
 
 #include "acad/dbdatabase.h"
@@ -20,6 +21,7 @@ void registerCivilClasses()
     AeccDbAlignment::rxInit();
     AeccDbSurfaceTin::rxInit();
     AeccDbSurfaceTinVolume::rxInit();
+    AeccDbSurfaceStyle::rxInit();
 }
 
 namespace {
