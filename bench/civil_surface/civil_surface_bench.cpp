@@ -88,10 +88,13 @@ void BM_VolumeSurface(benchmark::State& state)
     TinSurface comparison = surfaceFromPoints(upper);
     base.mesh();
     comparison.mesh();
+    std::size_t refined = 0;
     for (auto _ : state) {
         const TinVolumeSurface volume(base, comparison);
         benchmark::DoNotOptimize(volume.volumes().net);
+        refined = volume.difference().definitionFaces().size();
     }
+    state.counters["refined_triangles"] = static_cast<double>(refined);
     state.SetItemsProcessed(state.iterations() * count * 2);
     reportPeakMemory(state, count * 2);
 }

@@ -38,6 +38,7 @@ void registerPolylineViews();
 // Surfaces (surfaces_automation.cpp).
 IAeccSurfaces* newSurfaces(AcDbDatabase* db);
 IAeccSurfaceStyles* newSurfaceStyles(AcDbDatabase* db);
+IAeccSurfaceStyle* newSurfaceStyle(AcDbObjectId style);
 IAeccTinCreationData* newTinCreationData();
 IAeccTinVolumeCreationData* newTinVolumeCreationData();
 void registerSurfaceViews();

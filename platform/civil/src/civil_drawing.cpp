@@ -6,6 +6,7 @@
 #include "civil/db_sample_lines.h"
 #include "civil/db_site.h"
 #include "civil/db_surface.h"
+#include "civil/db_surface_style.h"
 #include "civil/object_view.h"
 
 #include "acad/dbdatabase.h"
@@ -28,6 +29,7 @@ void registerCivilClasses()
     AeccDbSampleLine::rxInit();
     AeccDbSurfaceTin::rxInit();
     AeccDbSurfaceTinVolume::rxInit();
+    AeccDbSurfaceStyle::rxInit();
 }
 
 namespace {

@@ -2,16 +2,19 @@
 
 #include "civil/civil_drawing.h"
 #include "civil/db_surface.h"
+#include "civil/db_surface_style.h"
 #include "civil/object_view.h"
 
 #include "acad/db2dpolyline.h"
 #include "acad/db3dpolyline.h"
 #include "acad/dbdatabase.h"
+#include "acad/dbdict.h"
 #include "acad/dbline.h"
 #include "acad/dbpolyline.h"
 #include "acad/dbsymtb.h"
 #include "acad/dbvertex.h"
 
+#include <algorithm>
 #include <memory>
 
 namespace vantor::civil {
@@ -55,9 +58,80 @@ std::wstring freeSurfaceName(AcDbDatabase* db, const std::wstring& name)
     return candidate;
 }
 
-std::vector<std::wstring> surfaceStyleNames(AcDbDatabase*)
+namespace {
+
+AcDbObjectId stylesDictionary(AcDbDatabase* db, bool create)
 {
-    return {L"Standard"};
+    AcDbDictionary* nod = nullptr;
+    if (db->getNamedObjectsDictionary(nod, create ? AcDb::kForWrite : AcDb::kForRead) != Acad::eOk)
+        return {};
+    AcDbObjectId id;
+    if (nod->getAt(kSurfaceStylesDictionaryKey, id) != Acad::eOk && create) {
+        auto* dict = new AcDbDictionary();
+        if (nod->setAt(kSurfaceStylesDictionaryKey, dict, id) == Acad::eOk)
+            dict->close();
+        else
+            delete dict;
+    }
+    nod->close();
+    return id;
+}
+
+std::vector<AcDbObjectId> stylesIn(AcDbDatabase* db)
+{
+    std::vector<AcDbObjectId> ids;
+    OpenedObject<AcDbDictionary> dict(stylesDictionary(db, false), AcDb::kForRead);
+    if (!dict)
+        return ids;
+    for (const auto& [key, id] : dict->entriesInternal())
+        if (id.isValid() && !id.isErased())
+            ids.push_back(id);
+    std::sort(ids.begin(), ids.end(), [](AcDbObjectId a, AcDbObjectId b) { return a.handle() < b.handle(); });
+    return ids;
+}
+
+} // namespace
+
+std::vector<AcDbObjectId> surfaceStylesOf(AcDbDatabase* db)
+{
+    std::vector<AcDbObjectId> ids = stylesIn(db);
+    AcDbObjectId standard;
+    if (ids.empty() && addSurfaceStyle(db, L"Standard", standard) == Acad::eOk)
+        ids.push_back(standard);
+    return ids;
+}
+
+AcDbObjectId surfaceStyleNamed(AcDbDatabase* db, const std::wstring& name)
+{
+    for (AcDbObjectId id : surfaceStylesOf(db)) {
+        OpenedObject<AeccDbSurfaceStyle> style(id, AcDb::kForRead);
+        if (style && style->name() == name)
+            return id;
+    }
+    return {};
+}
+
+Acad::ErrorStatus addSurfaceStyle(AcDbDatabase* db, const std::wstring& name, AcDbObjectId& styleId)
+{
+    if (name.empty())
+        return Acad::eInvalidInput;
+    for (AcDbObjectId id : stylesIn(db)) {
+        OpenedObject<AeccDbSurfaceStyle> style(id, AcDb::kForRead);
+        if (style && style->name() == name)
+            return Acad::eDuplicateRecordName;
+    }
+    OpenedObject<AcDbDictionary> dict(stylesDictionary(db, true), AcDb::kForWrite);
+    if (!dict)
+        return dict.status();
+    auto* style = new AeccDbSurfaceStyle();
+    style->setName(name);
+    const Acad::ErrorStatus es = dict->setAt(name.c_str(), style, styleId);
+    if (es != Acad::eOk) {
+        delete style;
+        return es;
+    }
+    style->close();
+    return Acad::eOk;
 }
 
 namespace {
@@ -70,6 +144,7 @@ Acad::ErrorStatus append(AcDbDatabase* db, const NewSurface& spec, AeccDbSurface
         if (es != Acad::eOk)
             return es;
     }
+    surfaceStylesOf(db); // the drawing has its styles before its first surface
     surface->setDatabaseDefaults(db);
     surface->setName(freeSurfaceName(db, spec.name.empty() ? std::wstring(L"Surface") : spec.name));
     surface->setDescription(spec.description);

@@ -4,6 +4,7 @@
 
 #include "civil/aecc_surfaces.h"
 #include "civil/db_surface.h"
+#include "civil/db_surface_style.h"
 #include "civil/object_view.h"
 #include "civil/surface_drawing.h"
 #include "civil/surface_files.h"
@@ -164,6 +165,20 @@ public:
         const std::wstring text = textOf(style);
         return this->template write<AeccDbSurfaceTin>(
             [&](AeccDbSurfaceTin& s) { return hresultOf(s.setStyleName(text)); });
+    }
+    HRESULT get_StyleObject(IAeccSurfaceStyle** style) override
+    {
+        if (!style)
+            return E_POINTER;
+        *style = nullptr;
+        AcDbObjectId found;
+        const HRESULT hr = readSurface([&](const AeccDbSurfaceTin& s) {
+            found = surfaceStyleNamed(s.database(), s.styleName());
+            return S_OK;
+        });
+        if (FAILED(hr))
+            return hr;
+        return found.isNull() ? E_INVALIDARG : handOut(newSurfaceStyle(found), style);
     }
     HRESULT FindElevationAtXY(double x, double y, double* z) override
     {
@@ -481,6 +496,123 @@ Data* ourData(Interface* data)
     return dynamic_cast<Data*>(data);
 }
 
+// ---- surface styles ----
+
+class DisplayStyle final : public ObjectView<IAeccDisplayStyle> {
+public:
+    DisplayStyle(AcDbObjectId style, bool model) : ObjectView(style), model_(model) {}
+    HRESULT get_Visible(VARIANT_BOOL* visible) override
+    {
+        if (!visible)
+            return E_POINTER;
+        return read<AeccDbSurfaceStyle>([&](const AeccDbSurfaceStyle& s) {
+            *visible = setting(s.triangleDisplay()).visible ? VARIANT_TRUE : VARIANT_FALSE;
+            return S_OK;
+        });
+    }
+    HRESULT put_Visible(VARIANT_BOOL visible) override
+    {
+        return change([&](AeccDisplaySetting& d) { d.visible = visible != VARIANT_FALSE; });
+    }
+    HRESULT get_Layer(BSTR* layer) override
+    {
+        return read<AeccDbSurfaceStyle>(
+            [&](const AeccDbSurfaceStyle& s) { return textOut(setting(s.triangleDisplay()).layer, layer); });
+    }
+    HRESULT put_Layer(BSTR layer) override
+    {
+        const std::wstring name = textOf(layer);
+        return change([&](AeccDisplaySetting& d) { d.layer = name; });
+    }
+
+private:
+    const AeccDisplaySetting& setting(const AeccTriangleDisplay& t) const { return model_ ? t.model : t.plan; }
+    template <class F>
+    HRESULT change(F&& f)
+    {
+        return write<AeccDbSurfaceStyle>([&](AeccDbSurfaceStyle& s) {
+            AeccTriangleDisplay t = s.triangleDisplay();
+            f(model_ ? t.model : t.plan);
+            return hresultOf(s.setTriangleDisplay(t));
+        });
+    }
+    bool model_;
+};
+
+class TriangleStyle final : public ObjectView<IAeccSurfaceTriangleStyle> {
+public:
+    using ObjectView::ObjectView;
+    HRESULT get_DisplayMode(long* mode) override
+    {
+        return get([&](const AeccTriangleDisplay& t) { return valueOut(static_cast<long>(t.mode), mode); });
+    }
+    HRESULT put_DisplayMode(long mode) override
+    {
+        return change([&](AeccTriangleDisplay& t) { t.mode = static_cast<int>(mode); });
+    }
+    HRESULT get_FlattenElevation(double* z) override
+    {
+        return get([&](const AeccTriangleDisplay& t) { return valueOut(t.flattenElevation, z); });
+    }
+    HRESULT put_FlattenElevation(double z) override
+    {
+        return change([&](AeccTriangleDisplay& t) { t.flattenElevation = z; });
+    }
+    HRESULT get_ExaggerationFactor(double* factor) override
+    {
+        return get([&](const AeccTriangleDisplay& t) { return valueOut(t.exaggerationFactor, factor); });
+    }
+    HRESULT put_ExaggerationFactor(double factor) override
+    {
+        return change([&](AeccTriangleDisplay& t) { t.exaggerationFactor = factor; });
+    }
+    HRESULT get_DisplayStylePlan(IAeccDisplayStyle** display) override { return displayOut(false, display); }
+    HRESULT get_DisplayStyleModel(IAeccDisplayStyle** display) override { return displayOut(true, display); }
+
+private:
+    template <class F>
+    HRESULT get(F&& f)
+    {
+        return read<AeccDbSurfaceStyle>([&](const AeccDbSurfaceStyle& s) { return f(s.triangleDisplay()); });
+    }
+    template <class F>
+    HRESULT change(F&& f)
+    {
+        return write<AeccDbSurfaceStyle>([&](AeccDbSurfaceStyle& s) {
+            AeccTriangleDisplay t = s.triangleDisplay();
+            f(t);
+            return hresultOf(s.setTriangleDisplay(t));
+        });
+    }
+    HRESULT displayOut(bool model, IAeccDisplayStyle** display)
+    {
+        if (!display)
+            return E_POINTER;
+        *display = nullptr;
+        const HRESULT hr = read<AeccDbSurfaceStyle>([](const AeccDbSurfaceStyle&) { return S_OK; });
+        return FAILED(hr) ? hr : handOut(new DisplayStyle(objectId(), model), display);
+    }
+};
+
+class SurfaceStyle final : public AcadObjectView<IAeccSurfaceStyle> {
+public:
+    using AcadObjectView::AcadObjectView;
+    HRESULT get_Name(BSTR* name) override
+    {
+        return read<AeccDbSurfaceStyle>([&](const AeccDbSurfaceStyle& s) { return textOut(s.name(), name); });
+    }
+    HRESULT get_TriangleStyle(IAeccSurfaceTriangleStyle** triangles) override
+    {
+        if (!triangles)
+            return E_POINTER;
+        *triangles = nullptr;
+        const HRESULT hr = read<AeccDbSurfaceStyle>([](const AeccDbSurfaceStyle&) { return S_OK; });
+        return FAILED(hr) ? hr : handOut(new TriangleStyle(objectId()), triangles);
+    }
+};
+
+IDispatch* surfaceStyleView(AcDbObjectId id) { return new SurfaceStyle(id); }
+
 // ---- collections ----
 
 std::wstring surfaceName(AcDbObjectId id)
@@ -614,15 +746,6 @@ private:
     AcDbDatabase* db_;
 };
 
-class SurfaceStyle final : public ComObject<IAeccSurfaceStyle> {
-public:
-    explicit SurfaceStyle(std::wstring name) : name_(std::move(name)) {}
-    HRESULT get_Name(BSTR* name) override { return textOut(name_, name); }
-
-private:
-    std::wstring name_;
-};
-
 class SurfaceStyles final : public ComObject<IAeccSurfaceStyles> {
 public:
     explicit SurfaceStyles(AcDbDatabase* db) : db_(db) { watchDatabase(db); }
@@ -630,7 +753,7 @@ public:
     {
         if (!databaseAlive(db_))
             return E_OBJECT_ERASED;
-        return valueOut(static_cast<long>(surfaceStyleNames(db_).size()), count);
+        return valueOut(static_cast<long>(surfaceStylesOf(db_).size()), count);
     }
     HRESULT Item(VARIANT index, IAeccSurfaceStyle** style) override
     {
@@ -639,20 +762,29 @@ public:
         *style = nullptr;
         if (!databaseAlive(db_))
             return E_OBJECT_ERASED;
-        const std::vector<std::wstring> names = surfaceStyleNames(db_);
         if (index.vt == VT_BSTR) {
-            const std::wstring name = textOf(index.bstrVal);
-            for (const std::wstring& n : names)
-                if (n == name)
-                    return handOut(new SurfaceStyle(n), style);
-            return E_INVALIDARG;
+            const AcDbObjectId id = surfaceStyleNamed(db_, textOf(index.bstrVal));
+            return id.isNull() ? E_INVALIDARG : handOut(newSurfaceStyle(id), style);
         }
+        const std::vector<AcDbObjectId> ids = surfaceStylesOf(db_);
         VARIANT number;
         VariantInit(&number);
         if (FAILED(VariantChangeType(&number, &index, 0, VT_I4)) || number.lVal < 0 ||
-            static_cast<std::size_t>(number.lVal) >= names.size())
+            static_cast<std::size_t>(number.lVal) >= ids.size())
             return E_INVALIDARG;
-        return handOut(new SurfaceStyle(names[static_cast<std::size_t>(number.lVal)]), style);
+        return handOut(newSurfaceStyle(ids[static_cast<std::size_t>(number.lVal)]), style);
+    }
+    HRESULT Add(BSTR name, IAeccSurfaceStyle** style) override
+    {
+        if (!style)
+            return E_POINTER;
+        *style = nullptr;
+        if (!databaseAlive(db_))
+            return E_OBJECT_ERASED;
+        surfaceStylesOf(db_); // "Standard" comes first
+        AcDbObjectId id;
+        const HRESULT hr = hresultOf(addSurfaceStyle(db_, textOf(name), id));
+        return FAILED(hr) ? hr : handOut(newSurfaceStyle(id), style);
     }
 
 private:
@@ -666,8 +798,11 @@ IAeccSurfaceStyles* newSurfaceStyles(AcDbDatabase* db) { return new SurfaceStyle
 IAeccTinCreationData* newTinCreationData() { return new TinCreationData; }
 IAeccTinVolumeCreationData* newTinVolumeCreationData() { return new TinVolumeCreationData; }
 
+IAeccSurfaceStyle* newSurfaceStyle(AcDbObjectId style) { return new SurfaceStyle(style); }
+
 void registerSurfaceViews()
 {
+    registerObjectView(L"AeccDbSurfaceStyle", &surfaceStyleView);
     registerObjectView(L"AeccDbSurfaceTin", &tinSurfaceView);
     registerObjectView(L"AeccDbSurfaceTinVolume", &tinVolumeSurfaceView);
 }

@@ -26,6 +26,10 @@ def main():
     if kinds.count("AECC_TIN_SURFACE") != 2 or kinds.count("AECC_TIN_VOLUME_SURFACE") != 1:
         print("FAIL: model space holds", kinds)
         sys.exit(1)
+    styles = doc.rootdict.get("AECC_SURFACE_STYLES")
+    if styles is None or styles.get("Standard") is None:
+        print("FAIL: surface styles dictionary with style Standard missing")
+        sys.exit(1)
     print("ezdxf %s: surfaces read, audit clean" % ezdxf.__version__)
 
 

@@ -244,6 +244,65 @@ TEST_F(SurfaceAutomation, CollectionFindsAddsRenamesAndRemoves)
     EXPECT_STREQ(styleName, L"Standard");
 }
 
+TEST_F(SurfaceAutomation, StyleTriangleDisplayIsKeptPerStyle)
+{
+    CComPtr<IAeccTinSurface> surface = addSurface(L"DGM", pointFile("styled.txt", flat, 2, 4.0));
+    CComPtr<IAeccSurfaceStyle> style;
+    ASSERT_EQ(surface->get_StyleObject(&style), S_OK);
+    CComPtr<IAeccSurfaceTriangleStyle> triangles;
+    ASSERT_EQ(style->get_TriangleStyle(&triangles), S_OK);
+    long mode = 0;
+    double factor = 0;
+    triangles->get_DisplayMode(&mode);
+    triangles->get_ExaggerationFactor(&factor);
+    EXPECT_EQ(mode, 1);
+    EXPECT_EQ(factor, 1.0);
+
+    // Flatten to 100, plan display off on its own layer; the model display stays.
+    EXPECT_EQ(triangles->put_DisplayMode(2), S_OK);
+    EXPECT_EQ(triangles->put_FlattenElevation(100.0), S_OK);
+    CComPtr<IAeccDisplayStyle> plan, model;
+    ASSERT_EQ(triangles->get_DisplayStylePlan(&plan), S_OK);
+    ASSERT_EQ(triangles->get_DisplayStyleModel(&model), S_OK);
+    EXPECT_EQ(plan->put_Visible(VARIANT_FALSE), S_OK);
+    EXPECT_EQ(plan->put_Layer(CComBSTR(L"C-DGM-Dreiecke")), S_OK);
+
+    CComPtr<IAeccSurfaceStyles> styles;
+    ASSERT_EQ(database_->get_SurfaceStyles(&styles), S_OK);
+    CComPtr<IAeccSurfaceStyle> again;
+    ASSERT_EQ(styles->Item(CComVariant(L"Standard"), &again), S_OK);
+    CComPtr<IAeccSurfaceTriangleStyle> read;
+    ASSERT_EQ(again->get_TriangleStyle(&read), S_OK);
+    double z = 0;
+    read->get_DisplayMode(&mode);
+    read->get_FlattenElevation(&z);
+    EXPECT_EQ(mode, 2);
+    EXPECT_EQ(z, 100.0);
+    CComPtr<IAeccDisplayStyle> readPlan, readModel;
+    read->get_DisplayStylePlan(&readPlan);
+    read->get_DisplayStyleModel(&readModel);
+    VARIANT_BOOL visible = VARIANT_TRUE;
+    CComBSTR layer;
+    readPlan->get_Visible(&visible);
+    readPlan->get_Layer(&layer);
+    EXPECT_EQ(visible, VARIANT_FALSE);
+    EXPECT_STREQ(layer, L"C-DGM-Dreiecke");
+    readModel->get_Visible(&visible);
+    EXPECT_EQ(visible, VARIANT_TRUE);
+
+    // More styles; a surface may name one the drawing lacks, then has no style object.
+    CComPtr<IAeccSurfaceStyle> added, twice;
+    EXPECT_EQ(styles->Add(CComBSTR(L"Dreiecke"), &added), S_OK);
+    EXPECT_EQ(styles->Add(CComBSTR(L"Dreiecke"), &twice), E_INVALIDARG);
+    long count = 0;
+    styles->get_Count(&count);
+    EXPECT_EQ(count, 2);
+    EXPECT_EQ(surface->put_Style(CComBSTR(L"Dreiecke")), S_OK);
+    EXPECT_EQ(surface->put_Style(CComBSTR(L"Unbekannt")), S_OK);
+    CComPtr<IAeccSurfaceStyle> none;
+    EXPECT_EQ(surface->get_StyleObject(&none), E_INVALIDARG);
+}
+
 TEST_F(SurfaceAutomation, BreaklinesAndBoundariesFromDrawnPolylines)
 {
     // Four points of a flat diamond; Delaunay would join B and D.

@@ -1,6 +1,7 @@
 // Surfaces file through DXF (save, load, save again) and the binary filer.
 #include "civil/civil_drawing.h"
 #include "civil/db_surface.h"
+#include "civil/db_surface_style.h"
 #include "civil/object_view.h"
 #include "civil/surface_drawing.h"
 
@@ -66,6 +67,12 @@ Ids buildSurfaces(AcDbDatabase& db)
                             surfaceFromFunction([](double x, double) { return x; }, 0, 0, 8, 8, 4, 4), ids.base),
               Acad::eOk);
     EXPECT_EQ(addTinVolumeSurface(&db, {L"AA_BB", L"", L"Standard", L"0"}, ids.base, ids.tin, ids.volume), Acad::eOk);
+    OpenedObject<AeccDbSurfaceStyle> style(surfaceStyleNamed(&db, L"Standard"), AcDb::kForWrite);
+    AeccTriangleDisplay display;
+    display.mode = 4;
+    display.exaggerationFactor = 2.5;
+    display.model = {false, L"Dreiecke €"};
+    EXPECT_EQ(style->setTriangleDisplay(display), Acad::eOk);
     return ids;
 }
 
@@ -115,6 +122,13 @@ TEST_F(SurfaceFiling, DrawingRoundTripsThroughDxf)
         ASSERT_TRUE(after);
         expectSameSurface(*before, *after);
     }
+    OpenedObject<AeccDbSurfaceStyle> style(surfaceStyleNamed(&loaded, L"Standard"), AcDb::kForRead);
+    ASSERT_TRUE(style);
+    EXPECT_EQ(style->triangleDisplay().mode, 4);
+    EXPECT_EQ(style->triangleDisplay().exaggerationFactor, 2.5);
+    EXPECT_FALSE(style->triangleDisplay().model.visible);
+    EXPECT_EQ(style->triangleDisplay().model.layer, L"Dreiecke €");
+    EXPECT_TRUE(style->triangleDisplay().plan.visible);
     OpenedObject<AeccDbSurfaceTinVolume> volume(surfaces[2], AcDb::kForRead);
     OpenedObject<AeccDbSurfaceTinVolume> original(ids.volume, AcDb::kForRead);
     ASSERT_TRUE(volume);

@@ -37,8 +37,35 @@ struct IAeccTinVolumeCreationData : IAeccTinCreationData {
   ~IAeccTinVolumeCreationData() = default;
 };
 
-struct IAeccSurfaceStyle : IDispatch {
+// How a style shows triangles in one view direction.
+struct IAeccDisplayStyle : IDispatch {
+  virtual HRESULT get_Visible(VARIANT_BOOL* visible) = 0;
+  virtual HRESULT put_Visible(VARIANT_BOOL visible) = 0;
+  virtual HRESULT get_Layer(BSTR* layer) = 0;
+  virtual HRESULT put_Layer(BSTR layer) = 0;
+ protected:
+  ~IAeccDisplayStyle() = default;
+};
+
+// The triangle part of a surface style. DisplayMode: 2 flattens to
+// FlattenElevation, 4 exaggerates by ExaggerationFactor, other values show
+// the surface's own elevations.
+struct IAeccSurfaceTriangleStyle : IDispatch {
+  virtual HRESULT get_DisplayMode(long* mode) = 0;
+  virtual HRESULT put_DisplayMode(long mode) = 0;
+  virtual HRESULT get_FlattenElevation(double* z) = 0;
+  virtual HRESULT put_FlattenElevation(double z) = 0;
+  virtual HRESULT get_ExaggerationFactor(double* factor) = 0;
+  virtual HRESULT put_ExaggerationFactor(double factor) = 0;
+  virtual HRESULT get_DisplayStylePlan(IAeccDisplayStyle** display) = 0;
+  virtual HRESULT get_DisplayStyleModel(IAeccDisplayStyle** display) = 0;
+ protected:
+  ~IAeccSurfaceTriangleStyle() = default;
+};
+
+struct IAeccSurfaceStyle : IAcadObject {
   virtual HRESULT get_Name(BSTR* name) = 0;
+  virtual HRESULT get_TriangleStyle(IAeccSurfaceTriangleStyle** triangles) = 0;
  protected:
   ~IAeccSurfaceStyle() = default;
 };
@@ -47,6 +74,8 @@ struct IAeccSurfaceStyles : IDispatch {
   virtual HRESULT get_Count(long* count) = 0;
   // index: an integer VARIANT (0-based) or the style's name.
   virtual HRESULT Item(VARIANT index, IAeccSurfaceStyle** style) = 0;
+  // Refused (E_INVALIDARG) for an empty name or one in use.
+  virtual HRESULT Add(BSTR name, IAeccSurfaceStyle** style) = 0;
  protected:
   ~IAeccSurfaceStyles() = default;
 };
@@ -83,6 +112,8 @@ struct IAeccSurface : IAcadEntity {
   // The style by name.
   virtual HRESULT get_Style(BSTR* style) = 0;
   virtual HRESULT put_Style(BSTR style) = 0;
+  // The style object of that name; E_INVALIDARG when the drawing has none.
+  virtual HRESULT get_StyleObject(IAeccSurfaceStyle** style) = 0;
   // S_OK with the elevation; off the surface E_INVALIDARG and *z = -99999.99.
   virtual HRESULT FindElevationAtXY(double x, double y, double* z) = 0;
   // 1-D array of doubles, x, y, z per point where the segment crosses a
@@ -196,3 +227,5 @@ VANTOR_UUID(IAeccSurfacePointFiles, "{6A7E0146-9C41-4B5A-8E2D-5F0C1B7A3D01}");
 VANTOR_UUID(IAeccSurfaceBreakline, "{6A7E0147-9C41-4B5A-8E2D-5F0C1B7A3D01}");
 VANTOR_UUID(IAeccSurfaceBreaklines, "{6A7E0148-9C41-4B5A-8E2D-5F0C1B7A3D01}");
 VANTOR_UUID(IAeccSurfaceBoundaries, "{6A7E0149-9C41-4B5A-8E2D-5F0C1B7A3D01}");
+VANTOR_UUID(IAeccSurfaceTriangleStyle, "{6A7E014A-9C41-4B5A-8E2D-5F0C1B7A3D01}");
+VANTOR_UUID(IAeccDisplayStyle, "{6A7E014B-9C41-4B5A-8E2D-5F0C1B7A3D01}");

@@ -20,8 +20,17 @@ bool surfaceNameInUse(AcDbDatabase* db, const std::wstring& name, AcDbObjectId e
 // The name, or the first of "name (1)", "name (2)", ... not in use.
 std::wstring freeSurfaceName(AcDbDatabase* db, const std::wstring& name);
 
-// The drawing's surface styles ("Standard").
-std::vector<std::wstring> surfaceStyleNames(AcDbDatabase* db);
+// Key of the surface styles dictionary in the named-objects dictionary.
+inline constexpr const wchar_t* kSurfaceStylesDictionaryKey = L"AECC_SURFACE_STYLES";
+
+// The drawing's surface styles (AeccDbSurfaceStyle) in order of creation. A
+// drawing without any is given "Standard" first, as every drawing of the host
+// has it.
+std::vector<AcDbObjectId> surfaceStylesOf(AcDbDatabase* db);
+// The style of that name (exact), or null.
+AcDbObjectId surfaceStyleNamed(AcDbDatabase* db, const std::wstring& name);
+// eInvalidInput for an empty name, eDuplicateRecordName for one in use.
+Acad::ErrorStatus addSurfaceStyle(AcDbDatabase* db, const std::wstring& name, AcDbObjectId& styleId);
 
 struct NewSurface {
     std::wstring name; // a taken name is made free (freeSurfaceName)
