@@ -1,5 +1,6 @@
 #include "automation_objects.h"
 #include "civil/styles_automation.h"
+#include "point_views.h"
 
 #include "civil/object_view.h"
 
@@ -90,6 +91,30 @@ public:
         if (objectId.isNull() || objectId.database() != db_)
             return E_INVALIDARG;
         return objectIdToObject(objectId, object);
+    }
+    HRESULT get_Points(IAeccPoints** points) override
+    {
+        if (!databaseAlive(db_))
+            return E_OBJECT_ERASED;
+        return handOut(newPoints(db_), points);
+    }
+    HRESULT get_PointGroups(IAeccPointGroups** groups) override
+    {
+        if (!databaseAlive(db_))
+            return E_OBJECT_ERASED;
+        return handOut(newPointGroups(db_), groups);
+    }
+    HRESULT get_Surfaces(IAeccSurfaces** surfaces) override
+    {
+        if (!databaseAlive(db_))
+            return E_OBJECT_ERASED;
+        return handOut(newSurfaces(db_), surfaces);
+    }
+    HRESULT get_SurfaceStyles(IAeccSurfaceStyles** styles) override
+    {
+        if (!databaseAlive(db_))
+            return E_OBJECT_ERASED;
+        return handOut(newSurfaceStyles(db_), styles);
     }
 
 protected:

@@ -30,4 +30,14 @@ bool& hostVisible();
 void registerCivilViews();
 void registerPolylineViews();
 
+// Surfaces (surfaces_automation.cpp).
+IAeccSurfaces* newSurfaces(AcDbDatabase* db);
+IAeccSurfaceStyles* newSurfaceStyles(AcDbDatabase* db);
+IAeccSurfaceStyle* newSurfaceStyle(AcDbObjectId style);
+IAeccTinCreationData* newTinCreationData();
+IAeccTinVolumeCreationData* newTinVolumeCreationData();
+void registerSurfaceViews();
+// The host command CIVSURFACE (surface_commands.cpp).
+void registerSurfaceCommands();
+
 } // namespace vantor::civil::detail

@@ -4,7 +4,12 @@
 #include "civil/profile_entities.h"
 
 #include "civil/db_alignment.h"
+#include "civil/db_point_group.h"
+#include "civil/db_points.h"
+#include "civil/db_sample_lines.h"
 #include "civil/db_site.h"
+#include "civil/db_surface.h"
+#include "civil/db_surface_style.h"
 #include "civil/object_view.h"
 
 #include "acad/dbdatabase.h"
@@ -24,6 +29,14 @@ void registerCivilClasses()
     AeccDbProfileView::rxInit();
     AeccDbFeatureLine::rxInit();
     AeccDbDrawingSettings::rxInit();
+    AeccDbCogoPoint::rxInit();
+    AeccDbPointList::rxInit();
+    AeccDbPointGroup::rxInit();
+    AeccDbSampleLineGroup::rxInit();
+    AeccDbSampleLine::rxInit();
+    AeccDbSurfaceTin::rxInit();
+    AeccDbSurfaceTinVolume::rxInit();
+    AeccDbSurfaceStyle::rxInit();
 }
 
 namespace {
@@ -166,8 +179,6 @@ Acad::ErrorStatus renameSite(AcDbObjectId siteId, const std::wstring& name)
     return site->setName(name);
 }
 
-namespace {
-
 Acad::ErrorStatus ensureLayer(AcDbDatabase* db, const std::wstring& name)
 {
     AcDbLayerTable* table = nullptr;
@@ -192,8 +203,6 @@ Acad::ErrorStatus ensureLayer(AcDbDatabase* db, const std::wstring& name)
     table->close();
     return es;
 }
-
-} // namespace
 
 Acad::ErrorStatus addAlignment(AcDbDatabase* db, const NewAlignment& spec, AcDbObjectId& alignmentId)
 {

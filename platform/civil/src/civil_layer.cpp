@@ -2,6 +2,8 @@
 
 #include "automation_objects.h"
 #include "civil_commands.h"
+#include "point_views.h"
+#include "points_commands.h"
 
 #include "civil/civil_automation.h"
 #include "civil/civil_drawing.h"
@@ -53,10 +55,15 @@ void startCivilLayer()
         return;
     registerCivilClasses();
     detail::registerCivilViews();
+    detail::registerPointViews();
+    detail::registerSampleLineViews();
     detail::registerPolylineViews();
     detail::registerCivilCommands();
     registerProfileAndFeatureLineViews();
     registerProfileCommands();
+    detail::registerPointCommands();
+    detail::registerSurfaceViews();
+    detail::registerSurfaceCommands();
     for (const wchar_t* progId : kAcadProgIds)
         vantor::win::RegisterProgID(progId, CLSID_AcadApplication);
     vantor::win::RegisterProgID(kLandApplicationProgId, CLSID_AeccLandApplication);
@@ -64,6 +71,8 @@ void startCivilLayer()
     registerFactory(CLSID_AcadApplication, &detail::newAcadApplication);
     registerFactory(CLSID_AeccLandApplication, &detail::newLandApplication);
     registerFactory(CLSID_AeccRoadwayApplication, &detail::newRoadwayApplication);
+    registerFactory(CLSID_AeccTinCreationData, &detail::newTinCreationData);
+    registerFactory(CLSID_AeccTinVolumeCreationData, &detail::newTinVolumeCreationData);
     IAcadApplication* application = detail::newAcadApplication();
     RegisterActiveObject(application, CLSID_AcadApplication, ACTIVEOBJECT_STRONG,
                          &state().activeApplication);

@@ -1,6 +1,7 @@
 #include "automation_objects.h"
 #include "variant_arguments.h"
 #include "civil/civil_automation.h"
+#include "point_views.h"
 
 #include "civil/alignment_polyline.h"
 #include "civil/civil_drawing.h"
@@ -363,6 +364,15 @@ public:
         *views = nullptr;
         const HRESULT hr = read<AeccDbAlignment>([](const AeccDbAlignment&) { return S_OK; });
         return FAILED(hr) ? hr : handOut(newProfileViews(objectId()), views);
+    HRESULT get_SampleLineGroups(IAeccSampleLineGroups** groups) override
+    {
+        const HRESULT hr = read<AeccDbAlignment>([](const AeccDbAlignment&) { return S_OK; });
+        if (FAILED(hr)) {
+            if (groups)
+                *groups = nullptr;
+            return hr;
+        }
+        return handOut(newSampleLineGroups(objectId()), groups);
     }
 
 private:

@@ -11,6 +11,7 @@ struct IAeccAlignmentSubEntity;
 struct IAeccDesignSpeeds;
 struct IAeccDesignSpeed;
 struct IAcadLWPolyline;
+struct IAeccSampleLineGroups;
 
 // One entity of an alignment. The object also answers QueryInterface with the
 // group interface id of its type (kAlignmentEntityGroupIids[type - 1]), giving
@@ -180,6 +181,8 @@ struct IAeccAlignment : IAcadEntity {
   virtual HRESULT Update() = 0;
   virtual HRESULT get_Profiles(IAeccProfiles** profiles) = 0;
   virtual HRESULT get_ProfileViews(IAeccProfileViews** views) = 0;
+  // The alignment's sample-line groups (civil/aecc_sample_lines.h).
+  virtual HRESULT get_SampleLineGroups(IAeccSampleLineGroups** groups) = 0;
  protected:
   ~IAeccAlignment() = default;
 };

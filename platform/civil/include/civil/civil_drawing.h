@@ -35,6 +35,9 @@ bool siteNameInUse(AcDbDatabase* db, const std::wstring& name, AcDbObjectId exce
 Acad::ErrorStatus addSite(AcDbDatabase* db, const std::wstring& name, AcDbObjectId& siteId);
 Acad::ErrorStatus renameSite(AcDbObjectId siteId, const std::wstring& name);
 
+// Adds a layer of that name to the drawing when it has none.
+Acad::ErrorStatus ensureLayer(AcDbDatabase* db, const std::wstring& name);
+
 struct NewAlignment {
     std::wstring name;
     std::wstring layer; // created when missing; empty: the current layer

@@ -1,0 +1,133 @@
+// Triangulation, volume surface and elevation queries on large random
+// surfaces, and CGAL's bare triangulation of the same points in the same run.
+// Run one benchmark per process (--benchmark_filter) to read its peak memory.
+#include "civil/tin_surface.h"
+#include "civil/volume_surface.h"
+
+#include <CGAL/Constrained_Delaunay_triangulation_2.h>
+#include <CGAL/Delaunay_triangulation_2.h>
+#include <CGAL/Exact_predicates_inexact_constructions_kernel.h>
+#include <benchmark/benchmark.h>
+
+#include <random>
+#include <sys/resource.h>
+
+namespace {
+
+using namespace vantor::civil;
+
+std::vector<Point3> randomPoints(std::size_t count, unsigned seed)
+{
+    std::mt19937_64 random(seed);
+    std::uniform_real_distribution<double> coordinate(0.0, 1000.0);
+    std::vector<Point3> points(count);
+    for (Point3& p : points) {
+        p.x = coordinate(random);
+        p.y = coordinate(random);
+        p.z = 100.0 + 0.01 * p.x + 5.0 * std::sin(p.y / 50.0);
+    }
+    return points;
+}
+
+void reportPeakMemory(benchmark::State& state, std::size_t points)
+{
+    rusage usage{};
+    getrusage(RUSAGE_SELF, &usage);
+    state.counters["peak_bytes_per_point"] = static_cast<double>(usage.ru_maxrss) * 1024.0 / points;
+}
+
+void BM_Triangulate(benchmark::State& state)
+{
+    const std::vector<Point3> points = randomPoints(state.range(0), 1);
+    for (auto _ : state) {
+        Mesh mesh = vantor::civil::tin::triangulate(points);
+        benchmark::DoNotOptimize(mesh.triangles.data());
+    }
+    state.SetItemsProcessed(state.iterations() * state.range(0));
+    reportPeakMemory(state, state.range(0));
+}
+
+using Kernel = CGAL::Exact_predicates_inexact_constructions_kernel;
+
+template <class Triangulation>
+void BM_CgalBare(benchmark::State& state)
+{
+    const std::vector<Point3> input = randomPoints(state.range(0), 1);
+    for (auto _ : state) {
+        // The conversion is part of the bare job: CGAL wants its own points.
+        std::vector<Kernel::Point_2> points;
+        points.reserve(input.size());
+        for (const Point3& p : input)
+            points.emplace_back(p.x, p.y);
+        Triangulation t;
+        t.insert(points.begin(), points.end());
+        benchmark::DoNotOptimize(t.number_of_faces());
+    }
+    state.SetItemsProcessed(state.iterations() * state.range(0));
+    reportPeakMemory(state, state.range(0));
+}
+
+void BM_SurfaceBuild(benchmark::State& state)
+{
+    const std::vector<Point3> points = randomPoints(state.range(0), 1);
+    for (auto _ : state) {
+        const TinSurface surface = surfaceFromPoints(points);
+        benchmark::DoNotOptimize(surface.elevationAt(500.0, 500.0));
+    }
+    state.SetItemsProcessed(state.iterations() * state.range(0));
+    reportPeakMemory(state, state.range(0));
+}
+
+void BM_VolumeSurface(benchmark::State& state)
+{
+    const std::size_t count = state.range(0);
+    TinSurface base = surfaceFromPoints(randomPoints(count, 2));
+    std::vector<Point3> upper = randomPoints(count, 3);
+    for (Point3& p : upper)
+        p.z += 1.0 + 0.002 * p.y - 0.002 * p.x;
+    TinSurface comparison = surfaceFromPoints(upper);
+    base.mesh();
+    comparison.mesh();
+    std::size_t refined = 0;
+    for (auto _ : state) {
+        const TinVolumeSurface volume(base, comparison);
+        benchmark::DoNotOptimize(volume.volumes().net);
+        refined = volume.difference().definitionFaces().size();
+    }
+    state.counters["refined_triangles"] = static_cast<double>(refined);
+    state.SetItemsProcessed(state.iterations() * count * 2);
+    reportPeakMemory(state, count * 2);
+}
+
+void BM_ElevationQueries(benchmark::State& state)
+{
+    const std::size_t count = state.range(0);
+    const TinSurface surface = surfaceFromPoints(randomPoints(count, 1));
+    surface.mesh();
+    std::mt19937_64 random(4);
+    std::uniform_real_distribution<double> coordinate(0.0, 1000.0);
+    std::vector<std::pair<double, double>> queries(count);
+    for (auto& q : queries)
+        q = {coordinate(random), coordinate(random)};
+    for (auto _ : state) {
+        double sum = 0.0;
+        for (const auto& [x, y] : queries)
+            sum += surface.elevationAt(x, y).value_or(0.0);
+        benchmark::DoNotOptimize(sum);
+    }
+    state.SetItemsProcessed(state.iterations() * count);
+    reportPeakMemory(state, count);
+}
+
+constexpr std::int64_t million = 1'000'000;
+
+BENCHMARK(BM_Triangulate)->Arg(million)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_CgalBare<CGAL::Constrained_Delaunay_triangulation_2<Kernel>>)
+    ->Name("BM_CgalBareConstrainedDelaunay")->Arg(million)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_CgalBare<CGAL::Delaunay_triangulation_2<Kernel>>)
+    ->Name("BM_CgalBareDelaunay")->Arg(million)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_SurfaceBuild)->Arg(million)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_VolumeSurface)->Arg(million / 2)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_ElevationQueries)->Arg(million)->Unit(benchmark::kMillisecond);
+
+} // namespace

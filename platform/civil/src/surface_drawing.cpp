@@ -1,0 +1,223 @@
+#include "civil/surface_drawing.h"
+
+#include "civil/civil_drawing.h"
+#include "civil/db_surface.h"
+#include "civil/db_surface_style.h"
+#include "civil/object_view.h"
+
+#include "acad/db2dpolyline.h"
+#include "acad/db3dpolyline.h"
+#include "acad/dbdatabase.h"
+#include "acad/dbdict.h"
+#include "acad/dbline.h"
+#include "acad/dbpolyline.h"
+#include "acad/dbsymtb.h"
+#include "acad/dbvertex.h"
+
+#include <algorithm>
+#include <memory>
+
+namespace vantor::civil {
+
+std::vector<AcDbObjectId> surfacesOf(AcDbDatabase* db)
+{
+    std::vector<AcDbObjectId> ids;
+    OpenedObject<AcDbBlockTableRecord> space(db->modelSpaceId(), AcDb::kForRead);
+    if (!space)
+        return ids;
+    AcDbBlockTableRecordIterator* it = nullptr;
+    if (space->newIterator(it) != Acad::eOk)
+        return ids;
+    std::unique_ptr<AcDbBlockTableRecordIterator> owned(it);
+    for (; !it->done(); it->step()) {
+        AcDbObjectId id;
+        if (it->getEntityId(id) == Acad::eOk && id.isValid() && !id.isErased() &&
+            OpenedObject<AeccDbSurfaceTin>(id, AcDb::kForRead))
+            ids.push_back(id);
+    }
+    return ids;
+}
+
+bool surfaceNameInUse(AcDbDatabase* db, const std::wstring& name, AcDbObjectId except)
+{
+    for (AcDbObjectId id : surfacesOf(db)) {
+        if (id == except)
+            continue;
+        OpenedObject<AeccDbSurfaceTin> surface(id, AcDb::kForRead);
+        if (surface && surface->name() == name)
+            return true;
+    }
+    return false;
+}
+
+std::wstring freeSurfaceName(AcDbDatabase* db, const std::wstring& name)
+{
+    std::wstring candidate = name;
+    for (int n = 1; surfaceNameInUse(db, candidate); ++n)
+        candidate = name + L" (" + std::to_wstring(n) + L")";
+    return candidate;
+}
+
+namespace {
+
+AcDbObjectId stylesDictionary(AcDbDatabase* db, bool create)
+{
+    AcDbDictionary* nod = nullptr;
+    if (db->getNamedObjectsDictionary(nod, create ? AcDb::kForWrite : AcDb::kForRead) != Acad::eOk)
+        return {};
+    AcDbObjectId id;
+    if (nod->getAt(kSurfaceStylesDictionaryKey, id) != Acad::eOk && create) {
+        auto* dict = new AcDbDictionary();
+        if (nod->setAt(kSurfaceStylesDictionaryKey, dict, id) == Acad::eOk)
+            dict->close();
+        else
+            delete dict;
+    }
+    nod->close();
+    return id;
+}
+
+std::vector<AcDbObjectId> stylesIn(AcDbDatabase* db)
+{
+    std::vector<AcDbObjectId> ids;
+    OpenedObject<AcDbDictionary> dict(stylesDictionary(db, false), AcDb::kForRead);
+    if (!dict)
+        return ids;
+    for (const auto& [key, id] : dict->entriesInternal())
+        if (id.isValid() && !id.isErased())
+            ids.push_back(id);
+    std::sort(ids.begin(), ids.end(), [](AcDbObjectId a, AcDbObjectId b) { return a.handle() < b.handle(); });
+    return ids;
+}
+
+} // namespace
+
+std::vector<AcDbObjectId> surfaceStylesOf(AcDbDatabase* db)
+{
+    std::vector<AcDbObjectId> ids = stylesIn(db);
+    AcDbObjectId standard;
+    if (ids.empty() && addSurfaceStyle(db, L"Standard", standard) == Acad::eOk)
+        ids.push_back(standard);
+    return ids;
+}
+
+AcDbObjectId surfaceStyleNamed(AcDbDatabase* db, const std::wstring& name)
+{
+    for (AcDbObjectId id : surfaceStylesOf(db)) {
+        OpenedObject<AeccDbSurfaceStyle> style(id, AcDb::kForRead);
+        if (style && style->name() == name)
+            return id;
+    }
+    return {};
+}
+
+Acad::ErrorStatus addSurfaceStyle(AcDbDatabase* db, const std::wstring& name, AcDbObjectId& styleId)
+{
+    if (name.empty())
+        return Acad::eInvalidInput;
+    for (AcDbObjectId id : stylesIn(db)) {
+        OpenedObject<AeccDbSurfaceStyle> style(id, AcDb::kForRead);
+        if (style && style->name() == name)
+            return Acad::eDuplicateRecordName;
+    }
+    OpenedObject<AcDbDictionary> dict(stylesDictionary(db, true), AcDb::kForWrite);
+    if (!dict)
+        return dict.status();
+    auto* style = new AeccDbSurfaceStyle();
+    style->setName(name);
+    const Acad::ErrorStatus es = dict->setAt(name.c_str(), style, styleId);
+    if (es != Acad::eOk) {
+        delete style;
+        return es;
+    }
+    style->close();
+    return Acad::eOk;
+}
+
+namespace {
+
+Acad::ErrorStatus append(AcDbDatabase* db, const NewSurface& spec, AeccDbSurfaceTin* surface, AcDbObjectId& id)
+{
+    std::unique_ptr<AeccDbSurfaceTin> owned(surface);
+    if (!spec.layer.empty()) {
+        const Acad::ErrorStatus es = ensureLayer(db, spec.layer);
+        if (es != Acad::eOk)
+            return es;
+    }
+    surfaceStylesOf(db); // the drawing has its styles before its first surface
+    surface->setDatabaseDefaults(db);
+    surface->setName(freeSurfaceName(db, spec.name.empty() ? std::wstring(L"Surface") : spec.name));
+    surface->setDescription(spec.description);
+    surface->setStyleName(spec.style.empty() ? std::wstring(L"Standard") : spec.style);
+    if (!spec.layer.empty())
+        surface->setLayer(spec.layer.c_str());
+    OpenedObject<AcDbBlockTableRecord> space(db->modelSpaceId(), AcDb::kForWrite);
+    const Acad::ErrorStatus es = space ? space->appendAcDbEntity(id, surface) : space.status();
+    if (es != Acad::eOk)
+        return es;
+    owned.release()->close();
+    return Acad::eOk;
+}
+
+} // namespace
+
+Acad::ErrorStatus addTinSurface(AcDbDatabase* db, const NewSurface& spec, TinSurface definition, AcDbObjectId& id)
+{
+    auto* surface = new AeccDbSurfaceTin();
+    surface->setSurface(std::move(definition));
+    return append(db, spec, surface, id);
+}
+
+Acad::ErrorStatus addTinVolumeSurface(AcDbDatabase* db, const NewSurface& spec, AcDbObjectId base,
+                                      AcDbObjectId comparison, AcDbObjectId& id)
+{
+    auto* volume = new AeccDbSurfaceTinVolume();
+    {
+        OpenedObject<AeccDbSurfaceTin> b(base, AcDb::kForRead);
+        OpenedObject<AeccDbSurfaceTin> c(comparison, AcDb::kForRead);
+        if (!b || !c) {
+            delete volume;
+            return !b ? b.status() : c.status();
+        }
+        volume->compute(base, b->surface(), comparison, c->surface());
+    }
+    return append(db, spec, volume, id);
+}
+
+std::optional<Polyline> entityVertices(AcDbObjectId id)
+{
+    OpenedObject<AcDbEntity> entity(id, AcDb::kForRead);
+    if (!entity)
+        return std::nullopt;
+    Polyline points;
+    const auto add = [&](const AcGePoint3d& p) { points.push_back({p.x, p.y, p.z}); };
+    if (const auto* line = AcDbLine::cast(entity.get())) {
+        add(line->startPoint());
+        add(line->endPoint());
+    } else if (const auto* lw = AcDbPolyline::cast(entity.get())) {
+        for (unsigned i = 0; i < lw->numVerts(); ++i) {
+            AcGePoint3d p;
+            lw->getPointAt(i, p);
+            add(p);
+        }
+    } else if (const auto* poly3d = AcDb3dPolyline::cast(entity.get())) {
+        std::unique_ptr<AcDbObjectIterator> it(poly3d->vertexIterator());
+        for (it->start(); !it->done(); it->step()) {
+            OpenedObject<AcDb3dPolylineVertex> v(it->objectId(), AcDb::kForRead);
+            if (v)
+                add(v->position());
+        }
+    } else if (const auto* poly2d = AcDb2dPolyline::cast(entity.get())) {
+        std::unique_ptr<AcDbObjectIterator> it(poly2d->vertexIterator());
+        for (it->start(); !it->done(); it->step()) {
+            OpenedObject<AcDb2dVertex> v(it->objectId(), AcDb::kForRead);
+            if (v)
+                add(AcGePoint3d(v->position().x, v->position().y, poly2d->elevation()));
+        }
+    } else {
+        return std::nullopt;
+    }
+    return points;
+}
+
+} // namespace vantor::civil

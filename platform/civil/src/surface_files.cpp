@@ -1,0 +1,217 @@
+#include "civil/surface_files.h"
+
+#include "win/codepage.h"
+
+#include <pugixml.hpp>
+
+#include <algorithm>
+#include <array>
+#include <charconv>
+#include <cstring>
+#include <fstream>
+#include <sstream>
+#include <unordered_map>
+
+namespace vantor::civil {
+
+namespace {
+
+std::string displayName(const std::filesystem::path& path)
+{
+    return path.string();
+}
+
+[[noreturn]] void fail(const std::filesystem::path& path, std::size_t line, const std::string& reason)
+{
+    throw SurfaceFileError(displayName(path) + (line ? ":" + std::to_string(line) : std::string()) + ": " + reason);
+}
+
+bool isSpace(char c)
+{
+    return c == ' ' || c == '\t' || c == '\r' || c == '\n' || c == '\f' || c == '\v';
+}
+
+// Reads numbers separated by white space, in the C locale.
+class NumberScanner {
+public:
+    explicit NumberScanner(std::string_view text) : p_(text.data()), end_(text.data() + text.size()) {}
+    bool next(double& value)
+    {
+        while (p_ != end_ && isSpace(*p_))
+            ++p_;
+        if (p_ == end_)
+            return false;
+        const char* start = p_ + (*p_ == '+' ? 1 : 0);
+        const auto [ptr, ec] = std::from_chars(start, end_, value);
+        if (ec != std::errc() || (ptr != end_ && !isSpace(*ptr)))
+            return false;
+        p_ = ptr;
+        return true;
+    }
+    bool atEnd()
+    {
+        while (p_ != end_ && isSpace(*p_))
+            ++p_;
+        return p_ == end_;
+    }
+    // Skips one token of any kind.
+    void skip()
+    {
+        while (p_ != end_ && isSpace(*p_))
+            ++p_;
+        while (p_ != end_ && !isSpace(*p_))
+            ++p_;
+    }
+
+private:
+    const char* p_;
+    const char* end_;
+};
+
+std::string readAll(const std::filesystem::path& path)
+{
+    std::ifstream in(path, std::ios::binary);
+    if (!in)
+        fail(path, 0, "cannot open the file");
+    std::ostringstream text;
+    text << in.rdbuf();
+    return text.str();
+}
+
+} // namespace
+
+bool isPenzPointFormat(std::wstring_view formatName)
+{
+    static const std::array<std::wstring_view, 13> names = {
+        L"PENZ (space delimited)",        L"PENZ (空格分隔)",           L"PENZ (以空格分隔)",
+        L"PXYZ (oddělováno mezerou)",     L"PRHZ (Leerzeichentrennung)", L"PENZ (delimitado por espacios)",
+        L"PXYZ (séparateur: espace)",     L"PKÉZ (szóközzel tagolt)",   L"PENZ (delimitato da spazi)",
+        L"PENZ (スペース区切り)",         L"PENZ(공백 구분)",           L"PENZ (rozdzielane spacjami)",
+        L"PENZ (разделение пробелами)"};
+    return std::find(names.begin(), names.end(), formatName) != names.end();
+}
+
+std::vector<Point3> readPointFile(const std::filesystem::path& path, std::wstring_view formatName)
+{
+    if (!isPenzPointFormat(formatName))
+        fail(path, 0, "unknown point file format \"" + win::WideToUtf8(formatName) + "\"");
+    const std::string text = readAll(path);
+    std::vector<Point3> points;
+    std::size_t lineNumber = 0;
+    for (std::size_t start = 0; start < text.size();) {
+        std::size_t end = text.find('\n', start);
+        if (end == std::string::npos)
+            end = text.size();
+        ++lineNumber;
+        NumberScanner line(std::string_view(text).substr(start, end - start));
+        start = end + 1;
+        if (line.atEnd())
+            continue;
+        line.skip(); // the point number (or name)
+        Point3 p;
+        if (!line.next(p.x) || !line.next(p.y) || !line.next(p.z))
+            fail(path, lineNumber, "expected point number, easting, northing and elevation");
+        points.push_back(p);
+    }
+    return points;
+}
+
+namespace {
+
+std::string_view localName(const char* name)
+{
+    const char* colon = std::strrchr(name, ':');
+    return colon ? colon + 1 : name;
+}
+
+pugi::xml_node child(pugi::xml_node node, std::string_view name)
+{
+    for (pugi::xml_node c : node.children())
+        if (localName(c.name()) == name)
+            return c;
+    return {};
+}
+
+template <class Visit>
+void forChildren(pugi::xml_node node, std::string_view name, Visit&& visit)
+{
+    for (pugi::xml_node c : node.children())
+        if (localName(c.name()) == name)
+            visit(c);
+}
+
+std::size_t lineOf(const std::string& text, std::ptrdiff_t offset)
+{
+    std::size_t line = 1;
+    for (std::ptrdiff_t i = 0; i < offset && i < static_cast<std::ptrdiff_t>(text.size()); ++i)
+        if (text[i] == '\n')
+            ++line;
+    return line;
+}
+
+} // namespace
+
+std::vector<LandXmlSurface> readLandXml(const std::filesystem::path& path)
+{
+    const std::string text = readAll(path);
+    pugi::xml_document doc;
+    const pugi::xml_parse_result parsed = doc.load_buffer(text.data(), text.size(), pugi::parse_default, pugi::encoding_auto);
+    if (!parsed)
+        fail(path, lineOf(text, parsed.offset), std::string("not well-formed XML: ") + parsed.description());
+    const pugi::xml_node root = doc.document_element();
+    if (localName(root.name()) != "LandXML")
+        fail(path, 0, "not a LandXML file");
+    const auto lineOfNode = [&](pugi::xml_node node) { return lineOf(text, node.offset_debug()); };
+
+    std::vector<LandXmlSurface> surfaces;
+    forChildren(root, "Surfaces", [&](pugi::xml_node list) {
+        forChildren(list, "Surface", [&](pugi::xml_node node) {
+            LandXmlSurface surface;
+            surface.name = win::Utf8ToWide(node.attribute("name").as_string());
+            surface.description = win::Utf8ToWide(node.attribute("desc").as_string());
+            const pugi::xml_node definition = child(node, "Definition");
+            std::unordered_map<std::string, std::uint32_t> byId;
+            forChildren(child(definition, "Pnts"), "P", [&](pugi::xml_node p) {
+                NumberScanner numbers(p.child_value());
+                Point3 point;
+                if (!numbers.next(point.y) || !numbers.next(point.x))
+                    fail(path, lineOfNode(p), "a point needs northing and easting");
+                if (!numbers.next(point.z))
+                    point.z = 0.0;
+                byId[p.attribute("id").as_string()] = static_cast<std::uint32_t>(surface.mesh.vertices.size());
+                surface.mesh.vertices.push_back(point);
+            });
+            forChildren(child(definition, "Faces"), "F", [&](pugi::xml_node f) {
+                if (f.attribute("i").as_int() == 1)
+                    return; // invisible face
+                std::istringstream ids(f.child_value());
+                tin::Triangle face{};
+                for (std::uint32_t& corner : face) {
+                    std::string id;
+                    if (!(ids >> id))
+                        fail(path, lineOfNode(f), "a face needs three point ids");
+                    const auto found = byId.find(id);
+                    if (found == byId.end())
+                        fail(path, lineOfNode(f), "a face names the missing point " + id);
+                    corner = found->second;
+                }
+                surface.mesh.triangles.push_back(face);
+            });
+            forChildren(child(child(node, "SourceData"), "Breaklines"), "Breakline", [&](pugi::xml_node b) {
+                NumberScanner numbers(child(b, "PntList3D").child_value());
+                Polyline line;
+                Point3 p;
+                while (numbers.next(p.y) && numbers.next(p.x) && numbers.next(p.z))
+                    line.push_back(p);
+                if (!numbers.atEnd())
+                    fail(path, lineOfNode(b), "a breakline needs northing, easting and elevation triples");
+                if (line.size() >= 2)
+                    surface.breaklines.push_back(std::move(line));
+            });
+            surfaces.push_back(std::move(surface));
+        });
+    });
+    return surfaces;
+}
+
+} // namespace vantor::civil

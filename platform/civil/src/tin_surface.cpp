@@ -1,0 +1,421 @@
+#include "civil/tin_surface.h"
+
+#include "triangle_locator.h"
+
+#include <algorithm>
+#include <cmath>
+#include <limits>
+
+namespace vantor::civil {
+
+using detail::TriangleLocator;
+
+struct TinSurface::Built {
+    Mesh mesh;
+    TriangleLocator locator;
+};
+
+namespace {
+
+double cross2d(const Point3& p, const Point3& q, const Point3& r)
+{
+    return (q.x - p.x) * (r.y - p.y) - (r.x - p.x) * (q.y - p.y);
+}
+
+bool insidePolygon(const std::vector<Point3>& outline, double x, double y)
+{
+    bool inside = false;
+    for (std::size_t i = 0, j = outline.size() - 1; i < outline.size(); j = i++) {
+        const Point3 &a = outline[i], &b = outline[j];
+        if ((a.y > y) != (b.y > y) && x < (b.x - a.x) * (y - a.y) / (b.y - a.y) + a.x)
+            inside = !inside;
+    }
+    return inside;
+}
+
+// Faces as given: counter-clockwise, without degenerate or dangling ones.
+std::vector<tin::Triangle> usableFaces(const std::vector<Point3>& points, const std::vector<tin::Triangle>& faces)
+{
+    std::vector<tin::Triangle> result;
+    result.reserve(faces.size());
+    for (tin::Triangle t : faces) {
+        if (t[0] >= points.size() || t[1] >= points.size() || t[2] >= points.size())
+            continue;
+        const double c = cross2d(points[t[0]], points[t[1]], points[t[2]]);
+        if (c == 0.0 || !std::isfinite(c))
+            continue;
+        if (c < 0.0)
+            std::swap(t[1], t[2]);
+        result.push_back(t);
+    }
+    return result;
+}
+
+Point3 centroid(const Mesh& mesh, const tin::Triangle& t)
+{
+    const Point3 &p = mesh.vertices[t[0]], &q = mesh.vertices[t[1]], &r = mesh.vertices[t[2]];
+    return {(p.x + q.x + r.x) / 3.0, (p.y + q.y + r.y) / 3.0, 0.0};
+}
+
+// Boundaries apply in definition order to each triangle's centroid.
+bool visible(const std::vector<SurfaceBoundary>& boundaries, double x, double y)
+{
+    bool shown = true;
+    for (const SurfaceBoundary& b : boundaries) {
+        if (b.outline.size() < 3)
+            continue;
+        const bool inside = insidePolygon(b.outline, x, y);
+        switch (b.kind) {
+        case SurfaceBoundaryKind::Outer:
+        case SurfaceBoundaryKind::DataClip:
+            if (!inside)
+                shown = false;
+            break;
+        case SurfaceBoundaryKind::Hide:
+            if (inside)
+                shown = false;
+            break;
+        case SurfaceBoundaryKind::Show:
+            if (inside)
+                shown = true;
+            break;
+        }
+    }
+    return shown;
+}
+
+// The triangles marked to keep; vertices stay (they are the surface's points).
+void keepTriangles(Mesh& mesh, const std::vector<bool>& keep)
+{
+    std::vector<tin::Triangle> kept;
+    kept.reserve(mesh.triangles.size());
+    for (std::size_t i = 0; i < mesh.triangles.size(); ++i)
+        if (keep[i])
+            kept.push_back(mesh.triangles[i]);
+    mesh.triangles = std::move(kept);
+}
+
+// Vertices by grid cell (row by row), triangles after their first vertex, so
+// that what lies close together in plan lies close together in memory:
+// queries then touch few cache lines.
+void orderSpatially(Mesh& mesh)
+{
+    const std::size_t n = mesh.vertices.size();
+    if (n < 1024)
+        return;
+    double xmin = std::numeric_limits<double>::infinity(), ymin = xmin, xmax = -xmin, ymax = -xmin;
+    for (const Point3& p : mesh.vertices) {
+        xmin = std::min(xmin, p.x);
+        xmax = std::max(xmax, p.x);
+        ymin = std::min(ymin, p.y);
+        ymax = std::max(ymax, p.y);
+    }
+    const double width = std::max(xmax - xmin, 1e-9), height = std::max(ymax - ymin, 1e-9);
+    const auto columns = static_cast<std::size_t>(std::clamp(std::sqrt(n / 4.0 * width / height), 1.0, 65536.0));
+    const auto rows = static_cast<std::size_t>(std::clamp(n / 4.0 / columns, 1.0, 65536.0));
+    std::vector<std::uint32_t> cellOf(n);
+    std::vector<std::uint32_t> start(rows * columns + 1, 0);
+    for (std::size_t i = 0; i < n; ++i) {
+        const auto c = std::min(static_cast<std::size_t>((mesh.vertices[i].x - xmin) / width * columns), columns - 1);
+        const auto r = std::min(static_cast<std::size_t>((mesh.vertices[i].y - ymin) / height * rows), rows - 1);
+        cellOf[i] = static_cast<std::uint32_t>(r * columns + (r % 2 ? columns - 1 - c : c)); // snake rows
+        ++start[cellOf[i] + 1];
+    }
+    for (std::size_t i = 1; i < start.size(); ++i)
+        start[i] += start[i - 1];
+    std::vector<std::uint32_t> newIndex(n);
+    for (std::size_t i = 0; i < n; ++i)
+        newIndex[i] = start[cellOf[i]]++;
+    std::vector<Point3> vertices(n);
+    for (std::size_t i = 0; i < n; ++i)
+        vertices[newIndex[i]] = mesh.vertices[i];
+    mesh.vertices = std::move(vertices);
+
+    std::vector<std::uint32_t> count(n + 1, 0);
+    for (tin::Triangle& t : mesh.triangles) {
+        for (std::uint32_t& v : t)
+            v = newIndex[v];
+        ++count[std::min({t[0], t[1], t[2]}) + 1];
+    }
+    for (std::size_t i = 1; i < count.size(); ++i)
+        count[i] += count[i - 1];
+    std::vector<tin::Triangle> triangles(mesh.triangles.size());
+    for (const tin::Triangle& t : mesh.triangles)
+        triangles[count[std::min({t[0], t[1], t[2]})]++] = t;
+    mesh.triangles = std::move(triangles);
+}
+
+// Cuts the triangles along the boundaries, then keeps those the boundaries
+// show. The outlines enter as constraints through the points where they cross
+// the surface (elevations from the surface), the surface's own edges stay, so
+// every triangle lies on one side of every outline and within the surface.
+Mesh clippedByBoundaries(Mesh mesh, const std::vector<SurfaceBoundary>& boundaries)
+{
+    TinSurface unclipped = TinSurface::fromMesh(mesh);
+    std::vector<Polyline> constraints;
+    for (const SurfaceBoundary& b : boundaries) {
+        const std::size_t n = b.outline.size();
+        if (n < 3)
+            continue;
+        for (std::size_t i = 0; i < n; ++i) {
+            const Point3 &p = b.outline[i], &q = b.outline[(i + 1) % n];
+            const std::vector<SurfaceSample> samples = unclipped.sampleSegment(p.x, p.y, q.x, q.y);
+            for (std::size_t k = 1; k < samples.size(); ++k) {
+                const SurfaceSample &a = samples[k - 1], &c = samples[k];
+                if (unclipped.elevationAt((a.x + c.x) / 2.0, (a.y + c.y) / 2.0))
+                    constraints.push_back({{a.x, a.y, a.z}, {c.x, c.y, c.z}});
+            }
+        }
+    }
+    std::vector<std::pair<std::uint32_t, std::uint32_t>> edges;
+    for (const tin::Triangle& t : mesh.triangles)
+        for (int k = 0; k < 3; ++k)
+            edges.push_back(std::minmax(t[k], t[(k + 1) % 3]));
+    std::sort(edges.begin(), edges.end());
+    edges.erase(std::unique(edges.begin(), edges.end()), edges.end());
+    for (const auto& [a, b] : edges)
+        constraints.push_back({mesh.vertices[a], mesh.vertices[b]});
+    Mesh cut = tin::triangulate(mesh.vertices, constraints);
+    std::vector<bool> keep(cut.triangles.size());
+    for (std::size_t i = 0; i < keep.size(); ++i) {
+        const Point3 c = centroid(cut, cut.triangles[i]);
+        keep[i] = unclipped.triangleAt(c.x, c.y).has_value() && visible(boundaries, c.x, c.y);
+    }
+    keepTriangles(cut, keep);
+    return cut;
+}
+
+} // namespace
+
+TinSurface::TinSurface() = default;
+TinSurface::~TinSurface() = default;
+TinSurface::TinSurface(const TinSurface&) = default;
+TinSurface& TinSurface::operator=(const TinSurface&) = default;
+TinSurface::TinSurface(TinSurface&&) noexcept = default;
+TinSurface& TinSurface::operator=(TinSurface&&) noexcept = default;
+
+TinSurface TinSurface::fromMesh(Mesh mesh)
+{
+    TinSurface surface;
+    surface.points_ = std::move(mesh.vertices);
+    surface.faces_ = std::move(mesh.triangles);
+    return surface;
+}
+
+void TinSurface::addPoints(std::span<const Point3> points)
+{
+    points_.insert(points_.end(), points.begin(), points.end());
+    changed();
+}
+
+void TinSurface::addBreakline(Polyline breakline)
+{
+    breaklines_.push_back(std::move(breakline));
+    changed();
+}
+
+void TinSurface::addBoundary(SurfaceBoundary boundary)
+{
+    boundaries_.push_back(std::move(boundary));
+    changed();
+}
+
+void TinSurface::clearDefinition()
+{
+    points_.clear();
+    faces_.clear();
+    breaklines_.clear();
+    boundaries_.clear();
+    changed();
+}
+
+const TinSurface::Built& TinSurface::built() const
+{
+    if (built_)
+        return *built_;
+    auto built = std::make_shared<Built>();
+    Mesh& mesh = built->mesh;
+
+    // Points outside a data clip boundary take no part.
+    std::vector<Point3> points = points_;
+    std::vector<tin::Triangle> faces = faces_;
+    bool clipped = false;
+    for (const SurfaceBoundary& b : boundaries_)
+        if (b.kind == SurfaceBoundaryKind::DataClip && b.outline.size() >= 3)
+            clipped = true;
+    if (clipped) {
+        std::vector<std::uint32_t> remap(points.size(), std::numeric_limits<std::uint32_t>::max());
+        std::vector<Point3> inside;
+        for (std::size_t i = 0; i < points.size(); ++i) {
+            bool keep = true;
+            for (const SurfaceBoundary& b : boundaries_)
+                if (b.kind == SurfaceBoundaryKind::DataClip && b.outline.size() >= 3 &&
+                    !insidePolygon(b.outline, points[i].x, points[i].y))
+                    keep = false;
+            if (keep) {
+                remap[i] = static_cast<std::uint32_t>(inside.size());
+                inside.push_back(points[i]);
+            }
+        }
+        std::vector<tin::Triangle> kept;
+        for (const tin::Triangle& t : faces)
+            if (t[0] < remap.size() && t[1] < remap.size() && t[2] < remap.size() &&
+                remap[t[0]] < inside.size() && remap[t[1]] < inside.size() && remap[t[2]] < inside.size())
+                kept.push_back({remap[t[0]], remap[t[1]], remap[t[2]]});
+        points = std::move(inside);
+        faces = std::move(kept);
+    }
+
+    if (faces_.empty()) {
+        mesh = tin::triangulate(points, breaklines_);
+    } else {
+        std::vector<tin::Triangle> usable = usableFaces(points, faces);
+        Mesh given{std::move(points), std::move(usable)};
+        if (breaklines_.empty()) {
+            mesh = std::move(given);
+        } else {
+            // Breaklines cut the given faces: triangulate with the faces' edges
+            // and the breaklines as constraints, inside the given faces only.
+            // Points no face uses are not part of the surface.
+            std::vector<bool> used(given.vertices.size(), false);
+            std::vector<Polyline> constraints = breaklines_;
+            for (const tin::Triangle& t : given.triangles)
+                for (int k = 0; k < 3; ++k) {
+                    used[t[k]] = true;
+                    constraints.push_back({given.vertices[t[k]], given.vertices[t[(k + 1) % 3]]});
+                }
+            std::vector<Point3> facePoints;
+            for (std::size_t i = 0; i < used.size(); ++i)
+                if (used[i])
+                    facePoints.push_back(given.vertices[i]);
+            mesh = tin::triangulate(facePoints, constraints);
+            const TriangleLocator domain(given);
+            std::vector<bool> keep(mesh.triangles.size());
+            for (std::size_t i = 0; i < keep.size(); ++i) {
+                const Point3 c = centroid(mesh, mesh.triangles[i]);
+                keep[i] = domain.locate(given, c.x, c.y).has_value();
+            }
+            keepTriangles(mesh, keep);
+        }
+    }
+
+    if (!boundaries_.empty())
+        mesh = clippedByBoundaries(std::move(mesh), boundaries_);
+    orderSpatially(mesh);
+    built->locator = TriangleLocator(mesh);
+    built_ = std::move(built);
+    return *built_;
+}
+
+const Mesh& TinSurface::mesh() const
+{
+    return built().mesh;
+}
+
+std::optional<std::size_t> TinSurface::triangleAt(double x, double y) const
+{
+    const Built& b = built();
+    return b.locator.locate(b.mesh, x, y);
+}
+
+std::optional<double> TinSurface::elevationAt(double x, double y) const
+{
+    const Built& b = built();
+    const auto t = b.locator.locate(b.mesh, x, y);
+    if (!t)
+        return std::nullopt;
+    const tin::Triangle& tri = b.mesh.triangles[*t];
+    return detail::planeElevation(b.mesh.vertices[tri[0]], b.mesh.vertices[tri[1]], b.mesh.vertices[tri[2]], x, y);
+}
+
+std::vector<SurfaceSample> TinSurface::sampleSegment(double x1, double y1, double x2, double y2) const
+{
+    std::vector<SurfaceSample> samples;
+    const double length = std::hypot(x2 - x1, y2 - y1);
+    if (length == 0.0) {
+        if (const auto z = elevationAt(x1, y1))
+            samples.push_back({0.0, x1, y1, *z});
+        return samples;
+    }
+    const Built& b = built();
+    std::vector<std::pair<double, double>> hits; // parameter, elevation
+    const Point3 start{x1, y1, 0.0}, end{x2, y2, 0.0};
+    for (std::uint32_t k : b.locator.alongSegment(x1, y1, x2, y2)) {
+        const tin::Triangle& t = b.mesh.triangles[k];
+        const Point3* corner[3] = {&b.mesh.vertices[t[0]], &b.mesh.vertices[t[1]], &b.mesh.vertices[t[2]]};
+        // Clip the segment to the left side of each counter-clockwise edge.
+        double t0 = 0.0, t1 = 1.0;
+        bool misses = false;
+        for (int e = 0; e < 3 && !misses; ++e) {
+            const double f0 = cross2d(*corner[e], *corner[(e + 1) % 3], start);
+            const double f1 = cross2d(*corner[e], *corner[(e + 1) % 3], end);
+            if (f0 < 0.0 && f1 < 0.0)
+                misses = true;
+            else if (f0 < 0.0)
+                t0 = std::max(t0, f0 / (f0 - f1));
+            else if (f1 < 0.0)
+                t1 = std::min(t1, f0 / (f0 - f1));
+        }
+        if (misses || t0 > t1)
+            continue;
+        for (double t : {t0, t1}) {
+            const double x = x1 + t * (x2 - x1), y = y1 + t * (y2 - y1);
+            hits.push_back({t, detail::planeElevation(*corner[0], *corner[1], *corner[2], x, y)});
+        }
+    }
+    std::sort(hits.begin(), hits.end());
+    const double merge = 1e-9 / length; // one nanometre along the segment
+    for (const auto& [t, z] : hits) {
+        if (!samples.empty() && t - samples.back().distance / length <= merge)
+            continue;
+        samples.push_back({t * length, x1 + t * (x2 - x1), y1 + t * (y2 - y1), z});
+    }
+    return samples;
+}
+
+SurfaceStatistics TinSurface::statistics() const
+{
+    const Mesh& m = mesh();
+    SurfaceStatistics s;
+    s.pointCount = m.vertices.size();
+    s.triangleCount = m.triangles.size();
+    if (!m.vertices.empty()) {
+        s.minElevation = std::numeric_limits<double>::infinity();
+        s.maxElevation = -s.minElevation;
+        for (const Point3& p : m.vertices) {
+            s.minElevation = std::min(s.minElevation, p.z);
+            s.maxElevation = std::max(s.maxElevation, p.z);
+        }
+    }
+    for (const tin::Triangle& t : m.triangles) {
+        const Point3 &p = m.vertices[t[0]], &q = m.vertices[t[1]], &r = m.vertices[t[2]];
+        s.area2d += std::abs(cross2d(p, q, r)) / 2.0;
+        const double ux = q.x - p.x, uy = q.y - p.y, uz = q.z - p.z;
+        const double vx = r.x - p.x, vy = r.y - p.y, vz = r.z - p.z;
+        s.area3d += std::sqrt((uy * vz - uz * vy) * (uy * vz - uz * vy) + (uz * vx - ux * vz) * (uz * vx - ux * vz) +
+                              (ux * vy - uy * vx) * (ux * vy - uy * vx)) / 2.0;
+    }
+    return s;
+}
+
+std::vector<double> TinSurface::triangleArray() const
+{
+    const Mesh& m = mesh();
+    std::vector<double> out;
+    out.reserve(m.triangles.size() * 9);
+    for (const tin::Triangle& t : m.triangles)
+        for (std::uint32_t v : t) {
+            const Point3& p = m.vertices[v];
+            out.insert(out.end(), {p.x, p.y, p.z});
+        }
+    return out;
+}
+
+TinSurface surfaceFromPoints(std::span<const Point3> points)
+{
+    TinSurface surface;
+    surface.addPoints(points);
+    return surface;
+}
+
+} // namespace vantor::civil

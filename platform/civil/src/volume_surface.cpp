@@ -1,0 +1,127 @@
+#include "civil/volume_surface.h"
+
+#include "triangle_locator.h"
+
+#include <cmath>
+#include <limits>
+
+namespace vantor::civil {
+
+namespace {
+
+// Volume of the part of a linear function over a triangle of plan area
+// `area` that has the sign of the lone corner value `lone`, the other two
+// (`m`, `n`) having the other sign or zero.
+double loneVolume(double area, double lone, double m, double n)
+{
+    return area * lone * lone * lone / (3.0 * (lone - m) * (lone - n));
+}
+
+void addVolumes(VolumeStatistics& v, double area, const std::array<double, 3>& d)
+{
+    const double total = area * (d[0] + d[1] + d[2]) / 3.0;
+    int positive = 0, negative = 0;
+    for (double x : d) {
+        positive += x > 0.0;
+        negative += x < 0.0;
+    }
+    if (negative == 0) {
+        v.fill += total;
+        return;
+    }
+    if (positive == 0) {
+        v.cut -= total;
+        return;
+    }
+    // A lone corner on one side: one positive, or else one negative.
+    const bool lonePositive = positive == 1;
+    int k = 0;
+    while ((lonePositive && !(d[k] > 0.0)) || (!lonePositive && !(d[k] < 0.0)))
+        ++k;
+    const double lone = std::abs(loneVolume(area, d[k], d[(k + 1) % 3], d[(k + 2) % 3]));
+    if (lonePositive) {
+        v.fill += lone;
+        v.cut += lone - total;
+    } else {
+        v.cut += lone;
+        v.fill += total + lone;
+    }
+}
+
+} // namespace
+
+TinVolumeSurface::TinVolumeSurface(const TinSurface& base, const TinSurface& comparison)
+{
+    const Mesh& a = base.mesh();
+    const Mesh& b = comparison.mesh();
+    if (a.triangles.empty() || b.triangles.empty())
+        return;
+    Mesh refined = tin::overlay(a, b);
+
+    // Each refined triangle lies in one triangle of each surface: the planes
+    // of those two give the difference at its corners.
+    constexpr double unset = std::numeric_limits<double>::quiet_NaN();
+    std::vector<double> dz(refined.vertices.size(), unset);
+    std::vector<tin::Triangle> kept;
+    kept.reserve(refined.triangles.size());
+    for (const tin::Triangle& t : refined.triangles) {
+        const Point3 &p = refined.vertices[t[0]], &q = refined.vertices[t[1]], &r = refined.vertices[t[2]];
+        const double cx = (p.x + q.x + r.x) / 3.0, cy = (p.y + q.y + r.y) / 3.0;
+        const auto ta = base.triangleAt(cx, cy);
+        const auto tb = comparison.triangleAt(cx, cy);
+        if (!ta || !tb)
+            continue;
+        const tin::Triangle& fa = a.triangles[*ta];
+        const tin::Triangle& fb = b.triangles[*tb];
+        for (std::uint32_t v : t)
+            if (std::isnan(dz[v])) {
+                const Point3& c = refined.vertices[v];
+                dz[v] = detail::planeElevation(b.vertices[fb[0]], b.vertices[fb[1]], b.vertices[fb[2]], c.x, c.y) -
+                        detail::planeElevation(a.vertices[fa[0]], a.vertices[fa[1]], a.vertices[fa[2]], c.x, c.y);
+            }
+        kept.push_back(t);
+    }
+
+    // Only the vertices of the overlap remain.
+    Mesh mesh;
+    std::vector<std::uint32_t> remap(refined.vertices.size(), std::numeric_limits<std::uint32_t>::max());
+    for (std::size_t i = 0; i < refined.vertices.size(); ++i)
+        if (!std::isnan(dz[i])) {
+            remap[i] = static_cast<std::uint32_t>(mesh.vertices.size());
+            mesh.vertices.push_back({refined.vertices[i].x, refined.vertices[i].y, dz[i]});
+        }
+    mesh.triangles.reserve(kept.size());
+    for (const tin::Triangle& t : kept) {
+        mesh.triangles.push_back({remap[t[0]], remap[t[1]], remap[t[2]]});
+        const Point3 &p = mesh.vertices[remap[t[0]]], &q = mesh.vertices[remap[t[1]]], &r = mesh.vertices[remap[t[2]]];
+        const double area = std::abs((q.x - p.x) * (r.y - p.y) - (r.x - p.x) * (q.y - p.y)) / 2.0;
+        addVolumes(volumes_, area, {p.z, q.z, r.z});
+    }
+    volumes_.net = volumes_.fill - volumes_.cut;
+    difference_ = TinSurface::fromMesh(std::move(mesh));
+}
+
+std::vector<std::array<Point3, 2>> TinVolumeSurface::zeroLine() const
+{
+    std::vector<std::array<Point3, 2>> pieces;
+    const Mesh& m = difference_.mesh();
+    for (const tin::Triangle& t : m.triangles) {
+        std::vector<Point3> ends;
+        for (int k = 0; k < 3; ++k) {
+            const Point3 &p = m.vertices[t[k]], &q = m.vertices[t[(k + 1) % 3]];
+            // Each edge whose ends lie on different sides (a corner at 0 counts
+            // once, as the start of its edge).
+            if (p.z == 0.0) {
+                ends.push_back({p.x, p.y, 0.0});
+            } else if ((p.z < 0.0 && q.z > 0.0) || (p.z > 0.0 && q.z < 0.0)) {
+                const double s = p.z / (p.z - q.z);
+                ends.push_back({p.x + s * (q.x - p.x), p.y + s * (q.y - p.y), 0.0});
+            }
+        }
+        if (ends.size() == 2 && (ends[0].x != ends[1].x || ends[0].y != ends[1].y))
+            pieces.push_back({ends[0], ends[1]});
+    }
+    return pieces;
+}
+
+} // namespace vantor::civil

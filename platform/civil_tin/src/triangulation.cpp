@@ -1,0 +1,213 @@
+// The only source that sees CGAL: its constrained Delaunay triangulation with
+// exact predicates. Crossing constraints get approximate intersection vertices.
+#include "civil_tin/triangulation.h"
+
+#include <CGAL/Constrained_Delaunay_triangulation_2.h>
+#include <CGAL/Exact_predicates_inexact_constructions_kernel.h>
+#include <CGAL/Triangulation_vertex_base_with_info_2.h>
+#include <CGAL/property_map.h>
+#include <CGAL/spatial_sort.h>
+#include <CGAL/Spatial_sort_traits_adapter_2.h>
+
+#include <algorithm>
+#include <cmath>
+#include <limits>
+#include <utility>
+
+namespace vantor::civil::tin {
+namespace {
+
+constexpr std::uint32_t noIndex = std::numeric_limits<std::uint32_t>::max();
+
+struct VertexInfo {
+    std::uint32_t index = noIndex;
+};
+
+using Kernel = CGAL::Exact_predicates_inexact_constructions_kernel;
+using VertexBase = CGAL::Triangulation_vertex_base_with_info_2<VertexInfo, Kernel>;
+using FaceBase = CGAL::Constrained_triangulation_face_base_2<Kernel>;
+using DataStructure = CGAL::Triangulation_data_structure_2<VertexBase, FaceBase>;
+using Cdt = CGAL::Constrained_Delaunay_triangulation_2<Kernel, DataStructure, CGAL::Exact_predicates_tag>;
+using Point2 = Kernel::Point_2;
+using VertexHandle = Cdt::Vertex_handle;
+
+bool finite(const Point3& p)
+{
+    return std::isfinite(p.x) && std::isfinite(p.y) && std::isfinite(p.z);
+}
+
+// Inserts the points (index = position in `points`) in spatial order, each
+// from where the one before went. A point whose position was taken keeps the
+// vertex of the first of them (lowest index). With `handles`, records the
+// vertex of every point.
+void insertPoints(Cdt& cdt, std::span<const Point3> points, std::vector<VertexHandle>* handles = nullptr)
+{
+    std::vector<std::pair<Point2, std::uint32_t>> batch;
+    batch.reserve(points.size());
+    for (std::uint32_t i = 0; i < points.size(); ++i)
+        if (finite(points[i]))
+            batch.push_back({Point2(points[i].x, points[i].y), i});
+    using PointOf = CGAL::First_of_pair_property_map<std::pair<Point2, std::uint32_t>>;
+    CGAL::spatial_sort(batch.begin(), batch.end(), CGAL::Spatial_sort_traits_adapter_2<Kernel, PointOf>());
+
+    if (handles)
+        handles->assign(points.size(), VertexHandle());
+    Cdt::Face_handle hint;
+    for (const auto& [point, index] : batch) {
+        const VertexHandle v = cdt.insert(point, hint);
+        v->info().index = std::min(v->info().index, index);
+        hint = v->face();
+        if (handles)
+            (*handles)[index] = v;
+    }
+}
+
+double interpolateAlong(const Point3& a, const Point3& b, double x, double y, double* distance)
+{
+    const double dx = b.x - a.x, dy = b.y - a.y;
+    const double len2 = dx * dx + dy * dy;
+    double t = len2 > 0.0 ? ((x - a.x) * dx + (y - a.y) * dy) / len2 : 0.0;
+    t = std::clamp(t, 0.0, 1.0);
+    const double px = a.x + t * dx - x, py = a.y + t * dy - y;
+    *distance = px * px + py * py;
+    return a.z + t * (b.z - a.z);
+}
+
+// Elevation of a vertex made where constraints cross: along the first
+// constraint that passes through it (within rounding), else the nearest.
+double crossingElevation(double x, double y, std::span<const Polyline> constraints)
+{
+    constexpr double through = 1e-18; // squared plan distance
+    double best = std::numeric_limits<double>::infinity();
+    double z = 0.0;
+    for (const Polyline& line : constraints)
+        for (std::size_t i = 1; i < line.size(); ++i) {
+            double d = 0.0;
+            const double zi = interpolateAlong(line[i - 1], line[i], x, y, &d);
+            if (d <= through)
+                return zi;
+            if (d < best) {
+                best = d;
+                z = zi;
+            }
+        }
+    return z;
+}
+
+// Vertices in index order (gaps closed), then unnumbered ones; triangles.
+// constrained: constraints were inserted (they may have made vertices of
+// their own where they cross).
+Mesh extract(Cdt& cdt, const std::vector<Point3>& byIndex, std::span<const Polyline> constraints, bool constrained)
+{
+    if (!constrained && cdt.number_of_vertices() == byIndex.size()) {
+        // Every point is a vertex of its own: indices stay as they are.
+        Mesh mesh{byIndex, {}};
+        mesh.triangles.reserve(cdt.number_of_faces());
+        for (auto f = cdt.finite_faces_begin(); f != cdt.finite_faces_end(); ++f)
+            mesh.triangles.push_back(
+                {f->vertex(0)->info().index, f->vertex(1)->info().index, f->vertex(2)->info().index});
+        return mesh;
+    }
+    std::vector<std::uint32_t> remap(byIndex.size(), noIndex);
+    std::vector<VertexHandle> unnumbered;
+    for (auto v = cdt.finite_vertices_begin(); v != cdt.finite_vertices_end(); ++v) {
+        if (v->info().index == noIndex)
+            unnumbered.push_back(v);
+        else
+            remap[v->info().index] = 0;
+    }
+    Mesh mesh;
+    mesh.vertices.reserve(cdt.number_of_vertices());
+    for (std::size_t i = 0; i < byIndex.size(); ++i)
+        if (remap[i] == 0) {
+            remap[i] = static_cast<std::uint32_t>(mesh.vertices.size());
+            mesh.vertices.push_back(byIndex[i]);
+        }
+    for (VertexHandle v : unnumbered) {
+        const double x = v->point().x(), y = v->point().y();
+        v->info().index = static_cast<std::uint32_t>(remap.size());
+        remap.push_back(static_cast<std::uint32_t>(mesh.vertices.size()));
+        mesh.vertices.push_back({x, y, crossingElevation(x, y, constraints)});
+    }
+    mesh.triangles.reserve(cdt.number_of_faces());
+    for (auto f = cdt.finite_faces_begin(); f != cdt.finite_faces_end(); ++f)
+        mesh.triangles.push_back({remap[f->vertex(0)->info().index], remap[f->vertex(1)->info().index],
+                                  remap[f->vertex(2)->info().index]});
+    return mesh;
+}
+
+} // namespace
+
+Mesh triangulate(std::span<const Point3> points, std::span<const Polyline> constraints)
+{
+    Cdt cdt;
+    insertPoints(cdt, points);
+
+    std::vector<Point3> byIndex(points.begin(), points.end());
+    for (const Polyline& line : constraints) {
+        VertexHandle previous;
+        for (const Point3& p : line) {
+            if (!finite(p))
+                continue;
+            VertexHandle v = cdt.insert(Point2(p.x, p.y), previous == VertexHandle() ? Cdt::Face_handle() : previous->face());
+            if (v->info().index == noIndex) {
+                v->info().index = static_cast<std::uint32_t>(byIndex.size());
+                byIndex.push_back(p);
+            }
+            if (previous != VertexHandle() && previous != v)
+                cdt.insert_constraint(previous, v);
+            previous = v;
+        }
+    }
+    return extract(cdt, byIndex, constraints, !constraints.empty());
+}
+
+namespace {
+
+// Each undirected edge of the mesh once.
+std::vector<std::pair<std::uint32_t, std::uint32_t>> edgesOf(const Mesh& mesh)
+{
+    std::vector<std::uint64_t> keys;
+    keys.reserve(mesh.triangles.size() * 3);
+    for (const Triangle& t : mesh.triangles)
+        for (int k = 0; k < 3; ++k) {
+            const std::uint64_t a = t[k], b = t[(k + 1) % 3];
+            keys.push_back(a < b ? (a << 32 | b) : (b << 32 | a));
+        }
+    std::sort(keys.begin(), keys.end());
+    keys.erase(std::unique(keys.begin(), keys.end()), keys.end());
+    std::vector<std::pair<std::uint32_t, std::uint32_t>> edges;
+    edges.reserve(keys.size());
+    for (std::uint64_t k : keys)
+        edges.push_back({static_cast<std::uint32_t>(k >> 32), static_cast<std::uint32_t>(k & 0xFFFFFFFFu)});
+    return edges;
+}
+
+} // namespace
+
+Mesh overlay(const Mesh& first, const Mesh& second)
+{
+    std::vector<Point3> all;
+    all.reserve(first.vertices.size() + second.vertices.size());
+    for (const Point3& p : first.vertices)
+        all.push_back({p.x, p.y, 0.0});
+    for (const Point3& p : second.vertices)
+        all.push_back({p.x, p.y, 0.0});
+
+    Cdt cdt;
+    std::vector<VertexHandle> handles;
+    insertPoints(cdt, all, &handles);
+    const auto constrain = [&](const Mesh& mesh, std::uint32_t offset) {
+        for (const auto& [a, b] : edgesOf(mesh)) {
+            const VertexHandle va = handles[a + offset], vb = handles[b + offset];
+            if (va != VertexHandle() && vb != VertexHandle() && va != vb)
+                cdt.insert_constraint(va, vb);
+        }
+    };
+    constrain(first, 0);
+    constrain(second, static_cast<std::uint32_t>(first.vertices.size()));
+    // Crossing vertices take elevation 0 like the rest.
+    return extract(cdt, all, {}, true);
+}
+
+} // namespace vantor::civil::tin

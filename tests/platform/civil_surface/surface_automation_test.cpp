@@ -1,0 +1,438 @@
+// Surfaces through the automation objects, as the plug-ins reach them.
+#include "../civil/civil_fixture.h"
+
+#include "civil/aecc_surfaces.h"
+#include "civil/object_view.h"
+
+#include "acad/db3dpolyline.h"
+#include "acad/dbsymtb.h"
+
+#include <filesystem>
+#include <fstream>
+#include <string>
+#include <unistd.h>
+
+using namespace vantor::civil;
+
+namespace {
+
+namespace fs = std::filesystem;
+
+fs::path pointFile(const std::string& name, double (*z)(double, double), int cells, double size)
+{
+    const fs::path dir = fs::temp_directory_path() / ("civil_surface_com_" + std::to_string(::getpid()));
+    fs::create_directories(dir);
+    const fs::path path = dir / name;
+    std::ofstream out(path, std::ios::binary);
+    int number = 1;
+    char line[128];
+    for (int j = 0; j <= cells; ++j)
+        for (int i = 0; i <= cells; ++i) {
+            const double x = size * i / cells, y = size * j / cells;
+            std::snprintf(line, sizeof line, "%d %.8f %.8f %.8f\r\n", number++, x, y, z(x, y));
+            out << line;
+        }
+    return path;
+}
+
+double flat(double, double) { return 10.0; }
+double slope(double x, double) { return 5.0 + x; }
+
+class SurfaceAutomation : public CivilSession {
+protected:
+    void SetUp() override
+    {
+        CivilSession::SetUp();
+        CComPtr<IAcadApplication> acad;
+        connect(acad, document_, database_);
+        ASSERT_EQ(document_->get_Surfaces(&surfaces_), S_OK);
+    }
+    void TearDown() override
+    {
+        surfaces_.Release();
+        database_.Release();
+        document_.Release();
+        CivilSession::TearDown();
+    }
+
+    // A TIN surface as the builders make one: creation data, then a point file.
+    CComPtr<IAeccTinSurface> addSurface(const wchar_t* name, const fs::path& points)
+    {
+        CComPtr<IAeccTinCreationData> data;
+        EXPECT_EQ(CoCreateInstance(CLSID_AeccTinCreationData, nullptr, CLSCTX_INPROC_SERVER,
+                                   __uuidof(IAeccTinCreationData), reinterpret_cast<void**>(&data)),
+                  S_OK);
+        data->put_BaseLayer(CComBSTR(L"0"));
+        data->put_Description(CComBSTR(L""));
+        data->put_Layer(CComBSTR(L"C-DGM"));
+        data->put_Name(CComBSTR(name));
+        data->put_Style(CComBSTR(L"Standard"));
+        CComPtr<IAeccTinSurface> surface;
+        EXPECT_EQ(surfaces_->AddTinSurface(data, &surface), S_OK);
+        if (!surface)
+            return surface;
+        EXPECT_EQ(surface->put_DefinitionOption(7, VARIANT_TRUE), S_OK);
+        CComPtr<IAeccSurfacePointFiles> files;
+        EXPECT_EQ(surface->get_PointFiles(&files), S_OK);
+        EXPECT_EQ(files->Add(CComBSTR(points.wstring().c_str()), CComBSTR(L"PENZ (space delimited)"), VARIANT_FALSE,
+                             VARIANT_FALSE, VARIANT_FALSE),
+                  S_OK);
+        return surface;
+    }
+
+    AcDbObjectId add3dPolyline(std::initializer_list<AcGePoint3d> points)
+    {
+        AcGePoint3dArray vertices;
+        for (const AcGePoint3d& p : points)
+            vertices.append(p);
+        auto* line = new AcDb3dPolyline(AcDb::k3dSimplePoly, vertices);
+        AcDbObjectId id;
+        OpenedObject<AcDbBlockTableRecord> space(db()->modelSpaceId(), AcDb::kForWrite);
+        EXPECT_EQ(space->appendAcDbEntity(id, line), Acad::eOk);
+        line->close();
+        return id;
+    }
+
+    // The automation objects of entities in a VARIANT array, as callers pass them.
+    CComVariant entityArray(std::initializer_list<AcDbObjectId> ids)
+    {
+        SAFEARRAY* array = SafeArrayCreateVector(VT_DISPATCH, 0, static_cast<ULONG>(ids.size()));
+        LONG i = 0;
+        for (AcDbObjectId id : ids) {
+            CComPtr<IDispatch> object;
+            EXPECT_EQ(document_->ObjectIdToObject(id.asOldId(), &object), S_OK);
+            SafeArrayPutElement(array, &i, object.p);
+            ++i;
+        }
+        CComVariant value;
+        value.vt = VT_ARRAY | VT_DISPATCH;
+        value.parray = array;
+        return value;
+    }
+
+    static std::vector<double> doubles(const VARIANT& v)
+    {
+        std::vector<double> out;
+        if (v.vt != (VT_ARRAY | VT_R8))
+            return out;
+        LONG lower = 0, upper = -1;
+        SafeArrayGetLBound(v.parray, 1, &lower);
+        SafeArrayGetUBound(v.parray, 1, &upper);
+        for (LONG i = lower; i <= upper; ++i) {
+            double d = 0;
+            SafeArrayGetElement(v.parray, &i, &d);
+            out.push_back(d);
+        }
+        return out;
+    }
+
+    CComPtr<IAeccDocument> document_;
+    CComPtr<IAeccDatabase> database_;
+    CComPtr<IAeccSurfaces> surfaces_;
+};
+
+TEST_F(SurfaceAutomation, PointFileSurfaceAnswersElevationsTrianglesAndStatistics)
+{
+    CComPtr<IAeccTinSurface> surface = addSurface(L"DGM", pointFile("slope.txt", slope, 4, 8.0));
+    ASSERT_TRUE(surface);
+    CComBSTR name, style, layer;
+    surface->get_Name(&name);
+    surface->get_Style(&style);
+    surface->get_Layer(&layer);
+    EXPECT_STREQ(name, L"DGM");
+    EXPECT_STREQ(style, L"Standard");
+    EXPECT_STREQ(layer, L"C-DGM");
+    AeccSurfaceType type{};
+    EXPECT_EQ(surface->get_Type(&type), S_OK);
+    EXPECT_EQ(type, aeccTinSurface);
+    VARIANT_BOOL option = VARIANT_FALSE;
+    EXPECT_EQ(surface->get_DefinitionOption(7, &option), S_OK);
+    EXPECT_EQ(option, VARIANT_TRUE);
+
+    CComPtr<IAeccTinSurfaceStatistics> stats;
+    ASSERT_EQ(surface->get_Statistics(&stats), S_OK);
+    long points = 0, triangles = 0;
+    double area = 0, low = 0;
+    stats->get_NumberOfPoints(&points);
+    stats->get_NumberOfTriangles(&triangles);
+    stats->get_Area2D(&area);
+    stats->get_MinimumElevation(&low);
+    EXPECT_EQ(points, 25);
+    EXPECT_EQ(triangles, 32);
+    EXPECT_NEAR(area, 64.0, 1e-9);
+    EXPECT_EQ(low, 5.0);
+
+    double z = 0;
+    EXPECT_EQ(surface->FindElevationAtXY(3.3, 1.7, &z), S_OK);
+    EXPECT_NEAR(z, 8.3, 1e-9);
+    EXPECT_EQ(surface->FindElevationAtXY(30.0, 1.7, &z), E_INVALIDARG);
+    EXPECT_LT(z, -99999.0);
+
+    CComVariant triangleArray;
+    ASSERT_EQ(surface->GetTriangles(&triangleArray), S_OK);
+    const std::vector<double> t = doubles(triangleArray);
+    ASSERT_EQ(t.size(), 9u * 32u);
+    for (std::size_t i = 0; i < t.size(); i += 3)
+        EXPECT_NEAR(t[i + 2], slope(t[i], t[i + 1]), 1e-9);
+
+    CComVariant samples;
+    ASSERT_EQ(surface->SampleElevations(-1.0, 1.0, 9.0, 1.0, &samples), S_OK);
+    const std::vector<double> s = doubles(samples);
+    ASSERT_GE(s.size(), 6u);
+    EXPECT_NEAR(s[0], 0.0, 1e-12); // entry
+    EXPECT_NEAR(s[s.size() - 3], 8.0, 1e-12); // exit
+    for (std::size_t i = 0; i < s.size(); i += 3)
+        EXPECT_NEAR(s[i + 2], slope(s[i], s[i + 1]), 1e-9);
+    CComVariant missed;
+    EXPECT_EQ(surface->SampleElevations(-5.0, -1.0, 9.0, -1.0, &missed), S_OK);
+    EXPECT_EQ(missed.vt, VT_EMPTY);
+}
+
+TEST_F(SurfaceAutomation, CollectionFindsAddsRenamesAndRemoves)
+{
+    const fs::path points = pointFile("flat.txt", flat, 2, 4.0);
+    CComPtr<IAeccTinSurface> first = addSurface(L"K1", points);
+    CComPtr<IAeccTinSurface> second = addSurface(L"K1", points); // a taken name is made free
+    CComBSTR renamed;
+    second->get_Name(&renamed);
+    EXPECT_STREQ(renamed, L"K1 (1)");
+    EXPECT_EQ(second->put_Name(CComBSTR(L"K1")), E_INVALIDARG);
+
+    long count = 0;
+    EXPECT_EQ(surfaces_->get_Count(&count), S_OK);
+    EXPECT_EQ(count, 2);
+    CComPtr<IAeccSurface> byName, byIndex, missing;
+    EXPECT_EQ(surfaces_->Item(CComVariant(L"K1 (1)"), &byName), S_OK);
+    EXPECT_EQ(surfaces_->Item(CComVariant(0), &byIndex), S_OK);
+    EXPECT_EQ(surfaces_->Item(CComVariant(L"k1"), &missing), E_INVALIDARG); // exact names
+    EXPECT_EQ(surfaces_->Item(CComVariant(2), &missing), E_INVALIDARG);
+    CComBSTR name;
+    byIndex->get_Name(&name);
+    EXPECT_STREQ(name, L"K1");
+
+    // The database's collection is the same; the picked entity's view too.
+    CComPtr<IAeccSurfaces> fromDatabase;
+    ASSERT_EQ(database_->get_Surfaces(&fromDatabase), S_OK);
+    fromDatabase->get_Count(&count);
+    EXPECT_EQ(count, 2);
+    LONG_PTR id = 0;
+    byName->get_ObjectID(&id);
+    CComPtr<IDispatch> picked;
+    ASSERT_EQ(document_->ObjectIdToObject(id, &picked), S_OK);
+    CComPtr<IAeccTinSurface> tin;
+    EXPECT_EQ(picked->QueryInterface(__uuidof(IAeccTinSurface), reinterpret_cast<void**>(&tin)), S_OK);
+    CComBSTR className;
+    tin->get_ObjectName(&className);
+    EXPECT_STREQ(className, L"AeccDbSurfaceTin");
+
+    EXPECT_EQ(surfaces_->Remove(CComVariant(L"K1")), S_OK);
+    EXPECT_EQ(surfaces_->Remove(CComVariant(L"K1")), E_INVALIDARG);
+    surfaces_->get_Count(&count);
+    EXPECT_EQ(count, 1);
+    CComBSTR gone;
+    EXPECT_EQ(first->get_Name(&gone), E_OBJECT_ERASED);
+
+    CComPtr<IAeccSurfaceStyles> styles;
+    ASSERT_EQ(document_->get_SurfaceStyles(&styles), S_OK);
+    CComPtr<IAeccSurfaceStyle> style;
+    VARIANT index;
+    index.vt = VT_INT;
+    index.intVal = 0;
+    ASSERT_EQ(styles->Item(index, &style), S_OK);
+    CComBSTR styleName;
+    style->get_Name(&styleName);
+    EXPECT_STREQ(styleName, L"Standard");
+}
+
+TEST_F(SurfaceAutomation, StyleTriangleDisplayIsKeptPerStyle)
+{
+    CComPtr<IAeccTinSurface> surface = addSurface(L"DGM", pointFile("styled.txt", flat, 2, 4.0));
+    CComPtr<IAeccSurfaceStyle> style;
+    ASSERT_EQ(surface->get_StyleObject(&style), S_OK);
+    CComPtr<IAeccSurfaceTriangleStyle> triangles;
+    ASSERT_EQ(style->get_TriangleStyle(&triangles), S_OK);
+    long mode = 0;
+    double factor = 0;
+    triangles->get_DisplayMode(&mode);
+    triangles->get_ExaggerationFactor(&factor);
+    EXPECT_EQ(mode, 1);
+    EXPECT_EQ(factor, 1.0);
+
+    // Flatten to 100, plan display off on its own layer; the model display stays.
+    EXPECT_EQ(triangles->put_DisplayMode(2), S_OK);
+    EXPECT_EQ(triangles->put_FlattenElevation(100.0), S_OK);
+    CComPtr<IAeccDisplayStyle> plan, model;
+    ASSERT_EQ(triangles->get_DisplayStylePlan(&plan), S_OK);
+    ASSERT_EQ(triangles->get_DisplayStyleModel(&model), S_OK);
+    EXPECT_EQ(plan->put_Visible(VARIANT_FALSE), S_OK);
+    EXPECT_EQ(plan->put_Layer(CComBSTR(L"C-DGM-Dreiecke")), S_OK);
+
+    CComPtr<IAeccSurfaceStyles> styles;
+    ASSERT_EQ(database_->get_SurfaceStyles(&styles), S_OK);
+    CComPtr<IAeccSurfaceStyle> again;
+    ASSERT_EQ(styles->Item(CComVariant(L"Standard"), &again), S_OK);
+    CComPtr<IAeccSurfaceTriangleStyle> read;
+    ASSERT_EQ(again->get_TriangleStyle(&read), S_OK);
+    double z = 0;
+    read->get_DisplayMode(&mode);
+    read->get_FlattenElevation(&z);
+    EXPECT_EQ(mode, 2);
+    EXPECT_EQ(z, 100.0);
+    CComPtr<IAeccDisplayStyle> readPlan, readModel;
+    read->get_DisplayStylePlan(&readPlan);
+    read->get_DisplayStyleModel(&readModel);
+    VARIANT_BOOL visible = VARIANT_TRUE;
+    CComBSTR layer;
+    readPlan->get_Visible(&visible);
+    readPlan->get_Layer(&layer);
+    EXPECT_EQ(visible, VARIANT_FALSE);
+    EXPECT_STREQ(layer, L"C-DGM-Dreiecke");
+    readModel->get_Visible(&visible);
+    EXPECT_EQ(visible, VARIANT_TRUE);
+
+    // More styles; a surface may name one the drawing lacks, then has no style object.
+    CComPtr<IAeccSurfaceStyle> added, twice;
+    EXPECT_EQ(styles->Add(CComBSTR(L"Dreiecke"), &added), S_OK);
+    EXPECT_EQ(styles->Add(CComBSTR(L"Dreiecke"), &twice), E_INVALIDARG);
+    long count = 0;
+    styles->get_Count(&count);
+    EXPECT_EQ(count, 2);
+    EXPECT_EQ(surface->put_Style(CComBSTR(L"Dreiecke")), S_OK);
+    EXPECT_EQ(surface->put_Style(CComBSTR(L"Unbekannt")), S_OK);
+    CComPtr<IAeccSurfaceStyle> none;
+    EXPECT_EQ(surface->get_StyleObject(&none), E_INVALIDARG);
+}
+
+TEST_F(SurfaceAutomation, BreaklinesAndBoundariesFromDrawnPolylines)
+{
+    // Four points of a flat diamond; Delaunay would join B and D.
+    const fs::path dir = fs::temp_directory_path() / ("civil_surface_com_" + std::to_string(::getpid()));
+    fs::create_directories(dir);
+    const fs::path points = dir / "diamond.txt";
+    std::ofstream(points, std::ios::binary) << "1 0 0 0\r\n2 5 -1 0\r\n3 10 0 4\r\n4 5 1 0\r\n";
+    CComPtr<IAeccTinSurface> surface = addSurface(L"Raute", points);
+    // A ridge A–C; the second line's far vertex joins the surface.
+    const AcDbObjectId ridge = add3dPolyline({{0, 0, 0}, {10, 0, 4}});
+    const AcDbObjectId line2 = add3dPolyline({{0, 0, 0}, {5, 0.5, 2}});
+    CComPtr<IAeccSurfaceBreaklines> breaklines;
+    ASSERT_EQ(surface->get_Breaklines(&breaklines), S_OK);
+    CComPtr<IAeccSurfaceBreakline> added;
+    ASSERT_EQ(breaklines->AddStandardBreakline(entityArray({ridge, line2}), CComBSTR(L"1"), 0.1, &added), S_OK);
+    double z = 0;
+    EXPECT_EQ(surface->FindElevationAtXY(5.0, 0.0, &z), S_OK);
+    EXPECT_NEAR(z, 2.0, 1e-9); // on A–C, not on B–D (0)
+    EXPECT_EQ(surface->FindElevationAtXY(5.0, 0.5, &z), S_OK);
+    EXPECT_NEAR(z, 2.0, 1e-9);
+
+    long count = 0;
+    breaklines->get_Count(&count);
+    EXPECT_EQ(count, 1);
+    CComPtr<IAeccSurfaceBreakline> item;
+    ASSERT_EQ(breaklines->Item(0, &item), S_OK);
+    long type = 0;
+    item->get_Type(&type);
+    EXPECT_EQ(type, 1);
+    CComVariant ids;
+    ASSERT_EQ(item->get_BreaklineEntities(&ids), S_OK);
+    ASSERT_EQ(ids.vt, VT_ARRAY | VT_I8);
+    LONG i = 1;
+    LONGLONG second = 0;
+    SafeArrayGetElement(ids.parray, &i, &second);
+    EXPECT_EQ(second, static_cast<LONGLONG>(line2.asOldId()));
+
+    // A refused call changes nothing.
+    CComVariant notEntities(3.0);
+    EXPECT_EQ(breaklines->AddStandardBreakline(notEntities, CComBSTR(L"1"), 0.1, nullptr), E_INVALIDARG);
+    breaklines->get_Count(&count);
+    EXPECT_EQ(count, 1);
+
+    // A data clip boundary around the left half.
+    const AcDbObjectId outline = add3dPolyline({{-1, -2, 0}, {5.5, -2, 0}, {5.5, 2, 0}, {-1, 2, 0}});
+    CComPtr<IDispatch> outlineObject;
+    ASSERT_EQ(database_->ObjectIdToObject(outline.asOldId(), &outlineObject), S_OK);
+    CComPtr<IAeccSurfaceBoundaries> boundaries;
+    ASSERT_EQ(surface->get_Boundaries(&boundaries), S_OK);
+    EXPECT_EQ(surface->put_DefinitionOption(6, VARIANT_TRUE), S_OK);
+    EXPECT_EQ(boundaries->Add(outlineObject, CComBSTR(L"Raute"), 4, VARIANT_TRUE, 1.0), S_OK);
+    EXPECT_EQ(boundaries->Add(outlineObject, CComBSTR(L"Raute"), 9, VARIANT_TRUE, 1.0), E_INVALIDARG);
+    EXPECT_EQ(surface->FindElevationAtXY(9.0, 0.0, &z), E_INVALIDARG);
+    EXPECT_EQ(surface->FindElevationAtXY(2.0, 0.0, &z), S_OK);
+}
+
+TEST_F(SurfaceAutomation, LandXmlImportYieldsTheSurfaceNamedInTheFile)
+{
+    CComPtr<IAeccTinSurface> imported;
+    ASSERT_EQ(surfaces_->ImportXML(CComBSTR(VANTOR_TEST_DIR L"/fixtures/hand.xml"), &imported), S_OK);
+    CComBSTR name;
+    imported->get_Name(&name);
+    EXPECT_STREQ(name, L"Gelände Süd");
+    // Its breakline (x = 5) cuts both faces.
+    CComVariant triangles;
+    imported->GetTriangles(&triangles);
+    EXPECT_EQ(doubles(triangles).size(), 6u * 9u);
+    double z = 0;
+    EXPECT_EQ(imported->FindElevationAtXY(5.0, 2.0, &z), S_OK);
+    EXPECT_NEAR(z, 1.4, 1e-9);
+    CComPtr<IAeccTinSurface> none;
+    EXPECT_EQ(surfaces_->ImportXML(CComBSTR(L"/no/such/file.xml"), &none), E_FAIL);
+    long count = 0;
+    surfaces_->get_Count(&count);
+    EXPECT_EQ(count, 1);
+}
+
+TEST_F(SurfaceAutomation, VolumeSurfaceFromCreationData)
+{
+    // Base flat at 10, comparison 5 + x over [0, 10]²: cut where x < 5.
+    CComPtr<IAeccTinSurface> base = addSurface(L"AA", pointFile("aa.txt", flat, 5, 10.0));
+    CComPtr<IAeccTinSurface> comparison = addSurface(L"BB", pointFile("bb.txt", slope, 4, 10.0));
+    CComPtr<IAeccSurface> baseItem, comparisonItem;
+    ASSERT_EQ(surfaces_->Item(CComVariant(L"AA"), &baseItem), S_OK);
+    ASSERT_EQ(surfaces_->Item(CComVariant(L"BB"), &comparisonItem), S_OK);
+
+    CComPtr<IAeccTinVolumeCreationData> data;
+    ASSERT_EQ(CoCreateInstance(CLSID_AeccTinVolumeCreationData, nullptr, CLSCTX_INPROC_SERVER,
+                               __uuidof(IAeccTinVolumeCreationData), reinterpret_cast<void**>(&data)),
+              S_OK);
+    data->put_BaseSurface(baseItem);
+    data->put_ComparisonSurface(comparisonItem);
+    data->put_BaseLayer(CComBSTR(L"0"));
+    data->put_Description(CComBSTR(L"AA - BB"));
+    data->put_Layer(CComBSTR(L"0"));
+    data->put_Name(CComBSTR(L"AA_BB"));
+    data->put_Style(CComBSTR(L"Standard"));
+    CComPtr<IAeccTinVolumeSurface> created;
+    ASSERT_EQ(surfaces_->AddTinVolumeSurface(data, &created), S_OK);
+    created.Release();
+
+    CComPtr<IAeccSurface> item;
+    ASSERT_EQ(surfaces_->Item(CComVariant(L"AA_BB"), &item), S_OK);
+    AeccSurfaceType type{};
+    item->get_Type(&type);
+    EXPECT_EQ(type, aeccTinVolumeSurface);
+    CComPtr<IAeccTinVolumeSurface> volume;
+    ASSERT_EQ(item->QueryInterface(__uuidof(IAeccTinVolumeSurface), reinterpret_cast<void**>(&volume)), S_OK);
+    CComPtr<IAeccTinVolumeSurfaceStatistics> stats;
+    ASSERT_EQ(volume->get_Statistics(&stats), S_OK);
+    double cut = 0, fill = 0, net = 0;
+    stats->get_CutVolume(&cut);
+    stats->get_FillVolume(&fill);
+    stats->get_NetVolume(&net);
+    EXPECT_NEAR(cut, 125.0, 1e-9);
+    EXPECT_NEAR(fill, 125.0, 1e-9);
+    EXPECT_NEAR(net, 0.0, 1e-9);
+    CComVariant triangles;
+    ASSERT_EQ(volume->GetTriangles(&triangles), S_OK);
+    const std::vector<double> t = doubles(triangles);
+    ASSERT_FALSE(t.empty());
+    for (std::size_t i = 0; i < t.size(); i += 3)
+        EXPECT_NEAR(t[i + 2], t[i] - 5.0, 1e-9);
+
+    // A volume surface of surfaces that are not this drawing's is refused.
+    CComPtr<IAeccTinVolumeCreationData> empty;
+    CoCreateInstance(CLSID_AeccTinVolumeCreationData, nullptr, CLSCTX_INPROC_SERVER,
+                     __uuidof(IAeccTinVolumeCreationData), reinterpret_cast<void**>(&empty));
+    CComPtr<IAeccTinVolumeSurface> refused;
+    EXPECT_EQ(surfaces_->AddTinVolumeSurface(empty, &refused), E_INVALIDARG);
+}
+
+} // namespace

@@ -1,0 +1,117 @@
+#include "civil/surface_files.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <string>
+#include <unistd.h>
+
+namespace vantor::civil {
+namespace {
+
+namespace fs = std::filesystem;
+
+// A file of the test's own (cases run in parallel).
+fs::path writeFile(const std::string& name, const std::string& text)
+{
+    const fs::path dir = fs::temp_directory_path() / ("civil_surface_" + std::to_string(::getpid()));
+    fs::create_directories(dir);
+    const fs::path path = dir / name;
+    std::ofstream(path, std::ios::binary) << text;
+    return path;
+}
+
+TEST(PointFile, ReadsNumberEastingNorthingElevation)
+{
+    const fs::path path = writeFile("points.txt",
+                                    "1 100.50000000 200.25000000 12.00000000\r\n"
+                                    "\r\n"
+                                    "P7\t-1e2   3 +4.5 extra columns\n"
+                                    "3 1 2 3");
+    for (const wchar_t* format : {L"PENZ (space delimited)", L"PRHZ (Leerzeichentrennung)"}) {
+        const std::vector<Point3> points = readPointFile(path, format);
+        ASSERT_EQ(points.size(), 3u);
+        EXPECT_EQ(points[0].x, 100.5);
+        EXPECT_EQ(points[0].y, 200.25);
+        EXPECT_EQ(points[0].z, 12.0);
+        EXPECT_EQ(points[1].x, -100.0);
+        EXPECT_EQ(points[1].z, 4.5);
+        EXPECT_EQ(points[2].z, 3.0);
+    }
+}
+
+TEST(PointFile, BadInputIsReportedWithItsLine)
+{
+    const fs::path good = writeFile("good.txt", "1 1 2 3\n");
+    struct Case { fs::path path; const wchar_t* format; std::string message; };
+    const Case cases[] = {
+        {writeFile("short.txt", "1 1 2 3\n2 1 2\n"), L"PENZ (space delimited)", "short.txt:2: expected"},
+        {writeFile("comma.txt", "1 1,5 2 3\n"), L"PENZ (space delimited)", "comma.txt:1: expected"},
+        {good, L"ENZ (comma delimited)", "unknown point file format"},
+        {good.parent_path() / "missing.txt", L"PENZ (space delimited)", "missing.txt: cannot open"},
+    };
+    for (const Case& c : cases) {
+        try {
+            readPointFile(c.path, c.format);
+            ADD_FAILURE() << c.message;
+        } catch (const SurfaceFileError& e) {
+            EXPECT_NE(std::string(e.what()).find(c.message), std::string::npos) << e.what();
+        }
+    }
+}
+
+TEST(LandXml, HandWrittenFileImportsPointsFacesBreaklinesAndName)
+{
+    const std::vector<LandXmlSurface> surfaces = readLandXml(VANTOR_TEST_DIR "/fixtures/hand.xml");
+    ASSERT_EQ(surfaces.size(), 1u);
+    const LandXmlSurface& s = surfaces[0];
+    EXPECT_EQ(s.name, L"Gelände Süd");
+    EXPECT_EQ(s.description, L"hand-written");
+    ASSERT_EQ(s.mesh.vertices.size(), 5u);
+    // Northing first in the file.
+    EXPECT_EQ(s.mesh.vertices[1].x, 10.0);
+    EXPECT_EQ(s.mesh.vertices[1].y, 0.0);
+    EXPECT_EQ(s.mesh.vertices[3].x, 0.0);
+    EXPECT_EQ(s.mesh.vertices[3].y, 10.0);
+    EXPECT_EQ(s.mesh.vertices[3].z, 4.0);
+    ASSERT_EQ(s.mesh.triangles.size(), 2u); // the invisible face is left out
+    EXPECT_EQ(s.mesh.triangles[0], (tin::Triangle{0, 1, 2}));
+    EXPECT_EQ(s.mesh.triangles[1], (tin::Triangle{0, 2, 3}));
+    ASSERT_EQ(s.breaklines.size(), 1u);
+    EXPECT_EQ(s.breaklines[0][1].x, 5.0);
+    EXPECT_EQ(s.breaklines[0][1].y, 10.0);
+
+    // The faces are the surface's triangles, not a new triangulation.
+    const TinSurface surface = TinSurface::fromMesh(s.mesh);
+    EXPECT_EQ(surface.statistics().triangleCount, 2u);
+    EXPECT_EQ(surface.statistics().pointCount, 5u);
+    EXPECT_NEAR(*surface.elevationAt(5, 5), 2.0, 1e-12); // on the face diagonal, not at the unused point
+}
+
+TEST(LandXml, BadFilesAreReported)
+{
+    struct Case { std::string text; std::string message; };
+    const Case cases[] = {
+        {"<LandXML><Surfaces><Surface name=\"S\"><Definition><Pnts><P id=\"1\">0 0 0</P></Pnts>"
+         "<Faces>\n<F>1 1 7</F></Faces></Definition></Surface></Surfaces></LandXML>",
+         ":2: a face names the missing point 7"},
+        {"<LandXML><Surfaces>\n<Surface", ":2: not well-formed XML"},
+        {"<Other/>", "not a LandXML file"},
+        {"<LandXML><Surfaces><Surface><Definition><Pnts><P id=\"1\">north</P></Pnts></Definition></Surface></Surfaces></LandXML>",
+         "a point needs northing and easting"},
+    };
+    int n = 0;
+    for (const Case& c : cases) {
+        const fs::path path = writeFile("bad" + std::to_string(n++) + ".xml", c.text);
+        try {
+            readLandXml(path);
+            ADD_FAILURE() << c.message;
+        } catch (const SurfaceFileError& e) {
+            EXPECT_NE(std::string(e.what()).find(c.message), std::string::npos) << e.what();
+        }
+    }
+}
+
+} // namespace
+} // namespace vantor::civil

@@ -1,0 +1,143 @@
+#include "civil_tin/triangulation.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cmath>
+#include <limits>
+
+namespace vantor::civil::tin {
+namespace {
+
+double signedArea(const Mesh& m, const Triangle& t)
+{
+    const Point3 &p = m.vertices[t[0]], &q = m.vertices[t[1]], &r = m.vertices[t[2]];
+    return ((q.x - p.x) * (r.y - p.y) - (r.x - p.x) * (q.y - p.y)) / 2.0;
+}
+
+bool hasEdge(const Mesh& m, Point3 a, Point3 b)
+{
+    const auto at = [&](const Point3& p) {
+        for (std::uint32_t i = 0; i < m.vertices.size(); ++i)
+            if (std::abs(m.vertices[i].x - p.x) < 1e-9 && std::abs(m.vertices[i].y - p.y) < 1e-9)
+                return i;
+        return std::numeric_limits<std::uint32_t>::max();
+    };
+    const std::uint32_t ia = at(a), ib = at(b);
+    for (const Triangle& t : m.triangles)
+        for (int k = 0; k < 3; ++k)
+            if ((t[k] == ia && t[(k + 1) % 3] == ib) || (t[k] == ib && t[(k + 1) % 3] == ia))
+                return true;
+    return false;
+}
+
+TEST(Triangulation, GridGivesTwoTrianglesPerCellAllCounterClockwise)
+{
+    struct Case { int nx, ny; double spacing; };
+    for (const Case c : {Case{1, 1, 1.0}, Case{7, 3, 2.5}, Case{40, 25, 0.1}}) {
+        std::vector<Point3> points;
+        for (int j = 0; j <= c.ny; ++j)
+            for (int i = 0; i <= c.nx; ++i)
+                points.push_back({i * c.spacing, j * c.spacing, double(i + j)});
+        const Mesh m = triangulate(points);
+        EXPECT_EQ(m.vertices.size(), points.size());
+        ASSERT_EQ(m.triangles.size(), std::size_t(2 * c.nx * c.ny)) << c.nx << "x" << c.ny;
+        double area = 0.0;
+        for (const Triangle& t : m.triangles) {
+            EXPECT_GT(signedArea(m, t), 0.0);
+            area += signedArea(m, t);
+        }
+        EXPECT_NEAR(area, c.nx * c.ny * c.spacing * c.spacing, 1e-9 * area);
+    }
+}
+
+TEST(Triangulation, BreaklineForcesAnEdgeDelaunayWouldNotTake)
+{
+    // A flat diamond: Delaunay takes the short diagonal B–D.
+    const Point3 a{0, 0, 1}, b{5, -1, 2}, c{10, 0, 3}, d{5, 1, 4};
+    const std::vector<Point3> points{a, b, c, d};
+    const Mesh plain = triangulate(points);
+    ASSERT_EQ(plain.triangles.size(), 2u);
+    EXPECT_TRUE(hasEdge(plain, b, d));
+    EXPECT_FALSE(hasEdge(plain, a, c));
+
+    const std::vector<Polyline> breaklines{{a, c}};
+    const Mesh forced = triangulate(points, breaklines);
+    ASSERT_EQ(forced.triangles.size(), 2u);
+    EXPECT_TRUE(hasEdge(forced, a, c));
+    EXPECT_FALSE(hasEdge(forced, b, d));
+}
+
+TEST(Triangulation, BreaklineVerticesJoinTheMeshAndCrossingsAreInterpolated)
+{
+    const std::vector<Point3> points{{0, 0, 0}, {10, 0, 0}, {10, 10, 0}, {0, 10, 0}};
+    // Two breaklines crossing at (5, 5): one from z 2 to 4, the other flat at 8.
+    const std::vector<Polyline> breaklines{{{1, 1, 2}, {9, 9, 4}}, {{1, 9, 8}, {9, 1, 8}}};
+    const Mesh m = triangulate(points, breaklines);
+    ASSERT_EQ(m.vertices.size(), 9u);
+    EXPECT_EQ(m.vertices[4].x, 1.0);
+    EXPECT_EQ(m.vertices[4].z, 2.0);
+    const Point3& crossing = m.vertices[8];
+    EXPECT_NEAR(crossing.x, 5.0, 1e-12);
+    EXPECT_NEAR(crossing.y, 5.0, 1e-12);
+    EXPECT_NEAR(crossing.z, 3.0, 1e-9); // along the first breakline
+    EXPECT_TRUE(hasEdge(m, {1, 1, 0}, crossing));
+    EXPECT_TRUE(hasEdge(m, crossing, {9, 1, 0}));
+}
+
+TEST(Triangulation, DuplicatesKeptOnceTheFirstWins)
+{
+    const std::vector<Point3> points{{0, 0, 1}, {4, 0, 2}, {0, 0, 9}, {0, 4, 3}, {4, 0, 7}, {-0.0, 0, 5}};
+    const Mesh m = triangulate(points);
+    ASSERT_EQ(m.vertices.size(), 3u);
+    EXPECT_EQ(m.triangles.size(), 1u);
+    EXPECT_EQ(m.vertices[0].z, 1.0);
+    EXPECT_EQ(m.vertices[1].z, 2.0);
+    EXPECT_EQ(m.vertices[2].z, 3.0);
+    // A breakline vertex on an existing point does not replace it.
+    const std::vector<Polyline> line{{{0, 0, 100}, {0, 4, 100}}};
+    const Mesh withLine = triangulate(points, line);
+    EXPECT_EQ(withLine.vertices.size(), 3u);
+    EXPECT_EQ(withLine.vertices[0].z, 1.0);
+}
+
+TEST(Triangulation, DegenerateInputGivesNoTriangles)
+{
+    const double nan = std::numeric_limits<double>::quiet_NaN();
+    struct Case { const char* what; std::vector<Point3> points; std::size_t vertices; };
+    const Case cases[] = {
+        {"empty", {}, 0},
+        {"two points", {{0, 0, 0}, {1, 1, 1}}, 2},
+        {"collinear", {{0, 0, 0}, {1, 1, 1}, {2, 2, 2}, {5, 5, 5}, {3, 3, 3}}, 5},
+        {"not finite left out", {{0, 0, 0}, {1, 0, 0}, {nan, 1, 0}, {0, std::numeric_limits<double>::infinity(), 0}}, 2},
+    };
+    for (const Case& c : cases) {
+        const Mesh m = triangulate(c.points);
+        EXPECT_EQ(m.vertices.size(), c.vertices) << c.what;
+        EXPECT_TRUE(m.triangles.empty()) << c.what;
+    }
+}
+
+TEST(Triangulation, OverlaySplitsWhereEdgesOfTheTwoCross)
+{
+    const Mesh a = triangulate(std::vector<Point3>{{0, 0, 0}, {10, 0, 0}, {0, 10, 0}});
+    // Its triangles fan out from (2, 2); the edge to (10, 10) crosses the
+    // other's hypotenuse at (5, 5).
+    const Mesh b = triangulate(std::vector<Point3>{{10, 10, 0}, {0, 10, 0}, {10, 0, 0}, {2, 2, 0}});
+    ASSERT_TRUE(hasEdge(b, {2, 2, 0}, {10, 10, 0}));
+    const Mesh o = overlay(a, b);
+    const Point3 crossing{5, 5, 0};
+    EXPECT_TRUE(hasEdge(o, {2, 2, 0}, crossing));
+    EXPECT_TRUE(hasEdge(o, crossing, {10, 10, 0}));
+    EXPECT_TRUE(hasEdge(o, {10, 0, 0}, crossing));
+    EXPECT_TRUE(hasEdge(o, crossing, {0, 10, 0}));
+    double area = 0.0;
+    for (const Triangle& t : o.triangles) {
+        EXPECT_GT(signedArea(o, t), 0.0);
+        area += signedArea(o, t);
+    }
+    EXPECT_NEAR(area, 100.0, 1e-9); // the hull of both: the square
+}
+
+} // namespace
+} // namespace vantor::civil::tin
