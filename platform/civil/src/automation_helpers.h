@@ -2,7 +2,7 @@
 // and styles.
 #pragma once
 
-#include "variant_points.h"
+#include "variant_arguments.h"
 
 #include "civil/object_view.h"
 
@@ -47,10 +47,5 @@ inline HRESULT ownerAlive(AcDbObjectId owner)
     OpenedObject<AcDbObject> object(owner, AcDb::kForRead);
     return object ? S_OK : hresultOfOpen(object.status());
 }
-
-// Three doubles from a VARIANT array (any lower bound; at least three numbers).
-bool pointFromVariant(const VARIANT& value, double xyz[3]);
-// A one-dimensional VT_R8 array VARIANT.
-HRESULT doublesOut(const std::vector<double>& values, VARIANT* out);
 
 } // namespace vantor::civil::detail

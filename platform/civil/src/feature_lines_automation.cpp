@@ -66,7 +66,7 @@ public:
             return E_INVALIDARG;
         return read([&](const AeccDbFeatureLine& f) {
             // Every point is a point of intersection; there are no elevation points.
-            return doublesOut(kind == 3 ? std::vector<double>() : f.geometry().coordinates(), points);
+            return doubleArrayOut(kind == 3 ? std::vector<double>() : f.geometry().coordinates(), points);
         });
     }
     HRESULT GetBulgeAtPoint(VARIANT point, double* bulge) override

@@ -427,7 +427,7 @@ public:
     {
         return read([&](const AeccDbProfileView& v) {
             const AcGePoint3d& p = v.location();
-            return doublesOut({p.x, p.y, p.z}, location);
+            return doubleArrayOut({p.x, p.y, p.z}, location);
         });
     }
     HRESULT get_Style(BSTR* style) override

@@ -364,6 +364,7 @@ public:
         *views = nullptr;
         const HRESULT hr = read<AeccDbAlignment>([](const AeccDbAlignment&) { return S_OK; });
         return FAILED(hr) ? hr : handOut(newProfileViews(objectId()), views);
+    }
     HRESULT get_SampleLineGroups(IAeccSampleLineGroups** groups) override
     {
         const HRESULT hr = read<AeccDbAlignment>([](const AeccDbAlignment&) { return S_OK; });

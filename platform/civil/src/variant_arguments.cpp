@@ -1,49 +1,29 @@
 #include "variant_arguments.h"
 
+#include <algorithm>
 #include <cmath>
+#include <vector>
 
 namespace vantor::civil::detail {
 
 bool pointOf(const VARIANT& value, Point2& point)
 {
-    VARIANT plain;
-    VariantInit(&plain);
-    if (FAILED(VariantCopyInd(&plain, &value)))
+    std::vector<double> xy;
+    if (!doublesOf(value, xy) || (xy.size() != 2 && xy.size() != 3))
         return false;
-    bool ok = false;
-    if ((plain.vt & VT_ARRAY) && plain.parray && SafeArrayGetDim(plain.parray) == 1) {
-        LONG lower = 0, upper = -1;
-        SafeArrayGetLBound(plain.parray, 1, &lower);
-        SafeArrayGetUBound(plain.parray, 1, &upper);
-        const VARTYPE element = static_cast<VARTYPE>(plain.vt & ~VT_ARRAY);
-        const LONG count = upper - lower + 1;
-        double xy[2] = {0, 0};
-        if (count == 2 || count == 3) {
-            ok = true;
-            for (LONG i = 0; i < 2 && ok; ++i) {
-                LONG at = lower + i;
-                if (element == VT_R8) {
-                    ok = SUCCEEDED(SafeArrayGetElement(plain.parray, &at, &xy[i]));
-                } else if (element == VT_VARIANT) {
-                    VARIANT item, number;
-                    VariantInit(&item);
-                    VariantInit(&number);
-                    ok = SUCCEEDED(SafeArrayGetElement(plain.parray, &at, &item)) &&
-                         SUCCEEDED(VariantChangeType(&number, &item, 0, VT_R8));
-                    if (ok)
-                        xy[i] = number.dblVal;
-                    VariantClear(&item);
-                } else {
-                    ok = false;
-                }
-            }
-        }
-        ok = ok && std::isfinite(xy[0]) && std::isfinite(xy[1]);
-        if (ok)
-            point = {xy[0], xy[1]};
-    }
-    VariantClear(&plain);
-    return ok;
+    if (!std::isfinite(xy[0]) || !std::isfinite(xy[1]))
+        return false;
+    point = {xy[0], xy[1]};
+    return true;
+}
+
+bool pointFromVariant(const VARIANT& value, double xyz[3])
+{
+    std::vector<double> numbers;
+    if (!doublesOf(value, numbers) || numbers.size() < 3)
+        return false;
+    std::copy_n(numbers.begin(), 3, xyz);
+    return true;
 }
 
 bool indexOf(const VARIANT& value, long count, long& index)
