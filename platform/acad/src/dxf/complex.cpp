@@ -54,6 +54,16 @@ std::vector<AcDbObjectId> subEntities(const AcDbObject* obj) {
   return {};
 }
 
+Acad::ErrorStatus appendSubEntity(AcDbObject* owner, AcDbObject* sub, AcDbObjectId& subId) {
+  if (auto* p = AcDb2dPolyline::cast(owner))
+    if (auto* v = AcDb2dVertex::cast(sub)) return p->appendVertex(subId, v);
+  if (auto* p = AcDb3dPolyline::cast(owner))
+    if (auto* v = AcDb3dPolylineVertex::cast(sub)) return p->appendVertex(subId, v);
+  if (auto* r = AcDbBlockReference::cast(owner))
+    if (auto* a = AcDbAttribute::cast(sub)) return r->appendAttribute(subId, a);
+  return Acad::eWrongObjectType;
+}
+
 Adoption adoptSubEntity(AcDbObject* owner, AcDbObject* sub) {
   if (auto* p = AcDb2dPolyline::cast(owner)) return adopt<AcDb2dPolyline, AcDb2dVertex>(p, sub);
   if (auto* p = AcDb3dPolyline::cast(owner)) return adopt<AcDb3dPolyline, AcDb3dPolylineVertex>(p, sub);

@@ -19,7 +19,10 @@ bool takesSubEntities(const AcDbObject* obj);
 std::vector<AcDbObjectId> subEntities(const AcDbObject* obj);
 
 enum class Adoption { kTaken, kNotComplex, kMismatch };
-// Makes sub the next vertex or attribute of owner.
+// Appends sub (not in a drawing) as the next vertex or attribute of owner, which is
+// open for write; sub then stays open for the caller to close.
+Acad::ErrorStatus appendSubEntity(AcDbObject* owner, AcDbObject* sub, AcDbObjectId& subId);
+// Makes sub (read from a file) the next vertex or attribute of owner.
 Adoption adoptSubEntity(AcDbObject* owner, AcDbObject* sub);
 
 // The class of a POLYLINE or VERTEX by its subclass markers and flags (DXF shares
