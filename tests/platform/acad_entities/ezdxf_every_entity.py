@@ -52,6 +52,9 @@ def main():
     solid = [h for h in msp.query("HATCH") if h.dxf.solid_fill]
     if len(solid) != 1 or solid[0].paths[0].has_bulge() is False:
         fail("solid hatch with arcs missing")
+    view = doc.views.get("KREUZUNG")
+    if view is None or tuple(view.dxf.center)[:2] != (25, 10) or view.dxf.width != 30 or view.dxf.view_mode != 18:
+        fail("named view differs")
     print("ezdxf %s: %d entities, audit clean" % (ezdxf.__version__, len(kinds)))
 
 

@@ -152,6 +152,20 @@ TEST_F(DxfComplexTest, EveryEntityReloadsAsWritten) {
     EXPECT_EQ(block->nameText().substr(0, 2), L"*U");
   }
   {
+    AcDbViewTable* views = nullptr;
+    ASSERT_EQ(acdbOpenObject(views, back.viewTableId(), AcDb::kForRead), Acad::eOk);
+    AcDbObjectId viewId = views->findRecord(L"KREUZUNG");
+    views->close();
+    Opened<AcDbViewTableRecord> view(viewId);
+    ASSERT_TRUE(view.p);
+    EXPECT_TRUE(view->centerPoint().isEqualTo(AcGePoint2d(25, 10)));
+    EXPECT_DOUBLE_EQ(view->width(), 30);
+    EXPECT_DOUBLE_EQ(view->viewTwist(), 0.25);
+    EXPECT_TRUE(view->frontClipEnabled());
+    EXPECT_FALSE(view->frontClipAtEye());
+    EXPECT_DOUBLE_EQ(view->frontClipDistance(), 5);
+  }
+  {
     Opened<AcDbHatch> hatch(same(back, ids.hatch));
     double area = 0;
     ASSERT_EQ(hatch->getArea(area), Acad::eOk);
