@@ -119,11 +119,9 @@ void AcDbObject::notifyReactors(const std::function<void(AcDbObject*)>& send) co
 void AcDbObject::sendModified() {
   bool wasNotifying = m_notifying;
   m_notifying = true;
-  if (m_xdataModified) {
-    m_xdataModified = false;
-    notifyReactors([this](AcDbObject* r) { r->modifiedXData(this); });
-  }
+  if (m_xdataModified) notifyReactors([this](AcDbObject* r) { r->modifiedXData(this); });
   notifyReactors([this](AcDbObject* r) { r->modified(this); });
+  m_xdataModified = false;
   if (auto* db = database()) db->impl().fire([&](AcDbDatabaseReactor* r) { r->objectModified(db, this); });
   m_notifying = wasNotifying;
 }
