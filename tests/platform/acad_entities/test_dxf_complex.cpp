@@ -212,6 +212,36 @@ TEST_F(DxfComplexTest, MismatchedSubEntitiesAreRefused) {
   }
 }
 
+// Some writers name the block as the owner of vertices and attributes: they still
+// belong to the entity before them.
+TEST_F(DxfComplexTest, SubEntitiesFollowTheirEntityWhateverOwnerTheFileNames) {
+  const EveryEntityIds ids = buildEveryEntityDrawing(*db);
+  const fs::path good = output("complex_owner.dxf");
+  ASSERT_EQ(db->dxfOut(good.wstring().c_str()), Acad::eOk);
+  std::string file = text(good);
+  auto hex = [](AcDbObjectId id) {
+    char buf[20];
+    id.handle().getIntoAsciiBuffer(buf, sizeof buf);
+    return std::string(buf);
+  };
+  for (AcDbObjectId owner : {ids.polyline2d, ids.reference}) {
+    const std::string from = "\n330\n" + hex(owner) + "\n", to = "\n330\n" + hex(db->modelSpaceId()) + "\n";
+    for (size_t at = file.find(from); at != std::string::npos; at = file.find(from, at)) file.replace(at, from.size(), to);
+  }
+  const fs::path p = output("complex_owner_block.dxf");
+  std::ofstream(p, std::ios::binary) << file;
+  AcDbDatabase back(false, true);
+  ASSERT_EQ(back.dxfIn(p.wstring().c_str()), Acad::eOk) << narrow(back.lastDxfError());
+  Opened<AcDb2dPolyline> pl(same(back, ids.polyline2d));
+  EXPECT_EQ(pl->numVerts(), 4);
+  Opened<AcDbBlockReference> ref(same(back, ids.reference));
+  std::unique_ptr<AcDbObjectIterator> it(ref->attributeIterator());
+  it->start();
+  EXPECT_FALSE(it->done());
+  Opened<AcDbBlockTableRecord> ms(back.modelSpaceId());
+  EXPECT_EQ(ms->entityIds().size(), 13u);
+}
+
 TEST_F(DxfComplexTest, WriteEveryEntityForOutsideReader) {
   const char* target = std::getenv("VANTOR_DXF_OUT");
   if (!target) GTEST_SKIP() << "run by ezdxf_every_entity.py";
