@@ -47,6 +47,13 @@ bool takesSubEntities(const AcDbObject* obj) {
   return AcDb2dPolyline::cast(obj) || AcDb3dPolyline::cast(obj) || AcDbBlockReference::cast(obj);
 }
 
+std::vector<AcDbObjectId> allSubEntities(const AcDbObject* obj) {
+  if (auto* p = AcDb2dPolyline::cast(obj)) return p->vertices().ids();
+  if (auto* p = AcDb3dPolyline::cast(obj)) return p->vertices().ids();
+  if (auto* r = AcDbBlockReference::cast(obj)) return r->attributes().ids();
+  return {};
+}
+
 std::vector<AcDbObjectId> subEntities(const AcDbObject* obj) {
   if (auto* p = AcDb2dPolyline::cast(obj)) return live(p->vertices());
   if (auto* p = AcDb3dPolyline::cast(obj)) return live(p->vertices());
