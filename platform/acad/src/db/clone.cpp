@@ -8,7 +8,7 @@
 #include <memory>
 #include <unordered_map>
 
-#include "../dxf/complex.h"
+#include "../ent/sub_entities.h"
 #include "acad/dbentity.h"
 #include "acad/dbopen.h"
 #include "acad/dbidmap.h"
@@ -54,13 +54,13 @@ class Cloner {
       return es;
     }
     remember(sourceId, copyId, primary);
-    for (AcDbObjectId subId : vantor::dxf::subEntities(source)) {
+    for (AcDbObjectId subId : subEntities(source)) {
       AcDbObject* sub = nullptr;
       if (acdbOpenObject(sub, subId, AcDb::kForRead) != Acad::eOk) continue;
       AcDbObject* subCopy = copyOf(sub);
       sub->close();
       AcDbObjectId subCopyId;
-      if (subCopy && vantor::dxf::appendSubEntity(copy, subCopy, subCopyId) == Acad::eOk) {
+      if (subCopy && appendSubEntity(copy, subCopy, subCopyId) == Acad::eOk) {
         remember(subId, subCopyId, false);
         subCopy->close();
       } else {

@@ -2,7 +2,7 @@
 
 #include "acad/dbdict.h"
 #include "acad/dbopen.h"
-#include "../dxf/complex.h"
+#include "../ent/sub_entities.h"
 #include "internal.h"
 
 ACRX_NO_CONS_DEFINE_MEMBERS(AcDbObject, AcRxObject)
@@ -144,7 +144,7 @@ Acad::ErrorStatus AcDbObject::erase(bool erasing) {
   if (m_extras && !m_extras->extensionDictionary.isNull()) eraseOwned(m_extras->extensionDictionary, erasing);
   if (auto* dict = AcDbDictionary::cast(this))
     for (const auto& [key, id] : dict->entriesInternal()) eraseOwned(id, erasing);
-  for (AcDbObjectId id : vantor::dxf::allSubEntities(this)) eraseOwned(id, erasing);
+  for (AcDbObjectId id : vantor::db::allSubEntities(this)) eraseOwned(id, erasing);
   bool wasNotifying = m_notifying;
   m_notifying = true;
   notifyReactors([this, erasing](AcDbObject* r) { r->erased(this, erasing); });

@@ -10,6 +10,7 @@
 #include "acad/dbentity.h"
 #include "acad/dbproxy.h"
 #include "acad/dbsymtb.h"
+#include "../ent/sub_entities.h"
 #include "complex.h"
 #include "dxf_io.h"
 
