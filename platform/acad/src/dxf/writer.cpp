@@ -266,7 +266,9 @@ void writeEntity(DxfWriter& w, AcDbDatabase& db, const AcDbObject* obj) {
   for (AcDbObjectId sub : subEntities(obj)) writeObject(w, sub.stub()->object);
   const auto* ent = AcDbEntity::cast(obj);
   w.writeString(0, L"SEQEND");
-  w.writeHandle(5, AcDbHandle(db.impl().seqends.at(obj->stub()->handle)));
+  auto& seqend = db.impl().seqends[obj->stub()->handle];  // reserved before the header
+  if (!seqend) seqend = db.impl().newHandle();
+  w.writeHandle(5, AcDbHandle(seqend));
   w.writeObjectId(330, obj->objectId());
   w.writeString(100, L"AcDbEntity");
   if (obj->ownerId() == db.paperSpaceId()) w.writeInt16(67, 1);
