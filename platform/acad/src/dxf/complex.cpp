@@ -1,0 +1,39 @@
+#include "complex.h"
+
+#include <algorithm>
+
+#include "acad/db2dpolyline.h"
+#include "acad/db3dpolyline.h"
+
+namespace vantor::dxf {
+namespace {
+
+bool has(const std::vector<std::wstring>& markers, const wchar_t* name) {
+  return std::find(markers.begin(), markers.end(), name) != markers.end();
+}
+
+// Polyline flags: 8 a 3D polyline, 16 a polygon mesh, 64 a polyface mesh.
+constexpr int k3dPolyline = 8, kMesh = 16, kPolyface = 64;
+// Vertex flags: 32 a 3D polyline vertex, 64 a mesh vertex, 128 a polyface mesh vertex.
+constexpr int k3dVertex = 32, kMeshVertex = 64, kFaceVertex = 128;
+
+}  // namespace
+
+AcRxClass* polylineClass(const std::vector<std::wstring>& markers, int flags) {
+  if (has(markers, L"AcDb3dPolyline")) return AcDb3dPolyline::desc();
+  if (has(markers, L"AcDb2dPolyline")) return AcDb2dPolyline::desc();
+  if (has(markers, L"AcDbPolyFaceMesh") || has(markers, L"AcDbPolygonMesh") || (flags & (kMesh | kPolyface)))
+    return nullptr;
+  return (flags & k3dPolyline) ? AcDb3dPolyline::desc() : AcDb2dPolyline::desc();
+}
+
+AcRxClass* vertexClass(const std::vector<std::wstring>& markers, int flags) {
+  if (has(markers, L"AcDb3dPolylineVertex")) return AcDb3dPolylineVertex::desc();
+  if (has(markers, L"AcDb2dVertex")) return AcDb2dVertex::desc();
+  if (has(markers, L"AcDbPolyFaceMeshVertex") || has(markers, L"AcDbPolygonMeshVertex") ||
+      has(markers, L"AcDbFaceRecord") || (flags & (kMeshVertex | kFaceVertex)))
+    return nullptr;
+  return (flags & k3dVertex) ? AcDb3dPolylineVertex::desc() : AcDb2dVertex::desc();
+}
+
+}  // namespace vantor::dxf
