@@ -1,0 +1,149 @@
+#include "civ_lib.h"
+#include "com_walk.h"
+#include "lookups.h"
+
+namespace civlib {
+
+IAeccDocument* heldDocument()
+{
+    IAeccDocument* document = nullptr;
+    kelua_c3d_aeccObject(&document, nullptr);
+    return document;
+}
+
+IAeccDatabase* heldDatabase()
+{
+    IAeccDatabase* database = nullptr;
+    kelua_c3d_aeccObject(nullptr, &database);
+    return database;
+}
+
+namespace {
+
+IAeccAlignment* firstNamed(IAeccAlignments* alignments, const wchar_t* name)
+{
+    IAeccAlignment* found = nullptr;
+    forEachItem<IAeccAlignment>(alignments, [&](IAeccAlignment* a) {
+        if (!sameName(textOf(a, &IAeccAlignment::get_Name), name))
+            return true;
+        found = a;
+        found->AddRef();
+        return false;
+    });
+    return found;
+}
+
+CString toCString(const std::wstring& text)
+{
+    return CString(text.c_str(), static_cast<int>(text.size()));
+}
+
+talignment* alignmentRecord(IAeccAlignment* a)
+{
+    auto* record = new talignment;
+    record->name = toCString(textOf(a, &IAeccAlignment::get_Name));
+    record->description = toCString(textOf(a, &IAeccAlignment::get_Description));
+    return record;
+}
+
+void appendAlignments(IAeccAlignments* alignments, tsite* site)
+{
+    forEachItem<IAeccAlignment>(alignments, [&](IAeccAlignment* a) {
+        site->alignments.Add(alignmentRecord(a));
+        return true;
+    });
+}
+
+}  // namespace
+
+IAeccAlignment* findAlignment(const wchar_t* site, const wchar_t* name, bool firstSiteOnly)
+{
+    if (!name)
+        return nullptr;
+    if (meansNoSite(site)) {
+        CComPtr<IAeccAlignments> siteless;
+        IAeccDocument* document = heldDocument();
+        if (!document || FAILED(document->get_AlignmentsSiteless(&siteless)))
+            return nullptr;
+        return firstNamed(siteless, name);
+    }
+    IAeccDatabase* database = heldDatabase();
+    CComPtr<IAeccSites> sites;
+    if (!database || FAILED(database->get_Sites(&sites)))
+        return nullptr;
+    IAeccAlignment* found = nullptr;
+    forEachItem<IAeccSite>(sites.p, [&](IAeccSite* s) {
+        if (!sameName(textOf(s, &IAeccSite::get_Name), site))
+            return true;
+        CComPtr<IAeccAlignments> alignments;
+        if (SUCCEEDED(s->get_Alignments(&alignments)))
+            found = firstNamed(alignments, name);
+        return !found && !firstSiteOnly;
+    });
+    return found;
+}
+
+}  // namespace civlib
+
+using namespace civlib;
+
+extern "C" void kelua_c3d_relsites(CPtrArray* sites)
+{
+    if (!sites)
+        return;
+    for (INT_PTR i = 0; i < sites->GetSize(); ++i) {
+        auto* site = static_cast<tsite*>(sites->GetAt(i));
+        for (INT_PTR j = 0; j < site->alignments.GetSize(); ++j) {
+            talignment* a = site->alignments.GetAt(j);
+            for (INT_PTR k = 0; k < a->profileViews.GetSize(); ++k)
+                delete a->profileViews.GetAt(k);
+            a->profileViews.RemoveAll();
+            for (INT_PTR k = 0; k < a->profiles.GetSize(); ++k)
+                delete a->profiles.GetAt(k);
+            a->profiles.RemoveAll();
+            delete a;
+        }
+        site->alignments.RemoveAll();
+        delete site;
+    }
+    sites->RemoveAll();
+}
+
+extern "C" int kelua_c3d_getsites(CPtrArray* sites)
+{
+    kelua_c3d_relsites(sites);
+    auto* siteless = new tsite;
+    sites->Add(siteless);
+    if (IAeccDocument* document = heldDocument()) {
+        CComPtr<IAeccAlignments> alignments;
+        if (SUCCEEDED(document->get_AlignmentsSiteless(&alignments)))
+            appendAlignments(alignments, siteless);
+    }
+    CComPtr<IAeccSites> all;
+    IAeccDatabase* database = heldDatabase();
+    if (database && SUCCEEDED(database->get_Sites(&all))) {
+        forEachItem<IAeccSite>(all.p, [&](IAeccSite* s) {
+            auto* site = new tsite;
+            site->name = toCString(textOf(s, &IAeccSite::get_Name));
+            site->description = toCString(textOf(s, &IAeccSite::get_Description));
+            sites->Add(site);
+            CComPtr<IAeccAlignments> alignments;
+            if (SUCCEEDED(s->get_Alignments(&alignments)))
+                appendAlignments(alignments, site);
+            return true;
+        });
+    }
+    return static_cast<int>(sites->GetSize());
+}
+
+extern "C" int kelua_c3d_getAlignmentPtr(const wchar_t* site, const wchar_t* name, IAeccAlignment** out)
+{
+    IAeccAlignment* found = findAlignment(site, name, false);
+    if (!found)
+        return 0;
+    if (out)
+        *out = found;
+    else
+        found->Release();
+    return 1;
+}

@@ -1,0 +1,170 @@
+#include "automation_helpers.h"
+#include "civil/aecc_styles.h"
+#include "civil/drawing_settings.h"
+#include "civil/styles_automation.h"
+
+#include <algorithm>
+
+namespace vantor::civil {
+
+using namespace detail;
+
+namespace {
+
+class Style final : public ComObject<IAeccStyle> {
+public:
+    explicit Style(std::wstring name) : name_(std::move(name)) {}
+    HRESULT get_Name(BSTR* name) override { return textOut(name_, name); }
+
+private:
+    std::wstring name_;
+};
+
+class Styles final : public ComObject<IAeccStyles> {
+public:
+    Styles(AcDbObjectId settings, StyleKind kind) : settings_(settings), kind_(kind) {}
+    HRESULT get_Count(long* count) override
+    {
+        Opened<AeccDbDrawingSettings> s(settings_, AcDb::kForRead);
+        return s ? countOut(s->styleNames(kind_).size(), count) : E_FAIL;
+    }
+    HRESULT Item(VARIANT index, IAeccStyle** style) override
+    {
+        if (!style)
+            return E_POINTER;
+        *style = nullptr;
+        Opened<AeccDbDrawingSettings> s(settings_, AcDb::kForRead);
+        if (!s)
+            return E_FAIL;
+        const auto& names = s->styleNames(kind_);
+        const int i = itemIndex(index, names.size(), [&](size_t k) { return names[k]; });
+        return i < 0 ? E_INVALIDARG : handOut(new Style(names[i]), style);
+    }
+    HRESULT Add(BSTR name, IAeccStyle** style) override
+    {
+        if (!style)
+            return E_POINTER;
+        *style = nullptr;
+        Opened<AeccDbDrawingSettings> s(settings_, AcDb::kForWrite);
+        if (!s)
+            return E_FAIL;
+        const std::wstring text = textOf(name);
+        const HRESULT hr = hresultOf(s->addStyle(kind_, text));
+        return FAILED(hr) ? hr : handOut(new Style(text), style);
+    }
+
+private:
+    AcDbObjectId settings_;
+    StyleKind kind_;
+};
+
+class Settings final : public ComObject<IAeccDrawingSettings> {
+public:
+    explicit Settings(AcDbObjectId settings) : settings_(settings) {}
+
+#define AECC_SETTING(NAME)                                                   \
+    HRESULT get_##NAME(BSTR* value) override { return get(DrawingSetting::NAME, value); } \
+    HRESULT put_##NAME(BSTR value) override { return put(DrawingSetting::NAME, value); }
+    AECC_SETTING(AlignmentLayer)
+    AECC_SETTING(FeatureLineLayer)
+    AECC_SETTING(ProfileLayer)
+    AECC_SETTING(ProfileViewLayer)
+    AECC_SETTING(PointLayer)
+    AECC_SETTING(SurfaceLayer)
+    AECC_SETTING(AlignmentStyle)
+    AECC_SETTING(AlignmentLabelSet)
+    AECC_SETTING(ProfileStyle)
+    AECC_SETTING(ProfileViewStyle)
+    AECC_SETTING(ProfileViewBandSet)
+    AECC_SETTING(PointStyle)
+    AECC_SETTING(PointLabelStyle)
+    AECC_SETTING(SurfaceStyle)
+#undef AECC_SETTING
+
+private:
+    HRESULT get(DrawingSetting key, BSTR* value)
+    {
+        Opened<AeccDbDrawingSettings> s(settings_, AcDb::kForRead);
+        return s ? textOut(s->setting(key), value) : E_FAIL;
+    }
+    HRESULT put(DrawingSetting key, BSTR value)
+    {
+        Opened<AeccDbDrawingSettings> s(settings_, AcDb::kForWrite);
+        return s ? hresultOf(s->setSetting(key, textOf(value))) : E_FAIL;
+    }
+
+    AcDbObjectId settings_;
+};
+
+} // namespace
+
+HRESULT newStyles(AcDbDatabase* database, StyleKind kind, IAeccStyles** styles)
+{
+    if (!styles)
+        return E_POINTER;
+    *styles = nullptr;
+    AcDbObjectId id;
+    const HRESULT hr = hresultOf(drawingSettingsId(database, id));
+    return FAILED(hr) ? hr : handOut(new Styles(id, kind), styles);
+}
+
+HRESULT newDrawingSettings(AcDbDatabase* database, IAeccDrawingSettings** settings)
+{
+    if (!settings)
+        return E_POINTER;
+    *settings = nullptr;
+    AcDbObjectId id;
+    const HRESULT hr = hresultOf(drawingSettingsId(database, id));
+    return FAILED(hr) ? hr : handOut(new Settings(id), settings);
+}
+
+HRESULT styleFromVariant(AcDbDatabase* database, StyleKind kind, const VARIANT& style, std::wstring& name)
+{
+    const std::vector<std::wstring> names = styleNames(database, kind);
+    const VARIANT* v = &style;
+    if (v->vt == (VT_VARIANT | VT_BYREF) && v->pvarVal)
+        v = v->pvarVal;
+    switch (v->vt) {
+    case VT_EMPTY:
+    case VT_NULL:
+    case VT_ERROR: { // not given: the creation default, chosen as callers choose
+        static constexpr DrawingSetting kDefaults[kStyleKindCount] = {
+            DrawingSetting::AlignmentStyle,   DrawingSetting::AlignmentLabelSet, DrawingSetting::AlignmentStyle,
+            DrawingSetting::ProfileStyle,     DrawingSetting::ProfileViewStyle,  DrawingSetting::ProfileViewBandSet,
+            DrawingSetting::PointStyle,       DrawingSetting::PointLabelStyle,   DrawingSetting::SurfaceStyle};
+        const std::wstring wanted = kind == StyleKind::FeatureLineStyle
+                                        ? std::wstring(kStandardStyle)
+                                        : drawingSetting(database, kDefaults[static_cast<int>(kind)]);
+        const int i = chooseStyle(names, wanted);
+        if (i < 0)
+            return E_INVALIDARG;
+        name = names[i];
+        return S_OK;
+    }
+    case VT_DISPATCH:
+    case VT_UNKNOWN: {
+        IAeccStyle* object = nullptr;
+        if (!v->punkVal || FAILED(v->punkVal->QueryInterface(__uuidof(IAeccStyle),
+                                                              reinterpret_cast<void**>(&object))))
+            return E_INVALIDARG;
+        BSTR text = nullptr;
+        const HRESULT hr = object->get_Name(&text);
+        object->Release();
+        if (FAILED(hr))
+            return hr;
+        name = textOf(text);
+        SysFreeString(text);
+        // A style of another collection is not one of this kind.
+        return std::find(names.begin(), names.end(), name) != names.end() ? S_OK : E_INVALIDARG;
+    }
+    default: {
+        const int i = itemIndex(*v, names.size(), [&](size_t k) { return names[k]; });
+        if (i < 0)
+            return E_INVALIDARG;
+        name = names[i];
+        return S_OK;
+    }
+    }
+}
+
+} // namespace vantor::civil
