@@ -92,7 +92,9 @@ TEST_F(Helpers, ArcTextSitsInsideTheArc) {
     const AcDbObjectId id = TR_AddArcText(c.p1, c.p2, c.radius, layer, c.height);
     ASSERT_FALSE(id.isNull());
     auto text = Open<AcDbText>(id);
-    EXPECT_EQ(std::wstring(text->textString()), std::fabs(c.radius) == 13 ? L"R=13.00" : L"R=4.00");
+    ACHAR* label = text->textString();  // a copy for the caller
+    EXPECT_EQ(std::wstring(label), std::fabs(c.radius) == 13 ? L"R=13.00" : L"R=4.00");
+    acutDelString(label);
     EXPECT_POINT_NEAR(text->alignmentPoint(), c.x, c.y, 1e-9);
     EXPECT_NEAR(std::remainder(text->rotation() - c.rotation, 2 * M_PI), 0.0, 1e-12);
     EXPECT_EQ(text->height(), c.height);
