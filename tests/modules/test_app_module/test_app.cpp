@@ -3,6 +3,7 @@
 // message so tests can follow the frame.
 
 #include "acad/aced.h"
+#include "acad/arx.h"
 
 class CTestApp : public AcRxArxApp {
  public:
@@ -46,6 +47,27 @@ class CTestApp : public AcRxArxApp {
     else acutPrintf(L"\nNot found: %s", name);
   }
 
+  // Asks for two points and draws a line between them in model space.
+  static void VTEST_Line() {
+    ads_point from, to;
+    if (acedGetPoint(nullptr, L"\nFrom point: ", from) != RTNORM) return;
+    if (acedGetPoint(from, L"\nTo point: ", to) != RTNORM) return;
+    AcDbDatabase* db = acdbHostApplicationServices()->workingDatabase();
+    AcDbBlockTableRecord* space = nullptr;
+    if (!db || acdbOpenObject(space, db->modelSpaceId(), AcDb::kForWrite) != Acad::eOk) return;
+    auto* line = new AcDbLine(AcGePoint3d(from[0], from[1], from[2]), AcGePoint3d(to[0], to[1], to[2]));
+    AcDbObjectId id;
+    if (space->appendAcDbEntity(id, line) == Acad::eOk) {
+      ACHAR handle[20];
+      id.handle().getIntoAsciiBuffer(handle, 20);
+      acutPrintf(L"\nLine %s drawn.", handle);
+      line->close();
+    } else {
+      delete line;
+    }
+    space->close();
+  }
+
   // (TestSum 1 2.5 ...) -> the sum of its numeric arguments.
   static int ads_TestSum() {
     double sum = 0;
@@ -70,5 +92,6 @@ IMPLEMENT_ARX_ENTRYPOINT(CTestApp)
 ACED_ARXCOMMAND_ENTRY_AUTO(CTestApp, VTEST_, Echo, VTestEcho, ACRX_CMD_TRANSPARENT, NULL)
 ACED_ARXCOMMAND_ENTRY_AUTO(CTestApp, VTEST_, Context, VTestContext, ACRX_CMD_MODAL, NULL)
 ACED_ARXCOMMAND_ENTRY_AUTO(CTestApp, VTEST_, Find, VTestFind, ACRX_CMD_MODAL, NULL)
+ACED_ARXCOMMAND_ENTRY_AUTO(CTestApp, VTEST_, Line, VTestLine, ACRX_CMD_MODAL, NULL)
 ACED_ADSSYMBOL_ENTRY_AUTO(CTestApp, TestSum, false)
 ACED_ADSSYMBOL_ENTRY_AUTO(CTestApp, TestArgs, true)

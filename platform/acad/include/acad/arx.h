@@ -16,6 +16,7 @@
 #include "acad/dbgroup.h"
 #include "acad/dbhandle.h"
 #include "acad/dbid.h"
+#include "acad/dbidmap.h"
 #include "acad/dbline.h"
 #include "acad/dbobject.h"
 #include "acad/dbopen.h"

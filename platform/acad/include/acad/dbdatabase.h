@@ -6,6 +6,8 @@
 #include "acad/acdb.h"
 #include "acad/dbid.h"
 #include "acad/dbobject.h"
+#include "acad/gearrays.h"
+#include "acad/gepnt3d.h"
 #include "acad/rxobject.h"
 
 class AcDbBlockTable;
@@ -15,6 +17,12 @@ class AcDbTextStyleTable;
 class AcDbRegAppTable;
 class AcDbSymbolTable;
 class AcDbDictionary;
+class AcDbIdMapping;
+
+// Sharing mode of readDwgFile (the C run-time's value).
+#ifndef _SH_DENYWR
+#define _SH_DENYWR 0x20
+#endif
 
 // Observers of a whole database (the host runtime records undo through them).
 class AcDbDatabaseReactor {
@@ -111,6 +119,31 @@ class AcDbDatabase : public AcRxObject {
   Acad::ErrorStatus dxfOut(const ACHAR* fileName, int precision = 16, int dwgVersion = 0,
                            bool saveThumbnailImage = false);
   const ACHAR* lastDxfError() const;
+
+  // Side drawings. readDwgFile reads one of our DXF drawings (in place of a DWG file)
+  // into this database; the sharing mode, code-page and password arguments are taken
+  // for the host's signature and have no effect.
+  Acad::ErrorStatus readDwgFile(const ACHAR* fileName, int shareMode = _SH_DENYWR, bool allowCPConversion = false,
+                                const wchar_t* password = nullptr);
+  // Copies the model space of source into this drawing as a new block of that name,
+  // with the layers, linetypes, text styles and blocks its entities use (records of
+  // the same name already here are kept and used). The block's base point is the
+  // source's insertion base. The source is left unchanged. An invalid name or one
+  // already in use is refused and nothing is added.
+  Acad::ErrorStatus insert(AcDbObjectId& blockId, const ACHAR* blockName, AcDbDatabase* source,
+                           bool preserveSourceDatabase = true);
+  // A new drawing holding copies of the given entities (in model space, base point
+  // as insertion base), of a block's entities, or of this model space.
+  Acad::ErrorStatus wblock(AcDbDatabase*& output, const AcDbObjectIdArray& entityIds, const AcGePoint3d& basePoint);
+  Acad::ErrorStatus wblock(AcDbDatabase*& output, AcDbObjectId blockId);
+  Acad::ErrorStatus wblock(AcDbDatabase*& output);
+  // Copies entities into the block owner of this drawing; idMap receives each original
+  // id with its copy.
+  Acad::ErrorStatus deepCloneObjects(const AcDbObjectIdArray& objectIds, AcDbObjectId owner, AcDbIdMapping& idMap,
+                                     bool deferXlation = false);
+  // The insertion base ($INSBASE).
+  AcGePoint3d insbase() const;
+  Acad::ErrorStatus setInsbase(const AcGePoint3d& base);
 
   // Observers.
   void addReactor(AcDbDatabaseReactor* reactor) const;

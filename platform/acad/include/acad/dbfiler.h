@@ -23,6 +23,9 @@ class AcDbDwgFiler : public AcRxObject {
   virtual void setFilerStatus(Acad::ErrorStatus es) = 0;
   virtual void resetFilerStatus() = 0;
   virtual AcDbDatabase* database() const { return nullptr; }
+  // The id an object being read gets for a filed reference; a filer that copies
+  // objects into another drawing maps the references there.
+  virtual AcDbObjectId translateFiledId(AcDbObjectId id) { return id; }
 
   virtual Acad::ErrorStatus readBytes(void* buffer, Adesk::UIntPtr size) = 0;
   virtual Acad::ErrorStatus writeBytes(const void* buffer, Adesk::UIntPtr size) = 0;

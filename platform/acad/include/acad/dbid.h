@@ -9,6 +9,7 @@
 
 class AcDbDatabase;
 class AcDbObject;
+class AcRxClass;
 
 // One per database-resident object; ids point at it. Owned by the database.
 struct AcDbStub {
@@ -28,6 +29,8 @@ class AcDbObjectId {
   // Not null and its object still exists in a database.
   bool isValid() const { return m_stub && m_stub->object; }
   bool isErased() const;
+  // The class of the object; null for an id without object.
+  AcRxClass* objectClass() const;
   AcDbHandle handle() const { return m_stub ? AcDbHandle(m_stub->handle) : AcDbHandle(); }
   AcDbDatabase* database() const { return m_stub ? m_stub->database : nullptr; }
   AcDbDatabase* originalDatabase() const { return database(); }

@@ -146,8 +146,9 @@ class AcDbBlockTableRecord : public AcDbSymbolTableRecord {
   AcGePoint3d origin() const { return m_origin; }
   Acad::ErrorStatus setOrigin(const AcGePoint3d& origin);
   bool isLayout() const;
-  bool isAnonymous() const { return (m_flags & 1) != 0; }
-  bool hasAttributeDefinitions() const { return false; }
+  // Anonymous blocks are named "*U<n>" (the block table completes "*U").
+  bool isAnonymous() const;
+  bool hasAttributeDefinitions() const;
   const std::vector<AcDbObjectId>& entityIds() const { return m_entities; }
   // The draw-order table in the extension dictionary ("ACAD_SORTENTS").
   Acad::ErrorStatus getSortentsTable(AcDbSortentsTable*& table, AcDb::OpenMode mode,

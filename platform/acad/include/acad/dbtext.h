@@ -50,6 +50,11 @@ class AcDbText : public AcDbEntity {
   Acad::ErrorStatus dxfInFields(AcDbDxfFiler* filer) override;
   Acad::ErrorStatus dxfOutFields(AcDbDxfFiler* filer) const override;
 
+ protected:
+  // The first "AcDbText" section of the DXF data, shared with the attributes, which
+  // file their vertical alignment in a section of their own.
+  void dxfOutTextSection(AcDbDxfFiler* filer) const;
+
  private:
   AcGePoint3d m_position, m_alignment;
   AcGeVector3d m_normal{0, 0, 1};

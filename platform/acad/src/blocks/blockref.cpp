@@ -45,11 +45,13 @@ Acad::ErrorStatus AcDbAttributeDefinition::dwgInFields(AcDbDwgFiler* f) {
   return f->filerStatus();
 }
 Acad::ErrorStatus AcDbAttributeDefinition::dxfOutFields(AcDbDxfFiler* f) const {
-  AcDbText::dxfOutFields(f);
+  AcDbEntity::dxfOutFields(f);
+  dxfOutTextSection(f);
   f->writeString(100, L"AcDbAttributeDefinition");
   f->writeString(3, m_prompt.c_str());
   f->writeString(2, m_tag.c_str());
   f->writeInt16(70, Adesk::Int16(m_flags));
+  if (verticalMode() != AcDb::kTextBase) f->writeInt16(74, Adesk::Int16(verticalMode()));
   return f->filerStatus();
 }
 Acad::ErrorStatus AcDbAttributeDefinition::dxfInFields(AcDbDxfFiler* f) {
@@ -59,6 +61,7 @@ Acad::ErrorStatus AcDbAttributeDefinition::dxfInFields(AcDbDxfFiler* f) {
     if (rb.restype == 3) m_prompt = rb.resval.rstring ? rb.resval.rstring : L"";
     if (rb.restype == 2) m_tag = rb.resval.rstring ? rb.resval.rstring : L"";
     if (rb.restype == 70) m_flags = rb.resval.rint;
+    if (rb.restype == 74) setVerticalMode(AcDb::TextVertMode(rb.resval.rint));
   });
 }
 
@@ -103,10 +106,12 @@ Acad::ErrorStatus AcDbAttribute::dwgInFields(AcDbDwgFiler* f) {
   return f->filerStatus();
 }
 Acad::ErrorStatus AcDbAttribute::dxfOutFields(AcDbDxfFiler* f) const {
-  AcDbText::dxfOutFields(f);
+  AcDbEntity::dxfOutFields(f);
+  dxfOutTextSection(f);
   f->writeString(100, L"AcDbAttribute");
   f->writeString(2, m_tag.c_str());
   f->writeInt16(70, Adesk::Int16(m_flags));
+  if (verticalMode() != AcDb::kTextBase) f->writeInt16(74, Adesk::Int16(verticalMode()));
   return f->filerStatus();
 }
 Acad::ErrorStatus AcDbAttribute::dxfInFields(AcDbDxfFiler* f) {
@@ -114,6 +119,7 @@ Acad::ErrorStatus AcDbAttribute::dxfInFields(AcDbDxfFiler* f) {
   return readItems(f, [this](const resbuf& rb) {
     if (rb.restype == 2) m_tag = rb.resval.rstring ? rb.resval.rstring : L"";
     if (rb.restype == 70) m_flags = rb.resval.rint;
+    if (rb.restype == 74) setVerticalMode(AcDb::TextVertMode(rb.resval.rint));
   });
 }
 

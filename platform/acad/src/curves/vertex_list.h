@@ -92,6 +92,21 @@ public:
         return change(*mObjects[i]);
     }
 
+    // Takes a vertex already in the owner's database as the next one (reading a drawing).
+    void adopt(AcDbObjectId id, V* v)
+    {
+        settle();
+        mIds.push_back(id);
+        mObjects.push_back(v);
+    }
+
+    // Ids of the vertices in the database, in order.
+    const std::vector<AcDbObjectId>& ids() const
+    {
+        settle();
+        return mIds;
+    }
+
     // Replaces the list of a polyline outside any database (filing in).
     void reset(std::vector<std::unique_ptr<V>> vertices)
     {

@@ -288,5 +288,6 @@ AcDbHostApplicationServices* acdbSetHostApplicationServices(AcDbHostApplicationS
   return old;
 }
 
+AcRxClass* AcDbObjectId::objectClass() const { return isValid() ? m_stub->object->isA() : nullptr; }
 bool AcDbObjectId::isErased() const { return m_stub && m_stub->object && m_stub->object->isErased(); }
 const AcDbObjectId AcDbObjectId::kNull;

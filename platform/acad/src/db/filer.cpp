@@ -67,7 +67,7 @@ Acad::ErrorStatus AcDbDwgFiler::writeString(const ACHAR* v) {
 static Acad::ErrorStatus readId(AcDbDwgFiler* f, AcDbObjectId* id) {
   Adesk::UInt64 p = 0;
   Acad::ErrorStatus es = f->readUInt64(&p);
-  *id = AcDbObjectId(reinterpret_cast<AcDbStub*>(p));
+  *id = f->translateFiledId(AcDbObjectId(reinterpret_cast<AcDbStub*>(p)));
   return es;
 }
 static Acad::ErrorStatus writeId(AcDbDwgFiler* f, const AcDbObjectId& id) {

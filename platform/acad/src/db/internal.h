@@ -48,6 +48,10 @@ struct AcDbDatabase::Impl {
   AcDbObjectId nod, groupDict, modelSpace, paperSpace;
   AcDbObjectId clayer, celtype, textstyle, byLayerLt, byBlockLt, continuousLt, layerZero;
 
+  // Handles of the SEQEND marks that close the sub-entity lists of complex entities
+  // (old-style polylines, block references with attributes), by the owner's handle.
+  std::unordered_map<Adesk::UInt64, Adesk::UInt64> seqends;
+
   std::vector<DbHeaderVar> header;
   std::vector<DbClassEntry> classEntries;
   mutable std::vector<AcDbDatabaseReactor*> reactors;

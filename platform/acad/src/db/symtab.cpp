@@ -1,5 +1,8 @@
+#include <algorithm>
 #include <cwchar>
+#include <cwctype>
 
+#include "acad/dbblockref.h"
 #include "acad/dbentity.h"
 #include "acad/dbopen.h"
 #include "acad/dbsymtb.h"
@@ -293,6 +296,16 @@ TYPED_TABLE(AcDbDimStyleTable, AcDbDimStyleTableRecord, AcDbDimStyleTableIterato
 ACRX_DXF_DEFINE_MEMBERS(AcDbBlockTableRecord, AcDbSymbolTableRecord, 0, 0, 0, BLOCK_RECORD, ObjectDBX)
 
 AcDbBlockTableRecord::AcDbBlockTableRecord() = default;
+
+bool AcDbBlockTableRecord::isAnonymous() const {
+  return (m_flags & 1) != 0 || (m_name.size() > 2 && m_name[0] == L'*' && std::towupper(m_name[1]) == L'U');
+}
+
+bool AcDbBlockTableRecord::hasAttributeDefinitions() const {
+  return std::any_of(m_entities.begin(), m_entities.end(), [](AcDbObjectId id) {
+    return id.isValid() && !id.isErased() && AcDbAttributeDefinition::cast(id.stub()->object);
+  });
+}
 
 bool AcDbBlockTableRecord::isLayout() const {
   return iequals(m_name, ACDB_MODEL_SPACE) || iequals(m_name.substr(0, 12), ACDB_PAPER_SPACE);

@@ -8,6 +8,7 @@
 #include "acad/dbentity.h"
 #include "acad/dbproxy.h"
 #include "acad/dbsymtb.h"
+#include "complex.h"
 #include "dxf_io.h"
 
 using namespace vantor::db;
@@ -526,6 +527,7 @@ class Reader {
       if (m_obj.type == L"BLOCK" || m_obj.type == L"ENDBLK") {
         Adesk::UInt64 handle = handleOf(m_obj);
         if (handle >= m_impl.nextHandle) m_impl.nextHandle = handle + 1;
+        endComplex();
         if (m_obj.type == L"ENDBLK") {
           if (auto* b = peek<AcDbBlockTableRecord>(current)) b->blockEndHandle = handle;
           current.setNull();
@@ -548,9 +550,73 @@ class Reader {
         continue;
       }
       if (current.isNull()) fail(lineText(m_obj.line) + L": " + m_obj.type + L" outside BLOCK/ENDBLK");
-      place(load(acrxFindClassByDxfName(m_obj.type.c_str()), true), current);
+      loadEntity(current);
     }
+    endComplex();
   }
+
+  // The class of an entity's data; the old-style polylines and their vertices share
+  // one DXF name between their 2D and 3D kinds.
+  AcRxClass* entityClass() {
+    const bool polyline = m_obj.type == L"POLYLINE", vertex = m_obj.type == L"VERTEX";
+    if (!polyline && !vertex) return acrxFindClassByDxfName(m_obj.type.c_str());
+    std::vector<std::wstring> markers;
+    long long flags = 0;
+    for (const Item& it : m_obj.items) {
+      if (it.code == 100) markers.push_back(decodeText(m_obj.value(it)));
+      if (it.code == 70) parseInt(m_obj.value(it), flags);
+    }
+    return polyline ? polylineClass(markers, int(flags)) : vertexClass(markers, int(flags));
+  }
+
+  AcDbObjectId ownerInFile() {
+    for (const Item& it : m_obj.items)
+      if (it.code == 330) return m_impl.idOf(AcDbHandle(std::string(m_obj.value(it)).c_str()).value());
+    return {};
+  }
+
+  // Loads one entity of a block or of the ENTITIES section. Vertices and attributes
+  // join the complex entity before them; its SEQEND ends the list.
+  void loadEntity(AcDbObjectId current) {
+    if (m_obj.type == L"SEQEND") {
+      AcDbObjectId owner = ownerInFile();
+      if (owner.isNull()) owner = m_complex;
+      if (owner.isValid() && takesSubEntities(owner.stub()->object)) {
+        const Adesk::UInt64 handle = handleOf(m_obj);
+        if (AcDbObjectId used = m_impl.idOf(handle); used.isValid() && used.stub()->object)
+          fail(lineText(m_obj.line) + L": handle " + widen(AcDbHandleText(handle)) + L" used twice");
+        if (handle >= m_impl.nextHandle) m_impl.nextHandle = handle + 1;
+        m_impl.seqends[owner.stub()->handle] = handle;
+        m_complex.setNull();
+        return;
+      }
+    }
+    AcDbObject* obj = load(entityClass(), true);
+    if (m_obj.type == L"VERTEX" || m_obj.type == L"ATTRIB") {
+      AcDbObjectId owner = obj->ownerId();
+      if (owner.isNull()) owner = m_complex;
+      if (owner.isValid() && owner.stub()->object) {
+        switch (adoptSubEntity(owner.stub()->object, obj)) {
+          case Adoption::kTaken:
+            obj->setOwnerInternal(owner);
+            return;
+          case Adoption::kMismatch:
+            fail(lineText(m_obj.line) + L": " + m_obj.type + L" does not belong to the " +
+                 owner.stub()->object->isA()->name() + L" before it");
+          case Adoption::kNotComplex:
+            break;
+        }
+      }
+    }
+    place(obj, current);
+    // Only a polyline or a reference flagged with a following list (66) takes sub-entities.
+    bool follows = false;
+    for (const Item& it : m_obj.items)
+      if (it.code == 66 && m_obj.value(it).find('1') != std::string_view::npos) follows = true;
+    m_complex = follows ? obj->objectId() : AcDbObjectId();
+  }
+
+  void endComplex() { m_complex.setNull(); }
 
   void readEntities() {
     nextInSection();
@@ -560,8 +626,9 @@ class Reader {
       bool paper = false;
       for (const Item& it : m_obj.items)
         if (it.code == 67 && m_obj.value(it).find('1') != std::string_view::npos) paper = true;
-      place(load(acrxFindClassByDxfName(m_obj.type.c_str()), true), paper ? m_impl.paperSpace : m_impl.modelSpace);
+      loadEntity(paper ? m_impl.paperSpace : m_impl.modelSpace);
     }
+    endComplex();
   }
 
   void readObjects() {
@@ -619,6 +686,7 @@ class Reader {
   Adesk::UInt64 m_handseed = 0;
   std::wstring m_clayer = L"0", m_celtype = L"ByLayer", m_textstyle = L"Standard";
   std::vector<std::wstring> m_apps;
+  AcDbObjectId m_complex;  // the complex entity whose vertices or attributes are being read
 };
 
 }  // namespace

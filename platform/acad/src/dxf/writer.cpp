@@ -7,6 +7,7 @@
 #include "acad/dbentity.h"
 #include "acad/dbproxy.h"
 #include "acad/dbsymtb.h"
+#include "complex.h"
 #include "dxf_io.h"
 
 using namespace vantor::db;
@@ -258,9 +259,39 @@ void writeTables(DxfWriter& w, AcDbDatabase& db) {
   w.writeString(0, L"ENDSEC");
 }
 
-void writeEntities(DxfWriter& w, const AcDbBlockTableRecord* block) {
+// An entity, and for a complex one its vertices or attributes and the closing SEQEND.
+void writeEntity(DxfWriter& w, AcDbDatabase& db, const AcDbObject* obj) {
+  writeObject(w, obj);
+  if (!isComplex(obj)) return;
+  for (AcDbObjectId sub : subEntities(obj)) writeObject(w, sub.stub()->object);
+  const auto* ent = AcDbEntity::cast(obj);
+  w.writeString(0, L"SEQEND");
+  w.writeHandle(5, AcDbHandle(db.impl().seqends.at(obj->stub()->handle)));
+  w.writeObjectId(330, obj->objectId());
+  w.writeString(100, L"AcDbEntity");
+  if (obj->ownerId() == db.paperSpaceId()) w.writeInt16(67, 1);
+  w.writeString(8, recordName(ent->layerId(), L"0").c_str());
+}
+
+void writeEntities(DxfWriter& w, AcDbDatabase& db, const AcDbBlockTableRecord* block) {
   for (AcDbObjectId id : block->entityIds())
-    if (id.isValid() && !id.isErased()) writeObject(w, id.stub()->object);
+    if (id.isValid() && !id.isErased()) writeEntity(w, db, id.stub()->object);
+}
+
+// Complex entities keep the handle of their SEQEND from file to file; new ones get
+// one before the header names the next free handle.
+// Vertices given to a polyline before it joined the drawing get their handles here
+// too, so the header's next free handle is above all of them.
+void reserveSeqendHandles(AcDbDatabase& db) {
+  auto& impl = db.impl();
+  std::vector<const AcDbObject*> complex;
+  for (const auto& s : impl.stubs)
+    if (s.object && !s.object->isErased() && takesSubEntities(s.object)) complex.push_back(s.object);
+  for (const AcDbObject* obj : complex) {
+    (void)subEntities(obj);
+    const Adesk::UInt64 handle = obj->stub()->handle;
+    if (isComplex(obj) && !impl.seqends.count(handle)) impl.seqends.emplace(handle, impl.newHandle());
+  }
 }
 
 void writeBlocks(DxfWriter& w, AcDbDatabase& db) {
@@ -279,11 +310,11 @@ void writeBlocks(DxfWriter& w, AcDbDatabase& db) {
     w.writeString(8, L"0");
     w.writeString(100, L"AcDbBlockBegin");
     w.writeString(2, block->nameText().c_str());
-    w.writeInt16(70, block->isAnonymous() ? 1 : 0);
+    w.writeInt16(70, Adesk::Int16((block->isAnonymous() ? 1 : 0) | (block->hasAttributeDefinitions() ? 2 : 0)));
     w.writePoint3d(10, block->origin());
     w.writeString(3, block->nameText().c_str());
     w.writeString(1, L"");
-    if (!block->isLayout()) writeEntities(w, block);
+    if (!block->isLayout()) writeEntities(w, db, block);
     w.writeString(0, L"ENDBLK");
     w.writeHandle(5, AcDbHandle(block->blockEndHandle));
     w.writeObjectId(330, id);
@@ -298,6 +329,7 @@ void writeBlocks(DxfWriter& w, AcDbDatabase& db) {
 }  // namespace
 
 Acad::ErrorStatus writeDatabase(AcDbDatabase& db, std::FILE* file, std::wstring& error) {
+  reserveSeqendHandles(db);
   DxfWriter w(&db, file);
   writeHeader(w, db);
   writeClasses(w, db);
@@ -306,7 +338,7 @@ Acad::ErrorStatus writeDatabase(AcDbDatabase& db, std::FILE* file, std::wstring&
   w.writeString(0, L"SECTION");
   w.writeString(2, L"ENTITIES");
   for (AcDbObjectId space : {db.modelSpaceId(), db.paperSpaceId()})
-    if (auto* block = peek<AcDbBlockTableRecord>(space)) writeEntities(w, block);
+    if (auto* block = peek<AcDbBlockTableRecord>(space)) writeEntities(w, db, block);
   w.writeString(0, L"ENDSEC");
   w.writeString(0, L"SECTION");
   w.writeString(2, L"OBJECTS");

@@ -80,6 +80,13 @@ Acad::ErrorStatus AcDbText::dwgInFields(AcDbDwgFiler* f) {
 
 Acad::ErrorStatus AcDbText::dxfOutFields(AcDbDxfFiler* f) const {
   AcDbEntity::dxfOutFields(f);
+  dxfOutTextSection(f);
+  f->writeString(100, L"AcDbText");
+  if (m_vert != AcDb::kTextBase) f->writeInt16(73, Adesk::Int16(m_vert));
+  return f->filerStatus();
+}
+
+void AcDbText::dxfOutTextSection(AcDbDxfFiler* f) const {
   f->writeString(100, L"AcDbText");
   if (m_thickness != 0.0) f->writeDouble(39, m_thickness);
   f->writePoint3d(10, m_position);
@@ -93,9 +100,6 @@ Acad::ErrorStatus AcDbText::dxfOutFields(AcDbDxfFiler* f) const {
   if (m_horz != AcDb::kTextLeft) f->writeInt16(72, Adesk::Int16(m_horz));
   if (!isDefaultAlignment()) f->writePoint3d(11, m_alignment);
   writeNormal(f, m_normal);
-  f->writeString(100, L"AcDbText");
-  if (m_vert != AcDb::kTextBase) f->writeInt16(73, Adesk::Int16(m_vert));
-  return f->filerStatus();
 }
 
 Acad::ErrorStatus AcDbText::dxfInFields(AcDbDxfFiler* f) {

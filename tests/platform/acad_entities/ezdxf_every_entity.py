@@ -1,0 +1,59 @@
+#!/usr/bin/python3
+"""Writes the drawing with every kind of entity with the test program, then opens it
+in ezdxf as an outside reader: it must load, pass the audit without errors and show
+the old-style polylines with their vertices, the block reference with its attribute,
+the attribute definition, the anonymous block and the hatches."""
+import os
+import subprocess
+import sys
+
+import ezdxf
+
+
+def fail(message):
+    print("FAIL:", message)
+    sys.exit(1)
+
+
+def main():
+    exe, out = sys.argv[1], sys.argv[2]
+    os.makedirs(os.path.dirname(out), exist_ok=True)
+    env = dict(os.environ, VANTOR_DXF_OUT=out)
+    subprocess.run([exe, "--gtest_filter=DxfComplexTest.WriteEveryEntityForOutsideReader"], env=env, check=True,
+                   stdout=subprocess.DEVNULL)
+    doc = ezdxf.readfile(out)
+    auditor = doc.audit()
+    if auditor.has_errors:
+        for error in auditor.errors:
+            print(error.code, error.message)
+        fail("audit errors")
+    msp = doc.modelspace()
+    kinds = sorted(e.dxftype() for e in msp)
+    expected = sorted(["LINE", "ARC", "CIRCLE", "LWPOLYLINE", "POLYLINE", "POLYLINE", "TEXT", "MTEXT", "POINT",
+                       "HATCH", "HATCH", "INSERT", "INSERT"])
+    if kinds != expected:
+        fail("model space holds %s" % kinds)
+    flat, spatial = sorted(msp.query("POLYLINE"), key=lambda p: p.is_3d_polyline)
+    if not flat.is_2d_polyline or not flat.is_closed or len(flat.vertices) != 4:
+        fail("2D polyline differs")
+    if [v.dxf.bulge for v in flat.vertices] != [0.0, 1.0, -0.25, 0.0]:
+        fail("2D polyline bulges %s" % [v.dxf.bulge for v in flat.vertices])
+    if not spatial.is_3d_polyline or [tuple(v.dxf.location) for v in spatial.vertices][-1] != (5, 5, 2.5):
+        fail("3D polyline differs")
+    mark = [i for i in msp.query("INSERT") if i.dxf.name == "MARK"]
+    if len(mark) != 1 or [(a.dxf.tag, a.dxf.text) for a in mark[0].attribs] != [("NAME", "K-12")]:
+        fail("block reference with attribute missing")
+    block = doc.blocks.get("MARK")
+    if [e.dxftype() for e in block] != ["LINE", "POLYLINE", "ATTDEF"] or block.get_attdef("NAME") is None:
+        fail("block MARK holds %s" % [e.dxftype() for e in block])
+    anonymous = [i.dxf.name for i in msp.query("INSERT") if i.dxf.name != "MARK"]
+    if len(anonymous) != 1 or not doc.blocks.get(anonymous[0]).block.is_anonymous:
+        fail("anonymous block missing")
+    solid = [h for h in msp.query("HATCH") if h.dxf.solid_fill]
+    if len(solid) != 1 or solid[0].paths[0].has_bulge() is False:
+        fail("solid hatch with arcs missing")
+    print("ezdxf %s: %d entities, audit clean" % (ezdxf.__version__, len(kinds)))
+
+
+if __name__ == "__main__":
+    main()
