@@ -24,7 +24,7 @@ TEST(EntryPoint, LoadsUnlockedAndUnloadsAgain) {
 
 TEST(EntryPoint, ExportsCarryPlainNames) {
   for (const char* symbol : {"TR_CreatePoly", "TR_ShortenPolyline", "TR_Presecisce", "TR_KrogNaTanToc",
-                             "TR_CloseEnt", "TR_AdsToAcGePoint"})
+                             "TR_CloseEnt", "TR_AdsToAcGePoint", "TR_InsertDWT"})
     EXPECT_NE(dlsym(RTLD_DEFAULT, symbol), nullptr) << symbol;
 }
 
