@@ -6,7 +6,6 @@
 #include <acad/arx.h>
 
 #include <memory>
-#include <optional>
 
 namespace civ_geolib {
 
