@@ -82,6 +82,23 @@ AlignmentElement AlignmentElement::spiral(Point2 start, double direction, double
             curvatureOf(endRadius)};
 }
 
+AlignmentElement AlignmentElement::fromCurvatures(ElementKind kind, Point2 start, double direction,
+                                                  double length, double startCurvature,
+                                                  double endCurvature)
+{
+    switch (kind) {
+    case ElementKind::Line:
+        return {kind, start, direction, length, 0.0, 0.0};
+    case ElementKind::Arc:
+        if (startCurvature == 0.0 || startCurvature != endCurvature)
+            throw std::invalid_argument("arc curvature must be constant and not zero");
+        break;
+    case ElementKind::Spiral:
+        break;
+    }
+    return {kind, start, direction, length, startCurvature, endCurvature};
+}
+
 double AlignmentElement::startRadius() const
 {
     return k0_ == 0.0 ? 0.0 : 1.0 / k0_;

@@ -25,16 +25,22 @@ int AlignmentEntities::openEndAt(Point2 p) const
     for (const AlignmentEntity& e : entities_) {
         if (e.after != 0)
             continue;
-        const Point2 end = e.element.endPose().point;
+        const Point2 end = e.last().endPose().point;
         if (std::hypot(end.x - p.x, end.y - p.y) < kJoinTolerance)
             return e.id;
     }
     return 0;
 }
 
-int AlignmentEntities::append(const AlignmentElement& element, int previousId)
+void AlignmentEntities::restore(std::vector<AlignmentEntity> entities, int nextId)
 {
-    AlignmentEntity entity{nextId_++, previousId, 0, element};
+    entities_ = std::move(entities);
+    nextId_ = nextId;
+}
+
+int AlignmentEntities::append(int type, std::vector<AlignmentElement> parts, int previousId)
+{
+    AlignmentEntity entity{nextId_++, previousId, 0, type, std::move(parts)};
     if (previousId != 0)
         entities_[static_cast<size_t>(indexOf(previousId))].after = entity.id;
     entities_.push_back(entity);
@@ -45,7 +51,7 @@ int AlignmentEntities::addFixedLine(Point2 start, Point2 end)
 {
     if (std::hypot(end.x - start.x, end.y - start.y) < kJoinTolerance)
         return 0;
-    return append(AlignmentElement::line(start, end), openEndAt(start));
+    return append(1, {AlignmentElement::line(start, end)}, openEndAt(start));
 }
 
 int AlignmentEntities::addFixedArc(Point2 start, Point2 end, double radius, bool clockwise)
@@ -56,7 +62,7 @@ int AlignmentEntities::addFixedArc(Point2 start, Point2 end, double radius, bool
     const double half = std::asin(chord / (2 * radius));
     const double chordDirection = std::atan2(end.y - start.y, end.x - start.x);
     const double direction = clockwise ? chordDirection + half : chordDirection - half;
-    return append(AlignmentElement::arc(start, direction, clockwise ? -radius : radius, 2 * half * radius),
+    return append(2, {AlignmentElement::arc(start, direction, clockwise ? -radius : radius, 2 * half * radius)},
                   openEndAt(start));
 }
 
@@ -65,8 +71,8 @@ int AlignmentEntities::addFloatingLine(int previousId, double length)
     const int previous = indexOf(previousId);
     if (previous < 0 || entities_[static_cast<size_t>(previous)].after != 0 || !(length > 0.0))
         return 0;
-    const ElementPose end = entities_[static_cast<size_t>(previous)].element.endPose();
-    return append(AlignmentElement::line(end.point, end.direction, length), previousId);
+    const ElementPose end = entities_[static_cast<size_t>(previous)].last().endPose();
+    return append(1, {AlignmentElement::line(end.point, end.direction, length)}, previousId);
 }
 
 int AlignmentEntities::addFloatingArc(int previousId, double radius, double length, bool clockwise)
@@ -75,8 +81,8 @@ int AlignmentEntities::addFloatingArc(int previousId, double radius, double leng
     if (previous < 0 || entities_[static_cast<size_t>(previous)].after != 0 || !(radius > 0.0) ||
         !(length > 0.0) || length >= 2 * std::numbers::pi * radius)
         return 0;
-    const ElementPose end = entities_[static_cast<size_t>(previous)].element.endPose();
-    return append(AlignmentElement::arc(end.point, end.direction, clockwise ? -radius : radius, length),
+    const ElementPose end = entities_[static_cast<size_t>(previous)].last().endPose();
+    return append(2, {AlignmentElement::arc(end.point, end.direction, clockwise ? -radius : radius, length)},
                   previousId);
 }
 
@@ -88,10 +94,21 @@ int AlignmentEntities::addFloatingSpiral(int previousId, double startRadius, dou
         startRadius < 0.0 || endRadius < 0.0 || startRadius == endRadius)
         return 0;
     const double sign = clockwise ? -1.0 : 1.0;
-    const ElementPose end = entities_[static_cast<size_t>(previous)].element.endPose();
-    return append(AlignmentElement::spiral(end.point, end.direction, sign * startRadius,
-                                           sign * endRadius, length),
+    const ElementPose end = entities_[static_cast<size_t>(previous)].last().endPose();
+    return append(3, {AlignmentElement::spiral(end.point, end.direction, sign * startRadius,
+                                               sign * endRadius, length)},
                   previousId);
+}
+
+int AlignmentEntities::addElement(int previousId, const AlignmentElement& element)
+{
+    if (previousId != 0) {
+        const int previous = indexOf(previousId);
+        if (previous < 0 || entities_[static_cast<size_t>(previous)].after != 0)
+            return 0;
+    }
+    const int type = element.kind() == ElementKind::Line ? 1 : element.kind() == ElementKind::Arc ? 2 : 3;
+    return append(type, {element}, previousId);
 }
 
 bool AlignmentEntities::removeAt(int index)
@@ -121,7 +138,8 @@ AlignmentGeometry AlignmentEntities::stationOrder(double startingStation) const
         }
     for (int guard = 0; next != 0 && guard < count(); ++guard) {
         const AlignmentEntity& e = entities_[static_cast<size_t>(indexOf(next))];
-        g.append(e.element);
+        for (const AlignmentElement& part : e.parts)
+            g.append(part);
         next = e.after;
     }
     return g;

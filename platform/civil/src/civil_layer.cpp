@@ -1,7 +1,9 @@
 #include "civil/civil_layer.h"
 
 #include "automation_objects.h"
-#include "com_object.h"
+
+#include "civil/civil_drawing.h"
+#include "civil/com_object.h"
 
 #include "acad/hostsession.h"
 #include "win/combase.h"
@@ -47,6 +49,8 @@ void startCivilLayer()
 {
     if (state().running)
         return;
+    registerCivilClasses();
+    detail::registerCivilViews();
     for (const wchar_t* progId : kAcadProgIds)
         vantor::win::RegisterProgID(progId, CLSID_AcadApplication);
     vantor::win::RegisterProgID(kLandApplicationProgId, CLSID_AeccLandApplication);
@@ -72,8 +76,8 @@ void stopCivilLayer()
     for (const wchar_t* progId : kAcadProgIds)
         vantor::win::UnregisterProgID(progId);
     vantor::win::UnregisterProgID(kLandApplicationProgId);
-    // Objects still held by callers keep their drawing alive on their own.
-    detail::drawings().clear();
+    // Views still held by callers keep working: they reach the drawing by id;
+    // classes and view registrations stay for the process.
     state().running = false;
 }
 
@@ -84,7 +88,7 @@ bool civilLayerRunning()
 
 long liveAutomationObjects()
 {
-    return detail::liveObjects();
+    return liveObjectCount();
 }
 
 } // namespace vantor::civil

@@ -30,6 +30,11 @@ public:
     // Radii signed like arcs; 0 stands for an infinite radius.
     static AlignmentElement spiral(Point2 start, double direction, double startRadius,
                                    double endRadius, double length);
+    // Exactly the element an earlier one reported through kind(), start(),
+    // startDirection(), length() and the two curvatures (filing).
+    static AlignmentElement fromCurvatures(ElementKind kind, Point2 start, double direction,
+                                           double length, double startCurvature,
+                                           double endCurvature);
 
     ElementKind kind() const { return kind_; }
     double length() const { return length_; }

@@ -7,12 +7,18 @@
 namespace vantor::civil {
 
 // One entity of an alignment as the host numbers it: its own id, the ids of
-// its neighbours in station order (0 = none) and its element.
+// its neighbours in station order (0 = none), its group type (1 line, 2 arc,
+// 3 spiral, 4 spiral-arc-spiral, ... 14 spiral-spiral) and the elements of
+// the group in station order.
 struct AlignmentEntity {
     int id = 0;
     int before = 0;
     int after = 0;
-    AlignmentElement element;
+    int type = 1;
+    std::vector<AlignmentElement> parts;
+
+    const AlignmentElement& first() const { return parts.front(); }
+    const AlignmentElement& last() const { return parts.back(); }
 };
 
 // The entities of an alignment in order of creation (which is not station
@@ -31,17 +37,25 @@ public:
     int addFloatingSpiral(int previousId, double startRadius, double endRadius, double length,
                           bool clockwise);
     bool removeAt(int index);
+    // An entity of exactly this element (type 1, 2 or 3 by its kind) after
+    // previousId (0: none); for fixtures that build chains directly. Refused
+    // when previousId is unknown or already has a successor.
+    int addElement(int previousId, const AlignmentElement& element);
 
     int count() const { return static_cast<int>(entities_.size()); }
     const AlignmentEntity& at(int index) const { return entities_[static_cast<size_t>(index)]; }
     int indexOf(int id) const;
+    int nextId() const { return nextId_; }
+
+    // Filing: the entities as they were, with the id counter.
+    void restore(std::vector<AlignmentEntity> entities, int nextId);
 
     // The chain from the first entity (the one with no predecessor), in
     // station order.
     AlignmentGeometry stationOrder(double startingStation) const;
 
 private:
-    int append(const AlignmentElement& element, int previousId);
+    int append(int type, std::vector<AlignmentElement> parts, int previousId);
     int openEndAt(Point2 p) const;
 
     std::vector<AlignmentEntity> entities_;
