@@ -2,6 +2,10 @@
 #include "com_walk.h"
 #include "lookups.h"
 
+#include "acad/dbentity.h"
+#include "acad/dbhandle.h"
+#include "acad/dbopen.h"
+
 namespace civlib {
 
 IAeccDocument* heldDocument()
@@ -38,11 +42,36 @@ CString toCString(const std::wstring& text)
     return CString(text.c_str(), static_cast<int>(text.size()));
 }
 
+template <class Object>
+AcDbObjectId objectIdOf(Object* object)
+{
+    AcDbObjectId id;
+    LONG_PTR old = 0;
+    if (SUCCEEDED(object->get_ObjectID(&old)))
+        id.setFromOldId(old);
+    return id;
+}
+
+// The entity's handle as the host writes it; empty when it cannot be opened.
+CString handleText(AcDbObjectId id)
+{
+    AcDbEntity* entity = nullptr;
+    if (acdbOpenAcDbEntity(entity, id, AcDb::kForRead) != Acad::eOk)
+        return CString();
+    AcDbHandle handle;
+    entity->getAcDbHandle(handle);
+    entity->close();
+    ACHAR text[17] = {};
+    handle.getIntoAsciiBuffer(text, 17);
+    return CString(text);
+}
+
 talignment* alignmentRecord(IAeccAlignment* a)
 {
     auto* record = new talignment;
     record->name = toCString(textOf(a, &IAeccAlignment::get_Name));
     record->description = toCString(textOf(a, &IAeccAlignment::get_Description));
+    record->handle = handleText(objectIdOf(a));
     return record;
 }
 
