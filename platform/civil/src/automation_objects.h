@@ -18,6 +18,8 @@ IAeccSite* newSite(AcDbObjectId site);
 // site null: the drawing's siteless alignments.
 IAeccAlignments* newAlignments(AcDbDatabase* db, AcDbObjectId site);
 IAeccAlignment* newAlignment(AcDbObjectId alignment);
+IAeccAlignmentEntities* newAlignmentEntities(AcDbObjectId alignment);
+IAeccDesignSpeeds* newDesignSpeeds(AcDbObjectId alignment);
 
 // Views on a whole drawing check that it is still open: a database that said
 // goodbye answers E_OBJECT_ERASED.

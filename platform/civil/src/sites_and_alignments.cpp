@@ -271,14 +271,16 @@ public:
         if (!entities)
             return E_POINTER;
         *entities = nullptr;
-        return E_NOTIMPL;
+        const HRESULT hr = read<AeccDbAlignment>([](const AeccDbAlignment&) { return S_OK; });
+        return FAILED(hr) ? hr : handOut(newAlignmentEntities(objectId()), entities);
     }
     HRESULT get_DesignSpeeds(IAeccDesignSpeeds** speeds) override
     {
         if (!speeds)
             return E_POINTER;
         *speeds = nullptr;
-        return E_NOTIMPL;
+        const HRESULT hr = read<AeccDbAlignment>([](const AeccDbAlignment&) { return S_OK; });
+        return FAILED(hr) ? hr : handOut(newDesignSpeeds(objectId()), speeds);
     }
     HRESULT GetPolyline(IAcadLWPolyline** polyline) override
     {

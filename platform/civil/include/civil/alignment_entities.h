@@ -36,7 +36,21 @@ public:
     // (0 to R), leaving (R to 0) or compound (between two radii).
     int addFloatingSpiral(int previousId, double startRadius, double endRadius, double length,
                           bool clockwise);
+    // The arc tangent to the end of previousId that ends at end; refused when
+    // end lies on the tangent (a line) or at the start.
+    int addFloatingArcTo(int previousId, Point2 end);
+    // A curve fitted between two entities that end and start with lines
+    // (previousId's last element, nextId's first): an arc of the radius
+    // (spiralIn and spiralOut 0, type 2) or a spiral-arc-spiral group (type
+    // 4; a vanished arc or spiral stays as an element of length 0). The lines
+    // are trimmed to the tangent points and the curve is linked between the
+    // two. largeAngle: the curve turns the long way (more than half a turn).
+    // Refused when the lines are parallel, the spirals turn further than the
+    // tangents, or either line would keep no length.
+    int addFreeCurve(int previousId, int nextId, double spiralIn, double radius, double spiralOut,
+                     bool largeAngle);
     bool removeAt(int index);
+    void clear() { entities_.clear(); }
     // An entity of exactly this element (type 1, 2 or 3 by its kind) after
     // previousId (0: none); for fixtures that build chains directly. Refused
     // when previousId is unknown or already has a successor.
