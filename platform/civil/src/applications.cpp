@@ -1,4 +1,5 @@
 #include "automation_objects.h"
+#include "civil/styles_automation.h"
 
 #include "civil/object_view.h"
 
@@ -142,6 +143,25 @@ public:
 class Database final : public DrawingObject<IAeccDatabase> {
 public:
     using DrawingObject::DrawingObject;
+    HRESULT get_AlignmentStyles(IAeccStyles** s) override { return styles(StyleKind::AlignmentStyle, s); }
+    HRESULT get_AlignmentLabelStyleSets(IAeccStyles** s) override { return styles(StyleKind::AlignmentLabelSet, s); }
+    HRESULT get_FeatureLineStyles(IAeccStyles** s) override { return styles(StyleKind::FeatureLineStyle, s); }
+    HRESULT get_ProfileStyles(IAeccStyles** s) override { return styles(StyleKind::ProfileStyle, s); }
+    HRESULT get_ProfileViewStyles(IAeccStyles** s) override { return styles(StyleKind::ProfileViewStyle, s); }
+    HRESULT get_ProfileViewBandSetStyles(IAeccStyles** s) override { return styles(StyleKind::ProfileViewBandSet, s); }
+    HRESULT get_PointStyles(IAeccStyles** s) override { return styles(StyleKind::PointStyle, s); }
+    HRESULT get_PointLabelStyles(IAeccStyles** s) override { return styles(StyleKind::PointLabelStyle, s); }
+    HRESULT get_SurfaceStyles(IAeccStyles** s) override { return styles(StyleKind::SurfaceStyle, s); }
+    HRESULT get_Settings(IAeccDrawingSettings** settings) override
+    {
+        return databaseAlive(db_) ? newDrawingSettings(db_, settings) : E_OBJECT_ERASED;
+    }
+
+private:
+    HRESULT styles(StyleKind kind, IAeccStyles** out)
+    {
+        return databaseAlive(db_) ? newStyles(db_, kind, out) : E_OBJECT_ERASED;
+    }
 };
 
 } // namespace

@@ -1,4 +1,7 @@
 #include "civil/civil_drawing.h"
+#include "civil/drawing_settings.h"
+#include "civil/feature_line_entity.h"
+#include "civil/profile_entities.h"
 
 #include "civil/db_alignment.h"
 #include "civil/db_site.h"
@@ -17,6 +20,10 @@ void registerCivilClasses()
 {
     AeccDbSite::rxInit();
     AeccDbAlignment::rxInit();
+    AeccDbProfile::rxInit();
+    AeccDbProfileView::rxInit();
+    AeccDbFeatureLine::rxInit();
+    AeccDbDrawingSettings::rxInit();
 }
 
 namespace {

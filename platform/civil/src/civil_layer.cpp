@@ -2,6 +2,7 @@
 
 #include "automation_objects.h"
 
+#include "civil/civil_automation.h"
 #include "civil/civil_drawing.h"
 #include "civil/com_object.h"
 
@@ -51,6 +52,7 @@ void startCivilLayer()
         return;
     registerCivilClasses();
     detail::registerCivilViews();
+    registerProfileAndFeatureLineViews();
     for (const wchar_t* progId : kAcadProgIds)
         vantor::win::RegisterProgID(progId, CLSID_AcadApplication);
     vantor::win::RegisterProgID(kLandApplicationProgId, CLSID_AeccLandApplication);

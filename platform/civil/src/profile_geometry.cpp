@@ -11,9 +11,18 @@ constexpr double kTolerance = 1e-9;
 
 } // namespace
 
+bool pviFromAddArguments(double station, double elevation, int kind, double p1, double /*p2*/, Pvi& pvi)
+{
+    if (kind < 1 || kind > 3 || !std::isfinite(station) || !std::isfinite(elevation))
+        return false;
+    pvi = {station, elevation, static_cast<VerticalCurveKind>(kind), kind == 1 ? 0.0 : p1};
+    return true;
+}
+
 int ProfileGeometry::addPvi(const Pvi& pvi)
 {
-    if (pvi.curve != VerticalCurveKind::None && !(pvi.curveParameter > 0.0))
+    if (pvi.curve != VerticalCurveKind::None &&
+        !(pvi.curveParameter > 0.0 && std::isfinite(pvi.curveParameter)))
         return -1;
     auto it = std::lower_bound(pvis_.begin(), pvis_.end(), pvi.station,
                                [](const Pvi& p, double s) { return p.station < s; });

@@ -1,9 +1,12 @@
 #include "automation_objects.h"
+#include "civil/civil_automation.h"
 
 #include "civil/civil_drawing.h"
 #include "civil/db_alignment.h"
 #include "civil/db_site.h"
 #include "civil/object_view.h"
+
+#include "win/atlcom.h"
 
 #include <string>
 #include <vector>
@@ -48,9 +51,15 @@ std::wstring alignmentName(AcDbObjectId id)
     return alignment ? alignment->name() : std::wstring();
 }
 
-// A style or label set given as a name (or nothing).
+// A style or label set given as a style object, a name, or nothing.
 std::wstring nameOfVariant(const VARIANT& value)
 {
+    if (value.vt == VT_DISPATCH || value.vt == VT_UNKNOWN) {
+        CComPtr<IAeccStyle> style;
+        CComBSTR name;
+        if (value.punkVal && SUCCEEDED(value.punkVal->QueryInterface(&style)) && SUCCEEDED(style->get_Name(&name)))
+            return textOf(name);
+    }
     return value.vt == VT_BSTR ? textOf(value.bstrVal) : std::wstring();
 }
 
@@ -127,6 +136,14 @@ public:
             return S_OK;
         });
         return FAILED(hr) ? hr : handOut(newAlignments(db, objectId()), alignments);
+    }
+    HRESULT get_FeatureLines(IAeccFeatureLines** featureLines) override
+    {
+        if (!featureLines)
+            return E_POINTER;
+        *featureLines = nullptr;
+        const HRESULT hr = read<AeccDbSite>([](const AeccDbSite&) { return S_OK; });
+        return FAILED(hr) ? hr : handOut(newFeatureLines(objectId()), featureLines);
     }
 };
 
@@ -292,6 +309,22 @@ public:
     HRESULT Update() override
     {
         return read<AeccDbAlignment>([](const AeccDbAlignment&) { return S_OK; });
+    }
+    HRESULT get_Profiles(IAeccProfiles** profiles) override
+    {
+        if (!profiles)
+            return E_POINTER;
+        *profiles = nullptr;
+        const HRESULT hr = read<AeccDbAlignment>([](const AeccDbAlignment&) { return S_OK; });
+        return FAILED(hr) ? hr : handOut(newProfiles(objectId()), profiles);
+    }
+    HRESULT get_ProfileViews(IAeccProfileViews** views) override
+    {
+        if (!views)
+            return E_POINTER;
+        *views = nullptr;
+        const HRESULT hr = read<AeccDbAlignment>([](const AeccDbAlignment&) { return S_OK; });
+        return FAILED(hr) ? hr : handOut(newProfileViews(objectId()), views);
     }
 
 private:

@@ -148,6 +148,9 @@ struct IAeccAlignments : IDispatch {
   ~IAeccAlignments() = default;
 };
 
+struct IAeccProfiles;
+struct IAeccProfileViews;
+
 struct IAeccAlignment : IAcadEntity {
   virtual HRESULT get_Name(BSTR* name) = 0;
   virtual HRESULT put_Name(BSTR name) = 0;
@@ -175,6 +178,8 @@ struct IAeccAlignment : IAcadEntity {
   virtual HRESULT GetPolyline(IAcadLWPolyline** polyline) = 0;
   // Brings derived data up to date (kept for callers; nothing is deferred here).
   virtual HRESULT Update() = 0;
+  virtual HRESULT get_Profiles(IAeccProfiles** profiles) = 0;
+  virtual HRESULT get_ProfileViews(IAeccProfileViews** views) = 0;
  protected:
   ~IAeccAlignment() = default;
 };

@@ -6,6 +6,9 @@
 #include "civil/aecc_alignments.h"
 #include "civil/aecc_ids.h"
 #include "civil/aecc_object.h"
+#include "civil/aecc_feature_lines.h"
+#include "civil/aecc_profiles.h"
+#include "civil/aecc_styles.h"
 
 struct IAeccDocument;
 struct IAeccDatabase;
@@ -45,6 +48,17 @@ struct IAeccDocument : IDispatch {
 struct IAeccDatabase : IDispatch {
   virtual HRESULT get_Sites(IAeccSites** sites) = 0;
   virtual HRESULT ObjectIdToObject(LONG_PTR id, IDispatch** object) = 0;
+  // Style collections (names in collection order) and the drawing settings.
+  virtual HRESULT get_AlignmentStyles(IAeccStyles** styles) = 0;
+  virtual HRESULT get_AlignmentLabelStyleSets(IAeccStyles** styles) = 0;
+  virtual HRESULT get_FeatureLineStyles(IAeccStyles** styles) = 0;
+  virtual HRESULT get_ProfileStyles(IAeccStyles** styles) = 0;
+  virtual HRESULT get_ProfileViewStyles(IAeccStyles** styles) = 0;
+  virtual HRESULT get_ProfileViewBandSetStyles(IAeccStyles** styles) = 0;
+  virtual HRESULT get_PointStyles(IAeccStyles** styles) = 0;
+  virtual HRESULT get_PointLabelStyles(IAeccStyles** styles) = 0;
+  virtual HRESULT get_SurfaceStyles(IAeccStyles** styles) = 0;
+  virtual HRESULT get_Settings(IAeccDrawingSettings** settings) = 0;
  protected:
   ~IAeccDatabase() = default;
 };
@@ -65,6 +79,7 @@ struct IAeccSite : IAcadObject {
   virtual HRESULT get_Description(BSTR* description) = 0;
   virtual HRESULT put_Description(BSTR description) = 0;
   virtual HRESULT get_Alignments(IAeccAlignments** alignments) = 0;
+  virtual HRESULT get_FeatureLines(IAeccFeatureLines** featureLines) = 0;
  protected:
   ~IAeccSite() = default;
 };

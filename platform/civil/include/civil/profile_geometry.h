@@ -15,6 +15,11 @@ struct Pvi {
     double curveParameter = 0.0;
 };
 
+// The PVI that the PVI collection's Add describes: kind 1 no curve (parameters
+// ignored), 2 circular with the radius in p1, 3 parabolic with the curve length
+// in p1 (callers pass it in both). False for any other kind.
+bool pviFromAddArguments(double station, double elevation, int kind, double p1, double p2, Pvi& pvi);
+
 // A vertical profile as a polygon of PVIs with optional curves. Curves on the
 // first and last PVI are kept but have no effect until the PVI gets a
 // neighbour on each side.

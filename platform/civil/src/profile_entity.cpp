@@ -1,0 +1,140 @@
+#include "civil/profile_entities.h"
+
+#include "entity_filing.h"
+
+#include <cmath>
+
+ACRX_DXF_DEFINE_MEMBERS(AeccDbProfile, AcDbEntity, 0, 0, 0, AECC_PROFILE, AeccLand)
+
+using namespace vantor::civil;
+using namespace vantor::civil::detail;
+
+Acad::ErrorStatus AeccDbProfile::setName(const std::wstring& name) { CIVIL_SET(name_ = name); }
+Acad::ErrorStatus AeccDbProfile::setDescription(const std::wstring& description)
+{
+    CIVIL_SET(description_ = description);
+}
+Acad::ErrorStatus AeccDbProfile::setStyle(const std::wstring& style) { CIVIL_SET(style_ = style); }
+Acad::ErrorStatus AeccDbProfile::setAlignmentId(AcDbObjectId alignment) { CIVIL_SET(alignment_ = alignment); }
+Acad::ErrorStatus AeccDbProfile::setGeometry(const ProfileGeometry& geometry) { CIVIL_SET(geometry_ = geometry); }
+
+Acad::ErrorStatus AeccDbProfile::setType(int type)
+{
+    if (type != static_cast<int>(AeccProfileType::Surface) && type != static_cast<int>(AeccProfileType::Layout))
+        return Acad::eInvalidInput;
+    CIVIL_SET(type_ = type);
+}
+
+int AeccDbProfile::addPvi(const Pvi& pvi)
+{
+    if (!writeAllowed())
+        return -1;
+    ProfileGeometry changed = geometry_;
+    const int index = changed.addPvi(pvi);
+    if (index >= 0) {
+        assertWriteEnabled();
+        geometry_ = std::move(changed);
+    }
+    return index;
+}
+
+Acad::ErrorStatus AeccDbProfile::dwgOutFields(AcDbDwgFiler* filer) const
+{
+    AcDbEntity::dwgOutFields(filer);
+    filer->writeString(name_.c_str());
+    filer->writeString(description_.c_str());
+    filer->writeInt32(type_);
+    filer->writeString(style_.c_str());
+    filer->writeSoftPointerId(alignment_);
+    filer->writeUInt32(static_cast<Adesk::UInt32>(geometry_.count()));
+    for (const Pvi& p : geometry_.pvis()) {
+        filer->writeDouble(p.station);
+        filer->writeDouble(p.elevation);
+        filer->writeInt32(static_cast<Adesk::Int32>(p.curve));
+        filer->writeDouble(p.curveParameter);
+    }
+    return filer->filerStatus();
+}
+
+Acad::ErrorStatus AeccDbProfile::dwgInFields(AcDbDwgFiler* filer)
+{
+    if (AcDbEntity::dwgInFields(filer) != Acad::eOk)
+        return filer->filerStatus();
+    name_ = readText(filer);
+    description_ = readText(filer);
+    Adesk::Int32 type = 0;
+    filer->readInt32(&type);
+    type_ = type;
+    style_ = readText(filer);
+    filer->readSoftPointerId(&alignment_);
+    Adesk::UInt32 count = 0;
+    filer->readUInt32(&count);
+    geometry_.clear();
+    for (Adesk::UInt32 i = 0; i < count && filer->filerStatus() == Acad::eOk; ++i) {
+        Pvi p;
+        p.station = readReal(filer);
+        p.elevation = readReal(filer);
+        Adesk::Int32 kind = 1;
+        filer->readInt32(&kind);
+        p.curve = static_cast<VerticalCurveKind>(kind);
+        p.curveParameter = readReal(filer);
+        geometry_.addPvi(p); // what was filed fitted when it was made
+    }
+    return filer->filerStatus();
+}
+
+Acad::ErrorStatus AeccDbProfile::dxfOutFields(AcDbDxfFiler* filer) const
+{
+    AcDbEntity::dxfOutFields(filer);
+    filer->writeString(100, L"AeccDbProfile");
+    filer->writeString(1, name_.c_str());
+    filer->writeString(3, description_.c_str());
+    filer->writeInt16(70, static_cast<Adesk::Int16>(type_));
+    filer->writeString(300, style_.c_str());
+    if (!alignment_.isNull())
+        filer->writeObjectId(340, alignment_);
+    filer->writeInt32(90, geometry_.count());
+    for (const Pvi& p : geometry_.pvis()) {
+        filer->writeDouble(40, p.station);
+        filer->writeDouble(41, p.elevation);
+        filer->writeInt16(71, static_cast<Adesk::Int16>(p.curve));
+        filer->writeDouble(42, p.curveParameter);
+    }
+    return filer->filerStatus();
+}
+
+Acad::ErrorStatus AeccDbProfile::dxfInFields(AcDbDxfFiler* filer)
+{
+    if (AcDbEntity::dxfInFields(filer) != Acad::eOk || !filer->atSubclassData(L"AeccDbProfile"))
+        return filer->filerStatus();
+    std::vector<Pvi> pvis;
+    int type = type_;
+    const Acad::ErrorStatus es = readSubclassItems(filer, [&](const resbuf& rb) {
+        switch (rb.restype) {
+        case 1: name_ = textOf(rb); break;
+        case 3: description_ = textOf(rb); break;
+        case 70: type = rb.resval.rint; break;
+        case 300: style_ = textOf(rb); break;
+        case 340: alignment_ = idOf(rb); break;
+        case 40: pvis.push_back({rb.resval.rreal, 0.0, VerticalCurveKind::None, 0.0}); break;
+        case 41: if (!pvis.empty()) pvis.back().elevation = rb.resval.rreal; break;
+        case 71: if (!pvis.empty()) pvis.back().curve = static_cast<VerticalCurveKind>(rb.resval.rint); break;
+        case 42: if (!pvis.empty()) pvis.back().curveParameter = rb.resval.rreal; break;
+        default: break;
+        }
+    });
+    if (es != Acad::eOk)
+        return es;
+    if (type != static_cast<int>(AeccProfileType::Surface) && type != static_cast<int>(AeccProfileType::Layout))
+        return Acad::eInvalidInput;
+    type_ = type;
+    geometry_.clear();
+    for (const Pvi& p : pvis) {
+        const int kind = static_cast<int>(p.curve);
+        // A PVI that does not fit makes the drawing unreadable rather than
+        // silently changing the profile.
+        if (kind < 1 || kind > 3 || geometry_.addPvi(p) < 0)
+            return Acad::eInvalidInput;
+    }
+    return Acad::eOk;
+}
