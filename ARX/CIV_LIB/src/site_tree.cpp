@@ -1,4 +1,5 @@
 #include "civ_lib.h"
+#include "civil_access.h"
 #include "com_walk.h"
 #include "lookups.h"
 
@@ -42,16 +43,6 @@ CString toCString(const std::wstring& text)
     return CString(text.c_str(), static_cast<int>(text.size()));
 }
 
-template <class Object>
-AcDbObjectId objectIdOf(Object* object)
-{
-    AcDbObjectId id;
-    LONG_PTR old = 0;
-    if (SUCCEEDED(object->get_ObjectID(&old)))
-        id.setFromOldId(old);
-    return id;
-}
-
 // The entity's handle as the host writes it; empty when it cannot be opened.
 CString handleText(AcDbObjectId id)
 {
@@ -72,6 +63,30 @@ talignment* alignmentRecord(IAeccAlignment* a)
     record->name = toCString(textOf(a, &IAeccAlignment::get_Name));
     record->description = toCString(textOf(a, &IAeccAlignment::get_Description));
     record->handle = handleText(objectIdOf(a));
+    CComPtr<IAeccProfileViews> views;
+    if (SUCCEEDED(profileViewsOf(a, &views)))
+        forEachItem<IAeccProfileView>(views.p, [&](IAeccProfileView* v) {
+            auto* view = new tprofileview;
+            view->name = toCString(textOf(v, &IAeccProfileView::get_Name));
+            view->description = toCString(textOf(v, &IAeccProfileView::get_Description));
+            record->profileViews.Add(view);
+            return true;
+        });
+    CComPtr<IAeccProfiles> profiles;
+    if (SUCCEEDED(profilesOf(a, &profiles)))
+        forEachItem<IAeccProfile>(profiles.p, [&](IAeccProfile* p) {
+            auto* profile = new tprofile;
+            profile->name = toCString(textOf(p, &IAeccProfile::get_Name));
+            profile->description = toCString(textOf(p, &IAeccProfile::get_Description));
+            profile->handle = handleText(objectIdOf(p));
+            long type = 0;
+            p->get_Type(&type);
+            // Other host types keep 0, the kind callers take as the default.
+            if (type == 2)
+                profile->kind = 1;
+            record->profiles.Add(profile);
+            return true;
+        });
     return record;
 }
 
