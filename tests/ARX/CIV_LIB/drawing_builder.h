@@ -86,3 +86,31 @@ struct Entities {
     }
     CComPtr<IAeccAlignmentEntities> items;
 };
+
+inline std::wstring nameOf(IAeccAlignment* a)
+{
+    BSTR text = nullptr;
+    a->get_Name(&text);
+    std::wstring name = text ? text : L"";
+    SysFreeString(text);
+    return name;
+}
+
+inline void addStyle(HRESULT (STDMETHODCALLTYPE IAeccDatabase::*collection)(IAeccStyles**), const wchar_t* name)
+{
+    IAeccDatabase* database = nullptr;
+    kelua_c3d_aeccObject(nullptr, &database);
+    CComPtr<IAeccStyles> styles;
+    ASSERT_EQ((database->*collection)(&styles), S_OK);
+    CComPtr<IAeccStyle> style;
+    ASSERT_EQ(styles->Add(CComBSTR(name), &style), S_OK);
+}
+
+inline CComPtr<IAeccDrawingSettings> drawingSettings()
+{
+    IAeccDatabase* database = nullptr;
+    kelua_c3d_aeccObject(nullptr, &database);
+    CComPtr<IAeccDrawingSettings> settings;
+    EXPECT_EQ(database->get_Settings(&settings), S_OK);
+    return settings;
+}
