@@ -2,6 +2,8 @@
 // and styles.
 #pragma once
 
+#include "variant_points.h"
+
 #include "civil/object_view.h"
 
 #include <string>
@@ -21,13 +23,8 @@ int itemIndex(const VARIANT& index, size_t count, NameAt&& nameAt)
                 return static_cast<int>(i);
         return -1;
     }
-    VARIANT number;
-    VariantInit(&number);
-    if (FAILED(VariantChangeType(&number, &index, 0, VT_I4)))
-        return -1;
-    if (number.lVal < 0 || static_cast<size_t>(number.lVal) >= count)
-        return -1;
-    return number.lVal;
+    long at = -1;
+    return indexOf(index, static_cast<long>(count), at) ? static_cast<int>(at) : -1;
 }
 
 inline HRESULT countOut(size_t n, long* count) { return valueOut(static_cast<long>(n), count); }

@@ -20,6 +20,7 @@ IAeccAlignments* newAlignments(AcDbDatabase* db, AcDbObjectId site);
 IAeccAlignment* newAlignment(AcDbObjectId alignment);
 IAeccAlignmentEntities* newAlignmentEntities(AcDbObjectId alignment);
 IAeccDesignSpeeds* newDesignSpeeds(AcDbObjectId alignment);
+IAcadLWPolyline* newLWPolyline(AcDbObjectId polyline);
 
 // Views on a whole drawing check that it is still open: a database that said
 // goodbye answers E_OBJECT_ERASED.
@@ -31,5 +32,6 @@ bool& hostVisible();
 
 // Registers the views of the civil classes for ObjectIdToObject.
 void registerCivilViews();
+void registerPolylineViews();
 
 } // namespace vantor::civil::detail

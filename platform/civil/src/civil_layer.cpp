@@ -52,7 +52,9 @@ void startCivilLayer()
         return;
     registerCivilClasses();
     detail::registerCivilViews();
+    detail::registerPolylineViews();
     registerProfileAndFeatureLineViews();
+    registerProfileCommands();
     for (const wchar_t* progId : kAcadProgIds)
         vantor::win::RegisterProgID(progId, CLSID_AcadApplication);
     vantor::win::RegisterProgID(kLandApplicationProgId, CLSID_AeccLandApplication);
@@ -71,6 +73,7 @@ void stopCivilLayer()
     if (!state().running)
         return;
     vantor::host::unregisterHostApplication(kLandUiModuleName);
+    unregisterProfileCommands();
     RevokeActiveObject(state().activeApplication, nullptr);
     for (DWORD cookie : state().factories)
         CoRevokeClassObject(cookie);

@@ -1,11 +1,15 @@
 #include "automation_objects.h"
 #include "civil/civil_automation.h"
 
+#include "civil/alignment_polyline.h"
 #include "civil/civil_drawing.h"
 #include "civil/db_alignment.h"
 #include "civil/db_site.h"
 #include "civil/object_view.h"
 
+#include "acad/dbdatabase.h"
+#include "acad/dbpolyline.h"
+#include "acad/dbsymtb.h"
 #include "win/atlcom.h"
 
 #include <string>
@@ -304,7 +308,31 @@ public:
         if (!polyline)
             return E_POINTER;
         *polyline = nullptr;
-        return E_NOTIMPL;
+        std::vector<BulgeVertex> vertices;
+        AcDbDatabase* db = nullptr;
+        std::wstring layer;
+        HRESULT hr = read<AeccDbAlignment>([&](const AeccDbAlignment& a) {
+            vertices = polylineForm(a.geometry());
+            db = a.database();
+            ACHAR* name = a.layer();
+            layer = name;
+            acutDelString(name);
+            return vertices.size() >= 2 ? S_OK : E_FAIL; // nothing to follow
+        });
+        if (FAILED(hr))
+            return hr;
+        auto* pline = new AcDbPolyline();
+        for (const BulgeVertex& v : vertices)
+            pline->addVertexAt(pline->numVerts(), AcGePoint2d(v.x, v.y), v.bulge);
+        OpenedObject<AcDbBlockTableRecord> space(db->modelSpaceId(), AcDb::kForWrite);
+        AcDbObjectId id;
+        if (!space || space->appendAcDbEntity(id, pline) != Acad::eOk) {
+            delete pline;
+            return E_FAIL;
+        }
+        pline->setLayer(layer.c_str());
+        pline->close();
+        return handOut(newLWPolyline(id), polyline);
     }
     HRESULT Update() override
     {

@@ -28,6 +28,17 @@ struct IAcadEntity : IAcadObject {
   ~IAcadEntity() = default;
 };
 
+// A lightweight polyline of the drawing.
+struct IAcadLWPolyline : IAcadEntity {
+  // x0, y0, x1, y1, ... as a VARIANT holding a SAFEARRAY of doubles.
+  virtual HRESULT get_Coordinates(VARIANT* coordinates) = 0;
+  virtual HRESULT get_Elevation(double* elevation) = 0;
+  virtual HRESULT GetBulge(long index, double* bulge) = 0;
+ protected:
+  ~IAcadLWPolyline() = default;
+};
+
 // Ids of our own until a caller names the host's.
 VANTOR_UUID(IAcadObject, "{6A7E0110-9C41-4B5A-8E2D-5F0C1B7A3D01}");
 VANTOR_UUID(IAcadEntity, "{6A7E0111-9C41-4B5A-8E2D-5F0C1B7A3D01}");
+VANTOR_UUID(IAcadLWPolyline, "{6A7E0112-9C41-4B5A-8E2D-5F0C1B7A3D01}");

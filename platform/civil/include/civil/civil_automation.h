@@ -34,3 +34,12 @@ namespace vantor::civil {
 void registerProfileAndFeatureLineViews();
 
 } // namespace vantor::civil
+
+namespace vantor::civil {
+
+// The host's script commands VANTOR_PROFILE and VANTOR_FEATURELINE;
+// startCivilLayer and stopCivilLayer call these.
+void registerProfileCommands();
+void unregisterProfileCommands();
+
+} // namespace vantor::civil
