@@ -6,7 +6,10 @@
 
 #include "acad/gearrays.h"
 #include "civ_records.h"
+#include "acad/dbid.h"
+#include "civil/aecc_feature_lines.h"
 #include "civil/aecc_interfaces.h"
+#include "civil/aecc_profiles.h"
 #include "win/mfc.h"
 
 extern "C" {
@@ -24,6 +27,8 @@ int kelua_c3d_aeccObject(IAeccDocument** document, IAeccDatabase** database);
 int kelua_c3d_getsites(CPtrArray* sites);
 void kelua_c3d_relsites(CPtrArray* sites);
 int kelua_c3d_getAlignmentPtr(const wchar_t* site, const wchar_t* name, IAeccAlignment** alignment);
+int kelua_c3d_getProfilePtr(const wchar_t* site, const wchar_t* alignment, const wchar_t* profile,
+                            IAeccProfile** out);
 
 // ---- Horizontal geometry
 int kelua_c3d_gethelemp(IAeccAlignment* alignment, double* startStation, CPtrArray* elements,
@@ -57,5 +62,30 @@ int kelua_c3d_ax2poly(CPtrArray* elements, CPtrArray* vertices);
 int kelua_c3d_drawhelempoly(const wchar_t* site, const wchar_t* name, double startStation,
                             CPtrArray* vertices, const wchar_t* style, const wchar_t* labelSet,
                             const wchar_t* layer);
+
+// ---- Vertical geometry
+// kind: 1 for the host's profile type 2, else 0. getvelemp appends to the
+// list (a null list only counts); getvelem empties it first.
+int kelua_c3d_getvelemp(IAeccProfile* profile, int* kind, CPtrArray* vertices);
+int kelua_c3d_getvelem(const wchar_t* site, const wchar_t* alignment, const wchar_t* profile, int* kind,
+                       CPtrArray* vertices);
+
+// ---- Profile creation
+// 2 + the number of vertical curves added; 0 when the alignment is not found,
+// the insertion point pick is cancelled or the profile cannot be created.
+int kelua_c3d_drawvelem(const wchar_t* site, const wchar_t* alignment, const wchar_t* profileView,
+                        const wchar_t* profile, int kind, CPtrArray* vertices,
+                        const wchar_t* profileViewStyle, const wchar_t* bandSet,
+                        const wchar_t* profileStyle, const wchar_t* profileLayer,
+                        const wchar_t* profileViewLayer, const wchar_t* prompt);
+
+// ---- Feature lines
+// 1 created, -1 a feature line of that name exists in some site, 0 site or
+// feature-line name missing or nothing could be created.
+int kelua_c3d_createFeatureLine(const wchar_t* site, const wchar_t* name, AcGePoint3dArray* points,
+                                const wchar_t* style, const wchar_t* layer, AcDbObjectId* out);
+int kelua_c3d_getflineptsp(IAeccFeatureLine* featureLine, AcGePoint3dArray* points, AcArray<double>* bulges);
+int kelua_c3d_getflinepts(const wchar_t* site, const wchar_t* name, AcGePoint3dArray* points,
+                          AcArray<double>* bulges);
 
 }  // extern "C"

@@ -156,10 +156,10 @@ void ElementReader::spiralPoints(const taxel& t, double s0)
     const double step = t.length / n;
     XY previous;
     XY centre;
-    for (int k = 0;; ++k) {
-        const double s = s0 + k * step;
-        if (!(s < s0 + t.length + step / 2))
-            break;
+    // Stations s0, s0 + step, ... up to the spiral's end, which is taken
+    // exactly so that the last spiral of an alignment stays on it.
+    for (int k = 0; k <= n; ++k) {
+        const double s = k == n ? s0 + t.length : s0 + k * step;
         XY p;
         if (!pointAt_ || !pointAt_(s, p))
             continue;

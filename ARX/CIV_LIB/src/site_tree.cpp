@@ -1,6 +1,11 @@
 #include "civ_lib.h"
+#include "civil_access.h"
 #include "com_walk.h"
 #include "lookups.h"
+
+#include "acad/dbentity.h"
+#include "acad/dbhandle.h"
+#include "acad/dbopen.h"
 
 namespace civlib {
 
@@ -38,11 +43,50 @@ CString toCString(const std::wstring& text)
     return CString(text.c_str(), static_cast<int>(text.size()));
 }
 
+// The entity's handle as the host writes it; empty when it cannot be opened.
+CString handleText(AcDbObjectId id)
+{
+    AcDbEntity* entity = nullptr;
+    if (acdbOpenAcDbEntity(entity, id, AcDb::kForRead) != Acad::eOk)
+        return CString();
+    AcDbHandle handle;
+    entity->getAcDbHandle(handle);
+    entity->close();
+    ACHAR text[17] = {};
+    handle.getIntoAsciiBuffer(text, 17);
+    return CString(text);
+}
+
 talignment* alignmentRecord(IAeccAlignment* a)
 {
     auto* record = new talignment;
     record->name = toCString(textOf(a, &IAeccAlignment::get_Name));
     record->description = toCString(textOf(a, &IAeccAlignment::get_Description));
+    record->handle = handleText(objectIdOf(a));
+    CComPtr<IAeccProfileViews> views;
+    if (SUCCEEDED(profileViewsOf(a, &views)))
+        forEachItem<IAeccProfileView>(views.p, [&](IAeccProfileView* v) {
+            auto* view = new tprofileview;
+            view->name = toCString(textOf(v, &IAeccProfileView::get_Name));
+            view->description = toCString(textOf(v, &IAeccProfileView::get_Description));
+            record->profileViews.Add(view);
+            return true;
+        });
+    CComPtr<IAeccProfiles> profiles;
+    if (SUCCEEDED(profilesOf(a, &profiles)))
+        forEachItem<IAeccProfile>(profiles.p, [&](IAeccProfile* p) {
+            auto* profile = new tprofile;
+            profile->name = toCString(textOf(p, &IAeccProfile::get_Name));
+            profile->description = toCString(textOf(p, &IAeccProfile::get_Description));
+            profile->handle = handleText(objectIdOf(p));
+            long type = 0;
+            p->get_Type(&type);
+            // Other host types keep 0, the kind callers take as the default.
+            if (type == 2)
+                profile->kind = 1;
+            record->profiles.Add(profile);
+            return true;
+        });
     return record;
 }
 

@@ -34,10 +34,12 @@ double directionFromBearing(double bearing)
 }
 
 AlignmentElement::AlignmentElement(ElementKind kind, Point2 start, double direction,
-                                   double length, double k0, double k1)
+                                   double length, double k0, double k1, bool allowEmpty)
     : kind_(kind), start_(start), direction_(direction), length_(length), k0_(k0), k1_(k1)
 {
-    if (!(length > 0.0))
+    if (allowEmpty && length == 0.0)
+        return;
+    if (!(length > 0.0) || !std::isfinite(length))
         throw std::invalid_argument("element length must be positive");
     if (kind_ != ElementKind::Spiral)
         return;
@@ -82,6 +84,31 @@ AlignmentElement AlignmentElement::spiral(Point2 start, double direction, double
             curvatureOf(endRadius)};
 }
 
+AlignmentElement AlignmentElement::empty(ElementKind kind, Point2 at, double direction,
+                                         double startCurvature, double endCurvature)
+{
+    return {kind, at, direction, 0.0, startCurvature, endCurvature, true};
+}
+
+AlignmentElement AlignmentElement::fromCurvatures(ElementKind kind, Point2 start, double direction,
+                                                  double length, double startCurvature,
+                                                  double endCurvature)
+{
+    if (length == 0.0)
+        return empty(kind, start, direction, startCurvature, endCurvature);
+    switch (kind) {
+    case ElementKind::Line:
+        return {kind, start, direction, length, 0.0, 0.0};
+    case ElementKind::Arc:
+        if (startCurvature == 0.0 || startCurvature != endCurvature)
+            throw std::invalid_argument("arc curvature must be constant and not zero");
+        break;
+    case ElementKind::Spiral:
+        break;
+    }
+    return {kind, start, direction, length, startCurvature, endCurvature};
+}
+
 double AlignmentElement::startRadius() const
 {
     return k0_ == 0.0 ? 0.0 : 1.0 / k0_;
@@ -94,6 +121,8 @@ double AlignmentElement::endRadius() const
 
 ElementPose AlignmentElement::poseAt(double s) const
 {
+    if (length_ == 0.0)
+        return {start_, direction_, k1_};
     switch (kind_) {
     case ElementKind::Line:
         return {{start_.x + s * std::cos(direction_), start_.y + s * std::sin(direction_)},
@@ -125,6 +154,8 @@ ElementPose AlignmentElement::poseAt(double s) const
 
 double AlignmentElement::project(Point2 p) const
 {
+    if (length_ == 0.0)
+        return 0.0;
     auto residual = [&](double s, double& derivative) {
         const ElementPose pose = poseAt(s);
         const double dx = p.x - pose.point.x;

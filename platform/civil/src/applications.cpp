@@ -1,16 +1,15 @@
 #include "automation_objects.h"
-#include "com_object.h"
+#include "civil/styles_automation.h"
+
+#include "civil/object_view.h"
 
 #include "acad/acdocman.h"
+#include "acad/dbdatabase.h"
 #include "win/combase.h"
 
-namespace vantor::civil::detail {
+#include <set>
 
-long& liveObjects()
-{
-    static long count = 0;
-    return count;
-}
+namespace vantor::civil::detail {
 
 bool& hostVisible()
 {
@@ -18,24 +17,47 @@ bool& hostVisible()
     return visible;
 }
 
-HRESULT textOut(const std::wstring& text, BSTR* out)
+namespace {
+
+class DatabaseWatch final : public AcDbDatabaseReactor {
+public:
+    void goodbye(const AcDbDatabase* db) override { alive.erase(db); }
+    std::set<const AcDbDatabase*> alive;
+};
+
+// Never destroyed: databases may say goodbye during the program's exit.
+DatabaseWatch& databaseWatch()
 {
-    if (!out)
-        return E_POINTER;
-    *out = SysAllocString(text.c_str());
-    return S_OK;
+    static auto* watch = new DatabaseWatch;
+    return *watch;
+}
+
+} // namespace
+
+void watchDatabase(AcDbDatabase* db)
+{
+    if (db && databaseWatch().alive.insert(db).second)
+        db->addReactor(&databaseWatch());
+}
+
+bool databaseAlive(AcDbDatabase* db)
+{
+    return db && databaseWatch().alive.count(db) > 0;
 }
 
 namespace {
+
+AcDbDatabase* activeDatabase()
+{
+    AcApDocument* active = acDocManager ? acDocManager->curDocument() : nullptr;
+    return active ? active->database() : nullptr;
+}
 
 class AcadApplication final : public ComObject<IAcadApplication> {
 public:
     HRESULT get_Visible(VARIANT_BOOL* visible) override
     {
-        if (!visible)
-            return E_POINTER;
-        *visible = hostVisible() ? VARIANT_TRUE : VARIANT_FALSE;
-        return S_OK;
+        return valueOut<VARIANT_BOOL>(hostVisible() ? VARIANT_TRUE : VARIANT_FALSE, visible);
     }
     HRESULT put_Visible(VARIANT_BOOL visible) override
     {
@@ -63,43 +85,90 @@ public:
         if (!document)
             return E_POINTER;
         *document = nullptr;
-        AcApDocument* active = acDocManager ? acDocManager->curDocument() : nullptr;
-        if (!active)
+        AcDbDatabase* db = activeDatabase();
+        if (!db)
             return E_FAIL;
-        return handOut(newDocument(civilDrawingOf(active->database())), document);
+        return handOut(newDocument(db), document);
     }
 };
 
-class Document final : public ComObject<IAeccDocument> {
+// Members shared by the document and the database.
+template <class Interface>
+class DrawingObject : public ComObject<Interface> {
 public:
-    explicit Document(std::shared_ptr<CivilDrawing> drawing) : drawing_(std::move(drawing)) {}
+    explicit DrawingObject(AcDbDatabase* db) : db_(db) { watchDatabase(db); }
+
+    HRESULT get_Sites(IAeccSites** sites) override
+    {
+        if (!databaseAlive(db_))
+            return E_OBJECT_ERASED;
+        return handOut(newSites(db_), sites);
+    }
+    HRESULT ObjectIdToObject(LONG_PTR id, IDispatch** object) override
+    {
+        if (!object)
+            return E_POINTER;
+        *object = nullptr;
+        if (!databaseAlive(db_))
+            return E_OBJECT_ERASED;
+        AcDbObjectId objectId;
+        objectId.setFromOldId(id);
+        // Ids of another drawing are not this drawing's objects.
+        if (objectId.isNull() || objectId.database() != db_)
+            return E_INVALIDARG;
+        return objectIdToObject(objectId, object);
+    }
+
+protected:
+    AcDbDatabase* db_;
+};
+
+class Document final : public DrawingObject<IAeccDocument> {
+public:
+    using DrawingObject::DrawingObject;
     HRESULT get_Database(IAeccDatabase** database) override
     {
-        return handOut(newDatabase(drawing_), database);
+        if (!databaseAlive(db_))
+            return E_OBJECT_ERASED;
+        return handOut(newDatabase(db_), database);
     }
     HRESULT get_AlignmentsSiteless(IAeccAlignments** alignments) override
     {
-        return handOut(newAlignments(drawing_, nullptr), alignments);
+        if (!databaseAlive(db_))
+            return E_OBJECT_ERASED;
+        return handOut(newAlignments(db_, AcDbObjectId()), alignments);
+    }
+};
+
+class Database final : public DrawingObject<IAeccDatabase> {
+public:
+    using DrawingObject::DrawingObject;
+    HRESULT get_AlignmentStyles(IAeccStyles** s) override { return styles(StyleKind::AlignmentStyle, s); }
+    HRESULT get_AlignmentLabelStyleSets(IAeccStyles** s) override { return styles(StyleKind::AlignmentLabelSet, s); }
+    HRESULT get_FeatureLineStyles(IAeccStyles** s) override { return styles(StyleKind::FeatureLineStyle, s); }
+    HRESULT get_ProfileStyles(IAeccStyles** s) override { return styles(StyleKind::ProfileStyle, s); }
+    HRESULT get_ProfileViewStyles(IAeccStyles** s) override { return styles(StyleKind::ProfileViewStyle, s); }
+    HRESULT get_ProfileViewBandSetStyles(IAeccStyles** s) override { return styles(StyleKind::ProfileViewBandSet, s); }
+    HRESULT get_PointStyles(IAeccStyles** s) override { return styles(StyleKind::PointStyle, s); }
+    HRESULT get_PointLabelStyles(IAeccStyles** s) override { return styles(StyleKind::PointLabelStyle, s); }
+    HRESULT get_SurfaceStyles(IAeccStyles** s) override { return styles(StyleKind::SurfaceStyle, s); }
+    HRESULT get_Settings(IAeccDrawingSettings** settings) override
+    {
+        return databaseAlive(db_) ? newDrawingSettings(db_, settings) : E_OBJECT_ERASED;
     }
 
 private:
-    std::shared_ptr<CivilDrawing> drawing_;
-};
-
-class Database final : public ComObject<IAeccDatabase> {
-public:
-    explicit Database(std::shared_ptr<CivilDrawing> drawing) : drawing_(std::move(drawing)) {}
-    HRESULT get_Sites(IAeccSites** sites) override { return handOut(newSites(drawing_), sites); }
-
-private:
-    std::shared_ptr<CivilDrawing> drawing_;
+    HRESULT styles(StyleKind kind, IAeccStyles** out)
+    {
+        return databaseAlive(db_) ? newStyles(db_, kind, out) : E_OBJECT_ERASED;
+    }
 };
 
 } // namespace
 
 IAcadApplication* newAcadApplication() { return new AcadApplication; }
 IAeccApplication* newLandApplication() { return new LandApplication; }
-IAeccDocument* newDocument(std::shared_ptr<CivilDrawing> drawing) { return new Document(std::move(drawing)); }
-IAeccDatabase* newDatabase(std::shared_ptr<CivilDrawing> drawing) { return new Database(std::move(drawing)); }
+IAeccDocument* newDocument(AcDbDatabase* db) { return new Document(db); }
+IAeccDatabase* newDatabase(AcDbDatabase* db) { return new Database(db); }
 
 } // namespace vantor::civil::detail

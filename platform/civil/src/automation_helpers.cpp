@@ -1,5 +1,7 @@
 #include "automation_helpers.h"
 
+#include <algorithm>
+
 namespace vantor::civil::detail {
 
 bool pointFromVariant(const VARIANT& value, double xyz[3])
@@ -57,3 +59,4 @@ HRESULT doublesOut(const std::vector<double>& values, VARIANT* out)
 }
 
 } // namespace vantor::civil::detail
+

@@ -1,35 +1,15 @@
-// Helpers of the automation views over database objects.
+// Helpers of the automation views of profiles, profile views, feature lines
+// and styles.
 #pragma once
 
-#include "com_object.h"
+#include "variant_points.h"
 
-#include "acad/dbopen.h"
+#include "civil/object_view.h"
 
 #include <string>
 #include <vector>
 
 namespace vantor::civil::detail {
-
-inline std::wstring textOf(BSTR text)
-{
-    return text ? std::wstring(text, SysStringLen(text)) : std::wstring();
-}
-
-inline HRESULT countOut(size_t n, long* count)
-{
-    if (!count)
-        return E_POINTER;
-    *count = static_cast<long>(n);
-    return S_OK;
-}
-
-inline HRESULT valueOut(double value, double* out)
-{
-    if (!out)
-        return E_POINTER;
-    *out = value;
-    return S_OK;
-}
 
 // Position named by a collection's index VARIANT: an integer, or a name that
 // nameAt(i) gives (first match). -1 when out of range or not found.
@@ -43,40 +23,14 @@ int itemIndex(const VARIANT& index, size_t count, NameAt&& nameAt)
                 return static_cast<int>(i);
         return -1;
     }
-    VARIANT number;
-    VariantInit(&number);
-    if (FAILED(VariantChangeType(&number, &index, 0, VT_I4)))
-        return -1;
-    if (number.lVal < 0 || static_cast<size_t>(number.lVal) >= count)
-        return -1;
-    return number.lVal;
+    long at = -1;
+    return indexOf(index, static_cast<long>(count), at) ? static_cast<int>(at) : -1;
 }
 
-// An object opened for the scope of a call; closing sends the change
-// notifications of a write open.
-template <class T>
-class Opened {
-public:
-    Opened(AcDbObjectId id, AcDb::OpenMode mode) { status_ = acdbOpenObject(object_, id, mode); }
-    ~Opened()
-    {
-        if (object_)
-            object_->close();
-    }
-    Opened(const Opened&) = delete;
-    Opened& operator=(const Opened&) = delete;
+inline HRESULT countOut(size_t n, long* count) { return valueOut(static_cast<long>(n), count); }
 
-    explicit operator bool() const { return object_ != nullptr; }
-    T* operator->() const { return object_; }
-    T* get() const { return object_; }
-    Acad::ErrorStatus status() const { return status_; }
-
-private:
-    T* object_ = nullptr;
-    Acad::ErrorStatus status_ = Acad::eOk;
-};
-
-inline HRESULT hresultOf(Acad::ErrorStatus es)
+// Refusals of the database layer as automation results.
+inline HRESULT resultOf(Acad::ErrorStatus es)
 {
     switch (es) {
     case Acad::eOk: return S_OK;
@@ -85,6 +39,13 @@ inline HRESULT hresultOf(Acad::ErrorStatus es)
     case Acad::eKeyNotFound: return E_INVALIDARG;
     default: return E_FAIL;
     }
+}
+
+// Owners of collections (alignments, sites) answer E_OBJECT_ERASED once gone.
+inline HRESULT ownerAlive(AcDbObjectId owner)
+{
+    OpenedObject<AcDbObject> object(owner, AcDb::kForRead);
+    return object ? S_OK : hresultOfOpen(object.status(), owner);
 }
 
 // Three doubles from a VARIANT array (any lower bound; at least three numbers).

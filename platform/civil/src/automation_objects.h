@@ -2,28 +2,36 @@
 #pragma once
 
 #include "civil/aecc_interfaces.h"
-#include "civil/civil_model.h"
 
-#include <map>
-#include <memory>
+#include "acad/dbid.h"
+
+class AcDbDatabase;
 
 namespace vantor::civil::detail {
 
 IAcadApplication* newAcadApplication();
 IAeccApplication* newLandApplication();
-IAeccDocument* newDocument(std::shared_ptr<CivilDrawing> drawing);
-IAeccDatabase* newDatabase(std::shared_ptr<CivilDrawing> drawing);
-IAeccSites* newSites(std::shared_ptr<CivilDrawing> drawing);
-IAeccSite* newSite(std::shared_ptr<CivilDrawing> drawing, std::shared_ptr<SiteData> site);
+IAeccDocument* newDocument(AcDbDatabase* db);
+IAeccDatabase* newDatabase(AcDbDatabase* db);
+IAeccSites* newSites(AcDbDatabase* db);
+IAeccSite* newSite(AcDbObjectId site);
 // site null: the drawing's siteless alignments.
-IAeccAlignments* newAlignments(std::shared_ptr<CivilDrawing> drawing, std::shared_ptr<SiteData> site);
-IAeccAlignment* newAlignment(std::shared_ptr<CivilDrawing> drawing,
-                             std::shared_ptr<AlignmentData> alignment);
+IAeccAlignments* newAlignments(AcDbDatabase* db, AcDbObjectId site);
+IAeccAlignment* newAlignment(AcDbObjectId alignment);
+IAeccAlignmentEntities* newAlignmentEntities(AcDbObjectId alignment);
+IAeccDesignSpeeds* newDesignSpeeds(AcDbObjectId alignment);
+IAcadLWPolyline* newLWPolyline(AcDbObjectId polyline);
 
-// The civil objects of each drawing database.
-std::map<AcDbDatabase*, std::shared_ptr<CivilDrawing>>& drawings();
+// Views on a whole drawing check that it is still open: a database that said
+// goodbye answers E_OBJECT_ERASED.
+void watchDatabase(AcDbDatabase* db);
+bool databaseAlive(AcDbDatabase* db);
 
 // Main window shown by IAcadApplication::put_Visible.
 bool& hostVisible();
+
+// Registers the views of the civil classes for ObjectIdToObject.
+void registerCivilViews();
+void registerPolylineViews();
 
 } // namespace vantor::civil::detail

@@ -1,7 +1,10 @@
 #include "civil/civil_layer.h"
 
 #include "automation_objects.h"
-#include "com_object.h"
+
+#include "civil/civil_automation.h"
+#include "civil/civil_drawing.h"
+#include "civil/com_object.h"
 
 #include "acad/hostsession.h"
 #include "win/combase.h"
@@ -47,6 +50,11 @@ void startCivilLayer()
 {
     if (state().running)
         return;
+    registerCivilClasses();
+    detail::registerCivilViews();
+    detail::registerPolylineViews();
+    registerProfileAndFeatureLineViews();
+    registerProfileCommands();
     for (const wchar_t* progId : kAcadProgIds)
         vantor::win::RegisterProgID(progId, CLSID_AcadApplication);
     vantor::win::RegisterProgID(kLandApplicationProgId, CLSID_AeccLandApplication);
@@ -65,6 +73,7 @@ void stopCivilLayer()
     if (!state().running)
         return;
     vantor::host::unregisterHostApplication(kLandUiModuleName);
+    unregisterProfileCommands();
     RevokeActiveObject(state().activeApplication, nullptr);
     for (DWORD cookie : state().factories)
         CoRevokeClassObject(cookie);
@@ -72,8 +81,8 @@ void stopCivilLayer()
     for (const wchar_t* progId : kAcadProgIds)
         vantor::win::UnregisterProgID(progId);
     vantor::win::UnregisterProgID(kLandApplicationProgId);
-    // Objects still held by callers keep their drawing alive on their own.
-    detail::drawings().clear();
+    // Views still held by callers keep working: they reach the drawing by id;
+    // classes and view registrations stay for the process.
     state().running = false;
 }
 
@@ -84,7 +93,7 @@ bool civilLayerRunning()
 
 long liveAutomationObjects()
 {
-    return detail::liveObjects();
+    return liveObjectCount();
 }
 
 } // namespace vantor::civil

@@ -1,5 +1,6 @@
 #include "civil/feature_line_entity.h"
 
+#include "dxf_items.h"
 #include "entity_filing.h"
 
 #include <cmath>
@@ -91,7 +92,7 @@ Acad::ErrorStatus AeccDbFeatureLine::dxfOutFields(AcDbDxfFiler* filer) const
     filer->writeString(100, L"AeccDbFeatureLine");
     filer->writeString(1, name_.c_str());
     filer->writeString(300, style_.c_str());
-    if (!site_.isNull())
+    if (site_.isValid() && !site_.isErased())
         filer->writeObjectId(340, site_);
     filer->writeInt32(90, geometry_.count());
     for (const FeatureLinePoint& p : geometry_.points()) {
@@ -103,19 +104,25 @@ Acad::ErrorStatus AeccDbFeatureLine::dxfOutFields(AcDbDxfFiler* filer) const
 
 Acad::ErrorStatus AeccDbFeatureLine::dxfInFields(AcDbDxfFiler* filer)
 {
-    if (AcDbEntity::dxfInFields(filer) != Acad::eOk || !filer->atSubclassData(L"AeccDbFeatureLine"))
+    if (AcDbEntity::dxfInFields(filer) != Acad::eOk)
         return filer->filerStatus();
+    if (!filer->atSubclassData(L"AeccDbFeatureLine"))
+        return Acad::eBadDxfSequence;
+    const auto items = readDxfItems(filer);
+    if (filer->filerStatus() != Acad::eOk)
+        return filer->filerStatus();
+    DxfCursor in(items);
+    name_ = in.text(1);
+    style_ = in.text(300);
+    site_ = in.at(340) ? in.take(340)->id : AcDbObjectId();
+    const long count = in.integer(90);
     std::vector<FeatureLinePoint> points;
-    const Acad::ErrorStatus es = readSubclassItems(filer, [&](const resbuf& rb) {
-        switch (rb.restype) {
-        case 1: name_ = textOf(rb); break;
-        case 300: style_ = textOf(rb); break;
-        case 340: site_ = idOf(rb); break;
-        case 10: points.push_back({rb.resval.rpoint[0], rb.resval.rpoint[1], rb.resval.rpoint[2], 0.0}); break;
-        case 42: if (!points.empty()) points.back().bulge = rb.resval.rreal; break;
-        default: break;
-        }
-    });
+    for (long i = 0; i < count && !in.failed(); ++i) {
+        const DxfItem* at = in.take(10);
+        const double bulge = in.real(42);
+        if (at)
+            points.push_back({at->point[0], at->point[1], at->point[2], bulge});
+    }
     geometry_ = FeatureLineGeometry(std::move(points));
-    return es;
+    return in.failed() || !in.done() ? Acad::eInvalidResBuf : Acad::eOk;
 }

@@ -1,5 +1,6 @@
 #include "civil/profile_entities.h"
 
+#include "dxf_items.h"
 #include "entity_filing.h"
 
 #include <cmath>
@@ -91,7 +92,7 @@ Acad::ErrorStatus AeccDbProfile::dxfOutFields(AcDbDxfFiler* filer) const
     filer->writeString(3, description_.c_str());
     filer->writeInt16(70, static_cast<Adesk::Int16>(type_));
     filer->writeString(300, style_.c_str());
-    if (!alignment_.isNull())
+    if (alignment_.isValid() && !alignment_.isErased()) // no pointer to what the file will not hold
         filer->writeObjectId(340, alignment_);
     filer->writeInt32(90, geometry_.count());
     for (const Pvi& p : geometry_.pvis()) {
@@ -105,36 +106,35 @@ Acad::ErrorStatus AeccDbProfile::dxfOutFields(AcDbDxfFiler* filer) const
 
 Acad::ErrorStatus AeccDbProfile::dxfInFields(AcDbDxfFiler* filer)
 {
-    if (AcDbEntity::dxfInFields(filer) != Acad::eOk || !filer->atSubclassData(L"AeccDbProfile"))
+    if (AcDbEntity::dxfInFields(filer) != Acad::eOk)
         return filer->filerStatus();
-    std::vector<Pvi> pvis;
-    int type = type_;
-    const Acad::ErrorStatus es = readSubclassItems(filer, [&](const resbuf& rb) {
-        switch (rb.restype) {
-        case 1: name_ = textOf(rb); break;
-        case 3: description_ = textOf(rb); break;
-        case 70: type = rb.resval.rint; break;
-        case 300: style_ = textOf(rb); break;
-        case 340: alignment_ = idOf(rb); break;
-        case 40: pvis.push_back({rb.resval.rreal, 0.0, VerticalCurveKind::None, 0.0}); break;
-        case 41: if (!pvis.empty()) pvis.back().elevation = rb.resval.rreal; break;
-        case 71: if (!pvis.empty()) pvis.back().curve = static_cast<VerticalCurveKind>(rb.resval.rint); break;
-        case 42: if (!pvis.empty()) pvis.back().curveParameter = rb.resval.rreal; break;
-        default: break;
-        }
-    });
-    if (es != Acad::eOk)
-        return es;
-    if (type != static_cast<int>(AeccProfileType::Surface) && type != static_cast<int>(AeccProfileType::Layout))
-        return Acad::eInvalidInput;
-    type_ = type;
+    if (!filer->atSubclassData(L"AeccDbProfile"))
+        return Acad::eBadDxfSequence;
+    const auto items = readDxfItems(filer);
+    if (filer->filerStatus() != Acad::eOk)
+        return filer->filerStatus();
+    DxfCursor in(items);
+    name_ = in.text(1);
+    description_ = in.text(3);
+    const long type = in.integer(70);
+    style_ = in.text(300);
+    alignment_ = in.at(340) ? in.take(340)->id : AcDbObjectId();
+    const long count = in.integer(90);
     geometry_.clear();
-    for (const Pvi& p : pvis) {
-        const int kind = static_cast<int>(p.curve);
-        // A PVI that does not fit makes the drawing unreadable rather than
+    for (long i = 0; i < count && !in.failed(); ++i) {
+        Pvi p;
+        p.station = in.real(40);
+        p.elevation = in.real(41);
+        const long kind = in.integer(71);
+        p.curveParameter = in.real(42);
+        p.curve = static_cast<VerticalCurveKind>(kind);
+        // PVIs that do not fit make the drawing unreadable rather than
         // silently changing the profile.
         if (kind < 1 || kind > 3 || geometry_.addPvi(p) < 0)
-            return Acad::eInvalidInput;
+            in.fail();
     }
-    return Acad::eOk;
+    if (type != static_cast<int>(AeccProfileType::Surface) && type != static_cast<int>(AeccProfileType::Layout))
+        in.fail();
+    type_ = static_cast<int>(type);
+    return in.failed() || !in.done() ? Acad::eInvalidResBuf : Acad::eOk;
 }

@@ -1,5 +1,6 @@
 #include "civil/profile_entities.h"
 
+#include "dxf_items.h"
 #include "entity_filing.h"
 
 #include <algorithm>
@@ -81,7 +82,7 @@ Acad::ErrorStatus AeccDbProfileView::dxfOutFields(AcDbDxfFiler* filer) const
     filer->writePoint3d(10, location_);
     filer->writeString(300, style_.c_str());
     filer->writeString(301, bandSet_.c_str());
-    if (!alignment_.isNull())
+    if (alignment_.isValid() && !alignment_.isErased())
         filer->writeObjectId(340, alignment_);
     // Profiles drawn, in handle order so that the file does not depend on addresses.
     std::vector<AcDbObjectId> drawn;
@@ -97,19 +98,23 @@ Acad::ErrorStatus AeccDbProfileView::dxfOutFields(AcDbDxfFiler* filer) const
 
 Acad::ErrorStatus AeccDbProfileView::dxfInFields(AcDbDxfFiler* filer)
 {
-    if (AcDbEntity::dxfInFields(filer) != Acad::eOk || !filer->atSubclassData(L"AeccDbProfileView"))
+    if (AcDbEntity::dxfInFields(filer) != Acad::eOk)
         return filer->filerStatus();
+    if (!filer->atSubclassData(L"AeccDbProfileView"))
+        return Acad::eBadDxfSequence;
+    const auto items = readDxfItems(filer);
+    if (filer->filerStatus() != Acad::eOk)
+        return filer->filerStatus();
+    DxfCursor in(items);
+    name_ = in.text(1);
+    description_ = in.text(3);
+    if (const DxfItem* at = in.take(10))
+        location_.set(at->point[0], at->point[1], at->point[2]);
+    style_ = in.text(300);
+    bandSet_ = in.text(301);
+    alignment_ = in.at(340) ? in.take(340)->id : AcDbObjectId();
     drawn_.clear();
-    return readSubclassItems(filer, [&](const resbuf& rb) {
-        switch (rb.restype) {
-        case 1: name_ = textOf(rb); break;
-        case 3: description_ = textOf(rb); break;
-        case 10: location_.set(rb.resval.rpoint[0], rb.resval.rpoint[1], rb.resval.rpoint[2]); break;
-        case 300: style_ = textOf(rb); break;
-        case 301: bandSet_ = textOf(rb); break;
-        case 340: alignment_ = idOf(rb); break;
-        case 341: drawn_.insert(idOf(rb)); break;
-        default: break;
-        }
-    });
+    while (in.at(341))
+        drawn_.insert(in.take(341)->id);
+    return in.failed() || !in.done() ? Acad::eInvalidResBuf : Acad::eOk;
 }

@@ -1,26 +1,34 @@
 #include "automation_objects.h"
-#include "com_object.h"
+#include "civil/civil_automation.h"
+
+#include "civil/alignment_polyline.h"
+#include "civil/civil_drawing.h"
+#include "civil/db_alignment.h"
+#include "civil/db_site.h"
+#include "civil/object_view.h"
+
+#include "acad/dbdatabase.h"
+#include "acad/dbpolyline.h"
+#include "acad/dbsymtb.h"
+#include "win/atlcom.h"
 
 #include <string>
+#include <vector>
 
 namespace vantor::civil::detail {
 
 namespace {
 
-std::wstring textOf(BSTR text)
-{
-    return text ? std::wstring(text, SysStringLen(text)) : std::wstring();
-}
-
-// Index of a collection item: an integer VARIANT, or the item's name.
-template <class Items>
-HRESULT findItem(const Items& items, const VARIANT& index, typename Items::value_type& found)
+// Position of an integer VARIANT index, or of the item whose name matches.
+template <class NameOf>
+HRESULT findItem(const std::vector<AcDbObjectId>& items, const VARIANT& index, NameOf&& nameOf,
+                 AcDbObjectId& found)
 {
     if (index.vt == VT_BSTR) {
         const std::wstring name = textOf(index.bstrVal);
-        for (const auto& item : items)
-            if (item->name == name) {
-                found = item;
+        for (AcDbObjectId id : items)
+            if (nameOf(id) == name) {
+                found = id;
                 return S_OK;
             }
         return E_INVALIDARG;
@@ -35,200 +43,353 @@ HRESULT findItem(const Items& items, const VARIANT& index, typename Items::value
     return S_OK;
 }
 
-HRESULT countOut(size_t n, long* count)
+std::wstring siteName(AcDbObjectId id)
 {
-    if (!count)
-        return E_POINTER;
-    *count = static_cast<long>(n);
-    return S_OK;
+    OpenedObject<AeccDbSite> site(id, AcDb::kForRead);
+    return site ? site->name() : std::wstring();
+}
+
+std::wstring alignmentName(AcDbObjectId id)
+{
+    OpenedObject<AeccDbAlignment> alignment(id, AcDb::kForRead);
+    return alignment ? alignment->name() : std::wstring();
+}
+
+// A style or label set given as a style object, a name, or nothing.
+std::wstring nameOfVariant(const VARIANT& value)
+{
+    if (value.vt == VT_DISPATCH || value.vt == VT_UNKNOWN) {
+        CComPtr<IAeccStyle> style;
+        CComBSTR name;
+        if (value.punkVal && SUCCEEDED(value.punkVal->QueryInterface(&style)) && SUCCEEDED(style->get_Name(&name)))
+            return textOf(name);
+    }
+    return value.vt == VT_BSTR ? textOf(value.bstrVal) : std::wstring();
+}
+
+HRESULT hresultOf(Acad::ErrorStatus es)
+{
+    return es == Acad::eOk ? S_OK : E_INVALIDARG;
 }
 
 class Sites final : public ComObject<IAeccSites> {
 public:
-    explicit Sites(std::shared_ptr<CivilDrawing> drawing) : drawing_(std::move(drawing)) {}
-    HRESULT get_Count(long* count) override { return countOut(drawing_->sites.size(), count); }
+    explicit Sites(AcDbDatabase* db) : db_(db) {}
+    HRESULT get_Count(long* count) override
+    {
+        if (!databaseAlive(db_))
+            return E_OBJECT_ERASED;
+        return valueOut(static_cast<long>(sitesOf(db_).size()), count);
+    }
     HRESULT Item(VARIANT index, IAeccSite** site) override
     {
         if (!site)
             return E_POINTER;
         *site = nullptr;
-        std::shared_ptr<SiteData> found;
-        const HRESULT hr = findItem(drawing_->sites, index, found);
-        return FAILED(hr) ? hr : handOut(newSite(drawing_, found), site);
+        if (!databaseAlive(db_))
+            return E_OBJECT_ERASED;
+        AcDbObjectId found;
+        const HRESULT hr = findItem(sitesOf(db_), index, siteName, found);
+        return FAILED(hr) ? hr : handOut(newSite(found), site);
     }
     HRESULT Add(BSTR name, IAeccSite** site) override
     {
         if (!site)
             return E_POINTER;
         *site = nullptr;
-        const std::wstring text = textOf(name);
-        if (text.empty() || drawing_->siteNameInUse(text))
-            return E_INVALIDARG;
-        auto data = std::make_shared<SiteData>();
-        data->name = text;
-        drawing_->sites.push_back(data);
-        return handOut(newSite(drawing_, data), site);
+        if (!databaseAlive(db_))
+            return E_OBJECT_ERASED;
+        AcDbObjectId id;
+        const HRESULT hr = hresultOf(addSite(db_, textOf(name), id));
+        return FAILED(hr) ? hr : handOut(newSite(id), site);
     }
 
 private:
-    std::shared_ptr<CivilDrawing> drawing_;
+    AcDbDatabase* db_;
 };
 
-class Site final : public ComObject<IAeccSite> {
+class Site final : public AcadObjectView<IAeccSite> {
 public:
-    Site(std::shared_ptr<CivilDrawing> drawing, std::shared_ptr<SiteData> site)
-        : drawing_(std::move(drawing)), site_(std::move(site)) {}
-    HRESULT get_Name(BSTR* name) override { return textOut(site_->name, name); }
+    using AcadObjectView::AcadObjectView;
+    HRESULT get_Name(BSTR* name) override
+    {
+        return read<AeccDbSite>([&](const AeccDbSite& s) { return textOut(s.name(), name); });
+    }
     HRESULT put_Name(BSTR name) override
     {
-        const std::wstring text = textOf(name);
-        if (text == site_->name)
-            return S_OK;
-        if (text.empty() || drawing_->siteNameInUse(text))
-            return E_INVALIDARG;
-        site_->name = text;
-        return S_OK;
+        const HRESULT hr = read<AeccDbSite>([](const AeccDbSite&) { return S_OK; });
+        return FAILED(hr) ? hr : hresultOf(renameSite(objectId(), textOf(name)));
     }
-    HRESULT get_Description(BSTR* description) override { return textOut(site_->description, description); }
+    HRESULT get_Description(BSTR* description) override
+    {
+        return read<AeccDbSite>([&](const AeccDbSite& s) { return textOut(s.description(), description); });
+    }
     HRESULT put_Description(BSTR description) override
     {
-        site_->description = textOf(description);
-        return S_OK;
+        const std::wstring text = textOf(description);
+        return write<AeccDbSite>([&](AeccDbSite& s) { return hresultOf(s.setDescription(text)); });
     }
     HRESULT get_Alignments(IAeccAlignments** alignments) override
     {
-        return handOut(newAlignments(drawing_, site_), alignments);
+        if (!alignments)
+            return E_POINTER;
+        *alignments = nullptr;
+        AcDbDatabase* db = nullptr;
+        const HRESULT hr = read<AeccDbSite>([&](const AeccDbSite& s) {
+            db = s.database();
+            return S_OK;
+        });
+        return FAILED(hr) ? hr : handOut(newAlignments(db, objectId()), alignments);
     }
-
-private:
-    std::shared_ptr<CivilDrawing> drawing_;
-    std::shared_ptr<SiteData> site_;
+    HRESULT get_FeatureLines(IAeccFeatureLines** featureLines) override
+    {
+        if (!featureLines)
+            return E_POINTER;
+        *featureLines = nullptr;
+        const HRESULT hr = read<AeccDbSite>([](const AeccDbSite&) { return S_OK; });
+        return FAILED(hr) ? hr : handOut(newFeatureLines(objectId()), featureLines);
+    }
 };
 
 class Alignments final : public ComObject<IAeccAlignments> {
 public:
-    Alignments(std::shared_ptr<CivilDrawing> drawing, std::shared_ptr<SiteData> site)
-        : drawing_(std::move(drawing)), site_(std::move(site)) {}
-    HRESULT get_Count(long* count) override { return countOut(items().size(), count); }
+    Alignments(AcDbDatabase* db, AcDbObjectId site) : db_(db), site_(site) { watchDatabase(db); }
+    HRESULT get_Count(long* count) override
+    {
+        const HRESULT hr = usable();
+        return FAILED(hr) ? hr : valueOut(static_cast<long>(alignmentsOf(db_, site_).size()), count);
+    }
     HRESULT Item(VARIANT index, IAeccAlignment** alignment) override
     {
         if (!alignment)
             return E_POINTER;
         *alignment = nullptr;
-        std::shared_ptr<AlignmentData> found;
-        const HRESULT hr = findItem(items(), index, found);
-        return FAILED(hr) ? hr : handOut(newAlignment(drawing_, found), alignment);
+        HRESULT hr = usable();
+        if (FAILED(hr))
+            return hr;
+        AcDbObjectId found;
+        hr = findItem(alignmentsOf(db_, site_), index, alignmentName, found);
+        return FAILED(hr) ? hr : handOut(newAlignment(found), alignment);
     }
-    HRESULT Add(BSTR name, BSTR layer, VARIANT, VARIANT, IAeccAlignment** alignment) override
+    HRESULT Add(BSTR name, BSTR layer, VARIANT style, VARIANT labelSet, IAeccAlignment** alignment) override
     {
         if (!alignment)
             return E_POINTER;
         *alignment = nullptr;
-        const std::wstring text = textOf(name);
-        if (text.empty() || drawing_->alignmentNameInUse(text))
-            return E_INVALIDARG;
-        auto data = std::make_shared<AlignmentData>();
-        data->name = text;
-        data->layer = textOf(layer);
-        items().push_back(data);
-        return handOut(newAlignment(drawing_, data), alignment);
+        HRESULT hr = usable();
+        if (FAILED(hr))
+            return hr;
+        NewAlignment spec;
+        spec.name = textOf(name);
+        spec.layer = textOf(layer);
+        spec.style = nameOfVariant(style);
+        spec.labelSet = nameOfVariant(labelSet);
+        spec.site = site_;
+        AcDbObjectId id;
+        hr = hresultOf(addAlignment(db_, spec, id));
+        return FAILED(hr) ? hr : handOut(newAlignment(id), alignment);
     }
 
 private:
-    std::vector<std::shared_ptr<AlignmentData>>& items()
+    // The drawing is open and the site (if any) still there.
+    HRESULT usable() const
     {
-        return site_ ? site_->alignments : drawing_->sitelessAlignments;
+        if (!databaseAlive(db_) || (!site_.isNull() && (!site_.isValid() || site_.isErased())))
+            return E_OBJECT_ERASED;
+        return S_OK;
     }
 
-    std::shared_ptr<CivilDrawing> drawing_;
-    std::shared_ptr<SiteData> site_;
+    AcDbDatabase* db_;
+    AcDbObjectId site_;
 };
 
-class Alignment final : public ComObject<IAeccAlignment> {
+class Alignment final : public AcadEntityView<IAeccAlignment> {
 public:
-    Alignment(std::shared_ptr<CivilDrawing> drawing, std::shared_ptr<AlignmentData> data)
-        : drawing_(std::move(drawing)), data_(std::move(data)) {}
-    HRESULT get_Name(BSTR* name) override { return textOut(data_->name, name); }
+    using AcadEntityView::AcadEntityView;
+
+    HRESULT get_Name(BSTR* name) override { return fieldOut(&AeccDbAlignment::name, name); }
     HRESULT put_Name(BSTR name) override
     {
         const std::wstring text = textOf(name);
-        if (text == data_->name)
-            return S_OK;
-        if (text.empty() || drawing_->alignmentNameInUse(text))
+        AcDbDatabase* db = nullptr;
+        HRESULT hr = read<AeccDbAlignment>([&](const AeccDbAlignment& a) {
+            db = a.database();
+            return a.name() == text ? S_FALSE : S_OK;
+        });
+        if (hr != S_OK)
+            return FAILED(hr) ? hr : S_OK;
+        if (text.empty() || alignmentNameInUse(db, text, objectId()))
             return E_INVALIDARG;
-        data_->name = text;
-        return S_OK;
+        return write<AeccDbAlignment>([&](AeccDbAlignment& a) { return hresultOf(a.setName(text)); });
     }
-    HRESULT get_Description(BSTR* description) override { return textOut(data_->description, description); }
+    HRESULT get_Description(BSTR* description) override
+    {
+        return fieldOut(&AeccDbAlignment::description, description);
+    }
     HRESULT put_Description(BSTR description) override
     {
-        data_->description = textOf(description);
-        return S_OK;
+        return setText(&AeccDbAlignment::setDescription, description);
     }
-    HRESULT get_Layer(BSTR* layer) override { return textOut(data_->layer, layer); }
-    HRESULT put_Layer(BSTR layer) override
+    HRESULT get_StyleName(BSTR* style) override { return fieldOut(&AeccDbAlignment::styleName, style); }
+    HRESULT put_StyleName(BSTR style) override { return setText(&AeccDbAlignment::setStyleName, style); }
+    HRESULT get_LabelSetName(BSTR* labelSet) override
     {
-        data_->layer = textOf(layer);
-        return S_OK;
+        return fieldOut(&AeccDbAlignment::labelSetName, labelSet);
+    }
+    HRESULT put_LabelSetName(BSTR labelSet) override
+    {
+        return setText(&AeccDbAlignment::setLabelSetName, labelSet);
+    }
+    HRESULT get_SiteName(BSTR* site) override
+    {
+        if (!site)
+            return E_POINTER;
+        return read<AeccDbAlignment>(
+            [&](const AeccDbAlignment& a) { return textOut(siteName(a.siteId()), site); });
     }
     HRESULT get_StartingStation(double* station) override
     {
         if (!station)
             return E_POINTER;
-        *station = data_->startingStation;
-        return S_OK;
+        return read<AeccDbAlignment>([&](const AeccDbAlignment& a) { return valueOut(a.startingStation(), station); });
     }
     HRESULT put_StartingStation(double station) override
     {
-        data_->startingStation = station;
-        return S_OK;
+        return write<AeccDbAlignment>(
+            [&](AeccDbAlignment& a) { return hresultOf(a.setStartingStation(station)); });
     }
     HRESULT get_EndingStation(double* station) override
     {
         if (!station)
             return E_POINTER;
-        *station = data_->geometry().endingStation();
-        return S_OK;
+        return read<AeccDbAlignment>([&](const AeccDbAlignment& a) { return valueOut(a.endingStation(), station); });
     }
     HRESULT PointLocation(double station, double offset, double, double* easting, double* northing,
                           double* bearing) override
     {
         if (!easting || !northing || !bearing)
             return E_POINTER;
-        StationLocation at;
-        if (!data_->geometry().pointLocation(station, offset, at))
-            return E_INVALIDARG;
-        *easting = at.easting;
-        *northing = at.northing;
-        *bearing = at.bearing;
-        return S_OK;
+        return read<AeccDbAlignment>([&](const AeccDbAlignment& a) {
+            StationLocation at;
+            if (!a.geometry().pointLocation(station, offset, at))
+                return E_INVALIDARG;
+            *easting = at.easting;
+            *northing = at.northing;
+            *bearing = at.bearing;
+            return S_OK;
+        });
     }
     HRESULT StationOffset(double easting, double northing, double* station, double* offset) override
     {
         if (!station || !offset)
             return E_POINTER;
-        return data_->geometry().stationOffset(easting, northing, *station, *offset) ? S_OK : E_INVALIDARG;
+        return read<AeccDbAlignment>([&](const AeccDbAlignment& a) {
+            return a.geometry().stationOffset(easting, northing, *station, *offset) ? S_OK : E_INVALIDARG;
+        });
+    }
+    HRESULT get_Entities(IAeccAlignmentEntities** entities) override
+    {
+        if (!entities)
+            return E_POINTER;
+        *entities = nullptr;
+        const HRESULT hr = read<AeccDbAlignment>([](const AeccDbAlignment&) { return S_OK; });
+        return FAILED(hr) ? hr : handOut(newAlignmentEntities(objectId()), entities);
+    }
+    HRESULT get_DesignSpeeds(IAeccDesignSpeeds** speeds) override
+    {
+        if (!speeds)
+            return E_POINTER;
+        *speeds = nullptr;
+        const HRESULT hr = read<AeccDbAlignment>([](const AeccDbAlignment&) { return S_OK; });
+        return FAILED(hr) ? hr : handOut(newDesignSpeeds(objectId()), speeds);
+    }
+    HRESULT GetPolyline(IAcadLWPolyline** polyline) override
+    {
+        if (!polyline)
+            return E_POINTER;
+        *polyline = nullptr;
+        std::vector<BulgeVertex> vertices;
+        AcDbDatabase* db = nullptr;
+        std::wstring layer;
+        HRESULT hr = read<AeccDbAlignment>([&](const AeccDbAlignment& a) {
+            vertices = polylineForm(a.geometry());
+            db = a.database();
+            ACHAR* name = a.layer();
+            layer = name;
+            acutDelString(name);
+            return vertices.size() >= 2 ? S_OK : E_FAIL; // nothing to follow
+        });
+        if (FAILED(hr))
+            return hr;
+        auto* pline = new AcDbPolyline();
+        for (const BulgeVertex& v : vertices)
+            pline->addVertexAt(pline->numVerts(), AcGePoint2d(v.x, v.y), v.bulge);
+        OpenedObject<AcDbBlockTableRecord> space(db->modelSpaceId(), AcDb::kForWrite);
+        AcDbObjectId id;
+        if (!space || space->appendAcDbEntity(id, pline) != Acad::eOk) {
+            delete pline;
+            return E_FAIL;
+        }
+        pline->setLayer(layer.c_str());
+        pline->close();
+        return handOut(newLWPolyline(id), polyline);
+    }
+    HRESULT Update() override
+    {
+        return read<AeccDbAlignment>([](const AeccDbAlignment&) { return S_OK; });
+    }
+    HRESULT get_Profiles(IAeccProfiles** profiles) override
+    {
+        if (!profiles)
+            return E_POINTER;
+        *profiles = nullptr;
+        const HRESULT hr = read<AeccDbAlignment>([](const AeccDbAlignment&) { return S_OK; });
+        return FAILED(hr) ? hr : handOut(newProfiles(objectId()), profiles);
+    }
+    HRESULT get_ProfileViews(IAeccProfileViews** views) override
+    {
+        if (!views)
+            return E_POINTER;
+        *views = nullptr;
+        const HRESULT hr = read<AeccDbAlignment>([](const AeccDbAlignment&) { return S_OK; });
+        return FAILED(hr) ? hr : handOut(newProfileViews(objectId()), views);
     }
 
 private:
-    std::shared_ptr<CivilDrawing> drawing_;
-    std::shared_ptr<AlignmentData> data_;
+    HRESULT fieldOut(const std::wstring& (AeccDbAlignment::*get)() const, BSTR* out)
+    {
+        if (!out)
+            return E_POINTER;
+        return read<AeccDbAlignment>([&](const AeccDbAlignment& a) { return civil::textOut((a.*get)(), out); });
+    }
+    HRESULT setText(Acad::ErrorStatus (AeccDbAlignment::*set)(const std::wstring&), BSTR value)
+    {
+        const std::wstring text = civil::textOf(value);
+        return write<AeccDbAlignment>([&](AeccDbAlignment& a) { return hresultOf((a.*set)(text)); });
+    }
 };
+
+IDispatch* alignmentView(AcDbObjectId id)
+{
+    return newAlignment(id);
+}
+
+IDispatch* siteView(AcDbObjectId id)
+{
+    return newSite(id);
+}
 
 } // namespace
 
-IAeccSites* newSites(std::shared_ptr<CivilDrawing> drawing) { return new Sites(std::move(drawing)); }
-IAeccSite* newSite(std::shared_ptr<CivilDrawing> drawing, std::shared_ptr<SiteData> site)
+IAeccSites* newSites(AcDbDatabase* db) { return new Sites(db); }
+IAeccSite* newSite(AcDbObjectId site) { return new Site(site); }
+IAeccAlignments* newAlignments(AcDbDatabase* db, AcDbObjectId site) { return new Alignments(db, site); }
+IAeccAlignment* newAlignment(AcDbObjectId alignment) { return new Alignment(alignment); }
+
+void registerCivilViews()
 {
-    return new Site(std::move(drawing), std::move(site));
-}
-IAeccAlignments* newAlignments(std::shared_ptr<CivilDrawing> drawing, std::shared_ptr<SiteData> site)
-{
-    return new Alignments(std::move(drawing), std::move(site));
-}
-IAeccAlignment* newAlignment(std::shared_ptr<CivilDrawing> drawing, std::shared_ptr<AlignmentData> alignment)
-{
-    return new Alignment(std::move(drawing), std::move(alignment));
+    registerObjectView(L"AeccDbAlignment", &alignmentView);
+    registerObjectView(L"AeccDbSite", &siteView);
 }
 
 } // namespace vantor::civil::detail

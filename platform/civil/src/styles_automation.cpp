@@ -20,47 +20,45 @@ private:
     std::wstring name_;
 };
 
-class Styles final : public ComObject<IAeccStyles> {
+// Over the settings object that holds the collection.
+class Styles final : public ObjectView<IAeccStyles> {
 public:
-    Styles(AcDbObjectId settings, StyleKind kind) : settings_(settings), kind_(kind) {}
+    Styles(AcDbObjectId settings, StyleKind kind) : ObjectView(settings), kind_(kind) {}
     HRESULT get_Count(long* count) override
     {
-        Opened<AeccDbDrawingSettings> s(settings_, AcDb::kForRead);
-        return s ? countOut(s->styleNames(kind_).size(), count) : E_FAIL;
+        return read<AeccDbDrawingSettings>(
+            [&](const AeccDbDrawingSettings& s) { return countOut(s.styleNames(kind_).size(), count); });
     }
     HRESULT Item(VARIANT index, IAeccStyle** style) override
     {
         if (!style)
             return E_POINTER;
         *style = nullptr;
-        Opened<AeccDbDrawingSettings> s(settings_, AcDb::kForRead);
-        if (!s)
-            return E_FAIL;
-        const auto& names = s->styleNames(kind_);
-        const int i = itemIndex(index, names.size(), [&](size_t k) { return names[k]; });
-        return i < 0 ? E_INVALIDARG : handOut(new Style(names[i]), style);
+        return read<AeccDbDrawingSettings>([&](const AeccDbDrawingSettings& s) -> HRESULT {
+            const auto& names = s.styleNames(kind_);
+            const int i = itemIndex(index, names.size(), [&](size_t k) { return names[k]; });
+            return i < 0 ? E_INVALIDARG : handOut(new Style(names[i]), style);
+        });
     }
     HRESULT Add(BSTR name, IAeccStyle** style) override
     {
         if (!style)
             return E_POINTER;
         *style = nullptr;
-        Opened<AeccDbDrawingSettings> s(settings_, AcDb::kForWrite);
-        if (!s)
-            return E_FAIL;
         const std::wstring text = textOf(name);
-        const HRESULT hr = hresultOf(s->addStyle(kind_, text));
-        return FAILED(hr) ? hr : handOut(new Style(text), style);
+        return write<AeccDbDrawingSettings>([&](AeccDbDrawingSettings& s) -> HRESULT {
+            const HRESULT hr = resultOf(s.addStyle(kind_, text));
+            return FAILED(hr) ? hr : handOut(new Style(text), style);
+        });
     }
 
 private:
-    AcDbObjectId settings_;
     StyleKind kind_;
 };
 
-class Settings final : public ComObject<IAeccDrawingSettings> {
+class Settings final : public ObjectView<IAeccDrawingSettings> {
 public:
-    explicit Settings(AcDbObjectId settings) : settings_(settings) {}
+    using ObjectView::ObjectView;
 
 #define AECC_SETTING(NAME)                                                   \
     HRESULT get_##NAME(BSTR* value) override { return get(DrawingSetting::NAME, value); } \
@@ -84,16 +82,15 @@ public:
 private:
     HRESULT get(DrawingSetting key, BSTR* value)
     {
-        Opened<AeccDbDrawingSettings> s(settings_, AcDb::kForRead);
-        return s ? textOut(s->setting(key), value) : E_FAIL;
+        return read<AeccDbDrawingSettings>([&](const AeccDbDrawingSettings& s) { return textOut(s.setting(key), value); });
     }
     HRESULT put(DrawingSetting key, BSTR value)
     {
-        Opened<AeccDbDrawingSettings> s(settings_, AcDb::kForWrite);
-        return s ? hresultOf(s->setSetting(key, textOf(value))) : E_FAIL;
+        const std::wstring text = textOf(value);
+        return write<AeccDbDrawingSettings>([&](AeccDbDrawingSettings& s) {
+            return s.setting(key) == text ? S_OK : resultOf(s.setSetting(key, text));
+        });
     }
-
-    AcDbObjectId settings_;
 };
 
 } // namespace
@@ -104,7 +101,7 @@ HRESULT newStyles(AcDbDatabase* database, StyleKind kind, IAeccStyles** styles)
         return E_POINTER;
     *styles = nullptr;
     AcDbObjectId id;
-    const HRESULT hr = hresultOf(drawingSettingsId(database, id));
+    const HRESULT hr = resultOf(drawingSettingsId(database, id));
     return FAILED(hr) ? hr : handOut(new Styles(id, kind), styles);
 }
 
@@ -114,7 +111,7 @@ HRESULT newDrawingSettings(AcDbDatabase* database, IAeccDrawingSettings** settin
         return E_POINTER;
     *settings = nullptr;
     AcDbObjectId id;
-    const HRESULT hr = hresultOf(drawingSettingsId(database, id));
+    const HRESULT hr = resultOf(drawingSettingsId(database, id));
     return FAILED(hr) ? hr : handOut(new Settings(id), settings);
 }
 

@@ -43,3 +43,74 @@ inline CComPtr<IAeccAlignment> addAlignment(IAeccSite* site, const wchar_t* name
         << "alignment " << name;
     return alignment;
 }
+
+inline CComVariant pointAt(double x, double y)
+{
+    SAFEARRAY* array = SafeArrayCreateVector(VT_R8, 0, 3);
+    double xyz[3] = {x, y, 0.0};
+    for (LONG i = 0; i < 3; ++i)
+        SafeArrayPutElement(array, &i, &xyz[i]);
+    CComVariant v;
+    v.vt = VT_ARRAY | VT_R8;
+    v.parray = array;
+    return v;
+}
+
+// The entity collection of an alignment, with the adders a user's layout takes.
+struct Entities {
+    explicit Entities(IAeccAlignment* alignment) { EXPECT_EQ(alignment->get_Entities(&items), S_OK); }
+    long fixedLine(double x1, double y1, double x2, double y2)
+    {
+        CComPtr<IAeccAlignmentEntity> e;
+        EXPECT_EQ(items->AddFixedLine(pointAt(x1, y1), pointAt(x2, y2), &e), S_OK);
+        return idOf(e);
+    }
+    long freeArc(long before, long after, double radius)
+    {
+        CComPtr<IAeccAlignmentEntity> e;
+        EXPECT_EQ(items->AddFreeArc(before, after, 1, radius, VARIANT_FALSE, 1, &e), S_OK);
+        return idOf(e);
+    }
+    long freeSpiralArcSpiral(long before, long after, double in, double radius, double out)
+    {
+        CComPtr<IAeccAlignmentEntity> e;
+        EXPECT_EQ(items->AddFreeSpiralArcSpiral(before, after, in, radius, out, VARIANT_FALSE, 1, &e), S_OK);
+        return idOf(e);
+    }
+    static long idOf(IAeccAlignmentEntity* e)
+    {
+        long id = 0;
+        if (e)
+            e->get_Id(&id);
+        return id;
+    }
+    CComPtr<IAeccAlignmentEntities> items;
+};
+
+inline std::wstring nameOf(IAeccAlignment* a)
+{
+    BSTR text = nullptr;
+    a->get_Name(&text);
+    std::wstring name = text ? text : L"";
+    SysFreeString(text);
+    return name;
+}
+
+inline void addStyle(HRESULT (STDMETHODCALLTYPE IAeccDatabase::*collection)(IAeccStyles**), const wchar_t* name)
+{
+    IAeccDatabase* database = nullptr;
+    kelua_c3d_aeccObject(nullptr, &database);
+    CComPtr<IAeccStyles> styles;
+    ASSERT_EQ((database->*collection)(&styles), S_OK);
+    CComPtr<IAeccStyle> style;
+    ASSERT_EQ(styles->Add(CComBSTR(name), &style), S_OK);
+}
+
+inline CComPtr<IAeccDrawingSettings> drawingSettings()
+{
+    IAeccDatabase* database = nullptr;
+    kelua_c3d_aeccObject(nullptr, &database);
+    CComPtr<IAeccDrawingSettings> settings;
+    EXPECT_EQ(database->get_Settings(&settings), S_OK);
+    return settings;
+}

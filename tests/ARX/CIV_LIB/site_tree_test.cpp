@@ -61,6 +61,14 @@ TEST_F(SiteTree, SitedAndSitelessAlignmentsInCollectionOrder)
     EXPECT_TRUE(names(site(2)).empty());
     EXPECT_EQ(names(site(3)), (std::vector<std::wstring>{L"Hidden"}));
     const talignment& main = *site(1).alignments.GetAt(0);
+    IAeccAlignment* object = nullptr;
+    ASSERT_EQ(kelua_c3d_getAlignmentPtr(L"North", L"Main", &object), 1);
+    BSTR handle = nullptr;
+    object->get_Handle(&handle);
+    object->Release();
+    EXPECT_FALSE(main.handle.IsEmpty());
+    EXPECT_STREQ(main.handle.GetString(), handle);
+    SysFreeString(handle);
     EXPECT_EQ(main.flag, 0);
     EXPECT_TRUE(main.predefinedLanes.IsEmpty());
     for (int i = 0; i < DesignParameterRecord::kCount; ++i)

@@ -14,7 +14,7 @@ TEST(AlignmentEntities, FixedArcRunsFromStartToEndWithItsTurnSense)
         AlignmentEntities entities;
         const int id = entities.addFixedArc({0, 0}, {100, 20}, 150, clockwise);
         ASSERT_NE(id, 0);
-        const AlignmentElement& arc = entities.at(0).element;
+        const AlignmentElement& arc = entities.at(0).first();
         const Point2 end = arc.endPose().point;
         EXPECT_NEAR(end.x, 100, 1e-9);
         EXPECT_NEAR(end.y, 20, 1e-9);

@@ -1,6 +1,7 @@
-#include "civil/aecc_interfaces.h"
-#include "civil/civil_layer.h"
-#include "civil/civil_model.h"
+#include "civil_fixture.h"
+
+#include "civil/db_alignment.h"
+#include "civil/object_view.h"
 
 #include "acad/acdocman.h"
 
@@ -31,44 +32,7 @@ std::vector<std::wstring> loadedApplications()
     return names;
 }
 
-class Automation : public ::testing::Test {
-protected:
-    void SetUp() override
-    {
-        vantor::host::resetSession();
-        vantor::host::newDrawing();
-        startCivilLayer();
-        live_ = liveAutomationObjects();
-    }
-    void TearDown() override
-    {
-        EXPECT_EQ(liveAutomationObjects(), live_) << "references not balanced";
-        stopCivilLayer();
-        vantor::host::resetSession();
-    }
-
-    // The connection as callers open it: running application by ProgID, the
-    // land application through it, its document and database.
-    void connect(CComPtr<IAcadApplication>& acad, CComPtr<IAeccDocument>& document,
-                 CComPtr<IAeccDatabase>& database)
-    {
-        CLSID clsid;
-        ASSERT_EQ(CLSIDFromProgID(L"AutoCAD.Application.18", &clsid), S_OK);
-        CComPtr<IUnknown> running;
-        ASSERT_EQ(GetActiveObject(clsid, nullptr, &running), S_OK);
-        ASSERT_EQ(running->QueryInterface(&acad), S_OK);
-        ASSERT_EQ(acad->put_Visible(VARIANT_TRUE), S_OK);
-        CComPtr<IDispatch> land;
-        CComBSTR progId(L"AeccXUiLand.AeccApplication.8.0");
-        ASSERT_EQ(acad->GetInterfaceObject(progId, &land), S_OK);
-        CComPtr<IAeccApplication> application;
-        ASSERT_EQ(land->QueryInterface(IID_IAeccApplication, reinterpret_cast<void**>(&application)), S_OK);
-        ASSERT_EQ(application->get_ActiveDocument(&document), S_OK);
-        ASSERT_EQ(document->get_Database(&database), S_OK);
-    }
-
-    long live_ = 0;
-};
+using Automation = CivilSession;
 
 TEST_F(Automation, ConnectsAndBuildsSitesAndAlignments)
 {
@@ -191,10 +155,16 @@ TEST_F(Automation, PointLocationAndStationOffsetThroughTheAlignment)
     ASSERT_EQ(siteless->Add(CComBSTR(L"Achse"), CComBSTR(L"0"), none, none, &axis), S_OK);
     ASSERT_EQ(axis->put_StartingStation(1000.0), S_OK);
 
-    auto drawing = civilDrawingOf(acDocManager->curDocument()->database());
-    AlignmentEntities& entities = drawing->sitelessAlignments.front()->entities;
-    const int north = entities.addFixedLine({500, 0}, {500, 100});
-    ASSERT_NE(entities.addFloatingArc(north, 200, 50, true), 0);
+    LONG_PTR id = 0;
+    ASSERT_EQ(axis->get_ObjectID(&id), S_OK);
+    {
+        OpenedObject<AeccDbAlignment> alignment(AcDbObjectId().setFromOldId(id), AcDb::kForWrite);
+        ASSERT_TRUE(alignment);
+        ASSERT_NE(alignment->editEntities([](AlignmentEntities& entities) {
+            const int north = entities.addFixedLine({500, 0}, {500, 100});
+            return entities.addFloatingArc(north, 200, 50, true);
+        }), 0);
+    }
 
     double end = 0;
     ASSERT_EQ(axis->get_EndingStation(&end), S_OK);

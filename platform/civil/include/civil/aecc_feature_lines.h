@@ -2,19 +2,18 @@
 #pragma once
 
 #include "civil/aecc_ids.h"
+#include "civil/aecc_object.h"
 #include "win/oleauto.h"
 #include "win/unknwn.h"
 
 // Points are given as VARIANTs holding three doubles (x, y, z); a point is
-// found by its plan position, z is not compared.
-struct IAeccFeatureLine : IDispatch {
+// found by its plan position, z is not compared. ObjectID, Layer and the other
+// entity members come with IAcadEntity.
+struct IAeccFeatureLine : IAcadEntity {
   virtual HRESULT get_Name(BSTR* name) = 0;
   // Names are unique among the drawing's feature lines: a name in use fails.
   virtual HRESULT put_Name(BSTR name) = 0;
-  virtual HRESULT get_Layer(BSTR* layer) = 0;
-  virtual HRESULT put_Layer(BSTR layer) = 0;
   virtual HRESULT get_Style(BSTR* style) = 0;
-  virtual HRESULT get_ObjectID(LONG_PTR* id) = 0;
   // kind 1 all points, 2 the points of intersection (the same here), 3 the
   // elevation points (none here): a one-dimensional array of x, y, z triples.
   virtual HRESULT GetPoints(long kind, VARIANT* points) = 0;
@@ -40,5 +39,5 @@ struct IAeccFeatureLines : IDispatch {
   ~IAeccFeatureLines() = default;
 };
 
-VANTOR_UUID(IAeccFeatureLine, "{6A7E0211-9C41-4B5A-8E2D-5F0C1B7A3D01}");
-VANTOR_UUID(IAeccFeatureLines, "{6A7E0212-9C41-4B5A-8E2D-5F0C1B7A3D01}");
+VANTOR_UUID(IAeccFeatureLine, "{6A7E0168-9C41-4B5A-8E2D-5F0C1B7A3D01}");
+VANTOR_UUID(IAeccFeatureLines, "{6A7E0169-9C41-4B5A-8E2D-5F0C1B7A3D01}");

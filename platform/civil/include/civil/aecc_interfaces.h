@@ -1,9 +1,14 @@
-// The civil automation interfaces, with the members callers use.
+// The civil automation interfaces, with the members callers use: the
+// applications, document, database and sites here; each family of civil
+// objects in a header of its own (aecc_alignments.h, ...), included below.
 #pragma once
 
+#include "civil/aecc_alignments.h"
 #include "civil/aecc_ids.h"
-#include "win/oleauto.h"
-#include "win/unknwn.h"
+#include "civil/aecc_object.h"
+#include "civil/aecc_feature_lines.h"
+#include "civil/aecc_profiles.h"
+#include "civil/aecc_styles.h"
 
 struct IAeccDocument;
 struct IAeccDatabase;
@@ -31,12 +36,29 @@ struct IAeccDocument : IDispatch {
   virtual HRESULT get_Database(IAeccDatabase** database) = 0;
   // The alignments that belong to no site.
   virtual HRESULT get_AlignmentsSiteless(IAeccAlignments** alignments) = 0;
+  virtual HRESULT get_Sites(IAeccSites** sites) = 0;
+  // The automation object of a database object (id as AcDbObjectId::asOldId):
+  // the view its class registered (civil/object_view.h), else a plain object
+  // or entity view. E_INVALIDARG for a null, foreign or erased id.
+  virtual HRESULT ObjectIdToObject(LONG_PTR id, IDispatch** object) = 0;
  protected:
   ~IAeccDocument() = default;
 };
 
 struct IAeccDatabase : IDispatch {
   virtual HRESULT get_Sites(IAeccSites** sites) = 0;
+  virtual HRESULT ObjectIdToObject(LONG_PTR id, IDispatch** object) = 0;
+  // Style collections (names in collection order) and the drawing settings.
+  virtual HRESULT get_AlignmentStyles(IAeccStyles** styles) = 0;
+  virtual HRESULT get_AlignmentLabelStyleSets(IAeccStyles** styles) = 0;
+  virtual HRESULT get_FeatureLineStyles(IAeccStyles** styles) = 0;
+  virtual HRESULT get_ProfileStyles(IAeccStyles** styles) = 0;
+  virtual HRESULT get_ProfileViewStyles(IAeccStyles** styles) = 0;
+  virtual HRESULT get_ProfileViewBandSetStyles(IAeccStyles** styles) = 0;
+  virtual HRESULT get_PointStyles(IAeccStyles** styles) = 0;
+  virtual HRESULT get_PointLabelStyles(IAeccStyles** styles) = 0;
+  virtual HRESULT get_SurfaceStyles(IAeccStyles** styles) = 0;
+  virtual HRESULT get_Settings(IAeccDrawingSettings** settings) = 0;
  protected:
   ~IAeccDatabase() = default;
 };
@@ -45,55 +67,27 @@ struct IAeccSites : IDispatch {
   virtual HRESULT get_Count(long* count) = 0;
   // index: an integer VARIANT (0-based) or the site's name.
   virtual HRESULT Item(VARIANT index, IAeccSite** site) = 0;
+  // Refused (E_INVALIDARG) for an empty name or one in use (any case).
   virtual HRESULT Add(BSTR name, IAeccSite** site) = 0;
  protected:
   ~IAeccSites() = default;
 };
 
-struct IAeccSite : IDispatch {
+struct IAeccSite : IAcadObject {
   virtual HRESULT get_Name(BSTR* name) = 0;
   virtual HRESULT put_Name(BSTR name) = 0;
   virtual HRESULT get_Description(BSTR* description) = 0;
   virtual HRESULT put_Description(BSTR description) = 0;
   virtual HRESULT get_Alignments(IAeccAlignments** alignments) = 0;
+  virtual HRESULT get_FeatureLines(IAeccFeatureLines** featureLines) = 0;
  protected:
   ~IAeccSite() = default;
-};
-
-struct IAeccAlignments : IDispatch {
-  virtual HRESULT get_Count(long* count) = 0;
-  virtual HRESULT Item(VARIANT index, IAeccAlignment** alignment) = 0;
-  virtual HRESULT Add(BSTR name, BSTR layer, VARIANT style, VARIANT labelSet,
-                      IAeccAlignment** alignment) = 0;
- protected:
-  ~IAeccAlignments() = default;
-};
-
-struct IAeccAlignment : IDispatch {
-  virtual HRESULT get_Name(BSTR* name) = 0;
-  virtual HRESULT put_Name(BSTR name) = 0;
-  virtual HRESULT get_Description(BSTR* description) = 0;
-  virtual HRESULT put_Description(BSTR description) = 0;
-  virtual HRESULT get_Layer(BSTR* layer) = 0;
-  virtual HRESULT put_Layer(BSTR layer) = 0;
-  virtual HRESULT get_StartingStation(double* station) = 0;
-  virtual HRESULT put_StartingStation(double station) = 0;
-  virtual HRESULT get_EndingStation(double* station) = 0;
-  // Easting, northing and bearing (clockwise from north) at a station and offset.
-  virtual HRESULT PointLocation(double station, double offset, double tolerance, double* easting,
-                                double* northing, double* bearing) = 0;
-  virtual HRESULT StationOffset(double easting, double northing, double* station,
-                                double* offset) = 0;
- protected:
-  ~IAeccAlignment() = default;
 };
 
 VANTOR_UUID(IAcadApplication, "{2959C1CC-8577-4EDB-ADDC-6EBBAB147926}");
 VANTOR_UUID(IAeccApplication, "{E9330002-0050-4186-8DF9-3D5372B7DC57}");
 VANTOR_UUID(IAeccDocument, "{E9330004-0050-4186-8DF9-3D5372B7DC57}");
 VANTOR_UUID(IAeccDatabase, "{E932003A-0050-4186-8DF9-3D5372B7DC57}");
-VANTOR_UUID(IAeccAlignment, "{E9320016-0050-4186-8DF9-3D5372B7DC57}");
 // Collections and sites: ids of our own until a caller names the host's.
 VANTOR_UUID(IAeccSites, "{6A7E0101-9C41-4B5A-8E2D-5F0C1B7A3D01}");
 VANTOR_UUID(IAeccSite, "{6A7E0102-9C41-4B5A-8E2D-5F0C1B7A3D01}");
-VANTOR_UUID(IAeccAlignments, "{6A7E0103-9C41-4B5A-8E2D-5F0C1B7A3D01}");

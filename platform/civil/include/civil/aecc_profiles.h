@@ -2,6 +2,7 @@
 #pragma once
 
 #include "civil/aecc_ids.h"
+#include "civil/aecc_object.h"
 #include "win/oleauto.h"
 #include "win/unknwn.h"
 
@@ -54,17 +55,15 @@ struct IAeccProfilePVIs : IDispatch {
   ~IAeccProfilePVIs() = default;
 };
 
-struct IAeccProfile : IDispatch {
+// ObjectID, Layer (refused for a layer the drawing lacks) and the other
+// entity members come with IAcadEntity.
+struct IAeccProfile : IAcadEntity {
   virtual HRESULT get_Name(BSTR* name) = 0;
   virtual HRESULT put_Name(BSTR name) = 0;
   virtual HRESULT get_Description(BSTR* description) = 0;
   virtual HRESULT put_Description(BSTR description) = 0;
-  virtual HRESULT get_ObjectID(LONG_PTR* id) = 0;
   // 1 surface profile, 2 layout profile.
   virtual HRESULT get_Type(long* type) = 0;
-  virtual HRESULT get_Layer(BSTR* layer) = 0;
-  // Fails for a layer that the drawing does not have.
-  virtual HRESULT put_Layer(BSTR layer) = 0;
   virtual HRESULT get_Style(BSTR* style) = 0;
   virtual HRESULT get_PVIs(IAeccProfilePVIs** pvis) = 0;
   virtual HRESULT get_StartingStation(double* station) = 0;
@@ -105,14 +104,11 @@ struct IAeccProfileViewProfiles : IDispatch {
   ~IAeccProfileViewProfiles() = default;
 };
 
-struct IAeccProfileView : IDispatch {
+struct IAeccProfileView : IAcadEntity {
   virtual HRESULT get_Name(BSTR* name) = 0;
   virtual HRESULT put_Name(BSTR name) = 0;
   virtual HRESULT get_Description(BSTR* description) = 0;
   virtual HRESULT put_Description(BSTR description) = 0;
-  virtual HRESULT get_ObjectID(LONG_PTR* id) = 0;
-  virtual HRESULT get_Layer(BSTR* layer) = 0;
-  virtual HRESULT put_Layer(BSTR layer) = 0;
   // Three doubles x, y, z.
   virtual HRESULT get_Location(VARIANT* location) = 0;
   virtual HRESULT get_Style(BSTR* style) = 0;
@@ -136,11 +132,11 @@ VANTOR_UUID(IAeccProfileCurve, "{E93202BE-0050-4186-8DF9-3D5372B7DC57}");
 VANTOR_UUID(IAeccProfileCurveCircular, "{E93202BF-0050-4186-8DF9-3D5372B7DC57}");
 VANTOR_UUID(IAeccProfileCurveParabolic, "{E93202C0-0050-4186-8DF9-3D5372B7DC57}");
 // Ids of our own until a caller names the host's.
-VANTOR_UUID(IAeccProfilePVI, "{6A7E0201-9C41-4B5A-8E2D-5F0C1B7A3D01}");
-VANTOR_UUID(IAeccProfilePVIs, "{6A7E0202-9C41-4B5A-8E2D-5F0C1B7A3D01}");
-VANTOR_UUID(IAeccProfile, "{6A7E0203-9C41-4B5A-8E2D-5F0C1B7A3D01}");
-VANTOR_UUID(IAeccProfiles, "{6A7E0204-9C41-4B5A-8E2D-5F0C1B7A3D01}");
-VANTOR_UUID(IAeccProfileViewProfile, "{6A7E0205-9C41-4B5A-8E2D-5F0C1B7A3D01}");
-VANTOR_UUID(IAeccProfileViewProfiles, "{6A7E0206-9C41-4B5A-8E2D-5F0C1B7A3D01}");
-VANTOR_UUID(IAeccProfileView, "{6A7E0207-9C41-4B5A-8E2D-5F0C1B7A3D01}");
-VANTOR_UUID(IAeccProfileViews, "{6A7E0208-9C41-4B5A-8E2D-5F0C1B7A3D01}");
+VANTOR_UUID(IAeccProfilePVI, "{6A7E0160-9C41-4B5A-8E2D-5F0C1B7A3D01}");
+VANTOR_UUID(IAeccProfilePVIs, "{6A7E0161-9C41-4B5A-8E2D-5F0C1B7A3D01}");
+VANTOR_UUID(IAeccProfile, "{6A7E0162-9C41-4B5A-8E2D-5F0C1B7A3D01}");
+VANTOR_UUID(IAeccProfiles, "{6A7E0163-9C41-4B5A-8E2D-5F0C1B7A3D01}");
+VANTOR_UUID(IAeccProfileViewProfile, "{6A7E0164-9C41-4B5A-8E2D-5F0C1B7A3D01}");
+VANTOR_UUID(IAeccProfileViewProfiles, "{6A7E0165-9C41-4B5A-8E2D-5F0C1B7A3D01}");
+VANTOR_UUID(IAeccProfileView, "{6A7E0166-9C41-4B5A-8E2D-5F0C1B7A3D01}");
+VANTOR_UUID(IAeccProfileViews, "{6A7E0167-9C41-4B5A-8E2D-5F0C1B7A3D01}");

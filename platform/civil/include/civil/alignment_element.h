@@ -30,6 +30,15 @@ public:
     // Radii signed like arcs; 0 stands for an infinite radius.
     static AlignmentElement spiral(Point2 start, double direction, double startRadius,
                                    double endRadius, double length);
+    // A member of zero length of an entity group (a spiral-arc-spiral group
+    // whose arc or one spiral vanished): a point with direction and curvatures.
+    static AlignmentElement empty(ElementKind kind, Point2 at, double direction, double startCurvature,
+                                  double endCurvature);
+    // Exactly the element an earlier one reported through kind(), start(),
+    // startDirection(), length() and the two curvatures (filing).
+    static AlignmentElement fromCurvatures(ElementKind kind, Point2 start, double direction,
+                                           double length, double startCurvature,
+                                           double endCurvature);
 
     ElementKind kind() const { return kind_; }
     double length() const { return length_; }
@@ -51,7 +60,7 @@ public:
 
 private:
     AlignmentElement(ElementKind kind, Point2 start, double direction, double length,
-                     double k0, double k1);
+                     double k0, double k1, bool allowEmpty = false);
 
     ElementKind kind_;
     Point2 start_;

@@ -7,12 +7,18 @@
 namespace vantor::civil {
 
 // One entity of an alignment as the host numbers it: its own id, the ids of
-// its neighbours in station order (0 = none) and its element.
+// its neighbours in station order (0 = none), its group type (1 line, 2 arc,
+// 3 spiral, 4 spiral-arc-spiral, ... 14 spiral-spiral) and the elements of
+// the group in station order.
 struct AlignmentEntity {
     int id = 0;
     int before = 0;
     int after = 0;
-    AlignmentElement element;
+    int type = 1;
+    std::vector<AlignmentElement> parts;
+
+    const AlignmentElement& first() const { return parts.front(); }
+    const AlignmentElement& last() const { return parts.back(); }
 };
 
 // The entities of an alignment in order of creation (which is not station
@@ -30,18 +36,40 @@ public:
     // (0 to R), leaving (R to 0) or compound (between two radii).
     int addFloatingSpiral(int previousId, double startRadius, double endRadius, double length,
                           bool clockwise);
+    // The arc tangent to the end of previousId that ends at end; refused when
+    // end lies on the tangent (a line) or at the start.
+    int addFloatingArcTo(int previousId, Point2 end);
+    // A curve fitted between two entities that end and start with lines
+    // (previousId's last element, nextId's first): an arc of the radius
+    // (spiralIn and spiralOut 0, type 2) or a spiral-arc-spiral group (type
+    // 4; a vanished arc or spiral stays as an element of length 0). The lines
+    // are trimmed to the tangent points and the curve is linked between the
+    // two. largeAngle: the curve turns the long way (more than half a turn).
+    // Refused when the lines are parallel, the spirals turn further than the
+    // tangents, or either line would keep no length.
+    int addFreeCurve(int previousId, int nextId, double spiralIn, double radius, double spiralOut,
+                     bool largeAngle);
     bool removeAt(int index);
+    void clear() { entities_.clear(); }
+    // An entity of exactly this element (type 1, 2 or 3 by its kind) after
+    // previousId (0: none); for fixtures that build chains directly. Refused
+    // when previousId is unknown or already has a successor.
+    int addElement(int previousId, const AlignmentElement& element);
 
     int count() const { return static_cast<int>(entities_.size()); }
     const AlignmentEntity& at(int index) const { return entities_[static_cast<size_t>(index)]; }
     int indexOf(int id) const;
+    int nextId() const { return nextId_; }
+
+    // Filing: the entities as they were, with the id counter.
+    void restore(std::vector<AlignmentEntity> entities, int nextId);
 
     // The chain from the first entity (the one with no predecessor), in
     // station order.
     AlignmentGeometry stationOrder(double startingStation) const;
 
 private:
-    int append(const AlignmentElement& element, int previousId);
+    int append(int type, std::vector<AlignmentElement> parts, int previousId);
     int openEndAt(Point2 p) const;
 
     std::vector<AlignmentEntity> entities_;

@@ -1,26 +1,34 @@
-// Reference counting and IDispatch defaults shared by every automation object.
+// Reference counting, QueryInterface and IDispatch defaults shared by every
+// automation object of the civil layer.
 #pragma once
 
 #include "win/oleauto.h"
 #include "win/unknwn.h"
 
-namespace vantor::civil::detail {
+#include <string>
 
-long& liveObjects();
+namespace vantor::civil {
 
-template <class Interface>
+// Automation objects alive now (tests check that references balance).
+long& liveObjectCount();
+
+// Interface is the most derived interface the object implements; Bases are
+// the interfaces it derives from that QueryInterface also answers (IUnknown
+// and IDispatch are always answered).
+template <class Interface, class... Bases>
 class ComObject : public Interface {
 public:
-    ComObject() { ++liveObjects(); }
+    ComObject() { ++liveObjectCount(); }
     ComObject(const ComObject&) = delete;
     ComObject& operator=(const ComObject&) = delete;
-    virtual ~ComObject() { --liveObjects(); }
+    virtual ~ComObject() { --liveObjectCount(); }
 
     HRESULT QueryInterface(REFIID iid, void** object) override
     {
         if (!object)
             return E_POINTER;
-        if (iid == IID_IUnknown || iid == IID_IDispatch || iid == __uuidof(Interface)) {
+        if (iid == IID_IUnknown || iid == IID_IDispatch || iid == __uuidof(Interface) ||
+            ((iid == __uuidof(Bases)) || ...)) {
             *object = static_cast<Interface*>(this);
             AddRef();
             return S_OK;
@@ -58,18 +66,30 @@ private:
     ULONG references_ = 1; // the creator's reference, handed to the caller
 };
 
-// Hands a new object (one reference) to an out pointer.
+// Hands a new object (one reference) to an out pointer; a null object is a
+// failure of its maker (E_OUTOFMEMORY).
 template <class Interface, class Object>
 HRESULT handOut(Object* object, Interface** out)
 {
     if (!out) {
-        object->Release();
+        if (object)
+            object->Release();
         return E_POINTER;
     }
     *out = object;
+    return object ? S_OK : E_OUTOFMEMORY;
+}
+
+// Texts and numbers to out parameters (E_POINTER for a null one).
+HRESULT textOut(const std::wstring& text, BSTR* out);
+std::wstring textOf(BSTR text);
+template <class T>
+HRESULT valueOut(T value, T* out)
+{
+    if (!out)
+        return E_POINTER;
+    *out = value;
     return S_OK;
 }
 
-HRESULT textOut(const std::wstring& text, BSTR* out);
-
-} // namespace vantor::civil::detail
+} // namespace vantor::civil

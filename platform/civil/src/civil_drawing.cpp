@@ -1,0 +1,228 @@
+#include "civil/civil_drawing.h"
+#include "civil/drawing_settings.h"
+#include "civil/feature_line_entity.h"
+#include "civil/profile_entities.h"
+
+#include "civil/db_alignment.h"
+#include "civil/db_site.h"
+#include "civil/object_view.h"
+
+#include "acad/dbdatabase.h"
+#include "acad/dbdict.h"
+#include "acad/dbsymtb.h"
+
+#include <algorithm>
+#include <cwctype>
+
+namespace vantor::civil {
+
+void registerCivilClasses()
+{
+    AeccDbSite::rxInit();
+    AeccDbAlignment::rxInit();
+    AeccDbProfile::rxInit();
+    AeccDbProfileView::rxInit();
+    AeccDbFeatureLine::rxInit();
+    AeccDbDrawingSettings::rxInit();
+}
+
+namespace {
+
+AcDbObjectId sitesDictionary(AcDbDatabase* db, bool create)
+{
+    AcDbDictionary* nod = nullptr;
+    if (db->getNamedObjectsDictionary(nod, create ? AcDb::kForWrite : AcDb::kForRead) != Acad::eOk)
+        return {};
+    AcDbObjectId id;
+    if (nod->getAt(kSitesDictionaryKey, id) != Acad::eOk && create) {
+        auto* dict = new AcDbDictionary();
+        if (nod->setAt(kSitesDictionaryKey, dict, id) == Acad::eOk)
+            dict->close();
+        else
+            delete dict;
+    }
+    nod->close();
+    return id;
+}
+
+bool sameIgnoringCase(const std::wstring& a, const std::wstring& b)
+{
+    return a.size() == b.size() &&
+           std::equal(a.begin(), a.end(), b.begin(), [](wchar_t x, wchar_t y) {
+               return std::towupper(x) == std::towupper(y);
+           });
+}
+
+} // namespace
+
+std::vector<AcDbObjectId> sitesOf(AcDbDatabase* db)
+{
+    std::vector<AcDbObjectId> ids;
+    OpenedObject<AcDbDictionary> dict(sitesDictionary(db, false), AcDb::kForRead);
+    if (!dict)
+        return ids;
+    for (const auto& [key, id] : dict->entriesInternal())
+        if (id.isValid() && !id.isErased())
+            ids.push_back(id);
+    std::sort(ids.begin(), ids.end(),
+              [](AcDbObjectId a, AcDbObjectId b) { return a.handle() < b.handle(); });
+    return ids;
+}
+
+std::vector<AcDbObjectId> allAlignments(AcDbDatabase* db)
+{
+    std::vector<AcDbObjectId> ids;
+    OpenedObject<AcDbBlockTableRecord> space(db->modelSpaceId(), AcDb::kForRead);
+    if (!space)
+        return ids;
+    AcDbBlockTableRecordIterator* it = nullptr;
+    if (space->newIterator(it) != Acad::eOk)
+        return ids;
+    for (; !it->done(); it->step()) {
+        AcDbObjectId id;
+        if (it->getEntityId(id) == Acad::eOk && id.isValid() && !id.isErased()) {
+            OpenedObject<AeccDbAlignment> alignment(id, AcDb::kForRead);
+            if (alignment)
+                ids.push_back(id);
+        }
+    }
+    delete it;
+    return ids;
+}
+
+std::vector<AcDbObjectId> alignmentsOf(AcDbDatabase* db, AcDbObjectId site)
+{
+    std::vector<AcDbObjectId> ids;
+    for (AcDbObjectId id : allAlignments(db)) {
+        OpenedObject<AeccDbAlignment> alignment(id, AcDb::kForRead);
+        // An alignment whose site is gone counts as one of no site.
+        AcDbObjectId own = alignment->siteId();
+        if (!own.isValid() || own.isErased())
+            own = AcDbObjectId();
+        if (own == site)
+            ids.push_back(id);
+    }
+    return ids;
+}
+
+bool alignmentNameInUse(AcDbDatabase* db, const std::wstring& name, AcDbObjectId except)
+{
+    for (AcDbObjectId id : allAlignments(db)) {
+        if (id == except)
+            continue;
+        OpenedObject<AeccDbAlignment> alignment(id, AcDb::kForRead);
+        if (alignment && alignment->name() == name)
+            return true;
+    }
+    return false;
+}
+
+bool siteNameInUse(AcDbDatabase* db, const std::wstring& name, AcDbObjectId except)
+{
+    for (AcDbObjectId id : sitesOf(db)) {
+        if (id == except)
+            continue;
+        OpenedObject<AeccDbSite> site(id, AcDb::kForRead);
+        if (site && sameIgnoringCase(site->name(), name))
+            return true;
+    }
+    return false;
+}
+
+Acad::ErrorStatus addSite(AcDbDatabase* db, const std::wstring& name, AcDbObjectId& siteId)
+{
+    if (name.empty())
+        return Acad::eInvalidInput;
+    if (siteNameInUse(db, name))
+        return Acad::eDuplicateRecordName;
+    OpenedObject<AcDbDictionary> dict(sitesDictionary(db, true), AcDb::kForWrite);
+    if (!dict)
+        return dict.status();
+    auto* site = new AeccDbSite();
+    site->setName(name);
+    const Acad::ErrorStatus es = dict->setAt(name.c_str(), site, siteId);
+    if (es != Acad::eOk) {
+        delete site;
+        return es;
+    }
+    site->close();
+    return Acad::eOk;
+}
+
+Acad::ErrorStatus renameSite(AcDbObjectId siteId, const std::wstring& name)
+{
+    OpenedObject<AeccDbSite> site(siteId, AcDb::kForWrite);
+    if (!site)
+        return site.status();
+    if (site->name() == name)
+        return Acad::eOk;
+    if (name.empty())
+        return Acad::eInvalidInput;
+    if (siteNameInUse(site->database(), name, siteId))
+        return Acad::eDuplicateRecordName;
+    OpenedObject<AcDbDictionary> dict(site->ownerId(), AcDb::kForWrite);
+    if (dict && !dict->setName(site->name().c_str(), name.c_str()))
+        return Acad::eInvalidKey;
+    return site->setName(name);
+}
+
+namespace {
+
+Acad::ErrorStatus ensureLayer(AcDbDatabase* db, const std::wstring& name)
+{
+    AcDbLayerTable* table = nullptr;
+    Acad::ErrorStatus es = db->getLayerTable(table, AcDb::kForRead);
+    if (es != Acad::eOk)
+        return es;
+    if (table->has(name.c_str())) {
+        table->close();
+        return Acad::eOk;
+    }
+    es = table->upgradeOpen();
+    if (es == Acad::eOk) {
+        auto* record = new AcDbLayerTableRecord();
+        es = record->setName(name.c_str());
+        if (es == Acad::eOk)
+            es = table->add(record);
+        if (es == Acad::eOk)
+            record->close();
+        else
+            delete record;
+    }
+    table->close();
+    return es;
+}
+
+} // namespace
+
+Acad::ErrorStatus addAlignment(AcDbDatabase* db, const NewAlignment& spec, AcDbObjectId& alignmentId)
+{
+    if (spec.name.empty())
+        return Acad::eInvalidInput;
+    if (alignmentNameInUse(db, spec.name))
+        return Acad::eDuplicateRecordName;
+    if (!spec.layer.empty()) {
+        const Acad::ErrorStatus es = ensureLayer(db, spec.layer);
+        if (es != Acad::eOk)
+            return es;
+    }
+    auto* alignment = new AeccDbAlignment();
+    alignment->setDatabaseDefaults(db);
+    alignment->setName(spec.name);
+    alignment->setStyleName(spec.style);
+    alignment->setLabelSetName(spec.labelSet);
+    alignment->setSiteId(spec.site);
+    alignment->setStartingStation(spec.startingStation);
+    OpenedObject<AcDbBlockTableRecord> space(db->modelSpaceId(), AcDb::kForWrite);
+    Acad::ErrorStatus es = space ? space->appendAcDbEntity(alignmentId, alignment) : space.status();
+    if (es != Acad::eOk) {
+        delete alignment;
+        return es;
+    }
+    if (!spec.layer.empty())
+        es = alignment->setLayer(spec.layer.c_str());
+    alignment->close();
+    return es;
+}
+
+} // namespace vantor::civil
