@@ -8,6 +8,8 @@
 #include <civil/aecc_object.h>
 #include <win/atlcom.h>
 
+#include <cwchar>
+
 namespace civ_geolib {
 namespace {
 

@@ -6,6 +6,7 @@
 #include <acad/db3dpolyline.h>
 
 #include <cmath>
+#include <cwchar>
 #include <memory>
 
 namespace civ_geolib {
