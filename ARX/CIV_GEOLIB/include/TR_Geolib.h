@@ -73,8 +73,7 @@ TR_API AcDbObjectId TR_AddArcText(const AcGePoint3d& p1, const AcGePoint3d& p2, 
                                   double height);
 TR_API Acad::ErrorStatus TR_DrawLine(const AcGePoint3d& start, const AcGeVector3d& offset);
 // Closes an object of a drawing, deletes one outside any; the pointer becomes
-// null. A close that fails is reported on the command line and gives the
-// null id.
+// null. A close that fails is reported on the command line (the host goes on).
 TR_API AcDbObjectId TR_CloseEnt(AcDbObject*& object);
 TR_API AcGePoint3d TR_AdsToAcGePoint(const ads_point point);
 TR_API int TR_AcGeToAdsPoint(const AcGePoint3d& point, ads_point result);

@@ -127,9 +127,9 @@ AcDbObjectId TR_CloseEnt(AcDbObject*& object) {
     if (id.isNull()) {
       delete object;
     } else if (const Acad::ErrorStatus es = object->close(); es != Acad::eOk) {
-      // Reported instead of ending the host: the caller learns it from the null id.
+      // Reported instead of ending the host; the object stays in its drawing,
+      // so its id is still the caller's link to it.
       acutPrintf(L"\nFailed to close entity. Error: %d", int(es));
-      id.setNull();
     }
   }
   object = nullptr;

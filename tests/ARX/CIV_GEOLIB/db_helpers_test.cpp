@@ -152,7 +152,7 @@ TEST_F(Helpers, CloseEntReportsAFailedCloseAndGoesOn) {
   const AcRxAbortHandler previous = acrxSetAbortHandler(RecordAbort);
   vantor::host::clearTranscript();
   AcDbObject* stale = line;  // no longer open
-  EXPECT_TRUE(TR_CloseEnt(stale).isNull());
+  EXPECT_EQ(TR_CloseEnt(stale), id);
   acrxSetAbortHandler(previous);
   EXPECT_EQ(stale, nullptr);
   EXPECT_EQ(g_abort, L"");
