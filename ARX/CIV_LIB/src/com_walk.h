@@ -29,8 +29,8 @@ void forEachItem(Collection* collection, Visit visit)
 }
 
 // The text of a BSTR property getter of an object.
-template <class Object>
-std::wstring textOf(Object* object, HRESULT (Object::*getter)(BSTR*))
+template <class Object, class Owner>
+std::wstring textOf(Object* object, HRESULT (Owner::*getter)(BSTR*))
 {
     BSTR text = nullptr;
     if (!object || FAILED((object->*getter)(&text)))
