@@ -125,9 +125,9 @@ extern "C" int kelua_c3d_createFeatureLine(const wchar_t* site, const wchar_t* n
 extern "C" int kelua_c3d_getflinepts(const wchar_t* site, const wchar_t* name, AcGePoint3dArray* points,
                                      AcArray<double>* bulges)
 {
-    IAeccDatabase* database = heldDatabase();
+    IAeccDocument* document = heldDocument();
     CComPtr<IAeccSites> sites;
-    if (!database || FAILED(database->get_Sites(&sites)) || !sites)
+    if (!document || FAILED(document->get_Sites(&sites)) || !sites)
         return 0;
     CComPtr<IAeccFeatureLine> found;
     forEachItem<IAeccSite>(sites.p, [&](IAeccSite* s) {
