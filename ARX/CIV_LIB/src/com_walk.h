@@ -45,6 +45,21 @@ inline bool sameName(const std::wstring& a, const wchar_t* b)
     return b && a == b;
 }
 
+// The first item whose name equals name exactly: a new reference, or null.
+template <class Item, class Collection>
+Item* firstNamed(Collection* collection, const wchar_t* name)
+{
+    Item* found = nullptr;
+    forEachItem<Item>(collection, [&](Item* item) {
+        if (!sameName(textOf(item, &Item::get_Name), name))
+            return true;
+        found = item;
+        found->AddRef();
+        return false;
+    });
+    return found;
+}
+
 // Site names "" and "*..." stand for the alignments of no site.
 inline bool meansNoSite(const wchar_t* site)
 {
