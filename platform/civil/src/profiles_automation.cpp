@@ -33,7 +33,7 @@ HRESULT withPvi(AcDbObjectId profile, double station, F&& f)
 {
     OpenedObject<AeccDbProfile> p(profile, AcDb::kForRead);
     if (!p)
-        return hresultOfOpen(p.status(), profile);
+        return hresultOfOpen(p.status());
     const int i = pviIndexAt(p->geometry(), station);
     return i < 0 ? E_FAIL : f(p->geometry(), i);
 }
@@ -341,7 +341,7 @@ public:
     HRESULT get_Name(BSTR* name) override
     {
         OpenedObject<AeccDbProfile> p(profile_, AcDb::kForRead);
-        return p ? textOut(p->name(), name) : hresultOfOpen(p.status(), profile_);
+        return p ? textOut(p->name(), name) : hresultOfOpen(p.status());
     }
     HRESULT get_Draw(VARIANT_BOOL* draw) override
     {
@@ -349,7 +349,7 @@ public:
             return E_POINTER;
         OpenedObject<AeccDbProfileView> v(view_, AcDb::kForRead);
         if (!v)
-            return hresultOfOpen(v.status(), view_);
+            return hresultOfOpen(v.status());
         *draw = v->draws(profile_) ? VARIANT_TRUE : VARIANT_FALSE;
         return S_OK;
     }
@@ -359,12 +359,12 @@ public:
         {
             OpenedObject<AeccDbProfileView> v(view_, AcDb::kForRead);
             if (!v)
-                return hresultOfOpen(v.status(), view_);
+                return hresultOfOpen(v.status());
             if (v->draws(profile_) == wanted)
                 return S_OK; // nothing changes, nobody is told
         }
         OpenedObject<AeccDbProfileView> v(view_, AcDb::kForWrite);
-        return v ? resultOf(v->setDraws(profile_, wanted)) : hresultOfOpen(v.status(), view_);
+        return v ? resultOf(v->setDraws(profile_, wanted)) : hresultOfOpen(v.status());
     }
 
 private:
