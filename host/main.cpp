@@ -1,4 +1,4 @@
-// vantor [--open DRAWING.dxf] [--support DIR]... [--load MODULE]... [--save OUT.dxf] [SCRIPT]
+// vantor [--open DRAWING.dxf] [--support DIR]... [--load MODULE]... [--save OUT.dxf] [--no-civil] [SCRIPT]
 //
 // Opens the drawing (else a new one), puts each DIR on the support path, loads
 // the modules from the build's module folder, runs the script (the file, else
@@ -18,6 +18,7 @@
 #include "acad/acdocman.h"
 #include "acad/hostsession.h"
 #include "acad/rxdlinkr.h"
+#include "civil/civil_layer.h"
 #include "script_text.h"
 #include "win/codepage.h"
 
@@ -30,10 +31,12 @@ struct Options {
   fs::path open, save, script;
   std::vector<fs::path> support;
   std::vector<std::string> load;
+  bool civil = true;
 };
 
 const char* const kUsage =
-    "usage: vantor [--open DRAWING.dxf] [--support DIR]... [--load MODULE]... [--save OUT.dxf] [SCRIPT]\n";
+    "usage: vantor [--open DRAWING.dxf] [--support DIR]... [--load MODULE]... [--save OUT.dxf] [--no-civil] "
+    "[SCRIPT]\n";
 
 bool parse(int argc, char** argv, Options& o) {
   for (int i = 1; i < argc; ++i) {
@@ -54,6 +57,8 @@ bool parse(int argc, char** argv, Options& o) {
     } else if (a == "--load") {
       if (i + 1 >= argc) return false;
       o.load.push_back(argv[++i]);
+    } else if (a == "--no-civil") {
+      o.civil = false;
     } else if (a == "-h" || a == "--help") {
       std::cout << kUsage;
       std::exit(0);
@@ -90,6 +95,8 @@ int main(int argc, char** argv) {
     host::addSupportPath(fs::absolute(dir, ec));
   }
 
+  // Before the drawing opens, so that its civil objects load as such.
+  if (o.civil) vantor::civil::startCivilLayer();
   std::wstring error;
   if (!o.open.empty()) {
     if (!host::openDrawing(o.open, &error)) return fail(error);

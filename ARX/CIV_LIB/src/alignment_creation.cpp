@@ -11,12 +11,9 @@ namespace {
 
 bool hasAlignmentNamed(IAeccAlignments* alignments, const wchar_t* name)
 {
-    bool found = false;
-    forEachItem<IAeccAlignment>(alignments, [&](IAeccAlignment* a) {
-        found = sameName(textOf(a, &IAeccAlignment::get_Name), name);
-        return !found;
-    });
-    return found;
+    CComPtr<IAeccAlignment> found;
+    found.Attach(firstNamed<IAeccAlignment>(alignments, name));
+    return found != nullptr;
 }
 
 }  // namespace

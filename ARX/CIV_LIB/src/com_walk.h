@@ -29,8 +29,8 @@ void forEachItem(Collection* collection, Visit visit)
 }
 
 // The text of a BSTR property getter of an object.
-template <class Object>
-std::wstring textOf(Object* object, HRESULT (Object::*getter)(BSTR*))
+template <class Object, class Owner>
+std::wstring textOf(Object* object, HRESULT (Owner::*getter)(BSTR*))
 {
     BSTR text = nullptr;
     if (!object || FAILED((object->*getter)(&text)))
@@ -43,6 +43,21 @@ std::wstring textOf(Object* object, HRESULT (Object::*getter)(BSTR*))
 inline bool sameName(const std::wstring& a, const wchar_t* b)
 {
     return b && a == b;
+}
+
+// The first item whose name equals name exactly: a new reference, or null.
+template <class Item, class Collection>
+Item* firstNamed(Collection* collection, const wchar_t* name)
+{
+    Item* found = nullptr;
+    forEachItem<Item>(collection, [&](Item* item) {
+        if (!sameName(textOf(item, &Item::get_Name), name))
+            return true;
+        found = item;
+        found->AddRef();
+        return false;
+    });
+    return found;
 }
 
 // Site names "" and "*..." stand for the alignments of no site.

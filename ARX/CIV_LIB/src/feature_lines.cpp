@@ -13,19 +13,6 @@ namespace civlib {
 
 namespace {
 
-IAeccFeatureLine* firstNamed(IAeccFeatureLines* featureLines, const wchar_t* name)
-{
-    IAeccFeatureLine* found = nullptr;
-    forEachItem<IAeccFeatureLine>(featureLines, [&](IAeccFeatureLine* f) {
-        if (!sameName(textOf(f, &IAeccFeatureLine::get_Name), name))
-            return true;
-        found = f;
-        found->AddRef();
-        return false;
-    });
-    return found;
-}
-
 // The temporary polyline the host converts: one vertex per point, z the bulge.
 AcDbObjectId addTemporaryPolyline(const AcGePoint3dArray& points, const std::wstring& layer)
 {
@@ -88,7 +75,7 @@ extern "C" int kelua_c3d_createFeatureLine(const wchar_t* site, const wchar_t* n
         CComPtr<IAeccFeatureLines> featureLines;
         CComPtr<IAeccFeatureLine> same;
         if (SUCCEEDED(featureLinesOf(s, &featureLines)))
-            same.Attach(firstNamed(featureLines, name));
+            same.Attach(firstNamed<IAeccFeatureLine>(featureLines.p, name));
         inUse = inUse || same;
         return true;
     });
@@ -125,9 +112,9 @@ extern "C" int kelua_c3d_createFeatureLine(const wchar_t* site, const wchar_t* n
 extern "C" int kelua_c3d_getflinepts(const wchar_t* site, const wchar_t* name, AcGePoint3dArray* points,
                                      AcArray<double>* bulges)
 {
-    IAeccDatabase* database = heldDatabase();
+    IAeccDocument* document = heldDocument();
     CComPtr<IAeccSites> sites;
-    if (!database || FAILED(database->get_Sites(&sites)) || !sites)
+    if (!document || FAILED(document->get_Sites(&sites)) || !sites)
         return 0;
     CComPtr<IAeccFeatureLine> found;
     forEachItem<IAeccSite>(sites.p, [&](IAeccSite* s) {
@@ -135,7 +122,7 @@ extern "C" int kelua_c3d_getflinepts(const wchar_t* site, const wchar_t* name, A
             return true;
         CComPtr<IAeccFeatureLines> featureLines;
         if (SUCCEEDED(featureLinesOf(s, &featureLines)))
-            found.Attach(firstNamed(featureLines, name));
+            found.Attach(firstNamed<IAeccFeatureLine>(featureLines.p, name));
         return false;  // only the first site of that name
     });
     if (!found)

@@ -1,4 +1,5 @@
 #include "civ_lib.h"
+#include "plane_math.h"
 
 #include <cmath>
 
@@ -50,3 +51,18 @@ extern "C" int kelua_c3d_ill(const double* l1, const double* l2, double* out)
     }
     return result;
 }
+
+namespace civlib {
+
+bool intersectLines(XY a, double da, XY b, double db, XY& at)
+{
+    const double l1[3] = {a.x, a.y, da};
+    const double l2[3] = {b.x, b.y, db};
+    double out[3];
+    if (kelua_c3d_ill(l1, l2, out) != 1)
+        return false;
+    at = {out[0], out[1]};
+    return true;
+}
+
+}  // namespace civlib

@@ -7,17 +7,6 @@
 
 namespace civlib {
 
-bool intersectLines(XY a, double da, XY b, double db, XY& at)
-{
-    const double l1[3] = {a.x, a.y, da};
-    const double l2[3] = {b.x, b.y, db};
-    double out[3];
-    if (kelua_c3d_ill(l1, l2, out) != 1)
-        return false;
-    at = {out[0], out[1]};
-    return true;
-}
-
 namespace {
 
 enum ElementType { kLine = 0, kArc = 1, kEntering = 2, kLeaving = 3 };

@@ -18,25 +18,12 @@ namespace {
 constexpr double kUsedUp = 0.999999;
 constexpr int kMaxTries = 10001;
 
-IAeccProfileView* findView(IAeccProfileViews* views, const wchar_t* name)
-{
-    IAeccProfileView* found = nullptr;
-    forEachItem<IAeccProfileView>(views, [&](IAeccProfileView* v) {
-        if (!sameName(textOf(v, &IAeccProfileView::get_Name), name))
-            return true;
-        found = v;
-        found->AddRef();
-        return false;
-    });
-    return found;
-}
-
 // Adds the interior vertex j with its vertical curve, shrinking the curve
 // while it uses up a side and the host refuses it; true when a curve was added.
-bool addCurvedPvi(IAeccProfilePVIs* pvis, const std::vector<tvert*>& v, int j, double& step, int& tries)
+bool addCurvedPvi(IAeccProfilePVIs* pvis, const std::vector<tvert*>& v, int j, double& step)
 {
     tvert& t = *v[j];
-    for (int attempt = 0; attempt < kMaxTries; ++attempt) {
+    for (int tries = 0; tries < kMaxTries;) {
         bool reduced = false;
         if (t.inShare + v[j - 1]->outShare > kUsedUp && t.tangentLength > step / 2) {
             t.tangentLength -= step / 2;
@@ -51,7 +38,7 @@ bool addCurvedPvi(IAeccProfilePVIs* pvis, const std::vector<tvert*>& v, int j, d
         CComPtr<IAeccProfilePVI> pvi;
         const double length = 2 * t.tangentLength;
         const bool added = SUCCEEDED(pvis->Add(t.x, t.y, 3, length, length, &pvi));
-        ++tries;
+        ++tries;  // the step doubles after 255, 511, ... tries
         if ((tries & 0xFF) == 0xFF)
             step *= 2;
         if (added)
@@ -92,7 +79,7 @@ extern "C" int kelua_c3d_drawvelem(const wchar_t* site, const wchar_t* alignment
     CComPtr<IAeccProfileViews> views;
     profileViewsOf(alignment, &views);
     CComPtr<IAeccProfileView> view;
-    view.Attach(findView(views, viewName));
+    view.Attach(firstNamed<IAeccProfileView>(views.p, viewName));
     if (!view && views) {
         const ChosenStyle style = chooseStyle(database, Styles::ProfileView, viewStyle);
         const ChosenStyle bands = chooseStyle(database, Styles::ProfileViewBandSet, bandSet);
@@ -138,13 +125,12 @@ extern "C" int kelua_c3d_drawvelem(const wchar_t* site, const wchar_t* alignment
             if (n == 1)
                 break;
         }
-        double step = 1e-5;
-        int tries = 0;
+        double step = 1e-5;  // kept from vertex to vertex
         for (int j = 1; j <= n - 2; ++j) {
             if (v[j]->verticalRadius < 1e-9) {
                 CComPtr<IAeccProfilePVI> pvi;
                 pvis->Add(v[j]->x, v[j]->y, 1, 0.0, 0.0, &pvi);
-            } else if (addCurvedPvi(pvis, v, j, step, tries)) {
+            } else if (addCurvedPvi(pvis, v, j, step)) {
                 ++curves;
             }
         }

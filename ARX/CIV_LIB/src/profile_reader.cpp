@@ -53,15 +53,7 @@ IAeccProfile* findProfile(const wchar_t* site, const wchar_t* alignmentName, con
     CComPtr<IAeccProfiles> profiles;
     if (!alignment || FAILED(profilesOf(alignment, &profiles)))
         return nullptr;
-    IAeccProfile* found = nullptr;
-    forEachItem<IAeccProfile>(profiles.p, [&](IAeccProfile* p) {
-        if (!sameName(textOf(p, &IAeccProfile::get_Name), name))
-            return true;
-        found = p;
-        found->AddRef();
-        return false;
-    });
-    return found;
+    return firstNamed<IAeccProfile>(profiles.p, name);
 }
 
 }  // namespace

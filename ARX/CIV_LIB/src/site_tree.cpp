@@ -25,19 +25,6 @@ IAeccDatabase* heldDatabase()
 
 namespace {
 
-IAeccAlignment* firstNamed(IAeccAlignments* alignments, const wchar_t* name)
-{
-    IAeccAlignment* found = nullptr;
-    forEachItem<IAeccAlignment>(alignments, [&](IAeccAlignment* a) {
-        if (!sameName(textOf(a, &IAeccAlignment::get_Name), name))
-            return true;
-        found = a;
-        found->AddRef();
-        return false;
-    });
-    return found;
-}
-
 CString toCString(const std::wstring& text)
 {
     return CString(text.c_str(), static_cast<int>(text.size()));
@@ -109,7 +96,7 @@ IAeccAlignment* findAlignment(const wchar_t* site, const wchar_t* name, bool fir
         IAeccDocument* document = heldDocument();
         if (!document || FAILED(document->get_AlignmentsSiteless(&siteless)))
             return nullptr;
-        return firstNamed(siteless, name);
+        return firstNamed<IAeccAlignment>(siteless.p, name);
     }
     IAeccDatabase* database = heldDatabase();
     CComPtr<IAeccSites> sites;
@@ -121,7 +108,7 @@ IAeccAlignment* findAlignment(const wchar_t* site, const wchar_t* name, bool fir
             return true;
         CComPtr<IAeccAlignments> alignments;
         if (SUCCEEDED(s->get_Alignments(&alignments)))
-            found = firstNamed(alignments, name);
+            found = firstNamed<IAeccAlignment>(alignments.p, name);
         return !found && !firstSiteOnly;
     });
     return found;

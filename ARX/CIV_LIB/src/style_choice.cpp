@@ -24,11 +24,11 @@ ChosenStyle chooseStyle(IAeccDatabase* database, Styles kind, const std::wstring
     forEachItem<IAeccStyle>(styles.p, [&](IAeccStyle* style) {
         const std::wstring styleName = textOf(style, &IAeccStyle::get_Name);
         if (first.position < 0)
-            first = {styleName, position};
+            first = {style, position};
         if (standard.position < 0 && styleName == L"Standard")
-            standard = {styleName, position};
+            standard = {style, position};
         if (styleName == name) {
-            named = {styleName, position};
+            named = {style, position};
             return false;
         }
         ++position;
@@ -43,9 +43,10 @@ VARIANT styleVariant(const ChosenStyle& chosen)
 {
     VARIANT v;
     VariantInit(&v);
-    if (chosen.position >= 0) {
-        v.vt = VT_BSTR;
-        v.bstrVal = SysAllocString(chosen.name.c_str());
+    if (chosen.style) {
+        v.vt = VT_DISPATCH;
+        v.pdispVal = chosen.style;
+        v.pdispVal->AddRef();
     }
     return v;
 }

@@ -16,13 +16,13 @@ std::wstring argumentOrSetting(const wchar_t* argument, IAeccDatabase* database,
 // The entry of that name, else the one named "Standard", else the first;
 // position -1 and no style for an empty collection.
 struct ChosenStyle {
-    std::wstring name;
+    CComPtr<IAeccStyle> style;
     long position = -1;
 };
 ChosenStyle chooseStyle(IAeccDatabase* database, Styles kind, const std::wstring& name);
 
-// The chosen style as the host's adders take it: its name (empty variant when
-// none was chosen); the caller clears it.
+// The chosen style as an object variant (empty when none was chosen); the
+// caller clears it.
 VARIANT styleVariant(const ChosenStyle& chosen);
 
 // Makes sure of a layer for a new object: "0" is never created, any other

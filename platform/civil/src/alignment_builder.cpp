@@ -3,7 +3,8 @@
 #include "civil/db_alignment.h"
 #include "civil/object_view.h"
 
-#include <cwchar>
+#include <cctype>
+#include <cstdlib>
 #include <sstream>
 #include <stdexcept>
 
@@ -34,14 +35,14 @@ AlignmentEntities entitiesFromElements(Point2 start, double direction, const std
 
 namespace {
 
-double numberOf(const std::string& word, const std::wstring& part)
+double numberOf(const std::string& word, const std::string& part)
 {
     const char* begin = word.c_str();
     char* end = nullptr;
     // strtod follows the C locale, which the host program keeps.
     const double value = std::strtod(begin, &end);
     if (end == begin || *end != '\0')
-        throw std::invalid_argument("bad number in element \"" + std::string(part.begin(), part.end()) + "\"");
+        throw std::invalid_argument("bad number in element \"" + part + "\"");
     return value;
 }
 
@@ -49,30 +50,41 @@ double numberOf(const std::string& word, const std::wstring& part)
 
 std::vector<ElementSpec> parseElementList(const std::wstring& text)
 {
+    // Words; commas count as blanks. Each element starts with its letter.
+    std::wstring spaced = text;
+    for (wchar_t& c : spaced)
+        if (c == L',')
+            c = L' ';
+    std::wstringstream words(spaced);
+    std::vector<std::vector<std::string>> parts;
+    std::wstring word;
+    while (words >> word) {
+        const std::string w(word.begin(), word.end());
+        if (std::isalpha(static_cast<unsigned char>(w[0])))
+            parts.push_back({w});
+        else if (parts.empty())
+            throw std::invalid_argument("element list must start with L, A or S, not \"" + w + "\"");
+        else
+            parts.back().push_back(w);
+    }
     std::vector<ElementSpec> elements;
-    std::wstringstream parts(text);
-    std::wstring part;
-    while (std::getline(parts, part, L';')) {
-        std::wstringstream words(part);
-        std::vector<std::string> fields;
-        std::wstring word;
-        while (words >> word)
-            fields.emplace_back(word.begin(), word.end());
-        if (fields.empty())
-            continue;
-        const std::string kind = fields.front();
+    for (const auto& fields : parts) {
+        std::string part;
+        for (const auto& f : fields)
+            part += (part.empty() ? "" : " ") + f;
         std::vector<double> v;
         for (size_t i = 1; i < fields.size(); ++i)
             v.push_back(numberOf(fields[i], part));
-        if ((kind == "L" || kind == "l") && v.size() == 1)
+        const char kind = static_cast<char>(std::toupper(static_cast<unsigned char>(fields[0][0])));
+        if (fields[0].size() == 1 && kind == 'L' && v.size() == 1)
             elements.push_back(lineSpec(v[0]));
-        else if ((kind == "A" || kind == "a") && v.size() == 2)
+        else if (fields[0].size() == 1 && kind == 'A' && v.size() == 2)
             elements.push_back(arcSpec(v[0], v[1]));
-        else if ((kind == "S" || kind == "s") && v.size() == 3)
+        else if (fields[0].size() == 1 && kind == 'S' && v.size() == 3)
             elements.push_back(spiralSpec(v[0], v[1], v[2]));
         else
-            throw std::invalid_argument("bad element \"" + std::string(part.begin(), part.end()) +
-                                        "\" (L length; A radius length; S radius1 radius2 length)");
+            throw std::invalid_argument("bad element \"" + part +
+                                        "\" (L length, A radius length, S radius1 radius2 length)");
     }
     return elements;
 }

@@ -79,7 +79,7 @@ public:
     {
         OpenedObject<AeccDbAlignment> a(alignment_, AcDb::kForRead);
         if (!a)
-            return hresultOfOpen(a.status(), alignment_);
+            return hresultOfOpen(a.status());
         const int index = a->entities().indexOf(entityId_);
         if (index < 0)
             return E_OBJECT_ERASED; // removed from the alignment

@@ -78,7 +78,9 @@ public:
     }
 };
 
-class LandApplication final : public ComObject<IAeccApplication> {
+// The land and the roadway application: the active drawing's document.
+template <class Interface, class... Bases>
+class Application final : public ComObject<Interface, Bases...> {
 public:
     HRESULT get_ActiveDocument(IAeccDocument** document) override
     {
@@ -93,8 +95,8 @@ public:
 };
 
 // Members shared by the document and the database.
-template <class Interface>
-class DrawingObject : public ComObject<Interface> {
+template <class Interface, class... Bases>
+class DrawingObject : public ComObject<Interface, Bases...> {
 public:
     explicit DrawingObject(AcDbDatabase* db) : db_(db) { watchDatabase(db); }
 
@@ -123,9 +125,27 @@ protected:
     AcDbDatabase* db_;
 };
 
-class Document final : public DrawingObject<IAeccDocument> {
+class EmptyCorridors final : public ComObject<IAeccCorridors> {
+public:
+    HRESULT get_Count(long* count) override { return valueOut(0L, count); }
+    HRESULT Item(VARIANT, IDispatch** corridor) override
+    {
+        if (!corridor)
+            return E_POINTER;
+        *corridor = nullptr;
+        return E_INVALIDARG;
+    }
+};
+
+class Document final : public DrawingObject<IAeccRoadwayDocument, IAeccDocument> {
 public:
     using DrawingObject::DrawingObject;
+    HRESULT get_Corridors(IAeccCorridors** corridors) override
+    {
+        if (!databaseAlive(db_))
+            return E_OBJECT_ERASED;
+        return handOut(new EmptyCorridors, corridors);
+    }
     HRESULT get_Database(IAeccDatabase** database) override
     {
         if (!databaseAlive(db_))
@@ -167,7 +187,8 @@ private:
 } // namespace
 
 IAcadApplication* newAcadApplication() { return new AcadApplication; }
-IAeccApplication* newLandApplication() { return new LandApplication; }
+IAeccApplication* newLandApplication() { return new Application<IAeccApplication>; }
+IAeccApplication* newRoadwayApplication() { return new Application<IAeccRoadwayApplication, IAeccApplication>; }
 IAeccDocument* newDocument(AcDbDatabase* db) { return new Document(db); }
 IAeccDatabase* newDatabase(AcDbDatabase* db) { return new Database(db); }
 

@@ -45,7 +45,7 @@ inline HRESULT resultOf(Acad::ErrorStatus es)
 inline HRESULT ownerAlive(AcDbObjectId owner)
 {
     OpenedObject<AcDbObject> object(owner, AcDb::kForRead);
-    return object ? S_OK : hresultOfOpen(object.status(), owner);
+    return object ? S_OK : hresultOfOpen(object.status());
 }
 
 // Three doubles from a VARIANT array (any lower bound; at least three numbers).

@@ -11,6 +11,7 @@ namespace vantor::civil::detail {
 
 IAcadApplication* newAcadApplication();
 IAeccApplication* newLandApplication();
+IAeccApplication* newRoadwayApplication();
 IAeccDocument* newDocument(AcDbDatabase* db);
 IAeccDatabase* newDatabase(AcDbDatabase* db);
 IAeccSites* newSites(AcDbDatabase* db);

@@ -1,6 +1,7 @@
 #include "civil/civil_layer.h"
 
 #include "automation_objects.h"
+#include "civil_commands.h"
 
 #include "civil/civil_automation.h"
 #include "civil/civil_drawing.h"
@@ -53,13 +54,16 @@ void startCivilLayer()
     registerCivilClasses();
     detail::registerCivilViews();
     detail::registerPolylineViews();
+    detail::registerCivilCommands();
     registerProfileAndFeatureLineViews();
     registerProfileCommands();
     for (const wchar_t* progId : kAcadProgIds)
         vantor::win::RegisterProgID(progId, CLSID_AcadApplication);
     vantor::win::RegisterProgID(kLandApplicationProgId, CLSID_AeccLandApplication);
+    vantor::win::RegisterProgID(kRoadwayApplicationProgId, CLSID_AeccRoadwayApplication);
     registerFactory(CLSID_AcadApplication, &detail::newAcadApplication);
     registerFactory(CLSID_AeccLandApplication, &detail::newLandApplication);
+    registerFactory(CLSID_AeccRoadwayApplication, &detail::newRoadwayApplication);
     IAcadApplication* application = detail::newAcadApplication();
     RegisterActiveObject(application, CLSID_AcadApplication, ACTIVEOBJECT_STRONG,
                          &state().activeApplication);
@@ -73,6 +77,7 @@ void stopCivilLayer()
     if (!state().running)
         return;
     vantor::host::unregisterHostApplication(kLandUiModuleName);
+    detail::unregisterCivilCommands();
     unregisterProfileCommands();
     RevokeActiveObject(state().activeApplication, nullptr);
     for (DWORD cookie : state().factories)
@@ -81,6 +86,7 @@ void stopCivilLayer()
     for (const wchar_t* progId : kAcadProgIds)
         vantor::win::UnregisterProgID(progId);
     vantor::win::UnregisterProgID(kLandApplicationProgId);
+    vantor::win::UnregisterProgID(kRoadwayApplicationProgId);
     // Views still held by callers keep working: they reach the drawing by id;
     // classes and view registrations stay for the process.
     state().running = false;

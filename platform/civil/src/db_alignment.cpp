@@ -2,6 +2,7 @@
 
 #include "dxf_items.h"
 
+#include <algorithm>
 #include <utility>
 
 using vantor::civil::AlignmentElement;
@@ -74,6 +75,13 @@ Acad::ErrorStatus AeccDbAlignment::setEntities(AlignmentEntities entities)
 Acad::ErrorStatus AeccDbAlignment::setDesignSpeeds(std::vector<AeccDesignSpeed> speeds)
 {
     return change(this, [&] { m_designSpeeds = std::move(speeds); });
+}
+
+Acad::ErrorStatus AeccDbAlignment::setSuperElevations(std::vector<AeccSuperElevation> stations)
+{
+    std::stable_sort(stations.begin(), stations.end(),
+                     [](const AeccSuperElevation& a, const AeccSuperElevation& b) { return a.station < b.station; });
+    return change(this, [&] { m_superElevations = std::move(stations); });
 }
 
 const AlignmentGeometry& AeccDbAlignment::geometry() const
@@ -177,6 +185,12 @@ Acad::ErrorStatus AeccDbAlignment::dwgOutFields(AcDbDwgFiler* f) const
         f->writeDouble(s.station);
         f->writeDouble(s.value);
     }
+    f->writeInt32(static_cast<Adesk::Int32>(m_superElevations.size()));
+    for (const AeccSuperElevation& s : m_superElevations) {
+        f->writeDouble(s.station);
+        f->writeDouble(s.firstSlope);
+        f->writeDouble(s.secondSlope);
+    }
     return f->filerStatus();
 }
 
@@ -203,6 +217,16 @@ Acad::ErrorStatus AeccDbAlignment::dwgInFields(AcDbDwgFiler* f)
         f->readDouble(&s.station);
         f->readDouble(&s.value);
         m_designSpeeds.push_back(s);
+    }
+    Adesk::Int32 superElevations = 0;
+    f->readInt32(&superElevations);
+    m_superElevations.clear();
+    for (Adesk::Int32 i = 0; i < superElevations && f->filerStatus() == Acad::eOk; ++i) {
+        AeccSuperElevation s;
+        f->readDouble(&s.station);
+        f->readDouble(&s.firstSlope);
+        f->readDouble(&s.secondSlope);
+        m_superElevations.push_back(s);
     }
     m_geometry.reset();
     return f->filerStatus();
@@ -241,6 +265,12 @@ Acad::ErrorStatus AeccDbAlignment::dxfOutFields(AcDbDxfFiler* f) const
     for (const AeccDesignSpeed& s : m_designSpeeds) {
         f->writeDouble(45, s.station);
         f->writeDouble(46, s.value);
+    }
+    f->writeInt32(97, static_cast<Adesk::Int32>(m_superElevations.size()));
+    for (const AeccSuperElevation& s : m_superElevations) {
+        f->writeDouble(47, s.station);
+        f->writeDouble(48, s.firstSlope);
+        f->writeDouble(49, s.secondSlope);
     }
     return f->filerStatus();
 }
@@ -293,6 +323,15 @@ Acad::ErrorStatus AeccDbAlignment::dxfInFields(AcDbDxfFiler* f)
         s.station = in.real(45);
         s.value = in.real(46);
         m_designSpeeds.push_back(s);
+    }
+    const long superElevations = in.integer(97);
+    m_superElevations.clear();
+    for (long i = 0; i < superElevations && !in.failed(); ++i) {
+        AeccSuperElevation s;
+        s.station = in.real(47);
+        s.firstSlope = in.real(48);
+        s.secondSlope = in.real(49);
+        m_superElevations.push_back(s);
     }
     if (in.failed() || !in.done())
         return Acad::eInvalidResBuf;

@@ -45,7 +45,10 @@ class FeatureLine final : public AcadEntityView<IAeccFeatureLine> {
 public:
     using AcadEntityView::AcadEntityView;
 
-    HRESULT get_Name(BSTR* name) override { return read([&](const AeccDbFeatureLine& f) { return textOut(f.name(), name); }); }
+    HRESULT get_Name(BSTR* name) override
+    {
+        return read([&](const AeccDbFeatureLine& f) { return textOut(f.name(), name); });
+    }
     HRESULT put_Name(BSTR name) override
     {
         const std::wstring text = textOf(name);
@@ -53,7 +56,10 @@ public:
             return E_INVALIDARG;
         return write([&](AeccDbFeatureLine& f) { return f.name() == text ? S_OK : resultOf(f.setName(text)); });
     }
-    HRESULT get_Style(BSTR* style) override { return read([&](const AeccDbFeatureLine& f) { return textOut(f.style(), style); }); }
+    HRESULT get_Style(BSTR* style) override
+    {
+        return read([&](const AeccDbFeatureLine& f) { return textOut(f.style(), style); });
+    }
     HRESULT GetPoints(long kind, VARIANT* points) override
     {
         if (kind < 1 || kind > 3)

@@ -24,7 +24,7 @@ std::wstring textOf(BSTR text)
     return text ? std::wstring(text, SysStringLen(text)) : std::wstring();
 }
 
-HRESULT hresultOfOpen(Acad::ErrorStatus status, AcDbObjectId)
+HRESULT hresultOfOpen(Acad::ErrorStatus status)
 {
     switch (status) {
     case Acad::eOk:

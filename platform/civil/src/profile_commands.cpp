@@ -1,10 +1,11 @@
 // Script commands of the host that build profiles and feature lines quickly
 // (samples and scripted tests).
+#include "civil_commands.h"
+
 #include "civil/civil_automation.h"
 #include "civil/civil_drawing.h"
 #include "civil/civil_fixtures.h"
 #include "civil/db_alignment.h"
-#include "civil/db_site.h"
 #include "civil/object_view.h"
 
 #include "acad/acdocman.h"
@@ -49,7 +50,7 @@ bool text(const wchar_t* prompt, std::wstring& out)
     return true;
 }
 
-// VANTOR_PROFILE: alignment, name, then PVIs "station,elevation" or
+// CIVPROFILE: alignment, name, then PVIs "station,elevation" or
 // "station,elevation,length of a parabola" until Enter.
 void profileCommand()
 {
@@ -78,20 +79,15 @@ void profileCommand()
         acutPrintf(L"\nProfile %ls with %d PVIs.", name.c_str(), static_cast<int>(pvis.size()));
 }
 
-// VANTOR_FEATURELINE: site name (made when missing), polyline, name.
+// CIVFEATURELINE: site name (made when missing), polyline, name.
 void featureLineCommand()
 {
     AcDbDatabase* db = currentDatabase();
     std::wstring siteName, name;
     if (!db || !text(L"\nSite name: ", siteName))
         return;
-    AcDbObjectId site;
-    for (AcDbObjectId id : sitesOf(db)) {
-        OpenedObject<AeccDbSite> s(id, AcDb::kForRead);
-        if (s && s->name() == siteName)
-            site = id;
-    }
-    if (site.isNull() && addSite(db, siteName, site) != Acad::eOk) {
+    const AcDbObjectId site = detail::siteNamed(db, siteName);
+    if (site.isNull()) {
         acutPrintf(L"\nNo site %ls.", siteName.c_str());
         return;
     }
@@ -123,8 +119,8 @@ void featureLineCommand()
 
 void registerProfileCommands()
 {
-    acedRegCmds->addCommand(kCommandGroup, L"VANTOR_PROFILE", L"VANTOR_PROFILE", ACRX_CMD_MODAL, &profileCommand);
-    acedRegCmds->addCommand(kCommandGroup, L"VANTOR_FEATURELINE", L"VANTOR_FEATURELINE", ACRX_CMD_MODAL,
+    acedRegCmds->addCommand(kCommandGroup, L"CIVPROFILE", L"CIVPROFILE", ACRX_CMD_MODAL, &profileCommand);
+    acedRegCmds->addCommand(kCommandGroup, L"CIVFEATURELINE", L"CIVFEATURELINE", ACRX_CMD_MODAL,
                             &featureLineCommand);
 }
 

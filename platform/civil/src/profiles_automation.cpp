@@ -33,26 +33,16 @@ HRESULT withPvi(AcDbObjectId profile, double station, F&& f)
 {
     OpenedObject<AeccDbProfile> p(profile, AcDb::kForRead);
     if (!p)
-        return hresultOfOpen(p.status(), profile);
+        return hresultOfOpen(p.status());
     const int i = pviIndexAt(p->geometry(), station);
     return i < 0 ? E_FAIL : f(p->geometry(), i);
 }
 
 // The vertical curve at a PVI, of the kind the PVI had when it was asked.
 template <class Interface>
-class Curve final : public ComObject<Interface> {
+class Curve final : public ComObject<Interface, IAeccProfileCurve> {
 public:
     Curve(AcDbObjectId profile, double station, long type) : profile_(profile), station_(station), type_(type) {}
-
-    HRESULT QueryInterface(REFIID iid, void** object) override
-    {
-        if (object && iid == __uuidof(IAeccProfileCurve)) {
-            *object = static_cast<IAeccProfileCurve*>(this);
-            this->AddRef();
-            return S_OK;
-        }
-        return ComObject<Interface>::QueryInterface(iid, object);
-    }
     HRESULT get_Type(long* type) override
     {
         if (!type)
@@ -201,7 +191,10 @@ class Profile final : public AcadEntityView<IAeccProfile> {
 public:
     using AcadEntityView::AcadEntityView;
 
-    HRESULT get_Name(BSTR* name) override { return read([&](const AeccDbProfile& p) { return textOut(p.name(), name); }); }
+    HRESULT get_Name(BSTR* name) override
+    {
+        return read([&](const AeccDbProfile& p) { return textOut(p.name(), name); });
+    }
     HRESULT put_Name(BSTR name) override
     {
         const std::wstring text = textOf(name);
@@ -226,7 +219,10 @@ public:
             return S_OK;
         });
     }
-    HRESULT get_Style(BSTR* style) override { return read([&](const AeccDbProfile& p) { return textOut(p.style(), style); }); }
+    HRESULT get_Style(BSTR* style) override
+    {
+        return read([&](const AeccDbProfile& p) { return textOut(p.style(), style); });
+    }
     HRESULT get_PVIs(IAeccProfilePVIs** pvis) override
     {
         if (!pvis)
@@ -345,7 +341,7 @@ public:
     HRESULT get_Name(BSTR* name) override
     {
         OpenedObject<AeccDbProfile> p(profile_, AcDb::kForRead);
-        return p ? textOut(p->name(), name) : hresultOfOpen(p.status(), profile_);
+        return p ? textOut(p->name(), name) : hresultOfOpen(p.status());
     }
     HRESULT get_Draw(VARIANT_BOOL* draw) override
     {
@@ -353,7 +349,7 @@ public:
             return E_POINTER;
         OpenedObject<AeccDbProfileView> v(view_, AcDb::kForRead);
         if (!v)
-            return hresultOfOpen(v.status(), view_);
+            return hresultOfOpen(v.status());
         *draw = v->draws(profile_) ? VARIANT_TRUE : VARIANT_FALSE;
         return S_OK;
     }
@@ -363,12 +359,12 @@ public:
         {
             OpenedObject<AeccDbProfileView> v(view_, AcDb::kForRead);
             if (!v)
-                return hresultOfOpen(v.status(), view_);
+                return hresultOfOpen(v.status());
             if (v->draws(profile_) == wanted)
                 return S_OK; // nothing changes, nobody is told
         }
         OpenedObject<AeccDbProfileView> v(view_, AcDb::kForWrite);
-        return v ? resultOf(v->setDraws(profile_, wanted)) : hresultOfOpen(v.status(), view_);
+        return v ? resultOf(v->setDraws(profile_, wanted)) : hresultOfOpen(v.status());
     }
 
 private:
@@ -408,7 +404,10 @@ class ProfileView final : public AcadEntityView<IAeccProfileView> {
 public:
     using AcadEntityView::AcadEntityView;
 
-    HRESULT get_Name(BSTR* name) override { return read([&](const AeccDbProfileView& v) { return textOut(v.name(), name); }); }
+    HRESULT get_Name(BSTR* name) override
+    {
+        return read([&](const AeccDbProfileView& v) { return textOut(v.name(), name); });
+    }
     HRESULT put_Name(BSTR name) override
     {
         const std::wstring text = textOf(name);
@@ -431,7 +430,10 @@ public:
             return doublesOut({p.x, p.y, p.z}, location);
         });
     }
-    HRESULT get_Style(BSTR* style) override { return read([&](const AeccDbProfileView& v) { return textOut(v.style(), style); }); }
+    HRESULT get_Style(BSTR* style) override
+    {
+        return read([&](const AeccDbProfileView& v) { return textOut(v.style(), style); });
+    }
     HRESULT get_BandSet(BSTR* bandSet) override
     {
         return read([&](const AeccDbProfileView& v) { return textOut(v.bandSet(), bandSet); });

@@ -10,7 +10,6 @@
 #include "acad/dbdatabase.h"
 #include "acad/dbpolyline.h"
 #include "acad/dbsymtb.h"
-#include "win/atlcom.h"
 
 #include <string>
 #include <vector>
@@ -55,16 +54,29 @@ std::wstring alignmentName(AcDbObjectId id)
     return alignment ? alignment->name() : std::wstring();
 }
 
-// A style or label set given as a style object, a name, or nothing.
-std::wstring nameOfVariant(const VARIANT& value)
+// A style or label set given as a name, as an object of a style collection,
+// or not at all.
+std::wstring nameOfVariant(const VARIANT& given)
 {
-    if (value.vt == VT_DISPATCH || value.vt == VT_UNKNOWN) {
-        CComPtr<IAeccStyle> style;
-        CComBSTR name;
-        if (value.punkVal && SUCCEEDED(value.punkVal->QueryInterface(&style)) && SUCCEEDED(style->get_Name(&name)))
-            return textOf(name);
+    VARIANT value;
+    VariantInit(&value);
+    if (FAILED(VariantCopyInd(&value, &given)))
+        return {};
+    std::wstring name;
+    if (value.vt == VT_BSTR) {
+        name = textOf(value.bstrVal);
+    } else if ((value.vt == VT_DISPATCH || value.vt == VT_UNKNOWN) && value.punkVal) {
+        IAeccStyleBase* style = nullptr;
+        if (SUCCEEDED(value.punkVal->QueryInterface(__uuidof(IAeccStyleBase), reinterpret_cast<void**>(&style)))) {
+            BSTR text = nullptr;
+            if (SUCCEEDED(style->get_Name(&text)))
+                name = textOf(text);
+            SysFreeString(text);
+            style->Release();
+        }
     }
-    return value.vt == VT_BSTR ? textOf(value.bstrVal) : std::wstring();
+    VariantClear(&value);
+    return name;
 }
 
 HRESULT hresultOf(Acad::ErrorStatus es)

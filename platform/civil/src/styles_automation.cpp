@@ -11,7 +11,7 @@ using namespace detail;
 
 namespace {
 
-class Style final : public ComObject<IAeccStyle> {
+class Style final : public ComObject<IAeccStyle, IAeccStyleBase> {
 public:
     explicit Style(std::wstring name) : name_(std::move(name)) {}
     HRESULT get_Name(BSTR* name) override { return textOut(name_, name); }
@@ -82,7 +82,8 @@ public:
 private:
     HRESULT get(DrawingSetting key, BSTR* value)
     {
-        return read<AeccDbDrawingSettings>([&](const AeccDbDrawingSettings& s) { return textOut(s.setting(key), value); });
+        return read<AeccDbDrawingSettings>(
+            [&](const AeccDbDrawingSettings& s) { return textOut(s.setting(key), value); });
     }
     HRESULT put(DrawingSetting key, BSTR value)
     {
@@ -140,8 +141,8 @@ HRESULT styleFromVariant(AcDbDatabase* database, StyleKind kind, const VARIANT& 
     }
     case VT_DISPATCH:
     case VT_UNKNOWN: {
-        IAeccStyle* object = nullptr;
-        if (!v->punkVal || FAILED(v->punkVal->QueryInterface(__uuidof(IAeccStyle),
+        IAeccStyleBase* object = nullptr;
+        if (!v->punkVal || FAILED(v->punkVal->QueryInterface(__uuidof(IAeccStyleBase),
                                                               reinterpret_cast<void**>(&object))))
             return E_INVALIDARG;
         BSTR text = nullptr;

@@ -184,6 +184,31 @@ TEST_F(AlignmentRebuild, PiRouteRebuildsTheAlignment)
     expectSameElements(rebuilt, 0, source, 0, 1e-6);
 }
 
+TEST_F(AlignmentRebuild, PiRouteKeepsACurveTheLongWayRound)
+{
+    CComPtr<IAeccAlignment> a = addAlignment(nullptr, L"Loop");
+    Entities e(a);
+    const double theta = 5 * kPi / 6;  // the tangents turn by 150 degrees
+    const long l1 = e.fixedLine(0, 0, 100, 0);
+    const long l2 = e.fixedLine(100, 0, 100 + 100 * std::cos(theta), 100 * std::sin(theta));
+    CComPtr<IAeccAlignmentEntity> arc;
+    ASSERT_EQ(e.items->AddFreeArc(l1, l2, 1, 10, VARIANT_TRUE, 1, &arc), S_OK);
+    Elements loop;
+    ASSERT_EQ(kelua_c3d_gethelem(L"", L"Loop", nullptr, &loop.records, nullptr), 3);
+    ASSERT_EQ(loop.size(), 3);
+    const double turn = loop[1].length / std::fabs(loop[1].radius);
+    ASSERT_GT(turn, kPi) << "the host's arc goes the long way";
+
+    CPtrArray polygon;
+    ASSERT_EQ(kelua_c3d_ax2poly(&loop.records, &polygon), 3);
+    EXPECT_EQ(static_cast<tvert*>(polygon.GetAt(1))->largeAngle, 1.0);
+    EXPECT_EQ(kelua_c3d_drawhelempoly(L"", L"Loop 2", 0, &polygon, nullptr, nullptr, nullptr), 1);
+    deleteRecords<tvert>(polygon);
+    Elements rebuilt;
+    readBack(L"Loop 2", rebuilt);
+    expectSameElements(rebuilt, 0, loop, 0, 1e-6);
+}
+
 TEST_F(AlignmentRebuild, PiPolygonWithOneCurveTakesOneAttempt)
 {
     CPtrArray polygon;

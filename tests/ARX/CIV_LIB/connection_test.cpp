@@ -42,7 +42,9 @@ TEST_F(Connection, TakesAndReleasesAreCounted)
     EXPECT_EQ(kelua_c3d_releaseAeccObject(), 1);
     EXPECT_EQ(vantor::civil::liveAutomationObjects(), closed) << "last release kept interfaces";
     EXPECT_EQ(kelua_c3d_releaseAeccObject(), 0);
-    EXPECT_EQ(kelua_c3d_aeccObject(&document, &database), 0);
+    IAeccDocument* untouched = reinterpret_cast<IAeccDocument*>(0x1);
+    EXPECT_EQ(kelua_c3d_aeccObject(&untouched, nullptr), 0);
+    EXPECT_EQ(untouched, reinterpret_cast<IAeccDocument*>(0x1));
 }
 
 TEST_F(Connection, SecondTakerGetsTheHeldDocumentEvenAfterAnotherDrawingBecameActive)

@@ -184,3 +184,39 @@ TEST_F(Automation, PointLocationAndStationOffsetThroughTheAlignment)
 }
 
 } // namespace
+
+namespace {
+
+// The roadway application is reached like the land application; its
+// document has no corridors yet.
+TEST_F(Automation, RoadwayApplicationGivesTheActiveDocument)
+{
+    CComPtr<IAcadApplication> acad;
+    CComPtr<IAeccDocument> landDocument;
+    CComPtr<IAeccDatabase> database;
+    connect(acad, landDocument, database);
+    CComPtr<IDispatch> roadway;
+    ASSERT_EQ(acad->GetInterfaceObject(CComBSTR(L"AeccXUiRoadway.AeccRoadwayApplication.8.0"), &roadway), S_OK);
+    CComPtr<IAeccRoadwayApplication> application;
+    ASSERT_EQ(roadway->QueryInterface(IID_IAeccRoadwayApplication, reinterpret_cast<void**>(&application)), S_OK);
+    CComPtr<IAeccDocument> document;
+    ASSERT_EQ(application->get_ActiveDocument(&document), S_OK);
+    CComPtr<IAeccDocument> asDocument;
+    ASSERT_EQ(document->QueryInterface(IID_IAeccDocument, reinterpret_cast<void**>(&asDocument)), S_OK);
+    CComPtr<IAeccRoadwayDocument> roadwayDocument;
+    ASSERT_EQ(document->QueryInterface(&roadwayDocument), S_OK);
+    CComPtr<IAeccCorridors> corridors;
+    ASSERT_EQ(roadwayDocument->get_Corridors(&corridors), S_OK);
+    long count = -1;
+    ASSERT_EQ(corridors->get_Count(&count), S_OK);
+    EXPECT_EQ(count, 0);
+    CComPtr<IDispatch> none;
+    EXPECT_EQ(corridors->Item(CComVariant(0), &none), E_INVALIDARG);
+
+    stopCivilLayer();
+    CComPtr<IDispatch> refused;
+    EXPECT_TRUE(FAILED(acad->GetInterfaceObject(CComBSTR(L"AeccXUiRoadway.AeccRoadwayApplication.8.0"), &refused)));
+    startCivilLayer();
+}
+
+} // namespace

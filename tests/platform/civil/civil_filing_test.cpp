@@ -76,6 +76,7 @@ Ids buildCivilDrawing(AcDbDatabase& db)
         OpenedObject<AeccDbAlignment> a(ids.inSite, AcDb::kForWrite);
         a->setDescription(L"B 27 neu");
         a->setDesignSpeeds({{1000.0, 100.0}, {1400.0, 80.0}});
+        a->setSuperElevations({{1000.0, 2.5, -2.5}, {1123.25, -1.0 / 3, 4.0}});
     }
     NewAlignment second;
     second.name = L"Rampe";
@@ -114,6 +115,12 @@ void expectSameAlignment(const AeccDbAlignment& a, const AeccDbAlignment& b)
     for (size_t i = 0; i < a.designSpeeds().size(); ++i) {
         EXPECT_EQ(a.designSpeeds()[i].station, b.designSpeeds()[i].station);
         EXPECT_EQ(a.designSpeeds()[i].value, b.designSpeeds()[i].value);
+    }
+    ASSERT_EQ(a.superElevations().size(), b.superElevations().size());
+    for (size_t i = 0; i < a.superElevations().size(); ++i) {
+        EXPECT_EQ(a.superElevations()[i].station, b.superElevations()[i].station);
+        EXPECT_EQ(a.superElevations()[i].firstSlope, b.superElevations()[i].firstSlope);
+        EXPECT_EQ(a.superElevations()[i].secondSlope, b.superElevations()[i].secondSlope);
     }
     const AlignmentEntities& x = a.entities();
     const AlignmentEntities& y = b.entities();

@@ -265,3 +265,29 @@ TEST_F(ObjectViews, CollectionsListInOrderOfCreation)
 }
 
 } // namespace
+
+namespace {
+
+// A style object as the style collections hand them out.
+class NamedStyle final : public ComObject<IAeccStyleBase> {
+public:
+    HRESULT get_Name(BSTR* name) override { return textOut(L"Achsen rot", name); }
+};
+
+TEST_F(ObjectViews, StylesMayBeGivenAsObjects)
+{
+    CComPtr<IAeccAlignments> siteless;
+    ASSERT_EQ(doc->get_AlignmentsSiteless(&siteless), S_OK);
+    CComPtr<IAeccStyleBase> style;
+    style.Attach(new NamedStyle);
+    CComVariant asObject(static_cast<IDispatch*>(style.p));
+    CComPtr<IAeccAlignment> a;
+    ASSERT_EQ(siteless->Add(CComBSTR(L"Styled"), CComBSTR(L"0"), asObject, CComVariant(L"Nur Stationen"), &a), S_OK);
+    CComBSTR styleName, labelSet;
+    ASSERT_EQ(a->get_StyleName(&styleName), S_OK);
+    ASSERT_EQ(a->get_LabelSetName(&labelSet), S_OK);
+    EXPECT_STREQ(styleName, L"Achsen rot");
+    EXPECT_STREQ(labelSet, L"Nur Stationen");
+}
+
+} // namespace

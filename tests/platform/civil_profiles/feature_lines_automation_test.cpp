@@ -1,3 +1,4 @@
+#include "change_counter.h"
 #include "civil_test_fixture.h"
 
 #include "civil/civil_automation.h"
@@ -12,18 +13,6 @@
 using namespace vantor::civil;
 
 namespace {
-
-// Counts the change notifications of the objects it is attached to.
-class ChangeCounter : public AcDbObject {
- public:
-  ACRX_DECLARE_MEMBERS(ChangeCounter);
-  static int& count() {
-    static int n = 0;
-    return n;
-  }
-  void modified(const AcDbObject*) override { ++count(); }
-};
-ACRX_DXF_DEFINE_MEMBERS(ChangeCounter, AcDbObject, 0, 0, 0, TEST_CHANGE_COUNTER, Tests)
 
 class FeatureLinesTest : public CivilTest {
  protected:
@@ -150,12 +139,7 @@ TEST_F(FeatureLinesTest, ChangesThroughAutomationNotifyReactorsOncePerChange) {
   LONG_PTR raw = 0;
   line->get_ObjectID(&raw);
   const AcDbObjectId id = AcDbObjectId().setFromOldId(raw);
-  const AcDbObjectId counter = addToNod(L"COUNTER", new ChangeCounter());
-  AeccDbFeatureLine* entity = nullptr;
-  ASSERT_EQ(acdbOpenObject(entity, id, AcDb::kForWrite), Acad::eOk);
-  entity->addPersistentReactor(counter);
-  entity->close();
-  ChangeCounter::count() = 0;
+  watch(id);
 
   DoublesVariant on{1, -1, 0};
   DoublesVariant off{7, 7, 0};

@@ -31,7 +31,7 @@ TEST_F(ProfileCommands, ProfileFromPvisOfAScript) {
   AcDbObjectId alignment;
   ASSERT_EQ(addAlignmentFromElements(db(), spec, {0, 0}, 0.0, {lineSpec(500)}, alignment), Acad::eOk);
   const auto result = vantor::host::runScript(
-      {L"VANTOR_PROFILE", handleOf(alignment), L"Gradiente", L"0,100", L"200,104,80", L"500,101", L""});
+      {L"CIVPROFILE", handleOf(alignment), L"Gradiente", L"0,100", L"200,104,80", L"500,101", L""});
   ASSERT_TRUE(result.ok) << result.error;
   const auto profiles = profilesOf(alignment);
   ASSERT_EQ(profiles.size(), 1u);
@@ -57,7 +57,7 @@ TEST_F(ProfileCommands, FeatureLineFromAPolylineInANewSite) {
   space->close();
 
   const auto result =
-      vantor::host::runScript({L"VANTOR_FEATURELINE Inseln", handleOf(polylineId), L"Insel 1"});
+      vantor::host::runScript({L"CIVFEATURELINE Inseln", handleOf(polylineId), L"Insel 1"});
   ASSERT_TRUE(result.ok) << result.error;
   const auto sites = sitesOf(db());
   ASSERT_EQ(sites.size(), 1u);

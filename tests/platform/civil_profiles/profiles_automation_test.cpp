@@ -1,3 +1,4 @@
+#include "change_counter.h"
 #include "civil_test_fixture.h"
 
 #include "civil/civil_automation.h"
@@ -154,6 +155,9 @@ TEST_F(ProfilesTest, RefusedCurveLeavesTheProfileAndAShrunkOneFits) {
   CComPtr<IAeccProfile> profile = addProfile(L"P");
   ASSERT_EQ(addPvi(profile, 0, 100), S_OK);
   ASSERT_EQ(addPvi(profile, 200, 100), S_OK);
+  LONG_PTR raw = 0;
+  profile->get_ObjectID(&raw);
+  watch(AcDbObjectId().setFromOldId(raw));
   // A parabola at 100 fits with a length up to 200 (from one end to the other).
   EXPECT_EQ(addPvi(profile, 100, 104, 3, 200.001), E_INVALIDARG);
   EXPECT_EQ(addPvi(profile, 100, 104, 7, 10), E_INVALIDARG);
@@ -162,8 +166,11 @@ TEST_F(ProfilesTest, RefusedCurveLeavesTheProfileAndAShrunkOneFits) {
   long count = 0;
   pvis->get_Count(&count);
   EXPECT_EQ(count, 2);
+  EXPECT_EQ(ChangeCounter::count(), 0);  // refusals change nothing, so nobody is told
   EXPECT_EQ(addPvi(profile, 100, 104, 3, 199.999), S_OK);
+  EXPECT_EQ(ChangeCounter::count(), 1);
   EXPECT_EQ(addPvi(profile, 100, 104), E_INVALIDARG);  // station in use
+  EXPECT_EQ(ChangeCounter::count(), 1);
 
   // Stations lie on the alignment (0 to 1000).
   EXPECT_EQ(addPvi(profile, -0.001, 99), E_INVALIDARG);

@@ -139,8 +139,8 @@ struct IAeccAlignments : IDispatch {
   virtual HRESULT get_Count(long* count) = 0;
   // index: an integer VARIANT (0-based) or the alignment's name.
   virtual HRESULT Item(VARIANT index, IAeccAlignment** alignment) = 0;
-  // style and labelSet: a name (VT_BSTR) or nothing; the layer is created when
-  // missing. Refused (E_INVALIDARG) for an empty name or one in use anywhere in
+  // style and labelSet: a name (VT_BSTR), a style object (IAeccStyleBase) or
+  // nothing; the layer is created when missing. Refused (E_INVALIDARG) for an empty name or one in use anywhere in
   // the drawing.
   virtual HRESULT Add(BSTR name, BSTR layer, VARIANT style, VARIANT labelSet,
                       IAeccAlignment** alignment) = 0;

@@ -6,6 +6,7 @@
 #include "civil/aecc_alignments.h"
 #include "civil/aecc_ids.h"
 #include "civil/aecc_object.h"
+#include "civil/aecc_roadway.h"
 #include "civil/aecc_feature_lines.h"
 #include "civil/aecc_profiles.h"
 #include "civil/aecc_styles.h"
@@ -32,6 +33,12 @@ struct IAeccApplication : IDispatch {
   ~IAeccApplication() = default;
 };
 
+// The roadway application answers with the same members.
+struct IAeccRoadwayApplication : IAeccApplication {
+ protected:
+  ~IAeccRoadwayApplication() = default;
+};
+
 struct IAeccDocument : IDispatch {
   virtual HRESULT get_Database(IAeccDatabase** database) = 0;
   // The alignments that belong to no site.
@@ -43,6 +50,13 @@ struct IAeccDocument : IDispatch {
   virtual HRESULT ObjectIdToObject(LONG_PTR id, IDispatch** object) = 0;
  protected:
   ~IAeccDocument() = default;
+};
+
+// The document as the roadway application hands it out.
+struct IAeccRoadwayDocument : IAeccDocument {
+  virtual HRESULT get_Corridors(IAeccCorridors** corridors) = 0;
+ protected:
+  ~IAeccRoadwayDocument() = default;
 };
 
 struct IAeccDatabase : IDispatch {
@@ -86,7 +100,9 @@ struct IAeccSite : IAcadObject {
 
 VANTOR_UUID(IAcadApplication, "{2959C1CC-8577-4EDB-ADDC-6EBBAB147926}");
 VANTOR_UUID(IAeccApplication, "{E9330002-0050-4186-8DF9-3D5372B7DC57}");
+VANTOR_UUID(IAeccRoadwayApplication, "{E9350002-0050-4186-8DF9-3D5372B7DC57}");
 VANTOR_UUID(IAeccDocument, "{E9330004-0050-4186-8DF9-3D5372B7DC57}");
+VANTOR_UUID(IAeccRoadwayDocument, "{6A7E010A-9C41-4B5A-8E2D-5F0C1B7A3D01}");
 VANTOR_UUID(IAeccDatabase, "{E932003A-0050-4186-8DF9-3D5372B7DC57}");
 // Collections and sites: ids of our own until a caller names the host's.
 VANTOR_UUID(IAeccSites, "{6A7E0101-9C41-4B5A-8E2D-5F0C1B7A3D01}");

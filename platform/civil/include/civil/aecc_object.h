@@ -28,6 +28,14 @@ struct IAcadEntity : IAcadObject {
   ~IAcadEntity() = default;
 };
 
+// What every style, label-set and band-set object answers, so that adders
+// taking a style object (VT_DISPATCH) can read its name.
+struct IAeccStyleBase : IDispatch {
+  virtual HRESULT get_Name(BSTR* name) = 0;
+ protected:
+  ~IAeccStyleBase() = default;
+};
+
 // A lightweight polyline of the drawing.
 struct IAcadLWPolyline : IAcadEntity {
   // x0, y0, x1, y1, ... as a VARIANT holding a SAFEARRAY of doubles.
@@ -42,3 +50,4 @@ struct IAcadLWPolyline : IAcadEntity {
 VANTOR_UUID(IAcadObject, "{6A7E0110-9C41-4B5A-8E2D-5F0C1B7A3D01}");
 VANTOR_UUID(IAcadEntity, "{6A7E0111-9C41-4B5A-8E2D-5F0C1B7A3D01}");
 VANTOR_UUID(IAcadLWPolyline, "{6A7E0112-9C41-4B5A-8E2D-5F0C1B7A3D01}");
+VANTOR_UUID(IAeccStyleBase, "{6A7E0113-9C41-4B5A-8E2D-5F0C1B7A3D01}");

@@ -2,11 +2,12 @@
 #pragma once
 
 #include "civil/aecc_ids.h"
+#include "civil/aecc_object.h"
 #include "win/oleauto.h"
 #include "win/unknwn.h"
 
-struct IAeccStyle : IDispatch {
-  virtual HRESULT get_Name(BSTR* name) = 0;
+// A style of one of the collections (its name comes with IAeccStyleBase).
+struct IAeccStyle : IAeccStyleBase {
  protected:
   ~IAeccStyle() = default;
 };

@@ -33,7 +33,8 @@ inline ElementSpec spiralSpec(double startRadius, double endRadius, double lengt
 AlignmentEntities entitiesFromElements(Point2 start, double direction, const std::vector<ElementSpec>& elements);
 
 // Reads an element list: "L length", "A radius length", "S startRadius
-// endRadius length", separated by ';' (numbers in the C locale). Throws
+// endRadius length", each starting with its letter, blanks or commas between
+// (numbers in the C locale): "L 100 S 0 250 60 A 250 40". Throws
 // std::invalid_argument naming the bad part.
 std::vector<ElementSpec> parseElementList(const std::wstring& text);
 

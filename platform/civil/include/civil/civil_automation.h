@@ -37,7 +37,7 @@ void registerProfileAndFeatureLineViews();
 
 namespace vantor::civil {
 
-// The host's script commands VANTOR_PROFILE and VANTOR_FEATURELINE;
+// The host's script commands CIVPROFILE and CIVFEATURELINE;
 // startCivilLayer and stopCivilLayer call these.
 void registerProfileCommands();
 void unregisterProfileCommands();

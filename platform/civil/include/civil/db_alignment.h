@@ -16,6 +16,14 @@ struct AeccDesignSpeed {
   double value = 0.0;
 };
 
+// Cross slopes of the two sides of the road from a station on (per cent,
+// negative falling away from the alignment).
+struct AeccSuperElevation {
+  double station = 0.0;
+  double firstSlope = 0.0;   // left side
+  double secondSlope = 0.0;  // right side
+};
+
 class AeccDbAlignment : public AcDbCurve {
   ACRX_DECLARE_MEMBERS(AeccDbAlignment);
 
@@ -57,6 +65,10 @@ class AeccDbAlignment : public AcDbCurve {
   const std::vector<AeccDesignSpeed>& designSpeeds() const { return m_designSpeeds; }
   Acad::ErrorStatus setDesignSpeeds(std::vector<AeccDesignSpeed> speeds);
 
+  // In order of increasing station.
+  const std::vector<AeccSuperElevation>& superElevations() const { return m_superElevations; }
+  Acad::ErrorStatus setSuperElevations(std::vector<AeccSuperElevation> stations);
+
   // The horizontal geometry in station order (kept until the entities change).
   const vantor::civil::AlignmentGeometry& geometry() const;
 
@@ -97,5 +109,6 @@ class AeccDbAlignment : public AcDbCurve {
   double m_startingStation = 0.0;
   vantor::civil::AlignmentEntities m_entities;
   std::vector<AeccDesignSpeed> m_designSpeeds;
+  std::vector<AeccSuperElevation> m_superElevations;
   mutable std::unique_ptr<vantor::civil::AlignmentGeometry> m_geometry;
 };

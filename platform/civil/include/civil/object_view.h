@@ -39,21 +39,16 @@ public:
     T& operator*() const { return *object_; }
     T* get() const { return object_; }
     Acad::ErrorStatus status() const { return status_; }
-    // The failure to open as an HRESULT.
-    HRESULT result() const;
 
 private:
     T* object_ = nullptr;
     Acad::ErrorStatus status_;
 };
 
-HRESULT hresultOfOpen(Acad::ErrorStatus status, AcDbObjectId id);
-
-template <class T>
-HRESULT OpenedObject<T>::result() const
-{
-    return object_ ? S_OK : hresultOfOpen(status_, AcDbObjectId());
-}
+// A failure to open as the view reports it: E_OBJECT_ERASED for an object
+// that is gone, E_NOINTERFACE for one of another class, E_ACCESSDENIED for
+// one open elsewhere.
+HRESULT hresultOfOpen(Acad::ErrorStatus status);
 
 // The view base: Interface with the id of its object. read<T>(f) calls
 // f(const T&) with the object open for read; write<T>(f) calls f(T&) with it
@@ -70,7 +65,7 @@ protected:
     {
         OpenedObject<T> object(id_, AcDb::kForRead);
         if (!object)
-            return hresultOfOpen(object.status(), id_);
+            return hresultOfOpen(object.status());
         return f(static_cast<const T&>(*object));
     }
     template <class T, class F>
@@ -78,7 +73,7 @@ protected:
     {
         OpenedObject<T> object(id_, AcDb::kForWrite);
         if (!object)
-            return hresultOfOpen(object.status(), id_);
+            return hresultOfOpen(object.status());
         return f(*object);
     }
 
