@@ -16,6 +16,7 @@ class Recorder : public AcDbObject {
   void modified(const AcDbObject* obj) override {
     std::wstring entry = L"modified";
     if (obj->isUndoing()) entry += L" undoing";
+    if (obj->isModifiedXData()) entry += L" xdata";
     AcDbObject* again = nullptr;
     if (acdbOpenAcDbObject(again, obj->objectId(), AcDb::kForRead) == Acad::eOk) {
       entry += L" readable";
@@ -28,6 +29,9 @@ class Recorder : public AcDbObject {
     log().push_back(erasing ? L"erased" : L"unerased");
   }
   void copied(const AcDbObject*, const AcDbObject*) override { log().push_back(L"copied"); }
+  void modifiedXData(const AcDbObject* obj) override {
+    log().push_back(obj->isModifiedXData() ? L"modifiedXData" : L"modifiedXData without flag");
+  }
 };
 ACRX_DXF_DEFINE_MEMBERS(Recorder, AcDbObject, 29, 6, 0, TEST_RECORDER, Tests)
 
@@ -67,6 +71,23 @@ TEST_F(ReactorTest, UndoStateIsVisibleToTheReactor) {
   l->close();
   l->setUndoing(false);
   EXPECT_EQ(Recorder::log(), std::vector<std::wstring>{L"modified undoing readable locked"});
+}
+
+// A change of extended data is told first on its own, and modified sees the flag.
+TEST_F(ReactorTest, ExtendedDataChangesAreFlagged) {
+  ASSERT_EQ(acdbRegApp(L"C3D_LANE"), RTNORM);
+  AcDbLine* l = nullptr;
+  ASSERT_EQ(acdbOpenObject(l, line, AcDb::kForWrite), Acad::eOk);
+  RbChain xdata(acutBuildList(1001, L"C3D_LANE", 1070, 3, 0));
+  ASSERT_EQ(l->setXData(xdata.rb), Acad::eOk);
+  EXPECT_TRUE(l->isModifiedXData());
+  l->close();
+  EXPECT_FALSE(l->isModifiedXData());
+  ASSERT_EQ(acdbOpenObject(l, line, AcDb::kForWrite), Acad::eOk);
+  l->setEndPoint(AcGePoint3d(3, 0, 0));
+  l->close();
+  EXPECT_EQ(Recorder::log(), (std::vector<std::wstring>{L"modifiedXData", L"modified xdata readable locked",
+                                                         L"modified readable locked"}));
 }
 
 // An erased object opens only with openErased, in notifications too.

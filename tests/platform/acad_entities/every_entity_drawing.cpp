@@ -126,5 +126,22 @@ EveryEntityIds buildEveryEntityDrawing(AcDbDatabase& db) {
   ids.anonymousBlock = addBlock(db, L"*U", AcGePoint3d(0, 0, 0));
   append(ids.anonymousBlock, new AcDbCircle(AcGePoint3d(0, 0, 0), AcGeVector3d(0, 0, 1), 3.0));
   ids.anonymousReference = append(ms, new AcDbBlockReference(AcGePoint3d(-20, 5, 0), ids.anonymousBlock));
+
+  // A named view.
+  AcDbViewTable* views = nullptr;
+  EXPECT_EQ(acdbOpenObject(views, db.viewTableId(), AcDb::kForWrite), Acad::eOk);
+  auto* view = new AcDbViewTableRecord();
+  view->setName(L"KREUZUNG");
+  view->setCenterPoint(AcGePoint2d(25, 10));
+  view->setHeight(20);
+  view->setWidth(30);
+  view->setTarget(AcGePoint3d(1, 2, 0));
+  view->setViewTwist(0.25);
+  view->setFrontClipEnabled(true);
+  view->setFrontClipAtEye(false);
+  view->setFrontClipDistance(5);
+  EXPECT_EQ(views->add(view), Acad::eOk);
+  view->close();
+  views->close();
   return ids;
 }

@@ -2,7 +2,8 @@
 """Writes the drawing with every kind of entity with the test program, then opens it
 in ezdxf as an outside reader: it must load, pass the audit without errors and show
 the old-style polylines with their vertices, the block reference with its attribute,
-the attribute definition, the anonymous block and the hatches."""
+the attribute definition, the anonymous block and the hatches. Then the other way:
+vantor opens a drawing that ezdxf wrote and finds the same kinds of entity."""
 import os
 import subprocess
 import sys
@@ -16,7 +17,7 @@ def fail(message):
 
 
 def main():
-    exe, out = sys.argv[1], sys.argv[2]
+    exe, out, vantor = sys.argv[1], sys.argv[2], sys.argv[3]
     os.makedirs(os.path.dirname(out), exist_ok=True)
     env = dict(os.environ, VANTOR_DXF_OUT=out)
     subprocess.run([exe, "--gtest_filter=DxfComplexTest.WriteEveryEntityForOutsideReader"], env=env, check=True,
@@ -52,7 +53,32 @@ def main():
     solid = [h for h in msp.query("HATCH") if h.dxf.solid_fill]
     if len(solid) != 1 or solid[0].paths[0].has_bulge() is False:
         fail("solid hatch with arcs missing")
+    view = doc.views.get("KREUZUNG")
+    if view is None or tuple(view.dxf.center)[:2] != (25, 10) or view.dxf.width != 30 or view.dxf.view_mode != 18:
+        fail("named view differs")
     print("ezdxf %s: %d entities, audit clean" % (ezdxf.__version__, len(kinds)))
+    read_back(vantor, os.path.join(os.path.dirname(out), "written_by_ezdxf.dxf"))
+
+
+def read_back(vantor, path):
+    doc = ezdxf.new("R2000")
+    msp = doc.modelspace()
+    msp.add_polyline2d([(0, 0), (10, 0), (10, 5)], format="xy", close=True)
+    msp.add_polyline3d([(0, 0, 0), (1, 2, 3)])
+    block = doc.blocks.new("TAG")
+    block.add_attdef("NAME", (0, 0))
+    msp.add_blockref("TAG", (5, 5)).add_attrib("NAME", "X1", (5, 5))
+    hatch = msp.add_hatch(color=1)
+    hatch.paths.add_polyline_path([(0, 0, 0), (4, 0, 1), (4, 4, 0)], is_closed=True)
+    msp.add_mtext("Zeile")
+    doc.saveas(path)
+    run = subprocess.run([vantor, "--open", path], input="LIST\n", capture_output=True, text=True)
+    if run.returncode != 0:
+        fail("vantor could not open the ezdxf drawing: %s" % run.stderr)
+    classes = sorted(line.split("Class = ")[1].split()[0] for line in run.stdout.splitlines() if "Class = " in line)
+    expected = sorted(["AcDb2dPolyline", "AcDb3dPolyline", "AcDbBlockReference", "AcDbHatch", "AcDbMText"])
+    if classes != expected:
+        fail("vantor lists %s in the ezdxf drawing" % classes)
 
 
 if __name__ == "__main__":

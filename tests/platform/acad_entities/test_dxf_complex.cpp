@@ -152,6 +152,20 @@ TEST_F(DxfComplexTest, EveryEntityReloadsAsWritten) {
     EXPECT_EQ(block->nameText().substr(0, 2), L"*U");
   }
   {
+    AcDbViewTable* views = nullptr;
+    ASSERT_EQ(acdbOpenObject(views, back.viewTableId(), AcDb::kForRead), Acad::eOk);
+    AcDbObjectId viewId = views->findRecord(L"KREUZUNG");
+    views->close();
+    Opened<AcDbViewTableRecord> view(viewId);
+    ASSERT_TRUE(view.p);
+    EXPECT_TRUE(view->centerPoint().isEqualTo(AcGePoint2d(25, 10)));
+    EXPECT_DOUBLE_EQ(view->width(), 30);
+    EXPECT_DOUBLE_EQ(view->viewTwist(), 0.25);
+    EXPECT_TRUE(view->frontClipEnabled());
+    EXPECT_FALSE(view->frontClipAtEye());
+    EXPECT_DOUBLE_EQ(view->frontClipDistance(), 5);
+  }
+  {
     Opened<AcDbHatch> hatch(same(back, ids.hatch));
     double area = 0;
     ASSERT_EQ(hatch->getArea(area), Acad::eOk);
@@ -196,6 +210,36 @@ TEST_F(DxfComplexTest, MismatchedSubEntitiesAreRefused) {
     EXPECT_NE(error.find(L"line "), std::wstring::npos) << c.name;
     EXPECT_EQ(target.approxNumObjects(), before) << c.name;
   }
+}
+
+// Some writers name the block as the owner of vertices and attributes: they still
+// belong to the entity before them.
+TEST_F(DxfComplexTest, SubEntitiesFollowTheirEntityWhateverOwnerTheFileNames) {
+  const EveryEntityIds ids = buildEveryEntityDrawing(*db);
+  const fs::path good = output("complex_owner.dxf");
+  ASSERT_EQ(db->dxfOut(good.wstring().c_str()), Acad::eOk);
+  std::string file = text(good);
+  auto hex = [](AcDbObjectId id) {
+    char buf[20];
+    id.handle().getIntoAsciiBuffer(buf, sizeof buf);
+    return std::string(buf);
+  };
+  for (AcDbObjectId owner : {ids.polyline2d, ids.reference}) {
+    const std::string from = "\n330\n" + hex(owner) + "\n", to = "\n330\n" + hex(db->modelSpaceId()) + "\n";
+    for (size_t at = file.find(from); at != std::string::npos; at = file.find(from, at)) file.replace(at, from.size(), to);
+  }
+  const fs::path p = output("complex_owner_block.dxf");
+  std::ofstream(p, std::ios::binary) << file;
+  AcDbDatabase back(false, true);
+  ASSERT_EQ(back.dxfIn(p.wstring().c_str()), Acad::eOk) << narrow(back.lastDxfError());
+  Opened<AcDb2dPolyline> pl(same(back, ids.polyline2d));
+  EXPECT_EQ(pl->numVerts(), 4);
+  Opened<AcDbBlockReference> ref(same(back, ids.reference));
+  std::unique_ptr<AcDbObjectIterator> it(ref->attributeIterator());
+  it->start();
+  EXPECT_FALSE(it->done());
+  Opened<AcDbBlockTableRecord> ms(back.modelSpaceId());
+  EXPECT_EQ(ms->entityIds().size(), 13u);
 }
 
 TEST_F(DxfComplexTest, WriteEveryEntityForOutsideReader) {

@@ -71,6 +71,29 @@ TEST_F(OldPolylineTest, TwoDimensionalVerticesByIdInTheDrawing) {
   pl->close();
 }
 
+// The vertices are erased and unerased with their polyline.
+TEST_F(OldPolylineTest, VerticesFollowThePolylinesErase) {
+  const AcDbObjectId id = addToModelSpace(twoDimensional());
+  auto vertexStates = [&] {
+    AcDb2dPolyline* pl = nullptr;
+    EXPECT_EQ(acdbOpenObject(pl, id, AcDb::kForRead, true), Acad::eOk);
+    std::unique_ptr<AcDbObjectIterator> it(pl->vertexIterator());
+    std::vector<bool> erased;
+    for (it->start(); !it->done(); it->step()) erased.push_back(it->objectId().isErased());
+    pl->close();
+    return erased;
+  };
+  AcDbObject* pl = nullptr;
+  ASSERT_EQ(acdbOpenAcDbObject(pl, id, AcDb::kForWrite), Acad::eOk);
+  ASSERT_EQ(pl->erase(), Acad::eOk);
+  pl->close();
+  EXPECT_EQ(vertexStates(), std::vector<bool>(3, true));
+  ASSERT_EQ(acdbOpenAcDbObject(pl, id, AcDb::kForWrite, true), Acad::eOk);
+  ASSERT_EQ(pl->erase(false), Acad::eOk);
+  pl->close();
+  EXPECT_EQ(vertexStates(), std::vector<bool>(3, false));
+}
+
 TEST_F(OldPolylineTest, TwoDimensionalOffsetAndSpline) {
   std::unique_ptr<AcDb2dPolyline> pl(twoDimensional());
   AcDbVoidPtrArray out;

@@ -159,6 +159,49 @@ TEST_F(SideDrawingTest, TemplateInsertedAsBlockIsSavedAndReloaded) {
   ms->close();
 }
 
+// A link kept as a handle in extended data names the copy of its target after an insert.
+TEST_F(SideDrawingTest, ExtendedDataHandlesFollowTheCopies) {
+  AcDbDatabase side(true, true);
+  acdbHostApplicationServices()->setWorkingDatabase(&side);
+  ASSERT_EQ(acdbRegApp(L"C3D_LINK"), RTNORM);
+  AcDbBlockTableRecord* ms = nullptr;
+  ASSERT_EQ(acdbOpenObject(ms, side.modelSpaceId(), AcDb::kForWrite), Acad::eOk);
+  auto* target = new AcDbLine(AcGePoint3d(0, 0, 0), AcGePoint3d(1, 0, 0));
+  AcDbObjectId targetId, sourceId;
+  ASSERT_EQ(ms->appendAcDbEntity(targetId, target), Acad::eOk);
+  target->close();
+  auto* source = new AcDbCircle(AcGePoint3d(0, 0, 0), AcGeVector3d(0, 0, 1), 1.0);
+  ACHAR handle[20];
+  targetId.handle().getIntoAsciiBuffer(handle, 20);
+  RbChain xdata(acutBuildList(1001, L"C3D_LINK", 1005, handle, 1005, L"FFFF", 0));
+  ASSERT_EQ(source->setXData(xdata.rb), Acad::eOk);
+  ASSERT_EQ(ms->appendAcDbEntity(sourceId, source), Acad::eOk);
+  source->close();
+  ms->close();
+  acdbHostApplicationServices()->setWorkingDatabase(db.get());
+
+  AcDbObjectId blockId;
+  ASSERT_EQ(db->insert(blockId, L"LINKED", &side), Acad::eOk);
+  AcDbBlockTableRecord* b = nullptr;
+  ASSERT_EQ(acdbOpenObject(b, blockId, AcDb::kForRead), Acad::eOk);
+  const AcDbObjectId lineCopy = b->entityIds()[0], circleCopy = b->entityIds()[1];
+  b->close();
+  AcDbObject* copy = nullptr;
+  ASSERT_EQ(acdbOpenAcDbObject(copy, circleCopy, AcDb::kForRead), Acad::eOk);
+  RbChain got(copy->xData(L"C3D_LINK"));
+  copy->close();
+  ASSERT_TRUE(got.rb && got.rb->rbnext && got.rb->rbnext->rbnext);
+  ACHAR expected[20];
+  lineCopy.handle().getIntoAsciiBuffer(expected, 20);
+  EXPECT_EQ(std::wstring(got.rb->rbnext->resval.rstring), expected);
+  EXPECT_EQ(std::wstring(got.rb->rbnext->rbnext->resval.rstring), L"FFFF");  // names nothing copied: kept
+  // The regapp came along.
+  AcDbRegAppTable* apps = nullptr;
+  ASSERT_EQ(db->getRegAppTable(apps, AcDb::kForRead), Acad::eOk);
+  EXPECT_TRUE(apps->has(L"C3D_LINK"));
+  apps->close();
+}
+
 // Refused inserts add nothing; the source drawing stays as it was.
 TEST_F(SideDrawingTest, RefusedInsertsLeaveTheDrawingUnchanged) {
   const fs::path file = writeTemplate("template_refused.dxf");

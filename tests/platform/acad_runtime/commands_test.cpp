@@ -107,3 +107,23 @@ TEST(Documents, LocksNestAndResourceHandlesStack) {
   vantor::host::resetSession();
   EXPECT_EQ(acdbHostApplicationServices()->workingDatabase(), nullptr);
 }
+
+TEST(Documents, SeveralDrawingsAndTheWorkingDatabase) {
+  vantor::host::resetSession();
+  AcApDocument* first = vantor::host::newDrawing();
+  AcApDocument* second = vantor::host::newDrawing();
+  EXPECT_EQ(acDocManager->documentCount(), 2);
+  EXPECT_EQ(acDocManager->curDocument(), second);
+  EXPECT_EQ(acDocManager->mdiActiveDocument(), second);
+  EXPECT_EQ(acdbHostApplicationServices()->workingDatabase(), second->database());
+  ASSERT_EQ(acDocManager->setCurDocument(first, AcAp::kNone, true), Acad::eOk);
+  EXPECT_EQ(acDocManager->curDocument(), first);
+  EXPECT_EQ(acDocManager->mdiActiveDocument(), first);
+  EXPECT_EQ(acdbHostApplicationServices()->workingDatabase(), first->database());
+  vantor::host::closeDocument(first);
+  EXPECT_EQ(acDocManager->documentCount(), 1);
+  EXPECT_EQ(acDocManager->curDocument(), second);
+  EXPECT_EQ(acdbHostApplicationServices()->workingDatabase(), second->database());
+  vantor::host::resetSession();
+  EXPECT_EQ(acDocManager->curDocument(), nullptr);
+}

@@ -83,3 +83,37 @@ TEST(LispApi, DefunRegFuncAndUndefFromTheHostItself) {
   EXPECT_FALSE(host::evaluateLisp(L"(direct)").ok);
   host::resetSession();
 }
+
+// What a function hands back with each acedRet form, as the host prints it.
+TEST(LispApi, ReturnForms) {
+  host::resetSession();
+  host::newDrawing();
+  struct Case {
+    const wchar_t* name;
+    int (*body)();
+    std::wstring printed;
+  };
+  const Case cases[] = {
+      {L"RetInt", [] { return acedRetInt(-7); }, L"-7"},
+      {L"RetReal", [] { return acedRetReal(2.5); }, L"2.5"},
+      {L"RetStr", [] { return acedRetStr(L"Höhe \"x\""); }, L"\"Höhe \\\"x\\\"\""},
+      {L"RetNil", [] { return acedRetNil(); }, L"nil"},
+      {L"RetT", [] { return acedRetT(); }, L"T"},
+      {L"RetList", [] {
+         resbuf* list = acutBuildList(RTSHORT, 1, RTSTR, L"a", RTREAL, 0.5, 0);
+         const int rc = acedRetList(list);
+         acutRelRb(list);
+         return rc;
+       }, L"(1 \"a\" 0.5)"},
+  };
+  int code = 20;
+  for (const Case& c : cases) {
+    ASSERT_EQ(acedDefun(c.name, code), RTNORM);
+    ASSERT_EQ(acedRegFunc(c.body, code), RTNORM);
+    ++code;
+    const host::LispResult r = host::evaluateLisp(L"(" + std::wstring(c.name) + L")");
+    EXPECT_TRUE(r.ok) << r.error;
+    EXPECT_EQ(r.value, c.printed) << c.name;
+  }
+  host::resetSession();
+}

@@ -8,6 +8,7 @@
 // current document locked for write by the host itself, as the real host
 // does, and the plug-in's own locks nest inside.
 
+#include "acad/actrans.h"
 #include "acad/adesk.h"
 #include "acad/errorstatus.h"
 
@@ -37,6 +38,7 @@ class AcApDocument {
   virtual AcAp::DocLockMode lockMode(bool includeMyLocks = false) const = 0;
   virtual AcAp::DocLockMode myLockMode() const = 0;
   virtual bool isReadOnly() const = 0;
+  virtual AcTransactionManager* transactionManager() const { return acTransactionManagerPtr(); }
 };
 
 class AcApDocManager {

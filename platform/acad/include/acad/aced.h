@@ -5,6 +5,8 @@
 
 #include "acad/acdocman.h"
 #include "acad/acedads.h"
+#include "acad/acedview.h"
+#include "acad/actrans.h"
 #include "acad/acutads.h"
 #include "acad/adscodes.h"
 #include "acad/arxapp.h"

@@ -115,8 +115,16 @@ resbuf* acedArxLoaded();
 int acedSetStatusBarProgressMeter(const ACHAR* label, int minPos, int maxPos);
 int acedSetStatusBarProgressMeterPos(int pos);
 void acedRestoreStatusBar();
-// Nothing is drawn headless.
+// Nothing is drawn headless: regenerations and redraws are recorded
+// (vantor::host::displayEvents).
 int ads_regen();
+// ent null: the whole screen. RTERROR for a mode outside 1..4 or an entity name that
+// names no entity.
+int acedRedraw(const ads_name ent, int mode);
+// Converts a point (disp 0) or a displacement (disp non-zero) between coordinate
+// systems given as RTSHORT codes: 0 world, 1 user (the world here), 2 display of the
+// current view. RTERROR for other systems.
+int acedTrans(const ads_point pt, const resbuf* from, const resbuf* to, int disp, ads_point result);
 
 // ---- LISP functions
 // Defines a LISP function name with a function code for the module whose

@@ -49,6 +49,9 @@ class AcDbObject : public AcRxObject {
   bool isNotifying() const { return m_notifying; }
   bool isModified() const { return m_modified; }
   bool isNewObject() const { return m_new; }
+  // True from setXData until the notifications of the close are sent (reactors
+  // see it in modifiedXData and modified).
+  bool isModifiedXData() const { return m_xdataModified; }
   bool isUndoing() const { return m_undoing; }
   // Set by the runtime while it restores this object from an undo record.
   void setUndoing(bool undoing) { m_undoing = undoing; }

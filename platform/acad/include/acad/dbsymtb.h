@@ -7,6 +7,9 @@
 
 #include "acad/cmcolor.h"
 #include "acad/dbobject.h"
+#include "acad/gepnt2d.h"
+#include "acad/gepnt3d.h"
+#include "acad/gevec3d.h"
 
 class AcDbEntity;
 class AcDbSymbolTableIterator;
@@ -290,10 +293,62 @@ class AcDbRegAppTableRecord : public AcDbSymbolTableRecord {
     std::vector<std::pair<int, std::wstring>> rawItems;                            \
   }
 VANTOR_RAW_RECORD(AcDbViewportTableRecord);
-VANTOR_RAW_RECORD(AcDbViewTableRecord);
 VANTOR_RAW_RECORD(AcDbUCSTableRecord);
 VANTOR_RAW_RECORD(AcDbDimStyleTableRecord);
 #undef VANTOR_RAW_RECORD
+
+// A named view: the window of the drawing a viewport shows and how it looks at it.
+// acedSetCurrentView takes one (not added to the table) to set the current view.
+class AcDbViewTableRecord : public AcDbSymbolTableRecord {
+  ACRX_DECLARE_MEMBERS(AcDbViewTableRecord);
+
+ public:
+  // Centre in display coordinates; height and width of the window.
+  AcGePoint2d centerPoint() const { return m_center; }
+  void setCenterPoint(const AcGePoint2d& center);
+  double height() const { return m_height; }
+  void setHeight(double height);
+  double width() const { return m_width; }
+  void setWidth(double width);
+  AcGePoint3d target() const { return m_target; }
+  void setTarget(const AcGePoint3d& target);
+  AcGeVector3d viewDirection() const { return m_direction; }
+  void setViewDirection(const AcGeVector3d& direction);
+  double viewTwist() const { return m_twist; }
+  void setViewTwist(double angle);
+  double lensLength() const { return m_lens; }
+  void setLensLength(double length);
+  double frontClipDistance() const { return m_front; }
+  void setFrontClipDistance(double distance);
+  double backClipDistance() const { return m_back; }
+  void setBackClipDistance(double distance);
+  // The view-mode bits: 1 perspective, 2 front clipping, 4 back clipping, 16 front
+  // clipping not at the camera.
+  bool perspectiveEnabled() const { return m_mode & 1; }
+  void setPerspectiveEnabled(bool enabled);
+  bool frontClipEnabled() const { return m_mode & 2; }
+  void setFrontClipEnabled(bool enabled);
+  bool backClipEnabled() const { return m_mode & 4; }
+  void setBackClipEnabled(bool enabled);
+  bool frontClipAtEye() const { return !(m_mode & 16); }
+  void setFrontClipAtEye(bool atEye);
+  int viewMode() const { return m_mode; }
+  bool isPaperspaceView() const { return m_flags & 1; }
+  void setIsPaperspaceView(bool paperspace);
+
+  Acad::ErrorStatus dwgInFields(AcDbDwgFiler* filer) override;
+  Acad::ErrorStatus dwgOutFields(AcDbDwgFiler* filer) const override;
+  Acad::ErrorStatus dxfInFields(AcDbDxfFiler* filer) override;
+  Acad::ErrorStatus dxfOutFields(AcDbDxfFiler* filer) const override;
+
+ private:
+  AcGePoint2d m_center;
+  double m_height = 1.0, m_width = 1.0;
+  AcGePoint3d m_target;
+  AcGeVector3d m_direction{0, 0, 1};
+  double m_twist = 0.0, m_lens = 50.0, m_front = 0.0, m_back = 0.0;
+  int m_mode = 0;
+};
 
 // Symbol-name rules of this platform: 1 to 255 characters, no control characters,
 // none of < > / \ " : ; ? * = ` , and no vertical bar unless allowed; no leading or

@@ -112,6 +112,14 @@ LispResult evaluateLisp(std::wstring_view expression);
 const std::vector<std::wstring>& progressEvents();
 void clearProgressEvents();
 
+// ---- Display
+// Recorded display calls, oldest first: "regen", "redraw 1" or "redraw #2A 3",
+// "queue graphics", "flush graphics", and "view ..." for acedSetCurrentView with
+// the view's centre, height, width, direction, target, twist, lens length, view
+// mode, clip distances and space.
+const std::vector<std::wstring>& displayEvents();
+void clearDisplayEvents();
+
 // ---- Scripts
 struct ScriptResult {
   bool ok = true;

@@ -3,12 +3,12 @@
 // filer; the references they file are mapped into the target drawing: symbol table
 // records by name (a record of the same name there is used, else a copy is made),
 // blocks with their entities, copied objects to their copies. References to other
-// objects of another drawing are dropped.
+// objects of another drawing are dropped. Handles in extended data follow the copies.
 
 #include <memory>
 #include <unordered_map>
 
-#include "../dxf/complex.h"
+#include "../ent/sub_entities.h"
 #include "acad/dbentity.h"
 #include "acad/dbopen.h"
 #include "acad/dbidmap.h"
@@ -54,13 +54,13 @@ class Cloner {
       return es;
     }
     remember(sourceId, copyId, primary);
-    for (AcDbObjectId subId : vantor::dxf::subEntities(source)) {
+    for (AcDbObjectId subId : subEntities(source)) {
       AcDbObject* sub = nullptr;
       if (acdbOpenObject(sub, subId, AcDb::kForRead) != Acad::eOk) continue;
       AcDbObject* subCopy = copyOf(sub);
       sub->close();
       AcDbObjectId subCopyId;
-      if (subCopy && vantor::dxf::appendSubEntity(copy, subCopy, subCopyId) == Acad::eOk) {
+      if (subCopy && appendSubEntity(copy, subCopy, subCopyId) == Acad::eOk) {
         remember(subId, subCopyId, false);
         subCopy->close();
       } else {
@@ -70,6 +70,26 @@ class Cloner {
     source->close();
     copy->close();
     return Acad::eOk;
+  }
+
+  // Handles in the copies' extended data (group 1005) that name copied objects are
+  // made to name the copies, as links between the entities of a template must hold.
+  void translateXDataHandles() {
+    for (const auto& [from, to] : m_map) {
+      if (!to.isValid()) continue;
+      AcDbObject* copy = to.stub()->object;
+      if (!copy->extrasIfAny()) continue;
+      for (auto& app : copy->extras().xdata)
+        for (AcDbTypedValue& v : app.items) {
+          if (v.code != 1005) continue;
+          const AcDbObjectId original = m_src.impl().idOf(AcDbHandle(v.text.c_str()).value());
+          if (auto it = m_map.find(original.stub()); original.isValid() && it != m_map.end()) {
+            ACHAR buf[20];
+            it->second.handle().getIntoAsciiBuffer(buf, 20);
+            v.text = buf;
+          }
+        }
+    }
   }
 
   AcDbObjectId translate(AcDbObjectId id) {
@@ -199,6 +219,7 @@ Acad::ErrorStatus writeOut(AcDbDatabase& source, AcDbDatabase*& output, const st
   Cloner cloner(source, *out);
   for (AcDbObjectId id : ids)
     if ((es = cloner.cloneEntity(id, space, true)) != Acad::eOk) break;
+  cloner.translateXDataHandles();
   space->close();
   if (es != Acad::eOk) return es;
   out->setInsbase(base);
@@ -260,6 +281,7 @@ Acad::ErrorStatus AcDbDatabase::insert(AcDbObjectId& blockId, const ACHAR* block
   Cloner cloner(*source, *this);
   for (AcDbObjectId e : liveEntities(source->modelSpaceId()))
     if ((es = cloner.cloneEntity(e, block, true)) != Acad::eOk) break;
+  cloner.translateXDataHandles();
   block->close();
   if (es != Acad::eOk) return es;
   blockId = id;
@@ -295,6 +317,7 @@ Acad::ErrorStatus AcDbDatabase::deepCloneObjects(const AcDbObjectIdArray& object
   Cloner cloner(*this, *this, &idMap);
   for (AcDbObjectId id : objectIds)
     if ((es = cloner.cloneEntity(id, block, true)) != Acad::eOk) break;
+  cloner.translateXDataHandles();
   block->close();
   return es;
 }

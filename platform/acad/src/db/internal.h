@@ -10,6 +10,9 @@
 
 #include "acad/dbdatabase.h"
 #include "acad/dbobject.h"
+#include "acad/gepnt2d.h"
+#include "acad/gepnt3d.h"
+#include "acad/gevec3d.h"
 #include "acad/typedvalue.h"
 
 struct AcDbObject::Extras {
@@ -36,6 +39,23 @@ struct DbClassEntry {
   bool wasProxy = false, isEntity = false;
 };
 
+// What the drawing's current viewport shows (set by acedSetCurrentView, read back
+// through the view system variables). A new drawing looks down on an A3 sheet.
+struct DbViewState {
+  AcGePoint2d center{210.0, 148.5};
+  double height = 297.0, width = 420.0;
+  AcGePoint3d target;
+  AcGeVector3d direction{0, 0, 1};
+  double twist = 0.0, lens = 50.0, front = 0.0, back = 0.0;
+  int mode = 0;
+  int cvport = 2;  // 1 while paper space is current
+};
+
+// Display coordinates of the view: origin at the target, z towards the viewer along the
+// view direction, x and y by the arbitrary-axis rule, turned by the view twist.
+class AcGeMatrix3d;
+AcGeMatrix3d displayToWorld(const DbViewState& view);
+
 struct AcDbDatabase::Impl {
   AcDbDatabase* self = nullptr;
   std::deque<AcDbStub> stubs;
@@ -51,6 +71,8 @@ struct AcDbDatabase::Impl {
   // Handles of the SEQEND marks that close the sub-entity lists of complex entities
   // (old-style polylines, block references with attributes), by the owner's handle.
   std::unordered_map<Adesk::UInt64, Adesk::UInt64> seqends;
+
+  DbViewState view;
 
   std::vector<DbHeaderVar> header;
   std::vector<DbClassEntry> classEntries;

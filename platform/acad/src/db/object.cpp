@@ -2,6 +2,7 @@
 
 #include "acad/dbdict.h"
 #include "acad/dbopen.h"
+#include "../ent/sub_entities.h"
 #include "internal.h"
 
 ACRX_NO_CONS_DEFINE_MEMBERS(AcDbObject, AcRxObject)
@@ -119,11 +120,9 @@ void AcDbObject::notifyReactors(const std::function<void(AcDbObject*)>& send) co
 void AcDbObject::sendModified() {
   bool wasNotifying = m_notifying;
   m_notifying = true;
-  if (m_xdataModified) {
-    m_xdataModified = false;
-    notifyReactors([this](AcDbObject* r) { r->modifiedXData(this); });
-  }
+  if (m_xdataModified) notifyReactors([this](AcDbObject* r) { r->modifiedXData(this); });
   notifyReactors([this](AcDbObject* r) { r->modified(this); });
+  m_xdataModified = false;
   if (auto* db = database()) db->impl().fire([&](AcDbDatabaseReactor* r) { r->objectModified(db, this); });
   m_notifying = wasNotifying;
 }
@@ -145,6 +144,7 @@ Acad::ErrorStatus AcDbObject::erase(bool erasing) {
   if (m_extras && !m_extras->extensionDictionary.isNull()) eraseOwned(m_extras->extensionDictionary, erasing);
   if (auto* dict = AcDbDictionary::cast(this))
     for (const auto& [key, id] : dict->entriesInternal()) eraseOwned(id, erasing);
+  for (AcDbObjectId id : vantor::db::allSubEntities(this)) eraseOwned(id, erasing);
   bool wasNotifying = m_notifying;
   m_notifying = true;
   notifyReactors([this, erasing](AcDbObject* r) { r->erased(this, erasing); });

@@ -6,6 +6,7 @@
 #include "acad/dbentity.h"
 #include "acad/dbopen.h"
 #include "acad/dbsymtb.h"
+#include "acad/gegbl.h"
 #include "internal.h"
 
 using namespace vantor::db;
@@ -722,7 +723,90 @@ Acad::ErrorStatus AcDbRegAppTableRecord::dxfInFields(AcDbDxfFiler* f) {
     return f->filerStatus();                                                        \
   }
 RAW_RECORD(AcDbViewportTableRecord, VPORT)
-RAW_RECORD(AcDbViewTableRecord, VIEW)
 RAW_RECORD(AcDbUCSTableRecord, UCS)
 RAW_RECORD(AcDbDimStyleTableRecord, DIMSTYLE)
 #undef RAW_RECORD
+
+// ---- views ----
+ACRX_DXF_DEFINE_MEMBERS(AcDbViewTableRecord, AcDbSymbolTableRecord, 0, 0, 0, VIEW, ObjectDBX)
+
+#define VIEW_SET(SETTER, TYPE, EXPR)                  \
+  void AcDbViewTableRecord::SETTER(TYPE v) {          \
+    if (!writeAllowed()) return;                      \
+    assertWriteEnabled();                             \
+    EXPR;                                             \
+  }
+VIEW_SET(setCenterPoint, const AcGePoint2d&, m_center = v)
+VIEW_SET(setHeight, double, m_height = v)
+VIEW_SET(setWidth, double, m_width = v)
+VIEW_SET(setTarget, const AcGePoint3d&, m_target = v)
+VIEW_SET(setViewDirection, const AcGeVector3d&, m_direction = v)
+VIEW_SET(setViewTwist, double, m_twist = v)
+VIEW_SET(setLensLength, double, m_lens = v)
+VIEW_SET(setFrontClipDistance, double, m_front = v)
+VIEW_SET(setBackClipDistance, double, m_back = v)
+VIEW_SET(setPerspectiveEnabled, bool, m_mode = v ? (m_mode | 1) : (m_mode & ~1))
+VIEW_SET(setFrontClipEnabled, bool, m_mode = v ? (m_mode | 2) : (m_mode & ~2))
+VIEW_SET(setBackClipEnabled, bool, m_mode = v ? (m_mode | 4) : (m_mode & ~4))
+VIEW_SET(setFrontClipAtEye, bool, m_mode = v ? (m_mode & ~16) : (m_mode | 16))
+VIEW_SET(setIsPaperspaceView, bool, m_flags = Adesk::Int16(v ? (m_flags | 1) : (m_flags & ~1)))
+#undef VIEW_SET
+
+Acad::ErrorStatus AcDbViewTableRecord::dwgOutFields(AcDbDwgFiler* f) const {
+  AcDbSymbolTableRecord::dwgOutFields(f);
+  f->writePoint2d(m_center);
+  f->writePoint3d(m_target);
+  f->writeVector3d(m_direction);
+  for (double d : {m_height, m_width, m_twist, m_lens, m_front, m_back}) f->writeDouble(d);
+  f->writeInt32(m_mode);
+  return f->filerStatus();
+}
+Acad::ErrorStatus AcDbViewTableRecord::dwgInFields(AcDbDwgFiler* f) {
+  if (AcDbSymbolTableRecord::dwgInFields(f) != Acad::eOk) return f->filerStatus();
+  f->readPoint2d(&m_center);
+  f->readPoint3d(&m_target);
+  f->readVector3d(&m_direction);
+  for (double* d : {&m_height, &m_width, &m_twist, &m_lens, &m_front, &m_back}) f->readDouble(d);
+  Adesk::Int32 mode = 0;
+  f->readInt32(&mode);
+  m_mode = mode;
+  return f->filerStatus();
+}
+Acad::ErrorStatus AcDbViewTableRecord::dxfOutFields(AcDbDxfFiler* f) const {
+  AcDbSymbolTableRecord::dxfOutFields(f);
+  f->writeString(100, L"AcDbViewTableRecord");
+  f->writeString(2, m_name.c_str());
+  f->writeInt16(70, m_flags);
+  f->writeDouble(40, m_height);
+  f->writePoint2d(10, m_center);
+  f->writeDouble(41, m_width);
+  f->writeVector3d(11, m_direction);
+  f->writePoint3d(12, m_target);
+  f->writeDouble(42, m_lens);
+  f->writeDouble(43, m_front);
+  f->writeDouble(44, m_back);
+  f->writeAngle(50, m_twist);
+  f->writeInt16(71, Adesk::Int16(m_mode));
+  f->writeInt16(281, 0);
+  f->writeInt16(72, 0);
+  return f->filerStatus();
+}
+Acad::ErrorStatus AcDbViewTableRecord::dxfInFields(AcDbDxfFiler* f) {
+  if (AcDbSymbolTableRecord::dxfInFields(f) != Acad::eOk) return f->filerStatus();
+  if (!f->atSubclassData(L"AcDbViewTableRecord")) return f->filerStatus();
+  return readSection(f, m_name, m_flags, [this](const resbuf& rb) {
+    switch (rb.restype) {
+      case 40: m_height = rb.resval.rreal; break;
+      case 10: m_center = AcGePoint2d(rb.resval.rpoint[0], rb.resval.rpoint[1]); break;
+      case 41: m_width = rb.resval.rreal; break;
+      case 11: m_direction = AcGeVector3d(rb.resval.rpoint[0], rb.resval.rpoint[1], rb.resval.rpoint[2]); break;
+      case 12: m_target = AcGePoint3d(rb.resval.rpoint[0], rb.resval.rpoint[1], rb.resval.rpoint[2]); break;
+      case 42: m_lens = rb.resval.rreal; break;
+      case 43: m_front = rb.resval.rreal; break;
+      case 44: m_back = rb.resval.rreal; break;
+      case 50: m_twist = rb.resval.rreal * AcGe::kPi / 180.0; break;
+      case 71: m_mode = rb.resval.rint; break;
+      default: break;
+    }
+  });
+}

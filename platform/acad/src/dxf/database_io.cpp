@@ -4,6 +4,11 @@
 
 #include "../db/internal.h"
 #include "acad/arx.h"
+#include "acad/db2dpolyline.h"
+#include "acad/db3dpolyline.h"
+#include "acad/dbblockref.h"
+#include "acad/dbhatch.h"
+#include "acad/dbmtext.h"
 #include "acad/dbproxy.h"
 #include "dxf_io.h"
 
@@ -20,8 +25,10 @@ void registerBuiltinClasses() {
                        AcDbTextStyleTableRecord::desc(), AcDbRegAppTableRecord::desc(),
                        AcDbViewportTableRecord::desc(), AcDbViewTableRecord::desc(), AcDbUCSTableRecord::desc(),
                        AcDbDimStyleTableRecord::desc(), AcDbLine::desc(), AcDbArc::desc(), AcDbCircle::desc(),
-                       AcDbPolyline::desc(), AcDbText::desc(), AcDbPoint::desc(), AcDbProxyObject::desc(),
-                       AcDbProxyEntity::desc()})
+                       AcDbPolyline::desc(), AcDbText::desc(), AcDbPoint::desc(), AcDb2dPolyline::desc(),
+                       AcDb3dPolyline::desc(), AcDb2dVertex::desc(), AcDb3dPolylineVertex::desc(),
+                       AcDbBlockReference::desc(), AcDbAttribute::desc(), AcDbAttributeDefinition::desc(),
+                       AcDbHatch::desc(), AcDbMText::desc(), AcDbProxyObject::desc(), AcDbProxyEntity::desc()})
     (void)c;
 }
 

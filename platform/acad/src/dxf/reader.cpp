@@ -4,10 +4,13 @@
 #include <vector>
 
 #include "../db/internal.h"
+#include "acad/db2dpolyline.h"
+#include "acad/db3dpolyline.h"
 #include "acad/dbdict.h"
 #include "acad/dbentity.h"
 #include "acad/dbproxy.h"
 #include "acad/dbsymtb.h"
+#include "../ent/sub_entities.h"
 #include "complex.h"
 #include "dxf_io.h"
 
@@ -578,9 +581,10 @@ class Reader {
   // Loads one entity of a block or of the ENTITIES section. Vertices and attributes
   // join the complex entity before them; its SEQEND ends the list.
   void loadEntity(AcDbObjectId current) {
+    // The list belongs to the complex entity before it, whatever owner the file names
+    // (some writers give the block).
     if (m_obj.type == L"SEQEND") {
-      AcDbObjectId owner = ownerInFile();
-      if (owner.isNull()) owner = m_complex;
+      const AcDbObjectId owner = m_complex.isValid() ? m_complex : ownerInFile();
       if (owner.isValid() && takesSubEntities(owner.stub()->object)) {
         const Adesk::UInt64 handle = handleOf(m_obj);
         if (AcDbObjectId used = m_impl.idOf(handle); used.isValid() && used.stub()->object)
@@ -593,8 +597,7 @@ class Reader {
     }
     AcDbObject* obj = load(entityClass(), true);
     if (m_obj.type == L"VERTEX" || m_obj.type == L"ATTRIB") {
-      AcDbObjectId owner = obj->ownerId();
-      if (owner.isNull()) owner = m_complex;
+      const AcDbObjectId owner = m_complex.isValid() ? m_complex : obj->ownerId();
       if (owner.isValid() && owner.stub()->object) {
         switch (adoptSubEntity(owner.stub()->object, obj)) {
           case Adoption::kTaken:
@@ -609,8 +612,8 @@ class Reader {
       }
     }
     place(obj, current);
-    // Only a polyline or a reference flagged with a following list (66) takes sub-entities.
-    bool follows = false;
+    // A polyline's vertices always follow; a reference's attributes when it says so (66).
+    bool follows = AcDb2dPolyline::cast(obj) || AcDb3dPolyline::cast(obj);
     for (const Item& it : m_obj.items)
       if (it.code == 66 && m_obj.value(it).find('1') != std::string_view::npos) follows = true;
     m_complex = follows ? obj->objectId() : AcDbObjectId();

@@ -7,7 +7,7 @@
 #include "acad/dbentity.h"
 #include "acad/dbproxy.h"
 #include "acad/dbsymtb.h"
-#include "complex.h"
+#include "../ent/sub_entities.h"
 #include "dxf_io.h"
 
 using namespace vantor::db;

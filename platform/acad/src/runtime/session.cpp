@@ -11,6 +11,7 @@ void resetSession() {
   clearTranscript();
   clearAlerts();
   clearProgressEvents();
+  clearDisplayEvents();
   clearUndo();
   detail::clearPickfirst();
 }

@@ -33,8 +33,6 @@ int acedSetStatusBarProgressMeterPos(int pos) {
 
 void acedRestoreStatusBar() { vantor::host::events().push_back(L"restore"); }
 
-int ads_regen() { return RTNORM; }
-
 HWND adsw_acadMainWnd() { return GetDesktopWindow(); }
 
 Adesk::Boolean acedSetColorDialog(int& nColor, Adesk::Boolean, int) {

@@ -1,6 +1,7 @@
 #include "acad/acedsysvar.h"
 
 #include "acad/dbdatabase.h"
+#include "acad/gemat3d.h"
 
 #include "../db/internal.h"
 
@@ -47,6 +48,66 @@ int codeOf(const SysVar& v) {
   }
 }
 
+void setPoint(resbuf* r, const AcGePoint3d& p) {
+  r->restype = RT3DPOINT;
+  r->resval.rpoint[0] = p.x;
+  r->resval.rpoint[1] = p.y;
+  r->resval.rpoint[2] = p.z;
+}
+void setReal(resbuf* r, double v) {
+  r->restype = RTREAL;
+  r->resval.rreal = v;
+}
+void setShort(resbuf* r, int v) {
+  r->restype = RTSHORT;
+  r->resval.rint = short(v);
+}
+
+// The variables of the current view (the world is the user coordinate system here).
+// 0: not one of them.
+int getViewVar(const std::wstring& name, const AcDbDatabase::Impl& d, resbuf* r) {
+  const DbViewState& v = d.view;
+  if (name == L"VIEWDIR") setPoint(r, AcGePoint3d::kOrigin + v.direction);
+  else if (name == L"TARGET") setPoint(r, v.target);
+  else if (name == L"VIEWCTR") setPoint(r, displayToWorld(v) * AcGePoint3d(v.center.x, v.center.y, 0.0));
+  else if (name == L"VIEWSIZE") setReal(r, v.height);
+  else if (name == L"VIEWTWIST") setReal(r, v.twist);
+  else if (name == L"LENSLENGTH") setReal(r, v.lens);
+  else if (name == L"FRONTZ") setReal(r, v.front);
+  else if (name == L"BACKZ") setReal(r, v.back);
+  else if (name == L"VIEWMODE") setShort(r, v.mode);
+  else if (name == L"CVPORT") setShort(r, v.cvport);
+  else if (name == L"TILEMODE") setShort(r, d.headerInt(L"$TILEMODE", 1));
+  else return 0;
+  return RTNORM;
+}
+
+// The view variables are read-only, but for the space switches.
+int setViewVar(const std::wstring& name, AcDbDatabase::Impl& d, const resbuf* value) {
+  if (name == L"CVPORT" || name == L"TILEMODE") {
+    if (value->restype != RTSHORT) return RTERROR;
+    const int n = value->resval.rint;
+    if (name == L"CVPORT") {
+      if (n < 1) return RTERROR;
+      d.view.cvport = n;
+    } else {
+      if (n != 0 && n != 1) return RTERROR;
+      d.setHeaderInt(L"$TILEMODE", 70, n);
+    }
+    return RTNORM;
+  }
+  for (const wchar_t* v : {L"VIEWDIR", L"TARGET", L"VIEWCTR", L"VIEWSIZE", L"VIEWTWIST", L"LENSLENGTH", L"FRONTZ",
+                           L"BACKZ", L"VIEWMODE"})
+    if (name == v) return RTERROR;
+  return 0;
+}
+
+std::wstring upper(const ACHAR* sym) {
+  std::wstring name(sym ? sym : L"");
+  for (wchar_t& c : name) c = wchar_t(std::towupper(c));
+  return name;
+}
+
 AcDbDatabase::Impl* drawing() {
   AcDbDatabase* db = acdbHostApplicationServices()->workingDatabase();
   return db ? &db->impl() : nullptr;
@@ -55,9 +116,11 @@ AcDbDatabase::Impl* drawing() {
 }  // namespace
 
 int acedGetVar(const ACHAR* sym, resbuf* result) {
-  const SysVar* v = find(sym);
   AcDbDatabase::Impl* d = drawing();
-  if (!v || !d || !result) return RTERROR;
+  if (!d || !result) return RTERROR;
+  if (const int rc = getViewVar(upper(sym), *d, result)) return rc;
+  const SysVar* v = find(sym);
+  if (!v) return RTERROR;
   const std::wstring key = std::wstring(L"$") + v->name;
   switch (v->kind) {
     case Kind::Short:
@@ -85,9 +148,11 @@ int acedGetVar(const ACHAR* sym, resbuf* result) {
 }
 
 int acedSetVar(const ACHAR* sym, const resbuf* value) {
-  const SysVar* v = find(sym);
   AcDbDatabase::Impl* d = drawing();
-  if (!v || !d || !value) return RTERROR;
+  if (!d || !value) return RTERROR;
+  if (const int rc = setViewVar(upper(sym), *d, value)) return rc;
+  const SysVar* v = find(sym);
+  if (!v) return RTERROR;
   const std::wstring key = std::wstring(L"$") + v->name;
   switch (v->kind) {
     case Kind::Short:

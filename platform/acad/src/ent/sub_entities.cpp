@@ -1,0 +1,75 @@
+#include "sub_entities.h"
+
+#include "../curves/vertex_list.h"
+#include "acad/db2dpolyline.h"
+#include "acad/db3dpolyline.h"
+#include "acad/dbblockref.h"
+
+namespace vantor::db {
+namespace {
+
+template <class V>
+std::vector<AcDbObjectId> live(const curves::VertexList<V>& list) {
+  std::vector<AcDbObjectId> out;
+  for (AcDbObjectId id : list.ids())
+    if (id.isValid() && !id.isErased()) out.push_back(id);
+  return out;
+}
+
+template <class Owner, class V>
+Adoption adopt(Owner* owner, AcDbObject* sub) {
+  V* v = V::cast(sub);
+  if (!v) return Adoption::kMismatch;
+  owner->vertices().adopt(sub->objectId(), v);
+  return Adoption::kTaken;
+}
+
+}  // namespace
+
+bool isComplex(const AcDbObject* obj) {
+  if (AcDb2dPolyline::cast(obj) || AcDb3dPolyline::cast(obj)) return true;
+  const auto* ref = AcDbBlockReference::cast(obj);
+  return ref && !subEntities(ref).empty();
+}
+
+bool takesSubEntities(const AcDbObject* obj) {
+  return AcDb2dPolyline::cast(obj) || AcDb3dPolyline::cast(obj) || AcDbBlockReference::cast(obj);
+}
+
+std::vector<AcDbObjectId> allSubEntities(const AcDbObject* obj) {
+  if (auto* p = AcDb2dPolyline::cast(obj)) return p->vertices().ids();
+  if (auto* p = AcDb3dPolyline::cast(obj)) return p->vertices().ids();
+  if (auto* r = AcDbBlockReference::cast(obj)) return r->attributes().ids();
+  return {};
+}
+
+std::vector<AcDbObjectId> subEntities(const AcDbObject* obj) {
+  if (auto* p = AcDb2dPolyline::cast(obj)) return live(p->vertices());
+  if (auto* p = AcDb3dPolyline::cast(obj)) return live(p->vertices());
+  if (auto* r = AcDbBlockReference::cast(obj)) return live(r->attributes());
+  return {};
+}
+
+Acad::ErrorStatus appendSubEntity(AcDbObject* owner, AcDbObject* sub, AcDbObjectId& subId) {
+  if (auto* p = AcDb2dPolyline::cast(owner))
+    if (auto* v = AcDb2dVertex::cast(sub)) return p->appendVertex(subId, v);
+  if (auto* p = AcDb3dPolyline::cast(owner))
+    if (auto* v = AcDb3dPolylineVertex::cast(sub)) return p->appendVertex(subId, v);
+  if (auto* r = AcDbBlockReference::cast(owner))
+    if (auto* a = AcDbAttribute::cast(sub)) return r->appendAttribute(subId, a);
+  return Acad::eWrongObjectType;
+}
+
+Adoption adoptSubEntity(AcDbObject* owner, AcDbObject* sub) {
+  if (auto* p = AcDb2dPolyline::cast(owner)) return adopt<AcDb2dPolyline, AcDb2dVertex>(p, sub);
+  if (auto* p = AcDb3dPolyline::cast(owner)) return adopt<AcDb3dPolyline, AcDb3dPolylineVertex>(p, sub);
+  if (auto* r = AcDbBlockReference::cast(owner)) {
+    auto* a = AcDbAttribute::cast(sub);
+    if (!a) return Adoption::kMismatch;
+    r->attributes().adopt(sub->objectId(), a);
+    return Adoption::kTaken;
+  }
+  return Adoption::kNotComplex;
+}
+
+}  // namespace vantor::db
