@@ -1,0 +1,132 @@
+#include "civ_records.h"
+#include "entity_sink.h"
+
+#include <cmath>
+
+namespace civlib {
+
+namespace {
+
+constexpr double kLeadIn = 0.003;       // length of the entity that leads into a starting spiral
+constexpr double kSameDirection = 1e-4;  // joints within this turn are attached, not fixed
+
+XY startOf(const taxel& t) { return {t.startX, t.startY}; }
+XY endOf(const taxel& t) { return {t.endX, t.endY}; }
+bool clockwiseOf(const taxel& t) { return t.radius <= 0; }
+
+struct Previous {
+    int id = 0;
+    XY end;
+    double direction = 0.0;
+};
+
+// A short arc of radius r that ends at e's start, tangent to its start
+// direction and turning the same way.
+int leadInArc(const taxel& e, double r, EntitySink& sink)
+{
+    const double s = e.radius > 0 ? 1.0 : -1.0;
+    const double theta = e.startDirection;
+    const XY start = startOf(e);
+    const XY centre{start.x + r * std::cos(theta + s * kPi / 2), start.y + r * std::sin(theta + s * kPi / 2)};
+    const double a = theta - s * kPi / 2 - s * kLeadIn / r;
+    const XY from{centre.x + r * std::cos(a), centre.y + r * std::sin(a)};
+    return sink.fixedArc(from, start, r, clockwiseOf(e));
+}
+
+bool reported(EntitySink& sink, int id, Previous& prev)
+{
+    prev.id = id;
+    return sink.endOf(id, prev.end, prev.direction);
+}
+
+}  // namespace
+
+int addElementEntities(const CPtrArray& elements, EntitySink& sink)
+{
+    const int n = static_cast<int>(elements.GetSize());
+    if (n == 0)
+        return 0;
+    auto record = [&](int i) -> const taxel& { return *static_cast<const taxel*>(elements.GetAt(i)); };
+
+    const taxel& first = record(0);
+    Previous prev;
+    int count = 0;
+    int next = 1;
+    switch (first.type) {
+    case 0:
+        prev.id = sink.fixedLine(startOf(first), endOf(first));
+        count = 1;
+        break;
+    case 1:
+        prev.id = sink.fixedArc(startOf(first), endOf(first), std::fabs(first.radius), clockwiseOf(first));
+        count = 1;
+        break;
+    case 2:
+        if (std::fabs(first.radius2) < 1e-9) {
+            const XY from{first.startX - kLeadIn * std::cos(first.startDirection),
+                          first.startY - kLeadIn * std::sin(first.startDirection)};
+            prev.id = sink.fixedLine(from, startOf(first));
+        } else {
+            prev.id = leadInArc(first, std::fabs(first.radius2), sink);
+        }
+        next = 0;
+        break;
+    case 3:
+        prev.id = leadInArc(first, std::fabs(first.radius), sink);
+        next = 0;
+        break;
+    default:
+        return 0;
+    }
+    if (prev.id == 0)
+        return 0;
+    if (next == 1) {
+        prev.end = endOf(first);
+        prev.direction = first.endDirection;
+    } else {
+        prev.end = startOf(first);
+        prev.direction = first.startDirection;
+    }
+
+    for (int k = next; k < n; ++k) {
+        const taxel& e = record(k);
+        const bool turns = k > 0 && std::fabs(record(k - 1).endDirection - e.startDirection) > kSameDirection;
+        int id = 0;
+        if (e.type == 0) {
+            if (turns) {
+                id = sink.fixedLine(prev.end, endOf(e));
+                prev = {id, endOf(e), e.endDirection};
+            } else if ((id = sink.attachedLine(prev.id, distance(startOf(e), endOf(e)))) != 0) {
+                reported(sink, id, prev);
+            }
+        } else if (e.type == 1) {
+            if (turns) {
+                id = sink.fixedArc(prev.end, endOf(e), std::fabs(e.radius), clockwiseOf(e));
+                prev = {id, endOf(e), e.endDirection};
+            } else if ((id = sink.attachedArc(prev.id, std::fabs(e.radius), e.length, clockwiseOf(e))) != 0) {
+                reported(sink, id, prev);
+            }
+        } else if (e.type == 2 || e.type == 3) {
+            XY pi;
+            intersectLines(prev.end, prev.direction, endOf(e), e.endDirection, pi);
+            if (std::fabs(e.radius2) < 1e-9) {
+                id = sink.attachedSpiral(prev.id, prev.end, pi, std::fabs(e.radius), e.length,
+                                         e.type == 2 ? 1 : 2, clockwiseOf(e));
+            } else {
+                const double r1 = std::fabs(e.type == 2 ? e.radius2 : e.radius);
+                const double r2 = std::fabs(e.type == 2 ? e.radius : e.radius2);
+                id = sink.attachedCompoundSpiral(prev.id, prev.end, pi, r1, r2, e.length, clockwiseOf(e));
+            }
+            if (id != 0)
+                reported(sink, id, prev);
+        } else {
+            continue;
+        }
+        if (id == 0)
+            break;
+        ++count;
+    }
+    return count;
+}
+
+}  // namespace civlib
