@@ -87,6 +87,11 @@ Acad::ErrorStatus AeccDbSurfaceTin::addBreaklines(AeccBreaklineDefinition defini
     });
 }
 
+Acad::ErrorStatus AeccDbSurfaceTin::setElevationRanges(std::vector<AeccElevationRange> ranges)
+{
+    return change([&] { m_ranges = std::move(ranges); });
+}
+
 Acad::ErrorStatus AeccDbSurfaceTin::addBoundary(SurfaceBoundary boundary)
 {
     return change([&] { m_surface.addBoundary(std::move(boundary)); });
@@ -250,6 +255,12 @@ Acad::ErrorStatus AeccDbSurfaceTin::dwgOutFields(AcDbDwgFiler* f) const
         for (AcDbObjectId id : d.entities)
             f->writeSoftPointerId(id);
     }
+    f->writeInt32(static_cast<Adesk::Int32>(m_ranges.size()));
+    for (const AeccElevationRange& r : m_ranges) {
+        f->writeDouble(r.minimum);
+        f->writeDouble(r.maximum);
+        f->writeInt32(r.color);
+    }
     writeDefinition(f, m_surface);
     return f->filerStatus();
 }
@@ -289,6 +300,18 @@ Acad::ErrorStatus AeccDbSurfaceTin::dwgInFields(AcDbDwgFiler* f)
         }
         breaklines.push_back(std::move(d));
     }
+    Adesk::Int32 rangeCount = 0;
+    f->readInt32(&rangeCount);
+    std::vector<AeccElevationRange> ranges;
+    for (Adesk::Int32 i = 0; i < rangeCount && f->filerStatus() == Acad::eOk; ++i) {
+        AeccElevationRange r;
+        Adesk::Int32 color = 0;
+        f->readDouble(&r.minimum);
+        f->readDouble(&r.maximum);
+        f->readInt32(&color);
+        r.color = color;
+        ranges.push_back(r);
+    }
     TinSurface surface;
     if (f->filerStatus() != Acad::eOk || !readDefinition(f, surface))
         return failedFiler(f);
@@ -298,6 +321,7 @@ Acad::ErrorStatus AeccDbSurfaceTin::dwgInFields(AcDbDwgFiler* f)
     m_options = static_cast<Adesk::UInt32>(options);
     m_pointFiles = std::move(pointFiles);
     m_breaklineDefinitions = std::move(breaklines);
+    m_ranges = std::move(ranges);
     m_surface = std::move(surface);
     return Acad::eOk;
 }
@@ -323,6 +347,12 @@ Acad::ErrorStatus AeccDbSurfaceTin::dxfOutFields(AcDbDxfFiler* f) const
         f->writeInt32(90, static_cast<Adesk::Int32>(d.entities.size()));
         for (AcDbObjectId id : d.entities)
             f->writeObjectId(331, id);
+    }
+    f->writeInt32(90, static_cast<Adesk::Int32>(m_ranges.size()));
+    for (const AeccElevationRange& r : m_ranges) {
+        f->writeDouble(41, r.minimum);
+        f->writeDouble(42, r.maximum);
+        f->writeInt16(62, static_cast<Adesk::Int16>(r.color));
     }
     const TinSurface& s = m_surface;
     writeDxfPoints(f, 10, s.definitionPoints());
@@ -372,6 +402,14 @@ Acad::ErrorStatus AeccDbSurfaceTin::dxfInFields(AcDbDxfFiler* f)
                 d.entities.push_back(item->id);
         definitions.push_back(std::move(d));
     }
+    std::vector<AeccElevationRange> ranges;
+    for (long i = 0, n = in.integer(90); i < n && !in.failed(); ++i) {
+        AeccElevationRange r;
+        r.minimum = in.real(41);
+        r.maximum = in.real(42);
+        r.color = static_cast<int>(in.integer(62));
+        ranges.push_back(r);
+    }
     Mesh given;
     readDxfPoints(in, 10, given.vertices);
     for (long i = 0, n = in.integer(90); i < n && !in.failed(); ++i) {
@@ -408,6 +446,7 @@ Acad::ErrorStatus AeccDbSurfaceTin::dxfInFields(AcDbDxfFiler* f)
     m_options = options;
     m_pointFiles = std::move(pointFiles);
     m_breaklineDefinitions = std::move(definitions);
+    m_ranges = std::move(ranges);
     m_surface = std::move(surface);
     return Acad::eOk;
 }

@@ -122,6 +122,54 @@ private:
     VolumeStatistics v_;
 };
 
+// ---- elevation analysis ----
+
+class ElevationRange final : public ComObject<IAeccSurfaceElevationRange> {
+public:
+    explicit ElevationRange(AeccElevationRange range) : range_(range) {}
+    HRESULT get_MinimumElevation(double* z) override { return valueOut(range_.minimum, z); }
+    HRESULT get_MaximumElevation(double* z) override { return valueOut(range_.maximum, z); }
+    HRESULT get_Color(long* color) override { return valueOut(static_cast<long>(range_.color), color); }
+
+private:
+    AeccElevationRange range_;
+};
+
+class ElevationRanges final : public ObjectView<IAeccSurfaceElevationRanges> {
+public:
+    using ObjectView::ObjectView;
+    HRESULT get_Count(long* count) override
+    {
+        return read<AeccDbSurfaceTin>(
+            [&](const AeccDbSurfaceTin& s) { return valueOut(static_cast<long>(s.elevationRanges().size()), count); });
+    }
+    HRESULT Item(long index, IAeccSurfaceElevationRange** range) override
+    {
+        if (!range)
+            return E_POINTER;
+        *range = nullptr;
+        return read<AeccDbSurfaceTin>([&](const AeccDbSurfaceTin& s) {
+            if (index < 0 || static_cast<std::size_t>(index) >= s.elevationRanges().size())
+                return E_INVALIDARG;
+            return handOut(new ElevationRange(s.elevationRanges()[static_cast<std::size_t>(index)]), range);
+        });
+    }
+    HRESULT Add(double minimum, double maximum, long color) override
+    {
+        if (!(minimum <= maximum) || color < 0 || color > 256)
+            return E_INVALIDARG;
+        return write<AeccDbSurfaceTin>([&](AeccDbSurfaceTin& s) {
+            std::vector<AeccElevationRange> ranges = s.elevationRanges();
+            ranges.push_back({minimum, maximum, static_cast<int>(color)});
+            return hresultOf(s.setElevationRanges(std::move(ranges)));
+        });
+    }
+    HRESULT Clear() override
+    {
+        return write<AeccDbSurfaceTin>([](AeccDbSurfaceTin& s) { return hresultOf(s.setElevationRanges({})); });
+    }
+};
+
 // ---- the members every surface view has ----
 
 template <class Interface, class... Bases>
@@ -205,6 +253,14 @@ public:
                 values.insert(values.end(), {p.x, p.y, p.z});
             return doubleArrayOut(values, points);
         });
+    }
+    HRESULT get_ElevationRanges(IAeccSurfaceElevationRanges** ranges) override
+    {
+        if (!ranges)
+            return E_POINTER;
+        *ranges = nullptr;
+        const HRESULT hr = readSurface([](const AeccDbSurfaceTin&) { return S_OK; });
+        return FAILED(hr) ? hr : handOut(new ElevationRanges(this->objectId()), ranges);
     }
     HRESULT GetTriangles(VARIANT* triangles) override
     {

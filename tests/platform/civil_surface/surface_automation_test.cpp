@@ -290,11 +290,34 @@ TEST_F(SurfaceAutomation, StyleTriangleDisplayIsKeptPerStyle)
     readModel->get_Visible(&visible);
     EXPECT_EQ(visible, VARIANT_TRUE);
 
+    // Elevation analysis ranges.
+    long count = 0;
+    CComPtr<IAeccSurfaceElevationRanges> ranges;
+    ASSERT_EQ(surface->get_ElevationRanges(&ranges), S_OK);
+    EXPECT_EQ(ranges->Add(0.0, 10.0, 3), S_OK);
+    EXPECT_EQ(ranges->Add(10.0, 20.0, 1), S_OK);
+    EXPECT_EQ(ranges->Add(30.0, 20.0, 1), E_INVALIDARG);
+    EXPECT_EQ(ranges->Add(30.0, 40.0, 257), E_INVALIDARG);
+    ranges->get_Count(&count);
+    EXPECT_EQ(count, 2);
+    CComPtr<IAeccSurfaceElevationRange> second;
+    ASSERT_EQ(ranges->Item(1, &second), S_OK);
+    double low = 0, high = 0;
+    long color = 0;
+    second->get_MinimumElevation(&low);
+    second->get_MaximumElevation(&high);
+    second->get_Color(&color);
+    EXPECT_EQ(low, 10.0);
+    EXPECT_EQ(high, 20.0);
+    EXPECT_EQ(color, 1);
+    EXPECT_EQ(ranges->Clear(), S_OK);
+    ranges->get_Count(&count);
+    EXPECT_EQ(count, 0);
+
     // More styles; a surface may name one the drawing lacks, then has no style object.
     CComPtr<IAeccSurfaceStyle> added, twice;
     EXPECT_EQ(styles->Add(CComBSTR(L"Dreiecke"), &added), S_OK);
     EXPECT_EQ(styles->Add(CComBSTR(L"Dreiecke"), &twice), E_INVALIDARG);
-    long count = 0;
     styles->get_Count(&count);
     EXPECT_EQ(count, 2);
     EXPECT_EQ(surface->put_Style(CComBSTR(L"Dreiecke")), S_OK);

@@ -62,6 +62,7 @@ Ids buildSurfaces(AcDbDatabase& db)
         definition.midOrdinate = 0.1;
         definition.entities = {ids.tin};
         s->addBreaklines(definition, {});
+        s->setElevationRanges({{0.0, 2.5, 3}, {2.5, 9.0, 1}});
     }
     EXPECT_EQ(addTinSurface(&db, {L"Plane", L"", L"", L""},
                             surfaceFromFunction([](double x, double) { return x; }, 0, 0, 8, 8, 4, 4), ids.base),
@@ -93,6 +94,12 @@ void expectSameSurface(const AeccDbSurfaceTin& a, const AeccDbSurfaceTin& b)
     for (std::size_t i = 0; i < a.breaklineDefinitions().size(); ++i) {
         EXPECT_EQ(a.breaklineDefinitions()[i].description, b.breaklineDefinitions()[i].description);
         EXPECT_EQ(a.breaklineDefinitions()[i].entities.size(), b.breaklineDefinitions()[i].entities.size());
+    }
+    ASSERT_EQ(a.elevationRanges().size(), b.elevationRanges().size());
+    for (std::size_t i = 0; i < a.elevationRanges().size(); ++i) {
+        EXPECT_EQ(a.elevationRanges()[i].minimum, b.elevationRanges()[i].minimum);
+        EXPECT_EQ(a.elevationRanges()[i].maximum, b.elevationRanges()[i].maximum);
+        EXPECT_EQ(a.elevationRanges()[i].color, b.elevationRanges()[i].color);
     }
     EXPECT_EQ(a.surface().triangleArray(), b.surface().triangleArray());
     EXPECT_EQ(a.surface().boundaries().size(), b.surface().boundaries().size());

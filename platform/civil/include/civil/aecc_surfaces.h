@@ -102,6 +102,25 @@ struct IAeccTinVolumeSurfaceStatistics : IAeccTinSurfaceStatistics {
   ~IAeccTinVolumeSurfaceStatistics() = default;
 };
 
+// One range of a surface's elevation analysis: minimum < z <= maximum.
+struct IAeccSurfaceElevationRange : IDispatch {
+  virtual HRESULT get_MinimumElevation(double* z) = 0;
+  virtual HRESULT get_MaximumElevation(double* z) = 0;
+  virtual HRESULT get_Color(long* color) = 0;
+ protected:
+  ~IAeccSurfaceElevationRange() = default;
+};
+
+struct IAeccSurfaceElevationRanges : IDispatch {
+  virtual HRESULT get_Count(long* count) = 0;
+  virtual HRESULT Item(long index, IAeccSurfaceElevationRange** range) = 0;
+  // Refused (E_INVALIDARG) when minimum > maximum or the colour is not 0..256.
+  virtual HRESULT Add(double minimum, double maximum, long color) = 0;
+  virtual HRESULT Clear() = 0;
+ protected:
+  ~IAeccSurfaceElevationRanges() = default;
+};
+
 struct IAeccSurface : IAcadEntity {
   virtual HRESULT get_Name(BSTR* name) = 0;
   // A name another surface has is refused (E_INVALIDARG).
@@ -122,6 +141,8 @@ struct IAeccSurface : IAcadEntity {
   virtual HRESULT SampleElevations(double x1, double y1, double x2, double y2, VARIANT* points) = 0;
   // 1-D array of doubles, 9 per triangle (x, y, z of its three corners).
   virtual HRESULT GetTriangles(VARIANT* triangles) = 0;
+  // The ranges of its elevation analysis.
+  virtual HRESULT get_ElevationRanges(IAeccSurfaceElevationRanges** ranges) = 0;
  protected:
   ~IAeccSurface() = default;
 };
@@ -229,3 +250,5 @@ VANTOR_UUID(IAeccSurfaceBreaklines, "{6A7E0148-9C41-4B5A-8E2D-5F0C1B7A3D01}");
 VANTOR_UUID(IAeccSurfaceBoundaries, "{6A7E0149-9C41-4B5A-8E2D-5F0C1B7A3D01}");
 VANTOR_UUID(IAeccSurfaceTriangleStyle, "{6A7E014A-9C41-4B5A-8E2D-5F0C1B7A3D01}");
 VANTOR_UUID(IAeccDisplayStyle, "{6A7E014B-9C41-4B5A-8E2D-5F0C1B7A3D01}");
+VANTOR_UUID(IAeccSurfaceElevationRange, "{6A7E014C-9C41-4B5A-8E2D-5F0C1B7A3D01}");
+VANTOR_UUID(IAeccSurfaceElevationRanges, "{6A7E014D-9C41-4B5A-8E2D-5F0C1B7A3D01}");
