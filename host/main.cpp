@@ -95,8 +95,14 @@ int main(int argc, char** argv) {
     host::addSupportPath(fs::absolute(dir, ec));
   }
 
-  // Before the drawing opens, so that its civil objects load as such.
-  if (o.civil) vantor::civil::startCivilLayer();
+  // Started before the drawing opens, so that its civil objects load as such;
+  // stopped on every way out, which gives back its automation registrations.
+  struct CivilLayer {
+    explicit CivilLayer(bool on) {
+      if (on) vantor::civil::startCivilLayer();
+    }
+    ~CivilLayer() { vantor::civil::stopCivilLayer(); }
+  } civil(o.civil);
   std::wstring error;
   if (!o.open.empty()) {
     if (!host::openDrawing(o.open, &error)) return fail(error);

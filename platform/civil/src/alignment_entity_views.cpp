@@ -1,7 +1,7 @@
 // The entity collection of an alignment, its entities and their members, as
 // views over the alignment's id.
 #include "automation_objects.h"
-#include "variant_points.h"
+#include "variant_arguments.h"
 
 #include "civil/db_alignment.h"
 #include "civil/object_view.h"
@@ -72,14 +72,20 @@ double radiusOut(double curvature)
 // Reads one entity of the alignment (by its id) for a view.
 class EntityReader {
 public:
-    EntityReader(AcDbObjectId alignment, int entityId) : alignment_(alignment), entityId_(entityId) {}
+    EntityReader(AcDbObjectId alignment, int entityId)
+        : alignment_(alignment), entityId_(entityId), db_(alignment.database())
+    {
+        watchDatabase(db_);
+    }
 
     template <class F>
     HRESULT read(F&& f) const
     {
+        if (!databaseAlive(db_))
+            return E_OBJECT_ERASED;
         OpenedObject<AeccDbAlignment> a(alignment_, AcDb::kForRead);
         if (!a)
-            return hresultOfOpen(a.status(), alignment_);
+            return hresultOfOpen(a.status());
         const int index = a->entities().indexOf(entityId_);
         if (index < 0)
             return E_OBJECT_ERASED; // removed from the alignment
@@ -89,6 +95,7 @@ public:
 protected:
     AcDbObjectId alignment_;
     int entityId_;
+    AcDbDatabase* db_;
 };
 
 class SubEntity final : public ComObject<IAeccAlignmentSubEntity>, private EntityReader {

@@ -6,7 +6,6 @@
 #include "acad/dbdatabase.h"
 #include "win/combase.h"
 
-#include <set>
 
 namespace vantor::civil::detail {
 
@@ -14,34 +13,6 @@ bool& hostVisible()
 {
     static bool visible = false;
     return visible;
-}
-
-namespace {
-
-class DatabaseWatch final : public AcDbDatabaseReactor {
-public:
-    void goodbye(const AcDbDatabase* db) override { alive.erase(db); }
-    std::set<const AcDbDatabase*> alive;
-};
-
-// Never destroyed: databases may say goodbye during the program's exit.
-DatabaseWatch& databaseWatch()
-{
-    static auto* watch = new DatabaseWatch;
-    return *watch;
-}
-
-} // namespace
-
-void watchDatabase(AcDbDatabase* db)
-{
-    if (db && databaseWatch().alive.insert(db).second)
-        db->addReactor(&databaseWatch());
-}
-
-bool databaseAlive(AcDbDatabase* db)
-{
-    return db && databaseWatch().alive.count(db) > 0;
 }
 
 namespace {

@@ -23,11 +23,6 @@ IAeccAlignmentEntities* newAlignmentEntities(AcDbObjectId alignment);
 IAeccDesignSpeeds* newDesignSpeeds(AcDbObjectId alignment);
 IAcadLWPolyline* newLWPolyline(AcDbObjectId polyline);
 
-// Views on a whole drawing check that it is still open: a database that said
-// goodbye answers E_OBJECT_ERASED.
-void watchDatabase(AcDbDatabase* db);
-bool databaseAlive(AcDbDatabase* db);
-
 // Main window shown by IAcadApplication::put_Visible.
 bool& hostVisible();
 

@@ -1,6 +1,6 @@
 // The design speeds of an alignment as views over its id.
 #include "automation_objects.h"
-#include "variant_points.h"
+#include "variant_arguments.h"
 
 #include "civil/db_alignment.h"
 #include "civil/object_view.h"

@@ -1,6 +1,9 @@
 #include "civil/object_view.h"
 
+#include "acad/dbdatabase.h"
+
 #include <map>
+#include <set>
 #include <string>
 
 namespace vantor::civil {
@@ -24,7 +27,7 @@ std::wstring textOf(BSTR text)
     return text ? std::wstring(text, SysStringLen(text)) : std::wstring();
 }
 
-HRESULT hresultOfOpen(Acad::ErrorStatus status, AcDbObjectId)
+HRESULT hresultOfOpen(Acad::ErrorStatus status)
 {
     switch (status) {
     case Acad::eOk:
@@ -40,6 +43,34 @@ HRESULT hresultOfOpen(Acad::ErrorStatus status, AcDbObjectId)
         // Open elsewhere (for write, or notifying): the change cannot be made now.
         return E_ACCESSDENIED;
     }
+}
+
+namespace {
+
+class DatabaseWatch final : public AcDbDatabaseReactor {
+public:
+    void goodbye(const AcDbDatabase* db) override { alive.erase(db); }
+    std::set<const AcDbDatabase*> alive;
+};
+
+// Never destroyed: databases may say goodbye during the program's exit.
+DatabaseWatch& databaseWatch()
+{
+    static auto* watch = new DatabaseWatch;
+    return *watch;
+}
+
+} // namespace
+
+void watchDatabase(AcDbDatabase* db)
+{
+    if (db && databaseWatch().alive.insert(db).second)
+        db->addReactor(&databaseWatch());
+}
+
+bool databaseAlive(const AcDbDatabase* db)
+{
+    return db && databaseWatch().alive.count(db) > 0;
 }
 
 namespace {

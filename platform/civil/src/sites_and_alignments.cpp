@@ -1,4 +1,5 @@
 #include "automation_objects.h"
+#include "variant_arguments.h"
 
 #include "civil/alignment_polyline.h"
 #include "civil/civil_drawing.h"
@@ -31,13 +32,10 @@ HRESULT findItem(const std::vector<AcDbObjectId>& items, const VARIANT& index, N
             }
         return E_INVALIDARG;
     }
-    VARIANT number;
-    VariantInit(&number);
-    if (FAILED(VariantChangeType(&number, &index, 0, VT_I4)))
+    long at = 0;
+    if (!indexOf(index, static_cast<long>(items.size()), at))
         return E_INVALIDARG;
-    if (number.lVal < 0 || static_cast<size_t>(number.lVal) >= items.size())
-        return E_INVALIDARG;
-    found = items[static_cast<size_t>(number.lVal)];
+    found = items[static_cast<size_t>(at)];
     return S_OK;
 }
 

@@ -78,3 +78,40 @@ TEST(AlignmentEntities, SpiralsAttachToTheirPredecessor)
 }
 
 } // namespace
+
+namespace {
+
+// A free arc between two lines meeting at a right angle: the short way turns
+// a quarter left; the large angle turns three quarters right, the lines
+// lengthened to meet it. Either way the chain stays tangent-continuous.
+TEST(AlignmentEntities, FreeArcTakesTheShortOrTheLongWay)
+{
+    struct Case {
+        bool largeAngle;
+        double turn;
+        double length;
+    };
+    const double quarter = std::acos(0.0);
+    for (const Case& c : {Case{false, quarter, 200 - 2 * 50 + 50 * quarter},
+                          Case{true, -3 * quarter, 200 + 2 * 50 + 150 * quarter}}) {
+        AlignmentEntities entities;
+        const int east = entities.addFixedLine({0, 0}, {100, 0});
+        const int north = entities.addFixedLine({100, 0}, {100, 100});
+        const int arc = entities.addFreeCurve(east, north, 0.0, 50.0, 0.0, c.largeAngle);
+        ASSERT_NE(arc, 0) << c.largeAngle;
+        const AlignmentEntity& curve = entities.at(entities.indexOf(arc));
+        EXPECT_NEAR(curve.first().endPose().direction - curve.first().startDirection(), c.turn, 1e-12);
+        const AlignmentGeometry g = entities.stationOrder(0);
+        ASSERT_EQ(g.elements().size(), 3u);
+        EXPECT_NEAR(g.length(), c.length, 1e-9) << c.largeAngle;
+        for (size_t i = 0; i + 1 < g.elements().size(); ++i) {
+            const ElementPose end = g.elements()[i].endPose();
+            const AlignmentElement& next = g.elements()[i + 1];
+            EXPECT_NEAR(end.point.x, next.start().x, 1e-9);
+            EXPECT_NEAR(end.point.y, next.start().y, 1e-9);
+            EXPECT_NEAR(std::remainder(end.direction - next.startDirection(), 4 * quarter), 0.0, 1e-12);
+        }
+    }
+}
+
+} // namespace

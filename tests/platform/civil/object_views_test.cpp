@@ -104,6 +104,14 @@ TEST_F(ObjectViews, EachChangeNotifiesOnceAndRefusalsNotAtAll)
         {"starting station", [](IAeccAlignment* a) { return a->put_StartingStation(1000.0); }, true},
         {"style", [](IAeccAlignment* a) { return a->put_StyleName(CComBSTR(L"Standard")); }, true},
         {"layer", [](IAeccAlignment* a) { return a->put_Layer(CComBSTR(L"0")); }, true},
+        {"linetype as read",
+         [](IAeccAlignment* a) {
+             CComBSTR linetype;
+             const HRESULT hr = a->get_Linetype(&linetype);
+             return FAILED(hr) ? hr : a->put_Linetype(linetype);
+         },
+         true},
+        {"missing linetype", [](IAeccAlignment* a) { return a->put_Linetype(CComBSTR(L"NO SUCH TYPE")); }, false},
         {"name in use", [](IAeccAlignment* a) { return a->put_Name(CComBSTR(L"Other")); }, false},
         {"empty name", [](IAeccAlignment* a) { return a->put_Name(CComBSTR(L"")); }, false},
         {"missing layer", [](IAeccAlignment* a) { return a->put_Layer(CComBSTR(L"NO SUCH LAYER")); }, false},
@@ -288,6 +296,46 @@ TEST_F(ObjectViews, StylesMayBeGivenAsObjects)
     ASSERT_EQ(a->get_LabelSetName(&labelSet), S_OK);
     EXPECT_STREQ(styleName, L"Achsen rot");
     EXPECT_STREQ(labelSet, L"Nur Stationen");
+}
+
+} // namespace
+
+namespace {
+
+using ClosedDrawing = CivilSession;
+
+// Views held past the drawing's close fail instead of reaching into it.
+TEST_F(ClosedDrawing, ViewsOfAClosedDrawingFail)
+{
+    CComPtr<IAeccDocument> doc = document();
+    CComPtr<IAeccAlignments> siteless;
+    ASSERT_EQ(doc->get_AlignmentsSiteless(&siteless), S_OK);
+    CComPtr<IAeccAlignment> axis;
+    ASSERT_EQ(siteless->Add(CComBSTR(L"Achse"), CComBSTR(L"0"), CComVariant(), CComVariant(), &axis), S_OK);
+    CComPtr<IAeccAlignmentEntities> entities;
+    ASSERT_EQ(axis->get_Entities(&entities), S_OK);
+    SAFEARRAY* a = SafeArrayCreateVector(VT_R8, 0, 2);
+    SAFEARRAY* b = SafeArrayCreateVector(VT_R8, 0, 2);
+    double one = 100.0;
+    LONG at = 0;
+    SafeArrayPutElement(b, &at, &one);
+    CComVariant start, end;
+    start.vt = end.vt = VT_ARRAY | VT_R8;
+    start.parray = a;
+    end.parray = b;
+    CComPtr<IAeccAlignmentEntity> line;
+    ASSERT_EQ(entities->AddFixedLine(start, end, &line), S_OK);
+
+    vantor::host::resetSession(); // closes every drawing
+
+    CComBSTR name;
+    EXPECT_EQ(axis->get_Name(&name), E_OBJECT_ERASED);
+    long n = 0;
+    EXPECT_EQ(entities->get_Count(&n), E_OBJECT_ERASED);
+    EXPECT_EQ(line->get_Type(&n), E_OBJECT_ERASED);
+    EXPECT_EQ(siteless->get_Count(&n), E_OBJECT_ERASED);
+    CComPtr<IAeccDatabase> database;
+    EXPECT_EQ(doc->get_Database(&database), E_OBJECT_ERASED);
 }
 
 } // namespace

@@ -39,21 +39,21 @@ public:
     T& operator*() const { return *object_; }
     T* get() const { return object_; }
     Acad::ErrorStatus status() const { return status_; }
-    // The failure to open as an HRESULT.
-    HRESULT result() const;
 
 private:
     T* object_ = nullptr;
     Acad::ErrorStatus status_;
 };
 
-HRESULT hresultOfOpen(Acad::ErrorStatus status, AcDbObjectId id);
+// Drawings whose objects views reach: a view checks that its drawing is still
+// open before it opens anything through an id (ids die with their drawing).
+void watchDatabase(AcDbDatabase* db);
+bool databaseAlive(const AcDbDatabase* db);
 
-template <class T>
-HRESULT OpenedObject<T>::result() const
-{
-    return object_ ? S_OK : hresultOfOpen(status_, AcDbObjectId());
-}
+// A failure to open as the view reports it: E_OBJECT_ERASED for an object
+// that is gone, E_NOINTERFACE for one of another class, E_ACCESSDENIED for
+// one open elsewhere.
+HRESULT hresultOfOpen(Acad::ErrorStatus status);
 
 // The view base: Interface with the id of its object. read<T>(f) calls
 // f(const T&) with the object open for read; write<T>(f) calls f(T&) with it
@@ -61,29 +61,36 @@ HRESULT OpenedObject<T>::result() const
 template <class Interface, class... Bases>
 class ObjectView : public ComObject<Interface, Bases...> {
 public:
-    explicit ObjectView(AcDbObjectId id) : id_(id) {}
+    explicit ObjectView(AcDbObjectId id) : id_(id), db_(id.database()) { watchDatabase(db_); }
     AcDbObjectId objectId() const { return id_; }
+    // Null once the drawing is closed.
+    AcDbDatabase* database() const { return databaseAlive(db_) ? db_ : nullptr; }
 
 protected:
     template <class T, class F>
     HRESULT read(F&& f) const
     {
+        if (!database())
+            return E_OBJECT_ERASED;
         OpenedObject<T> object(id_, AcDb::kForRead);
         if (!object)
-            return hresultOfOpen(object.status(), id_);
+            return hresultOfOpen(object.status());
         return f(static_cast<const T&>(*object));
     }
     template <class T, class F>
     HRESULT write(F&& f)
     {
+        if (!database())
+            return E_OBJECT_ERASED;
         OpenedObject<T> object(id_, AcDb::kForWrite);
         if (!object)
-            return hresultOfOpen(object.status(), id_);
+            return hresultOfOpen(object.status());
         return f(*object);
     }
 
 private:
     AcDbObjectId id_;
+    AcDbDatabase* db_;
 };
 
 // The members of IAcadObject for any interface derived from it.

@@ -1,5 +1,5 @@
-// Points handed over as VARIANTs: a SAFEARRAY of 2 or 3 doubles (or of
-// VARIANTs holding numbers), also by reference.
+// Arguments handed over as VARIANTs: points (a SAFEARRAY of 2 or 3 doubles,
+// or of VARIANTs holding numbers, also by reference) and integer indexes.
 #pragma once
 
 #include "civil/alignment_element.h"

@@ -1,4 +1,4 @@
-#include "variant_points.h"
+#include "variant_arguments.h"
 
 #include <cmath>
 
