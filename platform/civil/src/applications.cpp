@@ -1,4 +1,5 @@
 #include "automation_objects.h"
+#include "point_views.h"
 
 #include "civil/object_view.h"
 
@@ -89,6 +90,18 @@ public:
         if (objectId.isNull() || objectId.database() != db_)
             return E_INVALIDARG;
         return objectIdToObject(objectId, object);
+    }
+    HRESULT get_Points(IAeccPoints** points) override
+    {
+        if (!databaseAlive(db_))
+            return E_OBJECT_ERASED;
+        return handOut(newPoints(db_), points);
+    }
+    HRESULT get_PointGroups(IAeccPointGroups** groups) override
+    {
+        if (!databaseAlive(db_))
+            return E_OBJECT_ERASED;
+        return handOut(newPointGroups(db_), groups);
     }
     HRESULT get_Surfaces(IAeccSurfaces** surfaces) override
     {

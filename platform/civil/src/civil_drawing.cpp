@@ -1,6 +1,9 @@
 #include "civil/civil_drawing.h"
 
 #include "civil/db_alignment.h"
+#include "civil/db_point_group.h"
+#include "civil/db_points.h"
+#include "civil/db_sample_lines.h"
 #include "civil/db_site.h"
 #include "civil/db_surface.h"
 #include "civil/db_surface_style.h"
@@ -19,6 +22,11 @@ void registerCivilClasses()
 {
     AeccDbSite::rxInit();
     AeccDbAlignment::rxInit();
+    AeccDbCogoPoint::rxInit();
+    AeccDbPointList::rxInit();
+    AeccDbPointGroup::rxInit();
+    AeccDbSampleLineGroup::rxInit();
+    AeccDbSampleLine::rxInit();
     AeccDbSurfaceTin::rxInit();
     AeccDbSurfaceTinVolume::rxInit();
     AeccDbSurfaceStyle::rxInit();

@@ -2,6 +2,8 @@
 
 #include "automation_objects.h"
 #include "civil_commands.h"
+#include "point_views.h"
+#include "points_commands.h"
 
 #include "civil/civil_drawing.h"
 #include "civil/com_object.h"
@@ -52,8 +54,11 @@ void startCivilLayer()
         return;
     registerCivilClasses();
     detail::registerCivilViews();
+    detail::registerPointViews();
+    detail::registerSampleLineViews();
     detail::registerPolylineViews();
     detail::registerCivilCommands();
+    detail::registerPointCommands();
     detail::registerSurfaceViews();
     detail::registerSurfaceCommands();
     for (const wchar_t* progId : kAcadProgIds)

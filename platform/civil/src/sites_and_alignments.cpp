@@ -1,4 +1,5 @@
 #include "automation_objects.h"
+#include "point_views.h"
 #include "variant_arguments.h"
 
 #include "civil/alignment_polyline.h"
@@ -338,6 +339,16 @@ public:
     HRESULT Update() override
     {
         return read<AeccDbAlignment>([](const AeccDbAlignment&) { return S_OK; });
+    }
+    HRESULT get_SampleLineGroups(IAeccSampleLineGroups** groups) override
+    {
+        const HRESULT hr = read<AeccDbAlignment>([](const AeccDbAlignment&) { return S_OK; });
+        if (FAILED(hr)) {
+            if (groups)
+                *groups = nullptr;
+            return hr;
+        }
+        return handOut(newSampleLineGroups(objectId()), groups);
     }
 
 private:

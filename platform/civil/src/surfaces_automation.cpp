@@ -287,7 +287,7 @@ public:
     {
         OpenedObject<AeccDbSurfaceTin> s(surface_, AcDb::kForRead);
         if (!s)
-            return hresultOfOpen(s.status(), surface_);
+            return hresultOfOpen(s.status());
         return valueOut(static_cast<long>(s->pointFiles().size()), count);
     }
     HRESULT Add(BSTR path, BSTR format, VARIANT_BOOL, VARIANT_BOOL, VARIANT_BOOL) override
@@ -301,7 +301,7 @@ public:
         }
         OpenedObject<AeccDbSurfaceTin> s(surface_, AcDb::kForWrite);
         if (!s)
-            return hresultOfOpen(s.status(), surface_);
+            return hresultOfOpen(s.status());
         return hresultOf(s->addPoints(file, points));
     }
 
@@ -327,7 +327,7 @@ public:
     {
         OpenedObject<AeccDbSurfaceTin> s(surface_, AcDb::kForRead);
         if (!s)
-            return hresultOfOpen(s.status(), surface_);
+            return hresultOfOpen(s.status());
         return valueOut(static_cast<long>(s->breaklineDefinitions().size()), count);
     }
     HRESULT Item(long index, IAeccSurfaceBreakline** breakline) override
@@ -337,7 +337,7 @@ public:
         *breakline = nullptr;
         OpenedObject<AeccDbSurfaceTin> s(surface_, AcDb::kForRead);
         if (!s)
-            return hresultOfOpen(s.status(), surface_);
+            return hresultOfOpen(s.status());
         if (index < 0 || static_cast<std::size_t>(index) >= s->breaklineDefinitions().size())
             return E_INVALIDARG;
         return handOut(new Breakline(s->breaklineDefinitions()[static_cast<std::size_t>(index)]), breakline);
@@ -362,7 +362,7 @@ public:
         }
         OpenedObject<AeccDbSurfaceTin> s(surface_, AcDb::kForWrite);
         if (!s)
-            return hresultOfOpen(s.status(), surface_);
+            return hresultOfOpen(s.status());
         const HRESULT hr = hresultOf(s->addBreaklines(definition, std::move(lines)));
         if (FAILED(hr) || !breakline)
             return hr;
@@ -380,7 +380,7 @@ public:
     {
         OpenedObject<AeccDbSurfaceTin> s(surface_, AcDb::kForRead);
         if (!s)
-            return hresultOfOpen(s.status(), surface_);
+            return hresultOfOpen(s.status());
         return valueOut(static_cast<long>(s->surface().boundaries().size()), count);
     }
     HRESULT Add(IDispatch* entity, BSTR name, long type, VARIANT_BOOL, double) override
@@ -392,7 +392,7 @@ public:
             return E_INVALIDARG;
         OpenedObject<AeccDbSurfaceTin> s(surface_, AcDb::kForWrite);
         if (!s)
-            return hresultOfOpen(s.status(), surface_);
+            return hresultOfOpen(s.status());
         return hresultOf(s->addBoundary({textOf(name), static_cast<SurfaceBoundaryKind>(type), *outline}));
     }
 
@@ -794,7 +794,7 @@ public:
             return hr;
         OpenedObject<AeccDbSurfaceTin> s(id, AcDb::kForWrite);
         if (!s)
-            return hresultOfOpen(s.status(), id);
+            return hresultOfOpen(s.status());
         return hresultOf(s->erase());
     }
 

@@ -11,6 +11,7 @@ struct IAeccAlignmentSubEntity;
 struct IAeccDesignSpeeds;
 struct IAeccDesignSpeed;
 struct IAcadLWPolyline;
+struct IAeccSampleLineGroups;
 
 // One entity of an alignment. The object also answers QueryInterface with the
 // group interface id of its type (kAlignmentEntityGroupIids[type - 1]), giving
@@ -175,6 +176,8 @@ struct IAeccAlignment : IAcadEntity {
   virtual HRESULT GetPolyline(IAcadLWPolyline** polyline) = 0;
   // Brings derived data up to date (kept for callers; nothing is deferred here).
   virtual HRESULT Update() = 0;
+  // The alignment's sample-line groups (civil/aecc_sample_lines.h).
+  virtual HRESULT get_SampleLineGroups(IAeccSampleLineGroups** groups) = 0;
  protected:
   ~IAeccAlignment() = default;
 };

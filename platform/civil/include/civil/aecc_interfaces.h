@@ -6,7 +6,9 @@
 #include "civil/aecc_alignments.h"
 #include "civil/aecc_ids.h"
 #include "civil/aecc_object.h"
+#include "civil/aecc_points.h"
 #include "civil/aecc_roadway.h"
+#include "civil/aecc_sample_lines.h"
 #include "civil/aecc_surfaces.h"
 
 struct IAeccDocument;
@@ -46,6 +48,9 @@ struct IAeccDocument : IDispatch {
   // the view its class registered (civil/object_view.h), else a plain object
   // or entity view. E_INVALIDARG for a null, foreign or erased id.
   virtual HRESULT ObjectIdToObject(LONG_PTR id, IDispatch** object) = 0;
+  // The drawing's COGO points and point groups (civil/aecc_points.h).
+  virtual HRESULT get_Points(IAeccPoints** points) = 0;
+  virtual HRESULT get_PointGroups(IAeccPointGroups** groups) = 0;
   // The drawing's TIN and TIN volume surfaces, and its surface styles.
   virtual HRESULT get_Surfaces(IAeccSurfaces** surfaces) = 0;
   virtual HRESULT get_SurfaceStyles(IAeccSurfaceStyles** styles) = 0;
@@ -63,6 +68,9 @@ struct IAeccRoadwayDocument : IAeccDocument {
 struct IAeccDatabase : IDispatch {
   virtual HRESULT get_Sites(IAeccSites** sites) = 0;
   virtual HRESULT ObjectIdToObject(LONG_PTR id, IDispatch** object) = 0;
+  // The drawing's COGO points and point groups, as the document gives them.
+  virtual HRESULT get_Points(IAeccPoints** points) = 0;
+  virtual HRESULT get_PointGroups(IAeccPointGroups** groups) = 0;
   virtual HRESULT get_Surfaces(IAeccSurfaces** surfaces) = 0;
   virtual HRESULT get_SurfaceStyles(IAeccSurfaceStyles** styles) = 0;
  protected:

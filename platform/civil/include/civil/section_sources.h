@@ -19,10 +19,13 @@ struct SectionSource {
     SegmentSampler sampler;
 };
 
-// The surfaces of the drawing in the order of its surface collection.
+// The TIN and TIN volume surfaces of the drawing, in the order of its surface
+// collection. Each sampler reads its surface entity
+// when called, so a section follows the surface as it is then; a surface
+// erased meanwhile samples as nothing.
 std::vector<SectionSource> sectionSources(AcDbDatabase* db);
 
-// The sampling of a surface along plan segments (the sampler shares it).
+// The sampling of a plain surface along plan segments (the sampler shares it).
 SegmentSampler samplerOf(std::shared_ptr<const TinSurface> surface);
 
 } // namespace vantor::civil

@@ -1,0 +1,76 @@
+// Sample-line groups and sample lines of the drawing. A group is a database
+// object in the sample-line-groups dictionary of the named-objects
+// dictionary; it belongs to an alignment and lists its sample lines, which
+// are entities of model space.
+#pragma once
+
+#include "acad/dbentity.h"
+#include "acad/dbobject.h"
+#include "acad/gepnt3d.h"
+
+#include <string>
+#include <vector>
+
+class AeccDbSampleLineGroup : public AcDbObject {
+  ACRX_DECLARE_MEMBERS(AeccDbSampleLineGroup);
+
+ public:
+  AeccDbSampleLineGroup() = default;
+
+  const std::wstring& name() const { return m_name; }
+  Acad::ErrorStatus setName(const std::wstring& name);
+  const std::wstring& description() const { return m_description; }
+  Acad::ErrorStatus setDescription(const std::wstring& description);
+  AcDbObjectId alignmentId() const { return m_alignment; }
+  Acad::ErrorStatus setAlignmentId(AcDbObjectId alignment);
+  // In order of creation, erased ones included (an undo brings them back).
+  const std::vector<AcDbObjectId>& sampleLineIds() const { return m_lines; }
+  Acad::ErrorStatus appendSampleLine(AcDbObjectId line);
+
+  Acad::ErrorStatus dwgInFields(AcDbDwgFiler* filer) override;
+  Acad::ErrorStatus dwgOutFields(AcDbDwgFiler* filer) const override;
+  Acad::ErrorStatus dxfInFields(AcDbDxfFiler* filer) override;
+  Acad::ErrorStatus dxfOutFields(AcDbDxfFiler* filer) const override;
+
+ private:
+  std::wstring m_name;
+  std::wstring m_description;
+  AcDbObjectId m_alignment;
+  std::vector<AcDbObjectId> m_lines;
+};
+
+class AeccDbSampleLine : public AcDbEntity {
+  ACRX_DECLARE_MEMBERS(AeccDbSampleLine);
+
+ public:
+  AeccDbSampleLine() = default;
+
+  AcDbObjectId groupId() const { return m_group; }
+  Acad::ErrorStatus setGroupId(AcDbObjectId group);
+  const std::wstring& name() const { return m_name; }
+  Acad::ErrorStatus setName(const std::wstring& name);
+  double station() const { return m_station; }
+  Acad::ErrorStatus setStation(double station);
+  // Swath widths left and right of the alignment.
+  double leftWidth() const { return m_leftWidth; }
+  double rightWidth() const { return m_rightWidth; }
+  Acad::ErrorStatus setWidths(double left, double right);
+  const std::vector<AcGePoint3d>& vertices() const { return m_vertices; }
+  Acad::ErrorStatus setVertices(std::vector<AcGePoint3d> vertices);
+
+  Acad::ErrorStatus transformBy(const AcGeMatrix3d& xform) override;
+  Acad::ErrorStatus getGeomExtents(AcDbExtents& extents) const override;
+
+  Acad::ErrorStatus dwgInFields(AcDbDwgFiler* filer) override;
+  Acad::ErrorStatus dwgOutFields(AcDbDwgFiler* filer) const override;
+  Acad::ErrorStatus dxfInFields(AcDbDxfFiler* filer) override;
+  Acad::ErrorStatus dxfOutFields(AcDbDxfFiler* filer) const override;
+
+ private:
+  AcDbObjectId m_group;
+  std::wstring m_name;
+  double m_station = 0.0;
+  double m_leftWidth = 0.0;
+  double m_rightWidth = 0.0;
+  std::vector<AcGePoint3d> m_vertices;
+};

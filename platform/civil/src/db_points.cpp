@@ -1,0 +1,239 @@
+#include "civil/db_points.h"
+
+#include "acad/dbextents.h"
+#include "acad/gemat3d.h"
+#include "db_change.h"
+#include "dxf_items.h"
+
+ACRX_DXF_DEFINE_MEMBERS(AeccDbCogoPoint, AcDbEntity, 0, 0, 0, AECC_COGO_POINT, AeccLand)
+ACRX_DXF_DEFINE_MEMBERS(AeccDbPointList, AcDbObject, 0, 0, 0, AECC_POINT_LIST, AeccLand)
+
+using vantor::civil::detail::changeObject;
+using vantor::civil::detail::DxfCursor;
+using vantor::civil::detail::readDxfItems;
+
+// ---- AeccDbCogoPoint ----
+
+Acad::ErrorStatus AeccDbCogoPoint::setNumber(long number)
+{
+    return changeObject(this, [&] { m_number = number; });
+}
+Acad::ErrorStatus AeccDbCogoPoint::setName(const std::wstring& name)
+{
+    return changeObject(this, [&] { m_name = name; });
+}
+Acad::ErrorStatus AeccDbCogoPoint::setRawDescription(const std::wstring& description)
+{
+    return changeObject(this, [&] { m_rawDescription = description; });
+}
+Acad::ErrorStatus AeccDbCogoPoint::setLocation(const AcGePoint3d& location)
+{
+    return changeObject(this, [&] { m_location = location; });
+}
+Acad::ErrorStatus AeccDbCogoPoint::setStyleName(const std::wstring& style)
+{
+    return changeObject(this, [&] { m_style = style; });
+}
+Acad::ErrorStatus AeccDbCogoPoint::setLabelStyleName(const std::wstring& style)
+{
+    return changeObject(this, [&] { m_labelStyle = style; });
+}
+
+Acad::ErrorStatus AeccDbCogoPoint::transformBy(const AcGeMatrix3d& xform)
+{
+    return changeObject(this, [&] { m_location.transformBy(xform); });
+}
+
+Acad::ErrorStatus AeccDbCogoPoint::getGeomExtents(AcDbExtents& extents) const
+{
+    extents = AcDbExtents();
+    extents.addPoint(m_location);
+    return Acad::eOk;
+}
+
+Acad::ErrorStatus AeccDbCogoPoint::dwgOutFields(AcDbDwgFiler* f) const
+{
+    AcDbEntity::dwgOutFields(f);
+    f->writeInt32(static_cast<Adesk::Int32>(m_number));
+    f->writeString(m_name.c_str());
+    f->writeString(m_rawDescription.c_str());
+    f->writePoint3d(m_location);
+    f->writeString(m_style.c_str());
+    f->writeString(m_labelStyle.c_str());
+    return f->filerStatus();
+}
+
+Acad::ErrorStatus AeccDbCogoPoint::dwgInFields(AcDbDwgFiler* f)
+{
+    if (AcDbEntity::dwgInFields(f) != Acad::eOk)
+        return f->filerStatus();
+    Adesk::Int32 number = 0;
+    f->readInt32(&number);
+    m_number = number;
+    f->readString(m_name);
+    f->readString(m_rawDescription);
+    f->readPoint3d(&m_location);
+    f->readString(m_style);
+    f->readString(m_labelStyle);
+    return f->filerStatus();
+}
+
+Acad::ErrorStatus AeccDbCogoPoint::dxfOutFields(AcDbDxfFiler* f) const
+{
+    AcDbEntity::dxfOutFields(f);
+    f->writeString(100, L"AeccDbCogoPoint");
+    f->writeInt32(90, static_cast<Adesk::Int32>(m_number));
+    f->writePoint3d(10, m_location);
+    f->writeString(1, m_name.c_str());
+    f->writeString(3, m_rawDescription.c_str());
+    f->writeString(6, m_style.c_str());
+    f->writeString(7, m_labelStyle.c_str());
+    return f->filerStatus();
+}
+
+Acad::ErrorStatus AeccDbCogoPoint::dxfInFields(AcDbDxfFiler* f)
+{
+    if (AcDbEntity::dxfInFields(f) != Acad::eOk)
+        return f->filerStatus();
+    if (!f->atSubclassData(L"AeccDbCogoPoint"))
+        return Acad::eBadDxfSequence;
+    const auto items = readDxfItems(f);
+    DxfCursor in(items);
+    m_number = in.integer(90);
+    if (const auto* at = in.take(10))
+        m_location = AcGePoint3d(at->point[0], at->point[1], at->point[2]);
+    m_name = in.text(1);
+    m_rawDescription = in.text(3);
+    m_style = in.text(6);
+    m_labelStyle = in.text(7);
+    if (f->filerStatus() != Acad::eOk)
+        return f->filerStatus();
+    return in.failed() || !in.done() ? Acad::eInvalidResBuf : Acad::eOk;
+}
+
+// ---- AeccDbPointList ----
+
+std::vector<AcDbObjectId> AeccDbPointList::livePoints() const
+{
+    std::vector<AcDbObjectId> ids;
+    ids.reserve(m_entries.size());
+    for (const Entry& e : m_entries)
+        if (e.point.isValid() && !e.point.isErased())
+            ids.push_back(e.point);
+    return ids;
+}
+
+AcDbObjectId AeccDbPointList::find(long number) const
+{
+    const auto [from, to] = m_byNumber.equal_range(number);
+    for (auto it = from; it != to; ++it)
+        if (it->second.isValid() && !it->second.isErased())
+            return it->second;
+    return {};
+}
+
+Acad::ErrorStatus AeccDbPointList::setCounter(long counter)
+{
+    return changeObject(this, [&] { m_counter = counter; });
+}
+
+Acad::ErrorStatus AeccDbPointList::append(AcDbObjectId point, long number)
+{
+    return changeObject(this, [&] {
+        m_entries.push_back({point, number});
+        m_byNumber.emplace(number, point);
+    });
+}
+
+Acad::ErrorStatus AeccDbPointList::renumber(AcDbObjectId point, long number)
+{
+    return changeObject(this, [&] {
+        for (Entry& e : m_entries)
+            if (e.point == point)
+                e.number = number;
+        reindex();
+    });
+}
+
+void AeccDbPointList::reindex()
+{
+    m_byNumber.clear();
+    for (const Entry& e : m_entries)
+        m_byNumber.emplace(e.number, e.point);
+}
+
+Acad::ErrorStatus AeccDbPointList::dwgOutFields(AcDbDwgFiler* f) const
+{
+    AcDbObject::dwgOutFields(f);
+    f->writeInt32(static_cast<Adesk::Int32>(m_counter));
+    f->writeUInt32(static_cast<Adesk::UInt32>(m_entries.size()));
+    for (const Entry& e : m_entries) {
+        f->writeSoftPointerId(e.point);
+        f->writeInt32(static_cast<Adesk::Int32>(e.number));
+    }
+    return f->filerStatus();
+}
+
+Acad::ErrorStatus AeccDbPointList::dwgInFields(AcDbDwgFiler* f)
+{
+    if (AcDbObject::dwgInFields(f) != Acad::eOk)
+        return f->filerStatus();
+    Adesk::Int32 counter = 1;
+    Adesk::UInt32 n = 0;
+    f->readInt32(&counter);
+    f->readUInt32(&n);
+    m_counter = counter;
+    m_entries.clear();
+    for (Adesk::UInt32 i = 0; i < n && f->filerStatus() == Acad::eOk; ++i) {
+        Entry e;
+        Adesk::Int32 number = 0;
+        f->readSoftPointerId(&e.point);
+        f->readInt32(&number);
+        e.number = number;
+        m_entries.push_back(e);
+    }
+    reindex();
+    return f->filerStatus();
+}
+
+Acad::ErrorStatus AeccDbPointList::dxfOutFields(AcDbDxfFiler* f) const
+{
+    AcDbObject::dxfOutFields(f);
+    f->writeString(100, L"AeccDbPointList");
+    f->writeInt32(90, static_cast<Adesk::Int32>(m_counter));
+    // Erased points are not in the file: neither are their entries.
+    std::vector<Entry> live;
+    for (const Entry& e : m_entries)
+        if (e.point.isValid() && !e.point.isErased())
+            live.push_back(e);
+    f->writeInt32(91, static_cast<Adesk::Int32>(live.size()));
+    for (const Entry& e : live) {
+        f->writeObjectId(330, e.point);
+        f->writeInt32(92, static_cast<Adesk::Int32>(e.number));
+    }
+    return f->filerStatus();
+}
+
+Acad::ErrorStatus AeccDbPointList::dxfInFields(AcDbDxfFiler* f)
+{
+    if (AcDbObject::dxfInFields(f) != Acad::eOk)
+        return f->filerStatus();
+    if (!f->atSubclassData(L"AeccDbPointList"))
+        return Acad::eBadDxfSequence;
+    const auto items = readDxfItems(f);
+    DxfCursor in(items);
+    m_counter = in.integer(90, 1);
+    const long n = in.integer(91);
+    m_entries.clear();
+    for (long i = 0; i < n && !in.failed(); ++i) {
+        Entry e;
+        if (const auto* id = in.take(330))
+            e.point = id->id;
+        e.number = in.integer(92);
+        m_entries.push_back(e);
+    }
+    reindex();
+    if (f->filerStatus() != Acad::eOk)
+        return f->filerStatus();
+    return in.failed() || !in.done() ? Acad::eInvalidResBuf : Acad::eOk;
+}

@@ -1,0 +1,228 @@
+#include "civil/db_sample_lines.h"
+
+#include "acad/dbextents.h"
+#include "acad/gemat3d.h"
+#include "db_change.h"
+#include "dxf_items.h"
+
+ACRX_DXF_DEFINE_MEMBERS(AeccDbSampleLineGroup, AcDbObject, 0, 0, 0, AECC_SAMPLE_LINE_GROUP, AeccLand)
+ACRX_DXF_DEFINE_MEMBERS(AeccDbSampleLine, AcDbEntity, 0, 0, 0, AECC_SAMPLE_LINE, AeccLand)
+
+using vantor::civil::detail::changeObject;
+using vantor::civil::detail::DxfCursor;
+using vantor::civil::detail::readDxfItems;
+
+namespace {
+
+Acad::ErrorStatus finish(AcDbDxfFiler* f, const DxfCursor& in)
+{
+    if (f->filerStatus() != Acad::eOk)
+        return f->filerStatus();
+    return in.failed() || !in.done() ? Acad::eInvalidResBuf : Acad::eOk;
+}
+
+} // namespace
+
+// ---- AeccDbSampleLineGroup ----
+
+Acad::ErrorStatus AeccDbSampleLineGroup::setName(const std::wstring& name)
+{
+    return changeObject(this, [&] { m_name = name; });
+}
+Acad::ErrorStatus AeccDbSampleLineGroup::setDescription(const std::wstring& description)
+{
+    return changeObject(this, [&] { m_description = description; });
+}
+Acad::ErrorStatus AeccDbSampleLineGroup::setAlignmentId(AcDbObjectId alignment)
+{
+    return changeObject(this, [&] { m_alignment = alignment; });
+}
+Acad::ErrorStatus AeccDbSampleLineGroup::appendSampleLine(AcDbObjectId line)
+{
+    return changeObject(this, [&] { m_lines.push_back(line); });
+}
+
+Acad::ErrorStatus AeccDbSampleLineGroup::dwgOutFields(AcDbDwgFiler* f) const
+{
+    AcDbObject::dwgOutFields(f);
+    f->writeString(m_name.c_str());
+    f->writeString(m_description.c_str());
+    f->writeSoftPointerId(m_alignment);
+    f->writeUInt32(static_cast<Adesk::UInt32>(m_lines.size()));
+    for (AcDbObjectId id : m_lines)
+        f->writeSoftPointerId(id);
+    return f->filerStatus();
+}
+
+Acad::ErrorStatus AeccDbSampleLineGroup::dwgInFields(AcDbDwgFiler* f)
+{
+    if (AcDbObject::dwgInFields(f) != Acad::eOk)
+        return f->filerStatus();
+    f->readString(m_name);
+    f->readString(m_description);
+    f->readSoftPointerId(&m_alignment);
+    Adesk::UInt32 n = 0;
+    f->readUInt32(&n);
+    m_lines.clear();
+    for (Adesk::UInt32 i = 0; i < n && f->filerStatus() == Acad::eOk; ++i) {
+        AcDbObjectId id;
+        f->readSoftPointerId(&id);
+        m_lines.push_back(id);
+    }
+    return f->filerStatus();
+}
+
+Acad::ErrorStatus AeccDbSampleLineGroup::dxfOutFields(AcDbDxfFiler* f) const
+{
+    AcDbObject::dxfOutFields(f);
+    f->writeString(100, L"AeccDbSampleLineGroup");
+    f->writeString(1, m_name.c_str());
+    f->writeString(3, m_description.c_str());
+    f->writeObjectId(340, m_alignment);
+    // Erased sample lines are not in the file: neither are their references.
+    std::vector<AcDbObjectId> live;
+    for (AcDbObjectId id : m_lines)
+        if (id.isValid() && !id.isErased())
+            live.push_back(id);
+    f->writeInt32(90, static_cast<Adesk::Int32>(live.size()));
+    for (AcDbObjectId id : live)
+        f->writeObjectId(330, id);
+    return f->filerStatus();
+}
+
+Acad::ErrorStatus AeccDbSampleLineGroup::dxfInFields(AcDbDxfFiler* f)
+{
+    if (AcDbObject::dxfInFields(f) != Acad::eOk)
+        return f->filerStatus();
+    if (!f->atSubclassData(L"AeccDbSampleLineGroup"))
+        return Acad::eBadDxfSequence;
+    const auto items = readDxfItems(f);
+    DxfCursor in(items);
+    m_name = in.text(1);
+    m_description = in.text(3);
+    if (const auto* id = in.take(340))
+        m_alignment = id->id;
+    const long n = in.integer(90);
+    m_lines.clear();
+    for (long i = 0; i < n && !in.failed(); ++i)
+        if (const auto* id = in.take(330))
+            m_lines.push_back(id->id);
+    return finish(f, in);
+}
+
+// ---- AeccDbSampleLine ----
+
+Acad::ErrorStatus AeccDbSampleLine::setGroupId(AcDbObjectId group)
+{
+    return changeObject(this, [&] { m_group = group; });
+}
+Acad::ErrorStatus AeccDbSampleLine::setName(const std::wstring& name)
+{
+    return changeObject(this, [&] { m_name = name; });
+}
+Acad::ErrorStatus AeccDbSampleLine::setStation(double station)
+{
+    return changeObject(this, [&] { m_station = station; });
+}
+Acad::ErrorStatus AeccDbSampleLine::setWidths(double left, double right)
+{
+    if (!(left >= 0.0) || !(right >= 0.0))
+        return Acad::eInvalidInput;
+    return changeObject(this, [&] {
+        m_leftWidth = left;
+        m_rightWidth = right;
+    });
+}
+Acad::ErrorStatus AeccDbSampleLine::setVertices(std::vector<AcGePoint3d> vertices)
+{
+    return changeObject(this, [&] { m_vertices = std::move(vertices); });
+}
+
+Acad::ErrorStatus AeccDbSampleLine::transformBy(const AcGeMatrix3d& xform)
+{
+    return changeObject(this, [&] {
+        for (AcGePoint3d& v : m_vertices)
+            v.transformBy(xform);
+    });
+}
+
+Acad::ErrorStatus AeccDbSampleLine::getGeomExtents(AcDbExtents& extents) const
+{
+    if (m_vertices.empty())
+        return Acad::eNotApplicable;
+    extents = AcDbExtents();
+    for (const AcGePoint3d& v : m_vertices)
+        extents.addPoint(v);
+    return Acad::eOk;
+}
+
+Acad::ErrorStatus AeccDbSampleLine::dwgOutFields(AcDbDwgFiler* f) const
+{
+    AcDbEntity::dwgOutFields(f);
+    f->writeSoftPointerId(m_group);
+    f->writeString(m_name.c_str());
+    f->writeDouble(m_station);
+    f->writeDouble(m_leftWidth);
+    f->writeDouble(m_rightWidth);
+    f->writeUInt32(static_cast<Adesk::UInt32>(m_vertices.size()));
+    for (const AcGePoint3d& v : m_vertices)
+        f->writePoint3d(v);
+    return f->filerStatus();
+}
+
+Acad::ErrorStatus AeccDbSampleLine::dwgInFields(AcDbDwgFiler* f)
+{
+    if (AcDbEntity::dwgInFields(f) != Acad::eOk)
+        return f->filerStatus();
+    f->readSoftPointerId(&m_group);
+    f->readString(m_name);
+    f->readDouble(&m_station);
+    f->readDouble(&m_leftWidth);
+    f->readDouble(&m_rightWidth);
+    Adesk::UInt32 n = 0;
+    f->readUInt32(&n);
+    m_vertices.clear();
+    for (Adesk::UInt32 i = 0; i < n && f->filerStatus() == Acad::eOk; ++i) {
+        AcGePoint3d v;
+        f->readPoint3d(&v);
+        m_vertices.push_back(v);
+    }
+    return f->filerStatus();
+}
+
+Acad::ErrorStatus AeccDbSampleLine::dxfOutFields(AcDbDxfFiler* f) const
+{
+    AcDbEntity::dxfOutFields(f);
+    f->writeString(100, L"AeccDbSampleLine");
+    f->writeObjectId(340, m_group);
+    f->writeString(1, m_name.c_str());
+    f->writeDouble(40, m_station);
+    f->writeDouble(41, m_leftWidth);
+    f->writeDouble(42, m_rightWidth);
+    f->writeInt32(90, static_cast<Adesk::Int32>(m_vertices.size()));
+    for (const AcGePoint3d& v : m_vertices)
+        f->writePoint3d(10, v);
+    return f->filerStatus();
+}
+
+Acad::ErrorStatus AeccDbSampleLine::dxfInFields(AcDbDxfFiler* f)
+{
+    if (AcDbEntity::dxfInFields(f) != Acad::eOk)
+        return f->filerStatus();
+    if (!f->atSubclassData(L"AeccDbSampleLine"))
+        return Acad::eBadDxfSequence;
+    const auto items = readDxfItems(f);
+    DxfCursor in(items);
+    if (const auto* id = in.take(340))
+        m_group = id->id;
+    m_name = in.text(1);
+    m_station = in.real(40);
+    m_leftWidth = in.real(41);
+    m_rightWidth = in.real(42);
+    const long n = in.integer(90);
+    m_vertices.clear();
+    for (long i = 0; i < n && !in.failed(); ++i)
+        if (const auto* at = in.take(10))
+            m_vertices.emplace_back(at->point[0], at->point[1], at->point[2]);
+    return finish(f, in);
+}

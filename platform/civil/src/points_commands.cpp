@@ -1,0 +1,144 @@
+// Host commands that build points and sample lines, for scripts and samples.
+//
+// CIVPOINTS asks for points until Enter, each added with the next free
+// number, then for a point group (Enter: none; a missing group is added)
+// that is to include them.
+//
+// CIVSAMPLELINES asks for an alignment's name, a new sample-line group's
+// name, stations (numbers separated by blanks or commas) and the swath widths
+// left and right, and adds a sample line at each station.
+#include "points_commands.h"
+
+#include "civil/civil_drawing.h"
+#include "civil/db_alignment.h"
+#include "civil/db_point_group.h"
+#include "civil/db_points.h"
+#include "civil/object_view.h"
+#include "civil/point_numbers.h"
+#include "civil/points_drawing.h"
+#include "civil/sample_lines_drawing.h"
+
+#include "acad/acedads.h"
+#include "acad/acutads.h"
+#include "acad/arx.h"
+#include "acad/dbdatabase.h"
+#include "acad/edcommand.h"
+#include "win/crt.h"
+
+#include <string>
+#include <vector>
+
+namespace vantor::civil::detail {
+
+namespace {
+
+// The civil layer's command group (see civil_commands.cpp).
+constexpr const wchar_t* kGroup = L"VANTOR_CIVIL";
+
+AcDbObjectId pointGroupNamed(AcDbDatabase* db, const std::wstring& name)
+{
+    for (AcDbObjectId id : pointGroupsOf(db)) {
+        OpenedObject<AeccDbPointGroup> group(id, AcDb::kForRead);
+        if (group && group->name() == name)
+            return id;
+    }
+    AcDbObjectId id;
+    addPointGroup(db, name, id);
+    return id;
+}
+
+void createPointsCommand()
+{
+    AcDbDatabase* db = acdbHostApplicationServices()->workingDatabase();
+    if (!db)
+        return;
+    std::vector<long> numbers;
+    ads_point at;
+    int rc;
+    while ((rc = acedGetPoint(nullptr, L"\nPoint <done>: ", at)) == RTNORM) {
+        AcDbObjectId id;
+        if (addPoint(db, AcGePoint3d(at[0], at[1], at[2]), id) != Acad::eOk) {
+            acutPrintf(L"\nNo point number is left.");
+            return;
+        }
+        OpenedObject<AeccDbCogoPoint> point(id, AcDb::kForRead);
+        numbers.push_back(point->number());
+    }
+    if (rc == RTCAN || numbers.empty())
+        return;
+    const std::wstring added = formatPointNumbers(numbers);
+    std::vector<ACHAR> text(1024);
+    if (acedGetString(1, L"\nPoint group <none>: ", text.data(), text.size()) == RTNORM && text[0]) {
+        const AcDbObjectId groupId = pointGroupNamed(db, text.data());
+        OpenedObject<AeccDbPointGroup> group(groupId, AcDb::kForWrite);
+        if (group) {
+            const std::wstring before = group->includeNumbers();
+            group->setIncludeNumbers(before.empty() ? added : before + L", " + added);
+        }
+    }
+    acutPrintf(L"\nPoints %ls added.", added.c_str());
+}
+
+void createSampleLinesCommand()
+{
+    AcDbDatabase* db = acdbHostApplicationServices()->workingDatabase();
+    if (!db)
+        return;
+    std::vector<ACHAR> text(4096);
+    if (acedGetString(1, L"\nAlignment name: ", text.data(), text.size()) != RTNORM || !text[0])
+        return;
+    AcDbObjectId alignmentId;
+    for (AcDbObjectId id : allAlignments(db)) {
+        OpenedObject<AeccDbAlignment> alignment(id, AcDb::kForRead);
+        if (alignment && alignment->name() == text.data())
+            alignmentId = id;
+    }
+    if (alignmentId.isNull()) {
+        acutPrintf(L"\nNo alignment is named \"%ls\".", text.data());
+        return;
+    }
+    if (acedGetString(1, L"\nSample-line group name: ", text.data(), text.size()) != RTNORM || !text[0])
+        return;
+    const std::wstring groupName = text.data();
+    if (acedGetString(1, L"\nStations: ", text.data(), text.size()) != RTNORM)
+        return;
+    std::vector<double> stations;
+    for (const wchar_t* p = text.data(); *p;) {
+        if (*p == L' ' || *p == L',' || *p == L'\t') {
+            ++p;
+            continue;
+        }
+        wchar_t* end = nullptr;
+        const double station = vantor::win::wcstod(p, &end);
+        if (end == p) {
+            acutPrintf(L"\nNot a station: \"%ls\".", p);
+            return;
+        }
+        stations.push_back(station);
+        p = end;
+    }
+    ads_real left = 20.0, right = 20.0;
+    if (acedGetReal(L"\nLeft swath width <20>: ", &left) == RTCAN ||
+        acedGetReal(L"\nRight swath width <20>: ", &right) == RTCAN)
+        return;
+    const AcDbObjectId groupId = addSampleLinesAtStations(alignmentId, groupName, stations, left, right);
+    if (groupId.isNull()) {
+        acutPrintf(L"\nThe sample lines could not be made (group name in use, a station off the alignment "
+                   L"or a negative width).");
+        return;
+    }
+    ACHAR handle[32];
+    groupId.handle().getIntoAsciiBuffer(handle);
+    acutPrintf(L"\nSample-line group \"%ls\" #%ls: %d sample lines", groupName.c_str(), handle,
+               static_cast<int>(sampleLinesOf(groupId).size()));
+}
+
+} // namespace
+
+void registerPointCommands()
+{
+    acedRegCmds->addCommand(kGroup, L"CIVPOINTS", L"CIVPOINTS", ACRX_CMD_MODAL, &createPointsCommand);
+    acedRegCmds->addCommand(kGroup, L"CIVSAMPLELINES", L"CIVSAMPLELINES", ACRX_CMD_MODAL, &createSampleLinesCommand);
+}
+
+} // namespace vantor::civil::detail
