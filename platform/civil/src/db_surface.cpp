@@ -87,6 +87,14 @@ Acad::ErrorStatus AeccDbSurfaceTin::addBreaklines(AeccBreaklineDefinition defini
     });
 }
 
+Acad::ErrorStatus AeccDbSurfaceTin::addPointGroup(AcDbObjectId group, const std::vector<Point3>& points)
+{
+    return change([&] {
+        m_pointGroups.push_back(group);
+        m_surface.addPoints(points);
+    });
+}
+
 Acad::ErrorStatus AeccDbSurfaceTin::setElevationRanges(std::vector<AeccElevationRange> ranges)
 {
     return change([&] { m_ranges = std::move(ranges); });
@@ -261,6 +269,9 @@ Acad::ErrorStatus AeccDbSurfaceTin::dwgOutFields(AcDbDwgFiler* f) const
         f->writeDouble(r.maximum);
         f->writeInt32(r.color);
     }
+    f->writeInt32(static_cast<Adesk::Int32>(m_pointGroups.size()));
+    for (AcDbObjectId id : m_pointGroups)
+        f->writeSoftPointerId(id);
     writeDefinition(f, m_surface);
     return f->filerStatus();
 }
@@ -312,6 +323,14 @@ Acad::ErrorStatus AeccDbSurfaceTin::dwgInFields(AcDbDwgFiler* f)
         r.color = color;
         ranges.push_back(r);
     }
+    Adesk::Int32 groupCount = 0;
+    f->readInt32(&groupCount);
+    std::vector<AcDbObjectId> groups;
+    for (Adesk::Int32 i = 0; i < groupCount && f->filerStatus() == Acad::eOk; ++i) {
+        AcDbObjectId id;
+        f->readSoftPointerId(&id);
+        groups.push_back(id);
+    }
     TinSurface surface;
     if (f->filerStatus() != Acad::eOk || !readDefinition(f, surface))
         return failedFiler(f);
@@ -322,6 +341,7 @@ Acad::ErrorStatus AeccDbSurfaceTin::dwgInFields(AcDbDwgFiler* f)
     m_pointFiles = std::move(pointFiles);
     m_breaklineDefinitions = std::move(breaklines);
     m_ranges = std::move(ranges);
+    m_pointGroups = std::move(groups);
     m_surface = std::move(surface);
     return Acad::eOk;
 }
@@ -354,6 +374,9 @@ Acad::ErrorStatus AeccDbSurfaceTin::dxfOutFields(AcDbDxfFiler* f) const
         f->writeDouble(42, r.maximum);
         f->writeInt16(62, static_cast<Adesk::Int16>(r.color));
     }
+    f->writeInt32(90, static_cast<Adesk::Int32>(m_pointGroups.size()));
+    for (AcDbObjectId id : m_pointGroups)
+        f->writeObjectId(334, id);
     const TinSurface& s = m_surface;
     writeDxfPoints(f, 10, s.definitionPoints());
     f->writeInt32(90, static_cast<Adesk::Int32>(s.definitionFaces().size()));
@@ -410,6 +433,10 @@ Acad::ErrorStatus AeccDbSurfaceTin::dxfInFields(AcDbDxfFiler* f)
         r.color = static_cast<int>(in.integer(62));
         ranges.push_back(r);
     }
+    std::vector<AcDbObjectId> groups;
+    for (long i = 0, n = in.integer(90); i < n && !in.failed(); ++i)
+        if (const auto* item = in.take(334))
+            groups.push_back(item->id);
     Mesh given;
     readDxfPoints(in, 10, given.vertices);
     for (long i = 0, n = in.integer(90); i < n && !in.failed(); ++i) {
@@ -447,6 +474,7 @@ Acad::ErrorStatus AeccDbSurfaceTin::dxfInFields(AcDbDxfFiler* f)
     m_pointFiles = std::move(pointFiles);
     m_breaklineDefinitions = std::move(definitions);
     m_ranges = std::move(ranges);
+    m_pointGroups = std::move(groups);
     m_surface = std::move(surface);
     return Acad::eOk;
 }

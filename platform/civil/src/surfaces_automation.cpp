@@ -400,6 +400,54 @@ private:
     AcDbObjectId surface_;
 };
 
+class SurfacePointGroups final : public ComObject<IAeccSurfacePointGroups> {
+public:
+    explicit SurfacePointGroups(AcDbObjectId surface) : surface_(surface) {}
+    HRESULT get_Count(long* count) override
+    {
+        OpenedObject<AeccDbSurfaceTin> s(surface_, AcDb::kForRead);
+        if (!s)
+            return hresultOfOpen(s.status());
+        return valueOut(static_cast<long>(s->pointGroups().size()), count);
+    }
+    HRESULT Item(long index, IAeccPointGroup** group) override
+    {
+        if (!group)
+            return E_POINTER;
+        *group = nullptr;
+        AcDbObjectId id;
+        {
+            OpenedObject<AeccDbSurfaceTin> s(surface_, AcDb::kForRead);
+            if (!s)
+                return hresultOfOpen(s.status());
+            if (index < 0 || static_cast<std::size_t>(index) >= s->pointGroups().size())
+                return E_INVALIDARG;
+            id = s->pointGroups()[static_cast<std::size_t>(index)];
+        }
+        IDispatch* view = nullptr;
+        const HRESULT hr = objectIdToObject(id, &view);
+        if (FAILED(hr))
+            return hr;
+        const HRESULT found = view->QueryInterface(__uuidof(IAeccPointGroup), reinterpret_cast<void**>(group));
+        view->Release();
+        return found;
+    }
+    HRESULT Add(IAeccPointGroup* group) override
+    {
+        const AcDbObjectId id = idOfObject(group);
+        if (id.isNull() || id.database() != surface_.database())
+            return E_INVALIDARG;
+        const std::vector<Point3> points = pointGroupPoints(id);
+        OpenedObject<AeccDbSurfaceTin> s(surface_, AcDb::kForWrite);
+        if (!s)
+            return hresultOfOpen(s.status());
+        return hresultOf(s->addPointGroup(id, points));
+    }
+
+private:
+    AcDbObjectId surface_;
+};
+
 class TinSurfaceView final : public SurfaceView<IAeccTinSurface> {
 public:
     using SurfaceView::SurfaceView;
@@ -422,6 +470,7 @@ public:
     HRESULT get_PointFiles(IAeccSurfacePointFiles** files) override { return part<PointFiles>(files); }
     HRESULT get_Breaklines(IAeccSurfaceBreaklines** breaklines) override { return part<Breaklines>(breaklines); }
     HRESULT get_Boundaries(IAeccSurfaceBoundaries** boundaries) override { return part<Boundaries>(boundaries); }
+    HRESULT get_PointGroups(IAeccSurfacePointGroups** groups) override { return part<SurfacePointGroups>(groups); }
     HRESULT Rebuild() override
     {
         return readSurface([](const AeccDbSurfaceTin& s) {

@@ -3,6 +3,7 @@
 #include "civil/db_surface.h"
 #include "civil/db_surface_style.h"
 #include "civil/object_view.h"
+#include "civil/points_drawing.h"
 #include "civil/surface_drawing.h"
 
 #include "acad/arx.h"
@@ -63,6 +64,9 @@ Ids buildSurfaces(AcDbDatabase& db)
         definition.entities = {ids.tin};
         s->addBreaklines(definition, {});
         s->setElevationRanges({{0.0, 2.5, 3}, {2.5, 9.0, 1}});
+        AcDbObjectId group;
+        EXPECT_EQ(addPointGroup(&db, L"Gruppe", group), Acad::eOk);
+        s->addPointGroup(group, {{4, 4, 5}});
     }
     EXPECT_EQ(addTinSurface(&db, {L"Plane", L"", L"", L""},
                             surfaceFromFunction([](double x, double) { return x; }, 0, 0, 8, 8, 4, 4), ids.base),
@@ -101,6 +105,9 @@ void expectSameSurface(const AeccDbSurfaceTin& a, const AeccDbSurfaceTin& b)
         EXPECT_EQ(a.elevationRanges()[i].maximum, b.elevationRanges()[i].maximum);
         EXPECT_EQ(a.elevationRanges()[i].color, b.elevationRanges()[i].color);
     }
+    ASSERT_EQ(a.pointGroups().size(), b.pointGroups().size());
+    for (std::size_t i = 0; i < a.pointGroups().size(); ++i)
+        EXPECT_EQ(a.pointGroups()[i].handle(), b.pointGroups()[i].handle());
     EXPECT_EQ(a.surface().triangleArray(), b.surface().triangleArray());
     EXPECT_EQ(a.surface().boundaries().size(), b.surface().boundaries().size());
     EXPECT_EQ(a.surface().breaklines().size(), b.surface().breaklines().size());

@@ -6,6 +6,7 @@
 #include "civil/db_surface.h"
 #include "win/guid.h"
 
+struct IAeccPointGroup;
 struct IAeccSurface;
 struct IAeccTinSurface;
 struct IAeccTinVolumeSurface;
@@ -191,6 +192,17 @@ struct IAeccSurfaceBoundaries : IDispatch {
   ~IAeccSurfaceBoundaries() = default;
 };
 
+// The point groups a TIN surface's definition took its points from.
+struct IAeccSurfacePointGroups : IDispatch {
+  virtual HRESULT get_Count(long* count) = 0;
+  virtual HRESULT Item(long index, IAeccPointGroup** group) = 0;
+  // The group's points (as it includes them now) join the definition.
+  // A group of another drawing is refused (E_INVALIDARG).
+  virtual HRESULT Add(IAeccPointGroup* group) = 0;
+ protected:
+  ~IAeccSurfacePointGroups() = default;
+};
+
 struct IAeccTinSurface : IAeccSurface {
   // The yes/no switches of the definition, by position (1-based).
   virtual HRESULT get_DefinitionOption(long position, VARIANT_BOOL* value) = 0;
@@ -198,6 +210,7 @@ struct IAeccTinSurface : IAeccSurface {
   virtual HRESULT get_PointFiles(IAeccSurfacePointFiles** files) = 0;
   virtual HRESULT get_Breaklines(IAeccSurfaceBreaklines** breaklines) = 0;
   virtual HRESULT get_Boundaries(IAeccSurfaceBoundaries** boundaries) = 0;
+  virtual HRESULT get_PointGroups(IAeccSurfacePointGroups** groups) = 0;
   // Triangles follow every definition change; Rebuild builds them now.
   virtual HRESULT Rebuild() = 0;
   virtual HRESULT get_Statistics(IAeccTinSurfaceStatistics** statistics) = 0;
@@ -252,3 +265,4 @@ VANTOR_UUID(IAeccSurfaceTriangleStyle, "{6A7E014A-9C41-4B5A-8E2D-5F0C1B7A3D01}")
 VANTOR_UUID(IAeccDisplayStyle, "{6A7E014B-9C41-4B5A-8E2D-5F0C1B7A3D01}");
 VANTOR_UUID(IAeccSurfaceElevationRange, "{6A7E014C-9C41-4B5A-8E2D-5F0C1B7A3D01}");
 VANTOR_UUID(IAeccSurfaceElevationRanges, "{6A7E014D-9C41-4B5A-8E2D-5F0C1B7A3D01}");
+VANTOR_UUID(IAeccSurfacePointGroups, "{6A7E014E-9C41-4B5A-8E2D-5F0C1B7A3D01}");

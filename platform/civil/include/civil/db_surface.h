@@ -65,6 +65,9 @@ class AeccDbSurfaceTin : public AcDbEntity {
   Acad::ErrorStatus setSurface(vantor::civil::TinSurface surface);
   const std::vector<AeccPointFile>& pointFiles() const { return m_pointFiles; }
   const std::vector<AeccBreaklineDefinition>& breaklineDefinitions() const { return m_breaklineDefinitions; }
+  // Point groups whose points the definition took, in order.
+  const std::vector<AcDbObjectId>& pointGroups() const { return m_pointGroups; }
+  Acad::ErrorStatus addPointGroup(AcDbObjectId group, const std::vector<vantor::civil::Point3>& points);
   const std::vector<AeccElevationRange>& elevationRanges() const { return m_ranges; }
   Acad::ErrorStatus setElevationRanges(std::vector<AeccElevationRange> ranges);
 
@@ -95,6 +98,7 @@ class AeccDbSurfaceTin : public AcDbEntity {
   std::vector<AeccPointFile> m_pointFiles;
   std::vector<AeccBreaklineDefinition> m_breaklineDefinitions;
   std::vector<AeccElevationRange> m_ranges;
+  std::vector<AcDbObjectId> m_pointGroups;
 };
 
 class AeccDbSurfaceTinVolume : public AeccDbSurfaceTin {
