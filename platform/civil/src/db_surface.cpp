@@ -87,6 +87,19 @@ Acad::ErrorStatus AeccDbSurfaceTin::addBreaklines(AeccBreaklineDefinition defini
     });
 }
 
+Acad::ErrorStatus AeccDbSurfaceTin::addPointGroup(AcDbObjectId group, const std::vector<Point3>& points)
+{
+    return change([&] {
+        m_pointGroups.push_back(group);
+        m_surface.addPoints(points);
+    });
+}
+
+Acad::ErrorStatus AeccDbSurfaceTin::setElevationRanges(std::vector<AeccElevationRange> ranges)
+{
+    return change([&] { m_ranges = std::move(ranges); });
+}
+
 Acad::ErrorStatus AeccDbSurfaceTin::addBoundary(SurfaceBoundary boundary)
 {
     return change([&] { m_surface.addBoundary(std::move(boundary)); });
@@ -250,6 +263,15 @@ Acad::ErrorStatus AeccDbSurfaceTin::dwgOutFields(AcDbDwgFiler* f) const
         for (AcDbObjectId id : d.entities)
             f->writeSoftPointerId(id);
     }
+    f->writeInt32(static_cast<Adesk::Int32>(m_ranges.size()));
+    for (const AeccElevationRange& r : m_ranges) {
+        f->writeDouble(r.minimum);
+        f->writeDouble(r.maximum);
+        f->writeInt32(r.color);
+    }
+    f->writeInt32(static_cast<Adesk::Int32>(m_pointGroups.size()));
+    for (AcDbObjectId id : m_pointGroups)
+        f->writeSoftPointerId(id);
     writeDefinition(f, m_surface);
     return f->filerStatus();
 }
@@ -289,6 +311,26 @@ Acad::ErrorStatus AeccDbSurfaceTin::dwgInFields(AcDbDwgFiler* f)
         }
         breaklines.push_back(std::move(d));
     }
+    Adesk::Int32 rangeCount = 0;
+    f->readInt32(&rangeCount);
+    std::vector<AeccElevationRange> ranges;
+    for (Adesk::Int32 i = 0; i < rangeCount && f->filerStatus() == Acad::eOk; ++i) {
+        AeccElevationRange r;
+        Adesk::Int32 color = 0;
+        f->readDouble(&r.minimum);
+        f->readDouble(&r.maximum);
+        f->readInt32(&color);
+        r.color = color;
+        ranges.push_back(r);
+    }
+    Adesk::Int32 groupCount = 0;
+    f->readInt32(&groupCount);
+    std::vector<AcDbObjectId> groups;
+    for (Adesk::Int32 i = 0; i < groupCount && f->filerStatus() == Acad::eOk; ++i) {
+        AcDbObjectId id;
+        f->readSoftPointerId(&id);
+        groups.push_back(id);
+    }
     TinSurface surface;
     if (f->filerStatus() != Acad::eOk || !readDefinition(f, surface))
         return failedFiler(f);
@@ -298,6 +340,8 @@ Acad::ErrorStatus AeccDbSurfaceTin::dwgInFields(AcDbDwgFiler* f)
     m_options = static_cast<Adesk::UInt32>(options);
     m_pointFiles = std::move(pointFiles);
     m_breaklineDefinitions = std::move(breaklines);
+    m_ranges = std::move(ranges);
+    m_pointGroups = std::move(groups);
     m_surface = std::move(surface);
     return Acad::eOk;
 }
@@ -324,6 +368,15 @@ Acad::ErrorStatus AeccDbSurfaceTin::dxfOutFields(AcDbDxfFiler* f) const
         for (AcDbObjectId id : d.entities)
             f->writeObjectId(331, id);
     }
+    f->writeInt32(90, static_cast<Adesk::Int32>(m_ranges.size()));
+    for (const AeccElevationRange& r : m_ranges) {
+        f->writeDouble(41, r.minimum);
+        f->writeDouble(42, r.maximum);
+        f->writeInt16(62, static_cast<Adesk::Int16>(r.color));
+    }
+    f->writeInt32(90, static_cast<Adesk::Int32>(m_pointGroups.size()));
+    for (AcDbObjectId id : m_pointGroups)
+        f->writeObjectId(334, id);
     const TinSurface& s = m_surface;
     writeDxfPoints(f, 10, s.definitionPoints());
     f->writeInt32(90, static_cast<Adesk::Int32>(s.definitionFaces().size()));
@@ -372,6 +425,18 @@ Acad::ErrorStatus AeccDbSurfaceTin::dxfInFields(AcDbDxfFiler* f)
                 d.entities.push_back(item->id);
         definitions.push_back(std::move(d));
     }
+    std::vector<AeccElevationRange> ranges;
+    for (long i = 0, n = in.integer(90); i < n && !in.failed(); ++i) {
+        AeccElevationRange r;
+        r.minimum = in.real(41);
+        r.maximum = in.real(42);
+        r.color = static_cast<int>(in.integer(62));
+        ranges.push_back(r);
+    }
+    std::vector<AcDbObjectId> groups;
+    for (long i = 0, n = in.integer(90); i < n && !in.failed(); ++i)
+        if (const auto* item = in.take(334))
+            groups.push_back(item->id);
     Mesh given;
     readDxfPoints(in, 10, given.vertices);
     for (long i = 0, n = in.integer(90); i < n && !in.failed(); ++i) {
@@ -408,6 +473,8 @@ Acad::ErrorStatus AeccDbSurfaceTin::dxfInFields(AcDbDxfFiler* f)
     m_options = options;
     m_pointFiles = std::move(pointFiles);
     m_breaklineDefinitions = std::move(definitions);
+    m_ranges = std::move(ranges);
+    m_pointGroups = std::move(groups);
     m_surface = std::move(surface);
     return Acad::eOk;
 }

@@ -1,7 +1,7 @@
 #include "automation_objects.h"
+#include "point_views.h"
 #include "variant_arguments.h"
 #include "civil/civil_automation.h"
-#include "point_views.h"
 
 #include "civil/alignment_polyline.h"
 #include "civil/civil_drawing.h"

@@ -1,9 +1,11 @@
 #include "civil/surface_drawing.h"
 
 #include "civil/civil_drawing.h"
+#include "civil/db_points.h"
 #include "civil/db_surface.h"
 #include "civil/db_surface_style.h"
 #include "civil/object_view.h"
+#include "civil/points_drawing.h"
 
 #include "acad/db2dpolyline.h"
 #include "acad/db3dpolyline.h"
@@ -182,6 +184,20 @@ Acad::ErrorStatus addTinVolumeSurface(AcDbDatabase* db, const NewSurface& spec, 
         volume->compute(base, b->surface(), comparison, c->surface());
     }
     return append(db, spec, volume, id);
+}
+
+std::vector<Point3> pointGroupPoints(AcDbObjectId group)
+{
+    std::vector<Point3> points;
+    AcDbDatabase* db = group.database();
+    if (!db)
+        return points;
+    for (long number : pointGroupNumbers(group)) {
+        OpenedObject<AeccDbCogoPoint> point(findPoint(db, number), AcDb::kForRead);
+        if (point)
+            points.push_back({point->location().x, point->location().y, point->location().z});
+    }
+    return points;
 }
 
 std::optional<Polyline> entityVertices(AcDbObjectId id)

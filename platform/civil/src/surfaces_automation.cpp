@@ -122,6 +122,54 @@ private:
     VolumeStatistics v_;
 };
 
+// ---- elevation analysis ----
+
+class ElevationRange final : public ComObject<IAeccSurfaceElevationRange> {
+public:
+    explicit ElevationRange(AeccElevationRange range) : range_(range) {}
+    HRESULT get_MinimumElevation(double* z) override { return valueOut(range_.minimum, z); }
+    HRESULT get_MaximumElevation(double* z) override { return valueOut(range_.maximum, z); }
+    HRESULT get_Color(long* color) override { return valueOut(static_cast<long>(range_.color), color); }
+
+private:
+    AeccElevationRange range_;
+};
+
+class ElevationRanges final : public ObjectView<IAeccSurfaceElevationRanges> {
+public:
+    using ObjectView::ObjectView;
+    HRESULT get_Count(long* count) override
+    {
+        return read<AeccDbSurfaceTin>(
+            [&](const AeccDbSurfaceTin& s) { return valueOut(static_cast<long>(s.elevationRanges().size()), count); });
+    }
+    HRESULT Item(long index, IAeccSurfaceElevationRange** range) override
+    {
+        if (!range)
+            return E_POINTER;
+        *range = nullptr;
+        return read<AeccDbSurfaceTin>([&](const AeccDbSurfaceTin& s) {
+            if (index < 0 || static_cast<std::size_t>(index) >= s.elevationRanges().size())
+                return E_INVALIDARG;
+            return handOut(new ElevationRange(s.elevationRanges()[static_cast<std::size_t>(index)]), range);
+        });
+    }
+    HRESULT Add(double minimum, double maximum, long color) override
+    {
+        if (!(minimum <= maximum) || color < 0 || color > 256)
+            return E_INVALIDARG;
+        return write<AeccDbSurfaceTin>([&](AeccDbSurfaceTin& s) {
+            std::vector<AeccElevationRange> ranges = s.elevationRanges();
+            ranges.push_back({minimum, maximum, static_cast<int>(color)});
+            return hresultOf(s.setElevationRanges(std::move(ranges)));
+        });
+    }
+    HRESULT Clear() override
+    {
+        return write<AeccDbSurfaceTin>([](AeccDbSurfaceTin& s) { return hresultOf(s.setElevationRanges({})); });
+    }
+};
+
 // ---- the members every surface view has ----
 
 template <class Interface, class... Bases>
@@ -205,6 +253,14 @@ public:
                 values.insert(values.end(), {p.x, p.y, p.z});
             return doubleArrayOut(values, points);
         });
+    }
+    HRESULT get_ElevationRanges(IAeccSurfaceElevationRanges** ranges) override
+    {
+        if (!ranges)
+            return E_POINTER;
+        *ranges = nullptr;
+        const HRESULT hr = readSurface([](const AeccDbSurfaceTin&) { return S_OK; });
+        return FAILED(hr) ? hr : handOut(new ElevationRanges(this->objectId()), ranges);
     }
     HRESULT GetTriangles(VARIANT* triangles) override
     {
@@ -344,6 +400,54 @@ private:
     AcDbObjectId surface_;
 };
 
+class SurfacePointGroups final : public ComObject<IAeccSurfacePointGroups> {
+public:
+    explicit SurfacePointGroups(AcDbObjectId surface) : surface_(surface) {}
+    HRESULT get_Count(long* count) override
+    {
+        OpenedObject<AeccDbSurfaceTin> s(surface_, AcDb::kForRead);
+        if (!s)
+            return hresultOfOpen(s.status());
+        return valueOut(static_cast<long>(s->pointGroups().size()), count);
+    }
+    HRESULT Item(long index, IAeccPointGroup** group) override
+    {
+        if (!group)
+            return E_POINTER;
+        *group = nullptr;
+        AcDbObjectId id;
+        {
+            OpenedObject<AeccDbSurfaceTin> s(surface_, AcDb::kForRead);
+            if (!s)
+                return hresultOfOpen(s.status());
+            if (index < 0 || static_cast<std::size_t>(index) >= s->pointGroups().size())
+                return E_INVALIDARG;
+            id = s->pointGroups()[static_cast<std::size_t>(index)];
+        }
+        IDispatch* view = nullptr;
+        const HRESULT hr = objectIdToObject(id, &view);
+        if (FAILED(hr))
+            return hr;
+        const HRESULT found = view->QueryInterface(__uuidof(IAeccPointGroup), reinterpret_cast<void**>(group));
+        view->Release();
+        return found;
+    }
+    HRESULT Add(IAeccPointGroup* group) override
+    {
+        const AcDbObjectId id = idOfObject(group);
+        if (id.isNull() || id.database() != surface_.database())
+            return E_INVALIDARG;
+        const std::vector<Point3> points = pointGroupPoints(id);
+        OpenedObject<AeccDbSurfaceTin> s(surface_, AcDb::kForWrite);
+        if (!s)
+            return hresultOfOpen(s.status());
+        return hresultOf(s->addPointGroup(id, points));
+    }
+
+private:
+    AcDbObjectId surface_;
+};
+
 class TinSurfaceView final : public SurfaceView<IAeccTinSurface> {
 public:
     using SurfaceView::SurfaceView;
@@ -366,6 +470,7 @@ public:
     HRESULT get_PointFiles(IAeccSurfacePointFiles** files) override { return part<PointFiles>(files); }
     HRESULT get_Breaklines(IAeccSurfaceBreaklines** breaklines) override { return part<Breaklines>(breaklines); }
     HRESULT get_Boundaries(IAeccSurfaceBoundaries** boundaries) override { return part<Boundaries>(boundaries); }
+    HRESULT get_PointGroups(IAeccSurfacePointGroups** groups) override { return part<SurfacePointGroups>(groups); }
     HRESULT Rebuild() override
     {
         return readSurface([](const AeccDbSurfaceTin& s) {

@@ -236,41 +236,44 @@ const TinSurface::Built& TinSurface::built() const
     auto built = std::make_shared<Built>();
     Mesh& mesh = built->mesh;
 
-    // Points outside a data clip boundary take no part.
-    std::vector<Point3> points = points_;
-    std::vector<tin::Triangle> faces = faces_;
+    // Points outside a data clip boundary take no part (copied only then).
+    std::vector<Point3> clippedPoints;
+    std::vector<tin::Triangle> clippedFaces;
+    const std::vector<Point3>* source = &points_;
+    const std::vector<tin::Triangle>* sourceFaces = &faces_;
     bool clipped = false;
     for (const SurfaceBoundary& b : boundaries_)
         if (b.kind == SurfaceBoundaryKind::DataClip && b.outline.size() >= 3)
             clipped = true;
     if (clipped) {
-        std::vector<std::uint32_t> remap(points.size(), std::numeric_limits<std::uint32_t>::max());
+        std::vector<std::uint32_t> remap(points_.size(), std::numeric_limits<std::uint32_t>::max());
         std::vector<Point3> inside;
-        for (std::size_t i = 0; i < points.size(); ++i) {
+        for (std::size_t i = 0; i < points_.size(); ++i) {
             bool keep = true;
             for (const SurfaceBoundary& b : boundaries_)
                 if (b.kind == SurfaceBoundaryKind::DataClip && b.outline.size() >= 3 &&
-                    !insidePolygon(b.outline, points[i].x, points[i].y))
+                    !insidePolygon(b.outline, points_[i].x, points_[i].y))
                     keep = false;
             if (keep) {
                 remap[i] = static_cast<std::uint32_t>(inside.size());
-                inside.push_back(points[i]);
+                inside.push_back(points_[i]);
             }
         }
         std::vector<tin::Triangle> kept;
-        for (const tin::Triangle& t : faces)
+        for (const tin::Triangle& t : faces_)
             if (t[0] < remap.size() && t[1] < remap.size() && t[2] < remap.size() &&
                 remap[t[0]] < inside.size() && remap[t[1]] < inside.size() && remap[t[2]] < inside.size())
                 kept.push_back({remap[t[0]], remap[t[1]], remap[t[2]]});
-        points = std::move(inside);
-        faces = std::move(kept);
+        clippedPoints = std::move(inside);
+        clippedFaces = std::move(kept);
+        source = &clippedPoints;
+        sourceFaces = &clippedFaces;
     }
 
     if (faces_.empty()) {
-        mesh = tin::triangulate(points, breaklines_);
+        mesh = tin::triangulate(*source, breaklines_);
     } else {
-        std::vector<tin::Triangle> usable = usableFaces(points, faces);
-        Mesh given{std::move(points), std::move(usable)};
+        Mesh given{*source, usableFaces(*source, *sourceFaces)};
         if (breaklines_.empty()) {
             mesh = std::move(given);
         } else {

@@ -97,11 +97,11 @@ double crossingElevation(double x, double y, std::span<const Polyline> constrain
 // Vertices in index order (gaps closed), then unnumbered ones; triangles.
 // constrained: constraints were inserted (they may have made vertices of
 // their own where they cross).
-Mesh extract(Cdt& cdt, const std::vector<Point3>& byIndex, std::span<const Polyline> constraints, bool constrained)
+Mesh extract(Cdt& cdt, std::vector<Point3>& byIndex, std::span<const Polyline> constraints, bool constrained)
 {
     if (!constrained && cdt.number_of_vertices() == byIndex.size()) {
         // Every point is a vertex of its own: indices stay as they are.
-        Mesh mesh{byIndex, {}};
+        Mesh mesh{std::move(byIndex), {}};
         mesh.triangles.reserve(cdt.number_of_faces());
         for (auto f = cdt.finite_faces_begin(); f != cdt.finite_faces_end(); ++f)
             mesh.triangles.push_back(

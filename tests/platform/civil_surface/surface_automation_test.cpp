@@ -2,7 +2,9 @@
 #include "../civil/civil_fixture.h"
 
 #include "civil/aecc_surfaces.h"
+#include "civil/db_point_group.h"
 #include "civil/object_view.h"
+#include "civil/points_drawing.h"
 
 #include "acad/db3dpolyline.h"
 #include "acad/dbsymtb.h"
@@ -290,11 +292,34 @@ TEST_F(SurfaceAutomation, StyleTriangleDisplayIsKeptPerStyle)
     readModel->get_Visible(&visible);
     EXPECT_EQ(visible, VARIANT_TRUE);
 
+    // Elevation analysis ranges.
+    long count = 0;
+    CComPtr<IAeccSurfaceElevationRanges> ranges;
+    ASSERT_EQ(surface->get_ElevationRanges(&ranges), S_OK);
+    EXPECT_EQ(ranges->Add(0.0, 10.0, 3), S_OK);
+    EXPECT_EQ(ranges->Add(10.0, 20.0, 1), S_OK);
+    EXPECT_EQ(ranges->Add(30.0, 20.0, 1), E_INVALIDARG);
+    EXPECT_EQ(ranges->Add(30.0, 40.0, 257), E_INVALIDARG);
+    ranges->get_Count(&count);
+    EXPECT_EQ(count, 2);
+    CComPtr<IAeccSurfaceElevationRange> second;
+    ASSERT_EQ(ranges->Item(1, &second), S_OK);
+    double low = 0, high = 0;
+    long color = 0;
+    second->get_MinimumElevation(&low);
+    second->get_MaximumElevation(&high);
+    second->get_Color(&color);
+    EXPECT_EQ(low, 10.0);
+    EXPECT_EQ(high, 20.0);
+    EXPECT_EQ(color, 1);
+    EXPECT_EQ(ranges->Clear(), S_OK);
+    ranges->get_Count(&count);
+    EXPECT_EQ(count, 0);
+
     // More styles; a surface may name one the drawing lacks, then has no style object.
     CComPtr<IAeccSurfaceStyle> added, twice;
     EXPECT_EQ(styles->Add(CComBSTR(L"Dreiecke"), &added), S_OK);
     EXPECT_EQ(styles->Add(CComBSTR(L"Dreiecke"), &twice), E_INVALIDARG);
-    long count = 0;
     styles->get_Count(&count);
     EXPECT_EQ(count, 2);
     EXPECT_EQ(surface->put_Style(CComBSTR(L"Dreiecke")), S_OK);
@@ -357,6 +382,49 @@ TEST_F(SurfaceAutomation, BreaklinesAndBoundariesFromDrawnPolylines)
     EXPECT_EQ(boundaries->Add(outlineObject, CComBSTR(L"Raute"), 9, VARIANT_TRUE, 1.0), E_INVALIDARG);
     EXPECT_EQ(surface->FindElevationAtXY(9.0, 0.0, &z), E_INVALIDARG);
     EXPECT_EQ(surface->FindElevationAtXY(2.0, 0.0, &z), S_OK);
+}
+
+TEST_F(SurfaceAutomation, PointGroupsGiveTheirPointsToTheDefinition)
+{
+    addPoints(db(), {{0, 0, 1, L"A"}, {10, 0, 2, L"B"}, {10, 10, 3, L"C"}, {0, 10, 4, L"D"}, {50, 50, 9, L"far"}});
+    AcDbObjectId groupId;
+    ASSERT_EQ(addPointGroup(db(), L"Gelände", groupId), Acad::eOk);
+    {
+        OpenedObject<AeccDbPointGroup> group(groupId, AcDb::kForWrite);
+        ASSERT_EQ(group->setIncludeNumbers(L"1-4"), Acad::eOk);
+    }
+    CComPtr<IDispatch> object;
+    ASSERT_EQ(document_->ObjectIdToObject(groupId.asOldId(), &object), S_OK);
+    CComPtr<IAeccPointGroup> group;
+    ASSERT_EQ(object->QueryInterface(__uuidof(IAeccPointGroup), reinterpret_cast<void**>(&group)), S_OK);
+
+    CComPtr<IAeccTinSurface> surface = addSurface(L"Aus Gruppe", pointFile("none.txt", flat, 0, 0.0));
+    CComPtr<IAeccSurfacePointGroups> groups;
+    ASSERT_EQ(surface->get_PointGroups(&groups), S_OK);
+    EXPECT_EQ(groups->Add(group), S_OK);
+    EXPECT_EQ(groups->Add(nullptr), E_INVALIDARG);
+    long count = 0;
+    groups->get_Count(&count);
+    EXPECT_EQ(count, 1);
+    CComPtr<IAeccPointGroup> first;
+    ASSERT_EQ(groups->Item(0, &first), S_OK);
+    CComBSTR name;
+    first->get_Name(&name);
+    EXPECT_STREQ(name, L"Gelände");
+
+    // One point from the file at (0, 0) comes first and stays; the group's
+    // four corners make the surface.
+    CComPtr<IAeccTinSurfaceStatistics> stats;
+    ASSERT_EQ(surface->get_Statistics(&stats), S_OK);
+    long triangles = 0;
+    double area = 0;
+    stats->get_NumberOfTriangles(&triangles);
+    stats->get_Area2D(&area);
+    EXPECT_EQ(triangles, 2);
+    EXPECT_NEAR(area, 100.0, 1e-9);
+    double z = 0;
+    EXPECT_EQ(surface->FindElevationAtXY(10.0, 10.0, &z), S_OK);
+    EXPECT_EQ(z, 3.0);
 }
 
 TEST_F(SurfaceAutomation, LandXmlImportYieldsTheSurfaceNamedInTheFile)

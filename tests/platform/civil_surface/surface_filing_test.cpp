@@ -3,6 +3,7 @@
 #include "civil/db_surface.h"
 #include "civil/db_surface_style.h"
 #include "civil/object_view.h"
+#include "civil/points_drawing.h"
 #include "civil/surface_drawing.h"
 
 #include "acad/arx.h"
@@ -62,6 +63,10 @@ Ids buildSurfaces(AcDbDatabase& db)
         definition.midOrdinate = 0.1;
         definition.entities = {ids.tin};
         s->addBreaklines(definition, {});
+        s->setElevationRanges({{0.0, 2.5, 3}, {2.5, 9.0, 1}});
+        AcDbObjectId group;
+        EXPECT_EQ(addPointGroup(&db, L"Gruppe", group), Acad::eOk);
+        s->addPointGroup(group, {{4, 4, 5}});
     }
     EXPECT_EQ(addTinSurface(&db, {L"Plane", L"", L"", L""},
                             surfaceFromFunction([](double x, double) { return x; }, 0, 0, 8, 8, 4, 4), ids.base),
@@ -94,6 +99,15 @@ void expectSameSurface(const AeccDbSurfaceTin& a, const AeccDbSurfaceTin& b)
         EXPECT_EQ(a.breaklineDefinitions()[i].description, b.breaklineDefinitions()[i].description);
         EXPECT_EQ(a.breaklineDefinitions()[i].entities.size(), b.breaklineDefinitions()[i].entities.size());
     }
+    ASSERT_EQ(a.elevationRanges().size(), b.elevationRanges().size());
+    for (std::size_t i = 0; i < a.elevationRanges().size(); ++i) {
+        EXPECT_EQ(a.elevationRanges()[i].minimum, b.elevationRanges()[i].minimum);
+        EXPECT_EQ(a.elevationRanges()[i].maximum, b.elevationRanges()[i].maximum);
+        EXPECT_EQ(a.elevationRanges()[i].color, b.elevationRanges()[i].color);
+    }
+    ASSERT_EQ(a.pointGroups().size(), b.pointGroups().size());
+    for (std::size_t i = 0; i < a.pointGroups().size(); ++i)
+        EXPECT_EQ(a.pointGroups()[i].handle(), b.pointGroups()[i].handle());
     EXPECT_EQ(a.surface().triangleArray(), b.surface().triangleArray());
     EXPECT_EQ(a.surface().boundaries().size(), b.surface().boundaries().size());
     EXPECT_EQ(a.surface().breaklines().size(), b.surface().breaklines().size());

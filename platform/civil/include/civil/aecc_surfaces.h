@@ -6,6 +6,7 @@
 #include "civil/db_surface.h"
 #include "win/guid.h"
 
+struct IAeccPointGroup;
 struct IAeccSurface;
 struct IAeccTinSurface;
 struct IAeccTinVolumeSurface;
@@ -102,6 +103,25 @@ struct IAeccTinVolumeSurfaceStatistics : IAeccTinSurfaceStatistics {
   ~IAeccTinVolumeSurfaceStatistics() = default;
 };
 
+// One range of a surface's elevation analysis: minimum < z <= maximum.
+struct IAeccSurfaceElevationRange : IDispatch {
+  virtual HRESULT get_MinimumElevation(double* z) = 0;
+  virtual HRESULT get_MaximumElevation(double* z) = 0;
+  virtual HRESULT get_Color(long* color) = 0;
+ protected:
+  ~IAeccSurfaceElevationRange() = default;
+};
+
+struct IAeccSurfaceElevationRanges : IDispatch {
+  virtual HRESULT get_Count(long* count) = 0;
+  virtual HRESULT Item(long index, IAeccSurfaceElevationRange** range) = 0;
+  // Refused (E_INVALIDARG) when minimum > maximum or the colour is not 0..256.
+  virtual HRESULT Add(double minimum, double maximum, long color) = 0;
+  virtual HRESULT Clear() = 0;
+ protected:
+  ~IAeccSurfaceElevationRanges() = default;
+};
+
 struct IAeccSurface : IAcadEntity {
   virtual HRESULT get_Name(BSTR* name) = 0;
   // A name another surface has is refused (E_INVALIDARG).
@@ -122,6 +142,8 @@ struct IAeccSurface : IAcadEntity {
   virtual HRESULT SampleElevations(double x1, double y1, double x2, double y2, VARIANT* points) = 0;
   // 1-D array of doubles, 9 per triangle (x, y, z of its three corners).
   virtual HRESULT GetTriangles(VARIANT* triangles) = 0;
+  // The ranges of its elevation analysis.
+  virtual HRESULT get_ElevationRanges(IAeccSurfaceElevationRanges** ranges) = 0;
  protected:
   ~IAeccSurface() = default;
 };
@@ -170,6 +192,17 @@ struct IAeccSurfaceBoundaries : IDispatch {
   ~IAeccSurfaceBoundaries() = default;
 };
 
+// The point groups a TIN surface's definition took its points from.
+struct IAeccSurfacePointGroups : IDispatch {
+  virtual HRESULT get_Count(long* count) = 0;
+  virtual HRESULT Item(long index, IAeccPointGroup** group) = 0;
+  // The group's points (as it includes them now) join the definition.
+  // A group of another drawing is refused (E_INVALIDARG).
+  virtual HRESULT Add(IAeccPointGroup* group) = 0;
+ protected:
+  ~IAeccSurfacePointGroups() = default;
+};
+
 struct IAeccTinSurface : IAeccSurface {
   // The yes/no switches of the definition, by position (1-based).
   virtual HRESULT get_DefinitionOption(long position, VARIANT_BOOL* value) = 0;
@@ -177,6 +210,7 @@ struct IAeccTinSurface : IAeccSurface {
   virtual HRESULT get_PointFiles(IAeccSurfacePointFiles** files) = 0;
   virtual HRESULT get_Breaklines(IAeccSurfaceBreaklines** breaklines) = 0;
   virtual HRESULT get_Boundaries(IAeccSurfaceBoundaries** boundaries) = 0;
+  virtual HRESULT get_PointGroups(IAeccSurfacePointGroups** groups) = 0;
   // Triangles follow every definition change; Rebuild builds them now.
   virtual HRESULT Rebuild() = 0;
   virtual HRESULT get_Statistics(IAeccTinSurfaceStatistics** statistics) = 0;
@@ -229,3 +263,6 @@ VANTOR_UUID(IAeccSurfaceBreaklines, "{6A7E0148-9C41-4B5A-8E2D-5F0C1B7A3D01}");
 VANTOR_UUID(IAeccSurfaceBoundaries, "{6A7E0149-9C41-4B5A-8E2D-5F0C1B7A3D01}");
 VANTOR_UUID(IAeccSurfaceTriangleStyle, "{6A7E014A-9C41-4B5A-8E2D-5F0C1B7A3D01}");
 VANTOR_UUID(IAeccDisplayStyle, "{6A7E014B-9C41-4B5A-8E2D-5F0C1B7A3D01}");
+VANTOR_UUID(IAeccSurfaceElevationRange, "{6A7E014C-9C41-4B5A-8E2D-5F0C1B7A3D01}");
+VANTOR_UUID(IAeccSurfaceElevationRanges, "{6A7E014D-9C41-4B5A-8E2D-5F0C1B7A3D01}");
+VANTOR_UUID(IAeccSurfacePointGroups, "{6A7E014E-9C41-4B5A-8E2D-5F0C1B7A3D01}");

@@ -27,6 +27,13 @@ struct AeccBreaklineDefinition {
   std::vector<AcDbObjectId> entities;
 };
 
+// One range of the surface's elevation analysis: minimum < z <= maximum.
+struct AeccElevationRange {
+  double minimum = 0.0;
+  double maximum = 0.0;
+  int color = 256; // colour index
+};
+
 struct AeccPointFile {
   std::wstring path;
   std::wstring format;
@@ -58,6 +65,11 @@ class AeccDbSurfaceTin : public AcDbEntity {
   Acad::ErrorStatus setSurface(vantor::civil::TinSurface surface);
   const std::vector<AeccPointFile>& pointFiles() const { return m_pointFiles; }
   const std::vector<AeccBreaklineDefinition>& breaklineDefinitions() const { return m_breaklineDefinitions; }
+  // Point groups whose points the definition took, in order.
+  const std::vector<AcDbObjectId>& pointGroups() const { return m_pointGroups; }
+  Acad::ErrorStatus addPointGroup(AcDbObjectId group, const std::vector<vantor::civil::Point3>& points);
+  const std::vector<AeccElevationRange>& elevationRanges() const { return m_ranges; }
+  Acad::ErrorStatus setElevationRanges(std::vector<AeccElevationRange> ranges);
 
   // Definition operations (write access needed).
   Acad::ErrorStatus addPoints(const AeccPointFile& file, const std::vector<vantor::civil::Point3>& points);
@@ -85,6 +97,8 @@ class AeccDbSurfaceTin : public AcDbEntity {
   vantor::civil::TinSurface m_surface;
   std::vector<AeccPointFile> m_pointFiles;
   std::vector<AeccBreaklineDefinition> m_breaklineDefinitions;
+  std::vector<AeccElevationRange> m_ranges;
+  std::vector<AcDbObjectId> m_pointGroups;
 };
 
 class AeccDbSurfaceTinVolume : public AeccDbSurfaceTin {

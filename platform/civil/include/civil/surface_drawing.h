@@ -44,6 +44,10 @@ Acad::ErrorStatus addTinSurface(AcDbDatabase* db, const NewSurface& spec, TinSur
 Acad::ErrorStatus addTinVolumeSurface(AcDbDatabase* db, const NewSurface& spec, AcDbObjectId base,
                                       AcDbObjectId comparison, AcDbObjectId& id);
 
+// The positions of the drawing's points that a point group includes, in
+// number order.
+std::vector<Point3> pointGroupPoints(AcDbObjectId group);
+
 // Vertices of a line, lightweight polyline, 2D or 3D polyline (in world
 // coordinates, elevations kept); none for other entities.
 std::optional<Polyline> entityVertices(AcDbObjectId id);
