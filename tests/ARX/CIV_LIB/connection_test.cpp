@@ -8,7 +8,20 @@
 
 #include <string>
 
+#if defined(__SANITIZE_ADDRESS__)
+#include <sanitizer/lsan_interface.h>
+#endif
+
 namespace {
+
+// Objects allocated while this lives are not reported as leaks: the unload
+// drops a connection's interfaces unreleased on purpose.
+struct DesignedLeak {
+#if defined(__SANITIZE_ADDRESS__)
+    DesignedLeak() { __lsan_disable(); }
+    ~DesignedLeak() { __lsan_enable(); }
+#endif
+};
 
 using Connection = CivilSession;
 
@@ -101,7 +114,13 @@ TEST_F(Connection, UnloadGivesBackOneUse)
 
     // With two uses outstanding the count is forced to zero as well.
     ASSERT_TRUE(acrxDynamicLinker->loadModule(kLibraryPath.c_str(), false));
-    ASSERT_EQ(kelua_c3d_getAeccObject(nullptr, nullptr), 1);
+    {
+        // The running host object too: the dropped connection holds it.
+        [[maybe_unused]] DesignedLeak dropped;
+        vantor::civil::stopCivilLayer();
+        vantor::civil::startCivilLayer();
+        ASSERT_EQ(kelua_c3d_getAeccObject(nullptr, nullptr), 1);
+    }
     ASSERT_EQ(kelua_c3d_getAeccObject(nullptr, nullptr), 1);
     ASSERT_TRUE(acrxDynamicLinker->unloadModule(kLibraryName));
     EXPECT_EQ(kelua_c3d_releaseAeccObject(), 0);
