@@ -2,6 +2,7 @@
 // and styles.
 #pragma once
 
+#include "collection_items.h"
 #include "variant_arguments.h"
 
 #include "civil/object_view.h"
@@ -10,22 +11,6 @@
 #include <vector>
 
 namespace vantor::civil::detail {
-
-// Position named by a collection's index VARIANT: an integer, or a name that
-// nameAt(i) gives (first match). -1 when out of range or not found.
-template <class NameAt>
-int itemIndex(const VARIANT& index, size_t count, NameAt&& nameAt)
-{
-    if (index.vt == VT_BSTR) {
-        const std::wstring name = textOf(index.bstrVal);
-        for (size_t i = 0; i < count; ++i)
-            if (nameAt(i) == name)
-                return static_cast<int>(i);
-        return -1;
-    }
-    long at = -1;
-    return indexOf(index, static_cast<long>(count), at) ? static_cast<int>(at) : -1;
-}
 
 inline HRESULT countOut(size_t n, long* count) { return valueOut(static_cast<long>(n), count); }
 

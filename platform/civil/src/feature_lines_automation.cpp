@@ -142,7 +142,7 @@ public:
         if (const HRESULT hr = ownerAlive(site_); FAILED(hr))
             return hr;
         const auto ids = featureLinesOf(site_);
-        const int i = itemIndex(index, ids.size(), [&](size_t k) {
+        const int i = itemPosition(index, ids.size(), [&](size_t k) {
             return static_cast<const AeccDbFeatureLine*>(ids[k].stub()->object)->name();
         });
         return i < 0 ? E_INVALIDARG : handOut(newFeatureLine(ids[i]), featureLine);

@@ -157,7 +157,7 @@ public:
             return E_INVALIDARG;
         return read<AeccDbProfile>([&](const AeccDbProfile& p) -> HRESULT {
             const auto& pvis = p.geometry().pvis();
-            const int i = itemIndex(index, pvis.size(), [](size_t) { return std::wstring(); });
+            const int i = itemPosition(index, pvis.size(), [](size_t) { return std::wstring(); });
             return i < 0 ? E_INVALIDARG : handOut(new ProfilePvi(objectId(), pvis[i].station), pvi);
         });
     }
@@ -287,7 +287,7 @@ public:
         if (const HRESULT hr = ownerAlive(alignment_); FAILED(hr))
             return hr;
         const auto ids = profilesOf(alignment_);
-        const int i = itemIndex(index, ids.size(), [&](size_t k) {
+        const int i = itemPosition(index, ids.size(), [&](size_t k) {
             const auto* p = AeccDbProfile::cast(ids[k].stub()->object);
             return p ? p->name() : std::wstring();
         });
@@ -383,7 +383,7 @@ public:
             return E_POINTER;
         *entry = nullptr;
         const auto ids = profiles();
-        const int i = itemIndex(index, ids.size(), [&](size_t k) {
+        const int i = itemPosition(index, ids.size(), [&](size_t k) {
             const auto* p = AeccDbProfile::cast(ids[k].stub()->object);
             return p ? p->name() : std::wstring();
         });
@@ -471,7 +471,7 @@ public:
         if (const HRESULT hr = ownerAlive(alignment_); FAILED(hr))
             return hr;
         const auto ids = profileViewsOf(alignment_);
-        const int i = itemIndex(index, ids.size(), [&](size_t k) {
+        const int i = itemPosition(index, ids.size(), [&](size_t k) {
             const auto* v = AeccDbProfileView::cast(ids[k].stub()->object);
             return v ? v->name() : std::wstring();
         });

@@ -1,4 +1,5 @@
 #include "automation_objects.h"
+#include "collection_items.h"
 #include "point_views.h"
 #include "variant_arguments.h"
 #include "civil/civil_automation.h"
@@ -19,27 +20,6 @@
 namespace vantor::civil::detail {
 
 namespace {
-
-// Position of an integer VARIANT index, or of the item whose name matches.
-template <class NameOf>
-HRESULT findItem(const std::vector<AcDbObjectId>& items, const VARIANT& index, NameOf&& nameOf,
-                 AcDbObjectId& found)
-{
-    if (index.vt == VT_BSTR) {
-        const std::wstring name = textOf(index.bstrVal);
-        for (AcDbObjectId id : items)
-            if (nameOf(id) == name) {
-                found = id;
-                return S_OK;
-            }
-        return E_INVALIDARG;
-    }
-    long at = 0;
-    if (!indexOf(index, static_cast<long>(items.size()), at))
-        return E_INVALIDARG;
-    found = items[static_cast<size_t>(at)];
-    return S_OK;
-}
 
 std::wstring siteName(AcDbObjectId id)
 {

@@ -1,6 +1,7 @@
 // Automation views of the drawing's surfaces, their collection, definition
 // parts, statistics, styles and creation data.
 #include "automation_objects.h"
+#include "collection_items.h"
 
 #include "civil/aecc_surfaces.h"
 #include "civil/db_surface.h"
@@ -95,11 +96,6 @@ HRESULT idArrayOut(const std::vector<AcDbObjectId>& ids, VARIANT* out)
     out->vt = VT_ARRAY | VT_I8;
     out->parray = array;
     return S_OK;
-}
-
-AcDbDatabase* databaseOf(AcDbObjectId id)
-{
-    return id.database();
 }
 
 // ---- statistics: figures taken when asked ----
@@ -726,29 +722,9 @@ std::wstring surfaceName(AcDbObjectId id)
     return s ? s->name() : std::wstring();
 }
 
-// Position of an integer VARIANT index, or of the item whose name matches.
 HRESULT findSurface(AcDbDatabase* db, const VARIANT& index, AcDbObjectId& found)
 {
-    const std::vector<AcDbObjectId> items = surfacesOf(db);
-    const VARIANT* v = &index;
-    while (v->vt == (VT_BYREF | VT_VARIANT) && v->pvarVal)
-        v = v->pvarVal;
-    if (v->vt == VT_BSTR) {
-        const std::wstring name = textOf(v->bstrVal);
-        for (AcDbObjectId id : items)
-            if (surfaceName(id) == name) {
-                found = id;
-                return S_OK;
-            }
-        return E_INVALIDARG;
-    }
-    VARIANT number;
-    VariantInit(&number);
-    if (FAILED(VariantChangeType(&number, v, 0, VT_I4)) || number.lVal < 0 ||
-        static_cast<std::size_t>(number.lVal) >= items.size())
-        return E_INVALIDARG;
-    found = items[static_cast<std::size_t>(number.lVal)];
-    return S_OK;
+    return findItem(surfacesOf(db), index, surfaceName, found);
 }
 
 class Surfaces final : public ComObject<IAeccSurfaces> {
@@ -851,6 +827,12 @@ private:
     AcDbDatabase* db_;
 };
 
+std::wstring styleName(AcDbObjectId id)
+{
+    OpenedObject<AeccDbSurfaceStyle> style(id, AcDb::kForRead);
+    return style ? style->name() : std::wstring();
+}
+
 class SurfaceStyles final : public ComObject<IAeccSurfaceStyles> {
 public:
     explicit SurfaceStyles(AcDbDatabase* db) : db_(db) { watchDatabase(db); }
@@ -867,17 +849,9 @@ public:
         *style = nullptr;
         if (!databaseAlive(db_))
             return E_OBJECT_ERASED;
-        if (index.vt == VT_BSTR) {
-            const AcDbObjectId id = surfaceStyleNamed(db_, textOf(index.bstrVal));
-            return id.isNull() ? E_INVALIDARG : handOut(newSurfaceStyle(id), style);
-        }
-        const std::vector<AcDbObjectId> ids = surfaceStylesOf(db_);
-        VARIANT number;
-        VariantInit(&number);
-        if (FAILED(VariantChangeType(&number, &index, 0, VT_I4)) || number.lVal < 0 ||
-            static_cast<std::size_t>(number.lVal) >= ids.size())
-            return E_INVALIDARG;
-        return handOut(newSurfaceStyle(ids[static_cast<std::size_t>(number.lVal)]), style);
+        AcDbObjectId id;
+        const HRESULT hr = findItem(surfaceStylesOf(db_), index, styleName, id);
+        return FAILED(hr) ? hr : handOut(newSurfaceStyle(id), style);
     }
     HRESULT Add(BSTR name, IAeccSurfaceStyle** style) override
     {
