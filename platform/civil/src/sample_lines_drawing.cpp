@@ -1,5 +1,7 @@
 #include "civil/sample_lines_drawing.h"
 
+#include "named_objects.h"
+
 #include "civil/db_alignment.h"
 #include "civil/db_sample_lines.h"
 #include "civil/object_view.h"
@@ -18,20 +20,7 @@ namespace {
 
 AcDbObjectId groupsDictionary(AcDbDatabase* db, bool create)
 {
-    AcDbDictionary* nod = nullptr;
-    if (!db || db->getNamedObjectsDictionary(nod, AcDb::kForRead) != Acad::eOk)
-        return {};
-    AcDbObjectId id;
-    if (nod->getAt(kSampleLineGroupsDictionaryKey, id) != Acad::eOk && create &&
-        nod->upgradeOpen() == Acad::eOk) {
-        auto* dict = new AcDbDictionary();
-        if (nod->setAt(kSampleLineGroupsDictionaryKey, dict, id) == Acad::eOk)
-            dict->close();
-        else
-            delete dict;
-    }
-    nod->close();
-    return id;
+    return detail::namedDictionary(db, kSampleLineGroupsDictionaryKey, create);
 }
 
 bool live(AcDbObjectId id) { return id.isValid() && !id.isErased(); }
@@ -87,12 +76,7 @@ std::vector<AcDbObjectId> sampleLineGroupsOf(AcDbObjectId alignmentId)
     std::vector<AcDbObjectId> ids;
     if (!live(alignmentId))
         return ids;
-    OpenedObject<AcDbDictionary> dict(groupsDictionary(alignmentId.database(), false), AcDb::kForRead);
-    if (!dict)
-        return ids;
-    for (const auto& [key, id] : dict->entriesInternal()) {
-        if (!live(id))
-            continue;
+    for (AcDbObjectId id : detail::dictionaryEntries(groupsDictionary(alignmentId.database(), false))) {
         OpenedObject<AeccDbSampleLineGroup> group(id, AcDb::kForRead);
         if (group && group->alignmentId() == alignmentId)
             ids.push_back(id);
@@ -114,22 +98,10 @@ Acad::ErrorStatus addSampleLineGroup(AcDbObjectId alignmentId, const std::wstrin
     if (!dict)
         return dict.status();
     // Groups of different alignments may share a name: keys of their own.
-    std::wstring key;
-    for (unsigned k = dict->numEntries() + 1;; ++k) {
-        key = L"GROUP" + std::to_wstring(k);
-        if (!dict->has(key.c_str()))
-            break;
-    }
     auto* group = new AeccDbSampleLineGroup();
     group->setName(name);
     group->setAlignmentId(alignmentId);
-    const Acad::ErrorStatus es = dict->setAt(key.c_str(), group, groupId);
-    if (es != Acad::eOk) {
-        delete group;
-        return es;
-    }
-    group->close();
-    return Acad::eOk;
+    return detail::addEntry(*dict, detail::freeKey(*dict, L"GROUP"), group, groupId);
 }
 
 Acad::ErrorStatus renameSampleLineGroup(AcDbObjectId groupId, const std::wstring& name)
