@@ -14,6 +14,15 @@ namespace vantor::civil::detail {
 
 inline HRESULT countOut(size_t n, long* count) { return valueOut(static_cast<long>(n), count); }
 
+// The name of a civil object as it is, also while another caller has it open
+// (collections see their items that way, see model_space.h).
+template <class T>
+std::wstring nameAsIs(AcDbObjectId id)
+{
+    const T* object = id.isValid() ? T::cast(id.stub()->object) : nullptr;
+    return object ? object->name() : std::wstring();
+}
+
 // Refusals of the database layer as automation results.
 inline HRESULT resultOf(Acad::ErrorStatus es)
 {
@@ -31,6 +40,28 @@ inline HRESULT ownerAlive(AcDbObjectId owner)
 {
     OpenedObject<AcDbObject> object(owner, AcDb::kForRead);
     return object ? S_OK : hresultOfOpen(object.status());
+}
+
+// Count and Item of a collection of an owner's objects of class T:
+// items(owner) lists them, make(id) gives the view of one.
+template <class Items>
+HRESULT ownedCount(AcDbObjectId owner, Items&& items, long* count)
+{
+    const HRESULT hr = ownerAlive(owner);
+    return FAILED(hr) ? hr : countOut(items(owner).size(), count);
+}
+
+template <class T, class Interface, class Items, class Make>
+HRESULT ownedItem(AcDbObjectId owner, Items&& items, const VARIANT& index, Make&& make, Interface** item)
+{
+    if (!item)
+        return E_POINTER;
+    *item = nullptr;
+    if (const HRESULT hr = ownerAlive(owner); FAILED(hr))
+        return hr;
+    AcDbObjectId found;
+    const HRESULT hr = findItem(items(owner), index, nameAsIs<T>, found);
+    return FAILED(hr) ? hr : handOut(make(found), item);
 }
 
 } // namespace vantor::civil::detail

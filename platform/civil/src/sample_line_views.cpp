@@ -192,32 +192,26 @@ private:
     AcGePoint3d at_;
 };
 
-class Vertices final : public ComObject<IAeccSampleLineVertices> {
+class Vertices final : public ObjectView<IAeccSampleLineVertices> {
 public:
-    explicit Vertices(AcDbObjectId line) : line_(line) {}
+    using ObjectView::ObjectView;
     HRESULT get_Count(long* count) override
     {
-        OpenedObject<AeccDbSampleLine> line(line_, AcDb::kForRead);
-        if (!line)
-            return hresultOfOpen(line.status());
-        return valueOut(static_cast<long>(line->vertices().size()), count);
+        return read<AeccDbSampleLine>(
+            [&](const AeccDbSampleLine& line) { return valueOut(static_cast<long>(line.vertices().size()), count); });
     }
     HRESULT Item(VARIANT index, IAeccSampleLineVertex** vertex) override
     {
         if (!vertex)
             return E_POINTER;
         *vertex = nullptr;
-        OpenedObject<AeccDbSampleLine> line(line_, AcDb::kForRead);
-        if (!line)
-            return hresultOfOpen(line.status());
-        size_t at = 0;
-        if (!itemIndex(index, line->vertices().size(), at))
-            return E_INVALIDARG;
-        return handOut(new Vertex(line->vertices()[at]), vertex);
+        return read<AeccDbSampleLine>([&](const AeccDbSampleLine& line) -> HRESULT {
+            size_t at = 0;
+            if (!itemIndex(index, line.vertices().size(), at))
+                return E_INVALIDARG;
+            return handOut(new Vertex(line.vertices()[at]), vertex);
+        });
     }
-
-private:
-    AcDbObjectId line_;
 };
 
 // ---- sample lines and groups ----
