@@ -14,16 +14,12 @@ namespace vantor::civil::detail {
 
 inline HRESULT countOut(size_t n, long* count) { return valueOut(static_cast<long>(n), count); }
 
-// The name of a civil object as it is, also while another caller has it open
-// (collections see their items that way, see model_space.h).
-template <class T>
-std::wstring nameAsIs(AcDbObjectId id)
-{
-    const T* object = id.isValid() ? T::cast(id.stub()->object) : nullptr;
-    return object ? object->name() : std::wstring();
-}
 
-// Refusals of the database layer as automation results.
+// Any refusal of the database layer as E_INVALIDARG.
+inline HRESULT hresultOf(Acad::ErrorStatus es) { return es == Acad::eOk ? S_OK : E_INVALIDARG; }
+
+// Refusals of the database layer as automation results: bad input
+// E_INVALIDARG, anything else E_FAIL.
 inline HRESULT resultOf(Acad::ErrorStatus es)
 {
     switch (es) {

@@ -5,6 +5,7 @@
 #include "variant_arguments.h"
 
 #include "civil/com_object.h"
+#include "civil/object_view.h"
 
 #include "acad/dbid.h"
 
@@ -42,6 +43,24 @@ int itemPosition(const VARIANT& given, size_t count, NameAt&& nameAt)
     }
     size_t at = 0;
     return itemIndex(index, count, at) ? static_cast<int>(at) : -1;
+}
+
+// The name of an object of class T, read under a read open (empty when it
+// cannot be opened).
+template <class T>
+std::wstring nameOf(AcDbObjectId id)
+{
+    OpenedObject<T> object(id, AcDb::kForRead);
+    return object ? object->name() : std::wstring();
+}
+
+// The name of an object of class T as it is, also while another caller has it
+// open (collections listed from model space see their items that way).
+template <class T>
+std::wstring nameAsIs(AcDbObjectId id)
+{
+    const T* object = id.isValid() ? T::cast(id.stub()->object) : nullptr;
+    return object ? object->name() : std::wstring();
 }
 
 // The item of a list of ids; nameOf(id) gives an item's name. E_INVALIDARG

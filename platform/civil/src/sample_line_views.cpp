@@ -1,5 +1,6 @@
 #include "point_views.h"
 
+#include "automation_helpers.h"
 #include "automation_objects.h"
 #include "collection_items.h"
 #include "civil/db_sample_lines.h"
@@ -14,21 +15,6 @@
 namespace vantor::civil::detail {
 
 namespace {
-
-HRESULT hresultOf(Acad::ErrorStatus es) { return es == Acad::eOk ? S_OK : E_INVALIDARG; }
-
-
-std::wstring groupName(AcDbObjectId id)
-{
-    OpenedObject<AeccDbSampleLineGroup> group(id, AcDb::kForRead);
-    return group ? group->name() : std::wstring();
-}
-
-std::wstring lineName(AcDbObjectId id)
-{
-    OpenedObject<AeccDbSampleLine> line(id, AcDb::kForRead);
-    return line ? line->name() : std::wstring();
-}
 
 // ---- sections ----
 
@@ -281,7 +267,7 @@ public:
         if (!alive())
             return E_OBJECT_ERASED;
         AcDbObjectId found;
-        const HRESULT hr = findItem(sampleLinesOf(group_), index, lineName, found);
+        const HRESULT hr = findItem(sampleLinesOf(group_), index, nameOf<AeccDbSampleLine>, found);
         return FAILED(hr) ? hr : handOut(newSampleLine(found), line);
     }
     HRESULT AddByStation(BSTR name, double station, double leftWidth, double rightWidth,
@@ -377,7 +363,7 @@ public:
         if (!alive())
             return E_OBJECT_ERASED;
         AcDbObjectId found;
-        const HRESULT hr = findItem(sampleLineGroupsOf(alignment_), index, groupName, found);
+        const HRESULT hr = findItem(sampleLineGroupsOf(alignment_), index, nameOf<AeccDbSampleLineGroup>, found);
         return FAILED(hr) ? hr : handOut(newSampleLineGroup(found), group);
     }
     HRESULT Add(BSTR name, IAeccSampleLineGroup** group) override

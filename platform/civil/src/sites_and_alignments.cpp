@@ -1,3 +1,4 @@
+#include "automation_helpers.h"
 #include "automation_objects.h"
 #include "collection_items.h"
 #include "point_views.h"
@@ -20,18 +21,6 @@
 namespace vantor::civil::detail {
 
 namespace {
-
-std::wstring siteName(AcDbObjectId id)
-{
-    OpenedObject<AeccDbSite> site(id, AcDb::kForRead);
-    return site ? site->name() : std::wstring();
-}
-
-std::wstring alignmentName(AcDbObjectId id)
-{
-    OpenedObject<AeccDbAlignment> alignment(id, AcDb::kForRead);
-    return alignment ? alignment->name() : std::wstring();
-}
 
 // A style or label set given as a name, as an object of a style collection,
 // or not at all.
@@ -58,11 +47,6 @@ std::wstring nameOfVariant(const VARIANT& given)
     return name;
 }
 
-HRESULT hresultOf(Acad::ErrorStatus es)
-{
-    return es == Acad::eOk ? S_OK : E_INVALIDARG;
-}
-
 class Sites final : public ComObject<IAeccSites> {
 public:
     explicit Sites(AcDbDatabase* db) : db_(db) {}
@@ -80,7 +64,7 @@ public:
         if (!databaseAlive(db_))
             return E_OBJECT_ERASED;
         AcDbObjectId found;
-        const HRESULT hr = findItem(sitesOf(db_), index, siteName, found);
+        const HRESULT hr = findItem(sitesOf(db_), index, nameOf<AeccDbSite>, found);
         return FAILED(hr) ? hr : handOut(newSite(found), site);
     }
     HRESULT Add(BSTR name, IAeccSite** site) override
@@ -159,7 +143,7 @@ public:
         if (FAILED(hr))
             return hr;
         AcDbObjectId found;
-        hr = findItem(alignmentsOf(db_, site_), index, alignmentName, found);
+        hr = findItem(alignmentsOf(db_, site_), index, nameOf<AeccDbAlignment>, found);
         return FAILED(hr) ? hr : handOut(newAlignment(found), alignment);
     }
     HRESULT Add(BSTR name, BSTR layer, VARIANT style, VARIANT labelSet, IAeccAlignment** alignment) override
@@ -236,7 +220,7 @@ public:
         if (!site)
             return E_POINTER;
         return read<AeccDbAlignment>(
-            [&](const AeccDbAlignment& a) { return textOut(siteName(a.siteId()), site); });
+            [&](const AeccDbAlignment& a) { return textOut(nameOf<AeccDbSite>(a.siteId()), site); });
     }
     HRESULT get_StartingStation(double* station) override
     {

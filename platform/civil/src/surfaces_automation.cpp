@@ -1,5 +1,6 @@
 // Automation views of the drawing's surfaces, their collection, definition
 // parts, statistics, styles and creation data.
+#include "automation_helpers.h"
 #include "automation_objects.h"
 #include "collection_items.h"
 
@@ -17,11 +18,6 @@
 namespace vantor::civil::detail {
 
 namespace {
-
-HRESULT hresultOf(Acad::ErrorStatus es)
-{
-    return es == Acad::eOk ? S_OK : E_INVALIDARG;
-}
 
 // The object id behind an automation object of a database object.
 AcDbObjectId idOfObject(IUnknown* object)
@@ -708,15 +704,9 @@ IDispatch* surfaceStyleView(AcDbObjectId id) { return new SurfaceStyle(id); }
 
 // ---- collections ----
 
-std::wstring surfaceName(AcDbObjectId id)
-{
-    OpenedObject<AeccDbSurfaceTin> s(id, AcDb::kForRead);
-    return s ? s->name() : std::wstring();
-}
-
 HRESULT findSurface(AcDbDatabase* db, const VARIANT& index, AcDbObjectId& found)
 {
-    return findItem(surfacesOf(db), index, surfaceName, found);
+    return findItem(surfacesOf(db), index, nameOf<AeccDbSurfaceTin>, found);
 }
 
 class Surfaces final : public ComObject<IAeccSurfaces> {
@@ -819,12 +809,6 @@ private:
     AcDbDatabase* db_;
 };
 
-std::wstring styleName(AcDbObjectId id)
-{
-    OpenedObject<AeccDbSurfaceStyle> style(id, AcDb::kForRead);
-    return style ? style->name() : std::wstring();
-}
-
 class SurfaceStyles final : public ComObject<IAeccSurfaceStyles> {
 public:
     explicit SurfaceStyles(AcDbDatabase* db) : db_(db) { watchDatabase(db); }
@@ -842,7 +826,7 @@ public:
         if (!databaseAlive(db_))
             return E_OBJECT_ERASED;
         AcDbObjectId id;
-        const HRESULT hr = findItem(surfaceStylesOf(db_), index, styleName, id);
+        const HRESULT hr = findItem(surfaceStylesOf(db_), index, nameOf<AeccDbSurfaceStyle>, id);
         return FAILED(hr) ? hr : handOut(newSurfaceStyle(id), style);
     }
     HRESULT Add(BSTR name, IAeccSurfaceStyle** style) override
