@@ -1,6 +1,7 @@
 #include "civil/points_drawing.h"
 
 #include "named_objects.h"
+#include "rename_object.h"
 
 #include "civil/db_point_group.h"
 #include "civil/db_points.h"
@@ -201,16 +202,9 @@ Acad::ErrorStatus addPointGroup(AcDbDatabase* db, const std::wstring& name, AcDb
 
 Acad::ErrorStatus renamePointGroup(AcDbObjectId groupId, const std::wstring& name)
 {
-    OpenedObject<AeccDbPointGroup> group(groupId, AcDb::kForWrite);
-    if (!group)
-        return group.status();
-    if (group->name() == name)
-        return Acad::eOk;
-    if (name.empty())
-        return Acad::eInvalidInput;
-    if (pointGroupNameInUse(group->database(), name, groupId))
-        return Acad::eDuplicateRecordName;
-    return group->setName(name);
+    return detail::renameObject<AeccDbPointGroup>(groupId, name, [&](const AeccDbPointGroup& group) {
+        return pointGroupNameInUse(group.database(), name, groupId);
+    });
 }
 
 std::vector<long> pointGroupNumbers(AcDbObjectId groupId)

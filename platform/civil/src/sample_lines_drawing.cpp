@@ -1,6 +1,7 @@
 #include "civil/sample_lines_drawing.h"
 
 #include "named_objects.h"
+#include "rename_object.h"
 
 #include "civil/db_alignment.h"
 #include "civil/db_sample_lines.h"
@@ -106,16 +107,9 @@ Acad::ErrorStatus addSampleLineGroup(AcDbObjectId alignmentId, const std::wstrin
 
 Acad::ErrorStatus renameSampleLineGroup(AcDbObjectId groupId, const std::wstring& name)
 {
-    OpenedObject<AeccDbSampleLineGroup> group(groupId, AcDb::kForWrite);
-    if (!group)
-        return group.status();
-    if (group->name() == name)
-        return Acad::eOk;
-    if (name.empty())
-        return Acad::eInvalidInput;
-    if (groupNameInUse(group->alignmentId(), name, groupId))
-        return Acad::eDuplicateRecordName;
-    return group->setName(name);
+    return detail::renameObject<AeccDbSampleLineGroup>(groupId, name, [&](const AeccDbSampleLineGroup& group) {
+        return groupNameInUse(group.alignmentId(), name, groupId);
+    });
 }
 
 std::vector<AcDbObjectId> sampleLinesOf(AcDbObjectId groupId)
@@ -213,16 +207,9 @@ Acad::ErrorStatus addSampleLineThrough(AcDbObjectId groupId, const std::wstring&
 
 Acad::ErrorStatus renameSampleLine(AcDbObjectId lineId, const std::wstring& name)
 {
-    OpenedObject<AeccDbSampleLine> line(lineId, AcDb::kForWrite);
-    if (!line)
-        return line.status();
-    if (line->name() == name)
-        return Acad::eOk;
-    if (name.empty())
-        return Acad::eInvalidInput;
-    if (lineNameInUse(line->groupId(), name, lineId))
-        return Acad::eDuplicateRecordName;
-    return line->setName(name);
+    return detail::renameObject<AeccDbSampleLine>(lineId, name, [&](const AeccDbSampleLine& line) {
+        return lineNameInUse(line.groupId(), name, lineId);
+    });
 }
 
 AcDbObjectId alignmentOfSampleLine(AcDbObjectId lineId)
