@@ -167,7 +167,6 @@ public:
     HRESULT get_ProfileViewBandSetStyles(IAeccStyles** s) override { return styles(StyleKind::ProfileViewBandSet, s); }
     HRESULT get_PointStyles(IAeccStyles** s) override { return styles(StyleKind::PointStyle, s); }
     HRESULT get_PointLabelStyles(IAeccStyles** s) override { return styles(StyleKind::PointLabelStyle, s); }
-    HRESULT get_SurfaceStyles(IAeccStyles** s) override { return styles(StyleKind::SurfaceStyle, s); }
     HRESULT get_Settings(IAeccDrawingSettings** settings) override
     {
         return databaseAlive(db_) ? newDrawingSettings(db_, settings) : E_OBJECT_ERASED;

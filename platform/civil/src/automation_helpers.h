@@ -2,6 +2,7 @@
 // and styles.
 #pragma once
 
+#include "collection_items.h"
 #include "variant_arguments.h"
 
 #include "civil/object_view.h"
@@ -11,25 +12,14 @@
 
 namespace vantor::civil::detail {
 
-// Position named by a collection's index VARIANT: an integer, or a name that
-// nameAt(i) gives (first match). -1 when out of range or not found.
-template <class NameAt>
-int itemIndex(const VARIANT& index, size_t count, NameAt&& nameAt)
-{
-    if (index.vt == VT_BSTR) {
-        const std::wstring name = textOf(index.bstrVal);
-        for (size_t i = 0; i < count; ++i)
-            if (nameAt(i) == name)
-                return static_cast<int>(i);
-        return -1;
-    }
-    long at = -1;
-    return indexOf(index, static_cast<long>(count), at) ? static_cast<int>(at) : -1;
-}
-
 inline HRESULT countOut(size_t n, long* count) { return valueOut(static_cast<long>(n), count); }
 
-// Refusals of the database layer as automation results.
+
+// Any refusal of the database layer as E_INVALIDARG.
+inline HRESULT hresultOf(Acad::ErrorStatus es) { return es == Acad::eOk ? S_OK : E_INVALIDARG; }
+
+// Refusals of the database layer as automation results: bad input
+// E_INVALIDARG, anything else E_FAIL.
 inline HRESULT resultOf(Acad::ErrorStatus es)
 {
     switch (es) {
@@ -46,6 +36,28 @@ inline HRESULT ownerAlive(AcDbObjectId owner)
 {
     OpenedObject<AcDbObject> object(owner, AcDb::kForRead);
     return object ? S_OK : hresultOfOpen(object.status());
+}
+
+// Count and Item of a collection of an owner's objects of class T:
+// items(owner) lists them, make(id) gives the view of one.
+template <class Items>
+HRESULT ownedCount(AcDbObjectId owner, Items&& items, long* count)
+{
+    const HRESULT hr = ownerAlive(owner);
+    return FAILED(hr) ? hr : countOut(items(owner).size(), count);
+}
+
+template <class T, class Interface, class Items, class Make>
+HRESULT ownedItem(AcDbObjectId owner, Items&& items, const VARIANT& index, Make&& make, Interface** item)
+{
+    if (!item)
+        return E_POINTER;
+    *item = nullptr;
+    if (const HRESULT hr = ownerAlive(owner); FAILED(hr))
+        return hr;
+    AcDbObjectId found;
+    const HRESULT hr = findItem(items(owner), index, nameAsIs<T>, found);
+    return FAILED(hr) ? hr : handOut(make(found), item);
 }
 
 } // namespace vantor::civil::detail

@@ -25,6 +25,33 @@
 
 namespace vantor::civil::detail {
 
+void addCommand(const wchar_t* group, const wchar_t* name, void (*function)())
+{
+    acedRegCmds->addCommand(group, name, name, ACRX_CMD_MODAL, function);
+}
+
+bool askText(const wchar_t* prompt, std::wstring& answer)
+{
+    std::vector<ACHAR> text(4096);
+    if (acedGetString(1, prompt, text.data(), text.size()) != RTNORM || !text[0])
+        return false;
+    answer = text.data();
+    return true;
+}
+
+void printReason(const std::exception& e)
+{
+    const std::string why = e.what();
+    acutPrintf(L"\n%ls", std::wstring(why.begin(), why.end()).c_str());
+}
+
+std::wstring handleText(AcDbObjectId id)
+{
+    ACHAR handle[32];
+    id.handle().getIntoAsciiBuffer(handle);
+    return handle;
+}
+
 AcDbObjectId siteNamed(AcDbDatabase* db, const std::wstring& name)
 {
     for (AcDbObjectId id : sitesOf(db)) {
@@ -39,18 +66,15 @@ AcDbObjectId siteNamed(AcDbDatabase* db, const std::wstring& name)
 
 namespace {
 
-constexpr const wchar_t* kGroup = L"VANTOR_CIVIL";
-
 void createAlignmentCommand()
 {
     AcDbDatabase* db = acdbHostApplicationServices()->workingDatabase();
     if (!db)
         return;
-    std::vector<ACHAR> text(4096);
-    if (acedGetString(1, L"\nAlignment name: ", text.data(), text.size()) != RTNORM || !text[0])
-        return;
     NewAlignment spec;
-    spec.name = text.data();
+    if (!askText(L"\nAlignment name: ", spec.name))
+        return;
+    std::vector<ACHAR> text(4096);
     if (acedGetString(1, L"\nSite <none>: ", text.data(), text.size()) == RTCAN)
         return;
     const std::wstring siteName = text.data();
@@ -72,8 +96,7 @@ void createAlignmentCommand()
         elements = parseElementList(text.data());
         entitiesFromElements({start[0], start[1]}, direction, elements);
     } catch (const std::invalid_argument& e) {
-        const std::string why = e.what();
-        acutPrintf(L"\n%ls", std::wstring(why.begin(), why.end()).c_str());
+        printReason(e);
         return;
     }
     if (alignmentNameInUse(db, spec.name)) {
@@ -88,9 +111,8 @@ void createAlignmentCommand()
         return;
     }
     OpenedObject<AeccDbAlignment> alignment(id, AcDb::kForRead);
-    ACHAR handle[32];
-    id.handle().getIntoAsciiBuffer(handle);
-    acutPrintf(L"\nAlignment \"%ls\" #%ls: %d entities, stations %.3f to %.3f", spec.name.c_str(), handle,
+    acutPrintf(L"\nAlignment \"%ls\" #%ls: %d entities, stations %.3f to %.3f", spec.name.c_str(),
+               handleText(id).c_str(),
                alignment->entities().count(), alignment->startingStation(), alignment->endingStation());
 }
 
@@ -98,12 +120,12 @@ void createAlignmentCommand()
 
 void registerCivilCommands()
 {
-    acedRegCmds->addCommand(kGroup, L"CIVALIGN", L"CIVALIGN", ACRX_CMD_MODAL, &createAlignmentCommand);
+    addCommand(kCivilCommandGroup, L"CIVALIGN", &createAlignmentCommand);
 }
 
 void unregisterCivilCommands()
 {
-    acedRegCmds->removeGroup(kGroup);
+    acedRegCmds->removeGroup(kCivilCommandGroup);
 }
 
 } // namespace vantor::civil::detail

@@ -1,4 +1,7 @@
 #include "civil/civil_drawing.h"
+
+#include "model_space.h"
+#include "named_objects.h"
 #include "civil/drawing_settings.h"
 #include "civil/feature_line_entity.h"
 #include "civil/profile_entities.h"
@@ -43,19 +46,7 @@ namespace {
 
 AcDbObjectId sitesDictionary(AcDbDatabase* db, bool create)
 {
-    AcDbDictionary* nod = nullptr;
-    if (db->getNamedObjectsDictionary(nod, create ? AcDb::kForWrite : AcDb::kForRead) != Acad::eOk)
-        return {};
-    AcDbObjectId id;
-    if (nod->getAt(kSitesDictionaryKey, id) != Acad::eOk && create) {
-        auto* dict = new AcDbDictionary();
-        if (nod->setAt(kSitesDictionaryKey, dict, id) == Acad::eOk)
-            dict->close();
-        else
-            delete dict;
-    }
-    nod->close();
-    return id;
+    return detail::namedDictionary(db, kSitesDictionaryKey, create);
 }
 
 bool sameIgnoringCase(const std::wstring& a, const std::wstring& b)
@@ -70,52 +61,25 @@ bool sameIgnoringCase(const std::wstring& a, const std::wstring& b)
 
 std::vector<AcDbObjectId> sitesOf(AcDbDatabase* db)
 {
-    std::vector<AcDbObjectId> ids;
-    OpenedObject<AcDbDictionary> dict(sitesDictionary(db, false), AcDb::kForRead);
-    if (!dict)
-        return ids;
-    for (const auto& [key, id] : dict->entriesInternal())
-        if (id.isValid() && !id.isErased())
-            ids.push_back(id);
-    std::sort(ids.begin(), ids.end(),
-              [](AcDbObjectId a, AcDbObjectId b) { return a.handle() < b.handle(); });
+    std::vector<AcDbObjectId> ids = detail::dictionaryEntries(sitesDictionary(db, false));
+    detail::sortByHandle(ids);
     return ids;
 }
 
 std::vector<AcDbObjectId> allAlignments(AcDbDatabase* db)
 {
-    std::vector<AcDbObjectId> ids;
-    OpenedObject<AcDbBlockTableRecord> space(db->modelSpaceId(), AcDb::kForRead);
-    if (!space)
-        return ids;
-    AcDbBlockTableRecordIterator* it = nullptr;
-    if (space->newIterator(it) != Acad::eOk)
-        return ids;
-    for (; !it->done(); it->step()) {
-        AcDbObjectId id;
-        if (it->getEntityId(id) == Acad::eOk && id.isValid() && !id.isErased()) {
-            OpenedObject<AeccDbAlignment> alignment(id, AcDb::kForRead);
-            if (alignment)
-                ids.push_back(id);
-        }
-    }
-    delete it;
-    return ids;
+    return detail::modelSpaceEntitiesOf<AeccDbAlignment>(db, [](const AeccDbAlignment&) { return true; });
 }
 
 std::vector<AcDbObjectId> alignmentsOf(AcDbDatabase* db, AcDbObjectId site)
 {
-    std::vector<AcDbObjectId> ids;
-    for (AcDbObjectId id : allAlignments(db)) {
-        OpenedObject<AeccDbAlignment> alignment(id, AcDb::kForRead);
+    return detail::modelSpaceEntitiesOf<AeccDbAlignment>(db, [&](const AeccDbAlignment& alignment) {
         // An alignment whose site is gone counts as one of no site.
-        AcDbObjectId own = alignment->siteId();
+        AcDbObjectId own = alignment.siteId();
         if (!own.isValid() || own.isErased())
             own = AcDbObjectId();
-        if (own == site)
-            ids.push_back(id);
-    }
-    return ids;
+        return own == site;
+    });
 }
 
 bool alignmentNameInUse(AcDbDatabase* db, const std::wstring& name, AcDbObjectId except)
@@ -153,13 +117,7 @@ Acad::ErrorStatus addSite(AcDbDatabase* db, const std::wstring& name, AcDbObject
         return dict.status();
     auto* site = new AeccDbSite();
     site->setName(name);
-    const Acad::ErrorStatus es = dict->setAt(name.c_str(), site, siteId);
-    if (es != Acad::eOk) {
-        delete site;
-        return es;
-    }
-    site->close();
-    return Acad::eOk;
+    return detail::addEntry(*dict, name, site, siteId);
 }
 
 Acad::ErrorStatus renameSite(AcDbObjectId siteId, const std::wstring& name)

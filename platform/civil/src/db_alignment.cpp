@@ -1,5 +1,6 @@
 #include "civil/db_alignment.h"
 
+#include "db_change.h"
 #include "dxf_items.h"
 
 #include <algorithm>
@@ -14,51 +15,39 @@ using vantor::civil::Point2;
 
 ACRX_DXF_DEFINE_MEMBERS(AeccDbAlignment, AcDbCurve, 0, 0, 0, AECC_ALIGNMENT, AeccLand)
 
+using vantor::civil::detail::changeObject;
+
 AeccDbAlignment::AeccDbAlignment() = default;
 AeccDbAlignment::~AeccDbAlignment() = default;
 
-namespace {
-
-template <class F>
-Acad::ErrorStatus change(AeccDbAlignment* alignment, F&& f)
-{
-    if (!alignment->writeAllowed())
-        return Acad::eNotOpenForWrite;
-    alignment->assertWriteEnabled();
-    f();
-    return Acad::eOk;
-}
-
-} // namespace
-
 Acad::ErrorStatus AeccDbAlignment::setName(const std::wstring& name)
 {
-    return change(this, [&] { m_name = name; });
+    return changeObject(this, [&] { m_name = name; });
 }
 
 Acad::ErrorStatus AeccDbAlignment::setDescription(const std::wstring& description)
 {
-    return change(this, [&] { m_description = description; });
+    return changeObject(this, [&] { m_description = description; });
 }
 
 Acad::ErrorStatus AeccDbAlignment::setStyleName(const std::wstring& style)
 {
-    return change(this, [&] { m_style = style; });
+    return changeObject(this, [&] { m_style = style; });
 }
 
 Acad::ErrorStatus AeccDbAlignment::setLabelSetName(const std::wstring& labelSet)
 {
-    return change(this, [&] { m_labelSet = labelSet; });
+    return changeObject(this, [&] { m_labelSet = labelSet; });
 }
 
 Acad::ErrorStatus AeccDbAlignment::setSiteId(AcDbObjectId site)
 {
-    return change(this, [&] { m_site = site; });
+    return changeObject(this, [&] { m_site = site; });
 }
 
 Acad::ErrorStatus AeccDbAlignment::setStartingStation(double station)
 {
-    return change(this, [&] {
+    return changeObject(this, [&] {
         m_startingStation = station;
         m_geometry.reset();
     });
@@ -66,7 +55,7 @@ Acad::ErrorStatus AeccDbAlignment::setStartingStation(double station)
 
 Acad::ErrorStatus AeccDbAlignment::setEntities(AlignmentEntities entities)
 {
-    return change(this, [&] {
+    return changeObject(this, [&] {
         m_entities = std::move(entities);
         m_geometry.reset();
     });
@@ -74,14 +63,14 @@ Acad::ErrorStatus AeccDbAlignment::setEntities(AlignmentEntities entities)
 
 Acad::ErrorStatus AeccDbAlignment::setDesignSpeeds(std::vector<AeccDesignSpeed> speeds)
 {
-    return change(this, [&] { m_designSpeeds = std::move(speeds); });
+    return changeObject(this, [&] { m_designSpeeds = std::move(speeds); });
 }
 
 Acad::ErrorStatus AeccDbAlignment::setSuperElevations(std::vector<AeccSuperElevation> stations)
 {
     std::stable_sort(stations.begin(), stations.end(),
                      [](const AeccSuperElevation& a, const AeccSuperElevation& b) { return a.station < b.station; });
-    return change(this, [&] { m_superElevations = std::move(stations); });
+    return changeObject(this, [&] { m_superElevations = std::move(stations); });
 }
 
 const AlignmentGeometry& AeccDbAlignment::geometry() const
@@ -279,11 +268,10 @@ Acad::ErrorStatus AeccDbAlignment::dxfInFields(AcDbDxfFiler* f)
 {
     if (AcDbCurve::dxfInFields(f) != Acad::eOk)
         return f->filerStatus();
-    if (!f->atSubclassData(L"AeccDbAlignment"))
-        return Acad::eBadDxfSequence;
-    const auto items = vantor::civil::detail::readDxfItems(f);
-    if (f->filerStatus() != Acad::eOk)
-        return f->filerStatus();
+    std::vector<vantor::civil::detail::DxfItem> items;
+    if (const Acad::ErrorStatus es = vantor::civil::detail::readDxfSection(f, L"AeccDbAlignment", items);
+        es != Acad::eOk)
+        return es;
     vantor::civil::detail::DxfCursor in(items);
     m_name = in.text(1);
     m_description = in.text(3);

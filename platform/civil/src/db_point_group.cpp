@@ -89,9 +89,10 @@ Acad::ErrorStatus AeccDbPointGroup::dxfInFields(AcDbDxfFiler* f)
 {
     if (AcDbObject::dxfInFields(f) != Acad::eOk)
         return f->filerStatus();
-    if (!f->atSubclassData(L"AeccDbPointGroup"))
-        return Acad::eBadDxfSequence;
-    const auto items = readDxfItems(f);
+    std::vector<vantor::civil::detail::DxfItem> items;
+    if (const Acad::ErrorStatus es = vantor::civil::detail::readDxfSection(f, L"AeccDbPointGroup", items);
+        es != Acad::eOk)
+        return es;
     DxfCursor in(items);
     m_name = in.text(1);
     m_description = in.text(3);
@@ -106,5 +107,5 @@ Acad::ErrorStatus AeccDbPointGroup::dxfInFields(AcDbDxfFiler* f)
     // undefined: the file is refused rather than read with a guess.
     if (!vantor::civil::PointNumberQuery::parse(m_includeNumbers))
         return Acad::eInvalidResBuf;
-    return in.failed() || !in.done() ? Acad::eInvalidResBuf : Acad::eOk;
+    return vantor::civil::detail::dxfSectionResult(f, in);
 }

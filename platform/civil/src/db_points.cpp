@@ -95,9 +95,10 @@ Acad::ErrorStatus AeccDbCogoPoint::dxfInFields(AcDbDxfFiler* f)
 {
     if (AcDbEntity::dxfInFields(f) != Acad::eOk)
         return f->filerStatus();
-    if (!f->atSubclassData(L"AeccDbCogoPoint"))
-        return Acad::eBadDxfSequence;
-    const auto items = readDxfItems(f);
+    std::vector<vantor::civil::detail::DxfItem> items;
+    if (const Acad::ErrorStatus es = vantor::civil::detail::readDxfSection(f, L"AeccDbCogoPoint", items);
+        es != Acad::eOk)
+        return es;
     DxfCursor in(items);
     m_number = in.integer(90);
     if (const auto* at = in.take(10))
@@ -106,9 +107,7 @@ Acad::ErrorStatus AeccDbCogoPoint::dxfInFields(AcDbDxfFiler* f)
     m_rawDescription = in.text(3);
     m_style = in.text(6);
     m_labelStyle = in.text(7);
-    if (f->filerStatus() != Acad::eOk)
-        return f->filerStatus();
-    return in.failed() || !in.done() ? Acad::eInvalidResBuf : Acad::eOk;
+    return vantor::civil::detail::dxfSectionResult(f, in);
 }
 
 // ---- AeccDbPointList ----
@@ -218,9 +217,10 @@ Acad::ErrorStatus AeccDbPointList::dxfInFields(AcDbDxfFiler* f)
 {
     if (AcDbObject::dxfInFields(f) != Acad::eOk)
         return f->filerStatus();
-    if (!f->atSubclassData(L"AeccDbPointList"))
-        return Acad::eBadDxfSequence;
-    const auto items = readDxfItems(f);
+    std::vector<vantor::civil::detail::DxfItem> items;
+    if (const Acad::ErrorStatus es = vantor::civil::detail::readDxfSection(f, L"AeccDbPointList", items);
+        es != Acad::eOk)
+        return es;
     DxfCursor in(items);
     m_counter = in.integer(90, 1);
     const long n = in.integer(91);
@@ -233,7 +233,5 @@ Acad::ErrorStatus AeccDbPointList::dxfInFields(AcDbDxfFiler* f)
         m_entries.push_back(e);
     }
     reindex();
-    if (f->filerStatus() != Acad::eOk)
-        return f->filerStatus();
-    return in.failed() || !in.done() ? Acad::eInvalidResBuf : Acad::eOk;
+    return vantor::civil::detail::dxfSectionResult(f, in);
 }

@@ -12,17 +12,6 @@ using vantor::civil::detail::changeObject;
 using vantor::civil::detail::DxfCursor;
 using vantor::civil::detail::readDxfItems;
 
-namespace {
-
-Acad::ErrorStatus finish(AcDbDxfFiler* f, const DxfCursor& in)
-{
-    if (f->filerStatus() != Acad::eOk)
-        return f->filerStatus();
-    return in.failed() || !in.done() ? Acad::eInvalidResBuf : Acad::eOk;
-}
-
-} // namespace
-
 // ---- AeccDbSampleLineGroup ----
 
 Acad::ErrorStatus AeccDbSampleLineGroup::setName(const std::wstring& name)
@@ -94,9 +83,10 @@ Acad::ErrorStatus AeccDbSampleLineGroup::dxfInFields(AcDbDxfFiler* f)
 {
     if (AcDbObject::dxfInFields(f) != Acad::eOk)
         return f->filerStatus();
-    if (!f->atSubclassData(L"AeccDbSampleLineGroup"))
-        return Acad::eBadDxfSequence;
-    const auto items = readDxfItems(f);
+    std::vector<vantor::civil::detail::DxfItem> items;
+    if (const Acad::ErrorStatus es = vantor::civil::detail::readDxfSection(f, L"AeccDbSampleLineGroup", items);
+        es != Acad::eOk)
+        return es;
     DxfCursor in(items);
     m_name = in.text(1);
     m_description = in.text(3);
@@ -107,7 +97,7 @@ Acad::ErrorStatus AeccDbSampleLineGroup::dxfInFields(AcDbDxfFiler* f)
     for (long i = 0; i < n && !in.failed(); ++i)
         if (const auto* id = in.take(330))
             m_lines.push_back(id->id);
-    return finish(f, in);
+    return vantor::civil::detail::dxfSectionResult(f, in);
 }
 
 // ---- AeccDbSampleLine ----
@@ -209,9 +199,10 @@ Acad::ErrorStatus AeccDbSampleLine::dxfInFields(AcDbDxfFiler* f)
 {
     if (AcDbEntity::dxfInFields(f) != Acad::eOk)
         return f->filerStatus();
-    if (!f->atSubclassData(L"AeccDbSampleLine"))
-        return Acad::eBadDxfSequence;
-    const auto items = readDxfItems(f);
+    std::vector<vantor::civil::detail::DxfItem> items;
+    if (const Acad::ErrorStatus es = vantor::civil::detail::readDxfSection(f, L"AeccDbSampleLine", items);
+        es != Acad::eOk)
+        return es;
     DxfCursor in(items);
     if (const auto* id = in.take(340))
         m_group = id->id;
@@ -224,5 +215,5 @@ Acad::ErrorStatus AeccDbSampleLine::dxfInFields(AcDbDxfFiler* f)
     for (long i = 0; i < n && !in.failed(); ++i)
         if (const auto* at = in.take(10))
             m_vertices.emplace_back(at->point[0], at->point[1], at->point[2]);
-    return finish(f, in);
+    return vantor::civil::detail::dxfSectionResult(f, in);
 }

@@ -1,31 +1,20 @@
 #include "civil/db_site.h"
 
+#include "db_change.h"
 #include "dxf_items.h"
 
 ACRX_DXF_DEFINE_MEMBERS(AeccDbSite, AcDbObject, 0, 0, 0, AECC_SITE, AeccLand)
 
-namespace {
-
-template <class F>
-Acad::ErrorStatus change(AeccDbSite* site, F&& f)
-{
-    if (!site->writeAllowed())
-        return Acad::eNotOpenForWrite;
-    site->assertWriteEnabled();
-    f();
-    return Acad::eOk;
-}
-
-} // namespace
+using vantor::civil::detail::changeObject;
 
 Acad::ErrorStatus AeccDbSite::setName(const std::wstring& name)
 {
-    return change(this, [&] { m_name = name; });
+    return changeObject(this, [&] { m_name = name; });
 }
 
 Acad::ErrorStatus AeccDbSite::setDescription(const std::wstring& description)
 {
-    return change(this, [&] { m_description = description; });
+    return changeObject(this, [&] { m_description = description; });
 }
 
 Acad::ErrorStatus AeccDbSite::dwgOutFields(AcDbDwgFiler* f) const
@@ -58,13 +47,12 @@ Acad::ErrorStatus AeccDbSite::dxfInFields(AcDbDxfFiler* f)
 {
     if (AcDbObject::dxfInFields(f) != Acad::eOk)
         return f->filerStatus();
-    if (!f->atSubclassData(L"AeccDbSite"))
-        return Acad::eBadDxfSequence;
-    const auto items = vantor::civil::detail::readDxfItems(f);
+    std::vector<vantor::civil::detail::DxfItem> items;
+    if (const Acad::ErrorStatus es = vantor::civil::detail::readDxfSection(f, L"AeccDbSite", items);
+        es != Acad::eOk)
+        return es;
     vantor::civil::detail::DxfCursor in(items);
     m_name = in.text(1);
     m_description = in.text(3);
-    if (f->filerStatus() != Acad::eOk)
-        return f->filerStatus();
-    return in.failed() || !in.done() ? Acad::eInvalidResBuf : Acad::eOk;
+    return vantor::civil::detail::dxfSectionResult(f, in);
 }

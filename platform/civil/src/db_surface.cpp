@@ -1,5 +1,6 @@
 #include "civil/db_surface.h"
 
+#include "db_change.h"
 #include "dxf_items.h"
 
 #include "acad/dbextents.h"
@@ -12,6 +13,7 @@ using vantor::civil::Polyline;
 using vantor::civil::SurfaceBoundary;
 using vantor::civil::SurfaceBoundaryKind;
 using vantor::civil::TinSurface;
+using vantor::civil::detail::changeObject;
 using vantor::civil::detail::DxfCursor;
 
 ACRX_DXF_DEFINE_MEMBERS(AeccDbSurfaceTin, AcDbEntity, 0, 0, 0, AECC_TIN_SURFACE, AeccLand)
@@ -20,29 +22,19 @@ ACRX_DXF_DEFINE_MEMBERS(AeccDbSurfaceTinVolume, AeccDbSurfaceTin, 0, 0, 0, AECC_
 AeccDbSurfaceTin::AeccDbSurfaceTin() = default;
 AeccDbSurfaceTin::~AeccDbSurfaceTin() = default;
 
-template <class F>
-Acad::ErrorStatus AeccDbSurfaceTin::change(F&& f)
-{
-    if (!writeAllowed())
-        return Acad::eNotOpenForWrite;
-    assertWriteEnabled();
-    f();
-    return Acad::eOk;
-}
-
 Acad::ErrorStatus AeccDbSurfaceTin::setName(const std::wstring& name)
 {
-    return change([&] { m_name = name; });
+    return changeObject(this, [&] { m_name = name; });
 }
 
 Acad::ErrorStatus AeccDbSurfaceTin::setDescription(const std::wstring& description)
 {
-    return change([&] { m_description = description; });
+    return changeObject(this, [&] { m_description = description; });
 }
 
 Acad::ErrorStatus AeccDbSurfaceTin::setStyleName(const std::wstring& style)
 {
-    return change([&] { m_style = style; });
+    return changeObject(this, [&] { m_style = style; });
 }
 
 bool AeccDbSurfaceTin::definitionOption(int position) const
@@ -54,7 +46,7 @@ Acad::ErrorStatus AeccDbSurfaceTin::setDefinitionOption(int position, bool value
 {
     if (position < 1 || position > 32)
         return Acad::eInvalidInput;
-    return change([&] {
+    return changeObject(this, [&] {
         const Adesk::UInt32 bit = 1u << (position - 1);
         m_options = value ? (m_options | bit) : (m_options & ~bit);
     });
@@ -62,7 +54,7 @@ Acad::ErrorStatus AeccDbSurfaceTin::setDefinitionOption(int position, bool value
 
 Acad::ErrorStatus AeccDbSurfaceTin::setSurface(TinSurface surface)
 {
-    return change([&] { m_surface = std::move(surface); });
+    return changeObject(this, [&] { m_surface = std::move(surface); });
 }
 
 Acad::ErrorStatus AeccDbSurfaceTin::setDefinition(TinSurface surface)
@@ -72,7 +64,7 @@ Acad::ErrorStatus AeccDbSurfaceTin::setDefinition(TinSurface surface)
 
 Acad::ErrorStatus AeccDbSurfaceTin::addPoints(const AeccPointFile& file, const std::vector<Point3>& points)
 {
-    return change([&] {
+    return changeObject(this, [&] {
         m_pointFiles.push_back(file);
         m_surface.addPoints(points);
     });
@@ -80,7 +72,7 @@ Acad::ErrorStatus AeccDbSurfaceTin::addPoints(const AeccPointFile& file, const s
 
 Acad::ErrorStatus AeccDbSurfaceTin::addBreaklines(AeccBreaklineDefinition definition, std::vector<Polyline> lines)
 {
-    return change([&] {
+    return changeObject(this, [&] {
         m_breaklineDefinitions.push_back(std::move(definition));
         for (Polyline& line : lines)
             m_surface.addBreakline(std::move(line));
@@ -89,7 +81,7 @@ Acad::ErrorStatus AeccDbSurfaceTin::addBreaklines(AeccBreaklineDefinition defini
 
 Acad::ErrorStatus AeccDbSurfaceTin::addPointGroup(AcDbObjectId group, const std::vector<Point3>& points)
 {
-    return change([&] {
+    return changeObject(this, [&] {
         m_pointGroups.push_back(group);
         m_surface.addPoints(points);
     });
@@ -97,12 +89,12 @@ Acad::ErrorStatus AeccDbSurfaceTin::addPointGroup(AcDbObjectId group, const std:
 
 Acad::ErrorStatus AeccDbSurfaceTin::setElevationRanges(std::vector<AeccElevationRange> ranges)
 {
-    return change([&] { m_ranges = std::move(ranges); });
+    return changeObject(this, [&] { m_ranges = std::move(ranges); });
 }
 
 Acad::ErrorStatus AeccDbSurfaceTin::addBoundary(SurfaceBoundary boundary)
 {
-    return change([&] { m_surface.addBoundary(std::move(boundary)); });
+    return changeObject(this, [&] { m_surface.addBoundary(std::move(boundary)); });
 }
 
 Acad::ErrorStatus AeccDbSurfaceTin::getGeomExtents(AcDbExtents& extents) const
@@ -399,11 +391,10 @@ Acad::ErrorStatus AeccDbSurfaceTin::dxfInFields(AcDbDxfFiler* f)
 {
     if (AcDbEntity::dxfInFields(f) != Acad::eOk)
         return f->filerStatus();
-    if (!f->atSubclassData(L"AeccDbSurfaceTin"))
-        return Acad::eBadDxfSequence;
-    const auto items = vantor::civil::detail::readDxfItems(f);
-    if (f->filerStatus() != Acad::eOk)
-        return f->filerStatus();
+    std::vector<vantor::civil::detail::DxfItem> items;
+    if (const Acad::ErrorStatus es = vantor::civil::detail::readDxfSection(f, L"AeccDbSurfaceTin", items);
+        es != Acad::eOk)
+        return es;
     DxfCursor in(items);
     std::wstring name = in.text(1), description = in.text(3), style = in.text(300);
     const auto options = static_cast<Adesk::UInt32>(in.integer(91));
@@ -535,11 +526,10 @@ Acad::ErrorStatus AeccDbSurfaceTinVolume::dxfInFields(AcDbDxfFiler* f)
 {
     if (AeccDbSurfaceTin::dxfInFields(f) != Acad::eOk)
         return f->filerStatus();
-    if (!f->atSubclassData(L"AeccDbSurfaceTinVolume"))
-        return Acad::eBadDxfSequence;
-    const auto items = vantor::civil::detail::readDxfItems(f);
-    if (f->filerStatus() != Acad::eOk)
-        return f->filerStatus();
+    std::vector<vantor::civil::detail::DxfItem> items;
+    if (const Acad::ErrorStatus es = vantor::civil::detail::readDxfSection(f, L"AeccDbSurfaceTinVolume", items);
+        es != Acad::eOk)
+        return es;
     DxfCursor in(items);
     m_base.setNull();
     m_comparison.setNull();

@@ -1,31 +1,20 @@
 #include "civil/db_surface_style.h"
 
+#include "db_change.h"
 #include "dxf_items.h"
 
 ACRX_DXF_DEFINE_MEMBERS(AeccDbSurfaceStyle, AcDbObject, 0, 0, 0, AECC_SURFACE_STYLE, AeccLand)
 
-namespace {
-
-template <class F>
-Acad::ErrorStatus change(AeccDbSurfaceStyle* style, F&& f)
-{
-    if (!style->writeAllowed())
-        return Acad::eNotOpenForWrite;
-    style->assertWriteEnabled();
-    f();
-    return Acad::eOk;
-}
-
-} // namespace
+using vantor::civil::detail::changeObject;
 
 Acad::ErrorStatus AeccDbSurfaceStyle::setName(const std::wstring& name)
 {
-    return change(this, [&] { m_name = name; });
+    return changeObject(this, [&] { m_name = name; });
 }
 
 Acad::ErrorStatus AeccDbSurfaceStyle::setTriangleDisplay(const AeccTriangleDisplay& display)
 {
-    return change(this, [&] { m_triangles = display; });
+    return changeObject(this, [&] { m_triangles = display; });
 }
 
 Acad::ErrorStatus AeccDbSurfaceStyle::dwgOutFields(AcDbDwgFiler* f) const
@@ -80,11 +69,10 @@ Acad::ErrorStatus AeccDbSurfaceStyle::dxfInFields(AcDbDxfFiler* f)
 {
     if (AcDbObject::dxfInFields(f) != Acad::eOk)
         return f->filerStatus();
-    if (!f->atSubclassData(L"AeccDbSurfaceStyle"))
-        return Acad::eBadDxfSequence;
-    const auto items = vantor::civil::detail::readDxfItems(f);
-    if (f->filerStatus() != Acad::eOk)
-        return f->filerStatus();
+    std::vector<vantor::civil::detail::DxfItem> items;
+    if (const Acad::ErrorStatus es = vantor::civil::detail::readDxfSection(f, L"AeccDbSurfaceStyle", items);
+        es != Acad::eOk)
+        return es;
     vantor::civil::detail::DxfCursor in(items);
     std::wstring name = in.text(1);
     AeccTriangleDisplay display;

@@ -1,5 +1,7 @@
 #include "civil/drawing_settings.h"
 
+#include "db_change.h"
+
 #include "acad/dbdatabase.h"
 #include "acad/dbdict.h"
 #include "acad/dbopen.h"
@@ -10,11 +12,13 @@ namespace vantor::civil {
 
 namespace {
 
-// Keys as filed; positions follow the enums.
+// Keys as filed; positions follow the enums. Drawings saved before surface
+// styles became objects of their own carry a "SurfaceStyles" collection too;
+// unknown keys are skipped on reading.
 constexpr const wchar_t* kStyleKeys[kStyleKindCount] = {
     L"AlignmentStyles",   L"AlignmentLabelStyleSets", L"FeatureLineStyles",
     L"ProfileStyles",     L"ProfileViewStyles",       L"ProfileViewBandSetStyles",
-    L"PointStyles",       L"PointLabelStyles",        L"SurfaceStyles"};
+    L"PointStyles",       L"PointLabelStyles"};
 constexpr const wchar_t* kSettingKeys[kDrawingSettingCount] = {
     L"AlignmentLayer",   L"FeatureLineLayer",   L"ProfileLayer",      L"ProfileViewLayer",
     L"PointLayer",       L"SurfaceLayer",       L"AlignmentStyle",    L"AlignmentLabelSet",
@@ -100,6 +104,7 @@ std::wstring drawingSetting(AcDbDatabase* database, DrawingSetting key)
 } // namespace vantor::civil
 
 using namespace vantor::civil;
+using vantor::civil::detail::changeObject;
 
 AeccDbDrawingSettings::AeccDbDrawingSettings()
 {
@@ -130,11 +135,7 @@ Acad::ErrorStatus AeccDbDrawingSettings::addStyle(StyleKind kind, const std::wst
         return Acad::eInvalidInput;
     if (styleIndex(kind, name) >= 0)
         return Acad::eDuplicateKey;
-    if (isPersistent() && !isWriteEnabled())
-        return Acad::eNotOpenForWrite;
-    assertWriteEnabled();
-    styles_[static_cast<int>(kind)].push_back(name);
-    return Acad::eOk;
+    return changeObject(this, [&] { styles_[static_cast<int>(kind)].push_back(name); });
 }
 
 const std::wstring& AeccDbDrawingSettings::setting(DrawingSetting key) const
@@ -145,11 +146,7 @@ const std::wstring& AeccDbDrawingSettings::setting(DrawingSetting key) const
 
 Acad::ErrorStatus AeccDbDrawingSettings::setSetting(DrawingSetting key, const std::wstring& value)
 {
-    if (isPersistent() && !isWriteEnabled())
-        return Acad::eNotOpenForWrite;
-    assertWriteEnabled();
-    settings_[static_cast<int>(key)] = value;
-    return Acad::eOk;
+    return changeObject(this, [&] { settings_[static_cast<int>(key)] = value; });
 }
 
 Acad::ErrorStatus AeccDbDrawingSettings::dwgOutFields(AcDbDwgFiler* filer) const

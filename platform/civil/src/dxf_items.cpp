@@ -48,6 +48,21 @@ std::vector<DxfItem> readDxfItems(AcDbDxfFiler* filer)
     return items;
 }
 
+Acad::ErrorStatus readDxfSection(AcDbDxfFiler* filer, const wchar_t* className, std::vector<DxfItem>& items)
+{
+    if (!filer->atSubclassData(className))
+        return Acad::eBadDxfSequence;
+    items = readDxfItems(filer);
+    return filer->filerStatus();
+}
+
+Acad::ErrorStatus dxfSectionResult(AcDbDxfFiler* filer, const DxfCursor& in)
+{
+    if (filer->filerStatus() != Acad::eOk)
+        return filer->filerStatus();
+    return in.failed() || !in.done() ? Acad::eInvalidResBuf : Acad::eOk;
+}
+
 const DxfItem* DxfCursor::take(int code)
 {
     if (!at(code)) {

@@ -1,5 +1,6 @@
-// Reading a civil object's own DXF section as a list of items, so that
-// repeated groups (entities, parts, speeds) can be taken in order.
+// Filing helpers of the civil database classes: a class's own DXF section read
+// as a list of items, so that repeated groups (entities, parts, speeds) can be
+// taken in order, and small reads of the binary filing.
 #pragma once
 
 #include "acad/dbfiler.h"
@@ -23,6 +24,10 @@ struct DxfItem {
 // The items up to the next subclass marker or the end of the object.
 std::vector<DxfItem> readDxfItems(AcDbDxfFiler* filer);
 
+// A class's own section: its subclass marker, then its items.
+// eBadDxfSequence without the marker; the filer's status when reading failed.
+Acad::ErrorStatus readDxfSection(AcDbDxfFiler* filer, const wchar_t* className, std::vector<DxfItem>& items);
+
 // Items in order; a missing or unexpected item marks the cursor failed.
 class DxfCursor {
 public:
@@ -41,5 +46,23 @@ private:
     std::size_t next_ = 0;
     bool failed_ = false;
 };
+
+// The end of a section read through a cursor: the filer's failure, else
+// eInvalidResBuf for an item missing or left over.
+Acad::ErrorStatus dxfSectionResult(AcDbDxfFiler* filer, const DxfCursor& in);
+
+inline std::wstring readText(AcDbDwgFiler* filer)
+{
+    std::wstring text;
+    filer->readString(text);
+    return text;
+}
+
+inline double readReal(AcDbDwgFiler* filer)
+{
+    double value = 0.0;
+    filer->readDouble(&value);
+    return value;
+}
 
 } // namespace vantor::civil::detail

@@ -1,7 +1,7 @@
 #include "civil/feature_line_entity.h"
 
+#include "db_change.h"
 #include "dxf_items.h"
-#include "entity_filing.h"
 
 #include <cmath>
 
@@ -10,9 +10,9 @@ ACRX_DXF_DEFINE_MEMBERS(AeccDbFeatureLine, AcDbEntity, 0, 0, 0, AECC_FEATURE_LIN
 using namespace vantor::civil;
 using namespace vantor::civil::detail;
 
-Acad::ErrorStatus AeccDbFeatureLine::setName(const std::wstring& name) { CIVIL_SET(name_ = name); }
-Acad::ErrorStatus AeccDbFeatureLine::setStyle(const std::wstring& style) { CIVIL_SET(style_ = style); }
-Acad::ErrorStatus AeccDbFeatureLine::setSiteId(AcDbObjectId site) { CIVIL_SET(site_ = site); }
+Acad::ErrorStatus AeccDbFeatureLine::setName(const std::wstring& name) { return changeObject(this, [&] { name_ = name; }); }
+Acad::ErrorStatus AeccDbFeatureLine::setStyle(const std::wstring& style) { return changeObject(this, [&] { style_ = style; }); }
+Acad::ErrorStatus AeccDbFeatureLine::setSiteId(AcDbObjectId site) { return changeObject(this, [&] { site_ = site; }); }
 
 FeatureLineGeometry* AeccDbFeatureLine::geometryForWrite()
 {
@@ -106,11 +106,10 @@ Acad::ErrorStatus AeccDbFeatureLine::dxfInFields(AcDbDxfFiler* filer)
 {
     if (AcDbEntity::dxfInFields(filer) != Acad::eOk)
         return filer->filerStatus();
-    if (!filer->atSubclassData(L"AeccDbFeatureLine"))
-        return Acad::eBadDxfSequence;
-    const auto items = readDxfItems(filer);
-    if (filer->filerStatus() != Acad::eOk)
-        return filer->filerStatus();
+    std::vector<vantor::civil::detail::DxfItem> items;
+    if (const Acad::ErrorStatus es = vantor::civil::detail::readDxfSection(filer, L"AeccDbFeatureLine", items);
+        es != Acad::eOk)
+        return es;
     DxfCursor in(items);
     name_ = in.text(1);
     style_ = in.text(300);
@@ -124,5 +123,5 @@ Acad::ErrorStatus AeccDbFeatureLine::dxfInFields(AcDbDxfFiler* filer)
             points.push_back({at->point[0], at->point[1], at->point[2], bulge});
     }
     geometry_ = FeatureLineGeometry(std::move(points));
-    return in.failed() || !in.done() ? Acad::eInvalidResBuf : Acad::eOk;
+    return vantor::civil::detail::dxfSectionResult(filer, in);
 }

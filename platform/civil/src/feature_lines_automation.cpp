@@ -129,23 +129,10 @@ class FeatureLines final : public ComObject<IAeccFeatureLines> {
 public:
     explicit FeatureLines(AcDbObjectId site) : site_(site) {}
 
-    HRESULT get_Count(long* count) override
-    {
-        const HRESULT hr = ownerAlive(site_);
-        return FAILED(hr) ? hr : countOut(featureLinesOf(site_).size(), count);
-    }
+    HRESULT get_Count(long* count) override { return ownedCount(site_, featureLinesOf, count); }
     HRESULT Item(VARIANT index, IAeccFeatureLine** featureLine) override
     {
-        if (!featureLine)
-            return E_POINTER;
-        *featureLine = nullptr;
-        if (const HRESULT hr = ownerAlive(site_); FAILED(hr))
-            return hr;
-        const auto ids = featureLinesOf(site_);
-        const int i = itemIndex(index, ids.size(), [&](size_t k) {
-            return static_cast<const AeccDbFeatureLine*>(ids[k].stub()->object)->name();
-        });
-        return i < 0 ? E_INVALIDARG : handOut(newFeatureLine(ids[i]), featureLine);
+        return ownedItem<AeccDbFeatureLine>(site_, featureLinesOf, index, newFeatureLine, featureLine);
     }
     HRESULT AddFromPolyline(LONG_PTR polylineId, VARIANT style, IAeccFeatureLine** featureLine) override
     {

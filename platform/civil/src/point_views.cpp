@@ -1,5 +1,6 @@
 #include "point_views.h"
 
+#include "automation_helpers.h"
 #include "automation_objects.h"
 #include "collection_items.h"
 #include "civil/db_point_group.h"
@@ -15,8 +16,6 @@
 namespace vantor::civil::detail {
 
 namespace {
-
-HRESULT hresultOf(Acad::ErrorStatus es) { return es == Acad::eOk ? S_OK : E_INVALIDARG; }
 
 class Point final : public AcadEntityView<IAeccPoint> {
 public:
@@ -274,12 +273,6 @@ private:
     }
 };
 
-std::wstring pointGroupName(AcDbObjectId id)
-{
-    OpenedObject<AeccDbPointGroup> group(id, AcDb::kForRead);
-    return group ? group->name() : std::wstring();
-}
-
 class PointGroups final : public ComObject<IAeccPointGroups> {
 public:
     explicit PointGroups(AcDbDatabase* db) : db_(db) {}
@@ -326,7 +319,7 @@ public:
 private:
     HRESULT find(const VARIANT& index, AcDbObjectId& found)
     {
-        return findItem(pointGroupsOf(db_), index, pointGroupName, found);
+        return findItem(pointGroupsOf(db_), index, nameOf<AeccDbPointGroup>, found);
     }
 
     AcDbDatabase* db_;

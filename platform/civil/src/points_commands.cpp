@@ -9,6 +9,8 @@
 // left and right, and adds a sample line at each station.
 #include "points_commands.h"
 
+#include "civil_commands.h"
+
 #include "civil/civil_drawing.h"
 #include "civil/db_alignment.h"
 #include "civil/db_point_group.h"
@@ -31,9 +33,6 @@
 namespace vantor::civil::detail {
 
 namespace {
-
-// The civil layer's command group (see civil_commands.cpp).
-constexpr const wchar_t* kGroup = L"VANTOR_CIVIL";
 
 AcDbObjectId pointGroupNamed(AcDbDatabase* db, const std::wstring& name)
 {
@@ -67,9 +66,9 @@ void createPointsCommand()
     if (rc == RTCAN || numbers.empty())
         return;
     const std::wstring added = formatPointNumbers(numbers);
-    std::vector<ACHAR> text(1024);
-    if (acedGetString(1, L"\nPoint group <none>: ", text.data(), text.size()) == RTNORM && text[0]) {
-        const AcDbObjectId groupId = pointGroupNamed(db, text.data());
+    std::wstring groupName;
+    if (askText(L"\nPoint group <none>: ", groupName)) {
+        const AcDbObjectId groupId = pointGroupNamed(db, groupName);
         OpenedObject<AeccDbPointGroup> group(groupId, AcDb::kForWrite);
         if (group) {
             const std::wstring before = group->includeNumbers();
@@ -84,22 +83,23 @@ void createSampleLinesCommand()
     AcDbDatabase* db = acdbHostApplicationServices()->workingDatabase();
     if (!db)
         return;
-    std::vector<ACHAR> text(4096);
-    if (acedGetString(1, L"\nAlignment name: ", text.data(), text.size()) != RTNORM || !text[0])
+    std::wstring alignmentName;
+    if (!askText(L"\nAlignment name: ", alignmentName))
         return;
     AcDbObjectId alignmentId;
     for (AcDbObjectId id : allAlignments(db)) {
         OpenedObject<AeccDbAlignment> alignment(id, AcDb::kForRead);
-        if (alignment && alignment->name() == text.data())
+        if (alignment && alignment->name() == alignmentName)
             alignmentId = id;
     }
     if (alignmentId.isNull()) {
-        acutPrintf(L"\nNo alignment is named \"%ls\".", text.data());
+        acutPrintf(L"\nNo alignment is named \"%ls\".", alignmentName.c_str());
         return;
     }
-    if (acedGetString(1, L"\nSample-line group name: ", text.data(), text.size()) != RTNORM || !text[0])
+    std::wstring groupName;
+    if (!askText(L"\nSample-line group name: ", groupName))
         return;
-    const std::wstring groupName = text.data();
+    std::vector<ACHAR> text(4096);
     if (acedGetString(1, L"\nStations: ", text.data(), text.size()) != RTNORM)
         return;
     std::vector<double> stations;
@@ -127,9 +127,7 @@ void createSampleLinesCommand()
                    L"or a negative width).");
         return;
     }
-    ACHAR handle[32];
-    groupId.handle().getIntoAsciiBuffer(handle);
-    acutPrintf(L"\nSample-line group \"%ls\" #%ls: %d sample lines", groupName.c_str(), handle,
+    acutPrintf(L"\nSample-line group \"%ls\" #%ls: %d sample lines", groupName.c_str(), handleText(groupId).c_str(),
                static_cast<int>(sampleLinesOf(groupId).size()));
 }
 
@@ -137,8 +135,8 @@ void createSampleLinesCommand()
 
 void registerPointCommands()
 {
-    acedRegCmds->addCommand(kGroup, L"CIVPOINTS", L"CIVPOINTS", ACRX_CMD_MODAL, &createPointsCommand);
-    acedRegCmds->addCommand(kGroup, L"CIVSAMPLELINES", L"CIVSAMPLELINES", ACRX_CMD_MODAL, &createSampleLinesCommand);
+    addCommand(kCivilCommandGroup, L"CIVPOINTS", &createPointsCommand);
+    addCommand(kCivilCommandGroup, L"CIVSAMPLELINES", &createSampleLinesCommand);
 }
 
 } // namespace vantor::civil::detail

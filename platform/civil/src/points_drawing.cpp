@@ -1,5 +1,8 @@
 #include "civil/points_drawing.h"
 
+#include "named_objects.h"
+#include "rename_object.h"
+
 #include "civil/db_point_group.h"
 #include "civil/db_points.h"
 #include "civil/object_view.h"
@@ -17,34 +20,9 @@ namespace vantor::civil {
 
 namespace {
 
-// The entry of key in the named-objects dictionary, made by `make` when
-// missing and create is set.
-template <class Make>
-AcDbObjectId namedObject(AcDbDatabase* db, const wchar_t* key, bool create, Make&& make)
-{
-    AcDbDictionary* nod = nullptr;
-    if (!db || db->getNamedObjectsDictionary(nod, AcDb::kForRead) != Acad::eOk)
-        return {};
-    AcDbObjectId id;
-    if (nod->getAt(key, id) != Acad::eOk && create && nod->upgradeOpen() == Acad::eOk) {
-        AcDbObject* object = make();
-        if (nod->setAt(key, object, id) == Acad::eOk)
-            object->close();
-        else
-            delete object;
-    }
-    nod->close();
-    return id;
-}
-
 AcDbObjectId pointList(AcDbDatabase* db, bool create)
 {
-    return namedObject(db, kPointListKey, create, [] { return new AeccDbPointList(); });
-}
-
-AcDbObjectId pointGroupsDictionary(AcDbDatabase* db, bool create)
-{
-    return namedObject(db, kPointGroupsDictionaryKey, create, [] { return new AcDbDictionary(); });
+    return detail::namedObject(db, kPointListKey, create, [] { return new AeccDbPointList(); });
 }
 
 } // namespace
@@ -191,14 +169,7 @@ std::vector<AcDbObjectId> addPoints(AcDbDatabase* db, const std::vector<NewPoint
 
 std::vector<AcDbObjectId> pointGroupsOf(AcDbDatabase* db)
 {
-    std::vector<AcDbObjectId> ids;
-    OpenedObject<AcDbDictionary> dict(pointGroupsDictionary(db, false), AcDb::kForRead);
-    if (!dict)
-        return ids;
-    for (const auto& [key, id] : dict->entriesInternal())
-        if (id.isValid() && !id.isErased())
-            ids.push_back(id);
-    return ids;
+    return detail::dictionaryEntries(detail::namedDictionary(db, kPointGroupsDictionaryKey, false));
 }
 
 bool pointGroupNameInUse(AcDbDatabase* db, const std::wstring& name, AcDbObjectId except)
@@ -219,40 +190,21 @@ Acad::ErrorStatus addPointGroup(AcDbDatabase* db, const std::wstring& name, AcDb
         return Acad::eInvalidInput;
     if (pointGroupNameInUse(db, name))
         return Acad::eDuplicateRecordName;
-    OpenedObject<AcDbDictionary> dict(pointGroupsDictionary(db, true), AcDb::kForWrite);
+    OpenedObject<AcDbDictionary> dict(detail::namedDictionary(db, kPointGroupsDictionaryKey, true), AcDb::kForWrite);
     if (!dict)
         return dict.status();
     // Names differ in case only are distinct groups, so the (case-blind)
     // dictionary keys are numbers of their own.
-    std::wstring key;
-    for (unsigned k = dict->numEntries() + 1;; ++k) {
-        key = L"GROUP" + std::to_wstring(k);
-        if (!dict->has(key.c_str()))
-            break;
-    }
     auto* group = new AeccDbPointGroup();
     group->setName(name);
-    const Acad::ErrorStatus es = dict->setAt(key.c_str(), group, groupId);
-    if (es != Acad::eOk) {
-        delete group;
-        return es;
-    }
-    group->close();
-    return Acad::eOk;
+    return detail::addEntry(*dict, detail::freeKey(*dict, L"GROUP"), group, groupId);
 }
 
 Acad::ErrorStatus renamePointGroup(AcDbObjectId groupId, const std::wstring& name)
 {
-    OpenedObject<AeccDbPointGroup> group(groupId, AcDb::kForWrite);
-    if (!group)
-        return group.status();
-    if (group->name() == name)
-        return Acad::eOk;
-    if (name.empty())
-        return Acad::eInvalidInput;
-    if (pointGroupNameInUse(group->database(), name, groupId))
-        return Acad::eDuplicateRecordName;
-    return group->setName(name);
+    return detail::renameObject<AeccDbPointGroup>(groupId, name, [&](const AeccDbPointGroup& group) {
+        return pointGroupNameInUse(group.database(), name, groupId);
+    });
 }
 
 std::vector<long> pointGroupNumbers(AcDbObjectId groupId)

@@ -41,15 +41,6 @@ bool pick(const wchar_t* prompt, AcDbObjectId& id)
     return static_cast<bool>(object);
 }
 
-bool text(const wchar_t* prompt, std::wstring& out)
-{
-    wchar_t buffer[133] = {};
-    if (acedGetString(1, prompt, buffer) != RTNORM || !buffer[0])
-        return false;
-    out = buffer;
-    return true;
-}
-
 // CIVPROFILE: alignment, name, then PVIs "station,elevation" or
 // "station,elevation,length of a parabola" until Enter.
 void profileCommand()
@@ -60,7 +51,7 @@ void profileCommand()
         return;
     }
     std::wstring name;
-    if (!text(L"\nProfile name: ", name))
+    if (!detail::askText(L"\nProfile name: ", name))
         return;
     std::vector<Pvi> pvis;
     for (;;) {
@@ -84,7 +75,7 @@ void featureLineCommand()
 {
     AcDbDatabase* db = currentDatabase();
     std::wstring siteName, name;
-    if (!db || !text(L"\nSite name: ", siteName))
+    if (!db || !detail::askText(L"\nSite name: ", siteName))
         return;
     const AcDbObjectId site = detail::siteNamed(db, siteName);
     if (site.isNull()) {
@@ -96,7 +87,7 @@ void featureLineCommand()
         acutPrintf(L"\nNo polyline selected.");
         return;
     }
-    if (!text(L"\nFeature line name: ", name))
+    if (!detail::askText(L"\nFeature line name: ", name))
         return;
     std::vector<FeatureLinePoint> points;
     {
@@ -119,9 +110,8 @@ void featureLineCommand()
 
 void registerProfileCommands()
 {
-    acedRegCmds->addCommand(kCommandGroup, L"CIVPROFILE", L"CIVPROFILE", ACRX_CMD_MODAL, &profileCommand);
-    acedRegCmds->addCommand(kCommandGroup, L"CIVFEATURELINE", L"CIVFEATURELINE", ACRX_CMD_MODAL,
-                            &featureLineCommand);
+    detail::addCommand(kCommandGroup, L"CIVPROFILE", &profileCommand);
+    detail::addCommand(kCommandGroup, L"CIVFEATURELINE", &featureLineCommand);
 }
 
 void unregisterProfileCommands()

@@ -1,7 +1,7 @@
 #include "civil/profile_entities.h"
 
+#include "db_change.h"
 #include "dxf_items.h"
-#include "entity_filing.h"
 
 #include <cmath>
 
@@ -10,20 +10,20 @@ ACRX_DXF_DEFINE_MEMBERS(AeccDbProfile, AcDbEntity, 0, 0, 0, AECC_PROFILE, AeccLa
 using namespace vantor::civil;
 using namespace vantor::civil::detail;
 
-Acad::ErrorStatus AeccDbProfile::setName(const std::wstring& name) { CIVIL_SET(name_ = name); }
+Acad::ErrorStatus AeccDbProfile::setName(const std::wstring& name) { return changeObject(this, [&] { name_ = name; }); }
 Acad::ErrorStatus AeccDbProfile::setDescription(const std::wstring& description)
 {
-    CIVIL_SET(description_ = description);
+    return changeObject(this, [&] { description_ = description; });
 }
-Acad::ErrorStatus AeccDbProfile::setStyle(const std::wstring& style) { CIVIL_SET(style_ = style); }
-Acad::ErrorStatus AeccDbProfile::setAlignmentId(AcDbObjectId alignment) { CIVIL_SET(alignment_ = alignment); }
-Acad::ErrorStatus AeccDbProfile::setGeometry(const ProfileGeometry& geometry) { CIVIL_SET(geometry_ = geometry); }
+Acad::ErrorStatus AeccDbProfile::setStyle(const std::wstring& style) { return changeObject(this, [&] { style_ = style; }); }
+Acad::ErrorStatus AeccDbProfile::setAlignmentId(AcDbObjectId alignment) { return changeObject(this, [&] { alignment_ = alignment; }); }
+Acad::ErrorStatus AeccDbProfile::setGeometry(const ProfileGeometry& geometry) { return changeObject(this, [&] { geometry_ = geometry; }); }
 
 Acad::ErrorStatus AeccDbProfile::setType(int type)
 {
     if (type != static_cast<int>(AeccProfileType::Surface) && type != static_cast<int>(AeccProfileType::Layout))
         return Acad::eInvalidInput;
-    CIVIL_SET(type_ = type);
+    return changeObject(this, [&] { type_ = type; });
 }
 
 int AeccDbProfile::addPvi(const Pvi& pvi)
@@ -108,11 +108,10 @@ Acad::ErrorStatus AeccDbProfile::dxfInFields(AcDbDxfFiler* filer)
 {
     if (AcDbEntity::dxfInFields(filer) != Acad::eOk)
         return filer->filerStatus();
-    if (!filer->atSubclassData(L"AeccDbProfile"))
-        return Acad::eBadDxfSequence;
-    const auto items = readDxfItems(filer);
-    if (filer->filerStatus() != Acad::eOk)
-        return filer->filerStatus();
+    std::vector<vantor::civil::detail::DxfItem> items;
+    if (const Acad::ErrorStatus es = vantor::civil::detail::readDxfSection(filer, L"AeccDbProfile", items);
+        es != Acad::eOk)
+        return es;
     DxfCursor in(items);
     name_ = in.text(1);
     description_ = in.text(3);
@@ -136,5 +135,5 @@ Acad::ErrorStatus AeccDbProfile::dxfInFields(AcDbDxfFiler* filer)
     if (type != static_cast<int>(AeccProfileType::Surface) && type != static_cast<int>(AeccProfileType::Layout))
         in.fail();
     type_ = static_cast<int>(type);
-    return in.failed() || !in.done() ? Acad::eInvalidResBuf : Acad::eOk;
+    return vantor::civil::detail::dxfSectionResult(filer, in);
 }

@@ -1,7 +1,7 @@
 #include "civil/profile_entities.h"
 
+#include "db_change.h"
 #include "dxf_items.h"
-#include "entity_filing.h"
 
 #include <algorithm>
 
@@ -9,26 +9,26 @@ ACRX_DXF_DEFINE_MEMBERS(AeccDbProfileView, AcDbEntity, 0, 0, 0, AECC_PROFILE_VIE
 
 using namespace vantor::civil::detail;
 
-Acad::ErrorStatus AeccDbProfileView::setName(const std::wstring& name) { CIVIL_SET(name_ = name); }
+Acad::ErrorStatus AeccDbProfileView::setName(const std::wstring& name) { return changeObject(this, [&] { name_ = name; }); }
 Acad::ErrorStatus AeccDbProfileView::setDescription(const std::wstring& description)
 {
-    CIVIL_SET(description_ = description);
+    return changeObject(this, [&] { description_ = description; });
 }
-Acad::ErrorStatus AeccDbProfileView::setLocation(const AcGePoint3d& location) { CIVIL_SET(location_ = location); }
-Acad::ErrorStatus AeccDbProfileView::setStyle(const std::wstring& style) { CIVIL_SET(style_ = style); }
-Acad::ErrorStatus AeccDbProfileView::setBandSet(const std::wstring& bandSet) { CIVIL_SET(bandSet_ = bandSet); }
-Acad::ErrorStatus AeccDbProfileView::setAlignmentId(AcDbObjectId alignment) { CIVIL_SET(alignment_ = alignment); }
+Acad::ErrorStatus AeccDbProfileView::setLocation(const AcGePoint3d& location) { return changeObject(this, [&] { location_ = location; }); }
+Acad::ErrorStatus AeccDbProfileView::setStyle(const std::wstring& style) { return changeObject(this, [&] { style_ = style; }); }
+Acad::ErrorStatus AeccDbProfileView::setBandSet(const std::wstring& bandSet) { return changeObject(this, [&] { bandSet_ = bandSet; }); }
+Acad::ErrorStatus AeccDbProfileView::setAlignmentId(AcDbObjectId alignment) { return changeObject(this, [&] { alignment_ = alignment; }); }
 
 Acad::ErrorStatus AeccDbProfileView::setDraws(AcDbObjectId profile, bool draw)
 {
     if (profile.isNull())
         return Acad::eNullObjectId;
-    CIVIL_SET(draw ? (void)drawn_.insert(profile) : (void)drawn_.erase(profile));
+    return changeObject(this, [&] { draw ? (void)drawn_.insert(profile) : (void)drawn_.erase(profile); });
 }
 
 Acad::ErrorStatus AeccDbProfileView::transformBy(const AcGeMatrix3d& xform)
 {
-    CIVIL_SET(location_.transformBy(xform));
+    return changeObject(this, [&] { location_.transformBy(xform); });
 }
 
 Acad::ErrorStatus AeccDbProfileView::getGeomExtents(AcDbExtents& extents) const
@@ -100,11 +100,10 @@ Acad::ErrorStatus AeccDbProfileView::dxfInFields(AcDbDxfFiler* filer)
 {
     if (AcDbEntity::dxfInFields(filer) != Acad::eOk)
         return filer->filerStatus();
-    if (!filer->atSubclassData(L"AeccDbProfileView"))
-        return Acad::eBadDxfSequence;
-    const auto items = readDxfItems(filer);
-    if (filer->filerStatus() != Acad::eOk)
-        return filer->filerStatus();
+    std::vector<vantor::civil::detail::DxfItem> items;
+    if (const Acad::ErrorStatus es = vantor::civil::detail::readDxfSection(filer, L"AeccDbProfileView", items);
+        es != Acad::eOk)
+        return es;
     DxfCursor in(items);
     name_ = in.text(1);
     description_ = in.text(3);
@@ -116,5 +115,5 @@ Acad::ErrorStatus AeccDbProfileView::dxfInFields(AcDbDxfFiler* filer)
     drawn_.clear();
     while (in.at(341))
         drawn_.insert(in.take(341)->id);
-    return in.failed() || !in.done() ? Acad::eInvalidResBuf : Acad::eOk;
+    return vantor::civil::detail::dxfSectionResult(filer, in);
 }

@@ -157,7 +157,7 @@ public:
             return E_INVALIDARG;
         return read<AeccDbProfile>([&](const AeccDbProfile& p) -> HRESULT {
             const auto& pvis = p.geometry().pvis();
-            const int i = itemIndex(index, pvis.size(), [](size_t) { return std::wstring(); });
+            const int i = itemPosition(index, pvis.size(), [](size_t) { return std::wstring(); });
             return i < 0 ? E_INVALIDARG : handOut(new ProfilePvi(objectId(), pvis[i].station), pvi);
         });
     }
@@ -274,24 +274,10 @@ class Profiles final : public ComObject<IAeccProfiles> {
 public:
     explicit Profiles(AcDbObjectId alignment) : alignment_(alignment) {}
 
-    HRESULT get_Count(long* count) override
-    {
-        const HRESULT hr = ownerAlive(alignment_);
-        return FAILED(hr) ? hr : countOut(profilesOf(alignment_).size(), count);
-    }
+    HRESULT get_Count(long* count) override { return ownedCount(alignment_, profilesOf, count); }
     HRESULT Item(VARIANT index, IAeccProfile** profile) override
     {
-        if (!profile)
-            return E_POINTER;
-        *profile = nullptr;
-        if (const HRESULT hr = ownerAlive(alignment_); FAILED(hr))
-            return hr;
-        const auto ids = profilesOf(alignment_);
-        const int i = itemIndex(index, ids.size(), [&](size_t k) {
-            const auto* p = AeccDbProfile::cast(ids[k].stub()->object);
-            return p ? p->name() : std::wstring();
-        });
-        return i < 0 ? E_INVALIDARG : handOut(newProfile(ids[i]), profile);
+        return ownedItem<AeccDbProfile>(alignment_, profilesOf, index, newProfile, profile);
     }
     HRESULT Add(BSTR name, long type, VARIANT style, IAeccProfile** profile) override
     {
@@ -382,12 +368,9 @@ public:
         if (!entry)
             return E_POINTER;
         *entry = nullptr;
-        const auto ids = profiles();
-        const int i = itemIndex(index, ids.size(), [&](size_t k) {
-            const auto* p = AeccDbProfile::cast(ids[k].stub()->object);
-            return p ? p->name() : std::wstring();
-        });
-        return i < 0 ? E_INVALIDARG : handOut(new ViewEntry(view_, ids[i]), entry);
+        AcDbObjectId found;
+        const HRESULT hr = findItem(profiles(), index, nameAsIs<AeccDbProfile>, found);
+        return FAILED(hr) ? hr : handOut(new ViewEntry(view_, found), entry);
     }
 
 private:
@@ -458,24 +441,10 @@ class ProfileViews final : public ComObject<IAeccProfileViews> {
 public:
     explicit ProfileViews(AcDbObjectId alignment) : alignment_(alignment) {}
 
-    HRESULT get_Count(long* count) override
-    {
-        const HRESULT hr = ownerAlive(alignment_);
-        return FAILED(hr) ? hr : countOut(profileViewsOf(alignment_).size(), count);
-    }
+    HRESULT get_Count(long* count) override { return ownedCount(alignment_, profileViewsOf, count); }
     HRESULT Item(VARIANT index, IAeccProfileView** view) override
     {
-        if (!view)
-            return E_POINTER;
-        *view = nullptr;
-        if (const HRESULT hr = ownerAlive(alignment_); FAILED(hr))
-            return hr;
-        const auto ids = profileViewsOf(alignment_);
-        const int i = itemIndex(index, ids.size(), [&](size_t k) {
-            const auto* v = AeccDbProfileView::cast(ids[k].stub()->object);
-            return v ? v->name() : std::wstring();
-        });
-        return i < 0 ? E_INVALIDARG : handOut(newProfileView(ids[i]), view);
+        return ownedItem<AeccDbProfileView>(alignment_, profileViewsOf, index, newProfileView, view);
     }
     HRESULT Add(BSTR name, BSTR layer, VARIANT location, VARIANT style, VARIANT bandSet,
                 IAeccProfileView** view) override

@@ -1,5 +1,6 @@
 #include "point_views.h"
 
+#include "automation_helpers.h"
 #include "automation_objects.h"
 #include "collection_items.h"
 #include "civil/db_sample_lines.h"
@@ -14,21 +15,6 @@
 namespace vantor::civil::detail {
 
 namespace {
-
-HRESULT hresultOf(Acad::ErrorStatus es) { return es == Acad::eOk ? S_OK : E_INVALIDARG; }
-
-
-std::wstring groupName(AcDbObjectId id)
-{
-    OpenedObject<AeccDbSampleLineGroup> group(id, AcDb::kForRead);
-    return group ? group->name() : std::wstring();
-}
-
-std::wstring lineName(AcDbObjectId id)
-{
-    OpenedObject<AeccDbSampleLine> line(id, AcDb::kForRead);
-    return line ? line->name() : std::wstring();
-}
 
 // ---- sections ----
 
@@ -192,32 +178,26 @@ private:
     AcGePoint3d at_;
 };
 
-class Vertices final : public ComObject<IAeccSampleLineVertices> {
+class Vertices final : public ObjectView<IAeccSampleLineVertices> {
 public:
-    explicit Vertices(AcDbObjectId line) : line_(line) {}
+    using ObjectView::ObjectView;
     HRESULT get_Count(long* count) override
     {
-        OpenedObject<AeccDbSampleLine> line(line_, AcDb::kForRead);
-        if (!line)
-            return hresultOfOpen(line.status());
-        return valueOut(static_cast<long>(line->vertices().size()), count);
+        return read<AeccDbSampleLine>(
+            [&](const AeccDbSampleLine& line) { return valueOut(static_cast<long>(line.vertices().size()), count); });
     }
     HRESULT Item(VARIANT index, IAeccSampleLineVertex** vertex) override
     {
         if (!vertex)
             return E_POINTER;
         *vertex = nullptr;
-        OpenedObject<AeccDbSampleLine> line(line_, AcDb::kForRead);
-        if (!line)
-            return hresultOfOpen(line.status());
-        size_t at = 0;
-        if (!itemIndex(index, line->vertices().size(), at))
-            return E_INVALIDARG;
-        return handOut(new Vertex(line->vertices()[at]), vertex);
+        return read<AeccDbSampleLine>([&](const AeccDbSampleLine& line) -> HRESULT {
+            size_t at = 0;
+            if (!itemIndex(index, line.vertices().size(), at))
+                return E_INVALIDARG;
+            return handOut(new Vertex(line.vertices()[at]), vertex);
+        });
     }
-
-private:
-    AcDbObjectId line_;
 };
 
 // ---- sample lines and groups ----
@@ -287,7 +267,7 @@ public:
         if (!alive())
             return E_OBJECT_ERASED;
         AcDbObjectId found;
-        const HRESULT hr = findItem(sampleLinesOf(group_), index, lineName, found);
+        const HRESULT hr = findItem(sampleLinesOf(group_), index, nameOf<AeccDbSampleLine>, found);
         return FAILED(hr) ? hr : handOut(newSampleLine(found), line);
     }
     HRESULT AddByStation(BSTR name, double station, double leftWidth, double rightWidth,
@@ -383,7 +363,7 @@ public:
         if (!alive())
             return E_OBJECT_ERASED;
         AcDbObjectId found;
-        const HRESULT hr = findItem(sampleLineGroupsOf(alignment_), index, groupName, found);
+        const HRESULT hr = findItem(sampleLineGroupsOf(alignment_), index, nameOf<AeccDbSampleLineGroup>, found);
         return FAILED(hr) ? hr : handOut(newSampleLineGroup(found), group);
     }
     HRESULT Add(BSTR name, IAeccSampleLineGroup** group) override

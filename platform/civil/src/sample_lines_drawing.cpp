@@ -1,5 +1,8 @@
 #include "civil/sample_lines_drawing.h"
 
+#include "named_objects.h"
+#include "rename_object.h"
+
 #include "civil/db_alignment.h"
 #include "civil/db_sample_lines.h"
 #include "civil/object_view.h"
@@ -18,20 +21,7 @@ namespace {
 
 AcDbObjectId groupsDictionary(AcDbDatabase* db, bool create)
 {
-    AcDbDictionary* nod = nullptr;
-    if (!db || db->getNamedObjectsDictionary(nod, AcDb::kForRead) != Acad::eOk)
-        return {};
-    AcDbObjectId id;
-    if (nod->getAt(kSampleLineGroupsDictionaryKey, id) != Acad::eOk && create &&
-        nod->upgradeOpen() == Acad::eOk) {
-        auto* dict = new AcDbDictionary();
-        if (nod->setAt(kSampleLineGroupsDictionaryKey, dict, id) == Acad::eOk)
-            dict->close();
-        else
-            delete dict;
-    }
-    nod->close();
-    return id;
+    return detail::namedDictionary(db, kSampleLineGroupsDictionaryKey, create);
 }
 
 bool live(AcDbObjectId id) { return id.isValid() && !id.isErased(); }
@@ -87,12 +77,7 @@ std::vector<AcDbObjectId> sampleLineGroupsOf(AcDbObjectId alignmentId)
     std::vector<AcDbObjectId> ids;
     if (!live(alignmentId))
         return ids;
-    OpenedObject<AcDbDictionary> dict(groupsDictionary(alignmentId.database(), false), AcDb::kForRead);
-    if (!dict)
-        return ids;
-    for (const auto& [key, id] : dict->entriesInternal()) {
-        if (!live(id))
-            continue;
+    for (AcDbObjectId id : detail::dictionaryEntries(groupsDictionary(alignmentId.database(), false))) {
         OpenedObject<AeccDbSampleLineGroup> group(id, AcDb::kForRead);
         if (group && group->alignmentId() == alignmentId)
             ids.push_back(id);
@@ -114,36 +99,17 @@ Acad::ErrorStatus addSampleLineGroup(AcDbObjectId alignmentId, const std::wstrin
     if (!dict)
         return dict.status();
     // Groups of different alignments may share a name: keys of their own.
-    std::wstring key;
-    for (unsigned k = dict->numEntries() + 1;; ++k) {
-        key = L"GROUP" + std::to_wstring(k);
-        if (!dict->has(key.c_str()))
-            break;
-    }
     auto* group = new AeccDbSampleLineGroup();
     group->setName(name);
     group->setAlignmentId(alignmentId);
-    const Acad::ErrorStatus es = dict->setAt(key.c_str(), group, groupId);
-    if (es != Acad::eOk) {
-        delete group;
-        return es;
-    }
-    group->close();
-    return Acad::eOk;
+    return detail::addEntry(*dict, detail::freeKey(*dict, L"GROUP"), group, groupId);
 }
 
 Acad::ErrorStatus renameSampleLineGroup(AcDbObjectId groupId, const std::wstring& name)
 {
-    OpenedObject<AeccDbSampleLineGroup> group(groupId, AcDb::kForWrite);
-    if (!group)
-        return group.status();
-    if (group->name() == name)
-        return Acad::eOk;
-    if (name.empty())
-        return Acad::eInvalidInput;
-    if (groupNameInUse(group->alignmentId(), name, groupId))
-        return Acad::eDuplicateRecordName;
-    return group->setName(name);
+    return detail::renameObject<AeccDbSampleLineGroup>(groupId, name, [&](const AeccDbSampleLineGroup& group) {
+        return groupNameInUse(group.alignmentId(), name, groupId);
+    });
 }
 
 std::vector<AcDbObjectId> sampleLinesOf(AcDbObjectId groupId)
@@ -241,16 +207,9 @@ Acad::ErrorStatus addSampleLineThrough(AcDbObjectId groupId, const std::wstring&
 
 Acad::ErrorStatus renameSampleLine(AcDbObjectId lineId, const std::wstring& name)
 {
-    OpenedObject<AeccDbSampleLine> line(lineId, AcDb::kForWrite);
-    if (!line)
-        return line.status();
-    if (line->name() == name)
-        return Acad::eOk;
-    if (name.empty())
-        return Acad::eInvalidInput;
-    if (lineNameInUse(line->groupId(), name, lineId))
-        return Acad::eDuplicateRecordName;
-    return line->setName(name);
+    return detail::renameObject<AeccDbSampleLine>(lineId, name, [&](const AeccDbSampleLine& line) {
+        return lineNameInUse(line.groupId(), name, lineId);
+    });
 }
 
 AcDbObjectId alignmentOfSampleLine(AcDbObjectId lineId)

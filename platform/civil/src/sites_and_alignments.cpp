@@ -1,4 +1,6 @@
+#include "automation_helpers.h"
 #include "automation_objects.h"
+#include "collection_items.h"
 #include "point_views.h"
 #include "variant_arguments.h"
 #include "civil/civil_automation.h"
@@ -19,39 +21,6 @@
 namespace vantor::civil::detail {
 
 namespace {
-
-// Position of an integer VARIANT index, or of the item whose name matches.
-template <class NameOf>
-HRESULT findItem(const std::vector<AcDbObjectId>& items, const VARIANT& index, NameOf&& nameOf,
-                 AcDbObjectId& found)
-{
-    if (index.vt == VT_BSTR) {
-        const std::wstring name = textOf(index.bstrVal);
-        for (AcDbObjectId id : items)
-            if (nameOf(id) == name) {
-                found = id;
-                return S_OK;
-            }
-        return E_INVALIDARG;
-    }
-    long at = 0;
-    if (!indexOf(index, static_cast<long>(items.size()), at))
-        return E_INVALIDARG;
-    found = items[static_cast<size_t>(at)];
-    return S_OK;
-}
-
-std::wstring siteName(AcDbObjectId id)
-{
-    OpenedObject<AeccDbSite> site(id, AcDb::kForRead);
-    return site ? site->name() : std::wstring();
-}
-
-std::wstring alignmentName(AcDbObjectId id)
-{
-    OpenedObject<AeccDbAlignment> alignment(id, AcDb::kForRead);
-    return alignment ? alignment->name() : std::wstring();
-}
 
 // A style or label set given as a name, as an object of a style collection,
 // or not at all.
@@ -78,11 +47,6 @@ std::wstring nameOfVariant(const VARIANT& given)
     return name;
 }
 
-HRESULT hresultOf(Acad::ErrorStatus es)
-{
-    return es == Acad::eOk ? S_OK : E_INVALIDARG;
-}
-
 class Sites final : public ComObject<IAeccSites> {
 public:
     explicit Sites(AcDbDatabase* db) : db_(db) {}
@@ -100,7 +64,7 @@ public:
         if (!databaseAlive(db_))
             return E_OBJECT_ERASED;
         AcDbObjectId found;
-        const HRESULT hr = findItem(sitesOf(db_), index, siteName, found);
+        const HRESULT hr = findItem(sitesOf(db_), index, nameOf<AeccDbSite>, found);
         return FAILED(hr) ? hr : handOut(newSite(found), site);
     }
     HRESULT Add(BSTR name, IAeccSite** site) override
@@ -179,7 +143,7 @@ public:
         if (FAILED(hr))
             return hr;
         AcDbObjectId found;
-        hr = findItem(alignmentsOf(db_, site_), index, alignmentName, found);
+        hr = findItem(alignmentsOf(db_, site_), index, nameOf<AeccDbAlignment>, found);
         return FAILED(hr) ? hr : handOut(newAlignment(found), alignment);
     }
     HRESULT Add(BSTR name, BSTR layer, VARIANT style, VARIANT labelSet, IAeccAlignment** alignment) override
@@ -256,7 +220,7 @@ public:
         if (!site)
             return E_POINTER;
         return read<AeccDbAlignment>(
-            [&](const AeccDbAlignment& a) { return textOut(siteName(a.siteId()), site); });
+            [&](const AeccDbAlignment& a) { return textOut(nameOf<AeccDbSite>(a.siteId()), site); });
     }
     HRESULT get_StartingStation(double* station) override
     {

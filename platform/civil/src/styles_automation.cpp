@@ -36,7 +36,7 @@ public:
         *style = nullptr;
         return read<AeccDbDrawingSettings>([&](const AeccDbDrawingSettings& s) -> HRESULT {
             const auto& names = s.styleNames(kind_);
-            const int i = itemIndex(index, names.size(), [&](size_t k) { return names[k]; });
+            const int i = itemPosition(index, names.size(), [&](size_t k) { return names[k]; });
             return i < 0 ? E_INVALIDARG : handOut(new Style(names[i]), style);
         });
     }
@@ -129,7 +129,7 @@ HRESULT styleFromVariant(AcDbDatabase* database, StyleKind kind, const VARIANT& 
         static constexpr DrawingSetting kDefaults[kStyleKindCount] = {
             DrawingSetting::AlignmentStyle,   DrawingSetting::AlignmentLabelSet, DrawingSetting::AlignmentStyle,
             DrawingSetting::ProfileStyle,     DrawingSetting::ProfileViewStyle,  DrawingSetting::ProfileViewBandSet,
-            DrawingSetting::PointStyle,       DrawingSetting::PointLabelStyle,   DrawingSetting::SurfaceStyle};
+            DrawingSetting::PointStyle,       DrawingSetting::PointLabelStyle};
         const std::wstring wanted = kind == StyleKind::FeatureLineStyle
                                         ? std::wstring(kStandardStyle)
                                         : drawingSetting(database, kDefaults[static_cast<int>(kind)]);
@@ -156,7 +156,7 @@ HRESULT styleFromVariant(AcDbDatabase* database, StyleKind kind, const VARIANT& 
         return std::find(names.begin(), names.end(), name) != names.end() ? S_OK : E_INVALIDARG;
     }
     default: {
-        const int i = itemIndex(*v, names.size(), [&](size_t k) { return names[k]; });
+        const int i = itemPosition(*v, names.size(), [&](size_t k) { return names[k]; });
         if (i < 0)
             return E_INVALIDARG;
         name = names[i];

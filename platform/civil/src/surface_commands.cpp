@@ -3,6 +3,7 @@
 // imported as LandXML (the name given replaces the file's), any other is read
 // as a "PENZ (space delimited)" point file and triangulated.
 #include "automation_objects.h"
+#include "civil_commands.h"
 
 #include "civil/db_surface.h"
 #include "civil/object_view.h"
@@ -50,19 +51,15 @@ void createSurfaceCommand()
     AcDbDatabase* db = acdbHostApplicationServices()->workingDatabase();
     if (!db)
         return;
-    std::vector<ACHAR> text(4096);
-    if (acedGetString(1, L"\nSurface name: ", text.data(), text.size()) != RTNORM || !text[0])
-        return;
     NewSurface spec;
-    spec.name = text.data();
-    if (acedGetString(1, L"\nPoint file or LandXML file: ", text.data(), text.size()) != RTNORM || !text[0])
+    std::wstring file;
+    if (!askText(L"\nSurface name: ", spec.name) || !askText(L"\nPoint file or LandXML file: ", file))
         return;
     TinSurface definition;
     try {
-        definition = surfaceFromFile(std::filesystem::path(std::wstring(text.data())));
+        definition = surfaceFromFile(std::filesystem::path(file));
     } catch (const SurfaceFileError& e) {
-        const std::string why = e.what();
-        acutPrintf(L"\n%ls", std::wstring(why.begin(), why.end()).c_str());
+        printReason(e);
         return;
     }
     AcDbObjectId id;
@@ -72,10 +69,8 @@ void createSurfaceCommand()
     }
     OpenedObject<AeccDbSurfaceTin> surface(id, AcDb::kForRead);
     const SurfaceStatistics s = surface->surface().statistics();
-    ACHAR handle[32];
-    id.handle().getIntoAsciiBuffer(handle);
     acutPrintf(L"\nSurface \"%ls\" #%ls: %d points, %d triangles, elevations %.3f to %.3f",
-               surface->name().c_str(), handle, static_cast<int>(s.pointCount), static_cast<int>(s.triangleCount),
+               surface->name().c_str(), handleText(id).c_str(), static_cast<int>(s.pointCount), static_cast<int>(s.triangleCount),
                s.minElevation, s.maxElevation);
 }
 
@@ -83,8 +78,7 @@ void createSurfaceCommand()
 
 void registerSurfaceCommands()
 {
-    // In the layer's command group, which the layer removes when it stops.
-    acedRegCmds->addCommand(L"VANTOR_CIVIL", L"CIVSURFACE", L"CIVSURFACE", ACRX_CMD_MODAL, &createSurfaceCommand);
+    addCommand(kCivilCommandGroup, L"CIVSURFACE", &createSurfaceCommand);
 }
 
 } // namespace vantor::civil::detail

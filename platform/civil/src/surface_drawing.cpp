@@ -1,5 +1,8 @@
 #include "civil/surface_drawing.h"
 
+#include "model_space.h"
+#include "named_objects.h"
+
 #include "civil/civil_drawing.h"
 #include "civil/db_points.h"
 #include "civil/db_surface.h"
@@ -23,21 +26,7 @@ namespace vantor::civil {
 
 std::vector<AcDbObjectId> surfacesOf(AcDbDatabase* db)
 {
-    std::vector<AcDbObjectId> ids;
-    OpenedObject<AcDbBlockTableRecord> space(db->modelSpaceId(), AcDb::kForRead);
-    if (!space)
-        return ids;
-    AcDbBlockTableRecordIterator* it = nullptr;
-    if (space->newIterator(it) != Acad::eOk)
-        return ids;
-    std::unique_ptr<AcDbBlockTableRecordIterator> owned(it);
-    for (; !it->done(); it->step()) {
-        AcDbObjectId id;
-        if (it->getEntityId(id) == Acad::eOk && id.isValid() && !id.isErased() &&
-            OpenedObject<AeccDbSurfaceTin>(id, AcDb::kForRead))
-            ids.push_back(id);
-    }
-    return ids;
+    return detail::modelSpaceEntitiesOf<AeccDbSurfaceTin>(db, [](const AeccDbSurfaceTin&) { return true; });
 }
 
 bool surfaceNameInUse(AcDbDatabase* db, const std::wstring& name, AcDbObjectId except)
@@ -64,31 +53,13 @@ namespace {
 
 AcDbObjectId stylesDictionary(AcDbDatabase* db, bool create)
 {
-    AcDbDictionary* nod = nullptr;
-    if (db->getNamedObjectsDictionary(nod, create ? AcDb::kForWrite : AcDb::kForRead) != Acad::eOk)
-        return {};
-    AcDbObjectId id;
-    if (nod->getAt(kSurfaceStylesDictionaryKey, id) != Acad::eOk && create) {
-        auto* dict = new AcDbDictionary();
-        if (nod->setAt(kSurfaceStylesDictionaryKey, dict, id) == Acad::eOk)
-            dict->close();
-        else
-            delete dict;
-    }
-    nod->close();
-    return id;
+    return detail::namedDictionary(db, kSurfaceStylesDictionaryKey, create);
 }
 
 std::vector<AcDbObjectId> stylesIn(AcDbDatabase* db)
 {
-    std::vector<AcDbObjectId> ids;
-    OpenedObject<AcDbDictionary> dict(stylesDictionary(db, false), AcDb::kForRead);
-    if (!dict)
-        return ids;
-    for (const auto& [key, id] : dict->entriesInternal())
-        if (id.isValid() && !id.isErased())
-            ids.push_back(id);
-    std::sort(ids.begin(), ids.end(), [](AcDbObjectId a, AcDbObjectId b) { return a.handle() < b.handle(); });
+    std::vector<AcDbObjectId> ids = detail::dictionaryEntries(stylesDictionary(db, false));
+    detail::sortByHandle(ids);
     return ids;
 }
 
@@ -127,13 +98,7 @@ Acad::ErrorStatus addSurfaceStyle(AcDbDatabase* db, const std::wstring& name, Ac
         return dict.status();
     auto* style = new AeccDbSurfaceStyle();
     style->setName(name);
-    const Acad::ErrorStatus es = dict->setAt(name.c_str(), style, styleId);
-    if (es != Acad::eOk) {
-        delete style;
-        return es;
-    }
-    style->close();
-    return Acad::eOk;
+    return detail::addEntry(*dict, name, style, styleId);
 }
 
 namespace {

@@ -1,6 +1,8 @@
 // Automation views of the drawing's surfaces, their collection, definition
 // parts, statistics, styles and creation data.
+#include "automation_helpers.h"
 #include "automation_objects.h"
+#include "collection_items.h"
 
 #include "civil/aecc_surfaces.h"
 #include "civil/db_surface.h"
@@ -16,11 +18,6 @@
 namespace vantor::civil::detail {
 
 namespace {
-
-HRESULT hresultOf(Acad::ErrorStatus es)
-{
-    return es == Acad::eOk ? S_OK : E_INVALIDARG;
-}
 
 // The object id behind an automation object of a database object.
 AcDbObjectId idOfObject(IUnknown* object)
@@ -95,11 +92,6 @@ HRESULT idArrayOut(const std::vector<AcDbObjectId>& ids, VARIANT* out)
     out->vt = VT_ARRAY | VT_I8;
     out->parray = array;
     return S_OK;
-}
-
-AcDbDatabase* databaseOf(AcDbObjectId id)
-{
-    return id.database();
 }
 
 // ---- statistics: figures taken when asked ----
@@ -280,15 +272,37 @@ protected:
 
 // ---- definition parts of a TIN surface ----
 
-class PointFiles final : public ComObject<IAeccSurfacePointFiles> {
+// A definition part: a view over its surface's id.
+template <class Interface>
+class SurfacePart : public ObjectView<Interface> {
 public:
-    explicit PointFiles(AcDbObjectId surface) : surface_(surface) {}
+    using ObjectView<Interface>::ObjectView;
+
+protected:
+    template <class F>
+    HRESULT readSurface(F&& f) const
+    {
+        return this->template read<AeccDbSurfaceTin>(std::forward<F>(f));
+    }
+    template <class F>
+    HRESULT changeSurface(F&& f)
+    {
+        return this->template write<AeccDbSurfaceTin>(std::forward<F>(f));
+    }
+    // The number of entries sizeOf(surface) gives.
+    template <class SizeOf>
+    HRESULT countOf(SizeOf&& sizeOf, long* count) const
+    {
+        return readSurface([&](const AeccDbSurfaceTin& s) { return valueOut(static_cast<long>(sizeOf(s)), count); });
+    }
+};
+
+class PointFiles final : public SurfacePart<IAeccSurfacePointFiles> {
+public:
+    using SurfacePart::SurfacePart;
     HRESULT get_Count(long* count) override
     {
-        OpenedObject<AeccDbSurfaceTin> s(surface_, AcDb::kForRead);
-        if (!s)
-            return hresultOfOpen(s.status());
-        return valueOut(static_cast<long>(s->pointFiles().size()), count);
+        return countOf([](const AeccDbSurfaceTin& s) { return s.pointFiles().size(); }, count);
     }
     HRESULT Add(BSTR path, BSTR format, VARIANT_BOOL, VARIANT_BOOL, VARIANT_BOOL) override
     {
@@ -299,14 +313,8 @@ public:
         } catch (const SurfaceFileError&) {
             return E_INVALIDARG;
         }
-        OpenedObject<AeccDbSurfaceTin> s(surface_, AcDb::kForWrite);
-        if (!s)
-            return hresultOfOpen(s.status());
-        return hresultOf(s->addPoints(file, points));
+        return changeSurface([&](AeccDbSurfaceTin& s) { return hresultOf(s.addPoints(file, points)); });
     }
-
-private:
-    AcDbObjectId surface_;
 };
 
 class Breakline final : public ComObject<IAeccSurfaceBreakline> {
@@ -320,27 +328,24 @@ private:
     AeccBreaklineDefinition definition_;
 };
 
-class Breaklines final : public ComObject<IAeccSurfaceBreaklines> {
+class Breaklines final : public SurfacePart<IAeccSurfaceBreaklines> {
 public:
-    explicit Breaklines(AcDbObjectId surface) : surface_(surface) {}
+    using SurfacePart::SurfacePart;
     HRESULT get_Count(long* count) override
     {
-        OpenedObject<AeccDbSurfaceTin> s(surface_, AcDb::kForRead);
-        if (!s)
-            return hresultOfOpen(s.status());
-        return valueOut(static_cast<long>(s->breaklineDefinitions().size()), count);
+        return countOf([](const AeccDbSurfaceTin& s) { return s.breaklineDefinitions().size(); }, count);
     }
     HRESULT Item(long index, IAeccSurfaceBreakline** breakline) override
     {
         if (!breakline)
             return E_POINTER;
         *breakline = nullptr;
-        OpenedObject<AeccDbSurfaceTin> s(surface_, AcDb::kForRead);
-        if (!s)
-            return hresultOfOpen(s.status());
-        if (index < 0 || static_cast<std::size_t>(index) >= s->breaklineDefinitions().size())
-            return E_INVALIDARG;
-        return handOut(new Breakline(s->breaklineDefinitions()[static_cast<std::size_t>(index)]), breakline);
+        return readSurface([&](const AeccDbSurfaceTin& s) -> HRESULT {
+            const auto& definitions = s.breaklineDefinitions();
+            if (index < 0 || static_cast<std::size_t>(index) >= definitions.size())
+                return E_INVALIDARG;
+            return handOut(new Breakline(definitions[static_cast<std::size_t>(index)]), breakline);
+        });
     }
     HRESULT AddStandardBreakline(VARIANT entities, BSTR description, double midOrdinate,
                                  IAeccSurfaceBreakline** breakline) override
@@ -360,28 +365,20 @@ public:
             if (line->size() >= 2)
                 lines.push_back(std::move(*line));
         }
-        OpenedObject<AeccDbSurfaceTin> s(surface_, AcDb::kForWrite);
-        if (!s)
-            return hresultOfOpen(s.status());
-        const HRESULT hr = hresultOf(s->addBreaklines(definition, std::move(lines)));
+        const HRESULT hr = changeSurface(
+            [&](AeccDbSurfaceTin& s) { return hresultOf(s.addBreaklines(definition, std::move(lines))); });
         if (FAILED(hr) || !breakline)
             return hr;
         return handOut(new Breakline(std::move(definition)), breakline);
     }
-
-private:
-    AcDbObjectId surface_;
 };
 
-class Boundaries final : public ComObject<IAeccSurfaceBoundaries> {
+class Boundaries final : public SurfacePart<IAeccSurfaceBoundaries> {
 public:
-    explicit Boundaries(AcDbObjectId surface) : surface_(surface) {}
+    using SurfacePart::SurfacePart;
     HRESULT get_Count(long* count) override
     {
-        OpenedObject<AeccDbSurfaceTin> s(surface_, AcDb::kForRead);
-        if (!s)
-            return hresultOfOpen(s.status());
-        return valueOut(static_cast<long>(s->surface().boundaries().size()), count);
+        return countOf([](const AeccDbSurfaceTin& s) { return s.surface().boundaries().size(); }, count);
     }
     HRESULT Add(IDispatch* entity, BSTR name, long type, VARIANT_BOOL, double) override
     {
@@ -390,25 +387,18 @@ public:
         const std::optional<Polyline> outline = entityVertices(idOfObject(entity));
         if (!outline || outline->size() < 3)
             return E_INVALIDARG;
-        OpenedObject<AeccDbSurfaceTin> s(surface_, AcDb::kForWrite);
-        if (!s)
-            return hresultOfOpen(s.status());
-        return hresultOf(s->addBoundary({textOf(name), static_cast<SurfaceBoundaryKind>(type), *outline}));
+        return changeSurface([&](AeccDbSurfaceTin& s) {
+            return hresultOf(s.addBoundary({textOf(name), static_cast<SurfaceBoundaryKind>(type), *outline}));
+        });
     }
-
-private:
-    AcDbObjectId surface_;
 };
 
-class SurfacePointGroups final : public ComObject<IAeccSurfacePointGroups> {
+class SurfacePointGroups final : public SurfacePart<IAeccSurfacePointGroups> {
 public:
-    explicit SurfacePointGroups(AcDbObjectId surface) : surface_(surface) {}
+    using SurfacePart::SurfacePart;
     HRESULT get_Count(long* count) override
     {
-        OpenedObject<AeccDbSurfaceTin> s(surface_, AcDb::kForRead);
-        if (!s)
-            return hresultOfOpen(s.status());
-        return valueOut(static_cast<long>(s->pointGroups().size()), count);
+        return countOf([](const AeccDbSurfaceTin& s) { return s.pointGroups().size(); }, count);
     }
     HRESULT Item(long index, IAeccPointGroup** group) override
     {
@@ -416,14 +406,14 @@ public:
             return E_POINTER;
         *group = nullptr;
         AcDbObjectId id;
-        {
-            OpenedObject<AeccDbSurfaceTin> s(surface_, AcDb::kForRead);
-            if (!s)
-                return hresultOfOpen(s.status());
-            if (index < 0 || static_cast<std::size_t>(index) >= s->pointGroups().size())
+        const HRESULT read = readSurface([&](const AeccDbSurfaceTin& s) {
+            if (index < 0 || static_cast<std::size_t>(index) >= s.pointGroups().size())
                 return E_INVALIDARG;
-            id = s->pointGroups()[static_cast<std::size_t>(index)];
-        }
+            id = s.pointGroups()[static_cast<std::size_t>(index)];
+            return S_OK;
+        });
+        if (FAILED(read))
+            return read;
         IDispatch* view = nullptr;
         const HRESULT hr = objectIdToObject(id, &view);
         if (FAILED(hr))
@@ -435,17 +425,11 @@ public:
     HRESULT Add(IAeccPointGroup* group) override
     {
         const AcDbObjectId id = idOfObject(group);
-        if (id.isNull() || id.database() != surface_.database())
+        if (id.isNull() || id.database() != objectId().database())
             return E_INVALIDARG;
         const std::vector<Point3> points = pointGroupPoints(id);
-        OpenedObject<AeccDbSurfaceTin> s(surface_, AcDb::kForWrite);
-        if (!s)
-            return hresultOfOpen(s.status());
-        return hresultOf(s->addPointGroup(id, points));
+        return changeSurface([&](AeccDbSurfaceTin& s) { return hresultOf(s.addPointGroup(id, points)); });
     }
-
-private:
-    AcDbObjectId surface_;
 };
 
 class TinSurfaceView final : public SurfaceView<IAeccTinSurface> {
@@ -720,35 +704,9 @@ IDispatch* surfaceStyleView(AcDbObjectId id) { return new SurfaceStyle(id); }
 
 // ---- collections ----
 
-std::wstring surfaceName(AcDbObjectId id)
-{
-    OpenedObject<AeccDbSurfaceTin> s(id, AcDb::kForRead);
-    return s ? s->name() : std::wstring();
-}
-
-// Position of an integer VARIANT index, or of the item whose name matches.
 HRESULT findSurface(AcDbDatabase* db, const VARIANT& index, AcDbObjectId& found)
 {
-    const std::vector<AcDbObjectId> items = surfacesOf(db);
-    const VARIANT* v = &index;
-    while (v->vt == (VT_BYREF | VT_VARIANT) && v->pvarVal)
-        v = v->pvarVal;
-    if (v->vt == VT_BSTR) {
-        const std::wstring name = textOf(v->bstrVal);
-        for (AcDbObjectId id : items)
-            if (surfaceName(id) == name) {
-                found = id;
-                return S_OK;
-            }
-        return E_INVALIDARG;
-    }
-    VARIANT number;
-    VariantInit(&number);
-    if (FAILED(VariantChangeType(&number, v, 0, VT_I4)) || number.lVal < 0 ||
-        static_cast<std::size_t>(number.lVal) >= items.size())
-        return E_INVALIDARG;
-    found = items[static_cast<std::size_t>(number.lVal)];
-    return S_OK;
+    return findItem(surfacesOf(db), index, nameOf<AeccDbSurfaceTin>, found);
 }
 
 class Surfaces final : public ComObject<IAeccSurfaces> {
@@ -867,17 +825,9 @@ public:
         *style = nullptr;
         if (!databaseAlive(db_))
             return E_OBJECT_ERASED;
-        if (index.vt == VT_BSTR) {
-            const AcDbObjectId id = surfaceStyleNamed(db_, textOf(index.bstrVal));
-            return id.isNull() ? E_INVALIDARG : handOut(newSurfaceStyle(id), style);
-        }
-        const std::vector<AcDbObjectId> ids = surfaceStylesOf(db_);
-        VARIANT number;
-        VariantInit(&number);
-        if (FAILED(VariantChangeType(&number, &index, 0, VT_I4)) || number.lVal < 0 ||
-            static_cast<std::size_t>(number.lVal) >= ids.size())
-            return E_INVALIDARG;
-        return handOut(newSurfaceStyle(ids[static_cast<std::size_t>(number.lVal)]), style);
+        AcDbObjectId id;
+        const HRESULT hr = findItem(surfaceStylesOf(db_), index, nameOf<AeccDbSurfaceStyle>, id);
+        return FAILED(hr) ? hr : handOut(newSurfaceStyle(id), style);
     }
     HRESULT Add(BSTR name, IAeccSurfaceStyle** style) override
     {

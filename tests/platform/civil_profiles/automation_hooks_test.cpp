@@ -155,8 +155,7 @@ TEST_F(AutomationHooks, DatabaseGivesEveryStyleCollectionAndTheSettings) {
   const Getter getters[] = {&IAeccDatabase::get_AlignmentStyles,   &IAeccDatabase::get_AlignmentLabelStyleSets,
                             &IAeccDatabase::get_FeatureLineStyles, &IAeccDatabase::get_ProfileStyles,
                             &IAeccDatabase::get_ProfileViewStyles, &IAeccDatabase::get_ProfileViewBandSetStyles,
-                            &IAeccDatabase::get_PointStyles,       &IAeccDatabase::get_PointLabelStyles,
-                            &IAeccDatabase::get_SurfaceStyles};
+                            &IAeccDatabase::get_PointStyles,       &IAeccDatabase::get_PointLabelStyles};
   for (Getter get : getters) {
     CComPtr<IAeccStyles> styles;
     ASSERT_EQ((database.p->*get)(&styles), S_OK);

@@ -80,11 +80,11 @@ struct IAeccDatabase : IDispatch {
   virtual HRESULT get_ProfileViewBandSetStyles(IAeccStyles** styles) = 0;
   virtual HRESULT get_PointStyles(IAeccStyles** styles) = 0;
   virtual HRESULT get_PointLabelStyles(IAeccStyles** styles) = 0;
-  virtual HRESULT get_SurfaceStyles(IAeccStyles** styles) = 0;
   virtual HRESULT get_Settings(IAeccDrawingSettings** settings) = 0;
   // The drawing's COGO points and point groups, as the document gives them.
   virtual HRESULT get_Points(IAeccPoints** points) = 0;
   virtual HRESULT get_PointGroups(IAeccPointGroups** groups) = 0;
+  // The drawing's surfaces and its surface styles (style objects, not names).
   virtual HRESULT get_Surfaces(IAeccSurfaces** surfaces) = 0;
   virtual HRESULT get_SurfaceStyles(IAeccSurfaceStyles** styles) = 0;
  protected:

@@ -85,10 +85,6 @@ class AeccDbSurfaceTin : public AcDbEntity {
   Acad::ErrorStatus dxfInFields(AcDbDxfFiler* filer) override;
   Acad::ErrorStatus dxfOutFields(AcDbDxfFiler* filer) const override;
 
- protected:
-  template <class F>
-  Acad::ErrorStatus change(F&& f);
-
  private:
   std::wstring m_name;
   std::wstring m_description;

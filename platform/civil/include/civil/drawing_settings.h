@@ -11,6 +11,8 @@
 namespace vantor::civil {
 
 // The database's style collections, each a list of names in collection order.
+// Surface styles are objects of their own (civil/db_surface_style.h); only
+// their creation default is a setting here.
 enum class StyleKind {
     AlignmentStyle,
     AlignmentLabelSet,
@@ -20,9 +22,8 @@ enum class StyleKind {
     ProfileViewBandSet,
     PointStyle,
     PointLabelStyle,
-    SurfaceStyle,
 };
-inline constexpr int kStyleKindCount = 9;
+inline constexpr int kStyleKindCount = 8;
 
 // Object layers and creation defaults of the drawing.
 enum class DrawingSetting {
