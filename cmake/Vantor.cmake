@@ -78,3 +78,23 @@ function(vantor_bench name)
   add_executable(${name} ${srcs})
   target_link_libraries(${name} PRIVATE ${A_LIBS} benchmark::benchmark benchmark::benchmark_main)
 endfunction()
+
+# vantor_ezdxf_audit(NAME WRITER target TEST Suite.Name OUT file.dxf
+#                    [CHECK file.py] [ARGS ...]): a test where the GoogleTest
+# Suite.Name of the writer writes a drawing (to VANTOR_DXF_OUT) and ezdxf, as
+# an outside reader, loads and audits it; ARGS are tests/support/ezdxf_audit.py
+# options saying what the drawing must hold, CHECK a file beside the caller
+# with further checks. The drawing lands in test_output/<folder>/.
+function(vantor_ezdxf_audit name)
+  cmake_parse_arguments(A "" "WRITER;TEST;OUT;CHECK" "ARGS" ${ARGN})
+  get_filename_component(folder ${CMAKE_CURRENT_SOURCE_DIR} NAME)
+  set(check)
+  if(A_CHECK)
+    set(check --check ${CMAKE_CURRENT_SOURCE_DIR}/${A_CHECK})
+  endif()
+  add_test(NAME ${name}
+           COMMAND /usr/bin/python3 ${CMAKE_SOURCE_DIR}/tests/support/ezdxf_audit.py
+                   --writer $<TARGET_FILE:${A_WRITER}> --test ${A_TEST}
+                   --out ${CMAKE_BINARY_DIR}/test_output/${folder}/${A_OUT}
+                   ${check} ${A_ARGS})
+endfunction()

@@ -233,10 +233,10 @@ TEST_F(DxfTest, NumbersIgnoreTheProcessLocale) {
   EXPECT_EQ(readFileText(path).find(",5\n"), std::string::npos);
 }
 
-// Writes the sample drawing for the outside reader check (ezdxf_check.py).
+// Writes the sample drawing for the outside reader check (ezdxf_audit.py).
 TEST_F(DxfTest, WriteSampleForOutsideReader) {
   const char* target = std::getenv("VANTOR_DXF_OUT");
-  if (!target) GTEST_SKIP() << "run by ezdxf_check.py";
+  if (!target) GTEST_SKIP() << "run by ezdxf_audit.py";
   buildSampleDrawing(*db);
   std::wstring wide(target, target + std::strlen(target));
   ASSERT_EQ(db->dxfOut(wide.c_str()), Acad::eOk);

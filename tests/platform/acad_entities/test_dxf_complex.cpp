@@ -244,7 +244,7 @@ TEST_F(DxfComplexTest, SubEntitiesFollowTheirEntityWhateverOwnerTheFileNames) {
 
 TEST_F(DxfComplexTest, WriteEveryEntityForOutsideReader) {
   const char* target = std::getenv("VANTOR_DXF_OUT");
-  if (!target) GTEST_SKIP() << "run by ezdxf_every_entity.py";
+  if (!target) GTEST_SKIP() << "run by ezdxf_audit.py";
   buildEveryEntityDrawing(*db);
   const std::wstring wide(target, target + std::strlen(target));
   ASSERT_EQ(db->dxfOut(wide.c_str()), Acad::eOk);

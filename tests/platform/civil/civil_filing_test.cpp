@@ -214,9 +214,9 @@ TEST_F(CivilFiling, DamagedAlignmentDataIsRefused)
 
 TEST_F(CivilFiling, WriteForOutsideReader)
 {
-    const char* target = std::getenv("VANTOR_CIVIL_DXF_OUT");
+    const char* target = std::getenv("VANTOR_DXF_OUT");
     if (!target)
-        GTEST_SKIP() << "run by ezdxf_check.py";
+        GTEST_SKIP() << "run by ezdxf_audit.py";
     buildCivilDrawing(db);
     ASSERT_EQ(db.dxfOut(wide(target).c_str()), Acad::eOk);
 }

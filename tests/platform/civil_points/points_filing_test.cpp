@@ -262,7 +262,7 @@ TEST_F(PointsFiling, DamagedDataIsRefused)
 TEST_F(PointsFiling, WriteForOutsideReader)
 {
     buildDrawing(db);
-    const char* out = std::getenv("VANTOR_POINTS_DXF_OUT");
+    const char* out = std::getenv("VANTOR_DXF_OUT");
     const std::string path = out ? out : outputPath("points_ezdxf.dxf");
     ASSERT_EQ(db.dxfOut(wide(path).c_str()), Acad::eOk);
 }

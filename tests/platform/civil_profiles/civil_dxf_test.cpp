@@ -134,10 +134,10 @@ TEST_F(CivilDxfTest, AProfileWhosePvisDoNotFitIsNotLoaded) {
   EXPECT_NE(loaded.dxfIn(path.wstring().c_str()), Acad::eOk);
 }
 
-// Run by ezdxf_check.py: the drawing for the outside reader.
+// Run by ezdxf_audit.py: the drawing for the outside reader.
 TEST_F(CivilDxfTest, WriteForOutsideReader) {
   const char* target = std::getenv("VANTOR_DXF_OUT");
-  if (!target) GTEST_SKIP() << "run by ezdxf_check.py";
+  if (!target) GTEST_SKIP() << "run by ezdxf_audit.py";
   buildCivilDrawing();
   std::wstring wide(target, target + std::strlen(target));
   ASSERT_EQ(db->dxfOut(wide.c_str()), Acad::eOk);

@@ -187,9 +187,9 @@ TEST_F(SurfaceFiling, DamagedSurfaceDataIsRefused)
 
 TEST_F(SurfaceFiling, WriteForOutsideReader)
 {
-    const char* target = std::getenv("VANTOR_SURFACE_DXF_OUT");
+    const char* target = std::getenv("VANTOR_DXF_OUT");
     if (!target)
-        GTEST_SKIP() << "run by ezdxf_check.py";
+        GTEST_SKIP() << "run by ezdxf_audit.py";
     buildSurfaces(db);
     ASSERT_EQ(db.dxfOut(wide(target).c_str()), Acad::eOk);
 }
