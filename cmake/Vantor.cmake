@@ -50,7 +50,7 @@ endfunction()
 
 # vantor_test(NAME LIBS ...): one GoogleTest executable from every .cpp of the
 # folder; the source folder is the working directory so fixtures are found
-# relative to it.
+# relative to it. Headers of tests/support/ are found by name.
 function(vantor_test name)
   cmake_parse_arguments(A "" "" "LIBS" ${ARGN})
   file(GLOB srcs CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/*.cpp)
@@ -59,6 +59,8 @@ function(vantor_test name)
   endif()
   add_executable(${name} ${srcs})
   target_link_libraries(${name} PRIVATE ${A_LIBS} GTest::gtest GTest::gtest_main GTest::gmock)
+  # Scaffolding shared by the tests of several folders.
+  target_include_directories(${name} PRIVATE ${CMAKE_SOURCE_DIR}/tests/support)
   target_compile_definitions(${name} PRIVATE
     VANTOR_TEST_DIR="${CMAKE_CURRENT_SOURCE_DIR}"
     VANTOR_SOURCE_DIR="${CMAKE_SOURCE_DIR}"
