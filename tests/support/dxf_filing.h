@@ -1,28 +1,20 @@
 #pragma once
-// Scaffolding of the DXF save/reload tests: a working database, output files
-// under the build tree (test_output/<test folder>/), a file's bytes, and the
-// object of a reloaded drawing with the handle of the original.
+// Scaffolding of the DXF save/reload tests: a working database, a file's
+// bytes, and the object of a reloaded drawing with the handle of the original.
+// Output files go where test_output.h says.
+#include "test_output.h"
+
 #include "acad/arx.h"
 #include "acad/dbdatabase.h"
 
 #include <gtest/gtest.h>
 
 #include <cstdlib>
-#include <filesystem>
 #include <fstream>
 #include <iterator>
 #include <string>
 
 namespace vantor::test {
-
-// Where a test of this folder writes its drawing called name.
-inline std::string outputPath(const std::string& name)
-{
-    const auto dir = std::filesystem::path(VANTOR_BINARY_DIR) / "test_output" /
-                     std::filesystem::path(VANTOR_TEST_DIR).filename();
-    std::filesystem::create_directories(dir);
-    return (dir / name).string();
-}
 
 inline std::string fileText(const std::string& path)
 {
