@@ -41,13 +41,8 @@ void expectSameElements(const Elements& got, int from, const Elements& want, int
     }
 }
 
-class AlignmentRebuild : public CivilSession {
+class AlignmentRebuild : public ConnectedCivilSession {
 protected:
-    void SetUp() override
-    {
-        CivilSession::SetUp();
-        ASSERT_EQ(kelua_c3d_getAeccObject(nullptr, nullptr), 1);
-    }
     // Tangents east, north, east; a left arc at the first corner and a right
     // spiral-arc-spiral at the second.
     void buildSource()

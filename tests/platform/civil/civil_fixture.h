@@ -2,33 +2,18 @@
 // open it, and a check that automation references balance per test.
 #pragma once
 
+#include "civil_session.h"
+
 #include "civil/aecc_interfaces.h"
-#include "civil/civil_layer.h"
 
 #include "acad/acdocman.h"
 #include "acad/arx.h"
-#include "acad/hostsession.h"
 #include "win/atlcom.h"
 #include "win/combase.h"
 
 #include <gtest/gtest.h>
 
-class CivilSession : public ::testing::Test {
-protected:
-    void SetUp() override
-    {
-        vantor::host::resetSession();
-        vantor::host::newDrawing();
-        vantor::civil::startCivilLayer();
-        live_ = vantor::civil::liveAutomationObjects();
-    }
-    void TearDown() override
-    {
-        EXPECT_EQ(vantor::civil::liveAutomationObjects(), live_) << "references not balanced";
-        vantor::civil::stopCivilLayer();
-        vantor::host::resetSession();
-    }
-
+class CivilSession : public vantor::test::CivilSessionTest {
 public:
     AcDbDatabase* db() const { return acDocManager->curDocument()->database(); }
 
@@ -61,6 +46,4 @@ protected:
         connect(acad, doc, database);
         return doc;
     }
-
-    long live_ = 0;
 };
