@@ -38,6 +38,19 @@ protected:
         ASSERT_EQ(document->get_Database(&database), S_OK);
     }
 
+    // Appends the entity to model space of the current drawing and closes it.
+    void addToModelSpace(AcDbEntity* entity, AcDbObjectId& id)
+    {
+        AcDbBlockTable* table = nullptr;
+        ASSERT_EQ(db()->getBlockTable(table, AcDb::kForRead), Acad::eOk);
+        AcDbBlockTableRecord* space = nullptr;
+        ASSERT_EQ(table->getAt(ACDB_MODEL_SPACE, space, AcDb::kForWrite), Acad::eOk);
+        table->close();
+        ASSERT_EQ(space->appendAcDbEntity(id, entity), Acad::eOk);
+        entity->close();
+        space->close();
+    }
+
     CComPtr<IAeccDocument> document()
     {
         CComPtr<IAcadApplication> acad;
