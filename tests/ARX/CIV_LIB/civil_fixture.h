@@ -52,3 +52,13 @@ void deleteRecords(CPtrArray& records)
         delete static_cast<T*>(records.GetAt(i));
     records.RemoveAll();
 }
+
+// A list of element records the test owns, as the library fills it.
+struct Elements {
+    CPtrArray records;
+    ~Elements() { deleteRecords<taxel>(records); }
+    int size() const { return static_cast<int>(records.GetSize()); }
+    const taxel& operator[](int i) const { return *static_cast<taxel*>(records.GetAt(i)); }
+    void add(const taxel& t) { records.Add(new taxel(t)); }
+    taxel& at(int i) { return *static_cast<taxel*>(records.GetAt(i)); }
+};
