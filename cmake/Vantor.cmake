@@ -50,7 +50,7 @@ endfunction()
 
 # vantor_test(NAME LIBS ...): one GoogleTest executable from every .cpp of the
 # folder; the source folder is the working directory so fixtures are found
-# relative to it.
+# relative to it. Headers of tests/support/ are found by name.
 function(vantor_test name)
   cmake_parse_arguments(A "" "" "LIBS" ${ARGN})
   file(GLOB srcs CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/*.cpp)
@@ -59,6 +59,8 @@ function(vantor_test name)
   endif()
   add_executable(${name} ${srcs})
   target_link_libraries(${name} PRIVATE ${A_LIBS} GTest::gtest GTest::gtest_main GTest::gmock)
+  # Scaffolding shared by the tests of several folders.
+  target_include_directories(${name} PRIVATE ${CMAKE_SOURCE_DIR}/tests/support)
   target_compile_definitions(${name} PRIVATE
     VANTOR_TEST_DIR="${CMAKE_CURRENT_SOURCE_DIR}"
     VANTOR_SOURCE_DIR="${CMAKE_SOURCE_DIR}"
@@ -77,4 +79,24 @@ function(vantor_bench name)
   file(GLOB srcs CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/*.cpp)
   add_executable(${name} ${srcs})
   target_link_libraries(${name} PRIVATE ${A_LIBS} benchmark::benchmark benchmark::benchmark_main)
+endfunction()
+
+# vantor_ezdxf_audit(NAME WRITER target TEST Suite.Name OUT file.dxf
+#                    [CHECK file.py] [ARGS ...]): a test where the GoogleTest
+# Suite.Name of the writer writes a drawing (to VANTOR_DXF_OUT) and ezdxf, as
+# an outside reader, loads and audits it; ARGS are tests/support/ezdxf_audit.py
+# options saying what the drawing must hold, CHECK a file beside the caller
+# with further checks. The drawing lands in test_output/<folder>/.
+function(vantor_ezdxf_audit name)
+  cmake_parse_arguments(A "" "WRITER;TEST;OUT;CHECK" "ARGS" ${ARGN})
+  get_filename_component(folder ${CMAKE_CURRENT_SOURCE_DIR} NAME)
+  set(check)
+  if(A_CHECK)
+    set(check --check ${CMAKE_CURRENT_SOURCE_DIR}/${A_CHECK})
+  endif()
+  add_test(NAME ${name}
+           COMMAND /usr/bin/python3 ${CMAKE_SOURCE_DIR}/tests/support/ezdxf_audit.py
+                   --writer $<TARGET_FILE:${A_WRITER}> --test ${A_TEST}
+                   --out ${CMAKE_BINARY_DIR}/test_output/${folder}/${A_OUT}
+                   ${check} ${A_ARGS})
 endfunction()

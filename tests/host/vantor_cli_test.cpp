@@ -1,43 +1,24 @@
 // The command-line contract of the vantor program, run as a separate process.
+#include "run_vantor.h"
+
 #include <gtest/gtest.h>
 
-#include <cstdio>
 #include <filesystem>
 #include <fstream>
 #include <string>
 
 #include <vector>
 
-#include <sys/wait.h>
-
 #include "acad/arx.h"
 #include "win/codepage.h"
 
 namespace fs = std::filesystem;
+using namespace vantor::test;
 
 namespace {
 
-struct Outcome {
-  int status;
-  std::string out;  // standard output and standard error
-};
-
 Outcome runVantor(const std::string& args, const std::string& input = "") {
-  // One file per test: CTest runs the tests of this file in parallel.
-  const fs::path dir = fs::temp_directory_path() / "vantor_cli_test";
-  fs::create_directories(dir);
-  const fs::path in = dir / (std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()) + ".in");
-  std::ofstream(in, std::ios::binary) << input;
-  const std::string cmd = std::string(VANTOR_BINARY_DIR) + "/bin/vantor " + args + " < " + in.string() + " 2>&1";
-  Outcome r{-1, {}};
-  FILE* p = popen(cmd.c_str(), "r");
-  if (!p) return r;
-  char buf[4096];
-  size_t n;
-  while ((n = fread(buf, 1, sizeof buf, p)) > 0) r.out.append(buf, n);
-  const int st = pclose(p);
-  r.status = WIFEXITED(st) ? WEXITSTATUS(st) : -1;
-  return r;
+  return runVantorWithInput(args, input, fs::temp_directory_path() / "vantor_cli_test");
 }
 
 fs::path writeScript(const std::string& name, const std::string& text) {
@@ -46,8 +27,6 @@ fs::path writeScript(const std::string& name, const std::string& text) {
   std::ofstream(p, std::ios::binary) << text;
   return p;
 }
-
-bool has(const std::string& text, const std::string& part) { return text.find(part) != std::string::npos; }
 
 }  // namespace
 

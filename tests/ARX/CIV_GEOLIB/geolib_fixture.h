@@ -6,6 +6,8 @@
 
 #include "TR_Geolib.h"
 
+#include "working_drawing.h"
+
 #include <cmath>
 #include <memory>
 #include <ostream>
@@ -57,15 +59,8 @@ inline void ExpectVerts(const AcDbPolyline* poly, const std::vector<V>& expected
   } while (0)
 
 // A fresh drawing as the working database.
-class DrawingTest : public ::testing::Test {
+class DrawingTest : public vantor::test::WorkingDrawingTest {
 protected:
-  void SetUp() override {
-    db_ = std::make_unique<AcDbDatabase>(true, false);
-    previous_ = acdbHostApplicationServices()->workingDatabase();
-    acdbHostApplicationServices()->setWorkingDatabase(db_.get());
-  }
-  void TearDown() override { acdbHostApplicationServices()->setWorkingDatabase(previous_); }
-
   // Appends the entity to model space and closes it.
   AcDbObjectId Add(AcDbEntity* entity) {
     AcDbObjectId id;
@@ -73,7 +68,4 @@ protected:
     entity->close();
     return id;
   }
-
-  std::unique_ptr<AcDbDatabase> db_;
-  AcDbDatabase* previous_ = nullptr;
 };

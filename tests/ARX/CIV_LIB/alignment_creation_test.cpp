@@ -6,21 +6,13 @@
 
 namespace {
 
-class AlignmentCreation : public CivilSession {
+class AlignmentCreation : public ConnectedCivilSession {
 protected:
     void SetUp() override
     {
-        CivilSession::SetUp();
-        ASSERT_EQ(kelua_c3d_getAeccObject(nullptr, nullptr), 1);
+        ConnectedCivilSession::SetUp();
         addAlignment(addSite(L"North"), L"Main");
         addAlignment(nullptr, L"Free");
-    }
-    static int siteCount()
-    {
-        CPtrArray tree;
-        const int n = kelua_c3d_getsites(&tree);
-        kelua_c3d_relsites(&tree);
-        return n - 1;
     }
     static std::wstring text(IAeccAlignment* a, HRESULT (STDMETHODCALLTYPE IAeccAlignment::*get)(BSTR*))
     {
@@ -36,14 +28,6 @@ protected:
         kelua_c3d_getAlignmentPtr(site, name, &a);
         return a;
     }
-};
-
-struct CreateCase {
-    const char* what;
-    const wchar_t* site;
-    const wchar_t* name;
-    int result;
-    int sitesAfter;
 };
 
 TEST_F(AlignmentCreation, ResultsAndSites)

@@ -8,15 +8,6 @@ namespace {
 
 constexpr double kPi = std::numbers::pi;
 
-struct Elements {
-    CPtrArray records;
-    ~Elements() { deleteRecords<taxel>(records); }
-    int size() const { return static_cast<int>(records.GetSize()); }
-    const taxel& operator[](int i) const { return *static_cast<taxel*>(records.GetAt(i)); }
-    void add(const taxel& t) { records.Add(new taxel(t)); }
-    taxel& at(int i) { return *static_cast<taxel*>(records.GetAt(i)); }
-};
-
 double angleGap(double a, double b)
 {
     return std::fabs(std::remainder(a - b, 2 * kPi));
@@ -41,13 +32,8 @@ void expectSameElements(const Elements& got, int from, const Elements& want, int
     }
 }
 
-class AlignmentRebuild : public CivilSession {
+class AlignmentRebuild : public ConnectedCivilSession {
 protected:
-    void SetUp() override
-    {
-        CivilSession::SetUp();
-        ASSERT_EQ(kelua_c3d_getAeccObject(nullptr, nullptr), 1);
-    }
     // Tangents east, north, east; a left arc at the first corner and a right
     // spiral-arc-spiral at the second.
     void buildSource()

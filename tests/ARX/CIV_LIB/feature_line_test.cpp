@@ -33,24 +33,16 @@ int polylinesInModelSpace()
     return n;
 }
 
-class FeatureLines : public CivilSession {
+class FeatureLines : public ConnectedCivilSession {
 protected:
     void SetUp() override
     {
-        CivilSession::SetUp();
-        ASSERT_EQ(kelua_c3d_getAeccObject(nullptr, nullptr), 1);
+        ConnectedCivilSession::SetUp();
         addSite(L"North");
         // A straight piece and a half circle of radius 10 to the left.
         points.append(AcGePoint3d(-20, 0, 0));
         points.append(AcGePoint3d(0, 0, 1));
         points.append(AcGePoint3d(0, 20, 0));
-    }
-    static int siteCount()
-    {
-        CPtrArray tree;
-        const int n = kelua_c3d_getsites(&tree);
-        kelua_c3d_relsites(&tree);
-        return n - 1;
     }
     AcGePoint3dArray points;
 };
@@ -75,14 +67,6 @@ TEST_F(FeatureLines, CreatedFromBulgePointsAndReadBack)
     EXPECT_NEAR(bulges[1], 1, 1e-12);
     EXPECT_NEAR(bulges[2], 0, 1e-12);
 }
-
-struct CreateCase {
-    const char* what;
-    const wchar_t* site;
-    const wchar_t* name;
-    int result;
-    int sitesAfter;
-};
 
 TEST_F(FeatureLines, ResultsAndSites)
 {

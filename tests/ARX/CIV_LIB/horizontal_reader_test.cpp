@@ -9,13 +9,6 @@ namespace {
 
 constexpr double kPi = std::numbers::pi;
 
-struct Elements {
-    CPtrArray records;
-    ~Elements() { deleteRecords<taxel>(records); }
-    int size() const { return static_cast<int>(records.GetSize()); }
-    const taxel& operator[](int i) const { return *static_cast<taxel*>(records.GetAt(i)); }
-};
-
 double angleGap(double a, double b)
 {
     return std::fabs(std::remainder(a - b, 2 * kPi));

@@ -7,19 +7,14 @@
 #include <acad/arx.h>
 #include <win/mfc.h>
 
+#include "working_drawing.h"
+
 #include <memory>
 #include <string>
 #include <vector>
 
-class DrawingTest : public ::testing::Test {
+class DrawingTest : public vantor::test::WorkingDrawingTest {
 protected:
-  void SetUp() override {
-    db_ = std::make_unique<AcDbDatabase>(true, false);
-    previous_ = acdbHostApplicationServices()->workingDatabase();
-    acdbHostApplicationServices()->setWorkingDatabase(db_.get());
-  }
-  void TearDown() override { acdbHostApplicationServices()->setWorkingDatabase(previous_); }
-
   // A database-resident object no container owns, closed, to carry extended data.
   AcDbObjectId NewCarrier() {
     auto* obj = new AcDbXrecord;
@@ -70,8 +65,6 @@ protected:
     return id;
   }
 
-  std::unique_ptr<AcDbDatabase> db_;
-  AcDbDatabase* previous_ = nullptr;
 };
 
 // Group codes and a printable value of each item of a chain.

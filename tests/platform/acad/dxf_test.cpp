@@ -35,7 +35,7 @@ TEST_F(DxfTest, RoundTripKeepsEverything) {
   AcDbDatabase loaded(false);
   ASSERT_EQ(load(loaded, first), Acad::eOk) << loaded.lastDxfError();
   std::string second = save(loaded, "roundtrip2.dxf");
-  EXPECT_TRUE(readFileText(first) == readFileText(second)) << "files differ: " << first << " " << second;
+  EXPECT_TRUE(fileText(first) == fileText(second)) << "files differ: " << first << " " << second;
 
   auto* pl = open<AcDbPolyline>(loaded, ids.polyline);
   ASSERT_NE(pl, nullptr);
@@ -129,12 +129,12 @@ TEST_F(DxfTest, UnknownClassesBecomeProxiesAndAreWrittenBackUnchanged) {
   }
   std::string second = save(loaded, "proxy2.dxf");
   TestCounter::rxInit();
-  EXPECT_TRUE(readFileText(first) == readFileText(second)) << "files differ: " << first << " " << second;
+  EXPECT_TRUE(fileText(first) == fileText(second)) << "files differ: " << first << " " << second;
 }
 
 TEST_F(DxfTest, UnexpectedGroupAfterTheCounterIsRefusedWithInvalidResBuf) {
   buildSampleDrawing(*db);
-  std::string text = readFileText(save(*db, "counter.dxf"));
+  std::string text = fileText(save(*db, "counter.dxf"));
   const std::string marker = "100\nTestCounter\n 90\n3\n";
   size_t at = text.find(marker);
   ASSERT_NE(at, std::string::npos);
@@ -160,7 +160,7 @@ class DxfBadInput : public DxfTest, public ::testing::WithParamInterface<BadInpu
 TEST_P(DxfBadInput, RefusedWithTheLineAndNothingChanged) {
   buildSampleDrawing(*db);
   const std::string what = GetParam().what;  // files of their own: cases run in parallel
-  std::string good = readFileText(save(*db, "good_" + what + ".dxf"));
+  std::string good = fileText(save(*db, "good_" + what + ".dxf"));
   std::string badPath = outputPath(std::string("bad_") + GetParam().what + ".dxf");
   writeFileText(badPath, GetParam().mutate(good));
 
@@ -180,7 +180,7 @@ TEST_P(DxfBadInput, RefusedWithTheLineAndNothingChanged) {
   std::wstring error = target.lastDxfError();
   EXPECT_NE(error.find(GetParam().expected), std::wstring::npos) << error;
   EXPECT_TRUE(keepId.isValid());
-  EXPECT_TRUE(readFileText(before) == readFileText(save(target, "after_" + what + ".dxf")));
+  EXPECT_TRUE(fileText(before) == fileText(save(target, "after_" + what + ".dxf")));
   acdbHostApplicationServices()->setWorkingDatabase(db.get());
 }
 
@@ -230,13 +230,13 @@ TEST_F(DxfTest, NumbersIgnoreTheProcessLocale) {
   auto* line = open<AcDbLine>(loaded, ids.line);
   EXPECT_EQ(line->startPoint(), AcGePoint3d(0.1, 0.2, 0.3));
   line->close();
-  EXPECT_EQ(readFileText(path).find(",5\n"), std::string::npos);
+  EXPECT_EQ(fileText(path).find(",5\n"), std::string::npos);
 }
 
-// Writes the sample drawing for the outside reader check (ezdxf_check.py).
+// Writes the sample drawing for the outside reader check (ezdxf_audit.py).
 TEST_F(DxfTest, WriteSampleForOutsideReader) {
-  const char* target = std::getenv("VANTOR_DXF_OUT");
-  if (!target) GTEST_SKIP() << "run by ezdxf_check.py";
+  const char* target = vantor::test::outsideReaderTarget();
+  if (!target) GTEST_SKIP() << "run by ezdxf_audit.py";
   buildSampleDrawing(*db);
   std::wstring wide(target, target + std::strlen(target));
   ASSERT_EQ(db->dxfOut(wide.c_str()), Acad::eOk);

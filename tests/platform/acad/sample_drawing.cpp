@@ -1,8 +1,6 @@
 #include "sample_drawing.h"
 
-#include <filesystem>
 #include <fstream>
-#include <sstream>
 
 ACRX_DXF_DEFINE_MEMBERS(TestCounter, AcDbObject, 29, 6, 0, TEST_COUNTER_NOTIFIER, RotateMoveEraseReactor)
 
@@ -144,19 +142,6 @@ SampleIds buildSampleDrawing(AcDbDatabase& db) {
   return ids;
 }
 
-std::string readFileText(const std::string& path) {
-  std::ifstream in(path, std::ios::binary);
-  std::ostringstream s;
-  s << in.rdbuf();
-  return s.str();
-}
-
 void writeFileText(const std::string& path, const std::string& text) {
   std::ofstream(path, std::ios::binary) << text;
-}
-
-std::string outputPath(const std::string& name) {
-  std::filesystem::path dir = std::filesystem::path(VANTOR_BINARY_DIR) / "test_output" / "acad";
-  std::filesystem::create_directories(dir);
-  return (dir / name).string();
 }

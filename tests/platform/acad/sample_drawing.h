@@ -3,6 +3,7 @@
 #include <string>
 
 #include "db_fixture.h"
+#include "dxf_filing.h"
 
 // The custom class of the plug-ins' notifier template: one 32-bit counter.
 class TestCounter : public AcDbObject {
@@ -53,8 +54,7 @@ struct SampleIds {
 // with every group code used, extended data, a group, draw order and a reactor.
 SampleIds buildSampleDrawing(AcDbDatabase& db);
 
-// The whole file as text.
-std::string readFileText(const std::string& path);
+// The whole file as text (fileText), files in the build tree (outputPath).
+using vantor::test::fileText;
+using vantor::test::outputPath;
 void writeFileText(const std::string& path, const std::string& text);
-// A file name in the build tree for this test.
-std::string outputPath(const std::string& name);

@@ -1,12 +1,13 @@
 // DXF filing of every kind of entity: old-style polylines with their vertices, block
 // references with attributes, attribute definitions, named and anonymous blocks,
 // multiline text and hatches, read back as they were written.
-#include "../acad/db_fixture.h"
 #include "acad/db2dpolyline.h"
 #include "acad/db3dpolyline.h"
 #include "acad/dbblockref.h"
 #include "acad/dbhatch.h"
 #include "acad/hostsession.h"
+#include "dxf_filing.h"
+#include "entity_drawing_fixture.h"
 #include "every_entity_drawing.h"
 
 #include <gtest/gtest.h>
@@ -26,29 +27,9 @@ namespace {
 
 constexpr double kPi = 3.14159265358979323846;
 
-class DxfComplexTest : public DbTest {
+class DxfComplexTest : public EntityDrawingTest {
  protected:
-  void SetUp() override {
-    DbTest::SetUp();
-    saved = vantor::host::supportPath();
-    vantor::host::setSupportPath({fs::path(VANTOR_TEST_DIR) / "support"});
-  }
-  void TearDown() override {
-    vantor::host::setSupportPath(saved);
-    DbTest::TearDown();
-  }
-  static fs::path output(const std::string& name) {
-    const fs::path dir = fs::path(VANTOR_BINARY_DIR) / "test_output" / "acad_entities";
-    fs::create_directories(dir);
-    return dir / name;
-  }
-  static std::string text(const fs::path& p) {
-    std::ifstream in(p, std::ios::binary);
-    std::ostringstream s;
-    s << in.rdbuf();
-    return s.str();
-  }
-  std::vector<fs::path> saved;
+  static std::string text(const fs::path& p) { return vantor::test::fileText(p.string()); }
 };
 
 std::string narrow(const std::wstring& w) { return std::string(w.begin(), w.end()); }
@@ -243,8 +224,8 @@ TEST_F(DxfComplexTest, SubEntitiesFollowTheirEntityWhateverOwnerTheFileNames) {
 }
 
 TEST_F(DxfComplexTest, WriteEveryEntityForOutsideReader) {
-  const char* target = std::getenv("VANTOR_DXF_OUT");
-  if (!target) GTEST_SKIP() << "run by ezdxf_every_entity.py";
+  const char* target = vantor::test::outsideReaderTarget();
+  if (!target) GTEST_SKIP() << "run by ezdxf_audit.py";
   buildEveryEntityDrawing(*db);
   const std::wstring wide(target, target + std::strlen(target));
   ASSERT_EQ(db->dxfOut(wide.c_str()), Acad::eOk);

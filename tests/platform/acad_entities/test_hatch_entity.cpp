@@ -1,3 +1,5 @@
+#include "entity_drawing_fixture.h"
+
 #include "acad/arx.h"
 #include "acad/dbhatch.h"
 #include "acad/dbpolyline.h"
@@ -14,13 +16,7 @@ constexpr double kPi = 3.14159265358979323846;
 
 class HatchTest : public ::testing::Test {
  protected:
-  void SetUp() override {
-    saved = vantor::host::supportPath();
-    vantor::host::setSupportPath({std::filesystem::path(VANTOR_TEST_DIR) / "support"});
-  }
-  void TearDown() override { vantor::host::setSupportPath(saved); }
-
-  std::vector<std::filesystem::path> saved;
+  TestSupportPath supportPath;
 };
 
 AcGePoint2dArray points(std::initializer_list<AcGePoint2d> pts) {

@@ -1,9 +1,9 @@
 // Side drawings: a template read from file and inserted as a block, copies of
 // entities within a drawing, entities written out as a new drawing.
-#include "../acad/db_fixture.h"
 #include "acad/db2dpolyline.h"
 #include "acad/dbblockref.h"
 #include "acad/hostsession.h"
+#include "entity_drawing_fixture.h"
 #include "every_entity_drawing.h"
 
 #include <gtest/gtest.h>
@@ -17,22 +17,8 @@ namespace fs = std::filesystem;
 
 namespace {
 
-class SideDrawingTest : public DbTest {
+class SideDrawingTest : public EntityDrawingTest {
  protected:
-  void SetUp() override {
-    DbTest::SetUp();
-    saved = vantor::host::supportPath();
-    vantor::host::setSupportPath({fs::path(VANTOR_TEST_DIR) / "support"});
-  }
-  void TearDown() override {
-    vantor::host::setSupportPath(saved);
-    DbTest::TearDown();
-  }
-  static fs::path output(const std::string& name) {
-    const fs::path dir = fs::path(VANTOR_BINARY_DIR) / "test_output" / "acad_entities";
-    fs::create_directories(dir);
-    return dir / name;
-  }
   // A template drawing file: every kind of entity, a layer KERB, insertion base (1, 2, 0).
   fs::path writeTemplate(const std::string& name) {
     AcDbDatabase side(true, true);
@@ -76,7 +62,6 @@ class SideDrawingTest : public DbTest {
   static AcDbSymbolTable* peekTable(AcDbDatabase& d) {
     return AcDbSymbolTable::cast(d.blockTableId().stub()->object);
   }
-  std::vector<fs::path> saved;
 };
 
 std::vector<std::wstring> classesIn(AcDbObjectId blockId) {

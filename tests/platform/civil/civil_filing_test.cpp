@@ -8,38 +8,17 @@
 
 #include "acad/arx.h"
 
+#include "dxf_filing.h"
+
 #include <gtest/gtest.h>
 
-#include <cstdlib>
-#include <cstring>
-#include <filesystem>
 #include <fstream>
-#include <sstream>
 #include <string>
 
 using namespace vantor::civil;
+using namespace vantor::test;
 
 namespace {
-
-std::string outputPath(const std::string& name)
-{
-    const auto dir = std::filesystem::path(VANTOR_BINARY_DIR) / "test_output" / "civil";
-    std::filesystem::create_directories(dir);
-    return (dir / name).string();
-}
-
-std::string fileText(const std::string& path)
-{
-    std::ifstream in(path, std::ios::binary);
-    std::stringstream text;
-    text << in.rdbuf();
-    return text.str();
-}
-
-std::wstring wide(const std::string& text)
-{
-    return std::wstring(text.begin(), text.end());
-}
 
 struct Ids {
     AcDbObjectId site;
@@ -138,19 +117,7 @@ void expectSameAlignment(const AeccDbAlignment& a, const AeccDbAlignment& b)
     EXPECT_EQ(a.endingStation(), b.endingStation());
 }
 
-AcDbObjectId sameObjectIn(AcDbDatabase& db, AcDbObjectId original)
-{
-    AcDbObjectId id;
-    EXPECT_EQ(db.getAcDbObjectId(id, false, original.handle()), Acad::eOk);
-    return id;
-}
-
-class CivilFiling : public ::testing::Test {
-protected:
-    void SetUp() override { acdbHostApplicationServices()->setWorkingDatabase(&db); }
-    void TearDown() override { acdbHostApplicationServices()->setWorkingDatabase(nullptr); }
-    AcDbDatabase db;
-};
+class CivilFiling : public FilingTest {};
 
 TEST_F(CivilFiling, DrawingRoundTripsThroughDxf)
 {
@@ -214,9 +181,9 @@ TEST_F(CivilFiling, DamagedAlignmentDataIsRefused)
 
 TEST_F(CivilFiling, WriteForOutsideReader)
 {
-    const char* target = std::getenv("VANTOR_CIVIL_DXF_OUT");
+    const char* target = outsideReaderTarget();
     if (!target)
-        GTEST_SKIP() << "run by ezdxf_check.py";
+        GTEST_SKIP() << "run by ezdxf_audit.py";
     buildCivilDrawing(db);
     ASSERT_EQ(db.dxfOut(wide(target).c_str()), Acad::eOk);
 }

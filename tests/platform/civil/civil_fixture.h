@@ -2,33 +2,18 @@
 // open it, and a check that automation references balance per test.
 #pragma once
 
+#include "civil_session.h"
+
 #include "civil/aecc_interfaces.h"
-#include "civil/civil_layer.h"
 
 #include "acad/acdocman.h"
 #include "acad/arx.h"
-#include "acad/hostsession.h"
 #include "win/atlcom.h"
 #include "win/combase.h"
 
 #include <gtest/gtest.h>
 
-class CivilSession : public ::testing::Test {
-protected:
-    void SetUp() override
-    {
-        vantor::host::resetSession();
-        vantor::host::newDrawing();
-        vantor::civil::startCivilLayer();
-        live_ = vantor::civil::liveAutomationObjects();
-    }
-    void TearDown() override
-    {
-        EXPECT_EQ(vantor::civil::liveAutomationObjects(), live_) << "references not balanced";
-        vantor::civil::stopCivilLayer();
-        vantor::host::resetSession();
-    }
-
+class CivilSession : public vantor::test::CivilSessionTest {
 public:
     AcDbDatabase* db() const { return acDocManager->curDocument()->database(); }
 
@@ -53,6 +38,19 @@ protected:
         ASSERT_EQ(document->get_Database(&database), S_OK);
     }
 
+    // Appends the entity to model space of the current drawing and closes it.
+    void addToModelSpace(AcDbEntity* entity, AcDbObjectId& id)
+    {
+        AcDbBlockTable* table = nullptr;
+        ASSERT_EQ(db()->getBlockTable(table, AcDb::kForRead), Acad::eOk);
+        AcDbBlockTableRecord* space = nullptr;
+        ASSERT_EQ(table->getAt(ACDB_MODEL_SPACE, space, AcDb::kForWrite), Acad::eOk);
+        table->close();
+        ASSERT_EQ(space->appendAcDbEntity(id, entity), Acad::eOk);
+        entity->close();
+        space->close();
+    }
+
     CComPtr<IAeccDocument> document()
     {
         CComPtr<IAcadApplication> acad;
@@ -61,6 +59,4 @@ protected:
         connect(acad, doc, database);
         return doc;
     }
-
-    long live_ = 0;
 };

@@ -1,48 +1,18 @@
 // The host program with and without the civil layer, and its command that
 // makes an alignment from a list of elements.
+#include "run_vantor.h"
+
 #include <gtest/gtest.h>
 
-#include <cstdio>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
 #include <string>
 
-#include <sys/wait.h>
-
 namespace fs = std::filesystem;
+using namespace vantor::test;
 
 namespace {
-
-struct Outcome {
-    int status;
-    std::string out;
-};
-
-Outcome vantor(const std::string& args, const std::string& input)
-{
-    const fs::path dir = fs::path(VANTOR_BINARY_DIR) / "test_output" / "civil";
-    fs::create_directories(dir);
-    const fs::path in = dir / (std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()) + ".scr");
-    std::ofstream(in, std::ios::binary) << input;
-    const std::string cmd = std::string(VANTOR_BINARY_DIR) + "/bin/vantor " + args + " " + in.string() + " 2>&1";
-    Outcome r{-1, {}};
-    FILE* p = popen(cmd.c_str(), "r");
-    if (!p)
-        return r;
-    char buf[4096];
-    size_t n;
-    while ((n = fread(buf, 1, sizeof buf, p)) > 0)
-        r.out.append(buf, n);
-    const int st = pclose(p);
-    r.status = WIFEXITED(st) ? WEXITSTATUS(st) : -1;
-    return r;
-}
-
-bool has(const std::string& text, const std::string& part)
-{
-    return text.find(part) != std::string::npos;
-}
 
 const char* const kAlignmentScript = "CIVALIGN\n"
                                      "Achse 1\n"
@@ -54,14 +24,14 @@ const char* const kAlignmentScript = "CIVALIGN\n"
 
 TEST(HostCivil, ScriptCommandMakesAnAlignmentThatIsSavedAndLoadedAgain)
 {
-    const fs::path saved = fs::path(VANTOR_BINARY_DIR) / "test_output" / "civil" / "host_alignment.dxf";
-    const Outcome made = vantor("--save " + saved.string(), kAlignmentScript);
+    const fs::path saved = outputDir() / "host_alignment.dxf";
+    const Outcome made = runVantorWithScript("--save " + saved.string(), kAlignmentScript);
     ASSERT_EQ(made.status, 0) << made.out;
     EXPECT_TRUE(has(made.out, "Alignment \"Achse 1\"")) << made.out;
     EXPECT_TRUE(has(made.out, "5 entities, stations 500.000 to 840.000")) << made.out;
 
     // Opened again, the alignment is there: the name is taken.
-    const Outcome again = vantor("--open " + saved.string(), std::string(kAlignmentScript) + "LIST\n");
+    const Outcome again = runVantorWithScript("--open " + saved.string(), std::string(kAlignmentScript) + "LIST\n");
     ASSERT_EQ(again.status, 0) << again.out;
     EXPECT_TRUE(has(again.out, "exists already")) << again.out;
     EXPECT_TRUE(has(again.out, "AeccDbAlignment")) << again.out;
@@ -69,7 +39,7 @@ TEST(HostCivil, ScriptCommandMakesAnAlignmentThatIsSavedAndLoadedAgain)
 
 TEST(HostCivil, BadElementListIsReportedAndNothingIsMade)
 {
-    const Outcome r = vantor("", "CIVALIGN\nA\n\n0,0\n0\n0\nL 100 A 0 20\nLIST\n");
+    const Outcome r = runVantorWithScript("", "CIVALIGN\nA\n\n0,0\n0\n0\nL 100 A 0 20\nLIST\n");
     ASSERT_EQ(r.status, 0) << r.out;
     EXPECT_TRUE(has(r.out, "radius")) << r.out;
     EXPECT_FALSE(has(r.out, "AeccDbAlignment")) << r.out;
@@ -79,17 +49,17 @@ TEST(HostCivil, BadElementListIsReportedAndNothingIsMade)
 // kept as proxies: saved again, they are alignments for a host with the layer.
 TEST(HostCivil, WithoutTheCivilLayerAlignmentsPassThroughUnchanged)
 {
-    const fs::path dir = fs::path(VANTOR_BINARY_DIR) / "test_output" / "civil";
+    const fs::path dir = outputDir();
     const fs::path made = dir / "host_proxy_in.dxf";
     const fs::path passed = dir / "host_proxy_out.dxf";
-    ASSERT_EQ(vantor("--save " + made.string(), kAlignmentScript).status, 0);
-    const Outcome without = vantor("--no-civil --open " + made.string() + " --save " + passed.string(), "LIST\n");
+    ASSERT_EQ(runVantorWithScript("--save " + made.string(), kAlignmentScript).status, 0);
+    const Outcome without = runVantorWithScript("--no-civil --open " + made.string() + " --save " + passed.string(), "LIST\n");
     ASSERT_EQ(without.status, 0) << without.out;
     EXPECT_TRUE(has(without.out, "AcDbProxyEntity")) << without.out;
-    const Outcome with = vantor("--open " + passed.string(), "LIST\n");
+    const Outcome with = runVantorWithScript("--open " + passed.string(), "LIST\n");
     EXPECT_TRUE(has(with.out, "AeccDbAlignment")) << with.out;
 
-    const Outcome unknown = vantor("--no-civil", "CIVALIGN\n");
+    const Outcome unknown = runVantorWithScript("--no-civil", "CIVALIGN\n");
     EXPECT_EQ(unknown.status, 1) << unknown.out;
     EXPECT_TRUE(has(unknown.out, "unknown command CIVALIGN")) << unknown.out;
 }

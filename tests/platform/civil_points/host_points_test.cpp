@@ -1,44 +1,17 @@
 // The host's commands that make points and sample lines, through the host
 // program: a script builds them, the drawing is saved and opened again.
+#include "run_vantor.h"
+
 #include <gtest/gtest.h>
 
-#include <cstdio>
 #include <filesystem>
 #include <fstream>
 #include <string>
 
-#include <sys/wait.h>
-
 namespace fs = std::filesystem;
+using namespace vantor::test;
 
 namespace {
-
-struct Outcome {
-    int status;
-    std::string out;
-};
-
-Outcome vantor(const std::string& args, const std::string& input)
-{
-    const fs::path dir = fs::path(VANTOR_BINARY_DIR) / "test_output" / "civil_points";
-    fs::create_directories(dir);
-    const fs::path in = dir / (std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()) + ".scr");
-    std::ofstream(in, std::ios::binary) << input;
-    const std::string cmd = std::string(VANTOR_BINARY_DIR) + "/bin/vantor " + args + " " + in.string() + " 2>&1";
-    Outcome r{-1, {}};
-    FILE* p = popen(cmd.c_str(), "r");
-    if (!p)
-        return r;
-    char buf[4096];
-    size_t n;
-    while ((n = fread(buf, 1, sizeof buf, p)) > 0)
-        r.out.append(buf, n);
-    const int st = pclose(p);
-    r.status = WIFEXITED(st) ? WEXITSTATUS(st) : -1;
-    return r;
-}
-
-bool has(const std::string& text, const std::string& part) { return text.find(part) != std::string::npos; }
 
 size_t occurrences(const std::string& text, const std::string& part)
 {
@@ -50,12 +23,12 @@ size_t occurrences(const std::string& text, const std::string& part)
 
 TEST(HostPoints, ScriptCommandsMakePointsAndSampleLinesThatAreSavedAndLoadedAgain)
 {
-    const fs::path saved = fs::path(VANTOR_BINARY_DIR) / "test_output" / "civil_points" / "host_points.dxf";
+    const fs::path saved = outputDir() / "host_points.dxf";
     const std::string script = "CIVALIGN\nAchse\n\n0,0\n0\n0\nL 200\n"
                                "CIVSAMPLELINES\nAchse\nQuer\n20, 40 60.5\n10\n15\n"
                                "CIVPOINTS\n1,2,3\n4,5,6\n7,8,9\n\nAufnahme\n"
                                "CIVPOINTS\n10,11,12\n\n\n";
-    const Outcome made = vantor("--save " + saved.string(), script);
+    const Outcome made = runVantorWithScript("--save " + saved.string(), script);
     ASSERT_EQ(made.status, 0) << made.out;
     EXPECT_TRUE(has(made.out, "Sample-line group \"Quer\"")) << made.out;
     EXPECT_TRUE(has(made.out, "3 sample lines")) << made.out;
@@ -63,7 +36,7 @@ TEST(HostPoints, ScriptCommandsMakePointsAndSampleLinesThatAreSavedAndLoadedAgai
     EXPECT_TRUE(has(made.out, "Points 4 added.")) << made.out;
 
     // Opened again: the numbers go on, the group name is taken.
-    const Outcome again = vantor("--open " + saved.string(),
+    const Outcome again = runVantorWithScript("--open " + saved.string(),
                                  "CIVPOINTS\n0,0,0\n\n\nCIVSAMPLELINES\nAchse\nQuer\n10\n5\n5\nLIST\n");
     ASSERT_EQ(again.status, 0) << again.out;
     EXPECT_TRUE(has(again.out, "Points 5 added.")) << again.out;
@@ -74,7 +47,7 @@ TEST(HostPoints, ScriptCommandsMakePointsAndSampleLinesThatAreSavedAndLoadedAgai
 
 TEST(HostPoints, BadInputIsReportedAndNothingIsMade)
 {
-    const Outcome r = vantor("", "CIVALIGN\nAchse\n\n0,0\n0\n0\nL 100\n"
+    const Outcome r = runVantorWithScript("", "CIVALIGN\nAchse\n\n0,0\n0\n0\nL 100\n"
                                  "CIVSAMPLELINES\nNirgends\n"
                                  "CIVSAMPLELINES\nAchse\nQ\n10 x5\n"
                                  "CIVSAMPLELINES\nAchse\nQ\n10 150\n5\n5\nLIST\n");

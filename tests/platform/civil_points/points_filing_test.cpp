@@ -12,35 +12,18 @@
 #include "acad/arx.h"
 #include "acad/dbdict.h"
 
+#include "dxf_filing.h"
+
 #include <gtest/gtest.h>
 
-#include <cstdlib>
-#include <filesystem>
 #include <fstream>
 #include <memory>
-#include <sstream>
 #include <string>
 
 using namespace vantor::civil;
+using namespace vantor::test;
 
 namespace {
-
-std::string outputPath(const std::string& name)
-{
-    const auto dir = std::filesystem::path(VANTOR_BINARY_DIR) / "test_output" / "civil_points";
-    std::filesystem::create_directories(dir);
-    return (dir / name).string();
-}
-
-std::string fileText(const std::string& path)
-{
-    std::ifstream in(path, std::ios::binary);
-    std::stringstream text;
-    text << in.rdbuf();
-    return text.str();
-}
-
-std::wstring wide(const std::string& text) { return std::wstring(text.begin(), text.end()); }
 
 struct Ids {
     std::vector<AcDbObjectId> points;
@@ -128,19 +111,7 @@ void expectSameLine(const AeccDbSampleLine& a, const AeccDbSampleLine& b)
     EXPECT_EQ(a.vertices(), b.vertices());
 }
 
-AcDbObjectId sameObjectIn(AcDbDatabase& db, AcDbObjectId original)
-{
-    AcDbObjectId id;
-    EXPECT_EQ(db.getAcDbObjectId(id, false, original.handle()), Acad::eOk);
-    return id;
-}
-
-class PointsFiling : public ::testing::Test {
-protected:
-    void SetUp() override { acdbHostApplicationServices()->setWorkingDatabase(&db); }
-    void TearDown() override { acdbHostApplicationServices()->setWorkingDatabase(nullptr); }
-    AcDbDatabase db;
-};
+class PointsFiling : public FilingTest {};
 
 TEST_F(PointsFiling, DrawingRoundTripsThroughDxf)
 {
@@ -262,7 +233,7 @@ TEST_F(PointsFiling, DamagedDataIsRefused)
 TEST_F(PointsFiling, WriteForOutsideReader)
 {
     buildDrawing(db);
-    const char* out = std::getenv("VANTOR_POINTS_DXF_OUT");
+    const char* out = outsideReaderTarget();
     const std::string path = out ? out : outputPath("points_ezdxf.dxf");
     ASSERT_EQ(db.dxfOut(wide(path).c_str()), Acad::eOk);
 }

@@ -122,15 +122,8 @@ TEST_F(AutomationHooks, FeatureLineOfASiteMadeAsTheLibraryMakesIt) {
   auto* polyline = new AcDbPolyline();
   polyline->addVertexAt(0, AcGePoint2d(0, 0), 1.0);
   polyline->addVertexAt(1, AcGePoint2d(2, 0));
-  AcDbBlockTable* table = nullptr;
-  ASSERT_EQ(db()->getBlockTable(table, AcDb::kForRead), Acad::eOk);
-  AcDbBlockTableRecord* space = nullptr;
-  ASSERT_EQ(table->getAt(ACDB_MODEL_SPACE, space, AcDb::kForWrite), Acad::eOk);
-  table->close();
   AcDbObjectId polylineId;
-  ASSERT_EQ(space->appendAcDbEntity(polylineId, polyline), Acad::eOk);
-  polyline->close();
-  space->close();
+  ASSERT_NO_FATAL_FAILURE(addToModelSpace(polyline, polylineId));
 
   CComPtr<IAeccFeatureLines> lines;
   ASSERT_EQ(site->get_FeatureLines(&lines), S_OK);

@@ -1,4 +1,5 @@
 #include "civil_test_fixture.h"
+#include "dxf_filing.h"
 
 #include "civil/civil_automation.h"
 #include "civil/civil_fixtures.h"
@@ -6,13 +7,11 @@
 #include "civil/feature_line_entity.h"
 #include "civil/profile_entities.h"
 
-#include <cstdlib>
-#include <cstring>
-#include <filesystem>
 #include <fstream>
 #include <memory>
 
 using namespace vantor::civil;
+using namespace vantor::test;
 
 namespace {
 
@@ -69,13 +68,11 @@ class CivilDxfTest : public CivilTest {
 
 TEST_F(CivilDxfTest, ProfilesViewsFeatureLinesAndSettingsRoundTrip) {
   buildCivilDrawing();
-  const auto dir = std::filesystem::path(VANTOR_BINARY_DIR) / "test_output" / "civil_profiles";
-  std::filesystem::create_directories(dir);
-  const std::wstring first = (dir / "civil_round_trip.dxf").wstring();
-  const std::wstring second = (dir / "civil_round_trip_again.dxf").wstring();
-  ASSERT_EQ(db->dxfOut(first.c_str()), Acad::eOk);
+  const std::string first = outputPath("civil_round_trip.dxf");
+  const std::string second = outputPath("civil_round_trip_again.dxf");
+  ASSERT_EQ(db->dxfOut(wide(first).c_str()), Acad::eOk);
   AcDbDatabase loaded;
-  ASSERT_EQ(loaded.dxfIn(first.c_str()), Acad::eOk);
+  ASSERT_EQ(loaded.dxfIn(wide(first).c_str()), Acad::eOk);
 
   const auto* p0 = only<AeccDbProfile>(*db);
   const auto* p1 = only<AeccDbProfile>(loaded);
@@ -107,40 +104,31 @@ TEST_F(CivilDxfTest, ProfilesViewsFeatureLinesAndSettingsRoundTrip) {
   EXPECT_EQ(drawingSetting(&loaded, DrawingSetting::FeatureLineLayer), L"Kante");
 
   // Written again, the drawing is the same file.
-  ASSERT_EQ(loaded.dxfOut(second.c_str()), Acad::eOk);
-  auto text = [](const std::filesystem::path& path) {
-    std::ifstream in(path, std::ios::binary);
-    return std::string(std::istreambuf_iterator<char>(in), {});
-  };
-  EXPECT_EQ(text(dir / "civil_round_trip.dxf"), text(dir / "civil_round_trip_again.dxf"));
+  ASSERT_EQ(loaded.dxfOut(wide(second).c_str()), Acad::eOk);
+  EXPECT_EQ(fileText(first), fileText(second));
 }
 
 TEST_F(CivilDxfTest, AProfileWhosePvisDoNotFitIsNotLoaded) {
   addProfile(alignment, L"P", {{0, 100, VerticalCurveKind::None, 0}, {100, 102, VerticalCurveKind::None, 0}});
-  const auto dir = std::filesystem::path(VANTOR_BINARY_DIR) / "test_output" / "civil_profiles";
-  std::filesystem::create_directories(dir);
-  const auto path = dir / "bad_profile.dxf";
-  ASSERT_EQ(db->dxfOut(path.wstring().c_str()), Acad::eOk);
+  const std::string path = outputPath("bad_profile.dxf");
+  ASSERT_EQ(db->dxfOut(wide(path).c_str()), Acad::eOk);
   // Make both PVIs share one station.
-  std::ifstream in(path, std::ios::binary);
-  std::string content((std::istreambuf_iterator<char>(in)), {});
-  in.close();
+  std::string content = fileText(path);
   const std::string second = "\n 40\n100.0\n";
   const auto at = content.find(second);
   ASSERT_NE(at, std::string::npos);
   content.replace(at, second.size(), "\n 40\n0.0\n");
   std::ofstream(path, std::ios::binary) << content;
   AcDbDatabase loaded;
-  EXPECT_NE(loaded.dxfIn(path.wstring().c_str()), Acad::eOk);
+  EXPECT_NE(loaded.dxfIn(wide(path).c_str()), Acad::eOk);
 }
 
-// Run by ezdxf_check.py: the drawing for the outside reader.
+// Run by ezdxf_audit.py: the drawing for the outside reader.
 TEST_F(CivilDxfTest, WriteForOutsideReader) {
-  const char* target = std::getenv("VANTOR_DXF_OUT");
-  if (!target) GTEST_SKIP() << "run by ezdxf_check.py";
+  const char* target = outsideReaderTarget();
+  if (!target) GTEST_SKIP() << "run by ezdxf_audit.py";
   buildCivilDrawing();
-  std::wstring wide(target, target + std::strlen(target));
-  ASSERT_EQ(db->dxfOut(wide.c_str()), Acad::eOk);
+  ASSERT_EQ(db->dxfOut(wide(target).c_str()), Acad::eOk);
 }
 
 }  // namespace

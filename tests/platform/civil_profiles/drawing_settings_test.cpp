@@ -2,7 +2,7 @@
 
 #include "../acad/db_fixture.h"
 
-#include <filesystem>
+#include "dxf_filing.h"
 
 using namespace vantor::civil;
 
@@ -68,9 +68,7 @@ TEST_F(DrawingSettingsTest, SurvivesDxfSaveAndLoad)
     settings->setSetting(DrawingSetting::AlignmentStyle, L"");
     settings->close();
 
-    const auto path = std::filesystem::path(VANTOR_BINARY_DIR) / "test_output" / "civil_profiles";
-    std::filesystem::create_directories(path);
-    const std::wstring file = (path / "settings.dxf").wstring();
+    const std::wstring file = vantor::test::wide(vantor::test::outputPath("settings.dxf"));
     ASSERT_EQ(db->dxfOut(file.c_str()), Acad::eOk);
     AcDbDatabase loaded;
     ASSERT_EQ(loaded.dxfIn(file.c_str()), Acad::eOk);

@@ -46,15 +46,8 @@ TEST_F(ProfileCommands, FeatureLineFromAPolylineInANewSite) {
   auto* polyline = new AcDbPolyline();
   polyline->addVertexAt(0, AcGePoint2d(0, 0), 0.5);
   polyline->addVertexAt(1, AcGePoint2d(10, 0));
-  AcDbBlockTable* table = nullptr;
-  ASSERT_EQ(db()->getBlockTable(table, AcDb::kForRead), Acad::eOk);
-  AcDbBlockTableRecord* space = nullptr;
-  ASSERT_EQ(table->getAt(ACDB_MODEL_SPACE, space, AcDb::kForWrite), Acad::eOk);
-  table->close();
   AcDbObjectId polylineId;
-  ASSERT_EQ(space->appendAcDbEntity(polylineId, polyline), Acad::eOk);
-  polyline->close();
-  space->close();
+  ASSERT_NO_FATAL_FAILURE(addToModelSpace(polyline, polylineId));
 
   const auto result =
       vantor::host::runScript({L"CIVFEATURELINE Inseln", handleOf(polylineId), L"Insel 1"});

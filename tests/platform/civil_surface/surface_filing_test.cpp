@@ -9,36 +9,16 @@
 #include "acad/arx.h"
 #include "acad/dbdatabase.h"
 
+#include "dxf_filing.h"
+
 #include <gtest/gtest.h>
 
-#include <cstdlib>
-#include <filesystem>
 #include <fstream>
-#include <sstream>
 
 using namespace vantor::civil;
+using namespace vantor::test;
 
 namespace {
-
-std::string outputPath(const std::string& name)
-{
-    const auto dir = std::filesystem::path(VANTOR_BINARY_DIR) / "test_output" / "civil_surface";
-    std::filesystem::create_directories(dir);
-    return (dir / name).string();
-}
-
-std::string fileText(const std::string& path)
-{
-    std::ifstream in(path, std::ios::binary);
-    std::stringstream text;
-    text << in.rdbuf();
-    return text.str();
-}
-
-std::wstring wide(const std::string& text)
-{
-    return std::wstring(text.begin(), text.end());
-}
 
 struct Ids {
     AcDbObjectId tin, base, volume;
@@ -113,12 +93,7 @@ void expectSameSurface(const AeccDbSurfaceTin& a, const AeccDbSurfaceTin& b)
     EXPECT_EQ(a.surface().breaklines().size(), b.surface().breaklines().size());
 }
 
-class SurfaceFiling : public ::testing::Test {
-protected:
-    void SetUp() override { acdbHostApplicationServices()->setWorkingDatabase(&db); }
-    void TearDown() override { acdbHostApplicationServices()->setWorkingDatabase(nullptr); }
-    AcDbDatabase db;
-};
+class SurfaceFiling : public FilingTest {};
 
 TEST_F(SurfaceFiling, DrawingRoundTripsThroughDxf)
 {
@@ -187,9 +162,9 @@ TEST_F(SurfaceFiling, DamagedSurfaceDataIsRefused)
 
 TEST_F(SurfaceFiling, WriteForOutsideReader)
 {
-    const char* target = std::getenv("VANTOR_SURFACE_DXF_OUT");
+    const char* target = outsideReaderTarget();
     if (!target)
-        GTEST_SKIP() << "run by ezdxf_check.py";
+        GTEST_SKIP() << "run by ezdxf_audit.py";
     buildSurfaces(db);
     ASSERT_EQ(db.dxfOut(wide(target).c_str()), Acad::eOk);
 }

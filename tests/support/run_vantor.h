@@ -1,0 +1,69 @@
+#pragma once
+// Runs the host program vantor as a separate process, as a user would: its
+// exit status and everything it printed (standard output and error).
+#include "test_output.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+#include <string>
+
+#include <sys/wait.h>
+
+namespace vantor::test {
+
+struct Outcome {
+    int status;
+    std::string out;
+};
+
+// vantor with the given command-line tail (arguments, redirections).
+inline Outcome runVantorCommand(const std::string& commandLine)
+{
+    const std::string cmd = std::string(VANTOR_BINARY_DIR) + "/bin/vantor " + commandLine + " 2>&1";
+    Outcome r{-1, {}};
+    FILE* p = popen(cmd.c_str(), "r");
+    if (!p)
+        return r;
+    char buf[4096];
+    std::size_t n;
+    while ((n = fread(buf, 1, sizeof buf, p)) > 0)
+        r.out.append(buf, n);
+    const int st = pclose(p);
+    r.status = WIFEXITED(st) ? WEXITSTATUS(st) : -1;
+    return r;
+}
+
+// A file in dir named after the running test: CTest runs the tests of one
+// program in parallel, so each needs its own.
+inline std::filesystem::path currentTestFile(const std::filesystem::path& dir, const std::string& extension,
+                                             const std::string& text)
+{
+    std::filesystem::create_directories(dir);
+    const auto path = dir / (std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()) + extension);
+    std::ofstream(path, std::ios::binary) << text;
+    return path;
+}
+
+// vantor args with script written to a file given as the last argument.
+inline Outcome runVantorWithScript(const std::string& args, const std::string& script,
+                                   const std::filesystem::path& dir = outputDir())
+{
+    return runVantorCommand(args + " " + currentTestFile(dir, ".scr", script).string());
+}
+
+// vantor args with input on its standard input.
+inline Outcome runVantorWithInput(const std::string& args, const std::string& input,
+                                  const std::filesystem::path& dir = outputDir())
+{
+    return runVantorCommand(args + " < " + currentTestFile(dir, ".in", input).string());
+}
+
+inline bool has(const std::string& text, const std::string& part)
+{
+    return text.find(part) != std::string::npos;
+}
+
+} // namespace vantor::test

@@ -1,0 +1,22 @@
+#pragma once
+// Where the tests of a folder write their files: test_output/<test folder>/
+// in the build tree.
+#include <filesystem>
+#include <string>
+
+namespace vantor::test {
+
+inline std::filesystem::path outputDir()
+{
+    const auto dir = std::filesystem::path(VANTOR_BINARY_DIR) / "test_output" /
+                     std::filesystem::path(VANTOR_TEST_DIR).filename();
+    std::filesystem::create_directories(dir);
+    return dir;
+}
+
+inline std::string outputPath(const std::string& name)
+{
+    return (outputDir() / name).string();
+}
+
+} // namespace vantor::test
