@@ -82,6 +82,45 @@ TEST_F(Automation, ConnectsAndBuildsSitesAndAlignments)
     }
 }
 
+// Callers hand names over by reference too, and a collection still lists an
+// alignment that someone has open for write (a reactor reading the site tree
+// while the alignment is being changed).
+TEST_F(Automation, CollectionsFindNamesByReferenceAndItemsOpenForWrite)
+{
+    CComPtr<IAcadApplication> acad;
+    CComPtr<IAeccDocument> document;
+    CComPtr<IAeccDatabase> database;
+    connect(acad, document, database);
+    CComPtr<IAeccSites> sites;
+    ASSERT_EQ(database->get_Sites(&sites), S_OK);
+    CComPtr<IAeccSite> site;
+    ASSERT_EQ(sites->Add(CComBSTR(L"Nord"), &site), S_OK);
+    CComPtr<IAeccAlignments> alignments;
+    ASSERT_EQ(site->get_Alignments(&alignments), S_OK);
+    CComPtr<IAeccAlignment> axis;
+    CComVariant none;
+    ASSERT_EQ(alignments->Add(CComBSTR(L"Achse 1"), CComBSTR(L"0"), none, none, &axis), S_OK);
+
+    CComVariant name(L"Nord");
+    VARIANT byReference;
+    VariantInit(&byReference);
+    byReference.vt = VT_BYREF | VT_VARIANT;
+    byReference.pvarVal = &name;
+    CComPtr<IAeccSite> found;
+    ASSERT_EQ(sites->Item(byReference, &found), S_OK);
+    CComBSTR foundName;
+    ASSERT_EQ(found->get_Name(&foundName), S_OK);
+    EXPECT_STREQ(foundName, L"Nord");
+
+    LONG_PTR id = 0;
+    ASSERT_EQ(axis->get_ObjectID(&id), S_OK);
+    OpenedObject<AeccDbAlignment> open(AcDbObjectId().setFromOldId(id), AcDb::kForWrite);
+    ASSERT_TRUE(open);
+    long count = 0;
+    ASSERT_EQ(alignments->get_Count(&count), S_OK);
+    EXPECT_EQ(count, 1);
+}
+
 TEST_F(Automation, WrongInterfaceIdIsRefused)
 {
     CComPtr<IAcadApplication> acad;
