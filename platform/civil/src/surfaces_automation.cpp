@@ -36,18 +36,11 @@ AcDbObjectId idOfObject(IUnknown* object)
 // The automation objects of a 1-D array (of IDispatch or of VARIANTs holding them).
 bool objectsOf(const VARIANT& value, std::vector<AcDbObjectId>& ids)
 {
-    const VARIANT* v = &value;
-    while (v->vt == (VT_BYREF | VT_VARIANT) && v->pvarVal)
-        v = v->pvarVal;
-    if (!(v->vt & VT_ARRAY))
-        return false;
-    SAFEARRAY* array = (v->vt & VT_BYREF) ? (v->pparray ? *v->pparray : nullptr) : v->parray;
-    if (!array || SafeArrayGetDim(array) != 1)
-        return false;
+    VARTYPE element = VT_EMPTY;
     LONG lower = 0, upper = -1;
-    SafeArrayGetLBound(array, 1, &lower);
-    SafeArrayGetUBound(array, 1, &upper);
-    const VARTYPE element = v->vt & VT_TYPEMASK;
+    SAFEARRAY* array = oneDimensionalArray(value, element, lower, upper);
+    if (!array)
+        return false;
     for (LONG i = lower; i <= upper; ++i) {
         IUnknown* object = nullptr;
         if (element == VT_VARIANT) {

@@ -35,21 +35,32 @@ HRESULT longArrayOut(const std::vector<long>& values, VARIANT* out)
     return arrayOut<LONG>(VT_I4, narrow, out);
 }
 
-bool doublesOf(const VARIANT& value, std::vector<double>& out)
+SAFEARRAY* oneDimensionalArray(const VARIANT& value, VARTYPE& element, LONG& lower, LONG& upper)
 {
-    out.clear();
     const VARIANT* v = &value;
     while (v->vt == (VT_BYREF | VT_VARIANT) && v->pvarVal)
         v = v->pvarVal;
     if (!(v->vt & VT_ARRAY))
-        return false;
+        return nullptr;
     SAFEARRAY* array = (v->vt & VT_BYREF) ? (v->pparray ? *v->pparray : nullptr) : v->parray;
     if (!array || SafeArrayGetDim(array) != 1)
-        return false;
-    LONG lower = 0, upper = -1;
+        return nullptr;
+    lower = 0;
+    upper = -1;
     SafeArrayGetLBound(array, 1, &lower);
     SafeArrayGetUBound(array, 1, &upper);
-    const VARTYPE element = v->vt & VT_TYPEMASK;
+    element = v->vt & VT_TYPEMASK;
+    return array;
+}
+
+bool doublesOf(const VARIANT& value, std::vector<double>& out)
+{
+    out.clear();
+    VARTYPE element = VT_EMPTY;
+    LONG lower = 0, upper = -1;
+    SAFEARRAY* array = oneDimensionalArray(value, element, lower, upper);
+    if (!array)
+        return false;
     for (LONG i = lower; i <= upper; ++i) {
         VARIANT item;
         VariantInit(&item);

@@ -17,4 +17,8 @@ HRESULT longArrayOut(const std::vector<long>& values, VARIANT* out);
 // numbers, also by reference; false for anything else.
 bool doublesOf(const VARIANT& value, std::vector<double>& out);
 
+// The 1-D SAFEARRAY a VARIANT holds (directly or by reference), with its
+// element type and bounds; null for anything else.
+SAFEARRAY* oneDimensionalArray(const VARIANT& value, VARTYPE& element, LONG& lower, LONG& upper);
+
 } // namespace vantor::civil
