@@ -84,6 +84,11 @@ std::wstring IntegerText(long long value, int radix) {
   return negative ? L"-" + digits : digits;
 }
 
+// An int shows its 32-bit pattern in radixes other than 10, as on the host.
+std::wstring IntText(int value, int radix) {
+  return IntegerText(radix == 10 ? value : static_cast<long long>(static_cast<unsigned>(value)), radix);
+}
+
 wchar_t* CopyOut(const std::wstring& text, wchar_t* buffer) {
   if (buffer) std::wmemcpy(buffer, text.c_str(), text.size() + 1);
   return buffer;
@@ -91,9 +96,7 @@ wchar_t* CopyOut(const std::wstring& text, wchar_t* buffer) {
 }  // namespace
 
 wchar_t* _itow(int value, wchar_t* buffer, int radix) {
-  // Other radixes show the 32-bit pattern, as on the host.
-  return CopyOut(IntegerText(radix == 10 ? value : static_cast<long long>(static_cast<unsigned>(value)), radix),
-                 buffer);
+  return CopyOut(IntText(value, radix), buffer);
 }
 
 wchar_t* _ltow(long value, wchar_t* buffer, int radix) {
@@ -106,8 +109,7 @@ wchar_t* _i64tow(long long value, wchar_t* buffer, int radix) {
 
 errno_t _itow_s(int value, wchar_t* buffer, std::size_t size, int radix) {
   if (!buffer || size == 0 || radix < 2 || radix > 36) return EINVAL;
-  const std::wstring text =
-      IntegerText(radix == 10 ? value : static_cast<long long>(static_cast<unsigned>(value)), radix);
+  const std::wstring text = IntText(value, radix);
   if (text.size() >= size) {
     buffer[0] = L'\0';
     return ERANGE;

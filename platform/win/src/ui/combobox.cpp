@@ -16,19 +16,6 @@ struct Item {
 
 bool IsList(HWND w) { return (w->style & 0x3) == CBS_DROPDOWNLIST; }
 
-int Search(const std::vector<Item>& items, int startAfter, const std::wstring& text, bool exact) {
-  const int n = static_cast<int>(items.size());
-  if (n == 0) return CB_ERR;
-  int start = startAfter < -1 || startAfter >= n ? -1 : startAfter;
-  for (int k = 1; k <= n; ++k) {
-    const std::wstring& t = items[static_cast<size_t>((start + k) % n)].text;
-    bool match = exact ? CompareNoCase(t, text) == 0
-                       : t.size() >= text.size() && CompareNoCase(t.substr(0, text.size()), text) == 0;
-    if (match) return (start + k) % n;
-  }
-  return CB_ERR;
-}
-
 class ComboBox : public Behaviour {
  public:
   std::vector<Item> items;
@@ -60,14 +47,7 @@ class ComboBox : public Behaviour {
     switch (message) {
       case CB_ADDSTRING: {
         std::wstring t = text();
-        int at = static_cast<int>(items.size());
-        if (w->style & CBS_SORT) {
-          at = 0;
-          while (at < static_cast<int>(items.size()) &&
-                 CompareNoCase(items[static_cast<size_t>(at)].text, t) <= 0)
-            ++at;
-        }
-        result = Insert(w, at, t);
+        result = Insert(w, w->style & CBS_SORT ? SortedPosition(items, t) : static_cast<int>(items.size()), t);
         return true;
       }
       case CB_INSERTSTRING:
@@ -102,22 +82,17 @@ class ComboBox : public Behaviour {
           result = CB_ERR;
           return true;
         }
-        if (lParam) {
-          const std::wstring& t = items[static_cast<size_t>(index)].text;
-          std::copy(t.begin(), t.end(), reinterpret_cast<LPWSTR>(lParam));
-          reinterpret_cast<LPWSTR>(lParam)[t.size()] = L'\0';
-        }
-        result = static_cast<LRESULT>(items[static_cast<size_t>(index)].text.size());
+        result = CopyItemText(items[static_cast<size_t>(index)].text, lParam);
         return true;
       case CB_GETLBTEXTLEN:
         result = valid(index) ? static_cast<LRESULT>(items[static_cast<size_t>(index)].text.size()) : CB_ERR;
         return true;
       case CB_FINDSTRING:
       case CB_FINDSTRINGEXACT:
-        result = Search(items, index, text(), message == CB_FINDSTRINGEXACT);
+        result = FindItem(items, index, text(), message == CB_FINDSTRINGEXACT);
         return true;
       case CB_SELECTSTRING: {
-        int found = Search(items, index, text(), false);
+        int found = FindItem(items, index, text(), false);
         if (found != CB_ERR) Select(w, found);
         result = found;
         return true;
@@ -159,7 +134,7 @@ class ComboBox : public Behaviour {
         return true;
       case WM_SETTEXT:
         if (IsList(w)) {
-          int found = Search(items, -1, text(), true);
+          int found = FindItem(items, -1, text(), true);
           if (found == CB_ERR) {
             result = CB_ERR;
             return true;
@@ -175,7 +150,7 @@ class ComboBox : public Behaviour {
       case WM_CHAR: {
         if (IsList(w)) {
           // Type-ahead: the next entry starting with the character.
-          int found = Search(items, cursel, std::wstring(1, static_cast<wchar_t>(wParam)), false);
+          int found = FindItem(items, cursel, std::wstring(1, static_cast<wchar_t>(wParam)), false);
           if (found != CB_ERR && found != cursel) {
             Select(w, found);
             NotifyParent(w, CBN_SELCHANGE);

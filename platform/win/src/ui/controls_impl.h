@@ -2,8 +2,11 @@
 // that the driver performs (each through the control's own message path).
 #pragma once
 
+#include <algorithm>
 #include <string>
+#include <vector>
 
+#include "win/text.h"
 #include "window_impl.h"
 
 namespace vantor::win::ui::detail {
@@ -18,6 +21,42 @@ struct TextEditState {
 bool EditChar(std::wstring& text, TextEditState& state, wchar_t ch, DWORD editStyle);
 bool EditDelete(std::wstring& text, TextEditState& state);
 void EditSetSel(const std::wstring& text, TextEditState& state, int start, int end);
+
+// The string lists of list boxes and combo boxes (items with a `text`).
+// A search starts after `startAfter` (-1 or out of range: from the top), wraps
+// round once and ignores case; a prefix search matches the item's start.
+// Returns -1 (LB_ERR, CB_ERR) when nothing matches.
+template <class Item>
+int FindItem(const std::vector<Item>& items, int startAfter, std::wstring_view text, bool exact) {
+  const int n = static_cast<int>(items.size());
+  if (n == 0) return -1;
+  const int start = startAfter < -1 || startAfter >= n ? -1 : startAfter;
+  for (int k = 1; k <= n; ++k) {
+    std::wstring_view t = items[static_cast<size_t>((start + k) % n)].text;
+    bool match = exact ? CompareNoCase(t, text) == 0
+                       : t.size() >= text.size() && CompareNoCase(t.substr(0, text.size()), text) == 0;
+    if (match) return (start + k) % n;
+  }
+  return -1;
+}
+
+// Where a sorted list takes a new string: after every item not above it.
+template <class Item>
+int SortedPosition(const std::vector<Item>& items, std::wstring_view text) {
+  int at = 0;
+  while (at < static_cast<int>(items.size()) && CompareNoCase(items[static_cast<size_t>(at)].text, text) <= 0) ++at;
+  return at;
+}
+
+// Copies an item's text with its terminator into the caller's buffer (none:
+// nothing is copied) and returns its length.
+inline LRESULT CopyItemText(const std::wstring& text, LPARAM buffer) {
+  if (auto* out = reinterpret_cast<LPWSTR>(buffer)) {
+    std::copy(text.begin(), text.end(), out);
+    out[text.size()] = L'\0';
+  }
+  return static_cast<LRESULT>(text.size());
+}
 
 // The clipboard as a copy from a control puts it there: the plain text, and
 // with rich text also the "Rich Text Format" form. Paste reads the text.

@@ -22,19 +22,6 @@ class ListBox : public Behaviour {
   int cursel = -1;  // single selection; the caret for multiple selection
   int top = 0;
 
-  int Search(int startAfter, const std::wstring& text, bool exact) const {
-    const int n = static_cast<int>(items.size());
-    if (n == 0) return LB_ERR;
-    int start = startAfter < -1 || startAfter >= n ? -1 : startAfter;
-    for (int k = 1; k <= n; ++k) {
-      const std::wstring& t = items[static_cast<size_t>((start + k) % n)].text;
-      bool match = exact ? CompareNoCase(t, text) == 0
-                         : t.size() >= text.size() && CompareNoCase(t.substr(0, text.size()), text) == 0;
-      if (match) return (start + k) % n;
-    }
-    return LB_ERR;
-  }
-
   int Insert(int at, const std::wstring& text) {
     if (at < 0 || at > static_cast<int>(items.size())) at = static_cast<int>(items.size());
     items.insert(items.begin() + at, Item{text, 0, false});
@@ -50,14 +37,7 @@ class ListBox : public Behaviour {
     switch (message) {
       case LB_ADDSTRING: {
         std::wstring t = text();
-        int at = static_cast<int>(items.size());
-        if (w->style & LBS_SORT) {
-          at = 0;
-          while (at < static_cast<int>(items.size()) &&
-                 CompareNoCase(items[static_cast<size_t>(at)].text, t) <= 0)
-            ++at;
-        }
-        result = Insert(at, t);
+        result = Insert(w->style & LBS_SORT ? SortedPosition(items, t) : static_cast<int>(items.size()), t);
         w->invalid = true;
         return true;
       }
@@ -132,22 +112,17 @@ class ListBox : public Behaviour {
           result = LB_ERR;
           return true;
         }
-        if (lParam) {
-          const std::wstring& t = items[static_cast<size_t>(index)].text;
-          std::copy(t.begin(), t.end(), reinterpret_cast<LPWSTR>(lParam));
-          reinterpret_cast<LPWSTR>(lParam)[t.size()] = L'\0';
-        }
-        result = static_cast<LRESULT>(items[static_cast<size_t>(index)].text.size());
+        result = CopyItemText(items[static_cast<size_t>(index)].text, lParam);
         return true;
       case LB_GETTEXTLEN:
         result = valid(index) ? static_cast<LRESULT>(items[static_cast<size_t>(index)].text.size()) : LB_ERR;
         return true;
       case LB_FINDSTRING:
       case LB_FINDSTRINGEXACT:
-        result = Search(index, text(), message == LB_FINDSTRINGEXACT);
+        result = FindItem(items, index, text(), message == LB_FINDSTRINGEXACT);
         return true;
       case LB_SELECTSTRING: {
-        int found = Search(index, text(), false);
+        int found = FindItem(items, index, text(), false);
         if (found != LB_ERR && !Multi(w)) Handle(w, LB_SETCURSEL, static_cast<WPARAM>(found), 0, result);
         result = found;
         return true;

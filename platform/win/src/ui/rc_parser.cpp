@@ -478,33 +478,34 @@ class Parser {
     Next();
     DialogItemTemplate c;
     const DWORD base = WS_CHILD | WS_VISIBLE;
-    struct TextKind {
+    // The short statements: a text first (buttons, static texts) or not.
+    struct Statement {
       const wchar_t* word;
       const wchar_t* cls;
       DWORD style;
+      bool hasText;
     };
     auto typeMask = [](const wchar_t* cls) -> DWORD {
       std::wstring c = cls;
       return c == L"Button" ? BS_TYPEMASK : c == L"Static" ? SS_TYPEMASK : c == L"ComboBox" ? 0x3 : 0;
     };
-    static const TextKind textKinds[] = {
-        {L"PUSHBUTTON", L"Button", BS_PUSHBUTTON | WS_TABSTOP},
-        {L"DEFPUSHBUTTON", L"Button", BS_DEFPUSHBUTTON | WS_TABSTOP},
-        {L"CHECKBOX", L"Button", BS_CHECKBOX | WS_TABSTOP},
-        {L"AUTOCHECKBOX", L"Button", BS_AUTOCHECKBOX | WS_TABSTOP},
-        {L"STATE3", L"Button", BS_3STATE | WS_TABSTOP},
-        {L"AUTO3STATE", L"Button", BS_AUTO3STATE | WS_TABSTOP},
-        {L"RADIOBUTTON", L"Button", BS_RADIOBUTTON},
-        {L"AUTORADIOBUTTON", L"Button", BS_AUTORADIOBUTTON},
-        {L"GROUPBOX", L"Button", BS_GROUPBOX},
-        {L"LTEXT", L"Static", SS_LEFT | WS_GROUP},
-        {L"RTEXT", L"Static", SS_RIGHT | WS_GROUP},
-        {L"CTEXT", L"Static", SS_CENTER | WS_GROUP}};
-    static const TextKind idKinds[] = {
-        {L"EDITTEXT", L"Edit", ES_LEFT | WS_BORDER | WS_TABSTOP},
-        {L"COMBOBOX", L"ComboBox", CBS_SIMPLE | WS_TABSTOP},
-        {L"LISTBOX", L"ListBox", LBS_NOTIFY | WS_BORDER},
-        {L"SCROLLBAR", L"ScrollBar", 0}};
+    static const Statement statements[] = {
+        {L"PUSHBUTTON", L"Button", BS_PUSHBUTTON | WS_TABSTOP, true},
+        {L"DEFPUSHBUTTON", L"Button", BS_DEFPUSHBUTTON | WS_TABSTOP, true},
+        {L"CHECKBOX", L"Button", BS_CHECKBOX | WS_TABSTOP, true},
+        {L"AUTOCHECKBOX", L"Button", BS_AUTOCHECKBOX | WS_TABSTOP, true},
+        {L"STATE3", L"Button", BS_3STATE | WS_TABSTOP, true},
+        {L"AUTO3STATE", L"Button", BS_AUTO3STATE | WS_TABSTOP, true},
+        {L"RADIOBUTTON", L"Button", BS_RADIOBUTTON, true},
+        {L"AUTORADIOBUTTON", L"Button", BS_AUTORADIOBUTTON, true},
+        {L"GROUPBOX", L"Button", BS_GROUPBOX, true},
+        {L"LTEXT", L"Static", SS_LEFT | WS_GROUP, true},
+        {L"RTEXT", L"Static", SS_RIGHT | WS_GROUP, true},
+        {L"CTEXT", L"Static", SS_CENTER | WS_GROUP, true},
+        {L"EDITTEXT", L"Edit", ES_LEFT | WS_BORDER | WS_TABSTOP, false},
+        {L"COMBOBOX", L"ComboBox", CBS_SIMPLE | WS_TABSTOP, false},
+        {L"LISTBOX", L"ListBox", LBS_NOTIFY | WS_BORDER, false},
+        {L"SCROLLBAR", L"ScrollBar", 0, false}};
     if (word == L"CONTROL") {
       c.text = Text();
       c.id = Int();
@@ -517,20 +518,10 @@ class Parser {
       if (HasArg()) c.exStyle = Style(0);
       return c;
     }
-    for (const TextKind& k : textKinds) {
+    for (const Statement& k : statements) {
       if (word != k.word) continue;
       c.className = k.cls;
-      c.text = Text();
-      c.id = Int();
-      c.x = Int(), c.y = Int(), c.cx = Int(), c.cy = Int();
-      c.style = base | k.style;
-      if (HasArg()) c.style = Style(c.style, typeMask(k.cls));
-      if (HasArg()) c.exStyle = Style(0);
-      return c;
-    }
-    for (const TextKind& k : idKinds) {
-      if (word != k.word) continue;
-      c.className = k.cls;
+      if (k.hasText) c.text = Text();
       c.id = Int();
       c.x = Int(), c.y = Int(), c.cx = Int(), c.cy = Int();
       c.style = base | k.style;
