@@ -12,6 +12,16 @@
 #include <string>
 #include <vector>
 
+// The id of the block named name in db (null when there is none).
+inline AcDbObjectId blockNamed(AcDbDatabase& db, const ACHAR* name) {
+  AcDbBlockTable* bt = nullptr;
+  EXPECT_EQ(db.getBlockTable(bt, AcDb::kForRead), Acad::eOk);
+  AcDbObjectId id;
+  bt->getAt(name, id);
+  bt->close();
+  return id;
+}
+
 class TestSupportPath {
  public:
   TestSupportPath() : saved_(vantor::host::supportPath()) {

@@ -44,15 +44,6 @@ struct Opened {
   T* p = nullptr;
 };
 
-AcDbObjectId blockNamed(AcDbDatabase& db, const ACHAR* name) {
-  AcDbBlockTable* bt = nullptr;
-  EXPECT_EQ(db.getBlockTable(bt, AcDb::kForRead), Acad::eOk);
-  AcDbObjectId id;
-  bt->getAt(name, id);
-  bt->close();
-  return id;
-}
-
 // Same handles in the reloaded drawing: ids are found by handle.
 AcDbObjectId same(AcDbDatabase& db, AcDbObjectId original) {
   AcDbObjectId id;

@@ -48,14 +48,6 @@ class SideDrawingTest : public EntityDrawingTest {
     acdbHostApplicationServices()->setWorkingDatabase(db.get());
     return p;
   }
-  AcDbObjectId block(AcDbDatabase& d, const ACHAR* name) {
-    AcDbBlockTable* bt = nullptr;
-    EXPECT_EQ(d.getBlockTable(bt, AcDb::kForRead), Acad::eOk);
-    AcDbObjectId id;
-    bt->getAt(name, id);
-    bt->close();
-    return id;
-  }
   size_t blockCount(AcDbDatabase& d) {
     return peekTable(d)->recordIds().size();
   }
@@ -92,7 +84,7 @@ TEST_F(SideDrawingTest, TemplateInsertedAsBlockIsSavedAndReloaded) {
 
   AcDbDatabase back(false, true);
   ASSERT_EQ(back.dxfIn(saved.wstring().c_str()), Acad::eOk);
-  const AcDbObjectId tpl = block(back, L"template.dwt");
+  const AcDbObjectId tpl = blockNamed(back, L"template.dwt");
   ASSERT_FALSE(tpl.isNull());
   const std::vector<std::wstring> expected = {
       L"AcDbLine",  L"AcDbArc",  L"AcDbCircle", L"AcDbPolyline", L"AcDb2dPolyline", L"AcDb3dPolyline",
@@ -110,7 +102,7 @@ TEST_F(SideDrawingTest, TemplateInsertedAsBlockIsSavedAndReloaded) {
     // The nested reference still carries its attribute and points at the copied block.
     AcDbBlockReference* ref = nullptr;
     ASSERT_EQ(acdbOpenObject(ref, b->entityIds()[11], AcDb::kForRead), Acad::eOk);
-    EXPECT_EQ(ref->blockTableRecord(), block(back, L"MARK"));
+    EXPECT_EQ(ref->blockTableRecord(), blockNamed(back, L"MARK"));
     std::unique_ptr<AcDbObjectIterator> it(ref->attributeIterator());
     it->start();
     ASSERT_FALSE(it->done());
@@ -130,7 +122,7 @@ TEST_F(SideDrawingTest, TemplateInsertedAsBlockIsSavedAndReloaded) {
     kerbLine->close();
     b->close();
   }
-  EXPECT_EQ(classesIn(block(back, L"MARK")), (std::vector<std::wstring>{L"AcDbLine", L"AcDb2dPolyline",
+  EXPECT_EQ(classesIn(blockNamed(back, L"MARK")), (std::vector<std::wstring>{L"AcDbLine", L"AcDb2dPolyline",
                                                                           L"AcDbAttributeDefinition"}));
   // Model space: the reference at the origin.
   AcDbBlockTableRecord* ms = nullptr;

@@ -7,6 +7,7 @@
 #include "acad/geosnap.h"
 
 #include <algorithm>
+#include <optional>
 
 namespace vantor::curves {
 
@@ -15,6 +16,30 @@ using geom::Curve;
 namespace {
 
 constexpr Acad::ErrorStatus kNoGeometry = Acad::eInvalidInput;
+
+// What a query found in the curve's plane, brought back to the world.
+double toWorld(const View&, double value) { return value; }
+AcGePoint3d toWorld(const View& v, const AcGePoint3d& p) { return v.world(p); }
+AcGeVector3d toWorld(const View& v, const AcGeVector3d& d) { return v.world(d); }
+
+// Runs a query that may find nothing on the curve's view: eInvalidInput when it does.
+template <class T, class Query>
+Acad::ErrorStatus answer(const AcDbCurve* c, T& out, Query query)
+{
+    const ViewPtr v = viewOf(c);
+    if (!v)
+        return kNoGeometry;
+    const auto found = query(*v);
+    if (!found)
+        return Acad::eInvalidInput;
+    out = toWorld(*v, *found);
+    return Acad::eOk;
+}
+
+std::optional<AcGeVector3d> derivative(const View& v, double param, int order)
+{
+    return order == 1 ? v.curve.firstDeriv(param) : v.curve.secondDeriv(param);
+}
 
 }  // namespace
 
@@ -62,101 +87,45 @@ Acad::ErrorStatus getEndPoint(const AcDbCurve* c, AcGePoint3d& point)
 
 Acad::ErrorStatus getPointAtParam(const AcDbCurve* c, double param, AcGePoint3d& point)
 {
-    const ViewPtr v = viewOf(c);
-    if (!v)
-        return kNoGeometry;
-    const auto p = v->curve.pointAtParam(param);
-    if (!p)
-        return Acad::eInvalidInput;
-    point = v->world(*p);
-    return Acad::eOk;
+    return answer(c, point, [&](const View& v) { return v.curve.pointAtParam(param); });
 }
 
 Acad::ErrorStatus getParamAtPoint(const AcDbCurve* c, const AcGePoint3d& point, double& param)
 {
-    const ViewPtr v = viewOf(c);
-    if (!v)
-        return kNoGeometry;
-    const auto t = v->curve.paramAtPoint(v->plane(point));
-    if (!t)
-        return Acad::eInvalidInput;
-    param = *t;
-    return Acad::eOk;
+    return answer(c, param, [&](const View& v) { return v.curve.paramAtPoint(v.plane(point)); });
 }
 
 Acad::ErrorStatus getDistAtParam(const AcDbCurve* c, double param, double& dist)
 {
-    const ViewPtr v = viewOf(c);
-    if (!v)
-        return kNoGeometry;
-    const auto d = v->curve.distAtParam(param);
-    if (!d)
-        return Acad::eInvalidInput;
-    dist = *d;
-    return Acad::eOk;
+    return answer(c, dist, [&](const View& v) { return v.curve.distAtParam(param); });
 }
 
 Acad::ErrorStatus getParamAtDist(const AcDbCurve* c, double dist, double& param)
 {
-    const ViewPtr v = viewOf(c);
-    if (!v)
-        return kNoGeometry;
-    const auto t = v->curve.paramAtDist(dist);
-    if (!t)
-        return Acad::eInvalidInput;
-    param = *t;
-    return Acad::eOk;
+    return answer(c, param, [&](const View& v) { return v.curve.paramAtDist(dist); });
 }
 
 Acad::ErrorStatus getDistAtPoint(const AcDbCurve* c, const AcGePoint3d& point, double& dist)
 {
-    const ViewPtr v = viewOf(c);
-    if (!v)
-        return kNoGeometry;
-    const auto d = v->curve.distAtPoint(v->plane(point));
-    if (!d)
-        return Acad::eInvalidInput;
-    dist = *d;
-    return Acad::eOk;
+    return answer(c, dist, [&](const View& v) { return v.curve.distAtPoint(v.plane(point)); });
 }
 
 Acad::ErrorStatus getPointAtDist(const AcDbCurve* c, double dist, AcGePoint3d& point)
 {
-    const ViewPtr v = viewOf(c);
-    if (!v)
-        return kNoGeometry;
-    const auto p = v->curve.pointAtDist(dist);
-    if (!p)
-        return Acad::eInvalidInput;
-    point = v->world(*p);
-    return Acad::eOk;
+    return answer(c, point, [&](const View& v) { return v.curve.pointAtDist(dist); });
 }
 
 Acad::ErrorStatus getDeriv(const AcDbCurve* c, double param, int order, AcGeVector3d& deriv)
 {
-    const ViewPtr v = viewOf(c);
-    if (!v)
-        return kNoGeometry;
-    const auto d = order == 1 ? v->curve.firstDeriv(param) : v->curve.secondDeriv(param);
-    if (!d)
-        return Acad::eInvalidInput;
-    deriv = v->world(*d);
-    return Acad::eOk;
+    return answer(c, deriv, [&](const View& v) { return derivative(v, param, order); });
 }
 
 Acad::ErrorStatus getDerivAtPoint(const AcDbCurve* c, const AcGePoint3d& point, int order, AcGeVector3d& deriv)
 {
-    const ViewPtr v = viewOf(c);
-    if (!v)
-        return kNoGeometry;
-    const auto t = v->curve.paramAtPoint(v->plane(point));
-    if (!t)
-        return Acad::eInvalidInput;
-    const auto d = order == 1 ? v->curve.firstDeriv(*t) : v->curve.secondDeriv(*t);
-    if (!d)
-        return Acad::eInvalidInput;
-    deriv = v->world(*d);
-    return Acad::eOk;
+    return answer(c, deriv, [&](const View& v) {
+        const auto t = v.curve.paramAtPoint(v.plane(point));
+        return t ? derivative(v, *t, order) : std::nullopt;
+    });
 }
 
 Acad::ErrorStatus getClosestPointTo(const AcDbCurve* c, const AcGePoint3d& given, const AcGeVector3d* direction,

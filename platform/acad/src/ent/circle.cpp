@@ -4,6 +4,33 @@
 
 using namespace vantor::db;
 
+namespace {
+
+// The AcDbCircle subclass data an arc carries too.
+void writeCircleData(AcDbDxfFiler* f, const AcGePoint3d& center, double radius, const AcGeVector3d& normal,
+                     double thickness) {
+  f->writeString(100, L"AcDbCircle");
+  if (thickness != 0.0) f->writeDouble(39, thickness);
+  f->writePoint3d(10, center);
+  f->writeDouble(40, radius);
+  writeNormal(f, normal);
+}
+
+Acad::ErrorStatus readCircleData(AcDbDxfFiler* f, AcGePoint3d& center, double& radius, AcGeVector3d& normal,
+                                 double& thickness) {
+  return readItems(f, [&](const resbuf& rb) {
+    switch (rb.restype) {
+      case 10: center = pointOf(rb); break;
+      case 40: radius = rb.resval.rreal; break;
+      case 39: thickness = rb.resval.rreal; break;
+      case 210: normal = vectorOf(rb); break;
+      default: break;
+    }
+  });
+}
+
+}  // namespace
+
 ACRX_DXF_DEFINE_MEMBERS(AcDbCircle, AcDbCurve, 0, 0, 0, CIRCLE, ObjectDBX)
 ACRX_DXF_DEFINE_MEMBERS(AcDbArc, AcDbCurve, 0, 0, 0, ARC, ObjectDBX)
 
@@ -36,24 +63,12 @@ Acad::ErrorStatus AcDbCircle::dwgInFields(AcDbDwgFiler* f) {
 }
 Acad::ErrorStatus AcDbCircle::dxfOutFields(AcDbDxfFiler* f) const {
   AcDbCurve::dxfOutFields(f);
-  f->writeString(100, L"AcDbCircle");
-  if (m_thickness != 0.0) f->writeDouble(39, m_thickness);
-  f->writePoint3d(10, m_center);
-  f->writeDouble(40, m_radius);
-  writeNormal(f, m_normal);
+  writeCircleData(f, m_center, m_radius, m_normal, m_thickness);
   return f->filerStatus();
 }
 Acad::ErrorStatus AcDbCircle::dxfInFields(AcDbDxfFiler* f) {
   if (AcDbCurve::dxfInFields(f) != Acad::eOk || !f->atSubclassData(L"AcDbCircle")) return f->filerStatus();
-  return readItems(f, [this](const resbuf& rb) {
-    switch (rb.restype) {
-      case 10: m_center = pointOf(rb); break;
-      case 40: m_radius = rb.resval.rreal; break;
-      case 39: m_thickness = rb.resval.rreal; break;
-      case 210: m_normal = vectorOf(rb); break;
-      default: break;
-    }
-  });
+  return readCircleData(f, m_center, m_radius, m_normal, m_thickness);
 }
 
 AcDbArc::AcDbArc(const AcGePoint3d& c, double r, double sa, double ea)
@@ -100,11 +115,7 @@ Acad::ErrorStatus AcDbArc::dwgInFields(AcDbDwgFiler* f) {
 }
 Acad::ErrorStatus AcDbArc::dxfOutFields(AcDbDxfFiler* f) const {
   AcDbCurve::dxfOutFields(f);
-  f->writeString(100, L"AcDbCircle");
-  if (m_thickness != 0.0) f->writeDouble(39, m_thickness);
-  f->writePoint3d(10, m_center);
-  f->writeDouble(40, m_radius);
-  writeNormal(f, m_normal);
+  writeCircleData(f, m_center, m_radius, m_normal, m_thickness);
   f->writeString(100, L"AcDbArc");
   f->writeAngle(50, m_startAngle);
   f->writeAngle(51, m_endAngle);
@@ -112,15 +123,7 @@ Acad::ErrorStatus AcDbArc::dxfOutFields(AcDbDxfFiler* f) const {
 }
 Acad::ErrorStatus AcDbArc::dxfInFields(AcDbDxfFiler* f) {
   if (AcDbCurve::dxfInFields(f) != Acad::eOk || !f->atSubclassData(L"AcDbCircle")) return f->filerStatus();
-  readItems(f, [this](const resbuf& rb) {
-    switch (rb.restype) {
-      case 10: m_center = pointOf(rb); break;
-      case 40: m_radius = rb.resval.rreal; break;
-      case 39: m_thickness = rb.resval.rreal; break;
-      case 210: m_normal = vectorOf(rb); break;
-      default: break;
-    }
-  });
+  readCircleData(f, m_center, m_radius, m_normal, m_thickness);
   if (!f->atSubclassData(L"AcDbArc")) return f->filerStatus();
   return readItems(f, [this](const resbuf& rb) {
     if (rb.restype == 50) m_startAngle = normalizeAngle(radians(rb.resval.rreal));

@@ -5,9 +5,10 @@
 #include "acad/hostsession.h"
 
 #include "../curves/curve_view.h"
+#include "../ent/filing.h"
+#include "../runtime/text_util.h"
 
 #include <cmath>
-#include <cwctype>
 #include <fstream>
 #include <iterator>
 #include <optional>
@@ -16,21 +17,9 @@ using vantor::geom::Curve;
 
 ACRX_DXF_DEFINE_MEMBERS(AcDbHatch, AcDbEntity, 0, 0, 0, HATCH, ObjectDBX)
 
+using vantor::host::detail::equalNoCase;
+
 namespace {
-
-
-#define HATCH_SET(EXPR)                                \
-  do {                                                 \
-    if (!writeAllowed()) return Acad::eNotOpenForWrite; \
-    assertWriteEnabled();                              \
-    EXPR;                                              \
-    return Acad::eOk;                                  \
-  } while (0)
-
-std::wstring upper(std::wstring s) {
-  for (wchar_t& c : s) c = wchar_t(std::towupper(c));
-  return s;
-}
 
 // The line families of a predefined pattern, read from the pattern file on the support path.
 std::optional<std::vector<AcDbHatch::Family>> predefinedPattern(const std::wstring& name) {
@@ -41,7 +30,7 @@ std::optional<std::vector<AcDbHatch::Family>> predefinedPattern(const std::wstri
   const std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
   for (const vantor::geom::Pattern& p : vantor::geom::parsePatternFile(text)) {
     // Names are plain ASCII in pattern files.
-    if (upper(std::wstring(p.name.begin(), p.name.end())) != upper(name)) continue;
+    if (!equalNoCase(std::wstring(p.name.begin(), p.name.end()), name)) continue;
     std::vector<AcDbHatch::Family> lines;
     for (const vantor::geom::PatternLine& l : p.lines) lines.push_back({l.angle, l.base, l.offset, l.dashes});
     return lines;
@@ -53,25 +42,25 @@ Curve loopCurve(const AcDbHatch::Loop& loop) { return Curve::polyline(loop.point
 
 }  // namespace
 
-Acad::ErrorStatus AcDbHatch::setElevation(double elevation) { HATCH_SET(m_elevation = elevation); }
+Acad::ErrorStatus AcDbHatch::setElevation(double elevation) { VANTOR_SET(m_elevation = elevation); }
 
 Acad::ErrorStatus AcDbHatch::setNormal(const AcGeVector3d& normal) {
   if (normal.isZeroLength()) return Acad::eInvalidInput;
-  HATCH_SET(m_normal = normal.normal());
+  VANTOR_SET(m_normal = normal.normal());
 }
 
 Acad::ErrorStatus AcDbHatch::setAssociative(bool isAssociative) {
   if (isAssociative) return Acad::eNotImplementedYet;
-  HATCH_SET((void)0);
+  VANTOR_SET((void)0);
 }
 
-bool AcDbHatch::isSolidFill() const { return m_patternType == kPreDefined && upper(m_patternName) == L"SOLID"; }
+bool AcDbHatch::isSolidFill() const { return m_patternType == kPreDefined && equalNoCase(m_patternName, L"SOLID"); }
 
 Acad::ErrorStatus AcDbHatch::setPattern(HatchPatternType patType, const ACHAR* patName) {
   if (!writeAllowed()) return Acad::eNotOpenForWrite;
   const std::wstring name = patName ? patName : L"";
   std::vector<Family> lines;
-  if (patType == kPreDefined && upper(name) != L"SOLID") {
+  if (patType == kPreDefined && !equalNoCase(name, L"SOLID")) {
     const auto found = predefinedPattern(name);
     if (!found) return Acad::eInvalidInput;
     lines = *found;
@@ -86,21 +75,21 @@ Acad::ErrorStatus AcDbHatch::setPattern(HatchPatternType patType, const ACHAR* p
   return Acad::eOk;
 }
 
-Acad::ErrorStatus AcDbHatch::setPatternAngle(double angle) { HATCH_SET(m_angle = angle; rebuildFamilies()); }
+Acad::ErrorStatus AcDbHatch::setPatternAngle(double angle) { VANTOR_SET(m_angle = angle; rebuildFamilies()); }
 
 Acad::ErrorStatus AcDbHatch::setPatternSpace(double space) {
   if (space <= 0.0) return Acad::eInvalidInput;
-  HATCH_SET(m_space = space; rebuildFamilies());
+  VANTOR_SET(m_space = space; rebuildFamilies());
 }
 
 Acad::ErrorStatus AcDbHatch::setPatternScale(double scale) {
   if (scale <= 0.0) return Acad::eInvalidInput;
-  HATCH_SET(m_scale = scale; rebuildFamilies());
+  VANTOR_SET(m_scale = scale; rebuildFamilies());
 }
 
-Acad::ErrorStatus AcDbHatch::setPatternDouble(bool isDouble) { HATCH_SET(m_double = isDouble; rebuildFamilies()); }
+Acad::ErrorStatus AcDbHatch::setPatternDouble(bool isDouble) { VANTOR_SET(m_double = isDouble; rebuildFamilies()); }
 
-Acad::ErrorStatus AcDbHatch::setHatchStyle(HatchStyle style) { HATCH_SET(m_style = style); }
+Acad::ErrorStatus AcDbHatch::setHatchStyle(HatchStyle style) { VANTOR_SET(m_style = style); }
 
 void AcDbHatch::rebuildFamilies() {
   m_families.clear();
@@ -189,7 +178,7 @@ Acad::ErrorStatus AcDbHatch::getLoopAt(int loopIndex, Adesk::Int32& loopType, Ac
 
 Acad::ErrorStatus AcDbHatch::removeLoopAt(int loopIndex) {
   if (loopIndex < 0 || loopIndex >= numLoops()) return Acad::eInvalidIndex;
-  HATCH_SET(m_loops.erase(m_loops.begin() + loopIndex); m_lines.clear());
+  VANTOR_SET(m_loops.erase(m_loops.begin() + loopIndex); m_lines.clear());
 }
 
 Acad::ErrorStatus AcDbHatch::evaluateHatch(bool) {

@@ -4,8 +4,8 @@
 #include "acad/gemat3d.h"
 
 #include "../db/internal.h"
+#include "../runtime/text_util.h"
 
-#include <cwctype>
 #include <string>
 
 namespace {
@@ -30,8 +30,7 @@ const SysVar kVars[] = {
 
 const SysVar* find(const ACHAR* sym) {
   if (!sym) return nullptr;
-  std::wstring name(sym);
-  for (wchar_t& c : name) c = wchar_t(std::towupper(c));
+  const std::wstring name = vantor::host::detail::upper(sym);
   for (const SysVar& v : kVars)
     if (name == v.name) return &v;
   return nullptr;
@@ -102,11 +101,7 @@ int setViewVar(const std::wstring& name, AcDbDatabase::Impl& d, const resbuf* va
   return 0;
 }
 
-std::wstring upper(const ACHAR* sym) {
-  std::wstring name(sym ? sym : L"");
-  for (wchar_t& c : name) c = wchar_t(std::towupper(c));
-  return name;
-}
+std::wstring upper(const ACHAR* sym) { return vantor::host::detail::upper(sym ? sym : L""); }
 
 AcDbDatabase::Impl* drawing() {
   AcDbDatabase* db = acdbHostApplicationServices()->workingDatabase();
