@@ -14,6 +14,18 @@ namespace vantor::civil::detail {
 
 inline HRESULT countOut(size_t n, long* count) { return valueOut(static_cast<long>(n), count); }
 
+// An entity view whose read and write open the object as its own class T.
+template <class Interface, class T>
+class EntityViewOf : public AcadEntityView<Interface> {
+public:
+    using AcadEntityView<Interface>::AcadEntityView;
+
+protected:
+    template <class F>
+    HRESULT read(F&& f) const { return AcadEntityView<Interface>::template read<T>(f); }
+    template <class F>
+    HRESULT write(F&& f) { return AcadEntityView<Interface>::template write<T>(f); }
+};
 
 // Any refusal of the database layer as E_INVALIDARG.
 inline HRESULT hresultOf(Acad::ErrorStatus es) { return es == Acad::eOk ? S_OK : E_INVALIDARG; }

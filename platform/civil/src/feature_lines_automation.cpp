@@ -41,9 +41,9 @@ std::wstring freeFeatureLineName(AcDbDatabase* database)
     }
 }
 
-class FeatureLine final : public AcadEntityView<IAeccFeatureLine> {
+class FeatureLine final : public EntityViewOf<IAeccFeatureLine, AeccDbFeatureLine> {
 public:
-    using AcadEntityView::AcadEntityView;
+    using EntityViewOf::EntityViewOf;
 
     HRESULT get_Name(BSTR* name) override
     {
@@ -102,11 +102,6 @@ public:
     }
 
 private:
-    template <class F>
-    HRESULT read(F&& f) const { return AcadEntityView::read<AeccDbFeatureLine>(f); }
-    template <class F>
-    HRESULT write(F&& f) { return AcadEntityView::write<AeccDbFeatureLine>(f); }
-
     // The edit works on a copy, so a refused edit neither changes the line
     // nor tells its reactors about a change.
     template <class Edit>

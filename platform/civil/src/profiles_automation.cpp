@@ -187,29 +187,38 @@ public:
     }
 };
 
-class Profile final : public AcadEntityView<IAeccProfile> {
+// The name (never empty) and description that profiles and profile views
+// share.
+template <class Interface, class T>
+class NamedEntityView : public EntityViewOf<Interface, T> {
 public:
-    using AcadEntityView::AcadEntityView;
+    using EntityViewOf<Interface, T>::EntityViewOf;
 
     HRESULT get_Name(BSTR* name) override
     {
-        return read([&](const AeccDbProfile& p) { return textOut(p.name(), name); });
+        return this->read([&](const T& o) { return textOut(o.name(), name); });
     }
     HRESULT put_Name(BSTR name) override
     {
         const std::wstring text = textOf(name);
         if (text.empty())
             return E_INVALIDARG;
-        return write([&](AeccDbProfile& p) { return resultOf(p.setName(text)); });
+        return this->write([&](T& o) { return resultOf(o.setName(text)); });
     }
     HRESULT get_Description(BSTR* description) override
     {
-        return read([&](const AeccDbProfile& p) { return textOut(p.description(), description); });
+        return this->read([&](const T& o) { return textOut(o.description(), description); });
     }
     HRESULT put_Description(BSTR description) override
     {
-        return write([&](AeccDbProfile& p) { return resultOf(p.setDescription(textOf(description))); });
+        return this->write([&](T& o) { return resultOf(o.setDescription(textOf(description))); });
     }
+};
+
+class Profile final : public NamedEntityView<IAeccProfile, AeccDbProfile> {
+public:
+    using NamedEntityView::NamedEntityView;
+
     HRESULT get_Type(long* type) override
     {
         return read([&](const AeccDbProfile& p) -> HRESULT {
@@ -253,12 +262,6 @@ public:
             return p.geometry().gradeAt(station, g) ? valueOut(g, grade) : E_INVALIDARG;
         });
     }
-
-private:
-    template <class F>
-    HRESULT read(F&& f) const { return AcadEntityView::read<AeccDbProfile>(f); }
-    template <class F>
-    HRESULT write(F&& f) { return AcadEntityView::write<AeccDbProfile>(f); }
 };
 
 // A new entity takes the drawing's object layer for its kind when that layer exists.
@@ -383,29 +386,10 @@ private:
     AcDbObjectId view_;
 };
 
-class ProfileView final : public AcadEntityView<IAeccProfileView> {
+class ProfileView final : public NamedEntityView<IAeccProfileView, AeccDbProfileView> {
 public:
-    using AcadEntityView::AcadEntityView;
+    using NamedEntityView::NamedEntityView;
 
-    HRESULT get_Name(BSTR* name) override
-    {
-        return read([&](const AeccDbProfileView& v) { return textOut(v.name(), name); });
-    }
-    HRESULT put_Name(BSTR name) override
-    {
-        const std::wstring text = textOf(name);
-        if (text.empty())
-            return E_INVALIDARG;
-        return write([&](AeccDbProfileView& v) { return resultOf(v.setName(text)); });
-    }
-    HRESULT get_Description(BSTR* description) override
-    {
-        return read([&](const AeccDbProfileView& v) { return textOut(v.description(), description); });
-    }
-    HRESULT put_Description(BSTR description) override
-    {
-        return write([&](AeccDbProfileView& v) { return resultOf(v.setDescription(textOf(description))); });
-    }
     HRESULT get_Location(VARIANT* location) override
     {
         return read([&](const AeccDbProfileView& v) {
@@ -430,11 +414,6 @@ public:
         return FAILED(hr) ? hr : handOut(new ViewEntries(objectId()), entries);
     }
 
-private:
-    template <class F>
-    HRESULT read(F&& f) const { return AcadEntityView::read<AeccDbProfileView>(f); }
-    template <class F>
-    HRESULT write(F&& f) { return AcadEntityView::write<AeccDbProfileView>(f); }
 };
 
 class ProfileViews final : public ComObject<IAeccProfileViews> {
