@@ -4,28 +4,14 @@
 
 #include <acad/acutads.h>
 
+#include "model_space.h"
+
 #include <cmath>
 #include <memory>
 
 namespace {
 
 AcDbDatabase* workingDb() { return acdbHostApplicationServices()->workingDatabase(); }
-
-// Appends to model space, which is closed again; the entity stays open.
-Acad::ErrorStatus appendToModelSpace(AcDbObjectId& id, AcDbEntity* entity) {
-  AcDbDatabase* db = workingDb();
-  if (db == nullptr) return Acad::eNoDatabase;
-  AcDbBlockTable* table = nullptr;
-  Acad::ErrorStatus es = db->getBlockTable(table, AcDb::kForRead);
-  if (es != Acad::eOk) return es;
-  AcDbBlockTableRecord* space = nullptr;
-  es = table->getAt(ACDB_MODEL_SPACE, space, AcDb::kForWrite);
-  table->close();
-  if (es != Acad::eOk) return es;
-  const Acad::ErrorStatus appended = space->appendAcDbEntity(id, entity);
-  const Acad::ErrorStatus closed = space->close();
-  return appended != Acad::eOk ? appended : closed;
-}
 
 }  // namespace
 
@@ -69,7 +55,7 @@ int TR_createBlockRecord(void*) { return 0; }
 
 Acad::ErrorStatus TR_addToModelSpace(AcDbObjectId& id, AcDbEntity* entity) {
   if (entity == nullptr) return Acad::eNullEntityPointer;
-  return appendToModelSpace(id, entity);
+  return AppendToModelSpace(workingDb(), entity, id);
 }
 
 AcDbObjectId TR_AddArcText(const AcGePoint3d& p1, const AcGePoint3d& p2, double radius, AcDbObjectId layer,
@@ -106,7 +92,7 @@ AcDbObjectId TR_AddArcText(const AcGePoint3d& p1, const AcGePoint3d& p2, double 
   }
   text->setTextStyle(style);
   AcDbObjectId id;
-  if (appendToModelSpace(id, text.get()) != Acad::eOk) return AcDbObjectId();
+  if (AppendToModelSpace(workingDb(), text.get(), id) != Acad::eOk) return AcDbObjectId();
   text.release()->close();
   return id;
 }
@@ -115,7 +101,7 @@ Acad::ErrorStatus TR_DrawLine(const AcGePoint3d& start, const AcGeVector3d& offs
   auto line = std::make_unique<AcDbLine>(start, start + offset);
   line->setColorIndex(256);
   AcDbObjectId id;
-  const Acad::ErrorStatus es = appendToModelSpace(id, line.get());
+  const Acad::ErrorStatus es = AppendToModelSpace(workingDb(), line.get(), id);
   if (es == Acad::eOk) line.release()->close();
   return es;
 }

@@ -4,6 +4,8 @@
 #include "lookups.h"
 #include "style_choice.h"
 
+#include "model_space.h"
+
 #include "acad/dbdatabase.h"
 #include "acad/dbopen.h"
 #include "acad/dbpolyline.h"
@@ -16,25 +18,16 @@ namespace {
 // The temporary polyline the host converts: one vertex per point, z the bulge.
 AcDbObjectId addTemporaryPolyline(const AcGePoint3dArray& points, const std::wstring& layer)
 {
+    auto* polyline = new AcDbPolyline;
+    for (int i = 0; i < points.length(); ++i)
+        polyline->addVertexAt(static_cast<unsigned>(i), AcGePoint2d(points[i].x, points[i].y), points[i].z, -1.0,
+                              -1.0);
+    polyline->setLayer(layer.c_str());
     AcDbObjectId id;
-    AcDbDatabase* database = acdbHostApplicationServices()->workingDatabase();
-    AcDbBlockTable* table = nullptr;
-    if (!database || database->getBlockTable(table, AcDb::kForRead) != Acad::eOk)
-        return id;
-    AcDbBlockTableRecord* modelSpace = nullptr;
-    if (table->getAt(ACDB_MODEL_SPACE, modelSpace, AcDb::kForWrite) == Acad::eOk) {
-        auto* polyline = new AcDbPolyline;
-        for (int i = 0; i < points.length(); ++i)
-            polyline->addVertexAt(static_cast<unsigned>(i), AcGePoint2d(points[i].x, points[i].y), points[i].z,
-                                  -1.0, -1.0);
-        polyline->setLayer(layer.c_str());
-        if (modelSpace->appendAcDbEntity(id, polyline) == Acad::eOk)
-            polyline->close();
-        else
-            delete polyline;
-        modelSpace->close();
-    }
-    table->close();
+    if (AppendToModelSpace(acdbHostApplicationServices()->workingDatabase(), polyline, id) == Acad::eOk)
+        polyline->close();
+    else
+        delete polyline;
     return id;
 }
 

@@ -14,4 +14,18 @@ IAeccDatabase* heldDatabase();
 // the first when firstSiteOnly). A new reference, or null.
 IAeccAlignment* findAlignment(const wchar_t* site, const wchar_t* name, bool firstSiteOnly);
 
+// Hands a found reference to the caller through out, or releases it when the
+// caller only asks whether it exists: 1 when found, else 0.
+template <class Item>
+int handOut(Item* found, Item** out)
+{
+    if (!found)
+        return 0;
+    if (out)
+        *out = found;
+    else
+        found->Release();
+    return 1;
+}
+
 }  // namespace civlib

@@ -113,12 +113,5 @@ extern "C" int kelua_c3d_getvelem(const wchar_t* site, const wchar_t* alignment,
 extern "C" int kelua_c3d_getProfilePtr(const wchar_t* site, const wchar_t* alignment, const wchar_t* profile,
                                        IAeccProfile** out)
 {
-    IAeccProfile* found = findProfile(site, alignment, profile);
-    if (!found)
-        return 0;
-    if (out)
-        *out = found;
-    else
-        found->Release();
-    return 1;
+    return handOut(findProfile(site, alignment, profile), out);
 }

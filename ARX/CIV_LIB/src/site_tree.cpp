@@ -169,12 +169,5 @@ extern "C" int kelua_c3d_getsites(CPtrArray* sites)
 
 extern "C" int kelua_c3d_getAlignmentPtr(const wchar_t* site, const wchar_t* name, IAeccAlignment** out)
 {
-    IAeccAlignment* found = findAlignment(site, name, false);
-    if (!found)
-        return 0;
-    if (out)
-        *out = found;
-    else
-        found->Release();
-    return 1;
+    return handOut(findAlignment(site, name, false), out);
 }

@@ -195,16 +195,23 @@ TEST_F(AlignmentRebuild, PiRouteKeepsACurveTheLongWayRound)
     expectSameElements(rebuilt, 0, loop, 0, 1e-6);
 }
 
-TEST_F(AlignmentRebuild, PiPolygonWithOneCurveTakesOneAttempt)
+// Appends a bare PI vertex at each point.
+template <size_t N>
+void addVertices(CPtrArray& polygon, const double (&xy)[N][2])
 {
-    CPtrArray polygon;
-    const double xy[3][2] = {{0, 0}, {100, 0}, {100, 100}};
     for (const auto& p : xy) {
         auto* v = new tvert;
         v->x = p[0];
         v->y = p[1];
         polygon.Add(v);
     }
+}
+
+TEST_F(AlignmentRebuild, PiPolygonWithOneCurveTakesOneAttempt)
+{
+    CPtrArray polygon;
+    const double xy[3][2] = {{0, 0}, {100, 0}, {100, 100}};
+    addVertices(polygon, xy);
     static_cast<tvert*>(polygon.GetAt(1))->curveRadius = 50;
     EXPECT_EQ(kelua_c3d_drawhelempoly(L"", L"One", 0, &polygon, nullptr, nullptr, nullptr), 1);
     Elements made;
@@ -226,12 +233,7 @@ TEST_F(AlignmentRebuild, CurveThatOverrunsAUsedUpSideShrinksUntilTheHostFitsIt)
     // The first side is 19.99 long; a quarter turn of radius 20 needs 20 of it.
     CPtrArray polygon;
     const double xy[3][2] = {{0, 0}, {19.99, 0}, {19.99, 100}};
-    for (const auto& p : xy) {
-        auto* v = new tvert;
-        v->x = p[0];
-        v->y = p[1];
-        polygon.Add(v);
-    }
+    addVertices(polygon, xy);
     tvert& corner = *static_cast<tvert*>(polygon.GetAt(1));
     corner.curveRadius = 20;
     corner.inShare = 20 / 19.99;
