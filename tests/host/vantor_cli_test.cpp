@@ -18,11 +18,11 @@ using namespace vantor::test;
 namespace {
 
 Outcome runVantor(const std::string& args, const std::string& input = "") {
-  return runVantorWithInput(args, input, fs::temp_directory_path() / "vantor_cli_test");
+  return runVantorWithInput(args, input, outputDir());
 }
 
 fs::path writeScript(const std::string& name, const std::string& text) {
-  const fs::path p = fs::temp_directory_path() / "vantor_cli_test" / name;
+  const fs::path p = outputDir() / name;
   fs::create_directories(p.parent_path());
   std::ofstream(p, std::ios::binary) << text;
   return p;
@@ -79,7 +79,7 @@ TEST(VantorCli, FailuresExitNonZeroWithAMessage) {
 // End to end: the test module draws a line, vantor saves the drawing, our reader
 // finds the line in the saved file, and a second run opens that file and sees it.
 TEST(VantorCli, DrawsSavesAndReloads) {
-  const fs::path out = fs::temp_directory_path() / "vantor_cli_test" / "drawn.dxf";
+  const fs::path out = outputDir() / "drawn.dxf";
   fs::remove(out);
   const Outcome drawn = runVantor("--load test_app_module --save " + out.string(), "VTestLine\n1,2\n11.5,-2.25,3\n");
   ASSERT_EQ(drawn.status, 0) << drawn.out;
