@@ -1,0 +1,16 @@
+#pragma once
+// The lane run of one alignment: gathers its lanes, widenings and the lane
+// entities drawn before, shows the lane dialog (interactive mode) and draws
+// the lanes again.
+
+#include "civil/aecc_alignments.h"
+#include "win/mfc.h"
+
+// Bit of the mode that asks for the silent run (no dialog, no message box;
+// the lanes are rebuilt from what the drawing stores).
+constexpr int kSilentLaneRun = 2;
+
+// sites: the caller's site tree with lane data (only handed to the dialog;
+// may be null in the silent run). Returns what the drawing step returned,
+// or the number of default lanes added when the run ends before drawing.
+int RunLanes(IAeccAlignment* alignment, CPtrArray* sites, int mode);
