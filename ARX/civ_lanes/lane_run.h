@@ -3,6 +3,8 @@
 // entities drawn before, shows the lane dialog (interactive mode) and draws
 // the lanes again.
 
+#include <functional>
+
 #include "civil/aecc_alignments.h"
 #include "win/mfc.h"
 
@@ -14,3 +16,9 @@ constexpr int kSilentLaneRun = 2;
 // may be null in the silent run). Returns what the drawing step returned,
 // or the number of default lanes added when the run ends before drawing.
 int RunLanes(IAeccAlignment* alignment, CPtrArray* sites, int mode);
+
+struct LaneRunData;
+// The interactive run with the dialog step given: ask sees everything the
+// run gathered, changes it as the lane dialog would and says whether the
+// run was accepted.
+int RunLanesAsked(IAeccAlignment* alignment, const std::function<bool(LaneRunData&)>& ask);
