@@ -1,0 +1,3 @@
+#include "lanes_commands.h"
+
+void LanesCommand() {}

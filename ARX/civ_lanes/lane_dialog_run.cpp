@@ -1,0 +1,3 @@
+#include "lane_run_data.h"
+
+bool AskLaneDialog(LaneRunData&, CPtrArray*) { return false; }
