@@ -2,6 +2,7 @@
 
 #include "acad/acdocman.h"
 #include "acad/acedads.h"
+#include "lanes_resources.h"
 #include "win/modules.h"
 
 namespace {
@@ -24,7 +25,7 @@ HINSTANCE LanesInstance()
     return reinterpret_cast<HINSTANCE>(vantor::win::ModuleFromAddress(reinterpret_cast<const void*>(&LanesInstance)));
 }
 
-LanesResourceScope::LanesResourceScope() { acDocManager->pushResourceHandle(LanesInstance()); }
+LanesResourceScope::LanesResourceScope() { acDocManager->pushResourceHandle(LanesResourceHandle()); }
 
 LanesResourceScope::~LanesResourceScope() { acDocManager->popResourceHandle(); }
 
