@@ -212,10 +212,14 @@ TEST_F(LaneDialogHandlers, OkRefusesNameClashesAndBadLayerNames)
         EXPECT_TRUE(user.IsOpen()) << "an alignment Achse 1 - R1 exists";
         user.Set(279, L"Achse 1 neu");
         user.Set(217, L"Fahr*bahn");
+        user.Hover(217);
+        EXPECT_EQ(dlg->toolTip.ShownText(), L"Fahr*bahn") << "the tip follows the typed text";
         user.Ok();
         EXPECT_TRUE(user.IsOpen()) << "not a layer name";
         EXPECT_EQ(dlg->leftLaneLayer, L"Fahr*bahn");
         user.Select(217, L"Fahrbahn");
+        user.Hover(217);
+        EXPECT_EQ(dlg->toolTip.ShownText(), L"Fahrbahn");
         user.Ok();
     });
     EXPECT_EQ(dlg->DoModal(), IDOK);
