@@ -1,20 +1,10 @@
 #include "lanes_commands.h"
 #include "lanes_frame.h"
-
-#if __has_include("pverDlg.h")
-#include "pverDlg.h"
+#include "pver_dlg.h"
 
 void ProductInfoCommand()
 {
-    CStringList info;
-    info.AddTail(kProductName);
-    info.AddTail(kProductVersion);
     LanesResourceScope resources;
-    pverDlg dialog(&info, LanesMainWindow());
+    pverDlg dialog(kProductName, kProductVersion, LanesMainWindow());
     dialog.DoModal();
 }
-#else
-#include "acad/acutads.h"
-
-void ProductInfoCommand() { acutPrintf(L"\n%ls %ls", kProductName, kProductVersion); }
-#endif

@@ -2,7 +2,7 @@
 
 #include "acad/acdocman.h"
 #include "acad/acedads.h"
-#include "win/modules.h"
+#include "lanes_resources.h"
 
 namespace {
 int g_reactorsEnabled = 0;
@@ -19,12 +19,7 @@ ReactorsFlagScope::ReactorsFlagScope(int value) : m_previous(g_reactorsEnabled)
 
 ReactorsFlagScope::~ReactorsFlagScope() { g_reactorsEnabled = m_previous; }
 
-HINSTANCE LanesInstance()
-{
-    return reinterpret_cast<HINSTANCE>(vantor::win::ModuleFromAddress(reinterpret_cast<const void*>(&LanesInstance)));
-}
-
-LanesResourceScope::LanesResourceScope() { acDocManager->pushResourceHandle(LanesInstance()); }
+LanesResourceScope::LanesResourceScope() { acDocManager->pushResourceHandle(LanesResourceHandle()); }
 
 LanesResourceScope::~LanesResourceScope() { acDocManager->popResourceHandle(); }
 
