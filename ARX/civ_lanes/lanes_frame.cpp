@@ -3,7 +3,6 @@
 #include "acad/acdocman.h"
 #include "acad/acedads.h"
 #include "lanes_resources.h"
-#include "win/modules.h"
 
 namespace {
 int g_reactorsEnabled = 0;
@@ -19,11 +18,6 @@ ReactorsFlagScope::ReactorsFlagScope(int value) : m_previous(g_reactorsEnabled)
 }
 
 ReactorsFlagScope::~ReactorsFlagScope() { g_reactorsEnabled = m_previous; }
-
-HINSTANCE LanesInstance()
-{
-    return reinterpret_cast<HINSTANCE>(vantor::win::ModuleFromAddress(reinterpret_cast<const void*>(&LanesInstance)));
-}
 
 LanesResourceScope::LanesResourceScope() { acDocManager->pushResourceHandle(LanesResourceHandle()); }
 

@@ -28,9 +28,6 @@ private:
     int m_previous;
 };
 
-// The plug-in's own module, whose resources its dialogs use.
-HINSTANCE LanesInstance();
-
 // Makes the plug-in's resources current on the document manager for the
 // life of the object.
 class LanesResourceScope {

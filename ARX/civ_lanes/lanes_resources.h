@@ -3,6 +3,6 @@
 
 #include "win/ui.h"
 
-// The plug-in's module with its resources added on first use; LanesResourceScope
-// makes it current around the dialogs.
+// The resource module of the plug-in, registered on first use. Callers push it
+// on the document manager around the dialogs they show.
 HINSTANCE LanesResourceHandle();

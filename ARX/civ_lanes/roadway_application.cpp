@@ -123,9 +123,12 @@ void SetAlignmentDesignSpeed(IAeccAlignment* alignment, double speed)
         if (SUCCEEDED(speeds->Item(IndexVariant(0), &single)) && single &&
             SUCCEEDED(single->get_Station(&station)) && std::fabs(station - start) < 0.001) {
             CComPtr<IAeccDesignSpeed> added;
-            if (SUCCEEDED(speeds->Add(start, &added)) && added)
-                added->put_Value(speed);
-            speeds->Remove(IndexVariant(0));
+            if (FAILED(speeds->Add(start, &added)) || !added)
+                return;
+            added->put_Value(speed);
+            // Entries are kept in station order: an old one a hair after the
+            // start now follows the new one.
+            speeds->Remove(IndexVariant(station > start ? 1 : 0));
         }
     }
 }
