@@ -100,3 +100,17 @@ function(vantor_ezdxf_audit name)
                    --out ${CMAKE_BINARY_DIR}/test_output/${folder}/${A_OUT}
                    ${check} ${A_ARGS})
 endfunction()
+
+# vantor_embed_text(TARGET FILE FUNCTION): FILE (beside the caller, e.g. a
+# plug-in's resource script) is compiled into TARGET as the bytes that
+# `std::string_view FUNCTION()` returns.
+function(vantor_embed_text target file function)
+  set(in ${CMAKE_CURRENT_SOURCE_DIR}/${file})
+  set(out ${CMAKE_CURRENT_BINARY_DIR}/${function}.cpp)
+  set(script ${CMAKE_CURRENT_FUNCTION_LIST_DIR}/embed_text.cmake)
+  add_custom_command(OUTPUT ${out}
+    COMMAND ${CMAKE_COMMAND} -DIN=${in} -DOUT=${out} -DNAME=${function} -P ${script}
+    DEPENDS ${in} ${script}
+    COMMENT "Embedding ${file}")
+  target_sources(${target} PRIVATE ${out})
+endfunction()

@@ -1,6 +1,6 @@
-// make_sample INPUT OUTPUT.dxf: draws the sample road of INPUT (centre line, lane
-// edges as parallel polylines of the straight parts, station texts, lane data as
-// xrecords) and saves it as DXF.
+// make_sample INPUT OUTPUT.dxf: draws the sample road of INPUT (an alignment of
+// lines, arcs and spirals in a site) with its lanes stored as the lanes
+// plug-in keeps them, and saves it as DXF.
 #include <cmath>
 #include <cstdio>
 #include <fstream>
@@ -9,13 +9,24 @@
 #include <vector>
 
 #include "acad/arx.h"
+#include "acad/dbxrecord.h"
+#include "civil/alignment_builder.h"
+#include "civil/civil_drawing.h"
 
 namespace {
 
 struct Lane {
+  int number = 0;
+  double width = 0.0;
   std::wstring name;
-  double offset;
-  int colour;
+};
+
+struct Road {
+  std::wstring name;
+  std::wstring site;
+  double x = 0.0, y = 0.0, direction = 0.0, station = 0.0;
+  std::wstring elements;
+  std::vector<Lane> lanes;
 };
 
 std::wstring wide(const std::string& s) {
@@ -24,8 +35,15 @@ std::wstring wide(const std::string& s) {
   return w;
 }
 
-bool parse(const char* path, std::vector<AcGePoint3d>& centre, std::vector<Lane>& lanes, double& station) {
-  std::ifstream in(path);
+std::string rest(std::istringstream& s) {
+  std::string text;
+  std::getline(s >> std::ws, text);
+  while (!text.empty() && (text.back() == '\r' || text.back() == ' ')) text.pop_back();
+  return text;
+}
+
+bool parse(const char* path, Road& road) {
+  std::ifstream in(path, std::ios::binary);
   if (!in) return false;
   std::string line;
   while (std::getline(in, line)) {
@@ -33,48 +51,30 @@ bool parse(const char* path, std::vector<AcGePoint3d>& centre, std::vector<Lane>
     s.imbue(std::locale::classic());
     std::string kind;
     s >> kind;
-    if (kind == "VERTEX") {
-      AcGePoint3d p;  // z holds the bulge
-      s >> p.x >> p.y >> p.z;
-      centre.push_back(p);
-    } else if (kind == "LANE") {
-      std::string name;
+    if (kind == "NAME") road.name = wide(rest(s));
+    else if (kind == "SITE") road.site = wide(rest(s));
+    else if (kind == "START") s >> road.x >> road.y;
+    else if (kind == "DIRECTION") s >> road.direction;
+    else if (kind == "STATION") s >> road.station;
+    else if (kind == "ELEMENTS") road.elements = wide(rest(s));
+    else if (kind == "LANE") {
       Lane lane;
-      s >> name >> lane.offset >> lane.colour;
-      lane.name = wide(name);
-      lanes.push_back(lane);
-    } else if (kind == "STATION") {
-      s >> station;
+      s >> lane.number >> lane.width;
+      lane.name = wide(rest(s));
+      road.lanes.push_back(lane);
     }
   }
-  return centre.size() >= 2;
+  return !road.name.empty() && !road.elements.empty();
 }
 
-AcDbObjectId ensureLayer(AcDbDatabase& db, const ACHAR* name, int colour) {
-  AcDbLayerTable* table = nullptr;
-  db.getLayerTable(table, AcDb::kForWrite);
+void setText(AcDbDictionary* dict, const ACHAR* key, const std::wstring& text) {
+  resbuf* chain = acutBuildList(1, text.c_str(), 0);
+  auto* record = new AcDbXrecord();
+  record->setFromRbChain(*chain);
   AcDbObjectId id;
-  if (table->getAt(name, id) != Acad::eOk) {
-    auto* rec = new AcDbLayerTableRecord();
-    rec->setName(name);
-    AcCmColor c;
-    c.setColorIndex(Adesk::UInt16(colour));
-    rec->setColor(c);
-    table->add(id, rec);
-    rec->close();
-  }
-  table->close();
-  return id;
-}
-
-AcDbObjectId append(AcDbDatabase& db, AcDbEntity* ent) {
-  AcDbBlockTableRecord* ms = nullptr;
-  acdbOpenObject(ms, db.modelSpaceId(), AcDb::kForWrite);
-  AcDbObjectId id;
-  ms->appendAcDbEntity(id, ent);
-  ent->close();
-  ms->close();
-  return id;
+  dict->setAt(key, record, id);
+  record->close();
+  acutRelRb(chain);
 }
 
 }  // namespace
@@ -84,79 +84,64 @@ int main(int argc, char** argv) {
     std::fprintf(stderr, "usage: make_sample INPUT OUTPUT.dxf\n");
     return 2;
   }
-  std::vector<AcGePoint3d> centre;
-  std::vector<Lane> lanes;
-  double station = 0.0;
-  if (!parse(argv[1], centre, lanes, station)) {
+  Road road;
+  if (!parse(argv[1], road)) {
     std::fprintf(stderr, "make_sample: cannot read %s\n", argv[1]);
     return 1;
   }
+  vantor::civil::registerCivilClasses();
   AcDbDatabase db;
   acdbHostApplicationServices()->setWorkingDatabase(&db);
-  acdbRegApp(L"ALIGNMENT_HANDLE");
 
-  auto* axis = new AcDbPolyline(unsigned(centre.size()));
-  for (size_t i = 0; i < centre.size(); ++i)
-    axis->addVertexAt(unsigned(i), AcGePoint2d(centre[i].x, centre[i].y), centre[i].z);
-  axis->setLayer(ensureLayer(db, L"ACHSE", 1));
-  AcDbObjectId axisId = append(db, axis);
+  AcDbObjectId site;
+  if (!road.site.empty() && vantor::civil::addSite(&db, road.site, site) != Acad::eOk) {
+    std::fprintf(stderr, "make_sample: cannot add the site\n");
+    return 1;
+  }
+  vantor::civil::NewAlignment spec;
+  spec.name = road.name;
+  spec.site = site;
+  spec.startingStation = road.station;
+  AcDbObjectId alignment;
+  try {
+    const double direction = road.direction * 3.14159265358979323846 / 180.0;
+    if (vantor::civil::addAlignmentFromElements(&db, spec, {road.x, road.y}, direction,
+                                                vantor::civil::parseElementList(road.elements),
+                                                alignment) != Acad::eOk)
+      throw std::invalid_argument("the alignment cannot be added");
+  } catch (const std::exception& e) {
+    std::fprintf(stderr, "make_sample: %s\n", e.what());
+    return 1;
+  }
   ACHAR handle[17];
-  axisId.handle().getIntoAsciiBuffer(handle);
+  alignment.handle().getIntoAsciiBuffer(handle);
 
-  // Lane edges along the first straight, offset to the left (+) or right (-).
-  AcGeVector3d dir = centre[1] - centre[0];
-  dir = dir.normal();
-  const AcGeVector3d left(-dir.y, dir.x, 0);
-  for (const Lane& lane : lanes) {
-    auto* edge = new AcDbPolyline(2);
-    for (int k = 0; k < 2; ++k) {
-      AcGePoint3d p = centre[size_t(k)] + left * lane.offset;
-      edge->addVertexAt(unsigned(k), AcGePoint2d(p.x, p.y));
-    }
-    edge->setLayer(ensureLayer(db, lane.name.c_str(), lane.colour));
-    AcDbObjectId edgeId = append(db, edge);
-    AcDbEntity* e = nullptr;
-    acdbOpenAcDbEntity(e, edgeId, AcDb::kForWrite);
-    resbuf* xd = acutBuildList(1001, L"ALIGNMENT_HANDLE", 1000, handle, 0);
-    e->setXData(xd);
-    acutRelRb(xd);
-    e->close();
-  }
-
-  // Station marks on the first straight.
-  const double length = (centre[1] - centre[0]).length();
-  for (double s = 0.0; station > 0 && s <= length; s += station) {
-    AcGePoint3d at = centre[0] + dir * s;
-    wchar_t text[32];
-    std::swprintf(text, 32, L"%d+%03d", int(s / 1000), int(std::fmod(s, 1000.0)));
-    auto* label = new AcDbText(at + left * 6.0, text, AcDbObjectId(), 2.5, std::atan2(dir.y, dir.x));
-    append(db, label);
-  }
-
-  // Lane data in the named objects, as the lanes plug-in keeps it.
+  // The lanes in the alignment's lane-data dictionary, as the plug-in keeps them.
   AcDbDictionary* nod = nullptr;
   db.getNamedObjectsDictionary(nod, AcDb::kForWrite);
   auto* dict = new AcDbDictionary();
   AcDbObjectId dictId;
   nod->setAt((std::wstring(L"C3D_HALIGN_") + handle).c_str(), dict, dictId);
-  nod->close();
-  for (const Lane& lane : lanes) {
-    auto* xr = new AcDbXrecord();
-    resbuf* chain = acutBuildList(1, lane.name.c_str(), 40, lane.offset, 70, lane.colour, 0);
-    xr->setFromRbChain(*chain);
-    acutRelRb(chain);
-    AcDbObjectId id;
-    dict->setAt(lane.name.c_str(), xr, id);
-    xr->close();
+  setText(dict, L"NAME", road.name);
+  setText(dict, L"SITE", road.site);
+  resbuf head{};
+  resbuf* tail = &head;
+  for (const Lane& lane : road.lanes) {
+    tail->rbnext = acutBuildList(1, lane.name.c_str(), 40, lane.width, 70, lane.number, 70, 1, 0);
+    while (tail->rbnext) tail = tail->rbnext;
   }
+  auto* lanes = new AcDbXrecord();
+  if (head.rbnext) lanes->setFromRbChain(*head.rbnext);
+  AcDbObjectId lanesId;
+  dict->setAt(L"LANES", lanes, lanesId);
+  lanes->close();
+  acutRelRb(head.rbnext);
   dict->close();
+  nod->close();
 
-  std::wstring out = wide(argv[2]);
-  if (db.dxfOut(out.c_str()) != Acad::eOk) {
-    std::fprintf(stderr, "make_sample: %ls\n", db.lastDxfError());
+  if (db.dxfOut(wide(argv[2]).c_str()) != Acad::eOk) {
+    std::fprintf(stderr, "make_sample: cannot write %s\n", argv[2]);
     return 1;
   }
-  acdbHostApplicationServices()->setWorkingDatabase(nullptr);
-  std::printf("%s\n", argv[2]);
   return 0;
 }

@@ -1,0 +1,170 @@
+#include "lane_table.h"
+
+#include <cwchar>
+
+#include "KeluaXrecord.h"
+#include "acad/dbdatabase.h"
+#include "acad/dbopen.h"
+#include "alignment_data.h"
+#include "civ_lib.h"
+#include "civil_connection.h"
+#include "roadway_application.h"
+#include "win/atlcom.h"
+#include "xrecord_chain.h"
+
+namespace {
+
+// Keys of design category strings 0 to 6.
+const wchar_t* const kCategoryKeys[7] = {L"ROAD_CATEGORY", L"TERRAIN_TYPE", L"ROAD_TYPE",
+                                         L"CLIMATIC_ZONE", L"CROSSSLOPE_TYPE", L"NUM_LANES",
+                                         L"PROJECT_SPEED"};
+// The order in which the category is written.
+const int kWriteOrder[7] = {0, 1, 2, 3, 4, 6, 5};
+
+void InsertLane(CStringArray* laneSet, const CString& name, double width, int number, int flag)
+{
+    int k = 0;
+    const int size = static_cast<int>(laneSet[0].GetSize());
+    while (k < size && _wtoi(laneSet[0][k]) <= number)
+        ++k;
+    CString text;
+    text.Format(L"%d", number);
+    laneSet[0].InsertAt(k, text);
+    laneSet[1].InsertAt(k, name);
+    text.Format(L"%f", width);
+    laneSet[2].InsertAt(k, text);
+    text.Format(L"%d", flag);
+    laneSet[3].InsertAt(k, text);
+}
+
+IAeccAlignment* AlignmentOfHandle(const CString& handle)
+{
+    IAeccDocument* document = nullptr;
+    if (kelua_c3d_aeccObject(&document, nullptr) < 1 || document == nullptr)
+        return nullptr;
+    const AcDbObjectId id = ObjectIdOfHandle(handle);
+    if (id.isNull())
+        return nullptr;
+    CComPtr<IDispatch> object;
+    if (FAILED(document->ObjectIdToObject(id.asOldId(), &object)) || !object)
+        return nullptr;
+    return AsAlignment(object);
+}
+
+}  // namespace
+
+AcDbObjectId ObjectIdOfHandle(const CString& handle)
+{
+    AcDbObjectId id;
+    AcDbDatabase* db = acdbHostApplicationServices()->workingDatabase();
+    if (db == nullptr || handle.IsEmpty())
+        return id;
+    if (db->getAcDbObjectId(id, false, AcDbHandle(static_cast<const wchar_t*>(handle))) != Acad::eOk)
+        id = AcDbObjectId();
+    return id;
+}
+
+CString HandleTextOf(AcDbObjectId id)
+{
+    AcDbObject* object = nullptr;
+    if (acdbOpenAcDbObject(object, id, AcDb::kForRead) != Acad::eOk)
+        return CString();
+    AcDbHandle handle;
+    object->getAcDbHandle(handle);
+    object->close();
+    wchar_t text[17] = {};
+    handle.getIntoAsciiBuffer(text, 17);
+    return CString(text);
+}
+
+int ReadLanes(const wchar_t* handle, CStringArray* laneSet)
+{
+    ChainHolder chain;
+    const int status = ReadXrecordChain(LaneDataDictionary(handle), L"LANES", chain.out());
+    if (status < 0)
+        return status;
+    int count = 0;
+    bool malformed = false;
+    const resbuf* rb = chain.get();
+    while (rb != nullptr) {
+        if (rb->restype != 1) {
+            malformed = true;
+            rb = rb->rbnext;
+            continue;
+        }
+        const resbuf* name = rb;
+        const resbuf* width = name->rbnext;
+        const resbuf* number = width != nullptr ? width->rbnext : nullptr;
+        const resbuf* flag = number != nullptr ? number->rbnext : nullptr;
+        if (width == nullptr || width->restype != 40 || number == nullptr || number->restype != 70 ||
+            flag == nullptr || flag->restype != 70) {
+            // Skip to the next name; the items of this group already looked at
+            // are not taken again.
+            malformed = true;
+            rb = name->rbnext;
+            while (rb != nullptr && rb->restype != 1)
+                rb = rb->rbnext;
+            continue;
+        }
+        InsertLane(laneSet, name->resval.rstring, width->resval.rreal, number->resval.rint, flag->resval.rint);
+        ++count;
+        rb = flag->rbnext;
+    }
+    return malformed ? -5 : count;
+}
+
+int WriteLanes(const wchar_t* handle, const CStringArray* laneSet)
+{
+    resbuf head{};
+    resbuf* tail = &head;
+    const int size = static_cast<int>(laneSet[0].GetSize());
+    for (int i = 0; i < size; ++i) {
+        tail = tail->rbnext = acutBuildList(1, static_cast<const wchar_t*>(laneSet[1][i]), 40,
+                                            _wtof(laneSet[2][i]), 70, _wtoi(laneSet[0][i]), 70,
+                                            _wtoi(laneSet[3][i]), 0);
+        while (tail->rbnext != nullptr)
+            tail = tail->rbnext;
+    }
+    ChainHolder chain(head.rbnext);
+    const int result = WriteXrecordChain(LaneDataDictionary(handle), L"LANES", chain.get());
+    return result == 1 ? size : result;
+}
+
+void ReadAlignmentCategory(const wchar_t* handle, DesignParameterRecord* record)
+{
+    double speed = 0.0;
+    if (IAeccAlignment* alignment = AlignmentOfHandle(handle)) {
+        speed = GetAlignmentDesignSpeed(alignment);
+        alignment->Release();
+    }
+    CString text;
+    text.Format(L"%.3f", speed);
+    text.TrimRight(L'0');
+    text.TrimRight(L'.');
+    (*record)[7] = text;
+    const CString dictionary = LaneDataDictionary(handle);
+    for (int i = 0; i < 7; ++i) {
+        KeluaXrecord xrecord(dictionary, kCategoryKeys[i], AcDb::kForRead);
+        CString value;
+        if (!xrecord.Get(1, &value, 0))
+            value.Empty();
+        (*record)[i] = value;
+    }
+}
+
+void WriteAlignmentCategory(const wchar_t* handle, DesignParameterRecord* record)
+{
+    if (!(*record)[7].IsEmpty()) {
+        if (IAeccAlignment* alignment = AlignmentOfHandle(handle)) {
+            SetAlignmentDesignSpeed(alignment, _wtof((*record)[7]));
+            alignment->Release();
+        }
+    }
+    const CString dictionary = LaneDataDictionary(handle);
+    for (int i : kWriteOrder) {
+        if ((*record)[i].IsEmpty())
+            continue;
+        KeluaXrecord xrecord(dictionary, kCategoryKeys[i], AcDb::kForWrite);
+        xrecord.Set(1, (*record)[i]);
+    }
+}

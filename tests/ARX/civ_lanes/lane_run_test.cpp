@@ -1,0 +1,255 @@
+// The lane run: boundaries, tags, hatch and stored lane data, reuse of the
+// boundaries drawn before, lane alignments.
+
+#include <algorithm>
+#include <set>
+
+#include <gtest/gtest.h>
+
+#include "KeluaXrecord.h"
+#include "acad/dbhatch.h"
+#include "acad/dbpolyline.h"
+#include "acad/dbsortents.h"
+#include "acad/hostsession.h"
+#include "drawing_helpers.h"
+#include "dxf_filing.h"
+#include "lane_drawing_fixture.h"
+#include "lane_entities.h"
+#include "lanes_test_support.h"
+#include "reactor_switches.h"
+#include "widening_store.h"
+
+namespace {
+
+using lanes_test::LaneDrawingTest;
+
+class LaneRun : public LaneDrawingTest {
+protected:
+    // A sited road of lines, arcs and spirals with two lanes a side.
+    AcDbObjectId TwoLaneRoad(AcDbObjectId site = AcDbObjectId())
+    {
+        const AcDbObjectId id = AddRoad(L"Achse 1", site.isNull() ? AddSite(L"Nord") : site);
+        handle_ = HandleTextOf(id);
+        LoadLaneData();
+        WriteLaneRows(handle_, {{-2, L"L2", 3.0}, {-1, L"L1", 3.5}, {1, L"R1", 3.5}, {2, L"R2", 3.0}});
+        return id;
+    }
+    std::vector<AcDbObjectId> Boundaries() const { return SelectTaggedFor(kLaneTag, handle_); }
+    std::vector<AcDbObjectId> Hatches() const { return SelectTaggedFor(kLaneHatchTag, handle_); }
+    int LaneNumber(AcDbObjectId id) const
+    {
+        AcDbObject* object = nullptr;
+        acdbOpenAcDbObject(object, id, AcDb::kForRead);
+        const int number = TaggedLaneNumber(object);
+        object->close();
+        return number;
+    }
+    AcDbObjectId BoundaryOfLane(int number) const
+    {
+        for (const AcDbObjectId& id : Boundaries())
+            if (LaneNumber(id) == number)
+                return id;
+        return AcDbObjectId();
+    }
+    std::wstring DxfName(AcDbObjectId id) const
+    {
+        AcDbObject* object = nullptr;
+        acdbOpenAcDbObject(object, id, AcDb::kForRead);
+        const std::wstring name = object->isA()->dxfName();
+        object->close();
+        return name;
+    }
+    AcGePoint2d FirstVertex(AcDbObjectId id) const
+    {
+        AcDbPolyline* polyline = nullptr;
+        AcGePoint2d p;
+        if (acdbOpenObject(polyline, id, AcDb::kForRead) == Acad::eOk) {
+            polyline->getPointAt(0, p);
+            polyline->close();
+        }
+        return p;
+    }
+    CString Text(const wchar_t* key) const
+    {
+        KeluaXrecord record(LaneDataDictionary(handle_), key, AcDb::kForRead);
+        CString text;
+        record.Get(1, &text, 0);
+        return text;
+    }
+
+    CString handle_;
+};
+
+TEST_F(LaneRun, TwoLanesASideAreDrawnTaggedAndHatchedAtTheBack)
+{
+    const AcDbObjectId road = TwoLaneRoad();
+    EXPECT_EQ(RunAccepted(road, [](LaneRunData& run) {
+                  run.wideningsComputed = false;
+                  run.wideningsEdited = true;
+              }),
+              4);
+    const auto boundaries = Boundaries();
+    ASSERT_EQ(boundaries.size(), 4u);
+    std::set<int> numbers;
+    for (const AcDbObjectId& id : boundaries) {
+        numbers.insert(LaneNumber(id));
+        EXPECT_EQ(DxfName(id), L"LWPOLYLINE");
+    }
+    EXPECT_EQ(numbers, (std::set<int>{-2, -1, 1, 2}));
+    // Widened in the curve: the outer boundary runs in chords there.
+    AcDbPolyline* outer = nullptr;
+    ASSERT_EQ(acdbOpenObject(outer, BoundaryOfLane(-2), AcDb::kForRead), Acad::eOk);
+    EXPECT_GT(outer->numVerts(), 20u);
+    outer->close();
+
+    const auto hatches = Hatches();
+    ASSERT_EQ(hatches.size(), 1u);
+    AcDbHatch* hatch = nullptr;
+    ASSERT_EQ(acdbOpenObject(hatch, hatches[0], AcDb::kForRead), Acad::eOk);
+    EXPECT_STREQ(hatch->patternName(), L"SOLID");
+    Adesk::Int32 type = 0;
+    AcGePoint2dArray loop;
+    AcGeDoubleArray bulges;
+    hatch->getLoopAt(0, type, loop, bulges);
+    AcDbSortentsTable* order = GetSortentsTable(hatch);
+    hatch->close();
+    // The hatch covers the outer lanes: it starts on the outermost left boundary.
+    EXPECT_TRUE(loop[0].isEqualTo(FirstVertex(BoundaryOfLane(-2))));
+    ASSERT_NE(order, nullptr);
+    AcDbObjectIdArray drawn;
+    order->getFullDrawOrder(drawn);
+    order->close();
+    EXPECT_EQ(drawn[0], hatches[0]);
+
+    EXPECT_STREQ(Text(L"LANES_DRAW_EXTENSIONS"), L"1");
+    lanes_test::Widenings stored;
+    EXPECT_GE(ReadWidenings(handle_, nullptr, stored.get()), 1);
+}
+
+TEST_F(LaneRun, ComputedWideningsAreNotStored)
+{
+    const AcDbObjectId road = TwoLaneRoad();
+    RunAccepted(road);
+    lanes_test::Widenings stored;
+    EXPECT_EQ(ReadWidenings(handle_, nullptr, stored.get()), -3);
+}
+
+TEST_F(LaneRun, RerunReusesTheBoundariesAndAnotherLaneRedrawsThem)
+{
+    const AcDbObjectId road = TwoLaneRoad();
+    RunAccepted(road);
+    const AcDbObjectId outer = BoundaryOfLane(2);
+    const AcDbObjectId oldHatch = Hatches().at(0);
+    RunAccepted(road);
+    EXPECT_EQ(BoundaryOfLane(2), outer);
+    ASSERT_EQ(Hatches().size(), 1u);
+    EXPECT_NE(Hatches()[0], oldHatch);
+
+    RunAccepted(road, [](LaneRunData& run) {
+        CStringArray* right = run.rightLanes;
+        right[0].Add(L"3");
+        right[1].Add(L"R3");
+        right[2].Add(L"2.5");
+        right[3].Add(L"1");
+        StoreAcceptedLaneOptions(run, true);
+    });
+    EXPECT_EQ(Boundaries().size(), 5u);
+    EXPECT_NE(BoundaryOfLane(2), outer);
+    EXPECT_FALSE(BoundaryOfLane(3).isNull());
+}
+
+TEST_F(LaneRun, LaneAlignmentsAndBackToPolylines)
+{
+    const AcDbObjectId road = TwoLaneRoad();
+    auto asAlignments = [](LaneRunData& run) {
+        run.nameBase = L"Achse 1";
+        run.laneSite = L"Nord";
+    };
+    EXPECT_EQ(RunAccepted(road, asAlignments), 4);
+    ASSERT_EQ(Boundaries().size(), 4u);
+    for (const AcDbObjectId& id : Boundaries())
+        EXPECT_EQ(DxfName(id), L"AECC_ALIGNMENT");
+    {
+        CivilConnection connection;
+        IAeccAlignment* lane = nullptr;
+        ASSERT_EQ(kelua_c3d_getAlignmentPtr(L"Nord", L"Achse 1 - L2", &lane), 1);
+        double start = -1.0;
+        lane->get_StartingStation(&start);
+        EXPECT_EQ(start, 0.0);
+        lane->Release();
+    }
+    EXPECT_EQ(Hatches().size(), 1u);
+    // A silent rebuild finds the name base again and keeps the alignments.
+    const AcDbObjectId outer = BoundaryOfLane(-2);
+    RunSilently(road);
+    EXPECT_EQ(BoundaryOfLane(-2), outer);
+
+    RunAccepted(road, [](LaneRunData& run) { run.nameBase.Empty(); });
+    ASSERT_EQ(Boundaries().size(), 4u);
+    for (const AcDbObjectId& id : Boundaries())
+        EXPECT_EQ(DxfName(id), L"LWPOLYLINE");
+}
+
+TEST_F(LaneRun, AnUnrelatedAlignmentOfTheLaneNameIsLeftAlone)
+{
+    const AcDbObjectId north = AddSite(L"Nord");
+    const AcDbObjectId stranger = AddRoad(L"Achse 1 - L1", north, 0.0, 0.0);
+    AeccDbAlignment* before = nullptr;
+    ASSERT_EQ(acdbOpenObject(before, stranger, AcDb::kForRead), Acad::eOk);
+    const double length = before->geometry().length();
+    before->close();
+    const AcDbObjectId road = TwoLaneRoad(north);
+    RunAccepted(road, [](LaneRunData& run) {
+        run.nameBase = L"Achse 1";
+        run.laneSite = L"Nord";
+    });
+    AeccDbAlignment* after = nullptr;
+    ASSERT_EQ(acdbOpenObject(after, stranger, AcDb::kForRead), Acad::eOk);
+    EXPECT_DOUBLE_EQ(after->geometry().length(), length);
+    after->close();
+    CivilConnection connection;
+    IAeccAlignment* lane = nullptr;
+    ASSERT_EQ(kelua_c3d_getAlignmentPtr(L"Nord", L"Achse 1 - L1 (2)", &lane), 1);
+    lane->Release();
+}
+
+TEST_F(LaneRun, AStoredReactorSwitchOutlastsARunWithLaneAlignments)
+{
+    const AcDbObjectId road = TwoLaneRoad();
+    WriteAlignmentReactorSwitch(handle_, 0);
+    RunAccepted(road, [](LaneRunData& run) {
+        run.nameBase = L"Achse 1";
+        run.laneSite = L"Nord";
+    });
+    EXPECT_EQ(ReadAlignmentReactorSwitch(handle_), 0);
+}
+
+TEST_F(LaneRun, PickedWideningGetsTheElementOfItsStation)
+{
+    LaneRunData run;
+    lanes_test::Alignment elements({lanes_test::Line(100), lanes_test::Arc(200, 50), lanes_test::Line(100)});
+    for (int i = 0; i < elements.get()->GetSize(); ++i)
+        run.elements.Add(new taxel(elements[i]));
+    run.startStation = 500.0;
+    run.endStation = 750.0;
+    run.rightLanes[0].Add(L"1");
+    InsertPickedWidening(run, 620.0);
+    InsertPickedWidening(run, 620.0000001);
+    InsertPickedWidening(run, 900.0);
+    ASSERT_EQ(run.widenings.GetSize(), 2);
+    EXPECT_EQ(run.widenings[0]->elementIndex, 1);
+    EXPECT_EQ(run.widenings[1]->elementIndex, 2);
+    EXPECT_DOUBLE_EQ(run.widenings[1]->station, 750.0);
+    EXPECT_TRUE(IsNoBreakpoint(run.widenings[0]->rightValues[0]));
+}
+
+TEST_F(LaneRun, SavedDrawingForOutsideReader)
+{
+    const AcDbObjectId road = TwoLaneRoad();
+    RunAccepted(road);
+    const char* target = vantor::test::outsideReaderTarget();
+    const std::string path = target ? target : vantor::test::outputPath("lanes.dxf");
+    ASSERT_TRUE(vantor::host::saveDrawing(acDocManager->curDocument(), path));
+}
+
+}  // namespace
