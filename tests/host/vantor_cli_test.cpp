@@ -22,6 +22,18 @@ Outcome runVantor(const std::string& args, const std::string& input = "") {
   return runVantorWithInput(args, input, outputDir());
 }
 
+// Any command line, with its output and exit status.
+Outcome runCommandLine(const std::string& commandLine) {
+  Outcome r{-1, {}};
+  FILE* p = popen(commandLine.c_str(), "r");
+  if (!p) return r;
+  char buf[4096];
+  for (size_t n; (n = fread(buf, 1, sizeof buf, p)) > 0;) r.out.append(buf, n);
+  const int st = pclose(p);
+  r.status = WIFEXITED(st) ? WEXITSTATUS(st) : -1;
+  return r;
+}
+
 fs::path writeScript(const std::string& name, const std::string& text) {
   const fs::path p = outputDir() / name;
   fs::create_directories(p.parent_path());
@@ -155,7 +167,7 @@ TEST(VantorCli, FolderGivenForAFileIsReported) {
       {"--open " + d, "", "cannot read drawing " + dir.string() + ": it is a folder"},
       {"--save " + d, "", "cannot write drawing " + dir.string() + ": it is a folder"},
       {"", "SAVEAS " + dir.string() + "\n", "<stdin>:1: cannot write drawing " + dir.string() + ": it is a folder"},
-      {"", "CIVSURFACE\nDGM\n" + dir.string() + "\n", "<stdin>:3: "},
+      {"", "CIVSURFACE\nDGM\n" + dir.string() + "\n", "<stdin>:3: " + dir.string() + ": a folder, not a file"},
   };
   for (const auto& c : cases) {
     const Outcome r = runVantor(c.args, c.input);
@@ -220,4 +232,19 @@ TEST(VantorCli, WriteDrawingForOutsideReader) {
   const Outcome r = runVantor("--load test_app_module --save " + std::string(target),
                               "VTestLine\n-5,2\n10,7.5,3\nVTestLine\n1,-4\n2,2\n");
   ASSERT_EQ(r.status, 0) << r.out;
+}
+
+// The status bar's progress meter is a line on standard error when that is a
+// terminal (run under script(1), which gives vantor one), and nothing in a pipe.
+TEST(VantorCli, ProgressShowsOnATerminalOnly) {
+  const fs::path points = outputDir() / "progress_points.txt";
+  std::ofstream(points, std::ios::binary) << "1 0 0 1\n2 10 0 2\n3 0 10 3\n";
+  const fs::path input = writeScript("progress.in", "CIVSURFACE\nDGM\n" + points.string() + "\n");
+  const std::string vantor = std::string(VANTOR_BINARY_DIR) + "/bin/vantor";
+  const Outcome terminal = runCommandLine("script -qec \"" + vantor + " " + input.string() + "\" /dev/null");
+  EXPECT_EQ(terminal.status, 0) << terminal.out;
+  EXPECT_TRUE(has(terminal.out, "\rBuilding surface  100%")) << terminal.out;
+  const Outcome piped = runVantor(input.string());
+  EXPECT_EQ(piped.status, 0) << piped.out;
+  EXPECT_FALSE(has(piped.out, "Building surface")) << piped.out;
 }
