@@ -14,6 +14,7 @@
 #include <cstdio>
 #include <exception>
 #include <fstream>
+#include <functional>
 #include <iostream>
 #include <iterator>
 #include <sstream>
@@ -114,6 +115,19 @@ bool readScript(const fs::path& file, std::string& bytes, std::wstring& error) {
   return true;
 }
 
+// Whatever escapes is a failure to report, never an abort that loses the transcript.
+int guarded(const std::function<int()>& work) {
+  try {
+    return work();
+  } catch (const std::exception& e) {
+    return fail(L"unexpected failure: " + vantor::win::Utf8ToWide(e.what()));
+  } catch (...) {
+    return fail(L"unexpected failure");
+  }
+}
+
+int runInSession(const Options& o);
+
 int run(const Options& o) {
   host::setTranscriptEcho([](std::wstring_view text) { std::cout << vantor::win::WideToUtf8(text); });
   // Drawn only for a person watching: a log or a pipe gets no progress line.
@@ -132,6 +146,11 @@ int run(const Options& o) {
     }
     ~CivilLayer() { vantor::civil::stopCivilLayer(); }
   } civil(o.civil);
+  // Caught while the civil layer still runs, so the session ends in the usual order.
+  return guarded([&] { return runInSession(o); });
+}
+
+int runInSession(const Options& o) {
   std::wstring error;
   if (!o.open.empty()) {
     if (!host::openDrawing(o.open, &error)) return fail(error);
@@ -176,12 +195,5 @@ int main(int argc, char** argv) {
     std::cerr << kUsage;
     return 2;
   }
-  // Whatever escapes is a failure to report, never an abort that loses the transcript.
-  try {
-    return run(o);
-  } catch (const std::exception& e) {
-    return fail(L"unexpected failure: " + vantor::win::Utf8ToWide(e.what()));
-  } catch (...) {
-    return fail(L"unexpected failure");
-  }
+  return guarded([&] { return run(o); });
 }
