@@ -10,11 +10,11 @@ extern const char* const kPluginResourceScript;
 
 HINSTANCE PluginInstance()
 {
-    static HINSTANCE instance = [] {
-        HMODULE self = vantor::win::ModuleFromAddress(reinterpret_cast<const void*>(&PluginInstance));
-        vantor::win::ui::AddResources(self, kPluginResourceScript);
-        return self;
-    }();
+    static const HINSTANCE instance =
+        vantor::win::ModuleFromAddress(reinterpret_cast<const void*>(&PluginInstance));
+    // Registered again after the resource layer was reset (tests do).
+    if (!vantor::win::ui::GetResourceSet(instance))
+        vantor::win::ui::AddResources(instance, kPluginResourceScript);
     return instance;
 }
 

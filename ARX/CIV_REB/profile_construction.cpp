@@ -5,7 +5,7 @@
 #include "acad/acedads.h"
 #include "acad/acutads.h"
 #include "checked_format.h"
-#include "civil_session.h"
+#include "civil_connection.h"
 #include "com_walk.h"
 #include "drawing_helpers.h"
 #include "message_table.h"

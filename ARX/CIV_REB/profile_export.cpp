@@ -1,7 +1,7 @@
 // CIV_REB021EXPORT: a profile of the drawing written as grade-line records.
 
 #include "acad/acdocman.h"
-#include "civil_session.h"
+#include "civil_connection.h"
 #include "entity_pick.h"
 #include "message_table.h"
 #include "plugin_resources.h"

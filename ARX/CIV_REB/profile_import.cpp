@@ -3,7 +3,7 @@
 
 #include "acad/acdocman.h"
 #include "checked_format.h"
-#include "civil_session.h"
+#include "civil_connection.h"
 #include "com_walk.h"
 #include "entity_pick.h"
 #include "layer_names.h"

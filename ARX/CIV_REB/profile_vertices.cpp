@@ -2,7 +2,7 @@
 
 #include "acad/acutads.h"
 #include "civil/aecc_ids.h"
-#include "civil_session.h"
+#include "civil_connection.h"
 #include "com_walk.h"
 
 namespace civreb {

@@ -1,7 +1,7 @@
 #include "reb_app.h"
 
 #include "acad/aced.h"
-#include "civil_session.h"
+#include "civil_connection.h"
 #include "message_table.h"
 #include "plugin_resources.h"
 #include "win/ui.h"

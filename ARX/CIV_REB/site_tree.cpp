@@ -1,7 +1,7 @@
 #include "site_tree.h"
 
 #include "civil/db_surface.h"
-#include "civil_session.h"
+#include "civil_connection.h"
 #include "com_walk.h"
 
 namespace civreb {

@@ -1,4 +1,4 @@
-#include "civil_session.h"
+#include "civil_connection.h"
 
 #include "civil/aecc_ids.h"
 #include "message_table.h"
