@@ -10,6 +10,7 @@
 #include "drawing_helpers.h"
 #include "message_table.h"
 #include "profile_vertices.h"
+#include "style_choice.h"
 
 namespace civreb {
 
@@ -35,54 +36,6 @@ double ShareOf(double vertexStation, double vertexElevation, double pointStation
     if (std::fabs(vertexStation - otherStation) > std::fabs(vertexElevation - otherElevation))
         return (vertexStation - pointStation) / (vertexStation - otherStation);
     return (vertexElevation - pointElevation) / (vertexElevation - otherElevation);
-}
-
-// The style at the position chosen by name, else "Standard", else the first.
-long ChooseStyle(IAeccStyles* styles, const wchar_t* name)
-{
-    long standard = -1;
-    long chosen = -1;
-    long position = 0;
-    ForEachItem<IAeccStyle>(styles, [&](IAeccStyle* style) {
-        const std::wstring text = TextOf(style, &IAeccStyle::get_Name);
-        if (name && text == name) {
-            chosen = position;
-            return false;
-        }
-        if (text == L"Standard")
-            standard = position;
-        ++position;
-        return true;
-    });
-    if (chosen >= 0)
-        return chosen;
-    return standard >= 0 ? standard : 0;
-}
-
-VARIANT StyleObject(IAeccStyles* styles, long position)
-{
-    VARIANT v;
-    VariantInit(&v);
-    IAeccStyle* style = nullptr;
-    if (styles && SUCCEEDED(styles->Item(IndexVariant(position), &style)) && style) {
-        v.vt = VT_DISPATCH;
-        v.pdispVal = style;
-    }
-    return v;
-}
-
-VARIANT PointVariant(const double point[3])
-{
-    VARIANT v;
-    VariantInit(&v);
-    SAFEARRAY* array = SafeArrayCreateVector(VT_R8, 0, 3);
-    for (LONG i = 0; i < 3; ++i) {
-        double value = point[i];
-        SafeArrayPutElement(array, &i, &value);
-    }
-    v.vt = VT_ARRAY | VT_R8;
-    v.parray = array;
-    return v;
 }
 
 IAeccProfileView* FindView(IAeccProfileViews* views, const wchar_t* name)
@@ -217,7 +170,7 @@ ProfileOutcome CreateProfileWithView(const ProfileRequest& r, reb::VertexArray& 
         db->get_ProfileViewBandSetStyles(&bandSets);
         VARIANT style = StyleObject(viewStyles, ChooseStyle(viewStyles, r.profileViewStyle));
         VARIANT bands = StyleObject(bandSets, ChooseStyle(bandSets, r.bandSet));
-        VARIANT location = PointVariant(point);
+        VARIANT location = PointVariant(point[0], point[1], point[2]);
         CComBSTR name(r.profileView);
         CComBSTR layer(r.profileViewLayer ? r.profileViewLayer : L"0");
         views->Add(name, layer, location, style, bands, &view);
