@@ -2,6 +2,7 @@
 // as KA40 or DA50 records.
 
 #include "acad/acdocman.h"
+#include "acad/acutads.h"
 #include "alignment_geometry.h"
 #include "civil_connection.h"
 #include "entity_pick.h"
@@ -40,7 +41,10 @@ void Export(int kind, reb040wDlg& dialog)
     for (INT_PTR i = 0; i < dialog.m_exportNames.GetSize(); ++i) {
         const CString& name = dialog.m_exportNames[i];
         auto* axis = new reb::thalign;
+        // Blanks of a code are dropped when it is read back, so they are
+        // dropped here; the columns are blank-filled all the same.
         axis->code = dialog.m_codes[i];
+        axis->code.Remove(L' ');
         axes.Add(axis);
         const int result =
             readAlignmentGeometry(dialog.m_exportSites[i], name, &axis->station, axis->elements);
@@ -53,10 +57,14 @@ void Export(int kind, reb040wDlg& dialog)
         AfxMessageBox(GetMessageText(122), MB_OK | MB_ICONERROR);
         return;
     }
-    const int written = kind == 0 ? reb::WriteKA40(dialog.m_file, &axes, 0)
-                                  : reb::WriteDA50Elements(dialog.m_file, &axes, 0);
-    if (written < 0)
+    CString reason;
+    const int written = kind == 0 ? reb::WriteKA40(dialog.m_file, &axes, 0, &reason)
+                                  : reb::WriteDA50Elements(dialog.m_file, &axes, 0, &reason);
+    if (written < 0) {
+        if (!reason.IsEmpty())
+            acutPrintf(L"\n%s\n", static_cast<const wchar_t*>(reason));
         AfxMessageBox(GetMessageText(157) + dialog.m_file, MB_OK | MB_ICONERROR);
+    }
     reb::DeleteAxes(axes);
 }
 
