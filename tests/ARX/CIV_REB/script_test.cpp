@@ -1,3 +1,4 @@
+#include "reb/alignment_records.h"
 #include "reb/grade_records.h"
 #include "reb_fixture.h"
 #include "run_vantor.h"
@@ -35,6 +36,38 @@ TEST(RebScript, GradeLineImportedAndExportedFromAVantorScript)
     }
     reb::DeleteRecords(original);
     reb::DeleteRecords(exported);
+}
+
+TEST(RebScript, AlignmentExportedAsDA50AndImportedAgainFromAVantorScript)
+{
+    const auto dir = TestFolder();
+    const auto file = dir / "axis.050";
+    std::filesystem::remove(file);
+    const std::string script = "CIVALIGN\nAchse\nNord\n1000,2000\n90\n500\n"
+                               "L 100, S 0 -250 60, A -250 40, S -250 0 60, L 80\n"
+                               "CIV_REB050EXPORT\n"
+                               "[dialog 205]\nset 201 " + file.string() +
+                               "\nselect 224 Achse\nclick 220\nclick 1\n"
+                               "[dialog 236]\nset 213 n1\nclick 1\n"
+                               "CIV_REB050IMPORT\n"
+                               "[file " + file.string() + "]\n[dialog 200]\nclick 200\n"
+                               "select 209 Nord\nset 207 Kopie\nselect 215 PI\nclick 1\n"
+                               "LIST\n";
+    const auto r = vantor::test::runVantorWithScript("--load CIV_REB", script, dir);
+    EXPECT_EQ(r.status, 0) << r.out;
+    reb::AxisArray axes;
+    EXPECT_EQ(reb::ReadDA50Elements(file.wstring().c_str(), axes), 5) << r.out;
+    ASSERT_EQ(axes.GetSize(), 1);
+    EXPECT_EQ(axes[0]->code, L"N1");
+    EXPECT_NEAR(axes[0]->station, 500.0, 1e-9);
+    reb::DeleteAxes(axes);
+    // LIST shows the original and its copy.
+    size_t alignments = 0;
+    for (size_t at = r.out.find("AeccDbAlignment"); at != std::string::npos;
+         at = r.out.find("AeccDbAlignment", at + 1))
+        ++alignments;
+    EXPECT_EQ(alignments, 2u) << r.out;
+    EXPECT_FALSE(vantor::test::has(r.out, "was not imported")) << r.out;
 }
 
 }  // namespace
