@@ -1,6 +1,7 @@
 #include "alignment_geometry.h"
 
 #include <cmath>
+#include <unordered_map>
 #include <vector>
 
 #include "civil/aecc_ids.h"
@@ -169,30 +170,34 @@ int ReadMember(Kind kind, IAeccAlignmentSubEntity* e, reb::ElementArray& element
     return 0;
 }
 
-// Entity positions in station order: each entity follows the one whose id it
-// names as its predecessor, from the one that names none.
+// Entity positions in station order: each entity follows the first one that
+// names the last taken as its predecessor, starting from the first that names
+// none; an entity that cannot be fetched spoils the whole order. One look at
+// each entity, so long alignments cost no more per entity than short ones.
 std::vector<long> StationOrder(IAeccAlignmentEntities* entities)
 {
     long n = 0;
     entities->get_Count(&n);
+    std::unordered_map<long, long> firstAfter;  // predecessor id -> position
+    std::vector<long> ids(static_cast<size_t>(n > 0 ? n : 0), 0);
+    for (long i = 0; i < n; ++i) {
+        CComPtr<IAeccAlignmentEntity> entity;
+        if (FAILED(entities->Item(IndexVariant(i), &entity)) || !entity)
+            return {};
+        long before = 0;
+        entity->get_EntityBefore(&before);
+        entity->get_Id(&ids[static_cast<size_t>(i)]);
+        firstAfter.emplace(before, i);
+    }
     std::vector<long> order;
     long lastId = -1;
     while (static_cast<long>(order.size()) < n) {
-        bool took = false;
-        for (long i = 0; i < n; ++i) {
-            CComPtr<IAeccAlignmentEntity> entity;
-            if (FAILED(entities->Item(IndexVariant(i), &entity)) || !entity)
-                return {};
-            long before = 0;
-            entity->get_EntityBefore(&before);
-            if ((order.empty() && before == 0) || (!order.empty() && before == lastId)) {
-                order.push_back(i);
-                entity->get_Id(&lastId);
-                took = true;
-                break;
-            }
-        }
-        if (lastId == 0 || !took)
+        const auto next = firstAfter.find(order.empty() ? 0 : lastId);
+        if (next == firstAfter.end())
+            break;
+        order.push_back(next->second);
+        lastId = ids[static_cast<size_t>(next->second)];
+        if (lastId == 0)
             break;
     }
     return order;
