@@ -44,8 +44,6 @@ BOOL reb021wDlg::OnInitDialog()
     CreateTips({209, 211, 212});
     for (int id : {209, 211, 212})
         Combo(id)->ResetContent();
-    m_listed.clear();
-
     for (INT_PTR i = 0; m_sites && i < m_sites->GetSize(); ++i) {
         const CString& name = (*m_sites)[i]->name;
         Combo(209)->AddString(name.IsEmpty() ? MessageText(9) : name);
@@ -74,12 +72,9 @@ BOOL reb021wDlg::OnInitDialog()
 
 void reb021wDlg::FillProfiles(const reb::talignment* alignment)
 {
-    m_listed.clear();
     for (INT_PTR i = 0; i < alignment->profiles.GetSize(); ++i)
-        if (alignment->profiles[i]->kind == 1) {
+        if (alignment->profiles[i]->kind == 1)
             Combo(212)->AddString(alignment->profiles[i]->name);
-            m_listed.push_back(alignment->profiles[i]);
-        }
 }
 
 const reb::tsite* reb021wDlg::SelectedSite()
@@ -111,7 +106,6 @@ void reb021wDlg::OnAlignmentChange()
 {
     UpdateTip(211);
     Combo(212)->ResetContent();
-    m_listed.clear();
     if (const reb::talignment* alignment = SelectedAlignment()) {
         FillProfiles(alignment);
         Combo(212)->SetCurSel(0);

@@ -39,7 +39,6 @@ private:
     const reb::talignment* SelectedAlignment();
 
     const SiteArray* m_sites;
-    std::vector<const reb::tprofile*> m_listed;
 };
 
 }  // namespace civreb
