@@ -165,8 +165,8 @@ TEST_F(AlignmentExchange, ExportedAndReimportedInBothFormatsAndModesMatchTheOrig
 
 TEST_F(AlignmentExchange, HandTypedFilesBuildTheAxisTheyDescribe)
 {
-    for (const char* name : {"handtyped.040", "handtyped.050"}) {
-        const int kind = std::string(name).back() == '0' && std::string(name)[11] == '4' ? 0 : 1;
+    const std::pair<const char*, int> files[] = {{"handtyped.040", 0}, {"handtyped.050", 1}};
+    for (const auto& [name, kind] : files) {
         const std::wstring alignment = kind == 0 ? L"A40" : L"A50";
         Import(kind, std::filesystem::path(VANTOR_TEST_DIR) / name, alignment, kFloatingMode);
         reb::ElementArray elements;
@@ -188,7 +188,7 @@ TEST_F(AlignmentExchange, CompoundSpiralsInPiModeFallBackToFloatingEntitiesOnce)
     const auto file = TestFolder() / "mixed.040";
     std::filesystem::remove(file);
     Export(0, file, L"Original");
-    ASSERT_TRUE(std::filesystem::exists(file)) << std::string(vantor::host::transcript().begin(), vantor::host::transcript().end());
+    ASSERT_TRUE(std::filesystem::exists(file)) << "an empty code is written as two blanks";
     Import(0, file, L"Kopie", kPiMode);
     int warnings = 0;
     for (const auto& m : DialogDriver::Instance().Messages())
@@ -240,7 +240,7 @@ TEST_F(AlignmentExchange, SeveralAxesGetUniqueNames)
     EXPECT_EQ(names, (std::vector<std::wstring>{L"K2", L"K2-(1)", L"K3"}));
 }
 
-TEST_F(AlignmentExchange, ExportTakesTheAlignmentOfTheChosenSite)
+TEST_F(AlignmentExchange, ExportWritesTheSelectedAlignmentUnderItsUpperCaseCode)
 {
     AcDbDatabase* db = acdbHostApplicationServices()->workingDatabase();
     AcDbObjectId nord, sued;
