@@ -16,27 +16,26 @@ namespace {
 
 constexpr size_t kSignificantColumns = 35;
 
-void ReadBlock(const LineBlock& block, VolumeContext& context, VolumeAxis& alignments, int kind,
-               bool first)
+void ReadBlock(const wchar_t* path, long long offset, VolumeContext& context,
+               VolumeAxis& alignments, int kind, bool first)
 {
-    auto lines = [&block] { return BlockLines(block); };
     if (first) {
-        BlockLines l = lines();
-        ReadDA50(l, alignments);
+        BlockRangeLines l50(path, offset);
+        ReadDA50(l50, alignments);
     }
     if (kind == kSplit21013) {
-        BlockLines l67 = lines();
+        BlockRangeLines l67(path, offset);
         ReadDA67(l67, context);
-        BlockLines l66 = lines();
+        BlockRangeLines l66(path, offset);
         ReadDA66(l66, context);
-        BlockLines l68 = lines();
+        BlockRangeLines l68(path, offset);
         ReadDA68(l68, context);
     } else {
-        BlockLines l51 = lines();
+        BlockRangeLines l51(path, offset);
         ReadDA51(l51, context, kind);
-        BlockLines l54 = lines();
+        BlockRangeLines l54(path, offset);
         ReadDA54(l54, context);
-        BlockLines l53 = lines();
+        BlockRangeLines l53(path, offset);
         ReadDA53(l53, context);
     }
 }
@@ -61,24 +60,20 @@ void WriteRebMark(const wchar_t* path, const wchar_t* text)
 
 int SplitRebFile(const wchar_t* path, VolumeContext& context, VolumeAxis& alignments, int kind)
 {
-    // The blocks stay in memory: no temporary file to collide with another
-    // program's, or to be left behind.
-    FileLines input(path);
+    // Each block is read again from the file itself: no temporary file to
+    // collide with another program's or to be left behind, and no copy.
+    RawFileLines input(path);
     if (!input.IsOpen())
         return 0;
     int blocks = 0;
-    LineBlock block;
-    std::wstring_view line;
+    long long blockStart = 0;
+    std::string_view line;
     while (input.Next(line)) {
-        if (IsBlankRecordLine(line, kSignificantColumns))
+        if (IsBlankRecordLine(line, kSignificantColumns) || RecordType(line) != 99)
             continue;
-        if (RecordType(line) == 99) {
-            ReadBlock(block, context, alignments, kind, blocks == 0);
-            ++blocks;
-            block.Clear();
-            continue;
-        }
-        block.Append(line);
+        ReadBlock(path, blockStart, context, alignments, kind, blocks == 0);
+        ++blocks;
+        blockStart = input.Offset();
     }
     return blocks;
 }

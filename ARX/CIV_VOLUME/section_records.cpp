@@ -1,6 +1,8 @@
 #include "section_records.h"
 
 #include <cmath>
+#include <iterator>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -49,13 +51,6 @@ void WritePoints(reb::RecordWriter& w, const wchar_t* type, const CString& name,
     w.EndLine();
 }
 
-void AddStation(VolumeContext& c, double station)
-{
-    for (double s : c.stationList)
-        if (std::fabs(s - station) < kSameStation)
-            return;
-    c.stationList.push_back(station);
-}
 
 bool IsBlankPairField(const RecordField& field)
 {
@@ -66,7 +61,8 @@ bool IsBlankPairField(const RecordField& field)
 class GroupReader {
 public:
     GroupReader(VolumeLines& lines, VolumeContext& context, bool sectionLines)
-        : lines_(lines), c_(context), sectionLines_(sectionLines)
+        : lines_(lines), c_(context), sectionLines_(sectionLines),
+          known_(context.stationList.begin(), context.stationList.end())
     {
     }
 
@@ -111,7 +107,8 @@ private:
             return;
         if (sectionLines_ && word.size() > 2)
             word = word.substr(word.size() - 2);
-        name_ = CString(word.data(), static_cast<int>(word.size()));
+        if (word != std::wstring_view(name_.GetString(), name_.GetLength()))
+            name_ = CString(word.data(), static_cast<int>(word.size()));
         named_ = true;
     }
 
@@ -121,9 +118,24 @@ private:
         groupName_ = name_;
         groupNamed_ = named_;
         groupStation_ = station_;
-        values_.assign(1, 0.0);
+        values_.clear();
+        values_.reserve(lastSize_);
+        values_.push_back(0.0);
         initial_ = true;
-        AddStation(c_, groupStation_);
+        AddStation(groupStation_);
+    }
+
+    // The station list in order of first appearance; a sorted copy finds
+    // a station within the tolerance without a walk over the whole list.
+    void AddStation(double station)
+    {
+        const auto near = known_.lower_bound(station - kSameStation);
+        if (near != known_.end() && std::fabs(*near - station) < kSameStation)
+            return;
+        if (near != known_.begin() && std::fabs(*std::prev(near) - station) < kSameStation)
+            return;
+        known_.insert(station);
+        c_.stationList.push_back(station);
     }
 
     void Append(double v)
@@ -180,6 +192,7 @@ private:
 
     void Close()
     {
+        lastSize_ = values_.size();
         if (sectionLines_) {
             auto* kz = new tProfKZ;
             kz->station = groupStation_;
@@ -222,7 +235,9 @@ private:
     double groupStation_ = 0.0;
     std::vector<double> values_;
     bool initial_ = true;
+    size_t lastSize_ = 0;  // stations of a run tend to hold as many values
     bool warnWithoutStation_ = false;
+    std::multiset<double> known_;
 };
 
 }  // namespace

@@ -194,13 +194,7 @@ int ReadDA50(VolumeLines& lines, VolumeAxis& alignments)
     bool errors = false;
     double lastStart = 0.0;
     std::wstring_view line;
-    while (lines.Next(line)) {
-        if (IsBlankRecordLine(line, kSignificantColumns))
-            continue;
-        if (line.size() >= 2 && line[0] == L'9' && line[1] == L'9')
-            break;
-        if (RecordType(line) != 50)
-            continue;
+    while (lines.NextOfType(50, kSignificantColumns, true, line)) {
         ++records;
         CString name;
         for (wchar_t c : CutField(line, 3, 6).text)

@@ -28,42 +28,48 @@ bool IsDigit(wchar_t c)
 // reads it (sign, digits, fraction, exponent); 0 when there is none.
 double LeadingDecimal(std::wstring_view word)
 {
-    std::string text;
+    // Sign, digits, fraction and exponent fit a short buffer: record fields
+    // are narrow, and a longer run of digits adds nothing a double can hold.
+    char text[64];
+    size_t n = 0;
+    auto put = [&](wchar_t c) {
+        if (n < sizeof text)
+            text[n++] = static_cast<char>(c);
+    };
     size_t i = 0;
+    bool negative = false;
     if (i < word.size() && (word[i] == L'+' || word[i] == L'-'))
-        text.push_back(static_cast<char>(word[i++]));
+        negative = word[i++] == L'-';
     size_t digits = 0;
     while (i < word.size() && IsDigit(word[i])) {
-        text.push_back(static_cast<char>(word[i++]));
+        put(word[i++]);
         ++digits;
     }
     if (i < word.size() && word[i] == L'.') {
-        text.push_back('.');
+        put(L'.');
         ++i;
         while (i < word.size() && IsDigit(word[i])) {
-            text.push_back(static_cast<char>(word[i++]));
+            put(word[i++]);
             ++digits;
         }
     }
-    if (digits == 0)
+    if (digits == 0 || n == sizeof text)
         return 0.0;
     if (i < word.size() && (word[i] == L'e' || word[i] == L'E')) {
         size_t j = i + 1;
-        std::string exponent = "e";
+        const size_t mark = n;
+        put(L'e');
         if (j < word.size() && (word[j] == L'+' || word[j] == L'-'))
-            exponent.push_back(static_cast<char>(word[j++]));
+            put(word[j++]);
         const size_t start = j;
         while (j < word.size() && IsDigit(word[j]))
-            exponent.push_back(static_cast<char>(word[j++]));
-        if (j > start)
-            text += exponent;
+            put(word[j++]);
+        if (j == start || n == sizeof text)
+            n = mark;
     }
-    const char* first = text.data();
-    if (*first == '+')
-        ++first;
     double value = 0.0;
-    std::from_chars(first, text.data() + text.size(), value);
-    return value;
+    std::from_chars(text, text + n, value);
+    return negative ? -value : value;
 }
 
 }  // namespace
