@@ -1,4 +1,5 @@
-// Polygons, masses and the mass listing of one position along many stations.
+// Polygons, masses and the mass listing of one position along many stations,
+// two section lines of 200 points a station crossing ten times.
 
 #include <benchmark/benchmark.h>
 
@@ -61,11 +62,16 @@ void PolygonsMassesAndListing(benchmark::State& state)
     FillRun(context, axis, stations);
     const std::wstring listing =
         (std::filesystem::temp_directory_path() / "bench_civ_volume.vol").wstring();
-    for (auto _ : state) {
+    auto run = [&] {
         ComputePositionPolygons(*context.positions[0], context);
         ComputeMasses(context, axis);
-        benchmark::DoNotOptimize(WriteVolList(listing.c_str(), &context, 3));
-    }
+        return WriteVolList(listing.c_str(), &context, 3);
+    };
+    // Once before timing: the first touch of fresh heap pages costs this
+    // machine more than the computation, and a running plug-in reuses its heap.
+    run();
+    for (auto _ : state)
+        benchmark::DoNotOptimize(run());
     std::filesystem::remove(std::filesystem::path(listing));
     state.counters["stations"] = stations;
     FreeVolumeData(context, axis);
