@@ -1,4 +1,5 @@
 #include "automation_objects.h"
+#include "corridor_automation.h"
 #include "civil/styles_automation.h"
 #include "point_views.h"
 
@@ -121,18 +122,6 @@ protected:
     AcDbDatabase* db_;
 };
 
-class EmptyCorridors final : public ComObject<IAeccCorridors> {
-public:
-    HRESULT get_Count(long* count) override { return valueOut(0L, count); }
-    HRESULT Item(VARIANT, IDispatch** corridor) override
-    {
-        if (!corridor)
-            return E_POINTER;
-        *corridor = nullptr;
-        return E_INVALIDARG;
-    }
-};
-
 class Document final : public DrawingObject<IAeccRoadwayDocument, IAeccDocument> {
 public:
     using DrawingObject::DrawingObject;
@@ -140,7 +129,7 @@ public:
     {
         if (!databaseAlive(db_))
             return E_OBJECT_ERASED;
-        return handOut(new EmptyCorridors, corridors);
+        return handOut(newCorridors(db_), corridors);
     }
     HRESULT get_Database(IAeccDatabase** database) override
     {

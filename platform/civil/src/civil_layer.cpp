@@ -2,6 +2,7 @@
 
 #include "automation_objects.h"
 #include "civil_commands.h"
+#include "corridor_automation.h"
 #include "point_views.h"
 #include "points_commands.h"
 
@@ -64,6 +65,8 @@ void startCivilLayer()
     detail::registerPointCommands();
     detail::registerSurfaceViews();
     detail::registerSurfaceCommands();
+    detail::registerCorridorViews();
+    detail::registerCorridorCommands();
     for (const wchar_t* progId : kAcadProgIds)
         vantor::win::RegisterProgID(progId, CLSID_AcadApplication);
     vantor::win::RegisterProgID(kLandApplicationProgId, CLSID_AeccLandApplication);
