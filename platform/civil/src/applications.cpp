@@ -1,5 +1,6 @@
 #include "automation_objects.h"
 #include "corridor_automation.h"
+#include "pipe_automation.h"
 #include "civil/styles_automation.h"
 #include "point_views.h"
 
@@ -122,9 +123,24 @@ protected:
     AcDbDatabase* db_;
 };
 
-class Document final : public DrawingObject<IAeccRoadwayDocument, IAeccDocument> {
+class Document final : public DrawingObject<IAeccPipeDocument, IAeccRoadwayDocument, IAeccDocument> {
 public:
     using DrawingObject::DrawingObject;
+    HRESULT get_Path(BSTR* folder) override { return alive([&] { return drawingFolder(db_, folder); }); }
+    HRESULT get_Settings(IAeccSettingsRoot** s) override { return alive([&] { return handOut(newSettingsRoot(db_), s); }); }
+    HRESULT get_PipeStyles(IAeccPartStyles** s) override
+    {
+        return alive([&] { return handOut(newPartStyles(db_, PartStyleKind::Pipe), s); });
+    }
+    HRESULT get_StructureStyles(IAeccPartStyles** s) override
+    {
+        return alive([&] { return handOut(newPartStyles(db_, PartStyleKind::Structure), s); });
+    }
+    HRESULT get_PipeNetworks(IAeccPipeNetworks** n) override { return alive([&] { return handOut(newPipeNetworks(db_), n); }); }
+    HRESULT get_LabelStyles(IAeccPipeLabelStyleRoot** r) override
+    {
+        return alive([&] { return handOut(newLabelStyleRoot(db_), r); });
+    }
     HRESULT get_Corridors(IAeccCorridors** corridors) override
     {
         if (!databaseAlive(db_))
@@ -142,6 +158,13 @@ public:
         if (!databaseAlive(db_))
             return E_OBJECT_ERASED;
         return handOut(newAlignments(db_, AcDbObjectId()), alignments);
+    }
+
+private:
+    template <class F>
+    HRESULT alive(F&& f)
+    {
+        return databaseAlive(db_) ? f() : E_OBJECT_ERASED;
     }
 };
 
@@ -173,6 +196,7 @@ private:
 IAcadApplication* newAcadApplication() { return new AcadApplication; }
 IAeccApplication* newLandApplication() { return new Application<IAeccApplication>; }
 IAeccApplication* newRoadwayApplication() { return new Application<IAeccRoadwayApplication, IAeccApplication>; }
+IAeccApplication* newPipeApplication() { return new Application<IAeccPipeApplication, IAeccApplication>; }
 IAeccDocument* newDocument(AcDbDatabase* db) { return new Document(db); }
 IAeccDatabase* newDatabase(AcDbDatabase* db) { return new Database(db); }
 
