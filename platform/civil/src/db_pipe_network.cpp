@@ -2,6 +2,7 @@
 
 #include "db_change.h"
 #include "field_filing.h"
+#include "part_data_filing.h"
 
 #include "acad/gemat3d.h"
 
@@ -52,14 +53,7 @@ void filePart(Filer& f, PipePartData& part)
     f.text(4, part.size);
     f.integer(92, part.shape);
     f.text(300, part.material);
-    fileList(f, 93, part.fields, [&](PartDataField& field) {
-        f.text(301, field.context);
-        long isText = field.isText ? 1 : 0;
-        f.integer(94, isText);
-        field.isText = isText != 0;
-        f.real(140, field.number);
-        f.text(302, field.text);
-    });
+    vantor::civil::detail::filePartDataFields(f, part.fields);
 }
 
 template <class Filer>

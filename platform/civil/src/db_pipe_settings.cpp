@@ -2,6 +2,7 @@
 
 #include "db_change.h"
 #include "field_filing.h"
+#include "part_data_filing.h"
 
 #include <cmath>
 
@@ -49,14 +50,7 @@ void AeccDbPipeSettings::fileFields(Filer& f)
             f.text(300, family.material);
             fileList(f, 94, family.sizes, [&](PartSize& size) {
                 f.text(4, size.name);
-                fileList(f, 95, size.fields, [&](PartDataField& field) {
-                    f.text(301, field.context);
-                    long isText = field.isText ? 1 : 0;
-                    f.integer(96, isText);
-                    field.isText = isText != 0;
-                    f.real(140, field.number);
-                    f.text(302, field.text);
-                });
+                vantor::civil::detail::filePartDataFields(f, size.fields);
             });
         });
     });
