@@ -211,6 +211,10 @@ Acad::ErrorStatus AeccDbNetworkPart::setReferenceSurface(AcDbObjectId surface)
 {
     return changeObject(this, [&] { m_surface = surface; });
 }
+Acad::ErrorStatus AeccDbNetworkPart::setLabelId(AcDbObjectId label)
+{
+    return changeObject(this, [&] { m_label = label; });
+}
 
 template <class Filer>
 void AeccDbNetworkPart::filePartFields(Filer& f)
@@ -221,6 +225,13 @@ void AeccDbNetworkPart::filePartFields(Filer& f)
     filePart(f, m_part);
     f.id(341, m_style);
     f.id(342, m_surface);
+    AcDbObjectId label = m_label;
+    // A deleted label is not in the file: neither is the reference to it.
+    if constexpr (!Filer::reading)
+        if (label.isValid() && label.isErased())
+            label = AcDbObjectId();
+    f.id(345, label);
+    m_label = label;
 }
 
 namespace {
@@ -389,7 +400,8 @@ Acad::ErrorStatus AeccDbPartLabel::dxfOutFields(AcDbDxfFiler* f) const
 {
     AcDbEntity::dxfOutFields(f);
     f->writeString(100, L"AeccDbPartLabel");
-    f->writeObjectId(340, m_part);
+    // The part of a label left behind by an erase is not in the file.
+    f->writeObjectId(340, m_part.isValid() && m_part.isErased() ? AcDbObjectId() : m_part);
     f->writeObjectId(341, m_style);
     return f->filerStatus();
 }

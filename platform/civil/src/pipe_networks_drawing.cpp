@@ -91,7 +91,10 @@ Acad::ErrorStatus addLabel(AcDbDatabase* db, AcDbObjectId part, PartStyleKind ki
     label->setPartId(part);
     label->setStyleId(partStylesOf(db, kind).front());
     AcDbObjectId id;
-    return detail::appendToModelSpace(db, label, id);
+    if (const Acad::ErrorStatus es = detail::appendToModelSpace(db, label, id); es != Acad::eOk)
+        return es;
+    OpenedObject<AeccDbNetworkPart> labelled(part, AcDb::kForWrite);
+    return labelled->setLabelId(id);
 }
 
 // A new part of the network under its default name, style "Standard", then its label.

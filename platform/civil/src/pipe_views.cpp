@@ -405,6 +405,21 @@ public:
             return E_INVALIDARG;
         return this->template write<Part>([&](Part& p) { return hresultOf(p.setReferenceSurface(id)); });
     }
+    // The label goes with its part, so no label is left without one.
+    HRESULT Delete() override
+    {
+        AcDbObjectId label;
+        const HRESULT hr = this->template write<Part>([&](Part& p) {
+            label = p.labelId();
+            return p.erase() == Acad::eOk ? S_OK : E_FAIL;
+        });
+        if (SUCCEEDED(hr) && label.isValid() && !label.isErased()) {
+            OpenedObject<AcDbEntity> l(label, AcDb::kForWrite);
+            if (l)
+                l->erase();
+        }
+        return hr;
+    }
 
 private:
     static PartStyleKind kind()

@@ -349,6 +349,32 @@ TEST_F(PipeTest, NamesStyleMoveAndClosestPoint)
     EXPECT_EQ(first_->SetRimAndSumpElevations(CComBSTR(kConcrete), 53, 50), E_INVALIDARG);
 }
 
+TEST_F(PipeTest, DeletingAPartTakesItsLabelAndItsConnections)
+{
+    buildNetwork();
+    LONG_PTR raw = 0;
+    ASSERT_EQ(pipe_->get_ObjectID(&raw), S_OK);
+    AcDbObjectId pipeId;
+    pipeId.setFromOldId(raw);
+    AcDbObjectId label;
+    {
+        OpenedObject<AeccDbPipe> pipe(pipeId, AcDb::kForRead);
+        label = pipe->labelId();
+    }
+    ASSERT_FALSE(label.isNull());
+    ASSERT_EQ(pipe_->Delete(), S_OK);
+    EXPECT_TRUE(label.isErased());
+    CComPtr<IAeccPipes> pipes;
+    ASSERT_EQ(network_->get_Pipes(&pipes), S_OK);
+    long count = -1;
+    ASSERT_EQ(pipes->get_Count(&count), S_OK);
+    EXPECT_EQ(count, 0);
+    ASSERT_EQ(first_->get_ConnectedPipesCount(&count), S_OK);
+    EXPECT_EQ(count, 0);
+    CComBSTR name;
+    EXPECT_EQ(pipe_->get_Name(&name), E_OBJECT_ERASED);
+}
+
 TEST_F(PipeTest, DrawingScaleAndFolder)
 {
     CComPtr<IAeccSettingsRoot> root;

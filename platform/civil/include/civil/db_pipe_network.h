@@ -84,6 +84,9 @@ class AeccDbNetworkPart : public AcDbEntity {
   Acad::ErrorStatus setStyleId(AcDbObjectId style);
   AcDbObjectId referenceSurface() const { return m_surface; }
   Acad::ErrorStatus setReferenceSurface(AcDbObjectId surface);
+  // The label added behind the part; it goes when the part is deleted.
+  AcDbObjectId labelId() const { return m_label; }
+  Acad::ErrorStatus setLabelId(AcDbObjectId label);
 
  protected:
   template <class Filer>
@@ -96,6 +99,7 @@ class AeccDbNetworkPart : public AcDbEntity {
   PipePartData m_part;
   AcDbObjectId m_style;
   AcDbObjectId m_surface;
+  AcDbObjectId m_label;
 };
 
 class AeccDbPipe : public AeccDbNetworkPart {
