@@ -424,6 +424,13 @@ TEST_F(PipeTest, NetworkSavedReloadedAndReadBack)
     OpenedObject<AeccDbPartStyle> style(pipe->styleId(), AcDb::kForRead);
     ASSERT_TRUE(style);
     EXPECT_EQ(style->name(), L"Standard");
+    // The labels came back with their parts.
+    OpenedObject<AeccDbPipeLabel> label(pipe->labelId(), AcDb::kForRead);
+    ASSERT_TRUE(label);
+    EXPECT_EQ(label->partId(), pipes[0]);
+    OpenedObject<AeccDbStructureLabel> shaftLabel(first->labelId(), AcDb::kForRead);
+    ASSERT_TRUE(shaftLabel);
+    EXPECT_EQ(shaftLabel->partId(), structures[0]);
 }
 
 } // namespace
