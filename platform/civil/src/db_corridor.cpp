@@ -195,32 +195,23 @@ void AeccDbCorridor::fileFields(Filer& f)
     });
 }
 
-Acad::ErrorStatus AeccDbCorridor::dwgOutFields(AcDbDwgFiler* filer) const
+Acad::ErrorStatus AeccDbCorridor::dwgOutFields(AcDbDwgFiler* f) const
 {
-    AcDbEntity::dwgOutFields(filer);
-    vantor::civil::detail::DwgFieldsOut out(filer);
-    const_cast<AeccDbCorridor*>(this)->fileFields(out);
-    return filer->filerStatus();
+    return vantor::civil::detail::dwgOut<AeccDbCorridor, AcDbEntity>(*this, f);
 }
 
-Acad::ErrorStatus AeccDbCorridor::dwgInFields(AcDbDwgFiler* filer)
+Acad::ErrorStatus AeccDbCorridor::dwgInFields(AcDbDwgFiler* f)
 {
-    if (AcDbEntity::dwgInFields(filer) != Acad::eOk)
-        return filer->filerStatus();
-    vantor::civil::detail::DwgFieldsIn in(filer);
-    fileFields(in);
-    return filer->filerStatus();
+    return vantor::civil::detail::dwgIn<AeccDbCorridor, AcDbEntity>(*this, f);
 }
 
-Acad::ErrorStatus AeccDbCorridor::dxfOutFields(AcDbDxfFiler* filer) const
+Acad::ErrorStatus AeccDbCorridor::dxfOutFields(AcDbDxfFiler* f) const
 {
-    AcDbEntity::dxfOutFields(filer);
-    filer->writeString(100, L"AeccDbCorridor");
-    vantor::civil::detail::DxfFieldsOut out(filer);
-    const_cast<AeccDbCorridor*>(this)->fileFields(out);
-    return filer->filerStatus();
+    return vantor::civil::detail::dxfOut<AeccDbCorridor, AcDbEntity>(*this, f, L"AeccDbCorridor");
 }
 
+// Read into a fresh corridor and checked (indexes a damaged file could point
+// anywhere) before anything is taken over.
 Acad::ErrorStatus AeccDbCorridor::dxfInFields(AcDbDxfFiler* filer)
 {
     if (AcDbEntity::dxfInFields(filer) != Acad::eOk)

@@ -64,11 +64,12 @@ void filePoint(Filer& f, int code, AcGePoint3d& p)
     f.real(code + 2, p.z);
 }
 
-// Ids of erased objects are not written, so a saved drawing never refers to them.
+// Ids of erased objects are not saved, so a drawing file never refers to
+// them; copies and undo keep them.
 template <class Filer>
 void fileIds(Filer& f, int countCode, int code, std::vector<AcDbObjectId>& ids)
 {
-    if constexpr (!Filer::reading) {
+    if constexpr (Filer::dxf && !Filer::reading) {
         std::vector<AcDbObjectId> live;
         for (AcDbObjectId id : ids)
             if (id.isValid() && !id.isErased())
@@ -77,52 +78,6 @@ void fileIds(Filer& f, int countCode, int code, std::vector<AcDbObjectId>& ids)
     } else {
         fileList(f, countCode, ids, [&](AcDbObjectId& id) { f.id(code, id); });
     }
-}
-
-// The four filings of a class with a fileFields template and a DXF marker.
-template <class T, class Base>
-Acad::ErrorStatus dwgOut(const T& object, AcDbDwgFiler* filer)
-{
-    object.Base::dwgOutFields(filer);
-    vantor::civil::detail::DwgFieldsOut out(filer);
-    const_cast<T&>(object).fileFields(out);
-    return filer->filerStatus();
-}
-
-template <class T, class Base>
-Acad::ErrorStatus dwgIn(T& object, AcDbDwgFiler* filer)
-{
-    if (object.Base::dwgInFields(filer) != Acad::eOk)
-        return filer->filerStatus();
-    vantor::civil::detail::DwgFieldsIn in(filer);
-    object.fileFields(in);
-    return filer->filerStatus();
-}
-
-template <class T, class Base>
-Acad::ErrorStatus dxfOut(const T& object, AcDbDxfFiler* filer, const wchar_t* marker)
-{
-    object.Base::dxfOutFields(filer);
-    filer->writeString(100, marker);
-    vantor::civil::detail::DxfFieldsOut out(filer);
-    const_cast<T&>(object).fileFields(out);
-    return filer->filerStatus();
-}
-
-// A damaged file fails the load as a whole, so reading straight into the
-// object is safe.
-template <class T, class Base>
-Acad::ErrorStatus dxfIn(T& object, AcDbDxfFiler* filer, const wchar_t* marker)
-{
-    if (object.Base::dxfInFields(filer) != Acad::eOk)
-        return filer->filerStatus();
-    std::vector<vantor::civil::detail::DxfItem> items;
-    if (const Acad::ErrorStatus es = vantor::civil::detail::readDxfSection(filer, marker, items); es != Acad::eOk)
-        return es;
-    vantor::civil::detail::DxfCursor cursor(items);
-    vantor::civil::detail::DxfFieldsIn in(cursor, items.size());
-    object.fileFields(in);
-    return vantor::civil::detail::dxfSectionResult(filer, cursor);
 }
 
 } // namespace
@@ -174,15 +129,15 @@ void AeccDbPipeNetwork::fileFields(Filer& f)
     fileIds(f, 93, 331, m_structures);
 }
 
-Acad::ErrorStatus AeccDbPipeNetwork::dwgOutFields(AcDbDwgFiler* f) const { return dwgOut<AeccDbPipeNetwork, AcDbObject>(*this, f); }
-Acad::ErrorStatus AeccDbPipeNetwork::dwgInFields(AcDbDwgFiler* f) { return dwgIn<AeccDbPipeNetwork, AcDbObject>(*this, f); }
+Acad::ErrorStatus AeccDbPipeNetwork::dwgOutFields(AcDbDwgFiler* f) const { return vantor::civil::detail::dwgOut<AeccDbPipeNetwork, AcDbObject>(*this, f); }
+Acad::ErrorStatus AeccDbPipeNetwork::dwgInFields(AcDbDwgFiler* f) { return vantor::civil::detail::dwgIn<AeccDbPipeNetwork, AcDbObject>(*this, f); }
 Acad::ErrorStatus AeccDbPipeNetwork::dxfOutFields(AcDbDxfFiler* f) const
 {
-    return dxfOut<AeccDbPipeNetwork, AcDbObject>(*this, f, L"AeccDbPipeNetwork");
+    return vantor::civil::detail::dxfOut<AeccDbPipeNetwork, AcDbObject>(*this, f, L"AeccDbPipeNetwork");
 }
 Acad::ErrorStatus AeccDbPipeNetwork::dxfInFields(AcDbDxfFiler* f)
 {
-    return dxfIn<AeccDbPipeNetwork, AcDbObject>(*this, f, L"AeccDbPipeNetwork");
+    return vantor::civil::detail::dxfIn<AeccDbPipeNetwork, AcDbObject>(*this, f, L"AeccDbPipeNetwork");
 }
 
 // ---- pipes and structures ----
@@ -227,7 +182,7 @@ void AeccDbNetworkPart::filePartFields(Filer& f)
     f.id(342, m_surface);
     AcDbObjectId label = m_label;
     // A deleted label is not in the file: neither is the reference to it.
-    if constexpr (!Filer::reading)
+    if constexpr (Filer::dxf && !Filer::reading)
         if (label.isValid() && label.isErased())
             label = AcDbObjectId();
     f.id(345, label);
@@ -298,10 +253,10 @@ void AeccDbPipe::fileFields(Filer& f)
     f.integer(95, m_sizingMode);
 }
 
-Acad::ErrorStatus AeccDbPipe::dwgOutFields(AcDbDwgFiler* f) const { return dwgOut<AeccDbPipe, AcDbEntity>(*this, f); }
-Acad::ErrorStatus AeccDbPipe::dwgInFields(AcDbDwgFiler* f) { return dwgIn<AeccDbPipe, AcDbEntity>(*this, f); }
-Acad::ErrorStatus AeccDbPipe::dxfOutFields(AcDbDxfFiler* f) const { return dxfOut<AeccDbPipe, AcDbEntity>(*this, f, L"AeccDbPipe"); }
-Acad::ErrorStatus AeccDbPipe::dxfInFields(AcDbDxfFiler* f) { return dxfIn<AeccDbPipe, AcDbEntity>(*this, f, L"AeccDbPipe"); }
+Acad::ErrorStatus AeccDbPipe::dwgOutFields(AcDbDwgFiler* f) const { return vantor::civil::detail::dwgOut<AeccDbPipe, AcDbEntity>(*this, f); }
+Acad::ErrorStatus AeccDbPipe::dwgInFields(AcDbDwgFiler* f) { return vantor::civil::detail::dwgIn<AeccDbPipe, AcDbEntity>(*this, f); }
+Acad::ErrorStatus AeccDbPipe::dxfOutFields(AcDbDxfFiler* f) const { return vantor::civil::detail::dxfOut<AeccDbPipe, AcDbEntity>(*this, f, L"AeccDbPipe"); }
+Acad::ErrorStatus AeccDbPipe::dxfInFields(AcDbDxfFiler* f) { return vantor::civil::detail::dxfIn<AeccDbPipe, AcDbEntity>(*this, f, L"AeccDbPipe"); }
 
 Acad::ErrorStatus AeccDbStructure::setPosition(const AcGePoint3d& position)
 {
@@ -359,15 +314,15 @@ void AeccDbStructure::fileFields(Filer& f)
     fileIds(f, 96, 330, m_pipes);
 }
 
-Acad::ErrorStatus AeccDbStructure::dwgOutFields(AcDbDwgFiler* f) const { return dwgOut<AeccDbStructure, AcDbEntity>(*this, f); }
-Acad::ErrorStatus AeccDbStructure::dwgInFields(AcDbDwgFiler* f) { return dwgIn<AeccDbStructure, AcDbEntity>(*this, f); }
+Acad::ErrorStatus AeccDbStructure::dwgOutFields(AcDbDwgFiler* f) const { return vantor::civil::detail::dwgOut<AeccDbStructure, AcDbEntity>(*this, f); }
+Acad::ErrorStatus AeccDbStructure::dwgInFields(AcDbDwgFiler* f) { return vantor::civil::detail::dwgIn<AeccDbStructure, AcDbEntity>(*this, f); }
 Acad::ErrorStatus AeccDbStructure::dxfOutFields(AcDbDxfFiler* f) const
 {
-    return dxfOut<AeccDbStructure, AcDbEntity>(*this, f, L"AeccDbStructure");
+    return vantor::civil::detail::dxfOut<AeccDbStructure, AcDbEntity>(*this, f, L"AeccDbStructure");
 }
 Acad::ErrorStatus AeccDbStructure::dxfInFields(AcDbDxfFiler* f)
 {
-    return dxfIn<AeccDbStructure, AcDbEntity>(*this, f, L"AeccDbStructure");
+    return vantor::civil::detail::dxfIn<AeccDbStructure, AcDbEntity>(*this, f, L"AeccDbStructure");
 }
 
 // ---- labels ----

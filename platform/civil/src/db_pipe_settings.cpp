@@ -56,44 +56,21 @@ void AeccDbPipeSettings::fileFields(Filer& f)
     });
 }
 
-Acad::ErrorStatus AeccDbPipeSettings::dwgOutFields(AcDbDwgFiler* filer) const
+Acad::ErrorStatus AeccDbPipeSettings::dwgOutFields(AcDbDwgFiler* f) const
 {
-    AcDbObject::dwgOutFields(filer);
-    vantor::civil::detail::DwgFieldsOut out(filer);
-    const_cast<AeccDbPipeSettings*>(this)->fileFields(out);
-    return filer->filerStatus();
+    return vantor::civil::detail::dwgOut<AeccDbPipeSettings, AcDbObject>(*this, f);
 }
-
-Acad::ErrorStatus AeccDbPipeSettings::dwgInFields(AcDbDwgFiler* filer)
+Acad::ErrorStatus AeccDbPipeSettings::dwgInFields(AcDbDwgFiler* f)
 {
-    if (AcDbObject::dwgInFields(filer) != Acad::eOk)
-        return filer->filerStatus();
-    vantor::civil::detail::DwgFieldsIn in(filer);
-    fileFields(in);
-    return filer->filerStatus();
+    return vantor::civil::detail::dwgIn<AeccDbPipeSettings, AcDbObject>(*this, f);
 }
-
-Acad::ErrorStatus AeccDbPipeSettings::dxfOutFields(AcDbDxfFiler* filer) const
+Acad::ErrorStatus AeccDbPipeSettings::dxfOutFields(AcDbDxfFiler* f) const
 {
-    AcDbObject::dxfOutFields(filer);
-    filer->writeString(100, L"AeccDbPipeSettings");
-    vantor::civil::detail::DxfFieldsOut out(filer);
-    const_cast<AeccDbPipeSettings*>(this)->fileFields(out);
-    return filer->filerStatus();
+    return vantor::civil::detail::dxfOut<AeccDbPipeSettings, AcDbObject>(*this, f, L"AeccDbPipeSettings");
 }
-
-Acad::ErrorStatus AeccDbPipeSettings::dxfInFields(AcDbDxfFiler* filer)
+Acad::ErrorStatus AeccDbPipeSettings::dxfInFields(AcDbDxfFiler* f)
 {
-    if (AcDbObject::dxfInFields(filer) != Acad::eOk)
-        return filer->filerStatus();
-    std::vector<vantor::civil::detail::DxfItem> items;
-    if (const Acad::ErrorStatus es = vantor::civil::detail::readDxfSection(filer, L"AeccDbPipeSettings", items);
-        es != Acad::eOk)
-        return es;
-    vantor::civil::detail::DxfCursor cursor(items);
-    vantor::civil::detail::DxfFieldsIn in(cursor, items.size());
-    fileFields(in);
-    return vantor::civil::detail::dxfSectionResult(filer, cursor);
+    return vantor::civil::detail::dxfIn<AeccDbPipeSettings, AcDbObject>(*this, f, L"AeccDbPipeSettings");
 }
 
 Acad::ErrorStatus AeccDbPartStyle::setName(const std::wstring& name)

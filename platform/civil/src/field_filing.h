@@ -2,7 +2,8 @@
 // `template <class Filer> void fileFields(Filer& f)` once, calling
 // f.text(code, s), f.real(code, x), f.integer(code, n), f.id(code, id) and
 // f.count(code, n) on its members; the same body then writes and reads the
-// binary and the DXF form. Readers fill the members, writers leave them.
+// binary and the DXF form (dwgOut, dwgIn, dxfOut, dxfIn below). Readers fill
+// the members, writers leave them.
 #pragma once
 
 #include "dxf_items.h"
@@ -17,6 +18,7 @@ namespace vantor::civil::detail {
 class DwgFieldsOut {
 public:
     static constexpr bool reading = false;
+    static constexpr bool dxf = false;
     explicit DwgFieldsOut(AcDbDwgFiler* f) : f_(f) {}
     void text(int, const std::wstring& s) { f_->writeString(s.c_str()); }
     void real(int, double x) { f_->writeDouble(x); }
@@ -32,6 +34,7 @@ private:
 class DwgFieldsIn {
 public:
     static constexpr bool reading = true;
+    static constexpr bool dxf = false;
     explicit DwgFieldsIn(AcDbDwgFiler* f) : f_(f) {}
     void text(int, std::wstring& s) { f_->readString(s); }
     void real(int, double& x) { f_->readDouble(&x); }
@@ -57,6 +60,7 @@ private:
 class DxfFieldsOut {
 public:
     static constexpr bool reading = false;
+    static constexpr bool dxf = true;
     explicit DxfFieldsOut(AcDbDxfFiler* f) : f_(f) {}
     void text(int code, const std::wstring& s) { f_->writeString(code, s.c_str()); }
     void real(int code, double x) { f_->writeDouble(code, x); }
@@ -75,6 +79,7 @@ private:
 class DxfFieldsIn {
 public:
     static constexpr bool reading = true;
+    static constexpr bool dxf = true;
     DxfFieldsIn(DxfCursor& in, std::size_t items) : in_(in), items_(items) {}
     void text(int code, std::wstring& s) { s = in_.text(code); }
     void real(int code, double& x) { x = in_.real(code); }
@@ -114,6 +119,52 @@ void fileList(Filer& f, int countCode, Vector& items, FileOne&& fileOne)
     if constexpr (Filer::reading)
         if (!f.ok())
             items.clear();
+}
+
+// The four filings of a class with a fileFields template and a DXF marker.
+template <class T, class Base>
+Acad::ErrorStatus dwgOut(const T& object, AcDbDwgFiler* filer)
+{
+    object.Base::dwgOutFields(filer);
+    DwgFieldsOut out(filer);
+    const_cast<T&>(object).fileFields(out);
+    return filer->filerStatus();
+}
+
+template <class T, class Base>
+Acad::ErrorStatus dwgIn(T& object, AcDbDwgFiler* filer)
+{
+    if (object.Base::dwgInFields(filer) != Acad::eOk)
+        return filer->filerStatus();
+    DwgFieldsIn in(filer);
+    object.fileFields(in);
+    return filer->filerStatus();
+}
+
+template <class T, class Base>
+Acad::ErrorStatus dxfOut(const T& object, AcDbDxfFiler* filer, const wchar_t* marker)
+{
+    object.Base::dxfOutFields(filer);
+    filer->writeString(100, marker);
+    DxfFieldsOut out(filer);
+    const_cast<T&>(object).fileFields(out);
+    return filer->filerStatus();
+}
+
+// A damaged file fails the load as a whole, so reading straight into the
+// object is safe.
+template <class T, class Base>
+Acad::ErrorStatus dxfIn(T& object, AcDbDxfFiler* filer, const wchar_t* marker)
+{
+    if (object.Base::dxfInFields(filer) != Acad::eOk)
+        return filer->filerStatus();
+    std::vector<DxfItem> items;
+    if (const Acad::ErrorStatus es = readDxfSection(filer, marker, items); es != Acad::eOk)
+        return es;
+    DxfCursor cursor(items);
+    DxfFieldsIn in(cursor, items.size());
+    object.fileFields(in);
+    return dxfSectionResult(filer, cursor);
 }
 
 } // namespace vantor::civil::detail

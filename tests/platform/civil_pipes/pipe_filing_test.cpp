@@ -118,6 +118,12 @@ TEST_F(PipeFiling, ErasedPartsLeaveNoReferences)
     EXPECT_TRUE(pipesOf(network).empty());
     OpenedObject<AeccDbStructure> a(sameObjectIn(loaded, a_), AcDb::kForRead);
     EXPECT_TRUE(a->connectedPipes().empty());
+
+    // Copies (and undo records) keep the erased pipe, so an undo can bring it back.
+    OpenedObject<AeccDbPipeNetwork> original(network_, AcDb::kForRead);
+    std::unique_ptr<AeccDbPipeNetwork> copy(AeccDbPipeNetwork::cast(original->clone()));
+    ASSERT_TRUE(copy);
+    EXPECT_EQ(copy->pipeIds(), std::vector<AcDbObjectId>{pipe_});
 }
 
 TEST_F(PipeFiling, RefusedPartsListChangesNothing)
