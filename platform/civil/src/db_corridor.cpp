@@ -5,11 +5,45 @@
 
 #include <algorithm>
 #include <cmath>
+#include <type_traits>
 
 ACRX_DXF_DEFINE_MEMBERS(AeccDbCorridor, AcDbEntity, 0, 0, 0, AECC_CORRIDOR, AeccRoadway)
 
 using namespace vantor::civil;
 using vantor::civil::detail::changeObject;
+
+namespace {
+
+// Every index points at something: links at points, shapes at closed chains
+// of links, regions at assemblies (a damaged file or a careless caller could
+// point anywhere). Regions run forward with a positive frequency.
+template <class Assemblies>
+bool consistent(const Assemblies& assemblies, const std::vector<CorridorBaseline>& baselines)
+{
+    const auto deref = [](const auto& a) -> const CorridorAssembly& {
+        if constexpr (std::is_same_v<std::decay_t<decltype(a)>, CorridorAssembly>)
+            return a;
+        else
+            return *a;
+    };
+    for (const auto& a : assemblies)
+        for (const CorridorSubassembly& sub : deref(a).subassemblies) {
+            for (const CorridorLink& l : sub.links)
+                for (std::size_t p : l.points)
+                    if (p >= sub.points.size())
+                        return false;
+            for (const CorridorShape& s : sub.shapes)
+                if (!isClosedChain(sub, s.links))
+                    return false;
+        }
+    for (const CorridorBaseline& b : baselines)
+        for (const CorridorRegion& r : b.regions)
+            if (r.assembly >= assemblies.size() || !(r.end > r.start) || !(r.frequency > 0.0))
+                return false;
+    return true;
+}
+
+} // namespace
 
 Acad::ErrorStatus AeccDbCorridor::setName(const std::wstring& name)
 {
@@ -24,10 +58,8 @@ Acad::ErrorStatus AeccDbCorridor::setDescription(const std::wstring& description
 Acad::ErrorStatus AeccDbCorridor::setDefinition(std::vector<CorridorAssembly> assemblies,
                                                 std::vector<CorridorBaseline> baselines)
 {
-    for (const CorridorBaseline& b : baselines)
-        for (const CorridorRegion& r : b.regions)
-            if (r.assembly >= assemblies.size() || !(r.end > r.start) || !(r.frequency > 0.0))
-                return Acad::eInvalidInput;
+    if (!consistent(assemblies, baselines))
+        return Acad::eInvalidInput;
     return changeObject(this, [&] {
         m_assemblies.clear();
         for (CorridorAssembly& a : assemblies)
@@ -133,27 +165,6 @@ template <class Filer>
 void fileStations(Filer& f, int countCode, int code, std::vector<double>& stations)
 {
     vantor::civil::detail::fileList(f, countCode, stations, [&](double& s) { f.real(code, s); });
-}
-
-// Indexes that a damaged file could point anywhere are checked after reading.
-bool consistent(const std::vector<std::shared_ptr<const CorridorAssembly>>& assemblies,
-                const std::vector<CorridorBaseline>& baselines)
-{
-    for (const auto& a : assemblies)
-        for (const CorridorSubassembly& sub : a->subassemblies) {
-            for (const CorridorLink& l : sub.links)
-                for (std::size_t p : l.points)
-                    if (p >= sub.points.size())
-                        return false;
-            for (const CorridorShape& s : sub.shapes)
-                if (!isClosedChain(sub, s.links))
-                    return false;
-        }
-    for (const CorridorBaseline& b : baselines)
-        for (const CorridorRegion& r : b.regions)
-            if (r.assembly >= assemblies.size())
-                return false;
-    return true;
 }
 
 } // namespace

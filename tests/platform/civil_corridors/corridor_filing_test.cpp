@@ -135,6 +135,29 @@ TEST_F(CorridorFiling, DamagedCorridorIsRefused)
     EXPECT_TRUE(error && *error);
 }
 
+// A definition whose indexes point at nothing is refused before it is taken.
+TEST_F(CorridorFiling, BrokenDefinitionIsRefused)
+{
+    CorridorSubassembly sub{L"S", {{L"P", 0, 0, {}}}, {{L"L", {0, 3}, {}}}, {}};
+    CorridorRegion region;
+    region.end = 10;
+    region.frequency = 5;
+    const CorridorBaseline baseline{drawing_.alignment, AcDbObjectId(), {region}};
+    OpenedObject<AeccDbCorridor> corridor(drawing_.corridor, AcDb::kForWrite);
+    EXPECT_EQ(corridor->setDefinition({{L"A", {sub}}}, {baseline}), Acad::eInvalidInput);
+    sub.links[0].points = {0, 0};
+    sub.shapes.push_back({L"Open", {0, 0}, {}});
+    sub.points.push_back({L"Q", 1, 0, {}});
+    sub.links.push_back({L"M", {0, 1}, {}});
+    sub.shapes.back().links = {1};
+    EXPECT_EQ(corridor->setDefinition({{L"A", {sub}}}, {baseline}), Acad::eInvalidInput);
+    region.assembly = 1;
+    EXPECT_EQ(corridor->setDefinition({{L"A", {}}}, {{drawing_.alignment, AcDbObjectId(), {region}}}),
+              Acad::eInvalidInput);
+    EXPECT_EQ(corridor->name(), L"Ortsdurchfahrt");
+    EXPECT_EQ(corridor->assemblies().size(), 1u);
+}
+
 TEST_F(CorridorFiling, WriteForOutsideReader)
 {
     const char* out = outsideReaderTarget();

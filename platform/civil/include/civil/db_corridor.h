@@ -37,7 +37,9 @@ class AeccDbCorridor : public AcDbEntity {
   const std::wstring& description() const { return m_description; }
   Acad::ErrorStatus setDescription(const std::wstring& description);
 
-  // Replaces the definition and rebuilds.
+  // Replaces the definition and rebuilds. eInvalidInput for an index that
+  // points at nothing, a shape that is no closed chain, or a region that does
+  // not run forward with a positive frequency.
   Acad::ErrorStatus setDefinition(std::vector<vantor::civil::CorridorAssembly> assemblies,
                                   std::vector<CorridorBaseline> baselines);
   const std::vector<std::shared_ptr<const vantor::civil::CorridorAssembly>>& assemblies() const { return m_assemblies; }
