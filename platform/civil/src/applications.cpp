@@ -1,4 +1,6 @@
 #include "automation_objects.h"
+#include "corridor_automation.h"
+#include "pipe_automation.h"
 #include "civil/styles_automation.h"
 #include "point_views.h"
 
@@ -121,26 +123,29 @@ protected:
     AcDbDatabase* db_;
 };
 
-class EmptyCorridors final : public ComObject<IAeccCorridors> {
-public:
-    HRESULT get_Count(long* count) override { return valueOut(0L, count); }
-    HRESULT Item(VARIANT, IDispatch** corridor) override
-    {
-        if (!corridor)
-            return E_POINTER;
-        *corridor = nullptr;
-        return E_INVALIDARG;
-    }
-};
-
-class Document final : public DrawingObject<IAeccRoadwayDocument, IAeccDocument> {
+class Document final : public DrawingObject<IAeccPipeDocument, IAeccRoadwayDocument, IAeccDocument> {
 public:
     using DrawingObject::DrawingObject;
+    HRESULT get_Path(BSTR* folder) override { return alive([&] { return drawingFolder(db_, folder); }); }
+    HRESULT get_Settings(IAeccSettingsRoot** s) override { return alive([&] { return handOut(newSettingsRoot(db_), s); }); }
+    HRESULT get_PipeStyles(IAeccPartStyles** s) override
+    {
+        return alive([&] { return handOut(newPartStyles(db_, PartStyleKind::Pipe), s); });
+    }
+    HRESULT get_StructureStyles(IAeccPartStyles** s) override
+    {
+        return alive([&] { return handOut(newPartStyles(db_, PartStyleKind::Structure), s); });
+    }
+    HRESULT get_PipeNetworks(IAeccPipeNetworks** n) override { return alive([&] { return handOut(newPipeNetworks(db_), n); }); }
+    HRESULT get_LabelStyles(IAeccPipeLabelStyleRoot** r) override
+    {
+        return alive([&] { return handOut(newLabelStyleRoot(db_), r); });
+    }
     HRESULT get_Corridors(IAeccCorridors** corridors) override
     {
         if (!databaseAlive(db_))
             return E_OBJECT_ERASED;
-        return handOut(new EmptyCorridors, corridors);
+        return handOut(newCorridors(db_), corridors);
     }
     HRESULT get_Database(IAeccDatabase** database) override
     {
@@ -153,6 +158,13 @@ public:
         if (!databaseAlive(db_))
             return E_OBJECT_ERASED;
         return handOut(newAlignments(db_, AcDbObjectId()), alignments);
+    }
+
+private:
+    template <class F>
+    HRESULT alive(F&& f)
+    {
+        return databaseAlive(db_) ? f() : E_OBJECT_ERASED;
     }
 };
 
@@ -184,6 +196,7 @@ private:
 IAcadApplication* newAcadApplication() { return new AcadApplication; }
 IAeccApplication* newLandApplication() { return new Application<IAeccApplication>; }
 IAeccApplication* newRoadwayApplication() { return new Application<IAeccRoadwayApplication, IAeccApplication>; }
+IAeccApplication* newPipeApplication() { return new Application<IAeccPipeApplication, IAeccApplication>; }
 IAeccDocument* newDocument(AcDbDatabase* db) { return new Document(db); }
 IAeccDatabase* newDatabase(AcDbDatabase* db) { return new Database(db); }
 

@@ -12,6 +12,7 @@ namespace vantor::civil::detail {
 IAcadApplication* newAcadApplication();
 IAeccApplication* newLandApplication();
 IAeccApplication* newRoadwayApplication();
+IAeccApplication* newPipeApplication();
 IAeccDocument* newDocument(AcDbDatabase* db);
 IAeccDatabase* newDatabase(AcDbDatabase* db);
 IAeccSites* newSites(AcDbDatabase* db);

@@ -10,6 +10,9 @@
 #include "civil/db_alignment.h"
 #include "civil/db_point_group.h"
 #include "civil/db_points.h"
+#include "civil/db_corridor.h"
+#include "civil/db_pipe_network.h"
+#include "civil/db_pipe_settings.h"
 #include "civil/db_sample_lines.h"
 #include "civil/db_site.h"
 #include "civil/db_surface.h"
@@ -41,6 +44,16 @@ void registerCivilClasses()
     AeccDbSurfaceTin::rxInit();
     AeccDbSurfaceTinVolume::rxInit();
     AeccDbSurfaceStyle::rxInit();
+    AeccDbCorridor::rxInit();
+    AeccDbPipeSettings::rxInit();
+    AeccDbPartStyle::rxInit();
+    AeccDbPipeNetwork::rxInit();
+    AeccDbNetworkPart::rxInit();
+    AeccDbPipe::rxInit();
+    AeccDbStructure::rxInit();
+    AeccDbPartLabel::rxInit();
+    AeccDbPipeLabel::rxInit();
+    AeccDbStructureLabel::rxInit();
 }
 
 namespace {

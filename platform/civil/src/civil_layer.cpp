@@ -2,12 +2,15 @@
 
 #include "automation_objects.h"
 #include "civil_commands.h"
+#include "corridor_automation.h"
+#include "pipe_automation.h"
 #include "point_views.h"
 #include "points_commands.h"
 
 #include "civil/civil_automation.h"
 #include "civil/civil_drawing.h"
 #include "civil/com_object.h"
+#include "civil/pipe_catalog.h"
 
 #include "acad/hostsession.h"
 #include "win/combase.h"
@@ -64,13 +67,19 @@ void startCivilLayer()
     detail::registerPointCommands();
     detail::registerSurfaceViews();
     detail::registerSurfaceCommands();
+    detail::registerCorridorViews();
+    detail::registerCorridorCommands();
+    detail::registerPipeViews();
+    registerOwnPipeCatalog();
     for (const wchar_t* progId : kAcadProgIds)
         vantor::win::RegisterProgID(progId, CLSID_AcadApplication);
     vantor::win::RegisterProgID(kLandApplicationProgId, CLSID_AeccLandApplication);
     vantor::win::RegisterProgID(kRoadwayApplicationProgId, CLSID_AeccRoadwayApplication);
+    vantor::win::RegisterProgID(kPipeApplicationProgId, CLSID_AeccPipeApplication);
     registerFactory(CLSID_AcadApplication, &detail::newAcadApplication);
     registerFactory(CLSID_AeccLandApplication, &detail::newLandApplication);
     registerFactory(CLSID_AeccRoadwayApplication, &detail::newRoadwayApplication);
+    registerFactory(CLSID_AeccPipeApplication, &detail::newPipeApplication);
     registerFactory(CLSID_AeccTinCreationData, &detail::newTinCreationData);
     registerFactory(CLSID_AeccTinVolumeCreationData, &detail::newTinVolumeCreationData);
     IAcadApplication* application = detail::newAcadApplication();
@@ -96,6 +105,7 @@ void stopCivilLayer()
         vantor::win::UnregisterProgID(progId);
     vantor::win::UnregisterProgID(kLandApplicationProgId);
     vantor::win::UnregisterProgID(kRoadwayApplicationProgId);
+    vantor::win::UnregisterProgID(kPipeApplicationProgId);
     // Views still held by callers keep working: they reach the drawing by id;
     // classes and view registrations stay for the process.
     state().running = false;

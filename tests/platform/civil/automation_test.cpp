@@ -249,7 +249,7 @@ TEST_F(Automation, RoadwayApplicationGivesTheActiveDocument)
     long count = -1;
     ASSERT_EQ(corridors->get_Count(&count), S_OK);
     EXPECT_EQ(count, 0);
-    CComPtr<IDispatch> none;
+    CComPtr<IAeccCorridor> none;
     EXPECT_EQ(corridors->Item(CComVariant(0), &none), E_INVALIDARG);
 
     stopCivilLayer();

@@ -165,6 +165,9 @@ class AcDbHostApplicationServices {
   // The current document's database; null before one is set.
   virtual AcDbDatabase* workingDatabase() const { return m_working; }
   virtual void setWorkingDatabase(AcDbDatabase* db) { m_working = db; }
+  // The host's key under HKEY_CURRENT_USER; its "Profiles" key names the
+  // current profile, whose preferences modules read.
+  virtual const ACHAR* getRegistryProductRootKey() const { return L"Software\\HostVendor\\Host\\R18.1\\HOST-9001:407"; }
 
  private:
   AcDbDatabase* m_working = nullptr;

@@ -33,10 +33,12 @@ inline constexpr IID IID_IAeccProfileCurveParabolic = Guid("{E93202C0-0050-4186-
 inline constexpr CLSID CLSID_AcadApplication = Guid("{6A7E0001-9C41-4B5A-8E2D-5F0C1B7A3D01}");
 inline constexpr CLSID CLSID_AeccLandApplication = Guid("{6A7E0002-9C41-4B5A-8E2D-5F0C1B7A3D01}");
 inline constexpr CLSID CLSID_AeccRoadwayApplication = Guid("{6A7E0003-9C41-4B5A-8E2D-5F0C1B7A3D01}");
+inline constexpr CLSID CLSID_AeccPipeApplication = Guid("{6A7E0004-9C41-4B5A-8E2D-5F0C1B7A3D01}");
 
 inline constexpr const wchar_t* kAcadProgIds[] = {L"AutoCAD.Application.18", L"AutoCAD.Application"};
 inline constexpr const wchar_t* kLandApplicationProgId = L"AeccXUiLand.AeccApplication.8.0";
 inline constexpr const wchar_t* kRoadwayApplicationProgId = L"AeccXUiRoadway.AeccRoadwayApplication.8.0";
+inline constexpr const wchar_t* kPipeApplicationProgId = L"AeccXUiPipe.AeccPipeApplication.8.0";
 // Listed by acedArxLoaded while the civil layer runs.
 inline constexpr const wchar_t* kLandUiModuleName = L"AeccUiLand.arx";
 

@@ -6,6 +6,7 @@
 #include "civil/aecc_alignments.h"
 #include "civil/aecc_ids.h"
 #include "civil/aecc_object.h"
+#include "civil/aecc_pipes.h"
 #include "civil/aecc_points.h"
 #include "civil/aecc_roadway.h"
 #include "civil/aecc_feature_lines.h"
@@ -68,6 +69,27 @@ struct IAeccRoadwayDocument : IAeccDocument {
   ~IAeccRoadwayDocument() = default;
 };
 
+// The pipe application answers with the same members.
+struct IAeccPipeApplication : IAeccApplication {
+ protected:
+  ~IAeccPipeApplication() = default;
+};
+
+// The document as the pipe application hands it out; one document answers
+// the land, roadway and pipe interfaces.
+struct IAeccPipeDocument : IAeccRoadwayDocument {
+  // The folder of the drawing's file; empty for a drawing not yet saved.
+  virtual HRESULT get_Path(BSTR* folder) = 0;
+  // The settings root; it answers IAeccPipeSettingsRoot.
+  virtual HRESULT get_Settings(IAeccSettingsRoot** settings) = 0;
+  virtual HRESULT get_PipeStyles(IAeccPartStyles** styles) = 0;
+  virtual HRESULT get_StructureStyles(IAeccPartStyles** styles) = 0;
+  virtual HRESULT get_PipeNetworks(IAeccPipeNetworks** networks) = 0;
+  virtual HRESULT get_LabelStyles(IAeccPipeLabelStyleRoot** labelStyles) = 0;
+ protected:
+  ~IAeccPipeDocument() = default;
+};
+
 struct IAeccDatabase : IDispatch {
   virtual HRESULT get_Sites(IAeccSites** sites) = 0;
   virtual HRESULT ObjectIdToObject(LONG_PTR id, IDispatch** object) = 0;
@@ -117,6 +139,8 @@ VANTOR_UUID(IAeccApplication, "{E9330002-0050-4186-8DF9-3D5372B7DC57}");
 VANTOR_UUID(IAeccRoadwayApplication, "{E9350002-0050-4186-8DF9-3D5372B7DC57}");
 VANTOR_UUID(IAeccDocument, "{E9330004-0050-4186-8DF9-3D5372B7DC57}");
 VANTOR_UUID(IAeccRoadwayDocument, "{6A7E010A-9C41-4B5A-8E2D-5F0C1B7A3D01}");
+VANTOR_UUID(IAeccPipeApplication, "{E9370002-0050-4186-8DF9-3D5372B7DC57}");
+VANTOR_UUID(IAeccPipeDocument, "{6A7E0180-9C41-4B5A-8E2D-5F0C1B7A3D01}");
 VANTOR_UUID(IAeccDatabase, "{E932003A-0050-4186-8DF9-3D5372B7DC57}");
 // Collections and sites: ids of our own until a caller names the host's.
 VANTOR_UUID(IAeccSites, "{6A7E0101-9C41-4B5A-8E2D-5F0C1B7A3D01}");

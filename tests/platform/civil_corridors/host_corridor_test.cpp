@@ -1,0 +1,62 @@
+// The host's command that makes a corridor from a description file, through
+// the host program: a script builds it, the drawing is saved and opened again;
+// a bad file is reported with its line and makes nothing.
+#include "run_vantor.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <string>
+
+namespace fs = std::filesystem;
+using namespace vantor::test;
+
+namespace {
+
+size_t occurrences(const std::string& text, const std::string& part)
+{
+    size_t n = 0;
+    for (size_t at = text.find(part); at != std::string::npos; at = text.find(part, at + 1))
+        ++n;
+    return n;
+}
+
+fs::path description(const std::string& name, const std::string& text)
+{
+    const fs::path path = outputDir() / name;
+    std::ofstream(path, std::ios::binary) << text;
+    return path;
+}
+
+const char* const kBody = "assembly A\nsubassembly S\npoint P0 0 0\npoint P1 3 -0.06 : ETW\nlink L P0 P1 : Pave\n";
+
+TEST(HostCorridor, ScriptMakesACorridorThatIsSavedAndLoadedAgain)
+{
+    const fs::path file = description("host.corridor", std::string("corridor Strasse\n") + kBody +
+                                                           "baseline Achse\nregion R 0 200 25 A\nstation 30\n");
+    const fs::path saved = outputDir() / "host_corridor.dxf";
+    const Outcome made = runVantorWithScript("--save " + saved.string(),
+                                             "CIVALIGN\nAchse\n\n0,0\n0\n0\nL 200\nCIVCORRIDOR\n" + file.string() + "\n");
+    ASSERT_EQ(made.status, 0) << made.out;
+    EXPECT_TRUE(made.out.find("Corridor \"Strasse\"") != std::string::npos) << made.out;
+    EXPECT_TRUE(made.out.find("1 baselines, 10 section stations") != std::string::npos) << made.out;
+
+    const Outcome again = runVantorWithScript("--open " + saved.string(), "LIST\n");
+    ASSERT_EQ(again.status, 0) << again.out;
+    EXPECT_EQ(occurrences(again.out, "AeccDbCorridor"), 1u) << again.out;
+}
+
+TEST(HostCorridor, BadDescriptionIsReportedWithItsLineAndMakesNothing)
+{
+    const fs::path file = description("bad_host.corridor", std::string("corridor Strasse\n") + kBody +
+                                                               "baseline Nirgends\nregion R 0 200 25 A\n");
+    const Outcome r = runVantorWithScript("", "CIVALIGN\nAchse\n\n0,0\n0\n0\nL 200\nCIVCORRIDOR\n" + file.string() +
+                                                  "\nLIST\n");
+    ASSERT_EQ(r.status, 0) << r.out;
+    EXPECT_TRUE(r.out.find(file.string() + ":7: the drawing has no alignment \"Nirgends\"") != std::string::npos)
+        << r.out;
+    EXPECT_EQ(occurrences(r.out, "AeccDbCorridor"), 0u) << r.out;
+}
+
+} // namespace
