@@ -37,16 +37,27 @@ std::vector<bulge::Vertex> VerticesOf(const AcDbPolyline& polyline)
     return vertices;
 }
 
-// Unit direction of the curve at a point, in the plane.
-bool DirectionAt(const AcDbPolyline& polyline, const AcGePoint3d& at, AcGeVector3d& direction)
+// Directions of travel at the ends, from the first and the last segment that
+// has a length; false for a polyline without one.
+bool EndDirections(const AcDbPolyline& polyline, AcGeVector2d& atStart, AcGeVector2d& atEnd)
 {
-    if (polyline.getFirstDeriv(at, direction) != Acad::eOk)
+    const std::vector<AcDbPolyline::Vertex>& v = polyline.vertexData();
+    const size_t n = v.size();
+    const size_t segments = polyline.isClosed() && n > 1 ? n : n - 1;
+    auto point = [&](size_t i) { return AcGePoint2d(v[i % n].x, v[i % n].y); };
+    size_t i = 0;
+    for (; i < segments; ++i) {
+        atStart = bulge::StartDirection(point(i), point(i + 1), v[i].bulge);
+        if (atStart.length() > 0.0)
+            break;
+    }
+    if (i == segments)
         return false;
-    direction.z = 0.0;
-    const double length = direction.length();
-    if (length == 0.0)
-        return false;
-    direction /= length;
+    for (size_t k = segments; k > 0; --k) {
+        atEnd = bulge::EndDirection(point(k - 1), point(k), v[k - 1].bulge);
+        if (atEnd.length() > 0.0)
+            break;
+    }
     return true;
 }
 
@@ -125,18 +136,18 @@ bool ReversePolyline(AcDbPolyline* polyline)
 
 void ExtendPolylineEnds(AcDbPolyline* polyline, int mode, double length)
 {
-    if (polyline == nullptr || polyline->numVerts() == 0)
+    if (polyline == nullptr || polyline->numVerts() == 0 || (mode != -1 && mode != 1 && mode != 2))
         return;
-    AcGePoint3d start, end;
-    AcGeVector3d u, v;
-    // Both directions are taken before either end changes.
-    const bool atStart = (mode == -1 || mode == 2) && polyline->getStartPoint(start) == Acad::eOk &&
-                         DirectionAt(*polyline, start, u);
-    const bool atEnd =
-        (mode == 1 || mode == 2) && polyline->getEndPoint(end) == Acad::eOk && DirectionAt(*polyline, end, v);
-    if (atEnd)
-        polyline->addVertexAt(polyline->numVerts(), AcGePoint2d(end.x + length * v.x, end.y + length * v.y), 0.0,
+    // The tangents of the end segments are the curve's first derivatives
+    // there, without asking the host to build the whole curve.
+    AcGeVector2d u, v;
+    if (!EndDirections(*polyline, u, v))
+        return;
+    const AcDbPolyline::Vertex first = polyline->vertexData().front();
+    const AcDbPolyline::Vertex last = polyline->isClosed() ? first : polyline->vertexData().back();
+    if (mode == 1 || mode == 2)
+        polyline->addVertexAt(polyline->numVerts(), AcGePoint2d(last.x + length * v.x, last.y + length * v.y), 0.0,
                               -1.0, -1.0);
-    if (atStart)
-        polyline->addVertexAt(0, AcGePoint2d(start.x - length * u.x, start.y - length * u.y), 0.0, -1.0, -1.0);
+    if (mode == -1 || mode == 2)
+        polyline->addVertexAt(0, AcGePoint2d(first.x - length * u.x, first.y - length * u.y), 0.0, -1.0, -1.0);
 }

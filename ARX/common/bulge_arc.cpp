@@ -96,6 +96,34 @@ AcGePoint2d PointAlong(const AcGePoint2d& p0, const AcGePoint2d& p1, double bulg
     return AcGePoint2d(p0.x + subChord * (ux * cs - uy * sn), p0.y + subChord * (ux * sn + uy * cs));
 }
 
+namespace {
+
+// The chord's direction turned by the given part of the sweep.
+AcGeVector2d ChordTurned(const AcGePoint2d& p0, const AcGePoint2d& p1, double bulge, double part)
+{
+    const double dx = p1.x - p0.x;
+    const double dy = p1.y - p0.y;
+    const double chord = std::hypot(dx, dy);
+    if (chord == 0.0)
+        return AcGeVector2d(0.0, 0.0);
+    const double turn = part * 4.0 * std::atan(bulge);
+    const double c = std::cos(turn);
+    const double s = std::sin(turn);
+    return AcGeVector2d((dx * c - dy * s) / chord, (dx * s + dy * c) / chord);
+}
+
+}  // namespace
+
+AcGeVector2d StartDirection(const AcGePoint2d& p0, const AcGePoint2d& p1, double bulge)
+{
+    return ChordTurned(p0, p1, bulge, -0.5);
+}
+
+AcGeVector2d EndDirection(const AcGePoint2d& p0, const AcGePoint2d& p1, double bulge)
+{
+    return ChordTurned(p0, p1, bulge, 0.5);
+}
+
 double SubBulge(const AcGePoint2d& p0, const AcGePoint2d& p1, double bulge, double s0, double s1)
 {
     const double length = SegmentLength(p0, p1, bulge);
@@ -105,14 +133,13 @@ double SubBulge(const AcGePoint2d& p0, const AcGePoint2d& p1, double bulge, doub
     return std::tan(part / 4.0);
 }
 
-std::vector<Vertex> Walk(const std::vector<Vertex>& path, bool closed)
+std::vector<Vertex> Walk(std::vector<Vertex> path, bool closed)
 {
-    std::vector<Vertex> walk(path);
     if (closed && path.size() > 1) {
-        walk.push_back(path.front());
-        walk.back().bulge = 0.0;
+        path.push_back(path.front());
+        path.back().bulge = 0.0;
     }
-    return walk;
+    return path;
 }
 
 std::vector<double> Distances(const std::vector<Vertex>& walk)

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "acad/gepnt2d.h"
+#include "acad/gevec2d.h"
 
 namespace bulge {
 
@@ -32,13 +33,18 @@ double SegmentLength(const AcGePoint2d& p0, const AcGePoint2d& p1, double bulge)
 // Point at length s along the segment from p0 (0 <= s <= its length).
 AcGePoint2d PointAlong(const AcGePoint2d& p0, const AcGePoint2d& p1, double bulge, double s);
 
+// Unit direction of travel at the segment's start or end (zero for a segment
+// of no length).
+AcGeVector2d StartDirection(const AcGePoint2d& p0, const AcGePoint2d& p1, double bulge);
+AcGeVector2d EndDirection(const AcGePoint2d& p0, const AcGePoint2d& p1, double bulge);
+
 // Bulge of the part of the segment between lengths s0 and s1 from p0; negative
 // s1 - s0 gives the part run backwards.
 double SubBulge(const AcGePoint2d& p0, const AcGePoint2d& p1, double bulge, double s0, double s1);
 
 // The path's vertices as walked: a closed path of two or more vertices ends
 // with its first vertex again, so its closing segment is walked too.
-std::vector<Vertex> Walk(const std::vector<Vertex>& path, bool closed);
+std::vector<Vertex> Walk(std::vector<Vertex> path, bool closed);
 
 // Distance of each vertex of a walk from its start.
 std::vector<double> Distances(const std::vector<Vertex>& walk);
