@@ -151,7 +151,9 @@ AcDbSortentsTable* GetSortentsTable(const AcDbEntity* entity)
     return nullptr;
 }
 
-void SendEntityToBack(AcDbObjectId id)
+namespace {
+
+bool MoveInDrawOrder(AcDbObjectId id, bool toTop)
 {
     resbuf value{};
     if (acedGetVar(L"SORTENTS", &value) == RTNORM && value.restype == RTSHORT &&
@@ -161,14 +163,30 @@ void SendEntityToBack(AcDbObjectId id)
     }
     AcDbEntity* entity = nullptr;
     if (acdbOpenAcDbEntity(entity, id, AcDb::kForRead) != Acad::eOk)
-        return;
+        return false;
     AcDbSortentsTable* table = GetSortentsTable(entity);
     entity->close();
     if (table == nullptr)
-        return;
+        return false;
     AcDbObjectIdArray ids;
     ids.append(id);
-    table->moveToBottom(ids);
+    if (toTop)
+        table->moveToTop(ids);
+    else
+        table->moveToBottom(ids);
     table->close();
-    ads_regen();
+    return true;
+}
+
+}  // namespace
+
+void SendEntityToBack(AcDbObjectId id, bool regenerate)
+{
+    if (MoveInDrawOrder(id, false) && regenerate)
+        ads_regen();
+}
+
+void BringEntityToFront(AcDbObjectId id)
+{
+    MoveInDrawOrder(id, true);
 }

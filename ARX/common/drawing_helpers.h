@@ -32,6 +32,9 @@ AcDbObjectId AddModelSpacePolyline(const AcGePoint3dArray* points, const wchar_t
 // missing. Null when the entity has no owner or a step fails.
 AcDbSortentsTable* GetSortentsTable(const AcDbEntity* entity);
 
-// Moves the entity to the bottom of its block's draw order, switching on
-// every bit of SORTENTS so the order is honoured, and regenerates.
-void SendEntityToBack(AcDbObjectId id);
+// Move the entity to the bottom or the top of its block's draw order,
+// switching on the low seven bits of SORTENTS so the order is honoured.
+// SendEntityToBack regenerates unless told not to (the lanes regenerate
+// after each hatch, the other plug-ins leave the display as it is).
+void SendEntityToBack(AcDbObjectId id, bool regenerate = true);
+void BringEntityToFront(AcDbObjectId id);

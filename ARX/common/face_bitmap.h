@@ -3,6 +3,6 @@
 
 #include "win/ui.h"
 
-// Replaces every pure white pixel of a 32-bit bitmap of at most 2048 bytes
-// (16 x 16 pixels need 1024) by the system's button-face colour.
+// Replaces every pure white pixel of a 32-bit bitmap by the system's
+// button-face colour, over the whole bitmap whatever its size.
 void ReplaceWhiteWithButtonFace(CBitmap& bitmap);

@@ -1,0 +1,153 @@
+#include "curve_operations.h"
+
+#include <cmath>
+#include <memory>
+#include <vector>
+
+#include "acad/gecontext.h"
+#include "bulge_arc.h"
+#include "curve_conversion.h"
+
+namespace {
+
+constexpr double kOffsetTolerance = 1e-6;
+
+// The host's tolerance as the offsets need it, for the life of one call.
+class OffsetTolerance {
+public:
+    OffsetTolerance() : saved_(AcGeContext::gTol)
+    {
+        AcGeContext::gTol.setEqualPoint(1e-10);
+        AcGeContext::gTol.setEqualVector(1e-13);
+    }
+    ~OffsetTolerance() { AcGeContext::gTol = saved_; }
+    OffsetTolerance(const OffsetTolerance&) = delete;
+    OffsetTolerance& operator=(const OffsetTolerance&) = delete;
+
+private:
+    AcGeTol saved_;
+};
+
+std::vector<bulge::Vertex> VerticesOf(const AcDbPolyline& polyline)
+{
+    std::vector<bulge::Vertex> vertices;
+    vertices.reserve(polyline.numVerts());
+    for (const AcDbPolyline::Vertex& v : polyline.vertexData())
+        vertices.push_back({v.x, v.y, v.bulge});
+    return vertices;
+}
+
+// Directions of travel at the ends, from the first and the last segment that
+// has a length; false for a polyline without one.
+bool EndDirections(const AcDbPolyline& polyline, AcGeVector2d& atStart, AcGeVector2d& atEnd)
+{
+    const std::vector<AcDbPolyline::Vertex>& v = polyline.vertexData();
+    const size_t n = v.size();
+    const size_t segments = polyline.isClosed() && n > 1 ? n : n - 1;
+    auto point = [&](size_t i) { return AcGePoint2d(v[i % n].x, v[i % n].y); };
+    size_t i = 0;
+    for (; i < segments; ++i) {
+        atStart = bulge::StartDirection(point(i), point(i + 1), v[i].bulge);
+        if (atStart.length() > 0.0)
+            break;
+    }
+    if (i == segments)
+        return false;
+    for (size_t k = segments; k > 0; --k) {
+        atEnd = bulge::EndDirection(point(k - 1), point(k), v[k - 1].bulge);
+        if (atEnd.length() > 0.0)
+            break;
+    }
+    return true;
+}
+
+}  // namespace
+
+int OffsetCurve(AcDbEntity* entity, double distance, AcDbCurve*& curve)
+{
+    OffsetTolerance tolerance;
+    AcDbPolyline* converted = nullptr;
+    if (!EntityToPolyline(entity, converted))
+        return 0;
+    if (std::fabs(distance) < kOffsetTolerance) {
+        curve = converted;
+        return 1;
+    }
+    AcDbVoidPtrArray offsets;
+    converted->getOffsetCurves(distance, offsets);
+    delete converted;
+    if (offsets.length() == 1) {
+        curve = static_cast<AcDbCurve*>(offsets[0]);
+        return 1;
+    }
+    for (int i = 0; i < offsets.length(); ++i)
+        delete static_cast<AcDbCurve*>(offsets[i]);
+    return 0;
+}
+
+bool ClipCurveToWindow(double d0, double d1, AcDbPolyline* polyline, AcDbPolyline*& out)
+{
+    if (polyline == nullptr)
+        return false;
+    const std::vector<bulge::Vertex> walk = bulge::Walk(VerticesOf(*polyline), polyline->isClosed());
+    const std::vector<bulge::Vertex> piece = bulge::Piece(walk, bulge::Distances(walk), d0, d1);
+    if (piece.empty())
+        return false;
+    if (out == nullptr)
+        out = new AcDbPolyline(static_cast<unsigned>(piece.size()));
+    for (const bulge::Vertex& v : piece)
+        out->addVertexAt(out->numVerts(), AcGePoint2d(v.x, v.y), v.bulge, -1.0, -1.0);
+    return true;
+}
+
+bool IntersectClippedOffsets(AcDbPolyline* a, double a0, double a1, double aOffset, AcDbPolyline* b, double b0,
+                             double b1, double bOffset, AcGePoint3dArray& points)
+{
+    auto piece = [](AcDbPolyline* source, double d0, double d1, double offset) -> std::unique_ptr<AcDbCurve> {
+        AcDbPolyline* cut = nullptr;
+        if (!ClipCurveToWindow(d0, d1, source, cut))
+            return nullptr;
+        std::unique_ptr<AcDbCurve> owned(cut);
+        if (std::fabs(offset) <= kOffsetTolerance)
+            return owned;
+        AcDbCurve* moved = nullptr;
+        if (OffsetCurve(cut, offset, moved) != 1)
+            return nullptr;
+        return std::unique_ptr<AcDbCurve>(moved);
+    };
+    const std::unique_ptr<AcDbCurve> first = piece(a, a0, a1, aOffset);
+    const std::unique_ptr<AcDbCurve> second = piece(b, b0, b1, bOffset);
+    if (first && second)
+        first->intersectWith(second.get(), AcDb::kOnBothOperands, points);
+    return !points.isEmpty();
+}
+
+bool ReversePolyline(AcDbPolyline* polyline)
+{
+    if (polyline == nullptr)
+        return false;
+    const std::vector<bulge::Vertex> reversed = bulge::Reversed(VerticesOf(*polyline), polyline->isClosed());
+    for (unsigned i = 0; i < reversed.size(); ++i) {
+        polyline->setPointAt(i, AcGePoint2d(reversed[i].x, reversed[i].y));
+        polyline->setBulgeAt(i, reversed[i].bulge);
+    }
+    return true;
+}
+
+void ExtendPolylineEnds(AcDbPolyline* polyline, int mode, double length)
+{
+    if (polyline == nullptr || polyline->numVerts() == 0 || (mode != -1 && mode != 1 && mode != 2))
+        return;
+    // The tangents of the end segments are the curve's first derivatives
+    // there, without asking the host to build the whole curve.
+    AcGeVector2d u, v;
+    if (!EndDirections(*polyline, u, v))
+        return;
+    const AcDbPolyline::Vertex first = polyline->vertexData().front();
+    const AcDbPolyline::Vertex last = polyline->isClosed() ? first : polyline->vertexData().back();
+    if (mode == 1 || mode == 2)
+        polyline->addVertexAt(polyline->numVerts(), AcGePoint2d(last.x + length * v.x, last.y + length * v.y), 0.0,
+                              -1.0, -1.0);
+    if (mode == -1 || mode == 2)
+        polyline->addVertexAt(0, AcGePoint2d(first.x - length * u.x, first.y - length * u.y), 0.0, -1.0, -1.0);
+}

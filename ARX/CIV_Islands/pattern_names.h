@@ -1,0 +1,10 @@
+#pragma once
+// Names of the hatch patterns in the host's pattern file "Acad.pat".
+
+#include "win/mfc.h"
+
+// Appends every pattern name in file order (duplicates kept): 1 when a name
+// was added, 0 when the file is not on the support path or names no
+// pattern, -1 when it was found but could not be opened (message 45094 is
+// shown).
+int LoadHatchPatternNames(CStringArray& names);

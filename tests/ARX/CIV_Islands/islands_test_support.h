@@ -1,0 +1,110 @@
+#pragma once
+// A drawing with the civil layer running, and small builders of the curves
+// a user picks as road axes and edges.
+
+#include <memory>
+#include <vector>
+
+#include "acad/arx.h"
+#include "acad/dbdatabase.h"
+#include "acad/dbopen.h"
+#include "acad/dbpolyline.h"
+#include "acad/dbsymtb.h"
+#include "civil/aecc_ids.h"
+#include "civil/alignment_builder.h"
+#include "civil/civil_drawing.h"
+#include "civil/civil_fixtures.h"
+#include "civil_session.h"
+#include "model_space.h"
+
+namespace islands_test {
+
+struct V {
+    double x, y, bulge;
+};
+
+// A polyline outside any drawing.
+inline std::unique_ptr<AcDbPolyline> Polyline(const std::vector<V>& vertices, bool closed = false)
+{
+    auto p = std::make_unique<AcDbPolyline>();
+    for (const V& v : vertices)
+        p->addVertexAt(p->numVerts(), AcGePoint2d(v.x, v.y), v.bulge);
+    p->setClosed(closed);
+    return p;
+}
+
+inline std::vector<V> VerticesOf(const AcDbPolyline& p)
+{
+    std::vector<V> out;
+    for (const auto& v : p.vertexData())
+        out.push_back({v.x, v.y, v.bulge});
+    return out;
+}
+
+class IslandDrawingTest : public vantor::test::CivilSessionTest {
+protected:
+    AcDbDatabase* db() const { return acdbHostApplicationServices()->workingDatabase(); }
+
+    // Appends and closes; the id of the entity in model space.
+    AcDbObjectId Add(AcDbEntity* entity)
+    {
+        AcDbObjectId id;
+        EXPECT_EQ(AppendToModelSpace(db(), entity, id), Acad::eOk);
+        entity->close();
+        return id;
+    }
+
+    int ModelSpaceCount()
+    {
+        AcDbBlockTable* table = nullptr;
+        EXPECT_EQ(db()->getBlockTable(table, AcDb::kForRead), Acad::eOk);
+        AcDbBlockTableRecord* space = nullptr;
+        EXPECT_EQ(table->getAt(ACDB_MODEL_SPACE, space, AcDb::kForRead), Acad::eOk);
+        table->close();
+        AcDbBlockTableRecordIterator* it = nullptr;
+        space->newIterator(it);
+        int count = 0;
+        for (; !it->done(); it->step())
+            ++count;
+        delete it;
+        space->close();
+        return count;
+    }
+
+    AcDbObjectId AddRoad(const std::vector<vantor::civil::ElementSpec>& elements, double x = 1000, double y = 2000)
+    {
+        vantor::civil::NewAlignment spec;
+        spec.name = L"Road " + std::to_wstring(++roads_);
+        AcDbObjectId id;
+        EXPECT_EQ(vantor::civil::addAlignmentFromElements(db(), spec, {x, y}, 0.4, elements, id), Acad::eOk);
+        return id;
+    }
+
+    AcDbObjectId AddFeatureLine(const std::vector<vantor::civil::FeatureLinePoint>& points)
+    {
+        if (site_.isNull())
+            EXPECT_EQ(vantor::civil::addSite(db(), L"Site", site_), Acad::eOk);
+        return vantor::civil::addFeatureLine(site_, L"Edge " + std::to_wstring(++lines_), points);
+    }
+
+    AcDbObjectId site_;
+    int roads_ = 0;
+    int lines_ = 0;
+};
+
+// Opens an entity for read for the life of the holder.
+class Opened {
+public:
+    explicit Opened(AcDbObjectId id) { EXPECT_EQ(acdbOpenAcDbEntity(entity_, id, AcDb::kForRead), Acad::eOk); }
+    ~Opened()
+    {
+        if (entity_)
+            entity_->close();
+    }
+    AcDbEntity* get() const { return entity_; }
+
+private:
+    AcDbEntity* entity_ = nullptr;
+};
+
+}  // namespace islands_test
