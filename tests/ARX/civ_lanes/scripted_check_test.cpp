@@ -119,4 +119,30 @@ TEST(ScriptedCheck, SampleRoadCheckedAndReportExported)
     EXPECT_EQ(text.find('\n' + std::string(1, '\n')), std::string::npos) << "every line ends in CR LF";
 }
 
+// The alignments of no site are listed under a name of the message file;
+// the report still finds their geometry.
+TEST(ScriptedCheck, AlignmentWithoutSite)
+{
+    const fs::path support = SupportFolder("<Settings>\r\n  <Standard>A</Standard>\r\n</Settings>\r\n");
+    const fs::path report = support / "report.txt";
+    const vantor::test::Outcome outcome = vantor::test::runVantorWithScript(
+        "--support " + support.string(),
+        "ARXLOAD civ_lanes\n"
+        "CIVALIGN\nAchse 0\n\n0,0\n0\n0\nL 100, A 30 20, L 50\n"
+        "C3D_CHECKSTANDARD\n"
+        "[dialog 251]\n"
+        "select 261 <ohne Gebiet>\n"
+        "select 217 60\n"
+        "click 1\n"
+        "[dialog 249]\n"
+        "click 225\n"
+        "click 1\n"
+        "[file " + report.string() + "]\n");
+    ASSERT_EQ(outcome.status, 0) << outcome.out;
+    const std::string text = ReadBytes(report);
+    EXPECT_TRUE(vantor::test::has(text, "Gebiet: <ohne Gebiet>\r\nAchse: Achse 0\r\n")) << text;
+    // Rmin 80 at 60 km/h: the arc of 30 is reported.
+    EXPECT_TRUE(vantor::test::has(text, " 1    Kreisbogen           Station=0+100.000         R=30.000\r\n")) << text;
+}
+
 }  // namespace
