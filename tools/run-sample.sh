@@ -12,3 +12,4 @@ build/bin/make_sample samples/make_sample/sample_road.txt build/samples/sample_r
 build/bin/vantor --open build/samples/sample_road.dxf --support samples/vantor \
   --save build/samples/sample_out.dxf samples/vantor/sample.scr
 echo "Sample drawing saved to $(pwd)/build/samples/sample_out.dxf"
+echo "Design-standard check report of the sample road: $(pwd)/build/samples/Achse 1.TXT"
