@@ -8,6 +8,7 @@
 #include "design_limits.h"
 #include "design_parameters.h"
 #include "dialog_test_support.h"
+#include "win/shell.h"
 
 using vantor::win::ui::DialogUser;
 
@@ -261,9 +262,22 @@ TEST_F(CategoryDialog, SwissCombinationRules)
         user.Select(217, L"Hochleistungsstrassen HLS");
         user.Select(260, L"Mit Richtungstrennung");
         user.Select(259, L"100");
+        user.Click(224);
+        user.Click(220);
         user.Ok();
     });
+    Driver().QueueDialog(242, [&](DialogUser& user) {
+        EXPECT_EQ(user.Text(270), L"");
+        for (int shown : {232, 235, 234, 268, 236, 239, 237, 238})
+            EXPECT_TRUE(user.Visible(shown)) << shown;
+        EXPECT_FALSE(user.Visible(233));  // Lmin
+        EXPECT_FALSE(user.Visible(240));  // Smin
+        user.Ok();
+    });
+    vantor::win::ClearCallLog();
     ASSERT_EQ(dlg.DoModal(), IDOK);
+    ASSERT_EQ(vantor::win::HtmlHelpCalls().size(), 1u);
+    EXPECT_EQ(vantor::win::HtmlHelpCalls()[0].topic, L"/project-resources/C3D_011_002.html");
     EXPECT_TRUE(Driver().AllAnswered()) << Problems();
     const DesignParameterRecord& stored = Alignment(0, 0).designParameters;
     EXPECT_EQ(stored[kRoadCategory], L"0");
