@@ -13,4 +13,5 @@ build/bin/make_sample samples/make_sample/sample_road.txt build/samples/sample_r
 build/bin/vantor --open build/samples/sample_road.dxf --support samples/vantor \
   --save build/samples/sample_out.dxf samples/vantor/sample.scr
 echo "Sample drawing saved to $(pwd)/build/samples/sample_out.dxf"
-echo "Sample axis exported to $(pwd)/build/samples/sample_out.040"
+echo "Design-standard check report of the sample road: $(pwd)/build/samples/Achse 1.TXT"
+echo "The road axis exported as KA40 to $(pwd)/build/samples/sample_out.040"

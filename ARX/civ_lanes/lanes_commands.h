@@ -2,6 +2,7 @@
 // Handlers of the five commands of civ_lanes (group "C3D_").
 
 void CheckStandardCommand();   // C3D_CHECKSTANDARD
+void RunStandardCheck();       // its body
 void LanesCommand();           // CIV_LANES
 void CountryCommand();         // C3D_COUNTRY
 void ProductInfoCommand();     // C3D_VANTORVER
