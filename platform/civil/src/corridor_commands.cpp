@@ -10,6 +10,7 @@
 
 #include "acad/acutads.h"
 #include "acad/dbdatabase.h"
+#include "win/paths.h"
 
 #include <filesystem>
 
@@ -27,9 +28,9 @@ void createCorridorCommand()
         return;
     AcDbObjectId id;
     try {
-        id = addCorridorFromFile(db, std::filesystem::path(file));
+        id = addCorridorFromFile(db, vantor::win::WideToPath(file));
     } catch (const CorridorFileError& e) {
-        printReason(e);
+        refuse(e);
         return;
     }
     OpenedObject<AeccDbCorridor> corridor(id, AcDb::kForRead);

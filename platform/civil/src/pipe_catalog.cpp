@@ -223,7 +223,7 @@ void registerOwnPipeCatalog()
         writeString(profilesKey(), nullptr, L"<<Unnamed Profile>>");
     if (!registeredCatalogFiles().empty())
         return;
-    const std::wstring folder = std::filesystem::path(VANTOR_PIPE_CATALOG_DIR).wstring() + L"/Pipes Catalog/";
+    const std::wstring folder = vantor::win::PathToWide(std::filesystem::path(VANTOR_PIPE_CATALOG_DIR)) + L"/Pipes Catalog/";
     const std::wstring key = pipeCatalogRegistryKey();
     writeString(key, L"PipeCatalog", folder + L"Vantor Pipes.xml");
     writeString(key, L"StructureCatalog", folder + L"Vantor Structures.xml");
