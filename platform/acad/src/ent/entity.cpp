@@ -169,8 +169,7 @@ Acad::ErrorStatus AcDbEntity::dxfInFields(AcDbDxfFiler* f) {
     switch (rb.restype) {
       case 100: f->pushBackItem(); return f->filerStatus();
       case 8:
-        if (db) {
-          auto* table = peek<AcDbLayerTable>(db->layerTableId());
+        if (auto* table = db ? peek<AcDbLayerTable>(db->layerTableId()) : nullptr) {
           std::wstring name = text(rb.resval.rstring);
           m_layer = table->findRecord(name);
           if (m_layer.isNull()) {

@@ -23,6 +23,14 @@ Acad::ErrorStatus readItems(AcDbDxfFiler* f, F&& item) {
   return f->filerStatus();
 }
 
+// An enumerated code outside its values: the object refuses its data rather than keep
+// a value no reader or writer knows.
+inline bool refusedOutOfRange(AcDbDxfFiler* f, long value, long lo, long hi) {
+  if (value >= lo && value <= hi) return false;
+  f->setFilerStatus(Acad::eInvalidDxfCode);
+  return true;
+}
+
 inline AcGePoint3d pointOf(const resbuf& rb) { return {rb.resval.rpoint[0], rb.resval.rpoint[1], rb.resval.rpoint[2]}; }
 inline AcGeVector3d vectorOf(const resbuf& rb) { return {rb.resval.rpoint[0], rb.resval.rpoint[1], rb.resval.rpoint[2]}; }
 inline double radians(double degrees) { return degrees * std::numbers::pi / 180.0; }

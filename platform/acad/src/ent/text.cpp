@@ -119,8 +119,12 @@ Acad::ErrorStatus AcDbText::dxfInFields(AcDbDxfFiler* f) {
           if (auto* table = peek<AcDbSymbolTable>(db->textStyleTableId()))
             m_style = table->findRecord(text(rb.resval.rstring));
         break;
-      case 72: m_horz = AcDb::TextHorzMode(rb.resval.rint); break;
-      case 73: m_vert = AcDb::TextVertMode(rb.resval.rint); break;
+      case 72:
+        if (!refusedOutOfRange(f, rb.resval.rint, AcDb::kTextLeft, AcDb::kTextFit)) m_horz = AcDb::TextHorzMode(rb.resval.rint);
+        break;
+      case 73:
+        if (!refusedOutOfRange(f, rb.resval.rint, AcDb::kTextBase, AcDb::kTextTop)) m_vert = AcDb::TextVertMode(rb.resval.rint);
+        break;
       case 210: m_normal = vectorOf(rb); break;
       default: break;
     }

@@ -135,7 +135,9 @@ Acad::ErrorStatus AcDbMText::dxfInFields(AcDbDxfFiler* f) {
       case 10: m_location = pointOf(rb); break;
       case 40: m_height = rb.resval.rreal; break;
       case 41: m_width = rb.resval.rreal; break;
-      case 71: m_attachment = AttachmentPoint(rb.resval.rint); break;
+      case 71:
+        if (!refusedOutOfRange(f, rb.resval.rint, kTopLeft, kBottomRight)) m_attachment = AttachmentPoint(rb.resval.rint);
+        break;
       case 3: pieces += rb.resval.rstring ? rb.resval.rstring : L""; break;
       case 1: last = rb.resval.rstring ? rb.resval.rstring : L""; break;
       case 50: m_rotation = radians(rb.resval.rreal); break;
