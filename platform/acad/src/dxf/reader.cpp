@@ -209,6 +209,7 @@ class ItemFiler : public AcDbDxfFiler {
   }
 
   bool atSubclassData(const ACHAR* name) override {
+    if (m_status != Acad::eOk) return false;
     if (m_implied) {
       m_pos = m_begin;
       return true;
