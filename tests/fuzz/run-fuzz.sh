@@ -21,13 +21,15 @@ run() {
   shift
   mkdir -p "$dir/corpus/$target" "$dir/findings/$target"
   echo "fuzzing $target for ${seconds}s"
-  "$dir/bin/fuzz_$target" -max_total_time="$seconds" -rss_limit_mb=2048 -malloc_limit_mb=1024 \
+  ASAN_OPTIONS="detect_leaks=$leaks" "$dir/bin/fuzz_$target" -max_total_time="$seconds" -rss_limit_mb=2048 -malloc_limit_mb=1024 \
     -timeout=10 -print_final_stats=1 -artifact_prefix="$dir/findings/$target/" "$@" "$dir/corpus/$target" \
     2>"$dir/findings/$target.log" || { tail -60 "$dir/findings/$target.log"; exit 1; }
   grep -E "stat::number_of_executed_units|stat::peak_rss_mb" "$dir/findings/$target.log" || true
 }
 # The civil layer keeps its registrations for the process: no leak checks there.
-run dxf -detect_leaks=0 -dict=tests/fuzz/dxf.dict "$seeds/dxf" tests/platform/acad_dxf_files/fixtures
+leaks=0
+run dxf -dict=tests/fuzz/dxf.dict "$seeds/dxf" tests/platform/acad_dxf_files/fixtures
+leaks=1
 run landxml tests/platform/civil_surface/fixtures
 run points "$seeds/points"
 run reb "$seeds/reb"
