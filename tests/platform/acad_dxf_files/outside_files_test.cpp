@@ -65,15 +65,16 @@ std::vector<Entity> modelSpace(AcDbDatabase& db) {
   return out;
 }
 
-// The handles of the layers by name.
-std::map<std::wstring, Adesk::UInt64> layerHandles(AcDbDatabase& db) {
+// The handles of a table's records by name.
+std::map<std::wstring, Adesk::UInt64> recordHandles(AcDbObjectId tableId) {
   std::map<std::wstring, Adesk::UInt64> out;
-  AcDbLayerTable* table = nullptr;
-  EXPECT_EQ(db.getLayerTable(table, AcDb::kForRead), Acad::eOk);
-  AcDbLayerTableIterator* it = nullptr;
+  AcDbSymbolTable* table = nullptr;
+  EXPECT_EQ(acdbOpenObject(table, tableId, AcDb::kForRead), Acad::eOk);
+  if (!table) return out;
+  AcDbSymbolTableIterator* it = nullptr;
   table->newIterator(it);
   for (; !it->done(); it->step()) {
-    AcDbLayerTableRecord* rec = nullptr;
+    AcDbSymbolTableRecord* rec = nullptr;
     if (it->getRecord(rec, AcDb::kForRead) != Acad::eOk) continue;
     const ACHAR* name = nullptr;
     rec->getName(name);
@@ -117,19 +118,26 @@ TEST(OutsideDxf, EntitiesOnlyFileKeepsItsHandlesAndMadeObjectsComeAfterThem) {
   EXPECT_EQ(ents[1].kind, L"LINE");
 }
 
-TEST(OutsideDxf, LayerMissingFromTheTableIsMadeWithAHandleAboveTheFileAndHandseed) {
+TEST(OutsideDxf, RecordsMissingFromTheTablesAreMadeWithHandlesAboveTheFileAndHandseed) {
   AcDbDatabase db(false);
-  ASSERT_EQ(db.dxfIn(wide(fixture("missing_layer.dxf")).c_str()), Acad::eOk) << db.lastDxfError();
-  const auto layers = layerHandles(db);
+  ASSERT_EQ(db.dxfIn(wide(fixture("missing_records.dxf")).c_str()), Acad::eOk) << db.lastDxfError();
+  const auto layers = recordHandles(db.layerTableId());
   ASSERT_EQ(layers.count(L"Neu"), 1u);
   EXPECT_EQ(layers.at(L"0"), 0x10u);
-  EXPECT_GE(layers.at(L"Neu"), 0x400u);
+  const auto linetypes = recordHandles(db.linetypeTableId());
+  const auto styles = recordHandles(db.textStyleTableId());
+  ASSERT_EQ(linetypes.count(L"DASHED"), 1u);
+  ASSERT_EQ(styles.count(L"ISO"), 1u);
+  for (Adesk::UInt64 made : {layers.at(L"Neu"), linetypes.at(L"DASHED"), styles.at(L"ISO")}) {
+    EXPECT_GE(made, 0x400u);
+    EXPECT_GT(db.handseed().value(), made);
+  }
   const auto ents = modelSpace(db);
-  ASSERT_EQ(ents.size(), 2u);
+  ASSERT_EQ(ents.size(), 3u);
   EXPECT_EQ(ents[0].handle, 0x20u);
   EXPECT_EQ(ents[1].handle, 0x21u);
-  EXPECT_GT(db.handseed().value(), layers.at(L"Neu"));
-  openSaveReopen(fixture("missing_layer.dxf"), "missing_layer");
+  EXPECT_EQ(ents[2].text, L"Kote");
+  openSaveReopen(fixture("missing_records.dxf"), "missing_records");
 }
 
 TEST(OutsideDxf, R12FileWithoutHandlesOpensWithEveryEntityTableAndBlock) {

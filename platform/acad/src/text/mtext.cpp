@@ -144,8 +144,7 @@ Acad::ErrorStatus AcDbMText::dxfInFields(AcDbDxfFiler* f) {
       case 210: m_normal = vectorOf(rb); break;
       case 7:
         if (auto* db = f->database())
-          if (auto* table = peek<AcDbSymbolTable>(db->textStyleTableId()))
-            m_style = table->findRecord(rb.resval.rstring ? rb.resval.rstring : L"");
+          m_style = recordNamedInFile(db, db->textStyleTableId(), rb.resval.rstring ? rb.resval.rstring : L"");
         break;
       default: break;
     }
