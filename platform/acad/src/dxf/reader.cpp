@@ -349,7 +349,8 @@ class Reader {
         // The version and the code page say how the texts after them read.
         if (var->items.empty() && iequals(var->name, L"$ACADVER")) m_codec.setVersion(m_value);
         if (var->items.empty() && iequals(var->name, L"$DWGCODEPAGE")) m_codec.setCodePage(m_value);
-        if (var->items.empty() && iequals(var->name, L"$HANDSEED") && !parseHandle(m_value, m_handseed))
+        if (var->items.empty() && iequals(var->name, L"$HANDSEED") && !parseHandle(m_value, m_handseed) &&
+            !m_value.empty())
           fail(lineText(m_line) + L": $HANDSEED \"" + widen(m_value) + L"\" is no handle with room for further ones");
         var->items.emplace_back(m_code, m_codec.decode(m_value));
       }
