@@ -140,10 +140,13 @@ std::wstring decodeUnicodeEscapes(std::wstring in) {
 wchar_t cp1252Char(unsigned char c) { return c >= 0x80 && c < 0xA0 ? wchar_t(kCp1252High[c - 0x80]) : wchar_t(c); }
 
 std::wstring fromCp1252(std::string_view s) {
-  std::wstring out;
-  out.reserve(s.size());
-  for (char c : s) out += cp1252Char(static_cast<unsigned char>(c));
-  return decodeUnicodeEscapes(std::move(out));
+  std::wstring out(s.size(), L'\0');
+  bool backslash = false;
+  for (size_t i = 0; i < s.size(); ++i) {
+    out[i] = cp1252Char(static_cast<unsigned char>(s[i]));
+    backslash |= s[i] == '\\';
+  }
+  return backslash ? decodeUnicodeEscapes(std::move(out)) : out;
 }
 
 }  // namespace vantor::db

@@ -179,13 +179,14 @@ std::wstring TextCodec::decode(std::string_view s) const {
     }
     s = plain;
   }
+  if (!m_utf8 && !m_high) return vantor::db::fromCp1252(s);
   bool ascii = true;
   for (char c : s)
     if (static_cast<unsigned char>(c) >= 0x80) {
       ascii = false;
       break;
     }
-  if (ascii || (!m_utf8 && !m_high)) return vantor::db::fromCp1252(s);
+  if (ascii) return vantor::db::fromCp1252(s);
   std::wstring out;
   if (m_utf8) {
     out = fromUtf8(s);
