@@ -1,8 +1,9 @@
 #!/bin/sh
 # Installs the Debian packages the build and the tests need, when missing
-# (locales-all lets the tests prove that numbers ignore a decimal-comma locale).
+# (locales-all lets the tests prove that numbers ignore a decimal-comma locale;
+# clang and libclang-rt-14-dev bring libFuzzer for tests/fuzz).
 set -e
-pkgs="build-essential cmake libgtest-dev libgmock-dev libbenchmark-dev python3-ezdxf locales-all libcgal-dev libpugixml-dev"
+pkgs="build-essential cmake libgtest-dev libgmock-dev libbenchmark-dev python3-ezdxf locales-all libcgal-dev libpugixml-dev clang libclang-rt-14-dev"
 missing=""
 for p in $pkgs; do
   dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed" || missing="$missing $p"

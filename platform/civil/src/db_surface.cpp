@@ -5,8 +5,10 @@
 
 #include "acad/dbextents.h"
 
+#include <algorithm>
 #include <utility>
 
+using vantor::civil::isSurfaceCoordinate;
 using vantor::civil::Mesh;
 using vantor::civil::Point3;
 using vantor::civil::Polyline;
@@ -62,8 +64,17 @@ Acad::ErrorStatus AeccDbSurfaceTin::setDefinition(TinSurface surface)
     return setSurface(std::move(surface));
 }
 
+namespace {
+bool allSurfaceCoordinates(const std::vector<Point3>& points)
+{
+    return std::all_of(points.begin(), points.end(), isSurfaceCoordinate);
+}
+} // namespace
+
 Acad::ErrorStatus AeccDbSurfaceTin::addPoints(const AeccPointFile& file, const std::vector<Point3>& points)
 {
+    if (!allSurfaceCoordinates(points))
+        return Acad::eInvalidInput;
     return changeObject(this, [&] {
         m_pointFiles.push_back(file);
         m_surface.addPoints(points);
@@ -81,6 +92,8 @@ Acad::ErrorStatus AeccDbSurfaceTin::addBreaklines(AeccBreaklineDefinition defini
 
 Acad::ErrorStatus AeccDbSurfaceTin::addPointGroup(AcDbObjectId group, const std::vector<Point3>& points)
 {
+    if (!allSurfaceCoordinates(points))
+        return Acad::eInvalidInput;
     return changeObject(this, [&] {
         m_pointGroups.push_back(group);
         m_surface.addPoints(points);

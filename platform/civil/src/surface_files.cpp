@@ -26,6 +26,12 @@ std::string displayName(const std::filesystem::path& path)
     throw SurfaceFileError(displayName(path) + (line ? ":" + std::to_string(line) : std::string()) + ": " + reason);
 }
 
+void checkCoordinate(const std::filesystem::path& path, std::size_t line, const Point3& p)
+{
+    if (!isSurfaceCoordinate(p))
+        fail(path, line, "a coordinate is not a number or lies beyond 1e12 m");
+}
+
 bool isSpace(char c)
 {
     return c == ' ' || c == '\t' || c == '\r' || c == '\n' || c == '\f' || c == '\v';
@@ -114,6 +120,7 @@ std::vector<Point3> readPointFile(const std::filesystem::path& path, std::wstrin
         Point3 p;
         if (!line.next(p.x) || !line.next(p.y) || !line.next(p.z))
             fail(path, lineNumber, "expected point number, easting, northing and elevation");
+        checkCoordinate(path, lineNumber, p);
         points.push_back(p);
     }
     return points;
@@ -181,6 +188,7 @@ std::vector<LandXmlSurface> readLandXml(const std::filesystem::path& path)
                     fail(path, lineOfNode(p), "a point needs northing and easting");
                 if (!numbers.next(point.z))
                     point.z = 0.0;
+                checkCoordinate(path, lineOfNode(p), point);
                 byId[p.attribute("id").as_string()] = static_cast<std::uint32_t>(surface.mesh.vertices.size());
                 surface.mesh.vertices.push_back(point);
             });
@@ -204,8 +212,10 @@ std::vector<LandXmlSurface> readLandXml(const std::filesystem::path& path)
                 NumberScanner numbers(child(b, "PntList3D").child_value());
                 Polyline line;
                 Point3 p;
-                while (numbers.next(p.y) && numbers.next(p.x) && numbers.next(p.z))
+                while (numbers.next(p.y) && numbers.next(p.x) && numbers.next(p.z)) {
+                    checkCoordinate(path, lineOfNode(b), p);
                     line.push_back(p);
+                }
                 if (!numbers.atEnd())
                     fail(path, lineOfNode(b), "a breakline needs northing, easting and elevation triples");
                 if (line.size() >= 2)

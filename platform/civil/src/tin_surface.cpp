@@ -194,6 +194,12 @@ TinSurface& TinSurface::operator=(const TinSurface&) = default;
 TinSurface::TinSurface(TinSurface&&) noexcept = default;
 TinSurface& TinSurface::operator=(TinSurface&&) noexcept = default;
 
+bool isSurfaceCoordinate(const Point3& p)
+{
+    return std::abs(p.x) <= maxSurfaceCoordinate && std::abs(p.y) <= maxSurfaceCoordinate &&
+           std::abs(p.z) <= maxSurfaceCoordinate;
+}
+
 TinSurface TinSurface::fromMesh(Mesh mesh)
 {
     TinSurface surface;
@@ -273,33 +279,9 @@ const TinSurface::Built& TinSurface::built() const
     if (faces_.empty()) {
         mesh = tin::triangulate(*source, breaklines_);
     } else {
-        Mesh given{*source, usableFaces(*source, *sourceFaces)};
-        if (breaklines_.empty()) {
-            mesh = std::move(given);
-        } else {
-            // Breaklines cut the given faces: triangulate with the faces' edges
-            // and the breaklines as constraints, inside the given faces only.
-            // Points no face uses are not part of the surface.
-            std::vector<bool> used(given.vertices.size(), false);
-            std::vector<Polyline> constraints = breaklines_;
-            for (const tin::Triangle& t : given.triangles)
-                for (int k = 0; k < 3; ++k) {
-                    used[t[k]] = true;
-                    constraints.push_back({given.vertices[t[k]], given.vertices[t[(k + 1) % 3]]});
-                }
-            std::vector<Point3> facePoints;
-            for (std::size_t i = 0; i < used.size(); ++i)
-                if (used[i])
-                    facePoints.push_back(given.vertices[i]);
-            mesh = tin::triangulate(facePoints, constraints);
-            const TriangleLocator domain(given);
-            std::vector<bool> keep(mesh.triangles.size());
-            for (std::size_t i = 0; i < keep.size(); ++i) {
-                const Point3 c = centroid(mesh, mesh.triangles[i]);
-                keep[i] = domain.locate(given, c.x, c.y).has_value();
-            }
-            keepTriangles(mesh, keep);
-        }
+        // Given faces are the surface as its source states it (areas included);
+        // breaklines stay in the definition but do not cut them again.
+        mesh = Mesh{*source, usableFaces(*source, *sourceFaces)};
     }
 
     if (!boundaries_.empty())

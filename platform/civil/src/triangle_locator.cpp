@@ -9,6 +9,15 @@ namespace vantor::civil::detail {
 namespace {
 // Points on an edge shared by two triangles belong to both.
 constexpr double insideTolerance = 1e-12;
+
+// A cell number in [0, last], clamped while still a double: coordinates far off
+// (or not numbers) must not be converted beyond int.
+int cellIndex(double v, int last)
+{
+    if (!(v > 0.0))
+        return 0;
+    return v >= last ? last : static_cast<int>(v);
+}
 } // namespace
 
 bool Barycentric::inside() const
@@ -49,8 +58,8 @@ TriangleLocator::TriangleLocator(const tin::Mesh& mesh)
     const double width = std::max(xmax - xmin, 1e-9), height = std::max(ymax - ymin, 1e-9);
     // As many cells as triangles: a few candidates a query.
     const double cells = std::max(1.0, static_cast<double>(mesh.triangles.size()));
-    columns_ = std::clamp(static_cast<int>(std::ceil(std::sqrt(cells * width / height))), 1, 1 << 14);
-    rows_ = std::clamp(static_cast<int>(std::ceil(cells / columns_)), 1, 1 << 14);
+    columns_ = std::max(cellIndex(std::ceil(std::sqrt(cells * width / height)), 1 << 14), 1);
+    rows_ = std::max(cellIndex(std::ceil(cells / columns_), 1 << 14), 1);
     x0_ = xmin;
     y0_ = ymin;
     cellWidth_ = width / columns_;
@@ -77,12 +86,12 @@ TriangleLocator::TriangleLocator(const tin::Mesh& mesh)
 
 int TriangleLocator::column(double x) const
 {
-    return std::clamp(static_cast<int>(std::floor((x - x0_) / cellWidth_)), 0, columns_ - 1);
+    return cellIndex(std::floor((x - x0_) / cellWidth_), columns_ - 1);
 }
 
 int TriangleLocator::row(double y) const
 {
-    return std::clamp(static_cast<int>(std::floor((y - y0_) / cellHeight_)), 0, rows_ - 1);
+    return cellIndex(std::floor((y - y0_) / cellHeight_), rows_ - 1);
 }
 
 std::optional<std::size_t> TriangleLocator::locate(const tin::Mesh& mesh, double x, double y) const

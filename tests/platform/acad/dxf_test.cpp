@@ -213,8 +213,29 @@ INSTANTIATE_TEST_SUITE_P(
                    return s.replace(b, s.find('\n', b) - b, h);
                  },
                  L"used twice"},
-        BadInput{"missing_handle", [](std::string s) { return replaceFirst(s, "\nPOINT\n  5\n", "\nPOINT\n999\n"); },
-                 L"without a handle"}),
+        // Handles that leave no room for another would wrap the next free handle to zero.
+        BadInput{"last_handle",
+                 [](std::string s) {
+                   size_t a = s.find("\nPOINT\n  5\n") + 11;
+                   return s.replace(a, s.find('\n', a) - a, "FFFFFFFFFFFFFFFF");
+                 },
+                 L"bad handle"},
+        BadInput{"last_handseed",
+                 [](std::string s) {
+                   size_t a = s.find("$HANDSEED\n  5\n") + 15;
+                   return s.replace(a, s.find('\n', a) - a, "FFFFFFFFFFFFFFFF");
+                 },
+                 L"$HANDSEED"},
+        BadInput{"last_pointer",
+                 [](std::string s) {
+                   size_t a = s.find("\nPOINT\n  5\n");
+                   a = s.find("330\n", a) + 4;
+                   return s.replace(a, s.find('\n', a) - a, "FFFFFFFFFFFFFFFF");
+                 },
+                 L"group 330 needs a handle"},
+        // Enumerated codes outside their values.
+        BadInput{"text_alignment", [](std::string s) { return replaceFirst(s, "100\nAcDbText\n", "100\nAcDbText\n 72\n9\n"); },
+                 L"TEXT refused its data"}),
     [](const ::testing::TestParamInfo<BadInput>& info) { return std::string(info.param.what); });
 
 TEST_F(DxfTest, NumbersIgnoreTheProcessLocale) {

@@ -30,7 +30,7 @@ fs::path pointFile(const vantor::test::TestFiles& files, const std::string& name
     char line[128];
     for (int j = 0; j <= cells; ++j)
         for (int i = 0; i <= cells; ++i) {
-            const double x = size * i / cells, y = size * j / cells;
+            const double x = cells ? size * i / cells : 0.0, y = cells ? size * j / cells : 0.0;
             std::snprintf(line, sizeof line, "%d %.8f %.8f %.8f\r\n", number++, x, y, z(x, y));
             text += line;
         }
@@ -432,13 +432,13 @@ TEST_F(SurfaceAutomation, LandXmlImportYieldsTheSurfaceNamedInTheFile)
     CComBSTR name;
     imported->get_Name(&name);
     EXPECT_STREQ(name, L"Gelände Süd");
-    // Its breakline (x = 5) cuts both faces.
+    // Its faces as given; the breakline (x = 5) does not cut them again.
     CComVariant triangles;
     imported->GetTriangles(&triangles);
-    EXPECT_EQ(doubles(triangles).size(), 6u * 9u);
+    EXPECT_EQ(doubles(triangles).size(), 2u * 9u);
     double z = 0;
     EXPECT_EQ(imported->FindElevationAtXY(5.0, 2.0, &z), S_OK);
-    EXPECT_NEAR(z, 1.4, 1e-9);
+    EXPECT_NEAR(z, 1.7, 1e-9);
     CComPtr<IAeccTinSurface> none;
     EXPECT_EQ(surfaces_->ImportXML(CComBSTR(L"/no/such/file.xml"), &none), E_FAIL);
     long count = 0;

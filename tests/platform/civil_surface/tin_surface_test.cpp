@@ -124,7 +124,7 @@ TEST(TinSurface, BoundariesClip)
     EXPECT_FALSE(s.elevationAt(5.1, 5));
 }
 
-TEST(TinSurface, GivenFacesAreKeptAndBreaklinesCutThem)
+TEST(TinSurface, GivenFacesAreKeptAndBreaklinesDoNotCutThem)
 {
     // Faces along the long diagonal A–C, which Delaunay would not choose.
     Mesh given{{{0, 0, 1}, {5, -1, 0}, {10, 0, 1}, {5, 1, 0}}, {{0, 1, 2}, {0, 3, 2}}};
@@ -133,10 +133,11 @@ TEST(TinSurface, GivenFacesAreKeptAndBreaklinesCutThem)
     EXPECT_NEAR(*s.elevationAt(5, 0), 1.0, 1e-12); // on A–C
     EXPECT_NEAR(s.statistics().area2d, 10.0, 1e-12);
 
-    // A breakline B–D cuts both faces; the outline stays.
+    // A breakline B–D joins the definition; the faces stay as given.
     s.addBreakline({{5, -1, 0}, {5, 1, 0}});
-    EXPECT_EQ(s.mesh().triangles.size(), 4u);
-    EXPECT_NEAR(*s.elevationAt(5, 0), 0.0, 1e-9); // the breakline's height wins at the crossing
+    EXPECT_EQ(s.breaklines().size(), 1u);
+    EXPECT_EQ(s.mesh().triangles.size(), 2u);
+    EXPECT_NEAR(*s.elevationAt(5, 0), 1.0, 1e-12);
     EXPECT_NEAR(s.statistics().area2d, 10.0, 1e-12);
     EXPECT_FALSE(s.elevationAt(9, 0.5));
 }

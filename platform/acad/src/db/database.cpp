@@ -27,13 +27,29 @@ AcDbStub* AcDbDatabase::Impl::stubFor(Adesk::UInt64 handle) {
 }
 
 AcDbObjectId AcDbDatabase::Impl::addObject(AcDbObject* obj, AcDbObjectId owner, Adesk::UInt64 handle) {
-  AcDbStub* s = stubFor(handle ? handle : newHandle());
+  AcDbStub* s;
+  if (handle || !deferHandles) {
+    s = stubFor(handle ? handle : newHandle());
+  } else {
+    stubs.push_back(AcDbStub{self, nullptr, 0});
+    s = &stubs.back();
+    awaitingHandles.push_back(s);
+  }
   s->object = obj;
   obj->setStubInternal(s);
   obj->setOwnerInternal(owner);
   obj->openInternal(AcDb::kForWrite, true);
   fire([&](AcDbDatabaseReactor* r) { r->objectAppended(self, obj); });
   return AcDbObjectId(s);
+}
+
+void AcDbDatabase::Impl::assignAwaitedHandles() {
+  for (AcDbStub* s : awaitingHandles) {
+    s->handle = newHandle();
+    byHandle.emplace(s->handle, s);
+  }
+  awaitingHandles.clear();
+  deferHandles = false;
 }
 
 AcDbObjectId AcDbDatabase::Impl::idOf(Adesk::UInt64 handle) const {
@@ -115,7 +131,7 @@ AcDbObjectId ensureDictEntry(AcDbDatabase::Impl& d, AcDbObjectId dictId, const A
 }
 }  // namespace
 
-void AcDbDatabase::Impl::buildSkeleton(bool defaults) {
+void AcDbDatabase::Impl::buildTables() {
   ensureTable<AcDbViewportTable>(*this, viewportTable);
   ensureTable<AcDbLinetypeTable>(*this, linetypeTable);
   ensureTable<AcDbLayerTable>(*this, layerTable);
@@ -125,6 +141,10 @@ void AcDbDatabase::Impl::buildSkeleton(bool defaults) {
   ensureTable<AcDbRegAppTable>(*this, regAppTable);
   ensureTable<AcDbDimStyleTable>(*this, dimStyleTable);
   ensureTable<AcDbBlockTable>(*this, blockTable);
+}
+
+void AcDbDatabase::Impl::buildSkeleton(bool defaults) {
+  buildTables();
   if (!nod.isValid()) {
     auto* d = new AcDbDictionary();
     d->setTreatElementsAsHard(true);

@@ -62,6 +62,10 @@ struct AcDbDatabase::Impl {
   std::list<std::deque<AcDbStub>> retiredStubs;  // stubs of contents replaced by dxfIn
   std::unordered_map<Adesk::UInt64, AcDbStub*> byHandle;
   Adesk::UInt64 nextHandle = 1;
+  // While a file is read, objects made for it (a layer the file does not list, an
+  // object without a handle) wait for a handle until all handles of the file are known.
+  bool deferHandles = false;
+  std::vector<AcDbStub*> awaitingHandles;
 
   AcDbObjectId blockTable, layerTable, linetypeTable, textStyleTable, regAppTable;
   AcDbObjectId viewportTable, viewTable, ucsTable, dimStyleTable;
@@ -96,8 +100,11 @@ struct AcDbDatabase::Impl {
   void setHeaderReal(std::wstring_view name, double value);
   void setHeaderText(std::wstring_view name, int code, const std::wstring& text);
 
+  // Handles for the objects that waited for one, above every handle in use.
+  void assignAwaitedHandles();
   // The minimal content every drawing has (tables, dictionaries); full defaults when asked.
   void buildSkeleton(bool defaults);
+  void buildTables();
   // Creates the records and objects that are kept as filed (viewport, dimension
   // style, layouts) so that files written from a new drawing are complete.
   void buildFiledDefaults();
@@ -133,4 +140,7 @@ bool parseIntW(std::wstring_view s, long long& v);
 // Windows-1252 text of DXF files; characters outside it as \U+XXXX.
 std::string toCp1252(std::wstring_view s);
 std::wstring fromCp1252(std::string_view s);
+wchar_t cp1252Char(unsigned char c);
+// \U+XXXX escapes (a surrogate pair as one character) decoded.
+std::wstring decodeUnicodeEscapes(std::wstring s);
 }  // namespace vantor::db

@@ -714,9 +714,13 @@ Acad::ErrorStatus AcDbRegAppTableRecord::dxfInFields(AcDbDxfFiler* f) {
   Acad::ErrorStatus RECORD::dxfInFields(AcDbDxfFiler* f) {                          \
     if (AcDbSymbolTableRecord::dxfInFields(f) != Acad::eOk) return f->filerStatus(); \
     rawItems.clear();                                                               \
+    /* Files before R13 leave the marker out; it is filed all the same. */         \
+    const bool marked = f->atSubclassData(RECORD::desc()->name());                  \
+    if (marked) rawItems.emplace_back(100, RECORD::desc()->name());                 \
     int code;                                                                       \
     std::wstring value;                                                             \
     while (f->readRawItem(code, value) == Acad::eOk) {                              \
+      if (marked && (code == 5 || code == 105 || code == 330)) continue;            \
       if (code == 2 && m_name.empty()) m_name = value;                              \
       rawItems.emplace_back(code, value);                                           \
     }                                                                               \

@@ -64,6 +64,12 @@ static const char16_t kCp1252High[32] = {
     0x2039, 0x0152, 0xFFFD, 0x017D, 0xFFFD, 0xFFFD, 0x2018, 0x2019, 0x201C, 0x201D, 0x2022,
     0x2013, 0x2014, 0x02DC, 0x2122, 0x0161, 0x203A, 0x0153, 0xFFFD, 0x017E, 0x0178};
 
+static void appendEscape(std::string& out, unsigned v) {
+  char buf[16];
+  std::snprintf(buf, sizeof buf, "\\U+%04X", v);
+  out += buf;
+}
+
 std::string toCp1252(std::wstring_view s) {
   std::string out;
   out.reserve(s.size());
@@ -77,44 +83,70 @@ std::string toCp1252(std::wstring_view s) {
       if (kCp1252High[i] == char16_t(c) && kCp1252High[i] != 0xFFFD) found = i;
     if (found >= 0) {
       out += char(0x80 + found);
+    } else if (unsigned(c) > 0xFFFF) {
+      // Escapes are UTF-16 units: characters beyond them as a surrogate pair.
+      const unsigned v = unsigned(c) - 0x10000;
+      appendEscape(out, 0xD800 + (v >> 10));
+      appendEscape(out, 0xDC00 + (v & 0x3FF));
     } else {
-      char buf[16];
-      std::snprintf(buf, sizeof buf, "\\U+%04X", unsigned(c));
-      out += buf;
+      appendEscape(out, unsigned(c));
     }
   }
   return out;
 }
 
-static int hexDigit(char c) {
-  if (c >= '0' && c <= '9') return c - '0';
-  if (c >= 'a' && c <= 'f') return c - 'a' + 10;
-  if (c >= 'A' && c <= 'F') return c - 'A' + 10;
+static int hexDigit(wchar_t c) {
+  if (c >= L'0' && c <= L'9') return int(c - L'0');
+  if (c >= L'a' && c <= L'f') return int(c - L'a' + 10);
+  if (c >= L'A' && c <= L'F') return int(c - L'A' + 10);
   return -1;
 }
 
-std::wstring fromCp1252(std::string_view s) {
+// A \U+XXXX escape at s[i], or -1.
+static long escapeAt(std::wstring_view s, size_t i) {
+  if (s.size() - i < 7 || s[i] != L'\\' || s[i + 1] != L'U' || s[i + 2] != L'+') return -1;
+  long v = 0;
+  for (size_t j = i + 3; j < i + 7; ++j) {
+    const int d = hexDigit(s[j]);
+    if (d < 0) return -1;
+    v = v * 16 + d;
+  }
+  return v;
+}
+
+std::wstring decodeUnicodeEscapes(std::wstring in) {
+  if (in.find(L"\\U+") == std::wstring::npos) return in;
   std::wstring out;
-  out.reserve(s.size());
-  for (size_t i = 0; i < s.size(); ++i) {
-    unsigned char c = static_cast<unsigned char>(s[i]);
-    if (c == '\\' && i + 6 < s.size() + 0 && s.size() - i >= 7 && s[i + 1] == 'U' && s[i + 2] == '+') {
-      int v = 0, j = 3;
-      for (; j < 7; ++j) {
-        int d = hexDigit(s[i + j]);
-        if (d < 0) break;
-        v = v * 16 + d;
-      }
-      if (j == 7) {
-        out += wchar_t(v);
-        i += 6;
-        continue;
+  out.reserve(in.size());
+  for (size_t i = 0; i < in.size(); ++i) {
+    long v = escapeAt(in, i);
+    if (v < 0) {
+      out += in[i];
+      continue;
+    }
+    i += 6;
+    if (v >= 0xD800 && v < 0xDC00) {
+      const long low = escapeAt(in, i + 1);
+      if (low >= 0xDC00 && low < 0xE000) {
+        v = 0x10000 + ((v - 0xD800) << 10) + (low - 0xDC00);
+        i += 7;
       }
     }
-    if (c >= 0x80 && c < 0xA0) out += wchar_t(kCp1252High[c - 0x80]);
-    else out += wchar_t(c);
+    out += wchar_t(v);
   }
   return out;
+}
+
+wchar_t cp1252Char(unsigned char c) { return c >= 0x80 && c < 0xA0 ? wchar_t(kCp1252High[c - 0x80]) : wchar_t(c); }
+
+std::wstring fromCp1252(std::string_view s) {
+  std::wstring out(s.size(), L'\0');
+  bool backslash = false;
+  for (size_t i = 0; i < s.size(); ++i) {
+    out[i] = cp1252Char(static_cast<unsigned char>(s[i]));
+    backslash |= s[i] == '\\';
+  }
+  return backslash ? decodeUnicodeEscapes(std::move(out)) : out;
 }
 
 }  // namespace vantor::db

@@ -1,6 +1,9 @@
 #include <cstring>
+#include <new>
+#include <stdexcept>
 #include <string>
 #include <string_view>
+#include <unordered_set>
 #include <vector>
 
 #include "../db/internal.h"
@@ -13,6 +16,7 @@
 #include "../ent/sub_entities.h"
 #include "complex.h"
 #include "dxf_io.h"
+#include "text_codec.h"
 
 using namespace vantor::db;
 
@@ -87,20 +91,23 @@ struct ReadError {
 
 std::wstring widen(std::string_view s) { return fromCp1252(s); }
 
-// DXF text: Windows-1252 with ^X control characters and \U+XXXX escapes.
-std::wstring decodeText(std::string_view s) {
-  if (s.find('^') == std::string_view::npos) return fromCp1252(s);
-  std::string plain;
-  plain.reserve(s.size());
-  for (size_t i = 0; i < s.size(); ++i) {
-    if (s[i] == '^' && i + 1 < s.size()) {
-      char n = s[++i];
-      plain += n == ' ' ? '^' : char(n - 0x40);
-    } else {
-      plain += s[i];
-    }
+// Handles this high leave no room for the objects the drawing may get later.
+constexpr Adesk::UInt64 kLastFileHandle = 0xFFFFFFFF00000000ULL;
+
+// A handle as filed (hexadecimal, trailing blanks allowed); false when it is none
+// or leaves no room for further handles.
+bool parseHandle(std::string_view v, Adesk::UInt64& out) {
+  while (!v.empty() && v.back() == ' ') v.remove_suffix(1);
+  if (v.empty() || v.size() > 16) return false;
+  Adesk::UInt64 h = 0;
+  for (char c : v) {
+    int d = c >= '0' && c <= '9' ? c - '0' : c >= 'a' && c <= 'f' ? c - 'a' + 10 : c >= 'A' && c <= 'F' ? c - 'A' + 10 : -1;
+    if (d < 0) return false;
+    h = (h << 4) | Adesk::UInt64(d);
   }
-  return fromCp1252(plain);
+  if (h > kLastFileHandle) return false;
+  out = h;
+  return true;
 }
 
 std::wstring lineText(unsigned line) { return L"line " + std::to_wstring(line); }
@@ -108,8 +115,16 @@ std::wstring lineText(unsigned line) { return L"line " + std::to_wstring(line); 
 // Reads one object's items for its dxfInFields; the extended data are kept apart.
 class ItemFiler : public AcDbDxfFiler {
  public:
-  ItemFiler(AcDbDatabase* db, const ObjectData& data, size_t begin, size_t end)
-      : m_db(db), m_data(data), m_pos(begin), m_end(end) {}
+  ItemFiler(AcDbDatabase* db, const TextCodec& codec, const ObjectData& data, size_t begin, size_t end)
+      : m_db(db), m_codec(codec), m_data(data), m_pos(begin), m_begin(begin), m_end(end) {
+    // Files before R13 have no subclass markers: every class level reads all items.
+    m_implied = true;
+    for (size_t i = begin; i < end; ++i)
+      if (data.items[i].code == 100) {
+        m_implied = false;
+        break;
+      }
+  }
 
   Acad::ErrorStatus filerStatus() const override { return m_status; }
   void setFilerStatus(Acad::ErrorStatus es) override { m_status = es; }
@@ -130,7 +145,7 @@ class ItemFiler : public AcDbDxfFiler {
     long long n = 0;
     switch (acdbGroupCodeToType(it.code)) {
       case AcDb::kDwgText:
-        m_text = decodeText(v);
+        m_text = m_codec.decode(v);
         rb->resval.rstring = m_text.data();
         break;
       case AcDb::kDwgReal:
@@ -175,11 +190,9 @@ class ItemFiler : public AcDbDxfFiler {
       case AcDb::kDwgHardPointerId:
       case AcDb::kDwgSoftOwnershipId:
       case AcDb::kDwgHardOwnershipId: {
-        std::string hex(v);
-        while (!hex.empty() && hex.back() == ' ') hex.pop_back();
-        AcDbHandle h(hex.c_str());
-        if (h.isNull() && hex != "0" && !hex.empty()) return bad(it, L"a handle");
-        rb->resval.rlname[0] = reinterpret_cast<Adesk::Int64>(m_db->impl().stubFor(h.value()));
+        Adesk::UInt64 h = 0;
+        if (!parseHandle(v, h) && !v.empty()) return bad(it, L"a handle with room for further ones");
+        rb->resval.rlname[0] = reinterpret_cast<Adesk::Int64>(m_db->impl().stubFor(h));
         rb->resval.rlname[1] = 0;
         break;
       }
@@ -196,7 +209,12 @@ class ItemFiler : public AcDbDxfFiler {
   }
 
   bool atSubclassData(const ACHAR* name) override {
-    if (m_pos < m_end && m_data.items[m_pos].code == 100 && decodeText(m_data.value(m_data.items[m_pos])) == name) {
+    if (m_status != Acad::eOk) return false;
+    if (m_implied) {
+      m_pos = m_begin;
+      return true;
+    }
+    if (m_pos < m_end && m_data.items[m_pos].code == 100 && m_codec.decode(m_data.value(m_data.items[m_pos])) == name) {
       m_last = m_pos++;
       return true;
     }
@@ -209,7 +227,7 @@ class ItemFiler : public AcDbDxfFiler {
     m_last = m_pos;
     const Item& it = m_data.items[m_pos++];
     code = it.code;
-    value = decodeText(m_data.value(it));
+    value = m_codec.decode(m_data.value(it));
     return Acad::eOk;
   }
 
@@ -240,8 +258,10 @@ class ItemFiler : public AcDbDxfFiler {
   }
 
   AcDbDatabase* m_db;
+  const TextCodec& m_codec;
   const ObjectData& m_data;
-  size_t m_pos, m_end, m_last = 0;
+  size_t m_pos, m_begin, m_end, m_last = 0;
+  bool m_implied = false;
   Acad::ErrorStatus m_status = Acad::eOk;
   std::wstring m_text, m_error;
   std::string m_bytes;
@@ -251,7 +271,10 @@ class Reader {
  public:
   Reader(AcDbDatabase& db, std::FILE* file) : m_db(db), m_impl(db.impl()), m_lines(file) {}
 
+  unsigned line() const { return m_line; }
+
   void run() {
+    m_impl.deferHandles = true;
     for (;;) {
       if (!next()) fail(L"the file ends without EOF (truncated?)");
       expectZero();
@@ -323,7 +346,13 @@ class Reader {
       } else if (m_code == 0) {
         fail(lineText(m_line) + L": unexpected \"" + widen(m_value) + L"\" in HEADER");
       } else if (var) {
-        var->items.emplace_back(m_code, decodeText(m_value));
+        // The version and the code page say how the texts after them read.
+        if (var->items.empty() && iequals(var->name, L"$ACADVER")) m_codec.setVersion(m_value);
+        if (var->items.empty() && iequals(var->name, L"$DWGCODEPAGE")) m_codec.setCodePage(m_value);
+        if (var->items.empty() && iequals(var->name, L"$HANDSEED") && !parseHandle(m_value, m_handseed) &&
+            !m_value.empty())
+          fail(lineText(m_line) + L": $HANDSEED \"" + widen(m_value) + L"\" is no handle with room for further ones");
+        var->items.emplace_back(m_code, m_codec.decode(m_value));
       }
       nextInSection();
     }
@@ -331,7 +360,7 @@ class Reader {
     std::vector<DbHeaderVar> kept;
     for (auto& v : m_impl.header) {
       const std::wstring value = v.items.empty() ? L"" : v.items[0].second;
-      if (iequals(v.name, L"$HANDSEED")) m_handseed = AcDbHandle(value.c_str()).value();
+      if (iequals(v.name, L"$HANDSEED")) continue;
       else if (iequals(v.name, L"$CLAYER")) m_clayer = value;
       else if (iequals(v.name, L"$CELTYPE")) m_celtype = value;
       else if (iequals(v.name, L"$TEXTSTYLE")) m_textstyle = value;
@@ -347,7 +376,7 @@ class Reader {
       collect();
       DbClassEntry e;
       for (const Item& it : m_obj.items) {
-        std::wstring v = decodeText(m_obj.value(it));
+        std::wstring v = m_codec.decode(m_obj.value(it));
         long long n = 0;
         switch (it.code) {
           case 1: e.dxfName = v; break;
@@ -363,21 +392,41 @@ class Reader {
     }
   }
 
+  // The handle the object gives itself; 0 when it gives none (files before R13 may
+  // leave them out), so that it gets one once the file's own handles are known.
   Adesk::UInt64 handleOf(const ObjectData& d) {
     for (const Item& it : d.items)
       if (it.code == 5 || it.code == 105) {
-        std::string hex(d.value(it));
-        AcDbHandle h(hex.c_str());
-        if (h.isNull()) fail(lineText(it.line) + L": bad handle \"" + widen(hex) + L"\"");
-        return h.value();
+        Adesk::UInt64 h = 0;
+        if (!parseHandle(d.value(it), h) || h == 0)
+          fail(lineText(it.line) + L": bad handle \"" + widen(d.value(it)) + L"\" (zero, not hexadecimal or leaving no room for further handles)");
+        return h;
       }
-    fail(lineText(d.line) + L": " + d.type + L" without a handle (group 5)");
+    return 0;
+  }
+
+  // A handle that the file gives to something other than an object (BLOCK, ENDBLK,
+  // SEQEND); no two things of a file share one.
+  void claimMarkHandle(Adesk::UInt64 handle) {
+    if (!handle) return;
+    const AcDbObjectId used = m_impl.idOf(handle);
+    if ((used.isValid() && used.stub()->object) || !m_marks.insert(handle).second)
+      fail(lineText(m_obj.line) + L": handle " + widen(AcDbHandleText(handle)) + L" used twice");
+    if (handle >= m_impl.nextHandle) m_impl.nextHandle = handle + 1;
+  }
+
+  // A pointer (group 330) as filed; an unreadable one is refused.
+  AcDbObjectId pointer(const Item& it) {
+    Adesk::UInt64 h = 0;
+    if (!parseHandle(m_obj.value(it), h) && !m_obj.value(it).empty())
+      fail(lineText(it.line) + L": bad handle \"" + widen(m_obj.value(it)) + L"\"");
+    return m_impl.idOf(h);
   }
 
   // Creates the object of the collected data and reads it; begin skips leading items.
   AcDbObject* load(AcRxClass* cls, bool entity, size_t begin = 0) {
-    Adesk::UInt64 handle = handleOf(m_obj);
-    if (AcDbStub* s = m_impl.stubFor(handle); s->object)
+    const Adesk::UInt64 handle = handleOf(m_obj);
+    if (handle && (m_impl.stubFor(handle)->object || m_marks.count(handle)))
       fail(lineText(m_obj.line) + L": handle " + widen(AcDbHandleText(handle)) + L" used twice");
     AcDbObject* obj = nullptr;
     if (cls) {
@@ -403,7 +452,7 @@ class Reader {
         dataEnd = i;
         break;
       }
-    ItemFiler filer(&m_db, m_obj, begin, dataEnd);
+    ItemFiler filer(&m_db, m_codec, m_obj, begin, dataEnd);
     Acad::ErrorStatus es = obj->dxfInFields(&filer);
     if (es != Acad::eOk || filer.filerStatus() != Acad::eOk) {
       if (!filer.error().empty()) fail(filer.error());
@@ -423,7 +472,7 @@ class Reader {
 
   void readXData(AcDbObject* obj, size_t from) {
     if (from >= m_obj.items.size()) return;
-    ItemFiler filer(&m_db, m_obj, from, m_obj.items.size());
+    ItemFiler filer(&m_db, m_codec, m_obj, from, m_obj.items.size());
     auto& xdata = obj->extras().xdata;
     resbuf rb;
     while (filer.readResBuf(&rb) == Acad::eOk) {
@@ -521,15 +570,39 @@ class Reader {
     block->appendEntityInternal(obj->objectId());
   }
 
+  // Tables and the two spaces, made when the file has none before its blocks or
+  // entities (files before R13 have no block records, ENTITIES-only files nothing).
+  void ensureSpaces() {
+    m_impl.buildTables();
+    m_impl.modelSpace = blockRecord(ACDB_MODEL_SPACE);
+    m_impl.paperSpace = blockRecord(ACDB_PAPER_SPACE);
+  }
+
+  // The block record of the name, made when the file has none for it.
+  AcDbObjectId blockRecord(const std::wstring& name) {
+    if (AcDbObjectId found = record(m_impl.blockTable, name); found.isValid()) return found;
+    auto* table = peek<AcDbBlockTable>(m_impl.blockTable);
+    auto* rec = new AcDbBlockTableRecord();
+    if (rec->setName(name.c_str()) != Acad::eOk) {
+      delete rec;
+      fail(lineText(m_obj.line) + L": bad block name \"" + name + L"\"");
+    }
+    const AcDbObjectId id = m_impl.addObject(rec, table->objectId());
+    table->appendRecordInternal(id);
+    rec->closeQuietlyInternal();
+    return id;
+  }
+
   void readBlocks() {
+    ensureSpaces();
     nextInSection();
     AcDbObjectId current;
     while (!atEndSec()) {
       expectZero();
       collect();
       if (m_obj.type == L"BLOCK" || m_obj.type == L"ENDBLK") {
-        Adesk::UInt64 handle = handleOf(m_obj);
-        if (handle >= m_impl.nextHandle) m_impl.nextHandle = handle + 1;
+        const Adesk::UInt64 handle = handleOf(m_obj);
+        claimMarkHandle(handle);
         endComplex();
         if (m_obj.type == L"ENDBLK") {
           if (auto* b = peek<AcDbBlockTableRecord>(current)) b->blockEndHandle = handle;
@@ -541,13 +614,17 @@ class Reader {
         AcGePoint3d origin;
         for (const Item& it : m_obj.items) {
           std::string_view v = m_obj.value(it);
-          if (it.code == 2) name = decodeText(v);
-          if (it.code == 330) owner = m_impl.idOf(AcDbHandle(std::string(v).c_str()).value());
+          if (it.code == 2) name = m_codec.decode(v);
+          if (it.code == 330) owner = pointer(it);
           if (it.code >= 10 && it.code <= 30 && it.code % 10 == 0) parseDouble(v, origin[unsigned(it.code / 10 - 1)]);
         }
-        current = peek<AcDbBlockTableRecord>(owner) ? owner : record(m_impl.blockTable, name);
+        // Files before R13 name the spaces $MODEL_SPACE and $PAPER_SPACE.
+        if (iequals(name, L"$MODEL_SPACE")) name = ACDB_MODEL_SPACE;
+        if (iequals(name, L"$PAPER_SPACE")) name = ACDB_PAPER_SPACE;
+        current = peek<AcDbBlockTableRecord>(owner) ? owner : blockRecord(name);
         auto* block = peek<AcDbBlockTableRecord>(current);
-        if (!block) fail(lineText(m_obj.line) + L": block \"" + name + L"\" has no block record");
+        if (block->blockBeginHandle && block->blockBeginHandle != handle)
+          fail(lineText(m_obj.line) + L": block \"" + name + L"\" defined twice");
         block->blockBeginHandle = handle;
         block->setOriginInternal(origin);
         continue;
@@ -566,7 +643,7 @@ class Reader {
     std::vector<std::wstring> markers;
     long long flags = 0;
     for (const Item& it : m_obj.items) {
-      if (it.code == 100) markers.push_back(decodeText(m_obj.value(it)));
+      if (it.code == 100) markers.push_back(m_codec.decode(m_obj.value(it)));
       if (it.code == 70) parseInt(m_obj.value(it), flags);
     }
     return polyline ? polylineClass(markers, int(flags)) : vertexClass(markers, int(flags));
@@ -574,7 +651,7 @@ class Reader {
 
   AcDbObjectId ownerInFile() {
     for (const Item& it : m_obj.items)
-      if (it.code == 330) return m_impl.idOf(AcDbHandle(std::string(m_obj.value(it)).c_str()).value());
+      if (it.code == 330) return pointer(it);
     return {};
   }
 
@@ -587,10 +664,9 @@ class Reader {
       const AcDbObjectId owner = m_complex.isValid() ? m_complex : ownerInFile();
       if (owner.isValid() && takesSubEntities(owner.stub()->object)) {
         const Adesk::UInt64 handle = handleOf(m_obj);
-        if (AcDbObjectId used = m_impl.idOf(handle); used.isValid() && used.stub()->object)
-          fail(lineText(m_obj.line) + L": handle " + widen(AcDbHandleText(handle)) + L" used twice");
-        if (handle >= m_impl.nextHandle) m_impl.nextHandle = handle + 1;
-        m_impl.seqends[owner.stub()->handle] = handle;
+        claimMarkHandle(handle);
+        // An owner still without a handle gets its SEQEND handle when it is written.
+        if (handle && owner.stub()->handle) m_impl.seqends[owner.stub()->handle] = handle;
         m_complex.setNull();
         return;
       }
@@ -622,6 +698,7 @@ class Reader {
   void endComplex() { m_complex.setNull(); }
 
   void readEntities() {
+    ensureSpaces();
     nextInSection();
     while (!atEndSec()) {
       expectZero();
@@ -647,8 +724,16 @@ class Reader {
   }
 
   void finish() {
-    if (!m_impl.blockTable.isValid()) fail(L"the file has no block records (TABLES section missing?)");
-    resolveTableSlots();
+    ensureSpaces();
+    // Made objects get handles above every handle of the file and its $HANDSEED.
+    if (m_handseed > m_impl.nextHandle) m_impl.nextHandle = m_handseed;
+    m_impl.assignAwaitedHandles();
+    if (auto* blocks = peek<AcDbBlockTable>(m_impl.blockTable))
+      for (AcDbObjectId id : blocks->recordIds())
+        if (auto* b = peek<AcDbBlockTableRecord>(id)) {
+          if (!b->blockBeginHandle) b->blockBeginHandle = m_impl.newHandle();
+          if (!b->blockEndHandle) b->blockEndHandle = m_impl.newHandle();
+        }
     if (auto* nod = peek<AcDbDictionary>(m_impl.nod)) {
       AcDbObjectId g;
       if (nod->getAt(L"ACAD_GROUP", g) == Acad::eOk) m_impl.groupDict = g;
@@ -660,7 +745,6 @@ class Reader {
     m_impl.clayer = record(m_impl.layerTable, m_clayer);
     m_impl.celtype = record(m_impl.linetypeTable, m_celtype);
     m_impl.textstyle = record(m_impl.textStyleTable, m_textstyle);
-    if (m_handseed > m_impl.nextHandle) m_impl.nextHandle = m_handseed;
     m_impl.buildSkeleton(true);
     // Applications named by extended data but not registered in the file.
     if (auto* apps = peek<AcDbRegAppTable>(m_impl.regAppTable))
@@ -686,6 +770,8 @@ class Reader {
   unsigned m_line = 0;
   std::wstring m_section;
   ObjectData m_obj;
+  TextCodec m_codec;
+  std::unordered_set<Adesk::UInt64> m_marks;  // handles of BLOCK, ENDBLK and SEQEND
   Adesk::UInt64 m_handseed = 0;
   std::wstring m_clayer = L"0", m_celtype = L"ByLayer", m_textstyle = L"Standard";
   std::vector<std::wstring> m_apps;
@@ -696,11 +782,18 @@ class Reader {
 
 Acad::ErrorStatus readDatabase(AcDbDatabase& db, std::FILE* file, std::wstring& error) {
   registerBuiltinClasses();
+  Reader reader(db, file);
   try {
-    Reader(db, file).run();
+    reader.run();
   } catch (const ReadError& e) {
     error = e.message;
     return Acad::eDxfReadAborted;
+  } catch (const std::bad_alloc&) {
+    error = lineText(reader.line()) + L": not enough memory for the drawing";
+    return Acad::eOutOfMemory;
+  } catch (const std::length_error&) {
+    error = lineText(reader.line()) + L": not enough memory for the drawing";
+    return Acad::eOutOfMemory;
   }
   return Acad::eOk;
 }

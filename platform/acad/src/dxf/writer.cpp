@@ -303,7 +303,7 @@ void writeEntities(DxfWriter& w, AcDbDatabase& db, const AcDbBlockTableRecord* b
 }
 
 // Complex entities keep the handle of their SEQEND from file to file; new ones get
-// one before the header names the next free handle.
+// one before the header names the next free handle, as do blocks without BLOCK handles.
 // Vertices given to a polyline before it joined the drawing get their handles here
 // too, so the header's next free handle is above all of them.
 void reserveSeqendHandles(AcDbDatabase& db) {
@@ -316,6 +316,13 @@ void reserveSeqendHandles(AcDbDatabase& db) {
     const Adesk::UInt64 handle = obj->stub()->handle;
     if (isComplex(obj) && !impl.seqends.count(handle)) impl.seqends.emplace(handle, impl.newHandle());
   }
+  // A block record without BLOCK and ENDBLK handles of its own gets them here.
+  if (auto* bt = peek<AcDbBlockTable>(db.blockTableId()))
+    for (AcDbObjectId id : bt->recordIds())
+      if (auto* block = peek<AcDbBlockTableRecord>(id)) {
+        if (!block->blockBeginHandle) block->blockBeginHandle = impl.newHandle();
+        if (!block->blockEndHandle) block->blockEndHandle = impl.newHandle();
+      }
 }
 
 void writeBlocks(DxfWriter& w, AcDbDatabase& db) {

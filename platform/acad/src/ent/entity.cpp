@@ -17,6 +17,23 @@ static AcDbObjectId findIn(AcDbObjectId tableId, const ACHAR* name) {
   return (table && name) ? table->findRecord(name) : AcDbObjectId();
 }
 
+namespace vantor::db {
+AcDbObjectId recordNamedInFile(AcDbDatabase* db, AcDbObjectId tableId, const std::wstring& name) {
+  auto* table = peek<AcDbSymbolTable>(tableId);
+  if (!table || name.empty()) return AcDbObjectId();
+  if (AcDbObjectId found = table->findRecord(name); found.isValid()) return found;
+  auto* rec = AcDbSymbolTableRecord::cast(table->recordClass()->create());
+  if (!rec || rec->setName(name.c_str()) != Acad::eOk) {
+    delete rec;
+    return AcDbObjectId();
+  }
+  const AcDbObjectId id = db->impl().addObject(rec, tableId);
+  table->appendRecordInternal(id);
+  rec->close();
+  return id;
+}
+}  // namespace vantor::db
+
 ACHAR* AcDbEntity::layer() const {
   auto* rec = peek<AcDbSymbolTableRecord>(m_layer);
   return heapCopy(rec ? rec->nameText() : std::wstring(L"0"));
@@ -180,24 +197,12 @@ Acad::ErrorStatus AcDbEntity::dxfInFields(AcDbDxfFiler* f) {
       case 100: f->pushBackItem(); return f->filerStatus();
       case 8:
         if (db) {
-          auto* table = peek<AcDbLayerTable>(db->layerTableId());
-          std::wstring name = text(rb.resval.rstring);
-          m_layer = table->findRecord(name);
-          if (m_layer.isNull()) {
-            // A layer the file does not list: created, as the host does.
-            auto* rec = new AcDbLayerTableRecord();
-            if (rec->setName(name.c_str()) != Acad::eOk) {
-              delete rec;
-              return Acad::eInvalidInput;
-            }
-            m_layer = db->impl().addObject(rec, table->objectId());
-            table->appendRecordInternal(m_layer);
-            rec->close();
-          }
+          m_layer = recordNamedInFile(db, db->layerTableId(), text(rb.resval.rstring));
+          if (m_layer.isNull()) return Acad::eInvalidInput;
         }
         break;
       case 6:
-        if (db) m_linetype = findIn(db->linetypeTableId(), rb.resval.rstring);
+        if (db) m_linetype = recordNamedInFile(db, db->linetypeTableId(), text(rb.resval.rstring));
         break;
       case 62: m_color.setColorIndex(rb.resval.rint); break;
       case 420:

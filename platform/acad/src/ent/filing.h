@@ -3,6 +3,8 @@
 #include <cmath>
 #include <numbers>
 
+#include <string>
+
 #include "acad/dbfiler.h"
 #include "acad/gevec3d.h"
 
@@ -21,6 +23,18 @@ Acad::ErrorStatus readItems(AcDbDxfFiler* f, F&& item) {
     item(rb);
   }
   return f->filerStatus();
+}
+
+// The record a file names in an entity; one the file's table does not list is made,
+// as the host does (null for a name no record may have, or without the table).
+AcDbObjectId recordNamedInFile(AcDbDatabase* db, AcDbObjectId tableId, const std::wstring& name);
+
+// An enumerated code outside its values: the object refuses its data rather than keep
+// a value no reader or writer knows.
+inline bool refusedOutOfRange(AcDbDxfFiler* f, long value, long lo, long hi) {
+  if (value >= lo && value <= hi) return false;
+  f->setFilerStatus(Acad::eInvalidDxfCode);
+  return true;
 }
 
 inline AcGePoint3d pointOf(const resbuf& rb) { return {rb.resval.rpoint[0], rb.resval.rpoint[1], rb.resval.rpoint[2]}; }

@@ -234,7 +234,8 @@ Acad::ErrorStatus AcDbPolyline::dxfInFields(AcDbDxfFiler* f) {
   readItems(f, [&](const resbuf& rb) {
     switch (rb.restype) {
       case 90:
-        if (rb.resval.rlong > 0) m_vertices.reserve(size_t(rb.resval.rlong));
+        // Only a hint: the vertices that follow decide.
+        if (rb.resval.rlong > 0) m_vertices.reserve(std::min<size_t>(size_t(rb.resval.rlong), 1024));
         break;
       case 70:
         m_closed = (rb.resval.rint & 1) != 0;

@@ -115,12 +115,14 @@ Acad::ErrorStatus AcDbText::dxfInFields(AcDbDxfFiler* f) {
       case 41: m_widthFactor = rb.resval.rreal; break;
       case 51: m_oblique = radians(rb.resval.rreal); break;
       case 7:
-        if (auto* db = f->database())
-          if (auto* table = peek<AcDbSymbolTable>(db->textStyleTableId()))
-            m_style = table->findRecord(text(rb.resval.rstring));
+        if (auto* db = f->database()) m_style = recordNamedInFile(db, db->textStyleTableId(), text(rb.resval.rstring));
         break;
-      case 72: m_horz = AcDb::TextHorzMode(rb.resval.rint); break;
-      case 73: m_vert = AcDb::TextVertMode(rb.resval.rint); break;
+      case 72:
+        if (!refusedOutOfRange(f, rb.resval.rint, AcDb::kTextLeft, AcDb::kTextFit)) m_horz = AcDb::TextHorzMode(rb.resval.rint);
+        break;
+      case 73:
+        if (!refusedOutOfRange(f, rb.resval.rint, AcDb::kTextBase, AcDb::kTextTop)) m_vert = AcDb::TextVertMode(rb.resval.rint);
+        break;
       case 210: m_normal = vectorOf(rb); break;
       default: break;
     }

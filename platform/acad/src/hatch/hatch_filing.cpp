@@ -1,9 +1,13 @@
 // Filing of hatches: DXF in the HATCH entity's layout (polyline loops), DWG for copies and undo.
 #include "acad/dbhatch.h"
 
+#include "../ent/filing.h"
+
 #include <cmath>
 #include <string>
 #include <vector>
+
+using vantor::db::refusedOutOfRange;
 
 namespace {
 
@@ -125,8 +129,14 @@ Acad::ErrorStatus AcDbHatch::dxfInFields(AcDbDxfFiler* f) {
     switch (it.code) {
       case 10: m_elevation = it.real[2]; break;
       case 210: m_normal.set(it.real[0], it.real[1], it.real[2]); break;
-      case 75: m_style = HatchStyle(it.integer); break;
-      case 76: m_patternType = HatchPatternType(it.integer); break;
+      case 75:
+        if (refusedOutOfRange(f, it.integer, kNormal, kIgnore)) return f->filerStatus();
+        m_style = HatchStyle(it.integer);
+        break;
+      case 76:
+        if (refusedOutOfRange(f, it.integer, kUserDefined, kCustomDefined)) return f->filerStatus();
+        m_patternType = HatchPatternType(it.integer);
+        break;
       case 52: m_angle = it.real[0] / kDeg; break;
       case 41: (m_patternType == kUserDefined ? m_space : m_scale) = it.real[0]; break;
       case 77: m_double = it.integer != 0; break;
@@ -138,8 +148,11 @@ Acad::ErrorStatus AcDbHatch::dxfInFields(AcDbDxfFiler* f) {
         if (const Item* x = r.take(45)) fam.offset.x = x->real[0];
         if (const Item* x = r.take(46)) fam.offset.y = x->real[0];
         if (const Item* n = r.take(79))
-          for (long k = 0; k < n->integer; ++k)
-            if (const Item* d = r.take(49)) fam.dashes.push_back(d->real[0]);
+          for (long k = 0; k < n->integer; ++k) {
+            const Item* d = r.take(49);
+            if (!d) break;
+            fam.dashes.push_back(d->real[0]);
+          }
         m_families.push_back(fam);
         break;
       }

@@ -135,15 +135,16 @@ Acad::ErrorStatus AcDbMText::dxfInFields(AcDbDxfFiler* f) {
       case 10: m_location = pointOf(rb); break;
       case 40: m_height = rb.resval.rreal; break;
       case 41: m_width = rb.resval.rreal; break;
-      case 71: m_attachment = AttachmentPoint(rb.resval.rint); break;
+      case 71:
+        if (!refusedOutOfRange(f, rb.resval.rint, kTopLeft, kBottomRight)) m_attachment = AttachmentPoint(rb.resval.rint);
+        break;
       case 3: pieces += rb.resval.rstring ? rb.resval.rstring : L""; break;
       case 1: last = rb.resval.rstring ? rb.resval.rstring : L""; break;
       case 50: m_rotation = radians(rb.resval.rreal); break;
       case 210: m_normal = vectorOf(rb); break;
       case 7:
         if (auto* db = f->database())
-          if (auto* table = peek<AcDbSymbolTable>(db->textStyleTableId()))
-            m_style = table->findRecord(rb.resval.rstring ? rb.resval.rstring : L"");
+          m_style = recordNamedInFile(db, db->textStyleTableId(), rb.resval.rstring ? rb.resval.rstring : L"");
         break;
       default: break;
     }

@@ -59,8 +59,8 @@ public:
     TinSurface& operator=(TinSurface&&) noexcept;
 
     // A surface whose triangles are given (imported faces); they are kept as
-    // they are (turned counter-clockwise, degenerate ones left out) unless
-    // breaklines cut them.
+    // they are (turned counter-clockwise, degenerate ones left out); breaklines
+    // added later join the definition without cutting them.
     static TinSurface fromMesh(Mesh mesh);
 
     // Definition. Every change takes effect at the next read of the triangles.
@@ -100,6 +100,11 @@ private:
     std::vector<SurfaceBoundary> boundaries_;
     mutable std::shared_ptr<const Built> built_;
 };
+
+// Surfaces take points whose extent a plan grid can index: finite and within
+// 1e12 m of the origin in every coordinate.
+constexpr double maxSurfaceCoordinate = 1e12;
+bool isSurfaceCoordinate(const Point3& p);
 
 // Fixtures and samples: a surface of the points, and one of z(x, y) on a grid
 // of nx × ny cells over [x0, x1] × [y0, y1].

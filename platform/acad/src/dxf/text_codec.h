@@ -1,0 +1,23 @@
+#pragma once
+// How a DXF file's text turns into characters: UTF-8 for AC1021 and later, the code
+// page named by $DWGCODEPAGE for older files (Windows-1252 when it names none we know).
+#include <string>
+#include <string_view>
+
+namespace vantor::dxf {
+
+class TextCodec {
+ public:
+  // From $ACADVER ("AC1015", ...).
+  void setVersion(std::string_view acadver);
+  // From $DWGCODEPAGE ("ANSI_1250", "DOS850", ...); false for a page not known here.
+  bool setCodePage(std::string_view name);
+  // A group's value: ^X control characters and \U+XXXX escapes decoded too.
+  std::wstring decode(std::string_view raw) const;
+
+ private:
+  bool m_utf8 = false;
+  const char16_t* m_high = nullptr;  // bytes 0x80-0xFF; null: Windows-1252
+};
+
+}  // namespace vantor::dxf

@@ -1,0 +1,38 @@
+#!/bin/sh
+# Builds the fuzz targets with clang under the address and undefined-behaviour
+# sanitizers (only what they need) and runs each for FUZZ_SECONDS (30), starting
+# from the seeds in the tree. An input that crashes is kept in
+# build-fuzz/findings/<target>/; turn it into a test case of the reader.
+set -e
+cd "$(dirname "$0")/../.."
+seconds=${FUZZ_SECONDS:-30}
+dir=${FUZZ_BUILD_DIR:-build-fuzz}
+jobs=${FUZZ_JOBS:-$(nproc)}
+launcher=""
+command -v ccache >/dev/null && launcher="-DCMAKE_CXX_COMPILER_LAUNCHER=ccache"
+sanitize="-fsanitize=address,undefined -fno-sanitize-recover=undefined"
+cmake -S . -B "$dir" -DCMAKE_BUILD_TYPE=Fuzz -DCMAKE_CXX_COMPILER=clang++ $launcher -DVANTOR_FUZZ=ON \
+  -DCMAKE_CXX_FLAGS="-O1 -gline-tables-only -fno-omit-frame-pointer $sanitize -fsanitize=fuzzer-no-link" \
+  -DCMAKE_EXE_LINKER_FLAGS="$sanitize" -DCMAKE_SHARED_LINKER_FLAGS="$sanitize" >/dev/null
+cmake --build "$dir" -j"$jobs" --target fuzz_dxf fuzz_landxml fuzz_points fuzz_reb
+seeds=tests/fuzz/seeds
+# run TARGET OPTION SEED_DIR...: new inputs go to the corpus in the build tree (the
+# first folder named), never to the seed folders of the source tree.
+run() {
+  target=$1
+  option=$2
+  shift 2
+  mkdir -p "$dir/corpus/$target" "$dir/findings/$target"
+  echo "fuzzing $target for ${seconds}s"
+  ASAN_OPTIONS="detect_leaks=$leaks" "$dir/bin/fuzz_$target" -max_total_time="$seconds" -rss_limit_mb=2048 -malloc_limit_mb=1024 \
+    -timeout=10 -print_final_stats=1 -artifact_prefix="$dir/findings/$target/" $option "$dir/corpus/$target" "$@" \
+    2>"$dir/findings/$target.log" || { tail -60 "$dir/findings/$target.log"; exit 1; }
+  grep -E "stat::number_of_executed_units|stat::peak_rss_mb" "$dir/findings/$target.log" || true
+}
+# The civil layer keeps its registrations for the process: no leak checks there.
+leaks=0
+run dxf -dict=tests/fuzz/dxf.dict "$seeds/dxf" tests/platform/acad_dxf_files/fixtures
+leaks=1
+run landxml -use_value_profile=0 tests/platform/civil_surface/fixtures
+run points -use_value_profile=0 "$seeds/points"
+run reb -use_value_profile=0 "$seeds/reb"

@@ -1,0 +1,233 @@
+// Drawings as other programs write them: what the reader must open without loss, and
+// damaged files it must refuse with the line instead of crashing.
+#include "dxf_filing.h"
+
+#include "acad/dbmtext.h"
+#include "acad/dbpolyline.h"
+#include "acad/dbsymtb.h"
+#include "acad/dbtext.h"
+
+#include <gtest/gtest.h>
+
+#include <fstream>
+#include <map>
+#include <string>
+#include <vector>
+
+namespace {
+
+using vantor::test::fileText;
+using vantor::test::outputPath;
+using vantor::test::wide;
+
+std::string fixture(const std::string& name) { return std::string(VANTOR_TEST_DIR "/fixtures/") + name; }
+
+// Group code/value pairs as a DXF file.
+std::string dxfText(const std::vector<std::pair<int, std::string>>& items) {
+  std::string out;
+  for (const auto& [code, value] : items) out += std::to_string(code) + "\n" + value + "\n";
+  return out;
+}
+
+std::string writeFile(const std::string& name, const std::string& text) {
+  const std::string path = outputPath(name);
+  std::ofstream(path, std::ios::binary) << text;
+  return path;
+}
+
+struct Entity {
+  std::wstring kind, layer, text;
+  Adesk::UInt64 handle;
+};
+
+// Model space as kind, layer, text (for texts) and handle.
+std::vector<Entity> modelSpace(AcDbDatabase& db) {
+  std::vector<Entity> out;
+  AcDbBlockTableRecord* ms = nullptr;
+  EXPECT_EQ(acdbOpenObject(ms, db.modelSpaceId(), AcDb::kForRead), Acad::eOk);
+  if (!ms) return out;
+  AcDbBlockTableRecordIterator* it = nullptr;
+  ms->newIterator(it);
+  for (; !it->done(); it->step()) {
+    AcDbEntity* e = nullptr;
+    if (it->getEntity(e, AcDb::kForRead) != Acad::eOk) continue;
+    Entity row{e->isA()->dxfName(), {}, {}, e->objectId().handle().value()};
+    ACHAR* layer = e->layer();
+    row.layer = layer;
+    acutDelString(layer);
+    if (auto* t = AcDbText::cast(e)) row.text = t->textString();
+    if (auto* t = AcDbMText::cast(e)) row.text = t->contents();
+    out.push_back(row);
+    e->close();
+  }
+  delete it;
+  ms->close();
+  return out;
+}
+
+// The handles of a table's records by name.
+std::map<std::wstring, Adesk::UInt64> recordHandles(AcDbObjectId tableId) {
+  std::map<std::wstring, Adesk::UInt64> out;
+  AcDbSymbolTable* table = nullptr;
+  EXPECT_EQ(acdbOpenObject(table, tableId, AcDb::kForRead), Acad::eOk);
+  if (!table) return out;
+  AcDbSymbolTableIterator* it = nullptr;
+  table->newIterator(it);
+  for (; !it->done(); it->step()) {
+    AcDbSymbolTableRecord* rec = nullptr;
+    if (it->getRecord(rec, AcDb::kForRead) != Acad::eOk) continue;
+    const ACHAR* name = nullptr;
+    rec->getName(name);
+    out[name] = rec->objectId().handle().value();
+    rec->close();
+  }
+  delete it;
+  table->close();
+  return out;
+}
+
+// Opens the file, saves it, opens the saved file and saves that again: both saves must
+// be accepted and equal. Returns the reopened drawing's model space.
+std::vector<Entity> openSaveReopen(const std::string& path, const std::string& name) {
+  AcDbDatabase first(false);
+  EXPECT_EQ(first.dxfIn(wide(path).c_str()), Acad::eOk) << first.lastDxfError();
+  const std::string saved = outputPath(name + "_saved.dxf"), again = outputPath(name + "_again.dxf");
+  EXPECT_EQ(first.dxfOut(wide(saved).c_str()), Acad::eOk);
+  AcDbDatabase second(false);
+  EXPECT_EQ(second.dxfIn(wide(saved).c_str()), Acad::eOk) << second.lastDxfError();
+  EXPECT_EQ(second.dxfOut(wide(again).c_str()), Acad::eOk);
+  EXPECT_TRUE(fileText(saved) == fileText(again)) << name;
+  EXPECT_EQ(modelSpace(first).size(), modelSpace(second).size());
+  return modelSpace(second);
+}
+
+TEST(OutsideDxf, EntityWithALayerBeforeAnyTableOpensAndKeepsItsLayer) {
+  const auto ents = openSaveReopen(fixture("layer_before_tables.dxf"), "layer_before_tables");
+  ASSERT_EQ(ents.size(), 1u);
+  EXPECT_EQ(ents[0].kind, L"POINT");
+  EXPECT_EQ(ents[0].layer, L"A");
+  EXPECT_EQ(ents[0].handle, 1u);
+}
+
+TEST(OutsideDxf, EntitiesOnlyFileKeepsItsHandlesAndMadeObjectsComeAfterThem) {
+  const auto ents = openSaveReopen(fixture("entities_only.dxf"), "entities_only");
+  ASSERT_EQ(ents.size(), 2u);
+  EXPECT_EQ(ents[0].handle, 1u);
+  EXPECT_EQ(ents[0].layer, L"Neu");
+  EXPECT_EQ(ents[1].handle, 2u);
+  EXPECT_EQ(ents[1].kind, L"LINE");
+}
+
+TEST(OutsideDxf, RecordsMissingFromTheTablesAreMadeWithHandlesAboveTheFileAndHandseed) {
+  AcDbDatabase db(false);
+  ASSERT_EQ(db.dxfIn(wide(fixture("missing_records.dxf")).c_str()), Acad::eOk) << db.lastDxfError();
+  const auto layers = recordHandles(db.layerTableId());
+  ASSERT_EQ(layers.count(L"Neu"), 1u);
+  EXPECT_EQ(layers.at(L"0"), 0x10u);
+  const auto linetypes = recordHandles(db.linetypeTableId());
+  const auto styles = recordHandles(db.textStyleTableId());
+  ASSERT_EQ(linetypes.count(L"DASHED"), 1u);
+  ASSERT_EQ(styles.count(L"ISO"), 1u);
+  for (Adesk::UInt64 made : {layers.at(L"Neu"), linetypes.at(L"DASHED"), styles.at(L"ISO")}) {
+    EXPECT_GE(made, 0x400u);
+    EXPECT_GT(db.handseed().value(), made);
+  }
+  const auto ents = modelSpace(db);
+  ASSERT_EQ(ents.size(), 3u);
+  EXPECT_EQ(ents[0].handle, 0x20u);
+  EXPECT_EQ(ents[1].handle, 0x21u);
+  EXPECT_EQ(ents[2].text, L"Kote");
+  openSaveReopen(fixture("missing_records.dxf"), "missing_records");
+}
+
+TEST(OutsideDxf, R12FileWithoutHandlesOpensWithEveryEntityTableAndBlock) {
+  const auto ents = openSaveReopen(fixture("r12_without_handles.dxf"), "r12_without_handles");
+  ASSERT_EQ(ents.size(), 4u);
+  EXPECT_EQ(ents[0].kind, L"LINE");
+  EXPECT_EQ(ents[0].layer, L"Gel\u00e4nde");
+  EXPECT_EQ(ents[1].text, L"H\u00f6he 12,5");
+  EXPECT_EQ(ents[2].kind, L"POLYLINE");
+  EXPECT_EQ(ents[3].kind, L"INSERT");
+  for (const Entity& e : ents) EXPECT_NE(e.handle, 0u);
+
+  AcDbDatabase db(false);
+  ASSERT_EQ(db.dxfIn(wide(fixture("r12_without_handles.dxf")).c_str()), Acad::eOk);
+  AcDbBlockTable* blocks = nullptr;
+  ASSERT_EQ(db.getBlockTable(blocks, AcDb::kForRead), Acad::eOk);
+  EXPECT_TRUE(blocks->has(L"MARK"));
+  blocks->close();
+}
+
+TEST(OutsideDxf, VertexCountIsAHintForTheVerticesThatFollow) {
+  AcDbDatabase db(false);
+  ASSERT_EQ(db.dxfIn(wide(fixture("vertex_count_hint.dxf")).c_str()), Acad::eOk) << db.lastDxfError();
+  AcDbObjectId id;
+  ASSERT_EQ(db.getAcDbObjectId(id, false, AcDbHandle(0x1A)), Acad::eOk);
+  AcDbPolyline* pl = nullptr;
+  ASSERT_EQ(acdbOpenObject(pl, id, AcDb::kForRead), Acad::eOk);
+  EXPECT_EQ(pl->numVerts(), 2u);
+  pl->close();
+  openSaveReopen(fixture("vertex_count_hint.dxf"), "vertex_count_hint");
+}
+
+// Damaged files: refused with the line that shows the fault, never a crash.
+TEST(OutsideDxf, DamagedFilesAreRefusedWithTheLine) {
+  const std::pair<const char*, const wchar_t*> cases[] = {
+      {"text_alignment_9.dxf", L"line 25: TEXT refused its data"},
+      {"text_vertical_7.dxf", L"line 27: TEXT refused its data"},
+      {"mtext_attachment_20.dxf", L"line 23: MTEXT refused its data"},
+      {"hatch_pattern_type_9.dxf", L": HATCH refused its data"},
+      {"last_handle.dxf", L"line 7: bad handle \"FFFFFFFFFFFFFFFF\""},
+      {"last_handseed.dxf", L"line 7: $HANDSEED"},
+      {"last_pointer.dxf", L"line 9: group 330 needs a handle"},
+  };
+  for (const auto& [file, expected] : cases) {
+    AcDbDatabase db;
+    const AcDbObjectId keep = db.layerZero();
+    EXPECT_NE(db.dxfIn(wide(fixture(file)).c_str()), Acad::eOk) << file;
+    EXPECT_NE(std::wstring(db.lastDxfError()).find(expected), std::wstring::npos) << db.lastDxfError();
+    EXPECT_TRUE(keep.isValid()) << file;
+  }
+}
+
+// Texts by the file's version and code page; \U+XXXX escapes in any of them.
+TEST(OutsideDxf, TextsAreDecodedByVersionAndCodePage) {
+  struct Case {
+    const char* version;
+    const char* codePage;
+    std::string bytes;
+    const wchar_t* text;
+  };
+  const Case cases[] = {
+      {"AC1015", "ANSI_1252", "H\xf6he \x96 Stra\xdf" "e", L"H\u00f6he \u2013 Stra\u00dfe"},
+      {"AC1015", "ANSI_1250", "\xc8" "a\xe8" "ak", L"\u010ca\u010dak"},
+      {"AC1015", "ANSI_1251", "\xc4\xee\xf0\xee\xe3\xe0", L"\u0414\u043e\u0440\u043e\u0433\u0430"},
+      {"AC1015", "ANSI_1257", "\xd0" "iauliai", L"\u0160iauliai"},
+      {"AC1012", "DOS850", "H\x94he", L"H\u00f6he"},
+      {"AC1009", "DOS437", "\xe1", L"\u00df"},
+      {"AC1021", "ANSI_1252", "H\xc3\xb6he \xe2\x80\x93 \xc4\x8c", L"H\u00f6he \u2013 \u010c"},
+      {"AC1032", "ANSI_1250", "\xf0\x9f\x98\x80", L"\U0001F600"},
+      {"AC1015", "ANSI_1252", "\\U+010Ca\\U+010Dak \\U+D83D\\U+DE00", L"\u010ca\u010dak \U0001F600"},
+      {"AC1015", "ANSI_932", "Stra\xdf" "e", L"Stra\u00dfe"},  // a page not known here reads as 1252
+  };
+  int n = 0;
+  for (const Case& c : cases) {
+    const std::string path = writeFile("codepage_" + std::to_string(n++) + ".dxf",
+                                       dxfText({{0, "SECTION"}, {2, "HEADER"}, {9, "$ACADVER"}, {1, c.version},
+                                                {9, "$DWGCODEPAGE"}, {3, c.codePage}, {0, "ENDSEC"},
+                                                {0, "SECTION"}, {2, "ENTITIES"}, {0, "TEXT"}, {5, "1"},
+                                                {100, "AcDbEntity"}, {8, "0"}, {100, "AcDbText"}, {1, c.bytes},
+                                                {0, "ENDSEC"}, {0, "EOF"}}));
+    AcDbDatabase db(false);
+    ASSERT_EQ(db.dxfIn(wide(path).c_str()), Acad::eOk) << db.lastDxfError();
+    const auto ents = modelSpace(db);
+    ASSERT_EQ(ents.size(), 1u);
+    EXPECT_EQ(ents[0].text, c.text) << c.version << " " << c.codePage;
+    // Saved as Windows-1252, escaped outside it, and read back the same.
+    const auto back = openSaveReopen(path, "codepage_back_" + std::to_string(n));
+    ASSERT_EQ(back.size(), 1u);
+    EXPECT_EQ(back[0].text, c.text) << c.version << " " << c.codePage;
+  }
+}
+
+}  // namespace
