@@ -3,6 +3,7 @@
 #include <cmath>
 #include <regex>
 
+#include "../../../ARX/common/drawing_helpers.h"  // the plug-in has a header of that name too
 #include "civil/aecc_interfaces.h"
 #include "point_placement.h"
 #include "reb/surface_records.h"
@@ -371,6 +372,37 @@ TEST_F(SurfaceExchange, ExportMessages)
     query->put_IncludeNumbers(CComBSTR(L"1-2"));
     CComPtr<IAeccPointGroup> empty;
     groups->Add(CComBSTR(L"Leer"), &empty);
+    // An arc among the breaklines of K1.
+    AcGePoint3dArray ends;
+    ends.append(AcGePoint3d(1000, 2000, 0));
+    ends.append(AcGePoint3d(1010, 2010, 0));
+    AcGeDoubleArray bulges;
+    bulges.append(0.5);
+    const AcDbObjectId arc = AddModelSpacePolyline(&ends, L"0", 256, &bulges);
+    CComPtr<IDispatch> arcObject;
+    CivilDatabase()->ObjectIdToObject(arc.asOldId(), &arcObject);
+    CComPtr<IAeccSurfaces> surfaces;
+    CComPtr<IAeccSurface> k1;
+    CComPtr<IAeccTinSurface> tin;
+    CComPtr<IAeccSurfaceBreaklines> breaklines;
+    CComPtr<IAeccSurfaceBreakline> added;
+    CivilDatabase()->get_Surfaces(&surfaces);
+    surfaces->Item(CComVariant(L"K1"), &k1);
+    k1->QueryInterface(__uuidof(IAeccTinSurface), reinterpret_cast<void**>(&tin));
+    tin->get_Breaklines(&breaklines);
+    SAFEARRAY* objects = SafeArrayCreateVector(VT_DISPATCH, 0, 1);
+    LONG first = 0;
+    SafeArrayPutElement(objects, &first, arcObject.p);
+    CComVariant entities;
+    entities.vt = VT_ARRAY | VT_DISPATCH;
+    entities.parray = objects;
+    ASSERT_TRUE(SUCCEEDED(breaklines->AddStandardBreakline(entities, CComBSTR(L"arc"), 0.1, &added)));
+    added.Release();
+    breaklines.Release();
+    tin.Release();
+    k1.Release();
+    surfaces.Release();
+    arcObject.Release();
     ReleaseCivil();
 
     const auto out = dir_ / "out.d45";
@@ -388,13 +420,22 @@ TEST_F(SurfaceExchange, ExportMessages)
     // with one it is written.
     DialogDriver::Instance().QueueScript(
         "[dialog 213]\nset 201 " + Path(dir_ / "k.d45") + "\nset 213 " + Path(dir_ / "k.d58") +
-        "\nset 207 " + Path(dir_ / "k.d49") + "\nselect 209 K1\nclick 1\n");
+        "\nset 207 " + Path(dir_ / "k.d49") + "\nselect 209 K1\nclick 1\n[message ok]\n");
     ExportRebSurface();
     EXPECT_EQ(ReadFileText(dir_ / "k.d49").rfind("49  1R  0  1 ", 0), 0u);
+    // A surface without breaklines: none to export.
+    Import("set 201 " + Path(da45_) + "\nset 213 " + Path(da58_) + "\nclick 1\n");
+    DialogDriver::Instance().QueueScript(
+        "[dialog 213]\nset 201 " + Path(dir_ / "n.d45") + "\nset 213 " + Path(dir_ / "n.d58") +
+        "\nset 207 " + Path(dir_ / "n.d49") + "\nselect 209 K2-(1)\nclick 1\n[message ok]\n");
+    ExportRebSurface();
+    EXPECT_FALSE(std::filesystem::exists(dir_ / "n.d49"));
     const std::vector<std::wstring> expected = {
         L"Impossible to use point names because of a point without a name whose number is equal "
         L"to another point's name.",
-        L"No entities found!"};
+        L"No entities found!",
+        L"Breaklines made of arcs were found. The output file probably contains wrong results.",
+        L"No breaklines to export."};
     EXPECT_EQ(MessageTexts(), expected);
 }
 
