@@ -166,6 +166,16 @@ struct RebSurfaceData {
     TriangleArray triangles;
 };
 
+// One entry of the point-group lists the point and surface dialogs offer.
+struct tpointgroup {
+    int flag = 0;
+    CString name;
+    CString description;
+    CArray<INT64, INT64> numbers;
+};
+
+using PointGroupArray = CTypedPtrArray<CPtrArray, tpointgroup*>;
+
 // Deletes every record the array points to and empties it.
 template <class T>
 void DeleteRecords(CTypedPtrArray<CPtrArray, T*>& records)

@@ -1,8 +1,11 @@
 // The only source that sees CGAL: its constrained Delaunay triangulation with
 // exact predicates. Crossing constraints get approximate intersection vertices.
+// Without constraints the plain Delaunay triangulation does the same job in
+// a fraction of the time.
 #include "civil_tin/triangulation.h"
 
 #include <CGAL/Constrained_Delaunay_triangulation_2.h>
+#include <CGAL/Delaunay_triangulation_2.h>
 #include <CGAL/Exact_predicates_inexact_constructions_kernel.h>
 #include <CGAL/Triangulation_vertex_base_with_info_2.h>
 #include <CGAL/property_map.h>
@@ -28,6 +31,8 @@ using VertexBase = CGAL::Triangulation_vertex_base_with_info_2<VertexInfo, Kerne
 using FaceBase = CGAL::Constrained_triangulation_face_base_2<Kernel>;
 using DataStructure = CGAL::Triangulation_data_structure_2<VertexBase, FaceBase>;
 using Cdt = CGAL::Constrained_Delaunay_triangulation_2<Kernel, DataStructure, CGAL::Exact_predicates_tag>;
+using PlainDataStructure = CGAL::Triangulation_data_structure_2<VertexBase>;
+using Dt = CGAL::Delaunay_triangulation_2<Kernel, PlainDataStructure>;
 using Point2 = Kernel::Point_2;
 using VertexHandle = Cdt::Vertex_handle;
 
@@ -40,7 +45,9 @@ bool finite(const Point3& p)
 // from where the one before went. A point whose position was taken keeps the
 // vertex of the first of them (lowest index). With `handles`, records the
 // vertex of every point.
-void insertPoints(Cdt& cdt, std::span<const Point3> points, std::vector<VertexHandle>* handles = nullptr)
+template <class Triangulation>
+void insertPoints(Triangulation& cdt, std::span<const Point3> points,
+                  std::vector<typename Triangulation::Vertex_handle>* handles = nullptr)
 {
     std::vector<std::pair<Point2, std::uint32_t>> batch;
     batch.reserve(points.size());
@@ -51,10 +58,10 @@ void insertPoints(Cdt& cdt, std::span<const Point3> points, std::vector<VertexHa
     CGAL::spatial_sort(batch.begin(), batch.end(), CGAL::Spatial_sort_traits_adapter_2<Kernel, PointOf>());
 
     if (handles)
-        handles->assign(points.size(), VertexHandle());
-    Cdt::Face_handle hint;
+        handles->assign(points.size(), typename Triangulation::Vertex_handle());
+    typename Triangulation::Face_handle hint;
     for (const auto& [point, index] : batch) {
-        const VertexHandle v = cdt.insert(point, hint);
+        const auto v = cdt.insert(point, hint);
         v->info().index = std::min(v->info().index, index);
         hint = v->face();
         if (handles)
@@ -97,7 +104,9 @@ double crossingElevation(double x, double y, std::span<const Polyline> constrain
 // Vertices in index order (gaps closed), then unnumbered ones; triangles.
 // constrained: constraints were inserted (they may have made vertices of
 // their own where they cross).
-Mesh extract(Cdt& cdt, std::vector<Point3>& byIndex, std::span<const Polyline> constraints, bool constrained)
+template <class Triangulation>
+Mesh extract(Triangulation& cdt, std::vector<Point3>& byIndex, std::span<const Polyline> constraints,
+             bool constrained)
 {
     if (!constrained && cdt.number_of_vertices() == byIndex.size()) {
         // Every point is a vertex of its own: indices stay as they are.
@@ -109,7 +118,7 @@ Mesh extract(Cdt& cdt, std::vector<Point3>& byIndex, std::span<const Polyline> c
         return mesh;
     }
     std::vector<std::uint32_t> remap(byIndex.size(), noIndex);
-    std::vector<VertexHandle> unnumbered;
+    std::vector<typename Triangulation::Vertex_handle> unnumbered;
     for (auto v = cdt.finite_vertices_begin(); v != cdt.finite_vertices_end(); ++v) {
         if (v->info().index == noIndex)
             unnumbered.push_back(v);
@@ -123,7 +132,7 @@ Mesh extract(Cdt& cdt, std::vector<Point3>& byIndex, std::span<const Polyline> c
             remap[i] = static_cast<std::uint32_t>(mesh.vertices.size());
             mesh.vertices.push_back(byIndex[i]);
         }
-    for (VertexHandle v : unnumbered) {
+    for (auto v : unnumbered) {
         const double x = v->point().x(), y = v->point().y();
         v->info().index = static_cast<std::uint32_t>(remap.size());
         remap.push_back(static_cast<std::uint32_t>(mesh.vertices.size()));
@@ -140,6 +149,12 @@ Mesh extract(Cdt& cdt, std::vector<Point3>& byIndex, std::span<const Polyline> c
 
 Mesh triangulate(std::span<const Point3> points, std::span<const Polyline> constraints)
 {
+    if (constraints.empty()) {
+        Dt dt;
+        insertPoints(dt, points);
+        std::vector<Point3> byIndex(points.begin(), points.end());
+        return extract(dt, byIndex, {}, false);
+    }
     Cdt cdt;
     insertPoints(cdt, points);
 

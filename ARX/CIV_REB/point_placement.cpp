@@ -1,0 +1,139 @@
+#include "point_placement.h"
+
+#include <string>
+
+#include "acad/acedads.h"
+#include "civil_connection.h"
+#include "com_walk.h"
+#include "drawing_helpers.h"
+#include "message_table.h"
+#include "win/atlcom.h"
+
+namespace civreb {
+
+namespace {
+
+constexpr int kProgressStep = 1024;
+
+VARIANT Location(const reb::tpoint& point)
+{
+    VARIANT location;
+    VariantInit(&location);
+    SAFEARRAY* array = SafeArrayCreateVector(VT_R8, 0, 3);
+    const double xyz[3] = {point.x, point.y, point.z};
+    for (LONG i = 0; i < 3; ++i)
+        SafeArrayPutElement(array, &i, const_cast<double*>(&xyz[i]));
+    location.vt = VT_ARRAY | VT_R8;
+    location.parray = array;
+    return location;
+}
+
+CComPtr<IAeccPointGroup> GroupNamed(IAeccDatabase* database, const CString& name)
+{
+    CComPtr<IAeccPointGroup> group;
+    CComPtr<IAeccPointGroups> groups;
+    if (FAILED(database->get_PointGroups(&groups)) || !groups)
+        return group;
+    group.Attach(FirstNamed<IAeccPointGroup>(static_cast<IAeccPointGroups*>(groups),
+                                             std::wstring(static_cast<const wchar_t*>(name))));
+    if (!group)
+        groups->Add(CComBSTR(static_cast<const wchar_t*>(name)), &group);
+    return group;
+}
+
+}  // namespace
+
+int CreatePointsAndGroup(const CString& groupName, const CString& pointLabelStyle,
+                         const CString& pointStyle, const reb::RebSurfaceData* surfaceData,
+                         const wchar_t* pointLayer)
+{
+    IAeccDatabase* database = CivilDatabase();
+    if (!surfaceData || surfaceData->points.IsEmpty() || !database)
+        return 0;
+    if (pointLayer)
+        EnsureLayer(pointLayer, kNewLayerColor);
+    // The group is made whatever the number of points: the dialog insisted
+    // on its name.
+    CComPtr<IAeccPointGroup> group;
+    if (!groupName.IsEmpty())
+        group = GroupNamed(database, groupName);
+    CComPtr<IAeccPoints> points;
+    if (FAILED(database->get_Points(&points)) || !points)
+        return 0;
+
+    const INT_PTR count = surfaceData->points.GetSize();
+    acedSetStatusBarProgressMeter(GetMessageText(167), 0, static_cast<int>(count));
+    std::wstring numbers;
+    int placed = 0;
+    for (INT_PTR i = 0; i < count; ++i) {
+        if (i % kProgressStep == 0)
+            acedSetStatusBarProgressMeterPos(static_cast<int>(i));
+        const reb::tpoint& record = *surfaceData->points[i];
+        VARIANT location = Location(record);
+        CComPtr<IAeccPoint> point;
+        const HRESULT added = points->Add(location, &point);
+        VariantClear(&location);
+        if (FAILED(added) || !point)
+            continue;
+        CString name = record.name;
+        if (name.IsEmpty())
+            name = record.description;
+        if (name.IsEmpty())
+            name.Format(L"%d", static_cast<int>(i + 1));
+        point->put_Name(CComBSTR(static_cast<const wchar_t*>(name)));
+        point->put_Description(CComBSTR(static_cast<const wchar_t*>(record.description)));
+        long number = 0;
+        point->get_Number(&number);
+        if (!numbers.empty())
+            numbers += L", ";
+        numbers += std::to_wstring(number);
+        if (!group) {
+            point->put_Style(CComBSTR(static_cast<const wchar_t*>(pointStyle)));
+            point->put_LabelStyle(CComBSTR(static_cast<const wchar_t*>(pointLabelStyle)));
+            if (pointLayer)
+                point->put_Layer(CComBSTR(pointLayer));
+        }
+        ++placed;
+    }
+    acedSetStatusBarProgressMeterPos(static_cast<int>(count));
+    if (group) {
+        CComPtr<IAeccPointGroupQueryBuilder> query;
+        if (SUCCEEDED(group->get_QueryBuilder(&query)) && query)
+            query->put_IncludeNumbers(CComBSTR(numbers.c_str()));
+        group->put_PointStyleOverride(VARIANT_TRUE);
+        group->put_LabelStyleOverride(VARIANT_TRUE);
+        group->put_LabelStyle(CComBSTR(static_cast<const wchar_t*>(pointLabelStyle)));
+        group->put_PointStyle(CComBSTR(static_cast<const wchar_t*>(pointStyle)));
+    }
+    acedRestoreStatusBar();
+    return placed;
+}
+
+int DrawBreaklines(CString horizonCode, const reb::RebSurfaceData* surfaceData,
+                   const wchar_t* layer)
+{
+    if (!surfaceData)
+        return 0;
+    if (layer)
+        EnsureLayer(layer, kNewLayerColor);
+    int drawn = 0;
+    for (INT_PTR b = 0; b < surfaceData->breaklines.GetSize(); ++b) {
+        const reb::tbreakline& line = *surfaceData->breaklines[b];
+        if (line.code != horizonCode)
+            continue;
+        AcGePoint3dArray vertices;
+        for (INT_PTR i = 0; i < line.points.GetSize(); ++i) {
+            const INT_PTR p = static_cast<INT_PTR>(line.points[i]);
+            if (p < surfaceData->points.GetSize())
+                vertices.append(AcGePoint3d(surfaceData->points[p]->x, surfaceData->points[p]->y,
+                                            surfaceData->points[p]->z));
+        }
+        if (vertices.length() < 2)
+            continue;
+        Create3dPolyline(&vertices, layer ? layer : L"0");
+        ++drawn;
+    }
+    return drawn;
+}
+
+}  // namespace civreb

@@ -1,0 +1,193 @@
+#include "surface_builder.h"
+
+#include <vector>
+
+#include "../common/drawing_helpers.h"  // SendEntityToBack; the plug-in has its own of that name
+#include "acad/acedads.h"
+#include "civil/aecc_ids.h"
+#include "civil_connection.h"
+#include "drawing_helpers.h"
+#include "message_table.h"
+#include "surface_files.h"
+#include "win/atlcom.h"
+#include "win/combase.h"
+#include "win/ui.h"
+
+namespace civreb {
+
+namespace {
+
+void ShowProgress(int position) { acedSetStatusBarProgressMeterPos(position); }
+
+bool SurfaceExists(IAeccDatabase* database, const CString& name)
+{
+    CComPtr<IAeccSurfaces> surfaces;
+    if (!database || FAILED(database->get_Surfaces(&surfaces)) || !surfaces)
+        return false;
+    CComVariant index(static_cast<const wchar_t*>(name));
+    CComPtr<IAeccSurface> found;
+    return SUCCEEDED(surfaces->Item(index, &found)) && found;
+}
+
+IDispatch* AutomationObject(IAeccDatabase* database, AcDbObjectId id)
+{
+    IDispatch* object = nullptr;
+    if (database && !id.isNull() && FAILED(database->ObjectIdToObject(id.asOldId(), &object)))
+        object = nullptr;
+    return object;
+}
+
+// The point-file path: a new surface that triangulates the file's points.
+CComPtr<IAeccTinSurface> SurfaceFromPointFile(IAeccDatabase* database, const CString& path,
+                                              const CString& name, const CString& style,
+                                              const wchar_t* surfaceLayer)
+{
+    CComPtr<IAeccTinSurface> surface;
+    CComPtr<IAeccTinCreationData> data;
+    if (FAILED(data.CoCreateInstance(vantor::civil::CLSID_AeccTinCreationData, nullptr,
+                                     CLSCTX_INPROC_SERVER)) ||
+        !data)
+        return surface;
+    const CComBSTR layer(surfaceLayer ? surfaceLayer : L"0");
+    data->put_BaseLayer(layer);
+    data->put_Description(CComBSTR(L""));
+    data->put_Layer(layer);
+    data->put_Name(CComBSTR(static_cast<const wchar_t*>(name)));
+    data->put_Style(CComBSTR(static_cast<const wchar_t*>(style)));
+    CComPtr<IAeccSurfaces> surfaces;
+    if (FAILED(database->get_Surfaces(&surfaces)) || !surfaces ||
+        FAILED(surfaces->AddTinSurface(data, &surface)))
+        return nullptr;
+    surface->put_DefinitionOption(7, VARIANT_TRUE);
+    CComPtr<IAeccSurfacePointFiles> files;
+    if (SUCCEEDED(surface->get_PointFiles(&files)) && files)
+        files->Add(CComBSTR(static_cast<const wchar_t*>(path)), CComBSTR(kPointFileFormat),
+                   VARIANT_FALSE, VARIANT_FALSE, VARIANT_FALSE);
+    return surface;
+}
+
+CComPtr<IAeccTinSurface> SurfaceFromLandXml(IAeccDatabase* database, const CString& path)
+{
+    CComPtr<IAeccTinSurface> surface;
+    CComPtr<IAeccSurfaces> surfaces;
+    if (SUCCEEDED(database->get_Surfaces(&surfaces)) && surfaces)
+        surfaces->ImportXML(CComBSTR(static_cast<const wchar_t*>(path)), &surface);
+    return surface;
+}
+
+void AddBreaklines(IAeccDatabase* database, IAeccTinSurface* surface, const CString& code,
+                   const reb::RebSurfaceData& data, const wchar_t* breaklineLayer)
+{
+    int count = 0;
+    for (INT_PTR b = 0; b < data.breaklines.GetSize(); ++b)
+        count += data.breaklines[b]->code == code ? 1 : 0;
+    if (count == 0)
+        return;
+    if (breaklineLayer)
+        EnsureLayer(breaklineLayer, kNewLayerColor);
+    std::vector<IDispatch*> objects;
+    for (INT_PTR b = 0; b < data.breaklines.GetSize(); ++b) {
+        const reb::tbreakline& line = *data.breaklines[b];
+        if (line.code != code || line.points.GetSize() < 2)
+            continue;
+        AcGePoint3dArray vertices;
+        for (INT_PTR i = 0; i < line.points.GetSize(); ++i) {
+            const INT_PTR p = static_cast<INT_PTR>(line.points[i]);
+            if (p < data.points.GetSize())
+                vertices.append(AcGePoint3d(data.points[p]->x, data.points[p]->y, data.points[p]->z));
+        }
+        const AcDbObjectId id = Create3dPolyline(&vertices, breaklineLayer ? breaklineLayer : L"0");
+        if (IDispatch* object = AutomationObject(database, id))
+            objects.push_back(object);
+    }
+    if (objects.empty())
+        return;
+    SAFEARRAY* array = SafeArrayCreateVector(VT_DISPATCH, 0, static_cast<ULONG>(objects.size()));
+    for (LONG i = 0; i < static_cast<LONG>(objects.size()); ++i)
+        SafeArrayPutElement(array, &i, objects[static_cast<size_t>(i)]);
+    VARIANT entities;
+    VariantInit(&entities);
+    entities.vt = VT_ARRAY | VT_DISPATCH;
+    entities.parray = array;
+    CComPtr<IAeccSurfaceBreaklines> breaklines;
+    if (SUCCEEDED(surface->get_Breaklines(&breaklines)) && breaklines) {
+        CComPtr<IAeccSurfaceBreakline> added;
+        breaklines->AddStandardBreakline(entities, CComBSTR(L"1"), 0.1, &added);
+    }
+    VariantClear(&entities);
+    for (IDispatch* object : objects)
+        object->Release();
+}
+
+void AddBoundary(IAeccTinSurface* surface, const CString& name,
+                 const AcGePoint3dArray& outline, const wchar_t* boundaryLayer)
+{
+    if (boundaryLayer)
+        EnsureLayer(boundaryLayer, kNewLayerColor);
+    const AcDbObjectId id = Create3dPolyline(&outline, boundaryLayer ? boundaryLayer : L"0");
+    CComPtr<IDispatch> object;
+    if (IAeccDocument* document = CivilDocument())
+        document->ObjectIdToObject(id.asOldId(), &object);
+    surface->put_DefinitionOption(6, VARIANT_TRUE);
+    CComPtr<IAeccSurfaceBoundaries> boundaries;
+    if (object && SUCCEEDED(surface->get_Boundaries(&boundaries)) && boundaries)
+        boundaries->Add(object, CComBSTR(static_cast<const wchar_t*>(name)), 4, VARIANT_TRUE, 1.0);
+    SendEntityToBack(id);
+}
+
+}  // namespace
+
+int CreateSurfaceFromFile(const CString& surfaceName, const CString& styleName,
+                          CString horizonCode, const CString& tempBasePath,
+                          const reb::RebSurfaceData* surfaceData,
+                          const AcGePoint3dArray* boundaryPoints, const wchar_t* surfaceLayer,
+                          const wchar_t* breaklineLayer, const wchar_t* boundaryLayer)
+{
+    IAeccDatabase* database = CivilDatabase();
+    if (!surfaceData || surfaceData->points.IsEmpty() || !database)
+        return 0;
+    if (surfaceLayer)
+        EnsureLayer(surfaceLayer, kNewLayerColor);
+    const wchar_t* extension = surfaceData->triangles.IsEmpty() ? L"txt" : L"xml";
+    if (SurfaceExists(database, surfaceName))
+        return 0;
+    const CString path = FreeTemporaryName(tempBasePath, extension);
+    if (path.IsEmpty())
+        return 0;
+
+    acedSetStatusBarProgressMeter(GetMessageText(186), 0, 4);
+    acedSetStatusBarProgressMeterPos(0);
+    reb::RebSurfaceData copy;
+    CopyHorizon(*surfaceData, horizonCode, copy);
+    acedSetStatusBarProgressMeterPos(1);
+
+    int faces = 0;
+    CComPtr<IAeccTinSurface> surface;
+    const bool pointFile = copy.triangles.IsEmpty();
+    const bool written = pointFile ? WritePointFile(path, copy, &ShowProgress)
+                                   : WriteLandXmlFile(path, surfaceName, copy, faces, &ShowProgress);
+    reb::DeleteRecords(copy.points);
+    reb::DeleteRecords(copy.triangles);
+    if (!written) {
+        // Nothing is built from a file that is not complete.
+        acedRestoreStatusBar();
+        AfxMessageBox(GetMessageText(157) + path, MB_OK | MB_ICONERROR);
+        return 0;
+    }
+    surface = pointFile ? SurfaceFromPointFile(database, path, surfaceName, styleName, surfaceLayer)
+                        : SurfaceFromLandXml(database, path);
+    acedSetStatusBarProgressMeterPos(4);
+    if (surface) {
+        surface->put_Style(CComBSTR(static_cast<const wchar_t*>(styleName)));
+        if (surfaceLayer)
+            surface->put_Layer(CComBSTR(surfaceLayer));
+        surface->put_DefinitionOption(1, VARIANT_TRUE);
+        AddBreaklines(database, surface, horizonCode, *surfaceData, breaklineLayer);
+        if (boundaryPoints && boundaryPoints->length() > 0)
+            AddBoundary(surface, surfaceName, *boundaryPoints, boundaryLayer);
+    }
+    acedRestoreStatusBar();
+    return pointFile ? 0 : faces;
+}
+
+}  // namespace civreb

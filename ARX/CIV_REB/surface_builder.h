@@ -1,0 +1,24 @@
+#pragma once
+// Building a named TIN surface from one horizon of a REB surface through a
+// temporary LandXML or point file. Needs the civil connection and the
+// document locked for writing.
+
+#include "acad/gearrays.h"
+#include "reb/records.h"
+
+namespace civreb {
+
+// The point-file format the surface is given (point number, easting,
+// northing, elevation separated by blanks).
+constexpr const wchar_t* kPointFileFormat = L"PENZ (space delimited)";
+
+// Result: the faces written to a LandXML file; 0 when a point file was used
+// or nothing was built. A temporary file that cannot be written is reported
+// (message 157 with its path) and nothing is built.
+int CreateSurfaceFromFile(const CString& surfaceName, const CString& styleName,
+                          CString horizonCode, const CString& tempBasePath,
+                          const reb::RebSurfaceData* surfaceData,
+                          const AcGePoint3dArray* boundaryPoints, const wchar_t* surfaceLayer,
+                          const wchar_t* breaklineLayer, const wchar_t* boundaryLayer);
+
+}  // namespace civreb

@@ -1,0 +1,133 @@
+// CIV_REB058EXPORT: a TIN or TIN volume surface written as DA45, DA58 and
+// DA49 records, in three files or one combined file.
+
+#include "acad/acdocman.h"
+#include "civil_connection.h"
+#include "entity_pick.h"
+#include "message_table.h"
+#include "plugin_resources.h"
+#include "point_identifiers.h"
+#include "reb/surface_records.h"
+#include "reb058w_dlg.h"
+#include "reb_app.h"
+#include "surface_readers.h"
+#include "wide_text.h"
+#include "win/stdio.h"
+
+namespace civreb {
+
+namespace {
+
+void WriteFailed(const CString& path)
+{
+    AfxMessageBox(GetMessageText(157) + path, MB_OK | MB_ICONERROR);
+}
+
+void ArcsWarning() { AfxMessageBox(GetMessageText(232), MB_OK | MB_ICONWARNING); }
+
+// The combined file's first or last line; nothing when it cannot be opened.
+void WriteMarker(const CString& path, const wchar_t* mode, const wchar_t* line)
+{
+    if (FILE* file = _wfopen(path, mode)) {
+        WriteWideText(file, line);
+        fclose(file);
+    }
+}
+
+void Write(const reb058wDlg& dialog, reb::RebSurfaceData& data, bool arcs)
+{
+    if (dialog.m_fileREB.IsEmpty()) {
+        if (reb::WriteDA45(dialog.m_fileDA45, &data.points, 0) < 0)
+            WriteFailed(dialog.m_fileDA45);
+        if (reb::WriteDA58(dialog.m_fileDA58, &data, 0) < 0)
+            WriteFailed(dialog.m_fileDA58);
+        if (dialog.m_fileDA49.IsEmpty())
+            return;
+        if (data.breaklines.IsEmpty()) {
+            AfxMessageBox(GetMessageText(226), MB_OK);
+            return;
+        }
+        if (reb::WriteDA49(dialog.m_fileDA49, &data, 0) < 0)
+            WriteFailed(dialog.m_fileDA49);
+        if (arcs)
+            ArcsWarning();
+        return;
+    }
+    const CString& path = dialog.m_fileREB;
+    WriteMarker(path, L"wb", L"00\r\n");
+    if (reb::WriteDA45(path, &data.points, 1) < 0)
+        WriteFailed(path);
+    if (reb::WriteDA58(path, &data, 1) < 0)
+        WriteFailed(path);
+    if (reb::WriteDA49(path, &data, 1) < 0)
+        WriteFailed(path);
+    if (!data.breaklines.IsEmpty() && arcs)
+        ArcsWarning();
+    WriteMarker(path, L"ab", L"99\r\n");
+}
+
+void Export(const reb058wDlg& dialog)
+{
+    reb::RebSurfaceData data;
+    int arcs = 0;
+    if (GetSurfaceTriangles(dialog.m_surfaceName, &data, &arcs) == 0) {
+        AfxMessageBox(GetMessageText(122), MB_OK | MB_ICONERROR);
+    } else {
+        int nameMode = dialog.m_nameMode;
+        if (nameMode == kUseNames && NamesConflict(data.points)) {
+            AfxMessageBox(GetMessageText(224), MB_OK | MB_ICONWARNING);
+            nameMode = kUseNumbers;
+        }
+        AssignSurfaceIdentifiers(data.points, nameMode);
+        Write(dialog, data, arcs != 0);
+    }
+    reb::DeleteRecords(data.points);
+    reb::DeleteRecords(data.triangles);
+    reb::DeleteRecords(data.breaklines);
+}
+
+// A picked TIN volume surface is taken too: the list and the reader handle
+// it, and the message names it.
+void TakePick(reb058wDlg& dialog, const SurfaceArray& surfaces)
+{
+    CString className;
+    INT64 id = 0;
+    if (!PickCivilEntity(155, 156, {L"AECC_TIN_SURFACE", L"AECC_TIN_VOLUME_SURFACE"}, className,
+                         id))
+        return;
+    for (INT_PTR i = 0; i < surfaces.GetSize(); ++i)
+        if (surfaces[i]->id == id)
+            dialog.m_surfaceName = surfaces[i]->name;
+}
+
+}  // namespace
+
+void ExportRebSurface()
+{
+    if (!ConnectCivil())
+        return;
+    SurfaceArray surfaces;
+    CollectSurfaces(surfaces);
+    {
+        PluginResourceScope resources;
+        reb058wDlg dialog(&surfaces, L"", MainWindow());
+        while (dialog.m_action != 1) {
+            if (dialog.DoModal() != IDOK) {
+                dialog.m_action = 1;
+            } else if (dialog.m_action == 2) {
+                AcApDocument* document = acDocManager->curDocument();
+                if (document)
+                    acDocManager->lockDocument(document, AcAp::kWrite);
+                TakePick(dialog, surfaces);
+                if (document)
+                    acDocManager->unlockDocument(document);
+            } else if (dialog.m_action == 1) {
+                Export(dialog);
+            }
+        }
+        ReleaseCivil();
+    }
+    reb::DeleteRecords(surfaces);
+}
+
+}  // namespace civreb

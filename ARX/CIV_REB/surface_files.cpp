@@ -1,0 +1,249 @@
+#include "surface_files.h"
+
+#include <charconv>
+#include <cstdio>
+#include <ctime>
+#include <string>
+#include <vector>
+
+#include "win/codepage.h"
+#include "win/stdio.h"
+
+namespace civreb {
+
+namespace {
+
+constexpr int kLastSuffix = 65534;
+constexpr size_t kFlushBytes = 1 << 20;
+
+// Lines gathered in memory and written in large pieces; any failed write
+// makes the whole file count as failed.
+class LineFile {
+public:
+    explicit LineFile(const CString& path) : file_(_wfopen(path, L"wb")) { text_.reserve(kFlushBytes + 256); }
+    ~LineFile()
+    {
+        if (file_)
+            std::fclose(file_);
+    }
+    bool IsOpen() const { return file_ != nullptr; }
+
+    LineFile& operator<<(std::string_view text)
+    {
+        text_.append(text);
+        return *this;
+    }
+    LineFile& Integer(long long value)
+    {
+        char digits[24];
+        const auto end = std::to_chars(digits, digits + sizeof digits, value).ptr;
+        text_.append(digits, end);
+        return *this;
+    }
+    // As "%.8f" in the C locale.
+    LineFile& Fixed(double value)
+    {
+        char digits[400];
+        const auto result =
+            std::to_chars(digits, digits + sizeof digits, value, std::chars_format::fixed, 8);
+        text_.append(digits, result.ptr);
+        return *this;
+    }
+    void EndLine()
+    {
+        text_.append("\r\n");
+        if (text_.size() >= kFlushBytes)
+            Flush();
+    }
+    bool Close()
+    {
+        Flush();
+        const bool closed = file_ && std::fclose(file_) == 0;
+        file_ = nullptr;
+        return closed && !failed_;
+    }
+
+private:
+    void Flush()
+    {
+        if (file_ && !text_.empty() &&
+            std::fwrite(text_.data(), 1, text_.size(), file_) != text_.size())
+            failed_ = true;
+        text_.clear();
+    }
+
+    std::FILE* file_;
+    std::string text_;
+    bool failed_ = false;
+};
+
+bool Readable(const CString& path)
+{
+    std::FILE* file = _wfopen(path, L"r");
+    if (!file)
+        return false;
+    std::fclose(file);
+    return true;
+}
+
+std::string LocalTime(const char* format)
+{
+    const std::time_t now = std::time(nullptr);
+    std::tm local{};
+    localtime_r(&now, &local);
+    char text[64] = "";
+    std::strftime(text, sizeof text, format, &local);
+    return text;
+}
+
+}  // namespace
+
+void CopyHorizon(const reb::RebSurfaceData& source, const CString& code, reb::RebSurfaceData& copy)
+{
+    const INT_PTR pointCount = source.points.GetSize();
+    auto copyPoint = [&](INT_PTR p) {
+        auto* point = new reb::tpoint(*source.points[p]);
+        copy.points.Add(point);
+        return static_cast<int>(copy.points.GetSize() - 1);
+    };
+    if (source.triangles.IsEmpty()) {
+        for (INT_PTR p = 0; p < pointCount; ++p)
+            copyPoint(p);
+        return;
+    }
+    std::vector<int> privatePosition(static_cast<size_t>(pointCount), -1);
+    for (INT_PTR t = 0; t < source.triangles.GetSize(); ++t) {
+        const reb::ttriangle& triangle = *source.triangles[t];
+        if (triangle.code != code)
+            continue;
+        int corners[3] = {triangle.point1, triangle.point2, triangle.point3};
+        bool valid = true;
+        for (int& c : corners)
+            valid = valid && c >= 0 && c < pointCount;
+        if (!valid)
+            continue;
+        for (int& c : corners) {
+            int& mapped = privatePosition[static_cast<size_t>(c)];
+            if (mapped < 0)
+                mapped = copyPoint(c);
+            c = mapped;
+        }
+        auto* copied = new reb::ttriangle(triangle);
+        copied->point1 = corners[0];
+        copied->point2 = corners[1];
+        copied->point3 = corners[2];
+        copy.triangles.Add(copied);
+    }
+}
+
+CString FreeTemporaryName(const CString& basePath, const wchar_t* extension)
+{
+    CString name;
+    name.Format(L"%s.%s", static_cast<const wchar_t*>(basePath), extension);
+    for (int suffix = 1; Readable(name); ++suffix) {
+        if (suffix > kLastSuffix)
+            return CString();
+        name.Format(L"%s_%d.%s", static_cast<const wchar_t*>(basePath), suffix, extension);
+    }
+    return name;
+}
+
+bool WritePointFile(const CString& path, const reb::RebSurfaceData& copy, FileProgress progress)
+{
+    LineFile out(path);
+    if (!out.IsOpen())
+        return false;
+    for (INT_PTR p = 0; p < copy.points.GetSize(); ++p) {
+        const reb::tpoint& point = *copy.points[p];
+        out.Integer(p + 1) << " ";
+        out.Fixed(point.x) << " ";
+        out.Fixed(point.y) << " ";
+        out.Fixed(point.z).EndLine();
+    }
+    if (progress)
+        progress(3);
+    return out.Close();
+}
+
+std::string XmlAttributeText(const CString& text)
+{
+    const std::string utf8 = vantor::win::WideToUtf8(
+        std::wstring_view(static_cast<const wchar_t*>(text), static_cast<size_t>(text.GetLength())));
+    std::string escaped;
+    escaped.reserve(utf8.size());
+    for (char c : utf8) {
+        switch (c) {
+        case '&': escaped += "&amp;"; break;
+        case '<': escaped += "&lt;"; break;
+        case '>': escaped += "&gt;"; break;
+        case '"': escaped += "&quot;"; break;
+        default: escaped += c; break;
+        }
+    }
+    return escaped;
+}
+
+bool WriteLandXmlFile(const CString& path, const CString& surfaceName,
+                      const reb::RebSurfaceData& copy, int& faces, FileProgress progress)
+{
+    faces = 0;
+    LineFile out(path);
+    if (!out.IsOpen())
+        return false;
+    out << "<?xml version=\"1.0\" ?>";
+    out.EndLine();
+    out << "<LandXML xmlns=\"http://www.landxml.org/schema/LandXML-1.0\" "
+           "xmlns:xsi=\"http://www.w3.org/2001/XMLSchema-instance\" "
+           "xsi:schemaLocation=\"http://www.landxml.org/schema/LandXML-1.0 "
+           "http://www.landxml.org/schema/LandXML-1.0/LandXML-1.0.xsd\" date=\""
+        << LocalTime("%d.%m.%Y") << "\" time=\"" << LocalTime("%H:%M:%S")
+        << "\" version=\"1.0\" language=\"English\" readOnly=\"false\">";
+    out.EndLine();
+    out << " <Units><Metric areaUnit=\"squareMeter\" linearUnit=\"meter\" "
+           "volumeUnit=\"cubicMeter\" temperatureUnit=\"celsius\" pressureUnit=\"milliBars\" "
+           "angularUnit=\"decimal degrees\" directionUnit=\"decimal degrees\"/></Units>";
+    out.EndLine();
+    out << " <Surfaces>";
+    out.EndLine();
+    // A name from an outside file may hold markup characters.
+    out << "  <Surface name=\"" << XmlAttributeText(surfaceName) << "\" desc=\"Description\">";
+    out.EndLine();
+    out << "   <Definition surfType=\"TIN\">";
+    out.EndLine();
+    out << "    <Pnts>";
+    out.EndLine();
+    for (INT_PTR p = 0; p < copy.points.GetSize(); ++p) {
+        const reb::tpoint& point = *copy.points[p];
+        out << "     <P id=\"";
+        out.Integer(p + 1) << "\">";
+        out.Fixed(point.y) << " ";
+        out.Fixed(point.x) << " ";
+        out.Fixed(point.z) << "</P>";
+        out.EndLine();
+    }
+    if (progress)
+        progress(2);
+    out << "    </Pnts>";
+    out.EndLine();
+    out << "    <Faces>";
+    out.EndLine();
+    for (INT_PTR t = 0; t < copy.triangles.GetSize(); ++t) {
+        const reb::ttriangle& triangle = *copy.triangles[t];
+        out << "     <F>";
+        out.Integer(triangle.point1 + 1) << " ";
+        out.Integer(triangle.point2 + 1) << " ";
+        out.Integer(triangle.point3 + 1) << "</F>";
+        out.EndLine();
+        ++faces;
+    }
+    if (progress)
+        progress(3);
+    for (const char* line : {"    </Faces>", "   </Definition>", "  </Surface>", " </Surfaces>",
+                             "</LandXML>"}) {
+        out << line;
+        out.EndLine();
+    }
+    return out.Close();
+}
+
+}  // namespace civreb

@@ -1,0 +1,202 @@
+// CIV_REB045IMPORT: REB points, triangles and breaklines into COGO points,
+// a point group, one TIN surface per chosen horizon, or breaklines alone.
+
+#include "acad/acdocman.h"
+#include "checked_format.h"
+#include "civil_connection.h"
+#include "com_walk.h"
+#include "entity_pick.h"
+#include "layer_names.h"
+#include "message_table.h"
+#include "plugin_resources.h"
+#include "point_placement.h"
+#include "reb/surface_records.h"
+#include "reb045_dlg.h"
+#include "reb_app.h"
+#include "surface_builder.h"
+#include "surface_readers.h"
+#include "win/files.h"
+#include "win/stdio.h"
+
+namespace civreb {
+
+namespace {
+
+constexpr const wchar_t* kPointLayer = L"C-Punkte";
+constexpr const wchar_t* kSurfaceLayer = L"C-DGM";
+constexpr const wchar_t* kBreaklineLayer = L"0";
+
+template <class Collection, class Item>
+void NamesOf(Collection* collection, CStringArray& names)
+{
+    names.RemoveAll();
+    ForEachItem<Item>(collection, [&](Item* item) {
+        names.Add(TextOf(item, &Item::get_Name).c_str());
+        return true;
+    });
+}
+
+CString SettingOr(IAeccDrawingSettings* settings, HRESULT (IAeccDrawingSettings::*getter)(BSTR*),
+                  const wchar_t* fallback)
+{
+    const std::wstring value = TextOf(settings, getter);
+    return value.empty() ? CString(fallback) : CString(value.c_str());
+}
+
+void NoData(const CString& path)
+{
+    CString text;
+    text.Format(CheckedFormat(GetMessageText(5), L"Error opening file %s or no data in the file."),
+                static_cast<const wchar_t*>(path));
+    AfxMessageBox(text, MB_OK | MB_ICONERROR);
+}
+
+void SyntaxError(int line, const CString& path)
+{
+    CString text;
+    text.Format(CheckedFormat(GetMessageText(6), L"Syntax error in line %d (file %s)."), line,
+                static_cast<const wchar_t*>(path));
+    AfxMessageBox(text, MB_OK | MB_ICONERROR);
+}
+
+bool InList(const SurfaceArray& surfaces, const CString& name)
+{
+    for (INT_PTR i = 0; i < surfaces.GetSize(); ++i)
+        if (surfaces[i]->name == name)
+            return true;
+    return false;
+}
+
+// The folder of the temporary files: the DA58 file's own when a file can be
+// made there, else the system's temporary folder.
+CString TemporaryBasePath(const CString& trianglePath, const CString& surfaceName)
+{
+    CString folder = L"c:\\";
+    wchar_t temp[MAX_PATH + 1] = L"";
+    if (GetTempPath(MAX_PATH, temp) > 0)
+        folder = temp;
+    CString base = L"KELUTemp";
+    const int dot = trianglePath.ReverseFind(L'.');
+    const int slash = std::max(trianglePath.ReverseFind(L'\\'), trianglePath.ReverseFind(L'/'));
+    if (dot >= 0 && slash >= 0 && slash < dot) {
+        base = trianglePath.Mid(slash + 1, dot - slash - 1);
+        const CString ownFolder = trianglePath.Left(slash + 1);
+        const CString probe = ownFolder + L"KELUC3D$" + base + L"$.$$$";
+        if (FILE* file = _wfopen(probe, L"wb")) {
+            fclose(file);
+            _wremove(probe);
+            folder = ownFolder;
+        }
+    }
+    return folder + L"DA45" + base + L"SURF" + surfaceName;
+}
+
+void BuildSurfaces(const reb045Dlg& dialog, const SurfaceArray& surfaces,
+                   const reb::RebSurfaceData& data)
+{
+    for (INT_PTR c = 0; c < dialog.m_selectedCodes.GetSize(); ++c) {
+        const CString& code = dialog.m_selectedCodes[c];
+        CString name = code;
+        while (InList(surfaces, name))
+            name += L"-(1)";
+        CreateSurfaceFromFile(name, dialog.m_surfaceStyle, code,
+                              TemporaryBasePath(dialog.m_fileDA58, name), &data, nullptr,
+                              dialog.m_surfaceLayer, dialog.m_breaklineLayer,
+                              dialog.m_surfaceLayer);
+    }
+}
+
+void Import(const reb045Dlg& dialog, const SurfaceArray& surfaces, reb::RebSurfaceData& data)
+{
+    const int points = reb::ReadDA45(dialog.m_fileDA45, data.points);
+    if (points == 0)
+        return NoData(dialog.m_fileDA45);
+    if (points < 0)
+        return SyntaxError(-points, dialog.m_fileDA45);
+    if (dialog.m_importFlags & kImportPointGroup)
+        CreatePointsAndGroup(dialog.m_pointGroupName, dialog.m_pointLabelStyle,
+                             dialog.m_pointStyle, &data, dialog.m_pointLayer);
+    if (!dialog.m_fileDA49.IsEmpty()) {
+        const int breaklines = reb::ReadDA49(dialog.m_fileDA49, data, 0);
+        if (breaklines == 0 &&
+            !(dialog.m_fileDA49 == dialog.m_fileDA45 && dialog.m_fileDA49 == dialog.m_fileDA58))
+            NoData(dialog.m_fileDA49);
+        if (breaklines < 0)
+            return SyntaxError(-breaklines, dialog.m_fileDA49);
+    }
+    if (!(dialog.m_importFlags & kImportSurfaces)) {
+        if (dialog.m_importFlags & kImportBreaklines)
+            for (INT_PTR c = 0; c < dialog.m_selectedCodes.GetSize(); ++c)
+                DrawBreaklines(dialog.m_selectedCodes[c], &data, dialog.m_breaklineLayer);
+        return;
+    }
+    const int triangles = reb::ReadDA58(dialog.m_fileDA58, data, 0);
+    if (triangles < 0)
+        return SyntaxError(-triangles, dialog.m_fileDA58);
+    if (triangles == 0) {
+        if (!(dialog.m_fileDA58 == dialog.m_fileDA45 && dialog.m_fileDA58 == dialog.m_fileDA49))
+            NoData(dialog.m_fileDA58);
+        return;
+    }
+    BuildSurfaces(dialog, surfaces, data);
+}
+
+}  // namespace
+
+}  // namespace civreb
+
+using namespace civreb;
+
+void kelua_civ_reb045import()
+{
+    AcApDocument* document = acDocManager->curDocument();
+    if (!document)
+        return;
+    acDocManager->lockDocument(document, AcAp::kWrite, nullptr, nullptr, true);
+    SurfaceArray surfaces;
+    reb::PointGroupArray groups;
+    if (ConnectCivil()) {
+        IAeccDatabase* db = CivilDatabase();
+        CStringArray pointStyles, labelStyles, surfaceStyles, layers;
+        CComPtr<IAeccStyles> styles;
+        if (SUCCEEDED(db->get_PointStyles(&styles)))
+            NamesOf<IAeccStyles, IAeccStyle>(styles, pointStyles);
+        styles.Release();
+        if (SUCCEEDED(db->get_PointLabelStyles(&styles)))
+            NamesOf<IAeccStyles, IAeccStyle>(styles, labelStyles);
+        CComPtr<IAeccSurfaceStyles> surfaceStyleObjects;
+        if (SUCCEEDED(db->get_SurfaceStyles(&surfaceStyleObjects)))
+            NamesOf<IAeccSurfaceStyles, IAeccSurfaceStyle>(surfaceStyleObjects, surfaceStyles);
+        CollectLayerNames(&layers);
+        CComPtr<IAeccDrawingSettings> settings;
+        db->get_Settings(&settings);
+        const CString pointStyle = SettingOr(settings, &IAeccDrawingSettings::get_PointStyle, L"Standard");
+        const CString labelStyle =
+            SettingOr(settings, &IAeccDrawingSettings::get_PointLabelStyle, L"Standard");
+        const CString surfaceStyle =
+            SettingOr(settings, &IAeccDrawingSettings::get_SurfaceStyle, L"Standard");
+        const CString pointLayer = SettingOr(settings, &IAeccDrawingSettings::get_PointLayer, kPointLayer);
+        const CString surfaceLayer =
+            SettingOr(settings, &IAeccDrawingSettings::get_SurfaceLayer, kSurfaceLayer);
+        settings.Release();
+        CollectSurfaces(surfaces);
+        CollectPointGroups(groups);
+        {
+            PluginResourceScope resources;
+            reb045Dlg dialog(&groups, L"", &surfaces, pointStyles, pointStyle, labelStyles,
+                             labelStyle, surfaceStyles, surfaceStyle, layers, pointLayer,
+                             surfaceLayer, kBreaklineLayer, MainWindow());
+            if (dialog.DoModal() == IDOK) {
+                reb::RebSurfaceData data;
+                Import(dialog, surfaces, data);
+                reb::DeleteRecords(data.points);
+                reb::DeleteRecords(data.triangles);
+                reb::DeleteRecords(data.breaklines);
+            }
+            ReleaseCivil();
+        }
+    }
+    acDocManager->unlockDocument(document);
+    reb::DeleteRecords(groups);
+    reb::DeleteRecords(surfaces);
+}

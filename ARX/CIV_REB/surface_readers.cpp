@@ -1,0 +1,515 @@
+#include "surface_readers.h"
+
+#include <cmath>
+#include <algorithm>
+#include <cstdint>
+#include <vector>
+
+#include "acad/acedads.h"
+#include "acad/db2dpolyline.h"
+#include "acad/db3dpolyline.h"
+#include "acad/dbline.h"
+#include "acad/dbopen.h"
+#include "acad/dbpolyline.h"
+#include "acad/dbvertex.h"
+#include "civil_connection.h"
+#include "com_walk.h"
+#include "message_table.h"
+#include "win/atlcom.h"
+
+namespace civreb {
+
+namespace {
+
+constexpr double kTolerance = 1e-9;
+constexpr double kArcBulge = 0.0001;
+constexpr int kProgressStep = 1024;
+
+struct Vertex {
+    double x = 0.0;
+    double y = 0.0;
+    double z = 0.0;
+    double bulge = 0.0;
+};
+
+// Points found by position within the tolerance in x, y and z, the first
+// point added winning. Plan cells twice the tolerance wide: a point within
+// the tolerance lies in the probe's cell or in the neighbour on its nearer
+// side, so at most four cells are looked at.
+class PointIndex {
+public:
+    void Reserve(size_t n)
+    {
+        size_t capacity = 16;
+        while (capacity < 2 * n)
+            capacity *= 2;
+        Rehash(capacity);
+    }
+
+    int Find(double x, double y, double z) const
+    {
+        if (slots_.empty())
+            return -1;
+        const double cx = x / kCell, cy = y / kCell;
+        const std::int64_t ix = Cell(cx), iy = Cell(cy);
+        const std::int64_t nx = cx - std::floor(cx) < 0.5 ? ix - 1 : ix + 1;
+        const std::int64_t ny = cy - std::floor(cy) < 0.5 ? iy - 1 : iy + 1;
+        int best = -1;
+        for (std::int64_t gx : {ix, nx})
+            for (std::int64_t gy : {iy, ny})
+                for (int p = Head(gx, gy); p >= 0; p = next_[static_cast<size_t>(p)]) {
+                    const Vertex& v = points_[static_cast<size_t>(p)];
+                    if (std::fabs(v.x - x) < kTolerance && std::fabs(v.y - y) < kTolerance &&
+                        std::fabs(v.z - z) < kTolerance && (best < 0 || p < best))
+                        best = p;
+                }
+        return best;
+    }
+
+    // Positions follow the order of adding, from 0.
+    void Add(double x, double y, double z)
+    {
+        if (2 * (used_ + 1) > slots_.size())
+            Rehash(slots_.empty() ? 16 : slots_.size() * 2);
+        const int position = static_cast<int>(points_.size());
+        points_.push_back({x, y, z, 0.0});
+        next_.push_back(-1);
+        Link(position);
+    }
+
+private:
+    static constexpr double kCell = 2 * kTolerance;
+    struct Slot {
+        std::int64_t x = 0;
+        std::int64_t y = 0;
+        int head = -1;
+    };
+
+    static std::int64_t Cell(double c)
+    {
+        // Far beyond any survey coordinate the cell loses its meaning; the
+        // clamp only keeps the conversion defined.
+        const double f = std::floor(c);
+        return f > 4e18 ? INT64_MAX / 2 : f < -4e18 ? INT64_MIN / 2 : static_cast<std::int64_t>(f);
+    }
+    static size_t Hash(std::int64_t x, std::int64_t y)
+    {
+        std::uint64_t h = static_cast<std::uint64_t>(x) * 0x9E3779B97F4A7C15ull;
+        h ^= static_cast<std::uint64_t>(y) + 0x632BE59BD9B4E019ull + (h << 6) + (h >> 2);
+        return static_cast<size_t>(h ^ (h >> 29));
+    }
+    size_t SlotOf(std::int64_t x, std::int64_t y) const
+    {
+        const size_t mask = slots_.size() - 1;
+        size_t k = Hash(x, y) & mask;
+        while (slots_[k].head >= 0 && !(slots_[k].x == x && slots_[k].y == y))
+            k = (k + 1) & mask;
+        return k;
+    }
+    int Head(std::int64_t x, std::int64_t y) const { return slots_[SlotOf(x, y)].head; }
+    void Link(int position)
+    {
+        const Vertex& v = points_[static_cast<size_t>(position)];
+        const std::int64_t x = Cell(v.x / kCell), y = Cell(v.y / kCell);
+        Slot& slot = slots_[SlotOf(x, y)];
+        if (slot.head < 0) {
+            slot = Slot{x, y, -1};
+            ++used_;
+        }
+        // Chains run from the newest point; Find takes the lowest position.
+        next_[static_cast<size_t>(position)] = slot.head;
+        slot.head = position;
+    }
+    void Rehash(size_t capacity)
+    {
+        slots_.assign(capacity, Slot{});
+        used_ = 0;
+        for (size_t p = 0; p < points_.size(); ++p)
+            Link(static_cast<int>(p));
+    }
+
+    std::vector<Slot> slots_;
+    std::vector<Vertex> points_;
+    std::vector<int> next_;
+    size_t used_ = 0;
+};
+
+void EmptySurfaceData(reb::RebSurfaceData& data)
+{
+    reb::DeleteRecords(data.points);
+    reb::DeleteRecords(data.triangles);
+    reb::DeleteRecords(data.breaklines);
+}
+
+std::vector<double> Doubles(VARIANT& value)
+{
+    std::vector<double> numbers;
+    if (!(value.vt & VT_ARRAY) || !value.parray || SafeArrayGetDim(value.parray) != 1)
+        return numbers;
+    LONG lower = 0, upper = -1;
+    SafeArrayGetLBound(value.parray, 1, &lower);
+    SafeArrayGetUBound(value.parray, 1, &upper);
+    if (upper < lower)
+        return numbers;
+    const VARTYPE element = static_cast<VARTYPE>(value.vt & ~VT_ARRAY);
+    numbers.resize(static_cast<size_t>(upper - lower + 1));
+    if (element == VT_R8) {
+        void* data = nullptr;
+        if (SUCCEEDED(SafeArrayAccessData(value.parray, &data))) {
+            const auto* d = static_cast<const double*>(data);
+            numbers.assign(d, d + numbers.size());
+            SafeArrayUnaccessData(value.parray);
+            return numbers;
+        }
+    }
+    for (LONG i = lower; i <= upper; ++i) {
+        VARIANT item;
+        VariantInit(&item);
+        if (element == VT_VARIANT)
+            SafeArrayGetElement(value.parray, &i, &item);
+        else if (element == VT_I4) {
+            item.vt = VT_I4;
+            SafeArrayGetElement(value.parray, &i, &item.lVal);
+        } else if (element == VT_I8) {
+            item.vt = VT_I8;
+            SafeArrayGetElement(value.parray, &i, &item.llVal);
+        }
+        VARIANT number;
+        VariantInit(&number);
+        numbers[static_cast<size_t>(i - lower)] =
+            SUCCEEDED(VariantChangeType(&number, &item, 0, VT_R8)) ? number.dblVal : 0.0;
+        VariantClear(&item);
+        VariantClear(&number);
+    }
+    return numbers;
+}
+
+// The vertices of a breakline entity with their bulges; empty for any other
+// kind of entity, and for fitted or splined polylines.
+std::vector<Vertex> EntityVertices(AcDbObjectId id)
+{
+    std::vector<Vertex> vertices;
+    AcDbEntity* entity = nullptr;
+    if (acdbOpenObject(entity, id, AcDb::kForRead) != Acad::eOk)
+        return vertices;
+    if (auto* line = AcDbLine::cast(entity)) {
+        const AcGePoint3d a = line->startPoint(), b = line->endPoint();
+        vertices = {{a.x, a.y, a.z, 0.0}, {b.x, b.y, b.z, 0.0}};
+    } else if (auto* polyline = AcDbPolyline::cast(entity)) {
+        for (unsigned i = 0; i < polyline->numVerts(); ++i) {
+            AcGePoint3d p;
+            double bulge = 0.0;
+            polyline->getPointAt(i, p);
+            polyline->getBulgeAt(i, bulge);
+            vertices.push_back({p.x, p.y, p.z, bulge});
+        }
+    } else if (auto* polyline2d = AcDb2dPolyline::cast(entity)) {
+        if (polyline2d->polyType() == AcDb::k2dSimplePoly) {
+            AcDbObjectIterator* it = polyline2d->vertexIterator();
+            for (it->start(); it && !it->done(); it->step()) {
+                const AcDbObjectId vertexId = it->objectId();
+                AcDb2dVertex* vertex = nullptr;
+                if (vertexId.isNull() ||
+                    polyline2d->openVertex(vertex, vertexId, AcDb::kForRead) != Acad::eOk)
+                    continue;
+                const AcGePoint3d p = vertex->position();
+                vertices.push_back({p.x, p.y, p.z, vertex->bulge()});
+                vertex->close();
+            }
+            delete it;
+        }
+    } else if (auto* polyline3d = AcDb3dPolyline::cast(entity)) {
+        if (polyline3d->polyType() == AcDb::k3dSimplePoly) {
+            AcDbObjectIterator* it = polyline3d->vertexIterator();
+            for (it->start(); it && !it->done(); it->step()) {
+                AcDb3dPolylineVertex* vertex = nullptr;
+                if (polyline3d->openVertex(vertex, it->objectId(), AcDb::kForRead) != Acad::eOk)
+                    continue;
+                const AcGePoint3d p = vertex->position();
+                vertices.push_back({p.x, p.y, p.z, 0.0});
+                vertex->close();
+            }
+            delete it;
+        }
+    } else if (CString(entity->isA()->dxfName()) == L"AECC_FEATURE_LINE") {
+        entity->close();
+        entity = nullptr;
+        CComPtr<IDispatch> object;
+        CComPtr<IAeccFeatureLine> featureLine;
+        if (IAeccDocument* document = CivilDocument())
+            document->ObjectIdToObject(id.asOldId(), &object);
+        if (object)
+            object->QueryInterface(__uuidof(IAeccFeatureLine),
+                                   reinterpret_cast<void**>(&featureLine));
+        VARIANT points;
+        VariantInit(&points);
+        if (featureLine && SUCCEEDED(featureLine->GetPoints(1, &points))) {
+            const std::vector<double> xyz = Doubles(points);
+            for (size_t i = 0; i + 2 < xyz.size(); i += 3) {
+                CComVariant at;
+                SAFEARRAY* array = SafeArrayCreateVector(VT_R8, 0, 3);
+                for (LONG k = 0; k < 3; ++k)
+                    SafeArrayPutElement(array, &k, const_cast<double*>(&xyz[i + static_cast<size_t>(k)]));
+                at.vt = VT_ARRAY | VT_R8;
+                at.parray = array;
+                double bulge = 0.0;
+                featureLine->GetBulgeAtPoint(at, &bulge);
+                vertices.push_back({xyz[i], xyz[i + 1], xyz[i + 2], bulge});
+            }
+        }
+        VariantClear(&points);
+    }
+    if (entity)
+        entity->close();
+    return vertices;
+}
+
+// The entities of the surface's standard breakline definitions.
+std::vector<AcDbObjectId> BreaklineEntities(IAeccTinSurface* surface)
+{
+    std::vector<AcDbObjectId> ids;
+    CComPtr<IAeccSurfaceBreaklines> breaklines;
+    long count = 0;
+    if (FAILED(surface->get_Breaklines(&breaklines)) || !breaklines ||
+        FAILED(breaklines->get_Count(&count)))
+        return ids;
+    for (long i = 0; i < count; ++i) {
+        CComPtr<IAeccSurfaceBreakline> breakline;
+        long type = 0;
+        if (FAILED(breaklines->Item(i, &breakline)) || !breakline ||
+            FAILED(breakline->get_Type(&type)) || type != 1)
+            continue;
+        VARIANT entities;
+        VariantInit(&entities);
+        // Ids are 64-bit: read as they are, not through doubles.
+        if (SUCCEEDED(breakline->get_BreaklineEntities(&entities)) && (entities.vt & VT_ARRAY) && entities.parray && SafeArrayGetDim(entities.parray) == 1) {
+            LONG lower = 0, upper = -1;
+            SafeArrayGetLBound(entities.parray, 1, &lower);
+            SafeArrayGetUBound(entities.parray, 1, &upper);
+            for (LONG k = lower; k <= upper; ++k) {
+                LONGLONG old = 0;
+                if ((entities.vt & ~VT_ARRAY) == VT_I8 &&
+                    SUCCEEDED(SafeArrayGetElement(entities.parray, &k, &old)) && old) {
+                    AcDbObjectId id;
+                    id.setFromOldId(static_cast<Adesk::IntPtr>(old));
+                    ids.push_back(id);
+                }
+            }
+        }
+        VariantClear(&entities);
+    }
+    return ids;
+}
+
+// The points of every point group the surface's definition took.
+void SurfaceGroupPoints(IAeccTinSurface* surface, reb::PointArray& named)
+{
+    CComPtr<IAeccSurfacePointGroups> groups;
+    long count = 0;
+    if (FAILED(surface->get_PointGroups(&groups)) || !groups || FAILED(groups->get_Count(&count)))
+        return;
+    for (long i = 0; i < count; ++i) {
+        CComPtr<IAeccPointGroup> group;
+        if (FAILED(groups->Item(i, &group)) || !group)
+            continue;
+        reb::PointArray points;
+        GetPointGroupPoints(TextOf(static_cast<IAeccPointGroup*>(group), &IAeccPointGroup::get_Name).c_str(),
+                            points);
+        named.Append(points);
+        points.RemoveAll();
+    }
+}
+
+}  // namespace
+
+int CollectPointGroups(reb::PointGroupArray& groups)
+{
+    reb::DeleteRecords(groups);
+    IAeccDatabase* database = CivilDatabase();
+    CComPtr<IAeccPointGroups> collection;
+    if (!database || FAILED(database->get_PointGroups(&collection)) || !collection)
+        return 0;
+    ForEachItem<IAeccPointGroup>(static_cast<IAeccPointGroups*>(collection),
+                                 [&](IAeccPointGroup* group) {
+                                     auto* entry = new reb::tpointgroup;
+                                     entry->name = TextOf(group, &IAeccPointGroup::get_Name).c_str();
+                                     entry->description =
+                                         TextOf(group, &IAeccPointGroup::get_Description).c_str();
+                                     groups.Add(entry);
+                                     return true;
+                                 });
+    return static_cast<int>(groups.GetSize());
+}
+
+int GetPointGroupPoints(const CString& groupName, reb::PointArray& points)
+{
+    reb::DeleteRecords(points);
+    IAeccDatabase* database = CivilDatabase();
+    CComPtr<IAeccPointGroups> groups;
+    if (!database || FAILED(database->get_PointGroups(&groups)) || !groups)
+        return 0;
+    CComPtr<IAeccPointGroup> group;
+    group.Attach(FirstNamed<IAeccPointGroup>(static_cast<IAeccPointGroups*>(groups),
+                                             std::wstring(static_cast<const wchar_t*>(groupName))));
+    CComPtr<IAeccPoints> drawingPoints;
+    if (!group || FAILED(database->get_Points(&drawingPoints)) || !drawingPoints)
+        return 0;
+    long total = 0;
+    drawingPoints->get_Count(&total);
+    acedSetStatusBarProgressMeter(GetMessageText(166), 0, static_cast<int>(total));
+    std::vector<reb::tpoint*> working;
+    working.reserve(static_cast<size_t>(total));
+    for (long i = 0; i < total; ++i) {
+        if (i % kProgressStep == 0)
+            acedSetStatusBarProgressMeterPos(static_cast<int>(i));
+        CComPtr<IAeccPoint> point;
+        auto* record = new reb::tpoint;
+        record->index = static_cast<int>(i);
+        working.push_back(record);
+        if (FAILED(drawingPoints->Item(IndexVariant(i), &point)) || !point)
+            continue;
+        long number = -1;
+        point->get_Number(&number);
+        record->number = static_cast<int>(number);
+        record->name = TextOf(static_cast<IAeccPoint*>(point), &IAeccPoint::get_Name).c_str();
+        record->description =
+            TextOf(static_cast<IAeccPoint*>(point), &IAeccPoint::get_Description).c_str();
+        point->get_Easting(&record->x);
+        point->get_Northing(&record->y);
+        point->get_Elevation(&record->z);
+    }
+    acedSetStatusBarProgressMeterPos(static_cast<int>(total));
+
+    VARIANT numbers;
+    VariantInit(&numbers);
+    if (SUCCEEDED(group->GetPointNumbers(&numbers))) {
+        // Numbers are unique in the drawing: a table from number to record.
+        std::vector<std::pair<int, size_t>> byNumber;
+        byNumber.reserve(working.size());
+        for (size_t k = 0; k < working.size(); ++k)
+            byNumber.push_back({working[k]->number, k});
+        std::stable_sort(byNumber.begin(), byNumber.end(),
+                         [](const auto& a, const auto& b) { return a.first < b.first; });
+        for (double value : Doubles(numbers)) {
+            const int number = static_cast<int>(value);
+            const auto found = std::lower_bound(
+                byNumber.begin(), byNumber.end(), number,
+                [](const auto& entry, int n) { return entry.first < n; });
+            if (found == byNumber.end() || found->first != number || !working[found->second])
+                continue;
+            points.Add(working[found->second]);
+            working[found->second] = nullptr;
+        }
+    }
+    VariantClear(&numbers);
+    for (reb::tpoint* left : working)
+        delete left;
+    acedRestoreStatusBar();
+    return static_cast<int>(points.GetSize());
+}
+
+int GetSurfaceTriangles(const CString& surfaceName, reb::RebSurfaceData* surfaceData,
+                        int* arcsFound)
+{
+    if (!surfaceData)
+        return 0;
+    EmptySurfaceData(*surfaceData);
+    IAeccDocument* document = CivilDocument();
+    CComPtr<IAeccSurfaces> surfaces;
+    CComPtr<IAeccSurface> surface;
+    if (!document || FAILED(document->get_Surfaces(&surfaces)) || !surfaces ||
+        FAILED(surfaces->Item(CComVariant(static_cast<const wchar_t*>(surfaceName)), &surface)) ||
+        !surface)
+        return 0;
+    AeccSurfaceType kind{};
+    surface->get_Type(&kind);
+    if (kind != aeccTinSurface && kind != aeccTinVolumeSurface)
+        return 0;
+
+    reb::PointArray named;
+    std::vector<AcDbObjectId> breaklineIds;
+    if (kind == aeccTinSurface) {
+        CComPtr<IAeccTinSurface> tin;
+        surface->QueryInterface(__uuidof(IAeccTinSurface), reinterpret_cast<void**>(&tin));
+        if (tin) {
+            breaklineIds = BreaklineEntities(tin);
+            SurfaceGroupPoints(tin, named);
+        }
+    }
+    PointIndex namedIndex;
+    namedIndex.Reserve(static_cast<size_t>(named.GetSize()));
+    for (INT_PTR i = 0; i < named.GetSize(); ++i)
+        namedIndex.Add(named[i]->x, named[i]->y, named[i]->z);
+
+    VARIANT array;
+    VariantInit(&array);
+    surface->GetTriangles(&array);
+    const std::vector<double> xyz = Doubles(array);
+    VariantClear(&array);
+    const size_t triangles = xyz.size() / 9;
+    PointIndex index;
+    index.Reserve(triangles / 2 + 16);
+    surfaceData->triangles.SetSize(0, static_cast<INT_PTR>(triangles));
+    surfaceData->points.SetSize(0, static_cast<INT_PTR>(triangles / 2 + 16));
+    auto positionOf = [&](const double* c) {
+        const int found = index.Find(c[0], c[1], c[2]);
+        if (found >= 0)
+            return found;
+        auto* point = new reb::tpoint;
+        point->x = c[0];
+        point->y = c[1];
+        point->z = c[2];
+        const int match = namedIndex.Find(c[0], c[1], c[2]);
+        if (match >= 0) {
+            const reb::tpoint& source = *named[match];
+            point->description = source.description;
+            point->name = source.name;
+            point->number = source.number;
+            point->index = source.index;
+        }
+        surfaceData->points.Add(point);
+        index.Add(c[0], c[1], c[2]);
+        return static_cast<int>(surfaceData->points.GetSize() - 1);
+    };
+    for (size_t t = 0; t < triangles; ++t) {
+        const double* p = &xyz[t * 9];
+        const double* corners[3] = {p, p + 3, p + 6};
+        if ((p[3] - p[0]) * (p[7] - p[1]) - (p[6] - p[0]) * (p[4] - p[1]) < 0)
+            std::swap(corners[1], corners[2]);
+        auto* triangle = new reb::ttriangle;
+        triangle->point1 = positionOf(corners[0]);
+        triangle->point2 = positionOf(corners[1]);
+        triangle->point3 = positionOf(corners[2]);
+        triangle->code = L"0";
+        surfaceData->triangles.Add(triangle);
+    }
+
+    bool read = false;
+    bool arcs = false;
+    for (AcDbObjectId id : breaklineIds) {
+        const std::vector<Vertex> vertices = EntityVertices(id);
+        if (vertices.empty())
+            continue;
+        read = true;
+        auto* line = new reb::tbreakline;
+        line->code = L"0";
+        for (const Vertex& v : vertices) {
+            arcs = arcs || std::fabs(v.bulge) > kArcBulge;
+            const int p = index.Find(v.x, v.y, v.z);
+            if (p < 0 || !line) {
+                delete line;
+                line = nullptr;
+                continue;
+            }
+            line->points.Add(static_cast<UINT>(p));
+        }
+        if (line)
+            surfaceData->breaklines.Add(line);
+    }
+    if (arcsFound && read)
+        *arcsFound = arcs ? 1 : 0;
+    reb::DeleteRecords(named);
+    return static_cast<int>(triangles);
+}
+
+}  // namespace civreb

@@ -1,0 +1,470 @@
+// Points, triangles and breaklines to and from TIN surfaces and point groups.
+
+#include <cmath>
+#include <regex>
+
+#include "../../../ARX/common/drawing_helpers.h"  // the plug-in has a header of that name too
+#include "civil/aecc_interfaces.h"
+#include "point_placement.h"
+#include "reb/surface_records.h"
+#include "reb_fixture.h"
+#include "run_vantor.h"
+#include "site_tree.h"
+#include "surface_builder.h"
+#include "surface_readers.h"
+#include "win/atlcom.h"
+
+namespace civreb::test {
+namespace {
+
+using vantor::win::ui::DialogDriver;
+
+// Two horizons over six points; the second triangle of K1 is clockwise.
+// Breaklines run along triangle edges.
+const char* const kPoints =
+    "45      1    1000000   2000000     10000\r\n"
+    "45      2    1010000   2000000     11000\r\n"
+    "45      3    1000000   2010000     12000\r\n"
+    "45      4    1010000   2010000     13000\r\n"
+    "45      5    1020000   2000000     14000\r\n"
+    "45      6    1020000   2010000     15000\r\n";
+const char* const kTriangles =
+    "58     K1          1         1         2         4\r\n"
+    "58     K1          2         1         3         4\r\n"
+    "58     K2          3         2         5         6\r\n"
+    "58     K2          4         2         6         4\r\n";
+const char* const kBreaklines =
+    "49  1R K1  1       1         4\r\n"
+    "49  1R K2  1       2         6\r\n";
+
+struct Xyz {
+    double x, y, z;
+};
+const Xyz kXyz[] = {{1000, 2000, 10}, {1010, 2000, 11}, {1000, 2010, 12},
+                    {1010, 2010, 13}, {1020, 2000, 14}, {1020, 2010, 15}};
+
+double Cross(const Xyz& a, const Xyz& b, const Xyz& c)
+{
+    return (b.x - a.x) * (c.y - a.y) - (c.x - a.x) * (b.y - a.y);
+}
+
+double Area3d(const Xyz& a, const Xyz& b, const Xyz& c)
+{
+    const double ux = b.x - a.x, uy = b.y - a.y, uz = b.z - a.z;
+    const double vx = c.x - a.x, vy = c.y - a.y, vz = c.z - a.z;
+    return std::sqrt(std::pow(uy * vz - uz * vy, 2) + std::pow(uz * vx - ux * vz, 2) +
+                     std::pow(ux * vy - uy * vx, 2)) / 2.0;
+}
+
+std::string Path(const std::filesystem::path& p) { return p.string(); }
+
+class SurfaceExchange : public RebSession {
+protected:
+    void SetUp() override
+    {
+        RebSession::SetUp();
+        dir_ = TestFolder();
+        for (const auto& entry : std::filesystem::directory_iterator(dir_))
+            std::filesystem::remove_all(entry.path());
+        da45_ = WriteFile(dir_ / "ground.d45", kPoints);
+        da58_ = WriteFile(dir_ / "ground.d58", kTriangles);
+        da49_ = WriteFile(dir_ / "ground.d49", kBreaklines);
+    }
+    void TearDown() override
+    {
+        ReleaseCivil();
+        RebSession::TearDown();
+    }
+
+    void Import(const std::string& block)
+    {
+        DialogDriver::Instance().QueueScript("[dialog 211]\n" + block);
+        kelua_civ_reb045import();
+    }
+    void ImportThreeFiles()
+    {
+        Import("set 201 " + Path(da45_) + "\nset 213 " + Path(da58_) + "\nset 219 " +
+               Path(da49_) + "\nclick 1\n");
+    }
+    std::vector<std::wstring> SurfaceNames()
+    {
+        std::vector<std::wstring> names;
+        ReleaseCivil();
+        EXPECT_EQ(ConnectCivil(), 1);
+        SurfaceArray surfaces;
+        CollectSurfaces(surfaces);
+        for (INT_PTR i = 0; i < surfaces.GetSize(); ++i)
+            names.push_back(static_cast<const wchar_t*>(surfaces[i]->name));
+        reb::DeleteRecords(surfaces);
+        ReleaseCivil();
+        return names;
+    }
+    std::vector<std::wstring> MessageTexts()
+    {
+        std::vector<std::wstring> texts;
+        for (const auto& m : DialogDriver::Instance().Messages())
+            texts.push_back(m.text);
+        return texts;
+    }
+
+    std::filesystem::path dir_, da45_, da58_, da49_;
+};
+
+TEST_F(SurfaceExchange, OneSurfacePerCodeReadsBackAsTheInputCounterClockwise)
+{
+    ImportThreeFiles();
+    ImportThreeFiles();
+    EXPECT_EQ(SurfaceNames(), (std::vector<std::wstring>{L"K1", L"K2", L"K1-(1)", L"K2-(1)"}));
+    EXPECT_TRUE(std::filesystem::exists(dir_ / "ground.d58"));
+    EXPECT_TRUE(std::filesystem::exists(dir_ / "DA45groundSURFK1.xml"))
+        << "the temporary file lies beside the triangles";
+    EXPECT_TRUE(std::filesystem::exists(dir_ / "DA45groundSURFK2-(1).xml"));
+
+    struct Case {
+        const wchar_t* surface;
+        std::vector<std::array<int, 3>> triangles;  // 1-based input points, counter-clockwise
+        std::array<int, 2> breakline;
+    };
+    const Case cases[] = {{L"K1", {{1, 2, 4}, {1, 4, 3}}, {1, 4}},
+                          {L"K2-(1)", {{2, 5, 6}, {2, 6, 4}}, {2, 6}}};
+    ASSERT_EQ(ConnectCivil(), 1);
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.surface, c.surface + wcslen(c.surface)));
+        reb::RebSurfaceData data;
+        int arcs = -1;
+        ASSERT_EQ(GetSurfaceTriangles(c.surface, &data, &arcs), 2);
+        EXPECT_EQ(arcs, 0);
+        auto index = [&](int p) {
+            const reb::tpoint& q = *data.points[p];
+            for (int k = 0; k < 6; ++k)
+                if (q.x == kXyz[k].x && q.y == kXyz[k].y && q.z == kXyz[k].z)
+                    return k + 1;
+            return 0;
+        };
+        std::vector<std::array<int, 3>> read;
+        double plan = 0, space = 0;
+        for (INT_PTR t = 0; t < data.triangles.GetSize(); ++t) {
+            const reb::ttriangle& tri = *data.triangles[t];
+            std::array<int, 3> corners{index(tri.point1), index(tri.point2), index(tri.point3)};
+            while (corners[0] != std::min({corners[0], corners[1], corners[2]}))
+                std::rotate(corners.begin(), corners.begin() + 1, corners.end());
+            read.push_back(corners);
+            EXPECT_EQ(tri.code, L"0");
+        }
+        std::sort(read.begin(), read.end());
+        EXPECT_EQ(read, c.triangles);
+        for (const auto& t : c.triangles) {
+            const Xyz &a = kXyz[t[0] - 1], &b = kXyz[t[1] - 1], &d = kXyz[t[2] - 1];
+            EXPECT_GT(Cross(a, b, d), 0.0);
+            plan += Cross(a, b, d) / 2.0;
+            space += Area3d(a, b, d);
+        }
+        CComPtr<IAeccSurfaces> surfaces;
+        CComPtr<IAeccSurface> surface;
+        CComPtr<IAeccTinSurface> tin;
+        CComPtr<IAeccTinSurfaceStatistics> statistics;
+        ASSERT_TRUE(SUCCEEDED(CivilDatabase()->get_Surfaces(&surfaces)));
+        ASSERT_TRUE(SUCCEEDED(surfaces->Item(CComVariant(c.surface), &surface)));
+        surface->QueryInterface(__uuidof(IAeccTinSurface), reinterpret_cast<void**>(&tin));
+        ASSERT_TRUE(tin);
+        ASSERT_TRUE(SUCCEEDED(tin->get_Statistics(&statistics)));
+        double area2d = 0, area3d = 0;
+        statistics->get_Area2D(&area2d);
+        statistics->get_Area3D(&area3d);
+        EXPECT_NEAR(area2d, plan, 1e-9);
+        EXPECT_NEAR(area3d, space, 1e-9);
+        ASSERT_EQ(data.breaklines.GetSize(), 1);
+        ASSERT_EQ(data.breaklines[0]->points.GetSize(), 2);
+        EXPECT_EQ(index(static_cast<int>(data.breaklines[0]->points[0])), c.breakline[0]);
+        EXPECT_EQ(index(static_cast<int>(data.breaklines[0]->points[1])), c.breakline[1]);
+        reb::DeleteRecords(data.points);
+        reb::DeleteRecords(data.triangles);
+        reb::DeleteRecords(data.breaklines);
+    }
+}
+
+TEST_F(SurfaceExchange, TemporaryFilesAreExactValidXmlAndNumberedOnRebuilds)
+{
+    ASSERT_EQ(ConnectCivil(), 1);
+    reb::RebSurfaceData data;
+    reb::ReadDA45(da45_.wstring().c_str(), data.points);
+    reb::ReadDA58(da58_.wstring().c_str(), data, 0);
+    const CString base = (dir_ / "tin").wstring().c_str();
+    EXPECT_EQ(CreateSurfaceFromFile(L"\u00c4&<", L"Standard", L"K2", base, &data, nullptr, nullptr,
+                                    nullptr, nullptr),
+              2);
+    EXPECT_EQ(CreateSurfaceFromFile(L"zwei", L"Standard", L"K2", base, &data, nullptr, nullptr,
+                                    nullptr, nullptr),
+              2);
+    EXPECT_EQ(CreateSurfaceFromFile(L"zwei", L"Standard", L"K2", base, &data, nullptr, nullptr,
+                                    nullptr, nullptr),
+              0)
+        << "a surface of that name exists";
+    reb::DeleteRecords(data.triangles);
+    EXPECT_EQ(CreateSurfaceFromFile(L"punkte", L"Standard", L"K2", base, &data, nullptr, nullptr,
+                                    nullptr, nullptr),
+              0);
+    EXPECT_EQ(SurfaceNames(), (std::vector<std::wstring>{L"\u00c4&<", L"zwei", L"punkte"}));
+    ASSERT_EQ(ConnectCivil(), 1);
+
+    const std::string xml = ReadFileText(dir_ / "tin.xml");
+    const std::regex stamp("date=\"\\d\\d\\.\\d\\d\\.\\d{4}\" time=\"\\d\\d:\\d\\d:\\d\\d\"");
+    EXPECT_TRUE(std::regex_search(xml, stamp)) << xml;
+    const std::string golden =
+        "<?xml version=\"1.0\" ?>\r\n"
+        "<LandXML xmlns=\"http://www.landxml.org/schema/LandXML-1.0\" "
+        "xmlns:xsi=\"http://www.w3.org/2001/XMLSchema-instance\" "
+        "xsi:schemaLocation=\"http://www.landxml.org/schema/LandXML-1.0 "
+        "http://www.landxml.org/schema/LandXML-1.0/LandXML-1.0.xsd\" STAMP "
+        "version=\"1.0\" language=\"English\" readOnly=\"false\">\r\n"
+        " <Units><Metric areaUnit=\"squareMeter\" linearUnit=\"meter\" volumeUnit=\"cubicMeter\" "
+        "temperatureUnit=\"celsius\" pressureUnit=\"milliBars\" angularUnit=\"decimal degrees\" "
+        "directionUnit=\"decimal degrees\"/></Units>\r\n"
+        " <Surfaces>\r\n"
+        "  <Surface name=\"\xC3\x84&amp;&lt;\" desc=\"Description\">\r\n"
+        "   <Definition surfType=\"TIN\">\r\n"
+        "    <Pnts>\r\n"
+        "     <P id=\"1\">2000.00000000 1010.00000000 11.00000000</P>\r\n"
+        "     <P id=\"2\">2000.00000000 1020.00000000 14.00000000</P>\r\n"
+        "     <P id=\"3\">2010.00000000 1020.00000000 15.00000000</P>\r\n"
+        "     <P id=\"4\">2010.00000000 1010.00000000 13.00000000</P>\r\n"
+        "    </Pnts>\r\n"
+        "    <Faces>\r\n"
+        "     <F>1 2 3</F>\r\n"
+        "     <F>1 3 4</F>\r\n"
+        "    </Faces>\r\n"
+        "   </Definition>\r\n"
+        "  </Surface>\r\n"
+        " </Surfaces>\r\n"
+        "</LandXML>\r\n";
+    EXPECT_EQ(std::regex_replace(xml, stamp, "STAMP"), golden);
+    EXPECT_TRUE(std::filesystem::exists(dir_ / "tin_1.xml")) << "the second build";
+    EXPECT_FALSE(std::filesystem::exists(dir_ / "tin_2.xml")) << "the refused build writes nothing";
+    EXPECT_EQ(ReadFileText(dir_ / "tin.txt"),
+              "1 1000.00000000 2000.00000000 10.00000000\r\n"
+              "2 1010.00000000 2000.00000000 11.00000000\r\n"
+              "3 1000.00000000 2010.00000000 12.00000000\r\n"
+              "4 1010.00000000 2010.00000000 13.00000000\r\n"
+              "5 1020.00000000 2000.00000000 14.00000000\r\n"
+              "6 1020.00000000 2010.00000000 15.00000000\r\n");
+    reb::DeleteRecords(data.points);
+
+    // An independent parser reads the file: the name, and faces naming ids 1..n.
+    const std::string check =
+        "/usr/bin/python3 -c \"import sys, xml.etree.ElementTree as E; "
+        "ns='{http://www.landxml.org/schema/LandXML-1.0}'; r=E.parse(sys.argv[1]).getroot(); "
+        "s=r.find(ns+'Surfaces/'+ns+'Surface'); "
+        "ids=[p.get('id') for p in s.iter(ns+'P')]; "
+        "faces=[i for f in s.iter(ns+'F') for i in f.text.split()]; "
+        "print(s.get('name')=='\\u00c4&<', ids==[str(i+1) for i in range(len(ids))], "
+        "set(faces)<=set(ids))\" " +
+        Path(dir_ / "tin.xml");
+    FILE* p = popen(check.c_str(), "r");
+    ASSERT_TRUE(p);
+    char line[256] = "";
+    const bool read = fgets(line, sizeof line, p) != nullptr;
+    pclose(p);
+    ASSERT_TRUE(read);
+    EXPECT_EQ(std::string(line), "True True True\n");
+}
+
+TEST_F(SurfaceExchange, ATemporaryFileThatCannotBeWrittenBuildsNothing)
+{
+    ASSERT_EQ(ConnectCivil(), 1);
+    reb::RebSurfaceData data;
+    reb::ReadDA45(da45_.wstring().c_str(), data.points);
+    reb::ReadDA58(da58_.wstring().c_str(), data, 0);
+    DialogDriver::Instance().QueueMessage(IDOK);
+    const CString base = (dir_ / "missing" / "tin").wstring().c_str();
+    EXPECT_EQ(CreateSurfaceFromFile(L"K1", L"Standard", L"K1", base, &data, nullptr, nullptr,
+                                    nullptr, nullptr),
+              0);
+    reb::DeleteRecords(data.points);
+    reb::DeleteRecords(data.triangles);
+    EXPECT_EQ(MessageTexts(), (std::vector<std::wstring>{L"Error writing file: " +
+                                                         std::wstring(base) + L".xml"}));
+    EXPECT_TRUE(SurfaceNames().empty());
+}
+
+TEST_F(SurfaceExchange, APointGroupIsMadeWhateverTheNumberOfPoints)
+{
+    ASSERT_EQ(ConnectCivil(), 1);
+    reb::RebSurfaceData data;
+    for (int i = 0; i < 1000; ++i) {
+        auto* point = new reb::tpoint;
+        point->x = i;
+        point->y = 2.0 * i;
+        data.points.Add(point);
+    }
+    EXPECT_EQ(CreatePointsAndGroup(L"Gruppe", L"Standard", L"Standard", &data, L"P"), 1000);
+    reb::DeleteRecords(data.points);
+    reb::PointArray members;
+    EXPECT_EQ(GetPointGroupPoints(L"Gruppe", members), 1000);
+    ASSERT_EQ(members.GetSize(), 1000);
+    EXPECT_EQ(members[999]->name, L"1000") << "named after its position";
+    reb::DeleteRecords(members);
+}
+
+// The exporter's own form: points numbered in order of first use, code 0.
+const char* const kOwnPoints =
+    "45      1    1000000   2000000     10000\r\n"
+    "45      2    1010000   2000000     11000\r\n"
+    "45      3    1010000   2010000     13000\r\n"
+    "45      4    1000000   2010000     12000\r\n"
+    "45      5    1020000   2000000     14000\r\n"
+    "45      6    1020000   2010000     15000\r\n";
+const char* const kOwnTriangles =
+    "58      0          1         1         2         3\r\n"
+    "58      0          2         1         3         4\r\n"
+    "58      0          3         2         5         6\r\n"
+    "58      0          4         2         6         3\r\n";
+
+TEST_F(SurfaceExchange, TheExportersOwnFormRoundTripsByteForByte)
+{
+    const auto points = WriteFile(dir_ / "own.d45", kOwnPoints);
+    const auto triangles = WriteFile(dir_ / "own.d58", kOwnTriangles);
+    const auto combined =
+        WriteFile(dir_ / "own.reb", std::string("00\r\n") + kOwnPoints + kOwnTriangles + "99\r\n");
+    Import("set 201 " + Path(points) + "\nset 213 " + Path(triangles) + "\nclick 1\n");
+    DialogDriver::Instance().QueueScript("[dialog 213]\nset 201 " + Path(dir_ / "out.d45") +
+                                         "\nset 213 " + Path(dir_ / "out.d58") +
+                                         "\nselect 209 0\nclick 1\n");
+    ExportRebSurface();
+    EXPECT_EQ(ReadFileText(dir_ / "out.d45"), kOwnPoints);
+    EXPECT_EQ(ReadFileText(dir_ / "out.d58"), kOwnTriangles);
+
+    Import("set 235 " + Path(combined) + "\nclick 1\n");
+    EXPECT_EQ(SurfaceNames(), (std::vector<std::wstring>{L"0", L"0-(1)"}));
+    DialogDriver::Instance().QueueScript("[dialog 213]\nset 214 " + Path(dir_ / "out.reb") +
+                                         "\nselect 209 0-(1)\nclick 1\n");
+    ExportRebSurface();
+    EXPECT_EQ(ReadFileText(dir_ / "out.reb"), ReadFileText(combined));
+    EXPECT_TRUE(MessageTexts().empty());
+}
+
+TEST_F(SurfaceExchange, ExportMessages)
+{
+    ImportThreeFiles();
+    ASSERT_EQ(ConnectCivil(), 1);
+    // A point of the drawing without a name, numbered as another's name.
+    CComPtr<IAeccPoints> points;
+    CivilDatabase()->get_Points(&points);
+    for (double x : {0.0, 5.0}) {
+        SAFEARRAY* xyz = SafeArrayCreateVector(VT_R8, 0, 3);
+        for (LONG i = 0; i < 3; ++i) {
+            double v = i == 0 ? x : 0.0;
+            SafeArrayPutElement(xyz, &i, &v);
+        }
+        CComVariant at;
+        at.vt = VT_ARRAY | VT_R8;
+        at.parray = xyz;
+        CComPtr<IAeccPoint> point;
+        points->Add(at, &point);
+        if (x > 0)
+            point->put_Name(CComBSTR(L"1"));
+    }
+    CComPtr<IAeccPointGroups> groups;
+    CComPtr<IAeccPointGroup> group;
+    CComPtr<IAeccPointGroupQueryBuilder> query;
+    CivilDatabase()->get_PointGroups(&groups);
+    groups->Add(CComBSTR(L"Alle"), &group);
+    group->get_QueryBuilder(&query);
+    query->put_IncludeNumbers(CComBSTR(L"1-2"));
+    CComPtr<IAeccPointGroup> empty;
+    groups->Add(CComBSTR(L"Leer"), &empty);
+    // An arc among the breaklines of K1.
+    AcGePoint3dArray ends;
+    ends.append(AcGePoint3d(1000, 2000, 0));
+    ends.append(AcGePoint3d(1010, 2010, 0));
+    AcGeDoubleArray bulges;
+    bulges.append(0.5);
+    const AcDbObjectId arc = AddModelSpacePolyline(&ends, L"0", 256, &bulges);
+    CComPtr<IDispatch> arcObject;
+    CivilDatabase()->ObjectIdToObject(arc.asOldId(), &arcObject);
+    CComPtr<IAeccSurfaces> surfaces;
+    CComPtr<IAeccSurface> k1;
+    CComPtr<IAeccTinSurface> tin;
+    CComPtr<IAeccSurfaceBreaklines> breaklines;
+    CComPtr<IAeccSurfaceBreakline> added;
+    CivilDatabase()->get_Surfaces(&surfaces);
+    surfaces->Item(CComVariant(L"K1"), &k1);
+    k1->QueryInterface(__uuidof(IAeccTinSurface), reinterpret_cast<void**>(&tin));
+    tin->get_Breaklines(&breaklines);
+    SAFEARRAY* objects = SafeArrayCreateVector(VT_DISPATCH, 0, 1);
+    LONG first = 0;
+    SafeArrayPutElement(objects, &first, arcObject.p);
+    CComVariant entities;
+    entities.vt = VT_ARRAY | VT_DISPATCH;
+    entities.parray = objects;
+    ASSERT_TRUE(SUCCEEDED(breaklines->AddStandardBreakline(entities, CComBSTR(L"arc"), 0.1, &added)));
+    added.Release();
+    breaklines.Release();
+    tin.Release();
+    k1.Release();
+    surfaces.Release();
+    arcObject.Release();
+    ReleaseCivil();
+
+    const auto out = dir_ / "out.d45";
+    DialogDriver::Instance().QueueScript("[dialog 212]\nset 201 " + Path(out) +
+                                         "\nselect 209 Alle\nclick 1\n[message ok]\n");
+    kelua_civ_reb045export();
+    EXPECT_EQ(ReadFileText(out),
+              "45      1       0000      0000      0000\r\n"
+              "45      2       5000      0000      0000\r\n")
+        << "numbers for every point after the warning";
+    DialogDriver::Instance().QueueScript("[dialog 212]\nset 201 " + Path(dir_ / "none.d45") +
+                                         "\nselect 209 Leer\nclick 1\n[message ok]\n");
+    kelua_civ_reb045export();
+    // K1 has a breakline: three files without a DA49 path ask nothing more;
+    // with one it is written.
+    DialogDriver::Instance().QueueScript(
+        "[dialog 213]\nset 201 " + Path(dir_ / "k.d45") + "\nset 213 " + Path(dir_ / "k.d58") +
+        "\nset 207 " + Path(dir_ / "k.d49") + "\nselect 209 K1\nclick 1\n[message ok]\n");
+    ExportRebSurface();
+    EXPECT_EQ(ReadFileText(dir_ / "k.d49").rfind("49  1R  0  1 ", 0), 0u);
+    // A surface without breaklines: none to export.
+    Import("set 201 " + Path(da45_) + "\nset 213 " + Path(da58_) + "\nclick 1\n");
+    DialogDriver::Instance().QueueScript(
+        "[dialog 213]\nset 201 " + Path(dir_ / "n.d45") + "\nset 213 " + Path(dir_ / "n.d58") +
+        "\nset 207 " + Path(dir_ / "n.d49") + "\nselect 209 K2-(1)\nclick 1\n[message ok]\n");
+    ExportRebSurface();
+    EXPECT_FALSE(std::filesystem::exists(dir_ / "n.d49"));
+    const std::vector<std::wstring> expected = {
+        L"Impossible to use point names because of a point without a name whose number is equal "
+        L"to another point's name.",
+        L"No entities found!",
+        L"Breaklines made of arcs were found. The output file probably contains wrong results.",
+        L"No breaklines to export."};
+    EXPECT_EQ(MessageTexts(), expected);
+}
+
+TEST_F(SurfaceExchange, ADA45SyntaxErrorBuildsNothing)
+{
+    // In one combined file the dialog still lists the codes of the triangles
+    // whose points were read before the error.
+    const auto file = WriteFile(dir_ / "bad.reb", std::string("00\r\n") + kPoints +
+                                                      "45      7    1x00000   2000000     10000\r\n" +
+                                                      kTriangles + "99\r\n");
+    Import("set 235 " + Path(file) + "\nclick 1\n[message ok]\n");
+    EXPECT_EQ(MessageTexts(), (std::vector<std::wstring>{L"Syntax error in line 8 (file " +
+                                                         file.wstring() + L")."}));
+    EXPECT_TRUE(SurfaceNames().empty());
+}
+
+TEST(RebScriptSurfaces, ImportFromAVantorScriptBuildsOneSurfacePerCode)
+{
+    const auto dir = TestFolder();
+    const auto points = WriteFile(dir / "s.d45", kPoints);
+    const auto triangles = WriteFile(dir / "s.d58", kTriangles);
+    const std::string block = "[dialog 211]\nset 201 " + points.string() + "\nset 213 " +
+                              triangles.string() + "\nclick 1\n";
+    const std::string script = "CIV_REB045IMPORT\n" + block + "CIV_REB045IMPORT\n" + block + "LIST\n";
+    const auto r = vantor::test::runVantorWithScript("--load CIV_REB", script, dir);
+    EXPECT_EQ(r.status, 0) << r.out;
+    for (const char* name : {"K1", "K2", "K1-(1)", "K2-(1)"})
+        EXPECT_TRUE(vantor::test::has(r.out, name)) << name << "\n" << r.out;
+}
+
+}  // namespace
+}  // namespace civreb::test
