@@ -1,41 +1,150 @@
 #include "xml/xml_node.h"
 
+#include <cwchar>
+
 #include "xml/xml_space.h"
 
 XmlOutputOptions XmlDefaultOptions;
 
 namespace {
 
-void AppendValue(CString& out, const CString& value, const XmlOutputOptions& options)
+// GetXML runs twice over the tree: once counting, once writing into a text
+// of exactly that length, so the output is neither regrown nor copied.
+struct CountingSink {
+    size_t length = 0;
+    void Put(const wchar_t*, size_t n) { length += n; }
+    void Put(wchar_t) { ++length; }
+};
+
+struct WritingSink {
+    wchar_t* at;
+    void Put(const wchar_t* text, size_t n)
+    {
+        std::wmemcpy(at, text, n);
+        at += n;
+    }
+    void Put(wchar_t c) { *at++ = c; }
+};
+
+template <class Sink>
+void Put(Sink& sink, const CString& text)
 {
-    if (options.encodeEntities && options.entities != nullptr && !IsXmlWhiteOnly(value))
-        out += options.entities->EncodeReferences(value);
-    else
-        out += value;
+    sink.Put(text.GetString(), static_cast<size_t>(text.GetLength()));
 }
 
-void AppendAttrXML(CString& out, const XmlAttr& attr, const XmlOutputOptions& options)
+template <class Sink, size_t N>
+void Put(Sink& sink, const wchar_t (&literal)[N])
 {
-    out += attr.name;
-    out += L"=\"";
-    AppendValue(out, attr.value, options);
-    out += L"\" ";
+    sink.Put(literal, N - 1);
 }
 
-void AppendLineStart(CString& out, int depth)
+// Passed through EncodeReferences of the table when encoding is on.
+template <class Sink>
+void PutValue(Sink& sink, const CString& value, const XmlOutputOptions& options)
 {
-    out += L"\r\n";
+    if (!options.encodeEntities || options.entities == nullptr || IsXmlWhiteOnly(value)) {
+        Put(sink, value);
+        return;
+    }
+    const XmlEntityTable& table = *options.entities;
+    const wchar_t* text = value.GetString();
+    const int length = value.GetLength();
+    int plain = 0;  // start of the run of characters without a reference
+    for (int i = 0; i < length; ++i) {
+        const XmlEntity* row = table.FindByChar(text[i]);
+        if (row == nullptr)
+            continue;
+        sink.Put(text + plain, static_cast<size_t>(i - plain));
+        sink.Put(row->reference, std::wcslen(row->reference));
+        plain = i + 1;
+    }
+    sink.Put(text + plain, static_cast<size_t>(length - plain));
+}
+
+template <class Sink>
+void PutAttr(Sink& sink, const XmlAttr& attr, const XmlOutputOptions& options)
+{
+    Put(sink, attr.name);
+    Put(sink, L"=\"");
+    PutValue(sink, attr.value, options);
+    Put(sink, L"\" ");
+}
+
+template <class Sink>
+void PutLineStart(Sink& sink, int depth)
+{
+    Put(sink, L"\r\n");
     for (int i = 0; i < depth; ++i)
-        out.AppendChar(L'\t');
+        sink.Put(L'\t');
+}
+
+template <class Sink>
+void PutNode(Sink& sink, const XmlNode& node, XmlOutputOptions& options)
+{
+    if (options.newLines)
+        PutLineStart(sink, options.indentDepth);
+    if (node.kind == kXmlComment) {
+        Put(sink, L"<!--");
+        Put(sink, node.value);
+        Put(sink, L"-->");
+        return;
+    }
+    if (node.kind == kXmlCData) {
+        Put(sink, L"<![CDATA[");
+        Put(sink, node.value);
+        Put(sink, L"]]>");
+        return;
+    }
+    sink.Put(L'<');
+    Put(sink, node.name);
+    if (!node.attributes.IsEmpty()) {
+        sink.Put(L' ');
+        for (INT_PTR i = 0; i < node.attributes.GetSize(); ++i)
+            PutAttr(sink, *node.attributes.GetAt(i), options);
+    }
+    const bool hasChildren = !node.children.IsEmpty();
+    if (!hasChildren && node.value.IsEmpty()) {
+        Put(sink, L"/>");
+        return;
+    }
+    sink.Put(L'>');
+    const bool indent = options.newLines && hasChildren;
+    if (indent)
+        ++options.indentDepth;
+    for (INT_PTR i = 0; i < node.children.GetSize(); ++i)
+        PutNode(sink, *node.children.GetAt(i), options);
+    if (!node.value.IsEmpty()) {
+        if (indent)
+            PutLineStart(sink, options.indentDepth);
+        PutValue(sink, node.value, options);
+    }
+    if (indent)
+        PutLineStart(sink, options.indentDepth - 1);
+    Put(sink, L"</");
+    Put(sink, node.name);
+    sink.Put(L'>');
+    if (indent)
+        --options.indentDepth;
+}
+
+template <class Write>
+CString Written(Write write)
+{
+    CountingSink counter;
+    write(counter);
+    CString out;
+    WritingSink writer{out.GetBufferSetLength(static_cast<int>(counter.length))};
+    write(writer);
+    out.ReleaseBuffer(static_cast<int>(counter.length));
+    return out;
 }
 
 }  // namespace
 
 CString XmlAttr::GetXML(const XmlOutputOptions* options) const
 {
-    CString out;
-    AppendAttrXML(out, *this, options != nullptr ? *options : XmlDefaultOptions);
-    return out;
+    const XmlOutputOptions& o = options != nullptr ? *options : XmlDefaultOptions;
+    return Written([&](auto& sink) { PutAttr(sink, *this, o); });
 }
 
 XmlNode::~XmlNode()
@@ -114,57 +223,5 @@ XmlAttr* XmlNode::AppendAttr(const wchar_t* attrName, const wchar_t* attrValue)
 CString XmlNode::GetXML(XmlOutputOptions* options) const
 {
     XmlOutputOptions& o = options != nullptr ? *options : XmlDefaultOptions;
-    CString out;
-    AppendXML(out, o);
-    return out;
-}
-
-// Appends to one output text rather than returning a text per node, so that
-// deep trees are not copied once per level.
-void XmlNode::AppendXML(CString& out, XmlOutputOptions& options) const
-{
-    if (options.newLines)
-        AppendLineStart(out, options.indentDepth);
-    if (kind == kXmlComment) {
-        out += L"<!--";
-        out += value;
-        out += L"-->";
-        return;
-    }
-    if (kind == kXmlCData) {
-        out += L"<![CDATA[";
-        out += value;
-        out += L"]]>";
-        return;
-    }
-    out.AppendChar(L'<');
-    out += name;
-    if (!attributes.IsEmpty()) {
-        out.AppendChar(L' ');
-        for (INT_PTR i = 0; i < attributes.GetSize(); ++i)
-            AppendAttrXML(out, *attributes.GetAt(i), options);
-    }
-    const bool hasChildren = !children.IsEmpty();
-    if (!hasChildren && value.IsEmpty()) {
-        out += L"/>";
-        return;
-    }
-    out.AppendChar(L'>');
-    const bool indent = options.newLines && hasChildren;
-    if (indent)
-        ++options.indentDepth;
-    for (INT_PTR i = 0; i < children.GetSize(); ++i)
-        children.GetAt(i)->AppendXML(out, options);
-    if (!value.IsEmpty()) {
-        if (indent)
-            AppendLineStart(out, options.indentDepth);
-        AppendValue(out, value, options);
-    }
-    if (indent)
-        AppendLineStart(out, options.indentDepth - 1);
-    out += L"</";
-    out += name;
-    out.AppendChar(L'>');
-    if (indent)
-        --options.indentDepth;
+    return Written([&](auto& sink) { PutNode(sink, *this, o); });
 }

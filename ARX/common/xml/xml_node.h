@@ -91,7 +91,6 @@ public:
     int kind = kXmlElement;
 
 private:
-    void AppendXML(CString& out, XmlOutputOptions& options) const;
     const wchar_t* LoadElement(const wchar_t* text, XmlParseInfo& info, int depth);
     const wchar_t* LoadOtherNodes(const wchar_t* p, XmlParseInfo& info, bool& consumedInside);
     const wchar_t* LoadAttributes(const wchar_t* p, XmlParseInfo& info);

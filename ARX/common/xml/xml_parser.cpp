@@ -81,7 +81,8 @@ void CopyValue(CString& target, const wchar_t* begin, const wchar_t* end, const 
     } else {
         value = CString(begin, static_cast<int>(end - begin));
     }
-    if (info.decodeEntities && info.entities != nullptr)
+    // Without an '&' decoding changes nothing; skipping it saves a copy.
+    if (info.decodeEntities && info.entities != nullptr && value.Find(L'&') >= 0)
         value = info.entities->DecodeReferences(value);
     target = std::move(value);
 }
