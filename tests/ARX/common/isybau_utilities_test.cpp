@@ -82,7 +82,8 @@ TEST_F(IsybauMessages, MissingFileShowsOneErrorBoxThenNumbers)
 
 TEST_F(IsybauMessages, TextsComeFromTheFileOnTheSupportPath)
 {
-    vantor::host::setSupportPath({VANTOR_TEST_DIR});
+    // Not beside the test: a bare name is also looked for in the current folder.
+    vantor::host::setSupportPath({std::filesystem::path(VANTOR_TEST_DIR) / "isybau"});
     EXPECT_EQ(GetMsg(1), L"Schacht\tH\u00f6he");
     EXPECT_EQ(GetMsg(2), L"Haltung %s");
     EXPECT_EQ(GetMsg(0), L"*0*");
