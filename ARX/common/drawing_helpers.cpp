@@ -48,6 +48,33 @@ int GetLayerNames(CString prefix, CStringArray* names)
     return count;
 }
 
+int GetLayerNames(CStringArray& names)
+{
+    names.RemoveAll();
+    GetLayerNames(CString(), &names);
+    return static_cast<int>(names.GetSize());
+}
+
+bool LayerExists(const wchar_t* name, bool create)
+{
+    AcDbDatabase* db = WorkingDatabase();
+    AcDbLayerTable* table = nullptr;
+    if (name == nullptr || db == nullptr || db->getLayerTable(table, AcDb::kForWrite) != Acad::eOk)
+        return false;
+    bool exists = table->has(name);
+    if (!exists && create) {
+        auto* record = new AcDbLayerTableRecord;
+        if (record->setName(name) == Acad::eOk && table->add(record) == Acad::eOk) {
+            record->close();
+            exists = true;
+        } else {
+            delete record;
+        }
+    }
+    table->close();
+    return exists;
+}
+
 int EnsureLayer(const wchar_t* name, int colorIndex)
 {
     AcDbDatabase* db = WorkingDatabase();

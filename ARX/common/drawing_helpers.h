@@ -14,6 +14,13 @@ class AcDbSortentsTable;
 // Returns the number of layers counted.
 int GetLayerNames(CString prefix, CStringArray* names);
 
+// Empties names and fills it with every layer name; returns their number.
+int GetLayerNames(CStringArray& names);
+
+// True when the layer exists, or create is set and it was made (with the
+// host's default colour and linetype).
+bool LayerExists(const wchar_t* name, bool create);
+
 // Creates the layer with the colour when the drawing lacks it: 1 when created,
 // 0 when it existed (its colour stays) or no name was given.
 int EnsureLayer(const wchar_t* name, int colorIndex);

@@ -20,3 +20,18 @@ Acad::ErrorStatus AppendToModelSpace(AcDbDatabase* database, AcDbEntity* entity,
     const Acad::ErrorStatus closed = space->close();
     return appended != Acad::eOk ? appended : closed;
 }
+
+AcDbObjectId AppendToModelSpace(AcDbObjectId& id, AcDbEntity* entity, bool close)
+{
+    id = AcDbObjectId::kNull;
+    if (entity == nullptr)
+        return id;
+    AcDbObjectId appended;
+    AppendToModelSpace(acdbHostApplicationServices()->workingDatabase(), entity, appended);
+    if (appended.isNull())
+        return id;
+    id = appended;
+    if (close)
+        entity->close();
+    return id;
+}

@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "acad/acutads.h"
+#include "win/ui/dialog.h"
 #include "support_file.h"
 #include "wide_text.h"
 
@@ -47,15 +48,22 @@ void ReplaceMessageEscapes(CString& text)
     }
 }
 
-CxMsg::CxMsg(const wchar_t* fileName)
+CxMsg::CxMsg(const wchar_t* fileName, MissingFile report)
 {
     const CString path = FindSupportFile(fileName);
     FILE* file = _wfopen(path, L"rb");
     if (file == nullptr) {
-        acutPrintf(L"Error opening text file: %s\n", path.GetString());
+        if (report == MissingFile::ErrorBox) {
+            CString text;
+            text.Format(L"Error opening text file: %s", path.GetString());
+            AfxMessageBox(text, MB_OK | MB_ICONERROR);
+        } else {
+            acutPrintf(L"Error opening text file: %s\n", path.GetString());
+        }
         return;
     }
-    m_fileName = fileName;
+    if (report == MissingFile::CommandLine)
+        m_fileName = fileName;
     char line[kMaxLineBytes + 1];
     while (std::fgets(line, sizeof line, file) != nullptr)
         AddLine(line);

@@ -12,7 +12,11 @@ public:
         CString text;
     };
 
-    explicit CxMsg(const wchar_t* fileName);
+    // How a message file that cannot be opened is reported: a line on the
+    // command line, or an error box (which also keeps no file name).
+    enum class MissingFile { CommandLine, ErrorBox };
+
+    explicit CxMsg(const wchar_t* fileName, MissingFile report = MissingFile::CommandLine);
     ~CxMsg();
     CxMsg(const CxMsg&) = delete;
     CxMsg& operator=(const CxMsg&) = delete;
@@ -20,7 +24,8 @@ public:
     // The text of the first line with that number, else "*number*".
     CString Find(int number) const;
 
-    // The name given to the constructor when the file could be opened, else empty.
+    // The name given to the constructor when the file could be opened (and
+    // missing files go to the command line), else empty.
     const CString& FileName() const { return m_fileName; }
 
 private:

@@ -1,0 +1,14 @@
+#pragma once
+// Entities of the working drawing by id and by entity name.
+
+#include "acad/dbentity.h"
+#include "acad/resbuf.h"
+#include "win/mfc.h"
+
+// The entity open in that mode (the caller closes it), or null.
+AcDbEntity* OpenEntity(AcDbObjectId id, AcDb::OpenMode mode);
+
+// id receives the entity's id and dxfName the DXF name of its class (empty
+// when the class has none or the entity cannot be opened); both are cleared
+// first. Returns id.
+AcDbObjectId GetEntityDxfName(AcDbObjectId& id, CString& dxfName, const ads_name entity);

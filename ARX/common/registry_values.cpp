@@ -1,0 +1,44 @@
+#include "registry_values.h"
+
+#include <cstring>
+#include <vector>
+
+namespace {
+
+constexpr DWORD kMaxValueNameChars = 16383;
+
+}  // namespace
+
+int EnumRegistryValues(HKEY root, const wchar_t* subKey, CStringArray& names, CStringArray& data)
+{
+    HKEY key = nullptr;
+    if (RegOpenKeyEx(root, subKey, 0, KEY_READ, &key) != ERROR_SUCCESS)
+        return -1;
+    std::vector<wchar_t> name(kMaxValueNameChars + 1);
+    int count = 0;
+    for (DWORD index = 0;; ++index) {
+        DWORD nameChars = kMaxValueNameChars;
+        DWORD type = 0;
+        DWORD bytes = 0;
+        if (RegEnumValue(key, index, name.data(), &nameChars, nullptr, &type, nullptr, &bytes) != ERROR_SUCCESS)
+            break;
+        ++count;
+        std::vector<BYTE> value(bytes);
+        nameChars = kMaxValueNameChars;
+        if (RegEnumValue(key, index, name.data(), &nameChars, nullptr, &type, value.data(), &bytes) != ERROR_SUCCESS)
+            continue;
+        if (type != REG_SZ)
+            continue;
+        // Stored text need not end with a zero: the text ends where the data does.
+        const size_t chars = bytes / sizeof(wchar_t);
+        std::vector<wchar_t> text(chars);
+        std::memcpy(text.data(), value.data(), chars * sizeof(wchar_t));
+        size_t length = 0;
+        while (length < chars && text[length] != 0)
+            ++length;
+        names.Add(CString(name.data(), static_cast<int>(nameChars)));
+        data.Add(CString(text.data(), static_cast<int>(length)));
+    }
+    RegCloseKey(key);
+    return count;
+}
