@@ -2,7 +2,7 @@
 # Installs the Debian packages the build and the tests need, when missing
 # (locales-all lets the tests prove that numbers ignore a decimal-comma locale).
 set -e
-pkgs="build-essential cmake libgtest-dev libgmock-dev libbenchmark-dev python3-ezdxf locales-all libcgal-dev libpugixml-dev"
+pkgs="build-essential cmake libgtest-dev libgmock-dev libbenchmark-dev python3-ezdxf locales-all libcgal-dev libpugixml-dev libxlsxwriter-dev libcairo2-dev python3-openpyxl"
 missing=""
 for p in $pkgs; do
   dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed" || missing="$missing $p"
