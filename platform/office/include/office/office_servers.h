@@ -15,5 +15,7 @@ void revokeXmlDocuments();
 // Spreadsheet automation objects alive now (tests check that references
 // balance).
 long liveSpreadsheetObjects();
+// XML document objects (documents, nodes, lists) alive now.
+long liveXmlObjects();
 
 } // namespace vantor::office
