@@ -7,6 +7,7 @@
 
 #include "civil/civil_automation.h"
 #include "civil/civil_drawing.h"
+#include "civil/entity_display.h"
 #include "civil/com_object.h"
 
 #include "acad/hostsession.h"
@@ -64,6 +65,7 @@ void startCivilLayer()
     detail::registerPointCommands();
     detail::registerSurfaceViews();
     detail::registerSurfaceCommands();
+    registerCivilDrawers();
     for (const wchar_t* progId : kAcadProgIds)
         vantor::win::RegisterProgID(progId, CLSID_AcadApplication);
     vantor::win::RegisterProgID(kLandApplicationProgId, CLSID_AeccLandApplication);

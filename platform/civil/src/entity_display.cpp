@@ -1,0 +1,86 @@
+#include "civil/entity_display.h"
+
+#include "civil/alignment_polyline.h"
+#include "civil/db_alignment.h"
+#include "civil/db_surface.h"
+#include "civil/db_surface_style.h"
+#include "civil/surface_drawing.h"
+
+#include "gi/entity_draw.h"
+
+#include "acad/dbopen.h"
+#include "acad/dbsymtb.h"
+
+namespace vantor::civil {
+
+namespace {
+
+void drawAlignment(const AcDbEntity& e, gi::WorldDraw& draw)
+{
+    const auto& alignment = static_cast<const AeccDbAlignment&>(e);
+    std::vector<AcGePoint3d> points;
+    std::vector<double> bulges;
+    for (const BulgeVertex& v : polylineForm(alignment.geometry())) {
+        points.emplace_back(v.x, v.y, 0);
+        bulges.push_back(v.bulge);
+    }
+    draw.bulgedPolyline(points, bulges, false);
+}
+
+// A surface draws its triangles as its style shows them in plan: on the
+// display's layer, at the style's elevations, or not at all.
+void drawSurface(const AcDbEntity& e, gi::WorldDraw& draw)
+{
+    const auto& surface = static_cast<const AeccDbSurfaceTin&>(e);
+    AeccTriangleDisplay display;
+    AeccDbSurfaceStyle* style = nullptr;
+    if (acdbOpenObject(style, surfaceStyleNamed(surface.database(), surface.styleName()), AcDb::kForRead) ==
+        Acad::eOk) {
+        display = style->triangleDisplay();
+        style->close();
+    }
+    if (!display.plan.visible)
+        return;
+    const double factor = display.mode == 2 ? 0 : display.mode == 4 ? display.exaggerationFactor : 1;
+    const double offset = display.mode == 2 ? display.flattenElevation : 0;
+    const std::vector<double> corners = surface.surface().triangleArray();
+    std::vector<AcGePoint3d> vertices;
+    std::vector<int> faces;
+    vertices.reserve(corners.size() / 3);
+    faces.reserve(corners.size() / 3);
+    for (std::size_t i = 0; i + 2 < corners.size(); i += 3) {
+        faces.push_back(static_cast<int>(vertices.size()));
+        vertices.emplace_back(corners[i], corners[i + 1], factor * corners[i + 2] + offset);
+    }
+    if (faces.empty())
+        return;
+    const gi::Traits saved = draw.traits();
+    if (!display.plan.layer.empty())
+        draw.traits().layer = display.plan.layer;
+    draw.shell(std::move(vertices), std::move(faces));
+    draw.traits() = saved;
+}
+
+} // namespace
+
+void registerCivilDrawers()
+{
+    gi::registerEntityDrawer(L"AeccDbAlignment", &drawAlignment);
+    gi::registerEntityDrawer(L"AeccDbSurfaceTin", &drawSurface);
+}
+
+gi::Picture civilEntityPicture(const AcDbEntity& entity)
+{
+    gi::Picture picture;
+    gi::WorldDraw draw(picture);
+    AcDbSymbolTableRecord* layer = nullptr;
+    if (acdbOpenObject(layer, entity.layerId(), AcDb::kForRead) == Acad::eOk) {
+        draw.traits().layer = layer->nameText();
+        layer->close();
+    }
+    draw.traits().color = entity.colorIndex();
+    gi::drawEntity(entity, draw);
+    return picture;
+}
+
+} // namespace vantor::civil

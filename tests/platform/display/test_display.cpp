@@ -1,0 +1,232 @@
+// The host's display of model space: what each entity draws, the pictures,
+// and the custom-draw module called for TIN surfaces.
+#include "civil_session.h"
+#include "run_vantor.h"
+#include "test_output.h"
+
+#include "display/AeccCustomDraw.h"
+#include "display/model_space_display.h"
+
+#include "civil/aecc_interfaces.h"
+#include "civil/alignment_builder.h"
+#include "civil/civil_drawing.h"
+#include "civil/db_surface_style.h"
+#include "civil/surface_drawing.h"
+
+#include "acad/arx.h"
+#include "acad/dbcircle.h"
+#include "acad/dbline.h"
+#include "acad/dbmtext.h"
+#include "acad/rxdlinkr.h"
+#include "win/atlcom.h"
+
+#include <fstream>
+#include <iterator>
+
+using vantor::test::outputPath;
+
+namespace {
+
+AcDbDatabase* drawing() { return acdbHostApplicationServices()->workingDatabase(); }
+
+AcDbObjectId append(AcDbEntity* entity)
+{
+    AcDbBlockTable* table = nullptr;
+    drawing()->getBlockTable(table, AcDb::kForRead);
+    AcDbBlockTableRecord* space = nullptr;
+    table->getAt(ACDB_MODEL_SPACE, space, AcDb::kForWrite);
+    table->close();
+    AcDbObjectId id;
+    EXPECT_EQ(space->appendAcDbEntity(id, entity), Acad::eOk);
+    space->close();
+    entity->close();
+    return id;
+}
+
+AcDbObjectId addSurface(const std::wstring& style)
+{
+    AcDbObjectId id;
+    vantor::civil::NewSurface spec{L"DGM", L"", style, L""};
+    EXPECT_EQ(vantor::civil::addTinSurface(
+                  drawing(), spec,
+                  vantor::civil::surfaceFromFunction([](double x, double y) { return 100 + x / 10 + y / 20; }, 0, 0,
+                                                     20, 10, 2, 1),
+                  id),
+              Acad::eOk);
+    return id;
+}
+
+void setStyle(const std::wstring& name, const AeccTriangleDisplay& display)
+{
+    AcDbObjectId id;
+    ASSERT_EQ(vantor::civil::addSurfaceStyle(drawing(), name, id), Acad::eOk);
+    AeccDbSurfaceStyle* style = nullptr;
+    ASSERT_EQ(acdbOpenObject(style, id, AcDb::kForWrite), Acad::eOk);
+    style->setTriangleDisplay(display);
+    style->close();
+}
+
+// What a surface-annotation plug-in registers: it names each surface drawn.
+struct Received {
+    int calls = 0;
+    std::int32_t kind = 0;
+    std::wstring surface;
+} g_received;
+
+bool annotate(std::int32_t* kind, IDispatch* object, IDispatch* context)
+{
+    ++g_received.calls;
+    g_received.kind = *kind;
+    CComPtr<IAeccTinSurface> surface;
+    if (!object || FAILED(object->QueryInterface(__uuidof(IAeccTinSurface), reinterpret_cast<void**>(&surface))))
+        return true;
+    CComBSTR name;
+    surface->get_Name(&name);
+    g_received.surface = name.m_str;
+    CComPtr<IAeccCustomDrawContext> draw;
+    context->QueryInterface(__uuidof(IAeccCustomDrawContext), reinterpret_cast<void**>(&draw));
+    VARIANT position;
+    VariantInit(&position);
+    position.vt = VT_ARRAY | VT_R8;
+    position.parray = SafeArrayCreateVector(VT_R8, 0, 3);
+    const double xyz[3] = {10, 5, 100};
+    for (LONG i = 0; i < 3; ++i)
+        SafeArrayPutElement(position.parray, &i, const_cast<double*>(&xyz[i]));
+    CComPtr<IAeccCustomDrawText> text;
+    const std::wstring label = std::wstring(name.m_str) + L"\\P101.50";
+    if (SUCCEEDED(draw->AddMText(position, 1.25, CComBSTR(label.c_str()), &text))) {
+        text->put_Color(3);
+        text->put_Layer(CComBSTR(L"DGM-Text"));
+        text->put_Height(1.25);
+        text->put_AttachmentPoint(7);
+    }
+    VariantClear(&position);
+    VARIANT wrong;
+    VariantInit(&wrong);
+    CComPtr<IAeccCustomDrawText> refused;
+    EXPECT_LT(draw->AddMText(wrong, 1, CComBSTR(L"x"), &refused), 0);
+    return true;
+}
+
+class Display : public vantor::test::CivilSessionTest {
+protected:
+    void SetUp() override
+    {
+        CivilSessionTest::SetUp();
+        vantor::display::startDisplay();
+        g_received = {};
+    }
+    void TearDown() override
+    {
+        vantor::display::stopDisplay();
+        CivilSessionTest::TearDown();
+    }
+};
+
+TEST_F(Display, EntitiesDrawWithTheirLayersAndStyles)
+{
+    append(new AcDbLine(AcGePoint3d(0, 0, 0), AcGePoint3d(30, 0, 0)));
+    append(new AcDbCircle(AcGePoint3d(5, 5, 0), AcGeVector3d::kZAxis, 2));
+    AcDbObjectId alignment;
+    vantor::civil::NewAlignment spec;
+    spec.name = L"Achse 1";
+    ASSERT_EQ(vantor::civil::addAlignmentFromElements(drawing(), spec, {0, 0}, 0,
+                                                      {vantor::civil::lineSpec(10), vantor::civil::arcSpec(20, 15)},
+                                                      alignment),
+              Acad::eOk);
+    AeccTriangleDisplay flat;
+    flat.mode = 2;
+    flat.flattenElevation = 50;
+    flat.plan.layer = L"DGM-Dreiecke";
+    setStyle(L"Flach", flat);
+    addSurface(L"Flach");
+
+    const vantor::gi::Picture picture = vantor::display::drawModelSpace(drawing());
+    ASSERT_EQ(picture.polylines.size(), 3u); // line, circle, alignment
+    EXPECT_EQ(picture.polylines[0].points.size(), 2u);
+    EXPECT_TRUE(picture.polylines[1].closed);
+    // The alignment ends on its arc, 15 m on from the end of the line.
+    const AcGePoint3d end = picture.polylines[2].points.back();
+    EXPECT_NEAR(std::hypot(end.x - 10, end.y - 20), 20, 1e-9);
+    ASSERT_EQ(picture.shells.size(), 1u);
+    const vantor::gi::Shell& shell = picture.shells[0];
+    EXPECT_EQ(shell.faces.size(), 4u * 3u);
+    EXPECT_EQ(shell.traits.layer, L"DGM-Dreiecke");
+    for (const AcGePoint3d& p : shell.vertices)
+        EXPECT_EQ(p.z, 50);
+}
+
+TEST_F(Display, InvisibleTrianglesDrawNothing)
+{
+    AeccTriangleDisplay hidden;
+    hidden.plan.visible = false;
+    setStyle(L"Aus", hidden);
+    addSurface(L"Aus");
+    EXPECT_TRUE(vantor::display::drawModelSpace(drawing()).shells.empty());
+}
+
+TEST_F(Display, CustomDrawCallbackIsCalledForEachSurfaceDrawn)
+{
+    // The module loads only while the civil layer runs.
+    ASSERT_TRUE(acrxLoadModule(L"AeccCustomDraw50", false));
+    AeccCustomDrawApp app;
+    AeccCustomDrawAppCreate(&app, L"DTM_TOOLS_App");
+    ASSERT_TRUE(AeccCustomDrawAppRegisterCallback(&app, &annotate));
+    addSurface(L"");
+    append(new AcDbLine(AcGePoint3d(0, 0, 0), AcGePoint3d(1, 0, 0)));
+
+    for (int draw = 1; draw <= 2; ++draw) {
+        const vantor::gi::Picture picture = vantor::display::drawModelSpace(drawing());
+        EXPECT_EQ(g_received.calls, draw);
+        EXPECT_EQ(g_received.kind, kAeccCustomDrawPlan);
+        EXPECT_EQ(g_received.surface, L"DGM");
+        ASSERT_EQ(picture.texts.size(), 1u);
+        const vantor::gi::Text& text = picture.texts[0];
+        EXPECT_EQ(text.text, L"DGM\\P101.50");
+        EXPECT_EQ(text.traits.layer, L"DGM-Text");
+        EXPECT_EQ(text.traits.color, 3);
+        EXPECT_EQ(text.attachment, 7);
+        EXPECT_EQ(text.position, AcGePoint3d(10, 5, 100));
+    }
+
+    AeccCustomDrawAppUnregisterCallback(&app);
+    EXPECT_TRUE(vantor::display::drawModelSpace(drawing()).texts.empty());
+    EXPECT_EQ(g_received.calls, 2);
+    AeccCustomDrawAppDestroy(&app);
+    EXPECT_FALSE(AeccCustomDrawAppRegisterCallback(&app, &annotate));
+
+    vantor::display::stopDisplay();
+    vantor::civil::stopCivilLayer();
+    vantor::display::startDisplay();
+    acrxUnloadModule(L"AeccCustomDraw50");
+    EXPECT_FALSE(acrxLoadModule(L"AeccCustomDraw50", false));
+    vantor::civil::startCivilLayer();
+}
+
+TEST_F(Display, PicturesAreWritten)
+{
+    append(new AcDbLine(AcGePoint3d(0, 0, 0), AcGePoint3d(30, 10, 0)));
+    AcDbMText* text = new AcDbMText();
+    text->setLocation(AcGePoint3d(5, 5, 0));
+    text->setTextHeight(2);
+    text->setContents(L"Stra\u00dfe <1> & \\PZeile 2");
+    append(text);
+    addSurface(L"");
+    const auto picture = vantor::display::drawModelSpace(drawing());
+    const auto layers = vantor::display::layerColors(drawing());
+    const std::string svg = outputPath("picture.svg");
+    const std::string png = outputPath("picture.png");
+    vantor::display::writeSvg(picture, layers, svg, 400);
+    vantor::display::writePng(picture, layers, png, 400);
+    std::ifstream in(svg);
+    const std::string s{std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+    EXPECT_NE(s.find("width=\"400\""), std::string::npos);
+    EXPECT_NE(s.find("Straße &lt;1&gt; &amp; </text><text"), std::string::npos);
+    std::ifstream image(png, std::ios::binary);
+    char signature[8] = {};
+    image.read(signature, 8);
+    EXPECT_EQ(std::string(signature + 1, 3), "PNG");
+    EXPECT_THROW(vantor::display::writePng(picture, layers, outputPath("no/such/folder.png")), std::runtime_error);
+}
+
+} // namespace
