@@ -43,15 +43,16 @@ void drawSurface(const AcDbEntity& e, gi::WorldDraw& draw)
         return;
     const double factor = display.mode == 2 ? 0 : display.mode == 4 ? display.exaggerationFactor : 1;
     const double offset = display.mode == 2 ? display.flattenElevation : 0;
-    const std::vector<double> corners = surface.surface().triangleArray();
+    const auto& mesh = surface.surface().mesh();
     std::vector<AcGePoint3d> vertices;
+    vertices.reserve(mesh.vertices.size());
+    for (const auto& p : mesh.vertices)
+        vertices.emplace_back(p.x, p.y, factor * p.z + offset);
     std::vector<int> faces;
-    vertices.reserve(corners.size() / 3);
-    faces.reserve(corners.size() / 3);
-    for (std::size_t i = 0; i + 2 < corners.size(); i += 3) {
-        faces.push_back(static_cast<int>(vertices.size()));
-        vertices.emplace_back(corners[i], corners[i + 1], factor * corners[i + 2] + offset);
-    }
+    faces.reserve(mesh.triangles.size() * 3);
+    for (const auto& t : mesh.triangles)
+        for (std::uint32_t v : t)
+            faces.push_back(static_cast<int>(v));
     if (faces.empty())
         return;
     const gi::Traits saved = draw.traits();

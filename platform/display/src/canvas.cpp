@@ -4,6 +4,7 @@
 #include "win/codepage.h"
 
 #include <algorithm>
+#include <cstdint>
 #include <cmath>
 #include <limits>
 
@@ -88,6 +89,27 @@ std::vector<TextLine> textLines(const gi::Text& text)
 int textAlignment(const gi::Text& text)
 {
     return (std::clamp(text.attachment, 1, 9) - 1) % 3;
+}
+
+std::vector<std::pair<int, int>> shellEdges(const gi::Shell& shell)
+{
+    std::vector<std::uint64_t> keys;
+    keys.reserve(shell.faces.size());
+    const int n = static_cast<int>(shell.vertices.size());
+    for (std::size_t f = 0; f + 2 < shell.faces.size(); f += 3)
+        for (int k = 0; k < 3; ++k) {
+            const int a = shell.faces[f + k], b = shell.faces[f + (k + 1) % 3];
+            if (a < 0 || b < 0 || a >= n || b >= n)
+                continue;
+            keys.push_back((static_cast<std::uint64_t>(std::min(a, b)) << 32) | static_cast<std::uint32_t>(std::max(a, b)));
+        }
+    std::sort(keys.begin(), keys.end());
+    keys.erase(std::unique(keys.begin(), keys.end()), keys.end());
+    std::vector<std::pair<int, int>> edges;
+    edges.reserve(keys.size());
+    for (std::uint64_t k : keys)
+        edges.emplace_back(static_cast<int>(k >> 32), static_cast<int>(k & 0xFFFFFFFFu));
+    return edges;
 }
 
 std::string utf8(const std::wstring& text)

@@ -46,4 +46,8 @@ int textAlignment(const gi::Text& text);
 
 std::string utf8(const std::wstring& text);
 
+// The edges of a shell's faces, each once (an edge two faces share is
+// drawn once).
+std::vector<std::pair<int, int>> shellEdges(const gi::Shell& shell);
+
 } // namespace vantor::display::detail

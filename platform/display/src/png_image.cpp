@@ -46,18 +46,17 @@ void writePng(const gi::Picture& picture, const std::map<std::wstring, int>& lay
     }
     cairo_set_line_width(cr, 0.5);
     for (const auto& shell : picture.shells) {
-        cairo_new_path(cr);
-        for (std::size_t f = 0; f + 2 < shell.faces.size(); f += 3) {
-            const AcGePoint3d& a = shell.vertices[shell.faces[f]];
-            const AcGePoint3d& b = shell.vertices[shell.faces[f + 1]];
-            const AcGePoint3d& c = shell.vertices[shell.faces[f + 2]];
+        setColor(cr, canvas.color(shell.traits));
+        // Stroked in batches: one path of every edge costs far more.
+        const auto edges = detail::shellEdges(shell);
+        for (std::size_t i = 0; i < edges.size(); ++i) {
+            const AcGePoint3d& a = shell.vertices[edges[i].first];
+            const AcGePoint3d& b = shell.vertices[edges[i].second];
             cairo_move_to(cr, canvas.x(a.x), canvas.y(a.y));
             cairo_line_to(cr, canvas.x(b.x), canvas.y(b.y));
-            cairo_line_to(cr, canvas.x(c.x), canvas.y(c.y));
-            cairo_close_path(cr);
+            if (i % 2048 == 2047 || i + 1 == edges.size())
+                cairo_stroke(cr);
         }
-        setColor(cr, canvas.color(shell.traits));
-        cairo_stroke(cr);
     }
     cairo_set_line_width(cr, 1);
     for (const auto& line : picture.polylines) {

@@ -66,9 +66,8 @@ void writeSvg(const gi::Picture& picture, const std::map<std::wstring, int>& lay
     }
     for (const auto& shell : picture.shells) {
         out << "<path fill=\"none\" stroke=\"" << rgb(canvas.color(shell.traits)) << "\" stroke-width=\"0.5\" d=\"";
-        for (std::size_t f = 0; f + 2 < shell.faces.size(); f += 3)
-            out << 'M' << point(shell.vertices[shell.faces[f]]) << " L" << point(shell.vertices[shell.faces[f + 1]])
-                << " L" << point(shell.vertices[shell.faces[f + 2]]) << " Z";
+        for (const auto& [a, b] : detail::shellEdges(shell))
+            out << 'M' << point(shell.vertices[a]) << 'L' << point(shell.vertices[b]);
         out << "\"/>\n";
     }
     for (const auto& line : picture.polylines) {
