@@ -7,9 +7,14 @@
 #include "civil/surface_drawing.h"
 
 #include "gi/entity_draw.h"
+#include "gi/proxy_graphics.h"
 
+#include "acad/dbdatabase.h"
+#include "acad/dbfiler.h"
 #include "acad/dbopen.h"
 #include "acad/dbsymtb.h"
+
+#include <algorithm>
 
 namespace vantor::civil {
 
@@ -82,6 +87,47 @@ gi::Picture civilEntityPicture(const AcDbEntity& entity)
     draw.traits().color = entity.colorIndex();
     gi::drawEntity(entity, draw);
     return picture;
+}
+
+void writeProxyGraphics(AcDbDxfFiler* filer, const AcDbEntity& entity)
+{
+    const gi::Picture picture = civilEntityPicture(entity);
+    if (picture.empty())
+        return;
+    // Layers are named by their position in the file's layer table.
+    std::vector<std::wstring> layers;
+    AcDbLayerTable* table = nullptr;
+    AcDbDatabase* db = entity.database();
+    if (db && db->getLayerTable(table, AcDb::kForRead) == Acad::eOk) {
+        AcDbLayerTableIterator* it = nullptr;
+        if (table->newIterator(it) == Acad::eOk) {
+            for (; !it->done(); it->step()) {
+                AcDbObjectId id;
+                it->getRecordId(id);
+                AcDbSymbolTableRecord* layer = nullptr;
+                if (acdbOpenObject(layer, id, AcDb::kForRead) == Acad::eOk) {
+                    layers.push_back(layer->nameText());
+                    layer->close();
+                }
+            }
+            delete it;
+        }
+        table->close();
+    }
+    const auto bytes = gi::proxyGraphics(picture, [&](const std::wstring& name) {
+        const auto found = std::find(layers.begin(), layers.end(), name);
+        return found == layers.end() ? -1 : static_cast<int>(found - layers.begin());
+    });
+    filer->writeInt32(92, static_cast<Adesk::Int32>(bytes.size()));
+    static const wchar_t* digits = L"0123456789ABCDEF";
+    for (std::size_t at = 0; at < bytes.size(); at += 127) {
+        std::wstring chunk;
+        for (std::size_t i = at; i < std::min(bytes.size(), at + 127); ++i) {
+            chunk += digits[bytes[i] >> 4];
+            chunk += digits[bytes[i] & 15];
+        }
+        filer->writeString(310, chunk.c_str());
+    }
 }
 
 } // namespace vantor::civil

@@ -230,3 +230,36 @@ TEST_F(Display, PicturesAreWritten)
 }
 
 } // namespace
+
+namespace {
+
+// The drawing ezdxf decodes (Display.ProxyGraphicsInEzdxf): an alignment and
+// a surface whose style shows its triangles on their own layer.
+TEST_F(Display, ProxyGraphicsAreWrittenForOutsideReaders)
+{
+    const char* target = std::getenv("VANTOR_DXF_OUT");
+    if (!target)
+        GTEST_SKIP() << "run by ezdxf_audit.py";
+    AcDbObjectId alignment;
+    vantor::civil::NewAlignment spec;
+    spec.name = L"Achse 1";
+    ASSERT_EQ(vantor::civil::addAlignmentFromElements(drawing(), spec, {0, 0}, 0,
+                                                      {vantor::civil::lineSpec(10), vantor::civil::arcSpec(20, 15)},
+                                                      alignment),
+              Acad::eOk);
+    AcDbLayerTable* layers = nullptr;
+    ASSERT_EQ(drawing()->getLayerTable(layers, AcDb::kForWrite), Acad::eOk);
+    auto* layer = new AcDbLayerTableRecord();
+    layer->setName(L"DGM-Dreiecke");
+    ASSERT_EQ(layers->add(layer), Acad::eOk);
+    layer->close();
+    layers->close();
+    AeccTriangleDisplay display;
+    display.plan.layer = L"DGM-Dreiecke";
+    setStyle(L"Dreiecke", display);
+    addSurface(L"Dreiecke");
+    const std::string path = target;
+    ASSERT_EQ(drawing()->dxfOut(std::wstring(path.begin(), path.end()).c_str()), Acad::eOk);
+}
+
+} // namespace

@@ -5,6 +5,7 @@
 
 #include "gi/picture.h"
 
+class AcDbDxfFiler;
 class AcDbEntity;
 
 namespace vantor::civil {
@@ -14,5 +15,10 @@ void registerCivilDrawers();
 
 // The entity's display, drawn with its own layer and colour.
 gi::Picture civilEntityPicture(const AcDbEntity& entity);
+
+// Writes the entity's display as its proxy graphics (groups 92 and 310), as
+// the host does for custom entities; called right after the entity's common
+// data.
+void writeProxyGraphics(AcDbDxfFiler* filer, const AcDbEntity& entity);
 
 } // namespace vantor::civil
