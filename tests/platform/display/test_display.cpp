@@ -263,3 +263,25 @@ TEST_F(Display, ProxyGraphicsAreWrittenForOutsideReaders)
 }
 
 } // namespace
+
+namespace {
+
+TEST(DisplayCommand, DrawsTheDrawingIntoPictureFiles)
+{
+    const std::string svg = outputPath("command.svg");
+    const std::string png = outputPath("command.png");
+    std::filesystem::remove(svg);
+    std::filesystem::remove(png);
+    const auto run = vantor::test::runVantorWithScript(
+        "", "CIVALIGN\nAchse 1\n\n0,0\n0\n\nL 100, A 200 50, L 30\nDISPLAYIMAGE " + svg + "\nDISPLAYIMAGE " + png + "\n");
+    ASSERT_EQ(run.status, 0) << run.out;
+    EXPECT_TRUE(vantor::test::has(run.out, svg + " written."));
+    EXPECT_GT(std::filesystem::file_size(svg), 0u);
+    EXPECT_GT(std::filesystem::file_size(png), 0u);
+
+    const auto refused = vantor::test::runVantorWithScript("", "DISPLAYIMAGE " + outputPath("picture.bmp") + "\n");
+    EXPECT_EQ(refused.status, 1);
+    EXPECT_TRUE(vantor::test::has(refused.out, "must end in .svg or .png")) << refused.out;
+}
+
+} // namespace
