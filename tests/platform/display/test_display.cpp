@@ -11,6 +11,7 @@
 #include "civil/alignment_builder.h"
 #include "civil/civil_drawing.h"
 #include "civil/db_surface_style.h"
+#include "civil/drawing_settings.h"
 #include "civil/surface_drawing.h"
 
 #include "acad/arx.h"
@@ -282,6 +283,43 @@ TEST(DisplayCommand, DrawsTheDrawingIntoPictureFiles)
     const auto refused = vantor::test::runVantorWithScript("", "DISPLAYIMAGE " + outputPath("picture.bmp") + "\n");
     EXPECT_EQ(refused.status, 1);
     EXPECT_TRUE(vantor::test::has(refused.out, "must end in .svg or .png")) << refused.out;
+}
+
+} // namespace
+
+namespace {
+
+// New civil objects without a layer of their own go on their kind's object
+// layer of the drawing settings, which the display and outside readers show.
+TEST_F(Display, NewCivilObjectsTakeTheirObjectLayers)
+{
+    AcDbObjectId settingsId;
+    ASSERT_EQ(vantor::civil::drawingSettingsId(drawing(), settingsId), Acad::eOk);
+    AeccDbDrawingSettings* settings = nullptr;
+    ASSERT_EQ(acdbOpenObject(settings, settingsId, AcDb::kForWrite), Acad::eOk);
+    settings->setSetting(vantor::civil::DrawingSetting::AlignmentLayer, L"C-ACHSE");
+    settings->setSetting(vantor::civil::DrawingSetting::SurfaceLayer, L"C-DGM");
+    settings->close();
+
+    const auto layerOf = [](AcDbObjectId id) {
+        AcDbEntity* e = nullptr;
+        EXPECT_EQ(acdbOpenObject(e, id, AcDb::kForRead), Acad::eOk);
+        ACHAR* name = e->layer();
+        std::wstring out = name;
+        acutDelString(name);
+        e->close();
+        return out;
+    };
+    vantor::civil::NewAlignment spec;
+    spec.name = L"Achse 1";
+    AcDbObjectId onObjectLayer, onOwnLayer;
+    ASSERT_EQ(vantor::civil::addAlignment(drawing(), spec, onObjectLayer), Acad::eOk);
+    spec.name = L"Achse 2";
+    spec.layer = L"Eigene";
+    ASSERT_EQ(vantor::civil::addAlignment(drawing(), spec, onOwnLayer), Acad::eOk);
+    EXPECT_EQ(layerOf(onObjectLayer), L"C-ACHSE");
+    EXPECT_EQ(layerOf(onOwnLayer), L"Eigene");
+    EXPECT_EQ(layerOf(addSurface(L"")), L"C-DGM");
 }
 
 } // namespace
