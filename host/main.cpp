@@ -25,6 +25,8 @@
 #include "acad/hostsession.h"
 #include "acad/rxdlinkr.h"
 #include "civil/civil_layer.h"
+#include "display/model_space_display.h"
+#include "office/office_servers.h"
 #include "progress_line.h"
 #include "script_text.h"
 #include "win/codepage.h"
@@ -146,6 +148,13 @@ int run(const Options& o) {
     }
     ~CivilLayer() { vantor::civil::stopCivilLayer(); }
   } civil(o.civil);
+  // The office programs a workstation of the host has installed.
+  vantor::office::registerSpreadsheetApplication();
+  vantor::office::registerXmlDocuments();
+  struct Display {
+    Display() { vantor::display::startDisplay(); }
+    ~Display() { vantor::display::stopDisplay(); }
+  } display;
   // Caught while the civil layer still runs, so the session ends in the usual order.
   return guarded([&] { return runInSession(o); });
 }

@@ -4,6 +4,7 @@
 #include "civil/styles_automation.h"
 #include "point_views.h"
 
+#include "civil/aecc_menu_groups.h"
 #include "civil/object_view.h"
 
 #include "acad/acdocman.h"
@@ -49,6 +50,10 @@ public:
             return hr;
         return CoCreateInstance(clsid, nullptr, CLSCTX_INPROC_SERVER, IID_IDispatch,
                                 reinterpret_cast<void**>(object));
+    }
+    HRESULT get_MenuGroups(IAcadMenuGroups** groups) override
+    {
+        return handOut(detail::newMenuGroups(), groups);
     }
 };
 

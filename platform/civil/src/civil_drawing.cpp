@@ -1,6 +1,7 @@
 #include "civil/civil_drawing.h"
 
 #include "model_space.h"
+#include "object_layers.h"
 #include "named_objects.h"
 #include "rename_object.h"
 #include "civil/drawing_settings.h"
@@ -168,8 +169,9 @@ Acad::ErrorStatus addAlignment(AcDbDatabase* db, const NewAlignment& spec, AcDbO
         return Acad::eInvalidInput;
     if (alignmentNameInUse(db, spec.name))
         return Acad::eDuplicateRecordName;
-    if (!spec.layer.empty()) {
-        const Acad::ErrorStatus es = ensureLayer(db, spec.layer);
+    const std::wstring layer = detail::layerForNewObject(db, spec.layer, DrawingSetting::AlignmentLayer);
+    if (!layer.empty()) {
+        const Acad::ErrorStatus es = ensureLayer(db, layer);
         if (es != Acad::eOk)
             return es;
     }
@@ -186,8 +188,8 @@ Acad::ErrorStatus addAlignment(AcDbDatabase* db, const NewAlignment& spec, AcDbO
         delete alignment;
         return es;
     }
-    if (!spec.layer.empty())
-        es = alignment->setLayer(spec.layer.c_str());
+    if (!layer.empty())
+        es = alignment->setLayer(layer.c_str());
     alignment->close();
     return es;
 }

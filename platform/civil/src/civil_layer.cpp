@@ -9,6 +9,7 @@
 
 #include "civil/civil_automation.h"
 #include "civil/civil_drawing.h"
+#include "civil/entity_display.h"
 #include "civil/com_object.h"
 #include "civil/pipe_catalog.h"
 
@@ -71,6 +72,7 @@ void startCivilLayer()
     detail::registerCorridorCommands();
     detail::registerPipeViews();
     registerOwnPipeCatalog();
+    registerCivilDrawers();
     for (const wchar_t* progId : kAcadProgIds)
         vantor::win::RegisterProgID(progId, CLSID_AcadApplication);
     vantor::win::RegisterProgID(kLandApplicationProgId, CLSID_AeccLandApplication);

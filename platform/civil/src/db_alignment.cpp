@@ -1,3 +1,4 @@
+#include "civil/entity_display.h"
 #include "civil/db_alignment.h"
 
 #include "db_change.h"
@@ -224,6 +225,7 @@ Acad::ErrorStatus AeccDbAlignment::dwgInFields(AcDbDwgFiler* f)
 Acad::ErrorStatus AeccDbAlignment::dxfOutFields(AcDbDxfFiler* f) const
 {
     AcDbCurve::dxfOutFields(f);
+    vantor::civil::writeProxyGraphics(f, *this);
     f->writeString(100, L"AeccDbAlignment");
     f->writeString(1, m_name.c_str());
     f->writeString(3, m_description.c_str());

@@ -1,3 +1,4 @@
+#include "civil/entity_display.h"
 #include "civil/db_surface.h"
 
 #include "db_change.h"
@@ -354,6 +355,7 @@ Acad::ErrorStatus AeccDbSurfaceTin::dwgInFields(AcDbDwgFiler* f)
 Acad::ErrorStatus AeccDbSurfaceTin::dxfOutFields(AcDbDxfFiler* f) const
 {
     AcDbEntity::dxfOutFields(f);
+    vantor::civil::writeProxyGraphics(f, *this);
     f->writeString(100, L"AeccDbSurfaceTin");
     f->writeString(1, m_name.c_str());
     f->writeString(3, m_description.c_str());

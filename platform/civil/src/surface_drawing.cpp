@@ -1,6 +1,7 @@
 #include "civil/surface_drawing.h"
 
 #include "model_space.h"
+#include "object_layers.h"
 #include "named_objects.h"
 #include "rename_object.h"
 
@@ -100,8 +101,9 @@ namespace {
 Acad::ErrorStatus append(AcDbDatabase* db, const NewSurface& spec, AeccDbSurfaceTin* surface, AcDbObjectId& id)
 {
     std::unique_ptr<AeccDbSurfaceTin> owned(surface);
-    if (!spec.layer.empty()) {
-        const Acad::ErrorStatus es = ensureLayer(db, spec.layer);
+    const std::wstring layer = detail::layerForNewObject(db, spec.layer, DrawingSetting::SurfaceLayer);
+    if (!layer.empty()) {
+        const Acad::ErrorStatus es = ensureLayer(db, layer);
         if (es != Acad::eOk)
             return es;
     }
@@ -110,8 +112,8 @@ Acad::ErrorStatus append(AcDbDatabase* db, const NewSurface& spec, AeccDbSurface
     surface->setName(freeSurfaceName(db, spec.name.empty() ? std::wstring(L"Surface") : spec.name));
     surface->setDescription(spec.description);
     surface->setStyleName(spec.style.empty() ? std::wstring(L"Standard") : spec.style);
-    if (!spec.layer.empty())
-        surface->setLayer(spec.layer.c_str());
+    if (!layer.empty())
+        surface->setLayer(layer.c_str());
     OpenedObject<AcDbBlockTableRecord> space(db->modelSpaceId(), AcDb::kForWrite);
     const Acad::ErrorStatus es = space ? space->appendAcDbEntity(id, surface) : space.status();
     if (es != Acad::eOk)

@@ -22,11 +22,14 @@ struct IAeccSite;
 struct IAeccAlignments;
 struct IAeccAlignment;
 
+struct IAcadMenuGroups;
+
 struct IAcadApplication : IDispatch {
   virtual HRESULT get_Visible(VARIANT_BOOL* visible) = 0;
   virtual HRESULT put_Visible(VARIANT_BOOL visible) = 0;
   // The application object registered for a ProgID.
   virtual HRESULT GetInterfaceObject(BSTR progId, IDispatch** object) = 0;
+  virtual HRESULT get_MenuGroups(IAcadMenuGroups** groups) = 0;
  protected:
   ~IAcadApplication() = default;
 };

@@ -1,0 +1,73 @@
+// The host's display of a large drawing: a surface of 100,000 triangles and
+// 10,000 polylines drawn and written as PNG (target: under 2 s on one core).
+#include "display/model_space_display.h"
+
+#include "civil/civil_layer.h"
+#include "civil/surface_drawing.h"
+
+#include "acad/arx.h"
+#include "acad/dbpolyline.h"
+#include "acad/hostsession.h"
+
+#include <benchmark/benchmark.h>
+
+#include <cmath>
+#include <filesystem>
+
+namespace {
+
+AcDbDatabase* largeDrawing()
+{
+    vantor::host::resetSession();
+    vantor::host::newDrawing();
+    vantor::civil::startCivilLayer();
+    vantor::display::startDisplay();
+    AcDbDatabase* db = acdbHostApplicationServices()->workingDatabase();
+    AcDbObjectId id;
+    // 250 x 200 cells, two triangles each.
+    vantor::civil::addTinSurface(
+        db, {L"DGM", L"", L"", L""},
+        vantor::civil::surfaceFromFunction([](double x, double y) { return 100 + std::sin(x / 40) * std::cos(y / 30); },
+                                           0, 0, 1000, 800, 250, 200),
+        id);
+    AcDbBlockTable* table = nullptr;
+    db->getBlockTable(table, AcDb::kForRead);
+    AcDbBlockTableRecord* space = nullptr;
+    table->getAt(ACDB_MODEL_SPACE, space, AcDb::kForWrite);
+    table->close();
+    for (int i = 0; i < 10000; ++i) {
+        auto* pl = new AcDbPolyline();
+        const double x = (i % 100) * 10.0, y = (i / 100) * 8.0;
+        for (int k = 0; k < 5; ++k)
+            pl->addVertexAt(k, AcGePoint2d(x + 2 * k, y + (k % 2) * 3), k == 2 ? 0.4 : 0.0);
+        AcDbObjectId plId;
+        space->appendAcDbEntity(plId, pl);
+        pl->close();
+    }
+    space->close();
+    return db;
+}
+
+void DrawAndWritePng(benchmark::State& state)
+{
+    AcDbDatabase* db = largeDrawing();
+    const auto file = std::filesystem::temp_directory_path() / "vantor_bench_display.png";
+    for (auto _ : state) {
+        const auto picture = vantor::display::drawModelSpace(db);
+        vantor::display::writePng(picture, vantor::display::layerColors(db), file, 2000);
+    }
+    std::filesystem::remove(file);
+}
+BENCHMARK(DrawAndWritePng)->Unit(benchmark::kMillisecond)->MinTime(2);
+
+} // namespace
+
+namespace {
+void DrawOnly(benchmark::State& state)
+{
+    AcDbDatabase* db = largeDrawing();
+    for (auto _ : state)
+        benchmark::DoNotOptimize(vantor::display::drawModelSpace(db));
+}
+BENCHMARK(DrawOnly)->Unit(benchmark::kMillisecond);
+} // namespace

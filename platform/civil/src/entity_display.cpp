@@ -1,0 +1,133 @@
+#include "civil/entity_display.h"
+
+#include "civil/alignment_polyline.h"
+#include "civil/db_alignment.h"
+#include "civil/db_surface.h"
+#include "civil/db_surface_style.h"
+#include "civil/surface_drawing.h"
+
+#include "gi/entity_draw.h"
+#include "gi/proxy_graphics.h"
+
+#include "acad/dbdatabase.h"
+#include "acad/dbfiler.h"
+#include "acad/dbopen.h"
+#include "acad/dbsymtb.h"
+
+#include <algorithm>
+
+namespace vantor::civil {
+
+namespace {
+
+void drawAlignment(const AcDbEntity& e, gi::WorldDraw& draw)
+{
+    const auto& alignment = static_cast<const AeccDbAlignment&>(e);
+    std::vector<AcGePoint3d> points;
+    std::vector<double> bulges;
+    for (const BulgeVertex& v : polylineForm(alignment.geometry())) {
+        points.emplace_back(v.x, v.y, 0);
+        bulges.push_back(v.bulge);
+    }
+    draw.bulgedPolyline(points, bulges, false);
+}
+
+// A surface draws its triangles as its style shows them in plan: on the
+// display's layer, at the style's elevations, or not at all.
+void drawSurface(const AcDbEntity& e, gi::WorldDraw& draw)
+{
+    const auto& surface = static_cast<const AeccDbSurfaceTin&>(e);
+    AeccTriangleDisplay display;
+    AeccDbSurfaceStyle* style = nullptr;
+    if (acdbOpenObject(style, surfaceStyleNamed(surface.database(), surface.styleName()), AcDb::kForRead) ==
+        Acad::eOk) {
+        display = style->triangleDisplay();
+        style->close();
+    }
+    if (!display.plan.visible)
+        return;
+    const double factor = display.mode == 2 ? 0 : display.mode == 4 ? display.exaggerationFactor : 1;
+    const double offset = display.mode == 2 ? display.flattenElevation : 0;
+    const auto& mesh = surface.surface().mesh();
+    std::vector<AcGePoint3d> vertices;
+    vertices.reserve(mesh.vertices.size());
+    for (const auto& p : mesh.vertices)
+        vertices.emplace_back(p.x, p.y, factor * p.z + offset);
+    std::vector<int> faces;
+    faces.reserve(mesh.triangles.size() * 3);
+    for (const auto& t : mesh.triangles)
+        for (std::uint32_t v : t)
+            faces.push_back(static_cast<int>(v));
+    if (faces.empty())
+        return;
+    const gi::Traits saved = draw.traits();
+    if (!display.plan.layer.empty())
+        draw.traits().layer = display.plan.layer;
+    draw.shell(std::move(vertices), std::move(faces));
+    draw.traits() = saved;
+}
+
+} // namespace
+
+void registerCivilDrawers()
+{
+    gi::registerEntityDrawer(L"AeccDbAlignment", &drawAlignment);
+    gi::registerEntityDrawer(L"AeccDbSurfaceTin", &drawSurface);
+}
+
+gi::Picture civilEntityPicture(const AcDbEntity& entity)
+{
+    gi::Picture picture;
+    gi::WorldDraw draw(picture);
+    AcDbSymbolTableRecord* layer = nullptr;
+    if (acdbOpenObject(layer, entity.layerId(), AcDb::kForRead) == Acad::eOk) {
+        draw.traits().layer = layer->nameText();
+        layer->close();
+    }
+    draw.traits().color = entity.colorIndex();
+    gi::drawEntity(entity, draw);
+    return picture;
+}
+
+void writeProxyGraphics(AcDbDxfFiler* filer, const AcDbEntity& entity)
+{
+    const gi::Picture picture = civilEntityPicture(entity);
+    if (picture.empty())
+        return;
+    // Layers are named by their position in the file's layer table.
+    std::vector<std::wstring> layers;
+    AcDbLayerTable* table = nullptr;
+    AcDbDatabase* db = entity.database();
+    if (db && db->getLayerTable(table, AcDb::kForRead) == Acad::eOk) {
+        AcDbLayerTableIterator* it = nullptr;
+        if (table->newIterator(it) == Acad::eOk) {
+            for (; !it->done(); it->step()) {
+                AcDbObjectId id;
+                it->getRecordId(id);
+                AcDbSymbolTableRecord* layer = nullptr;
+                if (acdbOpenObject(layer, id, AcDb::kForRead) == Acad::eOk) {
+                    layers.push_back(layer->nameText());
+                    layer->close();
+                }
+            }
+            delete it;
+        }
+        table->close();
+    }
+    const auto bytes = gi::proxyGraphics(picture, [&](const std::wstring& name) {
+        const auto found = std::find(layers.begin(), layers.end(), name);
+        return found == layers.end() ? -1 : static_cast<int>(found - layers.begin());
+    });
+    filer->writeInt32(92, static_cast<Adesk::Int32>(bytes.size()));
+    static const wchar_t* digits = L"0123456789ABCDEF";
+    for (std::size_t at = 0; at < bytes.size(); at += 127) {
+        std::wstring chunk;
+        for (std::size_t i = at; i < std::min(bytes.size(), at + 127); ++i) {
+            chunk += digits[bytes[i] >> 4];
+            chunk += digits[bytes[i] & 15];
+        }
+        filer->writeString(310, chunk.c_str());
+    }
+}
+
+} // namespace vantor::civil

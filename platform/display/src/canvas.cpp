@@ -1,0 +1,120 @@
+#include "canvas.h"
+
+#include "acad/cmcolor.h"
+#include "win/codepage.h"
+
+#include <algorithm>
+#include <cstdint>
+#include <cmath>
+#include <limits>
+
+namespace vantor::display::detail {
+
+namespace {
+
+void extend(double& lo, double& hi, double v)
+{
+    lo = std::min(lo, v);
+    hi = std::max(hi, v);
+}
+
+} // namespace
+
+Canvas::Canvas(const gi::Picture& picture, const std::map<std::wstring, int>& layers, int widthPixels)
+    : layers_(layers), width_(std::max(widthPixels, 16))
+{
+    double x0 = std::numeric_limits<double>::max(), x1 = -x0, y0 = x0, y1 = -x0;
+    auto add = [&](const AcGePoint3d& p) {
+        extend(x0, x1, p.x);
+        extend(y0, y1, p.y);
+    };
+    for (const auto& p : picture.polylines)
+        std::for_each(p.points.begin(), p.points.end(), add);
+    for (const auto& f : picture.fills)
+        for (const auto& loop : f.loops)
+            std::for_each(loop.begin(), loop.end(), add);
+    for (const auto& s : picture.shells)
+        std::for_each(s.vertices.begin(), s.vertices.end(), add);
+    for (const auto& t : picture.texts)
+        add(t.position);
+    if (x0 > x1) {
+        x0 = y0 = 0;
+        x1 = y1 = 1;
+    }
+    const double dx = std::max(x1 - x0, 1e-9), dy = std::max(y1 - y0, 1e-9);
+    margin_ = width_ * 0.04;
+    // The longer side fills the width: a tall drawing gives a square image.
+    scale_ = (width_ - 2 * margin_) / std::max(dx, dy);
+    height_ = static_cast<int>(std::ceil(dy * scale_ + 2 * margin_));
+    minX_ = x0;
+    minY_ = y0;
+}
+
+Rgb Canvas::color(const gi::Traits& traits) const
+{
+    int index = traits.color;
+    if (index == gi::kByLayer) {
+        const auto found = layers_.find(traits.layer);
+        index = found != layers_.end() ? found->second : 7;
+    }
+    // White on the host's dark screen is black on paper.
+    if (index <= 0 || index >= 256 || index == 7)
+        return {0, 0, 0};
+    const Adesk::UInt32 rgb = AcCmEntityColor::lookUpRGB(static_cast<Adesk::UInt8>(index));
+    return {static_cast<int>((rgb >> 16) & 0xFF), static_cast<int>((rgb >> 8) & 0xFF), static_cast<int>(rgb & 0xFF)};
+}
+
+std::vector<TextLine> textLines(const gi::Text& text)
+{
+    std::vector<std::wstring> lines;
+    std::wstring::size_type from = 0;
+    for (;;) {
+        const auto at = text.text.find(L"\\P", from);
+        lines.push_back(text.text.substr(from, at == std::wstring::npos ? std::wstring::npos : at - from));
+        if (at == std::wstring::npos)
+            break;
+        from = at + 2;
+    }
+    const double h = text.height;
+    const double spacing = 1.5 * h;
+    const double block = h + spacing * (lines.size() - 1);
+    const int row = (std::clamp(text.attachment, 1, 9) - 1) / 3; // 0 top, 1 middle, 2 bottom
+    const double top = row == 0 ? -h : row == 1 ? block / 2 - h : block - h;
+    std::vector<TextLine> out;
+    for (std::size_t i = 0; i < lines.size(); ++i)
+        out.push_back({lines[i], top - spacing * i});
+    return out;
+}
+
+int textAlignment(const gi::Text& text)
+{
+    return (std::clamp(text.attachment, 1, 9) - 1) % 3;
+}
+
+std::vector<std::pair<int, int>> shellEdges(const gi::Shell& shell)
+{
+    std::vector<std::uint64_t> keys;
+    keys.reserve(shell.faces.size());
+    const int n = static_cast<int>(shell.vertices.size());
+    for (std::size_t f = 0; f + 2 < shell.faces.size(); f += 3)
+        for (int k = 0; k < 3; ++k) {
+            const int a = shell.faces[f + k], b = shell.faces[f + (k + 1) % 3];
+            if (a < 0 || b < 0 || a >= n || b >= n)
+                continue;
+            keys.push_back((static_cast<std::uint64_t>(std::min(a, b)) << 32) | static_cast<std::uint32_t>(std::max(a, b)));
+        }
+    std::sort(keys.begin(), keys.end());
+    keys.erase(std::unique(keys.begin(), keys.end()), keys.end());
+    std::vector<std::pair<int, int>> edges;
+    edges.reserve(keys.size());
+    for (std::uint64_t k : keys)
+        edges.emplace_back(static_cast<int>(k >> 32), static_cast<int>(k & 0xFFFFFFFFu));
+    return edges;
+}
+
+std::string utf8(const std::wstring& text)
+{
+    return vantor::win::WideToUtf8(text);
+}
+
+} // namespace vantor::display::detail

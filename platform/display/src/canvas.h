@@ -1,0 +1,53 @@
+// Where a picture lands on an image: the drawing's extents fitted into the
+// width with a margin (y up in the drawing, down in the image), the colours
+// of its primitives, and how texts stand at their attachment points.
+#pragma once
+
+#include "gi/picture.h"
+
+#include <map>
+#include <string>
+#include <vector>
+
+namespace vantor::display::detail {
+
+struct Rgb {
+    int r, g, b;
+};
+
+class Canvas {
+public:
+    Canvas(const gi::Picture& picture, const std::map<std::wstring, int>& layers, int widthPixels);
+    int width() const { return width_; }
+    int height() const { return height_; }
+    double scale() const { return scale_; }
+    double x(double drawingX) const { return margin_ + (drawingX - minX_) * scale_; }
+    double y(double drawingY) const { return height_ - margin_ - (drawingY - minY_) * scale_; }
+    Rgb color(const gi::Traits& traits) const;
+
+private:
+    const std::map<std::wstring, int>& layers_;
+    int width_;
+    int height_;
+    double margin_;
+    double scale_;
+    double minX_, minY_;
+};
+
+// A text's lines, each with its baseline offset from the attachment point
+// (drawing units, up positive) and its horizontal alignment (0 left,
+// 1 centre, 2 right).
+struct TextLine {
+    std::wstring text;
+    double baseline;
+};
+std::vector<TextLine> textLines(const gi::Text& text);
+int textAlignment(const gi::Text& text);
+
+std::string utf8(const std::wstring& text);
+
+// The edges of a shell's faces, each once (an edge two faces share is
+// drawn once).
+std::vector<std::pair<int, int>> shellEdges(const gi::Shell& shell);
+
+} // namespace vantor::display::detail

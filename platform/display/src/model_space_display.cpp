@@ -1,0 +1,264 @@
+// The host's own entities as the display draws them, and model space in
+// draw order.
+#include "custom_draw.h"
+#include "display/AeccCustomDraw.h"
+#include "display/model_space_display.h"
+
+#include "gi/entity_draw.h"
+
+#include "civil/db_surface.h"
+#include "civil/object_view.h"
+
+#include "acad/dbarc.h"
+#include "acad/dbblockref.h"
+#include "acad/dbcircle.h"
+#include "acad/dbdatabase.h"
+#include "acad/dbhatch.h"
+#include "acad/dbline.h"
+#include "acad/dbmtext.h"
+#include "acad/dbopen.h"
+#include "acad/dbpolyline.h"
+#include "acad/dbsortents.h"
+#include "acad/dbsymtb.h"
+#include "acad/dbtext.h"
+
+#include <cstdlib>
+
+namespace vantor::display {
+
+namespace {
+
+std::wstring layerName(AcDbObjectId id)
+{
+    AcDbSymbolTableRecord* record = nullptr;
+    if (acdbOpenObject(record, id, AcDb::kForRead) != Acad::eOk)
+        return L"0";
+    std::wstring name = record->nameText();
+    record->close();
+    return name;
+}
+
+void drawLine(const AcDbEntity& e, gi::WorldDraw& draw)
+{
+    const auto& line = static_cast<const AcDbLine&>(e);
+    draw.polyline({line.startPoint(), line.endPoint()});
+}
+
+void drawCircle(const AcDbEntity& e, gi::WorldDraw& draw)
+{
+    const auto& circle = static_cast<const AcDbCircle&>(e);
+    draw.circle(circle.center(), circle.radius());
+}
+
+void drawArc(const AcDbEntity& e, gi::WorldDraw& draw)
+{
+    const auto& arc = static_cast<const AcDbArc&>(e);
+    draw.arc(arc.center(), arc.radius(), arc.startAngle(), arc.endAngle());
+}
+
+void drawPolyline(const AcDbEntity& e, gi::WorldDraw& draw)
+{
+    const auto& pl = static_cast<const AcDbPolyline&>(e);
+    std::vector<AcGePoint3d> points;
+    std::vector<double> bulges;
+    for (unsigned i = 0; i < pl.numVerts(); ++i) {
+        AcGePoint3d p;
+        double b = 0;
+        pl.getPointAt(i, p);
+        pl.getBulgeAt(i, b);
+        points.push_back(p);
+        bulges.push_back(b);
+    }
+    draw.bulgedPolyline(points, bulges, pl.isClosed());
+}
+
+// Any other curve, sampled along its parameter.
+void drawCurve(const AcDbEntity& e, gi::WorldDraw& draw)
+{
+    const auto& curve = static_cast<const AcDbCurve&>(e);
+    double start = 0, end = 0;
+    if (curve.getStartParam(start) != Acad::eOk || curve.getEndParam(end) != Acad::eOk || !(end > start))
+        return;
+    constexpr int kSamples = 256;
+    std::vector<AcGePoint3d> points;
+    for (int i = 0; i <= kSamples; ++i) {
+        AcGePoint3d p;
+        if (curve.getPointAtParam(start + (end - start) * i / kSamples, p) == Acad::eOk)
+            points.push_back(p);
+    }
+    draw.polyline(std::move(points), curve.isClosed());
+}
+
+void drawText(const AcDbEntity& e, gi::WorldDraw& draw)
+{
+    const auto& text = static_cast<const AcDbText&>(e);
+    gi::Text t;
+    const bool aligned = text.horizontalMode() != AcDb::kTextLeft;
+    t.position = aligned ? text.alignmentPoint() : text.position();
+    t.height = text.height();
+    t.rotation = text.rotation();
+    t.attachment = text.horizontalMode() == AcDb::kTextCenter || text.horizontalMode() == AcDb::kTextMid ? 8
+                   : text.horizontalMode() == AcDb::kTextRight ? 9 : 7;
+    t.text = text.textStringConst();
+    draw.text(std::move(t));
+}
+
+void drawMText(const AcDbEntity& e, gi::WorldDraw& draw)
+{
+    const auto& text = static_cast<const AcDbMText&>(e);
+    gi::Text t;
+    t.position = text.location();
+    t.height = text.textHeight();
+    t.rotation = text.rotation();
+    t.attachment = static_cast<int>(text.attachment());
+    t.text = text.contentsConst();
+    draw.text(std::move(t));
+}
+
+void drawHatch(const AcDbEntity& e, gi::WorldDraw& draw)
+{
+    const auto& hatch = static_cast<const AcDbHatch&>(e);
+    std::vector<std::vector<AcGePoint3d>> loops;
+    for (int i = 0; i < hatch.numLoops(); ++i) {
+        Adesk::Int32 type = 0;
+        AcGePoint2dArray vertices;
+        AcGeDoubleArray bulges;
+        if (hatch.getLoopAt(i, type, vertices, bulges) != Acad::eOk || vertices.length() < 2)
+            continue;
+        std::vector<AcGePoint3d> loop{AcGePoint3d(vertices[0].x, vertices[0].y, 0)};
+        for (int k = 0; k < vertices.length(); ++k) {
+            const AcGePoint2d& a = vertices[k];
+            const AcGePoint2d& b = vertices[(k + 1) % vertices.length()];
+            gi::appendBulgeArc(loop, AcGePoint3d(a.x, a.y, 0), AcGePoint3d(b.x, b.y, 0),
+                               k < bulges.length() ? bulges[k] : 0);
+        }
+        loops.push_back(std::move(loop));
+    }
+    if (!loops.empty())
+        draw.fill(std::move(loops));
+}
+
+void drawEntityWithTraits(const AcDbEntity& entity, gi::WorldDraw& draw);
+
+void drawBlockReference(const AcDbEntity& e, gi::WorldDraw& draw)
+{
+    const auto& ref = static_cast<const AcDbBlockReference&>(e);
+    AcDbBlockTableRecord* block = nullptr;
+    if (acdbOpenObject(block, ref.blockTableRecord(), AcDb::kForRead) != Acad::eOk)
+        return;
+    const std::vector<AcDbObjectId> ids = block->entityIds();
+    block->close();
+    draw.pushTransform(ref.blockTransform());
+    for (const AcDbObjectId& id : ids) {
+        AcDbEntity* child = nullptr;
+        if (acdbOpenObject(child, id, AcDb::kForRead) != Acad::eOk)
+            continue;
+        drawEntityWithTraits(*child, draw);
+        child->close();
+    }
+    draw.popTransform();
+}
+
+// Entities inside blocks on layer "0" take the reference's layer; colour by
+// block takes its colour.
+void drawEntityWithTraits(const AcDbEntity& entity, gi::WorldDraw& draw)
+{
+    const gi::Traits outer = draw.traits();
+    gi::Traits& t = draw.traits();
+    const std::wstring layer = layerName(entity.layerId());
+    t.layer = layer == L"0" && !outer.layer.empty() ? outer.layer : layer;
+    const int color = entity.colorIndex();
+    t.color = color == gi::kByBlock && !outer.layer.empty() ? outer.color : color;
+    gi::drawEntity(entity, draw);
+    draw.traits() = outer;
+}
+
+AcDbObjectId modelSpaceOf(AcDbDatabase* db)
+{
+    AcDbBlockTable* table = nullptr;
+    AcDbObjectId id;
+    if (db && db->getBlockTable(table, AcDb::kForRead) == Acad::eOk) {
+        table->getAt(ACDB_MODEL_SPACE, id);
+        table->close();
+    }
+    return id;
+}
+
+} // namespace
+
+void registerHostDrawers()
+{
+    gi::registerEntityDrawer(L"AcDbCurve", &drawCurve);
+    gi::registerEntityDrawer(L"AcDbLine", &drawLine);
+    gi::registerEntityDrawer(L"AcDbCircle", &drawCircle);
+    gi::registerEntityDrawer(L"AcDbArc", &drawArc);
+    gi::registerEntityDrawer(L"AcDbPolyline", &drawPolyline);
+    gi::registerEntityDrawer(L"AcDbText", &drawText);
+    gi::registerEntityDrawer(L"AcDbMText", &drawMText);
+    gi::registerEntityDrawer(L"AcDbHatch", &drawHatch);
+    gi::registerEntityDrawer(L"AcDbBlockReference", &drawBlockReference);
+}
+
+gi::Picture drawModelSpace(AcDbDatabase* db)
+{
+    gi::Picture picture;
+    gi::WorldDraw draw(picture);
+    AcDbBlockTableRecord* space = nullptr;
+    if (acdbOpenObject(space, modelSpaceOf(db), AcDb::kForRead) != Acad::eOk)
+        return picture;
+    AcDbObjectIdArray order;
+    AcDbSortentsTable* sortents = nullptr;
+    if (space->getSortentsTable(sortents, AcDb::kForRead) == Acad::eOk) {
+        sortents->getFullDrawOrder(order);
+        sortents->close();
+    }
+    std::vector<AcDbObjectId> ids;
+    if (order.length() > 0)
+        for (int i = 0; i < order.length(); ++i)
+            ids.push_back(order[i]);
+    else
+        ids = space->entityIds();
+    space->close();
+
+    for (const AcDbObjectId& id : ids) {
+        AcDbEntity* entity = nullptr;
+        if (acdbOpenObject(entity, id, AcDb::kForRead) != Acad::eOk)
+            continue;
+        drawEntityWithTraits(*entity, draw);
+        const bool tinSurface = entity->isKindOf(AeccDbSurfaceTin::desc()) &&
+                                !entity->isKindOf(AeccDbSurfaceTinVolume::desc());
+        entity->close();
+        // As the host draws a TIN surface, the custom-draw callbacks add to it.
+        if (tinSurface) {
+            IDispatch* view = nullptr;
+            if (SUCCEEDED(civil::objectIdToObject(id, &view)) && view) {
+                detail::callCustomDraw(kAeccCustomDrawPlan, view, draw);
+                view->Release();
+            }
+        }
+    }
+    return picture;
+}
+
+std::map<std::wstring, int> layerColors(AcDbDatabase* db)
+{
+    std::map<std::wstring, int> colors;
+    AcDbLayerTable* table = nullptr;
+    if (!db || db->getLayerTable(table, AcDb::kForRead) != Acad::eOk)
+        return colors;
+    AcDbLayerTableIterator* it = nullptr;
+    if (table->newIterator(it) == Acad::eOk) {
+        for (; !it->done(); it->step()) {
+            AcDbLayerTableRecord* layer = nullptr;
+            if (it->getRecord(layer, AcDb::kForRead) != Acad::eOk)
+                continue;
+            colors[layer->nameText()] = std::abs(static_cast<int>(layer->color().colorIndex()));
+            layer->close();
+        }
+        delete it;
+    }
+    table->close();
+    return colors;
+}
+
+} // namespace vantor::display

@@ -1,0 +1,87 @@
+// The only source that sees libxlsxwriter.
+#include "xlsx_file.h"
+
+#include <xlsxwriter.h>
+
+#include <cstdio>
+#include <map>
+
+namespace vantor::office::detail {
+
+namespace {
+
+// The workbook is built in a file beside the target and renamed once
+// complete, so that a failure leaves no half-written workbook behind.
+struct WorkbookHandle {
+    lxw_workbook* book;
+    std::string partPath;
+    ~WorkbookHandle()
+    {
+        if (book) {
+            workbook_close(book);
+            std::remove(partPath.c_str());
+        }
+    }
+};
+
+} // namespace
+
+void writeXlsx(const std::string& path, const Workbook& workbook)
+{
+    lxw_workbook_options options{};
+    options.constant_memory = LXW_FALSE;
+    const std::string partPath = path + ".part";
+    WorkbookHandle handle{workbook_new_opt(partPath.c_str(), &options), partPath};
+    if (!handle.book)
+        throw XlsxError("cannot make the workbook");
+    std::map<std::string, lxw_format*> formats;
+    auto formatOf = [&](const std::string& code) -> lxw_format* {
+        if (code.empty())
+            return nullptr;
+        auto found = formats.find(code);
+        if (found != formats.end())
+            return found->second;
+        lxw_format* format = workbook_add_format(handle.book);
+        format_set_num_format(format, code.c_str());
+        formats.emplace(code, format);
+        return format;
+    };
+    for (const Sheet& sheet : workbook.sheets) {
+        lxw_worksheet* ws = workbook_add_worksheet(handle.book, sheet.name.c_str());
+        if (!ws)
+            throw XlsxError("cannot add the sheet " + sheet.name);
+        for (const auto& [at, cell] : sheet.cells) {
+            const lxw_row_t row = static_cast<lxw_row_t>(at.first);
+            const lxw_col_t col = static_cast<lxw_col_t>(at.second);
+            lxw_format* format = formatOf(cell.format);
+            lxw_error error = LXW_NO_ERROR;
+            switch (cell.kind) {
+            case Cell::Kind::Number:
+                error = worksheet_write_number(ws, row, col, cell.number, format);
+                break;
+            case Cell::Kind::Text:
+                error = worksheet_write_string(ws, row, col, cell.text.c_str(), format);
+                break;
+            case Cell::Kind::Blank:
+                if (format)
+                    error = worksheet_write_blank(ws, row, col, format);
+                break;
+            }
+            if (error != LXW_NO_ERROR)
+                throw XlsxError(lxw_strerror(error));
+        }
+    }
+    lxw_workbook* book = handle.book;
+    handle.book = nullptr;
+    const lxw_error closed = workbook_close(book);
+    if (closed != LXW_NO_ERROR) {
+        std::remove(partPath.c_str());
+        throw XlsxError(lxw_strerror(closed));
+    }
+    if (std::rename(partPath.c_str(), path.c_str()) != 0) {
+        std::remove(partPath.c_str());
+        throw XlsxError("cannot write " + path);
+    }
+}
+
+} // namespace vantor::office::detail

@@ -1,0 +1,325 @@
+// The host's display of model space: what each entity draws, the pictures,
+// and the custom-draw module called for TIN surfaces.
+#include "civil_session.h"
+#include "run_vantor.h"
+#include "test_output.h"
+
+#include "display/AeccCustomDraw.h"
+#include "display/model_space_display.h"
+
+#include "civil/aecc_interfaces.h"
+#include "civil/alignment_builder.h"
+#include "civil/civil_drawing.h"
+#include "civil/db_surface_style.h"
+#include "civil/drawing_settings.h"
+#include "civil/surface_drawing.h"
+
+#include "acad/arx.h"
+#include "acad/dbcircle.h"
+#include "acad/dbline.h"
+#include "acad/dbmtext.h"
+#include "acad/rxdlinkr.h"
+#include "win/atlcom.h"
+
+#include <fstream>
+#include <iterator>
+
+using vantor::test::outputPath;
+
+namespace {
+
+AcDbDatabase* drawing() { return acdbHostApplicationServices()->workingDatabase(); }
+
+AcDbObjectId append(AcDbEntity* entity)
+{
+    AcDbBlockTable* table = nullptr;
+    drawing()->getBlockTable(table, AcDb::kForRead);
+    AcDbBlockTableRecord* space = nullptr;
+    table->getAt(ACDB_MODEL_SPACE, space, AcDb::kForWrite);
+    table->close();
+    AcDbObjectId id;
+    EXPECT_EQ(space->appendAcDbEntity(id, entity), Acad::eOk);
+    space->close();
+    entity->close();
+    return id;
+}
+
+AcDbObjectId addSurface(const std::wstring& style)
+{
+    AcDbObjectId id;
+    vantor::civil::NewSurface spec{L"DGM", L"", style, L""};
+    EXPECT_EQ(vantor::civil::addTinSurface(
+                  drawing(), spec,
+                  vantor::civil::surfaceFromFunction([](double x, double y) { return 100 + x / 10 + y / 20; }, 0, 0,
+                                                     20, 10, 2, 1),
+                  id),
+              Acad::eOk);
+    return id;
+}
+
+void setStyle(const std::wstring& name, const AeccTriangleDisplay& display)
+{
+    AcDbObjectId id;
+    ASSERT_EQ(vantor::civil::addSurfaceStyle(drawing(), name, id), Acad::eOk);
+    AeccDbSurfaceStyle* style = nullptr;
+    ASSERT_EQ(acdbOpenObject(style, id, AcDb::kForWrite), Acad::eOk);
+    style->setTriangleDisplay(display);
+    style->close();
+}
+
+// What a surface-annotation plug-in registers: it names each surface drawn.
+struct Received {
+    int calls = 0;
+    std::int32_t kind = 0;
+    std::wstring surface;
+} g_received;
+
+bool annotate(std::int32_t* kind, IDispatch* object, IDispatch* context)
+{
+    ++g_received.calls;
+    g_received.kind = *kind;
+    CComPtr<IAeccTinSurface> surface;
+    if (!object || FAILED(object->QueryInterface(__uuidof(IAeccTinSurface), reinterpret_cast<void**>(&surface))))
+        return true;
+    CComBSTR name;
+    surface->get_Name(&name);
+    g_received.surface = name.m_str;
+    CComPtr<IAeccCustomDrawContext> draw;
+    context->QueryInterface(__uuidof(IAeccCustomDrawContext), reinterpret_cast<void**>(&draw));
+    VARIANT position;
+    VariantInit(&position);
+    position.vt = VT_ARRAY | VT_R8;
+    position.parray = SafeArrayCreateVector(VT_R8, 0, 3);
+    const double xyz[3] = {10, 5, 100};
+    for (LONG i = 0; i < 3; ++i)
+        SafeArrayPutElement(position.parray, &i, const_cast<double*>(&xyz[i]));
+    CComPtr<IAeccCustomDrawText> text;
+    const std::wstring label = std::wstring(name.m_str) + L"\\P101.50";
+    if (SUCCEEDED(draw->AddMText(position, 1.25, CComBSTR(label.c_str()), &text))) {
+        text->put_Color(3);
+        text->put_Layer(CComBSTR(L"DGM-Text"));
+        text->put_Height(1.25);
+        text->put_AttachmentPoint(7);
+    }
+    VariantClear(&position);
+    VARIANT wrong;
+    VariantInit(&wrong);
+    CComPtr<IAeccCustomDrawText> refused;
+    EXPECT_LT(draw->AddMText(wrong, 1, CComBSTR(L"x"), &refused), 0);
+    return true;
+}
+
+class Display : public vantor::test::CivilSessionTest {
+protected:
+    void SetUp() override
+    {
+        CivilSessionTest::SetUp();
+        vantor::display::startDisplay();
+        g_received = {};
+    }
+    void TearDown() override
+    {
+        vantor::display::stopDisplay();
+        CivilSessionTest::TearDown();
+    }
+};
+
+TEST_F(Display, EntitiesDrawWithTheirLayersAndStyles)
+{
+    append(new AcDbLine(AcGePoint3d(0, 0, 0), AcGePoint3d(30, 0, 0)));
+    append(new AcDbCircle(AcGePoint3d(5, 5, 0), AcGeVector3d::kZAxis, 2));
+    AcDbObjectId alignment;
+    vantor::civil::NewAlignment spec;
+    spec.name = L"Achse 1";
+    ASSERT_EQ(vantor::civil::addAlignmentFromElements(drawing(), spec, {0, 0}, 0,
+                                                      {vantor::civil::lineSpec(10), vantor::civil::arcSpec(20, 15)},
+                                                      alignment),
+              Acad::eOk);
+    AeccTriangleDisplay flat;
+    flat.mode = 2;
+    flat.flattenElevation = 50;
+    flat.plan.layer = L"DGM-Dreiecke";
+    setStyle(L"Flach", flat);
+    addSurface(L"Flach");
+
+    const vantor::gi::Picture picture = vantor::display::drawModelSpace(drawing());
+    ASSERT_EQ(picture.polylines.size(), 3u); // line, circle, alignment
+    EXPECT_EQ(picture.polylines[0].points.size(), 2u);
+    EXPECT_TRUE(picture.polylines[1].closed);
+    // The alignment ends on its arc, 15 m on from the end of the line.
+    const AcGePoint3d end = picture.polylines[2].points.back();
+    EXPECT_NEAR(std::hypot(end.x - 10, end.y - 20), 20, 1e-9);
+    ASSERT_EQ(picture.shells.size(), 1u);
+    const vantor::gi::Shell& shell = picture.shells[0];
+    EXPECT_EQ(shell.faces.size(), 4u * 3u);
+    EXPECT_EQ(shell.traits.layer, L"DGM-Dreiecke");
+    for (const AcGePoint3d& p : shell.vertices)
+        EXPECT_EQ(p.z, 50);
+}
+
+TEST_F(Display, InvisibleTrianglesDrawNothing)
+{
+    AeccTriangleDisplay hidden;
+    hidden.plan.visible = false;
+    setStyle(L"Aus", hidden);
+    addSurface(L"Aus");
+    EXPECT_TRUE(vantor::display::drawModelSpace(drawing()).shells.empty());
+}
+
+TEST_F(Display, CustomDrawCallbackIsCalledForEachSurfaceDrawn)
+{
+    // The module loads only while the civil layer runs.
+    ASSERT_TRUE(acrxLoadModule(L"AeccCustomDraw50", false));
+    AeccCustomDrawApp app;
+    AeccCustomDrawAppCreate(&app, L"DTM_TOOLS_App");
+    ASSERT_TRUE(AeccCustomDrawAppRegisterCallback(&app, &annotate));
+    addSurface(L"");
+    append(new AcDbLine(AcGePoint3d(0, 0, 0), AcGePoint3d(1, 0, 0)));
+
+    for (int draw = 1; draw <= 2; ++draw) {
+        const vantor::gi::Picture picture = vantor::display::drawModelSpace(drawing());
+        EXPECT_EQ(g_received.calls, draw);
+        EXPECT_EQ(g_received.kind, kAeccCustomDrawPlan);
+        EXPECT_EQ(g_received.surface, L"DGM");
+        ASSERT_EQ(picture.texts.size(), 1u);
+        const vantor::gi::Text& text = picture.texts[0];
+        EXPECT_EQ(text.text, L"DGM\\P101.50");
+        EXPECT_EQ(text.traits.layer, L"DGM-Text");
+        EXPECT_EQ(text.traits.color, 3);
+        EXPECT_EQ(text.attachment, 7);
+        EXPECT_EQ(text.position, AcGePoint3d(10, 5, 100));
+    }
+
+    AeccCustomDrawAppUnregisterCallback(&app);
+    EXPECT_TRUE(vantor::display::drawModelSpace(drawing()).texts.empty());
+    EXPECT_EQ(g_received.calls, 2);
+    AeccCustomDrawAppDestroy(&app);
+    EXPECT_FALSE(AeccCustomDrawAppRegisterCallback(&app, &annotate));
+
+    vantor::display::stopDisplay();
+    vantor::civil::stopCivilLayer();
+    vantor::display::startDisplay();
+    acrxUnloadModule(L"AeccCustomDraw50");
+    EXPECT_FALSE(acrxLoadModule(L"AeccCustomDraw50", false));
+    vantor::civil::startCivilLayer();
+}
+
+TEST_F(Display, PicturesAreWritten)
+{
+    append(new AcDbLine(AcGePoint3d(0, 0, 0), AcGePoint3d(30, 10, 0)));
+    AcDbMText* text = new AcDbMText();
+    text->setLocation(AcGePoint3d(5, 5, 0));
+    text->setTextHeight(2);
+    text->setContents(L"Stra\u00dfe <1> & \\PZeile 2");
+    append(text);
+    addSurface(L"");
+    const auto picture = vantor::display::drawModelSpace(drawing());
+    const auto layers = vantor::display::layerColors(drawing());
+    const std::string svg = outputPath("picture.svg");
+    const std::string png = outputPath("picture.png");
+    vantor::display::writeSvg(picture, layers, svg, 400);
+    vantor::display::writePng(picture, layers, png, 400);
+    std::ifstream in(svg);
+    const std::string s{std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+    EXPECT_NE(s.find("width=\"400\""), std::string::npos);
+    EXPECT_NE(s.find("Straße &lt;1&gt; &amp; </text><text"), std::string::npos);
+    std::ifstream image(png, std::ios::binary);
+    char signature[8] = {};
+    image.read(signature, 8);
+    EXPECT_EQ(std::string(signature + 1, 3), "PNG");
+    EXPECT_THROW(vantor::display::writePng(picture, layers, outputPath("no/such/folder.png")), std::runtime_error);
+}
+
+} // namespace
+
+namespace {
+
+// The drawing ezdxf decodes (Display.ProxyGraphicsInEzdxf): an alignment and
+// a surface whose style shows its triangles on their own layer.
+TEST_F(Display, ProxyGraphicsAreWrittenForOutsideReaders)
+{
+    const char* target = std::getenv("VANTOR_DXF_OUT");
+    if (!target)
+        GTEST_SKIP() << "run by ezdxf_audit.py";
+    AcDbObjectId alignment;
+    vantor::civil::NewAlignment spec;
+    spec.name = L"Achse 1";
+    ASSERT_EQ(vantor::civil::addAlignmentFromElements(drawing(), spec, {0, 0}, 0,
+                                                      {vantor::civil::lineSpec(10), vantor::civil::arcSpec(20, 15)},
+                                                      alignment),
+              Acad::eOk);
+    AcDbLayerTable* layers = nullptr;
+    ASSERT_EQ(drawing()->getLayerTable(layers, AcDb::kForWrite), Acad::eOk);
+    auto* layer = new AcDbLayerTableRecord();
+    layer->setName(L"DGM-Dreiecke");
+    ASSERT_EQ(layers->add(layer), Acad::eOk);
+    layer->close();
+    layers->close();
+    AeccTriangleDisplay display;
+    display.plan.layer = L"DGM-Dreiecke";
+    setStyle(L"Dreiecke", display);
+    addSurface(L"Dreiecke");
+    const std::string path = target;
+    ASSERT_EQ(drawing()->dxfOut(std::wstring(path.begin(), path.end()).c_str()), Acad::eOk);
+}
+
+} // namespace
+
+namespace {
+
+TEST(DisplayCommand, DrawsTheDrawingIntoPictureFiles)
+{
+    const std::string svg = outputPath("command.svg");
+    const std::string png = outputPath("command.png");
+    std::filesystem::remove(svg);
+    std::filesystem::remove(png);
+    const auto run = vantor::test::runVantorWithScript(
+        "", "CIVALIGN\nAchse 1\n\n0,0\n0\n\nL 100, A 200 50, L 30\nDISPLAYIMAGE " + svg + "\nDISPLAYIMAGE " + png + "\n");
+    ASSERT_EQ(run.status, 0) << run.out;
+    EXPECT_TRUE(vantor::test::has(run.out, svg + " written."));
+    EXPECT_GT(std::filesystem::file_size(svg), 0u);
+    EXPECT_GT(std::filesystem::file_size(png), 0u);
+
+    const auto refused = vantor::test::runVantorWithScript("", "DISPLAYIMAGE " + outputPath("picture.bmp") + "\n");
+    EXPECT_EQ(refused.status, 1);
+    EXPECT_TRUE(vantor::test::has(refused.out, "must end in .svg or .png")) << refused.out;
+}
+
+} // namespace
+
+namespace {
+
+// New civil objects without a layer of their own go on their kind's object
+// layer of the drawing settings, which the display and outside readers show.
+TEST_F(Display, NewCivilObjectsTakeTheirObjectLayers)
+{
+    AcDbObjectId settingsId;
+    ASSERT_EQ(vantor::civil::drawingSettingsId(drawing(), settingsId), Acad::eOk);
+    AeccDbDrawingSettings* settings = nullptr;
+    ASSERT_EQ(acdbOpenObject(settings, settingsId, AcDb::kForWrite), Acad::eOk);
+    settings->setSetting(vantor::civil::DrawingSetting::AlignmentLayer, L"C-ACHSE");
+    settings->setSetting(vantor::civil::DrawingSetting::SurfaceLayer, L"C-DGM");
+    settings->close();
+
+    const auto layerOf = [](AcDbObjectId id) {
+        AcDbEntity* e = nullptr;
+        EXPECT_EQ(acdbOpenObject(e, id, AcDb::kForRead), Acad::eOk);
+        ACHAR* name = e->layer();
+        std::wstring out = name;
+        acutDelString(name);
+        e->close();
+        return out;
+    };
+    vantor::civil::NewAlignment spec;
+    spec.name = L"Achse 1";
+    AcDbObjectId onObjectLayer, onOwnLayer;
+    ASSERT_EQ(vantor::civil::addAlignment(drawing(), spec, onObjectLayer), Acad::eOk);
+    spec.name = L"Achse 2";
+    spec.layer = L"Eigene";
+    ASSERT_EQ(vantor::civil::addAlignment(drawing(), spec, onOwnLayer), Acad::eOk);
+    EXPECT_EQ(layerOf(onObjectLayer), L"C-ACHSE");
+    EXPECT_EQ(layerOf(onOwnLayer), L"Eigene");
+    EXPECT_EQ(layerOf(addSurface(L"")), L"C-DGM");
+}
+
+} // namespace
