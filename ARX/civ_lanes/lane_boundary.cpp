@@ -27,7 +27,8 @@ public:
            AcGePoint3dArray* vertices, AcGeDoubleArray* bulges)
         : m_left(side == LaneSide::Left), m_lane(m_left ? -(laneIndex + 1) : laneIndex + 1), m_axis(axis),
           m_elements(elements), m_start(start), m_dir(direction), m_laneSet(laneSet), m_widenings(widenings),
-          m_vertices(vertices), m_bulges(bulges)
+          m_vertices(vertices), m_bulges(bulges),
+          m_offsets(m_lane, laneSet, widenings, start, direction, elements)
     {
         for (int i = 0; i < elements->GetSize(); ++i)
             m_length += elements->GetAt(i)->length;
@@ -39,10 +40,7 @@ public:
 private:
     double Dist(double t) const { return m_dir * (t - m_start); }
     double Sta(double x) const { return m_start + m_dir * x; }
-    double Offset(double t) const
-    {
-        return LaneEdgeOffset(t, m_lane, m_laneSet, m_widenings, m_start, m_dir, m_elements);
-    }
+    double Offset(double t) const { return m_offsets.At(t); }
     double Len(int e) const { return m_elements->GetAt(e)->length; }
     double A(int e) const { return ElementStartDistance(m_elements, e); }
     int Find(double x) const { return FindElementAtDistance(m_elements, x); }
@@ -80,6 +78,7 @@ private:
     const TrazArray* m_widenings;
     AcGePoint3dArray* m_vertices;
     AcGeDoubleArray* m_bulges;
+    LaneOffsetTable m_offsets;
     double m_length = 0.0;
     double m_end = 0.0;
 };

@@ -8,7 +8,6 @@
 #include "acad/dbsymtb.h"
 #include "combo_width.h"
 #include "current_standard.h"
-#include "curve_widening.h"
 #include "face_bitmap.h"
 #include "help_path.h"
 #include "lane_widening.h"

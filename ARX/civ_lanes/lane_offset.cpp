@@ -140,77 +140,84 @@ double Between(const Stretch& x, Transition transition, double startStation, dou
     return 0.0;
 }
 
-// Widening of one lane of a side at station s.
-double LaneWidening(double s, int lane, bool right, const TrazArray& widenings,
-                    Transition transition, double startStation, double direction,
-                    const TaxelArray* elements)
+// Widening of one lane of a side at station s, from the lane's breakpoints
+// (the records that hold a value for it, in the order of travel).
+double LaneWidening(double s, const std::vector<LaneBreakpoint>& points, Transition transition,
+                    double startStation, double direction, const TaxelArray* elements)
 {
-    const int count = static_cast<int>(widenings.GetSize());
-    auto value = [&](int r) {
-        const traz* record = widenings.GetAt(r);
-        const AcArray<double>& values = right ? record->rightValues : record->leftValues;
-        return lane < values.length() ? values[lane] : kNoBreakpoint;
-    };
-    auto has = [&](int r) { return !IsNoBreakpoint(value(r)); };
-    auto station = [&](int r) { return widenings.GetAt(r)->station; };
-    auto beyond = [&](int r) { return direction > 0.0 ? station(r) > s : station(r) < s; };
-
+    const int count = static_cast<int>(points.size());
+    if (count == 0)
+        return 0.0;
+    auto beyond = [&](int r) { return direction > 0.0 ? points[r].station > s : points[r].station < s; };
+    // The breakpoints lie in the order of travel: the first one beyond s is
+    // found by halving, which keeps long alignments fast.
     int p = 0;
-    while (p < count && !beyond(p))
-        ++p;
-    if (p == 0) {
-        for (int r = 0; r < count; ++r)
-            if (has(r))
-                return value(r);
-        return 0.0;
+    int span = count;
+    while (span > 0) {
+        const int half = span / 2;
+        if (!beyond(p + half)) {
+            p += half + 1;
+            span -= half + 1;
+        } else {
+            span = half;
+        }
     }
-    if (p == count) {
-        for (int r = count - 1; r >= 0; --r)
-            if (has(r))
-                return value(r);
-        return 0.0;
-    }
-    int m = p - 1;
-    while (m >= 0 && !has(m))
-        --m;
-    int q = p;
-    while (q < count && !has(q))
-        ++q;
-    if (q == count)
-        return m >= 0 ? value(m) : 0.0;
-    if (m < 0)
-        return value(q);
-    if (s == station(m)) {
+    if (p == 0)
+        return points[0].value;
+    if (p == count)
+        return points[count - 1].value;
+    const int m = p - 1;
+    const int q = p;
+    if (s == points[m].station) {
         // At a jump the first record of the station counts.
         int k = m;
-        while (k > 0 && station(k - 1) == station(m))
+        while (k > 0 && points[k - 1].station == points[m].station)
             --k;
-        while (!has(k))
-            ++k;
-        return value(k);
+        return points[k].value;
     }
-    const Stretch stretch{s, station(m), station(q), value(m), value(q)};
+    const Stretch stretch{s, points[m].station, points[q].station, points[m].value, points[q].value};
     return Between(stretch, transition, startStation, direction, elements);
 }
 
 }  // namespace
 
+LaneOffsetTable::LaneOffsetTable(int laneNumber, const CStringArray* laneSet, const TrazArray* widenings,
+                                 double startStation, double direction, const TaxelArray* elements)
+    : m_startStation(startStation), m_direction(direction), m_elements(elements),
+      m_transition(static_cast<int>(TransitionOfStandard(g_currentStandard)))
+{
+    if (laneNumber == 0 || laneSet == nullptr)
+        return;
+    const bool right = laneNumber > 0;
+    const int last = right ? laneNumber - 1 : -laneNumber - 1;
+    const CStringArray& widths = laneSet[kLaneWidth];
+    for (int j = 0; j <= last && j < static_cast<int>(widths.GetSize()); ++j) {
+        m_widthSum += _wtof(widths.GetAt(j));
+        if (widenings == nullptr || widenings->GetSize() == 0)
+            continue;
+        std::vector<LaneBreakpoint> points;
+        for (int r = 0; r < widenings->GetSize(); ++r) {
+            const traz* record = widenings->GetAt(r);
+            const AcArray<double>& values = right ? record->rightValues : record->leftValues;
+            if (j < values.length() && !IsNoBreakpoint(values[j]))
+                points.push_back({record->station, values[j]});
+        }
+        m_lanes.push_back(std::move(points));
+    }
+}
+
+double LaneOffsetTable::At(double station) const
+{
+    double sum = m_widthSum;
+    for (const std::vector<LaneBreakpoint>& points : m_lanes)
+        sum += LaneWidening(station, points, static_cast<Transition>(m_transition), m_startStation, m_direction,
+                            m_elements);
+    return static_cast<double>(static_cast<int>((sum + 0.0005) * 1000.0)) / 1000.0;
+}
+
 double LaneEdgeOffset(double station, int laneNumber, const CStringArray* laneSet,
                       const TrazArray* widenings, double startStation, double direction,
                       const TaxelArray* elements)
 {
-    if (laneNumber == 0 || laneSet == nullptr)
-        return 0.0;
-    const bool right = laneNumber > 0;
-    const int last = right ? laneNumber - 1 : -laneNumber - 1;
-    const Transition transition = TransitionOfStandard(g_currentStandard);
-    const CStringArray& widths = laneSet[kLaneWidth];
-    double sum = 0.0;
-    for (int j = 0; j <= last && j < static_cast<int>(widths.GetSize()); ++j) {
-        sum += _wtof(widths.GetAt(j));
-        if (widenings != nullptr && widenings->GetSize() > 0)
-            sum += LaneWidening(station, j, right, *widenings, transition, startStation, direction,
-                                elements);
-    }
-    return static_cast<double>(static_cast<int>((sum + 0.0005) * 1000.0)) / 1000.0;
+    return LaneOffsetTable(laneNumber, laneSet, widenings, startStation, direction, elements).At(station);
 }

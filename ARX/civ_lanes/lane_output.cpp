@@ -46,9 +46,10 @@ VARIANT IndexVariant(long index)
 // last vertex, so the old one left over goes after the new ones are in.
 void RewritePolyline(AcDbPolyline* polyline, const AcGePoint3dArray& points, const AcGeDoubleArray& bulges)
 {
+    // From the end: the same vertices go, without moving the rest each time.
     const unsigned old = polyline->numVerts();
     for (unsigned i = 0; i < old; ++i)
-        polyline->removeVertexAt(0);
+        polyline->removeVertexAt(polyline->numVerts() - 1);
     for (int i = 0; i < points.length(); ++i) {
         const double bulge = i < bulges.length() ? bulges[i] : 0.0;
         polyline->addVertexAt(static_cast<unsigned>(i), AcGePoint2d(points[i].x, points[i].y), bulge, -1.0, -1.0);

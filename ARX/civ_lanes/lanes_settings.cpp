@@ -93,6 +93,9 @@ CString ReadSetting(const wchar_t* key)
 int WriteSetting(const wchar_t* key, const wchar_t* value)
 {
     const CString wantedKey = key != nullptr ? key : L"";
+    // An empty key would add a "<></>" line that no reader can use.
+    if (wantedKey.IsEmpty())
+        return 0;
     const CString newValue = value != nullptr ? value : L"";
     const CString path = FindSupportFile(kSettingsFileName);
     const int dot = path.ReverseFind(L'.');

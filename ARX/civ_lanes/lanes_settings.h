@@ -11,7 +11,8 @@ CString ReadSetting(const wchar_t* key);
 
 // Rewrites every setting line of key with value; a key without a line is added
 // inside the root element. Returns the number of lines written; 0 when the file
-// is missing or its safety copy could not be made (the file is then untouched).
+// is missing, the key empty or its safety copy could not be made (the file is
+// then untouched).
 int WriteSetting(const wchar_t* key, const wchar_t* value);
 
 CString GetStandardSetting();

@@ -86,11 +86,11 @@ BOOL siteDlg::OnInitDialog()
     static_cast<CStatic*>(GetDlgItem(kAlignmentPicture))->SetBitmap(m_alignmentPicture);
     static_cast<CButton*>(GetDlgItem(kPickButton))->SetBitmap(m_pickPicture);
 
-    m_toolTip.Create(this, TTS_ALWAYSTIP | TTS_NOPREFIX);
-    m_toolTip.Activate(TRUE);
-    m_toolTip.AddTool(GetDlgItem(kPickButton), GetMsg('D', 10012));
-    m_toolTip.AddTool(&SiteList(), L"");
-    m_toolTip.AddTool(&AlignmentList(), L"");
+    toolTip.Create(this, TTS_ALWAYSTIP | TTS_NOPREFIX);
+    toolTip.Activate(TRUE);
+    toolTip.AddTool(GetDlgItem(kPickButton), GetMsg('D', 10012));
+    toolTip.AddTool(&SiteList(), L"");
+    toolTip.AddTool(&AlignmentList(), L"");
 
     int preselected = -1;
     const int count = m_sites != nullptr ? static_cast<int>(m_sites->GetSize()) : 0;
@@ -105,8 +105,8 @@ BOOL siteDlg::OnInitDialog()
         SiteList().SetCurSel(preselected);
         FillAlignments();
     }
-    m_toolTip.UpdateTipText(SelectedText(SiteList()), &SiteList());
-    m_toolTip.UpdateTipText(SelectedText(AlignmentList()), &AlignmentList());
+    toolTip.UpdateTipText(SelectedText(SiteList()), &SiteList());
+    toolTip.UpdateTipText(SelectedText(AlignmentList()), &AlignmentList());
     FitComboDropWidth(&SiteList());
     FitComboDropWidth(&AlignmentList());
     return TRUE;
@@ -132,7 +132,7 @@ void siteDlg::FillAlignments()
 
 void siteDlg::OnSiteChanged()
 {
-    m_toolTip.UpdateTipText(SelectedText(SiteList()), &SiteList());
+    toolTip.UpdateTipText(SelectedText(SiteList()), &SiteList());
     FillAlignments();
     FitComboDropWidth(&AlignmentList());
     OnAlignmentChanged();
@@ -140,7 +140,7 @@ void siteDlg::OnSiteChanged()
 
 void siteDlg::OnAlignmentChanged()
 {
-    m_toolTip.UpdateTipText(SelectedText(AlignmentList()), &AlignmentList());
+    toolTip.UpdateTipText(SelectedText(AlignmentList()), &AlignmentList());
 }
 
 bool siteDlg::RecordChoice(int mode)
@@ -183,12 +183,12 @@ void siteDlg::OnHelp()
 
 BOOL siteDlg::PreTranslateMessage(MSG* msg)
 {
-    RelayMouseMoveToToolTip(m_toolTip, *this, msg);
+    RelayMouseMoveToToolTip(toolTip, *this, msg);
     return CDialog::PreTranslateMessage(msg);
 }
 
 void siteDlg::OnDestroy()
 {
     CDialog::OnDestroy();
-    m_toolTip.DestroyWindow();
+    toolTip.DestroyWindow();
 }

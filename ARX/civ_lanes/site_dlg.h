@@ -21,6 +21,7 @@ public:
     int alignmentIndex = -1;
     CString siteName;
     CString alignmentName;
+    CToolTipCtrl toolTip;
 
     BOOL OnInitDialog() override;
     BOOL PreTranslateMessage(MSG* msg) override;
@@ -41,7 +42,6 @@ private:
     bool RecordChoice(int mode);
 
     const SiteArray* m_sites;
-    CToolTipCtrl m_toolTip;
     CBitmap m_sitePicture;
     CBitmap m_alignmentPicture;
     CBitmap m_pickPicture;

@@ -83,10 +83,12 @@ public:
         s_desc = newAcRxClass(Derived::kRunTimeName, L"AcDbObject", 29, 6, 0, &pseudoConstructor,
                               Derived::kDxfName, kNotifierAppName);
     }
+    // Deletes the class this module registered (a class another module put
+    // under the name meanwhile is not this module's to delete).
     static void rxUninit()
     {
-        if (AcRxClass* c = desc())
-            deleteAcRxClass(c);
+        if (s_desc != nullptr && acrxClassDictionary->at(Derived::kRunTimeName) == s_desc)
+            deleteAcRxClass(s_desc);
         s_desc = nullptr;
     }
 

@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <string>
@@ -19,6 +20,18 @@ namespace {
 
 Outcome runVantor(const std::string& args, const std::string& input = "") {
   return runVantorWithInput(args, input, outputDir());
+}
+
+// Any command line, with its output and exit status.
+Outcome runCommandLine(const std::string& commandLine) {
+  Outcome r{-1, {}};
+  FILE* p = popen(commandLine.c_str(), "r");
+  if (!p) return r;
+  char buf[4096];
+  for (size_t n; (n = fread(buf, 1, sizeof buf, p)) > 0;) r.out.append(buf, n);
+  const int st = pclose(p);
+  r.status = WIFEXITED(st) ? WEXITSTATUS(st) : -1;
+  return r;
 }
 
 fs::path writeScript(const std::string& name, const std::string& text) {
@@ -108,4 +121,130 @@ TEST(VantorCli, DrawsSavesAndReloads) {
   EXPECT_EQ(listed.status, 0) << listed.out;
   EXPECT_TRUE(has(listed.out, vantor::win::WideToUtf8(lines[0]))) << listed.out;
   EXPECT_TRUE(has(listed.out, "AcDbLine")) << listed.out;
+}
+
+// Paths are the bytes the system gives, whatever the locale: a drawing in a
+// folder with non-ASCII letters opens, saves (--save and SAVEAS) and feeds
+// CIVSURFACE, and the script itself may live there.
+TEST(VantorCli, NonAsciiPathsRoundTrip) {
+  const fs::path dir = outputDir() / "Ordner \xC3\x9C";
+  fs::create_directories(dir);
+  const fs::path drawn = dir / "Plan \xC3\xA4.dxf", copy = dir / "Kopie \xC3\xA4.dxf", points = dir / "H\xC3\xB6hen.txt";
+  std::ofstream(points, std::ios::binary) << "1 0 0 1\n2 10 0 2\n3 0 10 3\n";
+  const fs::path script = writeScript("Ordner \xC3\x9C/Skript \xC3\xA4.scr",
+                                      "ARXLOAD test_app_module\nVTestLine\n0,0\n10,5\nCIVSURFACE\nDGM\n" +
+                                          points.string() + "\nSAVEAS " + copy.string() + "\n");
+  const char* before = std::getenv("LC_ALL");
+  const std::string kept = before ? before : "";
+  for (const char* locale : {"C", "C.UTF-8"}) {
+    setenv("LC_ALL", locale, 1);  // vantor inherits it
+    fs::remove(drawn);
+    fs::remove(copy);
+    const Outcome r = runVantorCommand("--save '" + drawn.string() + "' '" + script.string() + "'");
+    EXPECT_EQ(r.status, 0) << locale << "\n" << r.out;
+    EXPECT_TRUE(has(r.out, "Saved " + copy.string())) << r.out;
+    EXPECT_TRUE(has(r.out, "Saved " + drawn.string())) << r.out;
+    EXPECT_TRUE(fs::exists(copy)) << locale;
+    const Outcome opened = runVantor("--open '" + drawn.string() + "'", "LIST\n");
+    EXPECT_EQ(opened.status, 0) << opened.out;
+    EXPECT_TRUE(has(opened.out, "AcDbLine")) << opened.out;
+    EXPECT_TRUE(has(opened.out, "Name = DGM  Points = 3  Triangles = 1")) << opened.out;
+  }
+  if (before) setenv("LC_ALL", kept.c_str(), 1);
+  else unsetenv("LC_ALL");
+}
+
+// A folder where a file is wanted is a failure with a message, never an abort.
+TEST(VantorCli, FolderGivenForAFileIsReported) {
+  const fs::path dir = outputDir() / "ein Ordner";
+  fs::create_directories(dir);
+  const std::string d = "'" + dir.string() + "'";
+  struct Case {
+    std::string args, input, message;
+  };
+  const Case cases[] = {
+      {d, "", "cannot read script " + dir.string() + ": it is a folder"},
+      {"--open " + d, "", "cannot read drawing " + dir.string() + ": it is a folder"},
+      {"--save " + d, "", "cannot write drawing " + dir.string() + ": it is a folder"},
+      {"", "SAVEAS " + dir.string() + "\n", "<stdin>:1: cannot write drawing " + dir.string() + ": it is a folder"},
+      {"", "CIVSURFACE\nDGM\n" + dir.string() + "\n", "<stdin>:3: " + dir.string() + ": a folder, not a file"},
+  };
+  for (const auto& c : cases) {
+    const Outcome r = runVantor(c.args, c.input);
+    EXPECT_EQ(r.status, 1) << c.args << "\n" << r.out;
+    EXPECT_TRUE(has(r.out, "vantor: " + c.message)) << c.args << "\n" << r.out;
+  }
+}
+
+// The host's own commands that fail end the script at the line of the answer
+// that failed, and --save writes nothing.
+TEST(VantorCli, RefusedHostCommandsExitOneAtTheAnswersLine) {
+  const fs::path out = outputDir() / "refused.dxf";
+  struct Case {
+    std::string input, message;
+  };
+  const Case cases[] = {
+      {"ARXLOAD\nno_such_module\n", "<stdin>:2: module no_such_module does not load"},
+      {"SAVEAS\n/no/such/folder/x.dxf\n", "<stdin>:2: cannot write drawing /no/such/folder/x.dxf"},
+      {"ARXLOAD test_app_module\nVTestLine\n0,0\nnowhere\nVTestEcho\n", "<stdin>:4: answer not taken: nowhere"},
+      {"CIVALIGN\nA\n\n0,0\n0\n0\nL -100\nGradiente\n", "<stdin>:7: "},
+  };
+  for (const auto& c : cases) {
+    fs::remove(out);
+    const Outcome r = runVantor("--save " + out.string(), c.input);
+    EXPECT_EQ(r.status, 1) << c.input << "\n" << r.out;
+    EXPECT_TRUE(has(r.out, "vantor: " + c.message)) << r.out;
+    EXPECT_FALSE(has(r.out, "unknown command")) << r.out;
+    EXPECT_FALSE(fs::exists(out)) << c.input;
+  }
+}
+
+// What is there to run: COMMANDS and --commands list the host's commands and
+// each group with its module; ARXLOAD says what it registered.
+TEST(VantorCli, CommandsAreListedByGroupAndModule) {
+  const Outcome loaded = runVantor("", "ARXLOAD test_app_module\nCOMMANDS\n");
+  ASSERT_EQ(loaded.status, 0) << loaded.out;
+  EXPECT_TRUE(has(loaded.out, "Loaded test_app_module: commands VTestEcho (_Echo) VTestContext (_Context) "
+                              "VTestFind (_Find) VTestLine (_Line); LISP functions TestSum TestArgs"))
+      << loaded.out;
+  for (const Outcome& r : {loaded, runVantor("--load test_app_module --commands")}) {
+    EXPECT_EQ(r.status, 0) << r.out;
+    EXPECT_TRUE(has(r.out, "(host): ARXLOAD ARXUNLOAD COMMANDS LIST SAVE SAVEAS UNDO")) << r.out;
+    EXPECT_TRUE(has(r.out, "VANTOR_CIVIL (host): CIVALIGN")) << r.out;
+    EXPECT_TRUE(has(r.out, "VTEST_ (test_app_module.so): VTestEcho (_Echo)")) << r.out;
+  }
+  const Outcome plain = runVantor("--no-civil --commands");
+  EXPECT_FALSE(has(plain.out, "VANTOR_CIVIL")) << plain.out;
+}
+
+// A call nested deeper than the reader goes is an error at its line, not a crash.
+TEST(VantorCli, DeeplyNestedLispIsAnErrorAtItsLine) {
+  const std::string deep = "(TestSum " + std::string(200000, '(') + "1" + std::string(200000, ')') + ")\n";
+  const Outcome r = runVantor("--load test_app_module", "(TestSum 1 2)\n" + deep);
+  EXPECT_EQ(r.status, 1) << r.out.substr(0, 500);
+  EXPECT_TRUE(has(r.out, "<stdin>:2: too deeply nested")) << r.out.substr(0, 500);
+}
+
+// Outside readers zoom to the drawing with the header's extents.
+TEST(VantorCli, WriteDrawingForOutsideReader) {
+  const char* target = std::getenv("VANTOR_DXF_OUT");
+  if (!target) GTEST_SKIP() << "run by ezdxf_audit.py";
+  const Outcome r = runVantor("--load test_app_module --save " + std::string(target),
+                              "VTestLine\n-5,2\n10,7.5,3\nVTestLine\n1,-4\n2,2\n");
+  ASSERT_EQ(r.status, 0) << r.out;
+}
+
+// The status bar's progress meter is a line on standard error when that is a
+// terminal (run under script(1), which gives vantor one), and nothing in a pipe.
+TEST(VantorCli, ProgressShowsOnATerminalOnly) {
+  const fs::path points = outputDir() / "progress_points.txt";
+  std::ofstream(points, std::ios::binary) << "1 0 0 1\n2 10 0 2\n3 0 10 3\n";
+  const fs::path input = writeScript("progress.in", "CIVSURFACE\nDGM\n" + points.string() + "\n");
+  const std::string vantor = std::string(VANTOR_BINARY_DIR) + "/bin/vantor";
+  const Outcome terminal = runCommandLine("script -qec \"" + vantor + " " + input.string() + "\" /dev/null");
+  EXPECT_EQ(terminal.status, 0) << terminal.out;
+  EXPECT_TRUE(has(terminal.out, "\rBuilding surface  100%")) << terminal.out;
+  const Outcome piped = runVantor(input.string());
+  EXPECT_EQ(piped.status, 0) << piped.out;
+  EXPECT_FALSE(has(piped.out, "Building surface")) << piped.out;
 }

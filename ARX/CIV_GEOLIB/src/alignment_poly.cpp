@@ -30,9 +30,12 @@ CComPtr<IAeccAlignment> alignmentOf(IAeccDocument& document, const AcDbEntity& e
 }  // namespace
 
 AcDbPolyline* polylineFromAlignment(AcDbEntity* entity) {
-  AcDbPolyline* result = nullptr;
   IAeccDocument* document = nullptr;  // borrowed from the connection
-  if (kelua_c3d_getAeccObject(&document, nullptr) == 1 && document != nullptr) {
+  // Only a use this call took is given back: releasing after a failed take
+  // would end another caller's use and the document it still holds.
+  if (kelua_c3d_getAeccObject(&document, nullptr) != 1) return nullptr;
+  AcDbPolyline* result = nullptr;
+  if (document != nullptr) {
     if (CComPtr<IAeccAlignment> alignment = alignmentOf(*document, *entity)) {
       AcGePoint3dArray points;
       if (kelua_c3d_gethelemp(alignment, nullptr, nullptr, &points) > 0) {
@@ -42,7 +45,6 @@ AcDbPolyline* polylineFromAlignment(AcDbEntity* entity) {
       }
     }
   }
-  // Given back whether or not the connection was taken, as every caller does.
   kelua_c3d_releaseAeccObject();
   return result;
 }

@@ -96,7 +96,9 @@ extern "C" int kelua_c3d_ax2poly(CPtrArray* elements, CPtrArray* vertices)
                 if (!curveEnd)
                     curveEnd = endOf(e);
             } else if (e.type == kEntering || e.type == kLeaving) {
-                if (v->curveRadius >= 1e-9)
+                // A spiral's `radius` is the one at its curve end; without an
+                // arc between them the two spirals meet at that radius.
+                if (v->curveRadius < 1e-9)
                     v->curveRadius = std::fabs(e.radius);
                 turn += spiralDeflection(e);
                 if (e.type == kEntering) {

@@ -1,6 +1,9 @@
 #include "reb/alignment_records.h"
 
+#include <algorithm>
 #include <cmath>
+#include <cwchar>
+#include <optional>
 #include <string>
 #include <unordered_map>
 
@@ -175,7 +178,8 @@ int ReadAxes(const wchar_t* path, AxisArray& axes, bool ka40)
     for (INT_PTR i = 0; i < axes.GetSize(); ++i) {
         if (ka40) {
             FinishKA40Axis(*axes[i]);
-        } else if (const int line = FinishDA50Axis(*axes[i], reading); line && !badLine) {
+        } else if (const int line = FinishDA50Axis(*axes[i], reading);
+                   line && (!badLine || line < badLine)) {
             badLine = line;
         }
     }
@@ -237,6 +241,44 @@ void EmitKA40(RecordWriter& out, const AxisArray& axes)
     }
 }
 
+// A value as the reader gets it back from a field with these decimals.
+double AsRead(double value, int decimals)
+{
+    return std::wcstod(ImpliedDecimalText(value, decimals).c_str(), nullptr) /
+           std::pow(10.0, decimals);
+}
+
+bool Near(double read, double written)
+{
+    return std::fabs(read - written) <= 5e-3 * std::max(std::fabs(read), std::fabs(written)) + 1e-3;
+}
+
+// DA50 has no end record: a last spiral must be told from its own record,
+// so one the reader would drop or misread is refused here.
+void CheckLastSpiral(RecordWriter& out, const thalign& axis, INT_PTR index, double station)
+{
+    const taxel& e = *axis.elements[index];
+    if (e.type != kElementSpiralIn && e.type != kElementSpiralOut)
+        return;
+    const std::optional<double> a = SpiralParameter(e);
+    if (!a)
+        return;  // refused for its parameter
+    taxel read;
+    read.type = kElementSpiralIn;
+    read.radius = RecordRadius(AsRead(RecordRadiusAtStart(e), 3));
+    read.length = std::fabs(AsRead(station + e.length, 3) - AsRead(station, 3));
+    if (read.length < kMinLength)
+        return;  // dropped as short like any last element
+    if (ClassifyLastSpiral(read, AsRead(*a, 3)) && read.type == e.type &&
+        Near(read.radius, e.radius) && Near(read.radius2, e.radius2))
+        return;
+    CString reason;
+    reason.Format(L"axis \"%s\", element %d: a last spiral reads back only when it starts at a "
+                  L"straight or tightens to less than half its start radius",
+                  axis.code.GetString(), static_cast<int>(index + 1));
+    out.Refuse(L"last element", reason);
+}
+
 void EmitDA50(RecordWriter& out, const AxisArray& axes)
 {
     for (INT_PTR i = 0; i < axes.GetSize(); ++i) {
@@ -245,6 +287,8 @@ void EmitDA50(RecordWriter& out, const AxisArray& axes)
         double station = axis.station;
         for (INT_PTR j = 0; j < axis.elements.GetSize(); ++j) {
             const taxel& e = *axis.elements[j];
+            if (j + 1 == axis.elements.GetSize())
+                CheckLastSpiral(out, axis, j, station);
             out.Literal(L"50");
             // The reader takes all four columns 3 to 6.
             out.Token(code, 4, Align::Left, L"axis code", true);

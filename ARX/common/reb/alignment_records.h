@@ -16,8 +16,10 @@
 namespace reb {
 
 int ReadKA40(const wchar_t* path, AxisArray& axes);
-// A DA50 axis that ends in a spiral whose far end cannot be told from the
-// record (between two finite radii) counts as an error of that record's line.
+// DA50 has no end record, so a last spiral is told from its own record: it is
+// kept when exactly one spiral fits it (from a straight, or tightening to less
+// than half its start radius); otherwise it is dropped and its line counts as
+// an error. The writer refuses an axis ending in any other spiral.
 int ReadDA50Elements(const wchar_t* path, AxisArray& axes);
 
 int WriteKA40(const wchar_t* path, const AxisArray* axes, int append, CString* error = nullptr);

@@ -87,13 +87,17 @@ bool ClassifyLastSpiral(taxel& element, double a)
         element.radius = (a < 0.0 ? 1.0 : -1.0) * a2 / length;
         return true;
     }
+    // Along the spiral the curvature changes by L/A², up or down; A's sign
+    // gives the turn, not which. Tightening always fits. Widening fits too
+    // unless the change exceeds the start curvature: at A² = R·L it ends at
+    // the straight or at R/2, above that at a wider or a tighter radius.
     const double rl = std::fabs(element.radius) * length;
-    if (std::fabs(a2 - rl) <= kSpiralTolerance * std::max(a2, rl)) {
-        element.type = kElementSpiralOut;
-        element.radius2 = 0.0;
-        return true;
-    }
-    return false;
+    if (a2 >= rl * (1.0 - kSpiralTolerance))
+        return false;
+    element.type = kElementSpiralIn;
+    element.radius2 = element.radius;
+    element.radius = element.radius * a2 / (a2 + rl);
+    return true;
 }
 
 void ComputeElementEnd(taxel& e)

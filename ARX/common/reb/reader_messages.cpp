@@ -1,5 +1,7 @@
 #include "reb/reader_messages.h"
 
+#include "checked_format.h"
+
 namespace reb {
 
 namespace {
@@ -28,6 +30,13 @@ void SetMessageTextSource(MessageTextSource source)
 CString ReaderMessageText(int id)
 {
     return g_source ? g_source(id) : BuiltInText(id);
+}
+
+CString ReaderMessageFormat(int id)
+{
+    const CString text = ReaderMessageText(id);
+    const CString builtIn = BuiltInText(id);
+    return CheckedFormat(text, builtIn);
 }
 
 }  // namespace reb

@@ -15,5 +15,9 @@ using MessageTextSource = CString (*)(int id);
 // Null restores the built-in texts.
 void SetMessageTextSource(MessageTextSource source);
 CString ReaderMessageText(int id);
+// The text of id as the format for its fixed arguments: the source's text
+// when it asks for the same arguments as the built-in text, else the
+// built-in text, so a replaced message file cannot break the output.
+CString ReaderMessageFormat(int id);
 
 }  // namespace reb

@@ -4,8 +4,8 @@
 #include <cmath>
 
 #include "reb/record_line.h"
+#include "reb/replacing_file.h"
 #include "win/codepage.h"
-#include "win/stdio.h"
 #include "wide_text.h"
 
 namespace reb {
@@ -140,19 +140,18 @@ int WriteRecordFile(const wchar_t* path, int append, const wchar_t* recordName,
             return kWriteRefused;
         }
     }
-    std::FILE* file = path ? _wfopen(path, append == 1 ? L"ab" : L"wb") : nullptr;
-    if (!file)
+    ReplacingFile file;
+    if (!file.Open(path, append == 1))
         return kWriteOpenFailed;
     int lines;
     bool written;
     {
-        RecordWriter writer(recordName, file);
+        RecordWriter writer(recordName, file.Stream());
         emit(writer);
         written = writer.Flush();
         lines = writer.Lines();
     }
-    written = std::fclose(file) == 0 && written;
-    if (!written) {
+    if (!written || !file.Commit()) {
         if (error)
             error->Format(L"%s: the file could not be written completely", recordName);
         return kWriteOpenFailed;

@@ -60,8 +60,10 @@ private:
     bool writeFailed_ = false;
 };
 
-// Runs emit once to check every record and, when none is refused, opens the
-// file ("ab" when append is 1, else "wb") and runs it again to write.
+// Runs emit once to check every record and, when none is refused, runs it
+// again to write: into a file beside the target that replaces it once
+// complete (starting with the target's bytes when append is 1), so a failed
+// write leaves the target as it was.
 // Returns the lines written, kWriteOpenFailed or kWriteRefused (the reason
 // into error when given).
 int WriteRecordFile(const wchar_t* path, int append, const wchar_t* recordName,

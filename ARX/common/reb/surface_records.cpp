@@ -101,7 +101,7 @@ bool ReadCoordinates(RecordFileReader& in, tpoint& point, int yColumn)
 
 void PrintUnknownReference(int messageId, int number, std::wstring_view reference)
 {
-    const CString format = ReaderMessageText(messageId) + L"\n";
+    const CString format = ReaderMessageFormat(messageId) + L"\n";
     acutPrintf(format, number, std::wstring(reference).c_str());
 }
 

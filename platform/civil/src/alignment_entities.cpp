@@ -14,6 +14,12 @@ constexpr double kJoinTolerance = 1e-6;
 
 int AlignmentEntities::indexOf(int id) const
 {
+    // Ids are handed out in ascending order and entities keep their order, so
+    // a binary search finds them; the walk below covers any other order.
+    const auto found = std::lower_bound(entities_.begin(), entities_.end(), id,
+                                        [](const AlignmentEntity& e, int wanted) { return e.id < wanted; });
+    if (found != entities_.end() && found->id == id)
+        return static_cast<int>(found - entities_.begin());
     for (int i = 0; i < count(); ++i)
         if (entities_[static_cast<size_t>(i)].id == id)
             return i;

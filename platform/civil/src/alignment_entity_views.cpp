@@ -117,7 +117,7 @@ public:
     }
     HRESULT get_StartingStation(double* station) override
     {
-        return part(station, [](auto&, const AlignmentElement&, size_t, double s) { return s; });
+        return part(station, [](auto&, const AlignmentElement&, size_t, double s) { return s; }, true);
     }
     HRESULT get_StartEasting(double* v) override
     {
@@ -195,15 +195,16 @@ public:
 private:
     // f(entity, part, index, starting station of the part).
     template <class T, class F>
-    HRESULT part(T* out, F&& f) const
+    HRESULT part(T* out, F&& f, bool withStation = false) const
     {
         if (!out)
             return E_POINTER;
         return read([&](const AeccDbAlignment& a, const AlignmentEntity& e) {
             if (index_ < 0 || static_cast<size_t>(index_) >= e.parts.size())
                 return E_OBJECT_ERASED;
+            // Finding the station walks the chain: only the station asks for it.
             double start = 0.0;
-            if (!entityStart(a.entities(), e.id, start))
+            if (withStation && !entityStart(a.entities(), e.id, start))
                 start = 0.0;
             for (int i = 0; i < index_; ++i)
                 start += e.parts[static_cast<size_t>(i)].length();

@@ -18,7 +18,10 @@
 #include "acad/arx.h"
 #include "acad/dbdatabase.h"
 #include "acad/edcommand.h"
+#include "acad/hostsession.h"
+#include "win/codepage.h"
 
+#include <charconv>
 #include <stdexcept>
 #include <string>
 #include <vector>
@@ -39,10 +42,83 @@ bool askText(const wchar_t* prompt, std::wstring& answer)
     return true;
 }
 
-void printReason(const std::exception& e)
+bool askRequiredText(const wchar_t* prompt, const wchar_t* what, std::wstring& answer)
 {
-    const std::string why = e.what();
-    acutPrintf(L"\n%ls", std::wstring(why.begin(), why.end()).c_str());
+    std::vector<ACHAR> text(4096);
+    if (acedGetString(1, prompt, text.data(), text.size()) != RTNORM)
+        return false;
+    if (!text[0]) {
+        refuse(std::wstring(what) + L" is needed.");
+        return false;
+    }
+    answer = text.data();
+    return true;
+}
+
+void refuse(const std::wstring& reason)
+{
+    vantor::host::refuseCommand(reason);
+}
+
+void refuse(const std::exception& e)
+{
+    refuse(vantor::win::Utf8ToWide(e.what()));
+}
+
+std::optional<double> parseStation(std::wstring_view text)
+{
+    std::string ascii;
+    for (wchar_t c : text) {
+        if (c > 127)
+            return std::nullopt;
+        ascii += static_cast<char>(c);
+    }
+    const char* p = ascii.data();
+    const char* end = p + ascii.size();
+    const bool negative = p != end && *p == '-';
+    if (p != end && (*p == '-' || *p == '+'))
+        ++p;
+    const auto number = [&](double& value) {
+        if (p == end || *p == '-' || *p == '+')
+            return false;
+        const auto [next, ec] = std::from_chars(p, end, value);
+        if (ec != std::errc())
+            return false;
+        p = next;
+        return true;
+    };
+    double value = 0.0;
+    if (!number(value))
+        return std::nullopt;
+    if (p != end && *p == '+') {
+        double metres = 0.0;
+        const bool wholeKm = value == static_cast<double>(static_cast<long long>(value));
+        ++p;
+        if (!wholeKm || !number(metres) || metres >= 1000.0)
+            return std::nullopt;
+        value = value * 1000.0 + metres;
+    }
+    if (p != end)
+        return std::nullopt;
+    return negative ? -value : value;
+}
+
+bool askStation(const wchar_t* prompt, double fallback, double& station)
+{
+    std::vector<ACHAR> text(4096);
+    if (acedGetString(1, prompt, text.data(), text.size()) != RTNORM)
+        return false;
+    if (!text[0]) {
+        station = fallback;
+        return true;
+    }
+    const std::optional<double> read = parseStation(text.data());
+    if (!read) {
+        refuse(L"Not a station: \"" + std::wstring(text.data()) + L"\" (km+m as 1+060.50, or metres).");
+        return false;
+    }
+    station = *read;
+    return true;
 }
 
 std::wstring handleText(AcDbObjectId id)
@@ -72,8 +148,13 @@ void createAlignmentCommand()
     if (!db)
         return;
     NewAlignment spec;
-    if (!askText(L"\nAlignment name: ", spec.name))
+    if (!askRequiredText(L"\nAlignment name: ", L"A name", spec.name))
         return;
+    // Refused before the other answers are asked, so the script ends at the name.
+    if (alignmentNameInUse(db, spec.name)) {
+        refuse(L"An alignment named \"" + spec.name + L"\" exists already.");
+        return;
+    }
     std::vector<ACHAR> text(4096);
     if (acedGetString(1, L"\nSite <none>: ", text.data(), text.size()) == RTCAN)
         return;
@@ -84,10 +165,8 @@ void createAlignmentCommand()
     ads_real direction = 0.0;
     if (acedGetAngle(start, L"\nStart direction <0>: ", &direction) == RTCAN)
         return;
-    ads_real station = 0.0;
-    if (acedGetReal(L"\nStarting station <0>: ", &station) == RTCAN)
+    if (!askStation(L"\nStarting station <0+000>: ", 0.0, spec.startingStation))
         return;
-    spec.startingStation = station;
     if (acedGetString(1, L"\nElements (L length, A radius length, S radius1 radius2 length): ", text.data(),
                       text.size()) != RTNORM)
         return;
@@ -96,18 +175,19 @@ void createAlignmentCommand()
         elements = parseElementList(text.data());
         entitiesFromElements({start[0], start[1]}, direction, elements);
     } catch (const std::invalid_argument& e) {
-        printReason(e);
+        refuse(e);
         return;
     }
-    if (alignmentNameInUse(db, spec.name)) {
-        acutPrintf(L"\nAn alignment named \"%ls\" exists already.", spec.name.c_str());
-        return;
-    }
-    if (!siteName.empty())
+    if (!siteName.empty()) {
         spec.site = siteNamed(db, siteName);
+        if (spec.site.isNull()) {
+            refuse(L"\"" + siteName + L"\" cannot be a site's name.");
+            return;
+        }
+    }
     AcDbObjectId id;
     if (addAlignmentFromElements(db, spec, {start[0], start[1]}, direction, elements, id) != Acad::eOk) {
-        acutPrintf(L"\nThe alignment could not be created.");
+        refuse(L"The alignment could not be created.");
         return;
     }
     OpenedObject<AeccDbAlignment> alignment(id, AcDb::kForRead);

@@ -4,7 +4,9 @@
 #include "acad/dbid.h"
 
 #include <exception>
+#include <optional>
 #include <string>
+#include <string_view>
 
 class AcDbDatabase;
 
@@ -18,9 +20,20 @@ void addCommand(const wchar_t* group, const wchar_t* name, void (*function)());
 
 // A text answer; false when cancelled or empty.
 bool askText(const wchar_t* prompt, std::wstring& answer);
+// A text answer that must not be empty: false when cancelled, or refused
+// (naming what) when empty.
+bool askRequiredText(const wchar_t* prompt, const wchar_t* what, std::wstring& answer);
 
-// Prints the reason an input was refused.
-void printReason(const std::exception& e);
+// Refuses the running command (the host's rule: the script ends there).
+void refuse(const std::wstring& reason);
+void refuse(const std::exception& e);
+
+// A station as the host writes it, "km+m" ("1+060.50" is 1060.5; the metres
+// below 1000), or a plain number.
+std::optional<double> parseStation(std::wstring_view text);
+// The station answer of a prompt; Enter gives fallback. False when cancelled
+// or refused.
+bool askStation(const wchar_t* prompt, double fallback, double& station);
 
 // The handle of an object as the host prints it.
 std::wstring handleText(AcDbObjectId id);

@@ -2,6 +2,7 @@
 
 #include "model_space.h"
 #include "named_objects.h"
+#include "rename_object.h"
 #include "civil/drawing_settings.h"
 #include "civil/feature_line_entity.h"
 #include "civil/profile_entities.h"
@@ -84,26 +85,12 @@ std::vector<AcDbObjectId> alignmentsOf(AcDbDatabase* db, AcDbObjectId site)
 
 bool alignmentNameInUse(AcDbDatabase* db, const std::wstring& name, AcDbObjectId except)
 {
-    for (AcDbObjectId id : allAlignments(db)) {
-        if (id == except)
-            continue;
-        OpenedObject<AeccDbAlignment> alignment(id, AcDb::kForRead);
-        if (alignment && alignment->name() == name)
-            return true;
-    }
-    return false;
+    return detail::nameInUse<AeccDbAlignment>(allAlignments(db), name, except);
 }
 
 bool siteNameInUse(AcDbDatabase* db, const std::wstring& name, AcDbObjectId except)
 {
-    for (AcDbObjectId id : sitesOf(db)) {
-        if (id == except)
-            continue;
-        OpenedObject<AeccDbSite> site(id, AcDb::kForRead);
-        if (site && sameIgnoringCase(site->name(), name))
-            return true;
-    }
-    return false;
+    return detail::nameInUse<AeccDbSite>(sitesOf(db), name, except, sameIgnoringCase);
 }
 
 Acad::ErrorStatus addSite(AcDbDatabase* db, const std::wstring& name, AcDbObjectId& siteId)

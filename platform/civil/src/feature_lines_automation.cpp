@@ -1,5 +1,6 @@
 #include "automation_helpers.h"
 #include "model_space.h"
+#include "rename_object.h"
 
 #include "civil/civil_automation.h"
 #include "civil/feature_line_entity.h"
@@ -22,10 +23,7 @@ std::vector<AcDbObjectId> allFeatureLines(AcDbDatabase* database)
 
 bool featureLineNameInUse(AcDbDatabase* database, const std::wstring& name, AcDbObjectId except)
 {
-    for (const AcDbObjectId& id : allFeatureLines(database))
-        if (id != except && static_cast<const AeccDbFeatureLine*>(id.stub()->object)->name() == name)
-            return true;
-    return false;
+    return nameInUse<AeccDbFeatureLine>(allFeatureLines(database), name, except);
 }
 
 // "Feature Line N" with the smallest N not in use.

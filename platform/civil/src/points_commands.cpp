@@ -5,7 +5,7 @@
 // that is to include them.
 //
 // CIVSAMPLELINES asks for an alignment's name, a new sample-line group's
-// name, stations (numbers separated by blanks or commas) and the swath widths
+// name, stations (km+m or numbers, separated by blanks or commas) and the swath widths
 // left and right, and adds a sample line at each station.
 #include "points_commands.h"
 
@@ -15,6 +15,7 @@
 #include "civil/db_alignment.h"
 #include "civil/db_point_group.h"
 #include "civil/db_points.h"
+#include "civil/db_sample_lines.h"
 #include "civil/object_view.h"
 #include "civil/point_numbers.h"
 #include "civil/points_drawing.h"
@@ -25,8 +26,9 @@
 #include "acad/arx.h"
 #include "acad/dbdatabase.h"
 #include "acad/edcommand.h"
-#include "win/crt.h"
-
+#include <algorithm>
+#include <cwchar>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -57,7 +59,7 @@ void createPointsCommand()
     while ((rc = acedGetPoint(nullptr, L"\nPoint <done>: ", at)) == RTNORM) {
         AcDbObjectId id;
         if (addPoint(db, AcGePoint3d(at[0], at[1], at[2]), id) != Acad::eOk) {
-            acutPrintf(L"\nNo point number is left.");
+            refuse(L"No point number is left.");
             return;
         }
         OpenedObject<AeccDbCogoPoint> point(id, AcDb::kForRead);
@@ -84,7 +86,7 @@ void createSampleLinesCommand()
     if (!db)
         return;
     std::wstring alignmentName;
-    if (!askText(L"\nAlignment name: ", alignmentName))
+    if (!askRequiredText(L"\nAlignment name: ", L"An alignment name", alignmentName))
         return;
     AcDbObjectId alignmentId;
     for (AcDbObjectId id : allAlignments(db)) {
@@ -93,38 +95,64 @@ void createSampleLinesCommand()
             alignmentId = id;
     }
     if (alignmentId.isNull()) {
-        acutPrintf(L"\nNo alignment is named \"%ls\".", alignmentName.c_str());
+        refuse(L"No alignment is named \"" + alignmentName + L"\".");
         return;
     }
     std::wstring groupName;
-    if (!askText(L"\nSample-line group name: ", groupName))
+    if (!askRequiredText(L"\nSample-line group name: ", L"A group name", groupName))
         return;
+    for (AcDbObjectId id : sampleLineGroupsOf(alignmentId)) {
+        OpenedObject<AeccDbSampleLineGroup> group(id, AcDb::kForRead);
+        if (group && group->name() == groupName) {
+            refuse(L"The alignment has a sample-line group named \"" + groupName + L"\" already.");
+            return;
+        }
+    }
+    double first = 0.0, last = 0.0;
+    {
+        OpenedObject<AeccDbAlignment> alignment(alignmentId, AcDb::kForRead);
+        first = alignment->startingStation();
+        last = alignment->endingStation();
+    }
     std::vector<ACHAR> text(4096);
     if (acedGetString(1, L"\nStations: ", text.data(), text.size()) != RTNORM)
         return;
     std::vector<double> stations;
-    for (const wchar_t* p = text.data(); *p;) {
-        if (*p == L' ' || *p == L',' || *p == L'\t') {
-            ++p;
-            continue;
-        }
-        wchar_t* end = nullptr;
-        const double station = vantor::win::wcstod(p, &end);
-        if (end == p) {
-            acutPrintf(L"\nNot a station: \"%ls\".", p);
+    const std::wstring list = text.data();
+    for (std::size_t at = 0; at < list.size();) {
+        const std::size_t start = list.find_first_not_of(L" ,\t", at);
+        if (start == std::wstring::npos)
+            break;
+        at = std::min(list.find_first_of(L" ,\t", start), list.size());
+        const std::wstring word = list.substr(start, at - start);
+        const std::optional<double> station = parseStation(word);
+        if (!station) {
+            refuse(L"Not a station: \"" + word + L"\" (km+m as 1+060.50, or metres).");
             return;
         }
-        stations.push_back(station);
-        p = end;
+        if (*station < first - 1e-9 || *station > last + 1e-9) {
+            wchar_t range[96];
+            std::swprintf(range, 96, L"%.3f to %.3f", first, last);
+            refuse(L"Station " + word + L" is off the alignment (stations " + range + L").");
+            return;
+        }
+        stations.push_back(*station);
+    }
+    if (stations.empty()) {
+        refuse(L"No station given.");
+        return;
     }
     ads_real left = 20.0, right = 20.0;
-    if (acedGetReal(L"\nLeft swath width <20>: ", &left) == RTCAN ||
-        acedGetReal(L"\nRight swath width <20>: ", &right) == RTCAN)
+    acedInitGet(RSG_NONEG, nullptr);
+    if (acedGetReal(L"\nLeft swath width <20>: ", &left) == RTCAN)
+        return;
+    acedInitGet(RSG_NONEG, nullptr);
+    if (acedGetReal(L"\nRight swath width <20>: ", &right) == RTCAN)
         return;
     const AcDbObjectId groupId = addSampleLinesAtStations(alignmentId, groupName, stations, left, right);
     if (groupId.isNull()) {
-        acutPrintf(L"\nThe sample lines could not be made (group name in use, a station off the alignment "
-                   L"or a negative width).");
+        refuse(L"The sample lines could not be made (group name in use, a station off the alignment "
+               L"or a negative width).");
         return;
     }
     acutPrintf(L"\nSample-line group \"%ls\" #%ls: %d sample lines", groupName.c_str(), handleText(groupId).c_str(),

@@ -174,14 +174,7 @@ std::vector<AcDbObjectId> pointGroupsOf(AcDbDatabase* db)
 
 bool pointGroupNameInUse(AcDbDatabase* db, const std::wstring& name, AcDbObjectId except)
 {
-    for (AcDbObjectId id : pointGroupsOf(db)) {
-        if (id == except)
-            continue;
-        OpenedObject<AeccDbPointGroup> group(id, AcDb::kForRead);
-        if (group && group->name() == name)
-            return true;
-    }
-    return false;
+    return detail::nameInUse<AeccDbPointGroup>(pointGroupsOf(db), name, except);
 }
 
 Acad::ErrorStatus addPointGroup(AcDbDatabase* db, const std::wstring& name, AcDbObjectId& groupId)

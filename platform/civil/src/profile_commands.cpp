@@ -1,5 +1,6 @@
 // Script commands of the host that build profiles and feature lines quickly
 // (samples and scripted tests).
+#include "alignment_link.h"
 #include "civil_commands.h"
 
 #include "civil/civil_automation.h"
@@ -13,7 +14,11 @@
 #include "acad/acutads.h"
 #include "acad/dbpolyline.h"
 #include "acad/edcommand.h"
+#include "civil/profile_entities.h"
+#include "win/crt.h"
 
+#include <cwchar>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -41,31 +46,89 @@ bool pick(const wchar_t* prompt, AcDbObjectId& id)
     return static_cast<bool>(object);
 }
 
-// CIVPROFILE: alignment, name, then PVIs "station,elevation" or
-// "station,elevation,length of a parabola" until Enter.
+// "station,elevation" or "station,elevation,length of a parabola"; the
+// station also as km+m.
+std::optional<Pvi> parsePvi(const std::wstring& text)
+{
+    std::vector<std::wstring> fields{L""};
+    for (wchar_t c : text) {
+        if (c == L',')
+            fields.emplace_back();
+        else if (c != L' ' && c != L'\t')
+            fields.back() += c;
+    }
+    if (fields.size() < 2 || fields.size() > 3)
+        return std::nullopt;
+    double values[3] = {0.0, 0.0, 0.0};
+    const std::optional<double> station = detail::parseStation(fields[0]);
+    if (!station)
+        return std::nullopt;
+    values[0] = *station;
+    for (std::size_t i = 1; i < fields.size(); ++i) {
+        wchar_t* end = nullptr;
+        values[i] = vantor::win::wcstod(fields[i].c_str(), &end);
+        if (fields[i].empty() || *end)
+            return std::nullopt;
+    }
+    const bool curve = values[2] > 0;
+    return Pvi{values[0], values[1], curve ? VerticalCurveKind::Parabolic : VerticalCurveKind::None,
+               curve ? values[2] : 0.0};
+}
+
+bool profileNameInUse(AcDbObjectId alignment, const std::wstring& name)
+{
+    for (AcDbObjectId id : profilesOf(alignment)) {
+        OpenedObject<AeccDbProfile> profile(id, AcDb::kForRead);
+        if (profile && profile->name() == name)
+            return true;
+    }
+    return false;
+}
+
+// CIVPROFILE: alignment, name, then PVIs until Enter. Each answer is checked
+// as it is given, so a refusal names its line.
 void profileCommand()
 {
     AcDbObjectId alignment;
     if (!pick<AeccDbAlignment>(L"\nSelect alignment: ", alignment)) {
-        acutPrintf(L"\nNo alignment selected.");
+        detail::refuse(L"No alignment selected.");
         return;
     }
     std::wstring name;
-    if (!detail::askText(L"\nProfile name: ", name))
+    if (!detail::askRequiredText(L"\nProfile name: ", L"A name", name))
         return;
+    if (profileNameInUse(alignment, name)) {
+        detail::refuse(L"The alignment has a profile named \"" + name + L"\" already.");
+        return;
+    }
+    double first = 0, last = 0;
+    const bool bounded = detail::alignmentStationRange(alignment, first, last);
     std::vector<Pvi> pvis;
+    std::vector<ACHAR> text(4096);
     for (;;) {
-        ads_point p;
-        const int result = acedGetPoint(nullptr, L"\nPVI (station,elevation[,parabola length]) or Enter: ", p);
-        if (result == RTNONE)
-            break;
+        const int result = acedGetString(1, L"\nPVI (station,elevation[,parabola length]) or Enter: ", text.data(),
+                                         text.size());
         if (result != RTNORM)
             return;
-        pvis.push_back({p[0], p[1], p[2] > 0 ? VerticalCurveKind::Parabolic : VerticalCurveKind::None,
-                        p[2] > 0 ? p[2] : 0.0});
+        if (!text[0])
+            break;
+        const std::optional<Pvi> pvi = parsePvi(text.data());
+        if (!pvi) {
+            detail::refuse(L"Not a PVI: \"" + std::wstring(text.data()) + L"\" (station,elevation[,parabola length]).");
+            return;
+        }
+        constexpr double kTolerance = 1e-9;
+        if (bounded && (pvi->station < first - kTolerance || pvi->station > last + kTolerance)) {
+            wchar_t range[128];
+            std::swprintf(range, 128, L"%.3f to %.3f", first, last);
+            detail::refuse(L"PVI station " + std::wstring(text.data()).substr(0, std::wstring(text.data()).find(L',')) +
+                           L" is off the alignment (stations " + range + L").");
+            return;
+        }
+        pvis.push_back(*pvi);
     }
     if (addProfile(alignment, name, pvis).isNull())
-        acutPrintf(L"\nThe PVIs do not fit: no profile made.");
+        detail::refuse(L"The PVIs do not fit (a station twice, or curves that overlap): no profile made.");
     else
         acutPrintf(L"\nProfile %ls with %d PVIs.", name.c_str(), static_cast<int>(pvis.size()));
 }
@@ -75,19 +138,19 @@ void featureLineCommand()
 {
     AcDbDatabase* db = currentDatabase();
     std::wstring siteName, name;
-    if (!db || !detail::askText(L"\nSite name: ", siteName))
+    if (!db || !detail::askRequiredText(L"\nSite name: ", L"A site name", siteName))
         return;
     const AcDbObjectId site = detail::siteNamed(db, siteName);
     if (site.isNull()) {
-        acutPrintf(L"\nNo site %ls.", siteName.c_str());
+        detail::refuse(L"\"" + siteName + L"\" cannot be a site's name.");
         return;
     }
     AcDbObjectId polylineId;
     if (!pick<AcDbPolyline>(L"\nSelect polyline: ", polylineId)) {
-        acutPrintf(L"\nNo polyline selected.");
+        detail::refuse(L"No polyline selected.");
         return;
     }
-    if (!detail::askText(L"\nFeature line name: ", name))
+    if (!detail::askRequiredText(L"\nFeature line name: ", L"A name", name))
         return;
     std::vector<FeatureLinePoint> points;
     {
@@ -101,7 +164,7 @@ void featureLineCommand()
         }
     }
     if (addFeatureLine(site, name, points).isNull())
-        acutPrintf(L"\nThe name %ls is in use: no feature line made.", name.c_str());
+        detail::refuse(L"The name " + name + L" is in use: no feature line made.");
     else
         acutPrintf(L"\nFeature line %ls with %d points.", name.c_str(), static_cast<int>(points.size()));
 }

@@ -26,28 +26,14 @@ AcDbObjectId groupsDictionary(AcDbDatabase* db, bool create)
 
 bool live(AcDbObjectId id) { return id.isValid() && !id.isErased(); }
 
-// Whether an object of ids other than except, of class T, bears name.
-template <class T>
-bool nameInUse(const std::vector<AcDbObjectId>& ids, const std::wstring& name, AcDbObjectId except)
-{
-    for (AcDbObjectId id : ids) {
-        if (id == except)
-            continue;
-        OpenedObject<T> object(id, AcDb::kForRead);
-        if (object && object->name() == name)
-            return true;
-    }
-    return false;
-}
-
 bool groupNameInUse(AcDbObjectId alignmentId, const std::wstring& name, AcDbObjectId except)
 {
-    return nameInUse<AeccDbSampleLineGroup>(sampleLineGroupsOf(alignmentId), name, except);
+    return detail::nameInUse<AeccDbSampleLineGroup>(sampleLineGroupsOf(alignmentId), name, except);
 }
 
 bool lineNameInUse(AcDbObjectId groupId, const std::wstring& name, AcDbObjectId except)
 {
-    return nameInUse<AeccDbSampleLine>(sampleLinesOf(groupId), name, except);
+    return detail::nameInUse<AeccDbSampleLine>(sampleLinesOf(groupId), name, except);
 }
 
 // Appends a new sample line to model space and to its group.

@@ -15,6 +15,7 @@
 #include "acad/arx.h"
 #include "acad/dbdatabase.h"
 #include "acad/edcommand.h"
+#include "win/paths.h"
 
 #include <algorithm>
 #include <cwctype>
@@ -28,7 +29,7 @@ namespace {
 
 bool isXml(const std::filesystem::path& path)
 {
-    std::wstring extension = path.extension().wstring();
+    std::wstring extension = vantor::win::PathToWide(path.extension());
     std::transform(extension.begin(), extension.end(), extension.begin(), [](wchar_t c) { return std::towlower(c); });
     return extension == L".xml";
 }
@@ -46,6 +47,19 @@ TinSurface surfaceFromFile(const std::filesystem::path& path)
     return surface;
 }
 
+// Empty when the surface has triangles; else why it has none.
+std::wstring whyNoSurface(const TinSurface& surface)
+{
+    const SurfaceStatistics s = surface.statistics();
+    if (s.triangleCount > 0)
+        return {};
+    if (s.pointCount == 0)
+        return L"the file holds no points.";
+    if (s.pointCount < 3)
+        return L"it holds " + std::to_wstring(s.pointCount) + L" point(s); a surface needs three not on one line.";
+    return L"its points lie on one line, so no triangle can be made.";
+}
+
 void createSurfaceCommand()
 {
     AcDbDatabase* db = acdbHostApplicationServices()->workingDatabase();
@@ -53,18 +67,29 @@ void createSurfaceCommand()
         return;
     NewSurface spec;
     std::wstring file;
-    if (!askText(L"\nSurface name: ", spec.name) || !askText(L"\nPoint file or LandXML file: ", file))
+    if (!askRequiredText(L"\nSurface name: ", L"A name", spec.name) ||
+        !askRequiredText(L"\nPoint file or LandXML file: ", L"A file name", file))
         return;
     TinSurface definition;
+    acedSetStatusBarProgressMeter(L"Building surface", 0, 2);
     try {
-        definition = surfaceFromFile(std::filesystem::path(file));
+        definition = surfaceFromFile(vantor::win::WideToPath(file));
+        acedSetStatusBarProgressMeterPos(1);
+        definition.statistics();  // triangulates
+        acedSetStatusBarProgressMeterPos(2);
     } catch (const SurfaceFileError& e) {
-        printReason(e);
+        acedRestoreStatusBar();
+        refuse(e);
+        return;
+    }
+    acedRestoreStatusBar();
+    if (const std::wstring why = whyNoSurface(definition); !why.empty()) {
+        refuse(file + L": " + why + L" No surface made.");
         return;
     }
     AcDbObjectId id;
     if (addTinSurface(db, spec, std::move(definition), id) != Acad::eOk) {
-        acutPrintf(L"\nThe surface could not be created.");
+        refuse(L"The surface could not be created.");
         return;
     }
     OpenedObject<AeccDbSurfaceTin> surface(id, AcDb::kForRead);

@@ -2,6 +2,7 @@
 
 #include "model_space.h"
 #include "named_objects.h"
+#include "rename_object.h"
 
 #include "civil/civil_drawing.h"
 #include "civil/db_points.h"
@@ -31,14 +32,7 @@ std::vector<AcDbObjectId> surfacesOf(AcDbDatabase* db)
 
 bool surfaceNameInUse(AcDbDatabase* db, const std::wstring& name, AcDbObjectId except)
 {
-    for (AcDbObjectId id : surfacesOf(db)) {
-        if (id == except)
-            continue;
-        OpenedObject<AeccDbSurfaceTin> surface(id, AcDb::kForRead);
-        if (surface && surface->name() == name)
-            return true;
-    }
-    return false;
+    return detail::nameInUse<AeccDbSurfaceTin>(surfacesOf(db), name, except);
 }
 
 std::wstring freeSurfaceName(AcDbDatabase* db, const std::wstring& name)

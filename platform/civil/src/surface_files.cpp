@@ -70,6 +70,9 @@ private:
 
 std::string readAll(const std::filesystem::path& path)
 {
+    std::error_code ec;
+    if (std::filesystem::is_directory(path, ec))
+        fail(path, 0, "a folder, not a file");
     std::ifstream in(path, std::ios::binary);
     if (!in)
         fail(path, 0, "cannot open the file");

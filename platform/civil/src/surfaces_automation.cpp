@@ -11,6 +11,7 @@
 #include "civil/surface_drawing.h"
 #include "civil/surface_files.h"
 #include "civil/variant_arrays.h"
+#include "win/paths.h"
 
 #include <string>
 #include <vector>
@@ -302,7 +303,7 @@ public:
         const AeccPointFile file{textOf(path), textOf(format)};
         std::vector<Point3> points;
         try {
-            points = readPointFile(std::filesystem::path(file.path), file.format);
+            points = readPointFile(vantor::win::WideToPath(file.path), file.format);
         } catch (const SurfaceFileError&) {
             return E_INVALIDARG;
         }
@@ -762,7 +763,7 @@ public:
             return E_OBJECT_ERASED;
         std::vector<LandXmlSurface> read;
         try {
-            read = readLandXml(std::filesystem::path(textOf(path)));
+            read = readLandXml(vantor::win::WideToPath(textOf(path)));
         } catch (const SurfaceFileError&) {
             return E_FAIL;
         }

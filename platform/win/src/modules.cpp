@@ -25,6 +25,8 @@ struct Registry {
   std::vector<LibraryResolver> resolvers;
   std::map<HMODULE, std::string> files;  // handles whose file we know
   std::map<HMODULE, int> loaded;         // dlopen handles we hold, with counts
+  std::vector<std::string> searchPath;
+  bool searchPathSet = false;
 };
 
 Registry& Modules() {
@@ -76,6 +78,22 @@ namespace vantor::win {
 void AddLibraryResolver(LibraryResolver resolver) {
   std::lock_guard lock(Modules().mutex);
   Modules().resolvers.push_back(std::move(resolver));
+}
+
+void SetLibrarySearchPath(std::vector<std::string> folders) {
+  std::lock_guard lock(Modules().mutex);
+  Modules().searchPath = std::move(folders);
+  Modules().searchPathSet = true;
+}
+
+std::vector<std::string> LibrarySearchPath() {
+  {
+    std::lock_guard lock(Modules().mutex);
+    if (Modules().searchPathSet) return Modules().searchPath;
+  }
+  const std::string program = ProgramFile();
+  const std::size_t slash = program.rfind('/');
+  return {slash == std::string::npos ? std::string(".") : program.substr(0, slash)};
 }
 
 void RegisterModule(HMODULE module, const std::string& nativePath) {

@@ -74,4 +74,8 @@ std::wstring HostPath(std::string_view nativePath) {
   return p;
 }
 
+std::wstring PathToWide(const std::filesystem::path& path) { return Utf8ToWide(path.native()); }
+
+std::filesystem::path WideToPath(std::wstring_view text) { return std::filesystem::path(WideToUtf8(text)); }
+
 }  // namespace vantor::win

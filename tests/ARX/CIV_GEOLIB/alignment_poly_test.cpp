@@ -127,4 +127,29 @@ TEST_F(AlignmentPoly, FailsWithoutConnectionOrOutsideADrawing) {
   vantor::civil::startCivilLayer();
 }
 
+// A failed take (here: the land module is not loaded) must not give back the
+// use another caller holds, nor release the document that caller works with.
+TEST_F(AlignmentPoly, FailedTakeLeavesAnotherCallersUse) {
+  const AcDbObjectId id = BendAlignment();
+  IAeccDocument* held = nullptr;
+  ASSERT_EQ(kelua_c3d_getAeccObject(&held, nullptr), 1);
+  AcDbEntity* alignment = nullptr;
+  ASSERT_EQ(acdbOpenObject(alignment, id, AcDb::kForRead), Acad::eOk);
+
+  vantor::civil::stopCivilLayer();
+  AcDbPolyline* out = nullptr;
+  EXPECT_EQ(TR_CreatePoly(alignment, &out), 3);
+  EXPECT_EQ(out, nullptr);
+  alignment->close();
+  vantor::civil::startCivilLayer();
+
+  IAeccDocument* still = nullptr;
+  ASSERT_EQ(kelua_c3d_aeccObject(&still, nullptr), 1) << "the document was released under the caller";
+  EXPECT_EQ(still, held);
+  CComPtr<IAeccAlignments> alignments;
+  EXPECT_EQ(held->get_AlignmentsSiteless(&alignments), S_OK);
+  alignments.Release();
+  EXPECT_EQ(kelua_c3d_releaseAeccObject(), 1) << "the caller's use was given back by someone else";
+}
+
 }  // namespace

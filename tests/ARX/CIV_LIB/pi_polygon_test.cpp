@@ -80,6 +80,30 @@ TEST(PiPolygon, SpiralArcSpiralGroupGivesOneVertexWithBothSpirals)
     EXPECT_NEAR(cross2, 0, 1e-6);
 }
 
+// Without an arc the group's radius is the one where the spirals meet; a
+// radius of 0 would ask the host for a spiral-arc-spiral it cannot build.
+TEST(PiPolygon, SpiralsWithoutArcTakeTheRadiusAtTheirCommonEnd)
+{
+    struct Case {
+        double outer, inner, length;
+    };
+    for (const Case c : {Case{0, 200, 50}, Case{0, -120, 35}, Case{600, 250, 40}}) {
+        AlignmentGeometry g;
+        g.setStart({0, 0}, 0.2);
+        g.appendLine(60);
+        g.appendSpiral(c.outer, c.inner, c.length);
+        g.appendSpiral(c.inner, c.outer, c.length);
+        g.appendLine(60);
+        Polygon p;
+        ASSERT_EQ(p.build(g), 3) << c.inner;
+        EXPECT_NEAR(p[1].curveRadius, std::fabs(c.inner), 1e-9);
+        EXPECT_DOUBLE_EQ(p[1].spiralInLength, c.length);
+        EXPECT_DOUBLE_EQ(p[1].spiralOutLength, c.length);
+        EXPECT_NEAR(p[1].spiralInRadius, std::fabs(c.outer), 1e-9);
+        EXPECT_NEAR(p[1].spiralOutRadius, std::fabs(c.outer), 1e-9);
+    }
+}
+
 TEST(PiPolygon, ArcsThatTouchShareTheirCommonSide)
 {
     AlignmentGeometry g;

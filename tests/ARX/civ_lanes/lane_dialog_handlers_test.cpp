@@ -212,10 +212,14 @@ TEST_F(LaneDialogHandlers, OkRefusesNameClashesAndBadLayerNames)
         EXPECT_TRUE(user.IsOpen()) << "an alignment Achse 1 - R1 exists";
         user.Set(279, L"Achse 1 neu");
         user.Set(217, L"Fahr*bahn");
+        user.Hover(217);
+        EXPECT_EQ(dlg->toolTip.ShownText(), L"Fahr*bahn") << "the tip follows the typed text";
         user.Ok();
         EXPECT_TRUE(user.IsOpen()) << "not a layer name";
         EXPECT_EQ(dlg->leftLaneLayer, L"Fahr*bahn");
         user.Select(217, L"Fahrbahn");
+        user.Hover(217);
+        EXPECT_EQ(dlg->toolTip.ShownText(), L"Fahrbahn");
         user.Ok();
     });
     EXPECT_EQ(dlg->DoModal(), IDOK);
@@ -299,6 +303,34 @@ TEST_F(LaneDialogHandlers, HelpAndTheStandardsSheet)
     const auto calls = vantor::win::HtmlHelpCalls();
     ASSERT_EQ(calls.size(), 1u);
     EXPECT_EQ(calls[0].topic, L"/project-resources/C3D_011_003.html");
+}
+
+TEST_F(LaneDialogHandlers, AnsweredByADialogScript)
+{
+    StandardScope standard(L"DEU");
+    LaneDialogInputs in;
+    auto dlg = in.Make();
+    // The block a vantor script writes after CIV_LANES.
+    Driver().QueueScript(
+        "[dialog 214]\n"
+        "set 234 3.25\n"
+        "check 240 1\n"
+        "select 217 0\n"
+        "check 290 0\n"
+        "cell 226 1 2\n"
+        "ok\n");
+    EXPECT_EQ(dlg->DoModal(), IDOK);
+    EXPECT_TRUE(Driver().AllAnswered()) << Problems();
+    EXPECT_EQ(dlg->result, laneDlg::kAccepted);
+    EXPECT_EQ(dlg->rightLanes[kLaneWidth][0], L"3.25");
+    EXPECT_TRUE(dlg->lanesChanged);
+    EXPECT_EQ(dlg->vehicleSet, 3);
+    EXPECT_EQ(dlg->leftLaneLayer, L"0");
+    EXPECT_FALSE(dlg->hatchLanes);
+    EXPECT_TRUE(dlg->computedWidenings);
+    EXPECT_FALSE(dlg->tableEdited);
+    in.right[kLaneWidth][0] = L"3.25";
+    EXPECT_EQ(in.widenings.size(), ExpectedRowCount(in, 3)) << "the records as last previewed";
 }
 
 }  // namespace

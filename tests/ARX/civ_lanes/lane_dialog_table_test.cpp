@@ -2,6 +2,7 @@
 // the records read back, cell edits that keep the stations in order, row
 // deletion, the context menu and the copy with the locale's decimal mark.
 #include "dialog_test_support.h"
+#include "zedit.h"
 
 using vantor::win::ui::DialogUser;
 
@@ -215,6 +216,40 @@ TEST_F(WideningTable, EditorGrowsWithItsText)
         EXPECT_LE(after.right, list.right);
         user.Cancel();  // Escape ends the edit only
         EXPECT_TRUE(user.IsOpen());
+        user.Cancel();
+    });
+    dlg->DoModal();
+    EXPECT_TRUE(Driver().AllAnswered()) << Problems();
+}
+
+TEST_F(WideningTable, ACellOutsideTheViewIsScrolledInBeforeItOpens)
+{
+    StandardScope standard(L"DEU");
+    LaneDialogInputs in;
+    in.computed = false;
+    for (CStringArray& a : in.right)
+        a.RemoveAll();
+    FillSide(in.right, {{L"R1", 3.5, 1}, {L"R2", 3.5, 1}, {L"R3", 3.5, 1}, {L"R4", 3.5, 1},
+                        {L"R5", 3.5, 1}, {L"R6", 3.5, 1}, {L"R7", 3.5, 1}, {L"R8", 3.5, 1},
+                        {L"R9", 3.5, 1}},
+             1);
+    in.widenings.get()->Add(Record(1000.0, 0, -1, {0.5}, {0, 0, 0, 0, 0, 0, 0, 0, 0.25}));
+    auto dlg = in.Make();
+    Driver().QueueDialog(214, [&](DialogUser& user) {
+        CRect client;
+        dlg->wideningTable.GetClientRect(&client);
+        const int last = dlg->wideningTable.GetHeaderCtrl()->GetItemCount() - 1;
+        ASSERT_GT(80 + 200 + 50 + 9 * 70, client.Width()) << "the last column lies outside";
+        ZEdit* edit = dlg->wideningTable.EditCell(0, last);
+        ASSERT_NE(edit, nullptr);
+        CRect rect;
+        edit->GetWindowRect(&rect);
+        dlg->wideningTable.ScreenToClient(&rect);
+        EXPECT_GE(rect.left, client.left);
+        EXPECT_LE(rect.right, client.right);
+        EXPECT_EQ(user.Text(500), L"0.250");
+        user.Key(VK_ESCAPE);
+        EXPECT_EQ(user.Item(500), nullptr);
         user.Cancel();
     });
     dlg->DoModal();

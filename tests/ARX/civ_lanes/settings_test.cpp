@@ -98,6 +98,16 @@ TEST_F(SettingsFile, MissingKeyWithoutRootElementGoesAtTheEnd)
     EXPECT_EQ(ReadBytes(File()), "<Standard>A</Standard>\r\n<RoadwayColor>7</RoadwayColor>\r\n");
 }
 
+TEST_F(SettingsFile, EmptyKeyIsRefusedAndTheFileKept)
+{
+    Install("settings_basic.xml");
+    const std::string before = ReadBytes(File());
+    EXPECT_EQ(WriteSetting(L"", L"1"), 0);
+    EXPECT_EQ(WriteSetting(nullptr, L"1"), 0);
+    EXPECT_EQ(ReadBytes(File()), before);
+    EXPECT_FALSE(fs::exists(Copy()));
+}
+
 TEST_F(SettingsFile, FailedSafetyCopyLeavesTheFileUntouched)
 {
     Install("settings_basic.xml");

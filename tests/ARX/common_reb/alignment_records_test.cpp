@@ -170,47 +170,90 @@ TEST(DA50, BearingsAndTheEndOfALastArc)
     EXPECT_NEAR(arc.endDirection, kPi / 2.0, 1e-5);
 }
 
-// Fault mended: a last spiral used to vanish; it is now classified from its
-// own values, or reported when its far end cannot be told.
-TEST(DA50, LastSpiralIsKeptOrReported)
+// DA50 has no end record: a last spiral is kept only when exactly one spiral
+// fits its record, else dropped with its line named. A² = R·L fits both the
+// spiral to the straight and the one to R/2.
+struct LastSpiral {
+    const char* what;
+    const char* radius;  // file sign: right turns positive
+    const char* a;
+    const char* to;      // end station; the spiral starts at 10.000
+    bool kept;
+    double radiusRead, radius2Read;
+};
+
+const LastSpiral kLastSpirals[] = {
+    {"from the straight, A 100 over 50 m", "0", "100000", "60000", true, -200.0, 0.0},
+    {"from R 1000 tightening to 400 over 60 m", "1000000", "200000", "70000", true, -400.0,
+     -1000.0},
+    {"from R 200 to the straight, or to R 100", "200000", "100000", "60000", false, 0, 0},
+    {"from R 1000 to R 500 over 60 m, or to the straight", "1000000", "244949", "70000", false,
+     0, 0},
+    {"from R 200 over 30 m widening to 500 or tightening to 125", "200000", "100000", "40000",
+     false, 0, 0},
+};
+
+TEST(DA50, LastSpiralIsKeptOnlyWhenOneReadingFits)
 {
     ScratchFolder folder;
     const std::wstring path = folder.Path(L"spirals.reb");
-    WriteBytes(path, CrLf({
-                         // from a straight, A 100 over 50 m, right turn: R 200
-                         Da50("IN", "0", "50000", "0", "100000", "0", "0", "1000000000"),
-                         // from R 200 (right) to the straight: A² = R·L
-                         Da50("OUT", "0", "50000", "200000", "100000", "0", "0", "1000000000"),
-                     }));
+    for (const LastSpiral& c : kLastSpirals) {
+        WriteBytes(path, CrLf({
+                             Da50("X", "0", "10000", "0", "0", "0", "0", "1000000000"),
+                             Da50("X", "10000", c.to, c.radius, c.a, "10000", "0", "1000000000"),
+                         }));
+        Axes axes;
+        EXPECT_EQ(ReadDA50Elements(path.c_str(), axes.list), c.kept ? 2 : -2) << c.what;
+        ASSERT_EQ(axes.list.GetSize(), 1);
+        ASSERT_EQ(axes[0].elements.GetSize(), c.kept ? 2 : 1) << c.what;
+        EXPECT_EQ(axes.Element(0, 0).type, kElementLine);
+        if (!c.kept)
+            continue;
+        const taxel& spiral = axes.Element(0, 1);
+        EXPECT_EQ(spiral.type, kElementSpiralIn) << c.what;
+        EXPECT_NEAR(spiral.radius, c.radiusRead, 1e-9) << c.what;
+        EXPECT_DOUBLE_EQ(spiral.radius2, c.radius2Read) << c.what;
+        // A right turn by the mean curvature times the length.
+        const double k0 = c.radius2Read == 0.0 ? 0.0 : 1.0 / c.radius2Read;
+        EXPECT_NEAR(spiral.endDirection, 2.0 * kPi + spiral.length * (k0 + 1.0 / c.radiusRead) / 2.0,
+                    1e-12)
+            << c.what;
+    }
+}
+
+// From a straight: the end point follows the clothoid series.
+TEST(DA50, LastSpiralFromTheStraightEndsOnTheClothoid)
+{
+    ScratchFolder folder;
+    const std::wstring path = folder.Path(L"spiral.reb");
+    WriteBytes(path, CrLf({Da50("IN", "0", "50000", "0", "100000", "0", "0", "1000000000")}));
     Axes axes;
-    EXPECT_EQ(ReadDA50Elements(path.c_str(), axes.list), 2);
-    ASSERT_EQ(axes.list.GetSize(), 2);
+    EXPECT_EQ(ReadDA50Elements(path.c_str(), axes.list), 1);
+    ASSERT_EQ(axes.list.GetSize(), 1);
     ASSERT_EQ(axes[0].elements.GetSize(), 1);
     const taxel& in = axes.Element(0, 0);
-    EXPECT_EQ(in.type, kElementSpiralIn);
-    EXPECT_DOUBLE_EQ(in.radius, -200.0);
-    EXPECT_DOUBLE_EQ(in.radius2, 0.0);
-    // Clothoid series: x = L - L^5/(40 A^4) + ..., y = -(L^3/(6 A^2) - L^7/(336 A^6)).
+    // x = L - L^5/(40 A^4) + ..., y = -(L^3/(6 A^2) - L^7/(336 A^6)).
     EXPECT_NEAR(in.endX, 49.9219315, 1e-6);
     EXPECT_NEAR(in.endY, -2.0810093, 1e-6);
     EXPECT_NEAR(in.endDirection, 2.0 * kPi - 0.125, 1e-12);
-    ASSERT_EQ(axes[1].elements.GetSize(), 1);
-    const taxel& out = axes.Element(1, 0);
-    EXPECT_EQ(out.type, kElementSpiralOut);
-    EXPECT_DOUBLE_EQ(out.radius, -200.0);
-    EXPECT_DOUBLE_EQ(out.radius2, 0.0);
-    EXPECT_NEAR(out.endDirection, 2.0 * kPi - 0.125, 1e-12);
+}
 
-    // From R 200 over 30 m with A 100 the far radius is 400 or 133.3: the
-    // record's line is reported and the rest of the axis kept.
+// Of several dropped last spirals the earliest line is the one reported.
+TEST(DA50, EarliestDroppedSpiralIsNamed)
+{
+    ScratchFolder folder;
+    const std::wstring path = folder.Path(L"two.reb");
     WriteBytes(path, CrLf({
-                         Da50("X", "0", "10000", "0", "0", "0", "0", "1000000000"),
-                         Da50("X", "10000", "40000", "200000", "100000", "10000", "0", "1000000000"),
+                         Da50("A", "0", "10000", "0", "0", "0", "0", "1000000000"),
+                         Da50("B", "0", "10000", "0", "0", "0", "0", "1000000000"),
+                         Da50("B", "10000", "60000", "200000", "100000", "0", "0", "1000000000"),
+                         Da50("A", "10000", "60000", "200000", "100000", "0", "0", "1000000000"),
                      }));
-    EXPECT_EQ(ReadDA50Elements(path.c_str(), axes.list), -2);
-    ASSERT_EQ(axes.list.GetSize(), 1);
-    ASSERT_EQ(axes[0].elements.GetSize(), 1);
-    EXPECT_EQ(axes.Element(0, 0).type, kElementLine);
+    Axes axes;
+    EXPECT_EQ(ReadDA50Elements(path.c_str(), axes.list), -3);
+    ASSERT_EQ(axes.list.GetSize(), 2);
+    EXPECT_EQ(axes[0].elements.GetSize(), 1);
+    EXPECT_EQ(axes[1].elements.GetSize(), 1);
 }
 
 // An axis of straight, spiral, arc, spiral, straight turning left, and a
@@ -335,6 +378,54 @@ TEST(KA40, SpiralParameterBetweenTwoRadiiIsTheClothoids)
     CString error;
     EXPECT_EQ(WriteKA40(path.c_str(), &axes.list, 0, &error), kWriteRefused);
     EXPECT_NE(error.Find(L"spiral parameter A"), -1) << error.GetString();
+}
+
+// The writer refuses a last spiral its reader could not tell, naming the
+// axis and the element, and writes the ones it can so that they read back.
+TEST(DA50, LastSpiralIsWrittenOnlyWhenItReadsBack)
+{
+    struct Case {
+        const char* what;
+        int type;
+        double radius, radius2;  // right turns: negative
+        bool written;
+    };
+    const Case cases[] = {
+        {"entering from the straight", kElementSpiralIn, -200, 0, true},
+        {"tightening from 1000 to 400", kElementSpiralIn, -400, -1000, true},
+        {"tightening from 1000 to 500", kElementSpiralIn, -500, -1000, false},
+        {"leaving to the straight", kElementSpiralOut, -200, 0, false},
+        {"widening from 500 to 1000", kElementSpiralOut, -500, -1000, false},
+    };
+    ScratchFolder folder;
+    const std::wstring path = folder.Path(L"last.reb");
+    for (const Case& c : cases) {
+        Axes written;
+        auto* a = new thalign;
+        a->code = L"K7";
+        a->elements.Add(NewElement(kElementLine, 0, 0, 0, 0, 10.0));
+        a->elements.Add(NewElement(c.type, 10.0, 0, 0, c.radius, 60.0, c.radius2));
+        a->elements[0]->endX = 10.0;
+        written.list.Add(a);
+        WriteBytes(path, "old\r\n");
+        CString error;
+        const int result = WriteDA50Elements(path.c_str(), &written.list, 0, &error);
+        if (!c.written) {
+            EXPECT_EQ(result, kWriteRefused) << c.what;
+            EXPECT_NE(error.Find(L"axis \"K7\", element 2"), -1) << c.what;
+            EXPECT_EQ(ReadBytes(path), "old\r\n") << c.what;
+            continue;
+        }
+        ASSERT_EQ(result, 2) << c.what;
+        Axes read;
+        EXPECT_EQ(ReadDA50Elements(path.c_str(), read.list), 2) << c.what;
+        ASSERT_EQ(read.list.GetSize(), 1);
+        ASSERT_EQ(read[0].elements.GetSize(), 2) << c.what;
+        const taxel& spiral = read.Element(0, 1);
+        EXPECT_EQ(spiral.type, c.type) << c.what;
+        EXPECT_NEAR(spiral.radius, c.radius, 1e-2) << c.what;
+        EXPECT_NEAR(spiral.radius2, c.radius2, 1e-2) << c.what;
+    }
 }
 
 TEST(DA50, CodesOfFourCharactersRoundTrip)

@@ -6,6 +6,7 @@
 
 #include "acad/hostsession.h"
 #include "record_files.h"
+#include "reb/reader_messages.h"
 #include "reb/surface_records.h"
 
 using namespace reb;
@@ -190,6 +191,48 @@ TEST_F(DA58Reading, BreaklinesFollowRunningAndLineNumbers)
     }
     EXPECT_EQ(vantor::host::transcript(),
               L"Bruchkante (Zeile 5) hat eine unbekannte Punktreferenz QQ\n");
+}
+
+// Message texts from a replaceable source go through the format check: a text
+// that asks for other arguments than the built-in one gives way to it.
+const wchar_t* g_replacement = L"";
+
+CString ReplacementText(int)
+{
+    return g_replacement;
+}
+
+TEST_F(DA58Reading, ReplacedMessagesAreCheckedBeforeFormatting)
+{
+    struct Case {
+        const wchar_t* text;
+        const wchar_t* triangle;
+        const wchar_t* breakline;
+    };
+    const Case cases[] = {
+        {L"%d: %s?", L"1: PX?\n", L"1: QQ?\n"},
+        {L"%s before %d", L"Dreieck 1 hat eine unbekannte Punktreferenz PX\n",
+         L"Bruchkante (Zeile 1) hat eine unbekannte Punktreferenz QQ\n"},
+        {L"%d %s %n", L"Dreieck 1 hat eine unbekannte Punktreferenz PX\n",
+         L"Bruchkante (Zeile 1) hat eine unbekannte Punktreferenz QQ\n"},
+        {L"%d %s %s", L"Dreieck 1 hat eine unbekannte Punktreferenz PX\n",
+         L"Bruchkante (Zeile 1) hat eine unbekannte Punktreferenz QQ\n"},
+    };
+    const std::wstring triangles = folder.Path(L"triangles.reb");
+    const std::wstring breaklines = folder.Path(L"breaklines.reb");
+    WriteBytes(triangles, CrLf({Da58("01", "1", "P1", "PX", "PY")}));
+    WriteBytes(breaklines, CrLf({"49  1R 01  1      P1        QQ"}));
+    SetMessageTextSource(&ReplacementText);
+    for (const Case& c : cases) {
+        g_replacement = c.text;
+        vantor::host::clearTranscript();
+        ReadDA58(triangles.c_str(), s.data, 0);
+        EXPECT_EQ(vantor::host::transcript(), c.triangle);
+        vantor::host::clearTranscript();
+        ReadDA49(breaklines.c_str(), s.data, 0);
+        EXPECT_EQ(vantor::host::transcript(), c.breakline);
+    }
+    SetMessageTextSource(nullptr);
 }
 
 // Points with umlauts, a missing name, a number; triangles and breaklines.

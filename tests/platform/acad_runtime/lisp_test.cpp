@@ -48,6 +48,22 @@ TEST_F(Lisp, CallsRegisteredFunctionsWithLiterals) {
   }
 }
 
+// The reader stops at a fixed depth instead of running off the stack.
+TEST_F(Lisp, NestingIsLimited) {
+  const auto nested = [](size_t depth, wchar_t open, std::wstring_view close) {
+    std::wstring text = L"(TestArgs " + std::wstring(depth, open) + L"1";
+    for (size_t i = 0; i < depth; ++i) text += close;
+    return text + L")";
+  };
+  const host::LispResult fits = host::evaluateLisp(nested(500, L'(', L")"));
+  EXPECT_TRUE(fits.ok) << fits.error;
+  for (const std::wstring& deep : {nested(200000, L'(', L")"), nested(200000, L'\'', L"")}) {
+    const host::LispResult r = host::evaluateLisp(deep);
+    EXPECT_FALSE(r.ok);
+    EXPECT_EQ(r.error, L"too deeply nested");
+  }
+}
+
 TEST_F(Lisp, FunctionsArePerDrawingAndGoWithTheModule) {
   EXPECT_TRUE(host::evaluateLisp(L"(TestSum 1)").ok);
   AcApDocument* first = acDocManager->curDocument();

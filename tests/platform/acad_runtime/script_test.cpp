@@ -46,7 +46,7 @@ TEST_F(Script, StopsAtTheFirstLineThatCannotBeTaken) {
       {{L"SAVEAS /no/such/folder/out.dxf"}, 1, L"cannot write"},
       {{L"SAVE"}, 1, L"no file name"},
       {{L"LIST #FFFF"}, 1, L"no entity"},
-      {{L"LIST", L"[dialog abc]", L"ok"}, 1, L"dialog answers"},  // reported at the line before the block
+      {{L"LIST", L"[dialog abc]", L"ok"}, 2, L"dialog answers"},
   };
   for (const auto& c : cases) {
     host::resetSession();
@@ -66,7 +66,7 @@ TEST_F(Script, AnswerThatDoesNotFitStopsTheScript) {
   const host::ScriptResult r = host::runScript({L"AskInt", L"twelve", L"AskInt", L"12"});
   acedRegCmds->removeGroup(L"G_SCRIPT");
   EXPECT_FALSE(r.ok);
-  EXPECT_EQ(r.line, 1);
+  EXPECT_EQ(r.line, 2);  // the answer's line, not the command's
   EXPECT_NE(r.error.find(L"twelve"), std::wstring::npos);
 }
 

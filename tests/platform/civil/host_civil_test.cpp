@@ -30,19 +30,55 @@ TEST(HostCivil, ScriptCommandMakesAnAlignmentThatIsSavedAndLoadedAgain)
     EXPECT_TRUE(has(made.out, "Alignment \"Achse 1\"")) << made.out;
     EXPECT_TRUE(has(made.out, "5 entities, stations 500.000 to 840.000")) << made.out;
 
-    // Opened again, the alignment is there: the name is taken.
-    const Outcome again = runVantorWithScript("--open " + saved.string(), std::string(kAlignmentScript) + "LIST\n");
+    // Opened again, the alignment is there, listed with its figures.
+    const Outcome again = runVantorWithScript("--open " + saved.string(), "LIST\n");
     ASSERT_EQ(again.status, 0) << again.out;
-    EXPECT_TRUE(has(again.out, "exists already")) << again.out;
     EXPECT_TRUE(has(again.out, "AeccDbAlignment")) << again.out;
+    EXPECT_TRUE(has(again.out, "Name = Achse 1  Entities = 5  Stations = 500.000 to 840.000")) << again.out;
 }
 
-TEST(HostCivil, BadElementListIsReportedAndNothingIsMade)
+// A refused answer ends the script with exit 1 at the answer's line; the
+// answers after it are not run as commands, and nothing is saved.
+TEST(HostCivil, RefusedAnswersEndTheScriptAtTheirLine)
 {
-    const Outcome r = runVantorWithScript("", "CIVALIGN\nA\n\n0,0\n0\n0\nL 100 A 0 20\nLIST\n");
+    const std::string alignment = "CIVALIGN\nA\n\n0,0\n0\n0\nL 200\n";  // lines 1-7
+    struct Case {
+        std::string script;
+        int line;
+        std::string reason;
+    };
+    const Case cases[] = {
+        {"CIVALIGN\nB\n\n0,0\n0\n0\nL -100\nLIST\n", 7, "length"},
+        {"CIVALIGN\nB\n\n0,0\n0\n0\nL 100 A 0 20\n", 7, "radius"},
+        {"CIVALIGN\nB\n\n0,0\n0\nkm 5\nL 100\n", 6, "Not a station: \"km 5\""},
+        {"CIVALIGN\n\n", 2, "A name is needed"},
+        {alignment + "CIVALIGN\nA\n\n0,0\n0\n0\nL 100\n", 9, "An alignment named \"A\" exists already"},
+        {alignment + "CIVPROFILE #FFFF\nGradiente\n", 8, "No alignment selected"},
+        {alignment + "CIVPROFILE #1D\nGradiente\n0,100\n250,104\n\n", 11, "PVI station 250 is off the alignment"},
+        {alignment + "CIVPROFILE #1D\nGradiente\n0,100\n0+120,zwei\n\n", 11, "Not a PVI: \"0+120,zwei\""},
+        {alignment + "CIVPROFILE #1D\nG\n0,100\n100,100\n\nCIVPROFILE #1D\nG\n", 14, "a profile named \"G\" already"},
+        {alignment + "CIVPROFILE #1D\nG\n0,100\n100,110,250\n200,100\n\n", 13, "The PVIs do not fit"},
+    };
+    const fs::path saved = outputDir() / "host_civil_refused.dxf";
+    for (const Case& c : cases) {
+        fs::remove(saved);
+        const Outcome r = runVantorWithScript("--save " + saved.string(), c.script);
+        EXPECT_EQ(r.status, 1) << r.out;
+        EXPECT_TRUE(has(r.out, ".scr:" + std::to_string(c.line) + ": ")) << c.script << "\n" << r.out;
+        EXPECT_TRUE(has(r.out, c.reason)) << r.out;
+        EXPECT_FALSE(has(r.out, "unknown command")) << r.out;
+        EXPECT_FALSE(fs::exists(saved)) << c.script;
+    }
+}
+
+// Profile PVIs take stations in km+m; the profile is listed with its figures.
+TEST(HostCivil, ProfileTakesStationsInKilometrePlusMetres)
+{
+    const Outcome r = runVantorWithScript("", "CIVALIGN\nA\n\n0,0\n0\n1+000\nL 200\n"
+                                              "CIVPROFILE #1D\nGradiente\n1+000,100\n1+100.5,104,40\n1200,101\n\n"
+                                              "LIST\n");
     ASSERT_EQ(r.status, 0) << r.out;
-    EXPECT_TRUE(has(r.out, "radius")) << r.out;
-    EXPECT_FALSE(has(r.out, "AeccDbAlignment")) << r.out;
+    EXPECT_TRUE(has(r.out, "Name = Gradiente  PVIs = 3  Stations = 1000.000 to 1200.000")) << r.out;
 }
 
 // Without the layer its command is unknown and alignments of a drawing are

@@ -35,27 +35,53 @@ TEST(HostPoints, ScriptCommandsMakePointsAndSampleLinesThatAreSavedAndLoadedAgai
     EXPECT_TRUE(has(made.out, "Points 1-3 added.")) << made.out;
     EXPECT_TRUE(has(made.out, "Points 4 added.")) << made.out;
 
-    // Opened again: the numbers go on, the group name is taken.
-    const Outcome again = runVantorWithScript("--open " + saved.string(),
-                                 "CIVPOINTS\n0,0,0\n\n\nCIVSAMPLELINES\nAchse\nQuer\n10\n5\n5\nLIST\n");
+    // Opened again: the numbers go on.
+    const Outcome again = runVantorWithScript("--open " + saved.string(), "CIVPOINTS\n0,0,0\n\n\nLIST\n");
     ASSERT_EQ(again.status, 0) << again.out;
     EXPECT_TRUE(has(again.out, "Points 5 added.")) << again.out;
-    EXPECT_TRUE(has(again.out, "could not be made")) << again.out;
     EXPECT_EQ(occurrences(again.out, "AeccDbSampleLine"), 3u) << again.out;
     EXPECT_EQ(occurrences(again.out, "AeccDbCogoPoint"), 5u) << again.out;
+    EXPECT_TRUE(has(again.out, "Name = 0+060.50  Station = 60.500")) << again.out;
 }
 
-TEST(HostPoints, BadInputIsReportedAndNothingIsMade)
+// Stations in the host's own notation are read as the stations they name.
+TEST(HostPoints, StationsAreReadInKilometrePlusMetres)
 {
-    const Outcome r = runVantorWithScript("", "CIVALIGN\nAchse\n\n0,0\n0\n0\nL 100\n"
-                                 "CIVSAMPLELINES\nNirgends\n"
-                                 "CIVSAMPLELINES\nAchse\nQ\n10 x5\n"
-                                 "CIVSAMPLELINES\nAchse\nQ\n10 150\n5\n5\nLIST\n");
+    const Outcome r = runVantorWithScript("", "CIVALIGN\nAchse\n\n0,0\n0\n0+000\nL 1200\n"
+                                              "CIVSAMPLELINES\nAchse\nQuer\n0+010 1+060.50,1100\n\n\nLIST\n");
     ASSERT_EQ(r.status, 0) << r.out;
-    EXPECT_TRUE(has(r.out, "No alignment is named \"Nirgends\"")) << r.out;
-    EXPECT_TRUE(has(r.out, "Not a station: \"x5\"")) << r.out;
-    EXPECT_TRUE(has(r.out, "could not be made")) << r.out; // 150 lies beyond the end
-    EXPECT_FALSE(has(r.out, "AeccDbSampleLine")) << r.out;
+    EXPECT_TRUE(has(r.out, "Station = 10.000")) << r.out;
+    EXPECT_TRUE(has(r.out, "Station = 1060.500")) << r.out;
+    EXPECT_TRUE(has(r.out, "Station = 1100.000")) << r.out;
+}
+
+// A refused answer ends the script at its own line, and nothing is saved.
+TEST(HostPoints, RefusedInputEndsTheScriptAtItsLine)
+{
+    const std::string alignment = "CIVALIGN\nAchse\n\n0,0\n0\n0\nL 100\n";  // lines 1-7
+    struct Case {
+        std::string script;
+        int line;
+        std::string reason;
+    };
+    const Case cases[] = {
+        {"CIVSAMPLELINES\nNirgends\n10\n", 9, "No alignment is named \"Nirgends\""},
+        {"CIVSAMPLELINES\nAchse\nQ\n10 x5\n5\n", 11, "Not a station: \"x5\""},
+        {"CIVSAMPLELINES\nAchse\nQ\n0+1500\n5\n", 11, "Not a station: \"0+1500\""},
+        {"CIVSAMPLELINES\nAchse\nQ\n10 150\n5\n5\n", 11, "Station 150 is off the alignment (stations 0.000 to 100.000)"},
+        {"CIVSAMPLELINES\nAchse\nQ\n10\n-5\n5\n", 12, "Value must be positive"},
+        {"CIVSAMPLELINES\nAchse\nQ\n10\n\n\nCIVSAMPLELINES\nAchse\nQ\n20\n\n\n", 16, "named \"Q\" already"},
+        {"CIVPOINTS\n1,2,3\nzwei\n", 10, "zwei"},
+    };
+    const fs::path saved = outputDir() / "host_points_refused.dxf";
+    for (const Case& c : cases) {
+        fs::remove(saved);
+        const Outcome r = runVantorWithScript("--save " + saved.string(), alignment + c.script);
+        EXPECT_EQ(r.status, 1) << r.out;
+        EXPECT_TRUE(has(r.out, ".scr:" + std::to_string(c.line) + ": ")) << r.out;
+        EXPECT_TRUE(has(r.out, c.reason)) << r.out;
+        EXPECT_FALSE(fs::exists(saved)) << c.script;
+    }
 }
 
 } // namespace

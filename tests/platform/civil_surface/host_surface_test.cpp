@@ -19,17 +19,47 @@ TEST(HostSurface, ScriptCommandsMakeSurfacesFromPointAndLandXmlFiles)
     std::ofstream(points, std::ios::binary) << "1 0 0 1\r\n2 10 0 2\r\n3 10 10 3\r\n4 0 10 4\r\n5 5 5 9\r\n";
     const fs::path saved = outputDir() / "host_surfaces.dxf";
     const std::string script = "CIVSURFACE\nDGM\n" + points.string() + "\nCIVSURFACE\nImport\n" + VANTOR_TEST_DIR +
-                               "/fixtures/hand.xml\nCIVSURFACE\nKaputt\n/no/such/points.txt\n";
+                               "/fixtures/hand.xml\n";
     const Outcome made = runVantorWithScript("--save " + saved.string(), script);
     ASSERT_EQ(made.status, 0) << made.out;
     EXPECT_TRUE(has(made.out, "Surface \"DGM\"")) << made.out;
     EXPECT_TRUE(has(made.out, "5 points, 4 triangles, elevations 1.000 to 9.000")) << made.out;
     EXPECT_TRUE(has(made.out, "Surface \"Import\"")) << made.out;
-    EXPECT_TRUE(has(made.out, "points.txt: cannot open the file")) << made.out;
 
     const Outcome listed = runVantorWithScript("--open " + saved.string(), "LIST\n");
     ASSERT_EQ(listed.status, 0) << listed.out;
     EXPECT_TRUE(has(listed.out, "AeccDbSurfaceTin")) << listed.out;
+    EXPECT_TRUE(has(listed.out, "Name = DGM  Points = 5  Triangles = 4  Elevations = 1.000 to 9.000")) << listed.out;
+}
+
+// A file that gives no surface ends the script at the file's line with the
+// reason; nothing is made or saved.
+TEST(HostSurface, FilesThatGiveNoSurfaceAreRefusedWithTheReason)
+{
+    struct Case {
+        std::string name, text, reason;
+    };
+    const Case cases[] = {
+        {"empty.txt", "", "the file holds no points"},
+        {"two.txt", "1 0 0 1\n2 10 0 2\n", "2 point(s)"},
+        {"line.txt", "1 0 0 1\n2 10 10 2\n3 20 20 3\n4 35 35 1\n", "lie on one line"},
+        {"bad.txt", "1 0 0 eins\n", "bad.txt:1:"},
+        {"", "", "cannot open the file"},
+    };
+    const fs::path saved = outputDir() / "host_surface_refused.dxf";
+    for (const Case& c : cases) {
+        const fs::path file = outputDir() / (c.name.empty() ? "missing.txt" : c.name);
+        fs::remove(file);
+        if (!c.name.empty())
+            std::ofstream(file, std::ios::binary) << c.text;
+        fs::remove(saved);
+        const Outcome r = runVantorWithScript("--save " + saved.string(), "CIVSURFACE\nDGM\n" + file.string() + "\nLIST\n");
+        EXPECT_EQ(r.status, 1) << r.out;
+        EXPECT_TRUE(has(r.out, ".scr:3: ")) << r.out;
+        EXPECT_TRUE(has(r.out, c.reason)) << r.out;
+        EXPECT_FALSE(has(r.out, "AeccDbSurfaceTin")) << r.out;
+        EXPECT_FALSE(fs::exists(saved)) << c.name;
+    }
 }
 
 } // namespace

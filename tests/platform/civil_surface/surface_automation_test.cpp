@@ -9,10 +9,11 @@
 #include "acad/db3dpolyline.h"
 #include "acad/dbsymtb.h"
 
+#include "test_files.h"
+
+#include <cstdio>
 #include <filesystem>
-#include <fstream>
 #include <string>
-#include <unistd.h>
 
 using namespace vantor::civil;
 
@@ -20,21 +21,20 @@ namespace {
 
 namespace fs = std::filesystem;
 
-fs::path pointFile(const std::string& name, double (*z)(double, double), int cells, double size)
+// A point file of a grid of cells × cells over size × size with elevations z.
+fs::path pointFile(const vantor::test::TestFiles& files, const std::string& name, double (*z)(double, double),
+                   int cells, double size)
 {
-    const fs::path dir = fs::temp_directory_path() / ("civil_surface_com_" + std::to_string(::getpid()));
-    fs::create_directories(dir);
-    const fs::path path = dir / name;
-    std::ofstream out(path, std::ios::binary);
+    std::string text;
     int number = 1;
     char line[128];
     for (int j = 0; j <= cells; ++j)
         for (int i = 0; i <= cells; ++i) {
             const double x = size * i / cells, y = size * j / cells;
             std::snprintf(line, sizeof line, "%d %.8f %.8f %.8f\r\n", number++, x, y, z(x, y));
-            out << line;
+            text += line;
         }
-    return path;
+    return files.write(name, text);
 }
 
 double flat(double, double) { return 10.0; }
@@ -128,6 +128,7 @@ protected:
         return out;
     }
 
+    const vantor::test::TestFiles files_;
     CComPtr<IAeccDocument> document_;
     CComPtr<IAeccDatabase> database_;
     CComPtr<IAeccSurfaces> surfaces_;
@@ -135,7 +136,7 @@ protected:
 
 TEST_F(SurfaceAutomation, PointFileSurfaceAnswersElevationsTrianglesAndStatistics)
 {
-    CComPtr<IAeccTinSurface> surface = addSurface(L"DGM", pointFile("slope.txt", slope, 4, 8.0));
+    CComPtr<IAeccTinSurface> surface = addSurface(L"DGM", pointFile(files_, "slope.txt", slope, 4, 8.0));
     ASSERT_TRUE(surface);
     CComBSTR name, style, layer;
     surface->get_Name(&name);
@@ -192,7 +193,7 @@ TEST_F(SurfaceAutomation, PointFileSurfaceAnswersElevationsTrianglesAndStatistic
 
 TEST_F(SurfaceAutomation, CollectionFindsAddsRenamesAndRemoves)
 {
-    const fs::path points = pointFile("flat.txt", flat, 2, 4.0);
+    const fs::path points = pointFile(files_, "flat.txt", flat, 2, 4.0);
     CComPtr<IAeccTinSurface> first = addSurface(L"K1", points);
     CComPtr<IAeccTinSurface> second = addSurface(L"K1", points); // a taken name is made free
     CComBSTR renamed;
@@ -248,7 +249,7 @@ TEST_F(SurfaceAutomation, CollectionFindsAddsRenamesAndRemoves)
 
 TEST_F(SurfaceAutomation, StyleTriangleDisplayIsKeptPerStyle)
 {
-    CComPtr<IAeccTinSurface> surface = addSurface(L"DGM", pointFile("styled.txt", flat, 2, 4.0));
+    CComPtr<IAeccTinSurface> surface = addSurface(L"DGM", pointFile(files_, "styled.txt", flat, 2, 4.0));
     CComPtr<IAeccSurfaceStyle> style;
     ASSERT_EQ(surface->get_StyleObject(&style), S_OK);
     CComPtr<IAeccSurfaceTriangleStyle> triangles;
@@ -331,10 +332,7 @@ TEST_F(SurfaceAutomation, StyleTriangleDisplayIsKeptPerStyle)
 TEST_F(SurfaceAutomation, BreaklinesAndBoundariesFromDrawnPolylines)
 {
     // Four points of a flat diamond; Delaunay would join B and D.
-    const fs::path dir = fs::temp_directory_path() / ("civil_surface_com_" + std::to_string(::getpid()));
-    fs::create_directories(dir);
-    const fs::path points = dir / "diamond.txt";
-    std::ofstream(points, std::ios::binary) << "1 0 0 0\r\n2 5 -1 0\r\n3 10 0 4\r\n4 5 1 0\r\n";
+    const fs::path points = files_.write("diamond.txt", "1 0 0 0\r\n2 5 -1 0\r\n3 10 0 4\r\n4 5 1 0\r\n");
     CComPtr<IAeccTinSurface> surface = addSurface(L"Raute", points);
     // A ridge A–C; the second line's far vertex joins the surface.
     const AcDbObjectId ridge = add3dPolyline({{0, 0, 0}, {10, 0, 4}});
@@ -398,7 +396,7 @@ TEST_F(SurfaceAutomation, PointGroupsGiveTheirPointsToTheDefinition)
     CComPtr<IAeccPointGroup> group;
     ASSERT_EQ(object->QueryInterface(__uuidof(IAeccPointGroup), reinterpret_cast<void**>(&group)), S_OK);
 
-    CComPtr<IAeccTinSurface> surface = addSurface(L"Aus Gruppe", pointFile("none.txt", flat, 0, 0.0));
+    CComPtr<IAeccTinSurface> surface = addSurface(L"Aus Gruppe", pointFile(files_, "none.txt", flat, 0, 0.0));
     CComPtr<IAeccSurfacePointGroups> groups;
     ASSERT_EQ(surface->get_PointGroups(&groups), S_OK);
     EXPECT_EQ(groups->Add(group), S_OK);
@@ -451,8 +449,8 @@ TEST_F(SurfaceAutomation, LandXmlImportYieldsTheSurfaceNamedInTheFile)
 TEST_F(SurfaceAutomation, VolumeSurfaceFromCreationData)
 {
     // Base flat at 10, comparison 5 + x over [0, 10]²: cut where x < 5.
-    CComPtr<IAeccTinSurface> base = addSurface(L"AA", pointFile("aa.txt", flat, 5, 10.0));
-    CComPtr<IAeccTinSurface> comparison = addSurface(L"BB", pointFile("bb.txt", slope, 4, 10.0));
+    CComPtr<IAeccTinSurface> base = addSurface(L"AA", pointFile(files_, "aa.txt", flat, 5, 10.0));
+    CComPtr<IAeccTinSurface> comparison = addSurface(L"BB", pointFile(files_, "bb.txt", slope, 4, 10.0));
     CComPtr<IAeccSurface> baseItem, comparisonItem;
     ASSERT_EQ(surfaces_->Item(CComVariant(L"AA"), &baseItem), S_OK);
     ASSERT_EQ(surfaces_->Item(CComVariant(L"BB"), &comparisonItem), S_OK);

@@ -2,33 +2,24 @@
 
 #include <gtest/gtest.h>
 
+#include "test_files.h"
+
 #include <filesystem>
-#include <fstream>
 #include <string>
-#include <unistd.h>
 
 namespace vantor::civil {
 namespace {
 
 namespace fs = std::filesystem;
 
-// A file of the test's own (cases run in parallel).
-fs::path writeFile(const std::string& name, const std::string& text)
-{
-    const fs::path dir = fs::temp_directory_path() / ("civil_surface_" + std::to_string(::getpid()));
-    fs::create_directories(dir);
-    const fs::path path = dir / name;
-    std::ofstream(path, std::ios::binary) << text;
-    return path;
-}
-
 TEST(PointFile, ReadsNumberEastingNorthingElevation)
 {
-    const fs::path path = writeFile("points.txt",
-                                    "1 100.50000000 200.25000000 12.00000000\r\n"
-                                    "\r\n"
-                                    "P7\t-1e2   3 +4.5 extra columns\n"
-                                    "3 1 2 3");
+    const vantor::test::TestFiles files;
+    const fs::path path = files.write("points.txt",
+                                      "1 100.50000000 200.25000000 12.00000000\r\n"
+                                      "\r\n"
+                                      "P7\t-1e2   3 +4.5 extra columns\n"
+                                      "3 1 2 3");
     for (const wchar_t* format : {L"PENZ (space delimited)", L"PRHZ (Leerzeichentrennung)"}) {
         const std::vector<Point3> points = readPointFile(path, format);
         ASSERT_EQ(points.size(), 3u);
@@ -43,11 +34,12 @@ TEST(PointFile, ReadsNumberEastingNorthingElevation)
 
 TEST(PointFile, BadInputIsReportedWithItsLine)
 {
-    const fs::path good = writeFile("good.txt", "1 1 2 3\n");
+    const vantor::test::TestFiles files;
+    const fs::path good = files.write("good.txt", "1 1 2 3\n");
     struct Case { fs::path path; const wchar_t* format; std::string message; };
     const Case cases[] = {
-        {writeFile("short.txt", "1 1 2 3\n2 1 2\n"), L"PENZ (space delimited)", "short.txt:2: expected"},
-        {writeFile("comma.txt", "1 1,5 2 3\n"), L"PENZ (space delimited)", "comma.txt:1: expected"},
+        {files.write("short.txt", "1 1 2 3\n2 1 2\n"), L"PENZ (space delimited)", "short.txt:2: expected"},
+        {files.write("comma.txt", "1 1,5 2 3\n"), L"PENZ (space delimited)", "comma.txt:1: expected"},
         {good, L"ENZ (comma delimited)", "unknown point file format"},
         {good.parent_path() / "missing.txt", L"PENZ (space delimited)", "missing.txt: cannot open"},
     };
@@ -91,6 +83,7 @@ TEST(LandXml, HandWrittenFileImportsPointsFacesBreaklinesAndName)
 
 TEST(LandXml, BadFilesAreReported)
 {
+    const vantor::test::TestFiles files;
     struct Case { std::string text; std::string message; };
     const Case cases[] = {
         {"<LandXML><Surfaces><Surface name=\"S\"><Definition><Pnts><P id=\"1\">0 0 0</P></Pnts>"
@@ -103,7 +96,7 @@ TEST(LandXml, BadFilesAreReported)
     };
     int n = 0;
     for (const Case& c : cases) {
-        const fs::path path = writeFile("bad" + std::to_string(n++) + ".xml", c.text);
+        const fs::path path = files.write("bad" + std::to_string(n++) + ".xml", c.text);
         try {
             readLandXml(path);
             ADD_FAILURE() << c.message;

@@ -57,6 +57,10 @@ class AcDbEntity : public AcDbObject {
   virtual Acad::ErrorStatus transformBy(const AcGeMatrix3d& xform);
   virtual Acad::ErrorStatus getGeomExtents(AcDbExtents& extents) const;
 
+  // LIST: prints handle, class and layer on the command line; derived classes
+  // call this and add their own figures.
+  virtual void list() const;
+
   Acad::ErrorStatus dwgInFields(AcDbDwgFiler* filer) override;
   Acad::ErrorStatus dwgOutFields(AcDbDwgFiler* filer) const override;
   Acad::ErrorStatus dxfInFields(AcDbDxfFiler* filer) override;

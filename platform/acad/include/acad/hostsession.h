@@ -72,10 +72,29 @@ void setDocumentFileName(AcApDocument* doc, const std::filesystem::path& fileNam
 HINSTANCE__* currentResourceHandle();
 
 // ---- Commands
-enum class CommandOutcome { kDone, kUnknown, kThrew };
+enum class CommandOutcome { kDone, kUnknown, kThrew, kRefused };
 // Runs a registered command by name in the current document's context, as
 // one undo step. Unknown names print the host's message.
 CommandOutcome runCommand(std::wstring_view name);
+// For the host's own commands (not plug-ins, which print and return): the
+// running command cannot do what its answers ask. Prints the reason; the
+// command then returns having made nothing, runCommand answers kRefused and
+// a script ends there, at the line of the latest answer taken.
+void refuseCommand(std::wstring_view reason);
+// Why the latest command was refused (empty when it was not).
+const std::wstring& commandRefusal();
+
+struct CommandInfo {
+  std::wstring group, globalName, localName;
+  std::wstring module;  // file name of the module that registered it; empty: the host
+};
+// Registered commands, oldest group first, each group's in registration order.
+std::vector<CommandInfo> registeredCommands();
+// Names of the registered LISP functions, in registration order.
+std::vector<std::wstring> registeredLispFunctions();
+// The listing of COMMANDS and "vantor --commands": the host's own commands,
+// then one line per group with the module that registered it.
+std::wstring commandListing();
 
 // ---- Scripted input
 // Answers for the prompts of acedGetXxx, acedEntSel, acedSSGet and jigs, one
@@ -111,6 +130,9 @@ LispResult evaluateLisp(std::wstring_view expression);
 // Recorded progress meter calls: "start LABEL MIN MAX", "pos N", "restore".
 const std::vector<std::wstring>& progressEvents();
 void clearProgressEvents();
+// Also hands each call to sink (vantor shows it on a terminal); an empty
+// function stops that.
+void setProgressEcho(std::function<void(std::wstring_view)> sink);
 
 // ---- Display
 // Recorded display calls, oldest first: "regen", "redraw 1" or "redraw #2A 3",
@@ -135,9 +157,10 @@ struct ScriptResult {
 // soon as the line before it has been taken, so it is queued before the
 // dialogs that follow open.
 // Commands of the host: ARXLOAD name, ARXUNLOAD name, UNDO [n], SAVE [file],
-// SAVEAS file, LIST [#handle ...]. Stops at the first line that cannot be
-// taken (unknown command, module that does not load, answer that does not
-// fit, file that cannot be written).
+// SAVEAS file, LIST [#handle ...], COMMANDS. Stops at the first line that
+// cannot be taken (unknown command, module that does not load, answer that
+// does not fit, a refused command of the host, file that cannot be written);
+// the result names the line of the answer that failed.
 ScriptResult runScript(const std::vector<std::wstring>& lines);
 
 // ---- Session

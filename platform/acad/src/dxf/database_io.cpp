@@ -11,6 +11,7 @@
 #include "acad/dbmtext.h"
 #include "acad/dbproxy.h"
 #include "dxf_io.h"
+#include "win/paths.h"
 
 using namespace vantor::db;
 
@@ -120,7 +121,7 @@ void AcDbDatabase::Impl::buildFiledDefaults() {
   if (!listed) classEntries.push_back({L"LAYOUT", L"AcDbLayout", L"ObjectDBX Classes", 0, false, false});
 }
 
-static std::filesystem::path pathOf(const ACHAR* fileName) { return std::filesystem::path(std::wstring(fileName)); }
+static std::filesystem::path pathOf(const ACHAR* fileName) { return vantor::win::WideToPath(fileName); }
 
 Acad::ErrorStatus AcDbDatabase::dxfOut(const ACHAR* fileName, int, int, bool) {
   m_impl->lastDxfError.clear();

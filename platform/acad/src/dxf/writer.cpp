@@ -171,6 +171,26 @@ std::wstring recordName(AcDbObjectId id, const ACHAR* fallback) {
   return rec ? rec->nameText() : fallback;
 }
 
+// Model space's extents, so that readers can zoom to the drawing; an empty
+// drawing gets the inverted box the host writes for one.
+void writeExtents(DxfWriter& w, AcDbDatabase& db) {
+  AcDbExtents extents;
+  if (auto* space = peek<AcDbBlockTableRecord>(db.modelSpaceId()))
+    for (AcDbObjectId id : space->entityIds()) {
+      const auto* entity = id.isValid() && !id.isErased() ? AcDbEntity::cast(id.stub()->object) : nullptr;
+      AcDbExtents own;
+      if (entity && entity->getGeomExtents(own) == Acad::eOk && !own.isEmpty()) extents.addExt(own);
+    }
+  const AcGePoint3d low = extents.isEmpty() ? AcGePoint3d(1e20, 1e20, 1e20) : extents.minPoint();
+  const AcGePoint3d high = extents.isEmpty() ? AcGePoint3d(-1e20, -1e20, -1e20) : extents.maxPoint();
+  for (const auto& [name, p] : {std::pair{L"$EXTMIN", low}, std::pair{L"$EXTMAX", high}}) {
+    w.writeString(9, name);
+    w.writeDouble(10, p.x, 0);
+    w.writeDouble(20, p.y, 0);
+    w.writeDouble(30, p.z, 0);
+  }
+}
+
 void writeHeader(DxfWriter& w, AcDbDatabase& db) {
   auto& impl = db.impl();
   w.writeString(0, L"SECTION");
@@ -187,9 +207,11 @@ void writeHeader(DxfWriter& w, AcDbDatabase& db) {
   w.writeString(6, recordName(db.celtype(), L"ByLayer").c_str());
   w.writeString(9, L"$TEXTSTYLE");
   w.writeString(7, recordName(db.textstyle(), L"Standard").c_str());
+  writeExtents(w, db);
   for (const auto& var : impl.header) {
     if (iequals(var.name, L"$ACADVER") || iequals(var.name, L"$DWGCODEPAGE") || iequals(var.name, L"$HANDSEED") ||
-        iequals(var.name, L"$CLAYER") || iequals(var.name, L"$CELTYPE") || iequals(var.name, L"$TEXTSTYLE"))
+        iequals(var.name, L"$CLAYER") || iequals(var.name, L"$CELTYPE") || iequals(var.name, L"$TEXTSTYLE") ||
+        iequals(var.name, L"$EXTMIN") || iequals(var.name, L"$EXTMAX"))
       continue;
     w.writeString(9, var.name.c_str());
     for (const auto& [code, value] : var.items) w.writeRawItem(code, value);

@@ -1,6 +1,8 @@
 #include "acad/dbentity.h"
 #include "acad/dbsymtb.h"
 #include "../db/internal.h"
+#include "acad/acutads.h"
+#include "acad/resbuf.h"
 
 using namespace vantor::db;
 
@@ -119,6 +121,14 @@ Acad::ErrorStatus AcDbEntity::getOsnapPoints(AcDb::OsnapMode, Adesk::GsMarker, c
 }
 Acad::ErrorStatus AcDbEntity::transformBy(const AcGeMatrix3d&) { return Acad::eNotApplicable; }
 Acad::ErrorStatus AcDbEntity::getGeomExtents(AcDbExtents&) const { return Acad::eNotApplicable; }
+
+void AcDbEntity::list() const {
+  ACHAR handle[17] = L"0";
+  objectId().handle().getIntoAsciiBuffer(handle, 17);
+  ACHAR* layerName = layer();
+  acutPrintf(L"\n  Handle = %ls  Class = %ls  Layer = %ls", handle, isA()->name(), layerName ? layerName : L"");
+  acutDelString(layerName);
+}
 
 Acad::ErrorStatus AcDbEntity::dwgOutFields(AcDbDwgFiler* f) const {
   AcDbObject::dwgOutFields(f);

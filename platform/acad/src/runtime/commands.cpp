@@ -3,6 +3,7 @@
 #include <vector>
 
 #include "acad/edcommand.h"
+#include "acad/hostsession.h"
 #include "internal.h"
 #include "text_util.h"
 
@@ -108,10 +109,10 @@ class CommandStack final : public AcEdCommandStack {
     }
   }
 
-  std::vector<const AcEdCommand*> all() const {
-    std::vector<const AcEdCommand*> out;
+  std::vector<vantor::host::CommandInfo> all() const {
+    std::vector<vantor::host::CommandInfo> out;
     for (const auto& g : groups_)
-      for (const auto& c : g.commands) out.push_back(c.get());
+      for (const auto& c : g.commands) out.push_back({c->group, c->global, c->local, moduleName(c->owner)});
     return out;
   }
 
@@ -143,5 +144,7 @@ CommandStack& stack() {
 void removeCommandsOwnedBy(const void* module) { stack().removeOwnedBy(module); }
 
 }  // namespace vantor::host::detail
+
+std::vector<vantor::host::CommandInfo> vantor::host::registeredCommands() { return detail::stack().all(); }
 
 AcEdCommandStack* acedRegCmdsPtr() { return &vantor::host::detail::stack(); }

@@ -5,6 +5,7 @@
 #include "acad/acdocman.h"
 #include "acad/hostsession.h"
 #include "internal.h"
+#include "win/paths.h"
 #include "win/ui/resources.h"
 
 namespace fs = std::filesystem;
@@ -22,8 +23,8 @@ class Document final : public AcApDocument {
 
   void setFile(const fs::path& f) {
     file = f;
-    fileText = f.wstring();
-    title = f.empty() ? L"Drawing1.dwg" : f.filename().wstring();
+    fileText = vantor::win::PathToWide(f);
+    title = f.empty() ? L"Drawing1.dwg" : vantor::win::PathToWide(f.filename());
   }
   AcDbDatabase* database() const override { return db.get(); }
   const ACHAR* fileName() const override { return fileText.c_str(); }

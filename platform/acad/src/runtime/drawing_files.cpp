@@ -5,6 +5,7 @@
 #include "acad/dbdatabase.h"
 #include "acad/hostsession.h"
 #include "internal.h"
+#include "win/paths.h"
 
 namespace fs = std::filesystem;
 
@@ -20,19 +21,44 @@ namespace vantor::host {
 
 namespace {
 void deleteDatabase(AcDbDatabase* db) { delete db; }
+
+// Reading or writing a drawing of a few MB takes long enough to show the meter.
+constexpr std::uintmax_t kLargeDrawingBytes = 4u << 20;
+constexpr Adesk::Int32 kLargeDrawingObjects = 20000;
+
+struct ProgressMeter {
+  ProgressMeter(bool shown, const wchar_t* label) : shown(shown) {
+    if (!shown) return;
+    acedSetStatusBarProgressMeter(label, 0, 1);
+    acedSetStatusBarProgressMeterPos(0);
+  }
+  ~ProgressMeter() {
+    if (!shown) return;
+    acedSetStatusBarProgressMeterPos(1);
+    acedRestoreStatusBar();
+  }
+  bool shown;
+};
 }  // namespace
 
 AcApDocument* newDrawing() { return addDocument(new AcDbDatabase(true, false), {}, deleteDatabase); }
 
 AcApDocument* openDrawing(const fs::path& file, std::wstring* error) {
+  using vantor::win::PathToWide;
   std::error_code ec;
   if (!fs::is_regular_file(file, ec)) {
-    if (error) *error = L"cannot read drawing " + file.wstring();
+    if (error)
+      *error = L"cannot read drawing " + PathToWide(file) + (fs::is_directory(file, ec) ? L": it is a folder" : L"");
     return nullptr;
   }
   auto* db = new AcDbDatabase(false, false);
-  if (db->dxfIn(file.wstring().c_str()) != Acad::eOk) {
-    if (error) *error = L"cannot read drawing " + file.wstring() + L": " + (db->lastDxfError() ? db->lastDxfError() : L"");
+  const std::uintmax_t bytes = fs::file_size(file, ec);
+  const bool read = [&] {
+    ProgressMeter meter(!ec && bytes > kLargeDrawingBytes, L"Reading drawing");
+    return db->dxfIn(PathToWide(file).c_str()) == Acad::eOk;
+  }();
+  if (!read) {
+    if (error) *error = L"cannot read drawing " + PathToWide(file) + L": " + (db->lastDxfError() ? db->lastDxfError() : L"");
     delete db;
     return nullptr;
   }
@@ -44,17 +70,25 @@ bool saveDrawing(AcApDocument* doc, const fs::path& file, std::wstring* error) {
     if (error) *error = L"no drawing is open";
     return false;
   }
-  const fs::path target = file.empty() ? fs::path(doc->fileName()) : file;
+  using vantor::win::PathToWide;
+  const fs::path target = file.empty() ? vantor::win::WideToPath(doc->fileName()) : file;
   if (target.empty()) {
     if (error) *error = L"the drawing has no file name";
     return false;
   }
-  const Acad::ErrorStatus es = doc->database()->dxfOut(target.wstring().c_str());
-  if (es != Acad::eOk) {
-    if (error) *error = L"cannot write drawing " + target.wstring() + L" (" + acadErrorStatusText(es) + L")";
+  std::error_code ec;
+  if (fs::is_directory(target, ec)) {
+    if (error) *error = L"cannot write drawing " + PathToWide(target) + L": it is a folder";
     return false;
   }
-  std::error_code ec;
+  const Acad::ErrorStatus es = [&] {
+    ProgressMeter meter(doc->database()->approxNumObjects() > kLargeDrawingObjects, L"Writing drawing");
+    return doc->database()->dxfOut(PathToWide(target).c_str());
+  }();
+  if (es != Acad::eOk) {
+    if (error) *error = L"cannot write drawing " + PathToWide(target) + L" (" + acadErrorStatusText(es) + L")";
+    return false;
+  }
   setDocumentFileName(doc, fs::absolute(target, ec));
   return true;
 }

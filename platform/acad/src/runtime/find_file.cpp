@@ -6,6 +6,7 @@
 #include "acad/acedads.h"
 #include "acad/hostsession.h"
 #include "internal.h"
+#include "win/paths.h"
 
 namespace fs = std::filesystem;
 
@@ -30,9 +31,9 @@ std::optional<fs::path> findIn(const fs::path& folder, const fs::path& name) {
   fs::path exact = folder / name;
   if (fs::is_regular_file(exact, ec)) return exact;
   fs::path dir = exact.parent_path();
-  const std::wstring wanted = lower(exact.filename().wstring());
+  const std::wstring wanted = lower(vantor::win::PathToWide(exact.filename()));
   for (fs::directory_iterator it(dir, ec), end; !ec && it != end; it.increment(ec)) {
-    if (lower(it->path().filename().wstring()) == wanted && it->is_regular_file(ec))
+    if (lower(vantor::win::PathToWide(it->path().filename())) == wanted && it->is_regular_file(ec))
       return it->path();
   }
   return std::nullopt;
@@ -64,9 +65,9 @@ std::optional<fs::path> findFile(const fs::path& name) {
 
 int acedFindFile(const wchar_t* fname, wchar_t* result, size_t nBufLen) {
   if (!fname || !result || nBufLen == 0) return RTERROR;
-  const auto hit = vantor::host::findFile(fs::path(fname));
+  const auto hit = vantor::host::findFile(vantor::win::WideToPath(fname));
   if (!hit) return RTERROR;
-  const std::wstring full = hit->wstring();
+  const std::wstring full = vantor::win::PathToWide(*hit);
   if (full.size() + 1 > nBufLen) return RTERROR;
   std::wmemcpy(result, full.c_str(), full.size() + 1);
   return RTNORM;

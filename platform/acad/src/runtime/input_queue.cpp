@@ -15,7 +15,10 @@ namespace {
 
 struct InputState {
   std::deque<std::wstring> lines;
+  std::deque<size_t> numbers;  // script line of each queued line
+  size_t lastTaken = 0;
   std::vector<std::wstring> errors;
+  size_t firstErrorLine = 0;
   InitGet init;
   std::wstring lastKeyword;
 };
@@ -69,8 +72,13 @@ Answer promptForAnswer(const wchar_t* prompt) {
   return {Answer::kText, text};
 }
 
+void addError(std::wstring error, size_t line) {
+  if (input().errors.empty()) input().firstErrorLine = line;
+  input().errors.push_back(std::move(error));
+}
+
 void rejectAnswer(const std::wstring& answer, const std::wstring& why) {
-  input().errors.push_back(answer + L": " + why);
+  addError(answer + L": " + why, input().lastTaken);
   printToCommandLine(L"\n" + why + L"\n");
 }
 
@@ -129,20 +137,25 @@ void setLastKeyword(const std::wstring& text) { input().lastKeyword = text; }
 void feedDialogAnswers() {
   using vantor::win::ui::DialogDriver;
   auto& lines = input().lines;
+  auto& numbers = input().numbers;
   auto header = [&] { return !lines.empty() && trim(lines.front()).starts_with(L"["); };
   if (!header()) return;
   DialogDriver& driver = DialogDriver::Instance();
+  size_t blockLine = 0;
   try {
     while (header()) {
       do {
-        driver.FeedLine(std::wstring_view(trim(lines.front())));
+        if (numbers.front()) blockLine = numbers.front();
+        numbers.pop_front();
+        const std::wstring line = std::move(lines.front());
         lines.pop_front();
+        driver.FeedLine(std::wstring_view(trim(line)));
       } while (!lines.empty() && !header() && DialogDriver::IsScriptLine(lines.front()));
     }
     driver.Finish();
   } catch (const std::exception& e) {
     const std::string what = e.what();
-    input().errors.push_back(L"dialog answers: " + std::wstring(what.begin(), what.end()));
+    addError(L"dialog answers: " + std::wstring(what.begin(), what.end()), blockLine);
     driver.Finish();
   }
 }
@@ -152,12 +165,18 @@ void feedDialogAnswers() {
 namespace vantor::host {
 
 void setInput(std::vector<std::wstring> lines) {
-  detail::input().lines.assign(lines.begin(), lines.end());
+  const size_t count = lines.size();
+  detail::setNumberedInput(std::move(lines), std::vector<size_t>(count, 0));
 }
 void appendInput(const std::vector<std::wstring>& lines) {
   detail::input().lines.insert(detail::input().lines.end(), lines.begin(), lines.end());
+  detail::input().numbers.insert(detail::input().numbers.end(), lines.size(), 0);
 }
-void pushInputFront(const std::wstring& line) { detail::input().lines.push_front(line); }
+// The rest of a command's line answers its first prompt: it keeps that line's number.
+void pushInputFront(const std::wstring& line) {
+  detail::input().lines.push_front(line);
+  detail::input().numbers.push_front(detail::input().lastTaken);
+}
 size_t pendingInput() { return detail::input().lines.size(); }
 std::optional<std::wstring> takeInputLine() {
   detail::feedDialogAnswers();
@@ -165,15 +184,29 @@ std::optional<std::wstring> takeInputLine() {
   if (lines.empty()) return std::nullopt;
   std::wstring line = std::move(lines.front());
   lines.pop_front();
+  detail::input().lastTaken = detail::input().numbers.front();
+  detail::input().numbers.pop_front();
   detail::feedDialogAnswers();  // blocks after an answer belong to what it leads to
   return line;
 }
 const std::vector<std::wstring>& inputErrors() { return detail::input().errors; }
-void clearInputErrors() { detail::input().errors.clear(); }
+void clearInputErrors() {
+  detail::input().errors.clear();
+  detail::input().firstErrorLine = 0;
+}
 
 }  // namespace vantor::host
 
 namespace vantor::host::detail {
+void setNumberedInput(std::vector<std::wstring> lines, std::vector<size_t> numbers) {
+  numbers.resize(lines.size(), 0);
+  input().lines.assign(std::make_move_iterator(lines.begin()), std::make_move_iterator(lines.end()));
+  input().numbers.assign(numbers.begin(), numbers.end());
+  input().lastTaken = 0;
+}
+size_t lastTakenLine() { return input().lastTaken; }
+size_t firstErrorLine() { return input().firstErrorLine; }
+
 InitGet parseKeywords(int val, const ACHAR* kwl) {
   InitGet init;
   init.flags = val;

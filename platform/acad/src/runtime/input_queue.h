@@ -8,6 +8,14 @@
 
 namespace vantor::host::detail {
 
+// Queued lines with the script line each came from, so that what cannot be
+// taken is reported at its own line.
+void setNumberedInput(std::vector<std::wstring> lines, std::vector<size_t> numbers);
+// Script line of the latest line taken (0 before any, or for unnumbered input).
+size_t lastTakenLine();
+// Script line of the first answer that did not fit.
+size_t firstErrorLine();
+
 // An answer line: nullopt when none is left or the answer is Escape.
 struct Answer {
   enum Kind { kCancel, kEnter, kText } kind;

@@ -19,6 +19,8 @@ std::filesystem::path currentDrawingFolder();
 // The module whose entry point is running (null outside of module messages);
 // things it registers are owned by it and go when it is unloaded.
 const void* currentModule();
+// File name of a loaded module (empty for null or one no longer loaded).
+std::wstring moduleName(const void* module);
 void removeCommandsOwnedBy(const void* module);
 void removeLispFunctionsOwnedBy(const void* module);
 

@@ -55,17 +55,12 @@ class Reader {
 
   // Appends the items of one datum to the chain; false with error set.
   bool datum(std::vector<resbuf*>& out) {
-    skip();
-    if (at_end()) return fail(L"unexpected end of expression");
-    const wchar_t c = s_[pos_];
-    if (c == L'\'') {
-      ++pos_;
-      return datum(out);
-    }
-    if (c == L'(') return list(out);
-    if (c == L'"') return string(out);
-    if (c == L')') return fail(L"extra right paren");
-    return atom(out);
+    // The reader recurses per level: a fixed depth keeps a hostile line off the stack's end.
+    if (depth_ == kMaxDepth) return fail(L"too deeply nested");
+    ++depth_;
+    const bool ok = datumAtDepth(out);
+    --depth_;
+    return ok;
   }
 
   bool callHead(std::wstring& name) {
@@ -95,6 +90,22 @@ class Reader {
   std::wstring error;
 
  private:
+  static constexpr int kMaxDepth = 1000;
+
+  bool datumAtDepth(std::vector<resbuf*>& out) {
+    skip();
+    if (at_end()) return fail(L"unexpected end of expression");
+    const wchar_t c = s_[pos_];
+    if (c == L'\'') {
+      ++pos_;
+      return datum(out);
+    }
+    if (c == L'(') return list(out);
+    if (c == L'"') return string(out);
+    if (c == L')') return fail(L"extra right paren");
+    return atom(out);
+  }
+
   bool at_end() const { return pos_ >= s_.size(); }
   void skip() {
     while (!at_end() && std::iswspace(s_[pos_])) ++pos_;
@@ -220,6 +231,7 @@ class Reader {
 
   std::wstring_view s_;
   size_t pos_ = 0;
+  int depth_ = 0;
 };
 
 std::wstring realText(double v) {
@@ -292,6 +304,13 @@ void removeLispFunctionsOwnedBy(const void* module) {
 }  // namespace vantor::host::detail
 
 namespace vantor::host {
+
+std::vector<std::wstring> registeredLispFunctions() {
+  std::vector<std::wstring> names;
+  for (const auto& f : detail::lisp().functions)
+    if (f.doc == detail::curDoc()) names.push_back(f.name);
+  return names;
+}
 
 LispResult evaluateLisp(std::wstring_view expression) {
   using namespace detail;

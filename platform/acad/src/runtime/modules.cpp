@@ -9,6 +9,7 @@
 #include "acad/rxdlinkr.h"
 #include "internal.h"
 #include "text_util.h"
+#include "win/paths.h"
 
 namespace fs = std::filesystem;
 
@@ -42,7 +43,7 @@ Module* byId(void* appId) {
   return nullptr;
 }
 
-std::wstring stemOf(std::wstring_view name) { return fs::path(name).stem().wstring(); }
+std::wstring stemOf(std::wstring_view name) { return win::PathToWide(win::WideToPath(name).stem()); }
 
 Module* byName(std::wstring_view name) {
   const std::wstring stem = stemOf(name);
@@ -53,7 +54,7 @@ Module* byName(std::wstring_view name) {
 
 // A Windows module name maps to the shared library of the same stem.
 fs::path libraryName(const fs::path& name) {
-  const std::wstring ext = upper(name.extension().wstring());
+  const std::wstring ext = upper(win::PathToWide(name.extension()));
   if (ext.empty() || ext == L".ARX" || ext == L".DBX" || ext == L".DLL" || ext == L".CRX") {
     fs::path p = name;
     return p.replace_extension(".so");
@@ -64,10 +65,10 @@ fs::path libraryName(const fs::path& name) {
 std::optional<fs::path> existingNoCase(const fs::path& candidate) {
   std::error_code ec;
   if (fs::is_regular_file(candidate, ec)) return candidate;
-  const std::wstring wanted = upper(candidate.filename().wstring());
+  const std::wstring wanted = upper(win::PathToWide(candidate.filename()));
   const fs::path dir = candidate.has_parent_path() ? candidate.parent_path() : fs::path(".");
   for (fs::directory_iterator it(dir, ec), end; !ec && it != end; it.increment(ec))
-    if (upper(it->path().filename().wstring()) == wanted) return it->path();
+    if (upper(win::PathToWide(it->path().filename())) == wanted) return it->path();
   return std::nullopt;
 }
 
@@ -131,10 +132,16 @@ bool unload(Module* m, bool force) {
 
 const void* currentModule() { return registry().current; }
 
+std::wstring moduleName(const void* module) {
+  for (const auto& m : registry().modules)
+    if (m.get() == module) return m->name;
+  return {};
+}
+
 bool loadModule(const ACHAR* fileName, bool printit) {
   if (!fileName || !*fileName) return false;
   if (byName(fileName)) return true;
-  const auto path = resolve(fs::path(fileName));
+  const auto path = resolve(win::WideToPath(fileName));
   if (!path) {
     fail(printit, L"Unable to load " + std::wstring(fileName) + L": file not found.");
     return false;
@@ -151,7 +158,7 @@ bool loadModule(const ACHAR* fileName, bool printit) {
     return false;
   }
   auto owned = std::make_unique<Module>();
-  owned->name = path->filename().wstring();
+  owned->name = win::PathToWide(path->filename());
   owned->path = *path;
   owned->library = library;
   owned->entry = entry;

@@ -6,10 +6,26 @@
 #include "acad/hostsession.h"
 #include "internal.h"
 #include "text_util.h"
+#include "win/codepage.h"
 
 namespace vantor::host {
 
+namespace {
+std::wstring& refusal() {
+  static std::wstring reason;
+  return reason;
+}
+}  // namespace
+
+void refuseCommand(std::wstring_view reason) {
+  refusal() = reason.empty() ? L"the command was refused" : std::wstring(reason);
+  printToCommandLine(L"\n" + refusal() + L"\n");
+}
+
+const std::wstring& commandRefusal() { return refusal(); }
+
 CommandOutcome runCommand(std::wstring_view name) {
+  refusal().clear();
   const std::wstring cmdName(detail::trim(name));
   AcEdCommand* cmd = acedRegCmds->lookupCmd(cmdName.c_str());
   if (!cmd) {
@@ -34,14 +50,14 @@ CommandOutcome runCommand(std::wstring_view name) {
   try {
     func();
   } catch (const std::exception& e) {
-    std::string what = e.what();
-    printToCommandLine(L"\n; error: " + std::wstring(what.begin(), what.end()) + L"\n");
+    printToCommandLine(L"\n; error: " + vantor::win::Utf8ToWide(e.what()) + L"\n");
     outcome = CommandOutcome::kThrew;
   } catch (...) {
     printToCommandLine(L"\n; error: unexpected exception in " + global + L"\n");
     outcome = CommandOutcome::kThrew;
   }
   detail::endUndoStep();
+  if (outcome == CommandOutcome::kDone && !refusal().empty()) outcome = CommandOutcome::kRefused;
   if (documentContext) {
     detail::setCommandContext(!wasApplicationContext);
     acDocManager->unlockDocument(doc);

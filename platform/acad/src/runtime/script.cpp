@@ -1,3 +1,4 @@
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -11,6 +12,7 @@
 #include "input_queue.h"
 #include "internal.h"
 #include "text_util.h"
+#include "win/paths.h"
 
 namespace fs = std::filesystem;
 
@@ -33,19 +35,10 @@ bool isCommentOnly(const std::wstring& line) {
   return !t.empty() && t[0] == L';';
 }
 
-std::wstring hexHandle(const AcDbObjectId& id) {
-  ACHAR buf[17];
-  id.handle().getIntoAsciiBuffer(buf, 17);
-  return buf;
-}
-
 void listEntity(const AcDbObjectId& id) {
   AcDbEntity* ent = nullptr;
   if (acdbOpenAcDbEntity(ent, id, AcDb::kForRead) != Acad::eOk) return;
-  ACHAR* layer = ent->layer();
-  printToCommandLine(L"\n  Handle = " + hexHandle(id) + L"  Class = " + ent->isA()->name() + L"  Layer = " +
-                     (layer ? layer : L""));
-  acutDelString(layer);
+  ent->list();
   ent->close();
 }
 
@@ -84,29 +77,73 @@ bool listCommand(const std::wstring& args, std::wstring& error) {
   return true;
 }
 
+const wchar_t* const kHostCommands = L"ARXLOAD ARXUNLOAD COMMANDS LIST SAVE SAVEAS UNDO";
+
+std::wstring commandName(const CommandInfo& c) {
+  return c.localName == c.globalName ? c.localName : c.localName + L" (_" + c.globalName + L")";
+}
+
+// ARXLOAD: loads the module and says what it brought.
+void loadCommand(const std::wstring& module, std::wstring& error) {
+  const std::vector<CommandInfo> commandsBefore = registeredCommands();
+  const std::vector<std::wstring> functionsBefore = registeredLispFunctions();
+  if (!acrxDynamicLinker->loadModule(module.c_str(), true)) {
+    error = L"module " + module + L" does not load";
+    return;
+  }
+  std::wstring commands, functions;
+  for (const CommandInfo& c : registeredCommands()) {
+    const bool old = std::any_of(commandsBefore.begin(), commandsBefore.end(), [&](const CommandInfo& b) {
+      return b.group == c.group && b.globalName == c.globalName;
+    });
+    if (!old) commands += L" " + commandName(c);
+  }
+  for (const std::wstring& f : registeredLispFunctions())
+    if (std::find(functionsBefore.begin(), functionsBefore.end(), f) == functionsBefore.end()) functions += L" " + f;
+  printToCommandLine(L"\nLoaded " + module + L": commands" + (commands.empty() ? L" none" : commands) +
+                     L"; LISP functions" + (functions.empty() ? L" none" : functions) + L"\n");
+}
+
+}  // namespace
+
+// The host's own commands, then each group with the module that registered it.
+std::wstring commandListing() {
+  std::wstring out = L"Commands by group and module:\n  (host): " + std::wstring(kHostCommands) + L"\n";
+  const std::vector<CommandInfo> all = registeredCommands();
+  for (size_t i = 0; i < all.size(); ++i) {
+    if (i > 0 && all[i].group == all[i - 1].group) continue;
+    out += L"  " + all[i].group + L" (" + (all[i].module.empty() ? L"host" : all[i].module) + L"):";
+    for (size_t j = i; j < all.size() && all[j].group == all[i].group; ++j) out += L" " + commandName(all[j]);
+    out += L"\n";
+  }
+  return out;
+}
+
+namespace {
+
 class Runner {
  public:
   ScriptResult run(const std::vector<std::wstring>& script) {
     std::vector<std::wstring> lines;
+    std::vector<size_t> numbers;
     for (size_t i = 0; i < script.size(); ++i) {
       if (isCommentOnly(script[i])) continue;  // no answer, not even Enter
       lines.push_back(withoutComment(script[i]));
-      numbers_.push_back(i + 1);
+      numbers.push_back(i + 1);
     }
-    total_ = lines.size();
-    setInput(std::move(lines));
+    detail::setNumberedInput(std::move(lines), std::move(numbers));
     for (;;) {
       clearInputErrors();
-      const auto line = next();
-      if (!inputErrors().empty()) return fail(lineNo_, inputErrors().front());  // a bad dialog block
+      const auto line = takeInputLine();
+      if (!inputErrors().empty()) return fail(detail::firstErrorLine(), inputErrors().front());  // a bad dialog block
       if (!line) break;
       const std::wstring text(detail::trim(*line));
       if (text.empty()) continue;
-      const size_t at = lineNo_;
       std::wstring error;
       if (!step(text, error) && error.empty()) error = L"the line could not be taken";
-      if (error.empty() && !inputErrors().empty()) error = L"answer not taken: " + inputErrors().front();
-      if (!error.empty()) return fail(at, error);
+      // An answer that did not fit is the cause of what followed: name its line.
+      if (!inputErrors().empty()) return fail(detail::firstErrorLine(), L"answer not taken: " + inputErrors().front());
+      if (!error.empty()) return fail(detail::lastTakenLine(), error);
     }
     return ScriptResult{true, 0, {}};
   }
@@ -117,16 +154,10 @@ class Runner {
     return ScriptResult{false, static_cast<int>(line), error};
   }
 
-  std::optional<std::wstring> next() {
-    const size_t index = total_ - pendingInput();
-    lineNo_ = index < numbers_.size() ? numbers_[index] : numbers_.empty() ? 0 : numbers_.back() + 1;
-    return takeInputLine();
-  }
-
   // A required argument: the rest of the line, else the next line.
   std::wstring argument(const std::wstring& rest) {
     if (!rest.empty()) return rest;
-    auto line = next();
+    auto line = takeInputLine();
     return line ? std::wstring(detail::trim(*line)) : std::wstring();
   }
 
@@ -145,7 +176,8 @@ class Runner {
     AcApDocument* doc = acDocManager->curDocument();
     if (name == L"ARXLOAD") {
       const std::wstring module = argument(rest);
-      if (!acrxDynamicLinker->loadModule(module.c_str(), true)) error = L"module " + module + L" does not load";
+      if (module.empty()) error = L"ARXLOAD needs a module name";
+      else loadCommand(module, error);
     } else if (name == L"ARXUNLOAD") {
       const std::wstring module = argument(rest);
       if (!acrxDynamicLinker->unloadModule(module.c_str())) error = L"module " + module + L" does not unload";
@@ -156,23 +188,23 @@ class Runner {
     } else if (name == L"SAVE" || name == L"SAVEAS") {
       const std::wstring file = name == L"SAVEAS" ? argument(rest) : rest;
       if (name == L"SAVEAS" && file.empty()) error = L"SAVEAS needs a file name";
-      else saveDrawing(doc, fs::path(file), &error);
+      else if (saveDrawing(doc, vantor::win::WideToPath(file), &error))
+        printToCommandLine(L"\nSaved " + std::wstring(doc->fileName()) + L"\n");
     } else if (name == L"LIST") {
       listCommand(rest, error);
+    } else if (name == L"COMMANDS") {
+      printToCommandLine(L"\n" + commandListing());
     } else {
       if (!rest.empty()) pushInputFront(rest);
       switch (runCommand(word)) {
         case CommandOutcome::kDone: break;
         case CommandOutcome::kUnknown: error = L"unknown command " + word; break;
         case CommandOutcome::kThrew: error = L"command " + word + L" failed with an exception"; break;
+        case CommandOutcome::kRefused: error = commandRefusal(); break;
       }
     }
     return error.empty();
   }
-
-  size_t total_ = 0;
-  size_t lineNo_ = 0;
-  std::vector<size_t> numbers_;  // script line of each queued line
 };
 
 }  // namespace

@@ -13,25 +13,34 @@ std::vector<std::wstring>& events() {
   static std::vector<std::wstring> e;
   return e;
 }
+std::function<void(std::wstring_view)>& echo() {
+  static std::function<void(std::wstring_view)> sink;
+  return sink;
+}
+void record(std::wstring event) {
+  events().push_back(std::move(event));
+  if (echo()) echo()(events().back());
+}
 }  // namespace
 
 const std::vector<std::wstring>& progressEvents() { return events(); }
 void clearProgressEvents() { events().clear(); }
+void setProgressEcho(std::function<void(std::wstring_view)> sink) { echo() = std::move(sink); }
 
 }  // namespace vantor::host
 
 int acedSetStatusBarProgressMeter(const ACHAR* label, int minPos, int maxPos) {
-  vantor::host::events().push_back(L"start " + std::wstring(label ? label : L"") + L" " + std::to_wstring(minPos) +
-                                   L" " + std::to_wstring(maxPos));
+  vantor::host::record(L"start " + std::wstring(label ? label : L"") + L" " + std::to_wstring(minPos) + L" " +
+                       std::to_wstring(maxPos));
   return 0;
 }
 
 int acedSetStatusBarProgressMeterPos(int pos) {
-  vantor::host::events().push_back(L"pos " + std::to_wstring(pos));
+  vantor::host::record(L"pos " + std::to_wstring(pos));
   return 0;
 }
 
-void acedRestoreStatusBar() { vantor::host::events().push_back(L"restore"); }
+void acedRestoreStatusBar() { vantor::host::record(L"restore"); }
 
 HWND adsw_acadMainWnd() { return GetDesktopWindow(); }
 

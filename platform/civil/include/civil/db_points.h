@@ -23,6 +23,7 @@ class AeccDbCogoPoint : public AcDbEntity {
   long number() const { return m_number; }
   Acad::ErrorStatus setNumber(long number);
   const std::wstring& name() const { return m_name; }
+  void list() const override;  // LIST: name and key figures
   Acad::ErrorStatus setName(const std::wstring& name);
   // The description as entered; the full description is what description
   // keys make of it (none here, so the two are equal).

@@ -50,6 +50,7 @@ class AeccDbSampleLine : public AcDbEntity {
   const std::wstring& name() const { return m_name; }
   Acad::ErrorStatus setName(const std::wstring& name);
   double station() const { return m_station; }
+  void list() const override;  // LIST: name and key figures
   Acad::ErrorStatus setStation(double station);
   // Swath widths left and right of the alignment.
   double leftWidth() const { return m_leftWidth; }

@@ -50,6 +50,7 @@ class AeccDbSurfaceTin : public AcDbEntity {
 
   // Setters need the entity open for write (or not in a database).
   const std::wstring& name() const { return m_name; }
+  void list() const override;  // LIST: name and key figures
   Acad::ErrorStatus setName(const std::wstring& name);
   const std::wstring& description() const { return m_description; }
   Acad::ErrorStatus setDescription(const std::wstring& description);

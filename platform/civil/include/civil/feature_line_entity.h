@@ -13,6 +13,7 @@ public:
     AeccDbFeatureLine() = default;
 
     const std::wstring& name() const { return name_; }
+    void list() const override;  // LIST: name and key figures
     Acad::ErrorStatus setName(const std::wstring& name);
     const std::wstring& style() const { return style_; }
     Acad::ErrorStatus setStyle(const std::wstring& style);

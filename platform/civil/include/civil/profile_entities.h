@@ -17,6 +17,7 @@ public:
     AeccDbProfile() = default;
 
     const std::wstring& name() const { return name_; }
+    void list() const override;  // LIST: name and key figures
     Acad::ErrorStatus setName(const std::wstring& name);
     const std::wstring& description() const { return description_; }
     Acad::ErrorStatus setDescription(const std::wstring& description);

@@ -7,6 +7,7 @@
 
 #include <functional>
 #include <string>
+#include <vector>
 
 #include "win/types.h"
 
@@ -40,6 +41,13 @@ namespace vantor::win {
 // the resolver does not know it. FreeLibrary leaves such handles alone.
 using LibraryResolver = std::function<HMODULE(LPCWSTR fileName)>;
 void AddLibraryResolver(LibraryResolver resolver);
+
+// Folders LoadLibraryW searches for a bare file name that is no registered
+// module, in order: the host's application folder first. By default the
+// folder of the running program. A resource-only library is shipped as its
+// resource script: "Name.dll" is found as "Name.rc" in one of these folders.
+void SetLibrarySearchPath(std::vector<std::string> folders);
+std::vector<std::string> LibrarySearchPath();
 
 // Tells the layer which file a host-made module handle stands for.
 void RegisterModule(HMODULE module, const std::string& nativePath);

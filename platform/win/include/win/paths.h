@@ -6,6 +6,7 @@
 // the host's form: "C:" for the root and backslashes.
 #pragma once
 
+#include <filesystem>
 #include <string>
 #include <string_view>
 
@@ -15,5 +16,11 @@ std::string NativePath(std::wstring_view hostPath);
 std::wstring HostPath(std::string_view nativePath);
 // root: a folder of this machine that stands for the drive's root.
 void SetDriveRoot(wchar_t drive, const std::string& root);
+
+// A path of this machine <-> wide text. The bytes of a path are taken as
+// UTF-8 whatever the locale: the C library's conversions (path::wstring and
+// path(std::wstring)) throw for any non-ASCII name under the C locale.
+std::wstring PathToWide(const std::filesystem::path& path);
+std::filesystem::path WideToPath(std::wstring_view text);
 
 }  // namespace vantor::win

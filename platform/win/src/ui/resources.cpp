@@ -6,8 +6,11 @@
 #include <memory>
 #include <sstream>
 
+#include <strings.h>
+
 #include "win/codepage.h"
 #include "win/modules.h"
+#include "win/paths.h"
 #include "win/cstring.h"
 #include "win/text.h"
 #include "win/ui/gdi.h"
@@ -99,13 +102,15 @@ bool Has(Module& m, int type, const ResourceId& id) {
   }
 }
 
+HMODULE FindOrLoadResourceLibrary(LPCWSTR fileName);
+
 // Hooks into the rest of the layer: CString::LoadString and LoadLibrary of
 // resource-only modules.
 void InstallStringLoader() {
   static bool installed = false;
   if (installed) return;
   installed = true;
-  vantor::win::AddLibraryResolver([](LPCWSTR fileName) -> HMODULE { return FindResourceModule(fileName); });
+  vantor::win::AddLibraryResolver(FindOrLoadResourceLibrary);
   vantor::win::SetStringResourceLoader([](HINSTANCE module, UINT id, std::wstring& text) {
     HINSTANCE found = module ? module
                              : AfxFindResourceHandle(MAKEINTRESOURCE(id / 16 + 1), RT_STRING);
@@ -130,6 +135,39 @@ Module& AddModule(HINSTANCE handle, const std::wstring& name) {
   Reg().modules.push_back(std::move(m));
   return *Reg().modules.back();
 }
+
+// A resource-only library the process has not registered yet is looked for
+// as its resource script ("Name.dll" as "Name.rc") in the library folders, or
+// in the folder the name gives.
+HMODULE FindOrLoadResourceLibrary(LPCWSTR fileName) {
+  if (HINSTANCE known = FindResourceModule(fileName)) return known;
+  if (!fileName || !*fileName) return nullptr;
+  std::string native = vantor::win::NativePath(fileName);
+  std::vector<std::string> folders;
+  const std::size_t slash = native.rfind('/');
+  if (slash != std::string::npos) {
+    folders.push_back(native.substr(0, slash));
+    native.erase(0, slash + 1);
+  } else {
+    folders = vantor::win::LibrarySearchPath();
+  }
+  const std::size_t dot = native.rfind('.');
+  if (dot == std::string::npos || strcasecmp(native.c_str() + dot, ".dll") != 0) return nullptr;
+  const std::string script = native.substr(0, dot) + ".rc";
+  for (const std::string& folder : folders) {
+    const std::string path = folder + "/" + script;
+    if (!std::ifstream(path, std::ios::binary)) continue;
+    try {
+      return RegisterResourceModuleFile(fileName, path);
+    } catch (const ResourceScriptError&) {
+      return nullptr;  // a broken script does not load, as a broken library would not
+    }
+  }
+  return nullptr;
+}
+
+// LoadLibrary finds resource-only libraries before anything registers one.
+const bool kResolverInstalled = (InstallStringLoader(), true);
 
 std::string ReadFile(const std::string& path) {
   std::ifstream in(path, std::ios::binary);

@@ -1,0 +1,32 @@
+#pragma once
+// Alignments built from axis elements: entity by entity ("floating
+// entities") or from the axis's tangent polygon ("PI").
+
+#include "reb/records.h"
+
+namespace civreb {
+
+enum class BuildStatus {
+    kBuilt,       // every element or curve is in the alignment
+    kPartial,     // the alignment stands, but an element or curve is missing
+    kNotCreated,  // no alignment could be added
+};
+
+// Each element attached to the one before where they meet tangentially,
+// placed by its points at a kink; a leading spiral gets a 0.003 lead-in. The
+// first element that cannot be drawn ends the construction and is named on
+// the command line.
+BuildStatus CreateAlignmentFromAxis(const wchar_t* site, const wchar_t* name, const wchar_t* style,
+                                    const wchar_t* labelSet, double startStation,
+                                    const reb::ElementArray& elements, const wchar_t* layer);
+
+// Fixed lines along the polygon, a free curve or spiral-curve-spiral group at
+// each curved vertex, shrunk until the host takes it. Each parameter that had
+// to shrink and each vertex left without its curve are named on the command
+// line. attempts receives the number of curve attempts.
+BuildStatus CreateAlignmentFromPolygon(const wchar_t* site, const wchar_t* name,
+                                       const wchar_t* style, const wchar_t* labelSet,
+                                       double startStation, reb::VertexArray& polygon,
+                                       const wchar_t* layer, int* attempts = nullptr);
+
+}  // namespace civreb

@@ -1,0 +1,99 @@
+// CIV_REB040EXPORT and CIV_REB050EXPORT: alignments of the drawing written
+// as KA40 or DA50 records.
+
+#include "acad/acdocman.h"
+#include "acad/acutads.h"
+#include "alignment_geometry.h"
+#include "civil_connection.h"
+#include "entity_pick.h"
+#include "message_table.h"
+#include "plugin_resources.h"
+#include "reb/alignment_records.h"
+#include "reb040w_dlg.h"
+#include "reb_app.h"
+
+namespace civreb {
+
+namespace {
+
+void TakePick(reb040wDlg& dialog, const SiteArray& sites)
+{
+    CString className;
+    INT64 id = 0;
+    if (!PickCivilEntity(125, 126, {L"AECC_ALIGNMENT"}, className, id))
+        return;
+    for (INT_PTR s = 0; s < sites.GetSize(); ++s)
+        for (INT_PTR a = 0; a < sites[s]->alignments.GetSize(); ++a)
+            if (sites[s]->alignments[a]->id == id) {
+                dialog.m_selected = sites[s]->alignments[a]->name;
+                dialog.m_selectedSite = sites[s]->name;
+            }
+}
+
+void Export(int kind, reb040wDlg& dialog)
+{
+    if (dialog.m_exportNames.IsEmpty()) {
+        dialog.m_exportNames.Add(dialog.m_selected);
+        dialog.m_codes.Add(L"  ");
+        dialog.m_exportSites.Add(dialog.m_selectedSite);
+    }
+    reb::AxisArray axes;
+    for (INT_PTR i = 0; i < dialog.m_exportNames.GetSize(); ++i) {
+        const CString& name = dialog.m_exportNames[i];
+        auto* axis = new reb::thalign;
+        // Blanks of a code are dropped when it is read back, so they are
+        // dropped here; the columns are blank-filled all the same.
+        axis->code = dialog.m_codes[i];
+        axis->code.Remove(L' ');
+        axes.Add(axis);
+        const int result =
+            readAlignmentGeometry(dialog.m_exportSites[i], name, &axis->station, axis->elements);
+        if (result == 0)
+            AfxMessageBox(name + L": " + GetMessageText(122), MB_OK | MB_ICONERROR);
+        else if (result < 0)
+            AfxMessageBox(GetMessageText(8), MB_OK | MB_ICONWARNING);
+    }
+    if (axes.IsEmpty()) {
+        AfxMessageBox(GetMessageText(122), MB_OK | MB_ICONERROR);
+        return;
+    }
+    CString reason;
+    const int written = kind == 0 ? reb::WriteKA40(dialog.m_file, &axes, 0, &reason)
+                                  : reb::WriteDA50Elements(dialog.m_file, &axes, 0, &reason);
+    if (written < 0) {
+        if (!reason.IsEmpty())
+            acutPrintf(L"\n%s\n", static_cast<const wchar_t*>(reason));
+        AfxMessageBox(GetMessageText(157) + dialog.m_file, MB_OK | MB_ICONERROR);
+    }
+    reb::DeleteAxes(axes);
+}
+
+}  // namespace
+
+void exportRebAlignment(int kind)
+{
+    SiteArray sites;
+    if (ConnectCivil()) {
+        CollectSiteTree(sites);
+        DropEmptySites(sites);
+        {
+            PluginResourceScope resources;
+            reb040wDlg dialog(kind, &sites, L"", MainWindow());
+            while (dialog.mode != 1) {
+                if (dialog.DoModal() != IDOK)
+                    break;
+                if (dialog.mode == 1) {
+                    Export(kind, dialog);
+                } else if (dialog.mode == 2 && acDocManager->curDocument()) {
+                    acDocManager->lockDocument(acDocManager->curDocument(), AcAp::kWrite);
+                    TakePick(dialog, sites);
+                    acDocManager->unlockDocument(acDocManager->curDocument());
+                }
+            }
+        }
+        ReleaseCivil();
+    }
+    FreeSiteTree(sites);
+}
+
+}  // namespace civreb

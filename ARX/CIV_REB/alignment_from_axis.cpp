@@ -1,0 +1,223 @@
+#include <cmath>
+
+#include "acad/acutads.h"
+#include "alignment_construction.h"
+#include "com_walk.h"
+#include "style_choice.h"
+#include "tangent_polygon.h"
+
+namespace civreb {
+
+namespace {
+
+constexpr double kPi = 3.14159265358979323846;
+constexpr double kLeadIn = 0.003;
+constexpr double kTangent = 0.0001;
+constexpr int kEntering = 1;
+constexpr int kLeaving = 2;
+constexpr int kClothoid = 1;
+constexpr int kArcLength = 2;
+
+VARIANT_BOOL Clockwise(double radius) { return radius <= 0.0 ? VARIANT_TRUE : VARIANT_FALSE; }
+
+struct Chain {
+    IAeccAlignmentEntities* entities;
+    long previous = 0;
+    double endX = 0.0;
+    double endY = 0.0;
+
+    // Takes the new entity's id and, when asked, its end point.
+    bool Took(IAeccAlignmentEntity* entity, bool endFromHost)
+    {
+        if (!entity)
+            return false;
+        entity->get_Id(&previous);
+        if (endFromHost) {
+            CComPtr<IAeccAlignmentSubEntity> last;
+            long count = 0;
+            entity->get_SubEntityCount(&count);
+            if (count > 0 && SUCCEEDED(entity->SubEntity(count - 1, &last)) && last) {
+                last->get_EndEasting(&endX);
+                last->get_EndNorthing(&endY);
+            }
+        }
+        entity->Release();
+        return true;
+    }
+
+    bool FixedLine(double x1, double y1, double x2, double y2)
+    {
+        VARIANT a = PointVariant(x1, y1), b = PointVariant(x2, y2);
+        IAeccAlignmentEntity* entity = nullptr;
+        if (FAILED(entities->AddFixedLine(a, b, &entity)))
+            entity = nullptr;
+        VariantClear(&a);
+        VariantClear(&b);
+        return Took(entity, false);
+    }
+
+    bool FixedArc(double x1, double y1, double x2, double y2, double radius, VARIANT_BOOL clockwise)
+    {
+        VARIANT a = PointVariant(x1, y1), b = PointVariant(x2, y2);
+        IAeccAlignmentEntity* entity = nullptr;
+        if (FAILED(entities->AddFixedArc(a, b, radius, clockwise, &entity)))
+            entity = nullptr;
+        VariantClear(&a);
+        VariantClear(&b);
+        return Took(entity, false);
+    }
+};
+
+enum class Drawn { kOk, kRefused, kParallelSpiral };
+
+Drawn DrawSpiral(Chain& chain, const reb::taxel& e)
+{
+    const double line1[3] = {e.startX, e.startY, e.startDirection};
+    const double line2[3] = {e.endX, e.endY, e.endDirection};
+    double t[3];
+    // Parallel ends have no tangent intersection to hand on.
+    if (IntersectLines(line1, line2, t) != 1)
+        return Drawn::kParallelSpiral;
+    t[0] += chain.endX - e.startX;
+    t[1] += chain.endY - e.startY;
+    VARIANT start = PointVariant(chain.endX, chain.endY), pi = PointVariant(t[0], t[1]);
+    IAeccAlignmentEntity* entity = nullptr;
+    HRESULT hr;
+    if (e.radius2 == 0.0) {
+        hr = chain.entities->AddFloatingSpiral(chain.previous, start, pi, std::fabs(e.radius), e.length,
+                                               e.type == reb::kElementSpiralIn ? kEntering : kLeaving,
+                                               Clockwise(e.radius), kClothoid, &entity);
+    } else {
+        const bool entering = e.type == reb::kElementSpiralIn;
+        hr = chain.entities->AddFloatingSpiralCompound(
+            chain.previous, start, pi, std::fabs(entering ? e.radius2 : e.radius),
+            std::fabs(entering ? e.radius : e.radius2), e.length, Clockwise(e.radius), kClothoid, &entity);
+    }
+    VariantClear(&start);
+    VariantClear(&pi);
+    if (FAILED(hr))
+        entity = nullptr;
+    return chain.Took(entity, true) ? Drawn::kOk : Drawn::kRefused;
+}
+
+// The first element, or a lead-in of 0.003 for a leading spiral; the index
+// the main loop starts from, -1 when nothing could be started.
+int DrawFirst(Chain& chain, const reb::taxel& e)
+{
+    const double theta = e.startDirection;
+    switch (e.type) {
+    case reb::kElementLine:
+    case reb::kElementArc: {
+        const bool made = e.type == reb::kElementLine
+                              ? chain.FixedLine(e.startX, e.startY, e.endX, e.endY)
+                              : chain.FixedArc(e.startX, e.startY, e.endX, e.endY, std::fabs(e.radius),
+                                               Clockwise(e.radius));
+        if (!made)
+            return -1;
+        chain.endX = e.endX;
+        chain.endY = e.endY;
+        return 1;
+    }
+    case reb::kElementSpiralIn:
+    case reb::kElementSpiralOut: {
+        bool made;
+        if (e.type == reb::kElementSpiralIn && e.radius2 == 0.0) {
+            made = chain.FixedLine(e.startX + kLeadIn * std::cos(theta - kPi),
+                                   e.startY + kLeadIn * std::sin(theta - kPi), e.startX, e.startY);
+        } else {
+            const double rho = std::fabs(e.type == reb::kElementSpiralIn ? e.radius2 : e.radius);
+            const double sigma = e.radius > 0 ? 1.0 : -1.0;
+            const double qx = e.startX + rho * std::cos(theta + sigma * kPi / 2) +
+                              rho * std::cos(theta - sigma * kPi / 2 - sigma * kLeadIn / rho);
+            const double qy = e.startY + rho * std::sin(theta + sigma * kPi / 2) +
+                              rho * std::sin(theta - sigma * kPi / 2 - sigma * kLeadIn / rho);
+            made = chain.FixedArc(qx, qy, e.startX, e.startY, rho, Clockwise(e.radius));
+        }
+        if (!made)
+            return -1;
+        chain.endX = e.startX;
+        chain.endY = e.startY;
+        return 0;
+    }
+    default:
+        return -1;
+    }
+}
+
+}  // namespace
+
+BuildStatus CreateAlignmentFromAxis(const wchar_t* site, const wchar_t* name, const wchar_t* style,
+                                    const wchar_t* labelSet, double startStation,
+                                    const reb::ElementArray& elements, const wchar_t* layer)
+{
+    CComPtr<IAeccAlignment> alignment;
+    alignment.Attach(AddAlignment(site, name, style, labelSet, startStation, layer));
+    if (!alignment) {
+        acutPrintf(L"\nAlignment %s could not be created.\n", name);
+        return BuildStatus::kNotCreated;
+    }
+    const INT_PTR n = elements.GetSize();
+    if (n == 0)
+        return BuildStatus::kBuilt;
+    CComPtr<IAeccAlignmentEntities> entities;
+    alignment->get_Entities(&entities);
+    if (!entities)
+        return BuildStatus::kPartial;
+    Chain chain{entities};
+    INT_PTR i = DrawFirst(chain, *elements[0]);
+    if (i < 0) {
+        acutPrintf(L"\nAlignment %s: element 1 of %d could not be drawn; the alignment stays empty.\n",
+                   name, static_cast<int>(n));
+        return BuildStatus::kPartial;
+    }
+    for (; i < n; ++i) {
+        const reb::taxel& e = *elements[i];
+        const bool tangent = i > 0 && std::fabs(elements[i - 1]->endDirection - e.startDirection) <= kTangent;
+        Drawn drawn = Drawn::kOk;
+        IAeccAlignmentEntity* entity = nullptr;
+        if (e.type == reb::kElementLine) {
+            if (tangent) {
+                if (FAILED(entities->AddFloatingLine(chain.previous, std::hypot(e.endX - e.startX, e.endY - e.startY), &entity)))
+                    entity = nullptr;
+                drawn = chain.Took(entity, true) ? Drawn::kOk : Drawn::kRefused;
+            } else {
+                drawn = chain.FixedLine(e.startX, e.startY, e.endX, e.endY) ? Drawn::kOk : Drawn::kRefused;
+                chain.endX = e.endX;
+                chain.endY = e.endY;
+            }
+        } else if (e.type == reb::kElementArc) {
+            if (tangent) {
+                if (FAILED(entities->AddFloatingArc(chain.previous, std::fabs(e.radius), kArcLength, e.length,
+                                                    Clockwise(e.radius), &entity)))
+                    entity = nullptr;
+                drawn = chain.Took(entity, true) ? Drawn::kOk : Drawn::kRefused;
+            } else {
+                drawn = chain.FixedArc(e.startX, e.startY, e.endX, e.endY, std::fabs(e.radius),
+                                       Clockwise(e.radius))
+                            ? Drawn::kOk
+                            : Drawn::kRefused;
+                chain.endX = e.endX;
+                chain.endY = e.endY;
+            }
+        } else if (e.type > reb::kElementArc) {
+            drawn = DrawSpiral(chain, e);
+        } else {
+            continue;  // not understood by the reader: the next one attaches to the last entity
+        }
+        if (drawn == Drawn::kParallelSpiral) {
+            acutPrintf(L"\nAlignment %s: the spiral of element %d of %d starts and ends parallel; "
+                       L"construction ended.\n",
+                       name, static_cast<int>(i + 1), static_cast<int>(n));
+            return BuildStatus::kPartial;
+        }
+        if (drawn == Drawn::kRefused) {
+            acutPrintf(L"\nAlignment %s: element %d of %d could not be drawn; the elements after it "
+                       L"are left out.\n",
+                       name, static_cast<int>(i + 1), static_cast<int>(n));
+            return BuildStatus::kPartial;
+        }
+    }
+    return BuildStatus::kBuilt;
+}
+
+}  // namespace civreb

@@ -1,0 +1,183 @@
+// CIV_REB040IMPORT and CIV_REB050IMPORT: the axes of a KA40 or DA50 file
+// built into alignments.
+
+#include "acad/acdocman.h"
+#include "acad/acutads.h"
+#include "alignment_construction.h"
+#include "checked_format.h"
+#include "civil_connection.h"
+#include "com_walk.h"
+#include "entity_pick.h"
+#include "layer_names.h"
+#include "message_table.h"
+#include "plugin_resources.h"
+#include "reb/alignment_records.h"
+#include "reb040_dlg.h"
+#include "reb_app.h"
+#include "tangent_polygon.h"
+
+namespace civreb {
+
+namespace {
+
+constexpr int kDrawPi = 0;
+constexpr int kDrawFloating = 1;
+
+void StyleNames(IAeccStyles* styles, CStringArray& names)
+{
+    names.RemoveAll();
+    ForEachItem<IAeccStyle>(styles, [&](IAeccStyle* style) {
+        names.Add(TextOf(style, &IAeccStyle::get_Name).c_str());
+        return true;
+    });
+}
+
+CString SettingOr(IAeccDrawingSettings* settings, HRESULT (IAeccDrawingSettings::*getter)(BSTR*),
+                  const wchar_t* fallback)
+{
+    const std::wstring value = TextOf(settings, getter);
+    return value.empty() ? CString(fallback) : CString(value.c_str());
+}
+
+// A name no alignment of the tree has yet ("-(1)" appended while taken),
+// recorded in the tree under the chosen site.
+CString UniqueName(CString name, const CString& site, SiteArray& sites)
+{
+    const bool noSite = MeansNoSite(site);
+    for (;;) {
+        reb::tsite* target = nullptr;
+        bool taken = false;
+        for (INT_PTR s = 0; s < sites.GetSize(); ++s) {
+            reb::tsite* entry = sites[s];
+            if (!target && ((noSite && entry->name.IsEmpty()) || (!noSite && entry->name == site)))
+                target = entry;
+            for (INT_PTR a = 0; a < entry->alignments.GetSize() && !taken; ++a)
+                taken = entry->alignments[a]->name == name;
+        }
+        if (taken) {
+            name += L"-(1)";
+            continue;
+        }
+        if (!target) {
+            target = new reb::tsite;
+            target->name = site;
+            sites.Add(target);
+        }
+        auto* record = new reb::talignment;
+        record->name = name;
+        target->alignments.Add(record);
+        return name;
+    }
+}
+
+bool HasCompoundSpiral(const reb::thalign& axis)
+{
+    for (INT_PTR i = 0; i < axis.elements.GetSize(); ++i)
+        if (axis.elements[i]->radius2 != 0.0)
+            return true;
+    return false;
+}
+
+bool Selected(const CStringArray& codes, const CString& code)
+{
+    for (INT_PTR i = 0; i < codes.GetSize(); ++i)
+        if (codes[i] == code)
+            return true;
+    return false;
+}
+
+void ReportFile(int message, const wchar_t* reference, int line, const CString& file)
+{
+    CString text;
+    if (message == 5)
+        text.Format(CheckedFormat(GetMessageText(5), reference), static_cast<const wchar_t*>(file));
+    else
+        text.Format(CheckedFormat(GetMessageText(6), reference), line,
+                    static_cast<const wchar_t*>(file));
+    AfxMessageBox(text, MB_OK | MB_ICONERROR);
+}
+
+void ImportAxes(int kind, reb040Dlg& dialog, SiteArray& sites)
+{
+    reb::AxisArray axes;
+    const int read = kind == 0 ? reb::ReadKA40(dialog.m_file, axes)
+                               : reb::ReadDA50Elements(dialog.m_file, axes);
+    if (read < 0) {
+        ReportFile(6, L"Syntax error in line %d (file %s).", -read, dialog.m_file);
+    } else if (read == 0) {
+        ReportFile(5, L"Error opening file %s or no data in the file.", 0, dialog.m_file);
+    } else {
+        const bool single = axes.GetSize() == 1;
+        for (INT_PTR i = 0; i < axes.GetSize(); ++i) {
+            reb::thalign& axis = *axes[i];
+            if (!single && !Selected(dialog.m_selectedAxes, axis.code))
+                continue;
+            const CString name = UniqueName(single ? dialog.m_alignment : axis.code, dialog.m_site, sites);
+            if (dialog.m_drawMode == kDrawPi && HasCompoundSpiral(axis)) {
+                AfxMessageBox(GetMessageText(106), MB_OK | MB_ICONEXCLAMATION);
+                dialog.m_drawMode = kDrawFloating;
+            }
+            BuildStatus status = BuildStatus::kBuilt;
+            if (dialog.m_drawMode == kDrawFloating) {
+                status = CreateAlignmentFromAxis(dialog.m_site, name, dialog.m_style, dialog.m_labelSet,
+                                                 axis.station, axis.elements, dialog.m_layer);
+            } else {
+                reb::VertexArray polygon;
+                // A vertex that cannot be placed would pull the alignment to the origin.
+                if (BuildTangentPolygon(axis.elements, polygon) > 1)
+                    status = CreateAlignmentFromPolygon(dialog.m_site, name, dialog.m_style,
+                                                        dialog.m_labelSet, axis.station, polygon,
+                                                        dialog.m_layer);
+                else if (!axis.elements.IsEmpty())
+                    status = BuildStatus::kNotCreated;
+                reb::DeleteRecords(polygon);
+            }
+            if (status == BuildStatus::kNotCreated)
+                acutPrintf(L"\nAxis %s was not imported.\n", static_cast<const wchar_t*>(axis.code));
+            else if (status == BuildStatus::kPartial)
+                acutPrintf(L"\nAxis %s was imported in part.\n", static_cast<const wchar_t*>(axis.code));
+        }
+    }
+    reb::DeleteAxes(axes);
+}
+
+}  // namespace
+
+void importRebAlignment(int kind)
+{
+    CStringArray styles, labelSets, layers;
+    CString layer = L"C-Achse";
+    CollectLayerNames(&layers);
+    AcApDocument* document = acDocManager->curDocument();
+    if (!document)
+        return;
+    acDocManager->lockDocument(document, AcAp::kWrite);
+    SiteArray sites;
+    if (ConnectCivil()) {
+        IAeccDatabase* db = CivilDatabase();
+        CComPtr<IAeccStyles> collection;
+        if (SUCCEEDED(db->get_AlignmentStyles(&collection)))
+            StyleNames(collection, styles);
+        collection.Release();
+        if (SUCCEEDED(db->get_AlignmentLabelStyleSets(&collection)))
+            StyleNames(collection, labelSets);
+        CComPtr<IAeccDrawingSettings> settings;
+        db->get_Settings(&settings);
+        const CString style = SettingOr(settings, &IAeccDrawingSettings::get_AlignmentStyle, L"Standard");
+        const CString labelSet = SettingOr(settings, &IAeccDrawingSettings::get_AlignmentLabelSet, L"Standard");
+        layer = SettingOr(settings, &IAeccDrawingSettings::get_AlignmentLayer, layer);
+        CollectSiteTree(sites);
+        {
+            PluginResourceScope resources;
+            reb040Dlg dialog(kind, &sites, L"", L"", styles, style, labelSets, labelSet, layers, layer,
+                             MainWindow());
+            if (dialog.DoModal() == IDOK)
+                ImportAxes(kind, dialog, sites);
+        }
+        ReleaseCivil();
+    }
+    acDocManager->unlockDocument(document);
+    FreeSiteTree(sites);
+}
+
+}  // namespace civreb

@@ -1,0 +1,128 @@
+#include "drawing_helpers.h"
+
+#include <cmath>
+#include <vector>
+
+#include "acad/acdb.h"
+#include "acad/db3dpolyline.h"
+#include "acad/dbdatabase.h"
+#include "acad/dbsymtb.h"
+#include "acad/dbtext.h"
+#include "model_space.h"
+
+namespace civreb {
+
+namespace {
+
+AcDbDatabase* WorkingDatabase() { return acdbHostApplicationServices()->workingDatabase(); }
+
+// A layer the drawing lacks is made once, then the setting is tried again.
+void SetLayerMakingIt(AcDbEntity* entity, const wchar_t* layerName)
+{
+    if (!layerName || entity->setLayer(layerName) == Acad::eOk)
+        return;
+    EnsureLayer(layerName, kNewLayerColor);
+    entity->setLayer(layerName);
+}
+
+AcDbObjectId AppendOrDelete(AcDbEntity* entity)
+{
+    AcDbObjectId id;
+    if (AppendToModelSpace(WorkingDatabase(), entity, id) != Acad::eOk) {
+        delete entity;
+        return AcDbObjectId();
+    }
+    entity->close();
+    return id;
+}
+
+}  // namespace
+
+int ReadRegistryString(HKEY root, const wchar_t* subKey, const wchar_t* valueName, CString& text)
+{
+    HKEY key = nullptr;
+    if (RegOpenKeyExW(root, subKey, 0, KEY_READ, &key) != ERROR_SUCCESS)
+        return -1;
+    DWORD type = 0;
+    DWORD bytes = 0;
+    int result = 0;
+    if (RegQueryValueExW(key, valueName, nullptr, &type, nullptr, &bytes) == ERROR_SUCCESS) {
+        result = 1;
+        // The value need not end in a zero: the copy stops within what was read.
+        std::vector<BYTE> data(bytes + sizeof(wchar_t), 0);
+        DWORD read = bytes;
+        if (RegQueryValueExW(key, valueName, nullptr, &type, data.data(), &read) == ERROR_SUCCESS &&
+            type == REG_SZ) {
+            const auto* units = reinterpret_cast<const wchar_t*>(data.data());
+            const size_t count = (read < bytes ? read : bytes) / sizeof(wchar_t);
+            size_t length = 0;
+            while (length < count && units[length] != L'\0')
+                ++length;
+            text = CString(units, static_cast<int>(length));
+        }
+    }
+    RegCloseKey(key);
+    return result;
+}
+
+void EnsureLayer(const wchar_t* layerName, int colorIndex)
+{
+    AcDbDatabase* db = WorkingDatabase();
+    AcDbLayerTable* table = nullptr;
+    if (!layerName || !db || db->getLayerTable(table, AcDb::kForWrite) != Acad::eOk)
+        return;
+    if (!table->has(layerName)) {
+        auto* layer = new AcDbLayerTableRecord;
+        AcCmColor color;
+        color.setColorIndex(static_cast<Adesk::UInt16>(colorIndex));
+        if (layer->setName(layerName) == Acad::eOk) {
+            layer->setColor(color);
+            if (table->add(layer) == Acad::eOk)
+                layer->close();
+            else
+                delete layer;
+        } else {
+            delete layer;
+        }
+    }
+    table->close();
+}
+
+AcDbObjectId Create3dPolyline(const AcGePoint3dArray* points, const wchar_t* layerName)
+{
+    if (!points)
+        return AcDbObjectId();
+    auto* polyline = new AcDb3dPolyline(AcDb::k3dSimplePoly, *points, Adesk::kFalse);
+    SetLayerMakingIt(polyline, layerName);
+    return AppendOrDelete(polyline);
+}
+
+AcDbObjectId CreateText(const AcGePoint3d& position, double rotation, const TextParameters& style,
+                        const wchar_t* text, const wchar_t* layerName)
+{
+    AcDbDatabase* db = WorkingDatabase();
+    auto* entity = new AcDbText(position, text ? text : L"", db ? db->textstyle() : AcDbObjectId(),
+                                0.0, 0.0);
+    SetLayerMakingIt(entity, layerName);
+    const int code = static_cast<int>(std::trunc(style.justification));
+    switch (code % 10) {
+    case 0: entity->setHorizontalMode(AcDb::kTextCenter); break;
+    case 1: entity->setHorizontalMode(AcDb::kTextLeft); break;
+    case -1: entity->setHorizontalMode(AcDb::kTextRight); break;
+    default: break;
+    }
+    switch ((code < 0 ? -code : code) / 10) {
+    case 0: entity->setVerticalMode(AcDb::kTextVertMid); break;
+    case 1: entity->setVerticalMode(AcDb::kTextBase); break;
+    case 2: entity->setVerticalMode(AcDb::kTextBottom); break;
+    case 3: entity->setVerticalMode(AcDb::kTextTop); break;
+    default: break;
+    }
+    entity->setAlignmentPoint(AcGePoint3d(position.x, position.y, 0.0));
+    entity->setHeight(style.height);
+    entity->setWidthFactor(style.widthFactor);
+    entity->setRotation(rotation);
+    return AppendOrDelete(entity);
+}
+
+}  // namespace civreb

@@ -1,0 +1,35 @@
+#pragma once
+// Small drawing and system helpers the plug-in's commands share.
+
+#include "acad/dbid.h"
+#include "acad/gearrays.h"
+#include "acad/gepnt3d.h"
+#include "win/mfc.h"
+#include "win/registry.h"
+
+namespace civreb {
+
+constexpr int kNewLayerColor = 7;
+
+// -1 when the key cannot be opened, 0 when the value cannot be read, 1 when
+// it was read; text is set only for a REG_SZ value.
+int ReadRegistryString(HKEY root, const wchar_t* subKey, const wchar_t* valueName, CString& text);
+
+// Adds the layer with that colour to the working drawing when it lacks one of
+// that name; an existing layer is left as it is. Nothing for a null name.
+void EnsureLayer(const wchar_t* layerName, int colorIndex);
+
+// A simple open 3D polyline in model space; the null id when none was made.
+AcDbObjectId Create3dPolyline(const AcGePoint3dArray* points, const wchar_t* layerName);
+
+// Text parameters: height, width factor, justification code (units digit 0
+// centre, 1 left, -1 right; tens digit 0 middle, 1 baseline, 2 bottom, 3 top).
+struct TextParameters {
+    double height = 1.0;
+    double widthFactor = 1.0;
+    double justification = 0.0;
+};
+AcDbObjectId CreateText(const AcGePoint3d& position, double rotation, const TextParameters& style,
+                        const wchar_t* text, const wchar_t* layerName);
+
+}  // namespace civreb

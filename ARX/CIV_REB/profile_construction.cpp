@@ -1,0 +1,229 @@
+#include "profile_construction.h"
+
+#include <cmath>
+
+#include "acad/acedads.h"
+#include "acad/acutads.h"
+#include "checked_format.h"
+#include "civil_connection.h"
+#include "com_walk.h"
+#include "drawing_helpers.h"
+#include "message_table.h"
+#include "profile_vertices.h"
+#include "style_choice.h"
+
+namespace civreb {
+
+namespace {
+
+constexpr double kDirectionTolerance = 1e-9;
+constexpr double kEndInset = 1e-9;
+constexpr double kEndSnap = 1e-6;
+constexpr double kOverlap = 1e-6;
+constexpr double kFirstStep = 1e-5;
+constexpr int kAttemptLimit = 10000;
+constexpr int kNoCurve = 1;
+constexpr int kParabola = 3;
+
+int Direction(const reb::VertexArray& v)
+{
+    return v[1]->station - kDirectionTolerance > v[0]->station ? 1 : -1;
+}
+
+double ShareOf(double vertexStation, double vertexElevation, double pointStation,
+               double pointElevation, double otherStation, double otherElevation)
+{
+    if (std::fabs(vertexStation - otherStation) > std::fabs(vertexElevation - otherElevation))
+        return (vertexStation - pointStation) / (vertexStation - otherStation);
+    return (vertexElevation - pointElevation) / (vertexElevation - otherElevation);
+}
+
+IAeccProfileView* FindView(IAeccProfileViews* views, const wchar_t* name)
+{
+    return FirstNamed<IAeccProfileView>(views, name ? name : L"");
+}
+
+bool AddPvi(IAeccProfilePVIs* pvis, double station, double elevation, int kind, double length)
+{
+    CComPtr<IAeccProfilePVI> pvi;
+    return SUCCEEDED(pvis->Add(station, elevation, kind, length, length, &pvi));
+}
+
+// Adds the curved PVI of an inner vertex, taking half a step off its tangent
+// per overlapping side and attempt until the host accepts it.
+bool FitCurve(IAeccProfilePVIs* pvis, const reb::VertexArray& v, INT_PTR i, double& step)
+{
+    const reb::tvert& before = *v[i - 1];
+    reb::tvert& vertex = *v[i];
+    const reb::tvert& after = *v[i + 1];
+    const bool lastAfter = i + 1 == v.GetSize() - 1;
+    const double shareAfter = lastAfter ? 0.0 : after.tangentInFraction;
+    const double shareBefore = i - 1 == 0 ? 0.0 : before.tangentOutFraction;
+    for (int attempt = 0;; ++attempt) {
+        bool adjusted = false;
+        if (shareBefore + vertex.tangentInFraction > 1.0 - kOverlap && vertex.tangent > step / 2) {
+            vertex.tangent -= step / 2;
+            adjusted = true;
+        }
+        if (vertex.tangentOutFraction + shareAfter > 1.0 - kOverlap && vertex.tangent > step / 2) {
+            vertex.tangent -= step / 2;
+            adjusted = true;
+        }
+        if (AddPvi(pvis, vertex.station, vertex.elevation, kParabola, 2 * vertex.tangent))
+            return true;
+        if (attempt % 256 == 255)
+            step *= 2;
+        if (!adjusted || attempt + 1 > kAttemptLimit)
+            return false;
+    }
+}
+
+void ShowInView(IAeccProfileView* view, const wchar_t* profileName)
+{
+    CComPtr<IAeccProfileViewProfiles> entries;
+    if (!view || FAILED(view->get_ProfileViewProfiles(&entries)))
+        return;
+    ForEachItem<IAeccProfileViewProfile>(static_cast<IAeccProfileViewProfiles*>(entries),
+                                         [&](IAeccProfileViewProfile* entry) {
+                                             CComPtr<IAeccProfile> profile;
+                                             if (SUCCEEDED(entry->get_Profile(&profile)) && profile &&
+                                                 TextOf(static_cast<IAeccProfile*>(profile),
+                                                        &IAeccProfile::get_Name) == profileName)
+                                                 entry->put_Draw(VARIANT_TRUE);
+                                             return true;
+                                         });
+}
+
+}  // namespace
+
+int FirstStationFault(const reb::VertexArray& v)
+{
+    if (v.GetSize() < 2)
+        return -1;
+    const int d = Direction(v);
+    for (INT_PTR i = 1; i < v.GetSize(); ++i)
+        if (!(d * (v[i]->station - v[i - 1]->station) > 0.0))
+            return static_cast<int>(i);
+    return -1;
+}
+
+void ComputeGradeLine(reb::VertexArray& v)
+{
+    const INT_PTR n = v.GetSize();
+    if (n < 3)
+        return;
+    const int d = Direction(v);
+    for (INT_PTR i = 1; i + 1 < n; ++i) {
+        const reb::tvert& p = *v[i - 1];
+        reb::tvert& c = *v[i];
+        const reb::tvert& q = *v[i + 1];
+        const double runIn = d * (c.station - p.station);
+        const double runOut = d * (q.station - c.station);
+        c.gradeIn = (c.elevation - p.elevation) / runIn;
+        c.gradeOut = (q.elevation - c.elevation) / runOut;
+        c.tangent = std::fabs(c.curve * (c.gradeOut - c.gradeIn)) / 2;
+        const double startStation = c.station - d * c.tangent;
+        const double startElevation = p.elevation + c.gradeIn * (runIn - c.tangent);
+        const double endStation = c.station + d * c.tangent;
+        const double endElevation = c.elevation + c.gradeOut * c.tangent;
+        c.tangentInFraction =
+            ShareOf(c.station, c.elevation, startStation, startElevation, p.station, p.elevation);
+        c.tangentOutFraction =
+            ShareOf(c.station, c.elevation, endStation, endElevation, q.station, q.elevation);
+    }
+}
+
+ProfileOutcome CreateProfileWithView(const ProfileRequest& r, reb::VertexArray& v)
+{
+    const INT_PTR n = v.GetSize();
+    if (n < 2 || FirstStationFault(v) >= 0)
+        return ProfileOutcome::kRefused;
+    CComPtr<IAeccAlignment> alignment;
+    alignment.Attach(FindAlignment(r.site, r.alignment));
+    IAeccDatabase* db = CivilDatabase();
+    if (!alignment || !db)
+        return ProfileOutcome::kNotFound;
+
+    CComPtr<IAeccProfileViews> views;
+    alignment->get_ProfileViews(&views);
+    CComPtr<IAeccProfileView> view;
+    view.Attach(FindView(views, r.profileView));
+    double point[3] = {0.0, 0.0, 0.0};
+    if (!view) {
+        // Asked before anything is made, so a cancel leaves the drawing as it was.
+        ads_point picked = {0.0, 0.0, 0.0};
+        const int answer = acedGetPoint(nullptr, GetMessageText(116), picked);
+        if (answer == RTCAN)
+            return ProfileOutcome::kCancelled;
+        if (answer == RTNORM)
+            for (int k = 0; k < 3; ++k)
+                point[k] = picked[k];
+    }
+    if (r.profileLayer)
+        EnsureLayer(r.profileLayer, kNewLayerColor);
+    if (!view && views) {
+        if (r.profileViewLayer)
+            EnsureLayer(r.profileViewLayer, kNewLayerColor);
+        CComPtr<IAeccStyles> viewStyles;
+        CComPtr<IAeccStyles> bandSets;
+        db->get_ProfileViewStyles(&viewStyles);
+        db->get_ProfileViewBandSetStyles(&bandSets);
+        VARIANT style = StyleObject(viewStyles, ChooseStyle(viewStyles, r.profileViewStyle));
+        VARIANT bands = StyleObject(bandSets, ChooseStyle(bandSets, r.bandSet));
+        VARIANT location = PointVariant(point[0], point[1], point[2]);
+        CComBSTR name(r.profileView);
+        CComBSTR layer(r.profileViewLayer ? r.profileViewLayer : L"0");
+        views->Add(name, layer, location, style, bands, &view);
+        VariantClear(&style);
+        VariantClear(&bands);
+        VariantClear(&location);
+    }
+
+    CComPtr<IAeccStyles> profileStyles;
+    db->get_ProfileStyles(&profileStyles);
+    VARIANT stylePosition;
+    VariantInit(&stylePosition);
+    stylePosition.vt = VT_I4;
+    stylePosition.lVal = ChooseStyle(profileStyles, r.profileStyle);
+
+    ComputeGradeLine(v);
+    double start = 0.0;
+    double end = 0.0;
+    alignment->get_StartingStation(&start);
+    alignment->get_EndingStation(&end);
+    if (start - v[0]->station >= 0.0 && start - v[0]->station < kEndSnap)
+        v[0]->station = start + kEndInset;
+    if (v[n - 1]->station - end >= 0.0 && v[n - 1]->station - end < kEndSnap)
+        v[n - 1]->station = end - kEndInset;
+
+    CComPtr<IAeccProfiles> profiles;
+    alignment->get_Profiles(&profiles);
+    CComPtr<IAeccProfile> profile;
+    CComBSTR profileName(r.profile);
+    if (!profiles ||
+        FAILED(profiles->Add(profileName, r.profileKind == 1 ? 2 : 1, stylePosition, &profile)) ||
+        !profile)
+        return ProfileOutcome::kBuilt;
+    CComBSTR layer(r.profileLayer ? r.profileLayer : L"0");
+    profile->put_Layer(layer);
+
+    CComPtr<IAeccProfilePVIs> pvis;
+    if (SUCCEEDED(profile->get_PVIs(&pvis)) && pvis) {
+        AddPvi(pvis, v[0]->station, v[0]->elevation, kNoCurve, 0.0);
+        AddPvi(pvis, v[n - 1]->station, v[n - 1]->elevation, kNoCurve, 0.0);
+        double step = kFirstStep;
+        const CString failed = GetMessageText(107);
+        for (INT_PTR i = 1; i + 1 < n; ++i) {
+            if (v[i]->curve == 0.0) {
+                AddPvi(pvis, v[i]->station, v[i]->elevation, kNoCurve, 0.0);
+                continue;
+            }
+            if (!FitCurve(pvis, v, i, step))
+                acutPrintf(CheckedFormat(failed, L"Error creating vertex %d.\n"), static_cast<int>(i));
+        }
+    }
+    ShowInView(view, r.profile);
+    return ProfileOutcome::kBuilt;
+}
+
+}  // namespace civreb

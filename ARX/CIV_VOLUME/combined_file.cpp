@@ -1,0 +1,117 @@
+#include "combined_file.h"
+
+#include <cstdio>
+#include <string>
+#include <vector>
+
+#include "control_records.h"
+#include "section_records.h"
+#include "volume_alignment_records.h"
+#include "volume_fields.h"
+#include "volume_lines.h"
+#include "wide_text.h"
+#include "win/stdio.h"
+
+namespace {
+
+constexpr size_t kSignificantColumns = 35;
+
+void ReadBlock(const wchar_t* path, long long offset, VolumeContext& context,
+               VolumeAxis& alignments, int kind, bool first)
+{
+    if (first) {
+        BlockRangeLines l50(path, offset);
+        ReadDA50(l50, alignments);
+    }
+    if (kind == kSplit21013) {
+        BlockRangeLines l67(path, offset);
+        ReadDA67(l67, context);
+        BlockRangeLines l66(path, offset);
+        ReadDA66(l66, context);
+        BlockRangeLines l68(path, offset);
+        ReadDA68(l68, context);
+    } else {
+        BlockRangeLines l51(path, offset);
+        ReadDA51(l51, context, kind);
+        BlockRangeLines l54(path, offset);
+        ReadDA54(l54, context);
+        BlockRangeLines l53(path, offset);
+        ReadDA53(l53, context);
+    }
+}
+
+struct Part {
+    const wchar_t* name;
+    RecordEmitter emit;
+};
+
+}  // namespace
+
+void WriteRebMark(const wchar_t* path, const wchar_t* text)
+{
+    const bool create = text && std::wstring_view(text) == L"00";
+    FILE* file = path ? _wfopen(path, create ? L"wb" : L"ab") : nullptr;
+    if (!file)
+        return;
+    const std::wstring line = std::wstring(text ? text : L"") + L"\r\n";
+    WriteWideText(file, line.c_str());
+    std::fclose(file);
+}
+
+int SplitRebFile(const wchar_t* path, VolumeContext& context, VolumeAxis& alignments, int kind)
+{
+    // Each block is read again from the file itself: no temporary file to
+    // collide with another program's or to be left behind, and no copy.
+    RawFileLines input(path);
+    if (!input.IsOpen())
+        return 0;
+    int blocks = 0;
+    long long blockStart = 0;
+    std::string_view line;
+    while (input.Next(line)) {
+        if (IsBlankRecordLine(line, kSignificantColumns) || RecordType(line) != 99)
+            continue;
+        ReadBlock(path, blockStart, context, alignments, kind, blocks == 0);
+        ++blocks;
+        blockStart = input.Offset();
+    }
+    return blocks;
+}
+
+int WriteCombinedRebFile(const wchar_t* path, const VolumeContext& context, int procedureCode,
+                         const CTypedPtrArray<CPtrArray, taxel*>* elements, double startStation,
+                         CString* error)
+{
+    std::vector<Part> parts;
+    if (procedureCode == 13) {
+        parts = {{L"DA67", DA67Records(context)},
+                 {L"DA68", DA68Records(context)},
+                 {L"DA66", DA66Records(context)}};
+    } else {
+        parts = {{L"DA51", DA51Records(context, procedureCode)},
+                 {L"DA53", DA53Records(context)},
+                 {L"DA54", DA54Records(context)}};
+    }
+    // DA50 is checked by writing it to no file.
+    if (WriteDA50(nullptr, L"ab", elements, startStation, error) == kVolumeRefused)
+        return kVolumeRefused;
+    for (const Part& part : parts) {
+        reb::RecordWriter check(part.name, nullptr);
+        part.emit(check);
+        if (check.Refused()) {
+            if (error)
+                *error = check.Error();
+            return kVolumeRefused;
+        }
+    }
+    FILE* probe = path ? _wfopen(path, L"wb") : nullptr;
+    if (!probe)
+        return kVolumeNotWritten;
+    std::fclose(probe);
+    WriteRebMark(path, L"00");
+    WriteDA50(path, L"ab", elements, startStation, error);
+    for (const Part& part : parts)
+        WriteVolumeRecords(path, L"ab", part.name, part.emit, error);
+    WriteRebMark(path, L"99");
+    return kVolumeWritten;
+}

@@ -1,0 +1,67 @@
+#pragma once
+// Fields of the volume procedures' record files and number text of their
+// listing. Readers: a field is present when the line (its line end
+// included) reaches the field's last column, usable when it holds exactly
+// one word; numbers with a decimal point are metres, without one
+// thousandths. Writers: lengths in millimetres as whole numbers right-aligned
+// in their columns, names right-aligned in columns 3-9; a value that does not
+// fit its columns refuses the whole file.
+//
+// Kept in one file so that a second plug-in can take the rule over whole.
+
+#include <functional>
+#include <string>
+#include <string_view>
+
+#include "reb/record_writer.h"
+#include "win/cstring.h"
+
+// Columns first..last (1-based) of a line, and whether the line reaches last.
+struct RecordField {
+    std::wstring_view text;
+    bool present = false;
+};
+RecordField CutField(std::wstring_view line, int first, int last);
+
+// The field's single word; false when absent or not exactly one word.
+bool FieldWord(const RecordField& field, std::wstring_view& word);
+
+// A word by the volume records' number rule: "12.345" and "12345" both
+// give 12.345; what follows the first number is ignored.
+double VolumeNumber(std::wstring_view word);
+
+// A usable number field into value; false (value untouched) otherwise.
+bool ReadNumberField(std::wstring_view line, int first, int last, double& value);
+// A number field, 0 when absent or not usable.
+double NumberFieldOrZero(std::wstring_view line, int first, int last);
+// The integer value of a one-word field, 0 otherwise.
+int IntegerFieldOrZero(std::wstring_view line, int first, int last);
+// A usable name field (columns 3-9) into name; false otherwise.
+bool ReadNameField(std::wstring_view line, CString& name);
+
+// Writes value x 1000 rounded ("%width.0f"); blank when blankWhenZero and
+// the value is 0. Refused when wider than width or not finite.
+void WriteMillimetres(reb::RecordWriter& writer, double value, int width,
+                      const wchar_t* fieldName, bool blankWhenZero);
+// A name trimmed of blanks, right-aligned in 7 columns. Refused when it
+// would not read back as itself: empty, wider than 7, holding blanks.
+void WriteRecordName(reb::RecordWriter& writer, const CString& name, const wchar_t* fieldName);
+
+using RecordEmitter = std::function<void(reb::RecordWriter&)>;
+
+// Writer results of the volume records.
+constexpr int kVolumeWritten = 1;
+constexpr int kVolumeNotWritten = 0;  // the file cannot be opened, or no context
+constexpr int kVolumeRefused = reb::kWriteRefused;
+
+// Checks every record emit makes and, when none is refused, opens path with
+// mode ("wb" or "ab") and writes them. kVolumeRefused leaves the file as it
+// was, with the record and field into error.
+int WriteVolumeRecords(const wchar_t* path, const wchar_t* mode, const wchar_t* recordName,
+                       const RecordEmitter& emit, CString* error);
+// A writer without a context: the file is opened and closed again.
+int WriteNoContext(const wchar_t* path, const wchar_t* mode);
+
+// "%.3f" of value with blanks in front to width + 1 characters; a longer text
+// stays whole.
+std::wstring FormatFixed3(double value, int width);

@@ -1,0 +1,325 @@
+#include <cmath>
+
+#include "alignment_construction.h"
+#include "alignment_geometry.h"
+#include "reb/axis_geometry.h"
+#include "reb/alignment_records.h"
+#include "reb_fixture.h"
+#include "site_tree.h"
+#include "tangent_polygon.h"
+
+namespace civreb::test {
+namespace {
+
+using vantor::civil::arcSpec;
+using vantor::civil::ElementSpec;
+using vantor::civil::lineSpec;
+using vantor::civil::spiralSpec;
+using vantor::win::ui::DialogDriver;
+using vantor::win::ui::DialogUser;
+
+constexpr int kPiMode = 0;
+constexpr int kFloatingMode = 1;
+
+// Lines, arcs, entering, leaving and compound spirals, turning both ways.
+const std::vector<ElementSpec> kMixed = {
+    lineSpec(100),          spiralSpec(0, -250, 60), arcSpec(-250, 40), spiralSpec(-250, -500, 30),
+    arcSpec(-500, 50),      spiralSpec(-500, 0, 40), lineSpec(80),      spiralSpec(0, 300, 50),
+    arcSpec(300, 60),       spiralSpec(300, 0, 50),  lineSpec(50)};
+// The same without the compound spiral, for the tangent-polygon mode.
+const std::vector<ElementSpec> kSimple = {
+    lineSpec(100), spiralSpec(0, -250, 60), arcSpec(-250, 40), spiralSpec(-250, 0, 60),
+    lineSpec(80),  arcSpec(300, 60),        lineSpec(50)};
+
+class AlignmentExchange : public RebSession {
+protected:
+    AcDbObjectId AddAlignment(const std::wstring& name, const std::vector<ElementSpec>& elements,
+                              AcDbObjectId site = AcDbObjectId())
+    {
+        vantor::civil::NewAlignment spec;
+        spec.name = name;
+        spec.site = site;
+        spec.startingStation = 500.0;
+        AcDbObjectId id;
+        EXPECT_EQ(vantor::civil::addAlignmentFromElements(acdbHostApplicationServices()->workingDatabase(),
+                                                          spec, {1000.0, 2000.0}, 0.3, elements, id),
+                  Acad::eOk);
+        return id;
+    }
+
+    // The elements of an alignment as the export reads them.
+    int Read(const wchar_t* site, const wchar_t* name, reb::ElementArray& elements, double* station = nullptr)
+    {
+        EXPECT_EQ(ConnectCivil(), 1);
+        const int n = readAlignmentGeometry(site, name, station, elements);
+        ReleaseCivil();
+        return n;
+    }
+
+    void Export(int kind, const std::filesystem::path& file, const std::wstring& alignment)
+    {
+        DialogDriver::Instance().QueueDialog(205, [=](DialogUser& user) {
+            user.Set(201, file.wstring());
+            user.Select(224, alignment);
+            user.Ok();
+        });
+        if (kind == 0)
+            kelua_civ_reb040export();
+        else
+            kelua_civ_reb050export();
+    }
+
+    void Import(int kind, const std::filesystem::path& file, const std::wstring& name, int mode)
+    {
+        DialogDriver::Instance().QueueDialog(200, [=](DialogUser& user) {
+            DialogDriver::Instance().QueueFile(file.wstring());
+            user.Click(200);
+            user.Select(209, L"*None*");
+            user.Set(207, name);
+            user.Select(215, mode == kPiMode ? L"PI" : L"Floating entities");
+            user.Ok();
+        });
+        if (kind == 0)
+            kelua_civ_reb040import();
+        else
+            kelua_civ_reb050import();
+    }
+
+    static void ExpectSameElements(const reb::ElementArray& a, const reb::ElementArray& b, double tolerance,
+                                   const std::string& what)
+    {
+        ASSERT_EQ(a.GetSize(), b.GetSize()) << what;
+        for (INT_PTR i = 0; i < a.GetSize(); ++i) {
+            const reb::taxel& x = *a[i];
+            const reb::taxel& y = *b[i];
+            const std::string at = what + " element " + std::to_string(i);
+            EXPECT_EQ(x.type, y.type) << at;
+            EXPECT_NEAR(x.startX, y.startX, tolerance) << at;
+            EXPECT_NEAR(x.startY, y.startY, tolerance) << at;
+            EXPECT_NEAR(x.endX, y.endX, tolerance) << at;
+            EXPECT_NEAR(x.endY, y.endY, tolerance) << at;
+            EXPECT_NEAR(x.length, y.length, tolerance) << at;
+            EXPECT_NEAR(x.radius, y.radius, tolerance) << at;
+            EXPECT_NEAR(x.radius2, y.radius2, tolerance) << at;
+            EXPECT_NEAR(std::remainder(x.startDirection - y.startDirection, 2 * M_PI), 0.0, 1e-4) << at;
+        }
+    }
+};
+
+TEST_F(AlignmentExchange, ReaderTurnsEveryElementIntoARecordInStationOrder)
+{
+    AddAlignment(L"Achse", kMixed);
+    reb::ElementArray elements;
+    double station = 0.0;
+    EXPECT_EQ(Read(L"", L"Achse", elements, &station), 11);
+    EXPECT_DOUBLE_EQ(station, 500.0);
+    const int types[] = {0, 2, 1, 3, 1, 3, 0, 2, 1, 3, 0};
+    ASSERT_EQ(elements.GetSize(), 11);
+    for (int i = 0; i < 11; ++i)
+        EXPECT_EQ(elements[i]->type, types[i]) << i;
+    // Right turns negative; a compound spiral keeps the smaller radius first.
+    EXPECT_NEAR(elements[1]->radius, -250.0, 1e-6);
+    EXPECT_EQ(elements[1]->radius2, 0.0);
+    EXPECT_NEAR(elements[3]->radius, -250.0, 1e-6);
+    EXPECT_NEAR(elements[3]->radius2, -500.0, 1e-6);
+    EXPECT_NEAR(elements[7]->radius, 300.0, 1e-6);
+    EXPECT_NEAR(elements[0]->startDirection, 0.3, 1e-9);
+    reb::DeleteRecords(elements);
+    EXPECT_EQ(Read(L"*None*", L"achse", elements), 0) << "names are compared exactly";
+}
+
+TEST_F(AlignmentExchange, ExportedAndReimportedInBothFormatsAndModesMatchTheOriginal)
+{
+    struct Case {
+        const char* what;
+        int kind;
+        int mode;
+        const std::vector<ElementSpec>* elements;
+    } cases[] = {
+        {"KA40 floating", 0, kFloatingMode, &kMixed},
+        {"DA50 floating", 1, kFloatingMode, &kMixed},
+        {"KA40 PI", 0, kPiMode, &kSimple},
+        {"DA50 PI", 1, kPiMode, &kSimple},
+    };
+    int n = 0;
+    for (const Case& c : cases) {
+        const std::wstring original = L"Original" + std::to_wstring(n);
+        const std::wstring copy = L"Kopie" + std::to_wstring(n++);
+        AddAlignment(original, *c.elements);
+        const auto file = TestFolder() / (std::string(c.what).substr(0, 4) + std::to_string(n) + ".reb");
+        std::filesystem::remove(file);
+        Export(c.kind, file, original);
+        Import(c.kind, file, copy, c.mode);
+        EXPECT_TRUE(DialogDriver::Instance().AllAnswered()) << c.what;
+        reb::ElementArray before, after;
+        double s0 = 0.0, s1 = 0.0;
+        Read(L"", original.c_str(), before, &s0);
+        Read(L"", copy.c_str(), after, &s1);
+        EXPECT_NEAR(s1, s0, 1e-3) << c.what;
+        ExpectSameElements(before, after, 0.005, c.what);
+        reb::DeleteRecords(before);
+        reb::DeleteRecords(after);
+    }
+    EXPECT_EQ(vantor::host::transcript().find(L"shrunk"), std::wstring::npos);
+}
+
+TEST_F(AlignmentExchange, HandTypedFilesBuildTheAxisTheyDescribe)
+{
+    const std::pair<const char*, int> files[] = {{"handtyped.040", 0}, {"handtyped.050", 1}};
+    for (const auto& [name, kind] : files) {
+        const std::wstring alignment = kind == 0 ? L"A40" : L"A50";
+        Import(kind, std::filesystem::path(VANTOR_TEST_DIR) / name, alignment, kFloatingMode);
+        reb::ElementArray elements;
+        EXPECT_EQ(Read(L"", alignment.c_str(), elements), 3) << name;
+        ASSERT_EQ(elements.GetSize(), 3) << name;
+        EXPECT_EQ(elements[0]->type, 0);
+        EXPECT_NEAR(elements[0]->length, 100.0, 1e-3);
+        EXPECT_EQ(elements[1]->type, 1);
+        EXPECT_NEAR(elements[1]->radius, 200.0, 1e-3) << "a negative file radius turns left";
+        EXPECT_NEAR(elements[2]->endX, 1300.0, 2e-3) << name;
+        EXPECT_NEAR(elements[2]->endY, 2250.0, 2e-3) << name;
+        reb::DeleteRecords(elements);
+    }
+}
+
+TEST_F(AlignmentExchange, CompoundSpiralsInPiModeFallBackToFloatingEntitiesOnce)
+{
+    AddAlignment(L"Original", kMixed);
+    const auto file = TestFolder() / "mixed.040";
+    std::filesystem::remove(file);
+    Export(0, file, L"Original");
+    ASSERT_TRUE(std::filesystem::exists(file)) << "an empty code is written as two blanks";
+    Import(0, file, L"Kopie", kPiMode);
+    int warnings = 0;
+    for (const auto& m : DialogDriver::Instance().Messages())
+        warnings += m.text == L"Can't draw PI with compound spirals. Floating entities will be used instead.";
+    EXPECT_EQ(warnings, 1);
+    reb::ElementArray elements;
+    EXPECT_EQ(Read(L"", L"Kopie", elements), 11);
+    reb::DeleteRecords(elements);
+}
+
+TEST_F(AlignmentExchange, SeveralAxesGetUniqueNames)
+{
+    // Three axes of one code read as one; three codes give three axes.
+    const auto file = TestFolder() / "three.040";
+    reb::AxisArray axes;
+    for (const wchar_t* code : {L"K1", L"K2", L"K3"}) {
+        auto* axis = new reb::thalign;
+        axis->code = code;
+        auto* line = new reb::taxel;
+        line->startX = 0;
+        line->startY = axes.GetSize() * 10.0;
+        line->length = 50;
+        reb::ComputeElementEnd(*line);
+        axis->elements.Add(line);
+        axes.Add(axis);
+    }
+    ASSERT_GT(reb::WriteKA40(file.wstring().c_str(), &axes, 0), 0);
+    reb::DeleteAxes(axes);
+    AddStraightAlignment(L"K2", 10.0);
+    DialogDriver::Instance().QueueDialog(200, [&](DialogUser& user) {
+        DialogDriver::Instance().QueueFile(file.wstring());
+        user.Click(200);
+        EXPECT_FALSE(user.Enabled(207)) << "several axes: the name comes from the codes";
+        user.Select(209, L"*None*");
+        user.Select(224, L"K2");
+        user.Select(224, L"K3");
+        user.Select(215, L"Floating entities");
+        user.Ok();
+    });
+    kelua_civ_reb040import();
+    ASSERT_EQ(ConnectCivil(), 1);
+    SiteArray sites;
+    CollectSiteTree(sites);
+    std::vector<std::wstring> names;
+    for (INT_PTR i = 0; i < sites[0]->alignments.GetSize(); ++i)
+        names.push_back(std::wstring(sites[0]->alignments[i]->name));
+    FreeSiteTree(sites);
+    ReleaseCivil();
+    EXPECT_EQ(names, (std::vector<std::wstring>{L"K2", L"K2-(1)", L"K3"}));
+}
+
+TEST_F(AlignmentExchange, ExportWritesTheSelectedAlignmentUnderItsUpperCaseCode)
+{
+    AcDbDatabase* db = acdbHostApplicationServices()->workingDatabase();
+    AcDbObjectId nord, sued;
+    ASSERT_EQ(vantor::civil::addSite(db, L"Nord", nord), Acad::eOk);
+    ASSERT_EQ(vantor::civil::addSite(db, L"Sued", sued), Acad::eOk);
+    AddAlignment(L"Achse N", {lineSpec(100)}, nord);
+    AddAlignment(L"Achse S", {lineSpec(200)}, sued);
+    const auto file = TestFolder() / "site.040";
+    std::filesystem::remove(file);
+    DialogDriver::Instance().QueueDialog(205, [&](DialogUser& user) {
+        user.Set(201, file.wstring());
+        user.Select(224, L"Achse S");
+        DialogDriver::Instance().QueueDialog(236, [](DialogUser& code) {
+            code.Set(213, L"ab9");
+            EXPECT_EQ(code.Text(213), L"ab");
+            code.Ok();
+        });
+        user.Click(220);
+        EXPECT_EQ(user.Text(225), L"");
+        user.Ok();
+    });
+    kelua_civ_reb040export();
+    auto* dialogAxes = new reb::AxisArray;
+    EXPECT_EQ(reb::ReadKA40(file.wstring().c_str(), *dialogAxes), 2);
+    ASSERT_EQ(dialogAxes->GetSize(), 1);
+    EXPECT_EQ((*dialogAxes)[0]->code, L"AB");
+    EXPECT_NEAR((*dialogAxes)[0]->elements[0]->length, 200.0, 1e-3);
+    reb::DeleteAxes(*dialogAxes);
+    delete dialogAxes;
+}
+
+TEST(TangentPolygon, IntersectionsAndPolygonsOfSimpleAxes)
+{
+    const double east[3] = {0, 0, 0}, north[3] = {10, -5, M_PI / 2}, parallel[3] = {0, 1, 0};
+    double p[3];
+    EXPECT_EQ(IntersectLines(east, north, p), 1);
+    EXPECT_NEAR(p[0], 10.0, 1e-9);
+    EXPECT_NEAR(p[1], 0.0, 1e-9);
+    EXPECT_EQ(IntersectLines(east, parallel, p), -1);
+    EXPECT_EQ(p[2], -1.0);
+    EXPECT_EQ(IntersectLines(east, east, p), 1);
+
+    reb::ElementArray elements;
+    auto add = [&](int type, double x, double y, double direction, double radius, double length) {
+        auto* e = new reb::taxel;
+        e->type = type;
+        e->startX = x;
+        e->startY = y;
+        e->startDirection = direction;
+        e->radius = radius;
+        e->length = length;
+        reb::ComputeElementEnd(*e);
+        elements.Add(e);
+        return e;
+    };
+    reb::VertexArray polygon;
+    EXPECT_EQ(BuildTangentPolygon(elements, polygon), 0);
+    const reb::taxel* line = add(0, 0, 0, 0, 0, 100);
+    const reb::taxel* arc = add(1, line->endX, line->endY, 0, 100, M_PI * 100 / 2);
+    add(0, arc->endX, arc->endY, arc->endDirection, 0, 50);
+    ASSERT_EQ(BuildTangentPolygon(elements, polygon), 3);
+    EXPECT_NEAR(polygon[1]->station, 200.0, 1e-6);
+    EXPECT_NEAR(polygon[1]->elevation, 0.0, 1e-6);
+    EXPECT_EQ(polygon[1]->arcRadius, 100.0);
+    EXPECT_NEAR(polygon[1]->tangentInFraction, 0.5, 1e-9);
+    EXPECT_NEAR(polygon[2]->elevation, 150.0, 1e-6);
+
+    // A half circle has parallel tangents: the axis is refused, not drawn
+    // through the origin.
+    reb::DeleteRecords(elements);
+    line = add(0, 0, 0, 0, 0, 100);
+    add(1, line->endX, line->endY, 0, 100, M_PI * 100);
+    DialogDriver::Instance().Reset();
+    EXPECT_EQ(BuildTangentPolygon(elements, polygon), -1);
+    ASSERT_EQ(DialogDriver::Instance().Messages().size(), 1u);
+    reb::DeleteRecords(elements);
+    reb::DeleteRecords(polygon);
+    DialogDriver::Instance().Reset();
+}
+
+}  // namespace
+}  // namespace civreb::test

@@ -1,0 +1,206 @@
+#include <cmath>
+
+#include "alignment_construction.h"
+#include "alignment_geometry.h"
+#include "reb/axis_geometry.h"
+#include "plugin_resources.h"
+#include "reb/alignment_records.h"
+#include "reb040w_dlg.h"
+#include "site_tree.h"
+#include "reb_fixture.h"
+#include "tangent_polygon.h"
+
+namespace civreb::test {
+namespace {
+
+using vantor::win::ui::DialogDriver;
+using vantor::win::ui::DialogUser;
+
+reb::taxel* Element(reb::ElementArray& list, int type, double x, double y, double direction,
+                    double radius, double length, double radius2 = 0.0)
+{
+    auto* e = new reb::taxel;
+    e->type = type;
+    e->startX = x;
+    e->startY = y;
+    e->startDirection = direction;
+    e->radius = radius;
+    e->radius2 = radius2;
+    e->length = length;
+    reb::ComputeElementEnd(*e);
+    list.Add(e);
+    return e;
+}
+
+class ConstructionFaults : public RebSession {
+protected:
+    void SetUp() override
+    {
+        RebSession::SetUp();
+        ASSERT_EQ(ConnectCivil(), 1);
+        vantor::host::clearTranscript();
+    }
+    void TearDown() override
+    {
+        ReleaseCivil();
+        RebSession::TearDown();
+    }
+    std::wstring Transcript() const { return vantor::host::transcript(); }
+};
+
+TEST_F(ConstructionFaults, ASpiralWithParallelEndsEndsTheAxisAndIsNamed)
+{
+    reb::ElementArray elements;
+    const reb::taxel* line = Element(elements, 0, 0, 0, 0, 0, 100);
+    auto* spiral = Element(elements, 2, line->endX, line->endY, 0, 200, 50);
+    spiral->endDirection = spiral->startDirection;  // no tangent intersection
+    Element(elements, 0, spiral->endX, spiral->endY, 0, 0, 50);
+    EXPECT_EQ(CreateAlignmentFromAxis(L"", L"Parallel", L"", L"", 0.0, elements, nullptr),
+              BuildStatus::kPartial);
+    EXPECT_NE(Transcript().find(L"Alignment Parallel: the spiral of element 2 of 3 starts and ends parallel"),
+              std::wstring::npos);
+    reb::ElementArray read;
+    EXPECT_EQ(readAlignmentGeometry(L"", L"Parallel", nullptr, read), 1) << "only the line stands";
+    reb::DeleteRecords(read);
+    reb::DeleteRecords(elements);
+}
+
+TEST_F(ConstructionFaults, StatusNamesWhatCouldNotBeBuilt)
+{
+    reb::ElementArray elements;
+    Element(elements, 0, 0, 0, 0, 0, 100);
+    EXPECT_EQ(CreateAlignmentFromAxis(L"", L"Eins", L"", L"", 0.0, elements, nullptr), BuildStatus::kBuilt);
+    EXPECT_EQ(CreateAlignmentFromAxis(L"", L"Eins", L"", L"", 0.0, elements, nullptr),
+              BuildStatus::kNotCreated)
+        << "the name is taken";
+    EXPECT_NE(Transcript().find(L"Alignment Eins could not be created."), std::wstring::npos);
+    // An arc without radius cannot follow the line.
+    auto* arc = Element(elements, 0, 100, 0, 0, 0, 50);
+    arc->type = reb::kElementArc;
+    Element(elements, 0, 150, 0, 0, 0, 100);
+    EXPECT_EQ(CreateAlignmentFromAxis(L"", L"Zwei", L"", L"", 0.0, elements, nullptr), BuildStatus::kPartial);
+    EXPECT_NE(Transcript().find(L"Alignment Zwei: element 2 of 3 could not be drawn"), std::wstring::npos);
+    reb::DeleteRecords(elements);
+}
+
+TEST_F(ConstructionFaults, CurvesThatOverlapTheirNeighboursAreShrunkAndReported)
+{
+    // Two arcs of 175 m radius turning 45 degrees each need 145 m of the
+    // 141 m side between them.
+    reb::VertexArray polygon;
+    const double points[4][2] = {{0, 0}, {200, 0}, {300, 100}, {300, 300}};
+    for (auto& p : points) {
+        auto* v = new reb::tvert;
+        v->station = p[0];
+        v->elevation = p[1];
+        polygon.Add(v);
+    }
+    polygon[0]->kind = polygon[3]->kind = -1;
+    for (int i : {1, 2})
+        polygon[i]->arcRadius = 175.0;
+    polygon[1]->tangentInFraction = polygon[2]->tangentOutFraction = 0.362;
+    polygon[1]->tangentOutFraction = polygon[2]->tangentInFraction = 0.5126;
+    int attempts = 0;
+    const BuildStatus status =
+        CreateAlignmentFromPolygon(L"", L"Eng", L"", L"", 0.0, polygon, nullptr, &attempts);
+    EXPECT_EQ(status, BuildStatus::kBuilt);
+    EXPECT_GT(attempts, 256);
+    EXPECT_NE(Transcript().find(L"Alignment Eng: arc radius at vertex 2 shrunk from 175.0000 to"),
+              std::wstring::npos);
+    const double t1 = polygon[1]->arcRadius * std::tan(M_PI / 8);
+    const double t2 = polygon[2]->arcRadius * std::tan(M_PI / 8);
+    EXPECT_LE(t1 + t2, std::hypot(100.0, 100.0) + 1e-6);
+    EXPECT_GT(polygon[2]->arcRadius, 165.0) << "shrunk no further than the steps needed";
+    reb::DeleteRecords(polygon);
+}
+
+TEST_F(ConstructionFaults, AnAxisWhoseVertexCannotBePlacedIsSkipped)
+{
+    ReleaseCivil();
+    // A half circle between two lines: its tangents are parallel.
+    reb::ElementArray elements;
+    const reb::taxel* line = Element(elements, 0, 0, 0, 0, 0, 100);
+    const reb::taxel* arc = Element(elements, 1, line->endX, line->endY, 0, 100, M_PI * 100);
+    Element(elements, 0, arc->endX, arc->endY, arc->endDirection, 0, 100);
+    reb::AxisArray axes;
+    auto* axis = new reb::thalign;
+    axis->code = L"U";
+    for (INT_PTR i = 0; i < elements.GetSize(); ++i)
+        axis->elements.Add(elements[i]);
+    elements.RemoveAll();
+    axes.Add(axis);
+    const auto file = TestFolder() / "halfcircle.040";
+    ASSERT_GT(reb::WriteKA40(file.wstring().c_str(), &axes, 0), 0);
+    reb::DeleteAxes(axes);
+    DialogDriver::Instance().QueueDialog(200, [&](DialogUser& user) {
+        DialogDriver::Instance().QueueFile(file.wstring());
+        user.Click(200);
+        user.Select(209, L"*None*");
+        user.Set(207, L"Kehre");
+        user.Select(215, L"PI");
+        user.Ok();
+    });
+    DialogDriver::Instance().QueueMessage(IDOK);
+    kelua_civ_reb040import();
+    ASSERT_FALSE(DialogDriver::Instance().Messages().empty());
+    EXPECT_EQ(DialogDriver::Instance().Messages()[0].text, L"Unable to find a tangent polygon for the given axis!");
+    EXPECT_NE(Transcript().find(L"Axis U was not imported."), std::wstring::npos);
+    ASSERT_EQ(ConnectCivil(), 1);
+    reb::ElementArray read;
+    EXPECT_EQ(readAlignmentGeometry(L"", L"Kehre", nullptr, read), 0) << "no alignment through the origin";
+}
+
+TEST(ExportDialog, EntriesKeepTheirSiteWhenNamesRepeat)
+{
+    vantor::host::resetSession();
+    vantor::host::newDrawing();
+    LoadPlugin(ShippedLibraryFolder());
+    DialogDriver::Instance().Reset();
+    SiteArray sites;
+    for (const wchar_t* name : {L"", L"Nord", L"Sued"}) {
+        auto* site = new reb::tsite;
+        site->name = name;
+        auto* alignment = new reb::talignment;
+        alignment->name = L"Achse";
+        site->alignments.Add(alignment);
+        sites.Add(site);
+    }
+    reb040wDlg dialog(0, &sites, L"", nullptr);
+    DialogDriver::Instance().QueueDialog(205, [](DialogUser& user) {
+        user.Set(201, L"/tmp/x.040");
+        user.SelectIndex(224, 2);  // the "Achse" of "Sued"
+        DialogDriver::Instance().QueueDialog(236, [](DialogUser& code) {
+            code.Set(213, L"a");
+            code.Ok();
+        });
+        user.Click(220);
+        user.SelectIndex(224, 0);  // the siteless "Achse"
+        DialogDriver::Instance().QueueDialog(236, [](DialogUser& code) {
+            code.Set(213, L"A");
+            code.Ok();
+            EXPECT_TRUE(code.IsOpen()) << "a code taken in another case is refused";
+            code.Set(213, L" 1");
+            code.Ok();
+        });
+        user.Click(220);
+        user.Cancel();
+    });
+    {
+        PluginResourceScope resources;
+        dialog.DoModal();
+    }
+    ASSERT_EQ(dialog.m_exportNames.GetSize(), 2);
+    EXPECT_EQ(dialog.m_exportSites[0], L"Sued");
+    EXPECT_EQ(dialog.m_codes[0], L"A");
+    EXPECT_EQ(dialog.m_exportSites[1], L"");
+    EXPECT_EQ(dialog.m_codes[1], L" 1");
+    ASSERT_EQ(DialogDriver::Instance().Messages().size(), 1u);
+    EXPECT_EQ(DialogDriver::Instance().Messages()[0].text, L"Kennzahl invalid or already exists!");
+    FreeSiteTree(sites);
+    UnloadPlugin();
+    DialogDriver::Instance().Reset();
+    vantor::host::resetSession();
+}
+
+}  // namespace
+}  // namespace civreb::test

@@ -1,0 +1,274 @@
+#include <cmath>
+
+#include "acad/acdocman.h"
+#include "acad/dbsymtb.h"
+#include "civil/aecc_interfaces.h"
+#include "com_walk.h"
+#include "profile_construction.h"
+#include "profile_vertices.h"
+#include "reb021_dlg.h"
+#include "reb/grade_records.h"
+#include "reb_fixture.h"
+#include "site_tree.h"
+
+namespace civreb::test {
+namespace {
+
+using vantor::win::ui::DialogDriver;
+using vantor::win::ui::DialogUser;
+
+// Typed from the column table: type, " 1", station (10), elevation (8),
+// curve (10 read + 2), decimal points written out.
+constexpr const char* kGradeLine =
+    "021 1     0.000 100.000\r\n"
+    "021 1   200.000 104.000  3000.000\r\n"
+    "021 1   400.000 101.000  5000.000\r\n"
+    "021 1   500.000 103.000\r\n";
+
+// The curves of the two inner vertices need 75 m and 100 m of a 100 m run.
+constexpr const char* kOverlapping =
+    "021 1     0.000 100.000\r\n"
+    "021 1   200.000 104.000  3000.000\r\n"
+    "021 1   300.000 101.000  5000.000\r\n"
+    "021 1   500.000 103.000\r\n";
+
+void AnswerImport(const std::wstring& file, const std::wstring& view, const std::wstring& profile)
+{
+    DialogDriver::Instance().QueueDialog(204, [=](DialogUser& user) {
+        user.Set(201, file);
+        user.Select(209, L"*None*");
+        user.Select(211, L"Achse");
+        user.Set(212, view);
+        user.Set(213, profile);
+        user.Ok();
+    });
+}
+
+void AnswerExport(const std::wstring& file, const std::wstring& profile)
+{
+    DialogDriver::Instance().QueueDialog(207, [=](DialogUser& user) {
+        user.Set(201, file);
+        user.Select(209, L"*None*");
+        user.Select(211, L"Achse");
+        user.Select(212, profile);
+        user.Ok();
+    });
+}
+
+class ProfileExchange : public RebSession {
+protected:
+    // PVIs of the named profile as the export reads them.
+    int ReadBack(const wchar_t* profile, reb::VertexArray& vertices)
+    {
+        EXPECT_EQ(ConnectCivil(), 1);
+        int design = 0;
+        const int n = ReadProfileVerticals(L"", L"Achse", profile, design, vertices);
+        ReleaseCivil();
+        return n;
+    }
+    int ProfileViewCount()
+    {
+        EXPECT_EQ(ConnectCivil(), 1);
+        SiteArray sites;
+        CollectSiteTree(sites);
+        const int n = static_cast<int>(sites[0]->alignments[0]->profileviews.GetSize());
+        FreeSiteTree(sites);
+        ReleaseCivil();
+        return n;
+    }
+};
+
+TEST_F(ProfileExchange, GradeLineImportedIntoANewViewAndExportedAgainIsEqual)
+{
+    AddStraightAlignment(L"Achse", 500.0);
+    const auto in = WriteFile(TestFolder() / "in.021", kGradeLine);
+    const auto out = TestFolder() / "out.021";
+    std::filesystem::remove(out);
+    AnswerImport(in.wstring(), L"Ansicht", L"Gradiente");
+    vantor::host::setInput({L"2000,1000"});
+    kelua_civ_reb021import();
+    AnswerExport(out.wstring(), L"Gradiente");
+    kelua_civ_reb021export();
+    EXPECT_TRUE(DialogDriver::Instance().AllAnswered());
+    EXPECT_EQ(ProfileViewCount(), 1);
+
+    reb::VertexArray original, exported;
+    ASSERT_EQ(reb::ReadKA21(in.wstring().c_str(), original), 4);
+    ASSERT_EQ(reb::ReadKA21(out.wstring().c_str(), exported), 4) << ReadFileText(out);
+    for (int i = 0; i < 4; ++i) {
+        EXPECT_NEAR(exported[i]->station, original[i]->station, 0.0011) << i;
+        EXPECT_NEAR(exported[i]->elevation, original[i]->elevation, 0.0011) << i;
+        EXPECT_NEAR(exported[i]->curve, original[i]->curve, 0.0011) << i;
+    }
+    reb::DeleteRecords(original);
+    reb::DeleteRecords(exported);
+}
+
+TEST_F(ProfileExchange, OverlappingCurvesAreShrunkUntilTheyFit)
+{
+    AddStraightAlignment(L"Achse", 500.0);
+    const auto in = WriteFile(TestFolder() / "overlap.021", kOverlapping);
+    AnswerImport(in.wstring(), L"Ansicht", L"Gradiente");
+    vantor::host::setInput({L"0,0"});
+    kelua_civ_reb021import();
+
+    reb::VertexArray read;
+    ASSERT_EQ(ReadBack(L"Gradiente", read), 4);
+    // Curve lengths are radius times grade change: the first keeps its 150 m
+    // (less half a step), the second gives up what the first one takes.
+    const double first = read[1]->curve * std::fabs(-0.03 - 0.02);
+    const double second = read[2]->curve * std::fabs(0.01 + 0.03);
+    EXPECT_NEAR(first, 150.0, 1e-4);
+    EXPECT_LE(first / 2 + second / 2, 100.0 + 1e-9);
+    EXPECT_GT(second, 40.0) << "shrunk no further than the steps needed";
+    EXPECT_EQ(vantor::host::transcript().find(L"Error creating vertex"), std::wstring::npos);
+    reb::DeleteRecords(read);
+}
+
+TEST_F(ProfileExchange, EqualOrReversedStationsAreRefusedNamingTheLine)
+{
+    AddStraightAlignment(L"Achse", 500.0);
+    struct Case {
+        const char* what;
+        std::string text;
+        std::wstring message;
+    } cases[] = {
+        {"equal", std::string("* comment line\r\n") + "021 1     0.000 100.000\r\n" +
+                      "021 1   200.000 104.000\r\n" + "021 1   200.000 101.000\r\n" +
+                      "021 1   500.000 103.000\r\n",
+         L"Syntax error in line 4"},
+        {"reversed", std::string("021 1     0.000 100.000\r\n") + "021 1   200.000 104.000\r\n" +
+                         "021 1   150.000 101.000\r\n",
+         L"Syntax error in line 3"},
+        {"one vertex", "021 1     0.000 100.000\r\n", L"Error opening file"},
+    };
+    for (const Case& c : cases) {
+        DialogDriver::Instance().Reset();
+        const auto in = WriteFile(TestFolder() / "bad.021", c.text);
+        AnswerImport(in.wstring(), L"Ansicht", L"Gradiente");
+        kelua_civ_reb021import();
+        ASSERT_EQ(DialogDriver::Instance().Messages().size(), 1u) << c.what;
+        EXPECT_EQ(DialogDriver::Instance().Messages()[0].text.rfind(c.message, 0), 0u)
+            << c.what << ": " << std::string(DialogDriver::Instance().Messages()[0].text.begin(),
+                                             DialogDriver::Instance().Messages()[0].text.end());
+        EXPECT_EQ(ProfileViewCount(), 0) << c.what;
+    }
+}
+
+TEST_F(ProfileExchange, CancelledPointPromptCreatesNothing)
+{
+    AddStraightAlignment(L"Achse", 500.0);
+    const auto in = WriteFile(TestFolder() / "in.021", kGradeLine);
+    AnswerImport(in.wstring(), L"Ansicht", L"Gradiente");
+    vantor::host::setInput({L"*cancel*"});
+    kelua_civ_reb021import();
+    EXPECT_EQ(ProfileViewCount(), 0);
+    reb::VertexArray read;
+    EXPECT_EQ(ReadBack(L"Gradiente", read), 0);
+    AcDbLayerTable* layers = nullptr;
+    acdbHostApplicationServices()->workingDatabase()->getLayerTable(layers, AcDb::kForRead);
+    EXPECT_FALSE(layers->has(L"C-Längsschnittlinie"));
+    layers->close();
+}
+
+TEST_F(ProfileExchange, AnExistingViewIsReusedWithoutAPrompt)
+{
+    AddStraightAlignment(L"Achse", 500.0);
+    const auto in = WriteFile(TestFolder() / "in.021", kGradeLine);
+    AnswerImport(in.wstring(), L"Ansicht", L"Erste");
+    vantor::host::setInput({L"0,0"});
+    kelua_civ_reb021import();
+    AnswerImport(in.wstring(), L"Ansicht", L"Zweite");
+    vantor::host::setInput({});
+    kelua_civ_reb021import();
+    EXPECT_EQ(ProfileViewCount(), 1);
+    reb::VertexArray read;
+    EXPECT_EQ(ReadBack(L"Zweite", read), 4);
+    reb::DeleteRecords(read);
+}
+
+TEST_F(ProfileExchange, ImportDialogRefusesWhatCannotBeBuilt)
+{
+    AddStraightAlignment(L"Achse", 500.0);
+    const auto in = WriteFile(TestFolder() / "in.021", kGradeLine);
+    struct Case {
+        const char* what;
+        std::wstring file, view, profile, layer;
+        std::wstring message;
+    } cases[] = {
+        {"no file", L"", L"V", L"P", L"0", L"Input file was not specified: KA21"},
+        {"unreadable file", L"/no/such.021", L"V", L"P", L"0", L"Error opening file: /no/such.021"},
+        {"no view", in.wstring(), L"", L"P", L"0", L"Profile View was not specified!"},
+        {"no profile", in.wstring(), L"V", L"", L"0", L"Profile was not specified!"},
+        {"bad layer", in.wstring(), L"V", L"P", L"a|b", L"Invalid layer name."},
+    };
+    for (const Case& c : cases) {
+        DialogDriver::Instance().Reset();
+        DialogDriver::Instance().QueueDialog(204, [&](DialogUser& user) {
+            user.Set(201, c.file);
+            user.Set(212, c.view);
+            user.Set(213, c.profile);
+            user.Set(222, c.layer);
+            user.Ok();
+            EXPECT_TRUE(user.IsOpen()) << c.what;
+            user.Cancel();
+        });
+        kelua_civ_reb021import();
+        ASSERT_EQ(DialogDriver::Instance().Messages().size(), 1u) << c.what;
+        EXPECT_EQ(DialogDriver::Instance().Messages()[0].text, c.message) << c.what;
+    }
+}
+
+TEST_F(ProfileExchange, PickingAnAlignmentTakesItsSiteAndEmptiesTheView)
+{
+    const AcDbObjectId alignment = AddStraightAlignment(L"Achse", 500.0);
+    AcDbObjectId picked;
+    DialogDriver::Instance().QueueDialog(204, [](DialogUser& user) { user.Click(203); });
+    DialogDriver::Instance().QueueDialog(204, [&](DialogUser& user) {
+        auto* dialog = user.As<reb021Dlg>();
+        ASSERT_NE(dialog, nullptr);
+        EXPECT_EQ(dialog->m_alignment, L"Achse");
+        EXPECT_EQ(user.Text(209), L"*None*");
+        user.Cancel();
+    });
+    AcDbHandle handle = alignment.handle();
+    wchar_t text[32];
+    handle.getIntoAsciiBuffer(text);
+    vantor::host::setInput({std::wstring(L"#") + text});
+    kelua_civ_reb021import();
+    EXPECT_TRUE(DialogDriver::Instance().AllAnswered());
+}
+
+TEST(GradeLine, StationFaultsAndGradesFollowTheLinesDirection)
+{
+    auto make = [](std::initializer_list<std::pair<double, double>> points) {
+        auto* v = new reb::VertexArray;
+        for (auto [s, z] : points) {
+            auto* t = new reb::tvert;
+            t->station = s;
+            t->elevation = z;
+            t->curve = 1000.0;
+            v->Add(t);
+        }
+        return v;
+    };
+    std::unique_ptr<reb::VertexArray> rising(make({{0, 10}, {100, 12}, {200, 11}}));
+    std::unique_ptr<reb::VertexArray> falling(make({{200, 11}, {100, 12}, {0, 10}}));
+    std::unique_ptr<reb::VertexArray> equal(make({{0, 10}, {100, 12}, {100, 11}}));
+    EXPECT_EQ(FirstStationFault(*rising), -1);
+    EXPECT_EQ(FirstStationFault(*falling), -1);
+    EXPECT_EQ(FirstStationFault(*equal), 2);
+    ComputeGradeLine(*rising);
+    ComputeGradeLine(*falling);
+    EXPECT_DOUBLE_EQ((*rising)[1]->gradeIn, 0.02);
+    EXPECT_DOUBLE_EQ((*rising)[1]->gradeOut, -0.01);
+    EXPECT_DOUBLE_EQ((*rising)[1]->tangent, 15.0);
+    EXPECT_DOUBLE_EQ((*falling)[1]->tangent, (*rising)[1]->tangent);
+    EXPECT_DOUBLE_EQ((*rising)[1]->tangentInFraction, 0.15);
+    EXPECT_DOUBLE_EQ((*falling)[1]->tangentOutFraction, 0.15);
+    for (auto* v : {rising.get(), falling.get(), equal.get()})
+        reb::DeleteRecords(*v);
+}
+
+}  // namespace
+}  // namespace civreb::test

@@ -1,0 +1,39 @@
+#include <gtest/gtest.h>
+
+#include "station_text.h"
+
+namespace {
+
+TEST(StationText, ChainageAndBack)
+{
+    struct Case {
+        double station;
+        const wchar_t* text;
+    };
+    const Case cases[] = {
+        {1234.5, L"1+234.500"},   {45.12, L"0+045.120"},  {12000.0, L"12+000.000"},
+        {-1234.5, L"-1-234.500"}, {-0.5, L"-0-000.500"},  {0.0, L"0+000.000"},
+        {999.9996, L"1+000.000"},  // rounded to the millimetre first
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(std::wstring(FormatChainage(c.station)), c.text) << c.station;
+        EXPECT_NEAR(ReadStationText(c.text), c.station, 5e-4) << c.station;
+    }
+}
+
+TEST(StationText, PlainNumbersAndOddTexts)
+{
+    struct Case {
+        const wchar_t* text;
+        double value;
+    };
+    const Case cases[] = {
+        {L"1234.5", 1234.5}, {L"50.01", 50.01},   {L"1.2e+3", 1200.0},  {L"1.5E-1", 0.15},
+        {L"  12", 12.0},     {L"-5", -5.0},       {L"+7", 7.0},         {L"abc", 0.0},
+        {L"", 0.0},          {L"2+5", 2005.0},    {L"0+120", 120.0},    {L"NULL", 0.0},
+    };
+    for (const Case& c : cases)
+        EXPECT_DOUBLE_EQ(ReadStationText(c.text), c.value) << std::wstring(c.text);
+}
+
+}  // namespace
