@@ -13,6 +13,7 @@
 
 #include "acad/arx.h"
 #include "acad/hostsession.h"
+#include "bulge_arc.h"
 #include "civil/alignment_builder.h"
 #include "civil_session.h"
 #include "model_space.h"
@@ -148,6 +149,36 @@ protected:
 
     int roads_ = 0;
 };
+
+// The rounding polyline touches the input edge at its start and the output
+// edge at its end, and its arcs touch each other at every joint.
+inline void ExpectTangentChain(const AcDbPolyline& rounding, const AcDbCurve& input, const AcDbCurve& output,
+                               double tolerance)
+{
+    const auto& v = rounding.vertexData();
+    ASSERT_GE(v.size(), 2u);
+    auto at = [&](size_t i) { return AcGePoint2d(v[i].x, v[i].y); };
+    auto cross = [](const AcGeVector2d& a, const AcGeVector2d& b) { return a.x * b.y - a.y * b.x; };
+    auto touches = [&](const AcDbCurve& edge, size_t i, const AcGeVector2d& travel, const char* which) {
+        const AcGePoint3d p(v[i].x, v[i].y, 0.0);
+        AcGePoint3d on;
+        ASSERT_EQ(edge.getClosestPointTo(p, on), Acad::eOk) << which;
+        EXPECT_NEAR(on.distanceTo(p), 0.0, tolerance) << which << " edge";
+        AcGeVector3d t;
+        ASSERT_EQ(edge.getFirstDeriv(on, t), Acad::eOk) << which;
+        const AcGeVector2d unit = AcGeVector2d(t.x, t.y) / std::hypot(t.x, t.y);
+        EXPECT_NEAR(cross(unit, travel), 0.0, tolerance) << which << " edge";
+    };
+    touches(input, 0, bulge::StartDirection(at(0), at(1), v[0].bulge), "input");
+    const size_t last = v.size() - 1;
+    touches(output, last, bulge::EndDirection(at(last - 1), at(last), v[last - 1].bulge), "output");
+    for (size_t i = 1; i < last; ++i) {
+        const AcGeVector2d in = bulge::EndDirection(at(i - 1), at(i), v[i - 1].bulge);
+        const AcGeVector2d out = bulge::StartDirection(at(i), at(i + 1), v[i].bulge);
+        EXPECT_NEAR(cross(in, out), 0.0, tolerance) << "joint " << i;
+        EXPECT_GT(in.x * out.x + in.y * out.y, 0.0) << "joint " << i;
+    }
+}
 
 // The texts of the plug-in's message file that the tests look for.
 inline const std::wstring kSameEdge = L"dasselbe Element";
