@@ -21,6 +21,13 @@ bool DistanceOfNearest(AcDbPolyline* polyline, const AcGePoint3d& p, double& dis
     return polyline->getClosestPointTo(p, on) == Acad::eOk && polyline->getDistAtPoint(on, distance) == Acad::eOk;
 }
 
+// Distance along the polyline of a point on it (the corner), taken from its
+// nearest point when rounding puts it just off the polyline.
+bool DistanceOfPointOn(AcDbPolyline* polyline, const AcGePoint3d& p, double& distance)
+{
+    return polyline->getDistAtPoint(p, distance) == Acad::eOk || DistanceOfNearest(polyline, p, distance);
+}
+
 // The point at a distance, taken at the nearer end when the distance lies
 // beyond it (a corner at an end leaves nothing 0.001 beyond).
 AcGePoint3d PointAtDistance(AcDbPolyline* polyline, double distance)
@@ -112,9 +119,9 @@ int keluaZaokrozitev::GetOrientation(int mode)
         m_corner = corner;
         double pickV = 0.0;
         double pickI = 0.0;
-        DistanceOfNearest(m_inputPoly, corner, dv);
+        DistanceOfPointOn(m_inputPoly, corner, dv);
         DistanceOfNearest(m_inputPoly, pv, pickV);
-        DistanceOfNearest(m_outputPoly, corner, di);
+        DistanceOfPointOn(m_outputPoly, corner, di);
         DistanceOfNearest(m_outputPoly, pi, pickI);
         inputDir = dv < pickV ? 1 : -1;
         outputDir = di < pickI ? 1 : -1;
@@ -201,11 +208,11 @@ int keluaZaokrozitev::GetOrientationPoints(int mode)
     m_corner = corner;
 
     double dv = 0.0;
-    if (!DistanceOfNearest(m_inputPoly, m_corner, dv) ||
+    if (!DistanceOfPointOn(m_inputPoly, m_corner, dv) ||
         m_inputPoly->getPointAtDist(dv + m_inputDir * 0.01, m_inputPoint) != Acad::eOk)
         return 2;
     double di = 0.0;
-    if (!DistanceOfNearest(m_outputPoly, m_corner, di) ||
+    if (!DistanceOfPointOn(m_outputPoly, m_corner, di) ||
         m_outputPoly->getPointAtDist(di + m_outputDir * 0.01, m_outputPoint) != Acad::eOk)
         return 2;
     return 0;

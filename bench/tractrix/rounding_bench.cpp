@@ -5,10 +5,12 @@
 // left out of the timing.
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
 #include <cmath>
 #include <functional>
 #include <memory>
 #include <numbers>
+#include <vector>
 
 #include "acad/dbpolyline.h"
 #include "first_angle_search.h"
@@ -76,9 +78,15 @@ void BM_Solve(benchmark::State& state)
     state.SetLabel(std::to_string(arcs) + " arc(s), " + std::to_string(vertices) + " vertices a 10 km edge");
 }
 
+// The fastest of the repetitions shows the solver's own cost on a machine
+// shared with other work.
+double Fastest(const std::vector<double>& times) { return *std::min_element(times.begin(), times.end()); }
+
 BENCHMARK(BM_Solve)
     ->ArgsProduct({{1, 2, 3}, {10000, 20000}})
     ->ArgNames({"arcs", "vertices"})
+    ->Repetitions(5)
+    ->ComputeStatistics("min", Fastest)
     ->Unit(benchmark::kMillisecond);
 
 // The same two-arc rounding with its search driven pass by pass, to report
