@@ -2,9 +2,12 @@
 #include "TR_Geolib.h"
 #include "poly_builder.h"
 
+#include "bulge_arc.h"
+
 #include <cmath>
 #include <memory>
 #include <utility>
+#include <vector>
 
 using namespace civ_geolib;
 
@@ -41,14 +44,13 @@ int TR_ShortenPolyline(AcDbPolyline* source, double from, double to, AcDbPolylin
     const unsigned int n = source->numVerts();
     AcGePoint3d start;
     check(source->getPointAtDist(from, start), 3);
-    // Distance of vertex i along the source.
-    auto distOf = [&](unsigned int i) {
-      AcGePoint3d p;
-      double s = 0.0;
-      check(source->getPointAt(i, p), 3);
-      check(source->getDistAtPoint(p, s), 3);
-      return s;
-    };
+    // Distance of vertex i along the source, all of them in one walk: a
+    // host query per vertex searches the whole polyline each time.
+    std::vector<bulge::Vertex> vertices;
+    vertices.reserve(n);
+    for (const AcDbPolyline::Vertex& v : source->vertexData()) vertices.push_back({v.x, v.y, v.bulge});
+    const std::vector<double> distances = bulge::Distances(vertices);
+    auto distOf = [&](unsigned int i) { return distances[i]; };
     auto bulgeOf = [&](unsigned int i) {
       double bulge = 0.0;
       check(source->getBulgeAt(i, bulge), 3);

@@ -1,0 +1,21 @@
+#pragma once
+// What a rounding solution returns, and the message that says why it failed.
+
+#include "tractrix_msg.h"
+
+constexpr int kSolved = 0;
+constexpr int kNoSolution = 1;
+constexpr int kNoStartPoint = 3;
+constexpr int kNoEndPoint = 4;
+
+constexpr int kNoSolutionMessage = 40738;
+constexpr int kNoStartPointMessage = 40739;
+constexpr int kNoEndPointMessage = 40740;
+
+// code, after printing the message when a user is waiting for it (mode > 0).
+inline int SolutionFailure(int code, int message, int mode)
+{
+    if (mode > 0)
+        PrintTrMsg(message);
+    return code;
+}
