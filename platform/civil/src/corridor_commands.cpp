@@ -29,7 +29,7 @@ void createCorridorCommand()
     try {
         id = addCorridorFromFile(db, std::filesystem::path(file));
     } catch (const CorridorFileError& e) {
-        printReason(e);
+        refuse(e);
         return;
     }
     OpenedObject<AeccDbCorridor> corridor(id, AcDb::kForRead);
