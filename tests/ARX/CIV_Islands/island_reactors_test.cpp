@@ -221,14 +221,16 @@ TEST_F(IslandReactors, ClassesServeTheirOwnTypes)
     const AcDbObjectId three = Island(2, axis);
     AttachIslandNotifierByHandle1(axis.handle());
     AttachIslandNotifierByHandle4(axis.handle());
+    // Attaching quiets only the attaching class; the other one saw a change.
+    builds_.clear();
     Touch(axis);
     ASSERT_EQ(builds_.size(), 2u);
     EXPECT_EQ(builds_[0].main, four.handle());
     EXPECT_EQ(builds_[1].main, four.handle());
     EXPECT_EQ(builds_[0].type, 3);
 
-    builds_.clear();
     AttachIslandNotifierByHandle3(axis.handle());
+    builds_.clear();
     Touch(axis);
     ASSERT_EQ(builds_.size(), 3u);
     int threes = 0;
