@@ -33,7 +33,7 @@ struct IslandSteps {
 };
 
 // The plug-in's steps; the defaults show the resource dialog 101 and build
-// nothing (result 1).
+// the fixed outline (fixed_outline_build.h).
 IslandSteps& IslandStepTable();
 // Back to the defaults.
 void ResetIslandSteps();

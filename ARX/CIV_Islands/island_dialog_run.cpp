@@ -1,5 +1,6 @@
 #include <memory>
 
+#include "fixed_outline_build.h"
 #include "island_dialog.h"
 #include "island_outline.h"
 #include "island_record.h"
@@ -37,7 +38,7 @@ IslandSteps DefaultSteps()
     steps.pickCurve = [](CPropertySheetIslands&, int, int) {};
     steps.orientIsland1Axes = [](CPropertyPage1&) {};
     steps.orientIsland2Axes = [](CPropertyPage2&) {};
-    steps.build = [](CPropertySheetIslands&, int, int, const AcDbHandle&) { return 1; };
+    steps.build = BuildFixedOutlineIsland;
     return steps;
 }
 
