@@ -79,6 +79,25 @@ bool CurveFollowed(const AcDbHandle& curve)
     return !alignment || ReadAlignmentReactorSwitch(HandleToString(curve)) == 1;
 }
 
+// Asked of the object key by key: the reader would first gather every key of
+// the island, which on a drawing of many islands costs more than the rest.
+bool NamesCurve(const AcDbObject* object, const IslandReactorKeys& keys, const AcDbHandle& curve)
+{
+    for (const wchar_t* key : keys.handleKeys) {
+        resbuf* data = object->xData(key);
+        bool match = false;
+        for (const resbuf* rb = data; rb != nullptr; rb = rb->rbnext)
+            if (rb->restype == 1005) {
+                match = AcDbHandle(rb->resval.rstring) == curve;
+                break;
+            }
+        acutRelRb(data);
+        if (match)
+            return true;
+    }
+    return false;
+}
+
 }  // namespace
 
 void KELUAC3D_IslandReactor::modified(const AcDbObject* object)
@@ -146,16 +165,12 @@ std::vector<AcDbObjectId> IslandsNamingCurve(const IslandReactorKeys& keys, cons
             AcDbObjectId id;
             if (acedSSName(set, i, name) != RTNORM || acdbGetObjectId(id, name) != Acad::eOk)
                 continue;
-            KeluaXdata xdata(id, AcDb::kForRead);
-            if (!xdata.IsValid())
+            AcDbObject* object = nullptr;
+            if (acdbOpenObject(object, id, AcDb::kForRead) != Acad::eOk)
                 continue;
-            for (const wchar_t* key : keys.handleKeys) {
-                AcDbHandle stored;
-                if (xdata.GetValue(key, &stored, 0) && stored == curve) {
-                    found.push_back(id);
-                    break;
-                }
-            }
+            if (NamesCurve(object, keys, curve))
+                found.push_back(id);
+            object->close();
         }
         acedSSFree(set);
     }
