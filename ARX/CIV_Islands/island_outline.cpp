@@ -313,8 +313,9 @@ AcDbObjectId* WriteIslandOutline(AcDbObjectId& result, const AcGePoint3dArray& o
         case OldElement::kAlignment: {
             CComPtr<IAeccAlignment> alignment;
             alignment.p = CivilObjectOf<IAeccAlignment>(old);
-            if (!alignment || !SetLayer(alignment, record.layer))
+            if (!alignment)
                 return nullptr;
+            SetLayer(alignment, record.layer);
             result = WriteAlignmentEntities(alignment, outline, record.nameMainElement);
             return result.isNull() ? nullptr : &result;
         }

@@ -12,6 +12,7 @@
 #include "acad/dbdatabase.h"
 
 #include <filesystem>
+#include <string>
 
 namespace vantor::civil::detail {
 
@@ -29,7 +30,8 @@ void createCorridorCommand()
     try {
         id = addCorridorFromFile(db, std::filesystem::path(file));
     } catch (const CorridorFileError& e) {
-        refuse(e);
+        const std::string why = e.what();
+        acutPrintf(L"\n%ls", std::wstring(why.begin(), why.end()).c_str());
         return;
     }
     OpenedObject<AeccDbCorridor> corridor(id, AcDb::kForRead);

@@ -10,6 +10,7 @@
 #include "acad/dbline.h"
 #include "civ_lib.h"
 #include "civil/aecc_alignments.h"
+#include "civil/civil_layer.h"
 #include "civil/db_alignment.h"
 #include "curve_conversion.h"
 #include "drawing_helpers.h"
@@ -211,6 +212,23 @@ TEST_F(IslandOutline, NothingWrittenReportsNoElement)
     const auto pieces = Pieces(road);
     ASSERT_EQ(pieces.size(), 1u) << "the alignment that bore the name is untouched";
     EXPECT_NEAR(pieces[0].end.x - pieces[0].start.x, 50 * std::cos(0.4), 1e-6);
+}
+
+TEST_F(IslandOutline, WithoutTheCivilLayerOnlyPolylinesAreWritten)
+{
+    vantor::civil::stopCivilLayer();
+    const int before = ModelSpaceCount();
+    for (int drawAs : {1, 2}) {
+        AcDbObjectId result;
+        EXPECT_EQ(WriteIslandOutline(result, Outline({{0, 0, 0}, {10, 0, 0}}), Record(drawAs, L"Insel"), nullptr),
+                  nullptr)
+            << drawAs;
+        EXPECT_TRUE(result.isNull());
+    }
+    EXPECT_EQ(ModelSpaceCount(), before);
+    AcDbObjectId result;
+    EXPECT_NE(WriteIslandOutline(result, Outline({{0, 0, 0}, {10, 0, 0}}), Record(0), nullptr), nullptr);
+    vantor::civil::startCivilLayer();
 }
 
 TEST_F(IslandOutline, HandleTextZeroIsANewIsland)
