@@ -1,6 +1,6 @@
 // The host's command that makes a corridor from a description file, through
 // the host program: a script builds it, the drawing is saved and opened again;
-// a bad file is reported with its line and makes nothing.
+// a bad file is refused with its line and makes nothing.
 #include "run_vantor.h"
 
 #include <gtest/gtest.h>
@@ -47,15 +47,17 @@ TEST(HostCorridor, ScriptMakesACorridorThatIsSavedAndLoadedAgain)
     EXPECT_EQ(occurrences(again.out, "AeccDbCorridor"), 1u) << again.out;
 }
 
-TEST(HostCorridor, BadDescriptionIsReportedWithItsLineAndMakesNothing)
+TEST(HostCorridor, BadDescriptionIsRefusedWithItsLineAndMakesNothing)
 {
+    // The host's own commands refuse: the script ends there with exit 1.
     const fs::path file = description("bad_host.corridor", std::string("corridor Strasse\n") + kBody +
                                                                "baseline Nirgends\nregion R 0 200 25 A\n");
     const Outcome r = runVantorWithScript("", "CIVALIGN\nAchse\n\n0,0\n0\n0\nL 200\nCIVCORRIDOR\n" + file.string() +
                                                   "\nLIST\n");
-    ASSERT_EQ(r.status, 0) << r.out;
+    ASSERT_EQ(r.status, 1) << r.out;
     EXPECT_TRUE(r.out.find(file.string() + ":7: the drawing has no alignment \"Nirgends\"") != std::string::npos)
         << r.out;
+    EXPECT_EQ(r.out.find("Corridor \""), std::string::npos) << r.out;
     EXPECT_EQ(occurrences(r.out, "AeccDbCorridor"), 0u) << r.out;
 }
 

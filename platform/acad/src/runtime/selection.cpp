@@ -92,6 +92,13 @@ bool parseFilter(const resbuf*& rb, Filter& into, std::wstring_view closing) {
 }
 
 bool hasXData(const AcDbEntity* ent, const std::wstring& pattern) {
+  // A plain name needs only that application's data, not a copy of all.
+  if (pattern.find_first_of(L"#@.*?~[]`,") == std::wstring::npos) {
+    resbuf* one = ent->xData(pattern.c_str());
+    const bool has = one != nullptr;
+    acutRelRb(one);
+    return has;
+  }
   resbuf* all = ent->xData(nullptr);
   bool found = false;
   for (const resbuf* rb = all; rb && !found; rb = rb->rbnext)

@@ -1,0 +1,44 @@
+// c3d_Islands_Edit: an island picked by any of its entities, read back into
+// the dialog and built again; its old auxiliaries go once the build worked.
+
+#include "KeluaXdata.h"
+#include "acad/acutads.h"
+#include "island_dialog.h"
+#include "island_drawing.h"
+#include "island_pick.h"
+#include "island_record.h"
+#include "islands_commands.h"
+#include "islands_frame.h"
+
+void CmdIslandsEdit()
+{
+    CheckCivil3D();
+    EditIsland();
+}
+
+void EditIsland()
+{
+    AcDbHandle main;
+    if (PickIslandEntity(main) != IslandPick::kFound)
+        return;
+    const AcDbObjectId mainId = ObjectOfHandle(main);
+    if (mainId.isNull())
+        return;
+    {
+        KeluaXdata xdata(mainId, AcDb::kForRead);
+        if (!xdata.IsValid())
+            return;
+        ReadIslandXdata(xdata);
+    }
+    const tisland& record = IslandRecord();
+    if (!IsIslandType(record.islandType)) {
+        acutPrintf(L"\nThe island's stored type %d is not one of the four island types.\n", record.islandType);
+        return;
+    }
+    CStringArray auxiliaries;
+    SplitString(record.handles, L";", auxiliaries);
+    if (auxiliaries.GetSize() > 0)
+        auxiliaries.RemoveAt(0);
+    if (RunIslandDialog(record.islandType, 1, main) == 0)
+        EraseIslandEntities(auxiliaries, main);
+}

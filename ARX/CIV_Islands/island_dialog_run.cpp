@@ -1,0 +1,113 @@
+#include <memory>
+
+#include "fixed_outline_build.h"
+#include "island_dialog.h"
+#include "island_outline.h"
+#include "island_record.h"
+#include "islands_frame.h"
+#include "islands_msg.h"
+
+namespace {
+
+// The window of the island dialog as the resources give it; it keeps the
+// sheet's values over every showing.
+class IslandDialogWindow : public IslandDialog, public CDialog {
+public:
+    IslandDialogWindow(int islandType, CWnd* parent) : CDialog(101, parent), m_sheet(islandType) {}
+    INT_PTR DoModal() override { return CDialog::DoModal(); }
+    CPropertySheetIslands& Sheet() override { return m_sheet; }
+
+protected:
+    BOOL OnInitDialog() override
+    {
+        CDialog::OnInitDialog();
+        SetWindowText(GetIslandMsg(45001));
+        return TRUE;
+    }
+
+private:
+    CPropertySheetIslands m_sheet;
+};
+
+IslandSteps DefaultSteps()
+{
+    IslandSteps steps;
+    steps.makeDialog = [](int islandType, CWnd* parent) -> std::unique_ptr<IslandDialog> {
+        return std::make_unique<IslandDialogWindow>(islandType, parent);
+    };
+    steps.pickCurve = [](CPropertySheetIslands&, int, int) {};
+    steps.orientIsland1Axes = [](CPropertyPage1&) {};
+    steps.orientIsland2Axes = [](CPropertyPage2&) {};
+    steps.build = BuildFixedOutlineIsland;
+    return steps;
+}
+
+bool IsPageOneAxisPick(int code) { return code == 208 || code == 209; }
+bool IsPageTwoAxisPick(int code) { return code == 241 || code == 242; }
+
+// The page of a pick button's code, -1 for any other code.
+int PageOfPick(int code)
+{
+    switch (code) {
+    case 208: case 209: case 210: case 225: return 0;
+    case 241: case 242: case 243: case 244: return 1;
+    case 301: case 302: case 303: case 304: case 305: return 2;
+    case 368: case 369: return 3;
+    default: return -1;
+    }
+}
+
+}  // namespace
+
+IslandSteps& IslandStepTable()
+{
+    static IslandSteps steps = DefaultSteps();
+    return steps;
+}
+
+void ResetIslandSteps() { IslandStepTable() = DefaultSteps(); }
+
+int RunIslandDialog(int islandType, int mode, AcDbHandle mainElement)
+{
+    SetIslandPagesEnabled(mode, islandType);
+    IslandSteps& steps = IslandStepTable();
+    IslandsResourceScope resources;
+    std::unique_ptr<IslandDialog> dialog = steps.makeDialog(islandType, IslandsMainWindow());
+    if (!dialog)
+        return -1;
+    CPropertySheetIslands& sheet = dialog->Sheet();
+    if (mode == 1 || mode == 2) {
+        LoadRecordIntoPages(IslandRecord(), sheet);
+        if (islandType == 0 || islandType == 1) {
+            steps.orientIsland1Axes(sheet.m_page1);
+            steps.orientIsland2Axes(sheet.m_page2);
+        }
+    }
+    if (mode == 2)
+        return steps.build(sheet, islandType, 0, mainElement);
+
+    for (;;) {
+        const INT_PTR code = dialog->DoModal();
+        switch (code) {
+        case IDOK:
+            return steps.build(sheet, sheet.CurrentPage(), mode == 0 ? 1 : 0, mainElement);
+        case IDCANCEL:
+            return -1;
+        case 3:
+            return -2;
+        case -1:
+            // A dialog that cannot be created would fail again each time.
+            return -1;
+        default:
+            break;
+        }
+        const int page = PageOfPick(static_cast<int>(code));
+        if (page < 0)
+            continue;
+        steps.pickCurve(sheet, page, static_cast<int>(code));
+        if (page == 0 && IsPageOneAxisPick(static_cast<int>(code)) && sheet.m_page1.curveA && sheet.m_page1.curveB)
+            steps.orientIsland1Axes(sheet.m_page1);
+        if (page == 1 && IsPageTwoAxisPick(static_cast<int>(code)) && sheet.m_page2.curveA && sheet.m_page2.curveB)
+            steps.orientIsland2Axes(sheet.m_page2);
+    }
+}

@@ -1,0 +1,202 @@
+#include "island_reactors.h"
+
+#include "KeluaXdata.h"
+#include "acad/acedads.h"
+#include "acad/adscodes.h"
+#include "acad/dbdatabase.h"
+#include "acad/dbopen.h"
+#include "acad/resbuf.h"
+#include "island_dialog.h"
+#include "island_drawing.h"
+#include "island_pick.h"
+#include "island_record.h"
+#include "reactor_switches.h"
+
+namespace ik = island_key;
+
+int KELUAC3D_IslandReactor::s_enabled = 0;
+int KELUAC3D_TriangularIsland_RAS_K_1_Reactor::s_enabled = 0;
+int KELUAC3DA_TriangularIslandReactor::s_enabled = 0;
+
+const IslandReactorKeys& IslandKeys1()
+{
+    static const IslandReactorKeys keys{ik::kHandleA, {ik::kHandleA, ik::kHandleB, ik::kHandleC, ik::kHandleD}};
+    return keys;
+}
+
+const IslandReactorKeys& IslandKeys3()
+{
+    static const IslandReactorKeys keys{
+        ik::kTypeOfReference, {ik::kHandleT, ik::kHandleAL, ik::kHandleB, ik::kHandleAR, ik::kHandleBR}};
+    return keys;
+}
+
+const IslandReactorKeys& IslandKeys4()
+{
+    static const IslandReactorKeys keys{ik::kOrientation, {ik::kHandleA, ik::kHandleB}};
+    return keys;
+}
+
+namespace {
+
+template <class Reactor>
+void Notify(const AcDbObject* object, const IslandReactorKeys& keys)
+{
+    if (!Reactor::s_enabled || object->isErased() || object->isUndoing())
+        return;
+    AcDbHandle handle;
+    object->getAcDbHandle(handle);
+    Reactor::s_enabled = 0;
+    RebuildIslandsForAlignment(keys, handle);
+    Reactor::s_enabled = 1;
+}
+
+template <class Reactor>
+int AttachByHandle(const AcDbHandle& curve)
+{
+    const AcDbObjectId id = ObjectOfHandle(curve);
+    AcDbObject* object = nullptr;
+    if (id.isNull() || acdbOpenObject(object, id, AcDb::kForWrite) != Acad::eOk)
+        return 0;
+    const int previous = Reactor::s_enabled;
+    Reactor::s_enabled = 0;
+    const int attached = AttachNotifier<Reactor>(object);
+    object->close();
+    Reactor::s_enabled = previous;
+    return attached;
+}
+
+// Lane alignments and others switched off carry REACTOR_ENABLED 0.
+bool CurveFollowed(const AcDbHandle& curve)
+{
+    const AcDbObjectId id = ObjectOfHandle(curve);
+    AcDbObject* object = nullptr;
+    if (id.isNull() || acdbOpenObject(object, id, AcDb::kForRead) != Acad::eOk)
+        return true;
+    const wchar_t* dxf = object->isA()->dxfName();
+    const bool alignment = dxf != nullptr && CString(dxf) == L"AECC_ALIGNMENT";
+    object->close();
+    return !alignment || ReadAlignmentReactorSwitch(HandleToString(curve)) == 1;
+}
+
+// Asked of the object key by key: the reader would first gather every key of
+// the island, which on a drawing of many islands costs more than the rest.
+bool NamesCurve(const AcDbObject* object, const IslandReactorKeys& keys, const AcDbHandle& curve)
+{
+    for (const wchar_t* key : keys.handleKeys) {
+        resbuf* data = object->xData(key);
+        bool match = false;
+        for (const resbuf* rb = data; rb != nullptr; rb = rb->rbnext)
+            if (rb->restype == 1005) {
+                match = AcDbHandle(rb->resval.rstring) == curve;
+                break;
+            }
+        acutRelRb(data);
+        if (match)
+            return true;
+    }
+    return false;
+}
+
+}  // namespace
+
+void KELUAC3D_IslandReactor::modified(const AcDbObject* object)
+{
+    Notify<KELUAC3D_IslandReactor>(object, IslandKeys1());
+}
+
+void KELUAC3D_TriangularIsland_RAS_K_1_Reactor::modified(const AcDbObject* object)
+{
+    Notify<KELUAC3D_TriangularIsland_RAS_K_1_Reactor>(object, IslandKeys3());
+}
+
+void KELUAC3DA_TriangularIslandReactor::modified(const AcDbObject* object)
+{
+    Notify<KELUAC3DA_TriangularIslandReactor>(object, IslandKeys4());
+}
+
+void RegisterIslandReactors()
+{
+    KELUAC3D_IslandReactor::rxInit();
+    KELUAC3D_IslandReactor::s_enabled = 1;
+    KELUAC3D_TriangularIsland_RAS_K_1_Reactor::rxInit();
+    KELUAC3D_TriangularIsland_RAS_K_1_Reactor::s_enabled = 1;
+    KELUAC3DA_TriangularIslandReactor::rxInit();
+    KELUAC3DA_TriangularIslandReactor::s_enabled = 1;
+}
+
+void UnregisterIslandReactors()
+{
+    KELUAC3D_IslandReactor::s_enabled = 0;
+    KELUAC3D_IslandReactor::rxUninit();
+    KELUAC3D_TriangularIsland_RAS_K_1_Reactor::s_enabled = 0;
+    KELUAC3D_TriangularIsland_RAS_K_1_Reactor::rxUninit();
+    KELUAC3DA_TriangularIslandReactor::s_enabled = 0;
+    KELUAC3DA_TriangularIslandReactor::rxUninit();
+}
+
+int AttachIslandNotifier1(AcDbObject* entity) { return AttachNotifier<KELUAC3D_IslandReactor>(entity); }
+int AttachIslandNotifier3(AcDbObject* entity)
+{
+    return AttachNotifier<KELUAC3D_TriangularIsland_RAS_K_1_Reactor>(entity);
+}
+int AttachIslandNotifier4(AcDbObject* entity) { return AttachNotifier<KELUAC3DA_TriangularIslandReactor>(entity); }
+
+int AttachIslandNotifierByHandle1(const AcDbHandle& curve) { return AttachByHandle<KELUAC3D_IslandReactor>(curve); }
+int AttachIslandNotifierByHandle3(const AcDbHandle& curve)
+{
+    return AttachByHandle<KELUAC3D_TriangularIsland_RAS_K_1_Reactor>(curve);
+}
+int AttachIslandNotifierByHandle4(const AcDbHandle& curve)
+{
+    return AttachByHandle<KELUAC3DA_TriangularIslandReactor>(curve);
+}
+
+std::vector<AcDbObjectId> IslandsNamingCurve(const IslandReactorKeys& keys, const AcDbHandle& curve)
+{
+    std::vector<AcDbObjectId> found;
+    resbuf* filter = acutBuildList(-3, 1001, ik::kTag, -3, 1001, keys.selectionKey, 0);
+    ads_name set;
+    if (acedSSGet(L"X", nullptr, nullptr, filter, set) == RTNORM) {
+        Adesk::Int32 length = 0;
+        acedSSLength(set, &length);
+        for (Adesk::Int32 i = 0; i < length; ++i) {
+            ads_name name;
+            AcDbObjectId id;
+            if (acedSSName(set, i, name) != RTNORM || acdbGetObjectId(id, name) != Acad::eOk)
+                continue;
+            AcDbObject* object = nullptr;
+            if (acdbOpenObject(object, id, AcDb::kForRead) != Acad::eOk)
+                continue;
+            if (NamesCurve(object, keys, curve))
+                found.push_back(id);
+            object->close();
+        }
+        acedSSFree(set);
+    }
+    acutRelRb(filter);
+    return found;
+}
+
+void RebuildIslandsForAlignment(const IslandReactorKeys& keys, const AcDbHandle& curve)
+{
+    if (!AutomationReactorOn(kIslandsFamily) || !CurveFollowed(curve))
+        return;
+    for (const AcDbObjectId& id : IslandsNamingCurve(keys, curve)) {
+        {
+            KeluaXdata xdata(id, AcDb::kForRead);
+            if (!xdata.IsValid())
+                continue;
+            ReadIslandXdata(xdata);
+        }
+        const tisland& record = IslandRecord();
+        if (!IsIslandType(record.islandType))
+            continue;
+        CStringArray auxiliaries;
+        SplitString(record.handles, L";", auxiliaries);
+        if (auxiliaries.GetSize() > 0)
+            auxiliaries.RemoveAt(0);
+        if (RunIslandDialog(record.islandType, 2, id.handle()) == 0)
+            EraseIslandEntities(auxiliaries, id.handle());
+    }
+}

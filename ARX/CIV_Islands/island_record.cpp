@@ -1,0 +1,179 @@
+#include "island_record.h"
+
+#include <memory>
+
+#include "acad/dbcircle.h"
+#include "acad/dbdatabase.h"
+#include "acad/dbopen.h"
+#include "island_drawing.h"
+#include "islands_msg.h"
+
+namespace ik = island_key;
+
+namespace {
+
+void ReadInt(KeluaXdata& xdata, const wchar_t* key, int& field, int fallback)
+{
+    if (!xdata.GetValue(key, &field, 0))
+        field = fallback;
+}
+
+bool ReadText(KeluaXdata& xdata, const wchar_t* key, CString& field, const wchar_t* fallback)
+{
+    if (xdata.GetValue(key, &field, 0))
+        return true;
+    field = fallback;
+    return false;
+}
+
+void ReadHandle(KeluaXdata& xdata, const wchar_t* key, AcDbHandle& field)
+{
+    if (!xdata.GetValue(key, &field, 0))
+        field = AcDbHandle();
+}
+
+}  // namespace
+
+tisland& IslandRecord()
+{
+    static tisland record;
+    return record;
+}
+
+bool ReadIslandXdata(KeluaXdata& xdata)
+{
+    tisland& r = IslandRecord();
+    ReadInt(xdata, ik::kType, r.islandType, 0);
+    ReadText(xdata, ik::kHandles, r.handles, L"");
+    ReadInt(xdata, ik::kDrawHatch1, r.drawHatch1, 1);
+    ReadText(xdata, ik::kHatch1Type, r.hatch1Type, L"SOLID");
+    ReadInt(xdata, ik::kDrawAs, r.drawAs, 0);
+    ReadText(xdata, ik::kSite, r.site, L"");
+    ReadText(xdata, ik::kName, r.nameMainElement, L"");
+    ReadText(xdata, ik::kStyle, r.style, L"");
+    ReadText(xdata, ik::kLabelStyle, r.labelStyle, L"");
+    ReadText(xdata, ik::kStyle, r.featureLineStyle, L"");
+    if (!ReadText(xdata, ik::kLayer, r.layer, L""))
+        r.layer = GetIslandMsg(45025);
+    ReadInt(xdata, ik::kDrawConstructElem, r.drawConstructElem, 1);
+    ReadInt(xdata, ik::kDrawCharPoints, r.drawCharPoints, 1);
+    ReadHandle(xdata, ik::kHandleA, r.handleA);
+    ReadHandle(xdata, ik::kHandleB, r.handleB);
+    ReadHandle(xdata, ik::kHandleC, r.handleC);
+    ReadHandle(xdata, ik::kHandleD, r.handleD);
+    ReadInt(xdata, ik::kDirectionA, r.directionA, 1);
+    ReadText(xdata, ik::kRc, r.rc, L"12");
+    ReadText(xdata, ik::kRd, r.rd, L"12");
+    ReadText(xdata, ik::kRa, r.ra, L"50");
+    ReadText(xdata, ik::kRoadWidth, r.roadWidth, L"10");
+    ReadText(xdata, ik::kRr, r.rr, L"0.75");
+    ReadInt(xdata, ik::kDrawHatch2, r.drawHatch2, 1);
+    ReadText(xdata, ik::kHatch2Type, r.hatch2Type, L"ANSI31");
+    ReadHandle(xdata, ik::kHandleT, r.handleT);
+    ReadHandle(xdata, ik::kHandleAL, r.handleAL);
+    ReadHandle(xdata, ik::kHandleBR, r.handleBR);
+    ReadHandle(xdata, ik::kHandleAR, r.handleAR);
+    ReadInt(xdata, ik::kDirectionAL, r.directionAL, 1);
+    ReadInt(xdata, ik::kWithRightEdgeRO, r.withRightEdgeRO, 0);
+    ReadInt(xdata, ik::kTypeOfReference, r.typeOfReference, 0);
+    ReadText(xdata, ik::kRoadWidthExit, r.roadWidthExit, L"5.5");
+    ReadText(xdata, ik::kRoadWidthEntryLeftOut, r.roadWidthEntryLeftOut, L"6.5");
+    ReadText(xdata, ik::kRoadWidthEntryRightOut, r.roadWidthEntryRightOut, L"5.0");
+    ReadText(xdata, ik::kRadiusRA, r.radiusRA, L"25.0");
+    ReadText(xdata, ik::kOffset, r.offset, L"0.5");
+    ReadText(xdata, ik::kLengthOfTransition, r.lengthOfTransition, L"35");
+    ReadInt(xdata, ik::kDrawRightEdgeRO, r.drawRightEdgeRO, 1);
+    ReadText(xdata, ik::kLengthM, r.lengthM, L"6.00");
+    ReadText(xdata, ik::kOffsetM1, r.offsetM1, L"0.40");
+    ReadText(xdata, ik::kOffsetM2, r.offsetM2, L"0.60");
+    ReadText(xdata, ik::kLengthN, r.lengthN, L"6.00");
+    ReadText(xdata, ik::kOffsetN1, r.offsetN1, L"0.40");
+    ReadText(xdata, ik::kOffsetN2, r.offsetN2, L"0.60");
+    ReadText(xdata, ik::kRadiusRounding, r.radiusRounding, L"0.50");
+    ReadText(xdata, ik::kRadiusSide, r.radiusTriangularIslandSide, L"12.00");
+    ReadInt(xdata, ik::kChainageFlowAX, r.chainageFlowAX, 1);
+    ReadInt(xdata, ik::kChainageFlowBX, r.chainageFlowBX, 1);
+    const bool last = xdata.GetValue(ik::kOrientation, &r.triangularIslandOrientation, 0);
+    if (!last)
+        r.triangularIslandOrientation = 1;
+    return last;
+}
+
+void TagIslandEntity(AcDbObject* entity, const AcDbHandle& main)
+{
+    KeluaXdata xdata(entity);
+    xdata.SetValue(ik::kTag, 1);
+    xdata.SetValue(ik::kMainElement, main);
+    xdata.Close();
+}
+
+namespace {
+
+// Records and tags an entity just appended (closed) under id.
+void RecordIslandEntity(AcDbObjectId id, const AcDbHandle& main, CString& handles)
+{
+    handles += GetHandleString(id) + L";";
+    AcDbObject* object = nullptr;
+    if (acdbOpenObject(object, id, AcDb::kForWrite) != Acad::eOk)
+        return;
+    TagIslandEntity(object, main);
+    object->close();
+}
+
+}  // namespace
+
+void AddCharPointCircles(const AcGePoint3dArray& points, double radius, int colorIndex, const wchar_t* layer,
+                         const AcDbHandle& main, CString& handles)
+{
+    for (int i = 0; i < points.length(); ++i) {
+        auto* circle = new AcDbCircle(points[i], AcGeVector3d::kZAxis, radius);
+        circle->setColorIndex(static_cast<Adesk::UInt16>(colorIndex), true);
+        if (layer != nullptr)
+            circle->setLayer(layer);
+        AcDbObjectId id;
+        // A refused circle is deleted by the append and leaves no entry.
+        if (AddToModelSpace(id, circle))
+            RecordIslandEntity(id, main, handles);
+    }
+}
+
+bool AddIslandEntity(AcDbObjectId& id, AcDbEntity* entity, const AcDbHandle& main, CString& handles)
+{
+    if (!AddToModelSpace(id, entity))
+        return false;
+    RecordIslandEntity(id, main, handles);
+    return !id.isNull();
+}
+
+bool IslandMainHandleOf(AcDbObjectId id, AcDbHandle& main)
+{
+    KeluaXdata xdata(id, AcDb::kForRead);
+    if (!xdata.IsValid() || !xdata.HasValue(ik::kTag))
+        return false;
+    return xdata.GetValue(ik::kMainElement, &main, 0);
+}
+
+int EraseIslandEntities(const CStringArray& handles, const AcDbHandle& main)
+{
+    AcDbDatabase* db = acdbHostApplicationServices()->workingDatabase();
+    int erased = 0;
+    for (INT_PTR i = 0; i < handles.GetSize(); ++i) {
+        const CString& text = handles[i];
+        if (text.IsEmpty())
+            continue;
+        const AcDbHandle handle(static_cast<const wchar_t*>(text));
+        AcDbObjectId id;
+        if (handle.isNull() || db->getAcDbObjectId(id, false, handle) != Acad::eOk || id.isNull())
+            continue;
+        AcDbHandle owner;
+        if (handle != main && (!IslandMainHandleOf(id, owner) || owner != main))
+            continue;
+        AcDbEntity* entity = nullptr;
+        if (acdbOpenAcDbEntity(entity, id, AcDb::kForWrite) != Acad::eOk)
+            continue;
+        if (entity->erase() == Acad::eOk)
+            ++erased;
+        entity->close();
+    }
+    return erased;
+}
