@@ -111,5 +111,30 @@ TEST_F(CorridorSlopes, OkAddsTheRowsToTheReportsCorridorOnly)
     }
 }
 
+TEST_F(CorridorSlopes, RoadwayReferencesAreReplacedAndGivenBack)
+{
+    const long held = vantor::civil::liveAutomationObjects();
+    ASSERT_TRUE(GetRoadwayDocument());
+    EXPECT_EQ(vantor::civil::liveAutomationObjects(), held) << "the later call replaces the references";
+    ReleaseRoadwayDocument();
+    EXPECT_EQ(roadwayDocument, nullptr);
+    EXPECT_EQ(roadwayApplication, nullptr);
+    EXPECT_LT(vantor::civil::liveAutomationObjects(), held);
+}
+
+class RoadwayUnreachable : public ReportSession {};
+
+TEST_F(RoadwayUnreachable, NoHostGivesMessageThreeWithItsCode)
+{
+    vantor::civil::stopCivilLayer();
+    Driver().QueueMessage(IDOK);
+    EXPECT_FALSE(GetRoadwayDocument());
+    ASSERT_EQ(Driver().Messages().size(), 1u);
+    EXPECT_EQ(Driver().Messages()[0].text, W(GetMsg(kReportContext, 3)) + L" (3)");
+    EXPECT_TRUE(Driver().Messages()[0].type & MB_ICONERROR);
+    EXPECT_EQ(roadwayDocument, nullptr);
+    vantor::civil::startCivilLayer();
+}
+
 }  // namespace
 }  // namespace report_test

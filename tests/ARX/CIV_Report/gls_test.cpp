@@ -251,6 +251,20 @@ TEST_F(GlsCollection, MissingPartsAreNotedAndLeftOut)
     }
 }
 
+// One line gives one row, the table's last: the grade's note would go to the
+// row before it, which does not exist.
+TEST_F(GlsCollection, SingleRowTableTakesTheNotesItHasRoomFor)
+{
+    const AcDbObjectId shortRoad = AddAlignment(L"Kurz", {lineSpec(80)});
+    ASSERT_FALSE(vantor::civil::addProfile(shortRoad, L"Eben", {{0, 50}, {80, 50}}).isNull());
+    GlsData data;
+    Driver().QueueDialog(122, [](DialogUser& user) { user.Cancel(); });
+    CollectGlsData(document_, database_, L"", L"Kurz", L"", L"Eben", data);
+    ASSERT_EQ(data.rows.GetSize(), 1);
+    EXPECT_EQ(W(data.rows[0]->notes), L"L 80.00 m");
+    EXPECT_NEAR(data.rows[0]->profileElevation, 50, 1e-9);
+}
+
 TEST(GlsRowLabels, AddRowLabelPlacesOrDropsTheLabel)
 {
     struct Case {
