@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <vector>
 
 namespace vantor::civil {
 
@@ -84,10 +85,24 @@ bool AlignmentGeometry::stationOffset(double x, double y, double& station, doubl
     if (elements_.empty())
         return false;
     const Point2 p{x, y};
+    // No point of an element lies nearer than its start's distance less its
+    // length: elements beyond the nearest one found so far are not projected.
+    std::vector<double> lowerBound(elements_.size());
+    std::size_t nearest = 0;
+    for (std::size_t i = 0; i < elements_.size(); ++i) {
+        const Point2 start = elements_[i].start();
+        lowerBound[i] = std::hypot(x - start.x, y - start.y) - elements_[i].length();
+        if (lowerBound[i] < lowerBound[nearest])
+            nearest = i;
+    }
+    const ElementPose nearestPose = elements_[nearest].poseAt(elements_[nearest].project(p));
+    const double threshold = std::hypot(x - nearestPose.point.x, y - nearestPose.point.y) + 1e-9;
     double bestDistance = INFINITY;
     double bestAlong = 0.0;
     double bestOffset = 0.0;
     for (std::size_t i = 0; i < elements_.size(); ++i) {
+        if (lowerBound[i] > threshold)
+            continue;
         const double s = elements_[i].project(p);
         const ElementPose pose = elements_[i].poseAt(s);
         const double dx = x - pose.point.x;

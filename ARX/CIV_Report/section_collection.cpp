@@ -1,0 +1,167 @@
+#include "section_collection.h"
+
+#include <cmath>
+#include <vector>
+
+#include "civil_walk.h"
+
+using namespace report;
+
+namespace {
+
+constexpr double kTwoPi = 6.283185307179586;
+// The alignment point closes a side whose nearest vertex lies farther off.
+constexpr double kOnAlignment = 0.0001;
+constexpr double kSameStation = 0.000001;
+
+// Before the first entry whose offset is not smaller.
+void InsertByOffset(AcGePoint3dArray& list, const AcGePoint3d& p)
+{
+    int at = 0;
+    while (at < list.length() && list[at].z < p.z)
+        ++at;
+    list.insertAt(at, p);
+}
+
+tsl* ReadSampleLine(IAeccAlignment* alignment, IAeccSampleLine* line, const CString& groupName)
+{
+    auto* record = new tsl;
+    record->name = TextOf(line, &IAeccSampleLine::get_Name);
+    record->groupName = groupName;
+    record->id = ObjectIdOf(line);
+    line->get_Station(&record->station);
+
+    double bearing = 0.0;
+    alignment->PointLocation(record->station, 0.0, 0.0, &record->x, &record->y, &bearing);
+    double direction = kTwoPi / 4 - bearing;
+    if (direction < 0.0)
+        direction += kTwoPi;
+    if (direction >= kTwoPi)
+        direction -= kTwoPi;
+    record->direction = direction;
+
+    CComPtr<IAeccSampleLineVertices> vertices;
+    if (SUCCEEDED(line->get_Vertices(&vertices)))
+        ForEachItem<IAeccSampleLineVertex>(vertices.p, [&](IAeccSampleLineVertex* vertex) {
+            CComVariant location;
+            std::vector<double> xyz;
+            if (FAILED(vertex->get_Location(&location)) || !ArrayValues(location, xyz))
+                return true;
+            for (size_t i = 0; i + 2 < xyz.size(); i += 3) {
+                double station = 0.0;
+                double offset = 0.0;
+                alignment->StationOffset(xyz[i], xyz[i + 1], &station, &offset);
+                const AcGePoint3d p(xyz[i], xyz[i + 1], offset);
+                InsertByOffset(offset < 0.0 ? record->leftVertices : record->rightVertices, p);
+            }
+            return true;
+        });
+
+    const AcGePoint3d centre(record->x, record->y, 0.0);
+    if (record->leftVertices.length() < 2 || record->leftVertices.last().z < -kOnAlignment)
+        record->leftVertices.append(centre);
+    if (record->rightVertices.length() < 2 || record->rightVertices.first().z > kOnAlignment)
+        record->rightVertices.insertAt(0, centre);
+    return record;
+}
+
+// Before the first record whose station is not smaller; a line at a station
+// already listed is dropped.
+void InsertByStation(SectionList& list, tsl* record)
+{
+    INT_PTR at = 0;
+    while (at < list.GetSize() && list[at]->station < record->station)
+        ++at;
+    const bool taken = (at < list.GetSize() && std::fabs(list[at]->station - record->station) < kSameStation) ||
+                       (at > 0 && std::fabs(list[at - 1]->station - record->station) < kSameStation);
+    if (taken) {
+        delete record;
+        return;
+    }
+    list.InsertAt(at, record);
+}
+
+double PlanDistance(double x, double y, const AcGePoint3d& p)
+{
+    return std::hypot(x - p.x, y - p.y);
+}
+
+// x, y, elevation triples along a segment, from its first point; false when
+// the surface gives no array.
+bool SampleSegment(IAeccSurface* surface, const AcGePoint3d& from, const AcGePoint3d& to, std::vector<double>& xyz)
+{
+    CComVariant sampled;
+    surface->SampleElevations(from.x, from.y, to.x, to.y, &sampled);
+    return ArrayValues(sampled, xyz);
+}
+
+}  // namespace
+
+int CollectSections(CComPtr<IAeccDocument> document, CComPtr<IAeccDatabase> database, CString site,
+                    CString alignmentName, CString group, SectionList& list)
+{
+    FreeSectionList(list);
+    CComPtr<IAeccAlignment> alignment;
+    if (!FindAlignment(document, database, site, alignmentName, &alignment))
+        return 0;
+    CComPtr<IAeccSampleLineGroups> groups;
+    if (FAILED(alignment->get_SampleLineGroups(&groups)))
+        return 0;
+    ForEachItem<IAeccSampleLineGroup>(groups.p, [&](IAeccSampleLineGroup* g) {
+        const CString name = TextOf(g, &IAeccSampleLineGroup::get_Name);
+        if (name != group)
+            return true;
+        CComPtr<IAeccSampleLines> lines;
+        if (SUCCEEDED(g->get_SampleLines(&lines)))
+            ForEachItem<IAeccSampleLine>(lines.p, [&](IAeccSampleLine* line) {
+                InsertByStation(list, ReadSampleLine(alignment, line, name));
+                return true;
+            });
+        return true;
+    });
+    return 0;
+}
+
+int CollectSectionPoints(CComPtr<IAeccDocument> document, CString surfaceName, tsl& line)
+{
+    CComPtr<IAeccSurfaces> surfaces;
+    CComPtr<IAeccSurface> surface;
+    CComVariant name(static_cast<const wchar_t*>(surfaceName));
+    if (!document || FAILED(document->get_Surfaces(&surfaces)) || !surfaces ||
+        FAILED(surfaces->Item(name, &surface)) || !surface)
+        return 0;
+
+    line.leftPoints.removeAll();
+    line.leftOffsets.removeAll();
+    line.rightPoints.removeAll();
+    line.rightOffsets.removeAll();
+
+    std::vector<double> xyz;
+    const AcGePoint3dArray& left = line.leftVertices;
+    for (int k = left.length() - 1; k >= 1; --k) {
+        if (!SampleSegment(surface, left[k], left[k - 1], xyz))
+            continue;
+        for (size_t i = 0; i + 2 < xyz.size(); i += 3) {
+            const double offset = left[k].z - PlanDistance(xyz[i], xyz[i + 1], left[k]);
+            line.leftPoints.insertAt(0, AcGePoint3d(xyz[i], xyz[i + 1], xyz[i + 2]));
+            line.leftOffsets.insertAt(0, AcGePoint3d(offset, 0.0, 0.0));
+        }
+    }
+    const AcGePoint3dArray& right = line.rightVertices;
+    for (int k = 0; k + 1 < right.length(); ++k) {
+        if (!SampleSegment(surface, right[k], right[k + 1], xyz))
+            continue;
+        for (size_t i = 0; i + 2 < xyz.size(); i += 3) {
+            const double offset = PlanDistance(xyz[i], xyz[i + 1], right[k]) + right[k].z;
+            line.rightPoints.append(AcGePoint3d(xyz[i], xyz[i + 1], xyz[i + 2]));
+            line.rightOffsets.append(AcGePoint3d(offset, 0.0, 0.0));
+        }
+    }
+    return 1;
+}
+
+void CollectAllSectionPoints(CComPtr<IAeccDocument> document, SectionList& list, CString surface)
+{
+    for (INT_PTR i = 0; i < list.GetSize(); ++i)
+        CollectSectionPoints(document, surface, *list[i]);
+}

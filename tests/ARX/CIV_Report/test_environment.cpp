@@ -1,0 +1,15 @@
+#include <gtest/gtest.h>
+
+#include "acad/hostsession.h"
+
+namespace {
+
+// The plug-in's message file is found beside the tests on the support path.
+class SupportPathEnvironment : public ::testing::Environment {
+public:
+    void SetUp() override { vantor::host::setSupportPath({VANTOR_TEST_DIR}); }
+};
+
+const auto* const kEnvironment = ::testing::AddGlobalTestEnvironment(new SupportPathEnvironment);
+
+}  // namespace
