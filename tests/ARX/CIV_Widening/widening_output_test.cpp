@@ -240,13 +240,16 @@ TEST_F(WideningOutput, SavedDrawingForOutsideReader)
     BusStopToWideningRecord(bus, bay);
     const AcGePoint3dArray bayOutline = Build(bay);
 
-    const toutputsettings asPolyline = Settings(0, L"");
-    AcDbObjectId widening, busBay;
+    const toutputsettings asPolyline = Settings(0, L""), asAlignment = Settings(1, L"Bus bay"),
+                          asLine = Settings(2, L"Widening F");
+    AcDbObjectId widening, busBay, line;
     WriteWideningOutline(&widening, outline, &asPolyline, nullptr);
-    WriteWideningOutline(&busBay, bayOutline, &asPolyline, nullptr);
+    WriteWideningOutline(&busBay, bayOutline, &asAlignment, nullptr);
+    WriteWideningOutline(&line, outline, &asLine, nullptr);
     ASSERT_TRUE(WriteWideningData(widening, boundary_, w));
     ASSERT_TRUE(WriteBusStopData(busBay, boundary_, bus));
-    const CString wideningHandle = HandleOf(widening), bayHandle = HandleOf(busBay);
+    ASSERT_TRUE(WriteWideningData(line, boundary_, w));
+    const CString wideningHandle = HandleOf(widening), bayHandle = HandleOf(busBay), lineHandle = HandleOf(line);
 
     const char* target = vantor::test::outsideReaderTarget();
     const std::string path = target ? target : vantor::test::outputPath("widenings.dxf");
@@ -269,6 +272,11 @@ TEST_F(WideningOutput, SavedDrawingForOutsideReader)
     ASSERT_TRUE(ReadBusStopData(reloaded, readBus, nullptr));
     EXPECT_EQ(readBus.station, 180.0);
     EXPECT_EQ(readBus.r2, bus.r2);
+    ExpectSameGeometry(Geometry(reloaded), bayOutline);
+    ASSERT_EQ(db()->getAcDbObjectId(reloaded, false, AcDbHandle(static_cast<const wchar_t*>(lineHandle))), Acad::eOk);
+    ASSERT_TRUE(ReadWideningData(reloaded, read, nullptr));
+    EXPECT_EQ(read.station0, w.station0);
+    ExpectSameGeometry(Geometry(reloaded), outline);
 }
 
 }  // namespace
