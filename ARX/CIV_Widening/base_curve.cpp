@@ -1,0 +1,191 @@
+#include "base_curve.h"
+
+#include <cmath>
+#include <cwchar>
+#include <numbers>
+
+#include "KeluaXdata.h"
+#include "KeluaXrecord.h"
+#include "acad/db2dpolyline.h"
+#include "acad/dbarc.h"
+#include "acad/dbline.h"
+#include "acad/dbopen.h"
+#include "acad/rxobject.h"
+#include "civ_lib.h"
+#include "civil/aecc_alignments.h"
+#include "civil/aecc_feature_lines.h"
+#include "civil/aecc_interfaces.h"
+#include "widening_frame.h"
+#include "win/atlcom.h"
+
+namespace {
+
+void Add(AcDbPolyline& p, double x, double y, double bulge)
+{
+    p.addVertexAt(p.numVerts(), AcGePoint2d(x, y), bulge, -1.0, -1.0);
+}
+
+bool HasDxfName(const AcDbObject& object, const wchar_t* name)
+{
+    const ACHAR* dxf = object.isA() != nullptr ? object.isA()->dxfName() : nullptr;
+    return dxf != nullptr && std::wcscmp(dxf, name) == 0;
+}
+
+// The civil object of a drawing object, through a connection held only for
+// the call.
+template <class Interface, class Use>
+void WithCivil(AcDbObjectId id, Use use)
+{
+    if (!g_wideningCivilAvailable)
+        return;
+    IAeccDocument* document = nullptr;
+    if (kelua_c3d_getAeccObject(&document, nullptr) < 1)
+        return;
+    CComPtr<IDispatch> object;
+    if (document != nullptr && SUCCEEDED(document->ObjectIdToObject(id.asOldId(), &object)) && object) {
+        CComPtr<Interface> civil;
+        if (SUCCEEDED(object->QueryInterface(__uuidof(Interface), reinterpret_cast<void**>(&civil))) && civil)
+            use(*civil);
+    }
+    kelua_c3d_releaseAeccObject();
+}
+
+AcDbPolyline* FromPoints(const AcGePoint3dArray& points)
+{
+    if (points.isEmpty())
+        return nullptr;
+    auto* p = new AcDbPolyline();
+    for (int i = 0; i < points.length(); ++i)
+        Add(*p, points[i].x, points[i].y, points[i].z);
+    return p;
+}
+
+AcDbObjectId IdOfHandle(const CString& text)
+{
+    AcDbObjectId id;
+    const AcDbHandle handle(static_cast<const wchar_t*>(text));
+    if (text.IsEmpty() || handle.isNull())
+        return id;
+    AcDbDatabase* db = acdbHostApplicationServices()->workingDatabase();
+    if (db == nullptr || db->getAcDbObjectId(id, false, handle) != Acad::eOk)
+        return AcDbObjectId();
+    return id;
+}
+
+double Number(const CString& text) { return text.IsEmpty() ? 0.0 : std::wcstod(text, nullptr); }
+
+}  // namespace
+
+int EntityToPointList(AcDbObjectId id, AcDbPolyline** polyline)
+{
+    if (polyline == nullptr)
+        return 0;
+    *polyline = nullptr;
+    AcDbEntity* entity = nullptr;
+    if (acdbOpenAcDbEntity(entity, id, AcDb::kForRead) != Acad::eOk)
+        return 0;
+    AcDbPolyline* out = nullptr;
+    bool alignment = false, featureLine = false;
+    if (auto* lw = AcDbPolyline::cast(entity)) {
+        out = new AcDbPolyline();
+        for (const AcDbPolyline::Vertex& v : lw->vertexData())
+            Add(*out, v.x, v.y, v.bulge);
+    } else if (auto* p2 = AcDb2dPolyline::cast(entity)) {
+        if (p2->polyType() == AcDb::k2dSimplePoly || p2->polyType() == AcDb::k2dFitCurvePoly) {
+            out = new AcDbPolyline();
+            AcDbEntity* source = p2;
+            if (out->convertFrom(source, Adesk::kFalse) != Acad::eOk) {
+                delete out;
+                out = nullptr;
+            }
+        }
+    } else if (auto* line = AcDbLine::cast(entity)) {
+        out = new AcDbPolyline();
+        Add(*out, line->startPoint().x, line->startPoint().y, 0.0);
+        Add(*out, line->endPoint().x, line->endPoint().y, 0.0);
+    } else if (auto* arc = AcDbArc::cast(entity)) {
+        double sweep = arc->endAngle() - arc->startAngle();
+        if (arc->endAngle() <= arc->startAngle())
+            sweep += 2.0 * std::numbers::pi;
+        AcGePoint3d s, e;
+        arc->getStartPoint(s);
+        arc->getEndPoint(e);
+        out = new AcDbPolyline();
+        Add(*out, s.x, s.y, std::tan(sweep / 4.0));
+        Add(*out, e.x, e.y, 0.0);
+    } else {
+        alignment = HasDxfName(*entity, L"AECC_ALIGNMENT");
+        featureLine = HasDxfName(*entity, L"AECC_FEATURE_LINE");
+    }
+    entity->close();
+    if (alignment) {
+        WithCivil<IAeccAlignment>(id, [&](IAeccAlignment& a) {
+            AcGePoint3dArray points;
+            kelua_c3d_gethelemp(&a, nullptr, nullptr, &points);
+            out = FromPoints(points);
+        });
+    } else if (featureLine) {
+        WithCivil<IAeccFeatureLine>(id, [&](IAeccFeatureLine& f) {
+            AcGePoint3dArray points;
+            AcArray<double> bulges;
+            kelua_c3d_getflineptsp(&f, &points, &bulges);
+            if (points.isEmpty())
+                return;
+            out = new AcDbPolyline();
+            for (int i = 0; i < points.length(); ++i)
+                Add(*out, points[i].x, points[i].y, i < bulges.length() ? bulges[i] : 0.0);
+        });
+    }
+    if (out == nullptr)
+        return 0;
+    *polyline = out;
+    return 1;
+}
+
+void DeriveStationing(AcDbObjectId base, BaseStationing& st)
+{
+    st.start = 0.0;
+    st.factor = 1.0;
+    delete st.alignment;
+    st.alignment = nullptr;
+    AcDbEntity* entity = nullptr;
+    if (acdbOpenAcDbEntity(entity, base, AcDb::kForRead) != Acad::eOk)
+        return;
+    const bool isAlignment = HasDxfName(*entity, L"AECC_ALIGNMENT");
+    CString axis, laneAlignment;
+    int lane = 0;
+    bool isLane = false;
+    {
+        KeluaXdata data(entity);
+        if (!isAlignment && !data.GetValue(L"LONG_AXIS", &axis, 0))
+            axis.Empty();
+        isLane = data.GetValue(L"C3D_LANE", &lane, 0) && data.GetValue(L"ALIGNMENT_HANDLE", &laneAlignment, 0);
+    }
+    entity->close();
+
+    if (!isAlignment && !axis.IsEmpty()) {
+        const CString id = FindAxisDictionary(axis);
+        if (!id.IsEmpty()) {
+            KeluaXrecord record(L"KELUA_AK_" + id, AcDb::kForRead);
+            CString flow, km, m;
+            record.Get(L"CHAINAGE_FLOW", 1, &flow, 0);
+            record.Get(L"CHAINAGE_KM", 1, &km, 0);
+            record.Get(L"CHAINAGE_M", 1, &m, 0);
+            st.factor = flow == L"-" ? -1.0 : 1.0;
+            st.start = Number(km) * 1000.0 + Number(m);
+        }
+    }
+    if (isAlignment) {
+        WithCivil<IAeccAlignment>(base, [&](IAeccAlignment& a) { a.get_StartingStation(&st.start); });
+        st.factor = 1.0;
+    }
+    if (isLane) {
+        const AcDbObjectId alignmentId = IdOfHandle(laneAlignment);
+        if (!alignmentId.isNull()) {
+            EntityToPointList(alignmentId, &st.alignment);
+            st.start = 0.0;
+            st.factor = 1.0;
+            WithCivil<IAeccAlignment>(alignmentId, [&](IAeccAlignment& a) { a.get_StartingStation(&st.start); });
+        }
+    }
+}

@@ -1,0 +1,23 @@
+#pragma once
+// The outline of a widening or bus bay along its base curve.
+
+#include "acad/dbid.h"
+#include "acad/dbpolyline.h"
+#include "acad/gearrays.h"
+#include "widening_records.h"
+
+// What the placement jig hands over instead of a base: its polylines (not
+// converted, not deleted) and its stationing.
+struct PlacementContext {
+    AcDbPolyline* base = nullptr;
+    AcDbPolyline* alignment = nullptr;
+    double start = 0.0;   // station at distance 0 of the measuring curve
+    double factor = 1.0;  // +1 or -1
+};
+
+// The number of outline points (0 when nothing was built: no base polyline,
+// no width), -1 when the placement or a part failed. Writes back the placed
+// stations or points and, for a widening defined by start and end, the
+// lengths that follow from the span. exact 1: final geometry; 0: preview.
+int BuildWideningOutline(AcDbObjectId base, twidening& record, AcGePoint3dArray& outline, int exact,
+                         double* measuredLength = nullptr, const PlacementContext* context = nullptr);

@@ -1,0 +1,234 @@
+#include <gtest/gtest.h>
+
+#include <cmath>
+
+#include "KeluaXrecord.h"
+#include "widening_test_support.h"
+
+using namespace widening_test;
+
+namespace {
+
+// Only the opening (or only the straight part) of a widening at station d0.
+twidening Opening(int type, double length, double d0 = 20.0)
+{
+    twidening w;
+    w.type1 = type;
+    w.type2 = -1;
+    w.type3 = -1;
+    w.length1 = length;
+    w.station0 = d0;
+    return w;
+}
+
+class WideningOutline : public WideningDrawingTest {};
+
+struct WidthCase {
+    int type;
+    double length;
+    double at;
+    double width;
+};
+
+TEST_F(WideningOutline, TransitionWidthsFollowTheirProfile)
+{
+    const AcDbObjectId base = Straight();
+    const WidthCase cases[] = {
+        {0, 50, 12.5, 0.375}, {0, 50, 25, 1.5},      {0, 50, 50, 3.0},      {1, 50, 15, 9.0 / 14.0},
+        {1, 50, 25, 1.5},     {1, 50, 35, 33.0 / 14},
+    };
+    for (const WidthCase& c : cases) {
+        twidening w = Opening(c.type, c.length, 0.0);
+        AcGePoint3dArray outline;
+        ASSERT_GT(BuildWideningOutline(base, w, outline, 1), 0) << c.type;
+        // Samples are about a metre apart; between them the curve is nearly straight.
+        EXPECT_NEAR(WidthAt(outline, c.at), c.width, 2e-3) << "type " << c.type << " L " << c.length << " at " << c.at;
+        EXPECT_NEAR(outline[outline.length() - 1].x, c.length, 1e-9);
+    }
+    // Too short for its parabolic ends, type 1 is type 0.
+    twidening short0 = Opening(0, 20, 0.0), short1 = Opening(1, 20, 0.0);
+    AcGePoint3dArray a, b;
+    ASSERT_GT(BuildWideningOutline(base, short0, a, 1), 0);
+    ASSERT_EQ(BuildWideningOutline(base, short1, b, 1), a.length());
+    for (int i = 0; i < a.length(); ++i)
+        EXPECT_EQ(a[i], b[i]) << i;
+}
+
+TEST_F(WideningOutline, OpeningNearTheEndIsCutAtTheBase)
+{
+    const AcDbObjectId base = Straight(200);
+    twidening w = Opening(0, 50, 170);
+    AcGePoint3dArray outline;
+    ASSERT_GT(BuildWideningOutline(base, w, outline, 1), 0);
+    EXPECT_NEAR(outline[outline.length() - 1].x, 200.0, 1e-9);
+    EXPECT_NEAR(WidthAt(outline, 200), 3.0 - 3.0 * 20 * 20 / (2 * 25 * 25), 1e-9);
+}
+
+TEST_F(WideningOutline, ArcOpeningsOnAStraightBase)
+{
+    const AcDbObjectId base = Straight(300);
+    twidening w = Opening(3, 50, 20);
+    AcGePoint3dArray outline;
+    ASSERT_EQ(BuildWideningOutline(base, w, outline, 1), 4);
+    EXPECT_NEAR(outline[0].x, 20, 1e-9);
+    EXPECT_NEAR(outline[0].y, 0, 1e-9);
+    EXPECT_NEAR(outline[3].x, 70, 1e-6);
+    EXPECT_NEAR(outline[3].y, -3, 1e-6);
+    EXPECT_LT(outline[0].z, 0.0);  // turning right, away from the base
+    EXPECT_GT(outline[2].z, 0.0);
+
+    for (double R : {50.0, 30.0}) {
+        twidening arcs = Opening(2, 0, 20);
+        arcs.r1 = arcs.r2 = R;
+        AcGePoint3dArray touching;
+        ASSERT_EQ(BuildWideningOutline(base, arcs, touching, 1), 3) << R;
+        const double expected = std::sqrt(4 * R * R - (2 * R - 3) * (2 * R - 3));
+        EXPECT_NEAR(touching[2].x - 20, expected, 1e-6) << R;
+        EXPECT_NEAR(touching[2].y, -3, 1e-6) << R;
+    }
+}
+
+TEST_F(WideningOutline, BackwardWideningMirrorsTheForwardOne)
+{
+    const AcDbObjectId base = Straight(400);
+    for (int type : {0, 3}) {
+        twidening forward;
+        forward.type1 = type;
+        forward.type2 = type;
+        forward.station0 = 200;
+        twidening backward = forward;
+        backward.direction = 1;
+        AcGePoint3dArray a, b;
+        ASSERT_GT(BuildWideningOutline(base, forward, a, 1), 0);
+        ASSERT_EQ(BuildWideningOutline(base, backward, b, 1), a.length());
+        for (int i = 0; i < a.length(); ++i) {
+            EXPECT_NEAR(b[i].x, 400 - a[i].x, 1e-6) << type << " " << i;
+            EXPECT_NEAR(b[i].y, a[i].y, 1e-6);
+            EXPECT_NEAR(b[i].z, -a[i].z, 1e-9);
+        }
+    }
+}
+
+TEST_F(WideningOutline, StraightPartToTheEnd)
+{
+    const AcDbObjectId base = Straight(300);
+    for (int exact : {0, 1}) {
+        twidening w;
+        w.type2 = -1;
+        w.midLength = kToTheEnd;
+        w.station0 = 10;
+        AcGePoint3dArray outline;
+        double measured = 0;
+        ASSERT_GT(BuildWideningOutline(base, w, outline, exact, &measured), 0);
+        EXPECT_NEAR(outline[outline.length() - 1].x, 300, 1e-9);
+        EXPECT_NEAR(outline[outline.length() - 1].y, -3, 1e-9);
+        EXPECT_NEAR(measured, 290, 1e-6);
+        // Cleaning leaves the straight part as one segment.
+        if (exact)
+            EXPECT_NEAR(outline[outline.length() - 2].x, 60, 1e-6);
+    }
+}
+
+TEST_F(WideningOutline, DefinedByStartAndEnd)
+{
+    const AcDbObjectId base = Straight(400);
+    struct Case {
+        int t1, t2, t3;
+        double length;
+        double mid, l1;
+    } cases[] = {
+        {0, 0, 0, 50, 20, 50},   // 120 apart: 50 + 20 + 50
+        {0, 0, 0, 70, 0, 70},    // parts longer than the span: no straight part
+        {0, -1, -1, 50, 50, 120}, // an opening alone takes the span
+        {2, -1, -1, 50, 50, 50},  // arc-arc keeps its lengths
+    };
+    for (const Case& c : cases) {
+        twidening w;
+        w.type1 = c.t1;
+        w.type2 = c.t2;
+        w.type3 = c.t3;
+        w.length1 = w.length2 = c.length;
+        w.definition = 1;
+        w.station0 = 100;
+        w.station1 = 220;
+        AcGePoint3dArray outline;
+        BuildWideningOutline(base, w, outline, 0);
+        EXPECT_DOUBLE_EQ(w.midLength, c.mid) << c.t1 << c.t2 << c.t3 << " " << c.length;
+        EXPECT_DOUBLE_EQ(w.length1, c.l1) << c.t1 << c.t2 << c.t3 << " " << c.length;
+    }
+}
+
+TEST_F(WideningOutline, NothingBuiltWithoutWidthOrBase)
+{
+    twidening w;
+    w.offset = 0;
+    AcGePoint3dArray outline;
+    EXPECT_EQ(BuildWideningOutline(Straight(), w, outline, 1), 0);
+    EXPECT_EQ(outline.length(), 0);
+    twidening v;
+    EXPECT_EQ(BuildWideningOutline(AcDbObjectId(), v, outline, 1), 0);
+}
+
+TEST_F(WideningOutline, PlainPolylineStationsAreDistances)
+{
+    const AcDbObjectId base = AddPolyline({{0, 0, 0}, {100, 0, 0}, {100, 100, 0}});
+    twidening w = Opening(0, 20);
+    w.anchor = 1;
+    w.p0 = AcGePoint3d(101, 40, 0);
+    AcGePoint3dArray outline;
+    ASSERT_GT(BuildWideningOutline(base, w, outline, 0), 0);
+    EXPECT_NEAR(w.station0, 140, 1e-9);
+    w.anchor = 0;
+    w.station0 = 130;
+    ASSERT_GT(BuildWideningOutline(base, w, outline, 0), 0);
+    EXPECT_NEAR(w.p0.x, 100, 1e-9);
+    EXPECT_NEAR(w.p0.y, 30, 1e-9);
+}
+
+TEST_F(WideningOutline, AxisStationingAppliesWithoutAJig)
+{
+    const AcDbObjectId base = Straight(200);
+    {
+        KeluaXrecord axis(L"KELUA_AK_7", AcDb::kForWrite);
+        axis.Set(L"NAME", 1, CString(L"Axis 1"));
+        axis.Set(L"CHAINAGE_FLOW", 1, CString(L"-"));
+        axis.Set(L"CHAINAGE_KM", 1, CString(L"1"));
+        axis.Set(L"CHAINAGE_M", 1, CString(L"250"));
+    }
+    {
+        KeluaXdata data(base, AcDb::kForWrite);
+        data.SetValue(L"LONG_AXIS", L"Axis 1");
+    }
+    twidening w = Opening(0, 20);
+    w.station0 = 1150;
+    AcGePoint3dArray outline;
+    ASSERT_GT(BuildWideningOutline(base, w, outline, 0), 0);
+    EXPECT_NEAR(w.p0.x, 100, 1e-9);
+    EXPECT_NEAR(outline[0].x, 100, 1e-9);
+
+    w.anchor = 1;
+    w.p0 = AcGePoint3d(30, 5, 0);
+    ASSERT_GT(BuildWideningOutline(base, w, outline, 0), 0);
+    EXPECT_NEAR(w.station0, 1220, 1e-9);
+}
+
+TEST_F(WideningOutline, LaneBoundaryTakesItsAlignmentsStations)
+{
+    const AcDbObjectId road = AddRoad({vantor::civil::lineSpec(300)}, 500.0);
+    const AcDbObjectId boundary = AddPolyline({{0, -3.5, 0}, {300, -3.5, 0}});
+    MakeLaneBoundary(boundary, road);
+    struct Case {
+        double station, x, placed;
+    } cases[] = {{530, 30, 530}, {400, 0, 500}, {900, 300, 800}};
+    for (const Case& c : cases) {
+        twidening w = Opening(0, 20);
+        w.station0 = c.station;
+        AcGePoint3dArray outline;
+        BuildWideningOutline(boundary, w, outline, 0);
+        EXPECT_NEAR(w.station0, c.placed, 1e-6) << c.station;
+        EXPECT_NEAR(w.p0.x, c.x, 1e-6) << c.station;
+        EXPECT_NEAR(w.p0.y, -3.5, 1e-6) << c.station;
+    }
+}
+
+}  // namespace
