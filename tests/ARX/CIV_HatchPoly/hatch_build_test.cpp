@@ -150,7 +150,9 @@ TEST_F(HatchBuild, VariableDensityFollowsTheWidthDownToItsFloor)
     const auto lines = Lines();
     ASSERT_GT(lines.size(), 10u);
     auto gap = [&](size_t i) { return std::hypot(lines[i].x0 - lines[i - 1].x0, lines[i].y0 - lines[i - 1].y0); };
-    EXPECT_NEAR(gap(1), 2.0, 1e-6);
+    // The start is the projection of the lower edge's nearest point, where
+    // the strip is slightly narrower than at the reference width.
+    EXPECT_NEAR(gap(1), 2.0, 0.02);
     // Where the strip is half as wide, the spacing is about half the density
     // (the widths are measured along the slanted lines).
     EXPECT_NEAR(gap(lines.size() - 1), 1.0, 0.05);
