@@ -145,11 +145,15 @@ bool NearestPointInDirection(const AcGePoint3d& origin, HatchPointList points, c
     const AcGePoint3d o = Flat(origin);
     const AcGeVector3d dir = Flat(direction);
     const bool anyDirection = dir.isZeroLength();
+    // Hits found on segments 100000 units long carry rounding far above the
+    // global vector tolerance; a point straight ahead must still count.
+    AcGeTol ahead = AcGeContext::gTol;
+    ahead.setEqualVector(1e-9);
     for (int i = 0; i < points.length(); ++i) {
         const AcGePoint3d p = Flat(points[i]);
         const AcGeVector3d to = p - o;
         const double len = to.length();
-        if (!anyDirection && len >= 0.001 && !to.isCodirectionalTo(dir))
+        if (!anyDirection && len >= 0.001 && !to.isCodirectionalTo(dir, ahead))
             continue;
         if (distance < 0.0 || len < distance) {
             distance = len;

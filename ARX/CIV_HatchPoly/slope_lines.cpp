@@ -162,7 +162,11 @@ void CHatchPoly::createLines(AcDbPolyline* reference, AcDbPolyline* opposite, do
                 }
             }
             const int cornerHits = candidates.length();
-            IntersectSegmentWithPolyline(a, b, opposite, candidates, false, 1e-6);
+            // Kept apart from the corner hits: where a corner line ends on the
+            // opposite edge, its hit there would hide the edge's own.
+            HatchPointList edgeHits;
+            IntersectSegmentWithPolyline(a, b, opposite, edgeHits, true, 1e-6);
+            candidates.append(edgeHits);
 
             auto nearestValid = [&](const AcGeVector3d& dir, AcGePoint3d& q) {
                 double dist = -1.0;
