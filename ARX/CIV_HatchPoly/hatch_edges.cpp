@@ -1,0 +1,87 @@
+#include <memory>
+#include <vector>
+
+#include "acad/dbdatabase.h"
+#include "acad/dbhandle.h"
+#include "acad/dbopen.h"
+#include "corner_lines.h"
+#include "drawing_helpers.h"
+#include "edge_pairing.h"
+#include "edge_polylines.h"
+#include "hatch_poly.h"
+
+namespace {
+
+using PolylineList = std::vector<std::unique_ptr<AcDbPolyline>>;
+
+PolylineList EdgePolylines(const CString& handles)
+{
+    PolylineList out;
+    CStringArray texts;
+    SplitText(handles, L";", &texts);
+    AcDbDatabase* db = acdbHostApplicationServices()->workingDatabase();
+    for (INT_PTR i = 0; i < texts.GetSize() && db; ++i) {
+        AcDbObjectId id;
+        if (db->getAcDbObjectId(id, false, AcDbHandle(texts[i].GetString())) != Acad::eOk || id.isNull())
+            continue;
+        AcDbEntity* entity = nullptr;
+        if (acdbOpenObject(entity, id, AcDb::kForRead) != Acad::eOk)
+            continue;
+        AcDbPolyline* polyline = nullptr;
+        EntityToPolylines(entity, &polyline);
+        entity->close();
+        if (polyline)
+            out.emplace_back(polyline);
+    }
+    return out;
+}
+
+}  // namespace
+
+int CHatchPoly::createHatchFromEdges()
+{
+    m_handles.Empty();
+    double density = 0.0, longScale = 0.0, shortScale = 0.0;
+    if (!readNumbers(density, longScale, shortScale))
+        return 1;
+    PolylineList upper = EdgePolylines(m_holderHandlesEdgesUp);
+    if (upper.empty())
+        return 1;
+    PolylineList lower = EdgePolylines(m_holderHandlesEdgesDown);
+    if (lower.empty())
+        return 1;
+    EnsureLayer(m_layer, 7);
+    AngleBisectorList corners;
+    for (auto& u : upper) {
+        for (auto& d : lower) {
+            AcDbPolyline* reference = m_cut ? d.get() : u.get();
+            AcDbPolyline* opposite = m_cut ? u.get() : d.get();
+            double d1 = 0.0, d2 = 0.0;
+            AcGePoint3d p1, p2;
+            if (!PairEdgePolylines(m_perpendicularLines != 0, reference, opposite, d1, p1, d2, p2))
+                continue;
+            if (m_considerAngleBisectors)
+                BuildAngleBisectors(reference, opposite, d1, d2, corners);
+            if (m_patternLines) {
+                const double paired = d2;
+                createLines(reference, opposite, d1, d2, p1, p2, corners);
+                // Where no line was drawn the solid still covers the paired range.
+                if (d2 < 0.0)
+                    d2 = paired;
+            }
+            if (m_patternSolid)
+                createSolid(reference, opposite, d1, d2, p1, p2);
+            ClearAngleBisectors(corners);
+        }
+    }
+    if (!m_handles.IsEmpty())
+        m_handles = m_handles.Left(m_handles.GetLength() - 1);
+    // A record without entities could never be found again by edit or delete.
+    if (m_handles.IsEmpty())
+        return 1;
+    copyToDCT_N();
+    copyToDCT_LDD();
+    if (m_mode != 2)
+        attachToHolders();
+    return 0;
+}

@@ -1,0 +1,163 @@
+#include "hatch_poly.h"
+
+#include <cmath>
+#include <cstdlib>
+#include <string>
+
+#include "acad/dbdatabase.h"
+#include "acad/dbhandle.h"
+#include "model_space.h"
+
+int g_reactorsEnabled = 0;
+
+CHatchPoly::CHatchPoly(CString name) : m_name(name) {}
+
+HatchPolyLinks& HatchLinks()
+{
+    static HatchPolyLinks links;
+    return links;
+}
+
+bool CHatchPoly::copyToDCT_N()
+{
+    auto& store = HatchLinks().storeRecord;
+    return store ? store(*this) : false;
+}
+
+bool CHatchPoly::copyToDCT_LDD()
+{
+    auto& store = HatchLinks().storeLastUsed;
+    return store ? store(*this) : false;
+}
+
+bool AttachNotifierByHandle(const CString& handle)
+{
+    auto& attach = HatchLinks().attachNotifier;
+    return attach ? attach(handle) : false;
+}
+
+int CHatchPoly::createHatchPoly()
+{
+    if (m_boundaryType == CString(L"EDGES"))
+        return createHatchFromEdges();
+    return createHatchFrom4BoundingPts();
+}
+
+bool ReadHatchNumber(const CString& text, double& value)
+{
+    std::string narrow;
+    for (int i = 0; i < text.GetLength(); ++i) {
+        const wchar_t c = text[i];
+        if (c > 127)
+            return false;
+        narrow += char(c);
+    }
+    const auto first = narrow.find_first_not_of(" \t");
+    if (first == std::string::npos)
+        return false;
+    const auto last = narrow.find_last_not_of(" \t");
+    narrow = narrow.substr(first, last - first + 1);
+    // strtod follows the process locale; the stored texts always use '.'.
+    const char* begin = narrow.c_str();
+    char* end = nullptr;
+    const double v = std::strtod(begin, &end);
+    if (end == begin || *end != '\0' || !std::isfinite(v))
+        return false;
+    value = v;
+    return true;
+}
+
+bool CHatchPoly::readNumbers(double& density, double& longScale, double& shortScale) const
+{
+    // A spacing of 0 or less never advances the stations: refuse it here
+    // rather than loop.
+    if (!ReadHatchNumber(m_hatchDensity, density) || !(density > 0.0))
+        return false;
+    if (!ReadHatchNumber(m_scaleLongLines, longScale) || !ReadHatchNumber(m_scaleShortLines, shortScale))
+        return false;
+    longScale /= 100.0;
+    shortScale /= 100.0;
+    return true;
+}
+
+void CHatchPoly::appendHandle(AcDbObjectId id)
+{
+    m_handles += HandleText(id);
+    m_handles += L";";
+}
+
+bool CHatchPoly::addEntity(AcDbEntity* entity, AcDbObjectId* added)
+{
+    if (!entity)
+        return false;
+    entity->setLayer(m_layer);
+    entity->setColorIndex(256);
+    AcDbObjectId id;
+    if (!AppendToModelSpace(id, entity))
+        return false;
+    appendHandle(id);
+    if (added)
+        *added = id;
+    return true;
+}
+
+void CHatchPoly::attachToHolders()
+{
+    CStringArray handles;
+    SplitText(m_holderHandlesEdgesUp, L";", &handles);
+    CStringArray down;
+    SplitText(m_holderHandlesEdgesDown, L";", &down);
+    handles.Append(down);
+    const int saved = g_reactorsEnabled;
+    g_reactorsEnabled = 0;
+    for (INT_PTR i = 0; i < handles.GetSize(); ++i)
+        if (!handles[i].IsEmpty())
+            AttachNotifierByHandle(handles[i]);
+    g_reactorsEnabled = saved;
+}
+
+void SplitText(CString text, CString separators, CStringArray* out)
+{
+    if (!out)
+        return;
+    out->RemoveAll();
+    text.Trim();
+    for (;;) {
+        const int at = text.FindOneOf(separators);
+        if (at < 0)
+            break;
+        CString piece = text.Left(at);
+        piece.TrimRight();
+        out->Add(piece);
+        text = text.Mid(at + 1);
+        text.TrimLeft();
+    }
+    if (!text.IsEmpty())
+        out->Add(text);
+}
+
+CString HandleText(AcDbObjectId id)
+{
+    ACHAR text[17] = {};
+    id.handle().getIntoAsciiBuffer(text, 17);
+    return CString(text);
+}
+
+bool AppendToModelSpace(AcDbObjectId& id, AcDbEntity* entity)
+{
+    id = AcDbObjectId();
+    if (!entity)
+        return false;
+    AcDbDatabase* db = acdbHostApplicationServices()->workingDatabase();
+    AcDbObjectId added;
+    if (db && ::AppendToModelSpace(db, entity, added) == Acad::eOk) {
+        entity->close();
+        id = added;
+        return true;
+    }
+    if (entity->database() == nullptr)
+        delete entity;
+    else
+        entity->close();
+    return false;
+}

@@ -1,0 +1,97 @@
+#pragma once
+// The slope-hatch object: which entities bound a hatching, how it is drawn
+// and which entities were drawn for it, with the builders that draw it.
+
+#include <functional>
+
+#include "acad/dbid.h"
+#include "acad/dbline.h"
+#include "acad/dbpolyline.h"
+#include "acad/gearrays.h"
+#include "win/carray.h"
+#include "win/mfc.h"
+
+#define HATCHPOLY_EXPORT __attribute__((visibility("default")))
+
+struct tAngleBisector;
+using AngleBisectorList = CTypedPtrArray<CPtrArray, tAngleBisector*>;
+using HatchLineList = CTypedPtrArray<CPtrArray, AcDbLine*>;
+
+class HATCHPOLY_EXPORT CHatchPoly {
+public:
+    explicit CHatchPoly(CString name);
+    CHatchPoly(const CHatchPoly& other) = default;
+    CHatchPoly& operator=(const CHatchPoly& other) = default;
+    ~CHatchPoly() = default;
+
+    CString m_name;
+    int m_mode = 0;  // 0 create, 1 edit, 2 rebuild by the reactor
+    int m_solidColor = 0;
+    int m_cut = 0;
+    int m_considerAngleBisectors = 0;
+    int m_patternLines = 0;
+    int m_patternSolid = 0;
+    int m_perpendicularLines = 0;
+    int m_variableHatchDensity = 0;
+    CString m_layer;
+    CString m_boundaryType;
+    CString m_hatchDensity;
+    CString m_scaleLongLines;
+    CString m_scaleShortLines;
+    CString m_handles;
+    CString m_holderHandlesEdgesUp;
+    CString m_holderHandlesEdgesDown;
+    CString m_holderHandle4BoundingPoints;
+    AcGePoint3dArray m_boundingPoints;
+
+    // 0 when something was drawn, 1 when nothing was or the settings are
+    // unusable.
+    int createHatchPoly();
+    int createHatchFromEdges();
+    int createHatchFrom4BoundingPts();
+
+    void createLines(AcDbPolyline* reference, AcDbPolyline* opposite, double& d1, double& d2, AcGePoint3d& p1,
+                     AcGePoint3d& p2, AngleBisectorList& corners);
+    void createSolid(AcDbPolyline* reference, AcDbPolyline* opposite, double& d1, double& d2, AcGePoint3d& p1,
+                     AcGePoint3d& p2);
+    bool createCutExtraLines(AcDbPolyline* reference, AcDbPolyline* opposite, double t, double step,
+                             double longScale, double shortScale, bool& longLine, int side, tAngleBisector* corner,
+                             HatchLineList& lines);
+    bool createFillExtraLines(AcDbPolyline* reference, AcDbPolyline* opposite, double t, double step,
+                              double longScale, double shortScale, bool& longLine, int side,
+                              tAngleBisector* corner, HatchLineList& lines);
+
+    bool copyToDCT_N();
+    bool copyToDCT_LDD();
+
+private:
+    bool readNumbers(double& density, double& longScale, double& shortScale) const;
+    void appendHandle(AcDbObjectId id);
+    // Adds the entity with the hatch's layer and colour by layer; its handle
+    // is listed on success, the entity freed on failure.
+    bool addEntity(AcDbEntity* entity, AcDbObjectId* added = nullptr);
+    void attachToHolders();
+};
+
+// The record writers and the rebuilding reactor live in the plug-in's frame;
+// the engine reaches them through these so that it can run (and be observed)
+// without them.
+struct HatchPolyLinks {
+    std::function<bool(CHatchPoly&)> storeRecord;
+    std::function<bool(CHatchPoly&)> storeLastUsed;
+    std::function<bool(const CString&)> attachNotifier;
+};
+HATCHPOLY_EXPORT HatchPolyLinks& HatchLinks();
+
+// 1 while the rebuilding reactor may act; the module's one flag.
+extern int g_reactorsEnabled;
+
+bool AttachNotifierByHandle(const CString& handle);
+
+// A decimal number held as text (C locale); false for empty text, trailing
+// garbage and values that are not finite.
+bool ReadHatchNumber(const CString& text, double& value);
+
+void SplitText(CString text, CString separators, CStringArray* out);
+CString HandleText(AcDbObjectId id);
+bool AppendToModelSpace(AcDbObjectId& id, AcDbEntity* entity);

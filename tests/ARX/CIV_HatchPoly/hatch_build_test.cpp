@@ -1,0 +1,248 @@
+#include <gtest/gtest.h>
+
+#include <cmath>
+
+#include "acad/dbsymtb.h"
+#include "dxf_filing.h"
+#include "hatch_fixture.h"
+
+using namespace hatch_test;
+
+namespace {
+
+class HatchBuild : public HatchDrawingTest {};
+
+// Ten long, ten apart, exactly opposite: stations 0 to 8 from the upper
+// edge, long lines first.
+const std::vector<LineEnds> kParallelLines = {
+    {0, 10, 0, 0}, {2, 10, 2, 5}, {4, 10, 4, 0}, {6, 10, 6, 5}, {8, 10, 8, 0}};
+
+TEST_F(HatchBuild, ProportionalLinesBetweenParallelEdgesRunFromTheUpperEdge)
+{
+    for (int cut : {0, 1}) {
+        hatch.m_cut = cut;
+        Edges({{0, 10}, {10, 10}}, {{0, 0}, {10, 0}});
+        EXPECT_EQ(hatch.createHatchPoly(), 0);
+        ExpectLines(Lines(), kParallelLines);
+    }
+    EXPECT_EQ(records.size(), 2u);
+}
+
+TEST_F(HatchBuild, LowerEdgeDrawnTheOtherWayIsTurnedFirst)
+{
+    Edges({{0, 10}, {10, 10}}, {{10, 0}, {0, 0}});
+    EXPECT_EQ(hatch.createHatchPoly(), 0);
+    ExpectLines(Lines(), kParallelLines);
+}
+
+TEST_F(HatchBuild, PerpendicularLinesBetweenParallelEdges)
+{
+    hatch.m_perpendicularLines = 1;
+    Edges({{0, 10}, {10, 10}}, {{0, 0}, {10, 0}});
+    EXPECT_EQ(hatch.createHatchPoly(), 0);
+    // The perpendicular layout reaches the end station itself.
+    ExpectLines(Lines(), {{0, 10, 0, 0}, {2, 10, 2, 5}, {4, 10, 4, 0}, {6, 10, 6, 5}, {8, 10, 8, 0}, {10, 10, 10, 5}});
+}
+
+TEST_F(HatchBuild, ShorterLowerEdgeEndsTheRangeAtItsProjection)
+{
+    Edges({{0, 10}, {10, 10}}, {{0, 0}, {5, 0}});
+    EXPECT_EQ(hatch.createHatchPoly(), 0);
+    // Three stations on the upper edge, three spread evenly over the lower one.
+    ExpectLines(Lines(), {{0, 10, 0, 0}, {2, 10, 2 - 1.0 / 6.0, 5}, {4, 10, 10.0 / 3.0, 0}});
+}
+
+TEST_F(HatchBuild, EdgesThatDoNotFaceEachOtherCreateNothingAndStoreNothing)
+{
+    hatch.m_patternSolid = 1;
+    Edges({{0, 10}, {10, 10}}, {{20, 0}, {30, 0}});
+    const int before = ModelSpaceCount();
+    EXPECT_EQ(hatch.createHatchPoly(), 1);
+    EXPECT_EQ(ModelSpaceCount(), before);
+    EXPECT_TRUE(records.empty());
+    EXPECT_EQ(lastUsed, 0);
+    EXPECT_TRUE(attached.empty());
+}
+
+TEST_F(HatchBuild, UnusableNumbersRefuseTheBuildBeforeAnythingIsMade)
+{
+    Edges({{0, 10}, {10, 10}}, {{0, 0}, {10, 0}});
+    hatch.m_patternSolid = 1;
+    const int before = ModelSpaceCount();
+    struct Numbers {
+        const wchar_t* density;
+        const wchar_t* longScale;
+    };
+    for (const Numbers& n : {Numbers{L"0", L"100"}, Numbers{L"-2", L"100"}, Numbers{L"abc", L"100"},
+                             Numbers{L"2.0", L"abc"}, Numbers{L"nan", L"100"}}) {
+        hatch.m_hatchDensity = n.density;
+        hatch.m_scaleLongLines = n.longScale;
+        for (const wchar_t* kind : {L"EDGES", L"4BOUNDING_POINTS"}) {
+            hatch.m_boundaryType = kind;
+            hatch.m_boundingPoints.removeAll();
+            for (auto p : {AcGePoint3d(0, 10, 0), AcGePoint3d(20, 10, 0), AcGePoint3d(20, 0, 0), AcGePoint3d(0, 0, 0)})
+                hatch.m_boundingPoints.append(p);
+            EXPECT_EQ(hatch.createHatchPoly(), 1) << n.density << " " << n.longScale;
+        }
+    }
+    EXPECT_EQ(ModelSpaceCount(), before);
+    EXPECT_TRUE(records.empty());
+    EXPECT_EQ(lastUsed, 0);
+    EXPECT_TRUE(attached.empty());
+}
+
+TEST_F(HatchBuild, EveryHolderGetsTheReactorAfterACreateOrEditWhateverThePatterns)
+{
+    hatch.m_patternLines = 0;
+    hatch.m_patternSolid = 1;
+    Edges({{0, 10}, {10, 10}}, {{0, 0}, {10, 0}});
+    const std::vector<std::wstring> holders = {hatch.m_holderHandlesEdgesUp.GetString(),
+                                               hatch.m_holderHandlesEdgesDown.GetString()};
+    struct Case {
+        int mode;
+        bool attaches;
+    };
+    for (const Case c : {Case{0, true}, Case{1, true}, Case{2, false}}) {
+        attached.clear();
+        hatch.m_mode = c.mode;
+        EXPECT_EQ(hatch.createHatchPoly(), 0);
+        EXPECT_EQ(attached, c.attaches ? holders : std::vector<std::wstring>()) << "mode " << c.mode;
+    }
+    EXPECT_EQ(g_reactorsEnabled, 0);
+}
+
+TEST_F(HatchBuild, SolidAloneCoversThePairedRangeBehindTheLines)
+{
+    hatch.m_patternSolid = 1;
+    hatch.m_perpendicularLines = 1;
+    Edges({{0, 10}, {10, 10}}, {{0, 0}, {10, 0}});
+    EXPECT_EQ(hatch.createHatchPoly(), 0);
+    ASSERT_EQ(HatchLoops(), std::vector<int>{1});
+    AcDbHatch* solid = nullptr;
+    ASSERT_EQ(acdbOpenObject(solid, Created().back(), AcDb::kForRead), Acad::eOk);
+    EXPECT_TRUE(solid->isSolidFill());
+    EXPECT_EQ(solid->colorIndex(), 82);
+    double area = 0;
+    solid->getArea(area);
+    EXPECT_NEAR(area, 100.0, 1e-6);
+    solid->close();
+}
+
+TEST_F(HatchBuild, RingOfTwoClosedEdgesIsFilledBetweenTwoLoops)
+{
+    hatch.m_patternSolid = 1;
+    Edges({{0, 0}, {30, 0}, {30, 30}, {0, 30}}, {{10, 10}, {20, 10}, {20, 20}, {10, 20}}, true);
+    EXPECT_EQ(hatch.createHatchPoly(), 0);
+    const auto loops = HatchLoops();
+    ASSERT_EQ(loops, std::vector<int>{2});
+    // Lines all the way round: the station range is the whole outer edge.
+    const auto lines = Lines();
+    EXPECT_EQ(lines.size(), 60u);
+}
+
+TEST_F(HatchBuild, VariableDensityFollowsTheWidthDownToItsFloor)
+{
+    hatch.m_variableHatchDensity = 1;
+    hatch.m_considerAngleBisectors = 0;
+    // The strip narrows from 10 to 5 over 40 and then runs at 5.
+    Edges({{0, 10}, {40, 5}, {80, 5}}, {{0, 0}, {80, 0}});
+    EXPECT_EQ(hatch.createHatchPoly(), 0);
+    const auto lines = Lines();
+    ASSERT_GT(lines.size(), 10u);
+    auto gap = [&](size_t i) { return std::hypot(lines[i].x0 - lines[i - 1].x0, lines[i].y0 - lines[i - 1].y0); };
+    // The start is the projection of the lower edge's nearest point, where
+    // the strip is slightly narrower than at the reference width.
+    EXPECT_NEAR(gap(1), 2.0, 0.02);
+    // Where the strip is half as wide, the spacing is about half the density
+    // (the widths are measured along the slanted lines).
+    EXPECT_NEAR(gap(lines.size() - 1), 1.0, 0.05);
+}
+
+TEST_F(HatchBuild, VariableDensityNeverFallsBelowAHundredthOfTheDensity)
+{
+    hatch.m_variableHatchDensity = 1;
+    hatch.m_considerAngleBisectors = 0;
+    // The edges meet: the width falls to nothing at the far end.
+    Edges({{0, 10}, {20, 10}}, {{0, 0}, {20, 9.999}});
+    EXPECT_EQ(hatch.createHatchPoly(), 0);
+    const auto lines = Lines();
+    ASSERT_GT(lines.size(), 3u);
+    double smallest = 1e9;
+    for (size_t i = 1; i < lines.size(); ++i)
+        smallest = std::min(smallest, lines[i].x0 - lines[i - 1].x0);
+    EXPECT_GE(smallest, 0.02 - 1e-9);
+}
+
+// The four points run P0, P1 on the upper side, P2 opposite P1, P3 opposite P0.
+class FourPointHatch : public HatchDrawingTest {
+protected:
+    void Points(std::initializer_list<AcGePoint3d> points)
+    {
+        hatch.m_boundaryType = L"4BOUNDING_POINTS";
+        hatch.m_boundingPoints.removeAll();
+        for (const auto& p : points)
+            hatch.m_boundingPoints.append(p);
+    }
+};
+
+TEST_F(FourPointHatch, RectangleIsHatchedFromItsUpperSideInBothVariants)
+{
+    std::vector<LineEnds> expected;
+    for (int x = 2; x <= 18; x += 2)
+        expected.push_back({double(x), 10, double(x), (x / 2) % 2 ? 5.0 : 0.0});
+    for (int cut : {0, 1}) {
+        hatch.m_cut = cut;
+        hatch.m_patternSolid = 1;
+        Points({{0, 10, 0}, {20, 10, 0}, {20, 0, 0}, {0, 0, 0}});
+        attached.clear();
+        EXPECT_EQ(hatch.createHatchPoly(), 0);
+        const auto ids = Created();
+        ASSERT_EQ(ids.size(), 11u);
+        // The holder comes first, the solid last.
+        EXPECT_EQ(HandleText(ids.front()), hatch.m_holderHandle4BoundingPoints);
+        EXPECT_EQ(attached, std::vector<std::wstring>{hatch.m_holderHandle4BoundingPoints.GetString()});
+        ExpectLines(Lines(), expected);
+        EXPECT_EQ(HatchLoops(), std::vector<int>{1});
+    }
+}
+
+TEST_F(FourPointHatch, TrapezoidLinesBeyondTheUpperSideStartOnTheSlantedSides)
+{
+    Points({{5, 10, 0}, {15, 10, 0}, {20, 0, 0}, {0, 0, 0}});
+    EXPECT_EQ(hatch.createHatchPoly(), 0);
+    const auto lines = Lines();
+    ASSERT_EQ(lines.size(), 9u);
+    ExpectLines({lines[0], lines[1], lines[8]}, {{2, 4, 2, 2}, {4, 8, 4, 0}, {18, 4, 18, 2}});
+}
+
+TEST_F(FourPointHatch, RebuildReadsTheFirstFourVerticesOfTheHolder)
+{
+    hatch.m_patternLines = 0;
+    hatch.m_patternSolid = 1;
+    hatch.m_boundaryType = L"4BOUNDING_POINTS";
+    hatch.m_holderHandle4BoundingPoints = AddPolyline({{0, 10}, {20, 10}, {20, 0}, {0, 0}, {-50, 5}}, true);
+    hatch.m_mode = 2;
+    EXPECT_EQ(hatch.createHatchPoly(), 0);
+    EXPECT_EQ(hatch.m_boundingPoints.length(), 4);
+    EXPECT_EQ(hatch.m_boundingPoints[3], AcGePoint3d(0, 0, 0));
+    EXPECT_TRUE(attached.empty());
+    AcDbHatch* solid = nullptr;
+    ASSERT_EQ(acdbOpenObject(solid, Created().back(), AcDb::kForRead), Acad::eOk);
+    double area = 0;
+    solid->getArea(area);
+    EXPECT_NEAR(area, 200.0, 1e-6);
+    solid->close();
+    // The holder is listed first.
+    EXPECT_EQ(HandleText(Created().front()), hatch.m_holderHandle4BoundingPoints);
+}
+
+TEST_F(FourPointHatch, NotFourPointsDrawsNothing)
+{
+    Points({{0, 10, 0}, {20, 10, 0}, {20, 0, 0}});
+    const int before = ModelSpaceCount();
+    EXPECT_EQ(hatch.createHatchPoly(), 1);
+    EXPECT_EQ(ModelSpaceCount(), before);
+    EXPECT_TRUE(records.empty());
+}
+
+}  // namespace
