@@ -5,6 +5,7 @@
 #include "civil/object_view.h"
 #include "model_space.h"
 #include "named_objects.h"
+#include "rename_object.h"
 
 #include "acad/acutads.h"
 
@@ -158,7 +159,7 @@ Acad::ErrorStatus addPartStyle(AcDbDatabase* db, PartStyleKind kind, const std::
 {
     if (name.empty())
         return Acad::eInvalidInput;
-    if (!partStyleNamed(db, kind, name).isNull())
+    if (detail::nameInUse<AeccDbPartStyle>(partStylesOf(db, kind), name, AcDbObjectId()))
         return Acad::eDuplicateRecordName;
     return newStyle(db, kind, name, id);
 }
@@ -211,11 +212,8 @@ Acad::ErrorStatus addPipeNetwork(AcDbDatabase* db, const std::wstring& name, AcD
 {
     if (name.empty())
         return Acad::eInvalidInput;
-    for (AcDbObjectId other : pipeNetworksOf(db)) {
-        OpenedObject<AeccDbPipeNetwork> network(other, AcDb::kForRead);
-        if (network && network->name() == name)
-            return Acad::eDuplicateRecordName;
-    }
+    if (detail::nameInUse<AeccDbPipeNetwork>(pipeNetworksOf(db), name, AcDbObjectId()))
+        return Acad::eDuplicateRecordName;
     OpenedObject<AcDbDictionary> dict(detail::namedDictionary(db, kPipeNetworksDictionaryKey, true), AcDb::kForWrite);
     if (!dict)
         return dict.status();
