@@ -1,10 +1,8 @@
 // The report's text conventions: coloured parts, verdicts and stations.
 
-#include <cmath>
-#include <cstdlib>
-
 #include "check_report.h"
 #include "lanes_msg.h"
+#include "station_text.h"
 
 void CheckReport::AppendColoured(const CString& part, DWORD code)
 {
@@ -26,20 +24,5 @@ void CheckReport::AppendVerdict(const CString& violations)
 
 CString FormatStation(double station)
 {
-    // Rounded first, so that 999.9996 becomes 1+000.000.
-    CString rounded;
-    rounded.Format(L"%.3f", station);
-    const double v = _wtof(rounded);
-    const int k = static_cast<int>(v / 1000.0);
-    const double m = v - 1000.0 * k;
-    CString metres;
-    metres.Format(L"%.3f", std::fabs(m));
-    while (metres.GetLength() < 7)
-        metres = L"0" + metres;
-    CString result;
-    if (v >= 0.0)
-        result.Format(L"%d+%s", k, static_cast<const wchar_t*>(metres));
-    else
-        result.Format(L"-%d-%s", std::abs(k), static_cast<const wchar_t*>(metres));
-    return result;
+    return FormatChainage(station);
 }
