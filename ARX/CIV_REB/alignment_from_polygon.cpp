@@ -9,6 +9,8 @@
 
 namespace civreb {
 
+using namespace comwalk;
+
 namespace {
 
 constexpr double kFirstFactor = 0.001;

@@ -10,6 +10,8 @@
 
 namespace civreb {
 
+using namespace comwalk;
+
 namespace {
 
 constexpr double kPi = 3.14159265358979323846;

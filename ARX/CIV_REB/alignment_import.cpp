@@ -18,6 +18,8 @@
 
 namespace civreb {
 
+using namespace comwalk;
+
 namespace {
 
 constexpr int kDrawPi = 0;

@@ -11,6 +11,8 @@
 
 namespace civreb {
 
+using namespace comwalk;
+
 namespace {
 
 constexpr int kProgressStep = 1024;

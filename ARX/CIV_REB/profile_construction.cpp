@@ -14,6 +14,8 @@
 
 namespace civreb {
 
+using namespace comwalk;
+
 namespace {
 
 constexpr double kDirectionTolerance = 1e-9;

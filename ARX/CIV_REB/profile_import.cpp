@@ -17,6 +17,8 @@
 
 namespace civreb {
 
+using namespace comwalk;
+
 namespace {
 
 constexpr const wchar_t* kProfileLayer = L"C-Längsschnittlinie";

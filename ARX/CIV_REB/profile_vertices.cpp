@@ -7,6 +7,8 @@
 
 namespace civreb {
 
+using namespace comwalk;
+
 namespace {
 
 double CurveRadius(IAeccProfilePVI* pvi, int index)

@@ -6,6 +6,8 @@
 
 namespace civreb {
 
+using namespace comwalk;
+
 namespace {
 
 INT64 IdOf(IAcadObject* object)

@@ -6,6 +6,8 @@
 
 namespace civreb {
 
+using namespace comwalk;
+
 long ChooseStyle(IAeccStyles* styles, const wchar_t* name)
 {
     long standard = -1;

@@ -20,6 +20,8 @@
 
 namespace civreb {
 
+using namespace comwalk;
+
 namespace {
 
 constexpr const wchar_t* kPointLayer = L"C-Punkte";

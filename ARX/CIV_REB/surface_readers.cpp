@@ -19,6 +19,8 @@
 
 namespace civreb {
 
+using namespace comwalk;
+
 namespace {
 
 constexpr double kTolerance = 1e-9;

@@ -1,25 +1,8 @@
 #include "civil_walk.h"
 
-#include "acad/dbobject.h"
-#include "acad/dbhandle.h"
-#include "acad/dbopen.h"
 #include "report_helpers.h"
 
 namespace report {
-
-CString EntityHandleText(AcDbObjectId id)
-{
-    // Any object: sample-line groups live in a dictionary, not in model space.
-    AcDbObject* object = nullptr;
-    if (id.isNull() || acdbOpenObject(object, id, AcDb::kForRead) != Acad::eOk)
-        return CString();
-    AcDbHandle handle;
-    object->getAcDbHandle(handle);
-    object->close();
-    ACHAR text[17] = {};
-    handle.getIntoAsciiBuffer(text, 17);
-    return CString(text);
-}
 
 bool ArrayValues(const VARIANT& value, std::vector<double>& out, LONG* lower, LONG* upper)
 {
@@ -55,6 +38,8 @@ bool ArrayValues(const VARIANT& value, std::vector<double>& out, LONG* lower, LO
 
 namespace {
 
+// Not the common FirstNamed: names compare as CString text, up to the first
+// null character.
 IAeccAlignment* FirstNamed(IAeccAlignments* alignments, const wchar_t* name)
 {
     IAeccAlignment* found = nullptr;

@@ -5,50 +5,27 @@
 
 #include "acad/dbid.h"
 #include "civil/aecc_interfaces.h"
+#include "com_walk.h"
+#include "entity_access.h"
 #include "win/atlcom.h"
 #include "win/mfc.h"
 #include "win/oleauto.h"
 
+#include <string>
 #include <vector>
 
 namespace report {
 
-inline VARIANT IndexVariant(long index)
-{
-    VARIANT v;
-    VariantInit(&v);
-    v.vt = VT_I4;
-    v.lVal = index;
-    return v;
-}
+using comwalk::ForEachItem;
+using comwalk::IndexVariant;
 
-// visit(item) for every item that the collection hands out, in index order;
-// visit answers false to stop.
-template <class Item, class Collection, class Visit>
-void ForEachItem(Collection* collection, Visit visit)
-{
-    long count = 0;
-    if (collection == nullptr || FAILED(collection->get_Count(&count)))
-        return;
-    for (long i = 0; i < count; ++i) {
-        CComPtr<Item> item;
-        if (FAILED(collection->Item(IndexVariant(i), &item)) || !item)
-            continue;
-        if (!visit(static_cast<Item*>(item)))
-            return;
-    }
-}
-
-// The text of a BSTR getter; empty when the call fails.
+// The text of a BSTR getter as the CString the report records hold; empty
+// when the call fails.
 template <class Object, class Owner>
 CString TextOf(Object* object, HRESULT (Owner::*getter)(BSTR*))
 {
-    BSTR text = nullptr;
-    if (object == nullptr || FAILED((object->*getter)(&text)))
-        return CString();
-    CString result(text != nullptr ? text : L"", static_cast<int>(SysStringLen(text)));
-    SysFreeString(text);
-    return result;
+    const std::wstring text = comwalk::TextOf(object, getter);
+    return CString(text.c_str(), static_cast<int>(text.size()));
 }
 
 inline AcDbObjectId ObjectIdOf(IAcadObject* object)
@@ -65,10 +42,6 @@ inline AcDbObjectId ObjectIdOf(IAcadObject* object)
 // anything else.
 bool ArrayValues(const VARIANT& value, std::vector<double>& out, LONG* lower = nullptr,
                  LONG* upper = nullptr);
-
-// The handle of the object as hexadecimal text, read from the drawing;
-// empty when it cannot be opened.
-CString EntityHandleText(AcDbObjectId id);
 
 // The first alignment of that name (case-sensitive): among the siteless ones
 // when IsSitelessName(site), else in the first site of that name. A counted

@@ -2,21 +2,9 @@
 
 #include "KeluaXdata.h"
 #include "acad/dbopen.h"
+#include "entity_access.h"
 
 namespace {
-
-CString HandleText(AcDbObjectId id)
-{
-    AcDbObject* object = nullptr;
-    if (id.isNull() || acdbOpenObject(object, id, AcDb::kForRead) != Acad::eOk)
-        return CString();
-    AcDbHandle handle;
-    object->getAcDbHandle(handle);
-    object->close();
-    ACHAR buffer[17] = {};
-    handle.getIntoAsciiBuffer(buffer, 17);
-    return CString(buffer);
-}
 
 template <class T>
 void Read(KeluaXdata& data, const ACHAR* key, T& field, T fallback)
@@ -29,7 +17,7 @@ void Read(KeluaXdata& data, const ACHAR* key, T& field, T fallback)
 
 bool WriteWideningData(AcDbObjectId element, AcDbObjectId base, const twidening& w)
 {
-    const CString handle = HandleText(base);
+    const CString handle = EntityHandleText(base);
     KeluaXdata data(element, AcDb::kForWrite);
     if (!data.IsValid())
         return false;
@@ -62,7 +50,7 @@ bool WriteWideningData(AcDbObjectId element, AcDbObjectId base, const twidening&
 
 bool WriteBusStopData(AcDbObjectId element, AcDbObjectId base, const tbusstop& b)
 {
-    const CString handle = HandleText(base);
+    const CString handle = EntityHandleText(base);
     KeluaXdata data(element, AcDb::kForWrite);
     if (!data.IsValid())
         return false;

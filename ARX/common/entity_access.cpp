@@ -1,5 +1,7 @@
 #include "entity_access.h"
 
+#include "acad/dbhandle.h"
+#include "acad/dbobject.h"
 #include "acad/dbopen.h"
 #include "acad/rxobject.h"
 
@@ -27,4 +29,17 @@ AcDbObjectId GetEntityDxfName(AcDbObjectId& id, CString& dxfName, const ads_name
         dxfName = name;
     opened->close();
     return id;
+}
+
+CString EntityHandleText(AcDbObjectId id)
+{
+    AcDbObject* object = nullptr;
+    if (id.isNull() || acdbOpenObject(object, id, AcDb::kForRead) != Acad::eOk)
+        return CString();
+    AcDbHandle handle;
+    object->getAcDbHandle(handle);
+    object->close();
+    ACHAR text[17] = {};
+    handle.getIntoAsciiBuffer(text, 17);
+    return CString(text);
 }

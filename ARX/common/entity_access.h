@@ -12,3 +12,7 @@ AcDbEntity* OpenEntity(AcDbObjectId id, AcDb::OpenMode mode);
 // when the class has none or the entity cannot be opened); both are cleared
 // first. Returns id.
 AcDbObjectId GetEntityDxfName(AcDbObjectId& id, CString& dxfName, const ads_name entity);
+
+// The handle of any object (not only entities: sample-line groups live in a
+// dictionary) as hexadecimal text; empty when it cannot be opened.
+CString EntityHandleText(AcDbObjectId id);

@@ -7,12 +7,14 @@
 
 namespace civlib {
 
+using namespace comwalk;
+
 namespace {
 
 bool hasAlignmentNamed(IAeccAlignments* alignments, const wchar_t* name)
 {
     CComPtr<IAeccAlignment> found;
-    found.Attach(firstNamed<IAeccAlignment>(alignments, name));
+    found.Attach(FirstNamed<IAeccAlignment>(alignments, name));
     return found != nullptr;
 }
 
@@ -40,8 +42,8 @@ int createAlignment(const wchar_t* site, const wchar_t* name, double startStatio
         return 0;
     CComPtr<IAeccSite> matched;
     bool inUse = false;
-    forEachItem<IAeccSite>(sites.p, [&](IAeccSite* s) {
-        if (!matched && !meansNoSite(site) && sameName(textOf(s, &IAeccSite::get_Name), site))
+    ForEachItem<IAeccSite>(sites.p, [&](IAeccSite* s) {
+        if (!matched && !MeansNoSite(site) && SameName(TextOf(s, &IAeccSite::get_Name), site))
             matched = s;
         CComPtr<IAeccAlignments> alignments;
         if (checkName && SUCCEEDED(s->get_Alignments(&alignments)) && hasAlignmentNamed(alignments, name))
@@ -50,7 +52,7 @@ int createAlignment(const wchar_t* site, const wchar_t* name, double startStatio
     });
 
     CComPtr<IAeccAlignments> target;
-    if (meansNoSite(site)) {
+    if (MeansNoSite(site)) {
         if (FAILED(document->get_AlignmentsSiteless(&target)) || !target)
             return 0;
         if (checkName && hasAlignmentNamed(target, name))

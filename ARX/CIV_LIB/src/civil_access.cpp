@@ -4,6 +4,8 @@
 
 namespace civlib {
 
+using namespace comwalk;
+
 namespace {
 
 template <class Object>
@@ -44,15 +46,15 @@ std::wstring settingOf(IAeccDatabase* database, Setting key)
         return {};
     IAeccDrawingSettings* s = settings;
     switch (key) {
-    case Setting::AlignmentLayer: return textOf(s, &IAeccDrawingSettings::get_AlignmentLayer);
-    case Setting::FeatureLineLayer: return textOf(s, &IAeccDrawingSettings::get_FeatureLineLayer);
-    case Setting::ProfileLayer: return textOf(s, &IAeccDrawingSettings::get_ProfileLayer);
-    case Setting::ProfileViewLayer: return textOf(s, &IAeccDrawingSettings::get_ProfileViewLayer);
-    case Setting::AlignmentStyle: return textOf(s, &IAeccDrawingSettings::get_AlignmentStyle);
-    case Setting::AlignmentLabelSet: return textOf(s, &IAeccDrawingSettings::get_AlignmentLabelSet);
-    case Setting::ProfileStyle: return textOf(s, &IAeccDrawingSettings::get_ProfileStyle);
-    case Setting::ProfileViewStyle: return textOf(s, &IAeccDrawingSettings::get_ProfileViewStyle);
-    case Setting::ProfileViewBandSet: return textOf(s, &IAeccDrawingSettings::get_ProfileViewBandSet);
+    case Setting::AlignmentLayer: return TextOf(s, &IAeccDrawingSettings::get_AlignmentLayer);
+    case Setting::FeatureLineLayer: return TextOf(s, &IAeccDrawingSettings::get_FeatureLineLayer);
+    case Setting::ProfileLayer: return TextOf(s, &IAeccDrawingSettings::get_ProfileLayer);
+    case Setting::ProfileViewLayer: return TextOf(s, &IAeccDrawingSettings::get_ProfileViewLayer);
+    case Setting::AlignmentStyle: return TextOf(s, &IAeccDrawingSettings::get_AlignmentStyle);
+    case Setting::AlignmentLabelSet: return TextOf(s, &IAeccDrawingSettings::get_AlignmentLabelSet);
+    case Setting::ProfileStyle: return TextOf(s, &IAeccDrawingSettings::get_ProfileStyle);
+    case Setting::ProfileViewStyle: return TextOf(s, &IAeccDrawingSettings::get_ProfileViewStyle);
+    case Setting::ProfileViewBandSet: return TextOf(s, &IAeccDrawingSettings::get_ProfileViewBandSet);
     }
     return {};
 }

@@ -13,6 +13,8 @@
 
 namespace civlib {
 
+using namespace comwalk;
+
 namespace {
 
 // The temporary polyline the host converts: one vertex per point, z the bulge.
@@ -62,13 +64,13 @@ extern "C" int kelua_c3d_createFeatureLine(const wchar_t* site, const wchar_t* n
         return 0;
     CComPtr<IAeccSite> matched;
     bool inUse = false;
-    forEachItem<IAeccSite>(sites.p, [&](IAeccSite* s) {
-        if (!matched && !meansNoSite(site) && sameName(textOf(s, &IAeccSite::get_Name), site))
+    ForEachItem<IAeccSite>(sites.p, [&](IAeccSite* s) {
+        if (!matched && !MeansNoSite(site) && SameName(TextOf(s, &IAeccSite::get_Name), site))
             matched = s;
         CComPtr<IAeccFeatureLines> featureLines;
         CComPtr<IAeccFeatureLine> same;
         if (SUCCEEDED(featureLinesOf(s, &featureLines)))
-            same.Attach(firstNamed<IAeccFeatureLine>(featureLines.p, name));
+            same.Attach(FirstNamed<IAeccFeatureLine>(featureLines.p, name));
         inUse = inUse || same;
         return true;
     });
@@ -110,12 +112,12 @@ extern "C" int kelua_c3d_getflinepts(const wchar_t* site, const wchar_t* name, A
     if (!document || FAILED(document->get_Sites(&sites)) || !sites)
         return 0;
     CComPtr<IAeccFeatureLine> found;
-    forEachItem<IAeccSite>(sites.p, [&](IAeccSite* s) {
-        if (!sameName(textOf(s, &IAeccSite::get_Name), site))
+    ForEachItem<IAeccSite>(sites.p, [&](IAeccSite* s) {
+        if (!SameName(TextOf(s, &IAeccSite::get_Name), site))
             return true;
         CComPtr<IAeccFeatureLines> featureLines;
         if (SUCCEEDED(featureLinesOf(s, &featureLines)))
-            found.Attach(firstNamed<IAeccFeatureLine>(featureLines.p, name));
+            found.Attach(FirstNamed<IAeccFeatureLine>(featureLines.p, name));
         return false;  // only the first site of that name
     });
     if (!found)

@@ -11,6 +11,8 @@
 
 namespace civlib {
 
+using namespace comwalk;
+
 namespace {
 
 enum class Role { Line, Arc, Entering, Leaving, General };

@@ -13,6 +13,8 @@
 
 namespace civlib {
 
+using namespace comwalk;
+
 namespace {
 
 constexpr double kUsedUp = 0.999999;
@@ -79,7 +81,7 @@ extern "C" int kelua_c3d_drawvelem(const wchar_t* site, const wchar_t* alignment
     CComPtr<IAeccProfileViews> views;
     profileViewsOf(alignment, &views);
     CComPtr<IAeccProfileView> view;
-    view.Attach(firstNamed<IAeccProfileView>(views.p, viewName));
+    view.Attach(FirstNamed<IAeccProfileView>(views.p, viewName));
     if (!view && views) {
         const ChosenStyle style = chooseStyle(database, Styles::ProfileView, viewStyle);
         const ChosenStyle bands = chooseStyle(database, Styles::ProfileViewBandSet, bandSet);
@@ -139,8 +141,8 @@ extern "C" int kelua_c3d_drawvelem(const wchar_t* site, const wchar_t* alignment
     if (view) {
         CComPtr<IAeccProfileViewProfiles> entries;
         if (SUCCEEDED(view->get_ProfileViewProfiles(&entries)))
-            forEachItem<IAeccProfileViewProfile>(entries.p, [&](IAeccProfileViewProfile* entry) {
-                if (sameName(textOf(entry, &IAeccProfileViewProfile::get_Name), profileName))
+            ForEachItem<IAeccProfileViewProfile>(entries.p, [&](IAeccProfileViewProfile* entry) {
+                if (SameName(TextOf(entry, &IAeccProfileViewProfile::get_Name), profileName))
                     entry->put_Draw(VARIANT_TRUE);
                 return true;
             });

@@ -12,6 +12,8 @@
 
 namespace civlib {
 
+using namespace comwalk;
+
 namespace {
 
 // Radius and class of the curve a PVI reports: class -1 when it has none.
@@ -53,7 +55,7 @@ IAeccProfile* findProfile(const wchar_t* site, const wchar_t* alignmentName, con
     CComPtr<IAeccProfiles> profiles;
     if (!alignment || FAILED(profilesOf(alignment, &profiles)))
         return nullptr;
-    return firstNamed<IAeccProfile>(profiles.p, name);
+    return FirstNamed<IAeccProfile>(profiles.p, name);
 }
 
 }  // namespace
@@ -76,7 +78,7 @@ extern "C" int kelua_c3d_getvelemp(IAeccProfile* profile, int* kind, CPtrArray* 
     std::vector<tvert*> read;
     std::vector<int> classes;
     int index = 0;
-    forEachItem<IAeccProfilePVI>(pvis.p, [&](IAeccProfilePVI* pvi) {
+    ForEachItem<IAeccProfilePVI>(pvis.p, [&](IAeccProfilePVI* pvi) {
         auto* v = new tvert;
         v->vertexType = index == 0 || index == n - 1 ? -1 : 0;
         pvi->get_Station(&v->x);

@@ -9,6 +9,8 @@
 
 namespace civlib {
 
+using namespace comwalk;
+
 IAeccDocument* heldDocument()
 {
     IAeccDocument* document = nullptr;
@@ -47,24 +49,24 @@ CString handleText(AcDbObjectId id)
 talignment* alignmentRecord(IAeccAlignment* a)
 {
     auto* record = new talignment;
-    record->name = toCString(textOf(a, &IAeccAlignment::get_Name));
-    record->description = toCString(textOf(a, &IAeccAlignment::get_Description));
+    record->name = toCString(TextOf(a, &IAeccAlignment::get_Name));
+    record->description = toCString(TextOf(a, &IAeccAlignment::get_Description));
     record->handle = handleText(objectIdOf(a));
     CComPtr<IAeccProfileViews> views;
     if (SUCCEEDED(profileViewsOf(a, &views)))
-        forEachItem<IAeccProfileView>(views.p, [&](IAeccProfileView* v) {
+        ForEachItem<IAeccProfileView>(views.p, [&](IAeccProfileView* v) {
             auto* view = new tprofileview;
-            view->name = toCString(textOf(v, &IAeccProfileView::get_Name));
-            view->description = toCString(textOf(v, &IAeccProfileView::get_Description));
+            view->name = toCString(TextOf(v, &IAeccProfileView::get_Name));
+            view->description = toCString(TextOf(v, &IAeccProfileView::get_Description));
             record->profileViews.Add(view);
             return true;
         });
     CComPtr<IAeccProfiles> profiles;
     if (SUCCEEDED(profilesOf(a, &profiles)))
-        forEachItem<IAeccProfile>(profiles.p, [&](IAeccProfile* p) {
+        ForEachItem<IAeccProfile>(profiles.p, [&](IAeccProfile* p) {
             auto* profile = new tprofile;
-            profile->name = toCString(textOf(p, &IAeccProfile::get_Name));
-            profile->description = toCString(textOf(p, &IAeccProfile::get_Description));
+            profile->name = toCString(TextOf(p, &IAeccProfile::get_Name));
+            profile->description = toCString(TextOf(p, &IAeccProfile::get_Description));
             profile->handle = handleText(objectIdOf(p));
             long type = 0;
             p->get_Type(&type);
@@ -79,7 +81,7 @@ talignment* alignmentRecord(IAeccAlignment* a)
 
 void appendAlignments(IAeccAlignments* alignments, tsite* site)
 {
-    forEachItem<IAeccAlignment>(alignments, [&](IAeccAlignment* a) {
+    ForEachItem<IAeccAlignment>(alignments, [&](IAeccAlignment* a) {
         site->alignments.Add(alignmentRecord(a));
         return true;
     });
@@ -91,24 +93,24 @@ IAeccAlignment* findAlignment(const wchar_t* site, const wchar_t* name, bool fir
 {
     if (!name)
         return nullptr;
-    if (meansNoSite(site)) {
+    if (MeansNoSite(site)) {
         CComPtr<IAeccAlignments> siteless;
         IAeccDocument* document = heldDocument();
         if (!document || FAILED(document->get_AlignmentsSiteless(&siteless)))
             return nullptr;
-        return firstNamed<IAeccAlignment>(siteless.p, name);
+        return FirstNamed<IAeccAlignment>(siteless.p, name);
     }
     IAeccDatabase* database = heldDatabase();
     CComPtr<IAeccSites> sites;
     if (!database || FAILED(database->get_Sites(&sites)))
         return nullptr;
     IAeccAlignment* found = nullptr;
-    forEachItem<IAeccSite>(sites.p, [&](IAeccSite* s) {
-        if (!sameName(textOf(s, &IAeccSite::get_Name), site))
+    ForEachItem<IAeccSite>(sites.p, [&](IAeccSite* s) {
+        if (!SameName(TextOf(s, &IAeccSite::get_Name), site))
             return true;
         CComPtr<IAeccAlignments> alignments;
         if (SUCCEEDED(s->get_Alignments(&alignments)))
-            found = firstNamed<IAeccAlignment>(alignments.p, name);
+            found = FirstNamed<IAeccAlignment>(alignments.p, name);
         return !found && !firstSiteOnly;
     });
     return found;
@@ -153,10 +155,10 @@ extern "C" int kelua_c3d_getsites(CPtrArray* sites)
     CComPtr<IAeccSites> all;
     IAeccDatabase* database = heldDatabase();
     if (database && SUCCEEDED(database->get_Sites(&all))) {
-        forEachItem<IAeccSite>(all.p, [&](IAeccSite* s) {
+        ForEachItem<IAeccSite>(all.p, [&](IAeccSite* s) {
             auto* site = new tsite;
-            site->name = toCString(textOf(s, &IAeccSite::get_Name));
-            site->description = toCString(textOf(s, &IAeccSite::get_Description));
+            site->name = toCString(TextOf(s, &IAeccSite::get_Name));
+            site->description = toCString(TextOf(s, &IAeccSite::get_Description));
             sites->Add(site);
             CComPtr<IAeccAlignments> alignments;
             if (SUCCEEDED(s->get_Alignments(&alignments)))

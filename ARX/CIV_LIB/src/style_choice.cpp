@@ -5,6 +5,8 @@
 
 namespace civlib {
 
+using namespace comwalk;
+
 std::wstring argumentOrSetting(const wchar_t* argument, IAeccDatabase* database, Setting key,
                                const wchar_t* fallback)
 {
@@ -21,8 +23,8 @@ ChosenStyle chooseStyle(IAeccDatabase* database, Styles kind, const std::wstring
     if (!database || FAILED(stylesOf(database, kind, &styles)))
         return first;
     long position = 0;
-    forEachItem<IAeccStyle>(styles.p, [&](IAeccStyle* style) {
-        const std::wstring styleName = textOf(style, &IAeccStyle::get_Name);
+    ForEachItem<IAeccStyle>(styles.p, [&](IAeccStyle* style) {
+        const std::wstring styleName = TextOf(style, &IAeccStyle::get_Name);
         if (first.position < 0)
             first = {style, position};
         if (standard.position < 0 && styleName == L"Standard")

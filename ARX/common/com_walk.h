@@ -1,12 +1,16 @@
 #pragma once
-// Walking the civil collections by position and reading their names.
-
-#include <string>
+// Walking the civil automation's collections by index (a 32-bit integer
+// variant per item) and reading the names of their items; one home for the
+// plug-ins and the civil library so that they walk alike.
 
 #include "win/atlcom.h"
 #include "win/oleauto.h"
 
-namespace civreb {
+#include <string>
+
+// A namespace of their own: argument-dependent lookup must not pair these
+// with a plug-in's own helpers of the same names.
+namespace comwalk {
 
 inline VARIANT IndexVariant(long i)
 {
@@ -17,7 +21,8 @@ inline VARIANT IndexVariant(long i)
     return index;
 }
 
-// Calls visit(item) for each item in collection order until it returns false.
+// Calls visit(item) for each item in collection order until it returns false;
+// items the collection fails to hand out are skipped.
 template <class Item, class Collection, class Visit>
 void ForEachItem(Collection* collection, Visit visit)
 {
@@ -33,6 +38,7 @@ void ForEachItem(Collection* collection, Visit visit)
     }
 }
 
+// The text of a BSTR property getter of an object; empty when the call fails.
 template <class Object, class Owner>
 std::wstring TextOf(Object* object, HRESULT (Owner::*getter)(BSTR*))
 {
@@ -42,6 +48,12 @@ std::wstring TextOf(Object* object, HRESULT (Owner::*getter)(BSTR*))
     std::wstring result = text ? std::wstring(text, SysStringLen(text)) : std::wstring();
     SysFreeString(text);
     return result;
+}
+
+// A null name equals nothing.
+inline bool SameName(const std::wstring& a, const wchar_t* b)
+{
+    return b && a == b;
 }
 
 // The first item whose name is exactly name: a new reference, or null.
@@ -59,7 +71,17 @@ Item* FirstNamed(Collection* collection, const std::wstring& name)
     return found;
 }
 
-// Site names "" and "*..." stand for the alignments of no site.
-inline bool MeansNoSite(const wchar_t* site) { return !site || !*site || site[0] == L'*'; }
+// As above; a null name finds nothing.
+template <class Item, class Collection>
+Item* FirstNamed(Collection* collection, const wchar_t* name)
+{
+    return name ? FirstNamed<Item>(collection, std::wstring(name)) : nullptr;
+}
 
-}  // namespace civreb
+// Site names "" and "*..." stand for the alignments of no site.
+inline bool MeansNoSite(const wchar_t* site)
+{
+    return !site || site[0] == L'\0' || site[0] == L'*';
+}
+
+}  // namespace comwalk
