@@ -5,7 +5,11 @@ set -e
 cd "$(dirname "$0")/.."
 tools/install-deps.sh
 jobs=$(nproc)
-cmake -S . -B build -DCMAKE_BUILD_TYPE=${BUILD_TYPE:-RelWithDebInfo}
+# CI builds the same optimised code without debug information, which is about
+# a quarter of the compile time; no test reads debug information.
+nodebug=""
+[ -n "$CI" ] && [ -z "$BUILD_TYPE" ] && nodebug="-DCMAKE_CXX_FLAGS_RELWITHDEBINFO=-O2 -DNDEBUG"
+cmake -S . -B build -DCMAKE_BUILD_TYPE=${BUILD_TYPE:-RelWithDebInfo} ${nodebug:+"$nodebug"}
 cmake --build build -j"$jobs"
 ctest --test-dir build --output-on-failure -j"$jobs"
 if [ -n "$CI" ] || [ -n "$FUZZ" ]; then
