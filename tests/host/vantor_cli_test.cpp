@@ -22,18 +22,6 @@ Outcome runVantor(const std::string& args, const std::string& input = "") {
   return runVantorWithInput(args, input, outputDir());
 }
 
-// Any command line, with its output and exit status.
-Outcome runCommandLine(const std::string& commandLine) {
-  Outcome r{-1, {}};
-  FILE* p = popen(commandLine.c_str(), "r");
-  if (!p) return r;
-  char buf[4096];
-  for (size_t n; (n = fread(buf, 1, sizeof buf, p)) > 0;) r.out.append(buf, n);
-  const int st = pclose(p);
-  r.status = WIFEXITED(st) ? WEXITSTATUS(st) : -1;
-  return r;
-}
-
 fs::path writeScript(const std::string& name, const std::string& text) {
   const fs::path p = outputDir() / name;
   fs::create_directories(p.parent_path());
@@ -241,7 +229,7 @@ TEST(VantorCli, ProgressShowsOnATerminalOnly) {
   std::ofstream(points, std::ios::binary) << "1 0 0 1\n2 10 0 2\n3 0 10 3\n";
   const fs::path input = writeScript("progress.in", "CIVSURFACE\nDGM\n" + points.string() + "\n");
   const std::string vantor = std::string(VANTOR_BINARY_DIR) + "/bin/vantor";
-  const Outcome terminal = runCommandLine("script -qec \"" + vantor + " " + input.string() + "\" /dev/null");
+  const Outcome terminal = runShellCommand("script -qec \"" + vantor + " " + input.string() + "\" /dev/null");
   EXPECT_EQ(terminal.status, 0) << terminal.out;
   EXPECT_TRUE(has(terminal.out, "\rBuilding surface  100%")) << terminal.out;
   const Outcome piped = runVantor(input.string());

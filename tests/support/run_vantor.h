@@ -19,12 +19,11 @@ struct Outcome {
     std::string out;
 };
 
-// vantor with the given command-line tail (arguments, redirections).
-inline Outcome runVantorCommand(const std::string& commandLine)
+// Any shell command line, with its standard output and exit status.
+inline Outcome runShellCommand(const std::string& commandLine)
 {
-    const std::string cmd = std::string(VANTOR_BINARY_DIR) + "/bin/vantor " + commandLine + " 2>&1";
     Outcome r{-1, {}};
-    FILE* p = popen(cmd.c_str(), "r");
+    FILE* p = popen(commandLine.c_str(), "r");
     if (!p)
         return r;
     char buf[4096];
@@ -34,6 +33,12 @@ inline Outcome runVantorCommand(const std::string& commandLine)
     const int st = pclose(p);
     r.status = WIFEXITED(st) ? WEXITSTATUS(st) : -1;
     return r;
+}
+
+// vantor with the given command-line tail (arguments, redirections).
+inline Outcome runVantorCommand(const std::string& commandLine)
+{
+    return runShellCommand(std::string(VANTOR_BINARY_DIR) + "/bin/vantor " + commandLine + " 2>&1");
 }
 
 // A file in dir named after the running test: CTest runs the tests of one

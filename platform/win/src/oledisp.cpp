@@ -218,7 +218,7 @@ void COleDispatchDriver::GetProperty(DISPID id, VARTYPE type, void* value) const
   const_cast<COleDispatchDriver*>(this)->InvokeHelper(id, DISPATCH_PROPERTYGET, type, value, nullptr);
 }
 
-void COleDispatchDriver::SetProperty(DISPID id, VARTYPE type, ...) {
+void COleDispatchDriver::SetProperty(DISPID id, UINT type, ...) {
   va_list args;
   va_start(args, type);
   const BYTE info[2] = {static_cast<BYTE>(type), 0};

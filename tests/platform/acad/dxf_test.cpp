@@ -190,6 +190,16 @@ std::string replaceFirst(std::string s, const std::string& from, const std::stri
   return s;
 }
 
+// The value line that follows marker (the first marker after `after`, if given) replaced.
+std::string replaceValue(std::string s, const std::string& marker, const std::string& value,
+                         const std::string& after = "") {
+  const size_t at = s.find(marker, after.empty() ? 0 : s.find(after)) + marker.size();
+  return s.replace(at, s.find('\n', at) - at, value);
+}
+
+// A handle that leaves no room for another.
+const std::string kLastHandle = "FFFFFFFFFFFFFFFF";
+
 INSTANTIATE_TEST_SUITE_P(
     Cases, DxfBadInput,
     ::testing::Values(
@@ -214,24 +224,12 @@ INSTANTIATE_TEST_SUITE_P(
                  },
                  L"used twice"},
         // Handles that leave no room for another would wrap the next free handle to zero.
-        BadInput{"last_handle",
-                 [](std::string s) {
-                   size_t a = s.find("\nPOINT\n  5\n") + 11;
-                   return s.replace(a, s.find('\n', a) - a, "FFFFFFFFFFFFFFFF");
-                 },
+        BadInput{"last_handle", [](std::string s) { return replaceValue(s, "\nPOINT\n  5\n", kLastHandle); },
                  L"bad handle"},
-        BadInput{"last_handseed",
-                 [](std::string s) {
-                   size_t a = s.find("$HANDSEED\n  5\n") + 15;
-                   return s.replace(a, s.find('\n', a) - a, "FFFFFFFFFFFFFFFF");
-                 },
+        BadInput{"last_handseed", [](std::string s) { return replaceValue(s, "$HANDSEED\n  5\n", kLastHandle); },
                  L"$HANDSEED"},
         BadInput{"last_pointer",
-                 [](std::string s) {
-                   size_t a = s.find("\nPOINT\n  5\n");
-                   a = s.find("330\n", a) + 4;
-                   return s.replace(a, s.find('\n', a) - a, "FFFFFFFFFFFFFFFF");
-                 },
+                 [](std::string s) { return replaceValue(s, "330\n", kLastHandle, "\nPOINT\n  5\n"); },
                  L"group 330 needs a handle"},
         // Enumerated codes outside their values.
         BadInput{"text_alignment", [](std::string s) { return replaceFirst(s, "100\nAcDbText\n", "100\nAcDbText\n 72\n9\n"); },

@@ -77,7 +77,8 @@ class COleDispatchDriver {
   void InvokeHelperV(DISPID id, WORD flags, VARTYPE resultType, void* result, const BYTE* paramInfo,
                      va_list args);
   void GetProperty(DISPID id, VARTYPE type, void* value) const;
-  void SetProperty(DISPID id, VARTYPE type, ...);
+  // type is a VARTYPE taken as UINT: va_start needs a last parameter that is not promoted.
+  void SetProperty(DISPID id, UINT type, ...);
 
   LPDISPATCH m_lpDispatch = nullptr;
   BOOL m_bAutoRelease = TRUE;
