@@ -6,6 +6,7 @@
 
 #include "acad/dbdatabase.h"
 #include "acad/dbhandle.h"
+#include "entity_access.h"
 #include "model_space.h"
 
 int g_reactorsEnabled = 0;
@@ -138,9 +139,7 @@ void SplitText(CString text, CString separators, CStringArray* out)
 
 CString HandleText(AcDbObjectId id)
 {
-    ACHAR text[17] = {};
-    id.handle().getIntoAsciiBuffer(text, 17);
-    return CString(text);
+    return HandleToText(id.handle());
 }
 
 bool AppendToModelSpace(AcDbObjectId& id, AcDbEntity* entity)

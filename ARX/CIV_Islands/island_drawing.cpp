@@ -4,6 +4,7 @@
 #include "acad/dbopen.h"
 #include "acad/dbpolyline.h"
 #include "acad/dbsymtb.h"
+#include "entity_access.h"
 #include "model_space.h"
 
 namespace {
@@ -17,9 +18,7 @@ AcDbDatabase* WorkingDatabase()
 
 CString HandleToString(const AcDbHandle& handle)
 {
-    ACHAR text[17] = {};
-    handle.getIntoAsciiBuffer(text, 17);
-    return CString(text);
+    return HandleToText(handle);
 }
 
 CString GetHandleString(AcDbObjectId id)

@@ -1,14 +1,11 @@
 #include "islands_msg.h"
 
-#include <memory>
-
 #include "msg_table.h"
 
 CString GetIslandMsg(int id)
 {
-    // Built on first use and kept until the module's static objects go.
-    static std::unique_ptr<CxMsg> table;
-    if (!table)
-        table = std::make_unique<CxMsg>(kIslandsMessageFile);
-    return table->Find(id);
+    // Read on first use, also when the file is missing, and kept until the
+    // module's static objects go.
+    static const CxMsg table(kIslandsMessageFile);
+    return table.Find(id);
 }

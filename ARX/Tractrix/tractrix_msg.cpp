@@ -1,17 +1,14 @@
 #include "tractrix_msg.h"
 
-#include <memory>
-
 #include "acad/acutads.h"
 #include "msg_table.h"
 
 CString GetTrMsg(char /*kind*/, int id)
 {
-    // Built on first use and kept until the module's static objects go.
-    static std::unique_ptr<CxMsg> table;
-    if (!table)
-        table = std::make_unique<CxMsg>(kTractrixMessageFile);
-    return table->Find(id);
+    // Read on first use, also when the file is missing, and kept until the
+    // module's static objects go.
+    static const CxMsg table(kTractrixMessageFile);
+    return table.Find(id);
 }
 
 void PrintTrMsg(int id)

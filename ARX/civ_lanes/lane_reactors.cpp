@@ -5,6 +5,7 @@
 #include "alignment_data.h"
 #include "civ_lib.h"
 #include "civil_connection.h"
+#include "entity_access.h"
 #include "lane_entities.h"
 #include "lane_hatch.h"
 #include "lane_run.h"
@@ -19,9 +20,7 @@ CString HandleText(const AcDbObject* object)
 {
     AcDbHandle handle;
     object->getAcDbHandle(handle);
-    wchar_t text[17] = {};
-    handle.getIntoAsciiBuffer(text, 17);
-    return CString(text);
+    return HandleToText(handle);
 }
 
 // Loading the site tree brings every lane-data dictionary in line with the

@@ -8,6 +8,7 @@
 #include "alignment_data.h"
 #include "civ_lib.h"
 #include "civil_connection.h"
+#include "entity_access.h"
 #include "roadway_application.h"
 #include "win/atlcom.h"
 #include "xrecord_chain.h"
@@ -66,15 +67,7 @@ AcDbObjectId ObjectIdOfHandle(const CString& handle)
 
 CString HandleTextOf(AcDbObjectId id)
 {
-    AcDbObject* object = nullptr;
-    if (acdbOpenAcDbObject(object, id, AcDb::kForRead) != Acad::eOk)
-        return CString();
-    AcDbHandle handle;
-    object->getAcDbHandle(handle);
-    object->close();
-    wchar_t text[17] = {};
-    handle.getIntoAsciiBuffer(text, 17);
-    return CString(text);
+    return EntityHandleText(id);
 }
 
 int ReadLanes(const wchar_t* handle, CStringArray* laneSet)

@@ -31,6 +31,13 @@ AcDbObjectId GetEntityDxfName(AcDbObjectId& id, CString& dxfName, const ads_name
     return id;
 }
 
+CString HandleToText(const AcDbHandle& handle)
+{
+    ACHAR text[17] = {};
+    handle.getIntoAsciiBuffer(text, 17);
+    return CString(text);
+}
+
 CString EntityHandleText(AcDbObjectId id)
 {
     AcDbObject* object = nullptr;
@@ -39,7 +46,5 @@ CString EntityHandleText(AcDbObjectId id)
     AcDbHandle handle;
     object->getAcDbHandle(handle);
     object->close();
-    ACHAR text[17] = {};
-    handle.getIntoAsciiBuffer(text, 17);
-    return CString(text);
+    return HandleToText(handle);
 }

@@ -2,6 +2,7 @@
 // Entities of the working drawing by id and by entity name.
 
 #include "acad/dbentity.h"
+#include "acad/dbhandle.h"
 #include "acad/resbuf.h"
 #include "win/mfc.h"
 
@@ -12,6 +13,9 @@ AcDbEntity* OpenEntity(AcDbObjectId id, AcDb::OpenMode mode);
 // when the class has none or the entity cannot be opened); both are cleared
 // first. Returns id.
 AcDbObjectId GetEntityDxfName(AcDbObjectId& id, CString& dxfName, const ads_name entity);
+
+// Upper-case hexadecimal text of the handle ("0" for the null handle).
+CString HandleToText(const AcDbHandle& handle);
 
 // The handle of any object (not only entities: sample-line groups live in a
 // dictionary) as hexadecimal text; empty when it cannot be opened.

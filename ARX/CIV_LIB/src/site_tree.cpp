@@ -1,6 +1,7 @@
 #include "civ_lib.h"
 #include "civil_access.h"
 #include "com_walk.h"
+#include "entity_access.h"
 #include "lookups.h"
 
 #include "acad/dbentity.h"
@@ -32,26 +33,12 @@ CString toCString(const std::wstring& text)
     return CString(text.c_str(), static_cast<int>(text.size()));
 }
 
-// The entity's handle as the host writes it; empty when it cannot be opened.
-CString handleText(AcDbObjectId id)
-{
-    AcDbEntity* entity = nullptr;
-    if (acdbOpenAcDbEntity(entity, id, AcDb::kForRead) != Acad::eOk)
-        return CString();
-    AcDbHandle handle;
-    entity->getAcDbHandle(handle);
-    entity->close();
-    ACHAR text[17] = {};
-    handle.getIntoAsciiBuffer(text, 17);
-    return CString(text);
-}
-
 talignment* alignmentRecord(IAeccAlignment* a)
 {
     auto* record = new talignment;
     record->name = toCString(TextOf(a, &IAeccAlignment::get_Name));
     record->description = toCString(TextOf(a, &IAeccAlignment::get_Description));
-    record->handle = handleText(objectIdOf(a));
+    record->handle = EntityHandleText(objectIdOf(a));
     CComPtr<IAeccProfileViews> views;
     if (SUCCEEDED(profileViewsOf(a, &views)))
         ForEachItem<IAeccProfileView>(views.p, [&](IAeccProfileView* v) {
@@ -67,7 +54,7 @@ talignment* alignmentRecord(IAeccAlignment* a)
             auto* profile = new tprofile;
             profile->name = toCString(TextOf(p, &IAeccProfile::get_Name));
             profile->description = toCString(TextOf(p, &IAeccProfile::get_Description));
-            profile->handle = handleText(objectIdOf(p));
+            profile->handle = EntityHandleText(objectIdOf(p));
             long type = 0;
             p->get_Type(&type);
             // Other host types keep 0, the kind callers take as the default.
