@@ -5,6 +5,7 @@
 #include "acad/acedads.h"
 #include "civil_connection.h"
 #include "com_walk.h"
+#include "drawing_entities.h"
 #include "drawing_helpers.h"
 #include "message_table.h"
 #include "win/atlcom.h"

@@ -7,6 +7,7 @@
 #include "checked_format.h"
 #include "civil_connection.h"
 #include "com_walk.h"
+#include "drawing_entities.h"
 #include "drawing_helpers.h"
 #include "message_table.h"
 #include "profile_vertices.h"

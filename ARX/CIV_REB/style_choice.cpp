@@ -2,6 +2,7 @@
 
 #include "civil_connection.h"
 #include "com_walk.h"
+#include "drawing_entities.h"
 #include "drawing_helpers.h"
 
 namespace civreb {

@@ -2,10 +2,10 @@
 
 #include <vector>
 
-#include "../common/drawing_helpers.h"  // SendEntityToBack; the plug-in has its own of that name
 #include "acad/acedads.h"
 #include "civil/aecc_ids.h"
 #include "civil_connection.h"
+#include "drawing_entities.h"
 #include "drawing_helpers.h"
 #include "message_table.h"
 #include "surface_files.h"

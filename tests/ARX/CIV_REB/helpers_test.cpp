@@ -7,6 +7,7 @@
 #include "acad/dbtext.h"
 #include "civil/civil_drawing.h"
 #include "civil/civil_fixtures.h"
+#include "drawing_entities.h"
 #include "drawing_helpers.h"
 #include "layer_names.h"
 #include "reb_fixture.h"

@@ -3,8 +3,8 @@
 #include <cmath>
 #include <regex>
 
-#include "../../../ARX/common/drawing_helpers.h"  // the plug-in has a header of that name too
 #include "civil/aecc_interfaces.h"
+#include "drawing_helpers.h"
 #include "point_placement.h"
 #include "reb/surface_records.h"
 #include "reb_fixture.h"

@@ -1,5 +1,6 @@
 #pragma once
-// Small drawing and system helpers the plug-in's commands share.
+// Model-space entities and a registry value the plug-in's commands share; layers
+// come from the common drawing_helpers.h.
 
 #include "acad/dbid.h"
 #include "acad/gearrays.h"
@@ -14,10 +15,6 @@ constexpr int kNewLayerColor = 7;
 // -1 when the key cannot be opened, 0 when the value cannot be read, 1 when
 // it was read; text is set only for a REG_SZ value.
 int ReadRegistryString(HKEY root, const wchar_t* subKey, const wchar_t* valueName, CString& text);
-
-// Adds the layer with that colour to the working drawing when it lacks one of
-// that name; an existing layer is left as it is. Nothing for a null name.
-void EnsureLayer(const wchar_t* layerName, int colorIndex);
 
 // A simple open 3D polyline in model space; the null id when none was made.
 AcDbObjectId Create3dPolyline(const AcGePoint3dArray* points, const wchar_t* layerName);

@@ -1,4 +1,4 @@
-#include "drawing_helpers.h"
+#include "drawing_entities.h"
 
 #include <cmath>
 #include <vector>
@@ -8,6 +8,7 @@
 #include "acad/dbdatabase.h"
 #include "acad/dbsymtb.h"
 #include "acad/dbtext.h"
+#include "drawing_helpers.h"
 #include "model_space.h"
 
 namespace civreb {
@@ -63,29 +64,6 @@ int ReadRegistryString(HKEY root, const wchar_t* subKey, const wchar_t* valueNam
     }
     RegCloseKey(key);
     return result;
-}
-
-void EnsureLayer(const wchar_t* layerName, int colorIndex)
-{
-    AcDbDatabase* db = WorkingDatabase();
-    AcDbLayerTable* table = nullptr;
-    if (!layerName || !db || db->getLayerTable(table, AcDb::kForWrite) != Acad::eOk)
-        return;
-    if (!table->has(layerName)) {
-        auto* layer = new AcDbLayerTableRecord;
-        AcCmColor color;
-        color.setColorIndex(static_cast<Adesk::UInt16>(colorIndex));
-        if (layer->setName(layerName) == Acad::eOk) {
-            layer->setColor(color);
-            if (table->add(layer) == Acad::eOk)
-                layer->close();
-            else
-                delete layer;
-        } else {
-            delete layer;
-        }
-    }
-    table->close();
 }
 
 AcDbObjectId Create3dPolyline(const AcGePoint3dArray* points, const wchar_t* layerName)
