@@ -3,6 +3,7 @@
 #include "display/AeccCustomDraw.h"
 
 #include "win/codepage.h"
+#include "win/com_object.h"
 
 #include <algorithm>
 #include <new>
@@ -36,50 +37,7 @@ Application* applicationIn(AeccCustomDrawApp* app)
 }
 
 template <class I>
-class Counted : public I {
-public:
-    Counted(const Counted&) = delete;
-    Counted& operator=(const Counted&) = delete;
-    HRESULT QueryInterface(REFIID iid, void** object) override
-    {
-        if (!object)
-            return E_POINTER;
-        if (iid == IID_IUnknown || iid == IID_IDispatch || iid == __uuidof(I)) {
-            *object = static_cast<I*>(this);
-            AddRef();
-            return S_OK;
-        }
-        *object = nullptr;
-        return E_NOINTERFACE;
-    }
-    ULONG AddRef() override { return ++references_; }
-    ULONG Release() override
-    {
-        const ULONG left = --references_;
-        if (left == 0)
-            delete this;
-        return left;
-    }
-    HRESULT GetTypeInfoCount(UINT* count) override
-    {
-        if (count)
-            *count = 0;
-        return S_OK;
-    }
-    HRESULT GetTypeInfo(UINT, LCID, ITypeInfo**) override { return E_NOTIMPL; }
-    HRESULT GetIDsOfNames(REFIID, LPOLESTR*, UINT, LCID, DISPID*) override { return DISP_E_UNKNOWNNAME; }
-    HRESULT Invoke(DISPID, REFIID, LCID, WORD, DISPPARAMS*, VARIANT*, EXCEPINFO*, UINT*) override
-    {
-        return DISP_E_MEMBERNOTFOUND;
-    }
-
-protected:
-    Counted() = default;
-    virtual ~Counted() = default;
-
-private:
-    ULONG references_ = 1;
-};
+using Counted = win::ComObject<I>;
 
 // A text of the picture, found by its position (the list may grow).
 class DrawnText final : public Counted<IAeccCustomDrawText> {

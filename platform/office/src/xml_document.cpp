@@ -7,6 +7,7 @@
 
 #include "win/codepage.h"
 #include "win/com.h"
+#include "win/com_object.h"
 #include "win/paths.h"
 
 #include <pugixml.hpp>
@@ -146,56 +147,17 @@ INodeCore* coreOf(IUnknown* object)
     return static_cast<INodeCore*>(core);
 }
 
-template <class I>
-class Counted : public I {
+// Counted while alive (tests check that references balance).
+template <class I, class... Bases>
+class Counted : public win::ComObject<I, Bases...> {
 public:
     Counted() { ++liveCount(); }
-    virtual ~Counted() { --liveCount(); }
-    Counted(const Counted&) = delete;
-    Counted& operator=(const Counted&) = delete;
-    ULONG AddRef() override { return ++references_; }
-    ULONG Release() override
-    {
-        const ULONG left = --references_;
-        if (left == 0)
-            delete this;
-        return left;
-    }
-    HRESULT GetTypeInfoCount(UINT* count) override
-    {
-        if (count)
-            *count = 0;
-        return S_OK;
-    }
-    HRESULT GetTypeInfo(UINT, LCID, ITypeInfo**) override { return E_NOTIMPL; }
-    HRESULT GetIDsOfNames(REFIID, LPOLESTR*, UINT, LCID, DISPID*) override { return DISP_E_UNKNOWNNAME; }
-    HRESULT Invoke(DISPID, REFIID, LCID, WORD, DISPPARAMS*, VARIANT*, EXCEPINFO*, UINT*) override
-    {
-        return DISP_E_MEMBERNOTFOUND;
-    }
-
-protected:
-    HRESULT answer(REFIID iid, void** object, bool match)
-    {
-        if (!object)
-            return E_POINTER;
-        if (match || iid == IID_IUnknown || iid == IID_IDispatch || iid == __uuidof(I)) {
-            *object = static_cast<I*>(this);
-            AddRef();
-            return S_OK;
-        }
-        *object = nullptr;
-        return E_NOINTERFACE;
-    }
-
-private:
-    ULONG references_ = 1;
+    ~Counted() override { --liveCount(); }
 };
 
 class NodeList final : public Counted<IXMLDOMNodeList> {
 public:
     NodeList(StatePtr state, std::vector<pugi::xml_node> nodes) : state_(std::move(state)), nodes_(std::move(nodes)) {}
-    HRESULT QueryInterface(REFIID iid, void** object) override { return answer(iid, object, false); }
     HRESULT get_item(long index, IXMLDOMNode** node) override
     {
         if (index < 0 || static_cast<std::size_t>(index) >= nodes_.size())
@@ -231,7 +193,6 @@ private:
 class AttributeMap final : public Counted<IXMLDOMNamedNodeMap> {
 public:
     AttributeMap(StatePtr state, pugi::xml_node element) : state_(std::move(state)), element_(element) {}
-    HRESULT QueryInterface(REFIID iid, void** object) override { return answer(iid, object, false); }
     HRESULT getNamedItem(BSTR name, IXMLDOMNode** node) override
     {
         const pugi::xml_attribute a = element_.attribute(narrow(name).c_str());
@@ -261,7 +222,6 @@ private:
 class ParseErrorObject final : public Counted<IXMLDOMParseError> {
 public:
     explicit ParseErrorObject(ParseError error) : error_(std::move(error)) {}
-    HRESULT QueryInterface(REFIID iid, void** object) override { return answer(iid, object, false); }
     HRESULT get_errorCode(long* code) override { return number(error_.code, code); }
     HRESULT get_url(BSTR* url) override { return textOut(error_.url, url); }
     HRESULT get_reason(BSTR* reason) override
@@ -315,7 +275,7 @@ void collectText(pugi::xml_node node, std::string& out)
 bool isSpace(char c) { return c == ' ' || c == '\t' || c == '\r' || c == '\n'; }
 
 template <class I>
-class NodeBase : public Counted<I>, public INodeCore {
+class NodeBase : public Counted<I, IXMLDOMNode>, public INodeCore {
 public:
     NodeBase(StatePtr s, pugi::xml_node n, pugi::xml_attribute a = {}) : INodeCore{std::move(s), n, a} {}
 
@@ -326,7 +286,7 @@ public:
             *object = static_cast<INodeCore*>(this);
             return S_OK;
         }
-        return this->answer(iid, object, iid == IID_IXMLDOMNode);
+        return Counted<I, IXMLDOMNode>::QueryInterface(iid, object);
     }
 
     HRESULT get_nodeName(BSTR* name) override
