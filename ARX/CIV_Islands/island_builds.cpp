@@ -1,0 +1,13 @@
+#include "island_builds.h"
+
+#include "fixed_outline_build.h"
+
+int BuildIslandOfType(CPropertySheetIslands& sheet, int type, int create, const AcDbHandle& oldHandle)
+{
+    switch (type) {
+    case 0:
+        return BuildIsland1(sheet.m_page1, create, oldHandle);
+    default:
+        return BuildFixedOutlineIsland(sheet, type, create, oldHandle);
+    }
+}

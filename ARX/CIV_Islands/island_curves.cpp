@@ -1,0 +1,166 @@
+#include "island_curves.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "curve_conversion.h"
+#include "curve_operations.h"
+#include "island_points.h"
+#include "plane_constructions.h"
+
+namespace island_curves {
+
+AcGePoint3dArray Intersect(const AcDbEntity* a, const AcDbEntity* b, bool extended)
+{
+    AcGePoint3dArray points;
+    if (a != nullptr && b != nullptr)
+        a->intersectWith(b, extended ? AcDb::kExtendBoth : AcDb::kOnBothOperands, points);
+    for (AcGePoint3d& p : points)
+        p.z = 0.0;
+    return points;
+}
+
+AcGePoint3dArray IntersectCircle(const AcGePoint3d& centre, double radius, const AcDbEntity* curve)
+{
+    if (!(radius > 0.0) || !std::isfinite(radius))
+        return {};
+    const Circle circle = MakeCircle(centre, radius);
+    return Intersect(circle.get(), curve);
+}
+
+double Station(const AcDbCurve* curve, const AcGePoint3d& p)
+{
+    AcGePoint3d on = p;
+    double distance = 0.0;
+    if (curve->getDistAtPoint(on, distance) == Acad::eOk)
+        return distance;
+    if (curve->getClosestPointTo(p, on, Adesk::kFalse) == Acad::eOk && curve->getDistAtPoint(on, distance) == Acad::eOk)
+        return distance;
+    return 0.0;
+}
+
+AcGePoint3d PointAt(const AcDbCurve* curve, double station)
+{
+    double end = 0.0, param = 0.0;
+    curve->getEndParam(param);
+    curve->getDistAtParam(param, end);
+    station = std::clamp(station, 0.0, end);
+    AcGePoint3d p;
+    curve->getPointAtDist(station, p);
+    return Flat(p);
+}
+
+AcGeVector3d Derivative(const AcDbCurve* curve, const AcGePoint3d& p)
+{
+    AcGeVector3d d(0.0, 0.0, 0.0);
+    double param = 0.0;
+    if (curve->getParamAtPoint(Closest(curve, p), param) == Acad::eOk)
+        curve->getFirstDeriv(param, d);
+    d.z = 0.0;
+    return d;
+}
+
+AcGePoint3d Closest(const AcDbCurve* curve, const AcGePoint3d& p)
+{
+    AcGePoint3d on = p;
+    curve->getClosestPointTo(p, on, Adesk::kFalse);
+    return Flat(on);
+}
+
+AcGePoint3d ClosestOnCircle(const AcGePoint3d& centre, double radius, const AcGePoint3d& p)
+{
+    AcGeVector3d u(p.x - centre.x, p.y - centre.y, 0.0);
+    if (u.isZeroLength())
+        u = AcGeVector3d::kXAxis;
+    u.normalize();
+    return AcGePoint3d(centre.x + radius * u.x, centre.y + radius * u.y, 0.0);
+}
+
+bool NearestTo(const AcGePoint3dArray& points, const AcGePoint3d& ref, AcGePoint3d& point)
+{
+    return NearestPointInDirection(ref, points, AcGeVector3d(0.0, 0.0, 0.0), point) >= 0.0;
+}
+
+Polyline Offset(AcDbEntity* curve, double distance)
+{
+    AcDbCurve* offset = nullptr;
+    if (curve == nullptr || OffsetCurve(curve, distance, offset) != 1)
+        return nullptr;
+    if (auto* p = AcDbPolyline::cast(offset))
+        return Polyline(p);
+    std::unique_ptr<AcDbCurve> owned(offset);
+    AcDbPolyline* converted = nullptr;
+    if (!EntityToPolyline(owned.get(), converted))
+        return nullptr;
+    return Polyline(converted);
+}
+
+bool CutToWindow(Polyline& curve, double s0, double s1)
+{
+    AcDbPolyline* piece = nullptr;
+    if (!curve || !ClipCurveToWindow(s0, s1, curve.get(), piece))
+        return false;
+    curve.reset(piece);
+    return true;
+}
+
+Polyline Copy(const AcDbPolyline& polyline)
+{
+    auto copy = std::make_unique<AcDbPolyline>();
+    for (const AcDbPolyline::Vertex& v : polyline.vertexData())
+        copy->addVertexAt(copy->numVerts(), AcGePoint2d(v.x, v.y), v.bulge, -1.0, -1.0);
+    copy->setClosed(polyline.isClosed());
+    return copy;
+}
+
+Polyline Segment(const AcGePoint3d& a, const AcGePoint3d& b, double bulge)
+{
+    auto line = std::make_unique<AcDbPolyline>();
+    line->addVertexAt(0, AcGePoint2d(a.x, a.y), bulge, -1.0, -1.0);
+    line->addVertexAt(1, AcGePoint2d(b.x, b.y), 0.0, -1.0, -1.0);
+    return line;
+}
+
+Circle MakeCircle(const AcGePoint3d& centre, double radius)
+{
+    return std::make_unique<AcDbCircle>(Flat(centre), AcGeVector3d::kZAxis, radius);
+}
+
+bool TangentCircleNear(AcDbPolyline* p, double offsetP, AcDbPolyline* q, double offsetQ, const AcGePoint3d& s,
+                       double r, AcGePoint3d& centre)
+{
+    const double sp = Station(p, s);
+    const double sq = Station(q, s);
+    AcGePoint3dArray points;
+    if (!IntersectClippedOffsets(p, sp - 2.0 * r, sp, offsetP, q, sq - 2.0 * r, sq, offsetQ, points))
+        return false;
+    centre = Flat(points[0]);
+    return true;
+}
+
+double BulgeAbout(const AcGePoint3d& centre, const AcGePoint3d& a, const AcGePoint3d& b, bool counterClockwise)
+{
+    return std::tan(AngleBetween(a - centre, b - centre, counterClockwise) / 4.0);
+}
+
+double Cross(const AcGePoint3d& o, const AcGePoint3d& a, const AcGePoint3d& b)
+{
+    return (a.x - o.x) * (b.y - o.y) - (a.y - o.y) * (b.x - o.x);
+}
+
+AcGeVector3d Turned(const AcGeVector3d& v, double angle)
+{
+    const double c = std::cos(angle), s = std::sin(angle);
+    return AcGeVector3d(v.x * c - v.y * s, v.x * s + v.y * c, 0.0);
+}
+
+AcGePoint3d Flat(const AcGePoint3d& p) { return AcGePoint3d(p.x, p.y, 0.0); }
+
+void Append(AcGePoint3dArray& outline, const AcGePoint3d& p, double bulge)
+{
+    outline.append(AcGePoint3d(p.x, p.y, bulge));
+}
+
+void SetBulge(AcGePoint3dArray& outline, int index, double bulge) { outline[index].z = bulge; }
+
+}  // namespace island_curves
