@@ -7,6 +7,8 @@ int BuildIslandOfType(CPropertySheetIslands& sheet, int type, int create, const 
     switch (type) {
     case 0:
         return BuildIsland1(sheet.m_page1, create, oldHandle);
+    case 1:
+        return BuildIsland2(sheet.m_page2, create, oldHandle);
     default:
         return BuildFixedOutlineIsland(sheet, type, create, oldHandle);
     }

@@ -19,6 +19,8 @@ int ComputeIsland1(CPropertyPage1& page, IslandBuildOutput& output);
 int BuildIsland1(CPropertyPage1& page, int create, const AcDbHandle& oldHandle);
 
 int ComputeIsland2(CPropertyPage2& page, IslandBuildOutput& output);
+// The same, giving the passes of the search above 108 degrees.
+int ComputeIsland2(CPropertyPage2& page, IslandBuildOutput& output, int* searchPasses);
 int BuildIsland2(CPropertyPage2& page, int create, const AcDbHandle& oldHandle);
 
 int ComputeIsland3(CPropertyPage3& page, IslandBuildOutput& output);
