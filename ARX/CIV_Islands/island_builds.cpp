@@ -9,6 +9,8 @@ int BuildIslandOfType(CPropertySheetIslands& sheet, int type, int create, const 
         return BuildIsland1(sheet.m_page1, create, oldHandle);
     case 1:
         return BuildIsland2(sheet.m_page2, create, oldHandle);
+    case 3:
+        return BuildIsland4(sheet.m_page4, create, oldHandle);
     default:
         return BuildFixedOutlineIsland(sheet, type, create, oldHandle);
     }

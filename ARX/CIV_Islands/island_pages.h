@@ -80,6 +80,9 @@ class CPropertyPage4 : public IslandPageSettings {
 public:
     IslandCurve curveA, curveB;
     AcDbHandle handleA, handleB;
+    AcGePoint3d pickPointA{0.0, 0.0, -1.0};  // z -1: none
+    AcGePoint3d pickPointB{0.0, 0.0, -1.0};
+    AcGePoint3d crossingPoint{0.0, 0.0, 0.0};  // P0
     CString lengthM = L"6.00", offsetM1 = L"0.40", offsetM2 = L"0.60";
     CString lengthN = L"6.00", offsetN1 = L"0.40", offsetN2 = L"0.60";
     CString radiusRounding = L"0.50";
