@@ -61,6 +61,8 @@ class CPropertyPage3 : public IslandPageSettings {
 public:
     IslandCurve curveT, curveAL, curveB, curveBR, curveAR;
     AcDbHandle handleT, handleAL, handleB, handleBR, handleAR;
+    AcGePoint3d referencePoint{0.0, 0.0, -1.0};  // z -1: none
+    AcGePoint3d crossingPoint{0.0, 0.0, 0.0};    // P0
     int directionAL = 1;
     int withRightEdgeRO = 0;
     int typeOfReference = 0;
