@@ -2,13 +2,75 @@
 
 #include <algorithm>
 #include <cmath>
+#include <vector>
 
+#include "bulge_arc.h"
 #include "curve_conversion.h"
 #include "curve_operations.h"
 #include "island_points.h"
 #include "plane_constructions.h"
 
 namespace island_curves {
+
+namespace {
+
+// The point of a polyline nearest p and its station, walked segment by
+// segment: the host builds its whole curve for every question, which on
+// curves of many vertices costs more than the walk.
+struct Foot {
+    AcGePoint3d point;
+    double station = 0.0;
+};
+
+Foot NearestOnPolyline(const AcDbPolyline& polyline, const AcGePoint3d& p)
+{
+    const std::vector<AcDbPolyline::Vertex>& v = polyline.vertexData();
+    const size_t n = v.size();
+    Foot best{Flat(p), 0.0};
+    if (n == 0)
+        return best;
+    best.point = AcGePoint3d(v[0].x, v[0].y, 0.0);
+    double bestDistance = std::hypot(p.x - v[0].x, p.y - v[0].y);
+    const size_t segments = polyline.isClosed() && n > 1 ? n : n - 1;
+    double walked = 0.0;
+    for (size_t i = 0; i < segments; ++i) {
+        const AcGePoint2d a(v[i].x, v[i].y), b(v[(i + 1) % n].x, v[(i + 1) % n].y);
+        const double bulge = v[i].bulge;
+        const double length = bulge::SegmentLength(a, b, bulge);
+        AcGePoint2d q = a;
+        double along = 0.0;
+        AcGePoint2d centre;
+        const double radius = std::fabs(bulge::ArcCentre(a, b, bulge, centre));
+        if (radius == 0.0) {
+            const double dx = b.x - a.x, dy = b.y - a.y, l2 = dx * dx + dy * dy;
+            const double t = l2 > 0.0 ? std::clamp(((p.x - a.x) * dx + (p.y - a.y) * dy) / l2, 0.0, 1.0) : 0.0;
+            q = AcGePoint2d(a.x + t * dx, a.y + t * dy);
+            along = t * length;
+        } else {
+            const double sweep = std::fabs(4.0 * std::atan(bulge));
+            const double a0 = std::atan2(a.y - centre.y, a.x - centre.x);
+            const double ap = std::atan2(p.y - centre.y, p.x - centre.x);
+            const double turn = bulge > 0.0 ? ap - a0 : a0 - ap;
+            const double delta = std::fmod(std::fmod(turn, 2.0 * M_PI) + 2.0 * M_PI, 2.0 * M_PI);
+            if (delta <= sweep) {
+                q = AcGePoint2d(centre.x + radius * std::cos(ap), centre.y + radius * std::sin(ap));
+                along = radius * delta;
+            } else if (std::hypot(p.x - b.x, p.y - b.y) < std::hypot(p.x - a.x, p.y - a.y)) {
+                q = b;
+                along = length;
+            }
+        }
+        const double distance = std::hypot(p.x - q.x, p.y - q.y);
+        if (distance < bestDistance) {
+            bestDistance = distance;
+            best = {AcGePoint3d(q.x, q.y, 0.0), walked + along};
+        }
+        walked += length;
+    }
+    return best;
+}
+
+}  // namespace
 
 AcGePoint3dArray Intersect(const AcDbEntity* a, const AcDbEntity* b, bool extended)
 {
@@ -30,6 +92,8 @@ AcGePoint3dArray IntersectCircle(const AcGePoint3d& centre, double radius, const
 
 double Station(const AcDbCurve* curve, const AcGePoint3d& p)
 {
+    if (const auto* polyline = AcDbPolyline::cast(curve))
+        return NearestOnPolyline(*polyline, p).station;
     AcGePoint3d on = p;
     double distance = 0.0;
     if (curve->getDistAtPoint(on, distance) == Acad::eOk)
@@ -62,6 +126,8 @@ AcGeVector3d Derivative(const AcDbCurve* curve, const AcGePoint3d& p)
 
 AcGePoint3d Closest(const AcDbCurve* curve, const AcGePoint3d& p)
 {
+    if (const auto* polyline = AcDbPolyline::cast(curve))
+        return NearestOnPolyline(*polyline, p).point;
     AcGePoint3d on = p;
     curve->getClosestPointTo(p, on, Adesk::kFalse);
     return Flat(on);
