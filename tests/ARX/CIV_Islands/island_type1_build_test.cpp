@@ -335,4 +335,28 @@ TEST_F(Island1Build, SwitchesOffAndMessagesAsPlainText)
     vantor::win::ui::DialogDriver::Instance().Reset();
 }
 
+TEST_F(Island1Build, EditFollowsACurvePickedAgain)
+{
+    RegisterIslandReactors();
+    CPropertyPage1 page;
+    AddJunction(page, 90);
+    ASSERT_TRUE(OrientIsland1Axes(page));
+    ASSERT_EQ(BuildIsland1(page, 1, AcDbHandle()), 0);
+    const AcDbHandle main(static_cast<const wchar_t*>(page.handles.Left(page.handles.Find(L';'))));
+
+    // The edit: the same curves, C picked again as a new entity.
+    CPropertyPage1 edit;
+    AddJunction(edit, 90);
+    edit.handleA = page.handleA;
+    edit.handleB = page.handleB;
+    edit.handleD = page.handleD;
+    edit.pickPointA = AcGePoint3d(0, 0, -1);
+    ASSERT_TRUE(OrientIsland1Axes(edit));
+    ASSERT_EQ(BuildIsland1(edit, 0, main), 0);
+    EXPECT_EQ(edit.handles.Left(edit.handles.Find(L';')), page.handles.Left(page.handles.Find(L';')))
+        << "rebuilt in place";
+    EXPECT_EQ(NotifiersOn(edit.handleC), 1) << "the new C is followed";
+    UnregisterIslandReactors();
+}
+
 }  // namespace
