@@ -359,4 +359,35 @@ TEST_F(Island1Build, EditFollowsACurvePickedAgain)
     UnregisterIslandReactors();
 }
 
+TEST_F(Island1Build, ConstructionByCrossingAngle)
+{
+    // On the square junction, with the angle the orientation left replaced:
+    // the bounds belong to the square construction, beyond 108 degrees B
+    // turns.
+    struct Case {
+        double angle;
+        bool square;
+        bool turned;
+    };
+    const double step = std::nextafter(0.6 * kPi, 4.0) - 0.6 * kPi;
+    for (const Case& c : {Case{0.4 * kPi, true, false}, Case{0.6 * kPi, true, false},
+                          Case{0.6 * kPi + step, false, true}, Case{0.4 * kPi - step, false, false}}) {
+        CPropertyPage1 page;
+        Junction(page, 90);
+        ASSERT_TRUE(OrientIsland1Axes(page));
+        page.crossingAngle = c.angle;
+        IslandBuildOutput out;
+        const int result = ComputeIsland1(page, out);
+        if (c.square) {
+            EXPECT_EQ(result, 0) << c.angle;
+            EXPECT_EQ(out.construction.size(), 6u) << c.angle;
+        } else {
+            EXPECT_NE(out.construction.size(), 6u) << c.angle;
+        }
+        AcGePoint3d start;
+        page.curveB->getStartPoint(start);
+        EXPECT_EQ(start.x > 0, c.turned) << c.angle;
+    }
+}
+
 }  // namespace
