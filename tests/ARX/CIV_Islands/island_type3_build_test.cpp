@@ -146,6 +146,13 @@ TEST_F(Island3Build, FailuresDrawNothing)
         {"BR not crossing AL", [](CPropertyPage3& p) { p.curveBR = Polyline({{-250, -5, 0}, {-100, -5, 0}}); }, 1},
         {"AL too short for the arc's centre", [](CPropertyPage3& p) { p.curveAL = Polyline({{0, -10, 0}, {0, 60, 0}}); },
          3},
+        {"the lane narrower than the entry: Cm misses B", [](CPropertyPage3& p) { p.roadWidthExit = L"4"; }, 11},
+        {"a drop island at the road edge: the third side misses it",
+         [](CPropertyPage3& p) {
+             p.typeOfReference = 0;
+             p.curveAL = Polyline({{0, -250, 0}, {0, -2, 0}, {0, 60, 0}});
+         },
+         5},
     };
     for (const Case& c : cases) {
         CPropertyPage3 page;
