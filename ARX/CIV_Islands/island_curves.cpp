@@ -20,7 +20,20 @@ namespace {
 struct Foot {
     AcGePoint3d point;
     double station = 0.0;
+    AcGeVector3d direction{0.0, 0.0, 0.0};  // unit direction of travel there
 };
+
+AcGeVector3d DirectionAt(const AcGePoint2d& a, const AcGePoint2d& b, double bulge, const AcGePoint2d& q)
+{
+    AcGePoint2d centre;
+    if (bulge::ArcCentre(a, b, bulge, centre) == 0.0) {
+        AcGeVector3d d(b.x - a.x, b.y - a.y, 0.0);
+        return d.isZeroLength() ? d : d.normal();
+    }
+    const AcGeVector3d radial(q.x - centre.x, q.y - centre.y, 0.0);
+    const AcGeVector3d d = bulge > 0.0 ? AcGeVector3d(-radial.y, radial.x, 0.0) : AcGeVector3d(radial.y, -radial.x, 0.0);
+    return d.isZeroLength() ? d : d.normal();
+}
 
 Foot NearestOnPolyline(const AcDbPolyline& polyline, const AcGePoint3d& p)
 {
@@ -32,6 +45,8 @@ Foot NearestOnPolyline(const AcDbPolyline& polyline, const AcGePoint3d& p)
     best.point = AcGePoint3d(v[0].x, v[0].y, 0.0);
     double bestDistance = std::hypot(p.x - v[0].x, p.y - v[0].y);
     const size_t segments = polyline.isClosed() && n > 1 ? n : n - 1;
+    size_t bestSegment = 0;
+    bool atEnd = false;
     double walked = 0.0;
     for (size_t i = 0; i < segments; ++i) {
         const AcGePoint2d a(v[i].x, v[i].y), b(v[(i + 1) % n].x, v[(i + 1) % n].y);
@@ -61,12 +76,23 @@ Foot NearestOnPolyline(const AcDbPolyline& polyline, const AcGePoint3d& p)
             }
         }
         const double distance = std::hypot(p.x - q.x, p.y - q.y);
-        if (distance < bestDistance) {
+        if (distance < bestDistance || (i == 0 && distance == bestDistance)) {
             bestDistance = distance;
             best = {AcGePoint3d(q.x, q.y, 0.0), walked + along};
+            bestSegment = i;
+            atEnd = along >= length;
         }
         walked += length;
     }
+    if (segments == 0)
+        return best;
+    // At a vertex the direction is the one of the segment leaving it, as the
+    // curve's parameter has it.
+    if (atEnd && bestSegment + 1 < segments)
+        ++bestSegment;
+    const size_t i = bestSegment;
+    best.direction = DirectionAt(AcGePoint2d(v[i].x, v[i].y), AcGePoint2d(v[(i + 1) % n].x, v[(i + 1) % n].y),
+                                 v[i].bulge, AcGePoint2d(best.point.x, best.point.y));
     return best;
 }
 
@@ -105,6 +131,24 @@ double Station(const AcDbCurve* curve, const AcGePoint3d& p)
 
 AcGePoint3d PointAt(const AcDbCurve* curve, double station)
 {
+    if (const auto* polyline = AcDbPolyline::cast(curve)) {
+        const std::vector<AcDbPolyline::Vertex>& v = polyline->vertexData();
+        const size_t n = v.size();
+        if (n == 0)
+            return AcGePoint3d(0.0, 0.0, 0.0);
+        const size_t segments = polyline->isClosed() && n > 1 ? n : n - 1;
+        double walked = 0.0;
+        for (size_t i = 0; i < segments; ++i) {
+            const AcGePoint2d a(v[i].x, v[i].y), b(v[(i + 1) % n].x, v[(i + 1) % n].y);
+            const double length = bulge::SegmentLength(a, b, v[i].bulge);
+            if (station <= walked + length || i + 1 == segments) {
+                const AcGePoint2d q = bulge::PointAlong(a, b, v[i].bulge, std::clamp(station - walked, 0.0, length));
+                return AcGePoint3d(q.x, q.y, 0.0);
+            }
+            walked += length;
+        }
+        return AcGePoint3d(v[0].x, v[0].y, 0.0);
+    }
     double end = 0.0, param = 0.0;
     curve->getEndParam(param);
     curve->getDistAtParam(param, end);
@@ -116,6 +160,8 @@ AcGePoint3d PointAt(const AcDbCurve* curve, double station)
 
 AcGeVector3d Derivative(const AcDbCurve* curve, const AcGePoint3d& p)
 {
+    if (const auto* polyline = AcDbPolyline::cast(curve))
+        return NearestOnPolyline(*polyline, p).direction;
     AcGeVector3d d(0.0, 0.0, 0.0);
     double param = 0.0;
     if (curve->getParamAtPoint(Closest(curve, p), param) == Acad::eOk)

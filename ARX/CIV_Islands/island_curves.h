@@ -28,7 +28,8 @@ AcGePoint3dArray IntersectCircle(const AcGePoint3d& centre, double radius, const
 double Station(const AcDbCurve* curve, const AcGePoint3d& p);
 // Point at a station (clamped to the curve).
 AcGePoint3d PointAt(const AcDbCurve* curve, double station);
-// First derivative at the curve's point nearest p.
+// Direction of travel at the curve's point nearest p (a polyline's is of
+// unit length; at a vertex, the one of the segment leaving it).
 AcGeVector3d Derivative(const AcDbCurve* curve, const AcGePoint3d& p);
 // The curve's point nearest p (on the curve, not extended).
 AcGePoint3d Closest(const AcDbCurve* curve, const AcGePoint3d& p);

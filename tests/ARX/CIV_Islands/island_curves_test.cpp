@@ -30,6 +30,21 @@ TEST(IslandCurves, StationsAgreeWithTheHost)
             const AcGePoint3d ours = island_curves::Closest(curves[c].get(), p);
             EXPECT_NEAR(ours.distanceTo(host), 0.0, 1e-9) << c << " " << p.x << "," << p.y;
             EXPECT_NEAR(island_curves::Station(curves[c].get(), p), hostStation, 1e-9) << c << " " << p.x << "," << p.y;
+
+            double param = 0;
+            AcGeVector3d hostDirection;
+            ASSERT_EQ(curves[c]->getParamAtPoint(host, param), Acad::eOk);
+            ASSERT_EQ(curves[c]->getFirstDeriv(param, hostDirection), Acad::eOk);
+            const AcGeVector3d direction = island_curves::Derivative(curves[c].get(), p);
+            EXPECT_NEAR((direction - hostDirection.normal()).length(), 0.0, 1e-9) << c << " " << p.x << "," << p.y;
+        }
+        double end = 0, endParam = 0;
+        curves[c]->getEndParam(endParam);
+        curves[c]->getDistAtParam(endParam, end);
+        for (double s : {0.0, 3.0, 10.0, 17.5, 25.0, end - 0.5, end}) {
+            AcGePoint3d host;
+            ASSERT_EQ(curves[c]->getPointAtDist(s, host), Acad::eOk);
+            EXPECT_NEAR(island_curves::PointAt(curves[c].get(), s).distanceTo(host), 0.0, 1e-9) << c << " at " << s;
         }
     }
 }
