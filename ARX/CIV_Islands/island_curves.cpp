@@ -111,7 +111,7 @@ AcGePoint3dArray Intersect(const AcDbEntity* a, const AcDbEntity* b, bool extend
 AcGePoint3dArray IntersectCircle(const AcGePoint3d& centre, double radius, const AcDbEntity* curve)
 {
     if (!(radius > 0.0) || !std::isfinite(radius))
-        return {};
+        return AcGePoint3dArray();
     const Circle circle = MakeCircle(centre, radius);
     return Intersect(circle.get(), curve);
 }
