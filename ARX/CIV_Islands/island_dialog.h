@@ -32,8 +32,8 @@ struct IslandSteps {
     std::function<int(CPropertySheetIslands&, int type, int create, const AcDbHandle& main)> build;
 };
 
-// The plug-in's steps; the defaults show the resource dialog 101 and build
-// the fixed outline (fixed_outline_build.h).
+// The plug-in's steps; the defaults show the resource dialog 101, orient
+// and build each type with its own build (island_builds.h).
 IslandSteps& IslandStepTable();
 // Back to the defaults.
 void ResetIslandSteps();

@@ -1,6 +1,6 @@
 #include <memory>
 
-#include "fixed_outline_build.h"
+#include "island_builds.h"
 #include "island_dialog.h"
 #include "island_outline.h"
 #include "island_record.h"
@@ -36,9 +36,9 @@ IslandSteps DefaultSteps()
         return std::make_unique<IslandDialogWindow>(islandType, parent);
     };
     steps.pickCurve = [](CPropertySheetIslands&, int, int) {};
-    steps.orientIsland1Axes = [](CPropertyPage1&) {};
-    steps.orientIsland2Axes = [](CPropertyPage2&) {};
-    steps.build = BuildFixedOutlineIsland;
+    steps.orientIsland1Axes = [](CPropertyPage1& page) { OrientIsland1Axes(page); };
+    steps.orientIsland2Axes = [](CPropertyPage2& page) { OrientIsland2Axes(page); };
+    steps.build = BuildIslandOfType;
     return steps;
 }
 

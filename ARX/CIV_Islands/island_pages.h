@@ -61,6 +61,8 @@ class CPropertyPage3 : public IslandPageSettings {
 public:
     IslandCurve curveT, curveAL, curveB, curveBR, curveAR;
     AcDbHandle handleT, handleAL, handleB, handleBR, handleAR;
+    AcGePoint3d referencePoint{0.0, 0.0, -1.0};  // z -1: none
+    AcGePoint3d crossingPoint{0.0, 0.0, 0.0};    // P0
     int directionAL = 1;
     int withRightEdgeRO = 0;
     int typeOfReference = 0;
@@ -80,6 +82,9 @@ class CPropertyPage4 : public IslandPageSettings {
 public:
     IslandCurve curveA, curveB;
     AcDbHandle handleA, handleB;
+    AcGePoint3d pickPointA{0.0, 0.0, -1.0};  // z -1: none
+    AcGePoint3d pickPointB{0.0, 0.0, -1.0};
+    AcGePoint3d crossingPoint{0.0, 0.0, 0.0};  // P0
     CString lengthM = L"6.00", offsetM1 = L"0.40", offsetM2 = L"0.60";
     CString lengthN = L"6.00", offsetN1 = L"0.40", offsetN2 = L"0.60";
     CString radiusRounding = L"0.50";

@@ -12,7 +12,7 @@
 #include "acad/hostsession.h"
 #include "acad/rxobject.h"
 #include "dxf_filing.h"
-#include "fixed_outline_build.h"
+#include "island_builds.h"
 #include "island_dialog.h"
 #include "island_drawing.h"
 #include "island_pick.h"
@@ -42,13 +42,15 @@ protected:
         UnregisterIslandReactors();
     }
 
-    // A type-1 island through the fixed build: main element, a tagged hatch
-    // stand-in, HANDLES listing both.
+    // A type-1 island on a square junction with every switch off: main
+    // element, a tagged hatch stand-in, HANDLES listing both.
     AcDbObjectId NewIsland(AcDbObjectId& aux)
     {
         CPropertySheetIslands sheet;
-        sheet.m_page1.handleA = Add(Polyline({{0, -50, 0}, {0, 50, 0}}).release()).handle();
-        EXPECT_EQ(BuildFixedOutlineIsland(sheet, 0, 1, AcDbHandle()), 0);
+        AddJunction(sheet.m_page1, 90);
+        sheet.m_page1.drawCharPoints = sheet.m_page1.drawConstructElem = sheet.m_page1.drawHatch1 = 0;
+        EXPECT_TRUE(OrientIsland1Axes(sheet.m_page1));
+        EXPECT_EQ(BuildIsland1(sheet.m_page1, 1, AcDbHandle()), 0);
         const AcDbObjectId main = ObjectOfHandle(AcDbHandle(static_cast<const wchar_t*>(sheet.m_page1.handles)));
         CString handles = sheet.m_page1.handles + L";";
         AddIslandEntity(aux, new AcDbLine(AcGePoint3d(), AcGePoint3d(1, 1, 0)), main.handle(), handles);
@@ -212,10 +214,12 @@ TEST_F(IslandsFrame, LoadUnloadReloadKeepsOtherRowsAndNotifiersWork)
     // own copy of the classes, which then leave the class dictionary.
     RegisterIslandReactors();
     CPropertySheetIslands sheet;
-    const AcDbObjectId axis = Add(Polyline({{0, -50, 0}, {0, 50, 0}}).release());
-    sheet.m_page1.handleA = axis.handle();
-    ASSERT_EQ(BuildFixedOutlineIsland(sheet, 0, 1, AcDbHandle()), 0);
-    const AcDbHandle main(static_cast<const wchar_t*>(sheet.m_page1.handles));
+    AddJunction(sheet.m_page1, 90);
+    const AcDbObjectId axis = ObjectOfHandle(sheet.m_page1.handleA);
+    ASSERT_TRUE(OrientIsland1Axes(sheet.m_page1));
+    ASSERT_EQ(BuildIsland1(sheet.m_page1, 1, AcDbHandle()), 0);
+    const CString& handles = sheet.m_page1.handles;
+    const AcDbHandle main(static_cast<const wchar_t*>(handles.Left(handles.Find(L';'))));
     const std::string path = vantor::test::outputPath("island_frame.dxf");
     ASSERT_TRUE(vantor::host::saveDrawing(acDocManager->curDocument(), path));
     UnregisterIslandReactors();
@@ -233,7 +237,7 @@ TEST_F(IslandsFrame, LoadUnloadReloadKeepsOtherRowsAndNotifiersWork)
         EXPECT_STREQ(acrxFindClassByDxfName(L"C3D_TriangularIsland_NOTIFIER")->appName(), L"RotateMoveEraseReactor");
 
         // Loaded: a change of the axis rebuilds the island; its outline
-        // comes back as the fixed triangle.
+        // comes back whole.
         ASSERT_NE(vantor::host::openDrawing(path), nullptr);
         const AcDbObjectId island = ObjectOfHandle(main);
         {
@@ -248,7 +252,7 @@ TEST_F(IslandsFrame, LoadUnloadReloadKeepsOtherRowsAndNotifiersWork)
         e->close();
         AcDbPolyline* p = nullptr;
         ASSERT_EQ(acdbOpenObject(p, island, AcDb::kForRead), Acad::eOk);
-        EXPECT_EQ(p->numVerts(), 4u) << "pass " << pass;
+        EXPECT_EQ(p->numVerts(), 7u) << "pass " << pass;
         p->close();
 
         ASSERT_TRUE(acrxUnloadModule(L"CIV_Islands"));
@@ -266,7 +270,7 @@ TEST_F(IslandsFrame, LoadUnloadReloadKeepsOtherRowsAndNotifiersWork)
         e->setColorIndex(7);
         e->close();
         ASSERT_EQ(acdbOpenObject(p, island, AcDb::kForRead), Acad::eOk);
-        EXPECT_EQ(p->numVerts(), 3u);
+        EXPECT_EQ(p->numVerts(), 6u);
         p->close();
     }
 }

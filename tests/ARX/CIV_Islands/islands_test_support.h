@@ -2,6 +2,7 @@
 // A drawing with the civil layer running, and small builders of the curves
 // a user picks as road axes and edges.
 
+#include <cmath>
 #include <memory>
 #include <vector>
 
@@ -15,6 +16,7 @@
 #include "civil/civil_drawing.h"
 #include "civil/civil_fixtures.h"
 #include "civil_session.h"
+#include "island_pages.h"
 #include "model_space.h"
 
 namespace islands_test {
@@ -85,6 +87,27 @@ protected:
         if (site_.isNull())
             EXPECT_EQ(vantor::civil::addSite(db(), L"Site", site_), Acad::eOk);
         return vantor::civil::addFeatureLine(site_, L"Edge " + std::to_wstring(++lines_), points);
+    }
+
+    // A junction of straight lines in the drawing, picked on the page: axis A
+    // through the origin at the angle (degrees) to the road edge B along the
+    // x axis, picked below B; lane edges D at y = 5 and C at y = 6.
+    template <class Page>
+    void AddJunction(Page& page, double degrees)
+    {
+        const double a = degrees * 3.14159265358979323846 / 180.0;
+        const double cx = std::cos(a), cy = std::sin(a);
+        const std::vector<V> curves[] = {{{-250 * cx, -250 * cy, 0}, {60 * cx, 60 * cy, 0}},
+                                         {{-250, 0, 0}, {250, 0, 0}},
+                                         {{-250, 6, 0}, {250, 6, 0}},
+                                         {{250, 5, 0}, {-250, 5, 0}}};
+        IslandCurve* slots[] = {&page.curveA, &page.curveB, &page.curveC, &page.curveD};
+        AcDbHandle* handles[] = {&page.handleA, &page.handleB, &page.handleC, &page.handleD};
+        for (int i = 0; i < 4; ++i) {
+            *slots[i] = Polyline(curves[i]);
+            *handles[i] = Add(Polyline(curves[i]).release()).handle();
+        }
+        page.pickPointA = AcGePoint3d(-40 * cx, -40 * cy, 0);
     }
 
     AcDbObjectId site_;

@@ -12,7 +12,7 @@
 #include "acad/dbline.h"
 #include "acad/hostsession.h"
 #include "dxf_filing.h"
-#include "fixed_outline_build.h"
+#include "island_builds.h"
 #include "island_drawing.h"
 #include "island_pick.h"
 #include "island_reactors.h"
@@ -31,16 +31,18 @@ protected:
         AcDbHandle axis, main, hatch, plain;
     };
 
-    // The axis, the island (fixed outline, a hatch as its auxiliary) and a
-    // plain line beside it.
+    // A junction, its type-1 island (switches off, a hatch added as its
+    // auxiliary) and a plain line beside it.
     Drawing Make()
     {
         RegisterIslandReactors();
         Drawing d;
-        const AcDbObjectId axis = Add(Polyline({{0, -50, 0}, {0, 50, 0}}).release());
         CPropertySheetIslands sheet;
-        sheet.m_page1.handleA = axis.handle();
-        EXPECT_EQ(BuildFixedOutlineIsland(sheet, 0, 1, AcDbHandle()), 0);
+        AddJunction(sheet.m_page1, 90);
+        const AcDbObjectId axis = ObjectOfHandle(sheet.m_page1.handleA);
+        sheet.m_page1.drawCharPoints = sheet.m_page1.drawConstructElem = sheet.m_page1.drawHatch1 = 0;
+        EXPECT_TRUE(OrientIsland1Axes(sheet.m_page1));
+        EXPECT_EQ(BuildIsland1(sheet.m_page1, 1, AcDbHandle()), 0);
         const AcDbHandle main(static_cast<const wchar_t*>(sheet.m_page1.handles));
         auto* hatch = new AcDbHatch;
         hatch->setPattern(AcDbHatch::kPreDefined, L"SOLID");

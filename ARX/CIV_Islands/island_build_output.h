@@ -1,0 +1,59 @@
+#pragma once
+// The steps every island build ends with, and its failure report: the
+// outline written as the main element, then the marks, the construction
+// entities, the hatches and the entities every type draws besides, each
+// tagged with the main element and listed in HANDLES; then the extended data
+// and the notifiers. Nothing is drawn unless the main element was written.
+
+#include <functional>
+#include <memory>
+#include <vector>
+
+#include "acad/dbentity.h"
+#include "acad/dbhandle.h"
+#include "acad/dbid.h"
+#include "acad/dbpolyline.h"
+#include "acad/gearrays.h"
+#include "island_pages.h"
+#include "win/mfc.h"
+
+// The result of a build whose outline the writer did not write: the old
+// island stays, nothing is drawn.
+constexpr int kIslandNotWritten = 100;
+
+// An entity to draw, on the island layer or the construction layer.
+struct IslandPiece {
+    std::unique_ptr<AcDbEntity> entity;
+    bool islandLayer = false;
+    bool sendToBack = false;
+};
+
+struct IslandBuildOutput {
+    AcGePoint3dArray outline;     // bulge points, closed by repeating the first
+    AcGePoint3dArray charPoints;  // marked after the outline's points
+    std::vector<IslandPiece> construction;
+    // Type 2: the ground area, drawn whatever the switches, and its hatch.
+    std::unique_ptr<AcDbPolyline> ground;
+    bool drawHatch2 = false;
+    CString hatch2Type;
+    // Drawn after the hatch whatever the construction switch (type 3).
+    std::vector<IslandPiece> trailing;
+};
+
+// The island layer's name of the page (its default when empty).
+CString IslandLayerName(const IslandPageSettings& page);
+
+// Writes the island; finish gets the main element once everything is drawn
+// and HANDLES is complete (extended data, notifiers). 0, or
+// kIslandNotWritten when the writer drew nothing.
+int WriteIslandBuild(IslandPageSettings& page, IslandBuildOutput& output, int create, const AcDbHandle& oldHandle,
+                     int layerColour, const std::function<void(AcDbObjectId)>& finish);
+
+// Message 45028, for codes above limit with the code's own message, in a box
+// for a new island or on the command line; -1 adds the offset note.
+void ReportIslandBuildFailure(int result, int create, int limit = 3, int extraMessage = 0);
+
+// The page's text as a radius or length: a positive finite number.
+bool ReadPositive(const CString& text, double& value);
+// The page's text as a number; 0 when it is none or not finite.
+double ReadNumber(const CString& text);

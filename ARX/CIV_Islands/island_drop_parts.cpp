@@ -1,0 +1,86 @@
+#include "island_drop_parts.h"
+
+#include <algorithm>
+#include <cmath>
+#include <numbers>
+
+#include "curve_operations.h"
+#include "island_reactors.h"
+
+namespace ic = island_curves;
+
+namespace {
+
+double CrossZ(const AcGeVector3d& a, const AcGeVector3d& b) { return a.x * b.y - a.y * b.x; }
+
+// Cuts the curve to 300 m about its crossing with A nearest X: false when
+// they do not cross; point is that crossing.
+bool CutAboutCrossing(ic::Polyline& curve, AcDbPolyline* A, const AcGePoint3d& X, AcGePoint3d& point)
+{
+    if (!ic::NearestTo(ic::Intersect(A, curve.get()), X, point))
+        return false;
+    const double s = ic::Station(curve.get(), point);
+    ic::CutToWindow(curve, s - 300.0, s + 300.0);
+    return true;
+}
+
+}  // namespace
+
+int PrepareLaneEdges(CPropertyPage1& page)
+{
+    if (!page.curveA || !page.curveB || !page.curveC || !page.curveD)
+        return 1;
+    AcDbPolyline* A = page.curveA.get();
+    const AcGePoint3d X = ic::Flat(page.crossingPoint);
+    AcGePoint3d onC, onD;
+    if (!CutAboutCrossing(page.curveC, A, X, onC))
+        return 2;
+    if (!CutAboutCrossing(page.curveD, A, X, onD))
+        return 3;
+    if (CrossZ(ic::Derivative(A, onD), ic::Derivative(page.curveD.get(), onD)) > 0.0)
+        ReversePolyline(page.curveD.get());
+    if (CrossZ(ic::Derivative(A, onC), ic::Derivative(page.curveC.get(), onC)) < 0.0)
+        ReversePolyline(page.curveC.get());
+    if (page.crossingAngle > 0.6 * std::numbers::pi)
+        ReversePolyline(page.curveB.get());
+    return 0;
+}
+
+bool MakeBentAxis(AcDbPolyline* A, AcDbPolyline* B, const AcGePoint3d& X, double ra, int side, BentAxis& axis)
+{
+    const double sA = ic::Station(A, X);
+    const double sB = ic::Station(B, X);
+    AcGePoint3dArray points;
+    if (!IntersectClippedOffsets(A, sA - 2.0 * ra, sA, -side * ra, B, sB - 2.0 * ra, sB, 0.0, points))
+        return false;
+    axis.centre = ic::Flat(points[0]);
+    if (!ic::NearestTo(ic::IntersectCircle(axis.centre, ra, B), X, axis.q))
+        return false;
+    axis.f = ic::Closest(A, axis.centre);
+    axis.g = axis.centre + ic::Turned(axis.f - axis.centre, side * std::numbers::pi / 2.0);
+    AcDbPolyline* cut = nullptr;
+    if (!ClipCurveToWindow(0.0, ic::Station(A, axis.f), A, cut))
+        return false;
+    axis.bent.reset(cut);
+    const unsigned last = axis.bent->numVerts() - 1;
+    axis.bent->setBulgeAt(last, std::tan(side * std::numbers::pi / 8.0));
+    axis.bent->addVertexAt(last + 1, AcGePoint2d(axis.g.x, axis.g.y), 0.0, -1.0, -1.0);
+    return true;
+}
+
+AcGePoint3d ClosestOnSegment(const AcGePoint3d& a, const AcGePoint3d& b, const AcGePoint3d& p)
+{
+    const AcGeVector3d ab(b.x - a.x, b.y - a.y, 0.0);
+    const double length2 = ab.dotProduct(ab);
+    if (length2 <= 0.0)
+        return ic::Flat(a);
+    const double t = std::clamp(((p.x - a.x) * ab.x + (p.y - a.y) * ab.y) / length2, 0.0, 1.0);
+    return AcGePoint3d(a.x + t * ab.x, a.y + t * ab.y, 0.0);
+}
+
+void AttachLaneEdgeNotifiers(const CPropertyPage1& page)
+{
+    for (const AcDbHandle& curve : {page.handleA, page.handleB, page.handleC, page.handleD})
+        if (!curve.isNull())
+            AttachIslandNotifierByHandle1(curve);
+}

@@ -1,0 +1,30 @@
+#pragma once
+// What the drop-shaped islands of types 1 and 2 share: the preparation of
+// the lane edges C and D, the side-road axis bent into the road edge by the
+// rounding of radius Ra, and the notifiers on the four picked curves.
+
+#include "acad/gepnt3d.h"
+#include "island_curves.h"
+#include "island_pages.h"
+
+// Steps after the orientation: 1 a curve missing, 2 C misses A, 3 D misses
+// A; else C and D are cut to 300 m about their crossing with A and
+// oriented, and B is reversed above 108 degrees. 0 when ready.
+int PrepareLaneEdges(CPropertyPage1& page);
+
+// The axis bent by a quarter circle: side +1 to the left of A (below 72
+// degrees, counter-clockwise), -1 to the right (above 108, clockwise).
+struct BentAxis {
+    AcGePoint3d centre;  // P, on B
+    AcGePoint3d q;       // where the rounding ends on B
+    AcGePoint3d f;       // where it leaves A
+    AcGePoint3d g;       // the quarter circle's end
+    island_curves::Polyline bent;  // A up to F, then the quarter circle to G
+};
+bool MakeBentAxis(AcDbPolyline* A, AcDbPolyline* B, const AcGePoint3d& X, double ra, int side, BentAxis& axis);
+
+// The point of the segment a-b nearest p.
+AcGePoint3d ClosestOnSegment(const AcGePoint3d& a, const AcGePoint3d& b, const AcGePoint3d& p);
+
+// The island notifier on each picked curve A to D.
+void AttachLaneEdgeNotifiers(const CPropertyPage1& page);

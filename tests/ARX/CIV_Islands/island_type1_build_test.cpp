@@ -1,0 +1,393 @@
+// Type-1 islands on small junctions of straight lines: the square case
+// against hand-computed centres, the acute and obtuse cases by their
+// tangencies and pieces, the failures as a table, and one island through
+// the writers into a drawing that an outside reader opens.
+
+#include <cmath>
+#include <numbers>
+#include <string>
+
+#include <gtest/gtest.h>
+
+#include "KeluaXdata.h"
+#include "acad/acdocman.h"
+#include "acad/acutads.h"
+#include "acad/dbcircle.h"
+#include "acad/dbhatch.h"
+#include "acad/hostsession.h"
+#include "dxf_filing.h"
+#include "island_builds.h"
+#include "island_drawing.h"
+#include "island_outline_checks.h"
+#include "island_pick.h"
+#include "island_reactors.h"
+#include "island_record.h"
+#include "islands_test_support.h"
+#include "win/ui/driver.h"
+
+namespace {
+
+using namespace islands_test;
+constexpr double kPi = std::numbers::pi;
+
+// A junction: axis A through the origin at the angle (degrees) to the road
+// edge B along the x axis, picked below B; lane edges D at y = 5 and C at
+// y = 6, drawn against the direction the build gives them.
+void Junction(CPropertyPage1& page, double degrees)
+{
+    const double a = degrees * kPi / 180.0;
+    const double cx = std::cos(a), cy = std::sin(a);
+    page.curveA = Polyline({{-250 * cx, -250 * cy, 0}, {60 * cx, 60 * cy, 0}});
+    page.curveB = Polyline({{-250, 0, 0}, {250, 0, 0}});
+    page.curveD = Polyline({{250, 5, 0}, {-250, 5, 0}});
+    page.curveC = Polyline({{-250, 6, 0}, {250, 6, 0}});
+    page.pickPointA = AcGePoint3d(-40 * cx, -40 * cy, 0);
+}
+
+class Island1Build : public IslandDrawingTest {
+protected:
+    static std::vector<CString> Tokens(const CString& text)
+    {
+        CStringArray parts;
+        SplitString(text, L";", parts);
+        std::vector<CString> out;
+        for (INT_PTR i = 0; i < parts.GetSize(); ++i)
+            out.push_back(parts[i]);
+        return out;
+    }
+    static CString LayerOf(const CString& handle)
+    {
+        Opened e(ObjectOfHandle(AcDbHandle(static_cast<const wchar_t*>(handle))));
+        ACHAR* name = e.get()->layer();
+        const CString layer(name);
+        acutDelString(name);
+        return layer;
+    }
+    static int NotifiersOn(const AcDbHandle& handle)
+    {
+        Opened e(ObjectOfHandle(handle));
+        const AcDbVoidPtrArray* reactors = e.get()->reactors();
+        return reactors ? reactors->length() : 0;
+    }
+};
+
+TEST_F(Island1Build, OrientationOfTheAxes)
+{
+    CPropertyPage1 page;
+    Junction(page, 90);
+    page.curveB = Polyline({{250, 0, 0}, {-250, 0, 0}});
+    ASSERT_TRUE(OrientIsland1Axes(page));
+    EXPECT_EQ(page.directionA, 1);
+    EXPECT_NEAR(page.crossingAngle, kPi / 2, 1e-12);
+    AcGePoint3d start;
+    page.curveB->getStartPoint(start);
+    EXPECT_LT(start.x, 0.0) << "B runs left to right seen along A";
+
+    // Picked beyond the road: A turned, and a rebuild without pick turns it too.
+    CPropertyPage1 beyond;
+    Junction(beyond, 90);
+    beyond.pickPointA = AcGePoint3d(0, 30, 0);
+    ASSERT_TRUE(OrientIsland1Axes(beyond));
+    EXPECT_EQ(beyond.directionA, -1);
+    CPropertyPage1 rebuild;
+    Junction(rebuild, 90);
+    rebuild.pickPointA = AcGePoint3d(0, 0, -1);
+    rebuild.directionA = -1;
+    ASSERT_TRUE(OrientIsland1Axes(rebuild));
+    AcGePoint3d a0, r0;
+    beyond.curveA->getStartPoint(a0);
+    rebuild.curveA->getStartPoint(r0);
+    EXPECT_NEAR(a0.distanceTo(r0), 0.0, 1e-9);
+
+    // Crossing twice: nothing changes.
+    CPropertyPage1 twice;
+    Junction(twice, 90);
+    twice.curveB = Polyline({{-250, 0, 0}, {250, 0, 0}, {250, -10, 0}, {-250, -10, 0}});
+    EXPECT_FALSE(OrientIsland1Axes(twice));
+    EXPECT_EQ(twice.crossingAngle, 0.0);
+}
+
+TEST_F(Island1Build, SquareJunctionAgainstHandComputedCentres)
+{
+    CPropertyPage1 page;
+    Junction(page, 90);
+    ASSERT_TRUE(OrientIsland1Axes(page));
+    IslandBuildOutput out;
+    ASSERT_EQ(ComputeIsland1(page, out), 0);
+    ASSERT_EQ(out.outline.length(), 7);
+
+    // The axis turned clockwise by 6 gon about H = (0, -10), 10 m from B.
+    const double t = 0.09424777960769379;
+    const AcGeVector3d d(std::sin(t), std::cos(t), 0), right(std::cos(t), -std::sin(t), 0);
+    const AcGePoint3d H(0, -10, 0);
+    // Md: 10.5 left of the turned axis, 12 below D; Mc: 10.5 right, 12 below C.
+    const double tD = (3 - 10.5 * std::sin(t)) / std::cos(t);
+    const AcGePoint3d Md = H - 10.5 * right + tD * d;
+    const double tC = (4 + 10.5 * std::sin(t)) / std::cos(t);
+    const AcGePoint3d Mc = H + 10.5 * right + tC * d;
+    const AcGePoint3d U(-10 * std::tan(t), -20, 0);
+    EXPECT_NEAR(out.charPoints[0].distanceTo(U), 0, 1e-6) << "tail point 20 m from B on the turned axis";
+    EXPECT_NEAR(out.charPoints[1].distanceTo(Mc), 0, 1e-6);
+    EXPECT_NEAR(out.charPoints[2].distanceTo(Md), 0, 1e-6);
+    const AcGePoint3d Ms = out.charPoints[3];
+    EXPECT_NEAR(Ms.distanceTo(Md), 12 - 0.75, 1e-6);
+    EXPECT_NEAR(Ms.distanceTo(Mc), 12 - 0.75, 1e-6);
+    EXPECT_GT(Ms.y, -6.0) << "the nose towards the road";
+
+    for (int i = 0; i < 7; ++i) {
+        const AcGeVector3d v = out.outline[i] - H;
+        const double side = v.x * right.x + v.y * right.y;
+        EXPECT_LE(std::fabs(side), 1.5 + 1e-6) << "entry " << i << " within 1.5 m of the turned axis";
+    }
+    const double bulges[] = {1, 0, 1, 0, 1, 1, 0};
+    for (int i = 0; i < 7; ++i) {
+        EXPECT_EQ(out.outline[i].z > 0, bulges[i] > 0) << i;
+        EXPECT_LT(out.outline[i].z, 1.0) << "no arc of half a circle or more, entry " << i;
+    }
+    ExpectClosedAndSmooth(out.outline, {0, 1, 2, 3, 4, 5}, "square");
+    EXPECT_EQ(out.construction.size(), 6u);
+    EXPECT_EQ(out.charPoints.length(), 5);
+}
+
+TEST_F(Island1Build, AcuteAndObtuseJunctions)
+{
+    struct Case {
+        double degrees;
+        const char* what;
+    };
+    for (const Case& c : {Case{60, "acute"}, Case{120, "obtuse"}, Case{70, "acute near 72"}}) {
+        CPropertyPage1 page;
+        Junction(page, c.degrees);
+        ASSERT_TRUE(OrientIsland1Axes(page)) << c.what;
+        IslandBuildOutput out;
+        ASSERT_EQ(ComputeIsland1(page, out), 0) << c.what;
+        ASSERT_EQ(out.outline.length(), 7) << c.what;
+        for (int i = 0; i < 6; ++i) {
+            EXPECT_GE(out.outline[i].z, 0.0) << c.what << " entry " << i;
+            EXPECT_LT(out.outline[i].z, 1.0) << c.what << " entry " << i;
+        }
+        ExpectClosedAndSmooth(out.outline, {0, 1, 2, 3, 4, 5}, c.what);
+        ASSERT_EQ(out.construction.size(), 7u);
+        EXPECT_TRUE(out.construction[0].islandLayer) << "the rounding arc F-Q on the island layer";
+
+        // The rounding arc ends on B; L is square to B, 20 m long, ending
+        // 3 m before Q.
+        auto* arc = AcDbPolyline::cast(out.construction[0].entity.get());
+        auto* line = AcDbPolyline::cast(out.construction[1].entity.get());
+        ASSERT_TRUE(arc && line);
+        AcGePoint3d Q, R, far;
+        arc->getEndPoint(Q);
+        line->getEndPoint(R);
+        line->getStartPoint(far);
+        EXPECT_NEAR(Q.y, 0.0, 1e-6) << c.what;
+        EXPECT_NEAR(R.y, 0.0, 1e-6) << c.what;
+        EXPECT_NEAR(Q.distanceTo(R), 3.0, 1e-6) << c.what;
+        EXPECT_NEAR(far.x, R.x, 1e-9) << c.what;
+        EXPECT_NEAR(far.distanceTo(R), 20.0, 1e-9) << c.what;
+        double bulge = 0;
+        arc->getBulgeAt(0, bulge);
+        EXPECT_EQ(bulge > 0, c.degrees < 90) << c.what << ": counter-clockwise below 72, clockwise above 108";
+
+        // Obtuse: Kc touches the bent axis and C, Kd touches L and D.
+        const auto* kd = AcDbCircle::cast(out.construction[2].entity.get());
+        const auto* kc = AcDbCircle::cast(out.construction[3].entity.get());
+        ASSERT_TRUE(kd && kc);
+        EXPECT_NEAR(kd->center().y, 5 - 12, 1e-6) << c.what << ": Kd touches D";
+        EXPECT_NEAR(kc->center().y, 6 - 12, 1e-6) << c.what << ": Kc touches C";
+        const AcDbCircle* onLine = c.degrees < 90 ? kc : kd;
+        EXPECT_NEAR(std::fabs(onLine->center().x - R.x), 12.0, 1e-6) << c.what << ": the circle on L";
+    }
+}
+
+TEST_F(Island1Build, FailuresDrawNothing)
+{
+    struct Case {
+        const char* what;
+        double degrees;
+        void (*change)(CPropertyPage1&);
+        int result;
+    };
+    const Case cases[] = {
+        {"C does not reach A", 90, [](CPropertyPage1& p) { p.curveC = Polyline({{50, 6, 0}, {250, 6, 0}}); }, 2},
+        {"D does not reach A", 90, [](CPropertyPage1& p) { p.curveD = Polyline({{50, 5, 0}, {250, 5, 0}}); }, 3},
+        {"no curve D", 90, [](CPropertyPage1& p) { p.curveD.reset(); }, 1},
+        {"turning circles too far apart", 90, [](CPropertyPage1& p) { p.curveC = Polyline({{-250, 30, 0}, {250, 30, 0}}); },
+         45045},
+        {"radius not a number", 90, [](CPropertyPage1& p) { p.rc = L"abc"; }, 1},
+        {"radius 0", 90, [](CPropertyPage1& p) { p.rd = L"0"; }, 1},
+        {"radius beyond doubles", 60, [](CPropertyPage1& p) { p.ra = L"1e400"; }, 1},
+        {"A and B never crossed once", 90,
+         [](CPropertyPage1& p) {
+             p.crossingAngle = 0.0;
+         },
+         1},
+        {"B cannot be offset", 90,
+         [](CPropertyPage1& p) {
+             // A single point: its 10 m offset is no curve.
+             p.curveB = Polyline({{0, 0, 0}});
+         },
+         -1},
+    };
+    for (const Case& c : cases) {
+        CPropertyPage1 page;
+        Junction(page, c.degrees);
+        OrientIsland1Axes(page);
+        c.change(page);
+        const int before = ModelSpaceCount();
+        vantor::host::clearTranscript();
+        EXPECT_EQ(BuildIsland1(page, 0, AcDbHandle()), c.result) << c.what;
+        EXPECT_EQ(ModelSpaceCount(), before) << c.what << ": nothing drawn";
+        const std::wstring line = vantor::host::transcript();
+        EXPECT_NE(line.find(L"Insel nicht konstruierbar:"), std::wstring::npos) << c.what;
+        EXPECT_EQ(line.find(L"Can't create offset.") != std::wstring::npos, c.result == -1) << c.what;
+    }
+}
+
+TEST_F(Island1Build, WrittenIslandAndItsDrawing)
+{
+    RegisterIslandReactors();
+    CPropertyPage1 page;
+    AddJunction(page, 60);
+    ASSERT_TRUE(OrientIsland1Axes(page));
+    ASSERT_EQ(BuildIsland1(page, 1, AcDbHandle()), 0);
+
+    // HANDLES: the main element, 7 + 7 marks, 7 construction entities, the hatch.
+    const std::vector<CString> handles = Tokens(page.handles);
+    ASSERT_EQ(handles.size(), 23u);
+    const AcDbObjectId main = ObjectOfHandle(AcDbHandle(static_cast<const wchar_t*>(handles[0])));
+    {
+        Opened outline(main);
+        auto* p = AcDbPolyline::cast(outline.get());
+        ASSERT_NE(p, nullptr);
+        EXPECT_EQ(p->numVerts(), 7u);
+        EXPECT_EQ(LayerOf(handles[0]), L"Insel");
+    }
+    for (size_t i = 1; i < handles.size(); ++i) {
+        AcDbHandle owner;
+        EXPECT_TRUE(IslandMainHandleOf(ObjectOfHandle(AcDbHandle(static_cast<const wchar_t*>(handles[i]))), owner));
+        EXPECT_EQ(owner, main.handle()) << i;
+    }
+    {
+        Opened mark(ObjectOfHandle(AcDbHandle(static_cast<const wchar_t*>(handles[1]))));
+        auto* circle = AcDbCircle::cast(mark.get());
+        ASSERT_NE(circle, nullptr);
+        EXPECT_DOUBLE_EQ(circle->radius(), 0.05);
+        EXPECT_EQ(circle->colorIndex(), 1);
+    }
+    EXPECT_EQ(LayerOf(handles[1]), L"Insel_PUNKTE");
+    EXPECT_EQ(LayerOf(handles[15]), L"Insel") << "the rounding arc F-Q";
+    EXPECT_EQ(LayerOf(handles[16]), L"Insel_PUNKTE");
+    {
+        Opened hatch(ObjectOfHandle(AcDbHandle(static_cast<const wchar_t*>(handles[22]))));
+        ASSERT_NE(AcDbHatch::cast(hatch.get()), nullptr);
+        EXPECT_EQ(LayerOf(handles[22]), L"Insel");
+    }
+    {
+        KeluaXdata xdata(main, AcDb::kForRead);
+        CString stored;
+        ASSERT_TRUE(xdata.GetValue(island_key::kHandles, &stored, 0));
+        EXPECT_EQ(stored, page.handles);
+    }
+    for (const AcDbHandle& curve : {page.handleA, page.handleB, page.handleC, page.handleD})
+        EXPECT_EQ(NotifiersOn(curve), 1);
+
+    // An edit whose old element is gone writes nothing and reports it.
+    const int before = ModelSpaceCount();
+    vantor::host::clearTranscript();
+    CPropertyPage1 again;
+    AddJunction(again, 60);
+    OrientIsland1Axes(again);
+    const int added = ModelSpaceCount() - before;
+    EXPECT_EQ(BuildIsland1(again, 0, AcDbHandle(0x7777)), kIslandNotWritten);
+    EXPECT_EQ(ModelSpaceCount(), before + added);
+    EXPECT_NE(vantor::host::transcript().find(L"Insel nicht konstruierbar:"), std::wstring::npos);
+
+    const char* target = vantor::test::outsideReaderTarget();
+    const std::string path = target ? target : vantor::test::outputPath("island_type1.dxf");
+    ASSERT_TRUE(vantor::host::saveDrawing(acDocManager->curDocument(), path));
+    UnregisterIslandReactors();
+}
+
+TEST_F(Island1Build, SwitchesOffAndMessagesAsPlainText)
+{
+    CPropertyPage1 page;
+    AddJunction(page, 90);
+    page.drawCharPoints = page.drawConstructElem = page.drawHatch1 = 0;
+    ASSERT_TRUE(OrientIsland1Axes(page));
+    ASSERT_EQ(BuildIsland1(page, 1, AcDbHandle()), 0);
+    EXPECT_EQ(Tokens(page.handles).size(), 1u);
+
+    // A failing new island: a box with the message as it stands (its "%s"
+    // is no format).
+    vantor::win::ui::DialogDriver::Instance().Reset();
+    vantor::win::ui::DialogDriver::Instance().QueueMessage(IDOK);
+    CPropertyPage1 apart;
+    AddJunction(apart, 90);
+    apart.curveC = Polyline({{-250, 30, 0}, {250, 30, 0}});
+    ASSERT_TRUE(OrientIsland1Axes(apart));
+    const int before = ModelSpaceCount();
+    EXPECT_EQ(BuildIsland1(apart, 1, AcDbHandle()), 45045);
+    EXPECT_EQ(ModelSpaceCount(), before);
+    const auto& boxes = vantor::win::ui::DialogDriver::Instance().Messages();
+    ASSERT_EQ(boxes.size(), 1u);
+    EXPECT_EQ(boxes[0].text, L"Insel nicht konstruierbar:\nKein Platz fuer den Kopfkreis (%s).\n");
+    EXPECT_EQ(boxes[0].type & 0xF, static_cast<UINT>(MB_OK));
+    vantor::win::ui::DialogDriver::Instance().Reset();
+}
+
+TEST_F(Island1Build, EditFollowsACurvePickedAgain)
+{
+    RegisterIslandReactors();
+    CPropertyPage1 page;
+    AddJunction(page, 90);
+    ASSERT_TRUE(OrientIsland1Axes(page));
+    ASSERT_EQ(BuildIsland1(page, 1, AcDbHandle()), 0);
+    const AcDbHandle main(static_cast<const wchar_t*>(page.handles.Left(page.handles.Find(L';'))));
+
+    // The edit: the same curves, C picked again as a new entity.
+    CPropertyPage1 edit;
+    AddJunction(edit, 90);
+    edit.handleA = page.handleA;
+    edit.handleB = page.handleB;
+    edit.handleD = page.handleD;
+    edit.pickPointA = AcGePoint3d(0, 0, -1);
+    ASSERT_TRUE(OrientIsland1Axes(edit));
+    ASSERT_EQ(BuildIsland1(edit, 0, main), 0);
+    EXPECT_EQ(edit.handles.Left(edit.handles.Find(L';')), page.handles.Left(page.handles.Find(L';')))
+        << "rebuilt in place";
+    EXPECT_EQ(NotifiersOn(edit.handleC), 1) << "the new C is followed";
+    UnregisterIslandReactors();
+}
+
+TEST_F(Island1Build, ConstructionByCrossingAngle)
+{
+    // On the square junction, with the angle the orientation left replaced:
+    // the bounds belong to the square construction, beyond 108 degrees B
+    // turns.
+    struct Case {
+        double angle;
+        bool square;
+        bool turned;
+    };
+    const double step = std::nextafter(0.6 * kPi, 4.0) - 0.6 * kPi;
+    for (const Case& c : {Case{0.4 * kPi, true, false}, Case{0.6 * kPi, true, false},
+                          Case{0.6 * kPi + step, false, true}, Case{0.4 * kPi - step, false, false}}) {
+        CPropertyPage1 page;
+        Junction(page, 90);
+        ASSERT_TRUE(OrientIsland1Axes(page));
+        page.crossingAngle = c.angle;
+        IslandBuildOutput out;
+        const int result = ComputeIsland1(page, out);
+        if (c.square) {
+            EXPECT_EQ(result, 0) << c.angle;
+            EXPECT_EQ(out.construction.size(), 6u) << c.angle;
+        } else {
+            EXPECT_NE(out.construction.size(), 6u) << c.angle;
+        }
+        AcGePoint3d start;
+        page.curveB->getStartPoint(start);
+        EXPECT_EQ(start.x > 0, c.turned) << c.angle;
+    }
+}
+
+}  // namespace
