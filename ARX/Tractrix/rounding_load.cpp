@@ -40,6 +40,18 @@ void Names(IAeccStyles* styles, CStringArray* names)
     }
 }
 
+// An edge key's handle; older drawings hold some as text.
+AcDbHandle EdgeHandle(KeluaXdata& data, const wchar_t* key)
+{
+    AcDbHandle handle;
+    if (data.GetValue(key, &handle, 0))
+        return handle;
+    CString text;
+    if (data.GetValue(key, &text, 0) && !text.IsEmpty())
+        return AcDbHandle(text.GetString());
+    return AcDbHandle();
+}
+
 }  // namespace
 
 keluaZaokrozitev* NewRounding(int arcs, int asPolyline)
@@ -138,9 +150,8 @@ int LoadRounding(ads_name entity, keluaZaokrozitev** out)
     CString text;
     rounding->m_hatchLayer = data.GetValue(kHatchLayer, &text, 0) ? text : CString(L"0");
     rounding->m_mainHandle = mainId.handle();
-    AcDbHandle input, output;
-    data.GetValue(kInputElem, &input, 0);
-    data.GetValue(kOutputElem, &output, 0);
+    const AcDbHandle input = EdgeHandle(data, kInputElem);
+    const AcDbHandle output = EdgeHandle(data, kOutputElem);
     data.GetValue(kInputElemSide, &rounding->m_inputSide, 0);
     data.GetValue(kInputElemDir, &rounding->m_inputDir, 0);
     data.GetValue(kOutputElemSide, &rounding->m_outputSide, 0);
