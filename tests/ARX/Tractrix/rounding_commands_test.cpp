@@ -6,6 +6,9 @@
 #include "acad/dbhatch.h"
 #include "rounding_command_fixture.h"
 #include "acad/acedsysvar.h"
+#include "civ_lib.h"
+#include "civil/aecc_alignments.h"
+#include "win/atlcom.h"
 #include "rounding_load.h"
 #include "tractrix_msg.h"
 
@@ -242,6 +245,84 @@ TEST_F(RoundingCommands, LoadRoundingRefusesRatiosThatAreNoPositiveNumbers)
     keluaZaokrozitev* loaded = nullptr;
     EXPECT_EQ(LoadRounding(name, &loaded), 0);
     delete loaded;
+}
+
+}  // namespace
+
+namespace {
+
+using namespace tractrix_test;
+
+// A negative USERI1 would turn marks and labels inside out: it counts as
+// 1000 as 0 does.
+TEST_F(CommandTest, MarksOfANegativeOrZeroUserScaleAreDrawnAtFullSize)
+{
+    for (int useri1 : {0, -500}) {
+        SCOPED_TRACE(useri1);
+        db()->setUseri1(useri1);
+        input_ = AddLine(Pt(-100, 0), Pt(0, 0));
+        output_ = AddLine(Pt(0, 0), Pt(0, 100));
+        const AcDbHandle main = Create("tab 0\nselect 273 Polylinie\n");
+        AcDbCircle* mark = nullptr;
+        ASSERT_EQ(acdbOpenObject(mark, IdOf(Handles(main, kSubElem)[1]), AcDb::kForRead), Acad::eOk);
+        EXPECT_DOUBLE_EQ(mark->radius(), 0.05);
+        mark->close();
+    }
+}
+
+// An alignment rounding is hatched from the alignment's own geometry; the
+// host's temporary polyline does not stay.
+TEST_F(CommandTest, AlignmentRoundingOfOneArcWithItsHatch)
+{
+    TwoLines();
+    const AcDbHandle main =
+        Create("tab 0\nselect 273 Achse\nset 228 Bord 1\ncheck 233 1\n", "set 228 Bord 1\n");
+    ASSERT_FALSE(main.isNull());
+    const std::vector<AcDbHandle> subs = Handles(main, kSubElem);
+    ASSERT_EQ(subs.size(), 1u) << "only the hatch";
+    EXPECT_EQ(Text(main, kC3dAlignment), L"Bord 1");
+    int polylines = 0;
+    AcDbBlockTable* table = nullptr;
+    AcDbBlockTableRecord* space = nullptr;
+    db()->getBlockTable(table, AcDb::kForRead);
+    table->getAt(ACDB_MODEL_SPACE, space, AcDb::kForRead);
+    table->close();
+    AcDbBlockTableRecordIterator* it = nullptr;
+    space->newIterator(it);
+    for (; !it->done(); it->step()) {
+        AcDbEntity* e = nullptr;
+        if (it->getEntity(e, AcDb::kForRead) == Acad::eOk) {
+            polylines += AcDbPolyline::cast(e) != nullptr ? 1 : 0;
+            e->close();
+        }
+    }
+    delete it;
+    space->close();
+    EXPECT_EQ(polylines, 0);
+
+    CComPtr<IAeccAlignment> alignment;
+    ASSERT_EQ(kelua_c3d_getAeccObject(nullptr, nullptr), 1);
+    ASSERT_EQ(kelua_c3d_getAlignmentPtr(L"", L"Bord 1", &alignment), 1);
+    CComPtr<IAeccAlignmentEntities> entities;
+    alignment->get_Entities(&entities);
+    long count = 0;
+    entities->get_Count(&count);
+    EXPECT_EQ(count, 1);
+    CComPtr<IAeccAlignmentEntity> arc;
+    entities->Item(CComVariant(0L), &arc);
+    CComPtr<IAeccAlignmentSubEntity> part;
+    arc->SubEntity(0, &part);
+    double radius = 0.0;
+    VARIANT_BOOL clockwise = VARIANT_FALSE;
+    part->get_Radius(&radius);
+    part->get_Clockwise(&clockwise);
+    EXPECT_DOUBLE_EQ(radius, 12.0);
+    EXPECT_EQ(clockwise, VARIANT_FALSE) << "in along +x, out along +y turns left";
+    part.Release();
+    arc.Release();
+    entities.Release();
+    alignment.Release();
+    kelua_c3d_releaseAeccObject();
 }
 
 }  // namespace
