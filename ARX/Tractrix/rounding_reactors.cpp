@@ -1,5 +1,6 @@
 #include "rounding_reactors.h"
 
+#include <cwchar>
 #include <memory>
 #include <vector>
 
@@ -32,18 +33,34 @@ CString DxfNameOf(const AcDbObject* object)
     return CString(name != nullptr ? name : L"");
 }
 
-// An edge key as handle text: the stored handle, else the stored text.
-CString EdgeText(KeluaXdata& data, const wchar_t* key)
+// An edge key of the object as handle text: the stored handle, else the
+// stored text (older drawings).
+CString EdgeText(const AcDbObject* object, const wchar_t* key)
 {
-    AcDbHandle handle;
-    if (data.GetValue(key, &handle, 0))
-        return HandleText(handle);
     CString text;
-    if (data.GetValue(key, &text, 0)) {
-        text.MakeUpper();
-        return text;
-    }
-    return CString();
+    resbuf* chain = object->xData(key);
+    for (const resbuf* rb = chain; rb != nullptr; rb = rb->rbnext)
+        if ((rb->restype == 1005 || rb->restype == 1000) && rb->resval.rstring != nullptr) {
+            text = rb->resval.rstring;
+            if (rb->restype == 1005)
+                break;
+        }
+    acutRelRb(chain);
+    text.MakeUpper();
+    return text;
+}
+
+bool IsRounding(const AcDbObject* object)
+{
+    resbuf* chain = object->xData(kElemType);
+    bool rounding = false;
+    for (const resbuf* rb = chain; rb != nullptr; rb = rb->rbnext)
+        if (rb->restype == 1000 && rb->resval.rstring != nullptr) {
+            rounding = std::wcsncmp(rb->resval.rstring, L"TR;ROUND", 8) == 0;
+            break;
+        }
+    acutRelRb(chain);
+    return rounding;
 }
 
 std::vector<CString> RoundingsOfEdge(const CString& edge)
@@ -62,12 +79,10 @@ std::vector<CString> RoundingsOfEdge(const CString& edge)
             AcDbObject* object = nullptr;
             if (acdbOpenObject(object, id, AcDb::kForRead) != Acad::eOk)
                 continue;
-            KeluaXdata data(object);
-            CString type;
-            if (data.GetValue(kElemType, &type, 0) && type.Left(8) == L"TR;ROUND" &&
-                (EdgeText(data, kInputElem) == edge || EdgeText(data, kOutputElem) == edge))
+            // The edges first: most roundings of a drawing are on other edges.
+            if ((EdgeText(object, kInputElem) == edge || EdgeText(object, kOutputElem) == edge) &&
+                IsRounding(object))
                 found.push_back(HandleText(object->objectId().handle()));
-            data.Close();
             object->close();
         }
         acedSSFree(set);
