@@ -258,108 +258,11 @@ void RoundingPage::EndWithPick(int code)
     sheet.EndDialog(code);
 }
 
-void RoundingPage::OnFirstPick() { EndWithPick(kPickFirstEdge); }
-void RoundingPage::OnSecondPick() { EndWithPick(kPickSecondEdge); }
-
-// ---- the three pages
-
-namespace {
-
-double NumberOf(const CString& text) { return std::wcstod(text.GetString(), nullptr); }
-
-void SetKept(const CString& text, double& member)
+void RoundingPage::SetKept(const CString& text, double& member)
 {
     if (!text.IsEmpty())
-        member = NumberOf(text);
+        member = std::wcstod(text.GetString(), nullptr);
 }
 
-}  // namespace
-
-DialogTraktriseBRIX1::DialogTraktriseBRIX1() : RoundingPage(IDD, 0) {}
-
-void DialogTraktriseBRIX1::DoDataExchange(CDataExchange* pDX)
-{
-    RoundingPage::DoDataExchange(pDX);
-    DDX_Text(pDX, 205, m_radius);
-}
-
-int DialogTraktriseBRIX1::NumberFields(const int*& ids) const
-{
-    static const int fields[] = {205};
-    ids = fields;
-    return 1;
-}
-
-void DialogTraktriseBRIX1::TakeKeptValues() { SetKept(Sheet().m_keptValue[0], m_radius); }
-
-void DialogTraktriseBRIX1::SetNumberLabels() { SetDlgItemText(206, GetTrMsg('m', 40746)); }
-
-DialogTraktriseBRIX2::DialogTraktriseBRIX2() : RoundingPage(IDD, 1) {}
-
-void DialogTraktriseBRIX2::DoDataExchange(CDataExchange* pDX)
-{
-    RoundingPage::DoDataExchange(pDX);
-    DDX_Text(pDX, 205, m_radius1);
-    DDX_Text(pDX, 207, m_radius2);
-    DDX_Text(pDX, 208, m_angleRatio1);
-    DDX_Text(pDX, 209, m_angleRatio2);
-}
-
-int DialogTraktriseBRIX2::NumberFields(const int*& ids) const
-{
-    static const int fields[] = {205, 207, 208, 209};
-    ids = fields;
-    return 4;
-}
-
-void DialogTraktriseBRIX2::TakeKeptValues()
-{
-    const DialogTraktriseBRIX& sheet = Sheet();
-    SetKept(sheet.m_keptValue[0], m_radius1);
-    SetKept(sheet.m_keptValue[1], m_radius2);
-    SetKept(sheet.m_keptValue[2], m_angleRatio1);
-    SetKept(sheet.m_keptValue[3], m_angleRatio2);
-}
-
-void DialogTraktriseBRIX2::SetNumberLabels()
-{
-    SetDlgItemText(206, GetTrMsg('m', 40747));
-    SetDlgItemText(210, GetTrMsg('m', 40748));
-    SetDlgItemText(211, GetTrMsg('m', 40749));
-    SetDlgItemText(212, L" : ");
-}
-
-DialogTraktriseBRIX3::DialogTraktriseBRIX3() : RoundingPage(IDD, 2) {}
-
-void DialogTraktriseBRIX3::DoDataExchange(CDataExchange* pDX)
-{
-    RoundingPage::DoDataExchange(pDX);
-    DDX_Text(pDX, 207, m_radiusRatio1);
-    DDX_Text(pDX, 208, m_radiusRatio2);
-    DDX_Text(pDX, 209, m_radiusRatio3);
-    DDX_Text(pDX, 205, m_radius);
-}
-
-int DialogTraktriseBRIX3::NumberFields(const int*& ids) const
-{
-    static const int fields[] = {205, 207, 208, 209};
-    ids = fields;
-    return 4;
-}
-
-void DialogTraktriseBRIX3::TakeKeptValues()
-{
-    const DialogTraktriseBRIX& sheet = Sheet();
-    SetKept(sheet.m_keptValue[0], m_radius);
-    SetKept(sheet.m_keptValue[1], m_radiusRatio1);
-    SetKept(sheet.m_keptValue[2], m_radiusRatio2);
-    SetKept(sheet.m_keptValue[3], m_radiusRatio3);
-}
-
-void DialogTraktriseBRIX3::SetNumberLabels()
-{
-    SetDlgItemText(206, GetTrMsg('m', 40750));
-    SetDlgItemText(210, L":");
-    SetDlgItemText(211, L":");
-    SetDlgItemText(212, GetTrMsg('m', 40748));
-}
+void RoundingPage::OnFirstPick() { EndWithPick(kPickFirstEdge); }
+void RoundingPage::OnSecondPick() { EndWithPick(kPickSecondEdge); }

@@ -23,6 +23,9 @@ public:
 
 protected:
     DialogTraktriseBRIX& Sheet() const;
+    // A kept text into a member; an empty text leaves it, text that is no
+    // number gives 0.
+    static void SetKept(const CString& text, double& member);
     // The page's number fields, in the order of the kept values.
     virtual int NumberFields(const int*& ids) const = 0;
     // Takes the kept value texts into the page's members.
