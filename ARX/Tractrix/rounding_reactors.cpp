@@ -2,6 +2,7 @@
 
 #include <cwchar>
 #include <memory>
+#include <set>
 #include <vector>
 
 #include "KeluaXdata.h"
@@ -63,14 +64,22 @@ bool IsRounding(const AcDbObject* object)
     return rounding;
 }
 
-std::vector<CString> RoundingsOfEdge(const CString& edge)
+struct StoredRounding {
+    CString handle;
+    CString input;
+    CString output;
+};
+
+// Every rounding of the drawing with its two edges, in selection order.
+std::vector<StoredRounding> AllRoundings()
 {
-    std::vector<CString> found;
+    std::vector<StoredRounding> found;
     resbuf* filter = acutBuildList(-3, 1001, kElemType, 1001, kInputElem, 1001, kOutputElem, 0);
     ads_name set;
     if (acedSSGet(L"X", nullptr, nullptr, filter, set) == RTNORM) {
         Adesk::Int32 length = 0;
         acedSSLength(set, &length);
+        found.reserve(static_cast<size_t>(length));
         for (Adesk::Int32 i = 0; i < length; ++i) {
             ads_name name;
             AcDbObjectId id;
@@ -79,10 +88,9 @@ std::vector<CString> RoundingsOfEdge(const CString& edge)
             AcDbObject* object = nullptr;
             if (acdbOpenObject(object, id, AcDb::kForRead) != Acad::eOk)
                 continue;
-            // The edges first: most roundings of a drawing are on other edges.
-            if ((EdgeText(object, kInputElem) == edge || EdgeText(object, kOutputElem) == edge) &&
-                IsRounding(object))
-                found.push_back(HandleText(object->objectId().handle()));
+            if (IsRounding(object))
+                found.push_back({HandleText(object->objectId().handle()), EdgeText(object, kInputElem),
+                                 EdgeText(object, kOutputElem)});
             object->close();
         }
         acedSSFree(set);
@@ -119,8 +127,20 @@ void C3D_BRIXTractrixReactor::modified(const AcDbObject* object)
     const CString edge = HandleText(object->objectId().handle());
     if (DxfNameOf(object) == L"AECC_ALIGNMENT" && ReadAlignmentReactorSwitch(edge) != 1)
         return;
-    for (const CString& rounding : RoundingsOfEdge(edge))
-        UpdateRounding(AcDbHandle(rounding.GetString()));
+    // The roundings on the edge, then those built on a rebuilt rounding's
+    // curve, each once: the rebuild's own changes start no notification
+    // while the flag is 0, so they follow here.
+    const std::vector<StoredRounding> all = AllRoundings();
+    std::vector<CString> edges = {edge};
+    std::set<CString> rebuilt;
+    for (size_t e = 0; e < edges.size(); ++e)
+        for (const StoredRounding& rounding : all) {
+            if ((rounding.input != edges[e] && rounding.output != edges[e]) ||
+                !rebuilt.insert(rounding.handle).second)
+                continue;
+            if (UpdateRounding(AcDbHandle(rounding.handle.GetString())) == 0)
+                edges.push_back(rounding.handle);
+        }
 }
 
 int UpdateRounding(AcDbHandle mainHandle)

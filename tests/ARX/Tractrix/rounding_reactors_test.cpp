@@ -35,11 +35,11 @@ protected:
         lower_ = CreateBetween(first_, L"-50,0", middle_, L"0,20", "tab 0\nselect 273 Polylinie\n");
         upper_ = CreateBetween(middle_, L"0,80", last_, L"50,100", "tab 0\nselect 273 Polylinie\n");
     }
-    void Move(AcDbObjectId id, double dx)
+    void Move(AcDbObjectId id, double dx, double dy = 0.0)
     {
         AcDbEntity* entity = nullptr;
         ASSERT_EQ(acdbOpenAcDbEntity(entity, id, AcDb::kForWrite), Acad::eOk);
-        entity->transformBy(AcGeMatrix3d::translation(AcGeVector3d(dx, 0, 0)));
+        entity->transformBy(AcGeMatrix3d::translation(AcGeVector3d(dx, dy, 0)));
         entity->close();
     }
     AcGePoint3d Point(const AcDbHandle& main, const wchar_t* key) const
@@ -66,6 +66,29 @@ TEST_F(RoundingReactors, MovingASharedEdgeRebuildsBothRoundings)
     EXPECT_FALSE(Exists(oldMark)) << "the marks are drawn anew";
     EXPECT_EQ(Handles(lower_, kSubElem).size(), 5u);
     EXPECT_EQ(TractrixReactorsEnabled(), 1);
+}
+
+// A rounding whose edge is another rounding's curve follows that curve
+// once when the other is rebuilt.
+TEST_F(RoundingReactors, RoundingOnAnotherRoundingsCurveFollowsIt)
+{
+    TwoLines();
+    const AcDbHandle first = Create("tab 0\nselect 273 Polylinie\n");
+    const AcDbObjectId across = AddLine(Pt(-20, 20), Pt(5, -5));
+    const AcDbHandle second =
+        CreateBetween(IdOf(first), L"-9.92,0.18", across, L"-15,15", "tab 0\nset 205 1\nselect 273 Polylinie\n");
+    ASSERT_FALSE(second.isNull());
+    const AcDbHandle oldMark = Handles(second, kSubElem)[1];
+    Move(input_, 0.0, 1.0);
+    EXPECT_NEAR(Point(first, kStartPoint).y, 1.0, 1e-6) << "the first follows its edge";
+    EXPECT_FALSE(Exists(oldMark)) << "the second is rebuilt";
+    AcDbCurve* curve = nullptr;
+    ASSERT_EQ(acdbOpenObject(curve, IdOf(first), AcDb::kForRead), Acad::eOk);
+    AcGePoint3d on;
+    const AcGePoint3d start = Point(second, kStartPoint);
+    curve->getClosestPointTo(start, on);
+    curve->close();
+    EXPECT_NEAR(on.distanceTo(start), 0.0, 1e-6) << "and starts on the first's new curve";
 }
 
 // Each switch that keeps the roundings as drawn.
