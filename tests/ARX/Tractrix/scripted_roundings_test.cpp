@@ -2,8 +2,11 @@
 // line, a polyline and an alignment as edges, the sheet answered and the
 // edges picked by the script; the saved drawing holds the rounding.
 
+#include <filesystem>
 #include <memory>
 #include <string>
+
+#include <unistd.h>
 
 #include "acad/acdocman.h"
 #include "acad/dbcircle.h"
@@ -21,12 +24,21 @@ std::string Narrow(const std::wstring& text) { return std::string(text.begin(), 
 
 class ScriptedRoundings : public CommandTest {
 protected:
+    // The files of one run: the audit runs the same test beside this one.
+    static std::filesystem::path Dir()
+    {
+        const auto dir = vantor::test::outputDir() / ("scripted_" + std::to_string(getpid()));
+        std::filesystem::create_directories(dir);
+        return dir;
+    }
+    static std::string File(const std::string& name) { return (Dir() / name).string(); }
+
     // vantor on the drawing with the script; the saved drawing is open after.
     void Run(const std::string& from, const std::string& to, const std::string& script)
     {
         const vantor::test::Outcome outcome = vantor::test::runVantorWithScript(
             "--open " + from + " --save " + to + " --support " + VANTOR_SOURCE_DIR + "/ARX/Tractrix",
-            "ARXLOAD Tractrix\n" + script);
+            "ARXLOAD Tractrix\n" + script, Dir());
         ASSERT_EQ(outcome.status, 0) << outcome.out;
         ASSERT_EQ(outcome.out.find("dialog driver"), std::string::npos) << outcome.out;
         ASSERT_NE(vantor::host::openDrawing(to), nullptr);
@@ -42,11 +54,11 @@ TEST_F(ScriptedRoundings, CreateEditAndDeleteOnASampleDrawing)
     const AcDbObjectId far = AddLine(Pt(0, 100), Pt(200, 100));
     const AcDbHandle lineH = line.handle(), polyH = polyline.handle(), roadH = road.handle(), farH = far.handle();
     db()->setUseri1(500);
-    const std::string start = vantor::test::outputPath("scripted_start.dxf");
+    const std::string start = File("scripted_start.dxf");
     ASSERT_TRUE(vantor::host::saveDrawing(acDocManager->curDocument(), start));
 
     // Two arcs between the line and the polyline, hatched.
-    const std::string created = vantor::test::outputPath("scripted_created.dxf");
+    const std::string created = File("scripted_created.dxf");
     Run(start, created,
         "C3D_TRACTRIX\n[dialog *]\ntab 1\nselect 273 Polylinie\ncheck 233 1\nclick 201\n#" +
             Narrow(HandleText(lineH)) + " -50,0\n[dialog *]\nclick 261\n#" + Narrow(HandleText(polyH)) +
@@ -74,7 +86,7 @@ TEST_F(ScriptedRoundings, CreateEditAndDeleteOnASampleDrawing)
     EXPECT_EQ(drawn[0], IdOf(subs.back()));
 
     // Edited by a label to three arcs 2 : 1 : 3 of R 12; the handle stays.
-    const std::string edited = vantor::test::outputPath("scripted_edited.dxf");
+    const std::string edited = File("scripted_edited.dxf");
     Run(created, edited,
         "C3D_TRACTRIXEDIT\n#" + Narrow(HandleText(subs[7])) +
             "\n[dialog *]\ntab 2\nset 207 2\nset 208 1\nset 209 3\nset 205 12\nok\n");
@@ -82,12 +94,12 @@ TEST_F(ScriptedRoundings, CreateEditAndDeleteOnASampleDrawing)
     EXPECT_EQ(Reals(main, kRadius), (std::vector<double>{24.0, 12.0, 36.0}));
 
     // To an alignment and back, then the hatch off.
-    const std::string aligned = vantor::test::outputPath("scripted_aligned.dxf");
+    const std::string aligned = File("scripted_aligned.dxf");
     Run(edited, aligned,
         "C3D_TRACTRIXEDIT\n#" + Narrow(HandleText(main)) + "\n[dialog *]\nselect 273 Achse\nset 228 Bord\nok\n");
     const AcDbHandle alignment = MainOfHandle(lineH);
     EXPECT_EQ(Text(alignment, kC3dAlignment), L"Bord");
-    const std::string back = vantor::test::outputPath("scripted_back.dxf");
+    const std::string back = File("scripted_back.dxf");
     Run(aligned, back,
         "C3D_TRACTRIXEDIT\n#" + Narrow(HandleText(alignment)) +
             "\n[dialog *]\nselect 273 Polylinie\ncheck 233 0\nok\n");
@@ -97,20 +109,20 @@ TEST_F(ScriptedRoundings, CreateEditAndDeleteOnASampleDrawing)
         EXPECT_FALSE(Has(again, key)) << key;
 
     // A one-arc rounding on the alignment, deleted again by a mark.
-    const std::string second = vantor::test::outputPath("scripted_second.dxf");
+    const std::string second = File("scripted_second.dxf");
     Run(back, second,
         "C3D_TRACTRIX\n[dialog *]\ntab 0\nselect 273 Polylinie\nclick 201\n#" + Narrow(HandleText(roadH)) +
             " 50,0\n[dialog *]\nclick 261\n#" + Narrow(HandleText(farH)) + " 100,100\n[dialog *]\nok\n");
     const AcDbHandle onRoad = MainOfHandle(roadH);
     ASSERT_FALSE(onRoad.isNull());
     const char* target = vantor::test::outsideReaderTarget();
-    const std::string saved = target ? target : vantor::test::outputPath("scripted_roundings.dxf");
+    const std::string saved = target ? target : File("scripted_roundings.dxf");
     Run(second, saved, "C3D_TRACTRIXDELETE\n#" + Narrow(HandleText(Handles(onRoad, kSubElem)[2])) + "\n");
     EXPECT_FALSE(Exists(onRoad));
     EXPECT_TRUE(Exists(roadH));
 
     // The saved drawing reloaded: a second edit works.
-    const std::string last = vantor::test::outputPath("scripted_last.dxf");
+    const std::string last = File("scripted_last.dxf");
     Run(saved, last, "C3D_TRACTRIXEDIT\n#" + Narrow(HandleText(again)) + "\n[dialog *]\ntab 0\nset 205 6\nok\n");
     EXPECT_EQ(Reals(again, kRadius), std::vector<double>{6.0});
 }
