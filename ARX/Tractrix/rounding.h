@@ -20,6 +20,9 @@
 #include "acad/arx.h"
 #include "win/mfc.h"
 
+class AcDbSortentsTable;
+struct IAeccAlignmentEntities;
+
 #define TRACTRIX_EXPORT __attribute__((visibility("default")))
 
 class TRACTRIX_EXPORT keluaZaokrozitev {
@@ -60,6 +63,28 @@ public:
     // with mode > 0), 2 the host gave no distance or point on an edge.
     int GetOrientationPoints(int mode);
 
+    // Drawing in the working drawing. The reactors-enabled flag is 0 while
+    // these write and back to what it was afterwards.
+    // Draw: 0 drawn; 1 the alignment was not drawn.
+    int Draw();
+    // Rebuilds the drawn rounding, its main element kept while the kind
+    // stays: 0 rebuilt; 1 nothing rebuilt (no or erased main element, the
+    // alignment refused).
+    int ReDraw();
+    // Erases the sub-entities and drops the geometry data of the main element.
+    void EraseSubEnt();
+    // Erases the whole rounding; the edges stay.
+    void Erase();
+    // The alignment kind: 1 drawn or rebuilt; 0 not.
+    int DrawCivil();
+    int ReDrawCivil();
+    // Writes the stored data on the main element and draws radius lines,
+    // marks and labels (labels on layer).
+    void DrawMarks(AcDbObjectId main, const ACHAR* layer);
+    // A solid hatch of the cut-off corner at the bottom of the draw order:
+    // true when made.
+    bool DrawHatch();
+
     AcDbHandle m_inputHandle;
     AcDbHandle m_outputHandle;
     AcGePoint3d m_inputPoint;
@@ -96,6 +121,21 @@ public:
     AcGePoint3d m_corner;
 
 private:
+    // Makes the layer with the colour when the drawing lacks it.
+    void createLayer(const ACHAR* name, unsigned colorIndex);
+    // Puts the entity on m_layer, making the layer (colour 2) when missing.
+    void setLayerMaking(AcDbEntity* entity);
+    // Joins the pieces of the three curves between their intersections into
+    // one closed polyline, which then is the list's only entry.
+    bool createShape(CArray<AcDbPolyline*, AcDbPolyline*>* list);
+    // eOk when the hatch is in the drawing and recorded on the main element.
+    Acad::ErrorStatus CreateHatch(CString layer, CArray<AcDbPolyline*, AcDbPolyline*>* list);
+    void SendBack(AcDbObjectId id);
+    AcDbSortentsTable* get_sortents_table_of(AcDbEntity* entity);
+    // The arcs of the rounding added to an alignment's entities: false when
+    // one is refused.
+    bool addArcs(IAeccAlignmentEntities* entities);
+
     // The solved rounding as a new polyline (null when it has no points).
     void createPoly(AcDbPolyline*& out);
     // Direction of v in the plane, counter-clockwise from +x.

@@ -1,4 +1,5 @@
 #include "db_fixture.h"
+#include "test_output.h"
 
 namespace {
 
@@ -46,6 +47,25 @@ TEST_F(DrawOrder, MoveToBottomAndTop) {
   EXPECT_TRUE(before);
   t->close();
   EXPECT_EQ(order(), (std::vector<int>{3, 0, 2, 1}));
+}
+
+// An entity erased after it was ordered is not filed; the saved order
+// leaves it out and reads back.
+TEST_F(DrawOrder, ErasedEntityLeavesTheSavedOrder) {
+  AcDbSortentsTable* t = table();
+  AcDbObjectIdArray last;
+  last.append(ids[3]);
+  ASSERT_EQ(t->moveToBottom(last), Acad::eOk);
+  t->close();
+  AcDbEntity* gone = nullptr;
+  ASSERT_EQ(acdbOpenObject(gone, ids[3], AcDb::kForWrite), Acad::eOk);
+  gone->erase();
+  gone->close();
+  const std::string path = vantor::test::outputPath("erased_in_draw_order.dxf");
+  const std::wstring wide(path.begin(), path.end());
+  ASSERT_EQ(db->dxfOut(wide.c_str()), Acad::eOk);
+  AcDbDatabase reloaded(false, true);
+  ASSERT_EQ(reloaded.dxfIn(wide.c_str()), Acad::eOk) << reloaded.lastDxfError();
 }
 
 TEST_F(DrawOrder, TableLivesInTheBlocksExtensionDictionary) {

@@ -9,6 +9,7 @@
 #include "acad/dbsymtb.h"
 #include "acad/hostsession.h"
 #include "input_queue.h"
+#include "../db/internal.h"
 #include "internal.h"
 #include "text_util.h"
 #include "wildcard.h"
@@ -92,12 +93,13 @@ bool parseFilter(const resbuf*& rb, Filter& into, std::wstring_view closing) {
 }
 
 bool hasXData(const AcDbEntity* ent, const std::wstring& pattern) {
-  // A plain name needs only that application's data, not a copy of all.
+  // A plain name needs only the stored application names, not a copy of
+  // the data: selections over large drawings test every entity.
   if (pattern.find_first_of(L"#@.*?~[]`,") == std::wstring::npos) {
-    resbuf* one = ent->xData(pattern.c_str());
-    const bool has = one != nullptr;
-    acutRelRb(one);
-    return has;
+    if (const AcDbObject::Extras* extras = ent->extrasIfAny())
+      for (const auto& app : extras->xdata)
+        if (vantor::db::iequals(app.app, pattern)) return true;
+    return false;
   }
   resbuf* all = ent->xData(nullptr);
   bool found = false;

@@ -1,0 +1,185 @@
+// A rounding read back from its stored data, and the civil lists of the
+// settings sheet.
+#include "rounding_load.h"
+
+#include <cmath>
+
+#include "KeluaXdata.h"
+#include "civ_lib.h"
+#include "civil/aecc_styles.h"
+#include "rounding_xdata.h"
+#include "tractrix_msg.h"
+#include "win/atlcom.h"
+
+namespace {
+
+bool Positive(double value) { return std::isfinite(value) && value > 0.0; }
+
+CString DxfNameOf(AcDbObjectId id)
+{
+    AcDbObject* object = nullptr;
+    if (acdbOpenObject(object, id, AcDb::kForRead) != Acad::eOk)
+        return CString();
+    AcRxClass* type = object->isA();
+    CString name(type != nullptr && type->dxfName() != nullptr ? type->dxfName() : L"");
+    object->close();
+    return name;
+}
+
+void Names(IAeccStyles* styles, CStringArray* names)
+{
+    long count = 0;
+    if (styles == nullptr || names == nullptr || FAILED(styles->get_Count(&count)))
+        return;
+    for (long i = 0; i < count; ++i) {
+        CComVariant index(i);
+        CComPtr<IAeccStyle> style;
+        CComBSTR name;
+        if (SUCCEEDED(styles->Item(index, &style)) && style && SUCCEEDED(style->get_Name(&name)))
+            names->Add(CString(static_cast<const wchar_t*>(name)));
+    }
+}
+
+// An edge key's handle; older drawings hold some as text.
+AcDbHandle EdgeHandle(KeluaXdata& data, const wchar_t* key)
+{
+    AcDbHandle handle;
+    if (data.GetValue(key, &handle, 0))
+        return handle;
+    CString text;
+    if (data.GetValue(key, &text, 0) && !text.IsEmpty())
+        return AcDbHandle(text.GetString());
+    return AcDbHandle();
+}
+
+}  // namespace
+
+keluaZaokrozitev* NewRounding(int arcs, int asPolyline)
+{
+    switch (arcs) {
+    case 1:
+        return new keluaZaokrozitev1(asPolyline);
+    case 2:
+        return new keluaZaokrozitev2(asPolyline);
+    case 3:
+        return new keluaZaokrozitev3(asPolyline);
+    default:
+        return nullptr;
+    }
+}
+
+int LoadRounding(ads_name entity, keluaZaokrozitev** out)
+{
+    *out = nullptr;
+    AcDbObjectId id;
+    if (acdbGetObjectId(id, entity) != Acad::eOk)
+        return 0;
+    KeluaXdata data(id, AcDb::kForRead);
+    CString type;
+    data.GetValue(kElemType, &type, 0);
+    if (type.Left(9) != kRoundPrefix) {
+        PrintTrMsg(40726);
+        return 0;
+    }
+    CString kind = type.Mid(9);
+    AcDbObjectId mainId = id;
+    if (kind == L"LABEL" || kind == L"GEOMETRY" || kind == L"MARK_C" || kind == L"MARK_T") {
+        AcDbHandle main;
+        AcDbDatabase* db = acdbHostApplicationServices()->workingDatabase();
+        ads_name mainName;
+        if (!data.GetValue(kMainElem, &main, 0) || db->getAcDbObjectId(mainId, false, main) != Acad::eOk ||
+            mainId.isNull() || acdbGetAdsName(mainName, mainId) != Acad::eOk) {
+            PrintTrMsg(40727);
+            return 0;
+        }
+        data.Open(mainName, AcDb::kForRead);
+        type.Empty();
+        data.GetValue(kElemType, &type, 0);
+        if (type.Left(9) != kRoundPrefix) {
+            PrintTrMsg(40728);
+            return 0;
+        }
+        kind = type.Mid(9);
+    }
+    const int asPolyline = DxfNameOf(mainId) == L"AECC_ALIGNMENT" ? 0 : 1;
+    const int arcs = static_cast<int>(std::wcstol(kind.GetString(), nullptr, 10));
+    keluaZaokrozitev* rounding = NewRounding(arcs, asPolyline);
+    if (rounding == nullptr) {
+        PrintTrMsg(40729);
+        return 0;
+    }
+    *out = rounding;
+    double value = 0.0;
+    switch (arcs) {
+    case 1:
+        if (data.GetValue(kRadius, &value, 0))
+            rounding->m_radii[0] = value;
+        break;
+    case 2:
+        for (int i = 0; i < 2; ++i) {
+            if (data.GetValue(kRadius, &value, i))
+                rounding->m_radii[i] = value;
+            if (data.GetValue(kAngleRatio, &value, i))
+                rounding->m_angleRatios[i] = value;
+        }
+        break;
+    default:
+        for (int i = 0; i < 3; ++i)
+            if (data.GetValue(kRadiusRatio, &value, i))
+                rounding->m_radiusRatios[i] = value;
+        if (data.GetValue(kRadius, &value, 1))
+            rounding->m_radii[1] = value;
+        break;
+    }
+    // Stored radii or ratios that are no positive numbers (a middle ratio
+    // of 0 would divide by it) make no rounding.
+    for (INT_PTR i = 0; i < rounding->m_radii.GetSize(); ++i)
+        if (!Positive(rounding->m_radii[i]))
+            return 0;
+    for (INT_PTR i = 0; arcs > 1 && i < arcs; ++i)
+        if (!Positive(arcs == 2 ? rounding->m_angleRatios[i] : rounding->m_radiusRatios[i]))
+            return 0;
+    if (arcs == 3) {
+        const double middle = rounding->m_radii[1];
+        rounding->m_radii[0] = middle * rounding->m_radiusRatios[0] / rounding->m_radiusRatios[1];
+        rounding->m_radii[2] = middle * rounding->m_radiusRatios[2] / rounding->m_radiusRatios[1];
+    }
+    int number = 0;
+    rounding->m_hatchCheck = data.GetValue(kHatchCheck, &number, 0) ? number : 0;
+    rounding->m_hatchColor = data.GetValue(kHatchColor, &number, 0) ? number : 9;
+    CString text;
+    rounding->m_hatchLayer = data.GetValue(kHatchLayer, &text, 0) ? text : CString(L"0");
+    rounding->m_mainHandle = mainId.handle();
+    const AcDbHandle input = EdgeHandle(data, kInputElem);
+    const AcDbHandle output = EdgeHandle(data, kOutputElem);
+    data.GetValue(kInputElemSide, &rounding->m_inputSide, 0);
+    data.GetValue(kInputElemDir, &rounding->m_inputDir, 0);
+    data.GetValue(kOutputElemSide, &rounding->m_outputSide, 0);
+    data.GetValue(kOutputElemDir, &rounding->m_outputDir, 0);
+    AcGePoint3d start = AcGePoint3d::kOrigin, end = AcGePoint3d::kOrigin;
+    data.GetValue(kStartPoint, &start, 0);
+    data.GetValue(kEndPoint, &end, 0);
+    data.Close();
+    ads_point a = {start.x, start.y, start.z};
+    ads_point b = {end.x, end.y, end.z};
+    rounding->SetPolylineV(input, a);
+    rounding->SetPolylineI(output, b);
+    return arcs;
+}
+
+void CollectAlignmentStyles(CPtrArray* sites, CStringArray* styles, CStringArray* labelStyles)
+{
+    IAeccDatabase* database = nullptr;
+    if (kelua_c3d_getAeccObject(nullptr, &database) != 1)
+        return;
+    kelua_c3d_getsites(sites);
+    if (database != nullptr) {
+        CComPtr<IAeccStyles> collection;
+        if (SUCCEEDED(database->get_AlignmentStyles(&collection)))
+            Names(collection, styles);
+        collection.Release();
+        if (SUCCEEDED(database->get_AlignmentLabelStyleSets(&collection)))
+            Names(collection, labelStyles);
+    }
+    kelua_c3d_releaseAeccObject();
+}

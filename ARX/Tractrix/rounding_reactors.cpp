@@ -1,0 +1,318 @@
+#include "rounding_reactors.h"
+
+#include <cwchar>
+#include <memory>
+#include <set>
+#include <vector>
+
+#include "KeluaXdata.h"
+#include "acad/acdocman.h"
+#include "acad/dbdict.h"
+#include "acad/dbfiler.h"
+#include "acad/dbopen.h"
+#include "reactor_switches.h"
+#include "rounding_load.h"
+#include "rounding_xdata.h"
+#include "tractrix_frame.h"
+#include "tractrix_msg.h"
+
+namespace {
+
+CString HandleText(const AcDbHandle& handle)
+{
+    wchar_t text[17] = {};
+    handle.getIntoAsciiBuffer(text, 17);
+    CString result(text);
+    result.MakeUpper();
+    return result;
+}
+
+CString DxfNameOf(const AcDbObject* object)
+{
+    AcRxClass* type = object->isA();
+    const ACHAR* name = type != nullptr ? type->dxfName() : nullptr;
+    return CString(name != nullptr ? name : L"");
+}
+
+// An edge key of the object as handle text: the stored handle, else the
+// stored text (older drawings).
+CString EdgeText(const AcDbObject* object, const wchar_t* key)
+{
+    CString text;
+    resbuf* chain = object->xData(key);
+    for (const resbuf* rb = chain; rb != nullptr; rb = rb->rbnext)
+        if ((rb->restype == 1005 || rb->restype == 1000) && rb->resval.rstring != nullptr) {
+            text = rb->resval.rstring;
+            if (rb->restype == 1005)
+                break;
+        }
+    acutRelRb(chain);
+    text.MakeUpper();
+    return text;
+}
+
+bool IsRounding(const AcDbObject* object)
+{
+    resbuf* chain = object->xData(kElemType);
+    bool rounding = false;
+    for (const resbuf* rb = chain; rb != nullptr; rb = rb->rbnext)
+        if (rb->restype == 1000 && rb->resval.rstring != nullptr) {
+            rounding = std::wcsncmp(rb->resval.rstring, L"TR;ROUND", 8) == 0;
+            break;
+        }
+    acutRelRb(chain);
+    return rounding;
+}
+
+struct StoredRounding {
+    CString handle;
+    CString input;
+    CString output;
+};
+
+// Every rounding of the drawing with its two edges, in selection order.
+std::vector<StoredRounding> AllRoundings()
+{
+    std::vector<StoredRounding> found;
+    resbuf* filter = acutBuildList(-3, 1001, kElemType, 1001, kInputElem, 1001, kOutputElem, 0);
+    ads_name set;
+    if (acedSSGet(L"X", nullptr, nullptr, filter, set) == RTNORM) {
+        Adesk::Int32 length = 0;
+        acedSSLength(set, &length);
+        found.reserve(static_cast<size_t>(length));
+        for (Adesk::Int32 i = 0; i < length; ++i) {
+            ads_name name;
+            AcDbObjectId id;
+            if (acedSSName(set, i, name) != RTNORM || acdbGetObjectId(id, name) != Acad::eOk)
+                continue;
+            AcDbObject* object = nullptr;
+            if (acdbOpenObject(object, id, AcDb::kForRead) != Acad::eOk)
+                continue;
+            if (IsRounding(object))
+                found.push_back({HandleText(object->objectId().handle()), EdgeText(object, kInputElem),
+                                 EdgeText(object, kOutputElem)});
+            object->close();
+        }
+        acedSSFree(set);
+    }
+    acutRelRb(filter);
+    return found;
+}
+
+struct StoredSettings {
+    bool alignment = false;
+    CString site, alignmentName, style, labelStyle, layer, hatchLayer;
+    int hatchCheck = 0;
+    int hatchColor = 0;
+};
+
+}  // namespace
+
+int AttachTractrixReactor(AcDbObject* entity)
+{
+    if (acdbHostApplicationServices()->workingDatabase() == nullptr || entity == nullptr)
+        return 0;
+    return AttachNotifier<C3D_BRIXTractrixReactor>(entity);
+}
+
+void C3D_BRIXTractrixReactor::modified(const AcDbObject* object)
+{
+    if (!TractrixReactorsEnabled() || object->isErased() || object->isUndoing())
+        return;
+    if (!AutomationReactorOn(kIslandsFamily))
+        return;
+    TractrixReactorsScope quiet(0);
+    if (acDocManager == nullptr || acDocManager->curDocument() == nullptr)
+        return;
+    const CString edge = HandleText(object->objectId().handle());
+    if (DxfNameOf(object) == L"AECC_ALIGNMENT" && ReadAlignmentReactorSwitch(edge) != 1)
+        return;
+    // The roundings on the edge, then those built on a rebuilt rounding's
+    // curve, each once: the rebuild's own changes start no notification
+    // while the flag is 0, so they follow here.
+    const std::vector<StoredRounding> all = AllRoundings();
+    std::vector<CString> edges = {edge};
+    std::set<CString> rebuilt;
+    for (size_t e = 0; e < edges.size(); ++e)
+        for (const StoredRounding& rounding : all) {
+            if ((rounding.input != edges[e] && rounding.output != edges[e]) ||
+                !rebuilt.insert(rounding.handle).second)
+                continue;
+            if (UpdateRounding(AcDbHandle(rounding.handle.GetString())) == 0)
+                edges.push_back(rounding.handle);
+        }
+}
+
+int UpdateRounding(AcDbHandle mainHandle)
+{
+    AcDbDatabase* db = acdbHostApplicationServices()->workingDatabase();
+    AcDbObjectId id;
+    ads_name name;
+    if (mainHandle.isNull() || db == nullptr || db->getAcDbObjectId(id, false, mainHandle) != Acad::eOk ||
+        id.isNull() || acdbGetAdsName(name, id) != Acad::eOk)
+        return 1;
+    TractrixReactorsScope quiet(0);
+    keluaZaokrozitev* loaded = nullptr;
+    if (LoadRounding(name, &loaded) == 0) {
+        PrintTrMsg(40721);
+        delete loaded;
+        return 1;
+    }
+    std::unique_ptr<keluaZaokrozitev> rounding(loaded);
+    StoredSettings stored;
+    bool found = false;
+    {
+        AcDbObjectId mainId;
+        AcDbObject* main = nullptr;
+        if (db->getAcDbObjectId(mainId, false, rounding->m_mainHandle) == Acad::eOk &&
+            acdbOpenObject(main, mainId, AcDb::kForRead) == Acad::eOk) {
+            found = true;
+            stored.alignment = DxfNameOf(main) == L"AECC_ALIGNMENT";
+            KeluaXdata data(main);
+            if (stored.alignment) {
+                data.GetValue(kC3dSite, &rounding->m_site, 0);
+                data.GetValue(kC3dAlignment, &rounding->m_alignmentName, 0);
+                data.GetValue(kC3dStyle, &rounding->m_alignmentStyle, 0);
+                data.GetValue(kC3dLabelStyle, &rounding->m_labelStyle, 0);
+            }
+            data.GetValue(kLayerKey, &rounding->m_layer, 0);
+            data.GetValue(kHatchCheck, &rounding->m_hatchCheck, 0);
+            data.GetValue(kHatchColor, &rounding->m_hatchColor, 0);
+            data.GetValue(kHatchLayer, &rounding->m_hatchLayer, 0);
+            data.Close();
+            main->close();
+        }
+    }
+    if (rounding->m_inputPoly != nullptr && rounding->m_outputPoly != nullptr) {
+        rounding->GetOrientationPoints(0);
+        if (rounding->FindSolution(0) == 0) {
+            rounding->ReDraw();
+            if (rounding->m_hatchCheck != 0)
+                rounding->DrawHatch();
+        }
+        AcDbObjectId mainId;
+        if (found && db->getAcDbObjectId(mainId, false, rounding->m_mainHandle) == Acad::eOk && !mainId.isNull()) {
+            KeluaXdata data(mainId, AcDb::kForWrite);
+            if (stored.alignment) {
+                data.SetValue(kC3dSite, rounding->m_site.GetString());
+                data.SetValue(kC3dAlignment, rounding->m_alignmentName.GetString());
+                data.SetValue(kC3dStyle, rounding->m_alignmentStyle.GetString());
+                data.SetValue(kC3dLabelStyle, rounding->m_labelStyle.GetString());
+            }
+            data.SetValue(kLayerKey, rounding->m_layer.GetString());
+            data.SetValue(kHatchCheck, rounding->m_hatchCheck);
+            data.SetValue(kHatchColor, rounding->m_hatchColor);
+            data.SetValue(kHatchLayer, rounding->m_hatchLayer.GetString());
+            data.Close();
+        }
+    }
+    return 0;
+}
+
+// ---- the older reactor class
+
+AcRxClass* keluaZaokrozitevReaktor::desc()
+{
+    if (s_desc != nullptr)
+        return s_desc;
+    return static_cast<AcRxClass*>(acrxClassDictionary->at(kRunTimeName));
+}
+
+keluaZaokrozitevReaktor* keluaZaokrozitevReaktor::cast(const AcRxObject* p)
+{
+    return p != nullptr && p->isA() == desc() ? static_cast<keluaZaokrozitevReaktor*>(const_cast<AcRxObject*>(p))
+                                              : nullptr;
+}
+
+void keluaZaokrozitevReaktor::rxInit()
+{
+    if (s_desc != nullptr) {
+        AcRxObject* known = acrxClassDictionary->at(kRunTimeName);
+        if (known == s_desc)
+            return;
+        if (known != nullptr)
+            acrx_abort(L"Class mismatch");
+    }
+    s_desc = newAcRxClass(kRunTimeName, L"AcDbObject", 29, 6, 0, &pseudoConstructor, kDxfName, kAppName);
+}
+
+void keluaZaokrozitevReaktor::rxUninit()
+{
+    if (s_desc != nullptr && acrxClassDictionary->at(kRunTimeName) == s_desc)
+        deleteAcRxClass(s_desc);
+    s_desc = nullptr;
+}
+
+Acad::ErrorStatus keluaZaokrozitevReaktor::dwgInFields(AcDbDwgFiler* filer)
+{
+    assertWriteEnabled();
+    const Acad::ErrorStatus es = AcDbObject::dwgInFields(filer);
+    if (es != Acad::eOk)
+        return es;
+    Adesk::Boolean armed = Adesk::kFalse;
+    filer->readBool(&armed);
+    m_armed = armed ? 1 : 0;
+    filer->readHandle(&m_rounding);
+    return filer->filerStatus();
+}
+
+Acad::ErrorStatus keluaZaokrozitevReaktor::dwgOutFields(AcDbDwgFiler* filer) const
+{
+    assertReadEnabled();
+    const Acad::ErrorStatus es = AcDbObject::dwgOutFields(filer);
+    if (es != Acad::eOk)
+        return es;
+    filer->writeBool(m_armed != 0 ? Adesk::kTrue : Adesk::kFalse);
+    filer->writeHandle(m_rounding);
+    return filer->filerStatus();
+}
+
+Acad::ErrorStatus keluaZaokrozitevReaktor::dxfInFields(AcDbDxfFiler* filer)
+{
+    assertWriteEnabled();
+    const Acad::ErrorStatus es = AcDbObject::dxfInFields(filer);
+    if (es != Acad::eOk)
+        return es;
+    if (!filer->atSubclassData(kRunTimeName))
+        return Acad::eBadDxfSequence;
+    for (;;) {
+        resbuf item{};
+        if (filer->readItem(&item) != Acad::eOk)
+            return filer->filerStatus();
+        if (item.restype == 70) {
+            m_armed = item.resval.rint;
+        } else if (item.restype == 5 && item.resval.rstring != nullptr) {
+            m_rounding = AcDbHandle(item.resval.rstring);
+        } else {
+            filer->pushBackItem();
+            return Acad::eOk;
+        }
+    }
+}
+
+Acad::ErrorStatus keluaZaokrozitevReaktor::dxfOutFields(AcDbDxfFiler* filer) const
+{
+    assertReadEnabled();
+    const Acad::ErrorStatus es = AcDbObject::dxfOutFields(filer);
+    if (es != Acad::eOk)
+        return es;
+    filer->writeString(100, kRunTimeName);
+    filer->writeInt16(70, static_cast<Adesk::Int16>(m_armed));
+    filer->writeHandle(5, m_rounding);
+    return filer->filerStatus();
+}
+
+// The older class showed a box at every notification; it shows none now.
+void keluaZaokrozitevReaktor::modifiedGraphics(const AcDbObject*)
+{
+    assertWriteEnabled();
+    m_armed = 1;
+}
+
+void keluaZaokrozitevReaktor::objectClosed(const AcDbObjectId)
+{
+    if (m_armed != 1)
+        return;
+    m_armed = 0;
+    UpdateRounding(m_rounding);
+}
