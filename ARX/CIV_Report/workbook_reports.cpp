@@ -144,11 +144,23 @@ public:
     {
         const Object cell = Cell(column, row);
         cell.Put(L"NumberFormatLocal", Text(numberFormat_));
-        VARIANT number;
-        VariantInit(&number);
-        number.vt = VT_R8;
-        number.dblVal = std::strtod(Narrow(value).c_str(), nullptr);
-        cell.Put(L"Value", number);
+        cell.Put(L"Value", Number(value));
+    }
+
+    // The three-decimal format for a block of number cells at once, before
+    // their values (SetFormattedNumber) are set.
+    void FormatNumbers(wchar_t firstColumn, int firstRow, wchar_t lastColumn, int lastRow) const
+    {
+        wchar_t first[16];
+        wchar_t last[16];
+        std::swprintf(first, 16, L"%lc%d", static_cast<wint_t>(firstColumn), firstRow);
+        std::swprintf(last, 16, L"%lc%d", static_cast<wint_t>(lastColumn), lastRow);
+        sheet_.Get(L"Range", {Text(first), Text(last)}).Put(L"NumberFormatLocal", Text(numberFormat_));
+    }
+
+    void SetFormattedNumber(wchar_t column, int row, double value) const
+    {
+        Cell(column, row).Put(L"Value", Number(value));
     }
 
     // A text in a number-formatted cell.
@@ -162,6 +174,15 @@ public:
     const Object& object() const { return sheet_; }
 
 private:
+    static VARIANT Number(double value)
+    {
+        VARIANT number;
+        VariantInit(&number);
+        number.vt = VT_R8;
+        number.dblVal = std::strtod(Narrow(value).c_str(), nullptr);
+        return number;
+    }
+
     static std::string Narrow(double value)
     {
         const std::wstring text = Fixed(value, 3);
@@ -325,19 +346,25 @@ bool WritePointsExcel(const CString& path, const PointList& points)
     return WriteWorkbook(path, 201, [&](const Sheet& sheet) {
         for (int c = 0; c < 10; ++c)
             sheet.SetText(static_cast<wchar_t>(L'A' + c), 10, Msg(210 + c));
+        // Every row has the same number columns: their format is set per block.
+        const int lastRow = 10 + static_cast<int>(points.GetSize());
+        if (points.GetSize() > 0) {
+            sheet.FormatNumbers(L'B', 11, L'D', lastRow);
+            sheet.FormatNumbers(L'J', 11, L'J', lastRow);
+        }
         for (INT_PTR i = 0; i < points.GetSize(); ++i) {
             const tpoint& p = *points.GetAt(i);
             const int r = 11 + static_cast<int>(i);
             sheet.SetText(L'A', r, std::to_wstring(p.number));
-            sheet.SetNumber(L'B', r, p.x);
-            sheet.SetNumber(L'C', r, p.y);
-            sheet.SetNumber(L'D', r, p.elevation);
+            sheet.SetFormattedNumber(L'B', r, p.x);
+            sheet.SetFormattedNumber(L'C', r, p.y);
+            sheet.SetFormattedNumber(L'D', r, p.elevation);
             sheet.SetText(L'E', r, Wide(p.name));
             sheet.SetText(L'F', r, Wide(p.rawDescription));
             sheet.SetText(L'G', r, Wide(p.fullDescription));
             sheet.SetText(L'H', r, Wide(p.alignmentName));
             sheet.SetText(L'I', r, Wide(FormatStation(p.station)));
-            sheet.SetNumber(L'J', r, p.offset);
+            sheet.SetFormattedNumber(L'J', r, p.offset);
         }
     });
 }
