@@ -8,6 +8,7 @@
 #include "office/office_servers.h"
 #include "report_test_support.h"
 #include "win/paths.h"
+#include "win/system.h"
 #include "writer_fixtures.h"
 
 namespace report_test {
@@ -64,6 +65,20 @@ TEST_F(ReportWorkbooks, PointsForOutsideReader)
     const CString path = OutsidePath("points 100%.xlsx");
     FillPoints(points_);
     EXPECT_TRUE(WritePointsExcel(path, points_));
+}
+
+// With a decimal comma the local format is "0,000", which the sheet files
+// as three decimals, as it does "0.000" with a decimal point.
+TEST_F(ReportWorkbooks, PointsWithDecimalCommaForOutsideReader)
+{
+    const CString path = OutsidePath("points comma 100%.xlsx");
+    FillPoints(points_);
+    SetLocaleInfoW(LOCALE_USER_DEFAULT, LOCALE_SDECIMAL, L",");
+    SetLocaleInfoW(LOCALE_USER_DEFAULT, LOCALE_STHOUSAND, L".");
+    const bool written = WritePointsExcel(path, points_);
+    SetLocaleInfoW(LOCALE_USER_DEFAULT, LOCALE_SDECIMAL, L".");
+    SetLocaleInfoW(LOCALE_USER_DEFAULT, LOCALE_STHOUSAND, L",");
+    EXPECT_TRUE(written);
 }
 
 TEST_F(ReportWorkbooks, FailingSaveLeavesNoFileAndNoApplication)
