@@ -3,7 +3,7 @@
 # (locales-all lets the tests prove that numbers ignore a decimal-comma locale;
 # clang and libclang-rt-14-dev bring libFuzzer for tests/fuzz).
 set -e
-pkgs="build-essential cmake libgtest-dev libgmock-dev libbenchmark-dev python3-ezdxf locales-all libcgal-dev libpugixml-dev clang libclang-rt-14-dev libxlsxwriter-dev libcairo2-dev python3-openpyxl"
+pkgs="build-essential cmake libgtest-dev libgmock-dev libbenchmark-dev python3-ezdxf locales-all libcgal-dev libpugixml-dev clang libclang-rt-14-dev libxlsxwriter-dev libcairo2-dev python3-openpyxl python3-html5lib chromium-headless-shell"
 missing=""
 for p in $pkgs; do
   dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed" || missing="$missing $p"

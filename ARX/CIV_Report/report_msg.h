@@ -41,4 +41,19 @@ constexpr int kAlignmentNotFound = 360;
 constexpr int kAlignmentWithoutElements = 361;
 constexpr int kProfileTooShort = 362;
 constexpr int kPointNotFound = 363;
+// Command-line lines of the report commands.
+constexpr int kNotWritten = 364;
+constexpr int kFolderMissing = 365;
+constexpr int kDialogFailed = 366;
+// Prompts and boxes of the report commands.
+constexpr int kPickAlignment = 110;
+constexpr int kNotAnAlignment = 111;
+constexpr int kPickProfileOrSurface = 112;
+constexpr int kNotATinSurface = 113;
+constexpr int kNotAProfile = 342;
+constexpr int kSelectPoints = 222;
+constexpr int kRemovePoints = 223;
+constexpr int kOverwrite = 227;
+constexpr int kWorkbookLocked = 228;
+constexpr int kNoFolder = 229;
 }  // namespace ReportMsg

@@ -10,7 +10,14 @@
 #include "civil/alignment_builder.h"
 #include "civil/civil_layer.h"
 #include "civil/points_drawing.h"
+#include "office/office_servers.h"
 #include "point_collection.h"
+#include "report_commands.h"
+#include "report_time.h"
+#include "win/paths.h"
+#include "win/ui.h"
+
+#include <filesystem>
 
 using namespace vantor::civil;
 
@@ -102,5 +109,42 @@ void BM_CollectAndSortPoints(benchmark::State& state)
     state.SetItemsProcessed(state.iterations() * points);
 }
 BENCHMARK(BM_CollectAndSortPoints)->Arg(1000)->Arg(100000)->Unit(benchmark::kMillisecond)->Iterations(3);
+
+// The whole command: the dialog answered with the group and a path, the
+// three files written, the dialog cancelled when it comes back.
+void BM_ReportPointsCommand(benchmark::State& state)
+{
+    const int points = static_cast<int>(state.range(0));
+    Session session(points);
+    const auto dir = std::filesystem::temp_directory_path() / "vantor_report_command_bench";
+    std::filesystem::create_directories(dir);
+    vantor::win::SetDriveRoot(L'R', dir.string());
+    vantor::host::setSupportPath({VANTOR_REPORT_SOURCE});
+    vantor::office::registerSpreadsheetApplication();
+    FixReportTime(ReportTime{14, 12, 2026, 9, 5, 7});
+    auto& driver = vantor::win::ui::DialogDriver::Instance();
+    for (auto _ : state) {
+        state.PauseTiming();
+        for (const char* ext : {".txt", ".xlsx", ".html"})
+            std::filesystem::remove(dir / (std::string("punkte") + ext));
+        driver.Reset();
+        driver.QueueDialog(103, [](vantor::win::ui::DialogUser& user) {
+            user.Select(261, L"<ohne Standort>");
+            user.Select(102, L"Alle");
+            user.Set(100, L"R:\\punkte");
+            user.Ok();
+        });
+        driver.QueueDialog(103, [](vantor::win::ui::DialogUser& user) { user.Cancel(); });
+        state.ResumeTiming();
+        ReportPointsCommand();
+        state.PauseTiming();
+        if (!driver.AllAnswered() || !std::filesystem::exists(dir / "punkte.xlsx"))
+            state.SkipWithError("report not written");
+        state.ResumeTiming();
+    }
+    vantor::office::revokeSpreadsheetApplication();
+    state.SetItemsProcessed(state.iterations() * points);
+}
+BENCHMARK(BM_ReportPointsCommand)->Arg(100000)->Arg(200000)->Unit(benchmark::kMillisecond)->Iterations(1);
 
 }  // namespace

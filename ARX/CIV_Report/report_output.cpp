@@ -1,0 +1,90 @@
+#include "report_output.h"
+
+#include <cstdio>
+#include <exception>
+
+#include "acad/acutads.h"
+#include "report_dialog.h"
+#include "report_helpers.h"
+#include "report_msg.h"
+#include "win/files.h"
+#include "win/stdio.h"
+
+namespace {
+
+void NameOutputNotWritten(const CString& file)
+{
+    acutPrintf(L"\n%s %s\n", static_cast<const wchar_t*>(GetMsg(kReportContext, ReportMsg::kNotWritten)),
+               static_cast<const wchar_t*>(file));
+}
+
+int AskAbout(const CString& file, int message, UINT type)
+{
+    return AfxMessageBox(file + L" " + GetMsg(kReportContext, message), type);
+}
+
+// The workbook application cannot replace a file another program holds:
+// the file must open for writing before it is removed and written anew.
+bool WorkbookTargetFree(const CString& file)
+{
+    for (;;) {
+        if (FILE* probe = _wfopen(file, L"w")) {
+            std::fclose(probe);
+            _wremove(file);
+            return true;
+        }
+        if (AskAbout(file, ReportMsg::kWorkbookLocked, MB_RETRYCANCEL | MB_ICONQUESTION) != IDRETRY)
+            return false;
+    }
+}
+
+void WriteOne(const CString& file, bool workbook, const std::function<bool(const CString&)>& write)
+{
+    if (FileExists(file, 0)) {
+        if (AskAbout(file, ReportMsg::kOverwrite, MB_YESNO | MB_ICONQUESTION) != IDYES)
+            return;
+        if (workbook && !WorkbookTargetFree(file)) {
+            NameOutputNotWritten(file);
+            return;
+        }
+    }
+    bool written = false;
+    try {
+        written = write(file);
+    } catch (const std::exception&) {
+        written = false;
+    } catch (...) {
+        written = false;
+    }
+    if (!written)
+        NameOutputNotWritten(file);
+}
+
+}  // namespace
+
+OutputFolder CheckOutputFolder(const CString& path)
+{
+    const int slash = path.ReverseFind(L'\\');
+    if (slash < 0) {
+        AfxMessageBox(GetMsg(kReportContext, ReportMsg::kNoFolder), MB_OK | MB_ICONWARNING);
+        return OutputFolder::kNoFolder;
+    }
+    const CString folder = path.Left(slash);
+    if (!FolderExists(folder)) {
+        acutPrintf(L"\n%s %s\n", static_cast<const wchar_t*>(GetMsg(kReportContext, ReportMsg::kFolderMissing)),
+                   static_cast<const wchar_t*>(folder));
+        return OutputFolder::kMissing;
+    }
+    return OutputFolder::kReady;
+}
+
+void WriteReportOutputs(const CReportDialog& dialog, const ReportWriterSet& writers)
+{
+    const CString& path = dialog.outputPath;
+    if (dialog.outputText == 1)
+        WriteOne(path + L".txt", false, writers.text);
+    if (dialog.outputWorkbook == 1)
+        WriteOne(path + L".xlsx", true, writers.workbook);
+    if (dialog.outputHtml == 1)
+        WriteOne(path + L".html", false, writers.html);
+}

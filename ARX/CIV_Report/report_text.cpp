@@ -1,0 +1,185 @@
+#include "report_text.h"
+
+#include <charconv>
+#include <cstdio>
+
+#include "report_msg.h"
+#include "wide_text.h"
+#include "win/codepage.h"
+#include "win/paths.h"
+#include "win/stdio.h"
+
+#include <filesystem>
+
+namespace report {
+
+std::wstring Wide(const CString& text)
+{
+    return std::wstring(static_cast<const wchar_t*>(text), static_cast<std::size_t>(text.GetLength()));
+}
+
+std::wstring Msg(int number)
+{
+    return Wide(GetMsg(kReportContext, number));
+}
+
+void AppendFixed(std::wstring& out, double value, int decimals)
+{
+    char buffer[400];
+    const auto result = std::to_chars(buffer, buffer + sizeof buffer, value, std::chars_format::fixed, decimals);
+    if (result.ec != std::errc()) {
+        out += L"?";
+        return;
+    }
+    out.append(buffer, result.ptr);
+}
+
+std::wstring Fixed(double value, int decimals)
+{
+    std::wstring out;
+    AppendFixed(out, value, decimals);
+    return out;
+}
+
+std::wstring DateText(const ReportTime& time)
+{
+    wchar_t buffer[64];
+    std::swprintf(buffer, 64, L"%02d.%02d.%04d", time.day, time.month, time.year);
+    return buffer;
+}
+
+std::wstring TimeText(const ReportTime& time)
+{
+    wchar_t buffer[64];
+    std::swprintf(buffer, 64, L"%02d:%02d:%02d", time.hour, time.minute, time.second);
+    return buffer;
+}
+
+void AppendRun(std::wstring& out, wchar_t c, int count)
+{
+    if (count > 0)
+        out.append(static_cast<std::size_t>(count), c);
+}
+
+void AppendCentred(std::wstring& out, std::wstring_view text, int width)
+{
+    const int length = static_cast<int>(text.size());
+    const int lead = (width - length) / 2;
+    AppendRun(out, L' ', lead);
+    out += text;
+    AppendRun(out, L' ', width - (lead > 0 ? lead : 0) - length);
+}
+
+void AppendRight(std::wstring& out, std::wstring_view text, int width, bool cut)
+{
+    if (cut && static_cast<int>(text.size()) > width)
+        text = text.substr(0, static_cast<std::size_t>(width));
+    AppendRun(out, L' ', width - static_cast<int>(text.size()));
+    out += text;
+}
+
+namespace {
+
+bool HasAnsiByte(wchar_t c)
+{
+    if (c < 0x80 || (c >= 0xA0 && c <= 0xFF))
+        return true;
+    bool lossy = false;
+    vantor::win::WideToAnsi(std::wstring_view(&c, 1), &lossy);
+    return !lossy;
+}
+
+}  // namespace
+
+void AppendHtml(std::wstring& out, std::wstring_view text)
+{
+    for (const wchar_t c : text) {
+        switch (c) {
+        case L'&':
+            out += L"&amp;";
+            break;
+        case L'<':
+            out += L"&lt;";
+            break;
+        case L'>':
+            out += L"&gt;";
+            break;
+        case L'"':
+            out += L"&quot;";
+            break;
+        default:
+            if (HasAnsiByte(c)) {
+                out += c;
+            } else {
+                out += L"&#";
+                out += std::to_wstring(static_cast<unsigned long>(c));
+                out += L';';
+            }
+        }
+    }
+}
+
+std::wstring HtmlText(std::wstring_view text)
+{
+    std::wstring out;
+    AppendHtml(out, text);
+    return out;
+}
+
+void AppendInteger(std::wstring& out, long long value)
+{
+    char buffer[32];
+    const auto result = std::to_chars(buffer, buffer + sizeof buffer, value);
+    out.append(buffer, result.ptr);
+}
+
+ReportFile::ReportFile(const CString& path) : path_(path), file_(_wfopen(path, L"wb"))
+{
+    text_.reserve(kPiece + 4096);
+}
+
+ReportFile::~ReportFile()
+{
+    if (file_ != nullptr)
+        Finish();
+}
+
+void ReportFile::WritePiece()
+{
+    if (file_ != nullptr && !text_.empty())
+        WriteWideText(file_, text_.c_str());
+    text_.clear();
+}
+
+bool ReportFile::Finish()
+{
+    if (file_ == nullptr)
+        return false;
+    WritePiece();
+    const bool written = std::ferror(file_) == 0;
+    const bool closed = std::fclose(file_) == 0;
+    file_ = nullptr;
+    if (!written || !closed) {
+        std::error_code ec;
+        std::filesystem::remove(vantor::win::NativePath(Wide(path_)), ec);
+        return false;
+    }
+    return true;
+}
+
+int ElementTypeMessage(int horType)
+{
+    switch (horType) {
+    case 0:
+        return 326;
+    case 1:
+        return 327;
+    case 2:
+    case 3:
+        return 328;
+    default:
+        return 0;
+    }
+}
+
+}  // namespace report

@@ -1,0 +1,111 @@
+// The three report commands as a user runs them from a vantor script on a
+// small road drawing: wrong and right picks, points selected, the output
+// questions, a path without folder; the files against golden files with the
+// clock fixed.
+
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+#include <string>
+
+#include <gtest/gtest.h>
+
+#include "run_vantor.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+
+std::string ReadBytes(const fs::path& path)
+{
+    std::ifstream in(path, std::ios::binary);
+    std::ostringstream bytes;
+    bytes << in.rdbuf();
+    return bytes.str();
+}
+
+// The host path of a folder of this machine ("C:" + backslashes).
+std::string HostFolder(const fs::path& folder)
+{
+    std::string text = "C:" + folder.string();
+    for (char& c : text)
+        if (c == '/')
+            c = '\\';
+    return text;
+}
+
+// A drawing with one LINE (handle A0), typed from the DXF tables.
+constexpr const char* kLineDrawing =
+    "0\nSECTION\n2\nENTITIES\n0\nLINE\n5\nA0\n8\n0\n10\n0.0\n20\n0.0\n30\n0.0\n11\n10.0\n21\n0.0\n31\n0.0\n"
+    "0\nENDSEC\n0\nEOF\n";
+
+TEST(ScriptedReports, AllThreeOnTheSampleDrawing)
+{
+    const fs::path dir = vantor::test::outputDir() / "scripted_reports";
+    fs::remove_all(dir);
+    const fs::path out = dir / "out";
+    fs::create_directories(out / "gls.xlsx");  // the workbook cannot be written there
+    for (const char* existing : {"punkte.txt", "punkte.xlsx", "punkte.html"})
+        std::ofstream(out / existing, std::ios::binary) << "alt";
+    std::ofstream(dir / "line.dxf", std::ios::binary) << kLineDrawing;
+    {
+        std::ofstream ground(dir / "ground.txt", std::ios::binary);
+        int number = 1;
+        for (int i = 0; i < 7; ++i)
+            for (int j = 0; j < 7; ++j) {
+                const double x = 950 + 100 * i;
+                const double y = 1850 + 100 * j;
+                ground << number++ << ' ' << x << ' ' << y << ' ' << 100 + 0.01 * (x - 1000) + 0.02 * (y - 2000)
+                       << '\n';
+            }
+    }
+    const std::string host = HostFolder(out);
+    const std::string script =
+        "ARXLOAD CIV_Report\n"
+        "CIVALIGN\nAchse\n\n1000,2000\n0\n\nL 100, A 200 50, L 240\n"
+        "CIVPROFILE #BD\nGradiente\n0,100\n390,107.8\n\n"
+        "CIVSAMPLELINES\nAchse\nQuerprofile\n50 300\n10\n10\n"
+        "CIVSURFACE\nDGM\n" + (dir / "ground.txt").string() + "\n"
+        "CIVPOINTS\n1020,1999,101\n1010,2001,100\n1030,2002,102\n\nAlle\n"
+        "CIVCORRIDOR\n" + (fs::path(VANTOR_TEST_DIR) / "two_lanes.corridor").string() + "\n"
+        // A line at the alignment prompt, Escape, then the alignment and the surface.
+        "_Report_Que\n[dialog 102]\nclick 126\n#A0 0,0\n[message ok]\n*cancel*\n"
+        "[dialog 102]\nclick 126\n#BD\n[dialog 102]\nclick 232\n#C5\n"
+        "[dialog 102]\nset 100 " + host + "\\que\nclick 1\n"
+        // Points selected; existing files: yes, no, yes; then a path without folder.
+        "_Report_Points\n[dialog 103]\nclick 232\n#C7 #C8 #C9\n"
+        "[dialog 103]\nset 100 " + host + "\\punkte\nclick 1\n[message yes]\n[message no]\n[message yes]\n"
+        "[dialog 103]\nset 100 report\nclick 1\n[message ok]\n[dialog 103]\ncancel\n"
+        // The workbook's target is a folder: Retry, then Cancel.
+        "_Report_GLS\n[dialog 117]\nset 100 " + host + "\\gls\nclick 1\n[dialog 122]\nclick 1\n"
+        "[message yes]\n[message retry]\n[message cancel]\n";
+    const char* dxfOut = std::getenv("VANTOR_DXF_OUT");
+    const fs::path saved = dxfOut != nullptr ? fs::path(dxfOut) : dir / "saved.dxf";
+    setenv("VANTOR_REPORT_TIME", "2026-12-14 09:05:07", 1);
+    const vantor::test::Outcome outcome = vantor::test::runVantorWithScript(
+        "--support " + (fs::path(VANTOR_SOURCE_DIR) / "ARX/CIV_Report").string() + " --open " +
+            (dir / "line.dxf").string() + " --save " + saved.string(),
+        script, dir);
+    unsetenv("VANTOR_REPORT_TIME");
+    ASSERT_EQ(outcome.status, 0) << outcome.out;
+    EXPECT_FALSE(vantor::test::has(outcome.out, "unanswered")) << outcome.out;
+    // The line was refused and the prompt came again; Escape went back to the dialog.
+    EXPECT_TRUE(vantor::test::has(outcome.out, "hlen: #A0 0,0\nAchse w")) << outcome.out;
+    EXPECT_TRUE(vantor::test::has(outcome.out, "Datei nicht geschrieben: " + host + "\\gls.xlsx")) << outcome.out;
+
+    const fs::path golden = fs::path(VANTOR_TEST_DIR) / "golden" / "scripted";
+    for (const char* file : {"que.txt", "que.html", "punkte.txt", "punkte.html", "gls.txt", "gls.html"}) {
+        std::string written = ReadBytes(out / file);
+        for (std::size_t at = written.find(host); at != std::string::npos; at = written.find(host))
+            written.replace(at, host.size(), "@DIR@");
+        EXPECT_EQ(written, ReadBytes(golden / file)) << file;
+    }
+    EXPECT_TRUE(fs::exists(out / "que.xlsx"));
+    // No kept the old workbook; the folder in the GLS workbook's place stays.
+    EXPECT_EQ(ReadBytes(out / "punkte.xlsx"), "alt");
+    EXPECT_TRUE(fs::is_directory(out / "gls.xlsx"));
+    EXPECT_TRUE(fs::exists(saved));
+}
+
+}  // namespace
