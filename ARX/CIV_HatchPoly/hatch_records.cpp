@@ -1,0 +1,402 @@
+#include "hatch_records.h"
+
+#include <algorithm>
+#include <cwchar>
+#include <set>
+#include <vector>
+
+#include "KeluaXrecord.h"
+#include "acad/dbdatabase.h"
+#include "acad/dbdict.h"
+#include "acad/dbentity.h"
+#include "acad/dbhandle.h"
+#include "acad/dbopen.h"
+#include "acad/dbxrecord.h"
+#include "acad/resbuf.h"
+#include "hatch_poly.h"
+#include "hatchpoly_msg.h"
+
+using namespace hatch_key;
+
+namespace {
+
+AcDbDatabase* WorkingDatabase() { return acdbHostApplicationServices()->workingDatabase(); }
+
+// Keys whose value is a flag, in record order (between the others).
+constexpr const wchar_t* kDefaultDensity = L"2.0";
+constexpr const wchar_t* kDefaultLong = L"100";
+constexpr const wchar_t* kDefaultShort = L"50";
+constexpr int kDefaultSolidColor = 82;
+
+CString FlagText(int value) { return value ? L"1" : L"0"; }
+
+// Keys 1 to 16 of the hatch into the dictionary; false when one failed.
+bool WriteSettings(CHatchPoly& hatch, const CString& dictName)
+{
+    KeluaXrecord record(dictName, AcDb::kForWrite);
+    bool ok = true;
+    auto text = [&](const wchar_t* key, const CString& value) { ok = record.Set(key, 1, value) && ok; };
+    text(kBoundaryType, hatch.m_boundaryType);
+    text(kEdgesUp, hatch.m_holderHandlesEdgesUp);
+    text(kEdgesDown, hatch.m_holderHandlesEdgesDown);
+    text(kPointsHolder, hatch.m_holderHandle4BoundingPoints);
+    if (hatch.m_boundingPoints.length() > 0)
+        ok = record.Set(kPoints, 10, hatch.m_boundingPoints) && ok;
+    text(kHatchType, hatch.m_cut ? L"CUT" : L"FILL");
+    text(kLayer, hatch.m_layer);
+    text(kDensity, hatch.m_hatchDensity);
+    text(kVariableDensity, FlagText(hatch.m_variableHatchDensity));
+    text(kPerpendicular, FlagText(hatch.m_perpendicularLines));
+    text(kBisectors, FlagText(hatch.m_considerAngleBisectors));
+    text(kScaleLong, hatch.m_scaleLongLines);
+    text(kScaleShort, hatch.m_scaleShortLines);
+    text(kPatternLines, FlagText(hatch.m_patternLines));
+    text(kPatternSolid, FlagText(hatch.m_patternSolid));
+    ok = record.Set(kSolidColor, 90, hatch.m_solidColor) && ok;
+    return ok;
+}
+
+// The first text of an xrecord of the dictionary (open for read), or false.
+bool FirstText(AcDbDictionary* dict, const wchar_t* key, CString& text)
+{
+    AcDbObject* found = nullptr;
+    if (dict->getAt(key, found, AcDb::kForRead) != Acad::eOk)
+        return false;
+    bool ok = false;
+    if (auto* xrecord = AcDbXrecord::cast(found)) {
+        resbuf* chain = nullptr;
+        if (xrecord->rbChain(&chain) == Acad::eOk && chain != nullptr && chain->restype == 1) {
+            text = chain->resval.rstring ? chain->resval.rstring : L"";
+            ok = true;
+        }
+        acutRelRb(chain);
+    }
+    found->close();
+    return ok;
+}
+
+// Whether the record holds handle in its list under key (list receives the
+// pieces of a list that was read).
+bool RecordHolds(AcDbObjectId recordId, const CString& key, const CString& handle, CStringArray* list)
+{
+    AcDbDictionary* record = nullptr;
+    if (acdbOpenObject(record, recordId, AcDb::kForRead) != Acad::eOk)
+        return false;
+    bool holds = false;
+    CString text;
+    if (FirstText(record, key, text)) {
+        CStringArray pieces;
+        SplitText(text, L";", &pieces);
+        for (INT_PTR i = 0; i < pieces.GetSize() && !holds; ++i)
+            holds = pieces[i] == handle;
+        if (list)
+            list->Copy(pieces);
+    }
+    record->close();
+    return holds;
+}
+
+struct NumberedRecord {
+    int n;
+    AcDbObjectId id;
+};
+
+// The records "<name>_<n>" with first <= n < the entry count, by number. One
+// walk of the dictionary: looking each number up would cost a walk each.
+std::vector<NumberedRecord> NumberedRecords(AcDbDictionary* named, const CString& name, int first)
+{
+    std::vector<NumberedRecord> out;
+    const int count = int(named->numEntries());
+    const CString prefix = name + L"_";
+    AcDbDictionaryIterator* it = named->newIterator();
+    for (; it != nullptr && !it->done(); it->next()) {
+        const CString entry(it->name());
+        if (entry.GetLength() <= prefix.GetLength() || entry.Left(prefix.GetLength()).CompareNoCase(prefix) != 0)
+            continue;
+        const CString digits = entry.Mid(prefix.GetLength());
+        if (digits.GetLength() > 9 || digits.SpanIncluding(L"0123456789") != digits)
+            continue;
+        const int n = _wtoi(digits);
+        if (n >= first && n < count && RecordName(name, n).CompareNoCase(entry) == 0)
+            out.push_back({n, it->objectId()});
+    }
+    delete it;
+    std::sort(out.begin(), out.end(), [](const NumberedRecord& a, const NumberedRecord& b) { return a.n < b.n; });
+    return out;
+}
+
+// A flag is on only when its text is exactly "1".
+bool ReadFlag(KeluaXrecord& record, const wchar_t* key, int& field)
+{
+    CString text;
+    if (!record.Get(key, 1, &text, 0))
+        return false;
+    field = text == L"1" ? 1 : 0;
+    return true;
+}
+
+bool ReadText(KeluaXrecord& record, const wchar_t* key, CString& field)
+{
+    CString text;
+    if (!record.Get(key, 1, &text, 0))
+        return false;
+    field = text;
+    return true;
+}
+
+}  // namespace
+
+CString RecordName(const CString& name, int n)
+{
+    CString text;
+    text.Format(L"%s_%d", name.GetString(), n);
+    return text;
+}
+
+CString LastUsedName(const CString& name)
+{
+    CString text;
+    text.Format(L"%s_LDD", name.GetString());
+    return text;
+}
+
+bool CHatchPoly::copyToDCT_N()
+{
+    if (auto& store = HatchLinks().storeRecord)
+        return store(*this);
+    AcDbDatabase* db = WorkingDatabase();
+    AcDbDictionary* named = nullptr;
+    if (db == nullptr || db->getNamedObjectsDictionary(named, AcDb::kForWrite) != Acad::eOk)
+        return false;
+    // Numbers of deleted hatchings are taken again.
+    std::set<int> used;
+    for (const NumberedRecord& record : NumberedRecords(named, m_name, 1))
+        used.insert(record.n);
+    int n = 1;
+    // Numbers at or above the entry count were not listed: ask for those.
+    while (used.count(n) || (n >= int(named->numEntries()) && named->has(RecordName(m_name, n))))
+        ++n;
+    const CString dictName = RecordName(m_name, n);
+    auto* record = new AcDbDictionary;
+    AcDbObjectId id;
+    if (named->setAt(dictName, record, id) != Acad::eOk) {
+        delete record;
+        named->close();
+        return false;
+    }
+    record->close();
+    named->close();
+    bool ok = WriteSettings(*this, dictName);
+    KeluaXrecord handles(dictName, AcDb::kForWrite);
+    ok = handles.Set(kHandles, 1, m_handles) && ok;
+    return ok;
+}
+
+bool CHatchPoly::copyToDCT_LDD()
+{
+    if (auto& store = HatchLinks().storeLastUsed)
+        return store(*this);
+    AcDbDatabase* db = WorkingDatabase();
+    AcDbDictionary* named = nullptr;
+    if (db == nullptr || db->getNamedObjectsDictionary(named, AcDb::kForWrite) != Acad::eOk)
+        return false;
+    const CString dictName = LastUsedName(m_name);
+    if (!named->has(dictName)) {
+        auto* record = new AcDbDictionary;
+        AcDbObjectId id;
+        if (named->setAt(dictName, record, id) == Acad::eOk)
+            record->close();
+        else
+            delete record;
+    }
+    named->close();
+    return WriteSettings(*this, dictName);
+}
+
+bool CHatchPoly::copyFromDCT_LDD()
+{
+    m_holderHandlesEdgesUp.Empty();
+    m_holderHandlesEdgesDown.Empty();
+    m_holderHandle4BoundingPoints.Empty();
+    m_cut = 0;
+    m_layer = GetMsg('D', 10027);
+    m_solidColor = kDefaultSolidColor;
+    m_hatchDensity = kDefaultDensity;
+    m_scaleLongLines = kDefaultLong;
+    m_scaleShortLines = kDefaultShort;
+    m_considerAngleBisectors = 1;
+    m_patternLines = 1;
+    m_patternSolid = 1;
+    m_boundaryType = L"EDGES";
+
+    // Defaults of the older software, honoured only when they name a colour.
+    KeluaXrecord older(L"KELUA_QZ", AcDb::kForRead);
+    if (older.HasValue(L"FC_FILLCLR")) {
+        CString text;
+        if (older.Get(L"FC_LAYER_FILL", 1, &text, 0))
+            m_layer = text;
+        if (older.Get(L"FC_FILLCLR", 1, &text, 0))
+            m_solidColor = _wtoi(text);
+        if (older.Get(L"FC_DELTA", 1, &text, 0))
+            m_hatchDensity = text;
+        if (older.Get(L"FC_LONG", 1, &text, 0))
+            m_scaleLongLines = text;
+        if (older.Get(L"FC_SHORT", 1, &text, 0))
+            m_scaleShortLines = text;
+        ReadFlag(older, L"FC_SIMET", m_considerAngleBisectors);
+        ReadFlag(older, L"FC_FILLHATCH", m_patternLines);
+        ReadFlag(older, L"FC_FILLCOL", m_patternSolid);
+    }
+
+    KeluaXrecord last(LastUsedName(m_name), AcDb::kForRead);
+    if (!last.HasValue(kBoundaryType))
+        return false;
+    // A key that cannot be read leaves its field as the steps above set it.
+    bool ok = ReadText(last, kBoundaryType, m_boundaryType);
+    ok = ReadText(last, kEdgesUp, m_holderHandlesEdgesUp) && ok;
+    ok = ReadText(last, kEdgesDown, m_holderHandlesEdgesDown) && ok;
+    ok = ReadText(last, kPointsHolder, m_holderHandle4BoundingPoints) && ok;
+    m_boundingPoints.removeAll();
+    AcGePoint3dArray points;
+    if (last.Get(kPoints, 10, points))
+        for (int i = 0; i < points.length() && i < 4; ++i)
+            m_boundingPoints.append(points[i]);
+    CString type;
+    if (ReadText(last, kHatchType, type))
+        m_cut = type == L"CUT" ? 1 : 0;
+    else
+        ok = false;
+    ok = ReadText(last, kLayer, m_layer) && ok;
+    ok = ReadText(last, kDensity, m_hatchDensity) && ok;
+    ok = ReadFlag(last, kVariableDensity, m_variableHatchDensity) && ok;
+    ok = ReadFlag(last, kPerpendicular, m_perpendicularLines) && ok;
+    ok = ReadFlag(last, kBisectors, m_considerAngleBisectors) && ok;
+    ok = ReadText(last, kScaleLong, m_scaleLongLines) && ok;
+    ok = ReadText(last, kScaleShort, m_scaleShortLines) && ok;
+    ok = ReadFlag(last, kPatternLines, m_patternLines) && ok;
+    ok = ReadFlag(last, kPatternSolid, m_patternSolid) && ok;
+    int color = 0;
+    if (last.Get(kSolidColor, 90, &color, 0))
+        m_solidColor = color;
+    else
+        ok = false;
+    return ok;
+}
+
+bool FindRecordByHandle(CString name, int first, CString key, CString handle, CStringArray* list, int* found)
+{
+    *found = -1;
+    AcDbDatabase* db = WorkingDatabase();
+    AcDbDictionary* named = nullptr;
+    if (db == nullptr || db->getNamedObjectsDictionary(named, AcDb::kForRead) != Acad::eOk)
+        return false;
+    const std::vector<NumberedRecord> records = NumberedRecords(named, name, first);
+    named->close();
+    for (const NumberedRecord& record : records) {
+        if (list)
+            list->RemoveAll();
+        if (RecordHolds(record.id, key, handle, list)) {
+            *found = record.n;
+            break;
+        }
+    }
+    return *found != -1;
+}
+
+void FindAllRecordsByHandle(const CString& name, const CString& key, const CString& handle, CArray<int>& found)
+{
+    found.RemoveAll();
+    AcDbDatabase* db = WorkingDatabase();
+    AcDbDictionary* named = nullptr;
+    if (db == nullptr || db->getNamedObjectsDictionary(named, AcDb::kForRead) != Acad::eOk)
+        return;
+    const std::vector<NumberedRecord> records = NumberedRecords(named, name, 0);
+    named->close();
+    for (const NumberedRecord& record : records)
+        if (RecordHolds(record.id, key, handle, nullptr))
+            found.Add(record.n);
+}
+
+bool ReadRecordHandles(CString name, int n, CStringArray* list)
+{
+    list->RemoveAll();
+    KeluaXrecord record(RecordName(name, n), AcDb::kForRead);
+    CString text;
+    if (record.Get(kHandles, 1, &text, 0))
+        SplitText(text, L";", list);
+    return list->GetSize() > 0;
+}
+
+bool CopyRecordToLdd(CString name, int n)
+{
+    KeluaXrecord from(RecordName(name, n), AcDb::kForRead);
+    KeluaXrecord to(LastUsedName(name), AcDb::kForWrite);
+    bool ok = true;
+    for (const wchar_t* key : {kBoundaryType, kEdgesUp, kEdgesDown, kPointsHolder, kPoints, kHatchType, kLayer,
+                               kDensity, kVariableDensity, kPerpendicular, kBisectors, kScaleLong, kScaleShort,
+                               kPatternLines, kPatternSolid, kSolidColor}) {
+        if (key == kPoints) {
+            AcGePoint3dArray points;
+            if (!from.Get(key, 10, points)) {
+                ok = false;
+                continue;
+            }
+            AcGePoint3dArray firstFour;
+            for (int i = 0; i < points.length() && i < 4; ++i)
+                firstFour.append(points[i]);
+            ok = to.Set(key, 10, firstFour) && ok;
+        } else if (key == kSolidColor) {
+            int color = 0;
+            ok = from.Get(key, 90, &color, 0) && to.Set(key, 90, color) && ok;
+        } else {
+            CString text;
+            ok = from.Get(key, 1, &text, 0) && to.Set(key, 1, text) && ok;
+        }
+    }
+    return ok;
+}
+
+bool RemoveRecord(const CString& name, int n)
+{
+    AcDbDatabase* db = WorkingDatabase();
+    AcDbDictionary* named = nullptr;
+    if (db == nullptr || db->getNamedObjectsDictionary(named, AcDb::kForWrite) != Acad::eOk)
+        return false;
+    AcDbObjectId removed;
+    const bool taken = named->remove(RecordName(name, n), removed) == Acad::eOk;
+    named->close();
+    // Out of the dictionary the record would stay in the drawing unowned.
+    AcDbObject* record = nullptr;
+    if (taken && acdbOpenAcDbObject(record, removed, AcDb::kForWrite) == Acad::eOk) {
+        record->erase();
+        record->close();
+    }
+    return taken;
+}
+
+AcDbObjectId ObjectOfHandle(const CString& handle)
+{
+    AcDbObjectId id;
+    AcDbDatabase* db = WorkingDatabase();
+    if (db == nullptr || handle.IsEmpty() || db->getAcDbObjectId(id, false, AcDbHandle(handle.GetString())) != Acad::eOk)
+        return AcDbObjectId();
+    return id;
+}
+
+bool EraseEntityById(AcDbObjectId id)
+{
+    AcDbEntity* entity = nullptr;
+    if (id.isNull() || acdbOpenObject(entity, id, AcDb::kForWrite) != Acad::eOk)
+        return false;
+    const bool erased = entity->erase() == Acad::eOk;
+    entity->close();
+    return erased;
+}
+
+bool EraseEntitiesByHandles(const CStringArray& handles)
+{
+    bool ok = true;
+    for (INT_PTR i = 0; i < handles.GetSize(); ++i)
+        ok = EraseEntityById(ObjectOfHandle(handles[i])) && ok;
+    return ok;
+}
