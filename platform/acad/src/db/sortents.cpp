@@ -138,7 +138,8 @@ Acad::ErrorStatus AcDbSortentsTable::dxfOutFields(AcDbDxfFiler* f) const {
   f->writeString(100, L"AcDbSortentsTable");
   f->writeObjectId(330, m_block);
   for (const auto& [id, h] : sortedPairs(m_sortHandles)) {
-    if (!id.isValid()) continue;
+    // Erased entities are not written, so the table must not name them.
+    if (!id.isValid() || id.isErased()) continue;
     f->writeObjectId(331, id);
     f->writeHandle(5, AcDbHandle(h));
   }
