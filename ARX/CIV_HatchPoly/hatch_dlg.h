@@ -5,6 +5,7 @@
 
 #include "color_static.h"
 #include "hatch_poly.h"
+#include "image_button_with_style.h"
 #include "win/ui.h"
 
 class CMyDialog1 : public CDialog {
@@ -26,9 +27,9 @@ public:
     BOOL PreTranslateMessage(MSG* msg) override;
     BOOL OnInitDialog() override;
 
-    CButton m_pickUpperButton;
-    CButton m_pickLowerButton;
-    CButton m_pickPointsButton;
+    CImageButtonWithStyle m_pickUpperButton;
+    CImageButtonWithStyle m_pickLowerButton;
+    CImageButtonWithStyle m_pickPointsButton;
     CBitmap m_buttonBitmaps[2];
     CMyColorStatic m_colorSwatch;
     CToolTipCtrl m_toolTip;

@@ -6,6 +6,7 @@
 #include "acad/dbline.h"
 #include "acad/dbopen.h"
 #include "acad/resbuf.h"
+#include "entity_access.h"
 #include "hatch_dlg.h"
 #include "hatch_poly.h"
 #include "hatch_records.h"
@@ -41,12 +42,12 @@ void CMyDialog1::PickEdges(int button)
         for (Adesk::Int32 i = 0; i < length; ++i) {
             ads_name entity;
             AcDbObjectId id;
-            AcDbEntity* opened = nullptr;
-            if (acedSSName(set, i, entity) != RTNORM || acdbGetObjectId(id, entity) != Acad::eOk ||
-                acdbOpenObject(opened, id, AcDb::kForRead) != Acad::eOk)
+            if (acedSSName(set, i, entity) != RTNORM || acdbGetObjectId(id, entity) != Acad::eOk)
                 continue;
-            opened->close();
-            list += HandleText(id) + L";";
+            // Empty for an entity that cannot be opened, which is left out.
+            const CString handle = EntityHandleText(id);
+            if (!handle.IsEmpty())
+                list += handle + L";";
         }
         acedSSFree(set);
     }

@@ -126,6 +126,8 @@ TEST_F(HatchDialog, FourPointsHideTheEdgeOptions)
         EXPECT_TRUE(u.Visible(220));
         EXPECT_TRUE(u.Visible(234));
         EXPECT_FALSE(u.Enabled(243));
+        for (int id : {241, 242, 243})
+            EXPECT_NE(static_cast<CButton*>(u.Item(id))->GetBitmap(), nullptr) << id;
         u.Click(231);
         for (int id : {220, 217, 234, 237})
             EXPECT_FALSE(u.Visible(id)) << id;
