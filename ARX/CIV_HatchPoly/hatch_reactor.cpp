@@ -93,17 +93,8 @@ void UpdateHatchesOf(CString handle)
     // Collected before the pass: a rebuilt hatching is stored under the
     // smallest free number and would be met again further on.
     CArray<int> numbers;
-    for (const wchar_t* key : kHolderKeys) {
-        CArray<int> found;
-        FindAllRecordsByHandle(kHatchName, key, handle, found);
-        for (INT_PTR i = 0; i < found.GetSize(); ++i) {
-            bool known = false;
-            for (INT_PTR j = 0; j < numbers.GetSize() && !known; ++j)
-                known = numbers[j] == found[i];
-            if (!known)
-                numbers.Add(found[i]);
-        }
-    }
+    FindAllRecordsByHandle(kHatchName, {hatch_key::kEdgesUp, hatch_key::kEdgesDown, hatch_key::kPointsHolder},
+                           handle, numbers);
     for (INT_PTR i = 0; i < numbers.GetSize(); ++i) {
         CopyRecordToLdd(kHatchName, numbers[i]);
         if (HatchCommand(2) == 0)

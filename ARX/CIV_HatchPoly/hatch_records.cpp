@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cwchar>
+#include <cwctype>
 #include <set>
 #include <vector>
 
@@ -22,7 +23,7 @@ namespace {
 
 AcDbDatabase* WorkingDatabase() { return acdbHostApplicationServices()->workingDatabase(); }
 
-// Keys whose value is a flag, in record order (between the others).
+// Defaults of a drawing without last-used record.
 constexpr const wchar_t* kDefaultDensity = L"2.0";
 constexpr const wchar_t* kDefaultLong = L"100";
 constexpr const wchar_t* kDefaultShort = L"50";
@@ -30,18 +31,65 @@ constexpr int kDefaultSolidColor = 82;
 
 CString FlagText(int value) { return value ? L"1" : L"0"; }
 
-// Keys 1 to 16 of the hatch into the dictionary; false when one failed.
-bool WriteSettings(CHatchPoly& hatch, const CString& dictName)
+// Replaces the xrecord key of the dictionary (open for write) by the chain,
+// which stays the caller's.
+bool SetXrecord(AcDbDictionary* dict, const wchar_t* key, const resbuf* chain)
 {
-    KeluaXrecord record(dictName, AcDb::kForWrite);
+    AcDbObject* found = nullptr;
+    if (dict->getAt(key, found, AcDb::kForWrite) == Acad::eOk) {
+        auto* xrecord = AcDbXrecord::cast(found);
+        const bool ok = xrecord != nullptr && xrecord->setFromRbChain(*chain) == Acad::eOk;
+        found->close();
+        return ok;
+    }
+    auto* xrecord = new AcDbXrecord;
+    AcDbObjectId id;
+    if (xrecord->setFromRbChain(*chain) != Acad::eOk || dict->setAt(key, xrecord, id) != Acad::eOk) {
+        delete xrecord;
+        return false;
+    }
+    xrecord->close();
+    return true;
+}
+
+bool SetText(AcDbDictionary* dict, const wchar_t* key, const CString& text)
+{
+    resbuf* chain = acutBuildList(1, text.GetString(), 0);
+    const bool ok = chain != nullptr && SetXrecord(dict, key, chain);
+    acutRelRb(chain);
+    return ok;
+}
+
+bool SetPoints(AcDbDictionary* dict, const wchar_t* key, const AcGePoint3dArray& points)
+{
+    resbuf head{};
+    resbuf* tail = &head;
+    for (int i = 0; i < points.length(); ++i) {
+        tail->rbnext = acutNewRb(10);
+        tail = tail->rbnext;
+        tail->resval.rpoint[0] = points[i].x;
+        tail->resval.rpoint[1] = points[i].y;
+        tail->resval.rpoint[2] = points[i].z;
+    }
+    const bool ok = head.rbnext != nullptr && SetXrecord(dict, key, head.rbnext);
+    acutRelRb(head.rbnext);
+    return ok;
+}
+
+// Keys 1 to 16 of the hatch into the record dictionary (open for write), in
+// record order; false when one failed (the others are written all the same).
+// Written straight into the open dictionary: a drawing with thousands of
+// hatchings would be searched for it once per key otherwise.
+bool WriteSettings(CHatchPoly& hatch, AcDbDictionary* dict)
+{
     bool ok = true;
-    auto text = [&](const wchar_t* key, const CString& value) { ok = record.Set(key, 1, value) && ok; };
+    auto text = [&](const wchar_t* key, const CString& value) { ok = SetText(dict, key, value) && ok; };
     text(kBoundaryType, hatch.m_boundaryType);
     text(kEdgesUp, hatch.m_holderHandlesEdgesUp);
     text(kEdgesDown, hatch.m_holderHandlesEdgesDown);
     text(kPointsHolder, hatch.m_holderHandle4BoundingPoints);
     if (hatch.m_boundingPoints.length() > 0)
-        ok = record.Set(kPoints, 10, hatch.m_boundingPoints) && ok;
+        ok = SetPoints(dict, kPoints, hatch.m_boundingPoints) && ok;
     text(kHatchType, hatch.m_cut ? L"CUT" : L"FILL");
     text(kLayer, hatch.m_layer);
     text(kDensity, hatch.m_hatchDensity);
@@ -52,7 +100,9 @@ bool WriteSettings(CHatchPoly& hatch, const CString& dictName)
     text(kScaleShort, hatch.m_scaleShortLines);
     text(kPatternLines, FlagText(hatch.m_patternLines));
     text(kPatternSolid, FlagText(hatch.m_patternSolid));
-    ok = record.Set(kSolidColor, 90, hatch.m_solidColor) && ok;
+    resbuf* color = acutBuildList(90, hatch.m_solidColor, 0);
+    ok = color != nullptr && SetXrecord(dict, kSolidColor, color) && ok;
+    acutRelRb(color);
     return ok;
 }
 
@@ -75,6 +125,28 @@ bool FirstText(AcDbDictionary* dict, const wchar_t* key, CString& text)
     return ok;
 }
 
+// Whether one of the pieces SplitText makes of text at ";" is handle, without
+// making them: the search of a pass reads every record.
+bool ListHolds(const CString& text, const CString& handle)
+{
+    const wchar_t* c = text.GetString();
+    const wchar_t* end = c + text.GetLength();
+    const size_t length = size_t(handle.GetLength());
+    while (c < end) {
+        const wchar_t* stop = std::find(c, end, L';');
+        const wchar_t* first = c;
+        const wchar_t* last = stop;
+        while (first < last && iswspace(*first))
+            ++first;
+        while (last > first && iswspace(last[-1]))
+            --last;
+        if (size_t(last - first) == length && std::equal(first, last, handle.GetString()))
+            return true;
+        c = stop + 1;
+    }
+    return false;
+}
+
 // Whether the record holds handle in its list under key (list receives the
 // pieces of a list that was read).
 bool RecordHolds(AcDbObjectId recordId, const CString& key, const CString& handle, CStringArray* list)
@@ -85,12 +157,15 @@ bool RecordHolds(AcDbObjectId recordId, const CString& key, const CString& handl
     bool holds = false;
     CString text;
     if (FirstText(record, key, text)) {
-        CStringArray pieces;
-        SplitText(text, L";", &pieces);
-        for (INT_PTR i = 0; i < pieces.GetSize() && !holds; ++i)
-            holds = pieces[i] == handle;
-        if (list)
+        if (list) {
+            CStringArray pieces;
+            SplitText(text, L";", &pieces);
+            for (INT_PTR i = 0; i < pieces.GetSize() && !holds; ++i)
+                holds = pieces[i] == handle;
             list->Copy(pieces);
+        } else {
+            holds = ListHolds(text, handle);
+        }
     }
     record->close();
     return holds;
@@ -101,23 +176,36 @@ struct NumberedRecord {
     AcDbObjectId id;
 };
 
+// The number of a record name "<name>_<n>" (prefix compared ignoring case, as
+// the dictionary does), or -1.
+int RecordNumber(const wchar_t* entry, const CString& name)
+{
+    const size_t length = size_t(name.GetLength());
+    if (entry == nullptr || _wcsnicmp(entry, name.GetString(), length) != 0 || entry[length] != L'_')
+        return -1;
+    const wchar_t* digits = entry + length + 1;
+    // RecordName writes no leading zeros, so "_01" is no record of number 1.
+    if (digits[0] < L'0' || digits[0] > L'9' || (digits[0] == L'0' && digits[1] != 0))
+        return -1;
+    long long n = 0;
+    for (const wchar_t* c = digits; *c; ++c) {
+        if (*c < L'0' || *c > L'9' || n > 100000000)
+            return -1;
+        n = n * 10 + (*c - L'0');
+    }
+    return int(n);
+}
+
 // The records "<name>_<n>" with first <= n < the entry count, by number. One
 // walk of the dictionary: looking each number up would cost a walk each.
 std::vector<NumberedRecord> NumberedRecords(AcDbDictionary* named, const CString& name, int first)
 {
     std::vector<NumberedRecord> out;
     const int count = int(named->numEntries());
-    const CString prefix = name + L"_";
     AcDbDictionaryIterator* it = named->newIterator();
     for (; it != nullptr && !it->done(); it->next()) {
-        const CString entry(it->name());
-        if (entry.GetLength() <= prefix.GetLength() || entry.Left(prefix.GetLength()).CompareNoCase(prefix) != 0)
-            continue;
-        const CString digits = entry.Mid(prefix.GetLength());
-        if (digits.GetLength() > 9 || digits.SpanIncluding(L"0123456789") != digits)
-            continue;
-        const int n = _wtoi(digits);
-        if (n >= first && n < count && RecordName(name, n).CompareNoCase(entry) == 0)
+        const int n = RecordNumber(it->name(), name);
+        if (n >= first && n < count)
             out.push_back({n, it->objectId()});
     }
     delete it;
@@ -176,19 +264,17 @@ bool CHatchPoly::copyToDCT_N()
     // Numbers at or above the entry count were not listed: ask for those.
     while (used.count(n) || (n >= int(named->numEntries()) && named->has(RecordName(m_name, n))))
         ++n;
-    const CString dictName = RecordName(m_name, n);
     auto* record = new AcDbDictionary;
     AcDbObjectId id;
-    if (named->setAt(dictName, record, id) != Acad::eOk) {
+    if (named->setAt(RecordName(m_name, n), record, id) != Acad::eOk) {
         delete record;
         named->close();
         return false;
     }
-    record->close();
     named->close();
-    bool ok = WriteSettings(*this, dictName);
-    KeluaXrecord handles(dictName, AcDb::kForWrite);
-    ok = handles.Set(kHandles, 1, m_handles) && ok;
+    bool ok = WriteSettings(*this, record);
+    ok = SetText(record, kHandles, m_handles) && ok;
+    record->close();
     return ok;
 }
 
@@ -201,16 +287,26 @@ bool CHatchPoly::copyToDCT_LDD()
     if (db == nullptr || db->getNamedObjectsDictionary(named, AcDb::kForWrite) != Acad::eOk)
         return false;
     const CString dictName = LastUsedName(m_name);
-    if (!named->has(dictName)) {
-        auto* record = new AcDbDictionary;
+    AcDbDictionary* record = nullptr;
+    AcDbObject* found = nullptr;
+    if (named->getAt(dictName, found, AcDb::kForWrite) == Acad::eOk) {
+        record = AcDbDictionary::cast(found);
+        if (record == nullptr)
+            found->close();
+    } else {
+        auto* made = new AcDbDictionary;
         AcDbObjectId id;
-        if (named->setAt(dictName, record, id) == Acad::eOk)
-            record->close();
+        if (named->setAt(dictName, made, id) == Acad::eOk)
+            record = made;
         else
-            delete record;
+            delete made;
     }
     named->close();
-    return WriteSettings(*this, dictName);
+    if (record == nullptr)
+        return false;
+    const bool ok = WriteSettings(*this, record);
+    record->close();
+    return ok;
 }
 
 bool CHatchPoly::copyFromDCT_LDD()
@@ -303,7 +399,8 @@ bool FindRecordByHandle(CString name, int first, CString key, CString handle, CS
     return *found != -1;
 }
 
-void FindAllRecordsByHandle(const CString& name, const CString& key, const CString& handle, CArray<int>& found)
+void FindAllRecordsByHandle(const CString& name, std::initializer_list<const wchar_t*> keys, const CString& handle,
+                            CArray<int>& found)
 {
     found.RemoveAll();
     AcDbDatabase* db = WorkingDatabase();
@@ -312,9 +409,20 @@ void FindAllRecordsByHandle(const CString& name, const CString& key, const CStri
         return;
     const std::vector<NumberedRecord> records = NumberedRecords(named, name, 0);
     named->close();
-    for (const NumberedRecord& record : records)
-        if (RecordHolds(record.id, key, handle, nullptr))
-            found.Add(record.n);
+    std::vector<std::vector<int>> perKey(keys.size());
+    for (const NumberedRecord& record : records) {
+        size_t k = 0;
+        for (const wchar_t* key : keys)
+            if (RecordHolds(record.id, key, handle, nullptr))
+                perKey[k++].push_back(record.n);
+            else
+                ++k;
+    }
+    std::set<int> taken;
+    for (const std::vector<int>& numbers : perKey)
+        for (int n : numbers)
+            if (taken.insert(n).second)
+                found.Add(n);
 }
 
 bool ReadRecordHandles(CString name, int n, CStringArray* list)
@@ -329,30 +437,62 @@ bool ReadRecordHandles(CString name, int n, CStringArray* list)
 
 bool CopyRecordToLdd(CString name, int n)
 {
-    KeluaXrecord from(RecordName(name, n), AcDb::kForRead);
-    KeluaXrecord to(LastUsedName(name), AcDb::kForWrite);
-    bool ok = true;
+    AcDbDatabase* db = WorkingDatabase();
+    AcDbDictionary* named = nullptr;
+    if (db == nullptr || db->getNamedObjectsDictionary(named, AcDb::kForWrite) != Acad::eOk)
+        return false;
+    AcDbObject* found = nullptr;
+    AcDbDictionary* from = nullptr;
+    if (named->getAt(RecordName(name, n), found, AcDb::kForRead) == Acad::eOk && (from = AcDbDictionary::cast(found)) == nullptr)
+        found->close();
+    AcDbDictionary* to = nullptr;
+    const CString lastUsed = LastUsedName(name);
+    if (named->getAt(lastUsed, found, AcDb::kForWrite) == Acad::eOk) {
+        if ((to = AcDbDictionary::cast(found)) == nullptr)
+            found->close();
+    } else {
+        auto* made = new AcDbDictionary;
+        AcDbObjectId id;
+        if (named->setAt(lastUsed, made, id) == Acad::eOk)
+            to = made;
+        else
+            delete made;
+    }
+    named->close();
+    bool ok = from != nullptr && to != nullptr;
     for (const wchar_t* key : {kBoundaryType, kEdgesUp, kEdgesDown, kPointsHolder, kPoints, kHatchType, kLayer,
                                kDensity, kVariableDensity, kPerpendicular, kBisectors, kScaleLong, kScaleShort,
                                kPatternLines, kPatternSolid, kSolidColor}) {
-        if (key == kPoints) {
-            AcGePoint3dArray points;
-            if (!from.Get(key, 10, points)) {
-                ok = false;
-                continue;
-            }
-            AcGePoint3dArray firstFour;
-            for (int i = 0; i < points.length() && i < 4; ++i)
-                firstFour.append(points[i]);
-            ok = to.Set(key, 10, firstFour) && ok;
-        } else if (key == kSolidColor) {
-            int color = 0;
-            ok = from.Get(key, 90, &color, 0) && to.Set(key, 90, color) && ok;
-        } else {
-            CString text;
-            ok = from.Get(key, 1, &text, 0) && to.Set(key, 1, text) && ok;
+        const int code = key == kPoints ? 10 : key == kSolidColor ? 90 : 1;
+        resbuf* chain = nullptr;
+        AcDbObject* entry = nullptr;
+        if (from != nullptr && from->getAt(key, entry, AcDb::kForRead) == Acad::eOk) {
+            if (auto* xrecord = AcDbXrecord::cast(entry))
+                xrecord->rbChain(&chain);
+            entry->close();
         }
+        if (chain == nullptr || chain->restype != code || to == nullptr) {
+            ok = false;
+        } else {
+            // The points after the fourth are no boundary points.
+            if (code == 10) {
+                resbuf* item = chain;
+                for (int i = 1; i < 4 && item->rbnext != nullptr && item->rbnext->restype == 10; ++i)
+                    item = item->rbnext;
+                acutRelRb(item->rbnext);
+                item->rbnext = nullptr;
+            } else {
+                acutRelRb(chain->rbnext);
+                chain->rbnext = nullptr;
+            }
+            ok = SetXrecord(to, key, chain) && ok;
+        }
+        acutRelRb(chain);
     }
+    if (from != nullptr)
+        from->close();
+    if (to != nullptr)
+        to->close();
     return ok;
 }
 

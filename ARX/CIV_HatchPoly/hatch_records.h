@@ -2,6 +2,8 @@
 // The hatchings' records in the drawing: one dictionary "<name>_<n>" per
 // hatching and "<name>_LDD" for the settings used last, each key an xrecord.
 
+#include <initializer_list>
+
 #include "acad/dbid.h"
 #include "win/mfc.h"
 
@@ -34,9 +36,11 @@ CString LastUsedName(const CString& name);
 // is its number (-1 when none) and list its pieces.
 bool FindRecordByHandle(CString name, int first, CString key, CString handle, CStringArray* list, int* found);
 
-// Every record number below the entry count whose list under key holds
-// handle, in number order.
-void FindAllRecordsByHandle(const CString& name, const CString& key, const CString& handle, CArray<int>& found);
+// Every record number below the entry count whose list under one of the keys
+// holds handle, each once: those of the first key in number order, then those
+// of the next.
+void FindAllRecordsByHandle(const CString& name, std::initializer_list<const wchar_t*> keys, const CString& handle,
+                            CArray<int>& found);
 
 // The record's HANDLES list; true when it is not empty.
 bool ReadRecordHandles(CString name, int n, CStringArray* list);
