@@ -411,12 +411,17 @@ void FindAllRecordsByHandle(const CString& name, std::initializer_list<const wch
     named->close();
     std::vector<std::vector<int>> perKey(keys.size());
     for (const NumberedRecord& record : records) {
+        AcDbDictionary* dict = nullptr;
+        if (acdbOpenObject(dict, record.id, AcDb::kForRead) != Acad::eOk)
+            continue;
         size_t k = 0;
-        for (const wchar_t* key : keys)
-            if (RecordHolds(record.id, key, handle, nullptr))
-                perKey[k++].push_back(record.n);
-            else
-                ++k;
+        for (const wchar_t* key : keys) {
+            CString text;
+            if (FirstText(dict, key, text) && ListHolds(text, handle))
+                perKey[k].push_back(record.n);
+            ++k;
+        }
+        dict->close();
     }
     std::set<int> taken;
     for (const std::vector<int>& numbers : perKey)
