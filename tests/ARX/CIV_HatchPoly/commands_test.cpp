@@ -88,6 +88,29 @@ TEST_F(HatchCommands, EditReplacesTheHatchingUnderTheLowestFreeNumber)
     EXPECT_EQ(LiveCount(Drawn(4)), int(Drawn(4).size()));
 }
 
+TEST_F(HatchCommands, EditOfAFourPointHatchingReplacesItsHolder)
+{
+    ASSERT_EQ(BuildFourPoints({{0, 10}, {20, 10}, {20, 0}, {0, 0}}), 0);
+    const CString holder = Text(1, hatch_key::kPointsHolder);
+    const std::vector<CString> old = Drawn(1);
+    Driver().QueueDialog(200, [](DialogUser& u) {
+        EXPECT_FALSE(u.Enabled(230)) << "a four-point hatching stays one";
+        EXPECT_EQ(u.Text(226), L" 4");
+        u.Click(221);  // now cut
+        u.Ok();
+    });
+    vantor::host::setInput({L"#" + std::wstring(old[1])});
+    EditHatchCommand();
+    EXPECT_TRUE(Driver().AllAnswered()) << Problems();
+    ASSERT_EQ(Records(), std::vector<int>{2});
+    EXPECT_EQ(LiveCount(old), 0) << "the old holder went with its hatching";
+    const CString replaced = Text(2, hatch_key::kPointsHolder);
+    EXPECT_NE(replaced, holder);
+    EXPECT_TRUE(Watched(replaced));
+    EXPECT_EQ(Text(2, hatch_key::kHatchType), L"CUT");
+    EXPECT_EQ(LiveCount(Drawn(2)), int(Drawn(2).size()));
+}
+
 TEST_F(HatchCommands, EditCancelledKeepsTheHatching)
 {
     ASSERT_EQ(Build(Line({0, 10}, {20, 10}), Line({0, 0}, {20, 0})), 0);
