@@ -114,6 +114,24 @@ TEST_F(HatchRecords, OlderDefaultsOnlyWithTheirColour)
     EXPECT_EQ(hatch.m_hatchDensity, L"1.5");
 }
 
+// A drawing written by another program (ezdxf) with the older software's
+// defaults: the next hatching is drawn with them.
+TEST_F(HatchRecords, OlderDefaultsFromAnOutsideDrawing)
+{
+    ASSERT_NE(vantor::host::openDrawing(VANTOR_TEST_DIR "/older_defaults.dxf"), nullptr);
+    ASSERT_EQ(Build(L"2F", L"30"), 0);
+    EXPECT_EQ(Text(1, hatch_key::kLayer), L"ALT_DAMM");
+    EXPECT_EQ(Text(1, hatch_key::kDensity), L"4");
+    EXPECT_EQ(Text(1, hatch_key::kScaleLong), L"90");
+    EXPECT_EQ(Text(1, hatch_key::kScaleShort), L"30");
+    EXPECT_EQ(Text(1, hatch_key::kBisectors), L"0");
+    KeluaXrecord record(RecordName(kHatchName, 1), AcDb::kForRead);
+    int color = 0;
+    EXPECT_TRUE(record.Get(hatch_key::kSolidColor, 90, &color, 0));
+    EXPECT_EQ(color, 5);
+    EXPECT_TRUE(Watched(L"2F"));
+}
+
 TEST_F(HatchRecords, TextsReadBackStrictly)
 {
     ASSERT_EQ(Build(Line({0, 10}, {20, 10}), Line({0, 0}, {20, 0}), 1), 0);
