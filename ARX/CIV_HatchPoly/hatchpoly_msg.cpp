@@ -1,14 +1,11 @@
 #include "hatchpoly_msg.h"
 
-#include <memory>
-
 #include "msg_table.h"
 
 CString GetMsg(char /*kind*/, int number)
 {
-    // Built on first use and kept until the module's static objects go.
-    static std::unique_ptr<CxMsg> table;
-    if (!table)
-        table = std::make_unique<CxMsg>(kHatchMessageFile);
-    return table->Find(number);
+    // Read on first use, also when the file is missing, and kept until the
+    // module's static objects go.
+    static const CxMsg table(kHatchMessageFile);
+    return table.Find(number);
 }
