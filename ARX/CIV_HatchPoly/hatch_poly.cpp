@@ -19,22 +19,11 @@ HatchPolyLinks& HatchLinks()
     return links;
 }
 
-bool CHatchPoly::copyToDCT_N()
-{
-    auto& store = HatchLinks().storeRecord;
-    return store ? store(*this) : false;
-}
-
-bool CHatchPoly::copyToDCT_LDD()
-{
-    auto& store = HatchLinks().storeLastUsed;
-    return store ? store(*this) : false;
-}
-
 bool AttachNotifierByHandle(const CString& handle)
 {
-    auto& attach = HatchLinks().attachNotifier;
-    return attach ? attach(handle) : false;
+    if (auto& attach = HatchLinks().attachNotifier)
+        return attach(handle);
+    return AttachHatchNotifier(handle) == 1;
 }
 
 int CHatchPoly::createHatchPoly()

@@ -61,8 +61,13 @@ public:
                               double longScale, double shortScale, bool& longLine, int side,
                               tAngleBisector* corner, HatchLineList& lines);
 
+    // The hatching as a new record "<m_name>_<n>" (smallest free n), and the
+    // settings as the last-used record; true when every value was written.
     bool copyToDCT_N();
     bool copyToDCT_LDD();
+    // Defaults, then the older software's defaults, then the last-used
+    // record; true only when the last-used record was read completely.
+    bool copyFromDCT_LDD();
 
 private:
     bool readNumbers(double& density, double& longScale, double& shortScale) const;
@@ -73,9 +78,8 @@ private:
     void attachToHolders();
 };
 
-// The record writers and the rebuilding reactor live in the plug-in's frame;
-// the engine reaches them through these so that it can run (and be observed)
-// without them.
+// Observers that tests put in place of the record writers and the reactor's
+// attachment; when empty the real ones run.
 struct HatchPolyLinks {
     std::function<bool(CHatchPoly&)> storeRecord;
     std::function<bool(CHatchPoly&)> storeLastUsed;
@@ -86,7 +90,10 @@ HATCHPOLY_EXPORT HatchPolyLinks& HatchLinks();
 // 1 while the rebuilding reactor may act; the module's one flag.
 extern int g_reactorsEnabled;
 
+// Attaches the rebuilding reactor to the entity of the handle; keeps the
+// caller's reactors flag.
 bool AttachNotifierByHandle(const CString& handle);
+int AttachHatchNotifier(const CString& handle);
 
 // A decimal number held as text (C locale); false for empty text, trailing
 // garbage and values that are not finite.

@@ -1,6 +1,7 @@
 // make_sample INPUT OUTPUT.dxf: draws the sample road of INPUT (an alignment of
 // lines, arcs and spirals in a site) with its lanes stored as the lanes
-// plug-in keeps them, and saves it as DXF.
+// plug-in keeps them, and the edges of an embankment beside it, and saves it
+// as DXF.
 #include <cmath>
 #include <cstdio>
 #include <fstream>
@@ -9,6 +10,9 @@
 #include <vector>
 
 #include "acad/arx.h"
+#include "acad/db2dpolyline.h"
+#include "acad/dbarc.h"
+#include "acad/dbline.h"
 #include "acad/dbxrecord.h"
 #include "civil/alignment_builder.h"
 #include "civil/civil_drawing.h"
@@ -21,12 +25,20 @@ struct Lane {
   std::wstring name;
 };
 
+// An edge of the embankment: "POLYLINE x,y x,y ...", "LINE x,y x,y" or
+// "ARC cx,cy radius start end" (degrees).
+struct Edge {
+  std::string kind;
+  std::vector<double> values;
+};
+
 struct Road {
   std::wstring name;
   std::wstring site;
   double x = 0.0, y = 0.0, direction = 0.0, station = 0.0;
   std::wstring elements;
   std::vector<Lane> lanes;
+  std::vector<Edge> edges;
 };
 
 std::wstring wide(const std::string& s) {
@@ -62,6 +74,16 @@ bool parse(const char* path, Road& road) {
       s >> lane.number >> lane.width;
       lane.name = wide(rest(s));
       road.lanes.push_back(lane);
+    } else if (kind == "EDGE") {
+      Edge edge;
+      s >> edge.kind;
+      std::string text = rest(s);
+      for (char& c : text)
+        if (c == ',') c = ' ';
+      std::istringstream numbers(text);
+      numbers.imbue(std::locale::classic());
+      for (double v; numbers >> v;) edge.values.push_back(v);
+      road.edges.push_back(edge);
     }
   }
   return !road.name.empty() && !road.elements.empty();
@@ -138,6 +160,34 @@ int main(int argc, char** argv) {
   acutRelRb(head.rbnext);
   dict->close();
   nod->close();
+
+  for (const Edge& edge : road.edges) {
+    AcDbEntity* entity = nullptr;
+    const auto& v = edge.values;
+    if (edge.kind == "POLYLINE" && v.size() >= 4) {
+      AcGePoint3dArray points;
+      for (size_t i = 0; i + 1 < v.size(); i += 2) points.append(AcGePoint3d(v[i], v[i + 1], 0.0));
+      entity = new AcDb2dPolyline(AcDb::k2dSimplePoly, points);
+    } else if (edge.kind == "LINE" && v.size() == 4) {
+      entity = new AcDbLine(AcGePoint3d(v[0], v[1], 0.0), AcGePoint3d(v[2], v[3], 0.0));
+    } else if (edge.kind == "ARC" && v.size() == 5) {
+      const double degree = 3.14159265358979323846 / 180.0;
+      entity = new AcDbArc(AcGePoint3d(v[0], v[1], 0.0), v[2], v[3] * degree, v[4] * degree);
+    }
+    if (entity == nullptr) {
+      std::fprintf(stderr, "make_sample: bad edge %s\n", edge.kind.c_str());
+      return 1;
+    }
+    AcDbBlockTable* table = nullptr;
+    AcDbBlockTableRecord* space = nullptr;
+    db.getBlockTable(table, AcDb::kForRead);
+    table->getAt(ACDB_MODEL_SPACE, space, AcDb::kForWrite);
+    table->close();
+    AcDbObjectId id;
+    space->appendAcDbEntity(id, entity);
+    entity->close();
+    space->close();
+  }
 
   if (db.dxfOut(wide(argv[2]).c_str()) != Acad::eOk) {
     std::fprintf(stderr, "make_sample: cannot write %s\n", argv[2]);

@@ -262,3 +262,37 @@ TEST_F(DxfTest, WriteSampleForOutsideReader) {
 }
 
 }  // namespace
+
+namespace {
+
+// A drawing whose draw order names an entity erased since it was read is
+// written without that entity, and reads back.
+TEST_F(DxfTest, DrawOrderLeavesErasedEntitiesOut) {
+  std::vector<AcDbObjectId> ids;
+  for (int i = 0; i < 3; ++i) ids.push_back(addToModelSpace(new AcDbPoint(AcGePoint3d(i, 0, 0))));
+  AcDbBlockTableRecord* ms = nullptr;
+  ASSERT_EQ(acdbOpenObject(ms, db->modelSpaceId(), AcDb::kForWrite), Acad::eOk);
+  AcDbSortentsTable* order = nullptr;
+  ASSERT_EQ(ms->getSortentsTable(order, AcDb::kForWrite, true), Acad::eOk);
+  ms->close();
+  AcDbObjectIdArray last;
+  last.append(ids[2]);
+  ASSERT_EQ(order->moveToBottom(last), Acad::eOk);
+  order->close();
+  AcDbDatabase loaded(false);
+  ASSERT_EQ(load(loaded, save(*db, "draw_order.dxf")), Acad::eOk);
+  for (const AcDbObjectId& gone : {ids[0], ids[2]}) {
+    AcDbObjectId id;
+    ASSERT_EQ(loaded.getAcDbObjectId(id, false, gone.handle()), Acad::eOk);
+    AcDbEntity* entity = nullptr;
+    ASSERT_EQ(acdbOpenObject(entity, id, AcDb::kForWrite), Acad::eOk);
+    entity->erase();
+    entity->close();
+  }
+  AcDbDatabase again(false);
+  ASSERT_EQ(load(again, save(loaded, "draw_order_erased.dxf")), Acad::eOk) << again.lastDxfError();
+  AcDbObjectId kept;
+  EXPECT_EQ(again.getAcDbObjectId(kept, false, ids[1].handle()), Acad::eOk);
+}
+
+}  // namespace

@@ -11,8 +11,9 @@ static bool liveEntry(const AcDbObjectId& id) { return id.isValid() && !id.isEra
 
 int AcDbDictionary::findIndex(const ACHAR* key) const {
   if (!key) return -1;
+  const std::wstring_view wanted(key);
   for (size_t i = 0; i < m_entries.size(); ++i)
-    if (iequals(m_entries[i].first, key) && liveEntry(m_entries[i].second)) return int(i);
+    if (iequals(m_entries[i].first, wanted) && liveEntry(m_entries[i].second)) return int(i);
   return -1;
 }
 

@@ -118,7 +118,8 @@ namespace vantor::db {
 inline bool iequals(std::wstring_view a, std::wstring_view b) {
   if (a.size() != b.size()) return false;
   for (size_t i = 0; i < a.size(); ++i)
-    if (std::towupper(a[i]) != std::towupper(b[i])) return false;
+    // Equal characters need no case folding (most of a key, and far cheaper).
+    if (a[i] != b[i] && std::towupper(a[i]) != std::towupper(b[i])) return false;
   return true;
 }
 inline std::wstring text(const ACHAR* p) { return p ? std::wstring(p) : std::wstring(); }

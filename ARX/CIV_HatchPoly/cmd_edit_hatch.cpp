@@ -1,0 +1,61 @@
+// CIV_HATCHPOLY_EDIT and CIV_HATCHPOLY_DELETE: a hatching found by any entity
+// it drew.
+
+#include "acad/acedads.h"
+#include "acad/dbopen.h"
+#include "hatch_commands.h"
+#include "hatch_poly.h"
+#include "hatch_records.h"
+#include "hatchpoly_frame.h"
+#include "hatchpoly_msg.h"
+
+namespace {
+
+// The number of the record of a picked hatching entity; 0 when the user
+// cancelled. Picks that hit nothing or no hatching ask again.
+int PickHatching()
+{
+    for (;;) {
+        ads_name entity;
+        ads_point point;
+        const int rc = acedEntSel(GetMsg('D', 10025), entity, point);
+        if (rc == RTCAN)
+            return 0;
+        AcDbObjectId id;
+        if (rc != RTNORM || acdbGetObjectId(id, entity) != Acad::eOk)
+            continue;
+        CStringArray list;
+        int found = -1;
+        if (FindRecordByHandle(kHatchName, 1, hatch_key::kHandles, HandleText(id), &list, &found))
+            return found;
+    }
+}
+
+// The record goes first, so that erasing an entity that is itself watched
+// finds no record of this hatching any more.
+void RemoveHatching(int n)
+{
+    CStringArray handles;
+    ReadRecordHandles(kHatchName, n, &handles);
+    RemoveRecord(kHatchName, n);
+    EraseEntitiesByHandles(handles);
+}
+
+}  // namespace
+
+void EditHatchCommand()
+{
+    const int n = PickHatching();
+    if (n <= 0)
+        return;
+    CopyRecordToLdd(kHatchName, n);
+    if (HatchCommand(1) == 0)
+        RemoveHatching(n);
+}
+
+void DeleteHatchCommand()
+{
+    const int n = PickHatching();
+    if (n > 0)
+        RemoveHatching(n);
+}

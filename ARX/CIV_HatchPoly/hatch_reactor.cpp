@@ -1,0 +1,148 @@
+#include "hatch_reactor.h"
+
+#include "KeluaXrecord.h"
+#include "acad/dbopen.h"
+#include "hatch_commands.h"
+#include "hatch_poly.h"
+#include "hatch_records.h"
+#include "hatchpoly_frame.h"
+#include "reactor_switches.h"
+
+namespace {
+
+constexpr const wchar_t* kHolderKeys[] = {hatch_key::kEdgesUp, hatch_key::kEdgesDown, hatch_key::kPointsHolder};
+
+CString Joined(const CStringArray& pieces)
+{
+    CString text;
+    for (INT_PTR i = 0; i < pieces.GetSize(); ++i) {
+        if (i > 0)
+            text += L";";
+        text += pieces[i];
+    }
+    return text;
+}
+
+// The record's holder handles: the entities a hatching is built from stay
+// when its drawn entities go.
+CStringArray* HolderHandles(int n, CStringArray& holders)
+{
+    holders.RemoveAll();
+    KeluaXrecord record(RecordName(kHatchName, n), AcDb::kForRead);
+    for (const wchar_t* key : kHolderKeys) {
+        CString text;
+        if (!record.Get(key, 1, &text, 0))
+            continue;
+        CStringArray pieces;
+        SplitText(text, L";", &pieces);
+        holders.Append(pieces);
+    }
+    return &holders;
+}
+
+bool Contains(const CStringArray& list, const CString& text)
+{
+    for (INT_PTR i = 0; i < list.GetSize(); ++i)
+        if (list[i] == text)
+            return true;
+    return false;
+}
+
+// Erases the entities record n drew and removes the record; its holders stay.
+void EraseHatching(int n)
+{
+    CStringArray handles;
+    ReadRecordHandles(kHatchName, n, &handles);
+    CStringArray holders;
+    HolderHandles(n, holders);
+    CStringArray drawn;
+    for (INT_PTR i = 0; i < handles.GetSize(); ++i)
+        if (!Contains(holders, handles[i]))
+            drawn.Add(handles[i]);
+    EraseEntitiesByHandles(drawn);
+    RemoveRecord(kHatchName, n);
+}
+
+}  // namespace
+
+int EnsureNotifier(AcDbObject* entity)
+{
+    return AttachNotifier<KELUACIV_HatchPolyReactor>(entity);
+}
+
+int AttachHatchNotifier(const CString& handle)
+{
+    AcDbObject* entity = nullptr;
+    const AcDbObjectId id = ObjectOfHandle(handle);
+    if (id.isNull() || acdbOpenAcDbObject(entity, id, AcDb::kForWrite) != Acad::eOk)
+        return 0;
+    // The attachment changes the entity; its close must rebuild nothing. The
+    // caller's flag comes back, also inside a rebuild.
+    const int previous = g_reactorsEnabled;
+    g_reactorsEnabled = 0;
+    const int attached = EnsureNotifier(entity);
+    entity->close();
+    g_reactorsEnabled = previous;
+    return attached;
+}
+
+void UpdateHatchesOf(CString handle)
+{
+    if (!AutomationReactorOn(kSlopeFamily))
+        return;
+    // Collected before the pass: a rebuilt hatching is stored under the
+    // smallest free number and would be met again further on.
+    CArray<int> numbers;
+    FindAllRecordsByHandle(kHatchName, {hatch_key::kEdgesUp, hatch_key::kEdgesDown, hatch_key::kPointsHolder},
+                           handle, numbers);
+    for (INT_PTR i = 0; i < numbers.GetSize(); ++i) {
+        CopyRecordToLdd(kHatchName, numbers[i]);
+        if (HatchCommand(2) == 0)
+            EraseHatching(numbers[i]);
+    }
+    FlushAndRedraw();
+}
+
+void KELUACIV_HatchPolyReactor::modified(const AcDbObject* object)
+{
+    if (g_reactorsEnabled != 1 || object->isErased() || object->isUndoing())
+        return;
+    g_reactorsEnabled = 0;
+    UpdateHatchesOf(HandleText(object->objectId()));
+    g_reactorsEnabled = 1;
+}
+
+void KELUACIV_HatchPolyReactor::erased(const AcDbObject* object, Adesk::Boolean erasing)
+{
+    if (g_reactorsEnabled == 0)
+        return;
+    g_reactorsEnabled = 0;
+    if (!erasing) {
+        increment();
+        g_reactorsEnabled = 1;
+        return;
+    }
+    const CString handle = HandleText(object->objectId());
+    UpdateHatchesOf(handle);
+    for (const wchar_t* key : kHolderKeys) {
+        CStringArray list;
+        int found = -1;
+        for (int n = 1; FindRecordByHandle(kHatchName, n, key, handle, &list, &found); n = found + 1) {
+            CStringArray remaining;
+            for (INT_PTR i = 0; i < list.GetSize(); ++i)
+                if (list[i] != handle)
+                    remaining.Add(list[i]);
+            if (remaining.GetSize() > 0) {
+                KeluaXrecord record(RecordName(kHatchName, found), AcDb::kForWrite);
+                record.Set(key, 1, Joined(remaining));
+            } else {
+                CStringArray handles;
+                ReadRecordHandles(kHatchName, found, &handles);
+                EraseEntitiesByHandles(handles);
+                RemoveRecord(kHatchName, found);
+            }
+        }
+    }
+    decrement();
+    g_reactorsEnabled = 1;
+}

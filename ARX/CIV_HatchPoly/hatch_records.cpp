@@ -1,0 +1,547 @@
+#include "hatch_records.h"
+
+#include <algorithm>
+#include <cwchar>
+#include <cwctype>
+#include <set>
+#include <vector>
+
+#include "KeluaXrecord.h"
+#include "acad/dbdatabase.h"
+#include "acad/dbdict.h"
+#include "acad/dbentity.h"
+#include "acad/dbhandle.h"
+#include "acad/dbopen.h"
+#include "acad/dbxrecord.h"
+#include "acad/resbuf.h"
+#include "hatch_poly.h"
+#include "hatchpoly_msg.h"
+
+using namespace hatch_key;
+
+namespace {
+
+AcDbDatabase* WorkingDatabase() { return acdbHostApplicationServices()->workingDatabase(); }
+
+// Defaults of a drawing without last-used record.
+constexpr const wchar_t* kDefaultDensity = L"2.0";
+constexpr const wchar_t* kDefaultLong = L"100";
+constexpr const wchar_t* kDefaultShort = L"50";
+constexpr int kDefaultSolidColor = 82;
+
+CString FlagText(int value) { return value ? L"1" : L"0"; }
+
+// Replaces the xrecord key of the dictionary (open for write) by the chain,
+// which stays the caller's.
+bool SetXrecord(AcDbDictionary* dict, const wchar_t* key, const resbuf* chain)
+{
+    AcDbObject* found = nullptr;
+    if (dict->getAt(key, found, AcDb::kForWrite) == Acad::eOk) {
+        auto* xrecord = AcDbXrecord::cast(found);
+        const bool ok = xrecord != nullptr && xrecord->setFromRbChain(*chain) == Acad::eOk;
+        found->close();
+        return ok;
+    }
+    auto* xrecord = new AcDbXrecord;
+    AcDbObjectId id;
+    if (xrecord->setFromRbChain(*chain) != Acad::eOk || dict->setAt(key, xrecord, id) != Acad::eOk) {
+        delete xrecord;
+        return false;
+    }
+    xrecord->close();
+    return true;
+}
+
+bool SetText(AcDbDictionary* dict, const wchar_t* key, const CString& text)
+{
+    resbuf* chain = acutBuildList(1, text.GetString(), 0);
+    const bool ok = chain != nullptr && SetXrecord(dict, key, chain);
+    acutRelRb(chain);
+    return ok;
+}
+
+bool SetPoints(AcDbDictionary* dict, const wchar_t* key, const AcGePoint3dArray& points)
+{
+    resbuf head{};
+    resbuf* tail = &head;
+    for (int i = 0; i < points.length(); ++i) {
+        tail->rbnext = acutNewRb(10);
+        tail = tail->rbnext;
+        tail->resval.rpoint[0] = points[i].x;
+        tail->resval.rpoint[1] = points[i].y;
+        tail->resval.rpoint[2] = points[i].z;
+    }
+    const bool ok = head.rbnext != nullptr && SetXrecord(dict, key, head.rbnext);
+    acutRelRb(head.rbnext);
+    return ok;
+}
+
+// Keys 1 to 16 of the hatch into the record dictionary (open for write), in
+// record order; false when one failed (the others are written all the same).
+// Written straight into the open dictionary: a drawing with thousands of
+// hatchings would be searched for it once per key otherwise.
+bool WriteSettings(CHatchPoly& hatch, AcDbDictionary* dict)
+{
+    bool ok = true;
+    auto text = [&](const wchar_t* key, const CString& value) { ok = SetText(dict, key, value) && ok; };
+    text(kBoundaryType, hatch.m_boundaryType);
+    text(kEdgesUp, hatch.m_holderHandlesEdgesUp);
+    text(kEdgesDown, hatch.m_holderHandlesEdgesDown);
+    text(kPointsHolder, hatch.m_holderHandle4BoundingPoints);
+    if (hatch.m_boundingPoints.length() > 0)
+        ok = SetPoints(dict, kPoints, hatch.m_boundingPoints) && ok;
+    text(kHatchType, hatch.m_cut ? L"CUT" : L"FILL");
+    text(kLayer, hatch.m_layer);
+    text(kDensity, hatch.m_hatchDensity);
+    text(kVariableDensity, FlagText(hatch.m_variableHatchDensity));
+    text(kPerpendicular, FlagText(hatch.m_perpendicularLines));
+    text(kBisectors, FlagText(hatch.m_considerAngleBisectors));
+    text(kScaleLong, hatch.m_scaleLongLines);
+    text(kScaleShort, hatch.m_scaleShortLines);
+    text(kPatternLines, FlagText(hatch.m_patternLines));
+    text(kPatternSolid, FlagText(hatch.m_patternSolid));
+    resbuf* color = acutBuildList(90, hatch.m_solidColor, 0);
+    ok = color != nullptr && SetXrecord(dict, kSolidColor, color) && ok;
+    acutRelRb(color);
+    return ok;
+}
+
+// The first text of an xrecord of the dictionary (open for read), or false.
+bool FirstText(AcDbDictionary* dict, const wchar_t* key, CString& text)
+{
+    AcDbObject* found = nullptr;
+    if (dict->getAt(key, found, AcDb::kForRead) != Acad::eOk)
+        return false;
+    bool ok = false;
+    if (auto* xrecord = AcDbXrecord::cast(found)) {
+        resbuf* chain = nullptr;
+        if (xrecord->rbChain(&chain) == Acad::eOk && chain != nullptr && chain->restype == 1) {
+            text = chain->resval.rstring ? chain->resval.rstring : L"";
+            ok = true;
+        }
+        acutRelRb(chain);
+    }
+    found->close();
+    return ok;
+}
+
+// Whether one of the pieces SplitText makes of text at ";" is handle, without
+// making them: the search of a pass reads every record.
+bool ListHolds(const CString& text, const CString& handle)
+{
+    const wchar_t* c = text.GetString();
+    const wchar_t* end = c + text.GetLength();
+    const size_t length = size_t(handle.GetLength());
+    while (c < end) {
+        const wchar_t* stop = std::find(c, end, L';');
+        const wchar_t* first = c;
+        const wchar_t* last = stop;
+        while (first < last && iswspace(*first))
+            ++first;
+        while (last > first && iswspace(last[-1]))
+            --last;
+        if (size_t(last - first) == length && std::equal(first, last, handle.GetString()))
+            return true;
+        c = stop + 1;
+    }
+    return false;
+}
+
+// Whether the record holds handle in its list under key (list receives the
+// pieces of a list that was read).
+bool RecordHolds(AcDbObjectId recordId, const CString& key, const CString& handle, CStringArray* list)
+{
+    AcDbDictionary* record = nullptr;
+    if (acdbOpenObject(record, recordId, AcDb::kForRead) != Acad::eOk)
+        return false;
+    bool holds = false;
+    CString text;
+    if (FirstText(record, key, text)) {
+        if (list) {
+            CStringArray pieces;
+            SplitText(text, L";", &pieces);
+            for (INT_PTR i = 0; i < pieces.GetSize() && !holds; ++i)
+                holds = pieces[i] == handle;
+            list->Copy(pieces);
+        } else {
+            holds = ListHolds(text, handle);
+        }
+    }
+    record->close();
+    return holds;
+}
+
+struct NumberedRecord {
+    int n;
+    AcDbObjectId id;
+};
+
+// The number of a record name "<name>_<n>" (prefix compared ignoring case, as
+// the dictionary does), or -1.
+int RecordNumber(const wchar_t* entry, const CString& name)
+{
+    const size_t length = size_t(name.GetLength());
+    if (entry == nullptr || _wcsnicmp(entry, name.GetString(), length) != 0 || entry[length] != L'_')
+        return -1;
+    const wchar_t* digits = entry + length + 1;
+    // RecordName writes no leading zeros, so "_01" is no record of number 1.
+    if (digits[0] < L'0' || digits[0] > L'9' || (digits[0] == L'0' && digits[1] != 0))
+        return -1;
+    long long n = 0;
+    for (const wchar_t* c = digits; *c; ++c) {
+        if (*c < L'0' || *c > L'9' || n > 100000000)
+            return -1;
+        n = n * 10 + (*c - L'0');
+    }
+    return int(n);
+}
+
+// The records "<name>_<n>" with first <= n < the entry count, by number. One
+// walk of the dictionary: looking each number up would cost a walk each.
+std::vector<NumberedRecord> NumberedRecords(AcDbDictionary* named, const CString& name, int first)
+{
+    std::vector<NumberedRecord> out;
+    const int count = int(named->numEntries());
+    AcDbDictionaryIterator* it = named->newIterator();
+    for (; it != nullptr && !it->done(); it->next()) {
+        const int n = RecordNumber(it->name(), name);
+        if (n >= first && n < count)
+            out.push_back({n, it->objectId()});
+    }
+    delete it;
+    std::sort(out.begin(), out.end(), [](const NumberedRecord& a, const NumberedRecord& b) { return a.n < b.n; });
+    return out;
+}
+
+// A flag is on only when its text is exactly "1".
+bool ReadFlag(KeluaXrecord& record, const wchar_t* key, int& field)
+{
+    CString text;
+    if (!record.Get(key, 1, &text, 0))
+        return false;
+    field = text == L"1" ? 1 : 0;
+    return true;
+}
+
+bool ReadText(KeluaXrecord& record, const wchar_t* key, CString& field)
+{
+    CString text;
+    if (!record.Get(key, 1, &text, 0))
+        return false;
+    field = text;
+    return true;
+}
+
+}  // namespace
+
+CString RecordName(const CString& name, int n)
+{
+    CString text;
+    text.Format(L"%s_%d", name.GetString(), n);
+    return text;
+}
+
+CString LastUsedName(const CString& name)
+{
+    CString text;
+    text.Format(L"%s_LDD", name.GetString());
+    return text;
+}
+
+bool CHatchPoly::copyToDCT_N()
+{
+    if (auto& store = HatchLinks().storeRecord)
+        return store(*this);
+    AcDbDatabase* db = WorkingDatabase();
+    AcDbDictionary* named = nullptr;
+    if (db == nullptr || db->getNamedObjectsDictionary(named, AcDb::kForWrite) != Acad::eOk)
+        return false;
+    // Numbers of deleted hatchings are taken again.
+    std::set<int> used;
+    for (const NumberedRecord& record : NumberedRecords(named, m_name, 1))
+        used.insert(record.n);
+    int n = 1;
+    // Numbers at or above the entry count were not listed: ask for those.
+    while (used.count(n) || (n >= int(named->numEntries()) && named->has(RecordName(m_name, n))))
+        ++n;
+    auto* record = new AcDbDictionary;
+    AcDbObjectId id;
+    if (named->setAt(RecordName(m_name, n), record, id) != Acad::eOk) {
+        delete record;
+        named->close();
+        return false;
+    }
+    named->close();
+    bool ok = WriteSettings(*this, record);
+    ok = SetText(record, kHandles, m_handles) && ok;
+    record->close();
+    return ok;
+}
+
+bool CHatchPoly::copyToDCT_LDD()
+{
+    if (auto& store = HatchLinks().storeLastUsed)
+        return store(*this);
+    AcDbDatabase* db = WorkingDatabase();
+    AcDbDictionary* named = nullptr;
+    if (db == nullptr || db->getNamedObjectsDictionary(named, AcDb::kForWrite) != Acad::eOk)
+        return false;
+    const CString dictName = LastUsedName(m_name);
+    AcDbDictionary* record = nullptr;
+    AcDbObject* found = nullptr;
+    if (named->getAt(dictName, found, AcDb::kForWrite) == Acad::eOk) {
+        record = AcDbDictionary::cast(found);
+        if (record == nullptr)
+            found->close();
+    } else {
+        auto* made = new AcDbDictionary;
+        AcDbObjectId id;
+        if (named->setAt(dictName, made, id) == Acad::eOk)
+            record = made;
+        else
+            delete made;
+    }
+    named->close();
+    if (record == nullptr)
+        return false;
+    const bool ok = WriteSettings(*this, record);
+    record->close();
+    return ok;
+}
+
+bool CHatchPoly::copyFromDCT_LDD()
+{
+    m_holderHandlesEdgesUp.Empty();
+    m_holderHandlesEdgesDown.Empty();
+    m_holderHandle4BoundingPoints.Empty();
+    m_cut = 0;
+    m_layer = GetMsg('D', 10027);
+    m_solidColor = kDefaultSolidColor;
+    m_hatchDensity = kDefaultDensity;
+    m_scaleLongLines = kDefaultLong;
+    m_scaleShortLines = kDefaultShort;
+    m_considerAngleBisectors = 1;
+    m_patternLines = 1;
+    m_patternSolid = 1;
+    m_boundaryType = L"EDGES";
+
+    // Defaults of the older software, honoured only when they name a colour.
+    KeluaXrecord older(L"KELUA_QZ", AcDb::kForRead);
+    if (older.HasValue(L"FC_FILLCLR")) {
+        CString text;
+        if (older.Get(L"FC_LAYER_FILL", 1, &text, 0))
+            m_layer = text;
+        if (older.Get(L"FC_FILLCLR", 1, &text, 0))
+            m_solidColor = _wtoi(text);
+        if (older.Get(L"FC_DELTA", 1, &text, 0))
+            m_hatchDensity = text;
+        if (older.Get(L"FC_LONG", 1, &text, 0))
+            m_scaleLongLines = text;
+        if (older.Get(L"FC_SHORT", 1, &text, 0))
+            m_scaleShortLines = text;
+        ReadFlag(older, L"FC_SIMET", m_considerAngleBisectors);
+        ReadFlag(older, L"FC_FILLHATCH", m_patternLines);
+        ReadFlag(older, L"FC_FILLCOL", m_patternSolid);
+    }
+
+    KeluaXrecord last(LastUsedName(m_name), AcDb::kForRead);
+    if (!last.HasValue(kBoundaryType))
+        return false;
+    // A key that cannot be read leaves its field as the steps above set it.
+    bool ok = ReadText(last, kBoundaryType, m_boundaryType);
+    ok = ReadText(last, kEdgesUp, m_holderHandlesEdgesUp) && ok;
+    ok = ReadText(last, kEdgesDown, m_holderHandlesEdgesDown) && ok;
+    ok = ReadText(last, kPointsHolder, m_holderHandle4BoundingPoints) && ok;
+    m_boundingPoints.removeAll();
+    AcGePoint3dArray points;
+    if (last.Get(kPoints, 10, points))
+        for (int i = 0; i < points.length() && i < 4; ++i)
+            m_boundingPoints.append(points[i]);
+    CString type;
+    if (ReadText(last, kHatchType, type))
+        m_cut = type == L"CUT" ? 1 : 0;
+    else
+        ok = false;
+    ok = ReadText(last, kLayer, m_layer) && ok;
+    ok = ReadText(last, kDensity, m_hatchDensity) && ok;
+    ok = ReadFlag(last, kVariableDensity, m_variableHatchDensity) && ok;
+    ok = ReadFlag(last, kPerpendicular, m_perpendicularLines) && ok;
+    ok = ReadFlag(last, kBisectors, m_considerAngleBisectors) && ok;
+    ok = ReadText(last, kScaleLong, m_scaleLongLines) && ok;
+    ok = ReadText(last, kScaleShort, m_scaleShortLines) && ok;
+    ok = ReadFlag(last, kPatternLines, m_patternLines) && ok;
+    ok = ReadFlag(last, kPatternSolid, m_patternSolid) && ok;
+    int color = 0;
+    if (last.Get(kSolidColor, 90, &color, 0))
+        m_solidColor = color;
+    else
+        ok = false;
+    return ok;
+}
+
+bool FindRecordByHandle(CString name, int first, CString key, CString handle, CStringArray* list, int* found)
+{
+    *found = -1;
+    AcDbDatabase* db = WorkingDatabase();
+    AcDbDictionary* named = nullptr;
+    if (db == nullptr || db->getNamedObjectsDictionary(named, AcDb::kForRead) != Acad::eOk)
+        return false;
+    const std::vector<NumberedRecord> records = NumberedRecords(named, name, first);
+    named->close();
+    for (const NumberedRecord& record : records) {
+        if (list)
+            list->RemoveAll();
+        if (RecordHolds(record.id, key, handle, list)) {
+            *found = record.n;
+            break;
+        }
+    }
+    return *found != -1;
+}
+
+void FindAllRecordsByHandle(const CString& name, std::initializer_list<const wchar_t*> keys, const CString& handle,
+                            CArray<int>& found)
+{
+    found.RemoveAll();
+    AcDbDatabase* db = WorkingDatabase();
+    AcDbDictionary* named = nullptr;
+    if (db == nullptr || db->getNamedObjectsDictionary(named, AcDb::kForRead) != Acad::eOk)
+        return;
+    const std::vector<NumberedRecord> records = NumberedRecords(named, name, 0);
+    named->close();
+    std::vector<std::vector<int>> perKey(keys.size());
+    for (const NumberedRecord& record : records) {
+        AcDbDictionary* dict = nullptr;
+        if (acdbOpenObject(dict, record.id, AcDb::kForRead) != Acad::eOk)
+            continue;
+        size_t k = 0;
+        for (const wchar_t* key : keys) {
+            CString text;
+            if (FirstText(dict, key, text) && ListHolds(text, handle))
+                perKey[k].push_back(record.n);
+            ++k;
+        }
+        dict->close();
+    }
+    std::set<int> taken;
+    for (const std::vector<int>& numbers : perKey)
+        for (int n : numbers)
+            if (taken.insert(n).second)
+                found.Add(n);
+}
+
+bool ReadRecordHandles(CString name, int n, CStringArray* list)
+{
+    list->RemoveAll();
+    KeluaXrecord record(RecordName(name, n), AcDb::kForRead);
+    CString text;
+    if (record.Get(kHandles, 1, &text, 0))
+        SplitText(text, L";", list);
+    return list->GetSize() > 0;
+}
+
+bool CopyRecordToLdd(CString name, int n)
+{
+    AcDbDatabase* db = WorkingDatabase();
+    AcDbDictionary* named = nullptr;
+    if (db == nullptr || db->getNamedObjectsDictionary(named, AcDb::kForWrite) != Acad::eOk)
+        return false;
+    AcDbObject* found = nullptr;
+    AcDbDictionary* from = nullptr;
+    if (named->getAt(RecordName(name, n), found, AcDb::kForRead) == Acad::eOk && (from = AcDbDictionary::cast(found)) == nullptr)
+        found->close();
+    AcDbDictionary* to = nullptr;
+    const CString lastUsed = LastUsedName(name);
+    if (named->getAt(lastUsed, found, AcDb::kForWrite) == Acad::eOk) {
+        if ((to = AcDbDictionary::cast(found)) == nullptr)
+            found->close();
+    } else {
+        auto* made = new AcDbDictionary;
+        AcDbObjectId id;
+        if (named->setAt(lastUsed, made, id) == Acad::eOk)
+            to = made;
+        else
+            delete made;
+    }
+    named->close();
+    bool ok = from != nullptr && to != nullptr;
+    for (const wchar_t* key : {kBoundaryType, kEdgesUp, kEdgesDown, kPointsHolder, kPoints, kHatchType, kLayer,
+                               kDensity, kVariableDensity, kPerpendicular, kBisectors, kScaleLong, kScaleShort,
+                               kPatternLines, kPatternSolid, kSolidColor}) {
+        const int code = key == kPoints ? 10 : key == kSolidColor ? 90 : 1;
+        resbuf* chain = nullptr;
+        AcDbObject* entry = nullptr;
+        if (from != nullptr && from->getAt(key, entry, AcDb::kForRead) == Acad::eOk) {
+            if (auto* xrecord = AcDbXrecord::cast(entry))
+                xrecord->rbChain(&chain);
+            entry->close();
+        }
+        if (chain == nullptr || chain->restype != code || to == nullptr) {
+            ok = false;
+        } else {
+            // The points after the fourth are no boundary points.
+            if (code == 10) {
+                resbuf* item = chain;
+                for (int i = 1; i < 4 && item->rbnext != nullptr && item->rbnext->restype == 10; ++i)
+                    item = item->rbnext;
+                acutRelRb(item->rbnext);
+                item->rbnext = nullptr;
+            } else {
+                acutRelRb(chain->rbnext);
+                chain->rbnext = nullptr;
+            }
+            ok = SetXrecord(to, key, chain) && ok;
+        }
+        acutRelRb(chain);
+    }
+    if (from != nullptr)
+        from->close();
+    if (to != nullptr)
+        to->close();
+    return ok;
+}
+
+bool RemoveRecord(const CString& name, int n)
+{
+    AcDbDatabase* db = WorkingDatabase();
+    AcDbDictionary* named = nullptr;
+    if (db == nullptr || db->getNamedObjectsDictionary(named, AcDb::kForWrite) != Acad::eOk)
+        return false;
+    AcDbObjectId removed;
+    const bool taken = named->remove(RecordName(name, n), removed) == Acad::eOk;
+    named->close();
+    // Out of the dictionary the record would stay in the drawing unowned.
+    AcDbObject* record = nullptr;
+    if (taken && acdbOpenAcDbObject(record, removed, AcDb::kForWrite) == Acad::eOk) {
+        record->erase();
+        record->close();
+    }
+    return taken;
+}
+
+AcDbObjectId ObjectOfHandle(const CString& handle)
+{
+    AcDbObjectId id;
+    AcDbDatabase* db = WorkingDatabase();
+    if (db == nullptr || handle.IsEmpty() || db->getAcDbObjectId(id, false, AcDbHandle(handle.GetString())) != Acad::eOk)
+        return AcDbObjectId();
+    return id;
+}
+
+bool EraseEntityById(AcDbObjectId id)
+{
+    AcDbEntity* entity = nullptr;
+    if (id.isNull() || acdbOpenObject(entity, id, AcDb::kForWrite) != Acad::eOk)
+        return false;
+    const bool erased = entity->erase() == Acad::eOk;
+    entity->close();
+    return erased;
+}
+
+bool EraseEntitiesByHandles(const CStringArray& handles)
+{
+    bool ok = true;
+    for (INT_PTR i = 0; i < handles.GetSize(); ++i)
+        ok = EraseEntityById(ObjectOfHandle(handles[i])) && ok;
+    return ok;
+}

@@ -1,0 +1,60 @@
+#pragma once
+// The hatchings' records in the drawing: one dictionary "<name>_<n>" per
+// hatching and "<name>_LDD" for the settings used last, each key an xrecord.
+
+#include <initializer_list>
+
+#include "acad/dbid.h"
+#include "win/mfc.h"
+
+namespace hatch_key {
+constexpr const wchar_t* kBoundaryType = L"BOUNDARY_TYPE";
+constexpr const wchar_t* kEdgesUp = L"HOLDER_HANDLES_EDGES_UP";
+constexpr const wchar_t* kEdgesDown = L"HOLDER_HANDLES_EDGES_DOWN";
+constexpr const wchar_t* kPointsHolder = L"HOLDER_HANDLE_4BOUNDING_POINTS";
+constexpr const wchar_t* kPoints = L"4BOUNDING_POINTS";
+constexpr const wchar_t* kHatchType = L"HATCH_TYPE";
+constexpr const wchar_t* kLayer = L"LAYER";
+constexpr const wchar_t* kDensity = L"HATCH_DENSITY";
+constexpr const wchar_t* kVariableDensity = L"VARIABLE_HATCH_DENSITY";
+constexpr const wchar_t* kPerpendicular = L"PERPENDICULAR_LINES";
+constexpr const wchar_t* kBisectors = L"CONSIDER_ANGLE_BISECTORS";
+constexpr const wchar_t* kScaleLong = L"SCALE_LONG_LINES";
+constexpr const wchar_t* kScaleShort = L"SCALE_SHORT_LINES";
+constexpr const wchar_t* kPatternLines = L"PATTERN_LINES";
+constexpr const wchar_t* kPatternSolid = L"PATTERN_SOLID";
+constexpr const wchar_t* kSolidColor = L"SOLID_COLOR";
+constexpr const wchar_t* kHandles = L"HANDLES";
+}  // namespace hatch_key
+
+// "<name>_<n>" and "<name>_LDD".
+CString RecordName(const CString& name, int n);
+CString LastUsedName(const CString& name);
+
+// The first record numbered first or above (and below the entry count of the
+// named-objects dictionary) whose list under key holds handle exactly; found
+// is its number (-1 when none) and list its pieces.
+bool FindRecordByHandle(CString name, int first, CString key, CString handle, CStringArray* list, int* found);
+
+// Every record number below the entry count whose list under one of the keys
+// holds handle, each once: those of the first key in number order, then those
+// of the next.
+void FindAllRecordsByHandle(const CString& name, std::initializer_list<const wchar_t*> keys, const CString& handle,
+                            CArray<int>& found);
+
+// The record's HANDLES list; true when it is not empty.
+bool ReadRecordHandles(CString name, int n, CStringArray* list);
+
+// Keys 1 to 16 of record n into the last-used record; false when a value could
+// not be read or written (the others are copied all the same).
+bool CopyRecordToLdd(CString name, int n);
+
+// Takes record n out of the named-objects dictionary and erases it.
+bool RemoveRecord(const CString& name, int n);
+
+bool EraseEntityById(AcDbObjectId id);
+// True when every entity was found and erased; failures do not stop the rest.
+bool EraseEntitiesByHandles(const CStringArray& handles);
+
+// The object id of a handle text of the working drawing, or null.
+AcDbObjectId ObjectOfHandle(const CString& handle);
