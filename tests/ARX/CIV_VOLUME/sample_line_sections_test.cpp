@@ -4,6 +4,7 @@
 
 #include "material_defs.h"
 #include "rebuild_dlg.h"
+#include "roadway_connection.h"
 #include "sample_line_sections.h"
 #include "section_polygons.h"
 #include "section_records.h"
@@ -164,6 +165,33 @@ TEST_F(CorridorShapes, CancelStillReadsTheShapesAtTheSectionStations)
     EXPECT_EQ(pave.stations[0]->station, 20.0);
     EXPECT_EQ(pave.stations[1]->station, 40.0);
     EXPECT_EQ(pave.stations[pave.stations.GetSize() - 1]->station, 100.0);
+}
+
+}  // namespace
+
+namespace {
+
+class RoadwayConnectionInADrawing : public volume_test::VolumeDrawing {};
+
+TEST_F(RoadwayConnectionInADrawing, ConnectListsCorridorsAndReleasesOnce)
+{
+    AddCorridor();
+    ASSERT_EQ(ConnectRoadwayApplication(), 1) << volume_test::DrawingDriver().Problems().size();
+    ASSERT_NE(RoadwayDocument(), nullptr);
+    CComQIPtr<IAeccRoadwayDocument> roadway(RoadwayDocument());
+    ASSERT_TRUE(roadway);
+    CComPtr<IAeccCorridors> corridors;
+    ASSERT_TRUE(SUCCEEDED(roadway->get_Corridors(&corridors)) && corridors);
+    long count = 0;
+    corridors->get_Count(&count);
+    EXPECT_EQ(count, 1);
+    EXPECT_EQ(ReleaseRoadwayApplication(), 1);
+    EXPECT_EQ(ReleaseRoadwayApplication(), 0);
+    EXPECT_EQ(RoadwayDocument(), nullptr);
+    // Connecting again after a release works from the start.
+    EXPECT_EQ(ConnectRoadwayApplication(), 1);
+    EXPECT_EQ(ReleaseRoadwayApplication(), 1);
+    EXPECT_TRUE(volume_test::DrawingDriver().AllAnswered());
 }
 
 }  // namespace
