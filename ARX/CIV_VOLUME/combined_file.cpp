@@ -16,26 +16,26 @@ namespace {
 
 constexpr size_t kSignificantColumns = 35;
 
-void ReadBlock(const wchar_t* path, long long offset, VolumeContext& context,
-               VolumeAxis& alignments, int kind, bool first)
+void ReadBlock(const RebBlock& block, VolumeContext& context, VolumeAxis& alignments, int kind,
+               bool first)
 {
     if (first) {
-        BlockRangeLines l50(path, offset);
+        BlockLines l50(block);
         ReadDA50(l50, alignments);
     }
     if (kind == kSplit21013) {
-        BlockRangeLines l67(path, offset);
+        BlockLines l67(block);
         ReadDA67(l67, context);
-        BlockRangeLines l66(path, offset);
+        BlockLines l66(block);
         ReadDA66(l66, context);
-        BlockRangeLines l68(path, offset);
+        BlockLines l68(block);
         ReadDA68(l68, context);
     } else {
-        BlockRangeLines l51(path, offset);
+        BlockLines l51(block);
         ReadDA51(l51, context, kind);
-        BlockRangeLines l54(path, offset);
+        BlockLines l54(block);
         ReadDA54(l54, context);
-        BlockRangeLines l53(path, offset);
+        BlockLines l53(block);
         ReadDA53(l53, context);
     }
 }
@@ -60,20 +60,25 @@ void WriteRebMark(const wchar_t* path, const wchar_t* text)
 
 int SplitRebFile(const wchar_t* path, VolumeContext& context, VolumeAxis& alignments, int kind)
 {
-    // Each block is read again from the file itself: no temporary file to
-    // collide with another program's or to be left behind, and no copy.
-    RawFileLines input(path);
+    // One pass over the file's bytes: each block is gathered as views into
+    // them and read from there, so no temporary file can collide with another
+    // program's or be left behind, and nothing is read twice from the disk.
+    RebFileBytes input(path);
     if (!input.IsOpen())
         return 0;
     int blocks = 0;
-    long long blockStart = 0;
+    RebBlock block;
     std::string_view line;
     while (input.Next(line)) {
-        if (IsBlankRecordLine(line, kSignificantColumns) || RecordType(line) != 99)
+        if (IsBlankRecordLine(line, kSignificantColumns))
             continue;
-        ReadBlock(path, blockStart, context, alignments, kind, blocks == 0);
+        if (RecordType(line) != 99) {
+            block.Add(line);
+            continue;
+        }
+        ReadBlock(block, context, alignments, kind, blocks == 0);
         ++blocks;
-        blockStart = input.Offset();
+        block.Clear();
     }
     return blocks;
 }

@@ -3,6 +3,9 @@
 #include <array>
 #include <cstring>
 
+#include <sys/mman.h>
+#include <sys/stat.h>
+
 #include "win/stdio.h"
 
 #include "reb/record_line.h"
@@ -25,61 +28,57 @@ constexpr size_t kSignificantColumns = 35;
 
 }  // namespace
 
-RawFileLines::RawFileLines(const wchar_t* path, long long offset)
-    : file_(path ? _wfopen(path, L"rb") : nullptr)
+RebFileBytes::RebFileBytes(const wchar_t* path)
 {
-    if (file_ && offset > 0 && fseeko(file_, static_cast<off_t>(offset), SEEK_SET) != 0) {
-        std::fclose(file_);
-        file_ = nullptr;
+    std::FILE* file = path ? _wfopen(path, L"rb") : nullptr;
+    if (!file)
+        return;
+    open_ = true;
+    struct stat info {};
+    if (::fstat(::fileno(file), &info) == 0 && S_ISREG(info.st_mode) && info.st_size > 0) {
+        // Populated at once: the pages come from the page cache without a
+        // fault each and without a copy.
+        void* p = ::mmap(nullptr, static_cast<size_t>(info.st_size), PROT_READ,
+                         MAP_PRIVATE | MAP_POPULATE, ::fileno(file), 0);
+        if (p != MAP_FAILED) {
+            mapped_ = p;
+            mappedSize_ = static_cast<size_t>(info.st_size);
+            rest_ = std::string_view(static_cast<const char*>(p), mappedSize_);
+        }
     }
-    if (file_)
-        buffer_.resize(size_t{1} << 20);
-    offset_ = offset;
+    if (!mapped_) {
+        char chunk[1 << 16];
+        size_t got = 0;
+        while ((got = std::fread(chunk, 1, sizeof chunk, file)) > 0)
+            read_.append(chunk, got);
+        rest_ = read_;
+    }
+    std::fclose(file);
 }
 
-RawFileLines::~RawFileLines()
+RebFileBytes::~RebFileBytes()
 {
-    if (file_)
-        std::fclose(file_);
+    if (mapped_)
+        ::munmap(mapped_, mappedSize_);
 }
 
-bool RawFileLines::Next(std::string_view& line)
+bool RebFileBytes::Next(std::string_view& line)
 {
-    if (!file_)
+    if (rest_.empty())
         return false;
     constexpr size_t kMax = reb::RecordLineSource::kMaxFragmentBytes;
-    for (;;) {
-        const size_t available = end_ - begin_;
-        const size_t window = available < kMax ? available : kMax;
-        const char* start = buffer_.data() + begin_;
-        size_t length = 0;
-        if (const void* nl = std::memchr(start, '\n', window))
-            length = static_cast<const char*>(nl) - start + 1;
-        else if (available >= kMax || (atEof_ && available > 0))
-            length = window;
-        if (length > 0) {
-            begin_ += length;
-            offset_ += static_cast<long long>(length);
-            line = std::string_view(start, length);
-            if (const void* zero = std::memchr(start, '\0', length))
-                line = line.substr(0, static_cast<const char*>(zero) - start);
-            return true;
-        }
-        if (atEof_)
-            return false;
-        if (begin_ > 0) {
-            std::memmove(buffer_.data(), buffer_.data() + begin_, available);
-            end_ = available;
-            begin_ = 0;
-        }
-        const size_t got = std::fread(buffer_.data() + end_, 1, buffer_.size() - end_, file_);
-        end_ += got;
-        if (got == 0)
-            atEof_ = true;
-    }
+    const size_t window = rest_.size() < kMax ? rest_.size() : kMax;
+    size_t length = window;
+    if (const void* nl = std::memchr(rest_.data(), '\n', window))
+        length = static_cast<const char*>(nl) - rest_.data() + 1;
+    line = rest_.substr(0, length);
+    rest_.remove_prefix(length);
+    if (const void* zero = std::memchr(line.data(), '\0', line.size()))
+        line = line.substr(0, static_cast<const char*>(zero) - line.data());
+    return true;
 }
 
-void BlockRangeLines::Convert(std::string_view bytes, std::wstring_view& line)
+void BlockLines::Convert(std::string_view bytes, std::wstring_view& line)
 {
     const auto& table = ByteToWide();
     wide_.resize(bytes.size());
@@ -88,34 +87,18 @@ void BlockRangeLines::Convert(std::string_view bytes, std::wstring_view& line)
     line = wide_;
 }
 
-bool BlockRangeLines::NextBytes(std::string_view& bytes)
+bool BlockLines::Next(std::wstring_view& line)
 {
-    while (!done_ && raw_.Next(bytes)) {
-        if (IsBlankRecordLine(bytes, kSignificantColumns))
-            continue;
-        if (RecordType(bytes) == 99)
-            break;
-        ++number_;
-        return true;
-    }
-    done_ = true;
-    return false;
-}
-
-bool BlockRangeLines::Next(std::wstring_view& line)
-{
-    std::string_view bytes;
-    if (!NextBytes(bytes))
+    if (next_ >= block_.Count())
         return false;
-    Convert(bytes, line);
+    Convert(block_.Line(next_++), line);
     return true;
 }
 
-bool BlockRangeLines::NextOfType(int type, size_t significant, bool stopAt99,
-                                 std::wstring_view& line)
+bool BlockLines::NextOfType(int type, size_t significant, bool stopAt99, std::wstring_view& line)
 {
-    std::string_view bytes;
-    while (NextBytes(bytes)) {
+    while (next_ < block_.Count()) {
+        const std::string_view bytes = block_.Line(next_++);
         if (IsBlankRecordLine(bytes, significant))
             continue;
         if (stopAt99 && bytes.size() >= 2 && bytes[0] == '9' && bytes[1] == '9')

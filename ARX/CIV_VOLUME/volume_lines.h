@@ -34,48 +34,55 @@ private:
     reb::RecordLineSource source_;
 };
 
-// The lines of a file as Windows-1252 bytes, cut as RecordLineSource cuts
-// them (long lines in fragments, a zero byte ends a line), from a byte
-// offset on.
-class RawFileLines {
+// A whole file as Windows-1252 bytes, mapped from the page cache (read in
+// one go where the file cannot be mapped), cut into lines as
+// RecordLineSource cuts them: long lines in fragments, a zero byte ends a line.
+class RebFileBytes {
 public:
-    explicit RawFileLines(const wchar_t* path, long long offset = 0);
-    ~RawFileLines();
-    RawFileLines(const RawFileLines&) = delete;
-    RawFileLines& operator=(const RawFileLines&) = delete;
-    bool IsOpen() const { return file_ != nullptr; }
+    explicit RebFileBytes(const wchar_t* path);
+    ~RebFileBytes();
+    RebFileBytes(const RebFileBytes&) = delete;
+    RebFileBytes& operator=(const RebFileBytes&) = delete;
+    bool IsOpen() const { return open_; }
+    // The next line, valid as long as the object; false at the end.
     bool Next(std::string_view& line);
-    // Offset in the file of the line that Next returns next.
-    long long Offset() const { return offset_; }
 
 private:
-    std::FILE* file_ = nullptr;
-    std::vector<char> buffer_;
-    size_t begin_ = 0;
-    size_t end_ = 0;
-    bool atEof_ = false;
-    long long offset_ = 0;
+    bool open_ = false;
+    void* mapped_ = nullptr;
+    size_t mappedSize_ = 0;
+    std::string read_;
+    std::string_view rest_;
 };
 
-// One block of a combined file, read again from the file itself: the lines
-// from an offset up to the first "99" record, blank lines left out. Nothing
-// of the block is copied, so a block costs no memory of its size.
-class BlockRangeLines : public VolumeLines {
+// One block of a combined file: its lines up to the "99" record, blank lines
+// left out, as views into the file's bytes. The splitter gathers it in its
+// single pass over the file; each reader then walks it again.
+class RebBlock {
 public:
-    BlockRangeLines(const wchar_t* path, long long offset) : raw_(path, offset) {}
-    bool IsOpen() const override { return raw_.IsOpen(); }
+    void Clear() { lines_.clear(); }
+    void Add(std::string_view bytes) { lines_.push_back(bytes); }
+    size_t Count() const { return lines_.size(); }
+    std::string_view Line(size_t index) const { return lines_[index]; }
+
+private:
+    std::vector<std::string_view> lines_;
+};
+
+class BlockLines : public VolumeLines {
+public:
+    explicit BlockLines(const RebBlock& block) : block_(block) {}
+    bool IsOpen() const override { return true; }
     bool Next(std::wstring_view& line) override;
-    int LineNumber() const override { return number_; }
+    int LineNumber() const override { return static_cast<int>(next_); }
     // Looks at the bytes, converting only the line it returns.
     bool NextOfType(int type, size_t significant, bool stopAt99, std::wstring_view& line) override;
 
 private:
-    bool NextBytes(std::string_view& bytes);
     void Convert(std::string_view bytes, std::wstring_view& line);
 
-    RawFileLines raw_;
-    int number_ = 0;
-    bool done_ = false;
+    const RebBlock& block_;
+    size_t next_ = 0;
     std::wstring wide_;
 };
 

@@ -156,6 +156,10 @@ double AlignmentElement::project(Point2 p) const
 {
     if (length_ == 0.0)
         return 0.0;
+    // A line needs no search: the foot of the perpendicular, kept on it.
+    if (kind_ == ElementKind::Line)
+        return std::clamp((p.x - start_.x) * std::cos(direction_) + (p.y - start_.y) * std::sin(direction_),
+                          0.0, length_);
     auto residual = [&](double s, double& derivative) {
         const ElementPose pose = poseAt(s);
         const double dx = p.x - pose.point.x;

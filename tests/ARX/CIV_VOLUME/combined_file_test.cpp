@@ -179,6 +179,24 @@ TEST(SplitRebFile, NothingWithoutA99OrAFile)
     EXPECT_EQ(SplitRebFile(s.Path("missing.13d").c_str(), c, axis.axis, kSplit21003), 0);
 }
 
+TEST(SplitRebFile, LastLineWithoutLineEndZeroByteAndEmptyFile)
+{
+    Scratch s;
+    const std::wstring path = s.Path("bare.13d");
+    // A zero byte ends its line; the closing "99" needs no line end.
+    WriteBytes(path, std::string("00\r\n51            1000\r\n51            4000") + '\0' +
+                         "junk\r\n99");
+    VolumeContext c;
+    OwnedAxis axis;
+    EXPECT_EQ(SplitRebFile(path.c_str(), c, axis.axis, kSplit21003), 1);
+    EXPECT_EQ(c.kwx, 4.0);
+
+    const std::wstring empty = s.Path("empty.13d");
+    WriteBytes(empty, "");
+    VolumeContext d;
+    EXPECT_EQ(SplitRebFile(empty.c_str(), d, axis.axis, kSplit21003), 0);
+}
+
 TEST(SplitRebFile, LeavesNoTemporaryFileAndAnExistingRebTmpAlone)
 {
     Scratch temp;

@@ -1,0 +1,112 @@
+#include "material_defs.h"
+
+#include <charconv>
+#include <string>
+
+#include "acad/acutads.h"
+#include "checked_format.h"
+#include "volume_frame.h"
+#include "volume_msg.h"
+
+namespace {
+
+// The number the text begins with, '.' as decimal point whatever the locale;
+// 0 when it begins with none.
+double DecimalOf(const CString& text)
+{
+    std::string narrow;
+    for (int i = 0; i < text.GetLength() && text[i] < 128; ++i)
+        narrow += static_cast<char>(text[i]);
+    const bool negative = !narrow.empty() && narrow[0] == '-';
+    const size_t from = !narrow.empty() && (narrow[0] == '-' || narrow[0] == '+') ? 1 : 0;
+    double value = 0.0;
+    std::from_chars(narrow.data() + from, narrow.data() + narrow.size(), value);
+    return negative ? -value : value;
+}
+
+}  // namespace
+
+void SplitMaterials(const CString& text, CStringArray& materials)
+{
+    SplitTokens(text, L";", materials);
+    if (materials.GetSize() > 0)
+        materials.RemoveAt(materials.GetSize() - 1);
+}
+
+void SplitMaterialParts(const CString& material, CStringArray& parts)
+{
+    SplitTokens(material, L"=", parts);
+}
+
+void ParseMaterialPart(const CString& part, MaterialPart& result)
+{
+    CStringArray words;
+    SplitTokens(part, L" ", words);
+    const int count = static_cast<int>(words.GetSize());
+    // The last markers count: a name may hold the same words.
+    int kindMark = -1;
+    int attrMark = -1;
+    for (int i = 0; i < count; ++i) {
+        if (words[i] == L"*t")
+            kindMark = i;
+        else if (words[i] == L"*attr")
+            attrMark = i;
+    }
+    const int nameEnd = kindMark >= 0 ? kindMark : (attrMark >= 0 ? attrMark : count);
+    result.name.Empty();
+    for (int i = 0; i < nameEnd; ++i) {
+        if (i > 0)
+            result.name += L" ";
+        result.name += words[i];
+    }
+    result.kind = kindMark >= 0 && kindMark + 1 < count ? words[kindMark + 1] : CString();
+    result.attributes.RemoveAll();
+    if (attrMark >= 0)
+        for (int i = attrMark + 1; i < count; ++i)
+            result.attributes.Add(words[i]);
+}
+
+bool ParseMaterialDefs(const CString& text, int procedure, VolumeContext& context)
+{
+    CStringArray materials;
+    SplitMaterials(text, materials);
+    for (INT_PTR m = 0; m < materials.GetSize(); ++m) {
+        auto* position = new tPosition;
+        CStringArray parts;
+        SplitMaterialParts(materials[m], parts);
+        for (INT_PTR k = 0; k < parts.GetSize(); ++k) {
+            MaterialPart part;
+            ParseMaterialPart(parts[k], part);
+            if (part.kind == L"1" && procedure == kProcedure21003) {
+                auto* shape = new tCorrShape;
+                shape->code = part.name;
+                position->shapes.Add(shape);
+            } else if (part.kind == L"2") {
+                const bool roles = procedure != kProcedure21033;
+                if (roles && part.attributes.GetSize() == 0) {
+                    // Skipped, not fatal: the other materials still compute.
+                    const CString format = L"\n" + GetMsg(30);
+                    acutPrintf(CheckedFormat(format, L"\n*30* %s %s"), part.name.GetString(),
+                               position->name.GetString());
+                    continue;
+                }
+                auto* surface = new tSurf;
+                surface->name = part.name;
+                if (roles)
+                    surface->role = part.attributes[0];
+                position->surfaces.Add(surface);
+            }
+            if (k == 0) {
+                position->name = part.name;
+                position->startValue = 0.0;
+                if (procedure == kProcedure21033 && part.attributes.GetSize() > 0)
+                    position->thickness = DecimalOf(part.attributes[0]);
+            }
+        }
+        if (position->shapes.GetSize() > 0 || position->surfaces.GetSize() > 0)
+            context.positions.Add(position);
+        else
+            delete position;
+    }
+    return true;
+}

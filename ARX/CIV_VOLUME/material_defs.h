@@ -1,0 +1,31 @@
+#pragma once
+// The material definition string: materials each followed by ";", a
+// material its part and its entries' parts joined by "=", a part
+// "name *t kind *attr attributes". One reader of the grammar for the
+// procedure runs and the material tree.
+
+#include "volume_records.h"
+#include "win/mfc.h"
+
+// Entry kinds of a part.
+constexpr int kMaterialKind = 0;
+constexpr int kCorridorShapeKind = 1;
+constexpr int kSurfaceKind = 2;
+
+struct MaterialPart {
+    CString name;  // the words before the last "*t", joined by single blanks
+    CString kind;  // the word after the last "*t"
+    CStringArray attributes;  // the words after the last "*attr"
+};
+
+// The material tokens of a string: split at ";", the last token (the rest
+// after the final ";") left out.
+void SplitMaterials(const CString& text, CStringArray& materials);
+// The parts of one material token, split at "=".
+void SplitMaterialParts(const CString& material, CStringArray& parts);
+void ParseMaterialPart(const CString& part, MaterialPart& result);
+
+// Appends one position per material that has corridor shapes (21.003 only)
+// or surfaces. A 21.003 or 21.013 surface without a role is left out with a
+// line on the command line. Always true.
+bool ParseMaterialDefs(const CString& text, int procedure, VolumeContext& context);
