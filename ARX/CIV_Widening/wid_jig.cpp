@@ -83,12 +83,11 @@ Adesk::Boolean WidJig::update()
     const int result = BuildWideningOutline(m_baseId, record, outline, 0, nullptr, withContext ? &context : nullptr);
     if (m_preview == nullptr)
         return Adesk::kTrue;
-    while (m_preview->numVerts() > 0)
-        m_preview->removeVertexAt(m_preview->numVerts() - 1);
+    m_preview->reset(Adesk::kFalse, 0);
     for (int i = 0; i < outline.length(); ++i)
         m_preview->addVertexAt(static_cast<unsigned>(i), AcGePoint2d(outline[i].x, outline[i].y), outline[i].z);
     if (m_preview->numVerts() > 0)
-        m_preview->removeVertexAt(m_preview->numVerts() - 1);
+        m_preview->reset(Adesk::kTrue, m_preview->numVerts() - 1);
     m_preview->setColorIndex(result < 1 ? 1 : 0, Adesk::kTrue);
     return Adesk::kTrue;
 }
