@@ -195,7 +195,7 @@ AcDbObjectId ObjectOfHandleText(const wchar_t* handleText)
         return id;
     const AcDbHandle handle(handleText);
     AcDbDatabase* db = acdbHostApplicationServices()->workingDatabase();
-    if (handle.isNull() || db == nullptr || db->getAcDbObjectId(id, false, handle) != Acad::eOk)
+    if (handle.isNull() || db == nullptr || db->getAcDbObjectId(id, false, handle) != Acad::eOk || id.isErased())
         return AcDbObjectId();
     return id;
 }

@@ -32,7 +32,7 @@ bool PrepareCommandOutput(CommandOutput& output);
 void FollowMainElement(AcDbObjectId element, CommandOutput& output, const CString& noSite);
 
 // The object of a hexadecimal handle text of the working drawing; null when
-// none.
+// none or erased.
 AcDbObjectId ObjectOfHandleText(const wchar_t* handleText);
 
 enum class BasePick { Picked, Nothing, WrongKind };
