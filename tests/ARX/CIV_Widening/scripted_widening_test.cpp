@@ -4,13 +4,16 @@
 // lane, and both follow the moved boundary.
 
 #include <cstdlib>
+#include <filesystem>
 #include <map>
 #include <string>
 
 #include <gtest/gtest.h>
 
 #include "KeluaXdata.h"
+#include "acad/acdocman.h"
 #include "acad/acedads.h"
+#include "acad/dbsymtb.h"
 #include "acad/acutads.h"
 #include "acad/dbpolyline.h"
 #include "acad/hostsession.h"
@@ -228,6 +231,107 @@ TEST_F(ScriptedWidening, WideningAndBusBayFollowTheLanes)
     ASSERT_TRUE(ReadWideningData(ObjectOfHandleText(widening), record, &base));
     EXPECT_DOUBLE_EQ(record.offset, 3.25);
     EXPECT_EQ(base, boundaries.at(-1));
+}
+
+}  // namespace
+
+namespace {
+
+// C3D_Busstop with a vehicle type added through the list's context menu,
+// then C3D_Busstopedit editing that type: the file and the drawing after.
+TEST_F(ScriptedWidening, BusBayWithAVehicleTypeOfItsOwn)
+{
+    namespace fs = std::filesystem;
+    const fs::path support = vantor::test::outputDir() / "busbay_support";
+    fs::create_directories(support);
+    fs::copy_file(fs::path(VANTOR_SOURCE_DIR) / "ARX/CIV_Widening/c3d_busbay.xml", support / "c3d_busbay.xml",
+                  fs::copy_options::overwrite_existing);
+    vantor::host::newDrawing();
+    auto* road = new AcDbPolyline();
+    road->addVertexAt(0, AcGePoint2d(0, 0));
+    road->addVertexAt(1, AcGePoint2d(200, 0));
+    road->addVertexAt(2, AcGePoint2d(300, 50));
+    AcDbObjectId roadId;
+    {
+        AcDbBlockTable* table = nullptr;
+        acdbHostApplicationServices()->workingDatabase()->getBlockTable(table, AcDb::kForRead);
+        AcDbBlockTableRecord* space = nullptr;
+        table->getAt(ACDB_MODEL_SPACE, space, AcDb::kForWrite);
+        table->close();
+        space->appendAcDbEntity(roadId, road);
+        road->close();
+        space->close();
+    }
+    const std::string drawing = Path("busbay_road.dxf");
+    ASSERT_TRUE(vantor::host::saveDrawing(acDocManager->curDocument(), drawing));
+    const std::string pick = "#" + Narrow(HandleText(roadId));
+    const std::string args = " --support " + support.string() + Support();
+
+    const std::string built = Path("busbay_built.dxf");
+    vantor::test::Outcome outcome = vantor::test::runVantorWithScript(
+        "--open " + drawing + args + " --save " + built,
+        "ARXLOAD CIV_Widening\n"
+        "C3D_Busstop\n"
+        "[dialog 119]\n"
+        "click 121\n" +
+            pick +
+            "\n"
+            "[dialog 119]\n"
+            "menu 143 32772\n"
+            "select 143 Kleinbus\n"
+            "set 105 60\n"
+            "click 1\n"
+            "[dialog 205]\n"
+            "set 194 Kleinbus\n"
+            "set 195 10\nset 196 8\nset 197 8\nset 198 2,75\nset 199 30\nset 200 20\nset 201 15\nset 202 30\n"
+            "click 1\n");
+    ASSERT_EQ(outcome.status, 0) << outcome.out;
+    EXPECT_EQ(outcome.out.find("unanswered"), std::string::npos) << outcome.out;
+    ASSERT_NE(vantor::host::openDrawing(built), nullptr);
+    std::vector<AcDbObjectId> bays = Tagged(L"C3D_BUSSTOP");
+    ASSERT_EQ(bays.size(), 1u) << outcome.out;
+    const CString bay = HandleText(bays[0]);
+    tbusstop bus;
+    CString base;
+    ASSERT_TRUE(ReadBusStopData(bays[0], bus, &base));
+    EXPECT_DOUBLE_EQ(bus.a, 10.0);
+    EXPECT_DOUBLE_EQ(bus.t, 2.0) << "a decimal comma reads as far as the comma";
+    EXPECT_DOUBLE_EQ(bus.station, 60.0);
+    const std::string kSmallBus =
+        "<Vehicle category=\"Kleinbus\"><Bus erasable=\"1\"><A>10</A><L>8</L><B>8</B><T>2,75</T><R1>30</R1>"
+        "<R2>20</R2><R3>15</R3><R4>30</R4></Bus></Vehicle></BusStop>";
+    std::string xml = vantor::test::fileText((support / "c3d_busbay.xml").string());
+    EXPECT_NE(xml.find(kSmallBus), std::string::npos) << xml;
+
+    // The type edited from the bay it built.
+    const char* target = vantor::test::outsideReaderTarget();
+    const std::string edited = target ? target : Path("busbay_edited.dxf");
+    outcome = vantor::test::runVantorWithScript("--open " + built + args + " --save " + edited,
+                                                "ARXLOAD CIV_Widening\n"
+                                                "C3D_Busstopedit\n#" +
+                                                    Narrow(bay) +
+                                                    "\n"
+                                                    "[dialog 119]\n"
+                                                    "select 143 Kleinbus\n"
+                                                    "menu 143 32773\n"
+                                                    "select 143 Kleinbus\n"
+                                                    "click 1\n"
+                                                    "[dialog 205]\n"
+                                                    "set 198 3\n"
+                                                    "click 1\n");
+    ASSERT_EQ(outcome.status, 0) << outcome.out;
+    EXPECT_EQ(outcome.out.find("unanswered"), std::string::npos) << outcome.out;
+    xml = vantor::test::fileText((support / "c3d_busbay.xml").string());
+    EXPECT_NE(xml.find("<T>3</T><R1>30</R1><R2>20</R2><R3>15</R3><R4>30</R4></Bus></Vehicle></BusStop>"),
+              std::string::npos)
+        << xml;
+    EXPECT_EQ(xml.find("2,75"), std::string::npos) << xml;
+    ASSERT_NE(vantor::host::openDrawing(edited), nullptr);
+    bays = Tagged(L"C3D_BUSSTOP");
+    ASSERT_EQ(bays.size(), 1u);
+    ASSERT_TRUE(ReadBusStopData(bays[0], bus, &base));
+    EXPECT_DOUBLE_EQ(bus.t, 3.0);
+    EXPECT_EQ(base, HandleText(roadId));
 }
 
 }  // namespace
