@@ -16,6 +16,8 @@ WidJig::WidJig(AcDbObjectId base, const twidening& record, int mode)
     stationFactor = stationing.factor;
     m_alignment = stationing.alignment;
     stationing.alignment = nullptr;
+    if (const AcDbPolyline* curve = MeasuringCurve())
+        m_nearest = std::make_unique<NearestOnPath>(*curve);
 }
 
 WidJig::~WidJig()
@@ -64,11 +66,8 @@ Adesk::Boolean WidJig::update()
 {
     ++rebuilds;
     if (StationMode()) {
-        const AcDbPolyline* curve = MeasuringCurve();
-        AcGePoint3d nearest;
         double distance = 0.0;
-        if (curve != nullptr && curve->getClosestPointTo(acquiredPoint, nearest, false) == Acad::eOk &&
-            curve->getDistAtPoint(nearest, distance) == Acad::eOk) {
+        if (m_nearest && m_nearest->Find(AcGePoint2d(acquiredPoint.x, acquiredPoint.y), distance)) {
             const double station = stationFactor * distance + startStation;
             (m_mode == kStartStation ? record.station0 : record.station1) = station;
         }

@@ -6,6 +6,9 @@
 #include "acad/dbid.h"
 #include "acad/dbjig.h"
 #include "acad/dbpolyline.h"
+#include <memory>
+
+#include "nearest_on_path.h"
 #include "widening_records.h"
 
 class WidJig : public AcEdJig {
@@ -42,6 +45,7 @@ private:
     AcDbPolyline* m_alignment = nullptr;
     AcDbPolyline* m_base = nullptr;
     AcDbPolyline* m_preview = nullptr;
+    std::unique_ptr<NearestOnPath> m_nearest;
     // Per jig: a new jig's first sample always counts, whatever the one
     // before it ended on.
     bool m_sampled = false;

@@ -27,8 +27,10 @@ bool IsAlignment(const AcDbObject* object)
 std::vector<AcDbObjectId> SelectWideningsAndBusBays()
 {
     std::vector<AcDbObjectId> found;
-    resbuf* filter = acutBuildList(-4, L"<OR", -3, 1001, L"CIV_WIDENING", -3, 1001, L"C3D_BUSSTOP", -4, L"OR>", -3,
-                                   1001, L"C3D_MAINHANDLE", 0);
+    // The main handle first: most entities carry none, and one test then
+    // turns them away.
+    resbuf* filter = acutBuildList(-3, 1001, L"C3D_MAINHANDLE", -4, L"<OR", -3, 1001, L"CIV_WIDENING", -3, 1001,
+                                   L"C3D_BUSSTOP", -4, L"OR>", 0);
     ads_name set;
     if (acedSSGet(L"X", nullptr, nullptr, filter, set) == RTNORM) {
         Adesk::Int32 length = 0;
@@ -80,7 +82,12 @@ void KELUACIV_WideningReactor::modified(const AcDbObject* object)
     RebuildWideningsForAlignment(object, handled);
 }
 
-void RebuildWideningsForAlignment(const AcDbObject* object, CStringArray& handled)
+namespace {
+
+// One run selects the drawing's widenings and bus bays once and hands the
+// list down the chain: the selection is the costly part in a large drawing,
+// and what a run writes anew only replaces elements already in the list.
+void RebuildOn(const AcDbObject* object, CStringArray& handled, const std::vector<AcDbObjectId>& candidates)
 {
     if (!AutomationReactorOn(kLanesFamily))
         return;
@@ -88,7 +95,7 @@ void RebuildWideningsForAlignment(const AcDbObject* object, CStringArray& handle
     if (IsAlignment(object) && !AlignmentReactorEnabled(baseHandle))
         return;
     const AcDbObjectId baseId = object->objectId();
-    for (const AcDbObjectId& id : SelectWideningsAndBusBays()) {
+    for (const AcDbObjectId& id : candidates) {
         twidening record;
         bool busBayReversed = false;
         CString elementHandle;
@@ -133,8 +140,19 @@ void RebuildWideningsForAlignment(const AcDbObject* object, CStringArray& handle
         handled.Add(elementHandle);
         AcDbObject* main = nullptr;
         if (acdbOpenObject(main, written, AcDb::kForRead) == Acad::eOk) {
-            RebuildWideningsForAlignment(main, handled);
+            RebuildOn(main, handled, candidates);
             main->close();
         }
     }
+}
+
+}  // namespace
+
+void RebuildWideningsForAlignment(const AcDbObject* object, CStringArray& handled)
+{
+    if (!AutomationReactorOn(kLanesFamily))
+        return;
+    const std::vector<AcDbObjectId> candidates = SelectWideningsAndBusBays();
+    if (!candidates.empty())
+        RebuildOn(object, handled, candidates);
 }
