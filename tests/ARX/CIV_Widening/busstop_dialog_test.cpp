@@ -284,3 +284,19 @@ TEST_F(BusStopDialog, FeatureLineKeepsItsKind)
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(BusStopDialog, HelpTopicsForNewAndEdit)
+{
+    for (bool editing : {false, true}) {
+        busstopDlg dialog(tbusstop(), settings, editing);
+        Show(dialog, [](DialogUser& u, busstopDlg&) { u.Click(103); });
+    }
+    const auto help = vantor::win::HtmlHelpCalls();
+    ASSERT_EQ(help.size(), 2u);
+    EXPECT_EQ(help[0].topic, L"/project-resources/C3D_018_001.html");
+    EXPECT_EQ(help[1].topic, L"/project-resources/C3D_018_002.html");
+}
+
+}  // namespace

@@ -6,6 +6,7 @@
 #include <functional>
 #include <string>
 
+#include "acad/acdocman.h"
 #include "acad/db2dpolyline.h"
 #include "acad/dbcircle.h"
 #include "acad/dbline.h"
@@ -142,9 +143,11 @@ TEST_F(WideningCommand, BasePicks)
         Driver().Reset();
         host::setInput({Pick(c.base)});
         bool labelEnabled = false;
+        AcAp::DocLockMode firstLock = AcAp::kNone, lock = AcAp::kNone;
         CString speed;
         int definition = -1;
         Driver().QueueDialog(c.busStop ? 119 : 102, [&](DialogUser& u) {
+            firstLock = acDocManager->curDocument()->myLockMode();
             if (!c.busStop) {
                 u.Set(160, L"100");
                 u.SelectIndex(121, 1);
@@ -155,6 +158,7 @@ TEST_F(WideningCommand, BasePicks)
             Driver().QueueMessage(IDOK);
         Driver().QueueDialog(c.busStop ? 119 : 102, [&](DialogUser& u) {
             labelEnabled = u.Enabled(c.busStop ? 140 : 151);
+            lock = acDocManager->curDocument()->myLockMode();
             if (!c.busStop) {
                 speed = u.Text(160);
                 definition = static_cast<int>(static_cast<CComboBox*>(u.Item(121))->GetCurSel());
@@ -171,6 +175,7 @@ TEST_F(WideningCommand, BasePicks)
         else
             EXPECT_EQ(MessageTexts(), std::vector<std::wstring>{c.message});
         EXPECT_EQ(labelEnabled, c.picked);
+        EXPECT_EQ(lock, firstLock) << "the pick unlocks the document on every way back";
         if (c.speed != nullptr) {
             EXPECT_EQ(speed, c.speed);
             EXPECT_EQ(definition, c.definition);

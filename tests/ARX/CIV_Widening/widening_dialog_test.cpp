@@ -277,3 +277,19 @@ TEST_F(WideningDialog, FeatureLineKeepsItsKind)
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(WideningDialog, HelpTopicsForNewAndEdit)
+{
+    for (bool editing : {false, true}) {
+        CWideningDlg dialog(twidening(), settings, editing);
+        Show(dialog, [](DialogUser& u, CWideningDlg&) { u.Click(103); });
+    }
+    const auto help = vantor::win::HtmlHelpCalls();
+    ASSERT_EQ(help.size(), 2u);
+    EXPECT_EQ(help[0].topic, L"/project-resources/C3D_017_001.html");
+    EXPECT_EQ(help[1].topic, L"/project-resources/C3D_017_002.html");
+}
+
+}  // namespace
