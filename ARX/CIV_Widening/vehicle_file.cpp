@@ -349,7 +349,7 @@ std::vector<VehicleType> ReadVehicleTypes()
             const std::vector<CComPtr<IXMLDOMNode>> fields = XMLUtilities::Children(bus);
             for (size_t k = 0; k < fields.size() && k < 8; ++k)
                 type[k + 1] = XMLUtilities::TextOf(fields[k]);
-            types.push_back(type);
+            types.push_back(std::move(type));
         }
     }
     return types;

@@ -49,8 +49,10 @@ void BM_ListAndMatch(benchmark::State& state)
     // Dimensions no type has: every row is compared.
     const double wanted[8] = {10, 12, 12, 3.0, 40, 30, 20, -1.0};
     int row = -1;
+    size_t listed = 0;
     for (auto _ : state) {
         const std::vector<VehicleType> types = ReadVehicleTypes();
+        listed = types.size();
         row = -1;
         for (size_t r = 0; r < types.size() && row < 0; ++r) {
             bool same = true;
@@ -61,7 +63,7 @@ void BM_ListAndMatch(benchmark::State& state)
         }
         benchmark::DoNotOptimize(row);
     }
-    state.counters["types"] = count;
+    state.counters["types"] = static_cast<double>(listed);
 }
 
 void BM_OneAddition(benchmark::State& state)
