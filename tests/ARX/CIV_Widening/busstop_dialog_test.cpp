@@ -24,7 +24,8 @@ protected:
         WideningDialogTest::SetUp();
         // A copy of the bundled vehicle file the tests may change.
         saved_ = vantor::host::supportPath();
-        dir_ = vantor::test::outputDir() / "busstop_dialog";
+        // One copy per test: the tests of this program run side by side.
+        dir_ = vantor::test::outputDir() / ::testing::UnitTest::GetInstance()->current_test_info()->name();
         fs::create_directories(dir_);
         fs::copy_file(fs::path(VANTOR_TEST_DIR) / "../../../ARX/CIV_Widening/c3d_busbay.xml", dir_ / "c3d_busbay.xml",
                       fs::copy_options::overwrite_existing);

@@ -99,7 +99,14 @@ protected:
         p->close();
         return points;
     }
-    static std::string Path(const std::string& name) { return vantor::test::outputPath(name); }
+    // The outside reader's run of a test runs beside the plain one: each
+    // keeps its own files.
+    static std::string Prefix() { return vantor::test::outsideReaderTarget() ? "reader_" : ""; }
+    static std::string Path(const std::string& name) { return vantor::test::outputPath(Prefix() + name); }
+    static vantor::test::Outcome Run(const std::string& args, const std::string& script)
+    {
+        return vantor::test::runVantorWithScript(args, script, vantor::test::outputDir() / (Prefix() + "scripts"));
+    }
     static std::string Support()
     {
         return std::string(" --support ") + VANTOR_SOURCE_DIR + "/ARX/CIV_Widening --support " + VANTOR_SOURCE_DIR +
@@ -122,7 +129,7 @@ TEST_F(ScriptedWidening, WideningAndBusBayFollowTheLanes)
         "CIV_LANES\n[dialog 236]\nselect 217 Nord\nselect 219 Achse 1\nclick 1\n"
         "[dialog 214]\nset 217 Fahrstreifen\ncheck 290 0\nclick 1\n";
     vantor::test::Outcome outcome =
-        vantor::test::runVantorWithScript("--open " + sample + " --save " + lanes, "ARXLOAD civ_lanes\n" + lanesScript);
+        Run("--open " + sample + " --save " + lanes, "ARXLOAD civ_lanes\n" + lanesScript);
     ASSERT_EQ(outcome.status, 0) << outcome.out;
     ASSERT_NE(vantor::host::openDrawing(lanes), nullptr);
     const std::map<int, CString> boundaries = Boundaries();
@@ -136,7 +143,7 @@ TEST_F(ScriptedWidening, WideningAndBusBayFollowTheLanes)
     // again with a wider lane. (In one run: a drawing opened before the
     // plug-in loads keeps its notifier as a proxy.)
     const std::string placed = Path("widening_placed.dxf");
-    outcome = vantor::test::runVantorWithScript(
+    outcome = Run(
         "--open " + lanes + Support() + " --save " + placed,
         "ARXLOAD civ_lanes\n"
         "ARXLOAD CIV_Widening\n"
@@ -213,7 +220,7 @@ TEST_F(ScriptedWidening, WideningAndBusBayFollowTheLanes)
     // A new width for the widening.
     const char* target = vantor::test::outsideReaderTarget();
     const std::string saved = target ? target : Path("widening_followed.dxf");
-    outcome = vantor::test::runVantorWithScript(
+    outcome = Run(
         "--open " + placed + Support() + " --save " + saved,
         "ARXLOAD CIV_Widening\n"
         "CIV_Wideningedit\n#" +
@@ -242,7 +249,7 @@ namespace {
 TEST_F(ScriptedWidening, BusBayWithAVehicleTypeOfItsOwn)
 {
     namespace fs = std::filesystem;
-    const fs::path support = vantor::test::outputDir() / "busbay_support";
+    const fs::path support = vantor::test::outputDir() / (Prefix() + "busbay_support");
     fs::create_directories(support);
     fs::copy_file(fs::path(VANTOR_SOURCE_DIR) / "ARX/CIV_Widening/c3d_busbay.xml", support / "c3d_busbay.xml",
                   fs::copy_options::overwrite_existing);
@@ -268,7 +275,7 @@ TEST_F(ScriptedWidening, BusBayWithAVehicleTypeOfItsOwn)
     const std::string args = " --support " + support.string() + Support();
 
     const std::string built = Path("busbay_built.dxf");
-    vantor::test::Outcome outcome = vantor::test::runVantorWithScript(
+    vantor::test::Outcome outcome = Run(
         "--open " + drawing + args + " --save " + built,
         "ARXLOAD CIV_Widening\n"
         "C3D_Busstop\n"
@@ -306,7 +313,7 @@ TEST_F(ScriptedWidening, BusBayWithAVehicleTypeOfItsOwn)
     // The type edited from the bay it built.
     const char* target = vantor::test::outsideReaderTarget();
     const std::string edited = target ? target : Path("busbay_edited.dxf");
-    outcome = vantor::test::runVantorWithScript("--open " + built + args + " --save " + edited,
+    outcome = Run("--open " + built + args + " --save " + edited,
                                                 "ARXLOAD CIV_Widening\n"
                                                 "C3D_Busstopedit\n#" +
                                                     Narrow(bay) +
