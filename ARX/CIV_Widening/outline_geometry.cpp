@@ -309,3 +309,15 @@ void BusStopToWideningRecord(const tbusstop& bus, twidening& w)
         w.r4 = bus.r1;
     }
 }
+
+void ReverseOutline(AcGePoint3dArray& points)
+{
+    const int n = points.length();
+    AcGePoint3dArray reversed;
+    for (int j = 0; j < n; ++j) {
+        const AcGePoint3d& old = points[n - 1 - j];
+        const double bulge = j + 1 < n ? -points[n - 2 - j].z : 0.0;
+        reversed.append(AcGePoint3d(old.x, old.y, bulge));
+    }
+    points = reversed;
+}

@@ -57,3 +57,7 @@ int CircleCrossTangents(const AcGePoint3d& c1, double r1, const AcGePoint3d& c2,
 int CleanOutlinePoints(AcGePoint3dArray& points);
 
 void BusStopToWideningRecord(const tbusstop& bus, twidening& widening);
+
+// The outline from its last point to its first, each arc keeping its
+// geometry (its bulge moves to the arc's new start point, negated).
+void ReverseOutline(AcGePoint3dArray& points);

@@ -1,11 +1,19 @@
 #include "widening_frame.h"
 
+#include <string_view>
+
 #include "KeluaXrecord.h"
 #include "acad/arx.h"
 #include "acad/dbdict.h"
 #include "acad/dbpolyline.h"
 #include "acad/dbsymtb.h"
+#include "acad/acdocman.h"
+#include "acad/acedads.h"
 #include "civ_lib.h"
+#include "layer_names.h"
+
+// Generated from CIV_Widening.rc by the build.
+std::string_view WideningResourceScript();
 
 int g_wideningCivilAvailable = 0;
 int g_wideningReactorsEnabled = 1;
@@ -19,6 +27,14 @@ int RefreshCivilAvailable()
         g_wideningCivilAvailable = 0;
     }
     return g_wideningCivilAvailable;
+}
+
+void RefreshCivilAvailableQuietly()
+{
+    if (kelua_c3d_getAeccObject(nullptr, nullptr) >= 1) {
+        g_wideningCivilAvailable = 1;
+        kelua_c3d_releaseAeccObject();
+    }
 }
 
 AcDbObjectId CreateModelSpacePolyline(const AcGePoint3dArray& points, const wchar_t* layer, int colorIndex)
@@ -81,3 +97,28 @@ CString FindAxisDictionary(const CString& axisName)
     }
     return result;
 }
+
+CString GetVehicleFilePath()
+{
+    ACHAR found[MAX_PATH] = {};
+    if (acedFindFile(kVehicleFileName, found, MAX_PATH) == RTNORM)
+        return found;
+    return kVehicleFileName;
+}
+
+int ListLayers(CStringArray& names) { return CollectLayerNames(&names); }
+
+HINSTANCE WideningResourceHandle()
+{
+    static const wchar_t* const kModule = L"CIV_Widening_res";
+    // Looked up each time: the host may have forgotten its modules since.
+    if (HINSTANCE module = vantor::win::ui::FindResourceModule(kModule))
+        return module;
+    return vantor::win::ui::RegisterResourceModule(kModule, WideningResourceScript());
+}
+
+WideningResourceScope::WideningResourceScope() { acDocManager->pushResourceHandle(WideningResourceHandle()); }
+
+WideningResourceScope::~WideningResourceScope() { acDocManager->popResourceHandle(); }
+
+CWnd* WideningMainWindow() { return CWnd::FromHandle(adsw_acadMainWnd()); }

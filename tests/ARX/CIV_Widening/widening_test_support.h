@@ -17,8 +17,11 @@
 #include "civil/civil_fixtures.h"
 #include "civil_session.h"
 #include "model_space.h"
+#include "outline_geometry.h"
+#include "outline_writer.h"
 #include "widening_frame.h"
 #include "widening_outline.h"
+#include "widening_reactor.h"
 
 namespace widening_test {
 
@@ -76,6 +79,39 @@ protected:
         ACHAR text[17] = {};
         handle.getIntoAsciiBuffer(text, 17);
         return text;
+    }
+
+    // A widening (or bus bay) on base as the commands write it: a polyline,
+    // its record and the notifier on the base.
+    AcDbObjectId MakeWidening(AcDbObjectId base, twidening record)
+    {
+        AcGePoint3dArray outline;
+        EXPECT_GT(BuildWideningOutline(base, record, outline, 1), 0);
+        return WriteOutlineOn(base, outline, [&](AcDbObjectId main) { WriteWideningData(main, base, record); });
+    }
+    AcDbObjectId MakeBusBay(AcDbObjectId base, const tbusstop& bus)
+    {
+        twidening record;
+        BusStopToWideningRecord(bus, record);
+        AcGePoint3dArray outline;
+        EXPECT_GT(BuildWideningOutline(base, record, outline, 1), 0);
+        if (bus.direction == 1)
+            ReverseOutline(outline);
+        return WriteOutlineOn(base, outline, [&](AcDbObjectId main) { WriteBusStopData(main, base, bus); });
+    }
+    template <class Store>
+    AcDbObjectId WriteOutlineOn(AcDbObjectId base, const AcGePoint3dArray& outline, Store store)
+    {
+        ReactorsOffScope quiet;
+        toutputsettings settings;
+        AcDbObjectId main;
+        WriteWideningOutline(&main, outline, &settings, nullptr);
+        store(main);
+        AcDbObject* object = nullptr;
+        EXPECT_EQ(acdbOpenObject(object, base, AcDb::kForWrite), Acad::eOk);
+        EXPECT_EQ(AttachWideningNotifier(object), 1);
+        object->close();
+        return main;
     }
 
     // Tags a polyline as lane boundary of the alignment.

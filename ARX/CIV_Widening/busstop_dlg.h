@@ -1,0 +1,75 @@
+#pragma once
+// The bus-stop dialog (template 119): the vehicle type from the vehicle
+// file, side, anchor, station or point and the output object of one bus
+// bay. Pick buttons end it with an exit code; the command picks and shows it
+// again.
+
+#include "acad/dbid.h"
+#include "widening_records.h"
+#include "win/ui.h"
+
+class busstopDlg : public CDialog {
+public:
+    enum { IDD = 119 };
+
+    busstopDlg(const tbusstop& bus, const toutputsettings& settings, bool editing, CWnd* parent = nullptr);
+
+    BOOL OnInitDialog() override;
+    BOOL DestroyWindow() override;
+    BOOL PreTranslateMessage(MSG* msg) override;
+
+    tbusstop bus;
+    int drawAs;
+    int initialDrawAs;
+    bool editing;
+    int vehicleRow = -1;
+    int exitCode = 0;  // 1 OK; 2 base, 3 station, 4 insertion point
+    AcDbObjectId baseId;
+    bool initialising = true;
+    const CPtrArray* sites = nullptr;
+    CStringArray layers, alignmentStyles, alignmentLabelSets, featureLineStyles;
+    CString siteName, alignmentName, initialName, featureLineName;
+    CString alignmentStyle, alignmentLabelSet, featureLineStyle, alignmentLayer, featureLineLayer, polylineLayer;
+
+protected:
+    void DoDataExchange(CDataExchange* dx) override;
+    void OnOK() override;
+
+    void OnRecalculate();
+    void OnListClick(NMHDR* header, LRESULT* result);
+    void OnAnchor();
+    void OnDrawAs();
+    void OnSiteTip();
+    void OnStyleTip();
+    void OnLabelStyleTip();
+    void OnLayerTip();
+    void OnSiteTyped();
+    void OnLayerTyped();
+    void OnAdd();
+    void OnEdit();
+    void OnRemove();
+    void OnContextMenu(CWnd* wnd, CPoint point);
+    void OnPickBase();
+    void OnPickStation();
+    void OnPickPoint();
+    void OnHelp();
+
+    DECLARE_MESSAGE_MAP()
+
+private:
+    void Recalculate();
+    void ArrangeDrawAs();
+    void AddOrEditVehicleType(int mode);
+    void DeleteVehicleType();
+    void SelectionTip(int id);
+    void TypedTip(int id);
+    void Enable(int id, bool on);
+    void Show(int id, bool on);
+    int SelectedRow() const;
+    bool AlignmentNameUsable(const CString& name) const;
+
+    CListCtrl m_vehicles;
+    CToolTipCtrl m_toolTip;
+    CFont m_headerFont;
+    CBitmap m_bitmaps[12];
+};

@@ -1,0 +1,15 @@
+#include "number_text.h"
+
+#include "win/crt.h"
+
+CString FormatDialogNumber(double value, bool coordinate)
+{
+    CString text;
+    text.Format(coordinate ? L"%.6f" : L"%.3f", value);
+    text.TrimRight(L'0');
+    if (text.Right(1) == L".")
+        text += L'0';
+    return text;
+}
+
+double ReadDialogNumber(const CString& text) { return _wtof(text); }

@@ -1,0 +1,36 @@
+#pragma once
+// The vehicle types of bus bays in "c3d_busbay.xml": "BusStop" holding
+// "Vehicle" elements (attribute "category") holding one "Bus" per type with
+// the children A, L, B, T, R1..R4; types the user added carry
+// erasable="1". A type is nine texts: category, a, l, b, t, R1..R4, kept
+// exactly as typed.
+
+#include <array>
+#include <vector>
+
+#include "win/mfc.h"
+#include "win/ui.h"
+
+using VehicleType = std::array<CString, 9>;
+
+// Every type of the file in document order; empty when the file cannot be
+// read (traced).
+std::vector<VehicleType> ReadVehicleTypes();
+
+// One row per type appended to the bus-stop dialog's list: column 0 the
+// category, columns 1 to 8 the values.
+void LoadVehicleTypes(CListCtrl& list);
+
+// The "category" of every "Vehicle", in document order, duplicates kept.
+void ListVehicleCategories(CStringArray& categories);
+
+// mode 0 adds the type (to every "Vehicle" of its category, else to a new
+// one in the first "BusStop"), mode 1 removes the first type matching the
+// values when the user added it. True only when the file was changed and
+// saved; nothing is saved otherwise.
+bool SaveVehicleType(const VehicleType& values, int mode);
+
+// Replaces the user-added type described by old with values in one load
+// and one save; false, file unchanged, when old is not found, not the
+// user's, or the new type has no place.
+bool ReplaceVehicleType(const VehicleType& old, const VehicleType& values);

@@ -1,0 +1,106 @@
+#pragma once
+// The widening dialog (template 102): base, width, side, direction, speed,
+// anchoring, the three parts and the output object of one widening. Pick
+// buttons end it with an exit code; the command picks and shows it again.
+
+#include "acad/dbid.h"
+#include "widening_records.h"
+#include "win/ui.h"
+
+class CWideningDlg : public CDialog {
+    DECLARE_DYNAMIC(CWideningDlg)
+
+public:
+    enum { IDD = 102 };
+    static constexpr int kPictureCount = 50;
+
+    CWideningDlg(const twidening& record, const toutputsettings& settings, bool editing, CWnd* parent = nullptr);
+
+    BOOL OnInitDialog() override;
+    BOOL DestroyWindow() override;
+    BOOL PreTranslateMessage(MSG* msg) override;
+
+    twidening record;
+    int drawAs;
+    int initialDrawAs;
+    bool editing;
+    bool initialising = false;
+    int exitCode = 0;  // 1 OK; 2 base, 3 start station, 4 start point, 5 end point, 8 end station
+    AcDbObjectId baseId;
+    CString siteName, alignmentName, initialName;
+    CString alignmentStyle, alignmentLabelSet, alignmentLayer, polylineLayer;
+    CString featureLineName, featureLineStyle, featureLineLayer;
+    const CPtrArray* sites = nullptr;
+    CStringArray layers, alignmentStyles, alignmentLabelSets;
+    // The picture shown now (10a + 5b + c), -1 before the first.
+    int pictureIndex = -1;
+
+    // The picture of a combination: shapes -1 when the part is not drawn.
+    static int PictureIndex(int opening, bool straight, int closing);
+    static CString PictureName(int index);
+
+protected:
+    void DoDataExchange(CDataExchange* dx) override;
+    void OnOK() override;
+
+    void OnPickBase();
+    void OnPickStartStation();
+    void OnPickStartPoint();
+    void OnPickEndPoint();
+    void OnPickEndStation();
+    void OnSpeedChange();
+    void OnWidthChange();
+    void OnSpeedLeave();
+    void OnPartLengthLeave(int id);
+    void OnOpeningLengthLeave() { OnPartLengthLeave(176); }
+    void OnClosingLengthLeave() { OnPartLengthLeave(190); }
+    void OnValueLeave(int id);
+    void OnWidthLeave() { OnValueLeave(159); }
+    void OnStraightLengthLeave() { OnValueLeave(197); }
+    void OnR1Leave() { OnValueLeave(178); }
+    void OnR2Leave() { OnValueLeave(180); }
+    void OnR3Leave() { OnValueLeave(191); }
+    void OnR4Leave() { OnValueLeave(192); }
+    void OnRecompute();
+    void OnDefinitionChange();
+    void OnAnchorChange();
+    void OnOpeningShape();
+    void OnClosingShape();
+    void OnOpeningDraw();
+    void OnClosingDraw();
+    void OnStraightDraw();
+    void OnToTheEnd();
+    void OnDrawAsChange();
+    void OnSiteTip();
+    void OnStyleTip();
+    void OnLabelStyleTip();
+    void OnLayerTip();
+    void OnHelp();
+
+    DECLARE_MESSAGE_MAP()
+
+private:
+    void Pick(int code);
+    void Recompute();
+    void ShowPlacement();
+    void ApplyShapeRule(bool opening);
+    void ApplyDrawRule(bool opening);
+    void ApplyAnchorRule();
+    void ApplyEnablingRules();
+    void ShowPicture();
+    void ArrangeOutputRows();
+    void SetTip(int comboId);
+    void ShowNumber(int id, double value, bool coordinate = false);
+    double Number(int id) const;
+    void Enable(int id, bool on);
+    void Show(int id, bool on);
+    int Selection(int id) const;
+    int OpeningShape() const;
+    int ClosingShape() const;
+    bool AlignmentNameUsable(const CString& name) const;
+
+    CComboBox m_drawAsList;
+    CToolTipCtrl m_toolTip;
+    CBitmap m_pictures[kPictureCount];
+    CBitmap m_small[8];
+};

@@ -1,0 +1,158 @@
+#include "widening_reactor.h"
+
+#include <cwchar>
+
+#include "KeluaXdata.h"
+#include "acad/acedads.h"
+#include "acad/acutads.h"
+#include "acad/dbopen.h"
+#include "acad/resbuf.h"
+#include <vector>
+#include "civ_lib.h"
+#include "outline_geometry.h"
+#include "outline_writer.h"
+#include "reactor_switches.h"
+#include "widening_frame.h"
+#include "widening_outline.h"
+#include "widening_records.h"
+
+namespace {
+
+bool IsAlignment(const AcDbObject* object)
+{
+    const ACHAR* dxf = object->isA() != nullptr ? object->isA()->dxfName() : nullptr;
+    return dxf != nullptr && std::wcscmp(dxf, L"AECC_ALIGNMENT") == 0;
+}
+
+std::vector<AcDbObjectId> SelectWideningsAndBusBays()
+{
+    std::vector<AcDbObjectId> found;
+    // The main handle first: most entities carry none, and one test then
+    // turns them away.
+    resbuf* filter = acutBuildList(-3, 1001, L"C3D_MAINHANDLE", -4, L"<OR", -3, 1001, L"CIV_WIDENING", -3, 1001,
+                                   L"C3D_BUSSTOP", -4, L"OR>", 0);
+    ads_name set;
+    if (acedSSGet(L"X", nullptr, nullptr, filter, set) == RTNORM) {
+        Adesk::Int32 length = 0;
+        acedSSLength(set, &length);
+        for (Adesk::Int32 i = 0; i < length; ++i) {
+            ads_name name;
+            AcDbObjectId id;
+            if (acedSSName(set, i, name) == RTNORM && acdbGetObjectId(id, name) == Acad::eOk)
+                found.push_back(id);
+        }
+        acedSSFree(set);
+    }
+    acutRelRb(filter);
+    return found;
+}
+
+}  // namespace
+
+CString HandleTextOf(const AcDbObject* object)
+{
+    AcDbHandle handle;
+    object->getAcDbHandle(handle);
+    ACHAR text[17] = {};
+    handle.getIntoAsciiBuffer(text, 17);
+    CString result(text);
+    result.MakeUpper();
+    return result;
+}
+
+int AttachWideningNotifier(AcDbObject* base) { return AttachNotifier<KELUACIV_WideningReactor>(base); }
+
+void KELUACIV_WideningReactor::erased(const AcDbObject*, Adesk::Boolean erasing)
+{
+    if (g_wideningReactorsEnabled != 1)
+        return;
+    ReactorsOffScope quiet;
+    if (erasing)
+        decrement();
+    else
+        increment();
+}
+
+void KELUACIV_WideningReactor::modified(const AcDbObject* object)
+{
+    if (g_wideningReactorsEnabled != 1 || object == nullptr || object->isErased() || object->isUndoing())
+        return;
+    ReactorsOffScope quiet;
+    CStringArray handled;
+    RebuildWideningsForAlignment(object, handled);
+}
+
+namespace {
+
+// One run selects the drawing's widenings and bus bays once and hands the
+// list down the chain: the selection is the costly part in a large drawing,
+// and what a run writes anew only replaces elements already in the list.
+void RebuildOn(const AcDbObject* object, CStringArray& handled, const std::vector<AcDbObjectId>& candidates)
+{
+    if (!AutomationReactorOn(kLanesFamily))
+        return;
+    const CString baseHandle = HandleTextOf(object);
+    if (IsAlignment(object) && !AlignmentReactorEnabled(baseHandle))
+        return;
+    const AcDbObjectId baseId = object->objectId();
+    for (const AcDbObjectId& id : candidates) {
+        twidening record;
+        bool busBayReversed = false;
+        CString elementHandle;
+        {
+            AcDbObject* element = nullptr;
+            if (acdbOpenObject(element, id, AcDb::kForRead) != Acad::eOk)
+                continue;
+            AcDbHandle handle;
+            element->getAcDbHandle(handle);
+            ACHAR text[17] = {};
+            handle.getIntoAsciiBuffer(text, 17);
+            elementHandle = text;
+            element->close();
+        }
+        CString mainHandle;
+        if (ReadWideningData(id, record, &mainHandle)) {
+            // a widening
+        } else {
+            tbusstop bus;
+            if (!ReadBusStopData(id, bus, &mainHandle))
+                continue;
+            BusStopToWideningRecord(bus, record);
+            busBayReversed = bus.direction == 1;
+        }
+        mainHandle.MakeUpper();
+        if (mainHandle != baseHandle)
+            continue;
+        RefreshCivilAvailableQuietly();
+        AcGePoint3dArray outline;
+        BuildWideningOutline(baseId, record, outline, 1);
+        if (busBayReversed)
+            ReverseOutline(outline);
+        if (outline.isEmpty())
+            continue;
+        bool seen = false;
+        for (INT_PTR i = 0; i < handled.GetSize() && !seen; ++i)
+            seen = handled[i] == elementHandle;
+        AcDbObjectId written;
+        WriteWideningOutline(&written, outline, nullptr, elementHandle);
+        if (seen || written.isNull())
+            continue;
+        handled.Add(elementHandle);
+        AcDbObject* main = nullptr;
+        if (acdbOpenObject(main, written, AcDb::kForRead) == Acad::eOk) {
+            RebuildOn(main, handled, candidates);
+            main->close();
+        }
+    }
+}
+
+}  // namespace
+
+void RebuildWideningsForAlignment(const AcDbObject* object, CStringArray& handled)
+{
+    if (!AutomationReactorOn(kLanesFamily))
+        return;
+    const std::vector<AcDbObjectId> candidates = SelectWideningsAndBusBays();
+    if (!candidates.empty())
+        RebuildOn(object, handled, candidates);
+}

@@ -1,0 +1,298 @@
+// The widening and bus-stop commands around their dialogs: what they refuse,
+// what a base pick changes, what an OK writes.
+
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <string>
+
+#include "acad/acdocman.h"
+#include "acad/db2dpolyline.h"
+#include "acad/dbcircle.h"
+#include "acad/dbline.h"
+#include "civil/db_alignment.h"
+#include "command_steps.h"
+#include "widening_commands.h"
+#include "widening_msg.h"
+#include "widening_test_support.h"
+#include "win/ui/driver.h"
+#include "win/ui/resources.h"
+
+using namespace widening_test;
+namespace host = vantor::host;
+using vantor::win::ui::DialogDriver;
+using vantor::win::ui::DialogUser;
+
+namespace {
+
+DialogDriver& Driver() { return DialogDriver::Instance(); }
+
+class WideningCommand : public WideningDrawingTest {
+protected:
+    void SetUp() override
+    {
+        WideningDrawingTest::SetUp();
+        vantor::win::ui::ResetResources();
+        Driver().Reset();
+        KELUACIV_WideningReactor::rxInit();
+    }
+    void TearDown() override
+    {
+        Driver().Reset();
+        KELUACIV_WideningReactor::rxUninit();
+        WideningDrawingTest::TearDown();
+    }
+
+    static std::wstring Pick(AcDbObjectId id) { return L"#" + std::wstring(HandleOf(id).GetString()); }
+
+    static std::vector<std::wstring> MessageTexts()
+    {
+        std::vector<std::wstring> texts;
+        for (const auto& m : Driver().Messages())
+            texts.push_back(m.text);
+        return texts;
+    }
+
+    static std::wstring W(int context, unsigned id) { return GetWideningMsg(context, id).GetString(); }
+
+    int CountTagged(const wchar_t* app)
+    {
+        int n = 0;
+        AcDbBlockTable* table = nullptr;
+        db()->getBlockTable(table, AcDb::kForRead);
+        AcDbBlockTableRecord* space = nullptr;
+        table->getAt(ACDB_MODEL_SPACE, space, AcDb::kForRead);
+        table->close();
+        AcDbBlockTableRecordIterator* it = nullptr;
+        space->newIterator(it);
+        for (; !it->done(); it->step()) {
+            AcDbEntity* e = nullptr;
+            if (it->getEntity(e, AcDb::kForRead) != Acad::eOk)
+                continue;
+            resbuf* rb = e->xData(app);
+            if (rb != nullptr)
+                ++n;
+            acutRelRb(rb);
+            e->close();
+        }
+        delete it;
+        space->close();
+        return n;
+    }
+
+    AcDbObjectId AddSplineFitPolyline()
+    {
+        AcGePoint3dArray points;
+        points.append(AcGePoint3d(0, 0, 0));
+        points.append(AcGePoint3d(50, 10, 0));
+        points.append(AcGePoint3d(100, 0, 0));
+        return Add(new AcDb2dPolyline(AcDb::k2dQuadSplinePoly, points));
+    }
+};
+
+TEST_F(WideningCommand, EditRefusesWhatIsNotItsKind)
+{
+    const AcDbObjectId line = Straight();
+    const AcDbObjectId widening = MakeWidening(Straight(), twidening());
+    Driver().QueueMessage(IDOK);
+    RunWidening(HandleOf(line));
+    Driver().QueueMessage(IDOK);
+    RunBusStop(HandleOf(widening));
+    Driver().QueueMessage(IDOK);
+    RunWidening(L"FFFFF");
+    const std::vector<std::wstring> expected = {W(101, 42043), W(102, 42218), W(101, 42043)};
+    EXPECT_EQ(MessageTexts(), expected);
+    EXPECT_TRUE(Driver().Dialogs().empty());
+    EXPECT_EQ(Driver().Messages()[0].type, static_cast<UINT>(MB_OK | MB_ICONERROR));
+}
+
+TEST_F(WideningCommand, BasePicks)
+{
+    const AcDbObjectId road = AddRoad({vantor::civil::lineSpec(300)}, 0.0, 0.0, -3.5);
+    {
+        AeccDbAlignment* alignment = nullptr;
+        ASSERT_EQ(acdbOpenObject(alignment, road, AcDb::kForWrite), Acad::eOk);
+        alignment->setDesignSpeeds({{0.0, 79.6}, {100.0, 50.0}});
+        alignment->close();
+    }
+    const AcDbObjectId boundary = Straight(300.0);
+    MakeLaneBoundary(boundary, road);
+    const AcDbObjectId line = Add(new AcDbLine(AcGePoint3d(0, 10, 0), AcGePoint3d(100, 10, 0)));
+    const AcDbObjectId circle = Add(new AcDbCircle(AcGePoint3d(0, 0, 0), AcGeVector3d::kZAxis, 5.0));
+    const AcDbObjectId fitted = AddSplineFitPolyline();
+    struct Case {
+        const char* name;
+        bool busStop;
+        AcDbObjectId base;
+        std::wstring message;  // empty: none
+        bool picked;
+        const wchar_t* speed;
+        int definition;  // the definition item after the pick
+    };
+    const Case cases[] = {
+        {"lane boundary", false, boundary, L"", true, L"80.0", 0},
+        {"the alignment itself", false, road, L"", true, L"80.0", 0},
+        {"line", false, line, L"", true, L"100.0", 1},
+        {"circle", false, circle, W(101, 42042), false, L"100.0", 1},
+        {"spline-fitted 2D polyline", true, fitted, W(102, 42251), false, nullptr, 0},
+        {"circle for a bus bay", true, circle, W(102, 42251), false, nullptr, 0},
+        {"line for a bus bay", true, line, L"", true, nullptr, 0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        Driver().Reset();
+        host::setInput({Pick(c.base)});
+        bool labelEnabled = false;
+        AcAp::DocLockMode firstLock = AcAp::kNone, lock = AcAp::kNone;
+        CString speed;
+        int definition = -1;
+        Driver().QueueDialog(c.busStop ? 119 : 102, [&](DialogUser& u) {
+            firstLock = acDocManager->curDocument()->myLockMode();
+            if (!c.busStop) {
+                u.Set(160, L"100");
+                u.SelectIndex(121, 1);
+            }
+            u.Click(c.busStop ? 121 : 181);
+        });
+        if (!c.message.empty())
+            Driver().QueueMessage(IDOK);
+        Driver().QueueDialog(c.busStop ? 119 : 102, [&](DialogUser& u) {
+            labelEnabled = u.Enabled(c.busStop ? 140 : 151);
+            lock = acDocManager->curDocument()->myLockMode();
+            if (!c.busStop) {
+                speed = u.Text(160);
+                definition = static_cast<int>(static_cast<CComboBox*>(u.Item(121))->GetCurSel());
+            }
+            u.Cancel();
+        });
+        if (c.busStop)
+            RunBusStop(nullptr);
+        else
+            RunWidening(nullptr);
+        EXPECT_EQ(Driver().Problems().size(), 0u);
+        if (c.message.empty())
+            EXPECT_TRUE(MessageTexts().empty());
+        else
+            EXPECT_EQ(MessageTexts(), std::vector<std::wstring>{c.message});
+        EXPECT_EQ(labelEnabled, c.picked);
+        EXPECT_EQ(lock, firstLock) << "the pick unlocks the document on every way back";
+        if (c.speed != nullptr) {
+            EXPECT_EQ(speed, c.speed);
+            EXPECT_EQ(definition, c.definition);
+        }
+    }
+}
+
+TEST_F(WideningCommand, NewWideningPlacedByStationAndWritten)
+{
+    const AcDbObjectId base = Straight(300.0);
+    host::setInput({Pick(base), L"~30,1", L"40,1"});
+    Driver().QueueDialog(102, [](DialogUser& u) { u.Click(181); });
+    Driver().QueueDialog(102, [](DialogUser& u) { u.Click(182); });
+    Driver().QueueDialog(102, [](DialogUser& u) {
+        EXPECT_EQ(u.Text(168), L"40.0");
+        u.Set(159, L"3.5");
+        u.Click(1);
+    });
+    RunWidening(nullptr);
+    EXPECT_TRUE(Driver().Problems().empty());
+    ASSERT_EQ(CountTagged(L"CIV_WIDENING"), 1);
+    EXPECT_EQ(CountTagged(L"C3D_BUSSTOP"), 0);
+    AcDbObjectId main;
+    {
+        resbuf* filter = acutBuildList(-3, 1001, L"CIV_WIDENING", 0);
+        ads_name set;
+        ASSERT_EQ(acedSSGet(L"X", nullptr, nullptr, filter, set), RTNORM);
+        ads_name name;
+        acedSSName(set, 0, name);
+        acdbGetObjectId(main, name);
+        acedSSFree(set);
+        acutRelRb(filter);
+    }
+    twidening record;
+    CString mainHandle;
+    ASSERT_TRUE(ReadWideningData(main, record, &mainHandle));
+    EXPECT_EQ(mainHandle, HandleOf(base));
+    EXPECT_DOUBLE_EQ(record.station0, 40.0);
+    EXPECT_DOUBLE_EQ(record.offset, 3.5);
+    EXPECT_NE(FindNotifier(db(), KELUACIV_WideningReactor::kKey), AcDbObjectId());
+
+    // Edited with a new width, the same widening is written again.
+    Driver().Reset();
+    Driver().QueueDialog(102, [](DialogUser& u) {
+        EXPECT_TRUE(u.Enabled(151)) << "the stored base is found";
+        u.Set(159, L"2");
+        u.Click(1);
+    });
+    host::setInput({Pick(main)});
+    EditWidening();
+    EXPECT_TRUE(Driver().Problems().empty());
+    ASSERT_EQ(CountTagged(L"CIV_WIDENING"), 1);
+}
+
+TEST_F(WideningCommand, WidthZeroWritesNothing)
+{
+    const AcDbObjectId base = Straight(300.0);
+    host::setInput({Pick(base)});
+    Driver().QueueDialog(102, [](DialogUser& u) { u.Click(181); });
+    Driver().QueueDialog(102, [](DialogUser& u) {
+        u.Set(159, L"0");
+        u.Click(1);
+    });
+    RunWidening(nullptr);
+    EXPECT_TRUE(Driver().Problems().empty());
+    EXPECT_TRUE(MessageTexts().empty());
+    EXPECT_EQ(CountTagged(L"CIV_WIDENING"), 0);
+}
+
+TEST_F(WideningCommand, WideningWhoseBaseIsGoneOpensWithoutBase)
+{
+    const AcDbObjectId base = Straight(300.0);
+    twidening record;
+    record.station0 = 20.0;
+    const AcDbObjectId main = MakeWidening(base, record);
+    {
+        ReactorsOffScope quiet;
+        AcDbEntity* e = nullptr;
+        ASSERT_EQ(acdbOpenAcDbEntity(e, base, AcDb::kForWrite), Acad::eOk);
+        e->erase();
+        e->close();
+    }
+    const AcDbObjectId other = Straight(300.0);
+    host::setInput({Pick(other)});
+    Driver().QueueDialog(102, [](DialogUser& u) {
+        EXPECT_FALSE(u.Enabled(151));
+        u.Click(1);   // refused: no base
+        u.Click(182); // refused as well
+        EXPECT_TRUE(u.IsOpen());
+        u.Click(181);
+    });
+    Driver().QueueMessage(IDOK);
+    Driver().QueueMessage(IDOK);
+    Driver().QueueDialog(102, [](DialogUser& u) { u.Click(1); });
+    RunWidening(HandleOf(main));
+    EXPECT_TRUE(Driver().Problems().empty());
+    EXPECT_EQ(MessageTexts(), (std::vector<std::wstring>{W(101, 42045), W(101, 42045)}));
+    twidening read;
+    CString mainHandle;
+    ASSERT_TRUE(ReadWideningData(main, read, &mainHandle)) << "rewritten in place";
+    EXPECT_EQ(mainHandle, HandleOf(other));
+}
+
+TEST_F(WideningCommand, BusBayOnALineWithTheFirstVehicleType)
+{
+    const AcDbObjectId base = Straight(300.0);
+    host::setInput({Pick(base), L"80,1"});
+    Driver().QueueDialog(119, [](DialogUser& u) { u.Click(121); });
+    Driver().QueueDialog(119, [](DialogUser& u) { u.Click(106); });
+    Driver().QueueDialog(119, [](DialogUser& u) {
+        EXPECT_EQ(u.Text(105), L"80.0");
+        u.SelectIndex(102, 2);  // by station, against the base
+        u.Click(1);
+    });
+    RunBusStop(nullptr);
+    EXPECT_TRUE(Driver().Problems().empty());
+    ASSERT_EQ(CountTagged(L"C3D_BUSSTOP"), 1);
+}
+
+}  // namespace
