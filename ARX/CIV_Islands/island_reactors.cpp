@@ -5,6 +5,7 @@
 #include "acad/adscodes.h"
 #include "acad/dbdatabase.h"
 #include "acad/dbopen.h"
+#include "acad/dbsymtb.h"
 #include "acad/resbuf.h"
 #include "island_dialog.h"
 #include "island_drawing.h"
@@ -98,6 +99,14 @@ bool NamesCurve(const AcDbObject* object, const IslandReactorKeys& keys, const A
     return false;
 }
 
+bool HasApplication(const AcDbObject* object, const wchar_t* application)
+{
+    resbuf* data = object->xData(application);
+    const bool has = data != nullptr;
+    acutRelRb(data);
+    return has;
+}
+
 }  // namespace
 
 void KELUAC3D_IslandReactor::modified(const AcDbObject* object)
@@ -152,29 +161,36 @@ int AttachIslandNotifierByHandle4(const AcDbHandle& curve)
     return AttachByHandle<KELUAC3DA_TriangularIslandReactor>(curve);
 }
 
+// What the "X" selection filtered by the island tag and the class's key
+// would hand over, in its order (model space, then paper space), but each
+// entity read once and asked the rarest thing first: whether it names the
+// curve. Only the few that do are asked whether they are islands of the class.
 std::vector<AcDbObjectId> IslandsNamingCurve(const IslandReactorKeys& keys, const AcDbHandle& curve)
 {
     std::vector<AcDbObjectId> found;
-    resbuf* filter = acutBuildList(-3, 1001, ik::kTag, -3, 1001, keys.selectionKey, 0);
-    ads_name set;
-    if (acedSSGet(L"X", nullptr, nullptr, filter, set) == RTNORM) {
-        Adesk::Int32 length = 0;
-        acedSSLength(set, &length);
-        for (Adesk::Int32 i = 0; i < length; ++i) {
-            ads_name name;
-            AcDbObjectId id;
-            if (acedSSName(set, i, name) != RTNORM || acdbGetObjectId(id, name) != Acad::eOk)
-                continue;
-            AcDbObject* object = nullptr;
-            if (acdbOpenObject(object, id, AcDb::kForRead) != Acad::eOk)
-                continue;
-            if (NamesCurve(object, keys, curve))
-                found.push_back(id);
-            object->close();
+    AcDbDatabase* db = acdbHostApplicationServices()->workingDatabase();
+    if (db == nullptr)
+        return found;
+    for (const AcDbObjectId& space : {db->modelSpaceId(), db->paperSpaceId()}) {
+        AcDbBlockTableRecord* block = nullptr;
+        if (space.isNull() || acdbOpenObject(block, space, AcDb::kForRead) != Acad::eOk)
+            continue;
+        AcDbBlockTableRecordIterator* it = nullptr;
+        if (block->newIterator(it) == Acad::eOk && it != nullptr) {
+            for (; !it->done(); it->step()) {
+                AcDbObjectId id;
+                AcDbEntity* entity = nullptr;
+                if (it->getEntityId(id) != Acad::eOk || acdbOpenObject(entity, id, AcDb::kForRead) != Acad::eOk)
+                    continue;
+                if (NamesCurve(entity, keys, curve) && HasApplication(entity, ik::kTag) &&
+                    HasApplication(entity, keys.selectionKey))
+                    found.push_back(id);
+                entity->close();
+            }
         }
-        acedSSFree(set);
+        delete it;
+        block->close();
     }
-    acutRelRb(filter);
     return found;
 }
 

@@ -47,6 +47,8 @@ void AlignmentEntities::restore(std::vector<AlignmentEntity> entities, int nextI
 
 int AlignmentEntities::append(int type, std::vector<AlignmentElement> parts, int previousId)
 {
+    if (trial_)
+        return nextId_;
     AlignmentEntity entity{nextId_++, previousId, 0, type, std::move(parts)};
     if (previousId != 0)
         entities_[static_cast<size_t>(indexOf(previousId))].after = entity.id;
@@ -229,6 +231,8 @@ int AlignmentEntities::addFreeCurve(int previousId, int nextId, double spiralIn,
         placed.push_back(AlignmentElement::fromCurvatures(e.kind(), s, e.startDirection(), e.length(),
                                                           e.startCurvature(), e.endCurvature()));
     }
+    if (trial_)
+        return nextId_;
     const Point2 end{rStart.x + b * u2x, rStart.y + b * u2y};
     before.parts.back() = AlignmentElement::line(q, d1, keptIn);
     after.parts.front() = AlignmentElement::line(end, d2, keptOut);

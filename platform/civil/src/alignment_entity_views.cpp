@@ -509,8 +509,7 @@ private:
         *entity = nullptr;
         bool fits = false;
         HRESULT hr = read<AeccDbAlignment>([&](const AeccDbAlignment& a) {
-            AlignmentEntities trial = a.entities();
-            fits = adder(trial) != 0;
+            fits = a.entities().accepts(adder);
             return S_OK;
         });
         if (FAILED(hr))
@@ -519,7 +518,7 @@ private:
             return E_INVALIDARG;
         int id = 0;
         hr = write<AeccDbAlignment>([&](AeccDbAlignment& a) {
-            id = a.editEntities(adder);
+            id = a.addEntity(adder);
             return refusal(id != 0);
         });
         return FAILED(hr) ? hr : handOut(new Entity(objectId(), id), entity);

@@ -62,6 +62,18 @@ Acad::ErrorStatus AeccDbAlignment::setEntities(AlignmentEntities entities)
     });
 }
 
+int AeccDbAlignment::addEntity(const std::function<int(AlignmentEntities&)>& adder)
+{
+    if (!writeAllowed() || !m_entities.accepts(adder))
+        return 0;
+    int id = 0;
+    changeObject(this, [&] {
+        id = adder(m_entities);
+        m_geometry.reset();
+    });
+    return id;
+}
+
 Acad::ErrorStatus AeccDbAlignment::setDesignSpeeds(std::vector<AeccDesignSpeed> speeds)
 {
     return changeObject(this, [&] { m_designSpeeds = std::move(speeds); });

@@ -9,7 +9,7 @@
 #include <charconv>
 #include <cstring>
 #include <fstream>
-#include <sstream>
+#include <optional>
 #include <unordered_map>
 
 namespace vantor::civil {
@@ -79,12 +79,19 @@ std::string readAll(const std::filesystem::path& path)
     std::error_code ec;
     if (std::filesystem::is_directory(path, ec))
         fail(path, 0, "a folder, not a file");
-    std::ifstream in(path, std::ios::binary);
+    std::ifstream in(path, std::ios::binary | std::ios::ate);
     if (!in)
         fail(path, 0, "cannot open the file");
-    std::ostringstream text;
-    text << in.rdbuf();
-    return text.str();
+    // Read in one piece: surface files run to hundreds of megabytes.
+    const std::streamoff size = in.tellg();
+    std::string text;
+    if (size > 0) {
+        text.resize(static_cast<std::size_t>(size));
+        in.seekg(0);
+        if (!in.read(text.data(), size))
+            fail(path, 0, "cannot read the file");
+    }
+    return text;
 }
 
 } // namespace
@@ -150,6 +157,75 @@ void forChildren(pugi::xml_node node, std::string_view name, Visit&& visit)
             visit(c);
 }
 
+// The next white-space separated token of text (empty at the end), which
+// moves past it.
+std::string_view nextToken(std::string_view& text)
+{
+    std::size_t start = 0;
+    while (start < text.size() && isSpace(text[start]))
+        ++start;
+    std::size_t end = start;
+    while (end < text.size() && !isSpace(text[end]))
+        ++end;
+    const std::string_view token = text.substr(start, end - start);
+    text.remove_prefix(end);
+    return token;
+}
+
+// Point ids to vertex indices. Files name their points 1, 2, 3 ... in order
+// as a rule: those are told by their text alone, and a table of the ids is
+// made only for files that name them otherwise. The last point of an id wins.
+class PointIds {
+public:
+    void add(std::string_view id, std::uint32_t index)
+    {
+        if (sequential_ && numberOf(id) == std::optional<std::uint32_t>(index + 1)) {
+            count_ = index + 1;
+            return;
+        }
+        if (sequential_) {
+            // From here on by the table, with the points so far in it.
+            sequential_ = false;
+            for (std::uint32_t i = 0; i < index; ++i)
+                byId_[std::to_string(i + 1)] = i;
+        }
+        byId_[std::string(id)] = index;
+    }
+    std::optional<std::uint32_t> find(std::string_view id) const
+    {
+        if (sequential_) {
+            const auto n = numberOf(id);
+            if (n && *n >= 1 && *n <= count_)
+                return *n - 1;
+            return std::nullopt;
+        }
+        const auto found = byId_.find(std::string(id));
+        if (found == byId_.end())
+            return std::nullopt;
+        return found->second;
+    }
+
+private:
+    // The number a plain decimal text spells (no sign, no leading zero, no
+    // blanks), so that its text is the only one naming that number.
+    static std::optional<std::uint32_t> numberOf(std::string_view id)
+    {
+        if (id.empty() || id.size() > 9 || id[0] == '0')
+            return std::nullopt;
+        std::uint32_t n = 0;
+        for (char c : id) {
+            if (c < '0' || c > '9')
+                return std::nullopt;
+            n = n * 10 + static_cast<std::uint32_t>(c - '0');
+        }
+        return n;
+    }
+
+    bool sequential_ = true;
+    std::uint32_t count_ = 0; // points named 1 .. count_
+    std::unordered_map<std::string, std::uint32_t> byId_;
+};
+
 std::size_t lineOf(const std::string& text, std::ptrdiff_t offset)
 {
     std::size_t line = 1;
@@ -180,7 +256,7 @@ std::vector<LandXmlSurface> readLandXml(const std::filesystem::path& path)
             surface.name = win::Utf8ToWide(node.attribute("name").as_string());
             surface.description = win::Utf8ToWide(node.attribute("desc").as_string());
             const pugi::xml_node definition = child(node, "Definition");
-            std::unordered_map<std::string, std::uint32_t> byId;
+            PointIds ids;
             forChildren(child(definition, "Pnts"), "P", [&](pugi::xml_node p) {
                 NumberScanner numbers(p.child_value());
                 Point3 point;
@@ -188,23 +264,24 @@ std::vector<LandXmlSurface> readLandXml(const std::filesystem::path& path)
                     fail(path, lineOfNode(p), "a point needs northing and easting");
                 if (!numbers.next(point.z))
                     point.z = 0.0;
-                checkCoordinate(path, lineOfNode(p), point);
-                byId[p.attribute("id").as_string()] = static_cast<std::uint32_t>(surface.mesh.vertices.size());
+                if (!isSurfaceCoordinate(point))
+                    checkCoordinate(path, lineOfNode(p), point);
+                ids.add(p.attribute("id").as_string(), static_cast<std::uint32_t>(surface.mesh.vertices.size()));
                 surface.mesh.vertices.push_back(point);
             });
             forChildren(child(definition, "Faces"), "F", [&](pugi::xml_node f) {
                 if (f.attribute("i").as_int() == 1)
                     return; // invisible face
-                std::istringstream ids(f.child_value());
+                std::string_view text = f.child_value();
                 tin::Triangle face{};
                 for (std::uint32_t& corner : face) {
-                    std::string id;
-                    if (!(ids >> id))
+                    const std::string_view id = nextToken(text);
+                    if (id.empty())
                         fail(path, lineOfNode(f), "a face needs three point ids");
-                    const auto found = byId.find(id);
-                    if (found == byId.end())
-                        fail(path, lineOfNode(f), "a face names the missing point " + id);
-                    corner = found->second;
+                    const auto found = ids.find(id);
+                    if (!found)
+                        fail(path, lineOfNode(f), "a face names the missing point " + std::string(id));
+                    corner = *found;
                 }
                 surface.mesh.triangles.push_back(face);
             });
@@ -213,7 +290,8 @@ std::vector<LandXmlSurface> readLandXml(const std::filesystem::path& path)
                 Polyline line;
                 Point3 p;
                 while (numbers.next(p.y) && numbers.next(p.x) && numbers.next(p.z)) {
-                    checkCoordinate(path, lineOfNode(b), p);
+                    if (!isSurfaceCoordinate(p))
+                        checkCoordinate(path, lineOfNode(b), p);
                     line.push_back(p);
                 }
                 if (!numbers.atEnd())

@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <cmath>
 #include <limits>
+#include <mutex>
 
 namespace vantor::civil {
 
@@ -12,7 +13,17 @@ using detail::TriangleLocator;
 
 struct TinSurface::Built {
     Mesh mesh;
-    TriangleLocator locator;
+
+    // Made at the first question of place: many surfaces are only read whole.
+    const TriangleLocator& locator() const
+    {
+        std::call_once(locatorMade_, [this] { locator_ = TriangleLocator(mesh); });
+        return locator_;
+    }
+
+private:
+    mutable std::once_flag locatorMade_;
+    mutable TriangleLocator locator_;
 };
 
 namespace {
@@ -287,7 +298,6 @@ const TinSurface::Built& TinSurface::built() const
     if (!boundaries_.empty())
         mesh = clippedByBoundaries(std::move(mesh), boundaries_);
     orderSpatially(mesh);
-    built->locator = TriangleLocator(mesh);
     built_ = std::move(built);
     return *built_;
 }
@@ -300,13 +310,13 @@ const Mesh& TinSurface::mesh() const
 std::optional<std::size_t> TinSurface::triangleAt(double x, double y) const
 {
     const Built& b = built();
-    return b.locator.locate(b.mesh, x, y);
+    return b.locator().locate(b.mesh, x, y);
 }
 
 std::optional<double> TinSurface::elevationAt(double x, double y) const
 {
     const Built& b = built();
-    const auto t = b.locator.locate(b.mesh, x, y);
+    const auto t = b.locator().locate(b.mesh, x, y);
     if (!t)
         return std::nullopt;
     const tin::Triangle& tri = b.mesh.triangles[*t];
@@ -325,7 +335,7 @@ std::vector<SurfaceSample> TinSurface::sampleSegment(double x1, double y1, doubl
     const Built& b = built();
     std::vector<std::pair<double, double>> hits; // parameter, elevation
     const Point3 start{x1, y1, 0.0}, end{x2, y2, 0.0};
-    for (std::uint32_t k : b.locator.alongSegment(x1, y1, x2, y2)) {
+    for (std::uint32_t k : b.locator().alongSegment(x1, y1, x2, y2)) {
         const tin::Triangle& t = b.mesh.triangles[k];
         const Point3* corner[3] = {&b.mesh.vertices[t[0]], &b.mesh.vertices[t[1]], &b.mesh.vertices[t[2]]};
         // Clip the segment to the left side of each counter-clockwise edge.

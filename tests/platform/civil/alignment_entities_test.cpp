@@ -3,6 +3,8 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <functional>
+#include <vector>
 
 using namespace vantor::civil;
 
@@ -111,6 +113,41 @@ TEST(AlignmentEntities, FreeArcTakesTheShortOrTheLongWay)
             EXPECT_NEAR(end.point.y, next.start().y, 1e-9);
             EXPECT_NEAR(std::remainder(end.direction - next.startDirection(), 4 * quarter), 0.0, 1e-12);
         }
+    }
+}
+
+// A trial answers what the adder would, and leaves everything as it was: the
+// lines a free curve would trim, the links, the next id.
+TEST(AlignmentEntities, TrialOfAnAdderChangesNothing)
+{
+    struct Case {
+        const char* what;
+        std::function<int(AlignmentEntities&)> adder;
+        bool taken;
+    };
+    AlignmentEntities entities;
+    const int east = entities.addFixedLine({0, 0}, {100, 0});
+    const int north = entities.addFixedLine({100, 0}, {100, 100});
+    const std::vector<Case> cases = {
+        {"free arc", [&](AlignmentEntities& e) { return e.addFreeCurve(east, north, 0.0, 50.0, 0.0, false); }, true},
+        {"spiral group", [&](AlignmentEntities& e) { return e.addFreeCurve(east, north, 20, 50, 20, false); }, true},
+        {"free arc too large", [&](AlignmentEntities& e) { return e.addFreeCurve(east, north, 0, 150, 0, false); }, false},
+        {"floating line", [&](AlignmentEntities& e) { return e.addFloatingLine(north, 10); }, true},
+        {"floating line after a linked one", [&](AlignmentEntities& e) { return e.addFloatingLine(east, 10); }, false},
+        {"fixed line joining the end", [](AlignmentEntities& e) { return e.addFixedLine({100, 100}, {0, 100}); }, true},
+    };
+    for (const Case& c : cases) {
+        const AlignmentEntities before = entities;
+        EXPECT_EQ(entities.accepts(c.adder), c.taken) << c.what;
+        ASSERT_EQ(entities.count(), before.count()) << c.what;
+        EXPECT_EQ(entities.nextId(), before.nextId()) << c.what;
+        for (int i = 0; i < entities.count(); ++i) {
+            EXPECT_EQ(entities.at(i).before, before.at(i).before) << c.what;
+            EXPECT_EQ(entities.at(i).after, before.at(i).after) << c.what;
+            EXPECT_EQ(entities.at(i).last().length(), before.at(i).last().length()) << c.what;
+        }
+        AlignmentEntities applied = entities;
+        EXPECT_EQ(c.adder(applied) != 0, c.taken) << c.what;
     }
 }
 

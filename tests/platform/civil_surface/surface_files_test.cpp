@@ -106,5 +106,46 @@ TEST(LandXml, BadFilesAreReported)
     }
 }
 
+// Faces name points by the text of their ids: numbered files (1, 2, 3 ...)
+// and files that leave that rule part way resolve alike; "01" is not "1";
+// of two points with one id the last counts.
+TEST(LandXml, FacesNamePointsByTheTextOfTheirIds)
+{
+    const vantor::test::TestFiles files;
+    struct Case {
+        const char* what;
+        const char* ids[4];
+        const char* face;
+        tin::Triangle corners; // {9, 9, 9}: refused
+    };
+    const Case cases[] = {
+        {"numbered in order", {"1", "2", "3", "4"}, "1 3 4", {0, 2, 3}},
+        {"numbering left at the third", {"1", "2", "x", "4"}, "x 2 4", {2, 1, 3}},
+        {"numbering left at the last", {"1", "2", "3", "7"}, "7 1 3", {3, 0, 2}},
+        {"leading zero is another id", {"1", "2", "3", "4"}, "01 2 3", {9, 9, 9}},
+        {"past the last number", {"1", "2", "3", "4"}, "1 2 5", {9, 9, 9}},
+        {"zero", {"1", "2", "3", "4"}, "0 1 2", {9, 9, 9}},
+        {"the last of one id", {"1", "2", "1", "4"}, "1 2 4", {2, 1, 3}},
+        {"names, blanks around", {"a", "b", "c", "d"}, "\n d\tb  a ", {3, 1, 0}},
+    };
+    int n = 0;
+    for (const Case& c : cases) {
+        std::string text = "<LandXML><Surfaces><Surface name=\"S\"><Definition><Pnts>";
+        for (int i = 0; i < 4; ++i)
+            text += "<P id=\"" + std::string(c.ids[i]) + "\">" + std::to_string(i % 2) + " " + std::to_string(i / 2) +
+                    " 0</P>";
+        text += "</Pnts><Faces><F>" + std::string(c.face) + "</F></Faces></Definition></Surface></Surfaces></LandXML>";
+        const fs::path path = files.write("ids" + std::to_string(n++) + ".xml", text);
+        if (c.corners[0] == 9) {
+            EXPECT_THROW(readLandXml(path), SurfaceFileError) << c.what;
+            continue;
+        }
+        const std::vector<LandXmlSurface> read = readLandXml(path);
+        ASSERT_EQ(read.size(), 1u) << c.what;
+        ASSERT_EQ(read[0].mesh.triangles.size(), 1u) << c.what;
+        EXPECT_EQ(read[0].mesh.triangles[0], c.corners) << c.what;
+    }
+}
+
 } // namespace
 } // namespace vantor::civil

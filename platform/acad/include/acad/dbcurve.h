@@ -3,6 +3,12 @@
 // answers eNotApplicable; each curve class overrides what it supports.
 #include "acad/dbentity.h"
 
+#include <memory>
+
+namespace vantor::curves {
+struct View;
+}
+
 class AcDbCurve : public AcDbEntity {
   ACRX_DECLARE_MEMBERS(AcDbCurve);
 
@@ -38,4 +44,18 @@ class AcDbCurve : public AcDbEntity {
   virtual Acad::ErrorStatus getOffsetCurvesGivenPlaneNormal(const AcGeVector3d& normal, double offsetDist,
                                                             AcDbVoidPtrArray& offsetCurves) const;
   virtual Acad::ErrorStatus reverseCurve();
+
+  // Platform internals: the geometry the curve services last built of this curve, good while
+  // the curve's change count stays what it was then (null otherwise).
+  std::shared_ptr<const vantor::curves::View> cachedViewInternal() const {
+    return m_viewStamp == changeCount() ? m_view : nullptr;
+  }
+  void setCachedViewInternal(std::shared_ptr<const vantor::curves::View> view) const {
+    m_view = std::move(view);
+    m_viewStamp = changeCount();
+  }
+
+ private:
+  mutable std::shared_ptr<const vantor::curves::View> m_view;
+  mutable Adesk::UInt64 m_viewStamp = 0;
 };

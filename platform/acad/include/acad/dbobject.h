@@ -60,6 +60,9 @@ class AcDbObject : public AcRxObject {
   void assertReadEnabled() const {}
   // Marks the object changed; the change notifications follow at close.
   void assertWriteEnabled(bool autoUndo = true, bool recordModified = true);
+  // Grows with every assertWriteEnabled (each setter and filing in call it), so state derived
+  // from the object and stamped with it is known to be current while the count stays.
+  Adesk::UInt64 changeCount() const { return m_changes; }
   void assertNotifyEnabled() const {}
 
   // Erasing needs write access; unerasing needs an object opened with openErased.
@@ -137,6 +140,7 @@ class AcDbObject : public AcRxObject {
   AcDbStub* m_stub = nullptr;
   AcDbObjectId m_owner;
   std::unique_ptr<Extras> m_extras;
+  Adesk::UInt64 m_changes = 0;
   Adesk::UInt16 m_readCount = 0;
   Adesk::UInt8 m_notifyOpen = 0;
   bool m_writeOpen = false;

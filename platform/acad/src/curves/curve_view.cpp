@@ -10,7 +10,6 @@
 #include "vertex_list.h"
 
 #include <cmath>
-#include <cstring>
 #include <vector>
 
 namespace vantor::curves {
@@ -34,46 +33,12 @@ bool sameNormal(const AcGeVector3d* wanted, const AcGeVector3d& own)
     return !wanted || wanted->normal().isEqualTo(own.normal());
 }
 
-// Polylines are asked many questions in a row: their geometry is kept for the last few,
-// recognised by the content it was built from.
-struct CacheEntry {
-    const void* owner = nullptr;
-    std::uint64_t fingerprint = 0;
-    std::shared_ptr<const View> view;
-};
-
-// Word-wise mixing: the vertex data is doubles, so 8 bytes at a time.
-std::uint64_t mix(std::uint64_t h, const double* data, size_t count)
-{
-    for (size_t i = 0; i < count; ++i) {
-        std::uint64_t w;
-        std::memcpy(&w, &data[i], sizeof w);
-        h = (h ^ w) * 0x100000001b3ull;
-        h ^= h >> 29;
-    }
-    return h;
-}
-
-std::uint64_t fingerprintOf(const AcDbPolyline& pl)
-{
-    std::uint64_t h = 1469598103934665603ull;
-    const auto& v = pl.vertexData();
-    for (const auto& d : v) {
-        const double w[3] = {d.x, d.y, d.bulge};
-        h = mix(h, w, 3);
-    }
-    const double extra[5] = {pl.elevation(), pl.normal().x, pl.normal().y, pl.normal().z, pl.isClosed() ? 1.0 : 0.0};
-    return mix(h, extra, 5);
-}
-
+// Polylines are asked many questions in a row: the geometry built for the first stays with the
+// entity until it changes, so a query costs what the geometry's own search costs.
 ViewPtr polylineView(const AcDbPolyline& pl)
 {
-    thread_local CacheEntry cache[8];
-    thread_local unsigned next = 0;
-    const std::uint64_t fp = fingerprintOf(pl);
-    for (const CacheEntry& e : cache)
-        if (e.owner == &pl && e.fingerprint == fp && e.view)
-            return e.view;
+    if (ViewPtr cached = pl.cachedViewInternal())
+        return cached;
     const auto& data = pl.vertexData();
     if (data.empty())
         return nullptr;
@@ -87,11 +52,9 @@ ViewPtr polylineView(const AcDbPolyline& pl)
     }
     View v = frameOf(pl.normal());
     v.curve = Curve::polyline(pts, bulges, pl.isClosed(), pl.elevation());
-    CacheEntry& slot = cache[next++ % 8];
-    slot.owner = &pl;
-    slot.fingerprint = fp;
-    slot.view = std::make_shared<const View>(std::move(v));
-    return slot.view;
+    auto view = std::make_shared<const View>(std::move(v));
+    pl.setCachedViewInternal(view);
+    return view;
 }
 
 ViewPtr polyline2dView(const AcDb2dPolyline& pl)

@@ -55,6 +55,7 @@ Acad::ErrorStatus AcDbObject::openInternal(AcDb::OpenMode mode, bool openErased)
 }
 
 void AcDbObject::assertWriteEnabled(bool, bool recordModified) {
+  ++m_changes;
   if (!m_stub || !m_writeOpen || m_modified || !recordModified) return;
   // The first change of this open: observers (undo) see the state before it.
   if (auto* db = database()) db->impl().fire([&](AcDbDatabaseReactor* r) { r->objectOpenedForModify(db, this); });

@@ -56,6 +56,22 @@ public:
     // when previousId is unknown or already has a successor.
     int addElement(int previousId, const AlignmentElement& element);
 
+    // Whether adder (a call of one of the adders above on these entities)
+    // would take its entity; it runs as a trial that changes nothing.
+    template <class Adder>
+    bool accepts(Adder&& adder) const
+    {
+        // The adders check everything before they change anything; in a
+        // trial they stop there.
+        auto& self = const_cast<AlignmentEntities&>(*this);
+        struct Trial {
+            bool& flag;
+            explicit Trial(bool& f) : flag(f) { flag = true; }
+            ~Trial() { flag = false; }
+        } trial(self.trial_);
+        return adder(self) != 0;
+    }
+
     int count() const { return static_cast<int>(entities_.size()); }
     const AlignmentEntity& at(int index) const { return entities_[static_cast<size_t>(index)]; }
     int indexOf(int id) const;
@@ -74,6 +90,7 @@ private:
 
     std::vector<AlignmentEntity> entities_;
     int nextId_ = 1;
+    bool trial_ = false; // adders answer without changing anything
 };
 
 } // namespace vantor::civil

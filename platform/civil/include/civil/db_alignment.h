@@ -6,6 +6,7 @@
 #include "acad/dbcurve.h"
 #include "civil/alignment_entities.h"
 
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -62,6 +63,11 @@ class AeccDbAlignment : public AcDbCurve {
     return result;
   }
   Acad::ErrorStatus setEntities(vantor::civil::AlignmentEntities entities);
+  // Adds an entity in place through adder (a call of one adder of
+  // AlignmentEntities): tried first, so a refusal leaves the alignment
+  // unchanged and notifies nobody. The new entity's id; 0 when refused or
+  // without write access.
+  int addEntity(const std::function<int(vantor::civil::AlignmentEntities&)>& adder);
 
   const std::vector<AeccDesignSpeed>& designSpeeds() const { return m_designSpeeds; }
   Acad::ErrorStatus setDesignSpeeds(std::vector<AeccDesignSpeed> speeds);
