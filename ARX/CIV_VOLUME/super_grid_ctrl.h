@@ -100,6 +100,17 @@ public:
     virtual bool OnCollapseKey(CTreeItem* node, int row) { (void)node; (void)row; return true; }
     virtual bool OnExpandKey(CTreeItem* node, int row) { (void)node; (void)row; return true; }
     virtual bool OnReturnKey() { return false; }
+    virtual void OnCellClick(UINT flags, CPoint point, const LVHITTESTINFO& hit, bool wasSelected);
+    virtual bool OnItemClick(const LVHITTESTINFO& hit) { (void)hit; return true; }
+
+    // Input and in-place editing.
+    void EditSubItem(int row, int column);
+    void ShowInPlaceCombo(int row, int column, const CStringList* choices);
+    void MakeColumnVisible(int column);
+    int GetColumnPosition(int column) const;
+    int ComboDropWidth(const CStringList* choices);
+    bool HitTestOnSign(CPoint point, const LVHITTESTINFO& hit) const;
+    BOOL PreTranslateMessage(MSG* msg) override;
 
     // Material tree of the volume procedures (3, 13, 33).
     CTreeItem* InitMaterialTree(int procedure);
@@ -119,6 +130,10 @@ public:
 protected:
     void OnEndLabelEdit(NMHDR* header, LRESULT* result);
     void OnKeyDownNotice(NMHDR* header, LRESULT* result);
+    void OnDoubleClick(NMHDR* header, LRESULT* result);
+    void OnLButtonDown(UINT flags, CPoint point);
+    void OnHScroll(UINT code, UINT pos, CScrollBar* bar);
+    void OnVScroll(UINT code, UINT pos, CScrollBar* bar);
     DECLARE_MESSAGE_MAP()
 
 private:
@@ -126,6 +141,12 @@ private:
     void DeleteNode(CTreeItem* node);
     bool FindPath(CTreeItem* top, CTreeItem* node, std::vector<CTreeItem*>& path) const;
     bool Unlink(CTreeItem* top, CTreeItem* node);
+    // Opens the editor of a cell's own kind; whether one was opened.
+    bool OpenCellEditor(int row, int column, bool onEnter);
+    CRect WidenedLabel(int row) const;
+    // Expands or collapses a node as its button does; the row to show.
+    bool Toggle(CTreeItem* node, int row, int& shown);
+    int ColumnAt(int position) const;
 
     CPtrList roots_{10};
     CImageList images_;
