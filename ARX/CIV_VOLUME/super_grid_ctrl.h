@@ -112,6 +112,14 @@ public:
     bool HitTestOnSign(CPoint point, const LVHITTESTINFO& hit) const;
     BOOL PreTranslateMessage(MSG* msg) override;
 
+    // Painting.
+    void DrawItem(LPDRAWITEMSTRUCT item) override;
+    void MeasureItem(LPMEASUREITEMSTRUCT item) override;
+    void DrawTreeItem(CDC* dc, const CTreeItem* node, const CRect& bounds);
+    // The text as it fits width with margin, shortened and ended by "..."
+    // when it does not.
+    static CString FitCellText(CDC* dc, const CString& text, int width, int margin);
+
     // Material tree of the volume procedures (3, 13, 33).
     CTreeItem* InitMaterialTree(int procedure);
     int AddMaterial(const CString& name, int procedure);

@@ -215,3 +215,83 @@ TEST_F(GridInputTest, ButtonAndLockedRows)
 }
 
 }  // namespace
+
+namespace {
+
+class GridDrawTest : public GridInputTest {
+protected:
+    std::vector<vantor::win::ui::DrawOp> Paint(int row)
+    {
+        vantor::win::ui::ClearDrawLog(grid_.m_hWnd);
+        CClientDC dc(&grid_);
+        DRAWITEMSTRUCT item{};
+        item.CtlType = ODT_LISTVIEW;
+        item.itemID = static_cast<UINT>(row);
+        item.itemAction = ODA_DRAWENTIRE;
+        item.hwndItem = grid_.m_hWnd;
+        item.hDC = dc.GetSafeHdc();
+        grid_.GetItemRect(row, &item.rcItem, LVIR_BOUNDS);
+        grid_.DrawItem(&item);
+        return vantor::win::ui::DrawLog(grid_.m_hWnd);
+    }
+    static std::vector<std::wstring> Texts(const std::vector<vantor::win::ui::DrawOp>& ops)
+    {
+        std::vector<std::wstring> texts;
+        for (const auto& op : ops)
+            if (op.what == L"text")
+                texts.push_back(op.text);
+        return texts;
+    }
+    // Vertical tree lines at x, as (top, bottom) relative to the row.
+    static std::vector<std::pair<int, int>> Verticals(const std::vector<vantor::win::ui::DrawOp>& ops, int x,
+                                                      const RECT& row)
+    {
+        std::vector<std::pair<int, int>> lines;
+        for (const auto& op : ops)
+            if (op.what == L"line" && op.rect.left == x && op.rect.right == x && op.color == RGB(192, 192, 192))
+                lines.emplace_back(op.rect.top - row.top, op.rect.bottom - row.top);
+        return lines;
+    }
+};
+
+TEST_F(GridDrawTest, RowsShowTextsLinesAndButtons)
+{
+    Open(kProcedure21003, L"A very long material name that cannot fit *t 0 *attr =EG *t 2 *attr 0=FG *t 2 *attr 1;");
+    RECT bounds;
+    grid_.GetItemRect(2, &bounds, LVIR_BOUNDS);
+    const int height = bounds.bottom - bounds.top;
+    EXPECT_EQ(height, vantor::win::ui::MetricsOf(vantor::win::ui::DefaultGuiFont()).tmHeight + 4);
+
+    const auto material = Paint(1);
+    const auto texts = Texts(material);
+    ASSERT_EQ(texts.size(), 1u);
+    EXPECT_EQ(texts[0].substr(texts[0].size() - 3), L"...") << texts[0];
+
+    const int middle = (height - 16) / 2 + 8;
+    const int level3 = 3 * 16 - 8;
+    const auto first = Paint(2);
+    EXPECT_EQ(Texts(first), (std::vector<std::wstring>{L"EG", std::wstring(GetMsg(150))}));
+    EXPECT_EQ(Verticals(first, level3, bounds), (std::vector<std::pair<int, int>>{{0, height}}))
+        << "a tee: a later sibling follows";
+    grid_.GetItemRect(3, &bounds, LVIR_BOUNDS);
+    EXPECT_EQ(Verticals(Paint(3), level3, bounds), (std::vector<std::pair<int, int>>{{0, middle}}))
+        << "an elbow on the last child";
+
+    grid_.Collapse(grid_.GetNode(1));
+    grid_.GetItemRect(1, &bounds, LVIR_BOUNDS);
+    const auto closed = Paint(1);
+    const int level2 = 2 * 16 - 8;
+    EXPECT_EQ(Verticals(closed, level2, bounds), (std::vector<std::pair<int, int>>{{0, middle}}));
+    int plusStrokes = 0;
+    for (const auto& op : closed)
+        plusStrokes += op.what == L"line" && op.color == RGB(0, 0, 0) && op.rect.left == level2 &&
+                       op.rect.right == level2 && op.rect.bottom - op.rect.top == 5;
+    EXPECT_EQ(plusStrokes, 1) << "a collapsed node shows a plus";
+    bool white = false;
+    for (const auto& op : closed)
+        white = white || (op.what == L"fill" && op.color == RGB(255, 255, 255) &&
+                          op.rect.right - op.rect.left == 16 / 2 + 3);
+    EXPECT_TRUE(white) << "the button box";
+}
+
+}  // namespace
