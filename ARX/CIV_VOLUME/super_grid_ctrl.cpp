@@ -1,5 +1,7 @@
 #include "super_grid_ctrl.h"
 
+#include <algorithm>
+
 // Numeric-pad keys, where the platform's key table has none.
 #ifndef VK_MULTIPLY
 #define VK_MULTIPLY 0x6A
@@ -155,8 +157,9 @@ CTreeItem* CSuperGridCtrl::InsertItem(CTreeItem* parent, CItemInfo* info, bool s
     node->parent = parent;
     parent->children.AddTail(node);
     if (show) {
-        InsertRow(GetItemRow(node), node);
-        ReindexRows();
+        const int row = RowAfterLastChild(parent, node);
+        InsertRow(row, node);
+        ReindexRows(row);
     } else {
         parent->collapsed = 1;
     }
@@ -183,6 +186,9 @@ bool CountRows(const CTreeItem* node, const CTreeItem* target, int& count)
 
 int CSuperGridCtrl::GetItemRow(const CTreeItem* node) const
 {
+    // A shown node's row field is current; only a hidden one needs the walk.
+    if (node && node->row >= 0 && node->row < GetItemCount() && GetNode(node->row) == node)
+        return node->row;
     int count = 0;
     for (POSITION pos = roots_.GetHeadPosition(); pos;)
         if (CountRows(static_cast<const CTreeItem*>(roots_.GetNext(pos)), node, count))
@@ -190,10 +196,30 @@ int CSuperGridCtrl::GetItemRow(const CTreeItem* node) const
     return -1;
 }
 
-void CSuperGridCtrl::ReindexRows()
+int CSuperGridCtrl::RowAfterLastChild(const CTreeItem* parent, const CTreeItem* child) const
+{
+    // The shown row fields are current, so the row follows the previous
+    // sibling's last shown descendant without counting the whole tree.
+    if (parent->row < 0 || GetNode(parent->row) != parent)
+        return GetItemRow(child);
+    const CTreeItem* last = parent;
+    POSITION pos = parent->children.GetTailPosition();
+    if (pos)
+        parent->children.GetPrev(pos);  // the new child itself
+    if (pos) {
+        last = static_cast<const CTreeItem*>(parent->children.GetAt(pos));
+        while (!last->collapsed && !last->children.IsEmpty())
+            last = static_cast<const CTreeItem*>(last->children.GetTail());
+    }
+    if (last->row < 0 || GetNode(last->row) != last)
+        return GetItemRow(child);
+    return last->row + 1;
+}
+
+void CSuperGridCtrl::ReindexRows(int from)
 {
     const int rows = GetItemCount();
-    for (int row = 0; row < rows; ++row)
+    for (int row = std::max(from, 0); row < rows; ++row)
         if (CTreeItem* node = GetNode(row))
             node->row = row;
 }

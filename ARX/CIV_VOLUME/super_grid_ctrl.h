@@ -69,7 +69,8 @@ public:
     CTreeItem* InsertRootItem(CItemInfo* info);
     CTreeItem* InsertItem(CTreeItem* parent, CItemInfo* info, bool show);
     int GetItemRow(const CTreeItem* node) const;
-    void ReindexRows();
+    // Rows above from keep their indices, so only the rest are written.
+    void ReindexRows(int from = 0);
     int ExpandItem(CTreeItem* node, int row);
     void CollapseItem(CTreeItem* node, int flag, int firstChildRow);
     void Collapse(CTreeItem* node);
@@ -155,6 +156,8 @@ private:
     // Expands or collapses a node as its button does; the row to show.
     bool Toggle(CTreeItem* node, int row, int& shown);
     int ColumnAt(int position) const;
+    // Where a new last child of a shown, expanded parent goes.
+    int RowAfterLastChild(const CTreeItem* parent, const CTreeItem* child) const;
 
     CPtrList roots_{10};
     CImageList images_;
