@@ -1,0 +1,62 @@
+#pragma once
+// Editors that edit one cell of a list in place. Each takes the focus, and
+// when it loses it reports to the list's parent with the list's
+// end-of-label-editing notice and destroys (and deletes) itself.
+
+#include "win/mfc.h"
+#include "win/ui.h"
+
+class CListEditCtrl : public CEdit {
+public:
+    CListEditCtrl(int row, int column, const CString& text);
+    BOOL Create(DWORD style, const RECT& rect, CWnd* parent, UINT id);
+
+protected:
+    BOOL PreTranslateMessage(MSG* msg) override;
+    void PostNcDestroy() override { delete this; }
+    void OnChar(UINT ch, UINT repeat, UINT flags);
+    void OnKillFocus(CWnd* next);
+    // Makes room for the whole text, never past the parent's right edge.
+    void WidenToText();
+    void SendEndEdit(const CString* text);
+    DECLARE_MESSAGE_MAP()
+
+    int row_;
+    int column_;
+    CString initial_;
+    int cancelled_ = 0;
+};
+
+// Takes only a readable decimal number, written back with three decimals.
+class CNumEditCtrl : public CListEditCtrl {
+public:
+    using CListEditCtrl::CListEditCtrl;
+
+protected:
+    void OnKillFocus(CWnd* next);
+    DECLARE_MESSAGE_MAP()
+};
+
+class CComboInListView : public CComboBox {
+public:
+    CComboInListView(int row, int column, const CStringList& choices);
+    BOOL Create(DWORD style, const RECT& rect, CWnd* parent, UINT id);
+
+protected:
+    BOOL PreTranslateMessage(MSG* msg) override;
+    void PostNcDestroy() override { delete this; }
+    void OnChar(UINT ch, UINT repeat, UINT flags);
+    void OnKillFocus(CWnd* next);
+    void OnCloseUp();
+    DECLARE_MESSAGE_MAP()
+
+private:
+    int row_;
+    int column_;
+    CStringList choices_{10};
+    int cancelled_ = 0;
+};
+
+// Reads a decimal number from the start of text as the C library does
+// ('.' only, leading blanks allowed, the rest ignored).
+bool ReadLeadingNumber(const CString& text, double& value);
