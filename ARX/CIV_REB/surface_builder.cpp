@@ -157,17 +157,15 @@ int CreateSurfaceFromFile(const CString& surfaceName, const CString& styleName,
 
     acedSetStatusBarProgressMeter(GetMessageText(186), 0, 4);
     acedSetStatusBarProgressMeterPos(0);
-    reb::RebSurfaceData copy;
-    CopyHorizon(*surfaceData, horizonCode, copy);
+    Horizon horizon;
+    SelectHorizon(*surfaceData, horizonCode, horizon);
     acedSetStatusBarProgressMeterPos(1);
 
     int faces = 0;
     CComPtr<IAeccTinSurface> surface;
-    const bool pointFile = copy.triangles.IsEmpty();
-    const bool written = pointFile ? WritePointFile(path, copy, &ShowProgress)
-                                   : WriteLandXmlFile(path, surfaceName, copy, faces, &ShowProgress);
-    reb::DeleteRecords(copy.points);
-    reb::DeleteRecords(copy.triangles);
+    const bool pointFile = horizon.triangles.empty();
+    const bool written = pointFile ? WritePointFile(path, horizon, &ShowProgress)
+                                   : WriteLandXmlFile(path, surfaceName, horizon, faces, &ShowProgress);
     if (!written) {
         // Nothing is built from a file that is not complete.
         acedRestoreStatusBar();

@@ -98,41 +98,36 @@ std::string LocalTime(const char* format)
 
 }  // namespace
 
-void CopyHorizon(const reb::RebSurfaceData& source, const CString& code, reb::RebSurfaceData& copy)
+void SelectHorizon(const reb::RebSurfaceData& source, const CString& code, Horizon& horizon)
 {
     const INT_PTR pointCount = source.points.GetSize();
-    auto copyPoint = [&](INT_PTR p) {
-        auto* point = new reb::tpoint(*source.points[p]);
-        copy.points.Add(point);
-        return static_cast<int>(copy.points.GetSize() - 1);
-    };
     if (source.triangles.IsEmpty()) {
+        horizon.points.reserve(static_cast<size_t>(pointCount));
         for (INT_PTR p = 0; p < pointCount; ++p)
-            copyPoint(p);
+            horizon.points.push_back(source.points[p]);
         return;
     }
+    horizon.triangles.reserve(static_cast<size_t>(source.triangles.GetSize()));
     std::vector<int> privatePosition(static_cast<size_t>(pointCount), -1);
     for (INT_PTR t = 0; t < source.triangles.GetSize(); ++t) {
         const reb::ttriangle& triangle = *source.triangles[t];
         if (triangle.code != code)
             continue;
-        int corners[3] = {triangle.point1, triangle.point2, triangle.point3};
+        std::array<int, 3> corners = {triangle.point1, triangle.point2, triangle.point3};
         bool valid = true;
-        for (int& c : corners)
+        for (int c : corners)
             valid = valid && c >= 0 && c < pointCount;
         if (!valid)
             continue;
         for (int& c : corners) {
             int& mapped = privatePosition[static_cast<size_t>(c)];
-            if (mapped < 0)
-                mapped = copyPoint(c);
+            if (mapped < 0) {
+                mapped = static_cast<int>(horizon.points.size());
+                horizon.points.push_back(source.points[c]);
+            }
             c = mapped;
         }
-        auto* copied = new reb::ttriangle(triangle);
-        copied->point1 = corners[0];
-        copied->point2 = corners[1];
-        copied->point3 = corners[2];
-        copy.triangles.Add(copied);
+        horizon.triangles.push_back(corners);
     }
 }
 
@@ -148,13 +143,13 @@ CString FreeTemporaryName(const CString& basePath, const wchar_t* extension)
     return name;
 }
 
-bool WritePointFile(const CString& path, const reb::RebSurfaceData& copy, FileProgress progress)
+bool WritePointFile(const CString& path, const Horizon& horizon, FileProgress progress)
 {
     LineFile out(path);
     if (!out.IsOpen())
         return false;
-    for (INT_PTR p = 0; p < copy.points.GetSize(); ++p) {
-        const reb::tpoint& point = *copy.points[p];
+    for (size_t p = 0; p < horizon.points.size(); ++p) {
+        const reb::tpoint& point = *horizon.points[p];
         out.Integer(p + 1) << " ";
         out.Fixed(point.x) << " ";
         out.Fixed(point.y) << " ";
@@ -184,7 +179,7 @@ std::string XmlAttributeText(const CString& text)
 }
 
 bool WriteLandXmlFile(const CString& path, const CString& surfaceName,
-                      const reb::RebSurfaceData& copy, int& faces, FileProgress progress)
+                      const Horizon& horizon, int& faces, FileProgress progress)
 {
     faces = 0;
     LineFile out(path);
@@ -212,8 +207,8 @@ bool WriteLandXmlFile(const CString& path, const CString& surfaceName,
     out.EndLine();
     out << "    <Pnts>";
     out.EndLine();
-    for (INT_PTR p = 0; p < copy.points.GetSize(); ++p) {
-        const reb::tpoint& point = *copy.points[p];
+    for (size_t p = 0; p < horizon.points.size(); ++p) {
+        const reb::tpoint& point = *horizon.points[p];
         out << "     <P id=\"";
         out.Integer(p + 1) << "\">";
         out.Fixed(point.y) << " ";
@@ -227,12 +222,11 @@ bool WriteLandXmlFile(const CString& path, const CString& surfaceName,
     out.EndLine();
     out << "    <Faces>";
     out.EndLine();
-    for (INT_PTR t = 0; t < copy.triangles.GetSize(); ++t) {
-        const reb::ttriangle& triangle = *copy.triangles[t];
+    for (const std::array<int, 3>& triangle : horizon.triangles) {
         out << "     <F>";
-        out.Integer(triangle.point1 + 1) << " ";
-        out.Integer(triangle.point2 + 1) << " ";
-        out.Integer(triangle.point3 + 1) << "</F>";
+        out.Integer(triangle[0] + 1) << " ";
+        out.Integer(triangle[1] + 1) << " ";
+        out.Integer(triangle[2] + 1) << "</F>";
         out.EndLine();
         ++faces;
     }

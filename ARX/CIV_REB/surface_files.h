@@ -3,16 +3,23 @@
 // points and faces, or a point file ("number easting northing elevation")
 // when there are no triangles. Free of the drawing.
 
+#include <array>
+#include <vector>
+
 #include "reb/records.h"
 
 namespace civreb {
 
-// A private copy of one horizon, its points numbered without gaps: the
-// triangles of that code with their corners in order of first use; all
-// points (and no triangle) when the data has no triangle at all. The copy's
-// records belong to the caller.
-void CopyHorizon(const reb::RebSurfaceData& source, const CString& code,
-                 reb::RebSurfaceData& copy);
+// One horizon, its points numbered without gaps: the triangles of that code
+// with their corners in order of first use; all points (and no triangle)
+// when the data has no triangle at all. It points into the records it was
+// made from, which must outlive it; a million-point surface is not copied.
+struct Horizon {
+    std::vector<const reb::tpoint*> points;
+    std::vector<std::array<int, 3>> triangles;
+};
+
+void SelectHorizon(const reb::RebSurfaceData& source, const CString& code, Horizon& horizon);
 
 // "base.ext", else the first of "base_1.ext" ... "base_65534.ext" that cannot
 // be opened for reading; empty when all are taken.
@@ -22,11 +29,11 @@ CString FreeTemporaryName(const CString& basePath, const wchar_t* extension);
 using FileProgress = void (*)(int position);
 
 // Both return false when the file cannot be created or written.
-bool WritePointFile(const CString& path, const reb::RebSurfaceData& copy,
+bool WritePointFile(const CString& path, const Horizon& horizon,
                     FileProgress progress = nullptr);
 // faces receives the number of face lines written.
 bool WriteLandXmlFile(const CString& path, const CString& surfaceName,
-                      const reb::RebSurfaceData& copy, int& faces,
+                      const Horizon& horizon, int& faces,
                       FileProgress progress = nullptr);
 
 // The text as UTF-8 with the characters that end or open markup in an
