@@ -368,6 +368,19 @@ bool IsPointInsidePolyline(const AcGePoint3d& point, const AcGeVector3d& directi
     return count % 2 != 0;
 }
 
+bool IsPointInsidePolyline(const AcGePoint3d& point, const AcGeVector3d& direction,
+                           const PolylineSegmentIndex& index)
+{
+    const AcDbPolyline* polyline = index.polyline();
+    HatchPointList hits;
+    const AcGePoint3d p = Flat(point);
+    int count = IntersectSegmentWithPolyline(p, p + 1e9 * Flat(direction), index, hits, true, 1e-6);
+    AcGePoint3d onCurve;
+    if (polyline && polyline->getClosestPointTo(p, onCurve) == Acad::eOk && Dist2d(onCurve, p) < 1e-6)
+        --count;
+    return count % 2 != 0;
+}
+
 double ArcCentreFromBulge(const AcGePoint3d& start, const AcGePoint3d& end, double bulge, AcGePoint3d& centre)
 {
     AcGePoint2d c;

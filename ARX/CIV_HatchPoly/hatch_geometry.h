@@ -54,6 +54,8 @@ int IntersectSegmentWithPolyline(const AcGePoint3d& start, const AcGePoint3d& en
                                  double tolerance);
 bool AddPointIfNew(const AcGePoint3d& point, HatchPointList& points, double tolerance);
 bool IsPointInsidePolyline(const AcGePoint3d& point, const AcGeVector3d& direction, const AcDbPolyline* polyline);
+bool IsPointInsidePolyline(const AcGePoint3d& point, const AcGeVector3d& direction,
+                           const PolylineSegmentIndex& polyline);
 
 double ArcCentreFromBulge(const AcGePoint3d& start, const AcGePoint3d& end, double bulge, AcGePoint3d& centre);
 bool IsPointOnArc(const AcGePoint3d& point, const AcGePoint3d& centre, const AcGePoint3d& start,
