@@ -1,8 +1,10 @@
 #include "corner_lines.h"
 
+#include <algorithm>
 #include <cmath>
 #include <memory>
 #include <numbers>
+#include <vector>
 
 #include "edge_pairing.h"
 #include "hatch_geometry.h"
@@ -34,7 +36,7 @@ AcGeVector3d HalfWayTo(const AcGeVector3d& a, const AcGeVector3d& b)
 }
 
 // Hits of the line through p along dir (without end) on the polyline.
-HatchPointList LineHits(const AcGePoint3d& p, const AcGeVector3d& dir, const AcDbPolyline* polyline)
+HatchPointList LineHits(const AcGePoint3d& p, const AcGeVector3d& dir, const PolylineSegmentIndex& polyline)
 {
     HatchPointList hits;
     const AcGeVector3d u = Unit(dir);
@@ -48,7 +50,7 @@ bool NearestAlong(const AcGePoint3d& p, const AcGeVector3d& dir, const HatchPoin
     return NearestPointInDirection(p, hits, dir, out, dist);
 }
 
-AcDbLine* LineInto(const AcGePoint3d& v, const AcGeVector3d& d, const AcDbPolyline* opposite, bool& missed)
+AcDbLine* LineInto(const AcGePoint3d& v, const AcGeVector3d& d, const PolylineSegmentIndex& opposite, bool& missed)
 {
     const HatchPointList hits = LineHits(v, d, opposite);
     missed = hits.isEmpty();
@@ -87,6 +89,8 @@ void BuildAngleBisectors(AcDbPolyline* reference, AcDbPolyline* opposite, double
                          AngleBisectorList& corners)
 {
     const auto strip = StripPolygon(reference, opposite);
+    const PolylineSegmentIndex stripIndex(strip.get());
+    const PolylineSegmentIndex oppositeIndex(opposite);
     const bool closed = reference->isClosed();
     const double length = PolylineLength(reference);
     const auto& v = reference->vertexData();
@@ -104,12 +108,12 @@ void BuildAngleBisectors(AcDbPolyline* reference, AcDbPolyline* opposite, double
         const AcGeVector3d na(-ta.y, ta.x, 0.0);
         const AcGeVector3d nb(-tb.y, tb.x, 0.0);
         const AcGeVector3d b = Unit(HalfWayTo(na, nb));
-        const int sense = IsPointInsidePolyline(vertex, b, strip.get()) ? -1 : 1;
+        const int sense = IsPointInsidePolyline(vertex, b, stripIndex) ? -1 : 1;
         const double bp = i > 0 ? v[i - 1].bulge : (closed ? v[n - 1].bulge : 0.0);
         const double bn = v[i].bulge;
         AcGeVector3d d = b;
         if (bp == 0.0 && bn == 0.0) {
-            if (LineHits(vertex, b, opposite).isEmpty())
+            if (LineHits(vertex, b, oppositeIndex).isEmpty())
                 continue;  // a bisector that never meets the opposite edge
         } else if (bp == 0.0 || bn == 0.0) {
             d = sense * bp < 0.0 ? na : (sense * bn < 0.0 ? nb : b);
@@ -119,7 +123,7 @@ void BuildAngleBisectors(AcDbPolyline* reference, AcDbPolyline* opposite, double
                 bool missed = false;
                 auto* record = new tAngleBisector;
                 record->dStation = s;
-                record->pLine = LineInto(PointAtStation(reference, s), extra, opposite, missed);
+                record->pLine = LineInto(PointAtStation(reference, s), extra, oppositeIndex, missed);
                 record->bShortened = missed;
                 corners.Add(record);
                 d = nb;
@@ -132,13 +136,34 @@ void BuildAngleBisectors(AcDbPolyline* reference, AcDbPolyline* opposite, double
         bool missed = false;
         auto* record = new tAngleBisector;
         record->dStation = s;
-        record->pLine = LineInto(vertex, d, opposite, missed);
+        record->pLine = LineInto(vertex, d, oppositeIndex, missed);
         record->bShortened = missed;
         corners.Add(record);
     }
 
+    // Lines whose boxes lie apart by more than the tolerance cannot cross;
+    // the boxes follow the lines as they are shortened.
+    struct Box {
+        double x0, y0, x1, y1;
+    };
+    auto boxOf = [](const AcDbLine* line) {
+        const AcGePoint3d a = line->startPoint(), e = line->endPoint();
+        return Box{std::min(a.x, e.x), std::min(a.y, e.y), std::max(a.x, e.x), std::max(a.y, e.y)};
+    };
+    std::vector<Box> boxes;
+    double maxAbs = 0.0;
+    for (INT_PTR i = 0; i < corners.GetSize(); ++i) {
+        boxes.push_back(boxOf(corners[i]->pLine));
+        const Box& b = boxes.back();
+        maxAbs = std::max({maxAbs, std::fabs(b.x0), std::fabs(b.y0), std::fabs(b.x1), std::fabs(b.y1)});
+    }
+    const double apart = 4e-6 + 1e-9 * (1.0 + maxAbs);
     for (INT_PTR i = 1; i < corners.GetSize(); ++i) {
         for (INT_PTR j = 0; j < i; ++j) {
+            const Box& bi = boxes[size_t(i)];
+            const Box& bj = boxes[size_t(j)];
+            if (bj.x0 > bi.x1 + apart || bi.x0 > bj.x1 + apart || bj.y0 > bi.y1 + apart || bi.y0 > bj.y1 + apart)
+                continue;
             tAngleBisector* ri = corners[i];
             tAngleBisector* rj = corners[j];
             if (std::fabs(ri->dStation - rj->dStation) < 1e-6)
@@ -147,16 +172,18 @@ void BuildAngleBisectors(AcDbPolyline* reference, AcDbPolyline* opposite, double
             if (IntersectSegments2d(ri->pLine->startPoint(), ri->pLine->endPoint(), rj->pLine->startPoint(),
                                     rj->pLine->endPoint(), x, false, 1e-6) != 1)
                 continue;
-            if (!IsPointInsidePolyline(x, AcGeVector3d(1.0, 1.0, 0.0), strip.get()))
+            if (!IsPointInsidePolyline(x, AcGeVector3d(1.0, 1.0, 0.0), stripIndex))
                 continue;
             ri->pLine->setEndPoint(x);
             rj->pLine->setEndPoint(x);
+            boxes[size_t(i)] = boxOf(ri->pLine);
+            boxes[size_t(j)] = boxOf(rj->pLine);
             ri->bShortened = rj->bShortened = true;
             const AcGeVector3d ga = ri->pLine->startPoint() - x;
             const AcGeVector3d gb = rj->pLine->startPoint() - x;
             const AcGeVector3d c = HalfWayTo(AcGeVector3d(ga.x, ga.y, 0.0), AcGeVector3d(gb.x, gb.y, 0.0));
             AcGePoint3d e;
-            if (NearestAlong(x, AcGeVector3d(0.0, 0.0, 0.0), LineHits(x, c, opposite), e)) {
+            if (NearestAlong(x, AcGeVector3d(0.0, 0.0, 0.0), LineHits(x, c, oppositeIndex), e)) {
                 delete ri->pContinuation;
                 delete rj->pContinuation;
                 ri->pContinuation = new AcDbLine(x, e);

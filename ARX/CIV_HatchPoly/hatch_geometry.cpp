@@ -163,6 +163,44 @@ bool NearestPointInDirection(const AcGePoint3d& origin, HatchPointList points, c
     return distance >= -1e-6;
 }
 
+namespace {
+
+void IntersectSegmentWithPiece(const AcGePoint3d& a, const AcGePoint3d& b, const std::vector<AcDbPolyline::Vertex>& v,
+                               unsigned int i, HatchPointList& points, double tolerance)
+{
+    const unsigned int n = unsigned(v.size());
+    const AcGePoint3d p0(v[i].x, v[i].y, 0.0);
+    const AcGePoint3d p1(v[(i + 1) % n].x, v[(i + 1) % n].y, 0.0);
+    const double bulge = v[i].bulge;
+    if (std::fabs(bulge) >= tolerance) {
+        AcGePoint3d centre;
+        const double r = ArcCentreFromBulge(p0, p1, bulge, centre);
+        AcGePoint3d h1, h2;
+        const int bits = IntersectSegmentWithCircle(centre, std::fabs(r), a, b, h1, h2, 1e-6);
+        if (bits < 0)
+            return;
+        const int sense = r > 0.0 ? 1 : -1;
+        if ((bits & 1) && IsPointOnArc(h1, centre, p0, p1, sense, tolerance))
+            AddPointIfNew(h1, points, tolerance);
+        if ((bits & 2) && IsPointOnArc(h2, centre, p0, p1, sense, tolerance))
+            AddPointIfNew(h2, points, tolerance);
+    } else {
+        AcGePoint3d hit;
+        if (IntersectSegments2d(a, b, p0, p1, hit, false, tolerance) == 1)
+            AddPointIfNew(hit, points, tolerance);
+    }
+}
+
+unsigned int PieceCount(const AcDbPolyline* polyline)
+{
+    const unsigned int n = unsigned(polyline->vertexData().size());
+    return polyline->isClosed() ? n : (n > 0 ? n - 1 : 0);
+}
+
+constexpr unsigned int kLeafPieces = 8;
+
+}  // namespace
+
 int IntersectSegmentWithPolyline(const AcGePoint3d& start, const AcGePoint3d& end, const AcDbPolyline* polyline,
                                  HatchPointList& points, bool clear, double tolerance)
 {
@@ -171,32 +209,142 @@ int IntersectSegmentWithPolyline(const AcGePoint3d& start, const AcGePoint3d& en
     if (!polyline)
         return points.length();
     const auto& v = polyline->vertexData();
-    const unsigned int n = unsigned(v.size());
-    const unsigned int segments = polyline->isClosed() ? n : (n > 0 ? n - 1 : 0);
+    const unsigned int segments = PieceCount(polyline);
     const AcGePoint3d a = Flat(start);
     const AcGePoint3d b = Flat(end);
-    for (unsigned int i = 0; i < segments; ++i) {
+    for (unsigned int i = 0; i < segments; ++i)
+        IntersectSegmentWithPiece(a, b, v, i, points, tolerance);
+    return points.length();
+}
+
+PolylineSegmentIndex::PolylineSegmentIndex(const AcDbPolyline* polyline) : m_polyline(polyline)
+{
+    if (!polyline)
+        return;
+    const auto& v = polyline->vertexData();
+    const unsigned int n = unsigned(v.size());
+    const unsigned int count = PieceCount(polyline);
+    m_pieces.reserve(count);
+    for (const auto& vertex : v)
+        m_maxAbs = std::max({m_maxAbs, std::fabs(vertex.x), std::fabs(vertex.y)});
+    for (unsigned int i = 0; i < count; ++i) {
         const AcGePoint3d p0(v[i].x, v[i].y, 0.0);
         const AcGePoint3d p1(v[(i + 1) % n].x, v[(i + 1) % n].y, 0.0);
-        const double bulge = v[i].bulge;
-        if (std::fabs(bulge) >= tolerance) {
+        Box box{std::min(p0.x, p1.x), std::min(p0.y, p1.y), std::max(p0.x, p1.x), std::max(p0.y, p1.y)};
+        if (v[i].bulge != 0.0) {
+            // A piece of at most half a circle stays within the circle on its
+            // chord; a larger one within its own circle.
             AcGePoint3d centre;
-            const double r = ArcCentreFromBulge(p0, p1, bulge, centre);
-            AcGePoint3d h1, h2;
-            const int bits = IntersectSegmentWithCircle(centre, std::fabs(r), a, b, h1, h2, 1e-6);
-            if (bits < 0)
-                continue;
-            const int sense = r > 0.0 ? 1 : -1;
-            if ((bits & 1) && IsPointOnArc(h1, centre, p0, p1, sense, tolerance))
-                AddPointIfNew(h1, points, tolerance);
-            if ((bits & 2) && IsPointOnArc(h2, centre, p0, p1, sense, tolerance))
-                AddPointIfNew(h2, points, tolerance);
-        } else {
-            AcGePoint3d hit;
-            if (IntersectSegments2d(a, b, p0, p1, hit, false, tolerance) == 1)
-                AddPointIfNew(hit, points, tolerance);
+            const double r = std::fabs(ArcCentreFromBulge(p0, p1, v[i].bulge, centre));
+            const double half = 0.5 * Dist2d(p0, p1);
+            const AcGePoint3d mid((p0.x + p1.x) / 2.0, (p0.y + p1.y) / 2.0, 0.0);
+            const bool minor = std::fabs(v[i].bulge) <= 1.0;
+            const AcGePoint3d& c = minor ? mid : centre;
+            const double reach = (minor ? half : r) + 1e-6 + 1e-12 * r;
+            box = Box{std::min(box.x0, c.x - reach), std::min(box.y0, c.y - reach), std::max(box.x1, c.x + reach),
+                      std::max(box.y1, c.y + reach)};
+            m_maxAbs = std::max({m_maxAbs, std::fabs(centre.x), std::fabs(centre.y)});
         }
+        // Degenerate arithmetic gives no box to trust: such a piece is always asked.
+        if (!(std::isfinite(box.x0) && std::isfinite(box.y0) && std::isfinite(box.x1) && std::isfinite(box.y1)))
+            box = Box{-HUGE_VAL, -HUGE_VAL, HUGE_VAL, HUGE_VAL};
+        m_pieces.push_back(box);
     }
+    m_leaves = 1;
+    while (m_leaves * kLeafPieces < count)
+        m_leaves *= 2;
+    const Box empty{HUGE_VAL, HUGE_VAL, -HUGE_VAL, -HUGE_VAL};
+    m_nodes.assign(2 * m_leaves, empty);
+    for (unsigned int i = 0; i < count; ++i) {
+        Box& leaf = m_nodes[m_leaves + i / kLeafPieces];
+        const Box& p = m_pieces[i];
+        leaf = Box{std::min(leaf.x0, p.x0), std::min(leaf.y0, p.y0), std::max(leaf.x1, p.x1), std::max(leaf.y1, p.y1)};
+    }
+    for (unsigned int k = m_leaves - 1; k >= 1; --k) {
+        const Box& l = m_nodes[2 * k];
+        const Box& r = m_nodes[2 * k + 1];
+        m_nodes[k] = Box{std::min(l.x0, r.x0), std::min(l.y0, r.y0), std::max(l.x1, r.x1), std::max(l.y1, r.y1)};
+    }
+}
+
+bool PolylineSegmentIndex::matches(const AcDbPolyline* polyline) const
+{
+    return polyline == m_polyline && polyline && PieceCount(polyline) == m_pieces.size();
+}
+
+void PolylineSegmentIndex::candidates(const AcGePoint3d& start, const AcGePoint3d& end, double tolerance,
+                                      std::vector<unsigned int>& out) const
+{
+    out.clear();
+    if (m_pieces.empty())
+        return;
+    const double ax = start.x, ay = start.y, bx = end.x, by = end.y;
+    const double w = std::fabs(bx - ax), h = std::fabs(by - ay);
+    const double len = std::hypot(w, h);
+    const double t = std::max(std::fabs(tolerance), 1e-6);
+    const double queryAbs = std::max({std::fabs(ax), std::fabs(ay), std::fabs(bx), std::fabs(by)});
+    const double rounding = 1e-9 * (1.0 + m_maxAbs + queryAbs);
+    // Hits are accepted up to the tolerance outside both boxes; the
+    // near-parallel and near-level cases of the segment test place them off
+    // the query line by up to the tolerance times the coordinates, or by the
+    // height of a near-level query.
+    const double margin = 4.0 * t + rounding;
+    double offLine = 4.0 * t + 2.0 * t * (m_maxAbs + t) + rounding;
+    if (h < 2.0 * t * w + 2.0 * t)
+        offLine += h;
+    const double qx0 = std::min(ax, bx) - margin, qx1 = std::max(ax, bx) + margin;
+    const double qy0 = std::min(ay, by) - margin, qy1 = std::max(ay, by) + margin;
+    const double nx = len > 0.0 ? -(by - ay) / len : 0.0;
+    const double ny = len > 0.0 ? (bx - ax) / len : 0.0;
+    const double d0 = nx * ax + ny * ay;
+    auto touches = [&](const Box& box) {
+        if (box.x0 > qx1 || box.x1 < qx0 || box.y0 > qy1 || box.y1 < qy0)
+            return false;
+        if (!(std::isfinite(box.x0) && std::isfinite(box.x1) && std::isfinite(box.y0) && std::isfinite(box.y1)))
+            return true;
+        const double cx = (box.x0 + box.x1) / 2.0, cy = (box.y0 + box.y1) / 2.0;
+        const double reach = std::fabs(nx) * (box.x1 - box.x0) / 2.0 + std::fabs(ny) * (box.y1 - box.y0) / 2.0;
+        return !(std::fabs(nx * cx + ny * cy - d0) > reach + offLine);
+    };
+    const unsigned int count = unsigned(m_pieces.size());
+    unsigned int stack[64];
+    int top = 0;
+    stack[top++] = 1;
+    while (top > 0) {
+        const unsigned int k = stack[--top];
+        if (!touches(m_nodes[k]))
+            continue;
+        if (k >= m_leaves) {
+            const unsigned int first = (k - m_leaves) * kLeafPieces;
+            const unsigned int last = std::min(first + kLeafPieces, count);
+            for (unsigned int i = first; i < last; ++i)
+                if (touches(m_pieces[i]))
+                    out.push_back(i);
+            continue;
+        }
+        stack[top++] = 2 * k + 1;  // right below left: leaves come out in order
+        stack[top++] = 2 * k;
+    }
+}
+
+int IntersectSegmentWithPolyline(const AcGePoint3d& start, const AcGePoint3d& end,
+                                 const PolylineSegmentIndex& index, HatchPointList& points, bool clear,
+                                 double tolerance)
+{
+    if (clear)
+        points.removeAll();
+    const AcDbPolyline* polyline = index.polyline();
+    if (!polyline)
+        return points.length();
+    if (!index.matches(polyline))
+        return IntersectSegmentWithPolyline(start, end, polyline, points, false, tolerance);
+    const auto& v = polyline->vertexData();
+    const AcGePoint3d a = Flat(start);
+    const AcGePoint3d b = Flat(end);
+    thread_local std::vector<unsigned int> pieces;
+    index.candidates(a, b, tolerance, pieces);
+    for (unsigned int i : pieces)
+        IntersectSegmentWithPiece(a, b, v, i, points, tolerance);
     return points.length();
 }
 
@@ -214,6 +362,19 @@ bool IsPointInsidePolyline(const AcGePoint3d& point, const AcGeVector3d& directi
     HatchPointList hits;
     const AcGePoint3d p = Flat(point);
     int count = IntersectSegmentWithPolyline(p, p + 1e9 * Flat(direction), polyline, hits, true, 1e-6);
+    AcGePoint3d onCurve;
+    if (polyline && polyline->getClosestPointTo(p, onCurve) == Acad::eOk && Dist2d(onCurve, p) < 1e-6)
+        --count;
+    return count % 2 != 0;
+}
+
+bool IsPointInsidePolyline(const AcGePoint3d& point, const AcGeVector3d& direction,
+                           const PolylineSegmentIndex& index)
+{
+    const AcDbPolyline* polyline = index.polyline();
+    HatchPointList hits;
+    const AcGePoint3d p = Flat(point);
+    int count = IntersectSegmentWithPolyline(p, p + 1e9 * Flat(direction), index, hits, true, 1e-6);
     AcGePoint3d onCurve;
     if (polyline && polyline->getClosestPointTo(p, onCurve) == Acad::eOk && Dist2d(onCurve, p) < 1e-6)
         --count;

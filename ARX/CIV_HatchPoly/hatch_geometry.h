@@ -9,6 +9,8 @@
 #include "acad/gepnt3d.h"
 #include "acad/gevec3d.h"
 
+#include <vector>
+
 using HatchPointList = AcArray<AcGePoint3d>;
 
 // The marker of a point that was not found.
@@ -22,8 +24,38 @@ bool NearestPointInDirection(const AcGePoint3d& origin, HatchPointList points, c
                              AcGePoint3d& nearest, double& distance);
 int IntersectSegmentWithPolyline(const AcGePoint3d& start, const AcGePoint3d& end, const AcDbPolyline* polyline,
                                  HatchPointList& points, bool clear, double tolerance);
+// Bounding boxes of a polyline's pieces in a tree over runs of consecutive
+// pieces, so that a segment query visits only the pieces it may touch, still
+// in polyline order. Built from the polyline as it is; rebuild after edits.
+class PolylineSegmentIndex {
+public:
+    explicit PolylineSegmentIndex(const AcDbPolyline* polyline);
+    const AcDbPolyline* polyline() const { return m_polyline; }
+    // False once the polyline has gained or lost pieces since.
+    bool matches(const AcDbPolyline* polyline) const;
+    // Ascending numbers of the pieces a hit of start..end may lie on.
+    void candidates(const AcGePoint3d& start, const AcGePoint3d& end, double tolerance,
+                    std::vector<unsigned int>& out) const;
+
+private:
+    struct Box {
+        double x0, y0, x1, y1;
+    };
+    const AcDbPolyline* m_polyline;
+    std::vector<Box> m_pieces;
+    std::vector<Box> m_nodes;  // implicit binary tree, node 1 the root
+    unsigned int m_leaves = 0;
+    double m_maxAbs = 0.0;
+};
+
+// Same hits, in the same order, as the overload walking every piece.
+int IntersectSegmentWithPolyline(const AcGePoint3d& start, const AcGePoint3d& end,
+                                 const PolylineSegmentIndex& index, HatchPointList& points, bool clear,
+                                 double tolerance);
 bool AddPointIfNew(const AcGePoint3d& point, HatchPointList& points, double tolerance);
 bool IsPointInsidePolyline(const AcGePoint3d& point, const AcGeVector3d& direction, const AcDbPolyline* polyline);
+bool IsPointInsidePolyline(const AcGePoint3d& point, const AcGeVector3d& direction,
+                           const PolylineSegmentIndex& polyline);
 
 double ArcCentreFromBulge(const AcGePoint3d& start, const AcGePoint3d& end, double bulge, AcGePoint3d& centre);
 bool IsPointOnArc(const AcGePoint3d& point, const AcGePoint3d& centre, const AcGePoint3d& start,

@@ -140,6 +140,8 @@ void CHatchPoly::createLines(AcDbPolyline* reference, AcDbPolyline* opposite, do
         INT_PTR k = 0;
         double w0 = 0.0;
         double s = -1.0;
+        const PolylineSegmentIndex oppositeIndex(opposite);
+        const PolylineSegmentIndex referenceIndex(reference);
         for (double t = d1; t <= d2; t += step) {
             const AcGePoint3d p = PointAtStation(reference, t);
             const AcGeVector3d tangent = Unit(DerivAtStation(reference, t));
@@ -165,7 +167,7 @@ void CHatchPoly::createLines(AcDbPolyline* reference, AcDbPolyline* opposite, do
             // Kept apart from the corner hits: where a corner line ends on the
             // opposite edge, its hit there would hide the edge's own.
             HatchPointList edgeHits;
-            IntersectSegmentWithPolyline(a, b, opposite, edgeHits, true, 1e-6);
+            IntersectSegmentWithPolyline(a, b, oppositeIndex, edgeHits, true, 1e-6);
             candidates.append(edgeHits);
 
             auto nearestValid = [&](const AcGeVector3d& dir, AcGePoint3d& q) {
@@ -173,7 +175,7 @@ void CHatchPoly::createLines(AcDbPolyline* reference, AcDbPolyline* opposite, do
                 if (!NearestPointInDirection(p, candidates, dir, q, dist))
                     return -1.0;
                 HatchPointList crossings;
-                if (IntersectSegmentWithPolyline(p, q, reference, crossings, true, 1e-6) != 1)
+                if (IntersectSegmentWithPolyline(p, q, referenceIndex, crossings, true, 1e-6) != 1)
                     return -1.0;
                 return dist;
             };

@@ -212,3 +212,46 @@ TEST(HatchGeometry, AnglesAndBulges)
 }
 
 }  // namespace
+
+// The indexed query must give exactly the hits of the full walk, in the same
+// order, also for queries grazing vertices, running along pieces, nearly
+// level or plumb, and far longer than the polyline.
+TEST(HatchGeometry, IndexedSegmentQueryGivesTheHitsOfTheFullWalk)
+{
+    std::vector<V> wavy;
+    for (int i = 0; i <= 400; ++i) {
+        const double x = 5000000.0 + i * 2.5;
+        const double bulge = i % 7 == 3 ? 0.4 : (i % 11 == 5 ? -1.6 : 0.0);
+        wavy.push_back({x, 300000.0 + 3.0 * std::sin(x / 7.0) + (i % 50 == 0 ? 40.0 : 0.0), bulge});
+    }
+    wavy.push_back({5000500.0, 300000.0, 0.0});  // a level run
+    wavy.push_back({5000500.0, 300050.0, 0.0});  // a plumb run
+    const auto open = Poly(wavy);
+    const auto closed = Poly(wavy, true);
+    const auto tiny = Poly({{0, 0, 0}, {0, 0, 0.5}, {1, 0, 0}});
+    for (const AcDbPolyline* p : {open.get(), closed.get(), tiny.get()}) {
+        const PolylineSegmentIndex index(p);
+        const auto& v = p->vertexData();
+        std::vector<std::pair<AcGePoint3d, AcGePoint3d>> queries;
+        for (size_t i = 0; i < v.size(); i += 3) {
+            const AcGePoint3d at(v[i].x, v[i].y, 0.0);
+            for (double angle : {0.0, 1e-7, 0.3, std::numbers::pi / 2.0, std::numbers::pi / 2.0 + 1e-7, 2.0}) {
+                for (double reach : {1.0, 100000.0, 1e9}) {
+                    const AcGeVector3d d(std::cos(angle), std::sin(angle), 0.0);
+                    queries.emplace_back(at - reach * d, at + reach * d);
+                    queries.emplace_back(at + AcGeVector3d(0.4, 0.3, 0.0), at + reach * d);
+                }
+            }
+        }
+        queries.emplace_back(AcGePoint3d(5000490.0, 300000.0, 0.0), AcGePoint3d(5000510.0, 300000.0, 0.0));
+        queries.emplace_back(AcGePoint3d(5000500.0, 299990.0, 0.0), AcGePoint3d(5000500.0, 300060.0, 0.0));
+        for (const auto& [a, b] : queries) {
+            HatchPointList walked, indexed;
+            IntersectSegmentWithPolyline(a, b, p, walked, true, 1e-6);
+            IntersectSegmentWithPolyline(a, b, index, indexed, true, 1e-6);
+            ASSERT_EQ(walked.length(), indexed.length()) << a.x << "," << a.y << " -> " << b.x << "," << b.y;
+            for (int i = 0; i < walked.length(); ++i)
+                ASSERT_TRUE(walked[i].x == indexed[i].x && walked[i].y == indexed[i].y);
+        }
+    }
+}
