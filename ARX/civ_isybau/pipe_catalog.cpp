@@ -8,6 +8,7 @@
 #include "civil/aecc_pipes.h"
 #include "win/stdio.h"
 
+#include <cstdio>
 #include <cwchar>
 
 namespace isybau {
@@ -72,6 +73,14 @@ bool ReadCatalogText(const CString& path, CString& text)
     FILE* file = _wfopen(path, L"rt");
     if (!file)
         return false;
+    // Room for the whole file at once: catalogs run to megabytes, and every
+    // regrowth of the text copies all of it again.
+    if (std::fseek(file, 0, SEEK_END) == 0) {
+        const long bytes = std::ftell(file);
+        if (bytes > 0)
+            text.Preallocate(static_cast<int>(bytes));
+        std::rewind(file);
+    }
     wchar_t buffer[1023];
     while (vantor::win::fgetws(buffer, 1023, file))
         text += buffer;
