@@ -140,7 +140,7 @@ TEST_F(Session, ConnectsToTheRunningHost)
     EXPECT_TRUE(vantor::host::alerts().empty());
 }
 
-TEST_F(Session, WithoutTheHostNotConnected)
+TEST_F(Session, WithoutTheCivilApplicationsNotConnected)
 {
     vantor::civil::stopCivilLayer();
     {
