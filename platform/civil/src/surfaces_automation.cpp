@@ -303,7 +303,7 @@ public:
         const AeccPointFile file{textOf(path), textOf(format)};
         std::vector<Point3> points;
         try {
-            points = readPointFile(vantor::win::WideToPath(file.path), file.format);
+            points = readPointFile(std::filesystem::path(vantor::win::NativePath(file.path)), file.format);
         } catch (const SurfaceFileError&) {
             return E_INVALIDARG;
         }

@@ -10,6 +10,7 @@
 #include "acad/dbsymtb.h"
 
 #include "test_files.h"
+#include "win/paths.h"
 
 #include <cstdio>
 #include <filesystem>
@@ -189,6 +190,26 @@ TEST_F(SurfaceAutomation, PointFileSurfaceAnswersElevationsTrianglesAndStatistic
     CComVariant missed;
     EXPECT_EQ(surface->SampleElevations(-5.0, -1.0, 9.0, -1.0, &missed), S_OK);
     EXPECT_EQ(missed.vt, VT_EMPTY);
+}
+
+// Plug-ins name point files as the host does, with backslashes.
+TEST_F(SurfaceAutomation, PointFileByHostPath)
+{
+    const fs::path file = pointFile(files_, "host.txt", flat, 3, 5.0);
+    std::wstring hostPath = vantor::win::PathToWide(file);
+    for (wchar_t& c : hostPath)
+        if (c == L'/')
+            c = L'\\';
+    CComPtr<IAeccTinSurface> surface = addSurface(L"Host", file);
+    ASSERT_TRUE(surface);
+    CComPtr<IAeccSurfacePointFiles> files;
+    ASSERT_EQ(surface->get_PointFiles(&files), S_OK);
+    EXPECT_EQ(files->Add(CComBSTR(hostPath.c_str()), CComBSTR(L"PENZ (space delimited)"), VARIANT_FALSE,
+                         VARIANT_FALSE, VARIANT_FALSE),
+              S_OK);
+    long count = 0;
+    files->get_Count(&count);
+    EXPECT_EQ(count, 2);
 }
 
 TEST_F(SurfaceAutomation, CollectionFindsAddsRenamesAndRemoves)

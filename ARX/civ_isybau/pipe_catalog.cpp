@@ -1,0 +1,431 @@
+#include "pipe_catalog.h"
+
+#include "read_registry_string.h"
+#include "registry_values.h"
+#include "xml/xml_node.h"
+
+#include "acad/dbdatabase.h"
+#include "civil/aecc_pipes.h"
+#include "win/stdio.h"
+
+#include <cstdio>
+#include <cwchar>
+
+namespace isybau {
+
+namespace {
+
+constexpr double kTolerance = 1e-6;
+constexpr double kNoScore = 1e15;
+
+const wchar_t* TextOf(const CComBSTR& text) { return text.m_str ? text.m_str : L""; }
+
+CComVariant IndexOf(long index) { return CComVariant(index); }
+
+// The value of a size's or part's field; false when any step fails.
+bool FieldValue(IAeccPartDataRecord* record, const wchar_t* name, CComVariant& value)
+{
+    CComPtr<IAeccPartDataField> field;
+    CComBSTR context(name);
+    if (!record || FAILED(record->GetDataFieldBy(context, &field)) || !field)
+        return false;
+    return SUCCEEDED(field->get_Value(&value));
+}
+
+bool NumberOf(IAeccPartDataRecord* record, const wchar_t* name, double& number)
+{
+    CComVariant value;
+    if (!FieldValue(record, name, value))
+        return false;
+    if (value.vt != VT_R8 && FAILED(value.ChangeType(VT_R8)))
+        return false;
+    number = value.dblVal;
+    return true;
+}
+
+// Every size of every size list of the family, in order, until visit says stop.
+template <class Visit>
+void WalkSizes(CatalogFamily& family, Visit visit)
+{
+    for (size_t entry = 0; entry < family.sizeFilters.size(); ++entry) {
+        IAeccSizeFilters* sizes = family.sizeFilters[entry];
+        long count = 0;
+        if (!sizes || FAILED(sizes->get_Count(&count)))
+            continue;
+        for (long i = 0; i < count; ++i) {
+            CComPtr<IAeccPartSize> size;
+            CComPtr<IAeccPartDataRecord> record;
+            if (FAILED(sizes->Item(IndexOf(i), &size)) || !size || FAILED(size->get_SizeDataRecord(&record)))
+                record = nullptr;
+            if (!visit(entry, i, record.p))
+                return;
+        }
+    }
+}
+
+void FetchSize(CatalogFamily& family, size_t entry, long index, IAeccPartSize** size)
+{
+    family.sizeFilters[entry]->Item(IndexOf(index), size);
+}
+
+bool ReadCatalogText(const CString& path, CString& text)
+{
+    FILE* file = _wfopen(path, L"rt");
+    if (!file)
+        return false;
+    // Room for the whole file at once: catalogs run to megabytes, and every
+    // regrowth of the text copies all of it again.
+    if (std::fseek(file, 0, SEEK_END) == 0) {
+        const long bytes = std::ftell(file);
+        if (bytes > 0)
+            text.Preallocate(static_cast<int>(bytes));
+        std::rewind(file);
+    }
+    wchar_t buffer[1023];
+    while (vantor::win::fgetws(buffer, 1023, file))
+        text += buffer;
+    fclose(file);
+    return true;
+}
+
+const XmlNode* Child(const XmlNode* node, const wchar_t* name)
+{
+    return node ? node->GetChildByName(name) : nullptr;
+}
+
+// "Pipe_Domain", "Structure_Domain" or null for a file that is no usable catalog.
+const wchar_t* DomainOf(const XmlNode& root)
+{
+    if (root.name != L"pXML")
+        return nullptr;
+    const XmlNode* units = Child(&root, L"DefaultLinearUnits");
+    if (!units || units->value != L"mm")
+        return nullptr;
+    const XmlNode* domain = Child(
+        Child(Child(Child(Child(Child(&root, L"Extrinsics"), L"Extrinsic"), L"AeccCIRules"), L"DomainHierarchy"),
+              L"Domain"),
+        L"DomainEnum");
+    if (!domain)
+        return nullptr;
+    if (domain->value == L"Pipe_Domain")
+        return L"Pipe_Domain";
+    if (domain->value == L"Structure_Domain")
+        return L"Structure_Domain";
+    return nullptr;
+}
+
+int FindPartId(const CStringArray& ids, const wchar_t* candidate)
+{
+    if (!*candidate)
+        return -1;
+    for (int i = 0; i < ids.GetSize(); ++i)
+        if (ids[i] == candidate)
+            return i;
+    return -1;
+}
+
+// Tries the slot's candidates table by table; true at the first the
+// catalog offers and a parts list holds.
+bool TryCandidates(CatalogFamily& family, const wchar_t* const* candidates, int stride, const CStringArray& ids,
+                   const CStringArray& descriptions, IAeccPartsLists* lists)
+{
+    for (int table = 0; table < kCandidateTableCount; ++table) {
+        const int found = FindPartId(ids, candidates[table * stride]);
+        if (found < 0)
+            continue;
+        family.familyGuid = ids[found];
+        if (family.FindInPartsLists(lists) > 0) {
+            family.description = descriptions[found];
+            return true;
+        }
+    }
+    return false;
+}
+
+int LoadSlots(CatalogFamily* families, int slots, const wchar_t* const* table0, const CStringArray& ids,
+              const CStringArray& descriptions, IAeccPartsLists* lists)
+{
+    int mask = 0;
+    for (int k = 0; k < slots; ++k) {
+        families[k].familyGuid.Empty();
+        if (TryCandidates(families[k], table0 + k, slots, ids, descriptions, lists) || k == 0)
+            continue;
+        mask |= 1 << k;
+        TryCandidates(families[k], table0, slots, ids, descriptions, lists);
+    }
+    return mask;
+}
+
+}  // namespace
+
+int CatalogFamily::FindInPartsList(IAeccPartsList* list)
+{
+    sizeFilters.emplace_back();
+    long count = 0;
+    if (!list || FAILED(list->get_PartFamilyCount(&count)))
+        return 0;
+    for (long i = 0; i < count; ++i) {
+        CComPtr<IAeccPartFamily> family;
+        CComBSTR id;
+        if (FAILED(list->PartFamily(IndexOf(i), &family)) || !family || FAILED(family->get_GUID(&id)))
+            continue;
+        if (std::wcscmp(TextOf(id), TextOf(familyGuid)) != 0)
+            continue;
+        CComPtr<IAeccSizeFilters> sizes;
+        if (SUCCEEDED(family->get_SizeFilters(&sizes)))
+            sizeFilters.back() = sizes;
+        return 1;
+    }
+    return 0;
+}
+
+int CatalogFamily::FindInPartsLists(IAeccPartsLists* lists)
+{
+    long count = 0;
+    if (!lists || FAILED(lists->get_Count(&count)))
+        return 0;
+    int holding = 0;
+    for (long i = 0; i < count; ++i) {
+        CComPtr<IAeccPartsList> list;
+        if (FAILED(lists->Item(IndexOf(i), &list)))
+            list = nullptr;
+        holding += FindInPartsList(list);
+    }
+    return holding;
+}
+
+int PipeCatalog::PipeFamilySlot(int profileKind, int materialIndex)
+{
+    int slot = 4;
+    int material = 20;
+    int profile = 0;
+    if (profileKind == 1) {
+        slot = 8;
+        material = 1;
+        profile = 1;
+    } else {
+        switch (materialIndex) {
+        case 1: slot = 1; material = 1; break;
+        case 2: case 5: case 6: case 7: slot = 2; material = 6; break;
+        case 17: case 18: slot = 3; material = 18; break;
+        case 0: case 3: case 21: slot = 5; material = 21; break;
+        case 4: case 13: case 14: case 15: case 22: slot = 6; material = 13; break;
+        case 16: slot = 7; material = 16; break;
+        default: slot = 4; material = 20; break;
+        }
+    }
+    slotProfileOrShape = profile;
+    slotMaterial = material;
+    const bool own = materialIndex == material && profileKind == profile && !(pipeFallbackMask & (1 << slot));
+    return own ? slot : -slot;
+}
+
+int PipeCatalog::StructureFamilySlot(int shapeIndex, int materialIndex)
+{
+    slotMaterial = materialIndex;
+    const bool rectangular = shapeIndex == 1 || shapeIndex == 3;
+    const int slot = rectangular ? 2 : 1;
+    slotProfileOrShape = rectangular ? 3 : 2;
+    const bool own = shapeIndex == slotProfileOrShape && !(structureFallbackMask & (1 << slot));
+    return own ? slot : -slot;
+}
+
+void CollectCatalogParts(const XmlNode* node, CStringArray& ids, CStringArray& descriptions)
+{
+    for (int i = 0; i < node->GetChildCount(); ++i) {
+        const XmlNode* child = node->GetChild(i);
+        if (child->name == L"Chapter") {
+            CollectCatalogParts(child, ids, descriptions);
+        } else if (child->name == L"Part") {
+            const wchar_t* id = child->GetAttrValue(L"id");
+            if (!id)
+                continue;
+            const XmlNode* desc = child->GetChildByName(L"Desc");
+            ids.Add(id);
+            descriptions.Add(desc ? desc->value : CString());
+        }
+    }
+}
+
+void ReadPipeCatalog(PipeCatalog& catalog)
+{
+    const CString profiles = CString(acdbHostApplicationServices()->getRegistryProductRootKey()) + L"\\Profiles";
+    CString profile;
+    if (ReadRegistryString(HKEY_CURRENT_USER, profiles, nullptr, profile) != 1)
+        return;
+    const CString key = profiles + L"\\" + profile + L"\\Preferences\\AeccUiNetwork80";
+    CStringArray names, data;
+    if (EnumRegistryValues(HKEY_CURRENT_USER, key, names, data) <= 0)
+        return;
+    for (int v = 0; v < data.GetSize(); ++v) {
+        const CString path = data[v];
+        if (path.Find(L"Pipes Catalog") < 0)
+            continue;
+        CString text;
+        if (!ReadCatalogText(path, text))
+            continue;
+        XmlNode root;
+        if (!root.Load(text))
+            continue;
+        const wchar_t* domain = DomainOf(root);
+        if (!domain)
+            continue;
+        if (std::wcscmp(domain, L"Pipe_Domain") == 0) {
+            catalog.pipeCatalogPath = path;
+            catalog.pipePartIds.RemoveAll();
+            catalog.pipePartDescriptions.RemoveAll();
+            CollectCatalogParts(&root, catalog.pipePartIds, catalog.pipePartDescriptions);
+        } else {
+            catalog.structureCatalogPath = path;
+            catalog.structurePartIds.RemoveAll();
+            catalog.structurePartDescriptions.RemoveAll();
+            CollectCatalogParts(&root, catalog.structurePartIds, catalog.structurePartDescriptions);
+        }
+    }
+}
+
+void LoadFamilies(PipeCatalog& catalog, IAeccPartsLists* lists)
+{
+    ReadPipeCatalog(catalog);
+    catalog.pipeFallbackMask = LoadSlots(catalog.pipeFamilies, kPipeSlotCount, &kPipeCandidates[0][0],
+                                         catalog.pipePartIds, catalog.pipePartDescriptions, lists);
+    catalog.structureFallbackMask =
+        LoadSlots(catalog.structureFamilies, kStructureSlotCount, &kStructureCandidates[0][0],
+                  catalog.structurePartIds, catalog.structurePartDescriptions, lists);
+}
+
+void ClearFamilies(PipeCatalog& catalog)
+{
+    for (CatalogFamily& family : catalog.pipeFamilies)
+        family.sizeFilters.clear();
+    for (CatalogFamily& family : catalog.structureFamilies)
+        family.sizeFilters.clear();
+}
+
+int FindFamiliesInPartsLists(PipeCatalog& catalog, IAeccPartsLists* lists)
+{
+    int found = 0;
+    for (CatalogFamily& family : catalog.pipeFamilies)
+        found += family.FindInPartsLists(lists);
+    for (CatalogFamily& family : catalog.structureFamilies)
+        found += family.FindInPartsLists(lists);
+    return found;
+}
+
+double MatchPartSize(CatalogFamily& family, IAeccPartSize** size, const wchar_t* name, double wanted)
+{
+    if (*size)
+        (*size)->Release();
+    *size = nullptr;
+    bool chosen = false;
+    double best = 0.0;
+    size_t bestEntry = 0;
+    long bestIndex = 0;
+    WalkSizes(family, [&](size_t entry, long index, IAeccPartDataRecord* record) {
+        double value = 0.0;
+        if (!record || !NumberOf(record, name, value))
+            return true;
+        double d = wanted == 0.0 ? 0.0 : value - wanted;
+        if (d > -kTolerance && d < 0)
+            d = 0.0;
+        const bool better = !chosen || (best < 0 ? d > best : d >= 0 && d < best);
+        if (better) {
+            chosen = true;
+            best = d;
+            bestEntry = entry;
+            bestIndex = index;
+        }
+        return best != 0.0;
+    });
+    if (!chosen)
+        return 0.0;
+    FetchSize(family, bestEntry, bestIndex, size);
+    return wanted + best;
+}
+
+double MatchPartSizeMulti(CatalogFamily& family, IAeccPartSize** size, int count, const wchar_t* const* names,
+                          double* values)
+{
+    if (*size)
+        (*size)->Release();
+    *size = nullptr;
+    bool chosen = false;
+    double bestScore = -kNoScore;
+    size_t bestEntry = 0;
+    long bestIndex = 0;
+    WalkSizes(family, [&](size_t entry, long index, IAeccPartDataRecord* record) {
+        if (!record)
+            return true;
+        double under = 0.0, over = 0.0;
+        bool complete = true;
+        for (int n = 0; n < count; ++n) {
+            double value = 0.0;
+            if (!NumberOf(record, names[n], value)) {
+                complete = false;
+                continue;
+            }
+            const double d = value - values[n];
+            if (d < -kTolerance)
+                under += d;
+            else if (d > 0)
+                over += d;
+        }
+        const auto take = [&](double score) {
+            chosen = true;
+            bestScore = score;
+            bestEntry = entry;
+            bestIndex = index;
+        };
+        if (!complete) {
+            if (!chosen)
+                take(bestScore);
+        } else if (!chosen) {
+            take(count > 0 && values[0] == 0.0 ? 0.0 : under < 0 ? under - over : over);
+        } else if (under < 0) {
+            if (under - over > bestScore)
+                take(under - over);
+        } else if (bestScore < 0 || bestScore > over) {
+            take(over);
+        }
+        return !(chosen && bestScore == 0.0);
+    });
+    for (int n = 0; n < count; ++n)
+        values[n] = 0.0;
+    if (!chosen)
+        return kNoScore;
+    FetchSize(family, bestEntry, bestIndex, size);
+    CComPtr<IAeccPartDataRecord> record;
+    if (*size && SUCCEEDED((*size)->get_SizeDataRecord(&record)))
+        for (int n = 0; n < count; ++n)
+            NumberOf(record, names[n], values[n]);
+    return bestScore;
+}
+
+bool PartIdOf(CString& id, IUnknown* part)
+{
+    id.Empty();
+    CComPtr<IAeccPartDataRecord> record;
+    CComQIPtr<IAeccPipe> pipe(part);
+    CComQIPtr<IAeccStructure> structure(part);
+    if (pipe)
+        pipe->get_PartDataRecord(&record);
+    else if (structure)
+        structure->get_PartDataRecord(&record);
+    CComVariant value;
+    if (record && FieldValue(record, kPartIdField, value) && (value.vt == VT_BSTR || SUCCEEDED(value.ChangeType(VT_BSTR))))
+        id = value.bstrVal ? value.bstrVal : L"";
+    return !id.IsEmpty();
+}
+
+CString MaterialCodeForFamily(const wchar_t* id)
+{
+    if (!id || !*id)
+        return CString();
+    for (int k = 1; k < kPipeSlotCount; ++k)
+        for (int table = 0; table < kCandidateTableCount; ++table)
+            if (std::wcscmp(id, kPipeCandidates[table][k]) == 0)
+                return kPipeSlotMaterials[k];
+    return CString();
+}
+
+}  // namespace isybau
