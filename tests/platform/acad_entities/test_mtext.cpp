@@ -1,4 +1,5 @@
 #include "acad/arx.h"
+#include "acad/dbextents.h"
 #include "acad/dbmtext.h"
 
 #include <gtest/gtest.h>
@@ -28,6 +29,36 @@ TEST(MText, PropertiesAndTransform) {
   EXPECT_NEAR(t.rotation(), kPi / 2, 1e-12);
   EXPECT_NEAR(t.textHeight(), 1.0, 1e-12);
   EXPECT_NEAR(t.width(), 20.0, 1e-12);
+}
+
+// Lines break at \\P and LF; each character 0.6 of the height wide, lines
+// 5/3 of the height apart; the box hangs on the attachment point and turns
+// with the text.
+TEST(MText, ExtentsFollowLinesAttachmentAndRotation) {
+  struct Case {
+    const wchar_t* contents;
+    AcDbMText::AttachmentPoint attachment;
+    double rotation;
+    AcGePoint3d min, max;
+  };
+  const Case cases[] = {
+      {L"abcd", AcDbMText::kMiddleLeft, 0, {10, 19, 0}, {14.8, 21, 0}},
+      {L"Baum\r\ngro\u00df", AcDbMText::kMiddleLeft, 0, {10, 20 - 8.0 / 3, 0}, {14.8, 20 + 8.0 / 3, 0}},
+      {L"ab\\Pabc", AcDbMText::kTopRight, 0, {10 - 3.6, 20 - 2 - 10.0 / 3, 0}, {10, 20, 0}},
+      {L"abcd", AcDbMText::kBottomLeft, kPi / 2, {8, 20, 0}, {10, 24.8, 0}},
+  };
+  for (const Case& c : cases) {
+    AcDbMText t;
+    t.setLocation({10, 20, 0});
+    t.setTextHeight(2);
+    t.setContents(c.contents);
+    t.setAttachment(c.attachment);
+    t.setRotation(c.rotation);
+    AcDbExtents e;
+    ASSERT_EQ(t.getGeomExtents(e), Acad::eOk);
+    EXPECT_TRUE(e.minPoint().isEqualTo(c.min)) << e.minPoint().x << "," << e.minPoint().y;
+    EXPECT_TRUE(e.maxPoint().isEqualTo(c.max)) << e.maxPoint().x << "," << e.maxPoint().y;
+  }
 }
 
 }  // namespace

@@ -103,6 +103,24 @@ TEST_F(DisplayTest, DisplayCoordinatesFollowTargetAndTwist) {
   EXPECT_EQ(acedTrans(in, &wcs, &psdcs, 0, out), RTERROR);
 }
 
+// Points typed at a prompt are in the current user system; acedTrans takes
+// them to the world. Only rigid systems are taken.
+TEST_F(DisplayTest, UserSystemTurnsAndMovesPoints) {
+  AcGeMatrix3d ucs;
+  ucs.setCoordSystem(AcGePoint3d(10, 0, 0), AcGeVector3d(0, 1, 0), AcGeVector3d(-1, 0, 0), AcGeVector3d(0, 0, 1));
+  ASSERT_EQ(acedSetCurrentUCS(ucs), Acad::eOk);
+  AcGeMatrix3d back;
+  ASSERT_EQ(acedGetCurrentUCS(back), Acad::eOk);
+  EXPECT_TRUE(back.isEqualTo(ucs));
+  const resbuf user = code(1), world = code(0);
+  ads_point in = {5, 1, 2}, out;
+  ASSERT_EQ(acedTrans(in, &user, &world, 0, out), RTNORM);
+  EXPECT_TRUE(AcGePoint3d(out[0], out[1], out[2]).isEqualTo({9, 5, 2}));
+  ASSERT_EQ(acedTrans(in, &user, &world, 1, out), RTNORM);
+  EXPECT_TRUE(AcGePoint3d(out[0], out[1], out[2]).isEqualTo({-1, 5, 2}));
+  EXPECT_EQ(acedSetCurrentUCS(AcGeMatrix3d::scaling(2)), Acad::eInvalidInput);
+}
+
 TEST_F(DisplayTest, BadViewsAndReadOnlyVariablesAreRefused) {
   AcDbViewTableRecord flat;
   flat.setHeight(0);

@@ -3,6 +3,7 @@
 // working drawing (its view system variables follow) and records it
 // (vantor::host::displayEvents).
 #include "acad/dbsymtb.h"
+#include "acad/gemat3d.h"
 
 class AcDbViewport;
 
@@ -10,3 +11,9 @@ class AcDbViewport;
 // eNoDatabase without a working drawing. The viewport argument is not supported
 // (the current viewport is meant) and must be null.
 Acad::ErrorStatus acedSetCurrentView(AcDbViewTableRecord* view, AcDbViewport* viewport);
+
+// The current user coordinate system of the working drawing as the matrix
+// from user to world coordinates (identity: the world system). Not stored in
+// the drawing file.
+Acad::ErrorStatus acedGetCurrentUCS(AcGeMatrix3d& mat);
+Acad::ErrorStatus acedSetCurrentUCS(const AcGeMatrix3d& mat);

@@ -44,6 +44,9 @@ class AcDbMText : public AcDbEntity {
   void subSetDatabaseDefaults(AcDbDatabase* db) override;
   void completeDefaults(AcDbDatabase* db) override;
   Acad::ErrorStatus transformBy(const AcGeMatrix3d& xform) override;
+  // Without font files every character counts 0.6 of the text height wide and
+  // lines stand 5/3 of the height apart; lines break at "\\P" and at LF.
+  Acad::ErrorStatus getGeomExtents(AcDbExtents& extents) const override;
 
   Acad::ErrorStatus dwgInFields(AcDbDwgFiler* filer) override;
   Acad::ErrorStatus dwgOutFields(AcDbDwgFiler* filer) const override;

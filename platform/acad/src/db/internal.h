@@ -10,6 +10,7 @@
 
 #include "acad/dbdatabase.h"
 #include "acad/dbobject.h"
+#include "acad/gemat3d.h"
 #include "acad/gepnt2d.h"
 #include "acad/gepnt3d.h"
 #include "acad/gevec3d.h"
@@ -49,6 +50,7 @@ struct DbViewState {
   double twist = 0.0, lens = 50.0, front = 0.0, back = 0.0;
   int mode = 0;
   int cvport = 2;  // 1 while paper space is current
+  AcGeMatrix3d ucs;  // user to world
 };
 
 // Display coordinates of the view: origin at the target, z towards the viewer along the

@@ -1,5 +1,6 @@
 // The display of the headless host: nothing is drawn; regenerations, redraws,
 // graphics flushes and view changes are recorded for tests and scripts.
+#include <cmath>
 #include <string>
 #include <vector>
 
@@ -58,7 +59,8 @@ namespace {
 
 // World to the coordinate system of code (0 world, 1 user, 2 display); false for others.
 bool toWorld(int code, const DbViewState& view, AcGeMatrix3d& m) {
-  if (code == 0 || code == 1) m = AcGeMatrix3d();
+  if (code == 0) m = AcGeMatrix3d();
+  else if (code == 1) m = view.ucs;
   else if (code == 2) m = displayToWorld(view);
   else return false;
   return true;
@@ -81,6 +83,21 @@ int acedTrans(const ads_point pt, const resbuf* from, const resbuf* to, int disp
     result[0] = p.x, result[1] = p.y, result[2] = p.z;
   }
   return RTNORM;
+}
+
+Acad::ErrorStatus acedGetCurrentUCS(AcGeMatrix3d& mat) {
+  AcDbDatabase* db = acdbHostApplicationServices()->workingDatabase();
+  if (!db) return Acad::eNoDatabase;
+  mat = db->impl().view.ucs;
+  return Acad::eOk;
+}
+
+Acad::ErrorStatus acedSetCurrentUCS(const AcGeMatrix3d& mat) {
+  AcDbDatabase* db = acdbHostApplicationServices()->workingDatabase();
+  if (!db) return Acad::eNoDatabase;
+  if (!mat.isUniScaledOrtho() || std::fabs(mat.scale() - 1.0) > 1e-9) return Acad::eInvalidInput;
+  db->impl().view.ucs = mat;
+  return Acad::eOk;
 }
 
 Acad::ErrorStatus acedSetCurrentView(AcDbViewTableRecord* v, AcDbViewport* viewport) {

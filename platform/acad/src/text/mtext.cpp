@@ -1,11 +1,13 @@
 #include "acad/dbmtext.h"
 
 #include "acad/acutads.h"
+#include "acad/dbextents.h"
 #include "acad/dbsymtb.h"
 
 #include "../db/internal.h"
 #include "../ent/filing.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstring>
 
@@ -79,6 +81,33 @@ Acad::ErrorStatus AcDbMText::transformBy(const AcGeMatrix3d& xform) {
   m_rotation = std::atan2(d.y, d.x);
   m_height *= xform.scale();
   m_width *= xform.scale();
+  return Acad::eOk;
+}
+
+Acad::ErrorStatus AcDbMText::getGeomExtents(AcDbExtents& extents) const {
+  constexpr double kCharWidth = 0.6, kLineSpacing = 5.0 / 3.0;
+  size_t lines = 1, longest = 0, current = 0;
+  for (size_t i = 0; i < m_contents.size(); ++i) {
+    const wchar_t ch = m_contents[i];
+    const bool paragraph = ch == L'\\' && i + 1 < m_contents.size() && m_contents[i + 1] == L'P';
+    if (paragraph || ch == L'\n') {
+      ++lines;
+      current = 0;
+      if (paragraph) ++i;
+    } else if (ch != L'\r') {
+      longest = std::max(longest, ++current);
+    }
+  }
+  const double w = double(longest) * kCharWidth * m_height;
+  const double h = m_height + double(lines - 1) * kLineSpacing * m_height;
+  const int column = (int(m_attachment) - 1) % 3, row = (int(m_attachment) - 1) / 3;
+  const double left = -w * 0.5 * column, top = h * 0.5 * row;
+  const AcGeMatrix3d toWorld = AcGeMatrix3d::planeToWorld(m_normal);
+  const AcGeVector3d dir = toWorld * AcGeVector3d(std::cos(m_rotation), std::sin(m_rotation), 0.0);
+  const AcGeVector3d up = m_normal.crossProduct(dir);
+  extents = AcDbExtents();
+  for (double x : {left, left + w})
+    for (double y : {top - h, top}) extents.addPoint(m_location + dir * x + up * y);
   return Acad::eOk;
 }
 

@@ -1,0 +1,143 @@
+// The legend definition file: an XML text in Windows-1252 whose "Table"
+// elements hold one "Block" element per row.
+
+#include <cstdio>
+#include <string>
+
+#include "acad/acedads.h"
+#include "acad/acutads.h"
+#include "cb_list_dlg.h"
+#include "win/codepage.h"
+#include "xml/xml_node.h"
+
+namespace {
+
+// Line and column (from 1) of a position in text.
+void LineAndColumn(const wchar_t* text, const wchar_t* position, int& line, int& column)
+{
+    line = 1;
+    column = 1;
+    for (const wchar_t* p = text; p != nullptr && *p != 0 && p < position; ++p) {
+        if (*p == L'\n') {
+            ++line;
+            column = 1;
+        } else {
+            ++column;
+        }
+    }
+}
+
+bool OnlyWhiteSpace(const CString& text)
+{
+    for (int i = 0; i < text.GetLength(); ++i)
+        if (!iswspace(text[i]))
+            return false;
+    return true;
+}
+
+}  // namespace
+
+bool CCbListDlg::LoadLegendXml(const wchar_t* fileName)
+{
+    wchar_t found[1024];
+    if (acedFindFile(fileName, found, 1024) != RTNORM)
+        return false;
+    FILE* file = _wfopen(found, L"rb");
+    if (file == nullptr)
+        return false;
+    std::string bytes;
+    char buffer[4096];
+    size_t got;
+    while ((got = std::fread(buffer, 1, sizeof buffer, file)) > 0)
+        bytes.append(buffer, got);
+    std::fclose(file);
+    std::wstring wide = vantor::win::AnsiToWide(bytes);
+    // As a text-mode read would give it.
+    std::wstring text;
+    text.reserve(wide.size());
+    for (size_t i = 0; i < wide.size(); ++i)
+        if (!(wide[i] == L'\r' && i + 1 < wide.size() && wide[i + 1] == L'\n'))
+            text += wide[i];
+
+    XmlParseInfo info = XmlDefaultParseInfo;
+    info.errorOccurred = false;
+    info.errorPosition = nullptr;
+    info.errorCode = 0;
+    info.errorText.Empty();
+    XmlNode root;
+    const wchar_t* end = root.Load(text.c_str(), &info);
+    if (info.errorOccurred) {
+        // Writing back what the parser got that far would lose the rest.
+        int line = 0, column = 0;
+        LineAndColumn(text.c_str(), info.errorPosition, line, column);
+        acutPrintf(L"\nLegend definition %s: XML error %d (%s) at line %d, column %d; the file will not be "
+                   L"written back.\n",
+                   found, info.errorCode, info.errorText.GetString(), line, column);
+        fileUnreadable = true;
+    } else if (end == nullptr && !OnlyWhiteSpace(text.c_str())) {
+        acutPrintf(L"\nLegend definition %s holds no XML element; the file will not be written back.\n", found);
+        fileUnreadable = true;
+    }
+
+    blockNames.RemoveAll();
+    layers.RemoveAll();
+    for (int t = 0; t < root.GetChildCount(); ++t) {
+        const XmlNode* table = root.GetChild(t);
+        if (table->name != L"Table")
+            continue;
+        if (const wchar_t* style = table->GetAttrValue(L"textstyle"))
+            textStyle = style;
+        for (int b = 0; b < table->GetChildCount(); ++b) {
+            const XmlNode* block = table->GetChild(b);
+            if (block->name != L"Block")
+                continue;
+            const wchar_t* layer = block->GetAttrValue(L"layer");
+            const wchar_t* desc = block->GetAttrValue(L"desc");
+            const wchar_t* spacing = block->GetAttrValue(L"spacing");
+            blockNames.Add(block->value);
+            layers.Add(layer != nullptr ? layer : L"0");
+            descriptions.Add(desc != nullptr ? desc : L"");
+            spacings.Add(spacing != nullptr ? spacing : L"");
+        }
+    }
+    return true;
+}
+
+bool CCbListDlg::SaveLegendXml(const wchar_t* fileName)
+{
+    XmlNode root;
+    root.name = L"Legend";
+    XmlNode* table = root.AppendChild(L"Table");
+    table->AppendAttr(L"textstyle", textStyle);
+    const int rows = static_cast<int>(blockNames.GetSize());
+    for (int i = 0; i < rows; ++i) {
+        XmlNode* block = table->AppendChild(L"Block", blockNames[i]);
+        block->AppendAttr(L"layer", layers[i]);
+        block->AppendAttr(L"desc", descriptions[i]);
+        block->AppendAttr(L"spacing", spacings[i]);
+    }
+    const CString xml = root.GetXML(&XmlDefaultOptions);
+
+    wchar_t found[1024];
+    if (acedFindFile(fileName, found, 1024) != RTNORM)
+        return false;
+    if (fileUnreadable) {
+        acutPrintf(L"\nLegend definition %s was not written: it could not be read.\n", found);
+        return false;
+    }
+    // The file is read in Windows-1252; what it cannot hold becomes '?'.
+    for (int i = 0; i < rows; ++i) {
+        bool lossy = false;
+        for (const CString* cell : {&blockNames[i], &layers[i], &descriptions[i], &spacings[i]})
+            vantor::win::WideToAnsi(cell->GetString(), &lossy);
+        if (lossy)
+            acutPrintf(L"\nLegend definition row %d: characters outside Windows-1252 are saved as \"?\".\n", i + 1);
+    }
+    bool lossy = false;
+    const std::string bytes = vantor::win::WideToAnsi(xml.GetString(), &lossy);
+    FILE* file = _wfopen(found, L"wb");
+    if (file == nullptr)
+        return false;
+    const bool written = std::fwrite(bytes.data(), 1, bytes.size(), file) == bytes.size();
+    return std::fclose(file) == 0 && written;
+}

@@ -1,0 +1,81 @@
+#include "legend_geometry.h"
+
+#include <algorithm>
+#include <cwchar>
+
+#include "acad/dbmtext.h"
+#include "acad/dbopen.h"
+#include "acad/dbsymtb.h"
+
+AcDbExtents BlockExtents(AcDbObjectId blockId)
+{
+    AcDbExtents extents;
+    AcDbBlockTableRecord* block = nullptr;
+    if (acdbOpenObject(block, blockId, AcDb::kForRead) != Acad::eOk)
+        return AcDbExtents(AcGePoint3d(), AcGePoint3d());
+    AcDbBlockTableRecordIterator* it = nullptr;
+    if (block->newIterator(it) == Acad::eOk) {
+        for (; !it->done(); it->step()) {
+            AcDbEntity* entity = nullptr;
+            if (it->getEntity(entity, AcDb::kForRead) != Acad::eOk)
+                continue;
+            AcDbExtents own;
+            if (entity->getGeomExtents(own) == Acad::eOk)
+                extents.addExt(own);
+            entity->close();
+        }
+        delete it;
+    }
+    block->close();
+    if (extents.isEmpty())
+        return AcDbExtents(AcGePoint3d(), AcGePoint3d());
+    return extents;
+}
+
+double LeadingNumber(const wchar_t* text)
+{
+    if (text == nullptr)
+        return 0.0;
+    wchar_t* end = nullptr;
+    const double value = std::wcstod(text, &end);
+    return end == text ? 0.0 : value;
+}
+
+double MeasuredTextWidth(const CString& text, AcDbObjectId style, double height)
+{
+    AcDbMText measure;
+    measure.setTextStyle(style);
+    measure.setTextHeight(height);
+    measure.setAttachment(AcDbMText::kMiddleLeft);
+    measure.setContents(text);
+    AcDbExtents extents;
+    if (measure.getGeomExtents(extents) != Acad::eOk || extents.isEmpty())
+        return 0.0;
+    return extents.maxPoint().x - extents.minPoint().x;
+}
+
+LegendLayout MeasureLegend(const std::vector<LegendRowInput>& rows, double titleHeight, double gap)
+{
+    LegendLayout layout;
+    layout.rows.resize(rows.size());
+    double a = 0.0;
+    for (size_t k = rows.size(); k-- > 0;) {
+        const LegendRowInput& row = rows[k];
+        if (!row.found)
+            continue;
+        const AcGePoint3d& lo = row.extents.minPoint();
+        const AcGePoint3d& hi = row.extents.maxPoint();
+        a += row.spacing;
+        LegendRowPlace& place = layout.rows[k];
+        place.offset = AcGeVector3d(-lo.x, a - lo.y, -lo.z);
+        place.height = hi.y - lo.y;
+        a += place.height;
+        place.top = a;
+        layout.blockWidth = std::max(layout.blockWidth, hi.x - lo.x);
+        layout.textWidth = std::max(layout.textWidth, row.textWidth);
+    }
+    layout.rowsHeight = a;
+    layout.width = layout.textWidth + layout.blockWidth + 3 * gap;
+    layout.height = 2 * titleHeight + layout.rowsHeight + 2 * gap;
+    return layout;
+}

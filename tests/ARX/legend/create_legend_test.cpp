@@ -1,0 +1,336 @@
+// The legend drawing with measured values: rows stacked from the bottom up,
+// descriptions kept apart, the four corners, missing and empty symbols, the
+// user coordinate system, group names, and what a DXF save keeps.
+
+#include <cmath>
+#include <string>
+#include <vector>
+
+#include "acad/acdocman.h"
+#include "acad/acedview.h"
+#include "acad/dbblockref.h"
+#include "acad/dbdatabase.h"
+#include "acad/dbdict.h"
+#include "acad/dbgroup.h"
+#include "acad/dbmtext.h"
+#include "acad/dbopen.h"
+#include "acad/dbpolyline.h"
+#include "acad/dbsymtb.h"
+#include "acad/dbxrecord.h"
+#include "acad/hostsession.h"
+#include "cb_list_dlg.h"
+#include "drawing_helpers.h"
+#include "dxf_filing.h"
+#include "entity_access.h"
+#include "legend_test_support.h"
+
+namespace {
+
+using namespace legend_test;
+
+AcDbDatabase* Db() { return acdbHostApplicationServices()->workingDatabase(); }
+
+// A symbol block holding a closed polyline through the points (none: empty).
+void DefineBlock(const wchar_t* name, std::vector<AcGePoint2d> outline)
+{
+    auto* block = new AcDbBlockTableRecord;
+    block->setName(name);
+    AcDbBlockTable* table = nullptr;
+    ASSERT_EQ(Db()->getBlockTable(table, AcDb::kForWrite), Acad::eOk);
+    AcDbObjectId id;
+    ASSERT_EQ(table->add(id, block), Acad::eOk);
+    table->close();
+    if (!outline.empty()) {
+        auto* pl = new AcDbPolyline;
+        for (unsigned i = 0; i < outline.size(); ++i)
+            pl->addVertexAt(i, outline[i]);
+        pl->setClosed(true);
+        block->appendAcDbEntity(pl);
+        pl->close();
+    }
+    block->close();
+}
+
+struct Drawn {
+    std::vector<AcDbObjectId> ids;
+    std::vector<resbuf*> xdata;
+};
+
+class CreateLegend : public LegendTest {
+protected:
+    void SetUp() override
+    {
+        LegendTest::SetUp();
+        DefineBlock(L"RE85 Q", {{0, 0}, {1, 0}, {1, 1}, {0, 1}});
+        DefineBlock(L"RE85 Wide", {{-2, 5}, {2, 5}, {2, 8}});
+        DefineBlock(L"RE85 Empty", {});
+        dialog = std::make_unique<CCbListDlg>();
+        dialog->textStyle = L"Standard";
+        dialog->legendLayer = L"Legende";
+        dialog->title = L"Legende";
+    }
+    void Row(const wchar_t* block, const wchar_t* desc, const wchar_t* spacing = L"0", const wchar_t* layer = L"0")
+    {
+        dialog->blockNames.Add(block);
+        dialog->layers.Add(layer);
+        dialog->descriptions.Add(desc);
+        dialog->spacings.Add(spacing);
+    }
+    int Draw(const wchar_t* point)
+    {
+        vantor::host::setInput({point});
+        return dialog->CreateLegend();
+    }
+    static std::vector<AcDbObjectId> Group(const wchar_t* name)
+    {
+        std::vector<AcDbObjectId> out;
+        AcDbDictionary* groups = nullptr;
+        if (Db()->getGroupDictionary(groups, AcDb::kForRead) != Acad::eOk)
+            return out;
+        AcDbObject* object = nullptr;
+        if (groups->getAt(name, object, AcDb::kForRead) == Acad::eOk) {
+            AcDbObjectIdArray ids;
+            AcDbGroup::cast(object)->allEntityIds(ids);
+            for (int i = 0; i < ids.length(); ++i)
+                out.push_back(ids[i]);
+            object->close();
+        }
+        groups->close();
+        return out;
+    }
+    static std::vector<std::wstring> Record(const wchar_t* key)
+    {
+        std::vector<std::wstring> out;
+        AcDbDictionary* root = nullptr;
+        Db()->getNamedObjectsDictionary(root, AcDb::kForRead);
+        AcDbObject* dict = nullptr;
+        if (root->getAt(L"BRIX_LEGEND", dict, AcDb::kForRead) == Acad::eOk) {
+            AcDbObject* record = nullptr;
+            if (AcDbDictionary::cast(dict)->getAt(key, record, AcDb::kForRead) == Acad::eOk) {
+                resbuf* chain = nullptr;
+                AcDbXrecord::cast(record)->rbChain(&chain);
+                for (resbuf* rb = chain; rb != nullptr; rb = rb->rbnext) {
+                    std::wstring v = std::to_wstring(rb->restype) + L":";
+                    if (rb->restype == 1040)
+                        v += std::to_wstring(rb->resval.rreal);
+                    else if (rb->restype == 1071)
+                        v += std::to_wstring(rb->resval.rlong);
+                    else
+                        v += rb->resval.rstring;
+                    out.push_back(v);
+                }
+                acutRelRb(chain);
+                record->close();
+            }
+            dict->close();
+        }
+        root->close();
+        return out;
+    }
+    static AcGePoint3d TextAt(AcDbObjectId id, std::wstring* contents = nullptr)
+    {
+        AcDbMText* text = nullptr;
+        EXPECT_EQ(acdbOpenObject(text, id, AcDb::kForRead), Acad::eOk);
+        if (text == nullptr)
+            return {};
+        const AcGePoint3d p = text->location();
+        if (contents)
+            *contents = text->contentsConst();
+        text->close();
+        return p;
+    }
+    static AcGePoint3d BlockAt(AcDbObjectId id)
+    {
+        AcDbBlockReference* ref = nullptr;
+        EXPECT_EQ(acdbOpenObject(ref, id, AcDb::kForRead), Acad::eOk);
+        if (ref == nullptr)
+            return {};
+        const AcGePoint3d p = ref->position();
+        ref->close();
+        return p;
+    }
+    static std::vector<AcGePoint2d> Frame(AcDbObjectId id)
+    {
+        std::vector<AcGePoint2d> out;
+        AcDbPolyline* pl = nullptr;
+        EXPECT_EQ(acdbOpenObject(pl, id, AcDb::kForRead), Acad::eOk);
+        if (pl == nullptr)
+            return out;
+        EXPECT_TRUE(pl->isClosed());
+        for (unsigned i = 0; i < pl->numVerts(); ++i) {
+            AcGePoint2d p;
+            pl->getPointAt(i, p);
+            out.push_back(p);
+        }
+        pl->close();
+        return out;
+    }
+    static void ExpectPoint(const AcGePoint3d& p, double x, double y, const char* what)
+    {
+        EXPECT_NEAR(p.x, x, 1e-9) << what;
+        EXPECT_NEAR(p.y, y, 1e-9) << what;
+    }
+    static void ExpectFrame(AcDbObjectId id, double x0, double y0, double x1, double y1)
+    {
+        const auto f = Frame(id);
+        ASSERT_EQ(f.size(), 4u);
+        const AcGePoint2d want[] = {{x0, y0}, {x1, y0}, {x1, y1}, {x0, y1}};
+        for (int i = 0; i < 4; ++i) {
+            EXPECT_NEAR(f[i].x, want[i].x, 1e-9) << "frame corner " << i;
+            EXPECT_NEAR(f[i].y, want[i].y, 1e-9) << "frame corner " << i;
+        }
+    }
+
+    std::unique_ptr<CCbListDlg> dialog;
+};
+
+TEST_F(CreateLegend, WithoutRowsTitleAndFrameAreStillGroupedAndRecorded)
+{
+    EXPECT_EQ(Draw(L"10,20"), 0);
+    const auto ids = Group(L"Legende000");
+    ASSERT_EQ(ids.size(), 2u);
+    // W = 3g, H = 2T + 2g; the title's middle 1.25T above the rows' top.
+    ExpectPoint(TextAt(ids[0]), 13, 27, "title");
+    ExpectFrame(ids[1], 10, 20, 16, 32);
+    const auto record = Record(L"Legende000");
+    ASSERT_EQ(record.size(), 4u);
+    EXPECT_EQ(record[0], L"1040:2008.000000");
+    EXPECT_EQ(record[1], L"1005:" + std::wstring(HandleToText(ids[1].handle())));
+    EXPECT_EQ(record[2], L"1071:0");
+    EXPECT_EQ(record[3], L"1000:Standard");
+}
+
+TEST_F(CreateLegend, RowsOneHighKeepTheirDescriptionsTwoAndAHalfApartAtEveryCorner)
+{
+    Row(L"RE85 Q", L"a");
+    Row(L"RE85 Q", L"b");
+    // R = 2, wB = 1, wT = 0.6 h; W = 8.2, H = 14.
+    const struct {
+        int corner;
+        double lx, ly;
+    } cases[] = {{0, 100, 50}, {1, 100, 36}, {2, 91.8, 50}, {3, 91.8, 36}};
+    int legend = 0;
+    for (const auto& c : cases) {
+        dialog->snapCorner = c.corner;
+        EXPECT_EQ(Draw(L"100,50"), 2);
+        CString name;
+        name.Format(L"Legende%03d", legend++);
+        const auto ids = Group(name);
+        ASSERT_EQ(ids.size(), 6u) << c.corner;
+        ExpectPoint(TextAt(ids[0]), c.lx + 4.1, c.ly + 2 + 2 + 5, "title");
+        ExpectPoint(BlockAt(ids[1]), c.lx + 2, c.ly + 3, "first block");
+        ExpectPoint(BlockAt(ids[3]), c.lx + 2, c.ly + 2, "second block");
+        // The first text's top at the rows' top; the second 2.5 lower.
+        ExpectPoint(TextAt(ids[2]), c.lx + 5, c.ly + 3, "first text");
+        ExpectPoint(TextAt(ids[4]), c.lx + 5, c.ly + 0.5, "second text");
+        ExpectFrame(ids[5], c.lx, c.ly, c.lx + 8.2, c.ly + 14);
+    }
+}
+
+TEST_F(CreateLegend, TwoLineDescriptionSpacingMissingAndEmptySymbols)
+{
+    Row(L"RE85 Wide", L"Baum|groß", L"1.5 m", L"Symbole");
+    Row(L"RE85 Missing", L"fehlt", L"3");
+    Row(L"RE85 Empty", L"leer", L"0.5");
+    EnsureLayer(L"Symbole", 3);
+    EXPECT_EQ(Draw(L"0,0"), 2);
+    const auto ids = Group(L"Legende000");
+    ASSERT_EQ(ids.size(), 6u);
+    // Bottom up: the empty symbol sits 0.5 up and is 0 high; the wide one
+    // (4 x 3, from -2,5) stands 1.5 above it: rows 0.5 + 1.5 + 3 = 5 high.
+    // Widest block 4, widest text "Baum" 4 x 1.2 = 4.8: W = 14.8, H = 17.
+    ExpectPoint(BlockAt(ids[1]), 2 + 2, 2 + 2 - 5, "wide block");
+    std::wstring contents;
+    ExpectPoint(TextAt(ids[2], &contents), 8, 2 + 5 - 1.5, "two-line text");
+    EXPECT_EQ(contents, L"Baum\r\ngroß");
+    AcDbBlockReference* ref = nullptr;
+    ASSERT_EQ(acdbOpenObject(ref, ids[1], AcDb::kForRead), Acad::eOk);
+    EXPECT_STREQ(ref->layer(), L"Symbole");
+    ref->close();
+    ExpectPoint(BlockAt(ids[3]), 2, 2.5, "empty block");
+    ExpectPoint(TextAt(ids[4]), 8, 2.5, "text of the empty block");
+    ExpectFrame(ids[5], 0, 0, 14.8, 17);
+    // The missing row stays in the record with its texts as they stand.
+    const auto record = Record(L"Legende000");
+    ASSERT_EQ(record.size(), 4u + 12u);
+    const std::vector<std::wstring> rows(record.begin() + 4, record.end());
+    EXPECT_EQ(rows[1], L"1000:Symbole");
+    EXPECT_EQ(rows[2], L"1000:Baum|groß");
+    EXPECT_EQ(rows[4], L"1000:RE85 Missing");
+    EXPECT_EQ(rows[7], L"1000:3");
+}
+
+TEST_F(CreateLegend, PickedPointIsTakenFromTheUserCoordinateSystem)
+{
+    // x along world y, y along world -x, origin at world (10, 0).
+    AcGeMatrix3d ucs;
+    ucs.setCoordSystem(AcGePoint3d(10, 0, 0), AcGeVector3d(0, 1, 0), AcGeVector3d(-1, 0, 0), AcGeVector3d(0, 0, 1));
+    ASSERT_EQ(acedSetCurrentUCS(ucs), Acad::eOk);
+    Draw(L"5,0");
+    const auto ids = Group(L"Legende000");
+    ASSERT_EQ(ids.size(), 2u);
+    ExpectFrame(ids[1], 10, 5, 16, 17);
+}
+
+TEST_F(CreateLegend, GroupNamesKeepCountingPastNineHundredNinetyNine)
+{
+    AcDbDictionary* groups = nullptr;
+    ASSERT_EQ(Db()->getGroupDictionary(groups, AcDb::kForWrite), Acad::eOk);
+    for (int j = 0; j < 1000; ++j) {
+        CString name;
+        name.Format(L"Legende%03d", j);
+        AcDbObjectId id;
+        auto* group = new AcDbGroup;
+        ASSERT_EQ(groups->setAt(name, group, id), Acad::eOk);
+        group->close();
+    }
+    groups->close();
+    Draw(L"0,0");
+    EXPECT_EQ(Group(L"Legende1000").size(), 2u);
+    EXPECT_EQ(Group(L"Legende999").size(), 0u);
+}
+
+TEST_F(CreateLegend, CancelledPointDrawsNothing)
+{
+    Row(L"RE85 Q", L"a");
+    vantor::host::setInput({});
+    EXPECT_EQ(dialog->CreateLegend(), 0);
+    EXPECT_TRUE(Group(L"Legende000").empty());
+    EXPECT_TRUE(Record(L"Legende000").empty());
+}
+
+TEST_F(CreateLegend, SavedDrawingForOutsideReader)
+{
+    Row(L"RE85 Q", L"a|b");
+    Row(L"RE85 Missing", L"fehlt");
+    Row(L"RE85 Wide", L"Preis in €");
+    Draw(L"0,0");
+    const char* target = vantor::test::outsideReaderTarget();
+    const std::string path = target ? target : vantor::test::outputPath("legend.dxf");
+    ASSERT_TRUE(vantor::host::saveDrawing(acDocManager->curDocument(), path));
+
+    // Group, extended data and record read again.
+    ASSERT_NE(vantor::host::openDrawing(path), nullptr);
+    const auto ids = Group(L"Legende000");
+    ASSERT_EQ(ids.size(), 6u);
+    for (AcDbObjectId id : ids) {
+        AcDbObject* object = nullptr;
+        ASSERT_EQ(acdbOpenObject(object, id, AcDb::kForRead), Acad::eOk);
+        resbuf* xdata = object->xData(L"BRIX_LEGEND");
+        ASSERT_NE(xdata, nullptr);
+        ASSERT_NE(xdata->rbnext, nullptr);
+        EXPECT_EQ(xdata->rbnext->restype, 1000);
+        EXPECT_STREQ(xdata->rbnext->resval.rstring, L"Legende000");
+        acutRelRb(xdata);
+        object->close();
+    }
+    std::wstring contents;
+    TextAt(ids[4], &contents);
+    EXPECT_EQ(contents, L"Preis in €");
+    const auto record = Record(L"Legende000");
+    ASSERT_EQ(record.size(), 16u);
+    EXPECT_EQ(record[1], L"1005:" + std::wstring(HandleToText(ids[5].handle())));
+    EXPECT_EQ(record[8], L"1000:RE85 Missing");
+}
+
+}  // namespace

@@ -1,0 +1,114 @@
+// The legend definition file as the plug-in reads and writes it: hand-typed
+// files, Windows-1252 text, files that do not parse, and missing files.
+
+#include <string>
+
+#include "acad/hostsession.h"
+#include "cb_list_dlg.h"
+#include "legend_test_support.h"
+
+namespace {
+
+using namespace legend_test;
+
+class DefinitionFile : public LegendTest {
+protected:
+    static std::string Cp1252(const char* utf8)
+    {
+        bool lossy = false;
+        return vantor::win::WideToAnsi(vantor::win::Utf8ToWide(utf8), &lossy);
+    }
+    static std::wstring Wide(const char* utf8) { return vantor::win::Utf8ToWide(utf8); }
+};
+
+TEST_F(DefinitionFile, HandTypedFileGivesRowsOfEveryTableAndIsWrittenBackAsOneLegend)
+{
+    const auto file = Copy("two_tables.xml", "vq_legend.xml");
+    CCbListDlg dialog;
+    ASSERT_TRUE(dialog.LoadLegendXml(L"vq_legend.xml"));
+
+    struct Row {
+        const char *block, *layer, *desc, *spacing;
+    };
+    const Row expected[] = {
+        {"RE85 Baum", "Bäume", "Baum|groß", "1.5"},
+        {"RE85 Schacht", "0", "", ""},
+        {"", "0", "Preis in €", "2mm"},
+        {"RE85 Hydrant", "L", "Ende", "0"},
+    };
+    ASSERT_EQ(dialog.blockNames.GetSize(), 4);
+    for (int i = 0; i < 4; ++i) {
+        EXPECT_EQ(std::wstring(dialog.blockNames[i]), Wide(expected[i].block)) << i;
+        EXPECT_EQ(std::wstring(dialog.layers[i]), Wide(expected[i].layer)) << i;
+        EXPECT_EQ(std::wstring(dialog.descriptions[i]), Wide(expected[i].desc)) << i;
+        EXPECT_EQ(std::wstring(dialog.spacings[i]), Wide(expected[i].spacing)) << i;
+    }
+    // The last table that names a style wins.
+    EXPECT_EQ(std::wstring(dialog.textStyle), L"Zweiter");
+
+    ASSERT_TRUE(dialog.SaveLegendXml(L"vq_legend.xml"));
+    const std::string saved = Cp1252(
+        "\r\n<Legend>"
+        "\r\n\t<Table textstyle=\"Zweiter\" >"
+        "\r\n\t\t<Block layer=\"Bäume\" desc=\"Baum|groß\" spacing=\"1.5\" >RE85 Baum</Block>"
+        "\r\n\t\t<Block layer=\"0\" desc=\"\" spacing=\"\" >RE85 Schacht</Block>"
+        "\r\n\t\t<Block layer=\"0\" desc=\"Preis in €\" spacing=\"2mm\" />"
+        "\r\n\t\t<Block layer=\"L\" desc=\"Ende\" spacing=\"0\" >RE85 Hydrant</Block>"
+        "\r\n\t</Table>"
+        "\r\n</Legend>");
+    EXPECT_EQ(ReadBytes(file), saved);
+
+    // What was written reads back the same.
+    CCbListDlg again;
+    ASSERT_TRUE(again.LoadLegendXml(L"vq_legend.xml"));
+    ASSERT_EQ(again.blockNames.GetSize(), 4);
+    EXPECT_EQ(again.descriptions[2], dialog.descriptions[2]);
+    EXPECT_EQ(again.layers[0], dialog.layers[0]);
+    EXPECT_EQ(again.textStyle, dialog.textStyle);
+}
+
+TEST_F(DefinitionFile, FileThatDoesNotParseIsReportedAndLeftUnchanged)
+{
+    const auto file = Copy("truncated.xml", "vq_legend.xml");
+    const std::string before = ReadBytes(file);
+    CCbListDlg dialog;
+    EXPECT_TRUE(dialog.LoadLegendXml(L"vq_legend.xml"));
+    const std::wstring said = vantor::host::transcript();
+    EXPECT_NE(said.find(L"XML error 6"), std::wstring::npos) << said;
+    EXPECT_NE(said.find(L"line 5"), std::wstring::npos) << said;
+    dialog.blockNames.Add(L"RE85 Baum");
+    dialog.layers.Add(L"0");
+    dialog.descriptions.Add(L"");
+    dialog.spacings.Add(L"");
+    EXPECT_FALSE(dialog.SaveLegendXml(L"vq_legend.xml"));
+    EXPECT_EQ(ReadBytes(file), before);
+}
+
+TEST_F(DefinitionFile, CharacterOutsideTheCodePageIsSavedAsQuestionMarkAndTheRowNamed)
+{
+    const auto file = Copy("two_tables.xml", "vq_legend.xml");
+    CCbListDlg dialog;
+    dialog.LoadLegendXml(L"vq_legend.xml");
+    dialog.descriptions[1] = L"\u03a9 und \u20ac";
+    vantor::host::clearTranscript();
+    ASSERT_TRUE(dialog.SaveLegendXml(L"vq_legend.xml"));
+    EXPECT_NE(ReadBytes(file).find(Cp1252("desc=\"? und €\"")), std::string::npos);
+    const std::wstring said = vantor::host::transcript();
+    EXPECT_NE(said.find(L"row 2"), std::wstring::npos) << said;
+    EXPECT_EQ(said.find(L"row 1"), std::wstring::npos) << said;
+}
+
+TEST_F(DefinitionFile, MissingFileIsNeitherReadNorCreated)
+{
+    CCbListDlg dialog;
+    EXPECT_FALSE(dialog.LoadLegendXml(L"no_such_legend.xml"));
+    EXPECT_EQ(dialog.blockNames.GetSize(), 0);
+    dialog.blockNames.Add(L"RE85 Baum");
+    dialog.layers.Add(L"0");
+    dialog.descriptions.Add(L"");
+    dialog.spacings.Add(L"");
+    EXPECT_FALSE(dialog.SaveLegendXml(L"no_such_legend.xml"));
+    EXPECT_FALSE(std::filesystem::exists(scratch / "no_such_legend.xml"));
+}
+
+}  // namespace
