@@ -296,6 +296,29 @@ int GetDIBits(HDC, HBITMAP bitmap, UINT start, UINT lines, LPVOID bits, LPBITMAP
   return static_cast<int>(done);
 }
 
+BOOL DrawStateW(HDC dc, HBRUSH, DRAWSTATEPROC, LPARAM data, WPARAM, int x, int y, int cx, int cy,
+                UINT flags) {
+  const RECT rect{x, y, x + cx, y + cy};
+  switch (flags & DST_KINDMASK) {
+    case DST_BITMAP:
+      if (!As<HBITMAP__>(reinterpret_cast<HBITMAP>(data), GdiKind::Bitmap)) return FALSE;
+      Log(dc, L"bitmap", rect, L"", 0, flags);
+      return TRUE;
+    case DST_ICON:
+      if (!As<HICON__>(reinterpret_cast<HICON>(data), GdiKind::Icon)) return FALSE;
+      Log(dc, L"icon", rect, L"", 0, flags);
+      return TRUE;
+    default:
+      return FALSE;
+  }
+}
+
+BOOL DrawFocusRect(HDC dc, const RECT* rect) {
+  if (!rect || !Dc(dc)) return FALSE;
+  Log(dc, L"focus", *rect, L"", 0, 0);
+  return TRUE;
+}
+
 BOOL GetIconInfo(HICON icon, PICONINFO info) {
   auto* i = As<HICON__>(icon, GdiKind::Icon);
   if (!i || !info) return FALSE;

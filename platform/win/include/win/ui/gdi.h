@@ -64,6 +64,7 @@ class CWnd;
 #define DST_BITMAP 0x0004
 #define DSS_NORMAL 0x0000
 #define DSS_DISABLED 0x0020
+#define DST_KINDMASK 0x000F
 #define WHITE_BRUSH 0
 #define LTGRAY_BRUSH 1
 #define GRAY_BRUSH 2
@@ -197,6 +198,16 @@ int GetDIBits(HDC dc, HBITMAP bitmap, UINT start, UINT lines, LPVOID bits, LPBIT
 BOOL GetIconInfo(HICON icon, PICONINFO info);
 HICON CreateIconIndirect(PICONINFO info);
 BOOL DestroyIcon(HICON icon);
+typedef BOOL(CALLBACK* DRAWSTATEPROC)(HDC dc, LPARAM data, WPARAM wData, int cx, int cy);
+// Kinds DST_BITMAP (data = the bitmap) and DST_ICON (data = the icon) are
+// drawn, recorded as "bitmap" or "icon" with the flags (kind included).
+BOOL DrawStateW(HDC dc, HBRUSH brush, DRAWSTATEPROC callback, LPARAM data, WPARAM wData, int x,
+                int y, int cx, int cy, UINT flags);
+inline BOOL DrawState(HDC dc, HBRUSH brush, DRAWSTATEPROC callback, LPARAM data, WPARAM wData,
+                      int x, int y, int cx, int cy, UINT flags) {
+  return DrawStateW(dc, brush, callback, data, wData, x, y, cx, cy, flags);
+}
+BOOL DrawFocusRect(HDC dc, const RECT* rect);
 HDC GetDC(HWND hWnd);
 HDC GetWindowDC(HWND hWnd);
 int ReleaseDC(HWND hWnd, HDC dc);
