@@ -11,6 +11,7 @@
 #include "acad/dbhatch.h"
 #include "acad/dbline.h"
 #include "acad/hostsession.h"
+#include "civil/drawing_settings.h"
 #include "dxf_filing.h"
 #include "fixed_outline_build.h"
 #include "island_drawing.h"
@@ -37,6 +38,9 @@ protected:
     {
         RegisterIslandReactors();
         Drawing d;
+        // A civil drawing holds its drawing settings (styles) from the start.
+        AcDbObjectId settings;
+        EXPECT_EQ(vantor::civil::drawingSettingsId(db(), settings), Acad::eOk);
         const AcDbObjectId axis = Add(Polyline({{0, -50, 0}, {0, 50, 0}}).release());
         CPropertySheetIslands sheet;
         sheet.m_page1.handleA = axis.handle();
