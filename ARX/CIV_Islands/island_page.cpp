@@ -1,7 +1,9 @@
+#include <algorithm>
 #include <charconv>
 #include <cmath>
 #include <cstring>
 #include <string>
+#include <vector>
 
 #include "acad/acedads.h"
 #include "acad/dbopen.h"
@@ -139,8 +141,13 @@ void CIslandPage::FillLayerCombo()
     IslandPageSettings& settings = Settings();
     combo->ResetContent();
     if (sheet != nullptr) {
-        for (int i = 0; i < sheet->m_layers.GetSize(); ++i)
-            combo->AddString(sheet->m_layers[i]);
+        // In the combo's own order already, each name goes to the end of the
+        // sorted list instead of shifting thousands of entries.
+        std::vector<CString> names(sheet->m_layers.GetData(), sheet->m_layers.GetData() + sheet->m_layers.GetSize());
+        std::stable_sort(names.begin(), names.end(),
+                         [](const CString& a, const CString& b) { return a.CompareNoCase(b) < 0; });
+        for (const CString& name : names)
+            combo->AddString(name);
     }
     if (settings.layer.IsEmpty())
         settings.layer = GetIslandMsg(45025);
