@@ -8,6 +8,7 @@
 
 #include "acad/dbline.h"
 #include "acad/hostsession.h"
+#include "civil/civil_layer.h"
 #include "dialog_islands.h"
 #include "island_dialog.h"
 #include "islands_frame.h"
@@ -198,6 +199,27 @@ TEST_F(IslandDialogTest, ListsLoadedForAWindowOnly)
         EXPECT_EQ(sites, c.styles);
         EXPECT_TRUE(Driver().Messages().empty());
     }
+}
+
+TEST_F(IslandDialogTest, FailingConnectionShowsItsMessageOnce)
+{
+    vantor::civil::stopCivilLayer();
+    IslandsResourceScope resources;
+    CDialogIslands dialog(nullptr, 0);
+    Driver().QueueMessage(IDOK);
+    Driver().QueueDialog(101, [&](DialogUser& user) {
+        EXPECT_EQ(static_cast<CComboBox*>(user.Item(289))->GetCount(), 1) << "polyline only";
+        user.Click(208);
+    });
+    Driver().QueueDialog(101, [&](DialogUser& user) { user.Cancel(); });
+    EXPECT_EQ(dialog.DoModal(), 208);
+    EXPECT_EQ(dialog.DoModal(), IDCANCEL);
+    vantor::civil::startCivilLayer();
+    ASSERT_EQ(Driver().Messages().size(), 1u) << "lists load once";
+    EXPECT_EQ(Driver().Messages()[0].text, std::wstring(GetIslandMsg(42052)));
+    EXPECT_TRUE(Driver().Messages()[0].type & MB_ICONERROR);
+    EXPECT_EQ(IslandsCivilAvailable(), 0);
+    EXPECT_TRUE(Driver().AllAnswered()) << Problems();
 }
 
 // After a pick on page 2 the dialog shows page 2 again with what was typed.
