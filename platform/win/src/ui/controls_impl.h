@@ -44,7 +44,9 @@ int FindItem(const std::vector<Item>& items, int startAfter, std::wstring_view t
 template <class Item>
 int SortedPosition(const std::vector<Item>& items, std::wstring_view text) {
   // A sorted list stays sorted, so the place after the last equal item is
-  // found by halving: lists of many thousand layers fill in moments.
+  // found by halving, and a list filled in its own order appends at once:
+  // lists of many thousand layers fill in moments.
+  if (items.empty() || CompareNoCase(text, items.back().text) >= 0) return static_cast<int>(items.size());
   const auto after = std::upper_bound(items.begin(), items.end(), text, [](std::wstring_view t, const Item& item) {
     return CompareNoCase(t, item.text) < 0;
   });
