@@ -1,5 +1,6 @@
 #include <memory>
 
+#include "dialog_islands.h"
 #include "island_builds.h"
 #include "island_dialog.h"
 #include "island_outline.h"
@@ -9,33 +10,19 @@
 
 namespace {
 
-// The window of the island dialog as the resources give it; it keeps the
-// sheet's values over every showing.
-class IslandDialogWindow : public IslandDialog, public CDialog {
-public:
-    IslandDialogWindow(int islandType, CWnd* parent) : CDialog(101, parent), m_sheet(islandType) {}
-    INT_PTR DoModal() override { return CDialog::DoModal(); }
-    CPropertySheetIslands& Sheet() override { return m_sheet; }
-
-protected:
-    BOOL OnInitDialog() override
-    {
-        CDialog::OnInitDialog();
-        SetWindowText(GetIslandMsg(45001));
-        return TRUE;
-    }
-
-private:
-    CPropertySheetIslands m_sheet;
-};
-
 IslandSteps DefaultSteps()
 {
     IslandSteps steps;
     steps.makeDialog = [](int islandType, CWnd* parent) -> std::unique_ptr<IslandDialog> {
-        return std::make_unique<IslandDialogWindow>(islandType, parent);
+        return std::make_unique<CDialogIslands>(parent, islandType);
     };
-    steps.pickCurve = [](CPropertySheetIslands&, int, int) {};
+    // Pages 3 and 4 pick nothing until their windows are built.
+    steps.pickCurve = [](CPropertySheetIslands& sheet, int page, int code) {
+        if (page == 0)
+            sheet.m_page1.PickCurve(code);
+        else if (page == 1)
+            sheet.m_page2.PickCurve(code);
+    };
     steps.orientIsland1Axes = [](CPropertyPage1& page) { OrientIsland1Axes(page); };
     steps.orientIsland2Axes = [](CPropertyPage2& page) { OrientIsland2Axes(page); };
     steps.build = BuildIslandOfType;

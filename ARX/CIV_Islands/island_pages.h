@@ -1,17 +1,29 @@
 #pragma once
-// The values of the four island pages: the picked curves (owned), their
-// handles and every entry as the page holds it. The windows of the pages
-// build on these; the loader and the extended-data writers use only these.
+// The four island pages: windows on the templates 102 to 105 that hold the
+// picked curves (owned), their handles and every entry as the page holds it.
+// The loader, the extended-data writers and the builds use only the values;
+// a page object without its window holds them all the same.
 
 #include <memory>
 
 #include "acad/dbhandle.h"
 #include "acad/dbpolyline.h"
 #include "acad/gepnt3d.h"
+#include "image_button_with_style.h"
 #include "win/mfc.h"
+#include "win/ui.h"
 
 // A picked curve as the page owns it.
 using IslandCurve = std::unique_ptr<AcDbPolyline>;
+
+class CPropertySheetIslands;
+
+// Index 0 to 2 of the island picture for a crossing angle in radians: below
+// 72°, 72° to 108° or not yet known (0), above 108°.
+int IslandPictureIndex(double crossingAngle);
+// The hatch-pattern names for the pattern lists; "ANSI31" alone when the
+// pattern file cannot be read.
+CStringArray& IslandPatternNames(CStringArray& names);
 
 // Drawing settings every page holds.
 struct IslandPageSettings {
@@ -28,10 +40,86 @@ struct IslandPageSettings {
     CString labelStyle;
 };
 
+// The control ids of what every page shows alike: the layer combo, the
+// draw-as list and the civil settings group, laid out the same on each page.
+struct IslandPageControls {
+    int layerCombo;
+    int drawAsCombo;
+    int civilGroup;
+    int siteLabel;  // labels site, name, style, label style follow in order,
+    int siteIcon;   // then the four icons,
+    int siteCombo;  // then site combo, name edit, style and label-style combos
+    int nameEdit() const { return siteCombo + 1; }
+    int styleCombo() const { return siteCombo + 2; }
+    int labelStyleCombo() const { return siteCombo + 3; }
+};
+
+// What the four pages do alike: tooltips, number and layer checks, the
+// draw-as switching, the pick buttons ending the host dialog, the OK button
+// enabled by the picked curves.
+class CIslandPage : public CPropertyPage {
+public:
+    CIslandPage(UINT templateId, int index, const IslandPageControls& controls);
+    ~CIslandPage() override;
+
+    BOOL DestroyWindow() override;
+    BOOL PreTranslateMessage(MSG* msg) override;
+    BOOL OnSetActive() override;
+
+    // The settings the page's draw-as, layer and civil controls stand for.
+    virtual IslandPageSettings& Settings() = 0;
+    // Whether every curve the page needs is picked (the OK button).
+    virtual bool CurvesComplete() const = 0;
+    int PageIndex() const { return m_index; }
+    // The page's loaded bitmap of a resource number; null before it is shown.
+    CBitmap* Bitmap(UINT id);
+
+protected:
+    CPropertySheetIslands* IslandSheet() const;
+    // Saves the controls into the fields and ends the host dialog with code.
+    void EndWithPick(int code);
+    // Number edit on kill focus: a finite number above minimum (or at least
+    // minimum) shows as "%g"; anything else gets message 45027, restore back
+    // and the focus. The shown text on success, else empty.
+    CString CheckNumber(int editId, const CString& restore, double minimum, bool minimumAllowed);
+    void CheckLayerName();
+    void FillLayerCombo();
+    void OnLayerSelected();
+    void OnLayerEdited();
+    void SetTip(int controlId, const CString& text);
+    void AddTip(int controlId);
+    // Fills the pattern combo and selects pattern (or fallback when empty);
+    // the pattern stays when the list lacks it.
+    void FillPatternCombo(int comboId, const CStringArray& patterns, const CString& pattern, const wchar_t* fallback);
+    void OnPatternSelected(int comboId, CString& pattern);
+    void EnableByCheck(int checkId, int labelId, int comboId, int& field);
+    void SetupDrawAs();
+    void OnDrawAsChanged();
+    void SelectCivilSettings();
+    void LoadBitmaps(const UINT (&ids)[11], int pictures);
+    void SetPicture(int controlId, UINT bitmapId);
+    void SetIcon(int controlId, UINT bitmapId);
+    // Deletes the polyline of the slot and clears its handle; then the pick
+    // with prompt: the accepted entity converted and extended into the slot.
+    // pickPoint (when given) gets the point of the curve nearest the pick.
+    void PickInto(int prompt, IslandCurve& curve, AcDbHandle& handle, AcGePoint3d* pickPoint);
+
+    CBitmap m_bitmaps[11];
+    UINT m_bitmapIds[11] = {};
+    CToolTipCtrl m_toolTip;
+
+private:
+    int m_index;
+    IslandPageControls m_controls;
+};
+
 // Type 1: curves A (side-road axis), B (main-road edge), C and D (left edges
 // of the turning lanes); radii Rc, Rd, Ra.
-class CPropertyPage1 : public IslandPageSettings {
+class CPropertyPage1 : public CIslandPage, public IslandPageSettings {
 public:
+    CPropertyPage1();
+
+    CImageButtonWithStyle m_pickA, m_pickB, m_pickC, m_pickD;
     AcGePoint3d pickPointA{0.0, 0.0, -1.0};
     AcGePoint3d crossingPoint{0.0, 0.0, 0.0};
     IslandCurve curveA, curveB, curveC, curveD;
@@ -42,23 +130,73 @@ public:
 
     // Stores the page's island on the new main element.
     void WriteIslandXdata(AcDbObjectId main);
+    // The pick behind button code (208, 209, 210, 225).
+    virtual void PickCurve(int code);
+
+    IslandPageSettings& Settings() override { return *this; }
+    bool CurvesComplete() const override;
+
+protected:
+    CPropertyPage1(UINT templateId, int index, const IslandPageControls& controls);
+    void DoDataExchange(CDataExchange* pDX) override;
+    BOOL OnInitDialog() override;
+
+    void OnPickA() { EndWithPick(208); }
+    void OnPickB() { EndWithPick(209); }
+    void OnPickC() { EndWithPick(210); }
+    void OnPickD() { EndWithPick(225); }
+    void OnRcKillFocus();
+    void OnRdKillFocus();
+    void OnRaKillFocus();
+    void OnHatch1Selected() { OnPatternSelected(323, hatch1Type); }
+    void OnHatch1Clicked() { EnableByCheck(321, 322, 323, drawHatch1); }
+
+    DECLARE_MESSAGE_MAP()
 };
 
 // Type 2: the type-1 curves and radii, the road width Br, the top rounding
-// Rr and the ground hatch.
+// Rr and the ground hatch. A page of its own (template 103) that holds the
+// type-1 values too.
 class CPropertyPage2 : public CPropertyPage1 {
 public:
+    CPropertyPage2();
+
     CString roadWidth = L"10";
     CString rr = L"0.75";
     int drawHatch2 = 1;
     CString hatch2Type = L"ANSI31";
 
     void WriteIslandXdata(AcDbObjectId main);
+    // The pick behind button code (241 to 244).
+    void PickCurve(int code) override;
+
+protected:
+    void DoDataExchange(CDataExchange* pDX) override;
+    BOOL OnInitDialog() override;
+
+    void OnPick241() { EndWithPick(241); }
+    void OnPick242() { EndWithPick(242); }
+    void OnPick243() { EndWithPick(243); }
+    void OnPick244() { EndWithPick(244); }
+    void OnRoadWidthKillFocus();
+    void OnRc2KillFocus();
+    void OnRd2KillFocus();
+    void OnRa2KillFocus();
+    void OnRrKillFocus();
+    void OnHatch1Selected2() { OnPatternSelected(264, hatch1Type); }
+    void OnHatch2Selected() { OnPatternSelected(266, hatch2Type); }
+    void OnHatch1Clicked2() { EnableByCheck(245, 263, 264, drawHatch1); }
+    void OnHatch2Clicked() { EnableByCheck(247, 265, 266, drawHatch2); }
+
+    DECLARE_MESSAGE_MAP()
 };
 
-// Type 3: curves T (reference island), AL, B, BR, AR.
-class CPropertyPage3 : public IslandPageSettings {
+// Type 3: curves T (reference island), AL, B, BR, AR. Its window shows the
+// civil name only, until the page is built.
+class CPropertyPage3 : public CIslandPage, public IslandPageSettings {
 public:
+    CPropertyPage3();
+
     IslandCurve curveT, curveAL, curveB, curveBR, curveAR;
     AcDbHandle handleT, handleAL, handleB, handleBR, handleAR;
     AcGePoint3d referencePoint{0.0, 0.0, -1.0};  // z -1: none
@@ -75,11 +213,20 @@ public:
     int drawRightEdgeRO = 1;
 
     void WriteIslandXdata(AcDbObjectId main);
+
+    IslandPageSettings& Settings() override { return *this; }
+    bool CurvesComplete() const override;
+
+protected:
+    void DoDataExchange(CDataExchange* pDX) override;
 };
 
-// Type 4: the two axes A and B and the triangle's sides and roundings.
-class CPropertyPage4 : public IslandPageSettings {
+// Type 4: the two axes A and B and the triangle's sides and roundings. Its
+// window shows the civil name only, until the page is built.
+class CPropertyPage4 : public CIslandPage, public IslandPageSettings {
 public:
+    CPropertyPage4();
+
     IslandCurve curveA, curveB;
     AcDbHandle handleA, handleB;
     AcGePoint3d pickPointA{0.0, 0.0, -1.0};  // z -1: none
@@ -94,21 +241,52 @@ public:
     int triangularIslandOrientation = 1;
 
     void WriteIslandXdata(AcDbObjectId main);
+
+    IslandPageSettings& Settings() override { return *this; }
+    bool CurvesComplete() const override;
+
+protected:
+    void DoDataExchange(CDataExchange* pDX) override;
 };
 
-// The four pages and which one is current (0 to 3 = island types 1 to 4).
-class CPropertySheetIslands {
+// The sheet of the four pages with the lists they offer, inside the island
+// dialog (island_sheet.cpp).
+class CPropertySheetIslands : public CPropertySheet {
 public:
-    explicit CPropertySheetIslands(int currentPage = 0) : m_currentPage(currentPage) {}
+    explicit CPropertySheetIslands(int currentPage = 0);
+    ~CPropertySheetIslands() override;
 
     CPropertyPage1 m_page1;
     CPropertyPage2 m_page2;
     CPropertyPage3 m_page3;
     CPropertyPage4 m_page4;
 
-    int CurrentPage() const { return m_currentPage; }
-    void SetCurrentPage(int page) { m_currentPage = page; }
+    int m_selectedPage = 0;
+    CPtrArray m_sites;  // tsite records; the one with an empty name holds the alignments of no site
+    CStringArray m_layers;
+    CStringArray m_alignmentStyles;
+    CStringArray m_labelStyleSets;
+    CStringArray m_featureLineStyles;
+    int m_lastActivePage = 0;
+    CMap<int, int, int, int> m_disabledPages;
+
+    int CurrentPage() const { return m_selectedPage; }
+    void SetCurrentPage(int page) { m_selectedPage = page; }
+    // The page of index 0 to 3.
+    CIslandPage* IslandPage(int index);
+
+    // The layers and, with civil objects available, the styles and sites;
+    // once, at the first showing. A failing civil connection clears the
+    // availability flag and shows message 42052.
+    void LoadLists();
+    bool ListsLoaded() const { return m_listsLoaded; }
+
+    BOOL OnInitDialog() override;
+
+protected:
+    BOOL OnNotify(WPARAM wParam, LPARAM lParam, LRESULT* result) override;
 
 private:
-    int m_currentPage = 0;
+    void ReleaseSites();
+    bool m_listsLoaded = false;
 };

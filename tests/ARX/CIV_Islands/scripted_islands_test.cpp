@@ -11,6 +11,7 @@
 #include "acad/dbhatch.h"
 #include "acad/dbline.h"
 #include "acad/hostsession.h"
+#include "civil/drawing_settings.h"
 #include "dxf_filing.h"
 #include "island_builds.h"
 #include "island_drawing.h"
@@ -37,6 +38,9 @@ protected:
     {
         RegisterIslandReactors();
         Drawing d;
+        // A civil drawing holds its drawing settings (styles) from the start.
+        AcDbObjectId settings;
+        EXPECT_EQ(vantor::civil::drawingSettingsId(db(), settings), Acad::eOk);
         CPropertySheetIslands sheet;
         AddJunction(sheet.m_page1, 90);
         const AcDbObjectId axis = ObjectOfHandle(sheet.m_page1.handleA);

@@ -16,6 +16,22 @@ class ControlTest : public UiTest {
   CWnd parent_;
 };
 
+// A sorted list places each new entry after every entry not above it
+// (ignoring case), so equal names keep the order they were added in.
+TEST_F(ControlTest, SortedComboPlacesEachEntryAfterItsEquals) {
+  CComboBox combo;
+  ASSERT_TRUE(combo.Create(WS_CHILD | WS_VISIBLE | CBS_DROPDOWN | CBS_SORT, CRect(0, 0, 100, 20), &parent_, 11));
+  const std::pair<const wchar_t*, int> added[] = {{L"m", 0}, {L"a", 0}, {L"z", 2}, {L"M", 2},
+                                                  {L"b", 1}, {L"A", 1}, {L"", 0},  {L"zz", 7}};
+  for (const auto& [text, at] : added) EXPECT_EQ(combo.AddString(text), at) << std::wstring(text);
+  const wchar_t* order[] = {L"", L"a", L"A", L"b", L"m", L"M", L"z", L"zz"};
+  for (int i = 0; i < 8; ++i) {
+    CString text;
+    combo.GetLBText(i, text);
+    EXPECT_EQ(text, order[i]) << i;
+  }
+}
+
 TEST_F(ControlTest, ComboSearchesIgnoreCaseAndWrap) {
   CComboBox combo;
   ASSERT_TRUE(combo.Create(WS_CHILD | WS_VISIBLE | CBS_DROPDOWNLIST | CBS_SORT, CRect(0, 0, 100, 20), &parent_, 10));

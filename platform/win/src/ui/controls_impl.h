@@ -43,9 +43,14 @@ int FindItem(const std::vector<Item>& items, int startAfter, std::wstring_view t
 // Where a sorted list takes a new string: after every item not above it.
 template <class Item>
 int SortedPosition(const std::vector<Item>& items, std::wstring_view text) {
-  int at = 0;
-  while (at < static_cast<int>(items.size()) && CompareNoCase(items[static_cast<size_t>(at)].text, text) <= 0) ++at;
-  return at;
+  // A sorted list stays sorted, so the place after the last equal item is
+  // found by halving, and a list filled in its own order appends at once:
+  // lists of many thousand layers fill in moments.
+  if (items.empty() || CompareNoCase(text, items.back().text) >= 0) return static_cast<int>(items.size());
+  const auto after = std::upper_bound(items.begin(), items.end(), text, [](std::wstring_view t, const Item& item) {
+    return CompareNoCase(t, item.text) < 0;
+  });
+  return static_cast<int>(after - items.begin());
 }
 
 // Copies an item's text with its terminator into the caller's buffer (none:
