@@ -2,6 +2,7 @@
 // sample-line group's sections and their import as surfaces.
 
 #include <cstdio>
+#include <cstdlib>
 
 #include "da66_records.h"
 #include "reb66_fixture.h"
@@ -42,9 +43,12 @@ TEST(Reb66Script, ExportedSectionsComeBackAsSurfaces)
         "[dialog 109]\nclick 1\n"
         "CIV_REB066IMPORT\n"
         "[dialog 102]\nset 101 " + file.string() + "\nclick 1\n";
+    // The outside reader's audit asks for the drawing where it wants it.
+    const char* audited = std::getenv("VANTOR_DXF_OUT");
+    const std::filesystem::path saved = audited ? std::filesystem::path(audited) : dir / "out.dxf";
     const auto r = vantor::test::runVantorWithScript(
-        "--load CIV_REB66 --support " + MessageFileSource().parent_path().string() + " --save " +
-            (dir / "out.dxf").string(),
+        "--load CIV_REB66 --support " + MessageFileSource().parent_path().string() + " --save \"" +
+            saved.string() + "\"",
         full, dir);
     EXPECT_EQ(r.status, 0) << r.out;
     tsectionset set;
@@ -55,7 +59,7 @@ TEST(Reb66Script, ExportedSectionsComeBackAsSurfaces)
     EXPECT_EQ(set.surfaceList[1], L"2");
     EXPECT_TRUE(std::filesystem::exists(dir / "DA66roadSURF1.TXT")) << r.out;
     EXPECT_TRUE(std::filesystem::exists(dir / "DA66roadSURF2.TXT")) << r.out;
-    const std::string text = ReadFileText(dir / "out.dxf");
+    const std::string text = ReadFileText(saved);
     EXPECT_NE(text.find("DA66_BOUNDARY_1"), std::string::npos);
     EXPECT_NE(text.find("DA66_BOUNDARY_2"), std::string::npos);
 }
