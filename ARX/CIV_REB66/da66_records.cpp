@@ -3,6 +3,7 @@
 #include <charconv>
 #include <cmath>
 #include <cstdlib>
+#include <cstring>
 #include <memory>
 
 #include "acad/acutads.h"
@@ -29,11 +30,26 @@ constexpr int kStationColumns = 9;   // 10-18
 constexpr int kOffsetColumns = 7;
 constexpr int kElevationColumns = 7;
 
-// Builds the lines of a set; without an output it only checks that every
-// value fits, so a refused file is known before anything is written.
+// "%.3f" of value without its point into out (at least 400 bytes); the
+// length, or -1 when the value is not finite.
+int ThousandthsText(double value, char* out)
+{
+    if (!std::isfinite(value))
+        return -1;
+    char text[400];
+    const auto result = std::to_chars(text, text + sizeof text, value, std::chars_format::fixed, 3);
+    int n = 0;
+    for (const char* c = text; c != result.ptr; ++c)
+        if (*c != '.')
+            out[n++] = *c;
+    return n;
+}
+
+// Builds the lines of a set into the file. A value that does not fit its
+// columns stops the writing with the reason; the caller then drops the file.
 class SectionLines {
 public:
-    SectionLines(std::FILE* file) : file_(file) {}
+    explicit SectionLines(std::FILE* file) : file_(file) { buffer_.reserve(kFlushChars + 256); }
 
     bool Emit(const tsectionset& set)
     {
@@ -54,79 +70,77 @@ private:
     {
         if (section.pairs.empty())
             return;
+        char code[400], stationText[400], offset[400], elevation[400];
+        const int codeLength = std::snprintf(code, sizeof code, "%d", section.code);
+        if (codeLength > kCodeColumns)
+            return Refuse(station, L"code", code, codeLength);
+        const int stationLength = ThousandthsText(station.station, stationText);
+        if (stationLength < 0 || stationLength > kStationColumns)
+            return Refuse(station, L"station", stationText, stationLength);
         // A repeated offset is dropped only within one section: the first
         // pair of a section always stands.
-        std::wstring lastOffset;
-        bool haveLast = false;
+        char lastOffset[400];
+        int lastLength = -1;
         int running = 1;
         int inLine = kPairsPerLine;
-        const std::wstring code = std::to_wstring(section.code);
-        if (static_cast<int>(code.size()) > kCodeColumns)
-            return Refuse(station, L"code", code);
-        std::wstring stationText = FormatThousandths(station.station, 8);
-        if (!std::isfinite(station.station) || static_cast<int>(stationText.size()) > kStationColumns)
-            return Refuse(station, L"station", stationText);
-        if (stationText.size() <= 8)
-            stationText.insert(0, 1, L' ');
         for (size_t p = 0; p + 1 < section.pairs.size(); p += 2) {
-            const double offset = section.pairs[p];
-            const double elevation = section.pairs[p + 1];
-            const std::wstring offsetText = FormatThousandths(offset, kOffsetColumns);
-            const std::wstring elevationText = FormatThousandths(elevation, kElevationColumns);
-            if (!std::isfinite(offset) || static_cast<int>(offsetText.size()) > kOffsetColumns)
-                return Refuse(station, L"offset", offsetText);
-            if (!std::isfinite(elevation) ||
-                static_cast<int>(elevationText.size()) > kElevationColumns)
-                return Refuse(station, L"elevation", elevationText);
-            const bool repeated = haveLast && offsetText == lastOffset;
-            lastOffset = offsetText;
-            haveLast = true;
+            const int offsetLength = ThousandthsText(section.pairs[p], offset);
+            if (offsetLength < 0 || offsetLength > kOffsetColumns)
+                return Refuse(station, L"offset", offset, offsetLength);
+            const int elevationLength = ThousandthsText(section.pairs[p + 1], elevation);
+            if (elevationLength < 0 || elevationLength > kElevationColumns)
+                return Refuse(station, L"elevation", elevation, elevationLength);
+            const bool repeated = offsetLength == lastLength &&
+                                  std::memcmp(offset, lastOffset, static_cast<size_t>(offsetLength)) == 0;
+            std::memcpy(lastOffset, offset, static_cast<size_t>(offsetLength));
+            lastLength = offsetLength;
             if (repeated)
                 continue;
             if (inLine == kPairsPerLine) {
                 if (!firstLine_)
-                    Put(L"\r\n");
+                    buffer_.append(L"\r\n");
                 firstLine_ = false;
-                Put(L"66");
-                Put(std::wstring(7 - code.size(), L' '));
-                Put(code);
-                Put(stationText);
+                buffer_.append(L"66");
+                Padded(code, codeLength, 7);
+                // A blank and eight columns, or nine digits without the blank.
+                Padded(stationText, stationLength, 9);
                 const int number = running % 100;
-                const wchar_t digits[] = {static_cast<wchar_t>(L'0' + number / 10),
-                                          static_cast<wchar_t>(L'0' + number % 10), L' ', 0};
-                Put(digits);
+                buffer_.push_back(static_cast<wchar_t>(L'0' + number / 10));
+                buffer_.push_back(static_cast<wchar_t>(L'0' + number % 10));
+                buffer_.push_back(L' ');
                 ++running;
                 inLine = 0;
             }
+            Padded(offset, offsetLength, kOffsetColumns);
             // The elevation fills the seven columns the reader takes, so a
             // seven-character value cannot shift the pairs after it.
-            Put(offsetText);
-            Put(elevationText);
-            Put(L" ");
+            Padded(elevation, elevationLength, kElevationColumns);
+            buffer_.push_back(L' ');
             ++inLine;
+            if (buffer_.size() >= kFlushChars)
+                Flush();
         }
     }
 
-    void Refuse(const tprof& station, const wchar_t* field, const std::wstring& text)
+    void Padded(const char* text, int length, int width)
     {
-        if (!error_.IsEmpty())
-            return;
-        error_.Format(L"DA66, sample line \"%s\" at station %.3f: the %s %s does not fit its columns",
-                      station.name.GetString(), station.station, field, text.c_str());
+        if (length < width)
+            buffer_.append(static_cast<size_t>(width - length), L' ');
+        for (int i = 0; i < length; ++i)
+            buffer_.push_back(static_cast<wchar_t>(text[i]));
     }
 
-    void Put(std::wstring_view text)
+    void Refuse(const tprof& station, const wchar_t* field, const char* text, int length)
     {
-        if (!file_)
-            return;
-        buffer_.append(text);
-        if (buffer_.size() >= kFlushChars)
-            Flush();
+        const std::wstring value = length < 0 ? std::wstring(L"(not a number)")
+                                              : std::wstring(text, text + length);
+        error_.Format(L"DA66, sample line \"%s\" at station %.3f: the %s %s does not fit its columns",
+                      station.name.GetString(), station.station, field, value.c_str());
     }
 
     void Flush()
     {
-        if (!file_ || buffer_.empty())
+        if (buffer_.empty())
             return;
         WriteWideText(file_, buffer_.c_str());
         if (std::ferror(file_))
@@ -265,19 +279,17 @@ int writeReb66File(const wchar_t* path, tsectionset* set, CString* error)
 {
     if (!set)
         return kReb66NoSet;
-    {
-        SectionLines check(nullptr);
-        if (!check.Emit(*set)) {
-            if (error)
-                *error = check.Error();
-            return kReb66Refused;
-        }
-    }
+    // Written beside the target and put in its place only when complete, so
+    // a refused or failed write leaves the old file as it was.
     reb::ReplacingFile file;
     if (!file.Open(path, false))
         return kReb66OpenFailed;
     SectionLines lines(file.Stream());
-    lines.Emit(*set);
+    if (!lines.Emit(*set)) {
+        if (error)
+            *error = lines.Error();
+        return kReb66Refused;
+    }
     if (lines.WriteFailed() || !file.Commit()) {
         if (error)
             *error = L"DA66: the file could not be written completely";

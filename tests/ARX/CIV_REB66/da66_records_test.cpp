@@ -22,9 +22,12 @@ std::string ReadBytes(const std::filesystem::path& path)
     return std::string(std::istreambuf_iterator<char>(in), {});
 }
 
+// CTest runs each test in its own process, in parallel: every file is named
+// after its test.
 std::filesystem::path OutPath(const std::string& name)
 {
-    return std::filesystem::path(vantor::test::outputPath(name));
+    const auto* info = ::testing::UnitTest::GetInstance()->current_test_info();
+    return std::filesystem::path(vantor::test::outputPath(std::string(info->name()) + "_" + name));
 }
 
 std::filesystem::path Fixture(const std::string& name)

@@ -15,7 +15,7 @@ protected:
 
     int Load(const std::string& text)
     {
-        const auto path = vantor::test::outputDir() / "messages.txt";
+        const auto path = TestFolder() / "messages.txt";
         std::ofstream(path, std::ios::binary) << text;
         return LoadMessageTableFromFile(path.wstring().c_str());
     }
