@@ -77,4 +77,4 @@ BENCHMARK(Reader)->Unit(benchmark::kMillisecond);
 
 }  // namespace
 
-BENCHMARK_MAIN();
+
