@@ -44,6 +44,23 @@ bool insidePolygon(const std::vector<Point3>& outline, double x, double y)
     return inside;
 }
 
+// A point on the outline itself (within a micrometre): a data clip drawn
+// through the data's own outer points keeps them.
+bool onOutline(const std::vector<Point3>& outline, double x, double y)
+{
+    constexpr double kOnEdge = 1e-6;
+    for (std::size_t i = 0, j = outline.size() - 1; i < outline.size(); j = i++) {
+        const Point3 &a = outline[j], &b = outline[i];
+        const double dx = b.x - a.x, dy = b.y - a.y;
+        const double length2 = dx * dx + dy * dy;
+        double t = length2 > 0.0 ? ((x - a.x) * dx + (y - a.y) * dy) / length2 : 0.0;
+        t = std::clamp(t, 0.0, 1.0);
+        if (std::hypot(a.x + t * dx - x, a.y + t * dy - y) <= kOnEdge)
+            return true;
+    }
+    return false;
+}
+
 // Faces as given: counter-clockwise, without degenerate or dangling ones.
 std::vector<tin::Triangle> usableFaces(const std::vector<Point3>& points, const std::vector<tin::Triangle>& faces)
 {
@@ -269,7 +286,8 @@ const TinSurface::Built& TinSurface::built() const
             bool keep = true;
             for (const SurfaceBoundary& b : boundaries_)
                 if (b.kind == SurfaceBoundaryKind::DataClip && b.outline.size() >= 3 &&
-                    !insidePolygon(b.outline, points_[i].x, points_[i].y))
+                    !insidePolygon(b.outline, points_[i].x, points_[i].y) &&
+                    !onOutline(b.outline, points_[i].x, points_[i].y))
                     keep = false;
             if (keep) {
                 remap[i] = static_cast<std::uint32_t>(inside.size());

@@ -109,6 +109,8 @@ TEST(TinSurface, BoundariesClip)
          88.0, 121},
         // Points outside do not count; the cells across its edge go.
         {"data clip", {{L"B", SurfaceBoundaryKind::DataClip, square(-0.5, -0.5, 3.5, 10.5)}}, 30.0, 44},
+        // Drawn through the outer points themselves: they stay.
+        {"data clip on points", {{L"B", SurfaceBoundaryKind::DataClip, square(0, 0, 3, 10)}}, 30.0, 44},
     };
     for (const Case& c : cases) {
         TinSurface s = surfaceFromFunction(plane, 0, 0, 10, 10, 10, 10);

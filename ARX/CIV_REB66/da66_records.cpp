@@ -1,0 +1,326 @@
+#include "da66_records.h"
+
+#include <charconv>
+#include <cmath>
+#include <cstdlib>
+#include <cstring>
+#include <memory>
+
+#include "acad/acutads.h"
+#include "checked_format.h"
+#include "message_table.h"
+#include "reb/record_line.h"
+#include "reb/record_number.h"
+#include "reb/record_reader.h"
+#include "reb/replacing_file.h"
+#include "wide_text.h"
+
+namespace civreb66 {
+
+namespace {
+
+constexpr int kPairsPerLine = 4;
+constexpr size_t kFlushChars = 1 << 16;
+constexpr int kMessageOutOfOrder = 322;
+constexpr const wchar_t* kOutOfOrderReference = L"DA66 continuation line out of order after line ";
+
+// Columns the reader takes for each field.
+constexpr int kCodeColumns = 5;      // 5-9
+constexpr int kStationColumns = 9;   // 10-18
+constexpr int kOffsetColumns = 7;
+constexpr int kElevationColumns = 7;
+
+// "%.3f" of value without its point into out (at least 400 bytes); the
+// length, or -1 when the value is not finite.
+int ThousandthsText(double value, char* out)
+{
+    if (!std::isfinite(value))
+        return -1;
+    char text[400];
+    const auto result = std::to_chars(text, text + sizeof text, value, std::chars_format::fixed, 3);
+    int n = 0;
+    for (const char* c = text; c != result.ptr; ++c)
+        if (*c != '.')
+            out[n++] = *c;
+    return n;
+}
+
+// Builds the lines of a set into the file. A value that does not fit its
+// columns stops the writing with the reason; the caller then drops the file.
+class SectionLines {
+public:
+    explicit SectionLines(std::FILE* file) : file_(file) { buffer_.reserve(kFlushChars + 256); }
+
+    bool Emit(const tsectionset& set)
+    {
+        for (INT_PTR i = 0; i < set.stationList.GetSize() && error_.IsEmpty(); ++i) {
+            const tprof& station = *set.stationList[i];
+            for (INT_PTR k = 0; k < station.sections.GetSize() && error_.IsEmpty(); ++k)
+                Section(station, *station.sections[k]);
+        }
+        Flush();
+        return error_.IsEmpty();
+    }
+
+    const CString& Error() const { return error_; }
+    bool WriteFailed() const { return writeFailed_; }
+
+private:
+    void Section(const tprof& station, const tsurf& section)
+    {
+        if (section.pairs.empty())
+            return;
+        char code[400], stationText[400], offset[400], elevation[400];
+        const int codeLength = std::snprintf(code, sizeof code, "%d", section.code);
+        if (codeLength > kCodeColumns)
+            return Refuse(station, L"code", code, codeLength);
+        const int stationLength = ThousandthsText(station.station, stationText);
+        if (stationLength < 0 || stationLength > kStationColumns)
+            return Refuse(station, L"station", stationText, stationLength);
+        // A repeated offset is dropped only within one section: the first
+        // pair of a section always stands.
+        char lastOffset[400];
+        int lastLength = -1;
+        int running = 1;
+        int inLine = kPairsPerLine;
+        for (size_t p = 0; p + 1 < section.pairs.size(); p += 2) {
+            const int offsetLength = ThousandthsText(section.pairs[p], offset);
+            if (offsetLength < 0 || offsetLength > kOffsetColumns)
+                return Refuse(station, L"offset", offset, offsetLength);
+            const int elevationLength = ThousandthsText(section.pairs[p + 1], elevation);
+            if (elevationLength < 0 || elevationLength > kElevationColumns)
+                return Refuse(station, L"elevation", elevation, elevationLength);
+            const bool repeated = offsetLength == lastLength &&
+                                  std::memcmp(offset, lastOffset, static_cast<size_t>(offsetLength)) == 0;
+            std::memcpy(lastOffset, offset, static_cast<size_t>(offsetLength));
+            lastLength = offsetLength;
+            if (repeated)
+                continue;
+            if (inLine == kPairsPerLine) {
+                if (!firstLine_)
+                    buffer_.append(L"\r\n");
+                firstLine_ = false;
+                buffer_.append(L"66");
+                Padded(code, codeLength, 7);
+                // A blank and eight columns, or nine digits without the blank.
+                Padded(stationText, stationLength, 9);
+                const int number = running % 100;
+                buffer_.push_back(static_cast<wchar_t>(L'0' + number / 10));
+                buffer_.push_back(static_cast<wchar_t>(L'0' + number % 10));
+                buffer_.push_back(L' ');
+                ++running;
+                inLine = 0;
+            }
+            Padded(offset, offsetLength, kOffsetColumns);
+            // The elevation fills the seven columns the reader takes, so a
+            // seven-character value cannot shift the pairs after it.
+            Padded(elevation, elevationLength, kElevationColumns);
+            buffer_.push_back(L' ');
+            ++inLine;
+            if (buffer_.size() >= kFlushChars)
+                Flush();
+        }
+    }
+
+    void Padded(const char* text, int length, int width)
+    {
+        if (length < width)
+            buffer_.append(static_cast<size_t>(width - length), L' ');
+        for (int i = 0; i < length; ++i)
+            buffer_.push_back(static_cast<wchar_t>(text[i]));
+    }
+
+    void Refuse(const tprof& station, const wchar_t* field, const char* text, int length)
+    {
+        const std::wstring value = length < 0 ? std::wstring(L"(not a number)")
+                                              : std::wstring(text, text + length);
+        error_.Format(L"DA66, sample line \"%s\" at station %.3f: the %s %s does not fit its columns",
+                      station.name.GetString(), station.station, field, value.c_str());
+    }
+
+    void Flush()
+    {
+        if (buffer_.empty())
+            return;
+        WriteWideText(file_, buffer_.c_str());
+        if (std::ferror(file_))
+            writeFailed_ = true;
+        buffer_.clear();
+    }
+
+    std::FILE* file_;
+    std::wstring buffer_;
+    CString error_;
+    bool firstLine_ = true;
+    bool writeFailed_ = false;
+};
+
+// The group of lines being read: one code at one station.
+class SectionReader {
+public:
+    explicit SectionReader(tsectionset& set) : set_(set) {}
+
+    void Line(std::wstring_view line, int linesBefore)
+    {
+        std::wstring_view word;
+        if (reb::ColumnWord(line, 5, 9, word))
+            code_ = static_cast<int>(reb::LeadingInteger(word));
+        if (reb::ColumnWord(line, 10, 18, word))
+            station_ = reb::MetresOrThousandths(word);
+        if (!group_) {
+            group_ = true;
+            groupCode_ = code_;
+            groupStation_ = station_;
+        } else if (code_ != groupCode_ || station_ != groupStation_) {
+            CompleteSection(station_ != groupStation_);
+            groupCode_ = code_;
+            groupStation_ = station_;
+        }
+        if (!section_)
+            section_ = std::make_unique<tsurf>();
+        for (int p = 0; p < 4; ++p) {
+            const int first = 22 + 15 * p;
+            std::wstring_view offsetWord;
+            const bool offsetPresent = reb::ColumnWord(line, first, first + 6, offsetWord);
+            if (reb::CountTokens(reb::ColumnText(line, first, first + 6)) == 0) {
+                RememberShort();
+                return;
+            }
+            if (shortLine_ && shortCode_ == code_ && shortStation_ == station_) {
+                // Pairs after a line that ended short would land out of order.
+                const CString text = GetMessageText(kMessageOutOfOrder);
+                acutPrintf(L"\n");
+                acutPrintf(CheckedFormat(text.GetString(), kOutOfOrderReference));
+                acutPrintf(L"%d", linesBefore);
+                RememberShort();
+                return;
+            }
+            std::wstring_view elevationWord;
+            // A pair cut short or holding stray words is not stored.
+            if (!offsetPresent || !reb::ColumnWord(line, first + 7, first + 13, elevationWord))
+                return;
+            double offset = reb::MetresOrThousandths(offsetWord);
+            tsurf& s = *section_;
+            // Points closer than a millimetre would make a vertical face.
+            if (!s.offsets.empty() && std::fabs(offset - s.offsets.back()) < 0.001)
+                offset += 0.001;
+            s.offsets.push_back(offset);
+            s.elevations.push_back(reb::MetresOrThousandths(elevationWord));
+            ++s.pointCount;
+            shortLine_ = false;
+        }
+    }
+
+    void Finish()
+    {
+        if (group_)
+            CompleteSection(true);
+    }
+
+private:
+    void RememberShort()
+    {
+        shortLine_ = true;
+        shortCode_ = code_;
+        shortStation_ = station_;
+    }
+
+    void CompleteSection(bool completeStation)
+    {
+        if (!section_)
+            section_ = std::make_unique<tsurf>();
+        section_->code = groupCode_;
+        if (!stationEntry_)
+            stationEntry_ = std::make_unique<tprof>();
+        stationEntry_->sections.Add(section_.release());
+        if (completeStation) {
+            stationEntry_->station = groupStation_;
+            set_.stationList.Add(stationEntry_.release());
+        }
+        const CString code(std::to_wstring(groupCode_).c_str());
+        bool known = false;
+        for (INT_PTR i = 0; i < set_.surfaceList.GetSize() && !known; ++i)
+            known = set_.surfaceList[i] == code;
+        if (!known)
+            set_.surfaceList.Add(code);
+    }
+
+    tsectionset& set_;
+    std::unique_ptr<tsurf> section_;
+    std::unique_ptr<tprof> stationEntry_;
+    bool group_ = false;
+    int code_ = 0;
+    double station_ = 0.0;
+    int groupCode_ = 0;
+    double groupStation_ = 0.0;
+    bool shortLine_ = false;
+    int shortCode_ = 0;
+    double shortStation_ = 0.0;
+};
+
+}  // namespace
+
+std::wstring FormatThousandths(double value, int width)
+{
+    char text[400];
+    const auto result =
+        std::to_chars(text, text + sizeof text, value, std::chars_format::fixed, 3);
+    std::wstring digits;
+    digits.reserve(static_cast<size_t>(width) + 4);
+    for (const char* c = text; c != result.ptr; ++c)
+        if (*c != '.')
+            digits.push_back(static_cast<wchar_t>(*c));
+    if (static_cast<int>(digits.size()) < width)
+        digits.insert(0, static_cast<size_t>(width) - digits.size(), L' ');
+    return digits;
+}
+
+int writeReb66File(const wchar_t* path, tsectionset* set, CString* error)
+{
+    if (!set)
+        return kReb66NoSet;
+    // Written beside the target and put in its place only when complete, so
+    // a refused or failed write leaves the old file as it was.
+    reb::ReplacingFile file;
+    if (!file.Open(path, false))
+        return kReb66OpenFailed;
+    SectionLines lines(file.Stream());
+    if (!lines.Emit(*set)) {
+        if (error)
+            *error = lines.Error();
+        return kReb66Refused;
+    }
+    if (lines.WriteFailed() || !file.Commit()) {
+        if (error)
+            *error = L"DA66: the file could not be written completely";
+        return kReb66OpenFailed;
+    }
+    DeleteStations(*set);
+    return kReb66Written;
+}
+
+int readReb66File(const wchar_t* path, tsectionset* set)
+{
+    reb::RecordLineSource lines(path);
+    if (!set || !lines.IsOpen())
+        return 0;
+    SectionReader reader(*set);
+    int count = 0;
+    std::wstring_view line;
+    while (lines.Next(line)) {
+        if (line.empty())
+            continue;
+        const std::wstring_view head = line.substr(0, 35);
+        bool significant = false;
+        for (wchar_t c : head)
+            significant = significant || c > L' ';
+        if (!significant || reb::LeadingInteger(line.substr(0, 2)) != 66)
+            continue;
+        ++count;
+        reader.Line(line, lines.LineNumber() - 1);
+    }
+    reader.Finish();
+    return count;
+}
+
+}  // namespace civreb66

@@ -1,0 +1,72 @@
+#include "message_table.h"
+
+#include <cstring>
+#include <string_view>
+
+#include "reb/record_reader.h"
+
+namespace civreb66 {
+
+namespace {
+
+wchar_t g_messages[kMessageCount][kMessageUnits];
+
+struct DefaultMessage {
+    int id;
+    const wchar_t* text;
+};
+
+const DefaultMessage kDefaults[] = {
+    {1, L"Unable to find AutoCAD!"},
+    {2, L"Unable to find Civil 3D!"},
+    {3, L"files"},
+    {4, L"All"},
+    {109, L"Alignment was not specified!"},
+    {110, L"Site was not specified!"},
+    {111, L"Input file was not specified!"},
+};
+
+void Store(int id, std::wstring_view text)
+{
+    const size_t kept = text.size() < kMessageKept ? text.size() : kMessageKept;
+    text.copy(g_messages[id], kept);
+    g_messages[id][kept] = L'\0';
+}
+
+}  // namespace
+
+void ClearMessageTable()
+{
+    std::memset(g_messages, 0, sizeof g_messages);
+}
+
+int LoadMessageTableFromFile(const wchar_t* path)
+{
+    reb::RecordLineSource lines(path);
+    if (!lines.IsOpen()) {
+        for (const DefaultMessage& entry : kDefaults)
+            Store(entry.id, entry.text);
+        return -1;
+    }
+    int count = 0;
+    std::wstring_view line;
+    while (count < kMessageCount && lines.Next(line)) {
+        // The first character is the opening quote, whatever it is.
+        std::wstring_view text = line.empty() ? line : line.substr(1);
+        const size_t quote = text.find(L'"');
+        if (quote != std::wstring_view::npos)
+            text = text.substr(0, quote);
+        Store(count, text);
+        ++count;
+    }
+    return count;
+}
+
+CString GetMessageText(int id)
+{
+    if (id < 0 || id >= kMessageCount)
+        return CString();
+    return CString(g_messages[id]);
+}
+
+}  // namespace civreb66

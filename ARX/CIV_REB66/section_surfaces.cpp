@@ -1,0 +1,292 @@
+#include "section_surfaces.h"
+
+#include <cmath>
+#include <cstdio>
+#include <cstdlib>
+#include <vector>
+
+#include "acad/acedads.h"
+#include "acad/acutads.h"
+#include "acad/db3dpolyline.h"
+#include "alignment_lookup.h"
+#include "civil/aecc_surfaces.h"
+#include "civil_connection.h"
+#include "drawing_helpers.h"
+#include "message_table.h"
+#include "model_space.h"
+#include "wide_text.h"
+#include "win/combase.h"
+#include "win/crt.h"
+#include "win/files.h"
+#include "win/stdio.h"
+#include "win/ui.h"
+
+namespace civreb66 {
+
+namespace {
+
+constexpr double kEndSnap = 0.001;
+constexpr long kPointFileOption = 7;
+constexpr long kBoundaryOption = 6;
+constexpr long kOuterBoundary = 4;
+
+// A value as its decimal text reads back, so boundary vertices match the
+// point file's digits.
+double Rounded(double value, const char* format)
+{
+    char text[64];
+    std::snprintf(text, sizeof text, format, value);
+    return std::strtod(text, nullptr);
+}
+
+// Where each station's sections lie: placed, or beyond the alignment's end.
+std::vector<bool> PlaceSections(IAeccAlignment* alignment, tsectionset& set)
+{
+    double end = 0.0;
+    alignment->get_EndingStation(&end);
+    std::vector<bool> placed(static_cast<size_t>(set.stationList.GetSize()), false);
+    for (INT_PTR i = 0; i < set.stationList.GetSize(); ++i) {
+        tprof& station = *set.stationList[i];
+        double s = station.station;
+        if (std::fabs(end - s) < kEndSnap)
+            s = end;
+        if (s > end)
+            continue;
+        placed[static_cast<size_t>(i)] = true;
+        for (INT_PTR k = 0; k < station.sections.GetSize(); ++k) {
+            tsurf& section = *station.sections[k];
+            const size_t count = section.offsets.size();
+            section.xs.assign(count, 0.0);
+            section.ys.assign(count, 0.0);
+            double smallest = 1000000.0, largest = -1000000.0;
+            for (size_t j = 0; j < count; ++j) {
+                double bearing = 0.0;
+                alignment->PointLocation(s, section.offsets[j], 0.0, &section.xs[j], &section.ys[j],
+                                         &bearing);
+                const double point[3] = {Rounded(section.xs[j], "%.12f "),
+                                         Rounded(section.ys[j], "%.12f "),
+                                         Rounded(section.elevations[j], "%.3f ")};
+                if (section.offsets[j] < smallest) {
+                    smallest = section.offsets[j];
+                    std::copy(point, point + 3, section.left);
+                }
+                if (section.offsets[j] > largest) {
+                    largest = section.offsets[j];
+                    std::copy(point, point + 3, section.right);
+                }
+            }
+        }
+    }
+    return placed;
+}
+
+// Writes the points of one code; false when the file could not be made
+// completely (it is then removed, so no surface refers to half a file).
+bool WritePointFile(const CString& path, int code, const tsectionset& set,
+                    const std::vector<bool>& placed, int& number, int& lines)
+{
+    std::FILE* file = _wfopen(path, L"wb");
+    if (!file)
+        return false;
+    std::wstring buffer;
+    char text[200];
+    for (INT_PTR i = 0; i < set.stationList.GetSize(); ++i) {
+        if (!placed[static_cast<size_t>(i)])
+            continue;
+        const tprof& station = *set.stationList[i];
+        for (INT_PTR k = 0; k < station.sections.GetSize(); ++k) {
+            const tsurf& section = *station.sections[k];
+            if (section.code != code)
+                continue;
+            for (size_t j = 0; j < section.xs.size(); ++j) {
+                const int n = std::snprintf(text, sizeof text, "%d %.12f %.12f %.3f \r\n", number++,
+                                            section.xs[j], section.ys[j], section.elevations[j]);
+                buffer.append(text, text + n);
+                ++lines;
+            }
+            if (buffer.size() > (1u << 16)) {
+                WriteWideText(file, buffer.c_str());
+                buffer.clear();
+            }
+        }
+    }
+    WriteWideText(file, buffer.c_str());
+    const bool written = !std::ferror(file);
+    if (std::fclose(file) != 0 || !written) {
+        _wremove(path);
+        return false;
+    }
+    return true;
+}
+
+CString SurfaceStyleName(IAeccSurfaceStyles* styles)
+{
+    long count = 0;
+    styles->get_Count(&count);
+    CString first;
+    for (long i = 0; i < count; ++i) {
+        CComPtr<IAeccSurfaceStyle> style;
+        CComBSTR name;
+        if (FAILED(styles->Item(CComVariant(i), &style)) || !style)
+            continue;
+        style->get_Name(&name);
+        if (BstrText(name) == L"Standard")
+            return L"Standard";
+        if (i == 0)
+            first = BstrText(name);
+    }
+    return first;
+}
+
+AcGePoint3dArray BoundaryPoints(const tsectionset& set, const std::vector<bool>& placed, int code)
+{
+    AcGePoint3dArray points;
+    auto outlines = [](const tsurf& s) {
+        return s.pointCount > 0 && (s.left[0] != s.right[0] || s.left[1] != s.right[1]);
+    };
+    const INT_PTR count = set.stationList.GetSize();
+    for (INT_PTR i = 0; i < count; ++i) {
+        if (!placed[static_cast<size_t>(i)])
+            continue;
+        const tprof& station = *set.stationList[i];
+        for (INT_PTR k = 0; k < station.sections.GetSize(); ++k) {
+            const tsurf& s = *station.sections[k];
+            if (s.code == code && outlines(s))
+                points.append(AcGePoint3d(s.left[0], s.left[1], s.left[2]));
+        }
+    }
+    for (INT_PTR i = count - 1; i >= 0; --i) {
+        if (!placed[static_cast<size_t>(i)])
+            continue;
+        const tprof& station = *set.stationList[i];
+        for (INT_PTR k = 0; k < station.sections.GetSize(); ++k) {
+            const tsurf& s = *station.sections[k];
+            if (s.code == code && outlines(s))
+                points.append(AcGePoint3d(s.right[0], s.right[1], s.right[2]));
+        }
+    }
+    if (points.length() > 0) {
+        const AcGePoint3d first = points[0];
+        points.append(first);
+    }
+    return points;
+}
+
+void AddBoundary(IAeccTinSurface* surface, const CString& code, const AcGePoint3dArray& points)
+{
+    const CString layer = GetMessageText(317) + code;
+    EnsureLayer(layer, kBoundaryLayerColor);
+    const AcDbObjectId id = Create3dPolyline(points, layer, kByLayer);
+    if (id.isNull()) {
+        acutPrintf(L"\nDA66: the boundary of surface %s could not be drawn.", code.GetString());
+        return;
+    }
+    CComPtr<IDispatch> object;
+    if (IAeccDocument* document = CivilDocument())
+        document->ObjectIdToObject(id.asOldId(), &object);
+    CComQIPtr<IAcadEntity> entity(object);
+    surface->put_DefinitionOption(kBoundaryOption, VARIANT_TRUE);
+    CComPtr<IAeccSurfaceBoundaries> boundaries;
+    if (entity && SUCCEEDED(surface->get_Boundaries(&boundaries)) && boundaries) {
+        boundaries->Add(entity, CComBSTR(code.GetString()), kOuterBoundary, VARIANT_TRUE, 1.0);
+    }
+    BringEntityToFront(id);
+}
+
+}  // namespace
+
+CString PointFilePath(const CString& inputPath, const CString& code)
+{
+    int slash = inputPath.ReverseFind(L'\\');
+    slash = std::max(slash, inputPath.ReverseFind(L'/'));
+    const CString folder = inputPath.Left(slash + 1);
+    const CString name = inputPath.Mid(slash + 1);
+    return folder + L"DA66" + name.Left(std::max(0, name.GetLength() - 4)) + L"SURF" + code + L".TXT";
+}
+
+AcDbObjectId Create3dPolyline(const AcGePoint3dArray& points, const wchar_t* layerName, int colorIndex)
+{
+    auto* polyline = new AcDb3dPolyline(AcDb::k3dSimplePoly, points, Adesk::kFalse);
+    if (layerName)
+        polyline->setLayer(layerName);
+    polyline->setColorIndex(static_cast<Adesk::UInt16>(colorIndex));
+    AcDbObjectId id;
+    AppendToModelSpace(id, polyline, true);
+    if (id.isNull())
+        delete polyline;
+    return id;
+}
+
+int BuildReb66Surfaces(const CString& inputPath, tsectionset* set)
+{
+    if (!set)
+        return 0;
+    struct Consume {
+        tsectionset& set;
+        ~Consume() { DeleteStations(set); }
+    } consume{*set};
+    if (set->stationList.IsEmpty())
+        return 0;
+    CComPtr<IAeccAlignment> alignment = FindAlignment(set->siteName, set->alignmentName);
+    if (!alignment) {
+        acutPrintf(L"\nDA66: alignment %s was not found.", set->alignmentName.GetString());
+        return 0;
+    }
+    const std::vector<bool> placed = PlaceSections(alignment, *set);
+
+    std::vector<bool> haveFile;
+    int number = 0, lines = 0;
+    for (INT_PTR c = 0; c < set->surfaceList.GetSize(); ++c) {
+        const CString path = PointFilePath(inputPath, set->surfaceList[c]);
+        const bool written =
+            WritePointFile(path, _wtoi(set->surfaceList[c]), *set, placed, number, lines);
+        if (!written)
+            acutPrintf(L"\nDA66: point file %s could not be written; surface %s is not built.",
+                       path.GetString(), set->surfaceList[c].GetString());
+        haveFile.push_back(written);
+    }
+
+    IAeccDocument* document = CivilDocument();
+    CComPtr<IAeccSurfaces> surfaces;
+    if (!document || FAILED(document->get_Surfaces(&surfaces)) || !surfaces)
+        return lines;
+    CComPtr<IAeccSurfaceStyles> styles;
+    CString style;
+    if (FAILED(document->get_SurfaceStyles(&styles)) || !styles ||
+        (style = SurfaceStyleName(styles)).IsEmpty()) {
+        AfxMessageBox(L"Surface style is missing!");
+        return -1;
+    }
+    for (INT_PTR c = 0; c < set->surfaceList.GetSize(); ++c) {
+        const CString code = set->surfaceList[c];
+        if (!haveFile[static_cast<size_t>(c)])
+            continue;
+        CComPtr<IAeccTinCreationData> data;
+        if (FAILED(data.CoCreateInstance(vantor::civil::CLSID_AeccTinCreationData, nullptr,
+                                         CLSCTX_INPROC_SERVER)) ||
+            !data)
+            continue;
+        data->put_BaseLayer(CComBSTR(L"0"));
+        data->put_Description(CComBSTR(L""));
+        data->put_Layer(CComBSTR(L"0"));
+        data->put_Name(CComBSTR(code.GetString()));
+        data->put_Style(CComBSTR(style.GetString()));
+        CComPtr<IAeccTinSurface> surface;
+        if (FAILED(surfaces->AddTinSurface(data, &surface)) || !surface) {
+            acutPrintf(L"\nDA66: surface %s could not be added.", code.GetString());
+            continue;
+        }
+        surface->put_DefinitionOption(kPointFileOption, VARIANT_TRUE);
+        CComPtr<IAeccSurfacePointFiles> files;
+        if (SUCCEEDED(surface->get_PointFiles(&files)) && files)
+            files->Add(CComBSTR(PointFilePath(inputPath, code).GetString()),
+                       CComBSTR(kPointFileFormat), VARIANT_FALSE, VARIANT_FALSE, VARIANT_FALSE);
+        const AcGePoint3dArray outline = BoundaryPoints(*set, placed, _wtoi(code));
+        if (outline.length() > 0)
+            AddBoundary(surface, code, outline);
+    }
+    ads_regen();
+    return lines;
+}
+
+}  // namespace civreb66

@@ -1,0 +1,68 @@
+// Both commands from a vantor script, as a user runs them: export of a
+// sample-line group's sections and their import as surfaces.
+
+#include <cstdio>
+#include <cstdlib>
+
+#include "da66_records.h"
+#include "reb66_fixture.h"
+#include "run_vantor.h"
+
+namespace civreb66::test {
+namespace {
+
+// A PENZ point file of a plane over the rectangle.
+void WritePlane(const std::filesystem::path& path, double (*z)(double, double), double x0, double y0,
+                double x1, double y1)
+{
+    std::ofstream out(path, std::ios::binary);
+    int n = 1;
+    for (double x = x0; x <= x1; x += 10.0)
+        for (double y = y0; y <= y1; y += 5.0) {
+            char line[120];
+            std::snprintf(line, sizeof line, "%d %.3f %.3f %.3f\r\n", n++, x, y, z(x, y));
+            out << line;
+        }
+}
+
+TEST(Reb66Script, ExportedSectionsComeBackAsSurfaces)
+{
+    const auto dir = TestFolder();
+    WritePlane(dir / "ground.txt", Ground, 990, 1970, 1310, 2030);
+    WritePlane(dir / "formation.txt", Formation, 990, 1990, 1310, 2000);
+    const auto file = dir / "road.d66";
+    const std::string full =
+        "CIVALIGN\nAchse\n\n1000,2000\n0\n0\nL 300\n"
+        "CIVSURFACE\nGelaende\n" + (dir / "ground.txt").string() + "\n"
+        "CIVSURFACE\nPlanum\n" + (dir / "formation.txt").string() + "\n"
+        "CIVSAMPLELINES\nAchse\nProfile\n0 50 100 150 300\n20\n20\n"
+        "CIV_REB066EXPORT\n"
+        "[dialog 107]\nset 101 " + file.string() + "\n"
+        "select 111 Gelaende\nclick 100\nselect 111 Planum\nclick 100\nclick 1\n"
+        "[dialog 109]\nset 101 1\nclick 1\n"
+        "[dialog 109]\nclick 1\n"
+        "CIV_REB066IMPORT\n"
+        "[dialog 102]\nset 101 " + file.string() + "\nclick 1\n";
+    // The outside reader's audit asks for the drawing where it wants it.
+    const char* audited = std::getenv("VANTOR_DXF_OUT");
+    const std::filesystem::path saved = audited ? std::filesystem::path(audited) : dir / "out.dxf";
+    const auto r = vantor::test::runVantorWithScript(
+        "--load CIV_REB66 --support " + MessageFileSource().parent_path().string() + " --save \"" +
+            saved.string() + "\"",
+        full, dir);
+    EXPECT_EQ(r.status, 0) << r.out;
+    tsectionset set;
+    ASSERT_GT(readReb66File(file.wstring().c_str(), &set), 0) << r.out;
+    EXPECT_EQ(set.stationList.GetSize(), 5);
+    ASSERT_EQ(set.surfaceList.GetSize(), 2);
+    EXPECT_EQ(set.surfaceList[0], L"1");
+    EXPECT_EQ(set.surfaceList[1], L"2");
+    EXPECT_TRUE(std::filesystem::exists(dir / "DA66roadSURF1.TXT")) << r.out;
+    EXPECT_TRUE(std::filesystem::exists(dir / "DA66roadSURF2.TXT")) << r.out;
+    const std::string text = ReadFileText(saved);
+    EXPECT_NE(text.find("DA66_BOUNDARY_1"), std::string::npos);
+    EXPECT_NE(text.find("DA66_BOUNDARY_2"), std::string::npos);
+}
+
+}  // namespace
+}  // namespace civreb66::test
