@@ -223,6 +223,12 @@ INSTANTIATE_TEST_SUITE_P(
                    return s.replace(b, s.find('\n', b) - b, h);
                  },
                  L"used twice"},
+        // An object among the entities would be filed as both and saved twice.
+        BadInput{"object_among_entities",
+                 [](std::string s) {
+                   return replaceFirst(s, "  2\nENTITIES\n", "  2\nENTITIES\n  0\nDICTIONARY\n100\nAcDbDictionary\n");
+                 },
+                 L"DICTIONARY is no entity"},
         // Handles that leave no room for another would wrap the next free handle to zero.
         BadInput{"last_handle", [](std::string s) { return replaceValue(s, "\nPOINT\n  5\n", kLastHandle); },
                  L"bad handle"},

@@ -432,7 +432,12 @@ class Reader {
     if (cls) {
       AcRxObject* made = cls->create();
       obj = AcDbObject::cast(made);
-      if (!obj) delete made;
+      // A known object among entities would be filed as both and saved twice.
+      if (!obj || (entity && !AcDbEntity::cast(obj))) {
+        delete made;
+        if (obj) fail(lineText(m_obj.line) + L": " + m_obj.type + L" is no entity");
+        obj = nullptr;
+      }
     }
     if (!obj) {
       if (entity) {
