@@ -1,7 +1,6 @@
 #include "drawing_entities.h"
 
 #include <cmath>
-#include <vector>
 
 #include "acad/acdb.h"
 #include "acad/db3dpolyline.h"
@@ -38,33 +37,6 @@ AcDbObjectId AppendOrDelete(AcDbEntity* entity)
 }
 
 }  // namespace
-
-int ReadRegistryString(HKEY root, const wchar_t* subKey, const wchar_t* valueName, CString& text)
-{
-    HKEY key = nullptr;
-    if (RegOpenKeyExW(root, subKey, 0, KEY_READ, &key) != ERROR_SUCCESS)
-        return -1;
-    DWORD type = 0;
-    DWORD bytes = 0;
-    int result = 0;
-    if (RegQueryValueExW(key, valueName, nullptr, &type, nullptr, &bytes) == ERROR_SUCCESS) {
-        result = 1;
-        // The value need not end in a zero: the copy stops within what was read.
-        std::vector<BYTE> data(bytes + sizeof(wchar_t), 0);
-        DWORD read = bytes;
-        if (RegQueryValueExW(key, valueName, nullptr, &type, data.data(), &read) == ERROR_SUCCESS &&
-            type == REG_SZ) {
-            const auto* units = reinterpret_cast<const wchar_t*>(data.data());
-            const size_t count = (read < bytes ? read : bytes) / sizeof(wchar_t);
-            size_t length = 0;
-            while (length < count && units[length] != L'\0')
-                ++length;
-            text = CString(units, static_cast<int>(length));
-        }
-    }
-    RegCloseKey(key);
-    return result;
-}
 
 AcDbObjectId Create3dPolyline(const AcGePoint3dArray* points, const wchar_t* layerName)
 {

@@ -1,6 +1,5 @@
 #include "pipe_catalog.h"
 
-#include "read_registry_string.h"
 #include "registry_values.h"
 #include "xml/xml_node.h"
 

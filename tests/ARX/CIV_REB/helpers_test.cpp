@@ -69,35 +69,6 @@ TEST_F(RebHelpers, LayersAreMadeOnceWithColourSevenAndCounted)
     table->close();
 }
 
-TEST_F(RebHelpers, RegistryTextsEndWithinWhatWasRead)
-{
-    HKEY key = nullptr;
-    ASSERT_EQ(RegCreateKeyExW(HKEY_CURRENT_USER, L"Software\\VantorTest\\Reb", 0, nullptr, 0, KEY_ALL_ACCESS,
-                              nullptr, &key, nullptr),
-              ERROR_SUCCESS);
-    const wchar_t unterminated[] = {L'A', L'B', L'C'};
-    RegSetValueExW(key, L"NoZero", 0, REG_SZ, reinterpret_cast<const BYTE*>(unterminated), sizeof unterminated);
-    const DWORD number = 7;
-    RegSetValueExW(key, L"Number", 0, REG_DWORD, reinterpret_cast<const BYTE*>(&number), sizeof number);
-    RegCloseKey(key);
-    struct Case {
-        const wchar_t* subKey;
-        const wchar_t* value;
-        int result;
-        const wchar_t* text;
-    } cases[] = {
-        {L"Software\\VantorTest\\Reb", L"NoZero", 1, L"ABC"},
-        {L"Software\\VantorTest\\Reb", L"Number", 1, L"unchanged"},
-        {L"Software\\VantorTest\\Reb", L"Missing", 0, L"unchanged"},
-        {L"Software\\VantorTest\\Nothing", L"NoZero", -1, L"unchanged"},
-    };
-    for (const Case& c : cases) {
-        CString text = L"unchanged";
-        EXPECT_EQ(ReadRegistryString(HKEY_CURRENT_USER, c.subKey, c.value, text), c.result) << c.value;
-        EXPECT_EQ(text, c.text) << c.value;
-    }
-}
-
 TEST_F(RebHelpers, SiteTreeListsSitelessAlignmentsFirstAndProfilesByKind)
 {
     AcDbDatabase* db = acdbHostApplicationServices()->workingDatabase();

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <iterator>
 
 #include "acad/hostsession.h"
 #include "isybau_messages.h"
@@ -47,6 +48,49 @@ TEST(RegistryValues, OnlyTextValuesAreListedButAllAreCounted)
     EXPECT_EQ(names.GetSize(), 4);
     EXPECT_EQ(EnumRegistryValues(HKEY_CURRENT_USER, L"Software\\Vantor\\Missing", names, data), -1);
     EXPECT_EQ(data.GetSize(), 4);
+    vantor::win::ResetRegistry();
+}
+
+// The REB and ISYBAU plug-ins read single values through it; the profile's
+// name is the key's default value.
+TEST(RegistryValues, ReadStringTellsMissingKeyFromMissingValueAndSetsOnlyText)
+{
+    vantor::win::ResetRegistry();
+    ASSERT_TRUE(vantor::win::LoadRegistryText(
+        "[HKEY_CURRENT_USER\\Software\\Vantor\\Profiles]\n"
+        "@=\"Planung\"\n"
+        "\"Number\"=dword:00000007\n"
+        "[HKEY_CURRENT_USER\\Software\\Vantor\\Bare]\n"));
+    HKEY key = nullptr;
+    ASSERT_EQ(RegCreateKeyEx(HKEY_CURRENT_USER, L"Software\\Vantor\\Profiles", 0, nullptr, 0, KEY_WRITE, nullptr,
+                             &key, nullptr),
+              ERROR_SUCCESS);
+    const wchar_t raw[] = {L'A', L'B', L'C'};
+    ASSERT_EQ(RegSetValueEx(key, L"NoZero", 0, REG_SZ, reinterpret_cast<const BYTE*>(raw), sizeof raw),
+              ERROR_SUCCESS);
+    ASSERT_EQ(RegSetValueEx(key, L"Odd", 0, REG_SZ, reinterpret_cast<const BYTE*>(raw), sizeof raw - 1),
+              ERROR_SUCCESS);
+    RegCloseKey(key);
+    struct Case {
+        const wchar_t* subKey;
+        const wchar_t* value;
+        int result;
+        const wchar_t* text;
+    } cases[] = {
+        {L"Software\\Vantor\\Profiles", nullptr, 1, L"Planung"},
+        {L"Software\\Vantor\\Profiles", L"NoZero", 1, L"ABC"},
+        {L"Software\\Vantor\\Profiles", L"Odd", 1, L"AB"},
+        {L"Software\\Vantor\\Profiles", L"Number", 1, L"unchanged"},
+        {L"Software\\Vantor\\Profiles", L"Missing", 0, L"unchanged"},
+        {L"Software\\Vantor\\Bare", nullptr, 0, L"unchanged"},
+        {L"Software\\Vantor\\Nothing", L"NoZero", -1, L"unchanged"},
+    };
+    for (size_t i = 0; i < std::size(cases); ++i) {
+        const Case& c = cases[i];
+        CString text = L"unchanged";
+        EXPECT_EQ(ReadRegistryString(HKEY_CURRENT_USER, c.subKey, c.value, text), c.result) << "case " << i;
+        EXPECT_EQ(text, c.text) << "case " << i;
+    }
     vantor::win::ResetRegistry();
 }
 
