@@ -2,7 +2,10 @@
 // The legend's grid: a report list whose cells are edited in place, the block
 // and layer cells with a drop-down list of choices, the others as text, and
 // whose last row is the entry row that adds a new row when its block is
-// chosen. (The lanes table of the common folder is a different grid.)
+// chosen. Not the common ZTable: that grid edits only as text, asks its
+// dialog which cells are locked and keeps its station column ordered, while
+// this one picks cells from lists, keeps an entry row that only its first
+// cell opens, and copies and deletes rows from its menu and keys.
 
 #include "win/ui.h"
 
