@@ -17,6 +17,7 @@
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
+#include <malloc.h>
 #include <string>
 #include <unistd.h>
 
@@ -93,7 +94,11 @@ void SetCatalogs(const std::vector<fs::path>& files)
 }
 
 // A 10 MB pipe catalog of 20,000 parts; ten parts lists of 50 families.
-void BM_LoadFamilies(benchmark::State& state)
+// warm: read once untimed and keep freed memory in the heap, as the
+// long-running host does. On this machine the first touch of fresh memory
+// costs more than the reading itself (see bench/common_xml), which the cold
+// figure, the first read of the process, shows.
+void LoadFamilies(benchmark::State& state, bool warm)
 {
     vantor::host::resetSession();
     vantor::host::newDrawing();
@@ -128,6 +133,12 @@ void BM_LoadFamilies(benchmark::State& state)
         long count = 0;
         lists->get_Count(&count);
 
+        if (warm) {
+            mallopt(M_MMAP_MAX, 0);
+            mallopt(M_TRIM_THRESHOLD, 1 << 30);
+            isybau::PipeCatalog catalog;
+            isybau::LoadFamilies(catalog, lists);
+        }
         for (auto _ : state) {
             isybau::PipeCatalog catalog;
             isybau::LoadFamilies(catalog, lists);
@@ -142,7 +153,10 @@ void BM_LoadFamilies(benchmark::State& state)
     vantor::host::resetSession();
     fs::remove_all(folder.parent_path());
 }
-BENCHMARK(BM_LoadFamilies)->Unit(benchmark::kMillisecond);
+
+// Registered first, so that it is the process's first read.
+BENCHMARK_CAPTURE(LoadFamilies, cold, false)->Iterations(1)->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(LoadFamilies, warm, true)->MinTime(3.0)->Unit(benchmark::kMillisecond);
 
 }  // namespace
 

@@ -2,11 +2,56 @@
 
 #include <cwchar>
 
+#include "xml/xml_pool.h"
 #include "xml/xml_space.h"
 
 XmlOutputOptions XmlDefaultOptions;
 
 namespace {
+
+// Under the address sanitizer every node is a heap block of its own, so that
+// a node used after its deletion is still caught.
+#if defined(__SANITIZE_ADDRESS__)
+constexpr bool kPooled = false;
+#elif defined(__has_feature)
+#if __has_feature(address_sanitizer)
+constexpr bool kPooled = false;
+#else
+constexpr bool kPooled = true;
+#endif
+#else
+constexpr bool kPooled = true;
+#endif
+
+// Never destroyed: a tree held by a static object may be deleted after this
+// file's statics are gone.
+template <class T>
+XmlSlotPool<sizeof(T), alignof(T)>& PoolOf()
+{
+    static auto* pool = new XmlSlotPool<sizeof(T), alignof(T)>;
+    return *pool;
+}
+
+// A class derived from the node or attribute has another size and takes the
+// general heap.
+template <class T>
+void* AllocateSlot(std::size_t size)
+{
+    if (!kPooled || size != sizeof(T))
+        return ::operator new(size);
+    return PoolOf<T>().Allocate();
+}
+
+template <class T>
+void FreeSlot(void* p, std::size_t size)
+{
+    if (p == nullptr)
+        return;
+    if (!kPooled || size != sizeof(T))
+        ::operator delete(p);
+    else
+        PoolOf<T>().Free(p);
+}
 
 // GetXML runs twice over the tree: once counting, once writing into a text
 // of exactly that length, so the output is neither regrown nor copied.
@@ -140,6 +185,26 @@ CString Written(Write write)
 }
 
 }  // namespace
+
+void* XmlAttr::operator new(std::size_t size)
+{
+    return AllocateSlot<XmlAttr>(size);
+}
+
+void XmlAttr::operator delete(void* p, std::size_t size)
+{
+    FreeSlot<XmlAttr>(p, size);
+}
+
+void* XmlNode::operator new(std::size_t size)
+{
+    return AllocateSlot<XmlNode>(size);
+}
+
+void XmlNode::operator delete(void* p, std::size_t size)
+{
+    FreeSlot<XmlNode>(p, size);
+}
 
 CString XmlAttr::GetXML(const XmlOutputOptions* options) const
 {

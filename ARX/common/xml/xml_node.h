@@ -3,6 +3,8 @@
 // attributes, written back as indented text and filled by a forgiving
 // single-pass parser (the pipe part catalog, the legend definition files).
 
+#include <cstddef>
+
 #include "win/mfc.h"
 #include "xml/xml_entities.h"
 
@@ -48,6 +50,10 @@ extern XmlParseInfo XmlDefaultParseInfo;
 
 class XmlAttr {
 public:
+    // Attributes come from a pool of slots (xml_pool.h); new and delete as usual.
+    static void* operator new(std::size_t size);
+    static void operator delete(void* p, std::size_t size);
+
     CString GetXML(const XmlOutputOptions* options) const;
 
     CString name;
@@ -61,6 +67,10 @@ public:
     ~XmlNode();
     XmlNode(const XmlNode&) = delete;
     XmlNode& operator=(const XmlNode&) = delete;
+
+    // Nodes come from a pool of slots (xml_pool.h); new and delete as usual.
+    static void* operator new(std::size_t size);
+    static void operator delete(void* p, std::size_t size);
 
     // Deletes children and attributes; name, value, parent and kind stay.
     void Close();
@@ -89,11 +99,4 @@ public:
     CTypedPtrArray<CPtrArray, XmlNode*> children;
     CTypedPtrArray<CPtrArray, XmlAttr*> attributes;
     int kind = kXmlElement;
-
-private:
-    const wchar_t* LoadElement(const wchar_t* text, XmlParseInfo& info, int depth);
-    const wchar_t* LoadOtherNodes(const wchar_t* p, XmlParseInfo& info, bool& consumedInside);
-    const wchar_t* LoadAttributes(const wchar_t* p, XmlParseInfo& info);
-    const wchar_t* LoadSection(const wchar_t* p, const wchar_t* open, const wchar_t* close, int sectionKind,
-                               XmlParseInfo& info, bool& consumedInside);
 };

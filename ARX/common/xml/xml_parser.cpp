@@ -1,4 +1,5 @@
 #include <cwchar>
+#include <vector>
 
 #include "xml/xml_node.h"
 #include "xml/xml_space.h"
@@ -122,70 +123,160 @@ bool IsNameEnd(wchar_t c)
     return c == 0 || c == L' ' || c == L'/' || c == L'>' || c == L'\t' || c == L'\r' || c == L'\n';
 }
 
-}  // namespace
-
-const wchar_t* XmlNode::Load(const wchar_t* text, XmlParseInfo* info)
+// A text run that the value takes unchanged: white space only, without the
+// escape character. Copying such runs is put off, as most are replaced by the
+// next one.
+bool IsPlainWhiteRun(const wchar_t* begin, const wchar_t* end, wchar_t escape)
 {
-    if (text == nullptr) {
-        Close();
-        return nullptr;
-    }
-    return LoadElement(text, info != nullptr ? *info : XmlDefaultParseInfo, 0);
+    for (const wchar_t* p = begin; p < end; ++p)
+        if (!IsXmlSpace(*p) || *p == escape)
+            return false;
+    return true;
 }
 
-const wchar_t* XmlNode::LoadElement(const wchar_t* text, XmlParseInfo& info, int depth)
+// One Load: the children and attributes of the elements being read are
+// gathered on stacks and handed to each element once, at their final count.
+class Reader {
+public:
+    explicit Reader(XmlParseInfo& info) : info_(info) {}
+
+    const wchar_t* LoadElement(XmlNode& node, const wchar_t* text, int depth);
+
+private:
+    // Whatever way an element is left, it takes the children gathered for it
+    // and the white-space run it holds as its value.
+    class OpenElement {
+    public:
+        OpenElement(Reader& reader, XmlNode& node, const XmlParseInfo& info)
+            : reader_(reader), node_(node), info_(info), base_(reader.children_.size())
+        {
+        }
+        OpenElement(const OpenElement&) = delete;
+        OpenElement& operator=(const OpenElement&) = delete;
+        ~OpenElement()
+        {
+            if (whiteBegin_ != nullptr)
+                CopyValue(node_.value, whiteBegin_, whiteEnd_, info_);
+            reader_.Adopt(node_, base_);
+        }
+
+        // What `IsXmlWhiteOnly(value)` says of the value as read so far.
+        bool ValueIsWhite() const { return whiteBegin_ != nullptr || IsXmlWhiteOnly(node_.value); }
+
+        void TakeRun(const wchar_t* begin, const wchar_t* end)
+        {
+            if (begin == end)
+                return;  // changes nothing, as CopyValue would not
+            if (!info_.trimValues && IsPlainWhiteRun(begin, end, info_.escapeChar)) {
+                whiteBegin_ = begin;
+                whiteEnd_ = end;
+                return;
+            }
+            whiteBegin_ = whiteEnd_ = nullptr;
+            CopyValue(node_.value, begin, end, info_);
+        }
+
+    private:
+        Reader& reader_;
+        XmlNode& node_;
+        const XmlParseInfo& info_;
+        size_t base_;
+        const wchar_t* whiteBegin_ = nullptr;
+        const wchar_t* whiteEnd_ = nullptr;
+    };
+
+    const wchar_t* LoadOtherNodes(XmlNode& node, const wchar_t* p, int depth, bool& consumedInside);
+    const wchar_t* LoadSection(XmlNode& node, const wchar_t* p, const wchar_t* open, const wchar_t* close,
+                               int sectionKind, int depth, bool& consumedInside);
+    const wchar_t* LoadAttributes(XmlNode& node, const wchar_t* p);
+    void Adopt(XmlNode& node, size_t base);
+    void AdoptAttributes(XmlNode& node);
+
+    XmlParseInfo& info_;
+    std::vector<XmlNode*> children_;
+    std::vector<XmlAttr*> attributes_;
+};
+
+void Reader::Adopt(XmlNode& node, size_t base)
 {
-    Close();
+    const size_t count = children_.size() - base;
+    if (count > 0) {
+        const INT_PTR at = node.children.GetSize();
+        node.children.SetSize(at + static_cast<INT_PTR>(count));
+        XmlNode** slots = reinterpret_cast<XmlNode**>(node.children.GetData());
+        for (size_t i = 0; i < count; ++i)
+            slots[at + static_cast<INT_PTR>(i)] = children_[base + i];
+    }
+    children_.resize(base);
+}
+
+void Reader::AdoptAttributes(XmlNode& node)
+{
+    const size_t count = attributes_.size();
+    if (count > 0) {
+        const INT_PTR at = node.attributes.GetSize();
+        node.attributes.SetSize(at + static_cast<INT_PTR>(count));
+        XmlAttr** slots = reinterpret_cast<XmlAttr**>(node.attributes.GetData());
+        for (size_t i = 0; i < count; ++i)
+            slots[at + static_cast<INT_PTR>(i)] = attributes_[i];
+    }
+    attributes_.clear();
+}
+
+const wchar_t* Reader::LoadElement(XmlNode& node, const wchar_t* text, int depth)
+{
+    node.Close();
     const wchar_t* p = std::wcschr(text, L'<');
     if (p == nullptr) {
         // Text without any tag is no document; inside an element it is a cut-off one.
-        return depth == 0 ? nullptr : Truncated(info, TextEnd(text));
+        return depth == 0 ? nullptr : Truncated(info_, TextEnd(text));
     }
     if (p[1] == L'/')
         return p;
     bool consumedInside = false;
-    p = LoadOtherNodes(p, info, consumedInside);
+    p = LoadOtherNodes(node, p, depth, consumedInside);
     if (p == nullptr || consumedInside)
         return p;
     if (*p == 0)
-        return Truncated(info, p);
+        return Truncated(info_, p);
 
     const wchar_t* tag = p++;
     const wchar_t* nameEnd = p;
     while (!IsNameEnd(*nameEnd))
         ++nameEnd;
     if (*nameEnd == 0)
-        return Truncated(info, nameEnd);
+        return Truncated(info_, nameEnd);
     if (nameEnd > p)
-        name = CString(p, static_cast<int>(nameEnd - p));
+        node.name = CString(p, static_cast<int>(nameEnd - p));
     // Each level is a call of this function: the limit keeps the stack bounded.
     if (depth >= kXmlMaxDepth)
-        return Fail(info, tag, kXmlErrorTooDeep, Formatted(L"<%s> is nested deeper than 1000 elements.", name));
+        return Fail(info_, tag, kXmlErrorTooDeep, Formatted(L"<%s> is nested deeper than 1000 elements.", node.name));
 
-    p = LoadAttributes(nameEnd, info);
+    p = LoadAttributes(node, nameEnd);
     if (p == nullptr)
         return nullptr;
     if (*p == L'/') {
         if (p[1] == L'>')
             return p + 2;
         if (p[1] == 0)
-            return Truncated(info, p + 1);
-        return Fail(info, p + 1, kXmlErrorNotClosed, L"Element must be closed.");
+            return Truncated(info_, p + 1);
+        return Fail(info_, p + 1, kXmlErrorNotClosed, L"Element must be closed.");
     }
     ++p;  // '>'
-    if (IsXmlWhiteOnly(value)) {
+    OpenElement element(*this, node, info_);
+    if (element.ValueIsWhite()) {
         const wchar_t* end = ScanText(p);
-        CopyValue(value, p, end, info);
+        element.TakeRun(p, end);
         p = end;
     }
     while (*p != 0) {
         XmlNode* child = new XmlNode;
-        child->parent = this;
-        const wchar_t* next = child->LoadElement(p, info, depth + 1);
+        child->parent = &node;
+        const wchar_t* next = LoadElement(*child, p, depth + 1);
         if (child->name.IsEmpty())
             delete child;
         else
-            children.Add(child);
+            children_.push_back(child);
         if (next == nullptr)
             return nullptr;
         p = next;
@@ -195,48 +286,49 @@ const wchar_t* XmlNode::LoadElement(const wchar_t* text, XmlParseInfo& info, int
             while (*closingEnd != 0 && *closingEnd != L' ' && *closingEnd != L'>')
                 ++closingEnd;
             if (*closingEnd == 0)
-                return Fail(info, closing, kXmlErrorEndTag, Formatted(L"it must be closed with </%s>", name));
+                return Fail(info_, closing, kXmlErrorEndTag, Formatted(L"it must be closed with </%s>", node.name));
             const int length = static_cast<int>(closingEnd - closing);
-            if (length == name.GetLength() && std::wmemcmp(closing, name.GetString(), static_cast<size_t>(length)) == 0)
+            if (length == node.name.GetLength() &&
+                std::wmemcmp(closing, node.name.GetString(), static_cast<size_t>(length)) == 0)
                 return closingEnd + 1;
-            if (!info.tolerateMismatch)
-                return Fail(info, closingEnd + 1, kXmlErrorMismatch,
-                            Formatted(L"'<%s> ... </%s>' is not wel-formed.", name, CString(closing, length)));
+            if (!info_.tolerateMismatch)
+                return Fail(info_, closingEnd + 1, kXmlErrorMismatch,
+                            Formatted(L"'<%s> ... </%s>' is not wel-formed.", node.name, CString(closing, length)));
             p = closingEnd + 1;
             continue;
         }
-        if (IsXmlWhiteOnly(value) && *p != L'<') {
+        if (*p != L'<' && element.ValueIsWhite()) {
             const wchar_t* end = ScanText(p);
-            CopyValue(value, p, end, info);
+            element.TakeRun(p, end);
             p = end;
         }
     }
     // The closing tag is missing: a cut-off text, not a shorter document.
-    return Truncated(info, p);
+    return Truncated(info_, p);
 }
 
-const wchar_t* XmlNode::LoadOtherNodes(const wchar_t* p, XmlParseInfo& info, bool& consumedInside)
+const wchar_t* Reader::LoadOtherNodes(XmlNode& node, const wchar_t* p, int depth, bool& consumedInside)
 {
     bool consumed = true;
     while (consumed) {
         consumed = false;
         p = SkipSpace(p);
         if (StartsNoCase(p, L"<?")) {
-            p = LoadSection(p, L"<?", L"?>", -1, info, consumedInside);
+            p = LoadSection(node, p, L"<?", L"?>", -1, depth, consumedInside);
             if (p == nullptr)
                 return nullptr;
             consumed = true;
         }
         p = SkipSpace(p);
         if (StartsNoCase(p, L"<!--")) {
-            p = LoadSection(p, L"<!--", L"-->", kXmlComment, info, consumedInside);
+            p = LoadSection(node, p, L"<!--", L"-->", kXmlComment, depth, consumedInside);
             if (p == nullptr || consumedInside)
                 return p;
             consumed = true;
         }
         p = SkipSpace(p);
         if (StartsNoCase(p, L"<![CDATA[")) {
-            p = LoadSection(p, L"<![CDATA[", L"]]>", kXmlCData, info, consumedInside);
+            p = LoadSection(node, p, L"<![CDATA[", L"]]>", kXmlCData, depth, consumedInside);
             if (p == nullptr || consumedInside)
                 return p;
             consumed = true;
@@ -245,51 +337,62 @@ const wchar_t* XmlNode::LoadOtherNodes(const wchar_t* p, XmlParseInfo& info, boo
     return p;
 }
 
-// A declaration (sectionKind -1, never kept), comment or CDATA section at p.
-// The end marker is looked for from p itself, so "<!-->" is a whole comment.
-const wchar_t* XmlNode::LoadSection(const wchar_t* p, const wchar_t* open, const wchar_t* close, int sectionKind,
-                                    XmlParseInfo& info, bool& consumedInside)
+// A declaration (sectionKind -1, never kept), comment or CDATA section at p,
+// kept as a child of the node's parent. The end marker is looked for from p
+// itself, so "<!-->" is a whole comment.
+const wchar_t* Reader::LoadSection(XmlNode& node, const wchar_t* p, const wchar_t* open, const wchar_t* close,
+                                   int sectionKind, int depth, bool& consumedInside)
 {
     const wchar_t* marker = p;
     const wchar_t* after = nullptr;
     for (; *marker != 0; ++marker) {
-        after = MatchEndMarker(marker, close, info.escapeChar);
+        after = MatchEndMarker(marker, close, info_.escapeChar);
         if (after != nullptr)
             break;
     }
     if (after == nullptr)
-        return Truncated(info, marker);
-    if (sectionKind >= 0 && parent != nullptr) {
-        XmlNode* node = new XmlNode;
-        node->kind = sectionKind;
-        node->name = sectionKind == kXmlComment ? L"#COMMENT" : L"#CDATA";
+        return Truncated(info_, marker);
+    if (sectionKind >= 0 && node.parent != nullptr) {
+        XmlNode* section = new XmlNode;
+        section->kind = sectionKind;
+        section->name = sectionKind == kXmlComment ? L"#COMMENT" : L"#CDATA";
         const wchar_t* text = p + std::wcslen(open);
         if (marker > text)
-            node->value = CString(text, static_cast<int>(marker - text));
-        node->parent = parent;
-        parent->children.Add(node);
+            section->value = CString(text, static_cast<int>(marker - text));
+        section->parent = node.parent;
+        // Below the top the parent is being read and gathers its children;
+        // a node loaded on its own adds to its parent at once.
+        if (depth > 0)
+            children_.push_back(section);
+        else
+            node.parent->children.Add(section);
         consumedInside = true;
     }
     return after;
 }
 
-const wchar_t* XmlNode::LoadAttributes(const wchar_t* p, XmlParseInfo& info)
+const wchar_t* Reader::LoadAttributes(XmlNode& node, const wchar_t* p)
 {
+    struct Adopting {
+        Reader& reader;
+        XmlNode& node;
+        ~Adopting() { reader.AdoptAttributes(node); }
+    } adopting{*this, node};
     for (;;) {
         p = SkipSpace(p);
         if (*p == 0)
-            return Truncated(info, p);
+            return Truncated(info_, p);
         if (*p == L'>' || *p == L'/')
             return p;
         const wchar_t* attrName = p;
         while (*p != 0 && *p != L' ' && *p != L'=')
             ++p;
         if (*p == 0)
-            return Fail(info, attrName, kXmlErrorAttribute, Formatted(L"<%s> attribute has error ", name));
+            return Fail(info_, attrName, kXmlErrorAttribute, Formatted(L"<%s> attribute has error ", node.name));
         XmlAttr* attr = new XmlAttr;
+        attr->owner = &node;
+        attributes_.push_back(attr);
         attr->name = CString(attrName, static_cast<int>(p - attrName));
-        attr->owner = this;
-        attributes.Add(attr);
         p = SkipSpace(p);
         if (*p != L'=')
             continue;
@@ -303,14 +406,26 @@ const wchar_t* XmlNode::LoadAttributes(const wchar_t* p, XmlParseInfo& info)
                 ++p;
             }
             if (*p == 0)
-                return Truncated(info, p);
-            CopyValue(attr->value, begin, p, info);
+                return Truncated(info_, p);
+            CopyValue(attr->value, begin, p, info_);
             ++p;
         } else {
             const wchar_t* begin = p;
             while (*p != 0 && *p != L' ' && *p != L'>')
                 ++p;
-            CopyValue(attr->value, begin, p, info);
+            CopyValue(attr->value, begin, p, info_);
         }
     }
+}
+
+}  // namespace
+
+const wchar_t* XmlNode::Load(const wchar_t* text, XmlParseInfo* info)
+{
+    if (text == nullptr) {
+        Close();
+        return nullptr;
+    }
+    Reader reader(info != nullptr ? *info : XmlDefaultParseInfo);
+    return reader.LoadElement(*this, text, 0);
 }

@@ -19,15 +19,17 @@ struct TextStream {
 ssize_t TextRead(void* cookie, char* buffer, size_t size) {
   auto* s = static_cast<TextStream*>(cookie);
   size_t n = 0;
+  // One lock for the whole buffer: a lock per byte made reading megabytes slow.
+  flockfile(s->file);
   while (n < size && !s->ended) {
-    const int c = std::fgetc(s->file);
+    const int c = getc_unlocked(s->file);
     if (c == EOF) break;
     if (c == 0x1A) {
       s->ended = true;
       break;
     }
     if (c == '\r') {
-      const int next = std::fgetc(s->file);
+      const int next = getc_unlocked(s->file);
       if (next == '\n') {
         buffer[n++] = '\n';
         continue;
@@ -36,7 +38,9 @@ ssize_t TextRead(void* cookie, char* buffer, size_t size) {
     }
     buffer[n++] = static_cast<char>(c);
   }
-  if (n == 0 && std::ferror(s->file)) return -1;
+  const bool failed = n == 0 && ferror_unlocked(s->file);
+  funlockfile(s->file);
+  if (failed) return -1;
   return static_cast<ssize_t>(n);
 }
 
@@ -106,12 +110,14 @@ namespace vantor::win {
 wchar_t* fgetws(wchar_t* buffer, int count, FILE* file) {
   if (!buffer || count <= 0 || !file) return nullptr;
   int n = 0;
+  flockfile(file);
   while (n < count - 1) {
-    const int c = std::fgetc(file);
+    const int c = getc_unlocked(file);
     if (c == EOF) break;
     buffer[n++] = AnsiCharToWide(static_cast<char>(c));
     if (c == '\n') break;
   }
+  funlockfile(file);
   if (n == 0 && count > 1) return nullptr;
   buffer[n] = L'\0';
   return buffer;

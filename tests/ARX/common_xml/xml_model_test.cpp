@@ -1,6 +1,8 @@
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <memory>
+#include <string>
 
 #include "xml/xml_node.h"
 
@@ -46,6 +48,32 @@ TEST(XmlModel, CloseKeepsNameAndValue)
     EXPECT_EQ(root.value, L"v");
     EXPECT_EQ(root.GetChildCount(), 0);
     EXPECT_EQ(root.attributes.GetSize(), 0);
+}
+
+// Nodes share one pool of slots: trees made, read and deleted in any order
+// keep their own nodes, also after every tree was gone once.
+TEST(XmlModel, TreesKeepTheirNodesWhateverIsDeletedAroundThem)
+{
+    const std::wstring text = L"<r a=\"1\"><b>x</b><c d=\"2\"/></r>";
+    auto first = std::make_unique<XmlNode>();
+    ASSERT_NE(first->Load(text.c_str()), nullptr);
+    XmlNode second;
+    ASSERT_NE(second.Load(text.c_str()), nullptr);
+    XmlNode* extra = second.AppendChild(L"e", L"y");
+    extra->AppendAttr(L"f", L"3");
+    first.reset();
+    XmlNode third;
+    ASSERT_NE(third.Load(text.c_str()), nullptr);
+    delete second.GetChild(0);
+    second.children.RemoveAt(0);
+    second.GetChild(1)->AppendChild(L"g");
+    EXPECT_EQ(second.GetXML(), L"\r\n<r a=\"1\" >\r\n\t<c d=\"2\" />\r\n\t<e f=\"3\" >\r\n\t\t<g/>\r\n\t\ty\r\n\t</e>\r\n</r>");
+    EXPECT_EQ(third.GetXML(), L"\r\n<r a=\"1\" >\r\n\t<b>x</b>\r\n\t<c d=\"2\" />\r\n</r>");
+    second.Close();
+    third.Close();
+    XmlNode again;
+    ASSERT_NE(again.Load(text.c_str()), nullptr);
+    EXPECT_EQ(again.GetXML(), L"\r\n<r a=\"1\" >\r\n\t<b>x</b>\r\n\t<c d=\"2\" />\r\n</r>");
 }
 
 // Root Legend > Table (one attribute) > Block (one attribute, value B1).

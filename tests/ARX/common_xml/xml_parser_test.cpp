@@ -63,6 +63,11 @@ TEST(XmlParser, ReadsElementsAttributesAndTextAsTheFilesHoldThem)
         {L"<?xml version=\"1.0\"?>\r\n<!-- head -->\r\n<r>v</r> <after/>", 46, L"r=\"v\""},
         // The white space run before the closing tag is kept while no other text came.
         {L"<r>\r\n\t<b/>\r\n</r>", 16, L"r=\"\r\n\"{b}"},
+        {L"<r> <b/>\t<c/>\n</r>", 18, L"r=\"\n\"{b,c}"},
+        // An escaped blank reads as white space, so the next run still replaces it.
+        {L"<r>\\ <b/>\t</r>", 14, L"r=\"\t\"{b}"},
+        {L"<r> <b/>x<c/> </r>", 18, L"r=\"x\"{b,c}"},
+        {L"<a><b/><!--c--><d/></a>", 23, L"a{b,#COMMENT=\"c\",d}"},
         // After an end tag with a blank, the enclosing element reads from its '>'.
         {L"<a><b></b >x</a>", 16, L"a=\">x\"{b}"},
         {L"</x>", 0, L""},
@@ -81,6 +86,8 @@ TEST(XmlParser, RecordsTheFirstErrorWithCodeTextAndPosition)
         {L"<a></a", kNull, L"a", 2, 5, L"it must be closed with </a>"},
         {L"<a></b>", kNull, L"a", 3, 7, L"'<a> ... </b>' is not wel-formed."},
         {L"<a><b></a>", kNull, L"a{b}", 3, 10, L"'<b> ... </a>' is not wel-formed."},
+        // What was read before the error stays in the tree.
+        {L"<a> <b/> <c x='1", kNull, L"a=\" \"{b,c[x=]}", 6, 16, L"Unexpected end of the text."},
     };
     for (const ParseCase& c : cases)
         Check(c);
@@ -130,6 +137,18 @@ TEST(XmlParser, OnlyTheFirstErrorIsRecorded)
     EXPECT_EQ(node.Load(second.c_str(), &info), nullptr);
     EXPECT_EQ(info.errorCode, kXmlErrorMismatch);
     EXPECT_EQ(info.errorPosition, first.c_str() + 7);
+}
+
+TEST(XmlParser, NodeReadOnItsOwnHandsLeadingCommentsToItsParent)
+{
+    XmlNode root;
+    XmlNode* child = root.AppendChild(L"old");
+    const std::wstring text = L"<!--c--><x/>";
+    XmlParseInfo info;
+    // The comment is all this load reads; the parent keeps it.
+    EXPECT_EQ(child->Load(text.c_str(), &info), text.c_str() + 8);
+    EXPECT_EQ(DumpTree(root), L"{old,#COMMENT=\"c\"}");
+    EXPECT_EQ(root.GetChild(1)->parent, &root);
 }
 
 std::wstring Nested(int depth)
