@@ -38,9 +38,31 @@ AcDbObjectId AcDbDatabase::Impl::addObject(AcDbObject* obj, AcDbObjectId owner, 
   s->object = obj;
   obj->setStubInternal(s);
   obj->setOwnerInternal(owner);
+  if (obj->extrasIfAny()) indexXData(s, {});
   obj->openInternal(AcDb::kForWrite, true);
   fire([&](AcDbDatabaseReactor* r) { r->objectAppended(self, obj); });
   return AcDbObjectId(s);
+}
+
+void AcDbDatabase::Impl::indexXData(AcDbStub* s, const std::vector<AcDbObject::Extras::XDataApp>& before) {
+  if (!s) return;
+  const AcDbObject::Extras* extras = s->object ? s->object->extrasIfAny() : nullptr;
+  auto carries = [&](const std::wstring& app) {
+    if (!extras) return false;
+    for (const auto& now : extras->xdata)
+      if (iequals(now.app, app)) return true;
+    return false;
+  };
+  for (const auto& old : before)
+    if (!carries(old.app))
+      if (auto it = xdataOwners.find(upperText(old.app)); it != xdataOwners.end()) it->second.erase(s);
+  if (extras)
+    for (const auto& now : extras->xdata) xdataOwners[upperText(now.app)].insert(s);
+}
+
+const std::unordered_set<AcDbStub*>* AcDbDatabase::Impl::xdataOwnersOf(std::wstring_view app) const {
+  auto it = xdataOwners.find(upperText(app));
+  return it == xdataOwners.end() ? nullptr : &it->second;
 }
 
 void AcDbDatabase::Impl::assignAwaitedHandles() {

@@ -1,4 +1,6 @@
+#include <algorithm>
 #include <map>
+#include <unordered_set>
 #include <memory>
 #include <string>
 #include <vector>
@@ -167,6 +169,49 @@ Ids entitiesOf(AcDbDatabase* db, AcDbObjectId blockId) {
   return out;
 }
 
+bool plainAppName(const std::wstring& app) { return app.find_first_of(L"#@.*?~[]`,") == std::wstring::npos; }
+
+// The plain application names an entity must carry to pass f.
+void requiredApps(const Filter& f, std::vector<const std::wstring*>& out) {
+  if (f.kind == Filter::kXData) {
+    for (const auto& app : f.apps)
+      if (plainAppName(app)) out.push_back(&app);
+  } else if (f.kind == Filter::kAll) {
+    for (const auto& p : f.parts) requiredApps(p, out);
+  }
+}
+
+// The entities of model and paper space that carry the application, in the order a walk
+// of both spaces meets them; false when the filter requires no application by name.
+bool entitiesCarryingRequiredApp(const Filter& f, Ids& out) {
+  AcDbDatabase* db = acdbHostApplicationServices()->workingDatabase();
+  if (!db) return false;
+  std::vector<const std::wstring*> apps;
+  requiredApps(f, apps);
+  if (apps.empty()) return false;
+  const std::unordered_set<AcDbStub*>* owners = nullptr;
+  for (const std::wstring* app : apps) {
+    const auto* these = db->impl().xdataOwnersOf(*app);
+    if (!these) return true;  // nobody carries it: nothing passes
+    if (!owners || these->size() < owners->size()) owners = these;
+  }
+  const AcDbObjectId spaces[] = {db->modelSpaceId(), db->paperSpaceId()};
+  std::vector<std::pair<std::pair<int, size_t>, AcDbObjectId>> placed;
+  for (AcDbStub* stub : *owners) {
+    const AcDbObjectId id(stub);
+    if (!id.isValid() || id.isErased() || !AcDbEntity::cast(stub->object)) continue;
+    for (int space = 0; space < 2; ++space) {
+      if (stub->object->ownerId() != spaces[space]) continue;
+      const auto* block = vantor::db::peek<AcDbBlockTableRecord>(spaces[space]);
+      const size_t at = block ? block->entityPositionInternal(id) : size_t(-1);
+      if (at != size_t(-1)) placed.push_back({{space, at}, id});
+    }
+  }
+  std::sort(placed.begin(), placed.end(), [](const auto& a, const auto& b) { return a.first < b.first; });
+  for (const auto& p : placed) out.push_back(p.second);
+  return true;
+}
+
 Ids wholeDrawing() {
   AcDbDatabase* db = acdbHostApplicationServices()->workingDatabase();
   if (!db) return {};
@@ -217,7 +262,8 @@ int acedSSGet(const ACHAR* str, const void* pt1, const void*, const resbuf* filt
   while (!mode.empty() && mode[0] == L'_') mode.erase(0, 1);
   Ids ids;
   if (mode == L"X") {
-    ids = wholeDrawing();
+    // Filters by application walk only the entities that carry it.
+    if (!filter || !entitiesCarryingRequiredApp(f, ids)) ids = wholeDrawing();
   } else if (mode == L"I") {
     ids = selection().pickfirst;
   } else if (mode == L"L") {
