@@ -46,18 +46,20 @@ AcDbObjectId AcDbDatabase::Impl::addObject(AcDbObject* obj, AcDbObjectId owner, 
 
 void AcDbDatabase::Impl::indexXData(AcDbStub* s, const std::vector<AcDbObject::Extras::XDataApp>& before) {
   if (!s) return;
+  static const std::vector<AcDbObject::Extras::XDataApp> none;
   const AcDbObject::Extras* extras = s->object ? s->object->extrasIfAny() : nullptr;
-  auto carries = [&](const std::wstring& app) {
-    if (!extras) return false;
-    for (const auto& now : extras->xdata)
-      if (iequals(now.app, app)) return true;
+  const auto& now = extras ? extras->xdata : none;
+  auto in = [](const std::vector<AcDbObject::Extras::XDataApp>& apps, const std::wstring& app) {
+    for (const auto& a : apps)
+      if (iequals(a.app, app)) return true;
     return false;
   };
+  // Most changes rewrite the items of applications the object carries already.
   for (const auto& old : before)
-    if (!carries(old.app))
+    if (!in(now, old.app))
       if (auto it = xdataOwners.find(upperText(old.app)); it != xdataOwners.end()) it->second.erase(s);
-  if (extras)
-    for (const auto& now : extras->xdata) xdataOwners[upperText(now.app)].insert(s);
+  for (const auto& app : now)
+    if (!in(before, app.app)) xdataOwners[upperText(app.app)].insert(s);
 }
 
 const std::unordered_set<AcDbStub*>* AcDbDatabase::Impl::xdataOwnersOf(std::wstring_view app) const {

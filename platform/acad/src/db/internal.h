@@ -87,8 +87,9 @@ struct AcDbDatabase::Impl {
   std::wstring lastDxfError;
 
   // Objects by the applications of their extended data (names in upper case), so that
-  // selections filtered by application visit only those. A superset: an object that lost
-  // the data through a path not seen here, or was erased, stays until tested.
+  // selections filtered by application visit only those. Every path that changes extended
+  // data of a resident object (setXData, binary filing in for undo, the DXF reader, joining
+  // the database) files it here; erased objects stay, callers skip them.
   std::unordered_map<std::wstring, std::unordered_set<AcDbStub*>> xdataOwners;
   // Files s under the applications its object carries now, and out of those of before
   // that it no longer carries.
