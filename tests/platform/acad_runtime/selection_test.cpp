@@ -1,3 +1,5 @@
+#include <functional>
+
 #include "test_entities.h"
 
 namespace host = vantor::host;
@@ -169,5 +171,86 @@ TEST_F(Selection, SetsGrowAndShrinkAndPickFirstFollowsTheCommandFlag) {
   EXPECT_EQ(seenInCommand, std::vector<AcDbObjectId>{hatch_});
   host::runCommand(L"Plain");
   EXPECT_TRUE(seenInCommand.empty());
+  acedRegCmds->removeGroup(L"G_SEL");
+}
+
+namespace {
+
+void setApp(AcDbObjectId id, const ACHAR* app, bool carry) {
+  AcDbObject* obj = nullptr;
+  ASSERT_EQ(acdbOpenObject(obj, id, AcDb::kForWrite, true), Acad::eOk);
+  resbuf* xd = carry ? acutBuildList(1001, app, 1000, L"x", 0) : acutBuildList(1001, app, 0);
+  EXPECT_EQ(obj->setXData(xd), Acad::eOk);
+  acutRelRb(xd);
+  obj->close();
+}
+
+void eraseIt(AcDbObjectId id, bool erasing) {
+  AcDbObject* obj = nullptr;
+  ASSERT_EQ(acdbOpenObject(obj, id, AcDb::kForWrite, true), Acad::eOk);
+  EXPECT_EQ(obj->erase(erasing), Acad::eOk);
+  obj->close();
+}
+
+}  // namespace
+
+// Selections by application visit only the entities carrying it; what they find must
+// follow every way extended data comes and goes, in the order of the spaces' walk.
+TEST_F(Selection, ByApplicationFollowsXDataEraseUndoAndFiles) {
+  using Ids = std::vector<AcDbObjectId>;
+  static AcDbObjectId target;
+  target = hatch_;
+  acedRegCmds->addCommand(L"G_SEL", L"LaneOn", L"LaneOn", ACRX_CMD_MODAL, [] { setApp(target, L"C3D_LANE", true); });
+  acedRegCmds->addCommand(L"G_SEL", L"LaneOff", L"LaneOff", ACRX_CMD_MODAL, [] { setApp(target, L"C3D_LANE", false); });
+  RbChain lanes{acutBuildList(-3, 1001, L"c3d_lane", 0)};
+  RbChain lanesOnLayer{acutBuildList(8, L"LANES", -3, 1001, L"C3D_LANE", -3, 1001, L"ALIGNMENT_HANDLE", 0)};
+  const std::string dir = testing::TempDir();
+  const std::wstring file = std::wstring(dir.begin(), dir.end()) + L"selection_by_app.dxf";
+
+  struct Step {
+    const char* what;
+    std::function<void()> change;
+    Ids expected;
+  };
+  const Step steps[] = {
+      {"as made", [] {}, {lane_, both_}},
+      {"data set on an earlier entity keeps the walk's order", [&] { setApp(plain_, L"C3D_LANE", true); },
+       {plain_, lane_, both_}},
+      {"data cleared", [&] { setApp(lane_, L"C3D_LANE", false); }, {plain_, both_}},
+      {"erased", [&] { eraseIt(both_, true); }, {plain_}},
+      {"unerased", [&] { eraseIt(both_, false); }, {plain_, both_}},
+      {"set in a command", [] { host::runCommand(L"LaneOn"); }, {plain_, hatch_, both_}},
+      {"that command undone", [] { host::undo(1); }, {plain_, both_}},
+      {"set again, then cleared in a command", [&] {
+         setApp(hatch_, L"C3D_LANE", true);
+         host::runCommand(L"LaneOff");
+       },
+       {plain_, both_}},
+      {"the clearing undone", [] { host::undo(1); }, {plain_, hatch_, both_}},
+      {"saved and read back", [&] {
+         AcDbDatabase* db = acdbHostApplicationServices()->workingDatabase();
+         ASSERT_EQ(db->dxfOut(file.c_str()), Acad::eOk);
+         ASSERT_EQ(db->dxfIn(file.c_str()), Acad::eOk) << db->lastDxfError();
+       },
+       {}},  // ids changed with the file: compared by handle below
+  };
+  std::vector<std::wstring> handlesBefore;
+  for (const auto& step : steps) {
+    step.change();
+    const Ids got = select(L"X", lanes.rb);
+    if (!step.expected.empty()) {
+      EXPECT_EQ(got, step.expected) << step.what;
+      handlesBefore.clear();
+      for (auto id : got) handlesBefore.push_back(handleOf(id));
+      continue;
+    }
+    std::vector<std::wstring> handles;
+    for (auto id : got) handles.push_back(handleOf(id));
+    EXPECT_EQ(handles, handlesBefore) << step.what;
+  }
+  // Other tests of the same filter still apply to the candidates.
+  const Ids got = select(L"X", lanesOnLayer.rb);
+  ASSERT_EQ(got.size(), 1u);
+  EXPECT_EQ(handleOf(got[0]), handleOf(both_));
   acedRegCmds->removeGroup(L"G_SEL");
 }

@@ -3,6 +3,7 @@
 // Keys are compared without regard to case; entries whose object was erased are
 // not found, not counted and not iterated.
 #include <string>
+#include <unordered_map>
 #include <utility>
 #include <vector>
 
@@ -54,7 +55,13 @@ class AcDbDictionary : public AcDbObject {
 
  private:
   int findIndex(const ACHAR* key) const;
+  AcDbObjectId findLive(const ACHAR* key) const;
+  void indexEntries();
+  void unindex(const std::wstring& key, AcDbObjectId id);
   std::vector<std::pair<std::wstring, AcDbObjectId>> m_entries;
+  // The ids of m_entries by key in upper case, in entry order: dictionaries of many
+  // thousand entries are looked up by name all the time.
+  std::unordered_map<std::wstring, std::vector<AcDbObjectId>> m_byKey;
   bool m_hardOwner = false;
 };
 

@@ -3,6 +3,7 @@
 // registered applications (and the view-related tables, kept as filed).
 // Names are compared without regard to case; erased records are not found.
 #include <string>
+#include <unordered_map>
 #include <vector>
 
 #include "acad/cmcolor.h"
@@ -163,7 +164,9 @@ class AcDbBlockTableRecord : public AcDbSymbolTableRecord {
   Acad::ErrorStatus dxfOutFields(AcDbDxfFiler* filer) const override;
 
   // Platform internals (DXF filing of the BLOCKS section).
-  void appendEntityInternal(AcDbObjectId id) { m_entities.push_back(id); }
+  void appendEntityInternal(AcDbObjectId id);
+  // Where an entity stands in this block's order; npos when it is not in the block.
+  size_t entityPositionInternal(AcDbObjectId id) const;
   void setOriginInternal(const AcGePoint3d& origin) { m_origin = origin; }
   Adesk::UInt64 blockBeginHandle = 0, blockEndHandle = 0;
   AcDbObjectId layoutId;
@@ -171,6 +174,8 @@ class AcDbBlockTableRecord : public AcDbSymbolTableRecord {
 
  private:
   std::vector<AcDbObjectId> m_entities;
+  // Positions in m_entities, built when first asked; appends keep it, other changes drop it.
+  mutable std::unordered_map<const AcDbStub*, size_t> m_positions;
   AcGePoint3d m_origin;
 };
 

@@ -38,9 +38,33 @@ AcDbObjectId AcDbDatabase::Impl::addObject(AcDbObject* obj, AcDbObjectId owner, 
   s->object = obj;
   obj->setStubInternal(s);
   obj->setOwnerInternal(owner);
+  if (obj->extrasIfAny()) indexXData(s, {});
   obj->openInternal(AcDb::kForWrite, true);
   fire([&](AcDbDatabaseReactor* r) { r->objectAppended(self, obj); });
   return AcDbObjectId(s);
+}
+
+void AcDbDatabase::Impl::indexXData(AcDbStub* s, const std::vector<AcDbObject::Extras::XDataApp>& before) {
+  if (!s) return;
+  static const std::vector<AcDbObject::Extras::XDataApp> none;
+  const AcDbObject::Extras* extras = s->object ? s->object->extrasIfAny() : nullptr;
+  const auto& now = extras ? extras->xdata : none;
+  auto in = [](const std::vector<AcDbObject::Extras::XDataApp>& apps, const std::wstring& app) {
+    for (const auto& a : apps)
+      if (iequals(a.app, app)) return true;
+    return false;
+  };
+  // Most changes rewrite the items of applications the object carries already.
+  for (const auto& old : before)
+    if (!in(now, old.app))
+      if (auto it = xdataOwners.find(upperText(old.app)); it != xdataOwners.end()) it->second.erase(s);
+  for (const auto& app : now)
+    if (!in(before, app.app)) xdataOwners[upperText(app.app)].insert(s);
+}
+
+const std::unordered_set<AcDbStub*>* AcDbDatabase::Impl::xdataOwnersOf(std::wstring_view app) const {
+  auto it = xdataOwners.find(upperText(app));
+  return it == xdataOwners.end() ? nullptr : &it->second;
 }
 
 void AcDbDatabase::Impl::assignAwaitedHandles() {

@@ -9,20 +9,38 @@ ACRX_DXF_DEFINE_MEMBERS(AcDbDictionary, AcDbObject, 0, 0, 0, DICTIONARY, ObjectD
 
 static bool liveEntry(const AcDbObjectId& id) { return id.isValid() && !id.isErased(); }
 
+AcDbObjectId AcDbDictionary::findLive(const ACHAR* key) const {
+  if (!key) return AcDbObjectId();
+  auto it = m_byKey.find(upperText(key));
+  if (it != m_byKey.end())
+    for (const AcDbObjectId& id : it->second)
+      if (liveEntry(id)) return id;
+  return AcDbObjectId();
+}
+
 int AcDbDictionary::findIndex(const ACHAR* key) const {
-  if (!key) return -1;
-  const std::wstring_view wanted(key);
+  const AcDbObjectId id = findLive(key);
+  if (id.isNull()) return -1;
   for (size_t i = 0; i < m_entries.size(); ++i)
-    if (iequals(m_entries[i].first, wanted) && liveEntry(m_entries[i].second)) return int(i);
+    if (m_entries[i].second == id) return int(i);
   return -1;
 }
 
+void AcDbDictionary::indexEntries() {
+  m_byKey.clear();
+  for (const auto& [k, id] : m_entries) m_byKey[upperText(k)].push_back(id);
+}
+
+void AcDbDictionary::unindex(const std::wstring& key, AcDbObjectId id) {
+  auto it = m_byKey.find(upperText(key));
+  if (it == m_byKey.end()) return;
+  std::erase(it->second, id);
+  if (it->second.empty()) m_byKey.erase(it);
+}
+
 Acad::ErrorStatus AcDbDictionary::getAt(const ACHAR* key, AcDbObjectId& id) const {
-  id.setNull();
-  int i = findIndex(key);
-  if (i < 0) return Acad::eKeyNotFound;
-  id = m_entries[size_t(i)].second;
-  return Acad::eOk;
+  id = findLive(key);
+  return id.isNull() ? Acad::eKeyNotFound : Acad::eOk;
 }
 
 Acad::ErrorStatus AcDbDictionary::getAt(const ACHAR* key, AcDbObject*& obj, AcDb::OpenMode mode,
@@ -51,7 +69,7 @@ Acad::ErrorStatus AcDbDictionary::nameAt(AcDbObjectId id, ACHAR*& name) const {
   return es;
 }
 
-bool AcDbDictionary::has(const ACHAR* key) const { return findIndex(key) >= 0; }
+bool AcDbDictionary::has(const ACHAR* key) const { return !findLive(key).isNull(); }
 bool AcDbDictionary::has(AcDbObjectId id) const {
   std::wstring n;
   return nameAt(id, n) == Acad::eOk;
@@ -80,7 +98,9 @@ Acad::ErrorStatus AcDbDictionary::setAt(const ACHAR* key, AcDbObject* obj, AcDbO
   if (obj->database() && obj->database() != database()) return Acad::eWrongDatabase;
   assertWriteEnabled();
   // Drop every entry of that key (erased ones included), erasing a live one.
-  for (size_t i = 0; i < m_entries.size();) {
+  const std::wstring folded = upperText(key);
+  const bool taken = m_byKey.count(folded) != 0;
+  for (size_t i = 0; taken && i < m_entries.size();) {
     if (!iequals(m_entries[i].first, key)) {
       ++i;
       continue;
@@ -95,11 +115,15 @@ Acad::ErrorStatus AcDbDictionary::setAt(const ACHAR* key, AcDbObject* obj, AcDbO
     }
     m_entries.erase(m_entries.begin() + long(i));
   }
+  m_byKey.erase(folded);
   if (obj->objectId().isValid()) {
     id = obj->objectId();
     // Already resident: entered once only, now owned here.
     for (size_t i = 0; i < m_entries.size(); ++i)
-      if (m_entries[i].second == id) m_entries.erase(m_entries.begin() + long(i));
+      if (m_entries[i].second == id) {
+        unindex(m_entries[i].first, id);
+        m_entries.erase(m_entries.begin() + long(i));
+      }
     obj->setOwnerInternal(objectId());
   } else {
     id = database()->impl().addObject(obj, objectId());
@@ -110,6 +134,7 @@ Acad::ErrorStatus AcDbDictionary::setAt(const ACHAR* key, AcDbObject* obj, AcDbO
     r.insert(r.begin(), objectId());
   }
   m_entries.emplace_back(key, id);
+  m_byKey[folded].push_back(id);
   return Acad::eOk;
 }
 
@@ -125,6 +150,7 @@ Acad::ErrorStatus AcDbDictionary::remove(const ACHAR* key, AcDbObjectId& removed
   if (i < 0) return Acad::eKeyNotFound;
   assertWriteEnabled();
   removedId = m_entries[size_t(i)].second;
+  unindex(m_entries[size_t(i)].first, removedId);
   m_entries.erase(m_entries.begin() + i);
   if (AcDbObject* obj = removedId.isValid() ? removedId.stub()->object : nullptr) {
     auto& r = obj->extras().reactors;
@@ -150,7 +176,9 @@ bool AcDbDictionary::setName(const ACHAR* oldKey, const ACHAR* newKey) {
   int j = findIndex(newKey);
   if (j >= 0 && j != i) return false;
   assertWriteEnabled();
+  unindex(m_entries[size_t(i)].first, m_entries[size_t(i)].second);
   m_entries[size_t(i)].first = newKey;
+  m_byKey[upperText(newKey)].push_back(m_entries[size_t(i)].second);
   return true;
 }
 
@@ -180,6 +208,7 @@ Acad::ErrorStatus AcDbDictionary::dwgInFields(AcDbDwgFiler* f) {
     f->readString(k);
     f->readSoftOwnershipId(&v);
   }
+  indexEntries();
   return f->filerStatus();
 }
 
@@ -200,6 +229,7 @@ Acad::ErrorStatus AcDbDictionary::dxfInFields(AcDbDxfFiler* f) {
   if (AcDbObject::dxfInFields(f) != Acad::eOk || !f->atSubclassData(L"AcDbDictionary"))
     return f->filerStatus();
   m_entries.clear();
+  m_byKey.clear();
   std::wstring key;
   bool haveKey = false;
   resbuf rb;
@@ -214,6 +244,7 @@ Acad::ErrorStatus AcDbDictionary::dxfInFields(AcDbDxfFiler* f) {
       case 360:
         if (!haveKey) return Acad::eBadDxfSequence;
         m_entries.emplace_back(key, AcDbObjectId(reinterpret_cast<AcDbStub*>(rb.resval.rlname[0])));
+        m_byKey[upperText(key)].push_back(m_entries.back().second);
         haveKey = false;
         break;
       default: break;

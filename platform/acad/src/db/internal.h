@@ -6,6 +6,7 @@
 #include <string>
 #include <string_view>
 #include <unordered_map>
+#include <unordered_set>
 #include <vector>
 
 #include "acad/dbdatabase.h"
@@ -85,6 +86,16 @@ struct AcDbDatabase::Impl {
   mutable std::vector<AcDbDatabaseReactor*> reactors;
   std::wstring lastDxfError;
 
+  // Objects by the applications of their extended data (names in upper case), so that
+  // selections filtered by application visit only those. Every path that changes extended
+  // data of a resident object (setXData, binary filing in for undo, the DXF reader, joining
+  // the database) files it here; erased objects stay, callers skip them.
+  std::unordered_map<std::wstring, std::unordered_set<AcDbStub*>> xdataOwners;
+  // Files s under the applications its object carries now, and out of those of before
+  // that it no longer carries.
+  void indexXData(AcDbStub* s, const std::vector<AcDbObject::Extras::XDataApp>& before);
+  const std::unordered_set<AcDbStub*>* xdataOwnersOf(std::wstring_view app) const;
+
   ~Impl();
   // The stub of a handle, created empty when unknown (forward references).
   AcDbStub* stubFor(Adesk::UInt64 handle);
@@ -123,6 +134,11 @@ inline bool iequals(std::wstring_view a, std::wstring_view b) {
     // Equal characters need no case folding (most of a key, and far cheaper).
     if (a[i] != b[i] && std::towupper(a[i]) != std::towupper(b[i])) return false;
   return true;
+}
+inline std::wstring upperText(std::wstring_view s) {
+  std::wstring out(s);
+  for (auto& c : out) c = wchar_t(std::towupper(c));
+  return out;
 }
 inline std::wstring text(const ACHAR* p) { return p ? std::wstring(p) : std::wstring(); }
 // A copy on the C heap (freed by acutDelString / free).

@@ -282,15 +282,18 @@ Acad::ErrorStatus AcDbObject::dwgInFields(AcDbDwgFiler* f) {
   if (f->filerStatus() != Acad::eOk) return f->filerStatus();
   if (apps || m_extras) {
     auto& xd = extras().xdata;
+    // Undo restores extended data through here: the database's index follows.
+    const auto before = std::move(xd);
     xd.assign(apps, {});
     for (auto& app : xd) {
       f->readString(app.app);
       Adesk::UInt32 items = 0;
       f->readUInt32(&items);
-      if (f->filerStatus() != Acad::eOk) return f->filerStatus();
+      if (f->filerStatus() != Acad::eOk) break;
       app.items.resize(items);
       for (auto& v : app.items) v.dwgIn(f);
     }
+    if (auto* db = database()) db->impl().indexXData(m_stub, before);
   }
   return f->filerStatus();
 }

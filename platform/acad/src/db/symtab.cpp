@@ -333,8 +333,20 @@ Acad::ErrorStatus AcDbBlockTableRecord::appendAcDbEntity(AcDbObjectId& entityId,
   assertWriteEnabled();
   entity->completeDefaults(database());
   entityId = database()->impl().addObject(entity, objectId());
-  m_entities.push_back(entityId);
+  appendEntityInternal(entityId);
   return Acad::eOk;
+}
+
+void AcDbBlockTableRecord::appendEntityInternal(AcDbObjectId id) {
+  if (!m_positions.empty()) m_positions.emplace(id.stub(), m_entities.size());
+  m_entities.push_back(id);
+}
+
+size_t AcDbBlockTableRecord::entityPositionInternal(AcDbObjectId id) const {
+  if (m_positions.empty())
+    for (size_t i = m_entities.size(); i-- > 0;) m_positions[m_entities[i].stub()] = i;
+  auto it = m_positions.find(id.stub());
+  return it == m_positions.end() ? size_t(-1) : it->second;
 }
 
 Acad::ErrorStatus AcDbBlockTableRecord::newIterator(AcDbBlockTableRecordIterator*& it, bool atBeginning,
@@ -365,6 +377,7 @@ Acad::ErrorStatus AcDbBlockTableRecord::dwgInFields(AcDbDwgFiler* f) {
   Adesk::UInt32 n = 0;
   f->readUInt32(&n);
   if (f->filerStatus() != Acad::eOk) return f->filerStatus();
+  m_positions.clear();
   m_entities.assign(n, AcDbObjectId());
   for (auto& id : m_entities) f->readHardOwnershipId(&id);
   return f->filerStatus();

@@ -98,7 +98,8 @@ Acad::ErrorStatus AcDbObject::setXData(const resbuf* xdata) {
   }
   if (xdataSize(merged) > kMaxXDataSize) return Acad::eXdataSizeExceeded;
   assertWriteEnabled();
-  extras().xdata = std::move(merged);
+  std::swap(extras().xdata, merged);
+  if (auto* db = database()) db->impl().indexXData(m_stub, merged);
   m_xdataModified = true;
   return Acad::eOk;
 }

@@ -491,6 +491,7 @@ class Reader {
         fail(filer.positionText() + L": group " + std::to_wstring(rb.restype) + L" in extended data");
       xdata.back().items.push_back(std::move(v));
     }
+    m_impl.indexXData(obj->stub(), {});
     if (!filer.error().empty()) fail(filer.error());
   }
 

@@ -1,4 +1,6 @@
+#include <algorithm>
 #include <map>
+#include <unordered_set>
 #include <memory>
 #include <string>
 #include <vector>
@@ -167,6 +169,59 @@ Ids entitiesOf(AcDbDatabase* db, AcDbObjectId blockId) {
   return out;
 }
 
+bool plainAppName(const std::wstring& app) { return app.find_first_of(L"#@.*?~[]`,") == std::wstring::npos; }
+
+// The plain application names an entity must carry to pass f.
+void requiredApps(const Filter& f, std::vector<const std::wstring*>& out) {
+  if (f.kind == Filter::kXData) {
+    for (const auto& app : f.apps)
+      if (plainAppName(app)) out.push_back(&app);
+  } else if (f.kind == Filter::kAll) {
+    for (const auto& p : f.parts) requiredApps(p, out);
+  }
+}
+
+// True when f asks for nothing but plain application names, which the index answers.
+bool onlyPlainApps(const Filter& f) {
+  if (f.kind == Filter::kXData) return std::all_of(f.apps.begin(), f.apps.end(), plainAppName);
+  if (f.kind != Filter::kAll) return false;
+  return std::all_of(f.parts.begin(), f.parts.end(), onlyPlainApps);
+}
+
+// The entities of model and paper space that carry the application, in the order a walk
+// of both spaces meets them; false when the filter requires no application by name.
+bool entitiesCarryingRequiredApp(const Filter& f, Ids& out) {
+  AcDbDatabase* db = acdbHostApplicationServices()->workingDatabase();
+  if (!db) return false;
+  std::vector<const std::wstring*> apps;
+  requiredApps(f, apps);
+  if (apps.empty()) return false;
+  std::vector<const std::unordered_set<AcDbStub*>*> sets;
+  for (const std::wstring* app : apps) {
+    const auto* these = db->impl().xdataOwnersOf(*app);
+    if (!these) return true;  // nobody carries it: nothing passes
+    sets.push_back(these);
+  }
+  std::sort(sets.begin(), sets.end(), [](const auto* a, const auto* b) { return a->size() < b->size(); });
+  const std::unordered_set<AcDbStub*>* owners = sets.front();
+  const AcDbObjectId spaces[] = {db->modelSpaceId(), db->paperSpaceId()};
+  std::vector<std::pair<std::pair<int, size_t>, AcDbObjectId>> placed;
+  for (AcDbStub* stub : *owners) {
+    const AcDbObjectId id(stub);
+    if (!id.isValid() || id.isErased() || !AcDbEntity::cast(stub->object)) continue;
+    if (!std::all_of(sets.begin() + 1, sets.end(), [&](const auto* set) { return set->count(stub) != 0; })) continue;
+    for (int space = 0; space < 2; ++space) {
+      if (stub->object->ownerId() != spaces[space]) continue;
+      const auto* block = vantor::db::peek<AcDbBlockTableRecord>(spaces[space]);
+      const size_t at = block ? block->entityPositionInternal(id) : size_t(-1);
+      if (at != size_t(-1)) placed.push_back({{space, at}, id});
+    }
+  }
+  std::sort(placed.begin(), placed.end(), [](const auto& a, const auto& b) { return a.first < b.first; });
+  for (const auto& p : placed) out.push_back(p.second);
+  return true;
+}
+
 Ids wholeDrawing() {
   AcDbDatabase* db = acdbHostApplicationServices()->workingDatabase();
   if (!db) return {};
@@ -216,8 +271,15 @@ int acedSSGet(const ACHAR* str, const void* pt1, const void*, const resbuf* filt
   std::wstring mode = upper(str ? str : L"");
   while (!mode.empty() && mode[0] == L'_') mode.erase(0, 1);
   Ids ids;
+  bool filtered = false;
   if (mode == L"X") {
-    ids = wholeDrawing();
+    // Filters by application walk only the entities that carry it.
+    if (filter && entitiesCarryingRequiredApp(f, ids)) {
+      // A filter of application names alone is answered by the index.
+      filtered = onlyPlainApps(f);
+    } else {
+      ids = wholeDrawing();
+    }
   } else if (mode == L"I") {
     ids = selection().pickfirst;
   } else if (mode == L"L") {
@@ -229,7 +291,7 @@ int acedSSGet(const ACHAR* str, const void* pt1, const void*, const resbuf* filt
     const int rc = pickEntities(prompt, ids);
     if (rc != RTNORM) return rc;
   }
-  if (filter) ids = applyFilter(ids, f);
+  if (filter && !filtered) ids = applyFilter(ids, f);
   std::erase_if(ids, [](const AcDbObjectId& id) { return !id.isValid() || id.isErased(); });
   if (ids.empty()) return RTERROR;
   newSet(std::move(ids), ss);
