@@ -17,8 +17,8 @@ namespace {
 CComPtr<IAeccSurfaces> Surfaces()
 {
     CComPtr<IAeccSurfaces> surfaces;
-    IAeccDocument* document = CivilDocument();
-    if (!document || FAILED(document->get_Surfaces(&surfaces)))
+    IAeccDatabase* database = CivilDatabase();
+    if (!database || FAILED(database->get_Surfaces(&surfaces)))
         return nullptr;
     return surfaces;
 }
@@ -67,8 +67,7 @@ int CreateVolumeSurface(const CString& baseName, const CString& comparisonName)
     if (!surfaces)
         return 0;
     CComPtr<IAeccSurfaceStyles> styles;
-    IAeccDocument* document = CivilDocument();
-    if (FAILED(document->get_SurfaceStyles(&styles)) || !styles) {
+    if (FAILED(CivilDatabase()->get_SurfaceStyles(&styles)) || !styles) {
         AfxMessageBox(GetMessageText(32), MB_OK);
         return -1;
     }
