@@ -246,6 +246,140 @@ TEST_F(PrismDrawing, UnnamedPointWithAnotherPointsNameSwitchesToNumbers)
     ClearSurfaceData(data);
 }
 
+
+// ---- the surface command's report, typed by hand ---------------------------
+
+std::string B(int n) { return std::string(static_cast<size_t>(n), ' '); }
+
+std::string Narrow(const CString& text)
+{
+    std::string out;
+    for (int i = 0; i < text.GetLength(); ++i)
+        out += static_cast<char>(text[i]);
+    return out;
+}
+
+// Triangle 1 over points 1 (0,0,10), 2 (4,0,10), 3 (0,3,10) of surface T.
+void AddFlatTriangle(reb::RebSurfaceData& data)
+{
+    const double xyz[3][3] = {{0, 0, 10}, {4, 0, 10}, {0, 3, 10}};
+    for (const auto& p : xyz) {
+        auto* point = new reb::tpoint;
+        point->x = p[0];
+        point->y = p[1];
+        point->z = p[2];
+        point->name.Format(L"%d", static_cast<int>(data.points.GetSize()) + 1);
+        data.points.Add(point);
+    }
+    auto* t = new reb::ttriangle;
+    t->point1 = 0;
+    t->point2 = 1;
+    t->point3 = 2;
+    t->code = L"1";
+    data.triangles.Add(t);
+    ComputeTrianglePrisms(data, L"1", 10.0);
+}
+
+const std::string kCrLf = "\r\n";
+const std::string kHead =
+    "VERWENDEN SIE BITTE EINE FESTBREITENSCHRIFT (z.B. Courier New, Lucida Console), UM DIESEN "
+    "BERICHT RICHTIG ZU SEHEN\r\n\r\n";
+const std::string kTable =
+    "POSITION           HORIZONT(OBEN)            HORIZONT(UNTEN)   GRUNDFLAECHE   GRUNDFLAECHE"
+    "       FLAECHEN    OBERFLAECHE          MASSE          DAMM      EINSCHNITT\r\n" +
+    B(22) + "KZ     DZ/Z               KZ      DZ/Z           OBEN          UNTEN      DIFFERENZ\r\n\r\n";
+
+std::string SectionOfT()
+{
+    const std::string t = "T" + B(15);
+    return "MASSEN UND OBERFLAECHEN AUS PRISMEN" + B(9) + "* REB-VB 22.013 *\r\n\r\n" +
+           "HORIZONT            PUNKT              Y              X              Z\r\n" +
+           t + B(8) + "1 " + B(9) + "0.000 " + B(9) + "0.000 " + B(8) + "10.000 " + kCrLf +
+           t + B(8) + "2 " + B(9) + "4.000 " + B(9) + "0.000 " + B(8) + "10.000 " + kCrLf +
+           t + B(8) + "3 " + B(9) + "0.000 " + B(9) + "3.000 " + B(8) + "10.000 " + kCrLf + kCrLf +
+           "HORIZONT            NR     PUNKT1    PUNKT2    PUNKT3 MITTL.HOEHE   GRUNDFLAECHE    "
+           "DECKFLAECHE        VOLUMEN\r\n" +
+           t + B(5) + "1 " + B(9) + "1" + B(9) + "2" + B(9) + "3" + B(6) + "10.000 " + B(9) + "6.000 " +
+           B(9) + "6.000 " + B(9) + "0.000 " + kCrLf +
+           B(59) + "GESAMT " + B(9) + "6.000 " + B(9) + "6.000 " + B(9) + "0.000 " + kCrLf + kCrLf +
+           "HORIZONT            PUNKT1    PUNKT2 DREIECKSSEITENLAENGE\r\n" +
+           "Dreieck 1\r\n" +
+           t + B(9) + "1" + B(9) + "2" + B(7) + "4.000 " + kCrLf +
+           t + B(9) + "2" + B(9) + "3" + B(7) + "5.000 " + kCrLf +
+           t + B(9) + "3" + B(9) + "1" + B(7) + "3.000 " + kCrLf;
+}
+
+TEST_F(PrismDrawing, SurfaceReportsByteForByte)
+{
+    reb::RebSurfaceData t, empty;
+    AddFlatTriangle(t);
+    struct Case {
+        const char* what;
+        bool upperSurface, lowerSurface;
+        double upperValue, lowerValue;
+        bool built;
+        double cut, fill;
+        double mass;
+        std::string sections, result;
+    };
+    const Case cases[] = {
+        {"surface over a plane", true, false, 0.0, 8.0, true, 12.0, 0.0, 12.0,
+         SectionOfT() + kCrLf + kCrLf,
+         B(9) + B(14) + "T " + B(10) + B(16) + B(4) + "8.000 " + B(9) + "6.000 " + B(30) + B(9) +
+             "6.000 " + B(8) + "12.000 " + B(9) + "0.000 " + B(8) + "12.000 " + kCrLf},
+        {"plane over a surface", false, true, 12.0, 0.0, true, 0.0, 12.0, 12.0,
+         kCrLf + SectionOfT() + kCrLf,
+         B(9) + B(16) + B(3) + "12.000 " + B(14) + "T " + B(10) + B(15) + B(9) + "6.000 " + B(15) +
+             B(9) + "6.000 " + B(8) + "12.000 " + B(8) + "12.000 " + B(9) + "0.000 " + kCrLf},
+        {"two surfaces, the lower without triangles, no volume surface", true, true, 0.5, 0.0, false,
+         0.0, 0.0, 3.0, SectionOfT() + kCrLf + kCrLf,
+         B(9) + B(14) + "T " + B(4) + "0.500 " + B(14) + "U " + B(10) + B(9) + "6.000 " + B(9) +
+             "0.000 " + B(9) + "6.000 " + B(15) + B(9) + "3.000 " + B(30) + kCrLf},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        SurfaceReport report;
+        report.upper = {c.upperSurface, c.upperSurface ? L"T" : L"", c.upperSurface ? &t : nullptr,
+                        c.upperValue};
+        report.lower = {c.lowerSurface, c.lowerSurface ? (c.upperSurface ? L"U" : L"T") : L"",
+                        c.lowerSurface ? (c.upperSurface ? &empty : &t) : nullptr, c.lowerValue};
+        report.referenceElevation = 10.0;
+        report.volumeSurfaceBuilt = c.built;
+        report.cut = c.cut;
+        report.fill = c.fill;
+        const std::string text = Narrow(SurfaceReportText(report));
+        EXPECT_EQ(report.mass, c.mass);
+        EXPECT_EQ(text, kHead + c.sections + kTable + c.result);
+    }
+    ClearSurfaceData(t);
+}
+
+TEST_F(PrismDrawing, AReplacedTriangleHeadingThatAsksForOtherArgumentsIsNotUsedAsFormat)
+{
+    // A resource library whose heading would read an integer from a text.
+    const auto dir = TestFolder();
+    std::string rc = ReadFileText(ShippedLibraryFolder() + "/CIV_REBRes.rc");
+    const std::string from = "242 \"Dreieck\"", to = "242 \"Dreieck %d\"";
+    ASSERT_NE(rc.find(from), std::string::npos);
+    rc.replace(rc.find(from), from.size(), to);
+    WriteFile(dir / "CIV_REBRes.rc", rc);
+    ReleaseCivil();
+    UnloadPlugin();
+    LoadPlugin(dir.string());
+    ASSERT_EQ(std::wstring(GetMessageText(242)), L"Dreieck %d");
+    ASSERT_EQ(ConnectCivil(), 1);
+
+    reb::RebSurfaceData t;
+    AddFlatTriangle(t);
+    SurfaceReport report;
+    report.upper = {true, L"T", &t, 0.0};
+    report.lower = {false, L"", nullptr, 8.0};
+    report.referenceElevation = 10.0;
+    const std::string text = Narrow(SurfaceReportText(report));
+    EXPECT_NE(text.find("\r\nDreieck 1\r\n"), std::string::npos);
+    ClearSurfaceData(t);
+}
+
 }  // namespace
 }  // namespace civreb::test
 
