@@ -6,6 +6,7 @@
 #include "checked_format.h"
 #include "message_table.h"
 #include "wide_text.h"
+#include "win/stdio.h"
 
 namespace civreb {
 
