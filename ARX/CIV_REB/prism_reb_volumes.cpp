@@ -393,6 +393,7 @@ bool RunRebPrisms(RebPrismRequest& q)
     }
 
     // Results.
+    q.masses.clear();
     bool invalid = false;
     if (positions.GetSize() > 0) {
         out += GetMessageText(237) + kCrLf + kCrLf + GetMessageText(269) + kCrLf + kCrLf + GetMessageText(243) +
@@ -440,6 +441,7 @@ bool RunRebPrisms(RebPrismRequest& q)
             out += Blanks(16) + PadLeft(ReportNumber(p.upperValue), 10) + Blanks(16) +
                    PadLeft(ReportNumber(p.lowerValue), 10) + Blanks(60) + GetMessageText(245);
         }
+        q.masses.push_back(mass);
         // Cut and fill only from a volume surface of this position.
         if ((u || l) && connected && RunPrismSurfaces(job)) {
             double k = VolumeAdjustment(job.cutVolume, job.fillVolume, mass);

@@ -4,6 +4,8 @@
 // report, one surface per horizon a position uses, the masses and the
 // volume surface's cut and fill per position. The dialog is the command's.
 
+#include <vector>
+
 #include "prism_labels.h"
 #include "reb/records.h"
 
@@ -18,6 +20,8 @@ struct RebPrismRequest {
     LabelSettings labels;
     CString styleName;              // from the drawing's settings, may be empty
     CString surfaceLayer = L"C-DGM";
+    // Set by the run: the mass of each position (0 for two fixed heights).
+    std::vector<double> masses;
 };
 
 // The whole run after the dialog. False when it ended early (a reading
