@@ -763,7 +763,7 @@ public:
             return E_OBJECT_ERASED;
         std::vector<LandXmlSurface> read;
         try {
-            read = readLandXml(vantor::win::WideToPath(textOf(path)));
+            read = readLandXml(std::filesystem::path(vantor::win::NativePath(textOf(path))));
         } catch (const SurfaceFileError&) {
             return E_FAIL;
         }

@@ -1,0 +1,163 @@
+#include "prism_report.h"
+
+#include <cmath>
+#include <cstdio>
+
+#include "checked_format.h"
+#include "message_table.h"
+#include "wide_text.h"
+#include "win/stdio.h"
+
+namespace civreb {
+
+namespace {
+
+const wchar_t* const kCrLf = L"\r\n";
+
+CString Blanks(int n) { return CString(L' ', n); }
+
+CString ZeroBlank(double value) { return value == 0.0 ? CString() : ReportNumber(value); }
+
+double Distance(const reb::tpoint& a, const reb::tpoint& b)
+{
+    const double dx = b.x - a.x, dy = b.y - a.y, dz = b.z - a.z;
+    return std::sqrt(dx * dx + dy * dy + dz * dz);
+}
+
+void SumHorizon(ReportHorizon& h)
+{
+    h.baseArea = h.topArea = h.volume = 0.0;
+    if (!h.isSurface || !h.data)
+        return;
+    for (INT_PTR i = 0; i < h.data->triangles.GetSize(); ++i) {
+        const reb::ttriangle& t = *h.data->triangles[i];
+        h.baseArea += t.baseArea;
+        h.topArea += t.topArea;
+        h.volume += t.volume;
+    }
+}
+
+void WriteSection(CString& out, const ReportHorizon& h)
+{
+    if (!h.isSurface || !h.data || h.data->triangles.GetSize() == 0)
+        return;
+    const reb::RebSurfaceData& d = *h.data;
+    const CString head = PadRight(h.name + L" ", 16);
+    out += GetMessageText(237) + kCrLf + kCrLf + GetMessageText(238) + kCrLf;
+    for (INT_PTR i = 0; i < d.points.GetSize(); ++i) {
+        const reb::tpoint& p = *d.points[i];
+        out += head + PadLeft(p.name + L" ", 10) + PadLeft(ReportNumber(p.x), 15) +
+               PadLeft(ReportNumber(p.y), 15) + PadLeft(ReportNumber(p.z), 15) + kCrLf;
+    }
+    out += CString(kCrLf) + GetMessageText(239) + kCrLf;
+    for (INT_PTR i = 0; i < d.triangles.GetSize(); ++i) {
+        const reb::ttriangle& t = *d.triangles[i];
+        out += head + PadLeft(t.code + L" ", 7) + PadLeft(d.points[t.point1]->name, 10) +
+               PadLeft(d.points[t.point2]->name, 10) + PadLeft(d.points[t.point3]->name, 10) +
+               PadLeft(ReportNumber(t.meanHeight), 13) + PadLeft(ReportNumber(t.baseArea), 15) +
+               PadLeft(ReportNumber(t.topArea), 15) + PadLeft(ReportNumber(t.volume), 15) + kCrLf;
+    }
+    out += GetMessageText(240) + PadLeft(ReportNumber(h.baseArea), 15) +
+           PadLeft(ReportNumber(h.topArea), 15) + PadLeft(ReportNumber(h.volume), 15) + kCrLf + kCrLf;
+    out += GetMessageText(241) + kCrLf;
+    // The heading is a replaceable text: it is used as a format only when it
+    // asks for exactly the one text the default does.
+    const CString triangleFormat =
+        CheckedFormat(GetMessageText(242) + L" %s\r\n", L"Dreieck %s\r\n");
+    for (INT_PTR i = 0; i < d.triangles.GetSize(); ++i) {
+        const reb::ttriangle& t = *d.triangles[i];
+        CString line;
+        line.Format(triangleFormat, static_cast<const wchar_t*>(t.code));
+        out += line;
+        const int corners[3] = {t.point1, t.point2, t.point3};
+        for (int k = 0; k < 3; ++k) {
+            const reb::tpoint& a = *d.points[corners[k]];
+            const reb::tpoint& b = *d.points[corners[(k + 1) % 3]];
+            out += head + PadLeft(a.name, 10) + PadLeft(b.name, 10) +
+                   PadLeft(ReportNumber(Distance(a, b)), 13) + kCrLf;
+        }
+    }
+}
+
+}  // namespace
+
+CString ReportNumber(double value)
+{
+    CString text;
+    text.Format(L"%.3f ", value);
+    return text;
+}
+
+CString PadLeft(const CString& text, int width)
+{
+    return text.GetLength() >= width ? text : Blanks(width - text.GetLength()) + text;
+}
+
+CString PadRight(const CString& text, int width)
+{
+    return text.GetLength() >= width ? text : text + Blanks(width - text.GetLength());
+}
+
+double VolumeAdjustment(double cut, double fill, double mass)
+{
+    return (std::fabs(cut - fill) - std::fabs(mass)) / 2.0;
+}
+
+CString SurfaceReportText(SurfaceReport& r)
+{
+    SumHorizon(r.upper);
+    SumHorizon(r.lower);
+    const ReportHorizon& u = r.upper;
+    const ReportHorizon& l = r.lower;
+    const double zb = r.referenceElevation;
+    if (!u.isSurface)
+        r.mass = l.baseArea * (u.value - zb) - l.volume - l.baseArea * l.value;
+    else if (!l.isSurface)
+        r.mass = u.volume + u.baseArea * u.value - u.baseArea * (l.value - zb);
+    else
+        r.mass = u.volume + u.baseArea * u.value - l.volume - l.baseArea * l.value;
+
+    CString out = GetMessageText(236) + kCrLf + kCrLf;
+    WriteSection(out, u);
+    out += kCrLf;
+    WriteSection(out, l);
+    out += kCrLf;
+    out += GetMessageText(243) + kCrLf + GetMessageText(244) + kCrLf + kCrLf;
+    out += Blanks(9);
+    if (!u.isSurface) {
+        out += Blanks(16) + PadLeft(ZeroBlank(u.value), 10) + PadLeft(l.name + L" ", 16) +
+               PadLeft(ZeroBlank(l.value), 10) + Blanks(15) + PadLeft(ReportNumber(l.baseArea), 15) +
+               Blanks(15) + PadLeft(ReportNumber(l.topArea), 15);
+    } else if (!l.isSurface) {
+        out += PadLeft(u.name + L" ", 16) + PadLeft(ZeroBlank(u.value), 10) + Blanks(16) +
+               PadLeft(ZeroBlank(l.value), 10) + PadLeft(ReportNumber(u.baseArea), 15) + Blanks(15) +
+               Blanks(15) + PadLeft(ReportNumber(u.topArea), 15);
+    } else {
+        out += PadLeft(u.name + L" ", 16) + PadLeft(ZeroBlank(u.value), 10) +
+               PadLeft(l.name + L" ", 16) + PadLeft(ZeroBlank(l.value), 10) +
+               PadLeft(ReportNumber(u.baseArea), 15) + PadLeft(ReportNumber(l.baseArea), 15) +
+               PadLeft(ReportNumber(u.baseArea - l.baseArea), 15) + Blanks(15);
+    }
+    out += PadLeft(ReportNumber(r.mass), 15);
+    if (r.volumeSurfaceBuilt) {
+        const double k = VolumeAdjustment(r.cut, r.fill, r.mass);
+        out += PadLeft(ReportNumber(r.fill + k), 15) + PadLeft(ReportNumber(r.cut + k), 15);
+    } else {
+        // No volume surface: no figures rather than stale ones.
+        out += Blanks(30);
+    }
+    out += kCrLf;
+    return out;
+}
+
+bool WriteReportFile(const CString& path, const CString& text)
+{
+    FILE* file = _wfopen(path, L"wb");
+    if (!file)
+        return false;
+    WriteWideText(file, text);
+    const bool ok = ferror(file) == 0;
+    return fclose(file) == 0 && ok;
+}
+
+}  // namespace civreb

@@ -1,0 +1,44 @@
+#pragma once
+// The fixed-width prism report of the surface command: per surface its
+// points, prisms and sides, then the mass between the horizons and the
+// volume surface's fill and cut. Texts from the message table; Windows-1252,
+// CR LF, numbers in the C locale.
+
+#include "reb/records.h"
+
+namespace civreb {
+
+// One horizon of the report: a plane has no data and no name.
+struct ReportHorizon {
+    bool isSurface = false;
+    CString name;
+    const reb::RebSurfaceData* data = nullptr;  // points named, triangles numbered
+    double value = 0.0;                         // Z of a plane, dZ of a surface
+    // Sums over the triangles, set by the writer.
+    double baseArea = 0.0, topArea = 0.0, volume = 0.0;
+};
+
+struct SurfaceReport {
+    ReportHorizon upper, lower;
+    double referenceElevation = 0.0;  // Zb
+    bool volumeSurfaceBuilt = false;  // without it the fill and cut columns stay blank
+    double cut = 0.0, fill = 0.0;
+    double mass = 0.0;  // set by the writer
+};
+
+// Report helpers (widths in characters; a longer text is kept whole).
+CString ReportNumber(double value);  // "%.3f "
+CString PadLeft(const CString& text, int width);
+CString PadRight(const CString& text, int width);
+
+// Adjustment that leaves cut and fill as they are when cut − fill equals the
+// mass: k = (|C − F| − |M|) / 2.
+double VolumeAdjustment(double cut, double fill, double mass);
+
+// Sums the horizons, computes the mass and returns the whole report text.
+CString SurfaceReportText(SurfaceReport& report);
+
+// Writes text as the report file; false when the file cannot be created.
+bool WriteReportFile(const CString& path, const CString& text);
+
+}  // namespace civreb
