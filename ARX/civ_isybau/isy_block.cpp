@@ -1,0 +1,368 @@
+#include "isy_block.h"
+
+#include "result_buffers.h"
+#include "xdata_xrecord.h"
+
+#include "acad/dbopen.h"
+#include "acad/resbuf.h"
+
+#include <charconv>
+#include <cwctype>
+#include <string>
+
+namespace isybau {
+
+namespace {
+
+constexpr int kCreatedLineLength = 80;
+
+void CutLineEnds(CString& line)
+{
+    int length = line.GetLength();
+    while (length > 0 && (line[length - 1] == L'\n' || line[length - 1] == L'\r'))
+        --length;
+    line.Truncate(length);
+}
+
+bool LettersMatch(const wchar_t* line, wchar_t first, wchar_t second)
+{
+    if (!line || !line[0] || !line[1])
+        return false;
+    return static_cast<wchar_t>(std::towupper(line[0])) == first &&
+           static_cast<wchar_t>(std::towupper(line[1])) == second;
+}
+
+}  // namespace
+
+double LeadingDouble(const wchar_t* text)
+{
+    if (!text)
+        return 0.0;
+    while (*text && std::iswspace(*text))
+        ++text;
+    // Only what strtod would take: sign, digits, one point, an exponent.
+    std::string number;
+    const wchar_t* p = text;
+    if (*p == L'+' || *p == L'-')
+        number += static_cast<char>(*p++);
+    bool digits = false;
+    while (*p >= L'0' && *p <= L'9') {
+        number += static_cast<char>(*p++);
+        digits = true;
+    }
+    if (*p == L'.') {
+        number += '.';
+        ++p;
+        while (*p >= L'0' && *p <= L'9') {
+            number += static_cast<char>(*p++);
+            digits = true;
+        }
+    }
+    if (!digits)
+        return 0.0;
+    if (*p == L'e' || *p == L'E') {
+        std::string exponent = "e";
+        const wchar_t* q = p + 1;
+        if (*q == L'+' || *q == L'-')
+            exponent += static_cast<char>(*q++);
+        if (*q >= L'0' && *q <= L'9') {
+            while (*q >= L'0' && *q <= L'9')
+                exponent += static_cast<char>(*q++);
+            number += exponent;
+        }
+    }
+    const char* begin = number.c_str();
+    const bool negative = *begin == '-';
+    if (*begin == '+' || *begin == '-')
+        ++begin;
+    double value = 0.0;
+    std::from_chars(begin, number.c_str() + number.size(), value);
+    return negative ? -value : value;
+}
+
+int LeadingInt(const wchar_t* text)
+{
+    if (!text)
+        return 0;
+    while (*text && std::iswspace(*text))
+        ++text;
+    bool negative = false;
+    if (*text == L'+' || *text == L'-')
+        negative = *text++ == L'-';
+    long long value = 0;
+    while (*text >= L'0' && *text <= L'9' && value < 0x7fffffffLL)
+        value = value * 10 + (*text++ - L'0');
+    if (value > 0x7fffffffLL)
+        value = 0x7fffffffLL;
+    return static_cast<int>(negative ? -value : value);
+}
+
+IsyBlock::IsyBlock(wchar_t first, wchar_t second, int keyLength)
+    : letter1(first), letter2(second), keyLength(keyLength)
+{
+}
+
+int IsyBlock::AddLine(const wchar_t* line)
+{
+    if (!LettersMatch(line, letter1, letter2))
+        return 0;
+    CString text(line);
+    if (keyLength == -1) {
+        CutLineEnds(text);
+        Add(text);
+        return static_cast<int>(GetSize());
+    }
+    if (text.GetLength() < 4)
+        return 0;
+    // Only the digits 1-9 number a line; any other character would grow the
+    // record by dozens of empty lines.
+    const int n = text[3] - L'0';
+    if (n < 1 || n > 9)
+        return 0;
+    if (n <= GetSize()) {
+        if (keyLength < 1 || !GetAt(n - 1).IsEmpty())
+            return -n;
+    }
+    CutLineEnds(text);
+    if (n > GetSize())
+        SetSize(n);
+    ElementAt(n - 1) = text;
+    return n;
+}
+
+void IsyBlock::InitLines(int count)
+{
+    RemoveAll();
+    for (int k = 0; k < count; ++k) {
+        CString line(L' ', kCreatedLineLength);
+        line.SetAt(0, letter1);
+        line.SetAt(1, letter2);
+        line.SetAt(3, static_cast<wchar_t>(L'1' + k));
+        Add(line);
+    }
+}
+
+int IsyBlock::SetField(int line, int first, int last, const CString& text)
+{
+    return SetField(line, first, last, text.GetString());
+}
+
+int IsyBlock::SetField(int line, int first, int last, const wchar_t* text)
+{
+    if (line < 0 || line >= GetSize() || first < 0 || first > last || last >= GetAt(line).GetLength())
+        return 0;
+    CString& target = ElementAt(line);
+    const wchar_t* source = text ? text : L"";
+    for (int column = first; column <= last; ++column) {
+        target.SetAt(column, *source ? *source : L' ');
+        if (*source)
+            ++source;
+    }
+    return last - first + 1;
+}
+
+int IsyBlock::SetFieldFormat(int line, int first, int last, const wchar_t* format, double value)
+{
+    CString text;
+    text.Format(format, value);
+    return SetField(line, first, last, text);
+}
+
+void IsyBlock::GetField(int line, int first, int last, CString& out) const
+{
+    out.Empty();
+    if (first < 0 || line < 0 || line >= GetSize())
+        return;
+    const CString& source = GetAt(line);
+    if (last > source.GetLength() - 1)
+        last = source.GetLength() - 1;
+    if (first <= last)
+        out = source.Mid(first, last - first + 1);
+}
+
+int IsyBlock::GetInt(int line, int first, int last) const
+{
+    CString field;
+    GetField(line, first, last, field);
+    return LeadingInt(field);
+}
+
+double IsyBlock::GetDouble(int line, int first, int last) const
+{
+    CString field;
+    GetField(line, first, last, field);
+    return LeadingDouble(field);
+}
+
+wchar_t IsyBlock::GetChar(int line, int column) const
+{
+    CString field;
+    GetField(line, column, column, field);
+    return field.IsEmpty() ? L' ' : field[0];
+}
+
+int IsyBlock::GetKey(CString& key, const wchar_t* suffix) const
+{
+    key.Empty();
+    if (GetSize() > 0)
+        GetField(0, 4, 3 + keyLength, key);
+    key.TrimLeft(L' ');
+    const int length = key.GetLength();
+    if (!suffix) {
+        key.TrimRight(L' ');
+        return length;
+    }
+    while (key.GetLength() < keyLength)
+        key += L' ';
+    key += suffix;
+    return length;
+}
+
+CString IsyBlock::TrimmedKey() const
+{
+    CString key;
+    GetField(0, 4, 3 + keyLength, key);
+    key.Trim(L' ');
+    return key;
+}
+
+CString IsyBlock::AppName() const
+{
+    CString name(letter1);
+    if (letter2 != L' ')
+        name += letter2;
+    return name;
+}
+
+int IsyBlock::LoadXData(const AcDbObjectId& id)
+{
+    AcDbObject* object = nullptr;
+    if (acdbOpenObject(object, id, AcDb::kForRead) != Acad::eOk || !object)
+        return 0;
+    RemoveAll();
+    resbuf* chain = object->xData(AppName());
+    object->close();
+    for (resbuf* rb = chain ? chain->rbnext : nullptr; rb; rb = rb->rbnext) {
+        if (rb->restype != 1000 || !rb->resval.rstring || AddLine(rb->resval.rstring) < 1)
+            break;
+    }
+    if (chain)
+        acutRelRb(chain);
+    return static_cast<int>(GetSize());
+}
+
+int IsyBlock::SaveXData(const AcDbObjectId& id) const
+{
+    AcDbObject* object = nullptr;
+    if (acdbOpenObject(object, id, AcDb::kForWrite) != Acad::eOk || !object)
+        return 0;
+    resbuf* chain = nullptr;
+    for (INT_PTR k = GetSize() - 1; k >= 0; --k)
+        chain = NewStringRb(GetAt(k), chain);
+    SetEntityXData(object, AppName(), chain, true);
+    object->close();
+    return static_cast<int>(GetSize());
+}
+
+IsyBlockArray::IsyBlockArray(const wchar_t* letters, int keyLength)
+    : keyLength(keyLength),
+      letter1(letters && letters[0] ? static_cast<wchar_t>(std::towupper(letters[0])) : L' '),
+      letter2(letters && letters[0] && letters[1] ? static_cast<wchar_t>(std::towupper(letters[1])) : L' ')
+{
+}
+
+IsyBlockArray::~IsyBlockArray()
+{
+    RemoveAll();
+}
+
+void IsyBlockArray::RemoveAll()
+{
+    for (INT_PTR i = 0; i < GetSize(); ++i)
+        delete GetAt(i);
+    CTypedPtrArray<CPtrArray, IsyBlock*>::RemoveAll();
+    keys_.clear();
+    indexed_ = 0;
+}
+
+bool IsyBlockArray::SameType(const wchar_t* line) const
+{
+    return LettersMatch(line, letter1, letter2);
+}
+
+void IsyBlockArray::IndexKey(int index)
+{
+    keys_.emplace(std::wstring(GetAt(index)->TrimmedKey().GetString()), index);
+}
+
+void IsyBlockArray::IndexKeys()
+{
+    if (indexed_ < 0) {
+        keys_.clear();
+        indexed_ = 0;
+    }
+    for (; indexed_ < GetSize(); ++indexed_)
+        IndexKey(indexed_);
+}
+
+int IsyBlockArray::FindByKey(const wchar_t* text)
+{
+    const std::wstring wanted(text ? text : L"");
+    for (int attempt = 0; attempt < 2; ++attempt) {
+        IndexKeys();
+        const auto found = keys_.find(wanted);
+        if (found == keys_.end())
+            return -1;
+        // A record keyed before its first line arrived stays in the index
+        // under its old key; such an entry sends us to a full rebuild.
+        if (GetAt(found->second)->TrimmedKey() == wanted.c_str())
+            return found->second;
+        indexed_ = -1;
+    }
+    return -1;
+}
+
+int IsyBlockArray::AddLine(const wchar_t* line)
+{
+    if (!SameType(line))
+        return 0;
+    int r = -1;
+    if (GetSize() > 0) {
+        const int last = static_cast<int>(GetSize()) - 1;
+        r = GetAt(last)->AddLine(line);
+        if (r == 1 && indexed_ > last)
+            IndexKey(last);
+        if (r >= 0)
+            return r;
+        if (r != -1 && keyLength != 0)
+            return r;
+    }
+    if (keyLength > 0) {
+        CString key;
+        const CString text(line);
+        int first = 4;
+        while (first < text.GetLength() && text[first] == L' ')
+            ++first;
+        const int lastColumn = 3 + keyLength < text.GetLength() ? 3 + keyLength : text.GetLength() - 1;
+        if (first <= lastColumn)
+            key = text.Mid(first, lastColumn - first + 1);
+        // Trailing blanks stay: only a key filling its whole field can equal
+        // a stored (trimmed) key.
+        if (FindByKey(key) >= 0)
+            return r;
+    }
+    IsyBlock* block = new IsyBlock(letter1, letter2, keyLength);
+    Add(block);
+    return block->AddLine(line);
+}
+
+int IsyBlockArray::NewBlock(int lines)
+{
+    IsyBlock* block = new IsyBlock(letter1, letter2, keyLength);
+    if (lines >= 1)
+        block->InitLines(lines);
+    indexed_ = -1;
+    return static_cast<int>(Add(block));
+}
+
+}  // namespace isybau

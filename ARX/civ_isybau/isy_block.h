@@ -1,0 +1,87 @@
+#pragma once
+// The fixed-column records of an ISYBAU exchange file: one record (up to nine
+// numbered lines of one record type) and the records of one type in file
+// order. Columns count from 0; every access stays inside the existing line.
+
+#include "win/mfc.h"
+
+#include <string>
+#include <unordered_map>
+
+class AcDbObjectId;
+
+namespace isybau {
+
+class IsyBlock : public CStringArray {
+public:
+    IsyBlock(wchar_t first, wchar_t second, int keyLength);
+
+    // > 0: stored as that line number (header records: the new line count);
+    // 0: not this record's type or no line number; -n: line n is taken.
+    int AddLine(const wchar_t* line);
+    // n new lines of the type letters, the line digit and blanks to 80 columns.
+    void InitLines(int count);
+
+    // The field width, or 0 (nothing changed) when the field does not lie
+    // inside the existing line.
+    int SetField(int line, int first, int last, const CString& text);
+    int SetField(int line, int first, int last, const wchar_t* text);
+    int SetFieldFormat(int line, int first, int last, const wchar_t* format, double value);
+    void GetField(int line, int first, int last, CString& out) const;
+    // The leading number of the field; 0 when it holds none.
+    int GetInt(int line, int first, int last) const;
+    double GetDouble(int line, int first, int last) const;
+    // One column; a blank when the line is too short.
+    wchar_t GetChar(int line, int column) const;
+    // The key without leading blanks; the result is its length before the
+    // trailing blanks are cut (no suffix) or the suffix appended.
+    int GetKey(CString& key, const wchar_t* suffix = nullptr) const;
+    // Line 0's key field without blanks on either side.
+    CString TrimmedKey() const;
+
+    // The record's lines from or to the object's extended data under its
+    // type letters; the resulting line count, 0 when it cannot be opened.
+    int LoadXData(const AcDbObjectId& id);
+    int SaveXData(const AcDbObjectId& id) const;
+    CString AppName() const;
+
+    wchar_t letter1;
+    wchar_t letter2;
+    int keyLength;
+};
+
+class IsyBlockArray : public CTypedPtrArray<CPtrArray, IsyBlock*> {
+public:
+    IsyBlockArray(const wchar_t* letters, int keyLength);
+    ~IsyBlockArray();
+    IsyBlockArray(const IsyBlockArray&) = delete;
+    IsyBlockArray& operator=(const IsyBlockArray&) = delete;
+
+    // > 0 stored, 0 not this type, < 0 rejected.
+    int AddLine(const wchar_t* line);
+    int NewBlock(int lines);
+    // The first record whose trimmed key equals text (case-sensitive), or -1.
+    int FindByKey(const wchar_t* text);
+    void RemoveAll();
+    // To be called after keys were changed through SetField, before FindByKey.
+    void KeysChanged() { indexed_ = -1; }
+
+    int keyLength;
+    wchar_t letter1;
+    wchar_t letter2;
+
+private:
+    bool SameType(const wchar_t* line) const;
+    void IndexKeys();
+    void IndexKey(int index);
+
+    // Trimmed key -> first record holding it; records below indexed_ are in.
+    std::unordered_map<std::wstring, int> keys_;
+    int indexed_ = 0;
+};
+
+// The C run time's leading-number conversion, always with '.'.
+double LeadingDouble(const wchar_t* text);
+int LeadingInt(const wchar_t* text);
+
+}  // namespace isybau

@@ -1,0 +1,837 @@
+#include "isy_k.h"
+
+#include "drawing_helpers.h"
+#include "zoom_window.h"
+
+#include "acad/acedads.h"
+#include "acad/acutads.h"
+#include "acad/dbdatabase.h"
+#include "acad/dbopen.h"
+#include "acad/dbsymtb.h"
+#include "civil/aecc_pipes.h"
+#include "civil/aecc_surfaces.h"
+#include "win/combase.h"
+#include "win/oleauto.h"
+
+#include <cmath>
+
+namespace isybau {
+
+namespace {
+
+CComVariant Index(long i) { return CComVariant(i); }
+
+CComVariant PointVariant(double x, double y, double z)
+{
+    CComVariant value;
+    SAFEARRAY* array = SafeArrayCreateVector(VT_R8, 0, 3);
+    double* data = nullptr;
+    SafeArrayAccessData(array, reinterpret_cast<void**>(&data));
+    data[0] = x;
+    data[1] = y;
+    data[2] = z;
+    SafeArrayUnaccessData(array);
+    value.vt = VT_ARRAY | VT_R8;
+    value.parray = array;
+    return value;
+}
+
+AcDbObjectId IdOf(LONG_PTR oldId)
+{
+    AcDbObjectId id;
+    id.setFromOldId(oldId);
+    return id;
+}
+
+template <class Part>
+LONG_PTR ObjectIdOf(Part* part)
+{
+    LONG_PTR id = 0;
+    return part && SUCCEEDED(part->get_ObjectID(&id)) ? id : 0;
+}
+
+template <class Part>
+bool NameOf(Part* part, CString& name)
+{
+    CComBSTR text;
+    if (!part || FAILED(part->get_Name(&text)))
+        return false;
+    name = text.m_str ? text.m_str : L"";
+    return true;
+}
+
+bool PositionOf(IAeccStructure* structure, double& x, double& y, double* z)
+{
+    CComPtr<IAeccPoint3d> point;
+    if (!structure || FAILED(structure->get_Position(&point)) || !point || FAILED(point->get_X(&x)) ||
+        FAILED(point->get_Y(&y)))
+        return false;
+    return !z || SUCCEEDED(point->get_Z(z));
+}
+
+// The last entity of model space, null when it is empty.
+AcDbObjectId LastEntity()
+{
+    AcDbObjectId last;
+    AcDbDatabase* db = acdbHostApplicationServices()->workingDatabase();
+    AcDbBlockTable* table = nullptr;
+    if (!db || db->getBlockTable(table, AcDb::kForRead) != Acad::eOk)
+        return last;
+    AcDbBlockTableRecord* space = nullptr;
+    const bool opened = table->getAt(ACDB_MODEL_SPACE, space, AcDb::kForRead) == Acad::eOk;
+    table->close();
+    if (!opened)
+        return last;
+    AcDbBlockTableRecordIterator* it = nullptr;
+    if (space->newIterator(it, false) == Acad::eOk && it) {
+        if (!it->done())
+            it->getEntityId(last);
+        delete it;
+    }
+    space->close();
+    return last;
+}
+
+// The first entity after `after` (from the start when null) of that DXF class.
+AcDbObjectId FirstAfter(AcDbObjectId after, const wchar_t* dxfName)
+{
+    AcDbObjectId found;
+    AcDbDatabase* db = acdbHostApplicationServices()->workingDatabase();
+    AcDbBlockTable* table = nullptr;
+    if (!db || db->getBlockTable(table, AcDb::kForRead) != Acad::eOk)
+        return found;
+    AcDbBlockTableRecord* space = nullptr;
+    const bool opened = table->getAt(ACDB_MODEL_SPACE, space, AcDb::kForRead) == Acad::eOk;
+    table->close();
+    if (!opened)
+        return found;
+    AcDbBlockTableRecordIterator* it = nullptr;
+    if (space->newIterator(it) == Acad::eOk && it) {
+        if (!after.isNull() && it->seek(after) == Acad::eOk)
+            it->step();
+        for (; !it->done() && found.isNull(); it->step()) {
+            AcDbEntity* entity = nullptr;
+            if (it->getEntity(entity) != Acad::eOk || !entity)
+                continue;
+            const ACHAR* name = entity->isA()->dxfName();
+            if (name && std::wcscmp(name, dxfName) == 0)
+                it->getEntityId(found);
+            entity->close();
+        }
+        delete it;
+    }
+    space->close();
+    return found;
+}
+
+template <class Label>
+void SetLabelStyle(CivilSession& session, AcDbObjectId after, const wchar_t* dxfName, LONG_PTR styleId,
+                   const wchar_t* styleName)
+{
+    const AcDbObjectId labelId = FirstAfter(after, dxfName);
+    if (labelId.isNull())
+        return;
+    CComPtr<IDispatch> object;
+    if (FAILED(session.ObjectFromId(static_cast<LONG_PTR>(labelId.asOldId()), &object)) || !object)
+        return;
+    CComQIPtr<Label> label(object);
+    if (label && styleId > 0)
+        label->put_LabelStyle(CComVariant(styleName));
+}
+
+}  // namespace
+
+IsyK::IsyK() : IsyType(1), ks(L"KS", 10), kh(L"KH", 10)
+{
+    arrays = {&header, &ks, &kh};
+}
+
+IsyK::~IsyK() = default;
+
+void IsyK::Remember(PartIndex& index, const CString& name, LONG_PTR id)
+{
+    CString network;
+    NameOf(session.network.p, network);
+    index.insert_or_assign(std::wstring(name.GetString()), PartRef{std::wstring(network.GetString()), id});
+}
+
+void IsyK::IndexParts()
+{
+    structureIndex_.clear();
+    pipeIndex_.clear();
+    const int count = session.NetworkCount();
+    for (int n = 0; n < count; ++n) {
+        if (!session.SelectNetworkAt(n))
+            continue;
+        CString network;
+        NameOf(session.network.p, network);
+        long items = 0;
+        if (session.structures && SUCCEEDED(session.structures->get_Count(&items)))
+            for (long i = 0; i < items; ++i) {
+                CComPtr<IAeccStructure> item;
+                CString name;
+                if (SUCCEEDED(session.structures->Item(Index(i), &item)) && NameOf(item.p, name))
+                    structureIndex_.emplace(std::wstring(name.GetString()),
+                                            PartRef{std::wstring(network.GetString()), ObjectIdOf(item.p)});
+            }
+        items = 0;
+        if (session.pipes && SUCCEEDED(session.pipes->get_Count(&items)))
+            for (long i = 0; i < items; ++i) {
+                CComPtr<IAeccPipe> item;
+                CString name;
+                if (SUCCEEDED(session.pipes->Item(Index(i), &item)) && NameOf(item.p, name))
+                    pipeIndex_.emplace(std::wstring(name.GetString()),
+                                       PartRef{std::wstring(network.GetString()), ObjectIdOf(item.p)});
+            }
+    }
+    indexed_ = true;
+}
+
+template <class Item>
+int IsyK::FindIndexed(PartIndex& index, const wchar_t* name, Item** item)
+{
+    *item = nullptr;
+    if (!indexed_)
+        IndexParts();
+    const auto found = index.find(name ? name : L"");
+    if (found == index.end())
+        return 0;
+    CComPtr<IDispatch> object;
+    CString current;
+    if (SUCCEEDED(session.ObjectFromId(found->second.id, &object)) && object) {
+        CComQIPtr<Item> part(object);
+        if (part && NameOf(part.p, current) && current == name &&
+            session.SelectNetwork(found->second.network.c_str())) {
+            *item = part.Detach();
+            return 1;
+        }
+    }
+    index.erase(found);
+    return 0;
+}
+
+int IsyK::FindStructure(const wchar_t* name, IAeccStructure** structure)
+{
+    return FindIndexed(structureIndex_, name, structure);
+}
+
+int IsyK::FindPipe(const wchar_t* name, IAeccPipe** pipe)
+{
+    return FindIndexed(pipeIndex_, name, pipe);
+}
+
+int IsyK::SelectCategoryNetwork(int category)
+{
+    const CString& name = category == 3 || category == 4   ? rainWaterNetwork
+                          : category == 5 || category == 6 ? sewageNetwork
+                                                           : mixedWaterNetwork;
+    return session.SelectNetwork(name) || session.CreateNetwork(name);
+}
+
+void IsyK::PrepareStructures()
+{
+    categories.assign(static_cast<size_t>(ks.GetSize()), -1);
+    for (INT_PTR p = 0; p < kh.GetSize(); ++p) {
+        const IsyBlock* pipe = kh.GetAt(p);
+        for (int first : {24, 34}) {
+            CString name;
+            pipe->GetField(0, first, first + 9, name);
+            name.Trim(L' ');
+            const int s = ks.FindByKey(name);
+            if (s >= 0 && categories[static_cast<size_t>(s)] == -1)
+                categories[static_cast<size_t>(s)] =
+                    CategoryFromStatusAndKind(pipe->GetInt(1, 14, 14), pipe->GetChar(1, 16));
+        }
+    }
+    if (surfaceName.IsEmpty())
+        return;
+    AcGePoint3dArray points;
+    for (INT_PTR s = 0; s < ks.GetSize(); ++s) {
+        const IsyBlock* r = ks.GetAt(s);
+        points.append(AcGePoint3d(r->GetDouble(0, 24, 34), r->GetDouble(0, 35, 45), r->GetDouble(0, 48, 55)));
+    }
+    LayerExists(surfaceLayerName, true);
+    session.CreateSurfaceFromPoints(surfaceName, surfaceLayerName, surfaceStyleName, &points);
+}
+
+int IsyK::Import()
+{
+    if (arrays.size() < 3 || (!arrays[1] && !arrays[2]))
+        return 0;
+    if (!session.IsReady()) {
+        NoSessionBox();
+        return 0;
+    }
+    firstPoint = true;
+    WriteLog(L"\n");
+    for (int slot = 1; slot <= 8; ++slot) {
+        WriteLog(L"\n");
+        WriteLog(catalog.pipeFamilies[slot].description);
+    }
+    WriteLog(L"\n");
+    for (int slot = 1; slot <= 2; ++slot) {
+        WriteLog(L"\n");
+        WriteLog(catalog.structureFamilies[slot].description);
+    }
+    styles.CollectStyles(session.pipeStyles, session.structureStyles);
+    styles.CollectLabelStyles(session.pipeLabelStyles, session.structureLabelStyles);
+    PrepareStructures();
+    indexed_ = false;
+
+    referenceSurface.Release();
+    long surfaceCount = 0;
+    if (!surfaceName.IsEmpty() && session.surfaces && SUCCEEDED(session.surfaces->get_Count(&surfaceCount)))
+        for (long i = 0; i < surfaceCount && !referenceSurface; ++i) {
+            CComPtr<IAeccSurface> surface;
+            CString name;
+            if (SUCCEEDED(session.surfaces->Item(Index(i), &surface)) && NameOf(surface.p, name) &&
+                name == surfaceName)
+                referenceSurface = surface;
+        }
+
+    const auto loop = [this](int label, IsyBlockArray& array, int (IsyK::*importOne)(int), int& handled) {
+        const CString text = GetMsg(label);
+        acutPrintf(L"\n%s", text.GetString());
+        const int count = static_cast<int>(array.GetSize());
+        acedSetStatusBarProgressMeter(text, 0, count);
+        int created = 0;
+        for (int i = 0; i < count; ++i) {
+            const int r = (this->*importOne)(i);
+            if (r > 0)
+                ++handled;
+            if (r == 1)
+                ++created;
+            acedSetStatusBarProgressMeterPos(i);
+        }
+        acedRestoreStatusBar();
+        acutPrintf(L"%d/%d", created, count);
+    };
+    int structuresHandled = 0, pipesHandled = 0;
+    loop(1012, ks, &IsyK::ImportStructure, structuresHandled);
+    loop(1011, kh, &IsyK::ImportPipe, pipesHandled);
+    if (pipesHandled < kh.GetSize() || structuresHandled < ks.GetSize())
+        acutPrintf(L"%s", GetMsg(1021).GetString());
+    else
+        acutPrintf(L"%s", GetMsg(1020).GetString());
+
+    for (const CString* name : {&mixedWaterNetwork, &rainWaterNetwork, &sewageNetwork}) {
+        if (!session.SelectNetwork(*name))
+            continue;
+        if (referenceSurface)
+            session.network->put_ReferenceSurface(referenceSurface);
+        SaveHeader();
+    }
+    referenceSurface.Release();
+
+    const double dx = maxX - minX, dy = maxY - minY;
+    if (dx > 0.0 || dy > 0.0)
+        SetView(minX - dx * 0.1, minY - dy * 0.1, maxX + dx * 0.1, maxY + dy * 0.1);
+    return structuresHandled + pipesHandled;
+}
+
+int IsyK::ImportStructure(int index)
+{
+    IsyBlock* r = ks.GetAt(index);
+    CString key, note;
+    r->GetKey(key);
+    bool fallback = false;
+    const AcDbObjectId last = LastEntity();
+
+    const double x = r->GetDouble(0, 24, 34), y = r->GetDouble(0, 35, 45), rim = r->GetDouble(0, 48, 55);
+    const int shape = StructureShapeIndex(r->GetChar(1, 27), r->GetChar(1, 39));
+    const double b = r->GetDouble(1, 40, 44);
+    double a = r->GetDouble(1, 45, 49);
+    if (a == 0.0)
+        a = b;
+    const double sump = r->GetDouble(1, 55, 62);
+
+    if (firstPoint) {
+        minX = maxX = x;
+        minY = maxY = y;
+        firstPoint = false;
+    } else {
+        if (x < minX)
+            minX = x;
+        else if (x > maxX)
+            maxX = x;
+        if (y < minY)
+            minY = y;
+        else if (y > maxY)
+            maxY = y;
+    }
+    int c = index < static_cast<int>(categories.size()) ? categories[static_cast<size_t>(index)] : -1;
+    const CString header = FormatMsg(1301, L"%s", key.GetString());
+
+    CComPtr<IAeccStructure> old;
+    struct Connection {
+        CComPtr<IAeccPipe> pipe;
+        long end;
+    };
+    std::vector<Connection> connections;
+    if (!FindStructure(key, &old)) {
+        if (importMode == 2)
+            return 2;
+        if (!SelectCategoryNetwork(c)) {
+            WriteLog(header + GetMsg(1022));
+            return 0;
+        }
+    } else {
+        if (importMode == 1)
+            return 2;
+        const LONG_PTR oldId = ObjectIdOf(old.p);
+        long count = 0;
+        old->get_ConnectedPipesCount(&count);
+        for (long k = 0; k < count; ++k) {
+            CComPtr<IAeccPipe> pipe;
+            if (FAILED(old->ConnectedPipe(k, &pipe)) || !pipe)
+                continue;
+            CComPtr<IAeccStructure> start, end;
+            if (SUCCEEDED(pipe->get_StartStructure(&start)) && start && ObjectIdOf(start.p) == oldId)
+                connections.push_back({pipe, 0});
+            else if (SUCCEEDED(pipe->get_EndStructure(&end)) && end && ObjectIdOf(end.p) == oldId)
+                connections.push_back({pipe, 1});
+        }
+        // The old structure stays until its replacement exists.
+    }
+
+    int slot = catalog.StructureFamilySlot(shape, MaterialIndex(L"B") < 0 ? kDefaultMaterial : MaterialIndex(L"B"));
+    if (slot < 1) {
+        fallback = true;
+        slot = -slot;
+    }
+    CatalogFamily& family = catalog.structureFamilies[slot < kStructureSlotCount ? slot : 0];
+    CComPtr<IAeccPartSize> size;
+    double deviation = 0.0;
+    double values[2] = {a * 1000.0, b * 1000.0};
+    if (slot == 1) {
+        const double d = MatchPartSize(family, &size, kStructureInnerDiameter, a * 1000.0) * 0.001;
+        deviation = d - a;
+    } else if (slot == 2) {
+        const wchar_t* const names[2] = {kStructureInnerWidth, kStructureInnerLength};
+        deviation = MatchPartSizeMulti(family, &size, 2, names, values) * 0.001;
+    }
+    if (!size || !family.familyGuid) {
+        WriteLog(header + GetMsg(1302));
+        return 0;
+    }
+    if (std::fabs(deviation) > 0.0001) {
+        if (slot == 1)
+            note = FormatMsg(1303, L"%.3f %.3f", a, a + deviation);
+        else
+            note = FormatMsg(1307, L"%.3f %.3f %.3f %.3f", a, b, values[0] * 0.001, values[1] * 0.001);
+        fallback = true;
+    }
+
+    CComPtr<IAeccStructure> structure;
+    const HRESULT created = session.structures
+                                ? session.structures->Add(family.familyGuid, size, PointVariant(x, y, rim), 0.0,
+                                                          &structure)
+                                : E_FAIL;
+    if (FAILED(created) || !structure) {
+        WriteLog(header + GetMsg(1306));
+    } else {
+        if (old) {
+            structureIndex_.erase(std::wstring(key.GetString()));
+            old->Delete();
+        }
+        if (FAILED(structure->put_Name(CComBSTR(key)))) {
+            CString given;
+            NameOf(structure.p, given);
+            note += FormatMsg(1301, L"%s", key.GetString());
+        } else {
+            Remember(structureIndex_, key, ObjectIdOf(structure.p));
+        }
+        CString description;
+        if (shape == 0 || shape == 2)
+            description.Format(L"%s %.3f", kStructureShapeNames[shape], a);
+        else
+            description.Format(L"%s %.3fx%.3f", kStructureShapeNames[shape >= 0 && shape < 4 ? shape : 1], a, b);
+        structure->put_Description(CComBSTR(description));
+        if (fallback)
+            c = 0;
+        if (c >= 0 && c < kCategoryCount && styles.structureStyleOf[c])
+            structure->put_Style(styles.structureStyleOf[c]);
+        for (Connection& connection : connections)
+            structure->ConnectToPipe(connection.pipe, connection.end);
+        if (FAILED(structure->SetRimAndSumpElevations(family.familyGuid, rim, sump)))
+            note += FormatMsg(1305, L"%.3f", rim - sump);
+        if (referenceSurface)
+            structure->put_ReferenceSurface(referenceSurface);
+        const LONG_PTR id = ObjectIdOf(structure.p);
+        if (id)
+            r->SaveXData(IdOf(id));
+        if (c >= 0 && c < kCategoryCount)
+            SetLabelStyle<IAeccStructureLabel>(session, last, L"AECC_STRUCTURE_LABEL",
+                                               styles.structureLabelStyleIdOf[c], kStructureLabelStyleNames[c]);
+    }
+    if (!note.IsEmpty()) {
+        WriteLog(header);
+        WriteLog(note);
+    }
+    return SUCCEEDED(created) && structure ? 1 : 0;
+}
+
+int IsyK::ImportPipe(int index)
+{
+    IsyBlock* r = kh.GetAt(index);
+    CString key, note;
+    r->GetKey(key);
+    bool fallback = false;
+    const AcDbObjectId last = LastEntity();
+    const CString name = L"_" + key;
+    const CString header = FormatMsg(1201, L"%s", key.GetString());
+
+    struct End {
+        CComPtr<IAeccStructure> structure;
+        CString name;
+        double x = 0.0, y = 0.0;
+    } ends[2];
+    const int notFound[2] = {1211, 1213}, noPosition[2] = {1212, 1214};
+    for (int e = 0; e < 2; ++e) {
+        End& end = ends[e];
+        r->GetField(0, 24 + 10 * e, 33 + 10 * e, end.name);
+        end.name.TrimRight(L' ');
+        if (!FindStructure(end.name, &end.structure)) {
+            CString padded = end.name;
+            while (padded.GetLength() < 10)
+                padded += L' ';
+            padded += L'.';
+            if (!FindStructure(padded, &end.structure)) {
+                WriteLog(header);
+                WriteLog(FormatMsg(notFound[e], L"%s", end.name.GetString()));
+                return -1;
+            }
+        }
+        if (!PositionOf(end.structure, end.x, end.y, nullptr)) {
+            WriteLog(header);
+            WriteLog(FormatMsg(noPosition[e], L"%s", end.name.GetString()));
+            return -1;
+        }
+    }
+
+    double z1 = r->GetDouble(0, 44, 51), z2 = r->GetDouble(0, 52, 59);
+    const int profile = r->GetInt(0, 62, 63);
+    const double h = r->GetDouble(0, 64, 67);
+    double w = r->GetDouble(0, 68, 71);
+    if (w == 0.0)
+        w = h;
+    if (w <= 0.0) {
+        WriteLog(header);
+        WriteLog(FormatMsg(1215, L"%.0f", w));
+        return -3;
+    }
+    z1 += h * 0.0005;
+    z2 += h * 0.0005;
+    int c = CategoryFromStatusAndKind(r->GetInt(1, 14, 14), r->GetChar(1, 16));
+    CString materialText;
+    r->GetField(1, 20, 23, materialText);
+    int m = MaterialIndex(materialText);
+    if (m < 0)
+        m = kDefaultMaterial;
+
+    int slot = catalog.PipeFamilySlot(profile, m);
+    const int slotProfile = catalog.slotProfileOrShape, slotMaterial = catalog.slotMaterial;
+    if (slot < 1) {
+        fallback = true;
+        slot = -slot;
+    }
+    CComPtr<IAeccPartSize> size;
+    double chosen = 0.0;
+    if (slot >= 1 && slot <= 8 && catalog.pipeFamilies[slot].familyGuid)
+        chosen = MatchPartSize(catalog.pipeFamilies[slot], &size, slot == 8 ? kPipeInnerWidth : kPipeInnerDiameter,
+                               0.0);
+    if (!size) {
+        WriteLog(header + GetMsg(1216));
+        return 0;
+    }
+    CatalogFamily& family = catalog.pipeFamilies[slot];
+
+    // Earlier imports name their pipes "_" + key; a pipe named by the bare
+    // key is found too.
+    CComPtr<IAeccPipe> old;
+    if (!FindPipe(name, &old))
+        FindPipe(key, &old);
+    if (!old) {
+        if (importMode == 2)
+            return 2;
+        if (!SelectCategoryNetwork(c)) {
+            WriteLog(header + GetMsg(1022));
+            return 0;
+        }
+    } else if (importMode == 1) {
+        return 2;
+    }
+
+    CComPtr<IAeccPipe> pipe;
+    const HRESULT created = session.pipes ? session.pipes->Add(family.familyGuid, size,
+                                                               PointVariant(ends[0].x, ends[0].y, z1),
+                                                               PointVariant(ends[1].x, ends[1].y, z2), &pipe)
+                                          : E_FAIL;
+    if (FAILED(created) || !pipe) {
+        WriteLog(header + GetMsg(1217));
+    } else {
+        if (old) {
+            CString oldName;
+            if (NameOf(old.p, oldName))
+                pipeIndex_.erase(std::wstring(oldName.GetString()));
+            old->Delete();
+        }
+        if (FAILED(pipe->put_Name(CComBSTR(name)))) {
+            CString given;
+            NameOf(pipe.p, given);
+            note = FormatMsg(1203, L"%s", given.GetString());
+        } else {
+            Remember(pipeIndex_, name, ObjectIdOf(pipe.p));
+        }
+        CString description;
+        description.Format(L"%s %s %.0f", ProfileName(profile), kMaterialCodes[m], w);
+        pipe->put_Description(CComBSTR(description));
+        if (std::fabs(w - chosen) > 0.0001) {
+            pipe->SetSizingMode(2);
+            pipe->ChangePartSize(family.familyGuid, w, 1);
+        }
+        pipe->SetSizingMode(0);
+        double inner = 0.0;
+        pipe->get_InnerDiameterOrWidth(&inner);
+        const double d = inner * 1000.0;
+        bool substitute = fallback;
+        if (std::fabs(w - d) > 0.1) {
+            pipe->Move(PointVariant(0.0, 0.0, (w - d) * 0.0005), PointVariant(0.0, 0.0, 0.0));
+            substitute = true;
+        }
+        if (substitute) {
+            note += FormatMsg(1202, L"%s %s %.0f %s %s %.0f", ProfileName(profile), kMaterialCodes[m], w,
+                              ProfileName(slotProfile),
+                              kMaterialCodes[slotMaterial >= 0 && slotMaterial < kMaterialCount ? slotMaterial
+                                                                                               : kDefaultMaterial],
+                              d);
+            c = 0;
+        }
+        if (c >= 0 && c < kCategoryCount && styles.pipeStyleOf[c])
+            pipe->put_Style(styles.pipeStyleOf[c]);
+        if (ConnectPipeEnd(pipe, ends[0].structure, 0) != 0)
+            note += FormatMsg(1205, L"%s", ends[0].name.GetString());
+        if (ConnectPipeEnd(pipe, ends[1].structure, 1) != 0)
+            note += FormatMsg(1206, L"%s", ends[1].name.GetString());
+        if (referenceSurface)
+            pipe->put_ReferenceSurface(referenceSurface);
+        const LONG_PTR id = ObjectIdOf(pipe.p);
+        if (id > 0) {
+            r->SaveXData(IdOf(id));
+            if (c >= 0 && c < kCategoryCount)
+                SetLabelStyle<IAeccPipeLabel>(session, last, L"AECC_PIPE_LABEL", styles.pipeLabelStyleIdOf[c],
+                                              kPipeLabelStyleNames[c]);
+        }
+    }
+    if (!note.IsEmpty()) {
+        WriteLog(header);
+        WriteLog(note);
+    }
+    return SUCCEEDED(created) && pipe ? 1 : 0;
+}
+
+namespace {
+
+// Whether a key written into a full-width field repeats one written before:
+// a reader would reject that record and with it the whole file.
+bool KeyTaken(std::unordered_map<std::wstring, int>& keys, const IsyBlock* block, int index)
+{
+    CString field;
+    block->GetField(0, 4, 13, field);
+    if (field.GetLength() < 10 || field[9] == L' ')
+        return false;
+    field.Trim(L' ');
+    return !keys.emplace(std::wstring(field.GetString()), index).second;
+}
+
+void DropRecord(IsyBlockArray& array, int index)
+{
+    delete array.GetAt(index);
+    array.RemoveAt(index);
+}
+
+}  // namespace
+
+int IsyK::ExportStructure(int index)
+{
+    CComPtr<IAeccStructure> structure;
+    if (!session.structures || FAILED(session.structures->Item(Index(index), &structure)) || !structure)
+        return 0;
+    const int at = ks.NewBlock(0);
+    IsyBlock* r = ks.GetAt(at);
+    if (r->LoadXData(IdOf(ObjectIdOf(structure.p))) != 3)
+        r->InitLines(3);
+    CString name, note;
+    if (!NameOf(structure.p, name)) {
+        DropRecord(ks, at);
+        return 0;
+    }
+    CString checked = name;
+    if (checked.GetLength() == 11 && checked[10] == L'.') {
+        checked.Truncate(10);
+        checked.TrimRight(L' ');
+    }
+    if (checked.GetLength() > 10)
+        note = GetMsg(1351);
+    for (int line = 0; line < 3; ++line)
+        r->SetField(line, 4, 13, name);
+
+    double x = 0.0, y = 0.0, z = 0.0;
+    CComPtr<IAeccPoint3d> point;
+    if (FAILED(structure->get_Position(&point)) || !point || FAILED(point->get_X(&x))) {
+        DropRecord(ks, at);
+        return 0;
+    }
+    r->SetFieldFormat(0, 24, 34, L"%11.3f", x);
+    const bool yRead = SUCCEEDED(point->get_Y(&y));
+    if (yRead)
+        r->SetFieldFormat(0, 35, 45, L"%11.3f", y);
+    r->SetField(0, 46, 46, L"9");
+    const bool zRead = SUCCEEDED(point->get_Z(&z));
+    if (yRead && zRead)
+        r->SetFieldFormat(0, 48, 55, L"%8.3f", z);
+    if (!yRead || !zRead) {
+        DropRecord(ks, at);
+        return 0;
+    }
+    r->SetField(0, 56, 56, L"9");
+
+    long shape = 0;
+    CString letter;
+    if (SUCCEEDED(structure->get_BoundingShape(&shape)))
+        letter = shape == 2 ? L"E" : L"R";
+    r->SetField(1, 39, 39, letter);
+    double width = 0.0, length = 0.0;
+    if (FAILED(structure->get_InnerDiameterOrWidth(&width)))
+        width = 0.0;
+    if (letter != L"E" || FAILED(structure->get_InnerLength(&length)))
+        length = width;
+    if (width < 0.0)
+        width = 0.0;
+    if (length < 0.0)
+        length = 0.0;
+    r->SetFieldFormat(1, 40, 44, L"%5.2f", length);
+    r->SetFieldFormat(1, 28, 32, L"%5.2f", length);
+    r->SetFieldFormat(1, 45, 49, L"%5.2f", width);
+    r->SetFieldFormat(1, 33, 37, L"%5.2f", width);
+    double sump = 0.0;
+    if (SUCCEEDED(structure->get_SumpElevation(&sump)))
+        r->SetFieldFormat(1, 55, 62, L"%8.3f", sump);
+    long connected = 0;
+    if (SUCCEEDED(structure->get_ConnectedPipesCount(&connected)))
+        r->SetFieldFormat(1, 64, 65, L"%2.0f", static_cast<double>(connected));
+    r->SetField(2, 47, 47, L"9");
+
+    const CString header = FormatMsg(1301, L"%s", checked.GetString());
+    if (KeyTaken(exportedKeys_[0], r, at)) {
+        DropRecord(ks, at);
+        WriteLog(header);
+        WriteLog(GetMsg(1352));
+        return 0;
+    }
+    if (!note.IsEmpty()) {
+        WriteLog(header);
+        WriteLog(note);
+    }
+    return 1;
+}
+
+int IsyK::ExportPipe(int index)
+{
+    CComPtr<IAeccPipe> pipe;
+    if (!session.pipes || FAILED(session.pipes->Item(Index(index), &pipe)) || !pipe)
+        return 0;
+    const int at = kh.NewBlock(0);
+    IsyBlock* r = kh.GetAt(at);
+    if (r->LoadXData(IdOf(ObjectIdOf(pipe.p))) != 3)
+        r->InitLines(3);
+    CString name, note;
+    if (!NameOf(pipe.p, name)) {
+        DropRecord(kh, at);
+        return 0;
+    }
+    if (!name.IsEmpty() && name[0] == L'_')
+        name.Delete(0);
+    if (name.GetLength() > 10)
+        note = GetMsg(1251);
+    for (int line = 0; line < 3; ++line)
+        r->SetField(line, 4, 13, name);
+
+    const int columns[2] = {24, 34}, missing[2] = {1252, 1253};
+    for (int e = 0; e < 2; ++e) {
+        CComPtr<IAeccStructure> structure;
+        CString structureName;
+        const HRESULT hr = e == 0 ? pipe->get_StartStructure(&structure) : pipe->get_EndStructure(&structure);
+        if (FAILED(hr) || !structure || !NameOf(structure.p, structureName))
+            note += GetMsg(missing[e]);
+        else
+            r->SetField(0, columns[e], columns[e] + 9, structureName);
+    }
+    r->SetField(0, 60, 60, L"9");
+    r->SetField(0, 61, 61, L"9");
+    r->SetField(0, 62, 62, L" ");
+    long shape = 0;
+    const bool shapeRead = SUCCEEDED(pipe->get_CrossSectionalShape(&shape));
+    if (shapeRead)
+        r->SetField(0, 63, 63, shape == 2 ? L"0" : shape == 3 ? L"3" : shape == 5 ? L"1" : L"9");
+    double W = 0.0, H = 0.0;
+    if (FAILED(pipe->get_InnerDiameterOrWidth(&W)))
+        W = 0.0;
+    if (shapeRead && shape == 2)
+        H = W;
+    else if (FAILED(pipe->get_InnerHeight(&H)))
+        H = 0.0;
+    const int levels[2] = {44, 52};
+    for (int e = 0; e < 2; ++e) {
+        CComPtr<IAeccPoint3d> point;
+        double z = 0.0;
+        const HRESULT hr = e == 0 ? pipe->get_StartPoint(&point) : pipe->get_EndPoint(&point);
+        if (FAILED(hr) || !point || FAILED(point->get_Z(&z))) {
+            DropRecord(kh, at);
+            return 0;
+        }
+        r->SetFieldFormat(0, levels[e], levels[e] + 7, L"%8.3f", z - H * 0.5);
+    }
+    if (H > 0.0)
+        r->SetFieldFormat(0, 64, 67, L"%4.0f", H * 1000.0);
+    if (W > 0.0)
+        r->SetFieldFormat(0, 68, 71, L"%4.0f", W * 1000.0);
+    double length = 0.0;
+    if (SUCCEEDED(pipe->get_Length2D(&length)))
+        r->SetFieldFormat(0, 73, 79, L"%7.2f", length);
+    const int c = PipeStyleCategory(pipe);
+    if (c > 0) {
+        int status = 0;
+        wchar_t kind = L' ';
+        StatusAndKindFromCategory(c, status, kind);
+        r->SetField(1, 14, 14, CString(static_cast<wchar_t>(L'0' + status)));
+        r->SetField(1, 15, 15, L"K");
+        r->SetField(1, 16, 16, CString(kind));
+    }
+    CComBSTR materialText;
+    CString material;
+    if (SUCCEEDED(pipe->get_Material(&materialText)) && materialText.m_str)
+        material = materialText.m_str;
+    material.MakeUpper();
+    if (MaterialIndex(material) < 0) {
+        CString id;
+        PartIdOf(id, pipe);
+        material = MaterialCodeForFamily(id);
+    }
+    r->SetField(1, 20, 23, material);
+
+    const CString header = FormatMsg(1201, L"%s", name.GetString());
+    if (KeyTaken(exportedKeys_[1], r, at)) {
+        DropRecord(kh, at);
+        WriteLog(header);
+        WriteLog(GetMsg(1254));
+        return 0;
+    }
+    if (!note.IsEmpty()) {
+        WriteLog(header);
+        WriteLog(note);
+    }
+    return 1;
+}
+
+}  // namespace isybau

@@ -1,0 +1,64 @@
+#pragma once
+// ISYBAU type K: structures (KS) and pipes (KH) of a sewer network, imported
+// into up to three networks by sewer kind and exported back.
+
+#include "isy_type.h"
+
+#include <string>
+#include <unordered_map>
+#include <vector>
+
+namespace isybau {
+
+class IsyK : public IsyType {
+public:
+    IsyK();
+    ~IsyK() override;
+
+    int Import() override;
+    int ImportStructure(int index) override;
+    int ImportPipe(int index) override;
+    int ExportStructure(int index) override;
+    int ExportPipe(int index) override;
+    void PrepareStructures();
+
+    CString mixedWaterNetwork;
+    CString rainWaterNetwork;
+    CString sewageNetwork;
+    CString surfaceName;
+    CString surfaceStyleName;
+    CString surfaceLayerName;
+    int importMode = 1;
+    IsyBlockArray ks;
+    IsyBlockArray kh;
+    std::vector<int> categories;
+    double minX = 0.0, maxX = 0.0, minY = 0.0, maxY = 0.0;
+    bool firstPoint = false;
+    CComPtr<IDispatch> referenceSurface;
+
+private:
+    // Parts by name across all networks, built at the start of an import so
+    // that each record's lookups need not walk every part of the drawing.
+    struct PartRef {
+        std::wstring network;
+        LONG_PTR id;
+    };
+    using PartIndex = std::unordered_map<std::wstring, PartRef>;
+    void IndexParts();
+    // The part of that name (its network made current), as the session's
+    // FindStructure and FindPipe would give it.
+    int FindStructure(const wchar_t* name, IAeccStructure** structure);
+    int FindPipe(const wchar_t* name, IAeccPipe** pipe);
+    template <class Item>
+    int FindIndexed(PartIndex& index, const wchar_t* name, Item** item);
+    void Remember(PartIndex& index, const CString& name, LONG_PTR id);
+    int SelectCategoryNetwork(int category);
+
+    PartIndex structureIndex_;
+    PartIndex pipeIndex_;
+    bool indexed_ = false;
+    // Keys already written by this export, to refuse a second equal one.
+    std::unordered_map<std::wstring, int> exportedKeys_[2];
+};
+
+}  // namespace isybau

@@ -1,0 +1,340 @@
+#include "isy_type.h"
+
+#include "drawing_helpers.h"
+#include "model_space.h"
+#include "result_buffers.h"
+#include "xdata_xrecord.h"
+
+#include "acad/acedads.h"
+#include "acad/acutads.h"
+#include "acad/dbdatabase.h"
+#include "acad/dbblockref.h"
+#include "acad/dbopen.h"
+#include "acad/dbsymtb.h"
+#include "acad/resbuf.h"
+#include "win/stdio.h"
+#include "win/ui/dialog.h"
+
+namespace isybau {
+
+namespace {
+
+constexpr int kReadBuffer = 1022;
+constexpr const wchar_t* kHeaderApp = L"AB";
+
+}  // namespace
+
+void ErrorBox(const CString& text)
+{
+    AfxMessageBox(text, MB_OK | MB_ICONERROR);
+}
+
+void IsyType::NoSessionBox()
+{
+    // The rejected-line text asks for a line number; without a session there
+    // is none to give, so this case has a text of its own.
+    ErrorBox(GetMsg(1509));
+}
+
+IsyType::IsyType(int formatType)
+    : formatType(formatType),
+      header(kFormatTypeNames[formatType >= 0 && formatType < kFormatTypeCount ? formatType : 0], -1)
+{
+    const wchar_t* name = kFormatTypeNames[formatType >= 0 && formatType < kFormatTypeCount ? formatType : 0];
+    fileFilter.Format(L"ISYBAU Format Typ %s (*.%s)|*.%s||", name, name, name);
+}
+
+IsyType::~IsyType() = default;
+
+int IsyType::CountPipes()
+{
+    long count = 0;
+    if (!session.network || !session.pipes || FAILED(session.pipes->get_Count(&count)))
+        return 0;
+    return static_cast<int>(count);
+}
+
+int IsyType::CountStructures()
+{
+    long count = 0;
+    if (!session.network || !session.structures || FAILED(session.structures->get_Count(&count)))
+        return 0;
+    return static_cast<int>(count);
+}
+
+int IsyType::ImportPipe(int) { return 1; }
+int IsyType::ImportStructure(int) { return 1; }
+int IsyType::ExportPipe(int) { return 1; }
+int IsyType::ExportStructure(int) { return 1; }
+
+int IsyType::ReadFile(const wchar_t* path)
+{
+    for (IsyBlockArray* array : arrays)
+        if (array)
+            array->RemoveAll();
+    FILE* file = path ? _wfopen(path, L"rt") : nullptr;
+    if (!file)
+        return 0;
+    wchar_t buffer[kReadBuffer];
+    if (!vantor::win::fgetws(buffer, kReadBuffer, file)) {
+        fclose(file);
+        return 0;
+    }
+    int lines = 0;
+    do {
+        int result = 0;
+        for (IsyBlockArray* array : arrays) {
+            if (!array)
+                continue;
+            result = array->AddLine(buffer);
+            if (result != 0)
+                break;
+        }
+        ++lines;
+        if (result < 0) {
+            fclose(file);
+            ErrorBox(FormatMsg(1510, L"Line %d was rejected.", lines));
+            return 0;
+        }
+    } while (vantor::win::fgetws(buffer, kReadBuffer, file));
+    fclose(file);
+    return lines;
+}
+
+int IsyType::WriteFile(const wchar_t* path)
+{
+    FILE* file = path ? _wfopen(path, L"wt") : nullptr;
+    if (!file) {
+        ErrorBox(FormatMsg(2502, L"%s cannot be written.", path ? path : L""));
+        return 0;
+    }
+    int lines = 0;
+    for (IsyBlockArray* array : arrays) {
+        if (!array)
+            continue;
+        for (INT_PTR r = 0; r < array->GetSize(); ++r) {
+            const IsyBlock* block = array->GetAt(r);
+            for (INT_PTR k = 0; k < block->GetSize(); ++k) {
+                vantor::win::fputws(block->GetAt(k), file);
+                vantor::win::fputws(L"\n", file);
+                ++lines;
+            }
+        }
+    }
+    fclose(file);
+    return lines;
+}
+
+int IsyType::DefaultHeader()
+{
+    header.RemoveAll();
+    IsyBlock* block = header.GetAt(header.NewBlock(2));
+    block->SetField(0, 2, 5, L"0196");
+    block->SetField(1, 2, 3, L"  ");
+    return 1;
+}
+
+int IsyType::ReadHeader()
+{
+    if (!session.network)
+        return 0;
+    LONG_PTR oldId = 0;
+    if (FAILED(session.network->get_ObjectID(&oldId)))
+        return 0;
+    header.RemoveAll();
+    IsyBlock* block = header.GetAt(header.NewBlock(0));
+    AcDbObjectId id;
+    id.setFromOldId(oldId);
+    AcDbObject* object = nullptr;
+    if (acdbOpenObject(object, id, AcDb::kForRead) != Acad::eOk || !object)
+        return 0;
+    resbuf* chain = object->xData(kHeaderApp);
+    object->close();
+    for (resbuf* rb = chain ? chain->rbnext : nullptr; rb; rb = rb->rbnext)
+        if (rb->restype == 1000 && rb->resval.rstring)
+            block->Add(CString(rb->resval.rstring));
+    if (chain)
+        acutRelRb(chain);
+    return static_cast<int>(block->GetSize());
+}
+
+int IsyType::SaveHeader()
+{
+    if (!session.network || header.GetSize() < 1)
+        return 0;
+    LONG_PTR oldId = 0;
+    if (FAILED(session.network->get_ObjectID(&oldId)))
+        return 0;
+    AcDbObjectId id;
+    id.setFromOldId(oldId);
+    const IsyBlock* block = header.GetAt(0);
+    AcDbObject* object = nullptr;
+    if (acdbOpenObject(object, id, AcDb::kForWrite) != Acad::eOk || !object)
+        return 0;
+    resbuf* chain = nullptr;
+    for (INT_PTR k = block->GetSize() - 1; k >= 0; --k)
+        chain = NewStringRb(block->GetAt(k), chain);
+    SetEntityXData(object, kHeaderApp, chain, true);
+    object->close();
+    return static_cast<int>(block->GetSize());
+}
+
+FILE* IsyType::OpenLog(const wchar_t* exchangeFile)
+{
+    CloseLog();
+    const CString path = CString(exchangeFile ? exchangeFile : L"") + L".log";
+    log = _wfopen(path, L"wt");
+    if (log && (!catalog.pipeCatalogPath.IsEmpty() || !catalog.structureCatalogPath.IsEmpty())) {
+        CString text;
+        text.Format(L"%s\n%s\n%s", GetMsg(1101).GetString(), catalog.pipeCatalogPath.GetString(),
+                    catalog.structureCatalogPath.GetString());
+        vantor::win::fputws(text, log);
+    }
+    return log;
+}
+
+void IsyType::WriteLog(const wchar_t* text)
+{
+    acutPrintf(L"%s", text);
+    if (log)
+        vantor::win::fputws(text, log);
+}
+
+void IsyType::CloseLog()
+{
+    if (log)
+        fclose(log);
+    log = nullptr;
+}
+
+int IsyType::ImportLoop(int label, int count, int (IsyType::*importOne)(int))
+{
+    const CString text = GetMsg(label);
+    acutPrintf(L"\n%s", text.GetString());
+    acedSetStatusBarProgressMeter(text, 0, count);
+    int counted = 0;
+    for (int i = 0; i < count; ++i) {
+        if ((this->*importOne)(i) > 0)
+            ++counted;
+        acedSetStatusBarProgressMeterPos(i);
+    }
+    acedRestoreStatusBar();
+    acutPrintf(L"%d/%d", counted, count);
+    return counted;
+}
+
+int IsyType::Import()
+{
+    IsyBlockArray* structures = arrays.size() > 0 ? arrays[0] : nullptr;
+    IsyBlockArray* pipes = arrays.size() > 1 ? arrays[1] : nullptr;
+    if (!structures && !pipes)
+        return 0;
+    if (!session.IsReady()) {
+        NoSessionBox();
+        return 0;
+    }
+    ClearFamilies(catalog);
+    FindFamiliesInPartsLists(catalog, session.partsLists);
+    styles.CollectStyles(session.pipeStyles, session.structureStyles);
+    if (!pipeStyleName.IsEmpty())
+        session.SelectPipeStyle(pipeStyleName);
+    if (!structureStyleName.IsEmpty())
+        session.SelectStructureStyle(structureStyleName);
+    if (!networkName.IsEmpty() && !session.SelectNetwork(networkName) && !session.CreateNetwork(networkName)) {
+        ErrorBox(FormatMsg(1512, L"%s", networkName.GetString()));
+        return 0;
+    }
+    SaveHeader();
+    for (const CString* layer : {&layer1, &layer2, &layer3})
+        if (!layer->IsEmpty())
+            LayerExists(*layer, true);
+    int pipeCount = 0, structureCount = 0;
+    if (pipes)
+        pipeCount = ImportLoop(1011, static_cast<int>(pipes->GetSize()), &IsyType::ImportPipe);
+    if (structures)
+        structureCount = ImportLoop(1012, static_cast<int>(structures->GetSize()), &IsyType::ImportStructure);
+    if ((pipes && pipeCount < pipes->GetSize()) || (structures && structureCount < structures->GetSize()))
+        acutPrintf(L"%s", GetMsg(1021).GetString());
+    else
+        acutPrintf(L"%s", GetMsg(1020).GetString());
+    return pipeCount + structureCount;
+}
+
+int IsyType::Export()
+{
+    if (!session.IsReady()) {
+        NoSessionBox();
+        return 0;
+    }
+    if (!session.SelectNetwork(networkName)) {
+        ErrorBox(FormatMsg(2501, L"%s", networkName.GetString()));
+        return 0;
+    }
+    if (ReadHeader() == 0)
+        DefaultHeader();
+    ClearFamilies(catalog);
+    FindFamiliesInPartsLists(catalog, session.partsLists);
+    const auto loop = [this](int label, int count, int (IsyType::*exportOne)(int)) {
+        const CString text = GetMsg(label);
+        acutPrintf(L"\n");
+        acutPrintf(L"%s", text.GetString());
+        acedSetStatusBarProgressMeter(text, 0, count);
+        int counted = 0;
+        for (int i = 0; i < count; ++i) {
+            if ((this->*exportOne)(i) != 0)
+                ++counted;
+            acedSetStatusBarProgressMeterPos(i);
+        }
+        acedRestoreStatusBar();
+        acutPrintf(L"%d/%d", counted, count);
+        return counted;
+    };
+    const int n = CountStructures();
+    int structureCount = n;
+    if (n >= 1 && arrays.size() > 0 && arrays[0])
+        structureCount = loop(2012, n, &IsyType::ExportStructure);
+    const int m = CountPipes();
+    int pipeCount = m;
+    if (m >= 1 && arrays.size() > 1 && arrays[1])
+        pipeCount = loop(2011, m, &IsyType::ExportPipe);
+    acutPrintf(L"%s", GetMsg(structureCount == n && pipeCount == m ? 2020 : 2021).GetString());
+    return structureCount + pipeCount;
+}
+
+int IsyType::HasPartsList()
+{
+    return session.SelectPartsList(kPartsListName) ? 1 : 0;
+}
+
+void IsyType::InsertTemplate()
+{
+    AcDbDatabase* db = acdbHostApplicationServices()->workingDatabase();
+    ACHAR path[1024] = {};
+    if (!db || acedFindFile(kTemplateName, path, sizeof path / sizeof path[0]) != RTNORM)
+        return;
+    AcDbDatabase side(false, true);
+    if (side.readDwgFile(path, _SH_DENYWR) != Acad::eOk)
+        return;
+    AcDbObjectId block;
+    if (db->insert(block, kTemplateName, &side, true) != Acad::eOk)
+        return;
+    AcDbBlockReference* reference = new AcDbBlockReference(AcGePoint3d(0, 0, 0), block);
+    AcDbObjectId id;
+    if (AppendToModelSpace(id, reference, true).isNull())
+        delete reference;
+}
+
+int IsyType::RunIsybauImport(const wchar_t* path)
+{
+    LoadFamilies(catalog, session.partsLists);
+    OpenLog(path);
+    if (!HasPartsList())
+        WriteLog(FormatMsg(1023, L"%s", kTemplateName));
+    int result = 0;
+    if (ReadFile(path) >= 1)
+        result = Import();
+    CloseLog();
+    return result;
+}
+
+}  // namespace isybau

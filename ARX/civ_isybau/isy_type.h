@@ -1,0 +1,96 @@
+#pragma once
+// One ISYBAU file type: its record arrays, the file reader and writer, the
+// header record kept on the network, the log, and the import and export
+// loops that the concrete types (K, LK, H) fill in per object.
+
+#include "isy_block.h"
+#include "pipe_catalog.h"
+#include "pipe_network_session.h"
+
+#include "checked_format.h"
+#include "isybau_messages.h"
+
+#include "acad/gepnt3d.h"
+#include "win/mfc.h"
+
+#include <cstdio>
+#include <vector>
+
+namespace isybau {
+
+// The message's text when it asks for the same arguments as reference, else
+// reference, formatted.
+template <class... Args>
+CString FormatMsg(int number, const wchar_t* reference, const Args&... args)
+{
+    const CString format = GetMsg(number);
+    CString text;
+    text.Format(CheckedFormat(format, reference), args...);
+    return text;
+}
+
+inline constexpr const wchar_t* kPartsListName = L"_ISYBAU Komponentenliste";
+inline constexpr const wchar_t* kTemplateName = L"_civ_isybau.dwt";
+
+class IsyType {
+public:
+    explicit IsyType(int formatType);
+    virtual ~IsyType();
+    IsyType(const IsyType&) = delete;
+    IsyType& operator=(const IsyType&) = delete;
+
+    virtual int Import();
+    virtual int Export();
+    virtual int CountPipes();
+    virtual int CountStructures();
+    virtual int ImportPipe(int index);
+    virtual int ImportStructure(int index);
+    virtual int ExportPipe(int index);
+    virtual int ExportStructure(int index);
+
+    // Lines read; 0 when the file cannot be read or a line was rejected.
+    int ReadFile(const wchar_t* path);
+    // Lines written; 0 when nothing could be written.
+    int WriteFile(const wchar_t* path);
+    int DefaultHeader();
+    int ReadHeader();
+    int SaveHeader();
+
+    FILE* OpenLog(const wchar_t* exchangeFile);
+    void WriteLog(const wchar_t* text);
+    void CloseLog();
+
+    int HasPartsList();
+    void InsertTemplate();
+    // Loads the catalog, opens the log, reads the file and imports it.
+    int RunIsybauImport(const wchar_t* path);
+
+    int formatType;
+    CString fileFilter;
+    CString networkName;
+    CString pipeStyleName;
+    CString structureStyleName;
+    CString layer1;
+    CString layer2;
+    CString layer3;
+    double textHeight = 1.0;
+    double widthFactor = 0.75;
+    IsyBlockArray header;
+    // This type's arrays in file order; entries may be null, none owned.
+    std::vector<IsyBlockArray*> arrays;
+    CivilSession session;
+    PipeCatalog catalog;
+    StyleTable styles;
+    FILE* log = nullptr;
+
+protected:
+    // The loop of one kind of record: counts results above 0.
+    int ImportLoop(int label, int count, int (IsyType::*importOne)(int));
+    // Shown when there is no civil session to import into or export from.
+    static void NoSessionBox();
+};
+
+// Shown when a whole import or export stops.
+void ErrorBox(const CString& text);
+
+}  // namespace isybau
