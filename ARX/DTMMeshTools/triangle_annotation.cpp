@@ -49,19 +49,19 @@ std::vector<std::size_t> FirstAppearance(const double* xyz, std::size_t count, d
     for (std::size_t i = 0; i < count; ++i) {
         const Key key{std::floor(Coord(xyz, i, 0) / cell), std::floor(Coord(xyz, i, 1) / cell),
                       std::floor(Coord(xyz, i, 2) / cell)};
+        // The corner's own cell first: repeats are almost always found there.
         bool seen = false;
-        for (int dx = -1; dx <= 1 && !seen; ++dx)
-            for (int dy = -1; dy <= 1 && !seen; ++dy)
-                for (int dz = -1; dz <= 1 && !seen; ++dz) {
-                    const auto found = cells.find(Key{key.x + dx, key.y + dy, key.z + dz});
-                    if (found == cells.end())
-                        continue;
-                    for (std::size_t j : found->second)
-                        if (SamePoint(xyz, i, j, tolerance)) {
-                            seen = true;
-                            break;
-                        }
+        for (int n = 0; n < 27 && !seen; ++n) {
+            const int dx = (n + 13) % 27 / 9 - 1, dy = (n + 13) % 9 / 3 - 1, dz = (n + 13) % 3 - 1;
+            const auto found = cells.find(Key{key.x + dx, key.y + dy, key.z + dz});
+            if (found == cells.end())
+                continue;
+            for (std::size_t j : found->second)
+                if (SamePoint(xyz, i, j, tolerance)) {
+                    seen = true;
+                    break;
                 }
+        }
         if (!seen) {
             cells[key].push_back(i);
             order.push_back(i);
