@@ -4,11 +4,14 @@
 
 #include "acad/acutads.h"
 #include "win/cstring.h"
+#include "win/codepage.h"
 #include "win/paths.h"
 
 #include <algorithm>
 #include <filesystem>
 #include <fstream>
+#include <iterator>
+#include <string>
 
 namespace vantor::civil {
 
@@ -27,6 +30,25 @@ auto findGroup(const std::wstring& name)
     return std::find_if(groups().begin(), groups().end(), [&](const LoadedMenuGroup& g) {
         return CString(g.name.c_str()).CompareNoCase(name.c_str()) == 0;
     });
+}
+
+// The group name a customization file declares (<MenuGroup Name="...">),
+// empty when it declares none.
+std::wstring declaredGroupName(const std::filesystem::path& path)
+{
+    std::ifstream in(path, std::ios::binary);
+    const std::string content((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    const std::size_t element = content.find("<MenuGroup");
+    if (element == std::string::npos)
+        return {};
+    const std::size_t end = content.find('>', element);
+    const std::size_t attribute = content.find("Name=\"", element);
+    if (attribute == std::string::npos || attribute > end)
+        return {};
+    const std::size_t from = attribute + 6, to = content.find('"', from);
+    if (to == std::string::npos || to > end)
+        return {};
+    return vantor::win::AnsiToWide(content.substr(from, to - from));
 }
 
 HRESULT text(const std::wstring& value, BSTR* out)
@@ -104,10 +126,12 @@ public:
         const std::filesystem::path path = vantor::win::NativePath(file);
         if (file.empty() || !std::ifstream(path))
             return E_FAIL;
-        std::wstring name = vantor::win::PathToWide(path.stem());
-        CString upper(name.c_str());
-        upper.MakeUpper();
-        name = static_cast<const wchar_t*>(upper);
+        std::wstring name = declaredGroupName(path);
+        if (name.empty()) {
+            CString upper(vantor::win::PathToWide(path.stem()).c_str());
+            upper.MakeUpper();
+            name = static_cast<const wchar_t*>(upper);
+        }
         if (findGroup(name) != groups().end())
             return E_FAIL;
         groups().push_back({name, file});

@@ -105,6 +105,9 @@ DWORD AttributesOf(const fs::path& p, std::error_code& ec) {
   if (ec || !fs::exists(st)) return INVALID_FILE_ATTRIBUTES;
   DWORD a = fs::is_directory(st) ? FILE_ATTRIBUTE_DIRECTORY : 0;
   if (access(p.c_str(), W_OK) != 0) a |= FILE_ATTRIBUTE_READONLY;
+  // A symbolic link shows as a reparse point, as a junction does on the host.
+  if (fs::is_symlink(fs::symlink_status(p, ec))) a |= FILE_ATTRIBUTE_REPARSE_POINT;
+  ec.clear();
   if (!p.filename().empty() && p.filename().string()[0] == '.' && p.filename() != "." &&
       p.filename() != "..")
     a |= FILE_ATTRIBUTE_HIDDEN;

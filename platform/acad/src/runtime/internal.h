@@ -49,6 +49,9 @@ void clearPickfirst();
 // Each command is one undo step: the changes between these two calls.
 void beginUndoStep(const std::wstring& commandName);
 void endUndoStep();
+// Global names of the commands running now, outermost first, joined by "'"
+// (the system variable CMDNAMES); empty when none runs.
+std::wstring runningCommandNames();
 }  // namespace vantor::host::detail
 
 #include "acad/resbuf.h"

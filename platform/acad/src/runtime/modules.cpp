@@ -1,5 +1,6 @@
 #include <dlfcn.h>
 
+#include <algorithm>
 #include <memory>
 #include <string>
 #include <vector>
@@ -138,9 +139,28 @@ std::wstring moduleName(const void* module) {
   return {};
 }
 
+// Host applications stay loadable after an unload, as their files would on
+// the host, until the host itself withdraws them.
+std::vector<std::wstring>& hostApplications() {
+  static std::vector<std::wstring> names;
+  return names;
+}
+
+void addHostApplicationModule(const std::wstring& name) {
+  auto m = std::make_unique<Module>();
+  m->name = name;
+  m->locked = false;
+  registry().modules.push_back(std::move(m));
+}
+
 bool loadModule(const ACHAR* fileName, bool printit) {
   if (!fileName || !*fileName) return false;
   if (byName(fileName)) return true;
+  for (const std::wstring& name : hostApplications())
+    if (equalNoCase(stemOf(name), stemOf(fileName))) {
+      addHostApplicationModule(name);
+      return true;
+    }
   const auto path = resolve(win::WideToPath(fileName));
   if (!path) {
     fail(printit, L"Unable to load " + std::wstring(fileName) + L": file not found.");
@@ -210,14 +230,14 @@ std::vector<std::wstring> loadedModules() {
 }
 
 void registerHostApplication(const std::wstring& name) {
+  auto& names = detail::hostApplications();
+  if (std::find(names.begin(), names.end(), name) == names.end()) names.push_back(name);
   if (detail::byName(name)) return;
-  auto m = std::make_unique<detail::Module>();
-  m->name = name;
-  m->locked = false;
-  detail::registry().modules.push_back(std::move(m));
+  detail::addHostApplicationModule(name);
 }
 
 void unregisterHostApplication(std::wstring_view name) {
+  std::erase(detail::hostApplications(), std::wstring(name));
   if (detail::Module* m = detail::byName(name); m && !m->library) detail::release(m);
 }
 

@@ -1,5 +1,6 @@
 #include <exception>
 #include <string>
+#include <vector>
 
 #include "acad/acdocman.h"
 #include "acad/edcommand.h"
@@ -24,6 +25,19 @@ void refuseCommand(std::wstring_view reason) {
 
 const std::wstring& commandRefusal() { return refusal(); }
 
+namespace {
+std::vector<std::wstring>& runningCommands() {
+  static std::vector<std::wstring> names;
+  return names;
+}
+}  // namespace
+
+std::wstring detail::runningCommandNames() {
+  std::wstring names;
+  for (const std::wstring& name : runningCommands()) names += (names.empty() ? L"" : L"'") + name;
+  return names;
+}
+
 CommandOutcome runCommand(std::wstring_view name) {
   refusal().clear();
   const std::wstring cmdName(detail::trim(name));
@@ -47,6 +61,7 @@ CommandOutcome runCommand(std::wstring_view name) {
   }
   detail::beginUndoStep(global);
   CommandOutcome outcome = CommandOutcome::kDone;
+  runningCommands().push_back(detail::upper(global));
   try {
     func();
   } catch (const std::exception& e) {
@@ -56,6 +71,7 @@ CommandOutcome runCommand(std::wstring_view name) {
     printToCommandLine(L"\n; error: unexpected exception in " + global + L"\n");
     outcome = CommandOutcome::kThrew;
   }
+  runningCommands().pop_back();
   detail::endUndoStep();
   if (outcome == CommandOutcome::kDone && !refusal().empty()) outcome = CommandOutcome::kRefused;
   if (documentContext) {

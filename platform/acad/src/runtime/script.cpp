@@ -3,6 +3,7 @@
 #include <vector>
 
 #include "acad/acdocman.h"
+#include "acad/acedsysvar.h"
 #include "acad/dbdatabase.h"
 #include "acad/dbentity.h"
 #include "acad/dbopen.h"
@@ -77,7 +78,38 @@ bool listCommand(const std::wstring& args, std::wstring& error) {
   return true;
 }
 
-const wchar_t* const kHostCommands = L"ARXLOAD ARXUNLOAD COMMANDS LIST SAVE SAVEAS UNDO";
+// SETVAR name value: an integer, a real (angles in radians) or a point x,y.
+void setVarCommand(const std::wstring& args, std::wstring& error) {
+  const size_t blank = args.find_first_of(L" \t");
+  const std::wstring var = args.substr(0, blank);
+  const std::wstring value = blank == args.npos ? L"" : std::wstring(detail::trim(args.substr(blank)));
+  resbuf rb{};
+  int rc = RTERROR;
+  if (const size_t comma = value.find(L','); comma != value.npos) {
+    const auto x = detail::parseNumber(value.substr(0, comma));
+    const auto y = detail::parseNumber(value.substr(comma + 1));
+    if (x && y) {
+      rb.restype = RTPOINT;
+      rb.resval.rpoint[0] = *x;
+      rb.resval.rpoint[1] = *y;
+      rc = acedSetVar(var.c_str(), &rb);
+    }
+  } else if (const auto n = detail::parseNumber(value)) {
+    if (*n == static_cast<short>(*n)) {
+      rb.restype = RTSHORT;
+      rb.resval.rint = static_cast<short>(*n);
+      rc = acedSetVar(var.c_str(), &rb);
+    }
+    if (rc != RTNORM) {
+      rb.restype = RTREAL;
+      rb.resval.rreal = *n;
+      rc = acedSetVar(var.c_str(), &rb);
+    }
+  }
+  if (rc != RTNORM) error = L"SETVAR: cannot set " + var + L" to " + value;
+}
+
+const wchar_t* const kHostCommands = L"ARXLOAD ARXUNLOAD COMMANDS LIST SAVE SAVEAS SETVAR UNDO";
 
 std::wstring commandName(const CommandInfo& c) {
   return c.localName == c.globalName ? c.localName : c.localName + L" (_" + c.globalName + L")";
@@ -194,6 +226,8 @@ class Runner {
       listCommand(rest, error);
     } else if (name == L"COMMANDS") {
       printToCommandLine(L"\n" + commandListing());
+    } else if (name == L"SETVAR") {
+      setVarCommand(argument(rest), error);
     } else {
       if (!rest.empty()) pushInputFront(rest);
       switch (runCommand(word)) {

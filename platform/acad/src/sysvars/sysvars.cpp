@@ -1,9 +1,11 @@
 #include "acad/acedsysvar.h"
 
 #include "acad/dbdatabase.h"
+#include "acad/resbuf.h"
 #include "acad/gemat3d.h"
 
 #include "../db/internal.h"
+#include "../runtime/internal.h"
 #include "../runtime/text_util.h"
 
 #include <string>
@@ -26,6 +28,9 @@ const SysVar kVars[] = {
     {L"USERR5", Kind::Real, {0, 0}},    {L"LIMMIN", Kind::Point2d, {0, 0}}, {L"LIMMAX", Kind::Point2d, {420, 297}},
     {L"GRIDUNIT", Kind::Point2d, {10, 10}}, {L"SNAPANG", Kind::Angle, {0, 0}}, {L"ANGBASE", Kind::Angle, {0, 0}},
     {L"TEXTSIZE", Kind::Real, {2.5, 0}},   {L"SORTENTS", Kind::Short, {127, 0}},
+    {L"LUPREC", Kind::Short, {4, 0}},
+    // Paper units per drawing unit of the current annotation scale.
+    {L"CANNOSCALEVALUE", Kind::Real, {1, 0}},
 };
 
 const SysVar* find(const ACHAR* sym) {
@@ -113,6 +118,13 @@ AcDbDatabase::Impl* drawing() {
 int acedGetVar(const ACHAR* sym, resbuf* result) {
   AcDbDatabase::Impl* d = drawing();
   if (!d || !result) return RTERROR;
+  if (upper(sym) == L"CMDNAMES") {
+    // Read-only; the string belongs to the caller (acutRelRb/acutDelString).
+    const std::wstring names = vantor::host::detail::runningCommandNames();
+    result->restype = RTSTR;
+    result->resval.rstring = acutNewString(names.c_str());
+    return RTNORM;
+  }
   if (const int rc = getViewVar(upper(sym), *d, result)) return rc;
   const SysVar* v = find(sym);
   if (!v) return RTERROR;

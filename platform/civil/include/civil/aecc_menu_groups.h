@@ -22,8 +22,9 @@ struct IAcadMenuGroups : IDispatch {
   // index: 0-based integer, or a group's name (case ignored).
   virtual HRESULT Item(VARIANT index, IAcadMenuGroup** group) = 0;
   // Loads a menu file as a partial menu (baseMenu false; a base menu is not
-  // modelled: E_NOTIMPL). The group is named after the file, its name
-  // without the extension in upper case. E_FAIL for a file that cannot be
+  // modelled: E_NOTIMPL). The group takes the name the file declares
+  // (<MenuGroup Name="...">), else the file's name without the extension in
+  // upper case. E_FAIL for a file that cannot be
   // read or a group of that name already loaded.
   virtual HRESULT Load(BSTR menuFileName, VARIANT baseMenu, IAcadMenuGroup** group) = 0;
  protected:

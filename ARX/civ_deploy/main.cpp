@@ -1,0 +1,58 @@
+// civ_deploy as a program: headless, its dialogs are answered by a dialog
+// script (the driver's syntax), read from the file given with --dialogs.
+//
+//   civ_deploy --dialogs answers.txt [--program C:\folder\civ_deploy.exe]
+//
+// --program names the program file as the host would see it (its folder
+// holds setup.exe and C3D_Vantor.ico); by default the running program's.
+
+#include <cstdio>
+#include <fstream>
+#include <iostream>
+#include <sstream>
+#include <string>
+
+#include "civ_deploy.h"
+#include "win/codepage.h"
+#include "win/paths.h"
+#include "win/ui/driver.h"
+
+int main(int argc, char** argv)
+{
+    std::string dialogs, program;
+    for (int i = 1; i + 1 < argc; i += 2) {
+        const std::string option = argv[i];
+        if (option == "--dialogs")
+            dialogs = argv[i + 1];
+        else if (option == "--program")
+            program = argv[i + 1];
+        else {
+            std::cerr << "civ_deploy: unknown option " << option << "\n";
+            return 2;
+        }
+    }
+    auto& driver = vantor::win::ui::DialogDriver::Instance();
+    if (!dialogs.empty()) {
+        std::ifstream in(dialogs, std::ios::binary);
+        if (!in) {
+            std::cerr << "civ_deploy: cannot read " << dialogs << "\n";
+            return 2;
+        }
+        std::stringstream text;
+        text << in.rdbuf();
+        try {
+            driver.QueueScript(text.str());
+        } catch (const vantor::win::ui::DialogScriptError& e) {
+            std::cerr << "civ_deploy: " << e.what() << "\n";
+            return 2;
+        }
+    }
+    if (program.empty())
+        program = vantor::win::WideToAnsi(vantor::win::HostPath(std::filesystem::absolute(argv[0]).string()));
+    Cciv_deployApp().InitInstance(program.c_str());
+    for (const auto& message : driver.Messages())
+        std::cout << "message: " << vantor::win::WideToAnsi(message.text) << "\n";
+    for (const std::string& problem : driver.Problems())
+        std::cerr << "civ_deploy: " << problem << "\n";
+    return driver.AllAnswered() ? 0 : 1;
+}
