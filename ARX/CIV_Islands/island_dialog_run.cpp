@@ -16,12 +16,14 @@ IslandSteps DefaultSteps()
     steps.makeDialog = [](int islandType, CWnd* parent) -> std::unique_ptr<IslandDialog> {
         return std::make_unique<CDialogIslands>(parent, islandType);
     };
-    // Pages 3 and 4 pick nothing until their windows are built.
     steps.pickCurve = [](CPropertySheetIslands& sheet, int page, int code) {
-        if (page == 0)
-            sheet.m_page1.PickCurve(code);
-        else if (page == 1)
-            sheet.m_page2.PickCurve(code);
+        switch (page) {
+        case 0: sheet.m_page1.PickCurve(code); break;
+        case 1: sheet.m_page2.PickCurve(code); break;
+        case 2: sheet.m_page3.PickCurve(code); break;
+        case 3: sheet.m_page4.PickCurve(code); break;
+        default: break;
+        }
     };
     steps.orientIsland1Axes = [](CPropertyPage1& page) { OrientIsland1Axes(page); };
     steps.orientIsland2Axes = [](CPropertyPage2& page) { OrientIsland2Axes(page); };

@@ -17,7 +17,14 @@ double CrossZ(const AcGeVector3d& a, const AcGeVector3d& b) { return a.x * b.y -
 // they do not cross; point is that crossing.
 bool CutAboutCrossing(ic::Polyline& curve, AcDbPolyline* A, const AcGePoint3d& X, AcGePoint3d& point)
 {
-    if (!ic::NearestTo(ic::Intersect(A, curve.get()), X, point))
+    // The lane edge meets the axis near the crossing: its piece there is
+    // asked first, as the whole edge costs the geometry of every vertex.
+    const double near = ic::Station(curve.get(), X);
+    AcDbPolyline* cut = nullptr;
+    const bool clipped = ClipCurveToWindow(near - 300.0, near + 300.0, curve.get(), cut);
+    const ic::Polyline piece(cut);
+    const bool found = clipped && ic::NearestTo(ic::Intersect(A, piece.get()), X, point);
+    if (!found && !ic::NearestTo(ic::Intersect(A, curve.get()), X, point))
         return false;
     const double s = ic::Station(curve.get(), point);
     ic::CutToWindow(curve, s - 300.0, s + 300.0);

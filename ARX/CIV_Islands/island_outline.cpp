@@ -448,27 +448,12 @@ void LoadRecordIntoPages(const tisland& r, CPropertySheetIslands& sheet)
     // two segments of that island's outline.
     IslandCurve reference = RecreateCurve(r.handleT);
     if (reference) {
-        AcDbPolyline* source = nullptr;
         AcDbObjectId id;
         AcDbEntity* entity = nullptr;
         if (WorkingDatabase()->getAcDbObjectId(id, false, r.handleT) == Acad::eOk &&
             acdbOpenAcDbEntity(entity, id, AcDb::kForRead) == Acad::eOk) {
-            EntityToPolyline(entity, source);
+            p3.curveAL = LaneEdgeOfReferenceIsland(entity);
             entity->close();
-        }
-        if (source != nullptr) {
-            auto al = std::make_unique<AcDbPolyline>();
-            const unsigned n = std::min(3u, source->numVerts());
-            for (unsigned i = 0; i < n; ++i) {
-                AcGePoint2d point;
-                double bulge = 0.0;
-                source->getPointAt(i, point);
-                source->getBulgeAt(i, bulge);
-                al->addVertexAt(i, point, i + 1 == n ? 0.0 : bulge);
-            }
-            delete source;
-            ExtendPolylineEnds(al.get(), 2, kExtension);
-            p3.curveAL = std::move(al);
         }
     } else {
         p3.curveAL = RecreateCurve(r.handleAL);
@@ -497,4 +482,25 @@ void LoadRecordIntoPages(const tisland& r, CPropertySheetIslands& sheet)
     p4.curveB = RecreateCurve(r.handleB);
     if (p4.curveB)
         p4.chainageFlowBX = r.chainageFlowBX == 1 ? 1 : -1;
+}
+
+IslandCurve LaneEdgeOfReferenceIsland(AcDbEntity* island, AcGePoint3d* firstVertex)
+{
+    AcDbPolyline* source = nullptr;
+    if (island == nullptr || !EntityToPolyline(island, source) || source == nullptr)
+        return nullptr;
+    const std::unique_ptr<AcDbPolyline> outline(source);
+    auto al = std::make_unique<AcDbPolyline>();
+    const unsigned n = std::min(3u, outline->numVerts());
+    for (unsigned i = 0; i < n; ++i) {
+        AcGePoint2d point;
+        double bulge = 0.0;
+        outline->getPointAt(i, point);
+        outline->getBulgeAt(i, bulge);
+        al->addVertexAt(i, point, i + 1 == n ? 0.0 : bulge);
+        if (i == 0 && firstVertex != nullptr)
+            *firstVertex = AcGePoint3d(point.x, point.y, 0.0);
+    }
+    ExtendPolylineEnds(al.get(), 2, kExtension);
+    return al;
 }

@@ -21,3 +21,9 @@ AcDbObjectId* WriteIslandOutline(AcDbObjectId& result, const AcGePoint3dArray& o
 // Copies the record into the four pages and recreates their curves from the
 // stored handles (each extended by 200 m at both ends).
 void LoadRecordIntoPages(const tisland& record, CPropertySheetIslands& sheet);
+
+// AL of a type-3 island placed by the drop island: the first three vertices
+// of the island's outline with their bulges (the last one's 0), extended by
+// 200 m at both ends; null when the entity gives no polyline. firstVertex
+// (when given) gets the outline's first vertex.
+IslandCurve LaneEdgeOfReferenceIsland(AcDbEntity* island, AcGePoint3d* firstVertex = nullptr);

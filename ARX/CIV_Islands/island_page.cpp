@@ -88,10 +88,7 @@ BOOL CIslandPage::OnSetActive()
     if (sheet == nullptr)
         return result;
     sheet->SetCurrentPage(m_index);
-    if (CWnd* host = sheet->GetParent()) {
-        if (CWnd* ok = host->GetDlgItem(IDOK))
-            ok->EnableWindow(CurvesComplete() ? TRUE : FALSE);
-    }
+    EnableOk(CurvesComplete());
     return result;
 }
 
@@ -241,25 +238,26 @@ void CIslandPage::OnDrawAsChanged()
     SetTip(m_controls.drawAsCombo, text);
 
     const IslandPageControls& c = m_controls;
-    const int lastControl = c.labelStyleCombo();
+    auto showRow = [this, &c](int row, bool show) {
+        for (int id : {c.labels[row], c.icons[row], c.fields[row]})
+            if (CWnd* control = GetDlgItem(id))
+                control->ShowWindow(show ? SW_SHOW : SW_HIDE);
+    };
     if (settings.drawAs == 0) {
         GetDlgItem(c.civilGroup)->ShowWindow(SW_HIDE);
-        for (int id = c.siteLabel; id <= lastControl; ++id)
-            if (CWnd* control = GetDlgItem(id))
-                control->ShowWindow(SW_HIDE);
+        for (int row = 0; row < 4; ++row)
+            showRow(row, false);
         return;
     }
     const bool alignment = settings.drawAs == 1;
-    SetDlgItemText(c.siteLabel + 1, GetIslandMsg(alignment ? 45085 : 45082));
-    SetDlgItemText(c.siteLabel + 2, GetIslandMsg(alignment ? 45086 : 45098));
-    SetIcon(c.siteIcon + 1, alignment ? 123 : 126);
-    SetIcon(c.siteIcon + 2, alignment ? 125 : 127);
+    SetDlgItemText(c.labels[1], GetIslandMsg(alignment ? 45085 : 45082));
+    SetDlgItemText(c.labels[2], GetIslandMsg(alignment ? 45086 : 45098));
+    SetIcon(c.icons[1], alignment ? 123 : 126);
+    SetIcon(c.icons[2], alignment ? 125 : 127);
     GetDlgItem(c.civilGroup)->ShowWindow(SW_SHOW);
-    for (int id = c.siteLabel; id <= lastControl; ++id) {
-        const bool labelStyleRow = id == c.siteLabel + 3 || id == c.siteIcon + 3 || id == c.labelStyleCombo();
-        if (CWnd* control = GetDlgItem(id))
-            control->ShowWindow(!labelStyleRow || alignment ? SW_SHOW : SW_HIDE);
-    }
+    for (int row = 0; row < 3; ++row)
+        showRow(row, true);
+    showRow(3, alignment);
 
     CPropertySheetIslands* sheet = IslandSheet();
     auto fill = [this](int comboId, const CStringArray* names) {
@@ -272,7 +270,7 @@ void CIslandPage::OnDrawAsChanged()
         if (list->GetCount() > 0)
             list->SetCurSel(list->GetCount() - 1);
     };
-    auto* sites = static_cast<CComboBox*>(GetDlgItem(c.siteCombo));
+    auto* sites = static_cast<CComboBox*>(GetDlgItem(c.siteCombo()));
     sites->ResetContent();
     if (sheet != nullptr) {
         for (int i = 0; i < sheet->m_sites.GetSize(); ++i) {
@@ -299,17 +297,19 @@ void CIslandPage::SelectCivilSettings()
         if (!name.IsEmpty())
             static_cast<CComboBox*>(GetDlgItem(comboId))->SelectString(-1, name);
     };
-    select(m_controls.siteCombo, settings.site);
+    select(m_controls.siteCombo(), settings.site);
     SetDlgItemText(m_controls.nameEdit(), settings.nameMainElement);
     select(m_controls.styleCombo(), settings.style);
     select(m_controls.labelStyleCombo(), settings.labelStyle);
 }
 
-void CIslandPage::LoadBitmaps(const UINT (&ids)[11], int pictures)
+void CIslandPage::LoadBitmaps(const UINT* ids, int count, int pictures)
 {
-    for (int i = 0; i < 11; ++i) {
-        m_bitmapIds[i] = ids[i];
+    for (int i = 0; i < kMaxBitmaps; ++i) {
+        m_bitmapIds[i] = i < count ? ids[i] : 0;
         m_bitmaps[i].DeleteObject();
+        if (i >= count)
+            continue;
         m_bitmaps[i].LoadBitmap(ids[i]);
         // The island pictures and the pick-button image keep their colours.
         if (i >= pictures && ids[i] != 128)
@@ -319,10 +319,25 @@ void CIslandPage::LoadBitmaps(const UINT (&ids)[11], int pictures)
 
 CBitmap* CIslandPage::Bitmap(UINT id)
 {
-    for (int i = 0; i < 11; ++i)
-        if (m_bitmapIds[i] == id)
+    for (int i = 0; i < kMaxBitmaps; ++i)
+        if (id != 0 && m_bitmapIds[i] == id)
             return &m_bitmaps[i];
     return nullptr;
+}
+
+void CIslandPage::ShowControls(std::initializer_list<int> ids, bool show)
+{
+    for (int id : ids)
+        if (CWnd* control = GetDlgItem(id))
+            control->ShowWindow(show ? SW_SHOW : SW_HIDE);
+}
+
+void CIslandPage::EnableOk(bool enable)
+{
+    CPropertySheetIslands* sheet = IslandSheet();
+    CWnd* host = sheet != nullptr ? sheet->GetParent() : nullptr;
+    if (CWnd* ok = host != nullptr ? host->GetDlgItem(IDOK) : nullptr)
+        ok->EnableWindow(enable ? TRUE : FALSE);
 }
 
 void CIslandPage::SetPicture(int controlId, UINT bitmapId)

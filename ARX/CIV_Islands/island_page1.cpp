@@ -7,7 +7,7 @@
 namespace {
 
 constexpr double kPi = 3.14159265358979323846;
-const IslandPageControls kPage1Controls{226, 289, 288, 292, 296, 300};
+const IslandPageControls kPage1Controls{226, 289, 288, {292, 293, 294, 295}, {296, 297, 298, 299}, {300, 301, 302, 303}};
 const UINT kPage1Bitmaps[11] = {110, 111, 112, 128, 121, 122, 123, 124, 125, 126, 127};
 
 }  // namespace

@@ -4,7 +4,7 @@
 
 namespace {
 
-const IslandPageControls kPage2Controls{234, 262, 287, 304, 308, 312};
+const IslandPageControls kPage2Controls{234, 262, 287, {304, 305, 306, 307}, {308, 309, 310, 311}, {312, 313, 314, 315}};
 const UINT kPage2Bitmaps[11] = {113, 114, 115, 128, 121, 122, 123, 124, 125, 126, 127};
 
 }  // namespace

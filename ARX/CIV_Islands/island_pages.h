@@ -4,6 +4,7 @@
 // The loader, the extended-data writers and the builds use only the values;
 // a page object without its window holds them all the same.
 
+#include <initializer_list>
 #include <memory>
 
 #include "acad/dbhandle.h"
@@ -41,17 +42,20 @@ struct IslandPageSettings {
 };
 
 // The control ids of what every page shows alike: the layer combo, the
-// draw-as list and the civil settings group, laid out the same on each page.
+// draw-as list and the civil settings group. Each row (site, name, style,
+// label style) has a label, an icon and its field; the templates number them
+// differently, so every id is named.
 struct IslandPageControls {
     int layerCombo;
     int drawAsCombo;
     int civilGroup;
-    int siteLabel;  // labels site, name, style, label style follow in order,
-    int siteIcon;   // then the four icons,
-    int siteCombo;  // then site combo, name edit, style and label-style combos
-    int nameEdit() const { return siteCombo + 1; }
-    int styleCombo() const { return siteCombo + 2; }
-    int labelStyleCombo() const { return siteCombo + 3; }
+    int labels[4];  // site, name, style, label style
+    int icons[4];
+    int fields[4];  // site combo, name edit, style combo, label-style combo
+    int siteCombo() const { return fields[0]; }
+    int nameEdit() const { return fields[1]; }
+    int styleCombo() const { return fields[2]; }
+    int labelStyleCombo() const { return fields[3]; }
 };
 
 // What the four pages do alike: tooltips, number and layer checks, the
@@ -96,7 +100,19 @@ protected:
     void SetupDrawAs();
     void OnDrawAsChanged();
     void SelectCivilSettings();
-    void LoadBitmaps(const UINT (&ids)[11], int pictures);
+    // Loads up to kMaxBitmaps bitmaps; all but the first pictures and the
+    // pick-button image are recoloured.
+    void LoadBitmaps(const UINT* ids, int count, int pictures);
+    template <int N>
+    void LoadBitmaps(const UINT (&ids)[N], int pictures)
+    {
+        static_assert(N <= kMaxBitmaps);
+        LoadBitmaps(ids, N, pictures);
+    }
+    // Shows or hides each control of ids that the template has.
+    void ShowControls(std::initializer_list<int> ids, bool show);
+    // Enables or disables the host dialog's OK button.
+    void EnableOk(bool enable);
     void SetPicture(int controlId, UINT bitmapId);
     void SetIcon(int controlId, UINT bitmapId);
     // Deletes the polyline of the slot and clears its handle; then the pick
@@ -104,8 +120,9 @@ protected:
     // pickPoint (when given) gets the point of the curve nearest the pick.
     void PickInto(int prompt, IslandCurve& curve, AcDbHandle& handle, AcGePoint3d* pickPoint);
 
-    CBitmap m_bitmaps[11];
-    UINT m_bitmapIds[11] = {};
+    static constexpr int kMaxBitmaps = 12;
+    CBitmap m_bitmaps[kMaxBitmaps];
+    UINT m_bitmapIds[kMaxBitmaps] = {};
     CToolTipCtrl m_toolTip;
 
 private:
@@ -191,12 +208,14 @@ protected:
     DECLARE_MESSAGE_MAP()
 };
 
-// Type 3: curves T (reference island), AL, B, BR, AR. Its window shows the
-// civil name only, until the page is built.
+// Type 3: curves AL, B, BR, AR, or the drop island T in place of AL and B
+// (TYPE_OF_REFERENCE 0); the right edge BR picked or made from B
+// (WITH_RIGHT_EDGE_RO). Two mode lists choose the picture and the rows shown.
 class CPropertyPage3 : public CIslandPage, public IslandPageSettings {
 public:
     CPropertyPage3();
 
+    CImageButtonWithStyle m_pickT, m_pickAL, m_pickB, m_pickBR, m_pickAR;
     IslandCurve curveT, curveAL, curveB, curveBR, curveAR;
     AcDbHandle handleT, handleAL, handleB, handleBR, handleAR;
     AcGePoint3d referencePoint{0.0, 0.0, -1.0};  // z -1: none
@@ -209,24 +228,53 @@ public:
     CString roadWidthEntryRightOut = L"5.0";
     CString radiusRA = L"25.0";
     CString offset = L"0.5";
-    CString lengthOfTransition = L"35";
+    CString lengthOfTransition = L"35.0";
     int drawRightEdgeRO = 1;
 
     void WriteIslandXdata(AcDbObjectId main);
+    // The pick behind button code (301 to 305).
+    void PickCurve(int code);
+    // The island picture for the two mode values.
+    static UINT PictureFor(int withRightEdge, int typeOfReference);
 
     IslandPageSettings& Settings() override { return *this; }
     bool CurvesComplete() const override;
 
 protected:
     void DoDataExchange(CDataExchange* pDX) override;
+    BOOL OnInitDialog() override;
+
+    void OnPickAL() { EndWithPick(301); }
+    void OnPickB() { EndWithPick(302); }
+    void OnPickBR() { EndWithPick(303); }
+    void OnPickT() { EndWithPick(304); }
+    void OnPickAR() { EndWithPick(305); }
+    void OnRightEdgeModeChanged();
+    void OnReferenceModeChanged();
+    void OnBrlKillFocus() { CheckInto(272, roadWidthEntryLeftOut); }
+    void OnBrrKillFocus() { CheckInto(253, roadWidthEntryRightOut); }
+    void OnBrKillFocus() { CheckInto(257, roadWidthExit); }
+    void OnRraKillFocus() { CheckInto(258, radiusRA); }
+    void OnAbKillFocus() { CheckInto(275, offset); }
+    void OnLKillFocus() { CheckInto(260, lengthOfTransition); }
+    void OnHatch1Selected() { OnPatternSelected(281, hatch1Type); }
+    void OnHatch1Clicked() { EnableByCheck(320, 280, 281, drawHatch1); }
+
+    DECLARE_MESSAGE_MAP()
+
+private:
+    void CheckInto(int editId, CString& field);
+    bool BothModesSelected();
+    void ShowModes();
+    void PickReferenceIsland();
 };
 
-// Type 4: the two axes A and B and the triangle's sides and roundings. Its
-// window shows the civil name only, until the page is built.
+// Type 4: the two axes A and B and the triangle's sides and roundings.
 class CPropertyPage4 : public CIslandPage, public IslandPageSettings {
 public:
     CPropertyPage4();
 
+    CImageButtonWithStyle m_pickA, m_pickB;
     IslandCurve curveA, curveB;
     AcDbHandle handleA, handleB;
     AcGePoint3d pickPointA{0.0, 0.0, -1.0};  // z -1: none
@@ -235,18 +283,39 @@ public:
     CString lengthM = L"6.00", offsetM1 = L"0.40", offsetM2 = L"0.60";
     CString lengthN = L"6.00", offsetN1 = L"0.40", offsetN2 = L"0.60";
     CString radiusRounding = L"0.50";
-    CString radiusTriangularIslandSide = L"12.00";
+    CString radiusTriangularIslandSide;  // a number, or message 45115: straight
     int chainageFlowAX = 1;
     int chainageFlowBX = 1;
     int triangularIslandOrientation = 1;
 
     void WriteIslandXdata(AcDbObjectId main);
+    // The pick behind button code (368, 369).
+    void PickCurve(int code);
 
     IslandPageSettings& Settings() override { return *this; }
     bool CurvesComplete() const override;
 
 protected:
     void DoDataExchange(CDataExchange* pDX) override;
+    BOOL OnInitDialog() override;
+
+    void OnPickA() { EndWithPick(368); }
+    void OnPickB() { EndWithPick(369); }
+    void OnMKillFocus() { CheckInto(389, lengthM); }
+    void OnM1KillFocus() { CheckInto(392, offsetM1); }
+    void OnM2KillFocus() { CheckInto(374, offsetM2); }
+    void OnNKillFocus() { CheckInto(395, lengthN); }
+    void OnN1KillFocus() { CheckInto(398, offsetN1); }
+    void OnN2KillFocus() { CheckInto(400, offsetN2); }
+    void OnRKillFocus() { CheckInto(402, radiusRounding); }
+    void OnSideRadiusKillFocus();
+    void OnHatch1Selected() { OnPatternSelected(329, hatch1Type); }
+    void OnHatch1Clicked() { EnableByCheck(327, 328, 329, drawHatch1); }
+
+    DECLARE_MESSAGE_MAP()
+
+private:
+    void CheckInto(int editId, CString& field);
 };
 
 // The sheet of the four pages with the lists they offer, inside the island

@@ -114,6 +114,12 @@ void busstopDlg::DoDataExchange(CDataExchange* dx)
 {
     CDialog::DoDataExchange(dx);
     DDX_Control(dx, kVehicles, m_vehicles);
+    DDX_Control(dx, kPickStation, m_pickStation);
+    DDX_Control(dx, kPickPoint, m_pickPoint);
+    DDX_Control(dx, kPickBase, m_pickBase);
+    DDX_Control(dx, kAdd, m_add);
+    DDX_Control(dx, kRemove, m_remove);
+    DDX_Control(dx, kEdit, m_edit);
 }
 
 BOOL busstopDlg::OnInitDialog()
@@ -154,11 +160,11 @@ BOOL busstopDlg::OnInitDialog()
     static_cast<CStatic*>(GetDlgItem(kStyleIcon))->SetBitmap(m_bitmaps[kBmpStyle]);
     static_cast<CStatic*>(GetDlgItem(kLabelStyleIcon))->SetBitmap(m_bitmaps[kBmpLabelStyle]);
     static_cast<CStatic*>(GetDlgItem(kLayerIcon))->SetBitmap(m_bitmaps[kBmpLayer]);
-    for (int id : {kPickStation, kPickPoint, kPickBase})
-        static_cast<CButton*>(GetDlgItem(id))->SetBitmap(m_bitmaps[kBmpPick]);
-    static_cast<CButton*>(GetDlgItem(kAdd))->SetBitmap(m_bitmaps[kBmpPlus]);
-    static_cast<CButton*>(GetDlgItem(kRemove))->SetBitmap(m_bitmaps[kBmpDelete]);
-    static_cast<CButton*>(GetDlgItem(kEdit))->SetBitmap(m_bitmaps[kBmpEdit]);
+    for (CImageButtonWithStyle* button : {&m_pickStation, &m_pickPoint, &m_pickBase})
+        button->SetBitmap(m_bitmaps[kBmpPick]);
+    m_add.SetBitmap(m_bitmaps[kBmpPlus]);
+    m_remove.SetBitmap(m_bitmaps[kBmpDelete]);
+    m_edit.SetBitmap(m_bitmaps[kBmpEdit]);
 
     for (int id : {kAnchor, kDrawAs, kSite, kStyle, kLabelStyle, kLayer, kSide})
         static_cast<CComboBox*>(GetDlgItem(id))->ResetContent();

@@ -5,6 +5,7 @@
 // again.
 
 #include "acad/dbid.h"
+#include "image_button_with_style.h"
 #include "widening_records.h"
 #include "win/ui.h"
 
@@ -69,6 +70,8 @@ private:
     bool AlignmentNameUsable(const CString& name) const;
 
     CListCtrl m_vehicles;
+    // Pick buttons of the station, the point and the base; add, remove, edit.
+    CImageButtonWithStyle m_pickStation, m_pickPoint, m_pickBase, m_add, m_remove, m_edit;
     CToolTipCtrl m_toolTip;
     CFont m_headerFont;
     CBitmap m_bitmaps[12];

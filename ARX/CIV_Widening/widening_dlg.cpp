@@ -139,6 +139,9 @@ void CWideningDlg::DoDataExchange(CDataExchange* dx)
 {
     CDialog::DoDataExchange(dx);
     DDX_Control(dx, kDrawAs, m_drawAsList);
+    const int picks[] = {kPickBase, kPickStation0, kPickStartPoint, kPickEndPoint, kPickStation1};
+    for (int i = 0; i < 5; ++i)
+        DDX_Control(dx, picks[i], m_pickButtons[i]);
 }
 
 BOOL CWideningDlg::OnInitDialog()
@@ -198,8 +201,8 @@ BOOL CWideningDlg::OnInitDialog()
     SetDlgItemText(kStyleLabel, Msg(42054) + L":");
     SetDlgItemText(kLabelStyleLabel, Msg(42055) + L":");
     SetDlgItemText(kLayerLabel, Msg(42056) + L":");
-    for (int id : {kPickBase, kPickStation0, kPickStartPoint, kPickEndPoint, kPickStation1})
-        static_cast<CButton*>(GetDlgItem(id))->SetBitmap(m_small[kBmpPick]);
+    for (CImageButtonWithStyle& button : m_pickButtons)
+        button.SetBitmap(m_small[kBmpPick]);
     static_cast<CStatic*>(GetDlgItem(kSiteIcon))->SetBitmap(m_small[kBmpSite]);
     static_cast<CStatic*>(GetDlgItem(kNameIcon))->SetBitmap(m_small[kBmpAlignment]);
     static_cast<CStatic*>(GetDlgItem(kStyleIcon))->SetBitmap(m_small[kBmpStyle]);

@@ -4,6 +4,7 @@
 // buttons end it with an exit code; the command picks and shows it again.
 
 #include "acad/dbid.h"
+#include "image_button_with_style.h"
 #include "widening_records.h"
 #include "win/ui.h"
 
@@ -100,6 +101,8 @@ private:
     bool AlignmentNameUsable(const CString& name) const;
 
     CComboBox m_drawAsList;
+    // Base, start station, start point, end point, end station.
+    CImageButtonWithStyle m_pickButtons[5];
     CToolTipCtrl m_toolTip;
     CBitmap m_pictures[kPictureCount];
     CBitmap m_small[8];

@@ -138,7 +138,10 @@ TEST_F(IslandDialogTest, OkChecksTheNameOfACivilOutline)
         page.handleB = AcDbHandle(L"1B");
         Driver().QueueDialog(101, [&](DialogUser& user) {
             EXPECT_EQ(SheetOf(user).GetActiveIndex(), 3);
-            user.Set(358, c.typed);
+            // A polyline's page hides the civil group with its name.
+            EXPECT_EQ(user.Visible(358), c.drawAs != 0);
+            if (c.drawAs != 0)
+                user.Set(358, c.typed);
             if (c.refused)
                 Driver().QueueMessage(IDOK);
             user.Ok();

@@ -171,6 +171,7 @@ TEST_F(Island3Build, WrittenWithItsNotifiers)
     RegisterIslandReactors();
     CPropertyPage3 page;
     Junction(page, 1);
+    page.drawConstructElem = page.drawCharPoints = 1;
     ASSERT_EQ(BuildIsland3(page, 1, AcDbHandle()), 0);
     CStringArray handles;
     SplitString(page.handles, L";", handles);

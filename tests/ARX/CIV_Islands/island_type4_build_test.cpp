@@ -145,6 +145,8 @@ TEST_F(Island4Build, WrittenIslandAndItsDrawing)
     RegisterIslandReactors();
     CPropertyPage4 page;
     Axes(page, AcGePoint3d(0, -20, 0), AcGePoint3d(20, 0, 0));
+    page.radiusTriangularIslandSide = L"12.00";
+    page.drawConstructElem = page.drawCharPoints = 1;
     ASSERT_EQ(BuildIsland4(page, 1, AcDbHandle()), 0);
     CStringArray handles;
     SplitString(page.handles, L";", handles);
