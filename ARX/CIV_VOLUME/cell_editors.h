@@ -1,8 +1,11 @@
 #pragma once
 // Editors that edit one cell of a list in place. Each takes the focus, and
 // when it loses it reports to the list's parent with the list's
-// end-of-label-editing notice and destroys (and deletes) itself.
+// end-of-label-editing notice and destroys (and deletes) itself. The choice
+// list is the CComboInListView the legend shares; it closes on the next turn
+// of the message loop.
 
+#include "combo_in_list_view.h"
 #include "win/mfc.h"
 #include "win/ui.h"
 
@@ -35,26 +38,6 @@ public:
 protected:
     void OnKillFocus(CWnd* next);
     DECLARE_MESSAGE_MAP()
-};
-
-class CComboInListView : public CComboBox {
-public:
-    CComboInListView(int row, int column, const CStringList& choices);
-    BOOL Create(DWORD style, const RECT& rect, CWnd* parent, UINT id);
-
-protected:
-    BOOL PreTranslateMessage(MSG* msg) override;
-    void PostNcDestroy() override { delete this; }
-    void OnChar(UINT ch, UINT repeat, UINT flags);
-    void OnKillFocus(CWnd* next);
-    void OnCloseUp();
-    DECLARE_MESSAGE_MAP()
-
-private:
-    int row_;
-    int column_;
-    CStringList choices_{10};
-    int cancelled_ = 0;
 };
 
 // Reads a decimal number from the start of text as the C library does

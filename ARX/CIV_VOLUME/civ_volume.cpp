@@ -3,11 +3,19 @@
 // unload, leaving the other plug-ins' rows of "KELUA_" in place.
 
 #include "acad/arxapp.h"
+#include "procedure_dlg.h"
 #include "volume_commands.h"
 
 class CCIV_VOLUMEApp : public AcRxArxApp {
 public:
     void RegisterServerComponents() override {}
+
+    AcRx::AppRetCode On_kInitAppMsg(void* pkt) override
+    {
+        const AcRx::AppRetCode result = AcRxArxApp::On_kInitAppMsg(pkt);
+        SetProcedureDialogRunner(&RunProcedureDialog);
+        return result;
+    }
 
     static void KELUA_CIV_REB21003() { Reb21003Command(); }
     static void KELUA_CIV_REB21013() { Reb21013Command(); }

@@ -3,6 +3,7 @@
 #include <cmath>
 #include <string>
 
+#include "reb/record_number.h"
 #include "section_polygons.h"
 
 namespace {
@@ -95,9 +96,9 @@ Group ReadGroup(std::wstring_view line, int first, bool withCode2)
 {
     Group g;
     std::wstring_view word;
-    if (FieldWord(CutField(line, first, first + 1), word))
+    if (reb::ColumnWord(line, first, first + 1, word))
         g.code1 = CString(word.data(), static_cast<int>(word.size()));
-    if (withCode2 && FieldWord(CutField(line, first + 2, first + 3), word))
+    if (withCode2 && reb::ColumnWord(line, first + 2, first + 3, word))
         g.code2 = CString(word.data(), static_cast<int>(word.size()));
     g.value = NumberFieldOrZero(line, first + 4, first + 9);
     return g;

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "acad/acutads.h"
+#include "reb/record_number.h"
 #include "volume_msg.h"
 
 namespace {
@@ -52,9 +53,9 @@ void WritePoints(reb::RecordWriter& w, const wchar_t* type, const CString& name,
 }
 
 
-bool IsBlankPairField(const RecordField& field)
+bool IsBlankPairField(std::wstring_view field)
 {
-    return field.text.empty() || field.text == L"       " || field.text == L"\n";
+    return field.empty() || field == L"       " || field == L"\n";
 }
 
 // Groups of consecutive records with the same name (code) and station.
@@ -103,7 +104,7 @@ private:
     void ReadName(std::wstring_view line)
     {
         std::wstring_view word;
-        if (!FieldWord(CutField(line, 3, 9), word))
+        if (!reb::ColumnWord(line, 3, 9, word))
             return;
         if (sectionLines_ && word.size() > 2)
             word = word.substr(word.size() - 2);
@@ -150,7 +151,7 @@ private:
     void ReadPolygonPairs(std::wstring_view line)
     {
         for (int k = 0; k < kPairsPerRecord; ++k) {
-            const RecordField offset = CutField(line, 22 + 15 * k, 28 + 15 * k);
+            const std::wstring_view offset = reb::ColumnText(line, 22 + 15 * k, 28 + 15 * k);
             if (IsBlankPairField(offset)) {
                 Append(kNoValue);
                 Append(kNoValue);
@@ -169,9 +170,9 @@ private:
     void ReadLinePairs(std::wstring_view line)
     {
         for (int k = 0; k < kPairsPerRecord; ++k) {
-            const RecordField offset = CutField(line, 22 + 15 * k, 28 + 15 * k);
+            const std::wstring_view offset = reb::ColumnText(line, 22 + 15 * k, 28 + 15 * k);
             if (IsBlankPairField(offset)) {
-                if (offset.text == L"       ")
+                if (offset == L"       ")
                     warnWithoutStation_ = true;
                 return;
             }

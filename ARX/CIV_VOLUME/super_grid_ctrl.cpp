@@ -2,17 +2,6 @@
 
 #include <algorithm>
 
-// Numeric-pad keys, where the platform's key table has none.
-#ifndef VK_MULTIPLY
-#define VK_MULTIPLY 0x6A
-#endif
-#ifndef VK_ADD
-#define VK_ADD 0x6B
-#endif
-#ifndef VK_SUBTRACT
-#define VK_SUBTRACT 0x6D
-#endif
-
 const CString& CItemInfo::GetSubItemText(int index) const
 {
     if (index < 0 || index >= static_cast<int>(subItems_.size()))

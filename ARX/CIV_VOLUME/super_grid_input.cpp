@@ -252,8 +252,7 @@ void CSuperGridCtrl::ShowInPlaceCombo(int row, int column, const CStringList* ch
     }
     cell.right = std::min(static_cast<int>(cell.left + GetColumnWidth(column)), static_cast<int>(client.right));
     cell.bottom = cell.top + 11 * (cell.bottom - cell.top);
-    const CStringList empty;
-    auto* combo = new CComboInListView(row, column, choices ? *choices : empty);
+    auto* combo = new CComboInListView(row, column, choices);
     if (!combo->Create(kComboStyle, cell, this, kComboId)) {
         delete combo;
         return;

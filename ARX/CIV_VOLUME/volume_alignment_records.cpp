@@ -5,6 +5,7 @@
 #include <optional>
 #include <string>
 
+#include "reb/record_number.h"
 #include "volume_fields.h"
 
 namespace {
@@ -90,7 +91,7 @@ bool IsDigit(wchar_t c)
 std::optional<double> Da50Number(std::wstring_view line, int first, int last, int decimals)
 {
     std::wstring_view word;
-    if (!FieldWord(CutField(line, first, last), word))
+    if (!reb::ColumnWord(line, first, last, word))
         return std::nullopt;
     size_t i = 0;
     bool negative = false;
@@ -104,7 +105,7 @@ std::optional<double> Da50Number(std::wstring_view line, int first, int last, in
     if (i < word.size() && word[i] != L'.')
         return std::nullopt;
     if (i < word.size() && i + 1 < word.size())
-        return VolumeNumber(word);  // a point with something after it
+        return reb::MetresOrThousandths(word);  // a point with something after it
     if (i == digitsFrom)
         return std::nullopt;  // a sign or point alone
     double value = 0.0;
@@ -197,7 +198,7 @@ int ReadDA50(VolumeLines& lines, VolumeAxis& alignments)
     while (lines.NextOfType(50, kSignificantColumns, true, line)) {
         ++records;
         CString name;
-        for (wchar_t c : CutField(line, 3, 6).text)
+        for (wchar_t c : reb::ColumnText(line, 3, 6))
             if (c > L' ')
                 name += c;
         thalign* a = FindOrAdd(alignments, name);

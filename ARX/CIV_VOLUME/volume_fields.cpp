@@ -6,6 +6,7 @@
 #include <string>
 
 #include "reb/record_line.h"
+#include "reb/record_number.h"
 #include "win/stdio.h"
 
 namespace {
@@ -19,94 +20,14 @@ std::wstring Fixed(double value, int decimals)
     return std::wstring(text, result.ptr);
 }
 
-bool IsDigit(wchar_t c)
-{
-    return c >= L'0' && c <= L'9';
-}
-
-// The decimal number at the start of the word, as the C runtime's atof
-// reads it (sign, digits, fraction, exponent); 0 when there is none.
-double LeadingDecimal(std::wstring_view word)
-{
-    // Sign, digits, fraction and exponent fit a short buffer: record fields
-    // are narrow, and a longer run of digits adds nothing a double can hold.
-    char text[64];
-    size_t n = 0;
-    auto put = [&](wchar_t c) {
-        if (n < sizeof text)
-            text[n++] = static_cast<char>(c);
-    };
-    size_t i = 0;
-    bool negative = false;
-    if (i < word.size() && (word[i] == L'+' || word[i] == L'-'))
-        negative = word[i++] == L'-';
-    size_t digits = 0;
-    while (i < word.size() && IsDigit(word[i])) {
-        put(word[i++]);
-        ++digits;
-    }
-    if (i < word.size() && word[i] == L'.') {
-        put(L'.');
-        ++i;
-        while (i < word.size() && IsDigit(word[i])) {
-            put(word[i++]);
-            ++digits;
-        }
-    }
-    if (digits == 0 || n == sizeof text)
-        return 0.0;
-    if (i < word.size() && (word[i] == L'e' || word[i] == L'E')) {
-        size_t j = i + 1;
-        const size_t mark = n;
-        put(L'e');
-        if (j < word.size() && (word[j] == L'+' || word[j] == L'-'))
-            put(word[j++]);
-        const size_t start = j;
-        while (j < word.size() && IsDigit(word[j]))
-            put(word[j++]);
-        if (j == start || n == sizeof text)
-            n = mark;
-    }
-    double value = 0.0;
-    std::from_chars(text, text + n, value);
-    return negative ? -value : value;
-}
-
 }  // namespace
-
-RecordField CutField(std::wstring_view line, int first, int last)
-{
-    RecordField field;
-    field.present = static_cast<int>(line.size()) >= last;
-    const size_t from = static_cast<size_t>(first - 1);
-    if (from < line.size())
-        field.text = line.substr(from, static_cast<size_t>(last - first + 1));
-    return field;
-}
-
-bool FieldWord(const RecordField& field, std::wstring_view& word)
-{
-    return field.present && reb::CountTokens(field.text, &word) == 1;
-}
-
-double VolumeNumber(std::wstring_view word)
-{
-    size_t i = 0;
-    if (i < word.size() && (word[i] == L'+' || word[i] == L'-'))
-        ++i;
-    while (i < word.size() && IsDigit(word[i]))
-        ++i;
-    const bool metres = i < word.size() && word[i] == L'.';
-    const double value = LeadingDecimal(word);
-    return metres ? value : value / 1000.0;
-}
 
 bool ReadNumberField(std::wstring_view line, int first, int last, double& value)
 {
     std::wstring_view word;
-    if (!FieldWord(CutField(line, first, last), word))
+    if (!reb::ColumnWord(line, first, last, word))
         return false;
-    value = VolumeNumber(word);
+    value = reb::MetresOrThousandths(word);
     return true;
 }
 
@@ -120,7 +41,7 @@ double NumberFieldOrZero(std::wstring_view line, int first, int last)
 int IntegerFieldOrZero(std::wstring_view line, int first, int last)
 {
     std::wstring_view word;
-    if (!FieldWord(CutField(line, first, last), word))
+    if (!reb::ColumnWord(line, first, last, word))
         return 0;
     return static_cast<int>(reb::LeadingInteger(word));
 }
@@ -128,7 +49,7 @@ int IntegerFieldOrZero(std::wstring_view line, int first, int last)
 bool ReadNameField(std::wstring_view line, CString& name)
 {
     std::wstring_view word;
-    if (!FieldWord(CutField(line, 3, 9), word))
+    if (!reb::ColumnWord(line, 3, 9, word))
         return false;
     name = CString(word.data(), static_cast<int>(word.size()));
     return true;

@@ -7,7 +7,8 @@
 // in their columns, names right-aligned in columns 3-9; a value that does not
 // fit its columns refuses the whole file.
 //
-// Kept in one file so that a second plug-in can take the rule over whole.
+// The field and number rule itself is ARX/common/reb's (ColumnWord,
+// MetresOrThousandths); this file holds what the volume records add to it.
 
 #include <functional>
 #include <string>
@@ -15,20 +16,6 @@
 
 #include "reb/record_writer.h"
 #include "win/cstring.h"
-
-// Columns first..last (1-based) of a line, and whether the line reaches last.
-struct RecordField {
-    std::wstring_view text;
-    bool present = false;
-};
-RecordField CutField(std::wstring_view line, int first, int last);
-
-// The field's single word; false when absent or not exactly one word.
-bool FieldWord(const RecordField& field, std::wstring_view& word);
-
-// A word by the volume records' number rule: "12.345" and "12345" both
-// give 12.345; what follows the first number is ignored.
-double VolumeNumber(std::wstring_view word);
 
 // A usable number field into value; false (value untouched) otherwise.
 bool ReadNumberField(std::wstring_view line, int first, int last, double& value);

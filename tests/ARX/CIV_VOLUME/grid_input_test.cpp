@@ -55,6 +55,13 @@ protected:
         grid_.PreTranslateMessage(&msg);
     }
     CWnd* Editor(int id) const { return grid_.GetDlgItem(id); }
+    // The choice list closes itself by a posted message: one turn of the
+    // loop a dialog would run (a mouse move delivers the posted ones).
+    void TurnMessageLoop()
+    {
+        parent_.ShowWindow(SW_SHOWNA);
+        vantor::win::ui::DialogUser(parent_, 0).Hover(1001);
+    }
     void Type(CWnd* editor, const wchar_t* text)
     {
         for (const wchar_t* c = text; *c; ++c)
@@ -102,6 +109,7 @@ TEST_F(GridInputTest, ChoiceCellDropsAtOnceAndStoresTheChoice)
     EXPECT_EQ(combo->GetCurSel(), 1) << "the cell's own role preselected";
     combo->SetCurSel(3);
     grid_.SetFocus();
+    TurnMessageLoop();
     EXPECT_EQ(Editor(kCombo), nullptr);
     EXPECT_EQ(grid_.GetItemText(3, 1), GetMsg(153));
 }
@@ -118,6 +126,7 @@ TEST_F(GridInputTest, EnterOpensTheColumnsOwnEditor)
     EXPECT_EQ(Editor(kEnterEditor), nullptr) << "a role is not typed as free text";
     ASSERT_NE(Editor(kCombo), nullptr);
     grid_.SetFocus();
+    TurnMessageLoop();
     Key(VK_LEFT);
     Key(VK_LEFT);
     EXPECT_EQ(grid_.currentColumn, 0);
