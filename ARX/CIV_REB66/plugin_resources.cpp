@@ -1,8 +1,6 @@
 #include "plugin_resources.h"
 
-#include "acad/acdocman.h"
 #include "win/modules.h"
-#include "win/ui.h"
 
 namespace civreb66 {
 
@@ -12,14 +10,7 @@ HINSTANCE PluginInstance()
 {
     static const HINSTANCE instance =
         vantor::win::ModuleFromAddress(reinterpret_cast<const void*>(&PluginInstance));
-    // Registered again after the resource layer was reset (tests do).
-    if (!vantor::win::ui::GetResourceSet(instance))
-        vantor::win::ui::AddResources(instance, kPluginResourceScript);
-    return instance;
+    return RegisterModuleResources(instance, kPluginResourceScript);
 }
-
-PluginResourceScope::PluginResourceScope() { acDocManager->pushResourceHandle(PluginInstance()); }
-
-PluginResourceScope::~PluginResourceScope() { acDocManager->popResourceHandle(); }
 
 }  // namespace civreb66

@@ -2,7 +2,7 @@
 // The plug-in's own resources (dialog templates, bitmaps), compiled into the
 // module from CIV_REB66.rc.
 
-#include "win/types.h"
+#include "module_resources.h"
 
 namespace civreb66 {
 
@@ -10,12 +10,6 @@ namespace civreb66 {
 HINSTANCE PluginInstance();
 
 // Makes the plug-in's resources current for its dialogs for one scope.
-class PluginResourceScope {
-public:
-    PluginResourceScope();
-    ~PluginResourceScope();
-    PluginResourceScope(const PluginResourceScope&) = delete;
-    PluginResourceScope& operator=(const PluginResourceScope&) = delete;
-};
+using PluginResourceScope = ModuleResourceScope<&PluginInstance>;
 
 }  // namespace civreb66

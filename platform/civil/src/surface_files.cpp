@@ -226,28 +226,68 @@ private:
     std::unordered_map<std::string, std::uint32_t> byId_;
 };
 
-std::size_t lineOf(const std::string& text, std::ptrdiff_t offset)
+// Counted in the file itself: the parsed buffer was changed in place. Only
+// errors ask, so reading the file again costs nothing that matters.
+std::size_t lineOf(const std::filesystem::path& path, std::ptrdiff_t offset)
 {
+    std::ifstream in(path, std::ios::binary);
     std::size_t line = 1;
-    for (std::ptrdiff_t i = 0; i < offset && i < static_cast<std::ptrdiff_t>(text.size()); ++i)
-        if (text[i] == '\n')
+    char c = 0;
+    for (std::ptrdiff_t i = 0; i < offset && in.get(c); ++i)
+        if (c == '\n')
             ++line;
     return line;
+}
+
+// The whole file parsed in a buffer the document takes over: surface files
+// run to hundreds of megabytes, and neither a zeroed string nor the parser's
+// own copy of it is made.
+pugi::xml_parse_result loadInPlace(const std::filesystem::path& path, pugi::xml_document& doc)
+{
+    std::error_code ec;
+    if (std::filesystem::is_directory(path, ec))
+        fail(path, 0, "a folder, not a file");
+    std::ifstream in(path, std::ios::binary | std::ios::ate);
+    if (!in)
+        fail(path, 0, "cannot open the file");
+    const std::streamoff size = in.tellg();
+    // Point text is kept in its element rather than in a node of its own:
+    // half the nodes for the points and faces.
+    constexpr unsigned options = pugi::parse_default | pugi::parse_embed_pcdata;
+    if (size <= 0)
+        return doc.load_buffer("", 0, options, pugi::encoding_auto);
+    void* buffer = pugi::get_memory_allocation_function()(static_cast<std::size_t>(size));
+    if (!buffer)
+        fail(path, 0, "not enough memory for the file");
+    in.seekg(0);
+    if (!in.read(static_cast<char*>(buffer), size)) {
+        pugi::get_memory_deallocation_function()(buffer);
+        fail(path, 0, "cannot read the file");
+    }
+    return doc.load_buffer_inplace_own(buffer, static_cast<std::size_t>(size), options, pugi::encoding_auto);
+}
+
+std::size_t countChildren(pugi::xml_node node, std::string_view name)
+{
+    std::size_t n = 0;
+    for (pugi::xml_node c : node.children())
+        if (localName(c.name()) == name)
+            ++n;
+    return n;
 }
 
 } // namespace
 
 std::vector<LandXmlSurface> readLandXml(const std::filesystem::path& path)
 {
-    const std::string text = readAll(path);
     pugi::xml_document doc;
-    const pugi::xml_parse_result parsed = doc.load_buffer(text.data(), text.size(), pugi::parse_default, pugi::encoding_auto);
+    const pugi::xml_parse_result parsed = loadInPlace(path, doc);
     if (!parsed)
-        fail(path, lineOf(text, parsed.offset), std::string("not well-formed XML: ") + parsed.description());
+        fail(path, lineOf(path, parsed.offset), std::string("not well-formed XML: ") + parsed.description());
     const pugi::xml_node root = doc.document_element();
     if (localName(root.name()) != "LandXML")
         fail(path, 0, "not a LandXML file");
-    const auto lineOfNode = [&](pugi::xml_node node) { return lineOf(text, node.offset_debug()); };
+    const auto lineOfNode = [&](pugi::xml_node node) { return lineOf(path, node.offset_debug()); };
 
     std::vector<LandXmlSurface> surfaces;
     forChildren(root, "Surfaces", [&](pugi::xml_node list) {
@@ -257,6 +297,8 @@ std::vector<LandXmlSurface> readLandXml(const std::filesystem::path& path)
             surface.description = win::Utf8ToWide(node.attribute("desc").as_string());
             const pugi::xml_node definition = child(node, "Definition");
             PointIds ids;
+            surface.mesh.vertices.reserve(countChildren(child(definition, "Pnts"), "P"));
+            surface.mesh.triangles.reserve(countChildren(child(definition, "Faces"), "F"));
             forChildren(child(definition, "Pnts"), "P", [&](pugi::xml_node p) {
                 NumberScanner numbers(p.child_value());
                 Point3 point;

@@ -68,6 +68,46 @@ TEST_F(Exchange, SignedOffsetsPerSurfaceInCollectionOrderAndRefusedLinesReported
         EXPECT_GE(at50.sections[1]->pairs[i], 0.0) << "the formation lies right only";
 }
 
+// A bend is judged from the alignment a step before and after the sample line:
+// a tight arc turns more than the tolerance, a wide one does not. The first
+// and last sample lines are never judged.
+TEST_F(Reb66Session, BendOfTheAlignmentAtASampleLineIsReported)
+{
+    const struct {
+        double radius;
+        bool reported;
+    } cases[] = {{5.0, true}, {-5.0, true}, {500.0, false}};
+    int run = 0;
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.radius);
+        vantor::civil::NewAlignment spec;
+        spec.name = L"Bogen" + std::to_wstring(run++);
+        AcDbObjectId bent, group, line;
+        ASSERT_EQ(vantor::civil::addAlignmentFromElements(
+                      Db(), spec, {0.0, 0.0}, 0.0,
+                      {vantor::civil::lineSpec(100.0), vantor::civil::arcSpec(c.radius, 4.0),
+                       vantor::civil::lineSpec(100.0)},
+                      bent),
+                  Acad::eOk);
+        ASSERT_EQ(vantor::civil::addSampleLineGroup(bent, L"Profile", group), Acad::eOk);
+        for (const auto& [name, station] : {std::pair{L"Start", 0.0}, {L"Straight", 50.0}, {L"InArc", 102.0},
+                                            {L"End", 204.0}})
+            ASSERT_EQ(vantor::civil::addSampleLineAtStation(group, name, station, 10, 10, line), Acad::eOk);
+        ASSERT_EQ(ConnectCivil(), 1);
+        vantor::host::clearTranscript();
+        tsectionset set;
+        set.alignmentName = spec.name.c_str();
+        set.groupName = L"Profile";
+        ASSERT_TRUE(ComputeSections(&set));
+        ReleaseCivil();
+        const std::wstring out = vantor::host::transcript();
+        EXPECT_EQ(out.find(L"Bend in the alignment at sample line InArc") != std::wstring::npos, c.reported)
+            << out;
+        for (const wchar_t* quiet : {L"line Start", L"line Straight", L"line End"})
+            EXPECT_EQ(out.find(quiet), std::wstring::npos) << out;
+    }
+}
+
 TEST_F(Exchange, ExportedFileBuildsSurfacesThatGiveTheExportedElevations)
 {
     const auto folder = TestFolder();

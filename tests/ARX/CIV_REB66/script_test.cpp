@@ -59,6 +59,13 @@ TEST(Reb66Script, ExportedSectionsComeBackAsSurfaces)
     EXPECT_EQ(set.surfaceList[1], L"2");
     EXPECT_TRUE(std::filesystem::exists(dir / "DA66roadSURF1.TXT")) << r.out;
     EXPECT_TRUE(std::filesystem::exists(dir / "DA66roadSURF2.TXT")) << r.out;
+    // Byte for byte: columns, CR LF, the last line without one, point numbers
+    // running on from the first code's file into the second's.
+    const auto golden = std::filesystem::path(VANTOR_SOURCE_DIR) / "tests/ARX/CIV_REB66/golden";
+    for (const auto& [made, expected] : {std::pair{"road.d66", "script_road.d66"},
+                                         {"DA66roadSURF1.TXT", "script_DA66roadSURF1.TXT"},
+                                         {"DA66roadSURF2.TXT", "script_DA66roadSURF2.TXT"}})
+        EXPECT_EQ(ReadFileText(dir / made), ReadFileText(golden / expected)) << made;
     const std::string text = ReadFileText(saved);
     EXPECT_NE(text.find("DA66_BOUNDARY_1"), std::string::npos);
     EXPECT_NE(text.find("DA66_BOUNDARY_2"), std::string::npos);
