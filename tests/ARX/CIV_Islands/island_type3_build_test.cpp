@@ -153,6 +153,20 @@ TEST_F(Island3Build, FailuresDrawNothing)
              p.curveAL = Polyline({{0, -250, 0}, {0, -2, 0}, {0, 60, 0}});
          },
          5},
+        {"a left lane too wide for the right turners' circle to reach its edge",
+         [](CPropertyPage3& p) {
+             p.typeOfReference = 0;
+             p.curveAL = Polyline({{0, -250, 0}, {0, -30, 0}, {0, 60, 0}});
+             p.roadWidthEntryLeftOut = L"100";
+         },
+         4},
+        {"a road edge slanting away: the lane edge's corner line misses it",
+         [](CPropertyPage3& p) {
+             p.typeOfReference = 0;
+             p.curveAL = Polyline({{0, -250, 0}, {0, -30, 0}, {0, 60, 0}});
+             p.curveB = Polyline({{250, -240, 0}, {-250, 240, 0}});
+         },
+         6},
     };
     for (const Case& c : cases) {
         CPropertyPage3 page;

@@ -8,6 +8,7 @@
 
 #include "busstop_dlg.h"
 #include "dialog_test_support.h"
+#include "themed_button_check.h"
 #include "test_output.h"
 #include "vehicle_file.h"
 
@@ -298,6 +299,20 @@ TEST_F(BusStopDialog, HelpTopicsForNewAndEdit)
     ASSERT_EQ(help.size(), 2u);
     EXPECT_EQ(help[0].topic, L"/project-resources/C3D_018_001.html");
     EXPECT_EQ(help[1].topic, L"/project-resources/C3D_018_002.html");
+}
+
+// The pick buttons and the add, edit and remove buttons are themed image
+// buttons.
+TEST_F(BusStopDialog, ButtonsPaintThemed)
+{
+    UseThemedButtons(true);
+    tbusstop bus;
+    busstopDlg dialog(bus, settings, false);
+    Show(dialog, [](DialogUser& u, busstopDlg&) {
+        for (int id : {106, 109, 121, 116, 117, 203})
+            EXPECT_TRUE(PaintsThemed(u, id));
+    });
+    UseThemedButtons(false);
 }
 
 }  // namespace

@@ -7,6 +7,7 @@
 #include <set>
 
 #include "dialog_test_support.h"
+#include "themed_button_check.h"
 #include "widening_dlg.h"
 
 using namespace widening_test;
@@ -290,6 +291,19 @@ TEST_F(WideningDialog, HelpTopicsForNewAndEdit)
     ASSERT_EQ(help.size(), 2u);
     EXPECT_EQ(help[0].topic, L"/project-resources/C3D_017_001.html");
     EXPECT_EQ(help[1].topic, L"/project-resources/C3D_017_002.html");
+}
+
+// The five pick buttons are themed image buttons.
+TEST_F(WideningDialog, PickButtonsPaintThemed)
+{
+    UseThemedButtons(true);
+    twidening record;
+    CWideningDlg dialog(record, settings, false);
+    Show(dialog, [](DialogUser& u, CWideningDlg&) {
+        for (int id : {181, 182, 183, 184, 200})
+            EXPECT_TRUE(PaintsThemed(u, id));
+    });
+    UseThemedButtons(false);
 }
 
 }  // namespace

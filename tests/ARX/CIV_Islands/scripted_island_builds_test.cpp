@@ -1,0 +1,181 @@
+// Islands built the way a user builds them in vantor: a drop island through
+// the pick buttons of page 1, a type-3 island placed by that drop island and
+// a type-4 island with an arc side R 12, each edited afterwards; the island
+// data survives every save.
+
+#include <map>
+#include <string>
+
+#include <gtest/gtest.h>
+
+#include "acad/acdocman.h"
+#include "acad/dbline.h"
+#include "acad/hostsession.h"
+#include "civil/drawing_settings.h"
+#include "dxf_filing.h"
+#include "island_drawing.h"
+#include "island_pick.h"
+#include "island_record.h"
+#include "islands_test_support.h"
+#include "run_vantor.h"
+
+namespace {
+
+using namespace islands_test;
+
+class ScriptedIslandBuilds : public IslandDrawingTest {
+protected:
+    static std::string Pick(const AcDbHandle& h, const char* point)
+    {
+        const CString text = HandleToString(h);
+        std::string out = "#";
+        for (int i = 0; i < text.GetLength(); ++i)
+            out += static_cast<char>(text[i]);
+        return out + " " + point + "\n";
+    }
+
+    // The main elements of the working drawing's islands by island type.
+    std::map<int, AcDbHandle> Islands()
+    {
+        std::map<int, AcDbHandle> found;
+        AcDbBlockTable* table = nullptr;
+        EXPECT_EQ(db()->getBlockTable(table, AcDb::kForRead), Acad::eOk);
+        AcDbBlockTableRecord* space = nullptr;
+        EXPECT_EQ(table->getAt(ACDB_MODEL_SPACE, space, AcDb::kForRead), Acad::eOk);
+        table->close();
+        AcDbBlockTableRecordIterator* it = nullptr;
+        space->newIterator(it);
+        for (; !it->done(); it->step()) {
+            AcDbObjectId id;
+            it->getEntityId(id);
+            KeluaXdata xdata(id, AcDb::kForRead);
+            int type = -1;
+            if (xdata.IsValid() && xdata.GetValue(island_key::kType, &type, 0))
+                found[type] = id.handle();
+        }
+        delete it;
+        space->close();
+        return found;
+    }
+
+    static CString Text(const AcDbHandle& main, const wchar_t* key)
+    {
+        KeluaXdata xdata(ObjectOfHandle(main), AcDb::kForRead);
+        CString value;
+        xdata.GetValue(key, &value, 0);
+        return value;
+    }
+
+    static vantor::test::Outcome Run(const std::string& open, const std::string& save, const std::string& script)
+    {
+        return vantor::test::runVantorWithScript(
+            "--open " + open + " --support " + VANTOR_TEST_DIR + " --save " + save,
+            "ARXLOAD CIV_Islands\n" + script);
+    }
+};
+
+TEST_F(ScriptedIslandBuilds, DropIslandThenTrianglesThroughTheDialog)
+{
+    AcDbObjectId settings;
+    ASSERT_EQ(vantor::civil::drawingSettingsId(db(), settings), Acad::eOk);
+    // A square junction: side-road axis A, main-road edge B, the left-turn
+    // lane edges C and D, the side road's lane edge AR.
+    const AcDbHandle a = Add(new AcDbLine(AcGePoint3d(0, -250, 0), AcGePoint3d(0, 60, 0))).handle();
+    const AcDbHandle b = Add(new AcDbLine(AcGePoint3d(-250, 0, 0), AcGePoint3d(250, 0, 0))).handle();
+    const AcDbHandle c = Add(new AcDbLine(AcGePoint3d(-250, 6, 0), AcGePoint3d(250, 6, 0))).handle();
+    const AcDbHandle d = Add(new AcDbLine(AcGePoint3d(250, 5, 0), AcGePoint3d(-250, 5, 0))).handle();
+    const AcDbHandle ar = Add(new AcDbLine(AcGePoint3d(-10, 50, 0), AcGePoint3d(-10, -250, 0))).handle();
+    const std::string junction = vantor::test::outputPath("island_junction.dxf");
+    ASSERT_TRUE(vantor::host::saveDrawing(acDocManager->curDocument(), junction));
+
+    // The drop island through the pick buttons of page 1.
+    const std::string first = vantor::test::outputPath("island_built_type1.dxf");
+    vantor::test::Outcome outcome = Run(junction, first,
+                                        "c3d_Islands\n"
+                                        "[dialog 101]\n"
+                                        "click 208\n" +
+                                            Pick(a, "0,-40") +
+                                            "[dialog 101]\n"
+                                            "click 209\n" +
+                                            Pick(b, "10,0") +
+                                            "[dialog 101]\n"
+                                            "click 210\n" +
+                                            Pick(c, "-20,6") +
+                                            "[dialog 101]\n"
+                                            "click 225\n" +
+                                            Pick(d, "20,5") +
+                                            "[dialog 101]\n"
+                                            "ok\n");
+    ASSERT_EQ(outcome.status, 0) << outcome.out;
+    EXPECT_EQ(outcome.out.find("unanswered"), std::string::npos) << outcome.out;
+    ASSERT_NE(vantor::host::openDrawing(first), nullptr);
+    std::map<int, AcDbHandle> islands = Islands();
+    ASSERT_EQ(islands.count(0), 1u) << outcome.out;
+    const AcDbHandle drop = islands[0];
+
+    // Page 3 placed by the drop island, page 4 with an arc side.
+    const std::string second = vantor::test::outputPath("island_built_types34.dxf");
+    outcome = Run(first, second,
+                  "c3d_Islands\n"
+                  "[dialog 101]\n"
+                  "tab 2\n"
+                  "click 304\n" +
+                      Pick(drop, "0,-20") +
+                      "[dialog 101]\n"
+                      "click 305\n" +
+                      Pick(ar, "-10,-40") +
+                      "[dialog 101]\n"
+                      "ok\n"
+                      "c3d_Islands\n"
+                      "[dialog 101]\n"
+                      "tab 3\n"
+                      "click 368\n" +
+                      Pick(a, "0,-20") +
+                      "[dialog 101]\n"
+                      "click 369\n" +
+                      Pick(b, "20,0") +
+                      "[dialog 101]\n"
+                      "set 336 12\n"
+                      "set 389 6\n"
+                      "ok\n");
+    ASSERT_EQ(outcome.status, 0) << outcome.out;
+    EXPECT_EQ(outcome.out.find("unanswered"), std::string::npos) << outcome.out;
+    ASSERT_NE(vantor::host::openDrawing(second), nullptr);
+    islands = Islands();
+    ASSERT_EQ(islands.count(2), 1u) << outcome.out;
+    ASSERT_EQ(islands.count(3), 1u) << outcome.out;
+    const AcDbHandle type3 = islands[2], type4 = islands[3];
+    {
+        KeluaXdata xdata(ObjectOfHandle(type3), AcDb::kForRead);
+        AcDbHandle reference;
+        EXPECT_TRUE(xdata.GetValue(island_key::kHandleT, &reference, 0));
+        EXPECT_EQ(reference, drop);
+    }
+    EXPECT_EQ(std::wstring(Text(type4, island_key::kRadiusSide)), L"12");
+
+    // Each edited with a new value; the main elements stay.
+    const char* target = vantor::test::outsideReaderTarget();
+    const std::string third = target ? target : vantor::test::outputPath("island_built_edited.dxf");
+    outcome = Run(second, third,
+                  "c3d_Islands_Edit\n" + Pick(type3, "0,0") +
+                      "[dialog 101]\n"
+                      "set 258 30\n"
+                      "ok\n"
+                      "c3d_Islands_Edit\n" +
+                      Pick(type4, "0,0") +
+                      "[dialog 101]\n"
+                      "set 402 0.8\n"
+                      "ok\n");
+    ASSERT_EQ(outcome.status, 0) << outcome.out;
+    EXPECT_EQ(outcome.out.find("unanswered"), std::string::npos) << outcome.out;
+    ASSERT_NE(vantor::host::openDrawing(third), nullptr);
+    islands = Islands();
+    EXPECT_EQ(islands[0], drop);
+    EXPECT_EQ(islands[2], type3);
+    EXPECT_EQ(islands[3], type4);
+    EXPECT_EQ(std::wstring(Text(type3, island_key::kRadiusRA)), L"30");
+    EXPECT_EQ(std::wstring(Text(type4, island_key::kRadiusRounding)), L"0.8");
+    EXPECT_EQ(std::wstring(Text(type4, island_key::kRadiusSide)), L"12");
+}
+
+}  // namespace
