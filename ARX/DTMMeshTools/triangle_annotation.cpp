@@ -43,8 +43,11 @@ std::vector<std::size_t> FirstAppearance(const double* xyz, std::size_t count, d
             return h(k.x) * 1000003u ^ h(k.y) * 10007u ^ h(k.z);
         }
     };
-    std::unordered_map<Key, std::vector<std::size_t>, Hash> cells;
-    cells.reserve(count);
+    // Each cell holds the head of a chain of the distinct corners in it.
+    constexpr std::size_t kEnd = static_cast<std::size_t>(-1);
+    std::unordered_map<Key, std::size_t, Hash> heads;
+    heads.reserve(count / 4 + 1);
+    std::vector<std::size_t> next(count, kEnd);
     std::vector<std::size_t> order;
     for (std::size_t i = 0; i < count; ++i) {
         const Key key{std::floor(Coord(xyz, i, 0) / cell), std::floor(Coord(xyz, i, 1) / cell),
@@ -53,17 +56,18 @@ std::vector<std::size_t> FirstAppearance(const double* xyz, std::size_t count, d
         bool seen = false;
         for (int n = 0; n < 27 && !seen; ++n) {
             const int dx = (n + 13) % 27 / 9 - 1, dy = (n + 13) % 9 / 3 - 1, dz = (n + 13) % 3 - 1;
-            const auto found = cells.find(Key{key.x + dx, key.y + dy, key.z + dz});
-            if (found == cells.end())
+            const auto found = heads.find(Key{key.x + dx, key.y + dy, key.z + dz});
+            if (found == heads.end())
                 continue;
-            for (std::size_t j : found->second)
-                if (SamePoint(xyz, i, j, tolerance)) {
-                    seen = true;
-                    break;
-                }
+            for (std::size_t j = found->second; j != kEnd && !seen; j = next[j])
+                seen = SamePoint(xyz, i, j, tolerance);
         }
         if (!seen) {
-            cells[key].push_back(i);
+            auto [slot, added] = heads.try_emplace(key, i);
+            if (!added) {
+                next[i] = slot->second;
+                slot->second = i;
+            }
             order.push_back(i);
         }
     }

@@ -76,4 +76,15 @@ void BM_TriangleAnnotation(benchmark::State& state)
 }
 BENCHMARK(BM_TriangleAnnotation)->Arg(0)->Arg(1)->ArgName("okstra")->Unit(benchmark::kMillisecond);
 
+// The corner order alone, on the same surface's corner list.
+void BM_CornerOrder(benchmark::State& state)
+{
+    const vantor::civil::TinSurface surface = vantor::civil::surfaceFromFunction(
+        [](double x, double y) { return 100 + std::sin(x / 40) * std::cos(y / 30); }, 0, 0, 1000, 800, 250, 200);
+    const std::vector<double> corners = surface.triangleArray();
+    for (auto _ : state)
+        benchmark::DoNotOptimize(CornerOrder(corners.data(), corners.size() / 3, state.range(0) != 0, 1e-10));
+}
+BENCHMARK(BM_CornerOrder)->Arg(0)->Arg(1)->ArgName("okstra")->Unit(benchmark::kMillisecond);
+
 }  // namespace

@@ -197,7 +197,7 @@ TEST(VantorCli, CommandsAreListedByGroupAndModule) {
       << loaded.out;
   for (const Outcome& r : {loaded, runVantor("--load test_app_module --commands")}) {
     EXPECT_EQ(r.status, 0) << r.out;
-    EXPECT_TRUE(has(r.out, "(host): ARXLOAD ARXUNLOAD COMMANDS LIST SAVE SAVEAS UNDO")) << r.out;
+    EXPECT_TRUE(has(r.out, "(host): ARXLOAD ARXUNLOAD COMMANDS LIST SAVE SAVEAS SETVAR UNDO")) << r.out;
     EXPECT_TRUE(has(r.out, "VANTOR_CIVIL (host): CIVALIGN")) << r.out;
     EXPECT_TRUE(has(r.out, "VTEST_ (test_app_module.so): VTestEcho (_Echo)")) << r.out;
   }
