@@ -77,7 +77,9 @@ BOOL ProcedureDlg::OnInitDialog()
     SetDlgItemText(IDCANCEL, GetMsg(12));
     SetDlgItemText(9, GetMsg(13));
     m_tabs.InitPages(*this);
-    return TRUE;
+    // The pages set up their own controls; the keyboard starts on the tabs.
+    m_tabs.SetFocus();
+    return FALSE;
 }
 
 void ProcedureDlg::OnTabChanged(NMHDR*, LRESULT* result)

@@ -169,8 +169,8 @@ TEST(ScriptedVolume, Reb21013And21033DrawingRuns)
 TEST(ScriptedVolume, CancelledDialogsWriteNothing)
 {
     const auto outcome = vantor::test::runVantorWithScript(
-        "", "ARXLOAD CIV_VOLUME\nCIV_REB21003\n[dialog 123]\nclick 2\nCIV_REB21013\n[dialog 126]\nclick 2\n"
-            "CIV_REB21033\n[dialog 129]\nclick 2\n");
+        "", "ARXLOAD CIV_VOLUME\nCIV_REB21003\n[dialog 123]\ncancel\nCIV_REB21013\n[dialog 126]\ncancel\n"
+            "CIV_REB21033\n[dialog 129]\ncancel\n");
     ASSERT_EQ(outcome.status, 0) << outcome.out;
     EXPECT_NE(outcome.out.find("Loaded CIV_VOLUME: commands CIV_REB21003 CIV_REB21013 CIV_REB21033"),
               std::string::npos)
