@@ -109,7 +109,9 @@ double VolumeAdjustment(double cut, double fill, double mass)
 
 namespace {
 
-void WriteSurfaceReportTo(ReportOut& out, SurfaceReport& r)
+}  // namespace
+
+void SumSurfaceReport(SurfaceReport& r)
 {
     SumHorizon(r.upper);
     SumHorizon(r.lower);
@@ -122,7 +124,15 @@ void WriteSurfaceReportTo(ReportOut& out, SurfaceReport& r)
         r.mass = u.volume + u.baseArea * u.value - u.baseArea * (l.value - zb);
     else
         r.mass = u.volume + u.baseArea * u.value - l.volume - l.baseArea * l.value;
+}
 
+namespace {
+
+void WriteSurfaceReportTo(ReportOut& out, SurfaceReport& r)
+{
+    SumSurfaceReport(r);
+    const ReportHorizon& u = r.upper;
+    const ReportHorizon& l = r.lower;
     out += GetMessageText(236) + kCrLf + kCrLf;
     WriteSection(out, u);
     out += kCrLf;

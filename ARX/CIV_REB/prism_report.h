@@ -69,6 +69,9 @@ CString PadRight(const CString& text, int width);
 // mass: k = (|C − F| − |M|) / 2.
 double VolumeAdjustment(double cut, double fill, double mass);
 
+// Sums the horizons' triangles and computes the mass.
+void SumSurfaceReport(SurfaceReport& report);
+
 // Sums the horizons, computes the mass and returns the whole report text.
 CString SurfaceReportText(SurfaceReport& report);
 
