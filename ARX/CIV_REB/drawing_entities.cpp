@@ -48,7 +48,7 @@ AcDbObjectId Create3dPolyline(const AcGePoint3dArray* points, const wchar_t* lay
 }
 
 AcDbObjectId CreateText(const AcGePoint3d& position, double rotation, const TextParameters& style,
-                        const wchar_t* text, const wchar_t* layerName)
+                        const wchar_t* text, const wchar_t* layerName, const resbuf* xdata)
 {
     AcDbDatabase* db = WorkingDatabase();
     auto* entity = new AcDbText(position, text ? text : L"", db ? db->textstyle() : AcDbObjectId(),
@@ -72,6 +72,8 @@ AcDbObjectId CreateText(const AcGePoint3d& position, double rotation, const Text
     entity->setHeight(style.height);
     entity->setWidthFactor(style.widthFactor);
     entity->setRotation(rotation);
+    if (xdata)
+        entity->setXData(xdata);
     return AppendOrDelete(entity);
 }
 

@@ -5,6 +5,7 @@
 #include "acad/dbid.h"
 #include "acad/gearrays.h"
 #include "acad/gepnt3d.h"
+#include "acad/resbuf.h"
 #include "win/mfc.h"
 
 namespace civreb {
@@ -21,7 +22,9 @@ struct TextParameters {
     double widthFactor = 1.0;
     double justification = 0.0;
 };
+// Extended data, when given, are set before the text joins the drawing.
 AcDbObjectId CreateText(const AcGePoint3d& position, double rotation, const TextParameters& style,
-                        const wchar_t* text, const wchar_t* layerName);
+                        const wchar_t* text, const wchar_t* layerName,
+                        const resbuf* xdata = nullptr);
 
 }  // namespace civreb

@@ -199,18 +199,14 @@ void CreateLabelAt(double x, double y, double z, double rotation, double height,
 {
     TextParameters style;
     style.height = height;
-    const AcDbObjectId id = CreateText(AcGePoint3d(x, y, z), rotation, style, text, layer);
-    AcDbObject* object = nullptr;
-    if (id.isNull() || acdbOpenObject(object, id, AcDb::kForWrite) != Acad::eOk)
-        return;
+    // The data go with the new text, so a text that cannot be made has none.
     resbuf* data = secondApp
                        ? acutBuildList(1001, kSurfaceNameApp, 1000, static_cast<const wchar_t*>(surfaceName),
                                        1001, secondApp, 1000, static_cast<const wchar_t*>(secondValue), 0)
                        : acutBuildList(1001, kSurfaceNameApp, 1000,
                                        static_cast<const wchar_t*>(surfaceName), 0);
-    object->setXData(data);
+    CreateText(AcGePoint3d(x, y, z), rotation, style, text, layer, data);
     acutRelRb(data);
-    object->close();
 }
 
 void CreateLabel(const reb::tpoint& at, double rotation, double height, const CString& text,

@@ -65,7 +65,7 @@ int HorizonIndex(const std::vector<std::unique_ptr<Horizon>>& horizons, const CS
     return -1;
 }
 
-void AppendDifferences(CString& out, const reb::RebSurfaceData& in, const reb::ttriangle& t,
+void AppendDifferences(ReportOut& out, const reb::RebSurfaceData& in, const reb::ttriangle& t,
                        double limit, int head, int first, const double d[3])
 {
     if (!(limit > 0.0) || !(d[0] > limit || d[1] > limit || d[2] > limit))
@@ -216,13 +216,16 @@ bool RunRebPrisms(RebPrismRequest& q)
     } release{connected};
 
     FILE* file = _wfopen(q.reportPath, L"wb");
+    if (file)
+        setvbuf(file, nullptr, _IOFBF, 1 << 16);
     if (!file) {
         AfxMessageBox(GetMessageText(157) + q.reportPath, MB_OK | MB_ICONERROR);
         return false;
     }
 
     // Head and input data.
-    CString out = GetMessageText(236) + kCrLf + kCrLf + GetMessageText(237) + kCrLf + kCrLf;
+    ReportOut out(file);
+    out += GetMessageText(236) + kCrLf + kCrLf + GetMessageText(237) + kCrLf + kCrLf;
     out += GetMessageText(246) + kCrLf + kCrLf + GetMessageText(247) + kCrLf + kCrLf + GetMessageText(248) + kCrLf;
     out += PadLeft(ReportNumber(kobh), 10) + PadLeft(ReportNumber(kwyx), 10) + PadLeft(ReportNumber(kwz), 10) +
            kCrLf + kCrLf + kCrLf;
@@ -291,11 +294,11 @@ bool RunRebPrisms(RebPrismRequest& q)
         const double dz[3] = {std::fabs(p1.z - p2.z), std::fabs(p1.z - p3.z), std::fabs(p2.z - p3.z)};
         const double dy[3] = {std::fabs(p1.x - p2.x), std::fabs(p1.x - p3.x), std::fabs(p2.x - p3.x)};
         const double dx[3] = {std::fabs(p1.y - p2.y), std::fabs(p1.y - p3.y), std::fabs(p2.y - p3.y)};
-        const int before = out.GetLength();
+        const long long before = out.Written();
         AppendDifferences(out, input, t, kwz, 257, 258, dz);
         AppendDifferences(out, input, t, kwyx, 261, 262, dy);
         AppendDifferences(out, input, t, kwyx, 265, 266, dx);
-        if (out.GetLength() != before)
+        if (out.Written() != before)
             out += kCrLf;
     }
     out += kCrLf;
@@ -455,7 +458,7 @@ bool RunRebPrisms(RebPrismRequest& q)
         }
         out += CString(kCrLf) + kCrLf;
     }
-    WriteWideText(file, out);
+    out.Flush();
     fclose(file);
     if (invalid)
         AfxMessageBox(GetMessageText(235), MB_OK | MB_ICONWARNING);

@@ -2,6 +2,7 @@
 
 #include <cmath>
 #include <cstdio>
+#include <cwchar>
 
 #include "checked_format.h"
 #include "message_table.h"
@@ -13,6 +14,8 @@ namespace civreb {
 namespace {
 
 const wchar_t* const kCrLf = L"\r\n";
+
+
 
 CString Blanks(int n) { return CString(L' ', n); }
 
@@ -37,7 +40,7 @@ void SumHorizon(ReportHorizon& h)
     }
 }
 
-void WriteSection(CString& out, const ReportHorizon& h)
+void WriteSection(ReportOut& out, const ReportHorizon& h)
 {
     if (!h.isSurface || !h.data || h.data->triangles.GetSize() == 0)
         return;
@@ -83,9 +86,10 @@ void WriteSection(CString& out, const ReportHorizon& h)
 
 CString ReportNumber(double value)
 {
-    CString text;
-    text.Format(L"%.3f ", value);
-    return text;
+    // Straight to the C library: a report writes millions of these.
+    wchar_t text[64];
+    const int n = swprintf(text, 64, L"%.3f ", value);
+    return n > 0 ? CString(text, n) : CString();
 }
 
 CString PadLeft(const CString& text, int width)
@@ -103,7 +107,11 @@ double VolumeAdjustment(double cut, double fill, double mass)
     return (std::fabs(cut - fill) - std::fabs(mass)) / 2.0;
 }
 
-CString SurfaceReportText(SurfaceReport& r)
+namespace {
+
+}  // namespace
+
+void SumSurfaceReport(SurfaceReport& r)
 {
     SumHorizon(r.upper);
     SumHorizon(r.lower);
@@ -116,38 +124,68 @@ CString SurfaceReportText(SurfaceReport& r)
         r.mass = u.volume + u.baseArea * u.value - u.baseArea * (l.value - zb);
     else
         r.mass = u.volume + u.baseArea * u.value - l.volume - l.baseArea * l.value;
+}
 
-    CString out = GetMessageText(236) + kCrLf + kCrLf;
+namespace {
+
+void WriteSurfaceReportTo(ReportOut& out, SurfaceReport& r)
+{
+    SumSurfaceReport(r);
+    const ReportHorizon& u = r.upper;
+    const ReportHorizon& l = r.lower;
+    out += GetMessageText(236) + kCrLf + kCrLf;
     WriteSection(out, u);
     out += kCrLf;
     WriteSection(out, l);
     out += kCrLf;
     out += GetMessageText(243) + kCrLf + GetMessageText(244) + kCrLf + kCrLf;
-    out += Blanks(9);
+    CString line = Blanks(9);
     if (!u.isSurface) {
-        out += Blanks(16) + PadLeft(ZeroBlank(u.value), 10) + PadLeft(l.name + L" ", 16) +
+        line += Blanks(16) + PadLeft(ZeroBlank(u.value), 10) + PadLeft(l.name + L" ", 16) +
                PadLeft(ZeroBlank(l.value), 10) + Blanks(15) + PadLeft(ReportNumber(l.baseArea), 15) +
                Blanks(15) + PadLeft(ReportNumber(l.topArea), 15);
     } else if (!l.isSurface) {
-        out += PadLeft(u.name + L" ", 16) + PadLeft(ZeroBlank(u.value), 10) + Blanks(16) +
+        line += PadLeft(u.name + L" ", 16) + PadLeft(ZeroBlank(u.value), 10) + Blanks(16) +
                PadLeft(ZeroBlank(l.value), 10) + PadLeft(ReportNumber(u.baseArea), 15) + Blanks(15) +
                Blanks(15) + PadLeft(ReportNumber(u.topArea), 15);
     } else {
-        out += PadLeft(u.name + L" ", 16) + PadLeft(ZeroBlank(u.value), 10) +
+        line += PadLeft(u.name + L" ", 16) + PadLeft(ZeroBlank(u.value), 10) +
                PadLeft(l.name + L" ", 16) + PadLeft(ZeroBlank(l.value), 10) +
                PadLeft(ReportNumber(u.baseArea), 15) + PadLeft(ReportNumber(l.baseArea), 15) +
                PadLeft(ReportNumber(u.baseArea - l.baseArea), 15) + Blanks(15);
     }
-    out += PadLeft(ReportNumber(r.mass), 15);
+    line += PadLeft(ReportNumber(r.mass), 15);
     if (r.volumeSurfaceBuilt) {
         const double k = VolumeAdjustment(r.cut, r.fill, r.mass);
-        out += PadLeft(ReportNumber(r.fill + k), 15) + PadLeft(ReportNumber(r.cut + k), 15);
+        line += PadLeft(ReportNumber(r.fill + k), 15) + PadLeft(ReportNumber(r.cut + k), 15);
     } else {
         // No volume surface: no figures rather than stale ones.
-        out += Blanks(30);
+        line += Blanks(30);
     }
-    out += kCrLf;
-    return out;
+    line += kCrLf;
+    out += line;
+}
+
+}  // namespace
+
+CString SurfaceReportText(SurfaceReport& report)
+{
+    ReportOut out(nullptr);
+    WriteSurfaceReportTo(out, report);
+    return out.Text();
+}
+
+bool WriteSurfaceReport(const CString& path, SurfaceReport& report)
+{
+    FILE* file = _wfopen(path, L"wb");
+    if (!file)
+        return false;
+    {
+        ReportOut out(file);
+        WriteSurfaceReportTo(out, report);
+    }
+    const bool ok = ferror(file) == 0;
+    return fclose(file) == 0 && ok;
 }
 
 bool WriteReportFile(const CString& path, const CString& text)

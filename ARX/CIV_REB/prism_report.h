@@ -4,9 +4,43 @@
 // volume surface's fill and cut. Texts from the message table; Windows-1252,
 // CR LF, numbers in the C locale.
 
+#include <cstdio>
+
 #include "reb/records.h"
+#include "wide_text.h"
 
 namespace civreb {
+
+// The report text, handed on to the file in pieces so that a large report
+// is never held whole.
+class ReportOut {
+public:
+    explicit ReportOut(FILE* file) : file_(file) {}
+    ~ReportOut() { Flush(); }
+    ReportOut& operator+=(const CString& piece)
+    {
+        text_ += piece;
+        written_ += piece.GetLength();
+        if (file_ && text_.GetLength() > (1 << 16))
+            Flush();
+        return *this;
+    }
+    void Flush()
+    {
+        if (file_ && !text_.IsEmpty()) {
+            WriteWideText(file_, text_);
+            text_.Empty();
+        }
+    }
+    CString& Text() { return text_; }
+    // Characters handed over so far.
+    long long Written() const { return written_; }
+
+private:
+    FILE* file_;
+    CString text_;
+    long long written_ = 0;
+};
 
 // One horizon of the report: a plane has no data and no name.
 struct ReportHorizon {
@@ -35,8 +69,15 @@ CString PadRight(const CString& text, int width);
 // mass: k = (|C − F| − |M|) / 2.
 double VolumeAdjustment(double cut, double fill, double mass);
 
+// Sums the horizons' triangles and computes the mass.
+void SumSurfaceReport(SurfaceReport& report);
+
 // Sums the horizons, computes the mass and returns the whole report text.
 CString SurfaceReportText(SurfaceReport& report);
+
+// The same written to the report file piece by piece; false when the file
+// cannot be created or written.
+bool WriteSurfaceReport(const CString& path, SurfaceReport& report);
 
 // Writes text as the report file; false when the file cannot be created.
 bool WriteReportFile(const CString& path, const CString& text);

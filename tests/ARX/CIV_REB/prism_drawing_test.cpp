@@ -10,6 +10,7 @@
 #include "prism_geometry.h"
 #include "prism_labels.h"
 #include "prism_report.h"
+#include "prism_surface_volumes.h"
 #include "prism_surfaces.h"
 #include "prism_zero_line.h"
 #include "reb_fixture.h"
@@ -380,6 +381,117 @@ TEST_F(PrismDrawing, AReplacedTriangleHeadingThatAsksForOtherArgumentsIsNotUsedA
     ClearSurfaceData(t);
 }
 
+
+// ---- between two surfaces of the drawing -----------------------------------
+
+// A 4 x 4 grid of 10 m cells over the same plan points; height(x, y).
+template <class Height>
+void AddGridSurface(const wchar_t* name, Height height)
+{
+    reb::RebSurfaceData data;
+    for (int r = 0; r < 4; ++r)
+        for (int c = 0; c < 4; ++c) {
+            auto* p = new reb::tpoint;
+            p->x = 1000.0 + 10.0 * c;
+            p->y = 2000.0 + 10.0 * r;
+            p->z = height(p->x, p->y);
+            p->name.Format(L"%d", r * 4 + c + 1);
+            data.points.Add(p);
+        }
+    for (int r = 0; r < 3; ++r)
+        for (int c = 0; c < 3; ++c) {
+            const int a = r * 4 + c, b = a + 1, d = a + 4, e = a + 5;
+            for (auto [p, q, t] : {std::tuple{a, b, e}, std::tuple{a, e, d}}) {
+                auto* tri = new reb::ttriangle;
+                tri->point1 = p;
+                tri->point2 = q;
+                tri->point3 = t;
+                tri->code = L"0";
+                data.triangles.Add(tri);
+            }
+        }
+    const CString base = CString(TestFolder().c_str()) + L"/" + name;
+    CreateSurfaceFromFile(name, L"Standard", L"0", base, &data, nullptr, nullptr, nullptr, nullptr);
+    ClearSurfaceData(data);
+}
+
+TEST_F(PrismDrawing, BetweenTwoCrossingSurfacesTheMassAgreesWithTheVolumeSurface)
+{
+    AddGridSurface(L"Gelaende", [](double x, double) { return 10.0 + 0.1 * (x - 1000.0); });
+    AddGridSurface(L"Planum", [](double, double y) { return 9.7 + 0.08 * (y - 2000.0); });
+    AddGridSurface(L"AA", [](double, double) { return 0.0; });
+
+    SurfacePrismRequest q;
+    q.upperIsSurface = q.lowerIsSurface = true;
+    q.upperName = L"Gelaende";
+    q.lowerName = L"Planum";
+    q.reportPath = CString(TestFolder().c_str()) + L"/prism.txt";
+    q.drawZeroLine = 1;
+    q.zeroLineLayer = L"Nulllinie";
+    for (LabelSettings& l : q.labels)
+        l.on[0] = l.on[1] = l.on[2] = 1;
+    RunSurfacePrisms(q);
+    ASSERT_TRUE(q.reportWritten);
+    ASSERT_TRUE(q.volumeSurfaceBuilt);
+    EXPECT_GT(q.cut, 0.0);
+    EXPECT_GT(q.fill, 0.0);
+    EXPECT_NEAR(q.mass, q.cut - q.fill, 1e-6 * std::fabs(q.mass));
+    EXPECT_EQ(SurfaceNames(), (std::vector<std::wstring>{L"Gelaende", L"Planum", L"AA"}));
+    EXPECT_GT(CountAndClose<AcDbLine>(), 0u);
+    EXPECT_TRUE(DialogDriver::Instance().Messages().empty()) << "same outline: no message 235";
+
+    // A surface's points come without names or numbers, so each gets a
+    // generated number and a label; 18 triangles and 33 sides a surface; the
+    // triangle numbers run on into the lower surface.
+    const size_t labels = CountAndClose<AcDbText>();
+    EXPECT_EQ(labels, 2u * (16u + 18u + 33u));
+    const std::string report = ReadFileText(TestFolder() / "prism.txt");
+    EXPECT_NE(report.find("Dreieck 36\r\n"), std::string::npos);
+
+    RunSurfacePrisms(q);
+    EXPECT_EQ(CountAndClose<AcDbText>(), labels) << "a rerun replaces its labels";
+    EXPECT_EQ(SurfaceNames(), (std::vector<std::wstring>{L"Gelaende", L"Planum", L"AA"}));
+}
+
+TEST_F(PrismDrawing, AReportThatCannotBeOpenedIsNamedAndTheLabelsAreStillNumbered)
+{
+    AddGridSurface(L"Gelaende", [](double x, double) { return 10.0 + 0.1 * (x - 1000.0); });
+    SurfacePrismRequest q;
+    q.upperName = L"Gelaende";
+    q.lowerValue = 5.0;
+    q.reportPath = CString(TestFolder().c_str()) + L"/no/such/prism.txt";
+    q.labels[0].on[1] = 1;
+    RunSurfacePrisms(q);
+    EXPECT_FALSE(q.reportWritten);
+    ASSERT_EQ(DialogDriver::Instance().Messages().size(), 1u);
+    EXPECT_EQ(DialogDriver::Instance().Messages()[0].text,
+              std::wstring(GetMessageText(157)) + static_cast<const wchar_t*>(q.reportPath));
+    auto texts = ModelSpaceEntities<AcDbText>();
+    ASSERT_EQ(texts.size(), 18u);
+    std::vector<std::wstring> numbers;
+    for (AcDbText* t : texts) {
+        numbers.push_back(t->textString());
+        t->close();
+    }
+    EXPECT_EQ(numbers.front(), L"1");
+    EXPECT_EQ(numbers.back(), L"18");
+    // Surface over the plane at 5, all above it.
+    EXPECT_NEAR(q.mass, 900.0 * (11.5 - 5.0), 1e-9 * 900.0 * 6.5);
+}
+
+TEST_F(PrismDrawing, ASurfaceAgainstItselfRaisedGivesHalfAMetreTimesItsArea)
+{
+    AddGridSurface(L"Gelaende", [](double x, double y) { return 10.0 + 0.1 * (x - 1000.0) + 0.01 * (y - 2000.0); });
+    SurfacePrismRequest q;
+    q.upperIsSurface = q.lowerIsSurface = true;
+    q.upperName = q.lowerName = L"Gelaende";
+    q.upperValue = 0.5;
+    q.reportPath = CString(TestFolder().c_str()) + L"/prism.txt";
+    RunSurfacePrisms(q);
+    EXPECT_NEAR(q.mass, 0.5 * 900.0, 1e-9);
+    EXPECT_NEAR(q.cut, 450.0, 1e-6);
+    EXPECT_TRUE(DialogDriver::Instance().Messages().empty());
+}
 }  // namespace
 }  // namespace civreb::test
 
