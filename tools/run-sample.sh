@@ -8,7 +8,7 @@ tools/install-deps.sh
 cmake -S . -B build -DCMAKE_BUILD_TYPE=${BUILD_TYPE:-RelWithDebInfo}
 cmake --build build -j"$(nproc)"
 mkdir -p build/samples
-rm -f build/samples/sample_out.040 "build/samples/Achse 1 GLS".* "build/samples/Achse 1 Querprofile".* \
+rm -f build/samples/sample_out.040 build/samples/sample_out.d66 "build/samples/Achse 1 GLS".* "build/samples/Achse 1 Querprofile".* \
   "build/samples/Achse 1 Punkte".*
 build/bin/make_sample samples/make_sample/sample_road.txt build/samples/sample_road.dxf
 build/bin/vantor --open build/samples/sample_road.dxf --support samples/vantor \
@@ -16,4 +16,5 @@ build/bin/vantor --open build/samples/sample_road.dxf --support samples/vantor \
 echo "Sample drawing saved to $(pwd)/build/samples/sample_out.dxf"
 echo "Design-standard check report of the sample road: $(pwd)/build/samples/Achse 1.TXT"
 echo "The road axis exported as KA40 to $(pwd)/build/samples/sample_out.040"
+echo "Cross sections of the sample lines as DA66: $(pwd)/build/samples/sample_out.d66"
 echo "Reports (GLS, cross sections, points; .txt, .xlsx, .html): $(pwd)/build/samples/Achse 1 *"

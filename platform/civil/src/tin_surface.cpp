@@ -33,33 +33,128 @@ double cross2d(const Point3& p, const Point3& q, const Point3& r)
     return (q.x - p.x) * (r.y - p.y) - (r.x - p.x) * (q.y - p.y);
 }
 
-bool insidePolygon(const std::vector<Point3>& outline, double x, double y)
-{
-    bool inside = false;
-    for (std::size_t i = 0, j = outline.size() - 1; i < outline.size(); j = i++) {
-        const Point3 &a = outline[i], &b = outline[j];
-        if ((a.y > y) != (b.y > y) && x < (b.x - a.x) * (y - a.y) / (b.y - a.y) + a.x)
-            inside = !inside;
+// An outline's edges by horizontal band, so that a point is tested only
+// against the edges whose height range can hold it. Outlines of sections
+// and data clips run to thousands of vertices and are asked for every point
+// and triangle; each edge is tested exactly as a walk over all of them would.
+class OutlineIndex {
+public:
+    explicit OutlineIndex(const std::vector<Point3>& outline) : outline_(outline)
+    {
+        const std::size_t n = outline.size();
+        if (n == 0)
+            return;
+        y0_ = y1_ = outline[0].y;
+        for (const Point3& p : outline) {
+            y0_ = std::min(y0_, p.y);
+            y1_ = std::max(y1_, p.y);
+        }
+        if (!std::isfinite(y0_) || !std::isfinite(y1_) || !(y1_ > y0_))
+            return; // left to the plain walk
+        // Fewer bands where steep zigzags would list edges in too many.
+        for (std::size_t bands = std::min<std::size_t>(n, 65536); bands >= 1; bands /= 2) {
+            bands_ = bands;
+            std::size_t listed = 0;
+            for (std::size_t i = 0; i < n; ++i) {
+                const auto [lo, hi] = span(i);
+                listed += hi - lo + 1;
+            }
+            if (listed <= 16 * n || bands == 1)
+                break;
+        }
+        start_.assign(bands_ + 1, 0);
+        for (std::size_t i = 0; i < n; ++i) {
+            const auto [lo, hi] = span(i);
+            for (std::size_t b = lo; b <= hi; ++b)
+                ++start_[b + 1];
+        }
+        for (std::size_t b = 1; b < start_.size(); ++b)
+            start_[b] += start_[b - 1];
+        edges_.resize(start_.back());
+        std::vector<std::size_t> next(start_.begin(), start_.end() - 1);
+        for (std::size_t i = 0; i < n; ++i) {
+            const auto [lo, hi] = span(i);
+            for (std::size_t b = lo; b <= hi; ++b)
+                edges_[next[b]++] = static_cast<std::uint32_t>(i);
+        }
     }
-    return inside;
-}
 
-// A point on the outline itself (within a micrometre): a data clip drawn
-// through the data's own outer points keeps them.
-bool onOutline(const std::vector<Point3>& outline, double x, double y)
-{
-    constexpr double kOnEdge = 1e-6;
-    for (std::size_t i = 0, j = outline.size() - 1; i < outline.size(); j = i++) {
-        const Point3 &a = outline[j], &b = outline[i];
-        const double dx = b.x - a.x, dy = b.y - a.y;
-        const double length2 = dx * dx + dy * dy;
-        double t = length2 > 0.0 ? ((x - a.x) * dx + (y - a.y) * dy) / length2 : 0.0;
-        t = std::clamp(t, 0.0, 1.0);
-        if (std::hypot(a.x + t * dx - x, a.y + t * dy - y) <= kOnEdge)
-            return true;
+    bool inside(double x, double y) const
+    {
+        bool inside = false;
+        forEdges(y, 0.0, [&](const Point3& a, const Point3& b) {
+            if ((a.y > y) != (b.y > y) && x < (b.x - a.x) * (y - a.y) / (b.y - a.y) + a.x)
+                inside = !inside;
+            return false;
+        });
+        return inside;
     }
-    return false;
-}
+
+    // On the outline itself (within a micrometre): a data clip drawn through
+    // the data's own outer points keeps them.
+    bool onOutline(double x, double y) const
+    {
+        constexpr double kOnEdge = 1e-6;
+        return forEdges(y, 2.0 * kOnEdge, [&](const Point3& a, const Point3& b) {
+            // Measured from the edge's first vertex, as the outline runs.
+            const double ex = a.x - b.x, ey = a.y - b.y;
+            const double l2 = ex * ex + ey * ey;
+            double u = l2 > 0.0 ? ((x - b.x) * ex + (y - b.y) * ey) / l2 : 0.0;
+            u = std::clamp(u, 0.0, 1.0);
+            return std::hypot(b.x + u * ex - x, b.y + u * ey - y) <= kOnEdge;
+        });
+    }
+
+private:
+    // Edge i runs from vertex i - 1 (the last for the first) to vertex i.
+    std::pair<std::size_t, std::size_t> span(std::size_t i) const
+    {
+        const Point3& a = outline_[i];
+        const Point3& b = outline_[i == 0 ? outline_.size() - 1 : i - 1];
+        return {band(std::min(a.y, b.y) - kMargin), band(std::max(a.y, b.y) + kMargin)};
+    }
+
+    std::size_t band(double y) const
+    {
+        const double f = (y - y0_) / (y1_ - y0_) * static_cast<double>(bands_);
+        if (!(f > 0.0))
+            return 0;
+        return std::min(static_cast<std::size_t>(f), bands_ - 1);
+    }
+
+    // Calls test(a, b) with a = vertex i, b = vertex before it for the edges
+    // near height y (all edges when the outline is not indexed); true as soon
+    // as a test is.
+    template <class Test>
+    bool forEdges(double y, double margin, Test&& test) const
+    {
+        const std::size_t n = outline_.size();
+        auto edge = [&](std::size_t i) { return test(outline_[i], outline_[i == 0 ? n - 1 : i - 1]); };
+        if (bands_ == 0) {
+            for (std::size_t i = 0; i < n; ++i)
+                if (edge(i))
+                    return true;
+            return false;
+        }
+        if (!(y >= y0_ - margin && y <= y1_ + margin))
+            return false;
+        const std::size_t b = band(y);
+        for (std::size_t k = start_[b]; k < start_[b + 1]; ++k)
+            if (edge(edges_[k]))
+                return true;
+        return false;
+    }
+
+    // Listed in the bands of a little more than its height range, so that a
+    // point on a band's border, or a micrometre off the edge, finds it.
+    static constexpr double kMargin = 1e-5;
+
+    const std::vector<Point3>& outline_;
+    double y0_ = 0.0, y1_ = 0.0;
+    std::size_t bands_ = 0;
+    std::vector<std::size_t> start_;
+    std::vector<std::uint32_t> edges_;
+};
 
 // Faces as given: counter-clockwise, without degenerate or dangling ones.
 std::vector<tin::Triangle> usableFaces(const std::vector<Point3>& points, const std::vector<tin::Triangle>& faces)
@@ -86,13 +181,15 @@ Point3 centroid(const Mesh& mesh, const tin::Triangle& t)
 }
 
 // Boundaries apply in definition order to each triangle's centroid.
-bool visible(const std::vector<SurfaceBoundary>& boundaries, double x, double y)
+bool visible(const std::vector<SurfaceBoundary>& boundaries, const std::vector<OutlineIndex>& outlines, double x,
+             double y)
 {
     bool shown = true;
-    for (const SurfaceBoundary& b : boundaries) {
+    for (std::size_t i = 0; i < boundaries.size(); ++i) {
+        const SurfaceBoundary& b = boundaries[i];
         if (b.outline.size() < 3)
             continue;
-        const bool inside = insidePolygon(b.outline, x, y);
+        const bool inside = outlines[i].inside(x, y);
         switch (b.kind) {
         case SurfaceBoundaryKind::Outer:
         case SurfaceBoundaryKind::DataClip:
@@ -204,10 +301,14 @@ Mesh clippedByBoundaries(Mesh mesh, const std::vector<SurfaceBoundary>& boundari
     for (const auto& [a, b] : edges)
         constraints.push_back({mesh.vertices[a], mesh.vertices[b]});
     Mesh cut = tin::triangulate(mesh.vertices, constraints);
+    std::vector<OutlineIndex> outlines;
+    outlines.reserve(boundaries.size());
+    for (const SurfaceBoundary& b : boundaries)
+        outlines.emplace_back(b.outline);
     std::vector<bool> keep(cut.triangles.size());
     for (std::size_t i = 0; i < keep.size(); ++i) {
         const Point3 c = centroid(cut, cut.triangles[i]);
-        keep[i] = unclipped.triangleAt(c.x, c.y).has_value() && visible(boundaries, c.x, c.y);
+        keep[i] = unclipped.triangleAt(c.x, c.y).has_value() && visible(boundaries, outlines, c.x, c.y);
     }
     keepTriangles(cut, keep);
     return cut;
@@ -282,12 +383,16 @@ const TinSurface::Built& TinSurface::built() const
     if (clipped) {
         std::vector<std::uint32_t> remap(points_.size(), std::numeric_limits<std::uint32_t>::max());
         std::vector<Point3> inside;
+        std::vector<OutlineIndex> outlines;
+        outlines.reserve(boundaries_.size());
+        for (const SurfaceBoundary& b : boundaries_)
+            outlines.emplace_back(b.outline);
         for (std::size_t i = 0; i < points_.size(); ++i) {
             bool keep = true;
-            for (const SurfaceBoundary& b : boundaries_)
-                if (b.kind == SurfaceBoundaryKind::DataClip && b.outline.size() >= 3 &&
-                    !insidePolygon(b.outline, points_[i].x, points_[i].y) &&
-                    !onOutline(b.outline, points_[i].x, points_[i].y))
+            for (std::size_t k = 0; k < boundaries_.size(); ++k)
+                if (boundaries_[k].kind == SurfaceBoundaryKind::DataClip && boundaries_[k].outline.size() >= 3 &&
+                    !outlines[k].inside(points_[i].x, points_[i].y) &&
+                    !outlines[k].onOutline(points_[i].x, points_[i].y))
                     keep = false;
             if (keep) {
                 remap[i] = static_cast<std::uint32_t>(inside.size());

@@ -159,12 +159,17 @@ Mesh triangulate(std::span<const Point3> points, std::span<const Polyline> const
     insertPoints(cdt, points);
 
     std::vector<Point3> byIndex(points.begin(), points.end());
+    // A line's first point is looked for from where the line before ended:
+    // constraints given edge by edge (a surface's own edges) lie close
+    // together, and a walk from nowhere crosses the whole triangulation.
+    VertexHandle last;
     for (const Polyline& line : constraints) {
         VertexHandle previous;
         for (const Point3& p : line) {
             if (!finite(p))
                 continue;
-            VertexHandle v = cdt.insert(Point2(p.x, p.y), previous == VertexHandle() ? Cdt::Face_handle() : previous->face());
+            const VertexHandle from = previous != VertexHandle() ? previous : last;
+            VertexHandle v = cdt.insert(Point2(p.x, p.y), from == VertexHandle() ? Cdt::Face_handle() : from->face());
             if (v->info().index == noIndex) {
                 v->info().index = static_cast<std::uint32_t>(byIndex.size());
                 byIndex.push_back(p);
@@ -172,6 +177,7 @@ Mesh triangulate(std::span<const Point3> points, std::span<const Polyline> const
             if (previous != VertexHandle() && previous != v)
                 cdt.insert_constraint(previous, v);
             previous = v;
+            last = v;
         }
     }
     return extract(cdt, byIndex, constraints, !constraints.empty());
