@@ -69,58 +69,63 @@ bool PositionOf(IAeccStructure* structure, double& x, double& y, double* z)
     return !z || SUCCEEDED(point->get_Z(z));
 }
 
+// Runs f on model space open for read; false when it cannot be opened.
+template <class F>
+bool WithModelSpace(F f)
+{
+    AcDbDatabase* db = acdbHostApplicationServices()->workingDatabase();
+    AcDbBlockTable* table = nullptr;
+    if (!db || db->getBlockTable(table, AcDb::kForRead) != Acad::eOk)
+        return false;
+    AcDbBlockTableRecord* space = nullptr;
+    const bool opened = table->getAt(ACDB_MODEL_SPACE, space, AcDb::kForRead) == Acad::eOk;
+    table->close();
+    if (!opened)
+        return false;
+    f(space->entityIds());
+    space->close();
+    return true;
+}
+
+bool Live(AcDbObjectId id) { return id.isValid() && !id.isErased(); }
+
 // The last entity of model space, null when it is empty.
 AcDbObjectId LastEntity()
 {
     AcDbObjectId last;
-    AcDbDatabase* db = acdbHostApplicationServices()->workingDatabase();
-    AcDbBlockTable* table = nullptr;
-    if (!db || db->getBlockTable(table, AcDb::kForRead) != Acad::eOk)
-        return last;
-    AcDbBlockTableRecord* space = nullptr;
-    const bool opened = table->getAt(ACDB_MODEL_SPACE, space, AcDb::kForRead) == Acad::eOk;
-    table->close();
-    if (!opened)
-        return last;
-    AcDbBlockTableRecordIterator* it = nullptr;
-    if (space->newIterator(it, false) == Acad::eOk && it) {
-        if (!it->done())
-            it->getEntityId(last);
-        delete it;
-    }
-    space->close();
+    WithModelSpace([&](const std::vector<AcDbObjectId>& ids) {
+        for (auto it = ids.rbegin(); it != ids.rend() && last.isNull(); ++it)
+            if (Live(*it))
+                last = *it;
+    });
     return last;
 }
 
-// The first entity after `after` (from the start when null) of that DXF class.
+// The first entity after `after` (from the start when null) of that DXF
+// class. Searched back from the end: only what was just appended lies after.
 AcDbObjectId FirstAfter(AcDbObjectId after, const wchar_t* dxfName)
 {
     AcDbObjectId found;
-    AcDbDatabase* db = acdbHostApplicationServices()->workingDatabase();
-    AcDbBlockTable* table = nullptr;
-    if (!db || db->getBlockTable(table, AcDb::kForRead) != Acad::eOk)
-        return found;
-    AcDbBlockTableRecord* space = nullptr;
-    const bool opened = table->getAt(ACDB_MODEL_SPACE, space, AcDb::kForRead) == Acad::eOk;
-    table->close();
-    if (!opened)
-        return found;
-    AcDbBlockTableRecordIterator* it = nullptr;
-    if (space->newIterator(it) == Acad::eOk && it) {
-        if (!after.isNull() && it->seek(after) == Acad::eOk)
-            it->step();
-        for (; !it->done() && found.isNull(); it->step()) {
+    WithModelSpace([&](const std::vector<AcDbObjectId>& ids) {
+        size_t from = 0;
+        if (!after.isNull())
+            for (size_t i = ids.size(); i-- > 0;)
+                if (ids[i] == after) {
+                    from = i + 1;
+                    break;
+                }
+        for (size_t i = from; i < ids.size() && found.isNull(); ++i) {
+            if (!Live(ids[i]))
+                continue;
             AcDbEntity* entity = nullptr;
-            if (it->getEntity(entity) != Acad::eOk || !entity)
+            if (acdbOpenObject(entity, ids[i], AcDb::kForRead) != Acad::eOk || !entity)
                 continue;
             const ACHAR* name = entity->isA()->dxfName();
             if (name && std::wcscmp(name, dxfName) == 0)
-                it->getEntityId(found);
+                found = ids[i];
             entity->close();
         }
-        delete it;
-    }
-    space->close();
+    });
     return found;
 }
 

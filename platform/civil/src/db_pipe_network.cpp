@@ -148,6 +148,13 @@ Acad::ErrorStatus AeccDbNetworkPart::setNetworkId(AcDbObjectId network)
 }
 Acad::ErrorStatus AeccDbNetworkPart::setName(const std::wstring& name)
 {
+    // Both names stay findable, also after an undo brings the old one back.
+    const AeccDbPipeNetwork* network =
+        m_network.isValid() ? AeccDbPipeNetwork::cast(m_network.stub()->object) : nullptr;
+    if (network) {
+        network->noteName(m_name, objectId());
+        network->noteName(name, objectId());
+    }
     return changeObject(this, [&] { m_name = name; });
 }
 Acad::ErrorStatus AeccDbNetworkPart::setDescription(const std::wstring& description)
@@ -373,4 +380,38 @@ Acad::ErrorStatus AeccDbPartLabel::dxfInFields(AcDbDxfFiler* f)
     if (const auto* id = in.take(341))
         m_style = id->id;
     return vantor::civil::detail::dxfSectionResult(f, in);
+}
+
+std::vector<AcDbObjectId> AeccDbPipeNetwork::partsOnceNamed(const std::wstring& name) const
+{
+    if (m_pipes.size() < m_namedPipes || m_structures.size() < m_namedStructures) {
+        m_names.clear();
+        m_namedPipes = m_namedStructures = 0;
+    }
+    const auto take = [this](const std::vector<AcDbObjectId>& ids, std::size_t& taken) {
+        for (; taken < ids.size(); ++taken) {
+            const AcDbObjectId id = ids[taken];
+            const AeccDbNetworkPart* part = id.isValid() ? AeccDbNetworkPart::cast(id.stub()->object) : nullptr;
+            if (part)
+                m_names.emplace(part->name(), id);
+        }
+    };
+    take(m_pipes, m_namedPipes);
+    take(m_structures, m_namedStructures);
+    std::vector<AcDbObjectId> found;
+    const auto [first, last] = m_names.equal_range(name);
+    for (auto it = first; it != last; ++it)
+        found.push_back(it->second);
+    return found;
+}
+
+void AeccDbPipeNetwork::noteName(const std::wstring& name, AcDbObjectId part) const
+{
+    if (part.isNull())
+        return;
+    const auto [first, last] = m_names.equal_range(name);
+    for (auto it = first; it != last; ++it)
+        if (it->second == part)
+            return;
+    m_names.emplace(name, part);
 }

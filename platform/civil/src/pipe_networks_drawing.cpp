@@ -239,15 +239,14 @@ bool partNameInUse(AcDbObjectId networkId, const std::wstring& name, AcDbObjectI
     const AeccDbPipeNetwork* network = networkId.isValid() ? AeccDbPipeNetwork::cast(networkId.stub()->object) : nullptr;
     if (!network)
         return false;
-    for (const auto* ids : {&network->pipeIds(), &network->structureIds()})
-        for (AcDbObjectId id : *ids) {
-            if (id == except || !id.isValid() || id.isErased())
-                continue;
-            // Seen as it is, also while a caller has the part open.
-            const AeccDbNetworkPart* part = AeccDbNetworkPart::cast(id.stub()->object);
-            if (part && part->name() == name)
-                return true;
-        }
+    for (AcDbObjectId id : network->partsOnceNamed(name)) {
+        if (id == except || !id.isValid() || id.isErased())
+            continue;
+        // Seen as it is, also while a caller has the part open.
+        const AeccDbNetworkPart* part = AeccDbNetworkPart::cast(id.stub()->object);
+        if (part && part->name() == name)
+            return true;
+    }
     return false;
 }
 

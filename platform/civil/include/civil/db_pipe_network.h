@@ -13,6 +13,7 @@
 #include "acad/gepnt3d.h"
 
 #include <string>
+#include <unordered_map>
 #include <vector>
 
 struct PipePartData {
@@ -49,6 +50,11 @@ class AeccDbPipeNetwork : public AcDbObject {
   // Numbers of the default names "Pipe - (n)" and "Structure - (n)".
   long takePipeNumber();
   long takeStructureNumber();
+  // Parts that have or had the name (candidates the caller checks): names
+  // of parts appended since the last call are taken in first.
+  std::vector<AcDbObjectId> partsOnceNamed(const std::wstring& name) const;
+  // Called by a part before and after it changes its name.
+  void noteName(const std::wstring& name, AcDbObjectId part) const;
 
   Acad::ErrorStatus dwgInFields(AcDbDwgFiler* filer) override;
   Acad::ErrorStatus dwgOutFields(AcDbDwgFiler* filer) const override;
@@ -65,6 +71,11 @@ class AeccDbPipeNetwork : public AcDbObject {
   std::vector<AcDbObjectId> m_structures;
   long m_nextPipe = 1;
   long m_nextStructure = 1;
+  // Not filed: every name each listed part has had, so that the name check
+  // of a large network need not open every part.
+  mutable std::unordered_multimap<std::wstring, AcDbObjectId> m_names;
+  mutable std::size_t m_namedPipes = 0;
+  mutable std::size_t m_namedStructures = 0;
 };
 
 // Members pipes and structures share.
