@@ -1,4 +1,5 @@
 #include "civil/db_points.h"
+#include "civil/entity_display.h"
 
 #include "acad/dbextents.h"
 #include "acad/gemat3d.h"
@@ -81,6 +82,7 @@ Acad::ErrorStatus AeccDbCogoPoint::dwgInFields(AcDbDwgFiler* f)
 Acad::ErrorStatus AeccDbCogoPoint::dxfOutFields(AcDbDxfFiler* f) const
 {
     AcDbEntity::dxfOutFields(f);
+    vantor::civil::writeProxyGraphics(f, *this);
     f->writeString(100, L"AeccDbCogoPoint");
     f->writeInt32(90, static_cast<Adesk::Int32>(m_number));
     f->writePoint3d(10, m_location);

@@ -1,4 +1,5 @@
 #include "civil/db_sample_lines.h"
+#include "civil/entity_display.h"
 
 #include "acad/dbextents.h"
 #include "acad/gemat3d.h"
@@ -183,6 +184,7 @@ Acad::ErrorStatus AeccDbSampleLine::dwgInFields(AcDbDwgFiler* f)
 Acad::ErrorStatus AeccDbSampleLine::dxfOutFields(AcDbDxfFiler* f) const
 {
     AcDbEntity::dxfOutFields(f);
+    vantor::civil::writeProxyGraphics(f, *this);
     f->writeString(100, L"AeccDbSampleLine");
     f->writeObjectId(340, m_group);
     f->writeString(1, m_name.c_str());

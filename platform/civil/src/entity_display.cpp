@@ -2,8 +2,11 @@
 
 #include "civil/alignment_polyline.h"
 #include "civil/db_alignment.h"
+#include "civil/db_points.h"
+#include "civil/db_sample_lines.h"
 #include "civil/db_surface.h"
 #include "civil/db_surface_style.h"
+#include "civil/feature_line_entity.h"
 #include "civil/surface_drawing.h"
 
 #include "gi/entity_draw.h"
@@ -67,12 +70,52 @@ void drawSurface(const AcDbEntity& e, gi::WorldDraw& draw)
     draw.traits() = saved;
 }
 
+// A feature line keeps its elevations: each segment runs between its points'
+// heights (arcs at the height of their start, as a polyline has one).
+void drawFeatureLine(const AcDbEntity& e, gi::WorldDraw& draw)
+{
+    const auto& points = static_cast<const AeccDbFeatureLine&>(e).geometry().points();
+    if (points.size() < 2)
+        return;
+    std::vector<AcGePoint3d> line{AcGePoint3d(points[0].x, points[0].y, points[0].z)};
+    for (std::size_t i = 1; i < points.size(); ++i) {
+        const AcGePoint3d to(points[i].x, points[i].y, points[i].z);
+        gi::appendBulgeArc(line, line.back(), to, points[i - 1].bulge);
+    }
+    draw.polyline(std::move(line));
+}
+
+// A point shows as a cross of one drawing unit with its number beside it.
+void drawCogoPoint(const AcDbEntity& e, gi::WorldDraw& draw)
+{
+    const auto& point = static_cast<const AeccDbCogoPoint&>(e);
+    const AcGePoint3d at = point.location();
+    constexpr double kHalf = 0.5;
+    draw.polyline({AcGePoint3d(at.x - kHalf, at.y, at.z), AcGePoint3d(at.x + kHalf, at.y, at.z)});
+    draw.polyline({AcGePoint3d(at.x, at.y - kHalf, at.z), AcGePoint3d(at.x, at.y + kHalf, at.z)});
+    gi::Text label;
+    label.position = AcGePoint3d(at.x + kHalf, at.y + kHalf, at.z);
+    label.height = kHalf;
+    label.text = std::to_wstring(point.number());
+    draw.text(std::move(label));
+}
+
+void drawSampleLine(const AcDbEntity& e, gi::WorldDraw& draw)
+{
+    const auto& vertices = static_cast<const AeccDbSampleLine&>(e).vertices();
+    if (vertices.size() >= 2)
+        draw.polyline(vertices);
+}
+
 } // namespace
 
 void registerCivilDrawers()
 {
     gi::registerEntityDrawer(L"AeccDbAlignment", &drawAlignment);
     gi::registerEntityDrawer(L"AeccDbSurfaceTin", &drawSurface);
+    gi::registerEntityDrawer(L"AeccDbFeatureLine", &drawFeatureLine);
+    gi::registerEntityDrawer(L"AeccDbCogoPoint", &drawCogoPoint);
+    gi::registerEntityDrawer(L"AeccDbSampleLine", &drawSampleLine);
 }
 
 gi::Picture civilEntityPicture(const AcDbEntity& entity)

@@ -1,4 +1,5 @@
 #include "civil/feature_line_entity.h"
+#include "civil/entity_display.h"
 
 #include "db_change.h"
 #include "dxf_items.h"
@@ -89,6 +90,7 @@ Acad::ErrorStatus AeccDbFeatureLine::dwgInFields(AcDbDwgFiler* filer)
 Acad::ErrorStatus AeccDbFeatureLine::dxfOutFields(AcDbDxfFiler* filer) const
 {
     AcDbEntity::dxfOutFields(filer);
+    vantor::civil::writeProxyGraphics(filer, *this);
     filer->writeString(100, L"AeccDbFeatureLine");
     filer->writeString(1, name_.c_str());
     filer->writeString(300, style_.c_str());

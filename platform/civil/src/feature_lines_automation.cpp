@@ -1,8 +1,10 @@
 #include "automation_helpers.h"
 #include "model_space.h"
+#include "object_layers.h"
 #include "rename_object.h"
 
 #include "civil/civil_automation.h"
+#include "civil/civil_drawing.h"
 #include "civil/feature_line_entity.h"
 #include "civil/styles_automation.h"
 
@@ -170,6 +172,16 @@ public:
         if (FAILED(hr)) {
             delete entity;
             return hr;
+        }
+        // The drawing's object layer for feature lines, when its settings name one, before the
+        // polyline's.
+        const std::wstring layer = detail::layerForNewObject(database, {}, DrawingSetting::FeatureLineLayer);
+        if (!layer.empty()) {
+            if (const Acad::ErrorStatus es = ensureLayer(database, layer); es != Acad::eOk) {
+                delete entity;
+                return resultOf(es);
+            }
+            entity->setLayer(layer.c_str());
         }
         entity->setName(freeFeatureLineName(database));
         entity->setStyle(styleName);

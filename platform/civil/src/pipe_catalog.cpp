@@ -6,7 +6,7 @@
 #include "win/paths.h"
 #include "win/registry.h"
 
-#include <pugixml.hpp>
+#include "xml/xml_reading.h"
 
 #include <charconv>
 #include <cmath>
@@ -41,10 +41,12 @@ public:
 
     std::vector<PartFamily> run()
     {
-        const pugi::xml_parse_result parsed =
-            doc_.load_buffer(text_.data(), text_.size(), pugi::parse_default, pugi::encoding_utf8);
+        const vantor::xml::ReadResult parsed =
+            vantor::xml::readDocument(doc_, text_.data(), text_.size(), pugi::parse_default, pugi::encoding_utf8);
+        if (parsed.error == vantor::xml::ReadError::Syntax)
+            fail(parsed.offset, "not well-formed XML: " + parsed.description);
         if (!parsed)
-            fail(static_cast<std::ptrdiff_t>(parsed.offset), std::string("not well-formed XML: ") + parsed.description());
+            fail(parsed.offset, parsed.description);
         const pugi::xml_node root = doc_.document_element();
         if (std::strcmp(root.name(), "pXML") != 0)
             fail(root, "the root element is not \"pXML\"");

@@ -1,8 +1,10 @@
 #include "civil/points_drawing.h"
 
 #include "named_objects.h"
+#include "object_layers.h"
 #include "rename_object.h"
 
+#include "civil/civil_drawing.h"
 #include "civil/db_point_group.h"
 #include "civil/db_points.h"
 #include "civil/object_view.h"
@@ -118,8 +120,15 @@ Acad::ErrorStatus addPoint(AcDbDatabase* db, const AcGePoint3d& at, AcDbObjectId
         nextFreePointNumber(list->counter(), [&](long n) { return list->numberInUse(n); });
     if (number == 0)
         return Acad::eInvalidIndex;
+    // A new point goes on the drawing's object layer for points when the settings name one.
+    const std::wstring layer = detail::layerForNewObject(db, {}, DrawingSetting::PointLayer);
+    if (!layer.empty())
+        if (const Acad::ErrorStatus es = ensureLayer(db, layer); es != Acad::eOk)
+            return es;
     auto* point = new AeccDbCogoPoint();
     point->setDatabaseDefaults(db);
+    if (!layer.empty())
+        point->setLayer(layer.c_str());
     point->setNumber(number);
     point->setLocation(at);
     OpenedObject<AcDbBlockTableRecord> space(db->modelSpaceId(), AcDb::kForWrite);

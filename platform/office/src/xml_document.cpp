@@ -1,4 +1,4 @@
-// DOMDocument60 over pugixml, the only source that sees it. Nodes made or
+// DOMDocument60 over pugixml, parsed under the platform's rules (platform/xml). Nodes made or
 // removed by the caller live on in a hidden element of the same pugixml
 // document (so they can be moved back in), which no query, list or save
 // shows.
@@ -10,7 +10,7 @@
 #include "win/com_object.h"
 #include "win/paths.h"
 
-#include <pugixml.hpp>
+#include "xml/xml_reading.h"
 
 #include <algorithm>
 #include <fstream>
@@ -25,7 +25,6 @@ namespace vantor::office {
 namespace {
 
 // Deeper documents are refused, as the host's parser does by default.
-constexpr int kMaxElementDepth = 256;
 constexpr long kErrorNotFound = static_cast<long>(0x800C0006L);
 constexpr long kErrorSyntax = static_cast<long>(0xC00CE500L);
 constexpr long kErrorDtdProhibited = static_cast<long>(0xC00CE5E0L);
@@ -666,31 +665,6 @@ std::string declaredEncoding(const std::vector<char>& bytes)
     return close == std::string::npos ? std::string() : head.substr(quote + 1, close - quote - 1);
 }
 
-int elementDepth(pugi::xml_node root)
-{
-    int deepest = 0;
-    int depth = 0;
-    pugi::xml_node cur = root.first_child();
-    while (cur) {
-        if (cur.type() == pugi::node_element)
-            deepest = std::max(deepest, depth + 1);
-        if (cur.first_child() && cur.type() == pugi::node_element) {
-            cur = cur.first_child();
-            ++depth;
-            continue;
-        }
-        while (cur && !cur.next_sibling()) {
-            cur = cur.parent();
-            --depth;
-            if (cur == root)
-                return deepest;
-        }
-        if (cur)
-            cur = cur.next_sibling();
-    }
-    return deepest;
-}
-
 void lineAndPosition(const std::vector<char>& text, std::ptrdiff_t offset, ParseError& error)
 {
     error.line = 1;
@@ -812,18 +786,18 @@ public:
             options |= pugi::parse_ws_pcdata;
         state->doc->reset();
         node = *state->doc;
-        const pugi::xml_parse_result result = state->doc->load_buffer(bytes.data(), bytes.size(), options, encoding);
-        if (!result) {
+        const vantor::xml::ReadResult result =
+            vantor::xml::readDocument(*state->doc, bytes.data(), bytes.size(), options, encoding);
+        switch (result.error) {
+        case vantor::xml::ReadError::None: break;
+        case vantor::xml::ReadError::Syntax:
             lineAndPosition(bytes, result.offset, state->error);
-            return refuse(kErrorSyntax, wide(result.description()));
+            return refuse(kErrorSyntax, wide(result.description.c_str()));
+        case vantor::xml::ReadError::NoRootElement: return refuse(kErrorSyntax, wide(result.description.c_str()));
+        case vantor::xml::ReadError::DtdProhibited:
+            return refuse(kErrorDtdProhibited, wide(result.description.c_str()));
+        case vantor::xml::ReadError::TooDeep: return refuse(kErrorTooDeep, wide(result.description.c_str()));
         }
-        if (!state->doc->document_element())
-            return refuse(kErrorSyntax, L"XML document must have a top level element.");
-        for (pugi::xml_node c : state->doc->children())
-            if (c.type() == pugi::node_doctype)
-                return refuse(kErrorDtdProhibited, L"DTD is prohibited.");
-        if (elementDepth(*state->doc) > kMaxElementDepth)
-            return refuse(kErrorTooDeep, L"Elements are nested deeper than 256 levels.");
         state->makeLimbo();
         if (done)
             *done = VARIANT_TRUE;

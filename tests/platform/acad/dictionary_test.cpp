@@ -1,3 +1,5 @@
+#include <functional>
+
 #include "db_fixture.h"
 
 namespace {
@@ -136,3 +138,41 @@ TEST_F(DbTest, ExtensionDictionaryIsCreatedOnceAndOwned) {
 }
 
 }  // namespace
+
+// Names are found through an index: each way entries change must keep lookups
+// by name (in any case) answering as a walk of the entries would.
+TEST_F(DictTest, LookupsFollowEveryChangeOfTheEntries) {
+  AcDbDictionary* d = open();
+  const AcDbObjectId alpha = put(d, L"Alpha");
+  put(d, L"Beta");
+  AcDbObjectId gamma;
+  const AcDbObjectId none;
+  struct Step {
+    const char* what;
+    std::function<void()> change;
+    const ACHAR* key;
+    const AcDbObjectId* expected;  // read after the change
+  };
+  const Step steps[] = {
+      {"any case", [] {}, L"aLPHA", &alpha},
+      {"renamed: old name gone", [&] { EXPECT_TRUE(d->setName(L"ALPHA", L"Gamma")); }, L"alpha", &none},
+      {"renamed: new name found", [] {}, L"GAMMA", &alpha},
+      {"removed", [&] { EXPECT_EQ(d->remove(L"beta"), Acad::eOk); }, L"Beta", &none},
+      {"entered again under the renamed key", [&] { gamma = put(d, L"gamma"); }, L"Gamma", &gamma},
+      {"filed in again, as undo does", [&] {
+         AcDbDwgMemoryFiler filer(AcDb::kUndoFiler, d->database());
+         d->dwgOutFields(&filer);
+         filer.rewind();
+         EXPECT_EQ(d->dwgInFields(&filer), Acad::eOk);
+       },
+       L"GAMMA", &gamma},
+  };
+  for (const auto& step : steps) {
+    step.change();
+    AcDbObjectId got;
+    d->getAt(step.key, got);
+    EXPECT_EQ(got, *step.expected) << step.what;
+  }
+  EXPECT_TRUE(alpha.isErased());  // replaced by the entry under its new name
+  d->close();
+}

@@ -95,6 +95,9 @@ TEST(PipeCatalog, BadFilesAreRefusedNamingTheLine)
         {catalogText("Gravity_Domain", ""), "5: unknown domain \"Gravity_Domain\""},
         {catalogText("Pipe_Domain", "", "m"), "3: the linear units are not \"mm\""},
         {"<?xml version=\"1.0\"?>\n<Catalog/>\n", "2: the root element is not \"pXML\""},
+        // No entity of a catalog is expanded: a document type is refused outright.
+        {"<?xml version=\"1.0\"?>\n<!DOCTYPE pXML [<!ENTITY x SYSTEM \"file:///etc/passwd\">]>\n<pXML>&x;</pXML>\n",
+         "2: DTD is prohibited."},
     };
     const std::string path = vantor::test::outputPath("bad_catalog.xml");
     for (const Case& c : cases) {

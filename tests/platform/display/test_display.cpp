@@ -11,7 +11,10 @@
 #include "civil/alignment_builder.h"
 #include "civil/civil_drawing.h"
 #include "civil/db_surface_style.h"
+#include "civil/civil_fixtures.h"
 #include "civil/drawing_settings.h"
+#include "civil/points_drawing.h"
+#include "civil/sample_lines_drawing.h"
 #include "civil/surface_drawing.h"
 
 #include "acad/arx.h"
@@ -259,6 +262,24 @@ TEST_F(Display, ProxyGraphicsAreWrittenForOutsideReaders)
     display.plan.layer = L"DGM-Dreiecke";
     setStyle(L"Dreiecke", display);
     addSurface(L"Dreiecke");
+    // A new point goes on the points' object layer of the drawing settings.
+    AcDbObjectId settingsId;
+    ASSERT_EQ(vantor::civil::drawingSettingsId(drawing(), settingsId), Acad::eOk);
+    AeccDbDrawingSettings* settings = nullptr;
+    ASSERT_EQ(acdbOpenObject(settings, settingsId, AcDb::kForWrite), Acad::eOk);
+    settings->setSetting(vantor::civil::DrawingSetting::PointLayer, L"C-Punkte");
+    settings->close();
+    AcDbObjectId point;
+    ASSERT_EQ(vantor::civil::addPoint(drawing(), AcGePoint3d(5, 5, 101), point), Acad::eOk);
+    AcDbObjectId site;
+    ASSERT_EQ(vantor::civil::addSite(drawing(), L"Baufeld", site), Acad::eOk);
+    // A straight run, then a half circle to the left (bulge 1) and down again.
+    ASSERT_FALSE(vantor::civil::addFeatureLine(site, L"Bordstein",
+                                               {{30, 0, 100, 0}, {40, 0, 101, 1}, {40, 10, 102, 0}})
+                     .isNull());
+    AcDbObjectId group, sampleLine;
+    ASSERT_EQ(vantor::civil::addSampleLineGroup(alignment, L"Querprofile", group), Acad::eOk);
+    ASSERT_EQ(vantor::civil::addSampleLineAtStation(group, L"0+005", 5, 7, 3, sampleLine), Acad::eOk);
     const std::string path = target;
     ASSERT_EQ(drawing()->dxfOut(std::wstring(path.begin(), path.end()).c_str()), Acad::eOk);
 }

@@ -1,0 +1,33 @@
+// Documents parsed from outside files, under one set of rules for every reader
+// of the platform: a document type declaration is refused (so no entity, internal
+// or external, is ever expanded) and elements nest at most kMaxElementDepth deep,
+// so that readers walking the tree recursively stay within their stack.
+#pragma once
+
+#include <pugixml.hpp>
+
+#include <cstddef>
+#include <string>
+
+namespace vantor::xml {
+
+constexpr int kMaxElementDepth = 256;
+
+enum class ReadError { None, Syntax, NoRootElement, DtdProhibited, TooDeep };
+
+struct ReadResult {
+    ReadError error = ReadError::None;
+    std::ptrdiff_t offset = 0; // where the text went wrong (syntax errors)
+    std::string description;   // in plain words
+    explicit operator bool() const { return error == ReadError::None; }
+};
+
+// Parses size bytes at data into doc with pugixml's options (document type
+// nodes are always parsed, to be refused) and encoding.
+ReadResult readDocument(pugi::xml_document& doc, const char* data, std::size_t size, unsigned options,
+                        pugi::xml_encoding encoding);
+
+// The deepest nesting of elements below root (its children are at depth 1).
+int elementDepth(pugi::xml_node root);
+
+} // namespace vantor::xml
