@@ -1,6 +1,7 @@
 #include "civil/surface_files.h"
 
 #include "win/codepage.h"
+#include "xml/xml_reading.h"
 
 #include <pugixml.hpp>
 
@@ -242,7 +243,7 @@ std::size_t lineOf(const std::filesystem::path& path, std::ptrdiff_t offset)
 // The whole file parsed in a buffer the document takes over: surface files
 // run to hundreds of megabytes, and neither a zeroed string nor the parser's
 // own copy of it is made.
-pugi::xml_parse_result loadInPlace(const std::filesystem::path& path, pugi::xml_document& doc)
+vantor::xml::ReadResult loadInPlace(const std::filesystem::path& path, pugi::xml_document& doc)
 {
     std::error_code ec;
     if (std::filesystem::is_directory(path, ec))
@@ -255,7 +256,7 @@ pugi::xml_parse_result loadInPlace(const std::filesystem::path& path, pugi::xml_
     // half the nodes for the points and faces.
     constexpr unsigned options = pugi::parse_default | pugi::parse_embed_pcdata;
     if (size <= 0)
-        return doc.load_buffer("", 0, options, pugi::encoding_auto);
+        return vantor::xml::readDocument(doc, "", 0, options, pugi::encoding_auto);
     void* buffer = pugi::get_memory_allocation_function()(static_cast<std::size_t>(size));
     if (!buffer)
         fail(path, 0, "not enough memory for the file");
@@ -264,7 +265,7 @@ pugi::xml_parse_result loadInPlace(const std::filesystem::path& path, pugi::xml_
         pugi::get_memory_deallocation_function()(buffer);
         fail(path, 0, "cannot read the file");
     }
-    return doc.load_buffer_inplace_own(buffer, static_cast<std::size_t>(size), options, pugi::encoding_auto);
+    return vantor::xml::readDocumentInPlace(doc, buffer, static_cast<std::size_t>(size), options, pugi::encoding_auto);
 }
 
 std::size_t countChildren(pugi::xml_node node, std::string_view name)
@@ -281,9 +282,11 @@ std::size_t countChildren(pugi::xml_node node, std::string_view name)
 std::vector<LandXmlSurface> readLandXml(const std::filesystem::path& path)
 {
     pugi::xml_document doc;
-    const pugi::xml_parse_result parsed = loadInPlace(path, doc);
+    const vantor::xml::ReadResult parsed = loadInPlace(path, doc);
+    if (parsed.error == vantor::xml::ReadError::Syntax)
+        fail(path, lineOf(path, parsed.offset), "not well-formed XML: " + parsed.description);
     if (!parsed)
-        fail(path, lineOf(path, parsed.offset), std::string("not well-formed XML: ") + parsed.description());
+        fail(path, lineOf(path, parsed.offset), parsed.description);
     const pugi::xml_node root = doc.document_element();
     if (localName(root.name()) != "LandXML")
         fail(path, 0, "not a LandXML file");

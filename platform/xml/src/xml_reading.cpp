@@ -31,11 +31,13 @@ int elementDepth(pugi::xml_node root)
     return deepest;
 }
 
-ReadResult readDocument(pugi::xml_document& doc, const char* data, std::size_t size, unsigned options,
-                        pugi::xml_encoding encoding)
+namespace {
+
+// The rules every document obeys, once pugixml has parsed it from data.
+ReadResult checkParsed(pugi::xml_document& doc, const pugi::xml_parse_result& parsed, const char* data,
+                       std::size_t size)
 {
     ReadResult result;
-    const pugi::xml_parse_result parsed = doc.load_buffer(data, size, options | pugi::parse_doctype, encoding);
     if (parsed.status == pugi::status_no_document_element) {
         result.error = ReadError::NoRootElement;
         result.description = "XML document must have a top level element.";
@@ -49,11 +51,12 @@ ReadResult readDocument(pugi::xml_document& doc, const char* data, std::size_t s
     }
     for (pugi::xml_node c : doc.children())
         if (c.type() == pugi::node_doctype) {
-            doc.reset();
-            result.error = ReadError::DtdProhibited;
-            // pugixml keeps no position of a document type: found in the text (8-bit encodings).
+            // pugixml keeps no position of a document type: found in the text (8-bit
+            // encodings), before the reset frees a buffer the document owns.
             const std::size_t at = std::string_view(data, size).find("<!DOCTYPE");
             result.offset = at == std::string_view::npos ? 0 : static_cast<std::ptrdiff_t>(at);
+            doc.reset();
+            result.error = ReadError::DtdProhibited;
             result.description = "DTD is prohibited.";
             return result;
         }
@@ -69,6 +72,23 @@ ReadResult readDocument(pugi::xml_document& doc, const char* data, std::size_t s
         return result;
     }
     return result;
+}
+
+} // namespace
+
+ReadResult readDocument(pugi::xml_document& doc, const char* data, std::size_t size, unsigned options,
+                        pugi::xml_encoding encoding)
+{
+    const pugi::xml_parse_result parsed = doc.load_buffer(data, size, options | pugi::parse_doctype, encoding);
+    return checkParsed(doc, parsed, data, size);
+}
+
+ReadResult readDocumentInPlace(pugi::xml_document& doc, void* buffer, std::size_t size, unsigned options,
+                               pugi::xml_encoding encoding)
+{
+    const pugi::xml_parse_result parsed =
+        doc.load_buffer_inplace_own(buffer, size, options | pugi::parse_doctype, encoding);
+    return checkParsed(doc, parsed, static_cast<const char*>(buffer), size);
 }
 
 } // namespace vantor::xml

@@ -91,6 +91,8 @@ TEST(LandXml, BadFilesAreReported)
          ":2: a face names the missing point 7"},
         {"<LandXML><Surfaces>\n<Surface", ":2: not well-formed XML"},
         {"<Other/>", "not a LandXML file"},
+        {"<?xml version=\"1.0\"?>\n<!DOCTYPE LandXML [<!ENTITY e SYSTEM \"file:///etc/passwd\">]>\n<LandXML>&e;</LandXML>",
+         ":2: DTD is prohibited."},
         {"<LandXML><Surfaces><Surface><Definition><Pnts><P id=\"1\">north</P></Pnts></Definition></Surface></Surfaces></LandXML>",
          "a point needs northing and easting"},
     };

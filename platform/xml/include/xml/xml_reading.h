@@ -27,6 +27,12 @@ struct ReadResult {
 ReadResult readDocument(pugi::xml_document& doc, const char* data, std::size_t size, unsigned options,
                         pugi::xml_encoding encoding);
 
+// As readDocument, parsing in place in a buffer allocated with pugixml's
+// allocation function; doc takes it over whatever the outcome. For files of
+// hundreds of megabytes, where a second copy of the text would count.
+ReadResult readDocumentInPlace(pugi::xml_document& doc, void* buffer, std::size_t size, unsigned options,
+                               pugi::xml_encoding encoding);
+
 // The deepest nesting of elements below root (its children are at depth 1).
 int elementDepth(pugi::xml_node root);
 
