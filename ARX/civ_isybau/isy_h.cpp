@@ -101,24 +101,24 @@ int IsyH::ImportInspection(int index)
     return !leaderId.isNull() && !textId.isNull() ? 1 : 0;
 }
 
-bool IsyH::MatchIn(IAeccPipes* pipes, const CString& first, const CString& second, int& result)
+void IsyH::IndexPipes()
 {
-    long count = 0;
-    if (!pipes || FAILED(pipes->get_Count(&count)))
-        return false;
-    const CString underscored = L"_" + currentPipeName;
-    for (long i = 0; i < count; ++i) {
-        CComPtr<IAeccPipe> pipe;
-        CString name;
-        if (FAILED(pipes->Item(Index(i), &pipe)) || !pipe || !NameOf(pipe.p, name))
+    pipeIndex_.clear();
+    indexed_ = true;
+    const int networks = session.NetworkCount();
+    for (int n = 0; n < networks; ++n) {
+        long count = 0;
+        if (!session.SelectNetworkAt(n) || !session.pipes || FAILED(session.pipes->get_Count(&count)))
             continue;
-        if (name == currentPipeName || name == underscored) {
-            currentPipe = pipe;
-            result = OrientPipe(first, second);
-            return true;
+        const LONG_PTR networkId = ObjectIdOf(session.network.p);
+        for (long i = 0; i < count; ++i) {
+            CComPtr<IAeccPipe> pipe;
+            CString name;
+            if (SUCCEEDED(session.pipes->Item(Index(i), &pipe)) && pipe && NameOf(pipe.p, name))
+                pipeIndex_[std::wstring(name.GetString())].push_back({n, i, networkId, ObjectIdOf(pipe.p)});
         }
     }
-    return false;
+    session.ReleaseNetwork();
 }
 
 int IsyH::FindInspectedPipe(const CString& first, const CString& second)
@@ -126,14 +126,35 @@ int IsyH::FindInspectedPipe(const CString& first, const CString& second)
     if (currentPipeName.IsEmpty())
         return 0;
     currentPipe.Release();
-    int result = 0;
-    if (session.network && MatchIn(session.pipes, first, second, result))
-        return result;
-    const int networks = session.NetworkCount();
-    for (int i = 0; i < networks; ++i)
-        if (session.SelectNetworkAt(i) && MatchIn(session.pipes, first, second, result))
-            return result;
-    return 0;
+    const LONG_PTR current = session.network ? ObjectIdOf(session.network.p) : 0;
+    if (!indexed_)
+        IndexPipes();
+    // The first match walking the current network, else walking all
+    // networks in order: the least (network, position) of the name's pipes.
+    const PipeRef* best = nullptr;
+    bool bestInCurrent = false;
+    for (const CString& name : {currentPipeName, L"_" + currentPipeName}) {
+        const auto found = pipeIndex_.find(std::wstring(name.GetString()));
+        if (found == pipeIndex_.end())
+            continue;
+        for (const PipeRef& ref : found->second) {
+            const bool inCurrent = current != 0 && ref.networkId == current;
+            if (!best || (inCurrent && !bestInCurrent) ||
+                (inCurrent == bestInCurrent &&
+                 (inCurrent ? ref.order < best->order
+                            : ref.network < best->network || (ref.network == best->network && ref.order < best->order)))) {
+                best = &ref;
+                bestInCurrent = inCurrent;
+            }
+        }
+    }
+    if (!best || !session.SelectNetworkAt(best->network))
+        return 0;
+    CComPtr<IDispatch> object;
+    if (FAILED(session.ObjectFromId(best->id, &object)) || !object)
+        return 0;
+    currentPipe = CComQIPtr<IAeccPipe>(object);
+    return currentPipe ? OrientPipe(first, second) : 0;
 }
 
 int IsyH::OrientPipe(const CString& first, const CString& second)

@@ -6,6 +6,10 @@
 
 #include "acad/gepnt3d.h"
 
+#include <string>
+#include <unordered_map>
+#include <vector>
+
 namespace isybau {
 
 class IsyH : public IsyType {
@@ -36,7 +40,19 @@ public:
     double spacingFactor = 1.1;
 
 private:
-    bool MatchIn(IAeccPipes* pipes, const CString& first, const CString& second, int& result);
+    // Pipes by name across all networks, built at the first lookup: the
+    // labels change no pipe, and walking every network per inspection would
+    // ask each pipe its name once per record.
+    struct PipeRef {
+        int network;
+        long order;
+        LONG_PTR networkId;
+        LONG_PTR id;
+    };
+    void IndexPipes();
+
+    std::unordered_map<std::wstring, std::vector<PipeRef>> pipeIndex_;
+    bool indexed_ = false;
 };
 
 }  // namespace isybau

@@ -8,6 +8,7 @@
 #include "acad/resbuf.h"
 #include "civil/aecc_surfaces.h"
 
+#include <algorithm>
 #include <cmath>
 
 namespace isybau {
@@ -52,7 +53,90 @@ void Truncate(IsyBlockArray& array, INT_PTR size)
     }
 }
 
+constexpr double kCellSize = 25.0;
+
+long long CellKey(long long cx, long long cy) { return cx * 2654435761LL ^ cy; }
+
 }  // namespace
+
+void IsyLk::IndexPipe(const PipeRef& ref, IAeccPipe* pipe)
+{
+    AcGePoint3d a, b;
+    double width = 0.0;
+    if (!PointOf(pipe, 0, a) || !PointOf(pipe, 1, b) || FAILED(pipe->get_OuterDiameterOrWidth(&width)))
+        return;
+    const double reach = 0.5 * std::fabs(width);
+    const long long x0 = static_cast<long long>(std::floor((std::min(a.x, b.x) - reach) / kCellSize));
+    const long long x1 = static_cast<long long>(std::floor((std::max(a.x, b.x) + reach) / kCellSize));
+    const long long y0 = static_cast<long long>(std::floor((std::min(a.y, b.y) - reach) / kCellSize));
+    const long long y1 = static_cast<long long>(std::floor((std::max(a.y, b.y) + reach) / kCellSize));
+    for (long long cx = x0; cx <= x1; ++cx)
+        for (long long cy = y0; cy <= y1; ++cy)
+            cells_[CellKey(cx, cy)].push_back(ref);
+}
+
+void IsyLk::IndexPipes()
+{
+    cells_.clear();
+    indexed_ = true;
+    const LONG_PTR target = session.network ? ObjectIdOf(session.network.p) : 0;
+    CComPtr<IAeccPipeNetwork> keep = session.network;
+    CComPtr<IAeccPipes> keepPipes = session.pipes;
+    CComPtr<IAeccStructures> keepStructures = session.structures;
+    const int networks = session.NetworkCount();
+    for (int n = 0; n < networks; ++n) {
+        long count = 0;
+        if (!session.SelectNetworkAt(n) || !session.pipes || FAILED(session.pipes->get_Count(&count)))
+            continue;
+        if (target != 0 && ObjectIdOf(session.network.p) == target) {
+            targetNetwork_ = n;
+            targetCount_ = count;
+        }
+        for (long i = 0; i < count; ++i) {
+            CComPtr<IAeccPipe> pipe;
+            if (SUCCEEDED(session.pipes->Item(Index(i), &pipe)) && pipe)
+                IndexPipe({n, i, ObjectIdOf(pipe.p)}, pipe);
+        }
+    }
+    session.network = keep;
+    session.pipes = keepPipes;
+    session.structures = keepStructures;
+}
+
+bool IsyLk::FindPipeAtPoint(const double point[3], CComPtr<IAeccPipe>& found)
+{
+    found.Release();
+    const auto cell = cells_.find(CellKey(static_cast<long long>(std::floor(point[0] / kCellSize)),
+                                          static_cast<long long>(std::floor(point[1] / kCellSize))));
+    if (cell == cells_.end())
+        return false;
+    const PipeRef* best = nullptr;
+    for (const PipeRef& ref : cell->second) {
+        if (best && (ref.network > best->network || (ref.network == best->network && ref.order > best->order)))
+            continue;
+        CComPtr<IDispatch> object;
+        if (FAILED(session.ObjectFromId(ref.id, &object)) || !object)
+            continue;
+        CComQIPtr<IAeccPipe> pipe(object);
+        CComVariant closest;
+        double width = 0.0;
+        AcGePoint3d at;
+        if (!pipe || FAILED(pipe->GetClosestPointTo(PointVariant(point[0], point[1], point[2]), &closest)) ||
+            FAILED(pipe->get_OuterDiameterOrWidth(&width)) || closest.vt != (VT_ARRAY | VT_R8))
+            continue;
+        double* data = nullptr;
+        if (FAILED(SafeArrayAccessData(closest.parray, reinterpret_cast<void**>(&data))))
+            continue;
+        at.set(data[0], data[1], data[2]);
+        SafeArrayUnaccessData(closest.parray);
+        const double dx = at.x - point[0], dy = at.y - point[1], dz = at.z - point[2];
+        if (dx * dx + dy * dy + dz * dz < 0.25 * width * width) {
+            best = &ref;
+            found = pipe;
+        }
+    }
+    return best != nullptr;
+}
 
 IsyLk::IsyLk() : IsyType(2), ap(L"AP", 14), al(L"AL", 14)
 {
@@ -97,6 +181,7 @@ bool IsyLk::ResolvePoint(const CString& name, double& x, double& y, CComPtr<IAec
 int IsyLk::ImportLateral(int index)
 {
     if (index == 0 || !targetPipes) {
+        IndexPipes();
         targetPipes = session.pipes;
         session.pipes.Release();
     }
@@ -155,7 +240,7 @@ int IsyLk::ImportLateral(int index)
         const double at[3] = {x2, y2, z2};
         CComPtr<IAeccPipe> main;
         AcGePoint3d lower;
-        if (session.FindPipeAtPoint(at, &main) && main && PointOf(main, 1, lower)) {
+        if (FindPipeAtPoint(at, main) && PointOf(main, 1, lower)) {
             AcGePoint3d start;
             if (PointOf(main, 0, start) && start.z < lower.z)
                 lower = start;
@@ -199,6 +284,8 @@ int IsyLk::ImportLateral(int index)
     if (session.pipeStyle)
         pipe->put_Style(session.pipeStyle);
     const LONG_PTR id = ObjectIdOf(pipe.p);
+    if (targetNetwork_ >= 0)
+        IndexPipe({targetNetwork_, targetCount_++, id}, pipe);
     if (s1)
         ConnectPipeEnd(pipe, s1, 0);
     if (s2)

@@ -7,6 +7,9 @@
 
 #include "acad/dbid.h"
 
+#include <unordered_map>
+#include <vector>
+
 namespace isybau {
 
 class IsyLk : public IsyType {
@@ -31,6 +34,22 @@ public:
 private:
     // Easting and northing of an AP key or a structure (kept in structure).
     bool ResolvePoint(const CString& name, double& x, double& y, CComPtr<IAeccStructure>& structure);
+
+    // The pipes of all networks in plan cells, so that a lateral's end asks
+    // only the pipes near it which one it lies in; the first in network and
+    // collection order wins, as a walk of every network would find it.
+    struct PipeRef {
+        int network;
+        long order;
+        LONG_PTR id;
+    };
+    void IndexPipes();
+    void IndexPipe(const PipeRef& ref, IAeccPipe* pipe);
+    bool FindPipeAtPoint(const double point[3], CComPtr<IAeccPipe>& found);
+    std::unordered_map<long long, std::vector<PipeRef>> cells_;
+    bool indexed_ = false;
+    int targetNetwork_ = -1;
+    long targetCount_ = 0;
 };
 
 }  // namespace isybau

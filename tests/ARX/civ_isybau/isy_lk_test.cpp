@@ -189,6 +189,20 @@ TEST_F(TypeLk, LateralEdgeCases)
     }
 }
 
+TEST_F(TypeLk, TheTypeBringsTheConnectionPointBlock)
+{
+    AcDbBlockTable* table = nullptr;
+    ASSERT_EQ(db()->getBlockTable(table, AcDb::kForRead), Acad::eOk);
+    EXPECT_FALSE(table->has(L"isy_lk1"));
+    table->close();
+    isybau::IsyLk lk;
+    ASSERT_FALSE(lk.connectionBlock.isNull());
+    AcDbBlockTableRecord* block = nullptr;
+    ASSERT_EQ(acdbOpenObject(block, lk.connectionBlock, AcDb::kForRead), Acad::eOk);
+    EXPECT_EQ(block->entityIds().size(), 3u);  // the shipped drawing's circle and cross
+    block->close();
+}
+
 TEST_F(TypeLk, WithoutNetworkNameNothingIsImported)
 {
     addSewer();
