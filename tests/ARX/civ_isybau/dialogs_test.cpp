@@ -215,4 +215,24 @@ TEST_F(IsybauDialogs, SewerDialogProposesNetworksAndRefusesATakenSurfaceName)
     EXPECT_EQ(dialog.typeObject.networkName, L"kanal.K");
 }
 
+TEST_F(IsybauDialogs, SewerDialogWithTheSurfaceBoxClearedImportsNoSurface)
+{
+    const fs::path path = file("kanal.K", "");
+    DialogDriver::Instance().QueueFile(path.wstring());
+    DialogDriver::Instance().QueueDialog(221, [&](DialogUser& user) {
+        user.Click(202);
+        user.Check(220, true);
+        user.Set(211, L"Deckel");
+        user.Check(220, false);
+        EXPECT_FALSE(user.Enabled(211));
+        user.Ok();
+    });
+    isybau::PluginResourceScope resources;
+    isybau::DlgTypK2C3d dialog(nullptr);
+    EXPECT_EQ(dialog.DoModal(), IDOK);
+    EXPECT_TRUE(dialog.typeObject.surfaceName.IsEmpty());
+    EXPECT_EQ(dialog.typeObject.importMode, 1);
+    EXPECT_TRUE(DialogDriver::Instance().Messages().empty());
+}
+
 }  // namespace

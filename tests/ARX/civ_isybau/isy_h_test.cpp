@@ -197,4 +197,36 @@ TEST_F(TypeH, LeaderSlantsFromTheStationToTheLabel)
     text->close();
 }
 
+TEST_F(TypeH, ThePipeIsLookedForFirstInTheNetworkOfTheLastOne)
+{
+    // "Alt" holds K100 at y 0; "Neu" holds K200 and another K100 at y 50.
+    AcDbObjectId old, young, pipe;
+    ASSERT_EQ(vantor::civil::addPipeNetwork(db(), L"Alt", old), Acad::eOk);
+    ASSERT_EQ(vantor::civil::addPipeNetwork(db(), L"Neu", young), Acad::eOk);
+    ASSERT_EQ(vantor::civil::addPipe(old, kStandardPipes, L"DN 300", {0, 0, 98}, {20, 0, 97}, pipe), Acad::eOk);
+    named(pipe, L"K100");
+    ASSERT_EQ(vantor::civil::addPipe(young, kStandardPipes, L"DN 300", {0, 30, 98}, {20, 30, 97}, pipe), Acad::eOk);
+    named(pipe, L"K200");
+    ASSERT_EQ(vantor::civil::addPipe(young, kStandardPipes, L"DN 300", {0, 50, 98}, {20, 50, 97}, pipe), Acad::eOk);
+    named(pipe, L"K100");
+    setDrawingScale(1.0);
+    const struct {
+        const char* name;
+        std::string records;
+        double y;  // of the last label
+    } cases[] = {
+        {"alone: the first network's", Inspection("K100", "", "", "  3.00", "BAB"), -4},
+        {"after K200: its network's", Inspection("K200", "", "", "  3.00", "BAB") +
+                                          Inspection("K100", "", "", "  3.00", "BAB"), 46},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        isybau::IsyH h;
+        EXPECT_GE(h.RunIsybauImport(file("order.H", c.records).wstring().c_str()), 1);
+        const std::vector<Label> found = labels();
+        ASSERT_FALSE(found.empty());
+        EXPECT_NEAR(found.back().at.y, c.y, 1e-9);
+    }
+}
+
 }  // namespace
