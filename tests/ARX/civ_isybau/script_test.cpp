@@ -12,6 +12,8 @@
 
 #include <cstdlib>
 
+#include <unistd.h>
+
 using namespace isybau_test;
 
 namespace {
@@ -20,7 +22,8 @@ const fs::path kSamples = fs::path(VANTOR_SOURCE_DIR) / "samples" / "isybau";
 
 TEST(IsybauScript, SewerImportedWithLateralsAndInspectionsAndExportedAsAGroup)
 {
-    const fs::path dir = vantor::test::outputDir() / "isybau_script";
+    // Apart from the outside reader's run of this test.
+    const fs::path dir = vantor::test::outputDir() / ("isybau_script_" + std::to_string(getpid()));
     fs::remove_all(dir);
     fs::create_directories(dir);
     for (const char* name : {"sewer.K", "sewer.LK", "sewer.H"})
@@ -63,11 +66,12 @@ TEST(IsybauScript, SewerImportedWithLateralsAndInspectionsAndExportedAsAGroup)
     const std::string drawing = ReadBytes(saved);
     EXPECT_NE(drawing.find("SOLID"), std::string::npos);
     EXPECT_NE(drawing.find("Inspektion"), std::string::npos);
+    fs::remove_all(dir);
 }
 
 TEST(IsybauScript, AfterUnloadingNoCommandIsKnown)
 {
-    const fs::path dir = vantor::test::outputDir() / "isybau_unload";
+    const fs::path dir = vantor::test::outputDir() / ("isybau_unload_" + std::to_string(getpid()));
     fs::create_directories(dir);
     for (const char* command : {"civ_isybau_importk", "civ_isybau_exportk", "civ_isybau_importlk",
                                 "civ_isybau_exportlk", "civ_isybau_importh"}) {
@@ -75,6 +79,7 @@ TEST(IsybauScript, AfterUnloadingNoCommandIsKnown)
             "", std::string("ARXLOAD civ_isybau\nARXUNLOAD civ_isybau\n") + command + "\n", dir);
         EXPECT_NE(r.out.find("Unknown command"), std::string::npos) << command << r.out;
     }
+    fs::remove_all(dir);
 }
 
 }  // namespace
