@@ -185,7 +185,11 @@ int IsyType::SaveHeader()
 FILE* IsyType::OpenLog(const wchar_t* exchangeFile)
 {
     CloseLog();
-    const CString path = CString(exchangeFile ? exchangeFile : L"") + L".log";
+    // Without a file name the log would be a bare ".log" wherever the host
+    // happens to run; the messages then go to the command line only.
+    if (!exchangeFile || !*exchangeFile)
+        return nullptr;
+    const CString path = CString(exchangeFile) + L".log";
     log = _wfopen(path, L"wt");
     if (log && (!catalog.pipeCatalogPath.IsEmpty() || !catalog.structureCatalogPath.IsEmpty())) {
         CString text;

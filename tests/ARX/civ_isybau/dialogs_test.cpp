@@ -150,8 +150,9 @@ TEST_F(IsybauDialogs, LateralDialogHandsOverItsChoicesWithTheTextHeightFallback)
         EXPECT_EQ(dialog.typeObject.networkName, L"Kanal");
         EXPECT_DOUBLE_EQ(dialog.typeObject.textHeight, CString(height) == L"2.5" ? 2.5 : 1.0);
         EXPECT_DOUBLE_EQ(dialog.typeObject.widthFactor, 0.75);
-        // Confirmed without a file: nothing could be read.
+        // Confirmed without a file: nothing could be read, and no bare ".log" written.
         EXPECT_EQ(dialog.imported, 0);
+        EXPECT_FALSE(fs::exists(".log"));
     }
 }
 
