@@ -1,4 +1,5 @@
 #include "isy_k.h"
+#include "part_access.h"
 
 #include "drawing_helpers.h"
 #include "zoom_window.h"
@@ -18,56 +19,6 @@
 namespace isybau {
 
 namespace {
-
-CComVariant Index(long i) { return CComVariant(i); }
-
-CComVariant PointVariant(double x, double y, double z)
-{
-    CComVariant value;
-    SAFEARRAY* array = SafeArrayCreateVector(VT_R8, 0, 3);
-    double* data = nullptr;
-    SafeArrayAccessData(array, reinterpret_cast<void**>(&data));
-    data[0] = x;
-    data[1] = y;
-    data[2] = z;
-    SafeArrayUnaccessData(array);
-    value.vt = VT_ARRAY | VT_R8;
-    value.parray = array;
-    return value;
-}
-
-AcDbObjectId IdOf(LONG_PTR oldId)
-{
-    AcDbObjectId id;
-    id.setFromOldId(oldId);
-    return id;
-}
-
-template <class Part>
-LONG_PTR ObjectIdOf(Part* part)
-{
-    LONG_PTR id = 0;
-    return part && SUCCEEDED(part->get_ObjectID(&id)) ? id : 0;
-}
-
-template <class Part>
-bool NameOf(Part* part, CString& name)
-{
-    CComBSTR text;
-    if (!part || FAILED(part->get_Name(&text)))
-        return false;
-    name = text.m_str ? text.m_str : L"";
-    return true;
-}
-
-bool PositionOf(IAeccStructure* structure, double& x, double& y, double* z)
-{
-    CComPtr<IAeccPoint3d> point;
-    if (!structure || FAILED(structure->get_Position(&point)) || !point || FAILED(point->get_X(&x)) ||
-        FAILED(point->get_Y(&y)))
-        return false;
-    return !z || SUCCEEDED(point->get_Z(z));
-}
 
 // Runs f on model space open for read; false when it cannot be opened.
 template <class F>

@@ -5,11 +5,14 @@
 #include "result_buffers.h"
 #include "xdata_xrecord.h"
 
+#include <cmath>
+
 #include "acad/acedads.h"
 #include "acad/acutads.h"
 #include "acad/dbdatabase.h"
 #include "acad/dbblockref.h"
 #include "acad/dbopen.h"
+#include "acad/dbsolid.h"
 #include "acad/dbsymtb.h"
 #include "acad/resbuf.h"
 #include "win/stdio.h"
@@ -182,7 +185,11 @@ int IsyType::SaveHeader()
 FILE* IsyType::OpenLog(const wchar_t* exchangeFile)
 {
     CloseLog();
-    const CString path = CString(exchangeFile ? exchangeFile : L"") + L".log";
+    // Without a file name the log would be a bare ".log" wherever the host
+    // happens to run; the messages then go to the command line only.
+    if (!exchangeFile || !*exchangeFile)
+        return nullptr;
+    const CString path = CString(exchangeFile) + L".log";
     log = _wfopen(path, L"wt");
     if (log && (!catalog.pipeCatalogPath.IsEmpty() || !catalog.structureCatalogPath.IsEmpty())) {
         CString text;
@@ -299,6 +306,26 @@ int IsyType::Export()
         pipeCount = loop(2011, m, &IsyType::ExportPipe);
     acutPrintf(L"%s", GetMsg(structureCount == n && pipeCount == m ? 2020 : 2021).GetString());
     return structureCount + pipeCount;
+}
+
+int IsyType::DrawCornerMarker(const AcGePoint3d& a, const AcGePoint3d& b, const AcGePoint3d& c)
+{
+    const double size = session.DrawingScale() * textHeight;
+    const auto unit = [](double dx, double dy) {
+        double length = std::hypot(dx, dy);
+        if (length == 0.0)
+            length = 1.0;
+        return AcGePoint3d(dx / length, dy / length, 0.0);
+    };
+    const AcGePoint3d u = unit(b.x - a.x, b.y - a.y), v = unit(c.x - b.x, c.y - b.y);
+    AcDbSolid* solid = new AcDbSolid(b, AcGePoint3d(b.x - u.x * size, b.y - u.y * size, b.z),
+                                     AcGePoint3d(b.x + v.x * size, b.y + v.y * size, b.z));
+    if (!layer3.IsEmpty())
+        solid->setLayer(layer3);
+    AcDbObjectId id;
+    if (AppendToModelSpace(id, solid, true).isNull())
+        delete solid;
+    return 1;
 }
 
 int IsyType::HasPartsList()

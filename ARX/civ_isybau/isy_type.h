@@ -60,6 +60,9 @@ public:
     void WriteLog(const wchar_t* text);
     void CloseLog();
 
+    // A filled triangle at b with its legs towards a and c, on the third layer.
+    int DrawCornerMarker(const AcGePoint3d& a, const AcGePoint3d& b, const AcGePoint3d& c);
+
     int HasPartsList();
     void InsertTemplate();
     // Loads the catalog, opens the log, reads the file and imports it.

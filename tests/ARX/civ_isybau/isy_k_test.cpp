@@ -24,6 +24,8 @@
 #include <string>
 #include <vector>
 
+#include <unistd.h>
+
 namespace fs = std::filesystem;
 
 namespace {
@@ -89,8 +91,11 @@ protected:
     {
         IsybauDrawing::SetUp();
         setCatalogFiles({"Sewer Pipes.xml", "Sewer Structures.xml"});
+        // One folder per process: the outside reader's run of a test goes on
+        // beside the run of the whole suite.
         folder_ = fs::temp_directory_path() /
-                  ("isybau_k_" + std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()));
+                  ("isybau_k_" + std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()) + "_" +
+                   std::to_string(getpid()));
         fs::remove_all(folder_);
         fs::create_directories(folder_);
         vantor::win::ui::DialogDriver::Instance().Reset();

@@ -10,6 +10,7 @@
 #include "acad/dbhatch.h"
 #include "acad/dbmtext.h"
 #include "acad/dbproxy.h"
+#include "acad/dbsolid.h"
 #include "dxf_io.h"
 #include "win/paths.h"
 
@@ -29,7 +30,8 @@ void registerBuiltinClasses() {
                        AcDbPolyline::desc(), AcDbText::desc(), AcDbPoint::desc(), AcDb2dPolyline::desc(),
                        AcDb3dPolyline::desc(), AcDb2dVertex::desc(), AcDb3dPolylineVertex::desc(),
                        AcDbBlockReference::desc(), AcDbAttribute::desc(), AcDbAttributeDefinition::desc(),
-                       AcDbHatch::desc(), AcDbMText::desc(), AcDbProxyObject::desc(), AcDbProxyEntity::desc()})
+                       AcDbHatch::desc(), AcDbMText::desc(), AcDbProxyObject::desc(), AcDbProxyEntity::desc(),
+                       AcDbSolid::desc()})
     (void)c;
 }
 

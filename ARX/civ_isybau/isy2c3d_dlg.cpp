@@ -1,0 +1,70 @@
+#include "isy2c3d_dlg.h"
+
+#include "isybau_messages.h"
+
+#include "drawing_helpers.h"
+
+namespace isybau {
+
+BEGIN_MESSAGE_MAP(Isy2C3dDlg, IsybauDialog)
+    ON_BN_CLICKED(202, &Isy2C3dDlg::OnBrowse)
+    ON_BN_CLICKED(3, &Isy2C3dDlg::OnHelp)
+END_MESSAGE_MAP()
+
+// Only type LK has this dialog.
+Isy2C3dDlg::Isy2C3dDlg(int, CWnd* parent) : IsybauDialog(IDD, parent) {}
+
+BOOL Isy2C3dDlg::OnInitDialog()
+{
+    IsybauDialog::OnInitDialog();
+    CivilSession session;
+    if (!session.IsReady()) {
+        AfxMessageBox(GetMsg(900), MB_OK);
+        EndDialog(IDCANCEL);
+        return TRUE;
+    }
+    SetWindowText(FormatMsg(2001, L"%s", L"LK"));
+    SetText(200, 2002);
+    SetText(2, 201);
+    SetText(3, 202);
+    SetText(216, 2006);
+    SetText(207, 2005);
+    SetText(203, 2003);
+    SetText(217, 2017);
+    SetText(209, 2008);
+    SetText(210, 2010);
+    ShowImage(openBitmap_, L"IDB_KELUA_OPEN", 202);
+    CStringArray names;
+    session.ListNetworkNames(names);
+    FillCombo(208, names, false);
+    session.ListPipeStyleNames(pipeStyleNames);
+    FillCombo(204, pipeStyleNames, true);
+    GetLayerNames(names);
+    FillCombo(218, names, true);
+    SetDlgItemText(219, L"1");
+    return TRUE;
+}
+
+void Isy2C3dDlg::OnBrowse()
+{
+    CFileDialog picker(TRUE, L"LK", nullptr, OFN_HIDEREADONLY, typeObject.fileFilter, this);
+    if (picker.DoModal() != IDOK)
+        return;
+    SetDlgItemText(201, picker.GetPathName());
+    SetDlgItemText(208, picker.GetFileName());
+    SetDlgItemText(218, picker.GetFileName());
+}
+
+void Isy2C3dDlg::OnOK()
+{
+    const CString path = ItemText(201);
+    typeObject.networkName = ItemText(208);
+    typeObject.pipeStyleName = ItemText(204);
+    typeObject.layer3 = ItemText(218);
+    typeObject.textHeight = TextHeightOf(ItemText(219));
+    typeObject.widthFactor = 0.75;
+    EndDialog(IDOK);
+    imported = typeObject.RunIsybauImport(path);
+}
+
+}  // namespace isybau

@@ -1,0 +1,408 @@
+#include "isy_lk.h"
+#include "part_access.h"
+
+#include "block_from_drawing.h"
+
+#include "acad/acutads.h"
+#include "acad/dbopen.h"
+#include "acad/resbuf.h"
+#include "civil/aecc_surfaces.h"
+
+#include <algorithm>
+#include <cmath>
+
+namespace isybau {
+
+namespace {
+
+constexpr const wchar_t* kEndPointApp = L"LKAPP_AP";
+
+bool PointOf(IAeccPipe* pipe, int end, AcGePoint3d& p)
+{
+    CComPtr<IAeccPoint3d> point;
+    const HRESULT hr = end == 0 ? pipe->get_StartPoint(&point) : pipe->get_EndPoint(&point);
+    return SUCCEEDED(hr) && point && SUCCEEDED(point->get_X(&p.x)) && SUCCEEDED(point->get_Y(&p.y)) &&
+           SUCCEEDED(point->get_Z(&p.z));
+}
+
+// The first 1000 string of the pipe's "LKAPP_AP" data; empty without one.
+CString EndPointNameOf(LONG_PTR oldId)
+{
+    CString name;
+    AcDbObject* object = nullptr;
+    if (oldId == 0 || acdbOpenObject(object, IdOf(oldId), AcDb::kForRead) != Acad::eOk || !object)
+        return name;
+    resbuf* chain = object->xData(kEndPointApp);
+    object->close();
+    for (resbuf* rb = chain ? chain->rbnext : nullptr; rb; rb = rb->rbnext)
+        if (rb->restype == 1000 && rb->resval.rstring) {
+            name = rb->resval.rstring;
+            break;
+        }
+    if (chain)
+        acutRelRb(chain);
+    return name;
+}
+
+// Drops records appended after the counts given.
+void Truncate(IsyBlockArray& array, INT_PTR size)
+{
+    while (array.GetSize() > size) {
+        delete array.GetAt(array.GetSize() - 1);
+        array.RemoveAt(array.GetSize() - 1);
+    }
+}
+
+constexpr double kCellSize = 25.0;
+
+long long CellKey(long long cx, long long cy) { return cx * 2654435761LL ^ cy; }
+
+}  // namespace
+
+void IsyLk::IndexPipe(const PipeRef& ref, IAeccPipe* pipe)
+{
+    AcGePoint3d a, b;
+    double width = 0.0;
+    if (!PointOf(pipe, 0, a) || !PointOf(pipe, 1, b) || FAILED(pipe->get_OuterDiameterOrWidth(&width)))
+        return;
+    const double reach = 0.5 * std::fabs(width);
+    const long long x0 = static_cast<long long>(std::floor((std::min(a.x, b.x) - reach) / kCellSize));
+    const long long x1 = static_cast<long long>(std::floor((std::max(a.x, b.x) + reach) / kCellSize));
+    const long long y0 = static_cast<long long>(std::floor((std::min(a.y, b.y) - reach) / kCellSize));
+    const long long y1 = static_cast<long long>(std::floor((std::max(a.y, b.y) + reach) / kCellSize));
+    for (long long cx = x0; cx <= x1; ++cx)
+        for (long long cy = y0; cy <= y1; ++cy)
+            cells_[CellKey(cx, cy)].push_back(ref);
+}
+
+void IsyLk::IndexPipes()
+{
+    cells_.clear();
+    indexed_ = true;
+    const LONG_PTR target = session.network ? ObjectIdOf(session.network.p) : 0;
+    CComPtr<IAeccPipeNetwork> keep = session.network;
+    CComPtr<IAeccPipes> keepPipes = session.pipes;
+    CComPtr<IAeccStructures> keepStructures = session.structures;
+    const int networks = session.NetworkCount();
+    for (int n = 0; n < networks; ++n) {
+        long count = 0;
+        if (!session.SelectNetworkAt(n) || !session.pipes || FAILED(session.pipes->get_Count(&count)))
+            continue;
+        if (target != 0 && ObjectIdOf(session.network.p) == target) {
+            targetNetwork_ = n;
+            targetCount_ = count;
+        }
+        for (long i = 0; i < count; ++i) {
+            CComPtr<IAeccPipe> pipe;
+            if (SUCCEEDED(session.pipes->Item(Index(i), &pipe)) && pipe)
+                IndexPipe({n, i, ObjectIdOf(pipe.p)}, pipe);
+        }
+    }
+    session.network = keep;
+    session.pipes = keepPipes;
+    session.structures = keepStructures;
+}
+
+bool IsyLk::FindPipeAtPoint(const double point[3], CComPtr<IAeccPipe>& found)
+{
+    found.Release();
+    const auto cell = cells_.find(CellKey(static_cast<long long>(std::floor(point[0] / kCellSize)),
+                                          static_cast<long long>(std::floor(point[1] / kCellSize))));
+    if (cell == cells_.end())
+        return false;
+    const PipeRef* best = nullptr;
+    for (const PipeRef& ref : cell->second) {
+        if (best && (ref.network > best->network || (ref.network == best->network && ref.order > best->order)))
+            continue;
+        CComPtr<IDispatch> object;
+        if (FAILED(session.ObjectFromId(ref.id, &object)) || !object)
+            continue;
+        CComQIPtr<IAeccPipe> pipe(object);
+        CComVariant closest;
+        double width = 0.0;
+        AcGePoint3d at;
+        if (!pipe || FAILED(pipe->GetClosestPointTo(PointVariant(point[0], point[1], point[2]), &closest)) ||
+            FAILED(pipe->get_OuterDiameterOrWidth(&width)) || closest.vt != (VT_ARRAY | VT_R8))
+            continue;
+        double* data = nullptr;
+        if (FAILED(SafeArrayAccessData(closest.parray, reinterpret_cast<void**>(&data))))
+            continue;
+        at.set(data[0], data[1], data[2]);
+        SafeArrayUnaccessData(closest.parray);
+        const double dx = at.x - point[0], dy = at.y - point[1], dz = at.z - point[2];
+        if (dx * dx + dy * dy + dz * dz < 0.25 * width * width) {
+            best = &ref;
+            found = pipe;
+        }
+    }
+    return best != nullptr;
+}
+
+IsyLk::IsyLk() : IsyType(2), ap(L"AP", 14), al(L"AL", 14)
+{
+    arrays.push_back(&ap);
+    arrays.push_back(&al);
+    GetBlockFromDwg(connectionBlock, L"isy_lk1");
+}
+
+IsyLk::~IsyLk() = default;
+
+int IsyLk::Import()
+{
+    // Without a network the laterals would have no collection to go to.
+    if (networkName.IsEmpty()) {
+        ErrorBox(FormatMsg(1512, L"%s", L""));
+        return 0;
+    }
+    return IsyType::Import();
+}
+
+bool IsyLk::ResolvePoint(const CString& name, double& x, double& y, CComPtr<IAeccStructure>& structure)
+{
+    structure.Release();
+    const int at = ap.FindByKey(name);
+    if (at >= 0) {
+        const IsyBlock* point = ap.GetAt(at);
+        x = point->GetDouble(0, 39, 49);
+        y = point->GetDouble(0, 51, 61);
+        return true;
+    }
+    if (!session.FindStructure(name, &structure)) {
+        CString padded = name;
+        while (padded.GetLength() < 10)
+            padded += L' ';
+        padded += L'.';
+        if (!session.FindStructure(padded, &structure))
+            return false;
+    }
+    return PositionOf(structure, x, y, nullptr);
+}
+
+int IsyLk::ImportLateral(int index)
+{
+    if (index == 0 || !targetPipes) {
+        IndexPipes();
+        targetPipes = session.pipes;
+        session.pipes.Release();
+    }
+    IsyBlock* r = al.GetAt(index);
+    CString key, note;
+    r->GetKey(key);
+    const CString header = FormatMsg(1201, L"%s", key.GetString());
+
+    CString name1, name2;
+    r->GetField(0, 18, 31, name1);
+    r->GetField(0, 32, 45, name2);
+    name1.TrimRight(L' ');
+    name2.TrimRight(L' ');
+    double x1 = 0.0, y1 = 0.0, x2 = 0.0, y2 = 0.0;
+    CComPtr<IAeccStructure> s1, s2;
+    if (!ResolvePoint(name1, x1, y1, s1)) {
+        WriteLog(header + FormatMsg(1211, L"%s", key.GetString()));
+        return -1;
+    }
+    if (!ResolvePoint(name2, x2, y2, s2)) {
+        WriteLog(header + FormatMsg(1213, L"%s", key.GetString()));
+        return -2;
+    }
+    double z1 = r->GetDouble(0, 46, 53), z2 = r->GetDouble(0, 54, 61);
+    const double d = r->GetDouble(0, 62, 65);
+    if (d <= 0.0) {
+        WriteLog(header + FormatMsg(1215, L"%.0f", d));
+        return -3;
+    }
+    z1 += d * 0.0005;
+    z2 += d * 0.0005;
+
+    CString materialText;
+    r->GetField(0, 74, 77, materialText);
+    int m = MaterialIndex(materialText);
+    if (m < 0)
+        m = kDefaultMaterial;
+    int slot = catalog.PipeFamilySlot(0, m);
+    const int slotProfile = catalog.slotProfileOrShape, slotMaterial = catalog.slotMaterial;
+    bool substituted = false;
+    if (slot < 1) {
+        substituted = true;
+        slot = -slot;
+    }
+    CComPtr<IAeccPartSize> size;
+    double chosen = 0.0;
+    if (slot >= 1 && slot < 8 && catalog.pipeFamilies[slot].familyGuid)
+        chosen = MatchPartSize(catalog.pipeFamilies[slot], &size, kPipeInnerDiameter, 0.0);
+    if (!size) {
+        WriteLog(header + GetMsg(1216));
+        return 0;
+    }
+    CatalogFamily& family = catalog.pipeFamilies[slot];
+
+    if (!s2) {
+        const double at[3] = {x2, y2, z2};
+        CComPtr<IAeccPipe> main;
+        AcGePoint3d lower;
+        if (FindPipeAtPoint(at, main) && PointOf(main, 1, lower)) {
+            AcGePoint3d start;
+            if (PointOf(main, 0, start) && start.z < lower.z)
+                lower = start;
+            DrawCornerMarker(AcGePoint3d(x1, y1, z1), AcGePoint3d(x2, y2, z2), lower);
+        }
+    }
+
+    CComPtr<IAeccPipe> pipe;
+    const HRESULT created =
+        targetPipes ? targetPipes->Add(family.familyGuid, size, PointVariant(x1, y1, z1), PointVariant(x2, y2, z2), &pipe)
+                    : E_FAIL;
+    if (FAILED(created) || !pipe) {
+        WriteLog(header + GetMsg(1217));
+        return 0;
+    }
+    if (FAILED(pipe->put_Name(CComBSTR(key)))) {
+        CString given;
+        NameOf(pipe.p, given);
+        note = FormatMsg(1203, L"%s", given.GetString());
+    }
+    CString description;
+    description.Format(L"%s %.0f", kMaterialCodes[m], d);
+    pipe->put_Description(CComBSTR(description));
+    if (std::fabs(d - chosen) > 0.0001) {
+        pipe->SetSizingMode(2);
+        pipe->ChangePartSize(family.familyGuid, d, 1);
+        pipe->SetSizingMode(0);
+    }
+    double inner = 0.0;
+    pipe->get_InnerDiameterOrWidth(&inner);
+    const double d1 = inner * 1000.0;
+    const bool moved = std::fabs(d - d1) > 0.1;
+    if (moved)
+        pipe->Move(PointVariant(0.0, 0.0, (d - d1) * 0.0005), PointVariant(0.0, 0.0, 0.0));
+    if (moved || substituted)
+        note += FormatMsg(1202, L"%s %s %.0f %s %s %.0f", ProfileName(0), kMaterialCodes[m], d,
+                          ProfileName(slotProfile),
+                          kMaterialCodes[slotMaterial >= 0 && slotMaterial < kMaterialCount ? slotMaterial
+                                                                                           : kDefaultMaterial],
+                          d1);
+    if (session.pipeStyle)
+        pipe->put_Style(session.pipeStyle);
+    const LONG_PTR id = ObjectIdOf(pipe.p);
+    if (targetNetwork_ >= 0)
+        IndexPipe({targetNetwork_, targetCount_++, id}, pipe);
+    if (s1)
+        ConnectPipeEnd(pipe, s1, 0);
+    if (s2)
+        ConnectPipeEnd(pipe, s2, 1);
+    if (id != 0)
+        r->SaveXData(IdOf(id));
+    if (!note.IsEmpty())
+        WriteLog(header + note);
+    // The pipe exists: what follows its creation only refines it.
+    return 1;
+}
+
+int IsyLk::ExportLateral(int index)
+{
+    CComPtr<IAeccPipe> pipe;
+    if (!session.pipes || FAILED(session.pipes->Item(Index(index), &pipe)) || !pipe)
+        return 0;
+    // A lateral that cannot be written whole leaves no record behind: a
+    // started one would carry another pipe's columns or none at all.
+    const INT_PTR apBefore = ap.GetSize(), alBefore = al.GetSize();
+    const auto fail = [&] {
+        Truncate(ap, apBefore);
+        Truncate(al, alBefore);
+        ap.KeysChanged();
+        al.KeysChanged();
+        return 0;
+    };
+    IsyBlock* r = al.GetAt(al.NewBlock(0));
+    const LONG_PTR id = ObjectIdOf(pipe.p);
+    if (id == 0)
+        return fail();
+    if (r->LoadXData(IdOf(id)) != 2)
+        r->InitLines(2);
+    CString name;
+    if (!NameOf(pipe.p, name))
+        return fail();
+    r->SetField(0, 4, 17, name);
+    r->SetField(1, 4, 17, name);
+    CString trimmed = name;
+    trimmed.TrimRight(L' ');
+    const int length = trimmed.GetLength();
+    if (length < 4 || length > 13) {
+        acutPrintf(L"%s", FormatMsg(2521, L"%s", name.GetString()).GetString());
+        return fail();
+    }
+
+    CString structureNames[2];
+    bool hasStructure[2] = {false, false};
+    for (int e = 0; e < 2; ++e) {
+        CComPtr<IAeccStructure> structure;
+        const HRESULT hr = e == 0 ? pipe->get_StartStructure(&structure) : pipe->get_EndStructure(&structure);
+        hasStructure[e] = SUCCEEDED(hr) && structure && NameOf(structure.p, structureNames[e]);
+    }
+    double diameter = 0.0;
+    if (FAILED(pipe->get_InnerDiameterOrWidth(&diameter)))
+        return fail();
+    const CString code(trimmed.Mid(length - 4, 2));
+
+    AcGePoint3d start, end;
+    if (!PointOf(pipe, 0, start))
+        return fail();
+    r->SetFieldFormat(0, 46, 53, L"%8.3f", start.z - diameter * 0.5);
+    if (hasStructure[0]) {
+        r->SetField(0, 18, 27, structureNames[0]);
+    } else {
+        IsyBlock* a = ap.GetAt(ap.NewBlock(2));
+        a->SetField(0, 4, 17, trimmed);
+        a->SetField(1, 4, 17, trimmed);
+        r->SetField(0, 18, 31, trimmed);
+        a->SetFieldFormat(0, 39, 49, L"%11.3f", start.x);
+        a->SetFieldFormat(0, 51, 61, L"%11.3f", start.y);
+        a->SetField(1, 18, 19, code);
+        CComPtr<IDispatch> reference;
+        double ground = 0.0;
+        if (SUCCEEDED(pipe->get_ReferenceSurface(&reference)) && reference) {
+            CComQIPtr<IAeccSurface> surface(reference);
+            if (surface && SUCCEEDED(surface->FindElevationAtXY(start.x, start.y, &ground)))
+                a->SetFieldFormat(0, 63, 70, L"%8.3f", ground);
+        }
+    }
+    if (!PointOf(pipe, 1, end))
+        return fail();
+    r->SetFieldFormat(0, 54, 61, L"%8.3f", end.z - diameter * 0.5);
+    if (hasStructure[1]) {
+        r->SetField(0, 32, 41, structureNames[1]);
+    } else {
+        CString point = trimmed;
+        point.SetAt(length - 4, L'A');
+        point.SetAt(length - 3, L'P');
+        const CString stored = EndPointNameOf(id);
+        if (!stored.IsEmpty())
+            point = stored;
+        IsyBlock* a = ap.GetAt(ap.NewBlock(2));
+        a->SetField(0, 4, 17, point);
+        a->SetField(1, 4, 17, point);
+        r->SetField(0, 32, 45, point);
+        a->SetFieldFormat(0, 39, 49, L"%11.3f", end.x);
+        a->SetFieldFormat(0, 51, 61, L"%11.3f", end.y);
+        a->SetField(1, 18, 19, L"AP");
+    }
+    r->SetFieldFormat(0, 62, 65, L"%4.0f", diameter * 1000.0);
+    double pipeLength = 0.0;
+    if (FAILED(pipe->get_Length2D(&pipeLength)))
+        return fail();
+    r->SetFieldFormat(0, 66, 70, L"%5.2f", pipeLength);
+    CComBSTR materialText;
+    CString material;
+    if (SUCCEEDED(pipe->get_Material(&materialText)) && materialText.m_str)
+        material = materialText.m_str;
+    material.MakeUpper();
+    if (MaterialIndex(material) < 0) {
+        CString part;
+        PartIdOf(part, pipe);
+        material = MaterialCodeForFamily(part);
+    }
+    r->SetField(0, 74, 77, material);
+    return 1;
+}
+
+}  // namespace isybau

@@ -1,0 +1,270 @@
+// Type LK on drawings made with the civil layer: laterals between connection
+// points and structures, the corner marker on a main pipe, diameters the
+// catalog does not hold, the export's connection points and the mended
+// faults (started records of a refused lateral, the missing network).
+
+#include "isy_lk.h"
+
+#include "isybau_files.h"
+
+#include "acad/dbsolid.h"
+#include "acad/hostsession.h"
+#include "dxf_filing.h"
+#include "test_output.h"
+
+#include <gtest/gtest.h>
+
+using namespace isybau_test;
+using vantor::win::ui::DialogDriver;
+
+namespace {
+
+class TypeLk : public ExchangeDrawing {
+protected:
+    // The network "Kanal": S1 (1000, 2000), S2 (1020, 2000), the main pipe
+    // HAUPT01 between them falling from 98.0 to 97.8 (invert, DN 300), and
+    // a structure named with the old padding "S3        .".
+    void addSewer()
+    {
+        ASSERT_EQ(vantor::civil::addPipeNetwork(db(), L"Kanal", network_), Acad::eOk);
+        AcDbObjectId s1, s2, s3, main;
+        ASSERT_EQ(vantor::civil::addStructure(network_, kStructureFamily, L"DN 1000", {1000, 2000, 100}, 0, s1),
+                  Acad::eOk);
+        ASSERT_EQ(vantor::civil::addStructure(network_, kStructureFamily, L"DN 1000", {1020, 2000, 100}, 0, s2),
+                  Acad::eOk);
+        ASSERT_EQ(vantor::civil::addStructure(network_, kStructureFamily, L"DN 1000", {1030, 2010, 100}, 0, s3),
+                  Acad::eOk);
+        ASSERT_EQ(vantor::civil::addPipe(network_, kStandardPipes, L"DN 300", {1000, 2000, 98.15},
+                                         {1020, 2000, 97.95}, main),
+                  Acad::eOk);
+        ASSERT_EQ(vantor::civil::connectPipeEnd(main, 0, s1), Acad::eOk);
+        ASSERT_EQ(vantor::civil::connectPipeEnd(main, 1, s2), Acad::eOk);
+        named(s1, L"S1");
+        named(s2, L"S2");
+        named(s3, L"S3        .");
+        named(main, L"HAUPT01");
+        s1_ = s1;
+    }
+
+    int import(const fs::path& path, const wchar_t* network = L"Kanal")
+    {
+        isybau::IsyLk lk;
+        lk.networkName = network;
+        return lk.RunIsybauImport(path.wstring().c_str());
+    }
+
+    const AeccDbPipe* pipe(const wchar_t* name)
+    {
+        for (AcDbObjectId id : vantor::civil::pipesOf(network_)) {
+            AeccDbPipe* part = nullptr;
+            if (acdbOpenObject(part, id, AcDb::kForRead) != Acad::eOk)
+                continue;
+            if (part->name() == name) {
+                view_ = {part->startPoint(), part->endPoint(), part->innerWidth(), part->description(),
+                         part->structureAt(0), part->structureAt(1)};
+                part->close();
+                return part;
+            }
+            part->close();
+        }
+        return nullptr;
+    }
+    struct View {
+        AcGePoint3d start, end;
+        double width = 0.0;
+        std::wstring description;
+        AcDbObjectId startStructure, endStructure;
+    } view_;
+
+    AcDbObjectId network_, s1_;
+};
+
+TEST_F(TypeLk, HandTypedFileMakesLateralsAndMarksTheOneOnTheMainPipe)
+{
+    addSewer();
+    setDrawingScale(0.5);
+    const fs::path path = folder_ / "laterals.LK";
+    fs::copy_file(Fixture("laterals.LK"), path);
+    // Three points (counted as imported) and two laterals.
+    EXPECT_EQ(import(path), 5);
+
+    // From the point's coordinates to the structure, joined to it; the
+    // point's level 101.000 plays no part, the centre lies D/2 above the invert.
+    ASSERT_TRUE(pipe(L"HA12AB01"));
+    EXPECT_EQ(view_.start, AcGePoint3d(1005, 2005, 98.6));
+    EXPECT_EQ(view_.end, AcGePoint3d(1000, 2000, 98.4));
+    EXPECT_TRUE(view_.startStructure.isNull());
+    EXPECT_EQ(view_.endStructure, s1_);
+    EXPECT_EQ(view_.description, L"B 200");
+    EXPECT_NEAR(view_.width, 0.2, 1e-9);
+
+    ASSERT_TRUE(pipe(L"HA12AB02"));
+    EXPECT_EQ(view_.end, AcGePoint3d(1010, 2000, 98.05));
+    // One marker: at the end on the main pipe, legs back along the lateral
+    // and towards the main pipe's lower end (S2), 0.5 x text height 1 long.
+    const std::vector<AcDbObjectId> solids = entities<AcDbSolid>();
+    ASSERT_EQ(solids.size(), 1u);
+    AcDbSolid* solid = nullptr;
+    ASSERT_EQ(acdbOpenObject(solid, solids[0], AcDb::kForRead), Acad::eOk);
+    AcGePoint3d corners[3];
+    for (int k = 0; k < 3; ++k)
+        solid->getPointAt(k, corners[k]);
+    solid->close();
+    EXPECT_TRUE(corners[0].isEqualTo({1010, 2000, 98.05}));
+    EXPECT_TRUE(corners[1].isEqualTo({1010, 1999.5, 98.05}));
+    EXPECT_TRUE(corners[2].isEqualTo({1010.5, 2000, 98.05}));
+    EXPECT_TRUE(DialogDriver::Instance().Messages().empty());
+
+    // The marker is saved and read back as it was drawn.
+    const char* target = vantor::test::outsideReaderTarget();
+    const fs::path saved = target ? fs::path(target) : folder_ / "laterals.dxf";
+    ASSERT_TRUE(vantor::host::saveDrawing(acDocManager->curDocument(), saved));
+    ASSERT_NE(vantor::host::openDrawing(saved), nullptr);
+    const std::vector<AcDbObjectId> read = entities<AcDbSolid>();
+    ASSERT_EQ(read.size(), 1u);
+    ASSERT_EQ(acdbOpenObject(solid, read[0], AcDb::kForRead), Acad::eOk);
+    AcGePoint3d fourth;
+    solid->getPointAt(3, fourth);
+    solid->getPointAt(1, corners[1]);
+    solid->close();
+    EXPECT_TRUE(corners[1].isEqualTo({1010, 1999.5, 98.05}));
+    EXPECT_TRUE(fourth.isEqualTo(corners[2]));
+}
+
+TEST_F(TypeLk, LateralEdgeCases)
+{
+    struct Case {
+        const char* name;
+        const char* catalog;
+        const char* end;       // end point name
+        const char* diameter;
+        const char* material;
+        int result;            // of ImportLateral
+        const wchar_t* description;
+        double width;
+        double endZ;           // of the pipe's centre line
+        const char* logged;
+    };
+    const Case cases[] = {
+        {"the padded structure name", "Sewer Pipes.xml", "S3", " 200", "B", 1, L"B 200", 0.2, 97.1, ""},
+        {"unknown material as SB", "Sewer Pipes.xml", "S2", " 300", "XX", 1, L"SB 300", 0.3, 97.15, ""},
+        {"300 read as 250 moves down", "Narrow Pipes.xml", "S2", " 300", "B", 1, L"B 300", 0.25, 97.15 - 0.025,
+         "Haltung L1: Ersatz f\xfcr Kreis B 300: Katalogfamilie Kreis B, Nennweite 250."},
+        {"unknown end", "Sewer Pipes.xml", "S9", " 200", "B", -2, nullptr, 0, 0, "Schacht unten L1 nicht gefunden."},
+        {"diameter 0", "Sewer Pipes.xml", "S2", "   0", "B", -3, nullptr, 0, 0, "Breite und H\xf6he fehlen (0)."},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        vantor::host::newDrawing();
+        setCatalogFiles({c.catalog, "Sewer Structures.xml"});
+        addSewer();
+        const std::string text =
+            Record({{0, "AP 1"}, {4, "P1"}, {39, "   1015.000"}, {51, "   2015.000"}}) + "\r\n" +
+            Record({{0, "AL 1"}, {4, "L1"}, {18, "P1"}, {32, c.end}, {46, "  97.500"}, {54, "  97.000"},
+                    {62, c.diameter}, {74, c.material}}) +
+            "\r\n";
+        const fs::path path = file("edge.LK", text);
+        isybau::IsyLk lk;
+        lk.networkName = L"Kanal";
+        isybau::LoadFamilies(lk.catalog, lk.session.partsLists);
+        lk.OpenLog(path.wstring().c_str());
+        ASSERT_EQ(lk.ReadFile(path.wstring().c_str()), 2);
+        ASSERT_TRUE(lk.session.SelectNetwork(L"Kanal"));
+        isybau::ClearFamilies(lk.catalog);
+        isybau::FindFamiliesInPartsLists(lk.catalog, lk.session.partsLists);
+        EXPECT_EQ(lk.ImportLateral(0), c.result);
+        lk.CloseLog();
+        const std::string log = ReadBytes(folder_ / "edge.LK.log");
+        if (*c.logged)
+            EXPECT_NE(log.find(c.logged), std::string::npos) << log;
+        if (!c.description) {
+            EXPECT_EQ(vantor::civil::pipesOf(network_).size(), 1u);
+            continue;
+        }
+        ASSERT_TRUE(pipe(L"L1"));
+        EXPECT_EQ(view_.description, c.description);
+        EXPECT_NEAR(view_.width, c.width, 1e-9);
+        EXPECT_NEAR(view_.end.z, c.endZ, 1e-9);
+        EXPECT_FALSE(view_.endStructure.isNull());
+    }
+}
+
+TEST_F(TypeLk, TheTypeBringsTheConnectionPointBlock)
+{
+    AcDbBlockTable* table = nullptr;
+    ASSERT_EQ(db()->getBlockTable(table, AcDb::kForRead), Acad::eOk);
+    EXPECT_FALSE(table->has(L"isy_lk1"));
+    table->close();
+    isybau::IsyLk lk;
+    ASSERT_FALSE(lk.connectionBlock.isNull());
+    AcDbBlockTableRecord* block = nullptr;
+    ASSERT_EQ(acdbOpenObject(block, lk.connectionBlock, AcDb::kForRead), Acad::eOk);
+    EXPECT_EQ(block->entityIds().size(), 3u);  // the shipped drawing's circle and cross
+    block->close();
+}
+
+TEST_F(TypeLk, WithoutNetworkNameNothingIsImported)
+{
+    addSewer();
+    DialogDriver::Instance().QueueMessage(IDOK);
+    const fs::path path = folder_ / "laterals.LK";
+    fs::copy_file(Fixture("laterals.LK"), path);
+    EXPECT_EQ(import(path, L""), 0);
+    EXPECT_EQ(vantor::civil::pipesOf(network_).size(), 1u);
+    ASSERT_EQ(DialogDriver::Instance().Messages().size(), 1u);
+    EXPECT_EQ(DialogDriver::Instance().Messages()[0].text.find(L"Das Kanalnetz"), 0u);
+}
+
+TEST_F(TypeLk, ExportWritesConnectionPointsAndDropsRefusedLaterals)
+{
+    AcDbObjectId network, free, shortName;
+    ASSERT_EQ(vantor::civil::addPipeNetwork(db(), L"Anschluss", network), Acad::eOk);
+    ASSERT_EQ(vantor::civil::addPipe(network, kConcretePipes, L"DN 200", {0, 0, 100}, {10, 0, 99}, free),
+              Acad::eOk);
+    ASSERT_EQ(vantor::civil::addPipe(network, kConcretePipes, L"DN 200", {0, 5, 100}, {10, 5, 99}, shortName),
+              Acad::eOk);
+    named(free, L"HA12AB01");
+    named(shortName, L"ABC");
+    vantor::host::clearTranscript();
+    isybau::IsyLk lk;
+    lk.networkName = L"Anschluss";
+    EXPECT_EQ(lk.Export(), 1);
+    const fs::path path = folder_ / "out.LK";
+    ASSERT_EQ(lk.WriteFile(path.wstring().c_str()), 6);
+    EXPECT_NE(vantor::host::transcript().find(L"Leitung ABC"), std::wstring::npos);
+    const std::vector<std::string> lines = Lines(ReadBytes(path));
+    ASSERT_EQ(lines.size(), 6u);
+    EXPECT_EQ(lines[0], Record({{0, "AP 1"}, {4, "HA12AB01"}, {39, "      0.000"}, {51, "      0.000"}}));
+    EXPECT_EQ(lines[1], Record({{0, "AP 2"}, {4, "HA12AB01"}, {18, "AB"}}));
+    EXPECT_EQ(lines[2], Record({{0, "AP 1"}, {4, "HA12AP01"}, {39, "     10.000"}, {51, "      0.000"}}));
+    EXPECT_EQ(lines[3], Record({{0, "AP 2"}, {4, "HA12AP01"}, {18, "AP"}}));
+    EXPECT_EQ(lines[4], Record({{0, "AL 1"}, {4, "HA12AB01"}, {18, "HA12AB01"}, {32, "HA12AP01"}, {46, "  99.900"},
+                                {54, "  98.900"}, {62, " 200"}, {66, "10.00"}, {74, "B"}}));
+    EXPECT_EQ(lines[5], Record({{0, "AL 2"}, {4, "HA12AB01"}}));
+}
+
+TEST_F(TypeLk, ImportedFileExportsItsOwnLaterals)
+{
+    addSewer();
+    const fs::path path = folder_ / "laterals.LK";
+    fs::copy_file(Fixture("laterals.LK"), path);
+    ASSERT_EQ(import(path), 5);
+    const fs::path saved = folder_ / "laterals.dxf";
+    ASSERT_TRUE(vantor::host::saveDrawing(acDocManager->curDocument(), saved));
+    ASSERT_NE(vantor::host::openDrawing(saved), nullptr);
+
+    isybau::IsyLk lk;
+    lk.networkName = L"Kanal";
+    lk.OpenLog((folder_ / "out.LK").wstring().c_str());
+    EXPECT_EQ(lk.Export(), 3);
+    lk.CloseLog();
+    ASSERT_GT(lk.WriteFile((folder_ / "out.LK").wstring().c_str()), 0);
+    const std::vector<std::string> out = Lines(ReadBytes(folder_ / "out.LK")),
+                                   in = Lines(ReadBytes(Fixture("laterals.LK")));
+    // The laterals come back line for line, their second lines' own text too.
+    for (int k = 6; k < 10; ++k)
+        EXPECT_NE(std::find(out.begin(), out.end(), in[k]), out.end()) << in[k];
+    EXPECT_EQ(ReadBytes(folder_ / "out.LK"), ReadBytes(Fixture("laterals_export.LK")));
+}
+
+}  // namespace

@@ -1,0 +1,140 @@
+// Exchange files typed in tests, a scratch folder per test, and the
+// model-space entities an import left.
+#pragma once
+
+#include "isybau_fixture.h"
+
+#include "acad/dbdatabase.h"
+#include "acad/dbopen.h"
+#include "acad/dbsymtb.h"
+#include "civil/db_pipe_network.h"
+#include "civil/db_pipe_settings.h"
+#include "civil/pipe_networks_drawing.h"
+#include "win/ui/driver.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include <unistd.h>
+
+namespace isybau_test {
+
+namespace fs = std::filesystem;
+
+inline std::string ReadBytes(const fs::path& path)
+{
+    std::ifstream in(path, std::ios::binary);
+    std::ostringstream text;
+    text << in.rdbuf();
+    return text.str();
+}
+
+inline std::vector<std::string> Lines(const std::string& text)
+{
+    std::vector<std::string> lines;
+    std::istringstream in(text);
+    std::string line;
+    while (std::getline(in, line)) {
+        if (!line.empty() && line.back() == '\r')
+            line.pop_back();
+        lines.push_back(line);
+    }
+    return lines;
+}
+
+// One record line of 80 columns from (column, text) pairs.
+inline std::string Record(std::initializer_list<std::pair<int, std::string>> fields)
+{
+    std::string line(80, ' ');
+    for (const auto& [column, text] : fields)
+        line.replace(static_cast<size_t>(column), text.size(), text);
+    return line;
+}
+
+inline fs::path Fixture(const char* name) { return fs::path(VANTOR_TEST_DIR) / "isybau" / name; }
+
+class ExchangeDrawing : public IsybauDrawing {
+protected:
+    void SetUp() override
+    {
+        IsybauDrawing::SetUp();
+        setCatalogFiles({"Sewer Pipes.xml", "Sewer Structures.xml"});
+        // One folder per process: the outside reader's run of a test goes on
+        // beside the run of the whole suite.
+        folder_ = fs::temp_directory_path() /
+                  ("isybau_x_" + std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()) + "_" +
+                   std::to_string(getpid()));
+        fs::remove_all(folder_);
+        fs::create_directories(folder_);
+        vantor::win::ui::DialogDriver::Instance().Reset();
+    }
+    void TearDown() override
+    {
+        fs::remove_all(folder_);
+        IsybauDrawing::TearDown();
+    }
+
+    fs::path file(const char* name, const std::string& text)
+    {
+        const fs::path path = folder_ / name;
+        std::ofstream(path, std::ios::binary) << text;
+        return path;
+    }
+
+    // The drawing's pipe settings at a drawing scale.
+    void setDrawingScale(double scale)
+    {
+        AeccDbPipeSettings* settings = nullptr;
+        ASSERT_EQ(acdbOpenObject(settings, vantor::civil::pipeSettingsOf(db()), AcDb::kForWrite), Acad::eOk);
+        settings->setDrawingScale(scale);
+        settings->close();
+    }
+
+    AcDbObjectId named(AcDbObjectId id, const wchar_t* name)
+    {
+        AeccDbNetworkPart* part = nullptr;
+        if (acdbOpenObject(part, id, AcDb::kForWrite) == Acad::eOk) {
+            part->setName(name);
+            part->close();
+        }
+        return id;
+    }
+
+    // Model-space entities of one kind, in drawing order.
+    template <class Entity>
+    std::vector<AcDbObjectId> entities()
+    {
+        std::vector<AcDbObjectId> result;
+        AcDbBlockTable* table = nullptr;
+        AcDbBlockTableRecord* space = nullptr;
+        if (db()->getBlockTable(table, AcDb::kForRead) != Acad::eOk)
+            return result;
+        const bool opened = table->getAt(ACDB_MODEL_SPACE, space, AcDb::kForRead) == Acad::eOk;
+        table->close();
+        if (!opened)
+            return result;
+        for (AcDbObjectId id : space->entityIds()) {
+            AcDbEntity* entity = nullptr;
+            if (id.isErased() || acdbOpenObject(entity, id, AcDb::kForRead) != Acad::eOk)
+                continue;
+            if (Entity::cast(entity))
+                result.push_back(id);
+            entity->close();
+        }
+        space->close();
+        return result;
+    }
+
+    fs::path folder_;
+};
+
+inline constexpr const wchar_t* kStructureFamily = L"C18997B0-4A39-434B-A393-D7DC6A433456";
+inline constexpr const wchar_t* kConcretePipes = L"28833978-786F-4A99-96AC-3DCB32CFF27C";
+inline constexpr const wchar_t* kStandardPipes = L"04B93C16-3DBB-40F9-9E33-AD2AC71B562D";
+
+}  // namespace isybau_test

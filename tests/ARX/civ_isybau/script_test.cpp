@@ -1,0 +1,85 @@
+// The five commands from a vantor script as a user runs them: a sewer's K
+// file with a surface, its laterals and inspections, and the sewer group
+// exported to one K and one LK file.
+
+#include "isy_type.h"
+
+#include "isybau_files.h"
+#include "run_vantor.h"
+#include "test_output.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+
+#include <unistd.h>
+
+using namespace isybau_test;
+
+namespace {
+
+const fs::path kSamples = fs::path(VANTOR_SOURCE_DIR) / "samples" / "isybau";
+
+TEST(IsybauScript, SewerImportedWithLateralsAndInspectionsAndExportedAsAGroup)
+{
+    // Apart from the outside reader's run of this test.
+    const fs::path dir = vantor::test::outputDir() / ("isybau_script_" + std::to_string(getpid()));
+    fs::remove_all(dir);
+    fs::create_directories(dir);
+    for (const char* name : {"sewer.K", "sewer.LK", "sewer.H"})
+        fs::copy_file(kSamples / name, dir / name);
+    const std::string support = " --support " + (fs::path(VANTOR_SOURCE_DIR) / "ARX" / "civ_isybau").string();
+    // A saved drawing without the parts list: the surface's point file goes beside it.
+    const fs::path start = dir / "start.dxf";
+    ASSERT_EQ(vantor::test::runVantorWithScript("--save " + start.string(), "", dir).status, 0);
+    const std::string d = dir.string();
+    const std::string script =
+        "civ_isybau_importk\n"
+        "[file " + d + "/sewer.K]\n"
+        "[dialog 221]\nclick 202\nset 204 \"Kanal (MW)\"\ncheck 220 1\nset 211 Kanal\nclick 1\n"
+        "civ_isybau_importlk\n"
+        "[file " + d + "/sewer.LK]\n"
+        "[dialog 202]\nclick 202\nset 208 \"Kanal (HA)\"\nset 218 Anschluss\nset 219 0.5\nclick 1\n"
+        "civ_isybau_importh\n"
+        "[file " + d + "/sewer.H]\n"
+        "[dialog 222]\nclick 202\nset 218 Inspektion\nset 219 abc\ncheck 220 1\nclick 1\n"
+        "civ_isybau_exportk\n"
+        "[dialog 200]\nselect 204 \"Kanal (Alle)\"\nset 201 " + d + "/sewer_out.K\nclick 1\n"
+        "civ_isybau_exportlk\n"
+        "[dialog 200]\nselect 204 \"Kanal (Alle)\"\nset 201 " + d + "/sewer_out.LK\nclick 1\n";
+    const char* audited = std::getenv("VANTOR_DXF_OUT");
+    const fs::path saved = audited ? fs::path(audited) : dir / "sewer.dxf";
+    const auto r = vantor::test::runVantorWithScript(
+        "--open " + start.string() + " --load civ_isybau" + support + " --save \"" + saved.string() + "\"", script,
+        dir);
+    ASSERT_EQ(r.status, 0) << r.out;
+    // The template is not shipped: each import notes the missing parts list once.
+    EXPECT_NE(ReadBytes(dir / "sewer.K.log").find("_civ_isybau.dwt"), std::string::npos);
+    for (const char* log : {"sewer.LK.log", "sewer.H.log", "sewer_out.K.log", "sewer_out.LK.log"})
+        EXPECT_TRUE(fs::exists(dir / log)) << log;
+    EXPECT_NE(r.out.find("Haltungen werden importiert: 6/6"), std::string::npos) << r.out;
+    EXPECT_TRUE(fs::exists(dir / "_Kanal.txt")) << "the surface's point file";
+    EXPECT_EQ(ReadBytes(dir / "sewer_out.K"), ReadBytes(Fixture("sewer_export.K")));
+    EXPECT_EQ(ReadBytes(dir / "sewer_out.LK"), ReadBytes(Fixture("sewer_export.LK")));
+    // The main pipes' names "_H1" and "_H2" are too short for LK records.
+    EXPECT_NE(r.out.find("Leitung _H1: Name nicht 4 bis 13 Zeichen lang"), std::string::npos) << r.out;
+    const std::string drawing = ReadBytes(saved);
+    EXPECT_NE(drawing.find("SOLID"), std::string::npos);
+    EXPECT_NE(drawing.find("Inspektion"), std::string::npos);
+    fs::remove_all(dir);
+}
+
+TEST(IsybauScript, AfterUnloadingNoCommandIsKnown)
+{
+    const fs::path dir = vantor::test::outputDir() / ("isybau_unload_" + std::to_string(getpid()));
+    fs::create_directories(dir);
+    for (const char* command : {"civ_isybau_importk", "civ_isybau_exportk", "civ_isybau_importlk",
+                                "civ_isybau_exportlk", "civ_isybau_importh"}) {
+        const auto r = vantor::test::runVantorWithScript(
+            "", std::string("ARXLOAD civ_isybau\nARXUNLOAD civ_isybau\n") + command + "\n", dir);
+        EXPECT_NE(r.out.find("Unknown command"), std::string::npos) << command << r.out;
+    }
+    fs::remove_all(dir);
+}
+
+}  // namespace
