@@ -3,7 +3,9 @@
 #include <cmath>
 
 #include "acad/acdb.h"
+#include "acad/dbline.h"
 #include "acad/dbtext.h"
+#include "model_space.h"
 #include "library_template.h"
 #include "plugin_resources.h"
 #include "prism_geometry.h"
@@ -325,6 +327,74 @@ TEST_F(PrismDialogs, APickClosesAtOnceAndTheNextShowingKeepsTheEntries)
         user.Cancel();
     });
     EXPECT_EQ(vantor::win::HtmlHelpCalls().back().topic, L"/project-resources/C3D_008_001.html");
+}
+
+// ---- the command between surfaces -----------------------------------------
+
+std::wstring HandleOf(AcDbObjectId id)
+{
+    wchar_t text[17] = {};
+    id.handle().getIntoAsciiBuffer(text);
+    return L"#" + std::wstring(text);
+}
+
+TEST_F(PrismDialogs, ThePickRefusesOtherEntitiesAndTheDialogComesBackWithThePickedSurface)
+{
+    ASSERT_EQ(ConnectCivil(), 1);
+    reb::RebSurfaceData data;
+    const double xyz[4][3] = {{0, 0, 1}, {10, 0, 2}, {10, 10, 3}, {0, 10, 4}};
+    for (const auto& p : xyz) {
+        auto* point = new reb::tpoint;
+        point->x = p[0];
+        point->y = p[1];
+        point->z = p[2];
+        data.points.Add(point);
+    }
+    for (auto [a, b, c] : {std::tuple{0, 1, 2}, std::tuple{0, 2, 3}}) {
+        auto* t = new reb::ttriangle;
+        t->point1 = a;
+        t->point2 = b;
+        t->point3 = c;
+        t->code = L"0";
+        data.triangles.Add(t);
+    }
+    for (const wchar_t* name : {L"Gelaende", L"Planum"})
+        CreateSurfaceFromFile(name, L"Standard", L"0", CString(dir_.c_str()) + L"/" + name, &data,
+                              nullptr, nullptr, nullptr, nullptr);
+    ClearSurfaceData(data);
+    SurfaceArray surfaces;
+    CollectSurfaces(surfaces);
+    ASSERT_EQ(surfaces.GetSize(), 2);
+    AcDbObjectId planum;
+    planum.setFromOldId(static_cast<Adesk::IntPtr>(surfaces[1]->id));
+    reb::DeleteRecords(surfaces);
+    ReleaseCivil();
+    AcDbObjectId line;
+    auto* drawn = new AcDbLine(AcGePoint3d(0, 0, 0), AcGePoint3d(5, 5, 0));
+    ASSERT_EQ(AppendToModelSpace(acdbHostApplicationServices()->workingDatabase(), drawn, line),
+              Acad::eOk);
+    drawn->close();
+
+    vantor::host::setInput({HandleOf(line), HandleOf(planum)});
+    DialogDriver::Instance().QueueMessage(IDOK);
+    DialogDriver::Instance().QueueDialog(VolumeDlg1::IDD, [](DialogUser& user) {
+        EXPECT_EQ(user.Text(209), L"Gelaende") << "the first surface is the upper preset";
+        EXPECT_FALSE(user.Checked(223));
+        user.Check(223, true);
+        user.Set(213, L"0.25");
+        user.Click(203);
+    });
+    DialogDriver::Instance().QueueDialog(VolumeDlg1::IDD, [](DialogUser& user) {
+        EXPECT_EQ(user.Text(211), L"Planum");
+        EXPECT_EQ(user.Text(213), L"0.250000");
+        user.Cancel();
+    });
+    kelua_c3d_prismvol1();
+    EXPECT_EQ(MessageTexts(),
+              std::vector<std::wstring>{L"Selected entity is not a TinSurface or a TinVolumeSurface!"});
+    EXPECT_EQ(DialogDriver::Instance().Dialogs().size(), 2u);
+    EXPECT_TRUE(DialogDriver::Instance().AllAnswered());
+    EXPECT_EQ(ReleaseCivil(), 0) << "the command gave its connection back";
 }
 
 // ---- from REB files ----------------------------------------------------------
