@@ -53,9 +53,10 @@ TEST(PrismScript, BetweenSurfacesAndFromRebFilesWithTheirDialogsAnswered)
                                 "58      1          1         1         2         4         3\r\n"
                                 "58      2          3         5         6         8\r\n"
                                 "58      2          4         6         7         8\r\n");
-    const auto report1 = dir / "between.txt", report2 = dir / "reb.txt";
-    std::filesystem::remove(report1);
-    std::filesystem::remove(report2);
+    const auto combined = WriteFile(dir / "gel.10d", "00\r\n" + ReadFileText(da45) + ReadFileText(da58) + "99\r\n");
+    const auto report1 = dir / "between.txt", report2 = dir / "reb.txt", report3 = dir / "reb1.txt";
+    for (const auto& report : {report1, report2, report3})
+        std::filesystem::remove(report);
     const std::string dxf = vantor::test::outputPath("prism_script.dxf");
     const std::string surfaces = "CIVSURFACE\nGelaende\n" + upper.string() + "\nCIVSURFACE\nPlanum\n" +
                                  lower.string() + "\nCIVSURFACE\nAA\n" + flat.string() + "\n";
@@ -73,6 +74,11 @@ TEST(PrismScript, BetweenSurfacesAndFromRebFilesWithTheirDialogsAnswered)
                                  "set 214 " + report2.string() + "\n"
                                  "set 201 " + da45.string() + "\n"
                                  "set 204 " + da58.string() + "\n"
+                                 "click 1\n"
+                                 "CIV_VOLUMES2\n"
+                                 "[dialog 215]\n"
+                                 "set 214 " + report3.string() + "\n"
+                                 "set 220 " + combined.string() + "\n"
                                  "click 1\n";
     const auto r = vantor::test::runVantorWithScript("--load CIV_REB --save " + dxf,
                                                      surfaces + volumes1 + volumes1 + "[message ok]\n" + volumes2, dir);
@@ -89,6 +95,7 @@ TEST(PrismScript, BetweenSurfacesAndFromRebFilesWithTheirDialogsAnswered)
     EXPECT_GT(fill, 0.0);
     const std::string reb = ReadFileText(report2);
     EXPECT_NE(reb.find("12A"), std::string::npos) << reb;
+    EXPECT_EQ(ReadFileText(report3), reb) << "one file gives the same report as two";
     const std::string drawing = ReadFileText(dxf);
     // The upper surface's labels: 16 points, 18 triangles, 33 sides, once
     // after the rerun.
@@ -99,6 +106,7 @@ TEST(PrismScript, BetweenSurfacesAndFromRebFilesWithTheirDialogsAnswered)
     EXPECT_GT(Count(drawing, "\nNulllinie"), 0u) << "zero line on its new layer";
     EXPECT_GT(Count(drawing, "\nPunkte"), 0u) << "point labels on their layer";
     EXPECT_FALSE(vantor::test::has(drawing, "AA_BB")) << "no temporary surface left";
+    EXPECT_TRUE(vantor::test::has(drawing, "\n1-(1)\n")) << "the rerun's horizon surface takes a free name";
 }
 
 }  // namespace
