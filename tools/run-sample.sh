@@ -9,7 +9,7 @@ cmake -S . -B build -DCMAKE_BUILD_TYPE=${BUILD_TYPE:-RelWithDebInfo}
 cmake --build build -j"$(nproc)"
 mkdir -p build/samples
 rm -f build/samples/sample_out.040 build/samples/sample_out.d66 "build/samples/Achse 1 GLS".* "build/samples/Achse 1 Querprofile".* \
-  "build/samples/Achse 1 Punkte".*
+  "build/samples/Achse 1 Punkte".* "build/samples/Gelaende Prismen.txt"
 build/bin/make_sample samples/make_sample/sample_road.txt build/samples/sample_road.dxf
 build/bin/vantor --open build/samples/sample_road.dxf --support samples/vantor \
   --save build/samples/sample_out.dxf samples/vantor/sample.scr
@@ -18,3 +18,4 @@ echo "Design-standard check report of the sample road: $(pwd)/build/samples/Achs
 echo "The road axis exported as KA40 to $(pwd)/build/samples/sample_out.040"
 echo "Cross sections of the sample lines as DA66: $(pwd)/build/samples/sample_out.d66"
 echo "Reports (GLS, cross sections, points; .txt, .xlsx, .html): $(pwd)/build/samples/Achse 1 *"
+echo "Prism report of the terrain above the plane at 90 m: $(pwd)/build/samples/Gelaende Prismen.txt"

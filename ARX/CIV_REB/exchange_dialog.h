@@ -11,6 +11,8 @@ namespace civreb {
 class ExchangeDialog : public CDialog {
 public:
     ExchangeDialog(UINT templateId, CWnd* parent) : CDialog(templateId, parent) {}
+    // The prism dialogs bind their template from the resource library later.
+    ExchangeDialog() = default;
 
 protected:
     static constexpr int kBitmapSlots = 16;

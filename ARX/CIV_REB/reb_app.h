@@ -44,5 +44,7 @@ void exportRebAlignment(int kind);
 void importRebProfile();
 void exportRebProfile();
 void ExportRebSurface();
+void VolumesBetweenSurfaces();
+void VolumesFromRebFiles();
 
 }  // namespace civreb
