@@ -1,5 +1,6 @@
 #include "surface_files.h"
 
+#include <cerrno>
 #include <charconv>
 #include <cstdio>
 #include <ctime>
@@ -77,15 +78,6 @@ private:
     bool failed_ = false;
 };
 
-bool Readable(const CString& path)
-{
-    std::FILE* file = _wfopen(path, L"r");
-    if (!file)
-        return false;
-    std::fclose(file);
-    return true;
-}
-
 std::string LocalTime(const char* format)
 {
     const std::time_t now = std::time(nullptr);
@@ -135,12 +127,19 @@ CString FreeTemporaryName(const CString& basePath, const wchar_t* extension)
 {
     CString name;
     name.Format(L"%s.%s", static_cast<const wchar_t*>(basePath), extension);
-    for (int suffix = 1; Readable(name); ++suffix) {
+    // The name is claimed by creating the file, so that two runs at once (two
+    // drawings, two sessions) never write the same temporary file.
+    for (int suffix = 1;; ++suffix) {
+        if (std::FILE* claimed = _wfopen(name, L"wbx")) {
+            std::fclose(claimed);
+            return name;
+        }
+        if (errno != EEXIST)
+            return name;  // the writer reports what is wrong with the place
         if (suffix > kLastSuffix)
             return CString();
         name.Format(L"%s_%d.%s", static_cast<const wchar_t*>(basePath), suffix, extension);
     }
-    return name;
 }
 
 bool WritePointFile(const CString& path, const Horizon& horizon, FileProgress progress)

@@ -80,15 +80,17 @@ FILE* _wfopen(const wchar_t* path, const wchar_t* mode) {
   }
   std::string m;
   bool binary = false;
+  bool exclusive = false;
   for (const wchar_t* p = mode; *p && *p != L','; ++p) {  // ",ccs=..." is not supported
     if (*p == L'b') binary = true;
+    else if (*p == L'x') exclusive = true;  // "wx": fails when the file exists
     else if (*p == L'r' || *p == L'w' || *p == L'a' || *p == L'+') m += static_cast<char>(*p);
   }
-  if (m.empty() || (m[0] != 'r' && m[0] != 'w' && m[0] != 'a')) {
+  if (m.empty() || (m[0] != 'r' && m[0] != 'w' && m[0] != 'a') || (exclusive && m[0] != 'w')) {
     errno = EINVAL;
     return nullptr;
   }
-  FILE* file = std::fopen(vantor::win::NativePath(path).c_str(), (m + "b").c_str());
+  FILE* file = std::fopen(vantor::win::NativePath(path).c_str(), (m + (exclusive ? "bx" : "b")).c_str());
   if (!file || binary) return file;
   auto* s = new TextStream{file};
   FILE* text = fopencookie(s, m.c_str(), cookie_io_functions_t{TextRead, TextWrite, TextSeek, TextClose});

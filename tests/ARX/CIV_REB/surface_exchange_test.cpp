@@ -11,6 +11,7 @@
 #include "run_vantor.h"
 #include "site_tree.h"
 #include "surface_builder.h"
+#include "surface_files.h"
 #include "surface_readers.h"
 #include "win/atlcom.h"
 
@@ -266,6 +267,17 @@ TEST_F(SurfaceExchange, TemporaryFilesAreExactValidXmlAndNumberedOnRebuilds)
     pclose(p);
     ASSERT_TRUE(read);
     EXPECT_EQ(std::string(line), "True True True\n");
+}
+
+TEST_F(SurfaceExchange, ATemporaryNameIsClaimedSoTwoRunsNeverShareIt)
+{
+    // Two runs at once (the name is taken before either writes) get two files.
+    const CString base = (dir_ / "claim").wstring().c_str();
+    const CString first = FreeTemporaryName(base, L"xml");
+    const CString second = FreeTemporaryName(base, L"xml");
+    EXPECT_EQ(std::wstring(first), (dir_ / "claim.xml").wstring());
+    EXPECT_EQ(std::wstring(second), (dir_ / "claim_1.xml").wstring());
+    EXPECT_TRUE(std::filesystem::exists(dir_ / "claim.xml"));
 }
 
 TEST_F(SurfaceExchange, ATemporaryFileThatCannotBeWrittenBuildsNothing)

@@ -1,3 +1,4 @@
+#include <cerrno>
 #include <gtest/gtest.h>
 #include <unistd.h>
 
@@ -48,6 +49,18 @@ TEST_F(StdioTest, TextModeWritesCrLfAndWindows1252) {
   while (win::fgetws(buf, 64, f)) lines.push_back(buf);
   std::fclose(f);
   EXPECT_EQ(lines, (std::vector<std::wstring>{L"Höhe\n", L"Fahrspurrand_Außen=1.500\n", L"narrow\n"}));
+}
+
+TEST_F(StdioTest, ExclusiveCreationFailsOnAnExistingFile) {
+  FILE* f = _wfopen(path_.c_str(), L"wbx");
+  ASSERT_NE(f, nullptr);
+  std::fputs("first", f);
+  std::fclose(f);
+  errno = 0;
+  EXPECT_EQ(_wfopen(path_.c_str(), L"wx"), nullptr);
+  EXPECT_EQ(errno, EEXIST);
+  EXPECT_EQ(Bytes(), "first");
+  EXPECT_EQ(_wfopen(path_.c_str(), L"rx"), nullptr) << "only a new file can be exclusive";
 }
 
 TEST_F(StdioTest, BinaryModeKeepsBytesAndAppendAdds) {
