@@ -12,6 +12,10 @@
 
 namespace vantor::civil::detail {
 
+// Grows whenever an object of a watched database is erased or unerased (undo included),
+// so lists of live objects kept by a view are known to be current while it stays.
+Adesk::UInt64 erasedStateChanges(const AcDbDatabase* db);
+
 inline HRESULT countOut(size_t n, long* count) { return valueOut(static_cast<long>(n), count); }
 
 // An entity view whose read and write open the object as its own class T.

@@ -49,8 +49,14 @@ namespace {
 
 class DatabaseWatch final : public AcDbDatabaseReactor {
 public:
-    void goodbye(const AcDbDatabase* db) override { alive.erase(db); }
+    void goodbye(const AcDbDatabase* db) override
+    {
+        alive.erase(db);
+        erasures.erase(db);
+    }
+    void objectErased(const AcDbDatabase* db, const AcDbObject*, Adesk::Boolean) override { ++erasures[db]; }
     std::set<const AcDbDatabase*> alive;
+    std::map<const AcDbDatabase*, Adesk::UInt64> erasures;
 };
 
 // Never destroyed: databases may say goodbye during the program's exit.
@@ -72,6 +78,17 @@ bool databaseAlive(const AcDbDatabase* db)
 {
     return db && databaseWatch().alive.count(db) > 0;
 }
+
+namespace detail {
+
+Adesk::UInt64 erasedStateChanges(const AcDbDatabase* db)
+{
+    const auto& erasures = databaseWatch().erasures;
+    const auto it = erasures.find(db);
+    return it == erasures.end() ? 0 : it->second;
+}
+
+} // namespace detail
 
 namespace {
 

@@ -683,15 +683,35 @@ public:
     }
 
 protected:
-    std::vector<AcDbObjectId> ids() const
+    // Scripts walk a network by position: the live parts are listed again only when
+    // the network's part list or the erased state of anything in the drawing changed.
+    const std::vector<AcDbObjectId>& ids() const
     {
-        return std::is_same_v<Part, AeccDbPipe> ? pipesOf(network_) : structuresOf(network_);
+        const AcDbObject* network = network_.isValid() ? network_.stub()->object : nullptr;
+        const Stamp now{network, network ? network->changeCount() : 0, erasedStateChanges(db_)};
+        if (!cached_ || now != stamp_) {
+            ids_ = std::is_same_v<Part, AeccDbPipe> ? pipesOf(network_) : structuresOf(network_);
+            stamp_ = now;
+            cached_ = true;
+        }
+        return ids_;
     }
     // The size a caller passes: one handed out by a size collection.
     static const PartSizeObject* sizeOf(IAeccPartSize* size) { return dynamic_cast<const PartSizeObject*>(size); }
 
     AcDbObjectId network_;
     AcDbDatabase* db_;
+
+private:
+    struct Stamp {
+        const AcDbObject* network = nullptr;
+        Adesk::UInt64 changes = 0;
+        Adesk::UInt64 erasures = 0;
+        bool operator==(const Stamp&) const = default;
+    };
+    mutable std::vector<AcDbObjectId> ids_;
+    mutable Stamp stamp_;
+    mutable bool cached_ = false;
 };
 
 class Pipes final : public PartsOfNetwork<IAeccPipes, IAeccPipe, AeccDbPipe> {

@@ -252,12 +252,12 @@ private:
 
 class SampleLines final : public ComObject<IAeccSampleLines> {
 public:
-    explicit SampleLines(AcDbObjectId group) : group_(group) {}
+    explicit SampleLines(AcDbObjectId group) : group_(group) { watchDatabase(group.database()); }
     HRESULT get_Count(long* count) override
     {
         if (!alive())
             return E_OBJECT_ERASED;
-        return valueOut(static_cast<long>(sampleLinesOf(group_).size()), count);
+        return valueOut(static_cast<long>(lines().size()), count);
     }
     HRESULT Item(VARIANT index, IAeccSampleLine** line) override
     {
@@ -267,7 +267,7 @@ public:
         if (!alive())
             return E_OBJECT_ERASED;
         AcDbObjectId found;
-        const HRESULT hr = findItem(sampleLinesOf(group_), index, nameOf<AeccDbSampleLine>, found);
+        const HRESULT hr = findItem(lines(), index, nameOf<AeccDbSampleLine>, found);
         return FAILED(hr) ? hr : handOut(newSampleLine(found), line);
     }
     HRESULT AddByStation(BSTR name, double station, double leftWidth, double rightWidth,
@@ -303,7 +303,45 @@ public:
 
 private:
     bool alive() const { return group_.isValid() && !group_.isErased(); }
+    // Scripts walk a group by position: its lines are opened and sorted by station again
+    // only when the group's list, a line (its station) or the erased state of anything in
+    // the drawing changed since. Checking that touches each line but opens none.
+    const std::vector<AcDbObjectId>& lines() const
+    {
+        const auto* group = AeccDbSampleLineGroup::cast(group_.stub()->object);
+        if (!group) {
+            cached_ = false;
+            return lines_ = {};
+        }
+        const Adesk::UInt64 erasures = erasedStateChanges(group_.database());
+        const std::vector<AcDbObjectId>& ids = group->sampleLineIds();
+        bool current = cached_ && group == stampGroup_ && group->changeCount() == stampChanges_ &&
+                       erasures == stampErasures_ && ids.size() == stampLines_.size();
+        for (size_t i = 0; current && i < ids.size(); ++i) {
+            const AcDbObject* line = ids[i].isValid() ? ids[i].stub()->object : nullptr;
+            current = stampLines_[i] == std::pair(line, line ? line->changeCount() : 0);
+        }
+        if (current)
+            return lines_;
+        lines_ = sampleLinesOf(group_);
+        stampLines_.clear();
+        for (AcDbObjectId id : ids) {
+            const AcDbObject* line = id.isValid() ? id.stub()->object : nullptr;
+            stampLines_.emplace_back(line, line ? line->changeCount() : 0);
+        }
+        stampGroup_ = group;
+        stampChanges_ = group->changeCount();
+        stampErasures_ = erasures;
+        cached_ = true;
+        return lines_;
+    }
     AcDbObjectId group_;
+    mutable std::vector<AcDbObjectId> lines_;
+    mutable std::vector<std::pair<const AcDbObject*, Adesk::UInt64>> stampLines_;
+    mutable const AcDbObject* stampGroup_ = nullptr;
+    mutable Adesk::UInt64 stampChanges_ = 0;
+    mutable Adesk::UInt64 stampErasures_ = 0;
+    mutable bool cached_ = false;
 };
 
 class SampleLineGroup final : public AcadObjectView<IAeccSampleLineGroup> {

@@ -11,6 +11,7 @@
 #include "civil/variant_arrays.h"
 
 #include "acad/dbsymtb.h"
+#include "acad/edcommand.h"
 
 #include "dxf_filing.h"
 
@@ -373,6 +374,58 @@ TEST_F(PipeTest, DeletingAPartTakesItsLabelAndItsConnections)
     EXPECT_EQ(count, 0);
     CComBSTR name;
     EXPECT_EQ(pipe_->get_Name(&name), E_OBJECT_ERASED);
+}
+
+IAeccStructure* g_doomed = nullptr;
+
+void deleteDoomedStructure()
+{
+    ASSERT_EQ(g_doomed->Delete(), S_OK);
+}
+
+// One collection walked by position while parts come and go: each call sees the
+// network as it is now, also after an undo.
+TEST_F(PipeTest, StructuresByPositionFollowAddEraseAndUndo)
+{
+    buildNetwork();
+    CComPtr<IAeccStructures> structures;
+    ASSERT_EQ(network_->get_Structures(&structures), S_OK);
+    const auto names = [&] {
+        std::vector<std::wstring> out;
+        long count = 0;
+        EXPECT_EQ(structures->get_Count(&count), S_OK);
+        for (long i = 0; i < count; ++i) {
+            CComPtr<IAeccStructure> s;
+            EXPECT_EQ(structures->Item(CComVariant(i), &s), S_OK);
+            CComBSTR name;
+            s->get_Name(&name);
+            out.emplace_back(name);
+        }
+        CComPtr<IAeccStructure> past;
+        EXPECT_EQ(structures->Item(CComVariant(count), &past), E_INVALIDARG);
+        return out;
+    };
+    using Names = std::vector<std::wstring>;
+    EXPECT_EQ(names(), (Names{L"S1", L"S2"}));
+
+    CComPtr<IAeccStructure> third;
+    ASSERT_EQ(structures->Add(CComBSTR(kRoundShaft), sizeOf(kRoundShaft, L"SID", 1000), point(180, 260, 51.5), 0.0,
+                              &third),
+              S_OK);
+    ASSERT_EQ(third->put_Name(CComBSTR(L"S3")), S_OK);
+    EXPECT_EQ(names(), (Names{L"S1", L"S2", L"S3"}));
+
+    ASSERT_EQ(first_->Delete(), S_OK);
+    EXPECT_EQ(names(), (Names{L"S2", L"S3"}));
+
+    g_doomed = third;
+    acedRegCmds->addCommand(L"PIPE_CACHE_TEST", L"DELSHAFT", L"DELSHAFT", ACRX_CMD_MODAL, &deleteDoomedStructure);
+    ASSERT_TRUE(vantor::host::runScript({L"DELSHAFT"}).ok);
+    EXPECT_EQ(names(), (Names{L"S2"}));
+    ASSERT_TRUE(vantor::host::runScript({L"UNDO"}).ok);
+    acedRegCmds->removeGroup(L"PIPE_CACHE_TEST");
+    g_doomed = nullptr;
+    EXPECT_EQ(names(), (Names{L"S2", L"S3"}));
 }
 
 TEST_F(PipeTest, DrawingScaleAndFolder)

@@ -3,6 +3,7 @@
 #include "civil/aecc_alignments.h"
 #include "civil/aecc_sample_lines.h"
 #include "civil/alignment_builder.h"
+#include "civil/db_sample_lines.h"
 #include "civil/db_surface.h"
 #include "civil/object_view.h"
 #include "civil/tin_surface.h"
@@ -178,6 +179,62 @@ TEST_F(SampleLinesTest, RefusalsAddNothing)
     CComPtr<IAeccSampleLineGroup> again;
     EXPECT_EQ(groups_->Add(CComBSTR(L"SL"), &again), E_INVALIDARG);
     EXPECT_EQ(group_->put_Name(CComBSTR(L"")), E_INVALIDARG);
+}
+
+// One collection walked by position while lines come, go, come back and move
+// along the alignment: each call sees the group as it is now, in station order.
+TEST_F(SampleLinesTest, LinesByPositionFollowChangesBetweenCalls)
+{
+    const auto names = [&] {
+        std::wstring out;
+        long count = 0;
+        EXPECT_EQ(lines_->get_Count(&count), S_OK);
+        for (long i = 0; i < count; ++i) {
+            CComPtr<IAeccSampleLine> line;
+            EXPECT_EQ(lines_->Item(indexVariant(i), &line), S_OK);
+            CComBSTR name;
+            line->get_Name(&name);
+            out += name;
+        }
+        CComPtr<IAeccSampleLine> past;
+        EXPECT_EQ(lines_->Item(indexVariant(count), &past), E_INVALIDARG);
+        return out;
+    };
+    const auto idOf = [](IAeccSampleLine* line) {
+        LONG_PTR raw = 0;
+        EXPECT_EQ(line->get_ObjectID(&raw), S_OK);
+        AcDbObjectId id;
+        id.setFromOldId(raw);
+        return id;
+    };
+    CComPtr<IAeccSampleLine> a, b, c;
+    ASSERT_EQ(lines_->AddByStation(CComBSTR(L"A"), 250, 5, 5, &a), S_OK);
+    ASSERT_EQ(lines_->AddByStation(CComBSTR(L"B"), 150, 5, 5, &b), S_OK);
+    EXPECT_EQ(names(), L"BA");
+    ASSERT_EQ(lines_->AddByStation(CComBSTR(L"C"), 200, 5, 5, &c), S_OK);
+    EXPECT_EQ(names(), L"BCA");
+
+    const AcDbObjectId cId = idOf(c);
+    {
+        AcDbObject* line = nullptr;
+        ASSERT_EQ(acdbOpenObject(line, cId, AcDb::kForWrite), Acad::eOk);
+        ASSERT_EQ(line->erase(), Acad::eOk);
+        line->close();
+    }
+    EXPECT_EQ(names(), L"BA");
+    {
+        AcDbObject* line = nullptr;
+        ASSERT_EQ(acdbOpenObject(line, cId, AcDb::kForWrite, true), Acad::eOk);
+        ASSERT_EQ(line->erase(false), Acad::eOk);
+        line->close();
+    }
+    EXPECT_EQ(names(), L"BCA");
+    {
+        OpenedObject<AeccDbSampleLine> line(idOf(a), AcDb::kForWrite);
+        ASSERT_TRUE(line);
+        ASSERT_EQ(line->setStation(120), Acad::eOk);
+    }
+    EXPECT_EQ(names(), L"ABC");
 }
 
 TEST_F(SampleLinesTest, DrawnLinesTakeTheStationWhereTheyCrossTheAlignment)
