@@ -59,10 +59,10 @@ void AcDbDatabase::Impl::indexXData(AcDbStub* s, const std::vector<AcDbObject::E
     if (!in(now, old.app))
       if (auto it = xdataOwners.find(upperText(old.app)); it != xdataOwners.end()) it->second.erase(s);
   for (const auto& app : now)
-    if (!in(before, app.app)) xdataOwners[upperText(app.app)].insert(s);
+    if (!in(before, app.app)) xdataOwners.try_emplace(upperText(app.app), &xdataPool).first->second.insert(s);
 }
 
-const std::unordered_set<AcDbStub*>* AcDbDatabase::Impl::xdataOwnersOf(std::wstring_view app) const {
+const AcDbDatabase::Impl::StubSet* AcDbDatabase::Impl::xdataOwnersOf(std::wstring_view app) const {
   auto it = xdataOwners.find(upperText(app));
   return it == xdataOwners.end() ? nullptr : &it->second;
 }

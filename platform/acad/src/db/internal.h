@@ -3,6 +3,7 @@
 #include <cwctype>
 #include <deque>
 #include <list>
+#include <memory_resource>
 #include <string>
 #include <string_view>
 #include <unordered_map>
@@ -90,11 +91,15 @@ struct AcDbDatabase::Impl {
   // selections filtered by application visit only those. Every path that changes extended
   // data of a resident object (setXData, binary filing in for undo, the DXF reader, joining
   // the database) files it here; erased objects stay, callers skip them.
-  std::unordered_map<std::wstring, std::unordered_set<AcDbStub*>> xdataOwners;
+  // The entries of all owner sets come from one pool: drawings hold hundreds of thousands
+  // of labels with extended data, and a heap block per entry cost much of making them.
+  using StubSet = std::pmr::unordered_set<AcDbStub*>;
+  std::pmr::unsynchronized_pool_resource xdataPool;
+  std::unordered_map<std::wstring, StubSet> xdataOwners;
   // Files s under the applications its object carries now, and out of those of before
   // that it no longer carries.
   void indexXData(AcDbStub* s, const std::vector<AcDbObject::Extras::XDataApp>& before);
-  const std::unordered_set<AcDbStub*>* xdataOwnersOf(std::wstring_view app) const;
+  const StubSet* xdataOwnersOf(std::wstring_view app) const;
 
   ~Impl();
   // The stub of a handle, created empty when unknown (forward references).

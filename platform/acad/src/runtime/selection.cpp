@@ -196,14 +196,14 @@ bool entitiesCarryingRequiredApp(const Filter& f, Ids& out) {
   std::vector<const std::wstring*> apps;
   requiredApps(f, apps);
   if (apps.empty()) return false;
-  std::vector<const std::unordered_set<AcDbStub*>*> sets;
+  std::vector<const AcDbDatabase::Impl::StubSet*> sets;
   for (const std::wstring* app : apps) {
     const auto* these = db->impl().xdataOwnersOf(*app);
     if (!these) return true;  // nobody carries it: nothing passes
     sets.push_back(these);
   }
   std::sort(sets.begin(), sets.end(), [](const auto* a, const auto* b) { return a->size() < b->size(); });
-  const std::unordered_set<AcDbStub*>* owners = sets.front();
+  const AcDbDatabase::Impl::StubSet* owners = sets.front();
   const AcDbObjectId spaces[] = {db->modelSpaceId(), db->paperSpaceId()};
   std::vector<std::pair<std::pair<int, size_t>, AcDbObjectId>> placed;
   for (AcDbStub* stub : *owners) {
