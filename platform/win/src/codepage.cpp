@@ -93,15 +93,14 @@ std::wstring AnsiToWide(std::string_view text) {
 }
 
 std::string WideToAnsi(std::wstring_view text, bool* lossy) {
-  std::string out;
-  out.reserve(text.size());
-  for (wchar_t ch : text) {
-    const int b = AnsiByteOf(ch);
+  // One byte per character: written in place, reports are megabytes of it.
+  std::string out(text.size(), '?');
+  for (std::size_t i = 0; i < text.size(); ++i) {
+    const int b = AnsiByteOf(text[i]);
     if (b < 0) {
       if (lossy) *lossy = true;
-      out += '?';
     } else {
-      out += static_cast<char>(b);
+      out[i] = static_cast<char>(b);
     }
   }
   return out;
