@@ -9,6 +9,7 @@
 #include "acad/dbentity.h"
 #include "acad/resbuf.h"
 #include "drawing_entities.h"
+#include "entity_access.h"
 #include "message_table.h"
 #include "win/ui.h"
 
@@ -20,20 +21,8 @@ constexpr double kPi = 3.14159265358979323846;
 
 std::vector<AcDbObjectId> SelectWithApp(const wchar_t* app)
 {
-    std::vector<AcDbObjectId> ids;
     resbuf* filter = acutBuildList(-3, 1001, app, 0);
-    ads_name set;
-    if (acedSSGet(L"X", nullptr, nullptr, filter, set) == RTNORM) {
-        Adesk::Int32 length = 0;
-        acedSSLength(set, &length);
-        for (Adesk::Int32 i = 0; i < length; ++i) {
-            ads_name name;
-            AcDbObjectId id;
-            if (acedSSName(set, i, name) == RTNORM && acdbGetObjectId(id, name) == Acad::eOk)
-                ids.push_back(id);
-        }
-        acedSSFree(set);
-    }
+    std::vector<AcDbObjectId> ids = SelectAllMatching(filter);
     acutRelRb(filter);
     return ids;
 }

@@ -9,6 +9,7 @@
 #include "acad/resbuf.h"
 #include <vector>
 #include "civ_lib.h"
+#include "entity_access.h"
 #include "outline_geometry.h"
 #include "outline_writer.h"
 #include "reactor_switches.h"
@@ -26,23 +27,11 @@ bool IsAlignment(const AcDbObject* object)
 
 std::vector<AcDbObjectId> SelectWideningsAndBusBays()
 {
-    std::vector<AcDbObjectId> found;
     // The main handle first: most entities carry none, and one test then
     // turns them away.
     resbuf* filter = acutBuildList(-3, 1001, L"C3D_MAINHANDLE", -4, L"<OR", -3, 1001, L"CIV_WIDENING", -3, 1001,
                                    L"C3D_BUSSTOP", -4, L"OR>", 0);
-    ads_name set;
-    if (acedSSGet(L"X", nullptr, nullptr, filter, set) == RTNORM) {
-        Adesk::Int32 length = 0;
-        acedSSLength(set, &length);
-        for (Adesk::Int32 i = 0; i < length; ++i) {
-            ads_name name;
-            AcDbObjectId id;
-            if (acedSSName(set, i, name) == RTNORM && acdbGetObjectId(id, name) == Acad::eOk)
-                found.push_back(id);
-        }
-        acedSSFree(set);
-    }
+    std::vector<AcDbObjectId> found = SelectAllMatching(filter);
     acutRelRb(filter);
     return found;
 }

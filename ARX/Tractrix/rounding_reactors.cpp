@@ -9,6 +9,7 @@
 #include "acad/acdocman.h"
 #include "acad/dbdict.h"
 #include "acad/dbfiler.h"
+#include "entity_access.h"
 #include "acad/dbopen.h"
 #include "reactor_switches.h"
 #include "rounding_load.h"
@@ -75,27 +76,18 @@ std::vector<StoredRounding> AllRoundings()
 {
     std::vector<StoredRounding> found;
     resbuf* filter = acutBuildList(-3, 1001, kElemType, 1001, kInputElem, 1001, kOutputElem, 0);
-    ads_name set;
-    if (acedSSGet(L"X", nullptr, nullptr, filter, set) == RTNORM) {
-        Adesk::Int32 length = 0;
-        acedSSLength(set, &length);
-        found.reserve(static_cast<size_t>(length));
-        for (Adesk::Int32 i = 0; i < length; ++i) {
-            ads_name name;
-            AcDbObjectId id;
-            if (acedSSName(set, i, name) != RTNORM || acdbGetObjectId(id, name) != Acad::eOk)
-                continue;
-            AcDbObject* object = nullptr;
-            if (acdbOpenObject(object, id, AcDb::kForRead) != Acad::eOk)
-                continue;
-            if (IsRounding(object))
-                found.push_back({HandleText(object->objectId().handle()), EdgeText(object, kInputElem),
-                                 EdgeText(object, kOutputElem)});
-            object->close();
-        }
-        acedSSFree(set);
-    }
+    const std::vector<AcDbObjectId> ids = SelectAllMatching(filter);
     acutRelRb(filter);
+    found.reserve(ids.size());
+    for (const AcDbObjectId& id : ids) {
+        AcDbObject* object = nullptr;
+        if (acdbOpenObject(object, id, AcDb::kForRead) != Acad::eOk)
+            continue;
+        if (IsRounding(object))
+            found.push_back({HandleText(object->objectId().handle()), EdgeText(object, kInputElem),
+                             EdgeText(object, kOutputElem)});
+        object->close();
+    }
     return found;
 }
 

@@ -5,6 +5,7 @@
 #include "acad/acedads.h"
 #include "acad/dbopen.h"
 #include "alignment_data.h"
+#include "entity_access.h"
 
 CString TaggedAlignmentHandle(AcDbObject* object)
 {
@@ -26,20 +27,8 @@ int TaggedLaneNumber(AcDbObject* object)
 
 std::vector<AcDbObjectId> SelectTagged(const wchar_t* tagApp)
 {
-    std::vector<AcDbObjectId> ids;
     resbuf* filter = acutBuildList(-3, 1001, tagApp, -3, 1001, kAlignmentHandleTag, 0);
-    ads_name set;
-    if (acedSSGet(L"X", nullptr, nullptr, filter, set) == RTNORM) {
-        Adesk::Int32 length = 0;
-        acedSSLength(set, &length);
-        for (Adesk::Int32 i = 0; i < length; ++i) {
-            ads_name name;
-            AcDbObjectId id;
-            if (acedSSName(set, i, name) == RTNORM && acdbGetObjectId(id, name) == Acad::eOk)
-                ids.push_back(id);
-        }
-        acedSSFree(set);
-    }
+    std::vector<AcDbObjectId> ids = SelectAllMatching(filter);
     acutRelRb(filter);
     return ids;
 }

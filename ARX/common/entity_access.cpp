@@ -1,5 +1,6 @@
 #include "entity_access.h"
 
+#include "acad/acedads.h"
 #include "acad/dbhandle.h"
 #include "acad/dbobject.h"
 #include "acad/dbopen.h"
@@ -47,4 +48,23 @@ CString EntityHandleText(AcDbObjectId id)
     object->getAcDbHandle(handle);
     object->close();
     return HandleToText(handle);
+}
+
+std::vector<AcDbObjectId> SelectAllMatching(const resbuf* filter)
+{
+    std::vector<AcDbObjectId> ids;
+    ads_name set;
+    if (acedSSGet(L"X", nullptr, nullptr, filter, set) != RTNORM)
+        return ids;
+    Adesk::Int32 length = 0;
+    acedSSLength(set, &length);
+    ids.reserve(static_cast<size_t>(length));
+    for (Adesk::Int32 i = 0; i < length; ++i) {
+        ads_name name;
+        AcDbObjectId id;
+        if (acedSSName(set, i, name) == RTNORM && acdbGetObjectId(id, name) == Acad::eOk)
+            ids.push_back(id);
+    }
+    acedSSFree(set);
+    return ids;
 }

@@ -6,6 +6,8 @@
 #include "acad/resbuf.h"
 #include "win/mfc.h"
 
+#include <vector>
+
 // The entity open in that mode (the caller closes it), or null.
 AcDbEntity* OpenEntity(AcDbObjectId id, AcDb::OpenMode mode);
 
@@ -13,6 +15,10 @@ AcDbEntity* OpenEntity(AcDbObjectId id, AcDb::OpenMode mode);
 // when the class has none or the entity cannot be opened); both are cleared
 // first. Returns id.
 AcDbObjectId GetEntityDxfName(AcDbObjectId& id, CString& dxfName, const ads_name entity);
+
+// Ids of every entity of the drawing that passes filter (the caller keeps
+// the filter), in selection order; empty when none does.
+std::vector<AcDbObjectId> SelectAllMatching(const resbuf* filter);
 
 // Upper-case hexadecimal text of the handle ("0" for the null handle).
 CString HandleToText(const AcDbHandle& handle);

@@ -57,8 +57,9 @@ std::vector<PartFamily> readPipeCatalog(const std::filesystem::path& path);
 // The files the current profile names: every text value of its
 // "Preferences\AeccUiNetwork80" key whose data contains "Pipes Catalog".
 std::vector<std::filesystem::path> registeredCatalogFiles();
-// The registry key of that profile's preferences ("...\Profiles\NAME\
-// Preferences\AeccUiNetwork80"); empty when there is no current profile.
+// The registry key of that profile's preferences
+// ("...\Profiles\NAME\Preferences\AeccUiNetwork80"); empty when there is
+// no current profile.
 std::wstring pipeCatalogRegistryKey();
 // Names this system's own catalog (catalog/ next to these sources) in the
 // current profile when the profile names none; makes "<<Unnamed Profile>>"
