@@ -154,8 +154,9 @@ TEST_F(TypeH, LabelCases)
         h.displayStations = c.stations;
         EXPECT_EQ(h.RunIsybauImport(path.wstring().c_str()), c.imported);
         const std::string log = ReadBytes(folder_ / "labels.H.log");
-        if (*c.logged)
+        if (*c.logged) {
             EXPECT_NE(log.find(c.logged), std::string::npos) << log;
+        }
         const std::vector<Label> found = labels();
         ASSERT_EQ(static_cast<int>(found.size()), c.text ? c.imported : 0);
         if (!c.text)

@@ -335,7 +335,7 @@ TEST_F(TypeK, HandTypedFileImportsObjectByObjectAndExportsItsOwnLines)
     };
     int compared = 0;
     for (const std::string& line : out) {
-        if (line.size() < 14 || line[0] == 'K' && line[1] == ' ')
+        if (line.size() < 14 || (line[0] == 'K' && line[1] == ' '))
             continue;
         bool found = false;
         for (const std::string& original : in) {
@@ -343,9 +343,11 @@ TEST_F(TypeK, HandTypedFileImportsObjectByObjectAndExportsItsOwnLines)
                 continue;
             found = true;
             ASSERT_EQ(original.size(), line.size()) << line;
-            for (size_t column = 0; column < line.size(); ++column)
-                if (!written(line, column))
+            for (size_t column = 0; column < line.size(); ++column) {
+                if (!written(line, column)) {
                     EXPECT_EQ(original[column], line[column]) << line << " column " << column;
+                }
+            }
         }
         EXPECT_TRUE(found) << line;
         ++compared;
@@ -416,12 +418,15 @@ TEST_F(TypeK, PipeEdgeCases)
                                                                     c.kind, c.material));
         EXPECT_EQ(import(path), c.imported);
         const std::string log = ReadBytes(folder_ / "edge.K.log");
-        if (*c.logged)
+        if (*c.logged) {
             EXPECT_NE(log.find(c.logged), std::string::npos) << log;
+        }
         if (!c.network) {
-            for (const wchar_t* name : {L"Mischwasser", L"Regenwasser", L"Schmutzwasser"})
-                if (!networkNamed(name).isNull())
+            for (const wchar_t* name : {L"Mischwasser", L"Regenwasser", L"Schmutzwasser"}) {
+                if (!networkNamed(name).isNull()) {
                     EXPECT_TRUE(vantor::civil::pipesOf(networkNamed(name)).empty());
+                }
+            }
             continue;
         }
         PartView pipe;

@@ -175,8 +175,9 @@ TEST_F(TypeLk, LateralEdgeCases)
         EXPECT_EQ(lk.ImportLateral(0), c.result);
         lk.CloseLog();
         const std::string log = ReadBytes(folder_ / "edge.LK.log");
-        if (*c.logged)
+        if (*c.logged) {
             EXPECT_NE(log.find(c.logged), std::string::npos) << log;
+        }
         if (!c.description) {
             EXPECT_EQ(vantor::civil::pipesOf(network_).size(), 1u);
             continue;
