@@ -182,20 +182,65 @@ void RegisterLabelApps(bool surface, bool point, bool triangle)
         acdbRegApp(kTriangleNameApp);
 }
 
-void CreateLabelAt(double x, double y, double z, double rotation, double height,
-                   const CString& text, const CString& layer, const CString& surfaceName,
-                   const wchar_t* secondApp, const CString& secondValue)
+namespace {
+
+// The extended data of a run of labels of one surface: the chain is built once and only
+// the second application's value changes from label to label. The value is lent to the
+// chain for the call (the text copies what it is given) and taken back before release.
+class LabelData {
+public:
+    LabelData(const CString& surfaceName, const wchar_t* secondApp)
+    {
+        m_chain = secondApp ? acutBuildList(1001, kSurfaceNameApp, 1000, static_cast<const wchar_t*>(surfaceName),
+                                            1001, secondApp, 1000, L"", 0)
+                            : acutBuildList(1001, kSurfaceNameApp, 1000,
+                                            static_cast<const wchar_t*>(surfaceName), 0);
+        if (secondApp && m_chain)
+            m_value = m_chain->rbnext->rbnext->rbnext;
+        if (m_value) {
+            acutDelString(m_value->resval.rstring);
+            m_value->resval.rstring = nullptr;
+        }
+    }
+    ~LabelData()
+    {
+        if (m_value)
+            m_value->resval.rstring = nullptr;
+        acutRelRb(m_chain);
+    }
+    LabelData(const LabelData&) = delete;
+    LabelData& operator=(const LabelData&) = delete;
+
+    const resbuf* With(const CString& value)
+    {
+        if (m_value)
+            m_value->resval.rstring = const_cast<wchar_t*>(static_cast<const wchar_t*>(value));
+        return m_chain;
+    }
+    const resbuf* Chain() const { return m_chain; }
+
+private:
+    resbuf* m_chain = nullptr;
+    resbuf* m_value = nullptr;
+};
+
+void CreateLabelText(double x, double y, double z, double rotation, double height, const CString& text,
+                     const CString& layer, const resbuf* data)
 {
     TextParameters style;
     style.height = height;
     // The data go with the new text, so a text that cannot be made has none.
-    resbuf* data = secondApp
-                       ? acutBuildList(1001, kSurfaceNameApp, 1000, static_cast<const wchar_t*>(surfaceName),
-                                       1001, secondApp, 1000, static_cast<const wchar_t*>(secondValue), 0)
-                       : acutBuildList(1001, kSurfaceNameApp, 1000,
-                                       static_cast<const wchar_t*>(surfaceName), 0);
     CreateText(AcGePoint3d(x, y, z), rotation, style, text, layer, data);
-    acutRelRb(data);
+}
+
+}  // namespace
+
+void CreateLabelAt(double x, double y, double z, double rotation, double height,
+                   const CString& text, const CString& layer, const CString& surfaceName,
+                   const wchar_t* secondApp, const CString& secondValue)
+{
+    LabelData data(surfaceName, secondApp);
+    CreateLabelText(x, y, z, rotation, height, text, layer, data.With(secondValue));
 }
 
 void CreateLabel(const reb::tpoint& at, double rotation, double height, const CString& text,
@@ -208,14 +253,15 @@ void CreateLabel(const reb::tpoint& at, double rotation, double height, const CS
 void DrawSideLabels(const reb::RebSurfaceData& data, const EdgeList& edges, double height,
                     const CString& layer, const CString& surfaceName)
 {
+    LabelData xdata(surfaceName, nullptr);
+    CString text;
     for (const auto& [i, j] : edges) {
         const reb::tpoint& a = *data.points[i];
         const reb::tpoint& b = *data.points[j];
         const double dx = b.x - a.x, dy = b.y - a.y, dz = b.z - a.z;
-        CString text;
         text.Format(L"%.3f", std::sqrt(dx * dx + dy * dy + dz * dz));
-        CreateLabelAt((a.x + b.x) / 2.0, (a.y + b.y) / 2.0, (a.z + b.z) / 2.0, SideRotation(dx, dy),
-                      height, text, layer, surfaceName, nullptr, CString());
+        CreateLabelText((a.x + b.x) / 2.0, (a.y + b.y) / 2.0, (a.z + b.z) / 2.0, SideRotation(dx, dy), height,
+                        text, layer, xdata.Chain());
     }
 }
 
@@ -237,16 +283,18 @@ void DrawPrismLabels(LabelledHorizon& upper, LabelledHorizon& lower)
             const CString& layer = h->settings->layer[kind];
             reb::RebSurfaceData& data = *h->data;
             if (kind == kPointLabels) {
+                LabelData xdata(h->name, kPointNameApp);
                 for (INT_PTR i = 0; i < data.points.GetSize(); ++i) {
                     const reb::tpoint& p = *data.points[i];
                     if (p.index == 1)
-                        CreateLabel(p, 0.0, height, p.name, layer, h->name, kPointNameApp, p.name);
+                        CreateLabelText(p.x, p.y, p.z, 0.0, height, p.name, layer, xdata.With(p.name));
                 }
             } else if (kind == kTriangleLabels) {
+                LabelData xdata(h->name, kTriangleNameApp);
                 for (INT_PTR i = 0; i < data.triangles.GetSize(); ++i) {
                     const reb::ttriangle& t = *data.triangles[i];
-                    CreateLabelAt(t.centroidX, t.centroidY, t.centroidZ, 0.0, height, t.code, layer,
-                                  h->name, kTriangleNameApp, t.code);
+                    CreateLabelText(t.centroidX, t.centroidY, t.centroidZ, 0.0, height, t.code, layer,
+                                    xdata.With(t.code));
                 }
             } else if (h->edges) {
                 DrawSideLabels(data, *h->edges, height, layer, h->name);

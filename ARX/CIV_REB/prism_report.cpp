@@ -40,6 +40,36 @@ void SumHorizon(ReportHorizon& h)
     }
 }
 
+// Row pieces are put straight into one reused line: a report of a large horizon has
+// millions of them, and a text per piece cost most of its writing.
+void AppendBlanks(CString& line, int n)
+{
+    for (; n > 0; --n)
+        line.AppendChar(L' ');
+}
+
+// text (and a blank after it when asked) right-aligned in width, never cut.
+void AppendLeft(CString& line, const CString& text, int width, bool blankAfter = false)
+{
+    AppendBlanks(line, width - text.GetLength() - (blankAfter ? 1 : 0));
+    line += text;
+    if (blankAfter)
+        line.AppendChar(L' ');
+}
+
+void AppendNumberLeft(CString& line, double value, int width)
+{
+    wchar_t text[64];
+    const int n = swprintf(text, 64, L"%.3f ", value);
+    if (n <= 0) {
+        AppendBlanks(line, width);
+        return;
+    }
+    AppendBlanks(line, width - n);
+    for (int i = 0; i < n; ++i)
+        line.AppendChar(text[i]);
+}
+
 void WriteSection(ReportOut& out, const ReportHorizon& h)
 {
     if (!h.isSurface || !h.data || h.data->triangles.GetSize() == 0)
@@ -47,18 +77,33 @@ void WriteSection(ReportOut& out, const ReportHorizon& h)
     const reb::RebSurfaceData& d = *h.data;
     const CString head = PadRight(h.name + L" ", 16);
     out += GetMessageText(237) + kCrLf + kCrLf + GetMessageText(238) + kCrLf;
+    CString line;
     for (INT_PTR i = 0; i < d.points.GetSize(); ++i) {
         const reb::tpoint& p = *d.points[i];
-        out += head + PadLeft(p.name + L" ", 10) + PadLeft(ReportNumber(p.x), 15) +
-               PadLeft(ReportNumber(p.y), 15) + PadLeft(ReportNumber(p.z), 15) + kCrLf;
+        line.Empty();
+        line += head;
+        AppendLeft(line, p.name, 10, true);
+        AppendNumberLeft(line, p.x, 15);
+        AppendNumberLeft(line, p.y, 15);
+        AppendNumberLeft(line, p.z, 15);
+        line += kCrLf;
+        out += line;
     }
     out += CString(kCrLf) + GetMessageText(239) + kCrLf;
     for (INT_PTR i = 0; i < d.triangles.GetSize(); ++i) {
         const reb::ttriangle& t = *d.triangles[i];
-        out += head + PadLeft(t.code + L" ", 7) + PadLeft(d.points[t.point1]->name, 10) +
-               PadLeft(d.points[t.point2]->name, 10) + PadLeft(d.points[t.point3]->name, 10) +
-               PadLeft(ReportNumber(t.meanHeight), 13) + PadLeft(ReportNumber(t.baseArea), 15) +
-               PadLeft(ReportNumber(t.topArea), 15) + PadLeft(ReportNumber(t.volume), 15) + kCrLf;
+        line.Empty();
+        line += head;
+        AppendLeft(line, t.code, 7, true);
+        AppendLeft(line, d.points[t.point1]->name, 10);
+        AppendLeft(line, d.points[t.point2]->name, 10);
+        AppendLeft(line, d.points[t.point3]->name, 10);
+        AppendNumberLeft(line, t.meanHeight, 13);
+        AppendNumberLeft(line, t.baseArea, 15);
+        AppendNumberLeft(line, t.topArea, 15);
+        AppendNumberLeft(line, t.volume, 15);
+        line += kCrLf;
+        out += line;
     }
     out += GetMessageText(240) + PadLeft(ReportNumber(h.baseArea), 15) +
            PadLeft(ReportNumber(h.topArea), 15) + PadLeft(ReportNumber(h.volume), 15) + kCrLf + kCrLf;
@@ -69,16 +114,18 @@ void WriteSection(ReportOut& out, const ReportHorizon& h)
         CheckedFormat(GetMessageText(242) + L" %s\r\n", L"Dreieck %s\r\n");
     for (INT_PTR i = 0; i < d.triangles.GetSize(); ++i) {
         const reb::ttriangle& t = *d.triangles[i];
-        CString line;
         line.Format(triangleFormat, static_cast<const wchar_t*>(t.code));
-        out += line;
         const int corners[3] = {t.point1, t.point2, t.point3};
         for (int k = 0; k < 3; ++k) {
             const reb::tpoint& a = *d.points[corners[k]];
             const reb::tpoint& b = *d.points[corners[(k + 1) % 3]];
-            out += head + PadLeft(a.name, 10) + PadLeft(b.name, 10) +
-                   PadLeft(ReportNumber(Distance(a, b)), 13) + kCrLf;
+            line += head;
+            AppendLeft(line, a.name, 10);
+            AppendLeft(line, b.name, 10);
+            AppendNumberLeft(line, Distance(a, b), 13);
+            line += kCrLf;
         }
+        out += line;
     }
 }
 

@@ -44,12 +44,26 @@ AcDbObjectId AcDbDatabase::Impl::addObject(AcDbObject* obj, AcDbObjectId owner, 
   return AcDbObjectId(s);
 }
 
+const std::wstring& vantor::db::XDataAppName::intern(std::wstring_view name) {
+  struct Hash {
+    using is_transparent = void;
+    size_t operator()(std::wstring_view s) const { return std::hash<std::wstring_view>{}(s); }
+  };
+  // Node-based, so the texts handed out never move; they live as long as the session.
+  static std::unordered_set<std::wstring, Hash, std::equal_to<>> names;
+  static std::mutex guard;
+  std::lock_guard lock(guard);
+  auto it = names.find(name);
+  if (it == names.end()) it = names.emplace(name).first;
+  return *it;
+}
+
 void AcDbDatabase::Impl::indexXData(AcDbStub* s, const std::vector<AcDbObject::Extras::XDataApp>& before) {
   if (!s) return;
   static const std::vector<AcDbObject::Extras::XDataApp> none;
   const AcDbObject::Extras* extras = s->object ? s->object->extrasIfAny() : nullptr;
   const auto& now = extras ? extras->xdata : none;
-  auto in = [](const std::vector<AcDbObject::Extras::XDataApp>& apps, const std::wstring& app) {
+  auto in = [](const std::vector<AcDbObject::Extras::XDataApp>& apps, std::wstring_view app) {
     for (const auto& a : apps)
       if (iequals(a.app, app)) return true;
     return false;
@@ -57,13 +71,17 @@ void AcDbDatabase::Impl::indexXData(AcDbStub* s, const std::vector<AcDbObject::E
   // Most changes rewrite the items of applications the object carries already.
   for (const auto& old : before)
     if (!in(now, old.app))
-      if (auto it = xdataOwners.find(upperText(old.app)); it != xdataOwners.end()) it->second.erase(s);
-  for (const auto& app : now)
-    if (!in(before, app.app)) xdataOwners.try_emplace(upperText(app.app), &xdataPool).first->second.insert(s);
+      if (auto it = xdataOwners.find(std::wstring_view(old.app)); it != xdataOwners.end()) it->second.erase(s);
+  for (const auto& app : now) {
+    if (in(before, app.app)) continue;
+    auto it = xdataOwners.find(std::wstring_view(app.app));
+    if (it == xdataOwners.end()) it = xdataOwners.try_emplace(upperText(app.app), &xdataPool).first;
+    it->second.insert(s);
+  }
 }
 
 const AcDbDatabase::Impl::StubSet* AcDbDatabase::Impl::xdataOwnersOf(std::wstring_view app) const {
-  auto it = xdataOwners.find(upperText(app));
+  auto it = xdataOwners.find(app);
   return it == xdataOwners.end() ? nullptr : &it->second;
 }
 

@@ -1,9 +1,12 @@
 #pragma once
 // Internals of the drawing database shared by its source files.
+#include <algorithm>
 #include <cwctype>
 #include <deque>
+#include <iterator>
 #include <list>
 #include <memory_resource>
+#include <mutex>
 #include <string>
 #include <string_view>
 #include <unordered_map>
@@ -18,9 +21,44 @@
 #include "acad/gevec3d.h"
 #include "acad/typedvalue.h"
 
+namespace vantor::db {
+// An application name of extended data, kept once per spelling for the whole session:
+// hundreds of thousands of objects carry the same few names, and a copy each cost an
+// allocation on every change and another at teardown.
+class XDataAppName {
+ public:
+  XDataAppName() : m_text(&intern({})) {}
+  XDataAppName(std::wstring_view name) : m_text(&intern(name)) {}
+  XDataAppName(const wchar_t* name) : m_text(&intern(name ? std::wstring_view(name) : std::wstring_view())) {}
+  XDataAppName(const std::wstring& name) : m_text(&intern(name)) {}
+  const std::wstring& str() const { return *m_text; }
+  const wchar_t* c_str() const { return m_text->c_str(); }
+  operator const std::wstring&() const { return *m_text; }
+  operator std::wstring_view() const { return *m_text; }
+
+ private:
+  static const std::wstring& intern(std::wstring_view name);
+  const std::wstring* m_text;
+};
+
+// Case-insensitive hashing and comparison of names, looked up by view without a copy.
+struct NoCaseHash {
+  using is_transparent = void;
+  size_t operator()(std::wstring_view s) const {
+    size_t h = 14695981039346656037ull;
+    for (wchar_t c : s) h = (h ^ size_t(std::towupper(c))) * 1099511628211ull;
+    return h;
+  }
+};
+struct NoCaseEqual {
+  using is_transparent = void;
+  bool operator()(std::wstring_view a, std::wstring_view b) const;
+};
+}  // namespace vantor::db
+
 struct AcDbObject::Extras {
   struct XDataApp {
-    std::wstring app;
+    vantor::db::XDataAppName app;
     std::vector<AcDbTypedValue> items;
   };
   std::vector<XDataApp> xdata;
@@ -95,7 +133,7 @@ struct AcDbDatabase::Impl {
   // of labels with extended data, and a heap block per entry cost much of making them.
   using StubSet = std::pmr::unordered_set<AcDbStub*>;
   std::pmr::unsynchronized_pool_resource xdataPool;
-  std::unordered_map<std::wstring, StubSet> xdataOwners;
+  std::unordered_map<std::wstring, StubSet, vantor::db::NoCaseHash, vantor::db::NoCaseEqual> xdataOwners;
   // Files s under the applications its object carries now, and out of those of before
   // that it no longer carries.
   void indexXData(AcDbStub* s, const std::vector<AcDbObject::Extras::XDataApp>& before);
@@ -127,6 +165,16 @@ struct AcDbDatabase::Impl {
   // style, layouts) so that files written from a new drawing are complete.
   void buildFiledDefaults();
   void fire(const std::function<void(AcDbDatabaseReactor*)>& f) const {
+    // A reactor may remove itself while notified: walk a copy, on the stack when it fits,
+    // since every object made or opened for write fires.
+    if (reactors.empty()) return;
+    AcDbDatabaseReactor* few[8];
+    if (reactors.size() <= std::size(few)) {
+      const size_t n = reactors.size();
+      std::copy(reactors.begin(), reactors.end(), few);
+      for (size_t i = 0; i < n; ++i) f(few[i]);
+      return;
+    }
     auto copy = reactors;
     for (auto* r : copy) f(r);
   }
@@ -140,6 +188,7 @@ inline bool iequals(std::wstring_view a, std::wstring_view b) {
     if (a[i] != b[i] && std::towupper(a[i]) != std::towupper(b[i])) return false;
   return true;
 }
+inline bool NoCaseEqual::operator()(std::wstring_view a, std::wstring_view b) const { return iequals(a, b); }
 inline std::wstring upperText(std::wstring_view s) {
   std::wstring out(s);
   for (auto& c : out) c = wchar_t(std::towupper(c));

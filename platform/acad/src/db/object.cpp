@@ -286,7 +286,9 @@ Acad::ErrorStatus AcDbObject::dwgInFields(AcDbDwgFiler* f) {
     const auto before = std::move(xd);
     xd.assign(apps, {});
     for (auto& app : xd) {
-      f->readString(app.app);
+      std::wstring name;
+      f->readString(name);
+      app.app = name;
       Adesk::UInt32 items = 0;
       f->readUInt32(&items);
       if (f->filerStatus() != Acad::eOk) break;

@@ -66,10 +66,13 @@ Acad::ErrorStatus AcDbObject::setXData(const resbuf* xdata) {
     if (rb->restype == 1001) {
       if (depth != 0 || !rb->resval.rstring || !*rb->resval.rstring) return Acad::eInvalidInput;
       incoming.push_back({rb->resval.rstring, {}});
+      size_t items = 0;
+      for (const resbuf* next = rb->rbnext; next && next->restype != 1001; next = next->rbnext) ++items;
+      incoming.back().items.reserve(items);
       continue;
     }
     if (incoming.empty() || !validXDataCode(rb->restype)) return Acad::eInvalidInput;
-    AcDbTypedValue v;
+    AcDbTypedValue& v = incoming.back().items.emplace_back();
     if (AcDbTypedValue::fromResbuf(*rb, v) != Acad::eOk) return Acad::eInvalidInput;
     if (rb->restype == 1002) {
       if (v.text == L"{") ++depth;
@@ -77,14 +80,16 @@ Acad::ErrorStatus AcDbObject::setXData(const resbuf* xdata) {
       else return Acad::eInvalidInput;
       if (depth < 0) return Acad::eInvalidInput;
     }
-    incoming.back().items.push_back(std::move(v));
   }
   if (depth != 0) return Acad::eInvalidInput;
   AcDbDatabase* db = database() ? database() : acdbHostApplicationServices()->workingDatabase();
   for (const auto& app : incoming)
     if (!regappExists(db, app.app)) return Acad::eRegappIdNotFound;
 
-  std::vector<Extras::XDataApp> merged = m_extras ? m_extras->xdata : std::vector<Extras::XDataApp>{};
+  // What the object carries is copied only when there is some to keep.
+  std::vector<Extras::XDataApp> merged;
+  if (m_extras && !m_extras->xdata.empty()) merged = m_extras->xdata;
+  else merged.reserve(incoming.size());
   for (auto& app : incoming) {
     auto it = merged.begin();
     while (it != merged.end() && !iequals(it->app, app.app)) ++it;
