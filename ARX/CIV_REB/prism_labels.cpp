@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cwchar>
+#include <iterator>
 
 #include "acad/acedads.h"
 #include "acad/dbopen.h"
@@ -38,6 +39,15 @@ bool FirstString(const AcDbObject* object, const wchar_t* app, CString& text)
     }
     acutRelRb(data);
     return found;
+}
+
+// Names and numbers of hundreds of thousands of points and triangles: formatted
+// on the stack and copied once instead of through a formatted temporary.
+void SetNumberText(CString& text, int value)
+{
+    wchar_t digits[16];
+    swprintf(digits, std::size(digits), L"%d", value);
+    text = digits;
 }
 
 }  // namespace
@@ -115,10 +125,10 @@ void NamePoints(PrismNaming& naming, reb::RebSurfaceData& data)
         if (!naming.byNumbers && !p.name.IsEmpty())
             continue;
         if (p.number < 0) {
-            p.name.Format(L"%d", naming.nextPoint++);
+            SetNumberText(p.name, naming.nextPoint++);
             p.index = 1;
         } else {
-            p.name.Format(L"%d", p.number);
+            SetNumberText(p.name, p.number);
         }
     }
 }
@@ -126,7 +136,7 @@ void NamePoints(PrismNaming& naming, reb::RebSurfaceData& data)
 void NumberTriangles(PrismNaming& naming, reb::RebSurfaceData& data)
 {
     for (INT_PTR i = 0; i < data.triangles.GetSize(); ++i)
-        data.triangles[i]->code.Format(L"%d", naming.nextTriangle++);
+        SetNumberText(data.triangles[i]->code, naming.nextTriangle++);
 }
 
 void BuildEdgeList(const reb::RebSurfaceData& data, EdgeList& edges, const CString* code)
@@ -259,7 +269,9 @@ void DrawSideLabels(const reb::RebSurfaceData& data, const EdgeList& edges, doub
         const reb::tpoint& a = *data.points[i];
         const reb::tpoint& b = *data.points[j];
         const double dx = b.x - a.x, dy = b.y - a.y, dz = b.z - a.z;
-        text.Format(L"%.3f", std::sqrt(dx * dx + dy * dy + dz * dz));
+        wchar_t length[64];
+        swprintf(length, std::size(length), L"%.3f", std::sqrt(dx * dx + dy * dy + dz * dz));
+        text = length;
         CreateLabelText((a.x + b.x) / 2.0, (a.y + b.y) / 2.0, (a.z + b.z) / 2.0, SideRotation(dx, dy), height,
                         text, layer, xdata.Chain());
     }

@@ -52,6 +52,7 @@ void Grid(int triangles, reb::RebSurfaceData& data)
 
 void BM_HorizonNumberingLabelsReport(benchmark::State& state)
 {
+    double numberSeconds = 0.0, reportSeconds = 0.0, labelSeconds = 0.0;
     for (auto _ : state) {
         state.PauseTiming();
         vantor::host::resetSession();
@@ -85,14 +86,18 @@ void BM_HorizonNumberingLabelsReport(benchmark::State& state)
 
         state.PauseTiming();
         auto t3 = std::chrono::steady_clock::now();
-        state.counters["number_s"] = std::chrono::duration<double>(t1 - t0).count();
-        state.counters["report_s"] = std::chrono::duration<double>(t2 - t1).count();
-        state.counters["labels_s"] = std::chrono::duration<double>(t3 - t2).count();
+        numberSeconds += std::chrono::duration<double>(t1 - t0).count();
+        reportSeconds += std::chrono::duration<double>(t2 - t1).count();
+        labelSeconds += std::chrono::duration<double>(t3 - t2).count();
         state.counters["labels"] = static_cast<double>(data.points.GetSize() + data.triangles.GetSize() + edges.size());
         civreb::ClearSurfaceData(data);
         vantor::host::resetSession();
         state.ResumeTiming();
     }
+    // Wall time of each step, per iteration.
+    state.counters["number_s"] = benchmark::Counter(numberSeconds, benchmark::Counter::kAvgIterations);
+    state.counters["report_s"] = benchmark::Counter(reportSeconds, benchmark::Counter::kAvgIterations);
+    state.counters["labels_s"] = benchmark::Counter(labelSeconds, benchmark::Counter::kAvgIterations);
 }
 BENCHMARK(BM_HorizonNumberingLabelsReport)->Arg(200000)->Arg(400000)->Unit(benchmark::kMillisecond)->Iterations(2);
 

@@ -158,7 +158,10 @@ TEST_F(PrismDrawing, WithoutPointsNoVolumeSurfaceAndTheResultsStartAtZero)
     EXPECT_TRUE(SurfaceNames().empty());
 }
 
-TEST_F(PrismDrawing, ZeroLineOfAVolumeSurfaceOnItsLayer)
+// The zero line of a real volume surface, saved for the outside reader: the
+// pyramid against the plane at half its height meets it on the square of half
+// size, one line per triangle (checked again as ezdxf reads the file).
+TEST_F(PrismDrawing, ZeroLineOfAVolumeSurfaceSavedForTheOutsideReader)
 {
     PrismSurfaceJob job;
     job.baseHorizon = job.comparisonHorizon = L"0";
@@ -166,16 +169,20 @@ TEST_F(PrismDrawing, ZeroLineOfAVolumeSurfaceOnItsLayer)
     job.comparisonElevation = 3.0;
     job.zeroLineLayer = L"Nulllinie";
     job.drawZeroLine = 1;
-    EXPECT_TRUE(RunPrismSurfaces(job));
+    ASSERT_TRUE(RunPrismSurfaces(job));
     auto lines = ModelSpaceEntities<AcDbLine>();
-    EXPECT_GE(lines.size(), 4u);
+    EXPECT_EQ(lines.size(), 4u);
     for (AcDbLine* line : lines) {
         EXPECT_EQ(std::wstring(line->layer()), L"Nulllinie");
-        // The zero line is where the pyramid reaches 3: on the square of half size.
-        const AcGePoint3d s = line->startPoint();
-        EXPECT_NEAR(std::max(std::fabs(s.x - 1000), std::fabs(s.y - 2000)), 5.0, 1e-9);
+        for (const AcGePoint3d& p : {line->startPoint(), line->endPoint()})
+            EXPECT_NEAR(std::max(std::fabs(p.x - 1000), std::fabs(p.y - 2000)), 5.0, 1e-9);
         line->close();
     }
+    EXPECT_TRUE(SurfaceNames().empty()) << "the run removes its three surfaces";
+    const char* target = vantor::test::outsideReaderTarget();
+    const std::string path = target ? target : vantor::test::outputPath("prism_zero_line.dxf");
+    AcDbDatabase* db = acdbHostApplicationServices()->workingDatabase();
+    ASSERT_EQ(db->dxfOut(vantor::test::wide(path).c_str()), Acad::eOk);
 }
 
 TEST_F(PrismDrawing, LabelsNumberOnAboveOthersAndARerunErasesOnlyItsOwn)
@@ -494,21 +501,3 @@ TEST_F(PrismDrawing, ASurfaceAgainstItselfRaisedGivesHalfAMetreTimesItsArea)
 }
 }  // namespace
 }  // namespace civreb::test
-
-// Zero-line lines saved for the outside reader.
-class PrismZeroLineFiling : public vantor::test::FilingTest {};
-
-TEST_F(PrismZeroLineFiling, WriteForOutsideReader)
-{
-    using namespace civreb;
-    std::vector<ZeroTriangle> triangles = {{{0, 0, 0}, {1, 0, 0}, {0, 1, 0}},
-                                           {{1, 1, 0}, {0, 1, 0}, {1, 0, 0}},
-                                           {{2, 0, 1}, {3, 0, -1}, {2, 1, -1}}};
-    std::vector<ZeroPiece> lines;
-    CutTrianglesAtZero(triangles, lines);
-    ASSERT_EQ(lines.size(), 6u);
-    AppendLinesToModelSpace(L"Nulllinie", lines);
-    const char* out = vantor::test::outsideReaderTarget();
-    const std::string path = out ? out : vantor::test::outputPath("prism_zero_line.dxf");
-    ASSERT_EQ(db.dxfOut(vantor::test::wide(path).c_str()), Acad::eOk);
-}

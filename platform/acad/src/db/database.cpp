@@ -49,12 +49,13 @@ const std::wstring& vantor::db::XDataAppName::intern(std::wstring_view name) {
     using is_transparent = void;
     size_t operator()(std::wstring_view s) const { return std::hash<std::wstring_view>{}(s); }
   };
-  // Node-based, so the texts handed out never move; they live as long as the session.
-  static std::unordered_set<std::wstring, Hash, std::equal_to<>> names;
+  // Node-based, so the texts handed out never move; never destroyed, so objects that
+  // outlive static teardown still hold valid names.
+  static auto* names = new std::unordered_set<std::wstring, Hash, std::equal_to<>>;
   static std::mutex guard;
   std::lock_guard lock(guard);
-  auto it = names.find(name);
-  if (it == names.end()) it = names.emplace(name).first;
+  auto it = names->find(name);
+  if (it == names->end()) it = names->emplace(name).first;
   return *it;
 }
 
@@ -70,14 +71,19 @@ void AcDbDatabase::Impl::indexXData(AcDbStub* s, const std::vector<AcDbObject::E
   };
   // Most changes rewrite the items of applications the object carries already.
   for (const auto& old : before)
-    if (!in(now, old.app))
-      if (auto it = xdataOwners.find(std::wstring_view(old.app)); it != xdataOwners.end()) it->second.erase(s);
-  for (const auto& app : now) {
-    if (in(before, app.app)) continue;
-    auto it = xdataOwners.find(std::wstring_view(app.app));
-    if (it == xdataOwners.end()) it = xdataOwners.try_emplace(upperText(app.app), &xdataPool).first;
-    it->second.insert(s);
+    if (!in(now, old.app)) xdataOwnersFor(old.app).erase(s);
+  for (const auto& app : now)
+    if (!in(before, app.app)) xdataOwnersFor(app.app).insert(s);
+}
+
+AcDbDatabase::Impl::StubSet& AcDbDatabase::Impl::xdataOwnersFor(const XDataAppName& app) {
+  StubSet*& owners = xdataOwnersBySpelling[&app.str()];
+  if (!owners) {
+    auto it = xdataOwners.find(std::wstring_view(app));
+    if (it == xdataOwners.end()) it = xdataOwners.try_emplace(upperText(app), &xdataPool).first;
+    owners = &it->second;
   }
+  return *owners;
 }
 
 const AcDbDatabase::Impl::StubSet* AcDbDatabase::Impl::xdataOwnersOf(std::wstring_view app) const {

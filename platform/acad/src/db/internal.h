@@ -134,6 +134,10 @@ struct AcDbDatabase::Impl {
   using StubSet = std::pmr::unordered_set<AcDbStub*>;
   std::pmr::unsynchronized_pool_resource xdataPool;
   std::unordered_map<std::wstring, StubSet, vantor::db::NoCaseHash, vantor::db::NoCaseEqual> xdataOwners;
+  // The owner set of each interned spelling met so far (the sets never move), so that
+  // filing an object needs no case-folded hashing of its application names.
+  std::unordered_map<const std::wstring*, StubSet*> xdataOwnersBySpelling;
+  StubSet& xdataOwnersFor(const vantor::db::XDataAppName& app);
   // Files s under the applications its object carries now, and out of those of before
   // that it no longer carries.
   void indexXData(AcDbStub* s, const std::vector<AcDbObject::Extras::XDataApp>& before);

@@ -86,10 +86,20 @@ Acad::ErrorStatus AcDbObject::setXData(const resbuf* xdata) {
   for (const auto& app : incoming)
     if (!regappExists(db, app.app)) return Acad::eRegappIdNotFound;
 
-  // What the object carries is copied only when there is some to keep.
+  // What the object carries is copied only when there is some to keep; on an object
+  // without data a chain of distinct applications, each with items, is taken as it is.
   std::vector<Extras::XDataApp> merged;
-  if (m_extras && !m_extras->xdata.empty()) merged = m_extras->xdata;
-  else merged.reserve(incoming.size());
+  const bool keepsNothing = !m_extras || m_extras->xdata.empty();
+  auto plain = [&] {
+    for (size_t i = 0; i < incoming.size(); ++i) {
+      if (incoming[i].items.empty()) return false;
+      for (size_t j = 0; j < i; ++j)
+        if (iequals(incoming[i].app, incoming[j].app)) return false;
+    }
+    return true;
+  };
+  if (keepsNothing && plain()) incoming.swap(merged);
+  else if (!keepsNothing) merged = m_extras->xdata;
   for (auto& app : incoming) {
     auto it = merged.begin();
     while (it != merged.end() && !iequals(it->app, app.app)) ++it;
