@@ -1,8 +1,10 @@
 #include "section_surfaces.h"
 
+#include <algorithm>
+#include <charconv>
 #include <cmath>
 #include <cstdio>
-#include <cstdlib>
+#include <string>
 #include <vector>
 
 #include "acad/acedads.h"
@@ -14,7 +16,6 @@
 #include "drawing_helpers.h"
 #include "message_table.h"
 #include "model_space.h"
-#include "wide_text.h"
 #include "win/combase.h"
 #include "win/crt.h"
 #include "win/files.h"
@@ -30,13 +31,24 @@ constexpr long kPointFileOption = 7;
 constexpr long kBoundaryOption = 6;
 constexpr long kOuterBoundary = 4;
 
+// Appends the value with a fixed number of decimals, as printf's "%.*f"
+// writes it; the point files are large, and printf is most of their cost.
+void AppendFixed(std::string& text, double value, int decimals)
+{
+    char digits[400];
+    const auto end = std::to_chars(digits, digits + sizeof digits, value, std::chars_format::fixed, decimals);
+    text.append(digits, end.ptr);
+}
+
 // A value as its decimal text reads back, so boundary vertices match the
 // point file's digits.
-double Rounded(double value, const char* format)
+double Rounded(double value, int decimals)
 {
-    char text[64];
-    std::snprintf(text, sizeof text, format, value);
-    return std::strtod(text, nullptr);
+    std::string text;
+    AppendFixed(text, value, decimals);
+    double read = value;
+    std::from_chars(text.data(), text.data() + text.size(), read);
+    return read;
 }
 
 // Where each station's sections lie: placed, or beyond the alignment's end.
@@ -59,22 +71,29 @@ std::vector<bool> PlaceSections(IAeccAlignment* alignment, tsectionset& set)
             section.xs.assign(count, 0.0);
             section.ys.assign(count, 0.0);
             double smallest = 1000000.0, largest = -1000000.0;
+            size_t left = count, right = count;
             for (size_t j = 0; j < count; ++j) {
                 double bearing = 0.0;
                 alignment->PointLocation(s, section.offsets[j], 0.0, &section.xs[j], &section.ys[j],
                                          &bearing);
-                const double point[3] = {Rounded(section.xs[j], "%.12f "),
-                                         Rounded(section.ys[j], "%.12f "),
-                                         Rounded(section.elevations[j], "%.3f ")};
                 if (section.offsets[j] < smallest) {
                     smallest = section.offsets[j];
-                    std::copy(point, point + 3, section.left);
+                    left = j;
                 }
                 if (section.offsets[j] > largest) {
                     largest = section.offsets[j];
-                    std::copy(point, point + 3, section.right);
+                    right = j;
                 }
             }
+            const auto corner = [&section](size_t j, double* point) {
+                point[0] = Rounded(section.xs[j], 12);
+                point[1] = Rounded(section.ys[j], 12);
+                point[2] = Rounded(section.elevations[j], 3);
+            };
+            if (left < count)
+                corner(left, section.left);
+            if (right < count)
+                corner(right, section.right);
         }
     }
     return placed;
@@ -88,8 +107,14 @@ bool WritePointFile(const CString& path, int code, const tsectionset& set,
     std::FILE* file = _wfopen(path, L"wb");
     if (!file)
         return false;
-    std::wstring buffer;
-    char text[200];
+    // Digits, signs, points, spaces and line ends only: the same bytes in
+    // every code page, so they go out without conversion.
+    std::string buffer;
+    buffer.reserve((1u << 16) + 256);
+    const auto flush = [&] {
+        std::fwrite(buffer.data(), 1, buffer.size(), file);
+        buffer.clear();
+    };
     for (INT_PTR i = 0; i < set.stationList.GetSize(); ++i) {
         if (!placed[static_cast<size_t>(i)])
             continue;
@@ -99,18 +124,22 @@ bool WritePointFile(const CString& path, int code, const tsectionset& set,
             if (section.code != code)
                 continue;
             for (size_t j = 0; j < section.xs.size(); ++j) {
-                const int n = std::snprintf(text, sizeof text, "%d %.12f %.12f %.3f \r\n", number++,
-                                            section.xs[j], section.ys[j], section.elevations[j]);
-                buffer.append(text, text + n);
+                char digits[16];
+                buffer.append(digits, std::to_chars(digits, digits + sizeof digits, number++).ptr);
+                buffer += ' ';
+                AppendFixed(buffer, section.xs[j], 12);
+                buffer += ' ';
+                AppendFixed(buffer, section.ys[j], 12);
+                buffer += ' ';
+                AppendFixed(buffer, section.elevations[j], 3);
+                buffer += " \r\n";
                 ++lines;
-            }
-            if (buffer.size() > (1u << 16)) {
-                WriteWideText(file, buffer.c_str());
-                buffer.clear();
+                if (buffer.size() > (1u << 16))
+                    flush();
             }
         }
     }
-    WriteWideText(file, buffer.c_str());
+    flush();
     const bool written = !std::ferror(file);
     if (std::fclose(file) != 0 || !written) {
         _wremove(path);

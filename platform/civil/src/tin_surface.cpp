@@ -209,25 +209,15 @@ bool visible(const std::vector<SurfaceBoundary>& boundaries, const std::vector<O
     return shown;
 }
 
-// The triangles marked to keep; vertices stay (they are the surface's points).
-void keepTriangles(Mesh& mesh, const std::vector<bool>& keep)
-{
-    std::vector<tin::Triangle> kept;
-    kept.reserve(mesh.triangles.size());
-    for (std::size_t i = 0; i < mesh.triangles.size(); ++i)
-        if (keep[i])
-            kept.push_back(mesh.triangles[i]);
-    mesh.triangles = std::move(kept);
-}
-
 // Vertices by grid cell (row by row), triangles after their first vertex, so
 // that what lies close together in plan lies close together in memory:
-// queries then touch few cache lines.
-void orderSpatially(Mesh& mesh)
+// queries then touch few cache lines. The new index of each vertex; empty
+// when they stay as they are.
+std::vector<std::uint32_t> orderSpatially(Mesh& mesh)
 {
     const std::size_t n = mesh.vertices.size();
     if (n < 1024)
-        return;
+        return {};
     double xmin = std::numeric_limits<double>::infinity(), ymin = xmin, xmax = -xmin, ymax = -xmin;
     for (const Point3& p : mesh.vertices) {
         xmin = std::min(xmin, p.x);
@@ -268,50 +258,233 @@ void orderSpatially(Mesh& mesh)
     for (const tin::Triangle& t : mesh.triangles)
         triangles[count[std::min({t[0], t[1], t[2]})]++] = t;
     mesh.triangles = std::move(triangles);
+    return newIndex;
+}
+
+// Puts the first vertices back where they were before orderSpatially moved
+// them (`moved` is its answer); vertices added since stay at the end.
+void restoreOrder(Mesh& mesh, const std::vector<std::uint32_t>& moved)
+{
+    if (moved.empty())
+        return;
+    const std::size_t n = moved.size();
+    std::vector<std::uint32_t> before(n);
+    for (std::size_t i = 0; i < n; ++i)
+        before[moved[i]] = static_cast<std::uint32_t>(i);
+    std::vector<Point3> vertices(mesh.vertices.size());
+    for (std::size_t i = 0; i < n; ++i)
+        vertices[i] = mesh.vertices[moved[i]];
+    std::copy(mesh.vertices.begin() + static_cast<std::ptrdiff_t>(n), mesh.vertices.end(),
+              vertices.begin() + static_cast<std::ptrdiff_t>(n));
+    mesh.vertices = std::move(vertices);
+    for (tin::Triangle& t : mesh.triangles)
+        for (std::uint32_t& v : t)
+            if (v < n)
+                v = before[v];
+}
+
+// The surface along a segment (see TinSurface::sampleSegment).
+std::vector<SurfaceSample> samplesAlong(const Mesh& mesh, const TriangleLocator& locator, double x1, double y1,
+                                        double x2, double y2)
+{
+    std::vector<SurfaceSample> samples;
+    const double length = std::hypot(x2 - x1, y2 - y1);
+    if (length == 0.0) {
+        if (const auto t = locator.locate(mesh, x1, y1)) {
+            const tin::Triangle& tri = mesh.triangles[*t];
+            samples.push_back({0.0, x1, y1,
+                               detail::planeElevation(mesh.vertices[tri[0]], mesh.vertices[tri[1]],
+                                                      mesh.vertices[tri[2]], x1, y1)});
+        }
+        return samples;
+    }
+    std::vector<std::pair<double, double>> hits; // parameter, elevation
+    const Point3 start{x1, y1, 0.0}, end{x2, y2, 0.0};
+    for (std::uint32_t k : locator.alongSegment(x1, y1, x2, y2)) {
+        const tin::Triangle& t = mesh.triangles[k];
+        const Point3* corner[3] = {&mesh.vertices[t[0]], &mesh.vertices[t[1]], &mesh.vertices[t[2]]};
+        // Clip the segment to the left side of each counter-clockwise edge.
+        double t0 = 0.0, t1 = 1.0;
+        bool misses = false;
+        for (int e = 0; e < 3 && !misses; ++e) {
+            const double f0 = cross2d(*corner[e], *corner[(e + 1) % 3], start);
+            const double f1 = cross2d(*corner[e], *corner[(e + 1) % 3], end);
+            if (f0 < 0.0 && f1 < 0.0)
+                misses = true;
+            else if (f0 < 0.0)
+                t0 = std::max(t0, f0 / (f0 - f1));
+            else if (f1 < 0.0)
+                t1 = std::min(t1, f0 / (f0 - f1));
+        }
+        if (misses || t0 > t1)
+            continue;
+        for (double t : {t0, t1}) {
+            const double x = x1 + t * (x2 - x1), y = y1 + t * (y2 - y1);
+            hits.push_back({t, detail::planeElevation(*corner[0], *corner[1], *corner[2], x, y)});
+        }
+    }
+    std::sort(hits.begin(), hits.end());
+    const double merge = 1e-9 / length; // one nanometre along the segment
+    for (const auto& [t, z] : hits) {
+        if (!samples.empty() && t - samples.back().distance / length <= merge)
+            continue;
+        samples.push_back({t * length, x1 + t * (x2 - x1), y1 + t * (y2 - y1), z});
+    }
+    return samples;
+}
+
+// Whether the triangle may touch the segment: nothing separates them by more
+// than `slack`. Errs towards yes, so that no triangle rounding lets the cut
+// reach is missed.
+bool mayTouch(const Mesh& mesh, const tin::Triangle& t, const Point3& a, const Point3& b, double slack)
+{
+    const Point3* corner[3] = {&mesh.vertices[t[0]], &mesh.vertices[t[1]], &mesh.vertices[t[2]]};
+    const double dx = b.x - a.x, dy = b.y - a.y, length = std::hypot(dx, dy);
+    if (length > 0.0) {
+        int left = 0, right = 0;
+        for (const Point3* p : corner) {
+            const double side = (dx * (p->y - a.y) - dy * (p->x - a.x)) / length;
+            left += side > slack;
+            right += side < -slack;
+        }
+        if (left == 3 || right == 3)
+            return false;
+    }
+    for (int e = 0; e < 3; ++e) {
+        const Point3 &p = *corner[e], &q = *corner[(e + 1) % 3];
+        const double ex = q.x - p.x, ey = q.y - p.y, edge = std::hypot(ex, ey);
+        if (edge == 0.0)
+            continue;
+        // Counter-clockwise: the triangle lies left of each edge.
+        if ((ex * (a.y - p.y) - ey * (a.x - p.x)) / edge < -slack &&
+            (ex * (b.y - p.y) - ey * (b.x - p.x)) / edge < -slack)
+            return false;
+    }
+    return true;
+}
+
+// Among the triangles near (x, y), the one the point lies deepest in; none
+// when it lies in none (within rounding).
+std::optional<std::uint32_t> deepestAt(const Mesh& mesh, const TriangleLocator& locator, double x, double y)
+{
+    std::optional<std::uint32_t> best;
+    double depth = -1e-12;
+    for (std::uint32_t k : locator.alongSegment(x, y, x, y)) {
+        const tin::Triangle& t = mesh.triangles[k];
+        const detail::Barycentric w =
+            detail::barycentric(mesh.vertices[t[0]], mesh.vertices[t[1]], mesh.vertices[t[2]], x, y);
+        const double d = std::min({w.a, w.b, w.c});
+        if (d >= depth) {
+            depth = d;
+            best = k;
+        }
+    }
+    return best;
 }
 
 // Cuts the triangles along the boundaries, then keeps those the boundaries
 // show. The outlines enter as constraints through the points where they cross
 // the surface (elevations from the surface), the surface's own edges stay, so
 // every triangle lies on one side of every outline and within the surface.
+// Only the triangles an outline reaches are triangulated again, with their
+// edges held: within each of them that gives what cutting the whole surface
+// would, at a fraction of the cost.
 Mesh clippedByBoundaries(Mesh mesh, const std::vector<SurfaceBoundary>& boundaries)
 {
-    TinSurface unclipped = TinSurface::fromMesh(mesh);
+    // Every triangle is visited: in plan order that costs a fraction. The
+    // vertices go back to their order at the end, the order of the result
+    // then depends on the definition only.
+    const std::vector<std::uint32_t> moved = orderSpatially(mesh);
+    const TriangleLocator locator(mesh);
+    // Far above what rounding moves a point at these coordinates.
+    double extent = 1.0;
+    for (const Point3& p : mesh.vertices)
+        extent = std::max({extent, std::abs(p.x), std::abs(p.y)});
+    const double slack = 1e-10 * extent;
+
     std::vector<Polyline> constraints;
+    std::vector<char> reached(mesh.triangles.size(), 0);
     for (const SurfaceBoundary& b : boundaries) {
         const std::size_t n = b.outline.size();
         if (n < 3)
             continue;
         for (std::size_t i = 0; i < n; ++i) {
             const Point3 &p = b.outline[i], &q = b.outline[(i + 1) % n];
-            const std::vector<SurfaceSample> samples = unclipped.sampleSegment(p.x, p.y, q.x, q.y);
+            const std::vector<SurfaceSample> samples = samplesAlong(mesh, locator, p.x, p.y, q.x, q.y);
             for (std::size_t k = 1; k < samples.size(); ++k) {
                 const SurfaceSample &a = samples[k - 1], &c = samples[k];
-                if (unclipped.elevationAt((a.x + c.x) / 2.0, (a.y + c.y) / 2.0))
-                    constraints.push_back({{a.x, a.y, a.z}, {c.x, c.y, c.z}});
+                if (!locator.locate(mesh, (a.x + c.x) / 2.0, (a.y + c.y) / 2.0))
+                    continue;
+                const Point3 from{a.x, a.y, a.z}, to{c.x, c.y, c.z};
+                constraints.push_back({from, to});
+                for (std::uint32_t t : locator.alongSegment(a.x, a.y, c.x, c.y))
+                    if (!reached[t] && mayTouch(mesh, mesh.triangles[t], from, to, slack))
+                        reached[t] = 1;
             }
         }
     }
+
+    // The reached triangles' vertices (in mesh order) and edges.
+    const std::uint32_t none = std::numeric_limits<std::uint32_t>::max();
+    std::vector<std::uint32_t> local(mesh.vertices.size(), none);
+    for (std::size_t t = 0; t < reached.size(); ++t)
+        if (reached[t])
+            for (std::uint32_t v : mesh.triangles[t])
+                local[v] = 0;
+    std::vector<Point3> region;
+    std::vector<std::uint32_t> global;
+    for (std::size_t v = 0; v < local.size(); ++v)
+        if (local[v] == 0) {
+            local[v] = static_cast<std::uint32_t>(region.size());
+            region.push_back(mesh.vertices[v]);
+            global.push_back(static_cast<std::uint32_t>(v));
+        }
     std::vector<std::pair<std::uint32_t, std::uint32_t>> edges;
-    for (const tin::Triangle& t : mesh.triangles)
-        for (int k = 0; k < 3; ++k)
-            edges.push_back(std::minmax(t[k], t[(k + 1) % 3]));
+    for (std::size_t t = 0; t < reached.size(); ++t)
+        if (reached[t])
+            for (int k = 0; k < 3; ++k)
+                edges.push_back(std::minmax(mesh.triangles[t][k], mesh.triangles[t][(k + 1) % 3]));
     std::sort(edges.begin(), edges.end());
     edges.erase(std::unique(edges.begin(), edges.end()), edges.end());
     for (const auto& [a, b] : edges)
         constraints.push_back({mesh.vertices[a], mesh.vertices[b]});
-    Mesh cut = tin::triangulate(mesh.vertices, constraints);
+    const Mesh cut = region.empty() ? Mesh{} : tin::triangulate(region, constraints);
+
+    // Vertices the cut made follow the surface's own.
+    std::vector<std::uint32_t> index(cut.vertices.size());
+    for (std::size_t i = 0; i < cut.vertices.size(); ++i) {
+        if (i < region.size()) {
+            index[i] = global[i];
+        } else {
+            index[i] = static_cast<std::uint32_t>(mesh.vertices.size());
+            mesh.vertices.push_back(cut.vertices[i]);
+        }
+    }
+
     std::vector<OutlineIndex> outlines;
     outlines.reserve(boundaries.size());
     for (const SurfaceBoundary& b : boundaries)
         outlines.emplace_back(b.outline);
-    std::vector<bool> keep(cut.triangles.size());
-    for (std::size_t i = 0; i < keep.size(); ++i) {
-        const Point3 c = centroid(cut, cut.triangles[i]);
-        keep[i] = unclipped.triangleAt(c.x, c.y).has_value() && visible(boundaries, outlines, c.x, c.y);
+    std::vector<tin::Triangle> kept;
+    kept.reserve(mesh.triangles.size());
+    for (std::size_t i = 0; i < mesh.triangles.size(); ++i) {
+        if (reached[i])
+            continue;
+        const Point3 c = centroid(mesh, mesh.triangles[i]);
+        if (visible(boundaries, outlines, c.x, c.y))
+            kept.push_back(mesh.triangles[i]);
     }
-    keepTriangles(cut, keep);
-    return cut;
+    // The cut covers the hull of the reached triangles: only its pieces
+    // within them count.
+    for (const tin::Triangle& t : cut.triangles) {
+        const Point3 c = centroid(cut, t);
+        const auto within = deepestAt(mesh, locator, c.x, c.y);
+        if (within && reached[*within] && visible(boundaries, outlines, c.x, c.y))
+            kept.push_back({index[t[0]], index[t[1]], index[t[2]]});
+    }
+    mesh.triangles = std::move(kept);
+    restoreOrder(mesh, moved);
+    return mesh;
 }
 
 } // namespace
@@ -448,47 +621,8 @@ std::optional<double> TinSurface::elevationAt(double x, double y) const
 
 std::vector<SurfaceSample> TinSurface::sampleSegment(double x1, double y1, double x2, double y2) const
 {
-    std::vector<SurfaceSample> samples;
-    const double length = std::hypot(x2 - x1, y2 - y1);
-    if (length == 0.0) {
-        if (const auto z = elevationAt(x1, y1))
-            samples.push_back({0.0, x1, y1, *z});
-        return samples;
-    }
     const Built& b = built();
-    std::vector<std::pair<double, double>> hits; // parameter, elevation
-    const Point3 start{x1, y1, 0.0}, end{x2, y2, 0.0};
-    for (std::uint32_t k : b.locator().alongSegment(x1, y1, x2, y2)) {
-        const tin::Triangle& t = b.mesh.triangles[k];
-        const Point3* corner[3] = {&b.mesh.vertices[t[0]], &b.mesh.vertices[t[1]], &b.mesh.vertices[t[2]]};
-        // Clip the segment to the left side of each counter-clockwise edge.
-        double t0 = 0.0, t1 = 1.0;
-        bool misses = false;
-        for (int e = 0; e < 3 && !misses; ++e) {
-            const double f0 = cross2d(*corner[e], *corner[(e + 1) % 3], start);
-            const double f1 = cross2d(*corner[e], *corner[(e + 1) % 3], end);
-            if (f0 < 0.0 && f1 < 0.0)
-                misses = true;
-            else if (f0 < 0.0)
-                t0 = std::max(t0, f0 / (f0 - f1));
-            else if (f1 < 0.0)
-                t1 = std::min(t1, f0 / (f0 - f1));
-        }
-        if (misses || t0 > t1)
-            continue;
-        for (double t : {t0, t1}) {
-            const double x = x1 + t * (x2 - x1), y = y1 + t * (y2 - y1);
-            hits.push_back({t, detail::planeElevation(*corner[0], *corner[1], *corner[2], x, y)});
-        }
-    }
-    std::sort(hits.begin(), hits.end());
-    const double merge = 1e-9 / length; // one nanometre along the segment
-    for (const auto& [t, z] : hits) {
-        if (!samples.empty() && t - samples.back().distance / length <= merge)
-            continue;
-        samples.push_back({t * length, x1 + t * (x2 - x1), y1 + t * (y2 - y1), z});
-    }
-    return samples;
+    return samplesAlong(b.mesh, b.locator(), x1, y1, x2, y2);
 }
 
 SurfaceStatistics TinSurface::statistics() const

@@ -1,7 +1,12 @@
 // Export of sample-line sections and import into TIN surfaces, through the
 // engines the two commands run.
 
+#include <algorithm>
 #include <array>
+#include <cmath>
+#include <optional>
+#include <utility>
+#include <vector>
 
 #include "civil/aecc_alignments.h"
 #include "civil/aecc_surfaces.h"
@@ -199,6 +204,79 @@ TEST_F(Exchange, OutlineRunsLeftOutAndRightBackAndEndStationsAreSnapped)
     const std::string points = ReadFileText(folder / "DA66edgeSURF1.TXT");
     EXPECT_NE(points.find("1300.000000000000 2001.000000000000 100.000 \r\n"), std::string::npos) << points;
     EXPECT_EQ(points.find("2002.000000000000"), std::string::npos) << "the station beyond the end";
+}
+
+// Sections of changing width give an outline with notches; the points'
+// triangulation spans them, the clipped surface must not.
+TEST_F(Exchange, SurfaceEndsAtTheOutlineAlsoInItsNotches)
+{
+    const auto folder = TestFolder();
+    const CString path = (folder / "notch.d66").wstring().c_str();
+    tsectionset set;
+    set.alignmentName = L"Achse";
+    set.surfaceList.Add(L"1");
+    // Elevations of a plane in station and offset, exact in three decimals.
+    const auto height = [](double station, double offset) { return 100.0 + 0.01 * station + 0.02 * offset; };
+    const struct {
+        double station, left, right;
+    } widths[] = {{0, -10, 10}, {10, -2, 10}, {20, -10, 10}, {30, -10, 10}, {40, -10, 3}, {50, -10, 10}};
+    for (const auto& w : widths) {
+        auto* entry = new tprof;
+        entry->station = w.station;
+        auto* section = new tsurf;
+        section->code = 1;
+        for (double offset = w.left; offset <= w.right; offset += 1.0) {
+            section->offsets.push_back(offset);
+            section->elevations.push_back(height(w.station, offset));
+        }
+        section->pointCount = static_cast<int>(section->offsets.size());
+        entry->sections.Add(section);
+        set.stationList.Add(entry);
+    }
+    ASSERT_GT(BuildReb66Surfaces(path, &set), 0);
+
+    CComPtr<IAeccSurfaces> surfaces;
+    ASSERT_TRUE(SUCCEEDED(CivilDocument()->get_Surfaces(&surfaces)));
+    CComPtr<IAeccSurface> built;
+    ASSERT_TRUE(SUCCEEDED(surfaces->Item(CComVariant(L"1"), &built)) && built);
+    // The outline in station and offset: out along the left ends, back along
+    // the right ones.
+    std::vector<std::pair<double, double>> outline;
+    for (const auto& w : widths)
+        outline.push_back({w.station, w.left});
+    for (auto w = std::rbegin(widths); w != std::rend(widths); ++w)
+        outline.push_back({w->station, w->right});
+    const auto inside = [&outline](double station, double offset) -> std::optional<bool> {
+        bool in = false;
+        for (size_t i = 0; i < outline.size(); ++i) {
+            const auto [s0, o0] = outline[i];
+            const auto [s1, o1] = outline[(i + 1) % outline.size()];
+            const double ds = s1 - s0, dof = o1 - o0;
+            const double t = std::clamp(((station - s0) * ds + (offset - o0) * dof) / (ds * ds + dof * dof), 0.0, 1.0);
+            if (std::hypot(s0 + t * ds - station, o0 + t * dof - offset) < 1e-6)
+                return std::nullopt;  // on the outline
+            if ((o0 > offset) != (o1 > offset) && station < s0 + (offset - o0) * ds / dof)
+                in = !in;
+        }
+        return in;
+    };
+    // Probes between the points, in the notches and around them; the
+    // alignment runs east from (1000, 2000), offsets to the right are south.
+    int outside = 0;
+    for (double station = 0.25; station < 50.0; station += 0.5)
+        for (double offset = -9.75; offset < 10.0; offset += 0.5) {
+            const std::optional<bool> expected = inside(station, offset);
+            if (!expected)
+                continue;
+            outside += !*expected;
+            double z = 0.0;
+            const bool found = SUCCEEDED(built->FindElevationAtXY(1000.0 + station, 2000.0 - offset, &z));
+            ASSERT_EQ(found, *expected) << station << " " << offset;
+            if (found) {
+                EXPECT_NEAR(z, height(station, offset), 1e-9) << station << " " << offset;
+            }
+        }
+    EXPECT_GT(outside, 100);
 }
 
 TEST_F(Exchange, PointFileThatCannotBeWrittenBuildsNoSurface)

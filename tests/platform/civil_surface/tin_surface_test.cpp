@@ -2,8 +2,11 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
+#include <optional>
 #include <random>
+#include <string>
 
 namespace vantor::civil {
 namespace {
@@ -124,6 +127,107 @@ TEST(TinSurface, BoundariesClip)
     s.addBoundary({L"B", SurfaceBoundaryKind::Outer, square(0, 0, 5, 10)});
     EXPECT_TRUE(s.elevationAt(4.9, 5));
     EXPECT_FALSE(s.elevationAt(5.1, 5));
+}
+
+// Outlines with notches, on a grid and on scattered points, near the origin
+// and at national-grid coordinates: what is left is exactly the polygon (or
+// the surface without it), and every point keeps its elevation.
+TEST(TinSurface, ConcaveOutlinesLeaveNothingInTheirNotches)
+{
+    using Outline = std::vector<std::pair<double, double>>;
+    struct Case {
+        const char* what;
+        SurfaceBoundaryKind kind;
+        Outline outline;
+    };
+    const Case cases[] = {
+        {"L through grid points", SurfaceBoundaryKind::Outer, {{1, 1}, {9, 1}, {9, 4}, {4, 4}, {4, 9}, {1, 9}}},
+        {"L off the grid", SurfaceBoundaryKind::Outer,
+         {{1.13, 1.27}, {9.31, 1.05}, {9.2, 4.33}, {4.41, 4.07}, {4.2, 9.3}, {1.05, 8.8}}},
+        {"comb of narrow notches", SurfaceBoundaryKind::Outer,
+         {{0.2, 0.2}, {9.8, 0.2}, {9.8, 9.8}, {8, 9.8}, {8, 3}, {7.7, 3}, {7.7, 9.8}, {4.3, 9.8}, {4.3, 2.2},
+          {4.1, 2.2}, {4.1, 9.8}, {0.2, 9.8}}},
+        {"notch of one vertex inside a triangle", SurfaceBoundaryKind::Outer,
+         {{0.5, 0.5}, {9.5, 0.5}, {9.5, 9.5}, {5.1, 9.5}, {5.13, 1.37}, {4.9, 9.5}, {0.5, 9.5}}},
+        {"arrow along cell diagonals", SurfaceBoundaryKind::Outer, {{0, 0}, {10, 0}, {5, 5}, {10, 10}, {0, 10}}},
+        {"hidden notched area", SurfaceBoundaryKind::Hide, {{2, 2}, {8, 2}, {5.3, 4.9}, {8, 8}, {2, 8}}},
+    };
+    const auto polygonArea = [](const Outline& o) {
+        double twice = 0.0;
+        for (std::size_t i = 0; i < o.size(); ++i) {
+            const auto &[x0, y0] = o[i];
+            const auto &[x1, y1] = o[(i + 1) % o.size()];
+            twice += x0 * y1 - x1 * y0;
+        }
+        return std::abs(twice) / 2.0;
+    };
+    // Inside, and farther than `margin` from every edge (else undecided).
+    const auto classify = [](const Outline& o, double x, double y, double margin) -> std::optional<bool> {
+        bool inside = false;
+        for (std::size_t i = 0; i < o.size(); ++i) {
+            const auto &[ax, ay] = o[i];
+            const auto &[bx, by] = o[(i + 1) % o.size()];
+            const double ex = bx - ax, ey = by - ay;
+            const double t = std::clamp(((x - ax) * ex + (y - ay) * ey) / (ex * ex + ey * ey), 0.0, 1.0);
+            if (std::hypot(ax + t * ex - x, ay + t * ey - y) < margin)
+                return std::nullopt;
+            if ((ay > y) != (by > y) && x < ax + (y - ay) * ex / ey)
+                inside = !inside;
+        }
+        return inside;
+    };
+    const Point3 origins[] = {{0, 0, 0}, {4500000.25, 5600000.75, 0}};
+    for (const Case& c : cases)
+        for (const Point3& origin : origins)
+            for (const bool scattered : {false, true}) {
+                SCOPED_TRACE(std::string(c.what) + (scattered ? ", scattered" : ", grid") +
+                             (origin.x != 0 ? ", far" : ""));
+                const auto z = [&](double x, double y) { return plane(x - origin.x, y - origin.y); };
+                std::vector<Point3> points;
+                if (scattered) {
+                    std::mt19937 random(3);
+                    std::uniform_real_distribution<double> at(0.0, 10.0);
+                    for (int i = 0; i < 600; ++i) {
+                        const double x = origin.x + at(random), y = origin.y + at(random);
+                        points.push_back({x, y, z(x, y)});
+                    }
+                    for (double corner : {0.0, 1.0})
+                        for (double other : {0.0, 1.0})
+                            points.push_back({origin.x + 10 * corner, origin.y + 10 * other,
+                                              z(origin.x + 10 * corner, origin.y + 10 * other)});
+                } else {
+                    for (int j = 0; j <= 40; ++j)
+                        for (int i = 0; i <= 40; ++i)
+                            points.push_back({origin.x + i * 0.25, origin.y + j * 0.25,
+                                              z(origin.x + i * 0.25, origin.y + j * 0.25)});
+                }
+                TinSurface s = surfaceFromPoints(points);
+                SurfaceBoundary boundary{L"B", c.kind, {}};
+                for (const auto& [x, y] : c.outline)
+                    boundary.outline.push_back({origin.x + x, origin.y + y, 0});
+                s.addBoundary(boundary);
+
+                const double area = c.kind == SurfaceBoundaryKind::Hide ? 100.0 - polygonArea(c.outline)
+                                                                         : polygonArea(c.outline);
+                EXPECT_NEAR(s.statistics().area2d, area, 1e-6);
+                std::mt19937 random(11);
+                std::uniform_real_distribution<double> at(-0.5, 10.5);
+                int decided = 0;
+                for (int i = 0; i < 4000; ++i) {
+                    const double x = at(random), y = at(random);
+                    std::optional<bool> inside = classify(c.outline, x, y, 1e-6);
+                    if (!inside || x < 0 || x > 10 || y < 0 || y > 10)
+                        continue;
+                    ++decided;
+                    const bool shown = c.kind == SurfaceBoundaryKind::Hide ? !*inside : *inside;
+                    const std::optional<double> found = s.elevationAt(origin.x + x, origin.y + y);
+                    ASSERT_EQ(found.has_value(), shown) << x << ", " << y;
+                    if (found) {
+                        EXPECT_NEAR(*found, plane(x, y), 1e-6) << x << ", " << y;
+                    }
+                }
+                EXPECT_GT(decided, 3000);
+            }
 }
 
 TEST(TinSurface, GivenFacesAreKeptAndBreaklinesDoNotCutThem)
