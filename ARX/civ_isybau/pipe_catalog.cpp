@@ -99,7 +99,8 @@ bool LoadCatalogDocument(const CString& path, pugi::xml_document& doc)
     // Escapes, line ends and white space are left to ValueText; the bytes go
     // through unconverted and are widened as Windows-1252 there.
     return static_cast<bool>(vantor::xml::readDocumentInPlace(
-        doc, buffer, size, pugi::parse_minimal | pugi::parse_ws_pcdata_single, pugi::encoding_utf8));
+        doc, buffer, size, pugi::parse_minimal | pugi::parse_ws_pcdata_single | pugi::parse_embed_pcdata,
+        pugi::encoding_utf8));
 }
 
 // A text as the plug-in's own reader gives it with its default settings: read
@@ -133,9 +134,12 @@ CString ValueText(const char* text)
 }
 
 // The element's first text run that is not white space only (else the last).
+// A run before any child is the element's own value (embedded by the parse).
 CString ElementText(pugi::xml_node element)
 {
-    CString value;
+    CString value = ValueText(element.value());
+    if (!IsXmlWhiteOnly(value))
+        return value;
     for (pugi::xml_node child = element.first_child(); child; child = child.next_sibling()) {
         if (child.type() != pugi::node_pcdata)
             continue;
@@ -168,30 +172,40 @@ const wchar_t* DomainOf(const pugi::xml_document& doc)
     return nullptr;
 }
 
-void Append(CStringArray& array, CString&& text)
-{
-    const INT_PTR at = array.GetSize();
-    array.SetSize(at + 1);
-    array[at] = std::move(text);
-}
-
-// CollectCatalogParts over the parsed file; nesting is bounded by the reader.
-void CollectParts(pugi::xml_node node, CStringArray& ids, CStringArray& descriptions)
+// Every "Part" with an "id" below node, through "Chapter" elements, in
+// document order; nesting is bounded by the reader.
+template <class Visit>
+void WalkParts(pugi::xml_node node, Visit& visit)
 {
     for (pugi::xml_node child = node.first_child(); child; child = child.next_sibling()) {
         if (child.type() != pugi::node_element)
             continue;
         if (std::strcmp(child.name(), "Chapter") == 0) {
-            CollectParts(child, ids, descriptions);
+            WalkParts(child, visit);
         } else if (std::strcmp(child.name(), "Part") == 0) {
-            const pugi::xml_attribute id = child.attribute("id");
-            if (!id)
-                continue;
-            const pugi::xml_node desc = child.child("Desc");
-            Append(ids, ValueText(id.value()));
-            Append(descriptions, desc ? ElementText(desc) : CString());
+            if (const pugi::xml_attribute id = child.attribute("id"))
+                visit(child, id);
         }
     }
+}
+
+// CollectCatalogParts over the parsed file. The lists are sized once: grown
+// part by part they would copy tens of thousands of texts on the way.
+void CollectParts(pugi::xml_node root, CStringArray& ids, CStringArray& descriptions)
+{
+    INT_PTR count = 0;
+    auto counting = [&](pugi::xml_node, pugi::xml_attribute) { ++count; };
+    WalkParts(root, counting);
+    INT_PTR at = ids.GetSize();
+    ids.SetSize(at + count);
+    descriptions.SetSize(at + count);
+    auto filling = [&](pugi::xml_node part, pugi::xml_attribute id) {
+        ids[at] = ValueText(id.value());
+        if (const pugi::xml_node desc = part.child("Desc"))
+            descriptions[at] = ElementText(desc);
+        ++at;
+    };
+    WalkParts(root, filling);
 }
 
 int FindPartId(const CStringArray& ids, const wchar_t* candidate)

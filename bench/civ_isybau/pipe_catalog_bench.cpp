@@ -20,6 +20,7 @@
 #include <fstream>
 #include <malloc.h>
 #include <string>
+#include <sys/resource.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -102,9 +103,17 @@ double Seconds(clockid_t clock)
     return static_cast<double>(now.tv_sec) + 1e-9 * static_cast<double>(now.tv_nsec);
 }
 
+long MinorFaults()
+{
+    rusage usage{};
+    getrusage(RUSAGE_SELF, &usage);
+    return usage.ru_minflt;
+}
+
 struct Timing {
     double cpu = 0.0;
     double wall = 0.0;
+    long faults = 0;
     int parts = 0;
 };
 
@@ -112,7 +121,8 @@ struct Timing {
 // a process that has never read a catalog, so no heap holds the freed memory
 // of an earlier read and every page the read uses is touched for the first
 // time (the file itself stays in the system's cache). The child reports the
-// call's CPU and wall time through a pipe.
+// call's CPU and wall time and its page faults (fresh pages touched, the
+// figure least disturbed by other load) through a pipe.
 Timing FirstCall(IAeccPartsLists* lists)
 {
     Timing timing;
@@ -122,12 +132,13 @@ Timing FirstCall(IAeccPartsLists* lists)
     const pid_t child = fork();
     if (child == 0) {
         close(channel[0]);
+        const long faults = MinorFaults();
         const double cpu = Seconds(CLOCK_PROCESS_CPUTIME_ID);
         const double wall = Seconds(CLOCK_MONOTONIC);
         isybau::PipeCatalog catalog;
         isybau::LoadFamilies(catalog, lists);
         Timing measured{Seconds(CLOCK_PROCESS_CPUTIME_ID) - cpu, Seconds(CLOCK_MONOTONIC) - wall,
-                        static_cast<int>(catalog.pipePartIds.GetSize())};
+                        MinorFaults() - faults, static_cast<int>(catalog.pipePartIds.GetSize())};
         const bool sent = write(channel[1], &measured, sizeof measured) == static_cast<ssize_t>(sizeof measured);
         _exit(sent ? 0 : 1);  // no destructors or exit handlers of the parent's session
     }
@@ -142,7 +153,7 @@ Timing FirstCall(IAeccPartsLists* lists)
 
 // A 10 MB pipe catalog of 20,000 parts; ten parts lists of 50 families.
 // first: every iteration a first call (FirstCall); the time is the call's CPU
-// time, wall_ms its wall time. steady: calls repeated in one process that
+// time, wall_ms its wall time, faults its page faults. steady: calls repeated in one process that
 // keeps freed memory in its heap, as the long-running host does.
 void LoadFamilies(benchmark::State& state, bool first)
 {
@@ -181,6 +192,7 @@ void LoadFamilies(benchmark::State& state, bool first)
 
         if (first) {
             double wall = 0.0;
+            double faults = 0.0;
             for (auto _ : state) {
                 const Timing timing = FirstCall(lists);
                 if (timing.parts != 20000) {
@@ -189,8 +201,10 @@ void LoadFamilies(benchmark::State& state, bool first)
                 }
                 state.SetIterationTime(timing.cpu);
                 wall += timing.wall;
+                faults += static_cast<double>(timing.faults);
             }
             state.counters["wall_ms"] = benchmark::Counter(1e3 * wall, benchmark::Counter::kAvgIterations);
+            state.counters["faults"] = benchmark::Counter(faults, benchmark::Counter::kAvgIterations);
         } else {
             mallopt(M_MMAP_MAX, 0);
             mallopt(M_TRIM_THRESHOLD, 1 << 30);
