@@ -2,13 +2,18 @@
 
 #include "registry_values.h"
 #include "xml/xml_node.h"
+#include "xml/xml_reading.h"
+#include "xml/xml_space.h"
 
 #include "acad/dbdatabase.h"
 #include "civil/aecc_pipes.h"
+#include "win/codepage.h"
 #include "win/stdio.h"
 
 #include <cstdio>
+#include <cstring>
 #include <cwchar>
+#include <utility>
 
 namespace isybau {
 
@@ -67,50 +72,140 @@ void FetchSize(CatalogFamily& family, size_t entry, long index, IAeccPartSize** 
     family.sizeFilters[entry]->Item(IndexOf(index), size);
 }
 
-bool ReadCatalogText(const CString& path, CString& text)
+// Parses the catalog in place, its bytes as they are: a catalog runs to
+// megabytes, and widening the whole text and building a second tree of it
+// cost more than the reading. Only the values kept are widened (ValueText).
+bool LoadCatalogDocument(const CString& path, pugi::xml_document& doc)
 {
-    FILE* file = _wfopen(path, L"rt");
+    FILE* file = _wfopen(path, L"rb");
     if (!file)
         return false;
-    // Room for the whole file at once: catalogs run to megabytes, and every
-    // regrowth of the text copies all of it again.
+    long bytes = -1;
     if (std::fseek(file, 0, SEEK_END) == 0) {
-        const long bytes = std::ftell(file);
-        if (bytes > 0)
-            text.Preallocate(static_cast<int>(bytes));
+        bytes = std::ftell(file);
         std::rewind(file);
     }
-    wchar_t buffer[1023];
-    while (vantor::win::fgetws(buffer, 1023, file))
-        text += buffer;
+    char* buffer = bytes < 0 ? nullptr
+                             : static_cast<char*>(pugi::get_memory_allocation_function()(static_cast<size_t>(bytes) + 1));
+    if (!buffer) {
+        fclose(file);
+        return false;
+    }
+    size_t size = std::fread(buffer, 1, static_cast<size_t>(bytes), file);
     fclose(file);
-    return true;
+    // Read as text, the file ends at a Ctrl-Z.
+    if (const void* stop = std::memchr(buffer, 0x1A, size))
+        size = static_cast<size_t>(static_cast<const char*>(stop) - buffer);
+    // Escapes, line ends and white space are left to ValueText; the bytes go
+    // through unconverted and are widened as Windows-1252 there.
+    return static_cast<bool>(vantor::xml::readDocumentInPlace(
+        doc, buffer, size, pugi::parse_minimal | pugi::parse_ws_pcdata_single | pugi::parse_embed_pcdata,
+        pugi::encoding_utf8));
 }
 
-const XmlNode* Child(const XmlNode* node, const wchar_t* name)
+// A text as the plug-in's own reader gives it with its default settings: read
+// as text (CR LF as LF), Windows-1252, the escape character taken out and the
+// five references decoded.
+CString ValueText(const char* text)
 {
-    return node ? node->GetChildByName(name) : nullptr;
+    const XmlParseInfo& info = XmlDefaultParseInfo;
+    const size_t bytes = std::strlen(text);
+    CString value;
+    value.Preallocate(static_cast<int>(bytes));
+    for (const char* p = text; *p; ++p)
+        if (*p != '\r' || p[1] != '\n')
+            value.AppendChar(vantor::win::AnsiCharToWide(*p));
+    if (info.trimValues)
+        value.Trim(L" \t\n\v\f\r");
+    const wchar_t escape = info.escapeChar;
+    if (escape != 0 && value.Find(escape) >= 0) {
+        CString kept;
+        kept.Preallocate(value.GetLength());
+        for (int i = 0; i < value.GetLength(); ++i) {
+            if (value[i] == escape && ++i == value.GetLength())
+                break;
+            kept.AppendChar(value[i]);
+        }
+        value = std::move(kept);
+    }
+    if (info.decodeEntities && info.entities && value.Find(L'&') >= 0)
+        value = info.entities->DecodeReferences(value);
+    return value;
+}
+
+// The element's first text run that is not white space only (else the last).
+// A run before any child is the element's own value (embedded by the parse).
+CString ElementText(pugi::xml_node element)
+{
+    CString value = ValueText(element.value());
+    if (!IsXmlWhiteOnly(value))
+        return value;
+    for (pugi::xml_node child = element.first_child(); child; child = child.next_sibling()) {
+        if (child.type() != pugi::node_pcdata)
+            continue;
+        value = ValueText(child.value());
+        if (!IsXmlWhiteOnly(value))
+            break;
+    }
+    return value;
 }
 
 // "Pipe_Domain", "Structure_Domain" or null for a file that is no usable catalog.
-const wchar_t* DomainOf(const XmlNode& root)
+const wchar_t* DomainOf(const pugi::xml_document& doc)
 {
-    if (root.name != L"pXML")
+    const pugi::xml_node root = doc.document_element();
+    if (std::strcmp(root.name(), "pXML") != 0)
         return nullptr;
-    const XmlNode* units = Child(&root, L"DefaultLinearUnits");
-    if (!units || units->value != L"mm")
+    const pugi::xml_node units = root.child("DefaultLinearUnits");
+    if (!units || ElementText(units) != L"mm")
         return nullptr;
-    const XmlNode* domain = Child(
-        Child(Child(Child(Child(Child(&root, L"Extrinsics"), L"Extrinsic"), L"AeccCIRules"), L"DomainHierarchy"),
-              L"Domain"),
-        L"DomainEnum");
+    const pugi::xml_node domain =
+        root.child("Extrinsics").child("Extrinsic").child("AeccCIRules").child("DomainHierarchy").child("Domain").child(
+            "DomainEnum");
     if (!domain)
         return nullptr;
-    if (domain->value == L"Pipe_Domain")
+    const CString value = ElementText(domain);
+    if (value == L"Pipe_Domain")
         return L"Pipe_Domain";
-    if (domain->value == L"Structure_Domain")
+    if (value == L"Structure_Domain")
         return L"Structure_Domain";
     return nullptr;
+}
+
+// Every "Part" with an "id" below node, through "Chapter" elements, in
+// document order; nesting is bounded by the reader.
+template <class Visit>
+void WalkParts(pugi::xml_node node, Visit& visit)
+{
+    for (pugi::xml_node child = node.first_child(); child; child = child.next_sibling()) {
+        if (child.type() != pugi::node_element)
+            continue;
+        if (std::strcmp(child.name(), "Chapter") == 0) {
+            WalkParts(child, visit);
+        } else if (std::strcmp(child.name(), "Part") == 0) {
+            if (const pugi::xml_attribute id = child.attribute("id"))
+                visit(child, id);
+        }
+    }
+}
+
+// CollectCatalogParts over the parsed file. The lists are sized once: grown
+// part by part they would copy tens of thousands of texts on the way.
+void CollectParts(pugi::xml_node root, CStringArray& ids, CStringArray& descriptions)
+{
+    INT_PTR count = 0;
+    auto counting = [&](pugi::xml_node, pugi::xml_attribute) { ++count; };
+    WalkParts(root, counting);
+    INT_PTR at = ids.GetSize();
+    ids.SetSize(at + count);
+    descriptions.SetSize(at + count);
+    auto filling = [&](pugi::xml_node part, pugi::xml_attribute id) {
+        ids[at] = ValueText(id.value());
+        if (const pugi::xml_node desc = part.child("Desc"))
+            descriptions[at] = ElementText(desc);
+        ++at;
+    };
+    WalkParts(root, filling);
 }
 
 int FindPartId(const CStringArray& ids, const wchar_t* candidate)
@@ -260,25 +355,22 @@ void ReadPipeCatalog(PipeCatalog& catalog)
         const CString path = data[v];
         if (path.Find(L"Pipes Catalog") < 0)
             continue;
-        CString text;
-        if (!ReadCatalogText(path, text))
+        pugi::xml_document doc;
+        if (!LoadCatalogDocument(path, doc))
             continue;
-        XmlNode root;
-        if (!root.Load(text))
-            continue;
-        const wchar_t* domain = DomainOf(root);
+        const wchar_t* domain = DomainOf(doc);
         if (!domain)
             continue;
         if (std::wcscmp(domain, L"Pipe_Domain") == 0) {
             catalog.pipeCatalogPath = path;
             catalog.pipePartIds.RemoveAll();
             catalog.pipePartDescriptions.RemoveAll();
-            CollectCatalogParts(&root, catalog.pipePartIds, catalog.pipePartDescriptions);
+            CollectParts(doc.document_element(), catalog.pipePartIds, catalog.pipePartDescriptions);
         } else {
             catalog.structureCatalogPath = path;
             catalog.structurePartIds.RemoveAll();
             catalog.structurePartDescriptions.RemoveAll();
-            CollectCatalogParts(&root, catalog.structurePartIds, catalog.structurePartDescriptions);
+            CollectParts(doc.document_element(), catalog.structurePartIds, catalog.structurePartDescriptions);
         }
     }
 }

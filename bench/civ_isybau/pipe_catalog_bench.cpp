@@ -15,10 +15,13 @@
 #include <benchmark/benchmark.h>
 
 #include <cstdio>
+#include <ctime>
 #include <filesystem>
 #include <fstream>
 #include <malloc.h>
 #include <string>
+#include <sys/resource.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 namespace fs = std::filesystem;
@@ -93,12 +96,66 @@ void SetCatalogs(const std::vector<fs::path>& files)
     RegCloseKey(handle);
 }
 
+double Seconds(clockid_t clock)
+{
+    timespec now{};
+    clock_gettime(clock, &now);
+    return static_cast<double>(now.tv_sec) + 1e-9 * static_cast<double>(now.tv_nsec);
+}
+
+long MinorFaults()
+{
+    rusage usage{};
+    getrusage(RUSAGE_SELF, &usage);
+    return usage.ru_minflt;
+}
+
+struct Timing {
+    double cpu = 0.0;
+    double wall = 0.0;
+    long faults = 0;
+    int parts = 0;
+};
+
+// One LoadFamilies as a user's first command makes it: in a child forked from
+// a process that has never read a catalog, so no heap holds the freed memory
+// of an earlier read and every page the read uses is touched for the first
+// time (the file itself stays in the system's cache). The child reports the
+// call's CPU and wall time and its page faults (fresh pages touched, the
+// figure least disturbed by other load) through a pipe.
+Timing FirstCall(IAeccPartsLists* lists)
+{
+    Timing timing;
+    int channel[2];
+    if (pipe(channel) != 0)
+        return timing;
+    const pid_t child = fork();
+    if (child == 0) {
+        close(channel[0]);
+        const long faults = MinorFaults();
+        const double cpu = Seconds(CLOCK_PROCESS_CPUTIME_ID);
+        const double wall = Seconds(CLOCK_MONOTONIC);
+        isybau::PipeCatalog catalog;
+        isybau::LoadFamilies(catalog, lists);
+        Timing measured{Seconds(CLOCK_PROCESS_CPUTIME_ID) - cpu, Seconds(CLOCK_MONOTONIC) - wall,
+                        MinorFaults() - faults, static_cast<int>(catalog.pipePartIds.GetSize())};
+        const bool sent = write(channel[1], &measured, sizeof measured) == static_cast<ssize_t>(sizeof measured);
+        _exit(sent ? 0 : 1);  // no destructors or exit handlers of the parent's session
+    }
+    close(channel[1]);
+    if (child > 0 && read(channel[0], &timing, sizeof timing) != static_cast<ssize_t>(sizeof timing))
+        timing = Timing{};
+    close(channel[0]);
+    if (child > 0)
+        waitpid(child, nullptr, 0);
+    return timing;
+}
+
 // A 10 MB pipe catalog of 20,000 parts; ten parts lists of 50 families.
-// warm: read once untimed and keep freed memory in the heap, as the
-// long-running host does. On this machine the first touch of fresh memory
-// costs more than the reading itself (see bench/common_xml), which the cold
-// figure, the first read of the process, shows.
-void LoadFamilies(benchmark::State& state, bool warm)
+// first: every iteration a first call (FirstCall); the time is the call's CPU
+// time, wall_ms its wall time, faults its page faults. steady: calls repeated in one process that
+// keeps freed memory in its heap, as the long-running host does.
+void LoadFamilies(benchmark::State& state, bool first)
 {
     vantor::host::resetSession();
     vantor::host::newDrawing();
@@ -133,18 +190,33 @@ void LoadFamilies(benchmark::State& state, bool warm)
         long count = 0;
         lists->get_Count(&count);
 
-        if (warm) {
+        if (first) {
+            double wall = 0.0;
+            double faults = 0.0;
+            for (auto _ : state) {
+                const Timing timing = FirstCall(lists);
+                if (timing.parts != 20000) {
+                    state.SkipWithError("the catalog was not read");
+                    break;
+                }
+                state.SetIterationTime(timing.cpu);
+                wall += timing.wall;
+                faults += static_cast<double>(timing.faults);
+            }
+            state.counters["wall_ms"] = benchmark::Counter(1e3 * wall, benchmark::Counter::kAvgIterations);
+            state.counters["faults"] = benchmark::Counter(faults, benchmark::Counter::kAvgIterations);
+        } else {
             mallopt(M_MMAP_MAX, 0);
             mallopt(M_TRIM_THRESHOLD, 1 << 30);
             isybau::PipeCatalog catalog;
             isybau::LoadFamilies(catalog, lists);
-        }
-        for (auto _ : state) {
-            isybau::PipeCatalog catalog;
-            isybau::LoadFamilies(catalog, lists);
-            benchmark::DoNotOptimize(catalog.pipeFallbackMask);
-            if (catalog.pipePartIds.GetSize() != 20000)
-                state.SkipWithError("the catalog was not read");
+            for (auto _ : state) {
+                isybau::PipeCatalog catalog;
+                isybau::LoadFamilies(catalog, lists);
+                benchmark::DoNotOptimize(catalog.pipeFallbackMask);
+                if (catalog.pipePartIds.GetSize() != 20000)
+                    state.SkipWithError("the catalog was not read");
+            }
         }
         state.counters["catalog_MB"] = static_cast<double>(fs::file_size(bigPipes)) / 1e6;
         state.counters["parts_lists"] = static_cast<double>(count);
@@ -154,9 +226,10 @@ void LoadFamilies(benchmark::State& state, bool warm)
     fs::remove_all(folder.parent_path());
 }
 
-// Registered first, so that it is the process's first read.
-BENCHMARK_CAPTURE(LoadFamilies, cold, false)->Iterations(1)->Unit(benchmark::kMillisecond);
-BENCHMARK_CAPTURE(LoadFamilies, warm, true)->MinTime(3.0)->Unit(benchmark::kMillisecond);
+// first before steady: the mallopt settings of steady would hold for the
+// children of a later first.
+BENCHMARK_CAPTURE(LoadFamilies, first, true)->UseManualTime()->Iterations(10)->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(LoadFamilies, steady, false)->MinTime(3.0)->Unit(benchmark::kMillisecond);
 
 }  // namespace
 

@@ -31,6 +31,15 @@ protected:
     // in this order.
     void setCatalogFiles(const std::vector<const char*>& names)
     {
+        std::vector<std::wstring> paths;
+        for (const char* file : names)
+            paths.push_back(fixture(file));
+        setCatalogPaths(paths);
+    }
+
+    // The same with whole paths.
+    void setCatalogPaths(const std::vector<std::wstring>& paths)
+    {
         const std::wstring key = vantor::civil::pipeCatalogRegistryKey();
         ASSERT_FALSE(key.empty());
         HKEY handle = nullptr;
@@ -45,8 +54,7 @@ protected:
             RegDeleteValue(handle, name);
         }
         int n = 0;
-        for (const char* file : names) {
-            const std::wstring data = fixture(file);
+        for (const std::wstring& data : paths) {
             const std::wstring value = L"Catalog" + std::to_wstring(++n);
             RegSetValueEx(handle, value.c_str(), 0, REG_SZ, reinterpret_cast<const BYTE*>(data.c_str()),
                           static_cast<DWORD>((data.size() + 1) * sizeof(wchar_t)));

@@ -6,6 +6,10 @@
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
+#include <fstream>
+#include <unistd.h>
+
 namespace {
 
 using namespace isybau;
@@ -104,6 +108,75 @@ TEST_F(Catalog, SlotsWithoutTheirOwnFamilyTakeTheDefault)
     EXPECT_TRUE(catalog.pipeFamilies[1].sizeFilters.empty());
     EXPECT_EQ(FindFamiliesInPartsLists(catalog, lists), 12);
     EXPECT_EQ(catalog.pipeFamilies[1].sizeFilters.size(), 1u);
+}
+
+// Catalog texts typed from the element paths, each read as the only catalog.
+TEST_F(Catalog, HandTypedCatalogsGiveTheirValuesOrAreNotUsed)
+{
+    const std::string head =
+        "<?xml version=\"1.0\" encoding=\"windows-1252\"?>\r\n<pXML>\r\n"
+        "  <DefaultLinearUnits>mm</DefaultLinearUnits>\r\n"
+        "  <Extrinsics><Extrinsic><AeccCIRules><DomainHierarchy><Domain>"
+        "<DomainEnum>Pipe_Domain</DomainEnum></Domain></DomainHierarchy></AeccCIRules></Extrinsic></Extrinsics>\r\n";
+    const std::string tail = "</pXML>\r\n";
+    std::string deep;
+    for (int i = 0; i < 300; ++i)
+        deep += "<Chapter>";
+    deep += "<Part id=\"D1\"/>";
+    for (int i = 0; i < 300; ++i)
+        deep += "</Chapter>";
+
+    struct Case {
+        const char* what;
+        std::string text;
+        bool used;
+        std::vector<std::wstring> ids, descriptions;
+    } cases[] = {
+        {"Windows-1252, CR LF read as LF, the five references decoded, others kept, backslash removed",
+         head + "<Part id=\"A&amp;B\"><Desc>Rohr &amp; Muffe &#228; \xe4\x80" " DN 300\\400\r\nZeile 2\rx</Desc></Part>\r\n" +
+             tail,
+         true,
+         {L"A&B"},
+         {L"Rohr & Muffe &#228; \u00e4\u20ac DN 300400\nZeile 2\rx"}},
+        {"first text run, white-space only Desc, no Desc, Part without id",
+         head + "<Part id='Q1'><Desc>erste<!-- Notiz -->zweite</Desc></Part><Part id=\"Q2\"><Desc>   </Desc></Part>"
+                "<Part id=\"Q3\"/><Part name=\"ohne id\"><Desc>x</Desc></Part>" + tail,
+         true,
+         {L"Q1", L"Q2", L"Q3"},
+         {L"erste", L"   ", L""}},
+        {"nested chapters, a Part under another element, the first Desc",
+         head + "<Chapter name=\"a\"><Chapter><Part id=\"N1\"><Desc>tief</Desc></Part></Chapter></Chapter>"
+                "<Group><Part id=\"G1\"/></Group><Part id=\"N2\"><Shape>2</Shape><Desc>erster</Desc><Desc>nicht</Desc></Part>" +
+             tail,
+         true,
+         {L"N1", L"N2"},
+         {L"tief", L"erster"}},
+        {"a Ctrl-Z ends the text", head + "<Part id=\"Z1\"/>" + tail + "\x1a" "<Part id=\"Z2\"", true, {L"Z1"}, {L""}},
+        {"document type", "<?xml version=\"1.0\"?>\r\n<!DOCTYPE pXML [<!ENTITY e \"x\">]>\r\n" + head.substr(head.find("<pXML>")) + "<Part id=\"E1\"/>" + tail, false, {}, {}},
+        {"cut off in an attribute", head + "<Part id=\"T1\"><Desc>abc</Desc></Part><Part id=\"T2", false, {}, {}},
+        {"cut off before the root ends", head + "<Part id=\"T1\"/>", false, {}, {}},
+        {"closing tag of another element", head + "<Part id=\"M1\"><Desc>x</Dsc></Part>" + tail, false, {}, {}},
+        {"units m", std::string(head).replace(head.find(">mm<"), 4, ">m<") + "<Part id=\"U1\"/>" + tail, false, {}, {}},
+        {"another domain", std::string(head).replace(head.find("Pipe_Domain"), 11, "Sewer_Domain") + tail, false, {}, {}},
+        {"root of another name", "<PXML><DefaultLinearUnits>mm</DefaultLinearUnits></PXML>", false, {}, {}},
+        {"no element", "nur Text", false, {}, {}},
+        {"empty file", "", false, {}, {}},
+        {"nested deeper than 256 elements", head + deep + tail, false, {}, {}},
+    };
+    const std::filesystem::path folder =
+        std::filesystem::temp_directory_path() / ("isybau_catalog_" + std::to_string(getpid())) / "Pipes Catalog";
+    std::filesystem::create_directories(folder);
+    for (const Case& c : cases) {
+        const std::filesystem::path file = folder / "Hand Pipes.xml";
+        std::ofstream(file, std::ios::binary) << c.text;
+        setCatalogPaths({vantor::win::PathToWide(file)});
+        PipeCatalog catalog;
+        ReadPipeCatalog(catalog);
+        EXPECT_EQ(std::wstring(catalog.pipeCatalogPath), c.used ? vantor::win::PathToWide(file) : L"") << c.what;
+        EXPECT_EQ(Texts(catalog.pipePartIds), c.ids) << c.what;
+        EXPECT_EQ(Texts(catalog.pipePartDescriptions), c.descriptions) << c.what;
+    }
+    std::filesystem::remove_all(folder.parent_path());
 }
 
 class SizeChoice : public IsybauDrawing {
