@@ -1,6 +1,5 @@
 #include "exchange_dialog.h"
 
-#include <cstdio>
 #include <vector>
 
 #include "acad/dbsymtb.h"
@@ -8,7 +7,7 @@
 #include "combo_width.h"
 #include "help_path.h"
 #include "message_table.h"
-#include "win/shell.h"
+#include "reb_file_fields.h"
 
 namespace civreb {
 
@@ -134,38 +133,14 @@ void ExchangeDialog::FillCombo(int comboId, const CStringArray& items, CString& 
 
 bool ExchangeDialog::PickFile(int editId, bool open, const wchar_t* e1, const wchar_t* e2)
 {
-    const CString files = MessageText(3);
-    CString filter;
-    filter.Format(L"%s %s (*.%s); %s %s (*.%s)|*.%s; *.%s|%s %s (*.*)|*.*||", e1,
-                  static_cast<const wchar_t*>(files), e1, e2, static_cast<const wchar_t*>(files), e2,
-                  e1, e2, static_cast<const wchar_t*>(MessageText(4)),
-                  static_cast<const wchar_t*>(files));
-    DWORD flags = OFN_HIDEREADONLY | OFN_EXPLORER;
-    if (!open)
-        flags |= OFN_OVERWRITEPROMPT;
-    CFileDialog picker(open ? TRUE : FALSE, e1, nullptr, flags, filter, this);
-    if (picker.DoModal() != IDOK)
-        return false;
-    SetDlgItemText(editId, picker.GetPathName());
-    return true;
+    return PickPairFileIntoField(*this, editId, GetMessageText, e1, e2, !open, this);
 }
 
-bool ExchangeDialog::FileReadable(const CString& path)
-{
-    if (path.IsEmpty())
-        return false;
-    FILE* file = _wfopen(path, L"rb");
-    if (!file)
-        return false;
-    fclose(file);
-    return true;
-}
+bool ExchangeDialog::FileReadable(const CString& path) { return FileOpensForReading(path); }
 
 void ExchangeDialog::ViewFile(int editId)
 {
-    const CString path = ItemText(editId);
-    if (FileReadable(path))
-        ShellExecute(m_hWnd, L"open", L"notepad.exe", path, L"C:\\", SW_SHOWNORMAL);
+    ViewFieldInNotepad(*this, editId, NotepadOn::ReadableFile);
 }
 
 void ExchangeDialog::ShowHelp(const wchar_t* topic) { ShowHelpTopic(m_hWnd, topic); }

@@ -7,10 +7,13 @@
 namespace civreb {
 
 // Binds dialog template `id` of the resource library to the dialog. Without
-// the library or the template the matching text is shown with an error icon
-// and std::exception is thrown.
-void BindLibraryTemplate(CDialog& dialog, int id, const wchar_t* noLibrary,
-                         const wchar_t* noTemplate, CWnd* parent);
+// the library or the template an error box names the dialog class (and the
+// template's name) and std::exception is thrown.
+void BindLibraryTemplate(CDialog& dialog, int id, const wchar_t* className,
+                         const wchar_t* templateName, CWnd* parent);
+
+// The resource library's icon `id` as the dialog's large and small icon.
+void SetLibraryIcon(CDialog& dialog, int id);
 
 // Whether a dialog can be built with these arguments; a refusal has already
 // shown its own message.

@@ -2,6 +2,7 @@
 
 #include "combo_width.h"
 #include "reb/surface_records.h"
+#include "reb_file_fields.h"
 
 namespace civreb {
 
@@ -129,17 +130,9 @@ BOOL reb045Dlg::OnInitDialog()
 
 void reb045Dlg::OnPickPoints()
 {
-    const CString files = MessageText(3);
-    const CString all = MessageText(4);
-    const wchar_t* e[] = {L"045", L"030", L"D45", L"D30"};
-    CString filter;
-    filter.Format(L"%s,%s,%s,%s %s (*.%s,*.%s,*.%s,*.%s)|*.%s; *.%s; *.%s; *.%s|%s %s (*.*)|*.*||",
-                  e[0], e[1], e[2], e[3], static_cast<const wchar_t*>(files), e[0], e[1], e[2],
-                  e[3], e[0], e[1], e[2], e[3], static_cast<const wchar_t*>(all),
-                  static_cast<const wchar_t*>(files));
-    CFileDialog picker(TRUE, L"045", nullptr, OFN_HIDEREADONLY | OFN_EXPLORER, filter, this);
-    if (picker.DoModal() == IDOK)
-        SetDlgItemText(201, picker.GetPathName());
+    // Points come as DA45 or DA30 records, so all four extensions share one entry.
+    PickFileIntoField(*this, 201, GroupFileFilter(MessageText, {L"045", L"030", L"D45", L"D30"}),
+                      L"045", false, this);
 }
 
 void reb045Dlg::Enable(std::initializer_list<int> ids, bool on)

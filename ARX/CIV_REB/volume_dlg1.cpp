@@ -2,6 +2,7 @@
 
 #include "combo_width.h"
 #include "library_template.h"
+#include "reb_file_fields.h"
 #include "volume_labels_dlg.h"
 #include "win/crt.h"
 
@@ -28,9 +29,7 @@ VolumeDlg1::VolumeDlg1(const SurfaceArray* list, const CString& upperName,
                        const CString& lowerName, const CStringArray& layers, CWnd* parent)
     : surfaces(list)
 {
-    BindLibraryTemplate(*this, IDD, L"Resource DLL not loaded, could not instantiate VolumeDlg1!",
-                        L"Resource dialog IDD_DIALOG9 not found, could not instantiate VolumeDlg1!",
-                        parent);
+    BindLibraryTemplate(*this, IDD, L"VolumeDlg1", L"IDD_DIALOG9", parent);
     upperSurface = upperName;
     lowerSurface = lowerName;
     upperIsSurface = upperName.IsEmpty() ? 0 : 1;
@@ -57,12 +56,7 @@ BOOL VolumeDlg1::OnInitDialog()
         AddAnchor(id, 0, right, 0, 0);
     CreateTips({209, 211, 246});
     SetWindowText(MessageText(172));
-    HINSTANCE module = AfxGetResourceHandle();
-    SetIcon(static_cast<HICON>(LoadImage(module, MAKEINTRESOURCE(239), IMAGE_ICON, 0, 0,
-                                         LR_DEFAULTSIZE)),
-            TRUE);
-    SetIcon(static_cast<HICON>(LoadImage(module, MAKEINTRESOURCE(239), IMAGE_ICON, 16, 16, 0)),
-            FALSE);
+    SetLibraryIcon(*this, 239);
     LoadBitmaps({L"IDB_KELUC3D_SAVE", L"IDB_KELUC3D_PICK", L"IDB_KELUC3D_SURFACE",
                  L"IDB_KELUC3D_LAYER"});
     const std::pair<int, int> texts[] = {{2, 7},     {208, 173}, {204, 121}, {205, 174},
@@ -179,14 +173,7 @@ void VolumeDlg1::OnOK()
 
 void VolumeDlg1::OnReportFile()
 {
-    const CString files = MessageText(3);
-    CString filter;
-    filter.Format(L"%s %s (*.%s)|*.%s|%s %s (*.*)|*.*||", L"TXT",
-                  static_cast<const wchar_t*>(files), L"TXT", L"TXT",
-                  static_cast<const wchar_t*>(MessageText(4)), static_cast<const wchar_t*>(files));
-    CFileDialog picker(FALSE, L"TXT", nullptr, OFN_HIDEREADONLY | OFN_OVERWRITEPROMPT, filter);
-    if (picker.DoModal() == IDOK)
-        SetDlgItemText(201, picker.GetPathName());
+    PickFileIntoField(*this, 201, GroupFileFilter(MessageText, {L"TXT"}), L"TXT", true, nullptr);
 }
 
 void VolumeDlg1::EditLabels(int row)

@@ -2,6 +2,7 @@
 
 #include "combo_width.h"
 #include "library_template.h"
+#include "reb_file_fields.h"
 #include "volume_labels_dlg.h"
 
 namespace civreb {
@@ -41,9 +42,7 @@ END_MESSAGE_MAP()
 
 VolumeDlg2::VolumeDlg2(const CStringArray& layers, CWnd* parent)
 {
-    BindLibraryTemplate(*this, IDD, L"Resource DLL not loaded, could not instantiate VolumeDlg2!",
-                        L"Resource dialog IDD_DIALOG10 not found, could not instantiate VolumeDlg2!",
-                        parent);
+    BindLibraryTemplate(*this, IDD, L"VolumeDlg2", L"IDD_DIALOG10", parent);
     layerNames.Copy(layers);
 }
 
@@ -130,58 +129,28 @@ void VolumeDlg2::OnZeroLineToggle()
         GetDlgItem(id)->EnableWindow(on);
 }
 
-bool VolumeDlg2::OpenFile(int editId, const CString& filter, const wchar_t* extension, bool save)
-{
-    DWORD flags = OFN_HIDEREADONLY;
-    if (save)
-        flags |= OFN_OVERWRITEPROMPT;
-    CFileDialog picker(save ? FALSE : TRUE, extension, nullptr, flags, filter);
-    if (picker.DoModal() != IDOK)
-        return false;
-    SetDlgItemText(editId, picker.GetPathName());
-    return true;
-}
-
+// The prism dialogs' pickers have no owner window.
 void VolumeDlg2::OnReportFile()
 {
-    const CString files = MessageText(3);
-    CString filter;
-    filter.Format(L"%s %s (*.%s)|*.%s|%s %s (*.*)|*.*||", L"TXT",
-                  static_cast<const wchar_t*>(files), L"TXT", L"TXT",
-                  static_cast<const wchar_t*>(MessageText(4)), static_cast<const wchar_t*>(files));
-    OpenFile(214, filter, L"TXT", true);
+    PickFileIntoField(*this, 214, GroupFileFilter(MessageText, {L"TXT"}), L"TXT", true, nullptr);
 }
 
-void VolumeDlg2::Browse(int editId, const wchar_t* format, const wchar_t* extension)
+void VolumeDlg2::OnBrowse45()
 {
-    const CString files = MessageText(3);
-    const wchar_t* f = files;
-    CString filter;
-    filter.Format(format, L"045", L"030", L"D45", L"D30", f, L"045", L"030", L"D45", L"D30",
-                  L"045", L"030", L"D45", L"D30", static_cast<const wchar_t*>(MessageText(4)), f);
-    OpenFile(editId, filter, extension, false);
+    PickFileIntoField(*this, 201, GroupFileFilter(MessageText, {L"045", L"030", L"D45", L"D30"}),
+                      L"045", false, nullptr);
     ApplyEnabling();
 }
 
 void VolumeDlg2::BrowsePair(int editId, const wchar_t* e1, const wchar_t* e2)
 {
-    const CString files = MessageText(3);
-    const wchar_t* f = files;
-    CString filter;
-    filter.Format(L"%s %s (*.%s); %s %s (*.%s)|*.%s; *.%s|%s %s (*.*)|*.*||", e1, f, e1, e2, f,
-                  e2, e1, e2, static_cast<const wchar_t*>(MessageText(4)), f);
-    OpenFile(editId, filter, e1, false);
+    PickPairFileIntoField(*this, editId, MessageText, e1, e2, false, nullptr);
     ApplyEnabling();
 }
 
 void VolumeDlg2::OnBrowseReb()
 {
-    const CString files = MessageText(3);
-    const wchar_t* f = files;
-    CString filter;
-    filter.Format(L"%s %s (*.%s)|*.%s|%s %s (*.*)|*.*||", L"10d", f, L"10d", L"10d",
-                  static_cast<const wchar_t*>(MessageText(4)), f);
-    OpenFile(220, filter, L"10d", false);
+    PickFileIntoField(*this, 220, GroupFileFilter(MessageText, {L"10d"}), L"10d", false, nullptr);
     ApplyEnabling();
 }
 

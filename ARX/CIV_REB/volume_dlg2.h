@@ -30,7 +30,7 @@ protected:
     void OnOK() override;
     BOOL DestroyWindow() override { return ExchangeDialog::DestroyWindow(); }
     void OnReportFile();
-    void OnBrowse45() { Browse(201, L"%s,%s,%s,%s %s (*.%s,*.%s,*.%s,*.%s)|*.%s; *.%s; *.%s; *.%s|%s %s (*.*)|*.*||", L"045"); }
+    void OnBrowse45();
     void OnBrowse58() { BrowsePair(204, L"058", L"D58"); }
     void OnBrowse57() { BrowsePair(207, L"057", L"D57"); }
     void OnBrowse59() { BrowsePair(212, L"059", L"D59"); }
@@ -49,9 +49,7 @@ protected:
 
 private:
     void ApplyEnabling();
-    void Browse(int editId, const wchar_t* format, const wchar_t* extension);
     void BrowsePair(int editId, const wchar_t* e1, const wchar_t* e2);
-    bool OpenFile(int editId, const CString& filter, const wchar_t* extension, bool save);
 };
 
 }  // namespace civreb

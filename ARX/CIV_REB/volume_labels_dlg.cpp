@@ -39,10 +39,7 @@ VolumeLabelsDlg::VolumeLabelsDlg(const CString& surface, const CStringArray& lay
                                  const CString& tLayer, const CString& tHeight, int sides,
                                  const CString& sLayer, const CString& sHeight, CWnd* parent)
 {
-    BindLibraryTemplate(*this, IDD,
-                        L"Resource DLL not loaded, could not instantiate VolumeLabelsDlg!",
-                        L"Resource dialog IDD_DIALOG11 not found, could not instantiate VolumeLabelsDlg!",
-                        parent);
+    BindLibraryTemplate(*this, IDD, L"VolumeLabelsDlg", L"IDD_DIALOG11", parent);
     surfaceName = surface;
     layerNames.Copy(layers);
     labelPoints = points;
@@ -65,12 +62,7 @@ BOOL VolumeLabelsDlg::OnInitDialog()
         AddAnchor(id, 0, 0, 0, 0);
     for (int id : {1, 2, 200})
         AddAnchor(id, 0, 2, 0, 0);
-    HINSTANCE module = AfxGetResourceHandle();
-    SetIcon(static_cast<HICON>(LoadImage(module, MAKEINTRESOURCE(239), IMAGE_ICON, 0, 0,
-                                         LR_DEFAULTSIZE)),
-            TRUE);
-    SetIcon(static_cast<HICON>(LoadImage(module, MAKEINTRESOURCE(239), IMAGE_ICON, 16, 16, 0)),
-            FALSE);
+    SetLibraryIcon(*this, 239);
     LoadBitmaps({L"IDB_KELUC3D_LAYER"});
     CreateTips({212, 213, 226});
     CString title = MessageText(225);

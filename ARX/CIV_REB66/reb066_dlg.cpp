@@ -2,6 +2,7 @@
 
 #include "combo_width.h"
 #include "message_table.h"
+#include "reb_file_fields.h"
 #include "site_lists.h"
 
 namespace civreb66 {
@@ -64,11 +65,10 @@ void reb066Dlg::FillImportSiteCombos()
 
 void reb066Dlg::OnBrowse()
 {
-    CFileDialog picker(TRUE, L"066", nullptr, OFN_HIDEREADONLY | OFN_EXPLORER,
-                       FileFilter(L"066", L"D66"), this);
-    if (picker.DoModal() == IDOK)
-        SetDlgItemText(101, picker.GetPathName());
+    PickPairFileIntoField(*this, 101, GetMessageText, L"066", L"D66", false, this);
 }
+
+void reb066Dlg::OnView() { ViewFieldInNotepad(*this, 101, NotepadOn::ReadableFile); }
 
 void reb066Dlg::OnPick()
 {

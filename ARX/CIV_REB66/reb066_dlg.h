@@ -22,7 +22,7 @@ protected:
     void OnOK() override;
 
     void OnBrowse();
-    void OnView() { ViewFile(101); }
+    void OnView();
     void OnPick();
     void OnSiteChange();
     void OnAlignmentChange() { SetTip(104, SelectedText(104)); }

@@ -8,6 +8,7 @@
 #include "win/crt.h"
 #include "plugin_resources.h"
 #include "reb066out2_dlg.h"
+#include "reb_file_fields.h"
 #include "section_sampling.h"
 #include "site_lists.h"
 
@@ -124,12 +125,7 @@ void reb066OutDlg::FillSampleLineGroups()
 
 void reb066OutDlg::OnSave()
 {
-    CFileDialog picker(FALSE, L"066", nullptr, OFN_HIDEREADONLY | OFN_OVERWRITEPROMPT | OFN_EXPLORER,
-                       FileFilter(L"066", L"D66"), this);
-    if (picker.DoModal() != IDOK)
-        return;
-    m_file = picker.GetPathName();
-    SetDlgItemText(101, m_file);
+    PickPairFileIntoField(*this, 101, GetMessageText, L"066", L"D66", true, this, &m_file);
 }
 
 void reb066OutDlg::ReadEntries()

@@ -5,8 +5,6 @@
 #include "help_path.h"
 #include "message_table.h"
 #include "tool_tip_relay.h"
-#include "win/shell.h"
-#include "win/stdio.h"
 
 namespace civreb66 {
 
@@ -105,27 +103,6 @@ void SectionDialog::SelectByPrefix(int comboId, CString& prefix, bool takeFirst)
     combo->SetCurSel(0);
     if (takeFirst)
         combo->GetLBText(0, prefix);
-}
-
-CString SectionDialog::FileFilter(const wchar_t* e1, const wchar_t* e2)
-{
-    const CString files = GetMessageText(3);
-    CString filter;
-    filter.Format(L"%s %s (*.%s); %s %s (*.%s)|*.%s; *.%s|%s %s (*.*)|*.*||", e1, files.GetString(),
-                  e1, e2, files.GetString(), e2, e1, e2, GetMessageText(4).GetString(),
-                  files.GetString());
-    return filter;
-}
-
-void SectionDialog::ViewFile(int editId)
-{
-    const CString path = ItemText(editId);
-    if (path.IsEmpty())
-        return;
-    if (FILE* file = _wfopen(path, L"rb")) {
-        fclose(file);
-        ShellExecute(m_hWnd, L"open", L"notepad.exe", path, L"C:\\", SW_SHOWNORMAL);
-    }
 }
 
 void SectionDialog::ShowHelp(const wchar_t* topic) { ShowHelpTopic(m_hWnd, topic); }

@@ -1,6 +1,6 @@
 #pragma once
 // What the plug-in's dialogs share: pictures with white shown as the button
-// face, list tips, the file picker and viewer, help, error boxes.
+// face, list tips, help, error boxes.
 
 #include <initializer_list>
 
@@ -31,9 +31,6 @@ protected:
     // first entry, whose text then goes into prefix.
     void SelectByPrefix(int comboId, CString& prefix, bool takeFirst = true);
 
-    // The file filter of "ext1" and "ext2" files and all files.
-    CString FileFilter(const wchar_t* e1, const wchar_t* e2);
-    void ViewFile(int editId);
     void ShowHelp(const wchar_t* topic);
     void ErrorBox(const CString& text);
     void ErrorBox(int message);

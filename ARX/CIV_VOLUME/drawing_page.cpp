@@ -5,8 +5,8 @@
 
 #include "com_walk.h"
 #include "face_bitmap.h"
-#include "file_picker.h"
 #include "material_defs_record.h"
+#include "reb_file_fields.h"
 #include "roadway_connection.h"
 #include "settings_dlg.h"
 #include "volume_frame.h"
@@ -611,7 +611,7 @@ void DrawingPage::OnSettings()
 
 void DrawingPage::OnPickVol()
 {
-    PickFileIntoField(*this, kVolEdit, L"VOL", L"VOL", true);
+    PickPairFileIntoField(*this, kVolEdit, GetMsg, L"VOL", L"VOL", true, nullptr);
 }
 
 void DrawingPage::OnPickCombined()
@@ -619,12 +619,12 @@ void DrawingPage::OnPickCombined()
     const wchar_t* extension = m_procedure == kProcedure21013   ? L"6D"
                                : m_procedure == kProcedure21033 ? L"7D"
                                                                 : L"13D";
-    PickFileIntoField(*this, kCombinedEdit, extension, extension, true);
+    PickPairFileIntoField(*this, kCombinedEdit, GetMsg, extension, extension, true, nullptr);
 }
 
 void DrawingPage::OnPickBase()
 {
-    PickFileIntoField(*this, kBaseEdit, L"", L"", true);
+    PickPairFileIntoField(*this, kBaseEdit, GetMsg, L"", L"", true, nullptr);
 }
 
 int DrawingPage::MakeMaterialString()

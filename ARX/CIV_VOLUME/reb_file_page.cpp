@@ -1,6 +1,6 @@
 #include "reb_file_page.h"
 
-#include "file_picker.h"
+#include "reb_file_fields.h"
 #include "volume_msg.h"
 
 namespace {
@@ -69,65 +69,65 @@ void RebFilePage::PageOk()
 
 void RebFilePage::OnBrowseFirst()
 {
-    PickFileIntoField(*this, 101, L"050", L"D50", false);
+    PickPairFileIntoField(*this, 101, GetMsg, L"050", L"D50", false, nullptr);
 }
 
 void RebFilePage::OnBrowseSecond()
 {
     if (m_procedure == 13)
-        PickFileIntoField(*this, 105, L"066", L"D66", false);
+        PickPairFileIntoField(*this, 105, GetMsg, L"066", L"D66", false, nullptr);
     else
-        PickFileIntoField(*this, 105, L"051", L"D51", false);
+        PickPairFileIntoField(*this, 105, GetMsg, L"051", L"D51", false, nullptr);
 }
 
 void RebFilePage::OnBrowseThird()
 {
     if (m_procedure == 13)
-        PickFileIntoField(*this, 110, L"067", L"D67", false);
+        PickPairFileIntoField(*this, 110, GetMsg, L"067", L"D67", false, nullptr);
     else
-        PickFileIntoField(*this, 110, L"053", L"D53", false);
+        PickPairFileIntoField(*this, 110, GetMsg, L"053", L"D53", false, nullptr);
 }
 
 void RebFilePage::OnBrowseFourth()
 {
     if (m_procedure == 13)
-        PickFileIntoField(*this, 111, L"068", L"D68", false);
+        PickPairFileIntoField(*this, 111, GetMsg, L"068", L"D68", false, nullptr);
     else
-        PickFileIntoField(*this, 111, L"054", L"D54", false);
+        PickPairFileIntoField(*this, 111, GetMsg, L"054", L"D54", false, nullptr);
 }
 
 void RebFilePage::OnBrowseCombined()
 {
     const wchar_t* extension = m_procedure == 13 ? L"6D" : m_procedure == 33 ? L"7D" : L"13D";
-    PickFileIntoField(*this, 117, extension, extension, false, &m_combined);
+    PickPairFileIntoField(*this, 117, GetMsg, extension, extension, false, nullptr, &m_combined);
 }
 
 void RebFilePage::OnSaveVol()
 {
-    PickFileIntoField(*this, kVolEdit, L"VOL", L"VOL", true, &m_volName);
+    PickPairFileIntoField(*this, kVolEdit, GetMsg, L"VOL", L"VOL", true, nullptr, &m_volName);
 }
 
 void RebFilePage::OnViewFirst()
 {
-    ViewFieldInNotepad(*this, 101);
+    ViewFieldInNotepad(*this, 101, NotepadOn::AnyName);
 }
 
 void RebFilePage::OnViewSecond()
 {
-    ViewFieldInNotepad(*this, 105);
+    ViewFieldInNotepad(*this, 105, NotepadOn::AnyName);
 }
 
 void RebFilePage::OnViewThird()
 {
-    ViewFieldInNotepad(*this, 110);
+    ViewFieldInNotepad(*this, 110, NotepadOn::AnyName);
 }
 
 void RebFilePage::OnViewFourth()
 {
-    ViewFieldInNotepad(*this, 111);
+    ViewFieldInNotepad(*this, 111, NotepadOn::AnyName);
 }
 
 void RebFilePage::OnViewCombined()
 {
-    ViewFieldInNotepad(*this, 117);
+    ViewFieldInNotepad(*this, 117, NotepadOn::AnyName);
 }

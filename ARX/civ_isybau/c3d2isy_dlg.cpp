@@ -6,7 +6,7 @@
 
 namespace isybau {
 
-BEGIN_MESSAGE_MAP(C3d2IsyDlg, IsybauDialog)
+BEGIN_MESSAGE_MAP(C3d2IsyDlg, IsybauFileDialog)
     ON_BN_CLICKED(202, &C3d2IsyDlg::OnBrowse)
     ON_BN_CLICKED(3, &C3d2IsyDlg::OnHelp)
 END_MESSAGE_MAP()
@@ -24,7 +24,7 @@ CString NetworkGroupName(const CString& network)
     return group;
 }
 
-C3d2IsyDlg::C3d2IsyDlg(int type, CWnd* parent) : IsybauDialog(IDD, parent), type_(type)
+C3d2IsyDlg::C3d2IsyDlg(int type, CWnd* parent) : IsybauFileDialog(IDD, parent), type_(type)
 {
     if (type == 1)
         typeObject = std::make_unique<IsyK>();
@@ -59,13 +59,10 @@ void C3d2IsyDlg::GroupNetworks()
 
 BOOL C3d2IsyDlg::OnInitDialog()
 {
-    IsybauDialog::OnInitDialog();
+    IsybauFileDialog::OnInitDialog();
     CivilSession session;
-    if (!session.IsReady()) {
-        AfxMessageBox(GetMsg(900), MB_OK);
-        EndDialog(IDCANCEL);
+    if (!SessionReady(session))
         return TRUE;
-    }
     networkNames.RemoveAll();
     if (session.ListNetworkNames(networkNames) == 0) {
         AfxMessageBox(GetMsg(1004), MB_OK);
@@ -73,12 +70,8 @@ BOOL C3d2IsyDlg::OnInitDialog()
         return TRUE;
     }
     const CString typeName = kFormatTypeNames[type_ >= 0 && type_ < kFormatTypeCount ? type_ : 0];
-    SetWindowText(FormatMsg(1001, L"%s", typeName.GetString()));
-    SetText(2, 201);
-    SetText(3, 202);
-    SetText(200, 1002);
+    SetFileFrame(1001, typeName, 1002, L"IDB_KELUA_SAVE");
     SetText(203, 1003);
-    ShowImage(saveBitmap_, L"IDB_KELUA_SAVE", 202);
     CComboBox* list = Combo(204);
     for (INT_PTR n = 0; n < networkNames.GetSize(); ++n)
         list->SetItemData(list->AddString(networkNames[n]), 0);
@@ -95,10 +88,8 @@ void C3d2IsyDlg::OnBrowse()
     if (!typeObject)
         return;
     const CString typeName = kFormatTypeNames[type_];
-    CFileDialog picker(FALSE, typeName, ItemText(204), OFN_HIDEREADONLY | OFN_OVERWRITEPROMPT,
-                       typeObject->fileFilter, this);
-    if (picker.DoModal() == IDOK)
-        SetDlgItemText(201, picker.GetPathName());
+    CString name;
+    BrowseTypeFile(false, typeName, ItemText(204), typeObject->fileFilter, name);
 }
 
 void C3d2IsyDlg::OnOK()

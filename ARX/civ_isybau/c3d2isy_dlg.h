@@ -2,7 +2,7 @@
 // The export dialog of types K and LK: the output file and one network or a
 // group of networks whose names share the text before "(".
 
-#include "isybau_dialog.h"
+#include "isybau_file_dialog.h"
 #include "isy_type.h"
 
 #include <memory>
@@ -10,7 +10,7 @@
 
 namespace isybau {
 
-class C3d2IsyDlg : public IsybauDialog {
+class C3d2IsyDlg : public IsybauFileDialog {
 public:
     enum { IDD = 200 };
 
@@ -34,7 +34,6 @@ private:
     void GroupNetworks();
 
     int type_;
-    CBitmap saveBitmap_;
 };
 
 // The group a network name belongs to: the text before its first "(",

@@ -6,32 +6,25 @@
 
 namespace isybau {
 
-BEGIN_MESSAGE_MAP(DlgTypH2C3D, IsybauDialog)
+BEGIN_MESSAGE_MAP(DlgTypH2C3D, IsybauFileDialog)
     ON_BN_CLICKED(202, &DlgTypH2C3D::OnBrowse)
     ON_BN_CLICKED(3, &DlgTypH2C3D::OnHelp)
 END_MESSAGE_MAP()
 
-DlgTypH2C3D::DlgTypH2C3D(CWnd* parent) : IsybauDialog(IDD, parent) {}
+DlgTypH2C3D::DlgTypH2C3D(CWnd* parent) : IsybauFileDialog(IDD, parent) {}
 
 BOOL DlgTypH2C3D::OnInitDialog()
 {
-    IsybauDialog::OnInitDialog();
+    IsybauFileDialog::OnInitDialog();
     CivilSession session;
-    if (!session.IsReady()) {
-        AfxMessageBox(GetMsg(900), MB_OK);
-        EndDialog(IDCANCEL);
+    if (!SessionReady(session))
         return TRUE;
-    }
-    SetWindowText(FormatMsg(2001, L"%s", L"H"));
-    SetText(200, 2002);
-    SetText(2, 201);
-    SetText(3, 202);
+    SetFileFrame(2001, L"H", 2002, L"IDB_KELUA_OPEN");
     SetText(217, 2007);
     SetText(209, 2008);
     SetText(210, 2009);
     SetText(220, 2211);
     SetText(221, 2212);
-    ShowImage(openBitmap_, L"IDB_KELUA_OPEN", 202);
     CStringArray names;
     GetLayerNames(names);
     FillCombo(218, names, true);
@@ -42,11 +35,10 @@ BOOL DlgTypH2C3D::OnInitDialog()
 
 void DlgTypH2C3D::OnBrowse()
 {
-    CFileDialog picker(TRUE, L"H", nullptr, OFN_HIDEREADONLY, typeObject.fileFilter, this);
-    if (picker.DoModal() != IDOK)
+    CString name;
+    if (!BrowseTypeFile(true, L"H", nullptr, typeObject.fileFilter, name))
         return;
-    SetDlgItemText(201, picker.GetPathName());
-    SetDlgItemText(218, picker.GetFileName());
+    SetDlgItemText(218, name);
     GetDlgItem(IDOK)->EnableWindow(TRUE);
 }
 

@@ -3,11 +3,11 @@
 // shown, reverse stationing.
 
 #include "isy_h.h"
-#include "isybau_dialog.h"
+#include "isybau_file_dialog.h"
 
 namespace isybau {
 
-class DlgTypH2C3D : public IsybauDialog {
+class DlgTypH2C3D : public IsybauFileDialog {
 public:
     enum { IDD = 222 };
 
@@ -22,9 +22,6 @@ protected:
     void OnBrowse();
     void OnHelp() { ShowHelp(3); }
     DECLARE_MESSAGE_MAP()
-
-private:
-    CBitmap openBitmap_;
 };
 
 }  // namespace isybau

@@ -7,27 +7,21 @@
 
 namespace isybau {
 
-BEGIN_MESSAGE_MAP(DlgTypK2C3d, IsybauDialog)
+BEGIN_MESSAGE_MAP(DlgTypK2C3d, IsybauFileDialog)
     ON_BN_CLICKED(202, &DlgTypK2C3d::OnBrowse)
     ON_BN_CLICKED(220, &DlgTypK2C3d::OnSurfaceBox)
     ON_BN_CLICKED(3, &DlgTypK2C3d::OnHelp)
 END_MESSAGE_MAP()
 
-DlgTypK2C3d::DlgTypK2C3d(CWnd* parent) : IsybauDialog(IDD, parent) {}
+DlgTypK2C3d::DlgTypK2C3d(CWnd* parent) : IsybauFileDialog(IDD, parent) {}
 
 BOOL DlgTypK2C3d::OnInitDialog()
 {
-    IsybauDialog::OnInitDialog();
+    IsybauFileDialog::OnInitDialog();
     CivilSession session;
-    if (!session.IsReady()) {
-        AfxMessageBox(GetMsg(900), MB_OK);
-        EndDialog(IDCANCEL);
+    if (!SessionReady(session))
         return TRUE;
-    }
-    SetWindowText(FormatMsg(2001, L"%s", L"K"));
-    SetText(200, 2002);
-    SetText(2, 201);
-    SetText(3, 202);
+    SetFileFrame(2001, L"K", 2002, L"IDB_KELUA_OPEN");
     SetText(207, 2100);
     SetText(216, 2111);
     SetText(203, 2112);
@@ -39,7 +33,6 @@ BOOL DlgTypK2C3d::OnInitDialog()
     ShowImage(layerBitmap_, L"IDB_LAYER", 221);
     ShowImage(styleBitmap_, L"IDB_SURFSTYLE", 222);
     ShowImage(surfaceBitmap_, L"IDB_SURFACE", 223);
-    ShowImage(openBitmap_, L"IDB_KELUA_OPEN", 202);
     for (int message : {2101, 2102, 2103})
         Combo(210)->AddString(GetMsg(message));
     Combo(210)->SetCurSel(0);
@@ -66,11 +59,9 @@ void DlgTypK2C3d::OnSurfaceBox()
 
 void DlgTypK2C3d::OnBrowse()
 {
-    CFileDialog picker(TRUE, L"K", nullptr, OFN_HIDEREADONLY, typeObject.fileFilter, this);
-    if (picker.DoModal() != IDOK)
+    CString name;
+    if (!BrowseTypeFile(true, L"K", nullptr, typeObject.fileFilter, name))
         return;
-    SetDlgItemText(201, picker.GetPathName());
-    const CString name = picker.GetFileName();
     const int ids[3] = {204, 206, 208}, messages[3] = {2122, 2123, 2124};
     for (int k = 0; k < 3; ++k)
         SetDlgItemText(ids[k], name + L" " + GetMsg(messages[k]));

@@ -3,11 +3,11 @@
 // networks by sewer kind and an optional surface through the rims.
 
 #include "isy_k.h"
-#include "isybau_dialog.h"
+#include "isybau_file_dialog.h"
 
 namespace isybau {
 
-class DlgTypK2C3d : public IsybauDialog {
+class DlgTypK2C3d : public IsybauFileDialog {
 public:
     enum { IDD = 221 };
 
@@ -26,7 +26,7 @@ protected:
     DECLARE_MESSAGE_MAP()
 
 private:
-    CBitmap layerBitmap_, styleBitmap_, surfaceBitmap_, openBitmap_;
+    CBitmap layerBitmap_, styleBitmap_, surfaceBitmap_;
 };
 
 }  // namespace isybau

@@ -6,34 +6,27 @@
 
 namespace isybau {
 
-BEGIN_MESSAGE_MAP(Isy2C3dDlg, IsybauDialog)
+BEGIN_MESSAGE_MAP(Isy2C3dDlg, IsybauFileDialog)
     ON_BN_CLICKED(202, &Isy2C3dDlg::OnBrowse)
     ON_BN_CLICKED(3, &Isy2C3dDlg::OnHelp)
 END_MESSAGE_MAP()
 
 // Only type LK has this dialog.
-Isy2C3dDlg::Isy2C3dDlg(int, CWnd* parent) : IsybauDialog(IDD, parent) {}
+Isy2C3dDlg::Isy2C3dDlg(int, CWnd* parent) : IsybauFileDialog(IDD, parent) {}
 
 BOOL Isy2C3dDlg::OnInitDialog()
 {
-    IsybauDialog::OnInitDialog();
+    IsybauFileDialog::OnInitDialog();
     CivilSession session;
-    if (!session.IsReady()) {
-        AfxMessageBox(GetMsg(900), MB_OK);
-        EndDialog(IDCANCEL);
+    if (!SessionReady(session))
         return TRUE;
-    }
-    SetWindowText(FormatMsg(2001, L"%s", L"LK"));
-    SetText(200, 2002);
-    SetText(2, 201);
-    SetText(3, 202);
+    SetFileFrame(2001, L"LK", 2002, L"IDB_KELUA_OPEN");
     SetText(216, 2006);
     SetText(207, 2005);
     SetText(203, 2003);
     SetText(217, 2017);
     SetText(209, 2008);
     SetText(210, 2010);
-    ShowImage(openBitmap_, L"IDB_KELUA_OPEN", 202);
     CStringArray names;
     session.ListNetworkNames(names);
     FillCombo(208, names, false);
@@ -47,12 +40,11 @@ BOOL Isy2C3dDlg::OnInitDialog()
 
 void Isy2C3dDlg::OnBrowse()
 {
-    CFileDialog picker(TRUE, L"LK", nullptr, OFN_HIDEREADONLY, typeObject.fileFilter, this);
-    if (picker.DoModal() != IDOK)
+    CString name;
+    if (!BrowseTypeFile(true, L"LK", nullptr, typeObject.fileFilter, name))
         return;
-    SetDlgItemText(201, picker.GetPathName());
-    SetDlgItemText(208, picker.GetFileName());
-    SetDlgItemText(218, picker.GetFileName());
+    SetDlgItemText(208, name);
+    SetDlgItemText(218, name);
 }
 
 void Isy2C3dDlg::OnOK()

@@ -3,11 +3,11 @@
 // layer and text height of the connection markers.
 
 #include "isy_lk.h"
-#include "isybau_dialog.h"
+#include "isybau_file_dialog.h"
 
 namespace isybau {
 
-class Isy2C3dDlg : public IsybauDialog {
+class Isy2C3dDlg : public IsybauFileDialog {
 public:
     enum { IDD = 202 };
 
@@ -23,9 +23,6 @@ protected:
     void OnBrowse();
     void OnHelp() { ShowHelp(2); }
     DECLARE_MESSAGE_MAP()
-
-private:
-    CBitmap openBitmap_;
 };
 
 }  // namespace isybau

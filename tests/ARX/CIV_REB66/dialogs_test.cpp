@@ -6,6 +6,9 @@
 #include "reb066_dlg.h"
 #include "reb066out_dlg.h"
 #include "reb66_fixture.h"
+#include "test_output.h"
+#include "win/shell.h"
+#include "win/ui/commdlg.h"
 
 namespace civreb66::test {
 namespace {
@@ -86,6 +89,56 @@ TEST_F(Dialogs, ImportDialogReopensWithThePickedAlignment)
     dialog.m_site = L"Nord";
     dialog.m_alignment = L"Zufahrt";
     EXPECT_EQ(dialog.DoModal(), IDCANCEL);
+}
+
+TEST_F(Dialogs, FileFieldsBrowseViewAndSaveWithThe066Filter)
+{
+    const std::wstring present = CString(vantor::test::outputPath("dialog field.d66").c_str()).GetString();
+    std::ofstream(vantor::test::outputPath("dialog field.d66")) << "66\n";
+    const std::wstring missing = CString(vantor::test::outputPath("no such.d66").c_str()).GetString();
+    std::filesystem::remove(vantor::test::outputPath("no such.d66"));
+    vantor::win::ClearCallLog();
+
+    reb066Dlg in(L"", L"", nullptr);
+    DialogDriver::Instance().QueueFile(missing);
+    DialogDriver::Instance().QueueDialog(102, [&](DialogUser& user) {
+        user.Click(100);
+        EXPECT_EQ(user.Text(101), missing.c_str());
+        user.Click(102);
+        EXPECT_TRUE(vantor::win::ShellExecuteCalls().empty()) << "a missing file is not shown";
+        user.Set(101, present.c_str());
+        user.Click(102);
+        user.Cancel();
+    });
+    reb066OutDlg out(L"", L"", L"", CStringArray(), nullptr);
+    DialogDriver::Instance().QueueFile(present);
+    DialogDriver::Instance().QueueDialog(107, [&](DialogUser& user) {
+        user.Click(109);
+        EXPECT_EQ(user.Text(101), present.c_str());
+        user.Cancel();
+    });
+    {
+        PluginResourceScope resources;
+        EXPECT_EQ(in.DoModal(), IDCANCEL);
+        EXPECT_EQ(out.DoModal(), IDCANCEL);
+    }
+    EXPECT_EQ(out.m_file, present.c_str()) << "the save picker names the output file";
+    const auto shell = vantor::win::ShellExecuteCalls();
+    ASSERT_EQ(shell.size(), 1u);
+    EXPECT_EQ(shell[0].file, L"notepad.exe");
+    EXPECT_EQ(shell[0].parameters, present);
+    const auto& files = DialogDriver::Instance().FileDialogs();
+    ASSERT_EQ(files.size(), 2u);
+    const std::wstring filter = L"066 files (*.066); D66 files (*.D66)|*.066; *.D66|All files (*.*)|*.*||";
+    for (const auto& file : files) {
+        EXPECT_EQ(file.filter, filter);
+        EXPECT_EQ(file.defaultExtension, L"066");
+    }
+    EXPECT_TRUE(files[0].open);
+    EXPECT_FALSE(files[0].flags & OFN_OVERWRITEPROMPT);
+    EXPECT_FALSE(files[1].open);
+    EXPECT_TRUE(files[1].flags & OFN_OVERWRITEPROMPT);
+    EXPECT_TRUE(DialogDriver::Instance().AllAnswered());
 }
 
 TEST_F(Dialogs, ExportCodesAreProposedCheckedAndEditedInPlace)

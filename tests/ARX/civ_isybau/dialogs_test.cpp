@@ -17,6 +17,10 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
+#include <memory>
+#include <vector>
+
 extern "C" AcRx::AppRetCode acrxEntryPoint(AcRx::AppMsgCode message, void* appId);
 
 using namespace isybau_test;
@@ -234,6 +238,78 @@ TEST_F(IsybauDialogs, SewerDialogWithTheSurfaceBoxClearedImportsNoSurface)
     EXPECT_TRUE(dialog.typeObject.surfaceName.IsEmpty());
     EXPECT_EQ(dialog.typeObject.importMode, 1);
     EXPECT_TRUE(DialogDriver::Instance().Messages().empty());
+}
+
+// The four file dialogs, each run modally in the plug-in's resources.
+struct FileDialogCase {
+    const char* name;
+    int templateId;
+    std::function<INT_PTR()> run;
+};
+
+std::vector<FileDialogCase> FileDialogCases()
+{
+    auto run = [](auto make) {
+        return [make]() {
+            isybau::PluginResourceScope resources;
+            auto dialog = make();
+            return dialog->DoModal();
+        };
+    };
+    return {
+        {"export K", 200, run([] { return std::make_unique<isybau::C3d2IsyDlg>(1, nullptr); })},
+        {"import LK", 202, run([] { return std::make_unique<isybau::Isy2C3dDlg>(2, nullptr); })},
+        {"import K", 221, run([] { return std::make_unique<isybau::DlgTypK2C3d>(nullptr); })},
+        {"import H", 222, run([] { return std::make_unique<isybau::DlgTypH2C3D>(nullptr); })},
+    };
+}
+
+TEST_F(IsybauDialogs, WithoutTheCivilApplicationsEveryFileDialogSaysSoAndCloses)
+{
+    vantor::civil::stopCivilLayer();
+    for (const FileDialogCase& c : FileDialogCases()) {
+        SCOPED_TRACE(c.name);
+        DialogDriver::Instance().Reset();
+        // Each session of the dialog and its type object reports the missing host first.
+        for (int box = 0; box < 3; ++box)
+            DialogDriver::Instance().QueueMessage(IDOK);
+        EXPECT_EQ(c.run(), IDCANCEL);
+        const auto& boxes = DialogDriver::Instance().Messages();
+        if (boxes.empty()) {
+            ADD_FAILURE() << "no message";
+            continue;
+        }
+        EXPECT_EQ(boxes.back().text, L"Keine Verbindung zur Kanalanwendung.");
+        for (size_t i = 0; i + 1 < boxes.size(); ++i)
+            EXPECT_EQ(boxes[i].text, L"No AutoCAD!");
+        EXPECT_TRUE(DialogDriver::Instance().FileDialogs().empty());
+        EXPECT_TRUE(DialogDriver::Instance().AllAnswered());
+    }
+    DialogDriver::Instance().Reset();
+    vantor::civil::startCivilLayer();
+    live_ = vantor::civil::liveAutomationObjects();
+}
+
+TEST_F(IsybauDialogs, CancelledBrowseLeavesTheFileFieldsAsTheyWere)
+{
+    network(L"Kanal");
+    for (const FileDialogCase& c : FileDialogCases()) {
+        SCOPED_TRACE(c.name);
+        DialogDriver::Instance().Reset();
+        DialogDriver::Instance().QueueFileCancel();
+        DialogDriver::Instance().QueueDialog(c.templateId, [&](DialogUser& user) {
+            EXPECT_EQ(user.Text(2), L"Abbrechen");
+            user.Set(201, L"typed");
+            const bool okBefore = user.Enabled(IDOK);
+            user.Click(202);
+            EXPECT_EQ(user.Text(201), L"typed");
+            EXPECT_EQ(user.Enabled(IDOK), okBefore) << "no file was chosen";
+            user.Cancel();
+        });
+        EXPECT_EQ(c.run(), IDCANCEL);
+        ASSERT_EQ(DialogDriver::Instance().FileDialogs().size(), 1u);
+        EXPECT_TRUE(DialogDriver::Instance().AllAnswered());
+    }
 }
 
 }  // namespace
