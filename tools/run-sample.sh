@@ -13,9 +13,16 @@ rm -f build/samples/sample_out.040 build/samples/sample_out.d66 "build/samples/A
 build/bin/make_sample samples/make_sample/sample_road.txt build/samples/sample_road.dxf
 build/bin/vantor --open build/samples/sample_road.dxf --support samples/vantor \
   --save build/samples/sample_out.dxf samples/vantor/sample.scr
+# The saved drawing must open in an independent reader.
+/usr/bin/python3 -c 'import sys, ezdxf
+auditor = ezdxf.readfile(sys.argv[1]).audit()
+for error in auditor.errors: print("ezdxf audit:", error.message, file=sys.stderr)
+sys.exit(1 if auditor.has_errors else 0)' build/samples/sample_out.dxf
 echo "Sample drawing saved to $(pwd)/build/samples/sample_out.dxf"
 echo "Design-standard check report of the sample road: $(pwd)/build/samples/Achse 1.TXT"
 echo "The road axis exported as KA40 to $(pwd)/build/samples/sample_out.040"
 echo "Cross sections of the sample lines as DA66: $(pwd)/build/samples/sample_out.d66"
 echo "Reports (GLS, cross sections, points; .txt, .xlsx, .html): $(pwd)/build/samples/Achse 1 *"
+echo "Earthwork listing and REB file of the cut: $(pwd)/build/samples/sample_out.vol, sample_out.13d"
+echo "The sample sewer exported as ISYBAU K and LK: $(pwd)/build/samples/sewer_out.K, sewer_out.LK"
 echo "Prism report of the terrain above the plane at 90 m: $(pwd)/build/samples/Gelaende Prismen.txt"

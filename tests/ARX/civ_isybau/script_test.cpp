@@ -18,8 +18,6 @@ using namespace isybau_test;
 
 namespace {
 
-const fs::path kSamples = fs::path(VANTOR_SOURCE_DIR) / "samples" / "isybau";
-
 TEST(IsybauScript, SewerImportedWithLateralsAndInspectionsAndExportedAsAGroup)
 {
     // Apart from the outside reader's run of this test.
@@ -27,7 +25,7 @@ TEST(IsybauScript, SewerImportedWithLateralsAndInspectionsAndExportedAsAGroup)
     fs::remove_all(dir);
     fs::create_directories(dir);
     for (const char* name : {"sewer.K", "sewer.LK", "sewer.H"})
-        fs::copy_file(kSamples / name, dir / name);
+        fs::copy_file(Fixture(name), dir / name);
     const std::string support = " --support " + (fs::path(VANTOR_SOURCE_DIR) / "ARX" / "civ_isybau").string();
     // A saved drawing without the parts list: the surface's point file goes beside it.
     const fs::path start = dir / "start.dxf";
