@@ -95,32 +95,44 @@ bool ClipCurveToWindow(double d0, double d1, AcDbPolyline* polyline, AcDbPolylin
         const std::vector<bulge::Vertex> walk = bulge::Walk(VerticesOf(*polyline), true);
         piece = bulge::Piece(walk, bulge::Distances(walk), d0, d1);
     } else {
-        // Only the vertices about the window are copied: the builds cut short
-        // windows from curves of many thousand vertices again and again.
+        // Only the vertices about the window are copied, and only their
+        // distances kept: the builds cut short windows from curves of many
+        // thousand vertices again and again, and an array over the whole
+        // curve is fresh memory each time.
         const std::vector<AcDbPolyline::Vertex>& v = polyline->vertexData();
         if (v.size() < 2)
             return false;
-        std::vector<double> distances(v.size(), 0.0);
-        for (size_t i = 1; i < v.size(); ++i)
-            distances[i] = distances[i - 1] + bulge::SegmentLength(AcGePoint2d(v[i - 1].x, v[i - 1].y),
-                                                                   AcGePoint2d(v[i].x, v[i].y), v[i - 1].bulge);
-        const double total = distances.back();
+        auto length = [&v](size_t i) {
+            return bulge::SegmentLength(AcGePoint2d(v[i].x, v[i].y), AcGePoint2d(v[i + 1].x, v[i + 1].y), v[i].bulge);
+        };
+        double total = 0.0;
+        for (size_t i = 0; i + 1 < v.size(); ++i)
+            total += length(i);
         d0 = std::clamp(d0, 0.0, total);
         d1 = std::clamp(d1, 0.0, total);
         const double low = std::min(d0, d1), high = std::max(d0, d1);
-        // The last vertex at or before low and the first at or beyond high.
-        const size_t lo = static_cast<size_t>(std::upper_bound(distances.begin(), distances.end(), low) -
-                                              distances.begin()) - 1;
-        const size_t hi = std::min(static_cast<size_t>(std::lower_bound(distances.begin(), distances.end(), high) -
-                                                       distances.begin()),
-                                   v.size() - 1);
-        std::vector<bulge::Vertex> walk;
-        walk.reserve(hi - lo + 1);
-        for (size_t i = lo; i <= hi; ++i)
-            walk.push_back({v[i].x, v[i].y, v[i].bulge});
+        // The last vertex at or before low and the first at or beyond high
+        // (the last vertex when none is).
+        size_t lo = 0;
+        double at = 0.0, atLo = 0.0;
+        for (size_t i = 0; i + 1 < v.size(); ++i) {
+            const double next = at + length(i);
+            if (!(next <= low))
+                break;
+            at = next;
+            lo = i + 1;
+        }
+        atLo = at;
+        std::vector<bulge::Vertex> walk{{v[lo].x, v[lo].y, v[lo].bulge}};
+        std::vector<double> distances{atLo};
+        for (size_t i = lo; !(at >= high) && i + 1 < v.size(); ++i) {
+            at += length(i);
+            walk.push_back({v[i + 1].x, v[i + 1].y, v[i + 1].bulge});
+            distances.push_back(at);
+        }
         if (walk.size() < 2)
             return false;
-        piece = bulge::Piece(walk, std::vector<double>(distances.begin() + lo, distances.begin() + hi + 1), d0, d1);
+        piece = bulge::Piece(walk, distances, d0, d1);
     }
     if (piece.empty())
         return false;

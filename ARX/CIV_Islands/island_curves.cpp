@@ -8,6 +8,7 @@
 #include "curve_conversion.h"
 #include "curve_operations.h"
 #include "island_points.h"
+#include "long_curve_crossings.h"
 #include "plane_constructions.h"
 
 namespace island_curves {
@@ -101,7 +102,7 @@ Foot NearestOnPolyline(const AcDbPolyline& polyline, const AcGePoint3d& p)
 AcGePoint3dArray Intersect(const AcDbEntity* a, const AcDbEntity* b, bool extended)
 {
     AcGePoint3dArray points;
-    if (a != nullptr && b != nullptr)
+    if (a != nullptr && b != nullptr && (extended || !IntersectLongCurves(a, b, points)))
         a->intersectWith(b, extended ? AcDb::kExtendBoth : AcDb::kOnBothOperands, points);
     for (AcGePoint3d& p : points)
         p.z = 0.0;
