@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <cmath>
 #include <limits>
+#include <map>
 #include <mutex>
 
 namespace vantor::civil {
@@ -425,19 +426,19 @@ Mesh clippedByBoundaries(Mesh mesh, const std::vector<SurfaceBoundary>& boundari
     }
 
     // The reached triangles' vertices (in mesh order) and edges.
-    const std::uint32_t none = std::numeric_limits<std::uint32_t>::max();
-    std::vector<std::uint32_t> local(mesh.vertices.size(), none);
+    std::vector<char> inRegion(mesh.vertices.size(), 0);
     for (std::size_t t = 0; t < reached.size(); ++t)
         if (reached[t])
             for (std::uint32_t v : mesh.triangles[t])
-                local[v] = 0;
+                inRegion[v] = 1;
     std::vector<Point3> region;
-    std::vector<std::uint32_t> global;
-    for (std::size_t v = 0; v < local.size(); ++v)
-        if (local[v] == 0) {
-            local[v] = static_cast<std::uint32_t>(region.size());
+    // The triangulation keeps the first of points sharing a plan position
+    // (given faces may hold such), so its vertices are found by position.
+    std::map<std::pair<double, double>, std::uint32_t> regionAt;
+    for (std::size_t v = 0; v < inRegion.size(); ++v)
+        if (inRegion[v]) {
             region.push_back(mesh.vertices[v]);
-            global.push_back(static_cast<std::uint32_t>(v));
+            regionAt.emplace(std::pair{mesh.vertices[v].x, mesh.vertices[v].y}, static_cast<std::uint32_t>(v));
         }
     std::vector<std::pair<std::uint32_t, std::uint32_t>> edges;
     for (std::size_t t = 0; t < reached.size(); ++t)
@@ -453,8 +454,9 @@ Mesh clippedByBoundaries(Mesh mesh, const std::vector<SurfaceBoundary>& boundari
     // Vertices the cut made follow the surface's own.
     std::vector<std::uint32_t> index(cut.vertices.size());
     for (std::size_t i = 0; i < cut.vertices.size(); ++i) {
-        if (i < region.size()) {
-            index[i] = global[i];
+        const auto at = regionAt.find({cut.vertices[i].x, cut.vertices[i].y});
+        if (at != regionAt.end()) {
+            index[i] = at->second;
         } else {
             index[i] = static_cast<std::uint32_t>(mesh.vertices.size());
             mesh.vertices.push_back(cut.vertices[i]);

@@ -230,6 +230,33 @@ TEST(TinSurface, ConcaveOutlinesLeaveNothingInTheirNotches)
             }
 }
 
+// Given faces may repeat a plan position (a wall: one point at its foot, one
+// at its top). Cutting them must still join every piece to its own corners.
+TEST(TinSurface, CutThroughGivenFacesThatRepeatAPosition)
+{
+    Mesh given{{{0, 0, 0}, {5, 0, 0}, {5, 10, 0}, {0, 10, 0}, {5, 0, 10}, {10, 0, 10}, {10, 10, 10}, {5, 10, 10}},
+               {{0, 1, 2}, {0, 2, 3}, {4, 5, 6}, {4, 6, 7}}};
+    TinSurface s = TinSurface::fromMesh(given);
+    s.addBoundary({L"B", SurfaceBoundaryKind::Outer, {{1, 1, 0}, {9, 1, 0}, {9, 9, 0}, {1, 9, 0}}});
+    const Mesh& m = s.mesh();
+    double area = 0.0;
+    for (const tin::Triangle& t : m.triangles) {
+        const Point3 &p = m.vertices[t[0]], &q = m.vertices[t[1]], &r = m.vertices[t[2]];
+        const double twice = (q.x - p.x) * (r.y - p.y) - (r.x - p.x) * (q.y - p.y);
+        EXPECT_GT(twice, 0.0);
+        area += twice / 2.0;
+        for (const Point3* v : {&p, &q, &r}) {
+            EXPECT_TRUE(v->x >= 1 - 1e-9 && v->x <= 9 + 1e-9 && v->y >= 1 - 1e-9 && v->y <= 9 + 1e-9)
+                << v->x << ", " << v->y;
+        }
+    }
+    EXPECT_NEAR(area, 64.0, 1e-9);
+    for (const auto& [x, y] : {std::pair{2.0, 2.0}, {4.5, 8.5}, {1.5, 5.0}})
+        EXPECT_NEAR(s.elevationAt(x, y).value_or(-1), 0.0, 1e-9) << x << ", " << y;
+    EXPECT_FALSE(s.elevationAt(0.5, 5));
+    EXPECT_FALSE(s.elevationAt(9.5, 5));
+}
+
 TEST(TinSurface, GivenFacesAreKeptAndBreaklinesDoNotCutThem)
 {
     // Faces along the long diagonal A–C, which Delaunay would not choose.
