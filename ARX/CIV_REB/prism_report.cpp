@@ -60,7 +60,7 @@ void AppendLeft(CString& line, const CString& text, int width, bool blankAfter =
 void AppendNumberLeft(CString& line, double value, int width)
 {
     wchar_t text[64];
-    const int n = swprintf(text, 64, L"%.3f ", value);
+    const int n = FixedText(value, true, text);
     if (n <= 0) {
         AppendBlanks(line, width);
         return;
@@ -131,11 +131,23 @@ void WriteSection(ReportOut& out, const ReportHorizon& h)
 
 }  // namespace
 
+int FixedText(double value, bool blankAfter, wchar_t (&text)[64])
+{
+    // Straight to the narrow C library (the wide one sets up a conversion on every
+    // call): a report writes millions of these, and the digits are ASCII anyway.
+    char narrow[64];
+    const int n = std::snprintf(narrow, sizeof narrow, blankAfter ? "%.3f " : "%.3f", value);
+    if (n <= 0 || n >= static_cast<int>(sizeof narrow))
+        return -1;
+    for (int i = 0; i <= n; ++i)
+        text[i] = static_cast<unsigned char>(narrow[i]);
+    return n;
+}
+
 CString ReportNumber(double value)
 {
-    // Straight to the C library: a report writes millions of these.
     wchar_t text[64];
-    const int n = swprintf(text, 64, L"%.3f ", value);
+    const int n = FixedText(value, true, text);
     return n > 0 ? CString(text, n) : CString();
 }
 
