@@ -1,5 +1,6 @@
 #include "prism_report.h"
 
+#include <charconv>
 #include <cmath>
 #include <cstdio>
 #include <cwchar>
@@ -133,14 +134,18 @@ void WriteSection(ReportOut& out, const ReportHorizon& h)
 
 int FixedText(double value, bool blankAfter, wchar_t (&text)[64])
 {
-    // Straight to the narrow C library (the wide one sets up a conversion on every
-    // call): a report writes millions of these, and the digits are ASCII anyway.
+    // to_chars rounds the exact value as printf's "%.3f" does, without its set-up and
+    // multi-precision work: a report writes millions of these.
     char narrow[64];
-    const int n = std::snprintf(narrow, sizeof narrow, blankAfter ? "%.3f " : "%.3f", value);
-    if (n <= 0 || n >= static_cast<int>(sizeof narrow))
+    const auto [end, error] = std::to_chars(narrow, narrow + 62, value, std::chars_format::fixed, 3);
+    if (error != std::errc())
         return -1;
-    for (int i = 0; i <= n; ++i)
+    int n = static_cast<int>(end - narrow);
+    if (blankAfter)
+        narrow[n++] = ' ';
+    for (int i = 0; i < n; ++i)
         text[i] = static_cast<unsigned char>(narrow[i]);
+    text[n] = L'\0';
     return n;
 }
 
