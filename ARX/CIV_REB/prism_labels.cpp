@@ -2,8 +2,8 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdio>
 #include <cwchar>
-#include <iterator>
 
 #include "acad/acedads.h"
 #include "acad/dbopen.h"
@@ -12,6 +12,7 @@
 #include "drawing_entities.h"
 #include "entity_access.h"
 #include "message_table.h"
+#include "prism_report.h"
 #include "win/ui.h"
 
 namespace civreb {
@@ -45,8 +46,11 @@ bool FirstString(const AcDbObject* object, const wchar_t* app, CString& text)
 // on the stack and copied once instead of through a formatted temporary.
 void SetNumberText(CString& text, int value)
 {
+    char narrow[16];
+    const int n = std::snprintf(narrow, sizeof narrow, "%d", value);
     wchar_t digits[16];
-    swprintf(digits, std::size(digits), L"%d", value);
+    for (int i = 0; i <= n; ++i)
+        digits[i] = narrow[i];
     text = digits;
 }
 
@@ -269,9 +273,12 @@ void DrawSideLabels(const reb::RebSurfaceData& data, const EdgeList& edges, doub
         const reb::tpoint& a = *data.points[i];
         const reb::tpoint& b = *data.points[j];
         const double dx = b.x - a.x, dy = b.y - a.y, dz = b.z - a.z;
-        wchar_t length[64];
-        swprintf(length, std::size(length), L"%.3f", std::sqrt(dx * dx + dy * dy + dz * dz));
-        text = length;
+        const double length = std::sqrt(dx * dx + dy * dy + dz * dz);
+        wchar_t digits[64];
+        if (FixedText(length, false, digits) < 0)
+            text.Format(L"%.3f", length);
+        else
+            text = digits;
         CreateLabelText((a.x + b.x) / 2.0, (a.y + b.y) / 2.0, (a.z + b.z) / 2.0, SideRotation(dx, dy), height,
                         text, layer, xdata.Chain());
     }

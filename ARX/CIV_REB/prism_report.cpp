@@ -1,5 +1,6 @@
 #include "prism_report.h"
 
+#include <charconv>
 #include <cmath>
 #include <cstdio>
 #include <cwchar>
@@ -60,7 +61,7 @@ void AppendLeft(CString& line, const CString& text, int width, bool blankAfter =
 void AppendNumberLeft(CString& line, double value, int width)
 {
     wchar_t text[64];
-    const int n = swprintf(text, 64, L"%.3f ", value);
+    const int n = FixedText(value, true, text);
     if (n <= 0) {
         AppendBlanks(line, width);
         return;
@@ -131,11 +132,27 @@ void WriteSection(ReportOut& out, const ReportHorizon& h)
 
 }  // namespace
 
+int FixedText(double value, bool blankAfter, wchar_t (&text)[64])
+{
+    // to_chars rounds the exact value as printf's "%.3f" does, without its set-up and
+    // multi-precision work: a report writes millions of these.
+    char narrow[64];
+    const auto [end, error] = std::to_chars(narrow, narrow + 62, value, std::chars_format::fixed, 3);
+    if (error != std::errc())
+        return -1;
+    int n = static_cast<int>(end - narrow);
+    if (blankAfter)
+        narrow[n++] = ' ';
+    for (int i = 0; i < n; ++i)
+        text[i] = static_cast<unsigned char>(narrow[i]);
+    text[n] = L'\0';
+    return n;
+}
+
 CString ReportNumber(double value)
 {
-    // Straight to the C library: a report writes millions of these.
     wchar_t text[64];
-    const int n = swprintf(text, 64, L"%.3f ", value);
+    const int n = FixedText(value, true, text);
     return n > 0 ? CString(text, n) : CString();
 }
 

@@ -61,6 +61,9 @@ struct SurfaceReport {
 };
 
 // Report helpers (widths in characters; a longer text is kept whole).
+// value as "%.3f" (with a blank after it when asked) in text; its length, or -1 when
+// it does not fit.
+int FixedText(double value, bool blankAfter, wchar_t (&text)[64]);
 CString ReportNumber(double value);  // "%.3f "
 CString PadLeft(const CString& text, int width);
 CString PadRight(const CString& text, int width);

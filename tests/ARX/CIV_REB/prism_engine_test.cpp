@@ -319,16 +319,6 @@ TEST(PrismLabels, PointNamesInBothModes)
 
 // ---- report ----------------------------------------------------------------
 
-std::string Narrow(const CString& text)
-{
-    std::string out;
-    for (int i = 0; i < text.GetLength(); ++i)
-        out += static_cast<char>(text[i]);
-    return out;
-}
-
-std::string B(int n) { return std::string(static_cast<size_t>(n), ' '); }
-
 TEST(PrismReport, VolumeAdjustmentLeavesAgreeingFiguresAlone)
 {
     EXPECT_EQ(VolumeAdjustment(500.0, 100.0, 400.0), 0.0);

@@ -254,3 +254,21 @@ TEST_F(Selection, ByApplicationFollowsXDataEraseUndoAndFiles) {
   EXPECT_EQ(handleOf(got[0]), handleOf(both_));
   acedRegCmds->removeGroup(L"G_SEL");
 }
+
+// Thousands of carriers, the application spelt in either case, data taken away from
+// some and given back to fewer: the selection holds exactly those still carrying it.
+TEST_F(Selection, ByApplicationOverManyEntitiesAddedClearedAndAddedAgain) {
+  using Ids = std::vector<AcDbObjectId>;
+  Ids many;
+  for (int i = 0; i < 3000; ++i) many.push_back(addMarker(10 + i));
+  for (size_t i = 0; i < many.size(); ++i) setApp(many[i], i % 2 ? L"c3d_lane" : L"C3D_LANE", true);
+  for (size_t i = 0; i < many.size(); i += 3) setApp(many[i], L"C3D_LANE", false);
+  for (size_t i = 0; i < many.size(); i += 6) setApp(many[i], L"c3d_Lane", true);
+  for (size_t i = 1; i < many.size(); i += 5) eraseIt(many[i], true);
+
+  Ids expected{lane_, both_};
+  for (size_t i = 0; i < many.size(); ++i)
+    if ((i % 3 != 0 || i % 6 == 0) && i % 5 != 1) expected.push_back(many[i]);
+  RbChain lanes{acutBuildList(-3, 1001, L"C3D_LANE", 0)};
+  EXPECT_EQ(select(L"X", lanes.rb), expected);
+}

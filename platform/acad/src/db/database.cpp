@@ -80,7 +80,7 @@ AcDbDatabase::Impl::StubSet& AcDbDatabase::Impl::xdataOwnersFor(const XDataAppNa
   StubSet*& owners = xdataOwnersBySpelling[&app.str()];
   if (!owners) {
     auto it = xdataOwners.find(std::wstring_view(app));
-    if (it == xdataOwners.end()) it = xdataOwners.try_emplace(upperText(app), &xdataPool).first;
+    if (it == xdataOwners.end()) it = xdataOwners.try_emplace(upperText(app)).first;
     owners = &it->second;
   }
   return *owners;

@@ -5,7 +5,6 @@
 #include <deque>
 #include <iterator>
 #include <list>
-#include <memory_resource>
 #include <mutex>
 #include <string>
 #include <string_view>
@@ -20,6 +19,7 @@
 #include "acad/gepnt3d.h"
 #include "acad/gevec3d.h"
 #include "acad/typedvalue.h"
+#include "stub_set.h"
 
 namespace vantor::db {
 // An application name of extended data, kept once per spelling for the whole session:
@@ -129,10 +129,7 @@ struct AcDbDatabase::Impl {
   // selections filtered by application visit only those. Every path that changes extended
   // data of a resident object (setXData, binary filing in for undo, the DXF reader, joining
   // the database) files it here; erased objects stay, callers skip them.
-  // The entries of all owner sets come from one pool: drawings hold hundreds of thousands
-  // of labels with extended data, and a heap block per entry cost much of making them.
-  using StubSet = std::pmr::unordered_set<AcDbStub*>;
-  std::pmr::unsynchronized_pool_resource xdataPool;
+  using StubSet = vantor::db::StubSet;
   std::unordered_map<std::wstring, StubSet, vantor::db::NoCaseHash, vantor::db::NoCaseEqual> xdataOwners;
   // The owner set of each interned spelling met so far (the sets never move), so that
   // filing an object needs no case-folded hashing of its application names.
