@@ -310,7 +310,7 @@ bool IntersectLongCurvesExtended(const AcDbEntity* a, const AcDbEntity* b, AcGeP
 {
     const AcDbPolyline* pa = OpenPlanePolyline(a);
     const AcDbPolyline* pb = OpenPlanePolyline(b);
-    if (pa == nullptr || pb == nullptr || pa->numVerts() >= kLongCurve || pb->numVerts() < kLongCurve)
+    if (pa == nullptr || pb == nullptr || pb->numVerts() < kLongCurve)
         return false;
     const std::vector<AcDbPolyline::Vertex>& va = pa->vertexData();
     const std::vector<AcDbPolyline::Vertex>& vb = pb->vertexData();

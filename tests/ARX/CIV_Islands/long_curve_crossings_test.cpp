@@ -151,6 +151,8 @@ TEST(LongCurveCrossings, ExtendedSameAsTheHost)
              return p;
          },
          [] { return Sampled(3000, -1500, 1, [](int i) { return 3.0 * std::sin(i / 7.0); }); }, 2},
+        {"a long curve asked whole against a longer one", [] { return Line({0, -300}, {1, 300}, 1200); },
+         [] { return Sampled(4000, -2000, 1, [](int i) { return 50 * std::sin(i / 300.0); }); }, 1},
         {"a wave crossing the short one's line before and after it", [] { return Line({0, 0}, {10, 1}, 3); },
          [] { return Sampled(4000, -2000, 1, [](int i) { return 0.1 * i - 200 + 30 * std::sin(i / 30.0); }); }, 10},
     };
@@ -168,7 +170,7 @@ TEST(LongCurveCrossings, ExtendedSameAsTheHost)
     }
     AcGePoint3dArray points;
     const auto shortB = Line({-5, 0}, {5, 0}, 3);
-    EXPECT_FALSE(IntersectLongCurvesExtended(Line({0, -5}, {0, 5}, 2).get(), shortB.get(), points));
+    EXPECT_FALSE(IntersectLongCurvesExtended(Line({0, -5}, {0, 5}, 2000).get(), shortB.get(), points));
     EXPECT_TRUE(points.isEmpty());
 }
 
