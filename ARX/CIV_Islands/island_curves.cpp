@@ -102,7 +102,8 @@ Foot NearestOnPolyline(const AcDbPolyline& polyline, const AcGePoint3d& p)
 AcGePoint3dArray Intersect(const AcDbEntity* a, const AcDbEntity* b, bool extended)
 {
     AcGePoint3dArray points;
-    if (a != nullptr && b != nullptr && (extended || !IntersectLongCurves(a, b, points)))
+    if (a != nullptr && b != nullptr &&
+        !(extended ? IntersectLongCurvesExtended(a, b, points) : IntersectLongCurves(a, b, points)))
         a->intersectWith(b, extended ? AcDb::kExtendBoth : AcDb::kOnBothOperands, points);
     for (AcGePoint3d& p : points)
         p.z = 0.0;

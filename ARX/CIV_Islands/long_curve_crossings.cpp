@@ -9,6 +9,7 @@
 #include "acad/dbcurve.h"
 #include "acad/dbextents.h"
 #include "acad/dbpolyline.h"
+#include "bulge_arc.h"
 
 namespace {
 
@@ -222,6 +223,155 @@ bool IntersectLongCurves(const AcDbEntity* a, const AcDbEntity* b, AcGePoint3dAr
     std::stable_sort(hits.begin(), hits.end(), [](const Hit& x, const Hit& y) {
         return x.paramA < y.paramA || (x.paramA == y.paramA && x.paramB < y.paramB);
     });
+    std::vector<char> duplicate(hits.size(), 0);
+    for (size_t i = 0; i < hits.size(); ++i)
+        for (size_t j = i + 1; j < hits.size(); ++j)
+            if (!duplicate[j] && hits[i].point.isEqualTo(hits[j].point))
+                duplicate[j] = 1;
+    for (size_t i = 0; i < hits.size(); ++i)
+        if (!duplicate[i])
+            points.append(hits[i].point);
+    return true;
+}
+
+namespace {
+
+// Where an extended end segment of a reaches: its whole line, or its
+// circle's box for an arc.
+struct Reach {
+    bool arc = false;
+    AcGePoint2d p, q;
+    Box box;
+
+    bool meets(const Box& b) const
+    {
+        if (arc)
+            return box.meets(b);
+        const double dx = q.x - p.x, dy = q.y - p.y, length = std::hypot(dx, dy);
+        if (length == 0.0)
+            return Box{p.x - kPad, p.y - kPad, p.x + kPad, p.y + kPad}.meets(b);
+        int above = 0, below = 0;
+        for (const AcGePoint2d& c : {AcGePoint2d(b.x0, b.y0), AcGePoint2d(b.x1, b.y0), AcGePoint2d(b.x0, b.y1),
+                                     AcGePoint2d(b.x1, b.y1)}) {
+            const double side = (dx * (c.y - p.y) - dy * (c.x - p.x)) / length;
+            above += side > -kPad;
+            below += side < kPad;
+        }
+        return above > 0 && below > 0;
+    }
+};
+
+Reach ReachOf(const AcDbPolyline::Vertex& p, const AcDbPolyline::Vertex& q)
+{
+    Reach r;
+    r.p = AcGePoint2d(p.x, p.y);
+    r.q = AcGePoint2d(q.x, q.y);
+    if (p.bulge != 0.0) {
+        AcGePoint2d centre;
+        const double radius = std::fabs(bulge::ArcCentre(r.p, r.q, p.bulge, centre));
+        if (radius > 0.0) {
+            r.arc = true;
+            r.box.add(centre.x, centre.y, radius + kPad);
+        }
+    }
+    return r;
+}
+
+std::unique_ptr<AcDbPolyline> PieceOf(const AcDbPolyline& source, size_t first, size_t last)
+{
+    const std::vector<AcDbPolyline::Vertex>& v = source.vertexData();
+    auto piece = std::make_unique<AcDbPolyline>(static_cast<unsigned>(last - first + 1));
+    for (size_t i = first; i <= last; ++i)
+        piece->addVertexAt(piece->numVerts(), AcGePoint2d(v[i].x, v[i].y), v[i].bulge);
+    piece->setElevation(source.elevation());
+    return piece;
+}
+
+// Position along a for ordering: the parameter of the nearest point of a,
+// before its start or past its end by the distance from there.
+double OrderAlong(const AcDbPolyline& a, const AcGePoint3d& p)
+{
+    AcGePoint3d on;
+    double param = 0.0, end = 0.0;
+    a.getClosestPointTo(p, on, Adesk::kFalse);
+    a.getParamAtPoint(on, param);
+    a.getEndParam(end);
+    const double off = on.distanceTo(p);
+    if (param <= 0.0)
+        return -off;
+    if (param >= end)
+        return end + off;
+    return param;
+}
+
+}  // namespace
+
+bool IntersectLongCurvesExtended(const AcDbEntity* a, const AcDbEntity* b, AcGePoint3dArray& points)
+{
+    const AcDbPolyline* pa = OpenPlanePolyline(a);
+    const AcDbPolyline* pb = OpenPlanePolyline(b);
+    if (pa == nullptr || pb == nullptr || pb->numVerts() < kLongCurve)
+        return false;
+    const std::vector<AcDbPolyline::Vertex>& va = pa->vertexData();
+    const std::vector<AcDbPolyline::Vertex>& vb = pb->vertexData();
+    Box reachBox;
+    for (size_t i = 0; i + 1 < va.size(); ++i)
+        AddSegment(reachBox, va[i], va[i + 1]);
+    const Reach ends[] = {ReachOf(va[0], va[1]), ReachOf(va[va.size() - 2], va.back())};
+
+    // b's inner segments 1 .. m - 2 are not extended: the runs of them that
+    // a or its extended ends may reach. b's end segments follow apart.
+    const size_t segments = vb.size() - 1;
+    std::vector<size_t> runStarts, runEnds;  // vertices
+    for (size_t first = 1; first + 1 < segments; first += kChunk) {
+        const size_t last = std::min(first + kChunk, segments - 1);  // vertex after the chunk's last segment
+        Box box;
+        for (size_t i = first; i < last; ++i)
+            AddSegment(box, vb[i], vb[i + 1]);
+        if (!box.meets(reachBox) && !ends[0].meets(box) && !ends[1].meets(box))
+            continue;
+        if (!runEnds.empty() && runEnds.back() == first)
+            runEnds.back() = last;
+        else {
+            runStarts.push_back(first);
+            runEnds.push_back(last);
+        }
+    }
+
+    struct Hit {
+        AcGePoint3d point;
+        double along;
+    };
+    std::vector<Hit> hits;
+    auto collect = [&](const AcDbPolyline& piece, AcDb::Intersect mode, auto keep) {
+        AcGePoint3dArray found;
+        pa->intersectWith(&piece, mode, found);
+        for (const AcGePoint3d& p : found)
+            if (keep(p))
+                hits.push_back({p, OrderAlong(*pa, p)});
+    };
+    for (size_t r = 0; r < runStarts.size(); ++r)
+        collect(*PieceOf(*pb, runStarts[r], runEnds[r]), AcDb::kExtendThis, [](const AcGePoint3d&) { return true; });
+    // An end segment alone is extended at both its ends: a straight one keeps
+    // only the points on its own side of its inner vertex (an arc reaches its
+    // whole circle either way).
+    {
+        const AcDbPolyline::Vertex& p = vb[0];
+        const AcDbPolyline::Vertex& q = vb[1];
+        collect(*PieceOf(*pb, 0, 1), AcDb::kExtendBoth, [&](const AcGePoint3d& h) {
+            const double dx = q.x - p.x, dy = q.y - p.y, l2 = dx * dx + dy * dy;
+            return p.bulge != 0.0 || l2 == 0.0 || ((h.x - p.x) * dx + (h.y - p.y) * dy) / l2 <= 1.0 + 1e-9;
+        });
+    }
+    {
+        const AcDbPolyline::Vertex& p = vb[segments - 1];
+        const AcDbPolyline::Vertex& q = vb[segments];
+        collect(*PieceOf(*pb, segments - 1, segments), AcDb::kExtendBoth, [&](const AcGePoint3d& h) {
+            const double dx = q.x - p.x, dy = q.y - p.y, l2 = dx * dx + dy * dy;
+            return p.bulge != 0.0 || l2 == 0.0 || ((h.x - p.x) * dx + (h.y - p.y) * dy) / l2 >= -1e-9;
+        });
+    }
+    std::stable_sort(hits.begin(), hits.end(), [](const Hit& x, const Hit& y) { return x.along < y.along; });
     std::vector<char> duplicate(hits.size(), 0);
     for (size_t i = 0; i < hits.size(); ++i)
         for (size_t j = i + 1; j < hits.size(); ++j)

@@ -14,3 +14,9 @@
 // appended, when a is no open polyline of many vertices or b is none either
 // (a curve of the plane), so that the caller asks the host directly.
 bool IntersectLongCurves(const AcDbEntity* a, const AcDbEntity* b, AcGePoint3dArray& points);
+
+// The same with both curves extended at their ends (an arc end to its whole
+// circle), for an open polyline a (asked whole) and a long one b; the points
+// come in order along a, those beyond a's ends by their distance from it.
+// False, nothing appended, for any other pair.
+bool IntersectLongCurvesExtended(const AcDbEntity* a, const AcDbEntity* b, AcGePoint3dArray& points);

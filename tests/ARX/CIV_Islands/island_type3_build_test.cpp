@@ -167,6 +167,23 @@ TEST_F(Island3Build, FailuresDrawNothing)
              p.curveB = Polyline({{250, -240, 0}, {-250, 240, 0}});
          },
          6},
+        // The lane-edge corner K1 lies 12.5286 m from B: an offset Ab that
+        // brings the corners' line Ab + 0.5 to it leaves K2 = K3 = K1 and a
+        // kerb piece along B of no length.
+        {"an offset Ab that puts the corners' line through the lane-edge corner",
+         [](CPropertyPage3& p) { p.offset = L"12.028594"; }, 8},
+        // A slanting AL and an edge B curving up (an arc of 500 m chord): the
+        // right turners' circle meets B straight below the island's far
+        // corner, so the edge line from it to the island has no length.
+        {"a curved edge met by the right turners' circle right below the island",
+         [](CPropertyPage3& p) {
+             const double s = std::sin(0.6), c = std::cos(0.6);
+             p.curveAL = Polyline({{250 * s, -250 * c, 0}, {-60 * s, 60 * c, 0}});
+             p.curveB = Polyline({{250, 0, 0.2}, {-250, 0, 0}});
+             p.referencePoint = AcGePoint3d(240 * s, -240 * c, 0);
+             p.roadWidthExit = L"7.4822337";
+         },
+         12},
     };
     for (const Case& c : cases) {
         CPropertyPage3 page;

@@ -112,6 +112,68 @@ TEST(LongCurveCrossings, SameAsTheHostOnLongCurves)
     }
 }
 
+// Both extended: a short curve's ends reach along their lines (or around
+// their circles), a long one's first and last segments only outwards.
+TEST(LongCurveCrossings, ExtendedSameAsTheHost)
+{
+    using Poly = std::unique_ptr<AcDbPolyline>;
+    struct ExtendedCase {
+        const char* name;
+        std::function<Poly()> a, b;
+        int atLeast;
+    };
+    const ExtendedCase cases[] = {
+        {"a long line across the short one's extension", [] { return Line({0, -5}, {0, 5}, 2); },
+         [] { return Line({-3000, 100}, {3000, 100}, 2000); }, 1},
+        {"the long curve's first segment reached backwards", [] { return Line({0, -5}, {0, 5}, 3); },
+         [] { return Line({10, 0}, {5000, 0}, 1000); }, 1},
+        {"the long curve's last segment reached forwards", [] { return Line({0, -5}, {0, 5}, 3); },
+         [] { return Line({-5000, 3}, {-10, 3}, 1000); }, 1},
+        // A straight end segment meets the short one's line beyond its
+        // inner vertex too: no crossing of the long curve itself.
+        {"past the inner vertex of a straight end segment", [] { return Line({0, -5}, {0, 5}, 2); },
+         [] {
+             auto p = Line({-30, 0}, {-30, 5000}, 1000);
+             p->addVertexAt(0, AcGePoint2d(-40, 0));
+             return p;
+         },
+         0},
+        {"an arc at the long curve's start reaches round its circle", [] { return Line({-0.5, -50}, {-0.5, 50}, 2); },
+         [] {
+             auto p = Line({0, 0}, {5000, 0}, 1000);
+             p->setBulgeAt(0, 0.4);
+             return p;
+         },
+         2},
+        {"the short one's arc end around its circle", [] {
+             auto p = Line({0, 0}, {10, 0}, 3);
+             p->setBulgeAt(1, 1.0);
+             return p;
+         },
+         [] { return Sampled(3000, -1500, 1, [](int i) { return 3.0 * std::sin(i / 7.0); }); }, 2},
+        {"a long curve asked whole against a longer one", [] { return Line({0, -300}, {1, 300}, 1200); },
+         [] { return Sampled(4000, -2000, 1, [](int i) { return 50 * std::sin(i / 300.0); }); }, 1},
+        {"a wave crossing the short one's line before and after it", [] { return Line({0, 0}, {10, 1}, 3); },
+         [] { return Sampled(4000, -2000, 1, [](int i) { return 0.1 * i - 200 + 30 * std::sin(i / 30.0); }); }, 10},
+    };
+    for (const ExtendedCase& c : cases) {
+        const Poly a = c.a(), b = c.b();
+        AcGePoint3dArray host, ours;
+        ASSERT_EQ(a->intersectWith(b.get(), AcDb::kExtendBoth, host), Acad::eOk) << c.name;
+        ASSERT_TRUE(IntersectLongCurvesExtended(a.get(), b.get(), ours)) << c.name;
+        EXPECT_GE(host.length(), c.atLeast) << c.name;
+        ASSERT_EQ(ours.length(), host.length()) << c.name;
+        for (int i = 0; i < host.length(); ++i)
+            EXPECT_TRUE(ours[i].x == host[i].x && ours[i].y == host[i].y)
+                << c.name << " point " << i << ": " << ours[i].x << "," << ours[i].y << " against " << host[i].x
+                << "," << host[i].y;
+    }
+    AcGePoint3dArray points;
+    const auto shortB = Line({-5, 0}, {5, 0}, 3);
+    EXPECT_FALSE(IntersectLongCurvesExtended(Line({0, -5}, {0, 5}, 2000).get(), shortB.get(), points));
+    EXPECT_TRUE(points.isEmpty());
+}
+
 TEST(LongCurveCrossings, LeavesShortAndClosedCurvesToTheHost)
 {
     const auto shortA = Line({0, -5}, {0, 5}, 20);
