@@ -1,6 +1,9 @@
 #pragma once
 // Where the tests of a folder write their files: test_output/<test folder>/
-// in the build tree.
+// in the build tree. A test run again as an outside reader's writer (with
+// VANTOR_DXF_OUT set) may run beside its plain run, so its scratch files go
+// to a folder of their own.
+#include <cstdlib>
 #include <filesystem>
 #include <string>
 
@@ -9,7 +12,8 @@ namespace vantor::test {
 inline std::filesystem::path outputDir()
 {
     const auto dir = std::filesystem::path(VANTOR_BINARY_DIR) / "test_output" /
-                     std::filesystem::path(VANTOR_TEST_DIR).filename();
+                     std::filesystem::path(VANTOR_TEST_DIR).filename() /
+                     (std::getenv("VANTOR_DXF_OUT") ? "writer" : "");
     std::filesystem::create_directories(dir);
     return dir;
 }
