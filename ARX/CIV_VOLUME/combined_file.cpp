@@ -72,8 +72,9 @@ int SplitRebFile(const wchar_t* path, VolumeContext& context, VolumeAxis& alignm
     while (input.Next(line)) {
         if (IsBlankRecordLine(line, kSignificantColumns))
             continue;
-        if (RecordType(line) != 99) {
-            block.Add(line);
+        const int type = RecordType(line);
+        if (type != 99) {
+            block.Add(line, type);
             continue;
         }
         ReadBlock(block, context, alignments, kind, blocks == 0);

@@ -97,13 +97,20 @@ bool BlockLines::Next(std::wstring_view& line)
 
 bool BlockLines::NextOfType(int type, size_t significant, bool stopAt99, std::wstring_view& line)
 {
+    // Only a "99" line has type 99, and only a line of the asked type is
+    // looked at further: a run of 80 MB is not walked once more per reader.
     while (next_ < block_.Count()) {
+        const int lineType = block_.Type(next_);
+        if (lineType != type && !(stopAt99 && lineType == 99)) {
+            ++next_;
+            continue;
+        }
         const std::string_view bytes = block_.Line(next_++);
         if (IsBlankRecordLine(bytes, significant))
             continue;
         if (stopAt99 && bytes.size() >= 2 && bytes[0] == '9' && bytes[1] == '9')
             break;
-        if (RecordType(bytes) != type)
+        if (lineType != type)
             continue;
         Convert(bytes, line);
         return true;

@@ -56,17 +56,29 @@ private:
 };
 
 // One block of a combined file: its lines up to the "99" record, blank lines
-// left out, as views into the file's bytes. The splitter gathers it in its
-// single pass over the file; each reader then walks it again.
+// left out, as views into the file's bytes, each with its record type. The
+// splitter gathers it in its single pass over the file; each reader then
+// walks the types and touches only the bytes of its own records.
 class RebBlock {
 public:
-    void Clear() { lines_.clear(); }
-    void Add(std::string_view bytes) { lines_.push_back(bytes); }
+    void Clear()
+    {
+        lines_.clear();
+        types_.clear();
+    }
+    void Add(std::string_view bytes, int type)
+    {
+        lines_.push_back(bytes);
+        types_.push_back(static_cast<signed char>(type));
+    }
     size_t Count() const { return lines_.size(); }
     std::string_view Line(size_t index) const { return lines_[index]; }
+    // RecordType of the line: a two-column number, -9 to 99.
+    int Type(size_t index) const { return types_[index]; }
 
 private:
     std::vector<std::string_view> lines_;
+    std::vector<signed char> types_;
 };
 
 class BlockLines : public VolumeLines {

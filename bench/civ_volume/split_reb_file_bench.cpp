@@ -1,13 +1,19 @@
 // Reading a combined 21.003 file: 4 positions of 50 point pairs at every
 // station, about 80 MB for 20,000 stations. The file is written once into a
-// temp folder and read once before timing, so the timed runs find the heap
-// and the page cache warm, as a running plug-in does.
+// temp folder and read once before timing, so the timed runs find the page
+// cache warm, as a running plug-in does. The heap is handed back to the
+// system before every run: whether the C heap kept the pages of the last run
+// depends on what else was allocated above them (after the 20,000-station
+// run, the 40,000-station reads found half their memory returned and the
+// other half kept), so every size now pays the first touch of its memory
+// alike.
 
 #include <benchmark/benchmark.h>
 
 #include <filesystem>
 #include <string>
 
+#include <malloc.h>
 #include <unistd.h>
 
 #include "combined_file.h"
@@ -62,8 +68,12 @@ void SplitCombined21003(benchmark::State& state)
         return blocks;
     };
     readOnce();
-    for (auto _ : state)
+    for (auto _ : state) {
+        state.PauseTiming();
+        ::malloc_trim(0);
+        state.ResumeTiming();
         benchmark::DoNotOptimize(readOnce());
+    }
     state.SetBytesProcessed(static_cast<int64_t>(bytes) * state.iterations());
     state.counters["MB"] = static_cast<double>(bytes) / 1e6;
     std::filesystem::remove_all(std::filesystem::path(path).parent_path());

@@ -61,17 +61,52 @@ double LeadingDecimal(std::wstring_view word)
     return negative ? -value : value;
 }
 
+constexpr double kPow10[] = {1e0,  1e1,  1e2,  1e3,  1e4,  1e5,  1e6,  1e7,
+                             1e8,  1e9,  1e10, 1e11, 1e12, 1e13, 1e14, 1e15,
+                             1e16, 1e17, 1e18, 1e19, 1e20, 1e21, 1e22};
+constexpr size_t kMaxExactPow10 = 22;
+// Digits that an unsigned 64-bit integer holds without overflow.
+constexpr size_t kMaxFastDigits = 18;
+
 }  // namespace
 
 double MetresOrThousandths(std::wstring_view word)
 {
+    // Section records hold hundreds of these words a station: the usual
+    // short ones are taken as an integer over a power of ten, which rounds
+    // exactly as the full conversion does; the rest go the full way.
     size_t i = 0;
+    bool negative = false;
     if (i < word.size() && (word[i] == L'+' || word[i] == L'-'))
-        ++i;
-    while (i < word.size() && IsDigit(word[i]))
-        ++i;
+        negative = word[i++] == L'-';
+    unsigned long long mantissa = 0;
+    size_t digits = 0;
+    while (i < word.size() && IsDigit(word[i])) {
+        mantissa = mantissa * 10 + static_cast<unsigned>(word[i++] - L'0');
+        ++digits;
+    }
     const bool metres = i < word.size() && word[i] == L'.';
-    const double value = LeadingDecimal(word);
+    size_t decimals = 0;
+    if (metres) {
+        ++i;
+        while (i < word.size() && IsDigit(word[i])) {
+            mantissa = mantissa * 10 + static_cast<unsigned>(word[i++] - L'0');
+            ++decimals;
+        }
+    }
+    digits += decimals;
+    const bool exponent = i < word.size() && (word[i] == L'e' || word[i] == L'E');
+    double value;
+    if (digits == 0) {
+        value = 0.0;
+    } else if (!exponent && digits <= kMaxFastDigits && mantissa < (1ull << 53) &&
+               decimals <= kMaxExactPow10) {
+        value = static_cast<double>(mantissa) / kPow10[decimals];
+        if (negative)
+            value = -value;
+    } else {
+        value = LeadingDecimal(word);
+    }
     return metres ? value : value / 1000.0;
 }
 

@@ -8,10 +8,14 @@
 #include <algorithm>
 #include <array>
 #include <charconv>
+#include <cstdint>
 #include <cstring>
 #include <fstream>
 #include <optional>
 #include <unordered_map>
+
+#include <sys/mman.h>
+#include <unistd.h>
 
 namespace vantor::civil {
 
@@ -240,6 +244,21 @@ std::size_t lineOf(const std::filesystem::path& path, std::ptrdiff_t offset)
     return line;
 }
 
+// Large pages for the whole pages of a large block: a surface file of a
+// hundred megabytes is otherwise first touched one small page at a time, and
+// those faults cost more than reading the file. Only a hint.
+void preferLargePages(void* block, std::size_t size)
+{
+    constexpr std::size_t kWorthIt = std::size_t{8} << 20;
+    if (size < kWorthIt)
+        return;
+    const auto page = static_cast<std::uintptr_t>(::sysconf(_SC_PAGESIZE));
+    const auto begin = (reinterpret_cast<std::uintptr_t>(block) + page - 1) / page * page;
+    const auto end = (reinterpret_cast<std::uintptr_t>(block) + size) / page * page;
+    if (end > begin)
+        ::madvise(reinterpret_cast<void*>(begin), end - begin, MADV_HUGEPAGE);
+}
+
 // The whole file parsed in a buffer the document takes over: surface files
 // run to hundreds of megabytes, and neither a zeroed string nor the parser's
 // own copy of it is made.
@@ -260,6 +279,7 @@ vantor::xml::ReadResult loadInPlace(const std::filesystem::path& path, pugi::xml
     void* buffer = pugi::get_memory_allocation_function()(static_cast<std::size_t>(size));
     if (!buffer)
         fail(path, 0, "not enough memory for the file");
+    preferLargePages(buffer, static_cast<std::size_t>(size));
     in.seekg(0);
     if (!in.read(static_cast<char*>(buffer), size)) {
         pugi::get_memory_deallocation_function()(buffer);
