@@ -152,6 +152,7 @@ std::vector<Curve> offset(const Curve& c, double d)
     }
     const double tol = pointTol();
     std::vector<Segment> src;
+    src.reserve(c.segments().size());
     for (const Segment& s : c.segments())
         if (s.length > tol)
             src.push_back(s);
@@ -174,7 +175,7 @@ std::vector<Curve> offset(const Curve& c, double d)
     for (const Segment& s : src)
         raw.push_back(offsetSegment(s, d));
     std::vector<Segment> joined;
-    joined.reserve(n + 4);
+    joined.reserve(2 * static_cast<size_t>(n) + 1);  // at most one round join per vertex
     std::vector<Segment> roundJoin;
     std::vector<Segment> closingJoin;
     for (int i = 0; i + 1 < n; ++i) {
@@ -191,7 +192,7 @@ std::vector<Curve> offset(const Curve& c, double d)
     joined.push_back(raw[n - 1]);
     joined.insert(joined.end(), closingJoin.begin(), closingJoin.end());
     const CurveKind kind = c.kind();
-    const Curve rawCurve = Curve::fromSegments(kind, joined, closed);
+    const Curve rawCurve = Curve::fromSegments(kind, std::move(joined), closed);
 
     // 2. Where the raw offset crosses itself (or, open, comes round an end of the source)
     //    it is cut; pieces nearer to the source than the distance are dropped.
@@ -214,6 +215,7 @@ std::vector<Curve> offset(const Curve& c, double d)
     const auto& rs = rawCurve.segments();
     auto toCurve = [&](const Piece& p, bool isClosed) {
         std::vector<Segment> segs;
+        segs.reserve(p.size());
         for (const Span& s : p)
             segs.push_back(s.f0 == 0.0 && s.f1 == 1.0 ? rs[s.seg] : rs[s.seg].sub(s.f0, s.f1));
         return Curve::fromSegments(kind, std::move(segs), isClosed);
