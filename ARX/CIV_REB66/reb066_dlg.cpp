@@ -65,10 +65,10 @@ void reb066Dlg::FillImportSiteCombos()
 
 void reb066Dlg::OnBrowse()
 {
-    PickPairFileIntoField(*this, 101, GetMessageText, L"066", L"D66", false, this);
+    PickPairFileIntoField(*this, 101, GetMessageText, L"066", L"D66", false, nullptr);
 }
 
-void reb066Dlg::OnView() { ViewFieldInNotepad(*this, 101, NotepadOn::ReadableFile); }
+void reb066Dlg::OnView() { ViewFieldInNotepad(*this, 101, NotepadOn::AnyName); }
 
 void reb066Dlg::OnPick()
 {

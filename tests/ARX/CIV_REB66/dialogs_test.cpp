@@ -104,8 +104,10 @@ TEST_F(Dialogs, FileFieldsBrowseViewAndSaveWithThe066Filter)
     DialogDriver::Instance().QueueDialog(102, [&](DialogUser& user) {
         user.Click(100);
         EXPECT_EQ(user.Text(101), missing.c_str());
+        user.Click(102);  // Notepad itself says the file is missing
+        user.Set(101, L"");
         user.Click(102);
-        EXPECT_TRUE(vantor::win::ShellExecuteCalls().empty()) << "a missing file is not shown";
+        EXPECT_EQ(vantor::win::ShellExecuteCalls().size(), 1u) << "an empty field shows nothing";
         user.Set(101, present.c_str());
         user.Click(102);
         user.Cancel();
@@ -124,9 +126,10 @@ TEST_F(Dialogs, FileFieldsBrowseViewAndSaveWithThe066Filter)
     }
     EXPECT_EQ(out.m_file, present.c_str()) << "the save picker names the output file";
     const auto shell = vantor::win::ShellExecuteCalls();
-    ASSERT_EQ(shell.size(), 1u);
+    ASSERT_EQ(shell.size(), 2u);
     EXPECT_EQ(shell[0].file, L"notepad.exe");
-    EXPECT_EQ(shell[0].parameters, present);
+    EXPECT_EQ(shell[0].parameters, missing);
+    EXPECT_EQ(shell[1].parameters, present);
     const auto& files = DialogDriver::Instance().FileDialogs();
     ASSERT_EQ(files.size(), 2u);
     const std::wstring filter = L"066 files (*.066); D66 files (*.D66)|*.066; *.D66|All files (*.*)|*.*||";
