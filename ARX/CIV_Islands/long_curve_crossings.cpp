@@ -176,6 +176,21 @@ double ParamOn(const Run& run, const AcGePoint3d& p)
     return run.firstVertex + param;
 }
 
+// The hits' points in their order, each place once (a crossing on a vertex
+// is found in both runs that share it).
+template <class Hits>
+void AppendDistinct(const Hits& hits, AcGePoint3dArray& points)
+{
+    std::vector<char> duplicate(hits.size(), 0);
+    for (size_t i = 0; i < hits.size(); ++i)
+        for (size_t j = i + 1; j < hits.size(); ++j)
+            if (!duplicate[j] && hits[i].point.isEqualTo(hits[j].point))
+                duplicate[j] = 1;
+    for (size_t i = 0; i < hits.size(); ++i)
+        if (!duplicate[i])
+            points.append(hits[i].point);
+}
+
 }  // namespace
 
 bool IntersectLongCurves(const AcDbEntity* a, const AcDbEntity* b, AcGePoint3dArray& points)
@@ -223,14 +238,7 @@ bool IntersectLongCurves(const AcDbEntity* a, const AcDbEntity* b, AcGePoint3dAr
     std::stable_sort(hits.begin(), hits.end(), [](const Hit& x, const Hit& y) {
         return x.paramA < y.paramA || (x.paramA == y.paramA && x.paramB < y.paramB);
     });
-    std::vector<char> duplicate(hits.size(), 0);
-    for (size_t i = 0; i < hits.size(); ++i)
-        for (size_t j = i + 1; j < hits.size(); ++j)
-            if (!duplicate[j] && hits[i].point.isEqualTo(hits[j].point))
-                duplicate[j] = 1;
-    for (size_t i = 0; i < hits.size(); ++i)
-        if (!duplicate[i])
-            points.append(hits[i].point);
+    AppendDistinct(hits, points);
     return true;
 }
 
@@ -372,13 +380,6 @@ bool IntersectLongCurvesExtended(const AcDbEntity* a, const AcDbEntity* b, AcGeP
         });
     }
     std::stable_sort(hits.begin(), hits.end(), [](const Hit& x, const Hit& y) { return x.along < y.along; });
-    std::vector<char> duplicate(hits.size(), 0);
-    for (size_t i = 0; i < hits.size(); ++i)
-        for (size_t j = i + 1; j < hits.size(); ++j)
-            if (!duplicate[j] && hits[i].point.isEqualTo(hits[j].point))
-                duplicate[j] = 1;
-    for (size_t i = 0; i < hits.size(); ++i)
-        if (!duplicate[i])
-            points.append(hits[i].point);
+    AppendDistinct(hits, points);
     return true;
 }

@@ -41,6 +41,16 @@ std::unique_ptr<AcDbPolyline> Line(AcGePoint2d a, AcGePoint2d b, int n)
     return p;
 }
 
+// The same points as the host's, in the host's order, bit for bit.
+void ExpectSamePoints(const AcGePoint3dArray& ours, const AcGePoint3dArray& host, const char* name)
+{
+    ASSERT_EQ(ours.length(), host.length()) << name;
+    for (int i = 0; i < host.length(); ++i)
+        EXPECT_TRUE(ours[i].x == host[i].x && ours[i].y == host[i].y)
+            << name << " point " << i << ": " << ours[i].x << "," << ours[i].y << " against " << host[i].x << ","
+            << host[i].y;
+}
+
 struct Case {
     const char* name;
     std::function<Entity()> a, b;
@@ -104,11 +114,7 @@ TEST(LongCurveCrossings, SameAsTheHostOnLongCurves)
         ASSERT_EQ(AcDbCurve::cast(a.get())->intersectWith(b.get(), AcDb::kOnBothOperands, host), Acad::eOk) << c.name;
         ASSERT_TRUE(IntersectLongCurves(a.get(), b.get(), ours)) << c.name;
         EXPECT_GE(host.length(), c.atLeast) << c.name;
-        ASSERT_EQ(ours.length(), host.length()) << c.name;
-        for (int i = 0; i < host.length(); ++i)
-            EXPECT_TRUE(ours[i].x == host[i].x && ours[i].y == host[i].y)
-                << c.name << " point " << i << ": " << ours[i].x << "," << ours[i].y << " against " << host[i].x
-                << "," << host[i].y;
+        ExpectSamePoints(ours, host, c.name);
     }
 }
 
@@ -162,11 +168,7 @@ TEST(LongCurveCrossings, ExtendedSameAsTheHost)
         ASSERT_EQ(a->intersectWith(b.get(), AcDb::kExtendBoth, host), Acad::eOk) << c.name;
         ASSERT_TRUE(IntersectLongCurvesExtended(a.get(), b.get(), ours)) << c.name;
         EXPECT_GE(host.length(), c.atLeast) << c.name;
-        ASSERT_EQ(ours.length(), host.length()) << c.name;
-        for (int i = 0; i < host.length(); ++i)
-            EXPECT_TRUE(ours[i].x == host[i].x && ours[i].y == host[i].y)
-                << c.name << " point " << i << ": " << ours[i].x << "," << ours[i].y << " against " << host[i].x
-                << "," << host[i].y;
+        ExpectSamePoints(ours, host, c.name);
     }
     AcGePoint3dArray points;
     const auto shortB = Line({-5, 0}, {5, 0}, 3);
