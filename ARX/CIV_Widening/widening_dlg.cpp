@@ -1,5 +1,6 @@
 #include "widening_dlg.h"
 
+#include <array>
 #include <cmath>
 
 #include "acad/dbsymtb.h"
@@ -447,8 +448,10 @@ void CWideningDlg::ApplyShapeRule(bool opening)
     const int shape = Selection(opening ? kOpeningType : kClosingType);
     const bool drawn = IsDlgButtonChecked(opening ? kOpeningDraw : kClosingDraw) == BST_CHECKED;
     const bool arcs = drawn && (shape == 2 || shape == 3);
-    for (int id : opening ? std::initializer_list<int>{kR1Label, kR1, kR2Label, kR2}
-                          : std::initializer_list<int>{kR3Label, kR3, kR4Label, kR4})
+    // Named arrays: a conditional over two braced lists would leave the loop on a dead temporary.
+    static constexpr std::array<int, 4> kOpeningRadii{kR1Label, kR1, kR2Label, kR2};
+    static constexpr std::array<int, 4> kClosingRadii{kR3Label, kR3, kR4Label, kR4};
+    for (int id : opening ? kOpeningRadii : kClosingRadii)
         Enable(id, arcs);
 }
 

@@ -165,8 +165,9 @@ TEST_F(HatchRecords, SearchByHandle)
     ASSERT_EQ(list.GetSize(), 1);
     CString lower = upper;
     lower.MakeLower();
-    if (lower != upper)
+    if (lower != upper) {
         EXPECT_FALSE(FindRecordByHandle(kHatchName, 1, hatch_key::kEdgesUp, lower, &list, &found));
+    }
     EXPECT_FALSE(FindRecordByHandle(kHatchName, 2, hatch_key::kEdgesUp, upper, &list, &found));
     EXPECT_EQ(found, -1);
     EXPECT_FALSE(FindRecordByHandle(kHatchName, 1, hatch_key::kEdgesDown, upper, &list, &found));

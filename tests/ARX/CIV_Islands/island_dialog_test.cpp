@@ -154,8 +154,9 @@ TEST_F(IslandDialogTest, OkChecksTheNameOfACivilOutline)
         EXPECT_EQ(dialog.DoModal(), c.refused ? IDCANCEL : IDOK);
         const auto& messages = Driver().Messages();
         ASSERT_EQ(messages.size(), c.refused ? 1u : 0u);
-        if (c.refused)
+        if (c.refused) {
             EXPECT_EQ(messages[0].text, std::wstring(GetIslandMsg(45097)));
+        }
         EXPECT_TRUE(Driver().AllAnswered()) << Problems();
     }
 }

@@ -167,12 +167,14 @@ TEST_F(IslandPageTest, NumberChecks)
                      Driver().QueueMessage(IDOK);
                  Enter(user, c.edit, c.typed);
                  EXPECT_EQ(std::wstring(user.Text(c.edit)), c.shown);
-                 if (c.refused)
+                 if (c.refused) {
                      EXPECT_EQ(::GetFocus(), user.Item(c.edit)->m_hWnd);
+                 }
              });
         ASSERT_EQ(Driver().Messages().size(), c.refused ? 1u : 0u);
-        if (c.refused)
+        if (c.refused) {
             EXPECT_EQ(Driver().Messages()[0].text, std::wstring(GetIslandMsg(45027)));
+        }
     }
 }
 

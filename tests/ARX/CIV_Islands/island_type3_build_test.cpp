@@ -102,8 +102,9 @@ TEST_F(Island3Build, OutlineAndRightEdgeByMode)
         } else {
             EXPECT_NEAR(start.y, -5, 1e-9) << c.what << ": starts on BR";
         }
-        if (c.pickAR)
+        if (c.pickAR) {
             EXPECT_NEAR(Vertex(out, 1, c.rightEdgeVertices - 1).x, -10, 1e-6) << c.what << ": ends on AR";
+        }
         // The edge line: width 0.1, from the arc's circle to the island.
         auto* edge = AcDbPolyline::cast(out.trailing[0].entity.get());
         double width = 0;
@@ -124,8 +125,9 @@ TEST_F(Island3Build, RebuildOrientsALByItsStoredDirection)
         AcGePoint3d start;
         page.curveAL->getStartPoint(start);
         EXPECT_EQ(start.y < 0, direction == 1) << direction;
-        if (direction == 1)
+        if (direction == 1) {
             EXPECT_EQ(result, 0);
+        }
     }
 }
 

@@ -84,8 +84,9 @@ protected:
 
     AcDbObjectId AddFeatureLine(const std::vector<vantor::civil::FeatureLinePoint>& points)
     {
-        if (site_.isNull())
+        if (site_.isNull()) {
             EXPECT_EQ(vantor::civil::addSite(db(), L"Site", site_), Acad::eOk);
+        }
         return vantor::civil::addFeatureLine(site_, L"Edge " + std::to_wstring(++lines_), points);
     }
 

@@ -209,12 +209,14 @@ TEST_F(TriangleIslandPages, NumberChecks)
             CString shown;
             edit->GetWindowText(shown);
             EXPECT_EQ(std::wstring(shown), c.shown);
-            if (c.refused)
+            if (c.refused) {
                 EXPECT_EQ(::GetFocus(), edit->m_hWnd);
+            }
         });
         ASSERT_EQ(Driver().Messages().size(), c.refused ? 1u : 0u);
-        if (c.refused)
+        if (c.refused) {
             EXPECT_EQ(Driver().Messages()[0].text, std::wstring(GetIslandMsg(45027)));
+        }
     }
 }
 
@@ -273,8 +275,9 @@ TEST_F(TriangleIslandPages, SideRadius)
              });
         EXPECT_EQ(std::wstring(field), c.field);
         ASSERT_EQ(Driver().Messages().size(), c.refused ? 1u : 0u);
-        if (c.refused)
+        if (c.refused) {
             EXPECT_EQ(Driver().Messages()[0].text, std::wstring(GetIslandMsg(45027)));
+        }
     }
 }
 

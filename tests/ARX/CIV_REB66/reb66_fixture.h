@@ -109,8 +109,9 @@ protected:
                 continue;
             const bool wanted = AcDb3dPolyline::cast(entity) && CString(entity->layer()) == layer;
             const AcDbObjectId id = entity->objectId();
-            if (wanted)
+            if (wanted) {
                 EXPECT_EQ(entity->colorIndex(), 256);
+            }
             entity->close();
             if (!wanted)
                 continue;

@@ -47,7 +47,7 @@ TEST_F(ReportLists, PointGroupsEndWithThePickedPointsEntry)
     EXPECT_EQ(W(list[0]->name), W(GetMsg(kReportContext, 226)));
     EXPECT_EQ(list[0]->pointCount, 0);
 
-    vantor::civil::addPoints(Db(), {{1, 1, 1}, {2, 2, 2}, {3, 3, 3}});
+    vantor::civil::addPoints(Db(), {{1, 1, 1, L"", L""}, {2, 2, 2, L"", L""}, {3, 3, 3, L"", L""}});
     AcDbObjectId group;
     ASSERT_EQ(vantor::civil::addPointGroup(Db(), L"Zwei", group), Acad::eOk);
     SetGroupNumbers(document_, L"Zwei", L"1, 3");

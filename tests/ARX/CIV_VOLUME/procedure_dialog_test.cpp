@@ -40,7 +40,9 @@ protected:
     }
     static int TemplateOf(int procedure)
     {
-        return procedure == 3 ? REB003Dlg::IDD : procedure == 13 ? REB013Dlg::IDD : REB033Dlg::IDD;
+        if (procedure == 3)
+            return REB003Dlg::IDD;
+        return procedure == 13 ? int{REB013Dlg::IDD} : int{REB033Dlg::IDD};
     }
     // Runs the dialog with the script; the choices it handed over.
     INT_PTR Run(int procedure, const std::function<void(DialogUser&)>& script, ProcedureChoices& choices)

@@ -3,7 +3,9 @@
 // through the visual-styles library (the stand-in library of the common
 // tests, loaded by UseThemedButtons).
 
+#include <algorithm>
 #include <cstring>
+#include <vector>
 
 #include <gtest/gtest.h>
 
@@ -37,9 +39,10 @@ inline ::testing::AssertionResult PaintsThemed(vantor::win::ui::DialogUser& user
     item->GetClientRect(&draw.rc);
     const LRESULT result = user.Window().SendMessage(WM_NOTIFY, static_cast<WPARAM>(id), reinterpret_cast<LPARAM>(&draw));
     ::ReleaseDC(item->m_hWnd, draw.hdc);
-    bool face = false;
-    for (const StandInThemeCall& call : theme_test::StandInCalls())
-        face = face || std::strcmp(call.function, "DrawThemeBackground") == 0;
+    const std::vector<StandInThemeCall> calls = theme_test::StandInCalls();
+    const bool face = std::any_of(calls.begin(), calls.end(), [](const StandInThemeCall& call) {
+        return std::strcmp(call.function, "DrawThemeBackground") == 0;
+    });
     if (result != CDRF_SKIPDEFAULT || !face)
         return ::testing::AssertionFailure() << id << " left its face to the system";
     return ::testing::AssertionSuccess();

@@ -202,8 +202,9 @@ TEST_F(WideningDialog, OkChecksAndHelp)
             expected.push_back(W(101, id));
         EXPECT_EQ(MessageTexts(), expected);
         EXPECT_EQ(closed, c.closed);
-        if (closed)
+        if (closed) {
             EXPECT_EQ(dialog.exitCode, 1);
+        }
     }
     const auto help = vantor::win::HtmlHelpCalls();
     ASSERT_EQ(help.size(), 4u);

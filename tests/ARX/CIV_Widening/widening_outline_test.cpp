@@ -124,8 +124,9 @@ TEST_F(WideningOutline, StraightPartToTheEnd)
         EXPECT_NEAR(outline[outline.length() - 1].y, -3, 1e-9);
         EXPECT_NEAR(measured, 290, 1e-6);
         // Cleaning leaves the straight part as one segment.
-        if (exact)
+        if (exact) {
             EXPECT_NEAR(outline[outline.length() - 2].x, 60, 1e-6);
+        }
     }
 }
 

@@ -55,8 +55,9 @@ protected:
         for (int i = 0; i < a.length(); ++i) {
             EXPECT_NEAR(a[i].x, b[i].x, 1e-6) << i;
             EXPECT_NEAR(a[i].y, b[i].y, 1e-6) << i;
-            if (i + 1 < a.length())
+            if (i + 1 < a.length()) {
                 EXPECT_NEAR(a[i].z, b[i].z, 1e-6) << i;
+            }
         }
     }
 
@@ -166,8 +167,9 @@ TEST_F(WideningOutput, RebuildWithoutSettingsKeepsKindNameAndLayer)
         EXPECT_EQ(again, id) << drawAs;
         ExpectSameGeometry(Geometry(id), second);
         EXPECT_EQ(LayerOf(id), drawAs == 0 ? L"Widening" : drawAs == 1 ? L"Widening axis" : L"Widening line");
-        if (drawAs == 1)
+        if (drawAs == 1) {
             EXPECT_EQ(AlignmentName(id), L"Widening A");
+        }
     }
 }
 

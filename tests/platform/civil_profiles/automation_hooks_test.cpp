@@ -35,7 +35,7 @@ class AutomationHooks : public CivilSession {
     CComPtr<IDispatch> object;
     EXPECT_EQ(doc->ObjectIdToObject(id, &object), S_OK);
     CComPtr<Interface> typed;
-    if (object) EXPECT_EQ(object->QueryInterface(&typed), S_OK);
+    if (object) { EXPECT_EQ(object->QueryInterface(&typed), S_OK); }
     return typed;
   }
 

@@ -60,7 +60,7 @@ TEST_F(FeatureLinesTest, MadeFromAPolylineWithPointsBulgesAndAFreeName) {
     DoublesVariant at{b.x, b.y, 0};
     double bulge = -9;
     EXPECT_EQ(first->GetBulgeAtPoint(at.v, &bulge), b.result) << b.x;
-    if (b.result == S_OK) EXPECT_EQ(bulge, b.bulge) << b.x;
+    if (b.result == S_OK) { EXPECT_EQ(bulge, b.bulge) << b.x; }
   }
 
   CComBSTR name, style, layer;
@@ -118,7 +118,7 @@ TEST_F(FeatureLinesTest, RewrittenPointByPointAsTheOutlineWritersDo) {
   for (const OutlinePoint& p : outline) {
     DoublesVariant at{p.x, p.y, 0};
     ASSERT_EQ(line->InsertFeaturePoint(at.v, 1), S_OK);
-    if (std::fabs(p.bulge) > 1e-6) ASSERT_EQ(line->SetBulgeAtPoint(at.v, p.bulge), S_OK);
+    if (std::fabs(p.bulge) > 1e-6) { ASSERT_EQ(line->SetBulgeAtPoint(at.v, p.bulge), S_OK); }
   }
   EXPECT_EQ(points(line), (std::vector<double>{0, 0, 0, 10, 0, 0, 10, 10, 0, 0, 10, 0}));
   for (const OutlinePoint& p : outline) {

@@ -229,7 +229,7 @@ TEST_F(ProfilesTest, ViewListsEveryProfileOfItsAlignmentWithADrawSwitch) {
     ASSERT_EQ(entries->Item(CComVariant(int(i)), &entry), S_OK);
     CComBSTR name;
     entry->get_Name(&name);
-    if (name == L"B") EXPECT_EQ(entry->put_Draw(VARIANT_TRUE), S_OK);
+    if (name == L"B") { EXPECT_EQ(entry->put_Draw(VARIANT_TRUE), S_OK); }
   }
   // A profile added later gets its entry too.
   CComPtr<IAeccProfile> c = addProfile(L"C");

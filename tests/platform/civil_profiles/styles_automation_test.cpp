@@ -63,7 +63,7 @@ TEST_F(StylesTest, AddArgumentsNameAStyleOfTheirCollection) {
   for (const Case& c : cases) {
     std::wstring name;
     EXPECT_EQ(styleFromVariant(db.get(), StyleKind::ProfileViewBandSet, c.argument, name), c.result) << c.what;
-    if (c.result == S_OK) EXPECT_EQ(name, c.name) << c.what;
+    if (c.result == S_OK) { EXPECT_EQ(name, c.name) << c.what; }
   }
   // A default that names no style falls back to "Standard".
   ASSERT_EQ(settings->put_ProfileViewBandSet(CComBSTR(L"Gone")), S_OK);

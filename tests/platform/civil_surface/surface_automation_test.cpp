@@ -405,7 +405,8 @@ TEST_F(SurfaceAutomation, BreaklinesAndBoundariesFromDrawnPolylines)
 
 TEST_F(SurfaceAutomation, PointGroupsGiveTheirPointsToTheDefinition)
 {
-    addPoints(db(), {{0, 0, 1, L"A"}, {10, 0, 2, L"B"}, {10, 10, 3, L"C"}, {0, 10, 4, L"D"}, {50, 50, 9, L"far"}});
+    addPoints(db(), {{0, 0, 1, L"A", L""}, {10, 0, 2, L"B", L""}, {10, 10, 3, L"C", L""}, {0, 10, 4, L"D", L""},
+                     {50, 50, 9, L"far", L""}});
     AcDbObjectId groupId;
     ASSERT_EQ(addPointGroup(db(), L"Gelände", groupId), Acad::eOk);
     {
