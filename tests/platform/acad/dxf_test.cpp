@@ -1,6 +1,15 @@
 #include <clocale>
+#include <csignal>
 #include <cstdlib>
 #include <cstring>
+#include <cwchar>
+#include <iterator>
+#include <fstream>
+#include <filesystem>
+
+#include <sys/resource.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
 #include "sample_drawing.h"
 
@@ -256,6 +265,48 @@ TEST_F(DxfTest, NumbersIgnoreTheProcessLocale) {
   EXPECT_EQ(line->startPoint(), AcGePoint3d(0.1, 0.2, 0.3));
   line->close();
   EXPECT_EQ(fileText(path).find(",5\n"), std::string::npos);
+}
+
+// A save is written beside the drawing and moved over it when complete: the
+// folder holds only the drawing afterwards, and a save that cannot take the
+// drawing's place leaves what was there and no partial file.
+TEST_F(DxfTest, SaveReplacesTheDrawingOnlyWhenComplete) {
+  namespace fs = std::filesystem;
+  const fs::path folder = fs::path(outputPath("save_in_place"));
+  fs::remove_all(folder);
+  fs::create_directories(folder);
+  buildSampleDrawing(*db);
+  const std::string drawing = (folder / "drawing.dxf").string();
+  { std::ofstream(drawing) << "older drawing"; }
+  const std::wstring wide(drawing.begin(), drawing.end());
+  ASSERT_EQ(db->dxfOut(wide.c_str()), Acad::eOk) << db->lastDxfError();
+  EXPECT_NE(fileText(drawing).find("EOF"), std::string::npos);
+  EXPECT_EQ(std::distance(fs::directory_iterator(folder), fs::directory_iterator()), 1);
+
+  // A disk that fills up part-way (a file size limit in a child process):
+  // the save fails and the older drawing is still there, whole.
+  { std::ofstream(drawing) << "older drawing"; }
+  const pid_t child = fork();
+  ASSERT_GE(child, 0);
+  if (child == 0) {
+    std::signal(SIGXFSZ, SIG_IGN);
+    const rlimit limit{4096, 4096};
+    setrlimit(RLIMIT_FSIZE, &limit);
+    _exit(db->dxfOut(wide.c_str()) == Acad::eFileAccessErr ? 0 : 1);
+  }
+  int status = 0;
+  ASSERT_EQ(waitpid(child, &status, 0), child);
+  EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << "the failed save is reported";
+  EXPECT_EQ(fileText(drawing), "older drawing");
+  EXPECT_EQ(std::distance(fs::directory_iterator(folder), fs::directory_iterator()), 1);
+
+  const fs::path occupied = folder / "occupied.dxf";  // a folder stands where the drawing would go
+  fs::create_directories(occupied / "inside");
+  const std::wstring blocked = occupied.wstring();
+  EXPECT_EQ(db->dxfOut(blocked.c_str()), Acad::eFileAccessErr);
+  EXPECT_NE(std::wcslen(db->lastDxfError()), 0u);
+  EXPECT_TRUE(fs::is_directory(occupied / "inside"));
+  EXPECT_EQ(std::distance(fs::directory_iterator(folder), fs::directory_iterator()), 2);
 }
 
 // Writes the sample drawing for the outside reader check (ezdxf_audit.py).

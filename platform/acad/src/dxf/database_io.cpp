@@ -1,6 +1,9 @@
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
+#include <string>
+
+#include <unistd.h>
 
 #include "../db/internal.h"
 #include "acad/arx.h"
@@ -125,16 +128,33 @@ void AcDbDatabase::Impl::buildFiledDefaults() {
 
 static std::filesystem::path pathOf(const ACHAR* fileName) { return vantor::win::WideToPath(fileName); }
 
+// The drawing is written beside the target and moved over it only when
+// complete, so a failure part-way through leaves the older file as it was.
 Acad::ErrorStatus AcDbDatabase::dxfOut(const ACHAR* fileName, int, int, bool) {
   m_impl->lastDxfError.clear();
   if (!fileName || !*fileName) return Acad::eInvalidInput;
-  std::FILE* f = std::fopen(pathOf(fileName).c_str(), "wb");
+  const std::filesystem::path target = pathOf(fileName);
+  std::filesystem::path partial = target;
+  partial += ".saving-" + std::to_string(::getpid());
+  std::FILE* f = std::fopen(partial.c_str(), "wb");
   if (!f) {
     m_impl->lastDxfError = std::wstring(L"cannot create ") + fileName;
     return Acad::eFileAccessErr;
   }
   Acad::ErrorStatus es = vantor::dxf::writeDatabase(*this, f, m_impl->lastDxfError);
-  if (std::fclose(f) != 0 && es == Acad::eOk) es = Acad::eFileAccessErr;
+  if (std::fclose(f) != 0 && es == Acad::eOk) {
+    m_impl->lastDxfError = std::wstring(L"cannot write ") + fileName;
+    es = Acad::eFileAccessErr;
+  }
+  std::error_code ec;
+  if (es == Acad::eOk) {
+    std::filesystem::rename(partial, target, ec);
+    if (ec) {
+      m_impl->lastDxfError = std::wstring(L"cannot replace ") + fileName;
+      es = Acad::eFileAccessErr;
+    }
+  }
+  if (es != Acad::eOk) std::filesystem::remove(partial, ec);
   return es;
 }
 
