@@ -189,9 +189,10 @@ void WalkParts(pugi::xml_node node, Visit& visit)
     }
 }
 
-// CollectCatalogParts over the parsed file. The lists are sized once: grown
+// The ids and descriptions of the parsed file's parts (in chapters at any
+// depth), in file order. The lists are sized once: grown
 // part by part they would copy tens of thousands of texts on the way.
-void CollectParts(pugi::xml_node root, CStringArray& ids, CStringArray& descriptions)
+void CollectCatalogParts(pugi::xml_node root, CStringArray& ids, CStringArray& descriptions)
 {
     INT_PTR count = 0;
     auto counting = [&](pugi::xml_node, pugi::xml_attribute) { ++count; };
@@ -324,23 +325,6 @@ int PipeCatalog::StructureFamilySlot(int shapeIndex, int materialIndex)
     return own ? slot : -slot;
 }
 
-void CollectCatalogParts(const XmlNode* node, CStringArray& ids, CStringArray& descriptions)
-{
-    for (int i = 0; i < node->GetChildCount(); ++i) {
-        const XmlNode* child = node->GetChild(i);
-        if (child->name == L"Chapter") {
-            CollectCatalogParts(child, ids, descriptions);
-        } else if (child->name == L"Part") {
-            const wchar_t* id = child->GetAttrValue(L"id");
-            if (!id)
-                continue;
-            const XmlNode* desc = child->GetChildByName(L"Desc");
-            ids.Add(id);
-            descriptions.Add(desc ? desc->value : CString());
-        }
-    }
-}
-
 void ReadPipeCatalog(PipeCatalog& catalog)
 {
     const CString profiles = CString(acdbHostApplicationServices()->getRegistryProductRootKey()) + L"\\Profiles";
@@ -365,12 +349,12 @@ void ReadPipeCatalog(PipeCatalog& catalog)
             catalog.pipeCatalogPath = path;
             catalog.pipePartIds.RemoveAll();
             catalog.pipePartDescriptions.RemoveAll();
-            CollectParts(doc.document_element(), catalog.pipePartIds, catalog.pipePartDescriptions);
+            CollectCatalogParts(doc.document_element(), catalog.pipePartIds, catalog.pipePartDescriptions);
         } else {
             catalog.structureCatalogPath = path;
             catalog.structurePartIds.RemoveAll();
             catalog.structurePartDescriptions.RemoveAll();
-            CollectParts(doc.document_element(), catalog.structurePartIds, catalog.structurePartDescriptions);
+            CollectCatalogParts(doc.document_element(), catalog.structurePartIds, catalog.structurePartDescriptions);
         }
     }
 }

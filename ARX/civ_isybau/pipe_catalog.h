@@ -14,7 +14,6 @@ struct IAeccPartsLists;
 struct IAeccPartsList;
 struct IAeccSizeFilters;
 struct IAeccPartSize;
-class XmlNode;
 
 namespace isybau {
 
@@ -52,7 +51,6 @@ public:
 };
 
 void ReadPipeCatalog(PipeCatalog& catalog);
-void CollectCatalogParts(const ::XmlNode* node, CStringArray& ids, CStringArray& descriptions);
 void LoadFamilies(PipeCatalog& catalog, IAeccPartsLists* lists);
 void ClearFamilies(PipeCatalog& catalog);
 int FindFamiliesInPartsLists(PipeCatalog& catalog, IAeccPartsLists* lists);
