@@ -46,6 +46,10 @@ function(vantor_module name)
   add_library(${name} MODULE $<TARGET_OBJECTS:${name}_obj>)
   set_target_properties(${name} PROPERTIES PREFIX "" LIBRARY_OUTPUT_DIRECTORY ${VANTOR_MODULE_DIR})
   target_link_libraries(${name} PRIVATE ${A_LIBS})
+  # The product's plug-ins (not the tests' own modules) make up the main job.
+  if(CMAKE_CURRENT_SOURCE_DIR MATCHES "^${CMAKE_SOURCE_DIR}/ARX/")
+    set_property(GLOBAL APPEND PROPERTY VANTOR_PLUGINS ${name})
+  endif()
 endfunction()
 
 # vantor_test(NAME LIBS ...): one GoogleTest executable from every .cpp of the

@@ -6,7 +6,7 @@ set -e
 cd "$(dirname "$0")/.."
 tools/install-deps.sh
 cmake -S . -B build -DCMAKE_BUILD_TYPE=${BUILD_TYPE:-RelWithDebInfo}
-cmake --build build -j"$(nproc)"
+cmake --build build -j"$(nproc)" --target main_job
 mkdir -p build/samples
 rm -f build/samples/sample_out.040 build/samples/sample_out.d66 "build/samples/Achse 1 GLS".* "build/samples/Achse 1 Querprofile".* \
   "build/samples/Achse 1 Punkte".* "build/samples/Gelaende Prismen.txt"
