@@ -127,7 +127,7 @@ BENCHMARK(BM_CgalBare<CGAL::Constrained_Delaunay_triangulation_2<Kernel>>)
 BENCHMARK(BM_CgalBare<CGAL::Delaunay_triangulation_2<Kernel>>)
     ->Name("BM_CgalBareDelaunay")->Arg(million)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_SurfaceBuild)->Arg(million)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_VolumeSurface)->Arg(million / 2)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_VolumeSurface)->Arg(million / 4)->Arg(million / 2)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_ElevationQueries)->Arg(million)->Unit(benchmark::kMillisecond);
 
 } // namespace

@@ -44,6 +44,9 @@ def arguments():
 
 def write_and_read(args):
     os.makedirs(os.path.dirname(args.out), exist_ok=True)
+    # A drawing left by an earlier run must not pass for this one's.
+    if os.path.exists(args.out):
+        os.remove(args.out)
     env = dict(os.environ, VANTOR_DXF_OUT=args.out)
     subprocess.run([args.writer, "--gtest_filter=" + args.test], env=env, check=True,
                    stdout=subprocess.DEVNULL)

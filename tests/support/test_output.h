@@ -18,8 +18,12 @@ inline std::filesystem::path outputDir()
     return dir;
 }
 
+// The drawing that the outside reader audits is written where it looks.
 inline std::string outputPath(const std::string& name)
 {
+    const char* audited = std::getenv("VANTOR_DXF_OUT");
+    if (audited && std::filesystem::path(audited).filename() == name)
+        return audited;
     return (outputDir() / name).string();
 }
 

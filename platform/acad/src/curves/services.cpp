@@ -5,6 +5,7 @@
 #include "acad/geintersect.h"
 #include "acad/geoffset.h"
 #include "acad/geosnap.h"
+#include "acad/dbpolyline.h"
 
 #include <algorithm>
 #include <optional>
@@ -291,8 +292,47 @@ Acad::ErrorStatus getOsnapPoints(const AcDbCurve* c, AcDb::OsnapMode mode, const
 
 Acad::ErrorStatus transformBy(AcDbCurve* c, const AcGeMatrix3d& xform) { return transformEntity(c, xform); }
 
+namespace {
+
+// A lightweight polyline in the world's plane answers from its own vertices
+// and bulges: a save asks every entity for its extents, and a curve view built
+// (and kept) for each of them was half the save's time and most of its memory.
+bool planPolylineExtents(const AcDbCurve* c, AcDbExtents& extents)
+{
+    const AcDbPolyline* pl = AcDbPolyline::cast(c);
+    if (!pl || pl->vertexData().empty())
+        return false;
+    const AcGeVector3d normal = pl->normal();
+    if (normal.x != 0.0 || normal.y != 0.0 || !(normal.z > 0.0))
+        return false;
+    const auto& data = pl->vertexData();
+    const double z = pl->elevation();
+    extents = AcDbExtents();
+    auto add = [&](const geom::Box2& box) {
+        extents.addPoint(AcGePoint3d(box.minX, box.minY, z));
+        extents.addPoint(AcGePoint3d(box.maxX, box.maxY, z));
+    };
+    auto segment = [&](size_t i, size_t j) {
+        add(geom::Segment::fromBulge(AcGePoint3d(data[i].x, data[i].y, z), AcGePoint3d(data[j].x, data[j].y, z),
+                                     data[i].bulge)
+                .box());
+    };
+    const size_t n = data.size();
+    if (n == 1)
+        extents.addPoint(AcGePoint3d(data[0].x, data[0].y, z));
+    for (size_t i = 0; i + 1 < n; ++i)
+        segment(i, i + 1);
+    if (pl->isClosed() && n >= 2)
+        segment(n - 1, 0);
+    return true;
+}
+
+}  // namespace
+
 Acad::ErrorStatus getGeomExtents(const AcDbCurve* c, AcDbExtents& extents)
 {
+    if (planPolylineExtents(c, extents))
+        return Acad::eOk;
     const ViewPtr v = viewOf(c);
     if (!v)
         return kNoGeometry;
