@@ -125,8 +125,6 @@ class AcDbObject : public AcRxObject {
     m_xdataModified = false;
     m_new = false;
   }
-  // Open in any mode, or sending notifications.
-  bool isOpenInternal() const { return m_readCount || m_writeOpen || m_notifyOpen || m_notifying; }
   Extras& extras();
   const Extras* extrasIfAny() const { return m_extras.get(); }
   // True while a write may change the object (open for write, not in a database).

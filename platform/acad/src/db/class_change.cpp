@@ -40,6 +40,14 @@ void replace(AcDbStub& s, AcDbObject* made) {
   delete old;
 }
 
+// Not open in any way that a change of class could break (an open for write
+// fails on readers, writers and notifications).
+bool isClosed(AcDbObject* obj) {
+  if (obj->openInternal(AcDb::kForWrite, true) != Acad::eOk) return false;
+  obj->closeQuietlyInternal();
+  return true;
+}
+
 // The databases whose contents may change: not those being read.
 std::vector<AcDbDatabase*> settledDatabases() {
   std::vector<AcDbDatabase*> out;
@@ -66,7 +74,7 @@ void classRegistered(AcRxClass* cls) {
     for (size_t i = 0; i < stubs.size(); ++i) {
       AcDbStub& s = stubs[i];
       const ACHAR* name = proxyName(s.object);
-      if (!name || !iequals(name, dxfName) || s.object->isOpenInternal()) continue;
+      if (!name || !iequals(name, dxfName) || !isClosed(s.object)) continue;
       std::wstring error;
       AcDbObject* made = nullptr;
       if (entity != (AcDbProxyEntity::cast(s.object) != nullptr)) {
@@ -99,7 +107,7 @@ void classUnregistering(AcRxClass* cls) {
     bool listed = false;
     for (size_t i = 0; i < impl.stubs.size(); ++i) {
       AcDbStub& s = impl.stubs[i];
-      if (!s.object || s.object->isA() != cls || s.object->isOpenInternal()) continue;
+      if (!s.object || s.object->isA() != cls || !isClosed(s.object)) continue;
       std::wstring error;
       if (AcDbObject* proxy = dxf::readObject(*db, dxf::writeObject(*db, s.object), nullptr, entity, error))
         replace(s, proxy);
