@@ -1,6 +1,7 @@
 // Objects of a plug-in's class in a drawing read before the plug-in loaded
 // come alive when the class registers, keep their id and reactor links, and
 // go back to proxies when the class is deleted.
+#include <algorithm>
 #include <string>
 
 #include "acad/dbproxy.h"
@@ -53,6 +54,37 @@ class LateNotifier : public AcDbObject {
 };
 ACRX_DXF_DEFINE_MEMBERS(LateNotifier, AcDbObject, 29, 6, 0, TEST_LATE_NOTIFIER, RotateMoveEraseReactor)
 
+// An entity of a plug-in's class: one value after the entity's own data.
+class LateMark : public AcDbEntity {
+ public:
+  ACRX_DECLARE_MEMBERS(LateMark);
+  double value = 0;
+  Acad::ErrorStatus dwgInFields(AcDbDwgFiler* f) override {
+    if (Acad::ErrorStatus es = AcDbEntity::dwgInFields(f); es != Acad::eOk) return es;
+    f->readDouble(&value);
+    return f->filerStatus();
+  }
+  Acad::ErrorStatus dwgOutFields(AcDbDwgFiler* f) const override {
+    if (Acad::ErrorStatus es = AcDbEntity::dwgOutFields(f); es != Acad::eOk) return es;
+    f->writeDouble(value);
+    return f->filerStatus();
+  }
+  Acad::ErrorStatus dxfInFields(AcDbDxfFiler* f) override {
+    if (AcDbEntity::dxfInFields(f) != Acad::eOk || !f->atSubclassData(L"LateMark")) return f->filerStatus();
+    resbuf rb;
+    while (f->readItem(&rb) == Acad::eOk)
+      if (rb.restype == 40) value = rb.resval.rreal;
+    return f->filerStatus();
+  }
+  Acad::ErrorStatus dxfOutFields(AcDbDxfFiler* f) const override {
+    if (Acad::ErrorStatus es = AcDbEntity::dxfOutFields(f); es != Acad::eOk) return es;
+    f->writeItem(AcDb::kDxfSubclass, L"LateMark");
+    f->writeItem(40, value);
+    return f->filerStatus();
+  }
+};
+ACRX_DXF_DEFINE_MEMBERS(LateMark, AcDbEntity, 29, 6, 0, TEST_LATE_MARK, Tests)
+
 struct Filed {
   AcDbHandle notifier, line;
   std::string path, text;
@@ -62,6 +94,7 @@ class ClassRegistrationTest : public DbTest {
  protected:
   void TearDown() override {
     LateNotifier::rxInit();
+    LateMark::rxInit();
     DbTest::TearDown();
   }
 
@@ -168,6 +201,37 @@ INSTANTIATE_TEST_SUITE_P(Cases, ClassRegisteredLater,
                          ::testing::Values(Revival{"intact", nullptr, true},
                                            Revival{"extra_group", extraGroupAfterTheCounter, false}),
                          [](const auto& info) { return std::string(info.param.name); });
+
+// An entity of a class registered later comes alive in its block, with its layer.
+TEST_F(ClassRegistrationTest, EntitiesComeAliveInTheirBlockWithTheirLayer) {
+  LateMark::rxInit();
+  addLayer(L"Marken", 3);
+  auto* mark = new LateMark();
+  mark->value = 7.5;
+  mark->setLayer(L"Marken");
+  const AcDbHandle handle = addToModelSpace(mark).handle();
+  const std::string first = saved(*db, "late_mark.dxf");
+  deleteAcRxClass(LateMark::desc());
+
+  AcDbDatabase loaded(false);
+  const std::string path = outputPath("late_mark.dxf");
+  ASSERT_EQ(loaded.dxfIn(std::wstring(path.begin(), path.end()).c_str()), Acad::eOk) << loaded.lastDxfError();
+  const AcDbObjectId id = idOf(loaded, handle);
+  EXPECT_NE(AcDbProxyEntity::cast(id.stub()->object), nullptr);
+  LateMark::rxInit();
+  LateMark* alive = nullptr;
+  ASSERT_EQ(acdbOpenObject(alive, id, AcDb::kForRead), Acad::eOk);
+  EXPECT_EQ(alive->value, 7.5);
+  ACHAR* layer = alive->layer();
+  EXPECT_STREQ(layer, L"Marken");
+  acutDelString(layer);
+  alive->close();
+  AcDbBlockTableRecord* space = nullptr;
+  ASSERT_EQ(acdbOpenObject(space, loaded.modelSpaceId(), AcDb::kForRead), Acad::eOk);
+  EXPECT_EQ(std::count(space->entityIds().begin(), space->entityIds().end(), id), 1);
+  space->close();
+  EXPECT_TRUE(saved(loaded, "late_mark_again.dxf") == first);
+}
 
 // A class deleted while its objects live (its module unloads): they are kept as
 // proxies of the same id and the drawing is written as before.
