@@ -10,49 +10,18 @@
 
 namespace {
 
-// A notifier of the plug-ins' kind: one counter, told of changes to what it watches.
-class LateNotifier : public AcDbObject {
+// A notifier of the plug-ins' kind (one counter, filed as the sample's), told of
+// changes to what it watches.
+class LateNotifier : public TestCounter {
  public:
   ACRX_DECLARE_MEMBERS(LateNotifier);
-  Adesk::Int32 counter = 0;
   static int& heard() {
     static int n = 0;
     return n;
   }
   void modified(const AcDbObject*) override { ++heard(); }
-
-  Acad::ErrorStatus dwgInFields(AcDbDwgFiler* f) override {
-    assertWriteEnabled();
-    if (Acad::ErrorStatus es = AcDbObject::dwgInFields(f); es != Acad::eOk) return es;
-    f->readInt32(&counter);
-    return f->filerStatus();
-  }
-  Acad::ErrorStatus dwgOutFields(AcDbDwgFiler* f) const override {
-    if (Acad::ErrorStatus es = AcDbObject::dwgOutFields(f); es != Acad::eOk) return es;
-    f->writeInt32(counter);
-    return f->filerStatus();
-  }
-  Acad::ErrorStatus dxfInFields(AcDbDxfFiler* f) override {
-    assertWriteEnabled();
-    if (AcDbObject::dxfInFields(f) != Acad::eOk || !f->atSubclassData(L"LateNotifier")) return f->filerStatus();
-    resbuf rb;
-    while (f->readItem(&rb) == Acad::eOk) {
-      if (rb.restype != AcDb::kDxfInt32) {
-        f->pushBackItem();
-        return Acad::eInvalidResBuf;
-      }
-      counter = rb.resval.rlong;
-    }
-    return f->filerStatus();
-  }
-  Acad::ErrorStatus dxfOutFields(AcDbDxfFiler* f) const override {
-    if (Acad::ErrorStatus es = AcDbObject::dxfOutFields(f); es != Acad::eOk) return es;
-    f->writeItem(AcDb::kDxfSubclass, L"LateNotifier");
-    f->writeItem(AcDb::kDxfInt32, counter);
-    return f->filerStatus();
-  }
 };
-ACRX_DXF_DEFINE_MEMBERS(LateNotifier, AcDbObject, 29, 6, 0, TEST_LATE_NOTIFIER, RotateMoveEraseReactor)
+ACRX_DXF_DEFINE_MEMBERS(LateNotifier, TestCounter, 29, 6, 0, TEST_LATE_NOTIFIER, RotateMoveEraseReactor)
 
 // An entity of a plug-in's class: one value after the entity's own data.
 class LateMark : public AcDbEntity {
@@ -141,7 +110,7 @@ class ClassRegistrationTest : public DbTest {
 };
 
 std::string extraGroupAfterTheCounter(std::string text) {
-  const std::string marker = "100\nLateNotifier\n 90\n3\n";
+  const std::string marker = "100\nTestCounter\n 90\n3\n";
   const size_t at = text.find(marker);
   if (at != std::string::npos) text.insert(at + marker.size(), " 70\n1\n");
   return text;
@@ -193,7 +162,7 @@ TEST_P(ClassRegisteredLater, ProxiesComeAliveWithTheirReactorLinksOrAreSaidOnce)
   LateNotifier::rxInit();
   EXPECT_EQ(occurrences(vantor::host::transcript(), L"stays a proxy"), c.live ? 0u : 1u);
   const std::string again = saved(loaded, std::string("late_again_") + c.name + ".dxf");
-  EXPECT_NE(again.find(c.live ? "100\nLateNotifier\n 90\n3\n" : "100\nLateNotifier\n 90\n3\n 70\n1\n"),
+  EXPECT_NE(again.find(c.live ? "100\nTestCounter\n 90\n3\n" : "100\nTestCounter\n 90\n3\n 70\n1\n"),
             std::string::npos);
 }
 

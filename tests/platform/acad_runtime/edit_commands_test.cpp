@@ -8,17 +8,12 @@
 
 namespace host = vantor::host;
 using testing_support::addMarker;
+using testing_support::eventNames;
 using testing_support::handleOf;
 
 namespace {
 
 using Events = std::vector<std::wstring>;
-
-Events eventNames() {
-  Events out;
-  for (const auto& e : VTestWatcher::events()) out.push_back(e.what + (e.undoing ? L"(undoing)" : L""));
-  return out;
-}
 
 std::wstring replaced(std::wstring text, const std::wstring& key, const std::wstring& value) {
   for (size_t at = text.find(key); at != std::wstring::npos; at = text.find(key, at + value.size()))
