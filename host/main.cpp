@@ -1,8 +1,8 @@
 // vantor [--open DRAWING.dxf] [--support DIR]... [--load MODULE]... [--save OUT.dxf] [--no-civil]
 //        [--commands] [SCRIPT]
 //
-// Opens the drawing (else a new one), puts each DIR on the support path, loads
-// the modules from the build's module folder, runs the script (the file, else
+// Puts each DIR on the support path, loads the modules from the build's module
+// folder, opens the drawing (else a new one), runs the script (the file, else
 // standard input), saves, and prints the command-line transcript on standard
 // output. Exit status 0 when the script ran to its end; 1 with a message on
 // standard error when a line could not be taken, a command of the host refused
@@ -161,14 +161,16 @@ int run(const Options& o) {
 
 int runInSession(const Options& o) {
   std::wstring error;
+  // Loaded first, as the host loads its applications at start-up: the drawing's
+  // objects of their classes are read as such.
+  for (const auto& name : o.load) {
+    const std::wstring module = vantor::win::Utf8ToWide(name);
+    if (!acrxDynamicLinker->loadModule(module.c_str(), true)) return fail(L"module " + module + L" does not load");
+  }
   if (!o.open.empty()) {
     if (!host::openDrawing(o.open, &error)) return fail(error);
   } else {
     host::newDrawing();
-  }
-  for (const auto& name : o.load) {
-    const std::wstring module = vantor::win::Utf8ToWide(name);
-    if (!acrxDynamicLinker->loadModule(module.c_str(), true)) return fail(L"module " + module + L" does not load");
   }
   if (o.listCommands) {
     std::cout << vantor::win::WideToUtf8(host::commandListing());

@@ -13,12 +13,20 @@ rm -f build/samples/sample_out.040 build/samples/sample_out.d66 "build/samples/A
 build/bin/make_sample samples/make_sample/sample_road.txt build/samples/sample_road.dxf
 build/bin/vantor --open build/samples/sample_road.dxf --support samples/vantor \
   --save build/samples/sample_out.dxf samples/vantor/sample.scr
-# The saved drawing must open in an independent reader.
+# The next day: the saved drawing opened again and the road changed; what the
+# plug-ins built on it follows.
+build/bin/vantor --open build/samples/sample_out.dxf --support samples/vantor \
+  --save build/samples/sample_changed.dxf samples/vantor/change_road.scr
+# The saved drawings must open in an independent reader.
 /usr/bin/python3 -c 'import sys, ezdxf
-auditor = ezdxf.readfile(sys.argv[1]).audit()
-for error in auditor.errors: print("ezdxf audit:", error.message, file=sys.stderr)
-sys.exit(1 if auditor.has_errors else 0)' build/samples/sample_out.dxf
+bad = False
+for path in sys.argv[1:]:
+    auditor = ezdxf.readfile(path).audit()
+    for error in auditor.errors: print(path, "ezdxf audit:", error.message, file=sys.stderr)
+    bad = bad or auditor.has_errors
+sys.exit(1 if bad else 0)' build/samples/sample_out.dxf build/samples/sample_changed.dxf
 echo "Sample drawing saved to $(pwd)/build/samples/sample_out.dxf"
+echo "The road turned and its second curve widened the next day: $(pwd)/build/samples/sample_changed.dxf"
 echo "Design-standard check report of the sample road: $(pwd)/build/samples/Achse 1.TXT"
 echo "The road axis exported as KA40 to $(pwd)/build/samples/sample_out.040"
 echo "Cross sections of the sample lines as DA66: $(pwd)/build/samples/sample_out.d66"

@@ -3,18 +3,24 @@
 building) and checks what it must deliver: the script runs to its end with
 every dialog answered, the earthwork listing holds real cut areas, both
 sewer exports write every pipe, and the saved drawing passes ezdxf's audit.
+Then a second run opens the saved drawing, changes the road's axis
+(samples/vantor/change_road.scr) and saves again: the lanes, the widening,
+the bus bay and the kerb return must have followed the axis.
 
   check_main_job.py VANTOR MAKE_SAMPLE SOURCE_DIR BUILD_DIR
 
 The script names its files below "build/samples", so it runs in a folder
 where "build" is BUILD_DIR and "samples" the source's samples."""
 import glob
+import math
 import os
 import subprocess
 import sys
 import tempfile
 
 import ezdxf
+
+import road_geometry
 
 failures = []
 
@@ -37,6 +43,86 @@ def vol_rows(text):
         if len(fields) == 9 and fields[0] == "Abtrag":
             rows.append((float(fields[1]), float(fields[2]), float(fields[8])))
     return rows
+
+
+def xdata_value(entity, app):
+    """The first value of the entity's extended data of the application (None: none)."""
+    if not entity.has_xdata(app):
+        return None
+    tags = entity.get_xdata(app)
+    return tags[0].value if len(tags) else None
+
+
+def dependants(doc):
+    """The polylines that depend on the road's axis, by what they are: each lane
+    boundary by its side mark, the widening and the bus bay."""
+    found = {}
+    for e in doc.modelspace().query("LWPOLYLINE"):
+        lane = xdata_value(e, "C3D_LANE")
+        if lane is not None:
+            found["lane boundary %s" % lane] = e
+        elif e.has_xdata("CIV_WIDENING"):
+            found["widening"] = e
+        elif e.has_xdata("C3D_BUSSTOP"):
+            found["bus bay"] = e
+    return found
+
+
+def tangent_marks(doc):
+    """Centres of the kerb return's tangent-point marks."""
+    return [(c.dxf.center.x, c.dxf.center.y) for c in doc.modelspace().query("CIRCLE")
+            if str(xdata_value(c, "ELEM_TYPE")).startswith("TR;ROUND;MARK_T")]
+
+
+def changed_stations(before, after):
+    """Stations of the axis whose elements changed shape (length or curvature)."""
+    low, high, station = None, None, after.start_station
+    for old, new in zip(before.elements, after.elements):
+        if old[0] != new[0] or any(abs(a - b) > 1e-12 for a, b in zip(old[4:], new[4:])):
+            low = station if low is None else low
+            high = station + new[4]
+        station += new[4]
+    return low, high
+
+
+def check_followed(first, second):
+    """The dependants keep their station and offset on the changed axis, so
+    they moved with it (where its curve changed, within the change of curve
+    widening and tapers). The kerb return still touches both axes."""
+    axes = {path: (road_geometry.Axis(path, "Achse 1"), road_geometry.Axis(path, "Zufahrt"))
+            for path in (first, second)}
+    check(axes[first][0].elements[0][3] != axes[second][0].elements[0][3], "the second run did not turn the axis")
+    low, high = changed_stations(axes[first][0], axes[second][0])
+    check(low is not None, "the second run changed no curve of the axis")
+    if low is None:
+        low = high = -1.0
+    before, after = dependants(ezdxf.readfile(first)), dependants(ezdxf.readfile(second))
+    for name in ("lane boundary -2", "lane boundary -1", "lane boundary 1", "lane boundary 2", "widening", "bus bay"):
+        if name not in before or name not in after:
+            check(False, "the %s is missing before or after the change" % name)
+            continue
+        old = list(before[name].get_points("xyb"))
+        new = list(after[name].get_points("xyb"))
+        moved = max(math.hypot(a[0] - b[0], a[1] - b[1]) for a, b in zip(old, new))
+        check(moved > 0.1, "the %s did not move with the axis" % name)
+        # Polylines approximate their curves: a centimetre apart where the axis kept its
+        # shape; where the curve changed, its widening and the outlines' tapers change too.
+        beside = road_geometry.Beside(axes[first][0], road_geometry.densified(old, 0.25))
+        for x, y in road_geometry.densified(new, 1.0):
+            station, offset = axes[second][0].station_offset(x, y)
+            gap = beside.gap(station, offset)
+            allowed = 0.5 if low <= station <= high else 0.01
+            if gap is None or gap > allowed:
+                check(False, "the %s left its place beside the axis at station %.3f offset %.3f (%s off)"
+                      % (name, station, offset, "%.4f m" % gap if gap is not None else "nothing near"))
+                break
+    marks = {path: tangent_marks(ezdxf.readfile(path)) for path in (first, second)}
+    check(len(marks[second]) == 2, "the kerb return has %d tangent marks" % len(marks[second]))
+    for path in (first, second):
+        for x, y in marks[path]:
+            off = min(abs(axis.station_offset(x, y)[1]) for axis in axes[path])
+            check(off < 1e-6, "a tangent mark of the kerb return lies %.6f m off the axes in %s" % (off, path))
+    check(sorted(marks[first]) != sorted(marks[second]), "the kerb return did not follow the axis")
 
 
 def main():
@@ -94,10 +180,26 @@ def main():
         auditor = doc.audit()
         for error in auditor.errors:
             failures.append("ezdxf audit: %s" % getattr(error, "message", error))
+
+        # The next day: the road changed in the saved drawing.
+        run = subprocess.run([vantor, "--open", out + "/sample_out.dxf", "--support", "samples/vantor",
+                              "--save", out + "/sample_changed.dxf", "samples/vantor/change_road.scr"],
+                             cwd=cwd, capture_output=True)
+        if run.returncode != 0:
+            print(run.stdout.decode("utf-8", "replace")[-3000:])
+            print(run.stderr.decode("utf-8", "replace"))
+            print("FAIL: the second run ended with status", run.returncode)
+            return 1
+        check("stays a proxy" not in run.stdout.decode("utf-8", "replace"), "an object stayed a proxy")
+        changed = os.path.join(samples, "sample_changed.dxf")
+        for error in ezdxf.readfile(changed).audit().errors:
+            failures.append("ezdxf audit of the changed drawing: %s" % getattr(error, "message", error))
+        check_followed(os.path.join(samples, "sample_out.dxf"), changed)
     for message in failures:
         print("FAIL:", message)
     if not failures:
-        print("main job: %d cut areas, sewer exports complete, drawing audit clean" % len(rows))
+        print("main job: %d cut areas, sewer exports complete, drawing audit clean; the changed road's "
+              "dependants followed" % len(rows))
     return 1 if failures else 0
 
 

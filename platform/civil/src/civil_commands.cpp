@@ -4,7 +4,8 @@
 // site is added), start point, start direction (degrees counter-clockwise
 // from east), starting station and its elements, e.g.
 // "L 100 S 0 250 60 A 250 40 S 250 0 60 L 80" (radii signed: positive
-// turns left, 0 infinite), and appends the alignment to model space.
+// turns left, 0 infinite), and appends the alignment to model space. On the
+// name of an alignment it asks whether to replace that alignment's elements.
 #include "civil_commands.h"
 
 #include "civil/alignment_builder.h"
@@ -22,6 +23,7 @@
 #include "win/codepage.h"
 
 #include <charconv>
+#include <cmath>
 #include <stdexcept>
 #include <string>
 #include <vector>
@@ -142,6 +144,82 @@ AcDbObjectId siteNamed(AcDbDatabase* db, const std::wstring& name)
 
 namespace {
 
+AcDbObjectId alignmentNamed(AcDbDatabase* db, const std::wstring& name)
+{
+    for (AcDbObjectId id : allAlignments(db)) {
+        OpenedObject<AeccDbAlignment> alignment(id, AcDb::kForRead);
+        if (alignment && alignment->name() == name)
+            return id;
+    }
+    return {};
+}
+
+std::wstring number(double value)
+{
+    ACHAR text[64];
+    acdbRToS(value, 2, 3, text);
+    return text;
+}
+
+// An alignment's elements changed in place, as the host's layout tools change
+// them: the same object (handle, site, starting station, profiles, the data
+// plug-ins stored with it), whose reactors hear of it once, when it closes.
+// Start point and direction answered by Enter stay as they are.
+void replaceAlignmentElements(AcDbDatabase* db, const std::wstring& name)
+{
+    acedInitGet(0, L"Yes No");
+    ACHAR answer[133] = L"";
+    const std::wstring question = L"\nAlignment \"" + name + L"\" exists. Replace its elements? [Yes/No] <No>: ";
+    const int rc = acedGetKword(question.c_str(), answer);
+    if (rc == RTCAN)
+        return;
+    if (rc != RTNORM || std::wstring(answer) != L"Yes") {
+        refuse(L"An alignment named \"" + name + L"\" exists already.");
+        return;
+    }
+    const AcDbObjectId id = alignmentNamed(db, name);
+    Point2 start;
+    double direction = 0.0;
+    {
+        OpenedObject<AeccDbAlignment> alignment(id, AcDb::kForRead);
+        if (!alignment || alignment->geometry().empty()) {
+            refuse(L"The alignment \"" + name + L"\" cannot be read.");
+            return;
+        }
+        const AlignmentElement& first = alignment->geometry().elements().front();
+        start = first.start();
+        direction = first.startDirection();
+    }
+    ads_point point = {start.x, start.y, 0.0};
+    const std::wstring pointPrompt = L"\nStart point <" + number(start.x) + L"," + number(start.y) + L">: ";
+    const int pointRc = acedGetPoint(nullptr, pointPrompt.c_str(), point);
+    if (pointRc != RTNORM && pointRc != RTNONE)
+        return;
+    ads_real angle = direction;
+    const std::wstring anglePrompt = L"\nStart direction <" + number(direction * 180.0 / M_PI) + L">: ";
+    const int angleRc = acedGetAngle(point, anglePrompt.c_str(), &angle);
+    if (angleRc != RTNORM && angleRc != RTNONE)
+        return;
+    std::vector<ACHAR> text(4096);
+    if (acedGetString(1, L"\nElements (L length, A radius length, S radius1 radius2 length): ", text.data(),
+                      text.size()) != RTNORM)
+        return;
+    AlignmentEntities entities;
+    try {
+        entities = entitiesFromElements({point[0], point[1]}, angle, parseElementList(text.data()));
+    } catch (const std::invalid_argument& e) {
+        refuse(e);
+        return;
+    }
+    OpenedObject<AeccDbAlignment> alignment(id, AcDb::kForWrite);
+    if (!alignment || alignment->setEntities(std::move(entities)) != Acad::eOk) {
+        refuse(L"The alignment \"" + name + L"\" cannot be changed.");
+        return;
+    }
+    acutPrintf(L"\nAlignment \"%ls\" #%ls: %d entities, stations %.3f to %.3f", name.c_str(), handleText(id).c_str(),
+               alignment->entities().count(), alignment->startingStation(), alignment->endingStation());
+}
+
 void createAlignmentCommand()
 {
     AcDbDatabase* db = acdbHostApplicationServices()->workingDatabase();
@@ -150,9 +228,8 @@ void createAlignmentCommand()
     NewAlignment spec;
     if (!askRequiredText(L"\nAlignment name: ", L"A name", spec.name))
         return;
-    // Refused before the other answers are asked, so the script ends at the name.
     if (alignmentNameInUse(db, spec.name)) {
-        refuse(L"An alignment named \"" + spec.name + L"\" exists already.");
+        replaceAlignmentElements(db, spec.name);
         return;
     }
     std::vector<ACHAR> text(4096);

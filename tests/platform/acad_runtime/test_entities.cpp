@@ -74,4 +74,10 @@ double valueOf(AcDbObjectId id) {
   return v;
 }
 
+std::vector<std::wstring> eventNames() {
+  std::vector<std::wstring> out;
+  for (const auto& e : VTestWatcher::events()) out.push_back(e.what + (e.undoing ? L"(undoing)" : L""));
+  return out;
+}
+
 }  // namespace testing_support

@@ -49,6 +49,8 @@ namespace testing_support {
 AcDbObjectId addMarker(double value, const ACHAR* layer = nullptr, const ACHAR* xdataApp = nullptr);
 std::wstring handleOf(AcDbObjectId id);
 double valueOf(AcDbObjectId id);
+// What the watchers heard, oldest first: "modified", "erased", ... with "(undoing)".
+std::vector<std::wstring> eventNames();
 
 }  // namespace testing_support
 

@@ -3,17 +3,12 @@
 
 namespace host = vantor::host;
 using testing_support::addMarker;
+using testing_support::eventNames;
 using testing_support::valueOf;
 
 namespace {
 
 using Events = std::vector<std::wstring>;
-
-Events eventNames() {
-  Events out;
-  for (const auto& e : VTestWatcher::events()) out.push_back(e.what + (e.undoing ? L"(undoing)" : L""));
-  return out;
-}
 
 AcDbObjectId watched;
 

@@ -52,7 +52,8 @@ TEST(HostCivil, RefusedAnswersEndTheScriptAtTheirLine)
         {"CIVALIGN\nB\n\n0,0\n0\n0\nL 100 A 0 20\n", 7, "radius"},
         {"CIVALIGN\nB\n\n0,0\n0\nkm 5\nL 100\n", 6, "Not a station: \"km 5\""},
         {"CIVALIGN\n\n", 2, "A name is needed"},
-        {alignment + "CIVALIGN\nA\n\n0,0\n0\n0\nL 100\n", 9, "An alignment named \"A\" exists already"},
+        {alignment + "CIVALIGN\nA\n\n", 10, "An alignment named \"A\" exists already"},
+        {alignment + "CIVALIGN\nA\nYes\n\n\nL 100 A 0 20\n", 13, "radius"},
         {alignment + "CIVPROFILE #FFFF\nGradiente\n", 8, "No alignment selected"},
         {alignment + "CIVPROFILE #1D\nGradiente\n0,100\n250,104\n\n", 11, "PVI station 250 is off the alignment"},
         {alignment + "CIVPROFILE #1D\nGradiente\n0,100\n0+120,zwei\n\n", 11, "Not a PVI: \"0+120,zwei\""},
@@ -69,6 +70,33 @@ TEST(HostCivil, RefusedAnswersEndTheScriptAtTheirLine)
         EXPECT_FALSE(has(r.out, "unknown command")) << r.out;
         EXPECT_FALSE(fs::exists(saved)) << c.script;
     }
+}
+
+// Next session, CIVALIGN on the alignment's name replaces its elements in
+// place: the same handle, starting station and profile; UNDO takes it back.
+TEST(HostCivil, ReplacingTheElementsOfASavedAlignmentKeepsItsHandleStationsAndProfiles)
+{
+    const fs::path saved = outputDir() / "host_replaced_in.dxf";
+    const Outcome made = runVantorWithScript("--save " + saved.string(),
+                                             std::string(kAlignmentScript) +
+                                                 "CIVPROFILE #1F\nGradiente\n500,100\n800,101\n\n");
+    ASSERT_EQ(made.status, 0) << made.out;
+    const Outcome r = runVantorWithScript("--open " + saved.string(),
+                                          "CIVALIGN\nAchse 1\nYes\n\n\nL 100, A -250 40, L 180\nLIST\n"
+                                          "UNDO\nLIST\n");
+    ASSERT_EQ(r.status, 0) << r.out;
+    const std::string profile = "Handle = 20  Class = AeccDbProfile  Layer = 0\n"
+                                "    Name = Gradiente  PVIs = 2  Stations = 500.000 to 800.000";
+    const size_t undo = r.out.find("Command: UNDO");
+    ASSERT_NE(undo, std::string::npos) << r.out;
+    const std::string changed = r.out.substr(0, undo), undone = r.out.substr(undo);
+    EXPECT_TRUE(has(changed, "Start point <1000.000,2000.000>")) << r.out;
+    EXPECT_TRUE(has(changed, "Start direction <90.000>")) << r.out;
+    EXPECT_TRUE(has(changed, "Handle = 1F  Class = AeccDbAlignment  Layer = 0\n"
+                             "    Name = Achse 1  Entities = 3  Stations = 500.000 to 820.000")) << r.out;
+    EXPECT_TRUE(has(changed, profile)) << r.out;
+    EXPECT_TRUE(has(undone, "Name = Achse 1  Entities = 5  Stations = 500.000 to 840.000")) << r.out;
+    EXPECT_TRUE(has(undone, profile)) << r.out;
 }
 
 // Profile PVIs take stations in km+m; the profile is listed with its figures.

@@ -16,6 +16,8 @@ class AcDbProxyObject : public AcDbObject {
   void setOriginalDxfName(const ACHAR* name) { m_dxfName = name; }
   // The items after the common object data, as filed.
   std::vector<std::pair<int, std::wstring>> rawItems;
+  // Set once a registered class of its name could not take its data (said once).
+  bool refusalReported = false;
 
   Acad::ErrorStatus dwgInFields(AcDbDwgFiler* filer) override;
   Acad::ErrorStatus dwgOutFields(AcDbDwgFiler* filer) const override;
@@ -33,6 +35,8 @@ class AcDbProxyEntity : public AcDbEntity {
   const ACHAR* originalDxfName() const { return m_dxfName.c_str(); }
   void setOriginalDxfName(const ACHAR* name) { m_dxfName = name; }
   std::vector<std::pair<int, std::wstring>> rawItems;
+  // Set once a registered class of its name could not take its data (said once).
+  bool refusalReported = false;
 
   Acad::ErrorStatus dwgInFields(AcDbDwgFiler* filer) override;
   Acad::ErrorStatus dwgOutFields(AcDbDwgFiler* filer) const override;

@@ -228,14 +228,24 @@ void AcDbDatabase::Impl::buildSkeleton(bool defaults) {
   buildFiledDefaults();
 }
 
+std::vector<AcDbDatabase*>& vantor::db::liveDatabases() {
+  static auto* all = new std::vector<AcDbDatabase*>();
+  return *all;
+}
+
 AcDbDatabase::AcDbDatabase(bool buildDefaultDrawing, bool) : m_impl(std::make_unique<Impl>()) {
   m_impl->self = this;
+  liveDatabases().push_back(this);
   m_impl->buildSkeleton(buildDefaultDrawing);
 }
 
-AcDbDatabase::AcDbDatabase(EmptyTag) : m_impl(std::make_unique<Impl>()) { m_impl->self = this; }
+AcDbDatabase::AcDbDatabase(EmptyTag) : m_impl(std::make_unique<Impl>()) {
+  m_impl->self = this;
+  liveDatabases().push_back(this);
+}
 
 AcDbDatabase::~AcDbDatabase() {
+  std::erase(liveDatabases(), this);
   m_impl->fire([this](AcDbDatabaseReactor* r) { r->goodbye(this); });
   if (acdbHostApplicationServices()->workingDatabase() == this)
     acdbHostApplicationServices()->setWorkingDatabase(nullptr);

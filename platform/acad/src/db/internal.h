@@ -204,6 +204,8 @@ T* peek(AcDbObjectId id) {
   if (!id.isValid()) return nullptr;
   return T::cast(id.stub()->object);
 }
+// Every database of the process, oldest first.
+std::vector<AcDbDatabase*>& liveDatabases();
 // Number formatting in the C locale, shortest round-trip form.
 std::string formatDouble(double v);
 std::wstring formatDoubleW(double v);

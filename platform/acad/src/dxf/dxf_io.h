@@ -10,6 +10,12 @@ namespace vantor::dxf {
 Acad::ErrorStatus writeDatabase(AcDbDatabase& db, std::FILE* file, std::wstring& error);
 // Reads a file into db, which must be a new empty database (see AcDbDatabase::dxfIn).
 Acad::ErrorStatus readDatabase(AcDbDatabase& db, std::FILE* file, std::wstring& error);
+// One object as the writer files it (its group 0, data and extended data).
+std::string writeObject(AcDbDatabase& db, const AcDbObject* obj);
+// An object of cls (null: a proxy; entity says which kind) filed in from what
+// writeObject gave, not resident; null with the reason when its data do not fit.
+AcDbObject* readObject(AcDbDatabase& db, const std::string& filed, AcRxClass* cls, bool entity,
+                       std::wstring& error);
 // Every class of the platform, so that the reader finds them by DXF name.
 void registerBuiltinClasses();
 // DXF names that are filed without a CLASSES entry.

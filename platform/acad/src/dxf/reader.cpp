@@ -428,6 +428,33 @@ class Reader {
     const Adesk::UInt64 handle = handleOf(m_obj);
     if (handle && (m_impl.stubFor(handle)->object || m_marks.count(handle)))
       fail(lineText(m_obj.line) + L": handle " + widen(AcDbHandleText(handle)) + L" used twice");
+    AcDbObject* obj = make(cls, entity);
+    m_impl.addObject(obj, AcDbObjectId(), handle);
+    fileIn(obj, begin);
+    obj->closeQuietlyInternal();
+    return obj;
+  }
+
+ public:
+  // The one object of a text the writer made of it, as an object of cls (null: a
+  // proxy), filed in but not resident.
+  AcDbObject* loadSingle(AcRxClass* cls, bool entity) {
+    if (!next()) fail(L"no data");
+    expectZero();
+    collect();
+    AcDbObject* obj = make(cls, entity);
+    try {
+      fileIn(obj, 0);
+    } catch (...) {
+      delete obj;
+      throw;
+    }
+    return obj;
+  }
+
+ private:
+  // An object of the class, else a proxy keeping the collected data.
+  AcDbObject* make(AcRxClass* cls, bool entity) {
     AcDbObject* obj = nullptr;
     if (cls) {
       AcRxObject* made = cls->create();
@@ -450,7 +477,10 @@ class Reader {
         obj = p;
       }
     }
-    m_impl.addObject(obj, AcDbObjectId(), handle);
+    return obj;
+  }
+
+  void fileIn(AcDbObject* obj, size_t begin) {
     size_t dataEnd = m_obj.items.size();
     for (size_t i = begin; i < m_obj.items.size(); ++i)
       if (m_obj.items[i].code == 1001) {
@@ -465,8 +495,6 @@ class Reader {
            acadErrorStatusText(es != Acad::eOk ? es : filer.filerStatus()) + L")");
     }
     readXData(obj, dataEnd);
-    obj->closeQuietlyInternal();
-    return obj;
   }
 
   static std::string AcDbHandleText(Adesk::UInt64 h) {
@@ -785,6 +813,31 @@ class Reader {
 };
 
 }  // namespace
+
+AcDbObject* readObject(AcDbDatabase& db, const std::string& filed, AcRxClass* cls, bool entity,
+                       std::wstring& error) {
+  // The group 0 after the object ends its data, as in a file.
+  const std::string text = filed + "  0\nEOF\n";
+  std::FILE* file = fmemopen(const_cast<char*>(text.data()), text.size(), "rb");
+  if (!file) {
+    error = L"not enough memory";
+    return nullptr;
+  }
+  Reader reader(db, file);
+  AcDbObject* obj = nullptr;
+  try {
+    obj = reader.loadSingle(cls, entity);
+  } catch (const ReadError& e) {
+    // Lines of the object's own text mean nothing to the user.
+    error = e.message;
+    if (error.rfind(L"line ", 0) == 0)
+      if (const size_t colon = error.find(L": "); colon != std::wstring::npos) error.erase(0, colon + 2);
+  } catch (const std::bad_alloc&) {
+    error = L"not enough memory";
+  }
+  std::fclose(file);
+  return obj;
+}
 
 Acad::ErrorStatus readDatabase(AcDbDatabase& db, std::FILE* file, std::wstring& error) {
   registerBuiltinClasses();

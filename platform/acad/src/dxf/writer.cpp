@@ -1,5 +1,6 @@
 #include <algorithm>
 #include <charconv>
+#include <cstdlib>
 #include <cstring>
 
 #include "../db/internal.h"
@@ -358,6 +359,21 @@ void writeBlocks(DxfWriter& w, AcDbDatabase& db) {
 }
 
 }  // namespace
+
+std::string writeObject(AcDbDatabase& db, const AcDbObject* obj) {
+  char* data = nullptr;
+  size_t size = 0;
+  std::FILE* file = open_memstream(&data, &size);
+  if (!file) return {};
+  {
+    DxfWriter w(&db, file);
+    writeObject(w, obj);
+  }
+  std::fclose(file);
+  std::string text(data ? data : "", size);
+  std::free(data);
+  return text;
+}
 
 Acad::ErrorStatus writeDatabase(AcDbDatabase& db, std::FILE* file, std::wstring& error) {
   reserveSeqendHandles(db);

@@ -136,6 +136,8 @@ class CommandStack final : public AcEdCommandStack {
 
 CommandStack& stack() {
   static CommandStack s;
+  static const bool hostCommands = (registerEditCommands(s), true);
+  (void)hostCommands;
   return s;
 }
 

@@ -32,6 +32,8 @@ void forEachDocumentAsCurrent(const std::function<void(AcApDocument*)>& fn);
 
 #include "acad/rxdlinkr.h"
 
+class AcEdCommandStack;
+
 namespace vantor::host::detail {
 // Sends a message to every loaded module, oldest first.
 void broadcast(AcRx::AppMsgCode msg);
@@ -39,6 +41,8 @@ void broadcast(AcRx::AppMsgCode msg);
 AcRx::AppRetCode invokeSubr(const void* module);
 // Runs when the current document changes (null: none left).
 void currentDatabaseChanged(AcDbDatabase* database);
+// The host's own editing commands (ERASE, MOVE), registered with the command stack.
+void registerEditCommands(AcEdCommandStack& commands);
 // Marks whether a command of document context is running.
 void setCommandContext(bool documentContext);
 }  // namespace vantor::host::detail

@@ -25,6 +25,7 @@ struct Snapshot {
   bool appended = false;  // undo erases it
   bool wasErased = false;
   std::unique_ptr<AcDbDwgMemoryFiler> state;
+  AcRxClass* filedAs = nullptr;  // a state reads back only into an object of its class
 };
 
 struct Step {
@@ -64,7 +65,7 @@ class Recorder final : public AcDbDatabaseReactor {
     auto filer = std::make_unique<AcDbDwgMemoryFiler>(AcDb::kUndoFiler, const_cast<AcDbDatabase*>(db));
     if (obj->dwgOutFields(filer.get()) != Acad::eOk) return;
     step->index[id] = step->changes.size();
-    step->changes.push_back(Snapshot{id, false, obj->isErased(), std::move(filer)});
+    step->changes.push_back(Snapshot{id, false, obj->isErased(), std::move(filer), obj->isA()});
   }
 
  private:
@@ -83,6 +84,11 @@ Recorder& recorder() {
 void restore(Snapshot& s) {
   AcDbObject* obj = nullptr;
   if (acdbOpenAcDbObject(obj, s.id, AcDb::kForWrite, true) != Acad::eOk) return;
+  // A proxy that came alive since (or an object that became one) cannot take the other's state.
+  if (!s.appended && obj->isA() != s.filedAs) {
+    obj->close();
+    return;
+  }
   obj->setUndoing(true);
   if (s.appended) {
     if (!obj->isErased()) obj->erase(true);

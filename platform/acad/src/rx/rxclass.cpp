@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "acad/rxobject.h"
+#include "../db/class_change.h"
 
 struct AcRxClass::Impl {
   std::wstring name, parentName, dxfName, appName;
@@ -47,6 +48,8 @@ void defaultAbort(const ACHAR* message) {
   std::abort();
 }
 AcRxAbortHandler g_abortHandler = defaultAbort;
+// Set while registerClass completes a class before the drawings hear of it.
+bool g_deferRegisteredNote = false;
 }  // namespace
 
 // AcRxObject, AcRxClass and AcRxDictionary describe themselves by hand: they exist
@@ -113,6 +116,8 @@ AcRxClass* newAcRxClass(const ACHAR* className, const ACHAR* parentClassName, in
   auto* c = new AcRxClass(impl);
   classDict().atPut(className, c);
   allClasses().push_back(c);
+  // Objects of the class that drawings hold as proxies come alive now.
+  if (!g_deferRegisteredNote) vantor::db::classRegistered(c);
   return c;
 }
 
@@ -125,6 +130,8 @@ AcRxClass* newAcRxClass(const ACHAR* className, const ACHAR* parentClassName, in
 
 void deleteAcRxClass(AcRxClass* c) {
   if (!c) return;
+  // Objects of the class go on as proxies: its code may leave with its module.
+  if (classDict().at(c->name()) == c) vantor::db::classUnregistering(c);
   if (classDict().at(c->name()) == c) classDict().remove(c->name());
   auto& all = allClasses();
   for (auto it = all.begin(); it != all.end(); ++it)
@@ -154,13 +161,17 @@ AcRxClass* AcRxImpl::registerClass(AcRxClass** slot, const ACHAR* name, AcRxClas
                                    int dwgVer, int maintVer, int proxyFlags,
                                    AcRxPseudoConstructor ctor, const ACHAR* dxfName,
                                    const ACHAR* appName) {
+  const bool known = name && classDict().at(name);
+  g_deferRegisteredNote = true;
   AcRxClass* c = newAcRxClass(name, parent ? parent->name() : nullptr, dwgVer, maintVer,
                               proxyFlags, ctor, dxfName, appName);
+  g_deferRegisteredNote = false;
   if (c) {
     c->impl()->parent = parent;
     c->impl()->slot = slot;
   }
   *slot = c;
+  if (c && !known) vantor::db::classRegistered(c);
   return c;
 }
 

@@ -1,0 +1,86 @@
+// The host's editing commands, so that scripts can change what they drew (and
+// so exercise every reactor): ERASE (selection) and MOVE (selection, base
+// point, second point). Each runs as a command: one undo step, and the closes
+// of the changed entities notify their reactors as on the host.
+#include <string>
+#include <vector>
+
+#include "acad/acedads.h"
+#include "acad/acutads.h"
+#include "acad/dbentity.h"
+#include "acad/dbopen.h"
+#include "acad/edcommand.h"
+#include "acad/gemat3d.h"
+#include "acad/hostsession.h"
+#include "internal.h"
+
+namespace vantor::host::detail {
+
+namespace {
+
+// The selected entities; empty (and the command refused) when nothing was picked.
+std::vector<AcDbObjectId> selectObjects(const wchar_t* command) {
+  ads_name ss;
+  const int rc = acedSSGet(nullptr, nullptr, nullptr, nullptr, ss);
+  if (rc == RTCAN) return {};
+  std::vector<AcDbObjectId> ids;
+  Adesk::Int32 n = 0;
+  if (rc == RTNORM && acedSSLength(ss, &n) == RTNORM)
+    for (Adesk::Int32 i = 0; i < n; ++i) {
+      ads_name ent;
+      AcDbObjectId id;
+      if (acedSSName(ss, i, ent) == RTNORM && acdbGetObjectId(id, ent) == Acad::eOk) ids.push_back(id);
+    }
+  if (rc == RTNORM) acedSSFree(ss);
+  if (ids.empty()) refuseCommand(std::wstring(command) + L": nothing selected");
+  else acutPrintf(L"\n%d found", static_cast<int>(ids.size()));
+  return ids;
+}
+
+void sayNotDone(int count, const wchar_t* what) {
+  if (count) acutPrintf(L"\n%d could not be %ls", count, what);
+}
+
+void eraseCommand() {
+  int notErased = 0;
+  for (AcDbObjectId id : selectObjects(L"ERASE")) {
+    AcDbEntity* ent = nullptr;
+    if (acdbOpenAcDbEntity(ent, id, AcDb::kForWrite) != Acad::eOk) {
+      ++notErased;
+      continue;
+    }
+    if (ent->erase() != Acad::eOk) ++notErased;
+    ent->close();
+  }
+  sayNotDone(notErased, L"erased");
+}
+
+void moveCommand() {
+  const std::vector<AcDbObjectId> ids = selectObjects(L"MOVE");
+  if (ids.empty()) return;
+  ads_point base, second;
+  if (acedGetPoint(nullptr, L"\nSpecify base point: ", base) != RTNORM) return;
+  if (acedGetPoint(base, L"\nSpecify second point: ", second) != RTNORM) return;
+  const AcGeMatrix3d shift =
+      AcGeMatrix3d::translation(AcGeVector3d(second[0] - base[0], second[1] - base[1], second[2] - base[2]));
+  int notMoved = 0;
+  for (AcDbObjectId id : ids) {
+    AcDbEntity* ent = nullptr;
+    if (acdbOpenAcDbEntity(ent, id, AcDb::kForWrite) != Acad::eOk) {
+      ++notMoved;
+      continue;
+    }
+    if (ent->transformBy(shift) != Acad::eOk) ++notMoved;
+    ent->close();
+  }
+  sayNotDone(notMoved, L"moved");
+}
+
+}  // namespace
+
+void registerEditCommands(AcEdCommandStack& commands) {
+  commands.addCommand(L"ACAD_EDIT", L"ERASE", L"ERASE", ACRX_CMD_MODAL, &eraseCommand);
+  commands.addCommand(L"ACAD_EDIT", L"MOVE", L"MOVE", ACRX_CMD_MODAL, &moveCommand);
+}
+
+}  // namespace vantor::host::detail

@@ -1,0 +1,109 @@
+// The host's editing commands ERASE and MOVE as scripts give them: what they
+// change, what the reactors of the changed entities hear, and UNDO.
+#include <cstdio>
+#include <cstring>
+
+#include "acad/dbline.h"
+#include "test_entities.h"
+
+namespace host = vantor::host;
+using testing_support::addMarker;
+using testing_support::eventNames;
+using testing_support::handleOf;
+
+namespace {
+
+using Events = std::vector<std::wstring>;
+
+std::wstring replaced(std::wstring text, const std::wstring& key, const std::wstring& value) {
+  for (size_t at = text.find(key); at != std::wstring::npos; at = text.find(key, at + value.size()))
+    text.replace(at, key.size(), value);
+  return text;
+}
+
+struct EditCase {
+  const char* name;
+  std::vector<std::wstring> script;  // {L}: the line's handle, {M}: a marker's (it cannot move),
+                                     // {B}, {S}: the base and second point (moved by dx, dy), on the grid
+  int failsAtLine;                   // 0: the script runs to its end
+  bool lineErased;
+  double dx, dy;  // how far the line moved
+  Events heard;   // by the line's reactor
+  const wchar_t* said;
+};
+
+class EditCommands : public RuntimeSession, public ::testing::WithParamInterface<std::tuple<EditCase, double>> {};
+
+TEST_P(EditCommands, ChangeTheSelectionNotifyItsReactorsAndUndo) {
+  const auto& [c, origin] = GetParam();
+  const AcGePoint3d start(origin + 10, origin + 20, 0), end(origin + 110, origin + 20, 0);
+  auto* line = new AcDbLine(start, end);
+  AcDbBlockTableRecord* space = nullptr;
+  ASSERT_EQ(acdbOpenObject(space, db()->modelSpaceId(), AcDb::kForWrite), Acad::eOk);
+  AcDbObjectId lineId;
+  space->appendAcDbEntity(lineId, line);
+  space->close();
+  auto* watcher = new VTestWatcher();
+  AcDbObjectId watcherId;
+  db()->addAcDbObject(watcherId, watcher);
+  watcher->close();
+  line->addPersistentReactor(watcherId);
+  line->close();
+  const AcDbObjectId marker = addMarker(1);
+  VTestWatcher::events().clear();
+
+  auto point = [](double x, double y) {
+    char text[64];
+    std::snprintf(text, sizeof text, "%.17g,%.17g", x, y);
+    return std::wstring(text, text + std::strlen(text));
+  };
+  const double bx = origin + 3, by = origin - 4;
+  std::vector<std::wstring> lines;
+  for (auto l : c.script) {
+    l = replaced(replaced(l, L"{L}", handleOf(lineId)), L"{M}", handleOf(marker));
+    lines.push_back(replaced(replaced(l, L"{B}", point(bx, by)), L"{S}", point(bx + c.dx, by + c.dy)));
+  }
+  host::clearTranscript();
+  const host::ScriptResult r = host::runScript(lines);
+  EXPECT_EQ(r.ok, c.failsAtLine == 0) << r.error;
+  EXPECT_EQ(r.line, c.failsAtLine) << r.error;
+  EXPECT_NE(host::transcript().find(c.said), std::wstring::npos) << host::transcript();
+  EXPECT_EQ(eventNames(), c.heard);
+
+  AcDbLine* after = nullptr;
+  ASSERT_EQ(acdbOpenObject(after, lineId, AcDb::kForRead, true), Acad::eOk);
+  EXPECT_EQ(after->isErased(), c.lineErased);
+  EXPECT_NEAR(after->startPoint().x - start.x, c.dx, 1e-9);
+  EXPECT_NEAR(after->startPoint().y - start.y, c.dy, 1e-9);
+  EXPECT_NEAR(after->endPoint().x - end.x, c.dx, 1e-9);
+  after->close();
+
+  // One UNDO takes the whole command back.
+  host::undo(1);
+  ASSERT_EQ(acdbOpenObject(after, lineId, AcDb::kForRead, true), Acad::eOk);
+  EXPECT_FALSE(after->isErased());
+  EXPECT_EQ(after->startPoint(), start);
+  EXPECT_EQ(after->endPoint(), end);
+  after->close();
+}
+
+const EditCase kCases[] = {
+    // The close after the erase tells of the change too, as on the host.
+    {"EraseOne", {L"ERASE", L"#{L}"}, 0, true, 0, 0, {L"erased", L"modified"}, L"1 found"},
+    {"EraseTwo", {L"ERASE #{L} #{M}"}, 0, true, 0, 0, {L"erased", L"modified"}, L"2 found"},
+    {"Move", {L"MOVE", L"#{L}", L"{B}", L"{S}"}, 0, false, 0.5, 0, {L"modified"}, L"1 found"},
+    {"MoveBack", {L"MOVE #{L}", L"{B}", L"{S}"}, 0, false, -7.25, 3, {L"modified"}, L"1 found"},
+    // What cannot move is said; the rest moves.
+    {"MoveWhatCannotMove", {L"MOVE #{L} #{M}", L"{B}", L"{S}"}, 0, false, 0, 10, {L"modified"},
+     L"1 could not be moved"},
+    {"EraseNothing", {L"ERASE", L""}, 2, false, 0, 0, {}, L"ERASE: nothing selected"},
+};
+
+INSTANTIATE_TEST_SUITE_P(
+    NearOriginAndOnTheGrid, EditCommands,
+    ::testing::Combine(::testing::ValuesIn(kCases), ::testing::Values(0.0, 2500000.0)),
+    [](const auto& info) {
+      return std::string(std::get<0>(info.param).name) + (std::get<1>(info.param) == 0.0 ? "_Origin" : "_Grid");
+    });
+
+}  // namespace
