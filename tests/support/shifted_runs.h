@@ -95,7 +95,16 @@ inline void ExpectSameWhenShifted(const std::string& what,
         const ShiftedResult there = build(shift);
         EXPECT_EQ(there.code, home.code);
         EXPECT_EQ(there.counts, home.counts);
-        ASSERT_EQ(there.points.size(), home.points.size());
+        ASSERT_EQ(there.points.size(), home.points.size()) << [&] {
+            testing::Message m;
+            m << "near the origin:";
+            for (const AcGePoint3d& p : home.points)
+                m << " (" << p.x << ", " << p.y << ")";
+            m << "\nshifted back:";
+            for (const AcGePoint3d& p : there.points)
+                m << " (" << p.x - shift.x << ", " << p.y - shift.y << ")";
+            return m;
+        }();
         for (size_t i = 0; i < home.points.size(); ++i) {
             const AcGePoint3d back = there.points[i] - shift;
             EXPECT_LE(back.distanceTo(home.points[i]), kShiftedPointTolerance)
