@@ -32,10 +32,12 @@ int TR_SimpleParallel(AcDbCurve* source, double distance, AcDbPolyline** polylin
 
 namespace {
 
-// The unit direction at a point, none where the host finds the point off the curve.
-std::optional<AcGeVector3d> unitDeriv(const AcDbCurve& curve, const AcGePoint3d& at) {
+// The unit direction at a param, none where the host finds no curve there.
+// Taken by param, not by point: at a vertex a point belongs to both of its
+// segments, and which one the host picks may change with the last digit.
+std::optional<AcGeVector3d> unitDeriv(const AcDbCurve& curve, double param) {
   AcGeVector3d t;
-  if (curve.getFirstDeriv(at, t) != Acad::eOk) return std::nullopt;
+  if (curve.getFirstDeriv(param, t) != Acad::eOk) return std::nullopt;
   return t.isZeroLength() ? t : t.normal();
 }
 
@@ -53,15 +55,13 @@ AcDbPolyline* TR_CreateParallelPoly(AcDbPolyline* source, double a, double b, in
     source->getPointAt(i, p);
     source->getBulgeAt(i, bulge);
     // Without a direction at a vertex the locus would run through the unmoved vertex.
-    const std::optional<AcGeVector3d> at = unitDeriv(*source, p);
+    // Leaving the vertex: the start of its segment (the end of the last one for the last vertex).
+    const std::optional<AcGeVector3d> at = unitDeriv(*source, static_cast<double>(i));
     if (!at) return nullptr;
     const AcGeVector3d t = *at;
     if (i > 0 && i + 1 < n) {
-      double s = 0.0;
-      AcGePoint3d before;
-      if (source->getDistAtPoint(p, s) != Acad::eOk || source->getPointAtDist(s - 0.001, before) != Acad::eOk)
-        return nullptr;
-      const std::optional<AcGeVector3d> incoming = unitDeriv(*source, before);
+      // Arriving: the end of the segment before.
+      const std::optional<AcGeVector3d> incoming = unitDeriv(*source, i - 1e-9);
       if (!incoming) return nullptr;
       const AcGeVector3d tin = *incoming;
       if (!tin.isEqualTo(t)) {
