@@ -46,7 +46,9 @@ std::optional<AcGeVector3d> unitDeriv(const AcDbCurve& curve, double param) {
 AcDbPolyline* TR_CreateParallelPoly(AcDbPolyline* source, double a, double b, int c, int d) {
   if (source == nullptr) return nullptr;
   const unsigned int n = source->numVerts();
-  auto out = std::make_unique<AcDbPolyline>(n > 0 ? 2 * n - 2 : 0);
+  // A closed source has a bend at every vertex, and its locus closes too.
+  const bool closed = source->isClosed() && n >= 2;
+  auto out = std::make_unique<AcDbPolyline>(n > 0 ? 2 * n : 0);
   unsigned int k = 0;
   auto moved = [&](const AcGePoint3d& p, const AcGeVector3d& t) { return p + b * c * t.perpVector() - a * d * t; };
   for (unsigned int i = 0; i < n; ++i) {
@@ -59,9 +61,9 @@ AcDbPolyline* TR_CreateParallelPoly(AcDbPolyline* source, double a, double b, in
     const std::optional<AcGeVector3d> at = unitDeriv(*source, static_cast<double>(i));
     if (!at) return nullptr;
     const AcGeVector3d t = *at;
-    if (i > 0 && i + 1 < n) {
-      // Arriving: the end of the segment before.
-      const std::optional<AcGeVector3d> incoming = unitDeriv(*source, i - 1e-9);
+    if (closed || (i > 0 && i + 1 < n)) {
+      // Arriving: the end of the segment before (of the closing one at the first vertex).
+      const std::optional<AcGeVector3d> incoming = unitDeriv(*source, (i == 0 ? n : i) - 1e-9);
       if (!incoming) return nullptr;
       const AcGeVector3d tin = *incoming;
       if (!tin.isEqualTo(t)) {
@@ -79,6 +81,7 @@ AcDbPolyline* TR_CreateParallelPoly(AcDbPolyline* source, double a, double b, in
     }
     out->addVertexAt(i + k, xy(moved(p, t)), bulge, -1.0, -1.0, 0);
   }
+  out->setClosed(closed);
   return out.release();
 }
 
