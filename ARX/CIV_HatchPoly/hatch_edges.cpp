@@ -99,6 +99,15 @@ int CHatchPoly::createHatchFromEdges()
     PolylineList lower = EdgePolylines(m_holderHandlesEdgesDown);
     if (lower.empty() || Degenerate(upper, lower))
         return 1;
+    // A density far finer than the edges would run for minutes and fill the
+    // drawing with lines nobody can see apart: refused before anything is made.
+    if (m_patternLines) {
+        double length = 0.0;
+        for (const auto& reference : m_cut ? lower : upper)
+            length += LengthOf(*reference);
+        if (length / density > kMaxSlopeLines)
+            return 2;
+    }
     EnsureLayer(m_layer, 7);
     AngleBisectorList corners;
     for (auto& u : upper) {

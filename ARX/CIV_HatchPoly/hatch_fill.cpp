@@ -140,6 +140,14 @@ int CHatchPoly::createHatchFrom4BoundingPts()
         p[i] = AcGePoint3d(m_boundingPoints[i].x, m_boundingPoints[i].y, 0.0);
     if (EnclosesNothing(p))
         return 1;
+    if (m_patternLines) {
+        double extent = 0.0;
+        for (int i = 0; i < 4; ++i)
+            for (int j = 0; j < i; ++j)
+                extent = std::max(extent, std::hypot(p[i].x - p[j].x, p[i].y - p[j].y));
+        if (extent / density > kMaxSlopeLines)
+            return 2;
+    }
     EnsureLayer(m_layer, 7);
 
     auto* polygon = new AcDbPolyline(4);

@@ -94,6 +94,43 @@ TEST_F(HatchBuild, DegenerateEdgesAreRefusedBeforeAnythingIsMade)
     }
 }
 
+// More than 100,000 lines in one hatching is refused (code 2) before
+// anything is made, between edges and between four points alike.
+TEST_F(HatchBuild, DensitiesThatWouldDrawTooManyLinesAreRefused)
+{
+    struct Case {
+        const wchar_t* density;
+        bool fourPoints;
+        int code;
+    };
+    const Case cases[] = {
+        {L"0.01", false, 0}, {L"0.0001", false, 2}, {L"1e-7", false, 2}, {L"0.01", true, 0}, {L"1e-7", true, 2},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << std::wstring(c.density) << (c.fourPoints ? " four points" : " edges"));
+        hatch.m_hatchDensity = c.density;
+        if (c.fourPoints) {
+            hatch.m_boundaryType = L"4BOUNDING_POINTS";
+            hatch.m_boundingPoints.removeAll();
+            for (const AcGePoint3d& p : {AcGePoint3d(0, 10, 0), AcGePoint3d(20, 10, 0), AcGePoint3d(20, 0, 0),
+                                         AcGePoint3d(0, 0, 0)})
+                hatch.m_boundingPoints.append(p);
+        } else {
+            hatch.m_boundaryType = L"EDGES";
+            Edges({{0, 10}, {20, 10}}, {{0, 0}, {20, 0}});
+        }
+        const int before = ModelSpaceCount();
+        const size_t stored = records.size();
+        const int reactors = g_reactorsEnabled;  // the four-point build switches them on
+        EXPECT_EQ(hatch.createHatchPoly(), c.code);
+        g_reactorsEnabled = reactors;
+        if (c.code == 0)
+            continue;
+        EXPECT_EQ(ModelSpaceCount(), before);
+        EXPECT_EQ(records.size(), stored);
+    }
+}
+
 TEST_F(HatchBuild, UnusableNumbersRefuseTheBuildBeforeAnythingIsMade)
 {
     Edges({{0, 10}, {10, 10}}, {{0, 0}, {10, 0}});
