@@ -45,7 +45,7 @@ int HatchCommand(int mode)
         if (result == 0)
             FlushAndRedraw();
         else
-            acutPrintf(L"\n%s\n", GetMsg('D', 10037).GetString());
+            acutPrintf(L"\n%s\n", GetMsg('D', result == 2 ? 10038 : 10037).GetString());
         break;
     }
     return result;

@@ -163,7 +163,8 @@ public:
     void secondHalf(bool& longLine)
     {
         const double dd = m_len - m_g;
-        const double m = std::floor(dd / m_spacing);
+        // A corner line a whole number of spacings long, up to rounding, starts at its end.
+        const double m = std::floor(dd / m_spacing + 1e-9);
         const double r = dd - m * m_spacing;
         longLine = true;
         for (double u = m_len - r; u >= 0.0; u -= m_spacing) {

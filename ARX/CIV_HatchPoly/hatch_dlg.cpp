@@ -225,7 +225,7 @@ void CMyDialog1::FillLayerList()
         m_layerCombo.AddString(names[i]);
     CString wanted = m_layer;
     if (wanted.IsEmpty())
-        wanted = GetMsg('D', m_cut == 1 ? 10026 : 10027);
+        wanted = DefaultHatchLayer(m_cut == 1);
     int index = m_layerCombo.FindStringExact(-1, wanted);
     if (index < 0)
         index = m_layerCombo.AddString(wanted);
@@ -284,7 +284,7 @@ void CMyDialog1::ApplyHatchType(int cut)
     CheckDlgButton(kFill, cut ? BST_UNCHECKED : BST_CHECKED);
     m_cut = cut;
     m_solidColor = cut ? 42 : 82;
-    m_layer = GetMsg('D', cut ? 10026 : 10027);
+    m_layer = DefaultHatchLayer(cut != 0);
     ShowColor();
     // From the second entry on, wrapping round to the first.
     int index = m_layerCombo.FindString(0, m_layer);

@@ -1,3 +1,4 @@
+#include <cmath>
 #include <memory>
 #include <vector>
 
@@ -36,6 +37,54 @@ PolylineList EdgePolylines(const CString& handles)
     return out;
 }
 
+// Shorter than this an edge, or a difference between two edges, is none.
+constexpr double kNoLength = 1e-6;
+
+double LengthOf(const AcDbPolyline& polyline)
+{
+    double end = 0.0, length = 0.0;
+    if (polyline.getEndParam(end) != Acad::eOk || polyline.getDistAtParam(end, length) != Acad::eOk)
+        return 0.0;
+    return length;
+}
+
+// The same path, vertex by vertex, either way round.
+bool SamePath(const AcDbPolyline& a, const AcDbPolyline& b)
+{
+    const auto& va = a.vertexData();
+    const auto& vb = b.vertexData();
+    if (va.size() != vb.size() || a.isClosed() != b.isClosed())
+        return false;
+    const size_t n = va.size();
+    auto near = [](const AcDbPolyline::Vertex& p, const AcDbPolyline::Vertex& q) {
+        return std::hypot(p.x - q.x, p.y - q.y) <= kNoLength;
+    };
+    bool forward = true, backward = !a.isClosed();
+    for (size_t i = 0; i < n; ++i) {
+        forward = forward && near(va[i], vb[i]) && std::fabs(va[i].bulge - vb[i].bulge) <= 1e-9;
+        backward = backward && near(va[i], vb[n - 1 - i]) &&
+                   (i + 1 == n || std::fabs(va[i].bulge + vb[n - 2 - i].bulge) <= 1e-9);
+    }
+    return forward || backward;
+}
+
+// Edges between which no slope can lie: one without length, the same line
+// picked twice, or a closed edge against an open one.
+bool Degenerate(const PolylineList& upper, const PolylineList& lower)
+{
+    for (const auto& u : upper)
+        if (LengthOf(*u) <= kNoLength)
+            return true;
+    for (const auto& d : lower) {
+        if (LengthOf(*d) <= kNoLength)
+            return true;
+        for (const auto& u : upper)
+            if (u->isClosed() != d->isClosed() || SamePath(*u, *d))
+                return true;
+    }
+    return false;
+}
+
 }  // namespace
 
 int CHatchPoly::createHatchFromEdges()
@@ -48,8 +97,17 @@ int CHatchPoly::createHatchFromEdges()
     if (upper.empty())
         return 1;
     PolylineList lower = EdgePolylines(m_holderHandlesEdgesDown);
-    if (lower.empty())
+    if (lower.empty() || Degenerate(upper, lower))
         return 1;
+    // A density far finer than the edges would run for minutes and fill the
+    // drawing with lines nobody can see apart: refused before anything is made.
+    if (m_patternLines) {
+        double length = 0.0;
+        for (const auto& reference : m_cut ? lower : upper)
+            length += LengthOf(*reference);
+        if (length / density > kMaxSlopeLines)
+            return 2;
+    }
     EnsureLayer(m_layer, 7);
     AngleBisectorList corners;
     for (auto& u : upper) {

@@ -17,6 +17,20 @@
 
 namespace {
 
+// Four points that coincide or lie on one line enclose nothing to hatch. The
+// area is taken about the first point, so national-grid coordinates keep
+// their digits.
+bool EnclosesNothing(const AcGePoint3d (&p)[4])
+{
+    double area2 = 0.0, extent = 0.0;
+    for (int i = 0; i < 4; ++i) {
+        const AcGeVector3d a = p[i] - p[0], b = p[(i + 1) % 4] - p[0];
+        area2 += a.x * b.y - a.y * b.x;
+        extent = std::max(extent, std::hypot(a.x, a.y));
+    }
+    return extent <= 1e-6 || std::fabs(area2) <= 1e-9 * extent * extent;
+}
+
 void AppendPolylineLoop(AcDbHatch* hatch, const AcDbPolyline* polyline, Adesk::Int32 type)
 {
     AcGePoint2dArray points;
@@ -121,10 +135,20 @@ int CHatchPoly::createHatchFrom4BoundingPts()
     }
     if (m_boundingPoints.length() != 4)
         return 1;
-    EnsureLayer(m_layer, 7);
     AcGePoint3d p[4];
     for (int i = 0; i < 4; ++i)
         p[i] = AcGePoint3d(m_boundingPoints[i].x, m_boundingPoints[i].y, 0.0);
+    if (EnclosesNothing(p))
+        return 1;
+    if (m_patternLines) {
+        double extent = 0.0;
+        for (int i = 0; i < 4; ++i)
+            for (int j = 0; j < i; ++j)
+                extent = std::max(extent, std::hypot(p[i].x - p[j].x, p[i].y - p[j].y));
+        if (extent / density > kMaxSlopeLines)
+            return 2;
+    }
+    EnsureLayer(m_layer, 7);
 
     auto* polygon = new AcDbPolyline(4);
     for (unsigned int i = 0; i < 4; ++i)

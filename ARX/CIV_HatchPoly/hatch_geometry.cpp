@@ -433,8 +433,11 @@ double PartialArcBulge(const AcGePoint3d& start, const AcGePoint3d& end, double 
     return bulge::PartBulge(Plane(start), Plane(end), bulge, Plane(point), part == 1);
 }
 
-int IntersectSegments2d(const AcGePoint3d& p1, const AcGePoint3d& p2, const AcGePoint3d& p3, const AcGePoint3d& p4,
-                        AcGePoint3d& hit, bool linesOnly, double tolerance)
+namespace {
+
+// The crossing in coordinates whose origin lies on one of the segments.
+int IntersectSegmentsNearOrigin(const AcGePoint3d& p1, const AcGePoint3d& p2, const AcGePoint3d& p3,
+                                const AcGePoint3d& p4, AcGePoint3d& hit, bool linesOnly, double tolerance)
 {
     const double t = tolerance;
     hit = NoPoint();
@@ -498,6 +501,25 @@ int IntersectSegments2d(const AcGePoint3d& p1, const AcGePoint3d& p2, const AcGe
         return 1;
     }
     return -1;
+}
+
+}  // namespace
+
+int IntersectSegments2d(const AcGePoint3d& p1, const AcGePoint3d& p2, const AcGePoint3d& p3, const AcGePoint3d& p4,
+                        AcGePoint3d& hit, bool linesOnly, double tolerance)
+{
+    // The slope-intercept arithmetic loses the digits that national-grid
+    // coordinates carry: it runs about the middle of the shorter segment,
+    // where the crossing of a short edge and a long ray lies.
+    const bool firstShorter = Dist2d(p1, p2) <= Dist2d(p3, p4);
+    const AcGePoint3d& a = firstShorter ? p1 : p3;
+    const AcGePoint3d& b = firstShorter ? p2 : p4;
+    const AcGeVector3d origin(0.5 * (a.x + b.x), 0.5 * (a.y + b.y), 0.0);
+    const int found = IntersectSegmentsNearOrigin(p1 - origin, p2 - origin, p3 - origin, p4 - origin, hit, linesOnly,
+                                                  tolerance);
+    if (found >= 0)
+        hit += origin;
+    return found;
 }
 
 int IntersectSegmentWithCircle(const AcGePoint3d& centre, double radius, const AcGePoint3d& start,

@@ -45,7 +45,8 @@ public:
     AcGePoint3dArray m_boundingPoints;
 
     // 0 when something was drawn, 1 when nothing was or the settings are
-    // unusable.
+    // unusable, 2 when the density would draw more than kMaxSlopeLines lines.
+    static constexpr double kMaxSlopeLines = 100000;
     int createHatchPoly();
     int createHatchFromEdges();
     int createHatchFrom4BoundingPts();

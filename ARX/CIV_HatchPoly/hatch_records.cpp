@@ -315,7 +315,7 @@ bool CHatchPoly::copyFromDCT_LDD()
     m_holderHandlesEdgesDown.Empty();
     m_holderHandle4BoundingPoints.Empty();
     m_cut = 0;
-    m_layer = GetMsg('D', 10027);
+    m_layer = DefaultHatchLayer(false);
     m_solidColor = kDefaultSolidColor;
     m_hatchDensity = kDefaultDensity;
     m_scaleLongLines = kDefaultLong;

@@ -283,8 +283,13 @@ void CHatchPoly::createLines(AcDbPolyline* reference, AcDbPolyline* opposite, do
     d2 = lastReference;
     if (lastOpposite >= 0.0)
         p2 = PointAtStation(opposite, lastOpposite);
-    for (INT_PTR i = 0; i < lines.GetSize(); ++i)
-        addEntity(lines[i]);
+    // A station on a corner vertex gives a line of no length there: nothing to draw.
+    for (INT_PTR i = 0; i < lines.GetSize(); ++i) {
+        if (Dist2d(lines[i]->startPoint(), lines[i]->endPoint()) < 1e-6)
+            delete lines[i];
+        else
+            addEntity(lines[i]);
+    }
     for (INT_PTR r = 0; r < corners.GetSize(); ++r) {
         if (corners[r]->pContinuation) {
             AcDbLine* line = corners[r]->pContinuation;

@@ -8,6 +8,7 @@
 #include "rounding_load.h"
 #include "rounding_sheet.h"
 #include "rounding_xdata.h"
+#include "solution_codes.h"
 #include "tractrix_commands.h"
 #include "tractrix_frame.h"
 #include "tractrix_msg.h"
@@ -83,7 +84,13 @@ int CmdTractrix()
     }
     ads_point input = {sheet.m_inputPick.x, sheet.m_inputPick.y, sheet.m_inputPick.z};
     ads_point output = {sheet.m_outputPick.x, sheet.m_outputPick.y, sheet.m_outputPick.z};
-    if (rounding->GetPolylineV(sheet.m_inputId, input) != 0 || rounding->GetPolylineI(sheet.m_outputId, output) != 0) {
+    // An edge that cannot serve (a circle) is said; the same edge picked twice says so itself.
+    int taken = rounding->GetPolylineV(sheet.m_inputId, input);
+    if (taken == 0)
+        taken = rounding->GetPolylineI(sheet.m_outputId, output);
+    if (taken != 0) {
+        if (taken == 1)
+            PrintTrMsg(kUnusableEdgeMessage);
         kelua_c3d_relsites(&sites);
         return 1;
     }

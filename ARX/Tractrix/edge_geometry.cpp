@@ -26,17 +26,17 @@ bool FootPoint(AcDbPolyline* edge, const AcGePoint3d& centre, int direction, dou
     return TR_GetPntOnPolyS(edge, centre, direction, along, across, foot) == 0;
 }
 
-EdgeFrame FrameAt(AcDbPolyline* edge, const AcGePoint3d& at, int side, int direction)
+std::optional<EdgeFrame> FrameAt(AcDbPolyline* edge, const AcGePoint3d& at, int side, int direction)
 {
     AcGeVector3d t;
     if (!edge || edge->getFirstDeriv(at, t) != Acad::eOk)
-        return {};
+        return std::nullopt;
     t.z = 0.0;
     const double length = t.length();
     if (length == 0.0)
-        return {};
+        return std::nullopt;
     t /= length;
-    return {-static_cast<double>(direction) * t, static_cast<double>(side) * AcGeVector3d(-t.y, t.x, 0.0)};
+    return EdgeFrame{-static_cast<double>(direction) * t, static_cast<double>(side) * AcGeVector3d(-t.y, t.x, 0.0)};
 }
 
 double CounterClockwiseAngle(const AcGeVector3d& a, const AcGeVector3d& b)

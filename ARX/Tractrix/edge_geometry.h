@@ -5,6 +5,7 @@
 
 #include <cmath>
 #include <memory>
+#include <optional>
 
 #include "acad/arx.h"
 
@@ -24,12 +25,13 @@ bool FootPoint(AcDbPolyline* edge, const AcGePoint3d& centre, int direction, dou
                AcGePoint3d& foot);
 
 // At a tangent point: u along the edge toward the corner, w across it toward
-// the rounding (both unit, in the plane).
+// the rounding (both unit, in the plane). None when the host finds no
+// direction of the edge there: a rounding drawn from a zero frame would be junk.
 struct EdgeFrame {
     AcGeVector3d u;
     AcGeVector3d w;
 };
-EdgeFrame FrameAt(AcDbPolyline* edge, const AcGePoint3d& at, int side, int direction);
+std::optional<EdgeFrame> FrameAt(AcDbPolyline* edge, const AcGePoint3d& at, int side, int direction);
 
 // Angle from a to b counter-clockwise about +z, in [0, 2 pi); 0 when either
 // has no length in the plane.

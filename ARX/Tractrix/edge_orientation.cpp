@@ -48,11 +48,9 @@ AcGePoint3d PointAtDistanceOr(AcDbPolyline* polyline, double distance, const AcG
     return polyline->getPointAtDist(distance, p) == Acad::eOk ? p : fallback;
 }
 
-AcGeVector3d TangentAt(AcDbPolyline* polyline, const AcGePoint3d& p)
+bool TangentAt(AcDbPolyline* polyline, const AcGePoint3d& p, AcGeVector3d& t)
 {
-    AcGeVector3d t;
-    polyline->getFirstDeriv(p, t);
-    return t;
+    return polyline->getFirstDeriv(p, t) == Acad::eOk;
 }
 
 bool SegmentsCross(const AcGePoint3d& a0, const AcGePoint3d& a1, const AcGePoint3d& b0, const AcGePoint3d& b1)
@@ -119,20 +117,25 @@ int keluaZaokrozitev::GetOrientation(int mode)
         m_corner = corner;
         double pickV = 0.0;
         double pickI = 0.0;
-        DistanceOfPointOn(m_inputPoly, corner, dv);
-        DistanceOfNearest(m_inputPoly, pv, pickV);
-        DistanceOfPointOn(m_outputPoly, corner, di);
-        DistanceOfNearest(m_outputPoly, pi, pickI);
+        // Sides and directions guessed from distances the host did not give would
+        // put the rounding on the wrong side of an edge.
+        if (!DistanceOfPointOn(m_inputPoly, corner, dv) || !DistanceOfNearest(m_inputPoly, pv, pickV) ||
+            !DistanceOfPointOn(m_outputPoly, corner, di) || !DistanceOfNearest(m_outputPoly, pi, pickI))
+            return 1;
         inputDir = dv < pickV ? 1 : -1;
         outputDir = di < pickI ? 1 : -1;
         const AcGePoint3d qv = PointAtDistance(m_inputPoly, dv + inputDir / 1000.0);
         const AcGePoint3d qi = PointAtDistance(m_outputPoly, di + outputDir / 1000.0);
-        inputSide = CounterClockwiseAngle(TangentAt(m_inputPoly, qv), qi - corner) < kPi ? 1 : -1;
-        outputSide = CounterClockwiseAngle(TangentAt(m_outputPoly, qi), qv - corner) < kPi ? 1 : -1;
+        AcGeVector3d tv, ti;
+        if (!TangentAt(m_inputPoly, qv, tv) || !TangentAt(m_outputPoly, qi, ti))
+            return 1;
+        inputSide = CounterClockwiseAngle(tv, qi - corner) < kPi ? 1 : -1;
+        outputSide = CounterClockwiseAngle(ti, qv - corner) < kPi ? 1 : -1;
         deflection = kPi - ShorterAngle(qv - corner, qi - corner);
     } else {
-        TR_GetSideOfPoint(pi, m_inputPoly, &inputSide);
-        TR_GetSideOfPoint(pv, m_outputPoly, &outputSide);
+        if (TR_GetSideOfPoint(pi, m_inputPoly, &inputSide) != 0 ||
+            TR_GetSideOfPoint(pv, m_outputPoly, &outputSide) != 0)
+            return 1;
         AcGePoint3d pvPlus = pv, pvMinus = pv, piPlus = pi, piMinus = pi;
         double d = 0.0;
         if (DistanceOfNearest(m_inputPoly, pv, d)) {

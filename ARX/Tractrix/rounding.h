@@ -56,7 +56,9 @@ public:
     int SetPolylineI(AcDbHandle edge, ads_point point);
 
     // Finds the corner, the sides and directions (stored with mode 1) and cuts
-    // both working polylines to a short piece around the corner. Always 0.
+    // both working polylines to a short piece around the corner. 0 done (also
+    // without both edges), 1 the host gave no distance or direction at the
+    // corner or a pick.
     int GetOrientation(int mode);
     // For a stored rounding: the corner again, and each edge point moved next
     // to it on the kept part. 0 done, 1 the edges do not meet (message 40736

@@ -11,6 +11,8 @@ constexpr int kNoEndPoint = 4;
 constexpr int kNoSolutionMessage = 40738;
 constexpr int kNoStartPointMessage = 40739;
 constexpr int kNoEndPointMessage = 40740;
+// An edge that is no line, arc, polyline or alignment.
+constexpr int kUnusableEdgeMessage = 40741;
 
 // code, after printing the message when a user is waiting for it (mode > 0).
 inline int SolutionFailure(int code, int message, int mode)

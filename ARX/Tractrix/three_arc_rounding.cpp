@@ -8,6 +8,14 @@
 #include "rounding.h"
 #include "solution_codes.h"
 
+namespace {
+
+constexpr double kPi = 3.141592653589793;
+// A middle arc turning less than this is no arc.
+constexpr double kMinMiddleAngle = 1e-9;
+
+}  // namespace
+
 int keluaZaokrozitev3::FindSolution(int mode)
 {
     // A radius of 0 would put the centres on the edges and the angle at NaN.
@@ -48,15 +56,25 @@ int keluaZaokrozitev3::FindSolution(int mode)
         return SolutionFailure(kNoEndPoint, kNoEndPointMessage, mode);
     m_points[3] = t3;
 
-    const EdgeFrame atStart = FrameAt(m_inputPoly, t0, m_inputSide, m_inputDir);
-    m_centers[0] = t0 + r1 * atStart.w;
-    const AcGePoint3d j1 = t0 + r1 * (1.0 - std::cos(a1)) * atStart.w + r1 * std::sin(a1) * atStart.u;
+    const auto atStart = FrameAt(m_inputPoly, t0, m_inputSide, m_inputDir);
+    if (!atStart)
+        return SolutionFailure(kNoStartPoint, kNoStartPointMessage, mode);
+    m_centers[0] = t0 + r1 * atStart->w;
+    const AcGePoint3d j1 = t0 + r1 * (1.0 - std::cos(a1)) * atStart->w + r1 * std::sin(a1) * atStart->u;
     m_points[1] = j1;
-    const EdgeFrame atEnd = FrameAt(m_outputPoly, t3, m_outputSide, m_outputDir);
-    m_centers[2] = t3 + r3 * atEnd.w;
-    const AcGePoint3d j2 = t3 + r3 * (1.0 - std::cos(a3)) * atEnd.w + r3 * std::sin(a3) * atEnd.u;
+    const auto atEnd = FrameAt(m_outputPoly, t3, m_outputSide, m_outputDir);
+    if (!atEnd)
+        return SolutionFailure(kNoEndPoint, kNoEndPointMessage, mode);
+    m_centers[2] = t3 + r3 * atEnd->w;
+    const AcGePoint3d j2 = t3 + r3 * (1.0 - std::cos(a3)) * atEnd->w + r3 * std::sin(a3) * atEnd->u;
     m_points[2] = j2;
 
+    // The turn from edge to edge is shared by the three arcs; what the outer
+    // arcs leave may be nothing or less, and the middle arc would then run
+    // back on itself (a cusp): no solution.
+    const double turn = kPi - ShorterAngle(atEnd->u, atStart->u);
+    if (!(turn - a1 - a3 > kMinMiddleAngle))
+        return SolutionFailure(kNoSolution, kNoSolutionMessage, mode);
     m_angles[1] = ShorterAngle(j1 - c2, j2 - c2);
     return kSolved;
 }

@@ -71,12 +71,16 @@ int keluaZaokrozitev2::FindSolution1(int mode)
         return SolutionFailure(kNoEndPoint, kNoEndPointMessage, mode);
     m_points[2] = t2;
 
-    const EdgeFrame atStart = FrameAt(m_inputPoly, t0, m_inputSide, m_inputDir);
-    m_centers[0] = t0 + r1 * atStart.w;
-    const EdgeFrame atEnd = FrameAt(m_outputPoly, t2, m_outputSide, m_outputDir);
-    const double turn = kPi - ShorterAngle(atEnd.u, atStart.u);
+    const auto atStart = FrameAt(m_inputPoly, t0, m_inputSide, m_inputDir);
+    if (!atStart)
+        return SolutionFailure(kNoStartPoint, kNoStartPointMessage, mode);
+    m_centers[0] = t0 + r1 * atStart->w;
+    const auto atEnd = FrameAt(m_outputPoly, t2, m_outputSide, m_outputDir);
+    if (!atEnd)
+        return SolutionFailure(kNoEndPoint, kNoEndPointMessage, mode);
+    const double turn = kPi - ShorterAngle(atEnd->u, atStart->u);
     m_angles[1] = turn - m_angles[0];
     const double second = m_angles[1];
-    m_points[1] = t2 + r2 * (1.0 - std::cos(second)) * atEnd.w + r2 * std::sin(second) * atEnd.u;
+    m_points[1] = t2 + r2 * (1.0 - std::cos(second)) * atEnd->w + r2 * std::sin(second) * atEnd->u;
     return kSolved;
 }

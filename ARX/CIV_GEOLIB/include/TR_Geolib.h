@@ -26,18 +26,22 @@ TR_API CString TR_Msg(int section, int number);
 TR_API int TR_SimpleParallel(AcDbCurve* source, double distance, AcDbPolyline** polyline);
 // Vertices moved by a against (d = 1) or along (d = -1) the local direction
 // and by b to the left (c = 1) or right (c = -1), with round joins at bends.
+// A closed source gives a closed locus. Null when the host gives no direction
+// at a vertex.
 TR_API AcDbPolyline* TR_CreateParallelPoly(AcDbPolyline* source, double a, double b, int c, int d);
 // The curve's point at straight distance sqrt(dx^2 + dy^2) from the centre:
 // farthest from the reference for dx >= 0, nearest for dx < 0.
 TR_API int TR_GetPntOnPoly(AcDbCurve* curve, const AcGePoint3d& centre, const AcGePoint3d& reference, double dx,
                            double dy, AcGePoint3d& point);
-// As TR_GetPntOnPoly, ranked by position along the curve.
+// As TR_GetPntOnPoly, ranked by position along the curve; 1 when a crossing
+// cannot be placed along it.
 TR_API int TR_GetPntOnPolyS(AcDbCurve* curve, const AcGePoint3d& centre, int side, double dx, double dy,
                             AcGePoint3d& point);
 
 // ---- Editing polylines
 // 0 done; 1 null source or length not measurable; 2 start at or beyond the
 // end; 3 a host query failed; 4 a vertex could not be added or changed.
+// On a closed polyline the distances run on over its closing segment.
 TR_API int TR_ShortenPolyline(AcDbPolyline* source, double from, double to, AcDbPolyline** polyline);
 // Adds a straight piece of 10000 units at the end nearer to the point.
 TR_API int TR_PolyExtend(AcDbPolyline* polyline, const AcGePoint3d& point);

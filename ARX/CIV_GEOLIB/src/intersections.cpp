@@ -109,7 +109,7 @@ int TR_GetSideOfPoint(const AcGePoint3d& point, AcDbCurve* curve, int* side) {
   AcGePoint3d c;
   if (curve->getClosestPointTo(point, c) != Acad::eOk) return 1;
   AcGeVector3d t;
-  curve->getFirstDeriv(c, t);
+  if (curve->getFirstDeriv(c, t) != Acad::eOk) return 1;
   const double x = t.x * (point.y - c.y) - (point.x - c.x) * t.y;
   *side = x > 0.0 ? 1 : (x < 0.0 ? -1 : 0);
   return 0;

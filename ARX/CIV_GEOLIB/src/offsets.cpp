@@ -5,6 +5,7 @@
 
 #include <cmath>
 #include <memory>
+#include <optional>
 
 using namespace civ_geolib;
 
@@ -31,9 +32,12 @@ int TR_SimpleParallel(AcDbCurve* source, double distance, AcDbPolyline** polylin
 
 namespace {
 
-AcGeVector3d unitDeriv(const AcDbCurve& curve, const AcGePoint3d& at) {
+// The unit direction at a param, none where the host finds no curve there.
+// Taken by param, not by point: at a vertex a point belongs to both of its
+// segments, and which one the host picks may change with the last digit.
+std::optional<AcGeVector3d> unitDeriv(const AcDbCurve& curve, double param) {
   AcGeVector3d t;
-  if (curve.getFirstDeriv(at, t) != Acad::eOk) return AcGeVector3d();
+  if (curve.getFirstDeriv(param, t) != Acad::eOk) return std::nullopt;
   return t.isZeroLength() ? t : t.normal();
 }
 
@@ -42,7 +46,9 @@ AcGeVector3d unitDeriv(const AcDbCurve& curve, const AcGePoint3d& at) {
 AcDbPolyline* TR_CreateParallelPoly(AcDbPolyline* source, double a, double b, int c, int d) {
   if (source == nullptr) return nullptr;
   const unsigned int n = source->numVerts();
-  auto* out = new AcDbPolyline(n > 0 ? 2 * n - 2 : 0);
+  // A closed source has a bend at every vertex, and its locus closes too.
+  const bool closed = source->isClosed() && n >= 2;
+  auto out = std::make_unique<AcDbPolyline>(n > 0 ? 2 * n : 0);
   unsigned int k = 0;
   auto moved = [&](const AcGePoint3d& p, const AcGeVector3d& t) { return p + b * c * t.perpVector() - a * d * t; };
   for (unsigned int i = 0; i < n; ++i) {
@@ -50,13 +56,16 @@ AcDbPolyline* TR_CreateParallelPoly(AcDbPolyline* source, double a, double b, in
     double bulge = 0.0;
     source->getPointAt(i, p);
     source->getBulgeAt(i, bulge);
-    const AcGeVector3d t = unitDeriv(*source, p);
-    if (i > 0 && i + 1 < n) {
-      double s = 0.0;
-      AcGePoint3d before;
-      AcGeVector3d tin = t;
-      if (source->getDistAtPoint(p, s) == Acad::eOk && source->getPointAtDist(s - 0.001, before) == Acad::eOk)
-        tin = unitDeriv(*source, before);
+    // Without a direction at a vertex the locus would run through the unmoved vertex.
+    // Leaving the vertex: the start of its segment (the end of the last one for the last vertex).
+    const std::optional<AcGeVector3d> at = unitDeriv(*source, static_cast<double>(i));
+    if (!at) return nullptr;
+    const AcGeVector3d t = *at;
+    if (closed || (i > 0 && i + 1 < n)) {
+      // Arriving: the end of the segment before (of the closing one at the first vertex).
+      const std::optional<AcGeVector3d> incoming = unitDeriv(*source, (i == 0 ? n : i) - 1e-9);
+      if (!incoming) return nullptr;
+      const AcGeVector3d tin = *incoming;
       if (!tin.isEqualTo(t)) {
         // A bend: an arc round the vertex joins the two displaced points and
         // turns the way the polyline turns there.
@@ -72,7 +81,8 @@ AcDbPolyline* TR_CreateParallelPoly(AcDbPolyline* source, double a, double b, in
     }
     out->addVertexAt(i + k, xy(moved(p, t)), bulge, -1.0, -1.0, 0);
   }
-  return out;
+  out->setClosed(closed);
+  return out.release();
 }
 
 namespace {
@@ -129,8 +139,10 @@ int TR_GetPntOnPolyS(AcDbCurve* curve, const AcGePoint3d& centre, int side, doub
   for (int i = 0; i < points.length(); ++i) {
     AcGePoint3d onCurve;
     double s = 0.0;
+    // A crossing the host cannot place along the curve fails the search: passing over it
+    // would hand back the other crossing as if it were the one asked for.
     if (curve->getClosestPointTo(points[i], onCurve) != Acad::eOk || curve->getDistAtPoint(onCurve, s) != Acad::eOk)
-      continue;
+      return 1;
     if (largest ? s > best : s < best) {
       best = s;
       chosen = points[i];

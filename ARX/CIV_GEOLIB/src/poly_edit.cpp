@@ -30,11 +30,25 @@ void check(Acad::ErrorStatus es, int code) {
 int TR_ShortenPolyline(AcDbPolyline* source, double from, double to, AcDbPolyline** polyline) {
   if (polyline != nullptr) *polyline = nullptr;
   if (source == nullptr || polyline == nullptr) return 1;
+  if (source->isClosed() && source->numVerts() >= 2) {
+    // The closing segment is part of the way round: the same walk on an open
+    // copy that ends on the first vertex again.
+    AcDbPolyline open;
+    open.setElevation(source->elevation());
+    open.setNormal(source->normal());
+    unsigned int i = 0;
+    for (const AcDbPolyline::Vertex& v : source->vertexData())
+      open.addVertexAt(i++, AcGePoint2d(v.x, v.y), v.bulge);
+    const AcDbPolyline::Vertex& first = source->vertexData().front();
+    open.addVertexAt(i, AcGePoint2d(first.x, first.y), 0.0);
+    return TR_ShortenPolyline(&open, from, to, polyline);
+  }
   if (from == to) to += 0.001;
   if (from > to) std::swap(from, to);
-  AcGePoint3d end;
+  // By param: the end point may lie on the polyline earlier as well (where it closes on itself).
+  double endParam = 0.0;
   double length = 0.0;
-  if (source->getEndPoint(end) != Acad::eOk || source->getDistAtPoint(end, length) != Acad::eOk) return 1;
+  if (source->getEndParam(endParam) != Acad::eOk || source->getDistAtParam(endParam, length) != Acad::eOk) return 1;
   if (from < 0.0) from = 0.0;
   if (from >= length) return 2;
   if (to > length || to < 0.0) to = length;

@@ -116,6 +116,16 @@ TEST(CreateParallelPoly, DisplacesVerticesWithRoundJoins) {
   }
 }
 
+TEST(CreateParallelPoly, AClosedSourceGivesAClosedLocusWithAllItsBends) {
+  auto source = Poly({{0, 0}, {10, 0}, {10, 10}, {0, 10}}, true);
+  std::unique_ptr<AcDbPolyline> out(TR_CreateParallelPoly(source.get(), 0, 1, 1, 1));
+  ASSERT_NE(out, nullptr);
+  EXPECT_TRUE(out->isClosed());
+  // Moved left by 1 with a join at every corner, the first one's coming in
+  // from the closing segment (0,10)-(0,0).
+  ExpectVerts(out.get(), {{1, 0, kT8}, {0, 1}, {10, 1, kT8}, {9, 0}, {9, 10, kT8}, {10, 9}, {0, 9, kT8}, {1, 10}});
+}
+
 // ---- TR_GetPntOnPoly and TR_GetPntOnPolyS
 
 struct PointCase {

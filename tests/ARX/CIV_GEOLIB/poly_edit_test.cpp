@@ -13,12 +13,14 @@ struct ShortenCase {
   double from, to;
   int result;
   std::vector<V> expected;
+  bool closed = false;
 };
 
 TEST(ShortenPolyline, CutsThePartBetweenTwoDistances) {
   const std::vector<V> straight{{0, 0}, {10, 0}, {20, 0}};
   // A half circle below the chord (0,0)-(2,0), length pi.
   const std::vector<V> half{{0, 0, 1.0}, {2, 0}};
+  const std::vector<V> square{{0, 0}, {10, 0}, {10, 10}, {0, 10}};
   const ShortenCase cases[] = {
       {"inner part", straight, 5, 15, 0, {{5, 0}, {10, 0}, {15, 0}}},
       {"reverse order", straight, 15, 5, 0, {{5, 0}, {10, 0}, {15, 0}}},
@@ -33,10 +35,14 @@ TEST(ShortenPolyline, CutsThePartBetweenTwoDistances) {
        {{1, -1, kT8}, {2, 0}, {7, 0}}},
       {"start in a line, end in an arc", {{-10, 0}, {0, 0, 1.0}, {2, 0}}, 5, 10 + M_PI / 2, 0,
        {{-5, 0}, {0, 0, kT8}, {1, -1}}},
+      // A closed polyline goes on over its closing segment, 40 round.
+      {"closed: on the closing segment", square, 32, 38, 0, {{0, 8}, {0, 2}}, true},
+      {"closed: across the last vertex", square, 25, 35, 0, {{5, 10}, {0, 10}, {0, 5}}, true},
+      {"closed: end clamped to the way round", square, 35, 45, 0, {{0, 5}, {0, 0}}, true},
   };
   for (const ShortenCase& c : cases) {
     SCOPED_TRACE(c.name);
-    auto source = Poly(c.source);
+    auto source = Poly(c.source, c.closed);
     AcDbPolyline* out = reinterpret_cast<AcDbPolyline*>(source.get());  // must be cleared
     EXPECT_EQ(TR_ShortenPolyline(source.get(), c.from, c.to, &out), c.result);
     std::unique_ptr<AcDbPolyline> owned(out);

@@ -66,6 +66,25 @@ TEST_F(HatchCommands, FailedBuildIsSaidOnTheCommandLine)
     EXPECT_EQ(Count(vantor::host::transcript(), GetMsg('D', 10037)), 1u) << vantor::host::transcript();
 }
 
+TEST_F(HatchCommands, ADensityForMoreThanAHundredThousandLinesIsSaidOnTheCommandLine)
+{
+    const CString upper = Line({0, 10}, {20, 10});
+    const CString lower = Line({0, 0}, {20, 0});
+    Driver().QueueDialog(200, [](DialogUser& u) { u.Click(241); });
+    Driver().QueueDialog(200, [](DialogUser& u) { u.Click(242); });
+    Driver().QueueDialog(200, [](DialogUser& u) {
+        u.Set(206, L"1e-7");
+        u.Ok();
+    });
+    vantor::host::setInput({L"#" + std::wstring(upper), L"#" + std::wstring(lower)});
+    vantor::host::clearTranscript();
+    EXPECT_EQ(HatchCommand(0), 2);
+    EXPECT_TRUE(Driver().AllAnswered()) << Problems();
+    EXPECT_TRUE(Records().empty());
+    EXPECT_EQ(Count(vantor::host::transcript(), GetMsg('D', 10038)), 1u) << vantor::host::transcript();
+    EXPECT_EQ(Count(vantor::host::transcript(), GetMsg('D', 10037)), 0u);
+}
+
 TEST_F(HatchCommands, EditReplacesTheHatchingUnderTheLowestFreeNumber)
 {
     for (int i = 0; i < 3; ++i)

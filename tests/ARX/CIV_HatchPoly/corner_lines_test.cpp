@@ -22,6 +22,10 @@ TEST_F(CornerLines, WedgeOfACornerTurningAwayIsFilledUpToTheCornerLine)
     // The upper edge turns up, away from the hatch below it.
     Edges({{0, 10}, {10, 10}, {10, 20}}, {{0, 0}, {20, 0}, {20, 20}});
     EXPECT_EQ(hatch.createHatchPoly(), 0);
+    // The corner line is two normal spacings long: the second half of the
+    // wedge starts at its end, where a line would have no length, and the
+    // lines go on long and short as along the upper edge. The station on the
+    // vertex has no length either and is not drawn.
     ExpectLines(Lines(), {
                              {10, 10, 20, 0},  // the corner line, drawn first
                              {0, 10, 0, 0},
@@ -29,20 +33,19 @@ TEST_F(CornerLines, WedgeOfACornerTurningAwayIsFilledUpToTheCornerLine)
                              {4, 10, 4, 0},
                              {6, 10, 6, 5},
                              {8, 10, 8, 0},
-                             {10, 10, 10, 10},  // the station on the vertex
                              // Wedge: parallel to the incoming normal, then to the outgoing one.
                              {12, 8, 12, 0},
                              {14, 6, 14, 5},
                              {16, 4, 16, 0},
-                             {18, 2, 20, 2},
-                             {14, 6, 20, 6},
-                             {12, 8, 15, 8},
-                             {10, 10, 20, 10},
-                             {10, 12, 15, 12},
-                             {10, 14, 20, 14},
-                             {10, 16, 15, 16},
-                             {10, 18, 20, 18},
-                             {10, 20, 15, 20},
+                             {16, 4, 20, 4},
+                             {14, 6, 15, 6},
+                             {12, 8, 20, 8},
+                             {10, 10, 15, 10},
+                             {10, 12, 20, 12},
+                             {10, 14, 15, 14},
+                             {10, 16, 20, 16},
+                             {10, 18, 15, 18},
+                             {10, 20, 20, 20},
                          });
 }
 

@@ -64,6 +64,73 @@ TEST_F(HatchBuild, EdgesThatDoNotFaceEachOtherCreateNothingAndStoreNothing)
     EXPECT_TRUE(attached.empty());
 }
 
+// Edges between which no slope lies are refused before anything is drawn or
+// stored (the command then says so): the same line picked twice, either way
+// round; an edge without length; a closed edge against an open one.
+TEST_F(HatchBuild, DegenerateEdgesAreRefusedBeforeAnythingIsMade)
+{
+    struct Case {
+        const char* name;
+        std::vector<Vx> upper, lower;
+        bool upperClosed = false;
+    };
+    const Case cases[] = {
+        {"the same line", {{0, 10}, {20, 10}}, {{0, 10}, {20, 10}}},
+        {"the same line reversed", {{0, 10}, {20, 10}, {30, 15}}, {{30, 15}, {20, 10}, {0, 10}}},
+        {"a lower edge without length", {{0, 10}, {20, 10}}, {{5, 0}, {5, 0}}},
+        {"an upper edge without length", {{7, 10}, {7, 10}}, {{0, 0}, {20, 0}}},
+        {"a closed upper edge, an open lower one", {{0, 0}, {30, 0}, {30, 30}, {0, 30}}, {{8, 8}, {22, 8}}, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        hatch.m_patternSolid = 1;
+        hatch.m_holderHandlesEdgesUp = AddPolyline(c.upper, c.upperClosed);
+        hatch.m_holderHandlesEdgesDown = AddPolyline(c.lower);
+        const int before = ModelSpaceCount();
+        EXPECT_EQ(hatch.createHatchPoly(), 1);
+        EXPECT_EQ(ModelSpaceCount(), before);
+        EXPECT_TRUE(records.empty());
+        EXPECT_TRUE(attached.empty());
+    }
+}
+
+// More than 100,000 lines in one hatching is refused (code 2) before
+// anything is made, between edges and between four points alike.
+TEST_F(HatchBuild, DensitiesThatWouldDrawTooManyLinesAreRefused)
+{
+    struct Case {
+        const wchar_t* density;
+        bool fourPoints;
+        int code;
+    };
+    const Case cases[] = {
+        {L"0.01", false, 0}, {L"0.0001", false, 2}, {L"1e-7", false, 2}, {L"0.01", true, 0}, {L"1e-7", true, 2},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << std::wstring(c.density) << (c.fourPoints ? " four points" : " edges"));
+        hatch.m_hatchDensity = c.density;
+        if (c.fourPoints) {
+            hatch.m_boundaryType = L"4BOUNDING_POINTS";
+            hatch.m_boundingPoints.removeAll();
+            for (const AcGePoint3d& p : {AcGePoint3d(0, 10, 0), AcGePoint3d(20, 10, 0), AcGePoint3d(20, 0, 0),
+                                         AcGePoint3d(0, 0, 0)})
+                hatch.m_boundingPoints.append(p);
+        } else {
+            hatch.m_boundaryType = L"EDGES";
+            Edges({{0, 10}, {20, 10}}, {{0, 0}, {20, 0}});
+        }
+        const int before = ModelSpaceCount();
+        const size_t stored = records.size();
+        const int reactors = g_reactorsEnabled;  // the four-point build switches them on
+        EXPECT_EQ(hatch.createHatchPoly(), c.code);
+        g_reactorsEnabled = reactors;
+        if (c.code == 0)
+            continue;
+        EXPECT_EQ(ModelSpaceCount(), before);
+        EXPECT_EQ(records.size(), stored);
+    }
+}
+
 TEST_F(HatchBuild, UnusableNumbersRefuseTheBuildBeforeAnythingIsMade)
 {
     Edges({{0, 10}, {10, 10}}, {{0, 0}, {10, 0}});
@@ -236,13 +303,27 @@ TEST_F(FourPointHatch, RebuildReadsTheFirstFourVerticesOfTheHolder)
     EXPECT_EQ(HandleText(Created().front()), hatch.m_holderHandle4BoundingPoints);
 }
 
-TEST_F(FourPointHatch, NotFourPointsDrawsNothing)
+// Three points, four identical or four on one line (also at national-grid
+// coordinates) enclose nothing: nothing is drawn or stored.
+TEST_F(FourPointHatch, PointsThatEncloseNothingDrawNothing)
 {
-    Points({{0, 10, 0}, {20, 10, 0}, {20, 0, 0}});
-    const int before = ModelSpaceCount();
-    EXPECT_EQ(hatch.createHatchPoly(), 1);
-    EXPECT_EQ(ModelSpaceCount(), before);
-    EXPECT_TRUE(records.empty());
+    const std::vector<std::vector<AcGePoint3d>> cases = {
+        {{0, 10, 0}, {20, 10, 0}, {20, 0, 0}},
+        {{5, 5, 0}, {5, 5, 0}, {5, 5, 0}, {5, 5, 0}},
+        {{0, 0, 0}, {10, 5, 0}, {20, 10, 0}, {4, 2, 0}},
+        {{3445000, 5539000, 0}, {3445010, 5539005, 0}, {3445020, 5539010, 0}, {3445004, 5539002, 0}},
+    };
+    for (size_t i = 0; i < cases.size(); ++i) {
+        SCOPED_TRACE(i);
+        hatch.m_boundaryType = L"4BOUNDING_POINTS";
+        hatch.m_boundingPoints.removeAll();
+        for (const AcGePoint3d& p : cases[i])
+            hatch.m_boundingPoints.append(p);
+        const int before = ModelSpaceCount();
+        EXPECT_EQ(hatch.createHatchPoly(), 1);
+        EXPECT_EQ(ModelSpaceCount(), before);
+        EXPECT_TRUE(records.empty());
+    }
 }
 
 }  // namespace

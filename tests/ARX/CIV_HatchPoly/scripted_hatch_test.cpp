@@ -3,6 +3,7 @@
 // saved drawing holds the hatchings, their records and the notifier.
 
 #include <cstdlib>
+#include <filesystem>
 #include <map>
 #include <string>
 
@@ -168,6 +169,31 @@ TEST_F(ScriptedHatch, CreateEditAndDeleteOnTheSampleEmbankment)
     ASSERT_NE(vantor::host::openDrawing(again), nullptr);
     EXPECT_EQ(RecordTexts(), texts);
     EXPECT_EQ(NotifierCounter(), counter);
+}
+
+// Without the message file the default layer's text is "*10027*", which is
+// no layer name: the record names layer 0, where the lines are.
+TEST_F(ScriptedHatch, WithoutTheMessageFileTheRecordNamesTheLayerOfTheLines)
+{
+    const auto empty = std::filesystem::path(vantor::test::outputPath("no_hatch_messages"));
+    std::filesystem::create_directories(empty);
+    const std::string saved = vantor::test::outputPath("sample_hatch_no_messages.dxf");
+    const vantor::test::Outcome created = vantor::test::runVantorWithScript(
+        "--open " + SampleDrawing() + " --support " + empty.string() + " --save " + saved,
+        "ARXLOAD CIV_HatchPoly\nCIV_HATCHPOLY\n[dialog 200]\nclick 241\n#24\n[dialog 200]\nclick 242\n#25 #26\n"
+        "[dialog 200]\nclick 1\n");
+    ASSERT_EQ(created.status, 0) << created.out;
+    ASSERT_NE(vantor::host::openDrawing(saved), nullptr);
+    ASSERT_EQ(Records(), std::vector<int>{1});
+    EXPECT_EQ(Text(1, hatch_key::kLayer), L"0");
+    const std::vector<CString> drawn = Split(Text(1, hatch_key::kHandles));
+    ASSERT_FALSE(drawn.empty());
+    for (const CString& handle : drawn) {
+        AcDbEntity* entity = nullptr;
+        ASSERT_EQ(acdbOpenObject(entity, ObjectOfHandle(handle), AcDb::kForRead), Acad::eOk);
+        EXPECT_EQ(std::wstring(entity->layer()), L"0");
+        entity->close();
+    }
 }
 
 }  // namespace

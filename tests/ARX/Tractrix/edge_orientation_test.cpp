@@ -1,6 +1,7 @@
 // Where the edges meet, which parts are kept, the sides, and the pieces
 // around the corner the solutions work on.
 
+#include "edge_geometry.h"
 #include "rounding_test_support.h"
 
 namespace {
@@ -175,6 +176,24 @@ TEST_F(EdgeOrientation, StoredEdgesThatNeverMeet)
         EXPECT_EQ(r.GetOrientationPoints(mode), 1);
         EXPECT_EQ(Count(Transcript(), kNoMeeting), mode) << Transcript();
     }
+}
+
+}  // namespace
+
+namespace {
+
+// A frame is only given where the edge has a direction: off the edge (or
+// without one) there is none, and the solutions fail instead of drawing
+// from zero vectors.
+TEST(EdgeFrame, OnlyWhereTheEdgeHasADirection)
+{
+    auto edge = tractrix_test::Polyline({{3445000, 5539000, 0}, {3445100, 5539000, 0}});
+    const auto on = FrameAt(edge.get(), tractrix_test::Pt(3445040, 5539000), 1, -1);
+    ASSERT_TRUE(on);
+    EXPECT_NEAR((on->u - AcGeVector3d(1, 0, 0)).length(), 0.0, 1e-12);
+    EXPECT_NEAR((on->w - AcGeVector3d(0, 1, 0)).length(), 0.0, 1e-12);
+    EXPECT_FALSE(FrameAt(edge.get(), tractrix_test::Pt(3445040, 5539000.01), 1, -1));
+    EXPECT_FALSE(FrameAt(nullptr, tractrix_test::Pt(0, 0), 1, -1));
 }
 
 }  // namespace

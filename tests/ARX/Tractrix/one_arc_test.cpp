@@ -109,4 +109,34 @@ TEST_F(OneArc, WithoutEdgesThereIsNoSolution)
     EXPECT_EQ(r.FindSolution(1), 1);
 }
 
+// A closed polyline picked on its closing segment: the working copies keep
+// that segment, the arcs touch both edges and no shortening fault is shown.
+TEST_F(OneArc, ClosedPolylinePickedOnItsClosingSegment)
+{
+    for (int arcs : {1, 2, 3}) {
+        SCOPED_TRACE(arcs);
+        // The closing segment runs from (0, 60) down to (0, 0); the line crosses it at (0, 30).
+        const AcDbObjectId plot = Add(Polyline({{0, 0, 0}, {80, 0, 0}, {80, 60, 0}, {0, 60, 0}}, true).release());
+        const AcDbObjectId road = AddLine(Pt(-100, 30), Pt(100, 30));
+        std::unique_ptr<keluaZaokrozitev> r;
+        if (arcs == 1)
+            r = std::make_unique<keluaZaokrozitev1>(1);
+        else if (arcs == 2)
+            r = std::make_unique<keluaZaokrozitev2>(1);
+        else
+            r = std::make_unique<keluaZaokrozitev3>(1);
+        ASSERT_EQ(PickEdges(*r, plot, Pt(0, 50), road, Pt(-50, 30)), 0);
+        ClearTranscript();
+        ASSERT_EQ(r->FindSolution(1), 0) << Transcript();
+        EXPECT_EQ(Transcript().find(L"Napaka"), std::wstring::npos) << Transcript();
+        AcDbPolyline* p = nullptr;
+        RoundingInternals::createPoly(*r, p);
+        std::unique_ptr<AcDbPolyline> rounding(p);
+        ASSERT_TRUE(rounding);
+        AcDbLine closing(Pt(0, 60), Pt(0, 0));
+        AcDbLine line(Pt(-100, 30), Pt(100, 30));
+        ExpectTangentChain(*rounding, closing, line, 1e-9);
+    }
+}
+
 }  // namespace

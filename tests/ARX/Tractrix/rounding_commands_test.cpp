@@ -100,6 +100,27 @@ TEST_F(RoundingCommands, TwoArcPolylineWithHatchHoldsItsPartsInOrder)
     }
 }
 
+// A circle cannot be an edge: the command says so and makes nothing, on
+// either pick.
+TEST_F(RoundingCommands, AnEdgeThatCannotBeUsedIsSaid)
+{
+    TwoLines();
+    const AcDbObjectId circle = Add(new AcDbCircle(Pt(-50, 20), AcGeVector3d::kZAxis, 10));
+    struct Case {
+        AcDbObjectId in, out;
+        std::wstring pickIn, pickOut;
+    };
+    const Case cases[] = {{circle, output_, L"-50,10", L"0,50"}, {input_, circle, L"-50,0", L"-50,10"}};
+    for (const Case& c : cases) {
+        Driver().QueueScript("[dialog *]\ntab 0\nselect 273 Polylinie\nclick 201\n[dialog *]\nclick 261\n[dialog *]\nok\n");
+        vantor::host::setInput({L"#" + HandleText(c.in) + L" " + c.pickIn, L"#" + HandleText(c.out) + L" " + c.pickOut});
+        ClearTranscript();
+        EXPECT_EQ(CmdTractrix(), 1);
+        EXPECT_EQ(Count(Transcript(), L"keine Linie, kein Bogen"), 1) << Transcript();
+        EXPECT_TRUE(MainOf(c.in).isNull());
+    }
+}
+
 TEST_F(RoundingCommands, ThreeArcsFromRatiosEditedByLabelKeepTheirHandle)
 {
     TwoLines();

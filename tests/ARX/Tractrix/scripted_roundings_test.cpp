@@ -2,8 +2,10 @@
 // line, a polyline and an alignment as edges, the sheet answered and the
 // edges picked by the script; the saved drawing holds the rounding.
 
+#include <cstdio>
 #include <filesystem>
 #include <memory>
+#include <regex>
 #include <string>
 
 #include <unistd.h>
@@ -15,6 +17,8 @@
 #include "dxf_filing.h"
 #include "rounding_command_fixture.h"
 #include "run_vantor.h"
+#include "shifted_runs.h"
+#include "TR_Geolib.h"
 
 namespace {
 
@@ -125,6 +129,69 @@ TEST_F(ScriptedRoundings, CreateEditAndDeleteOnASampleDrawing)
     const std::string last = File("scripted_last.dxf");
     Run(saved, last, "C3D_TRACTRIXEDIT\n#" + Narrow(HandleText(again)) + "\n[dialog *]\ntab 0\nset 205 6\nok\n");
     EXPECT_EQ(Reals(again, kRadius), std::vector<double>{6.0});
+}
+
+// Two axes made with CIVALIGN, rounded by two arcs where they cross at 23
+// degrees and by three (whose outer arcs turn 36 degrees) at 60 degrees,
+// through the commands: at national-grid coordinates the saved rounding is
+// the one made at (1000, 2000), shifted.
+TEST_F(ScriptedRoundings, TwoAndThreeArcsBetweenAxesAtSurveyCoordinates)
+{
+    auto xy = [](double x, double y) {
+        char text[64];
+        std::snprintf(text, sizeof text, "%.6f,%.6f", x, y);
+        return std::string(text);
+    };
+    int run = 0;
+    for (const auto& [arcs, degrees] : {std::pair{2, 23}, std::pair{3, 60}}) {
+        const double turn = degrees * kPi / 180.0, c = std::cos(turn), n = std::sin(turn);
+        vantor::test::ExpectSameWhenShifted(std::to_string(arcs) + " arcs between two axes", [&](const AcGeVector3d& s) {
+            vantor::test::ShiftedResult result;
+            const double x = 1000 + s.x, y = 2000 + s.y;
+            const std::string tag = "axes_" + std::to_string(++run);
+            const std::string axes = File(tag + ".dxf");
+            const vantor::test::Outcome made = vantor::test::runVantorWithScript(
+                "--save " + axes,
+                "CIVALIGN\nAchse\n\n" + xy(x - 150, y) + "\n0\n\nL 150, A 600 80\nCIVALIGN\nZufahrt\n\n" +
+                    xy(x - 60 * c - 20, y - 60 * n) + "\n" + std::to_string(degrees) + "\n\nL 200\n",
+                Dir());
+            EXPECT_EQ(made.status, 0) << made.out;
+            std::vector<std::string> handles;
+            const std::regex printed("#([0-9A-F]+):");
+            for (auto it = std::sregex_iterator(made.out.begin(), made.out.end(), printed); it != std::sregex_iterator();
+                 ++it)
+                handles.push_back((*it)[1]);
+            EXPECT_EQ(handles.size(), 2u) << made.out;
+            if (handles.size() != 2u) {
+                result.code = -1;
+                return result;
+            }
+            const std::string rounded = File(tag + "_rounded.dxf");
+            Run(axes, rounded,
+                "C3D_TRACTRIX\n[dialog *]\ntab " + std::to_string(arcs - 1) + "\nselect 273 Polylinie\nclick 201\n#" +
+                    handles[0] + " " + xy(x - 80, y) + "\n[dialog *]\nclick 261\n#" + handles[1] + " " +
+                    xy(x + 50 * c - 20, y + 50 * n) + "\n[dialog *]\nok\n");
+            const AcDbHandle axis(handles[0].c_str());
+            const AcDbHandle main = MainOfHandle(axis);
+            EXPECT_FALSE(main.isNull()) << "no rounding drawn";
+            result.code = main.isNull() ? 1 : 0;
+            if (main.isNull())
+                return result;
+            AcDbEntity* drawn = nullptr;
+            EXPECT_EQ(acdbOpenAcDbEntity(drawn, IdOf(main), AcDb::kForRead), Acad::eOk);
+            AcDbPolyline* flat = nullptr;
+            if (drawn) {
+                EXPECT_EQ(TR_CreatePoly(drawn, &flat), 0);
+                drawn->close();
+            }
+            std::unique_ptr<AcDbPolyline> owned(flat);
+            if (owned)
+                result.add(*owned);
+            result.radii = Reals(main, kRadius);
+            result.counts.push_back(static_cast<int>(Handles(main, kSubElem).size()));
+            return result;
+        });
+    }
 }
 
 }  // namespace

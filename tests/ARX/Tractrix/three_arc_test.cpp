@@ -59,4 +59,36 @@ TEST_F(ThreeArcs, ARadiusOfZeroIsRefused)
     }
 }
 
+// The middle angle is what the turn leaves after the outer arcs (15.75 and
+// 20.25 degrees by default): a turn under 36 degrees leaves none, and the
+// rounding is refused instead of drawn with a cusp.
+TEST_F(ThreeArcs, TheMiddleAngleIsWhatTheTurnLeaves)
+{
+    struct Case {
+        double interiorDegrees;
+        int code;
+        double middleDegrees;
+    };
+    const Case cases[] = {{90, 0, 54}, {140, 0, 4}, {143, 0, 1}, {144.5, 1, 0}, {145, 1, 0}, {150, 1, 0}, {170, 1, 0}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.interiorDegrees);
+        keluaZaokrozitev3 r(1);
+        CornerEdges(r, c.interiorDegrees);
+        ClearTranscript();
+        ASSERT_EQ(r.FindSolution(1), c.code);
+        EXPECT_EQ(Count(Transcript(), kNoSolutionText), c.code) << Transcript();
+        if (c.code != 0)
+            continue;
+        EXPECT_NEAR(r.m_angles[1], c.middleDegrees * kPi / 180, 1e-9);
+        AcDbPolyline* p = nullptr;
+        RoundingInternals::createPoly(r, p);
+        std::unique_ptr<AcDbPolyline> rounding(p);
+        ASSERT_TRUE(rounding);
+        AcDbLine in(Pt(-100, 0), Pt(0, 0));
+        const double a = kPi - c.interiorDegrees * kPi / 180;
+        AcDbLine out(Pt(0, 0), Pt(100 * std::cos(a), 100 * std::sin(a)));
+        ExpectTangentChain(*rounding, in, out, 1e-9);
+    }
+}
+
 }  // namespace

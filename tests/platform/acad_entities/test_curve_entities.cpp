@@ -70,6 +70,29 @@ TEST(CurveEntities, PolylineDistancesParamsAndDerivatives)
     expectPoint(p, {-5, 0, 0});
 }
 
+// The point the polyline itself returns as nearest is on it wherever the drawing lies, and
+// every query answers there as near the origin.
+TEST(CurveEntities, QueriesAtAPointItReturnedHoldAtSurveyCoordinates)
+{
+    for (const AcGeVector3d shift : {AcGeVector3d(0, 0, 0), AcGeVector3d(3445000, 5539000, 0),
+                                     AcGeVector3d(32500100, 5600200, 0)}) {
+        SCOPED_TRACE(shift.x);
+        auto pl = polyline({{shift.x, shift.y}, {shift.x + 10, shift.y}, {shift.x + 10, shift.y + 10}},
+                           {0, 1});
+        AcGePoint3d on;
+        ASSERT_EQ(pl->getClosestPointTo(AcGePoint3d(17.3, 2.9, 0) + shift, on), Acad::eOk);
+        double dist = 0, param = 0;
+        ASSERT_EQ(pl->getDistAtPoint(on, dist), Acad::eOk);
+        ASSERT_EQ(pl->getParamAtPoint(on, param), Acad::eOk);
+        const double angle = std::atan2(2.9 - 5, 17.3 - 10);
+        EXPECT_NEAR(dist, 10 + 5 * (angle + kPi / 2), 1e-6);
+        EXPECT_NEAR(param, 1 + (angle + kPi / 2) / kPi, 1e-6);
+        AcGeVector3d d;
+        EXPECT_EQ(pl->getFirstDeriv(on, d), Acad::eOk);
+        EXPECT_EQ(pl->getDistAtPoint(on + AcGeVector3d(0, 0.001, 0), dist), Acad::eInvalidInput);
+    }
+}
+
 TEST(CurveEntities, ElevationAndNormalPlaceThePolylineInSpace)
 {
     auto pl = polyline({{0, 0}, {1, 0}}, {});

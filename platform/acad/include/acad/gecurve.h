@@ -51,9 +51,13 @@ public:
     AcGePoint3d startPoint() const;
     AcGePoint3d endPoint() const;
     double length() const { return mCum.empty() ? 0.0 : mCum.back(); }
+    // The largest coordinate of its segments, and the point tolerance at a point compared with
+    // it (the global tolerance, grown with the coordinates: see AcGeTol::equalPointAt).
+    double magnitude() const { return mMagnitude; }
+    double pointTolAt(const AcGePoint3d& pt) const;
 
     // Every query fails (nullopt) outside the curve; a point query fails for a point farther
-    // than the global equal-point tolerance from it.
+    // than pointTolAt from it.
     std::optional<AcGePoint3d> pointAtParam(double param) const;
     std::optional<double> paramAtPoint(const AcGePoint3d& pt) const;
     std::optional<double> distAtParam(double param) const;
@@ -87,6 +91,7 @@ private:
     std::vector<Segment> mSegs;
     std::vector<double> mCum;  // distance at the start of each segment, plus the total
     AcGePoint3d mLonePoint;    // a polyline of one vertex has no segment
+    double mMagnitude = 0.0;
     mutable std::shared_ptr<const SegmentTree> mTree;
 
     void finish();

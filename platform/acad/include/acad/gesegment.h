@@ -44,6 +44,9 @@ struct Segment {
     Segment sub(double f0, double f1) const;
     Segment reversed() const;
     Box2 box() const;
+    // The largest coordinate its computations handle (ends, and centre plus radius of an arc):
+    // what its point tolerance scales with.
+    double magnitude() const;
 };
 
 }  // namespace vantor::geom

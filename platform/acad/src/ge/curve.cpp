@@ -14,9 +14,14 @@ namespace {
 // Slack on params and distances for values computed a rounding error past an end.
 double slack(double scale) { return 1e-10 * std::max(1.0, std::fabs(scale)); }
 
-double pointTol() { return AcGeContext::gTol.equalPoint(); }
+double magnitudeOf(const AcGePoint3d& p) { return std::max({std::fabs(p.x), std::fabs(p.y), std::fabs(p.z)}); }
 
 }  // namespace
+
+double Curve::pointTolAt(const AcGePoint3d& pt) const
+{
+    return AcGeContext::gTol.equalPointAt(std::max(mMagnitude, magnitudeOf(pt)));
+}
 
 Curve::Curve() { finish(); }
 
@@ -94,8 +99,11 @@ void Curve::finish()
     mCum.clear();
     mCum.reserve(mSegs.size() + 1);
     mCum.push_back(0.0);
-    for (const Segment& s : mSegs)
+    mMagnitude = mSegs.empty() ? magnitudeOf(mLonePoint) : 0.0;
+    for (const Segment& s : mSegs) {
         mCum.push_back(mCum.back() + s.length);
+        mMagnitude = std::max(mMagnitude, s.magnitude());
+    }
     mTree.reset();
 }
 
@@ -214,7 +222,7 @@ std::optional<AcGePoint3d> Curve::pointAtParam(double param) const
 std::optional<double> Curve::paramAtPoint(const AcGePoint3d& pt) const
 {
     const ClosestPoint c = closestPointTo(pt);
-    if (c.distance > pointTol())
+    if (c.distance > pointTolAt(pt))
         return std::nullopt;
     return c.param;
 }
@@ -261,7 +269,7 @@ std::optional<double> Curve::distAtPoint(const AcGePoint3d& pt) const
     if (mSegs.empty())
         return pt.isEqualTo(mLonePoint) ? std::optional<double>(0.0) : std::nullopt;
     const ClosestPoint c = closestPointTo(pt);
-    if (c.distance > pointTol())
+    if (c.distance > pointTolAt(pt))
         return std::nullopt;
     return distOf(c.segment, c.fraction);
 }
@@ -387,7 +395,7 @@ std::vector<Curve> Curve::split(std::vector<double> params) const
     }
     std::sort(cuts.begin(), cuts.end());
     auto same = [&](const Cut& a, const Cut& b) {
-        return std::fabs(distOf(a.seg, a.f) - distOf(b.seg, b.f)) <= pointTol();
+        return std::fabs(distOf(a.seg, a.f) - distOf(b.seg, b.f)) <= AcGeContext::gTol.equalPointAt(mMagnitude);
     };
     cuts.erase(std::unique(cuts.begin(), cuts.end(), same), cuts.end());
 
@@ -444,8 +452,8 @@ std::optional<Curve> Curve::extendTo(bool atStart, const AcGePoint3d& pt) const
     const Segment& s = mSegs[i];
     double f;
     if (s.isArc) {
-        if (std::fabs(AcGePoint2d(pt.x, pt.y).distanceTo(s.center) - s.radius) > pointTol() ||
-            std::fabs(pt.z - s.start.z) > pointTol())
+        if (std::fabs(AcGePoint2d(pt.x, pt.y).distanceTo(s.center) - s.radius) > pointTolAt(pt) ||
+            std::fabs(pt.z - s.start.z) > pointTolAt(pt))
             return std::nullopt;
         // Continue the turn past the chosen end, up to a full circle.
         const double theta = std::atan2(pt.y - s.center.y, pt.x - s.center.x);
@@ -462,7 +470,7 @@ std::optional<Curve> Curve::extendTo(bool atStart, const AcGePoint3d& pt) const
             return std::nullopt;
     } else {
         f = s.nearestFraction(pt, -std::numeric_limits<double>::infinity(), std::numeric_limits<double>::infinity());
-        if (s.pointAt(f).distanceTo(pt) > pointTol())
+        if (s.pointAt(f).distanceTo(pt) > pointTolAt(pt))
             return std::nullopt;
     }
     if ((atStart && f >= 0.0) || (!atStart && f <= 1.0))
@@ -507,6 +515,7 @@ Curve Curve::reversed() const
         segs.push_back(it->reversed());
     Curve c = fromSegments(mKind, std::move(segs), mClosed);
     c.mLonePoint = mLonePoint;
+    c.mMagnitude = mMagnitude;
     return c;
 }
 

@@ -2,6 +2,7 @@
 
 #include "acad/gepnt3d.h"
 
+#include <algorithm>
 #include <cmath>
 
 int acdbInters(const double from1[3], const double to1[3], const double from2[3], const double to2[3], int teston,
@@ -21,7 +22,10 @@ int acdbInters(const double from1[3], const double to1[3], const double from2[3]
     const double s = (b * e - c * d) / denom;
     const double t = (a * e - b * d) / denom;
     const AcGePoint3d x = p + u * s;
-    const double tol = AcGeContext::gTol.equalPoint();
+    double magnitude = 0.0;
+    for (const double* v : {from1, to1, from2, to2})
+        magnitude = std::max({magnitude, std::fabs(v[0]), std::fabs(v[1]), std::fabs(v[2])});
+    const double tol = AcGeContext::gTol.equalPointAt(magnitude);
     if (x.distanceTo(q + v * t) > tol)
         return RTNONE;
     if (teston) {

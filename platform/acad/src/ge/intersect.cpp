@@ -57,7 +57,7 @@ std::vector<Intersection> orderAndMerge(std::vector<Found>& found, double tol)
             Found& q = found[byX[j]];
             if (q.hit.point.x - p.hit.point.x > tol)
                 break;
-            if (p.hit.point.isEqualTo(q.hit.point))
+            if (p.hit.point.distanceTo(q.hit.point) <= tol)
                 (byX[i] < byX[j] ? q : p).duplicate = true;
         }
     std::vector<Intersection> out;
@@ -71,7 +71,7 @@ std::vector<Intersection> orderAndMerge(std::vector<Found>& found, double tol)
 
 std::vector<Intersection> intersect(const Curve& a, const Curve& b, Extend mode)
 {
-    const double tol = AcGeContext::gTol.equalPoint();
+    const double tol = AcGeContext::gTol.equalPointAt(std::max(a.magnitude(), b.magnitude()));
     const Reach ra(a, mode == Extend::This || mode == Extend::Both);
     const Reach rb(b, mode == Extend::Argument || mode == Extend::Both);
     const auto& sa = a.segments();
@@ -103,7 +103,7 @@ std::vector<Intersection> intersect(const Curve& a, const Curve& b, Extend mode)
 
 std::vector<Intersection> selfIntersections(const Curve& c)
 {
-    const double tol = AcGeContext::gTol.equalPoint();
+    const double tol = AcGeContext::gTol.equalPointAt(c.magnitude());
     const auto& segs = c.segments();
     const int n = static_cast<int>(segs.size());
     const SegRange whole;
@@ -118,9 +118,9 @@ std::vector<Intersection> selfIntersections(const Curve& c)
         const bool wrap = c.isClosed() && i == 0 && j == n - 1;
         for (const SegHit& h : hits) {
             // Neighbours always share their common vertex; that is no crossing.
-            if (next && h.point.isEqualTo(segs[i].end))
+            if (next && h.point.distanceTo(segs[i].end) <= tol)
                 continue;
-            if (wrap && h.point.isEqualTo(segs[i].start))
+            if (wrap && h.point.distanceTo(segs[i].start) <= tol)
                 continue;
             found.push_back({{h.point, c.paramOf(i, h.fa), c.paramOf(j, h.fb)}});
         }

@@ -12,7 +12,7 @@ namespace vantor::geom {
 
 namespace {
 
-double pointTol() { return AcGeContext::gTol.equalPoint(); }
+double pointTol(double magnitude) { return AcGeContext::gTol.equalPointAt(magnitude); }
 
 // Unit vector right of the direction of travel at a fraction.
 AcGeVector3d rightOf(const Segment& s, double f)
@@ -28,7 +28,7 @@ Segment offsetSegment(const Segment& s, double d)
         return Segment::line(s.start + rightOf(s, 0.0) * d, s.end + rightOf(s, 1.0) * d);
     // Right of a counter-clockwise arc is away from its centre.
     const double r = s.radius + (s.sweep > 0.0 ? d : -d);
-    if (r > pointTol())
+    if (r > pointTol(s.magnitude()))
         return Segment::arc(s.center, r, s.startAngle, s.sweep, s.start.z);
     // The arc collapses: a chord that the trimming below discards.
     return Segment::line(s.start + rightOf(s, 0.0) * d, s.end + rightOf(s, 1.0) * d);
@@ -65,11 +65,11 @@ void moveStart(Segment& s, const AcGePoint3d& p)
 void join(Segment& a, Segment& b, const AcGePoint3d& v, double d, std::vector<Segment>& roundJoin)
 {
     roundJoin.clear();
-    if (a.end.isEqualTo(b.start)) {
+    const double tol = pointTol(std::max(a.magnitude(), b.magnitude()));
+    if (a.end.distanceTo(b.start) <= tol) {
         moveStart(b, a.end);
         return;
     }
-    const double tol = pointTol();
     const double inf = std::numeric_limits<double>::infinity();
     SegRange ra{-inf, inf, true}, rb{-inf, inf, true};
     std::vector<SegHit> hits;
@@ -113,7 +113,7 @@ struct Cut {
 std::vector<Curve> offsetLine(const Curve& c, double d)
 {
     const Segment& s = c.segments()[0];
-    if (planarLength(s.end.x - s.start.x, s.end.y - s.start.y) <= pointTol())
+    if (planarLength(s.end.x - s.start.x, s.end.y - s.start.y) <= pointTol(c.magnitude()))
         return {};
     const Segment o = offsetSegment(s, d);
     return {Curve::line(o.start, o.end)};
@@ -123,7 +123,7 @@ std::vector<Curve> offsetArc(const Curve& c, double d)
 {
     const Segment& s = c.segments()[0];
     const double r = s.radius + d;
-    if (std::fabs(r) <= pointTol())
+    if (std::fabs(r) <= pointTol(c.magnitude()))
         return {};
     // Past the centre the offset continues on the far side of it.
     const double a0 = r > 0.0 ? s.startAngle : s.startAngle + AcGe::kPi;
@@ -150,7 +150,7 @@ std::vector<Curve> offset(const Curve& c, double d)
     default:
         break;
     }
-    const double tol = pointTol();
+    const double tol = pointTol(c.magnitude());
     std::vector<Segment> src;
     src.reserve(c.segments().size());
     for (const Segment& s : c.segments())
@@ -274,7 +274,7 @@ std::vector<Curve> offset(const Curve& c, double d)
             Piece& last = kept.back();
             const Span& e = last.back();
             const Span& s = p.front();
-            if (rs[e.seg].pointAt(e.f1).isEqualTo(rs[s.seg].pointAt(s.f0))) {
+            if (rs[e.seg].pointAt(e.f1).distanceTo(rs[s.seg].pointAt(s.f0)) <= tol) {
                 for (const Span& sp : p) {
                     if (sp.seg == last.back().seg && sp.f0 == last.back().f1)
                         last.back().f1 = sp.f1;  // the same segment, cut where nothing was dropped
@@ -288,7 +288,7 @@ std::vector<Curve> offset(const Curve& c, double d)
     }
     auto startOf = [&](const Piece& p) { return rs[p.front().seg].pointAt(p.front().f0); };
     auto endOf = [&](const Piece& p) { return rs[p.back().seg].pointAt(p.back().f1); };
-    if (closed && kept.size() >= 2 && endOf(kept.back()).isEqualTo(startOf(kept.front()))) {
+    if (closed && kept.size() >= 2 && endOf(kept.back()).distanceTo(startOf(kept.front())) <= tol) {
         Piece merged = kept.back();
         for (const Span& sp : kept.front()) {
             if (sp.seg == merged.back().seg && sp.f0 == merged.back().f1)
@@ -301,7 +301,7 @@ std::vector<Curve> offset(const Curve& c, double d)
     }
     std::vector<Curve> out;
     for (const Piece& p : kept) {
-        const bool ring = closed && endOf(p).isEqualTo(startOf(p));
+        const bool ring = closed && endOf(p).distanceTo(startOf(p)) <= tol;
         out.push_back(toCurve(p, ring));
     }
     return out;

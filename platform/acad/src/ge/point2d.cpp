@@ -1,6 +1,7 @@
 #include "acad/gemat2d.h"
 #include "acad/gepnt2d.h"
 
+#include <algorithm>
 #include <cmath>
 
 const AcGePoint2d AcGePoint2d::kOrigin(0.0, 0.0);
@@ -25,5 +26,6 @@ double AcGePoint2d::distanceTo(const AcGePoint2d& p) const { return std::hypot(x
 
 bool AcGePoint2d::isEqualTo(const AcGePoint2d& p, const AcGeTol& tol) const
 {
-    return distanceTo(p) <= tol.equalPoint();
+    const double m = std::max({std::fabs(x), std::fabs(y), std::fabs(p.x), std::fabs(p.y)});
+    return distanceTo(p) <= tol.equalPointAt(m);
 }

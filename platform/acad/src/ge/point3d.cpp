@@ -1,6 +1,7 @@
 #include "acad/gemat3d.h"
 #include "acad/gepnt3d.h"
 
+#include <algorithm>
 #include <cmath>
 
 const AcGePoint3d AcGePoint3d::kOrigin(0.0, 0.0, 0.0);
@@ -43,5 +44,6 @@ double AcGePoint3d::distanceTo(const AcGePoint3d& p) const { return (*this - p).
 
 bool AcGePoint3d::isEqualTo(const AcGePoint3d& p, const AcGeTol& tol) const
 {
-    return distanceTo(p) <= tol.equalPoint();
+    const double m = std::max({std::fabs(x), std::fabs(y), std::fabs(z), std::fabs(p.x), std::fabs(p.y), std::fabs(p.z)});
+    return distanceTo(p) <= tol.equalPointAt(m);
 }

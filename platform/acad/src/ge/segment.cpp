@@ -200,4 +200,13 @@ Box2 Segment::box() const
     return b;
 }
 
+double Segment::magnitude() const
+{
+    double m = std::max({std::fabs(start.x), std::fabs(start.y), std::fabs(start.z), std::fabs(end.x),
+                         std::fabs(end.y), std::fabs(end.z)});
+    if (isArc)
+        m = std::max(m, std::max(std::fabs(center.x), std::fabs(center.y)) + radius);
+    return m;
+}
+
 }  // namespace vantor::geom
