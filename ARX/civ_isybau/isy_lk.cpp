@@ -142,6 +142,10 @@ IsyLk::IsyLk() : IsyType(2), ap(L"AP", 14), al(L"AL", 14)
 {
     arrays.push_back(&ap);
     arrays.push_back(&al);
+    ap.rules = {{0, 39, 49, true, true}, {0, 51, 61, true, true}};
+    // Both ends by name, their inverts and the diameter.
+    al.rules = {{0, 18, 31, false, true}, {0, 32, 45, false, true}, {0, 46, 53, true, true},
+                {0, 54, 61, true, true},  {0, 62, 65, true, true}};
     GetBlockFromDwg(connectionBlock, L"isy_lk1");
 }
 
@@ -317,9 +321,10 @@ int IsyLk::ExportLateral(int index)
     const LONG_PTR id = ObjectIdOf(pipe.p);
     if (id == 0)
         return fail();
-    if (r->LoadXData(IdOf(id)) != 2)
-        r->InitLines(2);
-    CString name;
+    // What was stored is written back whole; only missing lines are made.
+    r->LoadXData(IdOf(id));
+    r->CompleteLines(2);
+    CString name, unfit;
     if (!NameOf(pipe.p, name))
         return fail();
     r->SetField(0, 4, 17, name);
@@ -347,7 +352,7 @@ int IsyLk::ExportLateral(int index)
     AcGePoint3d start, end;
     if (!PointOf(pipe, 0, start))
         return fail();
-    r->SetFieldFormat(0, 46, 53, L"%8.3f", start.z - diameter * 0.5);
+    PutNumber(*r, 0, 46, 53, L"%8.3f", start.z - diameter * 0.5, unfit);
     if (hasStructure[0]) {
         r->SetField(0, 18, 27, structureNames[0]);
     } else {
@@ -355,20 +360,20 @@ int IsyLk::ExportLateral(int index)
         a->SetField(0, 4, 17, trimmed);
         a->SetField(1, 4, 17, trimmed);
         r->SetField(0, 18, 31, trimmed);
-        a->SetFieldFormat(0, 39, 49, L"%11.3f", start.x);
-        a->SetFieldFormat(0, 51, 61, L"%11.3f", start.y);
+        PutNumber(*a, 0, 39, 49, L"%11.3f", start.x, unfit);
+        PutNumber(*a, 0, 51, 61, L"%11.3f", start.y, unfit);
         a->SetField(1, 18, 19, code);
         CComPtr<IDispatch> reference;
         double ground = 0.0;
         if (SUCCEEDED(pipe->get_ReferenceSurface(&reference)) && reference) {
             CComQIPtr<IAeccSurface> surface(reference);
             if (surface && SUCCEEDED(surface->FindElevationAtXY(start.x, start.y, &ground)))
-                a->SetFieldFormat(0, 63, 70, L"%8.3f", ground);
+                PutNumber(*a, 0, 63, 70, L"%8.3f", ground, unfit);
         }
     }
     if (!PointOf(pipe, 1, end))
         return fail();
-    r->SetFieldFormat(0, 54, 61, L"%8.3f", end.z - diameter * 0.5);
+    PutNumber(*r, 0, 54, 61, L"%8.3f", end.z - diameter * 0.5, unfit);
     if (hasStructure[1]) {
         r->SetField(0, 32, 41, structureNames[1]);
     } else {
@@ -382,15 +387,15 @@ int IsyLk::ExportLateral(int index)
         a->SetField(0, 4, 17, point);
         a->SetField(1, 4, 17, point);
         r->SetField(0, 32, 45, point);
-        a->SetFieldFormat(0, 39, 49, L"%11.3f", end.x);
-        a->SetFieldFormat(0, 51, 61, L"%11.3f", end.y);
+        PutNumber(*a, 0, 39, 49, L"%11.3f", end.x, unfit);
+        PutNumber(*a, 0, 51, 61, L"%11.3f", end.y, unfit);
         a->SetField(1, 18, 19, L"AP");
     }
-    r->SetFieldFormat(0, 62, 65, L"%4.0f", diameter * 1000.0);
+    PutNumber(*r, 0, 62, 65, L"%4.0f", diameter * 1000.0, unfit);
     double pipeLength = 0.0;
     if (FAILED(pipe->get_Length2D(&pipeLength)))
         return fail();
-    r->SetFieldFormat(0, 66, 70, L"%5.2f", pipeLength);
+    PutNumber(*r, 0, 66, 70, L"%5.2f", pipeLength, unfit);
     CComBSTR materialText;
     CString material;
     if (SUCCEEDED(pipe->get_Material(&materialText)) && materialText.m_str)
@@ -402,6 +407,11 @@ int IsyLk::ExportLateral(int index)
         material = MaterialCodeForFamily(part);
     }
     r->SetField(0, 74, 77, material);
+    if (!unfit.IsEmpty()) {
+        WriteLog(FormatMsg(2522, L"%s", trimmed.GetString()));
+        WriteLog(unfit);
+        return fail();
+    }
     return 1;
 }
 

@@ -32,6 +32,16 @@ void ErrorBox(const CString& text)
     AfxMessageBox(text, MB_OK | MB_ICONERROR);
 }
 
+bool PutNumber(IsyBlock& record, int line, int first, int last, const wchar_t* format, double value,
+               CString& unfit)
+{
+    if (record.SetFieldFormat(line, first, last, format, value) > 0)
+        return true;
+    if (unfit.IsEmpty())
+        unfit = FormatMsg(1260, L"%.3f %d %d %d", value, line + 1, first + 1, last + 1);
+    return false;
+}
+
 void IsyType::NoSessionBox()
 {
     // The rejected-line text asks for a line number; without a session there
@@ -89,7 +99,7 @@ int IsyType::ReadFile(const wchar_t* path)
         for (IsyBlockArray* array : arrays) {
             if (!array)
                 continue;
-            result = array->AddLine(buffer);
+            result = array->AddLine(buffer, lines + 1);
             if (result != 0)
                 break;
         }
@@ -126,6 +136,39 @@ int IsyType::WriteFile(const wchar_t* path)
     }
     fclose(file);
     return lines;
+}
+
+int IsyType::DropBrokenRecords()
+{
+    brokenRecords = 0;
+    for (IsyBlockArray* array : arrays) {
+        if (!array || array->rules.empty())
+            continue;
+        for (INT_PTR r = array->GetSize() - 1; r >= 0; --r) {
+            const IsyBlock* record = array->GetAt(r);
+            for (const FieldRule& rule : array->rules) {
+                CString field;
+                record->GetField(rule.line, rule.first, rule.last, field);
+                const bool blank = field.Trim(L' ').IsEmpty();
+                if (blank ? !rule.required : !rule.number || IsPlainNumber(field))
+                    continue;
+                // A line the record lacks is named by the record's first line.
+                int line = record->SourceLine(rule.line);
+                for (int k = 0; line == 0 && k < record->GetSize(); ++k)
+                    line = record->SourceLine(k);
+                if (blank)
+                    WriteLog(FormatMsg(1514, L"%d %d", line, rule.first + 1));
+                else
+                    WriteLog(FormatMsg(1513, L"%d %d %s", line, rule.first + 1, field.GetString()));
+                delete array->GetAt(r);
+                array->RemoveAt(r);
+                ++brokenRecords;
+                break;
+            }
+        }
+        array->KeysChanged();
+    }
+    return brokenRecords;
 }
 
 int IsyType::DefaultHeader()
@@ -260,7 +303,8 @@ int IsyType::Import()
         pipeCount = ImportLoop(1011, static_cast<int>(pipes->GetSize()), &IsyType::ImportPipe);
     if (structures)
         structureCount = ImportLoop(1012, static_cast<int>(structures->GetSize()), &IsyType::ImportStructure);
-    if ((pipes && pipeCount < pipes->GetSize()) || (structures && structureCount < structures->GetSize()))
+    if (brokenRecords > 0 || (pipes && pipeCount < pipes->GetSize()) ||
+        (structures && structureCount < structures->GetSize()))
         acutPrintf(L"%s", GetMsg(1021).GetString());
     else
         acutPrintf(L"%s", GetMsg(1020).GetString());
@@ -308,9 +352,14 @@ int IsyType::Export()
     return structureCount + pipeCount;
 }
 
+double IsyType::ModelTextHeight()
+{
+    return session.DrawingScale() * textHeight / 1000.0;
+}
+
 int IsyType::DrawCornerMarker(const AcGePoint3d& a, const AcGePoint3d& b, const AcGePoint3d& c)
 {
-    const double size = session.DrawingScale() * textHeight;
+    const double size = ModelTextHeight();
     const auto unit = [](double dx, double dy) {
         double length = std::hypot(dx, dy);
         if (length == 0.0)
@@ -358,8 +407,10 @@ int IsyType::RunIsybauImport(const wchar_t* path)
     if (!HasPartsList())
         WriteLog(FormatMsg(1023, L"%s", kTemplateName));
     int result = 0;
-    if (ReadFile(path) >= 1)
+    if (ReadFile(path) >= 1) {
+        DropBrokenRecords();
         result = Import();
+    }
     CloseLog();
     return result;
 }

@@ -29,6 +29,11 @@ CString FormatMsg(int number, const wchar_t* reference, const Args&... args)
     return text;
 }
 
+// Writes a number into its field; one that is not finite or does not fit is
+// not written, and the first such value is described in unfit.
+bool PutNumber(IsyBlock& record, int line, int first, int last, const wchar_t* format, double value,
+               CString& unfit);
+
 inline constexpr const wchar_t* kPartsListName = L"_ISYBAU Komponentenliste";
 inline constexpr const wchar_t* kTemplateName = L"_civ_isybau.dwt";
 
@@ -62,6 +67,10 @@ public:
 
     // A filled triangle at b with its legs towards a and c, on the third layer.
     int DrawCornerMarker(const AcGePoint3d& a, const AcGePoint3d& b, const AcGePoint3d& c);
+    // The text height in drawing units: textHeight is a plotted height in
+    // millimetres and the drawing scale the n of 1:n, so that labels keep
+    // their plotted size whatever scale the drawing is set to.
+    double ModelTextHeight();
 
     int HasPartsList();
     void InsertTemplate();
@@ -76,7 +85,7 @@ public:
     CString layer1;
     CString layer2;
     CString layer3;
-    double textHeight = 1.0;
+    double textHeight = 1.0;  // plotted millimetres
     double widthFactor = 0.75;
     IsyBlockArray header;
     // This type's arrays in file order; entries may be null, none owned.
@@ -85,6 +94,12 @@ public:
     PipeCatalog catalog;
     StyleTable styles;
     FILE* log = nullptr;
+    // Records the last read file held that the import leaves out because a
+    // field it reads is broken; each is logged with its line and column.
+    int brokenRecords = 0;
+
+    // Removes and logs the records whose fields break their array's rules.
+    int DropBrokenRecords();
 
 protected:
     // The loop of one kind of record: counts results above 0.

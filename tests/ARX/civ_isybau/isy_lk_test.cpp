@@ -82,7 +82,7 @@ protected:
 TEST_F(TypeLk, HandTypedFileMakesLateralsAndMarksTheOneOnTheMainPipe)
 {
     addSewer();
-    setDrawingScale(0.5);
+    setDrawingScale(500.0);
     const fs::path path = folder_ / "laterals.LK";
     fs::copy_file(Fixture("laterals.LK"), path);
     // Three points (counted as imported) and two laterals.
@@ -101,7 +101,7 @@ TEST_F(TypeLk, HandTypedFileMakesLateralsAndMarksTheOneOnTheMainPipe)
     ASSERT_TRUE(pipe(L"HA12AB02"));
     EXPECT_EQ(view_.end, AcGePoint3d(1010, 2000, 98.05));
     // One marker: at the end on the main pipe, legs back along the lateral
-    // and towards the main pipe's lower end (S2), 0.5 x text height 1 long.
+    // and towards the main pipe's lower end (S2): text height 1 mm at 1:500.
     const std::vector<AcDbObjectId> solids = entities<AcDbSolid>();
     ASSERT_EQ(solids.size(), 1u);
     AcDbSolid* solid = nullptr;
