@@ -25,6 +25,13 @@ void CutLineEnds(CString& line)
     line.Truncate(length);
 }
 
+// An editor may have stripped the trailing blanks; the fields are still there.
+void PadLine(CString& line)
+{
+    if (line.GetLength() < kCreatedLineLength)
+        line += CString(L' ', kCreatedLineLength - line.GetLength());
+}
+
 bool LettersMatch(const wchar_t* line, wchar_t first, wchar_t second)
 {
     if (!line || !line[0] || !line[1])
@@ -130,6 +137,7 @@ int IsyBlock::AddLine(const wchar_t* line, int sourceLine)
     CString text(line);
     if (keyLength == -1) {
         CutLineEnds(text);
+        PadLine(text);
         Add(text);
         return static_cast<int>(GetSize());
     }
@@ -145,8 +153,7 @@ int IsyBlock::AddLine(const wchar_t* line, int sourceLine)
             return -n;
     }
     CutLineEnds(text);
-    if (text.GetLength() < kCreatedLineLength)
-        text += CString(L' ', kCreatedLineLength - text.GetLength());
+    PadLine(text);
     if (n > GetSize())
         SetSize(n);
     ElementAt(n - 1) = text;

@@ -19,8 +19,8 @@ public:
 
     // > 0: stored as that line number (header records: the new line count);
     // 0: not this record's type or no line number; -n: line n is taken.
-    // Numbered lines shorter than 80 columns are padded with blanks, so that
-    // a file whose trailing blanks an editor stripped takes every field.
+    // Lines shorter than 80 columns are padded with blanks, so that a file
+    // whose trailing blanks an editor stripped gives every field.
     // sourceLine is the line's number in its file (0: not from a file).
     int AddLine(const wchar_t* line, int sourceLine = 0);
     // n new lines of the type letters, the line digit and blanks to 80 columns.

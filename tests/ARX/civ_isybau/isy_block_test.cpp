@@ -226,7 +226,7 @@ TEST(IsyBlock, HeaderRecordsAppendLinesAsTheyCome)
     EXPECT_EQ(header.AddLine(L"K   second"), 2);
     EXPECT_EQ(header.AddLine(L"KS 1S1"), 0);
     ASSERT_EQ(header.GetSize(), 1);
-    EXPECT_EQ(header[0]->GetAt(0), CString(L"K 0196"));
+    EXPECT_EQ(header[0]->GetAt(0), Padded(L"K 0196"));
 }
 
 }  // namespace

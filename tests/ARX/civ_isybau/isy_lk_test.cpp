@@ -24,18 +24,22 @@ protected:
     // The network "Kanal": S1 (1000, 2000), S2 (1020, 2000), the main pipe
     // HAUPT01 between them falling from 98.0 to 97.8 (invert, DN 300), and
     // a structure named with the old padding "S3        .".
-    void addSewer()
+    // The same moved by (dx, dy).
+    void addSewer(double dx = 0.0, double dy = 0.0)
     {
         ASSERT_EQ(vantor::civil::addPipeNetwork(db(), L"Kanal", network_), Acad::eOk);
         AcDbObjectId s1, s2, s3, main;
-        ASSERT_EQ(vantor::civil::addStructure(network_, kStructureFamily, L"DN 1000", {1000, 2000, 100}, 0, s1),
+        ASSERT_EQ(vantor::civil::addStructure(network_, kStructureFamily, L"DN 1000", {1000 + dx, 2000 + dy, 100},
+                                              0, s1),
                   Acad::eOk);
-        ASSERT_EQ(vantor::civil::addStructure(network_, kStructureFamily, L"DN 1000", {1020, 2000, 100}, 0, s2),
+        ASSERT_EQ(vantor::civil::addStructure(network_, kStructureFamily, L"DN 1000", {1020 + dx, 2000 + dy, 100},
+                                              0, s2),
                   Acad::eOk);
-        ASSERT_EQ(vantor::civil::addStructure(network_, kStructureFamily, L"DN 1000", {1030, 2010, 100}, 0, s3),
+        ASSERT_EQ(vantor::civil::addStructure(network_, kStructureFamily, L"DN 1000", {1030 + dx, 2010 + dy, 100},
+                                              0, s3),
                   Acad::eOk);
-        ASSERT_EQ(vantor::civil::addPipe(network_, kStandardPipes, L"DN 300", {1000, 2000, 98.15},
-                                         {1020, 2000, 97.95}, main),
+        ASSERT_EQ(vantor::civil::addPipe(network_, kStandardPipes, L"DN 300", {1000 + dx, 2000 + dy, 98.15},
+                                         {1020 + dx, 2000 + dy, 97.95}, main),
                   Acad::eOk);
         ASSERT_EQ(vantor::civil::connectPipeEnd(main, 0, s1), Acad::eOk);
         ASSERT_EQ(vantor::civil::connectPipeEnd(main, 1, s2), Acad::eOk);
@@ -266,6 +270,66 @@ TEST_F(TypeLk, ImportedFileExportsItsOwnLaterals)
     for (int k = 6; k < 10; ++k)
         EXPECT_NE(std::find(out.begin(), out.end(), in[k]), out.end()) << in[k];
     EXPECT_EQ(ReadBytes(folder_ / "out.LK"), ReadBytes(Fixture("laterals_export.LK")));
+}
+
+// Laterals as a user's editor left them: stripped lines, a record without
+// its second line, one with a third. Every stored column comes back, near
+// the origin and at national-grid coordinates alike.
+TEST_F(TypeLk, StoredColumnsSurviveWhateverTheRecordsShape)
+{
+    const std::vector<std::string> typed = Lines(ReadBytes(Fixture("laterals.LK")));
+    const std::string third = Record({{0, "AL 3"}, {4, "HA12AB01"}, {20, "Zusatz"}});
+    std::string asTyped, stripped, shortRecord, longRecord;
+    for (const std::string& line : typed) {
+        asTyped += line + "\r\n";
+        stripped += line.substr(0, line.find_last_not_of(' ') + 1) + "\r\n";
+        if (line.rfind("AL 2HA12AB02", 0) != 0)
+            shortRecord += line + "\r\n";
+        longRecord += line + "\r\n";
+        if (line.rfind("AL 2HA12AB01", 0) == 0)
+            longRecord += third + "\r\n";
+    }
+    // The export writes the ends, levels, diameter, length and material.
+    const std::vector<std::pair<char, std::vector<std::pair<size_t, size_t>>>> written = {
+        {'1', {{18, 70}, {74, 77}}}};
+    const auto roundTrip = [&](const std::string& text, double dx, double dy) {
+        vantor::host::newDrawing();
+        addSewer(dx, dy);
+        const fs::path in = file("in.LK", Shifted(text, "AP 1", 39, 51, dx, dy));
+        EXPECT_EQ(import(in), 5);
+        isybau::IsyLk lk;
+        lk.networkName = L"Kanal";
+        EXPECT_EQ(lk.Export(), 3);
+        const fs::path out = folder_ / "out.LK";
+        EXPECT_GT(lk.WriteFile(out.wstring().c_str()), 0);
+        return Lines(Shifted(ReadBytes(out), "AP 1", 39, 51, -dx, -dy));
+    };
+    const std::vector<std::string> reference = Lines(ReadBytes(Fixture("laterals_export.LK")));
+    const struct {
+        const char* name;
+        const std::string* text;
+    } cases[] = {
+        {"as typed", &asTyped},
+        {"stripped lines", &stripped},
+        {"a lateral without its second line", &shortRecord},
+        {"a lateral with a third line", &longRecord},
+    };
+    for (const auto& c : cases) {
+        std::vector<std::string> expected = reference;
+        if (c.text == &shortRecord)
+            *std::find(expected.begin(), expected.end(), Record({{0, "AL 2HA12AB02"}, {30, "Hausanschluss 2"}})) =
+                Record({{0, "AL 2HA12AB02"}});
+        if (c.text == &longRecord)
+            expected.insert(std::find(expected.begin(), expected.end(),
+                                      Record({{0, "AL 2HA12AB01"}, {30, "Hausanschluss 1"}})) + 1,
+                            third);
+        for (const auto& [dx, dy] : {std::pair<double, double>{0, 0}, {2500100, 5600200}}) {
+            SCOPED_TRACE(std::string(c.name) + (dx > 0 ? ", shifted" : ""));
+            const std::vector<std::string> out = roundTrip(*c.text, dx, dy);
+            ExpectStoredColumnsKept(*c.text, "AL", 18, written, out);
+            EXPECT_EQ(out, expected);
+        }
+    }
 }
 
 }  // namespace
