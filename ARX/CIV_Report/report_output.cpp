@@ -1,5 +1,6 @@
 #include "report_output.h"
 
+#include <algorithm>
 #include <cstdio>
 #include <exception>
 
@@ -64,7 +65,8 @@ void WriteOne(const CString& file, bool workbook, const std::function<bool(const
 
 OutputFolder CheckOutputFolder(const CString& path)
 {
-    const int slash = path.ReverseFind(L'\\');
+    // Either separator, as the host takes both.
+    const int slash = std::max(path.ReverseFind(L'\\'), path.ReverseFind(L'/'));
     if (slash < 0) {
         AfxMessageBox(GetMsg(kReportContext, ReportMsg::kNoFolder), MB_OK | MB_ICONWARNING);
         return OutputFolder::kNoFolder;
