@@ -1,11 +1,14 @@
 #include "isy_type.h"
 
 #include "drawing_helpers.h"
+#include "reb/replacing_file.h"
 #include "model_space.h"
 #include "result_buffers.h"
 #include "xdata_xrecord.h"
 
+#include <cerrno>
 #include <cmath>
+#include <cstring>
 
 #include "acad/acedads.h"
 #include "acad/acutads.h"
@@ -116,25 +119,42 @@ int IsyType::ReadFile(const wchar_t* path)
 
 int IsyType::WriteFile(const wchar_t* path)
 {
-    FILE* file = path ? _wfopen(path, L"wt") : nullptr;
-    if (!file) {
+    // Written beside the target and put in its place only when complete: a
+    // full disk leaves the older file, never a cut one.
+    reb::ReplacingFile file;
+    if (!path || !file.Open(path, false)) {
         ErrorBox(FormatMsg(2502, L"%s cannot be written.", path ? path : L""));
         return 0;
     }
     int lines = 0;
+    bool written = true;
     for (IsyBlockArray* array : arrays) {
         if (!array)
             continue;
-        for (INT_PTR r = 0; r < array->GetSize(); ++r) {
+        for (INT_PTR r = 0; r < array->GetSize() && written; ++r) {
             const IsyBlock* block = array->GetAt(r);
-            for (INT_PTR k = 0; k < block->GetSize(); ++k) {
-                vantor::win::fputws(block->GetAt(k), file);
-                vantor::win::fputws(L"\n", file);
+            for (INT_PTR k = 0; k < block->GetSize() && written; ++k) {
+                written = vantor::win::fputws(block->GetAt(k), file.Stream()) >= 0 &&
+                          vantor::win::fputws(L"\r\n", file.Stream()) >= 0;
                 ++lines;
             }
         }
     }
-    fclose(file);
+    if (!written || !file.Commit()) {
+        const CString reason(std::strerror(errno));
+        const CString text = FormatMsg(2503, L"%s %s", path, reason.GetString());
+        acutPrintf(L"\n%s", text.GetString());
+        ErrorBox(text);
+        return 0;
+    }
+    return lines;
+}
+
+int IsyType::WriteExport(const wchar_t* path)
+{
+    const int lines = WriteFile(path);
+    if (lines > 0 && !exportIncomplete)
+        acutPrintf(L"%s", GetMsg(2020).GetString());
     return lines;
 }
 
@@ -348,7 +368,11 @@ int IsyType::Export()
     int pipeCount = m;
     if (m >= 1 && arrays.size() > 1 && arrays[1])
         pipeCount = loop(2011, m, &IsyType::ExportPipe);
-    acutPrintf(L"%s", GetMsg(structureCount == n && pipeCount == m ? 2020 : 2021).GetString());
+    // Success is told once the file is written (ReportExportEnd).
+    if (structureCount != n || pipeCount != m) {
+        exportIncomplete = true;
+        acutPrintf(L"%s", GetMsg(2021).GetString());
+    }
     return structureCount + pipeCount;
 }
 

@@ -56,7 +56,12 @@ public:
     // Lines read; 0 when the file cannot be read or a line was rejected.
     int ReadFile(const wchar_t* path);
     // Lines written; 0 when nothing could be written.
+    // Replaces the file only when every line was written; else the old file
+    // stays, and a box and the command line name the file and the reason.
     int WriteFile(const wchar_t* path);
+    // WriteFile after the export loops; tells that the export ended without
+    // errors once the file is there.
+    int WriteExport(const wchar_t* path);
     int DefaultHeader();
     int ReadHeader();
     int SaveHeader();
@@ -97,6 +102,8 @@ public:
     // Records the last read file held that the import leaves out because a
     // field it reads is broken; each is logged with its line and column.
     int brokenRecords = 0;
+    // An export loop of this object left something out.
+    bool exportIncomplete = false;
 
     // Removes and logs the records whose fields break their array's rules.
     int DropBrokenRecords();

@@ -8,6 +8,7 @@
 #include "isybau_files.h"
 
 #include "dxf_filing.h"
+#include "file_size_limit.h"
 #include "test_output.h"
 
 #include "acad/acdocman.h"
@@ -797,6 +798,43 @@ TEST_F(TypeK, BrokenFieldsAreLoggedAndTheirRecordLeftOut)
         EXPECT_NE(log.find(c.logged), std::string::npos) << log;
         EXPECT_NE(vantor::host::transcript().find(GetMsg(1021).GetString()), std::wstring::npos);
     }
+}
+
+}  // namespace
+
+namespace {
+
+// An export that fails part-way (a full disk) leaves the older file whole
+// and no fragment beside it, names the file and says the export failed.
+TEST_F(TypeK, AnExportCutShortKeepsTheOlderFile)
+{
+    const fs::path path = folder_ / "netz.K";
+    WriteBytes(path, "older file\r\n");
+    const int status = vantor::test::RunWithFileSizeLimit(2000, [&] {
+        DialogDriver::Instance().QueueMessage(IDOK);
+        vantor::host::clearTranscript();
+        isybau::IsyK k;
+        for (int r = 0; r < 50; ++r)
+            k.ks.NewBlock(3);
+        const bool failed = k.WriteExport(path.wstring().c_str()) == 0;
+        const std::wstring said = vantor::host::transcript();
+        const auto& boxes = DialogDriver::Instance().Messages();
+        const bool named = !boxes.empty() && boxes.back().text.find(path.filename().wstring()) != std::wstring::npos &&
+                           said.find(L"Export fehlgeschlagen") != std::wstring::npos;
+        const bool noSuccess = said.find(GetMsg(2020).GetString()) == std::wstring::npos;
+        return failed && named && noSuccess ? 0 : 1;
+    });
+    EXPECT_EQ(status, 0) << "the cut write is reported as a failure naming the file";
+    EXPECT_EQ(ReadBytes(path), "older file\r\n");
+    EXPECT_EQ(std::distance(fs::directory_iterator(folder_), fs::directory_iterator()), 1);
+    // Without the limit the same export replaces it.
+    isybau::IsyK k;
+    for (int r = 0; r < 50; ++r)
+        k.ks.NewBlock(3);
+    vantor::host::clearTranscript();
+    EXPECT_EQ(k.WriteExport(path.wstring().c_str()), 150);
+    EXPECT_EQ(ReadBytes(path).size(), 150u * 82u);
+    EXPECT_NE(vantor::host::transcript().find(GetMsg(2020).GetString()), std::wstring::npos);
 }
 
 }  // namespace
