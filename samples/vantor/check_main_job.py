@@ -106,7 +106,7 @@ def main():
         markers = msp.query('SOLID[layer=="Hausanschluss"]')
         check(len(markers) > 0, "no lateral marker")
         for solid in markers:
-            corners = [solid.dxf.vtx0[:2], solid.dxf.vtx1[:2], solid.dxf.vtx2[:2]]
+            corners = [(v.x, v.y) for v in (solid.dxf.vtx0, solid.dxf.vtx1, solid.dxf.vtx2)]
             size = max(math.dist(a, b) for a in corners for b in corners)
             check(0.1 <= size <= 5.0, "a lateral marker %.1f across" % size)
 
