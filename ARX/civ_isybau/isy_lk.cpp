@@ -54,8 +54,13 @@ void Truncate(IsyBlockArray& array, INT_PTR size)
 }
 
 constexpr double kCellSize = 25.0;
+// A pipe longer than this many half cells is asked at every lookup instead:
+// the cells a pipe fills stay bounded however far apart its ends lie.
+constexpr double kMaxSamples = 1024.0;
 
 long long CellKey(long long cx, long long cy) { return cx * 2654435761LL ^ cy; }
+
+long long CellOf(double v) { return static_cast<long long>(std::floor(v / kCellSize)); }
 
 }  // namespace
 
@@ -66,18 +71,32 @@ void IsyLk::IndexPipe(const PipeRef& ref, IAeccPipe* pipe)
     if (!PointOf(pipe, 0, a) || !PointOf(pipe, 1, b) || FAILED(pipe->get_OuterDiameterOrWidth(&width)))
         return;
     const double reach = 0.5 * std::fabs(width);
-    const long long x0 = static_cast<long long>(std::floor((std::min(a.x, b.x) - reach) / kCellSize));
-    const long long x1 = static_cast<long long>(std::floor((std::max(a.x, b.x) + reach) / kCellSize));
-    const long long y0 = static_cast<long long>(std::floor((std::min(a.y, b.y) - reach) / kCellSize));
-    const long long y1 = static_cast<long long>(std::floor((std::max(a.y, b.y) + reach) / kCellSize));
-    for (long long cx = x0; cx <= x1; ++cx)
-        for (long long cy = y0; cy <= y1; ++cy)
-            cells_[CellKey(cx, cy)].push_back(ref);
+    const double length = std::hypot(b.x - a.x, b.y - a.y);
+    const double samples = std::ceil(length / (0.5 * kCellSize));
+    // Cells along the pipe, not the box around it: every point of the pipe
+    // lies within a quarter cell of a sample.
+    if (!std::isfinite(samples) || samples > kMaxSamples || reach > kCellSize) {
+        longPipes_.push_back(ref);
+        return;
+    }
+    const double margin = reach + 0.25 * kCellSize;
+    const int count = static_cast<int>(samples);
+    for (int k = 0; k <= count; ++k) {
+        const double t = count > 0 ? static_cast<double>(k) / count : 0.0;
+        const double x = a.x + (b.x - a.x) * t, y = a.y + (b.y - a.y) * t;
+        for (long long cx = CellOf(x - margin); cx <= CellOf(x + margin); ++cx)
+            for (long long cy = CellOf(y - margin); cy <= CellOf(y + margin); ++cy) {
+                std::vector<PipeRef>& cell = cells_[CellKey(cx, cy)];
+                if (cell.empty() || cell.back().id != ref.id)
+                    cell.push_back(ref);
+            }
+    }
 }
 
 void IsyLk::IndexPipes()
 {
     cells_.clear();
+    longPipes_.clear();
     indexed_ = true;
     const LONG_PTR target = session.network ? ObjectIdOf(session.network.p) : 0;
     CComPtr<IAeccPipeNetwork> keep = session.network;
@@ -106,12 +125,14 @@ void IsyLk::IndexPipes()
 bool IsyLk::FindPipeAtPoint(const double point[3], CComPtr<IAeccPipe>& found)
 {
     found.Release();
-    const auto cell = cells_.find(CellKey(static_cast<long long>(std::floor(point[0] / kCellSize)),
-                                          static_cast<long long>(std::floor(point[1] / kCellSize))));
-    if (cell == cells_.end())
-        return false;
+    std::vector<PipeRef> candidates = longPipes_;
+    if (std::isfinite(point[0]) && std::isfinite(point[1])) {
+        const auto cell = cells_.find(CellKey(CellOf(point[0]), CellOf(point[1])));
+        if (cell != cells_.end())
+            candidates.insert(candidates.end(), cell->second.begin(), cell->second.end());
+    }
     const PipeRef* best = nullptr;
-    for (const PipeRef& ref : cell->second) {
+    for (const PipeRef& ref : candidates) {
         if (best && (ref.network > best->network || (ref.network == best->network && ref.order > best->order)))
             continue;
         CComPtr<IDispatch> object;

@@ -332,4 +332,42 @@ TEST_F(TypeLk, StoredColumnsSurviveWhateverTheRecordsShape)
     }
 }
 
+// A connection point 400 km off makes a lateral that long; the pipes are
+// found by the cells along them, so it costs no more than a short one, and
+// a lateral ending on it or on the main pipe still gets its marker.
+TEST_F(TypeLk, AFarPointMakesALongLateralThatIsStillFound)
+{
+    addSewer();
+    const auto point = [](const char* name, const char* x, const char* y) {
+        return Record({{0, "AP 1"}, {4, name}, {39, x}, {51, y}}) + "\r\n" +
+               Record({{0, "AP 2"}, {4, name}, {18, "AP"}}) + "\r\n";
+    };
+    const auto lateral = [](const char* name, const char* from, const char* to) {
+        return Record({{0, "AL 1"}, {4, name}, {18, from}, {32, to}, {46, "  98.000"}, {54, "  98.000"},
+                       {62, " 200"}, {74, "B"}}) +
+               "\r\n" + Record({{0, "AL 2"}, {4, name}}) + "\r\n";
+    };
+    // 400 km off on the diagonal: a box around the lateral would hold 2.6e8 cells.
+    const std::string text = point("HA12AB01", " 401005.000", " 402000.000") +
+                             point("HA12AP01", "   1005.000", "   2000.000") +
+                             point("HA12AB02", " 201010.000", " 202000.000") +
+                             point("HA12AP02", " 201005.000", " 202000.000") +
+                             lateral("HA12AB01", "HA12AB01", "HA12AP01") + lateral("HA12AB02", "HA12AB02", "HA12AP02");
+    EXPECT_EQ(import(file("far.LK", text)), 6);
+    ASSERT_TRUE(pipe(L"HA12AB01"));
+    EXPECT_NEAR(view_.start.x, 401005.0, 1e-9);
+    std::vector<AcGePoint3d> ends;
+    for (AcDbObjectId id : entities<AcDbSolid>()) {
+        AcDbSolid* solid = nullptr;
+        ASSERT_EQ(acdbOpenObject(solid, id, AcDb::kForRead), Acad::eOk);
+        AcGePoint3d corner;
+        solid->getPointAt(0, corner);
+        solid->close();
+        ends.push_back(corner);
+    }
+    ASSERT_EQ(ends.size(), 2u);
+    EXPECT_TRUE(ends[0].isEqualTo({1005, 2000, 98.1}, AcGeTol())) << ends[0].y;
+    EXPECT_TRUE(ends[1].isEqualTo({201005, 202000, 98.1}, AcGeTol())) << ends[1].x;
+}
+
 }  // namespace
