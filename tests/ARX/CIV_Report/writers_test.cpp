@@ -4,6 +4,7 @@
 
 #include <filesystem>
 #include <functional>
+#include <vector>
 
 #include "file_size_limit.h"
 #include "report_test_support.h"
@@ -21,6 +22,22 @@ protected:
         FreeSectionList(sections_);
         FreePointList(points_);
     }
+    // The six text and HTML writers on the fixtures' rows, sections and points.
+    std::vector<std::function<bool(const CString&)>> FilledFileWriters()
+    {
+        FillTextGls(gls_);
+        FillSections(sections_);
+        FillPoints(points_);
+        return {
+            [&](const CString& p) { return WriteGlsText(p, gls_); },
+            [&](const CString& p) { return WriteQueText(p, sections_); },
+            [&](const CString& p) { return WritePointsText(p, points_); },
+            [&](const CString& p) { return WriteGlsHtml(p, gls_); },
+            [&](const CString& p) { return WriteQueHtml(p, sections_); },
+            [&](const CString& p) { return WritePointsHtml(p, points_); },
+        };
+    }
+
     GlsData gls_;
     SectionList sections_;
     PointList points_;
@@ -113,17 +130,7 @@ TEST_F(ReportWriters, NumbersIgnoreADecimalCommaLocale)
 
 TEST_F(ReportWriters, FileThatCannotBeOpenedIsReportedAndNotMade)
 {
-    FillTextGls(gls_);
-    FillSections(sections_);
-    FillPoints(points_);
-    const std::function<bool(const CString&)> writers[] = {
-        [&](const CString& p) { return WriteGlsText(p, gls_); },
-        [&](const CString& p) { return WriteQueText(p, sections_); },
-        [&](const CString& p) { return WritePointsText(p, points_); },
-        [&](const CString& p) { return WriteGlsHtml(p, gls_); },
-        [&](const CString& p) { return WriteQueHtml(p, sections_); },
-        [&](const CString& p) { return WritePointsHtml(p, points_); },
-    };
+    const auto writers = FilledFileWriters();
     std::filesystem::remove_all(WriterDir() / "missing");
     for (const auto& write : writers)
         EXPECT_FALSE(write(L"R:\\missing\\r.txt"));
@@ -134,19 +141,9 @@ TEST_F(ReportWriters, FileThatCannotBeOpenedIsReportedAndNotMade)
 // whole, with nothing beside it.
 TEST_F(ReportWriters, AReportCutShortKeepsTheOlderFile)
 {
-    FillTextGls(gls_);
-    FillSections(sections_);
-    FillPoints(points_);
-    const std::function<bool(const CString&)> writers[] = {
-        [&](const CString& p) { return WriteGlsText(p, gls_); },
-        [&](const CString& p) { return WriteQueText(p, sections_); },
-        [&](const CString& p) { return WritePointsText(p, points_); },
-        [&](const CString& p) { return WriteGlsHtml(p, gls_); },
-        [&](const CString& p) { return WriteQueHtml(p, sections_); },
-        [&](const CString& p) { return WritePointsHtml(p, points_); },
-    };
+    const auto writers = FilledFileWriters();
     const std::filesystem::path folder = WriterDir() / "full";
-    for (size_t k = 0; k < std::size(writers); ++k) {
+    for (size_t k = 0; k < writers.size(); ++k) {
         SCOPED_TRACE(k);
         std::filesystem::remove_all(folder);
         std::filesystem::create_directories(folder);

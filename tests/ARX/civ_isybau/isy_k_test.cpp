@@ -700,45 +700,28 @@ protected:
 TEST_F(KRoundTrip, StoredColumnsSurviveWhateverTheRecordsShape)
 {
     addStyles();
-    const std::vector<std::string> typed = Lines(ReadBytes(Fixture("network.K")));
-    std::string stripped, shortRecords, longRecord, asTyped;
-    for (const std::string& line : typed) {
-        asTyped += line + "\r\n";
-        stripped += line.substr(0, line.find_last_not_of(' ') + 1) + "\r\n";
-        if (line.rfind("KS 3S2", 0) != 0 && line.rfind("KH 3H1", 0) != 0)
-            shortRecords += line + "\r\n";
-        longRecord += line + "\r\n";
-        if (line.rfind("KS 3S1", 0) == 0)
-            longRecord += Record({{0, "KS 4S1"}, {20, "Zusatzzeile des Schachts S1"}}) + "\r\n";
-    }
-    const std::vector<std::string> reference = roundTrip(asTyped);
-    const struct {
-        const char* name;
-        const std::string* text;
-    } cases[] = {
-        {"as typed", &asTyped},
-        {"stripped lines", &stripped},
-        {"records with a line missing", &shortRecords},
-        {"a record with a fourth line", &longRecord},
-    };
-    for (const auto& c : cases) {
+    const std::string extra = Record({{0, "KS 4S1"}, {20, "Zusatzzeile des Schachts S1"}});
+    const std::vector<isybau_test::EditedFile> shapes =
+        isybau_test::EditedShapes(ReadBytes(Fixture("network.K")), {"KS 3S2", "KH 3H1"}, "KS 3S1", extra);
+    const std::vector<std::string> reference = roundTrip(shapes[0].text);
+    for (const isybau_test::EditedFile& c : shapes) {
         SCOPED_TRACE(c.name);
-        const std::vector<std::string> out = roundTrip(*c.text);
-        isybau_test::ExpectStoredColumnsKept(*c.text, "KS", 14, kStructureColumns, out);
-        isybau_test::ExpectStoredColumnsKept(*c.text, "KH", 14, kPipeColumns, out);
+        const std::vector<std::string> out = roundTrip(c.text);
+        isybau_test::ExpectStoredColumnsKept(c.text, "KS", 14, kStructureColumns, out);
+        isybau_test::ExpectStoredColumnsKept(c.text, "KH", 14, kPipeColumns, out);
         // The lines the export writes are those of the whole file; a fourth
         // line is one more.
         std::vector<std::string> expected = reference;
-        if (c.text == &longRecord) {
+        if (c.longer) {
             const auto third = std::find_if(expected.begin(), expected.end(),
                                             [](const std::string& o) { return o.rfind("KS 3S1", 0) == 0; });
             ASSERT_NE(third, expected.end());
-            expected.insert(third + 1, Record({{0, "KS 4S1"}, {20, "Zusatzzeile des Schachts S1"}}));
+            expected.insert(third + 1, extra);
         }
         EXPECT_EQ(out, expected);
         // At national-grid coordinates the same, shifted.
         using isybau_test::Shifted;
-        const std::vector<std::string> shifted = roundTrip(Shifted(*c.text, "KS 1", 24, 35, 2500100.0, 5600200.0));
+        const std::vector<std::string> shifted = roundTrip(Shifted(c.text, "KS 1", 24, 35, 2500100.0, 5600200.0));
         EXPECT_EQ(Lines(Shifted(isybau_test::JoinCrLf(shifted), "KS 1", 24, 35, -2500100.0, -5600200.0)), expected);
     }
 }

@@ -277,18 +277,9 @@ TEST_F(TypeLk, ImportedFileExportsItsOwnLaterals)
 // the origin and at national-grid coordinates alike.
 TEST_F(TypeLk, StoredColumnsSurviveWhateverTheRecordsShape)
 {
-    const std::vector<std::string> typed = Lines(ReadBytes(Fixture("laterals.LK")));
     const std::string third = Record({{0, "AL 3"}, {4, "HA12AB01"}, {20, "Zusatz"}});
-    std::string asTyped, stripped, shortRecord, longRecord;
-    for (const std::string& line : typed) {
-        asTyped += line + "\r\n";
-        stripped += line.substr(0, line.find_last_not_of(' ') + 1) + "\r\n";
-        if (line.rfind("AL 2HA12AB02", 0) != 0)
-            shortRecord += line + "\r\n";
-        longRecord += line + "\r\n";
-        if (line.rfind("AL 2HA12AB01", 0) == 0)
-            longRecord += third + "\r\n";
-    }
+    const std::vector<EditedFile> shapes =
+        EditedShapes(ReadBytes(Fixture("laterals.LK")), {"AL 2HA12AB02"}, "AL 2HA12AB01", third);
     // The export writes the ends, levels, diameter, length and material.
     const std::vector<std::pair<char, std::vector<std::pair<size_t, size_t>>>> written = {
         {'1', {{18, 70}, {74, 77}}}};
@@ -305,28 +296,19 @@ TEST_F(TypeLk, StoredColumnsSurviveWhateverTheRecordsShape)
         return Lines(Shifted(ReadBytes(out), "AP 1", 39, 51, -dx, -dy));
     };
     const std::vector<std::string> reference = Lines(ReadBytes(Fixture("laterals_export.LK")));
-    const struct {
-        const char* name;
-        const std::string* text;
-    } cases[] = {
-        {"as typed", &asTyped},
-        {"stripped lines", &stripped},
-        {"a lateral without its second line", &shortRecord},
-        {"a lateral with a third line", &longRecord},
-    };
-    for (const auto& c : cases) {
+    for (const EditedFile& c : shapes) {
         std::vector<std::string> expected = reference;
-        if (c.text == &shortRecord)
+        if (c.text.find("AL 2HA12AB02") == std::string::npos)
             *std::find(expected.begin(), expected.end(), Record({{0, "AL 2HA12AB02"}, {30, "Hausanschluss 2"}})) =
                 Record({{0, "AL 2HA12AB02"}});
-        if (c.text == &longRecord)
+        if (c.longer)
             expected.insert(std::find(expected.begin(), expected.end(),
                                       Record({{0, "AL 2HA12AB01"}, {30, "Hausanschluss 1"}})) + 1,
                             third);
         for (const auto& [dx, dy] : {std::pair<double, double>{0, 0}, {2500100, 5600200}}) {
             SCOPED_TRACE(std::string(c.name) + (dx > 0 ? ", shifted" : ""));
-            const std::vector<std::string> out = roundTrip(*c.text, dx, dy);
-            ExpectStoredColumnsKept(*c.text, "AL", 18, written, out);
+            const std::vector<std::string> out = roundTrip(c.text, dx, dy);
+            ExpectStoredColumnsKept(c.text, "AL", 18, written, out);
             EXPECT_EQ(out, expected);
         }
     }

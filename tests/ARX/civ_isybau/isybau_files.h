@@ -97,6 +97,37 @@ inline std::string Shifted(const std::string& text, const char* prefix, size_t x
     return out;
 }
 
+// A typed file in the shapes an editor leaves it: as typed, with trailing
+// blanks stripped, without the lines that begin with one of missing, and
+// with extra after the line that begins with before.
+struct EditedFile {
+    const char* name;
+    std::string text;
+    bool longer;  // holds extra
+};
+
+inline std::vector<EditedFile> EditedShapes(const std::string& typed, std::initializer_list<const char*> missing,
+                                            const char* before, const std::string& extra)
+{
+    std::vector<EditedFile> shapes = {{"as typed", "", false},
+                                      {"stripped lines", "", false},
+                                      {"records with a line missing", "", false},
+                                      {"a record with a further line", "", true}};
+    for (const std::string& line : Lines(typed)) {
+        shapes[0].text += line + "\r\n";
+        shapes[1].text += line.substr(0, line.find_last_not_of(' ') + 1) + "\r\n";
+        bool dropped = false;
+        for (const char* prefix : missing)
+            dropped = dropped || line.rfind(prefix, 0) == 0;
+        if (!dropped)
+            shapes[2].text += line + "\r\n";
+        shapes[3].text += line + "\r\n";
+        if (line.rfind(before, 0) == 0)
+            shapes[3].text += extra + "\r\n";
+    }
+    return shapes;
+}
+
 // True where the export writes column of a stored line itself: the columns
 // of fields (first, last) of the lines numbered by their digit.
 inline bool Written(const std::string& line,
