@@ -314,6 +314,31 @@ TEST_F(TypeLk, StoredColumnsSurviveWhateverTheRecordsShape)
     }
 }
 
+// With the zone prefix an easting needs one column more than the connection
+// point's field holds: both laterals from such points are refused by name,
+// the main pipe between structures is written.
+TEST_F(TypeLk, AZonePrefixedEastingRefusesItsLateral)
+{
+    addSewer(32500100.0, 5600200.0);
+    const fs::path in =
+        file("in.LK", Shifted(ReadBytes(Fixture("laterals.LK")), "AP 1", 39, 51, 32500100.0, 5600200.0));
+    EXPECT_EQ(import(in), 5);
+    isybau::IsyLk lk;
+    lk.networkName = L"Kanal";
+    const fs::path out = folder_ / "out.LK";
+    lk.OpenLog(out.wstring().c_str());
+    EXPECT_EQ(lk.Export(), 1);
+    lk.CloseLog();
+    ASSERT_GT(lk.WriteFile(out.wstring().c_str()), 0);
+    for (const std::string& line : Lines(ReadBytes(out))) {
+        EXPECT_EQ(line.size(), 80u) << line;
+        EXPECT_EQ(line.find("HA12AB0"), std::string::npos) << line;
+    }
+    const std::string log = ReadBytes(folder_ / "out.LK.log");
+    EXPECT_NE(log.find("Leitung HA12AB01: Wert 32501105.000 passt nicht in Zeile 1, Spalten 40-50"), std::string::npos)
+        << log;
+}
+
 // A connection point 400 km off makes a lateral that long; the pipes are
 // found by the cells along them, so it costs no more than a short one, and
 // a lateral ending on it or on the main pipe still gets its marker.
