@@ -1,8 +1,8 @@
 #include "isy_type.h"
 
 #include "drawing_helpers.h"
-#include "reb/replacing_file.h"
 #include "model_space.h"
+#include "reb/replacing_file.h"
 #include "result_buffers.h"
 #include "xdata_xrecord.h"
 
@@ -27,6 +27,15 @@ namespace {
 
 constexpr int kReadBuffer = 1022;
 constexpr const wchar_t* kHeaderApp = L"AB";
+
+// The log is a text file with CR LF line ends.
+void PutLogText(const wchar_t* text, FILE* file)
+{
+    CString lines(text);
+    lines.Replace(L"\r\n", L"\n");
+    lines.Replace(L"\n", L"\r\n");
+    vantor::win::fputws(lines, file);
+}
 
 }  // namespace
 
@@ -252,13 +261,13 @@ FILE* IsyType::OpenLog(const wchar_t* exchangeFile)
     // happens to run; the messages then go to the command line only.
     if (!exchangeFile || !*exchangeFile)
         return nullptr;
-    const CString path = CString(exchangeFile) + L".log";
-    log = _wfopen(path, L"wt");
+    logPath_ = CString(exchangeFile) + L".log";
+    log = logFile_.Open(logPath_, false) ? logFile_.Stream() : nullptr;
     if (log && (!catalog.pipeCatalogPath.IsEmpty() || !catalog.structureCatalogPath.IsEmpty())) {
         CString text;
         text.Format(L"%s\n%s\n%s", GetMsg(1101).GetString(), catalog.pipeCatalogPath.GetString(),
                     catalog.structureCatalogPath.GetString());
-        vantor::win::fputws(text, log);
+        PutLogText(text, log);
     }
     return log;
 }
@@ -267,13 +276,14 @@ void IsyType::WriteLog(const wchar_t* text)
 {
     acutPrintf(L"%s", text);
     if (log)
-        vantor::win::fputws(text, log);
+        PutLogText(text, log);
 }
 
 void IsyType::CloseLog()
 {
-    if (log)
-        fclose(log);
+    if (log && !logFile_.Commit())
+        acutPrintf(L"%s", FormatMsg(1102, L"%s %s", logPath_.GetString(), CString(std::strerror(errno)).GetString())
+                              .GetString());
     log = nullptr;
 }
 
@@ -368,7 +378,7 @@ int IsyType::Export()
     int pipeCount = m;
     if (m >= 1 && arrays.size() > 1 && arrays[1])
         pipeCount = loop(2011, m, &IsyType::ExportPipe);
-    // Success is told once the file is written (ReportExportEnd).
+    // Success is told once the file is written (WriteExport).
     if (structureCount != n || pipeCount != m) {
         exportIncomplete = true;
         acutPrintf(L"%s", GetMsg(2021).GetString());

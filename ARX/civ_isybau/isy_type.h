@@ -9,6 +9,7 @@
 
 #include "checked_format.h"
 #include "isybau_messages.h"
+#include "reb/replacing_file.h"
 
 #include "acad/gepnt3d.h"
 #include "win/mfc.h"
@@ -66,6 +67,8 @@ public:
     int ReadHeader();
     int SaveHeader();
 
+    // The log is written beside "<file>.log" and put in its place when closed,
+    // so a log cut short by a full disk leaves the older one.
     FILE* OpenLog(const wchar_t* exchangeFile);
     void WriteLog(const wchar_t* text);
     void CloseLog();
@@ -113,6 +116,10 @@ protected:
     int ImportLoop(int label, int count, int (IsyType::*importOne)(int));
     // Shown when there is no civil session to import into or export from.
     static void NoSessionBox();
+
+private:
+    reb::ReplacingFile logFile_;
+    CString logPath_;
 };
 
 // Shown when a whole import or export stops.
