@@ -198,13 +198,15 @@ void Elevations(const CPtrArray& pvis, GlsData& data)
     BuildVerticalElements(pvis, elements);
     for (INT_PTR r = 0; r < data.rows.GetSize(); ++r) {
         tglsRow& row = *data.rows[r];
+        bool found = false;
         if (!elements.empty()) {
             row.profileElevation = ProfileElevationAt(row.station, elements);
-            bool found = false;
             const double grade = GradeLineAt(row.station, elements, found);
             if (found)
                 row.gradeLineElevation = grade;
         }
+        // Off the profile there is no elevation to show, only a guess.
+        row.onProfile = found;
         row.curveY = row.profileElevation - row.gradeLineElevation;
         row.curveX = -1.0;
         for (INT_PTR v = 0; v < data.verElems.GetSize(); ++v) {
@@ -262,16 +264,32 @@ void AddNote(Rows& rows, INT_PTR index, const CString& note, const wchar_t* sepa
     notes += note;
 }
 
+// A row's label lists everything at its station (sample lines, element
+// points, vertices) separated by ", ".
+bool LabelNames(const CString& label, const CString& name)
+{
+    int start = 0;
+    while (start <= label.GetLength()) {
+        int end = label.Find(L", ", start);
+        if (end < 0)
+            end = label.GetLength();
+        if (label.Mid(start, end - start) == name)
+            return true;
+        start = end + 2;
+    }
+    return false;
+}
+
 void ProfileNotes(GlsData& data)
 {
     Rows& rows = data.rows;
-    const CString pviPrefix = Msg(ReportMsg::kPvi).Left(2);
     const INT_PTR last = rows.GetSize() - 1;
     INT_PTR m = 0;
     INT_PTR U = 0;
     INT_PTR V = 0;
     for (INT_PTR r = 0; r <= last; ++r) {
-        if (r != last && rows[r]->label.Left(2) != pviPrefix)
+        // The vertex of element m, whatever else stands at its station.
+        if (r != last && !LabelNames(rows[r]->label, Numbered(ReportMsg::kPvi, static_cast<int>(m) + 1)))
             continue;
         if (m >= data.verElems.GetSize())
             break;

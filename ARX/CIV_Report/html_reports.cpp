@@ -94,7 +94,7 @@ void AppendGlsTable(ReportFile& file, const GlsData& data)
     out += L"<th rowspan = \"2\" align=\"center\">" + HtmlText(Msg(308)) + L"<br />" + HtmlText(Msg(321)) +
            L"</th>";
     out += L"<th rowspan = \"2\" align=\"center\">" + HtmlText(Msg(322)) + L"</th>";
-    out += L"<th rowspan = \"2\" align=\"center\"> &alpha[<sup>g</sup>] <br /> &tau[<sup>g</sup>] </th>";
+    out += L"<th rowspan = \"2\" align=\"center\"> &alpha;[<sup>g</sup>] <br /> &tau;[<sup>g</sup>] </th>";
     out += L"<tr>";
     out += L"<th align=\"center\">" + HtmlText(Msg(343)) + L"</th> <th align=\"center\"> " + HtmlText(Msg(344)) +
            L"</th>";
@@ -148,8 +148,12 @@ void AppendGlsTable(ReportFile& file, const GlsData& data)
                 AppendCell(out, L"<td align=\"right\">", row.curveX, 2, L"</td>");
                 AppendCell(out, L"<td align=\"right\">", row.curveY, 2, L"</td>");
             }
-            AppendCell(out, L"<td align=\"right\">", row.gradeLineElevation, 3, L"</td>");
-            AppendCell(out, L"<td align=\"right\">", row.profileElevation, 3, L"</td>");
+            if (row.onProfile) {
+                AppendCell(out, L"<td align=\"right\">", row.gradeLineElevation, 3, L"</td>");
+                AppendCell(out, L"<td align=\"right\">", row.profileElevation, 3, L"</td>");
+            } else {
+                out += L"<td></td> <td></td>";
+            }
             if (NoCorridorData(row.leftCrossSlope)) {
                 for (int c = 0; c < 8; ++c)
                     out += L"<td align=\"right\">" + noCorridor + L"</td>";

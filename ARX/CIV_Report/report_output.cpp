@@ -1,6 +1,9 @@
 #include "report_output.h"
 
+#include <algorithm>
+#include <cerrno>
 #include <cstdio>
+#include <cstring>
 #include <exception>
 
 #include "acad/acutads.h"
@@ -12,10 +15,14 @@
 
 namespace {
 
-void NameOutputNotWritten(const CString& file)
+void NameOutputNotWritten(const CString& file, const wchar_t* reason = nullptr)
 {
-    acutPrintf(L"\n%s %s\n", static_cast<const wchar_t*>(GetMsg(kReportContext, ReportMsg::kNotWritten)),
-               static_cast<const wchar_t*>(file));
+    if (reason)
+        acutPrintf(L"\n%s %s (%s)\n", static_cast<const wchar_t*>(GetMsg(kReportContext, ReportMsg::kNotWritten)),
+                   static_cast<const wchar_t*>(file), reason);
+    else
+        acutPrintf(L"\n%s %s\n", static_cast<const wchar_t*>(GetMsg(kReportContext, ReportMsg::kNotWritten)),
+                   static_cast<const wchar_t*>(file));
 }
 
 int AskAbout(const CString& file, int message, UINT type)
@@ -49,6 +56,7 @@ void WriteOne(const CString& file, bool workbook, const std::function<bool(const
         }
     }
     bool written = false;
+    errno = 0;
     try {
         written = write(file);
     } catch (const std::exception&) {
@@ -56,15 +64,17 @@ void WriteOne(const CString& file, bool workbook, const std::function<bool(const
     } catch (...) {
         written = false;
     }
+    // The file's older version, if any, is still there.
     if (!written)
-        NameOutputNotWritten(file);
+        NameOutputNotWritten(file, errno != 0 ? CString(std::strerror(errno)).GetString() : nullptr);
 }
 
 }  // namespace
 
 OutputFolder CheckOutputFolder(const CString& path)
 {
-    const int slash = path.ReverseFind(L'\\');
+    // Either separator, as the host takes both.
+    const int slash = std::max(path.ReverseFind(L'\\'), path.ReverseFind(L'/'));
     if (slash < 0) {
         AfxMessageBox(GetMsg(kReportContext, ReportMsg::kNoFolder), MB_OK | MB_ICONWARNING);
         return OutputFolder::kNoFolder;

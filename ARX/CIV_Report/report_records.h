@@ -72,6 +72,7 @@ struct tglsRow {
     double curveY = 0.0;
     double gradeLineElevation = 0.0;
     double profileElevation = 0.0;
+    bool onProfile = true;  // else the row lies off the profile: no elevations
     double leftCrossSlope = kNoCrossSlope;
     double rightCrossSlope = 0.0;
     double leftWidth = 0.0;

@@ -133,38 +133,26 @@ void AppendInteger(std::wstring& out, long long value)
     out.append(buffer, result.ptr);
 }
 
-ReportFile::ReportFile(const CString& path) : path_(path), file_(_wfopen(path, L"wb"))
+ReportFile::ReportFile(const CString& path)
 {
+    file_.Open(path, false);
     text_.reserve(kPiece + 4096);
-}
-
-ReportFile::~ReportFile()
-{
-    if (file_ != nullptr)
-        Finish();
 }
 
 void ReportFile::WritePiece()
 {
-    if (file_ != nullptr && !text_.empty())
-        WriteWideText(file_, text_.c_str());
+    if (file_.Stream() != nullptr && !text_.empty())
+        WriteWideText(file_.Stream(), text_.c_str());
     text_.clear();
 }
 
 bool ReportFile::Finish()
 {
-    if (file_ == nullptr)
+    if (file_.Stream() == nullptr)
         return false;
     WritePiece();
-    const bool written = std::ferror(file_) == 0;
-    const bool closed = std::fclose(file_) == 0;
-    file_ = nullptr;
-    if (!written || !closed) {
-        std::error_code ec;
-        std::filesystem::remove(vantor::win::NativePath(Wide(path_)), ec);
-        return false;
-    }
-    return true;
+    // The stream's error state, checked there, covers every piece.
+    return file_.Commit();
 }
 
 int ElementTypeMessage(int horType)

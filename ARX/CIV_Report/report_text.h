@@ -7,6 +7,7 @@
 #include <string>
 #include <string_view>
 
+#include "reb/replacing_file.h"
 #include "report_time.h"
 #include "win/mfc.h"
 
@@ -39,17 +40,16 @@ void AppendHtml(std::wstring& out, std::wstring_view text);
 
 void AppendInteger(std::wstring& out, long long value);
 
-// A report file being written: created or emptied on opening, its text
+// A report file being written beside its target, its text
 // collected in Text() and handed on as Windows-1252 bytes in pieces, so a
 // long report never sits in memory whole.
 class ReportFile {
 public:
     explicit ReportFile(const CString& path);
-    ~ReportFile();
     ReportFile(const ReportFile&) = delete;
     ReportFile& operator=(const ReportFile&) = delete;
 
-    bool IsOpen() const { return file_ != nullptr; }
+    bool IsOpen() const { return file_.Stream() != nullptr; }
     std::wstring& Text() { return text_; }
     // Writes what was collected once enough has come together.
     void Spill()
@@ -57,15 +57,15 @@ public:
         if (text_.size() >= kPiece)
             WritePiece();
     }
-    // Writes the rest and closes; false (and no file left behind) when
-    // anything could not be written.
+    // Writes the rest and puts the file in the target's place; false, with
+    // an older file left as it was, when anything could not be written. A
+    // report never finished leaves nothing behind.
     bool Finish();
 
 private:
     static constexpr std::size_t kPiece = 1 << 15;
     void WritePiece();
-    CString path_;
-    FILE* file_ = nullptr;
+    reb::ReplacingFile file_;
     std::wstring text_;
 };
 

@@ -189,8 +189,13 @@ private:
                 Number(out, row.curveX, 2, 5);
                 Number(out, row.curveY, 2, 6);
             }
-            Number(out, row.gradeLineElevation, 3, 7);
-            Number(out, row.profileElevation, 3, 8);
+            if (row.onProfile) {
+                Number(out, row.gradeLineElevation, 3, 7);
+                Number(out, row.profileElevation, 3, 8);
+            } else {
+                Blank(out, 7);
+                Blank(out, 8);
+            }
             if (NoCorridorData(row.leftCrossSlope)) {
                 for (int c = 9; c <= 16; ++c) {
                     AppendRight(out, noCorridor_, W(c), true);

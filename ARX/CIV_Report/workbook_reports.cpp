@@ -288,8 +288,10 @@ bool WriteGlsExcel(const CString& path, const GlsData& data)
                     sheet.SetNumber(L'E', r, row.curveX);
                     sheet.SetNumber(L'F', r, row.curveY);
                 }
-                sheet.SetNumber(L'G', r, row.gradeLineElevation);
-                sheet.SetNumber(L'H', r, row.profileElevation);
+                if (row.onProfile) {
+                    sheet.SetNumber(L'G', r, row.gradeLineElevation);
+                    sheet.SetNumber(L'H', r, row.profileElevation);
+                }
                 const double values[] = {row.leftCrossSlope,    row.rightCrossSlope,   row.leftWidth,
                                          row.rightWidth,        row.leftEdgeRise,      row.rightEdgeRise,
                                          row.leftEdgeElevation, row.rightEdgeElevation};

@@ -116,7 +116,7 @@ void C3d2IsyDlg::OnOK()
     }
     typeObject->CloseLog();
     if (result >= 1)
-        typeObject->WriteFile(file);
+        typeObject->WriteExport(file);
     EndDialog(IDOK);
 }
 

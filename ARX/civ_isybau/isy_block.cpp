@@ -7,6 +7,7 @@
 #include "acad/resbuf.h"
 
 #include <charconv>
+#include <cmath>
 #include <cwctype>
 #include <string>
 
@@ -24,6 +25,13 @@ void CutLineEnds(CString& line)
     line.Truncate(length);
 }
 
+// An editor may have stripped the trailing blanks; the fields are still there.
+void PadLine(CString& line)
+{
+    if (line.GetLength() < kCreatedLineLength)
+        line += CString(L' ', kCreatedLineLength - line.GetLength());
+}
+
 bool LettersMatch(const wchar_t* line, wchar_t first, wchar_t second)
 {
     if (!line || !line[0] || !line[1])
@@ -33,6 +41,26 @@ bool LettersMatch(const wchar_t* line, wchar_t first, wchar_t second)
 }
 
 }  // namespace
+
+bool IsPlainNumber(const CString& field)
+{
+    CString text = field;
+    text.Trim(L' ');
+    int k = 0;
+    const int n = text.GetLength();
+    if (k < n && (text[k] == L'+' || text[k] == L'-'))
+        ++k;
+    bool digits = false, point = false;
+    for (; k < n; ++k) {
+        if (text[k] >= L'0' && text[k] <= L'9')
+            digits = true;
+        else if (text[k] == L'.' && !point)
+            point = true;
+        else
+            return false;
+    }
+    return digits;
+}
 
 double LeadingDouble(const wchar_t* text)
 {
@@ -102,13 +130,14 @@ IsyBlock::IsyBlock(wchar_t first, wchar_t second, int keyLength)
 {
 }
 
-int IsyBlock::AddLine(const wchar_t* line)
+int IsyBlock::AddLine(const wchar_t* line, int sourceLine)
 {
     if (!LettersMatch(line, letter1, letter2))
         return 0;
     CString text(line);
     if (keyLength == -1) {
         CutLineEnds(text);
+        PadLine(text);
         Add(text);
         return static_cast<int>(GetSize());
     }
@@ -124,22 +153,45 @@ int IsyBlock::AddLine(const wchar_t* line)
             return -n;
     }
     CutLineEnds(text);
+    PadLine(text);
     if (n > GetSize())
         SetSize(n);
     ElementAt(n - 1) = text;
+    if (static_cast<int>(sourceLines_.size()) < n)
+        sourceLines_.resize(static_cast<size_t>(n), 0);
+    sourceLines_[static_cast<size_t>(n - 1)] = sourceLine;
     return n;
+}
+
+CString IsyBlock::NewLine(int index) const
+{
+    CString line(L' ', kCreatedLineLength);
+    line.SetAt(0, letter1);
+    line.SetAt(1, letter2);
+    line.SetAt(3, static_cast<wchar_t>(L'1' + index));
+    return line;
 }
 
 void IsyBlock::InitLines(int count)
 {
     RemoveAll();
-    for (int k = 0; k < count; ++k) {
-        CString line(L' ', kCreatedLineLength);
-        line.SetAt(0, letter1);
-        line.SetAt(1, letter2);
-        line.SetAt(3, static_cast<wchar_t>(L'1' + k));
-        Add(line);
-    }
+    sourceLines_.clear();
+    for (int k = 0; k < count; ++k)
+        Add(NewLine(k));
+}
+
+void IsyBlock::CompleteLines(int count)
+{
+    if (GetSize() < count)
+        SetSize(count);
+    for (int k = 0; k < count; ++k)
+        if (GetAt(k).IsEmpty())
+            ElementAt(k) = NewLine(k);
+}
+
+int IsyBlock::SourceLine(int line) const
+{
+    return line >= 0 && line < static_cast<int>(sourceLines_.size()) ? sourceLines_[static_cast<size_t>(line)] : 0;
 }
 
 int IsyBlock::SetField(int line, int first, int last, const CString& text)
@@ -163,8 +215,14 @@ int IsyBlock::SetField(int line, int first, int last, const wchar_t* text)
 
 int IsyBlock::SetFieldFormat(int line, int first, int last, const wchar_t* format, double value)
 {
+    // A number cut to its columns reads back as another number: it is not
+    // written at all, and the caller refuses the record.
+    if (!std::isfinite(value))
+        return 0;
     CString text;
     text.Format(format, value);
+    if (text.GetLength() > last - first + 1)
+        return 0;
     return SetField(line, first, last, text);
 }
 
@@ -240,6 +298,7 @@ int IsyBlock::LoadXData(const AcDbObjectId& id)
     if (acdbOpenObject(object, id, AcDb::kForRead) != Acad::eOk || !object)
         return 0;
     RemoveAll();
+    sourceLines_.clear();
     resbuf* chain = object->xData(AppName());
     object->close();
     for (resbuf* rb = chain ? chain->rbnext : nullptr; rb; rb = rb->rbnext) {
@@ -322,14 +381,14 @@ int IsyBlockArray::FindByKey(const wchar_t* text)
     return -1;
 }
 
-int IsyBlockArray::AddLine(const wchar_t* line)
+int IsyBlockArray::AddLine(const wchar_t* line, int sourceLine)
 {
     if (!SameType(line))
         return 0;
     int r = -1;
     if (GetSize() > 0) {
         const int last = static_cast<int>(GetSize()) - 1;
-        r = GetAt(last)->AddLine(line);
+        r = GetAt(last)->AddLine(line, sourceLine);
         if (r == 1 && indexed_ > last)
             IndexKey(last);
         if (r >= 0)
@@ -353,7 +412,7 @@ int IsyBlockArray::AddLine(const wchar_t* line)
     }
     IsyBlock* block = new IsyBlock(letter1, letter2, keyLength);
     Add(block);
-    return block->AddLine(line);
+    return block->AddLine(line, sourceLine);
 }
 
 int IsyBlockArray::NewBlock(int lines)

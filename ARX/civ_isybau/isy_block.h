@@ -7,6 +7,7 @@
 
 #include <string>
 #include <unordered_map>
+#include <vector>
 
 class AcDbObjectId;
 
@@ -18,14 +19,24 @@ public:
 
     // > 0: stored as that line number (header records: the new line count);
     // 0: not this record's type or no line number; -n: line n is taken.
-    int AddLine(const wchar_t* line);
+    // Lines shorter than 80 columns are padded with blanks, so that a file
+    // whose trailing blanks an editor stripped gives every field.
+    // sourceLine is the line's number in its file (0: not from a file).
+    int AddLine(const wchar_t* line, int sourceLine = 0);
     // n new lines of the type letters, the line digit and blanks to 80 columns.
     void InitLines(int count);
+    // Makes lines 1 to count present and not empty (a stored record with
+    // fewer lines is padded); a longer record keeps its further lines.
+    void CompleteLines(int count);
+    // The file line that line index came from; 0 when not read from a file.
+    int SourceLine(int line) const;
 
     // The field width, or 0 (nothing changed) when the field does not lie
     // inside the existing line.
     int SetField(int line, int first, int last, const CString& text);
     int SetField(int line, int first, int last, const wchar_t* text);
+    // 0, leaving the field as it was, also for a value that is not finite or
+    // whose text does not fit the field.
     int SetFieldFormat(int line, int first, int last, const wchar_t* format, double value);
     void GetField(int line, int first, int last, CString& out) const;
     // The leading number of the field; 0 when it holds none.
@@ -48,6 +59,21 @@ public:
     wchar_t letter1;
     wchar_t letter2;
     int keyLength;
+
+private:
+    CString NewLine(int index) const;
+
+    std::vector<int> sourceLines_;
+};
+
+// A field the import reads: a number or a name, which the record must hold
+// or may leave blank.
+struct FieldRule {
+    int line;
+    int first;
+    int last;
+    bool number;
+    bool required;
 };
 
 class IsyBlockArray : public CTypedPtrArray<CPtrArray, IsyBlock*> {
@@ -58,7 +84,7 @@ public:
     IsyBlockArray& operator=(const IsyBlockArray&) = delete;
 
     // > 0 stored, 0 not this type, < 0 rejected.
-    int AddLine(const wchar_t* line);
+    int AddLine(const wchar_t* line, int sourceLine = 0);
     int NewBlock(int lines);
     // The first record whose trimmed key equals text (case-sensitive), or -1.
     int FindByKey(const wchar_t* text);
@@ -69,6 +95,8 @@ public:
     int keyLength;
     wchar_t letter1;
     wchar_t letter2;
+    // What the import reads of each record of this type.
+    std::vector<FieldRule> rules;
 
 private:
     bool SameType(const wchar_t* line) const;
@@ -79,6 +107,10 @@ private:
     std::unordered_map<std::wstring, int> keys_;
     int indexed_ = 0;
 };
+
+// A field that holds one plain decimal number between blanks: a sign,
+// digits and one point, no exponent, no comma.
+bool IsPlainNumber(const CString& field);
 
 // The C run time's leading-number conversion, always with '.'.
 double LeadingDouble(const wchar_t* text);

@@ -17,6 +17,8 @@ IsyH::IsyH() : IsyType(3), hi(L"HI", 0)
 {
     arrays.push_back(nullptr);
     arrays.push_back(&hi);
+    // Every observation's station.
+    hi.rules = {{3, 14, 19, true, true}};
 }
 
 IsyH::~IsyH() = default;
@@ -24,7 +26,7 @@ IsyH::~IsyH() = default;
 int IsyH::ImportInspection(int index)
 {
     const IsyBlock* r = hi.GetAt(index);
-    const double h = session.DrawingScale() * textHeight;
+    const double h = ModelTextHeight();
     const double spacing = h * spacingFactor;
     CString recordPipe;
     r->GetField(2, 4, 13, recordPipe);
@@ -186,7 +188,8 @@ int IsyH::OrientPipe(const CString& first, const CString& second)
     direction[0] = length > 0.0 ? dx / length : 0.0;
     direction[1] = length > 0.0 ? dy / length : 0.0;
     directionAngle = std::atan2(direction[1], direction[0]);
-    lastStation = lastLabelStation = -(spacingFactor * textHeight);
+    // Far enough before the start that the first label stands at its station.
+    lastStation = lastLabelStation = -(spacingFactor * ModelTextHeight());
     return flags == 1 + 2 || flags == 4 + 8 ? 1 : -1;
 }
 

@@ -100,6 +100,12 @@ void SetLabelStyle(CivilSession& session, AcDbObjectId after, const wchar_t* dxf
 IsyK::IsyK() : IsyType(1), ks(L"KS", 10), kh(L"KH", 10)
 {
     arrays = {&header, &ks, &kh};
+    // Position and rim; size and sump may be left blank.
+    ks.rules = {{0, 24, 34, true, true}, {0, 35, 45, true, true},  {0, 48, 55, true, true},
+                {1, 40, 44, true, false}, {1, 45, 49, true, false}, {1, 55, 62, true, false}};
+    // The inverts; profile, height, width and status may be left blank.
+    kh.rules = {{0, 44, 51, true, true},  {0, 52, 59, true, true},  {0, 62, 63, true, false},
+                {0, 64, 67, true, false}, {0, 68, 71, true, false}, {1, 14, 14, true, false}};
 }
 
 IsyK::~IsyK() = default;
@@ -265,7 +271,7 @@ int IsyK::Import()
     int structuresHandled = 0, pipesHandled = 0;
     loop(1012, ks, &IsyK::ImportStructure, structuresHandled);
     loop(1011, kh, &IsyK::ImportPipe, pipesHandled);
-    if (pipesHandled < kh.GetSize() || structuresHandled < ks.GetSize())
+    if (brokenRecords > 0 || pipesHandled < kh.GetSize() || structuresHandled < ks.GetSize())
         acutPrintf(L"%s", GetMsg(1021).GetString());
     else
         acutPrintf(L"%s", GetMsg(1020).GetString());
@@ -615,9 +621,10 @@ int IsyK::ExportStructure(int index)
         return 0;
     const int at = ks.NewBlock(0);
     IsyBlock* r = ks.GetAt(at);
-    if (r->LoadXData(IdOf(ObjectIdOf(structure.p))) != 3)
-        r->InitLines(3);
-    CString name, note;
+    // What was stored is written back whole; only missing lines are made.
+    r->LoadXData(IdOf(ObjectIdOf(structure.p)));
+    r->CompleteLines(3);
+    CString name, note, unfit;
     if (!NameOf(structure.p, name)) {
         DropRecord(ks, at);
         return 0;
@@ -638,14 +645,14 @@ int IsyK::ExportStructure(int index)
         DropRecord(ks, at);
         return 0;
     }
-    r->SetFieldFormat(0, 24, 34, L"%11.3f", x);
+    PutNumber(*r, 0, 24, 34, L"%11.3f", x, unfit);
     const bool yRead = SUCCEEDED(point->get_Y(&y));
     if (yRead)
-        r->SetFieldFormat(0, 35, 45, L"%11.3f", y);
+        PutNumber(*r, 0, 35, 45, L"%11.3f", y, unfit);
     r->SetField(0, 46, 46, L"9");
     const bool zRead = SUCCEEDED(point->get_Z(&z));
     if (yRead && zRead)
-        r->SetFieldFormat(0, 48, 55, L"%8.3f", z);
+        PutNumber(*r, 0, 48, 55, L"%8.3f", z, unfit);
     if (!yRead || !zRead) {
         DropRecord(ks, at);
         return 0;
@@ -666,19 +673,25 @@ int IsyK::ExportStructure(int index)
         width = 0.0;
     if (length < 0.0)
         length = 0.0;
-    r->SetFieldFormat(1, 40, 44, L"%5.2f", length);
-    r->SetFieldFormat(1, 28, 32, L"%5.2f", length);
-    r->SetFieldFormat(1, 45, 49, L"%5.2f", width);
-    r->SetFieldFormat(1, 33, 37, L"%5.2f", width);
+    PutNumber(*r, 1, 40, 44, L"%5.2f", length, unfit);
+    PutNumber(*r, 1, 28, 32, L"%5.2f", length, unfit);
+    PutNumber(*r, 1, 45, 49, L"%5.2f", width, unfit);
+    PutNumber(*r, 1, 33, 37, L"%5.2f", width, unfit);
     double sump = 0.0;
     if (SUCCEEDED(structure->get_SumpElevation(&sump)))
-        r->SetFieldFormat(1, 55, 62, L"%8.3f", sump);
+        PutNumber(*r, 1, 55, 62, L"%8.3f", sump, unfit);
     long connected = 0;
     if (SUCCEEDED(structure->get_ConnectedPipesCount(&connected)))
-        r->SetFieldFormat(1, 64, 65, L"%2.0f", static_cast<double>(connected));
+        PutNumber(*r, 1, 64, 65, L"%2.0f", static_cast<double>(connected), unfit);
     r->SetField(2, 47, 47, L"9");
 
     const CString header = FormatMsg(1301, L"%s", checked.GetString());
+    if (!unfit.IsEmpty()) {
+        DropRecord(ks, at);
+        WriteLog(header);
+        WriteLog(unfit);
+        return 0;
+    }
     if (KeyTaken(exportedKeys_[0], r, at)) {
         DropRecord(ks, at);
         WriteLog(header);
@@ -699,9 +712,10 @@ int IsyK::ExportPipe(int index)
         return 0;
     const int at = kh.NewBlock(0);
     IsyBlock* r = kh.GetAt(at);
-    if (r->LoadXData(IdOf(ObjectIdOf(pipe.p))) != 3)
-        r->InitLines(3);
-    CString name, note;
+    // What was stored is written back whole; only missing lines are made.
+    r->LoadXData(IdOf(ObjectIdOf(pipe.p)));
+    r->CompleteLines(3);
+    CString name, note, unfit;
     if (!NameOf(pipe.p, name)) {
         DropRecord(kh, at);
         return 0;
@@ -746,15 +760,15 @@ int IsyK::ExportPipe(int index)
             DropRecord(kh, at);
             return 0;
         }
-        r->SetFieldFormat(0, levels[e], levels[e] + 7, L"%8.3f", z - H * 0.5);
+        PutNumber(*r, 0, levels[e], levels[e] + 7, L"%8.3f", z - H * 0.5, unfit);
     }
     if (H > 0.0)
-        r->SetFieldFormat(0, 64, 67, L"%4.0f", H * 1000.0);
+        PutNumber(*r, 0, 64, 67, L"%4.0f", H * 1000.0, unfit);
     if (W > 0.0)
-        r->SetFieldFormat(0, 68, 71, L"%4.0f", W * 1000.0);
+        PutNumber(*r, 0, 68, 71, L"%4.0f", W * 1000.0, unfit);
     double length = 0.0;
     if (SUCCEEDED(pipe->get_Length2D(&length)))
-        r->SetFieldFormat(0, 73, 79, L"%7.2f", length);
+        PutNumber(*r, 0, 73, 79, L"%7.2f", length, unfit);
     const int c = PipeStyleCategory(pipe);
     if (c > 0) {
         int status = 0;
@@ -777,6 +791,12 @@ int IsyK::ExportPipe(int index)
     r->SetField(1, 20, 23, material);
 
     const CString header = FormatMsg(1201, L"%s", name.GetString());
+    if (!unfit.IsEmpty()) {
+        DropRecord(kh, at);
+        WriteLog(header);
+        WriteLog(unfit);
+        return 0;
+    }
     if (KeyTaken(exportedKeys_[1], r, at)) {
         DropRecord(kh, at);
         WriteLog(header);

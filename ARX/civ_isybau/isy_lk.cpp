@@ -54,8 +54,13 @@ void Truncate(IsyBlockArray& array, INT_PTR size)
 }
 
 constexpr double kCellSize = 25.0;
+// A pipe longer than this many half cells is asked at every lookup instead:
+// the cells a pipe fills stay bounded however far apart its ends lie.
+constexpr double kMaxSamples = 1024.0;
 
 long long CellKey(long long cx, long long cy) { return cx * 2654435761LL ^ cy; }
+
+long long CellOf(double v) { return static_cast<long long>(std::floor(v / kCellSize)); }
 
 }  // namespace
 
@@ -66,18 +71,32 @@ void IsyLk::IndexPipe(const PipeRef& ref, IAeccPipe* pipe)
     if (!PointOf(pipe, 0, a) || !PointOf(pipe, 1, b) || FAILED(pipe->get_OuterDiameterOrWidth(&width)))
         return;
     const double reach = 0.5 * std::fabs(width);
-    const long long x0 = static_cast<long long>(std::floor((std::min(a.x, b.x) - reach) / kCellSize));
-    const long long x1 = static_cast<long long>(std::floor((std::max(a.x, b.x) + reach) / kCellSize));
-    const long long y0 = static_cast<long long>(std::floor((std::min(a.y, b.y) - reach) / kCellSize));
-    const long long y1 = static_cast<long long>(std::floor((std::max(a.y, b.y) + reach) / kCellSize));
-    for (long long cx = x0; cx <= x1; ++cx)
-        for (long long cy = y0; cy <= y1; ++cy)
-            cells_[CellKey(cx, cy)].push_back(ref);
+    const double length = std::hypot(b.x - a.x, b.y - a.y);
+    const double samples = std::ceil(length / (0.5 * kCellSize));
+    // Cells along the pipe, not the box around it: every point of the pipe
+    // lies within a quarter cell of a sample.
+    if (!std::isfinite(samples) || samples > kMaxSamples || reach > kCellSize) {
+        longPipes_.push_back(ref);
+        return;
+    }
+    const double margin = reach + 0.25 * kCellSize;
+    const int count = static_cast<int>(samples);
+    for (int k = 0; k <= count; ++k) {
+        const double t = count > 0 ? static_cast<double>(k) / count : 0.0;
+        const double x = a.x + (b.x - a.x) * t, y = a.y + (b.y - a.y) * t;
+        for (long long cx = CellOf(x - margin); cx <= CellOf(x + margin); ++cx)
+            for (long long cy = CellOf(y - margin); cy <= CellOf(y + margin); ++cy) {
+                std::vector<PipeRef>& cell = cells_[CellKey(cx, cy)];
+                if (cell.empty() || cell.back().id != ref.id)
+                    cell.push_back(ref);
+            }
+    }
 }
 
 void IsyLk::IndexPipes()
 {
     cells_.clear();
+    longPipes_.clear();
     indexed_ = true;
     const LONG_PTR target = session.network ? ObjectIdOf(session.network.p) : 0;
     CComPtr<IAeccPipeNetwork> keep = session.network;
@@ -106,12 +125,14 @@ void IsyLk::IndexPipes()
 bool IsyLk::FindPipeAtPoint(const double point[3], CComPtr<IAeccPipe>& found)
 {
     found.Release();
-    const auto cell = cells_.find(CellKey(static_cast<long long>(std::floor(point[0] / kCellSize)),
-                                          static_cast<long long>(std::floor(point[1] / kCellSize))));
-    if (cell == cells_.end())
-        return false;
+    std::vector<PipeRef> candidates = longPipes_;
+    if (std::isfinite(point[0]) && std::isfinite(point[1])) {
+        const auto cell = cells_.find(CellKey(CellOf(point[0]), CellOf(point[1])));
+        if (cell != cells_.end())
+            candidates.insert(candidates.end(), cell->second.begin(), cell->second.end());
+    }
     const PipeRef* best = nullptr;
-    for (const PipeRef& ref : cell->second) {
+    for (const PipeRef& ref : candidates) {
         if (best && (ref.network > best->network || (ref.network == best->network && ref.order > best->order)))
             continue;
         CComPtr<IDispatch> object;
@@ -142,6 +163,10 @@ IsyLk::IsyLk() : IsyType(2), ap(L"AP", 14), al(L"AL", 14)
 {
     arrays.push_back(&ap);
     arrays.push_back(&al);
+    ap.rules = {{0, 39, 49, true, true}, {0, 51, 61, true, true}};
+    // Both ends by name, their inverts and the diameter.
+    al.rules = {{0, 18, 31, false, true}, {0, 32, 45, false, true}, {0, 46, 53, true, true},
+                {0, 54, 61, true, true},  {0, 62, 65, true, true}};
     GetBlockFromDwg(connectionBlock, L"isy_lk1");
 }
 
@@ -317,9 +342,10 @@ int IsyLk::ExportLateral(int index)
     const LONG_PTR id = ObjectIdOf(pipe.p);
     if (id == 0)
         return fail();
-    if (r->LoadXData(IdOf(id)) != 2)
-        r->InitLines(2);
-    CString name;
+    // What was stored is written back whole; only missing lines are made.
+    r->LoadXData(IdOf(id));
+    r->CompleteLines(2);
+    CString name, unfit;
     if (!NameOf(pipe.p, name))
         return fail();
     r->SetField(0, 4, 17, name);
@@ -347,7 +373,7 @@ int IsyLk::ExportLateral(int index)
     AcGePoint3d start, end;
     if (!PointOf(pipe, 0, start))
         return fail();
-    r->SetFieldFormat(0, 46, 53, L"%8.3f", start.z - diameter * 0.5);
+    PutNumber(*r, 0, 46, 53, L"%8.3f", start.z - diameter * 0.5, unfit);
     if (hasStructure[0]) {
         r->SetField(0, 18, 27, structureNames[0]);
     } else {
@@ -355,20 +381,20 @@ int IsyLk::ExportLateral(int index)
         a->SetField(0, 4, 17, trimmed);
         a->SetField(1, 4, 17, trimmed);
         r->SetField(0, 18, 31, trimmed);
-        a->SetFieldFormat(0, 39, 49, L"%11.3f", start.x);
-        a->SetFieldFormat(0, 51, 61, L"%11.3f", start.y);
+        PutNumber(*a, 0, 39, 49, L"%11.3f", start.x, unfit);
+        PutNumber(*a, 0, 51, 61, L"%11.3f", start.y, unfit);
         a->SetField(1, 18, 19, code);
         CComPtr<IDispatch> reference;
         double ground = 0.0;
         if (SUCCEEDED(pipe->get_ReferenceSurface(&reference)) && reference) {
             CComQIPtr<IAeccSurface> surface(reference);
             if (surface && SUCCEEDED(surface->FindElevationAtXY(start.x, start.y, &ground)))
-                a->SetFieldFormat(0, 63, 70, L"%8.3f", ground);
+                PutNumber(*a, 0, 63, 70, L"%8.3f", ground, unfit);
         }
     }
     if (!PointOf(pipe, 1, end))
         return fail();
-    r->SetFieldFormat(0, 54, 61, L"%8.3f", end.z - diameter * 0.5);
+    PutNumber(*r, 0, 54, 61, L"%8.3f", end.z - diameter * 0.5, unfit);
     if (hasStructure[1]) {
         r->SetField(0, 32, 41, structureNames[1]);
     } else {
@@ -382,15 +408,15 @@ int IsyLk::ExportLateral(int index)
         a->SetField(0, 4, 17, point);
         a->SetField(1, 4, 17, point);
         r->SetField(0, 32, 45, point);
-        a->SetFieldFormat(0, 39, 49, L"%11.3f", end.x);
-        a->SetFieldFormat(0, 51, 61, L"%11.3f", end.y);
+        PutNumber(*a, 0, 39, 49, L"%11.3f", end.x, unfit);
+        PutNumber(*a, 0, 51, 61, L"%11.3f", end.y, unfit);
         a->SetField(1, 18, 19, L"AP");
     }
-    r->SetFieldFormat(0, 62, 65, L"%4.0f", diameter * 1000.0);
+    PutNumber(*r, 0, 62, 65, L"%4.0f", diameter * 1000.0, unfit);
     double pipeLength = 0.0;
     if (FAILED(pipe->get_Length2D(&pipeLength)))
         return fail();
-    r->SetFieldFormat(0, 66, 70, L"%5.2f", pipeLength);
+    PutNumber(*r, 0, 66, 70, L"%5.2f", pipeLength, unfit);
     CComBSTR materialText;
     CString material;
     if (SUCCEEDED(pipe->get_Material(&materialText)) && materialText.m_str)
@@ -402,6 +428,11 @@ int IsyLk::ExportLateral(int index)
         material = MaterialCodeForFamily(part);
     }
     r->SetField(0, 74, 77, material);
+    if (!unfit.IsEmpty()) {
+        WriteLog(FormatMsg(2522, L"%s", trimmed.GetString()));
+        WriteLog(unfit);
+        return fail();
+    }
     return 1;
 }
 

@@ -47,6 +47,8 @@ private:
     void IndexPipe(const PipeRef& ref, IAeccPipe* pipe);
     bool FindPipeAtPoint(const double point[3], CComPtr<IAeccPipe>& found);
     std::unordered_map<long long, std::vector<PipeRef>> cells_;
+    // Pipes too long or too wide for the cells: asked at every lookup.
+    std::vector<PipeRef> longPipes_;
     bool indexed_ = false;
     int targetNetwork_ = -1;
     long targetCount_ = 0;

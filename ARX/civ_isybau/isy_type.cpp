@@ -2,10 +2,13 @@
 
 #include "drawing_helpers.h"
 #include "model_space.h"
+#include "reb/replacing_file.h"
 #include "result_buffers.h"
 #include "xdata_xrecord.h"
 
+#include <cerrno>
 #include <cmath>
+#include <cstring>
 
 #include "acad/acedads.h"
 #include "acad/acutads.h"
@@ -25,11 +28,30 @@ namespace {
 constexpr int kReadBuffer = 1022;
 constexpr const wchar_t* kHeaderApp = L"AB";
 
+// The log is a text file with CR LF line ends.
+void PutLogText(const wchar_t* text, FILE* file)
+{
+    CString lines(text);
+    lines.Replace(L"\r\n", L"\n");
+    lines.Replace(L"\n", L"\r\n");
+    vantor::win::fputws(lines, file);
+}
+
 }  // namespace
 
 void ErrorBox(const CString& text)
 {
     AfxMessageBox(text, MB_OK | MB_ICONERROR);
+}
+
+bool PutNumber(IsyBlock& record, int line, int first, int last, const wchar_t* format, double value,
+               CString& unfit)
+{
+    if (record.SetFieldFormat(line, first, last, format, value) > 0)
+        return true;
+    if (unfit.IsEmpty())
+        unfit = FormatMsg(1260, L"%.3f %d %d %d", value, line + 1, first + 1, last + 1);
+    return false;
 }
 
 void IsyType::NoSessionBox()
@@ -89,7 +111,7 @@ int IsyType::ReadFile(const wchar_t* path)
         for (IsyBlockArray* array : arrays) {
             if (!array)
                 continue;
-            result = array->AddLine(buffer);
+            result = array->AddLine(buffer, lines + 1);
             if (result != 0)
                 break;
         }
@@ -106,26 +128,76 @@ int IsyType::ReadFile(const wchar_t* path)
 
 int IsyType::WriteFile(const wchar_t* path)
 {
-    FILE* file = path ? _wfopen(path, L"wt") : nullptr;
-    if (!file) {
+    // Written beside the target and put in its place only when complete: a
+    // full disk leaves the older file, never a cut one.
+    reb::ReplacingFile file;
+    if (!path || !file.Open(path, false)) {
         ErrorBox(FormatMsg(2502, L"%s cannot be written.", path ? path : L""));
         return 0;
     }
     int lines = 0;
+    bool written = true;
     for (IsyBlockArray* array : arrays) {
         if (!array)
             continue;
-        for (INT_PTR r = 0; r < array->GetSize(); ++r) {
+        for (INT_PTR r = 0; r < array->GetSize() && written; ++r) {
             const IsyBlock* block = array->GetAt(r);
-            for (INT_PTR k = 0; k < block->GetSize(); ++k) {
-                vantor::win::fputws(block->GetAt(k), file);
-                vantor::win::fputws(L"\n", file);
+            for (INT_PTR k = 0; k < block->GetSize() && written; ++k) {
+                written = vantor::win::fputws(block->GetAt(k), file.Stream()) >= 0 &&
+                          vantor::win::fputws(L"\r\n", file.Stream()) >= 0;
                 ++lines;
             }
         }
     }
-    fclose(file);
+    if (!written || !file.Commit()) {
+        const CString reason(std::strerror(errno));
+        const CString text = FormatMsg(2503, L"%s %s", path, reason.GetString());
+        acutPrintf(L"\n%s", text.GetString());
+        ErrorBox(text);
+        return 0;
+    }
     return lines;
+}
+
+int IsyType::WriteExport(const wchar_t* path)
+{
+    const int lines = WriteFile(path);
+    if (lines > 0 && !exportIncomplete)
+        acutPrintf(L"%s", GetMsg(2020).GetString());
+    return lines;
+}
+
+int IsyType::DropBrokenRecords()
+{
+    brokenRecords = 0;
+    for (IsyBlockArray* array : arrays) {
+        if (!array || array->rules.empty())
+            continue;
+        for (INT_PTR r = array->GetSize() - 1; r >= 0; --r) {
+            const IsyBlock* record = array->GetAt(r);
+            for (const FieldRule& rule : array->rules) {
+                CString field;
+                record->GetField(rule.line, rule.first, rule.last, field);
+                const bool blank = field.Trim(L' ').IsEmpty();
+                if (blank ? !rule.required : !rule.number || IsPlainNumber(field))
+                    continue;
+                // A line the record lacks is named by the record's first line.
+                int line = record->SourceLine(rule.line);
+                for (int k = 0; line == 0 && k < record->GetSize(); ++k)
+                    line = record->SourceLine(k);
+                if (blank)
+                    WriteLog(FormatMsg(1514, L"%d %d", line, rule.first + 1));
+                else
+                    WriteLog(FormatMsg(1513, L"%d %d %s", line, rule.first + 1, field.GetString()));
+                delete array->GetAt(r);
+                array->RemoveAt(r);
+                ++brokenRecords;
+                break;
+            }
+        }
+        array->KeysChanged();
+    }
+    return brokenRecords;
 }
 
 int IsyType::DefaultHeader()
@@ -189,13 +261,13 @@ FILE* IsyType::OpenLog(const wchar_t* exchangeFile)
     // happens to run; the messages then go to the command line only.
     if (!exchangeFile || !*exchangeFile)
         return nullptr;
-    const CString path = CString(exchangeFile) + L".log";
-    log = _wfopen(path, L"wt");
+    logPath_ = CString(exchangeFile) + L".log";
+    log = logFile_.Open(logPath_, false) ? logFile_.Stream() : nullptr;
     if (log && (!catalog.pipeCatalogPath.IsEmpty() || !catalog.structureCatalogPath.IsEmpty())) {
         CString text;
         text.Format(L"%s\n%s\n%s", GetMsg(1101).GetString(), catalog.pipeCatalogPath.GetString(),
                     catalog.structureCatalogPath.GetString());
-        vantor::win::fputws(text, log);
+        PutLogText(text, log);
     }
     return log;
 }
@@ -204,13 +276,14 @@ void IsyType::WriteLog(const wchar_t* text)
 {
     acutPrintf(L"%s", text);
     if (log)
-        vantor::win::fputws(text, log);
+        PutLogText(text, log);
 }
 
 void IsyType::CloseLog()
 {
-    if (log)
-        fclose(log);
+    if (log && !logFile_.Commit())
+        acutPrintf(L"%s", FormatMsg(1102, L"%s %s", logPath_.GetString(), CString(std::strerror(errno)).GetString())
+                              .GetString());
     log = nullptr;
 }
 
@@ -260,7 +333,8 @@ int IsyType::Import()
         pipeCount = ImportLoop(1011, static_cast<int>(pipes->GetSize()), &IsyType::ImportPipe);
     if (structures)
         structureCount = ImportLoop(1012, static_cast<int>(structures->GetSize()), &IsyType::ImportStructure);
-    if ((pipes && pipeCount < pipes->GetSize()) || (structures && structureCount < structures->GetSize()))
+    if (brokenRecords > 0 || (pipes && pipeCount < pipes->GetSize()) ||
+        (structures && structureCount < structures->GetSize()))
         acutPrintf(L"%s", GetMsg(1021).GetString());
     else
         acutPrintf(L"%s", GetMsg(1020).GetString());
@@ -304,13 +378,22 @@ int IsyType::Export()
     int pipeCount = m;
     if (m >= 1 && arrays.size() > 1 && arrays[1])
         pipeCount = loop(2011, m, &IsyType::ExportPipe);
-    acutPrintf(L"%s", GetMsg(structureCount == n && pipeCount == m ? 2020 : 2021).GetString());
+    // Success is told once the file is written (WriteExport).
+    if (structureCount != n || pipeCount != m) {
+        exportIncomplete = true;
+        acutPrintf(L"%s", GetMsg(2021).GetString());
+    }
     return structureCount + pipeCount;
+}
+
+double IsyType::ModelTextHeight()
+{
+    return session.DrawingScale() * textHeight / 1000.0;
 }
 
 int IsyType::DrawCornerMarker(const AcGePoint3d& a, const AcGePoint3d& b, const AcGePoint3d& c)
 {
-    const double size = session.DrawingScale() * textHeight;
+    const double size = ModelTextHeight();
     const auto unit = [](double dx, double dy) {
         double length = std::hypot(dx, dy);
         if (length == 0.0)
@@ -358,8 +441,10 @@ int IsyType::RunIsybauImport(const wchar_t* path)
     if (!HasPartsList())
         WriteLog(FormatMsg(1023, L"%s", kTemplateName));
     int result = 0;
-    if (ReadFile(path) >= 1)
+    if (ReadFile(path) >= 1) {
+        DropBrokenRecords();
         result = Import();
+    }
     CloseLog();
     return result;
 }

@@ -9,6 +9,7 @@
 
 #include "checked_format.h"
 #include "isybau_messages.h"
+#include "reb/replacing_file.h"
 
 #include "acad/gepnt3d.h"
 #include "win/mfc.h"
@@ -28,6 +29,11 @@ CString FormatMsg(int number, const wchar_t* reference, const Args&... args)
     text.Format(CheckedFormat(format, reference), args...);
     return text;
 }
+
+// Writes a number into its field; one that is not finite or does not fit is
+// not written, and the first such value is described in unfit.
+bool PutNumber(IsyBlock& record, int line, int first, int last, const wchar_t* format, double value,
+               CString& unfit);
 
 inline constexpr const wchar_t* kPartsListName = L"_ISYBAU Komponentenliste";
 inline constexpr const wchar_t* kTemplateName = L"_civ_isybau.dwt";
@@ -51,17 +57,28 @@ public:
     // Lines read; 0 when the file cannot be read or a line was rejected.
     int ReadFile(const wchar_t* path);
     // Lines written; 0 when nothing could be written.
+    // Replaces the file only when every line was written; else the old file
+    // stays, and a box and the command line name the file and the reason.
     int WriteFile(const wchar_t* path);
+    // WriteFile after the export loops; tells that the export ended without
+    // errors once the file is there.
+    int WriteExport(const wchar_t* path);
     int DefaultHeader();
     int ReadHeader();
     int SaveHeader();
 
+    // The log is written beside "<file>.log" and put in its place when closed,
+    // so a log cut short by a full disk leaves the older one.
     FILE* OpenLog(const wchar_t* exchangeFile);
     void WriteLog(const wchar_t* text);
     void CloseLog();
 
     // A filled triangle at b with its legs towards a and c, on the third layer.
     int DrawCornerMarker(const AcGePoint3d& a, const AcGePoint3d& b, const AcGePoint3d& c);
+    // The text height in drawing units: textHeight is a plotted height in
+    // millimetres and the drawing scale the n of 1:n, so that labels keep
+    // their plotted size whatever scale the drawing is set to.
+    double ModelTextHeight();
 
     int HasPartsList();
     void InsertTemplate();
@@ -76,7 +93,7 @@ public:
     CString layer1;
     CString layer2;
     CString layer3;
-    double textHeight = 1.0;
+    double textHeight = 1.0;  // plotted millimetres
     double widthFactor = 0.75;
     IsyBlockArray header;
     // This type's arrays in file order; entries may be null, none owned.
@@ -85,12 +102,24 @@ public:
     PipeCatalog catalog;
     StyleTable styles;
     FILE* log = nullptr;
+    // Records the last read file held that the import leaves out because a
+    // field it reads is broken; each is logged with its line and column.
+    int brokenRecords = 0;
+    // An export loop of this object left something out.
+    bool exportIncomplete = false;
+
+    // Removes and logs the records whose fields break their array's rules.
+    int DropBrokenRecords();
 
 protected:
     // The loop of one kind of record: counts results above 0.
     int ImportLoop(int label, int count, int (IsyType::*importOne)(int));
     // Shown when there is no civil session to import into or export from.
     static void NoSessionBox();
+
+private:
+    reb::ReplacingFile logFile_;
+    CString logPath_;
 };
 
 // Shown when a whole import or export stops.

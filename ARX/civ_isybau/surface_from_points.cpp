@@ -1,8 +1,13 @@
 #include "pipe_network_session.h"
 
+#include "reb/replacing_file.h"
+
 #include "acad/acutads.h"
 #include "win/combase.h"
 #include "win/stdio.h"
+
+#include <cerrno>
+#include <cstring>
 
 namespace isybau {
 
@@ -10,20 +15,21 @@ namespace {
 
 constexpr const wchar_t* kPointFileFormat = L"PRHZ (Leerzeichentrennung)";
 
-// -1 when the file cannot be opened, else the lines written.
+// -1 when the file cannot be written whole (an older one then stays), else
+// the lines written.
 int WritePoints(const AcGePoint3dArray* points, const wchar_t* path)
 {
-    FILE* file = _wfopen(path, L"wt");
-    if (!file)
+    reb::ReplacingFile file;
+    if (!file.Open(path, false))
         return -1;
     int lines = 0;
     if (points)
         for (int i = 0; i < points->length(); ++i) {
             const AcGePoint3d& p = (*points)[i];
-            vantor::win::fwprintf(file, L"%d %f %f %f\n", i + 1, p.x, p.y, p.z);
+            vantor::win::fwprintf(file.Stream(), L"%d %f %f %f\r\n", i + 1, p.x, p.y, p.z);
             ++lines;
         }
-    return fclose(file) == 0 ? lines : -1;
+    return file.Commit() ? lines : -1;
 }
 
 }  // namespace
@@ -89,7 +95,8 @@ void CivilSession::CreateSurfaceFromPoints(const wchar_t* surfaceName, const wch
     if (WritePoints(points, path) < 0) {
         // A source that names a file never written would leave the surface
         // depending on whatever lies there later.
-        acutPrintf(L"\nPoint file %s could not be written.\n", static_cast<const wchar_t*>(path));
+        acutPrintf(L"\nPoint file %s could not be written (%hs).\n", static_cast<const wchar_t*>(path),
+                   std::strerror(errno));
         return;
     }
     CComPtr<IAeccSurfacePointFiles> files;

@@ -1,12 +1,17 @@
 // The legend definition file: an XML text in Windows-1252 whose "Table"
 // elements hold one "Block" element per row.
 
+#include <cerrno>
+#include <cmath>
 #include <cstdio>
+#include <cstring>
+#include <cwchar>
 #include <string>
 
 #include "acad/acedads.h"
 #include "acad/acutads.h"
 #include "cb_list_dlg.h"
+#include "reb/replacing_file.h"
 #include "win/codepage.h"
 #include "xml/xml_node.h"
 
@@ -25,6 +30,15 @@ void LineAndColumn(const wchar_t* text, const wchar_t* position, int& line, int&
             ++column;
         }
     }
+}
+
+// A spacing that reads as a number that is not finite ("nan", "inf",
+// "1e999") would put the legend's rows nowhere.
+bool NonFiniteNumber(const wchar_t* text)
+{
+    wchar_t* end = nullptr;
+    const double value = std::wcstod(text, &end);
+    return end != text && !std::isfinite(value);
 }
 
 bool OnlyWhiteSpace(const CString& text)
@@ -94,6 +108,12 @@ bool CCbListDlg::LoadLegendXml(const wchar_t* fileName)
             const wchar_t* layer = block->GetAttrValue(L"layer");
             const wchar_t* desc = block->GetAttrValue(L"desc");
             const wchar_t* spacing = block->GetAttrValue(L"spacing");
+            if (spacing != nullptr && NonFiniteNumber(spacing)) {
+                acutPrintf(L"\nLegend definition %s, row %d: spacing \"%s\" is not a finite number; the row gets "
+                           L"no spacing.\n",
+                           found, static_cast<int>(blockNames.GetSize()) + 1, spacing);
+                spacing = nullptr;
+            }
             blockNames.Add(block->value);
             layers.Add(layer != nullptr ? layer : L"0");
             descriptions.Add(desc != nullptr ? desc : L"");
@@ -135,9 +155,12 @@ bool CCbListDlg::SaveLegendXml(const wchar_t* fileName)
     }
     bool lossy = false;
     const std::string bytes = vantor::win::WideToAnsi(xml.GetString(), &lossy);
-    FILE* file = _wfopen(found, L"wb");
-    if (file == nullptr)
-        return false;
-    const bool written = std::fwrite(bytes.data(), 1, bytes.size(), file) == bytes.size();
-    return std::fclose(file) == 0 && written;
+    // Written beside the definition and put in its place only when whole.
+    reb::ReplacingFile file;
+    const bool written = file.Open(found, false) &&
+                         std::fwrite(bytes.data(), 1, bytes.size(), file.Stream()) == bytes.size() && file.Commit();
+    if (!written)
+        acutPrintf(L"\nLegend definition %s was not written (%hs); the older file is unchanged.\n", found,
+                   std::strerror(errno));
+    return written;
 }

@@ -1,6 +1,7 @@
 #include "legend_geometry.h"
 
 #include <algorithm>
+#include <cmath>
 #include <cwchar>
 
 #include "acad/dbmtext.h"
@@ -38,7 +39,8 @@ double LeadingNumber(const wchar_t* text)
         return 0.0;
     wchar_t* end = nullptr;
     const double value = std::wcstod(text, &end);
-    return end == text ? 0.0 : value;
+    // "nan" or "inf" would place the rows nowhere.
+    return end == text || !std::isfinite(value) ? 0.0 : value;
 }
 
 double MeasuredTextWidth(const CString& text, AcDbObjectId style, double height)

@@ -35,7 +35,8 @@ struct LegendLayout {
 // Extents of the block definition's entities; a block without entities is a
 // point at its origin (width and height 0), so its row is still drawn.
 AcDbExtents BlockExtents(AcDbObjectId blockId);
-// The decimal number at the start of text, 0 when there is none.
+// The decimal number at the start of text, 0 when there is none or it is
+// not finite.
 double LeadingNumber(const wchar_t* text);
 // Width of a description as a middle-left multi-line text of that style and height.
 double MeasuredTextWidth(const CString& text, AcDbObjectId style, double height);

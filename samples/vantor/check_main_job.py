@@ -177,6 +177,24 @@ def main():
             check(key in lk_export, "LK export lacks " + key)
 
         doc = ezdxf.readfile(os.path.join(samples, "sample_out.dxf"))
+        # Inspection labels and the lateral marker stand a few units high
+        # beside their 30 to 40 m pipes (plotted millimetres at 1:1000).
+        msp = doc.modelspace()
+        labels = msp.query('TEXT[layer=="Inspektion"]')
+        check(len(labels) > 0, "no inspection labels")
+        for text in labels:
+            check(0.2 <= text.dxf.height <= 5.0, "an inspection label %.3f high" % text.dxf.height)
+        for leader in msp.query('LWPOLYLINE[layer=="Inspektion"]'):
+            points = [p[:2] for p in leader.get_points()]
+            length = sum(math.dist(a, b) for a, b in zip(points, points[1:]))
+            check(length < 10.0, "an inspection leader %.1f long" % length)
+        markers = msp.query('SOLID[layer=="Hausanschluss"]')
+        check(len(markers) > 0, "no lateral marker")
+        for solid in markers:
+            corners = [(v.x, v.y) for v in (solid.dxf.vtx0, solid.dxf.vtx1, solid.dxf.vtx2)]
+            size = max(math.dist(a, b) for a in corners for b in corners)
+            check(0.1 <= size <= 5.0, "a lateral marker %.1f across" % size)
+
         auditor = doc.audit()
         for error in auditor.errors:
             failures.append("ezdxf audit: %s" % getattr(error, "message", error))

@@ -8,6 +8,7 @@
 #include "office/office_servers.h"
 #include "report_commands.h"
 #include "report_drawing.h"
+#include "report_output.h"
 #include "writer_fixtures.h"
 
 using vantor::win::ui::DialogUser;
@@ -167,6 +168,31 @@ TEST_F(ReportCommands, OutputsNotWrittenAreNamed)
     EXPECT_TRUE(std::filesystem::is_directory(outDir_ / "que.xlsx"));
     EXPECT_TRUE(std::filesystem::exists(outDir_ / "que.html"));
     EXPECT_NE(Transcript().find(L"Datei nicht geschrieben: R:\\que.xlsx"), std::wstring::npos) << Transcript();
+}
+
+// The output path names its folder with either separator, as the host takes
+// both; only a path without any is refused.
+TEST_F(ReportCommands, TheOutputFolderTakesEitherSeparator)
+{
+    std::filesystem::create_directories(outDir_ / "sub");
+    const struct {
+        const wchar_t* path;
+        OutputFolder result;
+    } cases[] = {
+        {L"R:\\sub\\gls", OutputFolder::kReady},
+        {L"R:/sub/gls", OutputFolder::kReady},
+        {L"R:\\sub/gls", OutputFolder::kReady},
+        {L"R:/fehlt/gls", OutputFolder::kMissing},
+        {L"gls", OutputFolder::kNoFolder},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(W(CString(c.path)));
+        Driver().Reset();
+        if (c.result == OutputFolder::kNoFolder)
+            Driver().QueueMessage(IDOK);
+        EXPECT_EQ(CheckOutputFolder(c.path), c.result);
+        EXPECT_EQ(Driver().Messages().size(), c.result == OutputFolder::kNoFolder ? 1u : 0u);
+    }
 }
 
 }  // namespace

@@ -185,6 +185,39 @@ TEST_F(GlsCollection, ProfileNotesAndVerticalElements)
     EXPECT_EQ(data.pviRows[0], 8);
 }
 
+// A sample line at the vertex's station shares its row: the vertex is still
+// found there, so the crest, its tangent and the second grade keep their
+// notes. Rows past a profile's end show no elevations.
+TEST_F(GlsCollection, ASampleLineAtTheVertexKeepsTheCurveNotes)
+{
+    ASSERT_FALSE(vantor::civil::addSampleLinesAtStations(alignment_, L"Scheitel", {200}, 10, 10).isNull());
+    ASSERT_FALSE(vantor::civil::addProfile(alignment_, L"Kurz",
+                                           {{0, 100}, {200, 104, VerticalCurveKind::Parabolic, 80}, {350, 101}})
+                     .isNull());
+    GlsData data;
+    Driver().QueueDialog(122, [](DialogUser& user) { user.Click(IDCANCEL); });
+    CollectGlsData(document_, database_, L"", L"Achse", L"Scheitel", L"Kurz", data);
+    const tglsRow* vertex = nullptr;
+    std::wstring notes;
+    for (INT_PTR i = 0; i < data.rows.GetSize(); ++i) {
+        const tglsRow& row = *data.rows[i];
+        notes += W(row.notes) + L"|";
+        if (i % 2 == 0 && std::fabs(row.station - 200) < 1e-6)
+            vertex = &row;
+        if (i % 2 == 0) {
+            SCOPED_TRACE(row.station);
+            EXPECT_EQ(row.onProfile, row.station <= 350 + 1e-6);
+        }
+    }
+    ASSERT_NE(vertex, nullptr);
+    EXPECT_EQ(W(vertex->label), L"0+200.00, TS1");
+    EXPECT_EQ(W(vertex->notes), L"T = 40.00 m");
+    for (const wchar_t* note : {L"Steigung 2.00%", L"L 200.00 m", L"Kuppe R = 2000 m", L"NW = 4.00%",
+                                L"Gef\u00e4lle 2.00%", L"L 150.00 m"})
+        EXPECT_NE(notes.find(note), std::wstring::npos) << std::wstring(note) << " in " << notes;
+    ASSERT_EQ(data.pviRows.GetSize(), 1);
+}
+
 TEST_F(GlsCollection, TwoPviProfileHasOneStraightGrade)
 {
     GlsData data;

@@ -41,7 +41,7 @@ def check(workbook, fail):
         for ref, value in {"E10": "Ausrundung", "G10": "Höhen", "I10": "Querneigung", "K10": "Breiten",
                            "M10": "Randüberhöhung", "O10": "Randhöhen", "R10": "Parameter", "T10": "Winkel"}.items():
             expect(ref, value)
-        heads = ["Punkt", "Station", "Abstand", "Bemerkung", "x", "y", "Gradiente", "Gelände", "links", "rechts",
+        heads = ["Punkt", "Station", "Abstand", "Bemerkung", "x", "y", "Tangente", "Gradiente", "links", "rechts",
                  "links", "rechts", "links", "rechts", "links", "rechts", "Element", "R/A", "Länge", "gon"]
         for i, h in enumerate(heads):
             expect("%s11" % chr(ord("A") + i), h)

@@ -64,6 +64,7 @@ struct RowSpec {
     double horParameter = 0;
     double horLength = 0;
     double horAngle = 0;
+    bool onProfile = true;
 };
 
 inline void AddRow(GlsData& data, const RowSpec& spec)
@@ -89,6 +90,7 @@ inline void AddRow(GlsData& data, const RowSpec& spec)
     row->horParameter = spec.horParameter;
     row->horLength = spec.horLength;
     row->horAngle = spec.horAngle;
+    row->onProfile = spec.onProfile;
     data.rows.Add(row);
 }
 
@@ -100,7 +102,8 @@ inline void SetRows(CArray<int, int>& list, std::initializer_list<int> rows)
 }
 
 // Long label and notes, a station cut to 11, spirals both ways, notes with a
-// trailing "%", rows without corridor and curve data.
+// trailing "%", rows without corridor and curve data, a last row past the
+// profile's end.
 inline void FillTextGls(GlsData& data)
 {
     RowSpec r0;
@@ -127,13 +130,15 @@ inline void FillTextGls(GlsData& data)
     r3.horAngle = 2.5;
     AddRow(data, r3);
     RowSpec r4{L"E", 150, 0, -1, 0, 102, 101, {0, 0, 0, 0, 0, 0, 0, 0}};
+    r4.onProfile = false;
     AddRow(data, r4);
     SetRows(data.pviRows, {1});
     SetRows(data.horBoundaryRows, {1, 3});
 }
 
 // A notes group of three rows with an empty middle, element groups of one
-// and four rows, markup characters in the label and notes.
+// and four rows, markup characters in the label and notes, a last row past
+// the profile's end.
 inline void FillHtmlGls(GlsData& data)
 {
     RowSpec r0;
@@ -163,6 +168,7 @@ inline void FillHtmlGls(GlsData& data)
     r3.horAngle = 2.5;
     AddRow(data, r3);
     RowSpec r4{L"E", 30, 0, -1.00001, 2, 102, 101, {0, 0, 0, 0, 0, 0, 0, 0}};
+    r4.onProfile = false;
     AddRow(data, r4);
     SetRows(data.pviRows, {2});
     SetRows(data.horBoundaryRows, {0, 4});

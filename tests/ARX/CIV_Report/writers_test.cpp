@@ -4,7 +4,9 @@
 
 #include <filesystem>
 #include <functional>
+#include <vector>
 
+#include "file_size_limit.h"
 #include "report_test_support.h"
 #include "writer_fixtures.h"
 
@@ -20,6 +22,22 @@ protected:
         FreeSectionList(sections_);
         FreePointList(points_);
     }
+    // The six text and HTML writers on the fixtures' rows, sections and points.
+    std::vector<std::function<bool(const CString&)>> FilledFileWriters()
+    {
+        FillTextGls(gls_);
+        FillSections(sections_);
+        FillPoints(points_);
+        return {
+            [&](const CString& p) { return WriteGlsText(p, gls_); },
+            [&](const CString& p) { return WriteQueText(p, sections_); },
+            [&](const CString& p) { return WritePointsText(p, points_); },
+            [&](const CString& p) { return WriteGlsHtml(p, gls_); },
+            [&](const CString& p) { return WriteQueHtml(p, sections_); },
+            [&](const CString& p) { return WritePointsHtml(p, points_); },
+        };
+    }
+
     GlsData gls_;
     SectionList sections_;
     PointList points_;
@@ -112,21 +130,34 @@ TEST_F(ReportWriters, NumbersIgnoreADecimalCommaLocale)
 
 TEST_F(ReportWriters, FileThatCannotBeOpenedIsReportedAndNotMade)
 {
-    FillTextGls(gls_);
-    FillSections(sections_);
-    FillPoints(points_);
-    const std::function<bool(const CString&)> writers[] = {
-        [&](const CString& p) { return WriteGlsText(p, gls_); },
-        [&](const CString& p) { return WriteQueText(p, sections_); },
-        [&](const CString& p) { return WritePointsText(p, points_); },
-        [&](const CString& p) { return WriteGlsHtml(p, gls_); },
-        [&](const CString& p) { return WriteQueHtml(p, sections_); },
-        [&](const CString& p) { return WritePointsHtml(p, points_); },
-    };
+    const auto writers = FilledFileWriters();
     std::filesystem::remove_all(WriterDir() / "missing");
     for (const auto& write : writers)
         EXPECT_FALSE(write(L"R:\\missing\\r.txt"));
     EXPECT_FALSE(std::filesystem::exists(WriterDir() / "missing"));
+}
+
+// A report cut short by a full disk is a failure and leaves the older file
+// whole, with nothing beside it.
+TEST_F(ReportWriters, AReportCutShortKeepsTheOlderFile)
+{
+    const auto writers = FilledFileWriters();
+    const std::filesystem::path folder = WriterDir() / "full";
+    for (size_t k = 0; k < writers.size(); ++k) {
+        SCOPED_TRACE(k);
+        std::filesystem::remove_all(folder);
+        std::filesystem::create_directories(folder);
+        std::ofstream(folder / "r.txt", std::ios::binary) << "older report";
+        EXPECT_EQ(vantor::test::RunWithFileSizeLimit(
+                      100, [&] { return writers[k](L"R:\\full\\r.txt") ? 1 : 0; }),
+                  0);
+        EXPECT_EQ(ReadBytes(folder / "r.txt"), "older report");
+        EXPECT_EQ(std::distance(std::filesystem::directory_iterator(folder), std::filesystem::directory_iterator()),
+                  1);
+        // Without the limit the report replaces it.
+        EXPECT_TRUE(writers[k](L"R:\\full\\r.txt"));
+        EXPECT_GT(ReadBytes(folder / "r.txt").size(), 100u);
+    }
 }
 
 }  // namespace

@@ -19,6 +19,15 @@ std::wstring Line(const wchar_t* type, int number, const std::wstring& key, cons
     return line + tail;
 }
 
+// A line as the reader keeps it: padded with blanks to 80 columns.
+CString Padded(const std::wstring& line)
+{
+    std::wstring padded = line;
+    if (padded.size() < 80)
+        padded.resize(80, L' ');
+    return CString(padded.c_str());
+}
+
 struct ReadCase {
     const char* name;
     std::vector<std::wstring> lines;
@@ -72,8 +81,51 @@ TEST(IsyBlockArray, LineThreeFirstThenTwoFillsBothSlots)
     ASSERT_EQ(array[0]->GetSize(), 3);
     EXPECT_TRUE(array[0]->GetAt(1).IsEmpty());
     array.AddLine(Line(L"KS", 2, L"S1", L"b").c_str());
-    EXPECT_EQ(array[0]->GetAt(1), CString(Line(L"KS", 2, L"S1", L"b").c_str()));
-    EXPECT_EQ(array[0]->GetAt(2), CString(Line(L"KS", 3, L"S1", L"c").c_str()));  // line end cut
+    EXPECT_EQ(array[0]->GetAt(1), Padded(Line(L"KS", 2, L"S1", L"b")));
+    EXPECT_EQ(array[0]->GetAt(2), Padded(Line(L"KS", 3, L"S1", L"c")));  // line end cut
+}
+
+// Records as a user's editor left them: trailing blanks stripped, lines
+// missing or more than the type has. Every stored column stays, missing
+// lines are made, and fields up to column 79 can be written.
+TEST(IsyBlock, StoredRecordsAreCompletedNotReplaced)
+{
+    const std::wstring longLine = Line(L"KS", 1, L"S1", std::wstring(66, L'x') + L"123456789");
+    const struct {
+        const char* name;
+        std::vector<std::wstring> lines;
+        std::vector<CString> after;  // the record once completed to three lines
+    } cases[] = {
+        {"stripped lines are padded",
+         {Line(L"KS", 1, L"S1", L"  remark"), Line(L"KS", 2, L"S1"), Line(L"KS", 3, L"S1", L"B")},
+         {Padded(Line(L"KS", 1, L"S1", L"  remark")), Padded(Line(L"KS", 2, L"S1")),
+          Padded(Line(L"KS", 3, L"S1", L"B"))}},
+        {"a short record gets its missing lines",
+         {Line(L"KS", 1, L"S1", L"  remark")},
+         {Padded(Line(L"KS", 1, L"S1", L"  remark")), Padded(L"KS 2"), Padded(L"KS 3")}},
+        {"a gap is filled, the line after it kept",
+         {Line(L"KS", 1, L"S1"), Line(L"KS", 3, L"S1", L"C")},
+         {Padded(Line(L"KS", 1, L"S1")), Padded(L"KS 2"), Padded(Line(L"KS", 3, L"S1", L"C"))}},
+        {"a longer record keeps its further lines",
+         {Line(L"KS", 1, L"S1"), Line(L"KS", 2, L"S1"), Line(L"KS", 3, L"S1"), Line(L"KS", 4, L"S1", L"D")},
+         {Padded(Line(L"KS", 1, L"S1")), Padded(Line(L"KS", 2, L"S1")), Padded(Line(L"KS", 3, L"S1")),
+          Padded(Line(L"KS", 4, L"S1", L"D"))}},
+        {"a line past 80 columns stays whole",
+         {longLine + L"  tail"},
+         {CString((longLine + L"  tail").c_str()), Padded(L"KS 2"), Padded(L"KS 3")}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        IsyBlock block(L'K', L'S', 10);
+        for (const std::wstring& line : c.lines)
+            EXPECT_GT(block.AddLine(line.c_str()), 0);
+        block.CompleteLines(3);
+        ASSERT_EQ(block.GetSize(), static_cast<INT_PTR>(c.after.size()));
+        for (size_t k = 0; k < c.after.size(); ++k)
+            EXPECT_EQ(block.GetAt(static_cast<INT_PTR>(k)), c.after[k]) << k;
+        // The last columns an export writes lie inside every line.
+        EXPECT_EQ(block.SetField(0, 73, 79, L"  40.00"), 7);
+    }
 }
 
 TEST(IsyBlockArray, KeylessRecordsStartAgainAtEveryTakenNumber)
@@ -174,7 +226,7 @@ TEST(IsyBlock, HeaderRecordsAppendLinesAsTheyCome)
     EXPECT_EQ(header.AddLine(L"K   second"), 2);
     EXPECT_EQ(header.AddLine(L"KS 1S1"), 0);
     ASSERT_EQ(header.GetSize(), 1);
-    EXPECT_EQ(header[0]->GetAt(0), CString(L"K 0196"));
+    EXPECT_EQ(header[0]->GetAt(0), Padded(L"K 0196"));
 }
 
 }  // namespace

@@ -147,7 +147,7 @@ TEST_F(TypeH, LabelCases)
         SCOPED_TRACE(c.name);
         vantor::host::newDrawing();
         addSewer();
-        setDrawingScale(1.0);
+        setDrawingScale(1000.0);
         const fs::path path = file("labels.H", c.records);
         isybau::IsyH h;
         h.reverseStationing = c.reverse;
@@ -174,13 +174,13 @@ TEST_F(TypeH, LabelCases)
 TEST_F(TypeH, LeaderSlantsFromTheStationToTheLabel)
 {
     addSewer();
-    setDrawingScale(1.0);
+    setDrawingScale(1000.0);
     const fs::path path = file("leader.H", Inspection("K100", "A", "B", "  3.00", "BAB") +
                                                    Observation("K100", "  3.50", "BCA"));
     isybau::IsyH h;
     h.layer3 = L"Inspektion";
     h.textHeight = 0.5;
-    setDrawingScale(2.0);  // labels 1.0 high, 1.1 apart
+    setDrawingScale(2000.0);  // labels 1.0 high, 1.1 apart
     EXPECT_EQ(h.RunIsybauImport(path.wstring().c_str()), 2);
     const std::vector<Label> found = labels();
     ASSERT_EQ(found.size(), 2u);
@@ -198,6 +198,45 @@ TEST_F(TypeH, LeaderSlantsFromTheStationToTheLabel)
     text->close();
 }
 
+// The text height is a plotted height in millimetres: at 1:n a label stands
+// n/1000 of it high in the drawing, its leader and offset in proportion.
+TEST_F(TypeH, LabelsKeepTheirPlottedSizeAtTheDrawingScale)
+{
+    const struct {
+        const char* name;
+        double scale;  // 0: the drawing's default
+        double textHeight;
+        double height;  // in drawing units
+    } cases[] = {
+        {"default scale 1:1000", 0.0, 1.0, 1.0},
+        {"1:500", 500.0, 1.0, 0.5},
+        {"1:500, 2.5 mm", 500.0, 2.5, 1.25},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        vantor::host::newDrawing();
+        addSewer();
+        if (c.scale > 0.0)
+            setDrawingScale(c.scale);
+        isybau::IsyH h;
+        h.textHeight = c.textHeight;
+        const fs::path path = file("scale.H", Inspection("K100", "A", "B", "  3.00", "BAB") +
+                                                  Observation("K100", "  3.10", "BCA"));
+        EXPECT_EQ(h.RunIsybauImport(path.wstring().c_str()), 2);
+        const std::vector<Label> found = labels();
+        ASSERT_EQ(found.size(), 2u);
+        AcDbText* text = nullptr;
+        ASSERT_EQ(acdbOpenObject(text, entities<AcDbText>()[1], AcDb::kForRead), Acad::eOk);
+        EXPECT_DOUBLE_EQ(text->height(), c.height);
+        text->close();
+        // Right of the pipe four heights off, the second pushed 1.1 heights on.
+        EXPECT_NEAR(found[1].at.y, -4.0 * c.height, 1e-9);
+        EXPECT_NEAR(found[1].at.x, 3.0 + 1.1 * c.height, 1e-9);
+        ASSERT_EQ(found[1].leader.size(), 4u);
+        EXPECT_NEAR(found[1].leader[3].y, -3.5 * c.height, 1e-9);
+    }
+}
+
 TEST_F(TypeH, ThePipeIsLookedForFirstInTheNetworkOfTheLastOne)
 {
     // "Alt" holds K100 at y 0; "Neu" holds K200 and another K100 at y 50.
@@ -210,7 +249,7 @@ TEST_F(TypeH, ThePipeIsLookedForFirstInTheNetworkOfTheLastOne)
     named(pipe, L"K200");
     ASSERT_EQ(vantor::civil::addPipe(young, kStandardPipes, L"DN 300", {0, 50, 98}, {20, 50, 97}, pipe), Acad::eOk);
     named(pipe, L"K100");
-    setDrawingScale(1.0);
+    setDrawingScale(1000.0);
     const struct {
         const char* name;
         std::string records;

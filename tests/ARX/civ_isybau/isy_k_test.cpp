@@ -5,8 +5,10 @@
 #include "isy_k.h"
 
 #include "isybau_fixture.h"
+#include "isybau_files.h"
 
 #include "dxf_filing.h"
+#include "file_size_limit.h"
 #include "test_output.h"
 
 #include "acad/acdocman.h"
@@ -18,6 +20,9 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cstdio>
+#include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
@@ -649,6 +654,191 @@ TEST_F(TypeK, ExportWritesKeysTheReaderTakesBack)
     EXPECT_EQ(k.ks.GetSize(), 2);
     EXPECT_EQ(k.kh.GetSize(), 1);
     EXPECT_TRUE(DialogDriver::Instance().Messages().empty());
+}
+
+}  // namespace
+
+namespace {
+
+// The columns a type K export writes itself, per line of a record.
+const std::vector<std::pair<char, std::vector<std::pair<size_t, size_t>>>> kStructureColumns = {
+    {'1', {{24, 46}, {48, 56}}}, {'2', {{28, 37}, {39, 49}, {55, 62}, {64, 65}}}, {'3', {{47, 47}}}};
+const std::vector<std::pair<char, std::vector<std::pair<size_t, size_t>>>> kPipeColumns = {
+    {'1', {{24, 71}, {73, 79}}}, {'2', {{14, 16}, {20, 23}}}};
+
+class KRoundTrip : public TypeK {
+protected:
+    // Imports the text and exports the three networks into one file, as
+    // the group export does; the exported lines and the export's log.
+    std::vector<std::string> roundTrip(const std::string& text, int* exported = nullptr, std::string* log = nullptr)
+    {
+        vantor::host::newDrawing();
+        EXPECT_GT(import(file("in.K", text)), 0);
+        isybau::IsyK k;
+        const fs::path out = folder_ / "out.K";
+        fs::remove(out);
+        k.OpenLog(out.wstring().c_str());
+        int n = 0;
+        for (const wchar_t* network : {L"Mischwasser", L"Regenwasser", L"Schmutzwasser"}) {
+            k.networkName = network;
+            n += k.Export();
+        }
+        k.CloseLog();
+        if (exported)
+            *exported = n;
+        if (log)
+            *log = ReadBytes(folder_ / "out.K.log");
+        EXPECT_GT(k.WriteFile(out.wstring().c_str()), 0);
+        return Lines(ReadBytes(out));
+    }
+};
+
+// A record's stored lines survive an import and export whole: lines an
+// editor stripped of their trailing blanks, records with a line missing and
+// records with a further line. The same table lies at national-grid
+// coordinates and comes back the same, shifted.
+TEST_F(KRoundTrip, StoredColumnsSurviveWhateverTheRecordsShape)
+{
+    addStyles();
+    const std::string extra = Record({{0, "KS 4S1"}, {20, "Zusatzzeile des Schachts S1"}});
+    const std::vector<isybau_test::EditedFile> shapes =
+        isybau_test::EditedShapes(ReadBytes(Fixture("network.K")), {"KS 3S2", "KH 3H1"}, "KS 3S1", extra);
+    const std::vector<std::string> reference = roundTrip(shapes[0].text);
+    for (const isybau_test::EditedFile& c : shapes) {
+        SCOPED_TRACE(c.name);
+        const std::vector<std::string> out = roundTrip(c.text);
+        isybau_test::ExpectStoredColumnsKept(c.text, "KS", 14, kStructureColumns, out);
+        isybau_test::ExpectStoredColumnsKept(c.text, "KH", 14, kPipeColumns, out);
+        // The lines the export writes are those of the whole file; a fourth
+        // line is one more.
+        std::vector<std::string> expected = reference;
+        if (c.longer) {
+            const auto third = std::find_if(expected.begin(), expected.end(),
+                                            [](const std::string& o) { return o.rfind("KS 3S1", 0) == 0; });
+            ASSERT_NE(third, expected.end());
+            expected.insert(third + 1, extra);
+        }
+        EXPECT_EQ(out, expected);
+        // At national-grid coordinates the same, shifted.
+        using isybau_test::Shifted;
+        const std::vector<std::string> shifted = roundTrip(Shifted(c.text, "KS 1", 24, 35, 2500100.0, 5600200.0));
+        EXPECT_EQ(Lines(Shifted(isybau_test::JoinCrLf(shifted), "KS 1", 24, 35, -2500100.0, -5600200.0)), expected);
+    }
+}
+
+// A zone-prefixed easting has one digit more than the columns hold with
+// millimetres: such a structure is refused with its name, never written
+// into a longer line or cut.
+TEST_F(KRoundTrip, ACoordinateThatDoesNotFitRefusesItsRecord)
+{
+    addStyles();
+    int exported = 0;
+    std::string log;
+    vantor::host::clearTranscript();
+    const std::vector<std::string> out =
+        roundTrip(isybau_test::Shifted(ReadBytes(Fixture("network.K")), "KS 1", 24, 35, 32500100.0, 5600200.0),
+                  &exported, &log);
+    EXPECT_EQ(exported, 3);  // the pipes only
+    for (const std::string& line : out) {
+        EXPECT_EQ(line.size(), 80u) << line;
+        EXPECT_NE(line.rfind("KS", 0), 0u) << line;
+    }
+    EXPECT_NE(log.find("Schacht S1: Wert 32501100.000 passt nicht in Zeile 1, Spalten 25-35"), std::string::npos)
+        << log;
+    EXPECT_NE(vantor::host::transcript().find(GetMsg(2021).GetString()), std::wstring::npos);
+}
+
+// Fields the import reads that hold no number, or records cut short before
+// them, are named by line and column; that record is left out, the rest of
+// the file imported, and the import says it ended with errors.
+TEST_F(TypeK, BrokenFieldsAreLoggedAndTheirRecordLeftOut)
+{
+    const std::string good = Structure("S1", "   1000.000", "   2000.000", " 100.500", "R", " 1.00", " 1.00", "  98.000");
+    const struct {
+        const char* name;
+        std::string record;
+        const char* logged;
+    } cases[] = {
+        {"a record of one short line", "KS 1S9\r\n", "Zeile 4, Spalte 25: Pflichtfeld fehlt"},
+        {"letters for a number", Structure("S9", "    ABC.DEF", "   2000.000", " 100.500", "R", " 1.00", " 1.00", ""),
+         "Zeile 4, Spalte 25: keine Zahl (ABC.DEF)"},
+        {"a decimal comma", Structure("S9", "   1000.000", "      1,5e3", " 100.500", "R", " 1.00", " 1.00", ""),
+         "Zeile 4, Spalte 36: keine Zahl (1,5e3)"},
+        {"an exponent", Structure("S9", "   1000.000", "   2000.000", "   1e308", "R", " 1.00", " 1.00", ""),
+         "Zeile 4, Spalte 49: keine Zahl (1e308)"},
+        {"a broken size on line 2", Structure("S9", "   1000.000", "   2000.000", " 100.500", "R", " 1,00", " 1.00", ""),
+         "Zeile 5, Spalte 41: keine Zahl (1,00)"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        vantor::host::newDrawing();
+        vantor::host::clearTranscript();
+        EXPECT_EQ(import(file("broken.K", good + c.record)), 1);
+        const AcDbObjectId mixed = networkNamed(L"Mischwasser");
+        ASSERT_FALSE(mixed.isNull());
+        EXPECT_EQ(names<AeccDbStructure>(vantor::civil::structuresOf(mixed)), (std::vector<std::wstring>{L"S1"}));
+        const std::string log = ReadBytes(folder_ / "broken.K.log");
+        EXPECT_NE(log.find(c.logged), std::string::npos) << log;
+        EXPECT_NE(vantor::host::transcript().find(GetMsg(1021).GetString()), std::wstring::npos);
+    }
+}
+
+}  // namespace
+
+namespace {
+
+// An export that fails part-way (a full disk) leaves the older file whole
+// and no fragment beside it, names the file and says the export failed.
+TEST_F(TypeK, AnExportCutShortKeepsTheOlderFile)
+{
+    const fs::path path = folder_ / "netz.K";
+    WriteBytes(path, "older file\r\n");
+    const int status = vantor::test::RunWithFileSizeLimit(2000, [&] {
+        DialogDriver::Instance().QueueMessage(IDOK);
+        vantor::host::clearTranscript();
+        isybau::IsyK k;
+        for (int r = 0; r < 50; ++r)
+            k.ks.NewBlock(3);
+        const bool failed = k.WriteExport(path.wstring().c_str()) == 0;
+        const std::wstring said = vantor::host::transcript();
+        const auto& boxes = DialogDriver::Instance().Messages();
+        const bool named = !boxes.empty() && boxes.back().text.find(path.filename().wstring()) != std::wstring::npos &&
+                           said.find(L"Export fehlgeschlagen") != std::wstring::npos;
+        const bool noSuccess = said.find(GetMsg(2020).GetString()) == std::wstring::npos;
+        return failed && named && noSuccess ? 0 : 1;
+    });
+    EXPECT_EQ(status, 0) << "the cut write is reported as a failure naming the file";
+    EXPECT_EQ(ReadBytes(path), "older file\r\n");
+    EXPECT_EQ(std::distance(fs::directory_iterator(folder_), fs::directory_iterator()), 1);
+    // Without the limit the same export replaces it.
+    isybau::IsyK k;
+    for (int r = 0; r < 50; ++r)
+        k.ks.NewBlock(3);
+    vantor::host::clearTranscript();
+    EXPECT_EQ(k.WriteExport(path.wstring().c_str()), 150);
+    EXPECT_EQ(ReadBytes(path).size(), 150u * 82u);
+    EXPECT_NE(vantor::host::transcript().find(GetMsg(2020).GetString()), std::wstring::npos);
+}
+
+// So does a log cut short: the older log stays and the command line says so.
+TEST_F(TypeK, ALogCutShortKeepsTheOlderLog)
+{
+    const fs::path path = folder_ / "netz.K";
+    WriteBytes(folder_ / "netz.K.log", "older log\r\n");
+    const int status = vantor::test::RunWithFileSizeLimit(2000, [&] {
+        vantor::host::clearTranscript();
+        isybau::IsyK k;
+        k.OpenLog(path.wstring().c_str());
+        for (int i = 0; i < 100; ++i)
+            k.WriteLog(L"\nSchacht S1: keine Gr\u00f6\u00dfe im Katalog.");
+        k.CloseLog();
+        return vantor::host::transcript().find(L"netz.K.log konnte nicht geschrieben werden") != std::wstring::npos
+                   ? 0
+                   : 1;
+    });
+    EXPECT_EQ(status, 0);
+    EXPECT_EQ(ReadBytes(folder_ / "netz.K.log"), "older log\r\n");
+    EXPECT_EQ(std::distance(fs::directory_iterator(folder_), fs::directory_iterator()), 1);
 }
 
 }  // namespace

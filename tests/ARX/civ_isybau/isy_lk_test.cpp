@@ -24,18 +24,22 @@ protected:
     // The network "Kanal": S1 (1000, 2000), S2 (1020, 2000), the main pipe
     // HAUPT01 between them falling from 98.0 to 97.8 (invert, DN 300), and
     // a structure named with the old padding "S3        .".
-    void addSewer()
+    // The same moved by (dx, dy).
+    void addSewer(double dx = 0.0, double dy = 0.0)
     {
         ASSERT_EQ(vantor::civil::addPipeNetwork(db(), L"Kanal", network_), Acad::eOk);
         AcDbObjectId s1, s2, s3, main;
-        ASSERT_EQ(vantor::civil::addStructure(network_, kStructureFamily, L"DN 1000", {1000, 2000, 100}, 0, s1),
+        ASSERT_EQ(vantor::civil::addStructure(network_, kStructureFamily, L"DN 1000", {1000 + dx, 2000 + dy, 100},
+                                              0, s1),
                   Acad::eOk);
-        ASSERT_EQ(vantor::civil::addStructure(network_, kStructureFamily, L"DN 1000", {1020, 2000, 100}, 0, s2),
+        ASSERT_EQ(vantor::civil::addStructure(network_, kStructureFamily, L"DN 1000", {1020 + dx, 2000 + dy, 100},
+                                              0, s2),
                   Acad::eOk);
-        ASSERT_EQ(vantor::civil::addStructure(network_, kStructureFamily, L"DN 1000", {1030, 2010, 100}, 0, s3),
+        ASSERT_EQ(vantor::civil::addStructure(network_, kStructureFamily, L"DN 1000", {1030 + dx, 2010 + dy, 100},
+                                              0, s3),
                   Acad::eOk);
-        ASSERT_EQ(vantor::civil::addPipe(network_, kStandardPipes, L"DN 300", {1000, 2000, 98.15},
-                                         {1020, 2000, 97.95}, main),
+        ASSERT_EQ(vantor::civil::addPipe(network_, kStandardPipes, L"DN 300", {1000 + dx, 2000 + dy, 98.15},
+                                         {1020 + dx, 2000 + dy, 97.95}, main),
                   Acad::eOk);
         ASSERT_EQ(vantor::civil::connectPipeEnd(main, 0, s1), Acad::eOk);
         ASSERT_EQ(vantor::civil::connectPipeEnd(main, 1, s2), Acad::eOk);
@@ -82,7 +86,7 @@ protected:
 TEST_F(TypeLk, HandTypedFileMakesLateralsAndMarksTheOneOnTheMainPipe)
 {
     addSewer();
-    setDrawingScale(0.5);
+    setDrawingScale(500.0);
     const fs::path path = folder_ / "laterals.LK";
     fs::copy_file(Fixture("laterals.LK"), path);
     // Three points (counted as imported) and two laterals.
@@ -101,7 +105,7 @@ TEST_F(TypeLk, HandTypedFileMakesLateralsAndMarksTheOneOnTheMainPipe)
     ASSERT_TRUE(pipe(L"HA12AB02"));
     EXPECT_EQ(view_.end, AcGePoint3d(1010, 2000, 98.05));
     // One marker: at the end on the main pipe, legs back along the lateral
-    // and towards the main pipe's lower end (S2), 0.5 x text height 1 long.
+    // and towards the main pipe's lower end (S2): text height 1 mm at 1:500.
     const std::vector<AcDbObjectId> solids = entities<AcDbSolid>();
     ASSERT_EQ(solids.size(), 1u);
     AcDbSolid* solid = nullptr;
@@ -266,6 +270,111 @@ TEST_F(TypeLk, ImportedFileExportsItsOwnLaterals)
     for (int k = 6; k < 10; ++k)
         EXPECT_NE(std::find(out.begin(), out.end(), in[k]), out.end()) << in[k];
     EXPECT_EQ(ReadBytes(folder_ / "out.LK"), ReadBytes(Fixture("laterals_export.LK")));
+}
+
+// Laterals as a user's editor left them: stripped lines, a record without
+// its second line, one with a third. Every stored column comes back, near
+// the origin and at national-grid coordinates alike.
+TEST_F(TypeLk, StoredColumnsSurviveWhateverTheRecordsShape)
+{
+    const std::string third = Record({{0, "AL 3"}, {4, "HA12AB01"}, {20, "Zusatz"}});
+    const std::vector<EditedFile> shapes =
+        EditedShapes(ReadBytes(Fixture("laterals.LK")), {"AL 2HA12AB02"}, "AL 2HA12AB01", third);
+    // The export writes the ends, levels, diameter, length and material.
+    const std::vector<std::pair<char, std::vector<std::pair<size_t, size_t>>>> written = {
+        {'1', {{18, 70}, {74, 77}}}};
+    const auto roundTrip = [&](const std::string& text, double dx, double dy) {
+        vantor::host::newDrawing();
+        addSewer(dx, dy);
+        const fs::path in = file("in.LK", Shifted(text, "AP 1", 39, 51, dx, dy));
+        EXPECT_EQ(import(in), 5);
+        isybau::IsyLk lk;
+        lk.networkName = L"Kanal";
+        EXPECT_EQ(lk.Export(), 3);
+        const fs::path out = folder_ / "out.LK";
+        EXPECT_GT(lk.WriteFile(out.wstring().c_str()), 0);
+        return Lines(Shifted(ReadBytes(out), "AP 1", 39, 51, -dx, -dy));
+    };
+    const std::vector<std::string> reference = Lines(ReadBytes(Fixture("laterals_export.LK")));
+    for (const EditedFile& c : shapes) {
+        std::vector<std::string> expected = reference;
+        if (c.text.find("AL 2HA12AB02") == std::string::npos)
+            *std::find(expected.begin(), expected.end(), Record({{0, "AL 2HA12AB02"}, {30, "Hausanschluss 2"}})) =
+                Record({{0, "AL 2HA12AB02"}});
+        if (c.longer)
+            expected.insert(std::find(expected.begin(), expected.end(),
+                                      Record({{0, "AL 2HA12AB01"}, {30, "Hausanschluss 1"}})) + 1,
+                            third);
+        for (const auto& [dx, dy] : {std::pair<double, double>{0, 0}, {2500100, 5600200}}) {
+            SCOPED_TRACE(std::string(c.name) + (dx > 0 ? ", shifted" : ""));
+            const std::vector<std::string> out = roundTrip(c.text, dx, dy);
+            ExpectStoredColumnsKept(c.text, "AL", 18, written, out);
+            EXPECT_EQ(out, expected);
+        }
+    }
+}
+
+// With the zone prefix an easting needs one column more than the connection
+// point's field holds: both laterals from such points are refused by name,
+// the main pipe between structures is written.
+TEST_F(TypeLk, AZonePrefixedEastingRefusesItsLateral)
+{
+    addSewer(32500100.0, 5600200.0);
+    const fs::path in =
+        file("in.LK", Shifted(ReadBytes(Fixture("laterals.LK")), "AP 1", 39, 51, 32500100.0, 5600200.0));
+    EXPECT_EQ(import(in), 5);
+    isybau::IsyLk lk;
+    lk.networkName = L"Kanal";
+    const fs::path out = folder_ / "out.LK";
+    lk.OpenLog(out.wstring().c_str());
+    EXPECT_EQ(lk.Export(), 1);
+    lk.CloseLog();
+    ASSERT_GT(lk.WriteFile(out.wstring().c_str()), 0);
+    for (const std::string& line : Lines(ReadBytes(out))) {
+        EXPECT_EQ(line.size(), 80u) << line;
+        EXPECT_EQ(line.find("HA12AB0"), std::string::npos) << line;
+    }
+    const std::string log = ReadBytes(folder_ / "out.LK.log");
+    EXPECT_NE(log.find("Leitung HA12AB01: Wert 32501105.000 passt nicht in Zeile 1, Spalten 40-50"), std::string::npos)
+        << log;
+}
+
+// A connection point 400 km off makes a lateral that long; the pipes are
+// found by the cells along them, so it costs no more than a short one, and
+// a lateral ending on it or on the main pipe still gets its marker.
+TEST_F(TypeLk, AFarPointMakesALongLateralThatIsStillFound)
+{
+    addSewer();
+    const auto point = [](const char* name, const char* x, const char* y) {
+        return Record({{0, "AP 1"}, {4, name}, {39, x}, {51, y}}) + "\r\n" +
+               Record({{0, "AP 2"}, {4, name}, {18, "AP"}}) + "\r\n";
+    };
+    const auto lateral = [](const char* name, const char* from, const char* to) {
+        return Record({{0, "AL 1"}, {4, name}, {18, from}, {32, to}, {46, "  98.000"}, {54, "  98.000"},
+                       {62, " 200"}, {74, "B"}}) +
+               "\r\n" + Record({{0, "AL 2"}, {4, name}}) + "\r\n";
+    };
+    // 400 km off on the diagonal: a box around the lateral would hold 2.6e8 cells.
+    const std::string text = point("HA12AB01", " 401005.000", " 402000.000") +
+                             point("HA12AP01", "   1005.000", "   2000.000") +
+                             point("HA12AB02", " 201010.000", " 202000.000") +
+                             point("HA12AP02", " 201005.000", " 202000.000") +
+                             lateral("HA12AB01", "HA12AB01", "HA12AP01") + lateral("HA12AB02", "HA12AB02", "HA12AP02");
+    EXPECT_EQ(import(file("far.LK", text)), 6);
+    ASSERT_TRUE(pipe(L"HA12AB01"));
+    EXPECT_NEAR(view_.start.x, 401005.0, 1e-9);
+    std::vector<AcGePoint3d> ends;
+    for (AcDbObjectId id : entities<AcDbSolid>()) {
+        AcDbSolid* solid = nullptr;
+        ASSERT_EQ(acdbOpenObject(solid, id, AcDb::kForRead), Acad::eOk);
+        AcGePoint3d corner;
+        solid->getPointAt(0, corner);
+        solid->close();
+        ends.push_back(corner);
+    }
+    ASSERT_EQ(ends.size(), 2u);
+    EXPECT_TRUE(ends[0].isEqualTo({1005, 2000, 98.1}, AcGeTol())) << ends[0].y;
+    EXPECT_TRUE(ends[1].isEqualTo({201005, 202000, 98.1}, AcGeTol())) << ends[1].x;
 }
 
 }  // namespace

@@ -14,6 +14,9 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cstdio>
+#include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
@@ -54,6 +57,112 @@ inline std::string Record(std::initializer_list<std::pair<int, std::string>> fie
     for (const auto& [column, text] : fields)
         line.replace(static_cast<size_t>(column), text.size(), text);
     return line;
+}
+
+inline std::string JoinCrLf(const std::vector<std::string>& lines)
+{
+    std::string text;
+    for (const std::string& line : lines)
+        text += line + "\r\n";
+    return text;
+}
+
+// A line as the reader keeps it: padded with blanks to 80 columns.
+inline std::string Padded(std::string line)
+{
+    if (line.size() < 80)
+        line.resize(80, ' ');
+    return line;
+}
+
+// Moves the eastings and northings (11 columns from x and from y) of the
+// lines that begin with prefix by (dx, dy), with millimetres where the
+// columns hold them, else centimetres.
+inline std::string Shifted(const std::string& text, const char* prefix, size_t x, size_t y, double dx, double dy)
+{
+    std::string out;
+    for (std::string line : Lines(text)) {
+        if (line.rfind(prefix, 0) == 0 && line.size() >= y + 11) {
+            for (const auto& [first, delta] : {std::pair<size_t, double>{x, dx}, {y, dy}}) {
+                const double value = std::stod(line.substr(first, 11)) + delta;
+                char field[32];
+                std::snprintf(field, sizeof field, "%11.3f", value);
+                if (std::strlen(field) > 11)
+                    std::snprintf(field, sizeof field, "%11.2f", value);
+                line.replace(first, 11, field);
+            }
+        }
+        out += line + "\r\n";
+    }
+    return out;
+}
+
+// A typed file in the shapes an editor leaves it: as typed, with trailing
+// blanks stripped, without the lines that begin with one of missing, and
+// with extra after the line that begins with before.
+struct EditedFile {
+    const char* name;
+    std::string text;
+    bool longer;  // holds extra
+};
+
+inline std::vector<EditedFile> EditedShapes(const std::string& typed, std::initializer_list<const char*> missing,
+                                            const char* before, const std::string& extra)
+{
+    std::vector<EditedFile> shapes = {{"as typed", "", false},
+                                      {"stripped lines", "", false},
+                                      {"records with a line missing", "", false},
+                                      {"a record with a further line", "", true}};
+    for (const std::string& line : Lines(typed)) {
+        shapes[0].text += line + "\r\n";
+        shapes[1].text += line.substr(0, line.find_last_not_of(' ') + 1) + "\r\n";
+        bool dropped = false;
+        for (const char* prefix : missing)
+            dropped = dropped || line.rfind(prefix, 0) == 0;
+        if (!dropped)
+            shapes[2].text += line + "\r\n";
+        shapes[3].text += line + "\r\n";
+        if (line.rfind(before, 0) == 0)
+            shapes[3].text += extra + "\r\n";
+    }
+    return shapes;
+}
+
+// True where the export writes column of a stored line itself: the columns
+// of fields (first, last) of the lines numbered by their digit.
+inline bool Written(const std::string& line,
+                    const std::vector<std::pair<char, std::vector<std::pair<size_t, size_t>>>>& fields,
+                    size_t column)
+{
+    const char number = line.size() > 3 ? line[3] : ' ';
+    for (const auto& [digit, ranges] : fields)
+        if (digit == number)
+            for (const auto& [first, last] : ranges)
+                if (column >= first && column <= last)
+                    return true;
+    return false;
+}
+
+// Every column of the stored lines of type (padded as read) comes back in
+// the line of out with the same type, number and key (the first keyEnd
+// columns), where the export does not write it itself.
+inline void ExpectStoredColumnsKept(const std::string& stored, const char* type, size_t keyEnd,
+                                    const std::vector<std::pair<char, std::vector<std::pair<size_t, size_t>>>>& fields,
+                                    const std::vector<std::string>& out)
+{
+    for (const std::string& read : Lines(stored)) {
+        if (read.rfind(type, 0) != 0)
+            continue;
+        const std::string line = Padded(read);
+        const auto found = std::find_if(out.begin(), out.end(), [&](const std::string& o) {
+            return o.substr(0, keyEnd) == line.substr(0, keyEnd);
+        });
+        ASSERT_NE(found, out.end()) << line;
+        ASSERT_GE(found->size(), line.size());
+        for (size_t column = keyEnd; column < line.size(); ++column)
+            if (!Written(line, fields, column))
+                EXPECT_EQ((*found)[column], line[column]) << line << "\n" << *found << "\ncolumn " << column;
+    }
 }
 
 inline fs::path Fixture(const char* name) { return fs::path(VANTOR_TEST_DIR) / "isybau" / name; }

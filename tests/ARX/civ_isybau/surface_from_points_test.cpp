@@ -1,6 +1,7 @@
 #include "pipe_network_session.h"
 
 #include "isybau_fixture.h"
+#include "file_size_limit.h"
 
 #include "acad/hostsession.h"
 
@@ -150,6 +151,26 @@ TEST(PointFile, PrefixAndNames)
     EXPECT_EQ(std::wstring(isybau::FileNameOfSurface(L"a<b>c|d?e*f\"g")), L"a_b_c_d_e_f_g");
     EXPECT_EQ(std::wstring(isybau::FileNameOfSurface(L"Gel\u00e4nde 1")), L"Gel\u00e4nde 1");
     EXPECT_EQ(isybau::WritePointFile(nullptr, L"egal.txt"), 0);
+}
+
+// A point file cut short by a full disk is not written: the older file
+// stays whole and nothing is left beside it.
+TEST_F(SurfaceFromPoints, PointFileCutShortKeepsTheOlderFile)
+{
+    const fs::path path = folder_ / "_Gelaende.txt";
+    std::ofstream(path, std::ios::binary) << "older points\r\n";
+    AcGePoint3dArray many;
+    for (int i = 0; i < 200; ++i)
+        many.append(AcGePoint3d(2500100.0 + i, 5600200.0, 100.0));
+    EXPECT_EQ(vantor::test::RunWithFileSizeLimit(1000,
+                                                 [&] { return isybau::WritePointFile(&many, path.wstring().c_str()); }),
+              0);
+    std::ifstream in(path, std::ios::binary);
+    std::ostringstream text;
+    text << in.rdbuf();
+    EXPECT_EQ(text.str(), "older points\r\n");
+    EXPECT_EQ(std::distance(fs::directory_iterator(folder_), fs::directory_iterator()), 1);
+    EXPECT_EQ(isybau::WritePointFile(&many, path.wstring().c_str()), 200);
 }
 
 }  // namespace

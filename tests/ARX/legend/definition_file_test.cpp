@@ -1,10 +1,13 @@
 // The legend definition file as the plug-in reads and writes it: hand-typed
 // files, Windows-1252 text, files that do not parse, and missing files.
 
+#include <cmath>
 #include <string>
 
 #include "acad/hostsession.h"
 #include "cb_list_dlg.h"
+#include "file_size_limit.h"
+#include "legend_geometry.h"
 #include "legend_test_support.h"
 
 namespace {
@@ -109,6 +112,59 @@ TEST_F(DefinitionFile, MissingFileIsNeitherReadNorCreated)
     dialog.spacings.Add(L"");
     EXPECT_FALSE(dialog.SaveLegendXml(L"no_such_legend.xml"));
     EXPECT_FALSE(std::filesystem::exists(scratch / "no_such_legend.xml"));
+}
+
+// A spacing that reads as a number that is not finite would put the rows
+// at NaN or infinite coordinates: the row is named and gets no spacing.
+TEST_F(DefinitionFile, SpacingThatIsNotFiniteIsNamedAndDropped)
+{
+    const struct {
+        const char* spacing;
+        bool refused;
+    } cases[] = {{"nan", true}, {"NaN", true}, {"inf", true}, {"-infinity", true}, {"1e999", true},
+                 {"2.5", false}, {"2mm", false}, {"", false}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.spacing);
+        const auto file = scratch / "vq_legend.xml";
+        WriteBytes(file, std::string("<Legend><Table><Block spacing=\"1\">RE85 A</Block><Block spacing=\"") +
+                             c.spacing + "\">RE85 B</Block></Table></Legend>");
+        vantor::host::clearTranscript();
+        CCbListDlg dialog;
+        ASSERT_TRUE(dialog.LoadLegendXml(L"vq_legend.xml"));
+        ASSERT_EQ(dialog.spacings.GetSize(), 2);
+        const std::wstring said = vantor::host::transcript();
+        EXPECT_EQ(said.find(L"row 2: spacing") != std::wstring::npos, c.refused) << said;
+        EXPECT_EQ(std::wstring(dialog.spacings[1]), c.refused ? L"" : Wide(c.spacing));
+        // What a dialog edit gives is measured as a finite number either way.
+        EXPECT_TRUE(std::isfinite(LeadingNumber(Wide(c.spacing).c_str())));
+    }
+}
+
+// A save cut short by a full disk leaves the older definition whole, with
+// nothing beside it, and says so.
+TEST_F(DefinitionFile, SaveCutShortKeepsTheOlderFile)
+{
+    const auto file = Copy("two_tables.xml", "vq_legend.xml");
+    const std::string before = ReadBytes(file);
+    CCbListDlg dialog;
+    ASSERT_TRUE(dialog.LoadLegendXml(L"vq_legend.xml"));
+    for (int i = 0; i < 40; ++i) {
+        dialog.blockNames.Add(L"RE85 Baum");
+        dialog.layers.Add(L"0");
+        dialog.descriptions.Add(L"eine lange Beschreibung der Zeile");
+        dialog.spacings.Add(L"1.5");
+    }
+    const int status = vantor::test::RunWithFileSizeLimit(1000, [&] {
+        vantor::host::clearTranscript();
+        const bool saved = dialog.SaveLegendXml(L"vq_legend.xml");
+        const bool named = vantor::host::transcript().find(L"was not written") != std::wstring::npos;
+        return !saved && named ? 0 : 1;
+    });
+    EXPECT_EQ(status, 0);
+    EXPECT_EQ(ReadBytes(file), before);
+    EXPECT_EQ(std::distance(std::filesystem::directory_iterator(scratch), std::filesystem::directory_iterator()), 1);
+    ASSERT_TRUE(dialog.SaveLegendXml(L"vq_legend.xml"));
+    EXPECT_GT(ReadBytes(file).size(), 1000u);
 }
 
 }  // namespace
