@@ -61,9 +61,12 @@ void Export(int kind, reb040wDlg& dialog)
     const int written = kind == 0 ? reb::WriteKA40(dialog.m_file, &axes, 0, &reason)
                                   : reb::WriteDA50Elements(dialog.m_file, &axes, 0, &reason);
     if (written < 0) {
-        if (!reason.IsEmpty())
+        CString text = GetMessageText(157) + dialog.m_file;
+        if (!reason.IsEmpty()) {
             acutPrintf(L"\n%s\n", static_cast<const wchar_t*>(reason));
-        AfxMessageBox(GetMessageText(157) + dialog.m_file, MB_OK | MB_ICONERROR);
+            text += L"\n" + reason;
+        }
+        AfxMessageBox(text, MB_OK | MB_ICONERROR);
     }
     reb::DeleteAxes(axes);
 }
