@@ -447,9 +447,7 @@ bool RunRebPrisms(RebPrismRequest& q)
         q.masses.push_back(mass);
         // Cut and fill only from a volume surface of this position.
         if ((u || l) && connected && RunPrismSurfaces(job)) {
-            double k = VolumeAdjustment(job.cutVolume, job.fillVolume, mass);
-            if (-1e-6 < k && k < 1e-6)
-                k = 0.0;
+            const double k = VolumeAdjustment(job.cutVolume, job.fillVolume, mass);
             out += PadLeft(ReportNumber(job.fillVolume + k), 15) + PadLeft(ReportNumber(job.cutVolume + k), 15);
         } else {
             ClearSurfaceData(job.baseData);
