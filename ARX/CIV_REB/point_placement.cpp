@@ -48,7 +48,7 @@ CComPtr<IAeccPointGroup> GroupNamed(IAeccDatabase* database, const CString& name
 
 int CreatePointsAndGroup(const CString& groupName, const CString& pointLabelStyle,
                          const CString& pointStyle, const reb::RebSurfaceData* surfaceData,
-                         const wchar_t* pointLayer)
+                         const wchar_t* pointLayer, const std::vector<bool>* skip)
 {
     IAeccDatabase* database = CivilDatabase();
     if (!surfaceData || surfaceData->points.IsEmpty() || !database)
@@ -71,6 +71,8 @@ int CreatePointsAndGroup(const CString& groupName, const CString& pointLabelStyl
     for (INT_PTR i = 0; i < count; ++i) {
         if (i % kProgressStep == 0)
             acedSetStatusBarProgressMeterPos(static_cast<int>(i));
+        if (skip && static_cast<size_t>(i) < skip->size() && (*skip)[static_cast<size_t>(i)])
+            continue;
         const reb::tpoint& record = *surfaceData->points[i];
         VARIANT location = Location(record);
         CComPtr<IAeccPoint> point;

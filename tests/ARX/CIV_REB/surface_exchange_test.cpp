@@ -3,6 +3,7 @@
 #include <cmath>
 #include <regex>
 
+#include "acad/hostsession.h"
 #include "civil/aecc_interfaces.h"
 #include "drawing_helpers.h"
 #include "point_placement.h"
@@ -462,6 +463,78 @@ TEST_F(SurfaceExchange, ADA45SyntaxErrorBuildsNothing)
     EXPECT_EQ(MessageTexts(), (std::vector<std::wstring>{L"Syntax error in line 8 (file " +
                                                          file.wstring() + L")."}));
     EXPECT_TRUE(SurfaceNames().empty());
+}
+
+// Files the import cannot take are named with their reason, and nothing is
+// made: no points, no point group, no surface.
+TEST_F(SurfaceExchange, RefusedFilesAreNamedAndNothingIsMade)
+{
+    struct Case {
+        const char* what;
+        std::string combined;  // one combined file, else the three files above
+        std::string triangles;
+        std::wstring message;  // %F stands for the file named
+    };
+    // The third corner of the third triangle is missing.
+    const std::string badTriangles =
+        std::string(kTriangles).substr(0, 104) + "58     K2          3         2         5\r\n";
+    const Case cases[] = {
+        {"an empty combined file", "", "", L"Error opening file %F or no data in the file."},
+        {"a combined file of line ends only", "\r\n\r\n\r\n", "",
+         L"Error opening file %F or no data in the file."},
+        {"a combined file of points only", std::string("00\r\n") + kPoints + "99\r\n", "",
+         L"Error opening file %F or no data in the file."},
+        {"a DA58 syntax error after the points were read", "", badTriangles,
+         L"Syntax error in line 3 (file %F)."},
+    };
+    for (const Case& c : cases) {
+        DialogDriver::Instance().Reset();
+        std::filesystem::path named;
+        if (!c.triangles.empty()) {
+            named = WriteFile(dir_ / "bad.d58", c.triangles);
+            Import("set 201 " + Path(da45_) + "\nset 213 " + Path(named) + "\nset 219 " +
+                   Path(da49_) + "\ncheck 222 1\nset 204 Gruppe\nclick 1\n[message ok]\n");
+        } else {
+            named = WriteFile(dir_ / "all.reb", c.combined);
+            Import("set 235 " + Path(named) + "\nclick 1\n[message ok]\n");
+        }
+        std::wstring message = c.message;
+        message.replace(message.find(L"%F"), 2, named.wstring());
+        EXPECT_EQ(MessageTexts(), std::vector<std::wstring>{message}) << c.what;
+        EXPECT_TRUE(SurfaceNames().empty()) << c.what;
+        ASSERT_EQ(ConnectCivil(), 1);
+        reb::PointGroupArray groups;
+        CollectPointGroups(groups);
+        EXPECT_EQ(groups.GetSize(), 0) << c.what;
+        reb::DeleteRecords(groups);
+        CComPtr<IAeccPoints> points;
+        long count = -1;
+        if (SUCCEEDED(CivilDatabase()->get_Points(&points)) && points)
+            points->get_Count(&count);
+        EXPECT_EQ(count, 0) << c.what;
+        ReleaseCivil();
+    }
+}
+
+// A point number given twice is named with both lines; the surface takes
+// the first, and only the first becomes a COGO point.
+TEST_F(SurfaceExchange, ARepeatedPointNumberIsNamedAndMadeOnce)
+{
+    const auto twice = WriteFile(dir_ / "twice.d45", std::string(kPoints) +
+                                                          "45      4    1015000   2015000     99000\r\n");
+    vantor::host::clearTranscript();
+    Import("set 201 " + Path(twice) + "\nset 213 " + Path(da58_) +
+           "\ncheck 222 1\nset 204 Gruppe\nclick 1\n");
+    EXPECT_NE(vantor::host::transcript().find(L"Point 4 in line 7 of " + twice.wstring() +
+                                              L" repeats the one in line 4"),
+              std::wstring::npos)
+        << vantor::host::transcript();
+    ASSERT_EQ(ConnectCivil(), 1);
+    reb::PointArray members;
+    EXPECT_EQ(GetPointGroupPoints(L"Gruppe", members), 6);
+    reb::DeleteRecords(members);
+    ReleaseCivil();
+    EXPECT_EQ(SurfaceNames(), (std::vector<std::wstring>{L"K1", L"K2"}));
 }
 
 TEST(RebScriptSurfaces, ImportFromAVantorScriptBuildsOneSurfacePerCode)
