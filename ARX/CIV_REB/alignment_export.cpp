@@ -6,6 +6,7 @@
 #include "alignment_geometry.h"
 #include "civil_connection.h"
 #include "entity_pick.h"
+#include "file_messages.h"
 #include "message_table.h"
 #include "plugin_resources.h"
 #include "reb/alignment_records.h"
@@ -61,12 +62,9 @@ void Export(int kind, reb040wDlg& dialog)
     const int written = kind == 0 ? reb::WriteKA40(dialog.m_file, &axes, 0, &reason)
                                   : reb::WriteDA50Elements(dialog.m_file, &axes, 0, &reason);
     if (written < 0) {
-        CString text = GetMessageText(157) + dialog.m_file;
-        if (!reason.IsEmpty()) {
+        if (!reason.IsEmpty())
             acutPrintf(L"\n%s\n", static_cast<const wchar_t*>(reason));
-            text += L"\n" + reason;
-        }
-        AfxMessageBox(text, MB_OK | MB_ICONERROR);
+        ShowWriteError(dialog.m_file, reason);
     }
     reb::DeleteAxes(axes);
 }

@@ -10,7 +10,7 @@
 #include "layer_names.h"
 #include "message_table.h"
 #include "plugin_resources.h"
-#include "reader_errors.h"
+#include "file_messages.h"
 #include "reb/alignment_records.h"
 #include "reb040_dlg.h"
 #include "reb_app.h"

@@ -13,7 +13,7 @@
 #include "prism_horizons.h"
 #include "prism_report.h"
 #include "prism_surfaces.h"
-#include "reader_errors.h"
+#include "file_messages.h"
 #include "reb/prism_records.h"
 #include "reb/surface_records.h"
 #include "site_tree.h"

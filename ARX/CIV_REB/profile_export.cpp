@@ -6,13 +6,14 @@
 #include "acad/acutads.h"
 #include "civil_connection.h"
 #include "entity_pick.h"
+#include "file_messages.h"
 #include "message_table.h"
 #include "plugin_resources.h"
 #include "profile_vertices.h"
 #include "reb/grade_records.h"
 #include "reb021w_dlg.h"
-#include "station_text.h"
 #include "reb_app.h"
+#include "station_text.h"
 
 namespace civreb {
 
@@ -53,12 +54,8 @@ void Export(const reb021wDlg& dialog)
     } else {
         CString reason;
         std::vector<double> flattened;
-        if (reb::WriteKA21(dialog.m_file, &vertices, 0, &reason, &flattened) < 0) {
-            CString text = GetMessageText(157) + dialog.m_file;
-            if (!reason.IsEmpty())
-                text += L"\n" + reason;
-            AfxMessageBox(text, MB_OK | MB_ICONERROR);
-        }
+        if (reb::WriteKA21(dialog.m_file, &vertices, 0, &reason, &flattened) < 0)
+            ShowWriteError(dialog.m_file, reason);
         for (double station : flattened)
             acutPrintf(L"\nThe vertical curve at station %s is too flat for its 12 columns and "
                        L"was written as none.\n",

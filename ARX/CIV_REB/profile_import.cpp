@@ -9,7 +9,7 @@
 #include "message_table.h"
 #include "plugin_resources.h"
 #include "profile_construction.h"
-#include "reader_errors.h"
+#include "file_messages.h"
 #include "reb/grade_records.h"
 #include "reb/record_reader.h"
 #include "reb021_dlg.h"

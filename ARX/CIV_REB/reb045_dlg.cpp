@@ -1,6 +1,6 @@
 #include "reb045_dlg.h"
 
-#include "reader_errors.h"
+#include "file_messages.h"
 
 #include "combo_width.h"
 #include "reb/surface_records.h"

@@ -14,7 +14,7 @@
 #include "message_table.h"
 #include "plugin_resources.h"
 #include "point_placement.h"
-#include "reader_errors.h"
+#include "file_messages.h"
 #include "reb/surface_records.h"
 #include "reb045_dlg.h"
 #include "reb_app.h"

@@ -355,6 +355,33 @@ TEST_F(SurfaceExchange, TheExportersOwnFormRoundTripsByteForByte)
     EXPECT_TRUE(MessageTexts().empty());
 }
 
+// A UTM easting with its zone prefix does not fit the ten columns of DA45:
+// the export names the record and leaves the file it would have replaced.
+TEST_F(SurfaceExchange, ACoordinateWiderThanItsColumnsIsRefusedNamingTheRecord)
+{
+    const auto points = WriteFile(dir_ / "utm.d45",
+                                  "45      1 32500100.0 5600200.0    10.000\r\n"
+                                  "45      2 32500110.0 5600200.0    11.000\r\n"
+                                  "45      4 32500110.0 5600210.0    13.000\r\n");
+    const auto triangles = WriteFile(dir_ / "utm.d58", "58      0          1         1         2         4\r\n");
+    Import("set 201 " + Path(points) + "\nset 213 " + Path(triangles) + "\nclick 1\n");
+    ASSERT_EQ(SurfaceNames(), std::vector<std::wstring>{L"0"});
+    for (const char* control : {"201", "214"}) {
+        DialogDriver::Instance().Reset();
+        const auto out = WriteFile(dir_ / "old.reb", "old\r\n");
+        const std::string second = std::string(control) == "201" ? "\nset 213 " + Path(dir_ / "x.d58") : "";
+        DialogDriver::Instance().QueueScript("[dialog 213]\nset " + std::string(control) + " " +
+                                             Path(out) + second + "\nselect 209 0\nclick 1\n[message ok]\n[message ok]\n");
+        ExportRebSurface();
+        EXPECT_EQ(ReadFileText(out), "old\r\n") << control;
+        ASSERT_FALSE(MessageTexts().empty()) << control;
+        EXPECT_NE(MessageTexts().back().find(L"DA45 record 1, Y: 32500100.000 is wider than its 10 columns"),
+                  std::wstring::npos)
+            << control;
+        EXPECT_FALSE(std::filesystem::exists(dir_ / "x.d58")) << control;
+    }
+}
+
 TEST_F(SurfaceExchange, ExportMessages)
 {
     ImportThreeFiles();

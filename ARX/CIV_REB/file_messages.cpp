@@ -1,4 +1,4 @@
-#include "reader_errors.h"
+#include "file_messages.h"
 
 #include "checked_format.h"
 #include "message_table.h"
@@ -21,6 +21,14 @@ CString ReaderErrorText(int result, const CString& path)
 void ShowReaderError(int result, const CString& path)
 {
     AfxMessageBox(ReaderErrorText(result, path), MB_OK | MB_ICONERROR);
+}
+
+void ShowWriteError(const CString& path, const CString& reason)
+{
+    CString text = GetMessageText(157) + path;
+    if (!reason.IsEmpty())
+        text += L"\n" + reason;
+    AfxMessageBox(text, MB_OK | MB_ICONERROR);
 }
 
 }  // namespace civreb
