@@ -192,6 +192,40 @@ TEST_F(AlignmentExchange, ALeadingSpiralKeepsTheFilesStationInFloatingMode)
     }
 }
 
+// An S-curve of two spirals back to back, 335 m long: PI mode brings its end
+// back within a millimetre; floating entities add up the files' rounding of
+// each element and stay within 2.5 mm (as the README says).
+TEST_F(AlignmentExchange, AnSCurveOfTwoSpiralsEndsWhereItDid)
+{
+    const std::vector<ElementSpec> sCurve = {lineSpec(80), spiralSpec(0, -250, 60),
+                                             arcSpec(-250, 40), spiralSpec(-250, 0, 60),
+                                             spiralSpec(0, 300, 50), arcSpec(300, 25),
+                                             spiralSpec(300, 0, 50), lineSpec(20)};
+    AddAlignment(L"S", sCurve, AcDbObjectId(), 2500100.0, 5600200.0);
+    reb::ElementArray original;
+    Read(L"", L"S", original);
+    ASSERT_FALSE(original.IsEmpty());
+    const reb::taxel& end = *original[original.GetSize() - 1];
+    int n = 0;
+    for (int kind : {0, 1})
+        for (int mode : {kPiMode, kFloatingMode}) {
+            const auto file = TestFolder() / ("s" + std::to_string(n) + ".reb");
+            std::filesystem::remove(file);
+            Export(kind, file, L"S");
+            const std::wstring copy = L"S" + std::to_wstring(n++);
+            Import(kind, file, copy, mode);
+            reb::ElementArray back;
+            Read(L"", copy.c_str(), back);
+            ASSERT_FALSE(back.IsEmpty()) << n;
+            const reb::taxel& last = *back[back.GetSize() - 1];
+            EXPECT_LE(std::hypot(last.endX - end.endX, last.endY - end.endY),
+                      mode == kPiMode ? 1e-3 : 2.5e-3)
+                << "format " << kind << " mode " << mode;
+            reb::DeleteRecords(back);
+        }
+    reb::DeleteRecords(original);
+}
+
 // A KA40 axis of a single main point has no element: PI mode says so.
 TEST_F(AlignmentExchange, AnAxisOfOneMainPointIsNamedInPiMode)
 {
