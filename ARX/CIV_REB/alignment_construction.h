@@ -13,7 +13,8 @@ enum class BuildStatus {
 };
 
 // Each element attached to the one before where they meet tangentially,
-// placed by its points at a kink; a leading spiral gets a 0.003 lead-in. The
+// placed by its points at a kink; a leading spiral gets a 0.003 lead-in
+// before the start station, so the spiral starts at it. The
 // first element that cannot be drawn ends the construction and is named on
 // the command line.
 BuildStatus CreateAlignmentFromAxis(const wchar_t* site, const wchar_t* name, const wchar_t* style,

@@ -6,6 +6,7 @@
 #include "alignment_geometry.h"
 #include "civil_connection.h"
 #include "entity_pick.h"
+#include "file_messages.h"
 #include "message_table.h"
 #include "plugin_resources.h"
 #include "reb/alignment_records.h"
@@ -63,7 +64,7 @@ void Export(int kind, reb040wDlg& dialog)
     if (written < 0) {
         if (!reason.IsEmpty())
             acutPrintf(L"\n%s\n", static_cast<const wchar_t*>(reason));
-        AfxMessageBox(GetMessageText(157) + dialog.m_file, MB_OK | MB_ICONERROR);
+        ShowWriteError(dialog.m_file, reason);
     }
     reb::DeleteAxes(axes);
 }

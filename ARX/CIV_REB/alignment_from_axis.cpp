@@ -152,8 +152,13 @@ BuildStatus CreateAlignmentFromAxis(const wchar_t* site, const wchar_t* name, co
                                     const wchar_t* labelSet, double startStation,
                                     const reb::ElementArray& elements, const wchar_t* layer)
 {
+    // The lead-in before a leading spiral lies ahead of the file's first
+    // station, so the spiral's start keeps that station.
+    const bool leadIn = !elements.IsEmpty() && (elements[0]->type == reb::kElementSpiralIn ||
+                                                elements[0]->type == reb::kElementSpiralOut);
     CComPtr<IAeccAlignment> alignment;
-    alignment.Attach(AddAlignment(site, name, style, labelSet, startStation, layer));
+    alignment.Attach(AddAlignment(site, name, style, labelSet,
+                                  leadIn ? startStation - kLeadIn : startStation, layer));
     if (!alignment) {
         acutPrintf(L"\nAlignment %s could not be created.\n", name);
         return BuildStatus::kNotCreated;

@@ -4,13 +4,13 @@
 #include "acad/acdocman.h"
 #include "acad/acutads.h"
 #include "alignment_construction.h"
-#include "checked_format.h"
 #include "civil_connection.h"
 #include "com_walk.h"
 #include "entity_pick.h"
 #include "layer_names.h"
 #include "message_table.h"
 #include "plugin_resources.h"
+#include "file_messages.h"
 #include "reb/alignment_records.h"
 #include "reb040_dlg.h"
 #include "reb_app.h"
@@ -88,26 +88,13 @@ bool Selected(const CStringArray& codes, const CString& code)
     return false;
 }
 
-void ReportFile(int message, const wchar_t* reference, int line, const CString& file)
-{
-    CString text;
-    if (message == 5)
-        text.Format(CheckedFormat(GetMessageText(5), reference), static_cast<const wchar_t*>(file));
-    else
-        text.Format(CheckedFormat(GetMessageText(6), reference), line,
-                    static_cast<const wchar_t*>(file));
-    AfxMessageBox(text, MB_OK | MB_ICONERROR);
-}
-
 void ImportAxes(int kind, reb040Dlg& dialog, SiteArray& sites)
 {
     reb::AxisArray axes;
     const int read = kind == 0 ? reb::ReadKA40(dialog.m_file, axes)
                                : reb::ReadDA50Elements(dialog.m_file, axes);
-    if (read < 0) {
-        ReportFile(6, L"Syntax error in line %d (file %s).", -read, dialog.m_file);
-    } else if (read == 0) {
-        ReportFile(5, L"Error opening file %s or no data in the file.", 0, dialog.m_file);
+    if (read <= 0) {
+        ShowReaderError(read, dialog.m_file);
     } else {
         const bool single = axes.GetSize() == 1;
         for (INT_PTR i = 0; i < axes.GetSize(); ++i) {
@@ -132,6 +119,10 @@ void ImportAxes(int kind, reb040Dlg& dialog, SiteArray& sites)
                                                         dialog.m_layer);
                 else if (!axis.elements.IsEmpty())
                     status = BuildStatus::kNotCreated;
+                else
+                    acutPrintf(L"\nAxis %s has no element (only one main point): no alignment "
+                               L"was made.\n",
+                               static_cast<const wchar_t*>(axis.code));
                 reb::DeleteRecords(polygon);
             }
             if (status == BuildStatus::kNotCreated)

@@ -2,6 +2,7 @@
 
 #include "civil_connection.h"
 #include "entity_pick.h"
+#include "file_messages.h"
 #include "message_table.h"
 #include "plugin_resources.h"
 #include "point_identifiers.h"
@@ -27,8 +28,9 @@ void Export(const reb045wDlg& dialog)
         nameMode = kUseNumbers;
     }
     AssignPointIdentifiers(data.points, nameMode);
-    if (reb::WriteDA45(dialog.m_fileDA45, &data.points, 0) < 0)
-        AfxMessageBox(GetMessageText(157) + dialog.m_fileDA45, MB_OK | MB_ICONERROR);
+    CString reason;
+    if (reb::WriteDA45(dialog.m_fileDA45, &data.points, 0, &reason) < 0)
+        ShowWriteError(dialog.m_fileDA45, reason);
     reb::DeleteRecords(data.points);
 }
 

@@ -3,6 +3,7 @@
 #include <string>
 
 #include "acad/acedads.h"
+#include "civil/point_numbers.h"
 #include "civil_connection.h"
 #include "com_walk.h"
 #include "drawing_entities.h"
@@ -48,7 +49,7 @@ CComPtr<IAeccPointGroup> GroupNamed(IAeccDatabase* database, const CString& name
 
 int CreatePointsAndGroup(const CString& groupName, const CString& pointLabelStyle,
                          const CString& pointStyle, const reb::RebSurfaceData* surfaceData,
-                         const wchar_t* pointLayer)
+                         const wchar_t* pointLayer, const std::vector<bool>* skip)
 {
     IAeccDatabase* database = CivilDatabase();
     if (!surfaceData || surfaceData->points.IsEmpty() || !database)
@@ -66,11 +67,13 @@ int CreatePointsAndGroup(const CString& groupName, const CString& pointLabelStyl
 
     const INT_PTR count = surfaceData->points.GetSize();
     acedSetStatusBarProgressMeter(GetMessageText(167), 0, static_cast<int>(count));
-    std::wstring numbers;
+    std::vector<long> numbers;
     int placed = 0;
     for (INT_PTR i = 0; i < count; ++i) {
         if (i % kProgressStep == 0)
             acedSetStatusBarProgressMeterPos(static_cast<int>(i));
+        if (skip && static_cast<size_t>(i) < skip->size() && (*skip)[static_cast<size_t>(i)])
+            continue;
         const reb::tpoint& record = *surfaceData->points[i];
         VARIANT location = Location(record);
         CComPtr<IAeccPoint> point;
@@ -87,9 +90,7 @@ int CreatePointsAndGroup(const CString& groupName, const CString& pointLabelStyl
         point->put_Description(CComBSTR(static_cast<const wchar_t*>(record.description)));
         long number = 0;
         point->get_Number(&number);
-        if (!numbers.empty())
-            numbers += L", ";
-        numbers += std::to_wstring(number);
+        numbers.push_back(number);
         if (!group) {
             point->put_Style(CComBSTR(static_cast<const wchar_t*>(pointStyle)));
             point->put_LabelStyle(CComBSTR(static_cast<const wchar_t*>(pointLabelStyle)));
@@ -102,7 +103,8 @@ int CreatePointsAndGroup(const CString& groupName, const CString& pointLabelStyl
     if (group) {
         CComPtr<IAeccPointGroupQueryBuilder> query;
         if (SUCCEEDED(group->get_QueryBuilder(&query)) && query)
-            query->put_IncludeNumbers(CComBSTR(numbers.c_str()));
+            query->put_IncludeNumbers(
+                CComBSTR(vantor::civil::formatPointNumbers(std::move(numbers)).c_str()));
         group->put_PointStyleOverride(VARIANT_TRUE);
         group->put_LabelStyleOverride(VARIANT_TRUE);
         group->put_LabelStyle(CComBSTR(static_cast<const wchar_t*>(pointLabelStyle)));

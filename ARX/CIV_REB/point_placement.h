@@ -2,15 +2,18 @@
 // Points and breaklines of a REB surface placed in the drawing. Needs the
 // civil connection and the document locked for writing.
 
+#include <vector>
+
 #include "reb/records.h"
 
 namespace civreb {
 
 // Places the points as COGO points (in the point group groupName when it is
-// not empty, made when the drawing lacks it); result the number placed.
+// not empty, made when the drawing lacks it), passing over those skip marks;
+// result the number placed.
 int CreatePointsAndGroup(const CString& groupName, const CString& pointLabelStyle,
                          const CString& pointStyle, const reb::RebSurfaceData* surfaceData,
-                         const wchar_t* pointLayer);
+                         const wchar_t* pointLayer, const std::vector<bool>* skip = nullptr);
 
 // The breaklines of one horizon as 3D polylines (layer "0" without a layer);
 // result the number drawn.

@@ -5,6 +5,7 @@
 #include <map>
 #include <unordered_map>
 
+#include "acad/acutads.h"
 #include "checked_format.h"
 #include "civil_connection.h"
 #include "message_table.h"
@@ -12,6 +13,7 @@
 #include "prism_horizons.h"
 #include "prism_report.h"
 #include "prism_surfaces.h"
+#include "file_messages.h"
 #include "reb/prism_records.h"
 #include "reb/surface_records.h"
 #include "site_tree.h"
@@ -33,19 +35,6 @@ CString Int(int n)
     CString text;
     text.Format(L"%d ", n);
     return text;
-}
-
-void ShowReadError(int result, const CString& path)
-{
-    CString text;
-    if (result == 0) {
-        text.Format(CheckedFormat(GetMessageText(5), L"Error opening file %s or no data in the file."),
-                    static_cast<const wchar_t*>(path));
-    } else {
-        text.Format(CheckedFormat(GetMessageText(6), L"Syntax error in line %d (file %s)."), -result,
-                    static_cast<const wchar_t*>(path));
-    }
-    AfxMessageBox(text, MB_OK | MB_ICONERROR);
 }
 
 struct Horizon {
@@ -125,19 +114,19 @@ bool RunRebPrisms(RebPrismRequest& q)
         const CString p58 = oneFile ? q.rebPath : q.da58Path;
         int r = reb::ReadDA45(p45, input.points);
         if (r <= 0) {
-            ShowReadError(r, p45);
+            ShowReaderError(r, p45);
             return false;
         }
         r = reb::ReadDA58(p58, input, 0);
         if (r <= 0) {
-            ShowReadError(r, p58);
+            ShowReaderError(r, p58);
             return false;
         }
         const CString p57 = oneFile ? q.rebPath : q.da57Path;
         if (!p57.IsEmpty()) {
             r = reb::ReadDA57(p57, kobh, kwyx, kwz);
             if (r < 0 || (r == 0 && !oneFile)) {
-                ShowReadError(r, p57);
+                ShowReaderError(r, p57);
                 return false;
             }
             controls = r > 0;
@@ -146,7 +135,7 @@ bool RunRebPrisms(RebPrismRequest& q)
         if (!p59.IsEmpty()) {
             r = reb::ReadDA59(p59, positions);
             if (r < 0 || (r == 0 && !oneFile)) {
-                ShowReadError(r, p59);
+                ShowReaderError(r, p59);
                 return false;
             }
         }
@@ -191,6 +180,18 @@ bool RunRebPrisms(RebPrismRequest& q)
     }
     if (horizons.empty())
         return false;
+    // A position bounded by a horizon without triangles would report 0.000.
+    const CString p59 = oneFile ? q.rebPath : q.da59Path;
+    for (INT_PTR i = 0; i < positions.GetSize(); ++i) {
+        const reb::tcalcorder& p = *positions[i];
+        for (const CString* code : {p.hasUpper ? &p.upperCode : nullptr,
+                                    p.hasLower ? &p.lowerCode : nullptr})
+            if (code && std::find(codes.begin(), codes.end(), *code) == codes.end())
+                acutPrintf(L"\nPosition %s (%s) names horizon %s, which has no triangles: its "
+                           L"volume is not computed from it.\n",
+                           static_cast<const wchar_t*>(p.name), static_cast<const wchar_t*>(p59),
+                           static_cast<const wchar_t*>(*code));
+    }
 
     for (INT_PTR i = 0; i < input.points.GetSize(); ++i)
         input.points[i]->index = 0;
@@ -447,9 +448,7 @@ bool RunRebPrisms(RebPrismRequest& q)
         q.masses.push_back(mass);
         // Cut and fill only from a volume surface of this position.
         if ((u || l) && connected && RunPrismSurfaces(job)) {
-            double k = VolumeAdjustment(job.cutVolume, job.fillVolume, mass);
-            if (-1e-6 < k && k < 1e-6)
-                k = 0.0;
+            const double k = VolumeAdjustment(job.cutVolume, job.fillVolume, mass);
             out += PadLeft(ReportNumber(job.fillVolume + k), 15) + PadLeft(ReportNumber(job.cutVolume + k), 15);
         } else {
             ClearSurfaceData(job.baseData);

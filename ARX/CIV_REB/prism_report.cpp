@@ -168,7 +168,10 @@ CString PadRight(const CString& text, int width)
 
 double VolumeAdjustment(double cut, double fill, double mass)
 {
-    return (std::fabs(cut - fill) - std::fabs(mass)) / 2.0;
+    // What is left of agreeing figures is rounding noise; printed it would
+    // turn a zero column into "-0.000".
+    const double k = (std::fabs(cut - fill) - std::fabs(mass)) / 2.0;
+    return std::fabs(k) < 1e-6 ? 0.0 : k;
 }
 
 namespace {

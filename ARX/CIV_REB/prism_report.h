@@ -69,7 +69,7 @@ CString PadLeft(const CString& text, int width);
 CString PadRight(const CString& text, int width);
 
 // Adjustment that leaves cut and fill as they are when cut − fill equals the
-// mass: k = (|C − F| − |M|) / 2.
+// mass: k = (|C − F| − |M|) / 2, 0 when |k| < 1e-6 (both prism reports).
 double VolumeAdjustment(double cut, double fill, double mass);
 
 // Sums the horizons' triangles and computes the mass.

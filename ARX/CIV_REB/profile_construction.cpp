@@ -11,6 +11,7 @@
 #include "drawing_helpers.h"
 #include "message_table.h"
 #include "profile_vertices.h"
+#include "station_text.h"
 #include "style_choice.h"
 
 namespace civreb {
@@ -21,7 +22,9 @@ namespace {
 
 constexpr double kDirectionTolerance = 1e-9;
 constexpr double kEndInset = 1e-9;
-constexpr double kEndSnap = 1e-6;
+// The files' own resolution: an alignment read from KA40 or DA50 may end a
+// fraction of a millimetre before the grade line written for it.
+constexpr double kEndSnap = 1e-3;
 constexpr double kOverlap = 1e-6;
 constexpr double kFirstStep = 1e-5;
 constexpr int kAttemptLimit = 10000;
@@ -79,6 +82,20 @@ bool FitCurve(IAeccProfilePVIs* pvis, const reb::VertexArray& v, INT_PTR i, doub
         if (!adjusted || attempt + 1 > kAttemptLimit)
             return false;
     }
+}
+
+// A vertex the profile does not take is named, never dropped in silence.
+void ReportMissingPvi(INT_PTR i, double station, double start, double end)
+{
+    if (station < start - kEndSnap || station > end + kEndSnap)
+        acutPrintf(L"\nVertex %d at station %s lies beyond the alignment (%s to %s) and was not "
+                   L"added.\n",
+                   static_cast<int>(i), static_cast<const wchar_t*>(FormatChainage(station)),
+                   static_cast<const wchar_t*>(FormatChainage(start)),
+                   static_cast<const wchar_t*>(FormatChainage(end)));
+    else
+        acutPrintf(L"\nVertex %d at station %s could not be added.\n", static_cast<int>(i),
+                   static_cast<const wchar_t*>(FormatChainage(station)));
 }
 
 void ShowInView(IAeccProfileView* view, const wchar_t* profileName)
@@ -194,9 +211,9 @@ ProfileOutcome CreateProfileWithView(const ProfileRequest& r, reb::VertexArray& 
     double end = 0.0;
     alignment->get_StartingStation(&start);
     alignment->get_EndingStation(&end);
-    if (start - v[0]->station >= 0.0 && start - v[0]->station < kEndSnap)
+    if (start - v[0]->station >= 0.0 && start - v[0]->station <= kEndSnap)
         v[0]->station = start + kEndInset;
-    if (v[n - 1]->station - end >= 0.0 && v[n - 1]->station - end < kEndSnap)
+    if (v[n - 1]->station - end >= 0.0 && v[n - 1]->station - end <= kEndSnap)
         v[n - 1]->station = end - kEndInset;
 
     CComPtr<IAeccProfiles> profiles;
@@ -212,13 +229,17 @@ ProfileOutcome CreateProfileWithView(const ProfileRequest& r, reb::VertexArray& 
 
     CComPtr<IAeccProfilePVIs> pvis;
     if (SUCCEEDED(profile->get_PVIs(&pvis)) && pvis) {
-        AddPvi(pvis, v[0]->station, v[0]->elevation, kNoCurve, 0.0);
-        AddPvi(pvis, v[n - 1]->station, v[n - 1]->elevation, kNoCurve, 0.0);
+        auto addPlain = [&](INT_PTR i) {
+            if (!AddPvi(pvis, v[i]->station, v[i]->elevation, kNoCurve, 0.0))
+                ReportMissingPvi(i, v[i]->station, start, end);
+        };
+        addPlain(0);
+        addPlain(n - 1);
         double step = kFirstStep;
         const CString failed = GetMessageText(107);
         for (INT_PTR i = 1; i + 1 < n; ++i) {
             if (v[i]->curve == 0.0) {
-                AddPvi(pvis, v[i]->station, v[i]->elevation, kNoCurve, 0.0);
+                addPlain(i);
                 continue;
             }
             if (!FitCurve(pvis, v, i, step))

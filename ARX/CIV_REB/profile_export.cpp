@@ -1,14 +1,19 @@
 // CIV_REB021EXPORT: a profile of the drawing written as grade-line records.
 
+#include <vector>
+
 #include "acad/acdocman.h"
+#include "acad/acutads.h"
 #include "civil_connection.h"
 #include "entity_pick.h"
+#include "file_messages.h"
 #include "message_table.h"
 #include "plugin_resources.h"
 #include "profile_vertices.h"
 #include "reb/grade_records.h"
 #include "reb021w_dlg.h"
 #include "reb_app.h"
+#include "station_text.h"
 
 namespace civreb {
 
@@ -46,8 +51,15 @@ void Export(const reb021wDlg& dialog)
     if (ReadProfileVerticals(dialog.m_site, dialog.m_alignment, dialog.m_profile, design,
                              vertices) < 1) {
         AfxMessageBox(GetMessageText(122), MB_OK | MB_ICONERROR);
-    } else if (reb::WriteKA21(dialog.m_file, &vertices, 0) < 0) {
-        AfxMessageBox(GetMessageText(157) + dialog.m_file, MB_OK | MB_ICONERROR);
+    } else {
+        CString reason;
+        std::vector<double> flattened;
+        if (reb::WriteKA21(dialog.m_file, &vertices, 0, &reason, &flattened) < 0)
+            ShowWriteError(dialog.m_file, reason);
+        for (double station : flattened)
+            acutPrintf(L"\nThe vertical curve at station %s is too flat for its 12 columns and "
+                       L"was written as none.\n",
+                       static_cast<const wchar_t*>(FormatChainage(station)));
     }
     reb::DeleteRecords(vertices);
 }

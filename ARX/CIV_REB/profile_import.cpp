@@ -2,7 +2,6 @@
 // alignment, shown in an existing or a new profile view.
 
 #include "acad/acdocman.h"
-#include "checked_format.h"
 #include "civil_connection.h"
 #include "com_walk.h"
 #include "entity_pick.h"
@@ -10,6 +9,7 @@
 #include "message_table.h"
 #include "plugin_resources.h"
 #include "profile_construction.h"
+#include "file_messages.h"
 #include "reb/grade_records.h"
 #include "reb/record_reader.h"
 #include "reb021_dlg.h"
@@ -50,17 +50,6 @@ int LineOfRecord(const wchar_t* path, int position)
     return 0;
 }
 
-void ShowFileError(int message, const wchar_t* reference, int line, const CString& file)
-{
-    CString text;
-    if (message == 5)
-        text.Format(CheckedFormat(GetMessageText(5), reference), static_cast<const wchar_t*>(file));
-    else
-        text.Format(CheckedFormat(GetMessageText(6), reference), line,
-                    static_cast<const wchar_t*>(file));
-    AfxMessageBox(text, MB_OK | MB_ICONERROR);
-}
-
 void Import(const reb021Dlg& dialog, const CString& viewLayer)
 {
     reb::VertexArray vertices;
@@ -68,14 +57,11 @@ void Import(const reb021Dlg& dialog, const CString& viewLayer)
     if (vertices.GetSize() < 2)
         n = 0;
     const int fault = n > 0 ? FirstStationFault(vertices) : -1;
-    if (n == 0) {
-        ShowFileError(5, L"Error opening file %s or no data in the file.", 0, dialog.m_file);
-    } else if (n < 0) {
-        ShowFileError(6, L"Syntax error in line %d (file %s).", -n, dialog.m_file);
+    if (n <= 0) {
+        ShowReaderError(n, dialog.m_file);
     } else if (fault >= 0) {
         // Equal or reversed stations would give infinite grades.
-        ShowFileError(6, L"Syntax error in line %d (file %s).", LineOfRecord(dialog.m_file, fault),
-                      dialog.m_file);
+        ShowReaderError(-LineOfRecord(dialog.m_file, fault), dialog.m_file);
     } else {
         ProfileRequest request;
         request.site = dialog.m_site;

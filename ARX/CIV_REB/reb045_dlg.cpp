@@ -1,5 +1,7 @@
 #include "reb045_dlg.h"
 
+#include "file_messages.h"
+
 #include "combo_width.h"
 #include "reb/surface_records.h"
 #include "reb_file_fields.h"
@@ -228,6 +230,27 @@ void reb045Dlg::OnDrawPoints()
     }
 }
 
+// Why the files list no horizon: the reader's own message for the file
+// that holds no points or no triangles, or that stopped at a line.
+CString reb045Dlg::SurfaceFilesProblem() const
+{
+    reb::RebSurfaceData data;
+    CString problem;
+    int result = reb::ReadDA45(m_fileDA45, data.points);
+    if (result <= 0) {
+        problem = ReaderErrorText(result, m_fileDA45);
+    } else {
+        result = reb::ReadDA58(m_fileDA58, data, reb::kQuietReferences);
+        if (result <= 0)
+            problem = ReaderErrorText(result, m_fileDA58);
+        else if (data.triangles.IsEmpty())
+            problem = MessageText(150);
+    }
+    reb::DeleteRecords(data.points);
+    reb::DeleteRecords(data.triangles);
+    return problem.IsEmpty() ? MessageText(150) : problem;
+}
+
 bool reb045Dlg::GroupExists() const
 {
     for (INT_PTR i = 0; m_pointGroups && i < m_pointGroups->GetSize(); ++i)
@@ -291,7 +314,7 @@ void reb045Dlg::OnOK()
         if (drawPoints && m_pointGroupName.IsEmpty())
             return ErrorBox(194);
         if (m_selectedCodes.IsEmpty())
-            return ErrorBox(150);
+            return ErrorBox(codes->GetCount() == 0 ? SurfaceFilesProblem() : MessageText(150));
         if (drawPoints && GroupExists())
             return ErrorBox(151);
         flags = kImportSurfaces + (drawPoints ? kImportPointGroup : 0) +

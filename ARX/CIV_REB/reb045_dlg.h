@@ -75,6 +75,7 @@ private:
     void ReadFiles();
     void Enable(std::initializer_list<int> ids, bool on);
     bool GroupExists() const;
+    CString SurfaceFilesProblem() const;
     CListBox* Codes() { return static_cast<CListBox*>(GetDlgItem(224)); }
 
     const SurfaceArray* m_surfaces;

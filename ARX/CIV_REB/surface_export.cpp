@@ -4,6 +4,7 @@
 #include "acad/acdocman.h"
 #include "civil_connection.h"
 #include "entity_pick.h"
+#include "file_messages.h"
 #include "message_table.h"
 #include "plugin_resources.h"
 #include "point_identifiers.h"
@@ -12,58 +13,66 @@
 #include "reb_app.h"
 #include "surface_readers.h"
 #include "wide_text.h"
+#include "win/files.h"
 #include "win/stdio.h"
 
 namespace civreb {
 
 namespace {
 
-void WriteFailed(const CString& path)
-{
-    AfxMessageBox(GetMessageText(157) + path, MB_OK | MB_ICONERROR);
-}
-
 void ArcsWarning() { AfxMessageBox(GetMessageText(232), MB_OK | MB_ICONWARNING); }
 
-// The combined file's first or last line; nothing when it cannot be opened.
-void WriteMarker(const CString& path, const wchar_t* mode, const wchar_t* line)
+// The combined file's first or last line.
+bool WriteMarker(const CString& path, const wchar_t* mode, const wchar_t* line)
 {
-    if (FILE* file = _wfopen(path, mode)) {
-        WriteWideText(file, line);
-        fclose(file);
-    }
+    FILE* file = _wfopen(path, mode);
+    if (!file)
+        return false;
+    WriteWideText(file, line);
+    const bool written = !ferror(file);
+    return fclose(file) == 0 && written;
+}
+
+// The combined file is put together beside its target and takes its place
+// only when every part was written, so a refused record leaves the old file.
+bool WriteCombined(const CString& path, reb::RebSurfaceData& data, CString& reason)
+{
+    const CString part = path + L".part";
+    bool written = WriteMarker(part, L"wb", L"00\r\n") &&
+                   reb::WriteDA45(part, &data.points, 1, &reason) >= 0 &&
+                   reb::WriteDA58(part, &data, 1, &reason) >= 0 &&
+                   reb::WriteDA49(part, &data, 1, &reason) >= 0 &&
+                   WriteMarker(part, L"ab", L"99\r\n");
+    written = written && _wrename(part, path) == 0;
+    if (!written)
+        _wremove(part);
+    return written;
 }
 
 void Write(const reb058wDlg& dialog, reb::RebSurfaceData& data, bool arcs)
 {
+    CString reason;
     if (dialog.m_fileREB.IsEmpty()) {
-        if (reb::WriteDA45(dialog.m_fileDA45, &data.points, 0) < 0)
-            WriteFailed(dialog.m_fileDA45);
-        if (reb::WriteDA58(dialog.m_fileDA58, &data, 0) < 0)
-            WriteFailed(dialog.m_fileDA58);
+        if (reb::WriteDA45(dialog.m_fileDA45, &data.points, 0, &reason) < 0)
+            return ShowWriteError(dialog.m_fileDA45, reason);
+        if (reb::WriteDA58(dialog.m_fileDA58, &data, 0, &reason) < 0)
+            return ShowWriteError(dialog.m_fileDA58, reason);
         if (dialog.m_fileDA49.IsEmpty())
             return;
         if (data.breaklines.IsEmpty()) {
             AfxMessageBox(GetMessageText(226), MB_OK);
             return;
         }
-        if (reb::WriteDA49(dialog.m_fileDA49, &data, 0) < 0)
-            WriteFailed(dialog.m_fileDA49);
+        if (reb::WriteDA49(dialog.m_fileDA49, &data, 0, &reason) < 0)
+            return ShowWriteError(dialog.m_fileDA49, reason);
         if (arcs)
             ArcsWarning();
         return;
     }
-    const CString& path = dialog.m_fileREB;
-    WriteMarker(path, L"wb", L"00\r\n");
-    if (reb::WriteDA45(path, &data.points, 1) < 0)
-        WriteFailed(path);
-    if (reb::WriteDA58(path, &data, 1) < 0)
-        WriteFailed(path);
-    if (reb::WriteDA49(path, &data, 1) < 0)
-        WriteFailed(path);
+    if (!WriteCombined(dialog.m_fileREB, data, reason))
+        return ShowWriteError(dialog.m_fileREB, reason);
     if (!data.breaklines.IsEmpty() && arcs)
         ArcsWarning();
-    WriteMarker(path, L"ab", L"99\r\n");
 }
 
 void Export(const reb058wDlg& dialog)

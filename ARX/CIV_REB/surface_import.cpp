@@ -1,8 +1,12 @@
 // CIV_REB045IMPORT: REB points, triangles and breaklines into COGO points,
 // a point group, one TIN surface per chosen horizon, or breaklines alone.
 
+#include <string>
+#include <unordered_map>
+#include <vector>
+
 #include "acad/acdocman.h"
-#include "checked_format.h"
+#include "acad/acutads.h"
 #include "civil_connection.h"
 #include "com_walk.h"
 #include "entity_pick.h"
@@ -10,6 +14,7 @@
 #include "message_table.h"
 #include "plugin_resources.h"
 #include "point_placement.h"
+#include "file_messages.h"
 #include "reb/surface_records.h"
 #include "reb045_dlg.h"
 #include "reb_app.h"
@@ -43,22 +48,6 @@ CString SettingOr(IAeccDrawingSettings* settings, HRESULT (IAeccDrawingSettings:
 {
     const std::wstring value = TextOf(settings, getter);
     return value.empty() ? CString(fallback) : CString(value.c_str());
-}
-
-void NoData(const CString& path)
-{
-    CString text;
-    text.Format(CheckedFormat(GetMessageText(5), L"Error opening file %s or no data in the file."),
-                static_cast<const wchar_t*>(path));
-    AfxMessageBox(text, MB_OK | MB_ICONERROR);
-}
-
-void SyntaxError(int line, const CString& path)
-{
-    CString text;
-    text.Format(CheckedFormat(GetMessageText(6), L"Syntax error in line %d (file %s)."), line,
-                static_cast<const wchar_t*>(path));
-    AfxMessageBox(text, MB_OK | MB_ICONERROR);
 }
 
 bool InList(const SurfaceArray& surfaces, const CString& name)
@@ -108,39 +97,60 @@ void BuildSurfaces(const reb045Dlg& dialog, const SurfaceArray& surfaces,
     }
 }
 
+// Later points of a number already read are named and not made: references
+// of triangles and breaklines go to the first one.
+std::vector<bool> RepeatedPoints(const reb::PointArray& points, const std::vector<int>& lines,
+                                 const CString& path)
+{
+    std::vector<bool> repeated(static_cast<size_t>(points.GetSize()), false);
+    std::unordered_map<std::wstring, size_t> first;
+    for (size_t i = 0; i < repeated.size(); ++i) {
+        const CString& name = points[static_cast<INT_PTR>(i)]->name;
+        const auto [at, added] = first.emplace(std::wstring(name.GetString()), i);
+        if (added)
+            continue;
+        repeated[i] = true;
+        acutPrintf(L"\nPoint %s in line %d of %s repeats the one in line %d; only the first is "
+                   L"made.\n",
+                   name.GetString(), lines[i], static_cast<const wchar_t*>(path),
+                   lines[at->second]);
+    }
+    return repeated;
+}
+
+// Every file is read before anything is made, so a file that cannot be
+// taken leaves the drawing as it was.
 void Import(const reb045Dlg& dialog, const SurfaceArray& surfaces, reb::RebSurfaceData& data)
 {
-    const int points = reb::ReadDA45(dialog.m_fileDA45, data.points);
-    if (points == 0)
-        return NoData(dialog.m_fileDA45);
-    if (points < 0)
-        return SyntaxError(-points, dialog.m_fileDA45);
-    if (dialog.m_importFlags & kImportPointGroup)
-        CreatePointsAndGroup(dialog.m_pointGroupName, dialog.m_pointLabelStyle,
-                             dialog.m_pointStyle, &data, dialog.m_pointLayer);
+    std::vector<int> lines;
+    const int points = reb::ReadDA45(dialog.m_fileDA45, data.points, &lines);
+    if (points <= 0)
+        return ShowReaderError(points, dialog.m_fileDA45);
+    const bool combined =
+        dialog.m_fileDA49 == dialog.m_fileDA45 && dialog.m_fileDA49 == dialog.m_fileDA58;
     if (!dialog.m_fileDA49.IsEmpty()) {
         const int breaklines = reb::ReadDA49(dialog.m_fileDA49, data, 0);
-        if (breaklines == 0 &&
-            !(dialog.m_fileDA49 == dialog.m_fileDA45 && dialog.m_fileDA49 == dialog.m_fileDA58))
-            NoData(dialog.m_fileDA49);
         if (breaklines < 0)
-            return SyntaxError(-breaklines, dialog.m_fileDA49);
+            return ShowReaderError(breaklines, dialog.m_fileDA49);
+        if (breaklines == 0 && !combined)
+            ShowReaderError(0, dialog.m_fileDA49);
     }
-    if (!(dialog.m_importFlags & kImportSurfaces)) {
-        if (dialog.m_importFlags & kImportBreaklines)
-            for (INT_PTR c = 0; c < dialog.m_selectedCodes.GetSize(); ++c)
-                DrawBreaklines(dialog.m_selectedCodes[c], &data, dialog.m_breaklineLayer);
-        return;
+    const bool surfacesWanted = (dialog.m_importFlags & kImportSurfaces) != 0;
+    if (surfacesWanted) {
+        const int triangles = reb::ReadDA58(dialog.m_fileDA58, data, 0);
+        if (triangles <= 0)
+            return ShowReaderError(triangles, dialog.m_fileDA58);
     }
-    const int triangles = reb::ReadDA58(dialog.m_fileDA58, data, 0);
-    if (triangles < 0)
-        return SyntaxError(-triangles, dialog.m_fileDA58);
-    if (triangles == 0) {
-        if (!(dialog.m_fileDA58 == dialog.m_fileDA45 && dialog.m_fileDA58 == dialog.m_fileDA49))
-            NoData(dialog.m_fileDA58);
-        return;
+    const std::vector<bool> repeated = RepeatedPoints(data.points, lines, dialog.m_fileDA45);
+    if (dialog.m_importFlags & kImportPointGroup)
+        CreatePointsAndGroup(dialog.m_pointGroupName, dialog.m_pointLabelStyle,
+                             dialog.m_pointStyle, &data, dialog.m_pointLayer, &repeated);
+    if (surfacesWanted) {
+        BuildSurfaces(dialog, surfaces, data);
+    } else if (dialog.m_importFlags & kImportBreaklines) {
+        for (INT_PTR c = 0; c < dialog.m_selectedCodes.GetSize(); ++c)
+            DrawBreaklines(dialog.m_selectedCodes[c], &data, dialog.m_breaklineLayer);
     }
-    BuildSurfaces(dialog, surfaces, data);
 }
 
 }  // namespace

@@ -27,6 +27,7 @@ struct ElementSource {
 struct AxisReading {
     AxisArray& axes;
     std::unordered_map<const taxel*, ElementSource> sources;
+    std::unordered_map<const thalign*, double> lastStation;
 };
 
 CString CollectCode(std::wstring_view field)
@@ -138,7 +139,7 @@ int ReadAxes(const wchar_t* path, AxisArray& axes, bool ka40)
     RecordFileReader in(path, ka40 ? RecordKind{40, 3, 80} : RecordKind{50, 2, 80});
     if (!in.IsOpen())
         return 0;
-    AxisReading reading{axes, {}};
+    AxisReading reading{axes, {}, {}};
     int count = 0;
     while (in.NextRecord()) {
         ++count;
@@ -148,8 +149,17 @@ int ReadAxes(const wchar_t* path, AxisArray& axes, bool ka40)
         double station = 0.0;
         double value = 0.0;
         double a = 0.0;
-        if (in.Number(ka40 ? 15 : 18, 3, station) && first)
-            axis.station = station;
+        if (in.Number(ka40 ? 15 : 18, 3, station)) {
+            if (first)
+                axis.station = station;
+            if (ka40) {
+                // Stations turning back would chain the elements into nonsense.
+                const auto last = reading.lastStation.find(&axis);
+                if (last != reading.lastStation.end() && station < last->second)
+                    in.CountError();
+                reading.lastStation[&axis] = station;
+            }
+        }
         if (ka40) {
             in.Number(23, 3, element.length);
             if (in.Number(35, 4, value))
@@ -273,8 +283,8 @@ void CheckLastSpiral(RecordWriter& out, const thalign& axis, INT_PTR index, doub
         Near(read.radius, e.radius) && Near(read.radius2, e.radius2))
         return;
     CString reason;
-    reason.Format(L"axis \"%s\", element %d: a last spiral reads back only when it starts at a "
-                  L"straight or tightens to less than half its start radius",
+    reason.Format(L"axis \"%s\", element %d: a last spiral between two radii reads back only "
+                  L"when it tightens to less than half its start radius",
                   axis.code.GetString(), static_cast<int>(index + 1));
     out.Refuse(L"last element", reason);
 }

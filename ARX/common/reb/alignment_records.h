@@ -17,9 +17,12 @@ namespace reb {
 
 int ReadKA40(const wchar_t* path, AxisArray& axes);
 // DA50 has no end record, so a last spiral is told from its own record: it is
-// kept when exactly one spiral fits it (from a straight, or tightening to less
-// than half its start radius); otherwise it is dropped and its line counts as
-// an error. The writer refuses an axis ending in any other spiral.
+// kept when exactly one spiral fits it (from a straight, to a straight, or
+// tightening to less than half its start radius); otherwise it is dropped and
+// its line counts as an error. The writer refuses an axis ending in any other
+// spiral, naming the axis and the element.
+// KA40 stations run forward along an axis: a record whose station is below
+// the one before it in its axis (the records start over) is a syntax error.
 int ReadDA50Elements(const wchar_t* path, AxisArray& axes);
 
 int WriteKA40(const wchar_t* path, const AxisArray* axes, int append, CString* error = nullptr);

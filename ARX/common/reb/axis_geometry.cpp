@@ -88,11 +88,16 @@ bool ClassifyLastSpiral(taxel& element, double a)
         return true;
     }
     // Along the spiral the curvature changes by L/A², up or down; A's sign
-    // gives the turn, not which. Tightening always fits. Widening fits too
-    // unless the change exceeds the start curvature: at A² = R·L it ends at
-    // the straight or at R/2, above that at a wider or a tighter radius.
+    // gives the turn, not which. At A² = R·L it ends at the straight (an
+    // axis does not end tightening to exactly R/2). Below that only
+    // tightening fits; above it both a wider and a tighter end radius do.
     const double rl = std::fabs(element.radius) * length;
-    if (a2 >= rl * (1.0 - kSpiralTolerance))
+    if (std::fabs(a2 - rl) <= rl * kSpiralTolerance) {
+        element.type = kElementSpiralOut;
+        element.radius2 = 0.0;
+        return true;
+    }
+    if (a2 > rl)
         return false;
     element.type = kElementSpiralIn;
     element.radius2 = element.radius;

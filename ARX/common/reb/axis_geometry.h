@@ -20,8 +20,8 @@ void ClassifyElement(taxel& element, const taxel& next);
 // Classifies a last element that carries a spiral marker from its own
 // values: its start radius, the spiral parameter a as read (its sign gives the
 // turn) and its length. Only one reading may fit: a spiral from a straight,
-// or one tightening to less than half its start radius. False otherwise (the
-// element is left as it was).
+// one to a straight (A² = R·L), or one tightening to less than half its start
+// radius. False otherwise (the element is left as it was).
 bool ClassifyLastSpiral(taxel& element, double a);
 
 // Sets endDirection, endX and endY from the start of a line, arc or spiral.

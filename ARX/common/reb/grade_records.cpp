@@ -10,17 +10,26 @@ namespace {
 
 // Smaller vertical curves are taken as none.
 constexpr double kMinCurve = 2.5;
+constexpr int kCurveDecimals = 5;
+constexpr int kCurveColumns = 12;
+
+// The curve written for vertex i: none at the ends and where it does not
+// fit its columns, as a nearly straight grade's does.
+double WrittenCurve(const VertexArray& vertices, INT_PTR i)
+{
+    const bool inner = i > 0 && i + 1 < vertices.GetSize();
+    const double curve = inner ? vertices[i]->curve : 0.0;
+    return NumberFits(curve, kCurveDecimals, kCurveColumns) ? curve : 0.0;
+}
 
 void EmitKA21(RecordWriter& out, const VertexArray& vertices)
 {
-    const INT_PTR n = vertices.GetSize();
-    for (INT_PTR i = 0; i < n; ++i) {
+    for (INT_PTR i = 0; i < vertices.GetSize(); ++i) {
         const tvert& v = *vertices[i];
-        const bool inner = i > 0 && i + 1 < n;
         out.Literal(L"021 1");
         out.Number(v.station, 3, 10, L"station");
         out.Number(v.elevation, 3, 8, L"elevation");
-        out.Number(inner ? v.curve : 0.0, 5, 12, L"vertical curve");
+        out.Number(WrittenCurve(vertices, i), kCurveDecimals, kCurveColumns, L"vertical curve");
         out.EndLine();
     }
 }
@@ -63,12 +72,19 @@ int ReadKA21(const wchar_t* path, VertexArray& vertices)
     return in.Result(count);
 }
 
-int WriteKA21(const wchar_t* path, const VertexArray* vertices, int append, CString* error)
+int WriteKA21(const wchar_t* path, const VertexArray* vertices, int append, CString* error,
+              std::vector<double>* flattened)
 {
     if (!vertices || vertices->IsEmpty())
         return kWriteNothing;
-    return WriteRecordFile(path, append, L"KA21",
-                           [vertices](RecordWriter& out) { EmitKA21(out, *vertices); }, error);
+    const int written = WriteRecordFile(
+        path, append, L"KA21", [vertices](RecordWriter& out) { EmitKA21(out, *vertices); }, error);
+    if (flattened && written > 0) {
+        for (INT_PTR i = 1; i + 1 < vertices->GetSize(); ++i)
+            if (WrittenCurve(*vertices, i) != (*vertices)[i]->curve)
+                flattened->push_back((*vertices)[i]->station);
+    }
+    return written;
 }
 
 }  // namespace reb

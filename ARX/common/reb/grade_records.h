@@ -3,13 +3,17 @@
 // tangent polygon. Results as every record reader and writer (see
 // alignment_records.h).
 
+#include <vector>
+
 #include "reb/record_writer.h"
 #include "reb/records.h"
 
 namespace reb {
 
 int ReadKA21(const wchar_t* path, VertexArray& vertices);
+// A vertical curve too large for its 12 columns (a nearly straight grade) is
+// written as none; the stations of such vertices go to flattened.
 int WriteKA21(const wchar_t* path, const VertexArray* vertices, int append,
-              CString* error = nullptr);
+              CString* error = nullptr, std::vector<double>* flattened = nullptr);
 
 }  // namespace reb

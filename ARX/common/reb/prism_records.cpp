@@ -30,7 +30,8 @@ CString PositionName(std::wstring_view line)
 void ReadLimit(RecordFileReader& in, int codeEnd, BYTE& has, CString& code, double& value)
 {
     std::wstring_view token;
-    if (in.OptionalToken(codeEnd, token)) {
+    // A horizon code is a name: it may end before its two columns do.
+    if (CountTokens(in.Cut(codeEnd), &token) == 1) {
         code = CString(token.data(), static_cast<int>(token.size())).Left(2);
         has = 1;
     }

@@ -2,6 +2,7 @@
 
 #include <array>
 #include <cstring>
+#include <sys/stat.h>
 
 #include "reb/record_line.h"
 #include "win/codepage.h"
@@ -12,6 +13,7 @@ namespace reb {
 namespace {
 
 constexpr size_t kReadChunk = size_t{1} << 20;
+constexpr char kUtf8Mark[] = "\xEF\xBB\xBF";
 
 // REB files are Windows-1252: one byte is one character.
 const std::array<wchar_t, 256>& ByteToWide()
@@ -30,10 +32,18 @@ const std::array<wchar_t, 256>& ByteToWide()
 RecordLineSource::RecordLineSource(const wchar_t* path)
     : file_(path ? _wfopen(path, L"rb") : nullptr)
 {
-    if (file_) {
-        buffer_.resize(kReadChunk);
-        wide_.reserve(kMaxFragmentBytes + 1);
-    }
+    if (!file_)
+        return;
+    // A small file is read whole into a buffer of its size: readers run over
+    // the same file one after the other, and a chunk each would cost more
+    // than the reading.
+    struct stat info {};
+    if (::fstat(fileno(file_), &info) == 0 && S_ISREG(info.st_mode) &&
+        static_cast<unsigned long long>(info.st_size) < kReadChunk)
+        capacity_ = static_cast<size_t>(info.st_size) + 1;
+    else
+        capacity_ = kReadChunk;
+    buffer_ = std::make_unique_for_overwrite<char[]>(capacity_);
 }
 
 RecordLineSource::~RecordLineSource()
@@ -53,11 +63,11 @@ bool RecordLineSource::Fill()
     if (atEof_ || !file_)
         return false;
     if (begin_ > 0) {
-        std::memmove(buffer_.data(), buffer_.data() + begin_, end_ - begin_);
+        std::memmove(buffer_.get(), buffer_.get() + begin_, end_ - begin_);
         end_ -= begin_;
         begin_ = 0;
     }
-    const size_t got = std::fread(buffer_.data() + end_, 1, buffer_.size() - end_, file_);
+    const size_t got = std::fread(buffer_.get() + end_, 1, capacity_ - end_, file_);
     end_ += got;
     if (got == 0)
         atEof_ = true;
@@ -73,7 +83,7 @@ bool RecordLineSource::Next(std::wstring_view& line)
     for (;;) {
         const size_t available = end_ - begin_;
         const size_t window = available < kMaxFragmentBytes ? available : kMaxFragmentBytes;
-        const char* start = buffer_.data() + begin_;
+        const char* start = buffer_.get() + begin_;
         if (const void* nl = std::memchr(start, '\n', window)) {
             length = static_cast<const char*>(nl) - start + 1;
             fragment = start;
@@ -89,6 +99,12 @@ bool RecordLineSource::Next(std::wstring_view& line)
     }
     begin_ += length;
     ++lineNumber_;
+    // Editors that save as UTF-8 put a mark before the first record; it is
+    // no part of the record's columns.
+    if (lineNumber_ == 1 && length >= 3 && std::memcmp(fragment, kUtf8Mark, 3) == 0) {
+        fragment += 3;
+        length -= 3;
+    }
 
     // The C runtime's conversion ends the line at a zero byte.
     if (const void* zero = std::memchr(fragment, '\0', length))
@@ -122,11 +138,19 @@ bool RecordFileReader::NextRecord()
             continue;
         line_ = line;
         position_ = 0;
+        contentEnd_ = static_cast<int>(line.size());
+        while (contentEnd_ > 0 && (line[contentEnd_ - 1] == L'\r' || line[contentEnd_ - 1] == L'\n'))
+            --contentEnd_;
         const std::wstring_view typeField = Cut(kind_.typeColumns);
         const int type = static_cast<int>(LeadingInteger(typeField));
-        if (type == kind_.type || (kind_.otherType >= 0 && type == kind_.otherType)) {
+        if (IsOwnType(type)) {
             type_ = type;
             return true;
+        }
+        if (ShiftedOwnType()) {
+            // A record moved right by a column would lose every field.
+            CountError();
+            break;
         }
         if (kind_.endsAt99 && typeField.size() >= 2 && typeField[0] == L'9' &&
             typeField[1] == L'9')
@@ -135,6 +159,35 @@ bool RecordFileReader::NextRecord()
     finished_ = true;
     line_ = {};
     return false;
+}
+
+bool RecordFileReader::IsOwnType(int type) const
+{
+    return type == kind_.type || (kind_.otherType >= 0 && type == kind_.otherType);
+}
+
+bool RecordFileReader::ShiftedOwnType() const
+{
+    if (line_.empty() || !IsRecordBlank(line_[0]) ||
+        line_.size() < static_cast<size_t>(kind_.typeColumns) + 2)
+        return false;
+    const std::wstring_view shifted = line_.substr(1, kind_.typeColumns);
+    for (wchar_t c : shifted)
+        if (c < L'0' || c > L'9')
+            return false;
+    const wchar_t after = line_[kind_.typeColumns + 1];
+    return (after < L'0' || after > L'9') && IsOwnType(static_cast<int>(LeadingInteger(shifted)));
+}
+
+bool RecordFileReader::CutShort(int lastColumn, std::wstring_view token) const
+{
+    // Right-aligned digits that the line end cuts off read as a different
+    // number (or point number); a value with written decimals stands as it
+    // is, and a word may end before its field does.
+    if (lastColumn <= contentEnd_ || token.empty() ||
+        token.data() + token.size() != line_.data() + contentEnd_)
+        return false;
+    return checkNumberField(token) == 0;
 }
 
 std::wstring_view RecordFileReader::Cut(int lastColumn)
@@ -156,7 +209,7 @@ std::wstring_view RecordFileReader::Rest()
 
 bool RecordFileReader::Token(int lastColumn, std::wstring_view& token)
 {
-    if (CountTokens(Cut(lastColumn), &token) == 1)
+    if (CountTokens(Cut(lastColumn), &token) == 1 && !CutShort(lastColumn, token))
         return true;
     CountError();
     return false;
@@ -164,7 +217,12 @@ bool RecordFileReader::Token(int lastColumn, std::wstring_view& token)
 
 bool RecordFileReader::OptionalToken(int lastColumn, std::wstring_view& token)
 {
-    return CountTokens(Cut(lastColumn), &token) == 1;
+    if (CountTokens(Cut(lastColumn), &token) != 1)
+        return false;
+    if (!CutShort(lastColumn, token))
+        return true;
+    CountError();
+    return false;
 }
 
 bool RecordFileReader::ConvertNumber(std::wstring_view token, int impliedDecimals, double& value)

@@ -12,7 +12,8 @@ namespace reb {
 
 // The lines of a file as wide text, read without newline translation (so CR
 // and LF stay in the line as blanks). A line longer than the C runtime's
-// line buffer arrives in fragments, each counted as a line.
+// line buffer arrives in fragments, each counted as a line. A UTF-8 mark at
+// the start of the file is dropped.
 class RecordLineSource {
 public:
     static constexpr size_t kMaxFragmentBytes = 16382;
@@ -33,7 +34,8 @@ private:
     bool Fill();
 
     std::FILE* file_ = nullptr;
-    std::vector<char> buffer_;
+    std::unique_ptr<char[]> buffer_;
+    size_t capacity_ = 0;
     size_t begin_ = 0;
     size_t end_ = 0;
     bool atEof_ = false;
@@ -55,7 +57,8 @@ struct RecordKind {
 
 // The common reading procedure: skips blank lines and records of other types,
 // stops at a "99" line and after the first line with a syntax error, and
-// cuts the fields of the current record by column.
+// cuts the fields of the current record by column. A line that holds the
+// reader's own type moved right by one column is a syntax error.
 class RecordFileReader {
 public:
     RecordFileReader(const wchar_t* path, RecordKind kind);
@@ -77,11 +80,14 @@ public:
     std::wstring_view Rest();
 
     // Required fields: exactly one token, else a syntax error is counted and
-    // false returned (value left alone).
+    // false returned (value left alone). Digits without decimals that the
+    // line end cuts short (the line ends inside the field, right after
+    // them) are a syntax error too.
     bool Token(int lastColumn, std::wstring_view& token);
     bool Number(int lastColumn, int impliedDecimals, double& value);
     // Optional fields: false when blank or of several tokens; a single token
-    // that is no number is still a syntax error.
+    // that is no number, or that the line end cuts short, is still a syntax
+    // error.
     bool OptionalToken(int lastColumn, std::wstring_view& token);
     bool OptionalNumber(int lastColumn, int impliedDecimals, double& value);
 
@@ -93,11 +99,15 @@ public:
 
 private:
     bool ConvertNumber(std::wstring_view token, int impliedDecimals, double& value);
+    bool IsOwnType(int type) const;
+    bool ShiftedOwnType() const;
+    bool CutShort(int lastColumn, std::wstring_view token) const;
 
     RecordLineSource lines_;
     RecordKind kind_;
     std::wstring_view line_;
     int position_ = 0;
+    int contentEnd_ = 0;  // the line's length without its CR LF
     int type_ = 0;
     int errorLine_ = 0;
     bool finished_ = false;

@@ -32,6 +32,12 @@ std::wstring ImpliedDecimalText(double value, int decimals)
     return digits;
 }
 
+bool NumberFits(double value, int decimals, int width)
+{
+    return std::isfinite(value) &&
+           static_cast<int>(ImpliedDecimalText(value, decimals).size()) <= width;
+}
+
 RecordWriter::RecordWriter(const wchar_t* recordName, std::FILE* file)
     : recordName_(recordName), file_(file)
 {

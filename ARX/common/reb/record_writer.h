@@ -69,6 +69,9 @@ private:
 int WriteRecordFile(const wchar_t* path, int append, const wchar_t* recordName,
                     const std::function<void(RecordWriter&)>& emit, CString* error);
 
+// Whether Number would take value into width columns with these decimals.
+bool NumberFits(double value, int decimals, int width);
+
 // The digits of value in fixed notation with the point dropped ("%.3f" of
 // -1.5 gives -1500), in the C locale.
 std::wstring ImpliedDecimalText(double value, int decimals);

@@ -213,12 +213,19 @@ CString PointIdentifier(const PointArray& points, INT_PTR p)
     return id;
 }
 
-int ReadDA45(const wchar_t* path, PointArray& points)
+int ReadDA45(const wchar_t* path, PointArray& points, std::vector<int>* lines)
 {
     DeleteRecords(points);
+    if (lines)
+        lines->clear();
     RecordFileReader in(path, RecordKind{45, 2, 40, 30});
     if (!in.IsOpen())
         return 0;
+    auto add = [&](std::wstring_view id) {
+        if (lines)
+            lines->push_back(in.LineNumber());
+        return AddPoint(points, id);
+    };
     int count = 0;
     std::wstring_view id;
     while (in.NextRecord()) {
@@ -228,7 +235,7 @@ int ReadDA45(const wchar_t* path, PointArray& points)
             if (!in.Token(20, id))
                 continue;
             in.SkipTo(50);
-            ReadCoordinates(in, *AddPoint(points, id), 60);
+            ReadCoordinates(in, *add(id), 60);
             continue;
         }
         // A point is stored once its number is read; a bad coordinate leaves
@@ -236,13 +243,13 @@ int ReadDA45(const wchar_t* path, PointArray& points)
         if (!in.Token(9, id))
             continue;
         in.SkipTo(10);
-        if (!ReadCoordinates(in, *AddPoint(points, id), 20))
+        if (!ReadCoordinates(in, *add(id), 20))
             continue;
         in.SkipTo(42);
         if (!in.OptionalToken(49, id))
             continue;
         in.SkipTo(50);
-        ReadCoordinates(in, *AddPoint(points, id), 60);
+        ReadCoordinates(in, *add(id), 60);
     }
     return in.Result(count);
 }

@@ -5,6 +5,8 @@
 // first. Results as every record reader and writer (see
 // alignment_records.h).
 
+#include <vector>
+
 #include "reb/record_writer.h"
 #include "reb/records.h"
 
@@ -15,7 +17,8 @@ namespace reb {
 constexpr int kQuietReferences = 1;
 
 // Result: the number of "45" and "30" lines read (a line may hold two points).
-int ReadDA45(const wchar_t* path, PointArray& points);
+// lines, when given, receives the file line of each point.
+int ReadDA45(const wchar_t* path, PointArray& points, std::vector<int>* lines = nullptr);
 int ReadDA58(const wchar_t* path, RebSurfaceData& surface, int flags);
 int ReadDA49(const wchar_t* path, RebSurfaceData& surface, int flags);
 

@@ -1,6 +1,10 @@
 #include "civil/db_points.h"
 #include "civil/entity_display.h"
 
+#include <algorithm>
+#include <numeric>
+#include <unordered_set>
+
 #include "acad/dbextents.h"
 #include "acad/gemat3d.h"
 #include "db_change.h"
@@ -21,11 +25,33 @@ Acad::ErrorStatus AeccDbCogoPoint::setNumber(long number)
 }
 Acad::ErrorStatus AeccDbCogoPoint::setName(const std::wstring& name)
 {
-    return changeObject(this, [&] { m_name = name; });
+    return changeObject(this, [&] {
+        std::wstring description = rawDescription();
+        m_name = name;
+        takeDescription(std::move(description));
+    });
 }
 Acad::ErrorStatus AeccDbCogoPoint::setRawDescription(const std::wstring& description)
 {
-    return changeObject(this, [&] { m_rawDescription = description; });
+    return changeObject(this, [&] { takeDescription(description); });
+}
+
+const std::wstring* AeccDbCogoPoint::styleText(const std::wstring& name)
+{
+    // Nodes keep their place, so the pointers stay good for the process; the
+    // set is never destroyed, so points that outlive static destruction are
+    // still read safely.
+    static auto* names = new std::unordered_set<std::wstring>;
+    return &*names->insert(name).first;
+}
+
+void AeccDbCogoPoint::takeDescription(std::wstring description)
+{
+    m_descriptionIsName = !description.empty() && description == m_name;
+    if (m_descriptionIsName)
+        std::wstring().swap(m_rawDescription);
+    else
+        m_rawDescription = std::move(description);
 }
 Acad::ErrorStatus AeccDbCogoPoint::setLocation(const AcGePoint3d& location)
 {
@@ -33,11 +59,11 @@ Acad::ErrorStatus AeccDbCogoPoint::setLocation(const AcGePoint3d& location)
 }
 Acad::ErrorStatus AeccDbCogoPoint::setStyleName(const std::wstring& style)
 {
-    return changeObject(this, [&] { m_style = style; });
+    return changeObject(this, [&] { m_style = styleText(style); });
 }
 Acad::ErrorStatus AeccDbCogoPoint::setLabelStyleName(const std::wstring& style)
 {
-    return changeObject(this, [&] { m_labelStyle = style; });
+    return changeObject(this, [&] { m_labelStyle = styleText(style); });
 }
 
 Acad::ErrorStatus AeccDbCogoPoint::transformBy(const AcGeMatrix3d& xform)
@@ -57,10 +83,10 @@ Acad::ErrorStatus AeccDbCogoPoint::dwgOutFields(AcDbDwgFiler* f) const
     AcDbEntity::dwgOutFields(f);
     f->writeInt32(static_cast<Adesk::Int32>(m_number));
     f->writeString(m_name.c_str());
-    f->writeString(m_rawDescription.c_str());
+    f->writeString(rawDescription().c_str());
     f->writePoint3d(m_location);
-    f->writeString(m_style.c_str());
-    f->writeString(m_labelStyle.c_str());
+    f->writeString(m_style->c_str());
+    f->writeString(m_labelStyle->c_str());
     return f->filerStatus();
 }
 
@@ -72,10 +98,15 @@ Acad::ErrorStatus AeccDbCogoPoint::dwgInFields(AcDbDwgFiler* f)
     f->readInt32(&number);
     m_number = number;
     f->readString(m_name);
-    f->readString(m_rawDescription);
+    std::wstring description;
+    f->readString(description);
+    takeDescription(std::move(description));
     f->readPoint3d(&m_location);
-    f->readString(m_style);
-    f->readString(m_labelStyle);
+    std::wstring style;
+    f->readString(style);
+    m_style = styleText(style);
+    f->readString(style);
+    m_labelStyle = styleText(style);
     return f->filerStatus();
 }
 
@@ -87,9 +118,9 @@ Acad::ErrorStatus AeccDbCogoPoint::dxfOutFields(AcDbDxfFiler* f) const
     f->writeInt32(90, static_cast<Adesk::Int32>(m_number));
     f->writePoint3d(10, m_location);
     f->writeString(1, m_name.c_str());
-    f->writeString(3, m_rawDescription.c_str());
-    f->writeString(6, m_style.c_str());
-    f->writeString(7, m_labelStyle.c_str());
+    f->writeString(3, rawDescription().c_str());
+    f->writeString(6, m_style->c_str());
+    f->writeString(7, m_labelStyle->c_str());
     return f->filerStatus();
 }
 
@@ -106,9 +137,9 @@ Acad::ErrorStatus AeccDbCogoPoint::dxfInFields(AcDbDxfFiler* f)
     if (const auto* at = in.take(10))
         m_location = AcGePoint3d(at->point[0], at->point[1], at->point[2]);
     m_name = in.text(1);
-    m_rawDescription = in.text(3);
-    m_style = in.text(6);
-    m_labelStyle = in.text(7);
+    takeDescription(in.text(3));
+    m_style = styleText(in.text(6));
+    m_labelStyle = styleText(in.text(7));
     return vantor::civil::detail::dxfSectionResult(f, in);
 }
 
@@ -126,10 +157,13 @@ std::vector<AcDbObjectId> AeccDbPointList::livePoints() const
 
 AcDbObjectId AeccDbPointList::find(long number) const
 {
-    const auto [from, to] = m_byNumber.equal_range(number);
-    for (auto it = from; it != to; ++it)
-        if (it->second.isValid() && !it->second.isErased())
-            return it->second;
+    auto it = std::lower_bound(m_byNumber.begin(), m_byNumber.end(), number,
+                               [&](unsigned at, long n) { return m_entries[at].number < n; });
+    for (; it != m_byNumber.end() && m_entries[*it].number == number; ++it) {
+        const AcDbObjectId point = m_entries[*it].point;
+        if (point.isValid() && !point.isErased())
+            return point;
+    }
     return {};
 }
 
@@ -141,8 +175,13 @@ Acad::ErrorStatus AeccDbPointList::setCounter(long counter)
 Acad::ErrorStatus AeccDbPointList::append(AcDbObjectId point, long number)
 {
     return changeObject(this, [&] {
+        const auto at = static_cast<unsigned>(m_entries.size());
         m_entries.push_back({point, number});
-        m_byNumber.emplace(number, point);
+        // Numbers mostly come in ascending order: then the position goes last.
+        const auto after = std::upper_bound(
+            m_byNumber.begin(), m_byNumber.end(), number,
+            [&](long n, unsigned other) { return n < m_entries[other].number; });
+        m_byNumber.insert(after, at);
     });
 }
 
@@ -158,9 +197,11 @@ Acad::ErrorStatus AeccDbPointList::renumber(AcDbObjectId point, long number)
 
 void AeccDbPointList::reindex()
 {
-    m_byNumber.clear();
-    for (const Entry& e : m_entries)
-        m_byNumber.emplace(e.number, e.point);
+    m_byNumber.resize(m_entries.size());
+    std::iota(m_byNumber.begin(), m_byNumber.end(), 0u);
+    std::stable_sort(m_byNumber.begin(), m_byNumber.end(), [&](unsigned a, unsigned b) {
+        return m_entries[a].number < m_entries[b].number;
+    });
 }
 
 Acad::ErrorStatus AeccDbPointList::dwgOutFields(AcDbDwgFiler* f) const

@@ -34,7 +34,8 @@ const std::vector<ElementSpec> kSimple = {
 class AlignmentExchange : public RebSession {
 protected:
     AcDbObjectId AddAlignment(const std::wstring& name, const std::vector<ElementSpec>& elements,
-                              AcDbObjectId site = AcDbObjectId())
+                              AcDbObjectId site = AcDbObjectId(), double x = 1000.0,
+                              double y = 2000.0)
     {
         vantor::civil::NewAlignment spec;
         spec.name = name;
@@ -42,7 +43,7 @@ protected:
         spec.startingStation = 500.0;
         AcDbObjectId id;
         EXPECT_EQ(vantor::civil::addAlignmentFromElements(acdbHostApplicationServices()->workingDatabase(),
-                                                          spec, {1000.0, 2000.0}, 0.3, elements, id),
+                                                          spec, {x, y}, 0.3, elements, id),
                   Acad::eOk);
         return id;
     }
@@ -135,17 +136,23 @@ TEST_F(AlignmentExchange, ExportedAndReimportedInBothFormatsAndModesMatchTheOrig
         int kind;
         int mode;
         const std::vector<ElementSpec>* elements;
+        double x, y;  // the start point
     } cases[] = {
-        {"KA40 floating", 0, kFloatingMode, &kMixed},
-        {"DA50 floating", 1, kFloatingMode, &kMixed},
-        {"KA40 PI", 0, kPiMode, &kSimple},
-        {"DA50 PI", 1, kPiMode, &kSimple},
+        {"KA40 floating", 0, kFloatingMode, &kMixed, 1000.0, 2000.0},
+        {"DA50 floating", 1, kFloatingMode, &kMixed, 1000.0, 2000.0},
+        {"KA40 PI", 0, kPiMode, &kSimple, 1000.0, 2000.0},
+        {"DA50 PI", 1, kPiMode, &kSimple, 1000.0, 2000.0},
+        // Survey coordinates: the columns hold them, the constructions too.
+        {"KA40 floating at survey coordinates", 0, kFloatingMode, &kMixed, 2500100.0, 5600200.0},
+        {"DA50 floating at survey coordinates", 1, kFloatingMode, &kMixed, 2500100.0, 5600200.0},
+        {"KA40 PI at survey coordinates", 0, kPiMode, &kSimple, 2500100.0, 5600200.0},
+        {"DA50 PI at survey coordinates", 1, kPiMode, &kSimple, 2500100.0, 5600200.0},
     };
     int n = 0;
     for (const Case& c : cases) {
         const std::wstring original = L"Original" + std::to_wstring(n);
         const std::wstring copy = L"Kopie" + std::to_wstring(n++);
-        AddAlignment(original, *c.elements);
+        AddAlignment(original, *c.elements, AcDbObjectId(), c.x, c.y);
         const auto file = TestFolder() / (std::string(c.what).substr(0, 4) + std::to_string(n) + ".reb");
         std::filesystem::remove(file);
         Export(c.kind, file, original);
@@ -161,6 +168,74 @@ TEST_F(AlignmentExchange, ExportedAndReimportedInBothFormatsAndModesMatchTheOrig
         reb::DeleteRecords(after);
     }
     EXPECT_EQ(vantor::host::transcript().find(L"shrunk"), std::wstring::npos);
+}
+
+// The lead-in drawn before a leading spiral lies ahead of the file's first
+// station: the spiral itself starts at that station.
+TEST_F(AlignmentExchange, ALeadingSpiralKeepsTheFilesStationInFloatingMode)
+{
+    AddAlignment(L"Spirale", {spiralSpec(0, -250, 60), arcSpec(-250, 40), lineSpec(50)});
+    for (int kind : {0, 1}) {
+        const auto file = TestFolder() / ("lead" + std::to_string(kind) + ".reb");
+        std::filesystem::remove(file);
+        Export(kind, file, L"Spirale");
+        const std::wstring copy = L"Kopie" + std::to_wstring(kind);
+        Import(kind, file, copy, kFloatingMode);
+        reb::ElementArray elements;
+        double station = 0.0;
+        Read(L"", copy.c_str(), elements, &station);
+        ASSERT_EQ(elements.GetSize(), 4) << kind;
+        EXPECT_EQ(elements[0]->type, reb::kElementLine) << kind;
+        EXPECT_EQ(elements[1]->type, reb::kElementSpiralIn) << kind;
+        EXPECT_NEAR(station + elements[0]->length, 500.0, 1e-9) << kind;
+        reb::DeleteRecords(elements);
+    }
+}
+
+// An S-curve of two spirals back to back, 335 m long: PI mode brings its end
+// back within a millimetre; floating entities add up the files' rounding of
+// each element and stay within 2.5 mm (as the README says).
+TEST_F(AlignmentExchange, AnSCurveOfTwoSpiralsEndsWhereItDid)
+{
+    const std::vector<ElementSpec> sCurve = {lineSpec(80), spiralSpec(0, -250, 60),
+                                             arcSpec(-250, 40), spiralSpec(-250, 0, 60),
+                                             spiralSpec(0, 300, 50), arcSpec(300, 25),
+                                             spiralSpec(300, 0, 50), lineSpec(20)};
+    AddAlignment(L"S", sCurve, AcDbObjectId(), 2500100.0, 5600200.0);
+    reb::ElementArray original;
+    Read(L"", L"S", original);
+    ASSERT_FALSE(original.IsEmpty());
+    const reb::taxel& end = *original[original.GetSize() - 1];
+    int n = 0;
+    for (int kind : {0, 1})
+        for (int mode : {kPiMode, kFloatingMode}) {
+            const auto file = TestFolder() / ("s" + std::to_string(n) + ".reb");
+            std::filesystem::remove(file);
+            Export(kind, file, L"S");
+            const std::wstring copy = L"S" + std::to_wstring(n++);
+            Import(kind, file, copy, mode);
+            reb::ElementArray back;
+            Read(L"", copy.c_str(), back);
+            ASSERT_FALSE(back.IsEmpty()) << n;
+            const reb::taxel& last = *back[back.GetSize() - 1];
+            EXPECT_LE(std::hypot(last.endX - end.endX, last.endY - end.endY),
+                      mode == kPiMode ? 1e-3 : 2.5e-3)
+                << "format " << kind << " mode " << mode;
+            reb::DeleteRecords(back);
+        }
+    reb::DeleteRecords(original);
+}
+
+// A KA40 axis of a single main point has no element: PI mode says so.
+TEST_F(AlignmentExchange, AnAxisOfOneMainPointIsNamedInPiMode)
+{
+    const auto file = WriteFile(TestFolder() / "one.040",
+                                "04001     0.000   0.000      0.0000    0.000   100.00000    1000.000    2000.000\r\n");
+    vantor::host::clearTranscript();
+    Import(0, file, L"Punkt", kPiMode);
+    EXPECT_NE(vantor::host::transcript().find(L"Axis 01 has no element (only one main point)"),
+              std::wstring::npos)
+        << vantor::host::transcript();
 }
 
 TEST_F(AlignmentExchange, HandTypedFilesBuildTheAxisTheyDescribe)

@@ -324,6 +324,10 @@ TEST(PrismReport, VolumeAdjustmentLeavesAgreeingFiguresAlone)
     EXPECT_EQ(VolumeAdjustment(500.0, 100.0, 400.0), 0.0);
     EXPECT_EQ(VolumeAdjustment(100.0, 500.0, -400.0), 0.0);
     EXPECT_EQ(VolumeAdjustment(500.0, 100.0, 300.0), 50.0);
+    // Rounding noise of agreeing figures leaves an empty fill column at 0.
+    const double k = VolumeAdjustment(0.3, 0.0, 0.1 + 0.2);
+    EXPECT_EQ(ReportNumber(0.0 + k), CString(L"0.000 "));
+    EXPECT_NEAR(VolumeAdjustment(0.3, 0.0, 0.300004), -2e-6, 1e-12);
 }
 
 TEST(PrismReport, NamesWiderThanTheirColumnPushTheLine)

@@ -91,7 +91,9 @@ TEST(PrismScript, BetweenSurfacesAndFromRebFilesWithTheirDialogsAnswered)
     std::istringstream results(between.substr(between.rfind("Planum") + 6));
     double base1, base2, difference, mass, fill, cut;
     ASSERT_TRUE(results >> base1 >> base2 >> difference >> mass >> fill >> cut) << between;
-    EXPECT_NEAR(mass, cut - fill, 1e-6 * std::fabs(mass));
+    // Two figures printed to the millimetre differ from the mass by one
+    // rounding step at most.
+    EXPECT_NEAR(mass, cut - fill, 1e-3 + 1e-9 * std::fabs(mass));
     EXPECT_GT(fill, 0.0);
     const std::string reb = ReadFileText(report2);
     EXPECT_NE(reb.find("12A"), std::string::npos) << reb;

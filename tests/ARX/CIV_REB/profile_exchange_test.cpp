@@ -8,6 +8,7 @@
 #include "profile_vertices.h"
 #include "reb021_dlg.h"
 #include "reb/grade_records.h"
+#include "acad/hostsession.h"
 #include "reb_fixture.h"
 #include "site_tree.h"
 
@@ -152,6 +153,45 @@ TEST_F(ProfileExchange, EqualOrReversedStationsAreRefusedNamingTheLine)
             << c.what << ": " << std::string(DialogDriver::Instance().Messages()[0].text.begin(),
                                              DialogDriver::Instance().Messages()[0].text.end());
         EXPECT_EQ(ProfileViewCount(), 0) << c.what;
+    }
+}
+
+// The ends of a grade line snap to the alignment within the files'
+// millimetre; a vertex beyond that is named, never dropped in silence.
+TEST_F(ProfileExchange, EndsSnapWithinAMillimetreAndAVertexBeyondIsNamed)
+{
+    AddStraightAlignment(L"Achse", 500.0);
+    struct Case {
+        const char* what;
+        const char* last;  // the last record
+        int pvis;
+        const wchar_t* named;  // in the transcript, or null
+    } cases[] = {
+        {"0.4 mm beyond the end", "021 1  500.0004 103.000\r\n", 4, nullptr},
+        {"1 mm beyond the end", "021 1   500.001 103.000\r\n", 4, nullptr},
+        {"1 m beyond the end", "021 1   501.000 103.000\r\n", 3,
+         L"Vertex 3 at station 0+501.000 lies beyond the alignment (0+000.000 to 0+500.000)"},
+    };
+    int n = 0;
+    for (const Case& c : cases) {
+        vantor::host::clearTranscript();
+        const std::wstring profile = L"Gradiente" + std::to_wstring(n++);
+        const std::string text = "021 1   -0.0003 100.000\r\n"
+                                 "021 1   200.000 104.000  3000.000\r\n"
+                                 "021 1   400.000 101.000  5000.000\r\n" +
+                                 std::string(c.last);
+        const auto in = WriteFile(TestFolder() / "ends.021", text);
+        AnswerImport(in.wstring(), L"Ansicht", profile);
+        vantor::host::setInput({L"0,0"});
+        kelua_civ_reb021import();
+        reb::VertexArray read;
+        EXPECT_EQ(ReadBack(profile.c_str(), read), c.pvis) << c.what;
+        reb::DeleteRecords(read);
+        const std::wstring said = vantor::host::transcript();
+        if (c.named)
+            EXPECT_NE(said.find(c.named), std::wstring::npos) << c.what;
+        else
+            EXPECT_EQ(said.find(L"Vertex"), std::wstring::npos) << c.what;
     }
 }
 

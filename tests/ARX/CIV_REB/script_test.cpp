@@ -70,5 +70,57 @@ TEST(RebScript, AlignmentExportedAsDA50AndImportedAgainFromAVantorScript)
     EXPECT_FALSE(vantor::test::has(r.out, "was not imported")) << r.out;
 }
 
+// A road with a crest and a sag at survey coordinates goes out as KA40 and
+// KA21 and comes back into a new drawing in either draw mode: the grade line
+// keeps every vertex, its last station and its curves.
+TEST(RebScript, AxisAndGradeLineWithCrestAndSagComeBackWhole)
+{
+    const auto dir = TestFolder();
+    const auto axisFile = dir / "axis.040";
+    const auto gradeFile = dir / "grade.021";
+    std::filesystem::remove(axisFile);
+    std::filesystem::remove(gradeFile);
+    const std::string made =
+        "CIVALIGN\nAchse\n\n2500100,5600200\n0\n0\n"
+        "L 120, S 0 400 60, A 400 80, S 400 0 60, L 150\n"
+        "CIVPROFILE #1D\nGradiente\n0,310\n150,316,120\n330,309,160\n470,312\n\n"
+        "CIV_REB040EXPORT\n[dialog 205]\nset 201 " + axisFile.string() +
+        "\nselect 224 Achse\nclick 220\nclick 1\n[dialog 236]\nset 213 A1\nclick 1\n"
+        "CIV_REB021EXPORT\n[dialog 207]\nset 201 " + gradeFile.string() +
+        "\nselect 212 Gradiente\nclick 1\n";
+    const auto first = vantor::test::runVantorWithScript("--load CIV_REB", made, dir);
+    ASSERT_EQ(first.status, 0) << first.out;
+    reb::VertexArray original;
+    ASSERT_EQ(reb::ReadKA21(gradeFile.wstring().c_str(), original), 4) << first.out;
+    EXPECT_NEAR(original[3]->station, 470.0, 1e-9);
+
+    for (const char* mode : {"PI", "Floating entities"}) {
+        const auto again = dir / (std::string(mode).substr(0, 2) + ".021");
+        std::filesystem::remove(again);
+        const std::string script =
+            "CIV_REB040IMPORT\n[file " + axisFile.string() +
+            "]\n[dialog 200]\nclick 200\nselect 209 *None*\nset 207 Achse\nselect 215 " + mode +
+            "\nclick 1\n"
+            "CIV_REB021IMPORT\n[dialog 204]\nset 201 " + gradeFile.string() +
+            "\nselect 211 Achse\nset 212 Ansicht\nset 213 Gradiente\nclick 1\n2500000,5590000\n"
+            "CIV_REB021EXPORT\n[dialog 207]\nset 201 " + again.string() +
+            "\nselect 212 Gradiente\nclick 1\nLIST\n";
+        const auto r = vantor::test::runVantorWithScript("--load CIV_REB", script, dir);
+        EXPECT_EQ(r.status, 0) << mode << r.out;
+        EXPECT_TRUE(vantor::test::has(r.out, "PVIs = 4")) << mode << r.out;
+        EXPECT_FALSE(vantor::test::has(r.out, "could not be added")) << mode << r.out;
+        reb::VertexArray back;
+        ASSERT_EQ(reb::ReadKA21(again.wstring().c_str(), back), 4) << mode << r.out;
+        for (int i = 0; i < 4; ++i) {
+            EXPECT_NEAR(back[i]->station, original[i]->station, 1e-3) << mode << i;
+            EXPECT_NEAR(back[i]->elevation, original[i]->elevation, 1e-3) << mode << i;
+            EXPECT_NEAR(back[i]->curve, original[i]->curve, 1e-3 * original[i]->curve + 1e-3)
+                << mode << i;
+        }
+        reb::DeleteRecords(back);
+    }
+    reb::DeleteRecords(original);
+}
+
 }  // namespace
 }  // namespace civreb::test

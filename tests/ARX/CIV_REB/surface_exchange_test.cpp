@@ -3,6 +3,7 @@
 #include <cmath>
 #include <regex>
 
+#include "acad/hostsession.h"
 #include "civil/aecc_interfaces.h"
 #include "drawing_helpers.h"
 #include "point_placement.h"
@@ -354,6 +355,33 @@ TEST_F(SurfaceExchange, TheExportersOwnFormRoundTripsByteForByte)
     EXPECT_TRUE(MessageTexts().empty());
 }
 
+// A UTM easting with its zone prefix does not fit the ten columns of DA45:
+// the export names the record and leaves the file it would have replaced.
+TEST_F(SurfaceExchange, ACoordinateWiderThanItsColumnsIsRefusedNamingTheRecord)
+{
+    const auto points = WriteFile(dir_ / "utm.d45",
+                                  "45      1 32500100.0 5600200.0    10.000\r\n"
+                                  "45      2 32500110.0 5600200.0    11.000\r\n"
+                                  "45      4 32500110.0 5600210.0    13.000\r\n");
+    const auto triangles = WriteFile(dir_ / "utm.d58", "58      0          1         1         2         4\r\n");
+    Import("set 201 " + Path(points) + "\nset 213 " + Path(triangles) + "\nclick 1\n");
+    ASSERT_EQ(SurfaceNames(), std::vector<std::wstring>{L"0"});
+    for (const char* control : {"201", "214"}) {
+        DialogDriver::Instance().Reset();
+        const auto out = WriteFile(dir_ / "old.reb", "old\r\n");
+        const std::string second = std::string(control) == "201" ? "\nset 213 " + Path(dir_ / "x.d58") : "";
+        DialogDriver::Instance().QueueScript("[dialog 213]\nset " + std::string(control) + " " +
+                                             Path(out) + second + "\nselect 209 0\nclick 1\n[message ok]\n[message ok]\n");
+        ExportRebSurface();
+        EXPECT_EQ(ReadFileText(out), "old\r\n") << control;
+        ASSERT_FALSE(MessageTexts().empty()) << control;
+        EXPECT_NE(MessageTexts().back().find(L"DA45 record 1, Y: 32500100.000 is wider than its 10 columns"),
+                  std::wstring::npos)
+            << control;
+        EXPECT_FALSE(std::filesystem::exists(dir_ / "x.d58")) << control;
+    }
+}
+
 TEST_F(SurfaceExchange, ExportMessages)
 {
     ImportThreeFiles();
@@ -462,6 +490,78 @@ TEST_F(SurfaceExchange, ADA45SyntaxErrorBuildsNothing)
     EXPECT_EQ(MessageTexts(), (std::vector<std::wstring>{L"Syntax error in line 8 (file " +
                                                          file.wstring() + L")."}));
     EXPECT_TRUE(SurfaceNames().empty());
+}
+
+// Files the import cannot take are named with their reason, and nothing is
+// made: no points, no point group, no surface.
+TEST_F(SurfaceExchange, RefusedFilesAreNamedAndNothingIsMade)
+{
+    struct Case {
+        const char* what;
+        std::string combined;  // one combined file, else the three files above
+        std::string triangles;
+        std::wstring message;  // %F stands for the file named
+    };
+    // The third corner of the third triangle is missing.
+    const std::string badTriangles =
+        std::string(kTriangles).substr(0, 104) + "58     K2          3         2         5\r\n";
+    const Case cases[] = {
+        {"an empty combined file", "", "", L"Error opening file %F or no data in the file."},
+        {"a combined file of line ends only", "\r\n\r\n\r\n", "",
+         L"Error opening file %F or no data in the file."},
+        {"a combined file of points only", std::string("00\r\n") + kPoints + "99\r\n", "",
+         L"Error opening file %F or no data in the file."},
+        {"a DA58 syntax error after the points were read", "", badTriangles,
+         L"Syntax error in line 3 (file %F)."},
+    };
+    for (const Case& c : cases) {
+        DialogDriver::Instance().Reset();
+        std::filesystem::path named;
+        if (!c.triangles.empty()) {
+            named = WriteFile(dir_ / "bad.d58", c.triangles);
+            Import("set 201 " + Path(da45_) + "\nset 213 " + Path(named) + "\nset 219 " +
+                   Path(da49_) + "\ncheck 222 1\nset 204 Gruppe\nclick 1\n[message ok]\n");
+        } else {
+            named = WriteFile(dir_ / "all.reb", c.combined);
+            Import("set 235 " + Path(named) + "\nclick 1\n[message ok]\n");
+        }
+        std::wstring message = c.message;
+        message.replace(message.find(L"%F"), 2, named.wstring());
+        EXPECT_EQ(MessageTexts(), std::vector<std::wstring>{message}) << c.what;
+        EXPECT_TRUE(SurfaceNames().empty()) << c.what;
+        ASSERT_EQ(ConnectCivil(), 1);
+        reb::PointGroupArray groups;
+        CollectPointGroups(groups);
+        EXPECT_EQ(groups.GetSize(), 0) << c.what;
+        reb::DeleteRecords(groups);
+        CComPtr<IAeccPoints> points;
+        long count = -1;
+        if (SUCCEEDED(CivilDatabase()->get_Points(&points)) && points)
+            points->get_Count(&count);
+        EXPECT_EQ(count, 0) << c.what;
+        ReleaseCivil();
+    }
+}
+
+// A point number given twice is named with both lines; the surface takes
+// the first, and only the first becomes a COGO point.
+TEST_F(SurfaceExchange, ARepeatedPointNumberIsNamedAndMadeOnce)
+{
+    const auto twice = WriteFile(dir_ / "twice.d45", std::string(kPoints) +
+                                                          "45      4    1015000   2015000     99000\r\n");
+    vantor::host::clearTranscript();
+    Import("set 201 " + Path(twice) + "\nset 213 " + Path(da58_) +
+           "\ncheck 222 1\nset 204 Gruppe\nclick 1\n");
+    EXPECT_NE(vantor::host::transcript().find(L"Point 4 in line 7 of " + twice.wstring() +
+                                              L" repeats the one in line 4"),
+              std::wstring::npos)
+        << vantor::host::transcript();
+    ASSERT_EQ(ConnectCivil(), 1);
+    reb::PointArray members;
+    EXPECT_EQ(GetPointGroupPoints(L"Gruppe", members), 6);
+    reb::DeleteRecords(members);
+    ReleaseCivil();
+    EXPECT_EQ(SurfaceNames(), (std::vector<std::wstring>{L"K1", L"K2"}));
 }
 
 TEST(RebScriptSurfaces, ImportFromAVantorScriptBuildsOneSurfacePerCode)

@@ -84,6 +84,24 @@ TEST(KA40, InterleavedAxesKeepTheirOrderAndRecords)
     EXPECT_DOUBLE_EQ(b.endY, 1050.0);
 }
 
+// Records that start over (the stations turn back) are refused at their
+// line, also when another axis stands between them.
+TEST(KA40, StationsTurningBackAreASyntaxErrorOfTheirLine)
+{
+    ScratchFolder folder;
+    const std::wstring path = folder.Path(L"again.reb");
+    WriteBytes(path, CrLf({
+                         Ka40("A1", "0", "0", "0", "0", "1000000000", "0", "0"),
+                         Ka40("A1", "100000", "100000", "0", "0", "1000000000", "100000", "0"),
+                         Ka40("B2", "0", "0", "0", "0", "0", "1000000", "1000000"),
+                         Ka40("A1", "100000", "0", "0", "0", "1000000000", "100000", "0"),
+                         Ka40("A1", "0", "0", "0", "0", "1000000000", "0", "0"),
+                         Ka40("A1", "100000", "100000", "0", "0", "1000000000", "100000", "0"),
+                     }));
+    Axes axes;
+    EXPECT_EQ(ReadKA40(path.c_str(), axes.list), -5);
+}
+
 TEST(KA40, CodesRadiiAndSpiralClassification)
 {
     ScratchFolder folder;
@@ -171,26 +189,29 @@ TEST(DA50, BearingsAndTheEndOfALastArc)
 }
 
 // DA50 has no end record: a last spiral is kept only when exactly one spiral
-// fits its record, else dropped with its line named. A² = R·L fits both the
-// spiral to the straight and the one to R/2.
+// fits its record, else dropped with its line named. A² = R·L is the spiral
+// to the straight; above it a wider and a tighter end radius both fit.
 struct LastSpiral {
     const char* what;
     const char* radius;  // file sign: right turns positive
     const char* a;
     const char* to;      // end station; the spiral starts at 10.000
     bool kept;
+    int type;
     double radiusRead, radius2Read;
 };
 
 const LastSpiral kLastSpirals[] = {
-    {"from the straight, A 100 over 50 m", "0", "100000", "60000", true, -200.0, 0.0},
-    {"from R 1000 tightening to 400 over 60 m", "1000000", "200000", "70000", true, -400.0,
-     -1000.0},
-    {"from R 200 to the straight, or to R 100", "200000", "100000", "60000", false, 0, 0},
-    {"from R 1000 to R 500 over 60 m, or to the straight", "1000000", "244949", "70000", false,
-     0, 0},
+    {"from the straight, A 100 over 50 m", "0", "100000", "60000", true, kElementSpiralIn, -200.0,
+     0.0},
+    {"from R 1000 tightening to 400 over 60 m", "1000000", "200000", "70000", true,
+     kElementSpiralIn, -400.0, -1000.0},
+    {"from R 200 to the straight over 50 m", "200000", "100000", "60000", true, kElementSpiralOut,
+     -200.0, 0.0},
+    {"from R 1000 to the straight, A rounded to the millimetre", "1000000", "244949", "70000",
+     true, kElementSpiralOut, -1000.0, 0.0},
     {"from R 200 over 30 m widening to 500 or tightening to 125", "200000", "100000", "40000",
-     false, 0, 0},
+     false, 0, 0, 0},
 };
 
 TEST(DA50, LastSpiralIsKeptOnlyWhenOneReadingFits)
@@ -210,7 +231,7 @@ TEST(DA50, LastSpiralIsKeptOnlyWhenOneReadingFits)
         if (!c.kept)
             continue;
         const taxel& spiral = axes.Element(0, 1);
-        EXPECT_EQ(spiral.type, kElementSpiralIn) << c.what;
+        EXPECT_EQ(spiral.type, c.type) << c.what;
         EXPECT_NEAR(spiral.radius, c.radiusRead, 1e-9) << c.what;
         EXPECT_DOUBLE_EQ(spiral.radius2, c.radius2Read) << c.what;
         // A right turn by the mean curvature times the length.
@@ -246,8 +267,8 @@ TEST(DA50, EarliestDroppedSpiralIsNamed)
     WriteBytes(path, CrLf({
                          Da50("A", "0", "10000", "0", "0", "0", "0", "1000000000"),
                          Da50("B", "0", "10000", "0", "0", "0", "0", "1000000000"),
-                         Da50("B", "10000", "60000", "200000", "100000", "0", "0", "1000000000"),
-                         Da50("A", "10000", "60000", "200000", "100000", "0", "0", "1000000000"),
+                         Da50("B", "10000", "40000", "200000", "100000", "0", "0", "1000000000"),
+                         Da50("A", "10000", "40000", "200000", "100000", "0", "0", "1000000000"),
                      }));
     Axes axes;
     EXPECT_EQ(ReadDA50Elements(path.c_str(), axes.list), -3);
@@ -394,7 +415,7 @@ TEST(DA50, LastSpiralIsWrittenOnlyWhenItReadsBack)
         {"entering from the straight", kElementSpiralIn, -200, 0, true},
         {"tightening from 1000 to 400", kElementSpiralIn, -400, -1000, true},
         {"tightening from 1000 to 500", kElementSpiralIn, -500, -1000, false},
-        {"leaving to the straight", kElementSpiralOut, -200, 0, false},
+        {"leaving to the straight", kElementSpiralOut, -200, 0, true},
         {"widening from 500 to 1000", kElementSpiralOut, -500, -1000, false},
     };
     ScratchFolder folder;

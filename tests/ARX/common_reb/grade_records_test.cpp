@@ -2,7 +2,9 @@
 
 #include <gtest/gtest.h>
 
+#include <limits>
 #include <string>
+#include <vector>
 
 #include "record_files.h"
 #include "reb/grade_records.h"
@@ -88,6 +90,53 @@ TEST(Grade, GoldenFileAndRoundTrip)
         EXPECT_DOUBLE_EQ(read[i]->curve, i == 1 ? 3000.0 : 0.0);
     }
     DeleteRecords(read);
+}
+
+}  // namespace
+
+namespace {
+
+// A vertical curve too large for its 12 columns (a nearly straight grade) is
+// written as none and its station handed back; the others are written as
+// they are.
+TEST(Grade, CurveTooLargeForItsColumnsIsWrittenAsNone)
+{
+    struct Case {
+        const char* what;
+        double curve;
+        double read;  // as read back
+        bool flattened;
+    };
+    const Case cases[] = {
+        {"an ordinary crest", 3000.0, 3000.0, false},
+        {"the widest curve that fits", 9999999.99999, 9999999.999, false},
+        {"a nearly straight grade", 25000000.0, 0.0, true},
+        {"a grade without change", std::numeric_limits<double>::infinity(), 0.0, true},
+    };
+    ScratchFolder folder;
+    const std::wstring path = folder.Path(L"grade.reb");
+    for (const Case& c : cases) {
+        VertexArray vertices;
+        const double stations[] = {0.0, 150.25, 312.5};
+        for (double station : stations) {
+            auto* v = new tvert;
+            v->station = station;
+            v->elevation = 100.0;
+            vertices.Add(v);
+        }
+        vertices[1]->curve = c.curve;
+        CString error;
+        std::vector<double> flattened;
+        EXPECT_EQ(WriteKA21(path.c_str(), &vertices, 0, &error, &flattened), 3) << c.what;
+        EXPECT_TRUE(error.IsEmpty()) << c.what;
+        EXPECT_EQ(flattened, c.flattened ? std::vector<double>{150.25} : std::vector<double>{})
+            << c.what;
+        VertexArray read;
+        EXPECT_EQ(ReadKA21(path.c_str(), read), 3) << c.what;
+        EXPECT_NEAR(read[1]->curve, c.read, 1e-6) << c.what;
+        DeleteRecords(vertices);
+        DeleteRecords(read);
+    }
 }
 
 }  // namespace

@@ -133,6 +133,8 @@ const Refusal kRefusals[] = {
     {"DA50 easting with a zone prefix", Axis(false, L"A", 32512345.678), L"DA50 record 1",
      L"Y"},
     {"KA40 code of 3 characters", Axis(true, L"ABC", 0.0), L"KA40 record 1", L"axis code"},
+    {"KA40 easting of ten integer digits", Axis(true, L"A", 1325123456.789), L"KA40 record 1",
+     L"Y"},
     {"KA21 elevation of 9 digits", Vertex(123456.789), L"KA21 record 1", L"elevation"},
 };
 
@@ -167,6 +169,14 @@ TEST(WriterRefusal, WidestValuesThatFitAreWritten)
     EXPECT_EQ(Triangle(L"01", L"ABCDEFG")(path.c_str(), 0, nullptr), 1);
     EXPECT_EQ(Axis(false, L"ABCD", -999999.999)(path.c_str(), 0, nullptr), 1);
     EXPECT_EQ(Axis(true, L"AB", 99999999.999)(path.c_str(), 0, nullptr), 2);
+    // KA40's twelve columns hold a UTM easting with its zone prefix exactly.
+    EXPECT_EQ(Axis(true, L"AB", 32512345.678)(path.c_str(), 0, nullptr), 2);
+    AxisArray axes;
+    EXPECT_EQ(ReadKA40(path.c_str(), axes), 2);
+    ASSERT_EQ(axes.GetSize(), 1);
+    ASSERT_EQ(axes[0]->elements.GetSize(), 1);
+    EXPECT_DOUBLE_EQ(axes[0]->elements[0]->startX, 32512345.678);
+    DeleteAxes(axes);
 }
 
 }  // namespace

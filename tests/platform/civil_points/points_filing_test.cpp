@@ -202,6 +202,28 @@ TEST_F(PointsFiling, CopiesCarryEverything)
     expectSameLine(*original, *copy);
 }
 
+// Points of survey files carry their number as name and description; the
+// description stays what it was when the name changes, also in a copy.
+TEST_F(PointsFiling, ADescriptionEqualToTheNameOutlivesARename)
+{
+    registerCivilClasses();
+    const std::vector<AcDbObjectId> ids = addPoints(&db, {{1, 2, 3, L"4711", L"4711"}});
+    ASSERT_EQ(ids.size(), 1u);
+    OpenedObject<AeccDbCogoPoint> point(ids[0], AcDb::kForWrite);
+    EXPECT_EQ(point->rawDescription(), L"4711");
+    std::unique_ptr<AeccDbCogoPoint> copy(AeccDbCogoPoint::cast(point->clone()));
+    ASSERT_TRUE(copy);
+    for (AeccDbCogoPoint* p : {point.get(), copy.get()}) {
+        p->setName(L"4712");
+        EXPECT_EQ(p->name(), L"4712");
+        EXPECT_EQ(p->rawDescription(), L"4711");
+        EXPECT_EQ(p->fullDescription(), L"4711");
+        p->setRawDescription(L"4712");
+        p->setName(L"");
+        EXPECT_EQ(p->rawDescription(), L"4712");
+    }
+}
+
 // Damaged data is refused with the line, as any bad item of a drawing.
 TEST_F(PointsFiling, DamagedDataIsRefused)
 {

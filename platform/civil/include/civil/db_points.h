@@ -8,7 +8,6 @@
 #include "acad/dbobject.h"
 #include "acad/gepnt3d.h"
 
-#include <map>
 #include <string>
 #include <vector>
 
@@ -27,14 +26,14 @@ class AeccDbCogoPoint : public AcDbEntity {
   Acad::ErrorStatus setName(const std::wstring& name);
   // The description as entered; the full description is what description
   // keys make of it (none here, so the two are equal).
-  const std::wstring& rawDescription() const { return m_rawDescription; }
-  const std::wstring& fullDescription() const { return m_rawDescription; }
+  const std::wstring& rawDescription() const { return m_descriptionIsName ? m_name : m_rawDescription; }
+  const std::wstring& fullDescription() const { return rawDescription(); }
   Acad::ErrorStatus setRawDescription(const std::wstring& description);
   AcGePoint3d location() const { return m_location; }
   Acad::ErrorStatus setLocation(const AcGePoint3d& location);
-  const std::wstring& styleName() const { return m_style; }
+  const std::wstring& styleName() const { return *m_style; }
   Acad::ErrorStatus setStyleName(const std::wstring& style);
-  const std::wstring& labelStyleName() const { return m_labelStyle; }
+  const std::wstring& labelStyleName() const { return *m_labelStyle; }
   Acad::ErrorStatus setLabelStyleName(const std::wstring& style);
 
   Acad::ErrorStatus transformBy(const AcGeMatrix3d& xform) override;
@@ -50,8 +49,16 @@ class AeccDbCogoPoint : public AcDbEntity {
   std::wstring m_name;
   std::wstring m_rawDescription;
   AcGePoint3d m_location;
-  std::wstring m_style;
-  std::wstring m_labelStyle;
+  // Style names repeat over millions of points: each distinct name is kept
+  // once for the process, the points point to it.
+  static const std::wstring* styleText(const std::wstring& name);
+  const std::wstring* m_style = styleText({});
+  const std::wstring* m_labelStyle = styleText({});
+  // A description equal to the name (as points read from survey files have)
+  // is kept once, for the same reason.
+  bool m_descriptionIsName = false;
+
+  void takeDescription(std::wstring description);
 };
 
 class AeccDbPointList : public AcDbObject {
@@ -89,5 +96,8 @@ class AeccDbPointList : public AcDbObject {
 
   long m_counter = 1;
   std::vector<Entry> m_entries;
-  std::multimap<long, AcDbObjectId> m_byNumber; // derived from m_entries
+  // Positions in m_entries ordered by number, equal numbers in the order of
+  // entry; derived from m_entries. Four bytes a point where a tree of nodes
+  // took some seventy: a drawing may hold millions of points.
+  std::vector<unsigned> m_byNumber;
 };

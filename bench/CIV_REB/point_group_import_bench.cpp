@@ -1,0 +1,161 @@
+// Points of a DA45 file into a point group, as CIV_REB045IMPORT makes them
+// with a group and no surface, beside its two yardsticks: the bare reading of
+// the file, and the platform making the same COGO points directly. Sizes of
+// 250,000 and 2,500,000 points side by side show whether the cost grows
+// linearly; "bytes_per_point" is the heap the imported points keep.
+
+#include <malloc.h>
+
+#include <filesystem>
+#include <string>
+
+#include <unistd.h>
+
+#include "acad/hostsession.h"
+#include "acad/dbdatabase.h"
+#include "civil/civil_layer.h"
+#include "civil/points_drawing.h"
+#include "civil_connection.h"
+#include "point_placement.h"
+#include "reb/surface_records.h"
+
+#include <benchmark/benchmark.h>
+
+namespace {
+
+// A folder with one DA45 file per size, written once.
+class PointFile {
+public:
+    explicit PointFile(int points)
+    {
+        folder_ = std::filesystem::temp_directory_path() /
+                  ("bench_civ_reb_points_" + std::to_string(::getpid()));
+        std::filesystem::create_directories(folder_);
+        path = (folder_ / ("points" + std::to_string(points) + ".d45")).wstring();
+        reb::PointArray list;
+        for (int i = 0; i < points; ++i) {
+            auto* p = new reb::tpoint;
+            p->name.Format(L"%d", i + 1);
+            p->x = 3445000.0 + (i % 1000) * 1.25;
+            p->y = 5539000.0 + (i / 1000) * 1.25;
+            p->z = 300.0 + (i % 97) * 0.125;
+            list.Add(p);
+        }
+        reb::WriteDA45(path.c_str(), &list, 0);
+        reb::DeleteRecords(list);
+    }
+    ~PointFile()
+    {
+        std::error_code ignored;
+        std::filesystem::remove(path, ignored);
+        std::filesystem::remove(folder_, ignored);
+    }
+    std::wstring path;
+
+private:
+    std::filesystem::path folder_;
+};
+
+const PointFile& FileOf(int points)
+{
+    static PointFile small(250'000);
+    static PointFile large(2'500'000);
+    return points == 250'000 ? small : large;
+}
+
+size_t HeapInUse()
+{
+    return mallinfo2().uordblks;
+}
+
+void Session()
+{
+    vantor::host::resetSession();
+    vantor::host::newDrawing();
+    vantor::civil::startCivilLayer();
+    civreb::ConnectCivil();
+}
+
+void Close()
+{
+    civreb::ReleaseCivil();
+    vantor::civil::stopCivilLayer();
+    vantor::host::resetSession();
+}
+
+void BM_ReadDA45(benchmark::State& state)
+{
+    const PointFile& file = FileOf(static_cast<int>(state.range(0)));
+    reb::PointArray points;
+    for (auto _ : state) {
+        if (reb::ReadDA45(file.path.c_str(), points) != state.range(0))
+            state.SkipWithError("unexpected point count");
+        state.PauseTiming();
+        reb::DeleteRecords(points);
+        state.ResumeTiming();
+    }
+}
+
+// The platform's own COGO points, numbered, named and described.
+void BM_PointObjects(benchmark::State& state)
+{
+    const PointFile& file = FileOf(static_cast<int>(state.range(0)));
+    reb::PointArray points;
+    reb::ReadDA45(file.path.c_str(), points);
+    std::vector<vantor::civil::NewPoint> list;
+    list.reserve(static_cast<size_t>(points.GetSize()));
+    for (INT_PTR i = 0; i < points.GetSize(); ++i) {
+        const reb::tpoint& p = *points[i];
+        list.push_back({p.x, p.y, p.z, p.name.GetString(), p.description.GetString()});
+    }
+    reb::DeleteRecords(points);
+    for (auto _ : state) {
+        state.PauseTiming();
+        Session();
+        AcDbDatabase* db = acdbHostApplicationServices()->workingDatabase();
+        const size_t before = HeapInUse();
+        state.ResumeTiming();
+        if (vantor::civil::addPoints(db, list).size() != list.size())
+            state.SkipWithError("points missing");
+        state.PauseTiming();
+        state.counters["bytes_per_point"] =
+            static_cast<double>(HeapInUse() - before) / static_cast<double>(list.size());
+        Close();
+        state.ResumeTiming();
+    }
+}
+
+// What the import does after its dialog: the file read, the COGO points
+// made and gathered in a new point group.
+void BM_ImportIntoPointGroup(benchmark::State& state)
+{
+    const PointFile& file = FileOf(static_cast<int>(state.range(0)));
+    for (auto _ : state) {
+        state.PauseTiming();
+        Session();
+        const size_t before = HeapInUse();
+        state.ResumeTiming();
+        reb::RebSurfaceData data;
+        reb::ReadDA45(file.path.c_str(), data.points);
+        const int made = civreb::CreatePointsAndGroup(L"Aufnahme", L"Standard", L"Standard", &data,
+                                                      L"C-Punkte");
+        reb::DeleteRecords(data.points);
+        state.PauseTiming();
+        if (made != state.range(0))
+            state.SkipWithError("points missing");
+        state.counters["bytes_per_point"] =
+            static_cast<double>(HeapInUse() - before) / static_cast<double>(state.range(0));
+        Close();
+        state.ResumeTiming();
+    }
+}
+
+BENCHMARK(BM_ReadDA45)->Arg(250'000)->Arg(2'500'000)->Unit(benchmark::kMillisecond)->Iterations(2);
+BENCHMARK(BM_PointObjects)->Arg(250'000)->Arg(2'500'000)->Unit(benchmark::kMillisecond)->Iterations(1);
+BENCHMARK(BM_ImportIntoPointGroup)
+    ->Arg(250'000)
+    ->Arg(2'500'000)
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(1);
+
+}  // namespace
