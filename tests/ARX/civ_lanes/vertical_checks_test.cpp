@@ -19,7 +19,7 @@ tvert Point(double station, double elevation, double radius = 0.0)
     tvert p;
     p.x = station;
     p.y = elevation;
-    p.curveRadius = radius;
+    p.verticalRadius = radius;
     return p;
 }
 
