@@ -51,6 +51,21 @@ double ColumnNumber(const CListCtrl& list, int row, int column)
     return ReadDialogNumber(list.GetItemText(row, column));
 }
 
+// The longest length or radius a vehicle type may give, in metres.
+constexpr double kMaxVehicleDimension = 1000.0;
+
+// A row whose lengths and radii are numbers from 0 to the limit: larger or
+// infinite ones would build outlines without end.
+bool SaneVehicleRow(const CListCtrl& list, int row)
+{
+    for (int column = 1; column <= 8; ++column) {
+        const double value = ColumnNumber(list, row, column);
+        if (!std::isfinite(value) || value < 0.0 || value > kMaxVehicleDimension)
+            return false;
+    }
+    return true;
+}
+
 void SelectOrFirst(CComboBox* list, const CString& text)
 {
     const int at = list->FindStringExact(-1, text);
@@ -194,7 +209,8 @@ BOOL busstopDlg::OnInitDialog()
     m_headerFont.CreateFontIndirect(&font);
     if (CHeaderCtrl* header = m_vehicles.GetHeaderCtrl())
         header->SetFont(&m_headerFont);
-    LoadVehicleTypes(m_vehicles);
+    m_vehicleProblem.Empty();
+    LoadVehicleTypes(m_vehicles, &m_vehicleProblem);
 
     if (vehicleRow == -1) {
         const double dims[8] = {bus.a, bus.l, bus.b, bus.t, bus.r1, bus.r2, bus.r3, bus.r4};
@@ -275,6 +291,8 @@ void busstopDlg::Recalculate()
     GetDlgItemText(kY, text);
     bus.p0.y = ReadDialogNumber(text);
     vehicleRow = SelectedRow();
+    if (vehicleRow >= 0 && !SaneVehicleRow(m_vehicles, vehicleRow))
+        vehicleRow = -1;
     if (vehicleRow >= 0) {
         double* dims[8] = {&bus.a, &bus.l, &bus.b, &bus.t, &bus.r1, &bus.r2, &bus.r3, &bus.r4};
         for (int k = 0; k < 8; ++k)
@@ -554,6 +572,16 @@ void busstopDlg::OnOK()
     }
     if (baseId.isNull()) {
         AfxMessageBox(Msg(42249), MB_OK | MB_ICONERROR);
+        return;
+    }
+    // Without a vehicle no bus bay is built; an empty list says what is
+    // wrong with the vehicle file.
+    if (SelectedRow() < 0) {
+        AfxMessageBox(m_vehicleProblem.IsEmpty() ? Msg(42269) : m_vehicleProblem, MB_OK | MB_ICONERROR);
+        return;
+    }
+    if (!SaneVehicleRow(m_vehicles, SelectedRow())) {
+        AfxMessageBox(Msg(42270), MB_OK | MB_ICONERROR);
         return;
     }
     if (drawAs != 2 && !layerValid) {
