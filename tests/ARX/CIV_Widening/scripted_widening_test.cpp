@@ -108,6 +108,27 @@ protected:
     {
         return vantor::test::runVantorWithScript(args, script, vantor::test::outputDir() / (Prefix() + "scripts"));
     }
+    // A new drawing holding only a polyline road through points, saved as
+    // drawing; the road's pick ("#handle"), empty when it was not saved.
+    static std::string RoadDrawing(const std::vector<AcGePoint2d>& points, const std::string& drawing)
+    {
+        vantor::host::newDrawing();
+        auto* road = new AcDbPolyline();
+        for (unsigned i = 0; i < points.size(); ++i)
+            road->addVertexAt(i, points[i]);
+        AcDbObjectId roadId;
+        AcDbBlockTable* table = nullptr;
+        acdbHostApplicationServices()->workingDatabase()->getBlockTable(table, AcDb::kForRead);
+        AcDbBlockTableRecord* space = nullptr;
+        table->getAt(ACDB_MODEL_SPACE, space, AcDb::kForWrite);
+        table->close();
+        space->appendAcDbEntity(roadId, road);
+        road->close();
+        space->close();
+        if (!vantor::host::saveDrawing(acDocManager->curDocument(), drawing))
+            return std::string();
+        return "#" + Narrow(HandleText(roadId));
+    }
     static std::string Support()
     {
         return std::string(" --support ") + VANTOR_SOURCE_DIR + "/ARX/CIV_Widening --support " + VANTOR_SOURCE_DIR +
@@ -254,25 +275,9 @@ TEST_F(ScriptedWidening, BusBayWithAVehicleTypeOfItsOwn)
     fs::create_directories(support);
     fs::copy_file(fs::path(VANTOR_SOURCE_DIR) / "ARX/CIV_Widening/c3d_busbay.xml", support / "c3d_busbay.xml",
                   fs::copy_options::overwrite_existing);
-    vantor::host::newDrawing();
-    auto* road = new AcDbPolyline();
-    road->addVertexAt(0, AcGePoint2d(0, 0));
-    road->addVertexAt(1, AcGePoint2d(200, 0));
-    road->addVertexAt(2, AcGePoint2d(300, 50));
-    AcDbObjectId roadId;
-    {
-        AcDbBlockTable* table = nullptr;
-        acdbHostApplicationServices()->workingDatabase()->getBlockTable(table, AcDb::kForRead);
-        AcDbBlockTableRecord* space = nullptr;
-        table->getAt(ACDB_MODEL_SPACE, space, AcDb::kForWrite);
-        table->close();
-        space->appendAcDbEntity(roadId, road);
-        road->close();
-        space->close();
-    }
     const std::string drawing = Path("busbay_road.dxf");
-    ASSERT_TRUE(vantor::host::saveDrawing(acDocManager->curDocument(), drawing));
-    const std::string pick = "#" + Narrow(HandleText(roadId));
+    const std::string pick = RoadDrawing({{0, 0}, {200, 0}, {300, 50}}, drawing);
+    ASSERT_FALSE(pick.empty());
     const std::string args = " --support " + support.string() + Support();
 
     const std::string built = Path("busbay_built.dxf");
@@ -339,7 +344,7 @@ TEST_F(ScriptedWidening, BusBayWithAVehicleTypeOfItsOwn)
     ASSERT_EQ(bays.size(), 1u);
     ASSERT_TRUE(ReadBusStopData(bays[0], bus, &base));
     EXPECT_DOUBLE_EQ(bus.t, 3.0);
-    EXPECT_EQ(base, HandleText(roadId));
+    EXPECT_EQ(L"#" + base, CString(pick.c_str()));
 }
 
 // Without a usable vehicle type the bus bay is not built: OK names the
@@ -347,24 +352,9 @@ TEST_F(ScriptedWidening, BusBayWithAVehicleTypeOfItsOwn)
 TEST_F(ScriptedWidening, BusBayWithoutAUsableVehicleIsNotBuilt)
 {
     namespace fs = std::filesystem;
-    vantor::host::newDrawing();
-    auto* road = new AcDbPolyline();
-    road->addVertexAt(0, AcGePoint2d(2500000, 5600000));
-    road->addVertexAt(1, AcGePoint2d(2500200, 5600000));
-    AcDbObjectId roadId;
-    {
-        AcDbBlockTable* table = nullptr;
-        acdbHostApplicationServices()->workingDatabase()->getBlockTable(table, AcDb::kForRead);
-        AcDbBlockTableRecord* space = nullptr;
-        table->getAt(ACDB_MODEL_SPACE, space, AcDb::kForWrite);
-        table->close();
-        space->appendAcDbEntity(roadId, road);
-        road->close();
-        space->close();
-    }
     const std::string drawing = Path("busbay_no_vehicle_road.dxf");
-    ASSERT_TRUE(vantor::host::saveDrawing(acDocManager->curDocument(), drawing));
-    const std::string pick = "#" + Narrow(HandleText(roadId));
+    const std::string pick = RoadDrawing({{2500000, 5600000}, {2500200, 5600000}}, drawing);
+    ASSERT_FALSE(pick.empty());
     const std::string bus = "<BusStop><Vehicle category=\"Gelenkbus\"><Bus><A>23</A><L>18</L><B>15</B><T>3.25</T>"
                             "<R1>RADIUS</R1><R2>30</R2><R3>25</R3><R4>50</R4></Bus></Vehicle></BusStop>";
     const auto withRadius = [&](const std::string& radius) {

@@ -33,6 +33,15 @@ std::string SampleDrawing()
     return path;
 }
 
+// CIV_LANES on the road "Achse 1" of the site "Nord", up to its lane dialog.
+const char* const kLanesOfTheRoad =
+    "CIV_LANES\n"
+    "[dialog 236]\n"
+    "select 217 Nord\n"
+    "select 219 Achse 1\n"
+    "click 1\n"
+    "[dialog 214]\n";
+
 class ScriptedLanes : public ::testing::Test {
 protected:
     void SetUp() override
@@ -53,13 +62,7 @@ TEST_F(ScriptedLanes, CivLanesOnTheSampleRoad)
     const std::string saved = target ? target : vantor::test::outputPath("sample_lanes.dxf");
     const vantor::test::Outcome outcome = vantor::test::runVantorWithScript(
         "--open " + SampleDrawing() + " --save " + saved,
-        "ARXLOAD civ_lanes\n"
-        "CIV_LANES\n"
-        "[dialog 236]\n"
-        "select 217 Nord\n"
-        "select 219 Achse 1\n"
-        "click 1\n"
-        "[dialog 214]\n"
+        std::string("ARXLOAD civ_lanes\n") + kLanesOfTheRoad +
         "set 217 Fahrstreifen\n"
         "check 290 1\n"
         "set 219 Fahrbahn\n"
@@ -157,14 +160,9 @@ TEST_F(ScriptedLanes, RebuildAfterTheDesignCheckKeepsTheTransition)
     const std::string checked = vantor::test::outputPath("lanes_transition_30_checked.dxf");
     // An arc between two straights, whose widening runs out over the transition.
     const std::string lanes =
-        "ARXLOAD civ_lanes\n"
-        "CIVALIGN\nAchse 1\nNord\n32500100,5600200\n30\n0\nL 200, A 60 80, L 200\n"
-        "CIV_LANES\n"
-        "[dialog 236]\n"
-        "select 217 Nord\n"
-        "select 219 Achse 1\n"
-        "click 1\n"
-        "[dialog 214]\n"
+        std::string("ARXLOAD civ_lanes\n"
+                    "CIVALIGN\nAchse 1\nNord\n32500100,5600200\n30\n0\nL 200, A 60 80, L 200\n") +
+        kLanesOfTheRoad +
         "check 236 0\n"
         "set 232 30\n"
         "key tab\n"
