@@ -28,6 +28,8 @@ struct Radii {
 
 struct Line2 {
     AcGePoint3d start, end;
+    // The line ends on the head circle rather than on the turning circle.
+    bool toHead = false;
 };
 
 std::unique_ptr<AcDbEntity> CircleEntity(const AcGePoint3d& centre, double radius)
@@ -51,7 +53,7 @@ bool TailLine(const AcGePoint3d& Mt, const AcGePoint3d& M, double radius, const 
         return false;
     const double c = ic::Cross(M, a2, b2);
     const bool toHead = sign > 0 ? c > 0.0 : c < 0.0;
-    line = toHead ? Line2{b1, b2} : Line2{a1, a2};
+    line = toHead ? Line2{b1, b2, true} : Line2{a1, a2, false};
     return true;
 }
 
@@ -240,14 +242,25 @@ int Acute(CPropertyPage2& page, const Radii& r, IslandBuildOutput& out)
     const AcGePoint3d T2 = ClosestOnSegment(Et2.start, Et2.end, Mt);
     const AcGePoint3d T3 = Et2.end;
     const AcGePoint3d T4 = ic::ClosestOnCircle(Md, r.rd, Ms);
+    // A tail line taken tangent to the head circle leaves out that side's
+    // turning circle: the outline runs round the head circle to the line
+    // instead of round the turning circle the whole way back.
+    const AcGePoint3d headEnd = Et1.toHead ? Et1.end : W1;
     AcGePoint3dArray& o = out.outline;
-    ic::Append(o, W1, ic::BulgeAbout(Mc, W1, Et1.end, true));
+    if (!Et1.toHead)
+        ic::Append(o, W1, ic::BulgeAbout(Mc, W1, Et1.end, true));
     ic::Append(o, Et1.end, 0.0);
     ic::Append(o, T1, ic::BulgeAbout(Mt, T1, T2, true));
     ic::Append(o, T2, 0.0);
-    ic::Append(o, T3, ic::BulgeAbout(Md, T3, T4, true));
-    ic::Append(o, T4, ic::BulgeAbout(Ms, T4, W1, true));
-    ic::Append(o, W1, 0.0);
+    if (Et2.toHead) {
+        ic::Append(o, T3, ic::BulgeAbout(Ms, T3, headEnd, true));
+    } else {
+        ic::Append(o, T3, ic::BulgeAbout(Md, T3, T4, true));
+        ic::Append(o, T4, ic::BulgeAbout(Ms, T4, headEnd, true));
+    }
+    const AcGePoint3d first = o[0];
+    ic::Append(o, first, 0.0);
+    const int tailArc = Et1.toHead ? 1 : 2;
 
     // Ground: the strip between the island's side towards Kd and the bent
     // axis, back to 40 m behind the head.
@@ -256,7 +269,7 @@ int Acute(CPropertyPage2& page, const Radii& r, IslandBuildOutput& out)
     const AcGePoint3d T40 = ic::PointAt(A1, sK - 40.0);
     out.ground = std::make_unique<AcDbPolyline>();
     AcDbPolyline* ground = out.ground.get();
-    AppendVertex(*ground, T1, o[2].z);
+    AppendVertex(*ground, T1, o[tailArc].z);
     AppendVertex(*ground, T2, 0.0);
     AppendVertex(*ground, T3, ic::BulgeAbout(Md, T3, Y, true));
     AppendVertex(*ground, Y, ic::BulgeAbout(P, Y, axis.f, false));

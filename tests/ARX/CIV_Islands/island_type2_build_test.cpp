@@ -116,6 +116,26 @@ TEST_F(Island2Build, AcuteJunction)
     EXPECT_GE(out.ground->numVerts(), 6u);
 }
 
+// Small head radii at acute angles: a tail line tangent to the head circle
+// takes the outline round the head circle, never round the turning circle.
+TEST_F(Island2Build, AcuteOutlinesHaveTheAskedArcs)
+{
+    for (const char* rr : {"1", "1.2", "1.5"}) {
+        for (double degrees : {45.0, 55.0, 60.0, 70.0}) {
+            const std::string what = std::string("Rr ") + rr + " at " + std::to_string(degrees);
+            CPropertyPage2 page;
+            AddJunction(page, degrees);
+            page.rc = page.rd = L"12.5";
+            page.ra = L"50";
+            page.rr = CString(rr);
+            ASSERT_TRUE(OrientIsland2Axes(page));
+            IslandBuildOutput out;
+            ASSERT_EQ(ComputeIsland2(page, out), 0) << what;
+            ExpectAskedOutline(out.outline, {12.5, 0.75, std::stod(rr)}, what);
+        }
+    }
+}
+
 TEST_F(Island2Build, ObtuseJunctionSearchesTheNose)
 {
     CPropertyPage2 page;
