@@ -10,6 +10,7 @@
 #include "face_bitmap.h"
 #include "help_path.h"
 #include "number_text.h"
+#include "output_rows.h"
 #include "outline_geometry.h"
 #include "tool_tip_relay.h"
 #include "vehicle_file.h"
@@ -64,12 +65,6 @@ bool SaneVehicleRow(const CListCtrl& list, int row)
             return false;
     }
     return true;
-}
-
-void SelectOrFirst(CComboBox* list, const CString& text)
-{
-    const int at = list->FindStringExact(-1, text);
-    list->SetCurSel(at >= 0 ? at : 0);
 }
 
 }  // namespace
@@ -362,23 +357,7 @@ void busstopDlg::ArrangeDrawAs()
     }
     if (drawAs != 1)
         return;
-    auto* siteList = static_cast<CComboBox*>(GetDlgItem(kSite));
-    siteList->ResetContent();
-    if (sites != nullptr)
-        for (INT_PTR i = 0; i < sites->GetSize(); ++i) {
-            const auto* site = static_cast<const tsite*>(sites->GetAt(i));
-            siteList->AddString(site->name.IsEmpty() ? Msg(42245) : site->name);
-        }
-    FitComboDropWidth(siteList);
-    if (siteName.IsEmpty()) {
-        siteList->SetCurSel(0);
-    } else {
-        const int at = siteList->FindStringExact(-1, siteName);
-        if (at >= 0)
-            siteList->SetCurSel(at);
-        else
-            siteList->SetWindowText(siteName);
-    }
+    FillSiteList(static_cast<CComboBox*>(GetDlgItem(kSite)), sites, Msg(42245), siteName);
     TypedTip(kSite);
     SetDlgItemText(kAlignmentLabel, Msg(42230));
     SetDlgItemText(kStyleLabel, Msg(42232) + L":");
@@ -497,18 +476,7 @@ void busstopDlg::OnContextMenu(CWnd*, CPoint point)
 
 bool busstopDlg::AlignmentNameUsable(const CString& name) const
 {
-    if (name.IsEmpty())
-        return false;
-    if (editing && name == initialName)
-        return true;
-    if (sites != nullptr)
-        for (INT_PTR i = 0; i < sites->GetSize(); ++i) {
-            const auto* site = static_cast<const tsite*>(sites->GetAt(i));
-            for (INT_PTR a = 0; a < site->alignments.GetSize(); ++a)
-                if (site->alignments.GetAt(a)->name == name)
-                    return false;
-        }
-    return true;
+    return AlignmentNameFree(name, sites, editing, initialName);
 }
 
 void busstopDlg::OnPickBase()
@@ -550,13 +518,7 @@ void busstopDlg::OnOK()
         drawAs = g_wideningCivilAvailable == 1 ? selected : 0;
     bool nameUsable = true;
     if (drawAs == 1) {
-        auto* siteList = static_cast<CComboBox*>(GetDlgItem(kSite));
-        GetDlgItemText(kSite, siteName);
-        // The entry of the alignments without a site names no site.
-        const int siteRow = siteList->GetCurSel();
-        if (siteRow >= 0 && sites != nullptr && siteRow < sites->GetSize() &&
-            static_cast<const tsite*>(sites->GetAt(siteRow))->name.IsEmpty())
-            siteName.Empty();
+        siteName = ChosenSite(static_cast<CComboBox*>(GetDlgItem(kSite)), sites);
         GetDlgItemText(kAlignmentName, alignmentName);
         GetDlgItemText(kStyle, alignmentStyle);
         GetDlgItemText(kLabelStyle, alignmentLabelSet);

@@ -10,6 +10,7 @@
 #include "help_path.h"
 #include "leading_number.h"
 #include "number_text.h"
+#include "output_rows.h"
 #include "tool_tip_relay.h"
 #include "widening_frame.h"
 #include "widening_msg.h"
@@ -50,11 +51,6 @@ CString Msg(unsigned int id) { return GetWideningMsg(kWideningContext, id); }
 
 double ParabolaLength(double speed, double offset) { return speed * std::sqrt(std::fabs(offset) / 3.0); }
 
-void SelectOrFirst(CComboBox* list, const CString& text)
-{
-    const int at = list->FindStringExact(-1, text);
-    list->SetCurSel(at >= 0 ? at : 0);
-}
 
 }  // namespace
 
@@ -788,23 +784,7 @@ void CWideningDlg::ArrangeOutputRows()
     }
     if (drawAs != 1)
         return;
-    auto* siteList = static_cast<CComboBox*>(GetDlgItem(kSite));
-    siteList->ResetContent();
-    if (sites != nullptr)
-        for (INT_PTR i = 0; i < sites->GetSize(); ++i) {
-            const auto* site = static_cast<const tsite*>(sites->GetAt(i));
-            siteList->AddString(site->name.IsEmpty() ? Msg(42051) : site->name);
-        }
-    FitComboDropWidth(siteList);
-    if (siteName.IsEmpty()) {
-        siteList->SetCurSel(0);
-    } else {
-        const int at = siteList->FindStringExact(-1, siteName);
-        if (at >= 0)
-            siteList->SetCurSel(at);
-        else
-            siteList->SetWindowText(siteName);
-    }
+    FillSiteList(static_cast<CComboBox*>(GetDlgItem(kSite)), sites, Msg(42051), siteName);
     SetDlgItemText(kNameLabel, Msg(42003));
     SetDlgItemText(kStyleLabel, Msg(42054) + L":");
     static_cast<CStatic*>(GetDlgItem(kNameIcon))->SetBitmap(m_small[kBmpAlignment]);
@@ -833,18 +813,7 @@ void CWideningDlg::ArrangeOutputRows()
 
 bool CWideningDlg::AlignmentNameUsable(const CString& name) const
 {
-    if (name.IsEmpty())
-        return false;
-    if (editing && name == initialName)
-        return true;
-    if (sites != nullptr)
-        for (INT_PTR i = 0; i < sites->GetSize(); ++i) {
-            const auto* site = static_cast<const tsite*>(sites->GetAt(i));
-            for (INT_PTR a = 0; a < site->alignments.GetSize(); ++a)
-                if (site->alignments.GetAt(a)->name == name)
-                    return false;
-        }
-    return true;
+    return AlignmentNameFree(name, sites, editing, initialName);
 }
 
 void CWideningDlg::Pick(int code)
@@ -875,13 +844,7 @@ void CWideningDlg::OnOK()
         drawAs = g_wideningCivilAvailable ? selected : 0;
     bool nameValid = true;
     if (drawAs == 1) {
-        auto* siteList = static_cast<CComboBox*>(GetDlgItem(kSite));
-        GetDlgItemText(kSite, siteName);
-        // The entry of the alignments without a site names no site.
-        const int siteRow = siteList->GetCurSel();
-        if (siteRow >= 0 && sites != nullptr && siteRow < sites->GetSize() &&
-            static_cast<const tsite*>(sites->GetAt(siteRow))->name.IsEmpty())
-            siteName.Empty();
+        siteName = ChosenSite(static_cast<CComboBox*>(GetDlgItem(kSite)), sites);
         GetDlgItemText(kAlignmentName, alignmentName);
         GetDlgItemText(kStyle, alignmentStyle);
         GetDlgItemText(kLabelStyle, alignmentLabelSet);
