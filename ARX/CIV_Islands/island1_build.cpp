@@ -94,19 +94,29 @@ int Bent(CPropertyPage1& page, const Radii& r, int s, IslandBuildOutput& out)
             return 45046;
     }
 
+    // V: where the line from U touches the turning circle. Where that point
+    // lies beyond the nose the line touches the nose circle instead, and the
+    // outline leaves that turning circle out.
     AcGePoint3d V;
+    bool vOnNose = false;
     if (s > 0) {
         if (!TangentPointFromPoint(U, Mc, r.rc, V, -1))
             return 45047;
         const AcGePoint3d W = ic::ClosestOnCircle(Mc, r.rc, Ms);
-        if (ic::Cross(Mc, W, V) < 0.0)
-            V = W;
+        if (ic::Cross(Mc, W, V) < 0.0) {
+            if (!TangentPointFromPoint(U, Ms, kNose, V, -1))
+                return 45047;
+            vOnNose = true;
+        }
     } else {
         if (!TangentPointFromPoint(U, Md, r.rd, V, 1))
             return 45048;
         const AcGePoint3d W = ic::ClosestOnCircle(Md, r.rd, Ms);
-        if (ic::Cross(Md, W, V) > 0.0)
-            V = W;
+        if (ic::Cross(Md, W, V) > 0.0) {
+            if (!TangentPointFromPoint(U, Ms, kNose, V, 1))
+                return 45048;
+            vOnNose = true;
+        }
     }
 
     // Tail circle: 0.75 inside the rounding arc and 0.75 beside E.
@@ -134,6 +144,26 @@ int Bent(CPropertyPage1& page, const Radii& r, int s, IslandBuildOutput& out)
             return 45049;
     }
 
+    // A tail circle that would touch the rounding arc's circle before the
+    // arc begins touches the axis's straight part instead.
+    const double sF = ic::Station(A1, axis.f);
+    const bool tailOnStraight = ic::Station(A1, ic::Closest(A1, Mt)) < sF - 1e-9;
+    if (tailOnStraight) {
+        const int last = static_cast<int>(A1->numVerts()) - 1;
+        AcGePoint2d a0, a1;
+        A1->getPointAt(last - 2, a0);
+        A1->getPointAt(last - 1, a1);
+        AcGePoint3d q0, q1, e0, e1;
+        OffsetSegment(AcGePoint3d(a0.x, a0.y, 0.0), AcGePoint3d(a1.x, a1.y, 0.0), -s * kNose, q0, q1);
+        OffsetSegment(U, V, s * kNose, e0, e1);
+        const AcGeVector3d d1 = q1 - q0, d2 = e1 - e0;
+        const double det = d1.x * d2.y - d1.y * d2.x;
+        if (std::fabs(det) < 1e-12)
+            return 45049;
+        const double t = ((e0.x - q0.x) * d2.y - (e0.y - q0.y) * d2.x) / det;
+        Mt = q0 + t * d1;
+    }
+
     const AcGePoint3d W2 = ic::ClosestOnCircle(Mc, r.rc, Ms);
     const AcGePoint3d T4 = ic::ClosestOnCircle(Md, r.rd, Ms);
     const AcGePoint3d onE = ClosestOnSegment(U, V, Mt);
@@ -141,22 +171,45 @@ int Bent(CPropertyPage1& page, const Radii& r, int s, IslandBuildOutput& out)
     if (s > 0) {
         const AcGePoint3d T2 = ic::Closest(A1, Mt);
         const AcGePoint3d T3 = ic::Closest(A1, Md);
-        ic::Append(o, W2, ic::BulgeAbout(Mc, W2, V, true));
+        // The tail circle reaching past Kd's touching point leaves no room
+        // for the island's side along the axis.
+        if (ic::Station(A1, T2) >= ic::Station(A1, T3))
+            return 45049;
+        if (!vOnNose)
+            ic::Append(o, W2, ic::BulgeAbout(Mc, W2, V, true));
         ic::Append(o, V, 0.0);
         ic::Append(o, onE, ic::BulgeAbout(Mt, onE, T2, true));
-        ic::Append(o, T2, ic::BulgeAbout(P, T2, T3, true));
+        if (tailOnStraight) {
+            ic::Append(o, T2, 0.0);
+            ic::Append(o, axis.f, ic::BulgeAbout(P, axis.f, T3, true));
+        } else {
+            ic::Append(o, T2, ic::BulgeAbout(P, T2, T3, true));
+        }
         ic::Append(o, T3, ic::BulgeAbout(Md, T3, T4, true));
+        ic::Append(o, T4, ic::BulgeAbout(Ms, T4, vOnNose ? V : W2, true));
     } else {
         const AcGePoint3d T1 = ic::Closest(A1, Mc);
         const AcGePoint3d T2 = ic::Closest(A1, Mt);
+        if (ic::Station(A1, T2) >= ic::Station(A1, T1))
+            return 45049;
         ic::Append(o, W2, ic::BulgeAbout(Mc, W2, T1, true));
-        ic::Append(o, T1, ic::BulgeAbout(P, T1, T2, true));
+        if (tailOnStraight) {
+            ic::Append(o, T1, ic::BulgeAbout(P, T1, axis.f, true));
+            ic::Append(o, axis.f, 0.0);
+        } else {
+            ic::Append(o, T1, ic::BulgeAbout(P, T1, T2, true));
+        }
         ic::Append(o, T2, ic::BulgeAbout(Mt, T2, onE, true));
         ic::Append(o, onE, 0.0);
-        ic::Append(o, V, ic::BulgeAbout(Md, V, T4, true));
+        if (vOnNose) {
+            ic::Append(o, V, ic::BulgeAbout(Ms, V, W2, true));
+        } else {
+            ic::Append(o, V, ic::BulgeAbout(Md, V, T4, true));
+            ic::Append(o, T4, ic::BulgeAbout(Ms, T4, W2, true));
+        }
     }
-    ic::Append(o, T4, ic::BulgeAbout(Ms, T4, W2, true));
-    ic::Append(o, W2, 0.0);
+    const AcGePoint3d first = o[0];
+    ic::Append(o, first, 0.0);
 
     ic::Polyline arcFQ = ic::Segment(axis.f, Q, ic::BulgeAbout(P, axis.f, Q, s > 0));
     const AcGePoint3d onArc = ic::Closest(arcFQ.get(), s > 0 ? Md : Mc);

@@ -28,6 +28,8 @@ struct Radii {
 
 struct Line2 {
     AcGePoint3d start, end;
+    // The line ends on the head circle rather than on the turning circle.
+    bool toHead = false;
 };
 
 std::unique_ptr<AcDbEntity> CircleEntity(const AcGePoint3d& centre, double radius)
@@ -51,7 +53,7 @@ bool TailLine(const AcGePoint3d& Mt, const AcGePoint3d& M, double radius, const 
         return false;
     const double c = ic::Cross(M, a2, b2);
     const bool toHead = sign > 0 ? c > 0.0 : c < 0.0;
-    line = toHead ? Line2{b1, b2} : Line2{a1, a2};
+    line = toHead ? Line2{b1, b2, true} : Line2{a1, a2, false};
     return true;
 }
 
@@ -240,14 +242,25 @@ int Acute(CPropertyPage2& page, const Radii& r, IslandBuildOutput& out)
     const AcGePoint3d T2 = ClosestOnSegment(Et2.start, Et2.end, Mt);
     const AcGePoint3d T3 = Et2.end;
     const AcGePoint3d T4 = ic::ClosestOnCircle(Md, r.rd, Ms);
+    // A tail line taken tangent to the head circle leaves out that side's
+    // turning circle: the outline runs round the head circle to the line
+    // instead of round the turning circle the whole way back.
+    const AcGePoint3d headEnd = Et1.toHead ? Et1.end : W1;
     AcGePoint3dArray& o = out.outline;
-    ic::Append(o, W1, ic::BulgeAbout(Mc, W1, Et1.end, true));
+    if (!Et1.toHead)
+        ic::Append(o, W1, ic::BulgeAbout(Mc, W1, Et1.end, true));
     ic::Append(o, Et1.end, 0.0);
     ic::Append(o, T1, ic::BulgeAbout(Mt, T1, T2, true));
     ic::Append(o, T2, 0.0);
-    ic::Append(o, T3, ic::BulgeAbout(Md, T3, T4, true));
-    ic::Append(o, T4, ic::BulgeAbout(Ms, T4, W1, true));
-    ic::Append(o, W1, 0.0);
+    if (Et2.toHead) {
+        ic::Append(o, T3, ic::BulgeAbout(Ms, T3, headEnd, true));
+    } else {
+        ic::Append(o, T3, ic::BulgeAbout(Md, T3, T4, true));
+        ic::Append(o, T4, ic::BulgeAbout(Ms, T4, headEnd, true));
+    }
+    const AcGePoint3d first = o[0];
+    ic::Append(o, first, 0.0);
+    const int tailArc = Et1.toHead ? 1 : 2;
 
     // Ground: the strip between the island's side towards Kd and the bent
     // axis, back to 40 m behind the head.
@@ -256,7 +269,7 @@ int Acute(CPropertyPage2& page, const Radii& r, IslandBuildOutput& out)
     const AcGePoint3d T40 = ic::PointAt(A1, sK - 40.0);
     out.ground = std::make_unique<AcDbPolyline>();
     AcDbPolyline* ground = out.ground.get();
-    AppendVertex(*ground, T1, o[2].z);
+    AppendVertex(*ground, T1, o[tailArc].z);
     AppendVertex(*ground, T2, 0.0);
     AppendVertex(*ground, T3, ic::BulgeAbout(Md, T3, Y, true));
     AppendVertex(*ground, Y, ic::BulgeAbout(P, Y, axis.f, false));
@@ -375,8 +388,31 @@ int Obtuse(CPropertyPage2& page, const Radii& r, IslandBuildOutput& out, int* pa
         R30 = p1.distanceTo(H) > p2.distanceTo(H) ? p1 : p2;
     else
         return 45046;
-    const AcGePoint3d J1 = ic::Closest(L.get(), R30);
-    const AcGePoint3d J2 = ic::Closest(A1, R30);
+    // The R 30 arc touches Kc from inside and the axis: its arc from inside,
+    // or its straight part where the arc's circle would be touched before
+    // the arc begins. The joins lie on the lines through the centres (or
+    // square to the axis), so that every join is tangent.
+    AcGePoint3d J2 = P + r.ra * (R30 - P).normal();
+    const double sF = ic::Station(A1, axis.f);
+    if (ic::Station(A1, J2) < sF) {
+        AcGePoint3d onStraight;
+        bool found = false;
+        for (double side : {30.0, -30.0}) {
+            const ic::Polyline parallel = ic::Offset(A1, side);
+            AcGePoint3d candidate;
+            if (parallel && ic::NearestTo(ic::IntersectCircle(Mc, 30.0 - r.rc, parallel.get()), R30, candidate) &&
+                ic::Station(A1, ic::Closest(A1, candidate)) < sF &&
+                (!found || candidate.distanceTo(R30) < onStraight.distanceTo(R30))) {
+                onStraight = candidate;
+                found = true;
+            }
+        }
+        if (!found)
+            return 45046;
+        R30 = ic::Flat(onStraight);
+        J2 = ic::Closest(A1, R30);
+    }
+    const AcGePoint3d J1 = R30 + 30.0 * (Mc - R30).normal();
 
     const double sK = ic::Station(A1, ic::Closest(A1, Ms));
     const AcGePoint3d Z = ic::PointAt(A1, sK - 25.0);
@@ -393,7 +429,19 @@ int Obtuse(CPropertyPage2& page, const Radii& r, IslandBuildOutput& out, int* pa
     AcGePoint3dArray& o = out.outline;
     ic::Append(o, W1, ic::BulgeAbout(Mc, W1, J1, true));
     ic::Append(o, J1, ic::BulgeAbout(R30, J1, J2, true));
-    ic::Append(o, J2, ic::BulgeAbout(P, J2, Zp, true));
+    // Along the axis from J2 to Zp: round its arc, and on along its straight
+    // part when Zp lies beyond the arc's end.
+    const double sJ2 = ic::Station(A1, J2);
+    const double sZp = ic::Station(A1, Zp);
+    if (sJ2 <= sF + 1e-9 && sZp <= sF + 1e-9) {
+        ic::Append(o, J2, 0.0);
+    } else if ((sZp < sF && sF < sJ2) || (sJ2 < sF && sF < sZp)) {
+        ic::Append(o, J2, ic::BulgeAbout(P, J2, axis.f, true));
+        ic::Append(o, axis.f, 0.0);
+    } else {
+        ic::Append(o, J2, ic::BulgeAbout(P, J2, Zp, true));
+    }
+    const int tailIndex = o.length();
     ic::Append(o, Zp, ic::BulgeAbout(Mt, Zp, Et2.start, true));
     ic::Append(o, Et2.start, 0.0);
     ic::Append(o, Et2.end, ic::BulgeAbout(Md, Et2.end, T4, true));
@@ -405,7 +453,7 @@ int Obtuse(CPropertyPage2& page, const Radii& r, IslandBuildOutput& out, int* pa
     const AcGePoint3d T40 = ic::PointAt(A1, sK - 40.0);
     out.ground = std::make_unique<AcDbPolyline>();
     AcDbPolyline* ground = out.ground.get();
-    AppendVertex(*ground, Zp, o[3].z);
+    AppendVertex(*ground, Zp, o[tailIndex].z);
     AppendVertex(*ground, Et2.start, 0.0);
     AcGePoint3d Cf, Tf;
     double radius = 0.0;

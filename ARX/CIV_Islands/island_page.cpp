@@ -14,34 +14,13 @@
 #include "curve_operations.h"
 #include "face_bitmap.h"
 #include "island_pages.h"
+#include "leading_number.h"
 #include "islands_frame.h"
 #include "islands_msg.h"
 
 namespace {
 
 constexpr double kTangentExtension = 200.0;
-
-// The leading number of text in the C locale; 0 when it has none. A number
-// beyond the range of double gives infinity, which callers refuse.
-double LeadingNumber(const CString& text)
-{
-    std::string narrow;
-    for (int i = 0; i < text.GetLength(); ++i) {
-        const wchar_t c = text[i];
-        narrow += c < 128 ? static_cast<char>(c) : '?';
-    }
-    std::size_t start = narrow.find_first_not_of(" \t");
-    if (start == std::string::npos)
-        return 0.0;
-    if (narrow[start] == '+')
-        ++start;
-    double value = 0.0;
-    const auto [end, error] = std::from_chars(narrow.data() + start, narrow.data() + narrow.size(), value);
-    (void)end;
-    if (error == std::errc::result_out_of_range)
-        return HUGE_VAL;
-    return error == std::errc() ? value : 0.0;
-}
 
 bool AcceptedCurveClass(const wchar_t* name)
 {

@@ -10,6 +10,7 @@
 #include "face_bitmap.h"
 #include "help_path.h"
 #include "number_text.h"
+#include "output_rows.h"
 #include "outline_geometry.h"
 #include "tool_tip_relay.h"
 #include "vehicle_file.h"
@@ -51,10 +52,19 @@ double ColumnNumber(const CListCtrl& list, int row, int column)
     return ReadDialogNumber(list.GetItemText(row, column));
 }
 
-void SelectOrFirst(CComboBox* list, const CString& text)
+// The longest length or radius a vehicle type may give, in metres.
+constexpr double kMaxVehicleDimension = 1000.0;
+
+// A row whose lengths and radii are numbers from 0 to the limit: larger or
+// infinite ones would build outlines without end.
+bool SaneVehicleRow(const CListCtrl& list, int row)
 {
-    const int at = list->FindStringExact(-1, text);
-    list->SetCurSel(at >= 0 ? at : 0);
+    for (int column = 1; column <= 8; ++column) {
+        const double value = ColumnNumber(list, row, column);
+        if (!std::isfinite(value) || value < 0.0 || value > kMaxVehicleDimension)
+            return false;
+    }
+    return true;
 }
 
 }  // namespace
@@ -194,7 +204,8 @@ BOOL busstopDlg::OnInitDialog()
     m_headerFont.CreateFontIndirect(&font);
     if (CHeaderCtrl* header = m_vehicles.GetHeaderCtrl())
         header->SetFont(&m_headerFont);
-    LoadVehicleTypes(m_vehicles);
+    m_vehicleProblem.Empty();
+    LoadVehicleTypes(m_vehicles, &m_vehicleProblem);
 
     if (vehicleRow == -1) {
         const double dims[8] = {bus.a, bus.l, bus.b, bus.t, bus.r1, bus.r2, bus.r3, bus.r4};
@@ -275,6 +286,8 @@ void busstopDlg::Recalculate()
     GetDlgItemText(kY, text);
     bus.p0.y = ReadDialogNumber(text);
     vehicleRow = SelectedRow();
+    if (vehicleRow >= 0 && !SaneVehicleRow(m_vehicles, vehicleRow))
+        vehicleRow = -1;
     if (vehicleRow >= 0) {
         double* dims[8] = {&bus.a, &bus.l, &bus.b, &bus.t, &bus.r1, &bus.r2, &bus.r3, &bus.r4};
         for (int k = 0; k < 8; ++k)
@@ -344,23 +357,7 @@ void busstopDlg::ArrangeDrawAs()
     }
     if (drawAs != 1)
         return;
-    auto* siteList = static_cast<CComboBox*>(GetDlgItem(kSite));
-    siteList->ResetContent();
-    if (sites != nullptr)
-        for (INT_PTR i = 0; i < sites->GetSize(); ++i) {
-            const auto* site = static_cast<const tsite*>(sites->GetAt(i));
-            siteList->AddString(site->name.IsEmpty() ? Msg(42245) : site->name);
-        }
-    FitComboDropWidth(siteList);
-    if (siteName.IsEmpty()) {
-        siteList->SetCurSel(0);
-    } else {
-        const int at = siteList->FindStringExact(-1, siteName);
-        if (at >= 0)
-            siteList->SetCurSel(at);
-        else
-            siteList->SetWindowText(siteName);
-    }
+    FillSiteList(static_cast<CComboBox*>(GetDlgItem(kSite)), sites, Msg(42245), siteName);
     TypedTip(kSite);
     SetDlgItemText(kAlignmentLabel, Msg(42230));
     SetDlgItemText(kStyleLabel, Msg(42232) + L":");
@@ -479,18 +476,7 @@ void busstopDlg::OnContextMenu(CWnd*, CPoint point)
 
 bool busstopDlg::AlignmentNameUsable(const CString& name) const
 {
-    if (name.IsEmpty())
-        return false;
-    if (editing && name == initialName)
-        return true;
-    if (sites != nullptr)
-        for (INT_PTR i = 0; i < sites->GetSize(); ++i) {
-            const auto* site = static_cast<const tsite*>(sites->GetAt(i));
-            for (INT_PTR a = 0; a < site->alignments.GetSize(); ++a)
-                if (site->alignments.GetAt(a)->name == name)
-                    return false;
-        }
-    return true;
+    return AlignmentNameFree(name, sites, editing, initialName);
 }
 
 void busstopDlg::OnPickBase()
@@ -532,13 +518,7 @@ void busstopDlg::OnOK()
         drawAs = g_wideningCivilAvailable == 1 ? selected : 0;
     bool nameUsable = true;
     if (drawAs == 1) {
-        auto* siteList = static_cast<CComboBox*>(GetDlgItem(kSite));
-        GetDlgItemText(kSite, siteName);
-        // The entry of the alignments without a site names no site.
-        const int siteRow = siteList->GetCurSel();
-        if (siteRow >= 0 && sites != nullptr && siteRow < sites->GetSize() &&
-            static_cast<const tsite*>(sites->GetAt(siteRow))->name.IsEmpty())
-            siteName.Empty();
+        siteName = ChosenSite(static_cast<CComboBox*>(GetDlgItem(kSite)), sites);
         GetDlgItemText(kAlignmentName, alignmentName);
         GetDlgItemText(kStyle, alignmentStyle);
         GetDlgItemText(kLabelStyle, alignmentLabelSet);
@@ -554,6 +534,16 @@ void busstopDlg::OnOK()
     }
     if (baseId.isNull()) {
         AfxMessageBox(Msg(42249), MB_OK | MB_ICONERROR);
+        return;
+    }
+    // Without a vehicle no bus bay is built; an empty list says what is
+    // wrong with the vehicle file.
+    if (SelectedRow() < 0) {
+        AfxMessageBox(m_vehicleProblem.IsEmpty() ? Msg(42269) : m_vehicleProblem, MB_OK | MB_ICONERROR);
+        return;
+    }
+    if (!SaneVehicleRow(m_vehicles, SelectedRow())) {
+        AfxMessageBox(Msg(42270), MB_OK | MB_ICONERROR);
         return;
     }
     if (drawAs != 2 && !layerValid) {

@@ -74,5 +74,7 @@ private:
     CImageButtonWithStyle m_pickStation, m_pickPoint, m_pickBase, m_add, m_remove, m_edit;
     CToolTipCtrl m_toolTip;
     CFont m_headerFont;
+    // Why the vehicle list is empty, naming the file; empty when it is not.
+    CString m_vehicleProblem;
     CBitmap m_bitmaps[12];
 };

@@ -4,6 +4,7 @@
 
 #include "office/msxml6.h"
 #include "widening_frame.h"
+#include "widening_msg.h"
 #include "win/atlcom.h"
 #include "win/combase.h"
 #include "win/stdio.h"
@@ -68,8 +69,13 @@ public:
 
     bool Load()
     {
+        m_problem.Empty();
         if (!CreateXmlDocument())
             return false;
+        if (GetFileAttributesW(GetVehicleFilePath()) == INVALID_FILE_ATTRIBUTES) {
+            m_problem = GetWideningMsg(kBusStopContext, 42266) + L" " + GetVehicleFilePath();
+            return false;
+        }
         VARIANT source = StringVariant(GetVehicleFilePath());
         VARIANT_BOOL done = VARIANT_FALSE;
         const HRESULT hr = m_document->load(source, &done);
@@ -80,6 +86,9 @@ public:
         }
         return true;
     }
+
+    // What kept the last Load from giving a document, for the user.
+    const CString& Problem() const { return m_problem; }
 
     bool Save()
     {
@@ -310,7 +319,14 @@ private:
         CString text;
         text.Format(L"%s %s\n", description, static_cast<const wchar_t*>(reason));
         Trace(text);
+        long line = 0;
+        error->get_line(&line);
+        CString where;
+        where.Format(L" (%ld): ", line);
+        m_problem = GetWideningMsg(kBusStopContext, 42267) + L" " + GetVehicleFilePath() + where +
+                    static_cast<const wchar_t*>(reason);
     }
+
 
     CComPtr<IXMLDOMElement> NewElement(const wchar_t* name)
     {
@@ -326,16 +342,21 @@ private:
     }
 
     CComPtr<IXMLDOMDocument> m_document;
+    CString m_problem;
 };
 
 }  // namespace
 
-std::vector<VehicleType> ReadVehicleTypes()
+std::vector<VehicleType> ReadVehicleTypes(CString* problem)
 {
     std::vector<VehicleType> types;
     XMLUtilities xml;
-    if (!xml.Load())
+    if (!xml.Load()) {
+        if (problem != nullptr)
+            *problem = xml.Problem().IsEmpty() ? GetWideningMsg(kBusStopContext, 42267) + L" " + GetVehicleFilePath()
+                                               : xml.Problem();
         return types;
+    }
     for (const CComPtr<IXMLDOMElement>& vehicle : xml.Select(L"//Vehicle")) {
         CString category;
         if (!XMLUtilities::Category(vehicle, category))
@@ -352,13 +373,15 @@ std::vector<VehicleType> ReadVehicleTypes()
             types.push_back(std::move(type));
         }
     }
+    if (types.empty() && problem != nullptr)
+        *problem = GetWideningMsg(kBusStopContext, 42268) + L" " + GetVehicleFilePath();
     return types;
 }
 
-void LoadVehicleTypes(CListCtrl& list)
+void LoadVehicleTypes(CListCtrl& list, CString* problem)
 {
     int row = list.GetItemCount();
-    for (const VehicleType& type : ReadVehicleTypes()) {
+    for (const VehicleType& type : ReadVehicleTypes(problem)) {
         list.InsertItem(row, type[0]);
         for (int k = 1; k <= 8; ++k)
             list.SetItemText(row, k, type[k]);

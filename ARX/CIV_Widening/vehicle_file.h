@@ -13,13 +13,14 @@
 
 using VehicleType = std::array<CString, 9>;
 
-// Every type of the file in document order; empty when the file cannot be
-// read (traced).
-std::vector<VehicleType> ReadVehicleTypes();
+// Every type of the file in document order. Empty when the file is missing,
+// is not XML or lists no type; problem then says so for the user, naming
+// the file.
+std::vector<VehicleType> ReadVehicleTypes(CString* problem = nullptr);
 
 // One row per type appended to the bus-stop dialog's list: column 0 the
 // category, columns 1 to 8 the values.
-void LoadVehicleTypes(CListCtrl& list);
+void LoadVehicleTypes(CListCtrl& list, CString* problem = nullptr);
 
 // The "category" of every "Vehicle", in document order, duplicates kept.
 void ListVehicleCategories(CStringArray& categories);

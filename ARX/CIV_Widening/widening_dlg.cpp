@@ -8,7 +8,9 @@
 #include "combo_width.h"
 #include "face_bitmap.h"
 #include "help_path.h"
+#include "leading_number.h"
 #include "number_text.h"
+#include "output_rows.h"
 #include "tool_tip_relay.h"
 #include "widening_frame.h"
 #include "widening_msg.h"
@@ -49,11 +51,6 @@ CString Msg(unsigned int id) { return GetWideningMsg(kWideningContext, id); }
 
 double ParabolaLength(double speed, double offset) { return speed * std::sqrt(std::fabs(offset) / 3.0); }
 
-void SelectOrFirst(CComboBox* list, const CString& text)
-{
-    const int at = list->FindStringExact(-1, text);
-    list->SetCurSel(at >= 0 ? at : 0);
-}
 
 }  // namespace
 
@@ -292,6 +289,7 @@ BOOL CWideningDlg::OnInitDialog()
     initialising = false;
     exitCode = 0;
     Recompute();
+    RememberFields();
     return TRUE;
 }
 
@@ -318,6 +316,89 @@ double CWideningDlg::Number(int id) const
     CString text;
     GetDlgItemText(id, text);
     return ReadDialogNumber(text);
+}
+
+namespace {
+
+// Lengths, radii, width and speed beyond this are typing errors; stations
+// and coordinates may be national-grid values.
+constexpr double kMaxDimension = 10000.0;
+constexpr double kMaxPosition = 1e9;
+
+constexpr int kNumberFields[] = {kWidth,  kSpeed, kStation0,      kStartX, kStartY, kStation1, kEndX,
+                                 kEndY,   kOpeningLength, kR1, kR2, kClosingLength, kR3,      kR4,
+                                 kStraightLength};
+
+bool PositionField(int id)
+{
+    return id == kStation0 || id == kStartX || id == kStartY || id == kStation1 || id == kEndX || id == kEndY;
+}
+
+}  // namespace
+
+bool CWideningDlg::FieldAcceptable(int id) const
+{
+    CString text;
+    GetDlgItemText(id, text);
+    const double value = LeadingNumber(text);
+    return std::isfinite(value) && std::fabs(value) <= (PositionField(id) ? kMaxPosition : kMaxDimension);
+}
+
+double CWideningDlg::FieldOr(int id, double accepted) const
+{
+    return FieldAcceptable(id) ? Number(id) : accepted;
+}
+
+double CWideningDlg::RecordValue(int id) const
+{
+    switch (id) {
+    case kWidth: return record.offset;
+    case kSpeed: return record.speed;
+    case kStation0: return record.station0;
+    case kStartX: return record.p0.x;
+    case kStartY: return record.p0.y;
+    case kStation1: return record.station1;
+    case kEndX: return record.p1.x;
+    case kEndY: return record.p1.y;
+    case kOpeningLength: return record.length1;
+    case kR1: return record.r1;
+    case kR2: return record.r2;
+    case kClosingLength: return record.length2;
+    case kR3: return record.r3;
+    case kR4: return record.r4;
+    default: return record.midLength;
+    }
+}
+
+void CWideningDlg::RememberFields()
+{
+    for (int id : kNumberFields)
+        GetDlgItemText(id, m_accepted[id]);
+}
+
+bool CWideningDlg::RefuseBadFields()
+{
+    bool refused = false;
+    for (int id : kNumberFields) {
+        // The straight part "to the end" shows no number of its own.
+        if (id == kStraightLength && IsDlgButtonChecked(kToTheEndBox) == BST_CHECKED)
+            continue;
+        if (FieldAcceptable(id))
+            continue;
+        if (!refused)
+            AfxMessageBox(Msg(42063), MB_OK | MB_ICONERROR);
+        refused = true;
+        // The text the field had when it was last left, not one typed on
+        // the way to the refused number.
+        const auto kept = m_accepted.find(id);
+        if (kept != m_accepted.end())
+            SetDlgItemText(id, kept->second);
+        else
+            ShowNumber(id, RecordValue(id), PositionField(id) && id != kStation0 && id != kStation1);
+    }
+    if (refused)
+        Recompute();
+    return refused;
 }
 
 void CWideningDlg::Enable(int id, bool on)
@@ -361,28 +442,28 @@ void CWideningDlg::Recompute()
 {
     if (initialising)
         return;
-    record.offset = std::fabs(Number(kWidth));
+    record.offset = std::fabs(FieldOr(kWidth, record.offset));
     record.side = Selection(kSide) == 0 ? 1 : -1;
     record.direction = Selection(kDirection) != 0 ? 1 : 0;
-    record.speed = std::fabs(Number(kSpeed));
+    record.speed = std::fabs(FieldOr(kSpeed, record.speed));
     record.definition = (record.definition & ~1) | (Selection(kDefinition) == 1 ? 1 : 0);
     record.anchor = Selection(kAnchor) != 0 ? 1 : 0;
-    record.station0 = Number(kStation0);
-    record.p0.x = Number(kStartX);
-    record.p0.y = Number(kStartY);
-    record.station1 = Number(kStation1);
-    record.p1.x = Number(kEndX);
-    record.p1.y = Number(kEndY);
+    record.station0 = FieldOr(kStation0, record.station0);
+    record.p0.x = FieldOr(kStartX, record.p0.x);
+    record.p0.y = FieldOr(kStartY, record.p0.y);
+    record.station1 = FieldOr(kStation1, record.station1);
+    record.p1.x = FieldOr(kEndX, record.p1.x);
+    record.p1.y = FieldOr(kEndY, record.p1.y);
     record.type1 = OpeningShape();
-    record.length1 = Number(kOpeningLength);
-    record.r1 = Number(kR1);
-    record.r2 = Number(kR2);
+    record.length1 = FieldOr(kOpeningLength, record.length1);
+    record.r1 = FieldOr(kR1, record.r1);
+    record.r2 = FieldOr(kR2, record.r2);
     record.type2 = ClosingShape();
-    record.length2 = Number(kClosingLength);
-    record.r3 = Number(kR3);
-    record.r4 = Number(kR4);
+    record.length2 = FieldOr(kClosingLength, record.length2);
+    record.r3 = FieldOr(kR3, record.r3);
+    record.r4 = FieldOr(kR4, record.r4);
     record.type3 = IsDlgButtonChecked(kStraightDraw) == BST_CHECKED ? 0 : -1;
-    record.midLength = IsDlgButtonChecked(kToTheEndBox) == BST_CHECKED ? kToTheEnd : Number(kStraightLength);
+    record.midLength = IsDlgButtonChecked(kToTheEndBox) == BST_CHECKED ? kToTheEnd : FieldOr(kStraightLength, record.midLength);
     double length = 0.0;
     if (record.offset > 0.0) {
         AcGePoint3dArray outline;
@@ -392,12 +473,21 @@ void CWideningDlg::Recompute()
     ShowPlacement();
 }
 
-void CWideningDlg::OnRecompute() { Recompute(); }
+void CWideningDlg::OnRecompute()
+{
+    if (!RefuseBadFields())
+        Recompute();
+    RememberFields();
+}
 
 void CWideningDlg::OnSpeedChange()
 {
     if (initialising)
         return;
+    if (!FieldAcceptable(kSpeed) || !FieldAcceptable(kWidth)) {
+        Recompute();
+        return;
+    }
     const double speed = std::fabs(Number(kSpeed));
     if (speed > 1e-6) {
         record.definition &= ~2;
@@ -422,25 +512,28 @@ void CWideningDlg::OnWidthChange()
 
 void CWideningDlg::OnSpeedLeave()
 {
-    if (!initialising)
+    if (!initialising && !RefuseBadFields())
         ShowNumber(kSpeed, std::fabs(Number(kSpeed)));
+    RememberFields();
 }
 
 void CWideningDlg::OnPartLengthLeave(int id)
 {
-    if (initialising)
+    if (initialising || RefuseBadFields())
         return;
     ShowNumber(id, std::fabs(Number(id)));
     record.definition |= 2;
     Recompute();
+    RememberFields();
 }
 
 void CWideningDlg::OnValueLeave(int id)
 {
-    if (initialising)
+    if (initialising || RefuseBadFields())
         return;
     ShowNumber(id, std::fabs(Number(id)));
     Recompute();
+    RememberFields();
 }
 
 void CWideningDlg::ApplyShapeRule(bool opening)
@@ -691,23 +784,7 @@ void CWideningDlg::ArrangeOutputRows()
     }
     if (drawAs != 1)
         return;
-    auto* siteList = static_cast<CComboBox*>(GetDlgItem(kSite));
-    siteList->ResetContent();
-    if (sites != nullptr)
-        for (INT_PTR i = 0; i < sites->GetSize(); ++i) {
-            const auto* site = static_cast<const tsite*>(sites->GetAt(i));
-            siteList->AddString(site->name.IsEmpty() ? Msg(42051) : site->name);
-        }
-    FitComboDropWidth(siteList);
-    if (siteName.IsEmpty()) {
-        siteList->SetCurSel(0);
-    } else {
-        const int at = siteList->FindStringExact(-1, siteName);
-        if (at >= 0)
-            siteList->SetCurSel(at);
-        else
-            siteList->SetWindowText(siteName);
-    }
+    FillSiteList(static_cast<CComboBox*>(GetDlgItem(kSite)), sites, Msg(42051), siteName);
     SetDlgItemText(kNameLabel, Msg(42003));
     SetDlgItemText(kStyleLabel, Msg(42054) + L":");
     static_cast<CStatic*>(GetDlgItem(kNameIcon))->SetBitmap(m_small[kBmpAlignment]);
@@ -736,18 +813,7 @@ void CWideningDlg::ArrangeOutputRows()
 
 bool CWideningDlg::AlignmentNameUsable(const CString& name) const
 {
-    if (name.IsEmpty())
-        return false;
-    if (editing && name == initialName)
-        return true;
-    if (sites != nullptr)
-        for (INT_PTR i = 0; i < sites->GetSize(); ++i) {
-            const auto* site = static_cast<const tsite*>(sites->GetAt(i));
-            for (INT_PTR a = 0; a < site->alignments.GetSize(); ++a)
-                if (site->alignments.GetAt(a)->name == name)
-                    return false;
-        }
-    return true;
+    return AlignmentNameFree(name, sites, editing, initialName);
 }
 
 void CWideningDlg::Pick(int code)
@@ -778,13 +844,7 @@ void CWideningDlg::OnOK()
         drawAs = g_wideningCivilAvailable ? selected : 0;
     bool nameValid = true;
     if (drawAs == 1) {
-        auto* siteList = static_cast<CComboBox*>(GetDlgItem(kSite));
-        GetDlgItemText(kSite, siteName);
-        // The entry of the alignments without a site names no site.
-        const int siteRow = siteList->GetCurSel();
-        if (siteRow >= 0 && sites != nullptr && siteRow < sites->GetSize() &&
-            static_cast<const tsite*>(sites->GetAt(siteRow))->name.IsEmpty())
-            siteName.Empty();
+        siteName = ChosenSite(static_cast<CComboBox*>(GetDlgItem(kSite)), sites);
         GetDlgItemText(kAlignmentName, alignmentName);
         GetDlgItemText(kStyle, alignmentStyle);
         GetDlgItemText(kLabelStyle, alignmentLabelSet);
@@ -792,6 +852,11 @@ void CWideningDlg::OnOK()
         nameValid = AlignmentNameUsable(alignmentName);
     } else if (drawAs == 0) {
         polylineLayer = layer;
+    }
+    // A strip is never built from a number the user did not mean.
+    if (RefuseBadFields()) {
+        exitCode = 0;
+        return;
     }
     Recompute();
     if (exitCode != 1) {

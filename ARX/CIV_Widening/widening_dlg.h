@@ -3,6 +3,8 @@
 // anchoring, the three parts and the output object of one widening. Pick
 // buttons end it with an exit code; the command picks and shows it again.
 
+#include <map>
+
 #include "acad/dbid.h"
 #include "image_button_with_style.h"
 #include "widening_records.h"
@@ -93,6 +95,17 @@ private:
     void SetTip(int comboId);
     void ShowNumber(int id, double value, bool coordinate = false);
     double Number(int id) const;
+    // The number of a field when it is finite and within its limit, else
+    // the record's value, which only accepted numbers reach.
+    double FieldOr(int id, double accepted) const;
+    bool FieldAcceptable(int id) const;
+    double RecordValue(int id) const;
+    // Refuses every field holding an unusable number with one message and
+    // shows the record's value there again; true when one was refused.
+    bool RefuseBadFields();
+    // The number fields' texts when last left, for a refusal to show again.
+    void RememberFields();
+    std::map<int, CString> m_accepted;
     void Enable(int id, bool on);
     void Show(int id, bool on);
     int Selection(int id) const;

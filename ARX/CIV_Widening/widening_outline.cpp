@@ -191,7 +191,8 @@ int BuildWideningOutline(AcDbObjectId baseId, twidening& w, AcGePoint3dArray& ou
         const bool arcArc = w.type1 == 2 || w.type2 == 2;
         const bool noStraight = w.type1 >= 0 && w.type2 >= 0 && w.type3 == -1;
         if (dEnd > -0.5 && anyPart && !arcArc && !noStraight) {
-            const double span = dEnd - d0;
+            // Start and end may be given either way round.
+            const double span = std::fabs(dEnd - d0);
             if (w.type3 >= 0) {
                 double mid = span;
                 if (w.type1 >= 0)

@@ -1,10 +1,12 @@
 // C3D_COUNTRY: the national standard of the settings file, chosen by country.
 
+#include "checked_format.h"
 #include "country_dlg.h"
 #include "lanes_commands.h"
 #include "lanes_frame.h"
 #include "lanes_msg.h"
 #include "lanes_settings.h"
+#include "support_file.h"
 
 namespace {
 
@@ -12,6 +14,9 @@ struct Country {
     const wchar_t* name;
     const wchar_t* code;
 };
+
+const wchar_t* const kNoSettingsDefault = L"The setting could not be saved: %s is missing or read-only.";
+const wchar_t* const kNotSettingsDefault = L"Not a settings file, left unchanged: %s";
 
 const Country kCountries[] = {{L"Deutschland", L"DEU"}, {L"\u00D6sterreich", L"A"}, {L"Schweiz", L"CH"}};
 
@@ -35,9 +40,14 @@ void CountryCommand()
         if (dialog.selectedName != country.name)
             continue;
         // Without a settings file the choice would be lost without a word.
-        if (SetStandardSetting(country.code) < 1) {
+        bool notSettings = false;
+        if (SetStandardSetting(country.code, &notSettings) < 1) {
             CString text;
-            text.Format(GetMsg('D', 10126), kSettingsFileName);
+            if (notSettings)
+                text.Format(CheckedFormat(GetMsg('D', 10125), kNotSettingsDefault),
+                            static_cast<const wchar_t*>(FindSupportFile(kSettingsFileName)));
+            else
+                text.Format(CheckedFormat(GetMsg('D', 10126), kNoSettingsDefault), kSettingsFileName);
             AfxMessageBox(text, MB_OK | MB_ICONERROR);
         }
     }

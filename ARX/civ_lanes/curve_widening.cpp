@@ -310,17 +310,20 @@ WideningShares Polish(const CurveInput& c)
 }
 
 // Linear in the angle between two rows, then in the ratio between two columns.
-// Beyond the last row the factor stays at the last row's.
+// Beyond the last row the last two rows are extrapolated; a factor never
+// exceeds 1, since a curve cannot need more than the full widening.
 template <int Rows, int Columns>
 double LookUpReduction(const double (&table)[Rows][Columns], const double (&ratios)[Columns],
                        int row, double t, int column, double ratio, bool interpolateRatio)
 {
-    t = std::clamp(t, 0.0, 1.0);
+    t = std::max(t, 0.0);
     auto at = [&](int k) { return table[row][k] + t * (table[row + 1][k] - table[row][k]); };
-    if (!interpolateRatio)
-        return at(column);
-    const double share = (ratio - ratios[column]) / (ratios[column + 1] - ratios[column]);
-    return at(column) + share * (at(column + 1) - at(column));
+    double factor = at(column);
+    if (interpolateRatio) {
+        const double share = (ratio - ratios[column]) / (ratios[column + 1] - ratios[column]);
+        factor += share * (at(column + 1) - at(column));
+    }
+    return std::min(factor, 1.0);
 }
 
 }  // namespace

@@ -7,6 +7,7 @@
 #include "acad/cmcolor.h"
 #include "acad/dbsymtb.h"
 #include "combo_width.h"
+#include "leading_number.h"
 #include "current_standard.h"
 #include "face_bitmap.h"
 #include "help_path.h"
@@ -17,6 +18,9 @@
 #include "tool_tip_relay.h"
 
 namespace {
+
+// The widest lane the dialog takes, in metres.
+constexpr double kMaxLaneWidth = 50.0;
 
 // Controls of template 214.
 enum : int {
@@ -731,8 +735,15 @@ void laneDlg::LaneWidthDone(int editId, CStringArray* lanes)
 {
     if (initializing || lanes[kLaneWidth].GetSize() == 0)
         return;
-    const double width = _wtof(ItemText(editId));
+    const double width = LeadingNumber(ItemText(editId));
     const double old = _wtof(lanes[kLaneWidth][0]);
+    // A width of 0 or less would put the boundary on or across the axis; a
+    // huge one a boundary kilometres away.
+    if (!std::isfinite(width) || width <= 0.0 || width > kMaxLaneWidth) {
+        MessageBox(GetMsg('D', 10123), GetMsg('D', 10107), MB_OK | MB_ICONERROR);
+        SetDlgItemText(editId, ShortNumberText(lanes[kLaneWidth][0]));
+        return;
+    }
     if (std::fabs(width - old) < 0.001)
         return;
     lanes[kLaneWidth][0] = ShortNumber(width);

@@ -325,7 +325,7 @@ bool Gather(LaneRunData& run)
         NormaliseStoredWidenings(run);
     } else {
         run.ClearWidenings();
-        ComputeLaneWidening(&run.elements, 1, run.vehicleType, -1.0, run.leftLanes, run.rightLanes,
+        ComputeLaneWidening(&run.elements, 1, run.vehicleType, run.transitionLength, run.leftLanes, run.rightLanes,
                             run.startStation, run.direction, run.designSpeed, &run.widenings);
         run.wideningsComputed = true;
     }

@@ -1,7 +1,10 @@
 #include "lanes_settings.h"
 
 #include <cstring>
+#include <string>
 #include <vector>
+
+#include "reb/replacing_file.h"
 
 #include "support_file.h"
 #include "wide_text.h"
@@ -67,6 +70,48 @@ CString RootElementName(const std::vector<CString>& lines, int* indent)
     return CString();
 }
 
+// The lines of a settings file. A file holding a zero byte or a line too
+// long to be a setting is not text this reader understands; rewriting it
+// line by line would lose what it holds, so it is refused.
+bool ReadTextLines(const CString& path, std::vector<CString>& lines, bool* notSettings)
+{
+    FILE* in = _wfopen(path, L"rb");
+    if (in == nullptr)
+        return false;
+    std::string bytes;
+    char chunk[4096];
+    for (size_t n; (n = std::fread(chunk, 1, sizeof chunk, in)) > 0;)
+        bytes.append(chunk, n);
+    const bool readError = std::ferror(in) != 0;
+    std::fclose(in);
+    if (readError)
+        return false;
+    size_t lineStart = 0;
+    bool text = bytes.find('\0') == std::string::npos;
+    for (size_t at = 0; text && at <= bytes.size(); ++at) {
+        if (at < bytes.size() && bytes[at] != '\n')
+            continue;
+        const size_t end = at < bytes.size() ? at + 1 : at;
+        if (end - lineStart > static_cast<size_t>(kMaxLineBytes)) {
+            text = false;
+            break;
+        }
+        if (end > lineStart) {
+            std::string piece = bytes.substr(lineStart, end - lineStart);
+            std::vector<wchar_t> wide(piece.size() + 1);
+            AnsiToWide(wide.data(), piece.c_str());
+            CString line = wide.data();
+            line.TrimRight(L'\n');
+            line.TrimRight(L'\r');
+            lines.push_back(line);
+        }
+        lineStart = end;
+    }
+    if (!text && notSettings != nullptr)
+        *notSettings = true;
+    return text;
+}
+
 bool WriteLine(FILE* file, const CString& line)
 {
     WriteWideText(file, line + L"\r\n");
@@ -90,8 +135,10 @@ CString ReadSetting(const wchar_t* key)
     return value;
 }
 
-int WriteSetting(const wchar_t* key, const wchar_t* value)
+int WriteSetting(const wchar_t* key, const wchar_t* value, bool* notSettings)
 {
+    if (notSettings != nullptr)
+        *notSettings = false;
     const CString wantedKey = key != nullptr ? key : L"";
     // An empty key would add a "<></>" line that no reader can use.
     if (wantedKey.IsEmpty())
@@ -101,22 +148,9 @@ int WriteSetting(const wchar_t* key, const wchar_t* value)
     const int dot = path.ReverseFind(L'.');
     if (dot <= 0)
         return 0;
-    const CString base = path.Left(dot);
-    const CString settings = base + L".xml";
-    const CString copy = base + L".$$$";
-    // Without a safety copy the rewrite below could lose the settings.
-    if (!CopyFileW(settings, copy, FALSE))
-        return 0;
-    FILE* in = _wfopen(copy, L"rb");
-    if (in == nullptr)
-        return 0;
+    const CString settings = path.Left(dot) + L".xml";
     std::vector<CString> lines;
-    CString line;
-    while (ReadLine(in, line))
-        lines.push_back(line);
-    std::fclose(in);
-    FILE* out = _wfopen(settings, L"wb");
-    if (out == nullptr)
+    if (!ReadTextLines(settings, lines, notSettings))
         return 0;
 
     std::vector<CString> written;
@@ -146,21 +180,17 @@ int WriteSetting(const wchar_t* key, const wchar_t* value)
                        SettingLine(root.IsEmpty() ? 0 : rootIndent + 2, wantedKey, newValue));
     }
 
-    int count = 0;
-    bool ok = true;
-    for (const CString& text : written) {
-        ok = WriteLine(out, text) && ok;
-        ++count;
-    }
-    ok = std::fclose(out) == 0 && ok;
-    if (!ok) {
-        // Put the settings back from the copy rather than leave a broken file.
-        CopyFileW(copy, settings, FALSE);
+    // Written beside the file and moved over it only when complete, so a
+    // failed write leaves the old settings whole.
+    reb::ReplacingFile out;
+    if (!out.Open(settings, false))
         return 0;
-    }
-    if (count > 0)
-        DeleteFileW(copy);
-    return count;
+    bool ok = true;
+    for (const CString& text : written)
+        ok = WriteLine(out.Stream(), text) && ok;
+    if (!ok || !out.Commit())
+        return 0;
+    return static_cast<int>(written.size());
 }
 
 CString GetStandardSetting()
@@ -168,7 +198,7 @@ CString GetStandardSetting()
     return ReadSetting(L"Standard");
 }
 
-int SetStandardSetting(const wchar_t* value)
+int SetStandardSetting(const wchar_t* value, bool* notSettings)
 {
-    return WriteSetting(L"Standard", value);
+    return WriteSetting(L"Standard", value, notSettings);
 }

@@ -10,10 +10,11 @@ constexpr const wchar_t* kSettingsFileName = L"C3D_BRIX_Einstellungen.xml";
 CString ReadSetting(const wchar_t* key);
 
 // Rewrites every setting line of key with value; a key without a line is added
-// inside the root element. Returns the number of lines written; 0 when the file
-// is missing, the key empty or its safety copy could not be made (the file is
-// then untouched).
-int WriteSetting(const wchar_t* key, const wchar_t* value);
+// inside the root element. The file is replaced only when the whole new one is
+// written. Returns the number of lines written; 0 when the file is missing or
+// cannot be replaced, the key is empty, or the file is not text that can be
+// read as settings (then *notSettings is set): the file is then untouched.
+int WriteSetting(const wchar_t* key, const wchar_t* value, bool* notSettings = nullptr);
 
 CString GetStandardSetting();
-int SetStandardSetting(const wchar_t* value);
+int SetStandardSetting(const wchar_t* value, bool* notSettings = nullptr);

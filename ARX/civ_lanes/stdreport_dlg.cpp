@@ -3,7 +3,9 @@
 #include <algorithm>
 #include <cwchar>
 
+#include "checked_format.h"
 #include "lanes_msg.h"
+#include "reb/replacing_file.h"
 #include "wide_text.h"
 
 namespace {
@@ -104,16 +106,20 @@ void stdreportDlg::OnExport()
         return;
     // The path as chosen: upper-casing it would name another file here.
     const CString path = dialog.GetPathName();
-    FILE* file = _wfopen(path, L"wt");
+    // Written beside the chosen file and moved over it only when complete.
+    reb::ReplacingFile file;
     bool written = false;
-    if (file != nullptr) {
-        WriteWideText(file, m_text);
-        written = std::ferror(file) == 0;
-        written = std::fclose(file) == 0 && written;
+    if (file.Open(path, false)) {
+        // A text file of the host's kind: every line ends in CR LF.
+        CString text = m_text;
+        text.Replace(L"\n", L"\r\n");
+        WriteWideText(file.Stream(), text);
+        written = file.Commit();
     }
     if (!written) {
         CString text;
-        text.Format(GetMsg('D', 17715), static_cast<const wchar_t*>(path));
+        text.Format(CheckedFormat(GetMsg('D', 17715), L"The file %s could not be written."),
+                    static_cast<const wchar_t*>(path));
         AfxMessageBox(text, MB_OK | MB_ICONERROR);
     }
 }

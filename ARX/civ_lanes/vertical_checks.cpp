@@ -52,7 +52,7 @@ std::optional<double> TangentLength(const Points& p, size_t i)
     const auto out = Grade(p, i + 1);
     if (!in || !out)
         return std::nullopt;
-    return std::fabs(p[i].curveRadius * 0.5 * (*out - *in));
+    return std::fabs(p[i].verticalRadius * 0.5 * (*out - *in));
 }
 
 void Heading(const CheckTexts& t, const CString& limitName, CheckReport& report)
@@ -195,7 +195,7 @@ void RadiusCheck(const CheckInput& input, bool crest, CheckReport& report)
         const auto out = Grade(p, i + 1);
         if (!in || !out || (*in > *out) != crest)
             continue;
-        const double radius = std::fabs(p[i].curveRadius);
+        const double radius = std::fabs(p[i].verticalRadius);
         if (radius < limit)
             violations += Line(PointPrefix(p, i), t, Number(L"%.3f.", radius));
     }

@@ -134,7 +134,7 @@ def main():
         os.makedirs(os.path.join(cwd, out), exist_ok=True)
         # Files the run would be asked to overwrite (as tools/run-sample.sh
         # removes them), and the results checked below.
-        for pattern in ("sample_out.*", "Achse 1 GLS.*", "Achse 1 Querprofile.*", "Achse 1 Punkte.*",
+        for pattern in ("sample_out.*", "Achse 1.TXT", "Achse 1 GLS.*", "Achse 1 Querprofile.*", "Achse 1 Punkte.*",
                         "Gelaende Prismen.txt", "sewer_out.*"):
             for path in glob.glob(os.path.join(cwd, out, pattern)):
                 os.remove(path)
@@ -167,6 +167,14 @@ def main():
         combined = read(os.path.join(samples, "sample_out.13d"))
         polygons = [line for line in combined.splitlines() if line.startswith("54")]
         check(len(polygons) >= 3, "the 13D file holds no cut polygons")
+
+        # The design check with the profile: its crest of R 226,667 m and
+        # its grades meet A II at 80 km/h, so no vertical check flags a thing.
+        report = read(os.path.join(samples, "Achse 1.TXT"))
+        vertical = report.partition("Vertikale Elemente:\r\n")[2]
+        check(vertical != "", "the check report lacks the vertical checks")
+        check(vertical.count("Alle Elemente entsprechen der Richtlinie.") == 5,
+              "a vertical check flags the sample profile:\n" + vertical)
 
         check("nicht exportiert" not in stdout, "a sewer object was not exported")
         k_export = read(os.path.join(samples, "sewer_out.K"))

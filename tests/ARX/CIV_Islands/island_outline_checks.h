@@ -3,7 +3,9 @@
 // the construction promises tangency, arcs of the expected sense.
 
 #include <cmath>
+#include <algorithm>
 #include <string>
+#include <vector>
 
 #include <gtest/gtest.h>
 
@@ -30,6 +32,30 @@ inline void ExpectClosedAndSmooth(const AcGePoint3dArray& o, const std::vector<i
         in.normalize();
         out.normalize();
         EXPECT_NEAR((in - out).length(), 0.0, 1e-6) << what << ": kink at entry " << i;
+    }
+}
+
+// An outline as its construction asks for it: every join tangent (1e-6
+// rad), no arc of half a turn or more (|bulge| < 1), no segment of zero
+// length, and every arc of one of the asked radii (1e-6).
+inline void ExpectAskedOutline(const AcGePoint3dArray& o, const std::vector<double>& radii, const std::string& what)
+{
+    std::vector<int> all;
+    for (int i = 0; i + 1 < o.length(); ++i)
+        all.push_back(i);
+    ExpectClosedAndSmooth(o, all, what);
+    for (int i = 0; i + 1 < o.length(); ++i) {
+        const double chord = P2(o[i]).distanceTo(P2(o[i + 1]));
+        const double b = o[i].z;
+        EXPECT_GT(chord, 1e-6) << what << ": zero-length segment at entry " << i;
+        EXPECT_LT(std::fabs(b), 1.0) << what << ": arc of half a turn or more at entry " << i;
+        if (std::fabs(b) < 1e-12)
+            continue;
+        const double radius = chord * (1.0 + b * b) / (4.0 * std::fabs(b));
+        double nearest = 1e300;
+        for (double asked : radii)
+            nearest = std::min(nearest, std::fabs(radius - asked));
+        EXPECT_LT(nearest, 1e-6) << what << ": radius " << radius << " at entry " << i;
     }
 }
 

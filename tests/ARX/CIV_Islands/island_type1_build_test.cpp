@@ -199,6 +199,36 @@ TEST_F(Island1Build, AcuteAndObtuseJunctions)
     }
 }
 
+// Bent constructions over the angles they serve: the asked radii, tangent
+// joins and no zero-length segment, also where the line from U would touch
+// the turning circle beyond the nose.
+TEST_F(Island1Build, BentOutlinesHaveTheAskedArcs)
+{
+    // Rc 15 on Ra 50 leaves the acute tail no room beside Kd: refused.
+    struct Radii {
+        const char* ra;
+        const char* rc;
+        int acute;  // what the acute angles give
+    };
+    for (const Radii& radii :
+         {Radii{"40", "10", 0}, Radii{"40", "12.5", 0}, Radii{"50", "12.5", 0}, Radii{"50", "15", 45049}}) {
+        for (double degrees : {45.0, 50.0, 55.0, 60.0, 65.0, 70.0, 110.0, 120.0, 135.0}) {
+            const std::string what =
+                std::string("type 1, Ra ") + radii.ra + ", Rc " + radii.rc + " at " + std::to_string(degrees);
+            CPropertyPage1 page;
+            Junction(page, degrees);
+            page.rc = page.rd = CString(radii.rc);
+            page.ra = CString(radii.ra);
+            ASSERT_TRUE(OrientIsland1Axes(page)) << what;
+            IslandBuildOutput out;
+            const int expected = degrees < 72.0 ? radii.acute : 0;
+            ASSERT_EQ(ComputeIsland1(page, out), expected) << what;
+            if (expected == 0)
+                ExpectAskedOutline(out.outline, {std::stod(radii.rc), std::stod(radii.ra), 0.75}, what);
+        }
+    }
+}
+
 TEST_F(Island1Build, FailuresDrawNothing)
 {
     struct Case {

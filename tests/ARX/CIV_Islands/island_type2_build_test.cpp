@@ -116,6 +116,44 @@ TEST_F(Island2Build, AcuteJunction)
     EXPECT_GE(out.ground->numVerts(), 6u);
 }
 
+// Small head radii at acute angles: a tail line tangent to the head circle
+// takes the outline round the head circle, never round the turning circle.
+TEST_F(Island2Build, AcuteOutlinesHaveTheAskedArcs)
+{
+    for (const char* rr : {"1", "1.2", "1.5"}) {
+        for (double degrees : {45.0, 55.0, 60.0, 70.0}) {
+            const std::string what = std::string("Rr ") + rr + " at " + std::to_string(degrees);
+            CPropertyPage2 page;
+            AddJunction(page, degrees);
+            page.rc = page.rd = L"12.5";
+            page.ra = L"50";
+            page.rr = CString(rr);
+            ASSERT_TRUE(OrientIsland2Axes(page));
+            IslandBuildOutput out;
+            ASSERT_EQ(ComputeIsland2(page, out), 0) << what;
+            ExpectAskedOutline(out.outline, {12.5, 0.75, std::stod(rr)}, what);
+        }
+    }
+}
+
+// Obtuse junctions: the R 30 arc joins Kc and the axis arc tangentially,
+// all arcs of the asked radii.
+TEST_F(Island2Build, ObtuseOutlinesHaveTheAskedArcs)
+{
+    for (double degrees : {110.0, 120.0, 135.0}) {
+        const std::string what = "obtuse at " + std::to_string(degrees);
+        CPropertyPage2 page;
+        AddJunction(page, degrees);
+        page.rc = page.rd = L"12.5";
+        page.ra = L"55";
+        page.rr = L"1";
+        ASSERT_TRUE(OrientIsland2Axes(page));
+        IslandBuildOutput out;
+        ASSERT_EQ(ComputeIsland2(page, out), 0) << what;
+        ExpectAskedOutline(out.outline, {12.5, 30.0, 55.0, 0.75, 1.0}, what);
+    }
+}
+
 TEST_F(Island2Build, ObtuseJunctionSearchesTheNose)
 {
     CPropertyPage2 page;
@@ -129,8 +167,7 @@ TEST_F(Island2Build, ObtuseJunctionSearchesTheNose)
     AcGePoint3d start;
     page.curveB->getStartPoint(start);
     EXPECT_GT(start.x, 0.0) << "B reversed above 108 degrees";
-    ASSERT_EQ(out.outline.length(), 8);
-    ExpectClosedAndSmooth(out.outline, {5, 6}, "obtuse");
+    ExpectAskedOutline(out.outline, {15.0, 30.0, 50.0, 0.75}, "obtuse");
     ASSERT_EQ(out.construction.size(), 10u);
     // Kd meets Kc 2 m from B: the radial line's end on B, 2 m beyond Kc.
     auto* radial = AcDbPolyline::cast(out.construction[4].entity.get());

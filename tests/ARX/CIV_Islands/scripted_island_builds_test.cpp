@@ -3,6 +3,7 @@
 // a type-4 island with an arc side R 12, each edited afterwards; the island
 // data survives every save.
 
+#include <cmath>
 #include <map>
 #include <string>
 
@@ -14,6 +15,8 @@
 #include "civil/drawing_settings.h"
 #include "dxf_filing.h"
 #include "island_drawing.h"
+#include "island_outline_checks.h"
+#include "acad/dbpolyline.h"
 #include "island_pick.h"
 #include "island_record.h"
 #include "islands_test_support.h"
@@ -176,6 +179,70 @@ TEST_F(ScriptedIslandBuilds, DropIslandThenTrianglesThroughTheDialog)
     EXPECT_EQ(std::wstring(Text(type3, island_key::kRadiusRA)), L"30");
     EXPECT_EQ(std::wstring(Text(type4, island_key::kRadiusRounding)), L"0.8");
     EXPECT_EQ(std::wstring(Text(type4, island_key::kRadiusSide)), L"12");
+}
+
+// A drop island of type 2 at 55 degrees with a head radius of 1.2 m, built
+// through page 2: the saved outline has the asked radii and tangent joins.
+TEST_F(ScriptedIslandBuilds, AcuteType2IslandWithASmallHead)
+{
+    AcDbObjectId settings;
+    ASSERT_EQ(vantor::civil::drawingSettingsId(db(), settings), Acad::eOk);
+    const double angle = 55.0 * 3.14159265358979323846 / 180.0;
+    const double cx = std::cos(angle), cy = std::sin(angle);
+    const AcDbHandle a = Add(new AcDbLine(AcGePoint3d(-250 * cx, -250 * cy, 0), AcGePoint3d(60 * cx, 60 * cy, 0))).handle();
+    const AcDbHandle b = Add(new AcDbLine(AcGePoint3d(-250, 0, 0), AcGePoint3d(250, 0, 0))).handle();
+    const AcDbHandle c = Add(new AcDbLine(AcGePoint3d(-250, 6, 0), AcGePoint3d(250, 6, 0))).handle();
+    const AcDbHandle d = Add(new AcDbLine(AcGePoint3d(250, 5, 0), AcGePoint3d(-250, 5, 0))).handle();
+    const std::string junction = vantor::test::outputPath("island_acute_junction.dxf");
+    ASSERT_TRUE(vantor::host::saveDrawing(acDocManager->curDocument(), junction));
+    const std::string pickA = std::to_string(-40 * cx) + "," + std::to_string(-40 * cy);
+
+    const std::string built = vantor::test::outputPath("island_acute_type2.dxf");
+    const vantor::test::Outcome outcome = Run(junction, built,
+                                              "c3d_Islands\n"
+                                              "[dialog 101]\n"
+                                              "tab 1\n"
+                                              "click 241\n" +
+                                                  Pick(a, pickA.c_str()) +
+                                                  "[dialog 101]\n"
+                                                  "tab 1\n"
+                                                  "click 242\n" +
+                                                  Pick(b, "10,0") +
+                                                  "[dialog 101]\n"
+                                                  "tab 1\n"
+                                                  "click 243\n" +
+                                                  Pick(c, "-20,6") +
+                                                  "[dialog 101]\n"
+                                                  "tab 1\n"
+                                                  "click 244\n" +
+                                                  Pick(d, "20,5") +
+                                                  "[dialog 101]\n"
+                                                  "tab 1\n"
+                                                  "set 251 12.5\n"
+                                                  "set 260 12.5\n"
+                                                  "set 254 50\n"
+                                                  "set 257 1.2\n"
+                                                  "ok\n");
+    ASSERT_EQ(outcome.status, 0) << outcome.out;
+    EXPECT_EQ(outcome.out.find("unanswered"), std::string::npos) << outcome.out;
+    ASSERT_NE(vantor::host::openDrawing(built), nullptr);
+    std::map<int, AcDbHandle> islands = Islands();
+    ASSERT_EQ(islands.count(1), 1u) << outcome.out;
+    AcDbPolyline* outline = nullptr;
+    ASSERT_EQ(acdbOpenObject(outline, ObjectOfHandle(islands[1]), AcDb::kForRead), Acad::eOk);
+    AcGePoint3dArray points;
+    for (unsigned i = 0; i < outline->numVerts(); ++i) {
+        AcGePoint2d p;
+        double bulge = 0.0;
+        outline->getPointAt(i, p);
+        outline->getBulgeAt(i, bulge);
+        points.append(AcGePoint3d(p.x, p.y, bulge));
+    }
+    const bool closed = outline->isClosed();
+    outline->close();
+    if (closed)
+        points.append(AcGePoint3d(points[0].x, points[0].y, 0.0));
+    ExpectAskedOutline(points, {12.5, 0.75, 1.2}, "saved type-2 outline");
 }
 
 }  // namespace

@@ -5,6 +5,7 @@
 
 #include <cstdlib>
 #include <filesystem>
+#include <fstream>
 #include <map>
 #include <string>
 
@@ -106,6 +107,27 @@ protected:
     static vantor::test::Outcome Run(const std::string& args, const std::string& script)
     {
         return vantor::test::runVantorWithScript(args, script, vantor::test::outputDir() / (Prefix() + "scripts"));
+    }
+    // A new drawing holding only a polyline road through points, saved as
+    // drawing; the road's pick ("#handle"), empty when it was not saved.
+    static std::string RoadDrawing(const std::vector<AcGePoint2d>& points, const std::string& drawing)
+    {
+        vantor::host::newDrawing();
+        auto* road = new AcDbPolyline();
+        for (unsigned i = 0; i < points.size(); ++i)
+            road->addVertexAt(i, points[i]);
+        AcDbObjectId roadId;
+        AcDbBlockTable* table = nullptr;
+        acdbHostApplicationServices()->workingDatabase()->getBlockTable(table, AcDb::kForRead);
+        AcDbBlockTableRecord* space = nullptr;
+        table->getAt(ACDB_MODEL_SPACE, space, AcDb::kForWrite);
+        table->close();
+        space->appendAcDbEntity(roadId, road);
+        road->close();
+        space->close();
+        if (!vantor::host::saveDrawing(acDocManager->curDocument(), drawing))
+            return std::string();
+        return "#" + Narrow(HandleText(roadId));
     }
     static std::string Support()
     {
@@ -253,25 +275,9 @@ TEST_F(ScriptedWidening, BusBayWithAVehicleTypeOfItsOwn)
     fs::create_directories(support);
     fs::copy_file(fs::path(VANTOR_SOURCE_DIR) / "ARX/CIV_Widening/c3d_busbay.xml", support / "c3d_busbay.xml",
                   fs::copy_options::overwrite_existing);
-    vantor::host::newDrawing();
-    auto* road = new AcDbPolyline();
-    road->addVertexAt(0, AcGePoint2d(0, 0));
-    road->addVertexAt(1, AcGePoint2d(200, 0));
-    road->addVertexAt(2, AcGePoint2d(300, 50));
-    AcDbObjectId roadId;
-    {
-        AcDbBlockTable* table = nullptr;
-        acdbHostApplicationServices()->workingDatabase()->getBlockTable(table, AcDb::kForRead);
-        AcDbBlockTableRecord* space = nullptr;
-        table->getAt(ACDB_MODEL_SPACE, space, AcDb::kForWrite);
-        table->close();
-        space->appendAcDbEntity(roadId, road);
-        road->close();
-        space->close();
-    }
     const std::string drawing = Path("busbay_road.dxf");
-    ASSERT_TRUE(vantor::host::saveDrawing(acDocManager->curDocument(), drawing));
-    const std::string pick = "#" + Narrow(HandleText(roadId));
+    const std::string pick = RoadDrawing({{0, 0}, {200, 0}, {300, 50}}, drawing);
+    ASSERT_FALSE(pick.empty());
     const std::string args = " --support " + support.string() + Support();
 
     const std::string built = Path("busbay_built.dxf");
@@ -338,7 +344,61 @@ TEST_F(ScriptedWidening, BusBayWithAVehicleTypeOfItsOwn)
     ASSERT_EQ(bays.size(), 1u);
     ASSERT_TRUE(ReadBusStopData(bays[0], bus, &base));
     EXPECT_DOUBLE_EQ(bus.t, 3.0);
-    EXPECT_EQ(base, HandleText(roadId));
+    EXPECT_EQ(L"#" + base, CString(pick.c_str()));
+}
+
+// Without a usable vehicle type the bus bay is not built: OK names the
+// vehicle file and what is wrong with it, or refuses the type's sizes.
+TEST_F(ScriptedWidening, BusBayWithoutAUsableVehicleIsNotBuilt)
+{
+    namespace fs = std::filesystem;
+    const std::string drawing = Path("busbay_no_vehicle_road.dxf");
+    const std::string pick = RoadDrawing({{2500000, 5600000}, {2500200, 5600000}}, drawing);
+    ASSERT_FALSE(pick.empty());
+    const std::string bus = "<BusStop><Vehicle category=\"Gelenkbus\"><Bus><A>23</A><L>18</L><B>15</B><T>3.25</T>"
+                            "<R1>RADIUS</R1><R2>30</R2><R3>25</R3><R4>50</R4></Bus></Vehicle></BusStop>";
+    const auto withRadius = [&](const std::string& radius) {
+        std::string text = bus;
+        return text.replace(text.find("RADIUS"), 6, radius);
+    };
+    struct Case {
+        const char* what;
+        const char* file;  // nullptr: no file
+        std::string content;
+        const char* select;
+        const char* shown;
+    };
+    const Case cases[] = {
+        {"missing file", nullptr, "", nullptr, "The vehicle-type file is missing: "},
+        {"empty file", "c3d_busbay.xml", "", nullptr, "The vehicle-type file is not valid XML: "},
+        {"malformed file", "c3d_busbay.xml", "<BusStop><Vehicle>", nullptr, "The vehicle-type file is not valid XML: "},
+        {"no types", "c3d_busbay.xml", "<BusStop/>", nullptr, "The vehicle-type file lists no vehicle type: "},
+        {"radius beyond any road", "c3d_busbay.xml", withRadius("1e309"), "Gelenkbus",
+         "The lengths and radii of the vehicle type must be numbers"},
+        {"negative radius", "c3d_busbay.xml", withRadius("-50"), "Gelenkbus",
+         "The lengths and radii of the vehicle type must be numbers"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        const fs::path support = vantor::test::outputDir() / (Prefix() + "busbay_no_vehicle_support");
+        fs::remove_all(support);
+        fs::create_directories(support);
+        // The messages without the bundled vehicle file.
+        for (const char* messages : {"c3d_busstop.txt", "civ_widening.txt"})
+            fs::copy_file(fs::path(VANTOR_SOURCE_DIR) / "ARX/CIV_Widening" / messages, support / messages);
+        if (c.file != nullptr)
+            std::ofstream(support / c.file, std::ios::binary) << c.content;
+        const std::string saved = Path("busbay_no_vehicle.dxf");
+        const vantor::test::Outcome outcome =
+            Run("--open " + drawing + " --support " + support.string() + " --save " + saved,
+                "ARXLOAD CIV_Widening\nC3D_Busstop\n[dialog 119]\nclick 121\n" + pick + "\n[dialog 119]\n" +
+                    (c.select != nullptr ? std::string("select 143 ") + c.select + "\n" : std::string()) +
+                    "set 105 60\nclick 1\n");
+        EXPECT_EQ(outcome.status, 0) << outcome.out;
+        EXPECT_NE(outcome.out.find(std::string("message box \"") + c.shown), std::string::npos) << outcome.out;
+        ASSERT_NE(vantor::host::openDrawing(saved), nullptr);
+        EXPECT_TRUE(Tagged(L"C3D_BUSSTOP").empty());
+    }
 }
 
 }  // namespace

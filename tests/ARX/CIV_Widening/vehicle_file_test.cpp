@@ -12,6 +12,7 @@
 #include "acad/hostsession.h"
 #include "test_output.h"
 #include "vehicle_file.h"
+#include "widening_msg.h"
 #include "win/shell.h"
 
 namespace {
@@ -148,19 +149,21 @@ TEST_F(VehicleFile, NineValuesNeverMatch)
 TEST_F(VehicleFile, RefusedFiles)
 {
     const VehicleType small = Type(L"Kleinbus", {L"10", L"8", L"8", L"2.75", L"30", L"20", L"15", L"30"});
+    // Each refusal tells the user which file is wrong and how.
     struct Case {
         const char* name;
         std::string file;  // empty: no file
         const wchar_t* trace;
+        unsigned problem;  // message that starts the problem text
     };
     const Case cases[] = {
-        {"not well-formed", "<BusStop><Vehicle category=\"A\"></BusStop>", L"Failed to load DOM from param.xml"},
+        {"not well-formed", "<BusStop><Vehicle category=\"A\"></BusStop>", L"Failed to load DOM from param.xml", 42267},
         {"external entity",
          "<?xml version=\"1.0\"?><!DOCTYPE BusStop [<!ENTITY x SYSTEM \"file:///etc/passwd\">]>"
          "<BusStop><Vehicle category=\"&x;\"/></BusStop>",
-         L"Failed to load DOM from param.xml"},
-        {"missing", "", L"Failed to load DOM from param.xml"},
-        {"without BusStop", kDeclaration + "<Fleet><Vehicle category=\"A\"/></Fleet>", nullptr},
+         L"Failed to load DOM from param.xml", 42267},
+        {"missing", "", nullptr, 42266},
+        {"without BusStop", kDeclaration + "<Fleet><Vehicle category=\"A\"/></Fleet>", nullptr, 42268},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -176,8 +179,12 @@ TEST_F(VehicleFile, RefusedFiles)
         } else {
             EXPECT_EQ(Text(), c.file);
         }
+        CString problem;
+        EXPECT_TRUE(ReadVehicleTypes(&problem).empty());
+        const CString expected = GetWideningMsg(kBusStopContext, c.problem) + L" ";
+        EXPECT_EQ(problem.Find(expected), 0) << std::wstring(problem.GetString());
+        EXPECT_GT(problem.Find(L"c3d_busbay.xml"), 0) << std::wstring(problem.GetString());
         if (c.trace != nullptr) {
-            EXPECT_TRUE(ReadVehicleTypes().empty());
             const std::vector<std::wstring> traces = vantor::win::DebugOutput();
             ASSERT_FALSE(traces.empty());
             EXPECT_EQ(traces[0].rfind(c.trace, 0), 0u) << traces[0];

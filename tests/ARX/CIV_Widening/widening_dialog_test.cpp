@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cwchar>
 #include <set>
 
 #include "dialog_test_support.h"
@@ -210,6 +211,47 @@ TEST_F(WideningDialog, OkChecksAndHelp)
     ASSERT_EQ(help.size(), 4u);
     EXPECT_EQ(help[0].topic, L"/project-resources/C3D_017_001.html");
     EXPECT_EQ(help[0].file.substr(help[0].file.size() - 18), L"AutoCAD Vantor.chm");
+}
+
+// A number the field cannot take is refused when the field is left, as the
+// island pages do: a message, and the old value shown again and kept.
+TEST_F(WideningDialog, OutOfRangeNumbersAreRefused)
+{
+    const AcDbObjectId base = Straight(300.0);
+    struct Case {
+        int field;
+        const wchar_t* typed;
+    };
+    const Case cases[] = {
+        {160, L"1e400"}, {178, L"1e400"}, {159, L"1e400"},
+        {159, L"20000"}, {197, L"-1e300"}, {168, L"1e400"}, {168, L"1e12"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.field << " " << std::string(c.typed, c.typed + std::wcslen(c.typed)));
+        Driver().Reset();
+        twidening record;
+        record.type1 = 2;
+        record.r1 = 40.0;
+        CWideningDlg dialog(record, settings, false);
+        dialog.baseId = base;
+        Driver().QueueMessage(IDOK);
+        bool closed = false;
+        Show(dialog, [&](DialogUser& u, CWideningDlg& d) {
+            const std::wstring before = u.Text(c.field).GetString();
+            u.Set(c.field, c.typed);
+            const int other = c.field == 168 ? 159 : 168;
+            u.Set(other, u.Text(other).GetString());  // leaves the field
+            EXPECT_EQ(std::wstring(u.Text(c.field).GetString()), before);
+            for (double value : {d.record.speed, d.record.offset, d.record.length1, d.record.r1, d.record.station0,
+                                 d.record.p0.x})
+                EXPECT_TRUE(std::isfinite(value) && std::fabs(value) < 1e9) << value;
+            u.Click(1);
+            closed = !u.IsOpen();
+        });
+        EXPECT_EQ(MessageTexts(), std::vector<std::wstring>{W(101, 42063)});
+        EXPECT_TRUE(closed) << "the old values build the strip";
+        EXPECT_GT(dialog.record.offset, 0.0);
+    }
 }
 
 TEST_F(WideningDialog, OutputRows)

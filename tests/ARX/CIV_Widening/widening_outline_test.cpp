@@ -1,3 +1,4 @@
+#include <algorithm>
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -133,29 +134,44 @@ TEST_F(WideningOutline, StraightPartToTheEnd)
 TEST_F(WideningOutline, DefinedByStartAndEnd)
 {
     const AcDbObjectId base = Straight(400);
+    // Start and end either way round give the same strip from 100 to 220.
     struct Case {
         int t1, t2, t3;
         double length;
         double mid, l1;
+        double from, to;
     } cases[] = {
-        {0, 0, 0, 50, 20, 50},   // 120 apart: 50 + 20 + 50
-        {0, 0, 0, 70, 0, 70},    // parts longer than the span: no straight part
-        {0, -1, -1, 50, 50, 120}, // an opening alone takes the span
-        {2, -1, -1, 50, 50, 50},  // arc-arc keeps its lengths
+        {0, 0, 0, 50, 20, 50, 100, 220},    // 120 apart: 50 + 20 + 50
+        {0, 0, 0, 50, 20, 50, 220, 100},    // the same, the end given first
+        {0, 0, 0, 70, 0, 70, 100, 220},     // parts longer than the span: no straight part
+        {0, -1, -1, 50, 50, 120, 100, 220}, // an opening alone takes the span
+        {0, -1, -1, 50, 50, 120, 220, 100},
+        {2, -1, -1, 50, 50, 50, 100, 220},  // arc-arc keeps its lengths
     };
     for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.t1 << c.t2 << c.t3 << " " << c.length << " from " << c.from);
         twidening w;
         w.type1 = c.t1;
         w.type2 = c.t2;
         w.type3 = c.t3;
         w.length1 = w.length2 = c.length;
         w.definition = 1;
-        w.station0 = 100;
-        w.station1 = 220;
+        w.station0 = c.from;
+        w.station1 = c.to;
         AcGePoint3dArray outline;
         BuildWideningOutline(base, w, outline, 0);
-        EXPECT_DOUBLE_EQ(w.midLength, c.mid) << c.t1 << c.t2 << c.t3 << " " << c.length;
-        EXPECT_DOUBLE_EQ(w.length1, c.l1) << c.t1 << c.t2 << c.t3 << " " << c.length;
+        EXPECT_DOUBLE_EQ(w.midLength, c.mid);
+        EXPECT_DOUBLE_EQ(w.length1, c.l1);
+        if (c.t1 == 0 && c.length == 50) {
+            ASSERT_GT(outline.length(), 1);
+            double lowest = outline[0].x, highest = outline[0].x;
+            for (int i = 0; i < outline.length(); ++i) {
+                lowest = std::min(lowest, outline[i].x);
+                highest = std::max(highest, outline[i].x);
+            }
+            EXPECT_NEAR(lowest, 100, 1e-6);
+            EXPECT_NEAR(highest, 220, 1e-6);
+        }
     }
 }
 

@@ -148,7 +148,12 @@ TEST(ReductionTables, InterpolateAlongAngleThenRatio)
         {SwissReductionFactor, 10, 0.075, 0.745},
         {SwissReductionFactor, 10, 0.02, 0.91},     // below the first column
         {SwissReductionFactor, 200, 1.0, 0.59},     // last row and column
-        {SwissReductionFactor, 250, 0.5, 0.99},     // beyond the table: its last row
+        // Beyond the last row the last two rows go on, the factor at most 1.
+        {SwissReductionFactor, 250, 0.5, 0.99},
+        {SwissReductionFactor, 250, 1.0, 0.64},
+        {SwissReductionFactor, 400, 0.8, 1.0},
+        {AustrianReductionFactor, 340, 1.0, 0.70},
+        {AustrianReductionFactor, 600, 0.9, 1.0},
         {SwissReductionFactor, 35, 0.45, 0.38},     // between 0.4 and 0.5 of rows 30 and 40
         {AustrianReductionFactor, 20, 0.1, 0.91},
         {AustrianReductionFactor, 30, 0.15, 0.8525},

@@ -97,6 +97,32 @@ TEST_F(LaneDialogHandlers, LaneWidthChangeRecomputesThePreview)
     EXPECT_EQ(in.widenings.size(), ExpectedRowCount(in, 1));
 }
 
+// A width that is not a positive number within reason is refused with a
+// message, the field showing the old width again.
+TEST_F(LaneDialogHandlers, AbsurdLaneWidthIsRefused)
+{
+    StandardScope standard(L"DEU");
+    for (const wchar_t* typed : {L"-5", L"0", L"abc", L"1e9", L"1e400", L"nan", L"50.5"}) {
+        SCOPED_TRACE(std::string(typed, typed + std::wcslen(typed)));
+        LaneDialogInputs in;
+        auto dlg = in.Make();
+        const std::wstring old = in.left[kLaneWidth][0].GetString();
+        Driver().QueueScript("[message ok]\n");
+        Driver().QueueDialog(214, [&](DialogUser& user) {
+            const std::wstring shown = user.Text(233).GetString();
+            user.Set(233, typed);
+            user.Click(274);
+            EXPECT_FALSE(dlg->lanesChanged);
+            EXPECT_EQ(std::wstring(dlg->leftLanes[kLaneWidth][0].GetString()), old);
+            EXPECT_EQ(std::wstring(user.Text(233).GetString()), shown);
+            user.Cancel();
+        });
+        dlg->DoModal();
+        EXPECT_TRUE(Driver().AllAnswered()) << Problems();
+        Driver().Reset();
+    }
+}
+
 TEST_F(LaneDialogHandlers, EditedTableIsRecomputedOnlyWhenTheUserAgrees)
 {
     StandardScope standard(L"DEU");

@@ -2,8 +2,11 @@
 // answers the site and the lane dialog, and the saved drawing holds the
 // lanes.
 
+#include <algorithm>
 #include <cstdlib>
+#include <limits>
 #include <string>
+#include <vector>
 
 #include <gtest/gtest.h>
 
@@ -30,6 +33,15 @@ std::string SampleDrawing()
     return path;
 }
 
+// CIV_LANES on the road "Achse 1" of the site "Nord", up to its lane dialog.
+const char* const kLanesOfTheRoad =
+    "CIV_LANES\n"
+    "[dialog 236]\n"
+    "select 217 Nord\n"
+    "select 219 Achse 1\n"
+    "click 1\n"
+    "[dialog 214]\n";
+
 class ScriptedLanes : public ::testing::Test {
 protected:
     void SetUp() override
@@ -50,13 +62,7 @@ TEST_F(ScriptedLanes, CivLanesOnTheSampleRoad)
     const std::string saved = target ? target : vantor::test::outputPath("sample_lanes.dxf");
     const vantor::test::Outcome outcome = vantor::test::runVantorWithScript(
         "--open " + SampleDrawing() + " --save " + saved,
-        "ARXLOAD civ_lanes\n"
-        "CIV_LANES\n"
-        "[dialog 236]\n"
-        "select 217 Nord\n"
-        "select 219 Achse 1\n"
-        "click 1\n"
-        "[dialog 214]\n"
+        std::string("ARXLOAD civ_lanes\n") + kLanesOfTheRoad +
         "set 217 Fahrstreifen\n"
         "check 290 1\n"
         "set 219 Fahrbahn\n"
@@ -107,6 +113,88 @@ TEST_F(ScriptedLanes, CivLanesOnTheSampleRoad)
     object->getPersistentReactors(reactors);
     object->close();
     EXPECT_EQ(reactors.length(), 1);
+}
+
+// The road's lane boundaries in a saved drawing, each as its vertices.
+std::vector<std::vector<AcGePoint2d>> Boundaries(const std::string& drawing, const CString& handle)
+{
+    std::vector<std::vector<AcGePoint2d>> boundaries;
+    EXPECT_NE(vantor::host::openDrawing(drawing), nullptr);
+    for (const AcDbObjectId& id : SelectTaggedFor(kLaneTag, handle)) {
+        AcDbPolyline* polyline = nullptr;
+        if (acdbOpenObject(polyline, id, AcDb::kForRead) != Acad::eOk)
+            continue;
+        boundaries.emplace_back();
+        for (unsigned i = 0; i < polyline->numVerts(); ++i) {
+            AcGePoint2d p;
+            polyline->getPointAt(i, p);
+            boundaries.back().push_back(p);
+        }
+        polyline->close();
+    }
+    return boundaries;
+}
+
+// How far the farthest vertex of one line lies from the other line.
+double Deviation(const std::vector<AcGePoint2d>& from, const std::vector<AcGePoint2d>& to)
+{
+    double worst = 0.0;
+    for (const AcGePoint2d& p : from) {
+        double nearest = std::numeric_limits<double>::max();
+        for (size_t i = 0; i + 1 < to.size(); ++i) {
+            const AcGeVector2d along = to[i + 1] - to[i];
+            const double squared = along.dotProduct(along);
+            const double t = squared > 0.0 ? std::clamp((p - to[i]).dotProduct(along) / squared, 0.0, 1.0) : 0.0;
+            nearest = std::min(nearest, p.distanceTo(to[i] + along * t));
+        }
+        worst = std::max(worst, nearest);
+    }
+    return worst;
+}
+
+// The design check writes the design speed to the road, which redraws its
+// lanes silently: they keep the transition length the user asked for.
+TEST_F(ScriptedLanes, RebuildAfterTheDesignCheckKeepsTheTransition)
+{
+    const std::string drawn = vantor::test::outputPath("lanes_transition_30.dxf");
+    const std::string checked = vantor::test::outputPath("lanes_transition_30_checked.dxf");
+    // An arc between two straights, whose widening runs out over the transition.
+    const std::string lanes =
+        std::string("ARXLOAD civ_lanes\n"
+                    "CIVALIGN\nAchse 1\nNord\n32500100,5600200\n30\n0\nL 200, A 60 80, L 200\n") +
+        kLanesOfTheRoad +
+        "check 236 0\n"
+        "set 232 30\n"
+        "key tab\n"
+        "click 1\n";
+    vantor::test::Outcome outcome = vantor::test::runVantorWithScript("--save " + drawn, lanes);
+    ASSERT_EQ(outcome.status, 0) << outcome.out;
+    outcome = vantor::test::runVantorWithScript("--save " + checked, lanes +
+                                                                         "C3D_CHECKSTANDARD\n"
+                                                                         "[dialog 250]\n"
+                                                                         "select 261 Nord\n"
+                                                                         "select 263 Achse 1\n"
+                                                                         "select 217 A II\n"
+                                                                         "select 219 70\n"
+                                                                         "click 1\n"
+                                                                         "[dialog 249]\n"
+                                                                         "click 1\n");
+    ASSERT_EQ(outcome.status, 0) << outcome.out;
+
+    // The rebuild may place its vertices elsewhere along the same lines.
+    const auto before = Boundaries(drawn, L"1F");
+    const auto after = Boundaries(checked, L"1F");
+    ASSERT_EQ(before.size(), 2u);
+    ASSERT_EQ(after.size(), before.size());
+    for (size_t k = 0; k < before.size(); ++k) {
+        EXPECT_GT(before[k].size(), 4u) << "the arc is widened";
+        EXPECT_LT(Deviation(after[k], before[k]), 0.002) << k;
+        EXPECT_LT(Deviation(before[k], after[k]), 0.002) << k;
+    }
+    KeluaXrecord transition(L"C3D_HALIGN_1F", L"LANES_TRANSITION", AcDb::kForRead);
+    CString text;
+    ASSERT_TRUE(transition.Get(1, &text, 0));
+    EXPECT_DOUBLE_EQ(_wtof(text), 30.0);
 }
 
 }  // namespace

@@ -108,14 +108,32 @@ TEST_F(SettingsFile, EmptyKeyIsRefusedAndTheFileKept)
     EXPECT_FALSE(fs::exists(Copy()));
 }
 
-TEST_F(SettingsFile, FailedSafetyCopyLeavesTheFileUntouched)
+// A file that is not settings text is left byte for byte as it was, with no
+// file beside it: rewriting it line by line would lose what it holds.
+TEST_F(SettingsFile, FileNotReadableAsSettingsIsLeftWhole)
 {
-    Install("settings_basic.xml");
-    fs::create_directory(Copy());  // the copy cannot be written over a folder
-    const std::string before = ReadBytes(File());
-    EXPECT_EQ(SetStandardSetting(L"CH"), 0);
-    EXPECT_EQ(ReadBytes(File()), before);
-    EXPECT_EQ(GetStandardSetting(), L"A");
+    std::string binary;
+    for (int i = 0; i < 20000; ++i)
+        binary += static_cast<char>((i * 7919) % 256);
+    struct Case {
+        const char* what;
+        std::string bytes;
+    };
+    const Case cases[] = {
+        {"binary with zero bytes", binary},
+        {"settings line and a zero byte", std::string("<Settings>\r\n  <Standard>A</Standard>\0\r\n</Settings>\r\n", 52)},
+        {"a line longer than a line is read", "<Settings>\r\n" + std::string(5000, 'x') + "\r\n</Settings>\r\n"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        fs::remove(File());
+        std::ofstream(File(), std::ios::binary) << c.bytes;
+        bool notSettings = false;
+        EXPECT_EQ(SetStandardSetting(L"CH", &notSettings), 0);
+        EXPECT_TRUE(notSettings);
+        EXPECT_EQ(ReadBytes(File()), c.bytes);
+        EXPECT_EQ(std::distance(fs::directory_iterator(m_folder), fs::directory_iterator()), 1);
+    }
 }
 
 TEST_F(SettingsFile, NoFileReadsEmptyAndWritesNothing)

@@ -7,7 +7,9 @@
 #include <string>
 #include <vector>
 
+#include "acad/hostsession.h"
 #include "civil/db_alignment.h"
+#include "civil_connection.h"
 #include "lane_drawing_fixture.h"
 #include "lane_table.h"
 #include "vertical_checks.h"
@@ -19,7 +21,7 @@ tvert Point(double station, double elevation, double radius = 0.0)
     tvert p;
     p.x = station;
     p.y = elevation;
-    p.curveRadius = radius;
+    p.verticalRadius = radius;
     return p;
 }
 
@@ -242,6 +244,54 @@ TEST_F(SuperelevationData, ReadFromTheAlignment)
     EXPECT_DOUBLE_EQ(points[0].firstSlope, 2.5);
     EXPECT_DOUBLE_EQ(points[0].secondSlope, -2.5);
     EXPECT_TRUE(ReadSuperelevationPoints(L"FFFFFF").empty());
+}
+
+// A crest made by the civil layer: grades of 0.4 % either side, a parabola
+// of 8 m (radius 1000, tangent length 4). The minimum grade is examined on
+// the straight grades only, not inside the curve.
+TEST_F(SuperelevationData, ProfileOfTheCivilLayerGivesTheStraightGrades)
+{
+    const AcDbObjectId road = AddRoad(L"Achse 1", AddSite(L"Nord"), 2500100.0, 5600200.0);
+    const CString handle = HandleTextOf(road);
+    const auto made = vantor::host::runScript(
+        {L"CIVPROFILE #" + std::wstring(handle.GetString()), L"Gradiente", L"500,100", L"700,100.8,8", L"900,100", L""});
+    ASSERT_TRUE(made.ok) << std::string(made.error.begin(), made.error.end());
+    CPtrArray records;
+    int kind = 0;
+    {
+        CivilConnection connection;
+        ASSERT_EQ(kelua_c3d_getvelem(L"Nord", L"Achse 1", L"Gradiente", &kind, &records), 3);
+    }
+    std::vector<tvert> points;
+    for (int i = 0; i < records.GetSize(); ++i) {
+        points.push_back(*static_cast<tvert*>(records[i]));
+        delete static_cast<tvert*>(records[i]);
+    }
+    CheckInput input = Profile(points);
+    input.Rminconv = 1000.0;
+    struct Case {
+        double from, to;
+        const wchar_t* reported;  // nullptr: nothing
+    } cases[] = {
+        {600, 650, L"0+600.000 - 0+650.000: *17685*=0.400%.\n"},
+        {697, 703, nullptr},  // inside the curve
+        {800, 899, L"0+800.000 - 0+899.000: *17685*=-0.400%.\n"},
+    };
+    for (const Case& c : cases) {
+        {
+            AeccDbAlignment* alignment = nullptr;
+            ASSERT_EQ(acdbOpenObject(alignment, road, AcDb::kForWrite), Acad::eOk);
+            alignment->setSuperElevations({{c.from, 2.5, -2.5}, {c.to, -2.5, -2.5}});
+            alignment->close();
+        }
+        const std::wstring text = Section(input, ReadSuperelevationPoints(handle));
+        const std::string shown(text.begin(), text.end());
+        EXPECT_EQ(text.find(L"*17688*=1000.0:\n*17666*\n") != std::wstring::npos, true) << shown;
+        if (c.reported != nullptr)
+            EXPECT_NE(text.find(c.reported), std::wstring::npos) << shown;
+        else
+            EXPECT_EQ(text.find(L"*17709*=0.5%:\n*17666*\n") != std::wstring::npos, true) << shown;
+    }
 }
 
 }  // namespace
