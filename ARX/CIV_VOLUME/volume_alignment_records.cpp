@@ -175,7 +175,9 @@ int WriteDA50(const wchar_t* path, const wchar_t* mode,
             s = s1;
         }
         const taxel& last = *list[list.GetSize() - 1];
-        WriteRecord(w, s, 0.0, -EndRadius(last), 0.0, last.endX, last.endY,
+        // A straight's end closes with 0000, never with a negative zero.
+        const double endRadius = EndRadius(last);
+        WriteRecord(w, s, 0.0, endRadius == 0.0 ? 0.0 : -endRadius, 0.0, last.endX, last.endY,
                     Gon(last.endDirection));
     };
     const bool append = mode && std::wstring_view(mode) == L"ab";

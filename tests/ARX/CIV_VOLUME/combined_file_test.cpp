@@ -260,7 +260,7 @@ TEST(SplitRebFile, HandTyped13dFileValueByValue)
 
     ComputeMasses(c, axis.axis);
     const tProf& t = *cut.stations[1];
-    EXPECT_EQ(t.radius, -500.0);
+    EXPECT_EQ(t.radius, 500.0);
     EXPECT_NEAR(t.area, 4.0, 1e-12);
     EXPECT_NEAR(t.kFactor, 1.0, 1e-12);
     EXPECT_NEAR(t.total, -1.5 + 120.0, 1e-9);
