@@ -144,17 +144,20 @@ void RunDrawingProcedure(int procedure, const ProcedureChoices& choices)
     }
 
     // Every record is checked and every file written beside its target
-    // before any target is replaced: a refused name or a full disk leaves
-    // the files of the run before whole, never a mix.
+    // before any target is replaced: a refused record or a full disk leaves
+    // the REB files of the run before whole, never a mix. The listing needs
+    // no record and is written when the records are refused.
     const std::vector<RecordPart> combined =
         CombinedParts(c, procedure, &run.elements, run.startStation);
+    CString refused;
+    const bool recordsFit = CheckRecordParts(combined, refused);
     std::vector<OutputFile> files;
     if (listed && !Trimmed(choices.volName).IsEmpty())
         files.push_back(ListingFile(choices.volName, c, procedure));
-    if (!Trimmed(choices.combinedName).IsEmpty())
+    if (recordsFit && !Trimmed(choices.combinedName).IsEmpty())
         files.push_back({choices.combinedName,
                          [&combined](std::FILE* f) { return WriteCombinedBlock(f, combined); }});
-    if (!Trimmed(choices.baseName).IsEmpty()) {
+    if (recordsFit && !Trimmed(choices.baseName).IsEmpty()) {
         const bool lines = procedure == kProcedure21013;
         const std::vector<RecordPart> own = ProcedureParts(c, procedure);
         if (run.elements.GetSize() > 0)
@@ -164,12 +167,10 @@ void RunDrawingProcedure(int procedure, const ProcedureChoices& choices)
         files.push_back(RecordFile(WithExtension(choices.baseName, lines ? L".066" : L".054"), {own[2]}));
     }
     CString error;
-    if (!CheckRecordParts(combined, error)) {
-        ReportFailure(39, error);
-        return;
-    }
     if (!WriteOutputFiles(files, error))
         ReportFailure(35, error);
+    else if (!recordsFit)
+        ReportFailure(39, refused);
 }
 
 void RunRebFileProcedure(int procedure, const ProcedureChoices& choices)
