@@ -4,6 +4,7 @@
 #include <string>
 
 #include "com_walk.h"
+#include "acad/acutads.h"
 #include "checked_format.h"
 #include "face_bitmap.h"
 #include "material_defs.h"
@@ -679,6 +680,7 @@ static bool CheckMaterialNames(const CString& materials)
         CString message;
         message.Format(CheckedFormat(GetMsg(34), L"Material %s: more than seven characters or a blank."),
                        part.name.GetString());
+        acutPrintf(L"\n%s", message.GetString());
         AfxMessageBox(message, MB_ICONERROR);
         return false;
     }

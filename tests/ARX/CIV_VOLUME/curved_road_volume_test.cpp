@@ -213,4 +213,105 @@ TEST(CurvedRoadVolumes, TheMaterialOutsideTheCurveGainsInDrawingAndFileRuns)
     }
 }
 
+// Runs the road of a left curve near the origin with more script.
+vantor::test::Outcome RunLeftCurve(const fs::path& out, const std::string& more)
+{
+    return vantor::test::runVantorWithScript(Support(), RoadScript(out, kOrigins[0], kRadius) + more);
+}
+
+TEST(CurvedRoadVolumes, NamesRebFilesCannotHoldAreRefusedAtOkAndNothingIsWritten)
+{
+    const fs::path out = Folder("names");
+    for (const char* name : {"Abtrag12", "Ab trag"}) {
+        SCOPED_TRACE(name);
+        ASSERT_EQ(RunLeftCurve(out, DrawingRun(out)).status, 0);
+        const std::string before = volume_test::ReadBytes((out / "d.054").wstring());
+        // The same road made again, one material under the name: OK refuses
+        // it, the dialog stays and is cancelled.
+        std::string again = DrawingRun(out);
+        again.replace(again.find("set 114 Rechts"), 14, std::string("set 114 ") + name);
+        again.replace(again.rfind("click 1\n"), 8, "click 1\ncancel\n");
+        const auto outcome = RunLeftCurve(out, "[message ok]\n" + again);
+        ASSERT_EQ(outcome.status, 0) << outcome.out;
+        EXPECT_NE(outcome.out.find(std::string("Der Name des Materials ") + name), std::string::npos)
+            << outcome.out;
+        EXPECT_EQ(outcome.out.find("dialog driver"), std::string::npos) << outcome.out;
+        // The files are those of the first run, all of them.
+        const auto listing = ReadListing(out / "d.vol");
+        EXPECT_EQ(listing.count("Rechts"), 1u);
+        EXPECT_EQ(volume_test::ReadBytes((out / "d.054").wstring()), before);
+        for (const char* ext : {".054", ".053", ".13d"})
+            EXPECT_NE(volume_test::ReadBytes((out / (std::string("d") + ext)).wstring()).find("Rechts"),
+                      std::string::npos)
+                << ext;
+    }
+}
+
+// A trough floor with a tooth every 8 mm: one station holds more than 99
+// DA54 records.
+std::vector<std::pair<double, double>> JaggedTrough()
+{
+    std::vector<std::pair<double, double>> profile = {{-20.0, 100.5}, {4.5, 100.5}};
+    for (int i = 0; i <= 500; ++i)
+        profile.emplace_back(5.0 + 0.008 * i, i % 2 == 0 ? 97.5 : 97.6);
+    profile.emplace_back(9.5, 100.5);
+    profile.emplace_back(20.0, 100.5);
+    return profile;
+}
+
+TEST(CurvedRoadVolumes, ADenseStationKeepsEveryRecordAndRunsFromItsFiles)
+{
+    const fs::path out = Folder("dense");
+    std::string road = RoadScript(out, kOrigins[0], kRadius);
+    WriteSurface(out / "ur.txt", kOrigins[0], kRadius, JaggedTrough());
+    const auto outcome = vantor::test::runVantorWithScript(Support(), road + DrawingRun(out) + RebFileRuns(out));
+    ASSERT_EQ(outcome.status, 0) << outcome.out;
+    EXPECT_EQ(outcome.out.find("dialog driver"), std::string::npos) << outcome.out;
+    std::istringstream records(volume_test::ReadBytes((out / "d.054").wstring()));
+    int atOneStation = 0;
+    for (std::string line; std::getline(records, line);)
+        atOneStation += line.compare(0, 18, "54 Rechts    30000") == 0 ? 1 : 0;
+    EXPECT_GT(atOneStation, 120);
+    const auto drawing = ReadListing(out / "d.vol");
+    for (const char* rerun : {"combined.vol", "separate.vol"}) {
+        const auto fromFiles = ReadListing(out / rerun);
+        ASSERT_EQ(fromFiles.count("Rechts"), 1u) << rerun;
+        const double total = drawing.at("Rechts").rbegin()->second.total;
+        EXPECT_GT(total, 100.0);
+        EXPECT_NEAR(fromFiles.at("Rechts").rbegin()->second.total, total, 0.01 + 1e-3 * total) << rerun;
+    }
+}
+
+TEST(CurvedRoadVolumes, LayersKeepTheirOwnThicknessInRunsFromTheirFiles)
+{
+    const fs::path out = Folder("layers");
+    auto layer = [](const std::string& name, const std::string& surface, int row, const char* thickness) {
+        return "set 114 " + name + "\nclick 100\ncell 4097 " + std::to_string(row) + " 0\nselect 121 " +
+               surface + "\nclick 103\ncell 4097 " + std::to_string(row) + " 1\ntype " + thickness +
+               "\nkey enter\n";
+    };
+    const std::string run =
+        "CIV_REB21033\n[dialog 129]\nselect 119 Nord\n" + layer("Decke", "UL", 1, "0.25") +
+        layer("Frost", "UR", 3, "0.50") + "set 113 " + (out / "t.vol").string() + "\nset 116 " +
+        (out / "t.7d").string() + "\nset 173 " + (out / "t").string() + "\nclick 1\n" +
+        "CIV_REB21033\n[dialog 129]\nselect 148 REB-Dateien\nset 117 " + (out / "t.7d").string() +
+        "\nset 113 " + (out / "combined.vol").string() + "\nclick 1\n" +
+        "CIV_REB21033\n[dialog 129]\nselect 148 REB-Dateien\nset 101 " + (out / "t.050").string() +
+        "\nset 105 " + (out / "t.051").string() + "\nset 110 " + (out / "t.053").string() +
+        "\nset 111 " + (out / "t.054").string() + "\nset 113 " + (out / "separate.vol").string() +
+        "\nclick 1\n";
+    const auto outcome = RunLeftCurve(out, run);
+    ASSERT_EQ(outcome.status, 0) << outcome.out;
+    EXPECT_EQ(outcome.out.find("dialog driver"), std::string::npos) << outcome.out;
+    for (const char* listing : {"t.vol", "combined.vol", "separate.vol"}) {
+        SCOPED_TRACE(listing);
+        const std::string text = volume_test::ReadBytes((out / listing).wstring());
+        const size_t decke = text.find("DICKE =        0.250");
+        const size_t frost = text.find("DICKE =        0.500");
+        EXPECT_NE(decke, std::string::npos) << text;
+        EXPECT_NE(frost, std::string::npos) << text;
+        EXPECT_LT(decke, frost) << text;
+    }
+}
+
 }  // namespace
