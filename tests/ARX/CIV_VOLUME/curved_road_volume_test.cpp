@@ -6,6 +6,7 @@
 // run and the run from its REB files alike.
 
 #include <cmath>
+#include <algorithm>
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
@@ -311,6 +312,67 @@ TEST(CurvedRoadVolumes, LayersKeepTheirOwnThicknessInRunsFromTheirFiles)
         EXPECT_NE(decke, std::string::npos) << text;
         EXPECT_NE(frost, std::string::npos) << text;
         EXPECT_LT(decke, frost) << text;
+    }
+}
+
+std::string FileRun(const fs::path& combined, const fs::path& vol)
+{
+    return "[message ok]\nCIV_REB21003\n[dialog 123]\nselect 136 REB-Dateien\nset 117 " + combined.string() +
+           "\nset 113 " + vol.string() + "\nclick 1\n";
+}
+
+TEST(CurvedRoadVolumes, RunsThatCannotBeDoneSayWhyAndWriteNothing)
+{
+    const fs::path out = Folder("refused");
+    ASSERT_EQ(RunLeftCurve(out, DrawingRun(out)).status, 0);
+    // A digit damaged into a letter, and a number of another form.
+    std::string records = volume_test::ReadBytes((out / "d.13d").wstring());
+    const size_t first54 = records.find("\r\n54 ") + 2;
+    const int line54 = 1 + static_cast<int>(std::count(records.begin(), records.begin() + first54, '\n'));
+    std::string damaged = records, infinite = records;
+    damaged[first54 + 26] = 'o';
+    infinite.replace(first54 + 21, 7, "    inf");
+    volume_test::WriteBytes((out / "damaged.13d").wstring(), damaged);
+    volume_test::WriteBytes((out / "infinite.13d").wstring(), infinite);
+    fs::create_directory(out / "folder.vol");
+    const std::string at = ":" + std::to_string(line54) + ": columns 22-28 hold ";
+
+    struct Case {
+        const char* what;
+        std::string script;
+        std::string said;
+        fs::path notWritten;
+    } cases[] = {
+        {"no such file", FileRun(out / "missing.13d", out / "m.vol"),
+         "Aus den REB-Dateien wurde keine Position mit Achse gelesen: " + (out / "missing.13d").string(),
+         out / "m.vol"},
+        {"a damaged digit", FileRun(out / "damaged.13d", out / "x.vol"),
+         "Die REB-Datei wird nicht gelesen: " + (out / "damaged.13d").string() + at, out / "x.vol"},
+        {"an infinite offset", FileRun(out / "infinite.13d", out / "i.vol"),
+         "Die REB-Datei wird nicht gelesen: " + (out / "infinite.13d").string() + at + "\"inf\"",
+         out / "i.vol"},
+        {"a folder as listing", FileRun(out / "d.13d", out / "folder.vol"),
+         "Fehler beim Schreiben der Datei: " + (out / "folder.vol").string(), out / "folder.vol" / "x"},
+        {"a folder as listing of a drawing run",
+         "[message ok]\n" + [&] {
+             std::string run = DrawingRun(out);
+             run.replace(run.find((out / "d.vol").string()), (out / "d.vol").string().size(),
+                         (out / "folder.vol").string());
+             run.replace(run.find((out / "d.13d").string()), (out / "d.13d").string().size(),
+                         (out / "new.13d").string());
+             return run;
+         }(),
+         "Fehler beim Schreiben der Datei: " + (out / "folder.vol").string(), out / "new.13d"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        const std::string before = volume_test::ReadBytes((out / "d.054").wstring());
+        const auto outcome = RunLeftCurve(out, c.script);
+        ASSERT_EQ(outcome.status, 0) << outcome.out;
+        EXPECT_EQ(outcome.out.find("dialog driver"), std::string::npos) << outcome.out;
+        EXPECT_NE(outcome.out.find(c.said), std::string::npos) << outcome.out;
+        EXPECT_FALSE(fs::exists(c.notWritten));
+        EXPECT_EQ(volume_test::ReadBytes((out / "d.054").wstring()), before);
     }
 }
 
