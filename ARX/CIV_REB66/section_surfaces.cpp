@@ -16,6 +16,7 @@
 #include "drawing_helpers.h"
 #include "message_table.h"
 #include "model_space.h"
+#include "reb/replacing_file.h"
 #include "win/combase.h"
 #include "win/crt.h"
 #include "win/files.h"
@@ -143,14 +144,16 @@ int StationsOfCode(const tsectionset& set, const std::vector<bool>& placed, int 
     return stations;
 }
 
-// Writes the points of one code; false when the file could not be made
-// completely (it is then removed, so no surface refers to half a file).
+// Writes the points of one code beside the point file, which it replaces
+// once complete; false when that failed (an older point file then stays
+// whole, so no surface refers to half a file).
 bool WritePointFile(const CString& path, int code, const tsectionset& set,
                     const std::vector<bool>& placed, int& number, int& lines)
 {
-    std::FILE* file = _wfopen(path, L"wb");
-    if (!file)
+    reb::ReplacingFile replacing;
+    if (!replacing.Open(path, false))
         return false;
+    std::FILE* file = replacing.Stream();
     // Digits, signs, points, spaces and line ends only: the same bytes in
     // every code page, so they go out without conversion.
     std::string buffer;
@@ -184,12 +187,7 @@ bool WritePointFile(const CString& path, int code, const tsectionset& set,
         }
     }
     flush();
-    const bool written = !std::ferror(file);
-    if (std::fclose(file) != 0 || !written) {
-        _wremove(path);
-        return false;
-    }
-    return true;
+    return !std::ferror(file) && replacing.Commit();
 }
 
 CString SurfaceStyleName(IAeccSurfaceStyles* styles)

@@ -104,17 +104,23 @@ Group ReadGroup(VolumeLines& lines, std::wstring_view line, int first, bool with
     return g;
 }
 
+// The columns DA51 and DA67 share: type, blanks, KWX, KWY, KWZ.
+void ControlHead(reb::RecordWriter& w, const wchar_t* type, const VolumeContext& c)
+{
+    w.Literal(type);
+    Blanks(w, 7);
+    WriteMillimetres(w, c.kwx, 9, L"KWX", true);
+    WriteMillimetres(w, c.kwy, 10, L"KWY", true);
+    WriteMillimetres(w, c.kwz, 7, L"KWZ", true);
+}
+
 }  // namespace
 
 RecordEmitter DA51Records(const VolumeContext& c, int procedureCode)
 {
     return [&c, procedureCode](reb::RecordWriter& w) {
         auto record = [&](double thickness) {
-            w.Literal(L"51");
-            Blanks(w, 7);
-            WriteMillimetres(w, c.kwx, 9, L"KWX", true);
-            WriteMillimetres(w, c.kwy, 10, L"KWY", true);
-            WriteMillimetres(w, c.kwz, 7, L"KWZ", true);
+            ControlHead(w, L"51", c);
             WriteMillimetres(w, c.kwf, 8, L"KWF", true);
             WriteMillimetres(w, c.koay, 7, L"KOAY", true);
             WriteKwrw(w, c.kwrw);
@@ -136,11 +142,7 @@ RecordEmitter DA51Records(const VolumeContext& c, int procedureCode)
 RecordEmitter DA67Records(const VolumeContext& c)
 {
     return [&c](reb::RecordWriter& w) {
-        w.Literal(L"67");
-        Blanks(w, 7);
-        WriteMillimetres(w, c.kwx, 9, L"KWX", true);
-        WriteMillimetres(w, c.kwy, 10, L"KWY", true);
-        WriteMillimetres(w, c.kwz, 7, L"KWZ", true);
+        ControlHead(w, L"67", c);
         WriteMillimetres(w, c.koay, 7, L"KOAY", true);
         Blanks(w, 1);
         WriteMillimetres(w, c.koaz, 7, L"KOAZ", true);

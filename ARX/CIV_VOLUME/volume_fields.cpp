@@ -28,8 +28,7 @@ NumberField ReadNumberWord(std::wstring_view line, int first, int last, double& 
     if (!reb::ColumnWord(line, first, last, word))
         return NumberField::Absent;
     // A damaged digit would otherwise read as thousandths of what precedes it.
-    const bool hasDigit = word.find_first_of(L"0123456789") != std::wstring_view::npos;
-    if (!hasDigit || reb::checkNumberField(word) < 0)
+    if (!reb::IsNumberWord(word))
         return NumberField::NotANumber;
     value = reb::MetresOrThousandths(word);
     return NumberField::Number;
@@ -74,8 +73,7 @@ int IntegerFieldOrZero(VolumeLines& lines, std::wstring_view line, int first, in
     std::wstring_view word;
     if (!reb::ColumnWord(line, first, last, word))
         return 0;
-    if (reb::checkNumberField(word) != 0 || word.find_first_of(L"0123456789") == std::wstring_view::npos ||
-        word.find(L'.') != std::wstring_view::npos) {
+    if (!reb::IsNumberWord(word) || word.find(L'.') != std::wstring_view::npos) {
         RefuseField(lines, line, first, last);
         return 0;
     }
