@@ -160,8 +160,15 @@ class SectionReader {
 public:
     explicit SectionReader(tsectionset& set) : set_(set) {}
 
+    // The first field that is no number, as "line N: columns a-b hold ...";
+    // empty when every field read was one.
+    const CString& Refusal() const { return refusal_; }
+
     void Line(std::wstring_view line, int linesBefore)
     {
+        lineNumber_ = linesBefore + 1;
+        if (!Numbers(line))
+            return;
         std::wstring_view word;
         if (reb::ColumnWord(line, 5, 9, word))
             code_ = static_cast<int>(reb::LeadingInteger(word));
@@ -218,6 +225,24 @@ public:
     }
 
 private:
+    // A damaged digit would read as thousandths of what precedes it and put
+    // a spike into the surface: every field holding a word must hold a number.
+    bool Numbers(std::wstring_view line)
+    {
+        const int fields[][2] = {{5, 9},   {10, 18}, {22, 28}, {29, 35}, {37, 43},
+                                 {44, 50}, {52, 58}, {59, 65}, {67, 73}, {74, 80}};
+        for (const auto& f : fields) {
+            std::wstring_view word;
+            if (!reb::ColumnWord(line, f[0], f[1], word) || reb::IsNumberWord(word))
+                continue;
+            if (refusal_.IsEmpty())
+                refusal_.Format(L"line %d: columns %d-%d hold \"%s\", which is not a number", lineNumber_,
+                                f[0], f[1], std::wstring(word).c_str());
+            return false;
+        }
+        return true;
+    }
+
     void RememberShort()
     {
         shortLine_ = true;
@@ -256,6 +281,8 @@ private:
     bool shortLine_ = false;
     int shortCode_ = 0;
     double shortStation_ = 0.0;
+    int lineNumber_ = 0;
+    CString refusal_;
 };
 
 }  // namespace
@@ -299,12 +326,13 @@ int writeReb66File(const wchar_t* path, tsectionset* set, CString* error)
     return kReb66Written;
 }
 
-int readReb66File(const wchar_t* path, tsectionset* set)
+int readReb66File(const wchar_t* path, tsectionset* set, CString* error)
 {
     reb::RecordLineSource lines(path);
     if (!set || !lines.IsOpen())
         return 0;
-    SectionReader reader(*set);
+    tsectionset read;
+    SectionReader reader(read);
     int count = 0;
     std::wstring_view line;
     while (lines.Next(line)) {
@@ -320,6 +348,17 @@ int readReb66File(const wchar_t* path, tsectionset* set)
         reader.Line(line, lines.LineNumber() - 1);
     }
     reader.Finish();
+    if (!reader.Refusal().IsEmpty()) {
+        if (error)
+            error->Format(L"%s, %s", path, reader.Refusal().GetString());
+        DeleteStations(read);
+        return kReb66Refused;
+    }
+    for (INT_PTR i = 0; i < read.stationList.GetSize(); ++i)
+        set->stationList.Add(read.stationList[i]);
+    read.stationList.RemoveAll();
+    for (INT_PTR i = 0; i < read.surfaceList.GetSize(); ++i)
+        set->surfaceList.Add(read.surfaceList[i]);
     return count;
 }
 

@@ -30,7 +30,9 @@ int writeReb66File(const wchar_t* path, tsectionset* set, CString* error = nullp
 
 // Fills the set from the file; the number of DA66 lines read, 0 when the
 // file cannot be opened. Out-of-order continuation lines are reported on the
-// command line (message 322).
-int readReb66File(const wchar_t* path, tsectionset* set);
+// command line (message 322). A field holding a word that is no number
+// refuses the file: kReb66Refused, the set unchanged, file, line and columns
+// into error.
+int readReb66File(const wchar_t* path, tsectionset* set, CString* error = nullptr);
 
 }  // namespace civreb66

@@ -23,7 +23,13 @@ void importReb66()
             tsectionset set;
             set.siteName = dialog.m_site;
             set.alignmentName = dialog.m_alignment;
-            if (readReb66File(dialog.m_file, &set) == 0) {
+            CString error;
+            const int read = readReb66File(dialog.m_file, &set, &error);
+            if (read == kReb66Refused) {
+                acutPrintf(L"\nDA66: %s; nothing is built.", error.GetString());
+                break;
+            }
+            if (read == 0) {
                 acutPrintf(L"\nDA66: %s could not be read or holds no DA66 records.",
                            dialog.m_file.GetString());
                 break;

@@ -16,6 +16,7 @@
 #include "drawing_helpers.h"
 #include "message_table.h"
 #include "model_space.h"
+#include "reb/replacing_file.h"
 #include "win/combase.h"
 #include "win/crt.h"
 #include "win/files.h"
@@ -51,10 +52,27 @@ double Rounded(double value, int decimals)
     return read;
 }
 
-// Where each station's sections lie: placed, or beyond the alignment's end.
+// Stations in increasing order: a file whose stations run back would make
+// a boundary that crosses itself.
+void SortStations(tsectionset& set)
+{
+    std::vector<tprof*> stations;
+    for (INT_PTR i = 0; i < set.stationList.GetSize(); ++i)
+        stations.push_back(set.stationList[i]);
+    std::stable_sort(stations.begin(), stations.end(),
+                     [](const tprof* a, const tprof* b) { return a->station < b->station; });
+    for (size_t i = 0; i < stations.size(); ++i)
+        set.stationList[static_cast<INT_PTR>(i)] = stations[i];
+}
+
+// Where each station's sections lie: placed, or off the alignment (before
+// its start, beyond its end, or where the alignment places no point), said
+// on the command line.
 std::vector<bool> PlaceSections(IAeccAlignment* alignment, tsectionset& set)
 {
+    double start = 0.0;
     double end = 0.0;
+    alignment->get_StartingStation(&start);
     alignment->get_EndingStation(&end);
     std::vector<bool> placed(static_cast<size_t>(set.stationList.GetSize()), false);
     for (INT_PTR i = 0; i < set.stationList.GetSize(); ++i) {
@@ -62,20 +80,27 @@ std::vector<bool> PlaceSections(IAeccAlignment* alignment, tsectionset& set)
         double s = station.station;
         if (std::fabs(end - s) < kEndSnap)
             s = end;
+        if (std::fabs(start - s) < kEndSnap)
+            s = start;
         if (s > end)
             continue;
-        placed[static_cast<size_t>(i)] = true;
-        for (INT_PTR k = 0; k < station.sections.GetSize(); ++k) {
+        if (s < start) {
+            acutPrintf(L"\nDA66: station %.3f lies before the alignment's start %.3f and is left out.",
+                       station.station, start);
+            continue;
+        }
+        bool located = true;
+        for (INT_PTR k = 0; k < station.sections.GetSize() && located; ++k) {
             tsurf& section = *station.sections[k];
             const size_t count = section.offsets.size();
             section.xs.assign(count, 0.0);
             section.ys.assign(count, 0.0);
             double smallest = 1000000.0, largest = -1000000.0;
             size_t left = count, right = count;
-            for (size_t j = 0; j < count; ++j) {
+            for (size_t j = 0; j < count && located; ++j) {
                 double bearing = 0.0;
-                alignment->PointLocation(s, section.offsets[j], 0.0, &section.xs[j], &section.ys[j],
-                                         &bearing);
+                located = SUCCEEDED(alignment->PointLocation(s, section.offsets[j], 0.0, &section.xs[j],
+                                                             &section.ys[j], &bearing));
                 if (section.offsets[j] < smallest) {
                     smallest = section.offsets[j];
                     left = j;
@@ -95,18 +120,40 @@ std::vector<bool> PlaceSections(IAeccAlignment* alignment, tsectionset& set)
             if (right < count)
                 corner(right, section.right);
         }
+        if (!located) {
+            acutPrintf(L"\nDA66: the alignment places no point at station %.3f; it is left out.",
+                       station.station);
+            continue;
+        }
+        placed[static_cast<size_t>(i)] = true;
     }
     return placed;
 }
 
-// Writes the points of one code; false when the file could not be made
-// completely (it is then removed, so no surface refers to half a file).
+// Placed stations with a section of the code.
+int StationsOfCode(const tsectionset& set, const std::vector<bool>& placed, int code)
+{
+    int stations = 0;
+    for (INT_PTR i = 0; i < set.stationList.GetSize(); ++i) {
+        const tprof& station = *set.stationList[i];
+        bool has = false;
+        for (INT_PTR k = 0; k < station.sections.GetSize(); ++k)
+            has = has || (station.sections[k]->code == code && station.sections[k]->pointCount > 0);
+        stations += placed[static_cast<size_t>(i)] && has ? 1 : 0;
+    }
+    return stations;
+}
+
+// Writes the points of one code beside the point file, which it replaces
+// once complete; false when that failed (an older point file then stays
+// whole, so no surface refers to half a file).
 bool WritePointFile(const CString& path, int code, const tsectionset& set,
                     const std::vector<bool>& placed, int& number, int& lines)
 {
-    std::FILE* file = _wfopen(path, L"wb");
-    if (!file)
+    reb::ReplacingFile replacing;
+    if (!replacing.Open(path, false))
         return false;
+    std::FILE* file = replacing.Stream();
     // Digits, signs, points, spaces and line ends only: the same bytes in
     // every code page, so they go out without conversion.
     std::string buffer;
@@ -140,12 +187,7 @@ bool WritePointFile(const CString& path, int code, const tsectionset& set,
         }
     }
     flush();
-    const bool written = !std::ferror(file);
-    if (std::fclose(file) != 0 || !written) {
-        _wremove(path);
-        return false;
-    }
-    return true;
+    return !std::ferror(file) && replacing.Commit();
 }
 
 CString SurfaceStyleName(IAeccSurfaceStyles* styles)
@@ -261,11 +303,21 @@ int BuildReb66Surfaces(const CString& inputPath, tsectionset* set)
         acutPrintf(L"\nDA66: alignment %s was not found.", set->alignmentName.GetString());
         return 0;
     }
+    SortStations(*set);
     const std::vector<bool> placed = PlaceSections(alignment, *set);
 
     std::vector<bool> haveFile;
     int number = 0, lines = 0;
     for (INT_PTR c = 0; c < set->surfaceList.GetSize(); ++c) {
+        // Sections at one station span no area: such a surface would hold
+        // no triangle.
+        if (StationsOfCode(*set, placed, _wtoi(set->surfaceList[c])) < 2) {
+            acutPrintf(L"\nDA66: surface %s has sections at fewer than two stations of the alignment "
+                       L"and is not built.",
+                       set->surfaceList[c].GetString());
+            haveFile.push_back(false);
+            continue;
+        }
         const CString path = PointFilePath(inputPath, set->surfaceList[c]);
         const bool written =
             WritePointFile(path, _wtoi(set->surfaceList[c]), *set, placed, number, lines);

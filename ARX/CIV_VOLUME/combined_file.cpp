@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "control_records.h"
+#include "output_files.h"
 #include "section_records.h"
 #include "volume_alignment_records.h"
 #include "volume_fields.h"
@@ -40,11 +41,6 @@ void ReadBlock(const RebBlock& block, VolumeContext& context, VolumeAxis& alignm
     }
 }
 
-struct Part {
-    const wchar_t* name;
-    RecordEmitter emit;
-};
-
 }  // namespace
 
 void WriteRebMark(const wchar_t* path, const wchar_t* text)
@@ -67,14 +63,16 @@ int SplitRebFile(const wchar_t* path, VolumeContext& context, VolumeAxis& alignm
     if (!input.IsOpen())
         return 0;
     int blocks = 0;
-    RebBlock block;
+    int number = 0;
+    RebBlock block(path);
     std::string_view line;
     while (input.Next(line)) {
+        ++number;
         if (IsBlankRecordLine(line, kSignificantColumns))
             continue;
         const int type = RecordType(line);
         if (type != 99) {
-            block.Add(line, type);
+            block.Add(line, type, number);
             continue;
         }
         ReadBlock(block, context, alignments, kind, blocks == 0);
@@ -84,40 +82,51 @@ int SplitRebFile(const wchar_t* path, VolumeContext& context, VolumeAxis& alignm
     return blocks;
 }
 
+std::vector<RecordPart> ProcedureParts(const VolumeContext& context, int procedureCode)
+{
+    if (procedureCode == 13)
+        return {{L"DA67", DA67Records(context)},
+                {L"DA68", DA68Records(context)},
+                {L"DA66", DA66Records(context)}};
+    return {{L"DA51", DA51Records(context, procedureCode)},
+            {L"DA53", DA53Records(context)},
+            {L"DA54", DA54Records(context)}};
+}
+
+std::vector<RecordPart> CombinedParts(const VolumeContext& context, int procedureCode,
+                                      const CTypedPtrArray<CPtrArray, taxel*>* elements,
+                                      double startStation)
+{
+    static const CTypedPtrArray<CPtrArray, taxel*> none;
+    std::vector<RecordPart> parts = {{L"DA50", DA50Records(elements ? *elements : none, startStation)}};
+    for (RecordPart& part : ProcedureParts(context, procedureCode))
+        parts.push_back(std::move(part));
+    return parts;
+}
+
+bool WriteCombinedBlock(std::FILE* file, const std::vector<RecordPart>& parts)
+{
+    return WriteMark(file, L"00") && WriteRecordParts(file, parts) && WriteMark(file, L"99");
+}
+
 int WriteCombinedRebFile(const wchar_t* path, const VolumeContext& context, int procedureCode,
                          const CTypedPtrArray<CPtrArray, taxel*>* elements, double startStation,
                          CString* error)
 {
-    std::vector<Part> parts;
-    if (procedureCode == 13) {
-        parts = {{L"DA67", DA67Records(context)},
-                 {L"DA68", DA68Records(context)},
-                 {L"DA66", DA66Records(context)}};
-    } else {
-        parts = {{L"DA51", DA51Records(context, procedureCode)},
-                 {L"DA53", DA53Records(context)},
-                 {L"DA54", DA54Records(context)}};
-    }
-    // DA50 is checked by writing it to no file.
-    if (WriteDA50(nullptr, L"ab", elements, startStation, error) == kVolumeRefused)
+    const std::vector<RecordPart> parts = CombinedParts(context, procedureCode, elements, startStation);
+    CString reason;
+    if (!CheckRecordParts(parts, reason)) {
+        if (error)
+            *error = reason;
         return kVolumeRefused;
-    for (const Part& part : parts) {
-        reb::RecordWriter check(part.name, nullptr);
-        part.emit(check);
-        if (check.Refused()) {
-            if (error)
-                *error = check.Error();
-            return kVolumeRefused;
-        }
     }
-    FILE* probe = path ? _wfopen(path, L"wb") : nullptr;
-    if (!probe)
+    if (!path)
         return kVolumeNotWritten;
-    std::fclose(probe);
-    WriteRebMark(path, L"00");
-    WriteDA50(path, L"ab", elements, startStation, error);
-    for (const Part& part : parts)
-        WriteVolumeRecords(path, L"ab", part.name, part.emit, error);
-    WriteRebMark(path, L"99");
+    const OutputFile file = {path, [&](std::FILE* f) { return WriteCombinedBlock(f, parts); }};
+    if (!WriteOutputFiles({file}, reason)) {
+        if (error)
+            *error = reason;
+        return kVolumeNotWritten;
+    }
     return kVolumeWritten;
 }

@@ -92,7 +92,7 @@ struct Group {
     double value = 0.0;
 };
 
-Group ReadGroup(std::wstring_view line, int first, bool withCode2)
+Group ReadGroup(VolumeLines& lines, std::wstring_view line, int first, bool withCode2)
 {
     Group g;
     std::wstring_view word;
@@ -100,8 +100,18 @@ Group ReadGroup(std::wstring_view line, int first, bool withCode2)
         g.code1 = CString(word.data(), static_cast<int>(word.size()));
     if (withCode2 && reb::ColumnWord(line, first + 2, first + 3, word))
         g.code2 = CString(word.data(), static_cast<int>(word.size()));
-    g.value = NumberFieldOrZero(line, first + 4, first + 9);
+    g.value = NumberFieldOrZero(lines, line, first + 4, first + 9);
     return g;
+}
+
+// The columns DA51 and DA67 share: type, blanks, KWX, KWY, KWZ.
+void ControlHead(reb::RecordWriter& w, const wchar_t* type, const VolumeContext& c)
+{
+    w.Literal(type);
+    Blanks(w, 7);
+    WriteMillimetres(w, c.kwx, 9, L"KWX", true);
+    WriteMillimetres(w, c.kwy, 10, L"KWY", true);
+    WriteMillimetres(w, c.kwz, 7, L"KWZ", true);
 }
 
 }  // namespace
@@ -109,28 +119,30 @@ Group ReadGroup(std::wstring_view line, int first, bool withCode2)
 RecordEmitter DA51Records(const VolumeContext& c, int procedureCode)
 {
     return [&c, procedureCode](reb::RecordWriter& w) {
-        w.Literal(L"51");
-        Blanks(w, 7);
-        WriteMillimetres(w, c.kwx, 9, L"KWX", true);
-        WriteMillimetres(w, c.kwy, 10, L"KWY", true);
-        WriteMillimetres(w, c.kwz, 7, L"KWZ", true);
-        WriteMillimetres(w, c.kwf, 8, L"KWF", true);
-        WriteMillimetres(w, c.koay, 7, L"KOAY", true);
-        WriteKwrw(w, c.kwrw);
-        if (procedureCode == 33)
-            WriteMillimetres(w, c.thickness, 8, L"thickness", true);
-        w.EndLine();
+        auto record = [&](double thickness) {
+            ControlHead(w, L"51", c);
+            WriteMillimetres(w, c.kwf, 8, L"KWF", true);
+            WriteMillimetres(w, c.koay, 7, L"KOAY", true);
+            WriteKwrw(w, c.kwrw);
+            if (procedureCode == 33)
+                WriteMillimetres(w, thickness, 8, L"thickness", true);
+            w.EndLine();
+        };
+        // Layers of different thickness each keep their own: one record per
+        // position, in the order of the positions.
+        if (procedureCode == 33 && c.positions.GetSize() > 0) {
+            for (INT_PTR i = 0; i < c.positions.GetSize(); ++i)
+                record(c.positions[i]->thickness);
+        } else {
+            record(c.thickness);
+        }
     };
 }
 
 RecordEmitter DA67Records(const VolumeContext& c)
 {
     return [&c](reb::RecordWriter& w) {
-        w.Literal(L"67");
-        Blanks(w, 7);
-        WriteMillimetres(w, c.kwx, 9, L"KWX", true);
-        WriteMillimetres(w, c.kwy, 10, L"KWY", true);
-        WriteMillimetres(w, c.kwz, 7, L"KWZ", true);
+        ControlHead(w, L"67", c);
         WriteMillimetres(w, c.koay, 7, L"KOAY", true);
         Blanks(w, 1);
         WriteMillimetres(w, c.koaz, 7, L"KOAZ", true);
@@ -219,22 +231,24 @@ int ReadDA51(VolumeLines& lines, VolumeContext& c, int flag)
     int count = 0;
     std::wstring_view line;
     while (NextRecordOfType(lines, 51, line)) {
-        c.kwx = NumberFieldOrZero(line, 3, 18);
-        c.kwy = NumberFieldOrZero(line, 19, 28);
-        c.kwz = NumberFieldOrZero(line, 29, 35);
-        c.kwf = NumberFieldOrZero(line, 36, 43);
-        c.koay = NumberFieldOrZero(line, 44, 50);
-        c.kwrw = IntegerFieldOrZero(line, 51, 51);
-        c.thickness = flag == 1 ? NumberFieldOrZero(line, 52, 59) : 0.0;
+        c.kwx = NumberFieldOrZero(lines, line, 3, 18);
+        c.kwy = NumberFieldOrZero(lines, line, 19, 28);
+        c.kwz = NumberFieldOrZero(lines, line, 29, 35);
+        c.kwf = NumberFieldOrZero(lines, line, 36, 43);
+        c.koay = NumberFieldOrZero(lines, line, 44, 50);
+        c.kwrw = IntegerFieldOrZero(lines, line, 51, 51);
+        c.thickness = flag == 1 ? NumberFieldOrZero(lines, line, 52, 59) : 0.0;
+        if (flag == 1)
+            c.layerThicknesses.push_back(c.thickness);
         ++count;
     }
     if (count > 0 && flag == 1) {
-        // DA54 carries no thickness: without this a 21.033 run from files
-        // would list thickness and mass 0.
+        // DA54 carries no thickness: positions read before take theirs here.
         for (INT_PTR i = 0; i < c.positions.GetSize(); ++i)
             if (c.positions[i]->thickness == 0.0)
-                c.positions[i]->thickness = c.thickness;
+                c.positions[i]->thickness = LayerThickness(c, i);
     }
+    NoteRefusal(lines, c);
     return count;
 }
 
@@ -245,15 +259,16 @@ int ReadDA67(VolumeLines& lines, VolumeContext& c)
     int count = 0;
     std::wstring_view line;
     while (NextRecordOfType(lines, 67, line)) {
-        c.kwx = NumberFieldOrZero(line, 3, 18);
-        c.kwy = NumberFieldOrZero(line, 19, 28);
-        c.kwz = NumberFieldOrZero(line, 29, 35);
-        c.koay = NumberFieldOrZero(line, 36, 43);
-        c.koaz = NumberFieldOrZero(line, 44, 50);
-        c.koel = NumberFieldOrZero(line, 51, 58);
-        c.kwf = NumberFieldOrZero(line, 59, 73);
+        c.kwx = NumberFieldOrZero(lines, line, 3, 18);
+        c.kwy = NumberFieldOrZero(lines, line, 19, 28);
+        c.kwz = NumberFieldOrZero(lines, line, 29, 35);
+        c.koay = NumberFieldOrZero(lines, line, 36, 43);
+        c.koaz = NumberFieldOrZero(lines, line, 44, 50);
+        c.koel = NumberFieldOrZero(lines, line, 51, 58);
+        c.kwf = NumberFieldOrZero(lines, line, 59, 73);
         ++count;
     }
+    NoteRefusal(lines, c);
     return count;
 }
 
@@ -266,7 +281,7 @@ int ReadDA53(VolumeLines& lines, VolumeContext& c)
     std::wstring_view line;
     while (NextRecordOfType(lines, 53, line)) {
         ReadNameField(line, name);
-        const double start = NumberFieldOrZero(line, 10, 18);
+        const double start = NumberFieldOrZero(lines, line, 10, 18);
         const CString text = line.size() > 18 ? FoldedText(line.substr(18)) : CString();
         for (INT_PTR i = 0; i < c.positions.GetSize(); ++i) {
             tPosition& p = *c.positions[i];
@@ -277,6 +292,7 @@ int ReadDA53(VolumeLines& lines, VolumeContext& c)
         }
         ++count;
     }
+    NoteRefusal(lines, c);
     return count;
 }
 
@@ -302,15 +318,15 @@ int ReadDA68(VolumeLines& lines, VolumeContext& c)
         ReadNameField(line, name);
         if (count == 0)
             runName = name;
-        ReadNumberField(line, 10, 18, from);
-        ReadNumberField(line, 22, 30, to);
-        const int modeA = IntegerFieldOrZero(line, 19, 20);
-        const int modeB = IntegerFieldOrZero(line, 21, 21);
+        ReadNumberField(lines, line, 10, 18, from);
+        ReadNumberField(lines, line, 22, 30, to);
+        const int modeA = IntegerFieldOrZero(lines, line, 19, 20);
+        const int modeB = IntegerFieldOrZero(lines, line, 21, 21);
         double start = 0.0;
-        const bool startRead = ReadNumberField(line, 31, 40, start);
+        const bool startRead = ReadNumberField(lines, line, 31, 40, start);
         Group groups[4];
         for (int g = 0; g < 4; ++g)
-            groups[g] = ReadGroup(line, 41 + 10 * g, g < 2);
+            groups[g] = ReadGroup(lines, line, 41 + 10 * g, g < 2);
         if (name != runName) {
             close();
             p = new tPosition;
@@ -344,6 +360,7 @@ int ReadDA68(VolumeLines& lines, VolumeContext& c)
         close();
     else
         delete p;
+    NoteRefusal(lines, c);
     return count;
 }
 

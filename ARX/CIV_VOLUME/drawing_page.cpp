@@ -4,7 +4,10 @@
 #include <string>
 
 #include "com_walk.h"
+#include "acad/acutads.h"
+#include "checked_format.h"
 #include "face_bitmap.h"
+#include "material_defs.h"
 #include "material_defs_record.h"
 #include "reb_file_fields.h"
 #include "roadway_connection.h"
@@ -659,6 +662,31 @@ void DrawingPage::PageOk()
     GetDlgItemText(kBaseEdit, m_baseName);
 }
 
+static bool CheckMaterialNames(const CString& materials)
+{
+    // The REB records hold a position's name in seven columns as one word:
+    // a longer name or one with a blank would refuse every record file.
+    CStringArray list;
+    SplitMaterials(materials, list);
+    for (INT_PTR i = 0; i < list.GetSize(); ++i) {
+        CStringArray parts;
+        SplitMaterialParts(list[i], parts);
+        if (parts.GetSize() == 0)
+            continue;
+        MaterialPart part;
+        ParseMaterialPart(parts[0], part);
+        if (part.name.GetLength() <= 7 && part.name.Find(L' ') < 0)
+            continue;
+        CString message;
+        message.Format(CheckedFormat(GetMsg(34), L"Material %s: more than seven characters or a blank."),
+                       part.name.GetString());
+        acutPrintf(L"\n%s", message.GetString());
+        AfxMessageBox(message, MB_ICONERROR);
+        return false;
+    }
+    return true;
+}
+
 bool DrawingPage::CheckAndStore(CString& materials)
 {
     auto refuse = [](int message) {
@@ -688,6 +716,8 @@ bool DrawingPage::CheckAndStore(CString& materials)
         return refuse(18);
     if (made <= -1 && made >= -5)
         return refuse(20 - made);
+    if (!CheckMaterialNames(m_materials))
+        return false;
     materials = m_materials;
     PageOk();
 

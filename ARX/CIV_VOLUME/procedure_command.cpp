@@ -1,9 +1,11 @@
 #include "procedure_command.h"
 
+#include "acad/acutads.h"
 #include "civ_lib.h"
 #include "combined_file.h"
 #include "control_records.h"
 #include "material_defs.h"
+#include "output_files.h"
 #include "sample_line_sections.h"
 #include "section_polygons.h"
 #include "section_records.h"
@@ -11,6 +13,7 @@
 #include "volume_alignment_records.h"
 #include "volume_frame.h"
 #include "volume_masses.h"
+#include "volume_msg.h"
 
 namespace {
 
@@ -49,34 +52,54 @@ CString WithExtension(const CString& base, const wchar_t* extension)
     return base + extension;
 }
 
-void ComputeAndList(int procedure, VolumeContext& context, const VolumeAxis& axis,
-                    const CString& volName)
+// A run that cannot be done as asked: the reason on the command line and in
+// a message box, as the host shows a plug-in's failure.
+void ReportFailure(int message, const CString& detail)
 {
-    if (context.positions.GetSize() == 0 || axis.GetSize() == 0)
-        return;
+    const CString text = GetMsg(message) + detail;
+    acutPrintf(L"\n%s", text.GetString());
+    AfxMessageBox(text, MB_OK | MB_ICONERROR);
+}
+
+void Compute(int procedure, VolumeContext& context, const VolumeAxis& axis)
+{
     if (procedure == kProcedure21033)
         ComputeLayerAreas(context, axis);
     else
         ComputeMasses(context, axis);
-    WriteVolList(volName, &context, procedure);
 }
 
-void WriteProcedureRecords(int procedure, const wchar_t* path, const wchar_t* mode,
-                           const VolumeContext& context, const CString& base)
+// The stations where a position's sections close no polygon; such a station
+// lists area 0, which the user should see is no measured 0.
+void NoteStationsWithoutArea(int procedure, const VolumeContext& context)
 {
-    const bool separate = path == nullptr;
-    auto name = [&](const wchar_t* extension) {
-        return separate ? WithExtension(base, extension) : CString(path);
-    };
-    if (procedure == kProcedure21013) {
-        WriteDA67(name(L".067"), mode, &context);
-        WriteDA68(name(L".068"), mode, &context);
-        WriteDA66(name(L".066"), mode, &context);
-    } else {
-        WriteDA51(name(L".051"), mode, &context, procedure);
-        WriteDA53(name(L".053"), mode, &context);
-        WriteDA54(name(L".054"), mode, &context);
+    if (procedure == kProcedure21033)
+        return;
+    for (INT_PTR p = 0; p < context.positions.GetSize(); ++p) {
+        const tPosition& position = *context.positions[p];
+        CString stations;
+        for (INT_PTR i = 0; i < position.stations.GetSize(); ++i) {
+            const tProf& t = *position.stations[i];
+            if (t.area != 0.0)
+                continue;
+            CString station;
+            station.Format(L" %.3f", t.station);
+            stations += station;
+        }
+        if (!stations.IsEmpty())
+            acutPrintf(L"\n%s%s:%s", GetMsg(38).GetString(), position.name.GetString(),
+                       stations.GetString());
     }
+}
+
+OutputFile ListingFile(const CString& path, const VolumeContext& context, int procedure)
+{
+    return {path, [&context, procedure](std::FILE* f) { return WriteVolListTo(f, context, procedure); }};
+}
+
+OutputFile RecordFile(const CString& path, std::vector<RecordPart> parts)
+{
+    return {path, [parts = std::move(parts)](std::FILE* f) { return WriteRecordParts(f, parts); }};
 }
 
 }  // namespace
@@ -114,47 +137,91 @@ void RunDrawingProcedure(int procedure, const ProcedureChoices& choices)
     if (run.elements.GetSize() > 0)
         BuildAlignmentRecords(run.axis, run.elements, run.startStation);
 
-    ComputeAndList(procedure, c, run.axis, choices.volName);
+    const bool listed = c.positions.GetSize() > 0 && run.axis.GetSize() > 0;
+    if (listed) {
+        Compute(procedure, c, run.axis);
+        NoteStationsWithoutArea(procedure, c);
+    }
 
-    if (!Trimmed(choices.combinedName).IsEmpty()) {
-        WriteRebMark(choices.combinedName, L"00");
-        WriteDA50(choices.combinedName, L"ab", &run.elements, run.startStation);
-        WriteProcedureRecords(procedure, choices.combinedName, L"ab", c, CString());
-        WriteRebMark(choices.combinedName, L"99");
+    // Every record is checked and every file written beside its target
+    // before any target is replaced: a refused record or a full disk leaves
+    // the REB files of the run before whole, never a mix. The listing needs
+    // no record and is written when the records are refused.
+    const std::vector<RecordPart> combined =
+        CombinedParts(c, procedure, &run.elements, run.startStation);
+    CString refused;
+    const bool recordsFit = CheckRecordParts(combined, refused);
+    std::vector<OutputFile> files;
+    if (listed && !Trimmed(choices.volName).IsEmpty())
+        files.push_back(ListingFile(choices.volName, c, procedure));
+    if (recordsFit && !Trimmed(choices.combinedName).IsEmpty())
+        files.push_back({choices.combinedName,
+                         [&combined](std::FILE* f) { return WriteCombinedBlock(f, combined); }});
+    if (recordsFit && !Trimmed(choices.baseName).IsEmpty()) {
+        const bool lines = procedure == kProcedure21013;
+        const std::vector<RecordPart> own = ProcedureParts(c, procedure);
+        if (run.elements.GetSize() > 0)
+            files.push_back(RecordFile(WithExtension(choices.baseName, L".050"), {combined[0]}));
+        files.push_back(RecordFile(WithExtension(choices.baseName, lines ? L".067" : L".051"), {own[0]}));
+        files.push_back(RecordFile(WithExtension(choices.baseName, lines ? L".068" : L".053"), {own[1]}));
+        files.push_back(RecordFile(WithExtension(choices.baseName, lines ? L".066" : L".054"), {own[2]}));
     }
-    if (!Trimmed(choices.baseName).IsEmpty()) {
-        WriteDA50(WithExtension(choices.baseName, L".050"), L"wb", &run.elements,
-                  run.startStation);
-        WriteProcedureRecords(procedure, nullptr, L"wb", c, choices.baseName);
-    }
+    CString error;
+    if (!WriteOutputFiles(files, error))
+        ReportFailure(35, error);
+    else if (!recordsFit)
+        ReportFailure(39, refused);
 }
 
 void RunRebFileProcedure(int procedure, const ProcedureChoices& choices)
 {
     RunRecords run;
     VolumeContext& c = run.context;
+    int alignment = 0;
+    CString read;
     if (!Trimmed(choices.rebCombined).IsEmpty()) {
         const int kind = procedure == kProcedure21013   ? kSplit21013
                          : procedure == kProcedure21033 ? kSplit21033
                                                         : kSplit21003;
         SplitRebFile(choices.rebCombined, c, run.axis, kind);
+        read = choices.rebCombined;
     } else if (procedure == kProcedure21013) {
         ReadDA66(choices.rebPoints, c);
-        ReadDA50(choices.rebDA50, run.axis);
+        alignment = ReadDA50(choices.rebDA50, run.axis);
         ReadDA67(choices.rebControl, c);
         ReadDA68(choices.rebPositions, c);
+        read = choices.rebPoints;
     } else if (procedure == kProcedure21033) {
         ReadDA51(choices.rebControl, c, 1);
         ReadDA54(choices.rebPoints, c);
-        ReadDA50(choices.rebDA50, run.axis);
+        alignment = ReadDA50(choices.rebDA50, run.axis);
         ReadDA53(choices.rebPositions, c);
+        read = choices.rebPoints;
     } else {
         ReadDA54(choices.rebPoints, c);
-        ReadDA50(choices.rebDA50, run.axis);
+        alignment = ReadDA50(choices.rebDA50, run.axis);
         ReadDA53(choices.rebPositions, c);
         ReadDA51(choices.rebControl, c, 0);
+        read = choices.rebPoints;
     }
-    ComputeAndList(procedure, c, run.axis, choices.rebVolName);
+    if (!c.refusal.IsEmpty()) {
+        ReportFailure(37, c.refusal);
+        return;
+    }
+    if (alignment < 0) {
+        CString where;
+        where.Format(L"%s:%d: a DA50 field is not a number", choices.rebDA50.GetString(), -alignment);
+        ReportFailure(37, where);
+        return;
+    }
+    if (c.positions.GetSize() == 0 || run.axis.GetSize() == 0) {
+        ReportFailure(36, read);
+        return;
+    }
+    Compute(procedure, c, run.axis);
+    CString error;
+    if (!WriteOutputFiles({ListingFile(choices.rebVolName, c, procedure)}, error))
+        ReportFailure(35, error);
 }
 
 void RunProcedureCommand(int procedure)

@@ -1,7 +1,9 @@
 #include "sample_line_sections.h"
 
+#include <algorithm>
 #include <cmath>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "com_walk.h"
@@ -98,8 +100,8 @@ bool PlanPoint(IAeccSampleLineVertices* vertices, long index, double& x, double&
     return true;
 }
 
-// (offset, elevation) pairs of the surface along the sample line, in the
-// order the surface returns them.
+// (offset, elevation) pairs of the surface along the sample line, by
+// increasing offset.
 std::vector<double> SurfaceSection(IAeccSurface* surface, IAeccSampleLine* line,
                                    IAeccAlignment* alignment)
 {
@@ -117,13 +119,21 @@ std::vector<double> SurfaceSection(IAeccSurface* surface, IAeccSampleLine* line,
     surface->SampleElevations(x1, y1, x2, y2, &sampled);
     const std::vector<double> xyz = DoublesOf(sampled);
     VariantClear(&sampled);
+    std::vector<std::pair<double, double>> byOffset;
     for (size_t i = 0; i + 2 < xyz.size(); i += 3) {
         double station = 0.0;
         double offset = 0.0;
         if (alignment)
             alignment->StationOffset(xyz[i], xyz[i + 1], &station, &offset);
+        byOffset.emplace_back(offset, xyz[i + 2]);
+    }
+    // A sample line drawn right to left samples from the right: the polygons
+    // need the section from left to right.
+    std::stable_sort(byOffset.begin(), byOffset.end(),
+                     [](const auto& a, const auto& b) { return a.first < b.first; });
+    for (const auto& [offset, elevation] : byOffset) {
         pairs.push_back(offset);
-        pairs.push_back(xyz[i + 2]);
+        pairs.push_back(elevation);
     }
     return pairs;
 }

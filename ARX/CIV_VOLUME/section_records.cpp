@@ -22,11 +22,9 @@ void WriteHeader(reb::RecordWriter& w, const wchar_t* type, const CString& name,
     w.Literal(type);
     WriteRecordName(w, name, L"name");
     WriteMillimetres(w, station, 9, L"station", false);
-    if (running > 99) {
-        w.Refuse(L"running number", L"more than 99 records at one station");
-        return;
-    }
-    std::wstring text = std::to_wstring(running);
+    // Past 99 the number starts again at 0: readers do not use it, and a
+    // dense station keeps all its points.
+    std::wstring text = std::to_wstring(running % 100);
     if (text.size() < 2)
         text.insert(0, 1, L' ');
     w.Literal(text);
@@ -77,7 +75,7 @@ public:
         while (NextRecordOfType(lines_, type, line)) {
             ++count;
             ReadName(line);
-            const bool stationRead = ReadNumberField(line, 10, 18, station_);
+            const bool stationRead = ReadNumberField(lines_, line, 10, 18, station_);
             if (!started_ && stationRead)
                 Start();
             if (!started_)
@@ -160,9 +158,9 @@ private:
             if (station_ == kNoValue)
                 continue;
             double v = 0.0;
-            if (ReadNumberField(line, 22 + 15 * k, 28 + 15 * k, v))
+            if (ReadNumberField(lines_, line, 22 + 15 * k, 28 + 15 * k, v))
                 Append(v);
-            if (ReadNumberField(line, 29 + 15 * k, 35 + 15 * k, v))
+            if (ReadNumberField(lines_, line, 29 + 15 * k, 35 + 15 * k, v))
                 Append(v);
         }
     }
@@ -184,9 +182,9 @@ private:
                 continue;
             }
             double v = 0.0;
-            if (ReadNumberField(line, 22 + 15 * k, 28 + 15 * k, v))
+            if (ReadNumberField(lines_, line, 22 + 15 * k, 28 + 15 * k, v))
                 Append(v);
-            if (ReadNumberField(line, 29 + 15 * k, 35 + 15 * k, v))
+            if (ReadNumberField(lines_, line, 29 + 15 * k, 35 + 15 * k, v))
                 Append(v);
         }
     }
@@ -216,7 +214,7 @@ private:
                 owner = new tPosition;
                 owner->name = groupName_;
                 // A 21.033 run takes its thickness from DA51.
-                owner->thickness = c_.thickness;
+                owner->thickness = LayerThickness(c_, c_.positions.GetSize());
                 c_.positions.Add(owner);
             }
             owner->stations.Add(t);
@@ -292,12 +290,16 @@ int WriteDA66(const wchar_t* path, const wchar_t* mode, const VolumeContext* con
 
 int ReadDA54(VolumeLines& lines, VolumeContext& context)
 {
-    return GroupReader(lines, context, false).Read();
+    const int count = GroupReader(lines, context, false).Read();
+    NoteRefusal(lines, context);
+    return count;
 }
 
 int ReadDA66(VolumeLines& lines, VolumeContext& context)
 {
-    return GroupReader(lines, context, true).Read();
+    const int count = GroupReader(lines, context, true).Read();
+    NoteRefusal(lines, context);
+    return count;
 }
 
 int ReadDA54(const wchar_t* path, VolumeContext& context)

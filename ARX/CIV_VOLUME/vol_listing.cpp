@@ -3,6 +3,7 @@
 #include <cstdio>
 #include <string>
 
+#include "reb/replacing_file.h"
 #include "volume_fields.h"
 #include "wide_text.h"
 #include "win/stdio.h"
@@ -58,13 +59,18 @@ private:
 
 int WriteVolList(const wchar_t* path, const VolumeContext* context, int kind)
 {
-    FILE* file = path ? _wfopen(path, L"wb") : nullptr;
-    if (!file)
+    // Written beside the listing and put in its place only when complete.
+    reb::ReplacingFile file;
+    if (!file.Open(path, false))
         return -1;
-    if (!context) {
-        std::fclose(file);
-        return 0;
-    }
+    if (!context)
+        return file.Commit() ? 0 : -1;
+    return WriteVolListTo(file.Stream(), *context, kind) && file.Commit() ? 1 : -1;
+}
+
+bool WriteVolListTo(std::FILE* file, const VolumeContext& listed, int kind)
+{
+    const VolumeContext* context = &listed;
     const bool layers = kind == 33;
     {
         ListingText out(file);
@@ -101,6 +107,5 @@ int WriteVolList(const wchar_t* path, const VolumeContext* context, int kind)
             }
         }
     }
-    std::fclose(file);
-    return 1;
+    return !std::ferror(file);
 }

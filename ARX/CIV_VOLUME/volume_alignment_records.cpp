@@ -158,14 +158,11 @@ void Classify(thalign& a)
 
 }  // namespace
 
-int WriteDA50(const wchar_t* path, const wchar_t* mode,
-              const CTypedPtrArray<CPtrArray, taxel*>* elements, double startStation,
-              CString* error)
+RecordEmitter DA50Records(const CTypedPtrArray<CPtrArray, taxel*>& list, double startStation)
 {
-    if (!elements || elements->GetSize() == 0)
-        return 0;
-    const CTypedPtrArray<CPtrArray, taxel*>& list = *elements;
-    const RecordEmitter emit = [&list, startStation](reb::RecordWriter& w) {
+    return [&list, startStation](reb::RecordWriter& w) {
+        if (list.GetSize() == 0)
+            return;
         double s = startStation;
         for (INT_PTR i = 0; i < list.GetSize(); ++i) {
             const taxel& e = *list[i];
@@ -175,11 +172,22 @@ int WriteDA50(const wchar_t* path, const wchar_t* mode,
             s = s1;
         }
         const taxel& last = *list[list.GetSize() - 1];
-        WriteRecord(w, s, 0.0, -EndRadius(last), 0.0, last.endX, last.endY,
+        // A straight's end closes with 0000, never with a negative zero.
+        const double endRadius = EndRadius(last);
+        WriteRecord(w, s, 0.0, endRadius == 0.0 ? 0.0 : -endRadius, 0.0, last.endX, last.endY,
                     Gon(last.endDirection));
     };
+}
+
+int WriteDA50(const wchar_t* path, const wchar_t* mode,
+              const CTypedPtrArray<CPtrArray, taxel*>* elements, double startStation,
+              CString* error)
+{
+    if (!elements || elements->GetSize() == 0)
+        return 0;
     const bool append = mode && std::wstring_view(mode) == L"ab";
-    const int result = reb::WriteRecordFile(path, append ? 1 : 0, L"DA50", emit, error);
+    const int result =
+        reb::WriteRecordFile(path, append ? 1 : 0, L"DA50", DA50Records(*elements, startStation), error);
     if (result == reb::kWriteRefused)
         return kVolumeRefused;
     return result < 0 ? -1 : result;

@@ -5,6 +5,7 @@
 // gon with 6.
 
 #include "civ_records.h"
+#include "volume_fields.h"
 #include "volume_lines.h"
 #include "volume_records.h"
 
@@ -14,6 +15,9 @@
 int WriteDA50(const wchar_t* path, const wchar_t* mode,
               const CTypedPtrArray<CPtrArray, taxel*>* elements, double startStation,
               CString* error = nullptr);
+
+// The records of the elements and the closing record; none without elements.
+RecordEmitter DA50Records(const CTypedPtrArray<CPtrArray, taxel*>& elements, double startStation);
 
 // Replaces the list by the alignments of the file. Number of DA50 records
 // read; when a field could not be read, minus the number of lines read; 0

@@ -22,28 +22,68 @@ std::wstring Fixed(double value, int decimals)
 
 }  // namespace
 
-bool ReadNumberField(std::wstring_view line, int first, int last, double& value)
+NumberField ReadNumberWord(std::wstring_view line, int first, int last, double& value)
 {
     std::wstring_view word;
     if (!reb::ColumnWord(line, first, last, word))
-        return false;
+        return NumberField::Absent;
+    // A damaged digit would otherwise read as thousandths of what precedes it.
+    if (!reb::IsNumberWord(word))
+        return NumberField::NotANumber;
     value = reb::MetresOrThousandths(word);
-    return true;
+    return NumberField::Number;
 }
 
-double NumberFieldOrZero(std::wstring_view line, int first, int last)
+namespace {
+
+void RefuseField(VolumeLines& lines, std::wstring_view line, int first, int last)
+{
+    const std::wstring_view text = reb::ColumnText(line, first, last);
+    CString word(text.data(), static_cast<int>(text.size()));
+    word.Trim();
+    CString reason;
+    reason.Format(L"columns %d-%d hold \"%s\", which is not a number", first, last, word.GetString());
+    lines.Refuse(reason);
+}
+
+}  // namespace
+
+bool ReadNumberField(VolumeLines& lines, std::wstring_view line, int first, int last, double& value)
+{
+    switch (ReadNumberWord(line, first, last, value)) {
+    case NumberField::Number:
+        return true;
+    case NumberField::NotANumber:
+        RefuseField(lines, line, first, last);
+        return false;
+    default:
+        return false;
+    }
+}
+
+double NumberFieldOrZero(VolumeLines& lines, std::wstring_view line, int first, int last)
 {
     double value = 0.0;
-    ReadNumberField(line, first, last, value);
+    ReadNumberField(lines, line, first, last, value);
     return value;
 }
 
-int IntegerFieldOrZero(std::wstring_view line, int first, int last)
+int IntegerFieldOrZero(VolumeLines& lines, std::wstring_view line, int first, int last)
 {
     std::wstring_view word;
     if (!reb::ColumnWord(line, first, last, word))
         return 0;
+    if (!reb::IsNumberWord(word) || word.find(L'.') != std::wstring_view::npos) {
+        RefuseField(lines, line, first, last);
+        return 0;
+    }
     return static_cast<int>(reb::LeadingInteger(word));
+}
+
+void NoteRefusal(const VolumeLines& lines, VolumeContext& context)
+{
+    if (context.refusal.IsEmpty())
+        context.refusal = lines.Refusal();
 }
 
 bool ReadNameField(std::wstring_view line, CString& name)

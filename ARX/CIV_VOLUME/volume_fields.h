@@ -15,14 +15,27 @@
 #include <string_view>
 
 #include "reb/record_writer.h"
+#include "volume_lines.h"
+#include "volume_records.h"
 #include "win/cstring.h"
 
-// A usable number field into value; false (value untouched) otherwise.
-bool ReadNumberField(std::wstring_view line, int first, int last, double& value);
-// A number field, 0 when absent or not usable.
-double NumberFieldOrZero(std::wstring_view line, int first, int last);
-// The integer value of a one-word field, 0 otherwise.
-int IntegerFieldOrZero(std::wstring_view line, int first, int last);
+// A number field: absent (the line ends inside it, or it holds no word or
+// several), a number (sign, digits, at most one point) into value, or a word
+// that is no number of that form ("1e308", "inf", "12a45").
+enum class NumberField { Absent, Number, NotANumber };
+NumberField ReadNumberWord(std::wstring_view line, int first, int last, double& value);
+
+// A usable number field into value; false (value untouched) otherwise. A
+// word that is no number refuses the lines, naming the columns.
+bool ReadNumberField(VolumeLines& lines, std::wstring_view line, int first, int last, double& value);
+// A number field, 0 when absent or refused.
+double NumberFieldOrZero(VolumeLines& lines, std::wstring_view line, int first, int last);
+// The integer value of a one-word field of digits, 0 otherwise; any other
+// word refuses the lines.
+int IntegerFieldOrZero(VolumeLines& lines, std::wstring_view line, int first, int last);
+// Hands the lines' refusal to the run, unless an earlier reader refused.
+void NoteRefusal(const VolumeLines& lines, VolumeContext& context);
+
 // A usable name field (columns 3-9) into name; false otherwise.
 bool ReadNameField(std::wstring_view line, CString& name);
 

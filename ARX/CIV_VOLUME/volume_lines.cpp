@@ -118,6 +118,26 @@ bool BlockLines::NextOfType(int type, size_t significant, bool stopAt99, std::ws
     return false;
 }
 
+void VolumeLines::Refuse(const CString& reason)
+{
+    if (refusal_.IsEmpty())
+        refusal_ = Where() + L": " + reason;
+}
+
+CString FileLines::Where() const
+{
+    CString where;
+    where.Format(L"%s:%d", path_.GetString(), LineNumber());
+    return where;
+}
+
+CString BlockLines::Where() const
+{
+    CString where;
+    where.Format(L"%s:%d", block_.Path().GetString(), next_ > 0 ? block_.FileLine(next_ - 1) : 0);
+    return where;
+}
+
 bool VolumeLines::NextOfType(int type, size_t significant, bool stopAt99, std::wstring_view& line)
 {
     while (Next(line)) {

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "reb/record_reader.h"
+#include "win/cstring.h"
 
 class VolumeLines {
 public:
@@ -21,17 +22,28 @@ public:
     // above the blank in the first significant columns) and other types; with
     // stopAt99 a "99" line ends the lines.
     virtual bool NextOfType(int type, size_t significant, bool stopAt99, std::wstring_view& line);
+    // "FILE:LINE" of the line last returned, as a refusal names it.
+    virtual CString Where() const = 0;
+
+    // Keeps the first reason the lines are refused for, after where it stands.
+    void Refuse(const CString& reason);
+    const CString& Refusal() const { return refusal_; }
+
+private:
+    CString refusal_;
 };
 
 class FileLines : public VolumeLines {
 public:
-    explicit FileLines(const wchar_t* path) : source_(path) {}
+    explicit FileLines(const wchar_t* path) : source_(path), path_(path ? path : L"") {}
     bool IsOpen() const override { return source_.IsOpen(); }
     bool Next(std::wstring_view& line) override { return source_.Next(line); }
     int LineNumber() const override { return source_.LineNumber(); }
+    CString Where() const override;
 
 private:
     reb::RecordLineSource source_;
+    CString path_;
 };
 
 // A whole file as Windows-1252 bytes, mapped from the page cache (read in
@@ -61,24 +73,32 @@ private:
 // walks the types and touches only the bytes of its own records.
 class RebBlock {
 public:
+    explicit RebBlock(const wchar_t* path = nullptr) : path_(path ? path : L"") {}
     void Clear()
     {
         lines_.clear();
         types_.clear();
+        numbers_.clear();
     }
-    void Add(std::string_view bytes, int type)
+    // fileLine: the line's number in the file, for refusals.
+    void Add(std::string_view bytes, int type, int fileLine = 0)
     {
         lines_.push_back(bytes);
         types_.push_back(static_cast<signed char>(type));
+        numbers_.push_back(fileLine);
     }
+    const CString& Path() const { return path_; }
+    int FileLine(size_t index) const { return numbers_[index]; }
     size_t Count() const { return lines_.size(); }
     std::string_view Line(size_t index) const { return lines_[index]; }
     // RecordType of the line: a two-column number, -9 to 99.
     int Type(size_t index) const { return types_[index]; }
 
 private:
+    CString path_;
     std::vector<std::string_view> lines_;
     std::vector<signed char> types_;
+    std::vector<int> numbers_;
 };
 
 class BlockLines : public VolumeLines {
@@ -89,6 +109,7 @@ public:
     int LineNumber() const override { return static_cast<int>(next_); }
     // Looks at the bytes, converting only the line it returns.
     bool NextOfType(int type, size_t significant, bool stopAt99, std::wstring_view& line) override;
+    CString Where() const override;
 
 private:
     void Convert(std::string_view bytes, std::wstring_view& line);

@@ -126,7 +126,9 @@ double RadiusAtStation(const VolumeAxis& axis, double s)
                 break;
         }
     }
-    return std::fabs(r) > kStraightRadius ? 0.0 : r;
+    // The host turns left with a positive radius; REB's curvature factor
+    // takes right curves positive, as its offsets are positive to the right.
+    return std::fabs(r) > kStraightRadius || r == 0.0 ? 0.0 : -r;
 }
 
 AreaAndCentroid PolygonListArea(const std::vector<double>& list)

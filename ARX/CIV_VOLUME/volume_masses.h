@@ -10,7 +10,8 @@
 void BuildAlignmentRecords(VolumeAxis& axis, const CTypedPtrArray<CPtrArray, taxel*>& elements,
                            double startStation);
 
-// Signed radius at the station, 0 on a straight and above 9999 m.
+// Radius at the station with REB's sign (right curves positive; the axis
+// holds the host's, left positive), 0 on a straight and above 9999 m.
 double RadiusAtStation(const VolumeAxis& axis, double station);
 
 // Area (A) and centroid offset (YS) of a polygon list; each polygon counts
@@ -24,7 +25,8 @@ AreaAndCentroid PolygonListArea(const std::vector<double>& list);
 // Length of the lines of a list and the offset of their centroid.
 AreaAndCentroid LineListLength(const std::vector<double>& list);
 
-// Curvature factor (R - YS) / R, 1 on a straight.
+// Curvature factor (R - YS) / R with R and YS in REB's signs, 1 on a
+// straight: above 1 on the outside of a curve.
 double CurvatureFactor(double radius, double ys);
 
 // 21.003 and 21.013.

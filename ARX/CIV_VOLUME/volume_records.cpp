@@ -41,3 +41,11 @@ void FreeVolumeData(VolumeContext& context, VolumeAxis& axis)
     DeleteAll(context.positions);
     DeleteAll(axis);
 }
+
+double LayerThickness(const VolumeContext& context, INT_PTR index)
+{
+    const std::vector<double>& read = context.layerThicknesses;
+    if (read.empty())
+        return context.thickness;
+    return read[index < static_cast<INT_PTR>(read.size()) ? static_cast<size_t>(index) : read.size() - 1];
+}

@@ -87,16 +87,25 @@ struct VolumeContext {
     double koay = 0.0;
     double koaz = 0.0;
     double koel = 0.0;       // extension of every line before its polygons are built
-    double thickness = 0.0;  // the 21.033 value of DA51
+    double thickness = 0.0;  // the 21.033 value of DA51 (the last one read)
+    // A 21.033 file holds one DA51 per position, in the positions' order.
+    std::vector<double> layerThicknesses;
     int kwrw = 0;
     std::vector<double> stationList;  // distinct stations met by the section readers
     CTypedPtrArray<CPtrArray, tPosition*> positions;
     CTypedPtrArray<CPtrArray, tKZ*> lines;
+    // The first field a reader refused ("FILE:LINE: reason"); a run from
+    // such files lists nothing.
+    CString refusal;
     VolumeContext() = default;
     VolumeContext(const VolumeContext&) = delete;
     VolumeContext& operator=(const VolumeContext&) = delete;
     ~VolumeContext();
 };
+
+// The thickness DA51 gives the position at index: the DA51 of the same
+// place, the last one where fewer were read, the context's value where none.
+double LayerThickness(const VolumeContext& context, INT_PTR index);
 
 // Element types of taxelREB::type.
 constexpr int kAxisUnclassified = -1;

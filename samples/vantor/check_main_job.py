@@ -164,6 +164,12 @@ def main():
             expected_total = (rows[0][1] + rows[1][1]) / 2 * 150 + (rows[1][1] + rows[2][1]) / 2 * 200
             check(abs(rows[2][2] - expected_total) < 0.01 * expected_total,
                   "total cut %.3f, mean areas give %.3f" % (rows[2][2], expected_total))
+        # REB's signs: the left curve at 700 lists radius -250, and the cut,
+        # its centroid right of the axis (outside), grows by K above 1.
+        listing = read(os.path.join(samples, "sample_out.vol")).splitlines()
+        at700 = [l.split() for l in listing if l.startswith("Abtrag") and l.split()[1:2] == ["700.000"]]
+        check(len(at700) == 1 and float(at700[0][4]) == -250.0 and float(at700[0][6]) >= 1.0,
+              "radius and curvature factor at 700: %s" % at700)
         combined = read(os.path.join(samples, "sample_out.13d"))
         polygons = [line for line in combined.splitlines() if line.startswith("54")]
         check(len(polygons) >= 3, "the 13D file holds no cut polygons")

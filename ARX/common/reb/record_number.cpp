@@ -110,6 +110,11 @@ double MetresOrThousandths(std::wstring_view word)
     return metres ? value : value / 1000.0;
 }
 
+bool IsNumberWord(std::wstring_view word)
+{
+    return word.find_first_of(L"0123456789") != std::wstring_view::npos && checkNumberField(word) >= 0;
+}
+
 std::wstring_view ColumnText(std::wstring_view line, int first, int last)
 {
     const size_t from = static_cast<size_t>(first - 1);

@@ -13,6 +13,11 @@ namespace reb {
 // ignored, and a word without any number gives 0.
 double MetresOrThousandths(std::wstring_view word);
 
+// True when the word is a number of the records' form: an optional sign,
+// digits and at most one decimal point, at least one digit. "12a45",
+// "1e308", "inf" and "nan" are not.
+bool IsNumberWord(std::wstring_view word);
+
 // The single word of columns first..last (1-based); false when the line does
 // not reach last or the columns hold no word or several.
 bool ColumnWord(std::wstring_view line, int first, int last, std::wstring_view& word);

@@ -12,13 +12,25 @@
 
 namespace vantor::civil {
 
+std::string frequencyProblem(const CorridorRegion& region)
+{
+    if (!(region.frequency > 0.0))
+        return "the frequency must be positive";
+    if (!(region.frequency >= kMinFrequency))
+        return "the frequency is below 0.01";
+    if (!((region.end - region.start) / region.frequency <= kMaxRegionStations))
+        return "the frequency makes more than 100000 section stations";
+    return {};
+}
+
 std::vector<double> sectionStations(const CorridorRegion& region)
 {
     std::vector<double> stations;
     if (region.frequency > 0.0) {
         // Multiples rather than a running sum, so that 10 km of 10 m steps do
-        // not drift off the round stations.
-        for (long k = 0;; ++k) {
+        // not drift off the round stations. A region filed before the limits
+        // stops at them too.
+        for (long k = 0; k <= static_cast<long>(kMaxRegionStations); ++k) {
             const double s = region.start + static_cast<double>(k) * region.frequency;
             if (s > region.end - kStationTolerance)
                 break;
@@ -236,8 +248,8 @@ private:
             region.frequency = number(tokens[4]);
             if (!(region.end > region.start))
                 fail("the region ends before it starts");
-            if (!(region.frequency > 0.0))
-                fail("the frequency must be positive");
+            if (const std::string problem = frequencyProblem(region); !problem.empty())
+                fail(problem);
             region.assembly = indexByName(result_.assemblies, tokens[5]);
             if (region.assembly == result_.assemblies.size())
                 fail("no assembly \"" + narrow(tokens[5]) + "\"");

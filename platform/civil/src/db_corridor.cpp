@@ -38,7 +38,7 @@ bool consistent(const Assemblies& assemblies, const std::vector<CorridorBaseline
         }
     for (const CorridorBaseline& b : baselines)
         for (const CorridorRegion& r : b.regions)
-            if (r.assembly >= assemblies.size() || !(r.end > r.start) || !(r.frequency > 0.0))
+            if (r.assembly >= assemblies.size() || !(r.end > r.start) || !frequencyProblem(r).empty())
                 return false;
     return true;
 }

@@ -2,6 +2,7 @@
 // from the column table and in the volume plug-in's layout, faults of
 // shifted columns and lost points.
 
+#include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <string>
@@ -334,6 +335,31 @@ TEST_F(Da66Reader, NudgesCloseOffsetsAndGrowsPastFiveHundredPoints)
     ASSERT_EQ(back.stationList.GetSize(), 1);
     EXPECT_EQ(back.stationList[0]->sections[0]->pointCount, 1203);
     EXPECT_DOUBLE_EQ(back.stationList[0]->sections[0]->offsets[1202], 12.02);
+}
+
+TEST_F(Da66Reader, AFieldThatIsNoNumberRefusesTheFileNamingLineAndColumns)
+{
+    const std::string good = Line(1, "10000", {{"1000", "1000"}});
+    struct Case {
+        std::string line;
+        const char* said;
+    } cases[] = {
+        {Line(1, "10000", {{"1000", "1o00"}}), "line 2: columns 29-35 hold \"1o00\""},  // a damaged digit
+        {Line(1, "10000", {{"inf", "1000"}}), "line 2: columns 22-28 hold \"inf\""},
+        {Line(1, "1e308", {{"1000", "1000"}}), "line 2: columns 10-18 hold \"1e308\""},
+    };
+    for (const Case& c : cases) {
+        tsectionset set;
+        const auto path = OutPath("damaged.d66");
+        std::ofstream(path, std::ios::binary) << good + c.line;
+        CString error;
+        EXPECT_EQ(readReb66File(path.wstring().c_str(), &set, &error), kReb66Refused) << c.said;
+        EXPECT_NE(error.Find(CString(path.wstring().c_str())), -1) << error.GetString();
+        EXPECT_NE(std::wstring(error.GetString()).find(std::wstring(c.said, c.said + std::strlen(c.said))),
+                  std::wstring::npos)
+            << error.GetString();
+        EXPECT_EQ(set.stationList.GetSize(), 0);
+    }
 }
 
 TEST_F(Da66Reader, UnreadableFileLeavesTheSetEmpty)

@@ -284,14 +284,17 @@ TEST_F(Exchange, PointFileThatCannotBeWrittenBuildsNoSurface)
     tsectionset set;
     set.alignmentName = L"Achse";
     set.surfaceList.Add(L"1");
-    auto* entry = new tprof;
-    auto* section = new tsurf;
-    section->code = 1;
-    section->offsets = {-1, 1};
-    section->elevations = {1, 1};
-    section->pointCount = 2;
-    entry->sections.Add(section);
-    set.stationList.Add(entry);
+    for (double station : {0.0, 10.0}) {
+        auto* entry = new tprof;
+        entry->station = station;
+        auto* section = new tsurf;
+        section->code = 1;
+        section->offsets = {-1, 1};
+        section->elevations = {1, 1};
+        section->pointCount = 2;
+        entry->sections.Add(section);
+        set.stationList.Add(entry);
+    }
     const CString path = (TestFolder() / "missing" / "x.d66").wstring().c_str();
     BuildReb66Surfaces(path, &set);
     EXPECT_NE(vantor::host::transcript().find(L"could not be written"), std::wstring::npos);

@@ -3,6 +3,11 @@
 
 #include <cstdio>
 #include <cstdlib>
+#include <initializer_list>
+#include <sstream>
+#include <string>
+#include <utility>
+#include <vector>
 
 #include "da66_records.h"
 #include "reb66_fixture.h"
@@ -69,6 +74,59 @@ TEST(Reb66Script, ExportedSectionsComeBackAsSurfaces)
     const std::string text = ReadFileText(saved);
     EXPECT_NE(text.find("DA66_BOUNDARY_1"), std::string::npos);
     EXPECT_NE(text.find("DA66_BOUNDARY_2"), std::string::npos);
+}
+
+// A DA66 record in the volume procedures' layout: code in columns 3-9, the
+// station in 10-18, the running number, then a blank and seven columns each
+// of offset and elevation per pair, all in millimetres.
+std::string Da66(int code, long station, std::initializer_list<std::pair<long, long>> pairs)
+{
+    char head[32];
+    std::snprintf(head, sizeof head, "66%7d%9ld 1", code, station);
+    std::string line = head;
+    for (const auto& [offset, elevation] : pairs) {
+        char pair[32];
+        std::snprintf(pair, sizeof pair, " %7ld%7ld", offset, elevation);
+        line += pair;
+    }
+    return line + "\r\n";
+}
+
+TEST(Reb66Script, ImportSortsStationsAndSaysWhatItLeavesOut)
+{
+    const auto dir = TestFolder();
+    const auto file = dir / "alpen.d66";
+    {
+        // Elevations above 1000 m fill all seven columns; stations out of
+        // order; one before the alignment's start; code 2 at one station.
+        std::ofstream out(file, std::ios::binary);
+        out << Da66(1, 50000, {{-10000, 1250000}, {10000, 1250000}})
+            << Da66(1, 150000, {{-10000, 1251000}, {10000, 1251500}})
+            << Da66(1, 120000, {{-10000, 1252000}, {10000, 1252500}})
+            << Da66(1, 180000, {{-10000, 1253000}, {10000, 1253500}})
+            << Da66(2, 150000, {{-5000, 1249000}, {5000, 1249000}});
+    }
+    const std::string script =
+        "CIVALIGN\nAchse\n\n1000,2000\n0\n100\nL 100\n"
+        "CIV_REB066IMPORT\n[dialog 102]\nset 101 " + file.string() + "\nclick 1\n";
+    const auto r = vantor::test::runVantorWithScript(
+        "--load CIV_REB66 --support " + MessageFileSource().parent_path().string(), script, dir);
+    EXPECT_EQ(r.status, 0) << r.out;
+    EXPECT_NE(r.out.find("station 50.000 lies before the alignment's start 100.000"), std::string::npos)
+        << r.out;
+    EXPECT_NE(r.out.find("surface 2 has sections at fewer than two stations"), std::string::npos) << r.out;
+    EXPECT_FALSE(std::filesystem::exists(dir / "DA66alpenSURF2.TXT"));
+    // The points in station order, every elevation whole: 120, 150, 180.
+    std::istringstream points(ReadFileText(dir / "DA66alpenSURF1.TXT"));
+    std::vector<double> xs, zs;
+    int number;
+    double x, y, z;
+    while (points >> number >> x >> y >> z) {
+        xs.push_back(x);
+        zs.push_back(z);
+    }
+    EXPECT_EQ(xs, (std::vector<double>{1020, 1020, 1050, 1050, 1080, 1080}));
+    EXPECT_EQ(zs, (std::vector<double>{1252, 1252.5, 1251, 1251.5, 1253, 1253.5}));
 }
 
 }  // namespace

@@ -75,7 +75,11 @@ TEST(CombinedFile, ProceduresSplitBackIntoTheSameContext)
         SCOPED_TRACE(code);
         VolumeContext c;
         FillSectionRun(c);
-        c.thickness = code == 33 ? 0.2 : 0.0;
+        // Layers of their own thickness each (the last DA51 read is the run's).
+        const double thickness[2] = {code == 33 ? 0.2 : 0.0, code == 33 ? 0.5 : 0.0};
+        c.positions[0]->thickness = thickness[0];
+        c.positions[1]->thickness = thickness[1];
+        c.thickness = thickness[1];
         OwnedElements elements;
         Scratch s;
         const std::wstring path = s.Path("run.13d");
@@ -97,7 +101,8 @@ TEST(CombinedFile, ProceduresSplitBackIntoTheSameContext)
         EXPECT_EQ(cut.name, L"CUT");
         EXPECT_EQ(cut.text, L"Abtrag B\u00f6den ");
         EXPECT_EQ(cut.startValue, -1.5);
-        EXPECT_EQ(cut.thickness, c.thickness);
+        EXPECT_EQ(cut.thickness, thickness[0]);
+        EXPECT_EQ(back.positions[1]->thickness, thickness[1]);
         ASSERT_EQ(cut.stations.GetSize(), 2);
         EXPECT_EQ(cut.stations[0]->polygons,
                   (std::vector<double>{-2, 1, 2, 1, 2, 0, -2, 0, -2, 1, S, S, S, S, S, S}));
@@ -260,7 +265,7 @@ TEST(SplitRebFile, HandTyped13dFileValueByValue)
 
     ComputeMasses(c, axis.axis);
     const tProf& t = *cut.stations[1];
-    EXPECT_EQ(t.radius, -500.0);
+    EXPECT_EQ(t.radius, 500.0);
     EXPECT_NEAR(t.area, 4.0, 1e-12);
     EXPECT_NEAR(t.kFactor, 1.0, 1e-12);
     EXPECT_NEAR(t.total, -1.5 + 120.0, 1e-9);

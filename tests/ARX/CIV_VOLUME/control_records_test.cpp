@@ -29,25 +29,31 @@ void FillControls(VolumeContext& c)
 
 TEST(VolumeFields, NumberAndNameRules)
 {
+    using F = NumberField;
     struct Case {
         const wchar_t* line;  // the field is columns 10-18
-        bool usable;
+        NumberField result;
         double value;
     } cases[] = {
-        {L"53     A1    12345\r\n", true, 12.345},
-        {L"53     A1   12.345\r\n", true, 12.345},
-        {L"53     A1   12345.\r\n", true, 12345.0},
-        {L"53     A1    1.5.7\r\n", true, 1.5},
-        {L"53     A1    12a45\r\n", true, 0.012},
-        {L"53     A1     -250\r\n", true, -0.25},
-        {L"53     A1    +2.5x\r\n", true, 2.5},
-        {L"53     A1    12 45\r\n", false, 0.0},  // two words
-        {L"53     A1         \r\n", false, 0.0},  // blank
-        {L"53     A1    12\r\n", false, 0.0},     // the line ends inside the field
+        {L"53     A1    12345\r\n", F::Number, 12.345},
+        {L"53     A1   12.345\r\n", F::Number, 12.345},
+        {L"53     A1   12345.\r\n", F::Number, 12345.0},
+        {L"53     A1     -250\r\n", F::Number, -0.25},
+        {L"53     A1    12 45\r\n", F::Absent, 0.0},  // two words
+        {L"53     A1         \r\n", F::Absent, 0.0},  // blank
+        {L"53     A1    12\r\n", F::Absent, 0.0},     // the line ends inside the field
+        // A damaged digit or a word of another number form is no number.
+        {L"53     A1    1.5.7\r\n", F::NotANumber, 0.0},
+        {L"53     A1    12a45\r\n", F::NotANumber, 0.0},
+        {L"53     A1    +2.5x\r\n", F::NotANumber, 0.0},
+        {L"53     A1    1e308\r\n", F::NotANumber, 0.0},
+        {L"53     A1      inf\r\n", F::NotANumber, 0.0},
+        {L"53     A1      nan\r\n", F::NotANumber, 0.0},
+        {L"53     A1        -\r\n", F::NotANumber, 0.0},
     };
     for (const Case& c : cases) {
         double value = 0.0;
-        EXPECT_EQ(ReadNumberField(c.line, 10, 18, value), c.usable) << c.line;
+        EXPECT_EQ(ReadNumberWord(c.line, 10, 18, value), c.result) << c.line;
         EXPECT_NEAR(value, c.value, 1e-12) << c.line;
     }
     CString name = L"BEFORE";

@@ -84,6 +84,32 @@ TEST_F(SampleLineSections, OneSampleLineGivesEveryPositionOneStationRecord)
     EXPECT_NEAR(PolygonListArea(c.positions[0]->stations[0]->polygons).area, 2.5, 0.05);
 }
 
+TEST_F(SampleLineSections, ALineDrawnRightToLeftGivesTheSameSection)
+{
+    // The road runs east and its surfaces change only across it: the line at
+    // 20 drawn left to right and the one at 40 drawn right to left (south to
+    // north) cut the same section.
+    AddSampleLines({20});
+    const AcDbObjectId group = vantor::civil::sampleLineGroupsOf(alignment_).at(0);
+    AcDbObjectId reversed;
+    ASSERT_EQ(vantor::civil::addSampleLineThrough(group, L"Umgekehrt",
+                                                  {AcGePoint3d(1040, 1985, 0), AcGePoint3d(1040, 2015, 0)},
+                                                  reversed),
+              Acad::eOk);
+    Select(0, 1, false);
+    VolumeContext c;
+    ParseMaterialDefs(L"Cut *t 0 *attr =EG *t 2 *attr 1=FG *t 2 *attr 0;", 3, c);
+    ASSERT_EQ(ReadSurfaceSections(selection_, 3, c), 1);
+    ComputePositionPolygons(*c.positions[0], c);
+    ASSERT_EQ(c.positions[0]->stations.GetSize(), 2);
+    const AreaAndCentroid forward = PolygonListArea(c.positions[0]->stations[0]->polygons);
+    const AreaAndCentroid backward = PolygonListArea(c.positions[0]->stations[1]->polygons);
+    EXPECT_NEAR(c.positions[0]->stations[1]->station, 40.0, 1e-6);
+    EXPECT_GT(forward.area, 1.0);
+    EXPECT_NEAR(backward.area, forward.area, 1e-6);
+    EXPECT_NEAR(backward.ys, forward.ys, 1e-6);
+}
+
 TEST_F(SampleLineSections, LayersOf21033GoIntoThePolygonListWithTheThickness)
 {
     AddSampleLines({20, 40});

@@ -102,6 +102,8 @@ TEST(WriteDA50, DirectionsNothingToWriteAndRefusals)
     const std::wstring path = s.Path("d.050");
     EXPECT_EQ(WriteDA50(path.c_str(), L"wb", &e.list, 0.0), 2);
     EXPECT_EQ(ReadBytes(path).substr(70, 10), Right("0000000", 10));
+    // The closing record of a straight carries the radius 0000, not -0000.
+    EXPECT_EQ(ReadBytes(path).substr(82 + 30, 10), Right("0000", 10));
 
     Elements none;
     EXPECT_EQ(WriteDA50(s.Path("none.050").c_str(), L"wb", &none, 0.0), 0);

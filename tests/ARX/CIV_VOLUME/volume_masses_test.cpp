@@ -49,15 +49,17 @@ TEST(RadiusAtStation, ElementsSpiralsAndLongRadii)
                      Element(kAxisSpiralFalling, 300, 400, -400),
                      Element(kAxisArc, 400, 500, 10000),
                      Element(kAxisSpiralGrowing, 500, 600, 300, 900)});
+    // The axis holds the host's radii (left turns positive); the station's
+    // radius has REB's sign (right turns positive).
     struct Case {
         double station, radius;
     } cases[] = {
         {50, 0},       {100, 0},         // a joint: the first element decides
-        {150, 800},    {125, 1600},      // A^2 / s
+        {150, -800},   {125, -1600},     // A^2 / s
         {100.5, 0},                      // 80000 m counts as straight
-        {250, 400},    {350, -800},      {400, 0},
+        {250, -400},   {350, 800},       {400, 0},
         {450, 0},                        // radius 10000 counts as straight
-        {550, 300},                      // between two finite radii: its radius
+        {550, -300},                     // between two finite radii: its radius
         {700, 0},
     };
     for (const Case& c : cases)
@@ -113,10 +115,13 @@ TEST(ComputeMasses, TrapezoidCarriedRoundAnArc)
         for (double s : {0.0, 10.0, 25.0})
             AddStation(*p, s, *list);
         ComputeMasses(context, a.axis);
-        const double k = (500.0 - kTrapezoidYs) / 500.0;
+        // A left turn of the host: REB's radius -500, the trapezoid right of
+        // the axis lies outside and grows.
+        const double k = (-500.0 - kTrapezoidYs) / -500.0;
         const tProf& last = *p->stations[2];
         EXPECT_NEAR(last.ys, kTrapezoidYs, 1e-12);
-        EXPECT_NEAR(last.radius, 500, 0);
+        EXPECT_NEAR(last.radius, -500, 0);
+        EXPECT_GT(k, 1.0);
         EXPECT_NEAR(p->stations[1]->kMass, kTrapezoidArea * 10 * k, 1e-9);
         EXPECT_NEAR(last.mass, kTrapezoidArea * 15, 1e-9);
         EXPECT_NEAR(last.kMass, kTrapezoidArea * 15 * k, 1e-9);
@@ -164,13 +169,14 @@ TEST(ComputeLayerAreas, LineLengthsCentroidsAndTotals)
     const tProf& t0 = *p->stations[0];
     EXPECT_NEAR(t0.area, 5.0, 1e-12);
     EXPECT_NEAR(t0.ys, 1.5, 1e-12);
-    EXPECT_NEAR(t0.kFactor, (-500 - 1.5) / -500.0, 1e-12);
+    // A right turn of the host: the line right of the axis lies inside.
+    EXPECT_NEAR(t0.kFactor, (500 - 1.5) / 500.0, 1e-12);
     EXPECT_EQ(t0.total, 10.0);
     const tProf& t2 = *p->stations[2];
     EXPECT_EQ(t2.area, 0.0);
     EXPECT_NEAR(t2.ys, 1.5, 1e-12);  // kept from the station before
     EXPECT_NEAR(t2.mass, 25.0, 1e-12);
-    const double k = (-500 - 1.5) / -500.0;
+    const double k = (500 - 1.5) / 500.0;
     EXPECT_NEAR(t2.total, 10.0 + 100 * k + 25 * k, 1e-9);
 }
 
@@ -196,7 +202,7 @@ TEST(BuildAlignmentRecords, StationsRunOnFromTheStart)
     EXPECT_EQ(r.elements[1]->startStation, 1100.0);
     EXPECT_EQ(r.elements[1]->endStation, 1150.0);
     EXPECT_EQ(r.elements[1]->radius, -250.0);
-    EXPECT_EQ(RadiusAtStation(a.axis, 1120.0), -250.0);
+    EXPECT_EQ(RadiusAtStation(a.axis, 1120.0), 250.0);
 }
 
 }  // namespace

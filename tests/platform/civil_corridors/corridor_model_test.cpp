@@ -101,6 +101,10 @@ TEST(CorridorDescriptionFile, BadFilesNameTheLine)
         {head + "frobnicate 1\n" + tail, "bad.corridor:7: unknown statement"},
         {head + "baseline X\nregion R 10 0 5 A\n", "bad.corridor:8: the region ends before it starts"},
         {head + "baseline X\nregion R 0 10 0 A\n", "bad.corridor:8: the frequency must be positive"},
+        // Steps that would allocate until the process is killed.
+        {head + "baseline X\nregion R 0 10 1e-9 A\n", "bad.corridor:8: the frequency is below 0.01"},
+        {head + "baseline X\nregion R 0 2000 0.01 A\n",
+         "bad.corridor:8: the frequency makes more than 100000 section stations"},
         {head + "baseline X\nregion R 0 10 5 B\n", "bad.corridor:8: no assembly \"B\""},
         {head + tail + "station 11\n", "bad.corridor:9: the station lies outside the region"},
         {head + "baseline X\n", "bad.corridor:7: the baseline has no region"},

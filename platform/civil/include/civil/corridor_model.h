@@ -60,8 +60,17 @@ struct CorridorRegion {
 // Two stations closer than this are one section station.
 inline constexpr double kStationTolerance = 1e-6;
 
+// A region's steps: finer than a centimetre, or more regular section
+// stations than this, are refused, so that a mistyped frequency cannot make
+// the corridor allocate without end.
+inline constexpr double kMinFrequency = 0.01;
+inline constexpr double kMaxRegionStations = 100000.0;
+// Why the region's frequency is refused ("the frequency must be positive"),
+// or empty when it is sane for the region's length.
+std::string frequencyProblem(const CorridorRegion& region);
+
 // Start, every frequency after it, the end and the added stations in range,
-// ascending, without near-duplicates.
+// ascending, without near-duplicates; at most kMaxRegionStations regular ones.
 std::vector<double> sectionStations(const CorridorRegion& region);
 
 // The stations of a ring of links checked: each link has two points or more,

@@ -3,6 +3,8 @@
 #include <cmath>
 #include <cstring>
 #include <map>
+#include <vector>
+#include <typeinfo>
 #include <memory>
 #include <unordered_map>
 
@@ -23,9 +25,11 @@ std::unordered_map<const void*, GdiObject*>& Objects() {
   static auto& objects = *new std::unordered_map<const void*, GdiObject*>;
   return objects;
 }
-// Wrappers handed out by FromHandle, one per handle, dropped with the object.
-std::map<const void*, std::unique_ptr<CObject>>& Temporaries() {
-  static std::map<const void*, std::unique_ptr<CObject>> temporaries;
+// Wrappers handed out by FromHandle, one per handle and wrapper class,
+// dropped with the object: a pen selected out as a CGdiObject and asked for
+// as a CPen gets a CPen, never a CGdiObject cast down to one.
+std::map<const void*, std::vector<std::unique_ptr<CObject>>>& Temporaries() {
+  static std::map<const void*, std::vector<std::unique_ptr<CObject>>> temporaries;
   return temporaries;
 }
 }  // namespace
@@ -42,20 +46,24 @@ void Unregister(GdiObject* object) {
   Objects().erase(object);
   auto t = Temporaries().find(object);
   if (t != Temporaries().end()) {
-    std::unique_ptr<CObject> wrapper = std::move(t->second);
+    std::vector<std::unique_ptr<CObject>> wrappers = std::move(t->second);
     Temporaries().erase(t);
-    if (auto* g = dynamic_cast<CGdiObject*>(wrapper.get())) g->m_hObject = nullptr;
-    if (auto* dc = dynamic_cast<CDC*>(wrapper.get())) dc->m_hDC = nullptr;
-    if (auto* il = dynamic_cast<CImageList*>(wrapper.get())) il->m_hImageList = nullptr;
+    for (const auto& wrapper : wrappers) {
+      if (auto* g = dynamic_cast<CGdiObject*>(wrapper.get())) g->m_hObject = nullptr;
+      if (auto* dc = dynamic_cast<CDC*>(wrapper.get())) dc->m_hDC = nullptr;
+      if (auto* il = dynamic_cast<CImageList*>(wrapper.get())) il->m_hImageList = nullptr;
+    }
   }
   delete object;
 }
 
 template <class W>
 W* Temporary(const void* handle) {
-  auto& t = Temporaries()[handle];
-  if (!t) t = std::make_unique<W>();
-  return static_cast<W*>(t.get());
+  auto& wrappers = Temporaries()[handle];
+  for (const auto& w : wrappers)
+    if (typeid(*w) == typeid(W)) return static_cast<W*>(w.get());
+  wrappers.push_back(std::make_unique<W>());
+  return static_cast<W*>(wrappers.back().get());
 }
 
 }  // namespace vantor::win::ui::detail
@@ -619,7 +627,10 @@ CBrush* CDC::SelectObject(CBrush* brush) {
 }
 CPen* CDC::SelectObject(CPen* pen) {
   HGDIOBJ old = ::SelectObject(m_hDC, pen ? pen->m_hObject : nullptr);
-  return static_cast<CPen*>(CGdiObject::FromHandle(old));
+  if (!detail::Lookup(old)) return nullptr;
+  auto* w = detail::Temporary<CPen>(old);
+  w->m_hObject = old;
+  return w;
 }
 CBitmap* CDC::SelectObject(CBitmap* bitmap) {
   return CBitmap::FromHandle(static_cast<HBITMAP>(::SelectObject(m_hDC, bitmap ? bitmap->m_hObject : nullptr)));
