@@ -114,6 +114,13 @@ void ControlHead(reb::RecordWriter& w, const wchar_t* type, const VolumeContext&
     WriteMillimetres(w, c.kwz, 7, L"KWZ", true);
 }
 
+void ReadControlHead(VolumeLines& lines, std::wstring_view line, VolumeContext& c)
+{
+    c.kwx = NumberFieldOrZero(lines, line, 3, 18);
+    c.kwy = NumberFieldOrZero(lines, line, 19, 28);
+    c.kwz = NumberFieldOrZero(lines, line, 29, 35);
+}
+
 }  // namespace
 
 RecordEmitter DA51Records(const VolumeContext& c, int procedureCode)
@@ -231,9 +238,7 @@ int ReadDA51(VolumeLines& lines, VolumeContext& c, int flag)
     int count = 0;
     std::wstring_view line;
     while (NextRecordOfType(lines, 51, line)) {
-        c.kwx = NumberFieldOrZero(lines, line, 3, 18);
-        c.kwy = NumberFieldOrZero(lines, line, 19, 28);
-        c.kwz = NumberFieldOrZero(lines, line, 29, 35);
+        ReadControlHead(lines, line, c);
         c.kwf = NumberFieldOrZero(lines, line, 36, 43);
         c.koay = NumberFieldOrZero(lines, line, 44, 50);
         c.kwrw = IntegerFieldOrZero(lines, line, 51, 51);
@@ -259,9 +264,7 @@ int ReadDA67(VolumeLines& lines, VolumeContext& c)
     int count = 0;
     std::wstring_view line;
     while (NextRecordOfType(lines, 67, line)) {
-        c.kwx = NumberFieldOrZero(lines, line, 3, 18);
-        c.kwy = NumberFieldOrZero(lines, line, 19, 28);
-        c.kwz = NumberFieldOrZero(lines, line, 29, 35);
+        ReadControlHead(lines, line, c);
         c.koay = NumberFieldOrZero(lines, line, 36, 43);
         c.koaz = NumberFieldOrZero(lines, line, 44, 50);
         c.koel = NumberFieldOrZero(lines, line, 51, 58);

@@ -16,7 +16,7 @@ namespace {
 
 // Every index points at something: links at points, shapes at closed chains
 // of links, regions at assemblies (a damaged file or a careless caller could
-// point anywhere). Regions run forward with a positive frequency.
+// point anywhere). Regions run forward with a sane frequency.
 template <class Assemblies>
 bool consistent(const Assemblies& assemblies, const std::vector<CorridorBaseline>& baselines)
 {

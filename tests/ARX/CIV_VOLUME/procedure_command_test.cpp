@@ -130,6 +130,19 @@ TEST_F(ProcedureCommand, DrawingRunsWriteTheSameFilesTwiceAndFileRunsListAlike)
     EXPECT_TRUE(DrawingDriver().AllAnswered());
 }
 
+TEST_F(ProcedureCommand, StationsWithoutAClosedAreaAreNamed)
+{
+    // FAR lies away from the road: its lines never cross FG's, so no station
+    // closes a polygon, and the listing's zeros are said to be no measure.
+    const std::wstring base = scratch_.Path("far");
+    AnswerDrawingPage(13, L"Far *t 0 *attr =FAR *t 2 *attr 1=FG *t 2 *attr 0;", base);
+    vantor::host::clearTranscript();
+    RunProcedureCommand(13);
+    const std::wstring said = vantor::host::transcript();
+    EXPECT_NE(said.find(L"Far: 20.000 40.000 50.000 60.000 80.000 100.000"), std::wstring::npos) << said;
+    EXPECT_NE(ReadBytes(base + L".vol").find("Far"), std::string::npos);
+}
+
 TEST_F(ProcedureCommand, CancelWritesNothingAndWithoutADialogNothingRuns)
 {
     const std::wstring base = scratch_.Path("cancelled");

@@ -1,4 +1,6 @@
 // Control behaviour the dialogs rely on, through the controls' messages.
+#include <typeinfo>
+
 #include "ui_fixture.h"
 #include "win/clipboard.h"
 #include "win/system.h"
@@ -111,6 +113,26 @@ TEST_F(ControlTest, ListViewGeometryAndHitTests) {
   EXPECT_EQ(list.GetNextItem(-1, LVNI_FOCUSED), 6) << "one item has the focus";
   list.DeleteItem(4);
   EXPECT_EQ(list.GetNextItem(-1, LVNI_SELECTED), 5);
+}
+
+// What SelectObject hands back is a wrapper of the class asked for, whatever
+// class the same handle was wrapped in before: a pen selected out after its
+// handle came back as a plain GDI object is a CPen, not one cast down to it.
+TEST_F(ControlTest, SelectedOutObjectsAreWrappersOfTheirOwnClass) {
+  CClientDC dc(&parent_);
+  CPen first(PS_SOLID, 1, RGB(255, 0, 0));
+  CPen second(PS_SOLID, 2, RGB(0, 0, 255));
+  dc.SelectObject(&first);
+  CGdiObject* plain = CGdiObject::FromHandle(first.m_hObject);
+  ASSERT_NE(plain, nullptr);
+  CPen* out = dc.SelectObject(&second);
+  ASSERT_NE(out, nullptr);
+  EXPECT_EQ(typeid(*out), typeid(CPen));
+  EXPECT_EQ(out->m_hObject, first.m_hObject);
+  EXPECT_EQ(typeid(*plain), typeid(CGdiObject));
+  CPen* back = dc.SelectObject(out);
+  ASSERT_NE(back, nullptr);
+  EXPECT_EQ(back->m_hObject, second.m_hObject);
 }
 
 TEST_F(ControlTest, TextMetricsAndDialogUnitsAreFixed) {
