@@ -133,6 +133,13 @@ class AcDbDxfFiler : public AcRxObject {
   virtual bool atEndOfObject() { return true; }
   // Text of the input position for messages ("line 120"); empty when writing.
   virtual std::wstring positionText() const { return {}; }
+  // Platform: refuses the object's data for a reason the reader's message names
+  // (with the position); answers the status set.
+  virtual Acad::ErrorStatus refuseData(const std::wstring& reason) {
+    (void)reason;
+    setFilerStatus(Acad::eInvalidDxfCode);
+    return Acad::eInvalidDxfCode;
+  }
   // Items exactly as filed (records and objects kept unchanged: proxies, view tables).
   virtual Acad::ErrorStatus readRawItem(int& code, std::wstring& value) {
     (void)code; (void)value;

@@ -221,6 +221,11 @@ class ItemFiler : public AcDbDxfFiler {
     return false;
   }
 
+  Acad::ErrorStatus refuseData(const std::wstring& reason) override {
+    m_error = lineText(lastLine()) + L": " + m_data.type + L" " + reason;
+    return m_status = Acad::eInvalidDxfCode;
+  }
+
   Acad::ErrorStatus readRawItem(int& code, std::wstring& value) override {
     if (m_status != Acad::eOk) return m_status;
     if (m_pos >= m_end) return Acad::eEndOfObject;
