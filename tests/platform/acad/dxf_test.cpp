@@ -222,7 +222,7 @@ INSTANTIATE_TEST_SUITE_P(
                    size_t at = s.find("100\nAcDbLine\n 10\n");
                    return s.replace(at + 17, 3, "abc");
                  },
-                 L"needs a coordinate"},
+                 L"needs a finite coordinate"},
         BadInput{"cut_value", [](std::string s) { return s.substr(0, s.find("100\nAcDbLine\n") + 4); }, L"line "},
         BadInput{"duplicate_handle",
                  [](std::string s) {
@@ -248,7 +248,7 @@ INSTANTIATE_TEST_SUITE_P(
                  L"group 330 needs a handle"},
         // Enumerated codes outside their values.
         BadInput{"text_alignment", [](std::string s) { return replaceFirst(s, "100\nAcDbText\n", "100\nAcDbText\n 72\n9\n"); },
-                 L"TEXT refused its data"}),
+                 L"TEXT has the value 9 outside 0..5"}),
     [](const ::testing::TestParamInfo<BadInput>& info) { return std::string(info.param.what); });
 
 TEST_F(DxfTest, NumbersIgnoreTheProcessLocale) {

@@ -140,6 +140,9 @@ class AcDbDxfFiler : public AcRxObject {
     setFilerStatus(Acad::eInvalidDxfCode);
     return Acad::eInvalidDxfCode;
   }
+  // Platform: a value of the file left out (or put right) because no reader
+  // would take it back; the reader keeps it as a note with the position.
+  virtual void noteDropped(const std::wstring& what) { (void)what; }
   // Items exactly as filed (records and objects kept unchanged: proxies, view tables).
   virtual Acad::ErrorStatus readRawItem(int& code, std::wstring& value) {
     (void)code; (void)value;

@@ -33,7 +33,8 @@ AcDbObjectId recordNamedInFile(AcDbDatabase* db, AcDbObjectId tableId, const std
 // a value no reader or writer knows.
 inline bool refusedOutOfRange(AcDbDxfFiler* f, long value, long lo, long hi) {
   if (value >= lo && value <= hi) return false;
-  f->setFilerStatus(Acad::eInvalidDxfCode);
+  f->refuseData(L"has the value " + std::to_wstring(value) + L" outside " + std::to_wstring(lo) + L".." +
+                std::to_wstring(hi));
   return true;
 }
 
