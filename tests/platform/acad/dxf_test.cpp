@@ -1,4 +1,5 @@
 #include <clocale>
+#include <cmath>
 #include <csignal>
 #include <cstdlib>
 #include <cstring>
@@ -250,6 +251,30 @@ INSTANTIATE_TEST_SUITE_P(
         BadInput{"text_alignment", [](std::string s) { return replaceFirst(s, "100\nAcDbText\n", "100\nAcDbText\n 72\n9\n"); },
                  L"TEXT has the value 9 outside 0..5"}),
     [](const ::testing::TestParamInfo<BadInput>& info) { return std::string(info.param.what); });
+
+// No reader takes NaN or infinity back: such a drawing is not saved, the message names
+// the object, and the file saved before stays.
+TEST_F(DxfTest, NumbersThatAreNotFiniteAreNeverWritten) {
+  buildSampleDrawing(*db);
+  const std::string path = save(*db, "not_finite.dxf");
+  const std::string before = fileText(path);
+  for (double bad : {std::nan(""), HUGE_VAL, -HUGE_VAL}) {
+    AcDbObjectId id = addToModelSpace(new AcDbLine(AcGePoint3d(2500000.0, 5600000.0, 0.0), AcGePoint3d(bad, 1.0, 0.0)));
+    std::wstring wide(path.begin(), path.end());
+    EXPECT_NE(db->dxfOut(wide.c_str()), Acad::eOk);
+    ACHAR handle[20];
+    id.handle().getIntoAsciiBuffer(handle, 20);
+    const std::wstring error = db->lastDxfError();
+    EXPECT_NE(error.find(std::wstring(L"object ") + handle + L" holds a number that is not finite"), std::wstring::npos)
+        << error;
+    EXPECT_NE(error.find(wide), std::wstring::npos) << error;
+    EXPECT_TRUE(fileText(path) == before);
+    AcDbLine* line = nullptr;
+    ASSERT_EQ(acdbOpenObject(line, id, AcDb::kForWrite), Acad::eOk);
+    line->erase();
+    line->close();
+  }
+}
 
 TEST_F(DxfTest, NumbersIgnoreTheProcessLocale) {
   const char* previous = std::setlocale(LC_ALL, nullptr);

@@ -250,8 +250,9 @@ Acad::ErrorStatus AcDbEntity::dxfOutFields(AcDbDxfFiler* f) const {
   for (const auto& [code, value] : m_keptItems)
     if (code == 430) f->writeRawItem(code, value);
   if (m_transparency != 0) f->writeInt32(440, Adesk::Int32(m_transparency));
-  if (auto* style = m_plotStyle.isValid() && m_plotStyle.database() == database() ? m_plotStyle.stub() : nullptr;
-      style && style->object)
+  // Only a plot style object of this drawing that is there: others would dangle.
+  if (m_plotStyle.isValid() && !m_plotStyle.isErased() && m_plotStyle.database() == database() &&
+      m_plotStyle.stub()->object)
     f->writeObjectId(390, m_plotStyle);
   for (const auto& [code, value] : m_keptItems)
     if (code != 430) f->writeRawItem(code, value);
