@@ -246,10 +246,7 @@ INSTANTIATE_TEST_SUITE_P(
                  L"$HANDSEED"},
         BadInput{"last_pointer",
                  [](std::string s) { return replaceValue(s, "330\n", kLastHandle, "\nPOINT\n  5\n"); },
-                 L"group 330 needs a handle"},
-        // Enumerated codes outside their values.
-        BadInput{"text_alignment", [](std::string s) { return replaceFirst(s, "100\nAcDbText\n", "100\nAcDbText\n 72\n9\n"); },
-                 L"TEXT has the value 9 outside 0..5"}),
+                 L"group 330 needs a handle"}),
     [](const ::testing::TestParamInfo<BadInput>& info) { return std::string(info.param.what); });
 
 // No reader takes NaN or infinity back: such a drawing is not saved, the message names

@@ -173,10 +173,6 @@ TEST(OutsideDxf, VertexCountIsAHintForTheVerticesThatFollow) {
 // Damaged files: refused with the line that shows the fault, never a crash.
 TEST(OutsideDxf, DamagedFilesAreRefusedWithTheLine) {
   const std::pair<const char*, const wchar_t*> cases[] = {
-      {"text_alignment_9.dxf", L"line 25: TEXT has the value 9 outside 0..5"},
-      {"text_vertical_7.dxf", L"line 27: TEXT has the value 7 outside 0..3"},
-      {"attdef_vertical_7.dxf", L"line 33: ATTDEF has the value 7 outside 0..3"},
-      {"mtext_attachment_20.dxf", L"line 23: MTEXT has the value 20 outside 1..9"},
       {"hatch_pattern_type_9.dxf", L": HATCH has the value 9 outside 0..2"},
       // Not a number of a drawing: whatever took it would spread it.
       {"line_nan.dxf", L"line 15: group 10 needs a finite coordinate, found \"nan\""},
@@ -267,6 +263,36 @@ TEST(OutsideDxf, DamagedHeaderWrittenForOutsideReader) {
   AcDbDatabase db(false);
   ASSERT_EQ(db.dxfIn(wide(fixture("damaged_header_and_vport.dxf")).c_str()), Acad::eOk) << db.lastDxfError();
   ASSERT_EQ(db.dxfOut(wide(target).c_str()), Acad::eOk);
+}
+
+}  // namespace
+
+namespace {
+
+// Enumerated values out of range (once an undefined cast, or the whole file refused):
+// the entity opens with its default, a note names the line and the group, and the
+// value is not written back.
+TEST(OutsideDxf, EnumerationsOutOfRangeAreLeftOutWithANote) {
+  const std::pair<const char*, const wchar_t*> cases[] = {
+      {"text_alignment_9.dxf", L"line 25: TEXT group 72 value 9 (outside 0..5) left out"},
+      {"text_vertical_7.dxf", L"line 27: TEXT group 73 value 7 (outside 0..3) left out"},
+      {"attdef_vertical_7.dxf", L"line 33: ATTDEF group 74 value 7 (outside 0..3) left out"},
+      {"mtext_attachment_20.dxf", L"line 23: MTEXT group 71 value 20 (outside 1..9) left out"},
+  };
+  for (const auto& [file, expected] : cases) {
+    SCOPED_TRACE(file);
+    AcDbDatabase db(false);
+    ASSERT_EQ(db.dxfIn(wide(fixture(file)).c_str()), Acad::eOk) << db.lastDxfError();
+    std::wstring notes;
+    for (const auto& note : db.dxfInNotes()) notes += note + L"\n";
+    EXPECT_NE(notes.find(expected), std::wstring::npos) << notes;
+    EXPECT_EQ(modelSpace(db).size(), 1u);
+    const std::string saved = outputPath(std::string("enum_") + file);
+    ASSERT_EQ(db.dxfOut(wide(saved).c_str()), Acad::eOk) << db.lastDxfError();
+    AcDbDatabase again(false);
+    ASSERT_EQ(again.dxfIn(wide(saved).c_str()), Acad::eOk) << again.lastDxfError();
+    EXPECT_TRUE(again.dxfInNotes().empty());
+  }
 }
 
 }  // namespace

@@ -61,7 +61,7 @@ Acad::ErrorStatus AcDbAttributeDefinition::dxfInFields(AcDbDxfFiler* f) {
     if (rb.restype == 3) m_prompt = rb.resval.rstring ? rb.resval.rstring : L"";
     if (rb.restype == 2) m_tag = rb.resval.rstring ? rb.resval.rstring : L"";
     if (rb.restype == 70) m_flags = rb.resval.rint;
-    if (rb.restype == 74 && !refusedOutOfRange(f, rb.resval.rint, AcDb::kTextBase, AcDb::kTextTop))
+    if (rb.restype == 74 && !droppedOutOfRange(f, 74, rb.resval.rint, AcDb::kTextBase, AcDb::kTextTop))
       setVerticalMode(AcDb::TextVertMode(rb.resval.rint));
   });
 }
@@ -120,7 +120,7 @@ Acad::ErrorStatus AcDbAttribute::dxfInFields(AcDbDxfFiler* f) {
   return readItems(f, [this, f](const resbuf& rb) {
     if (rb.restype == 2) m_tag = rb.resval.rstring ? rb.resval.rstring : L"";
     if (rb.restype == 70) m_flags = rb.resval.rint;
-    if (rb.restype == 74 && !refusedOutOfRange(f, rb.resval.rint, AcDb::kTextBase, AcDb::kTextTop))
+    if (rb.restype == 74 && !droppedOutOfRange(f, 74, rb.resval.rint, AcDb::kTextBase, AcDb::kTextTop))
       setVerticalMode(AcDb::TextVertMode(rb.resval.rint));
   });
 }

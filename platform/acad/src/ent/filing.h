@@ -38,6 +38,15 @@ inline bool refusedOutOfRange(AcDbDxfFiler* f, long value, long lo, long hi) {
   return true;
 }
 
+// An enumerated code outside its values in a file: left out with a note, so that the
+// entity keeps its default and no reader or writer meets a value it does not know.
+inline bool droppedOutOfRange(AcDbDxfFiler* f, int code, long value, long lo, long hi) {
+  if (value >= lo && value <= hi) return false;
+  f->noteDropped(L"group " + std::to_wstring(code) + L" value " + std::to_wstring(value) + L" (outside " +
+                 std::to_wstring(lo) + L".." + std::to_wstring(hi) + L") left out");
+  return true;
+}
+
 inline AcGePoint3d pointOf(const resbuf& rb) { return {rb.resval.rpoint[0], rb.resval.rpoint[1], rb.resval.rpoint[2]}; }
 inline AcGeVector3d vectorOf(const resbuf& rb) { return {rb.resval.rpoint[0], rb.resval.rpoint[1], rb.resval.rpoint[2]}; }
 inline double radians(double degrees) { return degrees * std::numbers::pi / 180.0; }

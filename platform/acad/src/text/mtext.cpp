@@ -192,7 +192,7 @@ Acad::ErrorStatus AcDbMText::dxfInFields(AcDbDxfFiler* f) {
       case 40: m_height = rb.resval.rreal; break;
       case 41: m_width = rb.resval.rreal; break;
       case 71:
-        if (!refusedOutOfRange(f, rb.resval.rint, kTopLeft, kBottomRight)) m_attachment = AttachmentPoint(rb.resval.rint);
+        if (!droppedOutOfRange(f, 71, rb.resval.rint, kTopLeft, kBottomRight)) m_attachment = AttachmentPoint(rb.resval.rint);
         break;
       case 3: pieces += rb.resval.rstring ? rb.resval.rstring : L""; break;
       case 1: last = rb.resval.rstring ? rb.resval.rstring : L""; break;
