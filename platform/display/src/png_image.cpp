@@ -94,7 +94,7 @@ void writePng(const gi::Picture& picture, const std::map<std::wstring, int>& lay
     }
     cairo_surface_flush(surface.get());
     win::ReplacingFile replacing;
-    if (!replacing.Open(file, false))
+    if (!replacing.OpenNative(file, false))
         throw std::runtime_error(win::WideToUtf8(replacing.Error()));
     const auto put = [](void* stream, const unsigned char* data, unsigned int length) {
         return std::fwrite(data, 1, length, static_cast<std::FILE*>(stream)) == length ? CAIRO_STATUS_SUCCESS

@@ -52,7 +52,7 @@ void writeSvg(const gi::Picture& picture, const std::map<std::wstring, int>& lay
 {
     const Canvas canvas(picture, layers, widthPixels);
     win::ReplacingFile replacing;
-    if (!replacing.Open(file, false))
+    if (!replacing.OpenNative(file, false))
         throw std::runtime_error(win::WideToUtf8(replacing.Error()));
     std::ostringstream out;
     out << "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n"

@@ -146,10 +146,10 @@ bool ReplacingFile::Open(const wchar_t* hostPath, bool append)
         error_ = L"cannot write a file without a name";
         return false;
     }
-    return Open(fs::path(NativePath(hostPath)), append);
+    return OpenNative(fs::path(NativePath(hostPath)), append);
 }
 
-bool ReplacingFile::Open(const fs::path& path, bool append)
+bool ReplacingFile::OpenNative(const fs::path& path, bool append)
 {
     Discard();
     error_.clear();

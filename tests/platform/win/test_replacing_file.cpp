@@ -34,7 +34,7 @@ std::set<std::string> namesIn(const fs::path& folder) {
 
 bool write(const fs::path& target, const std::string& text) {
   vantor::win::ReplacingFile file;
-  return file.Open(target, false) && std::fwrite(text.data(), 1, text.size(), file.Stream()) == text.size() &&
+  return file.OpenNative(target, false) && std::fwrite(text.data(), 1, text.size(), file.Stream()) == text.size() &&
          file.Commit();
 }
 
@@ -65,7 +65,7 @@ TEST(ReplacingFile, LeftoversOfEndedWritersGoAndThoseOfLivingOnesStay) {
   std::string temporary;  // the name this process writes under
   {
     vantor::win::ReplacingFile file;
-    ASSERT_TRUE(file.Open(target, false));
+    ASSERT_TRUE(file.OpenNative(target, false));
     temporary = *namesIn(folder).begin();
   }
   const std::string own = "-" + std::to_string(::getpid()) + "-";

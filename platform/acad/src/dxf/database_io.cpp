@@ -132,7 +132,7 @@ Acad::ErrorStatus AcDbDatabase::dxfOut(const ACHAR* fileName, int, int, bool) {
   m_impl->lastDxfError.clear();
   if (!fileName || !*fileName) return Acad::eInvalidInput;
   vantor::win::ReplacingFile file;
-  if (!file.Open(pathOf(fileName), false)) {
+  if (!file.OpenNative(pathOf(fileName), false)) {
     m_impl->lastDxfError = file.Error();
     return Acad::eFileAccessErr;
   }
@@ -167,7 +167,7 @@ Acad::ErrorStatus AcDbDatabase::dxfIn(const ACHAR* fileName, const ACHAR* logFil
     if (logFilename && *logFilename) {
       // The log is best effort: a log that cannot be written keeps its older text.
       vantor::win::ReplacingFile log;
-      if (log.Open(pathOf(logFilename), false)) {
+      if (log.OpenNative(pathOf(logFilename), false)) {
         const std::string line = vantor::db::toCp1252(m_impl->lastDxfError) + "\n";
         if (std::fwrite(line.data(), 1, line.size(), log.Stream()) == line.size()) log.Commit();
       }

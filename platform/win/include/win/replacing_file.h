@@ -24,8 +24,9 @@ public:
     // where writing the target would fail (a folder, a file without write
     // access, a missing folder).
     bool Open(const wchar_t* hostPath, bool append);
-    // The same for a path of this machine.
-    bool Open(const std::filesystem::path& target, bool append);
+    // The same for a path of this machine (named apart, so that a host path
+    // held in a std::wstring never turns into a path of this machine unmapped).
+    bool OpenNative(const std::filesystem::path& target, bool append);
     std::FILE* Stream() const { return file_; }
     // Flushes, syncs and closes the temporary file and renames it over the
     // target. False, with the target untouched, when any of that fails.
