@@ -346,11 +346,13 @@ class Reader {
   }
 
   void readHeader() {
+    std::vector<unsigned> headerLines;  // of each variable's name
     nextInSection();
     DbHeaderVar* var = nullptr;
     while (!atEndSec()) {
       if (m_code == 9) {
         std::wstring name = widen(m_value);
+        headerLines.push_back(m_line);
         m_impl.header.push_back({name, {}});
         var = &m_impl.header.back();
       } else if (m_code == 0) {
@@ -370,11 +372,13 @@ class Reader {
     // reader would take back (an unreadable number, a variable given twice) with a note.
     std::vector<DbHeaderVar> kept;
     std::unordered_set<std::wstring> seen;
-    for (auto& v : m_impl.header) {
+    for (size_t i = 0; i < m_impl.header.size(); ++i) {
+      auto& v = m_impl.header[i];
       std::wstring upper = v.name;
       for (auto& c : upper) c = towupper(c);
       if (const std::wstring fault = headerFault(v); !fault.empty() || !seen.insert(upper).second) {
-        m_impl.dxfInNotes.push_back(L"HEADER: " + v.name + L" left out: " + (fault.empty() ? L"given twice" : fault));
+        m_impl.dxfInNotes.push_back(lineText(headerLines[i]) + L": HEADER " + v.name + L" left out: " +
+                                    (fault.empty() ? L"given twice" : fault));
         continue;
       }
       const std::wstring value = v.items.empty() ? L"" : v.items[0].second;
