@@ -5,12 +5,13 @@ drawing's current linetype and lineweight must not creep in), opened and
 saved by vantor and read back by ezdxf: every attribute of every entity equal.
 
   ezdxf_entity_properties.py --vantor EXE --out DIR"""
-import argparse
 import os
 import subprocess
 import sys
 
 import ezdxf
+
+from ezdxf_round_trip import arguments
 
 NAMES = {"layer", "linetype", "style", "name"}
 OFFSETS = [(0.0, 0.0), (32500000.0, 5600000.0)]
@@ -128,11 +129,7 @@ def compare(original, back, saved):
 
 
 def main():
-    parser = argparse.ArgumentParser()
-    parser.add_argument("--vantor", required=True)
-    parser.add_argument("--out", required=True)
-    args = parser.parse_args()
-    os.makedirs(args.out, exist_ok=True)
+    args = arguments()
     source = os.path.join(args.out, "properties.dxf")
     make(source)
     original = entities(ezdxf.readfile(source))
