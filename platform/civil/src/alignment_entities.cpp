@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <cmath>
 #include <numbers>
+#include <tuple>
+#include <unordered_map>
 
 namespace vantor::civil {
 
@@ -43,6 +45,39 @@ void AlignmentEntities::restore(std::vector<AlignmentEntity> entities, int nextI
 {
     entities_ = std::move(entities);
     nextId_ = nextId;
+}
+
+std::wstring AlignmentEntities::linkFault(const std::vector<AlignmentEntity>& entities, int nextId)
+{
+    std::unordered_map<int, const AlignmentEntity*> byId;
+    for (const AlignmentEntity& e : entities) {
+        const std::wstring name = L"entity " + std::to_wstring(e.id);
+        if (e.id <= 0)
+            return name + L": ids start at 1";
+        if (e.id >= nextId)
+            return name + L": not below the next id " + std::to_wstring(nextId);
+        if (!byId.emplace(e.id, &e).second)
+            return name + L" given twice";
+        if (e.parts.empty())
+            return name + L" has no elements";
+    }
+    // Each link must be answered by its neighbour, so that the chain walks
+    // neither into a missing entity nor round in a circle past one.
+    for (const AlignmentEntity& e : entities) {
+        const std::wstring name = L"entity " + std::to_wstring(e.id);
+        for (const auto& [link, back, side] : {std::tuple{e.before, &AlignmentEntity::after, L"before"},
+                                               std::tuple{e.after, &AlignmentEntity::before, L"after"}}) {
+            if (link == 0)
+                continue;
+            const auto found = byId.find(link);
+            if (found == byId.end() || link == e.id)
+                return name + L": the entity " + side + L" it, " + std::to_wstring(link) +
+                       L", is not another entity of the alignment";
+            if (found->second->*back != e.id)
+                return name + L": entity " + std::to_wstring(link) + L" does not link back to it";
+        }
+    }
+    return {};
 }
 
 int AlignmentEntities::append(int type, std::vector<AlignmentElement> parts, int previousId)

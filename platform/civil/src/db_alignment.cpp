@@ -164,7 +164,7 @@ bool readEntities(AcDbDwgFiler* f, AlignmentEntities& entities)
         }
         list.push_back(std::move(e));
     }
-    if (f->filerStatus() != Acad::eOk)
+    if (f->filerStatus() != Acad::eOk || !AlignmentEntities::linkFault(list, nextId).empty())
         return false;
     entities.restore(std::move(list), nextId);
     return true;
@@ -337,6 +337,9 @@ Acad::ErrorStatus AeccDbAlignment::dxfInFields(AcDbDxfFiler* f)
     }
     if (in.failed() || !in.done())
         return Acad::eInvalidResBuf;
+    // Links that do not resolve would send every walk along the chain astray.
+    if (const std::wstring fault = AlignmentEntities::linkFault(list, nextId); !fault.empty())
+        return f->refuseData(L"\"" + m_name + L"\": " + fault);
     m_entities.restore(std::move(list), nextId);
     m_geometry.reset();
     return Acad::eOk;

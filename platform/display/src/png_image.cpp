@@ -1,9 +1,13 @@
 // The only source that sees cairo.
 #include "canvas.h"
 #include "display/model_space_display.h"
+#include "win/codepage.h"
+#include "win/paths.h"
+#include "win/replacing_file.h"
 
 #include <cairo.h>
 
+#include <cstdio>
 #include <memory>
 #include <stdexcept>
 
@@ -89,8 +93,18 @@ void writePng(const gi::Picture& picture, const std::map<std::wstring, int>& lay
         cairo_restore(cr);
     }
     cairo_surface_flush(surface.get());
-    if (cairo_surface_write_to_png(surface.get(), file.string().c_str()) != CAIRO_STATUS_SUCCESS)
-        throw std::runtime_error("cannot write " + file.string());
+    win::ReplacingFile replacing;
+    if (!replacing.OpenNative(file, false))
+        throw std::runtime_error(win::WideToUtf8(replacing.Error()));
+    const auto put = [](void* stream, const unsigned char* data, unsigned int length) {
+        return std::fwrite(data, 1, length, static_cast<std::FILE*>(stream)) == length ? CAIRO_STATUS_SUCCESS
+                                                                                        : CAIRO_STATUS_WRITE_ERROR;
+    };
+    const bool written =
+        cairo_surface_write_to_png_stream(surface.get(), put, replacing.Stream()) == CAIRO_STATUS_SUCCESS;
+    if (!written || !replacing.Commit())
+        throw std::runtime_error(win::WideToUtf8(replacing.Error().empty() ? L"cannot write " + win::PathToWide(file)
+                                                                           : replacing.Error()));
 }
 
 } // namespace vantor::display

@@ -1,10 +1,14 @@
 #include "canvas.h"
 #include "display/model_space_display.h"
+#include "win/codepage.h"
+#include "win/paths.h"
+#include "win/replacing_file.h"
 
 #include <charconv>
 #include <cmath>
-#include <fstream>
+#include <cstdio>
 #include <numbers>
+#include <sstream>
 #include <stdexcept>
 
 namespace vantor::display {
@@ -47,9 +51,10 @@ void writeSvg(const gi::Picture& picture, const std::map<std::wstring, int>& lay
               const std::filesystem::path& file, int widthPixels)
 {
     const Canvas canvas(picture, layers, widthPixels);
-    std::ofstream out(file, std::ios::binary | std::ios::trunc);
-    if (!out)
-        throw std::runtime_error("cannot write " + file.string());
+    win::ReplacingFile replacing;
+    if (!replacing.OpenNative(file, false))
+        throw std::runtime_error(win::WideToUtf8(replacing.Error()));
+    std::ostringstream out;
     out << "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n"
         << "<svg xmlns=\"http://www.w3.org/2000/svg\" width=\"" << canvas.width() << "\" height=\""
         << canvas.height() << "\" viewBox=\"0 0 " << canvas.width() << ' ' << canvas.height() << "\">\n"
@@ -90,8 +95,10 @@ void writeSvg(const gi::Picture& picture, const std::map<std::wstring, int>& lay
         out << "</g>\n";
     }
     out << "</svg>\n";
-    if (!out)
-        throw std::runtime_error("cannot write " + file.string());
+    const std::string bytes = out.str();
+    if (std::fwrite(bytes.data(), 1, bytes.size(), replacing.Stream()) != bytes.size() || !replacing.Commit())
+        throw std::runtime_error(win::WideToUtf8(replacing.Error().empty() ? L"cannot write " + win::PathToWide(file)
+                                                                           : replacing.Error()));
 }
 
 } // namespace vantor::display

@@ -9,10 +9,12 @@
 #include "win/com.h"
 #include "win/com_object.h"
 #include "win/paths.h"
+#include "win/replacing_file.h"
 
 #include "xml/xml_reading.h"
 
 #include <algorithm>
+#include <cstdio>
 #include <fstream>
 #include <iterator>
 #include <memory>
@@ -819,10 +821,12 @@ public:
         std::string bytes = text.str();
         if (equalNoCase(declared, "windows-1252"))
             bytes = vantor::win::WideToAnsi(vantor::win::Utf8ToWide(bytes));
-        std::ofstream out(vantor::win::NativePath(std::wstring_view(destination.bstrVal ? destination.bstrVal : L"")),
-                          std::ios::binary | std::ios::trunc);
-        if (!out || !out.write(bytes.data(), static_cast<std::streamsize>(bytes.size())))
+        // Whole or not at all: a failed save keeps the older document.
+        vantor::win::ReplacingFile out;
+        if (!out.Open(destination.bstrVal ? destination.bstrVal : L"", false))
             return E_ACCESSDENIED;
+        if (std::fwrite(bytes.data(), 1, bytes.size(), out.Stream()) != bytes.size() || !out.Commit())
+            return E_FAIL;
         return S_OK;
     }
 

@@ -19,6 +19,49 @@ std::map<wchar_t, std::string>& DriveRoots() {
   return roots;
 }
 
+// Names are bytes: a byte that is not part of valid UTF-8 (a Latin-1 name)
+// stands for itself as U+DC80..U+DCFF and turns back into the same byte, so
+// two such names never become one.
+std::wstring NameToWide(std::string_view bytes) {
+  std::wstring out;
+  out.reserve(bytes.size());
+  std::size_t i = 0;
+  while (i < bytes.size()) {
+    const auto b = static_cast<unsigned char>(bytes[i]);
+    const int extra = b < 0x80 ? 0 : (b & 0xE0) == 0xC0 ? 1 : (b & 0xF0) == 0xE0 ? 2 : (b & 0xF8) == 0xF0 ? 3 : -1;
+    char32_t c = extra == 0 ? b : extra == 1 ? (b & 0x1F) : extra == 2 ? (b & 0x0F) : (b & 0x07);
+    bool ok = extra >= 0 && i + static_cast<std::size_t>(extra) < bytes.size();
+    for (int k = 1; ok && k <= extra; ++k) {
+      const auto n = static_cast<unsigned char>(bytes[i + k]);
+      ok = (n & 0xC0) == 0x80;
+      c = (c << 6) | (n & 0x3F);
+    }
+    // Overlong forms, surrogates and values beyond Unicode are no UTF-8 either.
+    static const char32_t kLeast[] = {0, 0x80, 0x800, 0x10000};
+    ok = ok && c >= kLeast[extra < 0 ? 0 : extra] && c <= 0x10FFFF && !(c >= 0xD800 && c <= 0xDFFF);
+    if (!ok) {
+      out += static_cast<wchar_t>(0xDC00 + b);
+      ++i;
+      continue;
+    }
+    out += static_cast<wchar_t>(c);
+    i += static_cast<std::size_t>(extra) + 1;
+  }
+  return out;
+}
+
+std::string WideToName(std::wstring_view text) {
+  std::string out;
+  out.reserve(text.size());
+  for (wchar_t ch : text) {
+    if (ch >= 0xDC80 && ch <= 0xDCFF)
+      out += static_cast<char>(ch - 0xDC00);
+    else
+      out += WideToUtf8(std::wstring_view(&ch, 1));
+  }
+  return out;
+}
+
 }  // namespace
 
 void SetDriveRoot(wchar_t drive, const std::string& root) {
@@ -44,11 +87,11 @@ std::string NativePath(std::wstring_view hostPath) {
     if (p.empty() || p[0] != L'/') p.insert(0, 1, L'/');
     if (prefix == "/") prefix.clear();
   }
-  return prefix + WideToUtf8(p);
+  return prefix + WideToName(p);
 }
 
 std::wstring HostPath(std::string_view nativePath) {
-  std::wstring p = Utf8ToWide(nativePath);
+  std::wstring p = NameToWide(nativePath);
   if (!p.empty() && p[0] == L'/') {
     std::lock_guard lock(DriveMutex());
     // The longest drive root that holds the path names the drive.
@@ -74,8 +117,8 @@ std::wstring HostPath(std::string_view nativePath) {
   return p;
 }
 
-std::wstring PathToWide(const std::filesystem::path& path) { return Utf8ToWide(path.native()); }
+std::wstring PathToWide(const std::filesystem::path& path) { return NameToWide(path.native()); }
 
-std::filesystem::path WideToPath(std::wstring_view text) { return std::filesystem::path(WideToUtf8(text)); }
+std::filesystem::path WideToPath(std::wstring_view text) { return std::filesystem::path(WideToName(text)); }
 
 }  // namespace vantor::win

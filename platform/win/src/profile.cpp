@@ -1,6 +1,7 @@
 #include "win/profile.h"
 
 #include <cstdint>
+#include <cstdio>
 #include <cstring>
 #include <fstream>
 #include <sstream>
@@ -10,6 +11,7 @@
 #include "win/codepage.h"
 #include "win/error.h"
 #include "win/paths.h"
+#include "win/replacing_file.h"
 #include "win/text.h"
 
 using namespace vantor::win;
@@ -47,11 +49,18 @@ std::vector<std::wstring> ReadLines(LPCWSTR fileName, bool* exists = nullptr) {
 bool WriteLines(LPCWSTR fileName, const std::vector<std::wstring>& lines) {
   std::wstring text;
   for (const auto& l : lines) text += l + L"\r\n";
-  std::ofstream out(NativePath(fileName), std::ios::binary | std::ios::trunc);
-  if (!out) return false;
+  // Settings are written whole or not at all: a full disk keeps the old ones.
+  ReplacingFile out;
+  if (!out.Open(fileName, false)) {
+    SetLastError(ERROR_ACCESS_DENIED);
+    return false;
+  }
   const std::string bytes = WideToAnsi(text);
-  out.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
-  return static_cast<bool>(out);
+  if (std::fwrite(bytes.data(), 1, bytes.size(), out.Stream()) != bytes.size() || !out.Commit()) {
+    SetLastError(ERROR_WRITE_FAULT);
+    return false;
+  }
+  return true;
 }
 
 // Section name of a "[name]" line, or false.

@@ -1,4 +1,5 @@
 #include <clocale>
+#include <cmath>
 #include <csignal>
 #include <cstdlib>
 #include <cstring>
@@ -222,7 +223,7 @@ INSTANTIATE_TEST_SUITE_P(
                    size_t at = s.find("100\nAcDbLine\n 10\n");
                    return s.replace(at + 17, 3, "abc");
                  },
-                 L"needs a coordinate"},
+                 L"needs a finite coordinate"},
         BadInput{"cut_value", [](std::string s) { return s.substr(0, s.find("100\nAcDbLine\n") + 4); }, L"line "},
         BadInput{"duplicate_handle",
                  [](std::string s) {
@@ -245,11 +246,32 @@ INSTANTIATE_TEST_SUITE_P(
                  L"$HANDSEED"},
         BadInput{"last_pointer",
                  [](std::string s) { return replaceValue(s, "330\n", kLastHandle, "\nPOINT\n  5\n"); },
-                 L"group 330 needs a handle"},
-        // Enumerated codes outside their values.
-        BadInput{"text_alignment", [](std::string s) { return replaceFirst(s, "100\nAcDbText\n", "100\nAcDbText\n 72\n9\n"); },
-                 L"TEXT refused its data"}),
+                 L"group 330 needs a handle"}),
     [](const ::testing::TestParamInfo<BadInput>& info) { return std::string(info.param.what); });
+
+// No reader takes NaN or infinity back: such a drawing is not saved, the message names
+// the object, and the file saved before stays.
+TEST_F(DxfTest, NumbersThatAreNotFiniteAreNeverWritten) {
+  buildSampleDrawing(*db);
+  const std::string path = save(*db, "not_finite.dxf");
+  const std::string before = fileText(path);
+  for (double bad : {std::nan(""), HUGE_VAL, -HUGE_VAL}) {
+    AcDbObjectId id = addToModelSpace(new AcDbLine(AcGePoint3d(2500000.0, 5600000.0, 0.0), AcGePoint3d(bad, 1.0, 0.0)));
+    std::wstring wide(path.begin(), path.end());
+    EXPECT_NE(db->dxfOut(wide.c_str()), Acad::eOk);
+    ACHAR handle[20];
+    id.handle().getIntoAsciiBuffer(handle, 20);
+    const std::wstring error = db->lastDxfError();
+    EXPECT_NE(error.find(std::wstring(L"object ") + handle + L" holds a number that is not finite"), std::wstring::npos)
+        << error;
+    EXPECT_NE(error.find(wide), std::wstring::npos) << error;
+    EXPECT_TRUE(fileText(path) == before);
+    AcDbLine* line = nullptr;
+    ASSERT_EQ(acdbOpenObject(line, id, AcDb::kForWrite), Acad::eOk);
+    line->erase();
+    line->close();
+  }
+}
 
 TEST_F(DxfTest, NumbersIgnoreTheProcessLocale) {
   const char* previous = std::setlocale(LC_ALL, nullptr);

@@ -68,12 +68,18 @@ def signature(doc):
     return sorted(items)
 
 
-def main():
+def arguments():
+    """--vantor EXE --out DIR, the folder made."""
     parser = argparse.ArgumentParser()
     parser.add_argument("--vantor", required=True)
     parser.add_argument("--out", required=True)
     args = parser.parse_args()
     os.makedirs(args.out, exist_ok=True)
+    return args
+
+
+def main():
+    args = arguments()
     cases = [(v, None) for v in VERSIONS] + [("R2000", "ANSI_1250"), ("R2004", "ANSI_1251")]
     failed = False
     for version, codepage in cases:

@@ -173,10 +173,11 @@ TEST(OutsideDxf, VertexCountIsAHintForTheVerticesThatFollow) {
 // Damaged files: refused with the line that shows the fault, never a crash.
 TEST(OutsideDxf, DamagedFilesAreRefusedWithTheLine) {
   const std::pair<const char*, const wchar_t*> cases[] = {
-      {"text_alignment_9.dxf", L"line 25: TEXT refused its data"},
-      {"text_vertical_7.dxf", L"line 27: TEXT refused its data"},
-      {"mtext_attachment_20.dxf", L"line 23: MTEXT refused its data"},
-      {"hatch_pattern_type_9.dxf", L": HATCH refused its data"},
+      {"hatch_pattern_type_9.dxf", L": HATCH has the value 9 outside 0..2"},
+      // Not a number of a drawing: whatever took it would spread it.
+      {"line_nan.dxf", L"line 15: group 10 needs a finite coordinate, found \"nan\""},
+      {"circle_infinite.dxf", L"line 21: group 40 needs a finite real number, found \"inf\""},
+      {"block_origin_nan.dxf", L"line 15: group 10 needs a finite coordinate, found \"-nan\""},
       {"last_handle.dxf", L"line 7: bad handle \"FFFFFFFFFFFFFFFF\""},
       {"last_handseed.dxf", L"line 7: $HANDSEED"},
       {"last_pointer.dxf", L"line 9: group 330 needs a handle"},
@@ -227,6 +228,70 @@ TEST(OutsideDxf, TextsAreDecodedByVersionAndCodePage) {
     const auto back = openSaveReopen(path, "codepage_back_" + std::to_string(n));
     ASSERT_EQ(back.size(), 1u);
     EXPECT_EQ(back[0].text, c.text) << c.version << " " << c.codePage;
+  }
+}
+
+}  // namespace
+
+namespace {
+
+// Header values and subclass markers no reader would take back: the drawing opens,
+// they are left out (or the marker filed under its right name) with a note each,
+// and the valid values around them stay.
+TEST(OutsideDxf, DamagedHeaderValuesAndMarkersAreLeftOutWithANote) {
+  AcDbDatabase db(false);
+  ASSERT_EQ(db.dxfIn(wide(fixture("damaged_header_and_vport.dxf")).c_str()), Acad::eOk) << db.lastDxfError();
+  std::wstring notes;
+  for (const auto& note : db.dxfInNotes()) notes += note + L"\n";
+  for (const wchar_t* expected :
+       {L"$INSBASE left out: group 10 \"abc\"", L"$LTSCALE left out: group 40 \"nan\"", L"$EMPTY left out: no value",
+        L"$ANGBASE left out: given twice", L"$LUNITS left out: group 70 \"99999\"",
+        L"subclass marker \"AcDbViewportTableRecorX\" filed as AcDbViewportTableRecord"})
+    EXPECT_NE(notes.find(expected), std::wstring::npos) << expected << " in\n" << notes;
+  const std::string saved = outputPath("damaged_header_saved.dxf");
+  ASSERT_EQ(db.dxfOut(wide(saved).c_str()), Acad::eOk) << db.lastDxfError();
+  const std::string text = fileText(saved);
+  for (const char* gone : {"abc", "nan", "$EMPTY", "99999", "AcDbViewportTableRecorX", "\n90.0\n"})
+    EXPECT_EQ(text.find(gone), std::string::npos) << gone;
+  for (const char* kept : {"$TEXTSIZE\n 40\n2.5\n", "AcDbViewportTableRecord\n  2\n*Active\n"})
+    EXPECT_NE(text.find(kept), std::string::npos) << kept;
+}
+
+TEST(OutsideDxf, DamagedHeaderWrittenForOutsideReader) {
+  const char* target = vantor::test::outsideReaderTarget();
+  if (!target) GTEST_SKIP() << "run by ezdxf_audit.py";
+  AcDbDatabase db(false);
+  ASSERT_EQ(db.dxfIn(wide(fixture("damaged_header_and_vport.dxf")).c_str()), Acad::eOk) << db.lastDxfError();
+  ASSERT_EQ(db.dxfOut(wide(target).c_str()), Acad::eOk);
+}
+
+}  // namespace
+
+namespace {
+
+// Enumerated values out of range (once an undefined cast, or the whole file refused):
+// the entity opens with its default, a note names the line and the group, and the
+// value is not written back.
+TEST(OutsideDxf, EnumerationsOutOfRangeAreLeftOutWithANote) {
+  const std::pair<const char*, const wchar_t*> cases[] = {
+      {"text_alignment_9.dxf", L"line 25: TEXT group 72 value 9 (outside 0..5) left out"},
+      {"text_vertical_7.dxf", L"line 27: TEXT group 73 value 7 (outside 0..3) left out"},
+      {"attdef_vertical_7.dxf", L"line 33: ATTDEF group 74 value 7 (outside 0..3) left out"},
+      {"mtext_attachment_20.dxf", L"line 23: MTEXT group 71 value 20 (outside 1..9) left out"},
+  };
+  for (const auto& [file, expected] : cases) {
+    SCOPED_TRACE(file);
+    AcDbDatabase db(false);
+    ASSERT_EQ(db.dxfIn(wide(fixture(file)).c_str()), Acad::eOk) << db.lastDxfError();
+    std::wstring notes;
+    for (const auto& note : db.dxfInNotes()) notes += note + L"\n";
+    EXPECT_NE(notes.find(expected), std::wstring::npos) << notes;
+    EXPECT_EQ(modelSpace(db).size(), 1u);
+    const std::string saved = outputPath(std::string("enum_") + file);
+    ASSERT_EQ(db.dxfOut(wide(saved).c_str()), Acad::eOk) << db.lastDxfError();
+    AcDbDatabase again(false);
+    ASSERT_EQ(again.dxfIn(wide(saved).c_str()), Acad::eOk) << again.lastDxfError();
+    EXPECT_TRUE(again.dxfInNotes().empty());
   }
 }
 

@@ -179,6 +179,47 @@ TEST_F(CivilFiling, DamagedAlignmentDataIsRefused)
     EXPECT_NE(std::wstring(target.lastDxfError()).find(L"line"), std::wstring::npos) << target.lastDxfError();
 }
 
+// Entity links that do not resolve (once sent every walk along the chain into
+// memory not its own) refuse the drawing with the line and the entity named.
+TEST_F(CivilFiling, AlignmentLinksThatDoNotResolveAreRefused)
+{
+    buildCivilDrawing(db);
+    const std::string good = outputPath("civil_links_good.dxf");
+    ASSERT_EQ(db.dxfOut(wide(good).c_str()), Acad::eOk);
+    const std::string original = fileText(good);
+    struct Case {
+        const char* name;
+        std::string from, to;
+        const wchar_t* named;
+    } const cases[] = {
+        {"dangling", " 92\n1\n 93\n0\n 94\n2\n", " 92\n1\n 93\n0\n 94\n99\n", L"entity 1: the entity after it, 99,"},
+        {"repeated", " 92\n2\n 93\n1\n", " 92\n1\n 93\n1\n", L"entity 1 given twice"},
+        {"zero", " 92\n1\n 93\n0\n", " 92\n0\n 93\n0\n", L"entity 0: ids start at 1"},
+        {"itself", " 92\n1\n 93\n0\n 94\n2\n", " 92\n1\n 93\n0\n 94\n1\n", L"entity 1: the entity after it, 1,"},
+        {"one-sided", " 92\n3\n 93\n2\n", " 92\n3\n 93\n1\n", L"entity 2: entity 3 does not link back"},
+        {"no elements", " 92\n1\n 93\n0\n 94\n2\n 70\n1\n 95\n1\n", " 92\n1\n 93\n0\n 94\n2\n 70\n1\n 95\n0\n", nullptr},
+        {"next id", " 90\n9\n 91\n8\n", " 90\n3\n 91\n8\n", L"entity 3: not below the next id 3"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        std::string text = original;
+        const size_t section = text.find("AeccDbAlignment\n");
+        ASSERT_NE(section, std::string::npos);
+        const size_t at = text.find(c.from, section);
+        ASSERT_NE(at, std::string::npos);
+        text.replace(at, c.from.size(), c.to);
+        const std::string bad = outputPath(std::string("civil_links_") + c.name + ".dxf");
+        std::ofstream(bad, std::ios::binary) << text;
+        AcDbDatabase target(false);
+        EXPECT_NE(target.dxfIn(wide(bad).c_str()), Acad::eOk);
+        const std::wstring message = target.lastDxfError();
+        EXPECT_NE(message.find(L": line "), std::wstring::npos) << message;
+        if (c.named) {
+            EXPECT_NE(message.find(c.named), std::wstring::npos) << message;
+        }
+    }
+}
+
 TEST_F(CivilFiling, WriteForOutsideReader)
 {
     const char* target = outsideReaderTarget();

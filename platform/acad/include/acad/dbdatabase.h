@@ -119,6 +119,9 @@ class AcDbDatabase : public AcRxObject {
   Acad::ErrorStatus dxfOut(const ACHAR* fileName, int precision = 16, int dwgVersion = 0,
                            bool saveThumbnailImage = false);
   const ACHAR* lastDxfError() const;
+  // Platform: what the last successful dxfIn left out of the file or put right
+  // (invalid values), each with its line.
+  const std::vector<std::wstring>& dxfInNotes() const;
 
   // Side drawings. readDwgFile reads one of our DXF drawings (in place of a DWG file)
   // into this database; the sharing mode, code-page and password arguments are taken

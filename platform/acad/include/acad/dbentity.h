@@ -1,5 +1,9 @@
 #pragma once
 // AcDbEntity: an object with graphics, owned by a block (model space, paper space, ...).
+#include <string>
+#include <utility>
+#include <vector>
+
 #include "acad/cmcolor.h"
 #include "acad/dbextents.h"
 #include "acad/dbobject.h"
@@ -39,6 +43,15 @@ class AcDbEntity : public AcDbObject {
   bool visibility() const { return m_visible; }
   Acad::ErrorStatus setVisibility(bool visible, bool doSubents = true);
 
+  // Lineweight in hundredths of a millimetre; -1 ByLayer, -2 ByBlock, -3 the default.
+  int lineWeight() const { return m_lineWeight; }
+  Acad::ErrorStatus setLineWeight(int weight, bool doSubents = true);
+  // Transparency as filed (group 440): 0 ByLayer, 0x01000000 ByBlock, 0x02000000 | alpha.
+  Adesk::UInt32 transparency() const { return m_transparency; }
+  Acad::ErrorStatus setTransparency(Adesk::UInt32 value, bool doSubents = true);
+  // The plot style name object (group 390); null for the layer's.
+  AcDbObjectId plotStyleNameId() const { return m_plotStyle; }
+
   // Layer, linetype and colour of the database's current settings.
   void setDatabaseDefaults(AcDbDatabase* db = nullptr);
   virtual void subSetDatabaseDefaults(AcDbDatabase* db) { (void)db; }
@@ -72,4 +85,12 @@ class AcDbEntity : public AcDbObject {
   double m_linetypeScale = 1.0;
   AcCmEntityColor m_color;
   bool m_visible = true;
+  int m_lineWeight = -1;
+  Adesk::UInt32 m_transparency = 0;
+  AcDbObjectId m_plotStyle;
+  // The colour index a file gives beside a true colour (-1: none given).
+  Adesk::Int16 m_trueColorIndex = 7;
+  // Entity groups of other writers this platform has no use for (material,
+  // shadow, colour book name, ...), written back as they were read.
+  std::vector<std::pair<int, std::wstring>> m_keptItems;
 };

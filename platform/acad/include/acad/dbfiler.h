@@ -133,6 +133,16 @@ class AcDbDxfFiler : public AcRxObject {
   virtual bool atEndOfObject() { return true; }
   // Text of the input position for messages ("line 120"); empty when writing.
   virtual std::wstring positionText() const { return {}; }
+  // Platform: refuses the object's data for a reason the reader's message names
+  // (with the position); answers the status set.
+  virtual Acad::ErrorStatus refuseData(const std::wstring& reason) {
+    (void)reason;
+    setFilerStatus(Acad::eInvalidDxfCode);
+    return Acad::eInvalidDxfCode;
+  }
+  // Platform: a value of the file left out (or put right) because no reader
+  // would take it back; the reader keeps it as a note with the position.
+  virtual void noteDropped(const std::wstring& what) { (void)what; }
   // Items exactly as filed (records and objects kept unchanged: proxies, view tables).
   virtual Acad::ErrorStatus readRawItem(int& code, std::wstring& value) {
     (void)code; (void)value;

@@ -41,6 +41,12 @@ class AcDbMText : public AcDbEntity {
   AcGeVector3d normal() const { return m_normal; }
   Acad::ErrorStatus setNormal(const AcGeVector3d& normal);
 
+  // 1 at least (lines grow with taller characters), 2 exactly.
+  int lineSpacingStyle() const { return m_lineSpacingStyle; }
+  double lineSpacingFactor() const { return m_lineSpacingFactor; }
+  // Background fill flags as filed: 0 none, 1 the colour, 2 the window colour, 16 a text frame.
+  int backgroundFillFlags() const { return m_backgroundFlags; }
+
   void subSetDatabaseDefaults(AcDbDatabase* db) override;
   void completeDefaults(AcDbDatabase* db) override;
   Acad::ErrorStatus transformBy(const AcGeMatrix3d& xform) override;
@@ -62,4 +68,12 @@ class AcDbMText : public AcDbEntity {
   double m_rotation = 0.0;
   AttachmentPoint m_attachment = kTopLeft;
   AcDbObjectId m_style;
+  int m_lineSpacingStyle = 1;
+  double m_lineSpacingFactor = 1.0;
+  int m_backgroundFlags = 0;
+  int m_backgroundIndex = -1;          // -1: none filed
+  Adesk::Int32 m_backgroundRgb = -1;   // -1: none filed
+  std::wstring m_backgroundColorName;
+  double m_backgroundScale = 1.5;      // of the text's height, around it
+  Adesk::UInt32 m_backgroundTransparency = 0;
 };

@@ -57,11 +57,12 @@ Acad::ErrorStatus AcDbAttributeDefinition::dxfOutFields(AcDbDxfFiler* f) const {
 Acad::ErrorStatus AcDbAttributeDefinition::dxfInFields(AcDbDxfFiler* f) {
   if (AcDbText::dxfInFields(f) != Acad::eOk || !f->atSubclassData(L"AcDbAttributeDefinition"))
     return f->filerStatus();
-  return readItems(f, [this](const resbuf& rb) {
+  return readItems(f, [this, f](const resbuf& rb) {
     if (rb.restype == 3) m_prompt = rb.resval.rstring ? rb.resval.rstring : L"";
     if (rb.restype == 2) m_tag = rb.resval.rstring ? rb.resval.rstring : L"";
     if (rb.restype == 70) m_flags = rb.resval.rint;
-    if (rb.restype == 74) setVerticalMode(AcDb::TextVertMode(rb.resval.rint));
+    if (rb.restype == 74 && !droppedOutOfRange(f, 74, rb.resval.rint, AcDb::kTextBase, AcDb::kTextTop))
+      setVerticalMode(AcDb::TextVertMode(rb.resval.rint));
   });
 }
 
@@ -116,10 +117,11 @@ Acad::ErrorStatus AcDbAttribute::dxfOutFields(AcDbDxfFiler* f) const {
 }
 Acad::ErrorStatus AcDbAttribute::dxfInFields(AcDbDxfFiler* f) {
   if (AcDbText::dxfInFields(f) != Acad::eOk || !f->atSubclassData(L"AcDbAttribute")) return f->filerStatus();
-  return readItems(f, [this](const resbuf& rb) {
+  return readItems(f, [this, f](const resbuf& rb) {
     if (rb.restype == 2) m_tag = rb.resval.rstring ? rb.resval.rstring : L"";
     if (rb.restype == 70) m_flags = rb.resval.rint;
-    if (rb.restype == 74) setVerticalMode(AcDb::TextVertMode(rb.resval.rint));
+    if (rb.restype == 74 && !droppedOutOfRange(f, 74, rb.resval.rint, AcDb::kTextBase, AcDb::kTextTop))
+      setVerticalMode(AcDb::TextVertMode(rb.resval.rint));
   });
 }
 

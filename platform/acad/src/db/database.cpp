@@ -347,6 +347,7 @@ Acad::ErrorStatus AcDbDatabase::addAcDbObject(AcDbObjectId& objId, AcDbObject* o
 }
 
 const ACHAR* AcDbDatabase::lastDxfError() const { return m_impl->lastDxfError.c_str(); }
+const std::vector<std::wstring>& AcDbDatabase::dxfInNotes() const { return m_impl->dxfInNotes; }
 
 void AcDbDatabase::addReactor(AcDbDatabaseReactor* r) const {
   if (r && std::find(m_impl->reactors.begin(), m_impl->reactors.end(), r) == m_impl->reactors.end())

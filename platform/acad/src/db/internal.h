@@ -124,6 +124,7 @@ struct AcDbDatabase::Impl {
   std::vector<DbClassEntry> classEntries;
   mutable std::vector<AcDbDatabaseReactor*> reactors;
   std::wstring lastDxfError;
+  std::vector<std::wstring> dxfInNotes;
 
   // Objects by the applications of their extended data (names in upper case), so that
   // selections filtered by application visit only those. Every path that changes extended

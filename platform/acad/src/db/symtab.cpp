@@ -728,14 +728,22 @@ Acad::ErrorStatus AcDbRegAppTableRecord::dxfInFields(AcDbDxfFiler* f) {
     if (AcDbSymbolTableRecord::dxfInFields(f) != Acad::eOk) return f->filerStatus(); \
     rawItems.clear();                                                               \
     /* Files before R13 leave the marker out; it is filed all the same. */         \
-    const bool marked = f->atSubclassData(RECORD::desc()->name());                  \
-    if (marked) rawItems.emplace_back(100, RECORD::desc()->name());                 \
+    bool marked = f->atSubclassData(RECORD::desc()->name());                        \
     int code;                                                                       \
     std::wstring value;                                                             \
-    while (f->readRawItem(code, value) == Acad::eOk) {                              \
-      if (marked && (code == 5 || code == 105 || code == 330)) continue;            \
-      if (code == 2 && m_name.empty()) m_name = value;                              \
-      rawItems.emplace_back(code, value);                                           \
+    std::vector<std::pair<int, std::wstring>> items;                                \
+    while (f->readRawItem(code, value) == Acad::eOk) items.emplace_back(code, value); \
+    /* A marker of another name is a damaged one: filed again under the right name. */ \
+    for (const auto& [c, v] : items)                                                \
+      if (c == 100) {                                                               \
+        f->noteDropped(L"subclass marker \"" + v + L"\" filed as " + RECORD::desc()->name()); \
+        marked = true;                                                              \
+      }                                                                             \
+    if (marked) rawItems.emplace_back(100, RECORD::desc()->name());                 \
+    for (auto& [c, v] : items) {                                                    \
+      if (marked && (c == 5 || c == 105 || c == 330 || c == 100)) continue;         \
+      if (c == 2 && m_name.empty()) m_name = v;                                     \
+      rawItems.emplace_back(c, std::move(v));                                       \
     }                                                                               \
     return f->filerStatus();                                                        \
   }

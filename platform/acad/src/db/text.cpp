@@ -1,3 +1,4 @@
+#include <cmath>
 #include <charconv>
 #include <cstdio>
 #include <cstdlib>
@@ -37,8 +38,12 @@ bool parseDouble(std::string_view s, double& v) {
   s = trim(s);
   if (!s.empty() && s.front() == '+') s.remove_prefix(1);
   if (s.empty()) return false;
-  auto r = std::from_chars(s.data(), s.data() + s.size(), v);
-  return r.ec == std::errc() && r.ptr == s.data() + s.size();
+  double parsed = 0.0;
+  auto r = std::from_chars(s.data(), s.data() + s.size(), parsed);
+  // NaN and infinity are no values of a drawing: whatever took them would spread them.
+  if (r.ec != std::errc() || r.ptr != s.data() + s.size() || !std::isfinite(parsed)) return false;
+  v = parsed;
+  return true;
 }
 
 bool parseInt(std::string_view s, long long& v) {

@@ -1,9 +1,6 @@
 #include <cstdio>
 #include <filesystem>
-#include <fstream>
 #include <string>
-
-#include <unistd.h>
 
 #include "../db/internal.h"
 #include "acad/arx.h"
@@ -16,6 +13,7 @@
 #include "acad/dbsolid.h"
 #include "dxf_io.h"
 #include "win/paths.h"
+#include "win/replacing_file.h"
 
 using namespace vantor::db;
 
@@ -133,29 +131,22 @@ static std::filesystem::path pathOf(const ACHAR* fileName) { return vantor::win:
 Acad::ErrorStatus AcDbDatabase::dxfOut(const ACHAR* fileName, int, int, bool) {
   m_impl->lastDxfError.clear();
   if (!fileName || !*fileName) return Acad::eInvalidInput;
-  const std::filesystem::path target = pathOf(fileName);
-  std::filesystem::path partial = target;
-  partial += ".saving-" + std::to_string(::getpid());
-  std::FILE* f = std::fopen(partial.c_str(), "wb");
-  if (!f) {
-    m_impl->lastDxfError = std::wstring(L"cannot create ") + fileName;
+  vantor::win::ReplacingFile file;
+  if (!file.OpenNative(pathOf(fileName), false)) {
+    m_impl->lastDxfError = file.Error();
     return Acad::eFileAccessErr;
   }
-  Acad::ErrorStatus es = vantor::dxf::writeDatabase(*this, f, m_impl->lastDxfError);
-  if (std::fclose(f) != 0 && es == Acad::eOk) {
-    m_impl->lastDxfError = std::wstring(L"cannot write ") + fileName;
-    es = Acad::eFileAccessErr;
+  std::wstring error;
+  const Acad::ErrorStatus es = vantor::dxf::writeDatabase(*this, file.Stream(), error);
+  if (es != Acad::eOk) {
+    m_impl->lastDxfError = L"cannot write " + vantor::win::PathToWide(pathOf(fileName)) + L": " + error;
+    return es;
   }
-  std::error_code ec;
-  if (es == Acad::eOk) {
-    std::filesystem::rename(partial, target, ec);
-    if (ec) {
-      m_impl->lastDxfError = std::wstring(L"cannot replace ") + fileName;
-      es = Acad::eFileAccessErr;
-    }
+  if (!file.Commit()) {
+    m_impl->lastDxfError = file.Error();
+    return Acad::eFileAccessErr;
   }
-  if (es != Acad::eOk) std::filesystem::remove(partial, ec);
-  return es;
+  return Acad::eOk;
 }
 
 Acad::ErrorStatus AcDbDatabase::dxfIn(const ACHAR* fileName, const ACHAR* logFilename) {
@@ -174,8 +165,12 @@ Acad::ErrorStatus AcDbDatabase::dxfIn(const ACHAR* fileName, const ACHAR* logFil
   if (es != Acad::eOk) {
     m_impl->lastDxfError = std::wstring(fileName) + L": " + error;
     if (logFilename && *logFilename) {
-      std::ofstream log(pathOf(logFilename));
-      log << vantor::db::toCp1252(m_impl->lastDxfError) << "\n";
+      // The log is best effort: a log that cannot be written keeps its older text.
+      vantor::win::ReplacingFile log;
+      if (log.OpenNative(pathOf(logFilename), false)) {
+        const std::string line = vantor::db::toCp1252(m_impl->lastDxfError) + "\n";
+        if (std::fwrite(line.data(), 1, line.size(), log.Stream()) == line.size()) log.Commit();
+      }
     }
     return es;
   }

@@ -1,4 +1,5 @@
 #include <cstring>
+#include <cwctype>
 #include <new>
 #include <stdexcept>
 #include <string>
@@ -149,14 +150,14 @@ class ItemFiler : public AcDbDxfFiler {
         rb->resval.rstring = m_text.data();
         break;
       case AcDb::kDwgReal:
-        if (!parseDouble(v, rb->resval.rreal)) return bad(it, L"a real number");
+        if (!parseDouble(v, rb->resval.rreal)) return bad(it, L"a finite real number");
         break;
       case AcDb::kDwg3Real: {
-        if (!parseDouble(v, rb->resval.rpoint[0])) return bad(it, L"a coordinate");
+        if (!parseDouble(v, rb->resval.rpoint[0])) return bad(it, L"a finite coordinate");
         rb->resval.rpoint[1] = rb->resval.rpoint[2] = 0.0;
         for (int k = 1; k <= 2 && m_pos < m_end && m_data.items[m_pos].code == it.code + 10 * k; ++k) {
           const Item& c = m_data.items[m_pos++];
-          if (!parseDouble(m_data.value(c), rb->resval.rpoint[k])) return bad(c, L"a coordinate");
+          if (!parseDouble(m_data.value(c), rb->resval.rpoint[k])) return bad(c, L"a finite coordinate");
         }
         break;
       }
@@ -219,6 +220,15 @@ class ItemFiler : public AcDbDxfFiler {
       return true;
     }
     return false;
+  }
+
+  void noteDropped(const std::wstring& what) override {
+    m_db->impl().dxfInNotes.push_back(lineText(lastLine()) + L": " + m_data.type + L" " + what);
+  }
+
+  Acad::ErrorStatus refuseData(const std::wstring& reason) override {
+    m_error = lineText(lastLine()) + L": " + m_data.type + L" " + reason;
+    return m_status = Acad::eInvalidDxfCode;
   }
 
   Acad::ErrorStatus readRawItem(int& code, std::wstring& value) override {
@@ -336,11 +346,13 @@ class Reader {
   }
 
   void readHeader() {
+    std::vector<unsigned> headerLines;  // of each variable's name
     nextInSection();
     DbHeaderVar* var = nullptr;
     while (!atEndSec()) {
       if (m_code == 9) {
         std::wstring name = widen(m_value);
+        headerLines.push_back(m_line);
         m_impl.header.push_back({name, {}});
         var = &m_impl.header.back();
       } else if (m_code == 0) {
@@ -356,9 +368,19 @@ class Reader {
       }
       nextInSection();
     }
-    // Values the writer sets itself are taken out of the generic list.
+    // Values the writer sets itself are taken out of the generic list, and values no
+    // reader would take back (an unreadable number, a variable given twice) with a note.
     std::vector<DbHeaderVar> kept;
-    for (auto& v : m_impl.header) {
+    std::unordered_set<std::wstring> seen;
+    for (size_t i = 0; i < m_impl.header.size(); ++i) {
+      auto& v = m_impl.header[i];
+      std::wstring upper = v.name;
+      for (auto& c : upper) c = towupper(c);
+      if (const std::wstring fault = headerFault(v); !fault.empty() || !seen.insert(upper).second) {
+        m_impl.dxfInNotes.push_back(lineText(headerLines[i]) + L": HEADER " + v.name + L" left out: " +
+                                    (fault.empty() ? L"given twice" : fault));
+        continue;
+      }
       const std::wstring value = v.items.empty() ? L"" : v.items[0].second;
       if (iequals(v.name, L"$HANDSEED")) continue;
       else if (iequals(v.name, L"$CLAYER")) m_clayer = value;
@@ -367,6 +389,41 @@ class Reader {
       else if (!iequals(v.name, L"$ACADVER") && !iequals(v.name, L"$DWGCODEPAGE")) kept.push_back(std::move(v));
     }
     m_impl.header = std::move(kept);
+  }
+
+  // Why a header variable cannot be written back as read (empty when it can).
+  static std::wstring headerFault(const DbHeaderVar& v) {
+    if (v.name.size() < 2 || v.name[0] != L'$') return L"no variable name";
+    if (v.items.empty()) return L"no value";
+    for (const auto& [code, value] : v.items) {
+      double d = 0;
+      long long n = 0;
+      Adesk::UInt64 h = 0;
+      bool ok = true;
+      switch (acdbGroupCodeToType(code)) {
+        case AcDb::kDwgText: ok = true; break;
+        case AcDb::kDwgReal:
+        case AcDb::kDwg3Real: ok = parseDoubleW(value, d); break;
+        case AcDb::kDwgInt8:
+        case AcDb::kDwgInt16: ok = parseIntW(value, n) && n >= -32768 && n <= 65535; break;
+        case AcDb::kDwgInt32: ok = parseIntW(value, n) && n >= -2147483648LL && n <= 4294967295LL; break;
+        case AcDb::kDwgInt64: ok = parseIntW(value, n); break;
+        case AcDb::kDwgHandle:
+        case AcDb::kDwgSoftPointerId:
+        case AcDb::kDwgHardPointerId:
+        case AcDb::kDwgSoftOwnershipId:
+        case AcDb::kDwgHardOwnershipId: ok = value.empty() || parseHandle(narrowAscii(value), h); break;
+        default: return L"group " + std::to_wstring(code) + L" is no group of a header value";
+      }
+      if (!ok) return L"group " + std::to_wstring(code) + L" \"" + value + L"\" is not a value of its kind";
+    }
+    return {};
+  }
+
+  static std::string narrowAscii(const std::wstring& w) {
+    std::string s;
+    for (wchar_t c : w) s += c < 0x80 ? char(c) : '?';
+    return s;
   }
 
   void readClasses() {
@@ -650,7 +707,9 @@ class Reader {
           std::string_view v = m_obj.value(it);
           if (it.code == 2) name = m_codec.decode(v);
           if (it.code == 330) owner = pointer(it);
-          if (it.code >= 10 && it.code <= 30 && it.code % 10 == 0) parseDouble(v, origin[unsigned(it.code / 10 - 1)]);
+          if (it.code >= 10 && it.code <= 30 && it.code % 10 == 0 && !parseDouble(v, origin[unsigned(it.code / 10 - 1)]))
+            fail(lineText(it.line) + L": group " + std::to_wstring(it.code) + L" needs a finite coordinate, found \"" +
+                 widen(v) + L"\"");
         }
         // Files before R13 name the spaces $MODEL_SPACE and $PAPER_SPACE.
         if (iequals(name, L"$MODEL_SPACE")) name = ACDB_MODEL_SPACE;
@@ -792,8 +851,17 @@ class Reader {
           apps->appendRecordInternal(m_impl.addObject(rec, apps->objectId()));
           rec->closeQuietlyInternal();
         }
+    // An entity that leaves out its layer, linetype or text style has the DXF
+    // default of the group, whatever the drawing's current settings are.
+    const AcDbObjectId current[] = {m_impl.clayer, m_impl.celtype, m_impl.textstyle};
+    m_impl.clayer = m_impl.layerZero;
+    m_impl.celtype = m_impl.byLayerLt;
+    m_impl.textstyle = record(m_impl.textStyleTable, L"Standard");
     for (auto& s : m_impl.stubs)
       if (auto* ent = AcDbEntity::cast(s.object)) ent->completeDefaults(&m_db);
+    m_impl.clayer = current[0];
+    m_impl.celtype = current[1];
+    m_impl.textstyle = current[2];
   }
 
   AcDbDatabase& m_db;

@@ -1,7 +1,10 @@
 #include <algorithm>
+#include <cerrno>
 #include <charconv>
+#include <cmath>
 #include <cstdlib>
 #include <cstring>
+#include <system_error>
 
 #include "../db/internal.h"
 #include "acad/dbdict.h"
@@ -10,6 +13,7 @@
 #include "acad/dbsymtb.h"
 #include "../ent/sub_entities.h"
 #include "dxf_io.h"
+#include "win/codepage.h"
 
 using namespace vantor::db;
 
@@ -56,6 +60,7 @@ class DxfWriter : public AcDbDxfFiler {
     code(c);
     char tmp[20];
     h.getIntoAsciiBuffer(tmp, sizeof tmp);
+    if (c == 5) m_object = tmp;
     m_buf += tmp;
     m_buf += '\n';
     return done();
@@ -97,6 +102,12 @@ class DxfWriter : public AcDbDxfFiler {
     return done();
   }
   void real(double v) {
+    // No reader takes NaN or infinity back: the save is refused, naming the object.
+    if (!std::isfinite(v)) {
+      if (m_nonFinite.empty()) m_nonFinite = m_object.empty() ? std::string("the header") : "object " + m_object;
+      v = 0.0;
+      m_status = Acad::eInvalidInput;
+    }
     char tmp[32];
     auto r = std::to_chars(tmp, tmp + sizeof tmp, v);
     m_buf.append(tmp, r.ptr);
@@ -122,6 +133,13 @@ class DxfWriter : public AcDbDxfFiler {
     }
   }
 
+
+ public:
+  // Where a number that is not finite was met (empty: none).
+  const std::string& nonFinite() const { return m_nonFinite; }
+
+ private:
+  std::string m_object, m_nonFinite;
   AcDbDatabase* m_db;
   std::FILE* m_file;
   std::string m_buf;
@@ -395,8 +413,12 @@ Acad::ErrorStatus writeDatabase(AcDbDatabase& db, std::FILE* file, std::wstring&
     if (obj->objectId() != db.namedObjectsDictionaryId()) writeObject(w, obj);
   w.writeString(0, L"ENDSEC");
   w.writeString(0, L"EOF");
+  errno = 0;
   w.flush();
-  if (w.filerStatus() != Acad::eOk) error = L"cannot write the file";
+  if (!w.nonFinite().empty())
+    error = vantor::win::Utf8ToWide(w.nonFinite()) + L" holds a number that is not finite (NaN or infinite)";
+  else if (w.filerStatus() != Acad::eOk)
+    error = errno ? vantor::win::Utf8ToWide(std::generic_category().message(errno)) : L"the file takes no more";
   return w.filerStatus();
 }
 

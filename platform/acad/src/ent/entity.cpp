@@ -8,6 +8,25 @@ using namespace vantor::db;
 
 ACRX_NO_CONS_DEFINE_MEMBERS(AcDbEntity, AcDbObject)
 
+namespace {
+
+// The lineweights DXF knows: ByLayer, ByBlock, default and the fixed series.
+bool validLineWeight(long w) {
+  static const int kWeights[] = {-3, -2, -1, 0, 5, 9, 13, 15, 18, 20, 25, 30, 35, 40, 50, 53, 60, 70, 80, 90, 100, 106, 120, 140, 158, 200, 211};
+  for (int k : kWeights)
+    if (w == k) return true;
+  return false;
+}
+
+// ByLayer, ByBlock or an alpha value.
+bool validTransparency(Adesk::UInt32 v) { return v == 0 || v == 0x01000000u || (v & 0xFFFFFF00u) == 0x02000000u; }
+
+// Entity groups kept as read: codes other writers put into the entity section that
+// this platform does not model and that no geometry of an older file uses.
+bool keptAsRead(int code) { return code == 284 || code == 347 || code == 348 || code == 380 || code == 430; }
+
+}  // namespace
+
 static AcDbDatabase* targetDb(const AcDbEntity* e) {
   return e->database() ? e->database() : acdbHostApplicationServices()->workingDatabase();
 }
@@ -70,6 +89,7 @@ Acad::ErrorStatus AcDbEntity::setColor(const AcCmColor& color, bool) {
   if (!writeAllowed()) return Acad::eNotOpenForWrite;
   assertWriteEnabled();
   m_color = color.entityColor();
+  m_trueColorIndex = 7;
   return Acad::eOk;
 }
 
@@ -109,6 +129,22 @@ Acad::ErrorStatus AcDbEntity::setVisibility(bool visible, bool) {
   if (!writeAllowed()) return Acad::eNotOpenForWrite;
   assertWriteEnabled();
   m_visible = visible;
+  return Acad::eOk;
+}
+
+Acad::ErrorStatus AcDbEntity::setLineWeight(int weight, bool) {
+  if (!writeAllowed()) return Acad::eNotOpenForWrite;
+  if (!validLineWeight(weight)) return Acad::eInvalidInput;
+  assertWriteEnabled();
+  m_lineWeight = weight;
+  return Acad::eOk;
+}
+
+Acad::ErrorStatus AcDbEntity::setTransparency(Adesk::UInt32 value, bool) {
+  if (!writeAllowed()) return Acad::eNotOpenForWrite;
+  if (!validTransparency(value)) return Acad::eInvalidInput;
+  assertWriteEnabled();
+  m_transparency = value;
   return Acad::eOk;
 }
 
@@ -154,6 +190,15 @@ Acad::ErrorStatus AcDbEntity::dwgOutFields(AcDbDwgFiler* f) const {
   f->writeDouble(m_linetypeScale);
   f->writeUInt32(m_color.color());
   f->writeBool(m_visible);
+  f->writeInt16(Adesk::Int16(m_lineWeight));
+  f->writeUInt32(m_transparency);
+  f->writeHardPointerId(m_plotStyle);
+  f->writeInt16(m_trueColorIndex);
+  f->writeUInt32(Adesk::UInt32(m_keptItems.size()));
+  for (const auto& [code, value] : m_keptItems) {
+    f->writeInt16(Adesk::Int16(code));
+    f->writeString(value.c_str());
+  }
   return f->filerStatus();
 }
 
@@ -166,6 +211,21 @@ Acad::ErrorStatus AcDbEntity::dwgInFields(AcDbDwgFiler* f) {
   f->readUInt32(&c);
   m_color.setColor(c);
   f->readBool(&m_visible);
+  Adesk::Int16 weight = -1, code = 0;
+  f->readInt16(&weight);
+  m_lineWeight = weight;
+  f->readUInt32(&m_transparency);
+  f->readHardPointerId(&m_plotStyle);
+  f->readInt16(&m_trueColorIndex);
+  Adesk::UInt32 kept = 0;
+  f->readUInt32(&kept);
+  m_keptItems.clear();
+  for (Adesk::UInt32 i = 0; i < kept && f->filerStatus() == Acad::eOk; ++i) {
+    std::wstring value;
+    f->readInt16(&code);
+    f->readString(value);
+    m_keptItems.emplace_back(code, std::move(value));
+  }
   return f->filerStatus();
 }
 
@@ -178,23 +238,52 @@ Acad::ErrorStatus AcDbEntity::dxfOutFields(AcDbDxfFiler* f) const {
   auto* ltRec = peek<AcDbSymbolTableRecord>(m_linetype);
   if (ltRec && !iequals(ltRec->nameText(), L"ByLayer")) f->writeString(6, ltRec->nameText().c_str());
   if (m_color.isByColor()) {
-    f->writeInt16(62, 7);
-    f->writeInt32(420, Adesk::Int32((m_color.red() << 16) | (m_color.green() << 8) | m_color.blue()));
+    if (m_trueColorIndex >= 0) f->writeInt16(62, m_trueColorIndex);
   } else if (!m_color.isByLayer()) {
     f->writeInt16(62, m_color.colorIndex());
   }
+  if (m_lineWeight != -1) f->writeInt16(370, Adesk::Int16(m_lineWeight));
   if (m_linetypeScale != 1.0) f->writeDouble(48, m_linetypeScale);
   if (!m_visible) f->writeInt16(60, 1);
+  if (m_color.isByColor())
+    f->writeInt32(420, Adesk::Int32((m_color.red() << 16) | (m_color.green() << 8) | m_color.blue()));
+  for (const auto& [code, value] : m_keptItems)
+    if (code == 430) f->writeRawItem(code, value);
+  if (m_transparency != 0) f->writeInt32(440, Adesk::Int32(m_transparency));
+  // Only a plot style object of this drawing that is there: others would dangle.
+  if (m_plotStyle.isValid() && !m_plotStyle.isErased() && m_plotStyle.database() == database() &&
+      m_plotStyle.stub()->object)
+    f->writeObjectId(390, m_plotStyle);
+  for (const auto& [code, value] : m_keptItems)
+    if (code != 430) f->writeRawItem(code, value);
   return f->filerStatus();
 }
 
 Acad::ErrorStatus AcDbEntity::dxfInFields(AcDbDxfFiler* f) {
   if (AcDbObject::dxfInFields(f) != Acad::eOk || !f->atSubclassData(L"AcDbEntity")) return f->filerStatus();
   AcDbDatabase* db = f->database();
+  bool indexGiven = false;
+  m_keptItems.clear();
+  // A group a file leaves out has its DXF default.
+  m_lineWeight = -1;
+  m_transparency = 0;
+  m_plotStyle.setNull();
+  auto done = [&] {
+    m_trueColorIndex = indexGiven ? m_trueColorIndex : Adesk::Int16(-1);
+    return f->filerStatus();
+  };
   resbuf rb;
   while (f->readResBuf(&rb) == Acad::eOk) {
+    if (keptAsRead(rb.restype)) {
+      f->pushBackItem();
+      int code = 0;
+      std::wstring value;
+      f->readRawItem(code, value);
+      m_keptItems.emplace_back(code, std::move(value));
+      continue;
+    }
     switch (rb.restype) {
-      case 100: f->pushBackItem(); return f->filerStatus();
+      case 100: f->pushBackItem(); return done();
       case 8:
         if (db) {
           m_layer = recordNamedInFile(db, db->layerTableId(), text(rb.resval.rstring));
@@ -204,7 +293,20 @@ Acad::ErrorStatus AcDbEntity::dxfInFields(AcDbDxfFiler* f) {
       case 6:
         if (db) m_linetype = recordNamedInFile(db, db->linetypeTableId(), text(rb.resval.rstring));
         break;
-      case 62: m_color.setColorIndex(rb.resval.rint); break;
+      case 62:
+        indexGiven = true;
+        m_trueColorIndex = rb.resval.rint;
+        if (!m_color.isByColor()) m_color.setColorIndex(rb.resval.rint);
+        break;
+      case 370:
+        if (validLineWeight(rb.resval.rint)) m_lineWeight = rb.resval.rint;
+        else f->noteDropped(L"lineweight " + std::to_wstring(rb.resval.rint) + L" left out (ByLayer)");
+        break;
+      case 440:
+        if (validTransparency(Adesk::UInt32(rb.resval.rlong))) m_transparency = Adesk::UInt32(rb.resval.rlong);
+        else f->noteDropped(L"transparency " + std::to_wstring(rb.resval.rlong) + L" left out (ByLayer)");
+        break;
+      case 390: m_plotStyle = AcDbObjectId(reinterpret_cast<AcDbStub*>(rb.resval.rlname[0])); break;
       case 420:
         m_color.setRGB(Adesk::UInt8(rb.resval.rlong >> 16), Adesk::UInt8(rb.resval.rlong >> 8),
                        Adesk::UInt8(rb.resval.rlong));
@@ -214,5 +316,5 @@ Acad::ErrorStatus AcDbEntity::dxfInFields(AcDbDxfFiler* f) {
       default: break;
     }
   }
-  return f->filerStatus();
+  return done();
 }

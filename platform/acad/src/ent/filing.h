@@ -33,7 +33,17 @@ AcDbObjectId recordNamedInFile(AcDbDatabase* db, AcDbObjectId tableId, const std
 // a value no reader or writer knows.
 inline bool refusedOutOfRange(AcDbDxfFiler* f, long value, long lo, long hi) {
   if (value >= lo && value <= hi) return false;
-  f->setFilerStatus(Acad::eInvalidDxfCode);
+  f->refuseData(L"has the value " + std::to_wstring(value) + L" outside " + std::to_wstring(lo) + L".." +
+                std::to_wstring(hi));
+  return true;
+}
+
+// An enumerated code outside its values in a file: left out with a note, so that the
+// entity keeps its default and no reader or writer meets a value it does not know.
+inline bool droppedOutOfRange(AcDbDxfFiler* f, int code, long value, long lo, long hi) {
+  if (value >= lo && value <= hi) return false;
+  f->noteDropped(L"group " + std::to_wstring(code) + L" value " + std::to_wstring(value) + L" (outside " +
+                 std::to_wstring(lo) + L".." + std::to_wstring(hi) + L") left out");
   return true;
 }
 

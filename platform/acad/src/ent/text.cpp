@@ -118,10 +118,10 @@ Acad::ErrorStatus AcDbText::dxfInFields(AcDbDxfFiler* f) {
         if (auto* db = f->database()) m_style = recordNamedInFile(db, db->textStyleTableId(), text(rb.resval.rstring));
         break;
       case 72:
-        if (!refusedOutOfRange(f, rb.resval.rint, AcDb::kTextLeft, AcDb::kTextFit)) m_horz = AcDb::TextHorzMode(rb.resval.rint);
+        if (!droppedOutOfRange(f, 72, rb.resval.rint, AcDb::kTextLeft, AcDb::kTextFit)) m_horz = AcDb::TextHorzMode(rb.resval.rint);
         break;
       case 73:
-        if (!refusedOutOfRange(f, rb.resval.rint, AcDb::kTextBase, AcDb::kTextTop)) m_vert = AcDb::TextVertMode(rb.resval.rint);
+        if (!droppedOutOfRange(f, 73, rb.resval.rint, AcDb::kTextBase, AcDb::kTextTop)) m_vert = AcDb::TextVertMode(rb.resval.rint);
         break;
       case 210: m_normal = vectorOf(rb); break;
       default: break;

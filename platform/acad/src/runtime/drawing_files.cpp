@@ -62,6 +62,9 @@ AcApDocument* openDrawing(const fs::path& file, std::wstring* error) {
     delete db;
     return nullptr;
   }
+  // What the reader left out or put right is told, so that nobody takes the saved
+  // drawing for an unchanged copy.
+  for (const std::wstring& note : db->dxfInNotes()) printToCommandLine(L"\n" + PathToWide(file) + L": " + note);
   return addDocument(db, fs::absolute(file, ec), deleteDatabase);
 }
 
@@ -86,7 +89,10 @@ bool saveDrawing(AcApDocument* doc, const fs::path& file, std::wstring* error) {
     return doc->database()->dxfOut(PathToWide(target).c_str());
   }();
   if (es != Acad::eOk) {
-    if (error) *error = L"cannot write drawing " + PathToWide(target) + L" (" + acadErrorStatusText(es) + L")";
+    const std::wstring reason = doc->database()->lastDxfError() ? doc->database()->lastDxfError() : L"";
+    if (error)
+      *error = L"cannot write drawing " + PathToWide(target) + L" (" + acadErrorStatusText(es) + L")" +
+               (reason.empty() ? L"" : L": " + reason);
     return false;
   }
   setDocumentFileName(doc, fs::absolute(target, ec));

@@ -119,6 +119,13 @@ Acad::ErrorStatus AcDbMText::dwgOutFields(AcDbDwgFiler* f) const {
   for (double d : {m_height, m_width, m_rotation}) f->writeDouble(d);
   f->writeInt16(Adesk::Int16(m_attachment));
   f->writeHardPointerId(m_style);
+  f->writeInt16(Adesk::Int16(m_lineSpacingStyle));
+  f->writeDouble(m_lineSpacingFactor);
+  for (Adesk::Int32 v : {Adesk::Int32(m_backgroundFlags), Adesk::Int32(m_backgroundIndex), m_backgroundRgb,
+                         Adesk::Int32(m_backgroundTransparency)})
+    f->writeInt32(v);
+  f->writeString(m_backgroundColorName.c_str());
+  f->writeDouble(m_backgroundScale);
   return f->filerStatus();
 }
 
@@ -132,6 +139,17 @@ Acad::ErrorStatus AcDbMText::dwgInFields(AcDbDwgFiler* f) {
   f->readInt16(&a);
   m_attachment = AttachmentPoint(a);
   f->readHardPointerId(&m_style);
+  Adesk::Int16 spacing = 1;
+  f->readInt16(&spacing);
+  m_lineSpacingStyle = spacing;
+  f->readDouble(&m_lineSpacingFactor);
+  Adesk::Int32 flags = 0, index = -1, transparency = 0;
+  for (Adesk::Int32* v : {&flags, &index, &m_backgroundRgb, &transparency}) f->readInt32(v);
+  m_backgroundFlags = flags;
+  m_backgroundIndex = index;
+  m_backgroundTransparency = Adesk::UInt32(transparency);
+  f->readString(m_backgroundColorName);
+  f->readDouble(&m_backgroundScale);
   return f->filerStatus();
 }
 
@@ -140,7 +158,8 @@ Acad::ErrorStatus AcDbMText::dxfOutFields(AcDbDxfFiler* f) const {
   f->writeString(100, L"AcDbMText");
   f->writePoint3d(10, m_location);
   f->writeDouble(40, m_height);
-  f->writeDouble(41, m_width);
+  // No width (text without wrapping) is filed as no group, as other writers do.
+  if (m_width != 0.0) f->writeDouble(41, m_width);
   f->writeInt16(71, Adesk::Int16(m_attachment));
   f->writeInt16(72, 1);
   size_t pos = 0;
@@ -153,6 +172,14 @@ Acad::ErrorStatus AcDbMText::dxfOutFields(AcDbDxfFiler* f) const {
   f->writeString(7, style ? style->nameText().c_str() : L"Standard");
   writeNormal(f, m_normal);
   if (m_rotation != 0.0) f->writeAngle(50, m_rotation);
+  if (m_lineSpacingStyle != 1) f->writeInt16(73, Adesk::Int16(m_lineSpacingStyle));
+  if (m_lineSpacingFactor != 1.0) f->writeDouble(44, m_lineSpacingFactor);
+  if (m_backgroundFlags != 0) f->writeInt32(90, m_backgroundFlags);
+  if (m_backgroundIndex >= 0) f->writeInt16(63, Adesk::Int16(m_backgroundIndex));
+  if (m_backgroundRgb >= 0) f->writeInt32(421, m_backgroundRgb);
+  if (!m_backgroundColorName.empty()) f->writeString(431, m_backgroundColorName.c_str());
+  if (m_backgroundScale != 1.5) f->writeDouble(45, m_backgroundScale);
+  if (m_backgroundTransparency != 0) f->writeInt32(441, Adesk::Int32(m_backgroundTransparency));
   return f->filerStatus();
 }
 
@@ -165,12 +192,32 @@ Acad::ErrorStatus AcDbMText::dxfInFields(AcDbDxfFiler* f) {
       case 40: m_height = rb.resval.rreal; break;
       case 41: m_width = rb.resval.rreal; break;
       case 71:
-        if (!refusedOutOfRange(f, rb.resval.rint, kTopLeft, kBottomRight)) m_attachment = AttachmentPoint(rb.resval.rint);
+        if (!droppedOutOfRange(f, 71, rb.resval.rint, kTopLeft, kBottomRight)) m_attachment = AttachmentPoint(rb.resval.rint);
         break;
       case 3: pieces += rb.resval.rstring ? rb.resval.rstring : L""; break;
       case 1: last = rb.resval.rstring ? rb.resval.rstring : L""; break;
       case 50: m_rotation = radians(rb.resval.rreal); break;
       case 210: m_normal = vectorOf(rb); break;
+      case 73:
+        if (rb.resval.rint == 1 || rb.resval.rint == 2) m_lineSpacingStyle = rb.resval.rint;
+        break;
+      case 44:
+        if (rb.resval.rreal > 0.0) m_lineSpacingFactor = rb.resval.rreal;
+        break;
+      case 90:
+        if ((rb.resval.rlong & ~Adesk::Int32(0x1F)) == 0) m_backgroundFlags = rb.resval.rlong;
+        break;
+      case 63:
+        if (rb.resval.rint >= 0 && rb.resval.rint <= 257) m_backgroundIndex = rb.resval.rint;
+        break;
+      case 421:
+        if ((rb.resval.rlong & ~Adesk::Int32(0xFFFFFF)) == 0) m_backgroundRgb = rb.resval.rlong;
+        break;
+      case 431: m_backgroundColorName = rb.resval.rstring ? rb.resval.rstring : L""; break;
+      case 45:
+        if (rb.resval.rreal > 0.0) m_backgroundScale = rb.resval.rreal;
+        break;
+      case 441: m_backgroundTransparency = Adesk::UInt32(rb.resval.rlong); break;
       case 7:
         if (auto* db = f->database())
           m_style = recordNamedInFile(db, db->textStyleTableId(), rb.resval.rstring ? rb.resval.rstring : L"");

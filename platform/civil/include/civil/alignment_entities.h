@@ -2,6 +2,7 @@
 
 #include "civil/alignment_geometry.h"
 
+#include <string>
 #include <vector>
 
 namespace vantor::civil {
@@ -79,6 +80,10 @@ public:
 
     // Filing: the entities as they were, with the id counter.
     void restore(std::vector<AlignmentEntity> entities, int nextId);
+    // Why filed entities cannot be restored (empty when they can): ids must be
+    // positive, distinct and below nextId, every entity must have elements,
+    // and every link must name another entity that links back.
+    static std::wstring linkFault(const std::vector<AlignmentEntity>& entities, int nextId);
 
     // The chain from the first entity (the one with no predecessor), in
     // station order.

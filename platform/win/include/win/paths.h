@@ -19,7 +19,9 @@ void SetDriveRoot(wchar_t drive, const std::string& root);
 
 // A path of this machine <-> wide text. The bytes of a path are taken as
 // UTF-8 whatever the locale: the C library's conversions (path::wstring and
-// path(std::wstring)) throw for any non-ASCII name under the C locale.
+// path(std::wstring)) throw for any non-ASCII name under the C locale. A
+// byte outside UTF-8 (a Latin-1 name) becomes U+DC80..U+DCFF and turns back
+// into itself, so every name the system gives maps back to its own bytes.
 std::wstring PathToWide(const std::filesystem::path& path);
 std::filesystem::path WideToPath(std::wstring_view text);
 

@@ -1,0 +1,77 @@
+#pragma once
+// Runs a writer in a child process under a fault a user meets: a file system
+// that takes no more than a few bytes per file (RLIMIT_FSIZE, as a full disk
+// does) or a folder that takes no new files. The child's status and what it
+// printed come back, so a test can see the failure reported and the old file
+// intact.
+#include <cerrno>
+#include <csignal>
+#include <filesystem>
+#include <functional>
+#include <string>
+
+#include <fcntl.h>
+#include <sys/resource.h>
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+namespace vantor::test {
+
+enum class Fault {
+    kFileSizeLimit, // no file may grow beyond kFaultFileBytes
+    kReadOnlyFolder // the folder of the target takes no new files
+};
+
+inline constexpr rlim_t kFaultFileBytes = 64;
+
+struct FaultOutcome {
+    int status = -1; // exit status; -1 when the child was killed
+    std::string out; // standard output and error
+};
+
+// work runs in the child and answers its exit status. For kReadOnlyFolder the
+// folder is made read-only for the child's run; a child of root drops to the
+// user nobody, as root writes into any folder.
+inline FaultOutcome runUnderFault(Fault fault, const std::filesystem::path& folder, const std::function<int()>& work)
+{
+    FaultOutcome r;
+    int pipeEnds[2];
+    if (::pipe(pipeEnds) != 0)
+        return r;
+    struct stat before {};
+    ::stat(folder.c_str(), &before);
+    if (fault == Fault::kReadOnlyFolder)
+        ::chmod(folder.c_str(), 0555);
+    const pid_t child = ::fork();
+    if (child == 0) {
+        ::dup2(pipeEnds[1], STDOUT_FILENO);
+        ::dup2(pipeEnds[1], STDERR_FILENO);
+        ::close(pipeEnds[0]);
+        ::close(pipeEnds[1]);
+        if (fault == Fault::kFileSizeLimit) {
+            // A write past the limit fails with EFBIG instead of ending the process.
+            std::signal(SIGXFSZ, SIG_IGN);
+            const rlimit limit{kFaultFileBytes, kFaultFileBytes};
+            ::setrlimit(RLIMIT_FSIZE, &limit);
+        } else if (::geteuid() == 0 && (::setgid(65534) != 0 || ::setuid(65534) != 0)) {
+            ::_exit(125);
+        }
+        ::_exit(work());
+    }
+    ::close(pipeEnds[1]);
+    char buffer[4096];
+    ssize_t n;
+    while ((n = ::read(pipeEnds[0], buffer, sizeof buffer)) > 0 || (n < 0 && errno == EINTR))
+        if (n > 0)
+            r.out.append(buffer, static_cast<size_t>(n));
+    ::close(pipeEnds[0]);
+    int status = 0;
+    if (child > 0 && ::waitpid(child, &status, 0) == child && WIFEXITED(status))
+        r.status = WEXITSTATUS(status);
+    if (fault == Fault::kReadOnlyFolder)
+        ::chmod(folder.c_str(), before.st_mode & 07777);
+    return r;
+}
+
+} // namespace vantor::test
