@@ -11,6 +11,9 @@
 #include <string>
 
 #include <fcntl.h>
+#include <linux/capability.h>
+#include <sys/prctl.h>
+#include <sys/syscall.h>
 #include <sys/resource.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
@@ -30,9 +33,28 @@ struct FaultOutcome {
     std::string out; // standard output and error
 };
 
+// Root's effective set without the capabilities that pass over file modes.
+inline bool dropFilePermissionOverride()
+{
+    __user_cap_header_struct header{_LINUX_CAPABILITY_VERSION_3, 0};
+    __user_cap_data_struct data[2]{};
+    if (::syscall(SYS_capget, &header, data) != 0)
+        return false;
+    for (int bit : {CAP_DAC_OVERRIDE, CAP_DAC_READ_SEARCH, CAP_FOWNER}) {
+        // Out of the bounding set too, so that a program the child starts
+        // does not get them back as root.
+        if (::prctl(PR_CAPBSET_DROP, bit, 0, 0, 0) != 0)
+            return false;
+        data[bit / 32].effective &= ~(1u << (bit % 32));
+        data[bit / 32].permitted &= ~(1u << (bit % 32));
+    }
+    return ::syscall(SYS_capset, &header, data) == 0;
+}
+
 // work runs in the child and answers its exit status. For kReadOnlyFolder the
-// folder is made read-only for the child's run; a child of root drops to the
-// user nobody, as root writes into any folder.
+// folder is made read-only for the child's run; a child of root gives up the
+// capabilities that let root write into any folder (it keeps its user, so a
+// build tree below a private home stays reachable).
 inline FaultOutcome runUnderFault(Fault fault, const std::filesystem::path& folder, const std::function<int()>& work)
 {
     FaultOutcome r;
@@ -54,7 +76,7 @@ inline FaultOutcome runUnderFault(Fault fault, const std::filesystem::path& fold
             std::signal(SIGXFSZ, SIG_IGN);
             const rlimit limit{kFaultFileBytes, kFaultFileBytes};
             ::setrlimit(RLIMIT_FSIZE, &limit);
-        } else if (::geteuid() == 0 && (::setgid(65534) != 0 || ::setuid(65534) != 0)) {
+        } else if (::geteuid() == 0 && !dropFilePermissionOverride()) {
             ::_exit(125);
         }
         ::_exit(work());
