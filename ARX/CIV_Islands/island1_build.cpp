@@ -369,9 +369,9 @@ int ComputeIsland1(CPropertyPage1& page, IslandBuildOutput& output)
     const double angle = page.crossingAngle;
     if (!(std::fabs(angle) >= 1e-6))
         return 1;
-    if (angle < 0.4 * kPi)
+    if (angle < 0.4 * kPi - kJunctionAngleSlack)
         return Bent(page, r, 1, output);
-    if (angle <= 0.6 * kPi)
+    if (angle <= 0.6 * kPi + kJunctionAngleSlack)
         return Square(page, r, output);
     return Bent(page, r, -1, output);
 }

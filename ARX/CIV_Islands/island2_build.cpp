@@ -504,9 +504,9 @@ int ComputeIsland2(CPropertyPage2& page, IslandBuildOutput& output, int* searchP
         return 1;
     output.drawHatch2 = page.drawHatch2 != 0;
     output.hatch2Type = page.hatch2Type;
-    if (angle < 0.4 * kPi)
+    if (angle < 0.4 * kPi - kJunctionAngleSlack)
         return Acute(page, r, output);
-    if (angle <= 0.6 * kPi)
+    if (angle <= 0.6 * kPi + kJunctionAngleSlack)
         return Square(page, r, output);
     return Obtuse(page, r, output, searchPasses);
 }
