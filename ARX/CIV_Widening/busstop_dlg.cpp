@@ -72,25 +72,7 @@ bool SaneVehicleRow(const CListCtrl& list, int row)
 busstopDlg::busstopDlg(const tbusstop& bus, const toutputsettings& settings, bool editing, CWnd* parent)
     : CDialog(IDD, parent), bus(bus), drawAs(settings.drawAs), initialDrawAs(settings.drawAs), editing(editing)
 {
-    if (settings.layers != nullptr)
-        layers.Copy(*settings.layers);
-    polylineLayer = settings.polylineLayer;
-    if (g_wideningCivilAvailable == 1) {
-        sites = settings.sites;
-        if (settings.alignmentStyles != nullptr)
-            alignmentStyles.Copy(*settings.alignmentStyles);
-        if (settings.alignmentLabelSets != nullptr)
-            alignmentLabelSets.Copy(*settings.alignmentLabelSets);
-        if (settings.featureLineStyles != nullptr)
-            featureLineStyles.Copy(*settings.featureLineStyles);
-        siteName = settings.siteName;
-        alignmentName = initialName = featureLineName = settings.objectName;
-        alignmentStyle = settings.alignmentStyle;
-        alignmentLabelSet = settings.alignmentLabelSet;
-        featureLineStyle = settings.featureLineStyle;
-        alignmentLayer = settings.alignmentLayer;
-        featureLineLayer = settings.featureLineLayer;
-    }
+    TakeOutputSettings(*this, settings);
 }
 
 BEGIN_MESSAGE_MAP(busstopDlg, CDialog)

@@ -1,7 +1,10 @@
 #pragma once
-// The output rows the widening and bus-stop dialogs share: the site list,
-// the site it names and whether an alignment name is free.
+// The output rows the widening and bus-stop dialogs share: the settings they
+// open with, the site list, the site it names and whether an alignment name
+// is free.
 
+#include "widening_frame.h"
+#include "widening_records.h"
 #include "win/mfc.h"
 #include "win/ui.h"
 
@@ -20,3 +23,31 @@ CString ChosenSite(CComboBox* list, const CPtrArray* sites);
 // False for an empty name and for the name of any alignment of the sites,
 // except the element's own name (initialName) while it is edited.
 bool AlignmentNameFree(const CString& name, const CPtrArray* sites, bool editing, const CString& initialName);
+
+// Copies the output settings into the dialog's members of the same names;
+// the civil ones only where the civil layer is there.
+template <class Dialog>
+void TakeOutputSettings(Dialog& dialog, const toutputsettings& settings)
+{
+    if (settings.layers != nullptr)
+        dialog.layers.Copy(*settings.layers);
+    dialog.polylineLayer = settings.polylineLayer;
+    if (g_wideningCivilAvailable != 1)
+        return;
+    dialog.sites = settings.sites;
+    if (settings.alignmentStyles != nullptr)
+        dialog.alignmentStyles.Copy(*settings.alignmentStyles);
+    if (settings.alignmentLabelSets != nullptr)
+        dialog.alignmentLabelSets.Copy(*settings.alignmentLabelSets);
+    if constexpr (requires { dialog.featureLineStyles; }) {
+        if (settings.featureLineStyles != nullptr)
+            dialog.featureLineStyles.Copy(*settings.featureLineStyles);
+    }
+    dialog.siteName = settings.siteName;
+    dialog.alignmentName = dialog.initialName = dialog.featureLineName = settings.objectName;
+    dialog.alignmentStyle = settings.alignmentStyle;
+    dialog.alignmentLabelSet = settings.alignmentLabelSet;
+    dialog.alignmentLayer = settings.alignmentLayer;
+    dialog.featureLineStyle = settings.featureLineStyle;
+    dialog.featureLineLayer = settings.featureLineLayer;
+}

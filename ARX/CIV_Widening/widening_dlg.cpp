@@ -59,23 +59,7 @@ IMPLEMENT_DYNAMIC(CWideningDlg, CDialog)
 CWideningDlg::CWideningDlg(const twidening& record, const toutputsettings& settings, bool editing, CWnd* parent)
     : CDialog(IDD, parent), record(record), drawAs(settings.drawAs), initialDrawAs(settings.drawAs), editing(editing)
 {
-    polylineLayer = settings.polylineLayer;
-    if (settings.layers != nullptr)
-        layers.Copy(*settings.layers);
-    if (g_wideningCivilAvailable) {
-        sites = settings.sites;
-        if (settings.alignmentStyles != nullptr)
-            alignmentStyles.Copy(*settings.alignmentStyles);
-        if (settings.alignmentLabelSets != nullptr)
-            alignmentLabelSets.Copy(*settings.alignmentLabelSets);
-        siteName = settings.siteName;
-        alignmentName = initialName = featureLineName = settings.objectName;
-        alignmentStyle = settings.alignmentStyle;
-        alignmentLabelSet = settings.alignmentLabelSet;
-        alignmentLayer = settings.alignmentLayer;
-        featureLineStyle = settings.featureLineStyle;
-        featureLineLayer = settings.featureLineLayer;
-    }
+    TakeOutputSettings(*this, settings);
 }
 
 BEGIN_MESSAGE_MAP(CWideningDlg, CDialog)
