@@ -3,6 +3,7 @@
 // open with, the site list, the site it names and whether an alignment name
 // is free.
 
+#include "acad/dbsymtb.h"
 #include "widening_frame.h"
 #include "widening_records.h"
 #include "win/mfc.h"
@@ -50,4 +51,41 @@ void TakeOutputSettings(Dialog& dialog, const toutputsettings& settings)
     dialog.alignmentLayer = settings.alignmentLayer;
     dialog.featureLineStyle = settings.featureLineStyle;
     dialog.featureLineLayer = settings.featureLineLayer;
+}
+
+// The controls of a dialog's output rows.
+struct OutputRowIds {
+    int drawAs, layer, site, alignmentName, style, labelStyle;
+};
+
+// What OK reads from the output rows.
+struct OutputRowCheck {
+    bool layerValid = true;
+    bool nameFree = true;
+};
+
+// Reads the output rows on OK into the dialog's members: the kind to draw
+// (a feature line has no item and keeps its kind), and for an alignment its
+// site, name, styles and layer, for a polyline its layer.
+template <class Dialog>
+OutputRowCheck ReadOutputRows(Dialog& dialog, const OutputRowIds& ids)
+{
+    OutputRowCheck check;
+    CString layer;
+    dialog.GetDlgItemText(ids.layer, layer);
+    check.layerValid = AcDbSymbolUtilities::servicesPtr()->validateSymbolName(layer, false) == Acad::eOk;
+    const int selected = static_cast<CComboBox*>(dialog.GetDlgItem(ids.drawAs))->GetCurSel();
+    if (selected >= 0 || dialog.drawAs != 2)
+        dialog.drawAs = g_wideningCivilAvailable == 1 ? selected : 0;
+    if (dialog.drawAs == 1) {
+        dialog.siteName = ChosenSite(static_cast<CComboBox*>(dialog.GetDlgItem(ids.site)), dialog.sites);
+        dialog.GetDlgItemText(ids.alignmentName, dialog.alignmentName);
+        dialog.GetDlgItemText(ids.style, dialog.alignmentStyle);
+        dialog.GetDlgItemText(ids.labelStyle, dialog.alignmentLabelSet);
+        dialog.alignmentLayer = layer;
+        check.nameFree = AlignmentNameFree(dialog.alignmentName, dialog.sites, dialog.editing, dialog.initialName);
+    } else if (dialog.drawAs == 0) {
+        dialog.polylineLayer = layer;
+    }
+    return check;
 }
