@@ -185,6 +185,48 @@ TEST_F(SurfaceExchange, OneSurfacePerCodeReadsBackAsTheInputCounterClockwise)
     }
 }
 
+// The same ground at survey coordinates gives surfaces of the same areas.
+TEST_F(SurfaceExchange, SurveyCoordinatesGiveTheSameSurfaces)
+{
+    auto field = [](double metres) {
+        const std::string digits = std::to_string(std::llround(metres * 1000.0));
+        return std::string(10 - digits.size(), ' ') + digits;
+    };
+    std::string shifted;
+    for (int k = 0; k < 6; ++k)
+        shifted += "45      " + std::to_string(k + 1) + " " + field(kXyz[k].x + 2499100.0) +
+                   field(kXyz[k].y + 5598200.0) + field(kXyz[k].z) + "\r\n";
+    const auto far = WriteFile(dir_ / "far.d45", shifted);
+    ImportThreeFiles();
+    Import("set 201 " + Path(far) + "\nset 213 " + Path(da58_) + "\nset 219 " + Path(da49_) +
+           "\nclick 1\n");
+    ASSERT_EQ(SurfaceNames(), (std::vector<std::wstring>{L"K1", L"K2", L"K1-(1)", L"K2-(1)"}));
+    ASSERT_EQ(ConnectCivil(), 1);
+    auto areas = [](const wchar_t* name) {
+        CComPtr<IAeccSurfaces> surfaces;
+        CComPtr<IAeccSurface> surface;
+        CComPtr<IAeccTinSurface> tin;
+        CComPtr<IAeccTinSurfaceStatistics> statistics;
+        CivilDatabase()->get_Surfaces(&surfaces);
+        surfaces->Item(CComVariant(name), &surface);
+        if (surface)
+            surface->QueryInterface(__uuidof(IAeccTinSurface), reinterpret_cast<void**>(&tin));
+        std::array<double, 2> result{-1.0, -1.0};
+        if (tin && SUCCEEDED(tin->get_Statistics(&statistics))) {
+            statistics->get_Area2D(&result[0]);
+            statistics->get_Area3D(&result[1]);
+        }
+        return result;
+    };
+    for (const auto& [near, far] : {std::pair{L"K1", L"K1-(1)"}, std::pair{L"K2", L"K2-(1)"}}) {
+        const auto a = areas(near);
+        const auto b = areas(far);
+        EXPECT_GT(a[0], 0.0);
+        EXPECT_NEAR(b[0], a[0], 1e-6) << "plan area";
+        EXPECT_NEAR(b[1], a[1], 1e-6) << "area in space";
+    }
+}
+
 TEST_F(SurfaceExchange, TemporaryFilesAreExactValidXmlAndNumberedOnRebuilds)
 {
     ASSERT_EQ(ConnectCivil(), 1);
