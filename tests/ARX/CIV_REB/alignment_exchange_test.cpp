@@ -226,6 +226,27 @@ TEST_F(AlignmentExchange, AnSCurveOfTwoSpiralsEndsWhereItDid)
     reb::DeleteRecords(original);
 }
 
+// DA50 has no end record, yet an axis ending in a spiral to a straight is
+// written and reads back whole.
+TEST_F(AlignmentExchange, AnAxisEndingInASpiralToAStraightGoesOutAsDA50)
+{
+    AddAlignment(L"Ende", {lineSpec(50), spiralSpec(0, -250, 60), arcSpec(-250, 40),
+                           spiralSpec(-250, 0, 60)});
+    const auto file = TestFolder() / "ende.050";
+    std::filesystem::remove(file);
+    Export(1, file, L"Ende");
+    EXPECT_TRUE(DialogDriver::Instance().Messages().empty());
+    Import(1, file, L"Kopie", kFloatingMode);
+    reb::ElementArray before, after;
+    Read(L"", L"Ende", before);
+    Read(L"", L"Kopie", after);
+    ExpectSameElements(before, after, 0.005, "DA50 ending in a spiral");
+    ASSERT_EQ(after.GetSize(), 4);
+    EXPECT_EQ(after[3]->type, reb::kElementSpiralOut);
+    reb::DeleteRecords(before);
+    reb::DeleteRecords(after);
+}
+
 // A KA40 axis of a single main point has no element: PI mode says so.
 TEST_F(AlignmentExchange, AnAxisOfOneMainPointIsNamedInPiMode)
 {
