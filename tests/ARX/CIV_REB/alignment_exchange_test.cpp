@@ -247,6 +247,44 @@ TEST_F(AlignmentExchange, AnAxisEndingInASpiralToAStraightGoesOutAsDA50)
     reb::DeleteRecords(after);
 }
 
+// A line cut short by the file's end is a syntax error of its line, and no
+// alignment is made.
+TEST_F(AlignmentExchange, TruncatedAxisFilesBuildNothing)
+{
+    auto right = [](const std::string& text, size_t width) {
+        return std::string(width - text.size(), ' ') + text;
+    };
+    // A straight of 100 m eastwards from (1000, 2000), as each writer lays it out.
+    const std::string ka40 =
+        "04001" + right("0", 10) + right("0", 8) + right("0", 12) + right("0", 9) +
+        right("1000000000", 12) + right("1000000", 12) + right("2000000", 12) + "\r\n" + "04001" +
+        right("100000", 10) + right("100000", 8) + right("0", 12) + right("0", 9) +
+        right("1000000000", 12) + right("1100000", 12) + right("2000000", 12);
+    const std::string da50 = "5001  " + right("0", 12) + right("100000", 12) + right("0", 10) +
+                             right("0", 10) + right("1000000", 10) + right("2000000", 10) +
+                             right("1000000000", 10);
+    const struct {
+        int kind;
+        std::string text;
+        const wchar_t* line;
+    } cases[] = {{0, ka40, L"2"}, {1, da50, L"1"}};
+    for (const auto& c : cases) {
+        DialogDriver::Instance().Reset();
+        const auto file = WriteFile(TestFolder() / (c.kind == 0 ? "cut.040" : "cut.050"),
+                                    c.text.substr(0, c.text.size() - 4));
+        const std::wstring name = L"Kurz" + std::to_wstring(c.kind);
+        DialogDriver::Instance().QueueScript("[message ok]\n");
+        Import(c.kind, file, name, kPiMode);
+        ASSERT_FALSE(DialogDriver::Instance().Messages().empty()) << c.kind;
+        EXPECT_EQ(DialogDriver::Instance().Messages().back().text,
+                  L"Syntax error in line " + std::wstring(c.line) + L" (file " + file.wstring() + L").")
+            << c.kind;
+        reb::ElementArray elements;
+        EXPECT_EQ(Read(L"", name.c_str(), elements), 0) << c.kind;
+        reb::DeleteRecords(elements);
+    }
+}
+
 // A KA40 axis of a single main point has no element: PI mode says so.
 TEST_F(AlignmentExchange, AnAxisOfOneMainPointIsNamedInPiMode)
 {

@@ -555,11 +555,24 @@ TEST_F(SurfaceExchange, RefusedFilesAreNamedAndNothingIsMade)
          L"Error opening file %F or no data in the file."},
         {"a DA58 syntax error after the points were read", "", badTriangles,
          L"Syntax error in line 3 (file %F)."},
+        {"a DA45 line cut short", "", "cut points", L"Syntax error in line 6 (file %F)."},
+        {"a DA49 line cut short", "", "cut breaklines", L"Syntax error in line 2 (file %F)."},
     };
     for (const Case& c : cases) {
         DialogDriver::Instance().Reset();
         std::filesystem::path named;
-        if (!c.triangles.empty()) {
+        if (c.triangles == "cut points") {
+            // The last point's Z cut short by the file's end.
+            named = WriteFile(dir_ / "cut.d45", std::string(kPoints).substr(0, std::string(kPoints).size() - 6));
+            Import("set 201 " + Path(named) + "\nset 213 " + Path(da58_) +
+                   "\ncheck 222 1\nset 204 Gruppe\nclick 1\n[message ok]\n");
+        } else if (c.triangles == "cut breaklines") {
+            // The second reference, 16, lost its last digit.
+            named = WriteFile(dir_ / "cut.d49", "49  1R K1  1       1         4\r\n"
+                                                "49  1R K2  1       2        1");
+            Import("set 201 " + Path(da45_) + "\nset 213 " + Path(da58_) + "\nset 219 " + Path(named) +
+                   "\ncheck 222 1\nset 204 Gruppe\nclick 1\n[message ok]\n");
+        } else if (!c.triangles.empty()) {
             named = WriteFile(dir_ / "bad.d58", c.triangles);
             Import("set 201 " + Path(da45_) + "\nset 213 " + Path(named) + "\nset 219 " +
                    Path(da49_) + "\ncheck 222 1\nset 204 Gruppe\nclick 1\n[message ok]\n");
