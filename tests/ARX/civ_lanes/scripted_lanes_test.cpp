@@ -17,6 +17,7 @@
 #include "lane_entities.h"
 #include "lane_table.h"
 #include "run_vantor.h"
+#include "sample_road_scripts.h"
 #include "widening_store.h"
 
 namespace {
@@ -50,17 +51,7 @@ TEST_F(ScriptedLanes, CivLanesOnTheSampleRoad)
     const std::string saved = target ? target : vantor::test::outputPath("sample_lanes.dxf");
     const vantor::test::Outcome outcome = vantor::test::runVantorWithScript(
         "--open " + SampleDrawing() + " --save " + saved,
-        "ARXLOAD civ_lanes\n"
-        "CIV_LANES\n"
-        "[dialog 236]\n"
-        "select 217 Nord\n"
-        "select 219 Achse 1\n"
-        "click 1\n"
-        "[dialog 214]\n"
-        "set 217 Fahrstreifen\n"
-        "check 290 1\n"
-        "set 219 Fahrbahn\n"
-        "click 1\n");
+        std::string("ARXLOAD civ_lanes\n") + vantor::test::kSampleLanesScript);
     ASSERT_EQ(outcome.status, 0) << outcome.out;
 
     ASSERT_NE(vantor::host::openDrawing(saved), nullptr);

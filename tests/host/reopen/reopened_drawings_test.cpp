@@ -15,6 +15,7 @@
 #include "acad/arx.h"
 #include "acad/dbsymtb.h"
 #include "run_vantor.h"
+#include "sample_road_scripts.h"
 
 namespace fs = std::filesystem;
 using namespace vantor::test;
@@ -173,16 +174,7 @@ TEST_P(ReopenedDrawings, DependantsFollowTheirBaseAsInOneSession)
 
 const std::string kSamples = std::string(VANTOR_BINARY_DIR) + "/samples";
 
-const std::string kLanes = "CIV_LANES\n"
-                           "[dialog 236]\n"
-                           "select 217 Nord\n"
-                           "select 219 Achse 1\n"
-                           "click 1\n"
-                           "[dialog 214]\n"
-                           "set 217 Fahrstreifen\n"
-                           "check 290 1\n"
-                           "set 219 Fahrbahn\n"
-                           "click 1\n";
+const std::string kLanes = kSampleLanesScript;
 
 // The first curve of the sample road (R 250) made tighter: everything after it moves.
 const std::string kTighterFirstCurve =
