@@ -66,6 +66,7 @@ AcDbLine* CopyLine(const AcDbLine* line)
     return line ? new AcDbLine(line->startPoint(), line->endPoint()) : nullptr;
 }
 
+// None when the host could not place an end of the strip.
 std::unique_ptr<AcDbPolyline> StripPolygon(const AcDbPolyline* reference, const AcDbPolyline* opposite)
 {
     double rs = 0.0, re = 0.0, os = 0.0, oe = 0.0;
@@ -75,7 +76,8 @@ std::unique_ptr<AcDbPolyline> StripPolygon(const AcDbPolyline* reference, const 
     opposite->getEndParam(oe);
     AcArray<AcGePoint2d> points;
     AcArray<double> bulges;
-    BuildStripBoundary(reference, rs, re, opposite, os, oe, points, bulges);
+    if (!BuildStripBoundary(reference, rs, re, opposite, os, oe, points, bulges))
+        return nullptr;
     auto strip = std::make_unique<AcDbPolyline>(unsigned(points.length()));
     for (int i = 0; i < points.length(); ++i)
         strip->addVertexAt(unsigned(i), points[i], bulges[i]);
@@ -85,10 +87,12 @@ std::unique_ptr<AcDbPolyline> StripPolygon(const AcDbPolyline* reference, const 
 
 }  // namespace
 
-void BuildAngleBisectors(AcDbPolyline* reference, AcDbPolyline* opposite, double d1, double d2,
+bool BuildAngleBisectors(AcDbPolyline* reference, AcDbPolyline* opposite, double d1, double d2,
                          AngleBisectorList& corners)
 {
     const auto strip = StripPolygon(reference, opposite);
+    if (!strip)
+        return false;
     const PolylineSegmentIndex stripIndex(strip.get());
     const PolylineSegmentIndex oppositeIndex(opposite);
     const bool closed = reference->isClosed();
@@ -202,6 +206,7 @@ void BuildAngleBisectors(AcDbPolyline* reference, AcDbPolyline* opposite, double
         record->pContinuation = CopyLine(first->pContinuation);
         corners.Add(record);
     }
+    return true;
 }
 
 void ClearAngleBisectors(AngleBisectorList& corners)

@@ -15,7 +15,8 @@ struct tAngleBisector {
     AcDbLine* pContinuation = nullptr;
 };
 
-void BuildAngleBisectors(AcDbPolyline* reference, AcDbPolyline* opposite, double d1, double d2,
+// False when the host could not place a point of the strip between the edges.
+bool BuildAngleBisectors(AcDbPolyline* reference, AcDbPolyline* opposite, double d1, double d2,
                          AngleBisectorList& corners);
 // Frees the records and those of their lines the drawing did not take.
 void ClearAngleBisectors(AngleBisectorList& corners);

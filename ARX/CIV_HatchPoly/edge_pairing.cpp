@@ -2,6 +2,7 @@
 
 #include <cmath>
 #include <memory>
+#include <optional>
 
 #include "edge_polylines.h"
 #include "hatch_geometry.h"
@@ -30,9 +31,12 @@ bool FacingHit(const AcDbPolyline* reference, const AcDbPolyline* opposite, cons
     return IntersectSegmentWithPolyline(c, hit, reference, crossings, true, 1e-6) == 1;
 }
 
-AcGeVector3d NormalAt(const AcDbPolyline* reference, const AcGePoint3d& c)
+std::optional<AcGeVector3d> NormalAt(const AcDbPolyline* reference, const AcGePoint3d& c)
 {
-    return LeftNormal(DerivAtStation(reference, StationOf(reference, c)));
+    const std::optional<double> s = StationOf(reference, c);
+    if (!s)
+        return std::nullopt;
+    return LeftNormal(DerivAtStation(reference, *s));
 }
 
 double AngleBetween(const AcGeVector3d& a, const AcGeVector3d& b)
@@ -96,32 +100,45 @@ void WalkStations(const AcDbPolyline* polyline, double sA, double sB, AcArray<Ac
 
 }  // namespace
 
-bool PairEdgePolylines(bool perpendicular, AcDbPolyline* reference, AcDbPolyline* opposite, double& d1,
-                       AcGePoint3d& p1, double& d2, AcGePoint3d& p2)
+EdgePairing PairEdgePolylines(bool perpendicular, AcDbPolyline* reference, AcDbPolyline* opposite, double& d1,
+                              AcGePoint3d& p1, double& d2, AcGePoint3d& p2)
 {
     const double length = PolylineLength(reference);
     d1 = length;
     p1 = NoPoint();
     if (!perpendicular) {
         const AcGePoint3d q = ClosestPoint(opposite, VertexAt(reference, 0));
-        d1 = reference->isClosed() ? 0.0 : StationOf(reference, q);
+        if (reference->isClosed()) {
+            d1 = 0.0;
+        } else {
+            const std::optional<double> s = StationOf(reference, q);
+            if (!s)
+                return EdgePairing::kNoStation;
+            d1 = *s;
+        }
         p1 = q;
     } else {
         const unsigned int nr = reference->numVerts();
         bool found = false;
         for (unsigned int i = 0; i < nr && !found; ++i) {
             const AcGePoint3d c = ClosestPoint(reference, VertexAt(reference, i));
-            const AcGeVector3d n = NormalAt(reference, c);
-            for (const AcGeVector3d& dir : {n, -n}) {
+            const std::optional<AcGeVector3d> n = NormalAt(reference, c);
+            if (!n)
+                return EdgePairing::kNoStation;
+            for (const AcGeVector3d& dir : {*n, -*n}) {
                 AcGePoint3d x;
                 if (!FacingHit(reference, opposite, c, dir, x))
                     continue;
                 p1 = ClosestPoint(opposite, x);
                 if (reference->isClosed()) {
-                    RestartClosedPolyline(reference, c);
+                    if (!RestartClosedPolyline(reference, c))
+                        return EdgePairing::kNoStation;
                     d1 = 0.0;
                 } else {
-                    d1 = StationOf(reference, c);
+                    const std::optional<double> s = StationOf(reference, c);
+                    if (!s)
+                        return EdgePairing::kNoStation;
+                    d1 = *s;
                 }
                 found = true;
                 break;
@@ -130,37 +147,47 @@ bool PairEdgePolylines(bool perpendicular, AcDbPolyline* reference, AcDbPolyline
         bool stop = false;
         for (int j = int(opposite->numVerts()) - 1; j >= 0 && !stop; --j) {
             const AcGePoint3d c = ClosestPoint(reference, VertexAt(opposite, unsigned(j)));
-            const double s = StationOf(reference, c);
-            if (!(s < d1))
+            const std::optional<double> s = StationOf(reference, c);
+            if (!s)
+                return EdgePairing::kNoStation;
+            if (!(*s < d1))
                 continue;
-            const AcGeVector3d n = NormalAt(reference, c);
-            for (const AcGeVector3d& dir : {n, -n}) {
+            const std::optional<AcGeVector3d> n = NormalAt(reference, c);
+            if (!n)
+                return EdgePairing::kNoStation;
+            for (const AcGeVector3d& dir : {*n, -*n}) {
                 AcGePoint3d x;
                 if (!FacingHit(reference, opposite, c, dir, x))
                     continue;
                 p1 = ClosestPoint(opposite, x);
                 if (reference->isClosed()) {
-                    RestartClosedPolyline(reference, c);
+                    if (!RestartClosedPolyline(reference, c))
+                        return EdgePairing::kNoStation;
                     d1 = 0.0;
                     stop = true;
                     break;
                 }
-                d1 = s;
+                d1 = *s;
             }
         }
     }
     if (std::fabs(d1 - length) < 0.001)
-        return false;
-    if (opposite->isClosed())
-        RestartClosedPolyline(opposite, p1);
+        return EdgePairing::kNothingFaces;
+    if (opposite->isClosed() && !RestartClosedPolyline(opposite, p1))
+        return EdgePairing::kNoStation;
+    const std::optional<double> u1 = StationOf(opposite, p1);
+    if (!u1)
+        return EdgePairing::kNoStation;
     const AcGeVector3d t1 = DerivAtStation(reference, d1);
-    const AcGeVector3d t2 = DerivAtStation(opposite, StationOf(opposite, p1));
+    const AcGeVector3d t2 = DerivAtStation(opposite, *u1);
     if (AngleBetween(t1, -t2) < AngleBetween(t1, t2))
         ReversePolyline(opposite);
     if (!reference->isClosed()) {
-        const double sFirst = StationOf(reference, VertexAt(opposite, 0));
-        const double sLast = StationOf(reference, VertexAt(opposite, opposite->numVerts() - 1));
-        d2 = std::max(sFirst, sLast);
+        const std::optional<double> sFirst = StationOf(reference, VertexAt(opposite, 0));
+        const std::optional<double> sLast = StationOf(reference, VertexAt(opposite, opposite->numVerts() - 1));
+        if (!sFirst || !sLast)
+            return EdgePairing::kNoStation;
+        d2 = std::max(*sFirst, *sLast);
     } else {
         d2 = PolylineLength(reference);
     }
@@ -171,10 +198,10 @@ bool PairEdgePolylines(bool perpendicular, AcDbPolyline* reference, AcDbPolyline
     } else {
         p2 = p1;
     }
-    return true;
+    return EdgePairing::kPaired;
 }
 
-void BuildStripBoundary(const AcDbPolyline* reference, double t1, double t2, const AcDbPolyline* opposite, double u1,
+bool BuildStripBoundary(const AcDbPolyline* reference, double t1, double t2, const AcDbPolyline* opposite, double u1,
                         double u2, AcArray<AcGePoint2d>& points, AcArray<double>& bulges)
 {
     points.removeAll();
@@ -198,13 +225,20 @@ void BuildStripBoundary(const AcDbPolyline* reference, double t1, double t2, con
     }
     std::unique_ptr<AcDbPolyline> owned(copy);
     if (owned) {
-        const double sC = StationOf(owned.get(), c);
-        const double sD = owned->isClosed() ? PolylineLength(owned.get()) : StationOf(owned.get(), d);
-        WalkStations(owned.get(), sC, sD, points, bulges);
+        const std::optional<double> sC = StationOf(owned.get(), c);
+        const std::optional<double> sD =
+            owned->isClosed() ? std::optional<double>(PolylineLength(owned.get())) : StationOf(owned.get(), d);
+        if (!sC || !sD) {
+            points.removeAll();
+            bulges.removeAll();
+            return false;
+        }
+        WalkStations(owned.get(), *sC, *sD, points, bulges);
     }
     if (!points.isEmpty()) {
         const AcGePoint2d start = points.first();
         points.append(start);
         bulges.append(0.0);
     }
+    return true;
 }

@@ -10,6 +10,7 @@
 #include "edge_pairing.h"
 #include "edge_polylines.h"
 #include "hatch_poly.h"
+#include "hatch_records.h"
 
 namespace {
 
@@ -87,6 +88,34 @@ bool Degenerate(const PolylineList& upper, const PolylineList& lower)
 
 }  // namespace
 
+bool CHatchPoly::hatchEdgePair(AcDbPolyline* reference, AcDbPolyline* opposite)
+{
+    double d1 = 0.0, d2 = 0.0;
+    AcGePoint3d p1, p2;
+    const EdgePairing pairing = PairEdgePolylines(m_perpendicularLines != 0, reference, opposite, d1, p1, d2, p2);
+    if (pairing == EdgePairing::kNothingFaces)
+        return true;
+    AngleBisectorList corners;
+    bool built = pairing == EdgePairing::kPaired;
+    if (built && m_considerAngleBisectors)
+        built = BuildAngleBisectors(reference, opposite, d1, d2, corners);
+    if (built && m_patternLines) {
+        const double paired = d2;
+        built = createLines(reference, opposite, d1, d2, p1, p2, corners);
+        // Where no line was drawn the solid still covers the paired range.
+        if (d2 < 0.0)
+            d2 = paired;
+    }
+    if (built && m_patternSolid)
+        built = createSolid(reference, opposite, d1, d2, p1, p2);
+    ClearAngleBisectors(corners);
+    // A hatching drawn from a station the host never gave would look right
+    // and be wrong: none is better.
+    if (!built)
+        eraseDrawn();
+    return built;
+}
+
 int CHatchPoly::createHatchFromEdges()
 {
     m_handles.Empty();
@@ -109,29 +138,10 @@ int CHatchPoly::createHatchFromEdges()
             return 2;
     }
     EnsureLayer(m_layer, 7);
-    AngleBisectorList corners;
-    for (auto& u : upper) {
-        for (auto& d : lower) {
-            AcDbPolyline* reference = m_cut ? d.get() : u.get();
-            AcDbPolyline* opposite = m_cut ? u.get() : d.get();
-            double d1 = 0.0, d2 = 0.0;
-            AcGePoint3d p1, p2;
-            if (!PairEdgePolylines(m_perpendicularLines != 0, reference, opposite, d1, p1, d2, p2))
-                continue;
-            if (m_considerAngleBisectors)
-                BuildAngleBisectors(reference, opposite, d1, d2, corners);
-            if (m_patternLines) {
-                const double paired = d2;
-                createLines(reference, opposite, d1, d2, p1, p2, corners);
-                // Where no line was drawn the solid still covers the paired range.
-                if (d2 < 0.0)
-                    d2 = paired;
-            }
-            if (m_patternSolid)
-                createSolid(reference, opposite, d1, d2, p1, p2);
-            ClearAngleBisectors(corners);
-        }
-    }
+    for (auto& u : upper)
+        for (auto& d : lower)
+            if (!hatchEdgePair(m_cut ? d.get() : u.get(), m_cut ? u.get() : d.get()))
+                return 1;
     if (!m_handles.IsEmpty())
         m_handles = m_handles.Left(m_handles.GetLength() - 1);
     // A record without entities could never be found again by edit or delete.

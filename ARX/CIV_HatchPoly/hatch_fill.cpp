@@ -79,7 +79,7 @@ AcGePoint3d ProjectOnLine(const AcGePoint3d& a, const AcGePoint3d& b, const AcGe
 
 }  // namespace
 
-void CHatchPoly::createSolid(AcDbPolyline* reference, AcDbPolyline* opposite, double& d1, double& d2,
+bool CHatchPoly::createSolid(AcDbPolyline* reference, AcDbPolyline* opposite, double& d1, double& d2,
                              AcGePoint3d& p1, AcGePoint3d& p2)
 {
     auto hatch = std::make_unique<AcDbHatch>();
@@ -97,21 +97,24 @@ void CHatchPoly::createSolid(AcDbPolyline* reference, AcDbPolyline* opposite, do
         AcGePoint3d onP1 = ClosestPoint(opposite, p1);
         AcGePoint3d onP2 = ClosestPoint(opposite, p2);
         double u1 = 0.0, u2 = 0.0;
-        opposite->getParamAtPoint(opposite->toWorld(onP1.x, onP1.y), u1);
-        opposite->getParamAtPoint(opposite->toWorld(onP2.x, onP2.y), u2);
+        if (opposite->getParamAtPoint(opposite->toWorld(onP1.x, onP1.y), u1) != Acad::eOk ||
+            opposite->getParamAtPoint(opposite->toWorld(onP2.x, onP2.y), u2) != Acad::eOk)
+            return false;
         AcArray<AcGePoint2d> points;
         AcArray<double> bulges;
-        BuildStripBoundary(reference, ParamAtStation(reference, d1), ParamAtStation(reference, d2), opposite, u1, u2,
-                           points, bulges);
+        if (!BuildStripBoundary(reference, ParamAtStation(reference, d1), ParamAtStation(reference, d2), opposite, u1,
+                                u2, points, bulges))
+            return false;
         hatch->appendLoop(AcDbHatch::kExternal, points, bulges);
     }
     hatch->evaluateHatch();
     AcDbObjectId id;
     if (!AppendToModelSpace(id, hatch.release()))
-        return;
+        return true;
     appendHandle(id);
     SendEntityToBack(id, false);
     FlushGraphics();
+    return true;
 }
 
 int CHatchPoly::createHatchFrom4BoundingPts()

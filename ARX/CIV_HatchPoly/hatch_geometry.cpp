@@ -3,10 +3,12 @@
 #include <algorithm>
 #include <cmath>
 #include <numbers>
+#include <optional>
 #include <utility>
 #include <vector>
 
 #include "bulge_arc.h"
+#include "polyline_stations.h"
 
 namespace {
 
@@ -16,16 +18,6 @@ AcGePoint3d Flat(const AcGePoint3d& p) { return AcGePoint3d(p.x, p.y, 0.0); }
 AcGeVector3d Flat(const AcGeVector3d& v) { return AcGeVector3d(v.x, v.y, 0.0); }
 AcGePoint2d Plane(const AcGePoint3d& p) { return AcGePoint2d(p.x, p.y); }
 double Dist2d(const AcGePoint3d& a, const AcGePoint3d& b) { return std::hypot(b.x - a.x, b.y - a.y); }
-
-double StationOf(const AcDbPolyline* polyline, const AcGePoint3d& point)
-{
-    AcGePoint3d onCurve;
-    if (polyline->getClosestPointTo(point, onCurve) != Acad::eOk)
-        onCurve = point;
-    double d = 0.0;
-    polyline->getDistAtPoint(onCurve, d);
-    return d;
-}
 
 void SetVertices(AcDbPolyline* polyline, const std::vector<AcDbPolyline::Vertex>& vertices)
 {
@@ -85,13 +77,16 @@ int ReversedPolylineCopy(const AcDbPolyline* polyline, AcDbPolyline** copy)
     return 1;
 }
 
-void RestartClosedPolyline(AcDbPolyline* polyline, const AcGePoint3d& point)
+bool RestartClosedPolyline(AcDbPolyline* polyline, const AcGePoint3d& point)
 {
     if (!polyline || polyline->numVerts() < 2)
-        return;
-    const double d = StationOf(polyline, point);
+        return true;
+    const std::optional<double> station = StationOf(polyline, point);
+    if (!station)
+        return false;
+    const double d = *station;
     if (std::fabs(d) < 1e-6)
-        return;
+        return true;
     const auto v = polyline->vertexData();
     const unsigned int n = unsigned(v.size());
     unsigned int k = n;
@@ -133,6 +128,7 @@ void RestartClosedPolyline(AcDbPolyline* polyline, const AcGePoint3d& point)
         out.back().bulge = first;
     }
     SetVertices(polyline, out);
+    return true;
 }
 
 bool NearestPointInDirection(const AcGePoint3d& origin, HatchPointList points, const AcGeVector3d& direction,

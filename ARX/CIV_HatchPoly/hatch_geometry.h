@@ -18,7 +18,9 @@ inline AcGePoint3d NoPoint() { return AcGePoint3d(0.0, 0.0, -1.0); }
 
 int ReversePolyline(AcDbPolyline* polyline);
 int ReversedPolylineCopy(const AcDbPolyline* polyline, AcDbPolyline** copy);
-void RestartClosedPolyline(AcDbPolyline* polyline, const AcGePoint3d& point);
+// The closed polyline re-started at its point nearest to the point; false,
+// the polyline untouched, when the host cannot place that point on it.
+bool RestartClosedPolyline(AcDbPolyline* polyline, const AcGePoint3d& point);
 
 bool NearestPointInDirection(const AcGePoint3d& origin, HatchPointList points, const AcGeVector3d& direction,
                              AcGePoint3d& nearest, double& distance);

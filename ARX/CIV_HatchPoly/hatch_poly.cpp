@@ -7,6 +7,7 @@
 #include "acad/dbdatabase.h"
 #include "acad/dbhandle.h"
 #include "entity_access.h"
+#include "hatch_records.h"
 #include "model_space.h"
 
 int g_reactorsEnabled = 0;
@@ -74,6 +75,14 @@ void CHatchPoly::appendHandle(AcDbObjectId id)
 {
     m_handles += HandleText(id);
     m_handles += L";";
+}
+
+void CHatchPoly::eraseDrawn()
+{
+    CStringArray handles;
+    SplitText(m_handles, L";", &handles);
+    EraseEntitiesByHandles(handles);
+    m_handles.Empty();
 }
 
 bool CHatchPoly::addEntity(AcDbEntity* entity, AcDbObjectId* added)

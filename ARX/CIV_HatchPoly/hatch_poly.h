@@ -51,9 +51,15 @@ public:
     int createHatchFromEdges();
     int createHatchFrom4BoundingPts();
 
-    void createLines(AcDbPolyline* reference, AcDbPolyline* opposite, double& d1, double& d2, AcGePoint3d& p1,
+    // Draws the hatching between one pair of working edges (nothing where
+    // they do not face each other). Where the host cannot place a point on
+    // them the whole hatching is abandoned: everything drawn for it so far
+    // is erased, and false returned.
+    bool hatchEdgePair(AcDbPolyline* reference, AcDbPolyline* opposite);
+    // False, with nothing drawn, where the host cannot place a point.
+    bool createLines(AcDbPolyline* reference, AcDbPolyline* opposite, double& d1, double& d2, AcGePoint3d& p1,
                      AcGePoint3d& p2, AngleBisectorList& corners);
-    void createSolid(AcDbPolyline* reference, AcDbPolyline* opposite, double& d1, double& d2, AcGePoint3d& p1,
+    bool createSolid(AcDbPolyline* reference, AcDbPolyline* opposite, double& d1, double& d2, AcGePoint3d& p1,
                      AcGePoint3d& p2);
     bool createCutExtraLines(AcDbPolyline* reference, AcDbPolyline* opposite, double t, double step,
                              double longScale, double shortScale, bool& longLine, int side, tAngleBisector* corner,
@@ -73,6 +79,7 @@ public:
 private:
     bool readNumbers(double& density, double& longScale, double& shortScale) const;
     void appendHandle(AcDbObjectId id);
+    void eraseDrawn();
     // Adds the entity with the hatch's layer and colour by layer; its handle
     // is listed on success, the entity freed on failure.
     bool addEntity(AcDbEntity* entity, AcDbObjectId* added = nullptr);

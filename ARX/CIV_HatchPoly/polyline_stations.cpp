@@ -17,11 +17,13 @@ AcGePoint3d ClosestPoint(const AcDbPolyline* polyline, const AcGePoint3d& point)
     return Flat(onCurve);
 }
 
-double StationOf(const AcDbPolyline* polyline, const AcGePoint3d& point)
+std::optional<double> StationOf(const AcDbPolyline* polyline, const AcGePoint3d& point)
 {
-    const AcGePoint3d on = ClosestPoint(polyline, point);
+    AcGePoint3d on;
     double d = 0.0;
-    polyline->getDistAtPoint(polyline->toWorld(on.x, on.y), d);
+    if (polyline->getClosestPointTo(polyline->toWorld(point.x, point.y), on) != Acad::eOk ||
+        polyline->getDistAtPoint(polyline->toWorld(on.x, on.y), d) != Acad::eOk)
+        return std::nullopt;
     return d;
 }
 

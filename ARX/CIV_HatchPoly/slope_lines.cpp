@@ -1,6 +1,7 @@
 #include "slope_lines.h"
 
 #include <cmath>
+#include <optional>
 
 #include "corner_lines.h"
 #include "hatch_geometry.h"
@@ -40,31 +41,42 @@ bool CrossesLine(const AcGePoint3d& p, const AcGePoint3d& q, const AcDbLine* lin
 
 }  // namespace
 
-void BuildStationPairs(const AcDbPolyline* reference, const AcDbPolyline* opposite, double d1, double d2,
+bool BuildStationPairs(const AcDbPolyline* reference, const AcDbPolyline* opposite, double d1, double d2,
                        AcArray<AcGePoint2d>& pairs)
 {
     pairs.removeAll();
-    pairs.append(AcGePoint2d(d1, StationOf(opposite, PointAtStation(reference, d1))));
+    const std::optional<double> first = StationOf(opposite, PointAtStation(reference, d1));
+    if (!first)
+        return false;
+    pairs.append(AcGePoint2d(d1, *first));
     for (unsigned int i = 0; i < reference->numVerts(); ++i) {
         const double t = StationOfVertex(reference, i);
         if (!(t > d1 + 1e-6))
             continue;
         if (t >= d2 - 1e-6)
             break;
-        AddPair(pairs, t, StationOf(opposite, VertexAt(reference, i)));
+        const std::optional<double> s = StationOf(opposite, VertexAt(reference, i));
+        if (!s)
+            return false;
+        AddPair(pairs, t, *s);
     }
-    if (!reference->isClosed())
-        AddPair(pairs, d2, StationOf(opposite, PointAtStation(reference, d2)));
-    else
+    if (reference->isClosed()) {
         AddPair(pairs, PolylineLength(reference), PolylineLength(opposite));
+        return true;
+    }
+    const std::optional<double> last = StationOf(opposite, PointAtStation(reference, d2));
+    if (!last)
+        return false;
+    AddPair(pairs, d2, *last);
+    return true;
 }
 
-void CHatchPoly::createLines(AcDbPolyline* reference, AcDbPolyline* opposite, double& d1, double& d2,
+bool CHatchPoly::createLines(AcDbPolyline* reference, AcDbPolyline* opposite, double& d1, double& d2,
                              AcGePoint3d& p1, AcGePoint3d& p2, AngleBisectorList& corners)
 {
     double density = 0.0, longScale = 0.0, shortScale = 0.0;
     if (!readNumbers(density, longScale, shortScale))
-        return;
+        return true;
     HatchLineList lines;
     bool longLine = true;
     double lastReference = -1.0;
@@ -73,7 +85,8 @@ void CHatchPoly::createLines(AcDbPolyline* reference, AcDbPolyline* opposite, do
 
     if (!m_perpendicularLines) {
         AcArray<AcGePoint2d> pairs;
-        BuildStationPairs(reference, opposite, d1, d2, pairs);
+        if (!BuildStationPairs(reference, opposite, d1, d2, pairs))
+            return false;
         HatchPointList referencePoints, oppositePoints;
         double t = d1;
         double carryR = 0.0;
@@ -218,7 +231,13 @@ void CHatchPoly::createLines(AcDbPolyline* reference, AcDbPolyline* opposite, do
                     };
                     cornerFlag = (k > 0 && takeCorner(k - 1)) || (k < corners.GetSize() && takeCorner(k));
                 } else {
-                    s = StationOf(opposite, x);
+                    const std::optional<double> onOpposite = StationOf(opposite, x);
+                    if (!onOpposite) {
+                        for (INT_PTR i = 0; i < lines.GetSize(); ++i)
+                            delete lines[i];
+                        return false;
+                    }
+                    s = *onOpposite;
                 }
                 draw = lastOpposite - 1e-6 < s;
             }
@@ -298,4 +317,5 @@ void CHatchPoly::createLines(AcDbPolyline* reference, AcDbPolyline* opposite, do
         }
     }
     lines.RemoveAll();
+    return true;
 }

@@ -201,15 +201,9 @@ int Bent(CPropertyPage1& page, const Radii& r, int s, IslandBuildOutput& out)
         }
         ic::Append(o, T2, ic::BulgeAbout(Mt, T2, onE, true));
         ic::Append(o, onE, 0.0);
-        if (vOnNose) {
-            ic::Append(o, V, ic::BulgeAbout(Ms, V, W2, true));
-        } else {
-            ic::Append(o, V, ic::BulgeAbout(Md, V, T4, true));
-            ic::Append(o, T4, ic::BulgeAbout(Ms, T4, W2, true));
-        }
+        ic::AppendToHead(o, V, !vOnNose, Md, T4, Ms, W2);
     }
-    const AcGePoint3d first = o[0];
-    ic::Append(o, first, 0.0);
+    ic::Close(o);
 
     ic::Polyline arcFQ = ic::Segment(axis.f, Q, ic::BulgeAbout(P, axis.f, Q, s > 0));
     const AcGePoint3d onArc = ic::Closest(arcFQ.get(), s > 0 ? Md : Mc);
@@ -369,9 +363,9 @@ int ComputeIsland1(CPropertyPage1& page, IslandBuildOutput& output)
     const double angle = page.crossingAngle;
     if (!(std::fabs(angle) >= 1e-6))
         return 1;
-    if (angle < 0.4 * kPi)
+    if (angle < 0.4 * kPi - kJunctionAngleSlack)
         return Bent(page, r, 1, output);
-    if (angle <= 0.6 * kPi)
+    if (angle <= 0.6 * kPi + kJunctionAngleSlack)
         return Square(page, r, output);
     return Bent(page, r, -1, output);
 }

@@ -252,14 +252,8 @@ int Acute(CPropertyPage2& page, const Radii& r, IslandBuildOutput& out)
     ic::Append(o, Et1.end, 0.0);
     ic::Append(o, T1, ic::BulgeAbout(Mt, T1, T2, true));
     ic::Append(o, T2, 0.0);
-    if (Et2.toHead) {
-        ic::Append(o, T3, ic::BulgeAbout(Ms, T3, headEnd, true));
-    } else {
-        ic::Append(o, T3, ic::BulgeAbout(Md, T3, T4, true));
-        ic::Append(o, T4, ic::BulgeAbout(Ms, T4, headEnd, true));
-    }
-    const AcGePoint3d first = o[0];
-    ic::Append(o, first, 0.0);
+    ic::AppendToHead(o, T3, !Et2.toHead, Md, T4, Ms, headEnd);
+    ic::Close(o);
     const int tailArc = Et1.toHead ? 1 : 2;
 
     // Ground: the strip between the island's side towards Kd and the bent
@@ -504,9 +498,9 @@ int ComputeIsland2(CPropertyPage2& page, IslandBuildOutput& output, int* searchP
         return 1;
     output.drawHatch2 = page.drawHatch2 != 0;
     output.hatch2Type = page.hatch2Type;
-    if (angle < 0.4 * kPi)
+    if (angle < 0.4 * kPi - kJunctionAngleSlack)
         return Acute(page, r, output);
-    if (angle <= 0.6 * kPi)
+    if (angle <= 0.6 * kPi + kJunctionAngleSlack)
         return Square(page, r, output);
     return Obtuse(page, r, output, searchPasses);
 }

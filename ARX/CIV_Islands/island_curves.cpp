@@ -277,4 +277,22 @@ void Append(AcGePoint3dArray& outline, const AcGePoint3d& p, double bulge)
 
 void SetBulge(AcGePoint3dArray& outline, int index, double bulge) { outline[index].z = bulge; }
 
+void AppendToHead(AcGePoint3dArray& outline, const AcGePoint3d& start, bool viaTurning, const AcGePoint3d& turning,
+                  const AcGePoint3d& junction, const AcGePoint3d& head, const AcGePoint3d& end)
+{
+    if (!viaTurning) {
+        Append(outline, start, BulgeAbout(head, start, end, true));
+        return;
+    }
+    Append(outline, start, BulgeAbout(turning, start, junction, true));
+    Append(outline, junction, BulgeAbout(head, junction, end, true));
+}
+
+void Close(AcGePoint3dArray& outline)
+{
+    // A copy: appending may move the array's storage.
+    const AcGePoint3d first = outline[0];
+    Append(outline, first, 0.0);
+}
+
 }  // namespace island_curves

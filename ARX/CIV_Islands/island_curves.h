@@ -69,4 +69,13 @@ AcGePoint3d Flat(const AcGePoint3d& p);
 void Append(AcGePoint3dArray& outline, const AcGePoint3d& p, double bulge);
 void SetBulge(AcGePoint3dArray& outline, int index, double bulge);
 
+// From start round the turning circle about turning to the junction and on
+// round the head circle about head to end; straight onto the head circle
+// (start on it) when viaTurning is false.
+void AppendToHead(AcGePoint3dArray& outline, const AcGePoint3d& start, bool viaTurning, const AcGePoint3d& turning,
+                  const AcGePoint3d& junction, const AcGePoint3d& head, const AcGePoint3d& end);
+
+// Ends the outline where it began.
+void Close(AcGePoint3dArray& outline);
+
 }  // namespace island_curves

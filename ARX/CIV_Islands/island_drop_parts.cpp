@@ -6,6 +6,7 @@
 
 #include "curve_operations.h"
 #include "island_reactors.h"
+#include "plane_constructions.h"
 
 namespace ic = island_curves;
 
@@ -48,7 +49,7 @@ int PrepareLaneEdges(CPropertyPage1& page)
         ReversePolyline(page.curveD.get());
     if (CrossZ(ic::Derivative(A, onC), ic::Derivative(page.curveC.get(), onC)) < 0.0)
         ReversePolyline(page.curveC.get());
-    if (page.crossingAngle > 0.6 * std::numbers::pi)
+    if (page.crossingAngle > 0.6 * std::numbers::pi + kJunctionAngleSlack)
         ReversePolyline(page.curveB.get());
     return 0;
 }

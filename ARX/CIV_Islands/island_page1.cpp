@@ -1,5 +1,6 @@
 #include <cmath>
 
+#include "plane_constructions.h"
 #include "island_pages.h"
 #include "islands_msg.h"
 #include "pattern_names.h"
@@ -18,9 +19,9 @@ int IslandPictureIndex(double crossingAngle)
 {
     if (std::fabs(crossingAngle) < 1e-6)
         return 1;
-    if (crossingAngle < 0.4 * kPi)
+    if (crossingAngle < 0.4 * kPi - kJunctionAngleSlack)
         return 0;
-    if (crossingAngle > 0.6 * kPi)
+    if (crossingAngle > 0.6 * kPi + kJunctionAngleSlack)
         return 2;
     return 1;
 }

@@ -296,10 +296,11 @@ void ArcToPoints(const AcGePoint3d& p0, const AcGePoint3d& p1, double bulge, dou
 
 double ShapeFactor(double gon)
 {
-    if (gon >= 80.0 && gon <= 100.0)
-        return 1.5 + 0.05 * (gon - 80.0);
-    if (gon > 100.0 && gon <= 120.0)
-        return 2.5 - 0.05 * (gon - 100.0);
+    const double slack = kJunctionAngleSlack * 200.0 / std::numbers::pi;
+    if (gon >= 80.0 - slack && gon <= 100.0)
+        return 1.5 + 0.05 * (std::max(gon, 80.0) - 80.0);
+    if (gon > 100.0 && gon <= 120.0 + slack)
+        return 2.5 - 0.05 * (std::min(gon, 120.0) - 100.0);
     return 0.0;
 }
 

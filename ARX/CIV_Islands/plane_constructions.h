@@ -68,7 +68,13 @@ int TangentCircleAtPoint(const AcGePoint3d& p0, const AcGeVector3d& direction, c
 void ArcToPoints(const AcGePoint3d& p0, const AcGePoint3d& p1, double bulge, double tolerance,
                  AcGePoint3dArray& points);
 
-// Distance of the type-2 island for a crossing angle in gon (0 outside 80..120).
+// Types 1 and 2 build differently under 72 degrees (80 gon), from 72 to 108
+// and above. An angle worked out at national-grid coordinates is off in its
+// last digits: a junction drawn at a limit counts as square there as well.
+constexpr double kJunctionAngleSlack = 1e-9;  // radians
+
+// Distance of the type-2 island for a crossing angle in gon (0 outside
+// 80..120, the limits taken with the slack above).
 double ShapeFactor(double gon);
 // The number in text, minus 10 plus 12.5, as "%g".
 CString RadiusTextPlus2_5(CString text);

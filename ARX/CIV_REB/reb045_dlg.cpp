@@ -1,8 +1,7 @@
 #include "reb045_dlg.h"
 
-#include "file_messages.h"
-
 #include "combo_width.h"
+#include "file_messages.h"
 #include "reb/surface_records.h"
 #include "reb_file_fields.h"
 

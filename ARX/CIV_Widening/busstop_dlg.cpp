@@ -72,25 +72,7 @@ bool SaneVehicleRow(const CListCtrl& list, int row)
 busstopDlg::busstopDlg(const tbusstop& bus, const toutputsettings& settings, bool editing, CWnd* parent)
     : CDialog(IDD, parent), bus(bus), drawAs(settings.drawAs), initialDrawAs(settings.drawAs), editing(editing)
 {
-    if (settings.layers != nullptr)
-        layers.Copy(*settings.layers);
-    polylineLayer = settings.polylineLayer;
-    if (g_wideningCivilAvailable == 1) {
-        sites = settings.sites;
-        if (settings.alignmentStyles != nullptr)
-            alignmentStyles.Copy(*settings.alignmentStyles);
-        if (settings.alignmentLabelSets != nullptr)
-            alignmentLabelSets.Copy(*settings.alignmentLabelSets);
-        if (settings.featureLineStyles != nullptr)
-            featureLineStyles.Copy(*settings.featureLineStyles);
-        siteName = settings.siteName;
-        alignmentName = initialName = featureLineName = settings.objectName;
-        alignmentStyle = settings.alignmentStyle;
-        alignmentLabelSet = settings.alignmentLabelSet;
-        featureLineStyle = settings.featureLineStyle;
-        alignmentLayer = settings.alignmentLayer;
-        featureLineLayer = settings.featureLineLayer;
-    }
+    TakeOutputSettings(*this, settings);
 }
 
 BEGIN_MESSAGE_MAP(busstopDlg, CDialog)
@@ -474,11 +456,6 @@ void busstopDlg::OnContextMenu(CWnd*, CPoint point)
     popup->TrackPopupMenu(TPM_RIGHTBUTTON, point.x, point.y, this);
 }
 
-bool busstopDlg::AlignmentNameUsable(const CString& name) const
-{
-    return AlignmentNameFree(name, sites, editing, initialName);
-}
-
 void busstopDlg::OnPickBase()
 {
     exitCode = 2;
@@ -510,23 +487,8 @@ void busstopDlg::OnOK()
     if (exitCode == 0)
         exitCode = 1;
     vehicleRow = SelectedRow();
-    CString layer;
-    GetDlgItemText(kLayer, layer);
-    const bool layerValid = AcDbSymbolUtilities::servicesPtr()->validateSymbolName(layer, false) == Acad::eOk;
-    const int selected = static_cast<CComboBox*>(GetDlgItem(kDrawAs))->GetCurSel();
-    if (selected >= 0 || drawAs != 2)
-        drawAs = g_wideningCivilAvailable == 1 ? selected : 0;
-    bool nameUsable = true;
-    if (drawAs == 1) {
-        siteName = ChosenSite(static_cast<CComboBox*>(GetDlgItem(kSite)), sites);
-        GetDlgItemText(kAlignmentName, alignmentName);
-        GetDlgItemText(kStyle, alignmentStyle);
-        GetDlgItemText(kLabelStyle, alignmentLabelSet);
-        alignmentLayer = layer;
-        nameUsable = AlignmentNameUsable(alignmentName);
-    } else if (drawAs == 0) {
-        polylineLayer = layer;
-    }
+    const OutputRowCheck rows =
+        ReadOutputRows(*this, {kDrawAs, kLayer, kSite, kAlignmentName, kStyle, kLabelStyle});
     Recalculate();
     if (exitCode != 1) {
         CDialog::OnOK();
@@ -546,11 +508,11 @@ void busstopDlg::OnOK()
         AfxMessageBox(Msg(42270), MB_OK | MB_ICONERROR);
         return;
     }
-    if (drawAs != 2 && !layerValid) {
+    if (drawAs != 2 && !rows.layerValid) {
         AfxMessageBox(Msg(42247), MB_OK | MB_ICONERROR);
         return;
     }
-    if (drawAs == 1 && !nameUsable) {
+    if (drawAs == 1 && !rows.nameFree) {
         AfxMessageBox(Msg(42246), MB_OK | MB_ICONERROR);
         return;
     }

@@ -67,7 +67,6 @@ private:
     void Enable(int id, bool on);
     void Show(int id, bool on);
     int SelectedRow() const;
-    bool AlignmentNameUsable(const CString& name) const;
 
     CListCtrl m_vehicles;
     // Pick buttons of the station, the point and the base; add, remove, edit.

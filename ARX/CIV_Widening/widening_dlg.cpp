@@ -59,23 +59,7 @@ IMPLEMENT_DYNAMIC(CWideningDlg, CDialog)
 CWideningDlg::CWideningDlg(const twidening& record, const toutputsettings& settings, bool editing, CWnd* parent)
     : CDialog(IDD, parent), record(record), drawAs(settings.drawAs), initialDrawAs(settings.drawAs), editing(editing)
 {
-    polylineLayer = settings.polylineLayer;
-    if (settings.layers != nullptr)
-        layers.Copy(*settings.layers);
-    if (g_wideningCivilAvailable) {
-        sites = settings.sites;
-        if (settings.alignmentStyles != nullptr)
-            alignmentStyles.Copy(*settings.alignmentStyles);
-        if (settings.alignmentLabelSets != nullptr)
-            alignmentLabelSets.Copy(*settings.alignmentLabelSets);
-        siteName = settings.siteName;
-        alignmentName = initialName = featureLineName = settings.objectName;
-        alignmentStyle = settings.alignmentStyle;
-        alignmentLabelSet = settings.alignmentLabelSet;
-        alignmentLayer = settings.alignmentLayer;
-        featureLineStyle = settings.featureLineStyle;
-        featureLineLayer = settings.featureLineLayer;
-    }
+    TakeOutputSettings(*this, settings);
 }
 
 BEGIN_MESSAGE_MAP(CWideningDlg, CDialog)
@@ -811,11 +795,6 @@ void CWideningDlg::ArrangeOutputRows()
     SetTip(kLayer);
 }
 
-bool CWideningDlg::AlignmentNameUsable(const CString& name) const
-{
-    return AlignmentNameFree(name, sites, editing, initialName);
-}
-
 void CWideningDlg::Pick(int code)
 {
     if (code != 2 && baseId.isNull()) {
@@ -836,23 +815,8 @@ void CWideningDlg::OnOK()
 {
     if (exitCode == 0)
         exitCode = 1;
-    CString layer;
-    GetDlgItemText(kLayer, layer);
-    const bool layerValid = AcDbSymbolUtilities::servicesPtr()->validateSymbolName(layer, false) == Acad::eOk;
-    const int selected = m_drawAsList.GetCurSel();
-    if (selected >= 0 || drawAs != 2)
-        drawAs = g_wideningCivilAvailable ? selected : 0;
-    bool nameValid = true;
-    if (drawAs == 1) {
-        siteName = ChosenSite(static_cast<CComboBox*>(GetDlgItem(kSite)), sites);
-        GetDlgItemText(kAlignmentName, alignmentName);
-        GetDlgItemText(kStyle, alignmentStyle);
-        GetDlgItemText(kLabelStyle, alignmentLabelSet);
-        alignmentLayer = layer;
-        nameValid = AlignmentNameUsable(alignmentName);
-    } else if (drawAs == 0) {
-        polylineLayer = layer;
-    }
+    const OutputRowCheck rows =
+        ReadOutputRows(*this, {kDrawAs, kLayer, kSite, kAlignmentName, kStyle, kLabelStyle});
     // A strip is never built from a number the user did not mean.
     if (RefuseBadFields()) {
         exitCode = 0;
@@ -867,11 +831,11 @@ void CWideningDlg::OnOK()
         AfxMessageBox(Msg(42045), MB_OK | MB_ICONERROR);
         return;
     }
-    if (drawAs != 2 && !layerValid) {
+    if (drawAs != 2 && !rows.layerValid) {
         AfxMessageBox(Msg(42062), MB_OK | MB_ICONERROR);
         return;
     }
-    if (drawAs == 1 && !nameValid) {
+    if (drawAs == 1 && !rows.nameFree) {
         AfxMessageBox(Msg(42061), MB_OK | MB_ICONERROR);
         return;
     }

@@ -111,7 +111,6 @@ private:
     int Selection(int id) const;
     int OpeningShape() const;
     int ClosingShape() const;
-    bool AlignmentNameUsable(const CString& name) const;
 
     CComboBox m_drawAsList;
     // Base, start station, start point, end point, end station.

@@ -41,13 +41,13 @@ AcGePoint3d EndOf(const AcDbPolyline* p)
     return point;
 }
 
-double DistanceAlong(const AcDbPolyline* curve, const AcGePoint3d& point)
+// False when the host cannot place the point along the curve: the cut-off
+// corner is then not outlined from distance 0.
+bool DistanceAlong(const AcDbPolyline* curve, const AcGePoint3d& point, double& distance)
 {
     AcGePoint3d on;
-    double distance = 0.0;
-    if (curve->getClosestPointTo(point, on, false) == Acad::eOk)
-        curve->getDistAtPoint(on, distance);
-    return distance;
+    return curve->getClosestPointTo(point, on, false) == Acad::eOk &&
+           curve->getDistAtPoint(on, distance) == Acad::eOk;
 }
 
 // The rounding's curve from the alignment's own geometry, or null.
@@ -129,11 +129,17 @@ bool keluaZaokrozitev::createShape(PolylineList* list)
                 const AcGePoint3d start = StartOf(curve);
                 const AcGePoint3d end = EndOf(curve);
                 AcGePoint3d nearStart, nearEnd;
-                other->getClosestPointTo(start, nearStart, false);
-                other->getClosestPointTo(end, nearEnd, false);
+                if (other->getClosestPointTo(start, nearStart, false) != Acad::eOk ||
+                    other->getClosestPointTo(end, nearEnd, false) != Acad::eOk) {
+                    delete shape;
+                    return false;
+                }
                 point = nearStart.distanceTo(start) < nearEnd.distanceTo(end) ? nearStart : nearEnd;
             }
-            distances[taken++] = DistanceAlong(curve, point);
+            if (!DistanceAlong(curve, point, distances[taken++])) {
+                delete shape;
+                return false;
+            }
         }
         AcDbPolyline* piece = nullptr;
         getPolylineSegment(distances[0], distances[1], curve, piece);

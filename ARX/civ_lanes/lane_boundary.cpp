@@ -107,7 +107,9 @@ void Walker::Split(double& sA, double& sB, int& eA, int& eB) const
 
 void Walker::Chords(double c, double d)
 {
-    const int m = static_cast<int>(std::fabs(d - c) / kChord);
+    // A stretch a whole number of chords long, up to the rounding of its
+    // stations, gets that number of chords.
+    const int m = static_cast<int>((std::fabs(d - c) + kEqual) / kChord);
     if (m < 1) {
         Emit(Point(c, Offset(c), c + kEqual), 0.0);
         return;

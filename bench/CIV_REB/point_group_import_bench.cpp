@@ -11,11 +11,10 @@
 
 #include <unistd.h>
 
-#include "acad/hostsession.h"
 #include "acad/dbdatabase.h"
-#include "civil/civil_layer.h"
+#include "acad/hostsession.h"
 #include "civil/points_drawing.h"
-#include "civil_connection.h"
+#include "civil_session.h"
 #include "point_placement.h"
 #include "reb/surface_records.h"
 
@@ -68,21 +67,6 @@ size_t HeapInUse()
     return mallinfo2().uordblks;
 }
 
-void Session()
-{
-    vantor::host::resetSession();
-    vantor::host::newDrawing();
-    vantor::civil::startCivilLayer();
-    civreb::ConnectCivil();
-}
-
-void Close()
-{
-    civreb::ReleaseCivil();
-    vantor::civil::stopCivilLayer();
-    vantor::host::resetSession();
-}
-
 void BM_ReadDA45(benchmark::State& state)
 {
     const PointFile& file = FileOf(static_cast<int>(state.range(0)));
@@ -111,7 +95,7 @@ void BM_PointObjects(benchmark::State& state)
     reb::DeleteRecords(points);
     for (auto _ : state) {
         state.PauseTiming();
-        Session();
+        bench_civ_reb::OpenSession();
         AcDbDatabase* db = acdbHostApplicationServices()->workingDatabase();
         const size_t before = HeapInUse();
         state.ResumeTiming();
@@ -120,7 +104,7 @@ void BM_PointObjects(benchmark::State& state)
         state.PauseTiming();
         state.counters["bytes_per_point"] =
             static_cast<double>(HeapInUse() - before) / static_cast<double>(list.size());
-        Close();
+        bench_civ_reb::CloseSession();
         state.ResumeTiming();
     }
 }
@@ -132,7 +116,7 @@ void BM_ImportIntoPointGroup(benchmark::State& state)
     const PointFile& file = FileOf(static_cast<int>(state.range(0)));
     for (auto _ : state) {
         state.PauseTiming();
-        Session();
+        bench_civ_reb::OpenSession();
         const size_t before = HeapInUse();
         state.ResumeTiming();
         reb::RebSurfaceData data;
@@ -145,7 +129,7 @@ void BM_ImportIntoPointGroup(benchmark::State& state)
             state.SkipWithError("points missing");
         state.counters["bytes_per_point"] =
             static_cast<double>(HeapInUse() - before) / static_cast<double>(state.range(0));
-        Close();
+        bench_civ_reb::CloseSession();
         state.ResumeTiming();
     }
 }

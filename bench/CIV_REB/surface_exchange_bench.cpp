@@ -13,6 +13,7 @@
 #include "acad/hostsession.h"
 #include "civil/civil_layer.h"
 #include "civil_connection.h"
+#include "civil_session.h"
 #include "point_identifiers.h"
 #include "reb/surface_records.h"
 #include "surface_builder.h"
@@ -85,21 +86,6 @@ Files& TheFiles()
     return files;
 }
 
-void Session()
-{
-    vantor::host::resetSession();
-    vantor::host::newDrawing();
-    vantor::civil::startCivilLayer();
-    civreb::ConnectCivil();
-}
-
-void Close()
-{
-    civreb::ReleaseCivil();
-    vantor::civil::stopCivilLayer();
-    vantor::host::resetSession();
-}
-
 void Read(reb::RebSurfaceData& data)
 {
     Files& files = TheFiles();
@@ -132,7 +118,7 @@ void BM_ReadDA45AndDA58(benchmark::State& state)
 // Reading, the temporary LandXML file, its import and the triangles built.
 void BM_ImportSurface(benchmark::State& state)
 {
-    Session();
+    bench_civ_reb::OpenSession();
     Files& files = TheFiles();
     reb::RebSurfaceData data;
     Read(data);
@@ -163,7 +149,7 @@ void BM_ImportSurface(benchmark::State& state)
         Empty(data);
         state.ResumeTiming();
     }
-    Close();
+    bench_civ_reb::CloseSession();
 }
 
 void BM_WriteDA45AndDA58(benchmark::State& state)
@@ -184,7 +170,7 @@ void BM_WriteDA45AndDA58(benchmark::State& state)
 // identifiers given, both files written.
 void BM_ExportSurface(benchmark::State& state)
 {
-    Session();
+    bench_civ_reb::OpenSession();
     Files& files = TheFiles();
     reb::RebSurfaceData data;
     Read(data);
@@ -204,7 +190,7 @@ void BM_ExportSurface(benchmark::State& state)
         Empty(data);
         state.ResumeTiming();
     }
-    Close();
+    bench_civ_reb::CloseSession();
 }
 
 BENCHMARK(BM_ReadDA45AndDA58)->Unit(benchmark::kMillisecond)->Iterations(3);

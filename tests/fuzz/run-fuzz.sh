@@ -1,11 +1,14 @@
 #!/bin/sh
 # Builds the fuzz targets with clang under the address and undefined-behaviour
-# sanitizers (only what they need) and runs each for FUZZ_SECONDS (30), starting
+# sanitizers (only what they need) and runs each for its share of FUZZ_BUDGET
+# seconds (240 in all; FUZZ_SECONDS sets one target's time instead), starting
 # from the seeds in the tree. An input that crashes is kept in
 # build-fuzz/findings/<target>/; turn it into a test case of the reader.
 set -e
 cd "$(dirname "$0")/../.."
-seconds=${FUZZ_SECONDS:-30}
+targets="dxf landxml points reb xml volume isybau legend vehicles"
+count=$(echo $targets | wc -w)
+seconds=${FUZZ_SECONDS:-$(( ${FUZZ_BUDGET:-240} / count ))}
 dir=${FUZZ_BUILD_DIR:-build-fuzz}
 jobs=${FUZZ_JOBS:-$(nproc)}
 launcher=""
@@ -14,7 +17,7 @@ sanitize="-fsanitize=address,undefined -fno-sanitize-recover=undefined"
 cmake -S . -B "$dir" -DCMAKE_BUILD_TYPE=Fuzz -DCMAKE_CXX_COMPILER=clang++ $launcher -DVANTOR_FUZZ=ON \
   -DCMAKE_CXX_FLAGS="-O1 -gline-tables-only -fno-omit-frame-pointer $sanitize -fsanitize=fuzzer-no-link" \
   -DCMAKE_EXE_LINKER_FLAGS="$sanitize" -DCMAKE_SHARED_LINKER_FLAGS="$sanitize" >/dev/null
-cmake --build "$dir" -j"$jobs" --target fuzz_dxf fuzz_landxml fuzz_points fuzz_reb fuzz_volume fuzz_xml fuzz_isybau fuzz_legend
+cmake --build "$dir" -j"$jobs" --target $(for t in $targets; do printf "fuzz_%s " "$t"; done)
 seeds=tests/fuzz/seeds
 # run TARGET OPTION SEED_DIR...: new inputs go to the corpus in the build tree (the
 # first folder named), never to the seed folders of the source tree.
@@ -40,3 +43,4 @@ run volume -use_value_profile=0 "$seeds/volume"
 run xml -dict=tests/fuzz/xml.dict "$seeds/xml"
 run isybau -use_value_profile=0 "$seeds/isybau" tests/ARX/civ_isybau/isybau
 run legend -dict=tests/fuzz/xml.dict "$seeds/legend"
+run vehicles -dict=tests/fuzz/xml.dict "$seeds/vehicles"

@@ -1,5 +1,7 @@
 #include "civil/alignment_geometry.h"
 
+#include "acad/getol.h"
+
 #include <algorithm>
 #include <cmath>
 #include <vector>
@@ -9,6 +11,16 @@ namespace vantor::civil {
 namespace {
 
 constexpr double kStationTolerance = 1e-9;
+
+// A station worked out from national-grid coordinates is off in the last
+// digits those carry: the slack grows with them as point tolerances do.
+double StationTolerance(const std::vector<AlignmentElement>& elements)
+{
+    double magnitude = 0.0;
+    for (const AlignmentElement& e : elements)
+        magnitude = std::max({magnitude, std::fabs(e.start().x), std::fabs(e.start().y)});
+    return std::max(kStationTolerance, AcGeTol::kRelativeEqualPoint * magnitude);
+}
 
 } // namespace
 
@@ -71,7 +83,8 @@ bool AlignmentGeometry::pointLocation(double station, double offset, StationLoca
     if (elements_.empty())
         return false;
     const double d = station - startingStation_;
-    if (d < -kStationTolerance || d > length() + kStationTolerance)
+    const double slack = StationTolerance(elements_);
+    if (d < -slack || d > length() + slack)
         return false;
     const ElementPose pose = poseAtDistance(d);
     out.easting = pose.point.x + offset * std::sin(pose.direction);

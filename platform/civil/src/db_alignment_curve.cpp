@@ -3,9 +3,14 @@
 
 #include <algorithm>
 #include <cmath>
+#include <vector>
 
+using vantor::civil::AlignmentElement;
+using vantor::civil::AlignmentEntities;
+using vantor::civil::AlignmentEntity;
 using vantor::civil::AlignmentGeometry;
 using vantor::civil::ElementPose;
+using vantor::civil::Point2;
 
 namespace {
 
@@ -168,4 +173,32 @@ Acad::ErrorStatus AeccDbAlignment::getGeomExtents(AcDbExtents& extents) const
             extents.addPoint(pointOf(e.poseAt(e.length() * k / samples)));
     }
     return Acad::eOk;
+}
+
+Acad::ErrorStatus AeccDbAlignment::transformBy(const AcGeMatrix3d& xform)
+{
+    // Elements keep their lengths and curvatures only under a motion in plan.
+    const double c = xform(0, 0), sn = xform(1, 0);
+    const bool planar = std::abs(xform(2, 0)) < 1e-12 && std::abs(xform(2, 1)) < 1e-12 &&
+                        std::abs(xform(0, 2)) < 1e-12 && std::abs(xform(1, 2)) < 1e-12 &&
+                        std::abs(xform(2, 2) - 1.0) < 1e-12;
+    const bool turn = std::abs(c * c + sn * sn - 1.0) < 1e-12 && std::abs(xform(0, 1) + sn) < 1e-12 &&
+                      std::abs(xform(1, 1) - c) < 1e-12;
+    if (!planar || !turn)
+        return Acad::eNotApplicable;
+    const double angle = std::atan2(sn, c);
+    std::vector<AlignmentEntity> moved;
+    for (int i = 0; i < m_entities.count(); ++i) {
+        AlignmentEntity entity = m_entities.at(i);
+        for (AlignmentElement& part : entity.parts) {
+            const Point2 p = part.start();
+            const Point2 start{c * p.x - sn * p.y + xform(0, 3), sn * p.x + c * p.y + xform(1, 3)};
+            part = AlignmentElement::fromCurvatures(part.kind(), start, part.startDirection() + angle, part.length(),
+                                                    part.startCurvature(), part.endCurvature());
+        }
+        moved.push_back(std::move(entity));
+    }
+    AlignmentEntities entities;
+    entities.restore(std::move(moved), m_entities.nextId());
+    return setEntities(std::move(entities));
 }

@@ -1,10 +1,14 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <memory>
+#include <optional>
+#include <string>
 
 #include "acad/dbsymtb.h"
 #include "dxf_filing.h"
 #include "hatch_fixture.h"
+#include "shifted_runs.h"
 
 using namespace hatch_test;
 
@@ -238,6 +242,82 @@ TEST_F(HatchBuild, VariableDensityNeverFallsBelowAHundredthOfTheDensity)
     for (size_t i = 1; i < lines.size(); ++i)
         smallest = std::min(smallest, lines[i].x0 - lines[i - 1].x0);
     EXPECT_GE(smallest, 0.02 - 1e-9);
+}
+
+// A working edge on which the host places no point east of `reach`: its
+// distance and parameter queries refuse there, as a host does that cannot
+// find a point on a curve.
+class ReachLimitedPolyline : public AcDbPolyline {
+public:
+    explicit ReachLimitedPolyline(double reach) : m_reach(reach) {}
+    Acad::ErrorStatus getDistAtPoint(const AcGePoint3d& point, double& dist) const override
+    {
+        return point.x > m_reach ? Acad::eInvalidInput : AcDbPolyline::getDistAtPoint(point, dist);
+    }
+    Acad::ErrorStatus getParamAtPoint(const AcGePoint3d& point, double& param) const override
+    {
+        return point.x > m_reach ? Acad::eInvalidInput : AcDbPolyline::getParamAtPoint(point, param);
+    }
+
+private:
+    double m_reach;
+};
+
+std::unique_ptr<AcDbPolyline> WorkingEdge(const std::vector<Vx>& vertices, const AcGeVector3d& shift, bool closed,
+                                          std::optional<double> reach = std::nullopt)
+{
+    auto p = reach ? std::make_unique<ReachLimitedPolyline>(shift.x + *reach) : std::make_unique<AcDbPolyline>();
+    for (const Vx& v : vertices)
+        p->addVertexAt(p->numVerts(), AcGePoint2d(v.x + shift.x, v.y + shift.y), v.bulge);
+    p->setClosed(closed);
+    return p;
+}
+
+// Where the host cannot place a point on an edge, no station stands in for
+// it: the pair fails, and the hatching drawn so far (here an earlier pair's
+// lines) is erased, so the build draws and stores nothing.
+TEST_F(HatchBuild, PairTheHostCannotPlaceAPointOnAbandonsTheWholeHatching)
+{
+    struct Case {
+        std::string name;
+        std::vector<Vx> upper, lower;
+        bool upperRefuses;  // else the lower edge
+        int perpendicular = 0, lines = 1, solid = 0;
+        bool closed = false;
+    };
+    const std::vector<Vx> top = {{0, 10}, {10, 10}}, bottom = {{0, 0}, {10, 0}};
+    const std::vector<Case> cases = {
+        {"proportional, the lower edge's end", top, bottom, false},
+        {"proportional with solid, the upper edge's end", top, bottom, true, 0, 1, 1},
+        {"perpendicular, the lower edge's far half", top, bottom, false, 1},
+        {"solid alone, the lower edge's end", top, bottom, false, 0, 0, 1},
+        {"ring, the outer edge's east side", {{0, 0}, {30, 0}, {30, 30}, {0, 30}}, {{8, 8}, {22, 8}, {22, 22}, {8, 22}},
+         true, 1, 1, 0, true},
+    };
+    vantor::test::ExpectTableSameWhenShifted<Case>(
+        cases, [](const Case& c) { return c.name; },
+        [&](const Case& c, const AcGeVector3d& shift) {
+            hatch.m_perpendicularLines = c.perpendicular;
+            hatch.m_patternLines = c.lines;
+            hatch.m_patternSolid = c.solid;
+            hatch.m_handles.Empty();
+            const int before = ModelSpaceCount();
+            auto upper = WorkingEdge({{0, 40}, {10, 40}}, shift, false);
+            auto lower = WorkingEdge({{0, 30}, {10, 30}}, shift, false);
+            EXPECT_TRUE(hatch.hatchEdgePair(upper.get(), lower.get()));
+            EXPECT_GT(ModelSpaceCount(), before);
+
+            const double reach = 6.0;
+            upper = WorkingEdge(c.upper, shift, c.closed, c.upperRefuses ? std::optional(reach) : std::nullopt);
+            lower = WorkingEdge(c.lower, shift, c.closed, c.upperRefuses ? std::nullopt : std::optional(reach));
+            vantor::test::ShiftedResult out;
+            out.code = hatch.hatchEdgePair(upper.get(), lower.get()) ? 0 : 1;
+            EXPECT_EQ(out.code, 1);
+            EXPECT_EQ(ModelSpaceCount(), before);
+            EXPECT_TRUE(hatch.m_handles.IsEmpty());
+            out.counts.push_back(ModelSpaceCount() - before);
+            return out;
+        });
 }
 
 // The four points run P0, P1 on the upper side, P2 opposite P1, P3 opposite P0.

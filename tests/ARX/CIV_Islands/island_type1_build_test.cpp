@@ -23,6 +23,7 @@
 #include "island_reactors.h"
 #include "island_record.h"
 #include "islands_test_support.h"
+#include "plane_constructions.h"
 #include "win/ui/driver.h"
 
 namespace {
@@ -392,15 +393,16 @@ TEST_F(Island1Build, EditFollowsACurvePickedAgain)
 TEST_F(Island1Build, ConstructionByCrossingAngle)
 {
     // On the square junction, with the angle the orientation left replaced:
-    // the bounds belong to the square construction, beyond 108 degrees B
-    // turns.
+    // the bounds belong to the square construction (up to the rounding of an
+    // angle at national-grid coordinates), beyond 108 degrees B turns.
     struct Case {
         double angle;
         bool square;
         bool turned;
     };
-    const double step = std::nextafter(0.6 * kPi, 4.0) - 0.6 * kPi;
+    const double step = 2 * kJunctionAngleSlack;
     for (const Case& c : {Case{0.4 * kPi, true, false}, Case{0.6 * kPi, true, false},
+                          Case{0.4 * kPi - step / 4, true, false}, Case{0.6 * kPi + step / 4, true, false},
                           Case{0.6 * kPi + step, false, true}, Case{0.4 * kPi - step, false, false}}) {
         CPropertyPage1 page;
         Junction(page, 90);

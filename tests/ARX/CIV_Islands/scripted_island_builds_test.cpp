@@ -230,14 +230,10 @@ TEST_F(ScriptedIslandBuilds, AcuteType2IslandWithASmallHead)
     ASSERT_EQ(islands.count(1), 1u) << outcome.out;
     AcDbPolyline* outline = nullptr;
     ASSERT_EQ(acdbOpenObject(outline, ObjectOfHandle(islands[1]), AcDb::kForRead), Acad::eOk);
+    // The outline as the builds give it: x, y and the bulge as z.
     AcGePoint3dArray points;
-    for (unsigned i = 0; i < outline->numVerts(); ++i) {
-        AcGePoint2d p;
-        double bulge = 0.0;
-        outline->getPointAt(i, p);
-        outline->getBulgeAt(i, bulge);
-        points.append(AcGePoint3d(p.x, p.y, bulge));
-    }
+    for (const AcDbPolyline::Vertex& v : outline->vertexData())
+        points.append(AcGePoint3d(v.x, v.y, v.bulge));
     const bool closed = outline->isClosed();
     outline->close();
     if (closed)

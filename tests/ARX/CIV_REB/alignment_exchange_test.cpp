@@ -226,6 +226,65 @@ TEST_F(AlignmentExchange, AnSCurveOfTwoSpiralsEndsWhereItDid)
     reb::DeleteRecords(original);
 }
 
+// DA50 has no end record, yet an axis ending in a spiral to a straight is
+// written and reads back whole.
+TEST_F(AlignmentExchange, AnAxisEndingInASpiralToAStraightGoesOutAsDA50)
+{
+    AddAlignment(L"Ende", {lineSpec(50), spiralSpec(0, -250, 60), arcSpec(-250, 40),
+                           spiralSpec(-250, 0, 60)});
+    const auto file = TestFolder() / "ende.050";
+    std::filesystem::remove(file);
+    Export(1, file, L"Ende");
+    EXPECT_TRUE(DialogDriver::Instance().Messages().empty());
+    Import(1, file, L"Kopie", kFloatingMode);
+    reb::ElementArray before, after;
+    Read(L"", L"Ende", before);
+    Read(L"", L"Kopie", after);
+    ExpectSameElements(before, after, 0.005, "DA50 ending in a spiral");
+    ASSERT_EQ(after.GetSize(), 4);
+    EXPECT_EQ(after[3]->type, reb::kElementSpiralOut);
+    reb::DeleteRecords(before);
+    reb::DeleteRecords(after);
+}
+
+// A line cut short by the file's end is a syntax error of its line, and no
+// alignment is made.
+TEST_F(AlignmentExchange, TruncatedAxisFilesBuildNothing)
+{
+    auto right = [](const std::string& text, size_t width) {
+        return std::string(width - text.size(), ' ') + text;
+    };
+    // A straight of 100 m eastwards from (1000, 2000), as each writer lays it out.
+    const std::string ka40 =
+        "04001" + right("0", 10) + right("0", 8) + right("0", 12) + right("0", 9) +
+        right("1000000000", 12) + right("1000000", 12) + right("2000000", 12) + "\r\n" + "04001" +
+        right("100000", 10) + right("100000", 8) + right("0", 12) + right("0", 9) +
+        right("1000000000", 12) + right("1100000", 12) + right("2000000", 12);
+    const std::string da50 = "5001  " + right("0", 12) + right("100000", 12) + right("0", 10) +
+                             right("0", 10) + right("1000000", 10) + right("2000000", 10) +
+                             right("1000000000", 10);
+    const struct {
+        int kind;
+        std::string text;
+        const wchar_t* line;
+    } cases[] = {{0, ka40, L"2"}, {1, da50, L"1"}};
+    for (const auto& c : cases) {
+        DialogDriver::Instance().Reset();
+        const auto file = WriteFile(TestFolder() / (c.kind == 0 ? "cut.040" : "cut.050"),
+                                    c.text.substr(0, c.text.size() - 4));
+        const std::wstring name = L"Kurz" + std::to_wstring(c.kind);
+        DialogDriver::Instance().QueueScript("[message ok]\n");
+        Import(c.kind, file, name, kPiMode);
+        ASSERT_FALSE(DialogDriver::Instance().Messages().empty()) << c.kind;
+        EXPECT_EQ(DialogDriver::Instance().Messages().back().text,
+                  L"Syntax error in line " + std::wstring(c.line) + L" (file " + file.wstring() + L").")
+            << c.kind;
+        reb::ElementArray elements;
+        EXPECT_EQ(Read(L"", name.c_str(), elements), 0) << c.kind;
+        reb::DeleteRecords(elements);
+    }
+}
+
 // A KA40 axis of a single main point has no element: PI mode says so.
 TEST_F(AlignmentExchange, AnAxisOfOneMainPointIsNamedInPiMode)
 {

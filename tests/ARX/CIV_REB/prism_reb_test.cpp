@@ -4,6 +4,7 @@
 #include <cstdint>
 #include <sstream>
 
+#include "acad/hostsession.h"
 #include "prism_geometry.h"
 #include "prism_reb_volumes.h"
 #include "reb_fixture.h"
@@ -187,6 +188,24 @@ TEST_F(PrismReb, AHorizonDownToAPlaneAgreesWithExactFractions)
     ASSERT_EQ(q.masses.size(), 1u);
     EXPECT_NEAR(q.masses[0], exact, 1e-9 * exact);
     EXPECT_NE(text.find("252.967 "), std::string::npos);
+}
+
+// A position bounded by a horizon that has no triangles is named instead of
+// reporting its 0.000 without a word.
+TEST_F(PrismReb, APositionOverAHorizonWithoutTrianglesIsNamed)
+{
+    WriteFile(dir_ / "gel.d59", Lines({Position("A", "1", "", "2", ""), Position("F", "1", "", "7", "")}));
+    RebPrismRequest q;
+    q.da45Path = W(da45_);
+    q.da58Path = W(da58_);
+    q.da59Path = W(dir_ / "gel.d59");
+    vantor::host::clearTranscript();
+    Run(q);
+    const std::wstring said = vantor::host::transcript();
+    EXPECT_NE(said.find(L"Position F. (" + (dir_ / "gel.d59").wstring() + L") names horizon 7, which has no triangles"),
+              std::wstring::npos)
+        << said;
+    EXPECT_EQ(said.find(L"Position A."), std::wstring::npos) << said;
 }
 
 TEST_F(PrismReb, ReadingErrorsNameTheFileAndAnUnopenableReportIsShown)

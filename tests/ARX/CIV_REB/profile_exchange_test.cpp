@@ -142,6 +142,10 @@ TEST_F(ProfileExchange, EqualOrReversedStationsAreRefusedNamingTheLine)
                          "021 1   150.000 101.000\r\n",
          L"Syntax error in line 3"},
         {"one vertex", "021 1     0.000 100.000\r\n", L"Error opening file"},
+        {"an elevation cut short by the line end",
+         std::string("021 1     0.000 100.000\r\n") + "021 1   200.000 104.000  3000.000\r\n" +
+             "021 1   500.000  1030\r\n",
+         L"Syntax error in line 3"},
     };
     for (const Case& c : cases) {
         DialogDriver::Instance().Reset();

@@ -122,5 +122,27 @@ TEST(RebScript, AxisAndGradeLineWithCrestAndSagComeBackWhole)
     reb::DeleteRecords(original);
 }
 
+// A vertical curve on a nearly straight grade has a radius of 1e8: too wide
+// for its 12 columns, it is written as none and named by its station.
+TEST(RebScript, ACurveOnANearlyStraightGradeIsWrittenAsNoneAndNamed)
+{
+    const auto dir = TestFolder();
+    const auto file = dir / "flat.021";
+    std::filesystem::remove(file);
+    const std::string script =
+        "CIVALIGN\nAchse\n\n2500100,5600200\n0\n0\nL 300\n"
+        "CIVPROFILE #1D\nGradiente\n0,310\n150,316,100\n300,322.00015\n\n"
+        "CIV_REB021EXPORT\n[dialog 207]\nset 201 " + file.string() +
+        "\nselect 212 Gradiente\nclick 1\n";
+    const auto r = vantor::test::runVantorWithScript("--load CIV_REB", script, dir);
+    EXPECT_EQ(r.status, 0) << r.out;
+    EXPECT_TRUE(vantor::test::has(r.out, "The vertical curve at station 0+150.000 is too flat"))
+        << r.out;
+    reb::VertexArray written;
+    ASSERT_EQ(reb::ReadKA21(file.wstring().c_str(), written), 3) << r.out;
+    EXPECT_EQ(written[1]->curve, 0.0);
+    reb::DeleteRecords(written);
+}
+
 }  // namespace
 }  // namespace civreb::test

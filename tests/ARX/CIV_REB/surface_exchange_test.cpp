@@ -185,6 +185,48 @@ TEST_F(SurfaceExchange, OneSurfacePerCodeReadsBackAsTheInputCounterClockwise)
     }
 }
 
+// The same ground at survey coordinates gives surfaces of the same areas.
+TEST_F(SurfaceExchange, SurveyCoordinatesGiveTheSameSurfaces)
+{
+    auto field = [](double metres) {
+        const std::string digits = std::to_string(std::llround(metres * 1000.0));
+        return std::string(10 - digits.size(), ' ') + digits;
+    };
+    std::string shifted;
+    for (int k = 0; k < 6; ++k)
+        shifted += "45      " + std::to_string(k + 1) + " " + field(kXyz[k].x + 2499100.0) +
+                   field(kXyz[k].y + 5598200.0) + field(kXyz[k].z) + "\r\n";
+    const auto far = WriteFile(dir_ / "far.d45", shifted);
+    ImportThreeFiles();
+    Import("set 201 " + Path(far) + "\nset 213 " + Path(da58_) + "\nset 219 " + Path(da49_) +
+           "\nclick 1\n");
+    ASSERT_EQ(SurfaceNames(), (std::vector<std::wstring>{L"K1", L"K2", L"K1-(1)", L"K2-(1)"}));
+    ASSERT_EQ(ConnectCivil(), 1);
+    auto areas = [](const wchar_t* name) {
+        CComPtr<IAeccSurfaces> surfaces;
+        CComPtr<IAeccSurface> surface;
+        CComPtr<IAeccTinSurface> tin;
+        CComPtr<IAeccTinSurfaceStatistics> statistics;
+        CivilDatabase()->get_Surfaces(&surfaces);
+        surfaces->Item(CComVariant(name), &surface);
+        if (surface)
+            surface->QueryInterface(__uuidof(IAeccTinSurface), reinterpret_cast<void**>(&tin));
+        std::array<double, 2> result{-1.0, -1.0};
+        if (tin && SUCCEEDED(tin->get_Statistics(&statistics))) {
+            statistics->get_Area2D(&result[0]);
+            statistics->get_Area3D(&result[1]);
+        }
+        return result;
+    };
+    for (const auto& [near, far] : {std::pair{L"K1", L"K1-(1)"}, std::pair{L"K2", L"K2-(1)"}}) {
+        const auto a = areas(near);
+        const auto b = areas(far);
+        EXPECT_GT(a[0], 0.0);
+        EXPECT_NEAR(b[0], a[0], 1e-6) << "plan area";
+        EXPECT_NEAR(b[1], a[1], 1e-6) << "area in space";
+    }
+}
+
 TEST_F(SurfaceExchange, TemporaryFilesAreExactValidXmlAndNumberedOnRebuilds)
 {
     ASSERT_EQ(ConnectCivil(), 1);
@@ -513,11 +555,24 @@ TEST_F(SurfaceExchange, RefusedFilesAreNamedAndNothingIsMade)
          L"Error opening file %F or no data in the file."},
         {"a DA58 syntax error after the points were read", "", badTriangles,
          L"Syntax error in line 3 (file %F)."},
+        {"a DA45 line cut short", "", "cut points", L"Syntax error in line 6 (file %F)."},
+        {"a DA49 line cut short", "", "cut breaklines", L"Syntax error in line 2 (file %F)."},
     };
     for (const Case& c : cases) {
         DialogDriver::Instance().Reset();
         std::filesystem::path named;
-        if (!c.triangles.empty()) {
+        if (c.triangles == "cut points") {
+            // The last point's Z cut short by the file's end.
+            named = WriteFile(dir_ / "cut.d45", std::string(kPoints).substr(0, std::string(kPoints).size() - 6));
+            Import("set 201 " + Path(named) + "\nset 213 " + Path(da58_) +
+                   "\ncheck 222 1\nset 204 Gruppe\nclick 1\n[message ok]\n");
+        } else if (c.triangles == "cut breaklines") {
+            // The second reference, 16, lost its last digit.
+            named = WriteFile(dir_ / "cut.d49", "49  1R K1  1       1         4\r\n"
+                                                "49  1R K2  1       2        1");
+            Import("set 201 " + Path(da45_) + "\nset 213 " + Path(da58_) + "\nset 219 " + Path(named) +
+                   "\ncheck 222 1\nset 204 Gruppe\nclick 1\n[message ok]\n");
+        } else if (!c.triangles.empty()) {
             named = WriteFile(dir_ / "bad.d58", c.triangles);
             Import("set 201 " + Path(da45_) + "\nset 213 " + Path(named) + "\nset 219 " +
                    Path(da49_) + "\ncheck 222 1\nset 204 Gruppe\nclick 1\n[message ok]\n");

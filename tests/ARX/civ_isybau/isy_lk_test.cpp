@@ -339,6 +339,40 @@ TEST_F(TypeLk, AZonePrefixedEastingRefusesItsLateral)
         << log;
 }
 
+// A lateral whose levels or diameter are no numbers, or whose record is cut
+// short before them, is named by line and column and left out; the others
+// are imported and the import ends with errors.
+TEST_F(TypeLk, BrokenFieldsAreLoggedAndTheirRecordLeftOut)
+{
+    const auto lateral = [](const char* name, const char* z1, const char* diameter) {
+        return Record({{0, "AL 1"}, {4, name}, {18, "S1"}, {32, "S2"}, {46, z1}, {54, "  97.900"},
+                       {62, diameter}, {74, "B"}}) +
+               "\r\n";
+    };
+    const struct {
+        const char* name;
+        std::string record;
+        const char* logged;
+    } cases[] = {
+        {"a level with a decimal comma", lateral("HA12AB09", "  98,000", " 200"), "Zeile 2, Spalte 47: keine Zahl (98,000)"},
+        {"a diameter nan", lateral("HA12AB09", "  98.000", " nan"), "Zeile 2, Spalte 63: keine Zahl (nan)"},
+        {"a record cut after its ends", "AL 1HA12AB09      S1            S2\r\n", "Zeile 2, Spalte 47: Pflichtfeld fehlt"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        vantor::host::newDrawing();
+        addSewer();
+        vantor::host::clearTranscript();
+        const fs::path path = file("broken.LK", lateral("HA12AB01", "  98.000", " 200") + c.record);
+        EXPECT_EQ(import(path), 1);
+        EXPECT_TRUE(pipe(L"HA12AB01"));
+        EXPECT_FALSE(pipe(L"HA12AB09"));
+        const std::string log = ReadBytes(folder_ / "broken.LK.log");
+        EXPECT_NE(log.find(c.logged), std::string::npos) << log;
+        EXPECT_NE(vantor::host::transcript().find(GetMsg(1021).GetString()), std::wstring::npos);
+    }
+}
+
 // A connection point 400 km off makes a lateral that long; the pipes are
 // found by the cells along them, so it costs no more than a short one, and
 // a lateral ending on it or on the main pipe still gets its marker.

@@ -20,6 +20,7 @@
 #include "lane_entities.h"
 #include "lane_table.h"
 #include "run_vantor.h"
+#include "sample_road_scripts.h"
 #include "widening_store.h"
 
 namespace {
@@ -62,11 +63,7 @@ TEST_F(ScriptedLanes, CivLanesOnTheSampleRoad)
     const std::string saved = target ? target : vantor::test::outputPath("sample_lanes.dxf");
     const vantor::test::Outcome outcome = vantor::test::runVantorWithScript(
         "--open " + SampleDrawing() + " --save " + saved,
-        std::string("ARXLOAD civ_lanes\n") + kLanesOfTheRoad +
-        "set 217 Fahrstreifen\n"
-        "check 290 1\n"
-        "set 219 Fahrbahn\n"
-        "click 1\n");
+        std::string("ARXLOAD civ_lanes\n") + vantor::test::kSampleLanesScript);
     ASSERT_EQ(outcome.status, 0) << outcome.out;
 
     ASSERT_NE(vantor::host::openDrawing(saved), nullptr);

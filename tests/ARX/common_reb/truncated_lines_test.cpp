@@ -25,22 +25,15 @@ int ReadPoints(const wchar_t* path)
     return result;
 }
 
-int ReadTriangles(const wchar_t* path)
+// DA58 or DA49 over the points of the same file.
+int ReadReferences(const wchar_t* path, bool triangles)
 {
     RebSurfaceData data;
     ReadDA45(path, data.points);
-    const int result = ReadDA58(path, data, kQuietReferences);
+    const int result = triangles ? ReadDA58(path, data, kQuietReferences)
+                                 : ReadDA49(path, data, kQuietReferences);
     DeleteRecords(data.points);
     DeleteRecords(data.triangles);
-    return result;
-}
-
-int ReadBreaklines(const wchar_t* path)
-{
-    RebSurfaceData data;
-    ReadDA45(path, data.points);
-    const int result = ReadDA49(path, data, kQuietReferences);
-    DeleteRecords(data.points);
     DeleteRecords(data.breaklines);
     return result;
 }
@@ -94,9 +87,11 @@ const std::string kDa50b = Da50("100000", "200000", "2500200000");
 const Cut kCuts[] = {
     {"DA45 cut inside Z", ReadPoints, kPoint1, kPoint2, 35},
     {"DA45 cut inside Y", ReadPoints, kPoint1, kPoint2, 18},
-    {"DA58 cut inside the third reference", ReadTriangles, kPoint1,
+    {"DA58 cut inside the third reference", [](const wchar_t* p) { return ReadReferences(p, true); },
+     kPoint1,
      "58     01          1         1         2        12", 49},
-    {"DA49 cut inside the second reference", ReadBreaklines, kPoint1,
+    {"DA49 cut inside the second reference",
+     [](const wchar_t* p) { return ReadReferences(p, false); }, kPoint1,
      "49  1R 01  1       1        12", 29},
     {"KA40 cut inside X", [](const wchar_t* p) { return ReadAxesOf(p, true); }, kKa40a, kKa40b,
      75},

@@ -15,6 +15,7 @@
 #include "acad/arx.h"
 #include "acad/dbsymtb.h"
 #include "run_vantor.h"
+#include "sample_road_scripts.h"
 
 namespace fs = std::filesystem;
 using namespace vantor::test;
@@ -173,16 +174,7 @@ TEST_P(ReopenedDrawings, DependantsFollowTheirBaseAsInOneSession)
 
 const std::string kSamples = std::string(VANTOR_BINARY_DIR) + "/samples";
 
-const std::string kLanes = "CIV_LANES\n"
-                           "[dialog 236]\n"
-                           "select 217 Nord\n"
-                           "select 219 Achse 1\n"
-                           "click 1\n"
-                           "[dialog 214]\n"
-                           "set 217 Fahrstreifen\n"
-                           "check 290 1\n"
-                           "set 219 Fahrbahn\n"
-                           "click 1\n";
+const std::string kLanes = kSampleLanesScript;
 
 // The first curve of the sample road (R 250) made tighter: everything after it moves.
 const std::string kTighterFirstCurve =
@@ -249,8 +241,9 @@ const Family kFamilies[] = {
      {{"left", L"C3D_LANE", L"-2"}, {"right", L"C3D_LANE", L"2"}},
      kTighterFirstCurve,
      {"LWPOLYLINE@Fahrstreifen=4", "LWPOLYLINE@0=2"}},
-    {"CornerRoundingBetweenTwoAxes", {"Tractrix"}, kSamples, false, {kJunction, kRounding}, {}, kSideRoadTurned,
-     {"CIRCLE@Ausrundung_Marken=3", "TEXT@0=1", "HATCH@0=1"}},
+    // The side road moved 3 m along the main road.
+    {"CornerRoundingBetweenTwoAxes", {"Tractrix"}, kSamples, false, {kJunction, kRounding}, {},
+     "MOVE #{Zufahrt}\n2500000,5600000\n2500003,5600000\n", {"CIRCLE@Ausrundung_Marken=3", "TEXT@0=1", "HATCH@0=1"}},
     // The slope between the kerb return and the embankment's foot (an axis).
     {"SlopeHatchingWhoseEdgeIsARounding",
      {"Tractrix", "CIV_HatchPoly"},

@@ -4,6 +4,7 @@
 #include "acad/geinters.h"
 #include "acad/geintersect.h"
 #include "acad/geoffset.h"
+#include "acad/geplane.h"
 
 #include <functional>
 #include <string>
@@ -92,6 +93,11 @@ TEST(SurveyCoordinates, EqualPointsScaleWithTheCoordinates)
         EXPECT_EQ(a.isEqualTo(a + AcGeVector3d(k.apart, 0, 0)), k.equal);
         const AcGePoint2d b = p2(1.25, 2.5, k.origin);
         EXPECT_EQ(b.isEqualTo(AcGePoint2d(b.x, b.y + k.apart)), k.equal);
+        // A tilted plane through the origin of the drawing holds the point it gives as nearest.
+        const AcGePlane tilted(AcGePoint3d(0, 0, 0), AcGeVector3d(0.3, -0.2, 0.9));
+        const AcGePoint3d far = tilted.closestPointTo(a + AcGeVector3d(0, 0, 40));
+        EXPECT_TRUE(tilted.isOn(far));
+        EXPECT_EQ(tilted.isOn(far + AcGeVector3d(0.3, -0.2, 0.9).normal() * k.apart), k.equal);
     }
 }
 

@@ -3,6 +3,7 @@
 #include <cstdio>
 #include <cstring>
 
+#include "acad/acdocman.h"
 #include "acad/dbline.h"
 #include "test_entities.h"
 
@@ -105,5 +106,35 @@ INSTANTIATE_TEST_SUITE_P(
     [](const auto& info) {
       return std::string(std::get<0>(info.param).name) + (std::get<1>(info.param) == 0.0 ? "_Origin" : "_Grid");
     });
+
+}  // namespace
+
+namespace {
+
+class EditBeforeTheClassRegisters : public RuntimeSession {};
+
+// An entity erased while its plug-in was not loaded (a proxy), then brought to
+// life by the plug-in's load: UNDO of the erase brings it back as what it is.
+TEST_F(EditBeforeTheClassRegisters, UndoOfTheEraseUnerasesTheLiveEntity) {
+  const AcDbObjectId marker = addMarker(1);
+  const std::wstring handle = handleOf(marker);
+  const std::string path = testing::TempDir() + "edit_before_register.dxf";
+  ASSERT_TRUE(host::saveDrawing(acDocManager->curDocument(), path));
+  host::resetSession();
+  deleteAcRxClass(VTestMarker::desc());
+  ASSERT_NE(host::openDrawing(path), nullptr);
+
+  const host::ScriptResult r = host::runScript({L"ERASE #" + handle});
+  ASSERT_TRUE(r.ok) << r.error;
+  VTestMarker::rxInit();
+  AcDbObjectId id;
+  ASSERT_EQ(db()->getAcDbObjectId(id, false, AcDbHandle(handle.c_str())), Acad::eOk);
+  EXPECT_TRUE(id.isErased());
+  EXPECT_EQ(id.objectClass(), VTestMarker::desc());
+
+  EXPECT_EQ(host::undo(1), 1);
+  EXPECT_FALSE(id.isErased());
+  EXPECT_EQ(id.objectClass(), VTestMarker::desc());
+}
 
 }  // namespace

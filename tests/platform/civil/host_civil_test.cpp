@@ -99,6 +99,22 @@ TEST(HostCivil, ReplacingTheElementsOfASavedAlignmentKeepsItsHandleStationsAndPr
     EXPECT_TRUE(has(undone, profile)) << r.out;
 }
 
+// MOVE takes an alignment along in plan, one step for UNDO; the start point
+// CIVALIGN offers for a replacement shows where it is.
+TEST(HostCivil, MoveTakesAnAlignmentAlongAndUndoBringsItBack)
+{
+    const std::string whereIsA = "CIVALIGN\nA\nYes\n*cancel*\n";
+    const Outcome r = runVantorWithScript("", "CIVALIGN\nA\n\n2500000,5600000\n90\n0\nL 100, A 50 20\n"
+                                              "MOVE #1D\n2500000,5600000\n2500010.5,5599995\n" + whereIsA +
+                                              "UNDO\n" + whereIsA);
+    ASSERT_EQ(r.status, 0) << r.out;
+    const size_t undo = r.out.find("Command: UNDO");
+    ASSERT_NE(undo, std::string::npos) << r.out;
+    EXPECT_TRUE(has(r.out.substr(0, undo), "Start point <2500010.500,5599995.000>")) << r.out;
+    EXPECT_TRUE(has(r.out.substr(undo), "Start point <2500000.000,5600000.000>")) << r.out;
+    EXPECT_FALSE(has(r.out, "could not be moved")) << r.out;
+}
+
 // Profile PVIs take stations in km+m; the profile is listed with its figures.
 TEST(HostCivil, ProfileTakesStationsInKilometrePlusMetres)
 {

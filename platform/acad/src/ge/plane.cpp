@@ -1,5 +1,6 @@
 #include "acad/geplane.h"
 
+#include <algorithm>
 #include <cmath>
 
 const AcGePlane AcGePlane::kXYPlane(AcGePoint3d(0, 0, 0), AcGeVector3d(0, 0, 1));
@@ -26,5 +27,7 @@ AcGePoint3d AcGePlane::closestPointTo(const AcGePoint3d& pt) const
 
 bool AcGePlane::isOn(const AcGePoint3d& pt, const AcGeTol& tol) const
 {
-    return distanceTo(pt) <= tol.equalPoint();
+    const double magnitude = std::max({std::fabs(pt.x), std::fabs(pt.y), std::fabs(pt.z), std::fabs(mOrigin.x),
+                                       std::fabs(mOrigin.y), std::fabs(mOrigin.z)});
+    return distanceTo(pt) <= tol.equalPointAt(magnitude);
 }

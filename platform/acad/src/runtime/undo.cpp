@@ -84,18 +84,17 @@ Recorder& recorder() {
 void restore(Snapshot& s) {
   AcDbObject* obj = nullptr;
   if (acdbOpenAcDbObject(obj, s.id, AcDb::kForWrite, true) != Acad::eOk) return;
-  // A proxy that came alive since (or an object that became one) cannot take the other's state.
-  if (!s.appended && obj->isA() != s.filedAs) {
-    obj->close();
-    return;
-  }
   obj->setUndoing(true);
   if (s.appended) {
     if (!obj->isErased()) obj->erase(true);
   } else {
-    obj->assertWriteEnabled(false, true);
-    s.state->rewind();
-    obj->dwgInFields(s.state.get());
+    // A proxy that came alive since (or an object that became one) cannot take
+    // the other's filed state; its erased state it can.
+    if (obj->isA() == s.filedAs) {
+      obj->assertWriteEnabled(false, true);
+      s.state->rewind();
+      obj->dwgInFields(s.state.get());
+    }
     if (obj->isErased() != s.wasErased) obj->erase(s.wasErased);
   }
   obj->close();

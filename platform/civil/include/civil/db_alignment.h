@@ -98,6 +98,9 @@ class AeccDbAlignment : public AcDbCurve {
   Acad::ErrorStatus getClosestPointTo(const AcGePoint3d& givenPoint, AcGePoint3d& pointOnCurve,
                                       Adesk::Boolean extend = Adesk::kFalse) const override;
   Acad::ErrorStatus getGeomExtents(AcDbExtents& extents) const override;
+  // Moves and turns the alignment in plan (MOVE, ROTATE); a transform that would
+  // scale, mirror or tilt it is refused with eNotApplicable.
+  Acad::ErrorStatus transformBy(const AcGeMatrix3d& xform) override;
 
   Acad::ErrorStatus dwgInFields(AcDbDwgFiler* filer) override;
   Acad::ErrorStatus dwgOutFields(AcDbDwgFiler* filer) const override;

@@ -1,0 +1,139 @@
+// The four island types built near the origin and at national-grid
+// coordinates give the same outlines, construction curves and marked points.
+
+#include <cmath>
+#include <numbers>
+#include <string>
+
+#include <gtest/gtest.h>
+
+#include "acad/dbcircle.h"
+#include "island_builds.h"
+#include "islands_msg.h"
+#include "islands_test_support.h"
+#include "shifted_runs.h"
+
+namespace {
+
+using namespace islands_test;
+using vantor::test::ShiftedResult;
+constexpr double kPi = std::numbers::pi;
+
+class ShiftedIslands : public IslandDrawingTest {
+protected:
+    static std::vector<V> Moved(std::vector<V> vertices, const AcGeVector3d& s)
+    {
+        for (V& v : vertices) {
+            v.x += s.x;
+            v.y += s.y;
+        }
+        return vertices;
+    }
+    // A curve as picked: the working copy and the drawn entity.
+    void Pick(IslandCurve& curve, AcDbHandle& handle, const std::vector<V>& vertices, const AcGeVector3d& s)
+    {
+        curve = Polyline(Moved(vertices, s));
+        handle = Add(Polyline(Moved(vertices, s)).release()).handle();
+    }
+    // The junction of the type-1 and type-2 tests: axis A at the angle to the
+    // road edge B, lane edges C and D, A picked below B.
+    template <class Page>
+    void Junction(Page& page, double degrees, const AcGeVector3d& s)
+    {
+        const double a = degrees * kPi / 180.0, cx = std::cos(a), cy = std::sin(a);
+        Pick(page.curveA, page.handleA, {{-250 * cx, -250 * cy, 0}, {60 * cx, 60 * cy, 0}}, s);
+        Pick(page.curveB, page.handleB, {{-250, 0, 0}, {250, 0, 0}}, s);
+        Pick(page.curveC, page.handleC, {{-250, 6, 0}, {250, 6, 0}}, s);
+        Pick(page.curveD, page.handleD, {{250, 5, 0}, {-250, 5, 0}}, s);
+        page.pickPointA = AcGePoint3d(-40 * cx, -40 * cy, 0) + s;
+    }
+    // The outline (bulges in z), the marked points and every construction curve.
+    static ShiftedResult Result(int code, const IslandBuildOutput& out)
+    {
+        ShiftedResult r;
+        r.code = code;
+        for (int i = 0; i < out.outline.length(); ++i)
+            r.add(out.outline[i]);
+        for (int i = 0; i < out.charPoints.length(); ++i)
+            r.add(out.charPoints[i]);
+        for (const auto* pieces : {&out.construction, &out.trailing})
+            for (const IslandPiece& piece : *pieces)
+                if (piece.entity)
+                    r.add(*piece.entity);
+        r.counts = {out.outline.length(), out.charPoints.length(), static_cast<int>(out.construction.size()),
+                    static_cast<int>(out.trailing.size())};
+        return r;
+    }
+};
+
+TEST_F(ShiftedIslands, EveryTypeGivesTheSameIslandAtSurveyCoordinates)
+{
+    for (double degrees : {60.0, 90.0, 120.0}) {
+        vantor::test::ExpectSameWhenShifted("type 1 at " + std::to_string(degrees), [&](const AcGeVector3d& s) {
+            CPropertyPage1 page;
+            Junction(page, degrees, s);
+            if (!OrientIsland1Axes(page))
+                return ShiftedResult{-1, {}, {}, {}};
+            IslandBuildOutput out;
+            const int code = ComputeIsland1(page, out);
+            return Result(code, out);
+        });
+    }
+    for (double degrees : {72.0, 90.0, 120.0}) {
+        vantor::test::ExpectSameWhenShifted("type 2 at " + std::to_string(degrees), [&](const AcGeVector3d& s) {
+            CPropertyPage2 page;
+            Junction(page, degrees, s);
+            page.rc = page.rd = L"15";
+            if (!OrientIsland2Axes(page))
+                return ShiftedResult{-1, {}, {}, {}};
+            IslandBuildOutput out;
+            const int code = ComputeIsland2(page, out);
+            ShiftedResult r = Result(code, out);
+            if (out.ground)
+                r.add(*out.ground);
+            return r;
+        });
+    }
+    for (int reference : {0, 1}) {
+        vantor::test::ExpectSameWhenShifted("type 3, reference " + std::to_string(reference),
+                                            [&](const AcGeVector3d& s) {
+                                                CPropertyPage3 page;
+                                                page.typeOfReference = reference;
+                                                const std::vector<V> al =
+                                                    reference == 0
+                                                        ? std::vector<V>{{0, -250, 0}, {0, -30, 0}, {0, 60, 0}}
+                                                        : std::vector<V>{{0, -250, 0}, {0, 60, 0}};
+                                                Pick(page.curveAL, page.handleAL, al, s);
+                                                Pick(page.curveB, page.handleB, {{250, 0, 0}, {-250, 0, 0}}, s);
+                                                page.curveAR = Polyline(Moved({{-10, 50, 0}, {-10, -250, 0}}, s));
+                                                page.referencePoint = AcGePoint3d(0, -40, 0) + s;
+                                                IslandBuildOutput out;
+                                                const int code = ComputeIsland3(page, out);
+                                                return Result(code, out);
+                                            });
+    }
+    struct Quadrant {
+        AcGePoint3d pickA, pickB;
+        const wchar_t* side;
+    };
+    const Quadrant quadrants[] = {{{0, -20, 0}, {20, 0, 0}, nullptr}, {{0, -20, 0}, {-20, 0, 0}, L"12"},
+                                  {{0, 20, 0}, {20, 0, 0}, L"12"}};
+    for (const Quadrant& q : quadrants) {
+        vantor::test::ExpectSameWhenShifted("type 4", [&](const AcGeVector3d& s) {
+            CPropertyPage4 page;
+            Pick(page.curveA, page.handleA, {{0, -250, 0}, {0, 60, 0}}, s);
+            Pick(page.curveB, page.handleB, {{-250, 0, 0}, {250, 0, 0}}, s);
+            page.pickPointA = q.pickA + s;
+            page.pickPointB = q.pickB + s;
+            page.radiusTriangularIslandSide = q.side ? CString(q.side) : GetIslandMsg(45115);
+            page.chainageFlowAX = page.chainageFlowBX = page.triangularIslandOrientation = 0;
+            IslandBuildOutput out;
+            const int code = ComputeIsland4(page, 1, out);
+            ShiftedResult r = Result(code, out);
+            r.counts.push_back(page.triangularIslandOrientation);
+            return r;
+        });
+    }
+}
+
+}  // namespace

@@ -1,0 +1,52 @@
+// The bus bays' vehicle-type file on any bytes: it never crashes; it gives
+// types, or none and a problem naming the file; never more types than the
+// text has elements.
+#include <unistd.h>
+
+#include <cstdint>
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <string>
+
+#include "acad/hostsession.h"
+#include "vehicle_file.h"
+
+namespace {
+
+std::filesystem::path g_folder;
+
+void Require(bool condition)
+{
+    if (!condition)
+        std::abort();
+}
+
+}  // namespace
+
+extern "C" int LLVMFuzzerInitialize(int*, char***)
+{
+    g_folder = std::filesystem::temp_directory_path() / ("vantor_fuzz_vehicles_" + std::to_string(::getpid()));
+    std::filesystem::create_directories(g_folder);
+    vantor::host::resetSession();
+    vantor::host::setSupportPath({g_folder});
+    return 0;
+}
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
+{
+    if (std::FILE* f = std::fopen((g_folder / "c3d_busbay.xml").c_str(), "wb")) {
+        std::fwrite(data, 1, size, f);
+        std::fclose(f);
+    }
+    CString problem;
+    const std::vector<VehicleType> types = ReadVehicleTypes(&problem);
+    Require(types.empty() != problem.IsEmpty());
+    if (types.empty())
+        Require(problem.Find(L"c3d_busbay.xml") >= 0);
+    size_t elements = 0;
+    for (size_t i = 0; i < size; ++i)
+        elements += data[i] == '<' ? 1 : 0;
+    Require(types.size() <= elements);
+    return 0;
+}
