@@ -1,17 +1,23 @@
 // vantor [--open DRAWING.dxf] [--support DIR]... [--load MODULE]... [--save OUT.dxf] [--no-civil]
-//        [--commands] [SCRIPT]
+//        [--lenient] [--commands] [SCRIPT]
 //
 // Opens the drawing (else a new one), puts each DIR on the support path, loads
 // the modules from the build's module folder, runs the script (the file, else
 // standard input), saves, and prints the command-line transcript on standard
 // output. Exit status 0 when the script ran to its end; 1 with a message on
-// standard error when a line could not be taken, a command of the host refused
-// its answers, a file could not be read or written or anything else failed;
-// 2 for a wrong command line.
+// standard error when a line could not be taken, a dialog was not answered as
+// the script meant, a command of the host refused its answers, a file could
+// not be read or written or anything else failed; 2 for a wrong command line;
+// 130 when interrupted.
 
+#include <dirent.h>
+#include <fcntl.h>
 #include <unistd.h>
 
+#include <cerrno>
+#include <csignal>
 #include <cstdio>
+#include <cstring>
 #include <exception>
 #include <fstream>
 #include <functional>
@@ -43,51 +49,151 @@ struct Options {
   std::vector<std::string> load;
   bool civil = true;
   bool listCommands = false;
+  bool lenient = false;
 };
 
 const char* const kUsage =
     "usage: vantor [--open DRAWING.dxf] [--support DIR]... [--load MODULE]... [--save OUT.dxf] [--no-civil] "
-    "[--commands] [SCRIPT]\n";
+    "[--lenient] [--commands] [SCRIPT]\n";
 
-bool parse(int argc, char** argv, Options& o) {
+const char* const kHelp =
+    "\n"
+    "Runs a script of commands on a drawing, headless; the command-line transcript\n"
+    "goes to standard output.\n"
+    "\n"
+    "  --open DRAWING.dxf  reads the drawing (ASCII DXF); without it a new drawing\n"
+    "  --support DIR       puts a folder on the support path (repeatable); plug-ins\n"
+    "                      find message files, settings and templates there, after\n"
+    "                      the drawing's folder and before the modules' folder\n"
+    "  --load MODULE       loads a plug-in from the module folder (repeatable)\n"
+    "  --save OUT.dxf      writes the drawing as DXF when the script ran to its end\n"
+    "  --no-civil          runs without the civil layer (civil objects stay proxies)\n"
+    "  --lenient           a dialog the script does not answer, or answers with a\n"
+    "                      block that does not fit, ends with Cancel, is reported on\n"
+    "                      standard error and the script goes on (for exploring);\n"
+    "                      by default the script ends there with status 1\n"
+    "  --commands          lists the commands by group and module and ends\n"
+    "  -h, --help          prints this help\n"
+    "  SCRIPT              the script file (Windows-1252 or UTF-8); without it, or\n"
+    "                      \"-\", standard input\n"
+    "\n"
+    "Exit status: 0 the script ran to its end (and --save wrote the drawing);\n"
+    "1 something could not be done (standard error says what, as\n"
+    "\"vantor: FILE:LINE: reason\" for a script line); 2 a wrong command line;\n"
+    "130 interrupted (SIGINT, SIGTERM): nothing is saved.\n";
+
+enum class Parsed { kRun, kHelp, kWrong };
+
+Parsed parse(int argc, char** argv, Options& o, std::string& wrong) {
   for (int i = 1; i < argc; ++i) {
     const std::string a = argv[i];
     auto value = [&](fs::path& into) {
-      if (i + 1 >= argc) return false;
+      if (i + 1 >= argc) {
+        wrong = "option " + a + " needs a value";
+        return false;
+      }
       into = argv[++i];
       return true;
     };
     if (a == "--open") {
-      if (!value(o.open)) return false;
+      if (!value(o.open)) return Parsed::kWrong;
     } else if (a == "--save") {
-      if (!value(o.save)) return false;
+      if (!value(o.save)) return Parsed::kWrong;
     } else if (a == "--support") {
       fs::path dir;
-      if (!value(dir)) return false;
+      if (!value(dir)) return Parsed::kWrong;
       o.support.push_back(dir);
     } else if (a == "--load") {
-      if (i + 1 >= argc) return false;
-      o.load.push_back(argv[++i]);
+      fs::path module;
+      if (!value(module)) return Parsed::kWrong;
+      o.load.push_back(module.string());
     } else if (a == "--no-civil") {
       o.civil = false;
     } else if (a == "--commands") {
       o.listCommands = true;
+    } else if (a == "--lenient") {
+      o.lenient = true;
     } else if (a == "-h" || a == "--help") {
-      std::cout << kUsage;
-      std::exit(0);
+      return Parsed::kHelp;
     } else if (!a.empty() && a[0] == '-' && a != "-") {
-      return false;
+      wrong = "unknown option " + a;
+      return Parsed::kWrong;
     } else if (o.script.empty()) {
       o.script = a;
     } else {
-      return false;
+      wrong = "a second script " + a + " (after " + o.script.string() + ")";
+      return Parsed::kWrong;
     }
   }
-  return true;
+  return Parsed::kRun;
+}
+
+// ---- Transcript and interruption
+
+// The transcript goes straight to the original standard output, unbuffered,
+// so that an interruption loses nothing already printed. Standard output
+// itself goes to nothing, as it does for a plug-in inside the host: trace
+// lines a plug-in writes there never reach the transcript.
+int transcriptFd = STDOUT_FILENO;
+
+void writeAll(int fd, std::string_view bytes) {
+  while (!bytes.empty()) {
+    const ssize_t n = ::write(fd, bytes.data(), bytes.size());
+    if (n < 0 && errno == EINTR) continue;
+    if (n <= 0) return;
+    bytes.remove_prefix(static_cast<size_t>(n));
+  }
+}
+
+void divertStandardOutput() {
+  std::fflush(stdout);
+  std::cout.flush();
+  const int kept = ::dup(STDOUT_FILENO);
+  const int sink = ::open("/dev/null", O_WRONLY | O_CLOEXEC);
+  if (kept < 0 || sink < 0) {
+    if (kept >= 0) ::close(kept);
+    if (sink >= 0) ::close(sink);
+    return;
+  }
+  ::fcntl(kept, F_SETFD, FD_CLOEXEC);
+  ::dup2(sink, STDOUT_FILENO);
+  ::close(sink);
+  transcriptFd = kept;
+}
+
+// What the signal handler says: the script's name, set before the script runs.
+std::string interruptedScript;
+
+void onInterrupt(int) {
+  // Only async-signal-safe calls here.
+  char line[24];
+  size_t n = vantor::host::currentScriptLine(), at = sizeof line;
+  do {
+    line[--at] = static_cast<char>('0' + n % 10);
+    n /= 10;
+  } while (n && at > 0);
+  const char* const head = "\nvantor: ";
+  ::write(STDERR_FILENO, head, std::strlen(head));
+  if (!interruptedScript.empty()) {
+    ::write(STDERR_FILENO, interruptedScript.data(), interruptedScript.size());
+    ::write(STDERR_FILENO, ":", 1);
+    ::write(STDERR_FILENO, line + at, sizeof line - at);
+    ::write(STDERR_FILENO, ": ", 2);
+  }
+  const char* const tail = "interrupted; nothing saved\n";
+  ::write(STDERR_FILENO, tail, std::strlen(tail));
+  ::_exit(130);
+}
+
+void catchInterrupts() {
+  struct sigaction action {};
+  action.sa_handler = onInterrupt;
+  sigemptyset(&action.sa_mask);
+  sigaction(SIGINT, &action, nullptr);
+  sigaction(SIGTERM, &action, nullptr);
 }
 
 int fail(const std::wstring& message) {
-  std::cout.flush();
   std::cerr << "vantor: " << vantor::win::WideToUtf8(message) << "\n";
   try {
     host::resetSession();
@@ -117,6 +223,28 @@ bool readScript(const fs::path& file, std::string& bytes, std::wstring& error) {
   return true;
 }
 
+// A support folder must be there to be searched: a typo would otherwise go
+// unnoticed until a plug-in misses its files.
+bool readableFolder(const fs::path& dir, std::wstring& error) {
+  std::error_code ec;
+  const std::wstring prefix = L"cannot read support folder " + wide(dir) + L": ";
+  if (!fs::exists(dir, ec)) {
+    error = prefix + L"no such folder";
+    return false;
+  }
+  if (!fs::is_directory(dir, ec)) {
+    error = prefix + L"not a folder";
+    return false;
+  }
+  DIR* listing = ::opendir(dir.c_str());
+  if (!listing) {
+    error = prefix + vantor::win::Utf8ToWide(std::strerror(errno));
+    return false;
+  }
+  ::closedir(listing);
+  return true;
+}
+
 // Whatever escapes is a failure to report, never an abort that loses the transcript.
 int guarded(const std::function<int()>& work) {
   try {
@@ -131,14 +259,28 @@ int guarded(const std::function<int()>& work) {
 int runInSession(const Options& o);
 
 int run(const Options& o) {
-  host::setTranscriptEcho([](std::wstring_view text) { std::cout << vantor::win::WideToUtf8(text); });
+  divertStandardOutput();
+  catchInterrupts();
   // Drawn only for a person watching: a log or a pipe gets no progress line.
-  if (isatty(STDERR_FILENO)) host::setProgressEcho(vantor::host_program::progressLine(std::cerr));
+  const bool progressShown = isatty(STDERR_FILENO);
+  const bool sharedTerminal = progressShown && isatty(transcriptFd);
+  vantor::host_program::ProgressLine progress(std::cerr);
+  if (progressShown) host::setProgressEcho([progress](std::wstring_view e) mutable { progress.event(e); });
+  host::setTranscriptEcho([progress, sharedTerminal](std::wstring_view text) mutable {
+    const std::string bytes = vantor::win::WideToUtf8(text);
+    if (sharedTerminal) progress.clear();
+    writeAll(transcriptFd, bytes);
+    if (sharedTerminal) progress.transcriptWrote(bytes);
+  });
   host::setModulePath({fs::path(VANTOR_MODULE_DIR)});
   for (const auto& dir : o.support) {
+    std::wstring error;
+    if (!readableFolder(dir, error)) return fail(error);
     std::error_code ec;
     host::addSupportPath(fs::absolute(dir, ec));
   }
+  // The plug-ins' own files lie beside them, as in an installed product's folder.
+  host::addSupportPath(fs::path(VANTOR_MODULE_DIR));
 
   // Started before the drawing opens, so that its civil objects load as such;
   // stopped on every way out, which gives back its automation registrations.
@@ -171,7 +313,7 @@ int runInSession(const Options& o) {
     if (!acrxDynamicLinker->loadModule(module.c_str(), true)) return fail(L"module " + module + L" does not load");
   }
   if (o.listCommands) {
-    std::cout << vantor::win::WideToUtf8(host::commandListing());
+    writeAll(transcriptFd, vantor::win::WideToUtf8(host::commandListing()));
     host::resetSession();
     return 0;
   }
@@ -182,11 +324,12 @@ int runInSession(const Options& o) {
   } else {
     bytes.assign(std::istreambuf_iterator<char>(std::cin), {});
   }
-  const host::ScriptResult r = host::runScript(vantor::host_program::scriptLines(bytes));
-  if (!r.ok) {
-    const std::wstring where = o.script.empty() || o.script == "-" ? L"<stdin>" : wide(o.script);
-    return fail(where + L":" + std::to_wstring(r.line) + L": " + r.error);
-  }
+  const std::wstring where = o.script.empty() || o.script == "-" ? L"<stdin>" : wide(o.script);
+  interruptedScript = vantor::win::WideToUtf8(where);
+  host::ScriptOptions options;
+  options.lenientDialogs = o.lenient;
+  const host::ScriptResult r = host::runScript(vantor::host_program::scriptLines(bytes), options);
+  if (!r.ok) return fail(where + L":" + std::to_wstring(r.line) + L": " + r.error);
   if (!o.save.empty()) {
     if (!host::saveDrawing(acDocManager->curDocument(), o.save, &error)) return fail(error);
     host::printToCommandLine(L"\nSaved " + wide(fs::absolute(o.save)) + L"\n");
@@ -200,9 +343,11 @@ int runInSession(const Options& o) {
 
 int main(int argc, char** argv) {
   Options o;
-  if (!parse(argc, argv, o)) {
-    std::cerr << kUsage;
-    return 2;
+  std::string wrong;
+  switch (parse(argc, argv, o, wrong)) {
+    case Parsed::kHelp: std::cout << kUsage << kHelp; return 0;
+    case Parsed::kWrong: std::cerr << "vantor: " << wrong << "\n" << kUsage; return 2;
+    case Parsed::kRun: break;
   }
   return guarded([&] { return run(o); });
 }

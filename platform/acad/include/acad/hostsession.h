@@ -148,6 +148,13 @@ struct ScriptResult {
   int line = 0;  // 1-based line that could not be taken
   std::wstring error;
 };
+struct ScriptOptions {
+  // For exploring a dialog by hand: a dialog block that does not fit its
+  // dialog, and a dialog, message box, file or colour dialog that no block
+  // answers, are only reported on standard error (the dialog ends with
+  // Cancel) and the script goes on. Otherwise the script ends there.
+  bool lenientDialogs = false;
+};
 // Runs a vantor script: one input a line; in command context the first word
 // is a command (the rest of the line is its first answer), later lines answer
 // its prompts; "(name args...)" calls a LISP function; ";" starts a comment.
@@ -160,8 +167,17 @@ struct ScriptResult {
 // SAVEAS file, LIST [#handle ...], COMMANDS. Stops at the first line that
 // cannot be taken (unknown command, module that does not load, answer that
 // does not fit, a refused command of the host, file that cannot be written);
-// the result names the line of the answer that failed.
-ScriptResult runScript(const std::vector<std::wstring>& lines);
+// the result names the line of the answer that failed. A dialog block that
+// does not fit its dialog (no such control, a disabled control, another
+// dialog, a dialog its lines leave open) and a dialog, message box, file or
+// colour dialog that no block answers also end it (unless
+// options.lenientDialogs), at the line of the block's command, else of the
+// latest line taken; what is still asked then ends with Cancel. A "controls"
+// line of a block prints the dialog's controls to the command line.
+ScriptResult runScript(const std::vector<std::wstring>& lines, const ScriptOptions& options = {});
+// The script line in hand (the latest taken; 0 before any). Safe to read in a
+// signal handler.
+size_t currentScriptLine() noexcept;
 
 // ---- Session
 // Unloads every module, closes every document, empties input, transcript and

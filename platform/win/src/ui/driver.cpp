@@ -124,12 +124,32 @@ void DialogDriver::Reset() {
   problems_.clear();
   open_ = nullptr;
   feedLine_ = 0;
+  currentLine_ = 0;
+  stopped_ = false;
   HeldKeys().clear();
 }
 
+void DialogDriver::SetProblemSink(ProblemSink sink) {
+  problemSink_ = std::move(sink);
+  stopped_ = false;
+}
+
+void DialogDriver::StopAnswering() {
+  dialogQueue_.clear();
+  messageQueue_.clear();
+  fileQueue_.clear();
+  colorQueue_.clear();
+  menuAnswers_.clear();
+  open_ = nullptr;
+  stopped_ = true;
+}
+
+void DialogDriver::SetListingOutput(std::function<void(std::wstring_view)> out) { listingOutput_ = std::move(out); }
+
 void DialogDriver::Problem(std::string what) {
-  std::fprintf(stderr, "dialog driver: %s\n", what.c_str());
-  problems_.push_back(std::move(what));
+  problems_.push_back(what);
+  if (problemSink_) problemSink_(what, currentLine_);
+  else std::fprintf(stderr, "dialog driver: %s\n", what.c_str());
 }
 
 void DialogDriver::RecordError(const std::string& what) { Problem(what); }
@@ -144,6 +164,8 @@ void DialogDriver::RunModal(CWnd& window, const std::vector<int>& templateIds, c
   dialogs_.push_back(record);
   const std::string name = "dialog " + std::to_string(record.templateId) + " " + Quote(record.caption);
 
+  // A dialog opened by a block's command belongs to that command's line.
+  const int outerLine = currentLine_;
   std::unique_ptr<DialogAnswer> answer;
   if (!dialogQueue_.empty()) {
     int wanted = dialogQueue_.front()->templateId;
@@ -152,6 +174,7 @@ void DialogDriver::RunModal(CWnd& window, const std::vector<int>& templateIds, c
       dialogQueue_.erase(dialogQueue_.begin());
       if (open_ == answer.get()) open_ = nullptr;
     } else {
+      currentLine_ = dialogQueue_.front()->line;
       Problem(name + " unanswered: the next answer is for dialog " + std::to_string(wanted));
     }
   } else {
@@ -164,20 +187,30 @@ void DialogDriver::RunModal(CWnd& window, const std::vector<int>& templateIds, c
     try {
       if (answer->script) answer->script(user);
       for (const ScriptCommand& c : answer->commands) {
+        if (stopped_) break;
+        currentLine_ = c.line;
         if (modal.ended()) {
           Problem(name + ": line " + std::to_string(c.line) + " after the dialog closed");
           break;
         }
-        RunCommand(user, c);
+        if (c.verb == L"controls") Listing(ListControls(user));
+        else RunCommand(user, c);
       }
     } catch (const std::exception& e) {
       Problem(name + ": " + e.what());
     }
     for (size_t k = before; k < problems_.size(); ++k) dialogs_[index].errors.push_back(problems_[k]);
-    if (!modal.ended()) Problem(name + " left open by its answer; cancelled");
+    currentLine_ = answer->line;
+    if (!modal.ended() && !stopped_) Problem(name + " left open by its answer; cancelled");
   }
+  currentLine_ = outerLine;
   if (!modal.ended()) modal.end(IDCANCEL);
   dialogs_[index].result = modal.result();
+}
+
+void DialogDriver::Listing(const std::wstring& text) {
+  if (listingOutput_) listingOutput_(text);
+  else std::fputs(WideToUtf8(text).c_str(), stdout);
 }
 
 int DialogDriver::AnswerMessage(const std::wstring& text, const std::wstring& caption, UINT type) {

@@ -10,7 +10,7 @@ namespace {
 
 const wchar_t* const kCommands[] = {L"set",   L"check", L"select", L"click", L"cell",  L"label",
                                     L"dblclick", L"menu", L"type", L"key", L"hover", L"tab",
-                                    L"timer", L"ok",    L"cancel"};
+                                    L"timer", L"ok",    L"cancel", L"controls"};
 
 std::wstring Trim(std::wstring_view t) {
   size_t a = t.find_first_not_of(L" \t\r\n");
@@ -185,6 +185,11 @@ bool DialogDriver::IsScriptLine(std::wstring_view text) {
 }
 
 void DialogDriver::FeedLine(std::string_view line) { FeedLine(std::wstring_view(AnsiToWide(line))); }
+
+void DialogDriver::FeedLine(std::wstring_view text, int lineNumber) {
+  feedLine_ = lineNumber - 1;
+  FeedLine(text);
+}
 
 void DialogDriver::FeedLine(std::wstring_view text) {
   ++feedLine_;
