@@ -14,6 +14,7 @@
 #include <fcntl.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <csignal>
 #include <cstdio>
@@ -281,6 +282,15 @@ int run(const Options& o) {
   }
   // The plug-ins' own files lie beside them, as in an installed product's folder.
   host::addSupportPath(fs::path(VANTOR_MODULE_DIR));
+  // A plug-in that misses its message file or template says so in its own
+  // words; where to put the file is the host's to say, once a name.
+  host::setSupportMissEcho([missed = std::vector<fs::path>()](const fs::path& name) mutable {
+    if (std::find(missed.begin(), missed.end(), name) != missed.end()) return;
+    missed.push_back(name);
+    std::cerr << "vantor: " << name.string()
+              << " was not found on the support path (the drawing's folder, the --support folders, the module "
+                 "folder); --support DIR adds a folder\n";
+  });
 
   // Started before the drawing opens, so that its civil objects load as such;
   // stopped on every way out, which gives back its automation registrations.

@@ -44,6 +44,19 @@ TEST(VantorCli, SupportFoldersAreSearched) {
   EXPECT_EQ(r.status, 0) << r.out;
   EXPECT_TRUE(has(r.out, "Found: " + std::string(VANTOR_TEST_DIR) + "/support/Vantor_Settings.txt")) << r.out;
   EXPECT_TRUE(has(r.out, "Not found: missing.txt")) << r.out;
+  EXPECT_TRUE(has(r.out, "vantor: missing.txt was not found on the support path")) << r.out;
+  EXPECT_TRUE(has(r.out, "--support DIR adds a folder")) << r.out;
+}
+
+// Without --support a plug-in finds its own files in the module folder (the
+// bus bay dialog lists the bundled vehicle types), and the trace lines its
+// vehicle-file reader writes to standard output stay out of the transcript.
+TEST(VantorCli, PluginsFindTheirOwnFilesAndTheirTraceStaysOut) {
+  const Outcome r = runVantor("", "ARXLOAD CIV_Widening\nC3D_Busstop\n[dialog 119]\ncontrols\ncancel\n");
+  EXPECT_EQ(r.status, 0) << r.out;
+  EXPECT_TRUE(has(r.out, "143  list view  = 4 rows")) << r.out;
+  EXPECT_FALSE(has(r.out, "Node (")) << r.out;
+  EXPECT_FALSE(has(r.out, "was not found on the support path")) << r.out;
 }
 
 TEST(VantorCli, ScriptFileInWindows1252) {

@@ -44,9 +44,9 @@ std::string escaped(const std::string& text)
 } // namespace
 
 void writeSvg(const gi::Picture& picture, const std::map<std::wstring, int>& layers,
-              const std::filesystem::path& file, int widthPixels)
+              const std::filesystem::path& file, int widthPixels, std::optional<Frame> frame)
 {
-    const Canvas canvas(picture, layers, widthPixels);
+    const Canvas canvas(picture, layers, widthPixels, frame);
     std::ofstream out(file, std::ios::binary | std::ios::trunc);
     if (!out)
         throw std::runtime_error("cannot write " + file.string());

@@ -38,6 +38,9 @@ void addSupportPath(const std::filesystem::path& folder);
 const std::vector<std::filesystem::path>& supportPath();
 // The search of acedFindFile.
 std::optional<std::filesystem::path> findFile(const std::filesystem::path& name);
+// Also hands each bare file name that search finds in no folder to echo
+// (vantor names the name and --support); an empty function stops that.
+void setSupportMissEcho(std::function<void(const std::filesystem::path&)> echo);
 
 // ---- Modules
 // Folders where bare module names are looked up (the build's module folder).
