@@ -21,6 +21,7 @@
 #include "acad/dbcircle.h"
 #include "acad/dbline.h"
 #include "acad/dbmtext.h"
+#include "acad/dbsolid.h"
 #include "acad/rxdlinkr.h"
 #include "win/atlcom.h"
 
@@ -233,6 +234,65 @@ TEST_F(Display, PicturesAreWritten)
     EXPECT_THROW(vantor::display::writePng(picture, layers, outputPath("no/such/folder.png")), std::runtime_error);
 }
 
+// A SOLID fills the outline of its corners, taken 0, 1, 3, 2 (a bow tie
+// otherwise), or its triangle when the last two corners coincide.
+TEST_F(Display, SolidsFillTheirCorners)
+{
+    struct Case {
+        AcGePoint3d corners[4];
+        std::vector<AcGePoint3d> outline;
+    };
+    for (const AcGeVector3d shift : {AcGeVector3d(0, 0, 0), AcGeVector3d(32500000, 5600000, 0)}) {
+        const Case cases[] = {
+            {{{0, 0, 0}, {10, 0, 0}, {0, 5, 0}, {10, 5, 0}}, {{0, 0, 0}, {10, 0, 0}, {10, 5, 0}, {0, 5, 0}}},
+            {{{0, 0, 0}, {10, 0, 0}, {5, 5, 0}, {5, 5, 0}}, {{0, 0, 0}, {10, 0, 0}, {5, 5, 0}}},
+        };
+        for (const Case& c : cases) {
+            vantor::host::resetSession();
+            vantor::host::newDrawing();
+            append(new AcDbSolid(c.corners[0] + shift, c.corners[1] + shift, c.corners[2] + shift, c.corners[3] + shift));
+            const auto picture = vantor::display::drawModelSpace(drawing());
+            ASSERT_EQ(picture.fills.size(), 1u);
+            ASSERT_EQ(picture.fills[0].loops.size(), 1u);
+            const auto& loop = picture.fills[0].loops[0];
+            ASSERT_EQ(loop.size(), c.outline.size());
+            for (size_t k = 0; k < loop.size(); ++k)
+                EXPECT_TRUE(loop[k].isEqualTo(c.outline[k] + shift)) << k;
+        }
+    }
+}
+
+// A text breaks into lines where its extents count them: at "\P" and at a
+// line feed (a CR LF pair is one break, no box glyph), each line a text of
+// its own, the lines as far apart as the extents make them.
+TEST_F(Display, MultiLineTextsBreakWhereTheirExtentsDo)
+{
+    const std::wstring contents[] = {L"Schacht\\PDN 1000", L"Schacht\r\nDN 1000", L"Schacht\nDN 1000"};
+    for (const std::wstring& text : contents) {
+        vantor::host::resetSession();
+        vantor::host::newDrawing();
+        auto* mtext = new AcDbMText();
+        mtext->setLocation(AcGePoint3d(0, 0, 0));
+        mtext->setTextHeight(2);
+        mtext->setAttachment(AcDbMText::kTopLeft);
+        mtext->setContents(text.c_str());
+        AcDbExtents extents;
+        ASSERT_EQ(mtext->getGeomExtents(extents), Acad::eOk);
+        append(mtext);
+        const auto picture = vantor::display::drawModelSpace(drawing());
+        const std::string svg = outputPath("two_lines.svg");
+        vantor::display::writeSvg(picture, vantor::display::layerColors(drawing()), svg, 400,
+                                  vantor::display::Frame{0, extents.minPoint().y, 20, 0});
+        std::ifstream in(svg);
+        const std::string s{std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+        EXPECT_NE(s.find(">Schacht</text>"), std::string::npos) << s;
+        EXPECT_NE(s.find(">DN 1000</text>"), std::string::npos) << s;
+        EXPECT_EQ(s.find('\r'), std::string::npos);
+        // Two lines of height 2, 5/3 of the height apart: 2 + 10/3 high.
+        EXPECT_NEAR(extents.minPoint().y, -(2 + 10.0 / 3), 1e-9);
+    }
+}
+
 } // namespace
 
 namespace {
@@ -304,6 +364,44 @@ TEST(DisplayCommand, DrawsTheDrawingIntoPictureFiles)
     const auto refused = vantor::test::runVantorWithScript("", "DISPLAYIMAGE " + outputPath("picture.bmp") + "\n");
     EXPECT_EQ(refused.status, 1);
     EXPECT_TRUE(vantor::test::has(refused.out, "must end in .svg or .png")) << refused.out;
+}
+
+// A window (two corners) or handles frame the picture instead of the
+// extents, so a stray object far off leaves the road readable: 1600 wide,
+// the frame's proportions give the height (margins of 4 % of the width).
+// Near the origin and at national-grid coordinates.
+TEST(DisplayCommand, FramesAWindowOrTheGivenEntities)
+{
+    const std::string svg = outputPath("framed.svg");
+    for (const long long x : {0LL, 32500000LL}) {
+        const long long y = x == 0 ? 0 : 5600000;
+        auto at = [&](long long dx, long long dy) { return std::to_string(x + dx) + "," + std::to_string(y + dy); };
+        // A road east, a side road north across it, a stray stub 5 km east.
+        const std::string drawn = "CIVALIGN\nAchse 1\n\n" + at(0, 0) + "\n0\n\nL 100\nCIVALIGN\nQuer\n\n" +
+                                  at(50, -200) + "\n90\n\nL 400\nCIVALIGN\nWeit\n\n" + at(5000, 0) + "\n0\n\nL 10\n";
+        struct Case {
+            std::string frame;
+            int height;
+        };
+        const Case cases[] = {
+            {"", 246},                             // the extents: 5010 x 400
+            {at(0, -10) + " " + at(46, 13), 864},  // 46 x 23: 32 pixels a unit
+            {"#1D #1E", 1600},                     // the two roads: 100 x 400
+        };
+        for (const Case& c : cases) {
+            std::filesystem::remove(svg);
+            const auto run = vantor::test::runVantorWithScript(
+                "", drawn + "DISPLAYIMAGE " + svg + (c.frame.empty() ? "" : " " + c.frame) + "\n");
+            ASSERT_EQ(run.status, 0) << run.out;
+            std::ifstream in(svg);
+            const std::string s{std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+            EXPECT_NE(s.find("width=\"1600\" height=\"" + std::to_string(c.height) + "\""), std::string::npos)
+                << x << " " << c.frame << "\n" << s.substr(0, 200);
+        }
+    }
+    const auto refused = vantor::test::runVantorWithScript("", "DISPLAYIMAGE " + svg + " #FFFF\n");
+    EXPECT_EQ(refused.status, 1);
+    EXPECT_TRUE(vantor::test::has(refused.out, "No entity #FFFF to frame.")) << refused.out;
 }
 
 } // namespace
