@@ -12,7 +12,9 @@
 #include "civil/civil_drawing.h"
 #include "civil/db_surface_style.h"
 #include "civil/civil_fixtures.h"
+#include "civil/db_pipe_network.h"
 #include "civil/drawing_settings.h"
+#include "civil/pipe_networks_drawing.h"
 #include "civil/points_drawing.h"
 #include "civil/sample_lines_drawing.h"
 #include "civil/surface_drawing.h"
@@ -259,6 +261,58 @@ TEST_F(Display, SolidsFillTheirCorners)
             for (size_t k = 0; k < loop.size(); ++k)
                 EXPECT_TRUE(loop[k].isEqualTo(c.outline[k] + shift)) << k;
         }
+    }
+}
+
+// Pipes and structures show in plan: a pipe its centre line inside its outer
+// walls, a box structure its inner width and length turned by its rotation.
+TEST_F(Display, PipesAndStructuresShowInPlan)
+{
+    const std::filesystem::path catalog = std::filesystem::path(VANTOR_SOURCE_DIR) / "platform/civil/catalog/Pipes Catalog";
+    const wchar_t* const egg = L"D50E539E-B32B-4A30-81A5-B90E6AD260C4";
+    const wchar_t* const box = L"90B682F7-A8F8-4B8D-A0DC-99150E3DD73E";
+    for (const AcGeVector3d shift : {AcGeVector3d(0, 0, 0), AcGeVector3d(32500000, 5600000, 0)}) {
+        vantor::host::resetSession();
+        vantor::host::newDrawing();
+        ASSERT_EQ(vantor::civil::addPartsList(drawing(), L"Kanal",
+                                              {catalog / "Vantor Pipes.xml", catalog / "Vantor Structures.xml"}),
+                  Acad::eOk);
+        AcDbObjectId network, structure, pipe;
+        ASSERT_EQ(vantor::civil::addPipeNetwork(drawing(), L"Kanal (MW)", network), Acad::eOk);
+        const AcGePoint3d at = AcGePoint3d(10, 20, 101.5) + shift;
+        ASSERT_EQ(vantor::civil::addStructure(network, box, L"1000x1200", at, M_PI / 2, structure), Acad::eOk);
+        ASSERT_EQ(vantor::civil::addPipe(network, egg, L"Ei 500/750", AcGePoint3d(10, 20, 99) + shift,
+                                         AcGePoint3d(40, 20, 98.8) + shift, pipe),
+                  Acad::eOk);
+        double outer = 0;
+        {
+            AeccDbPipe* p = nullptr;
+            ASSERT_EQ(acdbOpenObject(p, pipe, AcDb::kForRead), Acad::eOk);
+            outer = p->outerWidth();
+            p->close();
+        }
+        ASSERT_GT(outer, 0.5);
+        const auto picture = vantor::display::drawModelSpace(drawing());
+        bool boxShown = false, wallsShown = false, centreShown = false;
+        for (const auto& line : picture.polylines) {
+            const auto& q = line.points;
+            if (q.size() == 2 && q[0].isEqualTo(AcGePoint3d(10, 20, 99) + shift))
+                centreShown = true;
+            if (!line.closed || q.size() != 4)
+                continue;
+            auto plan = [](const AcGePoint3d& u, const AcGePoint3d& v) { return std::hypot(u.x - v.x, u.y - v.y); };
+            const double a = plan(q[0], q[1]), b = plan(q[1], q[2]);
+            const AcGePoint3d middle((q[0].x + q[2].x) / 2, (q[0].y + q[2].y) / 2, 0);
+            // Turned a quarter: its length of 1.2 runs north.
+            if (std::abs(a - 1.2) < 1e-6 && std::abs(b - 1.0) < 1e-6 &&
+                middle.distanceTo(AcGePoint3d(at.x, at.y, 0)) < 1e-6 && std::abs(q[0].y - q[1].y) > 1.19)
+                boxShown = true;
+            if (std::abs(a - 30) < 1e-6 && std::abs(b - outer) < 1e-6)
+                wallsShown = true;
+        }
+        EXPECT_TRUE(boxShown);
+        EXPECT_TRUE(wallsShown);
+        EXPECT_TRUE(centreShown);
     }
 }
 
