@@ -14,7 +14,7 @@ sanitize="-fsanitize=address,undefined -fno-sanitize-recover=undefined"
 cmake -S . -B "$dir" -DCMAKE_BUILD_TYPE=Fuzz -DCMAKE_CXX_COMPILER=clang++ $launcher -DVANTOR_FUZZ=ON \
   -DCMAKE_CXX_FLAGS="-O1 -gline-tables-only -fno-omit-frame-pointer $sanitize -fsanitize=fuzzer-no-link" \
   -DCMAKE_EXE_LINKER_FLAGS="$sanitize" -DCMAKE_SHARED_LINKER_FLAGS="$sanitize" >/dev/null
-cmake --build "$dir" -j"$jobs" --target fuzz_dxf fuzz_landxml fuzz_points fuzz_reb fuzz_xml
+cmake --build "$dir" -j"$jobs" --target fuzz_dxf fuzz_landxml fuzz_points fuzz_reb fuzz_xml fuzz_script
 seeds=tests/fuzz/seeds
 # run TARGET OPTION SEED_DIR...: new inputs go to the corpus in the build tree (the
 # first folder named), never to the seed folders of the source tree.
@@ -37,3 +37,4 @@ run landxml -use_value_profile=0 tests/platform/civil_surface/fixtures
 run points -use_value_profile=0 "$seeds/points"
 run reb -use_value_profile=0 "$seeds/reb"
 run xml -dict=tests/fuzz/xml.dict "$seeds/xml"
+run script -use_value_profile=0 "$seeds/script"

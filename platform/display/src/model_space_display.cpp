@@ -154,6 +154,17 @@ void drawSolid(const AcDbEntity& e, gi::WorldDraw& draw)
 
 void drawEntityWithTraits(const AcDbEntity& entity, gi::WorldDraw& draw);
 
+void drawEntities(const std::vector<AcDbObjectId>& ids, gi::WorldDraw& draw)
+{
+    for (const AcDbObjectId& id : ids) {
+        AcDbEntity* entity = nullptr;
+        if (acdbOpenObject(entity, id, AcDb::kForRead) != Acad::eOk)
+            continue;
+        drawEntityWithTraits(*entity, draw);
+        entity->close();
+    }
+}
+
 void drawBlockReference(const AcDbEntity& e, gi::WorldDraw& draw)
 {
     const auto& ref = static_cast<const AcDbBlockReference&>(e);
@@ -163,13 +174,7 @@ void drawBlockReference(const AcDbEntity& e, gi::WorldDraw& draw)
     const std::vector<AcDbObjectId> ids = block->entityIds();
     block->close();
     draw.pushTransform(ref.blockTransform());
-    for (const AcDbObjectId& id : ids) {
-        AcDbEntity* child = nullptr;
-        if (acdbOpenObject(child, id, AcDb::kForRead) != Acad::eOk)
-            continue;
-        drawEntityWithTraits(*child, draw);
-        child->close();
-    }
+    drawEntities(ids, draw);
     draw.popTransform();
 }
 
@@ -259,13 +264,7 @@ std::optional<Frame> entitiesExtents(const std::vector<AcDbObjectId>& ids)
 {
     gi::Picture picture;
     gi::WorldDraw draw(picture);
-    for (const AcDbObjectId& id : ids) {
-        AcDbEntity* entity = nullptr;
-        if (acdbOpenObject(entity, id, AcDb::kForRead) != Acad::eOk)
-            continue;
-        drawEntityWithTraits(*entity, draw);
-        entity->close();
-    }
+    drawEntities(ids, draw);
     return pictureExtents(picture);
 }
 
