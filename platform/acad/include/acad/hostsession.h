@@ -172,7 +172,8 @@ struct ScriptOptions {
 // does not fit, a refused command of the host, file that cannot be written);
 // the result names the line of the answer that failed. A dialog block that
 // does not fit its dialog (no such control, a disabled control, another
-// dialog, a dialog its lines leave open) and a dialog, message box, file or
+// dialog, a dialog its lines leave open, a block no dialog took by the
+// end) and a dialog, message box, file or
 // colour dialog that no block answers also end it (unless
 // options.lenientDialogs), at the line of the block's command, else of the
 // latest line taken; what is still asked then ends with Cancel. A "controls"

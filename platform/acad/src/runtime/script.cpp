@@ -224,6 +224,11 @@ class Runner {
       if (!inputErrors().empty()) return fail(detail::firstErrorLine(), L"answer not taken: " + inputErrors().front());
       if (!error.empty()) return fail(detail::lastTakenLine(), error);
     }
+    // A block no dialog took was meant for one that never opened.
+    if (!options.lenientDialogs)
+      if (const auto unused = vantor::win::ui::DialogDriver::Instance().FirstPending())
+        return fail(unused->line > 0 ? static_cast<size_t>(unused->line) : detail::lastTakenLine(),
+                    L"the answer " + vantor::win::Utf8ToWide(unused->block) + L" was never used: no such dialog opened");
     return ScriptResult{true, 0, {}};
   }
 

@@ -100,14 +100,45 @@ void DialogDriver::QueueDialog(int templateId, DialogScript script) {
   dialogQueue_.push_back(std::move(a));
 }
 
-void DialogDriver::QueueMessage(int answer) { messageQueue_.push_back(answer); }
-void DialogDriver::QueueFile(const std::wstring& path) { fileQueue_.emplace_back(true, path); }
-void DialogDriver::QueueFileCancel() { fileQueue_.emplace_back(false, L""); }
-void DialogDriver::QueueColor(long value) { colorQueue_.emplace_back(true, value); }
-void DialogDriver::QueueColorCancel() { colorQueue_.emplace_back(false, 0); }
+void DialogDriver::QueueMessage(int answer) {
+  messageQueue_.push_back(answer);
+  messageLines_.push_back(queuingLine_);
+}
+void DialogDriver::QueueFile(const std::wstring& path) {
+  fileQueue_.emplace_back(true, path);
+  fileLines_.push_back(queuingLine_);
+}
+void DialogDriver::QueueFileCancel() {
+  fileQueue_.emplace_back(false, L"");
+  fileLines_.push_back(queuingLine_);
+}
+void DialogDriver::QueueColor(long value) {
+  colorQueue_.emplace_back(true, value);
+  colorLines_.push_back(queuingLine_);
+}
+void DialogDriver::QueueColorCancel() {
+  colorQueue_.emplace_back(false, 0);
+  colorLines_.push_back(queuingLine_);
+}
 
 size_t DialogDriver::Pending() const {
   return dialogQueue_.size() + messageQueue_.size() + fileQueue_.size() + colorQueue_.size();
+}
+
+std::optional<DialogDriver::PendingAnswer> DialogDriver::FirstPending() const {
+  std::optional<PendingAnswer> first;
+  auto consider = [&](std::string block, int line) {
+    const bool earlier = !first || (line > 0 && (first->line == 0 || line < first->line));
+    if (earlier) first = PendingAnswer{std::move(block), line};
+  };
+  if (!dialogQueue_.empty()) {
+    const int id = dialogQueue_.front()->templateId;
+    consider("[dialog " + (id == 0 ? std::string("*") : std::to_string(id)) + "]", dialogQueue_.front()->line);
+  }
+  if (!messageLines_.empty()) consider("[message]", messageLines_.front());
+  if (!fileLines_.empty()) consider("[file]", fileLines_.front());
+  if (!colorLines_.empty()) consider("[color]", colorLines_.front());
+  return first;
 }
 
 void DialogDriver::Reset() {
@@ -115,6 +146,9 @@ void DialogDriver::Reset() {
   messageQueue_.clear();
   fileQueue_.clear();
   colorQueue_.clear();
+  messageLines_.clear();
+  fileLines_.clear();
+  colorLines_.clear();
   menuAnswers_.clear();
   dialogs_.clear();
   messages_.clear();
@@ -139,6 +173,9 @@ void DialogDriver::StopAnswering() {
   messageQueue_.clear();
   fileQueue_.clear();
   colorQueue_.clear();
+  messageLines_.clear();
+  fileLines_.clear();
+  colorLines_.clear();
   menuAnswers_.clear();
   open_ = nullptr;
   stopped_ = true;
@@ -220,6 +257,7 @@ int DialogDriver::AnswerMessage(const std::wstring& text, const std::wstring& ca
   } else {
     int answer = messageQueue_.front();
     messageQueue_.erase(messageQueue_.begin());
+    messageLines_.erase(messageLines_.begin());
     std::vector<int> buttons = Buttons(type);
     if (std::find(buttons.begin(), buttons.end(), answer) == buttons.end()) {
       Problem("message box " + Quote(text) + ": the answer " + std::to_string(answer) +
@@ -240,6 +278,7 @@ bool DialogDriver::AnswerFile(FileDialogRecord record, std::wstring& path) {
   } else {
     auto [ok, answer] = fileQueue_.front();
     fileQueue_.erase(fileQueue_.begin());
+    fileLines_.erase(fileLines_.begin());
     record.answered = true;
     record.cancelled = !ok;
     record.path = answer;
@@ -258,6 +297,7 @@ bool DialogDriver::AnswerColor(long initial, long& value) {
   } else {
     auto [ok, answer] = colorQueue_.front();
     colorQueue_.erase(colorQueue_.begin());
+    colorLines_.erase(colorLines_.begin());
     record.answered = true;
     record.cancelled = !ok;
     record.answer = answer;

@@ -201,6 +201,11 @@ void DialogDriver::FeedLine(std::wstring_view text) {
     return;
   }
   if (line.back() != L']') Bad(feedLine_, "missing ]");
+  queuingLine_ = feedLine_;
+  struct Restore {
+    int& line;
+    ~Restore() { line = 0; }
+  } restore{queuingLine_};
   std::wstring inner = Trim(line.substr(1, line.size() - 2));
   size_t space = inner.find_first_of(L" \t");
   std::wstring kind = Lower(inner.substr(0, space));

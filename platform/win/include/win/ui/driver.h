@@ -56,6 +56,7 @@
 
 #include <functional>
 #include <memory>
+#include <optional>
 #include <stdexcept>
 #include <string>
 #include <string_view>
@@ -200,6 +201,13 @@ class DialogDriver {
   bool AllAnswered() const { return problems_.empty(); }
   // Queued answers nothing has used yet.
   size_t Pending() const;
+  // The earliest of them in the script ("[dialog 214]", "[message]",
+  // "[file]", "[color]") with its script line (0 when queued from code).
+  struct PendingAnswer {
+    std::string block;
+    int line = 0;
+  };
+  std::optional<PendingAnswer> FirstPending() const;
   // Forgets queued answers and records.
   void Reset();
 
@@ -253,6 +261,9 @@ class DialogDriver {
   // The dialog block that script lines are being added to.
   DialogAnswer* open_ = nullptr;
   int feedLine_ = 0;
+  // Script line of each queued message, file and colour answer.
+  std::vector<int> messageLines_, fileLines_, colorLines_;
+  int queuingLine_ = 0;
   ProblemSink problemSink_;
   std::function<void(std::wstring_view)> listingOutput_;
   int currentLine_ = 0;  // script line of what is being answered
