@@ -11,12 +11,10 @@
 // 130 when interrupted.
 
 #include <dirent.h>
-#include <fcntl.h>
 #include <unistd.h>
 
 #include <algorithm>
 #include <cerrno>
-#include <csignal>
 #include <cstdio>
 #include <cstring>
 #include <exception>
@@ -34,165 +32,18 @@
 #include "civil/civil_layer.h"
 #include "display/model_space_display.h"
 #include "office/office_servers.h"
+#include "options.h"
 #include "progress_line.h"
 #include "script_text.h"
+#include "transcript_output.h"
 #include "win/codepage.h"
 #include "win/paths.h"
 
 namespace fs = std::filesystem;
 namespace host = vantor::host;
+using vantor::host_program::Options;
 
 namespace {
-
-struct Options {
-  fs::path open, save, script;
-  std::vector<fs::path> support;
-  std::vector<std::string> load;
-  bool civil = true;
-  bool listCommands = false;
-  bool lenient = false;
-};
-
-const char* const kUsage =
-    "usage: vantor [--open DRAWING.dxf] [--support DIR]... [--load MODULE]... [--save OUT.dxf] [--no-civil] "
-    "[--lenient] [--commands] [SCRIPT]\n";
-
-const char* const kHelp =
-    "\n"
-    "Runs a script of commands on a drawing, headless; the command-line transcript\n"
-    "goes to standard output.\n"
-    "\n"
-    "  --open DRAWING.dxf  reads the drawing (ASCII DXF); without it a new drawing\n"
-    "  --support DIR       puts a folder on the support path (repeatable); plug-ins\n"
-    "                      find message files, settings and templates there, after\n"
-    "                      the drawing's folder and before the modules' folder\n"
-    "  --load MODULE       loads a plug-in from the module folder (repeatable)\n"
-    "  --save OUT.dxf      writes the drawing as DXF when the script ran to its end\n"
-    "  --no-civil          runs without the civil layer (civil objects stay proxies)\n"
-    "  --lenient           a dialog the script does not answer, or answers with a\n"
-    "                      block that does not fit, ends with Cancel, is reported on\n"
-    "                      standard error and the script goes on (for exploring);\n"
-    "                      by default the script ends there with status 1\n"
-    "  --commands          lists the commands by group and module and ends\n"
-    "  -h, --help          prints this help\n"
-    "  SCRIPT              the script file (Windows-1252 or UTF-8); without it, or\n"
-    "                      \"-\", standard input\n"
-    "\n"
-    "Exit status: 0 the script ran to its end (and --save wrote the drawing);\n"
-    "1 something could not be done (standard error says what, as\n"
-    "\"vantor: FILE:LINE: reason\" for a script line); 2 a wrong command line;\n"
-    "130 interrupted (SIGINT, SIGTERM): nothing is saved.\n";
-
-enum class Parsed { kRun, kHelp, kWrong };
-
-Parsed parse(int argc, char** argv, Options& o, std::string& wrong) {
-  for (int i = 1; i < argc; ++i) {
-    const std::string a = argv[i];
-    auto value = [&](fs::path& into) {
-      if (i + 1 >= argc) {
-        wrong = "option " + a + " needs a value";
-        return false;
-      }
-      into = argv[++i];
-      return true;
-    };
-    if (a == "--open") {
-      if (!value(o.open)) return Parsed::kWrong;
-    } else if (a == "--save") {
-      if (!value(o.save)) return Parsed::kWrong;
-    } else if (a == "--support") {
-      fs::path dir;
-      if (!value(dir)) return Parsed::kWrong;
-      o.support.push_back(dir);
-    } else if (a == "--load") {
-      fs::path module;
-      if (!value(module)) return Parsed::kWrong;
-      o.load.push_back(module.string());
-    } else if (a == "--no-civil") {
-      o.civil = false;
-    } else if (a == "--commands") {
-      o.listCommands = true;
-    } else if (a == "--lenient") {
-      o.lenient = true;
-    } else if (a == "-h" || a == "--help") {
-      return Parsed::kHelp;
-    } else if (!a.empty() && a[0] == '-' && a != "-") {
-      wrong = "unknown option " + a;
-      return Parsed::kWrong;
-    } else if (o.script.empty()) {
-      o.script = a;
-    } else {
-      wrong = "a second script " + a + " (after " + o.script.string() + ")";
-      return Parsed::kWrong;
-    }
-  }
-  return Parsed::kRun;
-}
-
-// ---- Transcript and interruption
-
-// The transcript goes straight to the original standard output, unbuffered,
-// so that an interruption loses nothing already printed. Standard output
-// itself goes to nothing, as it does for a plug-in inside the host: trace
-// lines a plug-in writes there never reach the transcript.
-int transcriptFd = STDOUT_FILENO;
-
-void writeAll(int fd, std::string_view bytes) {
-  while (!bytes.empty()) {
-    const ssize_t n = ::write(fd, bytes.data(), bytes.size());
-    if (n < 0 && errno == EINTR) continue;
-    if (n <= 0) return;
-    bytes.remove_prefix(static_cast<size_t>(n));
-  }
-}
-
-void divertStandardOutput() {
-  std::fflush(stdout);
-  std::cout.flush();
-  const int kept = ::dup(STDOUT_FILENO);
-  const int sink = ::open("/dev/null", O_WRONLY | O_CLOEXEC);
-  if (kept < 0 || sink < 0) {
-    if (kept >= 0) ::close(kept);
-    if (sink >= 0) ::close(sink);
-    return;
-  }
-  ::fcntl(kept, F_SETFD, FD_CLOEXEC);
-  ::dup2(sink, STDOUT_FILENO);
-  ::close(sink);
-  transcriptFd = kept;
-}
-
-// What the signal handler says: the script's name, set before the script runs.
-std::string interruptedScript;
-
-void onInterrupt(int) {
-  // Only async-signal-safe calls here.
-  char line[24];
-  size_t n = vantor::host::currentScriptLine(), at = sizeof line;
-  do {
-    line[--at] = static_cast<char>('0' + n % 10);
-    n /= 10;
-  } while (n && at > 0);
-  const char* const head = "\nvantor: ";
-  ::write(STDERR_FILENO, head, std::strlen(head));
-  if (!interruptedScript.empty()) {
-    ::write(STDERR_FILENO, interruptedScript.data(), interruptedScript.size());
-    ::write(STDERR_FILENO, ":", 1);
-    ::write(STDERR_FILENO, line + at, sizeof line - at);
-    ::write(STDERR_FILENO, ": ", 2);
-  }
-  const char* const tail = "interrupted; nothing saved\n";
-  ::write(STDERR_FILENO, tail, std::strlen(tail));
-  ::_exit(130);
-}
-
-void catchInterrupts() {
-  struct sigaction action {};
-  action.sa_handler = onInterrupt;
-  sigemptyset(&action.sa_mask);
-  sigaction(SIGINT, &action, nullptr);
-  sigaction(SIGTERM, &action, nullptr);
-}
 
 int fail(const std::wstring& message) {
   std::cerr << "vantor: " << vantor::win::WideToUtf8(message) << "\n";
@@ -260,17 +111,17 @@ int guarded(const std::function<int()>& work) {
 int runInSession(const Options& o);
 
 int run(const Options& o) {
-  divertStandardOutput();
-  catchInterrupts();
+  vantor::host_program::divertStandardOutput();
+  vantor::host_program::catchInterrupts();
   // Drawn only for a person watching: a log or a pipe gets no progress line.
   const bool progressShown = isatty(STDERR_FILENO);
-  const bool sharedTerminal = progressShown && isatty(transcriptFd);
+  const bool sharedTerminal = progressShown && isatty(vantor::host_program::transcriptFd());
   vantor::host_program::ProgressLine progress(std::cerr);
   if (progressShown) host::setProgressEcho([progress](std::wstring_view e) mutable { progress.event(e); });
   host::setTranscriptEcho([progress, sharedTerminal](std::wstring_view text) mutable {
     const std::string bytes = vantor::win::WideToUtf8(text);
     if (sharedTerminal) progress.clear();
-    writeAll(transcriptFd, bytes);
+    vantor::host_program::writeTranscript(bytes);
     if (sharedTerminal) progress.transcriptWrote(bytes);
   });
   host::setModulePath({fs::path(VANTOR_MODULE_DIR)});
@@ -323,7 +174,7 @@ int runInSession(const Options& o) {
     if (!acrxDynamicLinker->loadModule(module.c_str(), true)) return fail(L"module " + module + L" does not load");
   }
   if (o.listCommands) {
-    writeAll(transcriptFd, vantor::win::WideToUtf8(host::commandListing()));
+    vantor::host_program::writeTranscript(vantor::win::WideToUtf8(host::commandListing()));
     host::resetSession();
     return 0;
   }
@@ -335,7 +186,7 @@ int runInSession(const Options& o) {
     bytes.assign(std::istreambuf_iterator<char>(std::cin), {});
   }
   const std::wstring where = o.script.empty() || o.script == "-" ? L"<stdin>" : wide(o.script);
-  interruptedScript = vantor::win::WideToUtf8(where);
+  vantor::host_program::setInterruptedScript(vantor::win::WideToUtf8(where));
   host::ScriptOptions options;
   options.lenientDialogs = o.lenient;
   const host::ScriptResult r = host::runScript(vantor::host_program::scriptLines(bytes), options);
@@ -354,9 +205,10 @@ int runInSession(const Options& o) {
 int main(int argc, char** argv) {
   Options o;
   std::string wrong;
-  switch (parse(argc, argv, o, wrong)) {
-    case Parsed::kHelp: std::cout << kUsage << kHelp; return 0;
-    case Parsed::kWrong: std::cerr << "vantor: " << wrong << "\n" << kUsage; return 2;
+  using vantor::host_program::Parsed;
+  switch (vantor::host_program::parse(argc, argv, o, wrong)) {
+    case Parsed::kHelp: std::cout << vantor::host_program::kUsage << vantor::host_program::kHelp; return 0;
+    case Parsed::kWrong: std::cerr << "vantor: " << wrong << "\n" << vantor::host_program::kUsage; return 2;
     case Parsed::kRun: break;
   }
   return guarded([&] { return run(o); });

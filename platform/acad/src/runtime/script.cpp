@@ -1,4 +1,6 @@
 #include <algorithm>
+#include <cmath>
+#include <limits>
 #include <string>
 #include <vector>
 
@@ -97,7 +99,8 @@ void setVarCommand(const std::wstring& args, std::wstring& error) {
       rc = acedSetVar(var.c_str(), &rb);
     }
   } else if (const auto n = detail::parseNumber(value)) {
-    if (*n == static_cast<short>(*n)) {
+    // Only a whole number in a short's range is one (converting any other is undefined).
+    if (*n >= std::numeric_limits<short>::min() && *n <= std::numeric_limits<short>::max() && *n == std::trunc(*n)) {
       rb.restype = RTSHORT;
       rb.resval.rint = static_cast<short>(*n);
       rc = acedSetVar(var.c_str(), &rb);
