@@ -142,21 +142,13 @@ std::optional<DialogDriver::PendingAnswer> DialogDriver::FirstPending() const {
 }
 
 void DialogDriver::Reset() {
-  dialogQueue_.clear();
-  messageQueue_.clear();
-  fileQueue_.clear();
-  colorQueue_.clear();
-  messageLines_.clear();
-  fileLines_.clear();
-  colorLines_.clear();
-  menuAnswers_.clear();
+  StopAnswering();
   dialogs_.clear();
   messages_.clear();
   files_.clear();
   colors_.clear();
   menus_.clear();
   problems_.clear();
-  open_ = nullptr;
   feedLine_ = 0;
   currentLine_ = 0;
   stopped_ = false;
