@@ -46,6 +46,17 @@ function(vantor_module name)
   add_library(${name} MODULE $<TARGET_OBJECTS:${name}_obj>)
   set_target_properties(${name} PROPERTIES PREFIX "" LIBRARY_OUTPUT_DIRECTORY ${VANTOR_MODULE_DIR})
   target_link_libraries(${name} PRIVATE ${A_LIBS})
+  # The plug-in's own files (message texts, settings, vehicle types, legend
+  # definitions, templates) lie beside it, as in an installed product's
+  # folder, which the host searches last.
+  file(GLOB data CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/*.txt ${CMAKE_CURRENT_SOURCE_DIR}/*.xml
+       ${CMAKE_CURRENT_SOURCE_DIR}/*.dwt ${CMAKE_CURRENT_SOURCE_DIR}/*.dwg ${CMAKE_CURRENT_SOURCE_DIR}/*.dat
+       ${CMAKE_CURRENT_SOURCE_DIR}/*.cui)
+  list(FILTER data EXCLUDE REGEX "/CMakeLists\\.txt$")
+  foreach(file ${data})
+    get_filename_component(leaf ${file} NAME)
+    configure_file(${file} ${VANTOR_MODULE_DIR}/${leaf} COPYONLY)
+  endforeach()
   # The product's plug-ins (not the tests' own modules) make up the main job.
   if(CMAKE_CURRENT_SOURCE_DIR MATCHES "^${CMAKE_SOURCE_DIR}/ARX/")
     set_property(GLOBAL APPEND PROPERTY VANTOR_PLUGINS ${name})

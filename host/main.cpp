@@ -1,17 +1,22 @@
 // vantor [--open DRAWING.dxf] [--support DIR]... [--load MODULE]... [--save OUT.dxf] [--no-civil]
-//        [--commands] [SCRIPT]
+//        [--lenient] [--commands] [SCRIPT]
 //
 // Puts each DIR on the support path, loads the modules from the build's module
 // folder, opens the drawing (else a new one), runs the script (the file, else
 // standard input), saves, and prints the command-line transcript on standard
 // output. Exit status 0 when the script ran to its end; 1 with a message on
-// standard error when a line could not be taken, a command of the host refused
-// its answers, a file could not be read or written or anything else failed;
-// 2 for a wrong command line.
+// standard error when a line could not be taken, a dialog was not answered as
+// the script meant, a command of the host refused its answers, a file could
+// not be read or written or anything else failed; 2 for a wrong command line;
+// 130 when interrupted.
 
+#include <dirent.h>
 #include <unistd.h>
 
+#include <algorithm>
+#include <cerrno>
 #include <cstdio>
+#include <cstring>
 #include <exception>
 #include <fstream>
 #include <functional>
@@ -27,67 +32,20 @@
 #include "civil/civil_layer.h"
 #include "display/model_space_display.h"
 #include "office/office_servers.h"
+#include "options.h"
 #include "progress_line.h"
 #include "script_text.h"
+#include "transcript_output.h"
 #include "win/codepage.h"
 #include "win/paths.h"
 
 namespace fs = std::filesystem;
 namespace host = vantor::host;
+using vantor::host_program::Options;
 
 namespace {
 
-struct Options {
-  fs::path open, save, script;
-  std::vector<fs::path> support;
-  std::vector<std::string> load;
-  bool civil = true;
-  bool listCommands = false;
-};
-
-const char* const kUsage =
-    "usage: vantor [--open DRAWING.dxf] [--support DIR]... [--load MODULE]... [--save OUT.dxf] [--no-civil] "
-    "[--commands] [SCRIPT]\n";
-
-bool parse(int argc, char** argv, Options& o) {
-  for (int i = 1; i < argc; ++i) {
-    const std::string a = argv[i];
-    auto value = [&](fs::path& into) {
-      if (i + 1 >= argc) return false;
-      into = argv[++i];
-      return true;
-    };
-    if (a == "--open") {
-      if (!value(o.open)) return false;
-    } else if (a == "--save") {
-      if (!value(o.save)) return false;
-    } else if (a == "--support") {
-      fs::path dir;
-      if (!value(dir)) return false;
-      o.support.push_back(dir);
-    } else if (a == "--load") {
-      if (i + 1 >= argc) return false;
-      o.load.push_back(argv[++i]);
-    } else if (a == "--no-civil") {
-      o.civil = false;
-    } else if (a == "--commands") {
-      o.listCommands = true;
-    } else if (a == "-h" || a == "--help") {
-      std::cout << kUsage;
-      std::exit(0);
-    } else if (!a.empty() && a[0] == '-' && a != "-") {
-      return false;
-    } else if (o.script.empty()) {
-      o.script = a;
-    } else {
-      return false;
-    }
-  }
-  return true;
-}
-
 int fail(const std::wstring& message) {
-  std::cout.flush();
   std::cerr << "vantor: " << vantor::win::WideToUtf8(message) << "\n";
   try {
     host::resetSession();
@@ -117,6 +75,28 @@ bool readScript(const fs::path& file, std::string& bytes, std::wstring& error) {
   return true;
 }
 
+// A support folder must be there to be searched: a typo would otherwise go
+// unnoticed until a plug-in misses its files.
+bool readableFolder(const fs::path& dir, std::wstring& error) {
+  std::error_code ec;
+  const std::wstring prefix = L"cannot read support folder " + wide(dir) + L": ";
+  if (!fs::exists(dir, ec)) {
+    error = prefix + L"no such folder";
+    return false;
+  }
+  if (!fs::is_directory(dir, ec)) {
+    error = prefix + L"not a folder";
+    return false;
+  }
+  DIR* listing = ::opendir(dir.c_str());
+  if (!listing) {
+    error = prefix + vantor::win::Utf8ToWide(std::strerror(errno));
+    return false;
+  }
+  ::closedir(listing);
+  return true;
+}
+
 // Whatever escapes is a failure to report, never an abort that loses the transcript.
 int guarded(const std::function<int()>& work) {
   try {
@@ -131,14 +111,37 @@ int guarded(const std::function<int()>& work) {
 int runInSession(const Options& o);
 
 int run(const Options& o) {
-  host::setTranscriptEcho([](std::wstring_view text) { std::cout << vantor::win::WideToUtf8(text); });
+  vantor::host_program::divertStandardOutput();
+  vantor::host_program::catchInterrupts();
   // Drawn only for a person watching: a log or a pipe gets no progress line.
-  if (isatty(STDERR_FILENO)) host::setProgressEcho(vantor::host_program::progressLine(std::cerr));
+  const bool progressShown = isatty(STDERR_FILENO);
+  const bool sharedTerminal = progressShown && isatty(vantor::host_program::transcriptFd());
+  vantor::host_program::ProgressLine progress(std::cerr);
+  if (progressShown) host::setProgressEcho([progress](std::wstring_view e) mutable { progress.event(e); });
+  host::setTranscriptEcho([progress, sharedTerminal](std::wstring_view text) mutable {
+    const std::string bytes = vantor::win::WideToUtf8(text);
+    if (sharedTerminal) progress.clear();
+    vantor::host_program::writeTranscript(bytes);
+    if (sharedTerminal) progress.transcriptWrote(bytes);
+  });
   host::setModulePath({fs::path(VANTOR_MODULE_DIR)});
   for (const auto& dir : o.support) {
+    std::wstring error;
+    if (!readableFolder(dir, error)) return fail(error);
     std::error_code ec;
     host::addSupportPath(fs::absolute(dir, ec));
   }
+  // The plug-ins' own files lie beside them, as in an installed product's folder.
+  host::addSupportPath(fs::path(VANTOR_MODULE_DIR));
+  // A plug-in that misses its message file or template says so in its own
+  // words; where to put the file is the host's to say, once a name.
+  host::setSupportMissEcho([missed = std::vector<fs::path>()](const fs::path& name) mutable {
+    if (std::find(missed.begin(), missed.end(), name) != missed.end()) return;
+    missed.push_back(name);
+    std::cerr << "vantor: " << name.string()
+              << " was not found on the support path (the drawing's folder, the --support folders, the module "
+                 "folder); --support DIR adds a folder\n";
+  });
 
   // Started before the drawing opens, so that its civil objects load as such;
   // stopped on every way out, which gives back its automation registrations.
@@ -173,7 +176,7 @@ int runInSession(const Options& o) {
     host::newDrawing();
   }
   if (o.listCommands) {
-    std::cout << vantor::win::WideToUtf8(host::commandListing());
+    vantor::host_program::writeTranscript(vantor::win::WideToUtf8(host::commandListing()));
     host::resetSession();
     return 0;
   }
@@ -184,11 +187,12 @@ int runInSession(const Options& o) {
   } else {
     bytes.assign(std::istreambuf_iterator<char>(std::cin), {});
   }
-  const host::ScriptResult r = host::runScript(vantor::host_program::scriptLines(bytes));
-  if (!r.ok) {
-    const std::wstring where = o.script.empty() || o.script == "-" ? L"<stdin>" : wide(o.script);
-    return fail(where + L":" + std::to_wstring(r.line) + L": " + r.error);
-  }
+  const std::wstring where = o.script.empty() || o.script == "-" ? L"<stdin>" : wide(o.script);
+  vantor::host_program::setInterruptedScript(vantor::win::WideToUtf8(where));
+  host::ScriptOptions options;
+  options.lenientDialogs = o.lenient;
+  const host::ScriptResult r = host::runScript(vantor::host_program::scriptLines(bytes), options);
+  if (!r.ok) return fail(where + L":" + std::to_wstring(r.line) + L": " + r.error);
   if (!o.save.empty()) {
     if (!host::saveDrawing(acDocManager->curDocument(), o.save, &error)) return fail(error);
     host::printToCommandLine(L"\nSaved " + wide(fs::absolute(o.save)) + L"\n");
@@ -202,9 +206,12 @@ int runInSession(const Options& o) {
 
 int main(int argc, char** argv) {
   Options o;
-  if (!parse(argc, argv, o)) {
-    std::cerr << kUsage;
-    return 2;
+  std::string wrong;
+  using vantor::host_program::Parsed;
+  switch (vantor::host_program::parse(argc, argv, o, wrong)) {
+    case Parsed::kHelp: std::cout << vantor::host_program::kUsage << vantor::host_program::kHelp; return 0;
+    case Parsed::kWrong: std::cerr << "vantor: " << wrong << "\n" << vantor::host_program::kUsage; return 2;
+    case Parsed::kRun: break;
   }
   return guarded([&] { return run(o); });
 }

@@ -34,3 +34,4 @@ echo "Reports (GLS, cross sections, points; .txt, .xlsx, .html): $(pwd)/build/sa
 echo "Earthwork listing and REB file of the cut: $(pwd)/build/samples/sample_out.vol, sample_out.13d"
 echo "The sample sewer exported as ISYBAU K and LK: $(pwd)/build/samples/sewer_out.K, sewer_out.LK"
 echo "Prism report of the terrain above the plane at 90 m: $(pwd)/build/samples/Gelaende Prismen.txt"
+echo "The start of the road as the host displays it: $(pwd)/build/samples/sample_road.png"

@@ -58,7 +58,8 @@ CxMsg::CxMsg(const wchar_t* fileName, MissingFile report)
             text.Format(L"Error opening text file: %s", path.GetString());
             AfxMessageBox(text, MB_OK | MB_ICONERROR);
         } else {
-            acutPrintf(L"Error opening text file: %s\n", path.GetString());
+            // On a line of its own, not run on after the command's name.
+            acutPrintf(L"\nError opening text file: %s\n", path.GetString());
         }
         return;
     }

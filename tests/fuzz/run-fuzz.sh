@@ -6,7 +6,7 @@
 # build-fuzz/findings/<target>/; turn it into a test case of the reader.
 set -e
 cd "$(dirname "$0")/../.."
-targets="dxf landxml points reb xml volume isybau legend vehicles"
+targets="dxf landxml points reb xml volume isybau legend vehicles script"
 count=$(echo $targets | wc -w)
 seconds=${FUZZ_SECONDS:-$(( ${FUZZ_BUDGET:-240} / count ))}
 dir=${FUZZ_BUILD_DIR:-build-fuzz}
@@ -44,3 +44,4 @@ run xml -dict=tests/fuzz/xml.dict "$seeds/xml"
 run isybau -use_value_profile=0 "$seeds/isybau" tests/ARX/civ_isybau/isybau
 run legend -dict=tests/fuzz/xml.dict "$seeds/legend"
 run vehicles -dict=tests/fuzz/xml.dict "$seeds/vehicles"
+run script -use_value_profile=0 "$seeds/script"

@@ -44,6 +44,19 @@ TEST(VantorCli, SupportFoldersAreSearched) {
   EXPECT_EQ(r.status, 0) << r.out;
   EXPECT_TRUE(has(r.out, "Found: " + std::string(VANTOR_TEST_DIR) + "/support/Vantor_Settings.txt")) << r.out;
   EXPECT_TRUE(has(r.out, "Not found: missing.txt")) << r.out;
+  EXPECT_TRUE(has(r.out, "vantor: missing.txt was not found on the support path")) << r.out;
+  EXPECT_TRUE(has(r.out, "--support DIR adds a folder")) << r.out;
+}
+
+// Without --support a plug-in finds its own files in the module folder (the
+// bus bay dialog lists the bundled vehicle types), and the trace lines its
+// vehicle-file reader writes to standard output stay out of the transcript.
+TEST(VantorCli, PluginsFindTheirOwnFilesAndTheirTraceStaysOut) {
+  const Outcome r = runVantor("", "ARXLOAD CIV_Widening\nC3D_Busstop\n[dialog 119]\ncontrols\ncancel\n");
+  EXPECT_EQ(r.status, 0) << r.out;
+  EXPECT_TRUE(has(r.out, "143  list view  = 4 rows")) << r.out;
+  EXPECT_FALSE(has(r.out, "Node (")) << r.out;
+  EXPECT_FALSE(has(r.out, "was not found on the support path")) << r.out;
 }
 
 TEST(VantorCli, ScriptFileInWindows1252) {
@@ -67,8 +80,11 @@ TEST(VantorCli, FailuresExitNonZeroWithAMessage) {
       {"/no/such/script.scr", "", 1, "cannot read script /no/such/script.scr"},
       {"--open /no/such/drawing.dxf", "", 1, "cannot read drawing /no/such/drawing.dxf"},
       {"--save /no/such/folder/out.dxf", "", 1, "cannot write drawing /no/such/folder/out.dxf"},
-      {"--frobnicate", "", 2, "usage: vantor"},
-      {"--open", "", 2, "usage: vantor"},
+      {"--frobnicate", "", 2, "vantor: unknown option --frobnicate\nusage: vantor"},
+      {"--open", "", 2, "vantor: option --open needs a value\nusage: vantor"},
+      {"--support /no/such/folder", "", 1, "vantor: cannot read support folder /no/such/folder: no such folder"},
+      {"--support " + std::string(VANTOR_TEST_DIR) + "/support/Vantor_Settings.txt", "", 1,
+       "support/Vantor_Settings.txt: not a folder"},
   };
   for (const auto& c : cases) {
     const Outcome r = runVantor(c.args, c.input);
@@ -193,7 +209,7 @@ TEST(VantorCli, CommandsAreListedByGroupAndModule) {
   const Outcome loaded = runVantor("", "ARXLOAD test_app_module\nCOMMANDS\n");
   ASSERT_EQ(loaded.status, 0) << loaded.out;
   EXPECT_TRUE(has(loaded.out, "Loaded test_app_module: commands VTestEcho (_Echo) VTestContext (_Context) "
-                              "VTestFind (_Find) VTestLine (_Line); LISP functions TestSum TestArgs"))
+                              "VTestFind (_Find) VTestLine (_Line) VTestWait (_Wait); LISP functions TestSum TestArgs"))
       << loaded.out;
   for (const Outcome& r : {loaded, runVantor("--load test_app_module --commands")}) {
     EXPECT_EQ(r.status, 0) << r.out;
@@ -201,6 +217,13 @@ TEST(VantorCli, CommandsAreListedByGroupAndModule) {
     EXPECT_TRUE(has(r.out, "VANTOR_CIVIL (host): CIVALIGN")) << r.out;
     EXPECT_TRUE(has(r.out, "VTEST_ (test_app_module.so): VTestEcho (_Echo)")) << r.out;
   }
+  // Two modules in one group: each command stands under its own module.
+  const Outcome shared = runVantor("--load test_app_module --load test_switch_module --commands");
+  EXPECT_TRUE(has(shared.out, "VTEST_ (test_app_module.so): VTestEcho (_Echo) VTestContext (_Context) VTestFind "
+                              "(_Find) VTestLine (_Line) VTestWait (_Wait)\n"))
+      << shared.out;
+  EXPECT_TRUE(has(shared.out, "VTEST_ (test_switch_module.so): VSwitchHello (_SwitchHello)\n")) << shared.out;
+  EXPECT_TRUE(has(shared.out, "VSWITCH (test_switch_module.so): VPing (_SwitchPing)\n")) << shared.out;
   const Outcome plain = runVantor("--no-civil --commands");
   EXPECT_FALSE(has(plain.out, "VANTOR_CIVIL")) << plain.out;
 }
@@ -222,8 +245,31 @@ TEST(VantorCli, WriteDrawingForOutsideReader) {
   ASSERT_EQ(r.status, 0) << r.out;
 }
 
+// What a terminal shows of the bytes written to it: a carriage return goes
+// back to the line's start, later characters overwrite earlier ones.
+std::string screen(const std::string& bytes) {
+  std::string shown, line;
+  size_t column = 0;
+  for (char c : bytes) {
+    if (c == '\n') {
+      shown += line.substr(0, line.find_last_not_of(' ') + 1) + "\n";
+      line.clear();
+      column = 0;
+    } else if (c == '\r') {
+      column = 0;
+    } else {
+      if (column < line.size()) line[column] = c;
+      else line += c;
+      ++column;
+    }
+  }
+  return shown + line;
+}
+
 // The status bar's progress meter is a line on standard error when that is a
-// terminal (run under script(1), which gives vantor one), and nothing in a pipe.
+// terminal (run under script(1), which gives vantor one), and nothing in a
+// pipe. On the terminal it never overwrites the transcript: the echoed answer
+// stays, and the meter is gone when the transcript goes on.
 TEST(VantorCli, ProgressShowsOnATerminalOnly) {
   const fs::path points = outputDir() / "progress_points.txt";
   std::ofstream(points, std::ios::binary) << "1 0 0 1\n2 10 0 2\n3 0 10 3\n";
@@ -231,7 +277,10 @@ TEST(VantorCli, ProgressShowsOnATerminalOnly) {
   const std::string vantor = std::string(VANTOR_BINARY_DIR) + "/bin/vantor";
   const Outcome terminal = runShellCommand("script -qec \"" + vantor + " " + input.string() + "\" /dev/null");
   EXPECT_EQ(terminal.status, 0) << terminal.out;
-  EXPECT_TRUE(has(terminal.out, "\rBuilding surface  100%")) << terminal.out;
+  EXPECT_TRUE(has(terminal.out, "Building surface  100%")) << terminal.out;
+  const std::string shown = screen(terminal.out);
+  EXPECT_TRUE(has(shown, "Point file or LandXML file: " + points.string() + "\n")) << shown;
+  EXPECT_FALSE(has(shown, "Building surface")) << shown;
   const Outcome piped = runVantor(input.string());
   EXPECT_EQ(piped.status, 0) << piped.out;
   EXPECT_FALSE(has(piped.out, "Building surface")) << piped.out;

@@ -2,6 +2,7 @@
 
 #include "civil/alignment_polyline.h"
 #include "civil/db_alignment.h"
+#include "civil/db_pipe_network.h"
 #include "civil/db_points.h"
 #include "civil/db_sample_lines.h"
 #include "civil/db_surface.h"
@@ -18,6 +19,7 @@
 #include "acad/dbsymtb.h"
 
 #include <algorithm>
+#include <cmath>
 
 namespace vantor::civil {
 
@@ -107,6 +109,41 @@ void drawSampleLine(const AcDbEntity& e, gi::WorldDraw& draw)
         draw.polyline(vertices);
 }
 
+// A part too small to see at the drawing's scale still shows this wide.
+constexpr double kSmallestPart = 0.1;
+
+// A pipe in plan: its centre line between the outer walls, in the drawing's
+// units (metres), ends closed.
+void drawPipe(const AcDbEntity& e, gi::WorldDraw& draw)
+{
+    const auto& pipe = static_cast<const AeccDbPipe&>(e);
+    const AcGePoint3d a = pipe.startPoint(), b = pipe.endPoint();
+    draw.polyline({a, b});
+    const double length = pipe.length2d();
+    if (length <= 0)
+        return;
+    const double half = std::max(pipe.outerWidth(), kSmallestPart) / 2;
+    const AcGeVector3d side((a.y - b.y) / length * half, (b.x - a.x) / length * half, 0);
+    draw.polyline({a + side, b + side, b - side, a - side}, true);
+}
+
+// A structure in plan: a round shaft as a circle of its inner width, any
+// other as a rectangle of its inner width and length, turned by its rotation.
+void drawStructure(const AcDbEntity& e, gi::WorldDraw& draw)
+{
+    const auto& structure = static_cast<const AeccDbStructure&>(e);
+    const AcGePoint3d at = structure.position();
+    const double width = std::max(structure.innerWidth(), kSmallestPart);
+    const double length = std::max(structure.innerLength(), kSmallestPart);
+    if (std::abs(width - length) < 1e-9) {
+        draw.circle(at, width / 2);
+        return;
+    }
+    const double c = std::cos(structure.rotation()), s = std::sin(structure.rotation());
+    const AcGeVector3d along(c * length / 2, s * length / 2, 0), across(-s * width / 2, c * width / 2, 0);
+    draw.polyline({at + along + across, at - along + across, at - along - across, at + along - across}, true);
+}
+
 } // namespace
 
 void registerCivilDrawers()
@@ -116,6 +153,8 @@ void registerCivilDrawers()
     gi::registerEntityDrawer(L"AeccDbFeatureLine", &drawFeatureLine);
     gi::registerEntityDrawer(L"AeccDbCogoPoint", &drawCogoPoint);
     gi::registerEntityDrawer(L"AeccDbSampleLine", &drawSampleLine);
+    gi::registerEntityDrawer(L"AeccDbPipe", &drawPipe);
+    gi::registerEntityDrawer(L"AeccDbStructure", &drawStructure);
 }
 
 gi::Picture civilEntityPicture(const AcDbEntity& entity)

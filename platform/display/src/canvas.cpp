@@ -20,13 +20,16 @@ void extend(double& lo, double& hi, double v)
 
 } // namespace
 
-Canvas::Canvas(const gi::Picture& picture, const std::map<std::wstring, int>& layers, int widthPixels)
-    : layers_(layers), width_(std::max(widthPixels, 16))
+} // namespace vantor::display::detail
+
+namespace vantor::display {
+
+std::optional<Frame> pictureExtents(const gi::Picture& picture)
 {
     double x0 = std::numeric_limits<double>::max(), x1 = -x0, y0 = x0, y1 = -x0;
     auto add = [&](const AcGePoint3d& p) {
-        extend(x0, x1, p.x);
-        extend(y0, y1, p.y);
+        detail::extend(x0, x1, p.x);
+        detail::extend(y0, y1, p.y);
     };
     for (const auto& p : picture.polylines)
         std::for_each(p.points.begin(), p.points.end(), add);
@@ -37,17 +40,30 @@ Canvas::Canvas(const gi::Picture& picture, const std::map<std::wstring, int>& la
         std::for_each(s.vertices.begin(), s.vertices.end(), add);
     for (const auto& t : picture.texts)
         add(t.position);
-    if (x0 > x1) {
-        x0 = y0 = 0;
-        x1 = y1 = 1;
-    }
-    const double dx = std::max(x1 - x0, 1e-9), dy = std::max(y1 - y0, 1e-9);
+    if (x0 > x1)
+        return std::nullopt;
+    return Frame{x0, y0, x1, y1};
+}
+
+} // namespace vantor::display
+
+namespace vantor::display::detail {
+
+Canvas::Canvas(const gi::Picture& picture, const std::map<std::wstring, int>& layers, int widthPixels,
+               std::optional<Frame> frame)
+    : layers_(layers), width_(std::max(widthPixels, 16))
+{
+    if (!frame)
+        frame = pictureExtents(picture);
+    if (!frame)
+        frame = Frame{0, 0, 1, 1};
+    const double dx = std::max(frame->maxX - frame->minX, 1e-9), dy = std::max(frame->maxY - frame->minY, 1e-9);
     margin_ = width_ * 0.04;
     // The longer side fills the width: a tall drawing gives a square image.
     scale_ = (width_ - 2 * margin_) / std::max(dx, dy);
     height_ = static_cast<int>(std::ceil(dy * scale_ + 2 * margin_));
-    minX_ = x0;
-    minY_ = y0;
+    minX_ = frame->minX;
+    minY_ = frame->minY;
 }
 
 Rgb Canvas::color(const gi::Traits& traits) const
@@ -64,19 +80,24 @@ Rgb Canvas::color(const gi::Traits& traits) const
     return {static_cast<int>((rgb >> 16) & 0xFF), static_cast<int>((rgb >> 8) & 0xFF), static_cast<int>(rgb & 0xFF)};
 }
 
+// Lines break where the text's extents break them: at "\\P" and at a line
+// feed; carriage returns take no room.
 std::vector<TextLine> textLines(const gi::Text& text)
 {
-    std::vector<std::wstring> lines;
-    std::wstring::size_type from = 0;
-    for (;;) {
-        const auto at = text.text.find(L"\\P", from);
-        lines.push_back(text.text.substr(from, at == std::wstring::npos ? std::wstring::npos : at - from));
-        if (at == std::wstring::npos)
-            break;
-        from = at + 2;
+    std::vector<std::wstring> lines(1);
+    const std::wstring& t = text.text;
+    for (std::size_t i = 0; i < t.size(); ++i) {
+        if (t[i] == L'\\' && i + 1 < t.size() && t[i + 1] == L'P') {
+            lines.emplace_back();
+            ++i;
+        } else if (t[i] == L'\n') {
+            lines.emplace_back();
+        } else if (t[i] != L'\r') {
+            lines.back() += t[i];
+        }
     }
     const double h = text.height;
-    const double spacing = 1.5 * h;
+    const double spacing = 5.0 / 3.0 * h;
     const double block = h + spacing * (lines.size() - 1);
     const int row = (std::clamp(text.attachment, 1, 9) - 1) / 3; // 0 top, 1 middle, 2 bottom
     const double top = row == 0 ? -h : row == 1 ? block / 2 - h : block - h;

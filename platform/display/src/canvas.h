@@ -3,6 +3,7 @@
 // of its primitives, and how texts stand at their attachment points.
 #pragma once
 
+#include "display/model_space_display.h"
 #include "gi/picture.h"
 
 #include <map>
@@ -17,7 +18,8 @@ struct Rgb {
 
 class Canvas {
 public:
-    Canvas(const gi::Picture& picture, const std::map<std::wstring, int>& layers, int widthPixels);
+    Canvas(const gi::Picture& picture, const std::map<std::wstring, int>& layers, int widthPixels,
+           std::optional<Frame> frame = {});
     int width() const { return width_; }
     int height() const { return height_; }
     double scale() const { return scale_; }

@@ -4,10 +4,15 @@
 #include "acad/aced.h"
 #include "acad/acedads.h"
 #include "acad/dbdatabase.h"
+#include "acad/dbhandle.h"
+#include "acad/gepnt2d.h"
 #include "acad/hostsession.h"
 #include "civil/civil_layer.h"
 #include "win/paths.h"
 
+#include <charconv>
+#include <cwctype>
+#include <optional>
 #include <stdexcept>
 #include <vector>
 
@@ -21,12 +26,98 @@ constexpr const wchar_t* kCommandGroup = L"VANTOR_DISPLAY";
 constexpr const wchar_t* kCustomDrawModule = L"AeccCustomDraw50";
 bool g_customDrawListed = false;
 
+// "x,y" (or "x,y,z"), numbers in the C locale.
+std::optional<AcGePoint2d> pointWord(const std::wstring& word)
+{
+    std::string text;
+    for (wchar_t c : word) {
+        if (c > 127)
+            return std::nullopt;
+        text += static_cast<char>(c);
+    }
+    double v[3] = {0, 0, 0};
+    int n = 0;
+    const char* at = text.data();
+    const char* const end = text.data() + text.size();
+    for (;;) {
+        if (n == 3)
+            return std::nullopt;
+        const auto [stop, ec] = std::from_chars(at, end, v[n]);
+        if (ec != std::errc())
+            return std::nullopt;
+        ++n;
+        if (stop == end)
+            break;
+        if (*stop != ',')
+            return std::nullopt;
+        at = stop + 1;
+    }
+    if (n < 2)
+        return std::nullopt;
+    return AcGePoint2d(v[0], v[1]);
+}
+
+// The answer's words after the file name frame the picture: two corner
+// points ("x,y x,y") or handles ("#1F #2A"). Cuts them off the answer.
+// Returns false (with the reason) when handles name no entity.
+bool takeFrame(std::wstring& answer, AcDbDatabase* db, std::optional<Frame>& frame, std::wstring& reason)
+{
+    std::vector<std::pair<size_t, std::wstring>> words;
+    for (size_t at = 0; at < answer.size();) {
+        const size_t start = answer.find_first_not_of(L" \t", at);
+        if (start == std::wstring::npos)
+            break;
+        const size_t end = std::min(answer.find_first_of(L" \t", start), answer.size());
+        words.emplace_back(start, answer.substr(start, end - start));
+        at = end;
+    }
+    size_t handles = 0;
+    while (handles + 1 < words.size() && words[words.size() - 1 - handles].second.starts_with(L"#"))
+        ++handles;
+    if (handles > 0) {
+        std::vector<AcDbObjectId> ids;
+        for (size_t k = words.size() - handles; k < words.size(); ++k) {
+            AcDbObjectId id;
+            const std::wstring hex = words[k].second.substr(1);
+            if (!db || db->getAcDbObjectId(id, false, AcDbHandle(hex.c_str())) != Acad::eOk || id.isNull() ||
+                id.isErased()) {
+                reason = L"No entity " + words[k].second + L" to frame.";
+                return false;
+            }
+            ids.push_back(id);
+        }
+        frame = entitiesExtents(ids);
+        if (!frame) {
+            reason = L"The entities to frame show nothing.";
+            return false;
+        }
+        answer = answer.substr(0, words[words.size() - handles].first);
+    } else if (words.size() >= 3) {
+        const auto a = pointWord(words[words.size() - 2].second), b = pointWord(words.back().second);
+        if (!a || !b)
+            return true;
+        frame = Frame{std::min(a->x, b->x), std::min(a->y, b->y), std::max(a->x, b->x), std::max(a->y, b->y)};
+        answer = answer.substr(0, words[words.size() - 2].first);
+    }
+    while (!answer.empty() && std::iswspace(answer.back()))
+        answer.pop_back();
+    return true;
+}
+
 void displayImageCommand()
 {
     std::vector<ACHAR> answer(4096);
-    if (acedGetString(1, L"\nPicture file (.svg or .png): ", answer.data(), answer.size()) != RTNORM)
+    if (acedGetString(1, L"\nPicture file (.svg or .png) [window corners x,y x,y or #handles]: ", answer.data(),
+                      answer.size()) != RTNORM)
         return;
-    const std::wstring name = answer.data();
+    std::wstring name = answer.data();
+    AcDbDatabase* db = acdbHostApplicationServices()->workingDatabase();
+    std::optional<Frame> frame;
+    std::wstring reason;
+    if (!takeFrame(name, db, frame, reason)) {
+        vantor::host::refuseCommand(reason);
+        return;
+    }
     if (name.empty()) {
         vantor::host::refuseCommand(L"A picture file is needed.");
         return;
@@ -39,14 +130,13 @@ void displayImageCommand()
         vantor::host::refuseCommand(L"The picture file must end in .svg or .png: " + name);
         return;
     }
-    AcDbDatabase* db = acdbHostApplicationServices()->workingDatabase();
     try {
         const gi::Picture picture = drawModelSpace(db);
         const auto layers = layerColors(db);
         if (extension == L".svg")
-            writeSvg(picture, layers, file);
+            writeSvg(picture, layers, file, 1600, frame);
         else
-            writePng(picture, layers, file);
+            writePng(picture, layers, file, 1600, frame);
     } catch (const std::exception&) {
         vantor::host::refuseCommand(L"Cannot write " + name + L".");
         return;

@@ -18,6 +18,7 @@
 #include "acad/dbmtext.h"
 #include "acad/dbopen.h"
 #include "acad/dbpolyline.h"
+#include "acad/dbsolid.h"
 #include "acad/dbsortents.h"
 #include "acad/dbsymtb.h"
 #include "acad/dbtext.h"
@@ -138,7 +139,31 @@ void drawHatch(const AcDbEntity& e, gi::WorldDraw& draw)
         draw.fill(std::move(loops));
 }
 
+// A SOLID's corners run 0, 1, 3, 2 around it (three corners: a triangle).
+void drawSolid(const AcDbEntity& e, gi::WorldDraw& draw)
+{
+    const auto& solid = static_cast<const AcDbSolid&>(e);
+    AcGePoint3d p[4];
+    for (Adesk::UInt16 i = 0; i < 4; ++i)
+        solid.getPointAt(i, p[i]);
+    std::vector<AcGePoint3d> loop{p[0], p[1], p[3]};
+    if (!p[3].isEqualTo(p[2]))
+        loop.push_back(p[2]);
+    draw.fill({loop});
+}
+
 void drawEntityWithTraits(const AcDbEntity& entity, gi::WorldDraw& draw);
+
+void drawEntities(const std::vector<AcDbObjectId>& ids, gi::WorldDraw& draw)
+{
+    for (const AcDbObjectId& id : ids) {
+        AcDbEntity* entity = nullptr;
+        if (acdbOpenObject(entity, id, AcDb::kForRead) != Acad::eOk)
+            continue;
+        drawEntityWithTraits(*entity, draw);
+        entity->close();
+    }
+}
 
 void drawBlockReference(const AcDbEntity& e, gi::WorldDraw& draw)
 {
@@ -149,13 +174,7 @@ void drawBlockReference(const AcDbEntity& e, gi::WorldDraw& draw)
     const std::vector<AcDbObjectId> ids = block->entityIds();
     block->close();
     draw.pushTransform(ref.blockTransform());
-    for (const AcDbObjectId& id : ids) {
-        AcDbEntity* child = nullptr;
-        if (acdbOpenObject(child, id, AcDb::kForRead) != Acad::eOk)
-            continue;
-        drawEntityWithTraits(*child, draw);
-        child->close();
-    }
+    drawEntities(ids, draw);
     draw.popTransform();
 }
 
@@ -196,6 +215,7 @@ void registerHostDrawers()
     gi::registerEntityDrawer(L"AcDbText", &drawText);
     gi::registerEntityDrawer(L"AcDbMText", &drawMText);
     gi::registerEntityDrawer(L"AcDbHatch", &drawHatch);
+    gi::registerEntityDrawer(L"AcDbSolid", &drawSolid);
     gi::registerEntityDrawer(L"AcDbBlockReference", &drawBlockReference);
 }
 
@@ -238,6 +258,14 @@ gi::Picture drawModelSpace(AcDbDatabase* db)
         }
     }
     return picture;
+}
+
+std::optional<Frame> entitiesExtents(const std::vector<AcDbObjectId>& ids)
+{
+    gi::Picture picture;
+    gi::WorldDraw draw(picture);
+    drawEntities(ids, draw);
+    return pictureExtents(picture);
 }
 
 std::map<std::wstring, int> layerColors(AcDbDatabase* db)

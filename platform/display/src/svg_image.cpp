@@ -48,9 +48,9 @@ std::string escaped(const std::string& text)
 } // namespace
 
 void writeSvg(const gi::Picture& picture, const std::map<std::wstring, int>& layers,
-              const std::filesystem::path& file, int widthPixels)
+              const std::filesystem::path& file, int widthPixels, std::optional<Frame> frame)
 {
-    const Canvas canvas(picture, layers, widthPixels);
+    const Canvas canvas(picture, layers, widthPixels, frame);
     win::ReplacingFile replacing;
     if (!replacing.OpenNative(file, false))
         throw std::runtime_error(win::WideToUtf8(replacing.Error()));

@@ -72,7 +72,6 @@ TEST_F(ScriptedIslandDialog, PicksRadiiAndCancel)
             "[dialog 101]\n"
             "set 207 15.0\n"
             "set 206 -2\n"
-            "set 224 60\n"
             "tab 1\n"
             "set 252 7.5\n"
             "tab 0\n"

@@ -49,7 +49,7 @@ std::string Run21003(const fs::path& out)
     return "CIV_REB21003\n[dialog 123]\nselect 119 Nord\n"
            "set 114 Abtrag\nclick 100\ncell 4097 1 0\n"
            "select 121 EG\nclick 103\nselect 121 FG\nclick 103\n"
-           "cell 4097 2 1\nselect 4661 *151*\n"
+           "cell 4097 2 1\nselect 4661 Obere Begrenzung\n"
            "set 114 Belag\nclick 100\ncell 4097 4 0\n"
            "select 120 Pave\nclick 101\nselect 120 Frost\nclick 101\n"
            "set 113 " + (out / "r.vol").string() + "\nset 116 " + (out / "r.13d").string() +
@@ -66,9 +66,9 @@ std::string Run21003Again(const fs::path& out)
 
 std::string RebFileRuns(const fs::path& out)
 {
-    return "CIV_REB21003\n[dialog 123]\nselect 136 *52*\nset 117 " + (out / "r.13d").string() +
+    return "CIV_REB21003\n[dialog 123]\nselect 136 REB-Dateien\nset 117 " + (out / "r.13d").string() +
            "\nset 113 " + (out / "combined.vol").string() + "\nclick 1\n"
-           "CIV_REB21003\n[dialog 123]\nselect 136 *52*\n"
+           "CIV_REB21003\n[dialog 123]\nselect 136 REB-Dateien\n"
            "set 101 " + (out / "r.050").string() + "\nset 105 " + (out / "r.051").string() +
            "\nset 110 " + (out / "r.053").string() + "\nset 111 " + (out / "r.054").string() +
            "\nset 113 " + (out / "separate.vol").string() + "\nclick 1\n";

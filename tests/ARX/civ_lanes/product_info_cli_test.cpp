@@ -13,11 +13,11 @@ TEST(LanesModule, ProductInformationAnsweredFromAScript)
     EXPECT_EQ(answered.out.find("unanswered"), std::string::npos) << answered.out;
 }
 
-TEST(LanesModule, ProductInformationUnansweredIsReported)
+TEST(LanesModule, ProductInformationUnansweredEndsTheScript)
 {
     const auto unanswered = runVantorWithScript("--load civ_lanes", "C3D_VANTORVER\n");
-    EXPECT_EQ(unanswered.status, 0) << unanswered.out;
-    EXPECT_NE(unanswered.out.find("dialog 260 \"Produktinformation\" unanswered"), std::string::npos)
+    EXPECT_EQ(unanswered.status, 1) << unanswered.out;
+    EXPECT_NE(unanswered.out.find(".scr:1: dialog 260 \"Produktinformation\" unanswered"), std::string::npos)
         << unanswered.out;
 }
 

@@ -56,7 +56,7 @@ TEST_F(MessageTable, MissingFileAnswersEveryNumberBetweenAsterisks)
     const CxMsg table(L"no_such_messages.txt");
     EXPECT_TRUE(table.FileName().IsEmpty());
     EXPECT_EQ(table.Find(9002), L"*9002*");
-    EXPECT_EQ(vantor::host::transcript(), L"Error opening text file: no_such_messages.txt\n");
+    EXPECT_EQ(vantor::host::transcript(), L"\nError opening text file: no_such_messages.txt\n");
 }
 
 TEST(MessageEscapes, ReplacedInTableOrderUntilNoneIsLeft)

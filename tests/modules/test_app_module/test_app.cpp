@@ -2,6 +2,9 @@
 // group "VTEST_", LISP functions defined per drawing, and a print of every
 // message so tests can follow the frame.
 
+#include <chrono>
+#include <thread>
+
 #include "acad/aced.h"
 #include "acad/arx.h"
 
@@ -68,6 +71,14 @@ class CTestApp : public AcRxArxApp {
     space->close();
   }
 
+  // Works for the given number of seconds: a long command to interrupt.
+  static void VTEST_Wait() {
+    double seconds = 0;
+    if (acedGetReal(L"\nSeconds: ", &seconds) != RTNORM) return;
+    std::this_thread::sleep_for(std::chrono::duration<double>(seconds));
+    acutPrintf(L"\nWaited.");
+  }
+
   // (TestSum 1 2.5 ...) -> the sum of its numeric arguments.
   static int ads_TestSum() {
     double sum = 0;
@@ -93,5 +104,6 @@ ACED_ARXCOMMAND_ENTRY_AUTO(CTestApp, VTEST_, Echo, VTestEcho, ACRX_CMD_TRANSPARE
 ACED_ARXCOMMAND_ENTRY_AUTO(CTestApp, VTEST_, Context, VTestContext, ACRX_CMD_MODAL, NULL)
 ACED_ARXCOMMAND_ENTRY_AUTO(CTestApp, VTEST_, Find, VTestFind, ACRX_CMD_MODAL, NULL)
 ACED_ARXCOMMAND_ENTRY_AUTO(CTestApp, VTEST_, Line, VTestLine, ACRX_CMD_MODAL, NULL)
+ACED_ARXCOMMAND_ENTRY_AUTO(CTestApp, VTEST_, Wait, VTestWait, ACRX_CMD_MODAL, NULL)
 ACED_ADSSYMBOL_ENTRY_AUTO(CTestApp, TestSum, false)
 ACED_ADSSYMBOL_ENTRY_AUTO(CTestApp, TestArgs, true)

@@ -46,6 +46,8 @@ TEST_F(Script, StopsAtTheFirstLineThatCannotBeTaken) {
       {{L"SAVEAS /no/such/folder/out.dxf"}, 1, L"cannot write"},
       {{L"SAVE"}, 1, L"no file name"},
       {{L"LIST #FFFF"}, 1, L"no entity"},
+      {{L"SETVAR LUPREC 80010"}, 1, L"cannot set LUPREC to 80010"},
+      {{L"SETVAR LUPREC 2.5"}, 1, L"cannot set LUPREC to 2.5"},
       {{L"LIST", L"[dialog abc]", L"ok"}, 2, L"dialog answers"},
   };
   for (const auto& c : cases) {

@@ -12,7 +12,9 @@
 #include "civil/civil_drawing.h"
 #include "civil/db_surface_style.h"
 #include "civil/civil_fixtures.h"
+#include "civil/db_pipe_network.h"
 #include "civil/drawing_settings.h"
+#include "civil/pipe_networks_drawing.h"
 #include "civil/points_drawing.h"
 #include "civil/sample_lines_drawing.h"
 #include "civil/surface_drawing.h"
@@ -21,6 +23,7 @@
 #include "acad/dbcircle.h"
 #include "acad/dbline.h"
 #include "acad/dbmtext.h"
+#include "acad/dbsolid.h"
 #include "acad/rxdlinkr.h"
 #include "win/atlcom.h"
 
@@ -233,6 +236,117 @@ TEST_F(Display, PicturesAreWritten)
     EXPECT_THROW(vantor::display::writePng(picture, layers, outputPath("no/such/folder.png")), std::runtime_error);
 }
 
+// A SOLID fills the outline of its corners, taken 0, 1, 3, 2 (a bow tie
+// otherwise), or its triangle when the last two corners coincide.
+TEST_F(Display, SolidsFillTheirCorners)
+{
+    struct Case {
+        AcGePoint3d corners[4];
+        std::vector<AcGePoint3d> outline;
+    };
+    for (const AcGeVector3d shift : {AcGeVector3d(0, 0, 0), AcGeVector3d(32500000, 5600000, 0)}) {
+        const Case cases[] = {
+            {{{0, 0, 0}, {10, 0, 0}, {0, 5, 0}, {10, 5, 0}}, {{0, 0, 0}, {10, 0, 0}, {10, 5, 0}, {0, 5, 0}}},
+            {{{0, 0, 0}, {10, 0, 0}, {5, 5, 0}, {5, 5, 0}}, {{0, 0, 0}, {10, 0, 0}, {5, 5, 0}}},
+        };
+        for (const Case& c : cases) {
+            vantor::host::resetSession();
+            vantor::host::newDrawing();
+            append(new AcDbSolid(c.corners[0] + shift, c.corners[1] + shift, c.corners[2] + shift, c.corners[3] + shift));
+            const auto picture = vantor::display::drawModelSpace(drawing());
+            ASSERT_EQ(picture.fills.size(), 1u);
+            ASSERT_EQ(picture.fills[0].loops.size(), 1u);
+            const auto& loop = picture.fills[0].loops[0];
+            ASSERT_EQ(loop.size(), c.outline.size());
+            for (size_t k = 0; k < loop.size(); ++k)
+                EXPECT_TRUE(loop[k].isEqualTo(c.outline[k] + shift)) << k;
+        }
+    }
+}
+
+// Pipes and structures show in plan: a pipe its centre line inside its outer
+// walls, a box structure its inner width and length turned by its rotation.
+TEST_F(Display, PipesAndStructuresShowInPlan)
+{
+    const std::filesystem::path catalog = std::filesystem::path(VANTOR_SOURCE_DIR) / "platform/civil/catalog/Pipes Catalog";
+    const wchar_t* const egg = L"D50E539E-B32B-4A30-81A5-B90E6AD260C4";
+    const wchar_t* const box = L"90B682F7-A8F8-4B8D-A0DC-99150E3DD73E";
+    for (const AcGeVector3d shift : {AcGeVector3d(0, 0, 0), AcGeVector3d(32500000, 5600000, 0)}) {
+        vantor::host::resetSession();
+        vantor::host::newDrawing();
+        ASSERT_EQ(vantor::civil::addPartsList(drawing(), L"Kanal",
+                                              {catalog / "Vantor Pipes.xml", catalog / "Vantor Structures.xml"}),
+                  Acad::eOk);
+        AcDbObjectId network, structure, pipe;
+        ASSERT_EQ(vantor::civil::addPipeNetwork(drawing(), L"Kanal (MW)", network), Acad::eOk);
+        const AcGePoint3d at = AcGePoint3d(10, 20, 101.5) + shift;
+        ASSERT_EQ(vantor::civil::addStructure(network, box, L"1000x1200", at, M_PI / 2, structure), Acad::eOk);
+        ASSERT_EQ(vantor::civil::addPipe(network, egg, L"Ei 500/750", AcGePoint3d(10, 20, 99) + shift,
+                                         AcGePoint3d(40, 20, 98.8) + shift, pipe),
+                  Acad::eOk);
+        double outer = 0;
+        {
+            AeccDbPipe* p = nullptr;
+            ASSERT_EQ(acdbOpenObject(p, pipe, AcDb::kForRead), Acad::eOk);
+            outer = p->outerWidth();
+            p->close();
+        }
+        ASSERT_GT(outer, 0.5);
+        const auto picture = vantor::display::drawModelSpace(drawing());
+        bool boxShown = false, wallsShown = false, centreShown = false;
+        for (const auto& line : picture.polylines) {
+            const auto& q = line.points;
+            if (q.size() == 2 && q[0].isEqualTo(AcGePoint3d(10, 20, 99) + shift))
+                centreShown = true;
+            if (!line.closed || q.size() != 4)
+                continue;
+            auto plan = [](const AcGePoint3d& u, const AcGePoint3d& v) { return std::hypot(u.x - v.x, u.y - v.y); };
+            const double a = plan(q[0], q[1]), b = plan(q[1], q[2]);
+            const AcGePoint3d middle((q[0].x + q[2].x) / 2, (q[0].y + q[2].y) / 2, 0);
+            // Turned a quarter: its length of 1.2 runs north.
+            if (std::abs(a - 1.2) < 1e-6 && std::abs(b - 1.0) < 1e-6 &&
+                middle.distanceTo(AcGePoint3d(at.x, at.y, 0)) < 1e-6 && std::abs(q[0].y - q[1].y) > 1.19)
+                boxShown = true;
+            if (std::abs(a - 30) < 1e-6 && std::abs(b - outer) < 1e-6)
+                wallsShown = true;
+        }
+        EXPECT_TRUE(boxShown);
+        EXPECT_TRUE(wallsShown);
+        EXPECT_TRUE(centreShown);
+    }
+}
+
+// A text breaks into lines where its extents count them: at "\P" and at a
+// line feed (a CR LF pair is one break, no box glyph), each line a text of
+// its own, the lines as far apart as the extents make them.
+TEST_F(Display, MultiLineTextsBreakWhereTheirExtentsDo)
+{
+    const std::wstring contents[] = {L"Schacht\\PDN 1000", L"Schacht\r\nDN 1000", L"Schacht\nDN 1000"};
+    for (const std::wstring& text : contents) {
+        vantor::host::resetSession();
+        vantor::host::newDrawing();
+        auto* mtext = new AcDbMText();
+        mtext->setLocation(AcGePoint3d(0, 0, 0));
+        mtext->setTextHeight(2);
+        mtext->setAttachment(AcDbMText::kTopLeft);
+        mtext->setContents(text.c_str());
+        AcDbExtents extents;
+        ASSERT_EQ(mtext->getGeomExtents(extents), Acad::eOk);
+        append(mtext);
+        const auto picture = vantor::display::drawModelSpace(drawing());
+        const std::string svg = outputPath("two_lines.svg");
+        vantor::display::writeSvg(picture, vantor::display::layerColors(drawing()), svg, 400,
+                                  vantor::display::Frame{0, extents.minPoint().y, 20, 0});
+        std::ifstream in(svg);
+        const std::string s{std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+        EXPECT_NE(s.find(">Schacht</text>"), std::string::npos) << s;
+        EXPECT_NE(s.find(">DN 1000</text>"), std::string::npos) << s;
+        EXPECT_EQ(s.find('\r'), std::string::npos);
+        // Two lines of height 2, 5/3 of the height apart: 2 + 10/3 high.
+        EXPECT_NEAR(extents.minPoint().y, -(2 + 10.0 / 3), 1e-9);
+    }
+}
+
 } // namespace
 
 namespace {
@@ -304,6 +418,44 @@ TEST(DisplayCommand, DrawsTheDrawingIntoPictureFiles)
     const auto refused = vantor::test::runVantorWithScript("", "DISPLAYIMAGE " + outputPath("picture.bmp") + "\n");
     EXPECT_EQ(refused.status, 1);
     EXPECT_TRUE(vantor::test::has(refused.out, "must end in .svg or .png")) << refused.out;
+}
+
+// A window (two corners) or handles frame the picture instead of the
+// extents, so a stray object far off leaves the road readable: 1600 wide,
+// the frame's proportions give the height (margins of 4 % of the width).
+// Near the origin and at national-grid coordinates.
+TEST(DisplayCommand, FramesAWindowOrTheGivenEntities)
+{
+    const std::string svg = outputPath("framed.svg");
+    for (const long long x : {0LL, 32500000LL}) {
+        const long long y = x == 0 ? 0 : 5600000;
+        auto at = [&](long long dx, long long dy) { return std::to_string(x + dx) + "," + std::to_string(y + dy); };
+        // A road east, a side road north across it, a stray stub 5 km east.
+        const std::string drawn = "CIVALIGN\nAchse 1\n\n" + at(0, 0) + "\n0\n\nL 100\nCIVALIGN\nQuer\n\n" +
+                                  at(50, -200) + "\n90\n\nL 400\nCIVALIGN\nWeit\n\n" + at(5000, 0) + "\n0\n\nL 10\n";
+        struct Case {
+            std::string frame;
+            int height;
+        };
+        const Case cases[] = {
+            {"", 246},                             // the extents: 5010 x 400
+            {at(0, -10) + " " + at(46, 13), 864},  // 46 x 23: 32 pixels a unit
+            {"#1D #1E", 1600},                     // the two roads: 100 x 400
+        };
+        for (const Case& c : cases) {
+            std::filesystem::remove(svg);
+            const auto run = vantor::test::runVantorWithScript(
+                "", drawn + "DISPLAYIMAGE " + svg + (c.frame.empty() ? "" : " " + c.frame) + "\n");
+            ASSERT_EQ(run.status, 0) << run.out;
+            std::ifstream in(svg);
+            const std::string s{std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+            EXPECT_NE(s.find("width=\"1600\" height=\"" + std::to_string(c.height) + "\""), std::string::npos)
+                << x << " " << c.frame << "\n" << s.substr(0, 200);
+        }
+    }
+    const auto refused = vantor::test::runVantorWithScript("", "DISPLAYIMAGE " + svg + " #FFFF\n");
+    EXPECT_EQ(refused.status, 1);
+    EXPECT_TRUE(vantor::test::has(refused.out, "No entity #FFFF to frame.")) << refused.out;
 }
 
 } // namespace

@@ -38,6 +38,9 @@ void addSupportPath(const std::filesystem::path& folder);
 const std::vector<std::filesystem::path>& supportPath();
 // The search of acedFindFile.
 std::optional<std::filesystem::path> findFile(const std::filesystem::path& name);
+// Also hands each bare file name that search finds in no folder to echo
+// (vantor names the name and --support); an empty function stops that.
+void setSupportMissEcho(std::function<void(const std::filesystem::path&)> echo);
 
 // ---- Modules
 // Folders where bare module names are looked up (the build's module folder).
@@ -148,6 +151,13 @@ struct ScriptResult {
   int line = 0;  // 1-based line that could not be taken
   std::wstring error;
 };
+struct ScriptOptions {
+  // For exploring a dialog by hand: a dialog block that does not fit its
+  // dialog, and a dialog, message box, file or colour dialog that no block
+  // answers, are only reported on standard error (the dialog ends with
+  // Cancel) and the script goes on. Otherwise the script ends there.
+  bool lenientDialogs = false;
+};
 // Runs a vantor script: one input a line; in command context the first word
 // is a command (the rest of the line is its first answer), later lines answer
 // its prompts; "(name args...)" calls a LISP function; ";" starts a comment.
@@ -160,8 +170,18 @@ struct ScriptResult {
 // SAVEAS file, LIST [#handle ...], COMMANDS. Stops at the first line that
 // cannot be taken (unknown command, module that does not load, answer that
 // does not fit, a refused command of the host, file that cannot be written);
-// the result names the line of the answer that failed.
-ScriptResult runScript(const std::vector<std::wstring>& lines);
+// the result names the line of the answer that failed. A dialog block that
+// does not fit its dialog (no such control, a disabled control, another
+// dialog, a dialog its lines leave open, a block no dialog took by the
+// end) and a dialog, message box, file or
+// colour dialog that no block answers also end it (unless
+// options.lenientDialogs), at the line of the block's command, else of the
+// latest line taken; what is still asked then ends with Cancel. A "controls"
+// line of a block prints the dialog's controls to the command line.
+ScriptResult runScript(const std::vector<std::wstring>& lines, const ScriptOptions& options = {});
+// The script line in hand (the latest taken; 0 before any). Safe to read in a
+// signal handler.
+size_t currentScriptLine() noexcept;
 
 // ---- Session
 // Unloads every module, closes every document, empties input, transcript and

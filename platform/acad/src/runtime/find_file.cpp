@@ -19,6 +19,11 @@ std::vector<fs::path>& supportFolders() {
   return folders;
 }
 
+std::function<void(const fs::path&)>& missEcho() {
+  static std::function<void(const fs::path&)> echo;
+  return echo;
+}
+
 std::wstring lower(std::wstring s) {
   for (auto& c : s) c = static_cast<wchar_t>(std::towlower(c));
   return s;
@@ -42,6 +47,7 @@ std::optional<fs::path> findIn(const fs::path& folder, const fs::path& name) {
 }  // namespace
 
 void setSupportPath(std::vector<fs::path> folders) { supportFolders() = std::move(folders); }
+void setSupportMissEcho(std::function<void(const fs::path&)> echo) { missEcho() = std::move(echo); }
 void addSupportPath(const fs::path& folder) { supportFolders().push_back(folder); }
 const std::vector<fs::path>& supportPath() { return supportFolders(); }
 
@@ -58,6 +64,7 @@ std::optional<fs::path> findFile(const fs::path& name) {
     if (auto hit = findIn(drawingFolder, name)) return hit;
   for (const auto& folder : supportFolders())
     if (auto hit = findIn(folder, name)) return hit;
+  if (missEcho() && !name.has_parent_path()) missEcho()(name);
   return std::nullopt;
 }
 

@@ -1,5 +1,6 @@
 #include "input_queue.h"
 
+#include <atomic>
 #include <charconv>
 #include <cwctype>
 #include <deque>
@@ -27,6 +28,10 @@ InputState& input() {
   static InputState s;
   return s;
 }
+
+// The latest line taken, for a signal handler: a lock-free atomic is safe to read there.
+std::atomic<size_t> lineInHand{0};
+static_assert(std::atomic<size_t>::is_always_lock_free);
 
 std::string ascii(std::wstring_view text) {
   std::string out;
@@ -149,7 +154,7 @@ void feedDialogAnswers() {
         numbers.pop_front();
         const std::wstring line = std::move(lines.front());
         lines.pop_front();
-        driver.FeedLine(std::wstring_view(trim(line)));
+        driver.FeedLine(std::wstring_view(trim(line)), static_cast<int>(blockLine));
       } while (!lines.empty() && !header() && DialogDriver::IsScriptLine(lines.front()));
     }
     driver.Finish();
@@ -185,11 +190,13 @@ std::optional<std::wstring> takeInputLine() {
   std::wstring line = std::move(lines.front());
   lines.pop_front();
   detail::input().lastTaken = detail::input().numbers.front();
+  detail::lineInHand = detail::input().lastTaken;
   detail::input().numbers.pop_front();
   detail::feedDialogAnswers();  // blocks after an answer belong to what it leads to
   return line;
 }
 const std::vector<std::wstring>& inputErrors() { return detail::input().errors; }
+size_t currentScriptLine() noexcept { return detail::lineInHand.load(std::memory_order_relaxed); }
 void clearInputErrors() {
   detail::input().errors.clear();
   detail::input().firstErrorLine = 0;
@@ -203,6 +210,11 @@ void setNumberedInput(std::vector<std::wstring> lines, std::vector<size_t> numbe
   input().lines.assign(std::make_move_iterator(lines.begin()), std::make_move_iterator(lines.end()));
   input().numbers.assign(numbers.begin(), numbers.end());
   input().lastTaken = 0;
+  lineInHand = 0;
+}
+void dropInput() {
+  input().lines.clear();
+  input().numbers.clear();
 }
 size_t lastTakenLine() { return input().lastTaken; }
 size_t firstErrorLine() { return input().firstErrorLine; }

@@ -15,6 +15,8 @@ void setNumberedInput(std::vector<std::wstring> lines, std::vector<size_t> numbe
 size_t lastTakenLine();
 // Script line of the first answer that did not fit.
 size_t firstErrorLine();
+// Forgets the queued lines (keeping the line last taken): what is still asked cancels.
+void dropInput();
 
 // An answer line: nullopt when none is left or the answer is Escape.
 struct Answer {

@@ -1,4 +1,6 @@
 #include <algorithm>
+#include <cmath>
+#include <limits>
 #include <string>
 #include <vector>
 
@@ -13,7 +15,9 @@
 #include "input_queue.h"
 #include "internal.h"
 #include "text_util.h"
+#include "win/codepage.h"
 #include "win/paths.h"
+#include "win/ui/driver.h"
 
 namespace fs = std::filesystem;
 
@@ -95,7 +99,8 @@ void setVarCommand(const std::wstring& args, std::wstring& error) {
       rc = acedSetVar(var.c_str(), &rb);
     }
   } else if (const auto n = detail::parseNumber(value)) {
-    if (*n == static_cast<short>(*n)) {
+    // Only a whole number in a short's range is one (converting any other is undefined).
+    if (*n >= std::numeric_limits<short>::min() && *n <= std::numeric_limits<short>::max() && *n == std::trunc(*n)) {
       rb.restype = RTSHORT;
       rb.resval.rint = static_cast<short>(*n);
       rc = acedSetVar(var.c_str(), &rb);
@@ -138,14 +143,20 @@ void loadCommand(const std::wstring& module, std::wstring& error) {
 
 }  // namespace
 
-// The host's own commands, then each group with the module that registered it.
+// The host's own commands, then one line for each group and module that
+// registered commands in it: modules share groups by name.
 std::wstring commandListing() {
   std::wstring out = L"Commands by group and module:\n  (host): " + std::wstring(kHostCommands) + L"\n";
   const std::vector<CommandInfo> all = registeredCommands();
+  std::vector<bool> listed(all.size(), false);
   for (size_t i = 0; i < all.size(); ++i) {
-    if (i > 0 && all[i].group == all[i - 1].group) continue;
+    if (listed[i]) continue;
     out += L"  " + all[i].group + L" (" + (all[i].module.empty() ? L"host" : all[i].module) + L"):";
-    for (size_t j = i; j < all.size() && all[j].group == all[i].group; ++j) out += L" " + commandName(all[j]);
+    for (size_t j = i; j < all.size(); ++j) {
+      if (listed[j] || all[j].group != all[i].group || all[j].module != all[i].module) continue;
+      listed[j] = true;
+      out += L" " + commandName(all[j]);
+    }
     out += L"\n";
   }
   return out;
@@ -153,9 +164,47 @@ std::wstring commandListing() {
 
 namespace {
 
+// The dialog driver reports to the script while it runs: a dialog it could
+// not answer as the script meant is the script's fault, found at its line.
+class DialogWatch {
+ public:
+  explicit DialogWatch(bool strict) {
+    using vantor::win::ui::DialogDriver;
+    DialogDriver& driver = DialogDriver::Instance();
+    driver.SetListingOutput([](std::wstring_view text) { printToCommandLine(text); });
+    if (!strict) return;
+    driver.SetProblemSink([this, &driver](const std::string& what, int line) {
+      if (fault_) return;  // the first is the cause of what follows
+      fault_ = true;
+      what_ = vantor::win::Utf8ToWide(what);
+      line_ = line > 0 ? static_cast<size_t>(line) : detail::lastTakenLine();
+      // Nothing after the fault is run: what the command still asks cancels.
+      driver.StopAnswering();
+      detail::dropInput();
+    });
+  }
+  ~DialogWatch() {
+    using vantor::win::ui::DialogDriver;
+    DialogDriver::Instance().SetProblemSink({});
+    DialogDriver::Instance().SetListingOutput({});
+  }
+  DialogWatch(const DialogWatch&) = delete;
+  DialogWatch& operator=(const DialogWatch&) = delete;
+
+  bool fault() const { return fault_; }
+  size_t line() const { return line_; }
+  const std::wstring& what() const { return what_; }
+
+ private:
+  bool fault_ = false;
+  size_t line_ = 0;
+  std::wstring what_;
+};
+
 class Runner {
  public:
-  ScriptResult run(const std::vector<std::wstring>& script) {
+  ScriptResult run(const std::vector<std::wstring>& script, const ScriptOptions& options) {
+    const DialogWatch dialogs(!options.lenientDialogs);
     std::vector<std::wstring> lines;
     std::vector<size_t> numbers;
     for (size_t i = 0; i < script.size(); ++i) {
@@ -173,10 +222,16 @@ class Runner {
       if (text.empty()) continue;
       std::wstring error;
       if (!step(text, error) && error.empty()) error = L"the line could not be taken";
+      if (dialogs.fault()) return fail(dialogs.line(), dialogs.what());
       // An answer that did not fit is the cause of what followed: name its line.
       if (!inputErrors().empty()) return fail(detail::firstErrorLine(), L"answer not taken: " + inputErrors().front());
       if (!error.empty()) return fail(detail::lastTakenLine(), error);
     }
+    // A block no dialog took was meant for one that never opened.
+    if (!options.lenientDialogs)
+      if (const auto unused = vantor::win::ui::DialogDriver::Instance().FirstPending())
+        return fail(unused->line > 0 ? static_cast<size_t>(unused->line) : detail::lastTakenLine(),
+                    L"the answer " + vantor::win::Utf8ToWide(unused->block) + L" was never used: no such dialog opened");
     return ScriptResult{true, 0, {}};
   }
 
@@ -243,6 +298,8 @@ class Runner {
 
 }  // namespace
 
-ScriptResult runScript(const std::vector<std::wstring>& lines) { return Runner().run(lines); }
+ScriptResult runScript(const std::vector<std::wstring>& lines, const ScriptOptions& options) {
+  return Runner().run(lines, options);
+}
 
 }  // namespace vantor::host

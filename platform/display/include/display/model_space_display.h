@@ -6,7 +6,12 @@
 
 #include <filesystem>
 #include <map>
+#include <optional>
 #include <string>
+
+#include "acad/dbid.h"
+
+#include <vector>
 
 class AcDbDatabase;
 
@@ -25,12 +30,22 @@ gi::Picture drawModelSpace(AcDbDatabase* db);
 // Colour index of each layer of the drawing (by name).
 std::map<std::wstring, int> layerColors(AcDbDatabase* db);
 
-// widthPixels: the picture's width; the drawing's extents fill it with a
-// margin, the height follows. Both throw std::runtime_error when the file
-// cannot be written.
+// The part of the drawing a picture shows (drawing units).
+struct Frame {
+    double minX, minY, maxX, maxY;
+};
+// What the primitives of a picture cover; none for an empty picture.
+std::optional<Frame> pictureExtents(const gi::Picture& picture);
+// What the given entities show, together; none when they show nothing.
+std::optional<Frame> entitiesExtents(const std::vector<AcDbObjectId>& ids);
+
+// widthPixels: the picture's width; the frame (by default the drawing's
+// extents) fills it with a margin, the height follows; what lies outside the
+// frame is cut off. Both throw std::runtime_error when the file cannot be
+// written.
 void writeSvg(const gi::Picture& picture, const std::map<std::wstring, int>& layers,
-              const std::filesystem::path& file, int widthPixels = 1600);
+              const std::filesystem::path& file, int widthPixels = 1600, std::optional<Frame> frame = {});
 void writePng(const gi::Picture& picture, const std::map<std::wstring, int>& layers,
-              const std::filesystem::path& file, int widthPixels = 1600);
+              const std::filesystem::path& file, int widthPixels = 1600, std::optional<Frame> frame = {});
 
 } // namespace vantor::display

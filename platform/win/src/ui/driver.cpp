@@ -100,36 +100,85 @@ void DialogDriver::QueueDialog(int templateId, DialogScript script) {
   dialogQueue_.push_back(std::move(a));
 }
 
-void DialogDriver::QueueMessage(int answer) { messageQueue_.push_back(answer); }
-void DialogDriver::QueueFile(const std::wstring& path) { fileQueue_.emplace_back(true, path); }
-void DialogDriver::QueueFileCancel() { fileQueue_.emplace_back(false, L""); }
-void DialogDriver::QueueColor(long value) { colorQueue_.emplace_back(true, value); }
-void DialogDriver::QueueColorCancel() { colorQueue_.emplace_back(false, 0); }
+void DialogDriver::QueueMessage(int answer) {
+  messageQueue_.push_back(answer);
+  messageLines_.push_back(queuingLine_);
+}
+void DialogDriver::QueueFile(const std::wstring& path) {
+  fileQueue_.emplace_back(true, path);
+  fileLines_.push_back(queuingLine_);
+}
+void DialogDriver::QueueFileCancel() {
+  fileQueue_.emplace_back(false, L"");
+  fileLines_.push_back(queuingLine_);
+}
+void DialogDriver::QueueColor(long value) {
+  colorQueue_.emplace_back(true, value);
+  colorLines_.push_back(queuingLine_);
+}
+void DialogDriver::QueueColorCancel() {
+  colorQueue_.emplace_back(false, 0);
+  colorLines_.push_back(queuingLine_);
+}
 
 size_t DialogDriver::Pending() const {
   return dialogQueue_.size() + messageQueue_.size() + fileQueue_.size() + colorQueue_.size();
 }
 
+std::optional<DialogDriver::PendingAnswer> DialogDriver::FirstPending() const {
+  std::optional<PendingAnswer> first;
+  auto consider = [&](std::string block, int line) {
+    const bool earlier = !first || (line > 0 && (first->line == 0 || line < first->line));
+    if (earlier) first = PendingAnswer{std::move(block), line};
+  };
+  if (!dialogQueue_.empty()) {
+    const int id = dialogQueue_.front()->templateId;
+    consider("[dialog " + (id == 0 ? std::string("*") : std::to_string(id)) + "]", dialogQueue_.front()->line);
+  }
+  if (!messageLines_.empty()) consider("[message]", messageLines_.front());
+  if (!fileLines_.empty()) consider("[file]", fileLines_.front());
+  if (!colorLines_.empty()) consider("[color]", colorLines_.front());
+  return first;
+}
+
 void DialogDriver::Reset() {
-  dialogQueue_.clear();
-  messageQueue_.clear();
-  fileQueue_.clear();
-  colorQueue_.clear();
-  menuAnswers_.clear();
+  StopAnswering();
   dialogs_.clear();
   messages_.clear();
   files_.clear();
   colors_.clear();
   menus_.clear();
   problems_.clear();
-  open_ = nullptr;
   feedLine_ = 0;
+  currentLine_ = 0;
+  stopped_ = false;
   HeldKeys().clear();
 }
 
+void DialogDriver::SetProblemSink(ProblemSink sink) {
+  problemSink_ = std::move(sink);
+  stopped_ = false;
+}
+
+void DialogDriver::StopAnswering() {
+  dialogQueue_.clear();
+  messageQueue_.clear();
+  fileQueue_.clear();
+  colorQueue_.clear();
+  messageLines_.clear();
+  fileLines_.clear();
+  colorLines_.clear();
+  menuAnswers_.clear();
+  open_ = nullptr;
+  stopped_ = true;
+}
+
+void DialogDriver::SetListingOutput(std::function<void(std::wstring_view)> out) { listingOutput_ = std::move(out); }
+
 void DialogDriver::Problem(std::string what) {
-  std::fprintf(stderr, "dialog driver: %s\n", what.c_str());
-  problems_.push_back(std::move(what));
+  problems_.push_back(what);
+  if (problemSink_) problemSink_(what, currentLine_);
+  else std::fprintf(stderr, "dialog driver: %s\n", what.c_str());
 }
 
 void DialogDriver::RecordError(const std::string& what) { Problem(what); }
@@ -144,6 +193,8 @@ void DialogDriver::RunModal(CWnd& window, const std::vector<int>& templateIds, c
   dialogs_.push_back(record);
   const std::string name = "dialog " + std::to_string(record.templateId) + " " + Quote(record.caption);
 
+  // A dialog opened by a block's command belongs to that command's line.
+  const int outerLine = currentLine_;
   std::unique_ptr<DialogAnswer> answer;
   if (!dialogQueue_.empty()) {
     int wanted = dialogQueue_.front()->templateId;
@@ -152,6 +203,7 @@ void DialogDriver::RunModal(CWnd& window, const std::vector<int>& templateIds, c
       dialogQueue_.erase(dialogQueue_.begin());
       if (open_ == answer.get()) open_ = nullptr;
     } else {
+      currentLine_ = dialogQueue_.front()->line;
       Problem(name + " unanswered: the next answer is for dialog " + std::to_string(wanted));
     }
   } else {
@@ -164,20 +216,30 @@ void DialogDriver::RunModal(CWnd& window, const std::vector<int>& templateIds, c
     try {
       if (answer->script) answer->script(user);
       for (const ScriptCommand& c : answer->commands) {
+        if (stopped_) break;
+        currentLine_ = c.line;
         if (modal.ended()) {
           Problem(name + ": line " + std::to_string(c.line) + " after the dialog closed");
           break;
         }
-        RunCommand(user, c);
+        if (c.verb == L"controls") Listing(ListControls(user));
+        else RunCommand(user, c);
       }
     } catch (const std::exception& e) {
       Problem(name + ": " + e.what());
     }
     for (size_t k = before; k < problems_.size(); ++k) dialogs_[index].errors.push_back(problems_[k]);
-    if (!modal.ended()) Problem(name + " left open by its answer; cancelled");
+    currentLine_ = answer->line;
+    if (!modal.ended() && !stopped_) Problem(name + " left open by its answer; cancelled");
   }
+  currentLine_ = outerLine;
   if (!modal.ended()) modal.end(IDCANCEL);
   dialogs_[index].result = modal.result();
+}
+
+void DialogDriver::Listing(const std::wstring& text) {
+  if (listingOutput_) listingOutput_(text);
+  else std::fputs(WideToUtf8(text).c_str(), stdout);
 }
 
 int DialogDriver::AnswerMessage(const std::wstring& text, const std::wstring& caption, UINT type) {
@@ -187,6 +249,7 @@ int DialogDriver::AnswerMessage(const std::wstring& text, const std::wstring& ca
   } else {
     int answer = messageQueue_.front();
     messageQueue_.erase(messageQueue_.begin());
+    messageLines_.erase(messageLines_.begin());
     std::vector<int> buttons = Buttons(type);
     if (std::find(buttons.begin(), buttons.end(), answer) == buttons.end()) {
       Problem("message box " + Quote(text) + ": the answer " + std::to_string(answer) +
@@ -207,6 +270,7 @@ bool DialogDriver::AnswerFile(FileDialogRecord record, std::wstring& path) {
   } else {
     auto [ok, answer] = fileQueue_.front();
     fileQueue_.erase(fileQueue_.begin());
+    fileLines_.erase(fileLines_.begin());
     record.answered = true;
     record.cancelled = !ok;
     record.path = answer;
@@ -225,6 +289,7 @@ bool DialogDriver::AnswerColor(long initial, long& value) {
   } else {
     auto [ok, answer] = colorQueue_.front();
     colorQueue_.erase(colorQueue_.begin());
+    colorLines_.erase(colorLines_.begin());
     record.answered = true;
     record.cancelled = !ok;
     record.answer = answer;

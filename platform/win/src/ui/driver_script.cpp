@@ -10,7 +10,7 @@ namespace {
 
 const wchar_t* const kCommands[] = {L"set",   L"check", L"select", L"click", L"cell",  L"label",
                                     L"dblclick", L"menu", L"type", L"key", L"hover", L"tab",
-                                    L"timer", L"ok",    L"cancel"};
+                                    L"timer", L"ok",    L"cancel", L"controls"};
 
 std::wstring Trim(std::wstring_view t) {
   size_t a = t.find_first_not_of(L" \t\r\n");
@@ -186,6 +186,11 @@ bool DialogDriver::IsScriptLine(std::wstring_view text) {
 
 void DialogDriver::FeedLine(std::string_view line) { FeedLine(std::wstring_view(AnsiToWide(line))); }
 
+void DialogDriver::FeedLine(std::wstring_view text, int lineNumber) {
+  feedLine_ = lineNumber - 1;
+  FeedLine(text);
+}
+
 void DialogDriver::FeedLine(std::wstring_view text) {
   ++feedLine_;
   std::wstring line = Trim(text);
@@ -196,6 +201,11 @@ void DialogDriver::FeedLine(std::wstring_view text) {
     return;
   }
   if (line.back() != L']') Bad(feedLine_, "missing ]");
+  queuingLine_ = feedLine_;
+  struct Restore {
+    int& line;
+    ~Restore() { line = 0; }
+  } restore{queuingLine_};
   std::wstring inner = Trim(line.substr(1, line.size() - 2));
   size_t space = inner.find_first_of(L" \t");
   std::wstring kind = Lower(inner.substr(0, space));

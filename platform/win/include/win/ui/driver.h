@@ -9,7 +9,8 @@
 // reaches the dialog's handlers, PreTranslateMessage sees keys and mouse
 // moves. Nothing waits for a person: a dialog, message box or file dialog
 // that no queued answer fits ends with Cancel and is recorded as unanswered
-// (Problems() lists it, and it is printed to standard error).
+// (Problems() lists it, and it is printed to standard error unless a problem
+// sink takes it: the host's scripts end there).
 //
 // Dialog script syntax (one command a line; "#" starts a comment line):
 //   [dialog 214]       answers the next dialog with template 214; [dialog *]
@@ -39,6 +40,11 @@
 //     tab 2            property sheet: picks page 2 (or by its title)
 //     timer 5          the dialog's timer 5 fires
 //     ok               clicks OK;   cancel   presses Escape
+//     controls         writes the dialog's controls as they are now, one a
+//                      line: id, kind, label or text, value (checked state,
+//                      selected entry, row count), and "disabled" or
+//                      "hidden" where so; answers nothing, so the dialog
+//                      still needs its closing line
 //   [message yes]      answers the next message box: yes, no, ok, cancel,
 //                      retry, abort, ignore
 //   [file C:\dir\x.txt]   answers the next file dialog with that path;
@@ -50,6 +56,7 @@
 
 #include <functional>
 #include <memory>
+#include <optional>
 #include <stdexcept>
 #include <string>
 #include <string_view>
@@ -175,6 +182,9 @@ class DialogDriver {
   // Finish() closes the open block.
   void FeedLine(std::string_view line);
   void FeedLine(std::wstring_view line);
+  // The same for a line that stands at lineNumber of the caller's script, so
+  // that problems name the caller's line.
+  void FeedLine(std::wstring_view line, int lineNumber);
   // Whether a script line belongs to the dialog answers: a [dialog],
   // [message], [file] or [color] line, or one of the commands above.
   static bool IsScriptLine(std::wstring_view line);
@@ -191,8 +201,30 @@ class DialogDriver {
   bool AllAnswered() const { return problems_.empty(); }
   // Queued answers nothing has used yet.
   size_t Pending() const;
+  // The earliest of them in the script ("[dialog 214]", "[message]",
+  // "[file]", "[color]") with its script line (0 when queued from code).
+  struct PendingAnswer {
+    std::string block;
+    int line = 0;
+  };
+  std::optional<PendingAnswer> FirstPending() const;
   // Forgets queued answers and records.
   void Reset();
+
+  // A sink takes every problem instead of standard error, with the script
+  // line it belongs to: the line of the block command that failed, of the
+  // block that did not fit, or 0 where no block was involved (a dialog
+  // nothing answered). An empty function restores standard error.
+  using ProblemSink = std::function<void(const std::string& what, int line)>;
+  void SetProblemSink(ProblemSink sink);
+  // Drops the queued answers, and the dialog being answered runs no more of
+  // its block: what is still asked ends with Cancel. Lasts until the next
+  // SetProblemSink or Reset.
+  void StopAnswering();
+  // Where "controls" writes (by default standard output).
+  void SetListingOutput(std::function<void(std::wstring_view)> out);
+  // The controls of a dialog as "controls" writes them.
+  static std::wstring ListControls(const DialogUser& user);
 
   // Called by the framework (not by plug-ins).
   struct Modal {
@@ -213,6 +245,7 @@ class DialogDriver {
   DialogDriver();
   ~DialogDriver();
   void Problem(std::string what);
+  void Listing(const std::wstring& text);
 
   std::vector<std::unique_ptr<DialogAnswer>> dialogQueue_;
   std::vector<int> messageQueue_;
@@ -228,6 +261,13 @@ class DialogDriver {
   // The dialog block that script lines are being added to.
   DialogAnswer* open_ = nullptr;
   int feedLine_ = 0;
+  // Script line of each queued message, file and colour answer.
+  std::vector<int> messageLines_, fileLines_, colorLines_;
+  int queuingLine_ = 0;
+  ProblemSink problemSink_;
+  std::function<void(std::wstring_view)> listingOutput_;
+  int currentLine_ = 0;  // script line of what is being answered
+  bool stopped_ = false;
 };
 
 }  // namespace vantor::win::ui

@@ -1,0 +1,162 @@
+// A script that misses a dialog fails as every other script error, and an
+// interrupted run keeps what it printed: the vantor program run as a user
+// runs it.
+#include "run_vantor.h"
+
+#include <gtest/gtest.h>
+
+#include <fcntl.h>
+#include <signal.h>
+#include <spawn.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+#include <string>
+#include <thread>
+
+extern char** environ;
+
+namespace fs = std::filesystem;
+using namespace vantor::test;
+
+namespace {
+
+std::string readFile(const fs::path& p) {
+  std::ifstream in(p, std::ios::binary);
+  std::stringstream s;
+  s << in.rdbuf();
+  return s.str();
+}
+
+// An alignment to export and the REB plug-in whose dialogs answer for it.
+const std::string kDrawnRoad =
+    "CIVALIGN\nAchse 1\nNord\n0,0\n0\n0\nL 100\n"  // lines 1-7
+    "ARXLOAD CIV_REB\n";                           // line 8
+
+}  // namespace
+
+// Each fault ends the script at its line with status 1 and --save writes
+// nothing; the answers after it are not run (the export is not written).
+// With --lenient the same script goes on as before: the fault is reported on
+// standard error, the dialog is cancelled, the drawing saved.
+TEST(VantorScriptFaults, DialogsNotAnsweredAsMeantEndTheScriptAtTheirLine) {
+  const fs::path dir = outputDir() / "script_faults";
+  fs::create_directories(dir);
+  const fs::path existing = dir / "existing.040", written = dir / "written.040", saved = dir / "saved.dxf";
+  std::ofstream(existing) << "an older export\n";
+  struct Case {
+    std::string name, lines;
+    int line;
+    std::string reason;
+  };
+  const Case cases[] = {
+      {"no such control",
+       "CIV_REB040EXPORT\n[dialog 205]\nset 999 x\nset 201 " + written.string() + "\nselect 224 Achse 1\nclick 1\n", 11,
+       "dialog 205: set 999: no such control"},
+      {"disabled control", "CIV_VOLUMES1\n[dialog 214]\nclick 220\ncancel\n", 11,
+       "dialog 214: click 220: the control is disabled"},
+      {"another dialog's block", "CIV_REB040EXPORT\n[dialog 206]\ncancel\n", 10,
+       "dialog 205 \"Write REB040\" unanswered: the next answer is for dialog 206"},
+      {"no block", "CIV_REB040EXPORT\nLIST\n", 9, "dialog 205 \"Write REB040\" unanswered"},
+      {"a block that leaves it open", "CIV_REB040EXPORT\n[dialog 205]\nset 201 " + written.string() + "\nLIST\n", 10,
+       "dialog 205 \"Write REB040\" left open by its answer; cancelled"},
+      {"unanswered message box",
+       "CIV_REB040EXPORT\n[dialog 205]\nset 201 " + existing.string() + "\nselect 224 Achse 1\nclick 1\n", 13,
+       "message box \"File " + existing.string().substr(0, 20)},
+  };
+  for (const Case& c : cases) {
+    for (const bool lenient : {false, true}) {
+      fs::remove(saved);
+      fs::remove(written);
+      const std::string script = kDrawnRoad + c.lines;
+      const Outcome r =
+          runVantorWithScript(std::string(lenient ? "--lenient " : "") + "--save " + saved.string(), script, dir);
+      const std::string scriptFile = (dir / "DialogsNotAnsweredAsMeantEndTheScriptAtTheirLine.scr").string();
+      if (!lenient) {
+        EXPECT_EQ(r.status, 1) << c.name << "\n" << r.out;
+        EXPECT_TRUE(has(r.out, "vantor: " + scriptFile + ":" + std::to_string(c.line) + ": " + c.reason))
+            << c.name << "\n" << r.out;
+        EXPECT_FALSE(fs::exists(saved)) << c.name;
+        EXPECT_FALSE(fs::exists(written)) << c.name;
+      } else {
+        EXPECT_EQ(r.status, 0) << c.name << " (lenient)\n" << r.out;
+        EXPECT_TRUE(has(r.out, "dialog driver: " + c.reason)) << c.name << " (lenient)\n" << r.out;
+        EXPECT_TRUE(fs::exists(saved)) << c.name << " (lenient)";
+      }
+    }
+  }
+  EXPECT_EQ(readFile(existing), "an older export\n");  // never overwritten unasked
+
+  // A block meant for a dialog that never opened is found at the script's end.
+  const std::string unused = kDrawnRoad + "CIV_REB040EXPORT\n[dialog 205]\ncancel\n[dialog 999]\ncancel\n[message ok]\n";
+  const Outcome strict = runVantorWithScript("--save " + saved.string(), unused, dir);
+  EXPECT_EQ(strict.status, 1) << strict.out;
+  EXPECT_TRUE(has(strict.out, ".scr:12: the answer [dialog 999] was never used: no such dialog opened")) << strict.out;
+  EXPECT_EQ(runVantorWithScript("--lenient", unused, dir).status, 0);
+}
+
+// A block that answers the question lets the script run to its end.
+TEST(VantorScriptFaults, AnsweredOverwriteQuestionRunsToTheEnd) {
+  const fs::path dir = outputDir() / "script_faults";
+  fs::create_directories(dir);
+  const fs::path existing = dir / "overwritten.040";
+  std::ofstream(existing) << "an older export\n";
+  const Outcome r = runVantorWithScript("", kDrawnRoad + "CIV_REB040EXPORT\n[dialog 205]\nset 201 " +
+                                                existing.string() + "\nselect 224 Achse 1\nclick 1\n[message ok]\n",
+                                        dir);
+  EXPECT_EQ(r.status, 0) << r.out;
+  EXPECT_NE(readFile(existing), "an older export\n");
+}
+
+// "controls" in a block lists what the dialog offers, as the user sees it.
+TEST(VantorScriptFaults, ABlockListsTheDialogsControls) {
+  const Outcome r = runVantorWithScript("", kDrawnRoad + "CIV_REB040EXPORT\n[dialog 205]\ncontrols\ncancel\n"
+                                                         "CIV_VOLUMES1\n[dialog 214]\ncontrols\ncancel\n");
+  EXPECT_EQ(r.status, 0) << r.out;
+  for (const char* row : {"Dialog 205 \"Write REB040\", its controls (id, kind, label, value):",
+                          "  201  edit  = \"\"", "  224  list box  = \"Achse 1\" of 1 entries", "  1  button  \"OK\"",
+                          "  220  button  \"Label settings\"  disabled", "  209  drop-down list  = \"\" of 0 entries"})
+    EXPECT_TRUE(has(r.out, row)) << row << "\n" << r.out;
+}
+
+// SIGINT or SIGTERM while a long command runs: what was printed is there,
+// standard error names the line in hand, status 130, nothing saved.
+TEST(VantorScriptFaults, InterruptedRunKeepsItsTranscript) {
+  const fs::path dir = outputDir() / "interrupted";
+  fs::create_directories(dir);
+  const fs::path script = dir / "wait.scr", out = dir / "out.txt", err = dir / "err.txt", saved = dir / "saved.dxf";
+  std::ofstream(script) << "ARXLOAD test_app_module\nVTestEcho\nfirst half done\nVTestWait\n600\nVTestEcho\nnever\n";
+  const std::string vantor = std::string(VANTOR_BINARY_DIR) + "/bin/vantor";
+  for (const int signal : {SIGINT, SIGTERM}) {
+    fs::remove(out);
+    fs::remove(err);
+    fs::remove(saved);
+    posix_spawn_file_actions_t files;
+    posix_spawn_file_actions_init(&files);
+    posix_spawn_file_actions_addopen(&files, STDOUT_FILENO, out.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+    posix_spawn_file_actions_addopen(&files, STDERR_FILENO, err.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+    const std::string saveArg = saved.string(), scriptArg = script.string();
+    char* argv[] = {const_cast<char*>(vantor.c_str()), const_cast<char*>("--save"), const_cast<char*>(saveArg.c_str()),
+                    const_cast<char*>(scriptArg.c_str()), nullptr};
+    pid_t pid = 0;
+    ASSERT_EQ(posix_spawn(&pid, vantor.c_str(), &files, nullptr, argv, environ), 0);
+    posix_spawn_file_actions_destroy(&files);
+    // Waits for the first half's output, however long loading takes.
+    for (int k = 0; k < 1200 && !has(readFile(out), "Seconds: 600"); ++k)
+      std::this_thread::sleep_for(std::chrono::milliseconds(50));
+    kill(pid, signal);
+    int status = 0;
+    ASSERT_EQ(waitpid(pid, &status, 0), pid);
+    ASSERT_TRUE(WIFEXITED(status)) << signal;
+    EXPECT_EQ(WEXITSTATUS(status), 130) << signal;
+    const std::string transcript = readFile(out);
+    EXPECT_TRUE(has(transcript, "Echo: first half done")) << transcript;
+    EXPECT_FALSE(has(transcript, "never")) << transcript;
+    EXPECT_TRUE(has(readFile(err), "vantor: " + script.string() + ":5: interrupted; nothing saved")) << readFile(err);
+    EXPECT_FALSE(fs::exists(saved));
+  }
+}
