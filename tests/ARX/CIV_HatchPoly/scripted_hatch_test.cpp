@@ -4,6 +4,7 @@
 
 #include <cstdlib>
 #include <filesystem>
+#include <fstream>
 #include <map>
 #include <string>
 
@@ -171,12 +172,14 @@ TEST_F(ScriptedHatch, CreateEditAndDeleteOnTheSampleEmbankment)
     EXPECT_EQ(NotifierCounter(), counter);
 }
 
-// Without the message file the default layer's text is "*10027*", which is
-// no layer name: the record names layer 0, where the lines are.
-TEST_F(ScriptedHatch, WithoutTheMessageFileTheRecordNamesTheLayerOfTheLines)
+// Without the message text (a message file found first that lacks it) the
+// default layer's text is "*10027*", which is no layer name: the record names
+// layer 0, where the lines are.
+TEST_F(ScriptedHatch, WithoutItsMessageTextTheRecordNamesTheLayerOfTheLines)
 {
     const auto empty = std::filesystem::path(vantor::test::outputPath("no_hatch_messages"));
     std::filesystem::create_directories(empty);
+    std::ofstream(empty / "CIV_HATCHPOLY.txt", std::ios::trunc).close();
     const std::string saved = vantor::test::outputPath("sample_hatch_no_messages.dxf");
     const vantor::test::Outcome created = vantor::test::runVantorWithScript(
         "--open " + SampleDrawing() + " --support " + empty.string() + " --save " + saved,

@@ -348,7 +348,10 @@ TEST_F(ScriptedWidening, BusBayWithAVehicleTypeOfItsOwn)
 }
 
 // Without a usable vehicle type the bus bay is not built: OK names the
-// vehicle file and what is wrong with it, or refuses the type's sizes.
+// vehicle file and what is wrong with it, or refuses the type's sizes. (A
+// missing file is the reader's own test: through vantor the plug-in's folder
+// always holds the bundled one.) Lenient, so that the box's text is
+// reported.
 TEST_F(ScriptedWidening, BusBayWithoutAUsableVehicleIsNotBuilt)
 {
     namespace fs = std::filesystem;
@@ -363,13 +366,12 @@ TEST_F(ScriptedWidening, BusBayWithoutAUsableVehicleIsNotBuilt)
     };
     struct Case {
         const char* what;
-        const char* file;  // nullptr: no file
+        const char* file;
         std::string content;
         const char* select;
         const char* shown;
     };
     const Case cases[] = {
-        {"missing file", nullptr, "", nullptr, "The vehicle-type file is missing: "},
         {"empty file", "c3d_busbay.xml", "", nullptr, "The vehicle-type file is not valid XML: "},
         {"malformed file", "c3d_busbay.xml", "<BusStop><Vehicle>", nullptr, "The vehicle-type file is not valid XML: "},
         {"no types", "c3d_busbay.xml", "<BusStop/>", nullptr, "The vehicle-type file lists no vehicle type: "},
@@ -386,11 +388,10 @@ TEST_F(ScriptedWidening, BusBayWithoutAUsableVehicleIsNotBuilt)
         // The messages without the bundled vehicle file.
         for (const char* messages : {"c3d_busstop.txt", "civ_widening.txt"})
             fs::copy_file(fs::path(VANTOR_SOURCE_DIR) / "ARX/CIV_Widening" / messages, support / messages);
-        if (c.file != nullptr)
-            std::ofstream(support / c.file, std::ios::binary) << c.content;
+        std::ofstream(support / c.file, std::ios::binary) << c.content;
         const std::string saved = Path("busbay_no_vehicle.dxf");
         const vantor::test::Outcome outcome =
-            Run("--open " + drawing + " --support " + support.string() + " --save " + saved,
+            Run("--lenient --open " + drawing + " --support " + support.string() + " --save " + saved,
                 "ARXLOAD CIV_Widening\nC3D_Busstop\n[dialog 119]\nclick 121\n" + pick + "\n[dialog 119]\n" +
                     (c.select != nullptr ? std::string("select 143 ") + c.select + "\n" : std::string()) +
                     "set 105 60\nclick 1\n");

@@ -74,7 +74,7 @@ TEST(ScriptedCountry, MissingSettingsFileIsReported)
     const fs::path support = SupportFolder("");
     const vantor::test::Outcome outcome = vantor::test::runVantorWithScript(
         "--support " + support.string(),
-        "ARXLOAD civ_lanes\nC3D_COUNTRY\n[dialog 253]\nselect 217 Schweiz\nclick 1\n[message ok]\n");
+        "ARXLOAD civ_lanes\nC3D_COUNTRY\n[dialog 253]\nselect 217 Schweiz\nclick 1\n");
     EXPECT_EQ(outcome.status, 0) << outcome.out;
     EXPECT_FALSE(fs::exists(support / "C3D_BRIX_Einstellungen.xml"));
     EXPECT_FALSE(vantor::test::has(outcome.out, "unanswered")) << outcome.out;
@@ -226,7 +226,8 @@ namespace {
 
 // Message texts with conversions of their own, in a message file a user may
 // have edited: each message that takes arguments shows its built-in text
-// instead of handing them to the formatter.
+// instead of handing them to the formatter. Lenient, so that the box's text
+// is reported.
 TEST(ScriptedMessages, HostileMessageTextsFallBackToTheBuiltInText)
 {
     struct Case {
@@ -263,7 +264,7 @@ TEST(ScriptedMessages, HostileMessageTextsFallBackToTheBuiltInText)
             messages << "10125 " << text << "\n10126 " << text << "\n17715 " << text << "\n";
             messages.close();
             const vantor::test::Outcome outcome =
-                vantor::test::runVantorWithScript("--support " + support.string(), "ARXLOAD civ_lanes\n" + c.script);
+                vantor::test::runVantorWithScript("--lenient --support " + support.string(), "ARXLOAD civ_lanes\n" + c.script);
             EXPECT_EQ(outcome.status, 0) << outcome.out;
             EXPECT_TRUE(vantor::test::has(outcome.out, c.shown)) << outcome.out;
         }
