@@ -87,6 +87,9 @@ def check_figures(samples, drawing):
     points = main_figures.main_points(text("sample_out.040"))
     check(len(points) == len(MAIN_POINTS) and all(close(p, e, 0.001) for p, e in zip(points, MAIN_POINTS)),
           "KA40 main points %s" % points)
+    horizontal = text("Achse 1.TXT").partition("Horizontale Elemente:")[2].partition("Vertikale Elemente:")[0]
+    check(horizontal.count("Alle Elemente entsprechen der Richtlinie.") == 7,
+          "a horizontal check flags the sample road:\n" + horizontal)
     stations = main_figures.report_stations(text("Achse 1 GLS.txt"))
     check(stations == GLS_STATIONS, "GLS report stations %s" % stations)
     d66 = text("sample_out.d66").splitlines()
