@@ -14,6 +14,7 @@ where "build" is BUILD_DIR and "samples" the source's samples."""
 import glob
 import math
 import os
+import re
 import subprocess
 import sys
 import tempfile
@@ -35,6 +36,9 @@ read = main_figures.read
 
 # Today's main figures of the sample road, which lies at survey coordinates
 # (positions below in its local frame): each must come out as printed.
+# The surfaces as the run reports them when it makes them.
+SURFACES = {"Gelaende": "121 points, 200 triangles, elevations 97.000 to 112.000",
+            "Planum": "685 points, 1310 triangles, elevations 98.613 to 113.846"}
 # The earthwork listing: station, area, mass, radius, centroid, curvature
 # factor, mass by the factor, running total.
 LISTING = [(550.0, 22.845, 0.0, 0.0, 0.017, 1.0, 0.0, 0.0),
@@ -75,12 +79,15 @@ def close(got, expected, resolution):
     return len(got) == len(expected) and all(abs(a - b) <= resolution * 1.001 for a, b in zip(got, expected))
 
 
-def check_figures(samples, drawing):
+def check_figures(samples, drawing, stdout):
     """The main figures of every output equal today's, coordinates taken back
     from the national grid."""
     def text(name):
         return read(os.path.join(samples, name))
 
+    for name, made in SURFACES.items():
+        check(re.search(r'Surface "%s" #\w+: %s' % (name, made), stdout),
+              "the surface %s is not made of %s" % (name, made))
     rows = main_figures.listing_rows(text("sample_out.vol"))
     check(len(rows) == len(LISTING) and all(close(r, e, 0.001) for r, e in zip(rows, LISTING)),
           "earthwork listing %s, not %s" % (rows, LISTING))
@@ -276,7 +283,7 @@ def main():
             size = max(math.dist(a, b) for a in corners for b in corners)
             check(0.1 <= size <= 5.0, "a lateral marker %.1f across" % size)
 
-        check_figures(samples, os.path.join(samples, "sample_out.dxf"))
+        check_figures(samples, os.path.join(samples, "sample_out.dxf"), stdout)
 
         auditor = doc.audit()
         for error in auditor.errors:
