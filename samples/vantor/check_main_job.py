@@ -3,6 +3,10 @@
 building) and checks what it must deliver: the script runs to its end with
 every dialog answered, the earthwork listing holds real cut areas, both
 sewer exports write every pipe, and the saved drawing passes ezdxf's audit.
+The sample lies at survey coordinates; its main figures (surfaces, listing,
+main points, report stations, sections, sewer records, prisms, surveyed
+points, lane widths) must equal today's, positions taken back to the
+sample's local frame.
 Then a second run opens the saved drawing, changes the road's axis
 (samples/vantor/change_road.scr) and saves again: the lanes, the widening,
 the bus bay and the kerb return must have followed the axis.
