@@ -3,6 +3,10 @@
 building) and checks what it must deliver: the script runs to its end with
 every dialog answered, the earthwork listing holds real cut areas, both
 sewer exports write every pipe, and the saved drawing passes ezdxf's audit.
+The sample lies at survey coordinates; its main figures (surfaces, listing,
+main points, report stations, sections, sewer records, prisms, surveyed
+points, lane widths) must equal today's, positions taken back to the
+sample's local frame.
 Then a second run opens the saved drawing, changes the road's axis
 (samples/vantor/change_road.scr) and saves again: the lanes, the widening,
 the bus bay and the kerb return must have followed the axis.
@@ -14,12 +18,14 @@ where "build" is BUILD_DIR and "samples" the source's samples."""
 import glob
 import math
 import os
+import re
 import subprocess
 import sys
 import tempfile
 
 import ezdxf
 
+import main_figures
 import road_geometry
 
 failures = []
@@ -30,19 +36,91 @@ def check(condition, message):
         failures.append(message)
 
 
-def read(path):
-    with open(path, "rb") as f:
-        return f.read().decode("cp1252")
+read = main_figures.read
+
+# Today's main figures of the sample road, which lies at survey coordinates
+# (positions below in its local frame): each must come out as printed.
+# The surfaces as the run reports them when it makes them.
+SURFACES = {"Gelaende": "121 points, 200 triangles, elevations 97.000 to 112.000",
+            "Planum": "685 points, 1310 triangles, elevations 98.613 to 113.846"}
+# The earthwork listing: station, area, mass, radius, centroid, curvature
+# factor, mass by the factor, running total.
+LISTING = [(550.0, 22.845, 0.0, 0.0, 0.017, 1.0, 0.0, 0.0),
+           (700.0, 24.358, 3540.249, -250.0, 0.073, 1.0, 3540.764, 3540.764),
+           (900.0, 20.932, 4528.980, 0.0, 0.185, 1.0, 4529.639, 8070.403)]
+# KA40 main points: station, Y, X.
+MAIN_POINTS = [(500.0, 1000.0, 2000.0), (620.0, 1103.923, 2060.0), (680.0, 1154.611, 2092.033),
+               (770.0, 1215.444, 2157.701), (830.0, 1243.515, 2210.686), (910.0, 1278.110, 2282.819),
+               (960.0, 1300.969, 2327.270), (1030.0, 1343.080, 2382.988), (1080.0, 1379.606, 2417.110),
+               (1180.0, 1454.549, 2483.319)]
+GLS_STATIONS = [("0+550.00", "0+550.000"), ("KA1", "0+620.000"), ("BA1", "0+680.000"), ("0+700.00", "0+700.000"),
+                ("AA1", "0+740.000"), ("BE1", "0+770.000"), ("KE1", "0+830.000"), ("TS1", "0+840.000"),
+                ("0+900.00", "0+900.000"), ("KA2", "0+910.000"), ("AE1", "0+940.000"), ("BA2", "0+960.000"),
+                ("BE2", "1+030.000"), ("KE2", "1+080.000")]
+DA66 = ["66      1   55000001  -15000 100548   15000 100568 ",
+        "66      1   70000001  -15000 102181    6220 102242   15000 102268 ",
+        "66      1   90000001  -15000 104004   15000 104210 "]
+K_RECORDS, LK_RECORDS = {"KS": 3, "KH": 4}, {"AP": 4, "AL": 4}
+SEWER_POSITIONS = {"S1": (1000.0, 1990.0), "S2": (1040.0, 1990.0), "S3": (1080.0, 1990.0),
+                   "HA01AB01": (1015.0, 1980.0), "HA01AP01": (1015.0, 1990.0), "HA02AB01": (1060.0, 2000.0),
+                   "HA02AP01": (1080.0, 1990.0)}
+# The prism report: triangles, corner points, a corner (local Y, X, Z), and
+# the summary (plane, base area, surface, mass, fill, cut).
+PRISMS = (200, 121, {1: (1200.0, 2000.0, 102.0), 121: (1800.0, 1800.0, 107.0)},
+          [90.0, 1000000.0, 1000062.498, 14500000.0, 0.0, 14500000.0])
+# Surveyed points: number, Y, X, Z, station, offset.
+SURVEYED = [(1, 1043.3, 2027.0, 101.0, 550.999, -1.733), (2, 1087.0, 2049.0, 102.0, 599.844, 1.065),
+            (3, 1100.0, 2040.0, 101.5, 606.603, 15.359)]
+# Lane widths (left outer, left, right, right outer) on the straights, in the
+# widened curves and beside the bus bay, to the millimetre.
+LANE_WIDTHS = {560: (3.0, 3.5, 3.5, 3.0), 650: (3.0, 3.9, 3.5, 3.0), 725: (3.0, 4.3, 3.5, 3.0),
+               790: (3.0, 4.034, 3.5, 3.0), 870: (3.0, 3.5, 3.5, 3.0), 1000: (3.0, 3.5, 4.167, 3.0),
+               1150: (3.0, 3.5, 3.5, 3.0)}
 
 
-def vol_rows(text):
-    """Station, area and running total of each station row of the listing."""
-    rows = []
-    for line in text.splitlines():
-        fields = line.split()
-        if len(fields) == 9 and fields[0] == "Abtrag":
-            rows.append((float(fields[1]), float(fields[2]), float(fields[8])))
-    return rows
+def close(got, expected, resolution):
+    """Equal within the printed resolution (a hair more for the binary rounding)."""
+    return len(got) == len(expected) and all(abs(a - b) <= resolution * 1.001 for a, b in zip(got, expected))
+
+
+def check_figures(samples, drawing, stdout):
+    """The main figures of every output equal today's, coordinates taken back
+    from the national grid."""
+    def text(name):
+        return read(os.path.join(samples, name))
+
+    for name, made in SURFACES.items():
+        check(re.search(r'Surface "%s" #\w+: %s' % (name, made), stdout),
+              "the surface %s is not made of %s" % (name, made))
+    rows = main_figures.listing_rows(text("sample_out.vol"))
+    check(len(rows) == len(LISTING) and all(close(r, e, 0.001) for r, e in zip(rows, LISTING)),
+          "earthwork listing %s, not %s" % (rows, LISTING))
+    points = main_figures.main_points(text("sample_out.040"))
+    check(len(points) == len(MAIN_POINTS) and all(close(p, e, 0.001) for p, e in zip(points, MAIN_POINTS)),
+          "KA40 main points %s" % points)
+    horizontal = text("Achse 1.TXT").partition("Horizontale Elemente:")[2].partition("Vertikale Elemente:")[0]
+    check(horizontal.count("Alle Elemente entsprechen der Richtlinie.") == 7,
+          "a horizontal check flags the sample road:\n" + horizontal)
+    stations = main_figures.report_stations(text("Achse 1 GLS.txt"))
+    check(stations == GLS_STATIONS, "GLS report stations %s" % stations)
+    d66 = text("sample_out.d66").splitlines()
+    check(d66 == DA66, "DA66 sections %s" % d66)
+    k, lk = text("sewer_out.K"), text("sewer_out.LK")
+    check(main_figures.record_counts(k) == K_RECORDS and main_figures.record_counts(lk) == LK_RECORDS,
+          "sewer records %s %s" % (main_figures.record_counts(k), main_figures.record_counts(lk)))
+    sewer = main_figures.sewer_positions(k, lk)
+    check(sewer.keys() == SEWER_POSITIONS.keys() and all(close(sewer[n], SEWER_POSITIONS[n], 0.001) for n in sewer),
+          "sewer positions %s" % sewer)
+    triangles, corners, summary = main_figures.prism_figures(text("Gelaende Prismen.txt"))
+    check((triangles, len(corners)) == PRISMS[:2] and close(summary, PRISMS[3], 0.001) and
+          all(n in corners and close(corners[n], p, 0.001) for n, p in PRISMS[2].items()),
+          "prism report: %d triangles, %d corners, summary %s" % (triangles, len(corners), summary))
+    surveyed = main_figures.surveyed_points(text("Achse 1 Punkte.txt"))
+    check(len(surveyed) == len(SURVEYED) and all(close(p, e, 0.001) for p, e in zip(surveyed, SURVEYED)),
+          "surveyed points %s" % surveyed)
+    widths = main_figures.lane_widths(drawing, LANE_WIDTHS.keys(), dependants(ezdxf.readfile(drawing)))
+    for station, got in zip(LANE_WIDTHS, widths):
+        check(close(got, LANE_WIDTHS[station], 0.001), "lane widths at %d: %s" % (station, got))
 
 
 def xdata_value(entity, app):
@@ -156,14 +234,14 @@ def main():
 
         # Cut of the formation below the terrain: about 19 m wide and 1.1 to
         # 1.3 m deep at the three sample lines, volumes by mean areas.
-        rows = vol_rows(read(os.path.join(samples, "sample_out.vol")))
+        rows = main_figures.listing_rows(read(os.path.join(samples, "sample_out.vol")))
         check([r[0] for r in rows] == [550.0, 700.0, 900.0], "listing stations: %s" % rows)
         if len(rows) == 3:
-            for (station, area, _), expected in zip(rows, (22.845, 24.358, 20.932)):
+            for (station, area, *_), expected in zip(rows, (22.845, 24.358, 20.932)):
                 check(abs(area - expected) < 0.05, "cut area at %.0f: %.3f, not %.3f" % (station, area, expected))
             expected_total = (rows[0][1] + rows[1][1]) / 2 * 150 + (rows[1][1] + rows[2][1]) / 2 * 200
-            check(abs(rows[2][2] - expected_total) < 0.01 * expected_total,
-                  "total cut %.3f, mean areas give %.3f" % (rows[2][2], expected_total))
+            check(abs(rows[2][7] - expected_total) < 0.01 * expected_total,
+                  "total cut %.3f, mean areas give %.3f" % (rows[2][7], expected_total))
         # REB's signs: the left curve at 700 lists radius -250, and the cut,
         # its centroid right of the axis (outside), grows by K above 1.
         listing = read(os.path.join(samples, "sample_out.vol")).splitlines()
@@ -208,6 +286,8 @@ def main():
             corners = [(v.x, v.y) for v in (solid.dxf.vtx0, solid.dxf.vtx1, solid.dxf.vtx2)]
             size = max(math.dist(a, b) for a in corners for b in corners)
             check(0.1 <= size <= 5.0, "a lateral marker %.1f across" % size)
+
+        check_figures(samples, os.path.join(samples, "sample_out.dxf"), stdout)
 
         auditor = doc.audit()
         for error in auditor.errors:

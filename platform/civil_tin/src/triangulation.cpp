@@ -15,6 +15,7 @@
 #include <algorithm>
 #include <cmath>
 #include <limits>
+#include <unordered_set>
 #include <utility>
 
 namespace vantor::civil::tin {
@@ -101,6 +102,75 @@ double crossingElevation(double x, double y, std::span<const Polyline> constrain
     return z;
 }
 
+bool constrainedEdge(const Cdt& cdt, Cdt::Face_handle f, int i)
+{
+    return cdt.is_constrained({f, i});
+}
+
+bool constrainedEdge(const Dt&, Dt::Face_handle, int)
+{
+    return false;
+}
+
+// Faces on the hull whose far corner lies on their hull edge within the
+// rounding of the coordinates: points a survey file gives on a straight edge
+// are no longer quite on it once read as binary numbers at national-grid
+// coordinates, and the one that falls inside would make a sliver of no area.
+// Such faces are left out, those a removal brings to the hull too, so the
+// mesh is the same wherever the points lie. A face across a breakline and one
+// whose removal would leave a vertex without a face stay.
+template <class Triangulation>
+std::unordered_set<const void*> hullSlivers(const Triangulation& cdt)
+{
+    using Face = typename Triangulation::Face_handle;
+    std::unordered_set<const void*> removed;
+    if (cdt.dimension() < 2)
+        return removed;
+    const auto outside = [&](Face f) { return cdt.is_infinite(f) || removed.count(&*f) != 0; };
+    const auto keepsAFace = [&](typename Triangulation::Vertex_handle v) {
+        int faces = 0;
+        auto f = cdt.incident_faces(v), end = f;
+        do {
+            if (!outside(f))
+                ++faces;
+        } while (++f != end && faces < 2);
+        return faces >= 2;
+    };
+    std::vector<Face> work;
+    {
+        auto f = cdt.incident_faces(cdt.infinite_vertex()), end = f;
+        do {
+            work.push_back(f->neighbor(f->index(cdt.infinite_vertex())));
+        } while (++f != end);
+    }
+    while (!work.empty()) {
+        const Face f = work.back();
+        work.pop_back();
+        if (outside(f))
+            continue;
+        for (int i = 0; i < 3; ++i) {
+            if (!outside(f->neighbor(i)) || constrainedEdge(cdt, f, i))
+                continue;
+            const auto &a = f->vertex(f->ccw(i))->point(), &b = f->vertex(f->cw(i))->point(),
+                       &p = f->vertex(i)->point();
+            const double ex = b.x() - a.x(), ey = b.y() - a.y(), px = p.x() - a.x(), py = p.y() - a.y();
+            const double length2 = ex * ex + ey * ey, along = px * ex + py * ey;
+            const double magnitude = std::max({std::abs(a.x()), std::abs(a.y()), std::abs(b.x()), std::abs(b.y()),
+                                               std::abs(p.x()), std::abs(p.y())});
+            const double tolerance = 64.0 * std::numeric_limits<double>::epsilon() * magnitude;
+            if (along <= 0.0 || along >= length2 || std::abs(ex * py - ey * px) > tolerance * std::sqrt(length2))
+                continue;
+            if (!keepsAFace(f->vertex(0)) || !keepsAFace(f->vertex(1)) || !keepsAFace(f->vertex(2)))
+                continue;
+            removed.insert(&*f);
+            work.push_back(f->neighbor(f->ccw(i)));
+            work.push_back(f->neighbor(f->cw(i)));
+            break;
+        }
+    }
+    return removed;
+}
+
 // Vertices in index order (gaps closed), then unnumbered ones; triangles.
 // constrained: constraints were inserted (they may have made vertices of
 // their own where they cross).
@@ -108,13 +178,15 @@ template <class Triangulation>
 Mesh extract(Triangulation& cdt, std::vector<Point3>& byIndex, std::span<const Polyline> constraints,
              bool constrained)
 {
+    const std::unordered_set<const void*> slivers = hullSlivers(cdt);
     if (!constrained && cdt.number_of_vertices() == byIndex.size()) {
         // Every point is a vertex of its own: indices stay as they are.
         Mesh mesh{std::move(byIndex), {}};
         mesh.triangles.reserve(cdt.number_of_faces());
         for (auto f = cdt.finite_faces_begin(); f != cdt.finite_faces_end(); ++f)
-            mesh.triangles.push_back(
-                {f->vertex(0)->info().index, f->vertex(1)->info().index, f->vertex(2)->info().index});
+            if (!slivers.count(&*f))
+                mesh.triangles.push_back(
+                    {f->vertex(0)->info().index, f->vertex(1)->info().index, f->vertex(2)->info().index});
         return mesh;
     }
     std::vector<std::uint32_t> remap(byIndex.size(), noIndex);
@@ -140,7 +212,8 @@ Mesh extract(Triangulation& cdt, std::vector<Point3>& byIndex, std::span<const P
     }
     mesh.triangles.reserve(cdt.number_of_faces());
     for (auto f = cdt.finite_faces_begin(); f != cdt.finite_faces_end(); ++f)
-        mesh.triangles.push_back({remap[f->vertex(0)->info().index], remap[f->vertex(1)->info().index],
+        if (!slivers.count(&*f))
+            mesh.triangles.push_back({remap[f->vertex(0)->info().index], remap[f->vertex(1)->info().index],
                                   remap[f->vertex(2)->info().index]});
     return mesh;
 }

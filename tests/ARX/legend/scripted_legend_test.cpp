@@ -77,7 +77,7 @@ TEST_F(ScriptedLegend, C3dLegendManagerOnTheSampleRoad)
         "select 500 RE85 Leitung\n"
         "check 108 1\n"
         "ok\n"
-        "980,2000\n";
+        "3445980,5541000\n";
     vantor::test::Outcome outcome =
         vantor::test::runVantorWithScript("--open " + SampleDrawing() + support + " --save " + saved, script);
     ASSERT_EQ(outcome.status, 0) << outcome.out;
@@ -91,7 +91,7 @@ TEST_F(ScriptedLegend, C3dLegendManagerOnTheSampleRoad)
 
     const std::string again = vantor::test::outputPath("sample_legend_again.dxf");
     outcome = vantor::test::runVantorWithScript("--open " + saved + support + " --save " + again,
-                                                "ARXLOAD legend\nc3d_legendmanager\n[dialog 102]\nok\n900,2000\n");
+                                                "ARXLOAD legend\nc3d_legendmanager\n[dialog 102]\nok\n3445900,5541000\n");
     ASSERT_EQ(outcome.status, 0) << outcome.out;
     ASSERT_NE(vantor::host::openDrawing(again), nullptr);
     EXPECT_EQ(BlockCount(), blocks);

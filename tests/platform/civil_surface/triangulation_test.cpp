@@ -1,9 +1,12 @@
 #include "civil_tin/triangulation.h"
+#include "shifted_runs.h"
 
 #include <gtest/gtest.h>
 
 #include <algorithm>
 #include <cmath>
+#include <cstdio>
+#include <cstdlib>
 #include <limits>
 
 namespace vantor::civil::tin {
@@ -137,6 +140,56 @@ TEST(Triangulation, OverlaySplitsWhereEdgesOfTheTwoCross)
         area += signedArea(o, t);
     }
     EXPECT_NEAR(area, 100.0, 1e-9); // the hull of both: the square
+}
+
+TEST(Triangulation, SurveyedPointsGiveTheSameMeshAtSurveyCoordinates)
+{
+    // Points as a survey file gives them, to the millimetre: rows across an
+    // axis running at 30 degrees, so that the outer rows lie on straight
+    // hull edges in the file's decimals but not in binary once shifted to
+    // the national grid. A point a rounding puts inside such an edge must not
+    // give the mesh a sliver of no area.
+    struct Case {
+        const char* what;
+        int along, across;
+        double stepAlong, stepAcross;
+    };
+    const std::vector<Case> cases{{"formation rows every 5 m", 40, 5, 5.0, 6.25}, {"two long rows", 60, 2, 5.0, 15.0},
+                                  {"dense grid", 25, 25, 1.0, 1.0}};
+    vantor::test::ExpectTableSameWhenShifted<Case>(
+        cases, [](const Case& c) { return std::string(c.what); },
+        [](const Case& c, const AcGeVector3d& shift) {
+            const double ax = std::cos(M_PI / 6), ay = std::sin(M_PI / 6);
+            const auto filed = [](double v) {
+                char text[64];
+                std::snprintf(text, sizeof text, "%.3f", v);
+                return std::strtod(text, nullptr);
+            };
+            std::vector<Point3> points;
+            for (int i = 0; i <= c.along; ++i)
+                for (int j = 0; j < c.across; ++j) {
+                    const double s = i * c.stepAlong, o = j * c.stepAcross;
+                    // Three decimals near the origin first, then shifted: the file's figures.
+                    points.push_back({filed(shift.x + filed(1000.0 + s * ax + o * ay)),
+                                      filed(shift.y + filed(2000.0 + s * ay - o * ax)), 100.0});
+                }
+            const Mesh m = triangulate(points);
+            vantor::test::ShiftedResult r;
+            double area = 0.0, cx = 0.0, cy = 0.0;
+            for (const Triangle& t : m.triangles) {
+                Point3 p[3];
+                for (int k = 0; k < 3; ++k)
+                    p[k] = {m.vertices[t[k]].x - shift.x, m.vertices[t[k]].y - shift.y, 0.0};
+                const double a = ((p[1].x - p[0].x) * (p[2].y - p[0].y) - (p[2].x - p[0].x) * (p[1].y - p[0].y)) / 2;
+                area += a;
+                cx += a * (p[0].x + p[1].x + p[2].x) / 3;
+                cy += a * (p[0].y + p[1].y + p[2].y) / 3;
+            }
+            r.counts = {static_cast<int>(m.vertices.size()), static_cast<int>(m.triangles.size())};
+            r.add(AcGePoint3d(cx / area + shift.x, cy / area + shift.y, 0.0));
+            r.radii = {area};
+            return r;
+        });
 }
 
 } // namespace

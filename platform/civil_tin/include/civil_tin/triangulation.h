@@ -32,7 +32,10 @@ using Polyline = std::vector<Point3>;
 // point before a polyline vertex); points with a coordinate that is not
 // finite are left out. Where constraints cross, a vertex is added whose
 // elevation is interpolated along the first of them given. Fewer than three distinct
-// points, or collinear ones, give vertices without triangles.
+// points, or collinear ones, give vertices without triangles. A hull triangle
+// whose far corner lies on its hull edge within the rounding of the
+// coordinates is left out (no slivers where points given on a straight edge
+// are rounded just inside it).
 // The mesh's vertices are the distinct points in input order, then the
 // polyline vertices not already present, then crossing vertices.
 Mesh triangulate(std::span<const Point3> points, std::span<const Polyline> constraints = {});
