@@ -74,7 +74,7 @@ TEST(ScriptedCountry, MissingSettingsFileIsReported)
     const fs::path support = SupportFolder("");
     const vantor::test::Outcome outcome = vantor::test::runVantorWithScript(
         "--support " + support.string(),
-        "ARXLOAD civ_lanes\nC3D_COUNTRY\n[dialog 253]\nselect 217 Schweiz\nclick 1\n");
+        "ARXLOAD civ_lanes\nC3D_COUNTRY\n[dialog 253]\nselect 217 Schweiz\nclick 1\n[message ok]\n");
     EXPECT_EQ(outcome.status, 0) << outcome.out;
     EXPECT_FALSE(fs::exists(support / "C3D_BRIX_Einstellungen.xml"));
     EXPECT_FALSE(vantor::test::has(outcome.out, "unanswered")) << outcome.out;
