@@ -51,6 +51,32 @@ inline bool dropFilePermissionOverride()
     return ::syscall(SYS_capset, &header, data) == 0;
 }
 
+// Files of this process may not grow past bytes; a write past the limit fails
+// with EFBIG instead of ending the process.
+inline void limitFileSize(rlim_t bytes)
+{
+    std::signal(SIGXFSZ, SIG_IGN);
+    const rlimit limit{bytes, bytes};
+    ::setrlimit(RLIMIT_FSIZE, &limit);
+}
+
+// work's exit status in a child whose files may not grow past bytes, as on a
+// disk that fills up part-way; -1 when the child did not end normally.
+inline int runWithFileSizeLimit(rlim_t bytes, const std::function<int()>& work)
+{
+    const pid_t child = ::fork();
+    if (child < 0)
+        return -1;
+    if (child == 0) {
+        limitFileSize(bytes);
+        ::_exit(work());
+    }
+    int status = 0;
+    if (::waitpid(child, &status, 0) != child || !WIFEXITED(status))
+        return -1;
+    return WEXITSTATUS(status);
+}
+
 // work runs in the child and answers its exit status. For kReadOnlyFolder the
 // folder is made read-only for the child's run; a child of root gives up the
 // capabilities that let root write into any folder (it keeps its user, so a
@@ -72,10 +98,7 @@ inline FaultOutcome runUnderFault(Fault fault, const std::filesystem::path& fold
         ::close(pipeEnds[0]);
         ::close(pipeEnds[1]);
         if (fault == Fault::kFileSizeLimit) {
-            // A write past the limit fails with EFBIG instead of ending the process.
-            std::signal(SIGXFSZ, SIG_IGN);
-            const rlimit limit{kFaultFileBytes, kFaultFileBytes};
-            ::setrlimit(RLIMIT_FSIZE, &limit);
+            limitFileSize(kFaultFileBytes);
         } else if (::geteuid() == 0 && !dropFilePermissionOverride()) {
             ::_exit(125);
         }

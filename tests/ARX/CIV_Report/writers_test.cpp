@@ -6,7 +6,7 @@
 #include <functional>
 #include <vector>
 
-#include "file_size_limit.h"
+#include "fault_injection.h"
 #include "report_test_support.h"
 #include "writer_fixtures.h"
 
@@ -148,7 +148,7 @@ TEST_F(ReportWriters, AReportCutShortKeepsTheOlderFile)
         std::filesystem::remove_all(folder);
         std::filesystem::create_directories(folder);
         std::ofstream(folder / "r.txt", std::ios::binary) << "older report";
-        EXPECT_EQ(vantor::test::RunWithFileSizeLimit(
+        EXPECT_EQ(vantor::test::runWithFileSizeLimit(
                       100, [&] { return writers[k](L"R:\\full\\r.txt") ? 1 : 0; }),
                   0);
         EXPECT_EQ(ReadBytes(folder / "r.txt"), "older report");

@@ -15,6 +15,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include "fault_injection.h"
 #include "combined_file.h"
 #include "output_files.h"
 #include "section_records.h"
@@ -114,21 +115,17 @@ TEST(InterruptedVolumeWrite, EveryWriterKeepsTheOldFileAndReportsTheFailure)
         WriteBytes(path + L".054", old);
 
         // A full disk: the child may write 3000 bytes a file.
-        const pid_t child = ::fork();
-        ASSERT_NE(child, -1);
-        if (child == 0) {
-            std::signal(SIGXFSZ, SIG_IGN);
-            const rlimit limit{3000, 3000};
-            ::setrlimit(RLIMIT_FSIZE, &limit);
-            CString error;
-            const bool reported = w.fails(path, c, error);
-            const bool named = !w.namesThePath || error.Find(fs::path(path).wstring().c_str()) >= 0;
-            ::_exit(reported && named ? 0 : 1);
-        }
-        int status = 0;
-        ASSERT_EQ(::waitpid(child, &status, 0), child);
-        ASSERT_TRUE(WIFEXITED(status));
-        EXPECT_EQ(WEXITSTATUS(status), 0) << "the failure was not reported with the path";
+        EXPECT_EQ(vantor::test::runWithFileSizeLimit(3000,
+                                                     [&] {
+                                                         CString error;
+                                                         const bool reported = w.fails(path, c, error);
+                                                         const bool named =
+                                                             !w.namesThePath ||
+                                                             error.Find(fs::path(path).wstring().c_str()) >= 0;
+                                                         return reported && named ? 0 : 1;
+                                                     }),
+                  0)
+            << "the failure was not reported with the path";
         EXPECT_EQ(ReadBytes(path), old);
         EXPECT_EQ(ReadBytes(path + L".054"), old);
         EXPECT_EQ(Entries(s.Folder()), (std::vector<std::string>{"run.out", "run.out.054"}));
@@ -138,8 +135,9 @@ TEST(InterruptedVolumeWrite, EveryWriterKeepsTheOldFileAndReportsTheFailure)
         fs::create_directory(fs::path(folder));
         CString error;
         EXPECT_TRUE(w.fails(folder, c, error));
-        if (w.namesThePath)
+        if (w.namesThePath) {
             EXPECT_GE(error.Find(folder.c_str()), 0) << error.GetString();
+        }
         EXPECT_TRUE(fs::is_directory(fs::path(folder)));
 
         // Without the limit the same writer replaces the file.

@@ -8,7 +8,7 @@
 #include "isybau_files.h"
 
 #include "dxf_filing.h"
-#include "file_size_limit.h"
+#include "fault_injection.h"
 #include "test_output.h"
 
 #include "acad/acdocman.h"
@@ -793,7 +793,7 @@ TEST_F(TypeK, AnExportCutShortKeepsTheOlderFile)
 {
     const fs::path path = folder_ / "netz.K";
     WriteBytes(path, "older file\r\n");
-    const int status = vantor::test::RunWithFileSizeLimit(2000, [&] {
+    const int status = vantor::test::runWithFileSizeLimit(2000, [&] {
         DialogDriver::Instance().QueueMessage(IDOK);
         vantor::host::clearTranscript();
         isybau::IsyK k;
@@ -825,7 +825,7 @@ TEST_F(TypeK, ALogCutShortKeepsTheOlderLog)
 {
     const fs::path path = folder_ / "netz.K";
     WriteBytes(folder_ / "netz.K.log", "older log\r\n");
-    const int status = vantor::test::RunWithFileSizeLimit(2000, [&] {
+    const int status = vantor::test::runWithFileSizeLimit(2000, [&] {
         vantor::host::clearTranscript();
         isybau::IsyK k;
         k.OpenLog(path.wstring().c_str());

@@ -160,8 +160,9 @@ inline void ExpectStoredColumnsKept(const std::string& stored, const char* type,
         ASSERT_NE(found, out.end()) << line;
         ASSERT_GE(found->size(), line.size());
         for (size_t column = keyEnd; column < line.size(); ++column)
-            if (!Written(line, fields, column))
+            if (!Written(line, fields, column)) {
                 EXPECT_EQ((*found)[column], line[column]) << line << "\n" << *found << "\ncolumn " << column;
+            }
     }
 }
 

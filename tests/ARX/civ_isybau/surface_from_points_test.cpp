@@ -1,7 +1,7 @@
 #include "pipe_network_session.h"
 
 #include "isybau_fixture.h"
-#include "file_size_limit.h"
+#include "fault_injection.h"
 
 #include "acad/hostsession.h"
 
@@ -162,7 +162,7 @@ TEST_F(SurfaceFromPoints, PointFileCutShortKeepsTheOlderFile)
     AcGePoint3dArray many;
     for (int i = 0; i < 200; ++i)
         many.append(AcGePoint3d(2500100.0 + i, 5600200.0, 100.0));
-    EXPECT_EQ(vantor::test::RunWithFileSizeLimit(1000,
+    EXPECT_EQ(vantor::test::runWithFileSizeLimit(1000,
                                                  [&] { return isybau::WritePointFile(&many, path.wstring().c_str()); }),
               0);
     std::ifstream in(path, std::ios::binary);

@@ -13,6 +13,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include "fault_injection.h"
 #include "record_files.h"
 #include "reb/grade_records.h"
 #include "reb/record_writer.h"
@@ -51,19 +52,10 @@ TEST(InterruptedWrite, FileSizeLimitLeavesTheOldFile)
     const std::string old = CrLf({"021 1         0  1000"});
     for (int append : {0, 1}) {
         WriteBytes(path, old);
-        const pid_t child = ::fork();
-        ASSERT_NE(child, -1);
-        if (child == 0) {
-            // The write must fail with EFBIG, not end the process.
-            std::signal(SIGXFSZ, SIG_IGN);
-            const rlimit limit{2000, 2000};
-            ::setrlimit(RLIMIT_FSIZE, &limit);
-            ::_exit(WriteManyVertices(path, append) == kWriteOpenFailed ? 0 : 1);
-        }
-        int status = 0;
-        ASSERT_EQ(::waitpid(child, &status, 0), child);
-        ASSERT_TRUE(WIFEXITED(status)) << "append " << append;
-        EXPECT_EQ(WEXITSTATUS(status), 0) << "append " << append << ": the write did not fail";
+        EXPECT_EQ(vantor::test::runWithFileSizeLimit(
+                      2000, [&] { return WriteManyVertices(path, append) == kWriteOpenFailed ? 0 : 1; }),
+                  0)
+            << "append " << append << ": the write did not fail";
         EXPECT_EQ(ReadBytes(path), old) << "append " << append;
         EXPECT_EQ(FolderEntries(fs::path(path).parent_path()), std::vector<std::string>{"grade.reb"})
             << "append " << append;

@@ -6,7 +6,7 @@
 
 #include "acad/hostsession.h"
 #include "cb_list_dlg.h"
-#include "file_size_limit.h"
+#include "fault_injection.h"
 #include "legend_geometry.h"
 #include "legend_test_support.h"
 
@@ -154,7 +154,7 @@ TEST_F(DefinitionFile, SaveCutShortKeepsTheOlderFile)
         dialog.descriptions.Add(L"eine lange Beschreibung der Zeile");
         dialog.spacings.Add(L"1.5");
     }
-    const int status = vantor::test::RunWithFileSizeLimit(1000, [&] {
+    const int status = vantor::test::runWithFileSizeLimit(1000, [&] {
         vantor::host::clearTranscript();
         const bool saved = dialog.SaveLegendXml(L"vq_legend.xml");
         const bool named = vantor::host::transcript().find(L"was not written") != std::wstring::npos;

@@ -12,6 +12,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include "fault_injection.h"
 #include "sample_drawing.h"
 
 namespace {
@@ -308,17 +309,10 @@ TEST_F(DxfTest, SaveReplacesTheDrawingOnlyWhenComplete) {
   // A disk that fills up part-way (a file size limit in a child process):
   // the save fails and the older drawing is still there, whole.
   { std::ofstream(drawing) << "older drawing"; }
-  const pid_t child = fork();
-  ASSERT_GE(child, 0);
-  if (child == 0) {
-    std::signal(SIGXFSZ, SIG_IGN);
-    const rlimit limit{4096, 4096};
-    setrlimit(RLIMIT_FSIZE, &limit);
-    _exit(db->dxfOut(wide.c_str()) == Acad::eFileAccessErr ? 0 : 1);
-  }
-  int status = 0;
-  ASSERT_EQ(waitpid(child, &status, 0), child);
-  EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << "the failed save is reported";
+  EXPECT_EQ(vantor::test::runWithFileSizeLimit(
+                4096, [&] { return db->dxfOut(wide.c_str()) == Acad::eFileAccessErr ? 0 : 1; }),
+            0)
+      << "the failed save is reported";
   EXPECT_EQ(fileText(drawing), "older drawing");
   EXPECT_EQ(std::distance(fs::directory_iterator(folder), fs::directory_iterator()), 1);
 
