@@ -157,7 +157,7 @@ struct Corner {
 // their edges, all decided by exact orientation, so that neighbouring
 // pieces agree on them.
 int overlapCorners(const Point3 (&a)[3], const std::uint32_t (&pa)[3], const Point3 (&b)[3],
-                   const std::uint32_t (&pb)[3], Corner (&out)[12])
+                   const std::uint32_t (&pb)[3], const int (&inB)[3][3], Corner (&out)[12])
 {
     int inA[3][3]; // inA[i][j]: side of b's edge j that a's corner i is on
     for (int j = 0; j < 3; ++j) {
@@ -167,13 +167,10 @@ int overlapCorners(const Point3 (&a)[3], const std::uint32_t (&pa)[3], const Poi
         if (inA[0][j] <= 0 && inA[1][j] <= 0 && inA[2][j] <= 0)
             return 0;
     }
-    int inB[3][3]; // inB[j][i]: side of a's edge i that b's corner j is on
-    for (int i = 0; i < 3; ++i) {
-        for (int j = 0; j < 3; ++j)
-            inB[j][i] = tin::orientation(a[i], a[(i + 1) % 3], b[j]);
+    // inB[j][i]: side of a's edge i that b's corner j is on
+    for (int i = 0; i < 3; ++i)
         if (inB[0][i] <= 0 && inB[1][i] <= 0 && inB[2][i] <= 0)
             return 0;
-    }
 
     int n = 0;
     for (int i = 0; i < 3; ++i)
@@ -252,6 +249,13 @@ MeshOverlay overlayMeshes(const tin::Mesh& first, const tin::Mesh& second)
             others[k].y[c] = second.vertices[v].y;
             others[k].place[c] = places.ofSecond[v];
         }
+    // A corner of the second belongs to several triangles met: its sides
+    // of the first's edges are worked out once per triangle of the first.
+    struct Sides {
+        std::uint32_t triangle = noIndex, place = noIndex;
+        int side[3];
+    };
+    Sides known[64];
     std::vector<std::uint32_t> near;
     for (std::uint32_t ia = 0; ia < first.triangles.size(); ++ia) {
         const tin::Triangle& ta = first.triangles[ia];
@@ -272,8 +276,19 @@ MeshOverlay overlayMeshes(const tin::Mesh& first, const tin::Mesh& second)
                 continue;
             const Point3 b[3] = {{o.x[0], o.y[0], 0.0}, {o.x[1], o.y[1], 0.0}, {o.x[2], o.y[2], 0.0}};
             const std::uint32_t(&pb)[3] = o.place;
+            int inB[3][3];
+            for (int j = 0; j < 3; ++j) {
+                Sides& k = known[pb[j] & 63];
+                if (k.triangle != ia || k.place != pb[j]) {
+                    k.triangle = ia;
+                    k.place = pb[j];
+                    for (int i = 0; i < 3; ++i)
+                        k.side[i] = tin::orientation(a[i], a[(i + 1) % 3], b[j]);
+                }
+                std::copy(k.side, k.side + 3, inB[j]);
+            }
             Corner corners[12];
-            const int n = overlapCorners(a, pa, b, pb, corners);
+            const int n = overlapCorners(a, pa, b, pb, inB, corners);
             if (n < 3)
                 continue;
 
