@@ -116,6 +116,17 @@ std::optional<std::size_t> TriangleLocator::locate(const tin::Mesh& mesh, double
     return std::nullopt;
 }
 
+void TriangleLocator::nearBox(double x1, double y1, double x2, double y2, std::vector<std::uint32_t>& found) const
+{
+    if (columns_ == 0 || x2 < x0_ || y2 < y0_ || x1 > x0_ + cellWidth_ * columns_ || y1 > y0_ + cellHeight_ * rows_)
+        return;
+    const int c0 = column(x1), c1 = column(x2);
+    for (int j = row(y1), r1 = row(y2); j <= r1; ++j) {
+        const std::size_t cell = static_cast<std::size_t>(j) * columns_;
+        found.insert(found.end(), entries_.begin() + cellStart_[cell + c0], entries_.begin() + cellStart_[cell + c1 + 1]);
+    }
+}
+
 std::vector<std::uint32_t> TriangleLocator::alongSegment(double x1, double y1, double x2, double y2) const
 {
     std::vector<std::uint32_t> found;

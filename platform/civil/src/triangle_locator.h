@@ -18,6 +18,9 @@ public:
     std::optional<std::size_t> locate(const tin::Mesh& mesh, double x, double y) const;
     // Triangles whose cells the segment passes, each once, ascending.
     std::vector<std::uint32_t> alongSegment(double x1, double y1, double x2, double y2) const;
+    // Appends the triangles of every cell the box touches; one that spans
+    // several cells comes as often.
+    void nearBox(double x1, double y1, double x2, double y2, std::vector<std::uint32_t>& found) const;
 
 private:
     int column(double x) const;

@@ -256,52 +256,16 @@ Mesh triangulate(std::span<const Point3> points, std::span<const Polyline> const
     return extract(cdt, byIndex, constraints, !constraints.empty());
 }
 
-namespace {
-
-// Each undirected edge of the mesh once.
-std::vector<std::pair<std::uint32_t, std::uint32_t>> edgesOf(const Mesh& mesh)
+int exactOrientation(const Point3& p, const Point3& q, const Point3& r)
 {
-    std::vector<std::uint64_t> keys;
-    keys.reserve(mesh.triangles.size() * 3);
-    for (const Triangle& t : mesh.triangles)
-        for (int k = 0; k < 3; ++k) {
-            const std::uint64_t a = t[k], b = t[(k + 1) % 3];
-            keys.push_back(a < b ? (a << 32 | b) : (b << 32 | a));
-        }
-    std::sort(keys.begin(), keys.end());
-    keys.erase(std::unique(keys.begin(), keys.end()), keys.end());
-    std::vector<std::pair<std::uint32_t, std::uint32_t>> edges;
-    edges.reserve(keys.size());
-    for (std::uint64_t k : keys)
-        edges.push_back({static_cast<std::uint32_t>(k >> 32), static_cast<std::uint32_t>(k & 0xFFFFFFFFu)});
-    return edges;
-}
-
-} // namespace
-
-Mesh overlay(const Mesh& first, const Mesh& second)
-{
-    std::vector<Point3> all;
-    all.reserve(first.vertices.size() + second.vertices.size());
-    for (const Point3& p : first.vertices)
-        all.push_back({p.x, p.y, 0.0});
-    for (const Point3& p : second.vertices)
-        all.push_back({p.x, p.y, 0.0});
-
-    Cdt cdt;
-    std::vector<VertexHandle> handles;
-    insertPoints(cdt, all, &handles);
-    const auto constrain = [&](const Mesh& mesh, std::uint32_t offset) {
-        for (const auto& [a, b] : edgesOf(mesh)) {
-            const VertexHandle va = handles[a + offset], vb = handles[b + offset];
-            if (va != VertexHandle() && vb != VertexHandle() && va != vb)
-                cdt.insert_constraint(va, vb);
-        }
-    };
-    constrain(first, 0);
-    constrain(second, static_cast<std::uint32_t>(first.vertices.size()));
-    // Crossing vertices take elevation 0 like the rest.
-    return extract(cdt, all, {}, true);
+    switch (CGAL::orientation(Point2(p.x, p.y), Point2(q.x, q.y), Point2(r.x, r.y))) {
+    case CGAL::LEFT_TURN:
+        return 1;
+    case CGAL::RIGHT_TURN:
+        return -1;
+    default:
+        return 0;
+    }
 }
 
 } // namespace vantor::civil::tin

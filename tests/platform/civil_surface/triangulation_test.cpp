@@ -121,25 +121,27 @@ TEST(Triangulation, DegenerateInputGivesNoTriangles)
     }
 }
 
-TEST(Triangulation, OverlaySplitsWhereEdgesOfTheTwoCross)
+TEST(Triangulation, OrientationIsExactNearTheOriginAndOnTheNationalGrid)
 {
-    const Mesh a = triangulate(std::vector<Point3>{{0, 0, 0}, {10, 0, 0}, {0, 10, 0}});
-    // Its triangles fan out from (2, 2); the edge to (10, 10) crosses the
-    // other's hypotenuse at (5, 5).
-    const Mesh b = triangulate(std::vector<Point3>{{10, 10, 0}, {0, 10, 0}, {10, 0, 0}, {2, 2, 0}});
-    ASSERT_TRUE(hasEdge(b, {2, 2, 0}, {10, 10, 0}));
-    const Mesh o = overlay(a, b);
-    const Point3 crossing{5, 5, 0};
-    EXPECT_TRUE(hasEdge(o, {2, 2, 0}, crossing));
-    EXPECT_TRUE(hasEdge(o, crossing, {10, 10, 0}));
-    EXPECT_TRUE(hasEdge(o, {10, 0, 0}, crossing));
-    EXPECT_TRUE(hasEdge(o, crossing, {0, 10, 0}));
-    double area = 0.0;
-    for (const Triangle& t : o.triangles) {
-        EXPECT_GT(signedArea(o, t), 0.0);
-        area += signedArea(o, t);
+    // Points one unit in the last place off a line: plain arithmetic on
+    // large coordinates cannot tell these apart, the answer must still agree
+    // with the order of the three.
+    for (const Point3 o : {Point3{0.5, 0.5, 0}, Point3{2500100.25, 5600200.5, 0}}) {
+        const Point3 p{o.x, o.y, 0}, q{o.x + 12.0, o.y + 12.0, 0};
+        const double mid = o.x + 24.0;
+        struct Case { Point3 r; int turn; };
+        const Case cases[] = {
+            {{mid, o.y + 24.0, 0}, 0},
+            {{mid, std::nextafter(o.y + 24.0, 1e300), 0}, 1},
+            {{mid, std::nextafter(o.y + 24.0, -1e300), 0}, -1},
+            {{o.x + 3.0, o.y + 3.0, 0}, 0},
+        };
+        for (const Case& c : cases) {
+            EXPECT_EQ(orientation(p, q, c.r), c.turn) << o.x << " " << c.r.y;
+            EXPECT_EQ(orientation(q, p, c.r), -c.turn) << o.x << " " << c.r.y;
+            EXPECT_EQ(orientation(c.r, p, q), c.turn) << o.x << " " << c.r.y;
+        }
     }
-    EXPECT_NEAR(area, 100.0, 1e-9); // the hull of both: the square
 }
 
 TEST(Triangulation, SurveyedPointsGiveTheSameMeshAtSurveyCoordinates)

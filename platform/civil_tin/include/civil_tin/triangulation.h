@@ -40,10 +40,22 @@ using Polyline = std::vector<Point3>;
 // polyline vertices not already present, then crossing vertices.
 Mesh triangulate(std::span<const Point3> points, std::span<const Polyline> constraints = {});
 
-// The common refinement of two meshes in plan: a triangulation of the
-// vertices of both with the edges of both as constraints, so that each of its
-// triangles lies within at most one triangle of each mesh. Covers the convex
-// hull of both; elevations of the result are 0 (callers evaluate the meshes).
-Mesh overlay(const Mesh& first, const Mesh& second);
+// Which way p → q → r turns in plan: 1 counter-clockwise, -1 clockwise, 0
+// when the three lie on one line. Exact for every finite input, so that
+// decisions taken apart from each other about the same points agree.
+int exactOrientation(const Point3& p, const Point3& q, const Point3& r);
+inline int orientation(const Point3& p, const Point3& q, const Point3& r)
+{
+    // Plain arithmetic settles all but nearly collinear points (the bound
+    // of Shewchuk's orientation filter).
+    const double left = (q.x - p.x) * (r.y - p.y), right = (q.y - p.y) * (r.x - p.x);
+    const double det = left - right;
+    const double bound = 3.3306690738754716e-16 * ((left < 0 ? -left : left) + (right < 0 ? -right : right));
+    if (det > bound)
+        return 1;
+    if (-det > bound)
+        return -1;
+    return exactOrientation(p, q, r);
+}
 
 } // namespace vantor::civil::tin
