@@ -15,6 +15,7 @@
 #include "prism_report.h"
 #include "prism_surfaces.h"
 #include "reb/prism_records.h"
+#include "reb/replacing_file.h"
 #include "reb/surface_records.h"
 #include "site_tree.h"
 #include "wide_text.h"
@@ -216,13 +217,14 @@ bool RunRebPrisms(RebPrismRequest& q)
         }
     } release{connected};
 
-    FILE* file = _wfopen(q.reportPath, L"wb");
-    if (file)
-        setvbuf(file, nullptr, _IOFBF, 1 << 16);
-    if (!file) {
+    // Written beside the report's file, which it replaces only when complete.
+    reb::ReplacingFile report;
+    if (!report.Open(q.reportPath, false)) {
         AfxMessageBox(GetMessageText(157) + q.reportPath, MB_OK | MB_ICONERROR);
         return false;
     }
+    FILE* file = report.Stream();
+    setvbuf(file, nullptr, _IOFBF, 1 << 16);
 
     // Head and input data.
     ReportOut out(file);
@@ -458,7 +460,10 @@ bool RunRebPrisms(RebPrismRequest& q)
         out += CString(kCrLf) + kCrLf;
     }
     out.Flush();
-    fclose(file);
+    if (!report.Commit()) {
+        AfxMessageBox(GetMessageText(157) + q.reportPath, MB_OK | MB_ICONERROR);
+        return false;
+    }
     if (invalid)
         AfxMessageBox(GetMessageText(235), MB_OK | MB_ICONWARNING);
     return true;

@@ -7,6 +7,7 @@
 
 #include "checked_format.h"
 #include "message_table.h"
+#include "reb/replacing_file.h"
 #include "wide_text.h"
 #include "win/stdio.h"
 
@@ -242,27 +243,27 @@ CString SurfaceReportText(SurfaceReport& report)
     return out.Text();
 }
 
+// Reports are written beside their file and replace it only when complete,
+// so a full disk leaves the older report whole.
 bool WriteSurfaceReport(const CString& path, SurfaceReport& report)
 {
-    FILE* file = _wfopen(path, L"wb");
-    if (!file)
+    reb::ReplacingFile file;
+    if (!file.Open(path, false))
         return false;
     {
-        ReportOut out(file);
+        ReportOut out(file.Stream());
         WriteSurfaceReportTo(out, report);
     }
-    const bool ok = ferror(file) == 0;
-    return fclose(file) == 0 && ok;
+    return file.Commit();
 }
 
 bool WriteReportFile(const CString& path, const CString& text)
 {
-    FILE* file = _wfopen(path, L"wb");
-    if (!file)
+    reb::ReplacingFile file;
+    if (!file.Open(path, false))
         return false;
-    WriteWideText(file, text);
-    const bool ok = ferror(file) == 0;
-    return fclose(file) == 0 && ok;
+    WriteWideText(file.Stream(), text);
+    return file.Commit();
 }
 
 }  // namespace civreb

@@ -2,12 +2,17 @@
 
 #include <cmath>
 #include <cstdint>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
 #include <random>
 
 #include "prism_geometry.h"
 #include "prism_labels.h"
 #include "prism_report.h"
 #include "prism_zero_line.h"
+#include "fault_injection.h"
+#include "test_output.h"
 #include "win/oleauto.h"
 
 #include <gtest/gtest.h>
@@ -336,6 +341,24 @@ TEST(PrismReport, NamesWiderThanTheirColumnPushTheLine)
     EXPECT_EQ(PadLeft(L"abcdefg", 5), CString(L"abcdefg"));
     EXPECT_EQ(PadRight(L"ab", 4), CString(L"ab  "));
     EXPECT_EQ(ReportNumber(-0.0004), CString(L"-0.000 "));
+}
+
+// A report cut short by a full disk keeps the older report whole and says so.
+TEST(PrismReport, AFileCutShortKeepsTheOlderReport)
+{
+    const auto dir = vantor::test::outputDir() / "prism_report_cut_short";
+    std::filesystem::remove_all(dir);
+    std::filesystem::create_directories(dir);
+    const auto path = dir / "report.txt";
+    std::ofstream(path, std::ios::binary) << "older report";
+    const CString wide(path.wstring().c_str());
+    const CString text(std::wstring(20000, L'x').c_str());
+    EXPECT_EQ(vantor::test::runWithFileSizeLimit(4096, [&] { return WriteReportFile(wide, text) ? 1 : 0; }), 0);
+    std::ifstream in(path, std::ios::binary);
+    EXPECT_EQ(std::string(std::istreambuf_iterator<char>(in), {}), "older report");
+    EXPECT_EQ(std::distance(std::filesystem::directory_iterator(dir), std::filesystem::directory_iterator()), 1);
+    EXPECT_TRUE(WriteReportFile(wide, text));
+    EXPECT_EQ(std::filesystem::file_size(path), 20000u);
 }
 
 }  // namespace
