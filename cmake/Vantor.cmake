@@ -101,7 +101,9 @@ endfunction()
 # Suite.Name of the writer writes a drawing (to VANTOR_DXF_OUT) and ezdxf, as
 # an outside reader, loads and audits it; ARGS are tests/support/ezdxf_audit.py
 # options saying what the drawing must hold, CHECK a file beside the caller
-# with further checks. The drawing lands in test_output/<folder>/.
+# with further checks. The drawing lands in test_output/<folder>/writer/,
+# beside the writer run's other files and apart from the plain run's, which
+# ctest may run at the same time.
 function(vantor_ezdxf_audit name)
   cmake_parse_arguments(A "" "WRITER;TEST;OUT;CHECK" "ARGS" ${ARGN})
   get_filename_component(folder ${CMAKE_CURRENT_SOURCE_DIR} NAME)
@@ -112,7 +114,7 @@ function(vantor_ezdxf_audit name)
   add_test(NAME ${name}
            COMMAND /usr/bin/python3 ${CMAKE_SOURCE_DIR}/tests/support/ezdxf_audit.py
                    --writer $<TARGET_FILE:${A_WRITER}> --test ${A_TEST}
-                   --out ${CMAKE_BINARY_DIR}/test_output/${folder}/${A_OUT}
+                   --out ${CMAKE_BINARY_DIR}/test_output/${folder}/writer/${A_OUT}
                    ${check} ${A_ARGS})
 endfunction()
 

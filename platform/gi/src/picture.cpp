@@ -45,8 +45,11 @@ void WorldDraw::polyline(std::vector<AcGePoint3d> points, bool closed)
     picture_.polylines.push_back({traits_, std::move(points), closed});
 }
 
-void appendBulgeArc(std::vector<AcGePoint3d>& out, const AcGePoint3d& from, const AcGePoint3d& to, double bulge)
+void appendBulgeArc(std::vector<AcGePoint3d>& out, const AcGePoint3d& fromPoint, const AcGePoint3d& toPoint,
+                    double bulge)
 {
+    // Copies: callers pass out.back(), which the first append may move.
+    const AcGePoint3d from = fromPoint, to = toPoint;
     if (bulge == 0) {
         out.push_back(to);
         return;

@@ -4,11 +4,19 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <vector>
 
 #include "design_limits.h"
 #include "design_parameters.h"
 
 namespace {
+
+// The speeds as texts: the lists hold pointers, and equal literals need not
+// share one address.
+std::vector<std::wstring> Texts(const SpeedList& speeds)
+{
+    return {speeds.begin(), speeds.end()};
+}
 
 // The record's fields 7 to 17 as "speed|Lmin|Rmin|Amin|Smax|Rminconv|Rminconc|Lrmin|Llmin|Llmax|Smin".
 std::wstring Limits(const DesignParameterRecord& r)
@@ -56,8 +64,8 @@ TEST(GermanDesignLimits, CategoriesSpeedsAndGroups)
     ASSERT_EQ(GermanCategoryNames().size(), 18u);
     EXPECT_STREQ(GermanCategoryNames()[4], L"A V");
     EXPECT_STREQ(GermanCategoryNames()[9], L"C II");
-    EXPECT_EQ(GermanSpeeds(4), SpeedList({L"50"}));
-    EXPECT_EQ(GermanSpeeds(11), SpeedList({L"50", L"40"}));
+    EXPECT_EQ(Texts(GermanSpeeds(4)), (std::vector<std::wstring>{L"50"}));
+    EXPECT_EQ(Texts(GermanSpeeds(11)), (std::vector<std::wstring>{L"50", L"40"}));
     EXPECT_TRUE(GermanSpeeds(18).empty());
     const std::pair<int, int> groups[] = {{0, 65004}, {6, 65004}, {7, 65012}, {11, 65012},
                                           {12, 65013}, {17, 65013}, {-1, 65013}, {18, 19440}};
@@ -109,8 +117,8 @@ TEST(SwissDesignLimits, TypeLocalitySeparationAndSpeed)
         EXPECT_EQ(Limits(record), c.limits);
         EXPECT_EQ(record[kRoadType], c.roadTypeField);
     }
-    EXPECT_EQ(SwissSpeeds(kAusserorts, kSwissVS), SpeedList({L"80", L"70", L"60", L"50"}));
-    EXPECT_EQ(SwissSpeeds(kInnerorts, kSwissHVS), SpeedList({L"60", L"50", L"40"}));
+    EXPECT_EQ(Texts(SwissSpeeds(kAusserorts, kSwissVS)), (std::vector<std::wstring>{L"80", L"70", L"60", L"50"}));
+    EXPECT_EQ(Texts(SwissSpeeds(kInnerorts, kSwissHVS)), (std::vector<std::wstring>{L"60", L"50", L"40"}));
     EXPECT_TRUE(SwissSpeeds(kInnerorts, kSwissVS).empty());
     EXPECT_EQ(SwissRoadTypeText(1, 1), L"Hauptverkehrsstrassen HVS - Innerorts");
     EXPECT_EQ(SwissRoadTypeText(1, 0), L"Hauptverkehrsstrassen HVS - Ausserorts");
