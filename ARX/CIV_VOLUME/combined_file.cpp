@@ -43,17 +43,6 @@ void ReadBlock(const RebBlock& block, VolumeContext& context, VolumeAxis& alignm
 
 }  // namespace
 
-void WriteRebMark(const wchar_t* path, const wchar_t* text)
-{
-    const bool create = text && std::wstring_view(text) == L"00";
-    FILE* file = path ? _wfopen(path, create ? L"wb" : L"ab") : nullptr;
-    if (!file)
-        return;
-    const std::wstring line = std::wstring(text ? text : L"") + L"\r\n";
-    WriteWideText(file, line.c_str());
-    std::fclose(file);
-}
-
 int SplitRebFile(const wchar_t* path, VolumeContext& context, VolumeAxis& alignments, int kind)
 {
     // One pass over the file's bytes: each block is gathered as views into

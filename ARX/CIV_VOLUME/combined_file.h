@@ -9,9 +9,6 @@
 #include "output_files.h"
 #include "volume_records.h"
 
-// Appends text and CR LF; "00" creates the file anew. Failures pass silently.
-void WriteRebMark(const wchar_t* path, const wchar_t* text);
-
 // Reader selections of SplitRebFile.
 constexpr int kSplit21003 = 0;
 constexpr int kSplit21033 = 1;

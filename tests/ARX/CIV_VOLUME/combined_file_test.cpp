@@ -287,16 +287,4 @@ TEST(WriteCombinedRebFile, RefusedRecordLeavesNoPartialFile)
     EXPECT_EQ(ReadBytes(path), "earlier run\r\n");
 }
 
-TEST(WriteRebMark, CreatesOnOpenAppendsOtherwise)
-{
-    Scratch s;
-    const std::wstring path = s.Path("marks.13d");
-    WriteRebMark(path.c_str(), L"99");
-    EXPECT_EQ(ReadBytes(path), "99\r\n");
-    WriteRebMark(path.c_str(), L"00");
-    WriteRebMark(path.c_str(), L"99");
-    EXPECT_EQ(ReadBytes(path), "00\r\n99\r\n");
-    WriteRebMark(s.Path("missing/x.13d").c_str(), L"00");
-}
-
 }  // namespace
