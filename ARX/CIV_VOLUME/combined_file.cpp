@@ -10,7 +10,6 @@
 #include "volume_alignment_records.h"
 #include "volume_fields.h"
 #include "volume_lines.h"
-#include "wide_text.h"
 #include "win/stdio.h"
 
 namespace {
