@@ -1,3 +1,5 @@
+#include <bit>
+#include <charconv>
 #include <clocale>
 #include <cmath>
 #include <csignal>
@@ -7,6 +9,8 @@
 #include <iterator>
 #include <fstream>
 #include <filesystem>
+#include <random>
+#include <sstream>
 
 #include <sys/resource.h>
 #include <sys/wait.h>
@@ -288,6 +292,64 @@ TEST_F(DxfTest, NumbersIgnoreTheProcessLocale) {
   EXPECT_EQ(line->startPoint(), AcGePoint3d(0.1, 0.2, 0.3));
   line->close();
   EXPECT_EQ(fileText(path).find(",5\n"), std::string::npos);
+}
+
+// Every real is written as the shortest text that reads back as the same
+// double, in the layout std::to_chars chooses, with a decimal point unless in
+// exponent form: typed and surveyed values near the origin and on the
+// national grid, computed values, whole numbers, tiny and huge ones.
+TEST_F(DxfTest, RealsAreTheShortestTextThatReadsBackTheSame) {
+  std::vector<double> values = {0.0, -0.0, 1.0, -2.5, 0.1, 0.3, 0.1 + 0.2, 1.0 / 3.0, 0.001, 0.0012, 0.0001, 1e-5,
+                                1e-9, 12.5, 75651.0625, 99999.0, 100000.0, 1e6, 1200000.0, 2500000.0, 3445123.456,
+                                5539000.001, 5600000.0000001, 9999999.99999999, 1e7, 32500000.125, 32512345.6789,
+                                3.25e10, 99999999999.9999, 1e11, 123456789012.345, 1e15, 1e16, 9007199254740993.0,
+                                123456789012345678.0, 1e20, 1e22, 1e23, 5e-324, 2.2250738585072014e-308,
+                                1.7976931348623157e308};
+  std::mt19937_64 random(7);
+  std::uniform_real_distribution<double> unit(0.0, 1.0);
+  for (int i = 0; i < 3000; ++i) {
+    // Decimals of up to ten places at both scales, and their neighbours.
+    const double scale = std::pow(10.0, i % 11);
+    for (double size : {1000.0, 3445000.0, 32500000.0}) {
+      const double typed = std::round(unit(random) * size * scale) / scale;
+      values.insert(values.end(), {typed, -typed, std::nextafter(typed, 0.0), std::nextafter(typed, 1e300)});
+    }
+    std::uint64_t bits = random();
+    double any;
+    std::memcpy(&any, &bits, sizeof any);
+    if (std::isfinite(any)) values.push_back(any);
+  }
+  auto* pl = new AcDbPolyline(unsigned(values.size()));
+  for (size_t i = 0; i < values.size(); ++i) pl->addVertexAt(unsigned(i), AcGePoint2d(values[i], 0.0));
+  const AcDbObjectId id = addToModelSpace(pl);
+  const std::string path = save(*db, "shortest_reals.dxf");
+
+  std::istringstream text(fileText(path));
+  std::string code, value;
+  while (std::getline(text, value) && value != "AcDbPolyline") {
+  }
+  size_t next = 0;
+  while (next < values.size() && std::getline(text, code) && std::getline(text, value)) {
+    if (code != " 10") continue;
+    char expected[64];
+    char* end = std::to_chars(expected, expected + sizeof expected, values[next]).ptr;
+    std::string want(expected, end);
+    if (want.find_first_of(".e") == std::string::npos) want += ".0";
+    ASSERT_EQ(value, want) << "vertex " << next;
+    ++next;
+  }
+  ASSERT_EQ(next, values.size());
+
+  AcDbDatabase loaded(false);
+  ASSERT_EQ(load(loaded, path), Acad::eOk);
+  auto* back = open<AcDbPolyline>(loaded, id);
+  ASSERT_EQ(back->numVerts(), values.size());
+  for (unsigned i = 0; i < values.size(); ++i) {
+    AcGePoint2d p;
+    back->getPointAt(i, p);
+    EXPECT_EQ(std::bit_cast<std::uint64_t>(p.x), std::bit_cast<std::uint64_t>(values[i])) << values[i];
+  }
+  back->close();
 }
 
 // A save is written beside the drawing and moved over it when complete: the

@@ -2,9 +2,11 @@
 #include "acad/dbcircle.h"
 #include "acad/dbline.h"
 #include "acad/dbpolyline.h"
+#include "shifted_runs.h"
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <memory>
 #include <vector>
@@ -310,3 +312,63 @@ TEST(CurveEntities, SplitExtendAreaAndReverse)
 }
 
 }  // namespace
+
+namespace {
+
+// A polyline's extents are the box of its vertices and arcs, no larger:
+// the box of many points along each arc, within what the sampling misses.
+TEST(CurveEntities, ExtentsHoldEachArcOfAPolylineTightly)
+{
+    struct Case {
+        const char* name;
+        std::vector<AcGePoint2d> points;
+        std::vector<double> bulges;
+        bool closed;
+    };
+    const std::vector<Case> cases = {
+        {"straight", {{0, 0}, {10, 3}, {4, 8}}, {}, false},
+        {"quarter arc counter-clockwise", {{10, 0}, {0, 10}}, {std::tan(kPi / 8)}, false},
+        {"quarter arc clockwise", {{10, 0}, {0, 10}}, {-std::tan(kPi / 8)}, false},
+        {"half circles both ways", {{0, 0}, {10, 0}, {10, 10}, {0, 10}}, {0, 1, -1, 0}, false},
+        {"three quarters of a circle", {{10, 0}, {0, -10}}, {std::tan(3 * kPi / 8)}, false},
+        {"flat arc across an axis", {{-3, 0.2}, {3, 0.2}}, {0.05}, false},
+        {"closed with its closing arc", {{0, 0}, {20, 0}, {20, 5}}, {0, 0, 0.7}, true},
+        {"a vertex alone", {{4, 4}}, {}, false},
+    };
+    vantor::test::ExpectTableSameWhenShifted<Case>(
+        cases, [](const Case& c) { return std::string(c.name); },
+        [](const Case& c, const AcGeVector3d& shift) {
+            std::vector<AcGePoint2d> moved;
+            for (const AcGePoint2d& p : c.points)
+                moved.emplace_back(p.x + shift.x, p.y + shift.y);
+            const auto pl = polyline(moved, c.bulges, c.closed);
+            AcDbExtents extents;
+            EXPECT_EQ(pl->getGeomExtents(extents), Acad::eOk);
+            AcDbExtents sampled;
+            double end = 0.0;
+            pl->getEndParam(end);
+            constexpr int kSteps = 4096;
+            for (int i = 0; i <= kSteps * std::max(1, int(std::ceil(end))); ++i) {
+                AcGePoint3d p;
+                if (pl->getPointAtParam(std::min(end, double(i) / kSteps), p) == Acad::eOk)
+                    sampled.addPoint(p);
+            }
+            // Samples 1/4096 of a segment apart miss at most r(1 - cos(pi/4096)) of an arc.
+            const double slack = 1e-5;
+            const AcGePoint3d low = extents.minPoint(), high = extents.maxPoint();
+            EXPECT_LE(low.x, sampled.minPoint().x + 1e-9 * std::fabs(low.x) + 1e-9);
+            EXPECT_LE(low.y, sampled.minPoint().y + 1e-9 * std::fabs(low.y) + 1e-9);
+            EXPECT_GE(high.x, sampled.maxPoint().x - 1e-9 * std::fabs(high.x) - 1e-9);
+            EXPECT_GE(high.y, sampled.maxPoint().y - 1e-9 * std::fabs(high.y) - 1e-9);
+            EXPECT_NEAR(low.x, sampled.minPoint().x, slack);
+            EXPECT_NEAR(low.y, sampled.minPoint().y, slack);
+            EXPECT_NEAR(high.x, sampled.maxPoint().x, slack);
+            EXPECT_NEAR(high.y, sampled.maxPoint().y, slack);
+            vantor::test::ShiftedResult result;
+            result.add(low);
+            result.add(high);
+            return result;
+        });
+}
+
+} // namespace

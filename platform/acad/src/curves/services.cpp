@@ -8,7 +8,9 @@
 #include "acad/dbpolyline.h"
 
 #include <algorithm>
+#include <cmath>
 #include <optional>
+#include <utility>
 
 namespace vantor::curves {
 
@@ -308,14 +310,23 @@ bool planPolylineExtents(const AcDbCurve* c, AcDbExtents& extents)
     const auto& data = pl->vertexData();
     const double z = pl->elevation();
     extents = AcDbExtents();
-    auto add = [&](const geom::Box2& box) {
-        extents.addPoint(AcGePoint3d(box.minX, box.minY, z));
-        extents.addPoint(AcGePoint3d(box.maxX, box.maxY, z));
-    };
+    // An arc's box is its ends' box widened by the circle's points straight
+    // left, right, below and above its centre that lie on the arc: those on
+    // the bulge's side of the chord. No angles: a save asks this of millions.
     auto segment = [&](size_t i, size_t j) {
-        add(geom::Segment::fromBulge(AcGePoint3d(data[i].x, data[i].y, z), AcGePoint3d(data[j].x, data[j].y, z),
-                                     data[i].bulge)
-                .box());
+        const double px = data[i].x, py = data[i].y, qx = data[j].x, qy = data[j].y, b = data[i].bulge;
+        extents.addPoint(AcGePoint3d(px, py, z));
+        extents.addPoint(AcGePoint3d(qx, qy, z));
+        if (b == 0.0 || (px == qx && py == qy))
+            return;
+        const double dx = qx - px, dy = qy - py;
+        const double offset = (1.0 - b * b) / (4.0 * b);
+        const double cx = (px + qx) / 2.0 - offset * dy, cy = (py + qy) / 2.0 + offset * dx;
+        const double r = std::hypot(dx, dy) * (1.0 + b * b) / (4.0 * std::abs(b));
+        for (const auto& [ex, ey] : {std::pair{cx + r, cy}, std::pair{cx - r, cy}, std::pair{cx, cy + r},
+                                    std::pair{cx, cy - r}})
+            if ((dx * (ey - py) - dy * (ex - px)) * b < 0.0)
+                extents.addPoint(AcGePoint3d(ex, ey, z));
     };
     const size_t n = data.size();
     if (n == 1)

@@ -68,11 +68,17 @@ void classRegistered(AcRxClass* cls) {
   const ACHAR* dxfName = cls->dxfName();
   if (!dxfName) return;
   const bool entity = cls->isDerivedFrom(AcDbEntity::desc());
+  // Classes register while large drawings are open: the walk looks at each
+  // class of object once.
+  ClassMemo isProxy([](const AcRxClass* c) {
+    return c->isDerivedFrom(AcDbProxyObject::desc()) || c->isDerivedFrom(AcDbProxyEntity::desc());
+  });
   for (AcDbDatabase* db : settledDatabases()) {
     auto& stubs = db->impl().stubs;
     // Filing in may add stubs (a layer the data name): walk by index.
     for (size_t i = 0; i < stubs.size(); ++i) {
       AcDbStub& s = stubs[i];
+      if (!s.object || !isProxy(s.object)) continue;
       const ACHAR* name = proxyName(s.object);
       if (!name || !iequals(name, dxfName) || !isClosed(s.object)) continue;
       std::wstring error;

@@ -10,6 +10,7 @@
 #include <string_view>
 #include <unordered_map>
 #include <unordered_set>
+#include <utility>
 #include <vector>
 
 #include "acad/dbdatabase.h"
@@ -205,9 +206,33 @@ T* peek(AcDbObjectId id) {
   if (!id.isValid()) return nullptr;
   return T::cast(id.stub()->object);
 }
+// A test of objects' classes asked of many objects in a row (a walk over a
+// drawing): objects of one class come in runs, so the answer for the last
+// class asked is kept.
+template <class Test>
+class ClassMemo {
+ public:
+  explicit ClassMemo(Test test) : m_test(std::move(test)) {}
+  bool operator()(const AcDbObject* obj) {
+    const AcRxClass* cls = obj->isA();
+    if (cls != m_class) {
+      m_class = cls;
+      m_value = m_test(cls);
+    }
+    return m_value;
+  }
+
+ private:
+  Test m_test;
+  const AcRxClass* m_class = nullptr;
+  bool m_value = false;
+};
 // Every database of the process, oldest first.
 std::vector<AcDbDatabase*>& liveDatabases();
-// Number formatting in the C locale, shortest round-trip form.
+// Number formatting in the C locale, shortest round-trip form, as std::to_chars
+// writes it, with a decimal point unless in exponent form ("1.0", "1e+20").
+constexpr size_t kRealTextSize = 48;
+char* formatReal(char* out, double v);  // out holds kRealTextSize chars
 std::string formatDouble(double v);
 std::wstring formatDoubleW(double v);
 bool parseDouble(std::string_view s, double& v);

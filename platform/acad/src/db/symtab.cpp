@@ -303,8 +303,9 @@ bool AcDbBlockTableRecord::isAnonymous() const {
 }
 
 bool AcDbBlockTableRecord::hasAttributeDefinitions() const {
-  return std::any_of(m_entities.begin(), m_entities.end(), [](AcDbObjectId id) {
-    return id.isValid() && !id.isErased() && AcDbAttributeDefinition::cast(id.stub()->object);
+  ClassMemo isDefinition([](const AcRxClass* c) { return c->isDerivedFrom(AcDbAttributeDefinition::desc()); });
+  return std::any_of(m_entities.begin(), m_entities.end(), [&](AcDbObjectId id) {
+    return id.isValid() && !id.isErased() && id.stub()->object && isDefinition(id.stub()->object);
   });
 }
 

@@ -14,20 +14,6 @@ ACHAR* heapCopy(const std::wstring& s) {
   return p;
 }
 
-std::string formatDouble(double v) {
-  char buf[32];
-  auto r = std::to_chars(buf, buf + sizeof buf, v);
-  std::string s(buf, r.ptr);
-  // DXF readers expect a decimal point in real values.
-  if (s.find_first_of(".eEn") == std::string::npos) s += ".0";
-  return s;
-}
-
-std::wstring formatDoubleW(double v) {
-  std::string s = formatDouble(v);
-  return std::wstring(s.begin(), s.end());
-}
-
 static std::string_view trim(std::string_view s) {
   while (!s.empty() && (s.front() == ' ' || s.front() == '\t')) s.remove_prefix(1);
   while (!s.empty() && (s.back() == ' ' || s.back() == '\t' || s.back() == '\r')) s.remove_suffix(1);

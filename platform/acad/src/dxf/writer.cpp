@@ -4,7 +4,10 @@
 #include <cmath>
 #include <cstdlib>
 #include <cstring>
+#include <memory>
+#include <optional>
 #include <system_error>
+#include <unordered_map>
 
 #include "../db/internal.h"
 #include "acad/dbdict.h"
@@ -20,10 +23,13 @@ using namespace vantor::db;
 namespace vantor::dxf {
 namespace {
 
-// Group-code/value lines into a buffered file.
+// Group-code/value lines into a buffered file. A save writes millions of
+// lines: they go straight into a fixed buffer, which goes to the file a chunk
+// at a time.
 class DxfWriter : public AcDbDxfFiler {
  public:
-  DxfWriter(AcDbDatabase* db, std::FILE* file) : m_db(db), m_file(file) { m_buf.reserve(kChunk + 4096); }
+  DxfWriter(AcDbDatabase* db, std::FILE* file)
+      : m_db(db), m_file(file), m_buf(new char[kChunk + kSlack]), m_pos(m_buf.get()) {}
   ~DxfWriter() override { flush(); }
 
   Acad::ErrorStatus filerStatus() const override { return m_status; }
@@ -34,35 +40,40 @@ class DxfWriter : public AcDbDxfFiler {
   Acad::ErrorStatus writeString(int c, const ACHAR* text) override {
     code(c);
     if (text) appendText(text);
-    m_buf += '\n';
+    *m_pos++ = '\n';
     return done();
   }
   Acad::ErrorStatus writeRawItem(int c, const std::wstring& value) override { return writeString(c, value.c_str()); }
   Acad::ErrorStatus writeInt16(int c, Adesk::Int16 v) override { return integer(c, v); }
   Acad::ErrorStatus writeInt32(int c, Adesk::Int32 v) override { return integer(c, v); }
   Acad::ErrorStatus writeInt64(int c, Adesk::Int64 v) override { return integer(c, v); }
-  Acad::ErrorStatus writeDouble(int c, double v, int) override {
+  Acad::ErrorStatus writeDouble(int c, double v, int = kDfltPrec) override {
     code(c);
     real(v);
-    m_buf += '\n';
     return done();
   }
-  Acad::ErrorStatus writePoint2d(int c, const AcGePoint2d& p, int) override {
+  Acad::ErrorStatus writePoint2d(int c, const AcGePoint2d& p, int = kDfltPrec) override {
     code(c);
     real(p.x);
-    m_buf += '\n';
     code(c + 10);
     real(p.y);
-    m_buf += '\n';
+    return done();
+  }
+  Acad::ErrorStatus writePoint3d(int c, const AcGePoint3d& p, int = kDfltPrec) override {
+    code(c);
+    real(p.x);
+    code(c + 10);
+    real(p.y);
+    code(c + 20);
+    real(p.z);
     return done();
   }
   Acad::ErrorStatus writeHandle(int c, const AcDbHandle& h) override {
     code(c);
-    char tmp[20];
-    h.getIntoAsciiBuffer(tmp, sizeof tmp);
-    if (c == 5) m_object = tmp;
-    m_buf += tmp;
-    m_buf += '\n';
+    h.getIntoAsciiBuffer(m_pos, 20);
+    m_pos += std::strlen(m_pos);
+    if (c == 5) m_object = h;
+    *m_pos++ = '\n';
     return done();
   }
   // References to objects that will not be filed are written as null.
@@ -71,82 +82,96 @@ class DxfWriter : public AcDbDxfFiler {
   }
 
   void flush() {
-    if (!m_buf.empty() && m_status == Acad::eOk &&
-        std::fwrite(m_buf.data(), 1, m_buf.size(), m_file) != m_buf.size())
+    const size_t size = size_t(m_pos - m_buf.get());
+    if (size && m_status == Acad::eOk && std::fwrite(m_buf.get(), 1, size, m_file) != size)
       m_status = Acad::eFileAccessErr;
-    m_buf.clear();
+    m_pos = m_buf.get();
   }
 
  private:
   static constexpr size_t kChunk = 1 << 20;
+  // Room past the chunk for one item of numbers (a point is at most three
+  // codes and three reals); text checks its own room.
+  static constexpr size_t kSlack = 4096;
 
   Acad::ErrorStatus done() {
-    if (m_buf.size() >= kChunk) flush();
+    if (size_t(m_pos - m_buf.get()) >= kChunk) flush();
     return m_status;
+  }
+  void room(size_t bytes) {
+    if (size_t(m_pos - m_buf.get()) + bytes > kChunk + kSlack) flush();
   }
   // Codes right-aligned in three columns, as DXF writers do.
   void code(int c) {
-    char tmp[16];
-    auto r = std::to_chars(tmp, tmp + sizeof tmp, c);
-    for (long pad = 3 - (r.ptr - tmp); pad > 0; --pad) m_buf += ' ';
-    m_buf.append(tmp, r.ptr);
-    m_buf += '\n';
+    if (c >= 0 && c < 1000) {
+      m_pos[0] = c >= 100 ? char('0' + c / 100) : ' ';
+      m_pos[1] = c >= 10 ? char('0' + c / 10 % 10) : ' ';
+      m_pos[2] = char('0' + c % 10);
+      m_pos[3] = '\n';
+      m_pos += 4;
+      return;
+    }
+    m_pos = std::to_chars(m_pos, m_pos + 16, c).ptr;
+    *m_pos++ = '\n';
   }
   template <class T>
   Acad::ErrorStatus integer(int c, T v) {
     code(c);
-    char tmp[24];
-    auto r = std::to_chars(tmp, tmp + sizeof tmp, v);
-    m_buf.append(tmp, r.ptr);
-    m_buf += '\n';
+    m_pos = std::to_chars(m_pos, m_pos + 24, v).ptr;
+    *m_pos++ = '\n';
     return done();
   }
   void real(double v) {
     // No reader takes NaN or infinity back: the save is refused, naming the object.
     if (!std::isfinite(v)) {
-      if (m_nonFinite.empty()) m_nonFinite = m_object.empty() ? std::string("the header") : "object " + m_object;
+      if (m_nonFinite.empty()) {
+        char handle[20] = "";
+        if (m_object) m_object->getIntoAsciiBuffer(handle, sizeof handle);
+        m_nonFinite = m_object ? std::string("object ") + handle : std::string("the header");
+      }
       v = 0.0;
       m_status = Acad::eInvalidInput;
     }
-    char tmp[32];
-    auto r = std::to_chars(tmp, tmp + sizeof tmp, v);
-    m_buf.append(tmp, r.ptr);
-    // A real keeps a decimal point so that readers do not take it for an integer.
-    if (!std::memchr(tmp, '.', size_t(r.ptr - tmp)) && !std::memchr(tmp, 'e', size_t(r.ptr - tmp)) &&
-        !std::memchr(tmp, 'n', size_t(r.ptr - tmp)))
-      m_buf += ".0";
+    m_pos = formatReal(m_pos, v);
+    *m_pos++ = '\n';
   }
   // Windows-1252; control characters as ^X and a caret as "^ ", as DXF escapes them.
   void appendText(const ACHAR* text) {
     for (const ACHAR* p = text; *p; ++p) {
-      ACHAR ch = *p;
+      room(16);
+      const ACHAR ch = *p;
       if (ch >= 0x20 && ch < 0x80 && ch != L'^') {
-        m_buf += char(ch);
+        *m_pos++ = char(ch);
       } else if (ch < 0x20) {
-        m_buf += '^';
-        m_buf += char(ch + 0x40);
+        *m_pos++ = '^';
+        *m_pos++ = char(ch + 0x40);
       } else if (ch == L'^') {
-        m_buf += "^ ";
+        *m_pos++ = '^';
+        *m_pos++ = ' ';
       } else {
-        m_buf += toCp1252(std::wstring_view(p, 1));
+        const std::string bytes = toCp1252(std::wstring_view(p, 1));
+        room(bytes.size() + 1);
+        std::memcpy(m_pos, bytes.data(), bytes.size());
+        m_pos += bytes.size();
       }
     }
   }
-
 
  public:
   // Where a number that is not finite was met (empty: none).
   const std::string& nonFinite() const { return m_nonFinite; }
 
  private:
-  std::string m_object, m_nonFinite;
+  std::optional<AcDbHandle> m_object;  // of the object being written
+  std::string m_nonFinite;
   AcDbDatabase* m_db;
   std::FILE* m_file;
-  std::string m_buf;
+  std::unique_ptr<char[]> m_buf;
+  char* m_pos;
   Acad::ErrorStatus m_status = Acad::eOk;
 };
 
-std::wstring dxfNameOf(const AcDbObject* obj) {
+const ACHAR* dxfNameOf(const AcDbObject* obj) {
   if (auto* p = AcDbProxyObject::cast(obj)) return p->originalDxfName();
   if (auto* p = AcDbProxyEntity::cast(obj)) return p->originalDxfName();
   const ACHAR* n = obj->isA()->dxfName();
@@ -163,7 +188,7 @@ void writeXData(DxfWriter& w, const AcDbObject* obj) {
 }
 
 void writeObject(DxfWriter& w, const AcDbObject* obj) {
-  w.writeString(0, dxfNameOf(obj).c_str());
+  w.writeString(0, dxfNameOf(obj));
   obj->dxfOutFields(&w);
   writeXData(w, obj);
 }
@@ -181,8 +206,9 @@ std::vector<const AcDbObject*> byHandle(AcDbDatabase& db, F&& keep) {
   return out;
 }
 
-bool filedAsObject(const AcDbObject* obj) {
-  return !AcDbEntity::cast(obj) && !AcDbSymbolTable::cast(obj) && !AcDbSymbolTableRecord::cast(obj);
+bool filedAsObject(const AcRxClass* cls) {
+  return !cls->isDerivedFrom(AcDbEntity::desc()) && !cls->isDerivedFrom(AcDbSymbolTable::desc()) &&
+         !cls->isDerivedFrom(AcDbSymbolTableRecord::desc());
 }
 
 std::wstring recordName(AcDbObjectId id, const ACHAR* fallback) {
@@ -240,15 +266,45 @@ void writeHeader(DxfWriter& w, AcDbDatabase& db) {
 
 void writeClasses(DxfWriter& w, AcDbDatabase& db) {
   auto& impl = db.impl();
-  // DXF names in use, in first-use order, with their instance counts.
+  // DXF names in use, in first-use order (by handle), each with its first
+  // object. Objects of one class share the name: a class is looked at once.
+  struct FirstUse {
+    Adesk::UInt64 handle;
+    const AcDbObject* object;
+  };
+  std::unordered_map<const AcRxClass*, FirstUse> byClass;
+  std::vector<FirstUse> proxies;
+  ClassMemo isProxy([](const AcRxClass* c) {
+    return c->isDerivedFrom(AcDbProxyObject::desc()) || c->isDerivedFrom(AcDbProxyEntity::desc());
+  });
+  const AcRxClass* lastClass = nullptr;
+  FirstUse* last = nullptr;
+  for (const auto& s : impl.stubs) {
+    const AcDbObject* obj = s.object;
+    if (!obj || obj->isErased()) continue;
+    const Adesk::UInt64 handle = obj->stub()->handle;
+    if (isProxy(obj)) {
+      proxies.push_back({handle, obj});
+      continue;
+    }
+    if (obj->isA() != lastClass) {
+      lastClass = obj->isA();
+      last = &byClass.try_emplace(lastClass, FirstUse{handle, obj}).first->second;
+    }
+    if (handle < last->handle) *last = {handle, obj};
+  }
+  std::vector<FirstUse> firsts = std::move(proxies);
+  for (const auto& [cls, first] : byClass)
+    if (!AcDbSymbolTable::cast(first.object)) firsts.push_back(first);
+  std::sort(firsts.begin(), firsts.end(), [](const FirstUse& a, const FirstUse& b) { return a.handle < b.handle; });
   std::vector<std::pair<std::wstring, const AcDbObject*>> used;
-  for (const AcDbObject* obj : byHandle(db, [](const AcDbObject* o) { return !AcDbSymbolTable::cast(o); })) {
-    std::wstring name = dxfNameOf(obj);
+  for (const FirstUse& first : firsts) {
+    std::wstring name = dxfNameOf(first.object);
     if (isFixedDxfName(name)) continue;
     bool seen = false;
     for (const auto& u : used)
       if (u.first == name) seen = true;
-    if (!seen) used.emplace_back(name, obj);
+    if (!seen) used.emplace_back(std::move(name), first.object);
   }
   w.writeString(0, L"SECTION");
   w.writeString(2, L"CLASSES");
@@ -300,10 +356,11 @@ void writeTables(DxfWriter& w, AcDbDatabase& db) {
   w.writeString(0, L"ENDSEC");
 }
 
-// An entity, and for a complex one its vertices or attributes and the closing SEQEND.
-void writeEntity(DxfWriter& w, AcDbDatabase& db, const AcDbObject* obj) {
+// An entity, and for a complex one its vertices or attributes and the closing
+// SEQEND; `mayBeComplex` says whether its class can own any.
+void writeEntity(DxfWriter& w, AcDbDatabase& db, const AcDbObject* obj, bool mayBeComplex) {
   writeObject(w, obj);
-  if (!isComplex(obj)) return;
+  if (!mayBeComplex || !isComplex(obj)) return;
   for (AcDbObjectId sub : subEntities(obj)) writeObject(w, sub.stub()->object);
   const auto* ent = AcDbEntity::cast(obj);
   w.writeString(0, L"SEQEND");
@@ -317,8 +374,12 @@ void writeEntity(DxfWriter& w, AcDbDatabase& db, const AcDbObject* obj) {
 }
 
 void writeEntities(DxfWriter& w, AcDbDatabase& db, const AcDbBlockTableRecord* block) {
+  ClassMemo mayBeComplex(classTakesSubEntities);
   for (AcDbObjectId id : block->entityIds())
-    if (id.isValid() && !id.isErased()) writeEntity(w, db, id.stub()->object);
+    if (id.isValid() && !id.isErased()) {
+      const AcDbObject* obj = id.stub()->object;
+      writeEntity(w, db, obj, mayBeComplex(obj));
+    }
 }
 
 // Complex entities keep the handle of their SEQEND from file to file; new ones get
@@ -328,8 +389,9 @@ void writeEntities(DxfWriter& w, AcDbDatabase& db, const AcDbBlockTableRecord* b
 void reserveSeqendHandles(AcDbDatabase& db) {
   auto& impl = db.impl();
   std::vector<const AcDbObject*> complex;
+  ClassMemo mayBeComplex(classTakesSubEntities);
   for (const auto& s : impl.stubs)
-    if (s.object && !s.object->isErased() && takesSubEntities(s.object)) complex.push_back(s.object);
+    if (s.object && !s.object->isErased() && mayBeComplex(s.object)) complex.push_back(s.object);
   for (const AcDbObject* obj : complex) {
     (void)subEntities(obj);
     const Adesk::UInt64 handle = obj->stub()->handle;
@@ -409,7 +471,7 @@ Acad::ErrorStatus writeDatabase(AcDbDatabase& db, std::FILE* file, std::wstring&
   w.writeString(2, L"OBJECTS");
   // The named-objects dictionary comes first: readers take it as the root.
   if (auto* nod = peek<AcDbDictionary>(db.namedObjectsDictionaryId())) writeObject(w, nod);
-  for (const AcDbObject* obj : byHandle(db, filedAsObject))
+  for (const AcDbObject* obj : byHandle(db, ClassMemo(filedAsObject)))
     if (obj->objectId() != db.namedObjectsDictionaryId()) writeObject(w, obj);
   w.writeString(0, L"ENDSEC");
   w.writeString(0, L"EOF");

@@ -32,8 +32,11 @@ bool isComplex(const AcDbObject* obj) {
   return ref && !subEntities(ref).empty();
 }
 
-bool takesSubEntities(const AcDbObject* obj) {
-  return AcDb2dPolyline::cast(obj) || AcDb3dPolyline::cast(obj) || AcDbBlockReference::cast(obj);
+bool takesSubEntities(const AcDbObject* obj) { return obj && classTakesSubEntities(obj->isA()); }
+
+bool classTakesSubEntities(const AcRxClass* cls) {
+  return cls && (cls->isDerivedFrom(AcDb2dPolyline::desc()) || cls->isDerivedFrom(AcDb3dPolyline::desc()) ||
+                 cls->isDerivedFrom(AcDbBlockReference::desc()));
 }
 
 std::vector<AcDbObjectId> allSubEntities(const AcDbObject* obj) {

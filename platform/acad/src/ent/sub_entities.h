@@ -13,6 +13,7 @@ namespace vantor::db {
 bool isComplex(const AcDbObject* obj);
 // True for the classes that can own sub-entities (polylines, block references).
 bool takesSubEntities(const AcDbObject* obj);
+bool classTakesSubEntities(const AcRxClass* cls);
 // Every sub-entity of a complex entity, erased ones too, in order.
 std::vector<AcDbObjectId> allSubEntities(const AcDbObject* obj);
 // The live sub-entities of a complex entity, in order.
