@@ -369,14 +369,31 @@ TEST_F(DxfTest, SaveReplacesTheDrawingOnlyWhenComplete) {
   EXPECT_EQ(std::distance(fs::directory_iterator(folder), fs::directory_iterator()), 1);
 
   // A disk that fills up part-way (a file size limit in a child process):
-  // the save fails and the older drawing is still there, whole.
-  { std::ofstream(drawing) << "older drawing"; }
-  EXPECT_EQ(vantor::test::runWithFileSizeLimit(
-                4096, [&] { return db->dxfOut(wide.c_str()) == Acad::eFileAccessErr ? 0 : 1; }),
-            0)
-      << "the failed save is reported";
-  EXPECT_EQ(fileText(drawing), "older drawing");
-  EXPECT_EQ(std::distance(fs::directory_iterator(folder), fs::directory_iterator()), 1);
+  // the save fails with the reason and the older drawing is still there,
+  // whole; in the first piece written, and in a later one of a drawing of
+  // many pieces while the rest is still being formatted.
+  for (int polylines : {0, 30000}) {
+    SCOPED_TRACE(polylines);
+    for (int i = 0; i < polylines; ++i) {
+      auto* pl = new AcDbPolyline(4);
+      for (unsigned v = 0; v < 4; ++v) pl->addVertexAt(v, AcGePoint2d(2500000.0 + i + v * 0.125, 5600000.0 + v * 0.3));
+      addToModelSpace(pl);
+    }
+    { std::ofstream(drawing) << "older drawing"; }
+    const rlim_t limit = polylines ? 3 << 20 : 4096;
+    EXPECT_EQ(vantor::test::runWithFileSizeLimit(limit,
+                                                 [&] {
+                                                   if (db->dxfOut(wide.c_str()) != Acad::eFileAccessErr) return 1;
+                                                   return std::wstring(db->lastDxfError()).find(L"too large") !=
+                                                                  std::wstring::npos
+                                                              ? 0
+                                                              : 2;
+                                                 }),
+              0)
+        << "the failed save is reported with its reason";
+    EXPECT_EQ(fileText(drawing), "older drawing");
+    EXPECT_EQ(std::distance(fs::directory_iterator(folder), fs::directory_iterator()), 1);
+  }
 
   const fs::path occupied = folder / "occupied.dxf";  // a folder stands where the drawing would go
   fs::create_directories(occupied / "inside");

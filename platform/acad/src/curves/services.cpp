@@ -309,32 +309,37 @@ bool planPolylineExtents(const AcDbCurve* c, AcDbExtents& extents)
         return false;
     const auto& data = pl->vertexData();
     const double z = pl->elevation();
-    extents = AcDbExtents();
+    double low[2] = {data[0].x, data[0].y}, high[2] = {data[0].x, data[0].y};
+    auto add = [&](double x, double y) {
+        low[0] = std::min(low[0], x);
+        low[1] = std::min(low[1], y);
+        high[0] = std::max(high[0], x);
+        high[1] = std::max(high[1], y);
+    };
+    for (const auto& v : data)
+        add(v.x, v.y);
     // An arc's box is its ends' box widened by the circle's points straight
     // left, right, below and above its centre that lie on the arc: those on
     // the bulge's side of the chord. No angles: a save asks this of millions.
-    auto segment = [&](size_t i, size_t j) {
+    auto arc = [&](size_t i, size_t j) {
         const double px = data[i].x, py = data[i].y, qx = data[j].x, qy = data[j].y, b = data[i].bulge;
-        extents.addPoint(AcGePoint3d(px, py, z));
-        extents.addPoint(AcGePoint3d(qx, qy, z));
         if (b == 0.0 || (px == qx && py == qy))
             return;
         const double dx = qx - px, dy = qy - py;
         const double offset = (1.0 - b * b) / (4.0 * b);
         const double cx = (px + qx) / 2.0 - offset * dy, cy = (py + qy) / 2.0 + offset * dx;
-        const double r = std::hypot(dx, dy) * (1.0 + b * b) / (4.0 * std::abs(b));
+        const double r = std::sqrt(dx * dx + dy * dy) * (1.0 + b * b) / (4.0 * std::abs(b));
         for (const auto& [ex, ey] : {std::pair{cx + r, cy}, std::pair{cx - r, cy}, std::pair{cx, cy + r},
                                     std::pair{cx, cy - r}})
             if ((dx * (ey - py) - dy * (ex - px)) * b < 0.0)
-                extents.addPoint(AcGePoint3d(ex, ey, z));
+                add(ex, ey);
     };
     const size_t n = data.size();
-    if (n == 1)
-        extents.addPoint(AcGePoint3d(data[0].x, data[0].y, z));
     for (size_t i = 0; i + 1 < n; ++i)
-        segment(i, i + 1);
+        arc(i, i + 1);
     if (pl->isClosed() && n >= 2)
-        segment(n - 1, 0);
+        arc(n - 1, 0);
+    extents = AcDbExtents(AcGePoint3d(low[0], low[1], z), AcGePoint3d(high[0], high[1], z));
     return true;
 }
 

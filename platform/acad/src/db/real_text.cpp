@@ -36,18 +36,23 @@ char* shortDecimal(char* out, double v, double size) {
   const std::uint64_t m = std::uint64_t(size * double(scale) + 0.5);
   if (double(m) / double(scale) != size) return nullptr;
   const std::uint64_t whole = m / scale;
-  std::uint32_t fraction = std::uint32_t(m % scale);
+  const std::uint32_t fraction = std::uint32_t(m % scale);
   if ((whole >= 100000 && fraction == 0) || (whole == 0 && fraction < scale / 1000)) return nullptr;
   char* point = out;
   if (v < 0) *point++ = '-';
   point = std::to_chars(point, point + 16, whole).ptr;
   *point = '.';
   char* end = point + 1;
-  for (std::uint32_t divisor = scale / 100; divisor >= 1; divisor /= 100) {
-    std::memcpy(end, kDigitPairs + 2 * (fraction / divisor), 2);
-    fraction %= divisor;
+  const auto pair = [&end](std::uint32_t two) {
+    std::memcpy(end, kDigitPairs + 2 * two, 2);
     end += 2;
+  };
+  if constexpr (Decimals == 8) {
+    pair(fraction / 1000000);
+    pair(fraction / 10000 % 100);
   }
+  pair(fraction / 100 % 100);
+  pair(fraction % 100);
   while (end[-1] == '0' && end - 2 > point) --end;  // one decimal stays: "5.0"
   return end;
 }

@@ -4,10 +4,13 @@
 #include <cmath>
 #include <cstdlib>
 #include <cstring>
+#include <future>
 #include <memory>
 #include <optional>
 #include <system_error>
 #include <unordered_map>
+
+#include <fcntl.h>
 
 #include "../db/internal.h"
 #include "acad/dbdict.h"
@@ -25,12 +28,18 @@ namespace {
 
 // Group-code/value lines into a buffered file. A save writes millions of
 // lines: they go straight into a fixed buffer, which goes to the file a chunk
-// at a time.
+// at a time. For a file on disk a thread of its own writes each chunk, so
+// that the kernel's copying and the disk's writing overlap the formatting of
+// the next.
 class DxfWriter : public AcDbDxfFiler {
  public:
   DxfWriter(AcDbDatabase* db, std::FILE* file)
-      : m_db(db), m_file(file), m_buf(new char[kChunk + kSlack]), m_pos(m_buf.get()) {}
-  ~DxfWriter() override { flush(); }
+      : m_db(db),
+        m_file(file),
+        m_background(::fileno(file) >= 0),
+        m_bufs{std::make_unique<char[]>(kChunk + kSlack), m_background ? std::make_unique<char[]>(kChunk + kSlack) : nullptr},
+        m_pos(m_bufs[0].get()) {}
+  ~DxfWriter() override { finish(); }
 
   Acad::ErrorStatus filerStatus() const override { return m_status; }
   void setFilerStatus(Acad::ErrorStatus es) override { m_status = es; }
@@ -81,12 +90,27 @@ class DxfWriter : public AcDbDxfFiler {
     return writeHandle(c, (id.isValid() && !id.isErased()) ? id.handle() : AcDbHandle());
   }
 
+  // Hands what is formatted to the file.
   void flush() {
-    const size_t size = size_t(m_pos - m_buf.get());
-    if (size && m_status == Acad::eOk && std::fwrite(m_buf.get(), 1, size, m_file) != size)
-      m_status = Acad::eFileAccessErr;
-    m_pos = m_buf.get();
+    const size_t size = size_t(m_pos - buffer());
+    if (size && m_status == Acad::eOk) {
+      if (m_background) {
+        settle();
+        if (m_status == Acad::eOk) m_pending = std::async(std::launch::async, writeChunk, m_file, buffer(), size);
+        m_current ^= 1;
+      } else {
+        failed(writeChunk(m_file, buffer(), size));
+      }
+    }
+    m_pos = buffer();
   }
+  // Everything formatted is in the file, or the write failed.
+  void finish() {
+    flush();
+    settle();
+  }
+  // Why the file took no more (an errno value; 0: no reason given).
+  int ioError() const { return m_ioError; }
 
  private:
   static constexpr size_t kChunk = 1 << 20;
@@ -94,12 +118,31 @@ class DxfWriter : public AcDbDxfFiler {
   // codes and three reals); text checks its own room.
   static constexpr size_t kSlack = 4096;
 
+  // Writes a chunk; answers 0 or why it failed. The disk is asked to start on
+  // it at once, so that the save's closing sync waits for the last chunks only.
+  static int writeChunk(std::FILE* file, const char* data, size_t size) {
+    errno = 0;
+    if (std::fwrite(data, 1, size, file) != size) return errno ? errno : EIO;
+    const int fd = ::fileno(file);
+    if (fd >= 0) ::sync_file_range(fd, 0, 0, SYNC_FILE_RANGE_WRITE);
+    return 0;
+  }
+  void failed(int error) {
+    if (error == 0) return;
+    m_status = Acad::eFileAccessErr;
+    if (!m_ioError) m_ioError = error;
+  }
+  // Waits for the chunk being written.
+  void settle() {
+    if (m_pending.valid()) failed(m_pending.get());
+  }
+  char* buffer() const { return m_bufs[m_current].get(); }
   Acad::ErrorStatus done() {
-    if (size_t(m_pos - m_buf.get()) >= kChunk) flush();
+    if (size_t(m_pos - buffer()) >= kChunk) flush();
     return m_status;
   }
   void room(size_t bytes) {
-    if (size_t(m_pos - m_buf.get()) + bytes > kChunk + kSlack) flush();
+    if (size_t(m_pos - buffer()) + bytes > kChunk + kSlack) flush();
   }
   // Codes right-aligned in three columns, as DXF writers do.
   void code(int c) {
@@ -166,8 +209,12 @@ class DxfWriter : public AcDbDxfFiler {
   std::string m_nonFinite;
   AcDbDatabase* m_db;
   std::FILE* m_file;
-  std::unique_ptr<char[]> m_buf;
+  bool m_background;
+  std::unique_ptr<char[]> m_bufs[2];  // one formatted into, one being written
+  int m_current = 0;
   char* m_pos;
+  std::future<int> m_pending;
+  int m_ioError = 0;
   Acad::ErrorStatus m_status = Acad::eOk;
 };
 
@@ -475,12 +522,12 @@ Acad::ErrorStatus writeDatabase(AcDbDatabase& db, std::FILE* file, std::wstring&
     if (obj->objectId() != db.namedObjectsDictionaryId()) writeObject(w, obj);
   w.writeString(0, L"ENDSEC");
   w.writeString(0, L"EOF");
-  errno = 0;
-  w.flush();
+  w.finish();
   if (!w.nonFinite().empty())
     error = vantor::win::Utf8ToWide(w.nonFinite()) + L" holds a number that is not finite (NaN or infinite)";
   else if (w.filerStatus() != Acad::eOk)
-    error = errno ? vantor::win::Utf8ToWide(std::generic_category().message(errno)) : L"the file takes no more";
+    error = w.ioError() ? vantor::win::Utf8ToWide(std::generic_category().message(w.ioError()))
+                        : L"the file takes no more";
   return w.filerStatus();
 }
 
