@@ -1,5 +1,6 @@
 #include "isy_block.h"
 
+#include "reb/record_number.h"
 #include "result_buffers.h"
 #include "xdata_xrecord.h"
 
@@ -10,6 +11,7 @@
 #include <cmath>
 #include <cwctype>
 #include <string>
+#include <string_view>
 
 namespace isybau {
 
@@ -46,20 +48,7 @@ bool IsPlainNumber(const CString& field)
 {
     CString text = field;
     text.Trim(L' ');
-    int k = 0;
-    const int n = text.GetLength();
-    if (k < n && (text[k] == L'+' || text[k] == L'-'))
-        ++k;
-    bool digits = false, point = false;
-    for (; k < n; ++k) {
-        if (text[k] >= L'0' && text[k] <= L'9')
-            digits = true;
-        else if (text[k] == L'.' && !point)
-            point = true;
-        else
-            return false;
-    }
-    return digits;
+    return reb::IsNumberWord(std::wstring_view(text.GetString(), static_cast<size_t>(text.GetLength())));
 }
 
 double LeadingDouble(const wchar_t* text)
