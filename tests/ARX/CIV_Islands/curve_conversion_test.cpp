@@ -12,6 +12,8 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <memory>
+#include <vector>
 #include <numbers>
 
 namespace {
@@ -75,6 +77,40 @@ TEST_F(CurveConversion, OldStylePolylinesInTheDrawing)
     EXPECT_EQ(from3d->vertexData()[1].x, 5.0);
 }
 
+// An edit erases vertices and adds new ones: the erased are no part of the
+// shape. A vertex that cannot be read (held open for writing) leaves no shape
+// at all rather than one with a corner missing.
+TEST_F(CurveConversion, ErasedVerticesAreLeftOutAndAnUnreadableOneRefusesTheShape)
+{
+    AcGePoint3dArray points;
+    for (double x : {0.0, 5.0, 10.0})
+        points.append({2500000 + x, 5600000 + x * x, 0});
+    const AcDbObjectId ids[] = {Add(new AcDb2dPolyline(AcDb::k2dSimplePoly, points, 0.0, false)),
+                                Add(new AcDb3dPolyline(AcDb::k3dSimplePoly, points, false))};
+    for (const AcDbObjectId id : ids) {
+        std::vector<AcDbObjectId> vertices;
+        {
+            const auto polyline = Opened(id);
+            std::unique_ptr<AcDbObjectIterator> it(AcDb2dPolyline::cast(polyline.get())
+                                                       ? AcDb2dPolyline::cast(polyline.get())->vertexIterator()
+                                                       : AcDb3dPolyline::cast(polyline.get())->vertexIterator());
+            for (it->start(); !it->done(); it->step())
+                vertices.push_back(it->objectId());
+        }
+        ASSERT_EQ(vertices.size(), 3u);
+        AcDbEntity* vertex = nullptr;
+        ASSERT_EQ(acdbOpenObject(vertex, vertices[1], AcDb::kForWrite), Acad::eOk);
+        EXPECT_FALSE(Convert(Opened(id).get())) << "a vertex held open for writing";
+        vertex->erase();
+        vertex->close();
+        const auto shape = Convert(Opened(id).get());
+        ASSERT_TRUE(shape);
+        ASSERT_EQ(shape->numVerts(), 2u);
+        EXPECT_EQ(shape->vertexData()[1].x, 2500010.0);
+        EXPECT_EQ(shape->vertexData()[1].y, 5600100.0);
+    }
+}
+
 TEST_F(CurveConversion, LinesAndArcs)
 {
     AcDbLine line(AcGePoint3d(1, 2, 3), AcGePoint3d(4, 6, 3));
@@ -85,22 +121,35 @@ TEST_F(CurveConversion, LinesAndArcs)
     EXPECT_EQ(fromLine->vertexData()[0].bulge, 0.0);
 
     struct Case {
-        double a0, a1, bulge;
+        double a0, a1;
+        AcGeVector3d normal;
+        AcGePoint3d centre;
+        double bulge;
     };
+    const AcGePoint3d near(5, 5, 0), grid(2500105, 5600205, 0);
     const Case cases[] = {
-        {350 * kPi / 180, 10 * kPi / 180, std::tan(5 * kPi / 180)},
-        {0, kPi, 1.0},
-        {kPi / 2, 0, std::tan(1.5 * kPi / 4)},  // three quarters counter-clockwise
+        {350 * kPi / 180, 10 * kPi / 180, AcGeVector3d::kZAxis, near, std::tan(5 * kPi / 180)},
+        {0, kPi, AcGeVector3d::kZAxis, near, 1.0},
+        {kPi / 2, 0, AcGeVector3d::kZAxis, near, std::tan(1.5 * kPi / 4)},  // three quarters counter-clockwise
+        // Seen from below (a mirrored arc) it runs clockwise in the plan.
+        {0, kPi / 2, -AcGeVector3d::kZAxis, near, -std::tan(kPi / 8)},
+        {0, kPi / 2, -AcGeVector3d::kZAxis, grid, -std::tan(kPi / 8)},
+        {350 * kPi / 180, 10 * kPi / 180, AcGeVector3d::kZAxis, grid, std::tan(5 * kPi / 180)},
     };
     for (const Case& c : cases) {
-        AcDbArc arc(AcGePoint3d(5, 5, 0), 10, c.a0, c.a1);
+        AcDbArc arc(c.centre, c.normal, 10, c.a0, c.a1);
         const auto p = Convert(&arc);
         ASSERT_TRUE(p);
         ASSERT_EQ(p->numVerts(), 2u);
         EXPECT_NEAR(p->vertexData()[0].bulge, c.bulge, 1e-12);
         EXPECT_EQ(p->vertexData()[1].bulge, 0.0);
-        EXPECT_NEAR(p->vertexData()[0].x, 5 + 10 * std::cos(c.a0), 1e-12);
-        EXPECT_NEAR(p->vertexData()[1].y, 5 + 10 * std::sin(c.a1), 1e-12);
+        AcGePoint3d start, end;
+        arc.getStartPoint(start);
+        arc.getEndPoint(end);
+        EXPECT_NEAR(p->vertexData()[0].x, start.x, 1e-6);
+        EXPECT_NEAR(p->vertexData()[0].y, start.y, 1e-6);
+        EXPECT_NEAR(p->vertexData()[1].x, end.x, 1e-6);
+        EXPECT_NEAR(p->vertexData()[1].y, end.y, 1e-6);
     }
 }
 

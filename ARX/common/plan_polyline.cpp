@@ -1,0 +1,215 @@
+#include "plan_polyline.h"
+
+#include <cmath>
+#include <cwchar>
+#include <numbers>
+
+#include "acad/db2dpolyline.h"
+#include "acad/db3dpolyline.h"
+#include "acad/dbarc.h"
+#include "acad/dbline.h"
+#include "acad/dbvertex.h"
+#include "acad/rxobject.h"
+#include "civ_lib.h"
+#include "civil/aecc_alignments.h"
+#include "civil/aecc_feature_lines.h"
+#include "civil/aecc_interfaces.h"
+#include "civil/aecc_object.h"
+#include "win/atlcom.h"
+
+namespace {
+
+using Owned = std::unique_ptr<AcDbPolyline>;
+
+void Add(AcDbPolyline& polyline, double x, double y, double bulge)
+{
+    polyline.addVertexAt(polyline.numVerts(), AcGePoint2d(x, y), bulge, -1.0, -1.0);
+}
+
+Owned FromPolyline(const AcDbPolyline& source)
+{
+    auto out = std::make_unique<AcDbPolyline>(source.numVerts());
+    for (const AcDbPolyline::Vertex& v : source.vertexData())
+        Add(*out, v.x, v.y, v.bulge);
+    out->setElevation(source.elevation());
+    out->setClosed(source.isClosed());
+    return out;
+}
+
+// Inside a drawing a vertex is opened by its id; outside one the polyline
+// holds it and the iterator hands it out directly.
+template <class VertexT, class PolylineT>
+VertexT* OpenVertex(const PolylineT& source, AcDbObjectIterator& it, bool& opened)
+{
+    opened = false;
+    const AcDbObjectId id = it.objectId();
+    if (id.isNull())
+        return VertexT::cast(it.entity());
+    VertexT* vertex = nullptr;
+    if (source.openVertex(vertex, id, AcDb::kForRead) != Acad::eOk)
+        return nullptr;
+    opened = true;
+    return vertex;
+}
+
+Owned From2dPolyline(const AcDb2dPolyline& source)
+{
+    std::unique_ptr<AcDbObjectIterator> it(source.vertexIterator());
+    if (!it)
+        return nullptr;
+    auto out = std::make_unique<AcDbPolyline>();
+    for (it->start(); !it->done(); it->step()) {
+        if (it->objectId().isErased())
+            continue;  // an edit's erased vertices are no part of the shape
+        bool opened = false;
+        AcDb2dVertex* vertex = OpenVertex<AcDb2dVertex>(source, *it, opened);
+        if (!vertex)
+            return nullptr;  // a shape with a vertex left out would be wrong
+        Add(*out, vertex->position().x, vertex->position().y, vertex->bulge());
+        if (opened)
+            vertex->close();
+    }
+    out->setElevation(source.elevation());
+    out->setClosed(source.isClosed());
+    return out;
+}
+
+Owned From3dPolyline(const AcDb3dPolyline& source)
+{
+    std::unique_ptr<AcDbObjectIterator> it(source.vertexIterator());
+    if (!it)
+        return nullptr;
+    auto out = std::make_unique<AcDbPolyline>();
+    for (it->start(); !it->done(); it->step()) {
+        if (it->objectId().isErased())
+            continue;  // an edit's erased vertices are no part of the shape
+        bool opened = false;
+        AcDb3dPolylineVertex* vertex = OpenVertex<AcDb3dPolylineVertex>(source, *it, opened);
+        if (!vertex)
+            return nullptr;
+        Add(*out, vertex->position().x, vertex->position().y, 0.0);
+        if (opened)
+            vertex->close();
+    }
+    out->setClosed(source.isClosed());
+    return out;
+}
+
+Owned FromLine(const AcDbLine& line)
+{
+    auto out = std::make_unique<AcDbPolyline>(2);
+    Add(*out, line.startPoint().x, line.startPoint().y, 0.0);
+    Add(*out, line.endPoint().x, line.endPoint().y, 0.0);
+    return out;
+}
+
+// The arc's ends in world coordinates; an arc seen from below (normal -Z)
+// runs clockwise in the plan, so its bulge turns negative.
+Owned FromArc(const AcDbArc& arc)
+{
+    AcGePoint3d start, end;
+    if (arc.getStartPoint(start) != Acad::eOk || arc.getEndPoint(end) != Acad::eOk)
+        return nullptr;
+    double sweep = std::fmod(arc.endAngle() - arc.startAngle(), 2.0 * std::numbers::pi);
+    if (sweep < 0.0)
+        sweep += 2.0 * std::numbers::pi;
+    const double sense = arc.normal().z < 0.0 ? -1.0 : 1.0;
+    auto out = std::make_unique<AcDbPolyline>(2);
+    Add(*out, start.x, start.y, sense * std::tan(sweep / 4.0));
+    Add(*out, end.x, end.y, 0.0);
+    return out;
+}
+
+// The civil object of a drawing entity through the connection's document;
+// the connection is given back on every path.
+template <class Interface, class Read>
+Owned ThroughCivil(const AcDbEntity& entity, Read read)
+{
+    IAeccDocument* document = nullptr;
+    if (kelua_c3d_getAeccObject(&document, nullptr) != 1)
+        return nullptr;
+    Owned result;
+    CComPtr<IDispatch> object;
+    if (document != nullptr && SUCCEEDED(document->ObjectIdToObject(entity.objectId().asOldId(), &object)) &&
+        object) {
+        CComPtr<Interface> civil;
+        if (SUCCEEDED(object->QueryInterface(__uuidof(Interface), reinterpret_cast<void**>(&civil))) && civil)
+            result = read(*civil);
+    }
+    kelua_c3d_releaseAeccObject();
+    return result;
+}
+
+Owned FromAlignment(IAeccAlignment& alignment)
+{
+    CComPtr<IAcadLWPolyline> traced;
+    if (FAILED(alignment.GetPolyline(&traced)) || !traced)
+        return nullptr;
+    auto out = std::make_unique<AcDbPolyline>();
+    VARIANT coordinates;
+    VariantInit(&coordinates);
+    if (SUCCEEDED(traced->get_Coordinates(&coordinates)) && (coordinates.vt & VT_ARRAY) &&
+        coordinates.parray != nullptr) {
+        LONG lower = 0, upper = -1;
+        SafeArrayGetLBound(coordinates.parray, 1, &lower);
+        SafeArrayGetUBound(coordinates.parray, 1, &upper);
+        const LONG size = upper - lower + 1;
+        double* values = nullptr;
+        if (size >= 2 && SUCCEEDED(SafeArrayAccessData(coordinates.parray, reinterpret_cast<void**>(&values)))) {
+            for (LONG i = 0; 2 * i + 1 < size; ++i) {
+                double bulge = 0.0;
+                traced->GetBulge(i, &bulge);
+                Add(*out, values[2 * i], values[2 * i + 1], bulge);
+            }
+            SafeArrayUnaccessData(coordinates.parray);
+        }
+    }
+    VariantClear(&coordinates);
+    // The trace was added to the drawing only to be read here.
+    traced->Delete();
+    if (out->numVerts() == 0)
+        return nullptr;
+    return out;
+}
+
+Owned FromFeatureLine(IAeccFeatureLine& featureLine)
+{
+    AcGePoint3dArray points;
+    AcArray<double> bulges;
+    kelua_c3d_getflineptsp(&featureLine, &points, &bulges);
+    if (points.isEmpty())
+        return nullptr;
+    auto out = std::make_unique<AcDbPolyline>();
+    for (int i = 0; i < points.length(); ++i)
+        Add(*out, points[i].x, points[i].y, i < bulges.length() ? bulges[i] : 0.0);
+    return out;
+}
+
+bool HasDxfName(const AcDbEntity& entity, const wchar_t* name)
+{
+    const ACHAR* dxf = entity.isA() != nullptr ? entity.isA()->dxfName() : nullptr;
+    return dxf != nullptr && std::wcscmp(dxf, name) == 0;
+}
+
+}  // namespace
+
+std::unique_ptr<AcDbPolyline> PlanPolylineOf(const AcDbEntity* entity)
+{
+    if (entity == nullptr)
+        return nullptr;
+    if (auto* p = AcDbPolyline::cast(entity))
+        return FromPolyline(*p);
+    if (auto* p2 = AcDb2dPolyline::cast(entity))
+        return From2dPolyline(*p2);
+    if (auto* p3 = AcDb3dPolyline::cast(entity))
+        return From3dPolyline(*p3);
+    if (auto* line = AcDbLine::cast(entity))
+        return FromLine(*line);
+    if (auto* arc = AcDbArc::cast(entity))
+        return FromArc(*arc);
+    if (HasDxfName(*entity, L"AECC_ALIGNMENT"))
+        return ThroughCivil<IAeccAlignment>(*entity, FromAlignment);
+    if (HasDxfName(*entity, L"AECC_FEATURE_LINE"))
+        return ThroughCivil<IAeccFeatureLine>(*entity, FromFeatureLine);
+    return nullptr;
+}

@@ -1,0 +1,15 @@
+#pragma once
+// A curve a user picks as a road axis, an edge or an island outline
+// (lightweight, 2D and 3D polylines, lines, arcs, civil alignments and
+// feature lines) as a new lightweight polyline in the plan, arcs kept as
+// bulges. Modules that use it link CIV_LIB: alignments and feature lines are
+// read through its civil connection, held only during the call.
+
+#include <memory>
+
+#include "acad/dbentity.h"
+#include "acad/dbpolyline.h"
+
+// Null for other kinds of entity, and for a polyline a vertex of which
+// cannot be read. The entity is only read.
+std::unique_ptr<AcDbPolyline> PlanPolylineOf(const AcDbEntity* entity);
