@@ -1,6 +1,7 @@
 #include <cmath>
 #include <charconv>
 #include <cstdio>
+#include <cstdint>
 #include <cstdlib>
 #include <cstring>
 
@@ -20,10 +21,38 @@ static std::string_view trim(std::string_view s) {
   return s;
 }
 
+// A decimal of at most 15 digits is m / 10^k with both exact as doubles: one
+// correctly rounded division gives what std::from_chars gives. Drawings are
+// mostly such numbers; false for anything else.
+static bool parseShortDecimal(std::string_view s, double& v) {
+  static constexpr double kPow10[] = {1e0, 1e1, 1e2, 1e3, 1e4,  1e5,  1e6,  1e7,
+                                      1e8, 1e9, 1e10, 1e11, 1e12, 1e13, 1e14, 1e15};
+  size_t i = s.front() == '-' ? 1 : 0;
+  std::uint64_t m = 0;
+  int digits = 0, decimals = -1;
+  for (; i < s.size(); ++i) {
+    const char c = s[i];
+    if (c >= '0' && c <= '9') {
+      m = m * 10 + std::uint64_t(c - '0');
+      ++digits;
+      if (decimals >= 0) ++decimals;
+    } else if (c == '.' && decimals < 0) {
+      decimals = 0;
+    } else {
+      return false;
+    }
+  }
+  if (digits == 0 || digits > 15) return false;
+  const double size = double(m) / kPow10[decimals > 0 ? decimals : 0];
+  v = s.front() == '-' ? -size : size;
+  return true;
+}
+
 bool parseDouble(std::string_view s, double& v) {
   s = trim(s);
   if (!s.empty() && s.front() == '+') s.remove_prefix(1);
   if (s.empty()) return false;
+  if (parseShortDecimal(s, v)) return true;
   double parsed = 0.0;
   auto r = std::from_chars(s.data(), s.data() + s.size(), parsed);
   // NaN and infinity are no values of a drawing: whatever took them would spread them.
