@@ -1,36 +1,14 @@
 #include "exchange_dialog.h"
 
-#include <vector>
-
 #include "acad/dbsymtb.h"
 #include "checked_format.h"
 #include "combo_width.h"
+#include "face_bitmap.h"
 #include "help_path.h"
 #include "message_table.h"
 #include "reb_file_fields.h"
 
 namespace civreb {
-
-namespace {
-
-constexpr DWORD kPixelBytes = 2048;
-
-void ReplaceWhite(CBitmap& bitmap)
-{
-    const COLORREF face = GetSysColor(COLOR_BTNFACE);
-    std::vector<BYTE> bytes(kPixelBytes, 0);
-    const DWORD read = bitmap.GetBitmapBits(kPixelBytes, bytes.data());
-    for (DWORD i = 0; i + 3 < read; i += 4)
-        if (bytes[i] == 255 && bytes[i + 1] == 255 && bytes[i + 2] == 255) {
-            bytes[i] = GetBValue(face);
-            bytes[i + 1] = GetGValue(face);
-            bytes[i + 2] = GetRValue(face);
-        }
-    if (read > 0)
-        bitmap.SetBitmapBits(read, bytes.data());
-}
-
-}  // namespace
 
 CString ExchangeDialog::MessageText(int message) { return GetMessageText(message); }
 
@@ -41,7 +19,7 @@ void ExchangeDialog::LoadBitmaps(std::initializer_list<const wchar_t*> names)
         CBitmap& bitmap = m_bitmaps[slot++];
         bitmap.DeleteObject();
         if (bitmap.LoadBitmap(name))
-            ReplaceWhite(bitmap);
+            ReplaceWhiteWithButtonFace(bitmap);
     }
 }
 

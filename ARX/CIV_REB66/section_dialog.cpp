@@ -1,33 +1,11 @@
 #include "section_dialog.h"
 
-#include <vector>
-
+#include "face_bitmap.h"
 #include "help_path.h"
 #include "message_table.h"
 #include "tool_tip_relay.h"
 
 namespace civreb66 {
-
-namespace {
-
-constexpr DWORD kPixelBytes = 2048;
-
-void WhitenToFace(CBitmap& bitmap)
-{
-    const COLORREF face = GetSysColor(COLOR_BTNFACE);
-    std::vector<BYTE> bytes(kPixelBytes, 0);
-    const DWORD read = bitmap.GetBitmapBits(kPixelBytes, bytes.data());
-    for (DWORD i = 0; i + 3 < read; i += 4)
-        if (bytes[i] == 255 && bytes[i + 1] == 255 && bytes[i + 2] == 255) {
-            bytes[i] = GetBValue(face);
-            bytes[i + 1] = GetGValue(face);
-            bytes[i + 2] = GetRValue(face);
-        }
-    if (read > 0)
-        bitmap.SetBitmapBits(read, bytes.data());
-}
-
-}  // namespace
 
 void SectionDialog::LoadBitmaps(std::initializer_list<const wchar_t*> names)
 {
@@ -36,7 +14,7 @@ void SectionDialog::LoadBitmaps(std::initializer_list<const wchar_t*> names)
         CBitmap& bitmap = m_bitmaps[slot++];
         bitmap.DeleteObject();
         if (bitmap.LoadBitmap(name))
-            WhitenToFace(bitmap);
+            ReplaceWhiteWithButtonFace(bitmap);
     }
 }
 
