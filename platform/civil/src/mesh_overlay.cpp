@@ -155,19 +155,15 @@ struct Corner {
 // with their places), counter-clockwise; none when their interiors do not
 // meet. They are the corners of each inside the other and the crossings of
 // their edges, all decided by exact orientation, so that neighbouring
-// pieces agree on them.
+// pieces agree on them. inA[i][j]: side of b's edge j that a's corner i is
+// on; inB[j][i]: side of a's edge i that b's corner j is on.
 int overlapCorners(const Point3 (&a)[3], const std::uint32_t (&pa)[3], const Point3 (&b)[3],
-                   const std::uint32_t (&pb)[3], const int (&inB)[3][3], Corner (&out)[12])
+                   const std::uint32_t (&pb)[3], const int (&inA)[3][3], const int (&inB)[3][3], Corner (&out)[12])
 {
-    int inA[3][3]; // inA[i][j]: side of b's edge j that a's corner i is on
-    for (int j = 0; j < 3; ++j) {
-        for (int i = 0; i < 3; ++i)
-            inA[i][j] = tin::orientation(b[j], b[(j + 1) % 3], a[i]);
-        // An edge of either with the other wholly on or outside it separates them.
+    // An edge of either with the other wholly on or outside it separates them.
+    for (int j = 0; j < 3; ++j)
         if (inA[0][j] <= 0 && inA[1][j] <= 0 && inA[2][j] <= 0)
             return 0;
-    }
-    // inB[j][i]: side of a's edge i that b's corner j is on
     for (int i = 0; i < 3; ++i)
         if (inB[0][i] <= 0 && inB[1][i] <= 0 && inB[2][i] <= 0)
             return 0;
@@ -182,8 +178,17 @@ int overlapCorners(const Point3 (&a)[3], const std::uint32_t (&pa)[3], const Poi
             out[n++] = {b[j], pb[j], 0, 0};
     for (int i = 0; i < 3; ++i)
         for (int j = 0; j < 3; ++j)
-            if (inA[i][j] * inA[(i + 1) % 3][j] < 0 && inB[j][i] * inB[(j + 1) % 3][i] < 0)
-                out[n++] = {crossing(a[i], a[(i + 1) % 3], b[j], b[(j + 1) % 3]), noIndex, i, j};
+            if (inA[i][j] * inA[(i + 1) % 3][j] < 0 && inB[j][i] * inB[(j + 1) % 3][i] < 0) {
+                const Point3 at = crossing(a[i], a[(i + 1) % 3], b[j], b[(j + 1) % 3]);
+                // A crossing next to an end of either edge can round onto
+                // it: then it is that place, or there would be two there.
+                std::uint32_t place = noIndex;
+                for (const auto& [p, q] : {std::pair{a[i], pa[i]}, std::pair{a[(i + 1) % 3], pa[(i + 1) % 3]},
+                                           std::pair{b[j], pb[j]}, std::pair{b[(j + 1) % 3], pb[(j + 1) % 3]}})
+                    if (p.x == at.x && p.y == at.y)
+                        place = q;
+                out[n++] = {at, place, i, j};
+            }
 
     // Counter-clockwise around the lowest corner (the overlap is convex).
     int low = 0;
@@ -207,6 +212,82 @@ int overlapCorners(const Point3 (&a)[3], const std::uint32_t (&pa)[3], const Poi
 std::uint64_t edgeKey(std::uint32_t u, std::uint32_t v)
 {
     return u < v ? std::uint64_t(u) << 32 | v : std::uint64_t(v) << 32 | u;
+}
+
+// Corners and places of a triangle of the second mesh in one cache line:
+// the triangles met lie scattered over the mesh's arrays.
+struct alignas(64) Other {
+    double x[3], y[3];
+    std::uint32_t place[3];
+};
+
+constexpr std::uint32_t noNeighbour = noIndex;
+
+// For each edge of each triangle of `others` (edge c from corner c to c + 1):
+// 3 * t + c' of the edge of the triangle t on its other side, noNeighbour
+// where it has none. Edges that more than two triangles share, or two on
+// the same side, count as having none: only a plain mesh is walked across.
+std::vector<std::array<std::uint32_t, 3>> neighbours(const std::vector<Other>& others, std::uint32_t placeCount)
+{
+    std::vector<std::uint32_t> start(placeCount + 1, 0);
+    for (const Other& o : others)
+        for (std::uint32_t p : o.place)
+            ++start[p + 1];
+    for (std::size_t i = 1; i < start.size(); ++i)
+        start[i] += start[i - 1];
+    std::vector<std::uint32_t> around(start.back());
+    {
+        std::vector<std::uint32_t> fill(start.begin(), start.end() - 1);
+        for (std::uint32_t t = 0; t < others.size(); ++t)
+            for (std::uint32_t p : others[t].place)
+                around[fill[p]++] = t;
+    }
+    std::vector<std::array<std::uint32_t, 3>> across(others.size());
+    for (std::uint32_t t = 0; t < others.size(); ++t)
+        for (int c = 0; c < 3; ++c) {
+            const std::uint32_t u = others[t].place[c], v = others[t].place[(c + 1) % 3];
+            std::uint32_t found = noNeighbour;
+            int sharing = 0;
+            for (std::uint32_t k = start[u]; k < start[u + 1]; ++k) {
+                const std::uint32_t s = around[k];
+                if (s == t)
+                    continue;
+                const std::uint32_t(&q)[3] = others[s].place;
+                for (int m = 0; m < 3; ++m)
+                    if ((q[m] == u && q[(m + 1) % 3] == v) || (q[m] == v && q[(m + 1) % 3] == u)) {
+                        ++sharing;
+                        found = q[m] == v ? 3 * s + m : noNeighbour;
+                    }
+            }
+            across[t][c] = sharing == 1 ? found : noNeighbour;
+        }
+    return across;
+}
+
+// Whether the triangles cover the plan at most once around every corner:
+// the direction +x from a corner lies in exactly one of its triangles
+// where it has triangles all round, in at most one on the mesh's border.
+// (Read with exact comparisons: in triangle v, p, q counter-clockwise it
+// is p.y <= v.y < q.y.)
+bool coversOnce(const std::vector<Other>& others, const std::vector<std::array<std::uint32_t, 3>>& across,
+                std::uint32_t placeCount)
+{
+    std::vector<std::uint8_t> turns(placeCount, 0), border(placeCount, 0);
+    for (std::size_t t = 0; t < others.size(); ++t) {
+        const Other& o = others[t];
+        for (int c = 0; c < 3; ++c) {
+            const int p = (c + 1) % 3, q = (c + 2) % 3;
+            if (o.y[p] <= o.y[c] && o.y[c] < o.y[q] && ++turns[o.place[c]] > 1)
+                return false;
+            if (across[t][c] == noNeighbour)
+                border[o.place[c]] = border[o.place[p]] = 1;
+        }
+    }
+    for (const Other& o : others)
+        for (std::uint32_t p : o.place)
+            if (turns[p] != 1 && !border[p])
+                return false;
+    return true;
 }
 
 } // namespace
@@ -233,14 +314,6 @@ MeshOverlay overlayMeshes(const tin::Mesh& first, const tin::Mesh& second)
     };
     std::vector<Made> madeHere;
 
-    // Each triangle of the second is met once per triangle of the first. Its
-    // corners and places in one cache line: the triangles met lie scattered
-    // over the mesh's arrays.
-    std::vector<std::uint32_t> lastMet(second.triangles.size(), noIndex);
-    struct alignas(64) Other {
-        double x[3], y[3];
-        std::uint32_t place[3];
-    };
     std::vector<Other> others(second.triangles.size());
     for (std::size_t k = 0; k < others.size(); ++k)
         for (int c = 0; c < 3; ++c) {
@@ -249,6 +322,14 @@ MeshOverlay overlayMeshes(const tin::Mesh& first, const tin::Mesh& second)
             others[k].y[c] = second.vertices[v].y;
             others[k].place[c] = places.ofSecond[v];
         }
+    const std::vector<std::array<std::uint32_t, 3>> across = neighbours(others, places.count);
+    // The triangles of the second that a triangle of the first overlaps are
+    // found by walking from one of them across the edges that pass through
+    // its inside; that finds them all where the second covers the plan once.
+    const bool walkable = coversOnce(others, across, places.count);
+
+    // Each triangle of the second is met once per triangle of the first.
+    std::vector<std::uint32_t> lastMet(second.triangles.size(), noIndex);
     // A corner of the second belongs to several triangles met: its sides
     // of the first's edges are worked out once per triangle of the first.
     struct Sides {
@@ -256,27 +337,33 @@ MeshOverlay overlayMeshes(const tin::Mesh& first, const tin::Mesh& second)
         int side[3];
     };
     Sides known[64];
+    // A triangle to be met, with the sides of the first's corners of the
+    // edge it was reached across (that edge's sides from the other side).
+    struct Reached {
+        std::uint32_t triangle;
+        int edge;
+        int sides[3];
+    };
+    std::vector<Reached> toMeet;
     std::vector<std::uint32_t> near;
     for (std::uint32_t ia = 0; ia < first.triangles.size(); ++ia) {
         const tin::Triangle& ta = first.triangles[ia];
         const Point3 a[3] = {first.vertices[ta[0]], first.vertices[ta[1]], first.vertices[ta[2]]};
         const std::uint32_t pa[3] = {places.ofFirst[ta[0]], places.ofFirst[ta[1]], places.ofFirst[ta[2]]};
-        const double ax0 = std::min({a[0].x, a[1].x, a[2].x}), ax1 = std::max({a[0].x, a[1].x, a[2].x});
-        const double ay0 = std::min({a[0].y, a[1].y, a[2].y}), ay1 = std::max({a[0].y, a[1].y, a[2].y});
         madeHere.clear();
-        near.clear();
-        locator.nearBox(ax0, ay0, ax1, ay1, near);
-        for (std::uint32_t ib : near) {
-            if (lastMet[ib] == ia)
-                continue;
+
+        // Cuts triangle ib of the second out of this one; false when they do
+        // not overlap. Also answers the sides found, for the walk.
+        int inA[3][3], inB[3][3];
+        const auto meet = [&](std::uint32_t ib, const Reached* from) {
             lastMet[ib] = ia;
             const Other& o = others[ib];
-            if (std::max({o.x[0], o.x[1], o.x[2]}) <= ax0 || std::min({o.x[0], o.x[1], o.x[2]}) >= ax1 ||
-                std::max({o.y[0], o.y[1], o.y[2]}) <= ay0 || std::min({o.y[0], o.y[1], o.y[2]}) >= ay1)
-                continue;
             const Point3 b[3] = {{o.x[0], o.y[0], 0.0}, {o.x[1], o.y[1], 0.0}, {o.x[2], o.y[2], 0.0}};
             const std::uint32_t(&pb)[3] = o.place;
-            int inB[3][3];
+            for (int j = 0; j < 3; ++j)
+                for (int i = 0; i < 3; ++i)
+                    inA[i][j] = from && from->edge == j ? from->sides[i]
+                                                        : tin::orientation(b[j], b[(j + 1) % 3], a[i]);
             for (int j = 0; j < 3; ++j) {
                 Sides& k = known[pb[j] & 63];
                 if (k.triangle != ia || k.place != pb[j]) {
@@ -288,9 +375,9 @@ MeshOverlay overlayMeshes(const tin::Mesh& first, const tin::Mesh& second)
                 std::copy(k.side, k.side + 3, inB[j]);
             }
             Corner corners[12];
-            const int n = overlapCorners(a, pa, b, pb, inB, corners);
+            const int n = overlapCorners(a, pa, b, pb, inA, inB, corners);
             if (n < 3)
-                continue;
+                return false;
 
             std::uint32_t index[12];
             for (int k = 0; k < n; ++k) {
@@ -330,6 +417,64 @@ MeshOverlay overlayMeshes(const tin::Mesh& first, const tin::Mesh& second)
                     result.mesh.triangles.push_back({index[0], index[k], index[k + 1]});
                     result.sources.push_back({ia, ib});
                 }
+            return true;
+        };
+
+        // Puts the neighbours of the triangle just met across its edges that
+        // pass through this triangle's inside (unless one of its edges or the
+        // line of the edge keeps them apart) on the list; false when such an
+        // edge is on the second's border.
+        const auto reach = [&](std::uint32_t ib) {
+            bool inside = true;
+            for (int j = 0; j < 3; ++j) {
+                const int k = (j + 1) % 3;
+                if ((inA[0][j] >= 0 && inA[1][j] >= 0 && inA[2][j] >= 0) || (inB[j][0] <= 0 && inB[k][0] <= 0) ||
+                    (inB[j][1] <= 0 && inB[k][1] <= 0) || (inB[j][2] <= 0 && inB[k][2] <= 0))
+                    continue;
+                const std::uint32_t next = across[ib][j];
+                if (next == noNeighbour) {
+                    inside = false;
+                } else if (lastMet[next / 3] != ia) {
+                    lastMet[next / 3] = ia;
+                    toMeet.push_back({next / 3, static_cast<int>(next % 3), {-inA[0][j], -inA[1][j], -inA[2][j]}});
+                }
+            }
+            return inside;
+        };
+        // The walk starts where this triangle's centre is; where that is off
+        // the second, or the walk meets the second's border inside this
+        // triangle, the grid gives the rest.
+        bool complete = false;
+        if (walkable) {
+            const std::optional<std::size_t> seed =
+                locator.locate(second, (a[0].x + a[1].x + a[2].x) / 3.0, (a[0].y + a[1].y + a[2].y) / 3.0);
+            if (seed && meet(static_cast<std::uint32_t>(*seed), nullptr)) {
+                toMeet.clear();
+                complete = reach(static_cast<std::uint32_t>(*seed));
+                while (!toMeet.empty()) {
+                    const Reached r = toMeet.back();
+                    toMeet.pop_back();
+                    if (meet(r.triangle, &r) && !reach(r.triangle))
+                        complete = false;
+                }
+            }
+        }
+        if (complete)
+            continue;
+        const double ax0 = std::min({a[0].x, a[1].x, a[2].x}), ax1 = std::max({a[0].x, a[1].x, a[2].x});
+        const double ay0 = std::min({a[0].y, a[1].y, a[2].y}), ay1 = std::max({a[0].y, a[1].y, a[2].y});
+        near.clear();
+        locator.nearBox(ax0, ay0, ax1, ay1, near);
+        for (std::uint32_t ib : near) {
+            if (lastMet[ib] == ia)
+                continue;
+            const Other& o = others[ib];
+            if (std::max({o.x[0], o.x[1], o.x[2]}) <= ax0 || std::min({o.x[0], o.x[1], o.x[2]}) >= ax1 ||
+                std::max({o.y[0], o.y[1], o.y[2]}) <= ay0 || std::min({o.y[0], o.y[1], o.y[2]}) >= ay1) {
+                lastMet[ib] = ia;
+                continue;
+            }
+            meet(ib, nullptr);
         }
     }
     return result;
