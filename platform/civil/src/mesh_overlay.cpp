@@ -301,8 +301,12 @@ MeshOverlay overlayMeshes(const tin::Mesh& first, const tin::Mesh& second)
     const Places places(first, second);
     std::vector<std::uint32_t> vertexOfPlace(places.count, noIndex);
     std::vector<Point3>& vertices = result.mesh.vertices;
-    result.mesh.triangles.reserve(2 * (first.triangles.size() + second.triangles.size()));
-    result.sources.reserve(result.mesh.triangles.capacity());
+    // Overlays of unrelated meshes have a few vertices and some four or five
+    // triangles for each triangle given; pages reserved but not reached cost
+    // nothing, growing costs a copy.
+    const std::size_t given = first.triangles.size() + second.triangles.size();
+    vertices.reserve(3 * given);
+    result.mesh.triangles.reserve(5 * given);
 
     // A crossing is a corner of the pieces of the triangles on both sides of
     // its edge of the first mesh: made at the first of them, it waits here
@@ -378,16 +382,22 @@ MeshOverlay overlayMeshes(const tin::Mesh& first, const tin::Mesh& second)
             const int n = overlapCorners(a, pa, b, pb, inA, inB, corners);
             if (n < 3)
                 return false;
+            const tin::Triangle& tb = second.triangles[ib];
+            const auto newVertex = [&](const Point3& at) {
+                const double z = planeElevation(second.vertices[tb[0]], second.vertices[tb[1]],
+                                                second.vertices[tb[2]], at.x, at.y) -
+                                 planeElevation(a[0], a[1], a[2], at.x, at.y);
+                vertices.push_back({at.x, at.y, z});
+                return static_cast<std::uint32_t>(vertices.size() - 1);
+            };
 
             std::uint32_t index[12];
             for (int k = 0; k < n; ++k) {
                 const Corner& c = corners[k];
                 if (c.place != noIndex) {
                     std::uint32_t& v = vertexOfPlace[c.place];
-                    if (v == noIndex) {
-                        v = static_cast<std::uint32_t>(vertices.size());
-                        vertices.push_back({c.at.x, c.at.y, 0.0});
-                    }
+                    if (v == noIndex)
+                        v = newVertex(c.at);
                     index[k] = v;
                     continue;
                 }
@@ -402,8 +412,7 @@ MeshOverlay overlayMeshes(const tin::Mesh& first, const tin::Mesh& second)
                 }
                 std::uint32_t v = waiting.take(edgeA, edgeB);
                 if (v == noIndex) {
-                    v = static_cast<std::uint32_t>(vertices.size());
-                    vertices.push_back({c.at.x, c.at.y, 0.0});
+                    v = newVertex(c.at);
                     waiting.findOrAdd(edgeA, edgeB, v);
                 }
                 madeHere.push_back({edgeA, edgeB, v});
@@ -413,10 +422,8 @@ MeshOverlay overlayMeshes(const tin::Mesh& first, const tin::Mesh& second)
             // than rounding can leave a flat triangle; it holds nothing.
             for (int k = 1; k + 1 < n; ++k)
                 if (index[k] != index[0] && index[k + 1] != index[0] && index[k] != index[k + 1] &&
-                    tin::orientation(corners[0].at, corners[k].at, corners[k + 1].at) > 0) {
+                    tin::orientation(corners[0].at, corners[k].at, corners[k + 1].at) > 0)
                     result.mesh.triangles.push_back({index[0], index[k], index[k + 1]});
-                    result.sources.push_back({ia, ib});
-                }
             return true;
         };
 
@@ -476,6 +483,22 @@ MeshOverlay overlayMeshes(const tin::Mesh& first, const tin::Mesh& second)
             }
             meet(ib, nullptr);
         }
+    }
+
+    // Vertices of none but flat pieces are left out.
+    std::vector<std::uint32_t> used(vertices.size(), 0);
+    for (const tin::Triangle& t : result.mesh.triangles)
+        used[t[0]] = used[t[1]] = used[t[2]] = 1;
+    if (std::find(used.begin(), used.end(), 0u) != used.end()) {
+        std::uint32_t kept = 0;
+        for (std::size_t i = 0; i < vertices.size(); ++i)
+            if (used[i]) {
+                vertices[kept] = vertices[i];
+                used[i] = kept++;
+            }
+        vertices.resize(kept);
+        for (tin::Triangle& t : result.mesh.triangles)
+            t = {used[t[0]], used[t[1]], used[t[2]]};
     }
     return result;
 }

@@ -12,10 +12,9 @@
 namespace vantor::civil::detail {
 
 struct MeshOverlay {
-    tin::Mesh mesh; // elevations 0: callers evaluate the meshes
-    // For each triangle of `mesh`: the triangle of the first and of the
-    // second mesh it lies in.
-    std::vector<std::array<std::uint32_t, 2>> sources;
+    // Elevations are second − first, from the planes of the triangles of
+    // each that the vertex was first found in.
+    tin::Mesh mesh;
 };
 
 // Pieces meet edge to edge, each place (a vertex of either mesh, a crossing
