@@ -229,37 +229,37 @@ constexpr std::uint32_t noNeighbour = noIndex;
 // the same side, count as having none: only a plain mesh is walked across.
 std::vector<std::array<std::uint32_t, 3>> neighbours(const std::vector<Other>& others, std::uint32_t placeCount)
 {
+    // The edges leaving each place: where they go, which they are.
     std::vector<std::uint32_t> start(placeCount + 1, 0);
     for (const Other& o : others)
         for (std::uint32_t p : o.place)
             ++start[p + 1];
     for (std::size_t i = 1; i < start.size(); ++i)
         start[i] += start[i - 1];
-    std::vector<std::uint32_t> around(start.back());
+    struct Leaving {
+        std::uint32_t to, edge;
+    };
+    std::vector<Leaving> leaving(start.back());
     {
         std::vector<std::uint32_t> fill(start.begin(), start.end() - 1);
         for (std::uint32_t t = 0; t < others.size(); ++t)
-            for (std::uint32_t p : others[t].place)
-                around[fill[p]++] = t;
+            for (std::uint32_t c = 0; c < 3; ++c)
+                leaving[fill[others[t].place[c]]++] = {others[t].place[(c + 1) % 3], 3 * t + c};
     }
     std::vector<std::array<std::uint32_t, 3>> across(others.size());
     for (std::uint32_t t = 0; t < others.size(); ++t)
         for (int c = 0; c < 3; ++c) {
             const std::uint32_t u = others[t].place[c], v = others[t].place[(c + 1) % 3];
+            int same = 0, back = 0;
             std::uint32_t found = noNeighbour;
-            int sharing = 0;
-            for (std::uint32_t k = start[u]; k < start[u + 1]; ++k) {
-                const std::uint32_t s = around[k];
-                if (s == t)
-                    continue;
-                const std::uint32_t(&q)[3] = others[s].place;
-                for (int m = 0; m < 3; ++m)
-                    if ((q[m] == u && q[(m + 1) % 3] == v) || (q[m] == v && q[(m + 1) % 3] == u)) {
-                        ++sharing;
-                        found = q[m] == v ? 3 * s + m : noNeighbour;
-                    }
-            }
-            across[t][c] = sharing == 1 ? found : noNeighbour;
+            for (std::uint32_t k = start[u]; k < start[u + 1]; ++k)
+                same += leaving[k].to == v;
+            for (std::uint32_t k = start[v]; k < start[v + 1]; ++k)
+                if (leaving[k].to == u) {
+                    ++back;
+                    found = leaving[k].edge;
+                }
+            across[t][c] = same == 1 && back == 1 ? found : noNeighbour;
         }
     return across;
 }
