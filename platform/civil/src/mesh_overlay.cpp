@@ -168,27 +168,39 @@ int overlapCorners(const Point3 (&a)[3], const std::uint32_t (&pa)[3], const Poi
         if (inB[0][i] <= 0 && inB[1][i] <= 0 && inB[2][i] <= 0)
             return 0;
 
+    // Written always, kept or not: which are kept is as often one way as the
+    // other, a branch on it would mostly be guessed wrong.
     int n = 0;
-    for (int i = 0; i < 3; ++i)
-        if (inA[i][0] >= 0 && inA[i][1] >= 0 && inA[i][2] >= 0)
-            out[n++] = {a[i], pa[i], 0, 0};
-    for (int j = 0; j < 3; ++j)
-        if (inB[j][0] >= 0 && inB[j][1] >= 0 && inB[j][2] >= 0 &&
-            std::none_of(out, out + n, [&](const Corner& c) { return c.place == pb[j]; }))
-            out[n++] = {b[j], pb[j], 0, 0};
+    bool inside[3];
+    for (int i = 0; i < 3; ++i) {
+        inside[i] = (inA[i][0] >= 0) & (inA[i][1] >= 0) & (inA[i][2] >= 0);
+        out[n] = {a[i], pa[i], 0, 0};
+        n += inside[i];
+    }
+    for (int j = 0; j < 3; ++j) {
+        // A corner both have is taken once.
+        const bool twice = (inside[0] & (pa[0] == pb[j])) | (inside[1] & (pa[1] == pb[j])) |
+                           (inside[2] & (pa[2] == pb[j]));
+        out[n] = {b[j], pb[j], 0, 0};
+        n += (inB[j][0] >= 0) & (inB[j][1] >= 0) & (inB[j][2] >= 0) & !twice;
+    }
+    unsigned crossed = 0;
     for (int i = 0; i < 3; ++i)
         for (int j = 0; j < 3; ++j)
-            if (inA[i][j] * inA[(i + 1) % 3][j] < 0 && inB[j][i] * inB[(j + 1) % 3][i] < 0) {
-                const Point3 at = crossing(a[i], a[(i + 1) % 3], b[j], b[(j + 1) % 3]);
-                // A crossing next to an end of either edge can round onto
-                // it: then it is that place, or there would be two there.
-                std::uint32_t place = noIndex;
-                for (const auto& [p, q] : {std::pair{a[i], pa[i]}, std::pair{a[(i + 1) % 3], pa[(i + 1) % 3]},
-                                           std::pair{b[j], pb[j]}, std::pair{b[(j + 1) % 3], pb[(j + 1) % 3]}})
-                    if (p.x == at.x && p.y == at.y)
-                        place = q;
-                out[n++] = {at, place, i, j};
-            }
+            crossed |= unsigned((inA[i][j] * inA[(i + 1) % 3][j] < 0) & (inB[j][i] * inB[(j + 1) % 3][i] < 0))
+                       << (3 * i + j);
+    for (; crossed != 0; crossed &= crossed - 1) {
+        const int i = std::countr_zero(crossed) / 3, j = std::countr_zero(crossed) % 3;
+        const Point3 at = crossing(a[i], a[(i + 1) % 3], b[j], b[(j + 1) % 3]);
+        // A crossing next to an end of either edge can round onto it: then
+        // it is that place, or there would be two there.
+        std::uint32_t place = noIndex;
+        for (const auto& [p, q] : {std::pair{a[i], pa[i]}, std::pair{a[(i + 1) % 3], pa[(i + 1) % 3]},
+                                   std::pair{b[j], pb[j]}, std::pair{b[(j + 1) % 3], pb[(j + 1) % 3]}})
+            if (p.x == at.x && p.y == at.y)
+                place = q;
+        out[n++] = {at, place, i, j};
+    }
 
     // Counter-clockwise around the lowest corner (the overlap is convex).
     int low = 0;
