@@ -276,35 +276,9 @@ std::vector<std::array<std::uint32_t, 3>> neighbours(const std::vector<Other>& o
     return across;
 }
 
-// Whether the triangles cover the plan at most once around every corner:
-// the direction +x from a corner lies in exactly one of its triangles
-// where it has triangles all round, in at most one on the mesh's border.
-// (Read with exact comparisons: in triangle v, p, q counter-clockwise it
-// is p.y <= v.y < q.y.)
-bool coversOnce(const std::vector<Other>& others, const std::vector<std::array<std::uint32_t, 3>>& across,
-                std::uint32_t placeCount)
-{
-    std::vector<std::uint8_t> turns(placeCount, 0), border(placeCount, 0);
-    for (std::size_t t = 0; t < others.size(); ++t) {
-        const Other& o = others[t];
-        for (int c = 0; c < 3; ++c) {
-            const int p = (c + 1) % 3, q = (c + 2) % 3;
-            if (o.y[p] <= o.y[c] && o.y[c] < o.y[q] && ++turns[o.place[c]] > 1)
-                return false;
-            if (across[t][c] == noNeighbour)
-                border[o.place[c]] = border[o.place[p]] = 1;
-        }
-    }
-    for (const Other& o : others)
-        for (std::uint32_t p : o.place)
-            if (turns[p] != 1 && !border[p])
-                return false;
-    return true;
-}
-
 } // namespace
 
-MeshOverlay overlayMeshes(const tin::Mesh& first, const tin::Mesh& second)
+MeshOverlay overlayMeshes(const tin::Mesh& first, const tin::Mesh& second, bool secondCoversOnce)
 {
     MeshOverlay result;
     if (first.triangles.empty() || second.triangles.empty())
@@ -338,11 +312,12 @@ MeshOverlay overlayMeshes(const tin::Mesh& first, const tin::Mesh& second)
             others[k].y[c] = second.vertices[v].y;
             others[k].place[c] = places.ofSecond[v];
         }
-    const std::vector<std::array<std::uint32_t, 3>> across = neighbours(others, places.count);
     // The triangles of the second that a triangle of the first overlaps are
     // found by walking from one of them across the edges that pass through
     // its inside; that finds them all where the second covers the plan once.
-    const bool walkable = coversOnce(others, across, places.count);
+    std::vector<std::array<std::uint32_t, 3>> across;
+    if (secondCoversOnce)
+        across = neighbours(others, places.count);
 
     // Each triangle of the second is met once per triangle of the first.
     std::vector<std::uint32_t> lastMet(second.triangles.size(), noIndex);
@@ -464,7 +439,7 @@ MeshOverlay overlayMeshes(const tin::Mesh& first, const tin::Mesh& second)
         // the second, or the walk meets the second's border inside this
         // triangle, the grid gives the rest.
         bool complete = false;
-        if (walkable) {
+        if (secondCoversOnce) {
             const std::optional<std::size_t> seed =
                 locator.locate(second, (a[0].x + a[1].x + a[2].x) / 3.0, (a[0].y + a[1].y + a[2].y) / 3.0);
             if (seed && meet(static_cast<std::uint32_t>(*seed), nullptr)) {

@@ -20,6 +20,9 @@ struct MeshOverlay {
 // Pieces meet edge to edge, each place (a vertex of either mesh, a crossing
 // of their edges) is one vertex, found by its plan position, so that meshes
 // whose triangles repeat their corners give the same result.
-MeshOverlay overlayMeshes(const tin::Mesh& first, const tin::Mesh& second);
+// `secondCoversOnce`: no two triangles of the second overlap (as in a
+// triangulation), so that the pieces are found by walking across its
+// edges; otherwise every nearby pair is tried.
+MeshOverlay overlayMeshes(const tin::Mesh& first, const tin::Mesh& second, bool secondCoversOnce);
 
 } // namespace vantor::civil::detail

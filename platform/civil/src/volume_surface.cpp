@@ -57,7 +57,9 @@ TinVolumeSurface::TinVolumeSurface(const TinSurface& base, const TinSurface& com
         return;
     // Both surfaces are linear on each refined triangle: the difference at
     // its corners gives it there.
-    Mesh mesh = detail::overlayMeshes(a, b).mesh;
+    // A surface triangulated from its points covers the plan once; given
+    // faces may lie over one another.
+    Mesh mesh = detail::overlayMeshes(a, b, comparison.definitionFaces().empty()).mesh;
     for (const tin::Triangle& t : mesh.triangles) {
         const Point3 &p = mesh.vertices[t[0]], &q = mesh.vertices[t[1]], &r = mesh.vertices[t[2]];
         const double area = std::abs((q.x - p.x) * (r.y - p.y) - (r.x - p.x) * (q.y - p.y)) / 2.0;

@@ -220,6 +220,9 @@ TEST(VolumeSurface, OverlaysOfAnyTwoSurfacesGiveTheVolumesOfTheirCommonRefinemen
              return s;
          },
          0},
+        // Faces given, not triangulated here: every nearby pair is tried.
+        {"random and given faces", [&](double dx, double dy) { return random(dx, dy, low); },
+         [&](double dx, double dy) { return TinSurface::fromMesh(grid(up, 1, 2, 19, 18, 9, 8)(dx, dy).mesh()); }, 0},
         {"one triangle across a fan",
          [](double dx, double dy) {
              return surfaceFromPoints(std::vector<Point3>{{dx, dy, 1}, {dx + 10, dy, 2}, {dx, dy + 10, 3}});
