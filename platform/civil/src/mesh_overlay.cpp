@@ -146,9 +146,10 @@ Point3 crossing(Point3 p, Point3 q, Point3 u, Point3 w)
 // triangle crosses edge j of the second.
 // Left unset until written: a piece has few corners, pairs are tried by the million.
 struct Corner {
-    Point3 at;
+    double x, y;
     std::uint32_t place;
-    int i, j;
+    std::uint8_t i, j;
+    Point3 at() const { return {x, y, 0.0}; }
 };
 
 // The corners of the overlap of triangles a and b (both counter-clockwise,
@@ -174,14 +175,14 @@ int overlapCorners(const Point3 (&a)[3], const std::uint32_t (&pa)[3], const Poi
     bool inside[3];
     for (int i = 0; i < 3; ++i) {
         inside[i] = (inA[i][0] >= 0) & (inA[i][1] >= 0) & (inA[i][2] >= 0);
-        out[n] = {a[i], pa[i], 0, 0};
+        out[n] = {a[i].x, a[i].y, pa[i], 0, 0};
         n += inside[i];
     }
     for (int j = 0; j < 3; ++j) {
         // A corner both have is taken once.
         const bool twice = (inside[0] & (pa[0] == pb[j])) | (inside[1] & (pa[1] == pb[j])) |
                            (inside[2] & (pa[2] == pb[j]));
-        out[n] = {b[j], pb[j], 0, 0};
+        out[n] = {b[j].x, b[j].y, pb[j], 0, 0};
         n += (inB[j][0] >= 0) & (inB[j][1] >= 0) & (inB[j][2] >= 0) & !twice;
     }
     unsigned crossed = 0;
@@ -199,16 +200,16 @@ int overlapCorners(const Point3 (&a)[3], const std::uint32_t (&pa)[3], const Poi
                                    std::pair{b[j], pb[j]}, std::pair{b[(j + 1) % 3], pb[(j + 1) % 3]}})
             if (p.x == at.x && p.y == at.y)
                 place = q;
-        out[n++] = {at, place, i, j};
+        out[n++] = {at.x, at.y, place, static_cast<std::uint8_t>(i), static_cast<std::uint8_t>(j)};
     }
 
     // Counter-clockwise around the lowest corner (the overlap is convex).
     int low = 0;
     for (int k = 1; k < n; ++k)
-        if (lexLess({out[k].at.y, out[k].at.x}, {out[low].at.y, out[low].at.x}))
+        if (out[k].y < out[low].y || (out[k].y == out[low].y && out[k].x < out[low].x))
             low = k;
     std::swap(out[0], out[low]);
-    const Point3 o = out[0].at;
+    const Point3 o = out[0].at();
     const auto before = [&o](const Point3& p, const Point3& q) {
         const int turn = tin::orientation(o, p, q);
         if (turn != 0)
@@ -216,7 +217,7 @@ int overlapCorners(const Point3 (&a)[3], const std::uint32_t (&pa)[3], const Poi
         return std::abs(p.x - o.x) + std::abs(p.y - o.y) < std::abs(q.x - o.x) + std::abs(q.y - o.y);
     };
     for (int k = 2; k < n; ++k)
-        for (int m = k; m > 1 && before(out[m].at, out[m - 1].at); --m)
+        for (int m = k; m > 1 && before(out[m].at(), out[m - 1].at()); --m)
             std::swap(out[m], out[m - 1]);
     return n;
 }
@@ -384,7 +385,7 @@ MeshOverlay overlayMeshes(const tin::Mesh& first, const tin::Mesh& second, bool 
                 if (c.place != noIndex) {
                     std::uint32_t& v = vertexOfPlace[c.place];
                     if (v == noIndex)
-                        v = newVertex(c.at);
+                        v = newVertex(c.at());
                     index[k] = v;
                     continue;
                 }
@@ -399,7 +400,7 @@ MeshOverlay overlayMeshes(const tin::Mesh& first, const tin::Mesh& second, bool 
                 }
                 std::uint32_t v = waiting.take(edgeA, edgeB);
                 if (v == noIndex) {
-                    v = newVertex(c.at);
+                    v = newVertex(c.at());
                     waiting.findOrAdd(edgeA, edgeB, v);
                 }
                 madeHere.push_back({edgeA, edgeB, v});
@@ -409,7 +410,7 @@ MeshOverlay overlayMeshes(const tin::Mesh& first, const tin::Mesh& second, bool 
             // than rounding can leave a flat triangle; it holds nothing.
             for (int k = 1; k + 1 < n; ++k)
                 if (index[k] != index[0] && index[k + 1] != index[0] && index[k] != index[k + 1] &&
-                    tin::orientation(corners[0].at, corners[k].at, corners[k + 1].at) > 0)
+                    tin::orientation(corners[0].at(), corners[k].at(), corners[k + 1].at()) > 0)
                     result.mesh.triangles.push_back({index[0], index[k], index[k + 1]});
             return true;
         };
