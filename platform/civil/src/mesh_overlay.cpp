@@ -441,11 +441,21 @@ MeshOverlay overlayMeshes(const tin::Mesh& first, const tin::Mesh& second, bool 
         // triangle, the grid gives the rest.
         bool complete = false;
         if (secondCoversOnce) {
-            const std::optional<std::size_t> seed =
-                locator.locate(second, (a[0].x + a[1].x + a[2].x) / 3.0, (a[0].y + a[1].y + a[2].y) / 3.0);
-            if (seed && meet(static_cast<std::uint32_t>(*seed), nullptr)) {
+            // Any triangle the centre lies in or on will do: it overlaps this one.
+            const Point3 centre{(a[0].x + a[1].x + a[2].x) / 3.0, (a[0].y + a[1].y + a[2].y) / 3.0, 0.0};
+            std::uint32_t seed = noIndex;
+            for (std::uint32_t ib : locator.inCellOf(centre.x, centre.y)) {
+                const Other& o = others[ib];
+                const Point3 b[3] = {{o.x[0], o.y[0], 0.0}, {o.x[1], o.y[1], 0.0}, {o.x[2], o.y[2], 0.0}};
+                if (tin::orientation(b[0], b[1], centre) >= 0 && tin::orientation(b[1], b[2], centre) >= 0 &&
+                    tin::orientation(b[2], b[0], centre) >= 0) {
+                    seed = ib;
+                    break;
+                }
+            }
+            if (seed != noIndex && meet(seed, nullptr)) {
                 toMeet.clear();
-                complete = reach(static_cast<std::uint32_t>(*seed));
+                complete = reach(seed);
                 while (!toMeet.empty()) {
                     const Reached r = toMeet.back();
                     toMeet.pop_back();
