@@ -337,6 +337,7 @@ MeshOverlay overlayMeshes(const tin::Mesh& first, const tin::Mesh& second, bool 
         int sides[3];
     };
     std::vector<Reached> toMeet;
+    bool flat = false;
     std::vector<std::uint32_t> near;
     for (std::uint32_t ia = 0; ia < first.triangles.size(); ++ia) {
         const tin::Triangle& ta = first.triangles[ia];
@@ -408,10 +409,13 @@ MeshOverlay overlayMeshes(const tin::Mesh& first, const tin::Mesh& second, bool 
             }
             // A fan: all corners lie on the convex outline. Pieces thinner
             // than rounding can leave a flat triangle; it holds nothing.
-            for (int k = 1; k + 1 < n; ++k)
+            for (int k = 1; k + 1 < n; ++k) {
                 if (index[k] != index[0] && index[k + 1] != index[0] && index[k] != index[k + 1] &&
                     tin::orientation(corners[0].at(), corners[k].at(), corners[k + 1].at()) > 0)
                     result.mesh.triangles.push_back({index[0], index[k], index[k + 1]});
+                else
+                    flat = true;
+            }
             return true;
         };
 
@@ -483,7 +487,10 @@ MeshOverlay overlayMeshes(const tin::Mesh& first, const tin::Mesh& second, bool 
         }
     }
 
-    // Vertices of none but flat pieces are left out.
+    // Vertices of none but flat pieces are left out (where no triangle was
+    // flat, every corner is in one).
+    if (!flat)
+        return result;
     std::vector<std::uint32_t> used(vertices.size(), 0);
     for (const tin::Triangle& t : result.mesh.triangles)
         used[t[0]] = used[t[1]] = used[t[2]] = 1;
