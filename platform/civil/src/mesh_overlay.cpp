@@ -425,11 +425,16 @@ MeshOverlay overlayMeshes(const tin::Mesh& first, const tin::Mesh& second, bool 
         // edge is on the second's border.
         const auto reach = [&](std::uint32_t ib) {
             bool inside = true;
+            unsigned through = 0;
             for (int j = 0; j < 3; ++j) {
                 const int k = (j + 1) % 3;
-                if ((inA[0][j] >= 0 && inA[1][j] >= 0 && inA[2][j] >= 0) || (inB[j][0] <= 0 && inB[k][0] <= 0) ||
-                    (inB[j][1] <= 0 && inB[k][1] <= 0) || (inB[j][2] <= 0 && inB[k][2] <= 0))
-                    continue;
+                through |= unsigned(!((inA[0][j] >= 0) & (inA[1][j] >= 0) & (inA[2][j] >= 0)) &
+                                    !((inB[j][0] <= 0) & (inB[k][0] <= 0)) & !((inB[j][1] <= 0) & (inB[k][1] <= 0)) &
+                                    !((inB[j][2] <= 0) & (inB[k][2] <= 0)))
+                           << j;
+            }
+            for (; through != 0; through &= through - 1) {
+                const int j = std::countr_zero(through);
                 const std::uint32_t next = across[ib][j];
                 if (next == noNeighbour) {
                     inside = false;
