@@ -300,8 +300,9 @@ MeshOverlay overlayMeshes(const tin::Mesh& first, const tin::Mesh& second, bool 
     // for the second. Within one triangle its pieces share them directly.
     PairTable waiting(1024);
     struct Made {
-        std::uint64_t edgeA, edgeB;
+        std::uint64_t edgeB;
         std::uint32_t vertex;
+        std::uint8_t edgeA; // of this triangle
     };
     std::vector<Made> madeHere;
 
@@ -390,21 +391,21 @@ MeshOverlay overlayMeshes(const tin::Mesh& first, const tin::Mesh& second, bool 
                     index[k] = v;
                     continue;
                 }
-                const std::uint64_t edgeA = edgeKey(pa[c.i], pa[(c.i + 1) % 3]);
                 const std::uint64_t edgeB = edgeKey(pb[c.j], pb[(c.j + 1) % 3]);
                 const auto here = std::find_if(madeHere.begin(), madeHere.end(), [&](const Made& m) {
-                    return m.edgeA == edgeA && m.edgeB == edgeB;
+                    return m.edgeB == edgeB && m.edgeA == c.i;
                 });
                 if (here != madeHere.end()) {
                     index[k] = here->vertex;
                     continue;
                 }
+                const std::uint64_t edgeA = edgeKey(pa[c.i], pa[(c.i + 1) % 3]);
                 std::uint32_t v = waiting.take(edgeA, edgeB);
                 if (v == noIndex) {
                     v = newVertex(c.at());
                     waiting.findOrAdd(edgeA, edgeB, v);
                 }
-                madeHere.push_back({edgeA, edgeB, v});
+                madeHere.push_back({edgeB, v, c.i});
                 index[k] = v;
             }
             // A fan: all corners lie on the convex outline. Pieces thinner
