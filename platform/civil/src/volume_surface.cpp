@@ -56,9 +56,8 @@ TinVolumeSurface::TinVolumeSurface(const TinSurface& base, const TinSurface& com
     if (a.triangles.empty() || b.triangles.empty())
         return;
     // Both surfaces are linear on each refined triangle: the difference at
-    // its corners gives it there.
-    // A surface triangulated from its points covers the plan once; given
-    // faces may lie over one another.
+    // its corners gives it there. A surface triangulated from its points
+    // covers the plan once; given faces may lie over one another.
     Mesh mesh = detail::overlayMeshes(a, b, comparison.definitionFaces().empty()).mesh;
     for (const tin::Triangle& t : mesh.triangles) {
         const Point3 &p = mesh.vertices[t[0]], &q = mesh.vertices[t[1]], &r = mesh.vertices[t[2]];

@@ -209,7 +209,8 @@ TEST(VolumeSurface, OverlaysOfAnyTwoSurfacesGiveTheVolumesOfTheirCommonRefinemen
          },
          [&](double dx, double dy) { return random(dx, dy, up); }, 1},
         // Each large triangle reaches both sides of a slot cut into the
-        // comparison: parts that meet only outside the triangle.
+        // comparison: parts that meet only outside the triangle. On the
+        // national grid a crossing next to a corner of the slot rounds onto it.
         {"coarse grid across a slot",
          grid(low, 0, 0, 20, 20, 2, 2),
          [&](double dx, double dy) {
