@@ -146,52 +146,70 @@ Point3 crossing(Point3 p, Point3 q, Point3 u, Point3 w)
 // triangle crosses edge j of the second.
 // Left unset until written: a piece has few corners, pairs are tried by the million.
 struct Corner {
-    Point3 at;
+    double x, y;
     std::uint32_t place;
-    int i, j;
+    std::uint8_t i, j;
+    Point3 at() const { return {x, y, 0.0}; }
 };
 
 // The corners of the overlap of triangles a and b (both counter-clockwise,
 // with their places), counter-clockwise; none when their interiors do not
 // meet. They are the corners of each inside the other and the crossings of
 // their edges, all decided by exact orientation, so that neighbouring
-// pieces agree on them.
+// pieces agree on them. inA[i][j]: side of b's edge j that a's corner i is
+// on; inB[j][i]: side of a's edge i that b's corner j is on.
 int overlapCorners(const Point3 (&a)[3], const std::uint32_t (&pa)[3], const Point3 (&b)[3],
-                   const std::uint32_t (&pb)[3], const int (&inB)[3][3], Corner (&out)[12])
+                   const std::uint32_t (&pb)[3], const int (&inA)[3][3], const int (&inB)[3][3], Corner (&out)[12])
 {
-    int inA[3][3]; // inA[i][j]: side of b's edge j that a's corner i is on
-    for (int j = 0; j < 3; ++j) {
-        for (int i = 0; i < 3; ++i)
-            inA[i][j] = tin::orientation(b[j], b[(j + 1) % 3], a[i]);
-        // An edge of either with the other wholly on or outside it separates them.
+    // An edge of either with the other wholly on or outside it separates them.
+    for (int j = 0; j < 3; ++j)
         if (inA[0][j] <= 0 && inA[1][j] <= 0 && inA[2][j] <= 0)
             return 0;
-    }
-    // inB[j][i]: side of a's edge i that b's corner j is on
     for (int i = 0; i < 3; ++i)
         if (inB[0][i] <= 0 && inB[1][i] <= 0 && inB[2][i] <= 0)
             return 0;
 
+    // Written always, kept or not: which are kept is as often one way as the
+    // other, a branch on it would mostly be guessed wrong.
     int n = 0;
-    for (int i = 0; i < 3; ++i)
-        if (inA[i][0] >= 0 && inA[i][1] >= 0 && inA[i][2] >= 0)
-            out[n++] = {a[i], pa[i], 0, 0};
-    for (int j = 0; j < 3; ++j)
-        if (inB[j][0] >= 0 && inB[j][1] >= 0 && inB[j][2] >= 0 &&
-            std::none_of(out, out + n, [&](const Corner& c) { return c.place == pb[j]; }))
-            out[n++] = {b[j], pb[j], 0, 0};
+    bool inside[3];
+    for (int i = 0; i < 3; ++i) {
+        inside[i] = (inA[i][0] >= 0) & (inA[i][1] >= 0) & (inA[i][2] >= 0);
+        out[n] = {a[i].x, a[i].y, pa[i], 0, 0};
+        n += inside[i];
+    }
+    for (int j = 0; j < 3; ++j) {
+        // A corner both have is taken once.
+        const bool twice = (inside[0] & (pa[0] == pb[j])) | (inside[1] & (pa[1] == pb[j])) |
+                           (inside[2] & (pa[2] == pb[j]));
+        out[n] = {b[j].x, b[j].y, pb[j], 0, 0};
+        n += (inB[j][0] >= 0) & (inB[j][1] >= 0) & (inB[j][2] >= 0) & !twice;
+    }
+    unsigned crossed = 0;
     for (int i = 0; i < 3; ++i)
         for (int j = 0; j < 3; ++j)
-            if (inA[i][j] * inA[(i + 1) % 3][j] < 0 && inB[j][i] * inB[(j + 1) % 3][i] < 0)
-                out[n++] = {crossing(a[i], a[(i + 1) % 3], b[j], b[(j + 1) % 3]), noIndex, i, j};
+            crossed |= unsigned((inA[i][j] * inA[(i + 1) % 3][j] < 0) & (inB[j][i] * inB[(j + 1) % 3][i] < 0))
+                       << (3 * i + j);
+    for (; crossed != 0; crossed &= crossed - 1) {
+        const int i = std::countr_zero(crossed) / 3, j = std::countr_zero(crossed) % 3;
+        const Point3 at = crossing(a[i], a[(i + 1) % 3], b[j], b[(j + 1) % 3]);
+        // A crossing next to an end of either edge can round onto it: then
+        // it is that place, or there would be two there.
+        std::uint32_t place = noIndex;
+        for (const auto& [p, q] : {std::pair{a[i], pa[i]}, std::pair{a[(i + 1) % 3], pa[(i + 1) % 3]},
+                                   std::pair{b[j], pb[j]}, std::pair{b[(j + 1) % 3], pb[(j + 1) % 3]}})
+            if (p.x == at.x && p.y == at.y)
+                place = q;
+        out[n++] = {at.x, at.y, place, static_cast<std::uint8_t>(i), static_cast<std::uint8_t>(j)};
+    }
 
     // Counter-clockwise around the lowest corner (the overlap is convex).
     int low = 0;
     for (int k = 1; k < n; ++k)
-        if (lexLess({out[k].at.y, out[k].at.x}, {out[low].at.y, out[low].at.x}))
+        if (out[k].y < out[low].y || (out[k].y == out[low].y && out[k].x < out[low].x))
             low = k;
     std::swap(out[0], out[low]);
-    const Point3 o = out[0].at;
+    const Point3 o = out[0].at();
     const auto before = [&o](const Point3& p, const Point3& q) {
         const int turn = tin::orientation(o, p, q);
         if (turn != 0)
@@ -199,7 +217,7 @@ int overlapCorners(const Point3 (&a)[3], const std::uint32_t (&pa)[3], const Poi
         return std::abs(p.x - o.x) + std::abs(p.y - o.y) < std::abs(q.x - o.x) + std::abs(q.y - o.y);
     };
     for (int k = 2; k < n; ++k)
-        for (int m = k; m > 1 && before(out[m].at, out[m - 1].at); --m)
+        for (int m = k; m > 1 && before(out[m].at(), out[m - 1].at()); --m)
             std::swap(out[m], out[m - 1]);
     return n;
 }
@@ -209,9 +227,59 @@ std::uint64_t edgeKey(std::uint32_t u, std::uint32_t v)
     return u < v ? std::uint64_t(u) << 32 | v : std::uint64_t(v) << 32 | u;
 }
 
+// Corners and places of a triangle of the second mesh in one cache line:
+// the triangles met lie scattered over the mesh's arrays.
+struct alignas(64) Other {
+    double x[3], y[3];
+    std::uint32_t place[3];
+};
+
+constexpr std::uint32_t noNeighbour = noIndex;
+
+// For each edge of each triangle of `others` (edge c from corner c to c + 1):
+// 3 * t + c' of the edge of the triangle t on its other side, noNeighbour
+// where it has none. Edges that more than two triangles share, or two on
+// the same side, count as having none: only a plain mesh is walked across.
+std::vector<std::array<std::uint32_t, 3>> neighbours(const std::vector<Other>& others, std::uint32_t placeCount)
+{
+    // The edges leaving each place: where they go, which they are.
+    std::vector<std::uint32_t> start(placeCount + 1, 0);
+    for (const Other& o : others)
+        for (std::uint32_t p : o.place)
+            ++start[p + 1];
+    for (std::size_t i = 1; i < start.size(); ++i)
+        start[i] += start[i - 1];
+    struct Leaving {
+        std::uint32_t to, edge;
+    };
+    std::vector<Leaving> leaving(start.back());
+    {
+        std::vector<std::uint32_t> fill(start.begin(), start.end() - 1);
+        for (std::uint32_t t = 0; t < others.size(); ++t)
+            for (std::uint32_t c = 0; c < 3; ++c)
+                leaving[fill[others[t].place[c]]++] = {others[t].place[(c + 1) % 3], 3 * t + c};
+    }
+    std::vector<std::array<std::uint32_t, 3>> across(others.size());
+    for (std::uint32_t t = 0; t < others.size(); ++t)
+        for (int c = 0; c < 3; ++c) {
+            const std::uint32_t u = others[t].place[c], v = others[t].place[(c + 1) % 3];
+            int same = 0, back = 0;
+            std::uint32_t found = noNeighbour;
+            for (std::uint32_t k = start[u]; k < start[u + 1]; ++k)
+                same += leaving[k].to == v;
+            for (std::uint32_t k = start[v]; k < start[v + 1]; ++k)
+                if (leaving[k].to == u) {
+                    ++back;
+                    found = leaving[k].edge;
+                }
+            across[t][c] = same == 1 && back == 1 ? found : noNeighbour;
+        }
+    return across;
+}
+
 } // namespace
 
-MeshOverlay overlayMeshes(const tin::Mesh& first, const tin::Mesh& second)
+MeshOverlay overlayMeshes(const tin::Mesh& first, const tin::Mesh& second, bool secondCoversOnce)
 {
     MeshOverlay result;
     if (first.triangles.empty() || second.triangles.empty())
@@ -220,27 +288,24 @@ MeshOverlay overlayMeshes(const tin::Mesh& first, const tin::Mesh& second)
     const Places places(first, second);
     std::vector<std::uint32_t> vertexOfPlace(places.count, noIndex);
     std::vector<Point3>& vertices = result.mesh.vertices;
-    result.mesh.triangles.reserve(2 * (first.triangles.size() + second.triangles.size()));
-    result.sources.reserve(result.mesh.triangles.capacity());
+    // Overlays of unrelated meshes have a few vertices and some four or five
+    // triangles for each triangle given; pages reserved but not reached cost
+    // nothing, growing costs a copy.
+    const std::size_t given = first.triangles.size() + second.triangles.size();
+    vertices.reserve(3 * given);
+    result.mesh.triangles.reserve(5 * given);
 
     // A crossing is a corner of the pieces of the triangles on both sides of
     // its edge of the first mesh: made at the first of them, it waits here
     // for the second. Within one triangle its pieces share them directly.
     PairTable waiting(1024);
     struct Made {
-        std::uint64_t edgeA, edgeB;
+        std::uint64_t edgeB;
         std::uint32_t vertex;
+        std::uint8_t edgeA; // of this triangle
     };
     std::vector<Made> madeHere;
 
-    // Each triangle of the second is met once per triangle of the first. Its
-    // corners and places in one cache line: the triangles met lie scattered
-    // over the mesh's arrays.
-    std::vector<std::uint32_t> lastMet(second.triangles.size(), noIndex);
-    struct alignas(64) Other {
-        double x[3], y[3];
-        std::uint32_t place[3];
-    };
     std::vector<Other> others(second.triangles.size());
     for (std::size_t k = 0; k < others.size(); ++k)
         for (int c = 0; c < 3; ++c) {
@@ -249,6 +314,15 @@ MeshOverlay overlayMeshes(const tin::Mesh& first, const tin::Mesh& second)
             others[k].y[c] = second.vertices[v].y;
             others[k].place[c] = places.ofSecond[v];
         }
+    // The triangles of the second that a triangle of the first overlaps are
+    // found by walking from one of them across the edges that pass through
+    // its inside; that finds them all where the second covers the plan once.
+    std::vector<std::array<std::uint32_t, 3>> across;
+    if (secondCoversOnce)
+        across = neighbours(others, places.count);
+
+    // Each triangle of the second is met once per triangle of the first.
+    std::vector<std::uint32_t> lastMet(second.triangles.size(), noIndex);
     // A corner of the second belongs to several triangles met: its sides
     // of the first's edges are worked out once per triangle of the first.
     struct Sides {
@@ -256,27 +330,34 @@ MeshOverlay overlayMeshes(const tin::Mesh& first, const tin::Mesh& second)
         int side[3];
     };
     Sides known[64];
+    // A triangle to be met, with the sides of the first's corners of the
+    // edge it was reached across (that edge's sides from the other side).
+    struct Reached {
+        std::uint32_t triangle;
+        int edge;
+        int sides[3];
+    };
+    std::vector<Reached> toMeet;
+    bool flat = false;
     std::vector<std::uint32_t> near;
     for (std::uint32_t ia = 0; ia < first.triangles.size(); ++ia) {
         const tin::Triangle& ta = first.triangles[ia];
         const Point3 a[3] = {first.vertices[ta[0]], first.vertices[ta[1]], first.vertices[ta[2]]};
         const std::uint32_t pa[3] = {places.ofFirst[ta[0]], places.ofFirst[ta[1]], places.ofFirst[ta[2]]};
-        const double ax0 = std::min({a[0].x, a[1].x, a[2].x}), ax1 = std::max({a[0].x, a[1].x, a[2].x});
-        const double ay0 = std::min({a[0].y, a[1].y, a[2].y}), ay1 = std::max({a[0].y, a[1].y, a[2].y});
         madeHere.clear();
-        near.clear();
-        locator.nearBox(ax0, ay0, ax1, ay1, near);
-        for (std::uint32_t ib : near) {
-            if (lastMet[ib] == ia)
-                continue;
+
+        // Cuts triangle ib of the second out of this one; false when they do
+        // not overlap. Also answers the sides found, for the walk.
+        int inA[3][3], inB[3][3];
+        const auto meet = [&](std::uint32_t ib, const Reached* from) {
             lastMet[ib] = ia;
             const Other& o = others[ib];
-            if (std::max({o.x[0], o.x[1], o.x[2]}) <= ax0 || std::min({o.x[0], o.x[1], o.x[2]}) >= ax1 ||
-                std::max({o.y[0], o.y[1], o.y[2]}) <= ay0 || std::min({o.y[0], o.y[1], o.y[2]}) >= ay1)
-                continue;
             const Point3 b[3] = {{o.x[0], o.y[0], 0.0}, {o.x[1], o.y[1], 0.0}, {o.x[2], o.y[2], 0.0}};
             const std::uint32_t(&pb)[3] = o.place;
-            int inB[3][3];
+            for (int j = 0; j < 3; ++j)
+                for (int i = 0; i < 3; ++i)
+                    inA[i][j] = from && from->edge == j ? from->sides[i]
+                                                        : tin::orientation(b[j], b[(j + 1) % 3], a[i]);
             for (int j = 0; j < 3; ++j) {
                 Sides& k = known[pb[j] & 63];
                 if (k.triangle != ia || k.place != pb[j]) {
@@ -288,49 +369,147 @@ MeshOverlay overlayMeshes(const tin::Mesh& first, const tin::Mesh& second)
                 std::copy(k.side, k.side + 3, inB[j]);
             }
             Corner corners[12];
-            const int n = overlapCorners(a, pa, b, pb, inB, corners);
+            const int n = overlapCorners(a, pa, b, pb, inA, inB, corners);
             if (n < 3)
-                continue;
+                return false;
+            const tin::Triangle& tb = second.triangles[ib];
+            const auto newVertex = [&](const Point3& at) {
+                const double z = planeElevation(second.vertices[tb[0]], second.vertices[tb[1]],
+                                                second.vertices[tb[2]], at.x, at.y) -
+                                 planeElevation(a[0], a[1], a[2], at.x, at.y);
+                vertices.push_back({at.x, at.y, z});
+                return static_cast<std::uint32_t>(vertices.size() - 1);
+            };
 
             std::uint32_t index[12];
             for (int k = 0; k < n; ++k) {
                 const Corner& c = corners[k];
                 if (c.place != noIndex) {
                     std::uint32_t& v = vertexOfPlace[c.place];
-                    if (v == noIndex) {
-                        v = static_cast<std::uint32_t>(vertices.size());
-                        vertices.push_back({c.at.x, c.at.y, 0.0});
-                    }
+                    if (v == noIndex)
+                        v = newVertex(c.at());
                     index[k] = v;
                     continue;
                 }
-                const std::uint64_t edgeA = edgeKey(pa[c.i], pa[(c.i + 1) % 3]);
                 const std::uint64_t edgeB = edgeKey(pb[c.j], pb[(c.j + 1) % 3]);
                 const auto here = std::find_if(madeHere.begin(), madeHere.end(), [&](const Made& m) {
-                    return m.edgeA == edgeA && m.edgeB == edgeB;
+                    return m.edgeB == edgeB && m.edgeA == c.i;
                 });
                 if (here != madeHere.end()) {
                     index[k] = here->vertex;
                     continue;
                 }
+                const std::uint64_t edgeA = edgeKey(pa[c.i], pa[(c.i + 1) % 3]);
                 std::uint32_t v = waiting.take(edgeA, edgeB);
                 if (v == noIndex) {
-                    v = static_cast<std::uint32_t>(vertices.size());
-                    vertices.push_back({c.at.x, c.at.y, 0.0});
+                    v = newVertex(c.at());
                     waiting.findOrAdd(edgeA, edgeB, v);
                 }
-                madeHere.push_back({edgeA, edgeB, v});
+                madeHere.push_back({edgeB, v, c.i});
                 index[k] = v;
             }
             // A fan: all corners lie on the convex outline. Pieces thinner
             // than rounding can leave a flat triangle; it holds nothing.
-            for (int k = 1; k + 1 < n; ++k)
+            for (int k = 1; k + 1 < n; ++k) {
                 if (index[k] != index[0] && index[k + 1] != index[0] && index[k] != index[k + 1] &&
-                    tin::orientation(corners[0].at, corners[k].at, corners[k + 1].at) > 0) {
+                    tin::orientation(corners[0].at(), corners[k].at(), corners[k + 1].at()) > 0)
                     result.mesh.triangles.push_back({index[0], index[k], index[k + 1]});
-                    result.sources.push_back({ia, ib});
+                else
+                    flat = true;
+            }
+            return true;
+        };
+
+        // Puts the neighbours of the triangle just met across its edges that
+        // pass through this triangle's inside (unless one of its edges or the
+        // line of the edge keeps them apart) on the list; false when such an
+        // edge is on the second's border.
+        const auto reach = [&](std::uint32_t ib) {
+            bool inside = true;
+            unsigned through = 0;
+            for (int j = 0; j < 3; ++j) {
+                const int k = (j + 1) % 3;
+                through |= unsigned(!((inA[0][j] >= 0) & (inA[1][j] >= 0) & (inA[2][j] >= 0)) &
+                                    !((inB[j][0] <= 0) & (inB[k][0] <= 0)) & !((inB[j][1] <= 0) & (inB[k][1] <= 0)) &
+                                    !((inB[j][2] <= 0) & (inB[k][2] <= 0)))
+                           << j;
+            }
+            for (; through != 0; through &= through - 1) {
+                const int j = std::countr_zero(through);
+                const std::uint32_t next = across[ib][j];
+                if (next == noNeighbour) {
+                    inside = false;
+                } else if (lastMet[next / 3] != ia) {
+                    lastMet[next / 3] = ia;
+                    toMeet.push_back({next / 3, static_cast<int>(next % 3), {-inA[0][j], -inA[1][j], -inA[2][j]}});
                 }
+            }
+            return inside;
+        };
+        // The walk starts where this triangle's centre is; where that is off
+        // the second, or the walk meets the second's border inside this
+        // triangle, the grid gives the rest.
+        bool complete = false;
+        if (secondCoversOnce) {
+            // Any triangle the centre lies in or on will do: it overlaps this one.
+            const Point3 centre{(a[0].x + a[1].x + a[2].x) / 3.0, (a[0].y + a[1].y + a[2].y) / 3.0, 0.0};
+            std::uint32_t seed = noIndex;
+            for (std::uint32_t ib : locator.inCellOf(centre.x, centre.y)) {
+                const Other& o = others[ib];
+                const Point3 b[3] = {{o.x[0], o.y[0], 0.0}, {o.x[1], o.y[1], 0.0}, {o.x[2], o.y[2], 0.0}};
+                if (tin::orientation(b[0], b[1], centre) >= 0 && tin::orientation(b[1], b[2], centre) >= 0 &&
+                    tin::orientation(b[2], b[0], centre) >= 0) {
+                    seed = ib;
+                    break;
+                }
+            }
+            if (seed != noIndex && meet(seed, nullptr)) {
+                toMeet.clear();
+                complete = reach(seed);
+                while (!toMeet.empty()) {
+                    const Reached r = toMeet.back();
+                    toMeet.pop_back();
+                    if (meet(r.triangle, &r) && !reach(r.triangle))
+                        complete = false;
+                }
+            }
         }
+        if (complete)
+            continue;
+        const double ax0 = std::min({a[0].x, a[1].x, a[2].x}), ax1 = std::max({a[0].x, a[1].x, a[2].x});
+        const double ay0 = std::min({a[0].y, a[1].y, a[2].y}), ay1 = std::max({a[0].y, a[1].y, a[2].y});
+        near.clear();
+        locator.nearBox(ax0, ay0, ax1, ay1, near);
+        for (std::uint32_t ib : near) {
+            if (lastMet[ib] == ia)
+                continue;
+            const Other& o = others[ib];
+            if (std::max({o.x[0], o.x[1], o.x[2]}) <= ax0 || std::min({o.x[0], o.x[1], o.x[2]}) >= ax1 ||
+                std::max({o.y[0], o.y[1], o.y[2]}) <= ay0 || std::min({o.y[0], o.y[1], o.y[2]}) >= ay1) {
+                lastMet[ib] = ia;
+                continue;
+            }
+            meet(ib, nullptr);
+        }
+    }
+
+    // Vertices of none but flat pieces are left out (where no triangle was
+    // flat, every corner is in one).
+    if (!flat)
+        return result;
+    std::vector<std::uint32_t> used(vertices.size(), 0);
+    for (const tin::Triangle& t : result.mesh.triangles)
+        used[t[0]] = used[t[1]] = used[t[2]] = 1;
+    if (std::find(used.begin(), used.end(), 0u) != used.end()) {
+        std::uint32_t kept = 0;
+        for (std::size_t i = 0; i < vertices.size(); ++i)
+            if (used[i]) {
+                vertices[kept] = vertices[i];
+                used[i] = kept++;
+            }
+        vertices.resize(kept);
+        for (tin::Triangle& t : result.mesh.triangles)
+            t = {used[t[0]], used[t[1]], used[t[2]]};
     }
     return result;
 }

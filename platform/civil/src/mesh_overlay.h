@@ -12,15 +12,17 @@
 namespace vantor::civil::detail {
 
 struct MeshOverlay {
-    tin::Mesh mesh; // elevations 0: callers evaluate the meshes
-    // For each triangle of `mesh`: the triangle of the first and of the
-    // second mesh it lies in.
-    std::vector<std::array<std::uint32_t, 2>> sources;
+    // Elevations are second − first, from the planes of the triangles of
+    // each that the vertex was first found in.
+    tin::Mesh mesh;
 };
 
 // Pieces meet edge to edge, each place (a vertex of either mesh, a crossing
 // of their edges) is one vertex, found by its plan position, so that meshes
 // whose triangles repeat their corners give the same result.
-MeshOverlay overlayMeshes(const tin::Mesh& first, const tin::Mesh& second);
+// `secondCoversOnce`: no two triangles of the second overlap (as in a
+// triangulation), so that the pieces are found by walking across its
+// edges; otherwise every nearby pair is tried.
+MeshOverlay overlayMeshes(const tin::Mesh& first, const tin::Mesh& second, bool secondCoversOnce);
 
 } // namespace vantor::civil::detail

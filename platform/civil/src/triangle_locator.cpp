@@ -116,6 +116,14 @@ std::optional<std::size_t> TriangleLocator::locate(const tin::Mesh& mesh, double
     return std::nullopt;
 }
 
+std::span<const std::uint32_t> TriangleLocator::inCellOf(double x, double y) const
+{
+    if (columns_ == 0 || !(x >= x0_ && y >= y0_ && x <= x0_ + cellWidth_ * columns_ && y <= y0_ + cellHeight_ * rows_))
+        return {};
+    const std::size_t cell = static_cast<std::size_t>(row(y)) * columns_ + column(x);
+    return {entries_.data() + cellStart_[cell], entries_.data() + cellStart_[cell + 1]};
+}
+
 void TriangleLocator::nearBox(double x1, double y1, double x2, double y2, std::vector<std::uint32_t>& found) const
 {
     if (columns_ == 0 || x2 < x0_ || y2 < y0_ || x1 > x0_ + cellWidth_ * columns_ || y1 > y0_ + cellHeight_ * rows_)

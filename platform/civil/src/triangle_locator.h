@@ -6,6 +6,7 @@
 
 #include <cstdint>
 #include <optional>
+#include <span>
 #include <vector>
 
 namespace vantor::civil::detail {
@@ -18,6 +19,8 @@ public:
     std::optional<std::size_t> locate(const tin::Mesh& mesh, double x, double y) const;
     // Triangles whose cells the segment passes, each once, ascending.
     std::vector<std::uint32_t> alongSegment(double x1, double y1, double x2, double y2) const;
+    // The triangles whose boxes reach the cell of (x, y); none off the grid.
+    std::span<const std::uint32_t> inCellOf(double x, double y) const;
     // Appends the triangles of every cell the box touches; one that spans
     // several cells comes as often.
     void nearBox(double x1, double y1, double x2, double y2, std::vector<std::uint32_t>& found) const;

@@ -1,10 +1,8 @@
 #include "civil/volume_surface.h"
 
 #include "mesh_overlay.h"
-#include "triangle_locator.h"
 
 #include <cmath>
-#include <limits>
 
 namespace vantor::civil {
 
@@ -57,36 +55,12 @@ TinVolumeSurface::TinVolumeSurface(const TinSurface& base, const TinSurface& com
     const Mesh& b = comparison.mesh();
     if (a.triangles.empty() || b.triangles.empty())
         return;
-    const detail::MeshOverlay overlay = detail::overlayMeshes(a, b);
-    const Mesh& refined = overlay.mesh;
-
-    // Each refined triangle lies in one triangle of each surface: the planes
-    // of those two give the difference at its corners.
-    constexpr double unset = std::numeric_limits<double>::quiet_NaN();
-    std::vector<double> dz(refined.vertices.size(), unset);
-    for (std::size_t i = 0; i < refined.triangles.size(); ++i) {
-        const tin::Triangle& fa = a.triangles[overlay.sources[i][0]];
-        const tin::Triangle& fb = b.triangles[overlay.sources[i][1]];
-        for (std::uint32_t v : refined.triangles[i])
-            if (std::isnan(dz[v])) {
-                const Point3& c = refined.vertices[v];
-                dz[v] = detail::planeElevation(b.vertices[fb[0]], b.vertices[fb[1]], b.vertices[fb[2]], c.x, c.y) -
-                        detail::planeElevation(a.vertices[fa[0]], a.vertices[fa[1]], a.vertices[fa[2]], c.x, c.y);
-            }
-    }
-
-    // Vertices of none but flat pieces are left out.
-    Mesh mesh;
-    std::vector<std::uint32_t> remap(refined.vertices.size(), std::numeric_limits<std::uint32_t>::max());
-    for (std::size_t i = 0; i < refined.vertices.size(); ++i)
-        if (!std::isnan(dz[i])) {
-            remap[i] = static_cast<std::uint32_t>(mesh.vertices.size());
-            mesh.vertices.push_back({refined.vertices[i].x, refined.vertices[i].y, dz[i]});
-        }
-    mesh.triangles.reserve(refined.triangles.size());
-    for (const tin::Triangle& t : refined.triangles) {
-        mesh.triangles.push_back({remap[t[0]], remap[t[1]], remap[t[2]]});
-        const Point3 &p = mesh.vertices[remap[t[0]]], &q = mesh.vertices[remap[t[1]]], &r = mesh.vertices[remap[t[2]]];
+    // Both surfaces are linear on each refined triangle: the difference at
+    // its corners gives it there. A surface triangulated from its points
+    // covers the plan once; given faces may lie over one another.
+    Mesh mesh = detail::overlayMeshes(a, b, comparison.definitionFaces().empty()).mesh;
+    for (const tin::Triangle& t : mesh.triangles) {
+        const Point3 &p = mesh.vertices[t[0]], &q = mesh.vertices[t[1]], &r = mesh.vertices[t[2]];
         const double area = std::abs((q.x - p.x) * (r.y - p.y) - (r.x - p.x) * (q.y - p.y)) / 2.0;
         addVolumes(volumes_, area, {p.z, q.z, r.z});
     }

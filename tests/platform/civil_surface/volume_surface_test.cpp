@@ -208,6 +208,22 @@ TEST(VolumeSurface, OverlaysOfAnyTwoSurfacesGiveTheVolumesOfTheirCommonRefinemen
              return s;
          },
          [&](double dx, double dy) { return random(dx, dy, up); }, 1},
+        // Each large triangle reaches both sides of a slot cut into the
+        // comparison: parts that meet only outside the triangle. On the
+        // national grid a crossing next to a corner of the slot rounds onto it.
+        {"coarse grid across a slot",
+         grid(low, 0, 0, 20, 20, 2, 2),
+         [&](double dx, double dy) {
+             TinSurface s = grid(up, 0, 0, 20, 20, 20, 20)(dx, dy);
+             s.addBoundary({L"S", SurfaceBoundaryKind::Hide,
+                            {{dx + 9.6, dy - 5, 0}, {dx + 10.4, dy - 5, 0}, {dx + 10.4, dy + 14, 0},
+                             {dx + 9.6, dy + 14, 0}}});
+             return s;
+         },
+         0},
+        // Faces given, not triangulated here: every nearby pair is tried.
+        {"random and given faces", [&](double dx, double dy) { return random(dx, dy, low); },
+         [&](double dx, double dy) { return TinSurface::fromMesh(grid(up, 1, 2, 19, 18, 9, 8)(dx, dy).mesh()); }, 0},
         {"one triangle across a fan",
          [](double dx, double dy) {
              return surfaceFromPoints(std::vector<Point3>{{dx, dy, 1}, {dx + 10, dy, 2}, {dx, dy + 10, 3}});

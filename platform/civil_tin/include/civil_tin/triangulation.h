@@ -3,6 +3,7 @@
 #pragma once
 
 #include <array>
+#include <cmath>
 #include <cstdint>
 #include <span>
 #include <vector>
@@ -50,11 +51,10 @@ inline int orientation(const Point3& p, const Point3& q, const Point3& r)
     // of Shewchuk's orientation filter).
     const double left = (q.x - p.x) * (r.y - p.y), right = (q.y - p.y) * (r.x - p.x);
     const double det = left - right;
-    const double bound = 3.3306690738754716e-16 * ((left < 0 ? -left : left) + (right < 0 ? -right : right));
-    if (det > bound)
-        return 1;
-    if (-det > bound)
-        return -1;
+    const double bound = 3.3306690738754716e-16 * (std::fabs(left) + std::fabs(right));
+    // The sign without a branch on it: it is as often one as the other.
+    if (std::fabs(det) > bound)
+        return (det > 0.0) - (det < 0.0);
     return exactOrientation(p, q, r);
 }
 
