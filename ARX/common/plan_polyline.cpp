@@ -52,23 +52,36 @@ VertexT* OpenVertex(const PolylineT& source, AcDbObjectIterator& it, bool& opene
     return vertex;
 }
 
-Owned From2dPolyline(const AcDb2dPolyline& source)
+// Hands each live vertex to take, in order: an edit's erased vertices are no
+// part of the shape. False when a vertex cannot be read: a shape with a
+// corner left out would be wrong.
+template <class VertexT, class PolylineT, class Take>
+bool EachVertex(const PolylineT& source, Take take)
 {
     std::unique_ptr<AcDbObjectIterator> it(source.vertexIterator());
     if (!it)
-        return nullptr;
-    auto out = std::make_unique<AcDbPolyline>();
+        return false;
     for (it->start(); !it->done(); it->step()) {
         if (it->objectId().isErased())
-            continue;  // an edit's erased vertices are no part of the shape
+            continue;
         bool opened = false;
-        AcDb2dVertex* vertex = OpenVertex<AcDb2dVertex>(source, *it, opened);
+        VertexT* vertex = OpenVertex<VertexT>(source, *it, opened);
         if (!vertex)
-            return nullptr;  // a shape with a vertex left out would be wrong
-        Add(*out, vertex->position().x, vertex->position().y, vertex->bulge());
+            return false;
+        take(*vertex);
         if (opened)
             vertex->close();
     }
+    return true;
+}
+
+Owned From2dPolyline(const AcDb2dPolyline& source)
+{
+    auto out = std::make_unique<AcDbPolyline>();
+    if (!EachVertex<AcDb2dVertex>(source, [&](const AcDb2dVertex& v) {
+            Add(*out, v.position().x, v.position().y, v.bulge());
+        }))
+        return nullptr;
     out->setElevation(source.elevation());
     out->setClosed(source.isClosed());
     return out;
@@ -76,21 +89,10 @@ Owned From2dPolyline(const AcDb2dPolyline& source)
 
 Owned From3dPolyline(const AcDb3dPolyline& source)
 {
-    std::unique_ptr<AcDbObjectIterator> it(source.vertexIterator());
-    if (!it)
-        return nullptr;
     auto out = std::make_unique<AcDbPolyline>();
-    for (it->start(); !it->done(); it->step()) {
-        if (it->objectId().isErased())
-            continue;  // an edit's erased vertices are no part of the shape
-        bool opened = false;
-        AcDb3dPolylineVertex* vertex = OpenVertex<AcDb3dPolylineVertex>(source, *it, opened);
-        if (!vertex)
-            return nullptr;
-        Add(*out, vertex->position().x, vertex->position().y, 0.0);
-        if (opened)
-            vertex->close();
-    }
+    if (!EachVertex<AcDb3dPolylineVertex>(
+            source, [&](const AcDb3dPolylineVertex& v) { Add(*out, v.position().x, v.position().y, 0.0); }))
+        return nullptr;
     out->setClosed(source.isClosed());
     return out;
 }
