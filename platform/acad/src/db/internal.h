@@ -232,7 +232,9 @@ std::vector<AcDbDatabase*>& liveDatabases();
 // Number formatting in the C locale, shortest round-trip form, as std::to_chars
 // writes it, with a decimal point unless in exponent form ("1.0", "1e+20").
 constexpr size_t kRealTextSize = 48;
-char* formatReal(char* out, double v);  // out holds kRealTextSize chars
+// out holds kRealTextSize chars. Called millions of times by a save: bound
+// within the library, not through its symbol table.
+[[gnu::visibility("hidden")]] char* formatReal(char* out, double v);
 std::string formatDouble(double v);
 std::wstring formatDoubleW(double v);
 bool parseDouble(std::string_view s, double& v);
