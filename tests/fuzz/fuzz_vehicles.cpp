@@ -8,6 +8,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <string>
+#include <system_error>
 
 #include "acad/hostsession.h"
 #include "vehicle_file.h"
@@ -28,6 +29,11 @@ extern "C" int LLVMFuzzerInitialize(int*, char***)
 {
     g_folder = std::filesystem::temp_directory_path() / ("vantor_fuzz_vehicles_" + std::to_string(::getpid()));
     std::filesystem::create_directories(g_folder);
+    // The fuzzer ends a timed run with exit(): the folder goes with it.
+    std::atexit([] {
+        std::error_code ignored;
+        std::filesystem::remove_all(g_folder, ignored);
+    });
     vantor::host::resetSession();
     vantor::host::setSupportPath({g_folder});
     return 0;

@@ -3,11 +3,12 @@
 
 #include <gtest/gtest.h>
 
+#include "test_output.h"
+
 #include <cmath>
 #include <filesystem>
 #include <fstream>
 #include <string>
-#include <unistd.h>
 
 namespace vantor::civil {
 namespace {
@@ -16,7 +17,7 @@ namespace fs = std::filesystem;
 
 fs::path writeFile(const std::string& name, const std::string& text)
 {
-    const fs::path dir = fs::temp_directory_path() / ("civil_surface_faces_" + std::to_string(::getpid()));
+    const fs::path dir = vantor::test::outputDir() / "landxml_faces";
     fs::create_directories(dir);
     const fs::path path = dir / name;
     std::ofstream(path, std::ios::binary) << text;
