@@ -43,6 +43,13 @@ inline std::string inputFile(const uint8_t* data, size_t size, const char* exten
     return path;
 }
 
+// A property the reader must keep: a breach is a finding.
+inline void require(bool condition)
+{
+    if (!condition)
+        std::abort();
+}
+
 inline std::wstring wide(const std::string& ascii) { return std::wstring(ascii.begin(), ascii.end()); }
 
 } // namespace vantor::fuzz

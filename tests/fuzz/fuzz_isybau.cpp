@@ -16,12 +16,6 @@
 
 namespace {
 
-void Require(bool condition)
-{
-    if (!condition)
-        std::abort();
-}
-
 // Made once: each type connects to the civil layer and the LK type brings
 // its block into the drawing; reading empties the records first.
 std::unique_ptr<isybau::IsyK> k;
@@ -39,16 +33,16 @@ void Check(isybau::IsyType& type, const std::wstring& path)
         for (INT_PTR r = 0; r < array->GetSize(); ++r) {
             const isybau::IsyBlock* record = array->GetAt(r);
             if (array->keyLength >= 0)
-                Require(record->GetSize() <= 9);
+                vantor::fuzz::require(record->GetSize() <= 9);
             for (INT_PTR line = 0; line < record->GetSize(); ++line)
-                Require(record->GetAt(line).IsEmpty() || record->GetAt(line).GetLength() >= 80);
+                vantor::fuzz::require(record->GetAt(line).IsEmpty() || record->GetAt(line).GetLength() >= 80);
             for (const isybau::FieldRule& rule : array->rules) {
                 if (!rule.number)
                     continue;
                 CString field;
                 record->GetField(rule.line, rule.first, rule.last, field);
-                Require(field.Trim(L' ').IsEmpty() || isybau::IsPlainNumber(field));
-                Require(std::isfinite(record->GetDouble(rule.line, rule.first, rule.last)));
+                vantor::fuzz::require(field.Trim(L' ').IsEmpty() || isybau::IsPlainNumber(field));
+                vantor::fuzz::require(std::isfinite(record->GetDouble(rule.line, rule.first, rule.last)));
             }
         }
     }

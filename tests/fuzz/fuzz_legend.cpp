@@ -10,16 +10,6 @@
 #include "cb_list_dlg.h"
 #include "legend_geometry.h"
 
-namespace {
-
-void Require(bool condition)
-{
-    if (!condition)
-        std::abort();
-}
-
-}  // namespace
-
 extern "C" int LLVMFuzzerInitialize(int*, char***)
 {
     vantor::host::resetSession();
@@ -35,9 +25,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     if (!dialog.LoadLegendXml(vantor::fuzz::wide(file.filename().string()).c_str()))
         return 0;
     const INT_PTR rows = dialog.blockNames.GetSize();
-    Require(dialog.layers.GetSize() == rows && dialog.descriptions.GetSize() == rows &&
+    vantor::fuzz::require(dialog.layers.GetSize() == rows && dialog.descriptions.GetSize() == rows &&
             dialog.spacings.GetSize() == rows);
     for (INT_PTR i = 0; i < rows; ++i)
-        Require(std::isfinite(LeadingNumber(dialog.spacings[i])));
+        vantor::fuzz::require(std::isfinite(LeadingNumber(dialog.spacings[i])));
     return 0;
 }

@@ -11,17 +11,12 @@
 #include <system_error>
 
 #include "acad/hostsession.h"
+#include "fuzz_input.h"
 #include "vehicle_file.h"
 
 namespace {
 
 std::filesystem::path g_folder;
-
-void Require(bool condition)
-{
-    if (!condition)
-        std::abort();
-}
 
 }  // namespace
 
@@ -47,12 +42,12 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     }
     CString problem;
     const std::vector<VehicleType> types = ReadVehicleTypes(&problem);
-    Require(types.empty() != problem.IsEmpty());
+    vantor::fuzz::require(types.empty() != problem.IsEmpty());
     if (types.empty())
-        Require(problem.Find(L"c3d_busbay.xml") >= 0);
+        vantor::fuzz::require(problem.Find(L"c3d_busbay.xml") >= 0);
     size_t elements = 0;
     for (size_t i = 0; i < size; ++i)
         elements += data[i] == '<' ? 1 : 0;
-    Require(types.size() <= elements);
+    vantor::fuzz::require(types.size() <= elements);
     return 0;
 }

@@ -8,15 +8,10 @@
 #include <string>
 #include <vector>
 
+#include "fuzz_input.h"
 #include "xml/xml_node.h"
 
 namespace {
-
-void Require(bool condition)
-{
-    if (!condition)
-        std::abort();
-}
 
 // The text in a buffer of exactly its length, so that a read past the
 // terminator is caught by the address sanitizer.
@@ -38,11 +33,11 @@ Parsed Parse(const Text& text, XmlNode& node, wchar_t escape = L'\\')
     parsed.info.escapeChar = escape;
     parsed.result = node.Load(text.begin(), &parsed.info);
     if (parsed.result != nullptr)
-        Require(parsed.result >= text.begin() && parsed.result <= text.end());
+        vantor::fuzz::require(parsed.result >= text.begin() && parsed.result <= text.end());
     if (parsed.info.errorOccurred) {
-        Require(parsed.result == nullptr);
-        Require(parsed.info.errorCode >= 1 && parsed.info.errorCode <= 6);
-        Require(parsed.info.errorPosition >= text.begin() && parsed.info.errorPosition <= text.end());
+        vantor::fuzz::require(parsed.result == nullptr);
+        vantor::fuzz::require(parsed.info.errorCode >= 1 && parsed.info.errorCode <= 6);
+        vantor::fuzz::require(parsed.info.errorPosition >= text.begin() && parsed.info.errorPosition <= text.end());
     }
     return parsed;
 }
@@ -71,11 +66,11 @@ void CheckCuts(const std::wstring& source, size_t firstTag, size_t end)
         const Text prefix(source.substr(0, cut));
         XmlNode node;
         const Parsed parsed = Parse(prefix, node);
-        Require(parsed.result == nullptr);
+        vantor::fuzz::require(parsed.result == nullptr);
         const int code = parsed.info.errorCode;
-        Require(code == 6 || code == 2 || code == 4);
+        vantor::fuzz::require(code == 6 || code == 2 || code == 4);
         if (code == 6)
-            Require(parsed.info.errorPosition == prefix.end());
+            vantor::fuzz::require(parsed.info.errorPosition == prefix.end());
     }
 }
 
@@ -151,8 +146,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
         const Text text(L"<r>" + plain + L"</r>");
         XmlNode node;
         const Parsed parsed = Parse(text, node);
-        Require(parsed.result == text.end());
-        Require(node.value == plain.c_str());
+        vantor::fuzz::require(parsed.result == text.end());
+        vantor::fuzz::require(node.value == plain.c_str());
     }
 
     // A tree made from the bytes, written and read back.
@@ -168,18 +163,18 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
         const Text text(source);
         XmlNode loaded;
         const Parsed parsed = Parse(text, loaded, 0);
-        Require(parsed.result == text.end());
-        Require(SameTree(built, loaded));
+        vantor::fuzz::require(parsed.result == text.end());
+        vantor::fuzz::require(SameTree(built, loaded));
     }
     // Unbalanced: the root closed under another name, or its closing tag cut.
     if (built.GetChildCount() > 0 || !built.value.IsEmpty()) {
         const size_t close = source.rfind(L"</");
         const Text other(source.substr(0, close) + L"</" + built.name.GetString() + L"x>");
         XmlNode node;
-        Require(Parse(other, node, 0).info.errorCode == 3);
+        vantor::fuzz::require(Parse(other, node, 0).info.errorCode == 3);
         const Text open(source.substr(0, source.size() - 1));
         XmlNode node2;
-        Require(Parse(open, node2, 0).info.errorCode == 2);
+        vantor::fuzz::require(Parse(open, node2, 0).info.errorCode == 2);
     }
     return 0;
 }

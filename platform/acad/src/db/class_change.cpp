@@ -64,15 +64,17 @@ std::wstring handleText(const AcDbStub& s) {
 
 }  // namespace
 
+bool isProxyClass(const AcRxClass* cls) {
+  return cls->isDerivedFrom(AcDbProxyObject::desc()) || cls->isDerivedFrom(AcDbProxyEntity::desc());
+}
+
 void classRegistered(AcRxClass* cls) {
   const ACHAR* dxfName = cls->dxfName();
   if (!dxfName) return;
   const bool entity = cls->isDerivedFrom(AcDbEntity::desc());
   // Classes register while large drawings are open: the walk looks at each
   // class of object once.
-  ClassMemo isProxy([](const AcRxClass* c) {
-    return c->isDerivedFrom(AcDbProxyObject::desc()) || c->isDerivedFrom(AcDbProxyEntity::desc());
-  });
+  ClassMemo isProxy(isProxyClass);
   for (AcDbDatabase* db : settledDatabases()) {
     auto& stubs = db->impl().stubs;
     // Filing in may add stubs (a layer the data name): walk by index.

@@ -227,6 +227,8 @@ class ClassMemo {
   const AcRxClass* m_class = nullptr;
   bool m_value = false;
 };
+// Whether objects of the class stand for objects of a class not loaded.
+bool isProxyClass(const AcRxClass* cls);
 // Every database of the process, oldest first.
 std::vector<AcDbDatabase*>& liveDatabases();
 // Number formatting in the C locale, shortest round-trip form, as std::to_chars

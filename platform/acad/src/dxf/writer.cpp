@@ -181,7 +181,7 @@ class DxfWriter : public AcDbDxfFiler {
   // Windows-1252; control characters as ^X and a caret as "^ ", as DXF escapes them.
   void appendText(const ACHAR* text) {
     for (const ACHAR* p = text; *p; ++p) {
-      room(16);
+      room(16);  // the longest a character takes: a surrogate pair, \U+XXXX\U+XXXX
       const ACHAR ch = *p;
       if (ch >= 0x20 && ch < 0x80 && ch != L'^') {
         *m_pos++ = char(ch);
@@ -193,7 +193,6 @@ class DxfWriter : public AcDbDxfFiler {
         *m_pos++ = ' ';
       } else {
         const std::string bytes = toCp1252(std::wstring_view(p, 1));
-        room(bytes.size() + 1);
         std::memcpy(m_pos, bytes.data(), bytes.size());
         m_pos += bytes.size();
       }
@@ -321,9 +320,7 @@ void writeClasses(DxfWriter& w, AcDbDatabase& db) {
   };
   std::unordered_map<const AcRxClass*, FirstUse> byClass;
   std::vector<FirstUse> proxies;
-  ClassMemo isProxy([](const AcRxClass* c) {
-    return c->isDerivedFrom(AcDbProxyObject::desc()) || c->isDerivedFrom(AcDbProxyEntity::desc());
-  });
+  ClassMemo isProxy(isProxyClass);
   const AcRxClass* lastClass = nullptr;
   FirstUse* last = nullptr;
   for (const auto& s : impl.stubs) {

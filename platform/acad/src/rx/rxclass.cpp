@@ -87,8 +87,7 @@ AcRxClass* AcRxClass::myParent() const {
   return m_impl->parent;
 }
 bool AcRxClass::isDerivedFrom(const AcRxClass* other) const {
-  // Parents are named until first asked for: resolved ones are followed directly.
-  for (const AcRxClass* c = this; c; c = c->m_impl->parent ? c->m_impl->parent : c->myParent())
+  for (const AcRxClass* c = this; c; c = c->myParent())
     if (c == other) return true;
   return false;
 }
