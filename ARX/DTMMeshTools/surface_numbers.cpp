@@ -67,7 +67,11 @@ AcDbObjectId AddGridText(const AcGePoint3d& position, const wchar_t* text, doubl
 {
     AcDbText* entity = new AcDbText();
     entity->setTextString(text);
-    entity->setPosition(AcGePoint3d(position.x + Real(L"USERR1", 0), position.y, position.z));
+    // Below right of its grid point, in the text's own direction: the triangle
+    // annotation writes a corner's elevation above right of the same point.
+    const double drop = kGridTextDrop * height;
+    entity->setPosition(AcGePoint3d(position.x + Real(L"USERR1", 0) + drop * std::sin(rotation),
+                                    position.y - drop * std::cos(rotation), position.z));
     entity->setHeight(height);
     entity->setColorIndex(static_cast<Adesk::UInt16>(color), true);
     entity->setRotation(rotation);
@@ -125,15 +129,20 @@ bool WriteSurfaceNumbers(AcDbObjectId id, int depth)
         delete block;
         return false;
     }
+    long long written = 0;
     for (long long i = 0; i < counts.nx; ++i)
         for (long long j = 0; j < counts.ny; ++j) {
             const double x = x0 + i * gx, y = y0 + j * gy;
             double z = 0;
             if (surface->FindElevationAtXY(x, y, &z) != S_OK || !(z > -99999))
                 continue;
-            AddGridText(AcGePoint3d(x, y, 0), GridNumberText(z, depth != 0, precision).c_str(), height, rotation,
-                        static_cast<int>(RangeColorForElevation(z, ranges)), block);
+            if (!AddGridText(AcGePoint3d(x, y, 0), GridNumberText(z, depth != 0, precision).c_str(), height,
+                             rotation, static_cast<int>(RangeColorForElevation(z, ranges)), block)
+                     .isNull())
+                ++written;
         }
+    acutPrintf(L"\n%lld %ls auf %lld x %lld Rasterpunkten geschrieben (die übrigen liegen außerhalb des DGM).",
+               written, depth != 0 ? L"Tiefenzahlen" : L"Höhenzahlen", counts.nx, counts.ny);
     block->close();
     AcDbBlockTableRecord* model = nullptr;
     const Acad::ErrorStatus es = table->getAt(ACDB_MODEL_SPACE, model, AcDb::kForWrite);

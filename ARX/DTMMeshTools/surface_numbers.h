@@ -26,5 +26,8 @@ std::wstring GridNumberText(double z, bool depth, int precision);
 // was written because the grid is too large or the surface cannot be had.
 bool WriteSurfaceNumbers(AcDbObjectId surface, int depth);
 
+// A number's baseline lies this many text heights below its grid point.
+constexpr double kGridTextDrop = 1.25;
+
 AcDbObjectId AddGridText(const AcGePoint3d& position, const wchar_t* text, double height, double rotation,
                          int color, AcDbBlockTableRecord* block);

@@ -45,20 +45,25 @@ int IsyH::ImportInspection(int index)
         if (FindInspectedPipe(first, second) == 0)
             currentPipeName.Empty();
     }
-    if (currentPipeName.IsEmpty() || !currentPipe) {
-        WriteLog(FormatMsg(1521, L"%s", recordPipe.GetString()));
-        return 0;
-    }
     CString n;
     r->GetField(3, 4, 13, n);
     n.Trim(L' ');
+    // The observation's line names the record; an inspection's first line
+    // when it has no observation.
+    int line = r->SourceLine(3);
+    for (int k = 0; line == 0 && k < r->GetSize(); ++k)
+        line = r->SourceLine(k);
+    if (currentPipeName.IsEmpty() || !currentPipe) {
+        WriteLog(FormatMsg(1521, L"%d %s", line, (recordPipe.IsEmpty() ? n : recordPipe).GetString()));
+        return 0;
+    }
     if (n != currentPipeName) {
-        WriteLog(FormatMsg(1522, L"%s %s", n.GetString(), currentPipeName.GetString()));
+        WriteLog(FormatMsg(1522, L"%d %s %s", line, n.GetString(), currentPipeName.GetString()));
         return 0;
     }
     const double s = r->GetDouble(3, 14, 19);
     if (s < stationOrigin - 0.01 || s > stationOrigin + length + 0.01) {
-        WriteLog(FormatMsg(1523, L"%.2f %.2f %s", s, length, n.GetString()));
+        WriteLog(FormatMsg(1523, L"%d %.2f %.2f %s", line, s, length, n.GetString()));
         return 0;
     }
     CString code;

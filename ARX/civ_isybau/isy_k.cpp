@@ -251,26 +251,11 @@ int IsyK::Import()
                 referenceSurface = surface;
         }
 
-    const auto loop = [this](int label, IsyBlockArray& array, int (IsyK::*importOne)(int), int& handled) {
-        const CString text = GetMsg(label);
-        acutPrintf(L"\n%s", text.GetString());
-        const int count = static_cast<int>(array.GetSize());
-        acedSetStatusBarProgressMeter(text, 0, count);
-        int created = 0;
-        for (int i = 0; i < count; ++i) {
-            const int r = (this->*importOne)(i);
-            if (r > 0)
-                ++handled;
-            if (r == 1)
-                ++created;
-            acedSetStatusBarProgressMeterPos(i);
-        }
-        acedRestoreStatusBar();
-        acutPrintf(L"%d/%d", created, count);
-    };
-    int structuresHandled = 0, pipesHandled = 0;
-    loop(1012, ks, &IsyK::ImportStructure, structuresHandled);
-    loop(1011, kh, &IsyK::ImportPipe, pipesHandled);
+    // Records skipped by the import mode count as handled, not as created.
+    int created = 0;
+    const int structuresHandled =
+        ImportLoop(1012, static_cast<int>(ks.GetSize()), &IsyType::ImportStructure, &created);
+    const int pipesHandled = ImportLoop(1011, static_cast<int>(kh.GetSize()), &IsyType::ImportPipe, &created);
     if (brokenRecords > 0 || pipesHandled < kh.GetSize() || structuresHandled < ks.GetSize())
         acutPrintf(L"%s", GetMsg(1021).GetString());
     else
@@ -556,11 +541,8 @@ int IsyK::ImportPipe(int index)
         double inner = 0.0;
         pipe->get_InnerDiameterOrWidth(&inner);
         const double d = inner * 1000.0;
-        bool substitute = fallback;
-        if (std::fabs(w - d) > 0.1) {
-            pipe->Move(PointVariant(0.0, 0.0, (w - d) * 0.0005), PointVariant(0.0, 0.0, 0.0));
-            substitute = true;
-        }
+        KeepInverts(pipe, h * 0.001);
+        const bool substitute = fallback || std::fabs(w - d) > 0.1;
         if (substitute) {
             note += FormatMsg(1202, L"%s %s %.0f %s %s %.0f", ProfileName(profile), kMaterialCodes[m], w,
                               ProfileName(slotProfile),
@@ -590,6 +572,21 @@ int IsyK::ImportPipe(int index)
         WriteLog(note);
     }
     return SUCCEEDED(created) && pipe ? 1 : 0;
+}
+
+bool PutStructurePosition(IsyBlock& r, IAeccStructure* structure, CString& unfit)
+{
+    double x = 0.0, y = 0.0, z = 0.0;
+    CComPtr<IAeccPoint3d> point;
+    if (!structure || FAILED(structure->get_Position(&point)) || !point || FAILED(point->get_X(&x)) ||
+        FAILED(point->get_Y(&y)) || FAILED(point->get_Z(&z)))
+        return false;
+    PutNumber(r, 0, 24, 34, L"%11.3f", x, unfit);
+    PutNumber(r, 0, 35, 45, L"%11.3f", y, unfit);
+    r.SetField(0, 46, 46, L"9");
+    PutNumber(r, 0, 48, 55, L"%8.3f", z, unfit);
+    r.SetField(0, 56, 56, L"9");
+    return true;
 }
 
 namespace {
@@ -639,25 +636,15 @@ int IsyK::ExportStructure(int index)
     for (int line = 0; line < 3; ++line)
         r->SetField(line, 4, 13, name);
 
-    double x = 0.0, y = 0.0, z = 0.0;
-    CComPtr<IAeccPoint3d> point;
-    if (FAILED(structure->get_Position(&point)) || !point || FAILED(point->get_X(&x))) {
+    const CString header = FormatMsg(1301, L"%s", checked.GetString());
+    // Pipes that end here are left out of the file with it.
+    const auto leaveOut = [&] {
         DropRecord(ks, at);
+        leftOutStructures_.insert(std::wstring(name.GetString()));
         return 0;
-    }
-    PutNumber(*r, 0, 24, 34, L"%11.3f", x, unfit);
-    const bool yRead = SUCCEEDED(point->get_Y(&y));
-    if (yRead)
-        PutNumber(*r, 0, 35, 45, L"%11.3f", y, unfit);
-    r->SetField(0, 46, 46, L"9");
-    const bool zRead = SUCCEEDED(point->get_Z(&z));
-    if (yRead && zRead)
-        PutNumber(*r, 0, 48, 55, L"%8.3f", z, unfit);
-    if (!yRead || !zRead) {
-        DropRecord(ks, at);
-        return 0;
-    }
-    r->SetField(0, 56, 56, L"9");
+    };
+    if (!PutStructurePosition(*r, structure, unfit))
+        return leaveOut();
 
     long shape = 0;
     CString letter;
@@ -685,18 +672,15 @@ int IsyK::ExportStructure(int index)
         PutNumber(*r, 1, 64, 65, L"%2.0f", static_cast<double>(connected), unfit);
     r->SetField(2, 47, 47, L"9");
 
-    const CString header = FormatMsg(1301, L"%s", checked.GetString());
     if (!unfit.IsEmpty()) {
-        DropRecord(ks, at);
         WriteLog(header);
         WriteLog(unfit);
-        return 0;
+        return leaveOut();
     }
     if (KeyTaken(exportedKeys_[0], r, at)) {
-        DropRecord(ks, at);
         WriteLog(header);
         WriteLog(GetMsg(1352));
-        return 0;
+        return leaveOut();
     }
     if (!note.IsEmpty()) {
         WriteLog(header);
@@ -736,6 +720,17 @@ int IsyK::ExportPipe(int index)
             note += GetMsg(missing[e]);
         else
             r->SetField(0, columns[e], columns[e] + 9, structureName);
+        // The file would name a structure it does not hold (also one the
+        // stored line names when the pipe is not connected there).
+        CString named;
+        r->GetField(0, columns[e], columns[e] + 9, named);
+        named.Trim(L' ');
+        if (!named.IsEmpty() && leftOutStructures_.count(std::wstring(named.GetString()))) {
+            DropRecord(kh, at);
+            WriteLog(FormatMsg(1201, L"%s", name.GetString()));
+            WriteLog(FormatMsg(1255, L"%s", named.GetString()));
+            return 0;
+        }
     }
     r->SetField(0, 60, 60, L"9");
     r->SetField(0, 61, 61, L"9");
@@ -744,13 +739,10 @@ int IsyK::ExportPipe(int index)
     const bool shapeRead = SUCCEEDED(pipe->get_CrossSectionalShape(&shape));
     if (shapeRead)
         r->SetField(0, 63, 63, shape == 2 ? L"0" : shape == 3 ? L"3" : shape == 5 ? L"1" : L"9");
-    double W = 0.0, H = 0.0;
+    double W = 0.0;
     if (FAILED(pipe->get_InnerDiameterOrWidth(&W)))
         W = 0.0;
-    if (shapeRead && shape == 2)
-        H = W;
-    else if (FAILED(pipe->get_InnerHeight(&H)))
-        H = 0.0;
+    const double H = InnerHeightOf(pipe);
     const int levels[2] = {44, 52};
     for (int e = 0; e < 2; ++e) {
         CComPtr<IAeccPoint3d> point;

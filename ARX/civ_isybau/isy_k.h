@@ -6,9 +6,15 @@
 
 #include <string>
 #include <unordered_map>
+#include <unordered_set>
 #include <vector>
 
 namespace isybau {
+
+// Writes the structure's easting, northing and rim into a KS record's first
+// line; false when one cannot be read, unfit names the first that does not
+// fit its columns.
+bool PutStructurePosition(IsyBlock& record, IAeccStructure* structure, CString& unfit);
 
 class IsyK : public IsyType {
 public:
@@ -59,6 +65,8 @@ private:
     bool indexed_ = false;
     // Keys already written by this export, to refuse a second equal one.
     std::unordered_map<std::wstring, int> exportedKeys_[2];
+    // Structures this export left out, by name: no pipe may refer to them.
+    std::unordered_set<std::wstring> leftOutStructures_;
 };
 
 }  // namespace isybau

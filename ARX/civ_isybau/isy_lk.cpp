@@ -1,4 +1,5 @@
 #include "isy_lk.h"
+#include "isy_k.h"
 #include "part_access.h"
 
 #include "block_from_drawing.h"
@@ -223,11 +224,11 @@ int IsyLk::ImportLateral(int index)
     double x1 = 0.0, y1 = 0.0, x2 = 0.0, y2 = 0.0;
     CComPtr<IAeccStructure> s1, s2;
     if (!ResolvePoint(name1, x1, y1, s1)) {
-        WriteLog(header + FormatMsg(1211, L"%s", key.GetString()));
+        WriteLog(header + FormatMsg(1218, L"%s", name1.GetString()));
         return -1;
     }
     if (!ResolvePoint(name2, x2, y2, s2)) {
-        WriteLog(header + FormatMsg(1213, L"%s", key.GetString()));
+        WriteLog(header + FormatMsg(1219, L"%s", name2.GetString()));
         return -2;
     }
     double z1 = r->GetDouble(0, 46, 53), z2 = r->GetDouble(0, 54, 61);
@@ -298,8 +299,7 @@ int IsyLk::ImportLateral(int index)
     pipe->get_InnerDiameterOrWidth(&inner);
     const double d1 = inner * 1000.0;
     const bool moved = std::fabs(d - d1) > 0.1;
-    if (moved)
-        pipe->Move(PointVariant(0.0, 0.0, (d - d1) * 0.0005), PointVariant(0.0, 0.0, 0.0));
+    KeepInverts(pipe, d * 0.001);
     if (moved || substituted)
         note += FormatMsg(1202, L"%s %s %.0f %s %s %.0f", ProfileName(0), kMaterialCodes[m], d,
                           ProfileName(slotProfile),
@@ -364,16 +364,26 @@ int IsyLk::ExportLateral(int index)
         CComPtr<IAeccStructure> structure;
         const HRESULT hr = e == 0 ? pipe->get_StartStructure(&structure) : pipe->get_EndStructure(&structure);
         hasStructure[e] = SUCCEEDED(hr) && structure && NameOf(structure.p, structureNames[e]);
+        // A structure the K file cannot hold would be named here in vain.
+        IsyBlock probe(L'K', L'S', 10);
+        probe.InitLines(3);
+        CString beyond;
+        if (hasStructure[e] && (!PutStructurePosition(probe, structure, beyond) || !beyond.IsEmpty())) {
+            WriteLog(FormatMsg(2522, L"%s", trimmed.GetString()));
+            WriteLog(FormatMsg(2523, L"%s", structureNames[e].GetString()));
+            return fail();
+        }
     }
     double diameter = 0.0;
     if (FAILED(pipe->get_InnerDiameterOrWidth(&diameter)))
         return fail();
+    const double height = InnerHeightOf(pipe);
     const CString code(trimmed.Mid(length - 4, 2));
 
     AcGePoint3d start, end;
     if (!PointOf(pipe, 0, start))
         return fail();
-    PutNumber(*r, 0, 46, 53, L"%8.3f", start.z - diameter * 0.5, unfit);
+    PutNumber(*r, 0, 46, 53, L"%8.3f", start.z - height * 0.5, unfit);
     if (hasStructure[0]) {
         r->SetField(0, 18, 27, structureNames[0]);
     } else {
@@ -394,7 +404,7 @@ int IsyLk::ExportLateral(int index)
     }
     if (!PointOf(pipe, 1, end))
         return fail();
-    PutNumber(*r, 0, 54, 61, L"%8.3f", end.z - diameter * 0.5, unfit);
+    PutNumber(*r, 0, 54, 61, L"%8.3f", end.z - height * 0.5, unfit);
     if (hasStructure[1]) {
         r->SetField(0, 32, 41, structureNames[1]);
     } else {

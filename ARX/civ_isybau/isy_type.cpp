@@ -9,6 +9,8 @@
 #include <cerrno>
 #include <cmath>
 #include <cstring>
+#include <string>
+#include <unordered_map>
 
 #include "acad/acedads.h"
 #include "acad/acutads.h"
@@ -18,6 +20,7 @@
 #include "acad/dbsolid.h"
 #include "acad/dbsymtb.h"
 #include "acad/resbuf.h"
+#include "win/text_file.h"
 #include "win/stdio.h"
 #include "win/ui/dialog.h"
 
@@ -97,32 +100,55 @@ int IsyType::ReadFile(const wchar_t* path)
     for (IsyBlockArray* array : arrays)
         if (array)
             array->RemoveAll();
-    FILE* file = path ? _wfopen(path, L"rt") : nullptr;
+    readAsUtf8 = false;
+    FILE* file = path ? _wfopen(path, L"rb") : nullptr;
     if (!file)
         return 0;
-    wchar_t buffer[kReadBuffer];
-    if (!vantor::win::fgetws(buffer, kReadBuffer, file)) {
-        fclose(file);
-        return 0;
-    }
+    std::string bytes;
+    char chunk[4096];
+    for (size_t n; (n = std::fread(chunk, 1, sizeof chunk, file)) > 0;)
+        bytes.append(chunk, n);
+    fclose(file);
+    // Read by characters: an editor that saved the file as UTF-8 shifts every
+    // column after an umlaut when its bytes are taken one by one.
+    std::wstring text = vantor::win::TextFileToWide(bytes, &readAsUtf8);
+    const size_t end = text.find(L'\x1A');
+    if (end != std::wstring::npos)
+        text.resize(end);
+    if (readAsUtf8)
+        WriteLog(GetMsg(1515));
     int lines = 0;
-    do {
+    size_t at = 0;
+    while (at < text.size()) {
+        // CR LF, LF and CR all end a line; a line longer than the reader's
+        // buffer goes on as the next one.
+        size_t stop = text.find_first_of(L"\r\n", at);
+        if (stop == std::wstring::npos)
+            stop = text.size();
+        size_t next = stop + (stop < text.size() && text[stop] == L'\r' && stop + 1 < text.size() &&
+                                      text[stop + 1] == L'\n'
+                                  ? 2
+                                  : 1);
+        if (stop - at > kReadBuffer - 1) {
+            stop = at + kReadBuffer - 1;
+            next = stop;
+        }
+        const CString line(text.substr(at, stop - at).c_str());
+        at = next;
         int result = 0;
         for (IsyBlockArray* array : arrays) {
             if (!array)
                 continue;
-            result = array->AddLine(buffer, lines + 1);
+            result = array->AddLine(line, lines + 1);
             if (result != 0)
                 break;
         }
         ++lines;
         if (result < 0) {
-            fclose(file);
             ErrorBox(FormatMsg(1510, L"Line %d was rejected.", lines));
             return 0;
         }
-    } while (vantor::win::fgetws(buffer, kReadBuffer, file));
-    fclose(file);
+    }
     return lines;
 }
 
@@ -170,6 +196,27 @@ int IsyType::WriteExport(const wchar_t* path)
 int IsyType::DropBrokenRecords()
 {
     brokenRecords = 0;
+    // A key a second record repeats (shorter than its field, so the reader
+    // took it) would be matched to the first one's object and skipped.
+    for (IsyBlockArray* array : arrays) {
+        if (!array || array->keyLength <= 0)
+            continue;
+        std::unordered_map<std::wstring, int> firstLine;
+        for (INT_PTR r = 0; r < array->GetSize();) {
+            const IsyBlock* record = array->GetAt(r);
+            const CString key = record->TrimmedKey();
+            const auto [seen, fresh] = firstLine.emplace(std::wstring(key.GetString()), record->SourceLine(0));
+            if (key.IsEmpty() || fresh) {
+                ++r;
+                continue;
+            }
+            WriteLog(FormatMsg(1516, L"%d %s %d", record->SourceLine(0), key.GetString(), seen->second));
+            delete record;
+            array->RemoveAt(r);
+            ++brokenRecords;
+        }
+        array->KeysChanged();
+    }
     for (IsyBlockArray* array : arrays) {
         if (!array || array->rules.empty())
             continue;
@@ -216,8 +263,6 @@ int IsyType::ReadHeader()
     LONG_PTR oldId = 0;
     if (FAILED(session.network->get_ObjectID(&oldId)))
         return 0;
-    header.RemoveAll();
-    IsyBlock* block = header.GetAt(header.NewBlock(0));
     AcDbObjectId id;
     id.setFromOldId(oldId);
     AcDbObject* object = nullptr;
@@ -225,12 +270,19 @@ int IsyType::ReadHeader()
         return 0;
     resbuf* chain = object->xData(kHeaderApp);
     object->close();
+    CStringArray lines;
     for (resbuf* rb = chain ? chain->rbnext : nullptr; rb; rb = rb->rbnext)
         if (rb->restype == 1000 && rb->resval.rstring)
-            block->Add(CString(rb->resval.rstring));
+            lines.Add(CString(rb->resval.rstring));
     if (chain)
         acutRelRb(chain);
-    return static_cast<int>(block->GetSize());
+    // A network without a header (the laterals' in a group) leaves the one
+    // read from another network of the same file.
+    if (lines.GetSize() == 0)
+        return 0;
+    header.RemoveAll();
+    header.GetAt(header.NewBlock(0))->Append(lines);
+    return static_cast<int>(lines.GetSize());
 }
 
 int IsyType::SaveHeader()
@@ -274,6 +326,7 @@ FILE* IsyType::OpenLog(const wchar_t* exchangeFile)
 
 void IsyType::WriteLog(const wchar_t* text)
 {
+    ++logWrites_;
     acutPrintf(L"%s", text);
     if (log)
         PutLogText(text, log);
@@ -287,19 +340,28 @@ void IsyType::CloseLog()
     log = nullptr;
 }
 
-int IsyType::ImportLoop(int label, int count, int (IsyType::*importOne)(int))
+int IsyType::ImportLoop(int label, int count, int (IsyType::*importOne)(int), int* created)
 {
     const CString text = GetMsg(label);
     acutPrintf(L"\n%s", text.GetString());
     acedSetStatusBarProgressMeter(text, 0, count);
-    int counted = 0;
+    int counted = 0, made = 0;
+    const int writes = logWrites_;
     for (int i = 0; i < count; ++i) {
-        if ((this->*importOne)(i) > 0)
+        const int result = (this->*importOne)(i);
+        if (result > 0)
             ++counted;
+        if (result == 1)
+            ++made;
         acedSetStatusBarProgressMeterPos(i);
     }
     acedRestoreStatusBar();
-    acutPrintf(L"%d/%d", counted, count);
+    // After the records' messages the count gets its label again.
+    if (logWrites_ != writes)
+        acutPrintf(L"\n%s", text.GetString());
+    acutPrintf(L"%d/%d", created ? made : counted, count);
+    if (created)
+        *created += made;
     return counted;
 }
 
@@ -351,7 +413,7 @@ int IsyType::Export()
         ErrorBox(FormatMsg(2501, L"%s", networkName.GetString()));
         return 0;
     }
-    if (ReadHeader() == 0)
+    if (ReadHeader() == 0 && header.GetSize() == 0)
         DefaultHeader();
     ClearFamilies(catalog);
     FindFamiliesInPartsLists(catalog, session.partsLists);

@@ -55,6 +55,7 @@ public:
     virtual int ExportStructure(int index);
 
     // Lines read; 0 when the file cannot be read or a line was rejected.
+    // Windows-1252, or UTF-8 when the file is that (said in the log).
     int ReadFile(const wchar_t* path);
     // Lines written; 0 when nothing could be written.
     // Replaces the file only when every line was written; else the old file
@@ -105,6 +106,8 @@ public:
     // Records the last read file held that the import leaves out because a
     // field it reads is broken; each is logged with its line and column.
     int brokenRecords = 0;
+    // The last file read was UTF-8, not Windows-1252.
+    bool readAsUtf8 = false;
     // An export loop of this object left something out.
     bool exportIncomplete = false;
 
@@ -112,13 +115,15 @@ public:
     int DropBrokenRecords();
 
 protected:
-    // The loop of one kind of record: counts results above 0.
-    int ImportLoop(int label, int count, int (IsyType::*importOne)(int));
+    // The loop of one kind of record: counts results above 0; with created,
+    // prints and adds the results of 1 (made, not skipped) instead.
+    int ImportLoop(int label, int count, int (IsyType::*importOne)(int), int* created = nullptr);
     // Shown when there is no civil session to import into or export from.
     static void NoSessionBox();
 
 private:
     reb::ReplacingFile logFile_;
+    int logWrites_ = 0;
     CString logPath_;
 };
 

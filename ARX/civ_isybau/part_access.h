@@ -9,6 +9,8 @@
 
 #include "acad/dbid.h"
 
+#include <cmath>
+
 namespace isybau {
 
 inline CComVariant Index(long i) { return CComVariant(i); }
@@ -59,6 +61,31 @@ inline bool PositionOf(IAeccStructure* structure, double& x, double& y, double* 
         FAILED(point->get_Y(&y)))
         return false;
     return !z || SUCCEEDED(point->get_Z(z));
+}
+
+// The pipe's inner height in metres, 0 when unreadable: a circle's is its
+// diameter, whatever height its size may also carry.
+inline double InnerHeightOf(IAeccPipe* pipe)
+{
+    long shape = 0;
+    double height = 0.0, width = 0.0;
+    if (!pipe)
+        return 0.0;
+    const bool circle = SUCCEEDED(pipe->get_CrossSectionalShape(&shape)) && shape == 2;
+    if ((circle || FAILED(pipe->get_InnerHeight(&height)) || height <= 0.0) &&
+        SUCCEEDED(pipe->get_InnerDiameterOrWidth(&width)))
+        height = width;
+    return height > 0.0 ? height : 0.0;
+}
+
+// A pipe is placed on its centre line from the file's inverts and a height
+// of placedHeight metres; the part the catalog gave it may be higher or
+// lower, so it is moved until its inverts are the file's again.
+inline void KeepInverts(IAeccPipe* pipe, double placedHeight)
+{
+    const double shift = 0.5 * (InnerHeightOf(pipe) - placedHeight);
+    if (pipe && std::fabs(shift) > 1e-9)
+        pipe->Move(PointVariant(0.0, 0.0, 0.0), PointVariant(0.0, 0.0, shift));
 }
 
 

@@ -46,6 +46,8 @@ public:
     double columnWidths[4] = {};
     // Set when the definition file did not parse: it is not written back.
     bool fileUnreadable = false;
+    // The definition file's XML declaration, written back as it was read.
+    CString declaration;
 
 protected:
     BOOL OnInitDialog() override;

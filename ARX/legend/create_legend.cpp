@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "acad/acedads.h"
+#include "acad/acutads.h"
 #include "acad/acedview.h"
 #include "acad/dbblockref.h"
 #include "acad/dbdatabase.h"
@@ -16,6 +17,7 @@
 #include "acad/dbpolyline.h"
 #include "acad/dbsymtb.h"
 #include "cb_list_dlg.h"
+#include "checked_format.h"
 #include "drawing_helpers.h"
 #include "legend_msg.h"
 #include "legend_geometry.h"
@@ -98,7 +100,14 @@ int CCbListDlg::CreateLegend()
         if (row.found) {
             row.extents = BlockExtents(blockId);
             row.spacing = LeadingNumber(spacings[i]);
-            row.textWidth = MeasuredTextWidth(DrawnDescription(descriptions[i]), style, rowTextHeight);
+            const AcGeVector2d size = MeasuredTextSize(DrawnDescription(descriptions[i]), style, rowTextHeight);
+            row.textWidth = size.x;
+            row.textHeight = DescriptionRoom(size.y, rowTextHeight);
+        } else {
+            CString missing;
+            missing.Format(CheckedFormat(GetMsg(1203), L"\nRow %d: block %s is not in the drawing; the row is left out."),
+                           i + 1, blockNames[i].GetString());
+            acutPrintf(L"%s", missing.GetString());
         }
     }
     blocks->close();
@@ -136,7 +145,6 @@ int CCbListDlg::CreateLegend()
     AddEntity(space, titleText, groupName, ids);
 
     int drawn = 0;
-    double upper = ly + g + layout.rowsHeight;
     for (int i = 0; i < n; ++i) {
         const LegendRowInput& row = input[i];
         const LegendRowPlace& place = layout.rows[i];
@@ -148,9 +156,8 @@ int CCbListDlg::CreateLegend()
         reference->setLayer(layers[i]);
         AddEntity(space, reference, groupName, ids);
 
-        double y = ly + g + place.top - place.height / 2;
-        if (y + rh / 2 > upper)
-            y = upper - rh / 2;
+        // The row is as high as its description: the text's middle is the row's.
+        const double y = ly + g + place.top - place.height / 2;
         auto* text = new AcDbMText;
         text->setDatabaseDefaults(db);
         text->setTextStyle(style);
@@ -160,7 +167,6 @@ int CCbListDlg::CreateLegend()
         text->setTextHeight(rh);
         text->setLayer(legendLayer);
         AddEntity(space, text, groupName, ids);
-        upper = y - 0.75 * rh;
         ++drawn;
     }
 

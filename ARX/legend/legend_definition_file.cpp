@@ -73,6 +73,14 @@ bool CCbListDlg::LoadLegendXml(const wchar_t* fileName)
         if (!(wide[i] == L'\r' && i + 1 < wide.size() && wide[i + 1] == L'\n'))
             text += wide[i];
 
+    declaration.Empty();
+    const size_t first = text.find_first_not_of(L" \t\n");
+    if (first != std::wstring::npos && text.compare(first, 5, L"<?xml") == 0) {
+        const size_t end = text.find(L"?>", first);
+        if (end != std::wstring::npos)
+            declaration = text.substr(first, end + 2 - first).c_str();
+    }
+
     XmlParseInfo info = XmlDefaultParseInfo;
     info.errorOccurred = false;
     info.errorPosition = nullptr;
@@ -136,7 +144,14 @@ bool CCbListDlg::SaveLegendXml(const wchar_t* fileName)
         block->AppendAttr(L"desc", descriptions[i]);
         block->AppendAttr(L"spacing", spacings[i]);
     }
-    const CString xml = root.GetXML(&XmlDefaultOptions);
+    // The writer opens every node with a line end; the file starts with its
+    // declaration, if it had one, and ends with a line end as editors leave it.
+    CString xml = root.GetXML(&XmlDefaultOptions);
+    if (xml.Left(2) == L"\r\n")
+        xml.Delete(0, 2);
+    if (!declaration.IsEmpty())
+        xml = declaration + L"\r\n" + xml;
+    xml += L"\r\n";
 
     wchar_t found[1024];
     if (acedFindFile(fileName, found, 1024) != RTNORM)

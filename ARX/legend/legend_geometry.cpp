@@ -43,7 +43,7 @@ double LeadingNumber(const wchar_t* text)
     return end == text || !std::isfinite(value) ? 0.0 : value;
 }
 
-double MeasuredTextWidth(const CString& text, AcDbObjectId style, double height)
+AcGeVector2d MeasuredTextSize(const CString& text, AcDbObjectId style, double height)
 {
     AcDbMText measure;
     measure.setTextStyle(style);
@@ -52,8 +52,13 @@ double MeasuredTextWidth(const CString& text, AcDbObjectId style, double height)
     measure.setContents(text);
     AcDbExtents extents;
     if (measure.getGeomExtents(extents) != Acad::eOk || extents.isEmpty())
-        return 0.0;
-    return extents.maxPoint().x - extents.minPoint().x;
+        return AcGeVector2d(0.0, 0.0);
+    return AcGeVector2d(extents.maxPoint().x - extents.minPoint().x, extents.maxPoint().y - extents.minPoint().y);
+}
+
+double DescriptionRoom(double measuredHeight, double textHeight)
+{
+    return measuredHeight + 0.75 * textHeight;
 }
 
 LegendLayout MeasureLegend(const std::vector<LegendRowInput>& rows, double titleHeight, double gap)
@@ -69,8 +74,9 @@ LegendLayout MeasureLegend(const std::vector<LegendRowInput>& rows, double title
         const AcGePoint3d& hi = row.extents.maxPoint();
         a += row.spacing;
         LegendRowPlace& place = layout.rows[k];
-        place.offset = AcGeVector3d(-lo.x, a - lo.y, -lo.z);
-        place.height = hi.y - lo.y;
+        const double blockHeight = hi.y - lo.y;
+        place.height = std::max(blockHeight, row.textHeight);
+        place.offset = AcGeVector3d(-lo.x, a + (place.height - blockHeight) / 2 - lo.y, -lo.z);
         a += place.height;
         place.top = a;
         layout.blockWidth = std::max(layout.blockWidth, hi.x - lo.x);

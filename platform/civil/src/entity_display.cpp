@@ -3,6 +3,8 @@
 #include "civil/alignment_polyline.h"
 #include "civil/db_alignment.h"
 #include "civil/db_pipe_network.h"
+#include "civil/db_pipe_settings.h"
+#include "civil/pipe_networks_drawing.h"
 #include "civil/db_points.h"
 #include "civil/db_sample_lines.h"
 #include "civil/db_surface.h"
@@ -20,6 +22,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <numbers>
 
 namespace vantor::civil {
 
@@ -144,6 +147,67 @@ void drawStructure(const AcDbEntity& e, gi::WorldDraw& draw)
     draw.polyline({at + along + across, at - along + across, at - along - across, at + along - across}, true);
 }
 
+// Labels show their part's name, as the host's default label style does when
+// a drawing brings no styles of its own: 2.5 mm plotted at the pipe
+// settings' scale, beside the part so that the part stays visible.
+double labelHeight(AcDbDatabase* db)
+{
+    double scale = 1000;
+    AeccDbPipeSettings* settings = nullptr;
+    if (db && acdbOpenObject(settings, pipeSettingsOf(db), AcDb::kForRead) == Acad::eOk) {
+        if (settings->drawingScale() > 0)
+            scale = settings->drawingScale();
+        settings->close();
+    }
+    return 2.5 * scale / 1000;
+}
+
+// A pipe's name runs along it at its middle, on the left of its direction:
+// inspection labels take the right.
+void drawPipeLabel(const AcDbEntity& e, gi::WorldDraw& draw)
+{
+    AeccDbPipe* pipe = nullptr;
+    if (acdbOpenObject(pipe, static_cast<const AeccDbPartLabel&>(e).partId(), AcDb::kForRead) != Acad::eOk)
+        return;
+    const AcGePoint3d a = pipe->startPoint(), b = pipe->endPoint();
+    const double length = pipe->length2d(), half = std::max(pipe->outerWidth(), kSmallestPart) / 2;
+    gi::Text label;
+    label.text = pipe->name();
+    pipe->close();
+    if (length <= 0 || label.text.empty())
+        return;
+    label.height = labelHeight(e.database());
+    const AcGeVector3d left((a.y - b.y) / length, (b.x - a.x) / length, 0);
+    double angle = std::atan2(b.y - a.y, b.x - a.x);
+    // Never upside down; the left side is then above or below the text.
+    const bool turned = angle > std::numbers::pi / 2 + 1e-9 || angle <= -std::numbers::pi / 2 + 1e-9;
+    if (turned)
+        angle += angle > 0 ? -std::numbers::pi : std::numbers::pi;
+    label.rotation = angle;
+    label.attachment = turned ? 2 : 8;
+    label.position = AcGePoint3d((a.x + b.x) / 2, (a.y + b.y) / 2, (a.z + b.z) / 2) + left * (half + label.height / 4);
+    draw.text(std::move(label));
+}
+
+// A structure's name stands above right of it.
+void drawStructureLabel(const AcDbEntity& e, gi::WorldDraw& draw)
+{
+    AeccDbStructure* structure = nullptr;
+    if (acdbOpenObject(structure, static_cast<const AeccDbPartLabel&>(e).partId(), AcDb::kForRead) != Acad::eOk)
+        return;
+    const AcGePoint3d at = structure->position();
+    const double reach = std::max({structure->innerWidth(), structure->innerLength(), kSmallestPart}) / 2;
+    gi::Text label;
+    label.text = structure->name();
+    structure->close();
+    if (label.text.empty())
+        return;
+    label.height = labelHeight(e.database());
+    label.attachment = 7;
+    label.position = AcGePoint3d(at.x + reach + label.height / 4, at.y + reach + label.height / 4, at.z);
+    draw.text(std::move(label));
+}
+
 } // namespace
 
 void registerCivilDrawers()
@@ -155,6 +219,8 @@ void registerCivilDrawers()
     gi::registerEntityDrawer(L"AeccDbSampleLine", &drawSampleLine);
     gi::registerEntityDrawer(L"AeccDbPipe", &drawPipe);
     gi::registerEntityDrawer(L"AeccDbStructure", &drawStructure);
+    gi::registerEntityDrawer(L"AeccDbPipeLabel", &drawPipeLabel);
+    gi::registerEntityDrawer(L"AeccDbStructureLabel", &drawStructureLabel);
 }
 
 gi::Picture civilEntityPicture(const AcDbEntity& entity)

@@ -1,6 +1,7 @@
 // What LIST prints of the civil entities: after the common line, the name and
 // the figures a user checks first (stations, counts, elevations).
 #include "civil/db_alignment.h"
+#include "civil/db_pipe_network.h"
 #include "civil/db_points.h"
 #include "civil/db_sample_lines.h"
 #include "civil/db_surface.h"
@@ -53,4 +54,21 @@ void AeccDbCogoPoint::list() const
     const AcGePoint3d at = location();
     acutPrintf(L"\n    Number = %ld  Name = %ls  Location = %.3f,%.3f,%.3f", number(), name().c_str(), at.x, at.y,
                at.z);
+}
+
+void AeccDbPipe::list() const
+{
+    AcDbEntity::list();
+    // Inverts are the centre line's ends less half the inner height.
+    const double half = innerHeight() / 2;
+    acutPrintf(L"\n    Name = %ls  Inner width = %.3f  Inner height = %.3f  Inverts = %.3f to %.3f  Length = %.3f",
+               name().c_str(), innerWidth(), innerHeight(), startPoint().z - half, endPoint().z - half, length2d());
+}
+
+void AeccDbStructure::list() const
+{
+    AcDbEntity::list();
+    const AcGePoint3d at = position();
+    acutPrintf(L"\n    Name = %ls  Inner width = %.3f  Inner length = %.3f  Position = %.3f,%.3f  Rim = %.3f  Sump = %.3f",
+               name().c_str(), innerWidth(), innerLength(), at.x, at.y, rim(), sump());
 }

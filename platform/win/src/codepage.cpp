@@ -1,5 +1,7 @@
 #include "win/codepage.h"
+#include "win/text_file.h"
 
+#include <algorithm>
 #include <cstring>
 
 #include "win/error.h"
@@ -107,6 +109,18 @@ std::string WideToAnsi(std::wstring_view text, bool* lossy) {
 }
 
 std::wstring Utf8ToWide(std::string_view text) { return DecodeUtf8(text, nullptr); }
+
+std::wstring TextFileToWide(std::string_view bytes, bool* utf8) {
+  const bool bom = bytes.substr(0, 3) == "\xEF\xBB\xBF";
+  if (bom) bytes.remove_prefix(3);
+  bool bad = false;
+  std::wstring wide = DecodeUtf8(bytes, &bad);
+  // Pure ASCII reads the same either way and counts as the system's code page.
+  const bool nonAscii = std::any_of(bytes.begin(), bytes.end(), [](char c) { return (c & 0x80) != 0; });
+  const bool isUtf8 = bom || (!bad && nonAscii);
+  if (utf8) *utf8 = isUtf8;
+  return isUtf8 ? wide : AnsiToWide(bytes);
+}
 
 std::string WideToUtf8(std::wstring_view text) {
   std::string out;

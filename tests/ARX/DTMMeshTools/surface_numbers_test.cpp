@@ -11,6 +11,8 @@
 #include "surface_numbers.h"
 #include "win/ui/driver.h"
 
+#include <cmath>
+
 namespace {
 
 using namespace dtm_test;
@@ -122,23 +124,30 @@ TEST_F(SurfaceNumbers, GridOfTheLimitsWithSettingsFromTheDrawing)
     SetReal(L"SNAPANG", 0.1);
     SetReal(L"TEXTSIZE", 2.5);
     SetReal(L"CANNOSCALEVALUE", 2);
+    vantor::host::clearTranscript();
     ASSERT_TRUE(WriteSurfaceNumbers(surface, 0));
+    EXPECT_NE(vantor::host::transcript().find(L"50 Höhenzahlen auf 10 x 5 Rasterpunkten geschrieben"),
+              std::wstring::npos)
+        << Narrow(vantor::host::transcript());
     const auto blocks = NumberBlocks();
     ASSERT_EQ(blocks.size(), 1u);
     ASSERT_EQ(blocks[0].size(), 50u);  // x 0..90, y 0..40
+    // Each baseline 1.25 heights below its grid point in the text's
+    // direction, clear of the corner elevation above right of the point.
+    const double dx = 1.25 * 1.25 * std::sin(0.1), dy = -1.25 * 1.25 * std::cos(0.1);
     const GridText& first = blocks[0][0];
-    EXPECT_DOUBLE_EQ(first.x, 0.5);
-    EXPECT_DOUBLE_EQ(first.y, 0);
+    EXPECT_DOUBLE_EQ(first.x, 0.5 + dx);
+    EXPECT_DOUBLE_EQ(first.y, dy);
     EXPECT_EQ(first.text, L"10.000");
     EXPECT_DOUBLE_EQ(first.height, 1.25);
     EXPECT_DOUBLE_EQ(first.rotation, 0.1);
     const GridText& last = blocks[0].back();
-    EXPECT_DOUBLE_EQ(last.x, 90.5);
-    EXPECT_DOUBLE_EQ(last.y, 40);
+    EXPECT_DOUBLE_EQ(last.x, 90.5 + dx);
+    EXPECT_DOUBLE_EQ(last.y, 40 + dy);
     EXPECT_EQ(last.text, L"-3.000");
     EXPECT_EQ(last.color, 256);
     for (const GridText& t : blocks[0]) {
-        const double z = 10 - (t.x - 0.5) / 10 - t.y / 10;
+        const double z = 10 - (t.x - dx - 0.5) / 10 - (t.y - dy) / 10;
         EXPECT_EQ(t.color, z > 5 && z <= 10 ? 1 : 256) << Narrow(t.text);
     }
 }

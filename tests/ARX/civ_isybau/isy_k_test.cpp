@@ -459,6 +459,56 @@ TEST_F(TypeK, PipeOnAnotherWidthMovesByHalfTheDifference)
         << log;
 }
 
+// Whatever part the catalog gives a profile, the pipe's inverts (its centre
+// line less half its inner height) are the file's, in the drawing and in the
+// export. The test catalog's concrete circles are DN 200 and 300, its egg
+// 400/600.
+TEST_F(TypeK, InvertsStayTheFilesWhateverPartTheCatalogGives)
+{
+    const struct {
+        const char* name;
+        const char* profile;
+        const char* height;
+        const char* width;
+        double innerHeight;  // of the part the pipe gets
+        bool substitute;
+    } cases[] = {
+        {"circle of a catalog size", "0", " 300", " 300", 0.3, false},
+        {"circle of another size", "0", " 250", " 250", 0.3, true},
+        {"egg of a catalog size", "1", " 600", " 400", 0.6, false},
+        {"egg of another size", "1", " 900", " 600", 0.6, true},
+        {"mouth as a circle", "2", " 250", " 300", 0.3, true},
+        {"rectangle as a circle", "3", " 500", " 300", 0.3, true},
+        {"double-walled circle as a circle", "4", " 300", " 300", 0.3, true},
+        {"circle without height", "0", "   0", " 300", 0.3, false},
+        {"double-walled circle without height", "4", "   0", " 200", 0.2, true},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        vantor::host::newDrawing();
+        addStyles();
+        const std::string typed = kTwoStructures + Pipe("P1", "A1", "A2", c.profile, c.height, c.width, "1KM", "B");
+        const fs::path path = file("profile.K", isybau_test::Shifted(typed, "KS 1", 24, 35, 3511000.0, 5401000.0));
+        EXPECT_EQ(import(path), 3);
+        AeccDbPipe* pipe = nullptr;
+        const std::vector<AcDbObjectId> pipes = vantor::civil::pipesOf(networkNamed(L"Mischwasser"));
+        ASSERT_EQ(pipes.size(), 1u);
+        ASSERT_EQ(acdbOpenObject(pipe, pipes[0], AcDb::kForRead), Acad::eOk);
+        const double height = pipe->innerHeight(), start = pipe->startPoint().z, end = pipe->endPoint().z;
+        pipe->close();
+        EXPECT_NEAR(height, c.innerHeight, 1e-9);
+        EXPECT_NEAR(start - height / 2, 98.0, 1e-9);
+        EXPECT_NEAR(end - height / 2, 97.8, 1e-9);
+        const std::string log = ReadBytes(folder_ / "profile.K.log");
+        EXPECT_EQ(log.find("Ersatz f\xfcr") != std::string::npos, c.substitute) << log;
+
+        const std::vector<std::string> out = Lines(exportNetwork(L"Mischwasser", "out.K"));
+        const auto line = std::find_if(out.begin(), out.end(), [](const std::string& l) { return l.rfind("KH 1P1", 0) == 0; });
+        ASSERT_NE(line, out.end());
+        EXPECT_EQ(line->substr(44, 16), "  98.000  97.800") << *line;
+    }
+}
+
 TEST_F(TypeK, StructureShapeLetters)
 {
     addStyles();
@@ -613,10 +663,10 @@ TEST_F(TypeK, ExportWritesKeysTheReaderTakesBack)
     ASSERT_EQ(vantor::civil::addStructure(network, family, L"DN 1000", {10, 0, 100}, 0, b), Acad::eOk);
     ASSERT_EQ(vantor::civil::addStructure(network, family, L"DN 1000", {20, 0, 100}, 0, c), Acad::eOk);
     ASSERT_EQ(vantor::civil::addPipe(network, L"28833978-786F-4A99-96AC-3DCB32CFF27C", L"DN 300", {0, 0, 98},
-                                     {10, 0, 97}, pipe),
+                                     {20, 0, 97}, pipe),
               Acad::eOk);
     ASSERT_EQ(vantor::civil::connectPipeEnd(pipe, 0, a), Acad::eOk);
-    ASSERT_EQ(vantor::civil::connectPipeEnd(pipe, 1, b), Acad::eOk);
+    ASSERT_EQ(vantor::civil::connectPipeEnd(pipe, 1, c), Acad::eOk);
     const auto rename = [&](AcDbObjectId id, const wchar_t* name) {
         AeccDbNetworkPart* part = nullptr;
         ASSERT_EQ(acdbOpenObject(part, id, AcDb::kForWrite), Acad::eOk);
@@ -646,7 +696,7 @@ TEST_F(TypeK, ExportWritesKeysTheReaderTakesBack)
     EXPECT_EQ(lines[2].substr(0, 14), "KS 1Schacht-00");
     EXPECT_EQ(lines[5].substr(0, 14), "KS 1S3        ");
     EXPECT_EQ(lines[8].substr(0, 14), "KH 1K1        ");
-    EXPECT_EQ(lines[8].substr(24, 20), "Schacht-00Schacht-00");
+    EXPECT_EQ(lines[8].substr(24, 20), "Schacht-00S3        ");
 
     // What was written reads back whole.
     isybau::IsyK k;
@@ -738,12 +788,17 @@ TEST_F(KRoundTrip, ACoordinateThatDoesNotFitRefusesItsRecord)
     const std::vector<std::string> out =
         roundTrip(isybau_test::Shifted(ReadBytes(Fixture("network.K")), "KS 1", 24, 35, 32500100.0, 5600200.0),
                   &exported, &log);
-    EXPECT_EQ(exported, 3);  // the pipes only
+    // No pipe names a structure the file does not hold.
+    EXPECT_EQ(exported, 0);
     for (const std::string& line : out) {
         EXPECT_EQ(line.size(), 80u) << line;
         EXPECT_NE(line.rfind("KS", 0), 0u) << line;
+        EXPECT_NE(line.rfind("KH", 0), 0u) << line;
     }
     EXPECT_NE(log.find("Schacht S1: Wert 32501100.000 passt nicht in Zeile 1, Spalten 25-35"), std::string::npos)
+        << log;
+    EXPECT_NE(log.find("Haltung H1: Schacht S1 nicht exportiert; die Haltung wird nicht geschrieben."),
+              std::string::npos)
         << log;
     EXPECT_NE(vantor::host::transcript().find(GetMsg(2021).GetString()), std::wstring::npos);
 }

@@ -154,7 +154,7 @@ TEST_F(TypeLk, LateralEdgeCases)
         {"unknown material as SB", "Sewer Pipes.xml", "S2", " 300", "XX", 1, L"SB 300", 0.3, 97.15, ""},
         {"300 read as 250 moves down", "Narrow Pipes.xml", "S2", " 300", "B", 1, L"B 300", 0.25, 97.15 - 0.025,
          "Haltung L1: Ersatz f\xfcr Kreis B 300: Katalogfamilie Kreis B, Nennweite 250."},
-        {"unknown end", "Sewer Pipes.xml", "S9", " 200", "B", -2, nullptr, 0, 0, "Schacht unten L1 nicht gefunden."},
+        {"unknown end", "Sewer Pipes.xml", "S9", " 200", "B", -2, nullptr, 0, 0, "Haltung L1: Endpunkt S9 weder als Anschlusspunkt noch als Schacht gefunden."},
         {"diameter 0", "Sewer Pipes.xml", "S2", "   0", "B", -3, nullptr, 0, 0, "Breite und H\xf6he fehlen (0)."},
     };
     for (const Case& c : cases) {
@@ -315,8 +315,9 @@ TEST_F(TypeLk, StoredColumnsSurviveWhateverTheRecordsShape)
 }
 
 // With the zone prefix an easting needs one column more than the connection
-// point's field holds: both laterals from such points are refused by name,
-// the main pipe between structures is written.
+// point's field and a K file's structure field hold: both laterals from
+// such points are refused by name, and so is the main pipe, whose
+// structures no K file can hold; nothing refers to what is not written.
 TEST_F(TypeLk, AZonePrefixedEastingRefusesItsLateral)
 {
     addSewer(32500100.0, 5600200.0);
@@ -327,15 +328,15 @@ TEST_F(TypeLk, AZonePrefixedEastingRefusesItsLateral)
     lk.networkName = L"Kanal";
     const fs::path out = folder_ / "out.LK";
     lk.OpenLog(out.wstring().c_str());
-    EXPECT_EQ(lk.Export(), 1);
+    EXPECT_EQ(lk.Export(), 0);
     lk.CloseLog();
-    ASSERT_GT(lk.WriteFile(out.wstring().c_str()), 0);
-    for (const std::string& line : Lines(ReadBytes(out))) {
-        EXPECT_EQ(line.size(), 80u) << line;
-        EXPECT_EQ(line.find("HA12AB0"), std::string::npos) << line;
-    }
+    EXPECT_EQ(lk.al.GetSize(), 0);
+    EXPECT_EQ(lk.ap.GetSize(), 0);
     const std::string log = ReadBytes(folder_ / "out.LK.log");
-    EXPECT_NE(log.find("Leitung HA12AB01: Wert 32501105.000 passt nicht in Zeile 1, Spalten 40-50"), std::string::npos)
+    EXPECT_NE(log.find("Leitung HA12AB02: Wert 32501110.000 passt nicht in Zeile 1, Spalten 40-50"), std::string::npos)
+        << log;
+    EXPECT_NE(log.find("Leitung HAUPT01: Schacht S1 passt nicht in die Spalten eines K-Satzes; nicht exportiert."),
+              std::string::npos)
         << log;
 }
 

@@ -22,7 +22,9 @@
 #include "drawing_helpers.h"
 #include "dxf_filing.h"
 #include "entity_access.h"
+#include "legend_geometry.h"
 #include "legend_test_support.h"
+#include "run_vantor.h"
 
 namespace {
 
@@ -200,15 +202,16 @@ TEST_F(CreateLegend, WithoutRowsTitleAndFrameAreStillGroupedAndRecorded)
     EXPECT_EQ(record[3], L"1000:Standard");
 }
 
-TEST_F(CreateLegend, RowsOneHighKeepTheirDescriptionsTwoAndAHalfApartAtEveryCorner)
+TEST_F(CreateLegend, RowsOneHighKeepTheirDescriptionsApartAtEveryCorner)
 {
     Row(L"RE85 Q", L"a");
     Row(L"RE85 Q", L"b");
-    // R = 2, wB = 1, wT = 0.6 h; W = 8.2, H = 14.
+    // A one-line text needs h and three quarters of h to the next: rows of
+    // 3.5, R = 7, wB = 1, wT = 0.6 h; W = 8.2, H = 19.
     const struct {
         int corner;
         double lx, ly;
-    } cases[] = {{0, 100, 50}, {1, 100, 36}, {2, 91.8, 50}, {3, 91.8, 36}};
+    } cases[] = {{0, 100, 50}, {1, 100, 31}, {2, 91.8, 50}, {3, 91.8, 31}};
     int legend = 0;
     for (const auto& c : cases) {
         dialog->snapCorner = c.corner;
@@ -217,13 +220,13 @@ TEST_F(CreateLegend, RowsOneHighKeepTheirDescriptionsTwoAndAHalfApartAtEveryCorn
         name.Format(L"Legende%03d", legend++);
         const auto ids = Group(name);
         ASSERT_EQ(ids.size(), 6u) << c.corner;
-        ExpectPoint(TextAt(ids[0]), c.lx + 4.1, c.ly + 2 + 2 + 5, "title");
-        ExpectPoint(BlockAt(ids[1]), c.lx + 2, c.ly + 3, "first block");
-        ExpectPoint(BlockAt(ids[3]), c.lx + 2, c.ly + 2, "second block");
-        // The first text's top at the rows' top; the second 2.5 lower.
-        ExpectPoint(TextAt(ids[2]), c.lx + 5, c.ly + 3, "first text");
-        ExpectPoint(TextAt(ids[4]), c.lx + 5, c.ly + 0.5, "second text");
-        ExpectFrame(ids[5], c.lx, c.ly, c.lx + 8.2, c.ly + 14);
+        ExpectPoint(TextAt(ids[0]), c.lx + 4.1, c.ly + 2 + 7 + 5, "title");
+        // Each block centred on its text, 1.25 above its row's bottom.
+        ExpectPoint(BlockAt(ids[1]), c.lx + 2, c.ly + 2 + 3.5 + 1.25, "first block");
+        ExpectPoint(BlockAt(ids[3]), c.lx + 2, c.ly + 2 + 1.25, "second block");
+        ExpectPoint(TextAt(ids[2]), c.lx + 5, c.ly + 2 + 5.25, "first text");
+        ExpectPoint(TextAt(ids[4]), c.lx + 5, c.ly + 2 + 1.75, "second text");
+        ExpectFrame(ids[5], c.lx, c.ly, c.lx + 8.2, c.ly + 19);
     }
 }
 
@@ -233,23 +236,27 @@ TEST_F(CreateLegend, TwoLineDescriptionSpacingMissingAndEmptySymbols)
     Row(L"RE85 Missing", L"fehlt", L"3");
     Row(L"RE85 Empty", L"leer", L"0.5");
     EnsureLayer(L"Symbole", 3);
+    vantor::host::clearTranscript();
     EXPECT_EQ(Draw(L"0,0"), 2);
+    EXPECT_NE(vantor::host::transcript().find(L"Zeile 2: Block RE85 Missing fehlt in der Zeichnung"),
+              std::wstring::npos);
     const auto ids = Group(L"Legende000");
     ASSERT_EQ(ids.size(), 6u);
-    // Bottom up: the empty symbol sits 0.5 up and is 0 high; the wide one
-    // (4 x 3, from -2,5) stands 1.5 above it: rows 0.5 + 1.5 + 3 = 5 high.
-    // Widest block 4, widest text "Baum" 4 x 1.2 = 4.8: W = 14.8, H = 17.
-    ExpectPoint(BlockAt(ids[1]), 2 + 2, 2 + 2 - 5, "wide block");
+    // Bottom up: the empty symbol's row is 0.5 up and as high as its text
+    // (3.5); the wide symbol (4 x 3, from -2,5) stands 1.5 above it in a row
+    // as high as its two lines (2 + 5/3 x 2 + 1.5 = 41/6): R = 37/3.
+    // Widest block 4, widest text "Baum" 4 x 1.2 = 4.8: W = 14.8, H = 12 + R.
+    ExpectPoint(BlockAt(ids[1]), 2 + 2, 2 + 5.5 + (41.0 / 6 - 3) / 2 - 5, "wide block");
     std::wstring contents;
-    ExpectPoint(TextAt(ids[2], &contents), 8, 2 + 5 - 1.5, "two-line text");
+    ExpectPoint(TextAt(ids[2], &contents), 8, 2 + 37.0 / 3 - 41.0 / 12, "two-line text");
     EXPECT_EQ(contents, L"Baum\r\ngroß");
     AcDbBlockReference* ref = nullptr;
     ASSERT_EQ(acdbOpenObject(ref, ids[1], AcDb::kForRead), Acad::eOk);
     EXPECT_STREQ(ref->layer(), L"Symbole");
     ref->close();
-    ExpectPoint(BlockAt(ids[3]), 2, 2.5, "empty block");
-    ExpectPoint(TextAt(ids[4]), 8, 2.5, "text of the empty block");
-    ExpectFrame(ids[5], 0, 0, 14.8, 17);
+    ExpectPoint(BlockAt(ids[3]), 2, 2 + 0.5 + 1.75, "empty block");
+    ExpectPoint(TextAt(ids[4]), 8, 2 + 0.5 + 1.75, "text of the empty block");
+    ExpectFrame(ids[5], 0, 0, 14.8, 12 + 37.0 / 3);
     // The missing row stays in the record with its texts as they stand.
     const auto record = Record(L"Legende000");
     ASSERT_EQ(record.size(), 4u + 12u);
@@ -258,6 +265,57 @@ TEST_F(CreateLegend, TwoLineDescriptionSpacingMissingAndEmptySymbols)
     EXPECT_EQ(rows[2], L"1000:Baum|groß");
     EXPECT_EQ(rows[4], L"1000:RE85 Missing");
     EXPECT_EQ(rows[7], L"1000:3");
+}
+
+// Rows of one, two and three lines with symbols smaller than their texts:
+// no two entities of the legend overlap, and the frame holds them all.
+TEST_F(CreateLegend, MultiLineRowsNeitherOverprintNorLeaveTheFrame)
+{
+    Row(L"RE85 Q", L"Schacht");
+    Row(L"RE85 Q", L"Kontrollschacht|DN 1000");
+    Row(L"RE85 Q", L"Regenrückhaltebecken|mit Drossel|und Überlauf");
+    Row(L"RE85 Wide", L"Baum");
+    EXPECT_EQ(Draw(L"3512000,5403000"), 4);
+    const auto ids = Group(L"Legende000");
+    ASSERT_EQ(ids.size(), 10u);
+    std::vector<AcDbExtents> boxes;
+    for (size_t k = 0; k + 1 < ids.size(); ++k) {
+        AcDbEntity* entity = nullptr;
+        ASSERT_EQ(acdbOpenObject(entity, ids[k], AcDb::kForRead), Acad::eOk);
+        AcDbExtents box;
+        if (auto* reference = AcDbBlockReference::cast(entity)) {
+            // A symbol's box: its block's extents where it is inserted.
+            const AcDbExtents own = BlockExtents(reference->blockTableRecord());
+            const AcGeVector3d at = reference->position().asVector();
+            box.addPoint(own.minPoint() + at);
+            box.addPoint(own.maxPoint() + at);
+        } else {
+            EXPECT_EQ(entity->getGeomExtents(box), Acad::eOk);
+        }
+        entity->close();
+        boxes.push_back(box);
+    }
+    const auto frame = Frame(ids.back());
+    ASSERT_EQ(frame.size(), 4u);
+    for (size_t a = 0; a < boxes.size(); ++a) {
+        EXPECT_GE(boxes[a].minPoint().x, frame[0].x) << a;
+        EXPECT_GE(boxes[a].minPoint().y, frame[0].y) << a;
+        EXPECT_LE(boxes[a].maxPoint().x, frame[2].x) << a;
+        EXPECT_LE(boxes[a].maxPoint().y, frame[2].y) << a;
+        for (size_t b = a + 1; b < boxes.size(); ++b) {
+            const bool apart = boxes[a].maxPoint().x <= boxes[b].minPoint().x ||
+                               boxes[b].maxPoint().x <= boxes[a].minPoint().x ||
+                               boxes[a].maxPoint().y <= boxes[b].minPoint().y ||
+                               boxes[b].maxPoint().y <= boxes[a].minPoint().y;
+            EXPECT_TRUE(apart) << "entities " << a << " and " << b << " overlap";
+        }
+    }
+    // The picture a user looks at.
+    const std::string path = vantor::test::outputPath("legend_rows.dxf");
+    ASSERT_TRUE(vantor::host::saveDrawing(acDocManager->curDocument(), path));
+    const auto shown = vantor::test::runVantorWithScript(
+        "--open " + path, "DISPLAYIMAGE " + vantor::test::outputPath("legend_rows.png") + "\n");
+    EXPECT_EQ(shown.status, 0) << shown.out;
 }
 
 TEST_F(CreateLegend, PickedPointIsTakenFromTheUserCoordinateSystem)

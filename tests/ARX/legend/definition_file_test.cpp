@@ -50,7 +50,10 @@ TEST_F(DefinitionFile, HandTypedFileGivesRowsOfEveryTableAndIsWrittenBackAsOneLe
     EXPECT_EQ(std::wstring(dialog.textStyle), L"Zweiter");
 
     ASSERT_TRUE(dialog.SaveLegendXml(L"vq_legend.xml"));
+    // The declaration the file was typed with and the line end after the last
+    // line are kept.
     const std::string saved = Cp1252(
+        "<?xml version=\"1.0\" encoding=\"windows-1252\"?>"
         "\r\n<Legend>"
         "\r\n\t<Table textstyle=\"Zweiter\" >"
         "\r\n\t\t<Block layer=\"Bäume\" desc=\"Baum|groß\" spacing=\"1.5\" >RE85 Baum</Block>"
@@ -58,7 +61,7 @@ TEST_F(DefinitionFile, HandTypedFileGivesRowsOfEveryTableAndIsWrittenBackAsOneLe
         "\r\n\t\t<Block layer=\"0\" desc=\"Preis in €\" spacing=\"2mm\" />"
         "\r\n\t\t<Block layer=\"L\" desc=\"Ende\" spacing=\"0\" >RE85 Hydrant</Block>"
         "\r\n\t</Table>"
-        "\r\n</Legend>");
+        "\r\n</Legend>\r\n");
     EXPECT_EQ(ReadBytes(file), saved);
 
     // What was written reads back the same.

@@ -139,6 +139,7 @@ class AeccDbPipe : public AeccDbNetworkPart {
   // The point of the centre line nearest to p.
   AcGePoint3d closestPointTo(const AcGePoint3d& p) const;
 
+  void list() const override;  // LIST: name, size and inverts
   Acad::ErrorStatus transformBy(const AcGeMatrix3d& xform) override;
   Acad::ErrorStatus dwgInFields(AcDbDwgFiler* filer) override;
   Acad::ErrorStatus dwgOutFields(AcDbDwgFiler* filer) const override;
@@ -179,6 +180,7 @@ class AeccDbStructure : public AeccDbNetworkPart {
   double innerWidth() const;
   double innerLength() const;
 
+  void list() const override;  // LIST: name, size, rim and sump
   Acad::ErrorStatus transformBy(const AcGeMatrix3d& xform) override;
   Acad::ErrorStatus dwgInFields(AcDbDwgFiler* filer) override;
   Acad::ErrorStatus dwgOutFields(AcDbDwgFiler* filer) const override;

@@ -1,5 +1,5 @@
-K 0196                                                                          
-K                                                                               
+K 0196    Beispielstadt                                                         
+K   Kanal an der Ortsdurchfahrt                                                 
 KS 1S1                     1000.000   1990.0009  100.5009                       
 KS 2S1                       1.00 1.00 R 1.00 1.00       98.000  1              
 KS 3S1                                         9                                
