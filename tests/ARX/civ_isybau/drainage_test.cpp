@@ -46,11 +46,7 @@ void ExpectColumnsKept(const std::string& typed, const std::string& out, const c
 
 TEST(Drainage, TypedNetworkImportedListedDrawnAndExportedWithItsInvertsAndHeader)
 {
-    const fs::path dir = vantor::test::outputDir() / ("drainage_" + std::to_string(getpid()));
-    fs::remove_all(dir);
-    fs::create_directories(dir);
-    for (const char* name : {"drainage.K", "drainage.LK", "drainage.H"})
-        fs::copy_file(Fixture(name), dir / name);
+    const fs::path dir = RunFolder("drainage", {"drainage.K", "drainage.LK", "drainage.H"});
     const std::string d = dir.string();
     const std::string picture = vantor::test::outputPath("drainage_network.png");
     const std::string script =
@@ -69,8 +65,7 @@ TEST(Drainage, TypedNetworkImportedListedDrawnAndExportedWithItsInvertsAndHeader
         "[dialog 200]\nselect 204 \"Kanal (Alle)\"\nset 201 " + d + "/out.LK\nclick 1\n"
         "LIST\n"
         "DISPLAYIMAGE " + picture + "\n";
-    const std::string support = " --support " + (fs::path(VANTOR_SOURCE_DIR) / "ARX" / "civ_isybau").string();
-    const auto r = vantor::test::runVantorWithScript("--load civ_isybau" + support, script, dir);
+    const auto r = vantor::test::runVantorWithScript("--load civ_isybau" + SupportOption(), script, dir);
     ASSERT_EQ(r.status, 0) << r.out;
 
     // Every pipe lies at the file's inverts, whichever part stands in for

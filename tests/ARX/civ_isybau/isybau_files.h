@@ -3,6 +3,7 @@
 #pragma once
 
 #include "isybau_fixture.h"
+#include "test_output.h"
 
 #include "acad/dbdatabase.h"
 #include "acad/dbopen.h"
@@ -167,6 +168,24 @@ inline void ExpectStoredColumnsKept(const std::string& stored, const char* type,
 }
 
 inline fs::path Fixture(const char* name) { return fs::path(VANTOR_TEST_DIR) / "isybau" / name; }
+
+// A folder of its own for a vantor run (apart from the outside reader's run
+// of the same test), holding copies of the fixtures.
+inline fs::path RunFolder(const std::string& prefix, std::initializer_list<const char*> fixtures)
+{
+    const fs::path dir = vantor::test::outputDir() / (prefix + "_" + std::to_string(getpid()));
+    fs::remove_all(dir);
+    fs::create_directories(dir);
+    for (const char* name : fixtures)
+        fs::copy_file(Fixture(name), dir / name);
+    return dir;
+}
+
+// Finds the plug-in's message file and connection block.
+inline std::string SupportOption()
+{
+    return " --support " + (fs::path(VANTOR_SOURCE_DIR) / "ARX" / "civ_isybau").string();
+}
 
 class ExchangeDrawing : public IsybauDrawing {
 protected:

@@ -20,13 +20,8 @@ namespace {
 
 TEST(IsybauScript, SewerImportedWithLateralsAndInspectionsAndExportedAsAGroup)
 {
-    // Apart from the outside reader's run of this test.
-    const fs::path dir = vantor::test::outputDir() / ("isybau_script_" + std::to_string(getpid()));
-    fs::remove_all(dir);
-    fs::create_directories(dir);
-    for (const char* name : {"sewer.K", "sewer.LK", "sewer.H"})
-        fs::copy_file(Fixture(name), dir / name);
-    const std::string support = " --support " + (fs::path(VANTOR_SOURCE_DIR) / "ARX" / "civ_isybau").string();
+    const fs::path dir = RunFolder("isybau_script", {"sewer.K", "sewer.LK", "sewer.H"});
+    const std::string support = SupportOption();
     // A saved drawing without the parts list: the surface's point file goes beside it.
     const fs::path start = dir / "start.dxf";
     ASSERT_EQ(vantor::test::runVantorWithScript("--save " + start.string(), "", dir).status, 0);

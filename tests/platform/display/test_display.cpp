@@ -26,6 +26,7 @@
 #include "acad/dbsolid.h"
 #include "acad/rxdlinkr.h"
 #include "win/atlcom.h"
+#include "win/codepage.h"
 
 #include <fstream>
 #include <iterator>
@@ -265,7 +266,8 @@ TEST_F(Display, SolidsFillTheirCorners)
 }
 
 // Pipes and structures show in plan: a pipe its centre line inside its outer
-// walls, a box structure its inner width and length turned by its rotation.
+// walls, a box structure its inner width and length turned by its rotation,
+// and each its name through its label.
 TEST_F(Display, PipesAndStructuresShowInPlan)
 {
     const std::filesystem::path catalog = std::filesystem::path(VANTOR_SOURCE_DIR) / "platform/civil/catalog/Pipes Catalog";
@@ -313,6 +315,26 @@ TEST_F(Display, PipesAndStructuresShowInPlan)
         EXPECT_TRUE(boxShown);
         EXPECT_TRUE(wallsShown);
         EXPECT_TRUE(centreShown);
+        // Their labels show their names: the pipe's beside its middle on the
+        // left of its direction (north of a pipe running east), clear of the
+        // walls; the structure's above right of it.
+        std::wstring pipeName, structureName;
+        for (const auto& [id, name] : {std::pair{pipe, &pipeName}, std::pair{structure, &structureName}}) {
+            AeccDbNetworkPart* part = nullptr;
+            ASSERT_EQ(acdbOpenObject(part, id, AcDb::kForRead), Acad::eOk);
+            *name = part->name();
+            part->close();
+        }
+        bool pipeNamed = false, structureNamed = false;
+        for (const auto& text : picture.texts) {
+            if (text.text == pipeName && std::abs(text.position.x - (25 + shift.x)) < 1e-6 &&
+                text.position.y > 20 + shift.y + outer / 2 && text.attachment == 8 && text.height > 0)
+                pipeNamed = true;
+            if (text.text == structureName && text.position.x > at.x && text.position.y > at.y)
+                structureNamed = true;
+        }
+        EXPECT_TRUE(pipeNamed) << vantor::win::WideToUtf8(pipeName);
+        EXPECT_TRUE(structureNamed) << vantor::win::WideToUtf8(structureName);
     }
 }
 
