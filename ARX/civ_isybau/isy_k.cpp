@@ -591,6 +591,14 @@ bool PutStructurePosition(IsyBlock& r, IAeccStructure* structure, CString& unfit
 
 namespace {
 
+// A name as a record's key field holds it: ten columns, trimmed.
+std::wstring FileKey(const CString& name)
+{
+    CString key = name.Left(10);
+    key.Trim(L' ');
+    return std::wstring(key.GetString());
+}
+
 // Whether a key written into a full-width field repeats one written before:
 // a reader would reject that record and with it the whole file.
 bool KeyTaken(std::unordered_map<std::wstring, int>& keys, const IsyBlock* block, int index)
@@ -637,10 +645,12 @@ int IsyK::ExportStructure(int index)
         r->SetField(line, 4, 13, name);
 
     const CString header = FormatMsg(1301, L"%s", checked.GetString());
-    // Pipes that end here are left out of the file with it.
+    // Pipes that end here are left out of the file with it; they name it by
+    // its key as the file would hold it.
+    const std::wstring key = FileKey(name);
     const auto leaveOut = [&] {
         DropRecord(ks, at);
-        leftOutStructures_.insert(std::wstring(name.GetString()));
+        leftOutStructures_.insert(key);
         return 0;
     };
     if (!PutStructurePosition(*r, structure, unfit))
@@ -686,6 +696,7 @@ int IsyK::ExportStructure(int index)
         WriteLog(header);
         WriteLog(note);
     }
+    writtenStructures_.insert(key);
     return 1;
 }
 
@@ -724,8 +735,9 @@ int IsyK::ExportPipe(int index)
         // stored line names when the pipe is not connected there).
         CString named;
         r->GetField(0, columns[e], columns[e] + 9, named);
-        named.Trim(L' ');
-        if (!named.IsEmpty() && leftOutStructures_.count(std::wstring(named.GetString()))) {
+        const std::wstring key = FileKey(named);
+        if (leftOutStructures_.count(key) && !writtenStructures_.count(key)) {
+            named.Trim(L' ');
             DropRecord(kh, at);
             WriteLog(FormatMsg(1201, L"%s", name.GetString()));
             WriteLog(FormatMsg(1255, L"%s", named.GetString()));

@@ -65,8 +65,10 @@ private:
     bool indexed_ = false;
     // Keys already written by this export, to refuse a second equal one.
     std::unordered_map<std::wstring, int> exportedKeys_[2];
-    // Structures this export left out, by name: no pipe may refer to them.
+    // Keys of the structures this export left out and wrote: no pipe may
+    // name a key the file does not hold.
     std::unordered_set<std::wstring> leftOutStructures_;
+    std::unordered_set<std::wstring> writtenStructures_;
 };
 
 }  // namespace isybau
