@@ -4,12 +4,12 @@
 #include "civil/db_alignment.h"
 #include "civil/db_pipe_network.h"
 #include "civil/db_pipe_settings.h"
-#include "civil/pipe_networks_drawing.h"
 #include "civil/db_points.h"
 #include "civil/db_sample_lines.h"
 #include "civil/db_surface.h"
 #include "civil/db_surface_style.h"
 #include "civil/feature_line_entity.h"
+#include "civil/pipe_networks_drawing.h"
 #include "civil/surface_drawing.h"
 
 #include "gi/entity_draw.h"
