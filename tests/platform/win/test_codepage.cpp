@@ -3,6 +3,7 @@
 #include <string>
 
 #include "win/mfc.h"
+#include "win/text_file.h"
 
 namespace {
 
@@ -52,6 +53,29 @@ TEST(CodePage, EveryByteRoundTrips) {
   std::string all;
   for (int b = 1; b < 256; ++b) all += static_cast<char>(b);
   EXPECT_EQ(WideToAnsi(AnsiToWide(all)), all);
+}
+
+// A text file is Windows-1252 unless an editor saved it as UTF-8: marked, or
+// valid UTF-8 with characters beyond ASCII. Latin-1 umlauts are no valid
+// UTF-8, so a typed 1252 file is never misread.
+TEST(CodePage, TextFilesAreWindows1252UnlessTheyAreUtf8) {
+  const struct {
+    const char* name;
+    std::string bytes;
+    std::wstring text;
+    bool utf8;
+  } cases[] = {
+      {"ASCII", "KS 1S01", L"KS 1S01", false},
+      {"Windows-1252", "S\xDC" "D5 H\xF6he", L"SÜD5 Höhe", false},
+      {"UTF-8", "S\xC3\x9C" "D5 H\xC3\xB6he", L"SÜD5 Höhe", true},
+      {"UTF-8 mark before ASCII", "\xEF\xBB\xBF" "KS 1", L"KS 1", true},
+      {"a 1252 byte among UTF-8", "\xC3\xB6 \xF6", L"Ã¶ ö", false},
+  };
+  for (const auto& c : cases) {
+    bool utf8 = !c.utf8;
+    EXPECT_EQ(vantor::win::TextFileToWide(c.bytes, &utf8), c.text) << c.name;
+    EXPECT_EQ(utf8, c.utf8) << c.name;
+  }
 }
 
 TEST(CodePage, HostBufferRules) {
