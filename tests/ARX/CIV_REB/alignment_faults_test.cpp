@@ -1,4 +1,5 @@
 #include <cmath>
+#include <vector>
 
 #include "alignment_construction.h"
 #include "alignment_geometry.h"
@@ -112,6 +113,55 @@ TEST_F(ConstructionFaults, CurvesThatOverlapTheirNeighboursAreShrunkAndReported)
     EXPECT_LE(t1 + t2, std::hypot(100.0, 100.0) + 1e-6);
     EXPECT_GT(polygon[2]->arcRadius, 165.0) << "shrunk no further than the steps needed";
     reb::DeleteRecords(polygon);
+}
+
+TEST_F(ConstructionFaults, AVertexLeftWithoutItsCurveIsHandedBack)
+{
+    // A curve at a vertex where the polygon runs straight on turns nowhere;
+    // the curve before it stands.
+    reb::VertexArray polygon;
+    for (double x : {0.0, 100.0, 200.0, 300.0}) {
+        auto* v = new reb::tvert;
+        v->station = 2500000.0 + x;
+        v->elevation = 5600000.0 + (x > 150.0 ? x - 100.0 : 0.0);
+        polygon.Add(v);
+    }
+    polygon[0]->kind = polygon[3]->kind = -1;
+    polygon[1]->arcRadius = 200.0;
+    polygon[2]->arcRadius = 50.0;
+    std::vector<int> missing = {7};
+    EXPECT_EQ(CreateAlignmentFromPolygon(L"", L"Gerade", L"", L"", 0.0, polygon, nullptr, nullptr, &missing),
+              BuildStatus::kPartial);
+    EXPECT_EQ(missing, std::vector<int>{2});
+    EXPECT_NE(Transcript().find(L"Error creating vertex 2."), std::wstring::npos);
+    reb::DeleteRecords(polygon);
+}
+
+TEST(TangentPolygon, LinesMeetAtTheirCrossingWhateverTheirDirection)
+{
+    // Lines through national-grid points, due north and south among them.
+    const double e = 3445000.0, n = 5539000.0;
+    const struct {
+        double a[3], b[3];
+        double x, y;
+    } cases[] = {
+        {{e, n, M_PI / 2}, {e + 50, n + 80, M_PI}, e, n + 80},
+        {{e, n, 3 * M_PI / 2}, {e - 50, n - 80, 0.0}, e, n - 80},
+        {{e, n, M_PI / 4}, {e + 100, n, M_PI / 2}, e + 100, n + 100},
+        {{e, n, M_PI / 2 + 1e-9}, {e + 50, n + 80, M_PI}, e - 80e-9, n + 80},
+    };
+    for (const auto& c : cases) {
+        double point[3] = {};
+        ASSERT_EQ(IntersectLines(c.a, c.b, point), 1);
+        EXPECT_NEAR(point[0], c.x, 1e-6);
+        EXPECT_NEAR(point[1], c.y, 1e-6);
+    }
+    double point[3] = {};
+    const double north[3] = {e, n, M_PI / 2}, beside[3] = {e + 1, n, M_PI / 2}, on[3] = {e, n + 5, -3 * M_PI / 2};
+    EXPECT_EQ(IntersectLines(north, beside, point), -1) << "parallel";
+    EXPECT_EQ(point[2], -1.0);
+    EXPECT_EQ(IntersectLines(north, on, point), 1) << "the same line";
+    EXPECT_EQ(point[0], e);
 }
 
 TEST_F(ConstructionFaults, AnAxisWhoseVertexCannotBePlacedIsSkipped)
