@@ -200,6 +200,7 @@ int BuildTangentPolygon(const reb::ElementArray& elements, reb::VertexArray& pol
         if (taken == reb::kElementLine) {
             pi[0] = peX;
             pi[1] = peY;
+            exit.set = false;  // a corner: the lines after it have tangents of their own
         } else {
             // The tangent out of the curve runs through the curve's end as
             // its elements lead there from its start: through the end's

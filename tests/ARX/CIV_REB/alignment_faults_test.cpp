@@ -164,6 +164,37 @@ TEST(TangentPolygon, LinesMeetAtTheirCrossingWhateverTheirDirection)
     EXPECT_EQ(point[0], e);
 }
 
+// The tangent out of a curve runs through the end its elements lead to, so
+// the end's rounded coordinates cannot move the vertex along the tangent in;
+// an end after a corner keeps its own place.
+TEST(TangentPolygon, VerticesFollowTheCurvesNotTheirRoundedEnds)
+{
+    const double e = 3445000.0, n = 5539000.0;
+    reb::ElementArray elements;
+    const reb::taxel* line = Element(elements, 0, e, n, 0, 0, 100);
+    const reb::taxel* arc = Element(elements, 1, line->endX, line->endY, 0, 100, 0.4 * 100);
+    // The next line starts at the arc's end rounded by 0.4 mm across it.
+    const reb::taxel* out = Element(elements, 0, arc->endX - 0.0004 * std::sin(0.4),
+                                    arc->endY + 0.0004 * std::cos(0.4), 0.4, 0, 80);
+    reb::VertexArray polygon;
+    std::vector<VertexElements> groups;
+    ASSERT_EQ(BuildTangentPolygon(elements, polygon, &groups), 3);
+    EXPECT_NEAR(polygon[1]->station, e + 100 + 100 * std::tan(0.2), 1e-6);
+    EXPECT_NEAR(polygon[1]->elevation, n, 1e-9);
+    EXPECT_EQ(groups[1].first, 2);
+    EXPECT_EQ(groups[1].last, 2);
+    reb::DeleteRecords(polygon);
+
+    // A kink after the line: the end stays where the last line ends.
+    const reb::taxel* kinked = Element(elements, 0, out->endX, out->endY, 1.0, 0, 30);
+    ASSERT_EQ(BuildTangentPolygon(elements, polygon, &groups), 4);
+    EXPECT_NEAR(polygon[3]->station, kinked->endX, 1e-9);
+    EXPECT_NEAR(polygon[3]->elevation, kinked->endY, 1e-9);
+    EXPECT_EQ(groups[2].first, 0) << "a corner has no curve";
+    reb::DeleteRecords(polygon);
+    reb::DeleteRecords(elements);
+}
+
 TEST_F(ConstructionFaults, AnAxisWhoseVertexCannotBePlacedIsSkipped)
 {
     ReleaseCivil();
