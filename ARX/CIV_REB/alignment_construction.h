@@ -2,6 +2,8 @@
 // Alignments built from axis elements: entity by entity ("floating
 // entities") or from the axis's tangent polygon ("PI").
 
+#include <vector>
+
 #include "reb/records.h"
 
 namespace civreb {
@@ -24,10 +26,12 @@ BuildStatus CreateAlignmentFromAxis(const wchar_t* site, const wchar_t* name, co
 // Fixed lines along the polygon, a free curve or spiral-curve-spiral group at
 // each curved vertex, shrunk until the host takes it. Each parameter that had
 // to shrink and each vertex left without its curve are named on the command
-// line. attempts receives the number of curve attempts.
+// line. attempts receives the number of curve attempts, missingCurves the
+// vertices left without their curve.
 BuildStatus CreateAlignmentFromPolygon(const wchar_t* site, const wchar_t* name,
                                        const wchar_t* style, const wchar_t* labelSet,
                                        double startStation, reb::VertexArray& polygon,
-                                       const wchar_t* layer, int* attempts = nullptr);
+                                       const wchar_t* layer, int* attempts = nullptr,
+                                       std::vector<int>* missingCurves = nullptr);
 
 }  // namespace civreb

@@ -20,6 +20,9 @@ constexpr int kAttemptLimit = 10000;
 constexpr int kRadiusParameter = 1;
 constexpr int kCircular = 1;
 constexpr int kClothoid = 1;
+constexpr double kPi = 3.141592653589793;
+// An arc shorter than this between two spirals is none: they meet at their apex.
+constexpr double kApexArc = 0.005;
 
 struct Parameter {
     double* value;
@@ -37,6 +40,25 @@ bool Shrink(std::initializer_list<Parameter> order)
     return false;
 }
 
+// Two spirals that meet at their apex leave no arc; the turn the polygon
+// makes there from rounded coordinates may leave them a little too long
+// for it. Their radius then follows from that turn, a change far below the
+// files' resolution, rather than a spiral being shrunk.
+void FitApex(reb::VertexArray& v, INT_PTR i)
+{
+    reb::tvert& vertex = *v[i];
+    if (!(vertex.spiralInLength > 0.0 && vertex.spiralOutLength > 0.0 && vertex.arcRadius > 0.0))
+        return;
+    const double d1 = std::atan2(vertex.elevation - v[i - 1]->elevation, vertex.station - v[i - 1]->station);
+    const double d2 = std::atan2(v[i + 1]->elevation - vertex.elevation, v[i + 1]->station - vertex.station);
+    double turn = std::fabs(std::remainder(d2 - d1, 2.0 * kPi));
+    if (vertex.deflectionOverPi == 1.0)
+        turn = 2.0 * kPi - turn;
+    const double spirals = (vertex.spiralInLength + vertex.spiralOutLength) / 2.0;
+    if (turn > 0.0 && std::fabs(vertex.arcRadius * turn - spirals) < kApexArc)
+        vertex.arcRadius = spirals / turn;
+}
+
 void ReportShrunk(const wchar_t* name, int vertex, const wchar_t* what, double before, double after)
 {
     if (after != before)
@@ -49,8 +71,11 @@ void ReportShrunk(const wchar_t* name, int vertex, const wchar_t* what, double b
 BuildStatus CreateAlignmentFromPolygon(const wchar_t* site, const wchar_t* name,
                                        const wchar_t* style, const wchar_t* labelSet,
                                        double startStation, reb::VertexArray& v,
-                                       const wchar_t* layer, int* attempts)
+                                       const wchar_t* layer, int* attempts,
+                                       std::vector<int>* missingCurves)
 {
+    if (missingCurves)
+        missingCurves->clear();
     double factor = kFirstFactor;
     int total = 0;
     if (attempts)
@@ -88,6 +113,7 @@ BuildStatus CreateAlignmentFromPolygon(const wchar_t* site, const wchar_t* name,
         reb::tvert& vertex = *v[i];
         if (!(vertex.spiralInLength > 0 || vertex.arcRadius > 0 || vertex.spiralOutLength > 0))
             continue;
+        FitApex(v, i);
         const double first[3] = {vertex.spiralInLength, vertex.arcRadius, vertex.spiralOutLength};
         const double sIn = factor * vertex.spiralInLength / kStepDivisor;
         const double sR = factor * vertex.arcRadius / kStepDivisor;
@@ -138,6 +164,8 @@ BuildStatus CreateAlignmentFromPolygon(const wchar_t* site, const wchar_t* name,
             acutPrintf(CheckedFormat(failed, L"Error creating vertex %d.\n"), static_cast<int>(i));
             acutPrintf(L"\n");
             status = BuildStatus::kPartial;
+            if (missingCurves)
+                missingCurves->push_back(static_cast<int>(i));
         }
     }
     if (attempts)

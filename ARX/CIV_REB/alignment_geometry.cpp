@@ -109,9 +109,7 @@ double Angle(double dx, double dy)
 {
     if (dx == 0.0 && dy == 0.0)
         return 0.0;
-    double a = std::atan(dy / dx);
-    if (dx < 0)
-        a += kPi;
+    double a = std::atan2(dy, dx);
     if (a < 0)
         a += 2 * kPi;
     return a;

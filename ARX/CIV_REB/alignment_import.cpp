@@ -1,6 +1,8 @@
 // CIV_REB040IMPORT and CIV_REB050IMPORT: the axes of a KA40 or DA50 file
 // built into alignments.
 
+#include <vector>
+
 #include "acad/acdocman.h"
 #include "acad/acutads.h"
 #include "alignment_construction.h"
@@ -80,6 +82,37 @@ bool HasCompoundSpiral(const reb::thalign& axis)
     return false;
 }
 
+// The axis by its code, or by the alignment it became when the file gives
+// it none (a file's single axis may have no code).
+CString AxisName(const reb::thalign& axis, const CString& alignment)
+{
+    if (!axis.code.IsEmpty())
+        return axis.code;
+    CString text;
+    text.Format(L"\"%s\"", alignment.GetString());
+    return text;
+}
+
+// What a polygon alignment lacks: the elements of each vertex whose curve
+// could not be fitted; straight lines to the vertex stand in their place.
+CString MissingCurves(const std::vector<VertexElements>& groups, const std::vector<int>& vertices)
+{
+    CString text;
+    for (int v : vertices) {
+        if (v < 0 || static_cast<size_t>(v) >= groups.size() || groups[v].first == 0)
+            continue;
+        CString one;
+        if (groups[v].first == groups[v].last)
+            one.Format(L"element %d", groups[v].first);
+        else
+            one.Format(L"elements %d to %d", groups[v].first, groups[v].last);
+        text += (text.IsEmpty() ? L": missing are " : L", ") + one;
+    }
+    if (!text.IsEmpty())
+        text += L" (the lines to the vertex stand in their place)";
+    return text;
+}
+
 bool Selected(const CStringArray& codes, const CString& code)
 {
     for (INT_PTR i = 0; i < codes.GetSize(); ++i)
@@ -106,29 +139,35 @@ void ImportAxes(int kind, reb040Dlg& dialog, SiteArray& sites)
                 AfxMessageBox(GetMessageText(106), MB_OK | MB_ICONEXCLAMATION);
                 dialog.m_drawMode = kDrawFloating;
             }
+            const CString named = AxisName(axis, name);
             BuildStatus status = BuildStatus::kBuilt;
+            CString missing;
             if (dialog.m_drawMode == kDrawFloating) {
                 status = CreateAlignmentFromAxis(dialog.m_site, name, dialog.m_style, dialog.m_labelSet,
                                                  axis.station, axis.elements, dialog.m_layer);
             } else {
                 reb::VertexArray polygon;
+                std::vector<VertexElements> groups;
+                std::vector<int> missingCurves;
                 // A vertex that cannot be placed would pull the alignment to the origin.
-                if (BuildTangentPolygon(axis.elements, polygon) > 1)
+                if (BuildTangentPolygon(axis.elements, polygon, &groups) > 1)
                     status = CreateAlignmentFromPolygon(dialog.m_site, name, dialog.m_style,
                                                         dialog.m_labelSet, axis.station, polygon,
-                                                        dialog.m_layer);
+                                                        dialog.m_layer, nullptr, &missingCurves);
                 else if (!axis.elements.IsEmpty())
                     status = BuildStatus::kNotCreated;
                 else
                     acutPrintf(L"\nAxis %s has no element (only one main point): no alignment "
                                L"was made.\n",
-                               static_cast<const wchar_t*>(axis.code));
+                               named.GetString());
+                missing = MissingCurves(groups, missingCurves);
                 reb::DeleteRecords(polygon);
             }
             if (status == BuildStatus::kNotCreated)
-                acutPrintf(L"\nAxis %s was not imported.\n", static_cast<const wchar_t*>(axis.code));
+                acutPrintf(L"\nAxis %s was not imported.\n", named.GetString());
             else if (status == BuildStatus::kPartial)
-                acutPrintf(L"\nAxis %s was imported in part.\n", static_cast<const wchar_t*>(axis.code));
+                acutPrintf(L"\nAxis %s was imported in part%s.\n", named.GetString(),
+                           missing.GetString());
         }
     }
     reb::DeleteAxes(axes);

@@ -68,7 +68,9 @@ AcDbObjectId CreateText(const AcGePoint3d& position, double rotation, const Text
     case 3: entity->setVerticalMode(AcDb::kTextTop); break;
     default: break;
     }
-    entity->setAlignmentPoint(AcGePoint3d(position.x, position.y, 0.0));
+    // A justified text is placed by its alignment point: at Z 0 the label
+    // would drop from its height in any 3D view.
+    entity->setAlignmentPoint(position);
     entity->setHeight(style.height);
     entity->setWidthFactor(style.widthFactor);
     entity->setRotation(rotation);

@@ -11,7 +11,6 @@
 #include "plugin_resources.h"
 #include "profile_construction.h"
 #include "reb/grade_records.h"
-#include "reb/record_reader.h"
 #include "reb021_dlg.h"
 #include "reb_app.h"
 
@@ -40,28 +39,16 @@ CString SettingOr(IAeccDrawingSettings* settings, HRESULT (IAeccDrawingSettings:
     return value.empty() ? CString(fallback) : CString(value.c_str());
 }
 
-// The file line of the record at that position in the grade line.
-int LineOfRecord(const wchar_t* path, int position)
-{
-    reb::RecordFileReader in(path, reb::RecordKind{21, 3, 35});
-    for (int i = 0; in.NextRecord(); ++i)
-        if (i == position)
-            return in.LineNumber();
-    return 0;
-}
-
 void Import(const reb021Dlg& dialog, const CString& viewLayer)
 {
     reb::VertexArray vertices;
     int n = reb::ReadKA21(dialog.m_file, vertices);
     if (vertices.GetSize() < 2)
         n = 0;
-    const int fault = n > 0 ? FirstStationFault(vertices) : -1;
+    // The reader refuses equal or reversed stations, which would give
+    // infinite grades, at their line.
     if (n <= 0) {
         ShowReaderError(n, dialog.m_file);
-    } else if (fault >= 0) {
-        // Equal or reversed stations would give infinite grades.
-        ShowReaderError(-LineOfRecord(dialog.m_file, fault), dialog.m_file);
     } else {
         ProfileRequest request;
         request.site = dialog.m_site;

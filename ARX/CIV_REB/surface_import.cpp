@@ -129,11 +129,11 @@ void Import(const reb045Dlg& dialog, const SurfaceArray& surfaces, reb::RebSurfa
     const bool combined =
         dialog.m_fileDA49 == dialog.m_fileDA45 && dialog.m_fileDA49 == dialog.m_fileDA58;
     if (!dialog.m_fileDA49.IsEmpty()) {
+        // A breakline file named apart that holds none is the wrong file:
+        // the surfaces would come out without the edges the user meant.
         const int breaklines = reb::ReadDA49(dialog.m_fileDA49, data, 0);
-        if (breaklines < 0)
+        if (breaklines < 0 || (breaklines == 0 && !combined))
             return ShowReaderError(breaklines, dialog.m_fileDA49);
-        if (breaklines == 0 && !combined)
-            ShowReaderError(0, dialog.m_fileDA49);
     }
     const bool surfacesWanted = (dialog.m_importFlags & kImportSurfaces) != 0;
     if (surfacesWanted) {

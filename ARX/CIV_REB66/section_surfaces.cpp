@@ -82,8 +82,11 @@ std::vector<bool> PlaceSections(IAeccAlignment* alignment, tsectionset& set)
             s = end;
         if (std::fabs(start - s) < kEndSnap)
             s = start;
-        if (s > end)
+        if (s > end) {
+            acutPrintf(L"\nDA66: station %.3f lies beyond the alignment's end %.3f and is left out.",
+                       station.station, end);
             continue;
+        }
         if (s < start) {
             acutPrintf(L"\nDA66: station %.3f lies before the alignment's start %.3f and is left out.",
                        station.station, start);

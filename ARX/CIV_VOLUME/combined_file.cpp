@@ -22,6 +22,7 @@ void ReadBlock(const RebBlock& block, VolumeContext& context, VolumeAxis& alignm
     if (first) {
         BlockLines l50(block);
         ReadDA50(l50, alignments);
+        NoteRefusal(l50, context);
     }
     if (kind == kSplit21013) {
         BlockLines l67(block);

@@ -173,12 +173,25 @@ void RunDrawingProcedure(int procedure, const ProcedureChoices& choices)
         ReportFailure(39, refused);
 }
 
+namespace {
+
+// The separate DA50 file of a run; a field that holds no number refuses
+// the run.
+void ReadRunAlignment(const CString& path, RunRecords& run)
+{
+    FileLines lines(path);
+    ReadDA50(lines, run.axis);
+    NoteRefusal(lines, run.context);
+}
+
+}  // namespace
+
 void RunRebFileProcedure(int procedure, const ProcedureChoices& choices)
 {
     RunRecords run;
     VolumeContext& c = run.context;
-    int alignment = 0;
     CString read;
+    CString alignmentFile;
     if (!Trimmed(choices.rebCombined).IsEmpty()) {
         const int kind = procedure == kProcedure21013   ? kSplit21013
                          : procedure == kProcedure21033 ? kSplit21033
@@ -187,35 +200,33 @@ void RunRebFileProcedure(int procedure, const ProcedureChoices& choices)
         read = choices.rebCombined;
     } else if (procedure == kProcedure21013) {
         ReadDA66(choices.rebPoints, c);
-        alignment = ReadDA50(choices.rebDA50, run.axis);
+        ReadRunAlignment(choices.rebDA50, run);
         ReadDA67(choices.rebControl, c);
         ReadDA68(choices.rebPositions, c);
         read = choices.rebPoints;
+        alignmentFile = choices.rebDA50;
     } else if (procedure == kProcedure21033) {
         ReadDA51(choices.rebControl, c, 1);
         ReadDA54(choices.rebPoints, c);
-        alignment = ReadDA50(choices.rebDA50, run.axis);
+        ReadRunAlignment(choices.rebDA50, run);
         ReadDA53(choices.rebPositions, c);
         read = choices.rebPoints;
+        alignmentFile = choices.rebDA50;
     } else {
         ReadDA54(choices.rebPoints, c);
-        alignment = ReadDA50(choices.rebDA50, run.axis);
+        ReadRunAlignment(choices.rebDA50, run);
         ReadDA53(choices.rebPositions, c);
         ReadDA51(choices.rebControl, c, 0);
         read = choices.rebPoints;
+        alignmentFile = choices.rebDA50;
     }
     if (!c.refusal.IsEmpty()) {
         ReportFailure(37, c.refusal);
         return;
     }
-    if (alignment < 0) {
-        CString where;
-        where.Format(L"%s:%d: a DA50 field is not a number", choices.rebDA50.GetString(), -alignment);
-        ReportFailure(37, where);
-        return;
-    }
     if (c.positions.GetSize() == 0 || run.axis.GetSize() == 0) {
-        ReportFailure(36, read);
+        // The file that gave nothing, not the one read first.
+        ReportFailure(36, run.axis.GetSize() == 0 && !alignmentFile.IsEmpty() ? alignmentFile : read);
         return;
     }
     Compute(procedure, c, run.axis);

@@ -4,6 +4,7 @@
 #include <iterator>
 #include <set>
 #include <string>
+#include <unordered_map>
 #include <vector>
 
 #include "acad/acutads.h"
@@ -51,9 +52,11 @@ void WritePoints(reb::RecordWriter& w, const wchar_t* type, const CString& name,
 }
 
 
+// Blank also when the line ends in it, whichever line end the file has.
 bool IsBlankPairField(std::wstring_view field)
 {
-    return field.empty() || field == L"       " || field == L"\n";
+    return field.empty() || field == L"       " || field == L"\n" || field == L"\r" ||
+           field == L"\r\n";
 }
 
 // Groups of consecutive records with the same name (code) and station.
@@ -117,11 +120,32 @@ private:
         groupName_ = name_;
         groupNamed_ = named_;
         groupStation_ = station_;
+        CheckOrder();
         values_.clear();
         values_.reserve(lastSize_);
         values_.push_back(0.0);
         initial_ = true;
         AddStation(groupStation_);
+    }
+
+    // Masses are summed between neighbouring stations in list order, so a
+    // station that does not follow the one before of its name would count
+    // a stretch twice or backwards.
+    void CheckOrder()
+    {
+        if (groupStation_ == kNoValue)
+            return;
+        const auto [last, added] =
+            lastStation_.try_emplace(std::wstring(groupName_.GetString()), groupStation_);
+        if (added)
+            return;
+        if (groupStation_ <= last->second) {
+            CString reason;
+            reason.Format(L"station %.3f of %s follows station %.3f; stations must increase",
+                          groupStation_, groupName_.GetString(), last->second);
+            lines_.Refuse(reason);
+        }
+        last->second = groupStation_;
     }
 
     // The station list in order of first appearance; a sorted copy finds
@@ -237,6 +261,7 @@ private:
     size_t lastSize_ = 0;  // stations of a run tend to hold as many values
     bool warnWithoutStation_ = false;
     std::multiset<double> known_;
+    std::unordered_map<std::wstring, double> lastStation_;
 };
 
 }  // namespace

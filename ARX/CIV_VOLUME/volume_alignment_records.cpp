@@ -214,9 +214,22 @@ int ReadDA50(VolumeLines& lines, VolumeAxis& alignments)
         const bool first = a->elements.GetSize() == 0;
         a->elements.Add(e);
 
-        auto field = [&](int from, int to, int decimals) {
+        // A damaged word ("12a45", "inf", "1e308") would read as a value
+        // this record's own rule makes of it, and the run's masses with it.
+        auto field = [&](int from, int to, int decimals) -> std::optional<double> {
+            double ignored = 0.0;
+            if (ReadNumberWord(line, from, to, ignored) == NumberField::NotANumber) {
+                RefuseNumberField(lines, line, from, to);
+                errors = true;
+                return std::nullopt;
+            }
             const std::optional<double> v = Da50Number(line, from, to, decimals);
-            errors = errors || !v;
+            if (!v) {
+                CString reason;
+                reason.Format(L"columns %d-%d hold no single number", from, to);
+                lines.Refuse(reason);
+                errors = true;
+            }
             return v;
         };
         if (const auto v = field(7, 18, 3)) {

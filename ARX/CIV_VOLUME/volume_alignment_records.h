@@ -21,6 +21,7 @@ RecordEmitter DA50Records(const CTypedPtrArray<CPtrArray, taxel*>& elements, dou
 
 // Replaces the list by the alignments of the file. Number of DA50 records
 // read; when a field could not be read, minus the number of lines read; 0
-// when the file cannot be opened. Reading ends at a "99" record.
+// when the file cannot be opened. Reading ends at a "99" record. The first
+// field that holds no number refuses the lines, naming its line and columns.
 int ReadDA50(const wchar_t* path, VolumeAxis& alignments);
 int ReadDA50(VolumeLines& lines, VolumeAxis& alignments);

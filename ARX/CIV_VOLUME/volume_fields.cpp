@@ -1,6 +1,5 @@
 #include "volume_fields.h"
 
-#include <charconv>
 #include <cmath>
 #include <cstdio>
 #include <string>
@@ -8,19 +7,6 @@
 #include "reb/record_line.h"
 #include "reb/record_number.h"
 #include "win/stdio.h"
-
-namespace {
-
-// "%.nf" in the C locale.
-std::wstring Fixed(double value, int decimals)
-{
-    char text[400];
-    const auto result =
-        std::to_chars(text, text + sizeof text, value, std::chars_format::fixed, decimals);
-    return std::wstring(text, result.ptr);
-}
-
-}  // namespace
 
 NumberField ReadNumberWord(std::wstring_view line, int first, int last, double& value)
 {
@@ -34,9 +20,7 @@ NumberField ReadNumberWord(std::wstring_view line, int first, int last, double& 
     return NumberField::Number;
 }
 
-namespace {
-
-void RefuseField(VolumeLines& lines, std::wstring_view line, int first, int last)
+void RefuseNumberField(VolumeLines& lines, std::wstring_view line, int first, int last)
 {
     const std::wstring_view text = reb::ColumnText(line, first, last);
     CString word(text.data(), static_cast<int>(text.size()));
@@ -46,15 +30,13 @@ void RefuseField(VolumeLines& lines, std::wstring_view line, int first, int last
     lines.Refuse(reason);
 }
 
-}  // namespace
-
 bool ReadNumberField(VolumeLines& lines, std::wstring_view line, int first, int last, double& value)
 {
     switch (ReadNumberWord(line, first, last, value)) {
     case NumberField::Number:
         return true;
     case NumberField::NotANumber:
-        RefuseField(lines, line, first, last);
+        RefuseNumberField(lines, line, first, last);
         return false;
     default:
         return false;
@@ -74,7 +56,7 @@ int IntegerFieldOrZero(VolumeLines& lines, std::wstring_view line, int first, in
     if (!reb::ColumnWord(line, first, last, word))
         return 0;
     if (!reb::IsNumberWord(word) || word.find(L'.') != std::wstring_view::npos) {
-        RefuseField(lines, line, first, last);
+        RefuseNumberField(lines, line, first, last);
         return 0;
     }
     return static_cast<int>(reb::LeadingInteger(word));
@@ -107,10 +89,10 @@ void WriteMillimetres(reb::RecordWriter& writer, double value, int width,
         writer.Refuse(fieldName, L"the value is not a finite number");
         return;
     }
-    const std::wstring digits = Fixed(scaled, 0);
+    const std::wstring digits = reb::FixedText(scaled, 0);
     if (static_cast<int>(digits.size()) > width) {
         CString reason;
-        reason.Format(L"%s is wider than its %d columns", Fixed(value, 3).c_str(), width);
+        reason.Format(L"%s is wider than its %d columns", reb::FixedText(value, 3).c_str(), width);
         writer.Refuse(fieldName, reason);
         return;
     }
@@ -144,7 +126,7 @@ int WriteNoContext(const wchar_t* path, const wchar_t* mode)
 
 std::wstring FormatFixed3(double value, int width)
 {
-    std::wstring text = Fixed(value, 3);
+    std::wstring text = reb::FixedText(value, 3);
     if (static_cast<int>(text.size()) <= width)
         text.insert(0, static_cast<size_t>(width + 1) - text.size(), L' ');
     return text;

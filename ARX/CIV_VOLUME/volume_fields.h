@@ -28,6 +28,8 @@ NumberField ReadNumberWord(std::wstring_view line, int first, int last, double& 
 // A usable number field into value; false (value untouched) otherwise. A
 // word that is no number refuses the lines, naming the columns.
 bool ReadNumberField(VolumeLines& lines, std::wstring_view line, int first, int last, double& value);
+// Refuses the lines for the word in columns first..last, which is no number.
+void RefuseNumberField(VolumeLines& lines, std::wstring_view line, int first, int last);
 // A number field, 0 when absent or refused.
 double NumberFieldOrZero(VolumeLines& lines, std::wstring_view line, int first, int last);
 // The integer value of a one-word field of digits, 0 otherwise; any other

@@ -66,11 +66,7 @@ bool RebFileBytes::Next(std::string_view& line)
 {
     if (rest_.empty())
         return false;
-    constexpr size_t kMax = reb::RecordLineSource::kMaxFragmentBytes;
-    const size_t window = rest_.size() < kMax ? rest_.size() : kMax;
-    size_t length = window;
-    if (const void* nl = std::memchr(rest_.data(), '\n', window))
-        length = static_cast<const char*>(nl) - rest_.data() + 1;
+    const size_t length = reb::RecordLineLength(rest_.data(), rest_.size(), true);
     line = rest_.substr(0, length);
     rest_.remove_prefix(length);
     if (const void* zero = std::memchr(line.data(), '\0', line.size()))

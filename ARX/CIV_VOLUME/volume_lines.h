@@ -48,7 +48,8 @@ private:
 
 // A whole file as Windows-1252 bytes, mapped from the page cache (read in
 // one go where the file cannot be mapped), cut into lines as
-// RecordLineSource cuts them: long lines in fragments, a zero byte ends a line.
+// RecordLineSource cuts them: CR, LF or CR LF end a line, long lines come in
+// fragments, a zero byte ends a line.
 class RebFileBytes {
 public:
     explicit RebFileBytes(const wchar_t* path);

@@ -27,6 +27,8 @@ struct ElementSource {
 struct AxisReading {
     AxisArray& axes;
     std::unordered_map<const taxel*, ElementSource> sources;
+    // KA40: the station of the axis's last main point; DA50: the end
+    // station of its last element.
     std::unordered_map<const thalign*, double> lastStation;
 };
 
@@ -149,19 +151,27 @@ int ReadAxes(const wchar_t* path, AxisArray& axes, bool ka40)
         double station = 0.0;
         double value = 0.0;
         double a = 0.0;
-        if (in.Number(ka40 ? 15 : 18, 3, station)) {
-            if (first)
-                axis.station = station;
-            if (ka40) {
-                // Stations turning back would chain the elements into nonsense.
-                const auto last = reading.lastStation.find(&axis);
-                if (last != reading.lastStation.end() && station < last->second)
-                    in.CountError();
-                reading.lastStation[&axis] = station;
-            }
-        }
+        const auto last = reading.lastStation.find(&axis);
+        const bool stationRead = in.Number(ka40 ? 15 : 18, 3, station);
+        // A main point turning back or repeated, or an element that starts
+        // inside the one before, would chain the elements into an axis of
+        // the wrong length.
+        const bool behind = stationRead && last != reading.lastStation.end() &&
+                            station < last->second - kStationTolerance;
+        const bool atLast = stationRead && last != reading.lastStation.end() &&
+                            station < last->second + kStationTolerance;
+        if (stationRead && first)
+            axis.station = station;
+        if (behind)
+            in.CountError();
         if (ka40) {
-            in.Number(23, 3, element.length);
+            // A point at the same station ends an element of no length, so
+            // its length field must say so.
+            if (in.Number(23, 3, element.length) && atLast && !behind &&
+                element.length >= kStationTolerance)
+                in.CountError();
+            if (stationRead)
+                reading.lastStation[&axis] = station;
             if (in.Number(35, 4, value))
                 element.radius = RecordRadius(value);
             in.Number(44, 3, a);
@@ -170,8 +180,10 @@ int ReadAxes(const wchar_t* path, AxisArray& axes, bool ka40)
             in.Number(68, 3, element.startX);
             in.Number(80, 3, element.startY);
         } else {
-            if (in.Number(30, 3, value))
+            if (in.Number(30, 3, value)) {
                 element.length = std::fabs(value - station);
+                reading.lastStation[&axis] = std::max(value, station);
+            }
             if (in.Number(40, 3, value))
                 element.radius = RecordRadius(value);
             in.Number(50, 3, a);

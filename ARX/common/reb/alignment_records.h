@@ -21,8 +21,10 @@ int ReadKA40(const wchar_t* path, AxisArray& axes);
 // tightening to less than half its start radius); otherwise it is dropped and
 // its line counts as an error. The writer refuses an axis ending in any other
 // spiral, naming the axis and the element.
-// KA40 stations run forward along an axis: a record whose station is below
-// the one before it in its axis (the records start over) is a syntax error.
+// KA40 stations run forward along an axis: a record whose station is not
+// above the one before it in its axis (a repeated record, or the records
+// starting over) is a syntax error. So is a DA50 element that starts before
+// the element before it in its axis ends (a repeated or overlapping record).
 int ReadDA50Elements(const wchar_t* path, AxisArray& axes);
 
 int WriteKA40(const wchar_t* path, const AxisArray* axes, int append, CString* error = nullptr);

@@ -49,7 +49,11 @@ int ReadKA21(const wchar_t* path, VertexArray& vertices)
         v->kind = -1;
         vertices.Add(v);
         in.SkipTo(5);
-        in.Number(15, 3, v->station);
+        // A vertex repeated or turning back leaves the grade line no
+        // length to run between its neighbours.
+        if (in.Number(15, 3, v->station) && vertices.GetSize() > 1 &&
+            v->station < vertices[vertices.GetSize() - 2]->station + kStationTolerance)
+            in.CountError();
         in.Number(23, 3, v->elevation);
         // Written with 5 decimals over columns 24 to 35, read from the first
         // ten of them with 3.

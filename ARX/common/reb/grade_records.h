@@ -10,6 +10,8 @@
 
 namespace reb {
 
+// A vertex whose station is not above the one before (a repeated record,
+// or the records starting over) is a syntax error.
 int ReadKA21(const wchar_t* path, VertexArray& vertices);
 // A vertical curve too large for its 12 columns (a nearly straight grade) is
 // written as none; the stations of such vertices go to flattened.

@@ -29,6 +29,24 @@ const std::array<wchar_t, 256>& ByteToWide()
 
 }  // namespace
 
+size_t RecordLineLength(const char* bytes, size_t available, bool atEnd)
+{
+    const size_t window = available < kMaxFragmentBytes ? available : kMaxFragmentBytes;
+    const void* lf = std::memchr(bytes, '\n', window);
+    const size_t beforeLf = lf ? static_cast<size_t>(static_cast<const char*>(lf) - bytes) : window;
+    if (const void* cr = std::memchr(bytes, '\r', beforeLf)) {
+        const size_t at = static_cast<size_t>(static_cast<const char*>(cr) - bytes);
+        if (at + 1 < available)
+            return bytes[at + 1] == '\n' ? at + 2 : at + 1;
+        return atEnd ? at + 1 : 0;
+    }
+    if (lf)
+        return beforeLf + 1;
+    if (available >= kMaxFragmentBytes || atEnd)
+        return window;
+    return 0;
+}
+
 RecordLineSource::RecordLineSource(const wchar_t* path)
     : file_(path ? _wfopen(path, L"rb") : nullptr)
 {
@@ -78,25 +96,15 @@ bool RecordLineSource::Next(std::wstring_view& line)
 {
     if (!file_)
         return false;
-    const char* fragment = nullptr;
     size_t length = 0;
     for (;;) {
-        const size_t available = end_ - begin_;
-        const size_t window = available < kMaxFragmentBytes ? available : kMaxFragmentBytes;
-        const char* start = buffer_.get() + begin_;
-        if (const void* nl = std::memchr(start, '\n', window)) {
-            length = static_cast<const char*>(nl) - start + 1;
-            fragment = start;
+        length = RecordLineLength(buffer_.get() + begin_, end_ - begin_, atEof_);
+        if (length > 0)
             break;
-        }
-        if (available >= kMaxFragmentBytes || (atEof_ && available > 0)) {
-            length = window;
-            fragment = start;
-            break;
-        }
         if (!Fill() && end_ == begin_)
             return false;
     }
+    const char* fragment = buffer_.get() + begin_;
     begin_ += length;
     ++lineNumber_;
     // Editors that save as UTF-8 put a mark before the first record; it is

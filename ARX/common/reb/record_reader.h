@@ -10,13 +10,24 @@
 
 namespace reb {
 
-// The lines of a file as wide text, read without newline translation (so CR
-// and LF stay in the line as blanks). A line longer than the C runtime's
-// line buffer arrives in fragments, each counted as a line. A UTF-8 mark at
-// the start of the file is dropped.
+// Stations written with three decimals agree to half their last digit.
+constexpr double kStationTolerance = 0.0005;
+
+// Longest piece of a line handed out at once; a longer line arrives in
+// fragments, each counted as a line.
+constexpr size_t kMaxFragmentBytes = 16382;
+
+// Length of the line at the start of bytes, its end included. A line ends
+// with LF, CR LF or a CR alone: old Mac editors and some exporters write
+// the last. 0 when the bytes do not tell yet (a CR last, or no line end)
+// and more may follow (atEnd false).
+size_t RecordLineLength(const char* bytes, size_t available, bool atEnd);
+
+// The lines of a file as wide text, each with its line end (CR and LF are
+// blanks to the fields). A UTF-8 mark at the start of the file is dropped.
 class RecordLineSource {
 public:
-    static constexpr size_t kMaxFragmentBytes = 16382;
+    static constexpr size_t kMaxFragmentBytes = reb::kMaxFragmentBytes;
 
     explicit RecordLineSource(const wchar_t* path);
     ~RecordLineSource();

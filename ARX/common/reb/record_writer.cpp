@@ -1,5 +1,6 @@
 #include "reb/record_writer.h"
 
+#include <algorithm>
 #include <charconv>
 #include <cmath>
 
@@ -14,16 +15,21 @@ namespace {
 
 constexpr size_t kFlushChars = 1 << 16;
 
-// "%.nf" in the C locale.
+}  // namespace
+
 std::wstring FixedText(double value, int decimals)
 {
     char text[400];
     const auto result = std::to_chars(text, text + sizeof text, value,
                                       std::chars_format::fixed, decimals);
-    return std::wstring(text, result.ptr);
+    const char* first = text;
+    // A small negative value, or a negative zero, rounds to "-0.000"; the
+    // reader of a listing or record sees a sign where there is no value.
+    if (*first == '-' && std::all_of(first + 1, static_cast<const char*>(result.ptr),
+                                     [](char c) { return c == '0' || c == '.'; }))
+        ++first;
+    return std::wstring(first, static_cast<const char*>(result.ptr));
 }
-
-}  // namespace
 
 std::wstring ImpliedDecimalText(double value, int decimals)
 {

@@ -72,6 +72,11 @@ int WriteRecordFile(const wchar_t* path, int append, const wchar_t* recordName,
 // Whether Number would take value into width columns with these decimals.
 bool NumberFits(double value, int decimals, int width);
 
+// "%.nf" of value in the C locale, except that a value which rounds to zero
+// is written without a sign. Every record and listing writes its numbers
+// through it.
+std::wstring FixedText(double value, int decimals);
+
 // The digits of value in fixed notation with the point dropped ("%.3f" of
 // -1.5 gives -1500), in the C locale.
 std::wstring ImpliedDecimalText(double value, int decimals);

@@ -1,8 +1,10 @@
 #include "reb/surface_records.h"
 
+#include <algorithm>
+#include <cstdint>
 #include <string>
 #include <string_view>
-#include <cstdint>
+#include <unordered_map>
 #include <vector>
 
 #include "acad/acutads.h"
@@ -82,6 +84,40 @@ private:
     const PointArray& points_;
     std::vector<Slot> slots_;
     size_t mask_ = 0;
+};
+
+struct GivenTriangle {
+    int number;
+    int line;
+};
+
+// A triangle of a horizon (its code two columns at most) whatever the order
+// of its corners.
+struct TriangleKey {
+    int corners[3];
+    wchar_t code[2];
+
+    TriangleKey(std::wstring_view codeText, int a, int b, int c) : corners{a, b, c}, code{}
+    {
+        std::sort(corners, corners + 3);
+        for (size_t i = 0; i < 2 && i < codeText.size(); ++i)
+            code[i] = codeText[i];
+    }
+    bool operator==(const TriangleKey&) const = default;
+};
+
+struct TriangleKeyHash {
+    size_t operator()(const TriangleKey& k) const
+    {
+        std::uint64_t h = 1469598103934665603ull;  // FNV-1a over the values
+        for (std::uint64_t v : {std::uint64_t(k.corners[0]), std::uint64_t(k.corners[1]),
+                                std::uint64_t(k.corners[2]), std::uint64_t(k.code[0]),
+                                std::uint64_t(k.code[1])}) {
+            h ^= v;
+            h *= 1099511628211ull;
+        }
+        return static_cast<size_t>(h);
+    }
 };
 
 tpoint* AddPoint(PointArray& points, std::wstring_view id)
@@ -261,6 +297,7 @@ int ReadDA58(const wchar_t* path, RebSurfaceData& surface, int flags)
     if (!in.IsOpen())
         return 0;
     const PointNameIndex index(surface.points);
+    std::unordered_map<TriangleKey, GivenTriangle, TriangleKeyHash> given;
     int count = 0;
     while (in.NextRecord()) {
         ++count;
@@ -307,6 +344,18 @@ int ReadDA58(const wchar_t* path, RebSurfaceData& surface, int flags)
         }
         const CString codeText(code.data(), static_cast<int>(code.size()));
         for (int first = 0; first + 3 <= corners; ++first) {
+            // A triangle given twice would be built twice into its horizon.
+            const auto [seen, added] = given.try_emplace(
+                TriangleKey(code, positions[first], positions[first + 1], positions[first + 2]),
+                GivenTriangle{triangleNumber, in.LineNumber()});
+            if (!added) {
+                if (!(flags & kQuietReferences))
+                    acutPrintf(L"Triangle %d in line %d repeats triangle %d of line %d; it is left "
+                               L"out.\n",
+                               triangleNumber, in.LineNumber(), seen->second.number,
+                               seen->second.line);
+                continue;
+            }
             auto* t = new ttriangle;
             t->number = triangleNumber;
             t->point1 = positions[first];

@@ -13,7 +13,7 @@
 namespace reb {
 
 // Bit of the readers' flags: no command-line messages about references that
-// match no point.
+// match no point, nor about triangles given twice (DA58 keeps the first).
 constexpr int kQuietReferences = 1;
 
 // Result: the number of "45" and "30" lines read (a line may hold two points).

@@ -1,4 +1,5 @@
 #include <cmath>
+#include <vector>
 
 #include "alignment_construction.h"
 #include "alignment_geometry.h"
@@ -112,6 +113,86 @@ TEST_F(ConstructionFaults, CurvesThatOverlapTheirNeighboursAreShrunkAndReported)
     EXPECT_LE(t1 + t2, std::hypot(100.0, 100.0) + 1e-6);
     EXPECT_GT(polygon[2]->arcRadius, 165.0) << "shrunk no further than the steps needed";
     reb::DeleteRecords(polygon);
+}
+
+TEST_F(ConstructionFaults, AVertexLeftWithoutItsCurveIsHandedBack)
+{
+    // A curve at a vertex where the polygon runs straight on turns nowhere;
+    // the curve before it stands.
+    reb::VertexArray polygon;
+    for (double x : {0.0, 100.0, 200.0, 300.0}) {
+        auto* v = new reb::tvert;
+        v->station = 2500000.0 + x;
+        v->elevation = 5600000.0 + (x > 150.0 ? x - 100.0 : 0.0);
+        polygon.Add(v);
+    }
+    polygon[0]->kind = polygon[3]->kind = -1;
+    polygon[1]->arcRadius = 200.0;
+    polygon[2]->arcRadius = 50.0;
+    std::vector<int> missing = {7};
+    EXPECT_EQ(CreateAlignmentFromPolygon(L"", L"Gerade", L"", L"", 0.0, polygon, nullptr, nullptr, &missing),
+              BuildStatus::kPartial);
+    EXPECT_EQ(missing, std::vector<int>{2});
+    EXPECT_NE(Transcript().find(L"Error creating vertex 2."), std::wstring::npos);
+    reb::DeleteRecords(polygon);
+}
+
+TEST(TangentPolygon, LinesMeetAtTheirCrossingWhateverTheirDirection)
+{
+    // Lines through national-grid points, due north and south among them.
+    const double e = 3445000.0, n = 5539000.0;
+    const struct {
+        double a[3], b[3];
+        double x, y;
+    } cases[] = {
+        {{e, n, M_PI / 2}, {e + 50, n + 80, M_PI}, e, n + 80},
+        {{e, n, 3 * M_PI / 2}, {e - 50, n - 80, 0.0}, e, n - 80},
+        {{e, n, M_PI / 4}, {e + 100, n, M_PI / 2}, e + 100, n + 100},
+        {{e, n, M_PI / 2 + 1e-9}, {e + 50, n + 80, M_PI}, e - 80e-9, n + 80},
+    };
+    for (const auto& c : cases) {
+        double point[3] = {};
+        ASSERT_EQ(IntersectLines(c.a, c.b, point), 1);
+        EXPECT_NEAR(point[0], c.x, 1e-6);
+        EXPECT_NEAR(point[1], c.y, 1e-6);
+    }
+    double point[3] = {};
+    const double north[3] = {e, n, M_PI / 2}, beside[3] = {e + 1, n, M_PI / 2}, on[3] = {e, n + 5, -3 * M_PI / 2};
+    EXPECT_EQ(IntersectLines(north, beside, point), -1) << "parallel";
+    EXPECT_EQ(point[2], -1.0);
+    EXPECT_EQ(IntersectLines(north, on, point), 1) << "the same line";
+    EXPECT_EQ(point[0], e);
+}
+
+// The tangent out of a curve runs through the end its elements lead to, so
+// the end's rounded coordinates cannot move the vertex along the tangent in;
+// an end after a corner keeps its own place.
+TEST(TangentPolygon, VerticesFollowTheCurvesNotTheirRoundedEnds)
+{
+    const double e = 3445000.0, n = 5539000.0;
+    reb::ElementArray elements;
+    const reb::taxel* line = Element(elements, 0, e, n, 0, 0, 100);
+    const reb::taxel* arc = Element(elements, 1, line->endX, line->endY, 0, 100, 0.4 * 100);
+    // The next line starts at the arc's end rounded by 0.4 mm across it.
+    const reb::taxel* out = Element(elements, 0, arc->endX - 0.0004 * std::sin(0.4),
+                                    arc->endY + 0.0004 * std::cos(0.4), 0.4, 0, 80);
+    reb::VertexArray polygon;
+    std::vector<VertexElements> groups;
+    ASSERT_EQ(BuildTangentPolygon(elements, polygon, &groups), 3);
+    EXPECT_NEAR(polygon[1]->station, e + 100 + 100 * std::tan(0.2), 1e-6);
+    EXPECT_NEAR(polygon[1]->elevation, n, 1e-9);
+    EXPECT_EQ(groups[1].first, 2);
+    EXPECT_EQ(groups[1].last, 2);
+    reb::DeleteRecords(polygon);
+
+    // A kink after the line: the end stays where the last line ends.
+    const reb::taxel* kinked = Element(elements, 0, out->endX, out->endY, 1.0, 0, 30);
+    ASSERT_EQ(BuildTangentPolygon(elements, polygon, &groups), 4);
+    EXPECT_NEAR(polygon[3]->station, kinked->endX, 1e-9);
+    EXPECT_NEAR(polygon[3]->elevation, kinked->endY, 1e-9);
+    EXPECT_EQ(groups[2].first, 0) << "a corner has no curve";
+    reb::DeleteRecords(polygon);
+    reb::DeleteRecords(elements);
 }
 
 TEST_F(ConstructionFaults, AnAxisWhoseVertexCannotBePlacedIsSkipped)

@@ -38,7 +38,7 @@ TEST_F(RebHelpers, TextJustificationFollowsTheCodesDigits)
         EXPECT_EQ(text->verticalMode(), c.vertical) << c.code;
         EXPECT_DOUBLE_EQ(text->height(), 2.0);
         EXPECT_DOUBLE_EQ(text->rotation(), 0.5);
-        EXPECT_EQ(text->alignmentPoint(), AcGePoint3d(10, 20, 0));
+        EXPECT_EQ(text->alignmentPoint(), AcGePoint3d(10, 20, 5)) << "placed at its height";
         text->close();
     }
 }

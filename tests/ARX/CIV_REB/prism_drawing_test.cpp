@@ -219,7 +219,11 @@ TEST_F(PrismDrawing, LabelsNumberOnAboveOthersAndARerunErasesOnlyItsOwn)
     auto texts = ModelSpaceEntities<AcDbText>();
     EXPECT_EQ(texts.size(), 5u + 4u + 8u + 2u);
     int sides = 0;
+    int raised = 0;
     for (AcDbText* text : texts) {
+        // A centred text is placed by its alignment point, at the label's height.
+        EXPECT_EQ(text->alignmentPoint(), text->position());
+        raised += text->alignmentPoint().z > 0.0 ? 1 : 0;
         resbuf* xdata = text->xData(kSurfaceNameApp);
         ASSERT_NE(xdata, nullptr);
         if (std::wstring(xdata->rbnext->resval.rstring) == L"Gelände" && !text->xData(kPointNameApp) &&
@@ -231,6 +235,7 @@ TEST_F(PrismDrawing, LabelsNumberOnAboveOthersAndARerunErasesOnlyItsOwn)
         text->close();
     }
     EXPECT_EQ(sides, 8);
+    EXPECT_EQ(raised, 1 + 4 + 4) << "the apex, the triangles and the sides up to it";
     EXPECT_EQ(on.height[2], CString(L"1.0"));
 
     EraseSurfaceLabels(L"Gelände");

@@ -1,3 +1,8 @@
+#include <cmath>
+#include <cstdio>
+#include <utility>
+#include <vector>
+
 #include "reb/alignment_records.h"
 #include "reb/grade_records.h"
 #include "reb_fixture.h"
@@ -142,6 +147,108 @@ TEST(RebScript, ACurveOnANearlyStraightGradeIsWrittenAsNoneAndNamed)
     ASSERT_EQ(reb::ReadKA21(file.wstring().c_str(), written), 3) << r.out;
     EXPECT_EQ(written[1]->curve, 0.0);
     reb::DeleteRecords(written);
+}
+
+// The axis's main points in order, a point within a millimetre of the one
+// before counted once (a spiral-spiral apex may come back with an arc of
+// no length between them).
+std::vector<std::pair<double, double>> MainPoints(const std::filesystem::path& file, bool ka40)
+{
+    reb::AxisArray axes;
+    const int read = ka40 ? reb::ReadKA40(file.wstring().c_str(), axes)
+                          : reb::ReadDA50Elements(file.wstring().c_str(), axes);
+    std::vector<std::pair<double, double>> points;
+    auto add = [&](double x, double y) {
+        if (points.empty() || std::hypot(x - points.back().first, y - points.back().second) > 1e-3)
+            points.emplace_back(x, y);
+    };
+    if (read > 0 && axes.GetSize() == 1) {
+        const reb::ElementArray& e = axes[0]->elements;
+        for (INT_PTR i = 0; i < e.GetSize(); ++i)
+            add(e[i]->startX, e[i]->startY);
+        if (e.GetSize() > 0)
+            add(e[e.GetSize() - 1]->endX, e[e.GetSize() - 1]->endY);
+    }
+    reb::DeleteAxes(axes);
+    return points;
+}
+
+std::string ExportCommand(const char* command, const std::filesystem::path& file,
+                          const std::string& alignment, const char* code)
+{
+    return std::string(command) + "\n[dialog 205]\nset 201 " + file.string() + "\nselect 224 " +
+           alignment + "\nclick 220\nclick 1\n[dialog 236]\nset 213 " + code + "\nclick 1\n";
+}
+
+// An axis turned through the four quadrants, and just beside them, at
+// national-grid coordinates: exported as KA40 and DA50, imported in both draw
+// modes and exported again, its main points come back within a millimetre.
+TEST(RebScript, TurnedAxesComeBackInBothDrawModesFromBothRecordTypes)
+{
+    const char* const road = "L 100, S 0 -250 60, A -250 40, S -250 0 60, L 80";
+    const char* const apex = "L 40, S 0 150 45, S 150 0 45, L 40";
+    const struct {
+        const char* elements;
+        double bearing;  // gon, clockwise from north
+    } cases[] = {
+        {road, 0.0},   {road, 0.0001},  {road, 399.9999}, {road, 100.0},    {road, 100.0001},
+        {road, 200.0}, {road, 199.9999}, {road, 300.0},   {road, 300.0001}, {apex, 0.0},
+        {apex, 200.0001},
+    };
+    const auto dir = TestFolder();
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::string(c.elements) + " at " + std::to_string(c.bearing) + " gon");
+        // CIVALIGN takes degrees counter-clockwise from east.
+        char degrees[32];
+        std::snprintf(degrees, sizeof degrees, "%.9f", std::fmod(90.0 - 0.9 * c.bearing + 360.0, 360.0));
+        const auto ka40 = dir / "axis.040";
+        const auto da50 = dir / "axis.050";
+        std::filesystem::remove(ka40);
+        std::filesystem::remove(da50);
+        std::string script = "CIVALIGN\nAchse\n\n3445000,5539000\n" + std::string(degrees) + "\n0\n" +
+                             c.elements + "\n" + ExportCommand("CIV_REB040EXPORT", ka40, "Achse", "A1") +
+                             ExportCommand("CIV_REB050EXPORT", da50, "Achse", "A1");
+        struct Import {
+            std::filesystem::path from;
+            const char* command;
+            const char* mode;
+            std::string name;
+        };
+        std::vector<Import> imports;
+        for (const auto& [from, command] :
+             {std::pair{ka40, "CIV_REB040IMPORT"}, std::pair{da50, "CIV_REB050IMPORT"}})
+            for (const char* mode : {"PI", "Floating entities"})
+                imports.push_back({from, command, mode,
+                                   std::string(command).substr(7, 3) + std::string(mode).substr(0, 2)});
+        for (const Import& i : imports) {
+            std::filesystem::remove(dir / (i.name + ".040"));
+            script += std::string(i.command) + "\n[file " + i.from.string() +
+                      "]\n[dialog 200]\nclick 200\nselect 209 *None*\nset 207 " + i.name +
+                      "\nselect 215 " + i.mode + "\nclick 1\n" +
+                      ExportCommand("CIV_REB040EXPORT", dir / (i.name + ".040"), i.name, "B1");
+        }
+        const auto r = vantor::test::runVantorWithScript("--load CIV_REB", script, dir);
+        ASSERT_EQ(r.status, 0) << r.out;
+        for (const char* fault : {"imported in part", "not imported", "Error creating vertex", "shrunk"})
+            EXPECT_FALSE(vantor::test::has(r.out, fault)) << r.out;
+        const auto original = MainPoints(ka40, true);
+        ASSERT_GE(original.size(), 4u) << r.out;
+        EXPECT_NEAR(original[0].first, 3445000.0, 1e-3);
+        EXPECT_NEAR(original[0].second, 5539000.0, 1e-3);
+        auto expectOriginal = [&](const std::vector<std::pair<double, double>>& back) {
+            // Both files hold millimetres: one unit of the last digit apart.
+            ASSERT_EQ(back.size(), original.size()) << r.out;
+            for (size_t k = 0; k < back.size(); ++k) {
+                EXPECT_NEAR(back[k].first, original[k].first, 1.000001e-3) << k;
+                EXPECT_NEAR(back[k].second, original[k].second, 1.000001e-3) << k;
+            }
+        };
+        expectOriginal(MainPoints(da50, false));
+        for (const Import& i : imports) {
+            SCOPED_TRACE(i.name);
+            expectOriginal(MainPoints(dir / (i.name + ".040"), true));
+        }
+    }
 }
 
 }  // namespace

@@ -557,6 +557,8 @@ TEST_F(SurfaceExchange, RefusedFilesAreNamedAndNothingIsMade)
          L"Syntax error in line 3 (file %F)."},
         {"a DA45 line cut short", "", "cut points", L"Syntax error in line 6 (file %F)."},
         {"a DA49 line cut short", "", "cut breaklines", L"Syntax error in line 2 (file %F)."},
+        {"a DA49 file without breaklines", "", "no breaklines",
+         L"Error opening file %F or no data in the file."},
     };
     for (const Case& c : cases) {
         DialogDriver::Instance().Reset();
@@ -570,6 +572,10 @@ TEST_F(SurfaceExchange, RefusedFilesAreNamedAndNothingIsMade)
             // The second reference, 16, lost its last digit.
             named = WriteFile(dir_ / "cut.d49", "49  1R K1  1       1         4\r\n"
                                                 "49  1R K2  1       2        1");
+            Import("set 201 " + Path(da45_) + "\nset 213 " + Path(da58_) + "\nset 219 " + Path(named) +
+                   "\ncheck 222 1\nset 204 Gruppe\nclick 1\n[message ok]\n");
+        } else if (c.triangles == "no breaklines") {
+            named = WriteFile(dir_ / "none.d49", "00\r\n99\r\n");
             Import("set 201 " + Path(da45_) + "\nset 213 " + Path(da58_) + "\nset 219 " + Path(named) +
                    "\ncheck 222 1\nset 204 Gruppe\nclick 1\n[message ok]\n");
         } else if (!c.triangles.empty()) {

@@ -98,9 +98,11 @@ TEST(Reb66Script, ImportSortsStationsAndSaysWhatItLeavesOut)
     const auto file = dir / "alpen.d66";
     {
         // Elevations above 1000 m fill all seven columns; stations out of
-        // order; one before the alignment's start; code 2 at one station.
+        // order; one before the alignment's start and one beyond its end;
+        // code 2 at one station.
         std::ofstream out(file, std::ios::binary);
         out << Da66(1, 50000, {{-10000, 1250000}, {10000, 1250000}})
+            << Da66(1, 250000, {{-10000, 1254000}, {10000, 1254000}})
             << Da66(1, 150000, {{-10000, 1251000}, {10000, 1251500}})
             << Da66(1, 120000, {{-10000, 1252000}, {10000, 1252500}})
             << Da66(1, 180000, {{-10000, 1253000}, {10000, 1253500}})
@@ -113,6 +115,8 @@ TEST(Reb66Script, ImportSortsStationsAndSaysWhatItLeavesOut)
         "--load CIV_REB66 --support " + MessageFileSource().parent_path().string(), script, dir);
     EXPECT_EQ(r.status, 0) << r.out;
     EXPECT_NE(r.out.find("station 50.000 lies before the alignment's start 100.000"), std::string::npos)
+        << r.out;
+    EXPECT_NE(r.out.find("station 250.000 lies beyond the alignment's end 200.000"), std::string::npos)
         << r.out;
     EXPECT_NE(r.out.find("surface 2 has sections at fewer than two stations"), std::string::npos) << r.out;
     EXPECT_FALSE(std::filesystem::exists(dir / "DA66alpenSURF2.TXT"));

@@ -312,6 +312,7 @@ TEST(CurvedRoadVolumes, LayersKeepTheirOwnThicknessInRunsFromTheirFiles)
         EXPECT_NE(decke, std::string::npos) << text;
         EXPECT_NE(frost, std::string::npos) << text;
         EXPECT_LT(decke, frost) << text;
+        EXPECT_EQ(text.find("-0.000"), std::string::npos) << "zero has no sign\n" << text;
     }
 }
 
@@ -319,6 +320,50 @@ std::string FileRun(const fs::path& combined, const fs::path& vol)
 {
     return "[message ok]\nCIV_REB21003\n[dialog 123]\nselect 136 REB-Dateien\nset 117 " + combined.string() +
            "\nset 113 " + vol.string() + "\nclick 1\n";
+}
+
+std::string SeparateFileRun(const fs::path& out, const fs::path& da50, const fs::path& vol)
+{
+    return "[message ok]\nCIV_REB21003\n[dialog 123]\nselect 136 REB-Dateien\nset 101 " + da50.string() +
+           "\nset 105 " + (out / "d.051").string() + "\nset 110 " + (out / "d.053").string() +
+           "\nset 111 " + (out / "d.054").string() + "\nset 113 " + vol.string() + "\nclick 1\n";
+}
+
+// The records with columns first..last of the n-th line of a type replaced
+// by word (blanks in front); line receives that line's number.
+std::string WithField(std::string records, const std::string& type, int n, int first, int last,
+                      const std::string& word, int& line)
+{
+    size_t at = records.compare(0, type.size(), type) == 0 ? 0 : std::string::npos;
+    if (at == std::string::npos)
+        at = records.find("\n" + type) + 1;
+    for (int k = 0; k < n; ++k)
+        at = records.find("\n" + type, at) + 1;
+    line = 1 + static_cast<int>(std::count(records.begin(), records.begin() + at, '\n'));
+    const size_t width = static_cast<size_t>(last - first + 1);
+    records.replace(at + first - 1, width, std::string(width - word.size(), ' ') + word);
+    return records;
+}
+
+// The second station of the first position set below the first station:
+// the stations of the records then run 20, 15, ... .
+std::string StationTurningBack(std::string records, double& station)
+{
+    const size_t first = records.find("\r\n54") + 2;
+    const std::string name = records.substr(first + 2, 7);
+    const std::string firstStation = records.substr(first + 9, 9);
+    size_t at = first;
+    while (records.compare(at + 9, 9, firstStation) == 0)
+        at = records.find("\r\n54", at) + 2;
+    const std::string second = records.substr(at + 9, 9);
+    station = std::stod(firstStation) / 1000.0 - 5.0;
+    char text[16];
+    std::snprintf(text, sizeof text, "%9.0f", station * 1000.0);
+    for (; records.compare(at, 2, "54") == 0 && records.compare(at + 2, 7, name) == 0 &&
+           records.compare(at + 9, 9, second) == 0;
+         at = records.find("\r\n", at) + 2)
+        records.replace(at + 9, 9, text);
+    return records;
 }
 
 TEST(CurvedRoadVolumes, RunsThatCannotBeDoneSayWhyAndWriteNothing)
@@ -336,6 +381,31 @@ TEST(CurvedRoadVolumes, RunsThatCannotBeDoneSayWhyAndWriteNothing)
     volume_test::WriteBytes((out / "infinite.13d").wstring(), infinite);
     fs::create_directory(out / "folder.vol");
     const std::string at = ":" + std::to_string(line54) + ": columns 22-28 hold ";
+    // Damaged DA50 fields: radius, station, spiral parameter, in the combined
+    // file and in the separate one.
+    struct Damage {
+        const char* file;
+        int record, first, last;
+        const char* word;
+    } const damages[] = {{"d.13d", 0, 31, 40, "inf"},
+                         {"d.13d", 1, 7, 18, "12a45"},
+                         {"d.13d", 0, 41, 50, "1e308"},
+                         {"d.050", 1, 31, 40, "nan"}};
+    std::vector<std::string> damagedAt;
+    for (const Damage& d : damages) {
+        int line = 0;
+        const std::string name = std::string("damaged_") + d.word + fs::path(d.file).extension().string();
+        volume_test::WriteBytes((out / name).wstring(),
+                                WithField(volume_test::ReadBytes((out / d.file).wstring()), "50",
+                                          d.record, d.first, d.last, d.word, line));
+        damagedAt.push_back("Die REB-Datei wird nicht gelesen: " + (out / name).string() + ":" +
+                            std::to_string(line) + ": columns " + std::to_string(d.first) + "-" +
+                            std::to_string(d.last) + " hold \"" + d.word + "\"");
+    }
+    double turnedStation = 0.0;
+    volume_test::WriteBytes((out / "turning.13d").wstring(), StationTurningBack(records, turnedStation));
+    char turned[32];
+    std::snprintf(turned, sizeof turned, "station %.3f of", turnedStation);
 
     struct Case {
         const char* what;
@@ -351,6 +421,18 @@ TEST(CurvedRoadVolumes, RunsThatCannotBeDoneSayWhyAndWriteNothing)
         {"an infinite offset", FileRun(out / "infinite.13d", out / "i.vol"),
          "Die REB-Datei wird nicht gelesen: " + (out / "infinite.13d").string() + at + "\"inf\"",
          out / "i.vol"},
+        {"a DA50 radius inf", FileRun(out / "damaged_inf.13d", out / "r1.vol"), damagedAt[0],
+         out / "r1.vol"},
+        {"a DA50 station 12a45", FileRun(out / "damaged_12a45.13d", out / "r2.vol"), damagedAt[1],
+         out / "r2.vol"},
+        {"a DA50 spiral parameter 1e308", FileRun(out / "damaged_1e308.13d", out / "r3.vol"),
+         damagedAt[2], out / "r3.vol"},
+        {"a DA50 radius nan in the separate file",
+         SeparateFileRun(out, out / "damaged_nan.050", out / "r4.vol"), damagedAt[3], out / "r4.vol"},
+        {"no DA50 file", SeparateFileRun(out, out / "missing.050", out / "r5.vol"),
+         "Aus den REB-Dateien wurde keine Position mit Achse gelesen: " + (out / "missing.050").string(),
+         out / "r5.vol"},
+        {"a station turning back", FileRun(out / "turning.13d", out / "r6.vol"), turned, out / "r6.vol"},
         {"a folder as listing", FileRun(out / "d.13d", out / "folder.vol"),
          "Fehler beim Schreiben der Datei: " + (out / "folder.vol").string(), out / "folder.vol" / "x"},
         {"a folder as listing of a drawing run",

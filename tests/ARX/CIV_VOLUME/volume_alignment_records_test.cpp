@@ -177,7 +177,7 @@ TEST(ReadDA50, NamesSpiralsErrorsAndTheEndRecord)
     const taxelREB& last = *a1.elements[2];
     EXPECT_EQ(last.type, kAxisSpiralGrowing);
     EXPECT_EQ(last.radius, 0.0);
-    EXPECT_EQ(last.startX, 1.5);
+    EXPECT_EQ(last.startX, 0.0) << "1.5.7 is no number: the member keeps its value";
     EXPECT_EQ(last.startY, 12.345);
     EXPECT_EQ(a.axis[1]->name, L"B");
     EXPECT_EQ(a.axis[1]->elements[0]->type, kAxisStraight);

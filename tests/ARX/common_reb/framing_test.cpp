@@ -176,6 +176,22 @@ TEST(Framing, WritingEdgeCases)
     EXPECT_EQ(WriteKA21(folder.Path(L"").c_str(), &one, 0), kWriteOpenFailed);
 }
 
+TEST(Framing, ZeroIsWrittenWithoutASign)
+{
+    // A negative zero, or a small negative value rounded to zero, would
+    // show a sign where there is no value.
+    const struct {
+        double value;
+        int decimals;
+        const wchar_t* text;
+    } cases[] = {{-0.0, 3, L"0.000"}, {-0.0004, 3, L"0.000"}, {-0.4, 0, L"0"},
+                 {-0.0005, 3, L"-0.001"}, {-1.5, 3, L"-1.500"}, {0.0, 4, L"0.0000"}};
+    for (const auto& c : cases) {
+        EXPECT_EQ(FixedText(c.value, c.decimals), c.text) << c.value;
+    }
+    EXPECT_EQ(ImpliedDecimalText(-0.0001, 3), L"0000");
+}
+
 TEST(Framing, NumbersIgnoreTheProcessLocale)
 {
     const char* german = std::setlocale(LC_ALL, "de_DE.UTF-8");
@@ -187,13 +203,13 @@ TEST(Framing, NumbersIgnoreTheProcessLocale)
     VertexArray one;
     one.Add(&vertex);
     EXPECT_EQ(WriteKA21(path.c_str(), &one, 0), 1);
-    WriteBytes(path, ReadBytes(path) + CrLf({"021 1      1.25  100.5"}));
+    WriteBytes(path, ReadBytes(path) + CrLf({"021 1     21.25  100.5"}));
     VertexArray read;
     EXPECT_EQ(ReadKA21(path.c_str(), read), 2);
     std::setlocale(LC_ALL, "C");
     ASSERT_EQ(read.GetSize(), 2);
     EXPECT_DOUBLE_EQ(read[0]->station, 12.5);
-    EXPECT_DOUBLE_EQ(read[1]->station, 1.25);
+    EXPECT_DOUBLE_EQ(read[1]->station, 21.25);
     EXPECT_DOUBLE_EQ(read[1]->elevation, 100.5);
     DeleteRecords(read);
     if (!german)

@@ -309,16 +309,16 @@ TEST(SurfaceWriting, TriangleNumbersBeyond9999RoundTrip)
 {
     ScratchFolder folder;
     const std::wstring path = folder.Path(L"many.reb");
+    // A strip of distinct triangles: one given twice would be left out.
     Surface written;
-    for (const wchar_t* name : {L"1", L"2", L"3"})
-        written.data.points.Add(NewPoint(name, 0, 0, 0));
-    for (int i = 0; i < 12345; ++i)
-        written.data.triangles.Add(NewTriangle(L"1", 0, 1, 2));
-    ASSERT_EQ(WriteDA58(path.c_str(), &written.data, 0), 12345);
     Surface read;
-    read.data.points.Add(NewPoint(L"1", 0, 0, 0));
-    read.data.points.Add(NewPoint(L"2", 0, 0, 0));
-    read.data.points.Add(NewPoint(L"3", 0, 0, 0));
+    for (int i = 1; i <= 12347; ++i) {
+        written.data.points.Add(NewPoint(std::to_wstring(i).c_str(), i, 0, 0));
+        read.data.points.Add(NewPoint(std::to_wstring(i).c_str(), i, 0, 0));
+    }
+    for (int i = 0; i < 12345; ++i)
+        written.data.triangles.Add(NewTriangle(L"1", i, i + 1, i + 2));
+    ASSERT_EQ(WriteDA58(path.c_str(), &written.data, 0), 12345);
     EXPECT_EQ(ReadDA58(path.c_str(), read.data, 0), 12345);
     ASSERT_EQ(read.data.triangles.GetSize(), 12345);
     EXPECT_EQ(read.data.triangles[9999]->number, 10000);
