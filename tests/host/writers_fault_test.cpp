@@ -193,4 +193,77 @@ TEST(PlatformWriters, AFailedWriteKeepsTheOldFileAndSaysWhy) {
     }
 }
 
+// A prism run builds its two temporary surfaces through work files and
+// removes the files with the surfaces; a file of the same name that was
+// there before is not its own and stays.
+TEST(PlatformWriters, APrismRunLeavesTheTemporaryFolderAsItFoundIt) {
+  const fs::path root = outputDir() / "prism_temp";
+  fs::remove_all(root);
+  const fs::path temp = root / "temp";
+  fs::create_directories(temp);
+  std::ofstream(temp / "tinsurface.xml.xml", std::ios::binary) << kOld;
+  std::string script = kRoad + kPrism;
+  const fs::path report = root / "prisms.txt";
+  script.replace(script.find("TARGET"), 6, report.string());
+  script.replace(script.find("OVERWRITE"), 9, "");
+  std::ofstream(root / "prism.scr", std::ios::binary) << script;
+  const FaultOutcome r = runUnderFault(Fault::kInThePath, root, [&] { return runVantor({(root / "prism.scr").string()}, temp); });
+  EXPECT_EQ(r.status, 0) << r.out;
+  EXPECT_GT(fs::file_size(report), 0u);
+  EXPECT_EQ(namesIn(temp), std::vector<std::string>{"tinsurface.xml.xml"});
+  EXPECT_EQ(bytesOf(temp / "tinsurface.xml.xml"), kOld);
+}
+
+// An import whose log cannot be written says so with the log's path and the
+// reason, and leaves no older log that would pass for this run's: it is
+// removed, else emptied, else named as an earlier run's.
+TEST(PlatformWriters, AnImportLogThatCannotBeWrittenIsReportedAndNoOlderLogPassesForIt) {
+  struct Case {
+    const char* name;
+    Fault fault;
+    bool logIsFolder;
+    bool logReadOnly;
+    const char* reason;
+    const char* olderLog;  // what is left at the log's path: "gone", "empty", "folder" or "older"
+  };
+  const Case cases[] = {
+      {"full disk", Fault::kFileSizeLimit, false, false, "File too large", "gone"},
+      {"read-only folder", Fault::kReadOnlyFolder, false, false, "Permission denied", "empty"},
+      {"read-only folder and log", Fault::kReadOnlyFolder, false, true, "Permission denied", "older"},
+      {"a folder in its place", Fault::kInThePath, true, false, "it is a folder", "folder"},
+  };
+  const fs::path root = outputDir() / "import_log";
+  fs::remove_all(root);
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    const fs::path folder = root / c.name;
+    fs::create_directories(folder);
+    const fs::path sewer = folder / "sewer.K", log = folder / "sewer.K.log";
+    fs::copy_file(fs::path(VANTOR_SOURCE_DIR) / "samples/isybau/sewer.K", sewer);
+    if (c.logIsFolder) {
+      fs::create_directories(log);
+    } else {
+      std::ofstream(log, std::ios::binary) << kOld;
+      if (c.logReadOnly) fs::permissions(log, fs::perms::owner_read | fs::perms::group_read | fs::perms::others_read);
+    }
+    std::string script = kRoad + kSewer;
+    script.replace(script.find("SEWER"), 5, sewer.string());
+    const fs::path scriptFile = root / (std::string(c.name) + ".scr");
+    std::ofstream(scriptFile, std::ios::binary) << script;
+    const fs::path temp = root / (std::string(c.name) + "-temp");
+    fs::create_directories(temp);
+    const FaultOutcome r = runUnderFault(c.fault, folder, [&] { return runVantor({scriptFile.string()}, temp); });
+    const std::string said = "Das Protokoll " + log.string() + " konnte nicht geschrieben werden (" + c.reason + ").";
+    EXPECT_NE(r.out.find(said), std::string::npos) << r.out;
+    const bool named = r.out.find("Das vorige Protokoll " + log.string() + " ist noch da") != std::string::npos;
+    EXPECT_EQ(named, std::string(c.olderLog) == "older") << r.out;
+    const std::string left = !fs::exists(log)           ? "gone"
+                             : fs::is_directory(log)     ? "folder"
+                             : fs::file_size(log) == 0u ? "empty"
+                                                         : "older";
+    EXPECT_EQ(left, c.olderLog);
+    EXPECT_EQ(namesIn(folder).size(), left == "gone" ? 1u : 2u);
+  }
+}
+
 }  // namespace
