@@ -6,7 +6,9 @@
 #include "result_buffers.h"
 #include "xdata_xrecord.h"
 
+#include <cerrno>
 #include <cmath>
+#include <cstring>
 
 #include "acad/acedads.h"
 #include "acad/acutads.h"
@@ -16,9 +18,9 @@
 #include "acad/dbsolid.h"
 #include "acad/dbsymtb.h"
 #include "acad/resbuf.h"
-#include "win/paths.h"
 #include "win/stdio.h"
 #include "win/ui/dialog.h"
+#include "win/paths.h"
 
 #include <sys/stat.h>
 #include <unistd.h>
