@@ -64,12 +64,12 @@ bool readScript(const fs::path& file, std::string& bytes, std::wstring& error) {
   }
   std::ifstream in(file, std::ios::binary);
   if (!in) {
-    error = L"cannot read script " + wide(file);
+    error = L"cannot read script " + wide(file) + L": " + vantor::win::Utf8ToWide(std::strerror(errno));
     return false;
   }
   bytes.assign(std::istreambuf_iterator<char>(in), {});
   if (in.bad()) {
-    error = L"cannot read script " + wide(file);
+    error = L"cannot read script " + wide(file) + L": " + vantor::win::Utf8ToWide(std::strerror(errno));
     return false;
   }
   return true;

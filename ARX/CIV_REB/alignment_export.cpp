@@ -62,8 +62,6 @@ void Export(int kind, reb040wDlg& dialog)
     const int written = kind == 0 ? reb::WriteKA40(dialog.m_file, &axes, 0, &reason)
                                   : reb::WriteDA50Elements(dialog.m_file, &axes, 0, &reason);
     if (written < 0) {
-        if (!reason.IsEmpty())
-            acutPrintf(L"\n%s\n", static_cast<const wchar_t*>(reason));
         ShowWriteError(dialog.m_file, reason);
     }
     reb::DeleteAxes(axes);

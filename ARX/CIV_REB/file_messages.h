@@ -12,7 +12,8 @@ namespace civreb {
 CString ReaderErrorText(int result, const CString& path);
 void ShowReaderError(int result, const CString& path);
 
-// reason: the writer's, empty when it gave none.
+// reason: the writer's, empty when it gave none. The text goes to the
+// command line as well.
 void ShowWriteError(const CString& path, const CString& reason);
 
 }  // namespace civreb

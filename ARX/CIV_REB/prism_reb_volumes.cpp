@@ -220,7 +220,7 @@ bool RunRebPrisms(RebPrismRequest& q)
     // Written beside the report's file, which it replaces only when complete.
     reb::ReplacingFile report;
     if (!report.Open(q.reportPath, false)) {
-        AfxMessageBox(GetMessageText(157) + q.reportPath, MB_OK | MB_ICONERROR);
+        ShowWriteError(q.reportPath, report.Reason().c_str());
         return false;
     }
     FILE* file = report.Stream();
@@ -461,7 +461,7 @@ bool RunRebPrisms(RebPrismRequest& q)
     }
     out.Flush();
     if (!report.Commit()) {
-        AfxMessageBox(GetMessageText(157) + q.reportPath, MB_OK | MB_ICONERROR);
+        ShowWriteError(q.reportPath, report.Reason().c_str());
         return false;
     }
     if (invalid)

@@ -245,16 +245,19 @@ CString SurfaceReportText(SurfaceReport& report)
 
 // Reports are written beside their file and replace it only when complete,
 // so a full disk leaves the older report whole.
-bool WriteSurfaceReport(const CString& path, SurfaceReport& report)
+bool WriteSurfaceReport(const CString& path, SurfaceReport& report, CString& reason)
 {
     reb::ReplacingFile file;
-    if (!file.Open(path, false))
-        return false;
-    {
-        ReportOut out(file.Stream());
-        WriteSurfaceReportTo(out, report);
+    if (file.Open(path, false)) {
+        {
+            ReportOut out(file.Stream());
+            WriteSurfaceReportTo(out, report);
+        }
+        if (file.Commit())
+            return true;
     }
-    return file.Commit();
+    reason = file.Reason().c_str();
+    return false;
 }
 
 bool WriteReportFile(const CString& path, const CString& text)

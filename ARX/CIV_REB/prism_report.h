@@ -79,8 +79,8 @@ void SumSurfaceReport(SurfaceReport& report);
 CString SurfaceReportText(SurfaceReport& report);
 
 // The same written to the report file piece by piece; false when the file
-// cannot be created or written.
-bool WriteSurfaceReport(const CString& path, SurfaceReport& report);
+// cannot be created or written, with the system's reason in reason.
+bool WriteSurfaceReport(const CString& path, SurfaceReport& report, CString& reason);
 
 // Writes text as the report file; false when the file cannot be created.
 bool WriteReportFile(const CString& path, const CString& text);

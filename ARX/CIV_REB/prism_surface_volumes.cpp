@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "file_messages.h"
 #include "message_table.h"
 #include "prism_geometry.h"
 #include "prism_report.h"
@@ -134,10 +135,11 @@ void RunSurfacePrisms(SurfacePrismRequest& q)
     report.volumeSurfaceBuilt = q.volumeSurfaceBuilt;
     report.cut = q.cut;
     report.fill = q.fill;
-    q.reportWritten = WriteSurfaceReport(q.reportPath, report);
+    CString reason;
+    q.reportWritten = WriteSurfaceReport(q.reportPath, report, reason);
     if (!q.reportWritten) {
         SumSurfaceReport(report);
-        AfxMessageBox(GetMessageText(157) + q.reportPath, MB_OK | MB_ICONERROR);
+        ShowWriteError(q.reportPath, reason);
     }
     q.mass = report.mass;
     if (q.reportWritten && q.upperIsSurface && q.lowerIsSurface) {

@@ -37,6 +37,14 @@ CString VolumeName(const CString& baseName, const CString& comparisonName)
     return baseName + L"_" + comparisonName;
 }
 
+// A temporary surface's file goes with it; while the surface stays in the
+// drawing it may still refer to the file.
+void RemoveWorkFile(const CString& surfaceName, const CString& file)
+{
+    if (!file.IsEmpty() && !FindSurface(Surfaces(), surfaceName))
+        _wremove(file);
+}
+
 void RaiseElevations(reb::RebSurfaceData& data, double by)
 {
     for (INT_PTR i = 0; i < data.points.GetSize(); ++i)
@@ -170,10 +178,11 @@ bool RunPrismSurfaces(PrismSurfaceJob& job)
     // taken as input nor removed at the end.
     CString baseName, comparisonName;
     FreeTemporaryNames(baseName, comparisonName);
+    CString baseFile, comparisonFile;
     CreateSurfaceFromFile(baseName, L"Standard", job.baseHorizon, basePath, &job.baseData, nullptr,
-                          nullptr, nullptr, nullptr);
+                          nullptr, nullptr, nullptr, &baseFile);
     CreateSurfaceFromFile(comparisonName, L"Standard", job.comparisonHorizon, basePath,
-                          &job.comparisonData, nullptr, nullptr, nullptr, nullptr);
+                          &job.comparisonData, nullptr, nullptr, nullptr, nullptr, &comparisonFile);
     CreateVolumeSurface(baseName, comparisonName);
     double results[2] = {0.0, 0.0};
     const bool evaluated = EvaluateVolumeSurface(job.zeroLineLayer, job.drawZeroLine, baseName,
@@ -183,6 +192,8 @@ bool RunPrismSurfaces(PrismSurfaceJob& job)
         job.fillVolume = results[1];
     }
     RemoveTemporarySurfaces(baseName, comparisonName);
+    RemoveWorkFile(baseName, baseFile);
+    RemoveWorkFile(comparisonName, comparisonFile);
     ClearSurfaceData(job.baseData);
     ClearSurfaceData(job.comparisonData);
     return evaluated;

@@ -1,5 +1,7 @@
 #include "surface_builder.h"
 
+#include <cerrno>
+#include <cstring>
 #include <vector>
 
 #include "acad/acedads.h"
@@ -7,10 +9,13 @@
 #include "civil_connection.h"
 #include "drawing_entities.h"
 #include "drawing_helpers.h"
+#include "file_messages.h"
 #include "message_table.h"
 #include "surface_files.h"
 #include "win/atlcom.h"
 #include "win/combase.h"
+#include "win/files.h"
+#include "win/paths.h"
 #include "win/ui.h"
 
 namespace civreb {
@@ -141,8 +146,10 @@ int CreateSurfaceFromFile(const CString& surfaceName, const CString& styleName,
                           CString horizonCode, const CString& tempBasePath,
                           const reb::RebSurfaceData* surfaceData,
                           const AcGePoint3dArray* boundaryPoints, const wchar_t* surfaceLayer,
-                          const wchar_t* breaklineLayer, const wchar_t* boundaryLayer)
+                          const wchar_t* breaklineLayer, const wchar_t* boundaryLayer, CString* workFile)
 {
+    if (workFile)
+        workFile->Empty();
     IAeccDatabase* database = CivilDatabase();
     if (!surfaceData || surfaceData->points.IsEmpty() || !database)
         return 0;
@@ -167,11 +174,16 @@ int CreateSurfaceFromFile(const CString& surfaceName, const CString& styleName,
     const bool written = pointFile ? WritePointFile(path, horizon, &ShowProgress)
                                    : WriteLandXmlFile(path, surfaceName, horizon, faces, &ShowProgress);
     if (!written) {
-        // Nothing is built from a file that is not complete.
+        // Nothing is built from a file that is not complete, and the fragment
+        // is of no use to anyone.
+        const CString reason(std::strerror(errno));
+        _wremove(path);
         acedRestoreStatusBar();
-        AfxMessageBox(GetMessageText(157) + path, MB_OK | MB_ICONERROR);
+        ShowWriteError(vantor::win::NativePath(static_cast<const wchar_t*>(path)).c_str(), reason);
         return 0;
     }
+    if (workFile)
+        *workFile = path;
     surface = pointFile ? SurfaceFromPointFile(database, path, surfaceName, styleName, surfaceLayer)
                         : SurfaceFromLandXml(database, path);
     acedSetStatusBarProgressMeterPos(4);

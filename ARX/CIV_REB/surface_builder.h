@@ -14,11 +14,15 @@ constexpr const wchar_t* kPointFileFormat = L"PENZ (space delimited)";
 
 // Result: the faces written to a LandXML file; 0 when a point file was used
 // or nothing was built. A temporary file that cannot be written is reported
-// (message 157 with its path) and nothing is built.
+// (message 157 with its path and the reason), removed, and nothing is built.
+// workFile receives the temporary file written (empty when none is left):
+// the file stays, as a surface built from a point file refers to it, so a
+// caller that removes the surface again removes the file too.
 int CreateSurfaceFromFile(const CString& surfaceName, const CString& styleName,
                           CString horizonCode, const CString& tempBasePath,
                           const reb::RebSurfaceData* surfaceData,
                           const AcGePoint3dArray* boundaryPoints, const wchar_t* surfaceLayer,
-                          const wchar_t* breaklineLayer, const wchar_t* boundaryLayer);
+                          const wchar_t* breaklineLayer, const wchar_t* boundaryLayer,
+                          CString* workFile = nullptr);
 
 }  // namespace civreb

@@ -16,21 +16,30 @@
 #include "win/files.h"
 #include "win/stdio.h"
 
+#include <cerrno>
+#include <cstring>
+
 namespace civreb {
 
 namespace {
 
 void ArcsWarning() { AfxMessageBox(GetMessageText(232), MB_OK | MB_ICONWARNING); }
 
-// The combined file's first or last line.
-bool WriteMarker(const CString& path, const wchar_t* mode, const wchar_t* line)
+// The combined file's first or last line; the system's reason when it fails.
+bool WriteMarker(const CString& path, const wchar_t* mode, const wchar_t* line, CString& reason)
 {
     FILE* file = _wfopen(path, mode);
-    if (!file)
+    if (!file) {
+        reason = CString(std::strerror(errno));
         return false;
+    }
     WriteWideText(file, line);
-    const bool written = !ferror(file);
-    return fclose(file) == 0 && written;
+    int error = ferror(file) ? (errno ? errno : EIO) : 0;
+    if (fclose(file) != 0 && !error)
+        error = errno ? errno : EIO;
+    if (error)
+        reason = CString(std::strerror(error));
+    return error == 0;
 }
 
 // The combined file is put together beside its target and takes its place
@@ -38,12 +47,15 @@ bool WriteMarker(const CString& path, const wchar_t* mode, const wchar_t* line)
 bool WriteCombined(const CString& path, reb::RebSurfaceData& data, CString& reason)
 {
     const CString part = path + L".part";
-    bool written = WriteMarker(part, L"wb", L"00\r\n") &&
+    bool written = WriteMarker(part, L"wb", L"00\r\n", reason) &&
                    reb::WriteDA45(part, &data.points, 1, &reason) >= 0 &&
                    reb::WriteDA58(part, &data, 1, &reason) >= 0 &&
                    reb::WriteDA49(part, &data, 1, &reason) >= 0 &&
-                   WriteMarker(part, L"ab", L"99\r\n");
-    written = written && _wrename(part, path) == 0;
+                   WriteMarker(part, L"ab", L"99\r\n", reason);
+    if (written && _wrename(part, path) != 0) {
+        reason = CString(std::strerror(errno));
+        written = false;
+    }
     if (!written)
         _wremove(part);
     return written;

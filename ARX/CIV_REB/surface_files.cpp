@@ -18,10 +18,13 @@ constexpr int kLastSuffix = 65534;
 constexpr size_t kFlushBytes = 1 << 20;
 
 // Lines gathered in memory and written in large pieces; any failed write
-// makes the whole file count as failed.
+// makes the whole file count as failed, and Close leaves its reason in errno.
 class LineFile {
 public:
-    explicit LineFile(const CString& path) : file_(_wfopen(path, L"wb")) { text_.reserve(kFlushBytes + 256); }
+    explicit LineFile(const CString& path) : file_(_wfopen(path, L"wb")), error_(file_ ? 0 : (errno ? errno : EIO))
+    {
+        text_.reserve(kFlushBytes + 256);
+    }
     ~LineFile()
     {
         if (file_)
@@ -59,23 +62,25 @@ public:
     bool Close()
     {
         Flush();
-        const bool closed = file_ && std::fclose(file_) == 0;
+        if (file_ && std::fclose(file_) != 0 && !error_)
+            error_ = errno ? errno : EIO;
         file_ = nullptr;
-        return closed && !failed_;
+        errno = error_;
+        return error_ == 0;
     }
 
 private:
     void Flush()
     {
         if (file_ && !text_.empty() &&
-            std::fwrite(text_.data(), 1, text_.size(), file_) != text_.size())
-            failed_ = true;
+            std::fwrite(text_.data(), 1, text_.size(), file_) != text_.size() && !error_)
+            error_ = errno ? errno : EIO;
         text_.clear();
     }
 
     std::FILE* file_;
+    int error_;
     std::string text_;
-    bool failed_ = false;
 };
 
 std::string LocalTime(const char* format)
@@ -146,7 +151,7 @@ bool WritePointFile(const CString& path, const Horizon& horizon, FileProgress pr
 {
     LineFile out(path);
     if (!out.IsOpen())
-        return false;
+        return out.Close();
     for (size_t p = 0; p < horizon.points.size(); ++p) {
         const reb::tpoint& point = *horizon.points[p];
         out.Integer(p + 1) << " ";
@@ -183,7 +188,7 @@ bool WriteLandXmlFile(const CString& path, const CString& surfaceName,
     faces = 0;
     LineFile out(path);
     if (!out.IsOpen())
-        return false;
+        return out.Close();
     out << "<?xml version=\"1.0\" ?>";
     out.EndLine();
     out << "<LandXML xmlns=\"http://www.landxml.org/schema/LandXML-1.0\" "

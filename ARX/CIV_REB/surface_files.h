@@ -28,7 +28,8 @@ CString FreeTemporaryName(const CString& basePath, const wchar_t* extension);
 // Called with the progress position after the points (2) and the faces (3).
 using FileProgress = void (*)(int position);
 
-// Both return false when the file cannot be created or written.
+// Both return false, with errno set, when the file cannot be created or
+// written.
 bool WritePointFile(const CString& path, const Horizon& horizon,
                     FileProgress progress = nullptr);
 // faces receives the number of face lines written.

@@ -309,17 +309,21 @@ int writeReb66File(const wchar_t* path, tsectionset* set, CString* error)
     // Written beside the target and put in its place only when complete, so
     // a refused or failed write leaves the old file as it was.
     reb::ReplacingFile file;
-    if (!file.Open(path, false))
+    if (!file.Open(path, false)) {
+        if (error)
+            *error = file.Reason().c_str();
         return kReb66OpenFailed;
+    }
     SectionLines lines(file.Stream());
     if (!lines.Emit(*set)) {
         if (error)
             *error = lines.Error();
         return kReb66Refused;
     }
-    if (lines.WriteFailed() || !file.Commit()) {
+    // A failed line leaves the stream's error set: Commit refuses and keeps the reason.
+    if (!file.Commit() || lines.WriteFailed()) {
         if (error)
-            *error = L"DA66: the file could not be written completely";
+            *error = file.Reason().c_str();
         return kReb66OpenFailed;
     }
     DeleteStations(*set);

@@ -31,7 +31,7 @@ void exportReb66()
             CString error;
             const int written = writeReb66File(dialog.m_file, &set, &error);
             if (written == kReb66OpenFailed)
-                acutPrintf(L"\nDA66: %s could not be written.", dialog.m_file.GetString());
+                acutPrintf(L"\nDA66: %s could not be written: %s.", dialog.m_file.GetString(), error.GetString());
             else if (written == kReb66Refused)
                 acutPrintf(L"\n%s; %s was not written.", error.GetString(), dialog.m_file.GetString());
             break;

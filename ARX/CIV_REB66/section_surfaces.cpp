@@ -148,14 +148,16 @@ int StationsOfCode(const tsectionset& set, const std::vector<bool>& placed, int 
 }
 
 // Writes the points of one code beside the point file, which it replaces
-// once complete; false when that failed (an older point file then stays
-// whole, so no surface refers to half a file).
+// once complete; false, with the reason, when that failed (an older point
+// file then stays whole, so no surface refers to half a file).
 bool WritePointFile(const CString& path, int code, const tsectionset& set,
-                    const std::vector<bool>& placed, int& number, int& lines)
+                    const std::vector<bool>& placed, int& number, int& lines, CString& reason)
 {
     reb::ReplacingFile replacing;
-    if (!replacing.Open(path, false))
+    if (!replacing.Open(path, false)) {
+        reason = replacing.Reason().c_str();
         return false;
+    }
     std::FILE* file = replacing.Stream();
     // Digits, signs, points, spaces and line ends only: the same bytes in
     // every code page, so they go out without conversion.
@@ -190,7 +192,11 @@ bool WritePointFile(const CString& path, int code, const tsectionset& set,
         }
     }
     flush();
-    return !std::ferror(file) && replacing.Commit();
+    // A failed write leaves the stream's error set: Commit refuses and keeps the reason.
+    if (replacing.Commit())
+        return true;
+    reason = replacing.Reason().c_str();
+    return false;
 }
 
 CString SurfaceStyleName(IAeccSurfaceStyles* styles)
@@ -322,11 +328,12 @@ int BuildReb66Surfaces(const CString& inputPath, tsectionset* set)
             continue;
         }
         const CString path = PointFilePath(inputPath, set->surfaceList[c]);
+        CString reason;
         const bool written =
-            WritePointFile(path, _wtoi(set->surfaceList[c]), *set, placed, number, lines);
+            WritePointFile(path, _wtoi(set->surfaceList[c]), *set, placed, number, lines, reason);
         if (!written)
-            acutPrintf(L"\nDA66: point file %s could not be written; surface %s is not built.",
-                       path.GetString(), set->surfaceList[c].GetString());
+            acutPrintf(L"\nDA66: point file %s could not be written (%s); surface %s is not built.",
+                       path.GetString(), reason.GetString(), set->surfaceList[c].GetString());
         haveFile.push_back(written);
     }
 

@@ -31,13 +31,14 @@ int AskAbout(const CString& file, int message, UINT type)
 }
 
 // The workbook application cannot replace a file another program holds:
-// the file must open for writing before it is removed and written anew.
+// the file must open for writing first. It is neither cut nor removed: the
+// workbook is built beside it and takes its place only when complete, so a
+// failed write leaves the older one.
 bool WorkbookTargetFree(const CString& file)
 {
     for (;;) {
-        if (FILE* probe = _wfopen(file, L"w")) {
+        if (FILE* probe = _wfopen(file, L"r+")) {
             std::fclose(probe);
-            _wremove(file);
             return true;
         }
         if (AskAbout(file, ReportMsg::kWorkbookLocked, MB_RETRYCANCEL | MB_ICONQUESTION) != IDRETRY)

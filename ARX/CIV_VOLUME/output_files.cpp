@@ -1,5 +1,7 @@
 #include "output_files.h"
 
+#include <cerrno>
+#include <cstring>
 #include <memory>
 
 #include <unistd.h>
@@ -43,8 +45,7 @@ bool WriteOutputFiles(const std::vector<OutputFile>& files, CString& error)
     for (const OutputFile& f : files) {
         open.push_back(std::make_unique<reb::ReplacingFile>());
         if (!open.back()->Open(f.path, false)) {
-            error = f.path + L": the file cannot be written (a folder, a file without write access "
-                             L"or a missing folder)";
+            error = f.path + L": the file cannot be written: " + open.back()->Reason().c_str();
             return false;
         }
     }
@@ -54,14 +55,14 @@ bool WriteOutputFiles(const std::vector<OutputFile>& files, CString& error)
         std::FILE* stream = open[i]->Stream();
         if (!files[i].write(stream) || std::fflush(stream) != 0 || std::ferror(stream) ||
             ::fsync(::fileno(stream)) != 0) {
-            error = files[i].path + L": the file could not be written completely (disk full or "
-                                    L"file too large)";
+            error = files[i].path + L": the file could not be written completely: " +
+                    CString(std::strerror(errno ? errno : EIO));
             return false;
         }
     }
     for (size_t i = 0; i < files.size(); ++i) {
         if (!open[i]->Commit()) {
-            error = files[i].path + L": the file could not be put in place";
+            error = files[i].path + L": the file could not be put in place: " + open[i]->Reason().c_str();
             return false;
         }
     }

@@ -23,6 +23,10 @@
 #include "win/text_file.h"
 #include "win/stdio.h"
 #include "win/ui/dialog.h"
+#include "win/paths.h"
+
+#include <sys/stat.h>
+#include <unistd.h>
 
 namespace isybau {
 
@@ -158,7 +162,10 @@ int IsyType::WriteFile(const wchar_t* path)
     // full disk leaves the older file, never a cut one.
     reb::ReplacingFile file;
     if (!path || !file.Open(path, false)) {
-        ErrorBox(FormatMsg(2502, L"%s cannot be written.", path ? path : L""));
+        const CString text = FormatMsg(2502, L"%s cannot be written.", path ? path : L"") + L"\n" +
+                             (path ? file.Reason().c_str() : L"no file name");
+        acutPrintf(L"\n%s", text.GetString());
+        ErrorBox(text);
         return 0;
     }
     int lines = 0;
@@ -175,9 +182,9 @@ int IsyType::WriteFile(const wchar_t* path)
             }
         }
     }
-    if (!written || !file.Commit()) {
-        const CString reason(std::strerror(errno));
-        const CString text = FormatMsg(2503, L"%s %s", path, reason.GetString());
+    // A failed line leaves the stream's error set: Commit refuses and keeps the reason.
+    if (!file.Commit() || !written) {
+        const CString text = FormatMsg(2503, L"%s %s", path, file.Reason().c_str());
         acutPrintf(L"\n%s", text.GetString());
         ErrorBox(text);
         return 0;
@@ -315,6 +322,8 @@ FILE* IsyType::OpenLog(const wchar_t* exchangeFile)
         return nullptr;
     logPath_ = CString(exchangeFile) + L".log";
     log = logFile_.Open(logPath_, false) ? logFile_.Stream() : nullptr;
+    if (!log)
+        logFailure_ = logFile_.Reason().c_str();
     if (log && (!catalog.pipeCatalogPath.IsEmpty() || !catalog.structureCatalogPath.IsEmpty())) {
         CString text;
         text.Format(L"%s\n%s\n%s", GetMsg(1101).GetString(), catalog.pipeCatalogPath.GetString(),
@@ -335,9 +344,25 @@ void IsyType::WriteLog(const wchar_t* text)
 void IsyType::CloseLog()
 {
     if (log && !logFile_.Commit())
-        acutPrintf(L"%s", FormatMsg(1102, L"%s %s", logPath_.GetString(), CString(std::strerror(errno)).GetString())
-                              .GetString());
+        logFailure_ = logFile_.Reason().c_str();
     log = nullptr;
+    if (logFailure_.IsEmpty())
+        return;
+    CString text = FormatMsg(1102, L"%s %s", logPath_.GetString(), logFailure_.GetString());
+    if (!RetireOlderLog())
+        text += FormatMsg(1103, L"%s", logPath_.GetString());
+    acutPrintf(L"%s", text.GetString());
+    logFailure_.Empty();
+}
+
+bool IsyType::RetireOlderLog() const
+{
+    const std::string path = vantor::win::NativePath(logPath_.GetString());
+    struct stat older {};
+    if (::stat(path.c_str(), &older) != 0 || !S_ISREG(older.st_mode))
+        return true;
+    // Emptied where the folder takes no change but the file does.
+    return ::unlink(path.c_str()) == 0 || ::truncate(path.c_str(), 0) == 0;
 }
 
 int IsyType::ImportLoop(int label, int count, int (IsyType::*importOne)(int), int* created)

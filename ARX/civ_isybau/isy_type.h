@@ -68,8 +68,11 @@ public:
     int ReadHeader();
     int SaveHeader();
 
-    // The log is written beside "<file>.log" and put in its place when closed,
-    // so a log cut short by a full disk leaves the older one.
+    // The log is written beside "<file>.log" and put in its place when closed.
+    // A log that cannot be written (a read-only folder, a folder of that
+    // name, a full disk) is reported with its path and reason when closed,
+    // and an older log there is removed or emptied, as it would pass for
+    // this run's.
     FILE* OpenLog(const wchar_t* exchangeFile);
     void WriteLog(const wchar_t* text);
     void CloseLog();
@@ -122,9 +125,13 @@ protected:
     static void NoSessionBox();
 
 private:
+    // False when an older log is still there.
+    bool RetireOlderLog() const;
+
     reb::ReplacingFile logFile_;
     int logWrites_ = 0;
     CString logPath_;
+    CString logFailure_;  // why the log of this run cannot be written
 };
 
 // Shown when a whole import or export stops.

@@ -6,7 +6,6 @@
 #include "win/combase.h"
 #include "win/stdio.h"
 
-#include <cerrno>
 #include <cstring>
 
 namespace isybau {
@@ -15,13 +14,18 @@ namespace {
 
 constexpr const wchar_t* kPointFileFormat = L"PRHZ (Leerzeichentrennung)";
 
-// -1 when the file cannot be written whole (an older one then stays), else
-// the lines written.
-int WritePoints(const AcGePoint3dArray* points, const wchar_t* path)
+// -1 when the file cannot be written whole (an older one then stays, the
+// reason goes to reason), else the lines written.
+int WritePoints(const AcGePoint3dArray* points, const wchar_t* path, CString* reason = nullptr)
 {
     reb::ReplacingFile file;
-    if (!file.Open(path, false))
+    const auto failed = [&] {
+        if (reason)
+            *reason = file.Reason().c_str();
         return -1;
+    };
+    if (!file.Open(path, false))
+        return failed();
     int lines = 0;
     if (points)
         for (int i = 0; i < points->length(); ++i) {
@@ -29,7 +33,7 @@ int WritePoints(const AcGePoint3dArray* points, const wchar_t* path)
             vantor::win::fwprintf(file.Stream(), L"%d %f %f %f\r\n", i + 1, p.x, p.y, p.z);
             ++lines;
         }
-    return file.Commit() ? lines : -1;
+    return file.Commit() ? lines : failed();
 }
 
 }  // namespace
@@ -92,11 +96,12 @@ void CivilSession::CreateSurfaceFromPoints(const wchar_t* surfaceName, const wch
     if (FAILED(surface->get_Name(&name)))
         return;
     const CString path = prefix + FileNameOfSurface(name.m_str ? name.m_str : L"") + L".txt";
-    if (WritePoints(points, path) < 0) {
+    CString reason;
+    if (WritePoints(points, path, &reason) < 0) {
         // A source that names a file never written would leave the surface
         // depending on whatever lies there later.
-        acutPrintf(L"\nPoint file %s could not be written (%hs).\n", static_cast<const wchar_t*>(path),
-                   std::strerror(errno));
+        acutPrintf(L"\nPoint file %s could not be written (%s).\n", static_cast<const wchar_t*>(path),
+                   reason.GetString());
         return;
     }
     CComPtr<IAeccSurfacePointFiles> files;

@@ -172,10 +172,9 @@ bool CCbListDlg::SaveLegendXml(const wchar_t* fileName)
     const std::string bytes = vantor::win::WideToAnsi(xml.GetString(), &lossy);
     // Written beside the definition and put in its place only when whole.
     reb::ReplacingFile file;
-    const bool written = file.Open(found, false) &&
-                         std::fwrite(bytes.data(), 1, bytes.size(), file.Stream()) == bytes.size() && file.Commit();
+    const bool written = file.Open(found, false) && file.Write(bytes.data(), bytes.size()) && file.Commit();
     if (!written)
-        acutPrintf(L"\nLegend definition %s was not written (%hs); the older file is unchanged.\n", found,
-                   std::strerror(errno));
+        acutPrintf(L"\nLegend definition %s was not written (%s); the older file is unchanged.\n", found,
+                   file.Reason().c_str());
     return written;
 }

@@ -22,8 +22,9 @@
 namespace vantor::test {
 
 enum class Fault {
-    kFileSizeLimit, // no file may grow beyond kFaultFileBytes
-    kReadOnlyFolder // the folder of the target takes no new files
+    kFileSizeLimit,  // no file may grow beyond kFaultFileBytes
+    kReadOnlyFolder, // the folder of the target takes no new files
+    kInThePath       // none in the child: the path itself is wrong (a folder, a missing folder)
 };
 
 inline constexpr rlim_t kFaultFileBytes = 64;
@@ -99,7 +100,7 @@ inline FaultOutcome runUnderFault(Fault fault, const std::filesystem::path& fold
         ::close(pipeEnds[1]);
         if (fault == Fault::kFileSizeLimit) {
             limitFileSize(kFaultFileBytes);
-        } else if (::geteuid() == 0 && !dropFilePermissionOverride()) {
+        } else if (fault == Fault::kReadOnlyFolder && ::geteuid() == 0 && !dropFilePermissionOverride()) {
             ::_exit(125);
         }
         ::_exit(work());

@@ -153,8 +153,11 @@ int WriteRecordFile(const wchar_t* path, int append, const wchar_t* recordName,
         }
     }
     ReplacingFile file;
-    if (!file.Open(path, append == 1))
+    if (!file.Open(path, append == 1)) {
+        if (error)
+            *error = file.Reason().c_str();
         return kWriteOpenFailed;
+    }
     int lines;
     bool written;
     {
@@ -163,9 +166,11 @@ int WriteRecordFile(const wchar_t* path, int append, const wchar_t* recordName,
         written = writer.Flush();
         lines = writer.Lines();
     }
-    if (!written || !file.Commit()) {
+    // A failed write leaves the stream's error set, so Commit refuses too and
+    // keeps the system's reason.
+    if (!file.Commit() || !written) {
         if (error)
-            error->Format(L"%s: the file could not be written completely", recordName);
+            error->Format(L"%s: the file could not be written completely: %s", recordName, file.Reason().c_str());
         return kWriteOpenFailed;
     }
     return lines;

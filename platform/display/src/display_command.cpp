@@ -8,6 +8,7 @@
 #include "acad/gepnt2d.h"
 #include "acad/hostsession.h"
 #include "civil/civil_layer.h"
+#include "win/codepage.h"
 #include "win/paths.h"
 
 #include <charconv>
@@ -137,8 +138,8 @@ void displayImageCommand()
             writeSvg(picture, layers, file, 1600, frame);
         else
             writePng(picture, layers, file, 1600, frame);
-    } catch (const std::exception&) {
-        vantor::host::refuseCommand(L"Cannot write " + name + L".");
+    } catch (const std::exception& e) {
+        vantor::host::refuseCommand(L"Cannot write " + name + L": " + vantor::win::Utf8ToWide(e.what()) + L".");
         return;
     }
     acutPrintf(L"\n%s written.", name.c_str());

@@ -95,16 +95,19 @@ void writePng(const gi::Picture& picture, const std::map<std::wstring, int>& lay
     cairo_surface_flush(surface.get());
     win::ReplacingFile replacing;
     if (!replacing.OpenNative(file, false))
-        throw std::runtime_error(win::WideToUtf8(replacing.Error()));
-    const auto put = [](void* stream, const unsigned char* data, unsigned int length) {
-        return std::fwrite(data, 1, length, static_cast<std::FILE*>(stream)) == length ? CAIRO_STATUS_SUCCESS
-                                                                                        : CAIRO_STATUS_WRITE_ERROR;
+        throw std::runtime_error(win::WideToUtf8(replacing.Reason()));
+    const auto put = [](void* target, const unsigned char* data, unsigned int length) {
+        return static_cast<win::ReplacingFile*>(target)->Write(data, length) ? CAIRO_STATUS_SUCCESS
+                                                                             : CAIRO_STATUS_WRITE_ERROR;
     };
-    const bool written =
-        cairo_surface_write_to_png_stream(surface.get(), put, replacing.Stream()) == CAIRO_STATUS_SUCCESS;
-    if (!written || !replacing.Commit())
-        throw std::runtime_error(win::WideToUtf8(replacing.Error().empty() ? L"cannot write " + win::PathToWide(file)
-                                                                           : replacing.Error()));
+    const cairo_status_t status = cairo_surface_write_to_png_stream(surface.get(), put, &replacing);
+    if (status != CAIRO_STATUS_SUCCESS) {
+        replacing.Discard();
+        throw std::runtime_error(replacing.Reason().empty() ? cairo_status_to_string(status)
+                                                            : win::WideToUtf8(replacing.Reason()));
+    }
+    if (!replacing.Commit())
+        throw std::runtime_error(win::WideToUtf8(replacing.Reason()));
 }
 
 } // namespace vantor::display

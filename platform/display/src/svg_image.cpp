@@ -53,7 +53,7 @@ void writeSvg(const gi::Picture& picture, const std::map<std::wstring, int>& lay
     const Canvas canvas(picture, layers, widthPixels, frame);
     win::ReplacingFile replacing;
     if (!replacing.OpenNative(file, false))
-        throw std::runtime_error(win::WideToUtf8(replacing.Error()));
+        throw std::runtime_error(win::WideToUtf8(replacing.Reason()));
     std::ostringstream out;
     out << "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n"
         << "<svg xmlns=\"http://www.w3.org/2000/svg\" width=\"" << canvas.width() << "\" height=\""
@@ -96,9 +96,8 @@ void writeSvg(const gi::Picture& picture, const std::map<std::wstring, int>& lay
     }
     out << "</svg>\n";
     const std::string bytes = out.str();
-    if (std::fwrite(bytes.data(), 1, bytes.size(), replacing.Stream()) != bytes.size() || !replacing.Commit())
-        throw std::runtime_error(win::WideToUtf8(replacing.Error().empty() ? L"cannot write " + win::PathToWide(file)
-                                                                           : replacing.Error()));
+    if (!replacing.Write(bytes.data(), bytes.size()) || !replacing.Commit())
+        throw std::runtime_error(win::WideToUtf8(replacing.Reason()));
 }
 
 } // namespace vantor::display

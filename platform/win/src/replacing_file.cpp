@@ -134,7 +134,8 @@ void ReplacingFile::Discard()
 
 bool ReplacingFile::Fail(const std::string& reason)
 {
-    error_ = L"cannot write " + PathToWide(fs::path(target_)) + L": " + Utf8ToWide(reason);
+    reason_ = Utf8ToWide(reason);
+    error_ = L"cannot write " + PathToWide(fs::path(target_)) + L": " + reason_;
     Discard();
     return false;
 }
@@ -143,6 +144,7 @@ bool ReplacingFile::Open(const wchar_t* hostPath, bool append)
 {
     if (!hostPath) {
         Discard();
+        reason_ = L"no file name";
         error_ = L"cannot write a file without a name";
         return false;
     }
@@ -153,6 +155,7 @@ bool ReplacingFile::OpenNative(const fs::path& path, bool append)
 {
     Discard();
     error_.clear();
+    reason_.clear();
     fs::path target = path;
     target_ = target.string();
     if (target.empty() || !target.has_filename())
@@ -189,13 +192,24 @@ bool ReplacingFile::OpenNative(const fs::path& path, bool append)
     return true;
 }
 
+bool ReplacingFile::Write(const void* data, size_t size)
+{
+    if (!file_)
+        return false;
+    if (std::fwrite(data, 1, size, file_) == size)
+        return true;
+    return Fail(ReasonOf(errno ? errno : EIO));
+}
+
 bool ReplacingFile::Commit()
 {
     if (!file_)
-        return Fail("the file is not open");
+        return error_.empty() ? Fail("the file is not open") : false;
+    // A write that failed before left its reason in errno; flushing must not
+    // replace it by the flush's own.
+    int error = std::ferror(file_) ? (errno ? errno : EIO) : 0;
     errno = 0;
-    int error = 0;
-    if (std::fflush(file_) != 0 || std::ferror(file_))
+    if (!error && (std::fflush(file_) != 0 || std::ferror(file_)))
         error = errno ? errno : EIO;
     if (!error && ::fsync(::fileno(file_)) != 0)
         error = errno;

@@ -477,7 +477,8 @@ TEST_F(PrismDrawing, AReportThatCannotBeOpenedIsNamedAndTheLabelsAreStillNumbere
     EXPECT_FALSE(q.reportWritten);
     ASSERT_EQ(DialogDriver::Instance().Messages().size(), 1u);
     EXPECT_EQ(DialogDriver::Instance().Messages()[0].text,
-              std::wstring(GetMessageText(157)) + static_cast<const wchar_t*>(q.reportPath));
+              std::wstring(GetMessageText(157)) + static_cast<const wchar_t*>(q.reportPath) +
+                  L"\nNo such file or directory");
     auto texts = ModelSpaceEntities<AcDbText>();
     ASSERT_EQ(texts.size(), 18u);
     std::vector<std::wstring> numbers;

@@ -225,7 +225,8 @@ TEST_F(PrismReb, ReadingErrorsNameTheFileAndAnUnopenableReportIsShown)
     ASSERT_EQ(m.size(), 3u);
     EXPECT_EQ(m[0].text, L"Syntax error in line 1 (file " + (dir_ / "bad.d45").wstring() + L").");
     EXPECT_EQ(m[1].text, L"Error opening file " + (dir_ / "missing.d45").wstring() + L" or no data in the file.");
-    EXPECT_EQ(m[2].text, std::wstring(GetMessageText(157)) + (dir_ / "no" / "such" / "report.txt").wstring());
+    EXPECT_EQ(m[2].text, std::wstring(GetMessageText(157)) + (dir_ / "no" / "such" / "report.txt").wstring() +
+                             L"\nNo such file or directory");
     EXPECT_FALSE(std::filesystem::exists(dir_ / "report.txt"));
 }
 

@@ -336,8 +336,8 @@ TEST_F(SurfaceExchange, ATemporaryFileThatCannotBeWrittenBuildsNothing)
               0);
     reb::DeleteRecords(data.points);
     reb::DeleteRecords(data.triangles);
-    EXPECT_EQ(MessageTexts(), (std::vector<std::wstring>{L"Error writing file: " +
-                                                         std::wstring(base) + L".xml"}));
+    EXPECT_EQ(MessageTexts(), (std::vector<std::wstring>{L"Error writing file: " + std::wstring(base) +
+                                                         L".xml\nNo such file or directory"}));
     EXPECT_TRUE(SurfaceNames().empty());
 }
 

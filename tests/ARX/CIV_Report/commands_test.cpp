@@ -4,6 +4,7 @@
 #include <filesystem>
 
 #include "acad/dbline.h"
+#include "fault_injection.h"
 #include "model_space.h"
 #include "office/office_servers.h"
 #include "report_commands.h"
@@ -168,6 +169,24 @@ TEST_F(ReportCommands, OutputsNotWrittenAreNamed)
     EXPECT_TRUE(std::filesystem::is_directory(outDir_ / "que.xlsx"));
     EXPECT_TRUE(std::filesystem::exists(outDir_ / "que.html"));
     EXPECT_NE(Transcript().find(L"Datei nicht geschrieben: R:\\que.xlsx"), std::wstring::npos) << Transcript();
+}
+
+// A workbook to be replaced is only probed for writing, not cut or removed:
+// a write that fails (a full disk) leaves the older workbook.
+TEST_F(ReportCommands, AWorkbookThatCannotBeWrittenKeepsTheOlderOne)
+{
+    std::ofstream(outDir_ / "que.xlsx") << "alt";
+    const int status = vantor::test::runWithFileSizeLimit(64, [] {
+        Driver().QueueDialog(102, [](DialogUser& user) {
+            user.Set(100, L"R:\\que");
+            user.Ok();
+        });
+        Driver().QueueMessage(IDYES);
+        ReportQueCommand();
+        return Transcript().find(L"Datei nicht geschrieben: R:\\que.xlsx") != std::wstring::npos ? 0 : 1;
+    });
+    EXPECT_EQ(status, 0);
+    EXPECT_EQ(ReadBytes(outDir_ / "que.xlsx"), "alt");
 }
 
 // The output path names its folder with either separator, as the host takes

@@ -121,11 +121,12 @@ TEST(InterruptedVolumeWrite, EveryWriterKeepsTheOldFileAndReportsTheFailure)
                                                          const bool reported = w.fails(path, c, error);
                                                          const bool named =
                                                              !w.namesThePath ||
-                                                             error.Find(fs::path(path).wstring().c_str()) >= 0;
+                                                             (error.Find(fs::path(path).wstring().c_str()) >= 0 &&
+                                                              error.Find(L"File too large") >= 0);
                                                          return reported && named ? 0 : 1;
                                                      }),
                   0)
-            << "the failure was not reported with the path";
+            << "the failure was not reported with the path and the reason";
         EXPECT_EQ(ReadBytes(path), old);
         EXPECT_EQ(ReadBytes(path + L".054"), old);
         EXPECT_EQ(Entries(s.Folder()), (std::vector<std::string>{"run.out", "run.out.054"}));
@@ -137,6 +138,7 @@ TEST(InterruptedVolumeWrite, EveryWriterKeepsTheOldFileAndReportsTheFailure)
         EXPECT_TRUE(w.fails(folder, c, error));
         if (w.namesThePath) {
             EXPECT_GE(error.Find(folder.c_str()), 0) << error.GetString();
+            EXPECT_GE(error.Find(L"it is a folder"), 0) << error.GetString();
         }
         EXPECT_TRUE(fs::is_directory(fs::path(folder)));
 

@@ -875,8 +875,9 @@ TEST_F(TypeK, AnExportCutShortKeepsTheOlderFile)
     EXPECT_NE(vantor::host::transcript().find(GetMsg(2020).GetString()), std::wstring::npos);
 }
 
-// So does a log cut short: the older log stays and the command line says so.
-TEST_F(TypeK, ALogCutShortKeepsTheOlderLog)
+// A log cut short is reported, and the older log does not stay to pass for
+// this run's.
+TEST_F(TypeK, ALogCutShortLeavesNoOlderLogPassingForIt)
 {
     const fs::path path = folder_ / "netz.K";
     WriteBytes(folder_ / "netz.K.log", "older log\r\n");
@@ -887,13 +888,12 @@ TEST_F(TypeK, ALogCutShortKeepsTheOlderLog)
         for (int i = 0; i < 100; ++i)
             k.WriteLog(L"\nSchacht S1: keine Gr\u00f6\u00dfe im Katalog.");
         k.CloseLog();
-        return vantor::host::transcript().find(L"netz.K.log konnte nicht geschrieben werden") != std::wstring::npos
+        return vantor::host::transcript().find(L"netz.K.log konnte nicht geschrieben werden (File too large)") != std::wstring::npos
                    ? 0
                    : 1;
     });
     EXPECT_EQ(status, 0);
-    EXPECT_EQ(ReadBytes(folder_ / "netz.K.log"), "older log\r\n");
-    EXPECT_EQ(std::distance(fs::directory_iterator(folder_), fs::directory_iterator()), 1);
+    EXPECT_EQ(std::distance(fs::directory_iterator(folder_), fs::directory_iterator()), 0);
 }
 
 }  // namespace

@@ -1,4 +1,6 @@
+#include <cerrno>
 #include <cstdio>
+#include <cstring>
 #include <filesystem>
 #include <string>
 
@@ -12,6 +14,7 @@
 #include "acad/dbproxy.h"
 #include "acad/dbsolid.h"
 #include "dxf_io.h"
+#include "win/codepage.h"
 #include "win/paths.h"
 #include "win/replacing_file.h"
 
@@ -154,7 +157,7 @@ Acad::ErrorStatus AcDbDatabase::dxfIn(const ACHAR* fileName, const ACHAR* logFil
   if (!fileName || !*fileName) return Acad::eInvalidInput;
   std::FILE* f = std::fopen(pathOf(fileName).c_str(), "rb");
   if (!f) {
-    m_impl->lastDxfError = std::wstring(L"cannot open ") + fileName;
+    m_impl->lastDxfError = std::wstring(L"cannot open ") + fileName + L": " + vantor::win::Utf8ToWide(std::strerror(errno));
     return Acad::eFileNotFound;
   }
   // Read into a database of its own; this one changes only when all went well.

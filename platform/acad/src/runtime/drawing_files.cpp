@@ -1,3 +1,4 @@
+#include <filesystem>
 #include <string>
 
 #include "acad/acdocman.h"
@@ -5,6 +6,7 @@
 #include "acad/dbdatabase.h"
 #include "acad/hostsession.h"
 #include "internal.h"
+#include "win/codepage.h"
 #include "win/paths.h"
 
 namespace fs = std::filesystem;
@@ -46,9 +48,12 @@ AcApDocument* newDrawing() { return addDocument(new AcDbDatabase(true, false), {
 AcApDocument* openDrawing(const fs::path& file, std::wstring* error) {
   using vantor::win::PathToWide;
   std::error_code ec;
-  if (!fs::is_regular_file(file, ec)) {
-    if (error)
-      *error = L"cannot read drawing " + PathToWide(file) + (fs::is_directory(file, ec) ? L": it is a folder" : L"");
+  const fs::file_status status = fs::status(file, ec);
+  if (!fs::is_regular_file(status)) {
+    const std::wstring reason = fs::is_directory(status) ? L"it is a folder"
+                                : ec                     ? vantor::win::Utf8ToWide(ec.message())
+                                                         : L"not a file";
+    if (error) *error = L"cannot read drawing " + PathToWide(file) + L": " + reason;
     return nullptr;
   }
   auto* db = new AcDbDatabase(false, false);

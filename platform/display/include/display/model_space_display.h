@@ -42,7 +42,7 @@ std::optional<Frame> entitiesExtents(const std::vector<AcDbObjectId>& ids);
 // widthPixels: the picture's width; the frame (by default the drawing's
 // extents) fills it with a margin, the height follows; what lies outside the
 // frame is cut off. Both throw std::runtime_error when the file cannot be
-// written.
+// written; its text is the reason alone, as the caller names the file.
 void writeSvg(const gi::Picture& picture, const std::map<std::wstring, int>& layers,
               const std::filesystem::path& file, int widthPixels = 1600, std::optional<Frame> frame = {});
 void writePng(const gi::Picture& picture, const std::map<std::wstring, int>& layers,

@@ -28,6 +28,9 @@ public:
     // held in a std::wstring never turns into a path of this machine unmapped).
     bool OpenNative(const std::filesystem::path& target, bool append);
     std::FILE* Stream() const { return file_; }
+    // Writes size bytes; on failure gives up at once, keeping the reason for
+    // Error(), and Commit then fails too.
+    bool Write(const void* data, size_t size);
     // Flushes, syncs and closes the temporary file and renames it over the
     // target. False, with the target untouched, when any of that fails.
     bool Commit();
@@ -35,6 +38,9 @@ public:
     void Discard();
     // Why Open or Commit failed: "cannot write PATH: reason".
     const std::wstring& Error() const { return error_; }
+    // The reason alone ("Permission denied"), for messages that name the
+    // file in their own words.
+    const std::wstring& Reason() const { return reason_; }
 
 private:
     bool Fail(const std::string& reason);
@@ -43,6 +49,7 @@ private:
     std::string temporary_;
     std::FILE* file_ = nullptr;
     std::wstring error_;
+    std::wstring reason_;
 };
 
 } // namespace vantor::win
