@@ -314,9 +314,9 @@ TEST(OutsideDxf, RecordValuesThatAreNoNumbersOfTheirKindAreLeftOutWithANote) {
        {L"line 1163: VPORT group 22 \"inf\" left out (needs a finite coordinate)",
         L"line 1189: VPORT group 40 \"nan\" left out (needs a finite real number)",
         L"line 1215: VPORT group 77 \"1.5\" left out (needs a 16-bit integer)",
-        L"line 1555: DIMSTYLE group 40 \"-inf\" left out", L"line 1619: DIMSTYLE group 175 \"-inf\" left out",
-        L"line 1633: DIMSTYLE group 273 \"nan\" left out", L"line 2197: LAYOUT group 46 \"nan\" left out",
-        L"line 2213: LAYOUT group 70 \"1.5\" left out"})
+        L"line 1357: LTYPE group 49 \"nan\" left out", L"line 1585: DIMSTYLE group 40 \"-inf\" left out",
+        L"line 1649: DIMSTYLE group 175 \"-inf\" left out", L"line 1663: DIMSTYLE group 273 \"nan\" left out",
+        L"line 2227: LAYOUT group 46 \"nan\" left out", L"line 2243: LAYOUT group 70 \"1.5\" left out"})
     EXPECT_NE(notes.find(expected), std::wstring::npos) << expected << " in\n" << notes;
   const std::string saved = outputPath("table_values_saved.dxf");
   ASSERT_EQ(db.dxfOut(wide(saved).c_str()), Acad::eOk) << db.lastDxfError();
