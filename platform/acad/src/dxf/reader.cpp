@@ -297,8 +297,8 @@ class ItemFiler : public AcDbDxfFiler {
     return {};
   }
 
-  // Outside entities a value that does not read is left out with a note, as header
-  // values are (the object's default stays); true when it was.
+  // Where faults are dropped, a value that does not read is left out with a note, as
+  // header values are (the record's default stays); true when it was.
   bool dropped(const Fault& fault) {
     if (!m_dropFaults) return false;
     m_last = size_t(fault.item - m_data.items.data());
@@ -601,7 +601,10 @@ class Reader {
         dataEnd = i;
         break;
       }
-    ItemFiler filer(&m_db, m_codec, m_obj, begin, dataEnd, !AcDbEntity::cast(obj));
+    // Records of other writers' tables and objects kept as filed lose a bad value
+    // rather than the drawing; objects of this platform's own format refuse it.
+    const bool dropFaults = AcDbSymbolTableRecord::cast(obj) || AcDbProxyObject::cast(obj);
+    ItemFiler filer(&m_db, m_codec, m_obj, begin, dataEnd, dropFaults);
     Acad::ErrorStatus es = obj->dxfInFields(&filer);
     if (es != Acad::eOk || filer.filerStatus() != Acad::eOk) {
       if (!filer.error().empty()) fail(filer.error());
