@@ -94,6 +94,9 @@ class AcDbHatch : public AcDbEntity {
     Adesk::Int32 rgb = -1;
   };
   struct Gradient {
+    // Clang takes a nested type's member initialisers as unknown inside the class:
+    // std::optional<Gradient> needs a constructor of its own.
+    Gradient() {}
     Adesk::Int32 kind = 1, reserved = 0, oneColor = 0;
     double angle = 0.0, shift = 0.0, tint = 0.0;
     std::vector<GradientColor> colors;
