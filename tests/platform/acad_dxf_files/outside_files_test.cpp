@@ -314,9 +314,9 @@ TEST(OutsideDxf, RecordValuesThatAreNoNumbersOfTheirKindAreLeftOutWithANote) {
        {L"line 1163: VPORT group 22 \"inf\" left out (needs a finite coordinate)",
         L"line 1189: VPORT group 40 \"nan\" left out (needs a finite real number)",
         L"line 1215: VPORT group 77 \"1.5\" left out (needs a 16-bit integer)",
-        L"line 1357: LTYPE group 49 \"nan\" left out", L"line 1585: DIMSTYLE group 40 \"-inf\" left out",
-        L"line 1649: DIMSTYLE group 175 \"-inf\" left out", L"line 1663: DIMSTYLE group 273 \"nan\" left out",
-        L"line 2227: LAYOUT group 46 \"nan\" left out", L"line 2243: LAYOUT group 70 \"1.5\" left out"})
+        L"line 1357: LTYPE group 49 \"nan\" left out", L"line 1633: DIMSTYLE group 40 \"-inf\" left out",
+        L"line 1697: DIMSTYLE group 175 \"-inf\" left out", L"line 1711: DIMSTYLE group 273 \"nan\" left out",
+        L"line 2301: LAYOUT group 46 \"nan\" left out", L"line 2317: LAYOUT group 70 \"1.5\" left out"})
     EXPECT_NE(notes.find(expected), std::wstring::npos) << expected << " in\n" << notes;
   const std::string saved = outputPath("table_values_saved.dxf");
   ASSERT_EQ(db.dxfOut(wide(saved).c_str()), Acad::eOk) << db.lastDxfError();
@@ -358,6 +358,29 @@ TEST(OutsideDxf, HeaderVariablesOfNoValueShapeAreLeftOutWithANote) {
   for (const char* gone : {"$INSBASE", "$LTSCALE"}) EXPECT_EQ(text.find(gone), std::string::npos) << gone;
   for (const char* kept : {"$LIMMAX\n 10\n420.0\n 20\n297.0\n", "$TEXTSIZE\n 40\n2.5\n"})
     EXPECT_NE(text.find(kept), std::string::npos) << kept;
+}
+
+// A complex linetype's text style (340) is a reference: copied into another
+// drawing, whose records have other handles, it names that drawing's style.
+TEST(OutsideDxf, ComplexLinetypeCopiedIntoAnotherDrawingNamesThatDrawingsStyle) {
+  AcDbDatabase source(false);
+  ASSERT_EQ(source.dxfIn(wide(fixture("table_values.dxf")).c_str()), Acad::eOk) << source.lastDxfError();
+  AcDbDatabase target;
+  AcDbObjectId block;
+  ASSERT_EQ(target.insert(block, L"PLAN", &source), Acad::eOk);
+  const std::string saved = outputPath("complex_linetype_copied.dxf");
+  ASSERT_EQ(target.dxfOut(wide(saved).c_str()), Acad::eOk) << target.lastDxfError();
+  const std::string text = fileText(saved);
+  const size_t gas = text.find("\n  2\nGAS\n");
+  ASSERT_NE(gas, std::string::npos);
+  const size_t at = text.find("\n340\n", gas);
+  ASSERT_NE(at, std::string::npos);
+  const std::string handle = text.substr(at + 5, text.find('\n', at + 5) - at - 5);
+  const auto styles = recordHandles(target.textStyleTableId());
+  ASSERT_EQ(styles.count(L"Standard"), 1u);
+  EXPECT_EQ(std::stoull(handle, nullptr, 16), styles.at(L"Standard"));
+  const auto sourceStyles = recordHandles(source.textStyleTableId());
+  EXPECT_NE(styles.at(L"Standard"), sourceStyles.at(L"Standard")) << "the copy must meet other handles";
 }
 
 }  // namespace
