@@ -116,8 +116,10 @@ def compare(original, back, saved):
             # ezdxf files vertices under the layout, this platform under their polyline.
             if key == "owner" and e.dxftype() == "VERTEX":
                 continue
-            # A group left out stands for its default; names are the same in any case.
-            default = e.dxf.get_default(key)
+            # A group left out stands for its attribute's default (dxf.get_default
+            # answers the value set, which hid lost groups); names are the same in any case.
+            definition = e.DXFATTRIBS.get(key)
+            default = definition.default if definition else None
             x, y = a.get(key, default), b.get(key, default)
             if key in NAMES and isinstance(x, str) and isinstance(y, str):
                 x, y = x.upper(), y.upper()

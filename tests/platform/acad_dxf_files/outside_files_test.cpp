@@ -178,6 +178,8 @@ TEST(OutsideDxf, DamagedFilesAreRefusedWithTheLine) {
       {"line_nan.dxf", L"line 15: group 10 needs a finite coordinate, found \"nan\""},
       {"circle_infinite.dxf", L"line 21: group 40 needs a finite real number, found \"inf\""},
       {"block_origin_nan.dxf", L"line 15: group 10 needs a finite coordinate, found \"-nan\""},
+      // An entity of a kind kept as filed is held to the same rule.
+      {"spline_nan.dxf", L"line 21: group 20 needs a finite coordinate, found \"nan\""},
       {"last_handle.dxf", L"line 7: bad handle \"FFFFFFFFFFFFFFFF\""},
       {"last_handseed.dxf", L"line 7: $HANDSEED"},
       {"last_pointer.dxf", L"line 9: group 330 needs a handle"},
@@ -293,6 +295,92 @@ TEST(OutsideDxf, EnumerationsOutOfRangeAreLeftOutWithANote) {
     ASSERT_EQ(again.dxfIn(wide(saved).c_str()), Acad::eOk) << again.lastDxfError();
     EXPECT_TRUE(again.dxfInNotes().empty());
   }
+}
+
+}  // namespace
+
+namespace {
+
+// Values of table and object records no reader would take back (fixtures/
+// make_table_values.py puts them into a drawing of ezdxf): the drawing opens, each
+// is left out with a note naming its line (a point with its other coordinates), the
+// save holds none of them and the valid values around them stay.
+TEST(OutsideDxf, RecordValuesThatAreNoNumbersOfTheirKindAreLeftOutWithANote) {
+  AcDbDatabase db(false);
+  ASSERT_EQ(db.dxfIn(wide(fixture("table_values.dxf")).c_str()), Acad::eOk) << db.lastDxfError();
+  std::wstring notes;
+  for (const auto& note : db.dxfInNotes()) notes += note + L"\n";
+  for (const wchar_t* expected :
+       {L"line 1163: VPORT group 22 \"inf\" left out (needs a finite coordinate)",
+        L"line 1189: VPORT group 40 \"nan\" left out (needs a finite real number)",
+        L"line 1215: VPORT group 77 \"1.5\" left out (needs a 16-bit integer)",
+        L"line 1357: LTYPE group 49 \"nan\" left out", L"line 1633: DIMSTYLE group 40 \"-inf\" left out",
+        L"line 1697: DIMSTYLE group 175 \"-inf\" left out", L"line 1711: DIMSTYLE group 273 \"nan\" left out",
+        L"line 2301: LAYOUT group 46 \"nan\" left out", L"line 2317: LAYOUT group 70 \"1.5\" left out"})
+    EXPECT_NE(notes.find(expected), std::wstring::npos) << expected << " in\n" << notes;
+  const std::string saved = outputPath("table_values_saved.dxf");
+  ASSERT_EQ(db.dxfOut(wide(saved).c_str()), Acad::eOk) << db.lastDxfError();
+  const std::string text = fileText(saved);
+  for (const char* gone : {"nan", "inf"}) EXPECT_EQ(text.find(gone), std::string::npos) << gone;
+  const size_t at = text.find("\n*Active\n");
+  ASSERT_NE(at, std::string::npos);
+  const std::string vport = text.substr(at, text.find("\n  0\n", at) - at);
+  for (const char* gone : {"\n 12\n", "\n 22\n", "\n 77\n", "\n 40\n"})
+    EXPECT_EQ(vport.find(gone), std::string::npos) << gone << " in\n" << vport;
+  for (const char* kept : {" 41\n1.34\n", " 45\n297.0\n", "GESTRICHELT", " 49\n1.0\n 74\n0\n 49\n-0.5\n"})
+    EXPECT_NE(text.find(kept), std::string::npos) << kept;
+  AcDbDatabase again(false);
+  ASSERT_EQ(again.dxfIn(wide(saved).c_str()), Acad::eOk) << again.lastDxfError();
+  EXPECT_TRUE(again.dxfInNotes().empty());
+}
+
+// A header variable is one value or one point's coordinates in order; groups of
+// another shape (codes swapped or a point's part alone) are left out with a note.
+TEST(OutsideDxf, HeaderVariablesOfNoValueShapeAreLeftOutWithANote) {
+  const std::string path = writeFile(
+      "header_shapes.dxf",
+      dxfText({{0, "SECTION"}, {2, "HEADER"}, {9, "$ACADVER"}, {1, "AC1015"}, {9, "$INSBASE"}, {20, "1.0"},
+               {10, "2.0"}, {30, "0.0"}, {9, "$EXTMIN"}, {10, "0.0"}, {20, "0.0"}, {20, "0.0"}, {9, "$LTSCALE"},
+               {20, "2.0"}, {9, "$LIMMAX"}, {10, "420.0"}, {20, "297.0"}, {9, "$TEXTSIZE"}, {40, "2.5"},
+               {0, "ENDSEC"}, {0, "EOF"}}));
+  AcDbDatabase db(false);
+  ASSERT_EQ(db.dxfIn(wide(path).c_str()), Acad::eOk) << db.lastDxfError();
+  std::wstring notes;
+  for (const auto& note : db.dxfInNotes()) notes += note + L"\n";
+  for (const wchar_t* expected : {L"line 9: HEADER $INSBASE left out: groups 20, 10, 30",
+                                  L"line 17: HEADER $EXTMIN left out: groups 10, 20, 20",
+                                  L"line 25: HEADER $LTSCALE left out: groups 20"})
+    EXPECT_NE(notes.find(expected), std::wstring::npos) << expected << " in\n" << notes;
+  EXPECT_EQ(db.dxfInNotes().size(), 3u) << notes;
+  const std::string saved = outputPath("header_shapes_saved.dxf");
+  ASSERT_EQ(db.dxfOut(wide(saved).c_str()), Acad::eOk) << db.lastDxfError();
+  const std::string text = fileText(saved);
+  for (const char* gone : {"$INSBASE", "$LTSCALE"}) EXPECT_EQ(text.find(gone), std::string::npos) << gone;
+  for (const char* kept : {"$LIMMAX\n 10\n420.0\n 20\n297.0\n", "$TEXTSIZE\n 40\n2.5\n"})
+    EXPECT_NE(text.find(kept), std::string::npos) << kept;
+}
+
+// A complex linetype's text style (340) is a reference: copied into another
+// drawing, whose records have other handles, it names that drawing's style.
+TEST(OutsideDxf, ComplexLinetypeCopiedIntoAnotherDrawingNamesThatDrawingsStyle) {
+  AcDbDatabase source(false);
+  ASSERT_EQ(source.dxfIn(wide(fixture("table_values.dxf")).c_str()), Acad::eOk) << source.lastDxfError();
+  AcDbDatabase target;
+  AcDbObjectId block;
+  ASSERT_EQ(target.insert(block, L"PLAN", &source), Acad::eOk);
+  const std::string saved = outputPath("complex_linetype_copied.dxf");
+  ASSERT_EQ(target.dxfOut(wide(saved).c_str()), Acad::eOk) << target.lastDxfError();
+  const std::string text = fileText(saved);
+  const size_t gas = text.find("\n  2\nGAS\n");
+  ASSERT_NE(gas, std::string::npos);
+  const size_t at = text.find("\n340\n", gas);
+  ASSERT_NE(at, std::string::npos);
+  const std::string handle = text.substr(at + 5, text.find('\n', at + 5) - at - 5);
+  const auto styles = recordHandles(target.textStyleTableId());
+  ASSERT_EQ(styles.count(L"Standard"), 1u);
+  EXPECT_EQ(std::stoull(handle, nullptr, 16), styles.at(L"Standard"));
+  const auto sourceStyles = recordHandles(source.textStyleTableId());
+  EXPECT_NE(styles.at(L"Standard"), sourceStyles.at(L"Standard")) << "the copy must meet other handles";
 }
 
 }  // namespace

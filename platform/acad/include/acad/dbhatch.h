@@ -1,5 +1,6 @@
 #pragma once
 // AcDbHatch: a pattern or solid fill bounded by loops of points and bulges.
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -85,6 +86,22 @@ class AcDbHatch : public AcDbEntity {
     AcGeVector2d offset;
     std::vector<double> dashes;
   };
+  // A gradient fill as filed (450-453, 460-463, 470): drawn by readers that draw
+  // gradients, kept here for them.
+  struct GradientColor {
+    double value = 0.0;
+    Adesk::Int16 index = -1;  // none when negative, as rgb
+    Adesk::Int32 rgb = -1;
+  };
+  struct Gradient {
+    // Clang takes a nested type's member initialisers as unknown inside the class:
+    // std::optional<Gradient> needs a constructor of its own.
+    Gradient() {}
+    Adesk::Int32 kind = 1, reserved = 0, oneColor = 0;
+    double angle = 0.0, shift = 0.0, tint = 0.0;
+    std::vector<GradientColor> colors;
+    std::wstring name;
+  };
   struct Loop {
     Adesk::Int32 type = kDefault;
     std::vector<AcGePoint2d> points;
@@ -108,4 +125,5 @@ class AcDbHatch : public AcDbEntity {
   std::vector<Family> m_patternLines;
   std::vector<Family> m_families;
   std::vector<std::pair<AcGePoint2d, AcGePoint2d>> m_lines;
+  std::optional<Gradient> m_gradient;
 };

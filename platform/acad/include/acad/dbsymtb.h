@@ -10,6 +10,7 @@
 #include "acad/dbobject.h"
 #include "acad/gepnt2d.h"
 #include "acad/gepnt3d.h"
+#include "acad/gevec2d.h"
 #include "acad/gevec3d.h"
 
 class AcDbEntity;
@@ -238,7 +239,7 @@ class AcDbLinetypeTableRecord : public AcDbSymbolTableRecord {
   Acad::ErrorStatus comments(const ACHAR*& text) const;
   Acad::ErrorStatus setComments(const ACHAR* text);
   double patternLength() const { return m_patternLength; }
-  int numDashes() const { return 0; }
+  int numDashes() const { return int(m_dashes.size()); }
 
   Acad::ErrorStatus dwgInFields(AcDbDwgFiler* filer) override;
   Acad::ErrorStatus dwgOutFields(AcDbDwgFiler* filer) const override;
@@ -246,8 +247,19 @@ class AcDbLinetypeTableRecord : public AcDbSymbolTableRecord {
   Acad::ErrorStatus dxfOutFields(AcDbDxfFiler* filer) const override;
 
  private:
+  // One element of the pattern: a dash (positive), a gap (negative) or a dot, with
+  // the shape or text a complex linetype draws there (group 74 bits 2 text, 4 shape).
+  struct Dash {
+    double length = 0.0;
+    Adesk::Int16 kind = 0, shape = 0;
+    AcDbObjectId style;
+    double scale = 1.0, rotation = 0.0;
+    AcGeVector2d offset;
+    std::wstring text;
+  };
   std::wstring m_comments;
   double m_patternLength = 0.0;
+  std::vector<Dash> m_dashes;
 };
 
 class AcDbTextStyleTableRecord : public AcDbSymbolTableRecord {

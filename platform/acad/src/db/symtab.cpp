@@ -568,12 +568,38 @@ Acad::ErrorStatus AcDbLinetypeTableRecord::dwgOutFields(AcDbDwgFiler* f) const {
   AcDbSymbolTableRecord::dwgOutFields(f);
   f->writeString(m_comments.c_str());
   f->writeDouble(m_patternLength);
+  f->writeUInt32(Adesk::UInt32(m_dashes.size()));
+  for (const Dash& d : m_dashes) {
+    f->writeDouble(d.length);
+    f->writeInt16(d.kind);
+    f->writeInt16(d.shape);
+    f->writeHardPointerId(d.style);
+    f->writeDouble(d.scale);
+    f->writeDouble(d.rotation);
+    f->writeVector2d(d.offset);
+    f->writeString(d.text.c_str());
+  }
   return f->filerStatus();
 }
 Acad::ErrorStatus AcDbLinetypeTableRecord::dwgInFields(AcDbDwgFiler* f) {
   if (AcDbSymbolTableRecord::dwgInFields(f) != Acad::eOk) return f->filerStatus();
   f->readString(m_comments);
   f->readDouble(&m_patternLength);
+  Adesk::UInt32 n = 0;
+  f->readUInt32(&n);
+  m_dashes.clear();
+  for (Adesk::UInt32 i = 0; i < n && f->filerStatus() == Acad::eOk; ++i) {
+    Dash d;
+    f->readDouble(&d.length);
+    f->readInt16(&d.kind);
+    f->readInt16(&d.shape);
+    f->readHardPointerId(&d.style);
+    f->readDouble(&d.scale);
+    f->readDouble(&d.rotation);
+    f->readVector2d(&d.offset);
+    f->readString(d.text);
+    m_dashes.push_back(std::move(d));
+  }
   return f->filerStatus();
 }
 Acad::ErrorStatus AcDbLinetypeTableRecord::dxfOutFields(AcDbDxfFiler* f) const {
@@ -583,16 +609,59 @@ Acad::ErrorStatus AcDbLinetypeTableRecord::dxfOutFields(AcDbDxfFiler* f) const {
   f->writeInt16(70, m_flags);
   f->writeString(3, m_comments.c_str());
   f->writeInt16(72, 65);
-  f->writeInt16(73, 0);
+  f->writeInt16(73, Adesk::Int16(m_dashes.size()));
   f->writeDouble(40, m_patternLength);
+  for (const Dash& d : m_dashes) {
+    f->writeDouble(49, d.length);
+    f->writeInt16(74, d.kind);
+    if (!(d.kind & 6)) continue;
+    f->writeInt16(75, d.shape);
+    f->writeObjectId(340, d.style);
+    f->writeDouble(46, d.scale);
+    f->writeDouble(50, d.rotation);
+    f->writeDouble(44, d.offset.x);
+    f->writeDouble(45, d.offset.y);
+    if (d.kind & 2) f->writeString(9, d.text.c_str());
+  }
   return f->filerStatus();
 }
 Acad::ErrorStatus AcDbLinetypeTableRecord::dxfInFields(AcDbDxfFiler* f) {
   if (AcDbSymbolTableRecord::dxfInFields(f) != Acad::eOk) return f->filerStatus();
   if (!f->atSubclassData(L"AcDbLinetypeTableRecord")) return f->filerStatus();
+  m_dashes.clear();
+  // Each 49 starts an element; the groups after it up to the next one describe it.
   return readSection(f, m_name, m_flags, [this](const resbuf& rb) {
-    if (rb.restype == 3) m_comments = text(rb.resval.rstring);
-    else if (rb.restype == 40) m_patternLength = rb.resval.rreal;
+    Dash* d = m_dashes.empty() ? nullptr : &m_dashes.back();
+    switch (rb.restype) {
+      case 3: m_comments = text(rb.resval.rstring); break;
+      case 40: m_patternLength = rb.resval.rreal; break;
+      case 49: m_dashes.push_back({.length = rb.resval.rreal}); break;
+      case 74:
+        if (d) d->kind = Adesk::Int16(rb.resval.rint & 7);
+        break;
+      case 75:
+        if (d) d->shape = rb.resval.rint;
+        break;
+      case 340:
+        if (d) d->style = AcDbObjectId(reinterpret_cast<AcDbStub*>(rb.resval.rlname[0]));
+        break;
+      case 46:
+        if (d) d->scale = rb.resval.rreal;
+        break;
+      case 50:
+        if (d) d->rotation = rb.resval.rreal;
+        break;
+      case 44:
+        if (d) d->offset.x = rb.resval.rreal;
+        break;
+      case 45:
+        if (d) d->offset.y = rb.resval.rreal;
+        break;
+      case 9:
+        if (d) d->text = text(rb.resval.rstring);
+        break;
+      default: break;
+    }
   });
 }
 

@@ -116,8 +116,9 @@ std::wstring lineText(unsigned line) { return L"line " + std::to_wstring(line); 
 // Reads one object's items for its dxfInFields; the extended data are kept apart.
 class ItemFiler : public AcDbDxfFiler {
  public:
-  ItemFiler(AcDbDatabase* db, const TextCodec& codec, const ObjectData& data, size_t begin, size_t end)
-      : m_db(db), m_codec(codec), m_data(data), m_pos(begin), m_begin(begin), m_end(end) {
+  ItemFiler(AcDbDatabase* db, const TextCodec& codec, const ObjectData& data, size_t begin, size_t end,
+            bool dropFaults = false)
+      : m_db(db), m_codec(codec), m_data(data), m_pos(begin), m_begin(begin), m_end(end), m_dropFaults(dropFaults) {
     // Files before R13 have no subclass markers: every class level reads all items.
     m_implied = true;
     for (size_t i = begin; i < end; ++i)
@@ -136,72 +137,17 @@ class ItemFiler : public AcDbDxfFiler {
   std::wstring positionText() const override { return lineText(lastLine()); }
 
   Acad::ErrorStatus readResBuf(resbuf* rb) override {
-    if (m_status != Acad::eOk) return m_status;
-    if (m_pos >= m_end) return Acad::eEndOfObject;
-    m_last = m_pos;
-    const Item& it = m_data.items[m_pos++];
-    std::string_view v = m_data.value(it);
-    rb->rbnext = nullptr;
-    rb->restype = short(it.code);
-    long long n = 0;
-    switch (acdbGroupCodeToType(it.code)) {
-      case AcDb::kDwgText:
-        m_text = m_codec.decode(v);
-        rb->resval.rstring = m_text.data();
-        break;
-      case AcDb::kDwgReal:
-        if (!parseDouble(v, rb->resval.rreal)) return bad(it, L"a finite real number");
-        break;
-      case AcDb::kDwg3Real: {
-        if (!parseDouble(v, rb->resval.rpoint[0])) return bad(it, L"a finite coordinate");
-        rb->resval.rpoint[1] = rb->resval.rpoint[2] = 0.0;
-        for (int k = 1; k <= 2 && m_pos < m_end && m_data.items[m_pos].code == it.code + 10 * k; ++k) {
-          const Item& c = m_data.items[m_pos++];
-          if (!parseDouble(m_data.value(c), rb->resval.rpoint[k])) return bad(c, L"a finite coordinate");
-        }
-        break;
+    for (;;) {
+      if (m_status != Acad::eOk) return m_status;
+      if (m_pos >= m_end) return Acad::eEndOfObject;
+      m_last = m_pos;
+      const Item& it = m_data.items[m_pos++];
+      if (const Fault fault = parse(it, rb); fault.expected) {
+        if (!dropped(fault)) return bad(*fault.item, fault.expected);
+        continue;
       }
-      case AcDb::kDwgInt16:
-      case AcDb::kDwgInt8:
-        if (!parseInt(v, n) || n < -32768 || n > 65535) return bad(it, L"a 16-bit integer");
-        rb->resval.rint = short(n);
-        break;
-      case AcDb::kDwgInt32:
-        if (!parseInt(v, n) || n < -2147483648LL || n > 4294967295LL) return bad(it, L"a 32-bit integer");
-        rb->resval.rlong = Adesk::Int32(n);
-        break;
-      case AcDb::kDwgInt64:
-        if (!parseInt(v, n)) return bad(it, L"an integer");
-        rb->resval.mnInt64 = n;
-        break;
-      case AcDb::kDwgBChunk: {
-        m_bytes.clear();
-        if (v.size() % 2) return bad(it, L"hexadecimal bytes");
-        for (size_t i = 0; i < v.size(); i += 2) {
-          int hi = hexValue(v[i]), lo = hexValue(v[i + 1]);
-          if (hi < 0 || lo < 0) return bad(it, L"hexadecimal bytes");
-          m_bytes += char(hi * 16 + lo);
-        }
-        rb->resval.rbinary.clen = short(m_bytes.size());
-        rb->resval.rbinary.buf = m_bytes.data();
-        break;
-      }
-      case AcDb::kDwgHandle:
-      case AcDb::kDwgSoftPointerId:
-      case AcDb::kDwgHardPointerId:
-      case AcDb::kDwgSoftOwnershipId:
-      case AcDb::kDwgHardOwnershipId: {
-        Adesk::UInt64 h = 0;
-        if (!parseHandle(v, h) && !v.empty()) return bad(it, L"a handle with room for further ones");
-        rb->resval.rlname[0] = reinterpret_cast<Adesk::Int64>(m_db->impl().stubFor(h));
-        rb->resval.rlname[1] = 0;
-        break;
-      }
-      default:
-        m_error = lineText(it.line) + L": unknown group code " + std::to_wstring(it.code);
-        return m_status = Acad::eInvalidDxfCode;
+      return m_status;
     }
-    return Acad::eOk;
   }
 
   Acad::ErrorStatus pushBackItem() override {
@@ -231,14 +177,24 @@ class ItemFiler : public AcDbDxfFiler {
     return m_status = Acad::eInvalidDxfCode;
   }
 
+  // Values kept as filed are checked as read ones are: no reader would take back
+  // a number that is not one.
   Acad::ErrorStatus readRawItem(int& code, std::wstring& value) override {
-    if (m_status != Acad::eOk) return m_status;
-    if (m_pos >= m_end) return Acad::eEndOfObject;
-    m_last = m_pos;
-    const Item& it = m_data.items[m_pos++];
-    code = it.code;
-    value = m_codec.decode(m_data.value(it));
-    return Acad::eOk;
+    for (;;) {
+      if (m_status != Acad::eOk) return m_status;
+      if (m_pos >= m_end) return Acad::eEndOfObject;
+      m_last = m_pos;
+      const Item& it = m_data.items[m_pos++];
+      resbuf rb;
+      if (const Fault fault = parse(it, &rb, true); fault.expected) {
+        if (!dropped(fault)) return bad(*fault.item, fault.expected);
+        continue;
+      }
+      m_pos = m_last + 1;  // a point's further coordinates come as items of their own
+      code = it.code;
+      value = m_codec.decode(m_data.value(it));
+      return Acad::eOk;
+    }
   }
 
   Acad::ErrorStatus writeString(int, const ACHAR*) override { return Acad::eNotApplicable; }
@@ -261,6 +217,96 @@ class ItemFiler : public AcDbDxfFiler {
     if (c >= 'A' && c <= 'F') return c - 'A' + 10;
     return -1;
   }
+  // Why an item does not read as its group's kind: the item and what it needs.
+  struct Fault {
+    const Item* item = nullptr;
+    const wchar_t* expected = nullptr;
+  };
+
+  // Reads the item into rb (with a point's further coordinates); a group code of no
+  // known kind fails the filer. A raw read only checks the value: its text is kept,
+  // and its handles and unknown codes are kept as filed.
+  Fault parse(const Item& it, resbuf* rb, bool raw = false) {
+    std::string_view v = m_data.value(it);
+    rb->rbnext = nullptr;
+    rb->restype = short(it.code);
+    long long n = 0;
+    switch (acdbGroupCodeToType(it.code)) {
+      case AcDb::kDwgText:
+        if (raw) break;
+        m_text = m_codec.decode(v);
+        rb->resval.rstring = m_text.data();
+        break;
+      case AcDb::kDwgReal:
+        if (!parseDouble(v, rb->resval.rreal)) return {&it, L"a finite real number"};
+        break;
+      case AcDb::kDwg3Real: {
+        Fault fault;
+        if (!parseDouble(v, rb->resval.rpoint[0])) fault = {&it, L"a finite coordinate"};
+        rb->resval.rpoint[1] = rb->resval.rpoint[2] = 0.0;
+        // The whole point is read, so that a point with a bad coordinate goes whole.
+        for (int k = 1; k <= 2 && m_pos < m_end && m_data.items[m_pos].code == it.code + 10 * k; ++k) {
+          const Item& c = m_data.items[m_pos++];
+          if (!parseDouble(m_data.value(c), rb->resval.rpoint[k]) && !fault.item) fault = {&c, L"a finite coordinate"};
+        }
+        return fault;
+      }
+      case AcDb::kDwgInt16:
+      case AcDb::kDwgInt8:
+        if (!parseInt(v, n) || n < -32768 || n > 65535) return {&it, L"a 16-bit integer"};
+        rb->resval.rint = short(n);
+        break;
+      case AcDb::kDwgInt32:
+        if (!parseInt(v, n) || n < -2147483648LL || n > 4294967295LL) return {&it, L"a 32-bit integer"};
+        rb->resval.rlong = Adesk::Int32(n);
+        break;
+      case AcDb::kDwgInt64:
+        if (!parseInt(v, n)) return {&it, L"an integer"};
+        rb->resval.mnInt64 = n;
+        break;
+      case AcDb::kDwgBChunk: {
+        m_bytes.clear();
+        if (v.size() % 2) return {&it, L"hexadecimal bytes"};
+        for (size_t i = 0; i < v.size(); i += 2) {
+          int hi = hexValue(v[i]), lo = hexValue(v[i + 1]);
+          if (hi < 0 || lo < 0) return {&it, L"hexadecimal bytes"};
+          m_bytes += char(hi * 16 + lo);
+        }
+        rb->resval.rbinary.clen = short(m_bytes.size());
+        rb->resval.rbinary.buf = m_bytes.data();
+        break;
+      }
+      case AcDb::kDwgHandle:
+      case AcDb::kDwgSoftPointerId:
+      case AcDb::kDwgHardPointerId:
+      case AcDb::kDwgSoftOwnershipId:
+      case AcDb::kDwgHardOwnershipId: {
+        Adesk::UInt64 h = 0;
+        if (!parseHandle(v, h) && !v.empty()) return {&it, L"a handle with room for further ones"};
+        if (raw) break;
+        rb->resval.rlname[0] = reinterpret_cast<Adesk::Int64>(m_db->impl().stubFor(h));
+        rb->resval.rlname[1] = 0;
+        break;
+      }
+      default:
+        if (raw) break;
+        m_error = lineText(it.line) + L": unknown group code " + std::to_wstring(it.code);
+        m_status = Acad::eInvalidDxfCode;
+        break;
+    }
+    return {};
+  }
+
+  // Where faults are dropped, a value that does not read is left out with a note, as
+  // header values are (the record's default stays); true when it was.
+  bool dropped(const Fault& fault) {
+    if (!m_dropFaults) return false;
+    m_last = size_t(fault.item - m_data.items.data());
+    noteDropped(L"group " + std::to_wstring(fault.item->code) + L" \"" + widen(m_data.value(*fault.item)) +
+                L"\" left out (needs " + fault.expected + L")");
+    return true;
+  }
+
   Acad::ErrorStatus bad(const Item& it, const wchar_t* expected) {
     m_error = lineText(it.line) + L": group " + std::to_wstring(it.code) + L" needs " + expected + L", found \"" +
               widen(m_data.value(it)) + L"\"";
@@ -272,6 +318,7 @@ class ItemFiler : public AcDbDxfFiler {
   const ObjectData& m_data;
   size_t m_pos, m_begin, m_end, m_last = 0;
   bool m_implied = false;
+  bool m_dropFaults;
   Acad::ErrorStatus m_status = Acad::eOk;
   std::wstring m_text, m_error;
   std::string m_bytes;
@@ -395,6 +442,16 @@ class Reader {
   static std::wstring headerFault(const DbHeaderVar& v) {
     if (v.name.size() < 2 || v.name[0] != L'$') return L"no variable name";
     if (v.items.empty()) return L"no value";
+    // One value, or the coordinates of one point in their order (10, 20, 30).
+    const int first = v.items[0].first;
+    bool shaped = v.items.size() <= 3 && (v.items.size() == 1 ? !(first >= 20 && first <= 39)
+                                                               : acdbGroupCodeToType(first) == AcDb::kDwg3Real);
+    for (size_t k = 1; shaped && k < v.items.size(); ++k) shaped = v.items[k].first == first + 10 * int(k);
+    if (!shaped) {
+      std::wstring codes;
+      for (const auto& item : v.items) codes += (codes.empty() ? L"" : L", ") + std::to_wstring(item.first);
+      return L"groups " + codes + L" are neither one value nor a point's coordinates in order";
+    }
     for (const auto& [code, value] : v.items) {
       double d = 0;
       long long n = 0;
@@ -544,7 +601,10 @@ class Reader {
         dataEnd = i;
         break;
       }
-    ItemFiler filer(&m_db, m_codec, m_obj, begin, dataEnd);
+    // Records of other writers' tables and objects kept as filed lose a bad value
+    // rather than the drawing; objects of this platform's own format refuse it.
+    const bool dropFaults = AcDbSymbolTableRecord::cast(obj) || AcDbProxyObject::cast(obj);
+    ItemFiler filer(&m_db, m_codec, m_obj, begin, dataEnd, dropFaults);
     Acad::ErrorStatus es = obj->dxfInFields(&filer);
     if (es != Acad::eOk || filer.filerStatus() != Acad::eOk) {
       if (!filer.error().empty()) fail(filer.error());

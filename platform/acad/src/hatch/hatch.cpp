@@ -68,6 +68,7 @@ Acad::ErrorStatus AcDbHatch::setPattern(HatchPatternType patType, const ACHAR* p
     return Acad::eNotImplementedYet;
   }
   assertWriteEnabled();
+  m_gradient.reset();
   m_patternType = patType;
   m_patternName = patType == kUserDefined && name.empty() ? L"_USER" : name;
   m_patternLines = std::move(lines);

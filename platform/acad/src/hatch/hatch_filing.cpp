@@ -21,9 +21,9 @@ struct Item {
 };
 
 bool isPointCode(int c) { return (c >= 10 && c <= 18) || c == 210; }
-bool isRealCode(int c) { return (c >= 40 && c <= 59) || (c >= 140 && c <= 149); }
-bool isShortCode(int c) { return (c >= 60 && c <= 79) || (c >= 170 && c <= 179) || (c >= 450 && c <= 459 && c != 452); }
-bool isLongCode(int c) { return c >= 90 && c <= 99; }
+bool isRealCode(int c) { return (c >= 40 && c <= 59) || (c >= 140 && c <= 149) || (c >= 460 && c <= 469); }
+bool isShortCode(int c) { return (c >= 60 && c <= 79) || (c >= 170 && c <= 179); }
+bool isLongCode(int c) { return (c >= 90 && c <= 99) || (c >= 420 && c <= 429) || (c >= 450 && c <= 459); }
 
 Item itemOf(const resbuf& rb) {
   Item it;
@@ -54,6 +54,29 @@ class Reader {
   std::vector<Item> m_items;
   size_t m_pos = 0;
 };
+
+// One item of the gradient after its 450. A colour starts at its 463, or at an index
+// or true colour that the colour before already has.
+void readGradientItem(AcDbHatch::Gradient& g, const Item& it) {
+  auto* c = g.colors.empty() ? nullptr : &g.colors.back();
+  switch (it.code) {
+    case 451: g.reserved = Adesk::Int32(it.integer); break;
+    case 452: g.oneColor = Adesk::Int32(it.integer); break;
+    case 460: g.angle = it.real[0]; break;
+    case 461: g.shift = it.real[0]; break;
+    case 462: g.tint = it.real[0]; break;
+    case 463: g.colors.push_back({.value = it.real[0]}); break;
+    case 63:
+      if (!c || c->index >= 0) c = &g.colors.emplace_back();
+      c->index = Adesk::Int16(it.integer);
+      break;
+    case 421:
+      if (!c || c->rgb >= 0) c = &g.colors.emplace_back();
+      c->rgb = Adesk::Int32(it.integer & 0xFFFFFF);
+      break;
+    default: break;
+  }
+}
 
 double bulgeOfArcEdge(double startDeg, double endDeg, bool ccw) {
   double sweep = std::fmod(endDeg - startDeg, 360.0);
@@ -103,12 +126,30 @@ Acad::ErrorStatus AcDbHatch::dxfOutFields(AcDbDxfFiler* f) const {
     }
   }
   f->writeInt32(98, 0);
+  // Readers take a gradient only as a solid fill's.
+  if (m_gradient && isSolidFill()) {
+    const Gradient& g = *m_gradient;
+    f->writeInt32(450, g.kind);
+    f->writeInt32(451, g.reserved);
+    f->writeDouble(460, g.angle);
+    f->writeDouble(461, g.shift);
+    f->writeInt32(452, g.oneColor);
+    f->writeDouble(462, g.tint);
+    f->writeInt32(453, Adesk::Int32(g.colors.size()));
+    for (const GradientColor& c : g.colors) {
+      f->writeDouble(463, c.value);
+      if (c.index >= 0) f->writeInt16(63, c.index);
+      if (c.rgb >= 0) f->writeInt32(421, c.rgb);
+    }
+    f->writeString(470, g.name.c_str());
+  }
   return f->filerStatus();
 }
 
 Acad::ErrorStatus AcDbHatch::dxfInFields(AcDbDxfFiler* f) {
   if (AcDbEntity::dxfInFields(f) != Acad::eOk || !f->atSubclassData(L"AcDbHatch")) return f->filerStatus();
   std::vector<Item> items;
+  std::wstring gradientName;
   resbuf rb;
   while (f->readResBuf(&rb) == Acad::eOk) {
     if (rb.restype == 100 || rb.restype == -3 || rb.restype >= 1000) {
@@ -117,12 +158,14 @@ Acad::ErrorStatus AcDbHatch::dxfInFields(AcDbDxfFiler* f) {
     }
     items.push_back(itemOf(rb));
     if (rb.restype == 2 && rb.resval.rstring) m_patternName = rb.resval.rstring;
+    if (rb.restype == 470 && rb.resval.rstring) gradientName = rb.resval.rstring;
   }
   if (f->filerStatus() != Acad::eOk) return f->filerStatus();
   m_loops.clear();
   m_families.clear();
   m_patternLines.clear();
   m_lines.clear();
+  m_gradient.reset();
   Reader r(std::move(items));
   while (r.more()) {
     const Item& it = r.next();
@@ -205,6 +248,21 @@ Acad::ErrorStatus AcDbHatch::dxfInFields(AcDbDxfFiler* f) {
         if (loop.points.size() >= 2) m_loops.push_back(std::move(loop));
         break;
       }
+      case 450:
+        m_gradient.emplace();
+        m_gradient->kind = Adesk::Int32(it.integer);
+        m_gradient->name = gradientName;
+        break;
+      case 451:
+      case 452:
+      case 460:
+      case 461:
+      case 462:
+      case 463:
+      case 63:
+      case 421:
+        if (m_gradient) readGradientItem(*m_gradient, it);
+        break;
       default: break;
     }
   }
@@ -257,6 +315,19 @@ Acad::ErrorStatus AcDbHatch::dwgOutFields(AcDbDwgFiler* f) const {
   for (const auto& l : m_lines) {
     f->writePoint2d(l.first);
     f->writePoint2d(l.second);
+  }
+  f->writeBool(m_gradient.has_value());
+  if (m_gradient) {
+    const Gradient& g = *m_gradient;
+    for (Adesk::Int32 v : {g.kind, g.reserved, g.oneColor}) f->writeInt32(v);
+    for (double v : {g.angle, g.shift, g.tint}) f->writeDouble(v);
+    f->writeUInt32(Adesk::UInt32(g.colors.size()));
+    for (const GradientColor& c : g.colors) {
+      f->writeDouble(c.value);
+      f->writeInt16(c.index);
+      f->writeInt32(c.rgb);
+    }
+    f->writeString(g.name.c_str());
   }
   return f->filerStatus();
 }
@@ -320,6 +391,22 @@ Acad::ErrorStatus AcDbHatch::dwgInFields(AcDbDwgFiler* f) {
     f->readPoint2d(&a);
     f->readPoint2d(&b);
     m_lines.emplace_back(a, b);
+  }
+  m_gradient.reset();
+  Adesk::Boolean gradient = false;
+  f->readBool(&gradient);
+  if (gradient && f->filerStatus() == Acad::eOk) {
+    Gradient& g = m_gradient.emplace();
+    for (Adesk::Int32* v : {&g.kind, &g.reserved, &g.oneColor}) f->readInt32(v);
+    for (double* v : {&g.angle, &g.shift, &g.tint}) f->readDouble(v);
+    f->readUInt32(&n);
+    for (Adesk::UInt32 k = 0; k < n && f->filerStatus() == Acad::eOk; ++k) {
+      GradientColor& c = g.colors.emplace_back();
+      f->readDouble(&c.value);
+      f->readInt16(&c.index);
+      f->readInt32(&c.rgb);
+    }
+    f->readString(g.name);
   }
   return f->filerStatus();
 }

@@ -178,7 +178,8 @@ Acad::ErrorStatus AcDbMText::dxfOutFields(AcDbDxfFiler* f) const {
   if (m_backgroundIndex >= 0) f->writeInt16(63, Adesk::Int16(m_backgroundIndex));
   if (m_backgroundRgb >= 0) f->writeInt32(421, m_backgroundRgb);
   if (!m_backgroundColorName.empty()) f->writeString(431, m_backgroundColorName.c_str());
-  if (m_backgroundScale != 1.5) f->writeDouble(45, m_backgroundScale);
+  // Readers know no default scale of a background: one that is on has its scale.
+  if (m_backgroundFlags != 0 || m_backgroundScale != 1.5) f->writeDouble(45, m_backgroundScale);
   if (m_backgroundTransparency != 0) f->writeInt32(441, Adesk::Int32(m_backgroundTransparency));
   return f->filerStatus();
 }
