@@ -267,7 +267,7 @@ int ComputeIsland3(CPropertyPage3& page, IslandBuildOutput& out)
     ic::Append(V, u1, 0.0);
     ic::Append(V, u2, 0.0);
     ic::SetBulge(V, V.length() - 1, Clockwise(P2, u2, V[0]));
-    ic::Append(V, V[0], 0.0);
+    ic::Close(V);
 
     // The edge line along B, from the right turners' lane to the island.
     AcGePoint3d X, Z;

@@ -155,7 +155,7 @@ int ComputeIsland4(CPropertyPage4& page, int create, IslandBuildOutput& out)
     ic::Append(v, b1, 0.0);
     ic::Append(v, b2, 0.0);
     ic::SetBulge(v, 5, Bulge(c1, b2, v[0], ccw));
-    ic::Append(v, v[0], 0.0);
+    ic::Close(v);
 
     for (const AcGePoint3d& c : {c1, c2, c3}) {
         out.charPoints.append(c);
