@@ -380,6 +380,6 @@ int BuildIsland1(CPropertyPage1& page, int create, const AcDbHandle& oldHandle)
             AttachLaneEdgeNotifiers(page);
         });
     if (result != 0)
-        ReportIslandBuildFailure(result, create);
+        ReportIslandBuildFailure(result, create, 3, 0, DropIslandReason(result, page));
     return result;
 }

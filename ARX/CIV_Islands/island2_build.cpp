@@ -526,6 +526,6 @@ int BuildIsland2(CPropertyPage2& page, int create, const AcDbHandle& oldHandle)
             AttachLaneEdgeNotifiers(page);
         });
     if (result != 0)
-        ReportIslandBuildFailure(result, create);
+        ReportIslandBuildFailure(result, create, 3, 0, DropIslandReason(result, page));
     return result;
 }

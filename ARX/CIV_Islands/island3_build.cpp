@@ -347,6 +347,8 @@ int BuildIsland3(CPropertyPage3& page, int create, const AcDbHandle& oldHandle)
                     AttachIslandNotifierByHandle3(curve);
         });
     if (result != 0)
-        ReportIslandBuildFailure(result, create, INT_MAX);
+        ReportIslandBuildFailure(result, create, INT_MAX, 0,
+                                 result == 1 ? CurveReason({{L"AL", page.curveAL != nullptr}, {L"B", page.curveB != nullptr}}, L"AL, B")
+                                             : CString());
     return result;
 }

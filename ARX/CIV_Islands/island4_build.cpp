@@ -176,6 +176,8 @@ int BuildIsland4(CPropertyPage4& page, int create, const AcDbHandle& oldHandle)
                     AttachIslandNotifierByHandle4(curve);
         });
     if (result != 0)
-        ReportIslandBuildFailure(result, create, INT_MAX, result == 7 ? 45119 : 0);
+        ReportIslandBuildFailure(result, create, INT_MAX, result == 7 ? 45119 : 0,
+                                 result == 1 ? CurveReason({{L"A", page.curveA != nullptr}, {L"B", page.curveB != nullptr}}, L"A, B")
+                                             : CString());
     return result;
 }
