@@ -23,6 +23,17 @@ const AcGeVector3d kPlaces[] = {AcGeVector3d(0, 0, 0), AcGeVector3d(32500000.0, 
 
 class WideningCurveRange : public WideningDrawingTest {
 protected:
+    void SetUp() override
+    {
+        WideningDrawingTest::SetUp();
+        KELUACIV_WideningReactor::rxInit();
+        g_wideningReactorsEnabled = 1;
+    }
+    void TearDown() override
+    {
+        KELUACIV_WideningReactor::rxUninit();
+        WideningDrawingTest::TearDown();
+    }
     // A lane boundary turning left: 80 m straight, 130 m round the curve of
     // the road's radius R (the boundary 3.5 m inside or outside it), 80 m
     // straight.
@@ -145,6 +156,63 @@ TEST_F(WideningCurveRange, WholeOrRefusedWithThePartThatDoesNotFit)
             }
         }
     }
+}
+
+}  // namespace
+
+namespace {
+
+// A road tightened from R 400 to R 60: the bus bay on its inner boundary no
+// longer fits; it stays as it was and the command line names it, its
+// station, its side and the part.
+TEST_F(WideningCurveRange, TighteningTheRoadReportsTheBayThatNoLongerFits)
+{
+    const AcDbObjectId base = Boundary(400.0, true, kPlaces[1]);
+    tbusstop bus;
+    bus.side = -1;
+    bus.station = 100;
+    const AcDbObjectId bay = MakeBusBay(base, bus);
+    std::vector<AcGePoint2d> before;
+    {
+        AcDbPolyline* p = nullptr;
+        ASSERT_EQ(acdbOpenObject(p, bay, AcDb::kForRead), Acad::eOk);
+        for (unsigned i = 0; i < p->numVerts(); ++i) {
+            AcGePoint2d v;
+            p->getPointAt(i, v);
+            before.push_back(v);
+        }
+        p->close();
+    }
+    // The same boundary round R 60 instead: its vertices rewritten in place.
+    const AcDbObjectId tight = Boundary(60.0, true, kPlaces[1]);
+    AcDbPolyline *from = nullptr, *to = nullptr;
+    ASSERT_EQ(acdbOpenObject(from, tight, AcDb::kForRead), Acad::eOk);
+    std::vector<AcDbPolyline::Vertex> vertices = from->vertexData();
+    from->close();
+    vantor::host::clearTranscript();
+    ASSERT_EQ(acdbOpenObject(to, base, AcDb::kForWrite), Acad::eOk);
+    for (unsigned i = 0; i < vertices.size(); ++i) {
+        to->setPointAt(i, AcGePoint2d(vertices[i].x, vertices[i].y));
+        to->setBulgeAt(i, vertices[i].bulge);
+    }
+    to->close();
+
+    AcDbPolyline* p = nullptr;
+    ASSERT_EQ(acdbOpenObject(p, bay, AcDb::kForRead), Acad::eOk);
+    ASSERT_EQ(p->numVerts(), before.size());
+    for (unsigned i = 0; i < p->numVerts(); ++i) {
+        AcGePoint2d v;
+        p->getPointAt(i, v);
+        EXPECT_TRUE(v.isEqualTo(before[i])) << i;
+    }
+    p->close();
+    ACHAR handle[17] = {};
+    bay.handle().getIntoAsciiBuffer(handle, 17);
+    const std::wstring said = vantor::host::transcript();
+    EXPECT_NE(said.find(std::wstring(L"Bus bay not rebuilt on its changed base and left where it was: ") + handle +
+                        L", 0+100.000, left side: the opening does not fit on the base."),
+              std::wstring::npos)
+        << std::string(said.begin(), said.end());
 }
 
 }  // namespace
