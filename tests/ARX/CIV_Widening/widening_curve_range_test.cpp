@@ -21,19 +21,8 @@ constexpr double kPi = std::numbers::pi;
 constexpr double kLane = 3.5;
 const AcGeVector3d kPlaces[] = {AcGeVector3d(0, 0, 0), AcGeVector3d(32500000.0, 5600000.0, 0.0)};
 
-class WideningCurveRange : public WideningDrawingTest {
+class WideningCurveRange : public WideningReactorDrawingTest {
 protected:
-    void SetUp() override
-    {
-        WideningDrawingTest::SetUp();
-        KELUACIV_WideningReactor::rxInit();
-        g_wideningReactorsEnabled = 1;
-    }
-    void TearDown() override
-    {
-        KELUACIV_WideningReactor::rxUninit();
-        WideningDrawingTest::TearDown();
-    }
     // A lane boundary turning left: 80 m straight, 130 m round the curve of
     // the road's radius R (the boundary 3.5 m inside or outside it), 80 m
     // straight.
