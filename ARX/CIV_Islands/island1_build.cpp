@@ -300,7 +300,7 @@ int Square(CPropertyPage1& page, const Radii& r, IslandBuildOutput& out)
     ic::Append(o, T3, 0.0);
     ic::Append(o, V2, ic::BulgeAbout(Md, V2, T4, true));
     ic::Append(o, T4, ic::BulgeAbout(Ms, T4, T1, true));
-    ic::Append(o, T1, 0.0);
+    ic::Close(o);
 
     out.construction.push_back({CircleEntity(Md, r.rd), false, false});
     out.construction.push_back({CircleEntity(Mc, r.rc), false, false});
@@ -380,6 +380,6 @@ int BuildIsland1(CPropertyPage1& page, int create, const AcDbHandle& oldHandle)
             AttachLaneEdgeNotifiers(page);
         });
     if (result != 0)
-        ReportIslandBuildFailure(result, create);
+        ReportIslandBuildFailure(result, create, 3, 0, DropIslandReason(result, page));
     return result;
 }

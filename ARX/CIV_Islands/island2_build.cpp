@@ -166,19 +166,23 @@ int Square(CPropertyPage2& page, const Radii& r, IslandBuildOutput& out)
     const AcGePoint3d T2 = ClosestOnSegment(Et.start, Et.end, Mt);
     const AcGePoint3d T3 = Et.end;
     const AcGePoint3d T4 = ic::ClosestOnCircle(Md, r.rd, Ms);
+    const double tailBulge = ic::BulgeAbout(Mt, T1, T2, true);
     AcGePoint3dArray& o = out.outline;
     ic::Append(o, W1, ic::BulgeAbout(Mc, W1, V1, true));
     ic::Append(o, V1, 0.0);
-    ic::Append(o, T1, ic::BulgeAbout(Mt, T1, T2, true));
+    ic::Append(o, T1, tailBulge);
     ic::Append(o, T2, 0.0);
-    ic::Append(o, T3, ic::BulgeAbout(Md, T3, T4, true));
-    ic::Append(o, T4, ic::BulgeAbout(Ms, T4, W1, true));
-    ic::Append(o, W1, 0.0);
+    // A tail line tangent to the head circle leaves Kd out, as below 72
+    // degrees.
+    ic::AppendToHead(o, T3, !Et.toHead, Md, T4, Ms, W1);
+    ic::Close(o);
 
     out.ground = std::make_unique<AcDbPolyline>();
-    AppendVertex(*out.ground, T1, o[2].z);
+    AppendVertex(*out.ground, T1, tailBulge);
     AppendVertex(*out.ground, T2, 0.0);
-    AppendVertex(*out.ground, T3, ic::BulgeAbout(Md, T3, V2, true));
+    AppendVertex(*out.ground, T3, ic::BulgeAbout(Et.toHead ? Ms : Md, T3, Et.toHead ? T4 : V2, true));
+    if (Et.toHead)
+        AppendVertex(*out.ground, T4, ic::BulgeAbout(Md, T4, V2, true));
     AppendVertex(*out.ground, V2, 0.0);
     AppendVertex(*out.ground, U, 0.0);
     out.ground->setClosed(true);
@@ -246,15 +250,15 @@ int Acute(CPropertyPage2& page, const Radii& r, IslandBuildOutput& out)
     // turning circle: the outline runs round the head circle to the line
     // instead of round the turning circle the whole way back.
     const AcGePoint3d headEnd = Et1.toHead ? Et1.end : W1;
+    const double tailBulge = ic::BulgeAbout(Mt, T1, T2, true);
     AcGePoint3dArray& o = out.outline;
     if (!Et1.toHead)
         ic::Append(o, W1, ic::BulgeAbout(Mc, W1, Et1.end, true));
     ic::Append(o, Et1.end, 0.0);
-    ic::Append(o, T1, ic::BulgeAbout(Mt, T1, T2, true));
+    ic::Append(o, T1, tailBulge);
     ic::Append(o, T2, 0.0);
     ic::AppendToHead(o, T3, !Et2.toHead, Md, T4, Ms, headEnd);
     ic::Close(o);
-    const int tailArc = Et1.toHead ? 1 : 2;
 
     // Ground: the strip between the island's side towards Kd and the bent
     // axis, back to 40 m behind the head.
@@ -263,7 +267,7 @@ int Acute(CPropertyPage2& page, const Radii& r, IslandBuildOutput& out)
     const AcGePoint3d T40 = ic::PointAt(A1, sK - 40.0);
     out.ground = std::make_unique<AcDbPolyline>();
     AcDbPolyline* ground = out.ground.get();
-    AppendVertex(*ground, T1, o[tailArc].z);
+    AppendVertex(*ground, T1, tailBulge);
     AppendVertex(*ground, T2, 0.0);
     AppendVertex(*ground, T3, ic::BulgeAbout(Md, T3, Y, true));
     AppendVertex(*ground, Y, ic::BulgeAbout(P, Y, axis.f, false));
@@ -418,6 +422,10 @@ int Obtuse(CPropertyPage2& page, const Radii& r, IslandBuildOutput& out, int* pa
         return 45048;
 
     const AcGePoint3d W1 = ic::ClosestOnCircle(Mc, r.rc, Ms);
+    // A head circle touching Kc beyond the R 30 arc's start would take Kc's
+    // arc the long way round: the turning circles leave the head no room.
+    if (AngleBetween(W1 - Mc, J1 - Mc, true) > kPi)
+        return 45045;
     const AcGePoint3d Zp = ic::Closest(A1, Mt);
     const AcGePoint3d T4 = ic::ClosestOnCircle(Md, r.rd, Ms);
     AcGePoint3dArray& o = out.outline;
@@ -435,19 +443,20 @@ int Obtuse(CPropertyPage2& page, const Radii& r, IslandBuildOutput& out, int* pa
     } else {
         ic::Append(o, J2, ic::BulgeAbout(P, J2, Zp, true));
     }
-    const int tailIndex = o.length();
-    ic::Append(o, Zp, ic::BulgeAbout(Mt, Zp, Et2.start, true));
+    const double tailBulge = ic::BulgeAbout(Mt, Zp, Et2.start, true);
+    ic::Append(o, Zp, tailBulge);
     ic::Append(o, Et2.start, 0.0);
-    ic::Append(o, Et2.end, ic::BulgeAbout(Md, Et2.end, T4, true));
-    ic::Append(o, T4, ic::BulgeAbout(Ms, T4, W1, true));
-    ic::Append(o, W1, 0.0);
+    // A tail line tangent to the head circle leaves Kd out, as below 72
+    // degrees.
+    ic::AppendToHead(o, Et2.end, !Et2.toHead, Md, T4, Ms, W1);
+    ic::Close(o);
 
     // Ground: behind the tail, between the axis and the tail line, back to
     // 40 m behind the head.
     const AcGePoint3d T40 = ic::PointAt(A1, sK - 40.0);
     out.ground = std::make_unique<AcDbPolyline>();
     AcDbPolyline* ground = out.ground.get();
-    AppendVertex(*ground, Zp, o[tailIndex].z);
+    AppendVertex(*ground, Zp, tailBulge);
     AppendVertex(*ground, Et2.start, 0.0);
     AcGePoint3d Cf, Tf;
     double radius = 0.0;
@@ -517,6 +526,6 @@ int BuildIsland2(CPropertyPage2& page, int create, const AcDbHandle& oldHandle)
             AttachLaneEdgeNotifiers(page);
         });
     if (result != 0)
-        ReportIslandBuildFailure(result, create);
+        ReportIslandBuildFailure(result, create, 3, 0, DropIslandReason(result, page));
     return result;
 }

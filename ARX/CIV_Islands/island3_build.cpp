@@ -267,7 +267,7 @@ int ComputeIsland3(CPropertyPage3& page, IslandBuildOutput& out)
     ic::Append(V, u1, 0.0);
     ic::Append(V, u2, 0.0);
     ic::SetBulge(V, V.length() - 1, Clockwise(P2, u2, V[0]));
-    ic::Append(V, V[0], 0.0);
+    ic::Close(V);
 
     // The edge line along B, from the right turners' lane to the island.
     AcGePoint3d X, Z;
@@ -347,6 +347,8 @@ int BuildIsland3(CPropertyPage3& page, int create, const AcDbHandle& oldHandle)
                     AttachIslandNotifierByHandle3(curve);
         });
     if (result != 0)
-        ReportIslandBuildFailure(result, create, INT_MAX);
+        ReportIslandBuildFailure(result, create, INT_MAX, 0,
+                                 result == 1 ? CurveReason({{L"AL", page.curveAL != nullptr}, {L"B", page.curveB != nullptr}}, L"AL, B")
+                                             : CString());
     return result;
 }

@@ -155,7 +155,7 @@ int ComputeIsland4(CPropertyPage4& page, int create, IslandBuildOutput& out)
     ic::Append(v, b1, 0.0);
     ic::Append(v, b2, 0.0);
     ic::SetBulge(v, 5, Bulge(c1, b2, v[0], ccw));
-    ic::Append(v, v[0], 0.0);
+    ic::Close(v);
 
     for (const AcGePoint3d& c : {c1, c2, c3}) {
         out.charPoints.append(c);
@@ -176,6 +176,8 @@ int BuildIsland4(CPropertyPage4& page, int create, const AcDbHandle& oldHandle)
                     AttachIslandNotifierByHandle4(curve);
         });
     if (result != 0)
-        ReportIslandBuildFailure(result, create, INT_MAX, result == 7 ? 45119 : 0);
+        ReportIslandBuildFailure(result, create, INT_MAX, result == 7 ? 45119 : 0,
+                                 result == 1 ? CurveReason({{L"A", page.curveA != nullptr}, {L"B", page.curveB != nullptr}}, L"A, B")
+                                             : CString());
     return result;
 }

@@ -127,13 +127,23 @@ int WriteIslandBuild(IslandPageSettings& page, IslandBuildOutput& output, int cr
     return 0;
 }
 
-void ReportIslandBuildFailure(int result, int create, int limit, int extraMessage)
+CString CurveReason(std::initializer_list<std::pair<const wchar_t*, bool>> curves, const wchar_t* crossing)
+{
+    for (const auto& [letter, present] : curves)
+        if (!present)
+            return GetIslandMsg(45120) + L" " + letter;
+    return GetIslandMsg(45121) + L" " + crossing;
+}
+
+void ReportIslandBuildFailure(int result, int create, int limit, int extraMessage, const CString& reason)
 {
     CString text = GetIslandMsg(45028);
     if (extraMessage != 0)
         text += L"\n" + GetIslandMsg(extraMessage) + L"\n";
     else if (result > limit && result != kIslandNotWritten)
         text += L"\n" + GetIslandMsg(result) + L"\n";
+    else if (!reason.IsEmpty())
+        text += L"\n" + reason + L"\n";
     // Message texts are shown as they stand, never used as a format.
     if (create == 1)
         AfxMessageBox(text, MB_OK);

@@ -1,4 +1,7 @@
 #pragma once
+
+#include <initializer_list>
+#include <utility>
 // The steps every island build ends with, and its failure report: the
 // outline written as the main element, then the marks, the construction
 // entities, the hatches and the entities every type draws besides, each
@@ -51,7 +54,12 @@ int WriteIslandBuild(IslandPageSettings& page, IslandBuildOutput& output, int cr
 
 // Message 45028, for codes above limit with the code's own message, in a box
 // for a new island or on the command line; -1 adds the offset note.
-void ReportIslandBuildFailure(int result, int create, int limit = 3, int extraMessage = 0);
+void ReportIslandBuildFailure(int result, int create, int limit = 3, int extraMessage = 0,
+                              const CString& reason = CString());
+
+// The reason for a code that has no message of its own: the first picked
+// curve (letter, curve) that is gone, else the curves that were to cross.
+CString CurveReason(std::initializer_list<std::pair<const wchar_t*, bool>> curves, const wchar_t* crossing);
 
 // The page's text as a radius or length: a positive finite number.
 bool ReadPositive(const CString& text, double& value);

@@ -290,6 +290,22 @@ void AppendToHead(AcGePoint3dArray& outline, const AcGePoint3d& start, bool viaT
 
 void Close(AcGePoint3dArray& outline)
 {
+    // A tangent point that fell on the next outline point (a line touching
+    // its circle where the next arc begins) would leave a segment of no
+    // length; the entry that leads up to it goes.
+    const auto same = [](const AcGePoint3d& a, const AcGePoint3d& b) {
+        return std::hypot(a.x - b.x, a.y - b.y) <= kSamePoint;
+    };
+    for (int i = 0; i + 1 < outline.length();) {
+        if (same(outline[i], outline[i + 1]))
+            outline.removeAt(i);
+        else
+            ++i;
+    }
+    while (outline.length() > 1 && same(outline[outline.length() - 1], outline[0]))
+        outline.removeLast();
+    if (outline.isEmpty())
+        return;
     // A copy: appending may move the array's storage.
     const AcGePoint3d first = outline[0];
     Append(outline, first, 0.0);

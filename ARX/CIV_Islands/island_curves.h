@@ -75,7 +75,11 @@ void SetBulge(AcGePoint3dArray& outline, int index, double bulge);
 void AppendToHead(AcGePoint3dArray& outline, const AcGePoint3d& start, bool viaTurning, const AcGePoint3d& turning,
                   const AcGePoint3d& junction, const AcGePoint3d& head, const AcGePoint3d& end);
 
-// Ends the outline where it began.
+// Outline points closer than this are one point (a micrometre, far below
+// what is built, far above the rounding of survey coordinates).
+constexpr double kSamePoint = 1e-6;
+// Drops every entry that repeats the point after it, then ends the outline
+// where it began.
 void Close(AcGePoint3dArray& outline);
 
 }  // namespace island_curves

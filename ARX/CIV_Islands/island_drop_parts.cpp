@@ -5,6 +5,7 @@
 #include <numbers>
 
 #include "curve_operations.h"
+#include "island_build_output.h"
 #include "island_reactors.h"
 #include "plane_constructions.h"
 
@@ -91,4 +92,15 @@ void AttachLaneEdgeNotifiers(const CPropertyPage1& page)
     for (const AcDbHandle& curve : {page.handleA, page.handleB, page.handleC, page.handleD})
         if (!curve.isNull())
             AttachIslandNotifierByHandle1(curve);
+}
+
+CString DropIslandReason(int result, const CPropertyPage1& page)
+{
+    if (result < 1 || result > 3)
+        return CString();
+    return CurveReason({{L"A", page.curveA != nullptr},
+                        {L"B", page.curveB != nullptr},
+                        {L"C", page.curveC != nullptr},
+                        {L"D", page.curveD != nullptr}},
+                       result == 2 ? L"A, C" : result == 3 ? L"A, D" : L"A, B");
 }

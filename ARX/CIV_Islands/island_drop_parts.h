@@ -26,5 +26,8 @@ bool MakeBentAxis(AcDbPolyline* A, AcDbPolyline* B, const AcGePoint3d& X, double
 // The point of the segment a-b nearest p.
 AcGePoint3d ClosestOnSegment(const AcGePoint3d& a, const AcGePoint3d& b, const AcGePoint3d& p);
 
+// The reason for codes 1 to 3: a curve gone, or the curves that do not cross.
+CString DropIslandReason(int result, const CPropertyPage1& page);
+
 // The island notifier on each picked curve A to D.
 void AttachLaneEdgeNotifiers(const CPropertyPage1& page);

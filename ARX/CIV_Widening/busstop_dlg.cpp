@@ -55,16 +55,27 @@ double ColumnNumber(const CListCtrl& list, int row, int column)
 // The longest length or radius a vehicle type may give, in metres.
 constexpr double kMaxVehicleDimension = 1000.0;
 
-// A row whose lengths and radii are numbers from 0 to the limit: larger or
-// infinite ones would build outlines without end.
-bool SaneVehicleRow(const CListCtrl& list, int row)
+// The shortest width, approach length or radius that still gives an
+// outline, in metres.
+constexpr double kLeastVehicleDimension = 0.001;
+
+// The first column (1 to 8: A, L, B, T, R1 to R4) of a row whose text is not
+// a number from 0 to the limit, or gives no outline (a width, an approach
+// length or a radius below a millimetre); 0 when the row is sound. A text
+// without a digit ("nan") is no number, though it reads as 0.
+int BadVehicleColumn(const CListCtrl& list, int row)
 {
     for (int column = 1; column <= 8; ++column) {
+        const CString text = list.GetItemText(row, column);
+        bool digit = false;
+        for (int i = 0; i < text.GetLength() && !digit; ++i)
+            digit = text[i] >= L'0' && text[i] <= L'9';
         const double value = ColumnNumber(list, row, column);
-        if (!std::isfinite(value) || value < 0.0 || value > kMaxVehicleDimension)
-            return false;
+        const double least = column == 2 ? 0.0 : kLeastVehicleDimension;
+        if (!digit || !std::isfinite(value) || value < least || value > kMaxVehicleDimension)
+            return column;
     }
-    return true;
+    return 0;
 }
 
 }  // namespace
@@ -268,7 +279,7 @@ void busstopDlg::Recalculate()
     GetDlgItemText(kY, text);
     bus.p0.y = ReadDialogNumber(text);
     vehicleRow = SelectedRow();
-    if (vehicleRow >= 0 && !SaneVehicleRow(m_vehicles, vehicleRow))
+    if (vehicleRow >= 0 && BadVehicleColumn(m_vehicles, vehicleRow) != 0)
         vehicleRow = -1;
     if (vehicleRow >= 0) {
         double* dims[8] = {&bus.a, &bus.l, &bus.b, &bus.t, &bus.r1, &bus.r2, &bus.r3, &bus.r4};
@@ -504,8 +515,12 @@ void busstopDlg::OnOK()
         AfxMessageBox(m_vehicleProblem.IsEmpty() ? Msg(42269) : m_vehicleProblem, MB_OK | MB_ICONERROR);
         return;
     }
-    if (!SaneVehicleRow(m_vehicles, SelectedRow())) {
-        AfxMessageBox(Msg(42270), MB_OK | MB_ICONERROR);
+    if (const int bad = BadVehicleColumn(m_vehicles, SelectedRow()); bad != 0) {
+        static const wchar_t* const kFields[9] = {L"", L"A", L"L", L"B", L"T", L"R1", L"R2", L"R3", L"R4"};
+        // The type and its field first, where a short view of the box shows them.
+        AfxMessageBox(m_vehicles.GetItemText(SelectedRow(), 0) + L": " + kFields[bad] + L" = " +
+                          m_vehicles.GetItemText(SelectedRow(), bad) + L". " + Msg(42270),
+                      MB_OK | MB_ICONERROR);
         return;
     }
     if (drawAs != 2 && !rows.layerValid) {

@@ -6,6 +6,7 @@
 #include "acad/dbopen.h"
 #include "busstop_dlg.h"
 #include "command_steps.h"
+#include "not_built_report.h"
 #include "outline_geometry.h"
 #include "outline_writer.h"
 #include "widening_commands.h"
@@ -23,11 +24,14 @@ void BuildAndWrite(const busstopDlg& dialog, CommandOutput& output, const wchar_
     twidening record;
     BusStopToWideningRecord(dialog.bus, record);
     AcGePoint3dArray outline;
-    BuildWideningOutline(dialog.baseId, record, outline, 1);
+    WideningFailure failure;
+    // Only a whole outline is drawn; a part that did not fit is named.
+    if (BuildWideningOutline(dialog.baseId, record, outline, 1, nullptr, nullptr, &failure) < 1) {
+        ReportNotBuilt(kBusStopContext, failure, record.side);
+        return;
+    }
     if (dialog.bus.direction == 1)
         ReverseOutline(outline);
-    if (outline.isEmpty())
-        return;
     toutputsettings& s = output.settings;
     if (g_wideningCivilAvailable) {
         s.alignmentLayer = dialog.alignmentLayer;

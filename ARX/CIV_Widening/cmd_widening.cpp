@@ -6,6 +6,7 @@
 #include "acad/acedads.h"
 #include "acad/dbopen.h"
 #include "command_steps.h"
+#include "not_built_report.h"
 #include "outline_writer.h"
 #include "widening_commands.h"
 #include "widening_dlg.h"
@@ -24,9 +25,12 @@ void BuildAndWrite(const CWideningDlg& dialog, CommandOutput& output, const wcha
 {
     twidening record = dialog.record;
     AcGePoint3dArray outline;
-    BuildWideningOutline(dialog.baseId, record, outline, 1);
-    if (outline.isEmpty())
+    WideningFailure failure;
+    // Only a whole outline is drawn; a part that did not fit is named.
+    if (BuildWideningOutline(dialog.baseId, record, outline, 1, nullptr, nullptr, &failure) < 1) {
+        ReportNotBuilt(kWideningContext, failure, record.side);
         return;
+    }
     toutputsettings& s = output.settings;
     s.drawAs = dialog.drawAs;
     s.polylineLayer = dialog.polylineLayer;

@@ -129,8 +129,9 @@ double MeasuredLength(const Stationing& st, const AcGePoint3dArray& outline, dou
 }  // namespace
 
 int BuildWideningOutline(AcDbObjectId baseId, twidening& w, AcGePoint3dArray& outline, int exact,
-                         double* measuredLength, const PlacementContext* context)
+                         double* measuredLength, const PlacementContext* context, WideningFailure* failure)
 {
+    WideningFailure failed;
     ToleranceScope tolerance;
     outline.setLogicalLength(0);
     if (measuredLength != nullptr)
@@ -183,7 +184,6 @@ int BuildWideningOutline(AcDbObjectId baseId, twidening& w, AcGePoint3dArray& ou
         st.sEnd = st.s0 + st.f * t1;
     }
 
-    bool failed = false;
     double d0 = Place(st, w.anchor, w.station0, w.p0);
     if (w.definition & 1) {
         const double dEnd = Place(st, w.anchor, w.station1, w.p1);
@@ -211,17 +211,24 @@ int BuildWideningOutline(AcDbObjectId baseId, twidening& w, AcGePoint3dArray& ou
     }
 
     if (d0 <= -0.5) {
-        failed = true;
+        failed = {WideningPart::Start, w.station0};
     } else {
         const bool fine = exact != 0;
         double at = d0;
-        failed = !BuildTransitionPart(st.P, w, PartRole::Opening, fine, at, outline, at) ||
-                 !BuildStraightPart(st.P, w, fine, at, outline, at) ||
-                 !BuildTransitionPart(st.P, w, PartRole::Closing, fine, at, outline, at);
+        const auto fails = [&](WideningPart part, bool built) {
+            if (!built)
+                failed = {part, st.s0 + st.f * at};
+            return !built;
+        };
+        (void)(fails(WideningPart::Opening, BuildTransitionPart(st.P, w, PartRole::Opening, fine, at, outline, at)) ||
+               fails(WideningPart::Straight, BuildStraightPart(st.P, w, fine, at, outline, at)) ||
+               fails(WideningPart::Closing, BuildTransitionPart(st.P, w, PartRole::Closing, fine, at, outline, at)));
     }
     if (measuredLength != nullptr)
         *measuredLength = MeasuredLength(st, outline, w.offset);
     if (outline.length() > 0)
         CleanOutlinePoints(outline);
-    return failed ? -1 : outline.length();
+    if (failure != nullptr)
+        *failure = failed;
+    return failed.part != WideningPart::None ? -1 : outline.length();
 }

@@ -15,9 +15,19 @@ struct PlacementContext {
     double factor = 1.0;  // +1 or -1
 };
 
+// What could not be built: the start's placement or a part, and the
+// station at which it was to begin.
+enum class WideningPart { None, Start, Opening, Straight, Closing };
+struct WideningFailure {
+    WideningPart part = WideningPart::None;
+    double station = 0.0;
+};
+
 // The number of outline points (0 when nothing was built: no base polyline,
-// no width), -1 when the placement or a part failed. Writes back the placed
-// stations or points and, for a widening defined by start and end, the
-// lengths that follow from the span. exact 1: final geometry; 0: preview.
+// no width), -1 when the placement or a part failed; only an outline above 0
+// is whole. Writes back the placed stations or points and, for a widening
+// defined by start and end, the lengths that follow from the span. exact 1:
+// final geometry; 0: preview.
 int BuildWideningOutline(AcDbObjectId base, twidening& record, AcGePoint3dArray& outline, int exact,
-                         double* measuredLength = nullptr, const PlacementContext* context = nullptr);
+                         double* measuredLength = nullptr, const PlacementContext* context = nullptr,
+                         WideningFailure* failure = nullptr);

@@ -74,6 +74,24 @@ double ArcBulge(const AcGePoint3d& x, const AcGePoint3d& y, double R, double k)
     return (R - std::sqrt(std::max(0.0, R * R - h * h))) * k / h;
 }
 
+// The arc about c from a to b turning in the sense of turn (+1
+// counter-clockwise) is at most half a turn: an arc drawn from its bulge
+// then runs the way the construction turns.
+bool TurnsWithin(const AcGePoint3d& c, const AcGePoint3d& a, const AcGePoint3d& b, double turn)
+{
+    const double cross = (a.x - c.x) * (b.y - c.y) - (a.y - c.y) * (b.x - c.x);
+    const double scale = std::hypot(a.x - c.x, a.y - c.y) * std::hypot(b.x - c.x, b.y - c.y);
+    return cross * turn >= -1e-9 * scale;
+}
+
+// Travelling round the circle about c in the sense of turn, at t the way
+// goes on along the line from t to u.
+bool Leaves(const AcGePoint3d& c, const AcGePoint3d& t, const AcGePoint3d& u, double turn)
+{
+    const double along = -(t.y - c.y) * (u.x - t.x) + (t.x - c.x) * (u.y - t.y);
+    return along * turn > 0.0;
+}
+
 Owned Offset(const AcDbPolyline* source, double distance, AcGePoint3dArray* corners = nullptr)
 {
     AcDbPolyline* out = nullptr;
@@ -197,13 +215,20 @@ bool ArcPart(const WideningBase& base, const twidening& w, PartRole role, int ty
         return false;
     const double turn = (opening ? -sigma : sigma) * s;
     if (type == 2) {
+        if (!TurnsWithin(Ca, S, t1a, turn) || !TurnsWithin(Cb, t1a, T, -turn))
+            return false;
         outline.append(AcGePoint3d(S.x, S.y, ArcBulge(S, t1a, Ra, turn)));
         outline.append(AcGePoint3d(t1a.x, t1a.y, ArcBulge(t1a, T, Rb, -turn)));
         outline.append(T);
     } else {
-        const bool useB = S.distanceTo(t1b) <= S.distanceTo(t1a);
+        // The tangent that leaves the first arc in its own sense of turning:
+        // on a tight curve the other one can lie nearer to S, behind it, and
+        // would make a cusp.
+        const bool useB = Leaves(Ca, t1b, t2b, turn);
         const AcGePoint3d t1 = useB ? t1b : t1a;
         const AcGePoint3d t2 = useB ? t2b : t2a;
+        if (!TurnsWithin(Ca, S, t1, turn) || !TurnsWithin(Cb, t2, T, -turn))
+            return false;
         outline.append(AcGePoint3d(S.x, S.y, ArcBulge(S, t1, Ra, turn)));
         outline.append(t1);
         outline.append(AcGePoint3d(t2.x, t2.y, ArcBulge(t2, T, Rb, -turn)));

@@ -10,6 +10,7 @@
 #include <vector>
 #include "civ_lib.h"
 #include "entity_access.h"
+#include "not_built_report.h"
 #include "outline_geometry.h"
 #include "outline_writer.h"
 #include "reactor_switches.h"
@@ -100,9 +101,11 @@ void RebuildOn(const AcDbObject* object, CStringArray& handled, const std::vecto
             element->close();
         }
         CString mainHandle;
+        bool isBusBay = false;
         if (ReadWideningData(id, record, &mainHandle)) {
             // a widening
         } else {
+            isBusBay = true;
             tbusstop bus;
             if (!ReadBusStopData(id, bus, &mainHandle))
                 continue;
@@ -114,11 +117,15 @@ void RebuildOn(const AcDbObject* object, CStringArray& handled, const std::vecto
             continue;
         RefreshCivilAvailableQuietly();
         AcGePoint3dArray outline;
-        BuildWideningOutline(baseId, record, outline, 1);
+        WideningFailure failure;
+        // A rebuild that does not fit leaves the old outline in place and
+        // says so, naming it.
+        if (BuildWideningOutline(baseId, record, outline, 1, nullptr, nullptr, &failure) < 1) {
+            ReportNotBuilt(isBusBay ? kBusStopContext : kWideningContext, failure, record.side, elementHandle);
+            continue;
+        }
         if (busBayReversed)
             ReverseOutline(outline);
-        if (outline.isEmpty())
-            continue;
         bool seen = false;
         for (INT_PTR i = 0; i < handled.GetSize() && !seen; ++i)
             seen = handled[i] == elementHandle;

@@ -4,6 +4,7 @@
 
 #include "bulge_arc.h"
 
+#include <algorithm>
 #include <cmath>
 #include <memory>
 #include <utility>
@@ -45,25 +46,37 @@ int TR_ShortenPolyline(AcDbPolyline* source, double from, double to, AcDbPolylin
   }
   if (from == to) to += 0.001;
   if (from > to) std::swap(from, to);
-  // By param: the end point may lie on the polyline earlier as well (where it closes on itself).
-  double endParam = 0.0;
-  double length = 0.0;
-  if (source->getEndParam(endParam) != Acad::eOk || source->getDistAtParam(endParam, length) != Acad::eOk) return 1;
-  if (from < 0.0) from = 0.0;
-  if (from >= length) return 2;
-  if (to > length || to < 0.0) to = length;
+  const unsigned int n = source->numVerts();
+  if (n < 2) return 1;
+  // Distance of vertex i along the source, all of them in one walk: a
+  // host query per vertex searches the whole polyline each time.
+  std::vector<bulge::Vertex> vertices;
+  vertices.reserve(n);
+  double magnitude = 1.0;
+  for (const AcDbPolyline::Vertex& v : source->vertexData()) {
+    vertices.push_back({v.x, v.y, v.bulge});
+    magnitude = std::max({magnitude, std::fabs(v.x), std::fabs(v.y)});
+  }
+  const std::vector<double> distances = bulge::Distances(vertices);
+  // The walk's length, not the host's: the two differ in the last digits,
+  // by how far from the origin the polyline lies, and a cut at the very end
+  // must find that end. Distances within rounding of an end are that end.
+  const double length = distances.back();
+  const double slack = 1e-12 * std::max(magnitude, length);
+  if (from < slack) from = 0.0;
+  if (from >= length - slack) return 2;
+  if (to > length - slack || to < 0.0) to = length;
 
   auto out = std::make_unique<AcDbPolyline>();
   try {
-    const unsigned int n = source->numVerts();
-    AcGePoint3d start;
-    check(source->getPointAtDist(from, start), 3);
-    // Distance of vertex i along the source, all of them in one walk: a
-    // host query per vertex searches the whole polyline each time.
-    std::vector<bulge::Vertex> vertices;
-    vertices.reserve(n);
-    for (const AcDbPolyline::Vertex& v : source->vertexData()) vertices.push_back({v.x, v.y, v.bulge});
-    const std::vector<double> distances = bulge::Distances(vertices);
+    auto pointAt = [&](double d) {
+      AcGePoint3d p;
+      if (d == 0.0) return source->getPointAt(0, p) == Acad::eOk ? p : throw HostFailure{3};
+      if (d == length) return source->getPointAt(n - 1, p) == Acad::eOk ? p : throw HostFailure{3};
+      check(source->getPointAtDist(d, p), 3);
+      return p;
+    };
+    const AcGePoint3d start = pointAt(from);
     auto distOf = [&](unsigned int i) { return distances[i]; };
     auto bulgeOf = [&](unsigned int i) {
       double bulge = 0.0;
@@ -92,8 +105,7 @@ int TR_ShortenPolyline(AcDbPolyline* source, double from, double to, AcDbPolylin
       lastDist = si;
     }
     if (i >= n) throw HostFailure{3};
-    AcGePoint3d stop;
-    check(source->getPointAtDist(to, stop), 3);
+    const AcGePoint3d stop = pointAt(to);
     const unsigned int last = out->numVerts() - 1;
     double lastBulge = 0.0;
     check(out->getBulgeAt(last, lastBulge), 3);

@@ -366,6 +366,38 @@ TEST_F(Island1Build, SwitchesOffAndMessagesAsPlainText)
     vantor::win::ui::DialogDriver::Instance().Reset();
 }
 
+// A rebuild refused for a curve that is gone, or for curves that no longer
+// cross, says which after the first line.
+TEST_F(Island1Build, RefusedRebuildsGiveTheirReason)
+{
+    struct Case {
+        const char* what;
+        void (*change)(CPropertyPage2&);
+        const wchar_t* reason;
+    };
+    const Case cases[] = {
+        {"axis erased", [](CPropertyPage2& p) { p.curveA.reset(); }, L"Gew\u00e4hlte Kurve fehlt: A"},
+        {"lane edge D erased", [](CPropertyPage2& p) { p.curveD.reset(); }, L"Gew\u00e4hlte Kurve fehlt: D"},
+        {"C moved off A", [](CPropertyPage2& p) { p.curveC = Polyline({{50, 6, 0}, {250, 6, 0}}); },
+         L"Diese Kurven kreuzen sich nicht: A, C"},
+    };
+    for (const Case& c : cases) {
+        CPropertyPage2 page;
+        AddJunction(page, 90);
+        ASSERT_TRUE(OrientIsland2Axes(page));
+        c.change(page);
+        vantor::host::clearTranscript();
+        EXPECT_NE(BuildIsland2(page, 0, AcDbHandle()), 0) << c.what;
+        EXPECT_NE(vantor::host::transcript().find(std::wstring(L"Insel nicht konstruierbar:\n") + c.reason),
+                  std::wstring::npos)
+            << c.what << ": " << std::string(vantor::host::transcript().begin(), vantor::host::transcript().end());
+    }
+    CPropertyPage4 triangle;
+    vantor::host::clearTranscript();
+    EXPECT_EQ(BuildIsland4(triangle, 0, AcDbHandle()), 1);
+    EXPECT_NE(vantor::host::transcript().find(L"Gew\u00e4hlte Kurve fehlt: A"), std::wstring::npos);
+}
+
 TEST_F(Island1Build, EditFollowsACurvePickedAgain)
 {
     RegisterIslandReactors();

@@ -93,22 +93,24 @@ protected:
     // A junction of straight lines in the drawing, picked on the page: axis A
     // through the origin at the angle (degrees) to the road edge B along the
     // x axis, picked below B; lane edges D at y = 5 and C at y = 6.
+    // With a shift, the whole junction is moved by it (survey coordinates).
     template <class Page>
-    void AddJunction(Page& page, double degrees)
+    void AddJunction(Page& page, double degrees, const AcGeVector3d& shift = AcGeVector3d(0, 0, 0))
     {
         const double a = degrees * 3.14159265358979323846 / 180.0;
         const double cx = std::cos(a), cy = std::sin(a);
-        const std::vector<V> curves[] = {{{-250 * cx, -250 * cy, 0}, {60 * cx, 60 * cy, 0}},
-                                         {{-250, 0, 0}, {250, 0, 0}},
-                                         {{-250, 6, 0}, {250, 6, 0}},
-                                         {{250, 5, 0}, {-250, 5, 0}}};
+        const double x = shift.x, y = shift.y;
+        const std::vector<V> curves[] = {{{x - 250 * cx, y - 250 * cy, 0}, {x + 60 * cx, y + 60 * cy, 0}},
+                                         {{x - 250, y, 0}, {x + 250, y, 0}},
+                                         {{x - 250, y + 6, 0}, {x + 250, y + 6, 0}},
+                                         {{x + 250, y + 5, 0}, {x - 250, y + 5, 0}}};
         IslandCurve* slots[] = {&page.curveA, &page.curveB, &page.curveC, &page.curveD};
         AcDbHandle* handles[] = {&page.handleA, &page.handleB, &page.handleC, &page.handleD};
         for (int i = 0; i < 4; ++i) {
             *slots[i] = Polyline(curves[i]);
             *handles[i] = Add(Polyline(curves[i]).release()).handle();
         }
-        page.pickPointA = AcGePoint3d(-40 * cx, -40 * cy, 0);
+        page.pickPointA = AcGePoint3d(x - 40 * cx, y - 40 * cy, 0);
     }
 
     AcDbObjectId site_;

@@ -364,21 +364,34 @@ TEST_F(ScriptedWidening, BusBayWithoutAUsableVehicleIsNotBuilt)
         std::string text = bus;
         return text.replace(text.find("RADIUS"), 6, radius);
     };
+    const auto withA = [&](const std::string& a) {
+        std::string text = withRadius("50");
+        return text.replace(text.find("<A>23</A>"), 9, "<A>" + a + "</A>");
+    };
     struct Case {
         const char* what;
         const char* file;
         std::string content;
         const char* select;
         const char* shown;
+        const char* named = nullptr;  // the type and the field the message names
     };
     const Case cases[] = {
         {"empty file", "c3d_busbay.xml", "", nullptr, "The vehicle-type file is not valid XML: "},
         {"malformed file", "c3d_busbay.xml", "<BusStop><Vehicle>", nullptr, "The vehicle-type file is not valid XML: "},
         {"no types", "c3d_busbay.xml", "<BusStop/>", nullptr, "The vehicle-type file lists no vehicle type: "},
         {"radius beyond any road", "c3d_busbay.xml", withRadius("1e309"), "Gelenkbus",
-         "The lengths and radii of the vehicle type must be numbers"},
+         "The lengths and radii of the vehicle type must be numbers", "Gelenkbus: R1 = 1e309. The lengths"},
         {"negative radius", "c3d_busbay.xml", withRadius("-50"), "Gelenkbus",
-         "The lengths and radii of the vehicle type must be numbers"},
+         "The lengths and radii of the vehicle type must be numbers", "Gelenkbus: R1 = -50. The lengths"},
+        {"radius not a number", "c3d_busbay.xml", withRadius("nan"), "Gelenkbus",
+         "The lengths and radii of the vehicle type must be numbers", "Gelenkbus: R1 = nan. The lengths"},
+        {"radius 0", "c3d_busbay.xml", withRadius("0"), "Gelenkbus",
+         "The lengths and radii of the vehicle type must be numbers", "Gelenkbus: R1 = 0. The lengths"},
+        {"radius too small for an outline", "c3d_busbay.xml", withRadius("1e-300"), "Gelenkbus",
+         "The lengths and radii of the vehicle type must be numbers", "Gelenkbus: R1 = 1e-300. The lengths"},
+        {"approach not a number", "c3d_busbay.xml", withA("nan"), "Gelenkbus",
+         "The lengths and radii of the vehicle type must be numbers", "Gelenkbus: A = nan. The lengths"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
@@ -396,7 +409,9 @@ TEST_F(ScriptedWidening, BusBayWithoutAUsableVehicleIsNotBuilt)
                     (c.select != nullptr ? std::string("select 143 ") + c.select + "\n" : std::string()) +
                     "set 105 60\nclick 1\n");
         EXPECT_EQ(outcome.status, 0) << outcome.out;
-        EXPECT_NE(outcome.out.find(std::string("message box \"") + c.shown), std::string::npos) << outcome.out;
+        // A refused vehicle type is named with its field before the reason.
+        const std::string shown = std::string("message box \"") + (c.named != nullptr ? c.named : c.shown);
+        EXPECT_NE(outcome.out.find(shown), std::string::npos) << outcome.out;
         ASSERT_NE(vantor::host::openDrawing(saved), nullptr);
         EXPECT_TRUE(Tagged(L"C3D_BUSSTOP").empty());
     }

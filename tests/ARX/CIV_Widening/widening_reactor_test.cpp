@@ -20,20 +20,8 @@ using namespace widening_test;
 
 namespace {
 
-class WideningReactor : public WideningDrawingTest {
+class WideningReactor : public WideningReactorDrawingTest {
 protected:
-    void SetUp() override
-    {
-        WideningDrawingTest::SetUp();
-        KELUACIV_WideningReactor::rxInit();
-        g_wideningReactorsEnabled = 1;
-    }
-    void TearDown() override
-    {
-        KELUACIV_WideningReactor::rxUninit();
-        g_wideningReactorsEnabled = 1;
-        WideningDrawingTest::TearDown();
-    }
 
     static twidening Record(double station = 20.0)
     {

@@ -124,6 +124,24 @@ protected:
     }
 };
 
+// The same, with the widening reactor's class registered and the reactors on.
+class WideningReactorDrawingTest : public WideningDrawingTest {
+protected:
+    void SetUp() override
+    {
+        WideningDrawingTest::SetUp();
+        KELUACIV_WideningReactor::rxInit();
+        g_wideningReactorsEnabled = 1;
+    }
+    void TearDown() override
+    {
+        KELUACIV_WideningReactor::rxUninit();
+        g_wideningReactorsEnabled = 1;
+        WideningDrawingTest::TearDown();
+    }
+};
+
+
 // Width of the outline (on the right of a base along +x) at x, between its
 // points.
 inline double WidthAt(const AcGePoint3dArray& outline, double x)

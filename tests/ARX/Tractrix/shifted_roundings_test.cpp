@@ -103,3 +103,33 @@ TEST_F(ShiftedRoundings, EveryKindGivesTheSameArcsAtSurveyCoordinates)
 }
 
 }  // namespace
+
+namespace {
+
+// The edges are cut around the corner with the same result wherever the
+// drawing lies: no shortening fault is printed, here or anywhere, for turns
+// whose geometry is sound.
+TEST_F(ShiftedRoundings, EdgesAreShortenedWhereverTheDrawingLies)
+{
+    const AcGeVector3d places[] = {AcGeVector3d(0, 0, 0),         AcGeVector3d(1000, 2000, 0),
+                                   AcGeVector3d(1000, 2100, 0),   AcGeVector3d(10000, 20000, 0),
+                                   AcGeVector3d(32500000, 5600000, 0)};
+    // A turn of 150 degrees.
+    const double interior = 30.0;
+    const double a = kPi - interior * kPi / 180.0;
+    for (const AcGeVector3d& s : places) {
+        for (int arcs : {1, 2, 3}) {
+            const std::string what = std::to_string(arcs) + " arcs, interior angle " + std::to_string(interior) +
+                                     " at (" + std::to_string(s.x) + ", " + std::to_string(s.y) + ")";
+            const AcDbObjectId in = AddLine(At(-100, 0, s), At(0, 0, s));
+            const AcDbObjectId out = AddLine(At(0, 0, s), At(100 * std::cos(a), 100 * std::sin(a), s));
+            auto r = Rounding(arcs);
+            ASSERT_EQ(PickEdges(*r, in, At(-50, 0, s), out, At(50 * std::cos(a), 50 * std::sin(a), s)), 0) << what;
+            ClearTranscript();
+            EXPECT_EQ(r->FindSolution(1), 0) << what;
+            EXPECT_EQ(Transcript().find(L"Napaka"), std::wstring::npos) << what << ": " << Transcript();
+        }
+    }
+}
+
+}  // namespace

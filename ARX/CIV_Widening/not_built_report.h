@@ -1,0 +1,12 @@
+#pragma once
+// Why a widening or bus bay was not built (or not rebuilt), on the command
+// line: the station, the side and the part that does not fit.
+
+#include "widening_msg.h"
+#include "widening_outline.h"
+#include "win/mfc.h"
+
+// context: kWideningContext or kBusStopContext; side +1 right, -1 left.
+// With an element handle the text says that element was not rebuilt and is
+// left as it was.
+void ReportNotBuilt(int context, const WideningFailure& failure, int side, const CString& elementHandle = CString());
