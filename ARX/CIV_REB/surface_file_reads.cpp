@@ -38,28 +38,27 @@ int SurfaceFileReads::Points(const CString& path)
     return points_.result;
 }
 
-int SurfaceFileReads::Triangles(const CString& path)
+int SurfaceFileReads::Referring(Read& read, const CString& path,
+                                int (*reader)(const wchar_t*, reb::RebSurfaceData&, int))
 {
     const Stamp stamp = StampOf(path);
-    if (triangles_.done && triangles_.stamp == stamp && triangles_.pointsRead == serial_)
-        return triangles_.result;
-    triangles_.result = reb::ReadDA58(path, data_, reb::kQuietReferences);
-    triangles_.stamp = stamp;
-    triangles_.done = true;
-    triangles_.pointsRead = serial_;
-    return triangles_.result;
+    if (read.done && read.stamp == stamp && read.pointsRead == serial_)
+        return read.result;
+    read.result = reader(path, data_, reb::kQuietReferences);
+    read.stamp = stamp;
+    read.done = true;
+    read.pointsRead = serial_;
+    return read.result;
+}
+
+int SurfaceFileReads::Triangles(const CString& path)
+{
+    return Referring(triangles_, path, reb::ReadDA58);
 }
 
 int SurfaceFileReads::Breaklines(const CString& path)
 {
-    const Stamp stamp = StampOf(path);
-    if (breaklines_.done && breaklines_.stamp == stamp && breaklines_.pointsRead == serial_)
-        return breaklines_.result;
-    breaklines_.result = reb::ReadDA49(path, data_, reb::kQuietReferences);
-    breaklines_.stamp = stamp;
-    breaklines_.done = true;
-    breaklines_.pointsRead = serial_;
-    return breaklines_.result;
+    return Referring(breaklines_, path, reb::ReadDA49);
 }
 
 int SurfaceFileReads::TakePoints(const CString& path, reb::PointArray& points, std::vector<int>& lines)

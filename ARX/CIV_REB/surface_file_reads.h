@@ -47,6 +47,9 @@ private:
         int result = 0;
     };
     static Stamp StampOf(const CString& path);
+    // A read of records that refer to the points.
+    int Referring(Read& read, const CString& path,
+                  int (*reader)(const wchar_t*, reb::RebSurfaceData&, int));
 
     reb::RebSurfaceData data_;
     std::vector<int> lines_;
