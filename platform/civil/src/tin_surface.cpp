@@ -286,7 +286,7 @@ void restoreOrder(Mesh& mesh, const std::vector<std::uint32_t>& moved)
 
 // The surface along a segment (see TinSurface::sampleSegment).
 std::vector<SurfaceSample> samplesAlong(const Mesh& mesh, const TriangleLocator& locator, double x1, double y1,
-                                        double x2, double y2)
+                                        double x2, double y2, bool vertices = true)
 {
     std::vector<SurfaceSample> samples;
     const double length = std::hypot(x2 - x1, y2 - y1);
@@ -301,7 +301,7 @@ std::vector<SurfaceSample> samplesAlong(const Mesh& mesh, const TriangleLocator&
     }
     struct Hit {
         double t, x, y, z;
-        bool vertex; // at a vertex's own position and elevation
+        bool vertex; // with a vertex's own elevation
         bool operator<(const Hit& o) const { return t < o.t; }
     };
     std::vector<Hit> hits;
@@ -315,13 +315,13 @@ std::vector<SurfaceSample> samplesAlong(const Mesh& mesh, const TriangleLocator&
     for (std::uint32_t k : locator.alongSegment(x1, y1, x2, y2)) {
         const tin::Triangle& t = mesh.triangles[k];
         const Point3* corner[3] = {&mesh.vertices[t[0]], &mesh.vertices[t[1]], &mesh.vertices[t[2]]};
-        for (const Point3* p : corner) {
+        for (const Point3* p : vertices ? corner : std::span<const Point3* const>()) {
             const double px = p->x - x1, py = p->y - y1;
             if (std::abs(dx * py - dy * px) > onLine)
                 continue;
             const double along = (px * dx + py * dy) / (length * length);
             if (along >= 0.0 && along <= 1.0)
-                hits.push_back({along, p->x, p->y, p->z, true});
+                hits.push_back({along, x1 + along * dx, y1 + along * dy, p->z, true});
         }
         // Clip the segment to the left side of each counter-clockwise edge.
         double t0 = 0.0, t1 = 1.0;
@@ -348,10 +348,11 @@ std::vector<SurfaceSample> samplesAlong(const Mesh& mesh, const TriangleLocator&
     bool lastIsVertex = false;
     for (const Hit& h : hits) {
         if (!samples.empty() && h.t - samples.back().distance / length <= merge) {
-            // A vertex's own elevation wins over a plane's near it.
-            if (h.vertex && !lastIsVertex) {
+            // Where a plane gives the point too, its sample stands: the two
+            // agree within rounding, and the plane's lies on the line.
+            if (!h.vertex && lastIsVertex) {
                 samples.back() = {h.t * length, h.x, h.y, h.z};
-                lastIsVertex = true;
+                lastIsVertex = false;
             }
             continue;
         }
@@ -455,7 +456,10 @@ Mesh cutAlong(Mesh mesh, const std::vector<Polyline>& lines, bool lineHeights, K
     for (const Polyline& line : lines) {
         for (std::size_t i = 1; i < line.size(); ++i) {
             const Point3 &p = line[i - 1], &q = line[i];
-            const std::vector<SurfaceSample> samples = samplesAlong(mesh, locator, p.x, p.y, q.x, q.y);
+            // The pieces of an outline run between the plane's points only,
+            // as outlines always have.
+            const std::vector<SurfaceSample> samples =
+                samplesAlong(mesh, locator, p.x, p.y, q.x, q.y, lineHeights);
             bool onSurface = false;
             for (std::size_t k = 1; k < samples.size(); ++k) {
                 const SurfaceSample &a = samples[k - 1], &c = samples[k];
