@@ -168,23 +168,29 @@ void reb045Dlg::ReadFiles()
     m_fileREB = ItemText(235);
     const bool drawPoints = IsDlgButtonChecked(222) == BST_CHECKED;
     bool points = true, triangles = false, breaklines = false, listCodes = false;
-    reb::RebSurfaceData data;
+    bool breaklinesRead = true;
+    // Each file is read once as long as it stays as it is: the list follows
+    // every character typed into a path.
+    const reb::RebSurfaceData& data = m_reads.Data();
     if (m_fileREB.IsEmpty()) {
         if (!m_fileDA58.IsEmpty() || !m_fileDA49.IsEmpty()) {
             points = drawPoints;
             triangles = !m_fileDA58.IsEmpty();
             breaklines = !m_fileDA49.IsEmpty();
-            if (reb::ReadDA45(m_fileDA45, data.points) >= 1) {
-                if (reb::ReadDA58(m_fileDA58, data, reb::kQuietReferences) >= 1)
+            breaklinesRead = false;
+            if (m_reads.Points(m_fileDA45) >= 1) {
+                if (m_reads.Triangles(m_fileDA58) >= 1) {
                     listCodes = true;
-                else
-                    listCodes = reb::ReadDA49(m_fileDA49, data, reb::kQuietReferences) != 0;
+                } else {
+                    listCodes = m_reads.Breaklines(m_fileDA49) != 0;
+                    breaklinesRead = true;
+                }
             }
         }
     } else {
-        reb::ReadDA45(m_fileREB, data.points);
-        reb::ReadDA58(m_fileREB, data, reb::kQuietReferences);
-        reb::ReadDA49(m_fileREB, data, reb::kQuietReferences);
+        m_reads.Points(m_fileREB);
+        m_reads.Triangles(m_fileREB);
+        m_reads.Breaklines(m_fileREB);
         if (!data.triangles.IsEmpty() || !data.breaklines.IsEmpty()) {
             points = drawPoints;
             triangles = !data.triangles.IsEmpty();
@@ -196,14 +202,11 @@ void reb045Dlg::ReadFiles()
         CStringArray codes;
         if (!data.triangles.IsEmpty())
             AddCodes(data.triangles, codes);
-        else
+        else if (breaklinesRead)
             AddCodes(data.breaklines, codes);
         for (INT_PTR i = 0; i < codes.GetSize(); ++i)
             Codes()->SetSel(Codes()->AddString(codes[i]), TRUE);
     }
-    reb::DeleteRecords(data.points);
-    reb::DeleteRecords(data.triangles);
-    reb::DeleteRecords(data.breaklines);
 
     Enable({205, 207, 210, 214, 223, 242, 243, 244, 245, 204, 209, 212, 230}, points);
     Enable({222, 206, 217, 239, 224}, triangles || breaklines);
@@ -231,22 +234,19 @@ void reb045Dlg::OnDrawPoints()
 
 // Why the files list no horizon: the reader's own message for the file
 // that holds no points or no triangles, or that stopped at a line.
-CString reb045Dlg::SurfaceFilesProblem() const
+CString reb045Dlg::SurfaceFilesProblem()
 {
-    reb::RebSurfaceData data;
     CString problem;
-    int result = reb::ReadDA45(m_fileDA45, data.points);
+    int result = m_reads.Points(m_fileDA45);
     if (result <= 0) {
         problem = ReaderErrorText(result, m_fileDA45);
     } else {
-        result = reb::ReadDA58(m_fileDA58, data, reb::kQuietReferences);
+        result = m_reads.Triangles(m_fileDA58);
         if (result <= 0)
             problem = ReaderErrorText(result, m_fileDA58);
-        else if (data.triangles.IsEmpty())
+        else if (m_reads.Data().triangles.IsEmpty())
             problem = MessageText(150);
     }
-    reb::DeleteRecords(data.points);
-    reb::DeleteRecords(data.triangles);
     return problem.IsEmpty() ? MessageText(150) : problem;
 }
 

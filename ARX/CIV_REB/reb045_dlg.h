@@ -5,6 +5,7 @@
 #include "exchange_dialog.h"
 #include "reb/records.h"
 #include "site_tree.h"
+#include "surface_file_reads.h"
 
 namespace civreb {
 
@@ -43,6 +44,8 @@ public:
     CStringArray m_layerNames;
     const reb::PointGroupArray* m_pointGroups;
     UINT m_importFlags = 0;
+    // The files as the dialog read them; the import takes the points.
+    SurfaceFileReads m_reads;
 
 protected:
     BOOL OnInitDialog() override;
@@ -75,7 +78,7 @@ private:
     void ReadFiles();
     void Enable(std::initializer_list<int> ids, bool on);
     bool GroupExists() const;
-    CString SurfaceFilesProblem() const;
+    CString SurfaceFilesProblem();
     CListBox* Codes() { return static_cast<CListBox*>(GetDlgItem(224)); }
 
     const SurfaceArray* m_surfaces;

@@ -120,10 +120,13 @@ std::vector<bool> RepeatedPoints(const reb::PointArray& points, const std::vecto
 
 // Every file is read before anything is made, so a file that cannot be
 // taken leaves the drawing as it was.
-void Import(const reb045Dlg& dialog, const SurfaceArray& surfaces, reb::RebSurfaceData& data)
+void Import(reb045Dlg& dialog, const SurfaceArray& surfaces, reb::RebSurfaceData& data)
 {
     std::vector<int> lines;
-    const int points = reb::ReadDA45(dialog.m_fileDA45, data.points, &lines);
+    // The points as the dialog read them, unless the file changed since.
+    int points = dialog.m_reads.TakePoints(dialog.m_fileDA45, data.points, lines);
+    if (points == 0)
+        points = reb::ReadDA45(dialog.m_fileDA45, data.points, &lines);
     if (points <= 0)
         return ShowReaderError(points, dialog.m_fileDA45);
     const bool combined =

@@ -32,14 +32,7 @@ public:
         std::filesystem::create_directories(folder_);
         path = (folder_ / ("points" + std::to_string(points) + ".d45")).wstring();
         reb::PointArray list;
-        for (int i = 0; i < points; ++i) {
-            auto* p = new reb::tpoint;
-            p->name.Format(L"%d", i + 1);
-            p->x = 3445000.0 + (i % 1000) * 1.25;
-            p->y = 5539000.0 + (i / 1000) * 1.25;
-            p->z = 300.0 + (i % 97) * 0.125;
-            list.Add(p);
-        }
+        bench_civ_reb::AddGridPoints(list, points);
         reb::WriteDA45(path.c_str(), &list, 0);
         reb::DeleteRecords(list);
     }

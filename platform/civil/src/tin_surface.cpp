@@ -286,7 +286,7 @@ void restoreOrder(Mesh& mesh, const std::vector<std::uint32_t>& moved)
 
 // The surface along a segment (see TinSurface::sampleSegment).
 std::vector<SurfaceSample> samplesAlong(const Mesh& mesh, const TriangleLocator& locator, double x1, double y1,
-                                        double x2, double y2)
+                                        double x2, double y2, bool vertices = true)
 {
     std::vector<SurfaceSample> samples;
     const double length = std::hypot(x2 - x1, y2 - y1);
@@ -299,11 +299,30 @@ std::vector<SurfaceSample> samplesAlong(const Mesh& mesh, const TriangleLocator&
         }
         return samples;
     }
-    std::vector<std::pair<double, double>> hits; // parameter, elevation
+    struct Hit {
+        double t, x, y, z;
+        bool vertex; // with a vertex's own elevation
+        bool operator<(const Hit& o) const { return t < o.t; }
+    };
+    std::vector<Hit> hits;
     const Point3 start{x1, y1, 0.0}, end{x2, y2, 0.0};
+    // A vertex this close to the line lies on it: survey coordinates put the
+    // points of a straight row a few last places off it, and a row's kink
+    // must not be cut across by a chord of a sliver the clip below misses.
+    const double magnitude = std::max({1.0, std::abs(x1), std::abs(y1), std::abs(x2), std::abs(y2)});
+    const double onLine = 64.0 * std::numeric_limits<double>::epsilon() * magnitude * length;
+    const double dx = x2 - x1, dy = y2 - y1;
     for (std::uint32_t k : locator.alongSegment(x1, y1, x2, y2)) {
         const tin::Triangle& t = mesh.triangles[k];
         const Point3* corner[3] = {&mesh.vertices[t[0]], &mesh.vertices[t[1]], &mesh.vertices[t[2]]};
+        for (const Point3* p : vertices ? corner : std::span<const Point3* const>()) {
+            const double px = p->x - x1, py = p->y - y1;
+            if (std::abs(dx * py - dy * px) > onLine)
+                continue;
+            const double along = (px * dx + py * dy) / (length * length);
+            if (along >= 0.0 && along <= 1.0)
+                hits.push_back({along, x1 + along * dx, y1 + along * dy, p->z, true});
+        }
         // Clip the segment to the left side of each counter-clockwise edge.
         double t0 = 0.0, t1 = 1.0;
         bool misses = false;
@@ -321,15 +340,24 @@ std::vector<SurfaceSample> samplesAlong(const Mesh& mesh, const TriangleLocator&
             continue;
         for (double t : {t0, t1}) {
             const double x = x1 + t * (x2 - x1), y = y1 + t * (y2 - y1);
-            hits.push_back({t, detail::planeElevation(*corner[0], *corner[1], *corner[2], x, y)});
+            hits.push_back({t, x, y, detail::planeElevation(*corner[0], *corner[1], *corner[2], x, y), false});
         }
     }
     std::sort(hits.begin(), hits.end());
     const double merge = 1e-9 / length; // one nanometre along the segment
-    for (const auto& [t, z] : hits) {
-        if (!samples.empty() && t - samples.back().distance / length <= merge)
+    bool lastIsVertex = false;
+    for (const Hit& h : hits) {
+        if (!samples.empty() && h.t - samples.back().distance / length <= merge) {
+            // Where a plane gives the point too, its sample stands: the two
+            // agree within rounding, and the plane's lies on the line.
+            if (!h.vertex && lastIsVertex) {
+                samples.back() = {h.t * length, h.x, h.y, h.z};
+                lastIsVertex = false;
+            }
             continue;
-        samples.push_back({t * length, x1 + t * (x2 - x1), y1 + t * (y2 - y1), z});
+        }
+        samples.push_back({h.t * length, h.x, h.y, h.z});
+        lastIsVertex = h.vertex;
     }
     return samples;
 }
@@ -383,14 +411,34 @@ std::optional<std::uint32_t> deepestAt(const Mesh& mesh, const TriangleLocator& 
     return best;
 }
 
-// Cuts the triangles along the boundaries, then keeps those the boundaries
-// show. The outlines enter as constraints through the points where they cross
-// the surface (elevations from the surface), the surface's own edges stay, so
-// every triangle lies on one side of every outline and within the surface.
-// Only the triangles an outline reaches are triangulated again, with their
-// edges held: within each of them that gives what cutting the whole surface
-// would, at a fraction of the cost.
-Mesh clippedByBoundaries(Mesh mesh, const std::vector<SurfaceBoundary>& boundaries)
+// The height at (x, y) along the nearest of the lines' segments.
+double heightOnLines(std::span<const Polyline> lines, double x, double y)
+{
+    double best = std::numeric_limits<double>::infinity(), z = 0.0;
+    for (const Polyline& line : lines)
+        for (std::size_t i = 1; i < line.size(); ++i) {
+            const Point3 &a = line[i - 1], &b = line[i];
+            const double dx = b.x - a.x, dy = b.y - a.y, length2 = dx * dx + dy * dy;
+            const double t = length2 > 0.0 ? std::clamp(((x - a.x) * dx + (y - a.y) * dy) / length2, 0.0, 1.0) : 0.0;
+            const double d = std::hypot(a.x + t * dx - x, a.y + t * dy - y);
+            if (d < best) {
+                best = d;
+                z = a.z + t * (b.z - a.z);
+            }
+        }
+    return z;
+}
+
+// Cuts the triangles along the lines, then keeps those keep(x, y) takes at
+// their centroids. The lines enter as constraints through the points where
+// they cross the surface, with the surface's elevations there or, with
+// lineHeights, the line's own; the surface's own edges stay, so no triangle
+// edge crosses a line and every triangle lies within the surface. Only the
+// triangles a line reaches are triangulated again, with their edges held:
+// within each of them that gives what cutting the whole surface would, at a
+// fraction of the cost.
+template <class Keep>
+Mesh cutAlong(Mesh mesh, const std::vector<Polyline>& lines, bool lineHeights, Keep keep)
 {
     // Every triangle is visited: in plan order that costs a fraction. The
     // vertices go back to their order at the end, the order of the result
@@ -405,19 +453,28 @@ Mesh clippedByBoundaries(Mesh mesh, const std::vector<SurfaceBoundary>& boundari
 
     std::vector<Polyline> constraints;
     std::vector<char> reached(mesh.triangles.size(), 0);
-    for (const SurfaceBoundary& b : boundaries) {
-        const std::size_t n = b.outline.size();
-        if (n < 3)
-            continue;
-        for (std::size_t i = 0; i < n; ++i) {
-            const Point3 &p = b.outline[i], &q = b.outline[(i + 1) % n];
-            const std::vector<SurfaceSample> samples = samplesAlong(mesh, locator, p.x, p.y, q.x, q.y);
+    for (const Polyline& line : lines) {
+        for (std::size_t i = 1; i < line.size(); ++i) {
+            const Point3 &p = line[i - 1], &q = line[i];
+            // The pieces of an outline run between the plane's points only,
+            // as outlines always have.
+            const std::vector<SurfaceSample> samples =
+                samplesAlong(mesh, locator, p.x, p.y, q.x, q.y, lineHeights);
+            bool onSurface = false;
             for (std::size_t k = 1; k < samples.size(); ++k) {
                 const SurfaceSample &a = samples[k - 1], &c = samples[k];
                 if (!locator.locate(mesh, (a.x + c.x) / 2.0, (a.y + c.y) / 2.0))
                     continue;
                 const Point3 from{a.x, a.y, a.z}, to{c.x, c.y, c.z};
-                constraints.push_back({from, to});
+                // A line with heights of its own enters whole: the cut then
+                // splits the surface's edges exactly where it crosses them,
+                // also on the border, where a crossing point computed here
+                // would lie a rounding off the edge and leave a sliver.
+                if (!lineHeights)
+                    constraints.push_back({from, to});
+                else if (!onSurface)
+                    constraints.push_back({p, q});
+                onSurface = true;
                 for (std::uint32_t t : locator.alongSegment(a.x, a.y, c.x, c.y))
                     if (!reached[t] && mayTouch(mesh, mesh.triangles[t], from, to, slack))
                         reached[t] = 1;
@@ -447,33 +504,42 @@ Mesh clippedByBoundaries(Mesh mesh, const std::vector<SurfaceBoundary>& boundari
                 edges.push_back(std::minmax(mesh.triangles[t][k], mesh.triangles[t][(k + 1) % 3]));
     std::sort(edges.begin(), edges.end());
     edges.erase(std::unique(edges.begin(), edges.end()), edges.end());
+    const std::size_t lineCount = constraints.size();
     for (const auto& [a, b] : edges)
         constraints.push_back({mesh.vertices[a], mesh.vertices[b]});
     const Mesh cut = region.empty() ? Mesh{} : tin::triangulate(region, constraints);
 
-    // Vertices the cut made follow the surface's own.
-    std::vector<std::uint32_t> index(cut.vertices.size());
-    for (std::size_t i = 0; i < cut.vertices.size(); ++i) {
-        const auto at = regionAt.find({cut.vertices[i].x, cut.vertices[i].y});
-        if (at != regionAt.end()) {
-            index[i] = at->second;
-        } else {
-            index[i] = static_cast<std::uint32_t>(mesh.vertices.size());
-            mesh.vertices.push_back(cut.vertices[i]);
+    // Vertices the cut made follow the surface's own; those of a line with
+    // heights of its own come only where the surface keeps them (a line may
+    // run on beyond it) and take its heights.
+    constexpr std::uint32_t unused = std::numeric_limits<std::uint32_t>::max();
+    std::vector<std::uint32_t> index(cut.vertices.size(), unused);
+    const auto indexOf = [&](std::uint32_t i) {
+        if (index[i] == unused) {
+            const auto at = regionAt.find({cut.vertices[i].x, cut.vertices[i].y});
+            if (at != regionAt.end()) {
+                index[i] = at->second;
+            } else {
+                index[i] = static_cast<std::uint32_t>(mesh.vertices.size());
+                Point3 v = cut.vertices[i];
+                if (lineHeights)
+                    v.z = heightOnLines(std::span(constraints).first(lineCount), v.x, v.y);
+                mesh.vertices.push_back(v);
+            }
         }
-    }
+        return index[i];
+    };
+    if (!lineHeights)
+        for (std::uint32_t i = 0; i < cut.vertices.size(); ++i)
+            indexOf(i);
 
-    std::vector<OutlineIndex> outlines;
-    outlines.reserve(boundaries.size());
-    for (const SurfaceBoundary& b : boundaries)
-        outlines.emplace_back(b.outline);
     std::vector<tin::Triangle> kept;
     kept.reserve(mesh.triangles.size());
     for (std::size_t i = 0; i < mesh.triangles.size(); ++i) {
         if (reached[i])
             continue;
         const Point3 c = centroid(mesh, mesh.triangles[i]);
-        if (visible(boundaries, outlines, c.x, c.y))
+        if (keep(c.x, c.y))
             kept.push_back(mesh.triangles[i]);
     }
     // The cut covers the hull of the reached triangles: only its pieces
@@ -481,12 +547,31 @@ Mesh clippedByBoundaries(Mesh mesh, const std::vector<SurfaceBoundary>& boundari
     for (const tin::Triangle& t : cut.triangles) {
         const Point3 c = centroid(cut, t);
         const auto within = deepestAt(mesh, locator, c.x, c.y);
-        if (within && reached[*within] && visible(boundaries, outlines, c.x, c.y))
-            kept.push_back({index[t[0]], index[t[1]], index[t[2]]});
+        if (within && reached[*within] && keep(c.x, c.y))
+            kept.push_back({indexOf(t[0]), indexOf(t[1]), indexOf(t[2])});
     }
     mesh.triangles = std::move(kept);
     restoreOrder(mesh, moved);
     return mesh;
+}
+
+// Cuts the triangles along the boundaries' outlines (elevations from the
+// surface), then keeps those the boundaries show: every triangle lies on one
+// side of every outline.
+Mesh clippedByBoundaries(Mesh mesh, const std::vector<SurfaceBoundary>& boundaries)
+{
+    std::vector<Polyline> outlines;
+    std::vector<OutlineIndex> indexes;
+    indexes.reserve(boundaries.size());
+    for (const SurfaceBoundary& b : boundaries) {
+        indexes.emplace_back(b.outline);
+        if (b.outline.size() < 3)
+            continue;
+        outlines.push_back(b.outline);
+        outlines.back().push_back(b.outline.front());
+    }
+    return cutAlong(std::move(mesh), outlines, false,
+                    [&](double x, double y) { return visible(boundaries, indexes, x, y); });
 }
 
 } // namespace
@@ -588,9 +673,11 @@ const TinSurface::Built& TinSurface::built() const
     if (faces_.empty()) {
         mesh = tin::triangulate(*source, breaklines_);
     } else {
-        // Given faces are the surface as its source states it (areas included);
-        // breaklines stay in the definition but do not cut them again.
+        // Given faces are the surface as its source states it; breaklines
+        // split those they cross, as they would a triangulation of points.
         mesh = Mesh{*source, usableFaces(*source, *sourceFaces)};
+        if (!breaklines_.empty())
+            mesh = cutAlong(std::move(mesh), breaklines_, true, [](double, double) { return true; });
     }
 
     if (!boundaries_.empty())

@@ -3,6 +3,7 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <chrono>
 #include <cerrno>
 #include <cstdlib>
 #include <cstring>
@@ -219,6 +220,30 @@ DWORD GetFileAttributesW(LPCWSTR path) {
 }
 
 DWORD GetFileAttributesA(LPCSTR path) { return GetFileAttributesW(FromAnsi(path).c_str()); }
+
+BOOL GetFileAttributesExW(LPCWSTR path, GET_FILEEX_INFO_LEVELS level, void* information) {
+  if (!path || level != GetFileExInfoStandard || !information) return Fail(ERROR_INVALID_PARAMETER);
+  std::error_code ec;
+  const fs::path p = Native(path);
+  const DWORD a = AttributesOf(p, ec);
+  if (a == INVALID_FILE_ATTRIBUTES) return Fail(ERROR_FILE_NOT_FOUND);
+  auto* data = static_cast<WIN32_FILE_ATTRIBUTE_DATA*>(information);
+  std::memset(data, 0, sizeof *data);
+  data->dwFileAttributes = a;
+  const std::uintmax_t size = fs::is_regular_file(p, ec) ? fs::file_size(p, ec) : 0;
+  data->nFileSizeLow = static_cast<DWORD>(size & 0xFFFFFFFFu);
+  data->nFileSizeHigh = static_cast<DWORD>(size >> 32);
+  const auto written = fs::last_write_time(p, ec);
+  if (!ec) {
+    using Ticks = std::chrono::duration<long long, std::ratio<1, 10000000>>;
+    const auto since1970 = std::chrono::floor<Ticks>(std::chrono::file_clock::to_sys(written)).time_since_epoch();
+    const unsigned long long ticks =
+        static_cast<unsigned long long>(since1970.count()) + 116444736000000000ull;
+    data->ftLastWriteTime.dwLowDateTime = static_cast<DWORD>(ticks & 0xFFFFFFFFu);
+    data->ftLastWriteTime.dwHighDateTime = static_cast<DWORD>(ticks >> 32);
+  }
+  return TRUE;
+}
 
 BOOL CreateDirectoryW(LPCWSTR path, LPSECURITY_ATTRIBUTES) {
   std::error_code ec;

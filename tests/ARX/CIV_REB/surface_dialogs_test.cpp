@@ -168,6 +168,35 @@ TEST_F(SurfaceDialogs, ImportFlagsFollowTheFilesAndDrawPoints)
     }
 }
 
+// The list follows every character typed into a path, but a file is read
+// again only when it changed: the points below are swapped for others of the
+// same size and time, which the list does not see until the time moves on.
+TEST_F(SurfaceDialogs, ImportReadsAFileAgainOnlyWhenItChanged)
+{
+    reb045Dlg dialog(&groups_, L"", &surfaces_, styles_, L"", styles_, L"", styles_, L"",
+                     layers_, L"0", L"0", L"0", nullptr);
+    auto listed = [&] { return static_cast<CListBox*>(dialog.GetDlgItem(224))->GetCount(); };
+    // Point 1 renamed 7: no triangle finds its first corner.
+    const std::string renamed = "45      7    1000000   2000000     10000\r\n"
+                                "45      2    1010000   2000000     11000\r\n"
+                                "45      3    1000000   2010000     12000\r\n";
+    const std::wstring path = W(triangles_);
+    Run(dialog, [&](DialogUser& user) {
+        user.Set(201, W(points_));
+        user.Set(213, path.substr(0, 1));
+        const auto written = std::filesystem::last_write_time(points_);
+        WriteFile(points_, renamed);
+        std::filesystem::last_write_time(points_, written);
+        for (std::size_t n = 2; n <= path.size(); ++n)
+            user.Set(213, path.substr(0, n));
+        EXPECT_EQ(listed(), 2) << "the points as first read";
+        std::filesystem::last_write_time(points_, written + std::chrono::seconds(2));
+        user.Set(219, W(breaklines_));
+        EXPECT_EQ(listed(), 0) << "the points read again";
+        user.Cancel();
+    });
+}
+
 TEST_F(SurfaceDialogs, PointExportAsksBeforeOverwritingAndHandsTheChoice)
 {
     reb::PointGroupArray none;

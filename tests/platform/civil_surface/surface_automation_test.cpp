@@ -454,13 +454,14 @@ TEST_F(SurfaceAutomation, LandXmlImportYieldsTheSurfaceNamedInTheFile)
     CComBSTR name;
     imported->get_Name(&name);
     EXPECT_STREQ(name, L"Gelände Süd");
-    // Its faces as given; the breakline (x = 5) does not cut them again.
+    // Its two visible faces, split by the breakline (x = 5, z from 1 to 3)
+    // into six; on it the breakline's height.
     CComVariant triangles;
     imported->GetTriangles(&triangles);
-    EXPECT_EQ(doubles(triangles).size(), 2u * 9u);
+    EXPECT_EQ(doubles(triangles).size(), 6u * 9u);
     double z = 0;
     EXPECT_EQ(imported->FindElevationAtXY(5.0, 2.0, &z), S_OK);
-    EXPECT_NEAR(z, 1.7, 1e-9);
+    EXPECT_NEAR(z, 1.4, 1e-9);
     CComPtr<IAeccTinSurface> none;
     EXPECT_EQ(surfaces_->ImportXML(CComBSTR(L"/no/such/file.xml"), &none), E_FAIL);
     long count = 0;

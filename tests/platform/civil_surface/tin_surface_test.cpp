@@ -93,6 +93,56 @@ TEST(TinSurface, SegmentSamplesAtEveryEdgeCrossingInOrder)
     }
 }
 
+// A sample line along the last row of a formation's points: every point of
+// the row is a sample with its own elevation, and between them the section
+// follows the row, not a chord across its kinks. The row's points lie a few
+// last places off the line wherever the row is not parallel to an axis.
+TEST(TinSurface, SegmentAlongARowKeepsEveryVertexOfIt)
+{
+    const double offsets[] = {-7.868, -7.5, -7.005, 0.0, 7.005, 7.5, 7.868};
+    const double heights[] = {101.0, 100.7, 101.0, 101.14, 101.0, 100.7, 101.0};
+    const auto profile = [&](double offset) {
+        for (std::size_t k = 1; k < std::size(offsets); ++k)
+            if (offset <= offsets[k])
+                return heights[k - 1] + (heights[k] - heights[k - 1]) * (offset - offsets[k - 1]) /
+                                            (offsets[k] - offsets[k - 1]);
+        return heights[std::size(heights) - 1];
+    };
+    struct Case { double x0, y0, ux, uy; };
+    const Case cases[] = {
+        {0.0, 0.0, 0.28, 0.96},
+        {10.0, 20.0, 0.6, 0.8},
+        {2500000.0, 5600000.0, 0.6, 0.8},
+        {2534567.891, 5612345.678, 0.28, 0.96},
+        {32512345.678, 5609876.543, 0.28, 0.96},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::to_string(c.x0) + " " + std::to_string(c.ux));
+        // Two rows 10 m apart, offsets across the direction of travel.
+        std::vector<Point3> points;
+        for (int row = 0; row < 2; ++row)
+            for (std::size_t k = 0; k < std::size(offsets); ++k)
+                points.push_back({c.x0 + c.ux * 10.0 * row + c.uy * offsets[k],
+                                  c.y0 + c.uy * 10.0 * row - c.ux * offsets[k], heights[k]});
+        const TinSurface s = surfaceFromPoints(points);
+        const auto at = [&](double offset) {
+            return std::pair{c.x0 + c.ux * 10.0 + c.uy * offset, c.y0 + c.uy * 10.0 - c.ux * offset};
+        };
+        const auto [x1, y1] = at(-9.0);
+        const auto [x2, y2] = at(9.0);
+        const std::vector<SurfaceSample> samples = s.sampleSegment(x1, y1, x2, y2);
+        for (std::size_t k = 0; k < std::size(offsets); ++k)
+            EXPECT_TRUE(std::any_of(samples.begin(), samples.end(),
+                                    [&](const SurfaceSample& q) {
+                                        return std::abs(q.distance - 9.0 - offsets[k]) < 1e-6 &&
+                                               std::abs(q.z - heights[k]) < 1e-9;
+                                    }))
+                << "offset " << offsets[k];
+        for (const SurfaceSample& q : samples)
+            EXPECT_NEAR(q.z, profile(q.distance - 9.0), 1e-6) << "at " << q.distance - 9.0;
+    }
+}
+
 TEST(TinSurface, BoundariesClip)
 {
     const auto square = [](double x0, double y0, double x1, double y1) {
@@ -257,22 +307,70 @@ TEST(TinSurface, CutThroughGivenFacesThatRepeatAPosition)
     EXPECT_FALSE(s.elevationAt(9.5, 5));
 }
 
-TEST(TinSurface, GivenFacesAreKeptAndBreaklinesDoNotCutThem)
+TEST(TinSurface, GivenFacesAreKeptAsGiven)
 {
     // Faces along the long diagonal A–C, which Delaunay would not choose.
     Mesh given{{{0, 0, 1}, {5, -1, 0}, {10, 0, 1}, {5, 1, 0}}, {{0, 1, 2}, {0, 3, 2}}};
-    TinSurface s = TinSurface::fromMesh(given);
+    const TinSurface s = TinSurface::fromMesh(given);
     ASSERT_EQ(s.mesh().triangles.size(), 2u);
     EXPECT_NEAR(*s.elevationAt(5, 0), 1.0, 1e-12); // on A–C
     EXPECT_NEAR(s.statistics().area2d, 10.0, 1e-12);
-
-    // A breakline B–D joins the definition; the faces stay as given.
-    s.addBreakline({{5, -1, 0}, {5, 1, 0}});
-    EXPECT_EQ(s.breaklines().size(), 1u);
-    EXPECT_EQ(s.mesh().triangles.size(), 2u);
-    EXPECT_NEAR(*s.elevationAt(5, 0), 1.0, 1e-12);
-    EXPECT_NEAR(s.statistics().area2d, 10.0, 1e-12);
     EXPECT_FALSE(s.elevationAt(9, 0.5));
+}
+
+// A breakline splits the given faces it crosses: no edge crosses it, and on
+// it the surface has the breakline's heights (at its vertices and where it
+// crosses the faces' edges, and linearly between); the plan area stays.
+TEST(TinSurface, BreaklinesSplitTheGivenFacesTheyCross)
+{
+    // P and Q at the ends, the edge A–B across the middle of P–Q.
+    const Point3 p{3000, 5000, 105}, q{3020, 5000, 105}, a{3010, 5002, 101}, b{3010, 4998, 101};
+    struct Case {
+        const char* what;
+        Polyline breakline;
+    };
+    const Case cases[] = {
+        {"ridge through the faces' own points", {p, q}},
+        // Starts inside a face, bends inside another, leaves the surface.
+        {"ditch", {{3005, 4999.5, 98}, {3012, 5000.5, 97}, {3030, 5000, 95}}},
+    };
+    for (const double shift : {0.0, 2500000.0}) {
+        for (const Case& c : cases) {
+            SCOPED_TRACE(std::string(c.what) + (shift > 0 ? " at survey coordinates" : ""));
+            const auto moved = [&](Point3 v) { return Point3{v.x + shift, v.y + 5600000.0 * (shift > 0), v.z}; };
+            TinSurface s = TinSurface::fromMesh(Mesh{{moved(p), moved(b), moved(a), moved(q)}, {{0, 1, 2}, {1, 3, 2}}});
+            ASSERT_NEAR(*s.elevationAt(moved(p).x + 10, moved(p).y), 101.0, 1e-9);
+            Polyline line;
+            for (const Point3& v : c.breakline)
+                line.push_back(moved(v));
+            s.addBreakline(line);
+            const Mesh& m = s.mesh();
+            EXPECT_NEAR(s.statistics().area2d, 40.0, 1e-6);
+            for (std::size_t i = 1; i < line.size(); ++i) {
+                const Point3 &from = line[i - 1], &to = line[i];
+                // Sides clear of rounding: the crossings made lie on the line
+                // only to the last places of their coordinates.
+                const auto side = [](const Point3& s0, const Point3& s1, const Point3& r) {
+                    const double d = ((s1.x - s0.x) * (r.y - s0.y) - (s1.y - s0.y) * (r.x - s0.x)) /
+                                     std::hypot(s1.x - s0.x, s1.y - s0.y);
+                    return d > 1e-6 ? 1 : d < -1e-6 ? -1 : 0;
+                };
+                for (const tin::Triangle& t : m.triangles)
+                    for (int e = 0; e < 3; ++e) {
+                        const Point3 &u = m.vertices[t[e]], &v = m.vertices[t[(e + 1) % 3]];
+                        const bool crosses = side(u, v, from) * side(u, v, to) < 0 &&
+                                             side(from, to, u) * side(from, to, v) < 0;
+                        EXPECT_FALSE(crosses) << "edge " << u.x << "," << u.y << " – " << v.x << "," << v.y;
+                    }
+                for (int k = 0; k <= 50; ++k) {
+                    const double f = k / 50.0;
+                    const double x = from.x + f * (to.x - from.x), y = from.y + f * (to.y - from.y);
+                    if (const auto z = s.elevationAt(x, y))
+                        EXPECT_NEAR(*z, from.z + f * (to.z - from.z), 1e-6) << "at " << x << "," << y;
+                }
+            }
+        }
+    }
 }
 
 } // namespace

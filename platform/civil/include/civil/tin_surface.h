@@ -59,8 +59,9 @@ public:
     TinSurface& operator=(TinSurface&&) noexcept;
 
     // A surface whose triangles are given (imported faces); they are kept as
-    // they are (turned counter-clockwise, degenerate ones left out); breaklines
-    // added later join the definition without cutting them.
+    // they are (turned counter-clockwise, degenerate ones left out) except
+    // where a breakline crosses them: those are split along it, its vertices
+    // and crossings taking the breakline's elevations.
     static TinSurface fromMesh(Mesh mesh);
 
     // Definition. Every change takes effect at the next read of the triangles.
@@ -82,8 +83,10 @@ public:
     // Elevation by linear interpolation; none off the surface.
     std::optional<double> elevationAt(double x, double y) const;
     // The surface along the segment: its entry and exit points, every point
-    // where it crosses a triangle edge, and the ends when they lie on the
-    // surface, ordered from the first point. Empty when the segment misses.
+    // where it crosses a triangle edge, every vertex it passes through (with
+    // the vertex's own elevation, also where it runs along an edge), and the
+    // ends when they lie on the surface, ordered from the first point. Empty
+    // when the segment misses.
     std::vector<SurfaceSample> sampleSegment(double x1, double y1, double x2, double y2) const;
     SurfaceStatistics statistics() const;
     // Nine doubles per triangle: x, y, z of its three corners.

@@ -1,0 +1,105 @@
+// The point and surface import dialog refreshes its list of horizons on
+// every character typed into a path field. With a DA45 file of n points
+// filled in, typing a 24-character DA58 path: the files as the dialog keeps
+// them (read once while unchanged) beside reading the points on every
+// refresh. Sizes 20,000 and 200,000 side by side show the growth.
+
+#include <filesystem>
+#include <string>
+
+#include <unistd.h>
+
+#include "civil_session.h"
+#include "reb/surface_records.h"
+#include "surface_file_reads.h"
+
+#include <benchmark/benchmark.h>
+
+namespace {
+
+class Files {
+public:
+    explicit Files(int points)
+    {
+        folder_ = std::filesystem::temp_directory_path() /
+                  ("bench_civ_reb_dialog_" + std::to_string(::getpid()) + "_" + std::to_string(points));
+        std::filesystem::create_directories(folder_);
+        da45 = (folder_ / "points.d45").wstring();
+        da58 = (folder_ / "triangles_of_the_site.d58").wstring();
+        reb::RebSurfaceData data;
+        bench_civ_reb::AddGridPoints(data.points, points);
+        auto* t = new reb::ttriangle;
+        t->code = L"A";
+        t->point1 = 0;
+        t->point2 = 1;
+        t->point3 = 1000;
+        data.triangles.Add(t);
+        reb::WriteDA45(da45.c_str(), &data.points, 0);
+        reb::WriteDA58(da58.c_str(), &data, 0);
+        reb::DeleteRecords(data.points);
+        reb::DeleteRecords(data.triangles);
+    }
+    ~Files()
+    {
+        std::error_code ignored;
+        std::filesystem::remove_all(folder_, ignored);
+    }
+    std::wstring da45, da58;
+
+private:
+    std::filesystem::path folder_;
+};
+
+const Files& FilesOf(int points)
+{
+    static Files small(20'000);
+    static Files large(200'000);
+    return points == 20'000 ? small : large;
+}
+
+// The last 24 characters typed one by one.
+template <class Refresh>
+void TypeThePath(const Files& files, Refresh refresh)
+{
+    const std::wstring& path = files.da58;
+    for (std::size_t n = path.size() - 24; n <= path.size(); ++n)
+        refresh(CString(path.substr(0, n).c_str()));
+}
+
+void BM_DialogRefreshesWhileTypingKept(benchmark::State& state)
+{
+    const Files& files = FilesOf(static_cast<int>(state.range(0)));
+    for (auto _ : state) {
+        civreb::SurfaceFileReads reads;
+        TypeThePath(files, [&](const CString& da58) {
+            if (reads.Points(CString(files.da45.c_str())) >= 1)
+                reads.Triangles(da58);
+        });
+        if (reads.Data().triangles.GetSize() != 1)
+            state.SkipWithError("the triangle was not read");
+    }
+}
+
+// The same refreshes reading the points every time, as before.
+void BM_DialogRefreshesWhileTypingRereading(benchmark::State& state)
+{
+    const Files& files = FilesOf(static_cast<int>(state.range(0)));
+    for (auto _ : state) {
+        TypeThePath(files, [&](const CString& da58) {
+            reb::RebSurfaceData data;
+            if (reb::ReadDA45(files.da45.c_str(), data.points) >= 1)
+                reb::ReadDA58(da58, data, reb::kQuietReferences);
+            reb::DeleteRecords(data.points);
+            reb::DeleteRecords(data.triangles);
+        });
+    }
+}
+
+BENCHMARK(BM_DialogRefreshesWhileTypingKept)->Arg(20'000)->Arg(200'000)->Unit(benchmark::kMillisecond)->Iterations(2);
+BENCHMARK(BM_DialogRefreshesWhileTypingRereading)
+    ->Arg(20'000)
+    ->Arg(200'000)
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(1);
+
+}  // namespace
