@@ -78,10 +78,11 @@ BENCHMARK(BM_PickByHandles)->Arg(30'000)->Arg(300'000)->Unit(benchmark::kMillise
 void BM_ListTranscript(benchmark::State& state) {
   const int n = static_cast<int>(state.range(0));
   drawingWithLines(n);
-  if (state.range(1)) streamTranscript();
+  streamTranscript();
   size_t held = 0;
   for (auto _ : state) {
-    host::clearTranscript();
+    host::keepTranscript(false);  // gives back what the last round kept
+    host::keepTranscript(state.range(1) == 0);
     const size_t before = heapInUse();
     if (!host::runScript({L"LIST"}).ok) state.SkipWithError("LIST failed");
     held = heapInUse() - before;

@@ -167,7 +167,8 @@ struct ScriptOptions {
   // For exploring a dialog by hand: a dialog block that does not fit its
   // dialog, and a dialog, message box, file or colour dialog that no block
   // answers, are only reported on standard error (the dialog ends with
-  // Cancel) and the script goes on. Otherwise the script ends there.
+  // Cancel; a block line that fails ends its block) and the script goes on.
+  // Otherwise the script ends there.
   bool lenientDialogs = false;
 };
 // Runs a vantor script: one input a line; in command context the first word
