@@ -38,6 +38,7 @@
 #include "transcript_output.h"
 #include "win/codepage.h"
 #include "win/paths.h"
+#include "win/shown_text.h"
 
 namespace fs = std::filesystem;
 namespace host = vantor::host;
@@ -46,7 +47,7 @@ using vantor::host_program::Options;
 namespace {
 
 int fail(const std::wstring& message) {
-  std::cerr << "vantor: " << vantor::win::WideToUtf8(message) << "\n";
+  std::cerr << "vantor: " << vantor::win::DisplayUtf8(message) << "\n";
   try {
     host::resetSession();
   } catch (...) {  // the message is out; the exit status stays 1
@@ -118,8 +119,10 @@ int run(const Options& o) {
   const bool sharedTerminal = progressShown && isatty(vantor::host_program::transcriptFd());
   vantor::host_program::ProgressLine progress(std::cerr);
   if (progressShown) host::setProgressEcho([progress](std::wstring_view e) mutable { progress.event(e); });
+  // Streamed as it comes and kept nowhere: a long run holds none of it.
+  host::keepTranscript(false);
   host::setTranscriptEcho([progress, sharedTerminal](std::wstring_view text) mutable {
-    const std::string bytes = vantor::win::WideToUtf8(text);
+    const std::string bytes = vantor::win::DisplayUtf8(text);
     if (sharedTerminal) progress.clear();
     vantor::host_program::writeTranscript(bytes);
     if (sharedTerminal) progress.transcriptWrote(bytes);
@@ -138,7 +141,7 @@ int run(const Options& o) {
   host::setSupportMissEcho([missed = std::vector<fs::path>()](const fs::path& name) mutable {
     if (std::find(missed.begin(), missed.end(), name) != missed.end()) return;
     missed.push_back(name);
-    std::cerr << "vantor: " << name.string()
+    std::cerr << "vantor: " << vantor::win::DisplayUtf8(wide(name))
               << " was not found on the support path (the drawing's folder, the --support folders, the module "
                  "folder); --support DIR adds a folder\n";
   });
@@ -176,7 +179,7 @@ int runInSession(const Options& o) {
     host::newDrawing();
   }
   if (o.listCommands) {
-    vantor::host_program::writeTranscript(vantor::win::WideToUtf8(host::commandListing()));
+    vantor::host_program::writeTranscript(vantor::win::DisplayUtf8(host::commandListing()));
     host::resetSession();
     return 0;
   }
@@ -188,7 +191,7 @@ int runInSession(const Options& o) {
     bytes.assign(std::istreambuf_iterator<char>(std::cin), {});
   }
   const std::wstring where = o.script.empty() || o.script == "-" ? L"<stdin>" : wide(o.script);
-  vantor::host_program::setInterruptedScript(vantor::win::WideToUtf8(where));
+  vantor::host_program::setInterruptedScript(vantor::win::DisplayUtf8(where));
   host::ScriptOptions options;
   options.lenientDialogs = o.lenient;
   const host::ScriptResult r = host::runScript(vantor::host_program::scriptLines(bytes), options);

@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "win/codepage.h"
+#include "win/shown_text.h"
 
 namespace vantor::host_program {
 
@@ -51,7 +52,7 @@ void ProgressLine::event(std::wstring_view event) {
     size_t pos = minAt;
     m.min = numberAt(event, pos);
     m.max = numberAt(event, pos);
-    m.label = vantor::win::WideToUtf8(event.substr(6, minAt > 6 ? minAt - 6 : 0));
+    m.label = vantor::win::DisplayUtf8(event.substr(6, minAt > 6 ? minAt - 6 : 0));
     draw(m.label);
   } else if (event.starts_with(L"pos ")) {
     size_t pos = 3;

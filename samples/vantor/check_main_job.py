@@ -203,6 +203,20 @@ def check_followed(first, second):
     check(sorted(marks[first]) != sorted(marks[second]), "the kerb return did not follow the axis")
 
 
+def check_transcript(raw, script):
+    """The transcript is UTF-8 throughout, and every message box the script
+    answers stands in it whole with the answer it got."""
+    try:
+        text = raw.decode("utf-8")
+    except UnicodeDecodeError as e:
+        check(False, "the transcript is no UTF-8: %s" % e)
+        return
+    answers = [a.lower() for a in re.findall(r"^\s*\[message\s+(\w+)\s*\]", script, re.M | re.I)]
+    boxes = re.findall(r'^Message box "[^"]*": .*? \[[A-Za-z/]+\]: (\w+)$', text, re.M | re.S)
+    check([b.lower() for b in boxes] == answers,
+          "message boxes in the transcript answered %s, the script answers %s" % (boxes, answers))
+
+
 def main():
     vantor, make_sample, source, build = sys.argv[1:5]
     with tempfile.TemporaryDirectory() as cwd:
@@ -230,6 +244,7 @@ def main():
             return 1
         # A pick that misses its object (handles moved) leaves a dialog open.
         check("unanswered" not in stderr, "a dialog was left unanswered:\n" + stderr)
+        check_transcript(run.stdout, read(os.path.join(source, "samples", "vantor", "sample.scr")))
         samples = os.path.join(cwd, out)
 
         # Cut of the formation below the terrain: about 19 m wide and 1.1 to

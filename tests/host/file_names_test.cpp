@@ -49,4 +49,16 @@ TEST(FileNames, SavedUnderTheBytesGiven) {
   }
 }
 
+// The transcript names a Latin-1 file as the host shows it: valid UTF-8.
+TEST(FileNames, ShownInTheTranscriptAsWindows1252) {
+  const fs::path folder = outputDir() / "names-shown";
+  fs::remove_all(folder);
+  fs::create_directories(folder);
+  const fs::path target = folder / "H\xF6he.dxf";
+  const Outcome r = runVantorCommand("--save '" + target.string() + "' /dev/null");
+  EXPECT_EQ(r.status, 0) << r.out;
+  EXPECT_TRUE(has(r.out, "/H\xC3\xB6he.dxf\n")) << r.out;
+  EXPECT_FALSE(has(r.out, "\xF6")) << "no byte that is no UTF-8";
+}
+
 }  // namespace

@@ -103,8 +103,8 @@ TEST_F(SurfaceDialogs, ImportListsCodesOnceAndChecksInOrder)
         user.Set(213, W(triangles_));
         EXPECT_FALSE(user.Enabled(235)) << "a separate path shuts the combined row";
         EXPECT_EQ(codes(), (std::vector<std::pair<std::wstring, bool>>{{L"A", true}, {L"B", true}}));
-        user.Select(224, L"A");
-        user.Select(224, L"B");
+        user.CheckRow(224, 0, false);
+        user.CheckRow(224, 1, false);
         user.Ok();  // 150
         user.Select(224, L"A");
         user.Check(222, true);

@@ -54,3 +54,48 @@ TEST(AcedAlert, IsRecordedAndPrinted) {
   EXPECT_EQ(host::alerts()[0], L"Careful");
   EXPECT_NE(host::transcript().find(L"Careful"), std::wstring::npos);
 }
+
+// One prompt, one answer, one line: the Enter that gave an answer ends its
+// line, whether or not what follows starts with one.
+TEST(CommandLine, AnAnswerEndsItsLine) {
+  struct Case {
+    const char* name;
+    std::vector<const wchar_t*> prompts;
+    std::vector<std::wstring> answers;
+    std::wstring expected;
+  };
+  const std::vector<Case> cases = {
+      {"prompts without a leading line break", {L"Tropfeninsel wählen: ", L"Linken Rand wählen: "},
+       {L"#29 0,-20", L"#2A"}, L"Tropfeninsel wählen: #29 0,-20\nLinken Rand wählen: #2A"},
+      {"prompts with one", {L"\nFirst: ", L"\nSecond: "}, {L"1", L"2"}, L"\nFirst: 1\nSecond: 2"},
+      {"an empty answer", {L"\nName <A>: ", L"Next: "}, {L""}, L"\nName <A>: \nNext: *Cancel*\n"},
+  };
+  for (const auto& c : cases) {
+    host::clearTranscript();
+    host::setInput(c.answers);
+    for (const wchar_t* prompt : c.prompts) {
+      ACHAR text[64];
+      acedGetString(1, prompt, text, 64);
+    }
+    EXPECT_EQ(host::transcript(), c.expected) << c.name;
+  }
+  host::clearTranscript();
+  host::setInput({L"12.5"});
+  double value = 0;
+  acedGetReal(L"Length: ", &value);
+  acutPrintf(L"Done.");
+  EXPECT_EQ(host::transcript(), L"Length: 12.5\nDone.") << "a plug-in's own output after an answer";
+}
+
+// A batch run streams the transcript and keeps none of it.
+TEST(CommandLine, TranscriptNotKeptIsStillStreamed) {
+  host::clearTranscript();
+  std::wstring streamed;
+  host::setTranscriptEcho([&](std::wstring_view t) { streamed += t; });
+  host::keepTranscript(false);
+  acutPrintf(L"listed");
+  host::keepTranscript(true);
+  host::setTranscriptEcho({});
+  EXPECT_EQ(streamed, L"listed");
+  EXPECT_EQ(host::transcript(), L"");
+}

@@ -72,7 +72,7 @@ TEST_F(Jig, OnePromptPerDrag) {
   PointJig jig;
   jig.setDispPrompt(L"\nStation: ");
   EXPECT_EQ(jig.drag(), AcEdJig::kNormal);
-  EXPECT_EQ(host::transcript(), L"\nStation: ~1,1~2,23,3");
+  EXPECT_EQ(host::transcript(), L"\nStation: 3,3") << "drag samples are moves of the mouse";
 }
 
 TEST_F(Jig, TwoDimensionalUnlessThreeAreAccepted) {

@@ -1,6 +1,7 @@
 // Answers of the driver: message boxes, file and colour dialogs, and what
 // happens when nothing answers.
 #include "ui_fixture.h"
+#include "win/codepage.h"
 
 using vantor::win::ui::DialogUser;
 
@@ -75,7 +76,122 @@ TEST_F(DriverTest, AnswerThatLeavesTheDialogOpenCancelsIt) {
   CDialog dlg(300);
   EXPECT_EQ(dlg.DoModal(), IDCANCEL);
   ASSERT_EQ(Driver().Problems().size(), 1u);
-  EXPECT_NE(Driver().Problems()[0].find("left open"), std::string::npos);
+  EXPECT_NE(Driver().Problems()[0].find("left open by its answer; cancelled: its last line must close it"),
+            std::string::npos)
+      << Driver().Problems()[0];
+}
+
+// A box that a line of a block opens takes an answer queued before the block.
+TEST_F(DriverTest, BoxOpenedByABlocksLineNamesWhereItsAnswerBelongs) {
+  Driver().QueueDialog(300, [](DialogUser& user) {
+    CFileDialog browse(TRUE);
+    browse.DoModal();
+    user.Cancel();
+  });
+  CDialog dlg(300);
+  dlg.DoModal();
+  ASSERT_EQ(Driver().Problems().size(), 1u);
+  EXPECT_EQ(Driver().Problems()[0],
+            "open file dialog unanswered: a [file] block must stand before the [dialog] block whose line opens it");
+}
+
+// Every box goes to the transcript with its whole text, its buttons and the
+// answer it got.
+TEST_F(DriverTest, MessageBoxesAreWrittenWholeWithTheirAnswers) {
+  std::wstring transcript;
+  Driver().SetListingOutput([&](std::wstring_view t) { transcript += t; });
+  std::vector<std::pair<std::string, int>> problems;
+  Driver().SetProblemSink([&](const std::string& what, int line) { problems.emplace_back(what, line); });
+  const std::wstring text = L"Surface difference is bigger than 0.0, the calculation is not valid";
+  Driver().QueueScript("[message yes]\n\n[message yes]\n");
+  ::MessageBox(nullptr, text.c_str(), L"Prism volumes", MB_YESNO);
+  ::MessageBox(nullptr, text.c_str(), L"Prism volumes", MB_OKCANCEL);
+  ::MessageBox(nullptr, L"Two\nlines", L"Prism volumes", MB_OK);
+  Driver().SetListingOutput({});
+  Driver().SetProblemSink({});
+  EXPECT_EQ(transcript, L"\nMessage box \"Prism volumes\": " + text + L" [Yes/No]: Yes\n"
+                        L"\nMessage box \"Prism volumes\": " + text +
+                            L" [OK/Cancel]: Cancel (the answer Yes is none of its buttons)\n"
+                            L"\nMessage box \"Prism volumes\": Two\nlines [OK]: OK (unanswered)\n");
+  ASSERT_EQ(problems.size(), 2u);
+  EXPECT_EQ(problems[0].first, "message box \"" + vantor::win::WideToUtf8(text) +
+                                   "\": the answer Yes is none of its buttons (OK, Cancel)");
+  EXPECT_EQ(problems[0].second, 3) << "the [message] block's line";
+  EXPECT_EQ(problems[1].first, "message box \"Two lines\" unanswered");
+}
+
+// A dialog with an editable combo box and lists of several choices, the
+// way the import dialogs fill theirs.
+class ChoicesDlg : public CDialog {
+ public:
+  ChoicesDlg() : CDialog(312) {}
+  CListBox extended, multiple;
+  int siteChosen = -2;
+  CString siteText;
+  std::vector<bool> chosen;
+
+ protected:
+  BOOL OnInitDialog() override {
+    CDialog::OnInitDialog();
+    auto* sites = static_cast<CComboBox*>(GetDlgItem(1003));
+    sites->AddString(L"Alt");
+    sites->AddString(L"Nord");
+    sites->SetCurSel(0);
+    extended.Create(WS_CHILD | WS_VISIBLE | LBS_EXTENDEDSEL, CRect(0, 40, 80, 90), this, 1004);
+    extended.AddString(L"0");
+    extended.SetSel(0, TRUE);
+    multiple.Create(WS_CHILD | WS_VISIBLE | LBS_MULTIPLESEL, CRect(90, 40, 170, 90), this, 1005);
+    multiple.AddString(L"A");
+    multiple.AddString(L"B");
+    return TRUE;
+  }
+  void OnOK() override {
+    auto* sites = static_cast<CComboBox*>(GetDlgItem(1003));
+    siteChosen = sites->GetCurSel();
+    sites->GetWindowText(siteText);
+    chosen = {extended.GetSel(0) > 0, multiple.GetSel(0) > 0, multiple.GetSel(1) > 0};
+    CDialog::OnOK();
+  }
+};
+
+// A line that fails leaves what the block meant unknown: the rest of the
+// block is not run and the dialog ends with Cancel, also when nothing stops
+// the script (exploring dialogs by hand).
+TEST_F(DriverTest, ALineThatFailsEndsItsBlockWithCancel) {
+  Driver().QueueScript("[dialog 312]\nselect 1003 Nothing\nset 1003 Neu\nok\n");
+  ChoicesDlg dlg;
+  EXPECT_EQ(dlg.DoModal(), IDCANCEL);
+  EXPECT_EQ(dlg.siteChosen, -2) << "the lines after the failing one did not run";
+  ASSERT_EQ(Driver().Problems().size(), 1u) << "the failing line alone is reported";
+  EXPECT_NE(Driver().Problems()[0].find("select 1003: no entry"), std::string::npos) << Driver().Problems()[0];
+}
+
+TEST_F(DriverTest, ChoicesAreMadeAsOnTheHostsControls) {
+  struct Case {
+    const char* block;
+    int siteChosen;
+    const wchar_t* siteText;
+    std::vector<bool> chosen;  // "0" of the extended list, "A" and "B" of the other
+  };
+  const Case cases[] = {
+      // Typed text is the choice: the list has no entry chosen.
+      {"set 1003 Neu", -1, L"Neu", {true, false, false}},
+      {"set 1003 Neu\nselect 1003 Nord", 1, L"Nord", {true, false, false}},
+      // Select chooses; a chosen entry stays chosen.
+      {"select 1004 0\nselect 1005 A\nselect 1005 B\nselect 1005 A", 0, L"Alt", {true, true, true}},
+      // Check unchooses a row of a list of several choices.
+      {"check 1004 0 0\nselect 1005 #1\ncheck 1005 1 0\ncheck 1005 0 1", 0, L"Alt", {false, true, false}},
+  };
+  for (const Case& c : cases) {
+    Driver().Reset();
+    Driver().QueueScript(std::string("[dialog 312]\n") + c.block + "\nok\n");
+    ChoicesDlg dlg;
+    EXPECT_EQ(dlg.DoModal(), IDOK) << c.block;
+    EXPECT_EQ(dlg.siteChosen, c.siteChosen) << c.block;
+    EXPECT_EQ(dlg.siteText, c.siteText) << c.block;
+    EXPECT_EQ(dlg.chosen, c.chosen) << c.block;
+    EXPECT_TRUE(Driver().AllAnswered()) << c.block << ": " << (Driver().Problems().empty() ? "" : Driver().Problems()[0]);
+  }
 }
 
 TEST_F(DriverTest, ActionsOnMissingHiddenOrDisabledControlsFail) {

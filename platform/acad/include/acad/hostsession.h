@@ -20,8 +20,12 @@ namespace vantor::host {
 
 // ---- Command line
 // Everything acutPrintf (and the host itself) wrote to the command line.
+// An answer echoed after its prompt ends its line, as the Enter that gave it.
 const std::wstring& transcript();
 void clearTranscript();
+// Whether transcript() keeps what is printed (it does unless told not to);
+// the vantor program only streams it, so a long run holds none of it.
+void keepTranscript(bool keep);
 // Also hands each printed piece to sink (the vantor program streams it);
 // an empty function stops that.
 void setTranscriptEcho(std::function<void(std::wstring_view)> sink);
@@ -116,7 +120,15 @@ void clearInputErrors();
 // Undoes the latest count command steps of the current drawing; returns how
 // many there were.
 int undo(int count = 1);
+// Forgets every step; undo keeps every step again.
 void clearUndo();
+// What undo keeps, as the host's UNDO Control sets it: every command's step
+// (kAll, at most the latest steps of each drawing when steps > 0), nothing
+// (kNone: the steps kept so far go too), or the latest step (kOne).
+enum class UndoControl { kAll, kNone, kOne };
+void setUndoControl(UndoControl control, int steps = 0);
+UndoControl undoControl();
+int undoStepLimit();
 
 // ---- LISP
 struct LispResult {
@@ -155,7 +167,8 @@ struct ScriptOptions {
   // For exploring a dialog by hand: a dialog block that does not fit its
   // dialog, and a dialog, message box, file or colour dialog that no block
   // answers, are only reported on standard error (the dialog ends with
-  // Cancel) and the script goes on. Otherwise the script ends there.
+  // Cancel; a block line that fails ends its block) and the script goes on.
+  // Otherwise the script ends there.
   bool lenientDialogs = false;
 };
 // Runs a vantor script: one input a line; in command context the first word

@@ -68,7 +68,8 @@ Answer promptForAnswer(const wchar_t* prompt) {
     return {Answer::kCancel, {}};
   }
   const std::wstring text(trim(*line));
-  printToCommandLine(text);
+  // A jig's drag sample is a move of the mouse: the command line shows nothing of it.
+  if (!text.starts_with(L'~')) echoAnswer(text);
   if (equalNoCase(text, L"*cancel*")) {
     printToCommandLine(L"\n*Cancel*\n");
     return {Answer::kCancel, {}};

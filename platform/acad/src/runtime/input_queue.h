@@ -25,6 +25,8 @@ struct Answer {
 };
 // Prints the prompt, takes the next line and echoes it.
 Answer promptForAnswer(const wchar_t* prompt);
+// Prints the answer after its prompt; the next output starts a new line.
+void echoAnswer(std::wstring_view answer);
 // Records an answer that does not fit and prints why.
 void rejectAnswer(const std::wstring& answer, const std::wstring& why);
 

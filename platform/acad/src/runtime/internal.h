@@ -53,6 +53,9 @@ void clearPickfirst();
 // Each command is one undo step: the changes between these two calls.
 void beginUndoStep(const std::wstring& commandName);
 void endUndoStep();
+// The UNDO command of scripts: args is the rest of its line; nextLine gives
+// the next script line where an option stands there.
+void undoCommand(const std::wstring& args, const std::function<std::wstring()>& nextLine, std::wstring& error);
 // Global names of the commands running now, outermost first, joined by "'"
 // (the system variable CMDNAMES); empty when none runs.
 std::wstring runningCommandNames();

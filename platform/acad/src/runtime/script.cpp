@@ -112,9 +112,20 @@ void setVarCommand(const std::wstring& args, std::wstring& error) {
     }
   }
   if (rc != RTNORM) error = L"SETVAR: cannot set " + var + L" to " + value;
+  if (rc != RTNORM && detail::upper(var) == L"UNDOCTL") error += L": it is read-only; UNDO Control sets it";
 }
 
 const wchar_t* const kHostCommands = L"ARXLOAD ARXUNLOAD COMMANDS LIST SAVE SAVEAS SETVAR UNDO";
+
+// The host's commands that scripts run themselves (not registered ones).
+bool isScriptCommand(const std::wstring& upperName) {
+  const std::wstring_view all = kHostCommands;
+  for (size_t at = all.find(upperName); at != all.npos; at = all.find(upperName, at + 1)) {
+    const size_t end = at + upperName.size();
+    if ((at == 0 || all[at - 1] == L' ') && (end == all.size() || all[end] == L' ')) return true;
+  }
+  return false;
+}
 
 std::wstring commandName(const CommandInfo& c) {
   return c.localName == c.globalName ? c.localName : c.localName + L" (_" + c.globalName + L")";
@@ -259,7 +270,9 @@ class Runner {
     const std::wstring word = text.substr(0, blank);
     const std::wstring rest = blank == text.npos ? L"" : std::wstring(detail::trim(text.substr(blank)));
     const std::wstring name = detail::upper(word);
-    printToCommandLine(L"\nCommand: " + text);
+    // A registered command's first answer on its line shows at its prompt, once.
+    printToCommandLine(L"\nCommand: ");
+    detail::echoAnswer(isScriptCommand(name) ? text : word);
     AcApDocument* doc = acDocManager->curDocument();
     if (name == L"ARXLOAD") {
       const std::wstring module = argument(rest);
@@ -269,9 +282,7 @@ class Runner {
       const std::wstring module = argument(rest);
       if (!acrxDynamicLinker->unloadModule(module.c_str())) error = L"module " + module + L" does not unload";
     } else if (name == L"UNDO") {
-      const auto n = rest.empty() ? std::optional<long long>(1) : detail::parseInteger(rest);
-      if (!n || *n < 1) error = L"UNDO takes a positive number: " + rest;
-      else undo(static_cast<int>(*n));
+      detail::undoCommand(rest, [this] { return argument(L""); }, error);
     } else if (name == L"SAVE" || name == L"SAVEAS") {
       const std::wstring file = name == L"SAVEAS" ? argument(rest) : rest;
       if (name == L"SAVEAS" && file.empty()) error = L"SAVEAS needs a file name";

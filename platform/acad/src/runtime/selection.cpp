@@ -237,6 +237,8 @@ int pickEntities(const ACHAR* prompt, Ids& out) {
   if (a.kind == Answer::kEnter) return RTNORM;
   size_t pos = 0;
   const std::wstring& text = a.text;
+  // Scripts pick hundreds of thousands of handles at once: duplicates are found by hash.
+  std::unordered_set<AcDbObjectId> picked(out.begin(), out.end());
   while (pos < text.size()) {
     const size_t end = std::min(text.find_first_of(L" \t", pos), text.size());
     const std::wstring_view word = std::wstring_view(text).substr(pos, end - pos);
@@ -247,7 +249,7 @@ int pickEntities(const ACHAR* prompt, Ids& out) {
       return RTCAN;
     }
     const AcDbObjectId id = entityOfHandle(word.substr(1));
-    if (!id.isNull() && std::find(out.begin(), out.end(), id) == out.end()) out.push_back(id);
+    if (!id.isNull() && picked.insert(id).second) out.push_back(id);
   }
   return RTNORM;
 }

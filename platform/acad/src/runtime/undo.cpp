@@ -5,6 +5,8 @@
 // the step erased and erases what it appended; the objects' closes send the
 // usual notifications (an undone erase notifies erased(obj, false)).
 
+#include <algorithm>
+#include <deque>
 #include <map>
 #include <memory>
 #include <string>
@@ -36,10 +38,12 @@ struct Step {
 };
 
 struct UndoState {
-  std::vector<Step> steps;
-  Step* open = nullptr;  // the step of the running command
+  std::deque<Step> steps;  // oldest first; the oldest go first when a limit is set
+  Step* open = nullptr;    // the step of the running command
   int depth = 0;
   bool undoing = false;
+  UndoControl control = UndoControl::kAll;
+  int limit = 0;  // steps kept per drawing; 0: no limit
 };
 
 UndoState& undoState() {
@@ -81,6 +85,24 @@ Recorder& recorder() {
   return r;
 }
 
+// The oldest steps of the drawing beyond what undo may keep go.
+void trim(AcDbDatabase* db) {
+  auto& u = undoState();
+  const size_t keep = u.control == UndoControl::kNone ? 0 : u.control == UndoControl::kOne ? 1 : size_t(u.limit);
+  if (u.control == UndoControl::kAll && u.limit == 0) return;
+  size_t held = static_cast<size_t>(std::count_if(u.steps.begin(), u.steps.end(), [&](const Step& s) {
+    return s.database == db;
+  }));
+  for (auto it = u.steps.begin(); held > keep && it != u.steps.end();) {
+    if (it->database == db) {
+      it = u.steps.erase(it);
+      --held;
+    } else {
+      ++it;
+    }
+  }
+}
+
 void restore(Snapshot& s) {
   AcDbObject* obj = nullptr;
   if (acdbOpenAcDbObject(obj, s.id, AcDb::kForWrite, true) != Acad::eOk) return;
@@ -106,6 +128,7 @@ void restore(Snapshot& s) {
 void beginUndoStep(const std::wstring& commandName) {
   auto& u = undoState();
   if (u.depth++ > 0) return;  // a nested command belongs to the outer step
+  if (u.control == UndoControl::kNone) return;  // nothing is recorded
   AcDbDatabase* db = acdbHostApplicationServices()->workingDatabase();
   u.steps.push_back(Step{commandName, db, {}, {}});
   u.open = &u.steps.back();
@@ -114,8 +137,11 @@ void beginUndoStep(const std::wstring& commandName) {
 void endUndoStep() {
   auto& u = undoState();
   if (u.depth == 0 || --u.depth > 0) return;
-  if (u.open && u.open->changes.empty()) u.steps.pop_back();
+  Step* const step = u.open;
   u.open = nullptr;
+  if (!step) return;
+  if (step->changes.empty()) u.steps.pop_back();
+  else trim(step->database);
 }
 
 void watchDatabase(AcDbDatabase* db) {
@@ -152,6 +178,25 @@ int undo(int count) {
   return done;
 }
 
-void clearUndo() { detail::undoState().steps.clear(); }
+void clearUndo() {
+  auto& u = detail::undoState();
+  u.steps.clear();
+  u.control = UndoControl::kAll;
+  u.limit = 0;
+}
+
+void setUndoControl(UndoControl control, int steps) {
+  auto& u = detail::undoState();
+  u.control = control;
+  u.limit = control == UndoControl::kAll ? std::max(steps, 0) : 0;
+  if (u.open) return;  // the running command's step is trimmed when it ends
+  std::vector<AcDbDatabase*> drawings;
+  for (const auto& s : u.steps)
+    if (std::find(drawings.begin(), drawings.end(), s.database) == drawings.end()) drawings.push_back(s.database);
+  for (AcDbDatabase* db : drawings) detail::trim(db);
+}
+
+UndoControl undoControl() { return detail::undoState().control; }
+int undoStepLimit() { return detail::undoState().limit; }
 
 }  // namespace vantor::host

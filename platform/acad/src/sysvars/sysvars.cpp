@@ -3,6 +3,7 @@
 #include "acad/dbdatabase.h"
 #include "acad/resbuf.h"
 #include "acad/gemat3d.h"
+#include "acad/hostsession.h"
 
 #include "../db/internal.h"
 #include "../runtime/internal.h"
@@ -123,6 +124,15 @@ int acedGetVar(const ACHAR* sym, resbuf* result) {
     const std::wstring names = vantor::host::detail::runningCommandNames();
     result->restype = RTSTR;
     result->resval.rstring = acutNewString(names.c_str());
+    return RTNORM;
+  }
+  if (upper(sym) == L"UNDOCTL") {
+    // Read-only, as UNDO Control sets it: 1 undo on, 2 only the latest step.
+    const vantor::host::UndoControl control = vantor::host::undoControl();
+    result->restype = RTSHORT;
+    result->resval.rint = control == vantor::host::UndoControl::kNone ? 0
+                          : control == vantor::host::UndoControl::kOne ? 3
+                                                                       : 1;
     return RTNORM;
   }
   if (const int rc = getViewVar(upper(sym), *d, result)) return rc;

@@ -31,6 +31,16 @@ class ComboBox : public Behaviour {
     w->invalid = true;
   }
 
+  // Typing in the edit field leaves no list entry chosen (GetCurSel answers
+  // CB_ERR), unless the list is dropped down: then the first entry the text
+  // begins is chosen, as the host's combo box does.
+  void Edited(HWND w) {
+    w->invalid = true;
+    cursel = dropped && !w->text.empty() ? FindItem(items, -1, w->text, false) : -1;
+    NotifyParent(w, CBN_EDITUPDATE);
+    if (Live(w)) NotifyParent(w, CBN_EDITCHANGE);
+  }
+
   int Insert(HWND w, int at, const std::wstring& text) {
     if (at < 0 || at > static_cast<int>(items.size())) at = static_cast<int>(items.size());
     items.insert(items.begin() + at, Item{text, 0});
@@ -157,24 +167,14 @@ class ComboBox : public Behaviour {
           }
           return true;
         }
-        if (EditChar(w->text, edit, static_cast<wchar_t>(wParam), 0)) {
-          w->invalid = true;
-          NotifyParent(w, CBN_EDITUPDATE);
-          if (Live(w)) NotifyParent(w, CBN_EDITCHANGE);
-        }
+        if (EditChar(w->text, edit, static_cast<wchar_t>(wParam), 0)) Edited(w);
         return true;
       }
       case WM_KEYDOWN:
-        if (wParam == VK_DELETE && !IsList(w) && EditDelete(w->text, edit)) {
-          NotifyParent(w, CBN_EDITUPDATE);
-          if (Live(w)) NotifyParent(w, CBN_EDITCHANGE);
-        }
+        if (wParam == VK_DELETE && !IsList(w) && EditDelete(w->text, edit)) Edited(w);
         return true;
       case WM_CLEAR:
-        if (!IsList(w) && edit.selStart != edit.selEnd && EditDelete(w->text, edit)) {
-          NotifyParent(w, CBN_EDITUPDATE);
-          if (Live(w)) NotifyParent(w, CBN_EDITCHANGE);
-        }
+        if (!IsList(w) && edit.selStart != edit.selEnd && EditDelete(w->text, edit)) Edited(w);
         return true;
       case EM_SETSEL:
         EditSetSel(w->text, edit, static_cast<int>(static_cast<INT_PTR>(wParam)), static_cast<int>(lParam));

@@ -8,6 +8,7 @@
 #include "controls_impl.h"
 #include "driver_script.h"
 #include "win/codepage.h"
+#include "win/shown_text.h"
 #include "win/ui/controls.h"
 
 namespace vantor::win::ui {
@@ -42,10 +43,41 @@ int CancelAnswer(UINT type) {
   }
 }
 
+// Cut by characters, so that no UTF-8 sequence is broken.
 std::string Quote(const std::wstring& text) {
-  std::string t = WideToUtf8(text);
-  if (t.size() > 60) t = t.substr(0, 57) + "...";
-  return "\"" + t + "\"";
+  if (text.size() > 60) return "\"" + DisplayUtf8(std::wstring_view(text).substr(0, 57)) + "...\"";
+  return "\"" + DisplayUtf8(text) + "\"";
+}
+
+// Dialogs whose block is running now.
+int& Answering() {
+  static int depth = 0;
+  return depth;
+}
+
+// A box opened by a line of a dialog's block was looked for before that block ran.
+std::string OrderHint(const char* block) {
+  if (Answering() == 0) return "";
+  return std::string(": a ") + block + " block must stand before the [dialog] block whose line opens it";
+}
+
+// A message box's text is what the script author must recognise: whole, on one line.
+std::string Whole(const std::wstring& text) {
+  std::wstring t = text;
+  for (wchar_t& c : t)
+    if (c == L'\r' || c == L'\n') c = L' ';
+  return "\"" + DisplayUtf8(t) + "\"";
+}
+
+std::wstring ButtonList(UINT type, const wchar_t* separator) {
+  std::wstring list;
+  for (int b : Buttons(type)) list += (list.empty() ? L"" : separator) + std::wstring(MessageAnswerName(b));
+  return list;
+}
+
+std::wstring AnswerName(int answer) {
+  const wchar_t* name = MessageAnswerName(answer);
+  return name ? name : std::to_wstring(answer);
 }
 
 bool HasEnabledCommand(HMENU menu, UINT command) {
@@ -58,6 +90,14 @@ bool HasEnabledCommand(HMENU menu, UINT command) {
     if (!(i.flags & MF_SEPARATOR) && i.id == command && !(i.flags & (MF_GRAYED | MF_DISABLED))) return true;
   }
   return false;
+}
+
+// Select chooses: in a list of several choices, where a click on a chosen
+// entry unchooses it, a chosen entry is left as it is.
+bool SelectListBoxEntry(HWND h, int index) {
+  const bool several = (h->style & (LBS_MULTIPLESEL | LBS_EXTENDEDSEL)) != 0;
+  if (several && detail::Send(h, LB_GETSEL, static_cast<WPARAM>(index)) > 0) return true;
+  return detail::UserSelectListBoxItem(h, index, false);
 }
 
 POINT CentreOnScreen(HWND h) {
@@ -213,6 +253,8 @@ void DialogDriver::RunModal(CWnd& window, const std::vector<int>& templateIds, c
     dialogs_[index].answered = true;
     DialogUser user(window, record.templateId, modal.ended);
     const size_t before = problems_.size();
+    bool failed = false;
+    ++Answering();
     try {
       if (answer->script) answer->script(user);
       for (const ScriptCommand& c : answer->commands) {
@@ -222,15 +264,25 @@ void DialogDriver::RunModal(CWnd& window, const std::vector<int>& templateIds, c
           Problem(name + ": line " + std::to_string(c.line) + " after the dialog closed");
           break;
         }
-        if (c.verb == L"controls") Listing(ListControls(user));
-        else RunCommand(user, c);
+        if (c.verb == L"controls") {
+          Listing(ListControls(user));
+        } else if (!RunCommand(user, c)) {
+          // What the block meant after a line that failed cannot be known: it ends with Cancel.
+          failed = true;
+          break;
+        }
       }
     } catch (const std::exception& e) {
       Problem(name + ": " + e.what());
+      failed = true;
     }
+    --Answering();
     for (size_t k = before; k < problems_.size(); ++k) dialogs_[index].errors.push_back(problems_[k]);
     currentLine_ = answer->line;
-    if (!modal.ended() && !stopped_) Problem(name + " left open by its answer; cancelled");
+    if (!modal.ended() && !stopped_ && !failed)
+      Problem(name + " left open by its answer; cancelled: its last line must close it (ok, cancel, or click on "
+              "the button that does), and a [file], [message] or [color] block for a box its lines open must "
+              "stand before it");
   }
   currentLine_ = outerLine;
   if (!modal.ended()) modal.end(IDCANCEL);
@@ -244,20 +296,38 @@ void DialogDriver::Listing(const std::wstring& text) {
 
 int DialogDriver::AnswerMessage(const std::wstring& text, const std::wstring& caption, UINT type) {
   MessageRecord record{text, caption, type, CancelAnswer(type), false};
+  std::wstring note;
+  std::string problem;
+  int problemLine = currentLine_;
   if (messageQueue_.empty()) {
-    Problem("message box " + Quote(text) + " unanswered");
+    note = L" (unanswered)";
+    problem = "message box " + Whole(text) + " unanswered" + OrderHint("[message]");
   } else {
-    int answer = messageQueue_.front();
+    const int answer = messageQueue_.front();
+    const int line = messageLines_.front();
     messageQueue_.erase(messageQueue_.begin());
     messageLines_.erase(messageLines_.begin());
-    std::vector<int> buttons = Buttons(type);
+    const std::vector<int> buttons = Buttons(type);
     if (std::find(buttons.begin(), buttons.end(), answer) == buttons.end()) {
-      Problem("message box " + Quote(text) + ": the answer " + std::to_string(answer) +
-              " is none of its buttons");
+      // The [message] block is at fault, not the line that opened the box.
+      note = L" (the answer " + AnswerName(answer) + L" is none of its buttons)";
+      problem = "message box " + Whole(text) + ": the answer " + WideToUtf8(AnswerName(answer)) +
+                " is none of its buttons (" + WideToUtf8(ButtonList(type, L", ")) + ")";
+      if (line > 0) problemLine = line;
     } else {
       record.answer = answer;
       record.answered = true;
     }
+  }
+  // The command line shows the box only where the host gave an output for it.
+  if (listingOutput_)
+    listingOutput_(L"\nMessage box \"" + caption + L"\": " + text + L" [" + ButtonList(type, L"/") + L"]: " +
+                   AnswerName(record.answer) + note + L"\n");
+  if (!problem.empty()) {
+    const int outer = currentLine_;
+    currentLine_ = problemLine;
+    Problem(problem);
+    currentLine_ = outer;
   }
   messages_.push_back(record);
   return record.answer;
@@ -265,7 +335,7 @@ int DialogDriver::AnswerMessage(const std::wstring& text, const std::wstring& ca
 
 bool DialogDriver::AnswerFile(FileDialogRecord record, std::wstring& path) {
   if (fileQueue_.empty()) {
-    Problem(std::string(record.open ? "open" : "save") + " file dialog unanswered");
+    Problem(std::string(record.open ? "open" : "save") + " file dialog unanswered" + OrderHint("[file]"));
     record.cancelled = true;
   } else {
     auto [ok, answer] = fileQueue_.front();
@@ -284,7 +354,7 @@ bool DialogDriver::AnswerColor(long initial, long& value) {
   ColorRecord record;
   record.initial = initial;
   if (colorQueue_.empty()) {
-    Problem("colour dialog unanswered");
+    Problem("colour dialog unanswered" + OrderHint("[color]"));
     record.cancelled = true;
   } else {
     auto [ok, answer] = colorQueue_.front();
@@ -444,8 +514,17 @@ bool DialogUser::Check(int id, bool checked) {
 bool DialogUser::CheckRow(int listId, int row, bool checked) {
   HWND h = Usable(listId, "check");
   if (!h) return false;
-  if (!detail::UserCheckListRow(h, row, checked))
-    return Fail("check " + std::to_string(listId) + " row " + std::to_string(row) + ": no such row or no check boxes");
+  bool ok = false;
+  if (h->className == L"ListBox") {
+    // A list box of several choices: a click on the row flips it.
+    const LRESULT now = (h->style & (LBS_MULTIPLESEL | LBS_EXTENDEDSEL)) ? detail::Send(h, LB_GETSEL, row) : LB_ERR;
+    ok = now != LB_ERR && ((now > 0) == checked || detail::UserSelectListBoxItem(h, row, false));
+  } else {
+    ok = detail::UserCheckListRow(h, row, checked);
+  }
+  if (!ok)
+    return Fail("check " + std::to_string(listId) + " row " + std::to_string(row) +
+                ": no such row, or neither check boxes nor several choices");
   Settle();
   return true;
 }
@@ -498,7 +577,7 @@ bool DialogUser::SelectIndex(int id, int index) {
   const std::wstring& cls = h->className;
   bool ok = false;
   if (cls == L"ComboBox") ok = detail::UserSelectComboItem(h, index);
-  else if (cls == L"ListBox") ok = detail::UserSelectListBoxItem(h, index, false);
+  else if (cls == L"ListBox") ok = SelectListBoxEntry(h, index);
   else if (cls == L"SysListView32") return ClickCell(id, index, 0);
   else if (cls == L"SysTabControl32") ok = index >= 0 && (detail::UserSelectTab(h, index), true);
   else return Fail("select " + std::to_string(id) + ": not a list");

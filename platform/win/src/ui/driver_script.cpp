@@ -67,7 +67,24 @@ UINT KeyCode(const std::wstring& name, bool& control, int line) {
   return static_cast<UINT>(Number(k, line, "key name"));
 }
 
+const std::pair<const wchar_t*, int> kMessageAnswers[] = {
+    {L"OK", IDOK},       {L"Cancel", IDCANCEL}, {L"Yes", IDYES},      {L"No", IDNO},
+    {L"Retry", IDRETRY}, {L"Abort", IDABORT},   {L"Ignore", IDIGNORE}};
+
 }  // namespace
+
+int MessageAnswer(std::wstring_view name) {
+  const std::wstring lower = Lower(std::wstring(name));
+  for (auto& [n, id] : kMessageAnswers)
+    if (lower == Lower(n)) return id;
+  return 0;
+}
+
+const wchar_t* MessageAnswerName(int answer) {
+  for (auto& [n, id] : kMessageAnswers)
+    if (id == answer) return n;
+  return nullptr;
+}
 
 ScriptCommand ParseScriptCommand(std::wstring_view text, int lineNumber) {
   ScriptCommand c;
@@ -125,53 +142,52 @@ ScriptCommand ParseScriptCommand(std::wstring_view text, int lineNumber) {
   return c;
 }
 
-void RunCommand(DialogUser& user, const ScriptCommand& c) {
+bool RunCommand(DialogUser& user, const ScriptCommand& c) {
   const std::wstring& v = c.verb;
   auto n = [&](size_t k) { return Number(c.words[k], c.line, "number"); };
   if (v == L"set") {
-    user.Set(n(0), Unquote(c.rest, c.line));
+    return user.Set(n(0), Unquote(c.rest, c.line));
   } else if (v == L"check") {
-    if (c.words.size() >= 3) user.CheckRow(n(0), n(1), n(2) != 0);
-    else user.Check(n(0), n(1) != 0);
+    return c.words.size() >= 3 ? user.CheckRow(n(0), n(1), n(2) != 0) : user.Check(n(0), n(1) != 0);
   } else if (v == L"select") {
     std::wstring what = Unquote(c.rest, c.line);
     if (what.size() > 1 && what[0] == L'#' && std::iswdigit(what[1]))
-      user.SelectIndex(n(0), Number(what.substr(1), c.line, "index"));
-    else
-      user.Select(n(0), what);
+      return user.SelectIndex(n(0), Number(what.substr(1), c.line, "index"));
+    return user.Select(n(0), what);
   } else if (v == L"click") {
-    user.Click(n(0));
+    return user.Click(n(0));
   } else if (v == L"cell") {
-    user.ClickCell(n(0), n(1), n(2));
+    return user.ClickCell(n(0), n(1), n(2));
   } else if (v == L"label") {
     std::wstring rest = c.rest;
     size_t space = rest.find_first_of(L" \t");
-    user.EditLabel(n(0), n(1), Unquote(space == std::wstring::npos ? L"" : Trim(rest.substr(space)), c.line));
+    return user.EditLabel(n(0), n(1), Unquote(space == std::wstring::npos ? L"" : Trim(rest.substr(space)), c.line));
   } else if (v == L"dblclick") {
-    user.DoubleClickRow(n(0), n(1));
+    return user.DoubleClickRow(n(0), n(1));
   } else if (v == L"menu") {
-    user.ContextMenu(n(0), static_cast<UINT>(n(1)));
+    return user.ContextMenu(n(0), static_cast<UINT>(n(1)));
   } else if (v == L"type") {
     std::wstring all = c.words.empty() ? L"" : c.words[0] + (c.rest.empty() ? L"" : L" " + c.rest);
-    user.Type(Unquote(all, c.line));
+    return user.Type(Unquote(all, c.line));
   } else if (v == L"key") {
     bool control = false;
     UINT code = KeyCode(c.words[0], control, c.line);
-    user.Key(code, control);
+    return user.Key(code, control);
   } else if (v == L"hover") {
-    user.Hover(n(0));
+    return user.Hover(n(0));
   } else if (v == L"tab") {
     wchar_t* end = nullptr;
     long index = std::wcstol(c.words[0].c_str(), &end, 10);
-    if (end && !*end) user.Page(static_cast<int>(index));
-    else user.Page(Unquote(c.words[0] + (c.rest.empty() ? L"" : L" " + c.rest), c.line));
+    if (end && !*end) return user.Page(static_cast<int>(index));
+    return user.Page(Unquote(c.words[0] + (c.rest.empty() ? L"" : L" " + c.rest), c.line));
   } else if (v == L"timer") {
-    user.Timer(static_cast<UINT_PTR>(n(0)));
+    return user.Timer(static_cast<UINT_PTR>(n(0)));
   } else if (v == L"ok") {
-    user.Ok();
+    return user.Ok();
   } else if (v == L"cancel") {
-    user.Cancel();
+    return user.Cancel();
   }
+  return true;
 }
 
 bool DialogDriver::IsScriptLine(std::wstring_view text) {
@@ -219,13 +235,7 @@ void DialogDriver::FeedLine(std::wstring_view text) {
     open_ = a.get();
     dialogQueue_.push_back(std::move(a));
   } else if (kind == L"message") {
-    static const std::pair<const wchar_t*, int> answers[] = {
-        {L"ok", IDOK},       {L"cancel", IDCANCEL}, {L"yes", IDYES},     {L"no", IDNO},
-        {L"retry", IDRETRY}, {L"abort", IDABORT},   {L"ignore", IDIGNORE}};
-    std::wstring a = Lower(arg);
-    int answer = 0;
-    for (auto& [name, id] : answers)
-      if (a == name) answer = id;
+    const int answer = MessageAnswer(arg);
     if (!answer) Bad(feedLine_, "unknown message answer \"" + WideToUtf8(arg) + "\"");
     QueueMessage(answer);
   } else if (kind == L"file") {

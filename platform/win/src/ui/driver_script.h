@@ -22,8 +22,14 @@ struct DialogDriver::DialogAnswer {
   int line = 0;
 };
 
+// The answers of message boxes by name, as "[message yes]" gives them and
+// the transcript shows them ("Yes"); 0 and null for none.
+int MessageAnswer(std::wstring_view name);
+const wchar_t* MessageAnswerName(int answer);
+
 // Parses one command line; throws DialogScriptError.
 ScriptCommand ParseScriptCommand(std::wstring_view line, int lineNumber);
-void RunCommand(DialogUser& user, const ScriptCommand& command);
+// False when the action failed (the driver has the reason).
+bool RunCommand(DialogUser& user, const ScriptCommand& command);
 
 }  // namespace vantor::win::ui

@@ -18,14 +18,19 @@
 //                      matches the template id of any of its pages.
 //     set 232 12.5     types the text into edit or editable combo box 232
 //                      (focus, select all, the characters; "..." keeps blanks;
-//                      set 232 "" empties it)
+//                      set 232 "" empties it); a combo box then has no list
+//                      entry chosen, as when typed on the host
 //     check 237 1      clicks check box or radio button 237 until it is
 //                      checked (1) or unchecked (0); the dialog's handlers
 //                      may refuse
-//     check 226 3 1    sets the check box of row 3 of list view 226
+//     check 226 3 1    sets the check box of row 3 of list view 226, or
+//                      chooses (1) or unchooses (0) row 3 of a list box of
+//                      several choices
 //     select 282 Standard   picks the entry with that text (ignoring case)
 //                      in combo box, list box, list view (column 0) or tab
-//                      control 282; select 282 #2 picks by index
+//                      control 282; select 282 #2 picks by index; in a list
+//                      box of several choices it adds the entry and leaves
+//                      a chosen one chosen
 //     click 1          clicks button 1 (or a static with SS_NOTIFY)
 //     cell 226 3 2     left click into row 3, column 2 of list view 226
 //     label 226 3 text edits the label of row 3 of list view 226
@@ -51,7 +56,8 @@
 //   [file cancel]      cancels it
 //   [color 255]        answers the next colour dialog (a COLORREF, or for
 //   [color cancel]     the host's colour-index dialog an index)
-// A dialog whose block does not close it ends with Cancel and is recorded.
+// A dialog whose block does not close it ends with Cancel and is recorded; so
+// does one whose block has a line that fails: the lines after it are not run.
 #pragma once
 
 #include <functional>
@@ -221,7 +227,9 @@ class DialogDriver {
   // its block: what is still asked ends with Cancel. Lasts until the next
   // SetProblemSink or Reset.
   void StopAnswering();
-  // Where "controls" writes (by default standard output).
+  // Where "controls" writes (by default standard output), and every message
+  // box as the command line shows it: its whole text, its buttons and the
+  // answer it got (without an output, nowhere).
   void SetListingOutput(std::function<void(std::wstring_view)> out);
   // The controls of a dialog as "controls" writes them.
   static std::wstring ListControls(const DialogUser& user);

@@ -1,0 +1,129 @@
+// What a batch script costs the host as it grows: a pick of many entities by
+// their handles, the transcript of a LIST of every entity, and the undo steps
+// of many MOVEs under each UNDO Control. Two sizes 10x apart stand side by
+// side: equal figures per unit mean linear growth. "held_bytes_per_*" is the
+// heap the run still holds at its end (the transcript or the undo steps it
+// keeps), "peak_bytes_per_*" the most the heap held while it ran.
+
+#include <malloc.h>
+
+#include <string>
+#include <vector>
+
+#include <benchmark/benchmark.h>
+
+#include "acad/acedads.h"
+#include "acad/dbdatabase.h"
+#include "acad/dbline.h"
+#include "acad/dbsymtb.h"
+#include "acad/hostsession.h"
+
+namespace host = vantor::host;
+
+namespace {
+
+size_t heapInUse() { return mallinfo2().uordblks; }
+
+// A new drawing with n lines; their handles as a pick line "#1F #20 ...".
+std::wstring drawingWithLines(int n) {
+  host::resetSession();
+  host::newDrawing();
+  AcDbDatabase* db = acdbHostApplicationServices()->workingDatabase();
+  AcDbBlockTableRecord* space = nullptr;
+  acdbOpenObject(space, db->modelSpaceId(), AcDb::kForWrite);
+  std::wstring picks;
+  for (int i = 0; i < n; ++i) {
+    auto* line = new AcDbLine(AcGePoint3d(i, 0, 0), AcGePoint3d(i, 1, 0));
+    AcDbObjectId id;
+    space->appendAcDbEntity(id, line);
+    ACHAR handle[17];
+    id.handle().getIntoAsciiBuffer(handle, 17);
+    picks += (picks.empty() ? L"#" : L" #") + std::wstring(handle);
+    line->close();
+  }
+  space->close();
+  return picks;
+}
+
+// The transcript streamed to nothing, as vantor streams it to its output.
+void streamTranscript() {
+  host::keepTranscript(false);
+  host::setTranscriptEcho([](std::wstring_view) {});
+}
+
+void BM_PickByHandles(benchmark::State& state) {
+  const int n = static_cast<int>(state.range(0));
+  const std::wstring picks = drawingWithLines(n);
+  streamTranscript();
+  size_t peak = 0;
+  for (auto _ : state) {
+    const size_t before = heapInUse();
+    host::setInput({picks});
+    ads_name set;
+    Adesk::Int32 length = 0;
+    if (acedSSGet(nullptr, nullptr, nullptr, nullptr, set) != RTNORM || acedSSLength(set, &length) != RTNORM ||
+        length != n)
+      state.SkipWithError("not every handle was picked");
+    peak = std::max(peak, heapInUse() - before);
+    acedSSFree(set);
+  }
+  state.SetItemsProcessed(state.iterations() * n);
+  state.counters["peak_bytes_per_handle"] = static_cast<double>(peak) / n;
+  host::setTranscriptEcho({});
+  host::resetSession();
+}
+BENCHMARK(BM_PickByHandles)->Arg(30'000)->Arg(300'000)->Unit(benchmark::kMillisecond)->Iterations(3);
+
+// LIST of every entity, the transcript kept in memory (0) or streamed (1).
+void BM_ListTranscript(benchmark::State& state) {
+  const int n = static_cast<int>(state.range(0));
+  drawingWithLines(n);
+  streamTranscript();
+  size_t held = 0;
+  for (auto _ : state) {
+    host::keepTranscript(false);  // gives back what the last round kept
+    host::keepTranscript(state.range(1) == 0);
+    const size_t before = heapInUse();
+    if (!host::runScript({L"LIST"}).ok) state.SkipWithError("LIST failed");
+    held = heapInUse() - before;
+  }
+  state.SetItemsProcessed(state.iterations() * n);
+  state.counters["held_bytes_per_entity"] = static_cast<double>(held) / n;
+  host::setTranscriptEcho({});
+  host::keepTranscript(true);
+  host::resetSession();
+}
+BENCHMARK(BM_ListTranscript)
+    ->ArgsProduct({{10'000, 100'000}, {0, 1}})
+    ->ArgNames({"entities", "streamed"})
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(3);
+
+// MOVEs of 100 lines each; UNDO Control All (0), None (1) or 10 steps (2).
+void BM_UndoOfMoves(benchmark::State& state) {
+  const int moves = static_cast<int>(state.range(0));
+  const std::wstring picks = drawingWithLines(100);
+  streamTranscript();
+  const wchar_t* const control[] = {L"UNDO Control All", L"UNDO Control None", L"UNDO Control 10"};
+  std::vector<std::wstring> script{control[state.range(1)]};
+  for (int i = 0; i < moves; ++i) script.insert(script.end(), {L"MOVE", picks, L"0,0", L"1,0"});
+  size_t held = 0;
+  for (auto _ : state) {
+    host::clearUndo();
+    const size_t before = heapInUse();
+    if (!host::runScript(script).ok) state.SkipWithError("the moves failed");
+    held = heapInUse() - before;
+  }
+  state.SetItemsProcessed(state.iterations() * moves);
+  state.counters["held_bytes_per_move"] = static_cast<double>(held) / moves;
+  host::setTranscriptEcho({});
+  host::keepTranscript(true);
+  host::resetSession();
+}
+BENCHMARK(BM_UndoOfMoves)
+    ->ArgsProduct({{200, 2'000}, {0, 1, 2}})
+    ->ArgNames({"moves", "control"})
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(1);
+
+}  // namespace
