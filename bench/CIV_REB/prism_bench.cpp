@@ -76,7 +76,9 @@ void BM_HorizonNumberingLabelsReport(benchmark::State& state)
         report.upper = {true, L"Gelaende", &data, 0.0};
         report.lower = {false, L"", nullptr, 90.0};
         report.referenceElevation = 100.0;
-        civreb::WriteSurfaceReport((std::filesystem::temp_directory_path() / "prism_bench_report.txt").wstring().c_str(), report);
+        CString reason;
+        civreb::WriteSurfaceReport((std::filesystem::temp_directory_path() / "prism_bench_report.txt").wstring().c_str(), report,
+                                   reason);
         auto t2 = std::chrono::steady_clock::now();
         civreb::LabelSettings on, off;
         on.on[0] = on.on[1] = on.on[2] = 1;
