@@ -1,6 +1,5 @@
 #include "file_messages.h"
 
-#include "acad/acutads.h"
 #include "checked_format.h"
 #include "message_table.h"
 #include "win/ui.h"
@@ -29,8 +28,6 @@ void ShowWriteError(const CString& path, const CString& reason)
     CString text = GetMessageText(157) + path;
     if (!reason.IsEmpty())
         text += L"\n" + reason;
-    // On the command line too, so that a scripted run's transcript keeps it.
-    acutPrintf(L"\n%s\n", static_cast<const wchar_t*>(text));
     AfxMessageBox(text, MB_OK | MB_ICONERROR);
 }
 

@@ -164,7 +164,6 @@ int IsyType::WriteFile(const wchar_t* path)
     if (!path || !file.Open(path, false)) {
         const CString text = FormatMsg(2502, L"%s cannot be written.", path ? path : L"") + L"\n" +
                              (path ? file.Reason().c_str() : L"no file name");
-        acutPrintf(L"\n%s", text.GetString());
         ErrorBox(text);
         return 0;
     }

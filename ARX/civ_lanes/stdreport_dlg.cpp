@@ -3,7 +3,6 @@
 #include <algorithm>
 #include <cwchar>
 
-#include "acad/acutads.h"
 #include "checked_format.h"
 #include "lanes_msg.h"
 #include "reb/replacing_file.h"
@@ -122,7 +121,6 @@ void stdreportDlg::OnExport()
         text.Format(CheckedFormat(GetMsg('D', 17715), L"The file %s could not be written."),
                     static_cast<const wchar_t*>(path));
         text += L"\n" + CString(file.Reason().c_str());
-        acutPrintf(L"\n%s\n", text.GetString());
         AfxMessageBox(text, MB_OK | MB_ICONERROR);
     }
 }
