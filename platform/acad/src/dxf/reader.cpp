@@ -487,9 +487,34 @@ class Reader {
       fail(lineText(m_obj.line) + L": handle " + widen(AcDbHandleText(handle)) + L" used twice");
     AcDbObject* obj = make(cls, entity);
     m_impl.addObject(obj, AcDbObjectId(), handle);
-    fileIn(obj, begin);
+    try {
+      fileIn(obj, begin);
+    } catch (const ReadError& e) {
+      // An object of an application's class whose data its class refuses stays
+      // a proxy, as when the application loads after the drawing opened; the
+      // platform's own classes refuse the drawing.
+      const ACHAR* app = cls ? cls->appName() : nullptr;
+      if (!app || std::wstring_view(app) == L"ObjectDBX" || proxyOf(obj)) throw;
+      obj = keepAsProxy(obj, entity, begin, e.message);
+    }
     obj->closeQuietlyInternal();
     return obj;
+  }
+
+  static bool proxyOf(AcDbObject* obj) { return AcDbProxyObject::cast(obj) || AcDbProxyEntity::cast(obj); }
+
+  AcDbObject* keepAsProxy(AcDbObject* refused, bool entity, size_t begin, const std::wstring& why) {
+    AcDbStub* stub = refused->stub();
+    AcDbObject* proxy = make(nullptr, entity);
+    proxy->setStubInternal(stub);
+    stub->object = proxy;
+    delete refused;
+    fileIn(proxy, begin);
+    if (auto* p = AcDbProxyObject::cast(proxy)) p->refusalReported = true;
+    if (auto* p = AcDbProxyEntity::cast(proxy)) p->refusalReported = true;
+    m_impl.dxfInNotes.push_back(L"Object #" + widen(AcDbHandleText(stub->handle)) + L" of class " + m_obj.type +
+                                L" stays a proxy: " + why);
+    return proxy;
   }
 
  public:
