@@ -168,3 +168,40 @@ TEST(ScriptedDrawings, LongRoadWithSampleLinesEveryTenMetresAndItsEarthwork)
 }
 
 } // namespace
+
+namespace {
+
+// A surface inside a closed polyline whose east side curves inwards: the
+// boundary clips the triangles to its curve; a handle that names no closed
+// polyline is refused.
+TEST(ScriptedDrawings, SurfaceKeepsInsideItsOuterBoundary)
+{
+    const fs::path dir = outputDir() / "surface_boundary";
+    fs::remove_all(dir);
+    fs::create_directories(dir);
+    std::ofstream points(dir / "points.txt", std::ios::binary);
+    int n = 1;
+    for (int i = 0; i <= 100; i += 10)
+        for (int j = 0; j <= 100; j += 10)
+            points << n++ << " " << 2500000 + i << " " << 5600000 + j << " " << 100 + 0.01 * i << "\n";
+    points.close();
+    const std::string outline = "PLINE\n2500000,5600000\n2500100,5600000 -0.4\n2500100,5600100\n2500000,5600100\nClose\n";
+    std::ofstream(dir / "boundary.scr", std::ios::binary)
+        << outline << "CIVSURFACE\nMit\nBoundary #1D\npoints.txt\nCIVSURFACE\nOhne\npoints.txt\n";
+    Outcome r = runIn(dir, dir / "boundary.scr");
+    ASSERT_EQ(r.status, 0) << r.out;
+    const std::regex said("Surface \"(Mit|Ohne)\" #[0-9A-F]+: (\\d+) points, (\\d+) triangles");
+    std::smatch m;
+    std::string rest = r.out, triangles[2];
+    for (int i = 0; i < 2 && std::regex_search(rest, m, said); ++i, rest = m.suffix())
+        triangles[i] = m[3];
+    EXPECT_EQ(triangles[1], "200") << r.out;
+    EXPECT_NE(triangles[0], triangles[1]) << r.out;
+
+    std::ofstream(dir / "refused.scr", std::ios::binary) << outline << "CIVSURFACE\nFalsch\nBoundary #FFFF\npoints.txt\nLIST\n";
+    r = runIn(dir, dir / "refused.scr");
+    EXPECT_EQ(r.status, 1) << r.out;
+    EXPECT_TRUE(has(r.out, "No entity #FFFF for the outer boundary")) << r.out;
+}
+
+} // namespace
