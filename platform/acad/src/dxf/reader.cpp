@@ -277,6 +277,8 @@ class ItemFiler : public AcDbDxfFiler {
   std::string m_bytes;
 };
 
+int keepRefusedDepth = 0;
+
 class Reader {
  public:
   Reader(AcDbDatabase& db, std::FILE* file) : m_db(db), m_impl(db.impl()), m_lines(file) {}
@@ -490,11 +492,11 @@ class Reader {
     try {
       fileIn(obj, begin);
     } catch (const ReadError& e) {
-      // An object of an application's class whose data its class refuses stays
-      // a proxy, as when the application loads after the drawing opened; the
-      // platform's own classes refuse the drawing.
+      // Opened by the host, an object of an application's class whose data its
+      // class refuses stays a proxy, as when the application loads after the
+      // drawing opened; the platform's own classes refuse the drawing.
       const ACHAR* app = cls ? cls->appName() : nullptr;
-      if (!app || std::wstring_view(app) == L"ObjectDBX" || proxyOf(obj)) throw;
+      if (!KeepRefusedAsProxies::active() || !app || std::wstring_view(app) == L"ObjectDBX" || proxyOf(obj)) throw;
       obj = keepAsProxy(obj, entity, begin, e.message);
     }
     obj->closeQuietlyInternal();
@@ -906,6 +908,10 @@ class Reader {
 };
 
 }  // namespace
+
+KeepRefusedAsProxies::KeepRefusedAsProxies() { ++keepRefusedDepth; }
+KeepRefusedAsProxies::~KeepRefusedAsProxies() { --keepRefusedDepth; }
+bool KeepRefusedAsProxies::active() { return keepRefusedDepth > 0; }
 
 AcDbObject* readObject(AcDbDatabase& db, const std::string& filed, AcRxClass* cls, bool entity,
                        std::wstring& error) {
