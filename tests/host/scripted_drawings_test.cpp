@@ -12,6 +12,10 @@
 #include <sstream>
 #include <string>
 
+#include "acad/arx.h"
+#include "acad/dbarc.h"
+#include "acad/dbpolyline.h"
+#include "acad/dbsymtb.h"
 #include "run_vantor.h"
 
 namespace fs = std::filesystem;
@@ -202,6 +206,48 @@ TEST(ScriptedDrawings, SurfaceKeepsInsideItsOuterBoundary)
     r = runIn(dir, dir / "refused.scr");
     EXPECT_EQ(r.status, 1) << r.out;
     EXPECT_TRUE(has(r.out, "No entity #FFFF for the outer boundary")) << r.out;
+}
+
+} // namespace
+
+namespace {
+
+// An arc given by three points runs through the middle one, as a polyline
+// segment (a bulge of -1 over the top, clockwise) and as an ARC, at
+// national-grid coordinates.
+TEST(ScriptedDrawings, ArcsRunThroughTheirMiddlePoint)
+{
+    const fs::path dir = outputDir() / "arcs";
+    fs::create_directories(dir);
+    std::ofstream(dir / "arcs.scr", std::ios::binary)
+        << "PLINE\n2500000,5600000\nArc 2500001,5600001 2500002,5600000\n2500003,5599999 0.5\n\n"
+           "ARC\n2500010,5600000\n2500011,5600001\n2500012,5600000\n";
+    const Outcome r = runIn(dir, dir / "arcs.scr");
+    ASSERT_EQ(r.status, 0) << r.out;
+    AcDbDatabase db(false);
+    ASSERT_EQ(db.dxfIn((dir / "drawn.dxf").wstring().c_str()), Acad::eOk);
+    AcDbBlockTableRecord* space = nullptr;
+    ASSERT_EQ(acdbOpenObject(space, db.modelSpaceId(), AcDb::kForRead), Acad::eOk);
+    const std::vector<AcDbObjectId> ids = space->entityIds();
+    space->close();
+    ASSERT_EQ(ids.size(), 2u);
+    AcDbPolyline* pline = nullptr;
+    ASSERT_EQ(acdbOpenObject(pline, ids[0], AcDb::kForRead), Acad::eOk);
+    double bulge = 0, last = 1;
+    pline->getBulgeAt(0, bulge);
+    pline->getBulgeAt(2, last);
+    EXPECT_EQ(pline->numVerts(), 3u);
+    EXPECT_NEAR(bulge, -1.0, 1e-9);
+    EXPECT_EQ(last, 0.0);  // an open polyline's last bulge leads nowhere
+    pline->close();
+    AcDbArc* arc = nullptr;
+    ASSERT_EQ(acdbOpenObject(arc, ids[1], AcDb::kForRead), Acad::eOk);
+    EXPECT_NEAR(arc->center().x, 2500011.0, 1e-6);
+    EXPECT_NEAR(arc->center().y, 5600000.0, 1e-6);
+    EXPECT_NEAR(arc->radius(), 1.0, 1e-9);
+    EXPECT_NEAR(arc->startAngle(), 0.0, 1e-9);
+    EXPECT_NEAR(arc->endAngle(), M_PI, 1e-9);
+    arc->close();
 }
 
 } // namespace

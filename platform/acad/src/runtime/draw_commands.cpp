@@ -86,7 +86,7 @@ std::optional<double> bulgeThrough(const AcGePoint2d& a, const AcGePoint2d& m, c
   const AcGeVector2d ma = a - m, mb = b - m;
   const double atM = std::atan2(std::abs(ma.x * mb.y - ma.y * mb.x), ma.x * mb.x + ma.y * mb.y);
   const double included = 2.0 * (std::numbers::pi - atM);
-  return (cross < 0 ? 1.0 : -1.0) * std::tan(included / 4.0);
+  return (cross < 0 ? -1.0 : 1.0) * std::tan(included / 4.0);
 }
 
 void lineCommand() {
