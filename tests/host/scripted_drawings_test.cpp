@@ -29,14 +29,6 @@ Outcome runIn(const fs::path& dir, const fs::path& script)
                            script.string() + "' 2>&1");
 }
 
-int count(const std::string& text, const std::string& part)
-{
-    int n = 0;
-    for (size_t at = text.find(part); at != std::string::npos; at = text.find(part, at + 1))
-        ++n;
-    return n;
-}
-
 // samples/vantor/drawn_from_scratch.scr: two kerbs drawn with PLINE rounded at
 // their corner, a slope hatched between two LINEs and a drop island on four
 // LINE axes, then drawn as PNG.
@@ -47,12 +39,12 @@ TEST(ScriptedDrawings, PluginsWorkOnWhatTheDrawingCommandsDrew)
     fs::create_directories(dir);
     const Outcome r = runIn(dir, fs::path(VANTOR_SOURCE_DIR) / "samples/vantor/drawn_from_scratch.scr");
     ASSERT_EQ(r.status, 0) << r.out;
-    EXPECT_EQ(count(r.out, "Class = AcDbPolyline  Layer = Kante"), 2) << r.out;
-    EXPECT_EQ(count(r.out, "Class = AcDbCircle  Layer = Ausrundung_Marken"), 3) << r.out;  // the rounding's marks
-    EXPECT_EQ(count(r.out, "Class = AcDbHatch  Layer = BOESCHUNG_AUFTRAG"), 1) << r.out;
-    EXPECT_GE(count(r.out, "Class = AcDbLine  Layer = BOESCHUNG_AUFTRAG"), 10) << r.out;  // slope lines
-    EXPECT_EQ(count(r.out, "Class = AcDbPolyline  Layer = Insel"), 1) << r.out;
-    EXPECT_EQ(count(r.out, "Class = AcDbHatch  Layer = Insel"), 1) << r.out;
+    EXPECT_EQ(occurrences(r.out, "Class = AcDbPolyline  Layer = Kante"), 2u) << r.out;
+    EXPECT_EQ(occurrences(r.out, "Class = AcDbCircle  Layer = Ausrundung_Marken"), 3u) << r.out;  // the rounding's marks
+    EXPECT_EQ(occurrences(r.out, "Class = AcDbHatch  Layer = BOESCHUNG_AUFTRAG"), 1u) << r.out;
+    EXPECT_GE(occurrences(r.out, "Class = AcDbLine  Layer = BOESCHUNG_AUFTRAG"), 10u) << r.out;  // slope lines
+    EXPECT_EQ(occurrences(r.out, "Class = AcDbPolyline  Layer = Insel"), 1u) << r.out;
+    EXPECT_EQ(occurrences(r.out, "Class = AcDbHatch  Layer = Insel"), 1u) << r.out;
     for (const char* image : {"drawn_from_scratch.png", "drawn_island.png"})
         EXPECT_GT(fs::exists(dir / image) ? fs::file_size(dir / image) : 0, 1000u) << image;
 }
@@ -149,7 +141,7 @@ TEST(ScriptedDrawings, LongRoadWithSampleLinesEveryTenMetresAndItsEarthwork)
     const Outcome r = runIn(dir, dir / "road.scr");
     ASSERT_EQ(r.status, 0) << r.out.substr(0, 4000);
     EXPECT_TRUE(has(r.out, ": 480 entities, stations 0.000 to 20000.000")) << r.out.substr(0, 4000);
-    EXPECT_EQ(count(r.out, ": 2001 sample lines"), 2) << r.out.substr(0, 4000);
+    EXPECT_EQ(occurrences(r.out, ": 2001 sample lines"), 2u) << r.out.substr(0, 4000);
 
     std::ifstream listing(dir / "road.vol", std::ios::binary);
     ASSERT_TRUE(listing) << "no mass listing";
