@@ -66,6 +66,15 @@ inline Outcome runVantorWithInput(const std::string& args, const std::string& in
     return runVantorCommand(args + " < " + currentTestFile(dir, ".in", input).string());
 }
 
+// How often part stands in text (overlapping counted).
+inline size_t occurrences(const std::string& text, const std::string& part)
+{
+    size_t n = 0;
+    for (size_t at = text.find(part); at != std::string::npos; at = text.find(part, at + 1))
+        ++n;
+    return n;
+}
+
 inline bool has(const std::string& text, const std::string& part)
 {
     return text.find(part) != std::string::npos;

@@ -20,6 +20,7 @@
 #include "acad/dbdatabase.h"
 #include "acad/edcommand.h"
 #include "acad/hostsession.h"
+#include "acad/long_answer.h"
 #include "win/codepage.h"
 
 #include <charconv>
@@ -35,25 +36,30 @@ void addCommand(const wchar_t* group, const wchar_t* name, void (*function)())
     acedRegCmds->addCommand(group, name, name, ACRX_CMD_MODAL, function);
 }
 
+int askLine(const wchar_t* prompt, std::wstring& answer)
+{
+    return vantor::host::getLongString(prompt, answer);
+}
+
 bool askText(const wchar_t* prompt, std::wstring& answer)
 {
-    std::vector<ACHAR> text(4096);
-    if (acedGetString(1, prompt, text.data(), text.size()) != RTNORM || !text[0])
+    std::wstring text;
+    if (askLine(prompt, text) != RTNORM || text.empty())
         return false;
-    answer = text.data();
+    answer = text;
     return true;
 }
 
 bool askRequiredText(const wchar_t* prompt, const wchar_t* what, std::wstring& answer)
 {
-    std::vector<ACHAR> text(4096);
-    if (acedGetString(1, prompt, text.data(), text.size()) != RTNORM)
+    std::wstring text;
+    if (askLine(prompt, text) != RTNORM)
         return false;
-    if (!text[0]) {
+    if (text.empty()) {
         refuse(std::wstring(what) + L" is needed.");
         return false;
     }
-    answer = text.data();
+    answer = text;
     return true;
 }
 
@@ -107,16 +113,16 @@ std::optional<double> parseStation(std::wstring_view text)
 
 bool askStation(const wchar_t* prompt, double fallback, double& station)
 {
-    std::vector<ACHAR> text(4096);
-    if (acedGetString(1, prompt, text.data(), text.size()) != RTNORM)
+    std::wstring text;
+    if (askLine(prompt, text) != RTNORM)
         return false;
-    if (!text[0]) {
+    if (text.empty()) {
         station = fallback;
         return true;
     }
-    const std::optional<double> read = parseStation(text.data());
+    const std::optional<double> read = parseStation(text);
     if (!read) {
-        refuse(L"Not a station: \"" + std::wstring(text.data()) + L"\" (km+m as 1+060.50, or metres).");
+        refuse(L"Not a station: \"" + text + L"\" (km+m as 1+060.50, or metres).");
         return false;
     }
     station = *read;
@@ -143,6 +149,8 @@ AcDbObjectId siteNamed(AcDbDatabase* db, const std::wstring& name)
 }
 
 namespace {
+
+const wchar_t* const kElementsPrompt = L"\nElements (L length, A radius length, S radius1 radius2 length): ";
 
 AcDbObjectId alignmentNamed(AcDbDatabase* db, const std::wstring& name)
 {
@@ -200,13 +208,12 @@ void replaceAlignmentElements(AcDbDatabase* db, const std::wstring& name)
     const int angleRc = acedGetAngle(point, anglePrompt.c_str(), &angle);
     if (angleRc != RTNORM && angleRc != RTNONE)
         return;
-    std::vector<ACHAR> text(4096);
-    if (acedGetString(1, L"\nElements (L length, A radius length, S radius1 radius2 length): ", text.data(),
-                      text.size()) != RTNORM)
+    std::wstring text;
+    if (askLine(kElementsPrompt, text) != RTNORM)
         return;
     AlignmentEntities entities;
     try {
-        entities = entitiesFromElements({point[0], point[1]}, angle, parseElementList(text.data()));
+        entities = entitiesFromElements({point[0], point[1]}, angle, parseElementList(text));
     } catch (const std::invalid_argument& e) {
         refuse(e);
         return;
@@ -232,10 +239,9 @@ void createAlignmentCommand()
         replaceAlignmentElements(db, spec.name);
         return;
     }
-    std::vector<ACHAR> text(4096);
-    if (acedGetString(1, L"\nSite <none>: ", text.data(), text.size()) == RTCAN)
+    std::wstring siteName;
+    if (askLine(L"\nSite <none>: ", siteName) == RTCAN)
         return;
-    const std::wstring siteName = text.data();
     ads_point start;
     if (acedGetPoint(nullptr, L"\nStart point: ", start) != RTNORM)
         return;
@@ -244,12 +250,12 @@ void createAlignmentCommand()
         return;
     if (!askStation(L"\nStarting station <0+000>: ", 0.0, spec.startingStation))
         return;
-    if (acedGetString(1, L"\nElements (L length, A radius length, S radius1 radius2 length): ", text.data(),
-                      text.size()) != RTNORM)
+    std::wstring text;
+    if (askLine(kElementsPrompt, text) != RTNORM)
         return;
     std::vector<ElementSpec> elements;
     try {
-        elements = parseElementList(text.data());
+        elements = parseElementList(text);
         entitiesFromElements({start[0], start[1]}, direction, elements);
     } catch (const std::invalid_argument& e) {
         refuse(e);

@@ -18,6 +18,8 @@ inline constexpr const wchar_t* kCivilCommandGroup = L"VANTOR_CIVIL";
 // Registers a modal command under its own name in group.
 void addCommand(const wchar_t* group, const wchar_t* name, void (*function)());
 
+// A text answer of any length: RTNORM (empty for Enter) or RTCAN.
+int askLine(const wchar_t* prompt, std::wstring& answer);
 // A text answer; false when cancelled or empty.
 bool askText(const wchar_t* prompt, std::wstring& answer);
 // A text answer that must not be empty: false when cancelled, or refused

@@ -5,8 +5,9 @@
 // that is to include them.
 //
 // CIVSAMPLELINES asks for an alignment's name, a new sample-line group's
-// name, stations (km+m or numbers, separated by blanks or commas) and the swath widths
-// left and right, and adds a sample line at each station.
+// name, stations (km+m or numbers, separated by blanks or commas, or a range
+// "FIRST to LAST every STEP") and the swath widths left and right, and adds a
+// sample line at each station.
 #include "points_commands.h"
 
 #include "civil_commands.h"
@@ -28,6 +29,7 @@
 #include "acad/edcommand.h"
 #include <algorithm>
 #include <cwchar>
+#include <cwctype>
 #include <optional>
 #include <string>
 #include <vector>
@@ -114,29 +116,75 @@ void createSampleLinesCommand()
         first = alignment->startingStation();
         last = alignment->endingStation();
     }
-    std::vector<ACHAR> text(4096);
-    if (acedGetString(1, L"\nStations: ", text.data(), text.size()) != RTNORM)
+    std::wstring list;
+    if (askLine(L"\nStations (a list, or FIRST to LAST every STEP): ", list) != RTNORM)
         return;
-    std::vector<double> stations;
-    const std::wstring list = text.data();
+    std::vector<std::wstring> words;
     for (std::size_t at = 0; at < list.size();) {
         const std::size_t start = list.find_first_not_of(L" ,\t", at);
         if (start == std::wstring::npos)
             break;
         at = std::min(list.find_first_of(L" ,\t", start), list.size());
-        const std::wstring word = list.substr(start, at - start);
-        const std::optional<double> station = parseStation(word);
-        if (!station) {
+        words.push_back(list.substr(start, at - start));
+    }
+    const auto station = [&](const std::wstring& word) -> std::optional<double> {
+        const std::optional<double> value = parseStation(word);
+        if (!value) {
             refuse(L"Not a station: \"" + word + L"\" (km+m as 1+060.50, or metres).");
-            return;
+            return std::nullopt;
         }
-        if (*station < first - 1e-9 || *station > last + 1e-9) {
+        if (*value < first - 1e-9 || *value > last + 1e-9) {
             wchar_t range[96];
             std::swprintf(range, 96, L"%.3f to %.3f", first, last);
             refuse(L"Station " + word + L" is off the alignment (stations " + range + L").");
+            return std::nullopt;
+        }
+        return value;
+    };
+    std::vector<double> stations;
+    const auto isWord = [&](std::size_t i, const wchar_t* word) {
+        if (i >= words.size() || words[i].size() != std::wcslen(word))
+            return false;
+        for (std::size_t k = 0; k < words[i].size(); ++k)
+            if (std::towlower(words[i][k]) != word[k])
+                return false;
+        return true;
+    };
+    if (isWord(1, L"to")) {
+        // A range as the host's sample-line tools take it: from the first station by the step up to the last.
+        if (words.size() != 5 || !isWord(3, L"every")) {
+            refuse(L"A station range is written FIRST to LAST every STEP: \"" + list + L"\".");
             return;
         }
-        stations.push_back(*station);
+        const std::optional<double> from = station(words[0]);
+        if (!from)
+            return;
+        const std::optional<double> to = station(words[2]);
+        if (!to)
+            return;
+        const std::optional<double> step = parseStation(words[4]);
+        if (!step || *step <= 0.0) {
+            refuse(L"The step of a station range must be a positive length: \"" + words[4] + L"\".");
+            return;
+        }
+        if (*to < *from) {
+            refuse(L"A station range must end after it starts: \"" + list + L"\".");
+            return;
+        }
+        // Counted from the first station, so the steps do not add up rounding.
+        for (long long i = 0;; ++i) {
+            const double at = *from + static_cast<double>(i) * *step;
+            if (at > *to + 1e-6)
+                break;
+            stations.push_back(std::min(at, last));
+        }
+    } else {
+        for (const std::wstring& word : words) {
+            const std::optional<double> at = station(word);
+            if (!at)
+                return;
+            stations.push_back(*at);
+        }
     }
     if (stations.empty()) {
         refuse(L"No station given.");

@@ -1,7 +1,8 @@
 // Host command of the civil layer that makes a surface, for scripts and
 // samples: CIVSURFACE asks for the surface's name and a file; a ".xml" file is
 // imported as LandXML (the name given replaces the file's), any other is read
-// as a "PENZ (space delimited)" point file and triangulated.
+// as a "PENZ (space delimited)" point file and triangulated. An optional outer
+// boundary (a closed polyline) hides the triangles outside it.
 #include "automation_objects.h"
 #include "civil_commands.h"
 
@@ -14,10 +15,15 @@
 #include "acad/acutads.h"
 #include "acad/arx.h"
 #include "acad/dbdatabase.h"
+#include "acad/dbopen.h"
+#include "acad/dbpolyline.h"
 #include "acad/edcommand.h"
 #include "win/paths.h"
 
 #include <algorithm>
+#include <cmath>
+#include <numbers>
+#include <optional>
 #include <cwctype>
 #include <filesystem>
 #include <string>
@@ -60,6 +66,49 @@ std::wstring whyNoSurface(const TinSurface& surface)
     return L"its points lie on one line, so no triangle can be made.";
 }
 
+// The outline of a closed polyline, its arcs as chords of at most 2 degrees,
+// so triangles stay off the inside of its curves; nullopt (refused) when the
+// answer names none.
+std::optional<std::vector<Point3>> outerBoundary(AcDbDatabase* db, const std::wstring& answer)
+{
+    AcDbObjectId id;
+    if (answer.size() < 2 || answer[0] != L'#' ||
+        db->getAcDbObjectId(id, false, AcDbHandle(answer.substr(1).c_str())) != Acad::eOk || id.isErased()) {
+        refuse(L"No entity " + answer + L" for the outer boundary (a closed polyline's #handle, or Enter for none).");
+        return std::nullopt;
+    }
+    OpenedObject<AcDbPolyline> pline(id, AcDb::kForRead);
+    if (!pline || !pline->isClosed() || pline->numVerts() < 3) {
+        refuse(L"The outer boundary " + answer + L" is no closed polyline of three vertices or more.");
+        return std::nullopt;
+    }
+    std::vector<Point3> outline;
+    const unsigned n = pline->numVerts();
+    for (unsigned i = 0; i < n; ++i) {
+        AcGePoint2d a, b;
+        double bulge = 0.0;
+        pline->getPointAt(i, a);
+        pline->getPointAt((i + 1) % n, b);
+        pline->getBulgeAt(i, bulge);
+        outline.push_back({a.x, a.y, 0.0});
+        if (bulge == 0.0)
+            continue;
+        const double included = 4.0 * std::atan(bulge);
+        const int pieces = static_cast<int>(std::ceil(std::abs(included) / (2.0 * std::numbers::pi / 180.0)));
+        // Centre from the chord's midpoint, along its normal (left for a positive bulge).
+        const double chord = std::hypot(b.x - a.x, b.y - a.y);
+        const double toCentre = chord / 2.0 / std::tan(included / 2.0);
+        const double ux = (b.x - a.x) / chord, uy = (b.y - a.y) / chord;
+        const double cx = (a.x + b.x) / 2.0 - uy * toCentre, cy = (a.y + b.y) / 2.0 + ux * toCentre;
+        const double start = std::atan2(a.y - cy, a.x - cx), radius = std::hypot(a.x - cx, a.y - cy);
+        for (int k = 1; k < pieces; ++k) {
+            const double angle = start + included * k / pieces;
+            outline.push_back({cx + radius * std::cos(angle), cy + radius * std::sin(angle), 0.0});
+        }
+    }
+    return outline;
+}
+
 void createSurfaceCommand()
 {
     AcDbDatabase* db = acdbHostApplicationServices()->workingDatabase();
@@ -70,10 +119,20 @@ void createSurfaceCommand()
     if (!askRequiredText(L"\nSurface name: ", L"A name", spec.name) ||
         !askRequiredText(L"\nPoint file or LandXML file: ", L"A file name", file))
         return;
+    // "Boundary #handle" before the file gives the outer boundary; scripts without it read as before.
+    std::optional<std::vector<Point3>> boundary;
+    if (file.size() > 9 && std::wstring_view(file).substr(0, 9) == L"Boundary ") {
+        const std::wstring handle(file.substr(file.find_first_not_of(L' ', 9)));
+        if (!(boundary = outerBoundary(db, handle)) ||
+            !askRequiredText(L"\nPoint file or LandXML file: ", L"A file name", file))
+            return;
+    }
     TinSurface definition;
     acedSetStatusBarProgressMeter(L"Building surface", 0, 2);
     try {
         definition = surfaceFromFile(vantor::win::WideToPath(file));
+        if (boundary)
+            definition.addBoundary({L"Outer", SurfaceBoundaryKind::Outer, std::move(*boundary)});
         acedSetStatusBarProgressMeterPos(1);
         definition.statistics();  // triangulates
         acedSetStatusBarProgressMeterPos(2);

@@ -16,18 +16,14 @@
 #include "acad/dbsymtb.h"
 #include "run_vantor.h"
 #include "sample_road_scripts.h"
+#include "family_scripts.h"
+#include "saved_drawing_lookups.h"
 
 namespace fs = std::filesystem;
 using namespace vantor::test;
+using namespace vantor::test::reopen;
 
 namespace {
-
-// An entity of a saved drawing found by the first value of its extended data.
-struct Lookup {
-    std::string placeholder;
-    const wchar_t* app;
-    std::wstring value;
-};
 
 struct Family {
     const char* name;
@@ -39,65 +35,6 @@ struct Family {
     std::string change;               // what session 2 changes
     std::vector<std::string> followed;  // TYPE@LAYER=N: dependants that must move with it
 };
-
-std::string substituted(std::string text, const std::map<std::string, std::string>& handles)
-{
-    for (const auto& [name, handle] : handles)
-        for (size_t at = text.find("{" + name + "}"); at != std::string::npos; at = text.find("{" + name + "}"))
-            text.replace(at, name.size() + 2, handle);
-    return text;
-}
-
-std::string text(const std::wstring& wide)
-{
-    return std::string(wide.begin(), wide.end());
-}
-
-// Handles of the alignments a transcript reports made or changed.
-void alignmentsSaid(const std::string& transcript, std::map<std::string, std::string>& handles)
-{
-    static const std::regex said("Alignment \"([^\"]+)\" #([0-9A-F]+):");
-    for (std::sregex_iterator it(transcript.begin(), transcript.end(), said), end; it != end; ++it)
-        handles[(*it)[1]] = (*it)[2];
-}
-
-// The last entity of model space whose extended data of the application start with the value.
-void lookUp(const fs::path& drawing, const std::vector<Lookup>& lookups, std::map<std::string, std::string>& handles)
-{
-    if (lookups.empty())
-        return;
-    AcDbDatabase db(false);
-    ASSERT_EQ(db.dxfIn(drawing.wstring().c_str()), Acad::eOk) << drawing;
-    AcDbBlockTableRecord* space = nullptr;
-    ASSERT_EQ(acdbOpenObject(space, db.modelSpaceId(), AcDb::kForRead), Acad::eOk);
-    const std::vector<AcDbObjectId> ids = space->entityIds();
-    space->close();
-    for (const Lookup& l : lookups)
-        for (AcDbObjectId id : ids) {
-            AcDbObject* ent = nullptr;
-            if (acdbOpenObject(ent, id, AcDb::kForRead) != Acad::eOk)
-                continue;
-            resbuf* xdata = ent->xData(l.app);
-            ent->close();
-            const resbuf* value = xdata ? xdata->rbnext : nullptr;
-            std::wstring found;
-            if (value && value->restype == 1000)
-                found = value->resval.rstring;
-            else if (value && (value->restype == 1070 || value->restype == 1071))
-                found = std::to_wstring(value->restype == 1070 ? value->resval.rint : value->resval.rlong);
-            acutRelRb(xdata);
-            if (value && found.rfind(l.value, 0) == 0) {
-                ACHAR handle[20];
-                id.handle().getIntoAsciiBuffer(handle, 20);
-                handles[l.placeholder] = text(handle);
-            }
-        }
-}
-
-std::string shellWord(const fs::path& p)
-{
-    return "'" + p.string() + "'";
-}
 
 class ReopenedDrawings : public ::testing::TestWithParam<Family> {
 protected:
@@ -185,28 +122,6 @@ const std::string kTighterFirstCurve =
     "\n"
     "L 120, S 0 220 60, A 220 90, S 220 0 60, L 80, S 0 -300 50, A -300 70, S -300 0 50, L 100\n";
 
-std::string axis(const char* name, const char* start, int direction, int length)
-{
-    return std::string("CIVALIGN\n") + name + "\n\n" + start + "\n" + std::to_string(direction) + "\n0\nL " +
-           std::to_string(length) + "\n";
-}
-
-// A side road meeting the main road at right angles on the national grid, the
-// corner rounded with one arc of 12 m drawn as a polyline and hatched.
-const std::string kJunction = axis("Achse", "2499900,5600000", 0, 300) + axis("Zufahrt", "2500000,5600000", 90, 100);
-const std::string kRounding = "C3D_TRACTRIX\n"
-                              "[dialog *]\n"
-                              "tab 0\n"
-                              "set 205 12\n"
-                              "select 273 Polylinie\n"
-                              "check 233 1\n"
-                              "click 201\n"
-                              "#{Achse} 2499980,5600000\n"
-                              "[dialog *]\n"
-                              "click 261\n"
-                              "#{Zufahrt} 2500000,5600080\n"
-                              "[dialog *]\n"
-                              "ok\n";
 // The side road turned by 5 degrees about its start.
 const std::string kSideRoadTurned = "CIVALIGN\nZufahrt\nYes\n\n95\nL 100\n";
 
@@ -218,26 +133,7 @@ const Family kFamilies[] = {
      kSamples,
      true,
      {kLanes,
-      "CIV_Widening\n"
-      "[dialog 102]\n"
-      "click 181\n"
-      "#{left}\n"
-      "[dialog 102]\n"
-      "select 158 #1\n"
-      "set 168 540\n"
-      "set 159 2.5\n"
-      "set 176 30\n"
-      "set 197 40\n"
-      "set 190 35\n"
-      "click 1\n"
-      "C3D_Busstop\n"
-      "[dialog 119]\n"
-      "click 121\n"
-      "#{right}\n"
-      "[dialog 119]\n"
-      "select 143 Gelenkbus\n"
-      "set 105 1000\n"
-      "click 1\n"},
+      kWideningAndBusBay},
      {{"left", L"C3D_LANE", L"-2"}, {"right", L"C3D_LANE", L"2"}},
      kTighterFirstCurve,
      {"LWPOLYLINE@Fahrstreifen=4", "LWPOLYLINE@0=2"}},
@@ -269,33 +165,7 @@ const Family kFamilies[] = {
      {"CIV_Islands"},
      std::string(VANTOR_SOURCE_DIR) + "/tests/ARX/CIV_Islands",
      false,
-     {axis("A", "0,-250", 90, 310) + axis("B", "-250,0", 0, 500) + axis("C", "-250,6", 0, 500) +
-          axis("D", "250,5", 180, 500) + axis("AR", "-10,50", 270, 300),
-      "c3d_Islands\n"
-      "[dialog 101]\n"
-      "click 208\n"
-      "#{A} 0,-40\n"
-      "[dialog 101]\n"
-      "click 209\n"
-      "#{B} 10,0\n"
-      "[dialog 101]\n"
-      "click 210\n"
-      "#{C} -20,6\n"
-      "[dialog 101]\n"
-      "click 225\n"
-      "#{D} 20,5\n"
-      "[dialog 101]\n"
-      "ok\n",
-      "c3d_Islands\n"
-      "[dialog 101]\n"
-      "tab 2\n"
-      "click 304\n"
-      "#{drop} 0,-20\n"
-      "[dialog 101]\n"
-      "click 305\n"
-      "#{AR} -10,-40\n"
-      "[dialog 101]\n"
-      "ok\n"},
+     {kIslandAxes, kDropIsland, kTriangleIsland},
      {{"drop", L"ISLAND_TYPE", L"0"}},
      "CIVALIGN\nA\nYes\n2,-250\n\nL 310\n",
      {"LWPOLYLINE@Insel=4", "HATCH@Insel=2"}},

@@ -14,14 +14,6 @@ using namespace vantor::test;
 
 namespace {
 
-size_t occurrences(const std::string& text, const std::string& part)
-{
-    size_t n = 0;
-    for (size_t at = text.find(part); at != std::string::npos; at = text.find(part, at + 1))
-        ++n;
-    return n;
-}
-
 fs::path description(const std::string& name, const std::string& text)
 {
     const fs::path path = outputDir() / name;

@@ -10,6 +10,17 @@ namespace vantor::dxf {
 Acad::ErrorStatus writeDatabase(AcDbDatabase& db, std::FILE* file, std::wstring& error);
 // Reads a file into db, which must be a new empty database (see AcDbDatabase::dxfIn).
 Acad::ErrorStatus readDatabase(AcDbDatabase& db, std::FILE* file, std::wstring& error);
+// While it lives, objects of an application's class whose data the class
+// refuses are read as proxies with a note instead of refusing the drawing, as
+// the host opens drawings (the database's own dxfIn refuses them).
+class KeepRefusedAsProxies {
+ public:
+  KeepRefusedAsProxies();
+  ~KeepRefusedAsProxies();
+  KeepRefusedAsProxies(const KeepRefusedAsProxies&) = delete;
+  KeepRefusedAsProxies& operator=(const KeepRefusedAsProxies&) = delete;
+  static bool active();
+};
 // One object as the writer files it (its group 0, data and extended data).
 std::string writeObject(AcDbDatabase& db, const AcDbObject* obj);
 // An object of cls (null: a proxy; entity says which kind) filed in from what

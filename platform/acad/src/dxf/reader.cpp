@@ -324,6 +324,8 @@ class ItemFiler : public AcDbDxfFiler {
   std::string m_bytes;
 };
 
+int keepRefusedDepth = 0;
+
 class Reader {
  public:
   Reader(AcDbDatabase& db, std::FILE* file) : m_db(db), m_impl(db.impl()), m_lines(file) {}
@@ -544,9 +546,34 @@ class Reader {
       fail(lineText(m_obj.line) + L": handle " + widen(AcDbHandleText(handle)) + L" used twice");
     AcDbObject* obj = make(cls, entity);
     m_impl.addObject(obj, AcDbObjectId(), handle);
-    fileIn(obj, begin);
+    try {
+      fileIn(obj, begin);
+    } catch (const ReadError& e) {
+      // Opened by the host, an object of an application's class whose data its
+      // class refuses stays a proxy, as when the application loads after the
+      // drawing opened; the platform's own classes refuse the drawing.
+      const ACHAR* app = cls ? cls->appName() : nullptr;
+      if (!KeepRefusedAsProxies::active() || !app || std::wstring_view(app) == L"ObjectDBX" || proxyOf(obj)) throw;
+      obj = keepAsProxy(obj, entity, begin, e.message);
+    }
     obj->closeQuietlyInternal();
     return obj;
+  }
+
+  static bool proxyOf(AcDbObject* obj) { return AcDbProxyObject::cast(obj) || AcDbProxyEntity::cast(obj); }
+
+  AcDbObject* keepAsProxy(AcDbObject* refused, bool entity, size_t begin, const std::wstring& why) {
+    AcDbStub* stub = refused->stub();
+    AcDbObject* proxy = make(nullptr, entity);
+    proxy->setStubInternal(stub);
+    stub->object = proxy;
+    delete refused;
+    fileIn(proxy, begin);
+    if (auto* p = AcDbProxyObject::cast(proxy)) p->refusalReported = true;
+    if (auto* p = AcDbProxyEntity::cast(proxy)) p->refusalReported = true;
+    m_impl.dxfInNotes.push_back(L"Object #" + widen(AcDbHandleText(stub->handle)) + L" of class " + m_obj.type +
+                                L" stays a proxy: " + why);
+    return proxy;
   }
 
  public:
@@ -941,6 +968,10 @@ class Reader {
 };
 
 }  // namespace
+
+KeepRefusedAsProxies::KeepRefusedAsProxies() { ++keepRefusedDepth; }
+KeepRefusedAsProxies::~KeepRefusedAsProxies() { --keepRefusedDepth; }
+bool KeepRefusedAsProxies::active() { return keepRefusedDepth > 0; }
 
 AcDbObject* readObject(AcDbDatabase& db, const std::string& filed, AcRxClass* cls, bool entity,
                        std::wstring& error) {

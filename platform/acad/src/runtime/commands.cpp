@@ -136,7 +136,7 @@ class CommandStack final : public AcEdCommandStack {
 
 CommandStack& stack() {
   static CommandStack s;
-  static const bool hostCommands = (registerEditCommands(s), true);
+  static const bool hostCommands = (registerEditCommands(s), registerDrawCommands(s), true);
   (void)hostCommands;
   return s;
 }

@@ -6,6 +6,7 @@
 #include "acad/dbdatabase.h"
 #include "acad/hostsession.h"
 #include "internal.h"
+#include "../dxf/dxf_io.h"
 #include "win/codepage.h"
 #include "win/paths.h"
 
@@ -60,6 +61,7 @@ AcApDocument* openDrawing(const fs::path& file, std::wstring* error) {
   const std::uintmax_t bytes = fs::file_size(file, ec);
   const bool read = [&] {
     ProgressMeter meter(!ec && bytes > kLargeDrawingBytes, L"Reading drawing");
+    const vantor::dxf::KeepRefusedAsProxies asTheHostOpens;
     return db->dxfIn(PathToWide(file).c_str()) == Acad::eOk;
   }();
   if (!read) {

@@ -64,6 +64,7 @@ void moveCommand() {
   const AcGeMatrix3d shift =
       AcGeMatrix3d::translation(AcGeVector3d(second[0] - base[0], second[1] - base[1], second[2] - base[2]));
   int notMoved = 0;
+  std::vector<AcDbObjectId> moved;
   for (AcDbObjectId id : ids) {
     AcDbEntity* ent = nullptr;
     if (acdbOpenAcDbEntity(ent, id, AcDb::kForWrite) != Acad::eOk) {
@@ -71,6 +72,16 @@ void moveCommand() {
       continue;
     }
     if (ent->transformBy(shift) != Acad::eOk) ++notMoved;
+    else moved.push_back(id);
+    ent->closeQuietlyInternal();
+  }
+  // Reactors hear of the move once the whole selection has moved, so a
+  // dependant moved with its base ends where its rebuild puts it, not shifted
+  // twice. One that a rebuild erased meanwhile has nothing left to tell.
+  for (AcDbObjectId id : moved) {
+    AcDbEntity* ent = nullptr;
+    if (acdbOpenAcDbEntity(ent, id, AcDb::kForWrite) != Acad::eOk) continue;
+    ent->assertWriteEnabled();
     ent->close();
   }
   sayNotDone(notMoved, L"moved");

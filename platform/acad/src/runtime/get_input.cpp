@@ -3,6 +3,7 @@
 #include <string>
 
 #include "acad/acedads.h"
+#include "acad/long_answer.h"
 #include "input_queue.h"
 #include "text_util.h"
 
@@ -173,4 +174,12 @@ int acedGetKword(const ACHAR* prompt, ACHAR* result, size_t bufLen) {
   }
   setLastKeyword(word);
   return copyOut(word, result, bufLen) ? RTNORM : RTERROR;
+}
+
+int vantor::host::getLongString(const ACHAR* prompt, std::wstring& result) {
+  takeInitGet();
+  const Answer a = promptForAnswer(prompt);
+  if (a.kind == Answer::kCancel) return RTCAN;
+  result = a.text;
+  return RTNORM;
 }

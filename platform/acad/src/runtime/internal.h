@@ -43,6 +43,8 @@ AcRx::AppRetCode invokeSubr(const void* module);
 void currentDatabaseChanged(AcDbDatabase* database);
 // The host's own editing commands (ERASE, MOVE), registered with the command stack.
 void registerEditCommands(AcEdCommandStack& commands);
+// The host's drawing commands (LINE, PLINE, CIRCLE, ARC, TEXT, LAYER).
+void registerDrawCommands(AcEdCommandStack& commands);
 // Marks whether a command of document context is running.
 void setCommandContext(bool documentContext);
 }  // namespace vantor::host::detail

@@ -12,50 +12,8 @@
 // (Problems() lists it, and it is printed to standard error unless a problem
 // sink takes it: the host's scripts end there).
 //
-// Dialog script syntax (one command a line; "#" starts a comment line):
-//   [dialog 214]       answers the next dialog with template 214; [dialog *]
-//                      answers whichever dialog comes next. A property sheet
-//                      matches the template id of any of its pages.
-//     set 232 12.5     types the text into edit or editable combo box 232
-//                      (focus, select all, the characters; "..." keeps blanks;
-//                      set 232 "" empties it); a combo box then has no list
-//                      entry chosen, as when typed on the host
-//     check 237 1      clicks check box or radio button 237 until it is
-//                      checked (1) or unchecked (0); the dialog's handlers
-//                      may refuse
-//     check 226 3 1    sets the check box of row 3 of list view 226, or
-//                      chooses (1) or unchooses (0) row 3 of a list box of
-//                      several choices
-//     select 282 Standard   picks the entry with that text (ignoring case)
-//                      in combo box, list box, list view (column 0) or tab
-//                      control 282; select 282 #2 picks by index; in a list
-//                      box of several choices it adds the entry and leaves
-//                      a chosen one chosen
-//     click 1          clicks button 1 (or a static with SS_NOTIFY)
-//     cell 226 3 2     left click into row 3, column 2 of list view 226
-//     label 226 3 text edits the label of row 3 of list view 226
-//     dblclick 226 3   double click on row 3 of list view 226
-//     menu 226 32802   context menu on control 226 (0: the dialog); the
-//                      pop-up that opens answers command 32802
-//     type some text   characters to the window with the focus
-//     key enter        a key to the focused window: enter, escape, tab,
-//                      delete, back, up, down, left, right, home, end, f2,
-//                      space, ctrl+c (ctrl+<letter>), or a number
-//     hover 217        mouse move over control 217 (tool tips)
-//     tab 2            property sheet: picks page 2 (or by its title)
-//     timer 5          the dialog's timer 5 fires
-//     ok               clicks OK;   cancel   presses Escape
-//     controls         writes the dialog's controls as they are now, one a
-//                      line: id, kind, label or text, value (checked state,
-//                      selected entry, row count), and "disabled" or
-//                      "hidden" where so; answers nothing, so the dialog
-//                      still needs its closing line
-//   [message yes]      answers the next message box: yes, no, ok, cancel,
-//                      retry, abort, ignore
-//   [file C:\dir\x.txt]   answers the next file dialog with that path;
-//   [file cancel]      cancels it
-//   [color 255]        answers the next colour dialog (a COLORREF, or for
-//   [color cancel]     the host's colour-index dialog an index)
+// The dialog script language (blocks, their commands and order) is described
+// in the top README.md, section "Dialog blocks"; "#" starts a comment line.
 // A dialog whose block does not close it ends with Cancel and is recorded; so
 // does one whose block has a line that fails: the lines after it are not run.
 #pragma once
