@@ -327,6 +327,42 @@ int ComputeIsland3(CPropertyPage3& page, IslandBuildOutput& out)
     return 0;
 }
 
+namespace {
+
+CString Island3Reason(int result, const CPropertyPage3& page)
+{
+    switch (result) {
+    case 1:
+        return CurveReason({{L"AL", page.curveAL != nullptr}, {L"B", page.curveB != nullptr}}, L"AL, B");
+    case 3:
+        return StepReason(45122, page.typeOfReference == 0 ? L"BR, T (Br)" : L"BR, AL (Brl)");
+    case 4:
+        return StepReason(45123, L"AL (Brl)");
+    case 5:
+        return StepReason(45124, L"K2 (Ab)");
+    case 6:
+        return StepReason(45124, L"K3 (Ab)");
+    case 8:
+        return StepReason(45125, L"Inselseite (Ab)");
+    case 9:
+        return StepReason(45126, L"K3, K1");
+    case 10:
+        return StepReason(45126, L"K1, K2");
+    case 11:
+        return StepReason(45123, L"B");
+    case 12:
+        return StepReason(45125, L"Randlinie");
+    case 13:
+        return StepReason(45123, L"Insel");
+    case 14:
+        return StepReason(45127);
+    default:
+        return CString();
+    }
+}
+
+}  // namespace
+
 int BuildIsland3(CPropertyPage3& page, int create, const AcDbHandle& oldHandle)
 {
     IslandBuildOutput output;
@@ -347,8 +383,6 @@ int BuildIsland3(CPropertyPage3& page, int create, const AcDbHandle& oldHandle)
                     AttachIslandNotifierByHandle3(curve);
         });
     if (result != 0)
-        ReportIslandBuildFailure(result, create, INT_MAX, 0,
-                                 result == 1 ? CurveReason({{L"AL", page.curveAL != nullptr}, {L"B", page.curveB != nullptr}}, L"AL, B")
-                                             : CString());
+        ReportIslandBuildFailure(result, create, INT_MAX, 0, Island3Reason(result, page));
     return result;
 }

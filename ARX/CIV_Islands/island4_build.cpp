@@ -164,6 +164,30 @@ int ComputeIsland4(CPropertyPage4& page, int create, IslandBuildOutput& out)
     return 0;
 }
 
+namespace {
+
+CString Island4Reason(int result, const CPropertyPage4& page)
+{
+    switch (result) {
+    case 1:
+        return CurveReason({{L"A", page.curveA != nullptr}, {L"B", page.curveB != nullptr}}, L"A, B");
+    case 2:
+        return StepReason(45124, L"K2 (N, n2, r)");
+    case 3:
+        return StepReason(45124, L"K3 (M, m2, r)");
+    case 4:
+        return StepReason(45126, L"K1, K2");
+    case 5:
+        return StepReason(45126, L"K2, K3");
+    case 8:
+        return StepReason(45126, L"K3, K1");
+    default:
+        return CString();
+    }
+}
+
+}  // namespace
+
 int BuildIsland4(CPropertyPage4& page, int create, const AcDbHandle& oldHandle)
 {
     IslandBuildOutput output;
@@ -176,8 +200,6 @@ int BuildIsland4(CPropertyPage4& page, int create, const AcDbHandle& oldHandle)
                     AttachIslandNotifierByHandle4(curve);
         });
     if (result != 0)
-        ReportIslandBuildFailure(result, create, INT_MAX, result == 7 ? 45119 : 0,
-                                 result == 1 ? CurveReason({{L"A", page.curveA != nullptr}, {L"B", page.curveB != nullptr}}, L"A, B")
-                                             : CString());
+        ReportIslandBuildFailure(result, create, INT_MAX, result == 7 ? 45119 : 0, Island4Reason(result, page));
     return result;
 }

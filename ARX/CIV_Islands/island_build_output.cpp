@@ -135,6 +135,14 @@ CString CurveReason(std::initializer_list<std::pair<const wchar_t*, bool>> curve
     return GetIslandMsg(45121) + L" " + crossing;
 }
 
+CString StepReason(int message, const wchar_t* detail)
+{
+    CString text = GetIslandMsg(message);
+    if (detail != nullptr)
+        text += CString(L" ") + detail;
+    return text;
+}
+
 void ReportIslandBuildFailure(int result, int create, int limit, int extraMessage, const CString& reason)
 {
     CString text = GetIslandMsg(45028);

@@ -61,6 +61,10 @@ void ReportIslandBuildFailure(int result, int create, int limit = 3, int extraMe
 // curve (letter, curve) that is gone, else the curves that were to cross.
 CString CurveReason(std::initializer_list<std::pair<const wchar_t*, bool>> curves, const wchar_t* crossing);
 
+// The reason for a failed step: its message, then what in it does not fit
+// (corners, curves, sizes of the page), when detail is not null.
+CString StepReason(int message, const wchar_t* detail = nullptr);
+
 // The page's text as a radius or length: a positive finite number.
 bool ReadPositive(const CString& text, double& value);
 // The page's text as a number; 0 when it is none or not finite.
