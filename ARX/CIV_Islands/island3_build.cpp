@@ -40,11 +40,21 @@ bool ReadFinite(const CString& text, double& value)
     return true;
 }
 
-bool ReadSizes(const CPropertyPage3& page, Sizes& s)
+// The page's sizes and reference mode; reason names those not read.
+bool ReadSizes(const CPropertyPage3& page, Sizes& s, CString& reason)
 {
-    return ReadPositive(page.roadWidthEntryLeftOut, s.brl) && ReadPositive(page.roadWidthEntryRightOut, s.brr) &&
-           ReadPositive(page.roadWidthExit, s.br) && ReadPositive(page.radiusRA, s.rra) &&
-           ReadFinite(page.offset, s.ab) && ReadFinite(page.lengthOfTransition, s.l);
+    const bool brl = ReadPositive(page.roadWidthEntryLeftOut, s.brl);
+    const bool brr = ReadPositive(page.roadWidthEntryRightOut, s.brr);
+    const bool br = ReadPositive(page.roadWidthExit, s.br);
+    const bool rra = ReadPositive(page.radiusRA, s.rra);
+    const bool ab = ReadFinite(page.offset, s.ab);
+    const bool l = ReadFinite(page.lengthOfTransition, s.l);
+    const bool reference = page.typeOfReference == 0 || page.typeOfReference == 1;
+    if (brl && brr && br && rra && ab && l && reference)
+        return true;
+    reason = FieldReason({{L"Brl", brl}, {L"Brr", brr}, {L"Br", br}, {L"Rra", rra}, {L"Ab", ab}, {L"L", l},
+                          {L"Bezug", reference}});
+    return false;
 }
 
 AcGePoint3d VertexOf(const AcDbPolyline* p, unsigned i)
@@ -133,7 +143,7 @@ int ComputeIsland3(CPropertyPage3& page, IslandBuildOutput& out)
     if (!page.curveAL || !page.curveB)
         return 1;
     Sizes z;
-    if (!ReadSizes(page, z) || (page.typeOfReference != 0 && page.typeOfReference != 1))
+    if (!ReadSizes(page, z, out.reason))
         return 1;
     const AcGePoint3dArray crossings = ic::Intersect(page.curveAL.get(), page.curveB.get());
     if (crossings.length() != 1)
@@ -158,16 +168,20 @@ int ComputeIsland3(CPropertyPage3& page, IslandBuildOutput& out)
         ReversePolyline(B);
     if (page.curveBR) {
         AcGePoint3d Q;
-        if (!ic::NearestTo(ic::Intersect(AL, page.curveBR.get()), P0, Q))
+        if (!ic::NearestTo(ic::Intersect(AL, page.curveBR.get()), P0, Q)) {
+            out.reason = StepReason(45121, L"AL, BR");
             return 1;
+        }
         CutAbout(page.curveBR, Q);
         if (CrossZ(ic::Derivative(AL, Q), ic::Derivative(page.curveBR.get(), Q)) > 0.0)
             ReversePolyline(page.curveBR.get());
     }
     if (page.curveAR) {
         AcGePoint3d Q;
-        if (!ic::NearestTo(ic::Intersect(B, page.curveAR.get(), true), P0, Q))
+        if (!ic::NearestTo(ic::Intersect(B, page.curveAR.get(), true), P0, Q)) {
+            out.reason = StepReason(45121, L"B, AR");
             return 1;
+        }
         CutAbout(page.curveAR, Q);
     }
     if (!page.curveBR) {
@@ -329,8 +343,10 @@ int ComputeIsland3(CPropertyPage3& page, IslandBuildOutput& out)
 
 namespace {
 
-CString Island3Reason(int result, const CPropertyPage3& page)
+CString Island3Reason(int result, const CPropertyPage3& page, const IslandBuildOutput& output)
 {
+    if (!output.reason.IsEmpty())
+        return output.reason;
     switch (result) {
     case 1:
         return CurveReason({{L"AL", page.curveAL != nullptr}, {L"B", page.curveB != nullptr}}, L"AL, B");
@@ -383,6 +399,6 @@ int BuildIsland3(CPropertyPage3& page, int create, const AcDbHandle& oldHandle)
                     AttachIslandNotifierByHandle3(curve);
         });
     if (result != 0)
-        ReportIslandBuildFailure(result, create, INT_MAX, 0, Island3Reason(result, page));
+        ReportIslandBuildFailure(result, create, INT_MAX, 0, Island3Reason(result, page, output));
     return result;
 }

@@ -41,6 +41,8 @@ struct IslandBuildOutput {
     CString hatch2Type;
     // Drawn after the hatch whatever the construction switch (type 3).
     std::vector<IslandPiece> trailing;
+    // Why the build was refused, where its code alone does not tell.
+    CString reason;
 };
 
 // The island layer's name of the page (its default when empty).
@@ -64,6 +66,9 @@ CString CurveReason(std::initializer_list<std::pair<const wchar_t*, bool>> curve
 // The reason for a failed step: its message, then what in it does not fit
 // (corners, curves, sizes of the page), when detail is not null.
 CString StepReason(int message, const wchar_t* detail = nullptr);
+
+// Message 45128 naming the page's fields (name, read) that were not read.
+CString FieldReason(std::initializer_list<std::pair<const wchar_t*, bool>> fields);
 
 // The page's text as a radius or length: a positive finite number.
 bool ReadPositive(const CString& text, double& value);

@@ -145,10 +145,14 @@ TEST_F(Island3Build, FailuresDrawNothing)
         {"AL and B crossing twice",
          [](CPropertyPage3& p) { p.curveB = Polyline({{250, 0, 0}, {-250, 0, 0}, {-250, -10, 0}, {250, -10, 0}}); }, 1,
          L"Diese Kurven kreuzen sich nicht: AL, B"},
-        {"a stored reference mode 5", [](CPropertyPage3& p) { p.typeOfReference = 5; }, 1, nullptr},
-        {"a width that is no number", [](CPropertyPage3& p) { p.roadWidthExit = L"abc"; }, 1, nullptr},
-        {"a radius beyond doubles", [](CPropertyPage3& p) { p.radiusRA = L"1e400"; }, 1, nullptr},
-        {"BR not crossing AL", [](CPropertyPage3& p) { p.curveBR = Polyline({{-250, -5, 0}, {-100, -5, 0}}); }, 1, nullptr},
+        {"a stored reference mode 5", [](CPropertyPage3& p) { p.typeOfReference = 5; }, 1,
+         L"Ung\u00fcltige Angabe auf der Seite: Bezug"},
+        {"a width that is no number", [](CPropertyPage3& p) { p.roadWidthExit = L"abc"; }, 1,
+         L"Ung\u00fcltige Angabe auf der Seite: Br"},
+        {"a radius beyond doubles", [](CPropertyPage3& p) { p.radiusRA = L"1e400"; }, 1,
+         L"Ung\u00fcltige Angabe auf der Seite: Rra"},
+        {"BR not crossing AL", [](CPropertyPage3& p) { p.curveBR = Polyline({{-250, -5, 0}, {-100, -5, 0}}); }, 1,
+         L"Diese Kurven kreuzen sich nicht: AL, BR"},
         {"AL too short for the arc's centre", [](CPropertyPage3& p) { p.curveAL = Polyline({{0, -10, 0}, {0, 60, 0}}); },
          3, L"Kein Bogen Rra der Rechtsabbieger passt an: BR, AL (Brl)"},
         {"the lane narrower than the entry: Cm misses B", [](CPropertyPage3& p) { p.roadWidthExit = L"4"; }, 11,
@@ -201,11 +205,8 @@ TEST_F(Island3Build, FailuresDrawNothing)
         EXPECT_EQ(BuildIsland3(page, 0, AcDbHandle()), c.result) << c.what;
         EXPECT_EQ(ModelSpaceCount(), before) << c.what;
         const std::wstring said = vantor::host::transcript();
-        EXPECT_NE(said.find(L"Insel nicht konstruierbar:"), std::wstring::npos) << c.what;
-        if (c.reason != nullptr) {
-            EXPECT_NE(said.find(std::wstring(L"Insel nicht konstruierbar:\n") + c.reason + L"\n"), std::wstring::npos)
-                << c.what << ": " << std::string(said.begin(), said.end());
-        }
+        EXPECT_NE(said.find(std::wstring(L"Insel nicht konstruierbar:\n") + c.reason + L"\n"), std::wstring::npos)
+            << c.what << ": " << std::string(said.begin(), said.end());
     }
 }
 

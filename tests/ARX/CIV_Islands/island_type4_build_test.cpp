@@ -125,10 +125,14 @@ TEST_F(Island4Build, FailuresAsATable)
          L"Radius R passt nicht zu den Ecken."},
         {"R no number", [](CPropertyPage4& p) { p.radiusTriangularIslandSide = L"abc"; }, 7,
          L"Radius R passt nicht zu den Ecken."},
-        {"r no positive number", [](CPropertyPage4& p) { p.radiusRounding = L"0"; }, 1, nullptr},
-        {"M beyond doubles", [](CPropertyPage4& p) { p.lengthM = L"1e400"; }, 1, nullptr},
+        {"r no positive number", [](CPropertyPage4& p) { p.radiusRounding = L"0"; }, 1,
+         L"Ung\u00fcltige Angabe auf der Seite: r"},
+        {"M beyond doubles", [](CPropertyPage4& p) { p.lengthM = L"1e400"; }, 1,
+         L"Ung\u00fcltige Angabe auf der Seite: M"},
         {"N shorter than the step from n1 to n2", [](CPropertyPage4& p) { p.lengthN = L"0.1"; }, 2,
          L"Kein Platz f\u00fcr die Inselecke: K2 (N, n2, r)"},
+        {"B too short for corner 1", [](CPropertyPage4& p) { p.curveB = Polyline({{-0.5, 0, 0}, {0.5, 0, 0}}); }, 1,
+         L"Kein Platz f\u00fcr die Inselecke: K1 (n1, m1, r)"},
         {"B too short for corner 3", [](CPropertyPage4& p) { p.curveB = Polyline({{-3, 0, 0}, {3, 0, 0}}); }, 3,
          L"Kein Platz f\u00fcr die Inselecke: K3 (M, m2, r)"},
         // A corner on top of another has no side to the next one.
@@ -154,11 +158,8 @@ TEST_F(Island4Build, FailuresAsATable)
         EXPECT_EQ(BuildIsland4(page, 0, AcDbHandle()), c.result) << c.what;
         EXPECT_EQ(ModelSpaceCount(), before) << c.what;
         const std::wstring said = vantor::host::transcript();
-        EXPECT_NE(said.find(L"Insel nicht konstruierbar:"), std::wstring::npos) << c.what;
-        if (c.reason != nullptr) {
-            EXPECT_NE(said.find(std::wstring(L"Insel nicht konstruierbar:\n") + c.reason + L"\n"), std::wstring::npos)
-                << c.what << ": " << std::string(said.begin(), said.end());
-        }
+        EXPECT_NE(said.find(std::wstring(L"Insel nicht konstruierbar:\n") + c.reason + L"\n"), std::wstring::npos)
+            << c.what << ": " << std::string(said.begin(), said.end());
     }
 }
 
