@@ -40,11 +40,21 @@ bool ReadFinite(const CString& text, double& value)
     return true;
 }
 
-bool ReadSizes(const CPropertyPage3& page, Sizes& s)
+// The page's sizes and reference mode; reason names those not read.
+bool ReadSizes(const CPropertyPage3& page, Sizes& s, CString& reason)
 {
-    return ReadPositive(page.roadWidthEntryLeftOut, s.brl) && ReadPositive(page.roadWidthEntryRightOut, s.brr) &&
-           ReadPositive(page.roadWidthExit, s.br) && ReadPositive(page.radiusRA, s.rra) &&
-           ReadFinite(page.offset, s.ab) && ReadFinite(page.lengthOfTransition, s.l);
+    const bool brl = ReadPositive(page.roadWidthEntryLeftOut, s.brl);
+    const bool brr = ReadPositive(page.roadWidthEntryRightOut, s.brr);
+    const bool br = ReadPositive(page.roadWidthExit, s.br);
+    const bool rra = ReadPositive(page.radiusRA, s.rra);
+    const bool ab = ReadFinite(page.offset, s.ab);
+    const bool l = ReadFinite(page.lengthOfTransition, s.l);
+    const bool reference = page.typeOfReference == 0 || page.typeOfReference == 1;
+    if (brl && brr && br && rra && ab && l && reference)
+        return true;
+    reason = FieldReason({{L"Brl", brl}, {L"Brr", brr}, {L"Br", br}, {L"Rra", rra}, {L"Ab", ab}, {L"L", l},
+                          {L"Bezug", reference}});
+    return false;
 }
 
 AcGePoint3d VertexOf(const AcDbPolyline* p, unsigned i)
@@ -133,7 +143,7 @@ int ComputeIsland3(CPropertyPage3& page, IslandBuildOutput& out)
     if (!page.curveAL || !page.curveB)
         return 1;
     Sizes z;
-    if (!ReadSizes(page, z) || (page.typeOfReference != 0 && page.typeOfReference != 1))
+    if (!ReadSizes(page, z, out.reason))
         return 1;
     const AcGePoint3dArray crossings = ic::Intersect(page.curveAL.get(), page.curveB.get());
     if (crossings.length() != 1)
@@ -158,16 +168,20 @@ int ComputeIsland3(CPropertyPage3& page, IslandBuildOutput& out)
         ReversePolyline(B);
     if (page.curveBR) {
         AcGePoint3d Q;
-        if (!ic::NearestTo(ic::Intersect(AL, page.curveBR.get()), P0, Q))
+        if (!ic::NearestTo(ic::Intersect(AL, page.curveBR.get()), P0, Q)) {
+            out.reason = StepReason(45121, L"AL, BR");
             return 1;
+        }
         CutAbout(page.curveBR, Q);
         if (CrossZ(ic::Derivative(AL, Q), ic::Derivative(page.curveBR.get(), Q)) > 0.0)
             ReversePolyline(page.curveBR.get());
     }
     if (page.curveAR) {
         AcGePoint3d Q;
-        if (!ic::NearestTo(ic::Intersect(B, page.curveAR.get(), true), P0, Q))
+        if (!ic::NearestTo(ic::Intersect(B, page.curveAR.get(), true), P0, Q)) {
+            out.reason = StepReason(45121, L"B, AR");
             return 1;
+        }
         CutAbout(page.curveAR, Q);
     }
     if (!page.curveBR) {
@@ -327,6 +341,44 @@ int ComputeIsland3(CPropertyPage3& page, IslandBuildOutput& out)
     return 0;
 }
 
+namespace {
+
+CString Island3Reason(int result, const CPropertyPage3& page, const IslandBuildOutput& output)
+{
+    if (!output.reason.IsEmpty())
+        return output.reason;
+    switch (result) {
+    case 1:
+        return CurveReason({{L"AL", page.curveAL != nullptr}, {L"B", page.curveB != nullptr}}, L"AL, B");
+    case 3:
+        return StepReason(45122, page.typeOfReference == 0 ? L"BR, T (Br)" : L"BR, AL (Brl)");
+    case 4:
+        return StepReason(45123, L"AL (Brl)");
+    case 5:
+        return StepReason(45124, L"K2 (Ab)");
+    case 6:
+        return StepReason(45124, L"K3 (Ab)");
+    case 8:
+        return StepReason(45125, L"Inselseite (Ab)");
+    case 9:
+        return StepReason(45126, L"K3, K1");
+    case 10:
+        return StepReason(45126, L"K1, K2");
+    case 11:
+        return StepReason(45123, L"B");
+    case 12:
+        return StepReason(45125, L"Randlinie");
+    case 13:
+        return StepReason(45123, L"Insel");
+    case 14:
+        return StepReason(45127);
+    default:
+        return CString();
+    }
+}
+
+}  // namespace
+
 int BuildIsland3(CPropertyPage3& page, int create, const AcDbHandle& oldHandle)
 {
     IslandBuildOutput output;
@@ -347,8 +399,6 @@ int BuildIsland3(CPropertyPage3& page, int create, const AcDbHandle& oldHandle)
                     AttachIslandNotifierByHandle3(curve);
         });
     if (result != 0)
-        ReportIslandBuildFailure(result, create, INT_MAX, 0,
-                                 result == 1 ? CurveReason({{L"AL", page.curveAL != nullptr}, {L"B", page.curveB != nullptr}}, L"AL, B")
-                                             : CString());
+        ReportIslandBuildFailure(result, create, INT_MAX, 0, Island3Reason(result, page, output));
     return result;
 }

@@ -37,11 +37,17 @@ bool ReadOffset(const CString& text, double& value)
     return true;
 }
 
-bool ReadSizes(const CPropertyPage4& page, Sizes& s)
+// The page's sizes; reason names those not read.
+bool ReadSizes(const CPropertyPage4& page, Sizes& s, CString& reason)
 {
-    return ReadPositive(page.lengthM, s.m) && ReadPositive(page.lengthN, s.n) &&
-           ReadPositive(page.radiusRounding, s.r) && ReadOffset(page.offsetM1, s.m1) &&
-           ReadOffset(page.offsetM2, s.m2) && ReadOffset(page.offsetN1, s.n1) && ReadOffset(page.offsetN2, s.n2);
+    const bool m = ReadPositive(page.lengthM, s.m), n = ReadPositive(page.lengthN, s.n);
+    const bool r = ReadPositive(page.radiusRounding, s.r);
+    const bool m1 = ReadOffset(page.offsetM1, s.m1), m2 = ReadOffset(page.offsetM2, s.m2);
+    const bool n1 = ReadOffset(page.offsetN1, s.n1), n2 = ReadOffset(page.offsetN2, s.n2);
+    if (m && n && r && m1 && m2 && n1 && n2)
+        return true;
+    reason = FieldReason({{L"M", m}, {L"m1", m1}, {L"m2", m2}, {L"N", n}, {L"n1", n1}, {L"n2", n2}, {L"r", r}});
+    return false;
 }
 
 double Bulge(const AcGePoint3d& centre, const AcGePoint3d& from, const AcGePoint3d& to, bool ccw)
@@ -56,7 +62,7 @@ int ComputeIsland4(CPropertyPage4& page, int create, IslandBuildOutput& out)
     if (!page.curveA || !page.curveB)
         return 1;
     Sizes z;
-    if (!ReadSizes(page, z))
+    if (!ReadSizes(page, z, out.reason))
         return 1;
     const AcGePoint3dArray crossings = ic::Intersect(page.curveA.get(), page.curveB.get());
     if (crossings.length() != 1)
@@ -91,8 +97,10 @@ int ComputeIsland4(CPropertyPage4& page, int create, IslandBuildOutput& out)
         const ic::Polyline ob = ic::Offset(B, -cfb * ori * (z.m1 + r));
         if (!oa || !ob)
             return -1;
-        if (!ic::NearestTo(ic::Intersect(oa.get(), ob.get()), P0, c1))
+        if (!ic::NearestTo(ic::Intersect(oa.get(), ob.get()), P0, c1)) {
+            out.reason = StepReason(45124, L"K1 (n1, m1, r)");
             return 1;
+        }
     }
     {
         const ic::Polyline oa = ic::Offset(A, ori * cfa * (z.n2 + r));
@@ -164,6 +172,32 @@ int ComputeIsland4(CPropertyPage4& page, int create, IslandBuildOutput& out)
     return 0;
 }
 
+namespace {
+
+CString Island4Reason(int result, const CPropertyPage4& page, const IslandBuildOutput& output)
+{
+    if (!output.reason.IsEmpty())
+        return output.reason;
+    switch (result) {
+    case 1:
+        return CurveReason({{L"A", page.curveA != nullptr}, {L"B", page.curveB != nullptr}}, L"A, B");
+    case 2:
+        return StepReason(45124, L"K2 (N, n2, r)");
+    case 3:
+        return StepReason(45124, L"K3 (M, m2, r)");
+    case 4:
+        return StepReason(45126, L"K1, K2");
+    case 5:
+        return StepReason(45126, L"K2, K3");
+    case 8:
+        return StepReason(45126, L"K3, K1");
+    default:
+        return CString();
+    }
+}
+
+}  // namespace
+
 int BuildIsland4(CPropertyPage4& page, int create, const AcDbHandle& oldHandle)
 {
     IslandBuildOutput output;
@@ -176,8 +210,6 @@ int BuildIsland4(CPropertyPage4& page, int create, const AcDbHandle& oldHandle)
                     AttachIslandNotifierByHandle4(curve);
         });
     if (result != 0)
-        ReportIslandBuildFailure(result, create, INT_MAX, result == 7 ? 45119 : 0,
-                                 result == 1 ? CurveReason({{L"A", page.curveA != nullptr}, {L"B", page.curveB != nullptr}}, L"A, B")
-                                             : CString());
+        ReportIslandBuildFailure(result, create, INT_MAX, result == 7 ? 45119 : 0, Island4Reason(result, page, output));
     return result;
 }

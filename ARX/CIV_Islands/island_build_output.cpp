@@ -135,6 +135,27 @@ CString CurveReason(std::initializer_list<std::pair<const wchar_t*, bool>> curve
     return GetIslandMsg(45121) + L" " + crossing;
 }
 
+CString StepReason(int message, const wchar_t* detail)
+{
+    CString text = GetIslandMsg(message);
+    if (detail != nullptr)
+        text += CString(L" ") + detail;
+    return text;
+}
+
+CString FieldReason(std::initializer_list<std::pair<const wchar_t*, bool>> fields)
+{
+    CString names;
+    for (const auto& [name, read] : fields) {
+        if (read)
+            continue;
+        if (!names.IsEmpty())
+            names += L", ";
+        names += name;
+    }
+    return StepReason(45128, names);
+}
+
 void ReportIslandBuildFailure(int result, int create, int limit, int extraMessage, const CString& reason)
 {
     CString text = GetIslandMsg(45028);

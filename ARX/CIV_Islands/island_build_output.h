@@ -41,6 +41,8 @@ struct IslandBuildOutput {
     CString hatch2Type;
     // Drawn after the hatch whatever the construction switch (type 3).
     std::vector<IslandPiece> trailing;
+    // Why the build was refused, where its code alone does not tell.
+    CString reason;
 };
 
 // The island layer's name of the page (its default when empty).
@@ -60,6 +62,13 @@ void ReportIslandBuildFailure(int result, int create, int limit = 3, int extraMe
 // The reason for a code that has no message of its own: the first picked
 // curve (letter, curve) that is gone, else the curves that were to cross.
 CString CurveReason(std::initializer_list<std::pair<const wchar_t*, bool>> curves, const wchar_t* crossing);
+
+// The reason for a failed step: its message, then what in it does not fit
+// (corners, curves, sizes of the page), when detail is not null.
+CString StepReason(int message, const wchar_t* detail = nullptr);
+
+// Message 45128 naming the page's fields (name, read) that were not read.
+CString FieldReason(std::initializer_list<std::pair<const wchar_t*, bool>> fields);
 
 // The page's text as a radius or length: a positive finite number.
 bool ReadPositive(const CString& text, double& value);

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <limits>
 #include <memory>
 #include <numbers>
 
@@ -222,7 +223,12 @@ int CircleCrossTangents(const AcGePoint3d& c1, double r1, const AcGePoint3d& c2,
         if (out != nullptr)
             *out = AcGePoint3d(x, y, 0.0);
     };
-    if (std::fabs(d - s) < 1e-9) {
+    // Centres at survey coordinates are only known to a few units in their
+    // last place (3.7e-9 m at 3e7 m), so the touch is judged relative to
+    // where they lie.
+    const double magnitude = std::max({std::fabs(c1.x), std::fabs(c1.y), std::fabs(c2.x), std::fabs(c2.y), s});
+    const double touch = std::max(1e-9, 16.0 * std::numeric_limits<double>::epsilon() * magnitude);
+    if (std::fabs(d - s) < touch) {
         const double x = c1.x + dx * r1 / s, y = c1.y + dy * r1 / s;
         put(t1a, x, y);
         put(t2a, x, y);

@@ -210,17 +210,24 @@ bool ArcPart(const WideningBase& base, const twidening& w, PartRole role, int ty
     S = opening ? onBase(d0) : onEdge(d0);
     T = opening ? onEdge(d1) : onBase(d1);
 
-    AcGePoint3d t1a, t2a, t1b, t2b;
-    if (!CircleCrossTangents(Flat(Ca), Ra, Flat(Cb), Rb, &t1a, &t2a, &t1b, &t2b))
-        return false;
     const double turn = (opening ? -sigma : sigma) * s;
     if (type == 2) {
-        if (!TurnsWithin(Ca, S, t1a, turn) || !TurnsWithin(Cb, t1a, T, -turn))
+        // Cb was found on the circle of Ra + Rb about Ca, so the arcs touch on
+        // the line of centres. Whether the circles overlap by a nanometre
+        // depends only on how the host rounded Cb where the drawing lies.
+        const double apart = Flat(Ca).distanceTo(Flat(Cb));
+        if (apart <= 0.0)
             return false;
-        outline.append(AcGePoint3d(S.x, S.y, ArcBulge(S, t1a, Ra, turn)));
-        outline.append(AcGePoint3d(t1a.x, t1a.y, ArcBulge(t1a, T, Rb, -turn)));
+        const AcGePoint3d t = Flat(Ca) + (Flat(Cb) - Flat(Ca)) * (Ra / apart);
+        if (!TurnsWithin(Ca, S, t, turn) || !TurnsWithin(Cb, t, T, -turn))
+            return false;
+        outline.append(AcGePoint3d(S.x, S.y, ArcBulge(S, t, Ra, turn)));
+        outline.append(AcGePoint3d(t.x, t.y, ArcBulge(t, T, Rb, -turn)));
         outline.append(T);
     } else {
+        AcGePoint3d t1a, t2a, t1b, t2b;
+        if (!CircleCrossTangents(Flat(Ca), Ra, Flat(Cb), Rb, &t1a, &t2a, &t1b, &t2b))
+            return false;
         // The tangent that leaves the first arc in its own sense of turning:
         // on a tight curve the other one can lie nearer to S, behind it, and
         // would make a cusp.

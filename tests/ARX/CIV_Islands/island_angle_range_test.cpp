@@ -90,8 +90,9 @@ TEST_F(IslandAngleRange, TypeTwo)
                               {12.5, 30.0, std::stod(ra), 0.75, std::stod(rr)}, std::stod(rr), what);
                 }
                 EXPECT_EQ(codes[0], codes[1]) << what;
-                if (std::stod(rr) <= 1.0)
+                if (std::stod(rr) <= 1.0) {
                     EXPECT_EQ(codes[0], 0) << what;
+                }
             }
         }
     }

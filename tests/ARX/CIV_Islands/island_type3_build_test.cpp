@@ -137,43 +137,52 @@ TEST_F(Island3Build, FailuresDrawNothing)
         const char* what;
         void (*change)(CPropertyPage3&);
         int result;
+        // What the report names after its first line.
+        const wchar_t* reason;
     };
     const Case cases[] = {
-        {"no B", [](CPropertyPage3& p) { p.curveB.reset(); }, 1},
+        {"no B", [](CPropertyPage3& p) { p.curveB.reset(); }, 1, L"Gew\u00e4hlte Kurve fehlt: B"},
         {"AL and B crossing twice",
-         [](CPropertyPage3& p) { p.curveB = Polyline({{250, 0, 0}, {-250, 0, 0}, {-250, -10, 0}, {250, -10, 0}}); }, 1},
-        {"a stored reference mode 5", [](CPropertyPage3& p) { p.typeOfReference = 5; }, 1},
-        {"a width that is no number", [](CPropertyPage3& p) { p.roadWidthExit = L"abc"; }, 1},
-        {"a radius beyond doubles", [](CPropertyPage3& p) { p.radiusRA = L"1e400"; }, 1},
-        {"BR not crossing AL", [](CPropertyPage3& p) { p.curveBR = Polyline({{-250, -5, 0}, {-100, -5, 0}}); }, 1},
+         [](CPropertyPage3& p) { p.curveB = Polyline({{250, 0, 0}, {-250, 0, 0}, {-250, -10, 0}, {250, -10, 0}}); }, 1,
+         L"Diese Kurven kreuzen sich nicht: AL, B"},
+        {"a stored reference mode 5", [](CPropertyPage3& p) { p.typeOfReference = 5; }, 1,
+         L"Ung\u00fcltige Angabe auf der Seite: Bezug"},
+        {"a width that is no number", [](CPropertyPage3& p) { p.roadWidthExit = L"abc"; }, 1,
+         L"Ung\u00fcltige Angabe auf der Seite: Br"},
+        {"a radius beyond doubles", [](CPropertyPage3& p) { p.radiusRA = L"1e400"; }, 1,
+         L"Ung\u00fcltige Angabe auf der Seite: Rra"},
+        {"BR not crossing AL", [](CPropertyPage3& p) { p.curveBR = Polyline({{-250, -5, 0}, {-100, -5, 0}}); }, 1,
+         L"Diese Kurven kreuzen sich nicht: AL, BR"},
         {"AL too short for the arc's centre", [](CPropertyPage3& p) { p.curveAL = Polyline({{0, -10, 0}, {0, 60, 0}}); },
-         3},
-        {"the lane narrower than the entry: Cm misses B", [](CPropertyPage3& p) { p.roadWidthExit = L"4"; }, 11},
+         3, L"Kein Bogen Rra der Rechtsabbieger passt an: BR, AL (Brl)"},
+        {"the lane narrower than the entry: Cm misses B", [](CPropertyPage3& p) { p.roadWidthExit = L"4"; }, 11,
+         L"Der Kreis Rra + Br um den Bogen der Rechtsabbieger trifft nicht: B"},
         {"a drop island at the road edge: the third side misses it",
          [](CPropertyPage3& p) {
              p.typeOfReference = 0;
              p.curveAL = Polyline({{0, -250, 0}, {0, -2, 0}, {0, 60, 0}});
          },
-         5},
+         5, L"Kein Platz f\u00fcr die Inselecke: K2 (Ab)"},
         {"a left lane too wide for the right turners' circle to reach its edge",
          [](CPropertyPage3& p) {
              p.typeOfReference = 0;
              p.curveAL = Polyline({{0, -250, 0}, {0, -30, 0}, {0, 60, 0}});
              p.roadWidthEntryLeftOut = L"100";
          },
-         4},
+         4, L"Der Kreis Rra + Br um den Bogen der Rechtsabbieger trifft nicht: AL (Brl)"},
         {"a road edge slanting away: the lane edge's corner line misses it",
          [](CPropertyPage3& p) {
              p.typeOfReference = 0;
              p.curveAL = Polyline({{0, -250, 0}, {0, -30, 0}, {0, 60, 0}});
              p.curveB = Polyline({{250, -240, 0}, {-250, 240, 0}});
          },
-         6},
+         6, L"Kein Platz f\u00fcr die Inselecke: K3 (Ab)"},
         // The lane-edge corner K1 lies 12.5286 m from B: an offset Ab that
         // brings the corners' line Ab + 0.5 to it leaves K2 = K3 = K1 and a
         // kerb piece along B of no length.
         {"an offset Ab that puts the corners' line through the lane-edge corner",
-         [](CPropertyPage3& p) { p.offset = L"12.028594"; }, 8},
+         [](CPropertyPage3& p) { p.offset = L"12.028594"; }, 8,
+         L"Nicht aus dem Rand B auszuschneiden: Inselseite (Ab)"},
         // A slanting AL and an edge B curving up (an arc of 500 m chord): the
         // right turners' circle meets B straight below the island's far
         // corner, so the edge line from it to the island has no length.
@@ -185,7 +194,7 @@ TEST_F(Island3Build, FailuresDrawNothing)
              p.referencePoint = AcGePoint3d(240 * s, -240 * c, 0);
              p.roadWidthExit = L"7.4822337";
          },
-         12},
+         12, L"Nicht aus dem Rand B auszuschneiden: Randlinie"},
     };
     for (const Case& c : cases) {
         CPropertyPage3 page;
@@ -195,7 +204,9 @@ TEST_F(Island3Build, FailuresDrawNothing)
         vantor::host::clearTranscript();
         EXPECT_EQ(BuildIsland3(page, 0, AcDbHandle()), c.result) << c.what;
         EXPECT_EQ(ModelSpaceCount(), before) << c.what;
-        EXPECT_NE(vantor::host::transcript().find(L"Insel nicht konstruierbar:"), std::wstring::npos) << c.what;
+        const std::wstring said = vantor::host::transcript();
+        EXPECT_NE(said.find(std::wstring(L"Insel nicht konstruierbar:\n") + c.reason + L"\n"), std::wstring::npos)
+            << c.what << ": " << std::string(said.begin(), said.end());
     }
 }
 

@@ -113,18 +113,41 @@ TEST_F(Island4Build, FailuresAsATable)
         const char* what;
         void (*change)(CPropertyPage4&);
         int result;
-        bool radiusMessage;
+        // What the report names after its first line.
+        const wchar_t* reason;
     };
     const Case cases[] = {
-        {"no B", [](CPropertyPage4& p) { p.curveB.reset(); }, 1, false},
+        {"no B", [](CPropertyPage4& p) { p.curveB.reset(); }, 1, L"Gew\u00e4hlte Kurve fehlt: B"},
         {"A and B crossing twice",
          [](CPropertyPage4& p) { p.curveB = Polyline({{-250, 0, 0}, {250, 0, 0}, {250, -10, 0}, {-250, -10, 0}}); }, 1,
-         false},
-        {"R too small", [](CPropertyPage4& p) { p.radiusTriangularIslandSide = L"1"; }, 7, true},
-        {"R no number", [](CPropertyPage4& p) { p.radiusTriangularIslandSide = L"abc"; }, 7, true},
-        {"r no positive number", [](CPropertyPage4& p) { p.radiusRounding = L"0"; }, 1, false},
-        {"M beyond doubles", [](CPropertyPage4& p) { p.lengthM = L"1e400"; }, 1, false},
-        {"B too short for corner 3", [](CPropertyPage4& p) { p.curveB = Polyline({{-3, 0, 0}, {3, 0, 0}}); }, 3, false},
+         L"Diese Kurven kreuzen sich nicht: A, B"},
+        {"R too small", [](CPropertyPage4& p) { p.radiusTriangularIslandSide = L"1"; }, 7,
+         L"Radius R passt nicht zu den Ecken."},
+        {"R no number", [](CPropertyPage4& p) { p.radiusTriangularIslandSide = L"abc"; }, 7,
+         L"Radius R passt nicht zu den Ecken."},
+        {"r no positive number", [](CPropertyPage4& p) { p.radiusRounding = L"0"; }, 1,
+         L"Ung\u00fcltige Angabe auf der Seite: r"},
+        {"M beyond doubles", [](CPropertyPage4& p) { p.lengthM = L"1e400"; }, 1,
+         L"Ung\u00fcltige Angabe auf der Seite: M"},
+        {"N shorter than the step from n1 to n2", [](CPropertyPage4& p) { p.lengthN = L"0.1"; }, 2,
+         L"Kein Platz f\u00fcr die Inselecke: K2 (N, n2, r)"},
+        {"B too short for corner 1", [](CPropertyPage4& p) { p.curveB = Polyline({{-0.5, 0, 0}, {0.5, 0, 0}}); }, 1,
+         L"Kein Platz f\u00fcr die Inselecke: K1 (n1, m1, r)"},
+        {"B too short for corner 3", [](CPropertyPage4& p) { p.curveB = Polyline({{-3, 0, 0}, {3, 0, 0}}); }, 3,
+         L"Kein Platz f\u00fcr die Inselecke: K3 (M, m2, r)"},
+        // A corner on top of another has no side to the next one.
+        {"corner 2 on corner 1",
+         [](CPropertyPage4& p) {
+             p.lengthN = L"1e-7";
+             p.offsetN2 = p.offsetN1;
+         },
+         4, L"Keine Tangente zwischen den Inselecken: K1, K2"},
+        {"corner 3 on corner 1",
+         [](CPropertyPage4& p) {
+             p.lengthM = L"1e-7";
+             p.offsetM2 = p.offsetM1;
+         },
+         8, L"Keine Tangente zwischen den Inselecken: K3, K1"},
     };
     for (const Case& c : cases) {
         CPropertyPage4 page;
@@ -134,9 +157,9 @@ TEST_F(Island4Build, FailuresAsATable)
         vantor::host::clearTranscript();
         EXPECT_EQ(BuildIsland4(page, 0, AcDbHandle()), c.result) << c.what;
         EXPECT_EQ(ModelSpaceCount(), before) << c.what;
-        const std::wstring line = vantor::host::transcript();
-        EXPECT_NE(line.find(L"Insel nicht konstruierbar:"), std::wstring::npos) << c.what;
-        EXPECT_EQ(line.find(L"Radius R passt nicht") != std::wstring::npos, c.radiusMessage) << c.what;
+        const std::wstring said = vantor::host::transcript();
+        EXPECT_NE(said.find(std::wstring(L"Insel nicht konstruierbar:\n") + c.reason + L"\n"), std::wstring::npos)
+            << c.what << ": " << std::string(said.begin(), said.end());
     }
 }
 

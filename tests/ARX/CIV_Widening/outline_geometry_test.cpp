@@ -80,6 +80,27 @@ TEST(OutlineGeometry, CrossTangentsOfTwoCircles)
     EXPECT_NE(t1a, t1b);
 }
 
+// Touching circles at survey coordinates: their centres are rounded to
+// 3.7e-9 m there, yet the circles still touch and meet on the line of centres.
+TEST(OutlineGeometry, CirclesTouchingAtSurveyCoordinatesTouch)
+{
+    const AcGePoint3d c1(32500102.951598383, 5600050.253335070, 0);
+    const double r1 = 40, r2 = 40;
+    for (int step = 0; step < 36; ++step) {
+        const double a = step * std::numbers::pi / 18 + 0.1;
+        const AcGePoint3d c2(c1.x + (r1 + r2) * std::cos(a), c1.y + (r1 + r2) * std::sin(a), 0);
+        const AcGePoint3d mid(c1.x + r1 * std::cos(a), c1.y + r1 * std::sin(a), 0);
+        AcGePoint3d t1a, t2a, t1b, t2b;
+        ASSERT_EQ(CircleCrossTangents(c1, r1, c2, r2, &t1a, &t2a, &t1b, &t2b), 1) << a;
+        for (const AcGePoint3d& t : {t1a, t2a, t1b, t2b})
+            EXPECT_LT(t.distanceTo(mid), 1e-6) << a;
+    }
+    // Overlapping by a tenth of a millimetre is still overlapping there.
+    EXPECT_EQ(CircleCrossTangents(c1, r1, c1 + AcGeVector3d(r1 + r2 - 1e-4, 0, 0), r2, nullptr, nullptr, nullptr,
+                                  nullptr),
+              0);
+}
+
 TEST(OutlineGeometry, CleaningDropsCollinearAndRepeatedPoints)
 {
     struct Case {

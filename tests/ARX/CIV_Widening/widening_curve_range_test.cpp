@@ -71,8 +71,9 @@ protected:
             out.normalize();
             EXPECT_GT(in.dotProduct(out), 0.0) << what << ": turns back (a cusp) at " << i;
             // Sampled transitions meet the straight part in a chord's corner.
-            if (!sampled && (o[i - 1].z != 0.0 || o[i].z != 0.0))
+            if (!sampled && (o[i - 1].z != 0.0 || o[i].z != 0.0)) {
                 EXPECT_LT((in - out).length(), 2e-4) << what << ": kink at " << i;
+            }
         }
     }
 };
@@ -134,14 +135,7 @@ TEST_F(WideningCurveRange, WholeOrRefusedWithThePartThatDoesNotFit)
                         EXPECT_GT(failure.station, 99.0) << what;
                     }
                 }
-                // Open fault: this closing's second centre comes off its circle
-                // at survey coordinates, so its circles overlap and it is refused
-                // there (with its message) though it is built near the origin.
-                const bool openFault = R == 60.0 && !inner && shape.record.type2 == 2;
-                if (openFault)
-                    EXPECT_EQ(codes[1], -1) << what;
-                else
-                    EXPECT_EQ(codes[0] > 0, codes[1] > 0) << what << " (" << codes[0] << ", " << codes[1] << ")";
+                EXPECT_EQ(codes[0] > 0, codes[1] > 0) << what << " (" << codes[0] << ", " << codes[1] << ")";
             }
         }
     }
