@@ -23,14 +23,14 @@ namespace fs = std::filesystem;
 // A folder holding "Acad.pat" with these bytes, put first on the support path.
 class PatternFile : public ::testing::Test {
 protected:
-    void TearDown() override { vantor::host::setSupportPath({VANTOR_TEST_DIR}); }
+    void TearDown() override { vantor::host::setSupportPath({VANTOR_TEST_DIR, VANTOR_MODULE_DIR}); }
 
     void UseFile(const std::string& name, const std::string& bytes)
     {
         const fs::path folder = vantor::test::outputDir() / ("patterns_" + name);
         fs::create_directories(folder);
         std::ofstream(folder / "Acad.pat", std::ios::binary) << bytes;
-        vantor::host::setSupportPath({folder, VANTOR_TEST_DIR});
+        vantor::host::setSupportPath({folder, VANTOR_TEST_DIR, VANTOR_MODULE_DIR});
     }
 
     std::vector<std::wstring> Load(int expected)

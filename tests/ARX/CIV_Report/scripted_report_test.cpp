@@ -91,7 +91,8 @@ TEST(ScriptedReports, AllThreeOnTheSampleDrawing)
     ASSERT_EQ(outcome.status, 0) << outcome.out;
     EXPECT_FALSE(vantor::test::has(outcome.out, "unanswered")) << outcome.out;
     // The line was refused and the prompt came again; Escape went back to the dialog.
-    EXPECT_TRUE(vantor::test::has(outcome.out, "hlen: #A0 0,0\nAchse w")) << outcome.out;
+    EXPECT_TRUE(vantor::test::has(outcome.out, "hlen: #A0 0,0\nMessage box \"Vantor\": Das gew")) << outcome.out;
+    EXPECT_TRUE(vantor::test::has(outcome.out, "keine Achse. [OK]: OK\n\nAchse w")) << outcome.out;
     EXPECT_TRUE(vantor::test::has(outcome.out, "Datei nicht geschrieben: " + host + "\\gls.xlsx")) << outcome.out;
 
     const fs::path golden = fs::path(VANTOR_TEST_DIR) / "golden" / "scripted";

@@ -284,7 +284,7 @@ TEST_F(LaneReactors, ErasedBoundaryOnlyLowersTheCounter)
     EXPECT_EQ(Hatches(road).at(0), hatch);
 }
 
-TEST_F(LaneReactors, NotifierKeepsItsCounterThroughDxfAndRefusesOtherGroups)
+TEST_F(LaneReactors, NotifierKeepsItsCounterThroughDxfAndStaysAProxyWithOtherGroups)
 {
     WatchedRoad(L"Achse 1");
     WatchedRoad(L"Achse 2");
@@ -304,9 +304,11 @@ TEST_F(LaneReactors, NotifierKeepsItsCounterThroughDxfAndRefusesOtherGroups)
     damaged.replace(damaged.find("90", group), 2, "70");
     const std::string damagedPath = vantor::test::outputPath("notifier_group_70.dxf");
     std::ofstream(damagedPath, std::ios::binary) << damaged;
+    // The host keeps the drawing open and the unreadable notifier a proxy, with a note.
+    vantor::host::clearTranscript();
     std::wstring error;
-    EXPECT_EQ(vantor::host::openDrawing(damagedPath, &error), nullptr);
-    EXPECT_FALSE(error.empty());
+    EXPECT_NE(vantor::host::openDrawing(damagedPath, &error), nullptr) << error;
+    EXPECT_NE(vantor::host::transcript().find(L"stays a proxy"), std::wstring::npos);
 }
 
 }  // namespace
