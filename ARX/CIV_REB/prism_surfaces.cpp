@@ -170,10 +170,14 @@ bool RunPrismSurfaces(PrismSurfaceJob& job)
     // taken as input nor removed at the end.
     CString baseName, comparisonName;
     FreeTemporaryNames(baseName, comparisonName);
+    // Each copy goes as soon as its surface is made: the volume surface, the
+    // largest step, is computed without them.
     CreateSurfaceFromFile(baseName, L"Standard", job.baseHorizon, basePath, &job.baseData, nullptr,
                           nullptr, nullptr, nullptr);
+    ClearSurfaceData(job.baseData);
     CreateSurfaceFromFile(comparisonName, L"Standard", job.comparisonHorizon, basePath,
                           &job.comparisonData, nullptr, nullptr, nullptr, nullptr);
+    ClearSurfaceData(job.comparisonData);
     CreateVolumeSurface(baseName, comparisonName);
     double results[2] = {0.0, 0.0};
     const bool evaluated = EvaluateVolumeSurface(job.zeroLineLayer, job.drawZeroLine, baseName,
@@ -183,8 +187,6 @@ bool RunPrismSurfaces(PrismSurfaceJob& job)
         job.fillVolume = results[1];
     }
     RemoveTemporarySurfaces(baseName, comparisonName);
-    ClearSurfaceData(job.baseData);
-    ClearSurfaceData(job.comparisonData);
     return evaluated;
 }
 
