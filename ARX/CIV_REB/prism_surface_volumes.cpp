@@ -74,36 +74,29 @@ void RunSurfacePrisms(SurfacePrismRequest& q)
     job.drawZeroLine = q.drawZeroLine;
     job.baseElevation = q.upperValue;
     job.comparisonElevation = q.lowerValue;
-    // The surfaces among the horizons into u and l; false when one cannot be read.
-    auto readHorizons = [&q](reb::RebSurfaceData& u, reb::RebSurfaceData& l) {
-        if (!q.upperIsSurface)
-            return GetSurfaceTriangles(q.lowerName, &l, nullptr) > 0;
-        if (!q.lowerIsSurface)
-            return GetSurfaceTriangles(q.upperName, &u, nullptr) > 0;
-        return GetSurfaceTriangles(q.upperName, &u, nullptr) > 0 &&
-               GetSurfaceTriangles(q.lowerName, &l, nullptr) > 0;
-    };
     double zb = 0.0;
-    // The job's records are read first and the horizons' own after the run,
-    // so that the volume surface is never computed beside both.
-    bool read = readHorizons(job.baseData, job.comparisonData);
-    if (read) {
-        // The job takes points and triangles only.
-        reb::DeleteRecords(job.baseData.breaklines);
-        reb::DeleteRecords(job.comparisonData.breaklines);
-        if (!q.upperIsSurface)
-            job.baseHorizon = job.comparisonHorizon = FirstCode(job.comparisonData);
-        else if (!q.lowerIsSurface)
-            job.baseHorizon = job.comparisonHorizon = FirstCode(job.baseData);
-        else {
-            job.baseHorizon = FirstCode(job.baseData);
-            job.comparisonHorizon = FirstCode(job.comparisonData);
+    bool read = false;
+    if (!q.upperIsSurface) {
+        read = GetSurfaceTriangles(q.lowerName, &lower, nullptr) > 0;
+        if (read) {
+            CopySurfaceData(lower, job.comparisonData, kKeepElevations);
+            job.baseHorizon = job.comparisonHorizon = FirstCode(lower);
+        }
+    } else if (!q.lowerIsSurface) {
+        read = GetSurfaceTriangles(q.upperName, &upper, nullptr) > 0;
+        if (read) {
+            CopySurfaceData(upper, job.baseData, kKeepElevations);
+            job.baseHorizon = job.comparisonHorizon = FirstCode(upper);
         }
     } else {
-        ClearSurfaceData(job.baseData);
-        ClearSurfaceData(job.comparisonData);
-        // What could be read still goes into the report.
-        readHorizons(upper, lower);
+        read = GetSurfaceTriangles(q.upperName, &upper, nullptr) > 0 &&
+               GetSurfaceTriangles(q.lowerName, &lower, nullptr) > 0;
+        if (read) {
+            CopySurfaceData(upper, job.baseData, kKeepElevations);
+            CopySurfaceData(lower, job.comparisonData, kKeepElevations);
+            job.baseHorizon = FirstCode(upper);
+            job.comparisonHorizon = FirstCode(lower);
+        }
     }
     if (!read) {
         AfxMessageBox(GetMessageText(122), MB_OK | MB_ICONERROR);
@@ -111,7 +104,6 @@ void RunSurfacePrisms(SurfacePrismRequest& q)
         q.volumeSurfaceBuilt = RunPrismSurfaces(job);
         q.cut = job.cutVolume;
         q.fill = job.fillVolume;
-        readHorizons(upper, lower);
         const reb::RebSurfaceData& first = q.upperIsSurface ? upper : lower;
         zb = LowestPoint(first, first.points.GetSize() ? first.points[0]->z : 0.0);
         if (q.upperIsSurface && q.lowerIsSurface)
