@@ -13,6 +13,7 @@
 
 #include <unistd.h>
 
+#include "acad/aced.h"
 #include "acad/dbdatabase.h"
 #include "acad/hostsession.h"
 #include "civil/points_drawing.h"
@@ -171,9 +172,52 @@ void BM_ImportKeepingRecords(benchmark::State& state)
     }
 }
 
+// The import run as a command, so that the host keeps it as one undo step
+// (an entry for every point made) as a user's import is kept.
+const wchar_t* commandFile = nullptr;
+int commandMade = 0;
+
+void ImportCommand()
+{
+    reb::RebSurfaceData data;
+    reb::ReadDA45(commandFile, data.points);
+    commandMade =
+        civreb::MovePointsIntoGroup(L"Aufnahme", L"Standard", L"Standard", data, L"C-Punkte");
+}
+
+void BM_ImportAsOneUndoStep(benchmark::State& state)
+{
+    const PointFile& file = FileOf(static_cast<int>(state.range(0)));
+    commandFile = file.path.c_str();
+    for (auto _ : state) {
+        state.PauseTiming();
+        bench_civ_reb::OpenSession();
+        acedRegCmds->addCommand(L"BENCH_CIV_REB", L"BENCHIMPORT", L"BENCHIMPORT", 0, ImportCommand);
+        commandMade = 0;
+        const size_t newBefore = bench_civ_reb::HeapNow();
+        bench_civ_reb::ResetHeapPeak();
+        state.ResumeTiming();
+        vantor::host::runCommand(L"BENCHIMPORT");
+        state.PauseTiming();
+        if (commandMade != state.range(0))
+            state.SkipWithError("points missing");
+        state.counters["peak_bytes_per_point"] =
+            static_cast<double>(bench_civ_reb::HeapPeak() - newBefore) /
+            static_cast<double>(state.range(0));
+        acedRegCmds->removeGroup(L"BENCH_CIV_REB");
+        bench_civ_reb::CloseSession();
+        state.ResumeTiming();
+    }
+}
+
 BENCHMARK(BM_ReadDA45)->Arg(250'000)->Arg(2'500'000)->Unit(benchmark::kMillisecond)->Iterations(2);
 BENCHMARK(BM_PointObjects)->Arg(250'000)->Arg(2'500'000)->Unit(benchmark::kMillisecond)->Iterations(1);
 BENCHMARK(BM_ImportIntoPointGroup)
+    ->Arg(250'000)
+    ->Arg(2'500'000)
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(1);
+BENCHMARK(BM_ImportAsOneUndoStep)
     ->Arg(250'000)
     ->Arg(2'500'000)
     ->Unit(benchmark::kMillisecond)
