@@ -1,5 +1,6 @@
 #include "point_placement.h"
 
+#include <memory>
 #include <string>
 
 #include "acad/acedads.h"
@@ -45,11 +46,11 @@ CComPtr<IAeccPointGroup> GroupNamed(IAeccDatabase* database, const CString& name
     return group;
 }
 
-}  // namespace
-
-int CreatePointsAndGroup(const CString& groupName, const CString& pointLabelStyle,
-                         const CString& pointStyle, const reb::RebSurfaceData* surfaceData,
-                         const wchar_t* pointLayer, const std::vector<bool>* skip)
+// With released, each record is deleted as soon as its point is made.
+int PlacePoints(const CString& groupName, const CString& pointLabelStyle,
+                const CString& pointStyle, const reb::RebSurfaceData* surfaceData,
+                const wchar_t* pointLayer, const std::vector<bool>* skip,
+                reb::PointArray* released)
 {
     IAeccDatabase* database = CivilDatabase();
     if (!surfaceData || surfaceData->points.IsEmpty() || !database)
@@ -68,13 +69,19 @@ int CreatePointsAndGroup(const CString& groupName, const CString& pointLabelStyl
     const INT_PTR count = surfaceData->points.GetSize();
     acedSetStatusBarProgressMeter(GetMessageText(167), 0, static_cast<int>(count));
     std::vector<long> numbers;
+    numbers.reserve(static_cast<size_t>(count));
     int placed = 0;
     for (INT_PTR i = 0; i < count; ++i) {
         if (i % kProgressStep == 0)
             acedSetStatusBarProgressMeterPos(static_cast<int>(i));
+        const reb::tpoint& record = *surfaceData->points[i];
+        std::unique_ptr<reb::tpoint> owned;
+        if (released) {
+            owned.reset((*released)[i]);
+            released->SetAt(i, nullptr);
+        }
         if (skip && static_cast<size_t>(i) < skip->size() && (*skip)[static_cast<size_t>(i)])
             continue;
-        const reb::tpoint& record = *surfaceData->points[i];
         VARIANT location = Location(record);
         CComPtr<IAeccPoint> point;
         const HRESULT added = points->Add(location, &point);
@@ -111,6 +118,26 @@ int CreatePointsAndGroup(const CString& groupName, const CString& pointLabelStyl
         group->put_PointStyle(CComBSTR(static_cast<const wchar_t*>(pointStyle)));
     }
     acedRestoreStatusBar();
+    return placed;
+}
+
+}  // namespace
+
+int CreatePointsAndGroup(const CString& groupName, const CString& pointLabelStyle,
+                         const CString& pointStyle, const reb::RebSurfaceData* surfaceData,
+                         const wchar_t* pointLayer, const std::vector<bool>* skip)
+{
+    return PlacePoints(groupName, pointLabelStyle, pointStyle, surfaceData, pointLayer, skip,
+                       nullptr);
+}
+
+int MovePointsIntoGroup(const CString& groupName, const CString& pointLabelStyle,
+                        const CString& pointStyle, reb::RebSurfaceData& surfaceData,
+                        const wchar_t* pointLayer, const std::vector<bool>* skip)
+{
+    const int placed = PlacePoints(groupName, pointLabelStyle, pointStyle, &surfaceData,
+                                   pointLayer, skip, &surfaceData.points);
+    reb::DeleteRecords(surfaceData.points);
     return placed;
 }
 

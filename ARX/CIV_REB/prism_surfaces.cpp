@@ -179,10 +179,14 @@ bool RunPrismSurfaces(PrismSurfaceJob& job)
     CString baseName, comparisonName;
     FreeTemporaryNames(baseName, comparisonName);
     CString baseFile, comparisonFile;
+    // Each copy goes as soon as its surface is made: the volume surface, the
+    // largest step, is computed without them.
     CreateSurfaceFromFile(baseName, L"Standard", job.baseHorizon, basePath, &job.baseData, nullptr,
                           nullptr, nullptr, nullptr, &baseFile);
+    ClearSurfaceData(job.baseData);
     CreateSurfaceFromFile(comparisonName, L"Standard", job.comparisonHorizon, basePath,
                           &job.comparisonData, nullptr, nullptr, nullptr, nullptr, &comparisonFile);
+    ClearSurfaceData(job.comparisonData);
     CreateVolumeSurface(baseName, comparisonName);
     double results[2] = {0.0, 0.0};
     const bool evaluated = EvaluateVolumeSurface(job.zeroLineLayer, job.drawZeroLine, baseName,
@@ -194,8 +198,6 @@ bool RunPrismSurfaces(PrismSurfaceJob& job)
     RemoveTemporarySurfaces(baseName, comparisonName);
     RemoveWorkFile(baseName, baseFile);
     RemoveWorkFile(comparisonName, comparisonFile);
-    ClearSurfaceData(job.baseData);
-    ClearSurfaceData(job.comparisonData);
     return evaluated;
 }
 

@@ -145,9 +145,15 @@ void Import(reb045Dlg& dialog, const SurfaceArray& surfaces, reb::RebSurfaceData
             return ShowReaderError(triangles, dialog.m_fileDA58);
     }
     const std::vector<bool> repeated = RepeatedPoints(data.points, lines, dialog.m_fileDA45);
-    if (dialog.m_importFlags & kImportPointGroup)
+    const bool recordsNeededAfter =
+        surfacesWanted || (dialog.m_importFlags & kImportBreaklines) != 0;
+    if ((dialog.m_importFlags & kImportPointGroup) && recordsNeededAfter)
         CreatePointsAndGroup(dialog.m_pointGroupName, dialog.m_pointLabelStyle,
                              dialog.m_pointStyle, &data, dialog.m_pointLayer, &repeated);
+    else if (dialog.m_importFlags & kImportPointGroup)
+        // Nothing reads the records after: each goes once its point is made.
+        MovePointsIntoGroup(dialog.m_pointGroupName, dialog.m_pointLabelStyle,
+                            dialog.m_pointStyle, data, dialog.m_pointLayer, &repeated);
     if (surfacesWanted) {
         BuildSurfaces(dialog, surfaces, data);
     } else if (dialog.m_importFlags & kImportBreaklines) {

@@ -2,7 +2,9 @@
 // with a group and no surface, beside its two yardsticks: the bare reading of
 // the file, and the platform making the same COGO points directly. Sizes of
 // 250,000 and 2,500,000 points side by side show whether the cost grows
-// linearly; "bytes_per_point" is the heap the imported points keep.
+// linearly; "bytes_per_point" is the heap the imported points keep,
+// "peak_bytes_per_point" the most heap the step held at once (the records
+// read included).
 
 #include <malloc.h>
 
@@ -11,10 +13,12 @@
 
 #include <unistd.h>
 
+#include "acad/aced.h"
 #include "acad/dbdatabase.h"
 #include "acad/hostsession.h"
 #include "civil/points_drawing.h"
 #include "civil_session.h"
+#include "heap_peak.h"
 #include "point_placement.h"
 #include "reb/surface_records.h"
 
@@ -50,9 +54,14 @@ private:
 
 const PointFile& FileOf(int points)
 {
-    static PointFile small(250'000);
+    // Each written on first use, so that a run of one size neither waits for
+    // nor counts the other.
+    if (points == 250'000) {
+        static PointFile small(250'000);
+        return small;
+    }
     static PointFile large(2'500'000);
-    return points == 250'000 ? small : large;
+    return large;
 }
 
 size_t HeapInUse()
@@ -91,12 +100,17 @@ void BM_PointObjects(benchmark::State& state)
         bench_civ_reb::OpenSession();
         AcDbDatabase* db = acdbHostApplicationServices()->workingDatabase();
         const size_t before = HeapInUse();
+        const size_t newBefore = bench_civ_reb::HeapNow();
+        bench_civ_reb::ResetHeapPeak();
         state.ResumeTiming();
         if (vantor::civil::addPoints(db, list).size() != list.size())
             state.SkipWithError("points missing");
         state.PauseTiming();
         state.counters["bytes_per_point"] =
             static_cast<double>(HeapInUse() - before) / static_cast<double>(list.size());
+        state.counters["peak_bytes_per_point"] =
+            static_cast<double>(bench_civ_reb::HeapPeak() - newBefore) /
+            static_cast<double>(list.size());
         bench_civ_reb::CloseSession();
         state.ResumeTiming();
     }
@@ -111,6 +125,36 @@ void BM_ImportIntoPointGroup(benchmark::State& state)
         state.PauseTiming();
         bench_civ_reb::OpenSession();
         const size_t before = HeapInUse();
+        const size_t newBefore = bench_civ_reb::HeapNow();
+        bench_civ_reb::ResetHeapPeak();
+        state.ResumeTiming();
+        reb::RebSurfaceData data;
+        reb::ReadDA45(file.path.c_str(), data.points);
+        const int made = civreb::MovePointsIntoGroup(L"Aufnahme", L"Standard", L"Standard", data,
+                                                     L"C-Punkte");
+        state.PauseTiming();
+        if (made != state.range(0))
+            state.SkipWithError("points missing");
+        state.counters["bytes_per_point"] =
+            static_cast<double>(HeapInUse() - before) / static_cast<double>(state.range(0));
+        state.counters["peak_bytes_per_point"] =
+            static_cast<double>(bench_civ_reb::HeapPeak() - newBefore) /
+            static_cast<double>(state.range(0));
+        bench_civ_reb::CloseSession();
+        state.ResumeTiming();
+    }
+}
+
+// The same with the records kept to the end, as when surfaces or breaklines
+// are made from them after the points.
+void BM_ImportKeepingRecords(benchmark::State& state)
+{
+    const PointFile& file = FileOf(static_cast<int>(state.range(0)));
+    for (auto _ : state) {
+        state.PauseTiming();
+        bench_civ_reb::OpenSession();
+        const size_t newBefore = bench_civ_reb::HeapNow();
+        bench_civ_reb::ResetHeapPeak();
         state.ResumeTiming();
         reb::RebSurfaceData data;
         reb::ReadDA45(file.path.c_str(), data.points);
@@ -120,8 +164,47 @@ void BM_ImportIntoPointGroup(benchmark::State& state)
         state.PauseTiming();
         if (made != state.range(0))
             state.SkipWithError("points missing");
-        state.counters["bytes_per_point"] =
-            static_cast<double>(HeapInUse() - before) / static_cast<double>(state.range(0));
+        state.counters["peak_bytes_per_point"] =
+            static_cast<double>(bench_civ_reb::HeapPeak() - newBefore) /
+            static_cast<double>(state.range(0));
+        bench_civ_reb::CloseSession();
+        state.ResumeTiming();
+    }
+}
+
+// The import run as a command, so that the host keeps it as one undo step
+// (an entry for every point made) as a user's import is kept.
+const wchar_t* commandFile = nullptr;
+int commandMade = 0;
+
+void ImportCommand()
+{
+    reb::RebSurfaceData data;
+    reb::ReadDA45(commandFile, data.points);
+    commandMade =
+        civreb::MovePointsIntoGroup(L"Aufnahme", L"Standard", L"Standard", data, L"C-Punkte");
+}
+
+void BM_ImportAsOneUndoStep(benchmark::State& state)
+{
+    const PointFile& file = FileOf(static_cast<int>(state.range(0)));
+    commandFile = file.path.c_str();
+    for (auto _ : state) {
+        state.PauseTiming();
+        bench_civ_reb::OpenSession();
+        acedRegCmds->addCommand(L"BENCH_CIV_REB", L"BENCHIMPORT", L"BENCHIMPORT", 0, ImportCommand);
+        commandMade = 0;
+        const size_t newBefore = bench_civ_reb::HeapNow();
+        bench_civ_reb::ResetHeapPeak();
+        state.ResumeTiming();
+        vantor::host::runCommand(L"BENCHIMPORT");
+        state.PauseTiming();
+        if (commandMade != state.range(0))
+            state.SkipWithError("points missing");
+        state.counters["peak_bytes_per_point"] =
+            static_cast<double>(bench_civ_reb::HeapPeak() - newBefore) /
+            static_cast<double>(state.range(0));
+        acedRegCmds->removeGroup(L"BENCH_CIV_REB");
         bench_civ_reb::CloseSession();
         state.ResumeTiming();
     }
@@ -130,6 +213,16 @@ void BM_ImportIntoPointGroup(benchmark::State& state)
 BENCHMARK(BM_ReadDA45)->Arg(250'000)->Arg(2'500'000)->Unit(benchmark::kMillisecond)->Iterations(2);
 BENCHMARK(BM_PointObjects)->Arg(250'000)->Arg(2'500'000)->Unit(benchmark::kMillisecond)->Iterations(1);
 BENCHMARK(BM_ImportIntoPointGroup)
+    ->Arg(250'000)
+    ->Arg(2'500'000)
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(1);
+BENCHMARK(BM_ImportAsOneUndoStep)
+    ->Arg(250'000)
+    ->Arg(2'500'000)
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(1);
+BENCHMARK(BM_ImportKeepingRecords)
     ->Arg(250'000)
     ->Arg(2'500'000)
     ->Unit(benchmark::kMillisecond)

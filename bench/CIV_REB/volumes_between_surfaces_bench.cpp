@@ -1,14 +1,18 @@
-// CIV_VOLUMES1 between two surfaces of 100,000 and 200,000 triangles each,
+// CIV_VOLUMES1 between two surfaces of 100,000, 200,000 and 1,000,000 triangles each,
 // the dialog answered with a report and no labels: reading both surfaces,
 // the prisms, the temporary surfaces and the volume surface, the report.
 // The time should grow about linearly with the triangles.
+// "peak_bytes_per_point" is the most heap the command held at once beyond the
+// drawing it started from, per point of both surfaces.
 
 #include <filesystem>
 #include <tuple>
+#include <utility>
 
 #include "acad/hostsession.h"
 #include "civil/civil_layer.h"
 #include "civil_connection.h"
+#include "heap_peak.h"
 #include "message_table.h"
 #include "prism_geometry.h"
 #include "reb_app.h"
@@ -19,16 +23,22 @@
 
 namespace {
 
+// The columns and rows of cells of a grid of so many triangles.
+std::pair<int, int> GridOf(int triangles)
+{
+    const int cells = triangles / 2;
+    int columns = 1;
+    while (columns * columns < cells)
+        ++columns;
+    return {columns, (cells + columns - 1) / columns};
+}
+
 // A grid of cells of two triangles each over the same plan points.
 template <class Height>
 void AddGridSurface(const wchar_t* name, int triangles, Height height)
 {
     reb::RebSurfaceData data;
-    const int cells = triangles / 2;
-    int columns = 1;
-    while (columns * columns < cells)
-        ++columns;
-    const int rows = (cells + columns - 1) / columns;
+    const auto [columns, rows] = GridOf(triangles);
     for (int r = 0; r <= rows; ++r)
         for (int c = 0; c <= columns; ++c) {
             auto* p = new reb::tpoint;
@@ -76,6 +86,8 @@ void BM_Volumes1BetweenTwoSurfaces(benchmark::State& state)
         AddGridSurface(L"Planum", triangles,
                        [](int r, int c) { return 100.5 + ((r * 5 + c * 3) % 11) * 0.05; });
         std::filesystem::remove(report);
+        const auto [columns, rows] = GridOf(triangles);
+        const double points = 2.0 * (columns + 1) * (rows + 1);
         driver.Reset();
         driver.QueueDialog(214, [&](vantor::win::ui::DialogUser& user) {
             user.Set(201, report);
@@ -84,11 +96,15 @@ void BM_Volumes1BetweenTwoSurfaces(benchmark::State& state)
             user.Select(211, L"Planum");
             user.Ok();
         });
+        const size_t before = bench_civ_reb::HeapNow();
+        bench_civ_reb::ResetHeapPeak();
         state.ResumeTiming();
 
         kelua_c3d_prismvol1();
 
         state.PauseTiming();
+        state.counters["peak_bytes_per_point"] =
+            static_cast<double>(bench_civ_reb::HeapPeak() - before) / points;
         if (!driver.AllAnswered() || !std::filesystem::exists(report))
             state.SkipWithError("the command did not run through");
         state.counters["triangles"] = 2.0 * triangles;
@@ -99,6 +115,11 @@ void BM_Volumes1BetweenTwoSurfaces(benchmark::State& state)
     }
     civreb::FreeResourceLibrary();
 }
-BENCHMARK(BM_Volumes1BetweenTwoSurfaces)->Arg(100000)->Arg(200000)->Unit(benchmark::kMillisecond)->Iterations(2);
+BENCHMARK(BM_Volumes1BetweenTwoSurfaces)
+    ->Arg(100'000)
+    ->Arg(200'000)
+    ->Arg(1'000'000)
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(2);
 
 }  // namespace

@@ -360,6 +360,47 @@ TEST_F(SurfaceExchange, APointGroupIsMadeWhateverTheNumberOfPoints)
     reb::DeleteRecords(members);
 }
 
+TEST_F(SurfaceExchange, PointsMovedIntoAGroupAreThoseCopiedAndTheirRecordsGo)
+{
+    ASSERT_EQ(ConnectCivil(), 1);
+    auto records = [](reb::RebSurfaceData& data) {
+        for (int i = 0; i < 5; ++i) {
+            auto* point = new reb::tpoint;
+            point->name.Format(L"N%d", 10 - i);
+            point->description = i == 1 ? L"Baum" : L"";
+            point->x = 3445000.25 + i;
+            point->y = 5539000.5 - 2.0 * i;
+            point->z = 300.125 * i;
+            data.points.Add(point);
+        }
+    };
+    const std::vector<bool> skip{false, false, true};
+    reb::RebSurfaceData copied;
+    records(copied);
+    EXPECT_EQ(CreatePointsAndGroup(L"Kopie", L"Standard", L"Standard", &copied, L"P", &skip), 4);
+    EXPECT_EQ(copied.points.GetSize(), 5) << "the copy keeps its records";
+    reb::DeleteRecords(copied.points);
+    reb::RebSurfaceData moved;
+    records(moved);
+    EXPECT_EQ(MovePointsIntoGroup(L"Verschoben", L"Standard", L"Standard", moved, L"P", &skip), 4);
+    EXPECT_TRUE(moved.points.IsEmpty());
+
+    reb::PointArray first, second;
+    ASSERT_EQ(GetPointGroupPoints(L"Kopie", first), 4);
+    ASSERT_EQ(GetPointGroupPoints(L"Verschoben", second), 4);
+    for (INT_PTR i = 0; i < 4; ++i) {
+        EXPECT_EQ(second[i]->name, first[i]->name);
+        EXPECT_EQ(second[i]->description, first[i]->description);
+        EXPECT_EQ(second[i]->x, first[i]->x);
+        EXPECT_EQ(second[i]->y, first[i]->y);
+        EXPECT_EQ(second[i]->z, first[i]->z);
+    }
+    EXPECT_EQ(second[1]->description, L"Baum");
+    EXPECT_EQ(second[2]->name, L"N7") << "the skipped point is not made";
+    reb::DeleteRecords(first);
+    reb::DeleteRecords(second);
+}
+
 // The exporter's own form: points numbered in order of first use, code 0.
 const char* const kOwnPoints =
     "45      1    1000000   2000000     10000\r\n"
