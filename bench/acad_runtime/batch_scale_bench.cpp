@@ -17,6 +17,7 @@
 #include "acad/dbline.h"
 #include "acad/dbsymtb.h"
 #include "acad/hostsession.h"
+#include "acad/long_answer.h"
 
 namespace host = vantor::host;
 
@@ -125,5 +126,30 @@ BENCHMARK(BM_UndoOfMoves)
     ->ArgNames({"moves", "control"})
     ->Unit(benchmark::kMillisecond)
     ->Iterations(1);
+
+// A script answer of n characters (a long road's stations) taken whole.
+void BM_LongAnswer(benchmark::State& state) {
+  const size_t n = static_cast<size_t>(state.range(0));
+  std::wstring answer;
+  for (int station = 0; answer.size() < n; station += 10) answer += std::to_wstring(station) + L" ";
+  answer.resize(n);
+  answer.back() = L'0';  // a trailing blank would be trimmed
+  streamTranscript();
+  size_t peak = 0;
+  for (auto _ : state) {
+    const size_t before = heapInUse();
+    host::setInput({answer});
+    std::wstring taken;
+    if (host::getLongString(L"Stations: ", taken) != RTNORM || taken.size() != n)
+      state.SkipWithError("the answer was not taken whole");
+    peak = std::max(peak, heapInUse() - before);
+  }
+  state.SetItemsProcessed(state.iterations() * static_cast<int64_t>(n));
+  state.counters["peak_bytes_per_char"] = static_cast<double>(peak) / static_cast<double>(n);
+  host::setTranscriptEcho({});
+  host::keepTranscript(true);
+  host::resetSession();
+}
+BENCHMARK(BM_LongAnswer)->Arg(100'000)->Arg(1'000'000)->Unit(benchmark::kMillisecond)->Iterations(3);
 
 }  // namespace
