@@ -4,7 +4,9 @@
 #include <string>
 
 #include "acad/acedads.h"
+#include "acad/dbdatabase.h"
 #include "civil/point_numbers.h"
+#include "civil/points_drawing.h"
 #include "civil_connection.h"
 #include "com_walk.h"
 #include "drawing_entities.h"
@@ -88,6 +90,11 @@ int PlacePoints(const CString& groupName, const CString& pointLabelStyle,
         VariantClear(&location);
         if (FAILED(added) || !point)
             continue;
+        // After the first point the drawing has its point list: size it and
+        // model space once for the rest rather than letting them double.
+        if (placed == 0)
+            vantor::civil::reservePoints(acdbHostApplicationServices()->workingDatabase(),
+                                         static_cast<size_t>(count - i - 1));
         CString name = record.name;
         if (name.IsEmpty())
             name = record.description;

@@ -185,6 +185,26 @@ Acad::ErrorStatus AeccDbPointList::append(AcDbObjectId point, long number)
     });
 }
 
+namespace {
+
+// Exact for the first large batch; by half again for later ones, so that
+// many small batches still grow the vector geometrically.
+template <class T>
+void reserveMore(std::vector<T>& v, size_t more)
+{
+    const size_t need = v.size() + more;
+    if (need > v.capacity())
+        v.reserve(std::max(need, v.capacity() + v.capacity() / 2));
+}
+
+} // namespace
+
+void AeccDbPointList::reserve(size_t more)
+{
+    reserveMore(m_entries, more);
+    reserveMore(m_byNumber, more);
+}
+
 Acad::ErrorStatus AeccDbPointList::renumber(AcDbObjectId point, long number)
 {
     return changeObject(this, [&] {

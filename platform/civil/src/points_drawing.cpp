@@ -143,6 +143,16 @@ Acad::ErrorStatus addPoint(AcDbDatabase* db, const AcGePoint3d& at, AcDbObjectId
     return Acad::eOk;
 }
 
+void reservePoints(AcDbDatabase* db, size_t count)
+{
+    if (!db || count == 0)
+        return;
+    if (OpenedObject<AeccDbPointList> list(pointList(db, false), AcDb::kForWrite); list)
+        list->reserve(count);
+    if (OpenedObject<AcDbBlockTableRecord> space(db->modelSpaceId(), AcDb::kForWrite); space)
+        space->reserveEntitiesInternal(count);
+}
+
 Acad::ErrorStatus renumberPoint(AcDbObjectId pointId, long number)
 {
     if (number < kFirstPointNumber || number > kLastPointNumber)

@@ -166,6 +166,8 @@ class AcDbBlockTableRecord : public AcDbSymbolTableRecord {
 
   // Platform internals (DXF filing of the BLOCKS section).
   void appendEntityInternal(AcDbObjectId id);
+  // Room for `more` entities about to be appended one by one.
+  void reserveEntitiesInternal(size_t more);
   // Where an entity stands in this block's order; npos when it is not in the block.
   size_t entityPositionInternal(AcDbObjectId id) const;
   void setOriginInternal(const AcGePoint3d& origin) { m_origin = origin; }

@@ -343,6 +343,13 @@ void AcDbBlockTableRecord::appendEntityInternal(AcDbObjectId id) {
   m_entities.push_back(id);
 }
 
+void AcDbBlockTableRecord::reserveEntitiesInternal(size_t more) {
+  // Exact for one large batch, geometric over many small ones.
+  const size_t need = m_entities.size() + more;
+  if (need > m_entities.capacity())
+    m_entities.reserve(std::max(need, m_entities.capacity() + m_entities.capacity() / 2));
+}
+
 size_t AcDbBlockTableRecord::entityPositionInternal(AcDbObjectId id) const {
   if (m_positions.empty())
     for (size_t i = m_entities.size(); i-- > 0;) m_positions[m_entities[i].stub()] = i;

@@ -85,6 +85,9 @@ class AeccDbPointList : public AcDbObject {
   Acad::ErrorStatus setCounter(long counter);
   Acad::ErrorStatus append(AcDbObjectId point, long number);
   Acad::ErrorStatus renumber(AcDbObjectId point, long number);
+  // Room for `more` appends without the lists growing (and holding old and
+  // new buffers at once) along the way.
+  void reserve(size_t more);
 
   Acad::ErrorStatus dwgInFields(AcDbDwgFiler* filer) override;
   Acad::ErrorStatus dwgOutFields(AcDbDwgFiler* filer) const override;

@@ -27,6 +27,11 @@ AcDbObjectId findPoint(AcDbDatabase* db, long number);
 // Appends a point at `at` to model space with the next free number (see
 // nextFreePointNumber); eInvalidIndex when no number is left.
 Acad::ErrorStatus addPoint(AcDbDatabase* db, const AcGePoint3d& at, AcDbObjectId& pointId);
+// Room for `count` more points added by addPoint, so that the drawing's
+// lists of them are sized once instead of doubling (and holding old and new
+// buffers at once) on the way; nothing else changes. The point list is
+// only sized once the drawing has one (after its first point).
+void reservePoints(AcDbDatabase* db, size_t count);
 // eInvalidInput outside the point-number range, eDuplicateRecordName for a
 // number another point has.
 Acad::ErrorStatus renumberPoint(AcDbObjectId pointId, long number);
