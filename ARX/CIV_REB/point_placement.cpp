@@ -1,5 +1,6 @@
 #include "point_placement.h"
 
+#include <deque>
 #include <memory>
 #include <string>
 
@@ -69,6 +70,14 @@ int PlacePoints(const CString& groupName, const CString& pointLabelStyle,
         return 0;
 
     const INT_PTR count = surfaceData->points.GetSize();
+    // Released records wait in blocks that go as they are used: the array of
+    // their pointers would otherwise stay whole beside the points at the peak.
+    std::deque<reb::tpoint*> pending;
+    if (released) {
+        pending.assign(released->GetData(), released->GetData() + count);
+        released->RemoveAll();
+        released->FreeExtra();
+    }
     acedSetStatusBarProgressMeter(GetMessageText(167), 0, static_cast<int>(count));
     std::vector<long> numbers;
     numbers.reserve(static_cast<size_t>(count));
@@ -76,12 +85,12 @@ int PlacePoints(const CString& groupName, const CString& pointLabelStyle,
     for (INT_PTR i = 0; i < count; ++i) {
         if (i % kProgressStep == 0)
             acedSetStatusBarProgressMeterPos(static_cast<int>(i));
-        const reb::tpoint& record = *surfaceData->points[i];
         std::unique_ptr<reb::tpoint> owned;
         if (released) {
-            owned.reset((*released)[i]);
-            released->SetAt(i, nullptr);
+            owned.reset(pending.front());
+            pending.pop_front();
         }
+        const reb::tpoint& record = released ? *owned : *surfaceData->points[i];
         if (skip && static_cast<size_t>(i) < skip->size() && (*skip)[static_cast<size_t>(i)])
             continue;
         VARIANT location = Location(record);
