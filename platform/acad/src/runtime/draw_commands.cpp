@@ -30,12 +30,6 @@ namespace vantor::host::detail {
 
 namespace {
 
-std::wstring handleOf(AcDbObjectId id) {
-  ACHAR handle[17] = L"0";
-  id.handle().getIntoAsciiBuffer(handle, 17);
-  return handle;
-}
-
 // Appends the entities to model space (on the current layer unless one is
 // given) and says their handles.
 bool appendAll(std::vector<AcDbEntity*> entities, const wchar_t* what, const std::wstring& layer = {}) {
@@ -55,7 +49,7 @@ bool appendAll(std::vector<AcDbEntity*> entities, const wchar_t* what, const std
       delete e;
       continue;
     }
-    handles += L" #" + handleOf(id);
+    handles += L" #" + handleOfId(id);
     e->close();
   }
   space->close();

@@ -28,12 +28,16 @@ bool entityNameFromHandle(std::wstring_view hex, ads_name out) {
   return !id.isNull() && acdbGetAdsName(*reinterpret_cast<ads_name*>(out), id) == Acad::eOk;
 }
 
+std::wstring handleOfId(AcDbObjectId id) {
+  ACHAR buf[17] = L"0";
+  id.handle().getIntoAsciiBuffer(buf, 17);
+  return buf;
+}
+
 std::wstring handleOfEntityName(const ads_name name) {
   AcDbObjectId id;
   if (acdbGetObjectId(id, name) != Acad::eOk) return L"0";
-  ACHAR buf[17];
-  id.handle().getIntoAsciiBuffer(buf, 17);
-  return buf;
+  return handleOfId(id);
 }
 
 }  // namespace vantor::host::detail

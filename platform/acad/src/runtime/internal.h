@@ -63,11 +63,13 @@ void undoCommand(const std::wstring& args, const std::function<std::wstring()>& 
 std::wstring runningCommandNames();
 }  // namespace vantor::host::detail
 
+#include "acad/dbid.h"
 #include "acad/resbuf.h"
 
 namespace vantor::host::detail {
 // The entity of a hexadecimal handle in the current drawing (false: none or erased).
 bool entityNameFromHandle(std::wstring_view hex, ads_name out);
+std::wstring handleOfId(AcDbObjectId id);
 std::wstring handleOfEntityName(const ads_name name);
 std::optional<double> parseNumber(std::wstring_view text);
 std::optional<long long> parseInteger(std::wstring_view text);
