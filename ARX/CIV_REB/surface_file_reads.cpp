@@ -39,12 +39,14 @@ int SurfaceFileReads::Points(const CString& path)
 }
 
 int SurfaceFileReads::Referring(Read& read, const CString& path,
-                                int (*reader)(const wchar_t*, reb::RebSurfaceData&, int))
+                                int (*reader)(const wchar_t*, reb::RebSurfaceData&, int,
+                                              reb::ReaderNotes*))
 {
     const Stamp stamp = StampOf(path);
-    if (read.done && read.stamp == stamp && read.pointsRead == serial_)
+    if (read.done && points_.done && read.stamp == stamp && read.pointsRead == serial_)
         return read.result;
-    read.result = reader(path, data_, reb::kQuietReferences);
+    read.notes.clear();
+    read.result = reader(path, data_, 0, &read.notes);
     read.stamp = stamp;
     read.done = true;
     read.pointsRead = serial_;
@@ -63,6 +65,7 @@ int SurfaceFileReads::Breaklines(const CString& path)
 
 int SurfaceFileReads::TakePoints(const CString& path, reb::PointArray& points, std::vector<int>& lines)
 {
+    taken_ = 0;
     if (!points_.done || points_.result <= 0 || !(points_.stamp == StampOf(path)))
         return 0;
     const int result = points_.result;
@@ -71,11 +74,44 @@ int SurfaceFileReads::TakePoints(const CString& path, reb::PointArray& points, s
     data_.points.RemoveAll();
     lines = std::move(lines_);
     lines_.clear();
-    // What is left refers to points no longer held.
-    points_.done = triangles_.done = breaklines_.done = false;
-    reb::DeleteRecords(data_.triangles);
-    reb::DeleteRecords(data_.breaklines);
+    // Triangles and breaklines still refer to these points, now the caller's.
+    points_.done = false;
+    taken_ = serial_;
     return result;
+}
+
+bool SurfaceFileReads::Taken(Read& read, const CString& path, int& result,
+                             reb::ReaderNotes& notes)
+{
+    if (!read.done || taken_ == 0 || read.pointsRead != taken_ || !(read.stamp == StampOf(path)))
+        return false;
+    read.done = false;
+    result = read.result;
+    notes = std::move(read.notes);
+    read.notes.clear();
+    return true;
+}
+
+bool SurfaceFileReads::TakeTriangles(const CString& path, reb::RebSurfaceData& data, int& result,
+                                     reb::ReaderNotes& notes)
+{
+    if (!Taken(triangles_, path, result, notes))
+        return false;
+    reb::DeleteRecords(data.triangles);
+    data.triangles.Append(data_.triangles);
+    data_.triangles.RemoveAll();
+    return true;
+}
+
+bool SurfaceFileReads::TakeBreaklines(const CString& path, reb::RebSurfaceData& data, int& result,
+                                      reb::ReaderNotes& notes)
+{
+    if (!Taken(breaklines_, path, result, notes))
+        return false;
+    reb::DeleteRecords(data.breaklines);
+    data.breaklines.Append(data_.breaklines);
+    data_.breaklines.RemoveAll();
+    return true;
 }
 
 }  // namespace civreb

@@ -118,12 +118,18 @@ std::vector<bool> RepeatedPoints(const reb::PointArray& points, const std::vecto
     return repeated;
 }
 
+void PrintNotes(const reb::ReaderNotes& notes)
+{
+    for (const CString& note : notes)
+        acutPrintf(L"%s\n", note.GetString());
+}
+
 // Every file is read before anything is made, so a file that cannot be
 // taken leaves the drawing as it was.
 void Import(reb045Dlg& dialog, const SurfaceArray& surfaces, reb::RebSurfaceData& data)
 {
     std::vector<int> lines;
-    // The points as the dialog read them, unless the file changed since.
+    // The files as the dialog read them, unless they changed since.
     int points = dialog.m_reads.TakePoints(dialog.m_fileDA45, data.points, lines);
     if (points == 0)
         points = reb::ReadDA45(dialog.m_fileDA45, data.points, &lines);
@@ -134,13 +140,21 @@ void Import(reb045Dlg& dialog, const SurfaceArray& surfaces, reb::RebSurfaceData
     if (!dialog.m_fileDA49.IsEmpty()) {
         // A breakline file named apart that holds none is the wrong file:
         // the surfaces would come out without the edges the user meant.
-        const int breaklines = reb::ReadDA49(dialog.m_fileDA49, data, 0);
+        int breaklines = 0;
+        reb::ReaderNotes notes;
+        if (!dialog.m_reads.TakeBreaklines(dialog.m_fileDA49, data, breaklines, notes))
+            breaklines = reb::ReadDA49(dialog.m_fileDA49, data, 0, &notes);
+        PrintNotes(notes);
         if (breaklines < 0 || (breaklines == 0 && !combined))
             return ShowReaderError(breaklines, dialog.m_fileDA49);
     }
     const bool surfacesWanted = (dialog.m_importFlags & kImportSurfaces) != 0;
     if (surfacesWanted) {
-        const int triangles = reb::ReadDA58(dialog.m_fileDA58, data, 0);
+        int triangles = 0;
+        reb::ReaderNotes notes;
+        if (!dialog.m_reads.TakeTriangles(dialog.m_fileDA58, data, triangles, notes))
+            triangles = reb::ReadDA58(dialog.m_fileDA58, data, 0, &notes);
+        PrintNotes(notes);
         if (triangles <= 0)
             return ShowReaderError(triangles, dialog.m_fileDA58);
     }

@@ -2,10 +2,13 @@
 // every character typed into a path field. With a DA45 file of n points
 // filled in, typing a 24-character DA58 path: the files as the dialog keeps
 // them (read once while unchanged) beside reading the points on every
-// refresh. Sizes 20,000 and 200,000 side by side show the growth.
+// refresh. Then the import after the dialog read the points and a
+// triangulation of them: taking what the dialog read beside reading both
+// files again. Sizes 20,000 and 200,000 side by side show the growth.
 
 #include <filesystem>
 #include <string>
+#include <tuple>
 
 #include <unistd.h>
 
@@ -36,6 +39,24 @@ public:
         data.triangles.Add(t);
         reb::WriteDA45(da45.c_str(), &data.points, 0);
         reb::WriteDA58(da58.c_str(), &data, 0);
+        // Two triangles a cell of the grid's 1000 columns.
+        grid = (folder_ / "grid.d58").wstring();
+        reb::DeleteRecords(data.triangles);
+        for (int row = 0; row + 1 < points / 1000; ++row)
+            for (int column = 0; column + 1 < 1000; ++column) {
+                const int corner = row * 1000 + column;
+                for (const auto& [a, b, c] : {std::tuple{corner, corner + 1, corner + 1001},
+                                              std::tuple{corner, corner + 1001, corner + 1000}}) {
+                    auto* t = new reb::ttriangle;
+                    t->number = static_cast<int>(data.triangles.GetSize()) + 1;
+                    t->code = L"A";
+                    t->point1 = a;
+                    t->point2 = b;
+                    t->point3 = c;
+                    data.triangles.Add(t);
+                }
+            }
+        reb::WriteDA58(grid.c_str(), &data, 0);
         reb::DeleteRecords(data.points);
         reb::DeleteRecords(data.triangles);
     }
@@ -44,7 +65,7 @@ public:
         std::error_code ignored;
         std::filesystem::remove_all(folder_, ignored);
     }
-    std::wstring da45, da58;
+    std::wstring da45, da58, grid;
 
 private:
     std::filesystem::path folder_;
@@ -95,6 +116,52 @@ void BM_DialogRefreshesWhileTypingRereading(benchmark::State& state)
     }
 }
 
+// The import once the dialog has read the points and their triangles.
+void BM_ImportAfterTheDialogTaking(benchmark::State& state)
+{
+    const Files& files = FilesOf(static_cast<int>(state.range(0)));
+    const CString da45(files.da45.c_str()), grid(files.grid.c_str());
+    for (auto _ : state) {
+        state.PauseTiming();
+        civreb::SurfaceFileReads reads;
+        reads.Points(da45);
+        reads.Triangles(grid);
+        reb::RebSurfaceData data;
+        std::vector<int> lines;
+        reb::ReaderNotes notes;
+        int triangles = 0;
+        state.ResumeTiming();
+        if (reads.TakePoints(da45, data.points, lines) <= 0 ||
+            !reads.TakeTriangles(grid, data, triangles, notes))
+            state.SkipWithError("the dialog's reads were not taken");
+        benchmark::DoNotOptimize(triangles);
+        state.PauseTiming();
+        reb::DeleteRecords(data.points);
+        reb::DeleteRecords(data.triangles);
+        state.ResumeTiming();
+    }
+}
+
+// The same import reading both files again, as before.
+void BM_ImportAfterTheDialogRereading(benchmark::State& state)
+{
+    const Files& files = FilesOf(static_cast<int>(state.range(0)));
+    for (auto _ : state) {
+        reb::RebSurfaceData data;
+        std::vector<int> lines;
+        reb::ReaderNotes notes;
+        if (reb::ReadDA45(files.da45.c_str(), data.points, &lines) <= 0 ||
+            reb::ReadDA58(files.grid.c_str(), data, 0, &notes) <= 0)
+            state.SkipWithError("the files were not read");
+        state.PauseTiming();
+        reb::DeleteRecords(data.points);
+        reb::DeleteRecords(data.triangles);
+        state.ResumeTiming();
+    }
+}
+
+BENCHMARK(BM_ImportAfterTheDialogTaking)->Arg(20'000)->Arg(200'000)->Unit(benchmark::kMillisecond)->Iterations(3);
+BENCHMARK(BM_ImportAfterTheDialogRereading)->Arg(20'000)->Arg(200'000)->Unit(benchmark::kMillisecond)->Iterations(3);
 BENCHMARK(BM_DialogRefreshesWhileTypingKept)->Arg(20'000)->Arg(200'000)->Unit(benchmark::kMillisecond)->Iterations(2);
 BENCHMARK(BM_DialogRefreshesWhileTypingRereading)
     ->Arg(20'000)

@@ -135,11 +135,35 @@ bool ReadCoordinates(RecordFileReader& in, tpoint& point, int yColumn)
            in.Number(yColumn + 20, 3, point.z);
 }
 
-void PrintUnknownReference(int messageId, int number, std::wstring_view reference)
-{
-    const CString format = ReaderMessageFormat(messageId) + L"\n";
-    acutPrintf(format, number, std::wstring(reference).c_str());
-}
+// Where the messages about a file's references go: the command line, the
+// caller's notes, or nowhere.
+class ReferenceMessages {
+public:
+    ReferenceMessages(int flags, ReaderNotes* notes)
+        : notes_(notes), quiet_((flags & kQuietReferences) != 0)
+    {
+    }
+    void UnknownReference(int messageId, int number, std::wstring_view reference)
+    {
+        if (!notes_ && quiet_)
+            return;
+        CString text;
+        text.Format(ReaderMessageFormat(messageId), number, std::wstring(reference).c_str());
+        Say(text);
+    }
+    void Say(const CString& text)
+    {
+        if (notes_)
+            notes_->push_back(text);
+        else if (!quiet_)
+            acutPrintf(L"%s\n", text.GetString());
+    }
+    bool Wanted() const { return notes_ || !quiet_; }
+
+private:
+    ReaderNotes* notes_;
+    bool quiet_;
+};
 
 // A breakline needs two points; a shorter one is dropped.
 void FinishBreakline(tbreakline*& current, BreaklineArray& breaklines)
@@ -290,8 +314,9 @@ int ReadDA45(const wchar_t* path, PointArray& points, std::vector<int>* lines)
     return in.Result(count);
 }
 
-int ReadDA58(const wchar_t* path, RebSurfaceData& surface, int flags)
+int ReadDA58(const wchar_t* path, RebSurfaceData& surface, int flags, ReaderNotes* notes)
 {
+    ReferenceMessages messages(flags, notes);
     DeleteRecords(surface.triangles);
     RecordFileReader in(path, RecordKind{58, 2, 40});
     if (!in.IsOpen())
@@ -337,8 +362,7 @@ int ReadDA58(const wchar_t* path, RebSurfaceData& surface, int flags)
                 missing = c;
         }
         if (missing >= 0) {
-            if (!(flags & kQuietReferences))
-                PrintUnknownReference(kMessageUnknownTriangleReference, triangleNumber,
+            messages.UnknownReference(kMessageUnknownTriangleReference, triangleNumber,
                                       refs[missing]);
             continue;
         }
@@ -349,11 +373,14 @@ int ReadDA58(const wchar_t* path, RebSurfaceData& surface, int flags)
                 TriangleKey(code, positions[first], positions[first + 1], positions[first + 2]),
                 GivenTriangle{triangleNumber, in.LineNumber()});
             if (!added) {
-                if (!(flags & kQuietReferences))
-                    acutPrintf(L"Triangle %d in line %d repeats triangle %d of line %d; it is left "
-                               L"out.\n",
-                               triangleNumber, in.LineNumber(), seen->second.number,
-                               seen->second.line);
+                if (messages.Wanted()) {
+                    CString text;
+                    text.Format(L"Triangle %d in line %d repeats triangle %d of line %d; it is "
+                                L"left out.",
+                                triangleNumber, in.LineNumber(), seen->second.number,
+                                seen->second.line);
+                    messages.Say(text);
+                }
                 continue;
             }
             auto* t = new ttriangle;
@@ -368,8 +395,9 @@ int ReadDA58(const wchar_t* path, RebSurfaceData& surface, int flags)
     return in.Result(count);
 }
 
-int ReadDA49(const wchar_t* path, RebSurfaceData& surface, int flags)
+int ReadDA49(const wchar_t* path, RebSurfaceData& surface, int flags, ReaderNotes* notes)
 {
+    ReferenceMessages messages(flags, notes);
     DeleteRecords(surface.breaklines);
     RecordFileReader in(path, RecordKind{49, 2, 40});
     if (!in.IsOpen())
@@ -409,8 +437,8 @@ int ReadDA49(const wchar_t* path, RebSurfaceData& surface, int flags)
             const int p = index.Find(token);
             if (p >= 0)
                 current->points.Add(static_cast<UINT>(p));
-            else if (!(flags & kQuietReferences))
-                PrintUnknownReference(kMessageUnknownBreaklineReference, in.LineNumber(), token);
+            else
+                messages.UnknownReference(kMessageUnknownBreaklineReference, in.LineNumber(), token);
         }
     }
     FinishBreakline(current, surface.breaklines);

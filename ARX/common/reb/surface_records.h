@@ -16,11 +16,19 @@ namespace reb {
 // match no point, nor about triangles given twice (DA58 keeps the first).
 constexpr int kQuietReferences = 1;
 
+// Those messages, one line each without its line end, kept for later instead
+// of printed: a file read while a path is typed is imported without being
+// read again, and its messages come out at the import.
+using ReaderNotes = std::vector<CString>;
+
 // Result: the number of "45" and "30" lines read (a line may hold two points).
 // lines, when given, receives the file line of each point.
 int ReadDA45(const wchar_t* path, PointArray& points, std::vector<int>* lines = nullptr);
-int ReadDA58(const wchar_t* path, RebSurfaceData& surface, int flags);
-int ReadDA49(const wchar_t* path, RebSurfaceData& surface, int flags);
+// With notes given, the messages go there whatever the flags.
+int ReadDA58(const wchar_t* path, RebSurfaceData& surface, int flags,
+             ReaderNotes* notes = nullptr);
+int ReadDA49(const wchar_t* path, RebSurfaceData& surface, int flags,
+             ReaderNotes* notes = nullptr);
 
 int WriteDA45(const wchar_t* path, const PointArray* points, int append,
               CString* error = nullptr);

@@ -666,6 +666,74 @@ TEST_F(SurfaceExchange, ARepeatedPointNumberIsNamedAndMadeOnce)
     EXPECT_EQ(SurfaceNames(), (std::vector<std::wstring>{L"K1", L"K2"}));
 }
 
+// While paths are typed the dialog reads each file quietly; the import takes
+// what it read and only then says which references matched no point, once.
+// A file swapped for another of the same size and time is therefore not read
+// again, while one whose time moved on is: the swapped files name existing
+// points, so the message shows which was imported.
+TEST_F(SurfaceExchange, TheImportTakesTheFilesAsTheDialogReadThemAndSaysWhatTheyHeld)
+{
+    const std::string triangles =
+        "58     K1          1         1         2         4\r\n"
+        "58     K1          2         9         3         4\r\n"
+        "58     K2          3         2         5         6\r\n"
+        "58     K2          4         2         6         4\r\n";
+    const std::string breaklines = "49  1R K1  1       1         4\r\n"
+                                   "49  1R K2  1       2         9\r\n";
+    ASSERT_EQ(triangles.size(), std::string(kTriangles).size());
+    ASSERT_EQ(breaklines.size(), std::string(kBreaklines).size());
+    const std::wstring triangleNote = L"Dreieck 2 hat eine unbekannte Punktreferenz 9";
+    const std::string combined =
+        "00\r\n" + std::string(kPoints) + triangles + breaklines + "99\r\n";
+    struct Case {
+        const char* what;
+        std::string file;   // the file swapped
+        std::string fixed;  // what it is swapped for
+        std::vector<int> fields;  // the dialog's path fields it is typed into
+        std::vector<std::wstring> notes;
+    };
+    const Case cases[] = {
+        {"triangles", triangles, kTriangles, {213}, {triangleNote}},
+        {"breaklines only", breaklines, kBreaklines, {219},
+         {L"Bruchkante (Zeile 2) hat eine unbekannte Punktreferenz 9"}},
+        {"one combined file", combined,
+         "00\r\n" + std::string(kPoints) + kTriangles + kBreaklines + "99\r\n", {235},
+         {L"Bruchkante (Zeile 13) hat eine unbekannte Punktreferenz 9", triangleNote}},
+    };
+    for (const Case& c : cases) {
+        for (const bool timeMoves : {false, true}) {
+            SCOPED_TRACE(std::string(c.what) + (timeMoves ? ", time moved on" : ", same time"));
+            DialogDriver::Instance().Reset();
+            const auto file = WriteFile(dir_ / "swapped.reb", c.file);
+            DialogDriver::Instance().QueueDialog(211, [&](vantor::win::ui::DialogUser& user) {
+                if (c.fields.front() != 235)
+                    user.Set(201, da45_.wstring());
+                // Typed a character at a time: every prefix is a refresh.
+                const std::wstring path = file.wstring();
+                for (const int field : c.fields)
+                    for (std::size_t n = 1; n <= path.size(); ++n)
+                        user.Set(field, path.substr(0, n));
+                const auto written = std::filesystem::last_write_time(file);
+                WriteFile(file, c.fixed);
+                std::filesystem::last_write_time(
+                    file, timeMoves ? written + std::chrono::seconds(2) : written);
+                user.Ok();
+            });
+            vantor::host::clearTranscript();
+            kelua_civ_reb045import();
+            EXPECT_TRUE(MessageTexts().empty());
+            const std::wstring transcript = vantor::host::transcript();
+            std::vector<std::wstring> notes;
+            for (std::size_t at = transcript.find(L"unbekannte"); at != std::wstring::npos;
+                 at = transcript.find(L"unbekannte", at + 1)) {
+                const std::size_t begin = transcript.rfind(L'\n', at) + 1;
+                notes.push_back(transcript.substr(begin, transcript.find(L'\n', at) - begin));
+            }
+            EXPECT_EQ(notes, timeMoves ? std::vector<std::wstring>{} : c.notes) << transcript;
+        }
+    }
+}
+
 TEST(RebScriptSurfaces, ImportFromAVantorScriptBuildsOneSurfacePerCode)
 {
     const auto dir = TestFolder();

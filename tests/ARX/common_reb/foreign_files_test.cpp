@@ -132,13 +132,13 @@ Reading Ka21(const std::wstring& path)
 }
 
 // Triangles and breaklines refer to the points of the same file.
-template <int (*read)(const wchar_t*, RebSurfaceData&, int)>
+template <int (*read)(const wchar_t*, RebSurfaceData&, int, ReaderNotes*)>
 Reading Surface(const std::wstring& path)
 {
     RebSurfaceData data;
     Reading r{0, 0};
     if (ReadDA45(path.c_str(), data.points) > 0) {
-        r.result = read(path.c_str(), data, 0);
+        r.result = read(path.c_str(), data, 0, nullptr);
         r.built = static_cast<int>(data.triangles.GetSize() + data.breaklines.GetSize());
     }
     DeleteRecords(data.points);
