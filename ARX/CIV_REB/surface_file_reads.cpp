@@ -5,6 +5,18 @@
 
 namespace civreb {
 
+namespace {
+
+template <class Records>
+void MoveRecords(Records& from, Records& to)
+{
+    reb::DeleteRecords(to);
+    to.Append(from);
+    from.RemoveAll();
+}
+
+}  // namespace
+
 SurfaceFileReads::~SurfaceFileReads()
 {
     reb::DeleteRecords(data_.points);
@@ -69,9 +81,7 @@ int SurfaceFileReads::TakePoints(const CString& path, reb::PointArray& points, s
     if (!points_.done || points_.result <= 0 || !(points_.stamp == StampOf(path)))
         return 0;
     const int result = points_.result;
-    reb::DeleteRecords(points);
-    points.Append(data_.points);
-    data_.points.RemoveAll();
+    MoveRecords(data_.points, points);
     lines = std::move(lines_);
     lines_.clear();
     // Triangles and breaklines still refer to these points, now the caller's.
@@ -95,23 +105,19 @@ bool SurfaceFileReads::Taken(Read& read, const CString& path, int& result,
 bool SurfaceFileReads::TakeTriangles(const CString& path, reb::RebSurfaceData& data, int& result,
                                      reb::ReaderNotes& notes)
 {
-    if (!Taken(triangles_, path, result, notes))
-        return false;
-    reb::DeleteRecords(data.triangles);
-    data.triangles.Append(data_.triangles);
-    data_.triangles.RemoveAll();
-    return true;
+    const bool taken = Taken(triangles_, path, result, notes);
+    if (taken)
+        MoveRecords(data_.triangles, data.triangles);
+    return taken;
 }
 
 bool SurfaceFileReads::TakeBreaklines(const CString& path, reb::RebSurfaceData& data, int& result,
                                       reb::ReaderNotes& notes)
 {
-    if (!Taken(breaklines_, path, result, notes))
-        return false;
-    reb::DeleteRecords(data.breaklines);
-    data.breaklines.Append(data_.breaklines);
-    data_.breaklines.RemoveAll();
-    return true;
+    const bool taken = Taken(breaklines_, path, result, notes);
+    if (taken)
+        MoveRecords(data_.breaklines, data.breaklines);
+    return taken;
 }
 
 }  // namespace civreb
