@@ -57,7 +57,7 @@ int SurfaceFileReads::Referring(Read& read, const CString& path,
     const Stamp stamp = StampOf(path);
     if (read.done && points_.done && read.stamp == stamp && read.pointsRead == serial_)
         return read.result;
-    read.notes.clear();
+    read.notes = reb::ReaderNotes();
     read.result = reader(path, data_, 0, &read.notes);
     read.stamp = stamp;
     read.done = true;
@@ -91,19 +91,20 @@ int SurfaceFileReads::TakePoints(const CString& path, reb::PointArray& points, s
 }
 
 bool SurfaceFileReads::Taken(Read& read, const CString& path, int& result,
-                             reb::ReaderNotes& notes)
+                             std::vector<CString>& notes)
 {
-    if (!read.done || taken_ == 0 || read.pointsRead != taken_ || !(read.stamp == StampOf(path)))
+    if (!read.done || !read.notes.complete || taken_ == 0 || read.pointsRead != taken_ ||
+        !(read.stamp == StampOf(path)))
         return false;
     read.done = false;
     result = read.result;
-    notes = std::move(read.notes);
-    read.notes.clear();
+    notes = std::move(read.notes.lines);
+    read.notes = reb::ReaderNotes();
     return true;
 }
 
 bool SurfaceFileReads::TakeTriangles(const CString& path, reb::RebSurfaceData& data, int& result,
-                                     reb::ReaderNotes& notes)
+                                     std::vector<CString>& notes)
 {
     const bool taken = Taken(triangles_, path, result, notes);
     if (taken)
@@ -112,7 +113,7 @@ bool SurfaceFileReads::TakeTriangles(const CString& path, reb::RebSurfaceData& d
 }
 
 bool SurfaceFileReads::TakeBreaklines(const CString& path, reb::RebSurfaceData& data, int& result,
-                                      reb::ReaderNotes& notes)
+                                      std::vector<CString>& notes)
 {
     const bool taken = Taken(breaklines_, path, result, notes);
     if (taken)

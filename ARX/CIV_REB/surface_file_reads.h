@@ -36,12 +36,13 @@ public:
     int TakePoints(const CString& path, reb::PointArray& points, std::vector<int>& lines);
     // Then the triangles or breaklines read from `path` and referring to the
     // points just taken, with the reader's messages, when the file is
-    // unchanged: moved into `data` (replacing what it held) and the reader's
-    // result in `result`. False when nothing was moved.
+    // unchanged and its messages were all kept: moved into `data` (replacing
+    // what it held) and the reader's result in `result`. False when nothing
+    // was moved.
     bool TakeTriangles(const CString& path, reb::RebSurfaceData& data, int& result,
-                       reb::ReaderNotes& notes);
+                       std::vector<CString>& notes);
     bool TakeBreaklines(const CString& path, reb::RebSurfaceData& data, int& result,
-                        reb::ReaderNotes& notes);
+                        std::vector<CString>& notes);
 
 private:
     struct Stamp {
@@ -61,7 +62,7 @@ private:
     // A read of records that refer to the points.
     int Referring(Read& read, const CString& path,
                   int (*reader)(const wchar_t*, reb::RebSurfaceData&, int, reb::ReaderNotes*));
-    bool Taken(Read& read, const CString& path, int& result, reb::ReaderNotes& notes);
+    bool Taken(Read& read, const CString& path, int& result, std::vector<CString>& notes);
 
     reb::RebSurfaceData data_;
     std::vector<int> lines_;

@@ -118,7 +118,7 @@ std::vector<bool> RepeatedPoints(const reb::PointArray& points, const std::vecto
     return repeated;
 }
 
-void PrintNotes(const reb::ReaderNotes& notes)
+void PrintNotes(const std::vector<CString>& notes)
 {
     for (const CString& note : notes)
         acutPrintf(L"%s\n", note.GetString());
@@ -141,20 +141,22 @@ void Import(reb045Dlg& dialog, const SurfaceArray& surfaces, reb::RebSurfaceData
         // A breakline file named apart that holds none is the wrong file:
         // the surfaces would come out without the edges the user meant.
         int breaklines = 0;
-        reb::ReaderNotes notes;
-        if (!dialog.m_reads.TakeBreaklines(dialog.m_fileDA49, data, breaklines, notes))
-            breaklines = reb::ReadDA49(dialog.m_fileDA49, data, 0, &notes);
-        PrintNotes(notes);
+        std::vector<CString> notes;
+        if (dialog.m_reads.TakeBreaklines(dialog.m_fileDA49, data, breaklines, notes))
+            PrintNotes(notes);
+        else
+            breaklines = reb::ReadDA49(dialog.m_fileDA49, data, 0);
         if (breaklines < 0 || (breaklines == 0 && !combined))
             return ShowReaderError(breaklines, dialog.m_fileDA49);
     }
     const bool surfacesWanted = (dialog.m_importFlags & kImportSurfaces) != 0;
     if (surfacesWanted) {
         int triangles = 0;
-        reb::ReaderNotes notes;
-        if (!dialog.m_reads.TakeTriangles(dialog.m_fileDA58, data, triangles, notes))
-            triangles = reb::ReadDA58(dialog.m_fileDA58, data, 0, &notes);
-        PrintNotes(notes);
+        std::vector<CString> notes;
+        if (dialog.m_reads.TakeTriangles(dialog.m_fileDA58, data, triangles, notes))
+            PrintNotes(notes);
+        else
+            triangles = reb::ReadDA58(dialog.m_fileDA58, data, 0);
         if (triangles <= 0)
             return ShowReaderError(triangles, dialog.m_fileDA58);
     }

@@ -128,7 +128,7 @@ void BM_ImportAfterTheDialogTaking(benchmark::State& state)
         reads.Triangles(grid);
         reb::RebSurfaceData data;
         std::vector<int> lines;
-        reb::ReaderNotes notes;
+        std::vector<CString> notes;
         int triangles = 0;
         state.ResumeTiming();
         if (reads.TakePoints(da45, data.points, lines) <= 0 ||
@@ -149,9 +149,8 @@ void BM_ImportAfterTheDialogRereading(benchmark::State& state)
     for (auto _ : state) {
         reb::RebSurfaceData data;
         std::vector<int> lines;
-        reb::ReaderNotes notes;
         if (reb::ReadDA45(files.da45.c_str(), data.points, &lines) <= 0 ||
-            reb::ReadDA58(files.grid.c_str(), data, 0, &notes) <= 0)
+            reb::ReadDA58(files.grid.c_str(), data, 0) <= 0)
             state.SkipWithError("the files were not read");
         state.PauseTiming();
         reb::DeleteRecords(data.points);

@@ -145,20 +145,23 @@ public:
     }
     void UnknownReference(int messageId, int number, std::wstring_view reference)
     {
-        if (!notes_ && quiet_)
+        if (!Wanted())
             return;
         CString text;
         text.Format(ReaderMessageFormat(messageId), number, std::wstring(reference).c_str());
         Say(text);
     }
+    // Only what Wanted() lets through.
     void Say(const CString& text)
     {
-        if (notes_)
-            notes_->push_back(text);
-        else if (!quiet_)
+        if (!notes_)
             acutPrintf(L"%s\n", text.GetString());
+        else if (notes_->lines.size() < notes_->limit)
+            notes_->lines.push_back(text);
+        else
+            notes_->complete = false;
     }
-    bool Wanted() const { return notes_ || !quiet_; }
+    bool Wanted() const { return notes_ ? notes_->complete : !quiet_; }
 
 private:
     ReaderNotes* notes_;

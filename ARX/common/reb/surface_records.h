@@ -5,6 +5,7 @@
 // first. Results as every record reader and writer (see
 // alignment_records.h).
 
+#include <cstddef>
 #include <vector>
 
 #include "reb/record_writer.h"
@@ -18,8 +19,14 @@ constexpr int kQuietReferences = 1;
 
 // Those messages, one line each without its line end, kept for later instead
 // of printed: a file read while a path is typed is imported without being
-// read again, and its messages come out at the import.
-using ReaderNotes = std::vector<CString>;
+// read again, and its messages come out at the import. At most `limit` are
+// kept; a file that gives more leaves the notes incomplete, and is better
+// read again than held in memory line by line.
+struct ReaderNotes {
+    std::vector<CString> lines;
+    std::size_t limit = 10000;
+    bool complete = true;
+};
 
 // Result: the number of "45" and "30" lines read (a line may hold two points).
 // lines, when given, receives the file line of each point.

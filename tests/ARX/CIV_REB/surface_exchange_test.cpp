@@ -683,6 +683,19 @@ TEST_F(SurfaceExchange, TheImportTakesTheFilesAsTheDialogReadThemAndSaysWhatThey
     ASSERT_EQ(triangles.size(), std::string(kTriangles).size());
     ASSERT_EQ(breaklines.size(), std::string(kBreaklines).size());
     const std::wstring triangleNote = L"Dreieck 2 hat eine unbekannte Punktreferenz 9";
+    // More misses than the dialog keeps (the first triangle lists a horizon):
+    // the import reads the file again, and the file it finds misses once.
+    const std::size_t kept = reb::ReaderNotes().limit;
+    auto manyTriangles = [&](const char* missed, std::size_t at) {
+        std::string text;
+        char line[64];
+        for (std::size_t n = 1; n <= kept + 2; ++n) {
+            std::snprintf(line, sizeof line, "58     K1%11zu%10s%10s%10s\r\n", n,
+                          n >= at ? missed : "1", "3", "4");
+            text += line;
+        }
+        return text;
+    };
     const std::string combined =
         "00\r\n" + std::string(kPoints) + triangles + breaklines + "99\r\n";
     struct Case {
@@ -690,7 +703,7 @@ TEST_F(SurfaceExchange, TheImportTakesTheFilesAsTheDialogReadThemAndSaysWhatThey
         std::string file;   // the file swapped
         std::string fixed;  // what it is swapped for
         std::vector<int> fields;  // the dialog's path fields it is typed into
-        std::vector<std::wstring> notes;
+        std::vector<std::wstring> notes;  // none: read again, whatever the time
     };
     const Case cases[] = {
         {"triangles", triangles, kTriangles, {213}, {triangleNote}},
@@ -699,6 +712,8 @@ TEST_F(SurfaceExchange, TheImportTakesTheFilesAsTheDialogReadThemAndSaysWhatThey
         {"one combined file", combined,
          "00\r\n" + std::string(kPoints) + kTriangles + kBreaklines + "99\r\n", {235},
          {L"Bruchkante (Zeile 13) hat eine unbekannte Punktreferenz 9", triangleNote}},
+        {"more misses than are kept", manyTriangles("9", 2), manyTriangles("8", kept + 2), {213},
+         {}},
     };
     for (const Case& c : cases) {
         for (const bool timeMoves : {false, true}) {
@@ -729,7 +744,12 @@ TEST_F(SurfaceExchange, TheImportTakesTheFilesAsTheDialogReadThemAndSaysWhatThey
                 const std::size_t begin = transcript.rfind(L'\n', at) + 1;
                 notes.push_back(transcript.substr(begin, transcript.find(L'\n', at) - begin));
             }
-            EXPECT_EQ(notes, timeMoves ? std::vector<std::wstring>{} : c.notes) << transcript;
+            if (c.notes.empty())
+                EXPECT_EQ(notes, std::vector<std::wstring>{L"Dreieck " +
+                                                           std::to_wstring(kept + 2) +
+                                                           L" hat eine unbekannte Punktreferenz 8"});
+            else
+                EXPECT_EQ(notes, timeMoves ? std::vector<std::wstring>{} : c.notes) << transcript;
         }
     }
 }
