@@ -118,10 +118,21 @@ std::vector<bool> RepeatedPoints(const reb::PointArray& points, const std::vecto
     return repeated;
 }
 
-void PrintNotes(const std::vector<CString>& notes)
+// Triangles or breaklines as the dialog read them, their messages said now;
+// else read now, saying them as they come.
+using TakeRecords = bool (SurfaceFileReads::*)(const CString&, reb::RebSurfaceData&, int&,
+                                               std::vector<CString>&);
+int TakeOrRead(SurfaceFileReads& reads, TakeRecords take,
+               int (*read)(const wchar_t*, reb::RebSurfaceData&, int, reb::ReaderNotes*),
+               const CString& path, reb::RebSurfaceData& data)
 {
+    int result = 0;
+    std::vector<CString> notes;
+    if (!(reads.*take)(path, data, result, notes))
+        return read(path, data, 0, nullptr);
     for (const CString& note : notes)
         acutPrintf(L"%s\n", note.GetString());
+    return result;
 }
 
 // Every file is read before anything is made, so a file that cannot be
@@ -140,23 +151,15 @@ void Import(reb045Dlg& dialog, const SurfaceArray& surfaces, reb::RebSurfaceData
     if (!dialog.m_fileDA49.IsEmpty()) {
         // A breakline file named apart that holds none is the wrong file:
         // the surfaces would come out without the edges the user meant.
-        int breaklines = 0;
-        std::vector<CString> notes;
-        if (dialog.m_reads.TakeBreaklines(dialog.m_fileDA49, data, breaklines, notes))
-            PrintNotes(notes);
-        else
-            breaklines = reb::ReadDA49(dialog.m_fileDA49, data, 0);
+        const int breaklines = TakeOrRead(dialog.m_reads, &SurfaceFileReads::TakeBreaklines,
+                                          reb::ReadDA49, dialog.m_fileDA49, data);
         if (breaklines < 0 || (breaklines == 0 && !combined))
             return ShowReaderError(breaklines, dialog.m_fileDA49);
     }
     const bool surfacesWanted = (dialog.m_importFlags & kImportSurfaces) != 0;
     if (surfacesWanted) {
-        int triangles = 0;
-        std::vector<CString> notes;
-        if (dialog.m_reads.TakeTriangles(dialog.m_fileDA58, data, triangles, notes))
-            PrintNotes(notes);
-        else
-            triangles = reb::ReadDA58(dialog.m_fileDA58, data, 0);
+        const int triangles = TakeOrRead(dialog.m_reads, &SurfaceFileReads::TakeTriangles,
+                                         reb::ReadDA58, dialog.m_fileDA58, data);
         if (triangles <= 0)
             return ShowReaderError(triangles, dialog.m_fileDA58);
     }
