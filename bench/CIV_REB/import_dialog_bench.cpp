@@ -13,6 +13,7 @@
 #include <unistd.h>
 
 #include "civil_session.h"
+#include "heap_peak.h"
 #include "reb/surface_records.h"
 #include "surface_file_reads.h"
 
@@ -87,10 +88,24 @@ void TypeThePath(const Files& files, Refresh refresh)
         refresh(CString(path.substr(0, n).c_str()));
 }
 
+// The heap's highest mark since `before` was taken, a point of the file.
+void ReportPeak(benchmark::State& state, size_t before)
+{
+    state.counters["peak_bytes_per_point"] =
+        static_cast<double>(bench_civ_reb::HeapPeak() - before) / static_cast<double>(state.range(0));
+}
+
+size_t StartPeak()
+{
+    bench_civ_reb::ResetHeapPeak();
+    return bench_civ_reb::HeapNow();
+}
+
 void BM_DialogRefreshesWhileTypingKept(benchmark::State& state)
 {
     const Files& files = FilesOf(static_cast<int>(state.range(0)));
     for (auto _ : state) {
+        const size_t before = StartPeak();
         civreb::SurfaceFileReads reads;
         TypeThePath(files, [&](const CString& da58) {
             if (reads.Points(CString(files.da45.c_str())) >= 1)
@@ -98,6 +113,7 @@ void BM_DialogRefreshesWhileTypingKept(benchmark::State& state)
         });
         if (reads.Data().triangles.GetSize() != 1)
             state.SkipWithError("the triangle was not read");
+        ReportPeak(state, before);
     }
 }
 
@@ -106,6 +122,7 @@ void BM_DialogRefreshesWhileTypingRereading(benchmark::State& state)
 {
     const Files& files = FilesOf(static_cast<int>(state.range(0)));
     for (auto _ : state) {
+        const size_t before = StartPeak();
         TypeThePath(files, [&](const CString& da58) {
             reb::RebSurfaceData data;
             if (reb::ReadDA45(files.da45.c_str(), data.points) >= 1)
@@ -113,50 +130,55 @@ void BM_DialogRefreshesWhileTypingRereading(benchmark::State& state)
             reb::DeleteRecords(data.points);
             reb::DeleteRecords(data.triangles);
         });
+        ReportPeak(state, before);
     }
 }
 
-// The import once the dialog has read the points and their triangles.
-void BM_ImportAfterTheDialogTaking(benchmark::State& state)
+// The import once the dialog has read the points and their triangles: taking
+// what the dialog read, or reading both files again while the dialog still
+// holds its reads, as before. Timed is the import's part; the peak is of
+// the dialog's reads and the import together.
+void ImportAfterTheDialog(benchmark::State& state, bool take)
 {
     const Files& files = FilesOf(static_cast<int>(state.range(0)));
     const CString da45(files.da45.c_str()), grid(files.grid.c_str());
     for (auto _ : state) {
         state.PauseTiming();
-        civreb::SurfaceFileReads reads;
-        reads.Points(da45);
-        reads.Triangles(grid);
-        reb::RebSurfaceData data;
-        std::vector<int> lines;
-        std::vector<CString> notes;
-        int triangles = 0;
-        state.ResumeTiming();
-        if (reads.TakePoints(da45, data.points, lines) <= 0 ||
-            !reads.TakeTriangles(grid, data, triangles, notes))
-            state.SkipWithError("the dialog's reads were not taken");
-        benchmark::DoNotOptimize(triangles);
-        state.PauseTiming();
-        reb::DeleteRecords(data.points);
-        reb::DeleteRecords(data.triangles);
+        const size_t before = StartPeak();
+        {
+            civreb::SurfaceFileReads reads;
+            reads.Points(da45);
+            reads.Triangles(grid);
+            reb::RebSurfaceData data;
+            std::vector<int> lines;
+            std::vector<CString> notes;
+            int triangles = 0;
+            state.ResumeTiming();
+            if (take) {
+                if (reads.TakePoints(da45, data.points, lines) <= 0 ||
+                    !reads.TakeTriangles(grid, data, triangles, notes))
+                    state.SkipWithError("the dialog's reads were not taken");
+            } else if (reb::ReadDA45(da45, data.points, &lines) <= 0 ||
+                       reb::ReadDA58(grid, data, 0) <= 0) {
+                state.SkipWithError("the files were not read");
+            }
+            state.PauseTiming();
+            ReportPeak(state, before);
+            reb::DeleteRecords(data.points);
+            reb::DeleteRecords(data.triangles);
+        }
         state.ResumeTiming();
     }
 }
 
-// The same import reading both files again, as before.
+void BM_ImportAfterTheDialogTaking(benchmark::State& state)
+{
+    ImportAfterTheDialog(state, true);
+}
+
 void BM_ImportAfterTheDialogRereading(benchmark::State& state)
 {
-    const Files& files = FilesOf(static_cast<int>(state.range(0)));
-    for (auto _ : state) {
-        reb::RebSurfaceData data;
-        std::vector<int> lines;
-        if (reb::ReadDA45(files.da45.c_str(), data.points, &lines) <= 0 ||
-            reb::ReadDA58(files.grid.c_str(), data, 0) <= 0)
-            state.SkipWithError("the files were not read");
-        state.PauseTiming();
-        reb::DeleteRecords(data.points);
-        reb::DeleteRecords(data.triangles);
-        state.ResumeTiming();
-    }
+    ImportAfterTheDialog(state, false);
 }
 
 BENCHMARK(BM_ImportAfterTheDialogTaking)->Arg(20'000)->Arg(200'000)->Unit(benchmark::kMillisecond)->Iterations(3);
