@@ -92,13 +92,13 @@ void TypeThePath(const Files& files, Refresh refresh)
 void ReportPeak(benchmark::State& state, size_t before)
 {
     state.counters["peak_bytes_per_point"] =
-        static_cast<double>(bench_civ_reb::HeapPeak() - before) / static_cast<double>(state.range(0));
+        static_cast<double>(vantor_bench::HeapPeak() - before) / static_cast<double>(state.range(0));
 }
 
 size_t StartPeak()
 {
-    bench_civ_reb::ResetHeapPeak();
-    return bench_civ_reb::HeapNow();
+    vantor_bench::ResetHeapPeak();
+    return vantor_bench::HeapNow();
 }
 
 void BM_DialogRefreshesWhileTypingKept(benchmark::State& state)

@@ -100,8 +100,8 @@ void BM_PointObjects(benchmark::State& state)
         bench_civ_reb::OpenSession();
         AcDbDatabase* db = acdbHostApplicationServices()->workingDatabase();
         const size_t before = HeapInUse();
-        const size_t newBefore = bench_civ_reb::HeapNow();
-        bench_civ_reb::ResetHeapPeak();
+        const size_t newBefore = vantor_bench::HeapNow();
+        vantor_bench::ResetHeapPeak();
         state.ResumeTiming();
         if (vantor::civil::addPoints(db, list).size() != list.size())
             state.SkipWithError("points missing");
@@ -109,7 +109,7 @@ void BM_PointObjects(benchmark::State& state)
         state.counters["bytes_per_point"] =
             static_cast<double>(HeapInUse() - before) / static_cast<double>(list.size());
         state.counters["peak_bytes_per_point"] =
-            static_cast<double>(bench_civ_reb::HeapPeak() - newBefore) /
+            static_cast<double>(vantor_bench::HeapPeak() - newBefore) /
             static_cast<double>(list.size());
         bench_civ_reb::CloseSession();
         state.ResumeTiming();
@@ -125,8 +125,8 @@ void BM_ImportIntoPointGroup(benchmark::State& state)
         state.PauseTiming();
         bench_civ_reb::OpenSession();
         const size_t before = HeapInUse();
-        const size_t newBefore = bench_civ_reb::HeapNow();
-        bench_civ_reb::ResetHeapPeak();
+        const size_t newBefore = vantor_bench::HeapNow();
+        vantor_bench::ResetHeapPeak();
         state.ResumeTiming();
         reb::RebSurfaceData data;
         reb::ReadDA45(file.path.c_str(), data.points);
@@ -138,7 +138,7 @@ void BM_ImportIntoPointGroup(benchmark::State& state)
         state.counters["bytes_per_point"] =
             static_cast<double>(HeapInUse() - before) / static_cast<double>(state.range(0));
         state.counters["peak_bytes_per_point"] =
-            static_cast<double>(bench_civ_reb::HeapPeak() - newBefore) /
+            static_cast<double>(vantor_bench::HeapPeak() - newBefore) /
             static_cast<double>(state.range(0));
         bench_civ_reb::CloseSession();
         state.ResumeTiming();
@@ -153,8 +153,8 @@ void BM_ImportKeepingRecords(benchmark::State& state)
     for (auto _ : state) {
         state.PauseTiming();
         bench_civ_reb::OpenSession();
-        const size_t newBefore = bench_civ_reb::HeapNow();
-        bench_civ_reb::ResetHeapPeak();
+        const size_t newBefore = vantor_bench::HeapNow();
+        vantor_bench::ResetHeapPeak();
         state.ResumeTiming();
         reb::RebSurfaceData data;
         reb::ReadDA45(file.path.c_str(), data.points);
@@ -165,7 +165,7 @@ void BM_ImportKeepingRecords(benchmark::State& state)
         if (made != state.range(0))
             state.SkipWithError("points missing");
         state.counters["peak_bytes_per_point"] =
-            static_cast<double>(bench_civ_reb::HeapPeak() - newBefore) /
+            static_cast<double>(vantor_bench::HeapPeak() - newBefore) /
             static_cast<double>(state.range(0));
         bench_civ_reb::CloseSession();
         state.ResumeTiming();
@@ -194,15 +194,15 @@ void BM_ImportAsOneUndoStep(benchmark::State& state)
         bench_civ_reb::OpenSession();
         acedRegCmds->addCommand(L"BENCH_CIV_REB", L"BENCHIMPORT", L"BENCHIMPORT", 0, ImportCommand);
         commandMade = 0;
-        const size_t newBefore = bench_civ_reb::HeapNow();
-        bench_civ_reb::ResetHeapPeak();
+        const size_t newBefore = vantor_bench::HeapNow();
+        vantor_bench::ResetHeapPeak();
         state.ResumeTiming();
         vantor::host::runCommand(L"BENCHIMPORT");
         state.PauseTiming();
         if (commandMade != state.range(0))
             state.SkipWithError("points missing");
         state.counters["peak_bytes_per_point"] =
-            static_cast<double>(bench_civ_reb::HeapPeak() - newBefore) /
+            static_cast<double>(vantor_bench::HeapPeak() - newBefore) /
             static_cast<double>(state.range(0));
         acedRegCmds->removeGroup(L"BENCH_CIV_REB");
         bench_civ_reb::CloseSession();

@@ -96,15 +96,15 @@ void BM_Volumes1BetweenTwoSurfaces(benchmark::State& state)
             user.Select(211, L"Planum");
             user.Ok();
         });
-        const size_t before = bench_civ_reb::HeapNow();
-        bench_civ_reb::ResetHeapPeak();
+        const size_t before = vantor_bench::HeapNow();
+        vantor_bench::ResetHeapPeak();
         state.ResumeTiming();
 
         kelua_c3d_prismvol1();
 
         state.PauseTiming();
         state.counters["peak_bytes_per_point"] =
-            static_cast<double>(bench_civ_reb::HeapPeak() - before) / points;
+            static_cast<double>(vantor_bench::HeapPeak() - before) / points;
         if (!driver.AllAnswered() || !std::filesystem::exists(report))
             state.SkipWithError("the command did not run through");
         state.counters["triangles"] = 2.0 * triangles;

@@ -5,8 +5,7 @@
 // heap the run still holds at its end (the transcript or the undo steps it
 // keeps), "peak_bytes_per_*" the most the heap held while it ran.
 
-#include <malloc.h>
-
+#include <cstddef>
 #include <string>
 #include <vector>
 
@@ -18,12 +17,24 @@
 #include "acad/dbsymtb.h"
 #include "acad/hostsession.h"
 #include "acad/long_answer.h"
+#include "heap_peak.h"
 
 namespace host = vantor::host;
 
 namespace {
 
-size_t heapInUse() { return mallinfo2().uordblks; }
+size_t heapInUse() { return vantor_bench::HeapNow(); }
+// What is held now beyond `before`; less than before gives a negative figure.
+double heldSince(size_t before) {
+  return static_cast<double>(static_cast<std::ptrdiff_t>(heapInUse() - before));
+}
+
+// Starts a peak; the most held since, beyond what was held at the start.
+size_t startPeak() {
+  vantor_bench::ResetHeapPeak();
+  return vantor_bench::HeapNow();
+}
+size_t peakSince(size_t start) { return vantor_bench::HeapPeak() - start; }
 
 // A new drawing with n lines; their handles as a pick line "#1F #20 ...".
 std::wstring drawingWithLines(int n) {
@@ -58,14 +69,14 @@ void BM_PickByHandles(benchmark::State& state) {
   streamTranscript();
   size_t peak = 0;
   for (auto _ : state) {
-    const size_t before = heapInUse();
+    const size_t before = startPeak();
     host::setInput({picks});
     ads_name set;
     Adesk::Int32 length = 0;
     if (acedSSGet(nullptr, nullptr, nullptr, nullptr, set) != RTNORM || acedSSLength(set, &length) != RTNORM ||
         length != n)
       state.SkipWithError("not every handle was picked");
-    peak = std::max(peak, heapInUse() - before);
+    peak = std::max(peak, peakSince(before));
     acedSSFree(set);
   }
   state.SetItemsProcessed(state.iterations() * n);
@@ -80,16 +91,16 @@ void BM_ListTranscript(benchmark::State& state) {
   const int n = static_cast<int>(state.range(0));
   drawingWithLines(n);
   streamTranscript();
-  size_t held = 0;
+  double held = 0;
   for (auto _ : state) {
     host::keepTranscript(false);  // gives back what the last round kept
     host::keepTranscript(state.range(1) == 0);
     const size_t before = heapInUse();
     if (!host::runScript({L"LIST"}).ok) state.SkipWithError("LIST failed");
-    held = heapInUse() - before;
+    held = heldSince(before);
   }
   state.SetItemsProcessed(state.iterations() * n);
-  state.counters["held_bytes_per_entity"] = static_cast<double>(held) / n;
+  state.counters["held_bytes_per_entity"] = held / n;
   host::setTranscriptEcho({});
   host::keepTranscript(true);
   host::resetSession();
@@ -108,15 +119,15 @@ void BM_UndoOfMoves(benchmark::State& state) {
   const wchar_t* const control[] = {L"UNDO Control All", L"UNDO Control None", L"UNDO Control 10"};
   std::vector<std::wstring> script{control[state.range(1)]};
   for (int i = 0; i < moves; ++i) script.insert(script.end(), {L"MOVE", picks, L"0,0", L"1,0"});
-  size_t held = 0;
+  double held = 0;
   for (auto _ : state) {
     host::clearUndo();
     const size_t before = heapInUse();
     if (!host::runScript(script).ok) state.SkipWithError("the moves failed");
-    held = heapInUse() - before;
+    held = heldSince(before);
   }
   state.SetItemsProcessed(state.iterations() * moves);
-  state.counters["held_bytes_per_move"] = static_cast<double>(held) / moves;
+  state.counters["held_bytes_per_move"] = held / moves;
   host::setTranscriptEcho({});
   host::keepTranscript(true);
   host::resetSession();
@@ -137,12 +148,12 @@ void BM_LongAnswer(benchmark::State& state) {
   streamTranscript();
   size_t peak = 0;
   for (auto _ : state) {
-    const size_t before = heapInUse();
+    const size_t before = startPeak();
     host::setInput({answer});
     std::wstring taken;
     if (host::getLongString(L"Stations: ", taken) != RTNORM || taken.size() != n)
       state.SkipWithError("the answer was not taken whole");
-    peak = std::max(peak, heapInUse() - before);
+    peak = std::max(peak, peakSince(before));
   }
   state.SetItemsProcessed(state.iterations() * static_cast<int64_t>(n));
   state.counters["peak_bytes_per_char"] = static_cast<double>(peak) / static_cast<double>(n);

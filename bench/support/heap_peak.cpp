@@ -39,7 +39,7 @@ void* Aligned(size_t size, std::align_val_t alignment)
 
 }  // namespace
 
-namespace bench_civ_reb {
+namespace vantor_bench {
 
 size_t HeapNow()
 {
@@ -56,7 +56,7 @@ void ResetHeapPeak()
     peak.store(HeapNow(), std::memory_order_relaxed);
 }
 
-}  // namespace bench_civ_reb
+}  // namespace vantor_bench
 
 void* operator new(size_t size)
 {

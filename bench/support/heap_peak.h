@@ -5,11 +5,11 @@
 
 #include <cstddef>
 
-namespace bench_civ_reb {
+namespace vantor_bench {
 
 size_t HeapNow();
 size_t HeapPeak();
 // The peak from now on starts at what is in use now.
 void ResetHeapPeak();
 
-}  // namespace bench_civ_reb
+}  // namespace vantor_bench
