@@ -12,8 +12,7 @@ namespace civreb {
 CString ReaderErrorText(int result, const CString& path);
 void ShowReaderError(int result, const CString& path);
 
-// reason: the writer's, empty when it gave none. The text goes to the
-// command line as well.
+// reason: the writer's, empty when it gave none.
 void ShowWriteError(const CString& path, const CString& reason);
 
 }  // namespace civreb

@@ -118,7 +118,7 @@ bool RunRebPrisms(RebPrismRequest& q)
             ShowReaderError(r, p45);
             return false;
         }
-        r = reb::ReadDA58(p58, input, 0);
+        r = reb::ReadDA58(p58, input);
         if (r <= 0) {
             ShowReaderError(r, p58);
             return false;

@@ -1,5 +1,6 @@
 #include "surface_file_reads.h"
 
+#include "acad/acutads.h"
 #include "reb/surface_records.h"
 #include "win/files.h"
 
@@ -46,19 +47,17 @@ int SurfaceFileReads::Points(const CString& path)
     points_.result = reb::ReadDA45(path, data_.points, &lines_);
     points_.stamp = stamp;
     points_.done = true;
-    points_.pointsRead = ++serial_;
+    ++serial_;
     return points_.result;
 }
 
-int SurfaceFileReads::Referring(Read& read, const CString& path,
-                                int (*reader)(const wchar_t*, reb::RebSurfaceData&, int,
-                                              reb::ReaderNotes*))
+int SurfaceFileReads::Referring(Read& read, const CString& path, Reader reader)
 {
     const Stamp stamp = StampOf(path);
     if (read.done && points_.done && read.stamp == stamp && read.pointsRead == serial_)
         return read.result;
     read.notes = reb::ReaderNotes();
-    read.result = reader(path, data_, 0, &read.notes);
+    read.result = reader(path, data_, &read.notes);
     read.stamp = stamp;
     read.done = true;
     read.pointsRead = serial_;
@@ -75,50 +74,46 @@ int SurfaceFileReads::Breaklines(const CString& path)
     return Referring(breaklines_, path, reb::ReadDA49);
 }
 
-int SurfaceFileReads::TakePoints(const CString& path, reb::PointArray& points, std::vector<int>& lines)
+int SurfaceFileReads::ImportPoints(const CString& path, reb::PointArray& points,
+                                   std::vector<int>& lines)
 {
     taken_ = 0;
     if (!points_.done || points_.result <= 0 || !(points_.stamp == StampOf(path)))
-        return 0;
-    const int result = points_.result;
+        return reb::ReadDA45(path, points, &lines);
     MoveRecords(data_.points, points);
     lines = std::move(lines_);
     lines_.clear();
     // Triangles and breaklines still refer to these points, now the caller's.
     points_.done = false;
     taken_ = serial_;
-    return result;
+    return points_.result;
 }
 
-bool SurfaceFileReads::Taken(Read& read, const CString& path, int& result,
-                             std::vector<CString>& notes)
+template <class Records>
+int SurfaceFileReads::ImportReferring(Read& read, const CString& path, Reader reader,
+                                      Records reb::RebSurfaceData::*records,
+                                      reb::RebSurfaceData& data)
 {
     if (!read.done || !read.notes.complete || taken_ == 0 || read.pointsRead != taken_ ||
         !(read.stamp == StampOf(path)))
-        return false;
+        return reader(path, data, nullptr);
+    MoveRecords(data_.*records, data.*records);
+    for (const CString& note : read.notes.lines)
+        acutPrintf(L"%s\n", note.GetString());
     read.done = false;
-    result = read.result;
-    notes = std::move(read.notes.lines);
     read.notes = reb::ReaderNotes();
-    return true;
+    return read.result;
 }
 
-bool SurfaceFileReads::TakeTriangles(const CString& path, reb::RebSurfaceData& data, int& result,
-                                     std::vector<CString>& notes)
+int SurfaceFileReads::ImportTriangles(const CString& path, reb::RebSurfaceData& data)
 {
-    const bool taken = Taken(triangles_, path, result, notes);
-    if (taken)
-        MoveRecords(data_.triangles, data.triangles);
-    return taken;
+    return ImportReferring(triangles_, path, reb::ReadDA58, &reb::RebSurfaceData::triangles, data);
 }
 
-bool SurfaceFileReads::TakeBreaklines(const CString& path, reb::RebSurfaceData& data, int& result,
-                                      std::vector<CString>& notes)
+int SurfaceFileReads::ImportBreaklines(const CString& path, reb::RebSurfaceData& data)
 {
-    const bool taken = Taken(breaklines_, path, result, notes);
-    if (taken)
-        MoveRecords(data_.breaklines, data.breaklines);
-    return taken;
+    return ImportReferring(breaklines_, path, reb::ReadDA49, &reb::RebSurfaceData::breaklines,
+                           data);
 }
 
 }  // namespace civreb

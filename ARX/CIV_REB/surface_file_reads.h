@@ -30,19 +30,15 @@ public:
 
     const reb::RebSurfaceData& Data() const { return data_; }
 
-    // Moves the points read from `path` and their file lines to the caller
-    // when they were read and the file is unchanged since, and answers the
-    // reader's result; 0 (nothing moved) otherwise.
-    int TakePoints(const CString& path, reb::PointArray& points, std::vector<int>& lines);
-    // Then the triangles or breaklines read from `path` and referring to the
-    // points just taken, with the reader's messages, when the file is
-    // unchanged and its messages were all kept: moved into `data` (replacing
-    // what it held) and the reader's result in `result`. False when nothing
-    // was moved.
-    bool TakeTriangles(const CString& path, reb::RebSurfaceData& data, int& result,
-                       std::vector<CString>& notes);
-    bool TakeBreaklines(const CString& path, reb::RebSurfaceData& data, int& result,
-                        std::vector<CString>& notes);
+    // For the import, which keeps the records: the reader's result and its
+    // records, moved to the caller (replacing what it held) when the file is
+    // unchanged since it was read here, else read now. Points first, with
+    // their file lines; triangles and breaklines are moved only when they
+    // refer to the points just moved and all their messages were kept, which
+    // are printed now, as the read would have.
+    int ImportPoints(const CString& path, reb::PointArray& points, std::vector<int>& lines);
+    int ImportTriangles(const CString& path, reb::RebSurfaceData& data);
+    int ImportBreaklines(const CString& path, reb::RebSurfaceData& data);
 
 private:
     struct Stamp {
@@ -54,21 +50,23 @@ private:
     struct Read {
         bool done = false;
         Stamp stamp;
-        std::uint64_t pointsRead = 0; // points_.serial the records refer to
+        std::uint64_t pointsRead = 0; // serial_ of the points the records refer to
         int result = 0;
         reb::ReaderNotes notes;
     };
+    using Reader = int (*)(const wchar_t*, reb::RebSurfaceData&, reb::ReaderNotes*);
     static Stamp StampOf(const CString& path);
     // A read of records that refer to the points.
-    int Referring(Read& read, const CString& path,
-                  int (*reader)(const wchar_t*, reb::RebSurfaceData&, int, reb::ReaderNotes*));
-    bool Taken(Read& read, const CString& path, int& result, std::vector<CString>& notes);
+    int Referring(Read& read, const CString& path, Reader reader);
+    template <class Records>
+    int ImportReferring(Read& read, const CString& path, Reader reader,
+                        Records reb::RebSurfaceData::*records, reb::RebSurfaceData& data);
 
     reb::RebSurfaceData data_;
     std::vector<int> lines_;
     Read points_, triangles_, breaklines_;
     std::uint64_t serial_ = 0; // counts reads of points
-    std::uint64_t taken_ = 0;  // serial of the points last taken
+    std::uint64_t taken_ = 0;  // serial_ of the points last moved out
 };
 
 }  // namespace civreb

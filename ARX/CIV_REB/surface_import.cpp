@@ -118,32 +118,13 @@ std::vector<bool> RepeatedPoints(const reb::PointArray& points, const std::vecto
     return repeated;
 }
 
-// Triangles or breaklines as the dialog read them, their messages said now;
-// else read now, saying them as they come.
-using TakeRecords = bool (SurfaceFileReads::*)(const CString&, reb::RebSurfaceData&, int&,
-                                               std::vector<CString>&);
-int TakeOrRead(SurfaceFileReads& reads, TakeRecords take,
-               int (*read)(const wchar_t*, reb::RebSurfaceData&, int, reb::ReaderNotes*),
-               const CString& path, reb::RebSurfaceData& data)
-{
-    int result = 0;
-    std::vector<CString> notes;
-    if (!(reads.*take)(path, data, result, notes))
-        return read(path, data, 0, nullptr);
-    for (const CString& note : notes)
-        acutPrintf(L"%s\n", note.GetString());
-    return result;
-}
-
 // Every file is read before anything is made, so a file that cannot be
 // taken leaves the drawing as it was.
 void Import(reb045Dlg& dialog, const SurfaceArray& surfaces, reb::RebSurfaceData& data)
 {
     std::vector<int> lines;
     // The files as the dialog read them, unless they changed since.
-    int points = dialog.m_reads.TakePoints(dialog.m_fileDA45, data.points, lines);
-    if (points == 0)
-        points = reb::ReadDA45(dialog.m_fileDA45, data.points, &lines);
+    const int points = dialog.m_reads.ImportPoints(dialog.m_fileDA45, data.points, lines);
     if (points <= 0)
         return ShowReaderError(points, dialog.m_fileDA45);
     const bool combined =
@@ -151,15 +132,13 @@ void Import(reb045Dlg& dialog, const SurfaceArray& surfaces, reb::RebSurfaceData
     if (!dialog.m_fileDA49.IsEmpty()) {
         // A breakline file named apart that holds none is the wrong file:
         // the surfaces would come out without the edges the user meant.
-        const int breaklines = TakeOrRead(dialog.m_reads, &SurfaceFileReads::TakeBreaklines,
-                                          reb::ReadDA49, dialog.m_fileDA49, data);
+        const int breaklines = dialog.m_reads.ImportBreaklines(dialog.m_fileDA49, data);
         if (breaklines < 0 || (breaklines == 0 && !combined))
             return ShowReaderError(breaklines, dialog.m_fileDA49);
     }
     const bool surfacesWanted = (dialog.m_importFlags & kImportSurfaces) != 0;
     if (surfacesWanted) {
-        const int triangles = TakeOrRead(dialog.m_reads, &SurfaceFileReads::TakeTriangles,
-                                         reb::ReadDA58, dialog.m_fileDA58, data);
+        const int triangles = dialog.m_reads.ImportTriangles(dialog.m_fileDA58, data);
         if (triangles <= 0)
             return ShowReaderError(triangles, dialog.m_fileDA58);
     }

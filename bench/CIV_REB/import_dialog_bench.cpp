@@ -126,7 +126,7 @@ void BM_DialogRefreshesWhileTypingRereading(benchmark::State& state)
         TypeThePath(files, [&](const CString& da58) {
             reb::RebSurfaceData data;
             if (reb::ReadDA45(files.da45.c_str(), data.points) >= 1)
-                reb::ReadDA58(da58, data, reb::kQuietReferences);
+                reb::ReadDA58(da58, data);
             reb::DeleteRecords(data.points);
             reb::DeleteRecords(data.triangles);
         });
@@ -151,17 +151,14 @@ void ImportAfterTheDialog(benchmark::State& state, bool take)
             reads.Triangles(grid);
             reb::RebSurfaceData data;
             std::vector<int> lines;
-            std::vector<CString> notes;
-            int triangles = 0;
             state.ResumeTiming();
-            if (take) {
-                if (reads.TakePoints(da45, data.points, lines) <= 0 ||
-                    !reads.TakeTriangles(grid, data, triangles, notes))
-                    state.SkipWithError("the dialog's reads were not taken");
-            } else if (reb::ReadDA45(da45, data.points, &lines) <= 0 ||
-                       reb::ReadDA58(grid, data, 0) <= 0) {
-                state.SkipWithError("the files were not read");
-            }
+            // Taken or read, the import gets the same records.
+            const bool read = take ? reads.ImportPoints(da45, data.points, lines) > 0 &&
+                                         reads.ImportTriangles(grid, data) > 0
+                                   : reb::ReadDA45(da45, data.points, &lines) > 0 &&
+                                         reb::ReadDA58(grid, data) > 0;
+            if (!read)
+                state.SkipWithError("the files were not imported");
             state.PauseTiming();
             ReportPeak(state, before);
             reb::DeleteRecords(data.points);

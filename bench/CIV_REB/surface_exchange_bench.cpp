@@ -90,7 +90,7 @@ void Read(reb::RebSurfaceData& data)
 {
     Files& files = TheFiles();
     reb::ReadDA45(files.points.c_str(), data.points);
-    reb::ReadDA58(files.triangles.c_str(), data, reb::kQuietReferences);
+    reb::ReadDA58(files.triangles.c_str(), data);
 }
 
 void RemoveSurface(const wchar_t* name)

@@ -97,10 +97,10 @@ void BM_ReadDA58_2M_Triangles(benchmark::State& state)
     SurfaceFiles& files = Files();
     reb::RebSurfaceData surface;
     reb::ReadDA45(files.points.c_str(), surface.points);
-    reb::ReadDA58(files.triangles.c_str(), surface, reb::kQuietReferences);
+    reb::ReadDA58(files.triangles.c_str(), surface);
     reb::DeleteRecords(surface.triangles);
     for (auto _ : state) {
-        const int lines = reb::ReadDA58(files.triangles.c_str(), surface, reb::kQuietReferences);
+        const int lines = reb::ReadDA58(files.triangles.c_str(), surface);
         if (lines != kTriangles || surface.triangles.GetSize() != kTriangles)
             state.SkipWithError("unexpected triangle count");
         state.PauseTiming();

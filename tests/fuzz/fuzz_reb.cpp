@@ -20,8 +20,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     const std::wstring path = vantor::fuzz::wide(vantor::fuzz::inputFile(data, size, ".reb"));
     RebSurfaceData surface;
     ReadDA45(path.c_str(), surface.points);
-    ReadDA58(path.c_str(), surface, 1);
-    ReadDA49(path.c_str(), surface, 1);
+    QuietNotes quiet;
+    ReadDA58(path.c_str(), surface, &quiet);
+    ReadDA49(path.c_str(), surface, &quiet);
     DeleteRecords(surface.points);
     DeleteRecords(surface.triangles);
     DeleteRecords(surface.breaklines);

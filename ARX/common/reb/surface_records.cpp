@@ -135,14 +135,11 @@ bool ReadCoordinates(RecordFileReader& in, tpoint& point, int yColumn)
            in.Number(yColumn + 20, 3, point.z);
 }
 
-// Where the messages about a file's references go: the command line, the
-// caller's notes, or nowhere.
+// Where the messages about a file's references go: the command line or the
+// caller's notes.
 class ReferenceMessages {
 public:
-    ReferenceMessages(int flags, ReaderNotes* notes)
-        : notes_(notes), quiet_((flags & kQuietReferences) != 0)
-    {
-    }
+    explicit ReferenceMessages(ReaderNotes* notes) : notes_(notes) {}
     void UnknownReference(int messageId, int number, std::wstring_view reference)
     {
         if (!Wanted())
@@ -161,11 +158,10 @@ public:
         else
             notes_->complete = false;
     }
-    bool Wanted() const { return notes_ ? notes_->complete : !quiet_; }
+    bool Wanted() const { return !notes_ || notes_->complete; }
 
 private:
     ReaderNotes* notes_;
-    bool quiet_;
 };
 
 // A breakline needs two points; a shorter one is dropped.
@@ -317,9 +313,9 @@ int ReadDA45(const wchar_t* path, PointArray& points, std::vector<int>* lines)
     return in.Result(count);
 }
 
-int ReadDA58(const wchar_t* path, RebSurfaceData& surface, int flags, ReaderNotes* notes)
+int ReadDA58(const wchar_t* path, RebSurfaceData& surface, ReaderNotes* notes)
 {
-    ReferenceMessages messages(flags, notes);
+    ReferenceMessages messages(notes);
     DeleteRecords(surface.triangles);
     RecordFileReader in(path, RecordKind{58, 2, 40});
     if (!in.IsOpen())
@@ -398,9 +394,9 @@ int ReadDA58(const wchar_t* path, RebSurfaceData& surface, int flags, ReaderNote
     return in.Result(count);
 }
 
-int ReadDA49(const wchar_t* path, RebSurfaceData& surface, int flags, ReaderNotes* notes)
+int ReadDA49(const wchar_t* path, RebSurfaceData& surface, ReaderNotes* notes)
 {
-    ReferenceMessages messages(flags, notes);
+    ReferenceMessages messages(notes);
     DeleteRecords(surface.breaklines);
     RecordFileReader in(path, RecordKind{49, 2, 40});
     if (!in.IsOpen())

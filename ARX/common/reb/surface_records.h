@@ -13,29 +13,30 @@
 
 namespace reb {
 
-// Bit of the readers' flags: no command-line messages about references that
-// match no point, nor about triangles given twice (DA58 keeps the first).
-constexpr int kQuietReferences = 1;
-
-// Those messages, one line each without its line end, kept for later instead
-// of printed: a file read while a path is typed is imported without being
-// read again, and its messages come out at the import. At most `limit` are
-// kept; a file that gives more leaves the notes incomplete, and is better
-// read again than held in memory line by line.
+// The readers' messages about references that match no point and about
+// triangles given twice (DA58 keeps the first), one line each without its
+// line end, kept for later instead of printed: a file read while a path is
+// typed is imported without being read again, and its messages come out at
+// the import. At most `limit` are kept; a file that gives more leaves the
+// notes incomplete, and is better read again than held in memory line by
+// line.
 struct ReaderNotes {
     std::vector<CString> lines;
     std::size_t limit = 10000;
     bool complete = true;
 };
 
+// Notes that keep none: a quiet read.
+struct QuietNotes : ReaderNotes {
+    QuietNotes() { limit = 0; }
+};
+
 // Result: the number of "45" and "30" lines read (a line may hold two points).
 // lines, when given, receives the file line of each point.
 int ReadDA45(const wchar_t* path, PointArray& points, std::vector<int>* lines = nullptr);
-// With notes given, the messages go there whatever the flags.
-int ReadDA58(const wchar_t* path, RebSurfaceData& surface, int flags,
-             ReaderNotes* notes = nullptr);
-int ReadDA49(const wchar_t* path, RebSurfaceData& surface, int flags,
-             ReaderNotes* notes = nullptr);
+// Without notes the messages go to the command line.
+int ReadDA58(const wchar_t* path, RebSurfaceData& surface, ReaderNotes* notes = nullptr);
+int ReadDA49(const wchar_t* path, RebSurfaceData& surface, ReaderNotes* notes = nullptr);
 
 int WriteDA45(const wchar_t* path, const PointArray* points, int append,
               CString* error = nullptr);

@@ -232,7 +232,7 @@ TEST_F(SurfaceExchange, TemporaryFilesAreExactValidXmlAndNumberedOnRebuilds)
     ASSERT_EQ(ConnectCivil(), 1);
     reb::RebSurfaceData data;
     reb::ReadDA45(da45_.wstring().c_str(), data.points);
-    reb::ReadDA58(da58_.wstring().c_str(), data, 0);
+    reb::ReadDA58(da58_.wstring().c_str(), data);
     const CString base = (dir_ / "tin").wstring().c_str();
     EXPECT_EQ(CreateSurfaceFromFile(L"\u00c4&<", L"Standard", L"K2", base, &data, nullptr, nullptr,
                                     nullptr, nullptr),
@@ -328,7 +328,7 @@ TEST_F(SurfaceExchange, ATemporaryFileThatCannotBeWrittenBuildsNothing)
     ASSERT_EQ(ConnectCivil(), 1);
     reb::RebSurfaceData data;
     reb::ReadDA45(da45_.wstring().c_str(), data.points);
-    reb::ReadDA58(da58_.wstring().c_str(), data, 0);
+    reb::ReadDA58(da58_.wstring().c_str(), data);
     DialogDriver::Instance().QueueMessage(IDOK);
     const CString base = (dir_ / "missing" / "tin").wstring().c_str();
     EXPECT_EQ(CreateSurfaceFromFile(L"K1", L"Standard", L"K1", base, &data, nullptr, nullptr,

@@ -132,13 +132,13 @@ Reading Ka21(const std::wstring& path)
 }
 
 // Triangles and breaklines refer to the points of the same file.
-template <int (*read)(const wchar_t*, RebSurfaceData&, int, ReaderNotes*)>
+template <int (*read)(const wchar_t*, RebSurfaceData&, ReaderNotes*)>
 Reading Surface(const std::wstring& path)
 {
     RebSurfaceData data;
     Reading r{0, 0};
     if (ReadDA45(path.c_str(), data.points) > 0) {
-        r.result = read(path.c_str(), data, 0, nullptr);
+        r.result = read(path.c_str(), data, nullptr);
         r.built = static_cast<int>(data.triangles.GetSize() + data.breaklines.GetSize());
     }
     DeleteRecords(data.points);
@@ -289,7 +289,7 @@ TEST(ForeignFiles, ATriangleGivenTwiceIsNamedOnceAndLeftOut)
     RebSurfaceData data;
     ASSERT_EQ(ReadDA45(path.c_str(), data.points), 4);
     vantor::host::clearTranscript();
-    EXPECT_EQ(ReadDA58(path.c_str(), data, 0), 3);
+    EXPECT_EQ(ReadDA58(path.c_str(), data), 3);
     EXPECT_EQ(data.triangles.GetSize(), 2);
     EXPECT_EQ(vantor::host::transcript(),
               L"Triangle 7 in line 7 repeats triangle 1 of line 5; it is left out.\n");
@@ -297,7 +297,7 @@ TEST(ForeignFiles, ATriangleGivenTwiceIsNamedOnceAndLeftOut)
     WriteBytes(path, CrLf(Joined(Points(), {Triangle("1", "1", "2", "3"),
                                            "58" + Right("02", 7) + Right("2", 11) + Right("1", 10) +
                                                Right("2", 10) + Right("3", 10)})));
-    EXPECT_EQ(ReadDA58(path.c_str(), data, 0), 2);
+    EXPECT_EQ(ReadDA58(path.c_str(), data), 2);
     EXPECT_EQ(data.triangles.GetSize(), 2);
     DeleteRecords(data.points);
     DeleteRecords(data.triangles);

@@ -16,8 +16,8 @@ TEST(HandwrittenFile, PointsAndTriangles)
     const std::wstring path = FixturePath("da45_da58_handwritten.reb");
     RebSurfaceData s;
     EXPECT_EQ(ReadDA45(path.c_str(), s.points), 4);  // three "45" lines, one "30"
-    EXPECT_EQ(ReadDA58(path.c_str(), s, 0), 3);
-    EXPECT_EQ(ReadDA49(path.c_str(), s, 0), 0);
+    EXPECT_EQ(ReadDA58(path.c_str(), s), 3);
+    EXPECT_EQ(ReadDA49(path.c_str(), s), 0);
 
     struct Point {
         const wchar_t* name;

@@ -130,7 +130,7 @@ TEST_F(DA58Reading, QuadrilateralGivesTwoTriangles)
 {
     const std::wstring path = folder.Path(L"triangles.reb");
     WriteBytes(path, CrLf({Da58("01", "7", "P1", "P2", "P3", "P4")}));
-    EXPECT_EQ(ReadDA58(path.c_str(), s.data, 0), 1);
+    EXPECT_EQ(ReadDA58(path.c_str(), s.data), 1);
     ASSERT_EQ(s.data.triangles.GetSize(), 2);
     const ttriangle& a = *s.data.triangles[0];
     const ttriangle& b = *s.data.triangles[1];
@@ -148,13 +148,14 @@ TEST_F(DA58Reading, UnknownReferenceIsReportedAndSkipped)
 {
     const std::wstring path = folder.Path(L"triangles.reb");
     WriteBytes(path, CrLf({Da58("01", "1", "P1", "PX", "PY"), Da58("01", "2", "P2", "P3", "P4")}));
-    EXPECT_EQ(ReadDA58(path.c_str(), s.data, 0), 2);
+    EXPECT_EQ(ReadDA58(path.c_str(), s.data), 2);
     ASSERT_EQ(s.data.triangles.GetSize(), 1);
     EXPECT_EQ(s.data.triangles[0]->number, 2);
     EXPECT_EQ(vantor::host::transcript(), L"Dreieck 1 hat eine unbekannte Punktreferenz PX\n");
 
     vantor::host::clearTranscript();
-    EXPECT_EQ(ReadDA58(path.c_str(), s.data, kQuietReferences), 2);
+    QuietNotes quiet;
+    EXPECT_EQ(ReadDA58(path.c_str(), s.data, &quiet), 2);
     EXPECT_EQ(vantor::host::transcript(), L"");
 }
 
@@ -163,7 +164,7 @@ TEST_F(DA58Reading, TriangleNumberOfAnOlderLayoutInColumns17To20)
     const std::wstring path = folder.Path(L"triangles.reb");
     WriteBytes(path, CrLf({"58     01" + Pad("ABC", 7) + Right("42", 4) + Right("P1", 10) +
                            Right("P2", 10) + Right("P3", 10)}));
-    EXPECT_EQ(ReadDA58(path.c_str(), s.data, 0), 1);
+    EXPECT_EQ(ReadDA58(path.c_str(), s.data), 1);
     ASSERT_EQ(s.data.triangles.GetSize(), 1);
     EXPECT_EQ(s.data.triangles[0]->number, 42);
 }
@@ -178,7 +179,7 @@ TEST_F(DA58Reading, BreaklinesFollowRunningAndLineNumbers)
                          "49  2R 01         P2        P3",  // blank running number: a new one
                          "49  3R 01  1      P1        QQ",  // one point only: dropped
                      }));
-    EXPECT_EQ(ReadDA49(path.c_str(), s.data, 0), 5);
+    EXPECT_EQ(ReadDA49(path.c_str(), s.data), 5);
     ASSERT_EQ(s.data.breaklines.GetSize(), 3);
     const UINT expected[3][3] = {{0, 1, 2}, {3, 0, 0}, {1, 2, 0}};
     const INT_PTR sizes[3] = {3, 2, 2};
@@ -226,10 +227,10 @@ TEST_F(DA58Reading, ReplacedMessagesAreCheckedBeforeFormatting)
     for (const Case& c : cases) {
         g_replacement = c.text;
         vantor::host::clearTranscript();
-        ReadDA58(triangles.c_str(), s.data, 0);
+        ReadDA58(triangles.c_str(), s.data);
         EXPECT_EQ(vantor::host::transcript(), c.triangle);
         vantor::host::clearTranscript();
-        ReadDA49(breaklines.c_str(), s.data, 0);
+        ReadDA49(breaklines.c_str(), s.data);
         EXPECT_EQ(vantor::host::transcript(), c.breakline);
     }
     SetMessageTextSource(nullptr);
@@ -271,8 +272,8 @@ TEST(SurfaceWriting, GoldenFilesAndRoundTrip)
 
     Surface read;
     EXPECT_EQ(ReadDA45(points.c_str(), read.data.points), 5);
-    EXPECT_EQ(ReadDA58(triangles.c_str(), read.data, 0), 2);
-    EXPECT_EQ(ReadDA49(breaklines.c_str(), read.data, 0), 3);
+    EXPECT_EQ(ReadDA58(triangles.c_str(), read.data), 2);
+    EXPECT_EQ(ReadDA49(breaklines.c_str(), read.data), 3);
     const wchar_t* names[] = {L"Mü1", L"ÄÖÜß", L"Süd", L"4711", L"5"};
     ASSERT_EQ(read.data.points.GetSize(), 5);
     for (int i = 0; i < 5; ++i) {
@@ -319,7 +320,7 @@ TEST(SurfaceWriting, TriangleNumbersBeyond9999RoundTrip)
     for (int i = 0; i < 12345; ++i)
         written.data.triangles.Add(NewTriangle(L"1", i, i + 1, i + 2));
     ASSERT_EQ(WriteDA58(path.c_str(), &written.data, 0), 12345);
-    EXPECT_EQ(ReadDA58(path.c_str(), read.data, 0), 12345);
+    EXPECT_EQ(ReadDA58(path.c_str(), read.data), 12345);
     ASSERT_EQ(read.data.triangles.GetSize(), 12345);
     EXPECT_EQ(read.data.triangles[9999]->number, 10000);
     EXPECT_EQ(read.data.triangles[12344]->number, 12345);
@@ -342,8 +343,8 @@ TEST(SurfaceWriting, CombinedFileByAppending)
                                    Da45("LATE", "1", "2", "3") + "\r\n");
     Surface read;
     EXPECT_EQ(ReadDA45(path.c_str(), read.data.points), 5);  // nothing after "99"
-    EXPECT_EQ(ReadDA58(path.c_str(), read.data, 0), 2);
-    EXPECT_EQ(ReadDA49(path.c_str(), read.data, 0), 3);
+    EXPECT_EQ(ReadDA58(path.c_str(), read.data), 2);
+    EXPECT_EQ(ReadDA49(path.c_str(), read.data), 3);
 }
 
 }  // namespace

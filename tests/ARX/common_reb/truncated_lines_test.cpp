@@ -30,8 +30,8 @@ int ReadReferences(const wchar_t* path, bool triangles)
 {
     RebSurfaceData data;
     ReadDA45(path, data.points);
-    const int result = triangles ? ReadDA58(path, data, kQuietReferences)
-                                 : ReadDA49(path, data, kQuietReferences);
+    QuietNotes quiet;
+    const int result = triangles ? ReadDA58(path, data, &quiet) : ReadDA49(path, data, &quiet);
     DeleteRecords(data.points);
     DeleteRecords(data.triangles);
     DeleteRecords(data.breaklines);
