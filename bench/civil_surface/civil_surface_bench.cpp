@@ -130,4 +130,45 @@ BENCHMARK(BM_SurfaceBuild)->Arg(million)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_VolumeSurface)->Arg(million / 4)->Arg(million / 2)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_ElevationQueries)->Arg(million)->Unit(benchmark::kMillisecond);
 
+// Given faces of a 300 x 300 grid crossed by n breaklines of 30 segments
+// each: the faces they cross are split along them, every crossing a new
+// vertex at the breakline's height. 10x the breaklines gives 10x the
+// crossings; the cost should follow.
+void BM_BreaklinesCutGivenFaces(benchmark::State& state)
+{
+    constexpr int side = 300;
+    tin::Mesh grid;
+    for (int row = 0; row <= side; ++row)
+        for (int column = 0; column <= side; ++column)
+            grid.vertices.push_back({3445000.0 + column * 2.0, 5539000.0 + row * 2.0,
+                                     100.0 + 0.01 * column + 0.02 * row});
+    for (int row = 0; row < side; ++row)
+        for (int column = 0; column < side; ++column) {
+            const std::uint32_t a = row * (side + 1) + column, b = a + 1, c = a + side + 2, d = a + side + 1;
+            grid.triangles.push_back({a, b, c});
+            grid.triangles.push_back({a, c, d});
+        }
+    const int lines = static_cast<int>(state.range(0));
+    std::vector<Polyline> breaklines;
+    for (int k = 0; k < lines; ++k) {
+        // Across the grid at a slant, apart from every grid line.
+        const double y0 = 5539000.0 + 0.37 + (side * 2.0 - 1.0) * (k + 0.5) / lines;
+        Polyline line;
+        for (int i = 0; i <= 30; ++i)
+            line.push_back({3445000.0 + 0.13 + i * 19.9, y0 + 0.0011 * i, 200.0 + i});
+        breaklines.push_back(std::move(line));
+    }
+    std::size_t vertices = 0;
+    for (auto _ : state) {
+        TinSurface surface = TinSurface::fromMesh(grid);
+        for (const Polyline& line : breaklines)
+            surface.addBreakline(line);
+        vertices = surface.mesh().vertices.size();
+    }
+    state.counters["new_vertices"] = static_cast<double>(vertices - grid.vertices.size());
+    state.SetItemsProcessed(state.iterations() * lines);
+}
+BENCHMARK(BM_BreaklinesCutGivenFaces)->Arg(10)->Arg(100)->Unit(benchmark::kMillisecond);
+
 } // namespace
+

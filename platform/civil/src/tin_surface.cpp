@@ -1,5 +1,6 @@
 #include "civil/tin_surface.h"
 
+#include "civil_tin/segment_heights.h"
 #include "triangle_locator.h"
 
 #include <algorithm>
@@ -411,24 +412,6 @@ std::optional<std::uint32_t> deepestAt(const Mesh& mesh, const TriangleLocator& 
     return best;
 }
 
-// The height at (x, y) along the nearest of the lines' segments.
-double heightOnLines(std::span<const Polyline> lines, double x, double y)
-{
-    double best = std::numeric_limits<double>::infinity(), z = 0.0;
-    for (const Polyline& line : lines)
-        for (std::size_t i = 1; i < line.size(); ++i) {
-            const Point3 &a = line[i - 1], &b = line[i];
-            const double dx = b.x - a.x, dy = b.y - a.y, length2 = dx * dx + dy * dy;
-            const double t = length2 > 0.0 ? std::clamp(((x - a.x) * dx + (y - a.y) * dy) / length2, 0.0, 1.0) : 0.0;
-            const double d = std::hypot(a.x + t * dx - x, a.y + t * dy - y);
-            if (d < best) {
-                best = d;
-                z = a.z + t * (b.z - a.z);
-            }
-        }
-    return z;
-}
-
 // Cuts the triangles along the lines, then keeps those keep(x, y) takes at
 // their centroids. The lines enter as constraints through the points where
 // they cross the surface, with the surface's elevations there or, with
@@ -514,6 +497,8 @@ Mesh cutAlong(Mesh mesh, const std::vector<Polyline>& lines, bool lineHeights, K
     // run on beyond it) and take its heights.
     constexpr std::uint32_t unused = std::numeric_limits<std::uint32_t>::max();
     std::vector<std::uint32_t> index(cut.vertices.size(), unused);
+    const tin::SegmentHeights lineHeightsAt(lineHeights ? std::span(constraints).first(lineCount)
+                                                        : std::span<const Polyline>());
     const auto indexOf = [&](std::uint32_t i) {
         if (index[i] == unused) {
             const auto at = regionAt.find({cut.vertices[i].x, cut.vertices[i].y});
@@ -523,7 +508,7 @@ Mesh cutAlong(Mesh mesh, const std::vector<Polyline>& lines, bool lineHeights, K
                 index[i] = static_cast<std::uint32_t>(mesh.vertices.size());
                 Point3 v = cut.vertices[i];
                 if (lineHeights)
-                    v.z = heightOnLines(std::span(constraints).first(lineCount), v.x, v.y);
+                    v.z = lineHeightsAt.at(v.x, v.y);
                 mesh.vertices.push_back(v);
             }
         }

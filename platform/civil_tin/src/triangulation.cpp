@@ -4,6 +4,8 @@
 // a fraction of the time.
 #include "civil_tin/triangulation.h"
 
+#include "civil_tin/segment_heights.h"
+
 #include <CGAL/Constrained_Delaunay_triangulation_2.h>
 #include <CGAL/Delaunay_triangulation_2.h>
 #include <CGAL/Exact_predicates_inexact_constructions_kernel.h>
@@ -68,38 +70,6 @@ void insertPoints(Triangulation& cdt, std::span<const Point3> points,
         if (handles)
             (*handles)[index] = v;
     }
-}
-
-double interpolateAlong(const Point3& a, const Point3& b, double x, double y, double* distance)
-{
-    const double dx = b.x - a.x, dy = b.y - a.y;
-    const double len2 = dx * dx + dy * dy;
-    double t = len2 > 0.0 ? ((x - a.x) * dx + (y - a.y) * dy) / len2 : 0.0;
-    t = std::clamp(t, 0.0, 1.0);
-    const double px = a.x + t * dx - x, py = a.y + t * dy - y;
-    *distance = px * px + py * py;
-    return a.z + t * (b.z - a.z);
-}
-
-// Elevation of a vertex made where constraints cross: along the first
-// constraint that passes through it (within rounding), else the nearest.
-double crossingElevation(double x, double y, std::span<const Polyline> constraints)
-{
-    constexpr double through = 1e-18; // squared plan distance
-    double best = std::numeric_limits<double>::infinity();
-    double z = 0.0;
-    for (const Polyline& line : constraints)
-        for (std::size_t i = 1; i < line.size(); ++i) {
-            double d = 0.0;
-            const double zi = interpolateAlong(line[i - 1], line[i], x, y, &d);
-            if (d <= through)
-                return zi;
-            if (d < best) {
-                best = d;
-                z = zi;
-            }
-        }
-    return z;
 }
 
 bool constrainedEdge(const Cdt& cdt, Cdt::Face_handle f, int i)
@@ -204,11 +174,13 @@ Mesh extract(Triangulation& cdt, std::vector<Point3>& byIndex, std::span<const P
             remap[i] = static_cast<std::uint32_t>(mesh.vertices.size());
             mesh.vertices.push_back(byIndex[i]);
         }
+    // A vertex made where constraints cross lies on the first of them.
+    const SegmentHeights heights(unnumbered.empty() ? std::span<const Polyline>() : constraints);
     for (auto v : unnumbered) {
         const double x = v->point().x(), y = v->point().y();
         v->info().index = static_cast<std::uint32_t>(remap.size());
         remap.push_back(static_cast<std::uint32_t>(mesh.vertices.size()));
-        mesh.vertices.push_back({x, y, crossingElevation(x, y, constraints)});
+        mesh.vertices.push_back({x, y, heights.at(x, y)});
     }
     mesh.triangles.reserve(cdt.number_of_faces());
     for (auto f = cdt.finite_faces_begin(); f != cdt.finite_faces_end(); ++f)
