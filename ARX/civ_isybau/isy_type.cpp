@@ -23,10 +23,7 @@
 #include "win/text_file.h"
 #include "win/stdio.h"
 #include "win/ui/dialog.h"
-#include "win/paths.h"
-
-#include <sys/stat.h>
-#include <unistd.h>
+#include "win/files.h"
 
 namespace isybau {
 
@@ -356,12 +353,14 @@ void IsyType::CloseLog()
 
 bool IsyType::RetireOlderLog() const
 {
-    const std::string path = vantor::win::NativePath(logPath_.GetString());
-    struct stat older {};
-    if (::stat(path.c_str(), &older) != 0 || !S_ISREG(older.st_mode))
+    const DWORD older = GetFileAttributes(logPath_);
+    if (older == INVALID_FILE_ATTRIBUTES || (older & FILE_ATTRIBUTE_DIRECTORY))
+        return true;
+    if (DeleteFile(logPath_))
         return true;
     // Emptied where the folder takes no change but the file does.
-    return ::unlink(path.c_str()) == 0 || ::truncate(path.c_str(), 0) == 0;
+    FILE* emptied = _wfopen(logPath_, L"wb");
+    return emptied && std::fclose(emptied) == 0;
 }
 
 int IsyType::ImportLoop(int label, int count, int (IsyType::*importOne)(int), int* created)
