@@ -355,8 +355,12 @@ bool OrientIsland2Axes(CPropertyPage2& page) { return OrientIsland1Axes(page); }
 int ComputeIsland1(CPropertyPage1& page, IslandBuildOutput& output)
 {
     Radii r;
-    if (!ReadPositive(page.rc, r.rc) || !ReadPositive(page.rd, r.rd) || !ReadPositive(page.ra, r.ra))
+    const bool ra = ReadPositive(page.ra, r.ra), rc = ReadPositive(page.rc, r.rc), rd = ReadPositive(page.rd, r.rd);
+    if (!(ra && rc && rd)) {
+        // Code 1 alone would read as curves that do not cross.
+        output.reason = FieldReason({{L"Ra", ra}, {L"Rc", rc}, {L"Rd", rd}});
         return 1;
+    }
     const int prepared = PrepareLaneEdges(page);
     if (prepared != 0)
         return prepared;
@@ -380,6 +384,6 @@ int BuildIsland1(CPropertyPage1& page, int create, const AcDbHandle& oldHandle)
             AttachLaneEdgeNotifiers(page);
         });
     if (result != 0)
-        ReportIslandBuildFailure(result, create, 3, 0, DropIslandReason(result, page));
+        ReportIslandBuildFailure(output, result, create, 3, 0, DropIslandReason(result, page));
     return result;
 }

@@ -495,9 +495,13 @@ int Obtuse(CPropertyPage2& page, const Radii& r, IslandBuildOutput& out, int* pa
 int ComputeIsland2(CPropertyPage2& page, IslandBuildOutput& output, int* searchPasses)
 {
     Radii r;
-    if (!ReadPositive(page.rc, r.rc) || !ReadPositive(page.rd, r.rd) || !ReadPositive(page.ra, r.ra) ||
-        !ReadPositive(page.rr, r.rr))
+    const bool ra = ReadPositive(page.ra, r.ra), rc = ReadPositive(page.rc, r.rc), rd = ReadPositive(page.rd, r.rd);
+    const bool rr = ReadPositive(page.rr, r.rr);
+    if (!(ra && rc && rd && rr)) {
+        // Code 1 alone would read as curves that do not cross.
+        output.reason = FieldReason({{L"Ra", ra}, {L"Rc", rc}, {L"Rd", rd}, {L"Rr", rr}});
         return 1;
+    }
     const int prepared = PrepareLaneEdges(page);
     if (prepared != 0)
         return prepared;
@@ -526,6 +530,6 @@ int BuildIsland2(CPropertyPage2& page, int create, const AcDbHandle& oldHandle)
             AttachLaneEdgeNotifiers(page);
         });
     if (result != 0)
-        ReportIslandBuildFailure(result, create, 3, 0, DropIslandReason(result, page));
+        ReportIslandBuildFailure(output, result, create, 3, 0, DropIslandReason(result, page));
     return result;
 }

@@ -343,10 +343,8 @@ int ComputeIsland3(CPropertyPage3& page, IslandBuildOutput& out)
 
 namespace {
 
-CString Island3Reason(int result, const CPropertyPage3& page, const IslandBuildOutput& output)
+CString Island3Reason(int result, const CPropertyPage3& page)
 {
-    if (!output.reason.IsEmpty())
-        return output.reason;
     switch (result) {
     case 1:
         return CurveReason({{L"AL", page.curveAL != nullptr}, {L"B", page.curveB != nullptr}}, L"AL, B");
@@ -399,6 +397,6 @@ int BuildIsland3(CPropertyPage3& page, int create, const AcDbHandle& oldHandle)
                     AttachIslandNotifierByHandle3(curve);
         });
     if (result != 0)
-        ReportIslandBuildFailure(result, create, INT_MAX, 0, Island3Reason(result, page, output));
+        ReportIslandBuildFailure(output, result, create, INT_MAX, 0, Island3Reason(result, page));
     return result;
 }

@@ -174,10 +174,8 @@ int ComputeIsland4(CPropertyPage4& page, int create, IslandBuildOutput& out)
 
 namespace {
 
-CString Island4Reason(int result, const CPropertyPage4& page, const IslandBuildOutput& output)
+CString Island4Reason(int result, const CPropertyPage4& page)
 {
-    if (!output.reason.IsEmpty())
-        return output.reason;
     switch (result) {
     case 1:
         return CurveReason({{L"A", page.curveA != nullptr}, {L"B", page.curveB != nullptr}}, L"A, B");
@@ -210,6 +208,6 @@ int BuildIsland4(CPropertyPage4& page, int create, const AcDbHandle& oldHandle)
                     AttachIslandNotifierByHandle4(curve);
         });
     if (result != 0)
-        ReportIslandBuildFailure(result, create, INT_MAX, result == 7 ? 45119 : 0, Island4Reason(result, page, output));
+        ReportIslandBuildFailure(output, result, create, INT_MAX, result == 7 ? 45119 : 0, Island4Reason(result, page));
     return result;
 }

@@ -156,13 +156,16 @@ CString FieldReason(std::initializer_list<std::pair<const wchar_t*, bool>> field
     return StepReason(45128, names);
 }
 
-void ReportIslandBuildFailure(int result, int create, int limit, int extraMessage, const CString& reason)
+void ReportIslandBuildFailure(const IslandBuildOutput& output, int result, int create, int limit, int extraMessage,
+                              const CString& reason)
 {
     CString text = GetIslandMsg(45028);
     if (extraMessage != 0)
         text += L"\n" + GetIslandMsg(extraMessage) + L"\n";
     else if (result > limit && result != kIslandNotWritten)
         text += L"\n" + GetIslandMsg(result) + L"\n";
+    else if (!output.reason.IsEmpty())
+        text += L"\n" + output.reason + L"\n";
     else if (!reason.IsEmpty())
         text += L"\n" + reason + L"\n";
     // Message texts are shown as they stand, never used as a format.

@@ -54,10 +54,12 @@ CString IslandLayerName(const IslandPageSettings& page);
 int WriteIslandBuild(IslandPageSettings& page, IslandBuildOutput& output, int create, const AcDbHandle& oldHandle,
                      int layerColour, const std::function<void(AcDbObjectId)>& finish);
 
-// Message 45028, for codes above limit with the code's own message, in a box
-// for a new island or on the command line; -1 adds the offset note.
-void ReportIslandBuildFailure(int result, int create, int limit = 3, int extraMessage = 0,
-                              const CString& reason = CString());
+// Message 45028, for codes above limit with the code's own message, else
+// with the reason the build left in output or, failing that, the type's
+// reason for the code; in a box for a new island or on the command line; -1
+// adds the offset note.
+void ReportIslandBuildFailure(const IslandBuildOutput& output, int result, int create, int limit = 3,
+                              int extraMessage = 0, const CString& reason = CString());
 
 // The reason for a code that has no message of its own: the first picked
 // curve (letter, curve) that is gone, else the curves that were to cross.

@@ -304,10 +304,12 @@ bool BuildStraightPart(const WideningBase& base, const twidening& w, bool exact,
     const double m = std::min(w.midLength, w.direction == 1 ? d0 : base.length - d0);
     if (m <= 1e-6)
         return true;
-    end = d0 + s * m;
+    // end stays d0 until the part is built: a failure names where it began.
+    const double d1 = d0 + s * m;
     if (!exact) {
         Sample(base, w.direction, d0, m,
                [&](double c) { outline.append(OffsetPoint(base, c, w.offset, w.side, 0.0)); });
+        end = d1;
         return true;
     }
     Owned edge;
@@ -331,7 +333,8 @@ bool BuildStraightPart(const WideningBase& base, const twidening& w, bool exact,
     };
     double t0 = 0.0, t1 = 0.0;
     ClosestDistance(*edge, endOn(d0), t0);
-    ClosestDistance(*edge, endOn(end), t1);
+    ClosestDistance(*edge, endOn(d1), t1);
     ExtractPolylineSection(edge.get(), t0, t1, w.direction == 1 ? -1.0 : 1.0, nullptr, &outline);
+    end = d1;
     return true;
 }

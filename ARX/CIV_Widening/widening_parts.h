@@ -17,7 +17,7 @@ struct WideningBase {
 enum class PartRole { Opening, Closing };
 
 // Each returns true with end set to the distance on the base where the part
-// ends; false when the part cannot be built.
+// ends; false, end left at d0, when the part cannot be built.
 bool BuildTransitionPart(const WideningBase& base, const twidening& record, PartRole role, bool exact, double d0,
                          AcGePoint3dArray& outline, double& end);
 bool BuildStraightPart(const WideningBase& base, const twidening& record, bool exact, double d0,

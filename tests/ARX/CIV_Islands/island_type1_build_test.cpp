@@ -366,20 +366,36 @@ TEST_F(Island1Build, SwitchesOffAndMessagesAsPlainText)
     vantor::win::ui::DialogDriver::Instance().Reset();
 }
 
-// A rebuild refused for a curve that is gone, or for curves that no longer
-// cross, says which after the first line.
+// A rebuild refused for a curve that is gone, for curves that no longer
+// cross, or for radii it cannot read, says which after the first line.
 TEST_F(Island1Build, RefusedRebuildsGiveTheirReason)
 {
     struct Case {
         const char* what;
         void (*change)(CPropertyPage2&);
         const wchar_t* reason;
+        int type = 2;
     };
     const Case cases[] = {
         {"axis erased", [](CPropertyPage2& p) { p.curveA.reset(); }, L"Gew\u00e4hlte Kurve fehlt: A"},
         {"lane edge D erased", [](CPropertyPage2& p) { p.curveD.reset(); }, L"Gew\u00e4hlte Kurve fehlt: D"},
         {"C moved off A", [](CPropertyPage2& p) { p.curveC = Polyline({{50, 6, 0}, {250, 6, 0}}); },
          L"Diese Kurven kreuzen sich nicht: A, C"},
+        {"type 1, Rc not a number and Rd zero",
+         [](CPropertyPage2& p) {
+             p.rc = L"abc";
+             p.rd = L"0";
+         },
+         L"Ung\u00fcltige Angabe auf der Seite: Rc, Rd", 1},
+        {"type 1, Rd negative", [](CPropertyPage2& p) { p.rd = L"-12"; },
+         L"Ung\u00fcltige Angabe auf der Seite: Rd", 1},
+        {"Rr not a number", [](CPropertyPage2& p) { p.rr = L"abc"; }, L"Ung\u00fcltige Angabe auf der Seite: Rr"},
+        {"Ra zero and Rr empty",
+         [](CPropertyPage2& p) {
+             p.ra = L"0";
+             p.rr = L"";
+         },
+         L"Ung\u00fcltige Angabe auf der Seite: Ra, Rr"},
     };
     for (const Case& c : cases) {
         CPropertyPage2 page;
@@ -387,7 +403,10 @@ TEST_F(Island1Build, RefusedRebuildsGiveTheirReason)
         ASSERT_TRUE(OrientIsland2Axes(page));
         c.change(page);
         vantor::host::clearTranscript();
-        EXPECT_NE(BuildIsland2(page, 0, AcDbHandle()), 0) << c.what;
+        if (c.type == 1)
+            EXPECT_NE(BuildIsland1(page, 0, AcDbHandle()), 0) << c.what;
+        else
+            EXPECT_NE(BuildIsland2(page, 0, AcDbHandle()), 0) << c.what;
         EXPECT_NE(vantor::host::transcript().find(std::wstring(L"Insel nicht konstruierbar:\n") + c.reason),
                   std::wstring::npos)
             << c.what << ": " << std::string(vantor::host::transcript().begin(), vantor::host::transcript().end());

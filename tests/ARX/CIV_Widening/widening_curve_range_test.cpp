@@ -198,4 +198,44 @@ TEST_F(WideningCurveRange, TighteningTheRoadReportsTheBayThatNoLongerFits)
         << std::string(said.begin(), said.end());
 }
 
+// A straight part whose offset the host cannot give (round a hairpin 0.5 m
+// wide, widened 3 m inwards) is refused with the station where it was to
+// begin, whichever way it runs; outwards it is built.
+TEST_F(WideningCurveRange, RefusedStraightPartNamesWhereItWasToBegin)
+{
+    struct Case {
+        const char* what;
+        int direction;
+        int side;
+        double station;
+        WideningPart part;
+    };
+    const Case cases[] = {
+        {"inwards, forwards into the bend", 0, -1, 195.0, WideningPart::Straight},
+        {"inwards, backwards into the bend", 1, -1, 205.0, WideningPart::Straight},
+        {"outwards, forwards round the bend", 0, 1, 195.0, WideningPart::None},
+    };
+    for (const Case& c : cases) {
+        const AcDbObjectId base = AddPolyline({{0, 0, 0}, {200, 0, 0}, {200, 0.5, 0}, {0, 0.5, 0}});
+        twidening w;
+        w.type1 = w.type2 = -1;
+        w.type3 = 0;
+        w.offset = 3.0;
+        w.side = c.side;
+        w.direction = c.direction;
+        w.midLength = 10.0;
+        w.station0 = c.station;
+        AcGePoint3dArray outline;
+        WideningFailure failure;
+        const int code = BuildWideningOutline(base, w, outline, 1, nullptr, nullptr, &failure);
+        EXPECT_EQ(failure.part, c.part) << c.what;
+        if (c.part == WideningPart::None) {
+            EXPECT_GT(code, 0) << c.what;
+        } else {
+            EXPECT_EQ(code, -1) << c.what;
+            EXPECT_DOUBLE_EQ(failure.station, c.station) << c.what;
+        }
+    }
+}
+
 }  // namespace
