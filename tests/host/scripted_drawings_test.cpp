@@ -182,20 +182,44 @@ TEST(ScriptedDrawings, SurfaceKeepsInsideItsOuterBoundary)
             points << n++ << " " << 2500000 + i << " " << 5600000 + j << " " << 100 + 0.01 * i << "\n";
     points.close();
     const std::string outline = "PLINE\n2500000,5600000\n2500100,5600000 -0.4\n2500100,5600100\n2500000,5600100\nClose\n";
-    std::ofstream(dir / "boundary.scr", std::ios::binary)
-        << outline << "CIVSURFACE\nMit\nBoundary #1D\npoints.txt\nCIVSURFACE\nOhne\npoints.txt\n";
-    Outcome r = runIn(dir, dir / "boundary.scr");
-    ASSERT_EQ(r.status, 0) << r.out;
-    const std::regex said("Surface \"(Mit|Ohne)\" #[0-9A-F]+: (\\d+) points, (\\d+) triangles");
-    std::smatch m;
-    std::string rest = r.out, triangles[2];
-    for (int i = 0; i < 2 && std::regex_search(rest, m, said); ++i, rest = m.suffix())
-        triangles[i] = m[3];
-    EXPECT_EQ(triangles[1], "200") << r.out;
-    EXPECT_NE(triangles[0], triangles[1]) << r.out;
+    const auto trianglesWithAndWithout = [&](const std::string& boundary, const char* name) {
+        std::ofstream(dir / name, std::ios::binary)
+            << boundary << "CIVSURFACE\nMit\nBoundary #1D\npoints.txt\nCIVSURFACE\nOhne\npoints.txt\n";
+        const Outcome r = runIn(dir, dir / name);
+        EXPECT_EQ(r.status, 0) << r.out;
+        const std::regex said("Surface \"(Mit|Ohne)\" #[0-9A-F]+: (\\d+) points, (\\d+) triangles");
+        std::smatch m;
+        std::string rest = r.out;
+        std::pair<std::string, std::string> triangles;
+        if (std::regex_search(rest, m, said))
+            triangles.first = m[3], rest = m.suffix();
+        if (std::regex_search(rest, m, said))
+            triangles.second = m[3];
+        return std::make_pair(triangles, r.out);
+    };
+    const auto [plain, out] = trianglesWithAndWithout(outline, "boundary.scr");
+    EXPECT_EQ(plain.second, "200") << out;
+    EXPECT_NE(plain.first, plain.second) << out;
+
+    // A vertex given twice with a bulge between the two is an arc of no
+    // length: the boundary stays the plain one.
+    struct Case {
+        const char* what;
+        const char* outline;
+    };
+    const Case repeated[] = {
+        {"inside", "PLINE\n2500000,5600000\n2500100,5600000 0.7\n2500100,5600000 -0.4\n2500100,5600100\n"
+                   "2500000,5600100\nClose\n"},
+        {"closing", "PLINE\n2500000,5600000\n2500100,5600000 -0.4\n2500100,5600100\n2500000,5600100\n"
+                    "2500000,5600000 -1\nClose\n"},
+    };
+    for (const Case& c : repeated) {
+        const auto [triangles, said] = trianglesWithAndWithout(c.outline, (std::string(c.what) + ".scr").c_str());
+        EXPECT_EQ(triangles, plain) << c.what << "\n" << said;
+    }
 
     std::ofstream(dir / "refused.scr", std::ios::binary) << outline << "CIVSURFACE\nFalsch\nBoundary #FFFF\npoints.txt\nLIST\n";
-    r = runIn(dir, dir / "refused.scr");
+    const Outcome r = runIn(dir, dir / "refused.scr");
     EXPECT_EQ(r.status, 1) << r.out;
     EXPECT_TRUE(has(r.out, "No entity #FFFF for the outer boundary")) << r.out;
 }

@@ -27,9 +27,9 @@
 #include "acad/arx.h"
 #include "acad/dbdatabase.h"
 #include "acad/edcommand.h"
+#include "win/text.h"
 #include <algorithm>
 #include <cwchar>
-#include <cwctype>
 #include <optional>
 #include <string>
 #include <vector>
@@ -143,12 +143,7 @@ void createSampleLinesCommand()
     };
     std::vector<double> stations;
     const auto isWord = [&](std::size_t i, const wchar_t* word) {
-        if (i >= words.size() || words[i].size() != std::wcslen(word))
-            return false;
-        for (std::size_t k = 0; k < words[i].size(); ++k)
-            if (std::towlower(words[i][k]) != word[k])
-                return false;
-        return true;
+        return i < words.size() && vantor::win::CompareNoCase(words[i], word) == 0;
     };
     if (isWord(1, L"to")) {
         // A range as the host's sample-line tools take it: from the first station by the step up to the last.

@@ -18,10 +18,10 @@
 #include "acad/dbopen.h"
 #include "acad/dbpolyline.h"
 #include "acad/edcommand.h"
+#include "gi/picture.h"
 #include "win/paths.h"
 
 #include <algorithm>
-#include <cmath>
 #include <numbers>
 #include <optional>
 #include <cwctype>
@@ -82,30 +82,24 @@ std::optional<std::vector<Point3>> outerBoundary(AcDbDatabase* db, const std::ws
         refuse(L"The outer boundary " + answer + L" is no closed polyline of three vertices or more.");
         return std::nullopt;
     }
-    std::vector<Point3> outline;
     const unsigned n = pline->numVerts();
+    std::vector<AcGePoint3d> points;
     for (unsigned i = 0; i < n; ++i) {
         AcGePoint2d a, b;
         double bulge = 0.0;
         pline->getPointAt(i, a);
         pline->getPointAt((i + 1) % n, b);
         pline->getBulgeAt(i, bulge);
-        outline.push_back({a.x, a.y, 0.0});
-        if (bulge == 0.0)
-            continue;
-        const double included = 4.0 * std::atan(bulge);
-        const int pieces = static_cast<int>(std::ceil(std::abs(included) / (2.0 * std::numbers::pi / 180.0)));
-        // Centre from the chord's midpoint, along its normal (left for a positive bulge).
-        const double chord = std::hypot(b.x - a.x, b.y - a.y);
-        const double toCentre = chord / 2.0 / std::tan(included / 2.0);
-        const double ux = (b.x - a.x) / chord, uy = (b.y - a.y) / chord;
-        const double cx = (a.x + b.x) / 2.0 - uy * toCentre, cy = (a.y + b.y) / 2.0 + ux * toCentre;
-        const double start = std::atan2(a.y - cy, a.x - cx), radius = std::hypot(a.x - cx, a.y - cy);
-        for (int k = 1; k < pieces; ++k) {
-            const double angle = start + included * k / pieces;
-            outline.push_back({cx + radius * std::cos(angle), cy + radius * std::sin(angle), 0.0});
-        }
+        if (i == 0)
+            points.emplace_back(a.x, a.y, 0.0);
+        gi::appendBulgeArc(points, AcGePoint3d(a.x, a.y, 0.0), AcGePoint3d(b.x, b.y, 0.0), bulge,
+                           2.0 * std::numbers::pi / 180.0);
     }
+    points.pop_back();  // the first vertex again, closing the outline
+    std::vector<Point3> outline;
+    outline.reserve(points.size());
+    for (const AcGePoint3d& p : points)
+        outline.push_back({p.x, p.y, 0.0});
     return outline;
 }
 

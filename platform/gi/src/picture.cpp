@@ -8,9 +8,9 @@ namespace vantor::gi {
 namespace {
 
 // Chords of arcs stay within this share of the radius.
-int arcSegments(double sweep)
+int arcSegments(double sweep, double maxStep = kArcStep)
 {
-    return std::max(2, static_cast<int>(std::ceil(std::abs(sweep) / (std::numbers::pi / 32))));
+    return std::max(2, static_cast<int>(std::ceil(std::abs(sweep) / maxStep)));
 }
 
 } // namespace
@@ -46,7 +46,7 @@ void WorldDraw::polyline(std::vector<AcGePoint3d> points, bool closed)
 }
 
 void appendBulgeArc(std::vector<AcGePoint3d>& out, const AcGePoint3d& fromPoint, const AcGePoint3d& toPoint,
-                    double bulge)
+                    double bulge, double maxStep)
 {
     // Copies: callers pass out.back(), which the first append may move.
     const AcGePoint3d from = fromPoint, to = toPoint;
@@ -68,7 +68,7 @@ void appendBulgeArc(std::vector<AcGePoint3d>& out, const AcGePoint3d& fromPoint,
     const double cy = (from.y + to.y) / 2 + dx / chord * h;
     const double start = std::atan2(from.y - cy, from.x - cx);
     const double r = std::abs(radius);
-    const int n = arcSegments(sweep);
+    const int n = arcSegments(sweep, maxStep);
     for (int i = 1; i < n; ++i) {
         const double a = start + sweep * i / n;
         out.emplace_back(cx + r * std::cos(a), cy + r * std::sin(a), from.z + (to.z - from.z) * i / n);

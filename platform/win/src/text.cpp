@@ -72,14 +72,14 @@ void AppendField(std::wstring& out, std::wstring_view text, bool left, int width
   if (left && pad > 0) out.append(static_cast<std::size_t>(pad), L' ');
 }
 
-void AppendNarrow(std::wstring& out, const char* spec, ...) {
+void AppendNarrow(std::wstring& out, const char* conversion, ...) {
   char buf[512];
   va_list args;
-  va_start(args, spec);
+  va_start(args, conversion);
   int n;
   {
     detail::CLocaleScope c;
-    n = std::vsnprintf(buf, sizeof buf, spec, args);
+    n = std::vsnprintf(buf, sizeof buf, conversion, args);
   }
   va_end(args);
   if (n < 0) return;
@@ -88,10 +88,10 @@ void AppendNarrow(std::wstring& out, const char* spec, ...) {
     return;
   }
   std::string big(static_cast<std::size_t>(n) + 1, '\0');
-  va_start(args, spec);
+  va_start(args, conversion);
   {
     detail::CLocaleScope c;
-    std::vsnprintf(big.data(), big.size(), spec, args);
+    std::vsnprintf(big.data(), big.size(), conversion, args);
   }
   va_end(args);
   big.resize(static_cast<std::size_t>(n));
@@ -182,9 +182,9 @@ std::wstring FormatV(const wchar_t* format, va_list argsIn) {
     }
     ++p;
     const bool left = flags.find('-') != std::string::npos;
-    std::string spec = "%" + flags;
-    if (width >= 0) spec += std::to_string(width);
-    if (precision >= 0) spec += "." + std::to_string(precision);
+    std::string conversion = "%" + flags;
+    if (width >= 0) conversion += std::to_string(width);
+    if (precision >= 0) conversion += "." + std::to_string(precision);
     switch (conv) {
       case L'd':
       case L'i':
@@ -193,8 +193,8 @@ std::wstring FormatV(const wchar_t* format, va_list argsIn) {
       case L'x':
       case L'X': {
         const bool isSigned = conv == L'd' || conv == L'i';
-        spec += "ll";
-        spec += static_cast<char>(conv);
+        conversion += "ll";
+        conversion += static_cast<char>(conv);
         long long v;
         if (length == 'q' || length == 'z') {
           v = va_arg(args, long long);
@@ -213,7 +213,7 @@ std::wstring FormatV(const wchar_t* format, va_list argsIn) {
             v = isSigned ? static_cast<long long>(raw)
                          : static_cast<long long>(static_cast<unsigned int>(raw));
         }
-        AppendNarrow(out, spec.c_str(), v);
+        AppendNarrow(out, conversion.c_str(), v);
         break;
       }
       case L'f':
@@ -224,8 +224,8 @@ std::wstring FormatV(const wchar_t* format, va_list argsIn) {
       case L'G':
       case L'a':
       case L'A': {
-        spec += static_cast<char>(conv);
-        AppendNarrow(out, spec.c_str(), va_arg(args, double));
+        conversion += static_cast<char>(conv);
+        AppendNarrow(out, conversion.c_str(), va_arg(args, double));
         break;
       }
       case L'p': {

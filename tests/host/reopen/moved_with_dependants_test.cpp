@@ -95,8 +95,8 @@ TEST_P(MovedWithDependants, EndAsWhenTheBaseMovesAlone)
     ASSERT_EQ(r.status, 0) << r.out;
 
     std::string followed;
-    for (const auto& spec : f.followed)
-        followed += " " + spec;
+    for (const auto& entry : f.followed)
+        followed += " " + entry;
     const Outcome check = runShellCommand("/usr/bin/python3 " + std::string(VANTOR_TEST_DIR) + "/reopen_check.py --before " +
                                           shellWord(drawn) + " --one " + shellWord(alone) + " --reopened " +
                                           shellWord(together) + " --followed" + followed + " 2>&1");

@@ -113,8 +113,8 @@ def main():
     ok = all([audit(p) for p in [args.before, args.one] + args.reopened])
     one = sorted(model_space_entities(args.one), key=key)
     changed = collections.Counter(f"{e[0]}@{layer(e)}" for e in unmatched(one, model_space_entities(args.before)))
-    for spec in args.followed:
-        kind, count = spec.rsplit("=", 1)
+    for entry in args.followed:
+        kind, count = entry.rsplit("=", 1)
         if changed[kind] < int(count):
             print(f"{args.one}: {changed[kind]} of {kind} changed with the base, {count} expected; changed: {dict(changed)}")
             ok = False

@@ -62,6 +62,7 @@ TEST(HostPoints, RefusedInputEndsTheScriptAtItsLine)
         {"CIVSAMPLELINES\nAchse\nQ\n0+1500\n5\n", 11, "Not a station: \"0+1500\""},
         {"CIVSAMPLELINES\nAchse\nQ\n10 150\n5\n5\n", 11, "Station 150 is off the alignment (stations 0.000 to 100.000)"},
         {"CIVSAMPLELINES\nAchse\nQ\n10\n-5\n5\n", 12, "Value must be positive"},
+        {"CIVSAMPLELINES\nAchse\nQ\n10 To 50 EVERY\n5\n5\n", 11, "A station range is written FIRST to LAST every STEP"},
         {"CIVSAMPLELINES\nAchse\nQ\n10\n\n\nCIVSAMPLELINES\nAchse\nQ\n20\n\n\n", 16, "named \"Q\" already"},
         {"CIVPOINTS\n1,2,3\nzwei\n", 10, "zwei"},
     };

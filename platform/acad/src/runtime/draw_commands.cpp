@@ -41,25 +41,32 @@ bool appendAll(std::vector<AcDbEntity*> entities, const wchar_t* what, const std
     return false;
   }
   std::wstring handles;
-  for (AcDbEntity* e : entities) {
+  std::vector<AcDbObjectId> appended;
+  for (size_t i = 0; i < entities.size(); ++i) {
+    AcDbEntity* e = entities[i];
     e->setDatabaseDefaults(db);
     if (!layer.empty()) e->setLayer(layer.c_str());
     AcDbObjectId id;
-    if (space->appendAcDbEntity(id, e) != Acad::eOk) {
-      delete e;
-      continue;
+    if (const Acad::ErrorStatus es = space->appendAcDbEntity(id, e); es != Acad::eOk) {
+      for (size_t j = i; j < entities.size(); ++j) delete entities[j];
+      space->close();
+      // A refused command draws nothing: those appended before go again.
+      for (const AcDbObjectId& done : appended) {
+        AcDbEntity* drawn = nullptr;
+        if (acdbOpenObject(drawn, done, AcDb::kForWrite) != Acad::eOk) continue;
+        drawn->erase();
+        drawn->close();
+      }
+      refuseCommand(std::wstring(what) + L": model space took no entity (" + acadErrorStatusText(es) + L")");
+      return false;
     }
+    appended.push_back(id);
     handles += L" #" + handleOfId(id);
     e->close();
   }
   space->close();
   acutPrintf(L"\n%ls%ls", what, handles.c_str());
   return true;
-}
-
-// An answer's first word as an abbreviation of the keyword (upper case).
-bool isKeyword(const std::wstring& word, const wchar_t* keyword) {
-  return !word.empty() && std::wstring_view(keyword).starts_with(word);
 }
 
 // A point answer; nullopt when cancelled (the reason is already recorded) or Enter.
@@ -122,6 +129,7 @@ void lineCommand() {
 // there), "Arc x,y x,y" (a segment through the first point to the second),
 // "Layer name", "Close" or Enter to end.
 void plineCommand() {
+  static constexpr const wchar_t* kKeywords = L"Arc Close Layer";
   auto* pline = new AcDbPolyline();
   std::wstring layer;
   bool closed = false;
@@ -131,7 +139,7 @@ void plineCommand() {
   };
   for (;;) {
     const unsigned n = pline->numVerts();
-    acedInitGet(RSG_OTHER, L"Arc Close Layer");
+    acedInitGet(RSG_OTHER, kKeywords);
     ads_point p;
     const int rc = acedGetPoint(nullptr, n == 0 ? L"\nSpecify start point or [Layer]: "
                                                 : L"\nSpecify next point or [Arc/Close/Layer] <done>: ", p);
@@ -145,19 +153,20 @@ void plineCommand() {
     acedGetInput(buffer, 512);
     const std::wstring answer(trim(buffer));
     const size_t blank = answer.find_first_of(L" \t");
-    const std::wstring word = upper(answer.substr(0, blank));
+    const std::optional<std::wstring> keyword =
+        matchKeyword(parseKeywords(0, kKeywords), std::wstring_view(answer).substr(0, blank));
     const std::wstring rest = blank == answer.npos ? L"" : std::wstring(trim(answer.substr(blank)));
-    if (isKeyword(word, L"CLOSE")) {
+    if (keyword == L"Close") {
       if (n < 2) return refuse(L"Close needs two vertices first");
       closed = true;
       break;
     }
-    if (isKeyword(word, L"LAYER")) {
+    if (keyword == L"Layer") {
       if (rest.empty()) return refuse(L"Layer needs a name");
       layer = rest;
       continue;
     }
-    if (isKeyword(word, L"ARC")) {
+    if (keyword == L"Arc") {
       const size_t gap = rest.find_first_of(L" \t");
       double m[3], e[3];
       if (n == 0) return refuse(L"an arc needs a start point before it");
@@ -262,10 +271,8 @@ void layerCommand() {
   if (acedGetString(1, L"\nEnter an option [Make/Set/New]: ", answer, 512) != RTNORM) return;
   const std::wstring line(trim(answer));
   const size_t blank = line.find_first_of(L" \t");
-  const std::wstring word = upper(line.substr(0, blank));
-  std::wstring what;
-  for (const wchar_t* option : {L"Make", L"Set", L"New"})
-    if (isKeyword(word, upper(option).c_str())) what = option;
+  const std::wstring what =
+      matchKeyword(parseKeywords(0, L"Make Set New"), std::wstring_view(line).substr(0, blank)).value_or(L"");
   if (what.empty()) {
     refuseCommand(L"LAYER: not an option (Make, Set or New): " + line);
     return;

@@ -6,6 +6,7 @@
 #include "acad/gepnt3d.h"
 #include "acad/gemat3d.h"
 
+#include <numbers>
 #include <string>
 #include <vector>
 
@@ -86,7 +87,12 @@ private:
     std::vector<AcGeMatrix3d> transforms_;
 };
 
-// Points along an arc segment of a bulge (start excluded, end included).
-void appendBulgeArc(std::vector<AcGePoint3d>& out, const AcGePoint3d& from, const AcGePoint3d& to, double bulge);
+// Drawn arcs turn by at most this angle (radians) from one point to the next.
+inline constexpr double kArcStep = std::numbers::pi / 32;
+
+// Points along an arc segment of a bulge (start excluded, end included), at
+// most maxStep radians apart; only the end when from and to coincide.
+void appendBulgeArc(std::vector<AcGePoint3d>& out, const AcGePoint3d& from, const AcGePoint3d& to, double bulge,
+                    double maxStep = kArcStep);
 
 } // namespace vantor::gi
