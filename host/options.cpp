@@ -40,6 +40,11 @@ Parsed parse(int argc, char** argv, Options& o, std::string& wrong) {
         wrong = "option " + a + " needs a value";
         return false;
       }
+      // An empty name is no file: taken, it would save nothing or open a new drawing.
+      if (!*argv[i + 1]) {
+        wrong = "option " + a + " needs a name, not an empty one";
+        return false;
+      }
       into = argv[++i];
       return true;
     };

@@ -10,6 +10,7 @@
 #include <iostream>
 
 #include "acad/hostsession.h"
+#include "win/replacing_file.h"
 
 namespace vantor::host_program {
 
@@ -35,6 +36,7 @@ std::string interruptedScript;
 
 void onInterrupt(int) {
   // Only async-signal-safe calls here.
+  vantor::win::RemoveOpenTemporaryFiles();
   char line[24];
   size_t n = vantor::host::currentScriptLine(), at = sizeof line;
   do {

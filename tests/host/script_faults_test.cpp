@@ -160,3 +160,37 @@ TEST(VantorScriptFaults, InterruptedRunKeepsItsTranscript) {
     EXPECT_FALSE(fs::exists(saved));
   }
 }
+
+// An interrupted write leaves neither a new file nor its hidden work file
+// beside the target.
+TEST(VantorScriptFaults, InterruptedWriteLeavesNoWorkFile) {
+  const fs::path dir = outputDir() / "interrupted_write";
+  fs::remove_all(dir);
+  fs::create_directories(dir);
+  const fs::path script = dir / "write.scr", out = dir / "out.txt", target = dir / "drawing.dxf";
+  std::ofstream(script) << "ARXLOAD test_app_module\nVTestSlowWrite\n" << target.string() << "\n600\n";
+  const std::string vantor = std::string(VANTOR_BINARY_DIR) + "/bin/vantor";
+  for (const int signal : {SIGINT, SIGTERM}) {
+    posix_spawn_file_actions_t files;
+    posix_spawn_file_actions_init(&files);
+    posix_spawn_file_actions_addopen(&files, STDOUT_FILENO, out.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+    posix_spawn_file_actions_addopen(&files, STDERR_FILENO, "/dev/null", O_WRONLY, 0);
+    const std::string scriptArg = script.string();
+    char* argv[] = {const_cast<char*>(vantor.c_str()), const_cast<char*>(scriptArg.c_str()), nullptr};
+    pid_t pid = 0;
+    ASSERT_EQ(posix_spawn(&pid, vantor.c_str(), &files, nullptr, argv, environ), 0);
+    posix_spawn_file_actions_destroy(&files);
+    for (int k = 0; k < 1200 && !has(readFile(out), "Writing."); ++k)
+      std::this_thread::sleep_for(std::chrono::milliseconds(50));
+    size_t working = 0;
+    for (const auto& entry : fs::directory_iterator(dir)) working += entry.path().extension() == ".part";
+    EXPECT_EQ(working, 1u) << "the write had not begun";
+    kill(pid, signal);
+    int status = 0;
+    ASSERT_EQ(waitpid(pid, &status, 0), pid);
+    ASSERT_TRUE(WIFEXITED(status)) << signal;
+    EXPECT_EQ(WEXITSTATUS(status), 130) << signal;
+    for (const auto& entry : fs::directory_iterator(dir))
+      EXPECT_TRUE(entry.path() == script || entry.path() == out) << signal << ": " << entry.path();
+  }
+}

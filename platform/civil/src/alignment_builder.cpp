@@ -3,6 +3,9 @@
 #include "civil/db_alignment.h"
 #include "civil/object_view.h"
 
+#include "acad/typed_number.h"
+#include "win/codepage.h"
+
 #include <cctype>
 #include <cstdlib>
 #include <sstream>
@@ -37,13 +40,13 @@ namespace {
 
 double numberOf(const std::string& word, const std::string& part)
 {
-    const char* begin = word.c_str();
-    char* end = nullptr;
-    // strtod follows the C locale, which the host program keeps.
-    const double value = std::strtod(begin, &end);
-    if (end == begin || *end != '\0')
+    const vantor::host::TypedNumber read = vantor::host::readTypedNumber(std::wstring(word.begin(), word.end()));
+    if (read.state == vantor::host::TypedNumber::kRefused)
+        throw std::invalid_argument("number " + word + " in element \"" + part + "\": " +
+                                    vantor::win::WideToUtf8(read.why));
+    if (!read.taken())
         throw std::invalid_argument("bad number in element \"" + part + "\"");
-    return value;
+    return read.value;
 }
 
 } // namespace

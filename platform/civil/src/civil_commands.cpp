@@ -23,7 +23,6 @@
 #include "acad/long_answer.h"
 #include "win/codepage.h"
 
-#include <charconv>
 #include <cmath>
 #include <stdexcept>
 #include <string>
@@ -73,42 +72,33 @@ void refuse(const std::exception& e)
     refuse(vantor::win::Utf8ToWide(e.what()));
 }
 
+vantor::host::TypedNumber readStation(std::wstring_view text)
+{
+    using vantor::host::TypedNumber;
+    const TypedNumber plain = vantor::host::readTypedNumber(text);
+    const std::size_t plus = text.find(L'+', 1);
+    if (plain.state != TypedNumber::kNotWritten || plus == std::wstring_view::npos)
+        return plain;
+    const TypedNumber notStation{TypedNumber::kNotWritten, 0.0, L"not a station"};
+    const std::wstring_view metresText = text.substr(plus + 1);
+    if (metresText.empty() || metresText[0] == L'+' || metresText[0] == L'-')
+        return notStation;
+    const TypedNumber km = vantor::host::readTypedNumber(text.substr(0, plus));
+    const TypedNumber metres = vantor::host::readTypedNumber(metresText);
+    for (const TypedNumber* part : {&km, &metres})
+        if (part->state == TypedNumber::kRefused)
+            return *part;
+    if (!km.taken() || !metres.taken() || km.value != std::trunc(km.value) || metres.value < 0.0 ||
+        metres.value >= 1000.0)
+        return notStation;
+    const double size = std::fabs(km.value) * 1000.0 + metres.value;
+    return vantor::host::checkTypedNumber(std::signbit(km.value) ? -size : size);
+}
+
 std::optional<double> parseStation(std::wstring_view text)
 {
-    std::string ascii;
-    for (wchar_t c : text) {
-        if (c > 127)
-            return std::nullopt;
-        ascii += static_cast<char>(c);
-    }
-    const char* p = ascii.data();
-    const char* end = p + ascii.size();
-    const bool negative = p != end && *p == '-';
-    if (p != end && (*p == '-' || *p == '+'))
-        ++p;
-    const auto number = [&](double& value) {
-        if (p == end || *p == '-' || *p == '+')
-            return false;
-        const auto [next, ec] = std::from_chars(p, end, value);
-        if (ec != std::errc())
-            return false;
-        p = next;
-        return true;
-    };
-    double value = 0.0;
-    if (!number(value))
-        return std::nullopt;
-    if (p != end && *p == '+') {
-        double metres = 0.0;
-        const bool wholeKm = value == static_cast<double>(static_cast<long long>(value));
-        ++p;
-        if (!wholeKm || !number(metres) || metres >= 1000.0)
-            return std::nullopt;
-        value = value * 1000.0 + metres;
-    }
-    if (p != end)
-        return std::nullopt;
-    return negative ? -value : value;
+    const vantor::host::TypedNumber read = readStation(text);
+    return read.taken() ? std::optional<double>(read.value) : std::nullopt;
 }
 
 bool askStation(const wchar_t* prompt, double fallback, double& station)
@@ -120,12 +110,16 @@ bool askStation(const wchar_t* prompt, double fallback, double& station)
         station = fallback;
         return true;
     }
-    const std::optional<double> read = parseStation(text);
-    if (!read) {
+    const vantor::host::TypedNumber read = readStation(text);
+    if (read.state == vantor::host::TypedNumber::kRefused) {
+        refuse(L"Station \"" + text + L"\": " + read.why + L".");
+        return false;
+    }
+    if (!read.taken()) {
         refuse(L"Not a station: \"" + text + L"\" (km+m as 1+060.50, or metres).");
         return false;
     }
-    station = *read;
+    station = read.value;
     return true;
 }
 

@@ -2,6 +2,7 @@
 #pragma once
 
 #include "acad/dbid.h"
+#include "acad/typed_number.h"
 
 #include <exception>
 #include <optional>
@@ -31,7 +32,9 @@ void refuse(const std::wstring& reason);
 void refuse(const std::exception& e);
 
 // A station as the host writes it, "km+m" ("1+060.50" is 1060.5; the metres
-// below 1000), or a plain number.
+// below 1000), or a plain number, read as every typed number is.
+vantor::host::TypedNumber readStation(std::wstring_view text);
+// The same, nullopt for whatever readStation does not take.
 std::optional<double> parseStation(std::wstring_view text);
 // The station answer of a prompt; Enter gives fallback. False when cancelled
 // or refused.

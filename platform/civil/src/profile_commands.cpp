@@ -15,7 +15,6 @@
 #include "acad/dbpolyline.h"
 #include "acad/edcommand.h"
 #include "civil/profile_entities.h"
-#include "win/crt.h"
 
 #include <cwchar>
 #include <optional>
@@ -47,8 +46,8 @@ bool pick(const wchar_t* prompt, AcDbObjectId& id)
 }
 
 // "station,elevation" or "station,elevation,length of a parabola"; the
-// station also as km+m.
-std::optional<Pvi> parsePvi(const std::wstring& text)
+// station also as km+m. why says what is wrong when the text is none.
+std::optional<Pvi> parsePvi(const std::wstring& text, std::wstring& why)
 {
     std::vector<std::wstring> fields{L""};
     for (wchar_t c : text) {
@@ -59,16 +58,16 @@ std::optional<Pvi> parsePvi(const std::wstring& text)
     }
     if (fields.size() < 2 || fields.size() > 3)
         return std::nullopt;
+    static const wchar_t* const kFields[] = {L"station", L"elevation", L"parabola length"};
     double values[3] = {0.0, 0.0, 0.0};
-    const std::optional<double> station = detail::parseStation(fields[0]);
-    if (!station)
-        return std::nullopt;
-    values[0] = *station;
-    for (std::size_t i = 1; i < fields.size(); ++i) {
-        wchar_t* end = nullptr;
-        values[i] = vantor::win::wcstod(fields[i].c_str(), &end);
-        if (fields[i].empty() || *end)
+    for (std::size_t i = 0; i < fields.size(); ++i) {
+        const vantor::host::TypedNumber read =
+            i == 0 ? detail::readStation(fields[i]) : vantor::host::readTypedNumber(fields[i]);
+        if (read.state == vantor::host::TypedNumber::kRefused)
+            why = std::wstring(kFields[i]) + L" " + fields[i] + L": " + read.why;
+        if (!read.taken())
             return std::nullopt;
+        values[i] = read.value;
     }
     const bool curve = values[2] > 0;
     return Pvi{values[0], values[1], curve ? VerticalCurveKind::Parabolic : VerticalCurveKind::None,
@@ -112,9 +111,11 @@ void profileCommand()
             return;
         if (!text[0])
             break;
-        const std::optional<Pvi> pvi = parsePvi(text.data());
+        std::wstring why;
+        const std::optional<Pvi> pvi = parsePvi(text.data(), why);
         if (!pvi) {
-            detail::refuse(L"Not a PVI: \"" + std::wstring(text.data()) + L"\" (station,elevation[,parabola length]).");
+            detail::refuse(L"Not a PVI: \"" + std::wstring(text.data()) + L"\" (" +
+                           (why.empty() ? L"station,elevation[,parabola length]" : why) + L").");
             return;
         }
         constexpr double kTolerance = 1e-9;

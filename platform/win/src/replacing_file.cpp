@@ -5,6 +5,7 @@
 #include <csignal>
 #include <cstdint>
 #include <cstring>
+#include <iterator>
 #include <string>
 #include <string_view>
 #include <system_error>
@@ -95,6 +96,40 @@ int CreateBeside(const fs::path& target, std::string& created)
     return -1;
 }
 
+// The temporary files open now, for a signal handler to remove: fixed slots
+// and atomics, as nothing else is safe there. A path that does not fit, or
+// a slot too many, stays unlisted (and goes as a leftover of a gone process).
+struct OpenTemporary {
+    enum : int { kFree, kBusy, kListed };
+    std::atomic<int> state{kFree};
+    char path[4096];
+};
+OpenTemporary openTemporaries[32];
+static_assert(std::atomic<int>::is_always_lock_free);
+
+int ListTemporary(const std::string& path)
+{
+    if (path.size() >= sizeof OpenTemporary::path)
+        return -1;
+    for (int i = 0; i < static_cast<int>(std::size(openTemporaries)); ++i) {
+        OpenTemporary& slot = openTemporaries[i];
+        int expected = OpenTemporary::kFree;
+        if (!slot.state.compare_exchange_strong(expected, OpenTemporary::kBusy))
+            continue;
+        std::memcpy(slot.path, path.c_str(), path.size() + 1);
+        slot.state.store(OpenTemporary::kListed);
+        return i;
+    }
+    return -1;
+}
+
+void UnlistTemporary(int& slot)
+{
+    if (slot >= 0)
+        openTemporaries[slot].state.store(OpenTemporary::kFree);
+    slot = -1;
+}
+
 bool CopyInto(std::FILE* to, const std::string& from)
 {
     std::FILE* in = std::fopen(from.c_str(), "rb");
@@ -130,6 +165,14 @@ void ReplacingFile::Discard()
     if (!temporary_.empty())
         ::unlink(temporary_.c_str());
     temporary_.clear();
+    UnlistTemporary(listed_);
+}
+
+void RemoveOpenTemporaryFiles() noexcept
+{
+    for (OpenTemporary& slot : openTemporaries)
+        if (slot.state.load() == OpenTemporary::kListed)
+            ::unlink(slot.path);
 }
 
 bool ReplacingFile::Fail(const std::string& reason)
@@ -177,6 +220,7 @@ bool ReplacingFile::OpenNative(const fs::path& path, bool append)
     const int fd = CreateBeside(target, temporary_);
     if (fd < 0)
         return Fail(ReasonOf(errno));
+    listed_ = ListTemporary(temporary_);
     if (exists)
         ::fchmod(fd, existing.st_mode & 07777);
     file_ = ::fdopen(fd, "wb");
@@ -185,6 +229,7 @@ bool ReplacingFile::OpenNative(const fs::path& path, bool append)
         ::close(fd);
         ::unlink(temporary_.c_str());
         temporary_.clear();
+        UnlistTemporary(listed_);
         return Fail(ReasonOf(error));
     }
     if (append && exists && !CopyInto(file_, target_))
@@ -221,6 +266,7 @@ bool ReplacingFile::Commit()
     if (error)
         return Fail(ReasonOf(error));
     temporary_.clear();
+    UnlistTemporary(listed_);
     return true;
 }
 

@@ -7,6 +7,7 @@
 
 #include "acad/aced.h"
 #include "acad/arx.h"
+#include "win/replacing_file.h"
 
 class CTestApp : public AcRxArxApp {
  public:
@@ -79,6 +80,19 @@ class CTestApp : public AcRxArxApp {
     acutPrintf(L"\nWaited.");
   }
 
+  // Starts writing the named file as every writer does, beside it, then
+  // works for the given seconds: a write to interrupt.
+  static void VTEST_SlowWrite() {
+    ACHAR name[1024];
+    double seconds = 0;
+    if (acedGetString(1, L"\nFile: ", name, 1024) != RTNORM || acedGetReal(L"\nSeconds: ", &seconds) != RTNORM) return;
+    vantor::win::ReplacingFile file;
+    if (!file.Open(name, false) || !file.Write("begun\n", 6)) return;
+    acutPrintf(L"\nWriting.");
+    std::this_thread::sleep_for(std::chrono::duration<double>(seconds));
+    file.Commit();
+  }
+
   // (TestSum 1 2.5 ...) -> the sum of its numeric arguments.
   static int ads_TestSum() {
     double sum = 0;
@@ -105,5 +119,6 @@ ACED_ARXCOMMAND_ENTRY_AUTO(CTestApp, VTEST_, Context, VTestContext, ACRX_CMD_MOD
 ACED_ARXCOMMAND_ENTRY_AUTO(CTestApp, VTEST_, Find, VTestFind, ACRX_CMD_MODAL, NULL)
 ACED_ARXCOMMAND_ENTRY_AUTO(CTestApp, VTEST_, Line, VTestLine, ACRX_CMD_MODAL, NULL)
 ACED_ARXCOMMAND_ENTRY_AUTO(CTestApp, VTEST_, Wait, VTestWait, ACRX_CMD_MODAL, NULL)
+ACED_ARXCOMMAND_ENTRY_AUTO(CTestApp, VTEST_, SlowWrite, VTestSlowWrite, ACRX_CMD_MODAL, NULL)
 ACED_ADSSYMBOL_ENTRY_AUTO(CTestApp, TestSum, false)
 ACED_ADSSYMBOL_ENTRY_AUTO(CTestApp, TestArgs, true)

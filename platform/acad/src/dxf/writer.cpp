@@ -4,6 +4,7 @@
 #include <cmath>
 #include <cstdlib>
 #include <cstring>
+#include <cwchar>
 #include <future>
 #include <memory>
 #include <optional>
@@ -53,6 +54,18 @@ class DxfWriter : public AcDbDxfFiler {
     return done();
   }
   Acad::ErrorStatus writeRawItem(int c, const std::wstring& value) override { return writeString(c, value.c_str()); }
+  // A header variable's value kept as text: a real that is no finite number
+  // refuses the save as real() does, naming the variable.
+  void writeHeaderItem(const std::wstring& variable, int c, const std::wstring& value) {
+    const bool real = (c >= 10 && c <= 59) || (c >= 110 && c <= 149) || (c >= 210 && c <= 239);
+    wchar_t* end = nullptr;
+    const double v = real ? std::wcstod(value.c_str(), &end) : 0.0;
+    if (real && end != value.c_str() && !std::isfinite(v) && m_nonFinite.empty()) {
+      m_nonFinite = "the header variable " + vantor::win::WideToUtf8(variable);
+      m_status = Acad::eInvalidInput;
+    }
+    writeRawItem(c, value);
+  }
   Acad::ErrorStatus writeInt16(int c, Adesk::Int16 v) override { return integer(c, v); }
   Acad::ErrorStatus writeInt32(int c, Adesk::Int32 v) override { return integer(c, v); }
   Acad::ErrorStatus writeInt64(int c, Adesk::Int64 v) override { return integer(c, v); }
@@ -305,7 +318,7 @@ void writeHeader(DxfWriter& w, AcDbDatabase& db) {
         iequals(var.name, L"$EXTMIN") || iequals(var.name, L"$EXTMAX"))
       continue;
     w.writeString(9, var.name.c_str());
-    for (const auto& [code, value] : var.items) w.writeRawItem(code, value);
+    for (const auto& [code, value] : var.items) w.writeHeaderItem(var.name, code, value);
   }
   w.writeString(0, L"ENDSEC");
 }

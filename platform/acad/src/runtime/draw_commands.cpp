@@ -22,11 +22,16 @@
 #include "acad/dbtext.h"
 #include "acad/edcommand.h"
 #include "acad/hostsession.h"
+#include "acad/typed_number.h"
 #include "input_queue.h"
 #include "internal.h"
 #include "text_util.h"
 
 namespace vantor::host::detail {
+
+using vantor::host::readTypedNumber;
+using vantor::host::readTypedPoint;
+using vantor::host::TypedNumber;
 
 namespace {
 
@@ -170,8 +175,13 @@ void plineCommand() {
       const size_t gap = rest.find_first_of(L" \t");
       double m[3], e[3];
       if (n == 0) return refuse(L"an arc needs a start point before it");
-      if (gap == rest.npos || !parsePoint(rest.substr(0, gap), m) || !parsePoint(trim(rest.substr(gap)), e))
-        return refuse(L"Arc takes a point on the arc and its end point: " + answer);
+      if (gap == rest.npos) return refuse(L"Arc takes a point on the arc and its end point: " + answer);
+      const std::wstring_view through = std::wstring_view(rest).substr(0, gap), end = trim(rest.substr(gap));
+      for (const auto& [text, into] : {std::pair(through, m), std::pair(end, e)}) {
+        const TypedNumber point = readTypedPoint(text, into);
+        if (point.state == TypedNumber::kRefused) return refuse(L"point " + std::wstring(text) + L": " + point.why);
+        if (!point.taken()) return refuse(L"Arc takes a point on the arc and its end point: " + answer);
+      }
       AcGePoint2d start;
       pline->getPointAt(n - 1, start);
       const auto bulge = bulgeThrough(start, AcGePoint2d(m[0], m[1]), AcGePoint2d(e[0], e[1]));
@@ -182,10 +192,13 @@ void plineCommand() {
     }
     // "x,y bulge"
     double v[3];
-    const auto bulge = blank == answer.npos ? std::nullopt : parseNumber(rest);
-    if (!bulge || !parsePoint(answer.substr(0, blank), v))
+    const TypedNumber vertex = readTypedPoint(std::wstring_view(answer).substr(0, blank), v);
+    const TypedNumber bulge = blank == answer.npos ? TypedNumber{} : readTypedNumber(rest);
+    if (vertex.state == TypedNumber::kRefused) return refuse(L"vertex " + answer + L": " + vertex.why);
+    if (vertex.taken() && bulge.state == TypedNumber::kRefused) return refuse(L"bulge " + rest + L": " + bulge.why);
+    if (!vertex.taken() || !bulge.taken())
       return refuse(L"not a vertex (x,y or x,y bulge), Arc, Close or Layer: " + answer);
-    pline->addVertexAt(n, AcGePoint2d(v[0], v[1]), *bulge);
+    pline->addVertexAt(n, AcGePoint2d(v[0], v[1]), bulge.value);
   }
   if (pline->numVerts() < 2) return refuse(L"two vertices are needed");
   // An open polyline's last bulge leads nowhere.
@@ -242,6 +255,8 @@ void textCommand() {
   if (!at) return;
   resbuf rb{};
   double height = acedGetVar(L"TEXTSIZE", &rb) == RTNORM && rb.restype == RTREAL ? rb.resval.rreal : 2.5;
+  // A drawing read from a file may hold one no text can have.
+  if (!(height > 0.0 && height <= vantor::host::kLargestTypedNumber)) height = 2.5;
   ads_real answer = height;
   ads_point p = {at->x, at->y, at->z};
   acedInitGet(RSG_NOZERO | RSG_NONEG, nullptr);

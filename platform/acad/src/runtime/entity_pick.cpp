@@ -63,7 +63,10 @@ int acedEntSel(const ACHAR* prompt, ads_name entres, ads_point ptres) {
     return RTCAN;
   }
   const AcDbObjectId id = entityOfHandle(handle);
-  if (id.isNull()) return RTERROR;
+  if (id.isNull()) {
+    rejectAnswer(a.text, L"No object #" + std::wstring(handle) + L" in the drawing (no such handle, or erased).");
+    return RTCAN;
+  }
   acdbGetAdsName(*reinterpret_cast<ads_name*>(entres), id);
   if (ptres)
     for (int i = 0; i < 3; ++i) ptres[i] = pick[i];

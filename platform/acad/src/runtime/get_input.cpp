@@ -4,10 +4,14 @@
 
 #include "acad/acedads.h"
 #include "acad/long_answer.h"
+#include "acad/typed_number.h"
 #include "input_queue.h"
 #include "text_util.h"
 
 using namespace vantor::host::detail;
+using vantor::host::readTypedNumber;
+using vantor::host::readTypedPoint;
+using vantor::host::TypedNumber;
 
 namespace {
 
@@ -59,10 +63,18 @@ Parsed checkSign(double v, int flags) {
   return ok();
 }
 
+// A number or a point answer that is written as one but cannot be taken is
+// refused with its reason; one not written as either may still be a keyword.
+Parsed refusedAs(const wchar_t* what, const TypedNumber& read) {
+  return invalid(std::wstring(what) + L": " + read.why + L".");
+}
+
 int getPoint(const ads_point, const ACHAR* prompt, ads_point result) {
   return ask(prompt, L"Invalid point.", [&](const std::wstring& text, int) {
     double p[3];
-    if (!parsePoint(text, p)) return notThisType();
+    const TypedNumber read = readTypedPoint(text, p);
+    if (read.state == TypedNumber::kRefused) return refusedAs(L"Invalid point", read);
+    if (!read.taken()) return notThisType();
     if (result)
       for (int i = 0; i < 3; ++i) result[i] = p[i];
     return ok();
@@ -86,10 +98,16 @@ int acedGetDist(const ads_point pt, const ACHAR* prompt, ads_real* result) {
   return ask(prompt, L"Requires numeric distance or second point.", [&](const std::wstring& text, int flags) {
     double v = 0;
     double p[3];
-    if (auto n = parseNumber(text)) {
-      v = *n;
-    } else if (pt && parsePoint(text, p)) {
+    const TypedNumber n = readTypedNumber(text);
+    const TypedNumber point = n.state == TypedNumber::kNotWritten && pt ? readTypedPoint(text, p) : TypedNumber{};
+    if (n.taken()) {
+      v = n.value;
+    } else if (n.state == TypedNumber::kRefused) {
+      return refusedAs(L"Invalid distance", n);
+    } else if (point.taken()) {
       v = std::hypot(p[0] - pt[0], p[1] - pt[1], (flags & RSG_2D) ? 0.0 : p[2] - pt[2]);
+    } else if (point.state == TypedNumber::kRefused) {
+      return refusedAs(L"Invalid point", point);
     } else {
       return notThisType();
     }
@@ -103,10 +121,16 @@ int acedGetAngle(const ads_point pt, const ACHAR* prompt, ads_real* result) {
   return ask(prompt, L"Requires valid numeric angle or second point.", [&](const std::wstring& text, int) {
     double p[3];
     double a = 0;
-    if (auto n = parseNumber(text)) {
-      a = *n * std::numbers::pi / 180.0;
-    } else if (pt && parsePoint(text, p)) {
+    const TypedNumber n = readTypedNumber(text);
+    const TypedNumber point = n.state == TypedNumber::kNotWritten && pt ? readTypedPoint(text, p) : TypedNumber{};
+    if (n.taken()) {
+      a = n.value * std::numbers::pi / 180.0;
+    } else if (n.state == TypedNumber::kRefused) {
+      return refusedAs(L"Invalid angle", n);
+    } else if (point.taken()) {
       a = std::atan2(p[1] - pt[1], p[0] - pt[0]);
+    } else if (point.state == TypedNumber::kRefused) {
+      return refusedAs(L"Invalid point", point);
     } else {
       return notThisType();
     }
@@ -119,10 +143,11 @@ int acedGetAngle(const ads_point pt, const ACHAR* prompt, ads_real* result) {
 
 int acedGetReal(const ACHAR* prompt, ads_real* result) {
   return ask(prompt, L"Requires numeric value.", [&](const std::wstring& text, int flags) {
-    auto n = parseNumber(text);
-    if (!n) return notThisType();
-    Parsed s = checkSign(*n, flags);
-    if (s.state == Parsed::kOk && result) *result = *n;
+    const TypedNumber n = readTypedNumber(text);
+    if (n.state == TypedNumber::kRefused) return refusedAs(L"Invalid number", n);
+    if (!n.taken()) return notThisType();
+    Parsed s = checkSign(n.value, flags);
+    if (s.state == Parsed::kOk && result) *result = n.value;
     return s;
   });
 }

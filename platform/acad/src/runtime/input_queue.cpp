@@ -7,10 +7,15 @@
 
 #include "acad/acedads.h"
 #include "acad/hostsession.h"
+#include "acad/typed_number.h"
 #include "text_util.h"
 #include "win/ui/driver.h"
 
 namespace vantor::host::detail {
+
+using vantor::host::readTypedNumber;
+using vantor::host::readTypedPoint;
+using vantor::host::TypedNumber;
 
 namespace {
 
@@ -89,13 +94,8 @@ void rejectAnswer(const std::wstring& answer, const std::wstring& why) {
 }
 
 std::optional<double> parseNumber(std::wstring_view text) {
-  const std::string s = ascii(trim(text));
-  if (s.empty()) return std::nullopt;
-  const char* first = s.data() + (s[0] == '+' ? 1 : 0);
-  double v = 0;
-  auto [end, ec] = std::from_chars(first, s.data() + s.size(), v);
-  if (ec != std::errc() || end != s.data() + s.size()) return std::nullopt;
-  return v;
+  const TypedNumber n = readTypedNumber(text);
+  return n.taken() ? std::optional<double>(n.value) : std::nullopt;
 }
 
 std::optional<long long> parseInteger(std::wstring_view text) {
@@ -108,21 +108,7 @@ std::optional<long long> parseInteger(std::wstring_view text) {
   return v;
 }
 
-bool parsePoint(std::wstring_view text, double out[3]) {
-  double v[3] = {0, 0, 0};
-  int n = 0;
-  while (true) {
-    const size_t comma = text.find(L',');
-    auto num = parseNumber(text.substr(0, comma));
-    if (!num || n == 3) return false;
-    v[n++] = *num;
-    if (comma == std::wstring_view::npos) break;
-    text.remove_prefix(comma + 1);
-  }
-  if (n < 2) return false;
-  for (int i = 0; i < 3; ++i) out[i] = v[i];
-  return true;
-}
+bool parsePoint(std::wstring_view text, double out[3]) { return readTypedPoint(text, out).taken(); }
 
 InitGet takeInitGet() {
   InitGet init = std::move(input().init);

@@ -61,6 +61,9 @@ void undoCommand(const std::wstring& args, const std::function<std::wstring()>& 
 // Global names of the commands running now, outermost first, joined by "'"
 // (the system variable CMDNAMES); empty when none runs.
 std::wstring runningCommandNames();
+// The values the system variable takes, as a user reads them ("0 to 8");
+// empty for one without a range of its own.
+std::wstring sysVarRange(const wchar_t* name);
 }  // namespace vantor::host::detail
 
 #include "acad/dbid.h"

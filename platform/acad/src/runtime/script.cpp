@@ -11,6 +11,7 @@
 #include "acad/dbopen.h"
 #include "acad/dbsymtb.h"
 #include "acad/hostsession.h"
+#include "acad/typed_number.h"
 #include "acad/rxdlinkr.h"
 #include "input_queue.h"
 #include "internal.h"
@@ -89,29 +90,34 @@ void setVarCommand(const std::wstring& args, std::wstring& error) {
   const std::wstring value = blank == args.npos ? L"" : std::wstring(detail::trim(args.substr(blank)));
   resbuf rb{};
   int rc = RTERROR;
-  if (const size_t comma = value.find(L','); comma != value.npos) {
-    const auto x = detail::parseNumber(value.substr(0, comma));
-    const auto y = detail::parseNumber(value.substr(comma + 1));
-    if (x && y) {
-      rb.restype = RTPOINT;
-      rb.resval.rpoint[0] = *x;
-      rb.resval.rpoint[1] = *y;
-      rc = acedSetVar(var.c_str(), &rb);
-    }
-  } else if (const auto n = detail::parseNumber(value)) {
+  double xyz[3];
+  const TypedNumber point = readTypedPoint(value, xyz);
+  const TypedNumber n = readTypedNumber(value);
+  if (point.state == TypedNumber::kRefused || n.state == TypedNumber::kRefused) {
+    error = L"SETVAR: " + var + L" " + value + L": " + (n.state == TypedNumber::kRefused ? n.why : point.why);
+    return;
+  }
+  if (point.taken()) {
+    rb.restype = RTPOINT;
+    for (int i = 0; i < 3; ++i) rb.resval.rpoint[i] = xyz[i];
+    rc = acedSetVar(var.c_str(), &rb);
+  } else if (n.taken()) {
     // Only a whole number in a short's range is one (converting any other is undefined).
-    if (*n >= std::numeric_limits<short>::min() && *n <= std::numeric_limits<short>::max() && *n == std::trunc(*n)) {
+    if (n.value >= std::numeric_limits<short>::min() && n.value <= std::numeric_limits<short>::max() &&
+        n.value == std::trunc(n.value)) {
       rb.restype = RTSHORT;
-      rb.resval.rint = static_cast<short>(*n);
+      rb.resval.rint = static_cast<short>(n.value);
       rc = acedSetVar(var.c_str(), &rb);
     }
     if (rc != RTNORM) {
       rb.restype = RTREAL;
-      rb.resval.rreal = *n;
+      rb.resval.rreal = n.value;
       rc = acedSetVar(var.c_str(), &rb);
     }
   }
   if (rc != RTNORM) error = L"SETVAR: cannot set " + var + L" to " + value;
+  if (const std::wstring range = detail::sysVarRange(var.c_str()); rc != RTNORM && !range.empty())
+    error += L": " + detail::upper(var) + L" takes " + range;
   if (rc != RTNORM && detail::upper(var) == L"UNDOCTL") error += L": it is read-only; UNDO Control sets it";
 }
 
@@ -216,6 +222,11 @@ class Runner {
  public:
   ScriptResult run(const std::vector<std::wstring>& script, const ScriptOptions& options) {
     const DialogWatch dialogs(!options.lenientDialogs);
+    // A NUL would cut an answer where C text ends, so the rest of it is lost
+    // unseen: the script is refused at its line before anything runs.
+    for (size_t i = 0; i < script.size(); ++i)
+      if (const size_t at = script[i].find(L'\0'); at != std::wstring::npos)
+        return fail(i + 1, L"a NUL byte (0x00) at column " + std::to_wstring(at + 1) + L": no answer holds one");
     std::vector<std::wstring> lines;
     std::vector<size_t> numbers;
     for (size_t i = 0; i < script.size(); ++i) {

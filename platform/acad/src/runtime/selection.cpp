@@ -249,7 +249,13 @@ int pickEntities(const ACHAR* prompt, Ids& out) {
       return RTCAN;
     }
     const AcDbObjectId id = entityOfHandle(word.substr(1));
-    if (!id.isNull() && picked.insert(id).second) out.push_back(id);
+    // A handle that names nothing is a typing error: taken silently, the
+    // command would go on with less than was meant.
+    if (id.isNull()) {
+      rejectAnswer(text, L"No object " + std::wstring(word) + L" in the drawing (no such handle, or erased).");
+      return RTCAN;
+    }
+    if (picked.insert(id).second) out.push_back(id);
   }
   return RTNORM;
 }

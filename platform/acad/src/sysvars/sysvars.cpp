@@ -9,30 +9,71 @@
 #include "../runtime/internal.h"
 #include "../runtime/text_util.h"
 
+#include <cmath>
+#include <cwchar>
 #include <string>
+
+#include "acad/typed_number.h"
 
 namespace {
 
 enum class Kind { Short, Real, Angle, Point2d };
 
+constexpr double kBig = vantor::host::kLargestTypedNumber;
+
+// The values a variable takes (each coordinate of a point); above low only
+// when low itself is no value of it.
+struct Range {
+  double low, high;
+  bool aboveLow = false;
+};
+
+constexpr Range kAnyShort{-32768, 32767};
+constexpr Range kAnyReal{-kBig, kBig};
+constexpr Range kPositive{0, kBig, true};
+
 struct SysVar {
   const wchar_t* name;
   Kind kind;
   double fallback[2];
+  Range range;
 };
 
 // Values of a new drawing in metric units.
 const SysVar kVars[] = {
-    {L"USERI1", Kind::Short, {0, 0}},   {L"USERI2", Kind::Short, {0, 0}},   {L"USERI3", Kind::Short, {0, 0}},
-    {L"USERI4", Kind::Short, {0, 0}},   {L"USERI5", Kind::Short, {0, 0}},   {L"USERR1", Kind::Real, {0, 0}},
-    {L"USERR2", Kind::Real, {0, 0}},    {L"USERR3", Kind::Real, {0, 0}},    {L"USERR4", Kind::Real, {0, 0}},
-    {L"USERR5", Kind::Real, {0, 0}},    {L"LIMMIN", Kind::Point2d, {0, 0}}, {L"LIMMAX", Kind::Point2d, {420, 297}},
-    {L"GRIDUNIT", Kind::Point2d, {10, 10}}, {L"SNAPANG", Kind::Angle, {0, 0}}, {L"ANGBASE", Kind::Angle, {0, 0}},
-    {L"TEXTSIZE", Kind::Real, {2.5, 0}},   {L"SORTENTS", Kind::Short, {127, 0}},
-    {L"LUPREC", Kind::Short, {4, 0}},
+    {L"USERI1", Kind::Short, {0, 0}, kAnyShort},
+    {L"USERI2", Kind::Short, {0, 0}, kAnyShort},
+    {L"USERI3", Kind::Short, {0, 0}, kAnyShort},
+    {L"USERI4", Kind::Short, {0, 0}, kAnyShort},
+    {L"USERI5", Kind::Short, {0, 0}, kAnyShort},
+    {L"USERR1", Kind::Real, {0, 0}, kAnyReal},
+    {L"USERR2", Kind::Real, {0, 0}, kAnyReal},
+    {L"USERR3", Kind::Real, {0, 0}, kAnyReal},
+    {L"USERR4", Kind::Real, {0, 0}, kAnyReal},
+    {L"USERR5", Kind::Real, {0, 0}, kAnyReal},
+    {L"LIMMIN", Kind::Point2d, {0, 0}, kAnyReal},
+    {L"LIMMAX", Kind::Point2d, {420, 297}, kAnyReal},
+    {L"GRIDUNIT", Kind::Point2d, {10, 10}, kPositive},
+    {L"SNAPANG", Kind::Angle, {0, 0}, kAnyReal},
+    {L"ANGBASE", Kind::Angle, {0, 0}, kAnyReal},
+    {L"TEXTSIZE", Kind::Real, {2.5, 0}, kPositive},
+    {L"SORTENTS", Kind::Short, {127, 0}, {0, 127}},
+    // Decimal places of lengths as the host shows them.
+    {L"LUPREC", Kind::Short, {4, 0}, {0, 8}},
     // Paper units per drawing unit of the current annotation scale.
-    {L"CANNOSCALEVALUE", Kind::Real, {1, 0}},
+    {L"CANNOSCALEVALUE", Kind::Real, {1, 0}, kPositive},
 };
+
+bool inRange(const Range& r, double v) {
+  return std::isfinite(v) && (r.aboveLow ? v > r.low : v >= r.low) && v <= r.high;
+}
+
+std::wstring rangeText(const Range& r) {
+  wchar_t text[96];
+  if (r.aboveLow) std::swprintf(text, 96, L"more than %g, up to %g", r.low, r.high);
+  else std::swprintf(text, 96, L"%g to %g", r.low, r.high);
+  return text;
+}
 
 const SysVar* find(const ACHAR* sym) {
   if (!sym) return nullptr;
@@ -173,19 +214,28 @@ int acedSetVar(const ACHAR* sym, const resbuf* value) {
   const std::wstring key = std::wstring(L"$") + v->name;
   switch (v->kind) {
     case Kind::Short:
-      if (value->restype != RTSHORT) return RTERROR;
+      if (value->restype != RTSHORT || !inRange(v->range, value->resval.rint)) return RTERROR;
       d->setHeaderInt(key, codeOf(*v), value->resval.rint);
       break;
     case Kind::Real:
     case Kind::Angle:
-      if (value->restype != RTREAL && value->restype != RTANG) return RTERROR;
+      if ((value->restype != RTREAL && value->restype != RTANG) || !inRange(v->range, value->resval.rreal))
+        return RTERROR;
       d->setHeaderVar(key, {{codeOf(*v), vantor::db::formatDoubleW(value->resval.rreal)}});
       break;
     case Kind::Point2d:
-      if (value->restype != RTPOINT && value->restype != RT3DPOINT) return RTERROR;
+      if ((value->restype != RTPOINT && value->restype != RT3DPOINT) || !inRange(v->range, value->resval.rpoint[0]) ||
+          !inRange(v->range, value->resval.rpoint[1]))
+        return RTERROR;
       d->setHeaderVar(key, {{10, vantor::db::formatDoubleW(value->resval.rpoint[0])},
                             {20, vantor::db::formatDoubleW(value->resval.rpoint[1])}});
       break;
   }
   return RTNORM;
+}
+
+std::wstring vantor::host::detail::sysVarRange(const ACHAR* name) {
+  const SysVar* v = find(name);
+  if (!v) return {};
+  return (v->kind == Kind::Point2d ? L"each coordinate " : L"") + rangeText(v->range);
 }

@@ -48,8 +48,13 @@ private:
     std::string target_;
     std::string temporary_;
     std::FILE* file_ = nullptr;
+    int listed_ = -1;  // its slot among the open temporary files
     std::wstring error_;
     std::wstring reason_;
 };
+
+// Removes the temporary file of every ReplacingFile still open. Safe in a
+// signal handler: an interrupted program leaves no work file behind.
+void RemoveOpenTemporaryFiles() noexcept;
 
 } // namespace vantor::win

@@ -404,17 +404,24 @@ bool DialogUser::IsOpen() const { return Live(window_.m_hWnd) && !(ended_ && end
 HWND DialogUser::Find(int id) const {
   HWND root = Live(window_.m_hWnd);
   if (!root) return nullptr;
-  HWND hidden = nullptr;
-  std::vector<HWND> queue(root->children.begin(), root->children.end());
+  // A page lies inside its sheet's frame: of the shown controls with the id,
+  // the one nested deepest is the shown page's, which the user sees in front.
+  HWND hidden = nullptr, shown = nullptr;
+  size_t shownDepth = 0;
+  std::vector<std::pair<HWND, size_t>> queue;
+  for (HWND h : root->children) queue.emplace_back(h, 1);
   for (size_t k = 0; k < queue.size(); ++k) {
-    HWND h = queue[k];
+    const auto [h, depth] = queue[k];
     if (h->id == id) {
-      if (IsWindowVisible(h)) return h;
-      if (!hidden) hidden = h;
+      if (IsWindowVisible(h)) {
+        if (!shown || depth > shownDepth) shown = h, shownDepth = depth;
+      } else if (!hidden) {
+        hidden = h;
+      }
     }
-    queue.insert(queue.end(), h->children.begin(), h->children.end());
+    for (HWND c : h->children) queue.emplace_back(c, depth + 1);
   }
-  return hidden;
+  return shown ? shown : hidden;
 }
 
 bool DialogUser::Fail(const std::string& what) {

@@ -1,4 +1,6 @@
 // The text form of dialog answers: parsing script lines and running them.
+#include <cerrno>
+#include <climits>
 #include <cwctype>
 
 #include "driver_script.h"
@@ -43,8 +45,12 @@ std::wstring Unquote(const std::wstring& t, int line) {
 int Number(const std::wstring& word, int line, const char* what) {
   if (word.empty()) Bad(line, std::string(what) + " expected");
   wchar_t* end = nullptr;
-  long v = std::wcstol(word.c_str(), &end, 0);
+  errno = 0;
+  const long long v = std::wcstoll(word.c_str(), &end, 0);
   if (!end || *end) Bad(line, std::string(what) + " expected, got \"" + WideToUtf8(word) + "\"");
+  // Cut to an int, a number too large would name another control or entry.
+  if (errno == ERANGE || v < INT_MIN || v > INT_MAX)
+    Bad(line, std::string(what) + " out of range, got \"" + WideToUtf8(word) + "\"");
   return static_cast<int>(v);
 }
 
