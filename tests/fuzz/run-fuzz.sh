@@ -2,7 +2,8 @@
 # Builds the fuzz targets with clang under the address and undefined-behaviour
 # sanitizers (only what they need) and runs each for its share of FUZZ_BUDGET
 # seconds (240 in all; FUZZ_SECONDS sets one target's time instead), starting
-# from the seeds in the tree. An input that crashes is kept in
+# from the seeds in the tree (the script target also from the sample scripts,
+# with every plug-in loaded). An input that crashes is kept in
 # build-fuzz/findings/<target>/; turn it into a test case of the reader.
 set -e
 cd "$(dirname "$0")/../.."
@@ -32,9 +33,11 @@ run() {
     2>"$dir/findings/$target.log" || { tail -60 "$dir/findings/$target.log"; exit 1; }
   grep -E "stat::number_of_executed_units|stat::peak_rss_mb" "$dir/findings/$target.log" || true
 }
-# The civil layer keeps its registrations for the process: no leak checks there.
+# The civil layer and the plug-ins keep their registrations for the process: no leak checks there.
 leaks=0
 run dxf -dict=tests/fuzz/dxf.dict "$seeds/dxf" tests/platform/acad_dxf_files/fixtures
+# Scripts mutated as users mistype them, from the samples and the README's worked examples.
+run script -use_value_profile=0 "$seeds/script" samples/vantor
 leaks=1
 run landxml -use_value_profile=0 tests/platform/civil_surface/fixtures
 run points -use_value_profile=0 "$seeds/points"
@@ -44,4 +47,3 @@ run xml -dict=tests/fuzz/xml.dict "$seeds/xml"
 run isybau -use_value_profile=0 "$seeds/isybau" tests/ARX/civ_isybau/isybau
 run legend -dict=tests/fuzz/xml.dict "$seeds/legend"
 run vehicles -dict=tests/fuzz/xml.dict "$seeds/vehicles"
-run script -use_value_profile=0 "$seeds/script"

@@ -194,3 +194,32 @@ TEST(VantorScriptFaults, InterruptedWriteLeavesNoWorkFile) {
       EXPECT_TRUE(entry.path() == script || entry.path() == out) << signal << ": " << entry.path();
   }
 }
+
+// Numbers of a dialog block too large for an id or an index are quoted as
+// typed, never as the number they wrap round to.
+TEST(VantorScriptFaults, OverflowingNumbersInBlocksAreQuotedAsTyped) {
+  const struct {
+    std::string lines, reason;
+  } cases[] = {
+      {"CIV_REB040EXPORT\n[dialog 99999999999999999999]\ncancel\n",
+       ".scr:10: dialog answers: dialog script line 10: dialog id out of range, got \"99999999999999999999\""},
+      {"CIV_REB040EXPORT\n[dialog 205]\nselect 224 #999999999999\ncancel\n",
+       "index out of range, got \"999999999999\""},
+  };
+  for (const auto& c : cases) {
+    const Outcome r = runVantorWithScript("", kDrawnRoad + c.lines);
+    EXPECT_EQ(r.status, 1) << c.lines << r.out;
+    EXPECT_TRUE(has(r.out, c.reason)) << c.lines << r.out;
+  }
+}
+
+// A page's control is reached even where the sheet's frame has one of the
+// same id: the islands' third page has its right-turn lane width at 253,
+// the frame the sheet takes the place of.
+TEST(VantorScriptFaults, TheShownPagesControlComesBeforeTheFrames) {
+  const Outcome r = runVantorWithScript("", "LINE\n2500300,5599750\n2500300,5600060\n\n"
+                                            "ARXLOAD CIV_Islands\nc3d_Islands\n[dialog 101]\ntab 2\nset 253 3.75\n"
+                                            "controls\ncancel\n");
+  EXPECT_EQ(r.status, 0) << r.out;
+  EXPECT_TRUE(has(r.out, "  253  edit  \"Brr[m] =\"  = \"3.75\"")) << r.out;
+}

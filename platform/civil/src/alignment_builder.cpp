@@ -7,6 +7,7 @@
 #include "win/codepage.h"
 
 #include <cctype>
+#include <cmath>
 #include <cstdlib>
 #include <sstream>
 #include <stdexcept>
@@ -15,6 +16,8 @@ namespace vantor::civil {
 
 AlignmentEntities entitiesFromElements(Point2 start, double direction, const std::vector<ElementSpec>& elements)
 {
+    if (!std::isfinite(start.x) || !std::isfinite(start.y) || !std::isfinite(direction))
+        throw std::invalid_argument("the start point or direction is no finite number");
     AlignmentGeometry chain;
     chain.setStart(start, direction);
     AlignmentEntities entities;
@@ -31,6 +34,13 @@ AlignmentEntities entitiesFromElements(Point2 start, double direction, const std
             chain.appendSpiral(e.startRadius, e.endRadius, e.length);
             break;
         }
+        // Elements that run beyond any coordinate would hand every dependant
+        // (lanes, widenings, kerb returns) a geometry of no numbers.
+        const ElementPose end = chain.elements().back().endPose();
+        if (!std::isfinite(end.point.x) || !std::isfinite(end.point.y) || !std::isfinite(end.direction) ||
+            std::fabs(end.point.x) > vantor::host::kLargestTypedNumber ||
+            std::fabs(end.point.y) > vantor::host::kLargestTypedNumber)
+            throw std::invalid_argument("the elements run beyond the drawing's coordinates");
         previous = entities.addElement(previous, chain.elements().back());
     }
     return entities;
@@ -63,7 +73,9 @@ std::vector<ElementSpec> parseElementList(const std::wstring& text)
     std::wstring word;
     while (words >> word) {
         const std::string w(word.begin(), word.end());
-        if (std::isalpha(static_cast<unsigned char>(w[0])))
+        // "nan" and "inf" are numbers to refuse, not elements.
+        if (std::isalpha(static_cast<unsigned char>(w[0])) &&
+            vantor::host::readTypedNumber(word).state == vantor::host::TypedNumber::kNotWritten)
             parts.push_back({w});
         else if (parts.empty())
             throw std::invalid_argument("element list must start with L, A or S, not \"" + w + "\"");

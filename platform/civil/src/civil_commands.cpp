@@ -203,7 +203,7 @@ void replaceAlignmentElements(AcDbDatabase* db, const std::wstring& name)
     if (angleRc != RTNORM && angleRc != RTNONE)
         return;
     std::wstring text;
-    if (askLine(kElementsPrompt, text) != RTNORM)
+    if (!askRequiredText(kElementsPrompt, L"An element list", text))
         return;
     AlignmentEntities entities;
     try {
@@ -237,6 +237,7 @@ void createAlignmentCommand()
     if (askLine(L"\nSite <none>: ", siteName) == RTCAN)
         return;
     ads_point start;
+    acedInitGet(RSG_NONULL, nullptr);
     if (acedGetPoint(nullptr, L"\nStart point: ", start) != RTNORM)
         return;
     ads_real direction = 0.0;
@@ -245,7 +246,7 @@ void createAlignmentCommand()
     if (!askStation(L"\nStarting station <0+000>: ", 0.0, spec.startingStation))
         return;
     std::wstring text;
-    if (askLine(kElementsPrompt, text) != RTNORM)
+    if (!askRequiredText(kElementsPrompt, L"An element list", text))
         return;
     std::vector<ElementSpec> elements;
     try {

@@ -67,8 +67,12 @@ void createPointsCommand()
         OpenedObject<AeccDbCogoPoint> point(id, AcDb::kForRead);
         numbers.push_back(point->number());
     }
-    if (rc == RTCAN || numbers.empty())
+    if (rc == RTCAN)
         return;
+    if (numbers.empty()) {
+        refuse(L"No point given.");
+        return;
+    }
     const std::wstring added = formatPointNumbers(numbers);
     std::wstring groupName;
     if (askText(L"\nPoint group <none>: ", groupName)) {

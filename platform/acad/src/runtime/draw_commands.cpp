@@ -83,6 +83,12 @@ std::optional<AcGePoint3d> askPoint(const wchar_t* prompt, int* rc = nullptr) {
   return AcGePoint3d(p[0], p[1], p[2]);
 }
 
+// A point the command cannot do without: Enter is refused as no point.
+std::optional<AcGePoint3d> askRequiredPoint(const wchar_t* prompt) {
+  acedInitGet(RSG_NONULL, nullptr);
+  return askPoint(prompt);
+}
+
 // The bulge of the arc from a through m to b (nullopt when the three lie in a line or two coincide).
 std::optional<double> bulgeThrough(const AcGePoint2d& a, const AcGePoint2d& m, const AcGePoint2d& b) {
   const double cross = (m.x - a.x) * (b.y - a.y) - (m.y - a.y) * (b.x - a.x);
@@ -176,7 +182,8 @@ void plineCommand() {
       double m[3], e[3];
       if (n == 0) return refuse(L"an arc needs a start point before it");
       if (gap == rest.npos) return refuse(L"Arc takes a point on the arc and its end point: " + answer);
-      const std::wstring_view through = std::wstring_view(rest).substr(0, gap), end = trim(rest.substr(gap));
+      const std::wstring_view through = std::wstring_view(rest).substr(0, gap),
+                              end = trim(std::wstring_view(rest).substr(gap));
       for (const auto& [text, into] : {std::pair(through, m), std::pair(end, e)}) {
         const TypedNumber point = readTypedPoint(text, into);
         if (point.state == TypedNumber::kRefused) return refuse(L"point " + std::wstring(text) + L": " + point.why);
@@ -215,7 +222,7 @@ void plineCommand() {
 }
 
 void circleCommand() {
-  const auto center = askPoint(L"\nSpecify center point: ");
+  const auto center = askRequiredPoint(L"\nSpecify center point: ");
   if (!center) return;
   ads_real radius = 0;
   acedInitGet(RSG_NONULL | RSG_NOZERO | RSG_NONEG, nullptr);
@@ -226,11 +233,11 @@ void circleCommand() {
 
 // ARC through three points: start, a second point on the arc, end.
 void arcCommand() {
-  const auto a = askPoint(L"\nSpecify start point of arc: ");
+  const auto a = askRequiredPoint(L"\nSpecify start point of arc: ");
   if (!a) return;
-  const auto m = askPoint(L"\nSpecify second point of arc: ");
+  const auto m = askRequiredPoint(L"\nSpecify second point of arc: ");
   if (!m) return;
-  const auto b = askPoint(L"\nSpecify end point of arc: ");
+  const auto b = askRequiredPoint(L"\nSpecify end point of arc: ");
   if (!b) return;
   const AcGePoint2d p(a->x, a->y), q(m->x, m->y), r(b->x, b->y);
   const double d = 2.0 * (p.x * (q.y - r.y) + q.x * (r.y - p.y) + r.x * (p.y - q.y));
@@ -251,7 +258,7 @@ void arcCommand() {
 }
 
 void textCommand() {
-  const auto at = askPoint(L"\nSpecify start point of text: ");
+  const auto at = askRequiredPoint(L"\nSpecify start point of text: ");
   if (!at) return;
   resbuf rb{};
   double height = acedGetVar(L"TEXTSIZE", &rb) == RTNORM && rb.restype == RTREAL ? rb.resval.rreal : 2.5;

@@ -59,7 +59,9 @@ void moveCommand() {
   const std::vector<AcDbObjectId> ids = selectObjects(L"MOVE");
   if (ids.empty()) return;
   ads_point base, second;
+  acedInitGet(RSG_NONULL, nullptr);
   if (acedGetPoint(nullptr, L"\nSpecify base point: ", base) != RTNORM) return;
+  acedInitGet(RSG_NONULL, nullptr);
   if (acedGetPoint(base, L"\nSpecify second point: ", second) != RTNORM) return;
   const AcGeMatrix3d shift =
       AcGeMatrix3d::translation(AcGeVector3d(second[0] - base[0], second[1] - base[1], second[2] - base[2]));

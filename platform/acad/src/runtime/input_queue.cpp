@@ -89,7 +89,7 @@ void addError(std::wstring error, size_t line) {
 }
 
 void rejectAnswer(const std::wstring& answer, const std::wstring& why) {
-  addError(answer + L": " + why, input().lastTaken);
+  addError((answer.empty() ? L"an empty answer" : answer) + L": " + why, input().lastTaken);
   printToCommandLine(L"\n" + why + L"\n");
 }
 

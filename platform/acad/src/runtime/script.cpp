@@ -244,9 +244,11 @@ class Runner {
       if (text.empty()) continue;
       std::wstring error;
       if (!step(text, error) && error.empty()) error = L"the line could not be taken";
+      // An answer that did not fit is the cause of what followed (a dialog
+      // that opens again after a refused pick, say): name its line.
+      if (!inputErrors().empty() && (!dialogs.fault() || detail::firstErrorLine() <= dialogs.line()))
+        return fail(detail::firstErrorLine(), L"answer not taken: " + inputErrors().front());
       if (dialogs.fault()) return fail(dialogs.line(), dialogs.what());
-      // An answer that did not fit is the cause of what followed: name its line.
-      if (!inputErrors().empty()) return fail(detail::firstErrorLine(), L"answer not taken: " + inputErrors().front());
       if (!error.empty()) return fail(detail::lastTakenLine(), error);
     }
     // A block no dialog took was meant for one that never opened.

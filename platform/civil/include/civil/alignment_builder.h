@@ -29,12 +29,13 @@ inline ElementSpec spiralSpec(double startRadius, double endRadius, double lengt
 // One entity per element, chained tangentially from start in direction
 // (radians counter-clockwise from +x). Throws std::invalid_argument for an
 // element that cannot be built (length not positive, zero arc radius, spiral
-// with equal radii).
+// with equal radii), a start that is no finite point and elements that run
+// beyond the drawing's coordinates (1e12 m from the origin).
 AlignmentEntities entitiesFromElements(Point2 start, double direction, const std::vector<ElementSpec>& elements);
 
 // Reads an element list: "L length", "A radius length", "S startRadius
 // endRadius length", each starting with its letter, blanks or commas between
-// (numbers in the C locale): "L 100 S 0 250 60 A 250 40". Throws
+// (numbers read as every typed number): "L 100 S 0 250 60 A 250 40". Throws
 // std::invalid_argument naming the bad part.
 std::vector<ElementSpec> parseElementList(const std::wstring& text);
 

@@ -1,0 +1,143 @@
+// Answers that are no number to take (NaN, infinity, overflow, subnormals,
+// letters, nothing, a NUL byte) at every prompt of the host's and the civil
+// layer's commands: each is refused at its own line with its reason and
+// builds nothing, while the same script with a fitting answer runs and saves.
+#include "run_vantor.h"
+
+#include <gtest/gtest.h>
+
+#include <cctype>
+#include <filesystem>
+#include <string>
+#include <vector>
+
+namespace fs = std::filesystem;
+using namespace vantor::test;
+
+namespace {
+
+// A prompt: the script up to it, the answer with {} for the value, a value
+// it takes, and what it says to letters and to an empty answer ("" where
+// Enter is an answer of its own).
+struct Prompt {
+  std::string name, before, answer, good, letters, empty;
+};
+
+// Each bad value and the reason every prompt gives for it.
+struct Bad {
+  std::string value, reason;
+};
+
+const Bad kBadNumbers[] = {
+    {"nan", "not a number (NaN)"},
+    {"inf", "not a finite number (infinite)"},
+    {"-inf", "not a finite number (infinite)"},
+    {"1e308", "out of range (at most 1e+12 in size)"},
+    {"1e-320", "too small to compute with"},
+    {std::string("1\0" "5", 3), "a NUL byte (0x00) at column"},
+};
+
+std::string filled(const std::string& answer, const std::string& value) {
+  std::string out = answer;
+  out.replace(out.find("{}"), 2, value);
+  return out;
+}
+
+size_t lineCount(const std::string& text) {
+  size_t n = 0;
+  for (char c : text) n += c == '\n';
+  return n;
+}
+
+// Runs every bad value at the prompt, then the fitting one.
+void expectRefusedAtTheirLine(const Prompt& p) {
+  std::string file = p.name;
+  for (char& c : file) c = std::isalnum(static_cast<unsigned char>(c)) ? c : '_';
+  const fs::path saved = outputDir() / "typed_answers" / (file + ".dxf");
+  fs::create_directories(saved.parent_path());
+  std::vector<Bad> bad(std::begin(kBadNumbers), std::end(kBadNumbers));
+  bad.push_back({"abc", p.letters});
+  if (!p.empty.empty()) bad.push_back({"", p.empty});
+  const std::string line = std::to_string(lineCount(p.before) + 1);
+  for (const Bad& b : bad) {
+    fs::remove(saved);
+    const std::string answer = b.value.empty() ? "" : filled(p.answer, b.value);
+    const Outcome r = runVantorWithScript("--save " + saved.string(), p.before + answer + "\n");
+    const std::string where = p.name + " with \"" + answer + "\"\n" + r.out;
+    EXPECT_EQ(r.status, 1) << where;
+    EXPECT_TRUE(has(r.out, ".scr:" + line + ": ")) << where;
+    EXPECT_TRUE(has(r.out, b.reason)) << where;
+    EXPECT_FALSE(has(r.out, "holds a number that is not finite")) << where;
+    EXPECT_FALSE(fs::exists(saved)) << where;
+  }
+  fs::remove(saved);
+  const Outcome good = runVantorWithScript("--save " + saved.string(), p.before + filled(p.answer, p.good) + "\n");
+  EXPECT_EQ(good.status, 0) << p.name << "\n" << good.out;
+  EXPECT_TRUE(fs::exists(saved)) << p.name;
+}
+
+// An alignment "A" (#1D in a new drawing) at national-grid coordinates.
+const std::string kAlignment = "CIVALIGN\nA\n\n3446000,5541000\n0\n0\nL 100\n";
+
+}  // namespace
+
+TEST(TypedAnswers, HostPromptsRefuseWhatIsNoNumberAtItsLine) {
+  const Prompt prompts[] = {
+      {"line first point", "LINE\n", "{},5541000\n3446001,5541001\n", "3446000", "Invalid point.", "Invalid point."},
+      // An infinite end is no point, whatever the point before it.
+      {"line next point", "LINE\n0,0\n", "{},1\n", "1", "Invalid point.", "a second point is needed"},
+      {"pline vertex", "PLINE\n0,0\n", "{},1\n", "1", "not a vertex", "two vertices are needed"},
+      {"pline bulge", "PLINE\n0,0\n", "1,1 {}\n", "0.5", "not a vertex", ""},
+      {"pline arc", "PLINE\n0,0\n", "Arc 1,1 {},0\n", "2", "Arc takes a point", ""},
+      {"circle centre", "CIRCLE\n", "3446000,{}\n2", "5541000", "Invalid point.", "Invalid point."},
+      {"circle radius", "CIRCLE\n0,0\n", "{}", "2", "Requires numeric distance", "Requires numeric distance"},
+      {"arc point", "ARC\n0,0\n", "{},1\n2,0", "1", "Invalid point.", "Invalid point."},
+      {"text height", "TEXT\n0,0\n", "{}\n0\nab", "2", "Requires numeric distance", ""},
+      {"text rotation", "TEXT\n0,0\n2\n", "{}\nab", "45", "Requires valid numeric angle", ""},
+      {"move second point", "LINE\n0,0\n1,1\n\nMOVE\n#1D\n0,0\n", "{},0", "3,4", "Invalid point.", "Invalid point."},
+      {"setvar real", "", "SETVAR TEXTSIZE {}", "3.5", "cannot set TEXTSIZE to abc", ""},
+      {"setvar point", "", "SETVAR LIMMIN {},0", "10", "cannot set LIMMIN to abc,0", ""},
+  };
+  for (const Prompt& p : prompts) expectRefusedAtTheirLine(p);
+}
+
+TEST(TypedAnswers, CivilPromptsRefuseWhatIsNoNumberAtItsLine) {
+  const Prompt prompts[] = {
+      {"points", "CIVPOINTS\n", "3446000,{},100\n\n", "5541000", "Invalid point.", "No point given."},
+      {"alignment start", "CIVALIGN\nA\n\n", "{},5541000\n0\n0\nL 100", "3446000", "Invalid point.", "Invalid point."},
+      {"alignment direction", "CIVALIGN\nA\n\n3446000,5541000\n", "{}\n0\nL 100", "30",
+       "Requires valid numeric angle", ""},
+      {"alignment station", "CIVALIGN\nA\n\n3446000,5541000\n0\n", "{}\nL 100", "1+060.5", "Not a station", ""},
+      {"alignment km+m station", "CIVALIGN\nA\n\n3446000,5541000\n0\n", "{}+060.5\nL 100", "1", "Not a station", ""},
+      {"alignment length", "CIVALIGN\nA\n\n3446000,5541000\n0\n0\n", "L {}", "100", "bad element", "An element list is needed"},
+      {"alignment radius", "CIVALIGN\nA\n\n3446000,5541000\n0\n0\n", "L 10, A {} 40", "250", "bad element", ""},
+      {"replaced start", kAlignment + "CIVALIGN\nA\nYes\n", "{},5541000\n\nL 120", "3446000", "Invalid point.",
+       ""},
+      {"replaced direction", kAlignment + "CIVALIGN\nA\nYes\n\n", "{}\nL 120", "10", "Requires valid numeric angle",
+       ""},
+      {"replaced length", kAlignment + "CIVALIGN\nA\nYes\n\n\n", "L {}", "120", "bad element", "An element list is needed"},
+      {"profile station", kAlignment + "CIVPROFILE #1D\nG\n", "{},100\n80,101\n", "50", "Not a PVI", ""},
+      {"profile elevation", kAlignment + "CIVPROFILE #1D\nG\n", "50,{}\n80,101\n", "100", "Not a PVI", ""},
+  };
+  for (const Prompt& p : prompts) expectRefusedAtTheirLine(p);
+}
+
+// A handle that names nothing is refused by name wherever an object is
+// picked, at the command line or from a dialog.
+TEST(TypedAnswers, MissingHandlesAreNamed) {
+  const struct {
+    std::string script, reason;
+  } cases[] = {
+      {"ERASE\n#FFFF\n", ".scr:2: answer not taken: #FFFF: No object #FFFF in the drawing"},
+      {"LINE\n0,0\n1,1\n\nMOVE\n#1D #FFFF\n", ".scr:6: answer not taken: #1D #FFFF: No object #FFFF in the drawing"},
+      {kAlignment + "CIVPROFILE #FFFF\n", ".scr:8: answer not taken: #FFFF: No object #FFFF in the drawing"},
+      // A pick from a dialog: the kerb return's first edge.
+      {"ARXLOAD Tractrix\nC3D_TRACTRIX\n[dialog *]\ntab 0\nclick 201\n#FFFF 1,1\n",
+       ".scr:6: answer not taken: #FFFF 1,1: No object #FFFF in the drawing"},
+  };
+  for (const auto& c : cases) {
+    const Outcome r = runVantorWithScript("", c.script);
+    EXPECT_EQ(r.status, 1) << c.script << r.out;
+    EXPECT_TRUE(has(r.out, c.reason)) << c.script << r.out;
+  }
+}
