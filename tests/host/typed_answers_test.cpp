@@ -141,3 +141,40 @@ TEST(TypedAnswers, MissingHandlesAreNamed) {
     EXPECT_TRUE(has(r.out, c.reason)) << c.script << r.out;
   }
 }
+
+// An axis with lanes, a widening on a lane boundary and a kerb return to a
+// side road, replaced with answers that are no numbers or run far: each is
+// refused at its line, and what may be built is built, the dependants
+// following, and saves.
+TEST(TypedAnswers, DependantsOfAReplacedAxisSurviveEveryAnswer) {
+  const std::string road =
+      "CIVALIGN\nAchse 1\nNord\n3446000,5541000\n0\n0\nL 100, S 0 250 60, A 250 40, S 250 0 60, L 80\n"  // 1-7
+      "CIVALIGN\nZufahrt\nNord\n3446050,5540900\n90\n0\nL 200\n"                                      // 8-14
+      "ARXLOAD Tractrix\nC3D_TRACTRIX\n[dialog *]\ntab 0\nset 205 12\nselect 273 Polylinie\ncheck 233 1\n"
+      "click 201\n#1F 3446040,5541000\n[dialog *]\nclick 261\n#20 3446050,5540990\n[dialog *]\nok\n"  // 15-28
+      "ARXLOAD civ_lanes\nCIV_LANES\n[dialog 236]\nselect 217 Nord\nselect 219 Achse 1\nclick 1\n"
+      "[dialog 214]\nset 217 Fahrstreifen\ncheck 290 1\nset 219 Fahrbahn\nclick 1\n"  // 29-39
+      "ARXLOAD CIV_Widening\nCIV_Widening\n[dialog 102]\nclick 181\n#4D\n[dialog 102]\nselect 158 #1\n"
+      "set 168 20\nset 159 2.5\nset 176 30\nset 197 40\nset 190 35\nclick 1\n"  // 40-52
+      "CIVALIGN\nAchse 1\nYes\n";                                                   // 53-55
+  const struct {
+    std::string answers;
+    int status;
+    std::string reason;
+  } cases[] = {
+      {"\n\nL 1e308\n", 1, ".scr:58: number 1e308 in element \"L 1e308\": out of range"},
+      {"nan,5541000\n\nL 100\n", 1, ".scr:56: answer not taken: nan,5541000: Invalid point: x is not a number (NaN)."},
+      {"\nnan\nL 100\n", 1, ".scr:57: answer not taken: nan: Invalid angle: not a number (NaN)."},
+      {"\n\nL 1e11\n", 0, ""},
+      {"3446000,5541000\n31\nL 120, S 0 240 60, A 240 90, S 240 0 60, L 80\n", 0, ""},
+  };
+  const fs::path saved = outputDir() / "typed_answers" / "replaced_axis.dxf";
+  fs::create_directories(saved.parent_path());
+  for (const auto& c : cases) {
+    fs::remove(saved);
+    const Outcome r = runVantorWithScript("--save " + saved.string(), road + c.answers);
+    EXPECT_EQ(r.status, c.status) << c.answers << r.out;
+    EXPECT_TRUE(has(r.out, c.reason)) << c.answers << r.out;
+    EXPECT_EQ(fs::exists(saved), c.status == 0) << c.answers;
+  }
+}

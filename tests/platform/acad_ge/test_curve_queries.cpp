@@ -2,6 +2,9 @@
 
 #include "acad/gecurve.h"
 
+#include <cmath>
+#include <limits>
+
 using namespace vantor::geom;
 using fixtures::expectPoint;
 using fixtures::kPi;
@@ -59,6 +62,21 @@ TEST(CurveQueries, DistanceAtAPointOffTheCurveFails)
     AcGeContext::gTol.setEqualPoint(0.01);
     EXPECT_NEAR(*c.distAtPoint({5, 0.001, 0}), 5.0, 1e-12);
     AcGeContext::gTol = saved;
+}
+
+// A distance or param that is no finite number (a dependant's sum over a
+// base that ran to infinity) is off the curve: no point, no derivative.
+TEST(CurveQueries, ParamsAndDistancesThatAreNoNumberAreOffTheCurve)
+{
+    const Curve c = fixtures::hook();
+    for (const double bad : {std::nan(""), std::numeric_limits<double>::infinity(),
+                             -std::numeric_limits<double>::infinity()}) {
+        EXPECT_FALSE(c.pointAtDist(bad)) << bad;
+        EXPECT_FALSE(c.paramAtDist(bad)) << bad;
+        EXPECT_FALSE(c.pointAtParam(bad)) << bad;
+        EXPECT_FALSE(c.firstDeriv(bad)) << bad;
+        EXPECT_FALSE(c.distAtParam(bad)) << bad;
+    }
 }
 
 struct ClosestCase {

@@ -163,7 +163,8 @@ AcGePoint3d Curve::endPoint() const { return mSegs.empty() ? mLonePoint : mSegs.
 
 bool Curve::locate(double param, int& seg, double& fraction) const
 {
-    if (mSegs.empty())
+    // NaN passes every range test below and would index no segment.
+    if (mSegs.empty() || !std::isfinite(param))
         return false;
     const double s = startParam(), e = endParam();
     if (mKind == CurveKind::Circle)
@@ -241,7 +242,7 @@ std::optional<double> Curve::distAtParam(double param) const
 std::optional<double> Curve::paramAtDist(double dist) const
 {
     const double total = length();
-    if (dist < -slack(total) || dist > total + slack(total))
+    if (!std::isfinite(dist) || dist < -slack(total) || dist > total + slack(total))
         return std::nullopt;
     if (mSegs.empty())
         return 0.0;
