@@ -9,12 +9,15 @@
 #include "acad/hostsession.h"
 #include "acad/rxdlinkr.h"
 #include "civil/civil_layer.h"
+#include "display/model_space_display.h"
+#include "office/office_servers.h"
 #include "script_text.h"
 #include "win/ui/driver.h"
 
 #include <unistd.h>
 
 #include <cctype>
+#include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <cwctype>
@@ -121,13 +124,19 @@ extern "C" int LLVMFuzzerInitialize(int*, char***)
     vantor::host::resetSession();
     vantor::host::setModulePath({fs::path(VANTOR_MODULE_DIR)});
     vantor::host::addSupportPath(fs::path(VANTOR_MODULE_DIR));
+    // As vantor starts: the civil layer, the office programs, the display.
     vantor::civil::startCivilLayer();
+    vantor::office::registerSpreadsheetApplication();
+    vantor::office::registerXmlDocuments();
+    vantor::display::startDisplay();
     std::string plugins = VANTOR_FUZZ_PLUGINS;
     for (size_t start = 0; start < plugins.size();) {
         const size_t end = std::min(plugins.find(',', start), plugins.size());
         const std::string name = plugins.substr(start, end - start);
-        if (!acrxDynamicLinker->loadModule(std::wstring(name.begin(), name.end()).c_str(), true))
+        if (!acrxDynamicLinker->loadModule(std::wstring(name.begin(), name.end()).c_str(), true)) {
+            std::fprintf(stderr, "fuzz_script: plug-in %s does not load\n", name.c_str());
             std::abort();
+        }
         start = end + 1;
     }
     vantor::host::newDrawing();
