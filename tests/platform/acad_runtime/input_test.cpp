@@ -168,8 +168,9 @@ TEST_F(Input, EntSelPicksByHandle) {
   const Case cases[] = {
       {L"#" + handleOf(id), RTNORM, 0},
       {L"#" + handleOf(id) + L" 12.5,3", RTNORM, 12.5},
-      {L"#" + handleOf(gone), RTERROR, 0},
-      {L"#FFFF", RTERROR, 0},
+      // A handle that names nothing (erased or never made) is refused, named.
+      {L"#" + handleOf(gone), RTCAN, 0},
+      {L"#FFFF", RTCAN, 0},
       {L"", RTERROR, 0},
       {L"3,3", RTERROR, 0},
       {L"*cancel*", RTCAN, 0},
@@ -177,9 +178,14 @@ TEST_F(Input, EntSelPicksByHandle) {
   };
   for (const auto& c : cases) {
     host::setInput({c.answer});
+    host::clearInputErrors();
     ads_name ent = {0, 0};
     ads_point pt = {-1, -1, -1};
     EXPECT_EQ(acedEntSel(L"\nSelect: ", ent, pt), c.rc) << c.answer;
+    if (c.answer.starts_with(L"#") && c.rc == RTCAN)
+      EXPECT_TRUE(!host::inputErrors().empty() &&
+                  host::inputErrors().front().find(L"No object " + c.answer) != std::wstring::npos)
+          << c.answer;
     if (c.rc == RTNORM) {
       AcDbObjectId picked;
       ASSERT_EQ(acdbGetObjectId(picked, ent), Acad::eOk);
