@@ -57,7 +57,7 @@ const SysVar kVars[] = {
     {L"SNAPANG", Kind::Angle, {0, 0}, kAnyReal},
     {L"ANGBASE", Kind::Angle, {0, 0}, kAnyReal},
     {L"TEXTSIZE", Kind::Real, {2.5, 0}, kPositive},
-    {L"SORTENTS", Kind::Short, {127, 0}, {0, 127}},
+    {L"SORTENTS", Kind::Short, {127, 0}, {0, 255}},
     // Decimal places of lengths as the host shows them.
     {L"LUPREC", Kind::Short, {4, 0}, {0, 8}},
     // Paper units per drawing unit of the current annotation scale.
