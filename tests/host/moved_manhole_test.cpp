@@ -84,11 +84,11 @@ TEST(MovedManhole, PipeEndsFollowAndTheExportAgrees)
     ASSERT_EQ(r.status, 0) << r.out;
     const std::string k = bytesOf(exported);
     ASSERT_FALSE(k.empty()) << r.out;
-    // The manhole 3 m east and 4 m north of 1040,1990; its pipes from 40 m to
-    // hypot(43, 4) and hypot(37, 4); the others where they were.
-    EXPECT_NE(recordOf(k, "KS 1S2").find("1043.000   1994.000"), std::string::npos) << k;
-    EXPECT_NE(recordOf(k, "KS 1S1").find("1000.000   1990.000"), std::string::npos) << k;
-    const std::string h1 = recordOf(k, "KH 1H1 "), h2 = recordOf(k, "KH 1H2 ");
+    // The manhole 3 m east and 4 m north of where the file had it; its pipes
+    // from 40 m to hypot(43, 4) and hypot(37, 4); the others where they were.
+    EXPECT_NE(recordOf(k, "KS 1S2").find("3446043.0005540994.000"), std::string::npos) << k;
+    EXPECT_NE(recordOf(k, "KS 1S1").find("3446000.0005540990.000"), std::string::npos) << k;
+    const std::string h1 = recordOf(k, "KH 1H0001 "), h2 = recordOf(k, "KH 1H0002 ");
     EXPECT_EQ(h1.substr(h1.find_last_not_of(" \r") - 4, 5), "43.19") << k;
     EXPECT_EQ(h2.substr(h2.find_last_not_of(" \r") - 4, 5), "37.22") << k;
     fs::remove_all(dir);
