@@ -63,11 +63,13 @@ function(vantor_module name)
   endif()
 endfunction()
 
-# vantor_test(NAME LIBS ...): one GoogleTest executable from every .cpp of the
-# folder; the source folder is the working directory so fixtures are found
-# relative to it. Headers of tests/support/ are found by name.
+# vantor_test(NAME [SERIAL] LIBS ...): one GoogleTest executable from every
+# .cpp of the folder; the source folder is the working directory so fixtures
+# are found relative to it. Headers of tests/support/ are found by name.
+# SERIAL: its tests run while no other test runs (they change what every
+# test shares, such as the installed module folder).
 function(vantor_test name)
-  cmake_parse_arguments(A "" "" "LIBS" ${ARGN})
+  cmake_parse_arguments(A "SERIAL" "" "LIBS" ${ARGN})
   file(GLOB srcs CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/*.cpp)
   if(NOT srcs)
     return()
@@ -81,8 +83,12 @@ function(vantor_test name)
     VANTOR_SOURCE_DIR="${CMAKE_SOURCE_DIR}"
     VANTOR_BINARY_DIR="${CMAKE_BINARY_DIR}"
     VANTOR_MODULE_DIR="${VANTOR_MODULE_DIR}")
+  set(serial FALSE)
+  if(A_SERIAL)
+    set(serial TRUE)
+  endif()
   gtest_discover_tests(${name} WORKING_DIRECTORY ${CMAKE_CURRENT_SOURCE_DIR}
-                       DISCOVERY_TIMEOUT 60 PROPERTIES TIMEOUT 300)
+                       DISCOVERY_TIMEOUT 60 PROPERTIES TIMEOUT 300 RUN_SERIAL ${serial})
 endfunction()
 
 # vantor_bench(NAME LIBS ...): a Google Benchmark executable (not run by CTest).

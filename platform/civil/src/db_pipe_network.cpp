@@ -4,6 +4,7 @@
 #include "field_filing.h"
 #include "part_data_filing.h"
 
+#include "acad/dbopen.h"
 #include "acad/gemat3d.h"
 
 #include <algorithm>
@@ -56,8 +57,8 @@ void filePart(Filer& f, PipePartData& part)
     vantor::civil::detail::filePartDataFields(f, part.fields);
 }
 
-template <class Filer>
-void filePoint(Filer& f, int code, AcGePoint3d& p)
+template <class Filer, class Triple>
+void filePoint(Filer& f, int code, Triple& p)
 {
     f.real(code, p.x);
     f.real(code + 1, p.y);
@@ -220,6 +221,35 @@ Acad::ErrorStatus AeccDbPipe::setStructureAt(int end, AcDbObjectId structure)
         return Acad::eInvalidInput;
     return changeObject(this, [&] { (end == 0 ? m_startStructure : m_endStructure) = structure; });
 }
+Acad::ErrorStatus AeccDbPipe::setEndOffset(int end, const AcGeVector3d& offset)
+{
+    if ((end != 0 && end != 1) || !std::isfinite(offset.x) || !std::isfinite(offset.y) || !std::isfinite(offset.z))
+        return Acad::eInvalidInput;
+    return changeObject(this, [&] { (end == 0 ? m_startOffset : m_endOffset) = offset; });
+}
+
+void AeccDbPipe::modified(const AcDbObject* object)
+{
+    const AeccDbStructure* structure = AeccDbStructure::cast(object);
+    // An undo restores the pipe together with its structure.
+    if (!structure || object->isErased() || object->isUndoing())
+        return;
+    const AcDbObjectId id = object->objectId();
+    if (id != m_startStructure && id != m_endStructure)
+        return;
+    const AcGePoint3d start = id == m_startStructure ? structure->position() + m_startOffset : m_start;
+    const AcGePoint3d end = id == m_endStructure ? structure->position() + m_endOffset : m_end;
+    if (start == m_start && end == m_end)
+        return;
+    // Notified, not open for write: changed through an open of its own (one
+    // open elsewhere, moved in the same selection, moved with its structure already).
+    AeccDbPipe* self = nullptr;
+    if (acdbOpenObject(self, objectId(), AcDb::kForWrite) != Acad::eOk)
+        return;
+    self->setEnds(start, end);
+    self->close();
+}
+
 Acad::ErrorStatus AeccDbPipe::setSizingMode(long mode)
 {
     return changeObject(this, [&] { m_sizingMode = mode; });
@@ -258,6 +288,8 @@ void AeccDbPipe::fileFields(Filer& f)
     f.id(343, m_startStructure);
     f.id(344, m_endStructure);
     f.integer(95, m_sizingMode);
+    filePoint(f, 460, m_startOffset);
+    filePoint(f, 463, m_endOffset);
 }
 
 Acad::ErrorStatus AeccDbPipe::dwgOutFields(AcDbDwgFiler* f) const { return vantor::civil::detail::dwgOut<AeccDbPipe, AcDbEntity>(*this, f); }

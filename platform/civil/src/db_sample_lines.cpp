@@ -1,10 +1,15 @@
 #include "civil/db_sample_lines.h"
+#include "civil/alignment_geometry.h"
+#include "civil/db_alignment.h"
 #include "civil/entity_display.h"
+#include "civil/object_view.h"
 
 #include "acad/dbextents.h"
 #include "acad/gemat3d.h"
 #include "db_change.h"
 #include "dxf_items.h"
+
+#include <cmath>
 
 ACRX_DXF_DEFINE_MEMBERS(AeccDbSampleLineGroup, AcDbObject, 0, 0, 0, AECC_SAMPLE_LINE_GROUP, AeccLand)
 ACRX_DXF_DEFINE_MEMBERS(AeccDbSampleLine, AcDbEntity, 0, 0, 0, AECC_SAMPLE_LINE, AeccLand)
@@ -30,6 +35,22 @@ Acad::ErrorStatus AeccDbSampleLineGroup::setAlignmentId(AcDbObjectId alignment)
 Acad::ErrorStatus AeccDbSampleLineGroup::appendSampleLine(AcDbObjectId line)
 {
     return changeObject(this, [&] { m_lines.push_back(line); });
+}
+
+void AeccDbSampleLineGroup::modified(const AcDbObject* object)
+{
+    const AeccDbAlignment* alignment = AeccDbAlignment::cast(object);
+    // An undo restores the lines together with the alignment.
+    if (!alignment || object->objectId() != m_alignment || object->isErased() || object->isUndoing())
+        return;
+    for (AcDbObjectId id : m_lines) {
+        if (!id.isValid() || id.isErased())
+            continue;
+        // A line open elsewhere (moved in the same selection) moved with its frame already.
+        vantor::civil::OpenedObject<AeccDbSampleLine> line(id, AcDb::kForWrite);
+        if (line)
+            line->follow(alignment->geometry());
+    }
 }
 
 Acad::ErrorStatus AeccDbSampleLineGroup::dwgOutFields(AcDbDwgFiler* f) const
@@ -129,11 +150,49 @@ Acad::ErrorStatus AeccDbSampleLine::setVertices(std::vector<AcGePoint3d> vertice
     return changeObject(this, [&] { m_vertices = std::move(vertices); });
 }
 
+Acad::ErrorStatus AeccDbSampleLine::setAnchor(const AcGePoint3d& anchor, double bearing)
+{
+    if (!std::isfinite(anchor.x) || !std::isfinite(anchor.y) || !std::isfinite(bearing))
+        return Acad::eInvalidInput;
+    return changeObject(this, [&] {
+        m_anchor = anchor;
+        m_anchorBearing = bearing;
+    });
+}
+
+Acad::ErrorStatus AeccDbSampleLine::follow(const vantor::civil::AlignmentGeometry& alignment)
+{
+    vantor::civil::StationLocation at;
+    if (!alignment.pointLocation(m_station, 0.0, at))
+        return Acad::eInvalidInput;
+    if (at.easting == m_anchor.x && at.northing == m_anchor.y && at.bearing == m_anchorBearing)
+        return Acad::eOk;
+    // Bearings turn clockwise: the line turns counter-clockwise by old minus new.
+    const double turn = m_anchorBearing - at.bearing;
+    const double c = std::cos(turn), s = std::sin(turn);
+    return changeObject(this, [&] {
+        for (AcGePoint3d& v : m_vertices) {
+            const double dx = v.x - m_anchor.x, dy = v.y - m_anchor.y;
+            v.x = at.easting + c * dx - s * dy;
+            v.y = at.northing + s * dx + c * dy;
+        }
+        m_anchor = AcGePoint3d(at.easting, at.northing, m_anchor.z);
+        m_anchorBearing = at.bearing;
+    });
+}
+
 Acad::ErrorStatus AeccDbSampleLine::transformBy(const AcGeMatrix3d& xform)
 {
     return changeObject(this, [&] {
         for (AcGePoint3d& v : m_vertices)
             v.transformBy(xform);
+        // The frame goes along, so a line moved with its alignment is not moved twice.
+        const AcGeVector3d along(std::sin(m_anchorBearing), std::cos(m_anchorBearing), 0.0);
+        AcGeVector3d turned = along;
+        turned.transformBy(xform);
+        if (turned != along)
+            m_anchorBearing = std::atan2(turned.x, turned.y);
+        m_anchor.transformBy(xform);
     });
 }
 
@@ -158,6 +217,8 @@ Acad::ErrorStatus AeccDbSampleLine::dwgOutFields(AcDbDwgFiler* f) const
     f->writeUInt32(static_cast<Adesk::UInt32>(m_vertices.size()));
     for (const AcGePoint3d& v : m_vertices)
         f->writePoint3d(v);
+    f->writePoint3d(m_anchor);
+    f->writeDouble(m_anchorBearing);
     return f->filerStatus();
 }
 
@@ -178,6 +239,8 @@ Acad::ErrorStatus AeccDbSampleLine::dwgInFields(AcDbDwgFiler* f)
         f->readPoint3d(&v);
         m_vertices.push_back(v);
     }
+    f->readPoint3d(&m_anchor);
+    f->readDouble(&m_anchorBearing);
     return f->filerStatus();
 }
 
@@ -194,6 +257,8 @@ Acad::ErrorStatus AeccDbSampleLine::dxfOutFields(AcDbDxfFiler* f) const
     f->writeInt32(90, static_cast<Adesk::Int32>(m_vertices.size()));
     for (const AcGePoint3d& v : m_vertices)
         f->writePoint3d(10, v);
+    f->writePoint3d(11, m_anchor);
+    f->writeDouble(43, m_anchorBearing);
     return f->filerStatus();
 }
 
@@ -217,5 +282,8 @@ Acad::ErrorStatus AeccDbSampleLine::dxfInFields(AcDbDxfFiler* f)
     for (long i = 0; i < n && !in.failed(); ++i)
         if (const auto* at = in.take(10))
             m_vertices.emplace_back(at->point[0], at->point[1], at->point[2]);
+    if (const auto* at = in.take(11))
+        m_anchor.set(at->point[0], at->point[1], at->point[2]);
+    m_anchorBearing = in.real(43);
     return vantor::civil::detail::dxfSectionResult(f, in);
 }

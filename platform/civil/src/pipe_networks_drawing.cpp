@@ -289,6 +289,7 @@ Acad::ErrorStatus connectPipeEnd(AcDbObjectId pipeId, int end, AcDbObjectId stru
     if (end != 0 && end != 1)
         return Acad::eInvalidInput;
     AcDbObjectId previous;
+    AcGePoint3d position;
     {
         OpenedObject<AeccDbPipe> pipe(pipeId, AcDb::kForRead);
         OpenedObject<AeccDbStructure> structure(structureId, AcDb::kForRead);
@@ -297,18 +298,24 @@ Acad::ErrorStatus connectPipeEnd(AcDbObjectId pipeId, int end, AcDbObjectId stru
         if (pipe->networkId() != structure->networkId())
             return Acad::eInvalidInput;
         previous = pipe->structureAt(end);
+        position = structure->position();
     }
     {
         OpenedObject<AeccDbPipe> pipe(pipeId, AcDb::kForWrite);
         pipe->setStructureAt(end, structureId);
+        pipe->setEndOffset(end, (end == 0 ? pipe->startPoint() : pipe->endPoint()) - position);
         // Still connected by its other end: the old structure keeps the pipe.
         if (!previous.isNull() && previous != structureId && pipe->structureAt(1 - end) != previous) {
             OpenedObject<AeccDbStructure> old(previous, AcDb::kForWrite);
-            if (old)
+            if (old) {
                 old->disconnectPipe(pipeId);
+                old->removePersistentReactor(pipeId);
+            }
         }
     }
     OpenedObject<AeccDbStructure> structure(structureId, AcDb::kForWrite);
+    // The connected end follows the structure when it moves.
+    structure->addPersistentReactor(pipeId);
     return structure->connectPipe(pipeId);
 }
 

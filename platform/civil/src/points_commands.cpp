@@ -6,11 +6,12 @@
 //
 // CIVSAMPLELINES asks for an alignment's name, a new sample-line group's
 // name, stations (km+m or numbers, separated by blanks or commas, or a range
-// "FIRST to LAST every STEP") and the swath widths left and right, and adds a
-// sample line at each station.
+// "FIRST to LAST every STEP", at most kMostSampleLinesPerCommand lines) and
+// the swath widths left and right, and adds a sample line at each station.
 #include "points_commands.h"
 
 #include "civil_commands.h"
+#include "sample_line_stations.h"
 
 #include "civil/civil_drawing.h"
 #include "civil/db_alignment.h"
@@ -27,10 +28,8 @@
 #include "acad/arx.h"
 #include "acad/dbdatabase.h"
 #include "acad/edcommand.h"
-#include "win/text.h"
-#include <algorithm>
-#include <cwchar>
-#include <optional>
+
+#include <cmath>
 #include <string>
 #include <vector>
 
@@ -123,70 +122,9 @@ void createSampleLinesCommand()
     std::wstring list;
     if (askLine(L"\nStations (a list, or FIRST to LAST every STEP): ", list) != RTNORM)
         return;
-    std::vector<std::wstring> words;
-    for (std::size_t at = 0; at < list.size();) {
-        const std::size_t start = list.find_first_not_of(L" ,\t", at);
-        if (start == std::wstring::npos)
-            break;
-        at = std::min(list.find_first_of(L" ,\t", start), list.size());
-        words.push_back(list.substr(start, at - start));
-    }
-    const auto station = [&](const std::wstring& word) -> std::optional<double> {
-        const std::optional<double> value = parseStation(word);
-        if (!value) {
-            refuse(L"Not a station: \"" + word + L"\" (km+m as 1+060.50, or metres).");
-            return std::nullopt;
-        }
-        if (*value < first - 1e-9 || *value > last + 1e-9) {
-            wchar_t range[96];
-            std::swprintf(range, 96, L"%.3f to %.3f", first, last);
-            refuse(L"Station " + word + L" is off the alignment (stations " + range + L").");
-            return std::nullopt;
-        }
-        return value;
-    };
-    std::vector<double> stations;
-    const auto isWord = [&](std::size_t i, const wchar_t* word) {
-        return i < words.size() && vantor::win::CompareNoCase(words[i], word) == 0;
-    };
-    if (isWord(1, L"to")) {
-        // A range as the host's sample-line tools take it: from the first station by the step up to the last.
-        if (words.size() != 5 || !isWord(3, L"every")) {
-            refuse(L"A station range is written FIRST to LAST every STEP: \"" + list + L"\".");
-            return;
-        }
-        const std::optional<double> from = station(words[0]);
-        if (!from)
-            return;
-        const std::optional<double> to = station(words[2]);
-        if (!to)
-            return;
-        const std::optional<double> step = parseStation(words[4]);
-        if (!step || *step <= 0.0) {
-            refuse(L"The step of a station range must be a positive length: \"" + words[4] + L"\".");
-            return;
-        }
-        if (*to < *from) {
-            refuse(L"A station range must end after it starts: \"" + list + L"\".");
-            return;
-        }
-        // Counted from the first station, so the steps do not add up rounding.
-        for (long long i = 0;; ++i) {
-            const double at = *from + static_cast<double>(i) * *step;
-            if (at > *to + 1e-6)
-                break;
-            stations.push_back(std::min(at, last));
-        }
-    } else {
-        for (const std::wstring& word : words) {
-            const std::optional<double> at = station(word);
-            if (!at)
-                return;
-            stations.push_back(*at);
-        }
-    }
-    if (stations.empty()) {
-        refuse(L"No station given.");
+    const SampleLineStations read = readSampleLineStations(list, first, last);
+    if (!read.refusal.empty()) {
+        refuse(read.refusal);
         return;
     }
     ads_real left = 20.0, right = 20.0;
@@ -196,7 +134,11 @@ void createSampleLinesCommand()
     acedInitGet(RSG_NONEG, nullptr);
     if (acedGetReal(L"\nRight swath width <20>: ", &right) == RTCAN)
         return;
-    const AcDbObjectId groupId = addSampleLinesAtStations(alignmentId, groupName, stations, left, right);
+    if (!std::isfinite(left) || !std::isfinite(right)) {
+        refuse(L"A swath width must be a finite number.");
+        return;
+    }
+    const AcDbObjectId groupId = addSampleLinesAtStations(alignmentId, groupName, read.stations, left, right);
     if (groupId.isNull()) {
         refuse(L"The sample lines could not be made (group name in use, a station off the alignment "
                L"or a negative width).");

@@ -14,6 +14,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
+#include <unordered_set>
 
 namespace vantor::civil {
 
@@ -37,19 +38,69 @@ bool lineNameInUse(AcDbObjectId groupId, const std::wstring& name, AcDbObjectId 
 }
 
 // Appends a new sample line to model space and to its group.
-Acad::ErrorStatus appendLine(AeccDbSampleLineGroup& group, AeccDbSampleLine* line, AcDbObjectId& lineId)
+Acad::ErrorStatus appendLine(AeccDbSampleLineGroup& group, AcDbBlockTableRecord& space, AeccDbSampleLine* line,
+                             AcDbObjectId& lineId)
 {
-    AcDbDatabase* db = group.database();
-    line->setDatabaseDefaults(db);
+    line->setDatabaseDefaults(group.database());
     line->setGroupId(group.objectId());
-    OpenedObject<AcDbBlockTableRecord> space(db->modelSpaceId(), AcDb::kForWrite);
-    const Acad::ErrorStatus es = space ? space->appendAcDbEntity(lineId, line) : space.status();
+    const Acad::ErrorStatus es = space.appendAcDbEntity(lineId, line);
     if (es != Acad::eOk) {
         delete line;
         return es;
     }
     line->close();
     return group.appendSampleLine(lineId);
+}
+
+Acad::ErrorStatus appendLine(AeccDbSampleLineGroup& group, AeccDbSampleLine* line, AcDbObjectId& lineId)
+{
+    OpenedObject<AcDbBlockTableRecord> space(group.database()->modelSpaceId(), AcDb::kForWrite);
+    if (!space) {
+        delete line;
+        return space.status();
+    }
+    return appendLine(group, *space, line, lineId);
+}
+
+// The frame a line keeps its shape in: the alignment's point and bearing at its station.
+bool anchorAt(const AlignmentGeometry& geometry, AeccDbSampleLine& line)
+{
+    StationLocation at;
+    return geometry.pointLocation(line.station(), 0.0, at) &&
+           line.setAnchor(AcGePoint3d(at.easting, at.northing, 0.0), at.bearing) == Acad::eOk;
+}
+
+// A new line at right angles to the alignment at a station; null when the
+// station is off the alignment or a width is not a width.
+AeccDbSampleLine* lineAtStation(const AlignmentGeometry& geometry, const std::wstring& name, double station,
+                                double leftWidth, double rightWidth)
+{
+    if (!std::isfinite(station) || !std::isfinite(leftWidth) || !std::isfinite(rightWidth))
+        return nullptr;
+    const std::vector<Point3> vertices = sampleLineVertices(geometry, station, leftWidth, rightWidth);
+    if (vertices.empty())
+        return nullptr;
+    auto* line = new AeccDbSampleLine();
+    line->setName(name);
+    line->setStation(station);
+    line->setWidths(leftWidth, rightWidth);
+    std::vector<AcGePoint3d> points;
+    points.reserve(vertices.size());
+    for (const Point3& v : vertices)
+        points.emplace_back(v.x, v.y, v.z);
+    line->setVertices(std::move(points));
+    anchorAt(geometry, *line);
+    return line;
+}
+
+// Station text as "km+metres": 1234.5 -> "1+234.50".
+std::wstring stationName(double station)
+{
+    const long long cm = std::llround(std::fabs(station) * 100.0);
+    wchar_t name[64];
+    std::swprintf(name, 64, L"%ls%lld+%03lld.%02lld", station < 0 ? L"-" : L"", cm / 100000, (cm / 100) % 1000,
+                  cm % 100);
+    return name;
 }
 
 std::vector<Point3> plainVertices(const std::vector<AcGePoint3d>& vertices)
@@ -80,19 +131,33 @@ Acad::ErrorStatus addSampleLineGroup(AcDbObjectId alignmentId, const std::wstrin
 {
     if (name.empty())
         return Acad::eInvalidInput;
-    OpenedObject<AeccDbAlignment> alignment(alignmentId, AcDb::kForRead);
-    if (!alignment)
-        return alignment.status();
+    {
+        OpenedObject<AeccDbAlignment> alignment(alignmentId, AcDb::kForRead);
+        if (!alignment)
+            return alignment.status();
+    }
     if (groupNameInUse(alignmentId, name, AcDbObjectId()))
         return Acad::eDuplicateRecordName;
-    OpenedObject<AcDbDictionary> dict(groupsDictionary(alignment->database(), true), AcDb::kForWrite);
-    if (!dict)
-        return dict.status();
-    // Groups of different alignments may share a name: keys of their own.
-    auto* group = new AeccDbSampleLineGroup();
-    group->setName(name);
-    group->setAlignmentId(alignmentId);
-    return detail::addEntry(*dict, detail::freeKey(*dict, L"GROUP"), group, groupId);
+    {
+        OpenedObject<AcDbDictionary> dict(groupsDictionary(alignmentId.database(), true), AcDb::kForWrite);
+        if (!dict)
+            return dict.status();
+        // Groups of different alignments may share a name: keys of their own.
+        auto* group = new AeccDbSampleLineGroup();
+        group->setName(name);
+        group->setAlignmentId(alignmentId);
+        const Acad::ErrorStatus es = detail::addEntry(*dict, detail::freeKey(*dict, L"GROUP"), group, groupId);
+        if (es != Acad::eOk)
+            return es;
+    }
+    // The lines follow their alignment through the group. A new follower is
+    // no change of the alignment's own data: its other reactors need not hear of it.
+    AeccDbAlignment* alignment = nullptr;
+    if (acdbOpenObject(alignment, alignmentId, AcDb::kForWrite) == Acad::eOk) {
+        alignment->addPersistentReactor(groupId);
+        alignment->closeQuietlyInternal();
+    }
+    return Acad::eOk;
 }
 
 Acad::ErrorStatus renameSampleLineGroup(AcDbObjectId groupId, const std::wstring& name)
@@ -135,23 +200,15 @@ Acad::ErrorStatus addSampleLineAtStation(AcDbObjectId groupId, const std::wstrin
     OpenedObject<AeccDbSampleLineGroup> group(groupId, AcDb::kForWrite);
     if (!group)
         return group.status();
-    std::vector<Point3> vertices;
+    AeccDbSampleLine* line = nullptr;
     {
         OpenedObject<AeccDbAlignment> alignment(group->alignmentId(), AcDb::kForRead);
         if (!alignment)
             return alignment.status();
-        vertices = sampleLineVertices(alignment->geometry(), station, leftWidth, rightWidth);
+        line = lineAtStation(alignment->geometry(), name, station, leftWidth, rightWidth);
     }
-    if (vertices.empty())
+    if (!line)
         return Acad::eInvalidInput;
-    auto* line = new AeccDbSampleLine();
-    line->setName(name);
-    line->setStation(station);
-    line->setWidths(leftWidth, rightWidth);
-    std::vector<AcGePoint3d> points;
-    for (const Point3& v : vertices)
-        points.emplace_back(v.x, v.y, v.z);
-    line->setVertices(std::move(points));
     return appendLine(*group, line, lineId);
 }
 
@@ -168,17 +225,17 @@ Acad::ErrorStatus addSampleLineThrough(AcDbObjectId groupId, const std::wstring&
     OpenedObject<AeccDbSampleLineGroup> group(groupId, AcDb::kForWrite);
     if (!group)
         return group.status();
-    std::optional<SampleLineReference> reference;
-    double left = 0.0, right = 0.0;
+    AeccDbSampleLine* made = nullptr;
     {
         OpenedObject<AeccDbAlignment> alignment(group->alignmentId(), AcDb::kForRead);
         if (!alignment)
             return alignment.status();
         const AlignmentGeometry& geometry = alignment->geometry();
-        reference = sampleLineReference(geometry, plainVertices(vertices));
+        const std::optional<SampleLineReference> reference = sampleLineReference(geometry, plainVertices(vertices));
         if (!reference)
             return Acad::eInvalidInput;
         // Swath widths: how far the line reaches to either side.
+        double left = 0.0, right = 0.0;
         for (const AcGePoint3d& v : vertices) {
             double s = 0.0, o = 0.0;
             if (geometry.stationOffset(v.x, v.y, s, o)) {
@@ -186,13 +243,15 @@ Acad::ErrorStatus addSampleLineThrough(AcDbObjectId groupId, const std::wstring&
                 right = std::max(right, o);
             }
         }
+        auto* line = new AeccDbSampleLine();
+        line->setName(name);
+        line->setStation(reference->station);
+        line->setWidths(left, right);
+        line->setVertices(vertices);
+        anchorAt(geometry, *line);
+        made = line;
     }
-    auto* line = new AeccDbSampleLine();
-    line->setName(name);
-    line->setStation(reference->station);
-    line->setWidths(left, right);
-    line->setVertices(vertices);
-    return appendLine(*group, line, lineId);
+    return appendLine(*group, made, lineId);
 }
 
 Acad::ErrorStatus renameSampleLine(AcDbObjectId lineId, const std::wstring& name)
@@ -233,27 +292,46 @@ AcDbObjectId addSampleLinesAtStations(AcDbObjectId alignmentId, const std::wstri
                                       const std::vector<double>& stations, double leftWidth,
                                       double rightWidth)
 {
+    // Names first: one lookup each, so the group grows in time linear in its lines.
+    std::vector<std::wstring> names;
+    names.reserve(stations.size());
+    std::unordered_set<std::wstring> seen;
+    for (double station : stations) {
+        names.push_back(stationName(station));
+        if (!seen.insert(names.back()).second)
+            return {};
+    }
     AcDbObjectId groupId;
     if (addSampleLineGroup(alignmentId, groupName, groupId) != Acad::eOk)
         return {};
     std::vector<AcDbObjectId> made{groupId};
-    for (double station : stations) {
-        // Station text as "km+metres": 1234.5 -> "1+234.50".
-        const long long cm = std::llround(std::fabs(station) * 100.0);
-        wchar_t name[64];
-        std::swprintf(name, 64, L"%ls%lld+%03lld.%02lld", station < 0 ? L"-" : L"", cm / 100000,
-                      (cm / 100) % 1000, cm % 100);
-        AcDbObjectId lineId;
-        if (addSampleLineAtStation(groupId, name, station, leftWidth, rightWidth, lineId) != Acad::eOk) {
-            // All or nothing: what was made is taken back.
-            for (AcDbObjectId id : made) {
-                OpenedObject<AcDbObject> object(id, AcDb::kForWrite);
-                if (object)
-                    object->erase();
+    bool complete = false;
+    {
+        OpenedObject<AeccDbSampleLineGroup> group(groupId, AcDb::kForWrite);
+        OpenedObject<AeccDbAlignment> alignment(alignmentId, AcDb::kForRead);
+        OpenedObject<AcDbBlockTableRecord> space(alignmentId.database()->modelSpaceId(), AcDb::kForWrite);
+        if (group && alignment && space) {
+            made.reserve(stations.size() + 1);
+            std::size_t i = 0;
+            for (; i < stations.size(); ++i) {
+                AeccDbSampleLine* line =
+                    lineAtStation(alignment->geometry(), names[i], stations[i], leftWidth, rightWidth);
+                AcDbObjectId lineId;
+                if (!line || appendLine(*group, *space, line, lineId) != Acad::eOk)
+                    break;
+                made.push_back(lineId);
             }
-            return {};
+            complete = i == stations.size();
         }
-        made.push_back(lineId);
+    }
+    if (!complete) {
+        // All or nothing: what was made is taken back.
+        for (AcDbObjectId id : made) {
+            OpenedObject<AcDbObject> object(id, AcDb::kForWrite);
+            if (object)
+                object->erase();
+        }
+        return {};
     }
     return groupId;
 }

@@ -110,8 +110,14 @@ void createSurfaceCommand()
         return;
     NewSurface spec;
     std::wstring file;
-    if (!askRequiredText(L"\nSurface name: ", L"A name", spec.name) ||
-        !askRequiredText(L"\nPoint file or LandXML file: ", L"A file name", file))
+    if (!askRequiredText(L"\nSurface name: ", L"A name", spec.name))
+        return;
+    // The automation's Add picks the next free name; a command answers what it was asked.
+    if (surfaceNameInUse(db, spec.name)) {
+        refuse(L"A surface named \"" + spec.name + L"\" exists already.");
+        return;
+    }
+    if (!askRequiredText(L"\nPoint file or LandXML file: ", L"A file name", file))
         return;
     // "Boundary #handle" before the file gives the outer boundary; scripts without it read as before.
     std::optional<std::vector<Point3>> boundary;

@@ -47,6 +47,15 @@ TEST(HostPoints, StationsAreReadInKilometrePlusMetres)
     EXPECT_TRUE(has(r.out, "Station = 1100.000")) << r.out;
 }
 
+// The most lines one answer makes is allowed: the range is counted, not stepped.
+TEST(HostPoints, RangeOfTheMostLinesIsMade)
+{
+    const Outcome r = runVantorWithScript("", "CIVALIGN\nAchse\n\n2500000,5600000\n0\n0\nL 99999\n"
+                                              "CIVSAMPLELINES\nAchse\nQuer\n0 to 99999 every 1\n1\n1\n");
+    ASSERT_EQ(r.status, 0) << r.out;
+    EXPECT_TRUE(has(r.out, "100000 sample lines")) << r.out;
+}
+
 // A refused answer ends the script at its own line, and nothing is saved.
 TEST(HostPoints, RefusedInputEndsTheScriptAtItsLine)
 {
@@ -63,6 +72,15 @@ TEST(HostPoints, RefusedInputEndsTheScriptAtItsLine)
         {"CIVSAMPLELINES\nAchse\nQ\n10 150\n5\n5\n", 11, "Station 150 is off the alignment (stations 0.000 to 100.000)"},
         {"CIVSAMPLELINES\nAchse\nQ\n10\n-5\n5\n", 12, "Value must be positive"},
         {"CIVSAMPLELINES\nAchse\nQ\n10 To 50 EVERY\n5\n5\n", 11, "A station range is written FIRST to LAST every STEP"},
+        // Numbers that are none, and steps that would ask for more lines than memory holds.
+        {"CIVSAMPLELINES\nAchse\nQ\n10 nan\n5\n5\n", 11, "Station \"nan\" is not a finite number"},
+        {"CIVSAMPLELINES\nAchse\nQ\nnan to 100 every 10\n5\n5\n", 11, "Station \"nan\" is not a finite number"},
+        {"CIVSAMPLELINES\nAchse\nQ\n0 to inf every 10\n5\n5\n", 11, "Station \"inf\" is not a finite number"},
+        {"CIVSAMPLELINES\nAchse\nQ\n0 to 100 every nan\n5\n5\n", 11, "must be a positive finite length: \"nan\""},
+        {"CIVSAMPLELINES\nAchse\nQ\n0 to 100 every -inf\n5\n5\n", 11, "must be a positive finite length"},
+        {"CIVSAMPLELINES\nAchse\nQ\n0 to 100 every 1e-320\n5\n5\n", 11, "more than 100000 sample lines"},
+        {"CIVSAMPLELINES\nAchse\nQ\n0 to 100 every 1e-9\n5\n5\n", 11, "more than 100000 sample lines"},
+        {"CIVSAMPLELINES\nAchse\nQ\n0 to 100 every 0.0009\n5\n5\n", 11, "more than 100000 sample lines"},
         {"CIVSAMPLELINES\nAchse\nQ\n10\n\n\nCIVSAMPLELINES\nAchse\nQ\n20\n\n\n", 16, "named \"Q\" already"},
         {"CIVPOINTS\n1,2,3\nzwei\n", 10, "zwei"},
     };

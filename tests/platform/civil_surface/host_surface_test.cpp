@@ -62,4 +62,20 @@ TEST(HostSurface, FilesThatGiveNoSurfaceAreRefusedWithTheReason)
     }
 }
 
+// A second surface of the same name is refused at the name's line, as the
+// other civil commands refuse a name in use; the first stays the only one.
+TEST(HostSurface, NameInUseIsRefused)
+{
+    const fs::path points = outputDir() / "host_points_twice.txt";
+    std::ofstream(points, std::ios::binary) << "1 0 0 1\r\n2 10 0 2\r\n3 10 10 3\r\n";
+    const fs::path saved = outputDir() / "host_surface_twice.dxf";
+    fs::remove(saved);
+    const Outcome r = runVantorWithScript("--save " + saved.string(), "CIVSURFACE\nGelaende\n" + points.string() +
+                                                                      "\nCIVSURFACE\nGelaende\n" + points.string() + "\n");
+    EXPECT_EQ(r.status, 1) << r.out;
+    EXPECT_TRUE(has(r.out, ".scr:5: A surface named \"Gelaende\" exists already")) << r.out;
+    EXPECT_FALSE(has(r.out, "Gelaende (1)")) << r.out;
+    EXPECT_FALSE(fs::exists(saved));
+}
+
 } // namespace

@@ -11,6 +11,7 @@
 #include "acad/dbentity.h"
 #include "acad/dbobject.h"
 #include "acad/gepnt3d.h"
+#include "acad/gevec3d.h"
 
 #include <string>
 #include <unordered_map>
@@ -125,6 +126,12 @@ class AeccDbPipe : public AeccDbNetworkPart {
   // end 0: the start, 1: the end. Null: not connected.
   AcDbObjectId structureAt(int end) const { return end == 0 ? m_startStructure : m_endStructure; }
   Acad::ErrorStatus setStructureAt(int end, AcDbObjectId structure);
+  // Where a connected end lies from its structure's position: kept when the
+  // structure moves, so the end follows it (the pipe is a persistent
+  // reactor of the structures it is connected to).
+  const AcGeVector3d& endOffset(int end) const { return end == 0 ? m_startOffset : m_endOffset; }
+  Acad::ErrorStatus setEndOffset(int end, const AcGeVector3d& offset);
+  void modified(const AcDbObject* object) override;
   long sizingMode() const { return m_sizingMode; }
   Acad::ErrorStatus setSizingMode(long mode);
 
@@ -153,6 +160,8 @@ class AeccDbPipe : public AeccDbNetworkPart {
   AcGePoint3d m_end;
   AcDbObjectId m_startStructure;
   AcDbObjectId m_endStructure;
+  AcGeVector3d m_startOffset;
+  AcGeVector3d m_endOffset;
   long m_sizingMode = 0;
 };
 

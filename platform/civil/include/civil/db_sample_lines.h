@@ -1,7 +1,9 @@
 // Sample-line groups and sample lines of the drawing. A group is a database
 // object in the sample-line-groups dictionary of the named-objects
 // dictionary; it belongs to an alignment and lists its sample lines, which
-// are entities of model space.
+// are entities of model space. The group is a persistent reactor of its
+// alignment: when the alignment moves or changes, each line goes back to its
+// station on it, keeping its shape there.
 #pragma once
 
 #include "acad/dbentity.h"
@@ -10,6 +12,10 @@
 
 #include <string>
 #include <vector>
+
+namespace vantor::civil {
+class AlignmentGeometry;
+}
 
 class AeccDbSampleLineGroup : public AcDbObject {
   ACRX_DECLARE_MEMBERS(AeccDbSampleLineGroup);
@@ -26,6 +32,9 @@ class AeccDbSampleLineGroup : public AcDbObject {
   // In order of creation, erased ones included (an undo brings them back).
   const std::vector<AcDbObjectId>& sampleLineIds() const { return m_lines; }
   Acad::ErrorStatus appendSampleLine(AcDbObjectId line);
+
+  // The alignment changed: its lines follow it.
+  void modified(const AcDbObject* object) override;
 
   Acad::ErrorStatus dwgInFields(AcDbDwgFiler* filer) override;
   Acad::ErrorStatus dwgOutFields(AcDbDwgFiler* filer) const override;
@@ -58,6 +67,16 @@ class AeccDbSampleLine : public AcDbEntity {
   Acad::ErrorStatus setWidths(double left, double right);
   const std::vector<AcGePoint3d>& vertices() const { return m_vertices; }
   Acad::ErrorStatus setVertices(std::vector<AcGePoint3d> vertices);
+  // Where the line meets its alignment at its station, and the alignment's
+  // bearing there (radians clockwise from north), as of the last placement:
+  // the frame in which the line keeps its shape when the alignment changes.
+  const AcGePoint3d& anchor() const { return m_anchor; }
+  double anchorBearing() const { return m_anchorBearing; }
+  Acad::ErrorStatus setAnchor(const AcGePoint3d& anchor, double bearing);
+  // Back to its station on the geometry, turned and shifted with the
+  // alignment there. eInvalidInput (nothing changed) when the alignment no
+  // longer reaches the station.
+  Acad::ErrorStatus follow(const vantor::civil::AlignmentGeometry& alignment);
 
   Acad::ErrorStatus transformBy(const AcGeMatrix3d& xform) override;
   Acad::ErrorStatus getGeomExtents(AcDbExtents& extents) const override;
@@ -74,4 +93,6 @@ class AeccDbSampleLine : public AcDbEntity {
   double m_leftWidth = 0.0;
   double m_rightWidth = 0.0;
   std::vector<AcGePoint3d> m_vertices;
+  AcGePoint3d m_anchor;
+  double m_anchorBearing = 0.0;
 };
