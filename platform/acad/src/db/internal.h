@@ -227,6 +227,9 @@ class ClassMemo {
   const AcRxClass* m_class = nullptr;
   bool m_value = false;
 };
+// Whether the block is the paper space of a layout, the active one or another
+// ("*Paper_Space", "*Paper_Space0", ...): its entities are filed with group 67.
+bool isPaperSpaceBlock(AcDbObjectId block);
 // Whether objects of the class stand for objects of a class not loaded.
 bool isProxyClass(const AcRxClass* cls);
 // Every database of the process, oldest first.
