@@ -1,19 +1,23 @@
 // Saving and loading a drawing of 100,000 lightweight polylines of 10 vertices each.
 // Reported: bytes per second of the DXF text, and the process's peak memory per vertex.
 // Opening drawings of 10,000 and 100,000 block definitions, each inserted once:
-// time and memory grow with the number of blocks, not with its square.
+// time and the memory the drawing holds grow with the number of blocks, not with
+// its square.
 #include <benchmark/benchmark.h>
 #include <sys/resource.h>
 
-#include <unistd.h>
+#include <malloc.h>
 
 #include <algorithm>
-#include <cstdio>
 #include <filesystem>
 #include <memory>
 #include <string>
 
 #include "acad/arx.h"
+#include "acad/dbblockref.h"
+#include "acad/dbcircle.h"
+#include "acad/dbline.h"
+#include "acad/dbsymtb.h"
 
 namespace {
 
@@ -104,27 +108,24 @@ std::string blocksFile(int blocks) {
   return path;
 }
 
-double residentBytes() {
-  long pages = 0, resident = 0;
-  if (std::FILE* f = std::fopen("/proc/self/statm", "r")) {
-    if (std::fscanf(f, "%ld %ld", &pages, &resident) != 2) resident = 0;
-    std::fclose(f);
-  }
-  return double(resident) * double(sysconf(_SC_PAGESIZE));
+// Bytes the heap has handed out and not taken back.
+double heldBytes() {
+  const struct mallinfo2 info = mallinfo2();
+  return double(info.uordblks) + double(info.hblkhd);
 }
 
-// Reported: the time to open, and the memory the opened drawing holds (resident
-// growth over the open, the largest over the runs).
+// Reported: the time to open, and the memory the opened drawing holds (heap bytes
+// in use after the open less before it).
 void BM_DxfReadBlocks(benchmark::State& state) {
   const int blocks = int(state.range(0));
   const std::string path = blocksFile(blocks);
   double held = 0.0;
   for (auto _ : state) {
-    const double before = residentBytes();
+    const double before = heldBytes();
     auto db = std::make_unique<AcDbDatabase>(false);
     if (db->dxfIn(wide(path).c_str()) != Acad::eOk) state.SkipWithError("dxfIn failed");
     state.PauseTiming();
-    held = std::max(held, residentBytes() - before);
+    held = std::max(held, heldBytes() - before);
     db.reset();
     state.ResumeTiming();
   }
