@@ -11,7 +11,7 @@ import sys
 
 import ezdxf
 
-from ezdxf_round_trip import arguments
+from ezdxf_round_trip import arguments, same_rows
 
 VERSIONS = ["R2000", "R2010"]
 # Near the origin and at national-grid coordinates.
@@ -221,18 +221,7 @@ def main():
             if changed:
                 print("FAIL", name, "texts not kept as typed:", changed)
                 failed = True
-            a, b = signature(original), signature(back)
-            if a != b:
-                print("FAIL", name, "differs:")
-                for row in a:
-                    if row not in b:
-                        print("   original", row)
-                for row in b:
-                    if row not in a:
-                        print("   saved   ", row)
-                failed = True
-            else:
-                print("ok", name, len(a), "rows")
+            failed = not same_rows(name, signature(original), signature(back)) or failed
     sys.exit(1 if failed else 0)
 
 
