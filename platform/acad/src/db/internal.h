@@ -250,6 +250,11 @@ bool parseIntW(std::wstring_view s, long long& v);
 std::string toCp1252(std::wstring_view s);
 std::wstring fromCp1252(std::string_view s);
 wchar_t cp1252Char(unsigned char c);
+// A value of a file in quotes, as a message quotes it: a line of megabytes is
+// cut to its first characters and its length given.
+constexpr size_t kQuotedChars = 60;
+std::wstring quoted(std::wstring_view value, size_t length);
+inline std::wstring quoted(std::wstring_view value) { return quoted(value.substr(0, kQuotedChars), value.size()); }
 // \U+XXXX escapes (a surrogate pair as one character) decoded.
 std::wstring decodeUnicodeEscapes(std::wstring s);
 }  // namespace vantor::db

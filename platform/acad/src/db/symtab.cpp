@@ -849,7 +849,7 @@ Acad::ErrorStatus AcDbRegAppTableRecord::dxfInFields(AcDbDxfFiler* f) {
     /* A marker of another name is a damaged one: filed again under the right name. */ \
     for (const auto& [c, v] : items)                                                \
       if (c == 100) {                                                               \
-        f->noteDropped(L"subclass marker \"" + v + L"\" filed as " + RECORD::desc()->name()); \
+        f->noteDropped(L"subclass marker " + quoted(v) + L" filed as " + RECORD::desc()->name()); \
         marked = true;                                                              \
       }                                                                             \
     if (marked) rawItems.emplace_back(100, RECORD::desc()->name());                 \

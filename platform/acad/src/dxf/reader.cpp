@@ -93,16 +93,9 @@ struct ReadError {
 
 std::wstring widen(std::string_view s) { return fromCp1252(s); }
 
-// A faulty value as a message quotes it: a line of megabytes is cut to its start.
-constexpr size_t kQuoted = 60;
-std::wstring quoted(std::wstring_view v) {
-  if (v.size() <= kQuoted) return L"\"" + std::wstring(v) + L"\"";
-  return L"\"" + std::wstring(v.substr(0, kQuoted)) + L"...\" (" + std::to_wstring(v.size()) + L" characters)";
-}
-std::wstring quoted(std::string_view v) {
-  if (v.size() <= kQuoted) return quoted(widen(v));
-  return L"\"" + widen(v.substr(0, kQuoted)) + L"...\" (" + std::to_wstring(v.size()) + L" characters)";
-}
+// A value as filed, quoted: only its start is widened.
+std::wstring quoted(std::string_view v) { return vantor::db::quoted(widen(v.substr(0, kQuotedChars)), v.size()); }
+using vantor::db::quoted;
 
 // Handles this high leave no room for the objects the drawing may get later.
 constexpr Adesk::UInt64 kLastFileHandle = 0xFFFFFFFF00000000ULL;
