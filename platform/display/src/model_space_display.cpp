@@ -189,7 +189,7 @@ void drawEntities(const std::vector<AcDbObjectId>& ids, gi::WorldDraw& draw)
 
 // What one picture may draw through block references: references that double at
 // every level of a deep tree would take all memory and hours.
-constexpr size_t kMostDrawnThroughBlocks = 5'000'000;
+constexpr size_t kMostDrawnThroughBlocks = 2'000'000;
 size_t g_drawnThroughBlocks = 0;  // in the picture being drawn
 
 // Counts what a picture draws through block references from zero.

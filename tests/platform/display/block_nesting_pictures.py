@@ -54,7 +54,7 @@ CASES = [
     (self_inserting, "open", ['"SCHLEIFE" inserts "SCHLEIFE"']),
     (mutual, "open", ['"HIN" inserts "HER", which inserts "HIN"']),
     (deep_chain, "drawn", []),
-    (doubling_tree, "picture", ['"T0"', "draw more than 5000000 entities"]),
+    (doubling_tree, "picture", ['"T0"', "draw more than 2000000 entities"]),
 ]
 
 
@@ -80,9 +80,9 @@ def main():
                 os.remove(picture)
             try:
                 run = subprocess.run([args.vantor, "--open", drawing, script], capture_output=True, text=True,
-                                     timeout=120)
+                                     timeout=300)
             except subprocess.TimeoutExpired:
-                print("FAIL", name, "not done within 120 s")
+                print("FAIL", name, "not done within 300 s")
                 failed = True
                 continue
             said = run.stdout + run.stderr

@@ -26,7 +26,7 @@ void stopDisplay();
 // and layer; for each TIN surface the registered custom-draw callbacks are
 // called and their texts drawn after it. Block references are drawn with
 // what their blocks insert, to any depth; a block that inserts itself, or
-// references that draw more than 5,000,000 entities in one picture, throw
+// references that draw more than 2,000,000 entities in one picture, throw
 // std::runtime_error with the reason.
 gi::Picture drawModelSpace(AcDbDatabase* db);
 
