@@ -87,7 +87,12 @@ bool takeFrame(std::wstring& answer, AcDbDatabase* db, std::optional<Frame>& fra
             }
             ids.push_back(id);
         }
-        frame = entitiesExtents(ids);
+        try {
+            frame = entitiesExtents(ids);
+        } catch (const std::exception& e) {
+            reason = L"Cannot frame the entities: " + vantor::win::Utf8ToWide(e.what()) + L".";
+            return false;
+        }
         if (!frame) {
             reason = L"The entities to frame show nothing.";
             return false;
@@ -131,8 +136,14 @@ void displayImageCommand()
         vantor::host::refuseCommand(L"The picture file must end in .svg or .png: " + name);
         return;
     }
+    gi::Picture picture;
     try {
-        const gi::Picture picture = drawModelSpace(db);
+        picture = drawModelSpace(db);
+    } catch (const std::exception& e) {
+        vantor::host::refuseCommand(L"Cannot draw " + name + L": " + vantor::win::Utf8ToWide(e.what()) + L".");
+        return;
+    }
+    try {
         const auto layers = layerColors(db);
         if (extension == L".svg")
             writeSvg(picture, layers, file, 1600, frame);

@@ -24,6 +24,10 @@
 #include "acad/dbtext.h"
 
 #include <cstdlib>
+#include <stdexcept>
+#include <unordered_map>
+
+#include "win/codepage.h"
 
 namespace vantor::display {
 
@@ -152,7 +156,25 @@ void drawSolid(const AcDbEntity& e, gi::WorldDraw& draw)
     draw.fill({loop});
 }
 
-void drawEntityWithTraits(const AcDbEntity& entity, gi::WorldDraw& draw);
+// Entities inside blocks on layer "0" take the reference's layer; colour by
+// block takes its colour.
+gi::Traits traitsOf(const AcDbEntity& entity, const gi::Traits& outer)
+{
+    gi::Traits t = outer;
+    const std::wstring layer = layerName(entity.layerId());
+    t.layer = layer == L"0" && !outer.layer.empty() ? outer.layer : layer;
+    const int color = entity.colorIndex();
+    t.color = color == gi::kByBlock && !outer.layer.empty() ? outer.color : color;
+    return t;
+}
+
+void drawEntityWithTraits(const AcDbEntity& entity, gi::WorldDraw& draw)
+{
+    const gi::Traits outer = draw.traits();
+    draw.traits() = traitsOf(entity, outer);
+    gi::drawEntity(entity, draw);
+    draw.traits() = outer;
+}
 
 void drawEntities(const std::vector<AcDbObjectId>& ids, gi::WorldDraw& draw)
 {
@@ -165,31 +187,101 @@ void drawEntities(const std::vector<AcDbObjectId>& ids, gi::WorldDraw& draw)
     }
 }
 
-void drawBlockReference(const AcDbEntity& e, gi::WorldDraw& draw)
+// What one picture may draw through block references: references that double at
+// every level of a deep tree would take all memory and hours.
+constexpr size_t kMostDrawnThroughBlocks = 2'000'000;
+size_t g_drawnThroughBlocks = 0;  // in the picture being drawn
+
+// Counts what a picture draws through block references from zero.
+struct PictureBudget {
+    PictureBudget() { g_drawnThroughBlocks = 0; }
+};
+
+std::wstring blockName(AcDbObjectId id)
 {
-    const auto& ref = static_cast<const AcDbBlockReference&>(e);
     AcDbBlockTableRecord* block = nullptr;
-    if (acdbOpenObject(block, ref.blockTableRecord(), AcDb::kForRead) != Acad::eOk)
-        return;
-    const std::vector<AcDbObjectId> ids = block->entityIds();
+    if (acdbOpenObject(block, id, AcDb::kForRead) != Acad::eOk)
+        return {};
+    std::wstring name = block->nameText();
     block->close();
-    draw.pushTransform(ref.blockTransform());
-    drawEntities(ids, draw);
-    draw.popTransform();
+    return name;
 }
 
-// Entities inside blocks on layer "0" take the reference's layer; colour by
-// block takes its colour.
-void drawEntityWithTraits(const AcDbEntity& entity, gi::WorldDraw& draw)
+// One insertion of a block being drawn: where, with which traits, and how far.
+struct Insertion {
+    AcDbObjectId block;
+    AcGeMatrix3d transform;
+    gi::Traits traits;  // of the reference
+    gi::Traits outer;   // to go back to
+    std::vector<AcDbObjectId> ids;
+    size_t next = 0;
+    bool entered = false;
+};
+
+// The insertions of a reference: one, or one for each row and column.
+void pushInsertions(const AcDbBlockReference& ref, const gi::Traits& traits, const gi::Traits& outer,
+                    std::vector<Insertion>& stack)
 {
-    const gi::Traits outer = draw.traits();
-    gi::Traits& t = draw.traits();
-    const std::wstring layer = layerName(entity.layerId());
-    t.layer = layer == L"0" && !outer.layer.empty() ? outer.layer : layer;
-    const int color = entity.colorIndex();
-    t.color = color == gi::kByBlock && !outer.layer.empty() ? outer.color : color;
-    gi::drawEntity(entity, draw);
-    draw.traits() = outer;
+    const AcGeMatrix3d placed = ref.blockTransform();
+    const AcGeMatrix3d turned = AcGeMatrix3d::planeToWorld(ref.normal()) *
+                                AcGeMatrix3d::rotation(ref.rotation(), AcGeVector3d::kZAxis);
+    for (int row = ref.rowCount(); row-- > 0;)
+        for (int column = ref.columnCount(); column-- > 0;) {
+            const AcGeVector3d shift =
+                turned * AcGeVector3d(column * ref.columnSpacing(), row * ref.rowSpacing(), 0.0);
+            stack.push_back({ref.blockTableRecord(), AcGeMatrix3d::translation(shift) * placed, traits, outer});
+        }
+}
+
+// Draws a reference's block, and the blocks its entities insert, with a stack of
+// its own: a chain of thousands of nested blocks needs no deeper machine stack.
+// A block that inserts itself, or more than a picture may draw, throws
+// std::runtime_error with the reason.
+void drawBlockReference(const AcDbEntity& e, gi::WorldDraw& draw)
+{
+    std::vector<Insertion> stack;
+    std::unordered_map<const AcDbStub*, int> entered;  // blocks being drawn
+    pushInsertions(static_cast<const AcDbBlockReference&>(e), draw.traits(), draw.traits(), stack);
+    const auto refuse = [](const std::wstring& reason) {
+        throw std::runtime_error(vantor::win::WideToUtf8(reason));
+    };
+    while (!stack.empty()) {
+        Insertion& top = stack.back();
+        if (!top.entered) {
+            AcDbBlockTableRecord* block = nullptr;
+            if (acdbOpenObject(block, top.block, AcDb::kForRead) != Acad::eOk) {
+                stack.pop_back();
+                continue;
+            }
+            top.ids = block->entityIds();
+            block->close();
+            if (entered[top.block.stub()]++ > 0)
+                refuse(L"block \"" + blockName(top.block) + L"\" inserts itself");
+            top.entered = true;
+            draw.pushTransform(top.transform);
+            draw.traits() = top.traits;
+        }
+        if (top.next == top.ids.size()) {
+            --entered[top.block.stub()];
+            draw.popTransform();
+            draw.traits() = top.outer;
+            stack.pop_back();
+            continue;
+        }
+        if (++g_drawnThroughBlocks > kMostDrawnThroughBlocks)
+            refuse(L"block \"" + blockName(stack.front().block) + L"\" and the blocks it inserts draw more than " +
+                   std::to_wstring(kMostDrawnThroughBlocks) + L" entities");
+        AcDbEntity* entity = nullptr;
+        if (acdbOpenObject(entity, top.ids[top.next++], AcDb::kForRead) != Acad::eOk)
+            continue;
+        if (const auto* ref = AcDbBlockReference::cast(entity)) {
+            pushInsertions(*ref, traitsOf(*ref, draw.traits()), draw.traits(), stack);  // moves top
+            entity->close();
+            continue;
+        }
+        drawEntityWithTraits(*entity, draw);
+        entity->close();
+    }
 }
 
 AcDbObjectId modelSpaceOf(AcDbDatabase* db)
@@ -223,6 +315,7 @@ gi::Picture drawModelSpace(AcDbDatabase* db)
 {
     gi::Picture picture;
     gi::WorldDraw draw(picture);
+    const PictureBudget budget;
     AcDbBlockTableRecord* space = nullptr;
     if (acdbOpenObject(space, modelSpaceOf(db), AcDb::kForRead) != Acad::eOk)
         return picture;
@@ -264,6 +357,7 @@ std::optional<Frame> entitiesExtents(const std::vector<AcDbObjectId>& ids)
 {
     gi::Picture picture;
     gi::WorldDraw draw(picture);
+    const PictureBudget budget;
     drawEntities(ids, draw);
     return pictureExtents(picture);
 }

@@ -68,6 +68,18 @@ def signature(doc):
     return sorted(items)
 
 
+def same_rows(name, a, b):
+    """Whether the rows of the original and the saved drawing are the same; the
+    differences are printed."""
+    if a == b:
+        print("ok", name, len(a), "rows")
+        return True
+    print("FAIL", name, "differs:")
+    for row in sorted(set(a) ^ set(b), key=repr):
+        print("  ", "original" if row in a else "saved", row)
+    return False
+
+
 def arguments():
     """--vantor EXE --out DIR, the folder made."""
     parser = argparse.ArgumentParser()
@@ -105,14 +117,7 @@ def main():
         if "Neu" not in back.layers or "Gelände" not in back.layers:
             print("FAIL", name, "layers:", [l.dxf.name for l in back.layers])
             failed = True
-        a, b = signature(original), signature(back)
-        if a != b:
-            print("FAIL", name, "entities differ:")
-            for row in sorted(set(a) ^ set(b)):
-                print("  ", "original" if row in a else "saved", row)
-            failed = True
-        else:
-            print("ok", name, len(a), "entities")
+        failed = not same_rows(name, signature(original), signature(back)) or failed
     sys.exit(1 if failed else 0)
 
 

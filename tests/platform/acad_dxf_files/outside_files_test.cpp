@@ -193,6 +193,55 @@ TEST(OutsideDxf, DamagedFilesAreRefusedWithTheLine) {
   }
 }
 
+// A faulty line of megabytes is quoted by its start and its length, not whole.
+TEST(OutsideDxf, FaultyLinesOfMegabytesAreQuotedByTheirStart) {
+  const std::string huge(2'000'000, '7');
+  const std::pair<std::string, std::wstring> cases[] = {
+      {"  0\nSECTION\n  2\nENTITIES\n" + huge + "x\n", L"line 5: group code expected, found \"7777"},
+      {dxfText({{0, "SECTION"}, {2, "ENTITIES"}, {0, "LINE"}, {5, "2A"}, {8, "0"}, {10, huge + "x"}, {0, "ENDSEC"}, {0, "EOF"}}),
+       L"group 10 needs a finite coordinate, found \"7777"},
+  };
+  for (const auto& [text, expected] : cases) {
+    AcDbDatabase db;
+    EXPECT_NE(db.dxfIn(wide(writeFile("huge_line.dxf", text)).c_str()), Acad::eOk);
+    const std::wstring error = db.lastDxfError();
+    EXPECT_NE(error.find(expected), std::wstring::npos) << error.substr(0, 300);
+    EXPECT_NE(error.find(L"...\" (2000001 characters)"), std::wstring::npos) << error.substr(0, 300);
+    EXPECT_LT(error.size(), 300u);
+  }
+}
+
+// A caret stands for a control character only before "@" to "_", and "^ " for a
+// caret; any other caret is the one typed. Written back, a caret is escaped only
+// where a reader would take it for an escape.
+TEST(OutsideDxf, CaretsAreDecodedOnlyWhereTheFormatSaysSo) {
+  struct Case {
+    const char* filed;
+    const wchar_t* read;
+    const char* written;
+  };
+  const Case cases[] = {
+      {"x^2", L"x^2", "x^2"},
+      {"\\S1^2;", L"\\S1^2;", "\\S1^2;"},
+      {"a^Jb", L"a\nb", "a^Jb"},
+      {"a ^ b", L"a ^b", "a ^b"},
+      {"^ J^", L"^J^", "^ J^"},
+  };
+  for (const Case& c : cases) {
+    const std::string path = writeFile("carets.dxf", dxfText({{0, "SECTION"}, {2, "ENTITIES"}, {0, "TEXT"}, {5, "2A"},
+                                                              {8, "0"}, {10, "2500000.5"}, {20, "5600000.5"},
+                                                              {40, "2.5"}, {1, c.filed}, {0, "ENDSEC"}, {0, "EOF"}}));
+    AcDbDatabase db(false);
+    ASSERT_EQ(db.dxfIn(wide(path).c_str()), Acad::eOk) << db.lastDxfError();
+    const auto ents = modelSpace(db);
+    ASSERT_EQ(ents.size(), 1u) << c.filed;
+    EXPECT_EQ(ents[0].text, c.read) << c.filed;
+    const std::string saved = outputPath("carets_saved.dxf");
+    ASSERT_EQ(db.dxfOut(wide(saved).c_str()), Acad::eOk);
+    EXPECT_NE(fileText(saved).find("\n  1\n" + std::string(c.written) + "\n"), std::string::npos) << c.filed;
+  }
+}
+
 // Texts by the file's version and code page; \U+XXXX escapes in any of them.
 TEST(OutsideDxf, TextsAreDecodedByVersionAndCodePage) {
   struct Case {

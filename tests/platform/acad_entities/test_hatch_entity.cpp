@@ -3,11 +3,16 @@
 #include "acad/arx.h"
 #include "acad/dbhatch.h"
 #include "acad/dbpolyline.h"
+#include "acad/dbsymtb.h"
 #include "acad/hostsession.h"
 
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <filesystem>
+#include <fstream>
+#include <string>
+#include <vector>
 #include <memory>
 
 namespace {
@@ -143,6 +148,75 @@ TEST_F(HatchTest, TransformMovesLoopsAndTurnsThePattern) {
   AcGeDoubleArray b;
   hatch.getLoopAt(0, type, v, b);
   EXPECT_TRUE(v[1].isEqualTo({0, 4}));
+}
+
+// Boundaries given as edges, read from a file: a whole circle, a clockwise half circle
+// closed by a line, a whole ellipse. Each encloses its area; moved (turned, mirrored,
+// to national-grid coordinates) its edges move with the vertices drawn from them, as a
+// save and reopen shows.
+TEST_F(HatchTest, EdgeBoundariesEncloseTheirAreaAndMoveWithTheHatch) {
+  const std::string edges[] = {
+      "92\n1\n93\n1\n72\n2\n10\n10\n20\n10\n40\n5\n50\n0\n51\n360\n73\n1\n",
+      "92\n1\n93\n2\n72\n2\n10\n30\n20\n0\n40\n2\n50\n0\n51\n180\n73\n0\n"
+      "72\n1\n10\n28\n20\n0\n11\n32\n21\n0\n",
+      "92\n1\n93\n1\n72\n3\n10\n50\n20\n0\n11\n6\n21\n0\n40\n0.5\n50\n0\n51\n360\n73\n1\n",
+  };
+  const double areas[] = {25 * kPi, 2 * kPi, 18 * kPi};
+  std::string text = "0\nSECTION\n2\nENTITIES\n";
+  for (const std::string& loop : edges)
+    text += "0\nHATCH\n100\nAcDbEntity\n8\n0\n100\nAcDbHatch\n10\n0\n20\n0\n30\n0\n2\nSOLID\n70\n1\n71\n0\n91\n1\n" +
+            loop + "97\n0\n75\n0\n76\n1\n98\n0\n";
+  text += "0\nENDSEC\n0\nEOF\n";
+  const auto file = std::filesystem::temp_directory_path() / "vantor_hatch_edges.dxf";
+  std::ofstream(file) << text;
+  const auto hatches = [](AcDbDatabase& db) {
+    std::vector<AcDbHatch*> out;
+    AcDbBlockTableRecord* ms = nullptr;
+    EXPECT_EQ(acdbOpenObject(ms, db.modelSpaceId(), AcDb::kForRead), Acad::eOk);
+    for (AcDbObjectId id : ms->entityIds()) {
+      AcDbHatch* h = nullptr;
+      if (acdbOpenObject(h, id, AcDb::kForWrite) == Acad::eOk) out.push_back(h);
+    }
+    ms->close();
+    return out;
+  };
+  AcDbDatabase db(false);
+  ASSERT_EQ(db.dxfIn(file.wstring().c_str()), Acad::eOk) << db.lastDxfError();
+  AcGeMatrix3d mirror;
+  mirror(0, 0) = -1.0;
+  const AcGeMatrix3d move = AcGeMatrix3d::translation({32500000.0, 5600000.0, 0.0}) *
+                            AcGeMatrix3d::rotation(0.3, AcGeVector3d::kZAxis) * mirror;
+  std::vector<std::vector<AcGePoint2d>> moved;
+  auto opened = hatches(db);
+  ASSERT_EQ(opened.size(), 3u);
+  for (size_t k = 0; k < opened.size(); ++k) {
+    double area = 0;
+    ASSERT_EQ(opened[k]->getArea(area), Acad::eOk);
+    EXPECT_NEAR(area, areas[k], areas[k] * 2e-3) << k;
+    ASSERT_EQ(opened[k]->transformBy(move), Acad::eOk);
+    Adesk::Int32 type;
+    AcGePoint2dArray v;
+    AcGeDoubleArray b;
+    ASSERT_EQ(opened[k]->getLoopAt(0, type, v, b), Acad::eOk);
+    auto& points = moved.emplace_back();
+    for (int i = 0; i < v.length(); ++i) points.push_back(v[i]);
+    opened[k]->close();
+  }
+  const auto saved = std::filesystem::temp_directory_path() / "vantor_hatch_edges_saved.dxf";
+  ASSERT_EQ(db.dxfOut(saved.wstring().c_str()), Acad::eOk);
+  AcDbDatabase again(false);
+  ASSERT_EQ(again.dxfIn(saved.wstring().c_str()), Acad::eOk) << again.lastDxfError();
+  auto reopened = hatches(again);
+  ASSERT_EQ(reopened.size(), 3u);
+  for (size_t k = 0; k < reopened.size(); ++k) {
+    Adesk::Int32 type;
+    AcGePoint2dArray v;
+    AcGeDoubleArray b;
+    ASSERT_EQ(reopened[k]->getLoopAt(0, type, v, b), Acad::eOk);
+    ASSERT_EQ(size_t(v.length()), moved[k].size()) << k;
+    for (int i = 0; i < v.length(); ++i) EXPECT_LT(v[i].distanceTo(moved[k][size_t(i)]), 1e-6) << k << " " << i;
+    reopened[k]->close();
+  }
 }
 
 }  // namespace

@@ -85,6 +85,12 @@ class AcDbBlockReference : public AcDbEntity {
   Acad::ErrorStatus setNormal(const AcGeVector3d& normal);
   // Block coordinates to world: base point to position, scaled, turned, in the normal's plane.
   AcGeMatrix3d blockTransform() const;
+  // A reference that inserts its block in rows and columns (MINSERT): the counts and
+  // the spacings in the block's turned axes; 1 by 1 for a single insertion.
+  int columnCount() const { return m_columns; }
+  int rowCount() const { return m_rows; }
+  double columnSpacing() const { return m_columnSpacing; }
+  double rowSpacing() const { return m_rowSpacing; }
 
   // The reference takes the attribute (in a database it then stays open for the caller to close).
   Acad::ErrorStatus appendAttribute(AcDbAttribute* attribute);
@@ -109,4 +115,6 @@ class AcDbBlockReference : public AcDbEntity {
   AcGeScale3d m_scale;
   double m_rotation = 0.0;
   AcGeVector3d m_normal{0, 0, 1};
+  Adesk::Int16 m_columns = 1, m_rows = 1;
+  double m_columnSpacing = 0.0, m_rowSpacing = 0.0;
 };

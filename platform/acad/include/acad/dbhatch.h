@@ -6,6 +6,8 @@
 
 #include "acad/dbentity.h"
 #include "acad/dbid.h"
+#include "acad/gepnt2d.h"
+#include "acad/gevec2d.h"
 
 class AcDbHatch : public AcDbEntity {
   ACRX_DECLARE_MEMBERS(AcDbHatch);
@@ -102,10 +104,35 @@ class AcDbHatch : public AcDbEntity {
     std::vector<GradientColor> colors;
     std::wstring name;
   };
+  // One edge of a boundary given as edges (DXF group 72), kept as filed so that the
+  // boundary is written back as it was read. Angles are in degrees; a clockwise
+  // arc's or ellipse's angles are given negated, as filed.
+  enum EdgeKind { kLineEdge = 1, kCircularArcEdge = 2, kEllipticArcEdge = 3, kSplineEdge = 4 };
+  struct Edge {
+    EdgeKind kind = kLineEdge;
+    AcGePoint2d start, end;  // of a line
+    AcGePoint2d center;
+    double radius = 0.0;      // of a circular arc
+    AcGeVector2d majorAxis;   // of an ellipse, with the minor axis's ratio to it
+    double ratio = 1.0;
+    double startAngle = 0.0, endAngle = 0.0;
+    bool ccw = true;
+    // A spline: degree, knots, control points with their weights when rational,
+    // fit points with the tangents at their ends when given.
+    int degree = 3;
+    bool rational = false, periodic = false;
+    std::vector<double> knots, weights;
+    std::vector<AcGePoint2d> controlPoints, fitPoints;
+    std::optional<AcGeVector2d> startTangent, endTangent;
+  };
   struct Loop {
     Adesk::Int32 type = kDefault;
+    // The boundary as vertices and bulges (a line's start, an arc's start and bulge,
+    // ellipses and splines as short chords for the edges); what is drawn and measured.
     std::vector<AcGePoint2d> points;
     std::vector<double> bulges;
+    // The edges the boundary was given as; empty for a polyline boundary.
+    std::vector<Edge> edges;
   };
 
  private:

@@ -62,9 +62,11 @@ class AcDbSymbolTable : public AcDbObject {
   virtual AcRxClass* recordClass() const = 0;
   const std::vector<AcDbObjectId>& recordIds() const { return m_records; }
   // Platform internal: adds a record already in the database (DXF reading).
-  void appendRecordInternal(AcDbObjectId id) { m_records.push_back(id); }
+  void appendRecordInternal(AcDbObjectId id);
   // A record other than except whose name equals name (erased ones skipped).
   AcDbObjectId findRecord(const std::wstring& name, AcDbObjectId except = AcDbObjectId()) const;
+  // Platform internal: a record's name is about to change.
+  void forgetNamesInternal() const;
 
   Acad::ErrorStatus dwgInFields(AcDbDwgFiler* filer) override;
   Acad::ErrorStatus dwgOutFields(AcDbDwgFiler* filer) const override;
@@ -73,6 +75,12 @@ class AcDbSymbolTable : public AcDbObject {
 
  protected:
   std::vector<AcDbObjectId> m_records;
+
+ private:
+  // Records by upper-case name, in table order, built when first asked: a drawing
+  // of 100,000 blocks looks names up as often as it has records.
+  mutable std::unordered_map<std::wstring, std::vector<AcDbObjectId>> m_byName;
+  mutable bool m_indexed = false;
 };
 
 class AcDbSymbolTableIterator {
@@ -171,6 +179,7 @@ class AcDbBlockTableRecord : public AcDbSymbolTableRecord {
   // Where an entity stands in this block's order; npos when it is not in the block.
   size_t entityPositionInternal(AcDbObjectId id) const;
   void setOriginInternal(const AcGePoint3d& origin) { m_origin = origin; }
+  void setAnonymousInternal() { m_flags = Adesk::Int16(m_flags | 1); }
   Adesk::UInt64 blockBeginHandle = 0, blockEndHandle = 0;
   AcDbObjectId layoutId;
   std::wstring description;
@@ -230,6 +239,7 @@ class AcDbLayerTableRecord : public AcDbSymbolTableRecord {
   AcCmColor m_color;
   AcDbObjectId m_linetype;
   int m_lineWeight = -3;
+  Adesk::Int16 m_trueColorIndex = 7;  // the index filed beside a true colour
   bool m_off = false;
   bool m_plottable = true;
 };

@@ -6,6 +6,7 @@
 #include "../db/internal.h"
 #include "../ent/filing.h"
 
+#include <algorithm>
 #include <cmath>
 
 using namespace vantor::db;
@@ -195,6 +196,8 @@ Acad::ErrorStatus AcDbBlockReference::transformBy(const AcGeMatrix3d& xform) {
   const double s = xform.scale();
   // A mirror turns the block over: its x scale changes sign.
   m_scale = m_scale * AcGeScale3d(xform.det() < 0.0 ? -s : s, s, s);
+  m_columnSpacing *= s;
+  m_rowSpacing *= s;
   for (size_t i = 0; i < m_attributes->size(); ++i)
     m_attributes->modify(i, [&](AcDbAttribute& a) { return a.transformBy(xform); });
   return Acad::eOk;
@@ -206,6 +209,10 @@ Acad::ErrorStatus AcDbBlockReference::dwgOutFields(AcDbDwgFiler* f) const {
   f->writePoint3d(m_position);
   for (double d : {m_scale.sx, m_scale.sy, m_scale.sz, m_rotation}) f->writeDouble(d);
   f->writeVector3d(m_normal);
+  f->writeInt16(m_columns);
+  f->writeInt16(m_rows);
+  f->writeDouble(m_columnSpacing);
+  f->writeDouble(m_rowSpacing);
   return f->filerStatus();
 }
 
@@ -215,12 +222,17 @@ Acad::ErrorStatus AcDbBlockReference::dwgInFields(AcDbDwgFiler* f) {
   f->readPoint3d(&m_position);
   for (double* d : {&m_scale.sx, &m_scale.sy, &m_scale.sz, &m_rotation}) f->readDouble(d);
   f->readVector3d(&m_normal);
+  f->readInt16(&m_columns);
+  f->readInt16(&m_rows);
+  f->readDouble(&m_columnSpacing);
+  f->readDouble(&m_rowSpacing);
   return f->filerStatus();
 }
 
 Acad::ErrorStatus AcDbBlockReference::dxfOutFields(AcDbDxfFiler* f) const {
   AcDbEntity::dxfOutFields(f);
-  f->writeString(100, L"AcDbBlockReference");
+  const bool grid = m_columns > 1 || m_rows > 1;
+  f->writeString(100, grid ? L"AcDbMInsertBlock" : L"AcDbBlockReference");
   if (m_attributes->size() > 0) f->writeInt16(66, 1);
   auto* btr = peek<AcDbBlockTableRecord>(m_block);
   f->writeString(2, btr ? btr->nameText().c_str() : L"");
@@ -229,12 +241,21 @@ Acad::ErrorStatus AcDbBlockReference::dxfOutFields(AcDbDxfFiler* f) const {
   if (m_scale.sy != 1.0) f->writeDouble(42, m_scale.sy);
   if (m_scale.sz != 1.0) f->writeDouble(43, m_scale.sz);
   if (m_rotation != 0.0) f->writeAngle(50, m_rotation);
+  if (grid) {
+    f->writeInt16(70, m_columns);
+    f->writeInt16(71, m_rows);
+    f->writeDouble(44, m_columnSpacing);
+    f->writeDouble(45, m_rowSpacing);
+  }
   writeNormal(f, m_normal);
   return f->filerStatus();
 }
 
 Acad::ErrorStatus AcDbBlockReference::dxfInFields(AcDbDxfFiler* f) {
-  if (AcDbEntity::dxfInFields(f) != Acad::eOk || !f->atSubclassData(L"AcDbBlockReference")) return f->filerStatus();
+  // Rows and columns of one block (MINSERT) come under a marker of their own.
+  if (AcDbEntity::dxfInFields(f) != Acad::eOk ||
+      !(f->atSubclassData(L"AcDbBlockReference") || f->atSubclassData(L"AcDbMInsertBlock")))
+    return f->filerStatus();
   return readItems(f, [this, f](const resbuf& rb) {
     switch (rb.restype) {
       case 2:
@@ -248,6 +269,10 @@ Acad::ErrorStatus AcDbBlockReference::dxfInFields(AcDbDxfFiler* f) {
       case 43: m_scale.sz = rb.resval.rreal; break;
       case 50: m_rotation = radians(rb.resval.rreal); break;
       case 210: m_normal = vectorOf(rb); break;
+      case 70: m_columns = std::max<Adesk::Int16>(rb.resval.rint, 1); break;
+      case 71: m_rows = std::max<Adesk::Int16>(rb.resval.rint, 1); break;
+      case 44: m_columnSpacing = rb.resval.rreal; break;
+      case 45: m_rowSpacing = rb.resval.rreal; break;
       default: break;
     }
   });

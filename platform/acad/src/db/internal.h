@@ -227,6 +227,9 @@ class ClassMemo {
   const AcRxClass* m_class = nullptr;
   bool m_value = false;
 };
+// Whether the block is the paper space of a layout, the active one or another
+// ("*Paper_Space", "*Paper_Space0", ...): its entities are filed with group 67.
+bool isPaperSpaceBlock(AcDbObjectId block);
 // Whether objects of the class stand for objects of a class not loaded.
 bool isProxyClass(const AcRxClass* cls);
 // Every database of the process, oldest first.
@@ -247,6 +250,11 @@ bool parseIntW(std::wstring_view s, long long& v);
 std::string toCp1252(std::wstring_view s);
 std::wstring fromCp1252(std::string_view s);
 wchar_t cp1252Char(unsigned char c);
+// A value of a file in quotes, as a message quotes it: a line of megabytes is
+// cut to its first characters and its length given.
+constexpr size_t kQuotedChars = 60;
+std::wstring quoted(std::wstring_view value, size_t length);
+inline std::wstring quoted(std::wstring_view value) { return quoted(value.substr(0, kQuotedChars), value.size()); }
 // \U+XXXX escapes (a surrogate pair as one character) decoded.
 std::wstring decodeUnicodeEscapes(std::wstring s);
 }  // namespace vantor::db

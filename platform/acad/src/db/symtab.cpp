@@ -54,9 +54,10 @@ Acad::ErrorStatus AcDbSymbolTableRecord::setName(const ACHAR* name) {
   const ACHAR* checked = isBlockName(this, name) ? name + 1 : name;
   if (AcDbSymbolUtilities::servicesPtr()->validateSymbolName(checked, false) != Acad::eOk)
     return Acad::eInvalidSymbolTableName;
-  if (auto* table = peek<AcDbSymbolTable>(ownerId()))
-    if (!table->findRecord(name, objectId()).isNull()) return Acad::eDuplicateRecordName;
+  auto* table = peek<AcDbSymbolTable>(ownerId());
+  if (table && !table->findRecord(name, objectId()).isNull()) return Acad::eDuplicateRecordName;
   assertWriteEnabled();
+  if (table) table->forgetNamesInternal();
   m_name = name;
   return Acad::eOk;
 }
@@ -68,6 +69,7 @@ Acad::ErrorStatus AcDbSymbolTableRecord::dwgOutFields(AcDbDwgFiler* f) const {
   return f->filerStatus();
 }
 Acad::ErrorStatus AcDbSymbolTableRecord::dwgInFields(AcDbDwgFiler* f) {
+  if (auto* table = peek<AcDbSymbolTable>(ownerId())) table->forgetNamesInternal();
   if (AcDbObject::dwgInFields(f) != Acad::eOk) return f->filerStatus();
   f->readString(m_name);
   f->readInt16(&m_flags);
@@ -79,6 +81,8 @@ Acad::ErrorStatus AcDbSymbolTableRecord::dxfOutFields(AcDbDxfFiler* f) const {
   return f->filerStatus();
 }
 Acad::ErrorStatus AcDbSymbolTableRecord::dxfInFields(AcDbDxfFiler* f) {
+  // The subclass reads the name: the table indexes it anew when next asked.
+  if (auto* table = peek<AcDbSymbolTable>(ownerId())) table->forgetNamesInternal();
   if (AcDbObject::dxfInFields(f) != Acad::eOk) return f->filerStatus();
   f->atSubclassData(L"AcDbSymbolTableRecord");
   return f->filerStatus();
@@ -101,12 +105,32 @@ static Acad::ErrorStatus readSection(AcDbDxfFiler* f, std::wstring& name, Adesk:
 }
 
 // ---- tables ----
+static AcDbSymbolTableRecord* residentRecord(AcDbObjectId id) {
+  return id.isValid() ? AcDbSymbolTableRecord::cast(id.stub()->object) : nullptr;
+}
+
+void AcDbSymbolTable::appendRecordInternal(AcDbObjectId id) {
+  m_records.push_back(id);
+  if (!m_indexed) return;
+  if (auto* rec = residentRecord(id)) m_byName[upperText(rec->nameText())].push_back(id);
+  else forgetNamesInternal();
+}
+
+void AcDbSymbolTable::forgetNamesInternal() const {
+  m_byName.clear();
+  m_indexed = false;
+}
+
 AcDbObjectId AcDbSymbolTable::findRecord(const std::wstring& name, AcDbObjectId except) const {
-  for (AcDbObjectId id : m_records) {
-    if (id == except || !id.isValid() || id.isErased()) continue;
-    auto* rec = static_cast<AcDbSymbolTableRecord*>(id.stub()->object);
-    if (iequals(rec->nameText(), name)) return id;
+  if (!m_indexed) {
+    for (AcDbObjectId id : m_records)
+      if (auto* rec = residentRecord(id)) m_byName[upperText(rec->nameText())].push_back(id);
+    m_indexed = true;
   }
+  const auto found = m_byName.find(upperText(name));
+  if (found == m_byName.end()) return AcDbObjectId();
+  for (AcDbObjectId id : found->second)
+    if (id != except && !id.isErased()) return id;
   return AcDbObjectId();
 }
 
@@ -172,7 +196,7 @@ Acad::ErrorStatus AcDbSymbolTable::add(AcDbObjectId& recordId, AcDbSymbolTableRe
     block->blockEndHandle = impl.newHandle();
   }
   recordId = impl.addObject(rec, objectId());
-  m_records.push_back(recordId);
+  appendRecordInternal(recordId);
   return Acad::eOk;
 }
 
@@ -193,6 +217,7 @@ Acad::ErrorStatus AcDbSymbolTable::dwgInFields(AcDbDwgFiler* f) {
   if (AcDbObject::dwgInFields(f) != Acad::eOk) return f->filerStatus();
   Adesk::UInt32 n = 0;
   f->readUInt32(&n);
+  forgetNamesInternal();
   m_records.assign(n, AcDbObjectId());
   for (auto& id : m_records) f->readSoftOwnershipId(&id);
   return f->filerStatus();
@@ -311,6 +336,11 @@ bool AcDbBlockTableRecord::hasAttributeDefinitions() const {
 
 bool AcDbBlockTableRecord::isLayout() const {
   return iequals(m_name, ACDB_MODEL_SPACE) || iequals(m_name.substr(0, 12), ACDB_PAPER_SPACE);
+}
+
+bool vantor::db::isPaperSpaceBlock(AcDbObjectId block) {
+  auto* rec = peek<AcDbBlockTableRecord>(block);
+  return rec && iequals(std::wstring_view(rec->nameText()).substr(0, 12), ACDB_PAPER_SPACE);
 }
 
 Acad::ErrorStatus AcDbBlockTableRecord::setOrigin(const AcGePoint3d& origin) {
@@ -495,6 +525,7 @@ Acad::ErrorStatus AcDbLayerTableRecord::dwgOutFields(AcDbDwgFiler* f) const {
   f->writeInt32(m_lineWeight);
   f->writeBool(m_off);
   f->writeBool(m_plottable);
+  f->writeInt16(m_trueColorIndex);
   return f->filerStatus();
 }
 Acad::ErrorStatus AcDbLayerTableRecord::dwgInFields(AcDbDwgFiler* f) {
@@ -508,6 +539,7 @@ Acad::ErrorStatus AcDbLayerTableRecord::dwgInFields(AcDbDwgFiler* f) {
   m_lineWeight = lw;
   f->readBool(&m_off);
   f->readBool(&m_plottable);
+  f->readInt16(&m_trueColorIndex);
   return f->filerStatus();
 }
 
@@ -525,7 +557,7 @@ Acad::ErrorStatus AcDbLayerTableRecord::dxfOutFields(AcDbDxfFiler* f) const {
   f->writeString(100, L"AcDbLayerTableRecord");
   f->writeString(2, m_name.c_str());
   f->writeInt16(70, m_flags);
-  Adesk::Int16 aci = m_color.isByColor() ? 7 : m_color.colorIndex();
+  Adesk::Int16 aci = m_color.isByColor() ? m_trueColorIndex : m_color.colorIndex();
   f->writeInt16(62, m_off ? Adesk::Int16(-aci) : aci);
   if (m_color.isByColor())
     f->writeInt32(420, Adesk::Int32((m_color.red() << 16) | (m_color.green() << 8) | m_color.blue()));
@@ -540,10 +572,14 @@ Acad::ErrorStatus AcDbLayerTableRecord::dxfInFields(AcDbDxfFiler* f) {
   if (!f->atSubclassData(L"AcDbLayerTableRecord")) return f->filerStatus();
   return readSection(f, m_name, m_flags, [this, f](const resbuf& rb) {
     switch (rb.restype) {
-      case 62:
+      case 62: {
         m_off = rb.resval.rint < 0;
-        m_color.setColorIndex(Adesk::Int16(rb.resval.rint < 0 ? -rb.resval.rint : rb.resval.rint));
+        const auto index = Adesk::Int16(rb.resval.rint < 0 ? -rb.resval.rint : rb.resval.rint);
+        // Beside a true colour the index is the one readers without true colours show.
+        if (index > 0 && index < 256) m_trueColorIndex = index;
+        if (!m_color.isByColor()) m_color.setColorIndex(index);
         break;
+      }
       case 420:
         m_color.setRGB(Adesk::UInt8(rb.resval.rlong >> 16), Adesk::UInt8(rb.resval.rlong >> 8),
                        Adesk::UInt8(rb.resval.rlong));
@@ -813,7 +849,7 @@ Acad::ErrorStatus AcDbRegAppTableRecord::dxfInFields(AcDbDxfFiler* f) {
     /* A marker of another name is a damaged one: filed again under the right name. */ \
     for (const auto& [c, v] : items)                                                \
       if (c == 100) {                                                               \
-        f->noteDropped(L"subclass marker \"" + v + L"\" filed as " + RECORD::desc()->name()); \
+        f->noteDropped(L"subclass marker " + quoted(v) + L" filed as " + RECORD::desc()->name()); \
         marked = true;                                                              \
       }                                                                             \
     if (marked) rawItems.emplace_back(100, RECORD::desc()->name());                 \

@@ -9,6 +9,11 @@
 
 namespace vantor::db {
 
+std::wstring quoted(std::wstring_view start, size_t length) {
+  if (length <= kQuotedChars) return L"\"" + std::wstring(start) + L"\"";
+  return L"\"" + std::wstring(start.substr(0, kQuotedChars)) + L"...\" (" + std::to_wstring(length) + L" characters)";
+}
+
 ACHAR* heapCopy(const std::wstring& s) {
   auto* p = static_cast<ACHAR*>(std::malloc((s.size() + 1) * sizeof(ACHAR)));
   std::memcpy(p, s.c_str(), (s.size() + 1) * sizeof(ACHAR));

@@ -14,6 +14,7 @@
 #include "acad/dbentity.h"
 #include "acad/dbproxy.h"
 #include "acad/dbsymtb.h"
+#include "../blocks/block_loops.h"
 #include "../ent/sub_entities.h"
 #include "complex.h"
 #include "dxf_io.h"
@@ -91,6 +92,10 @@ struct ReadError {
 };
 
 std::wstring widen(std::string_view s) { return fromCp1252(s); }
+
+// A value as filed, quoted: only its start is widened.
+std::wstring quoted(std::string_view v) { return vantor::db::quoted(widen(v.substr(0, kQuotedChars)), v.size()); }
+using vantor::db::quoted;
 
 // Handles this high leave no room for the objects the drawing may get later.
 constexpr Adesk::UInt64 kLastFileHandle = 0xFFFFFFFF00000000ULL;
@@ -302,14 +307,13 @@ class ItemFiler : public AcDbDxfFiler {
   bool dropped(const Fault& fault) {
     if (!m_dropFaults) return false;
     m_last = size_t(fault.item - m_data.items.data());
-    noteDropped(L"group " + std::to_wstring(fault.item->code) + L" \"" + widen(m_data.value(*fault.item)) +
-                L"\" left out (needs " + fault.expected + L")");
+    noteDropped(L"group " + std::to_wstring(fault.item->code) + L" " + quoted(m_data.value(*fault.item)) +
+                L" left out (needs " + fault.expected + L")");
     return true;
   }
 
   Acad::ErrorStatus bad(const Item& it, const wchar_t* expected) {
-    m_error = lineText(it.line) + L": group " + std::to_wstring(it.code) + L" needs " + expected + L", found \"" +
-              widen(m_data.value(it)) + L"\"";
+    m_error = lineText(it.line) + L": group " + std::to_wstring(it.code) + L" needs " + expected + L", found " + quoted(m_data.value(it));
     return m_status = Acad::eInvalidResBuf;
   }
 
@@ -338,7 +342,7 @@ class Reader {
       if (!next()) fail(L"the file ends without EOF (truncated?)");
       expectZero();
       if (m_value == "EOF") break;
-      if (m_value != "SECTION") fail(lineText(m_line) + L": SECTION expected, found \"" + widen(m_value) + L"\"");
+      if (m_value != "SECTION") fail(lineText(m_line) + L": SECTION expected, found " + quoted(m_value));
       if (!next() || m_code != 2) fail(lineText(m_lines.line()) + L": section name expected");
       std::string name(m_value);
       m_section = widen(name);
@@ -363,7 +367,7 @@ class Reader {
     m_line = m_lines.line();
     long long code;
     if (!parseInt(codeLine, code) || code < -32768 || code > 32767)
-      fail(lineText(m_line) + L": group code expected, found \"" + widen(codeLine) + L"\"");
+      fail(lineText(m_line) + L": group code expected, found " + quoted(codeLine));
     m_code = int(code);
     if (!m_lines.next(m_value)) fail(lineText(m_line) + L": the file ends after group code " + std::to_wstring(m_code) + L" (truncated?)");
     return true;
@@ -405,14 +409,14 @@ class Reader {
         m_impl.header.push_back({name, {}});
         var = &m_impl.header.back();
       } else if (m_code == 0) {
-        fail(lineText(m_line) + L": unexpected \"" + widen(m_value) + L"\" in HEADER");
+        fail(lineText(m_line) + L": unexpected " + quoted(m_value) + L" in HEADER");
       } else if (var) {
         // The version and the code page say how the texts after them read.
         if (var->items.empty() && iequals(var->name, L"$ACADVER")) m_codec.setVersion(m_value);
         if (var->items.empty() && iequals(var->name, L"$DWGCODEPAGE")) m_codec.setCodePage(m_value);
         if (var->items.empty() && iequals(var->name, L"$HANDSEED") && !parseHandle(m_value, m_handseed) &&
             !m_value.empty())
-          fail(lineText(m_line) + L": $HANDSEED \"" + widen(m_value) + L"\" is no handle with room for further ones");
+          fail(lineText(m_line) + L": $HANDSEED " + quoted(m_value) + L" is no handle with room for further ones");
         var->items.emplace_back(m_code, m_codec.decode(m_value));
       }
       nextInSection();
@@ -474,7 +478,7 @@ class Reader {
         case AcDb::kDwgHardOwnershipId: ok = value.empty() || parseHandle(narrowAscii(value), h); break;
         default: return L"group " + std::to_wstring(code) + L" is no group of a header value";
       }
-      if (!ok) return L"group " + std::to_wstring(code) + L" \"" + value + L"\" is not a value of its kind";
+      if (!ok) return L"group " + std::to_wstring(code) + L" " + quoted(value) + L" is not a value of its kind";
     }
     return {};
   }
@@ -515,7 +519,7 @@ class Reader {
       if (it.code == 5 || it.code == 105) {
         Adesk::UInt64 h = 0;
         if (!parseHandle(d.value(it), h) || h == 0)
-          fail(lineText(it.line) + L": bad handle \"" + widen(d.value(it)) + L"\" (zero, not hexadecimal or leaving no room for further handles)");
+          fail(lineText(it.line) + L": bad handle " + quoted(d.value(it)) + L" (zero, not hexadecimal or leaving no room for further handles)");
         return h;
       }
     return 0;
@@ -535,7 +539,7 @@ class Reader {
   AcDbObjectId pointer(const Item& it) {
     Adesk::UInt64 h = 0;
     if (!parseHandle(m_obj.value(it), h) && !m_obj.value(it).empty())
-      fail(lineText(it.line) + L": bad handle \"" + widen(m_obj.value(it)) + L"\"");
+      fail(lineText(it.line) + L": bad handle " + quoted(m_obj.value(it)));
     return m_impl.idOf(h);
   }
 
@@ -696,7 +700,7 @@ class Reader {
     nextInSection();
     while (!atEndSec()) {
       expectZero();
-      if (m_value != "TABLE") fail(lineText(m_line) + L": TABLE expected, found \"" + widen(m_value) + L"\"");
+      if (m_value != "TABLE") fail(lineText(m_line) + L": TABLE expected, found " + quoted(m_value));
       collect();
       if (m_obj.items.empty() || m_obj.items[0].code != 2) fail(lineText(m_obj.line) + L": table without a name");
       std::string name(m_obj.value(m_obj.items[0]));
@@ -763,7 +767,7 @@ class Reader {
     auto* rec = new AcDbBlockTableRecord();
     if (rec->setName(name.c_str()) != Acad::eOk) {
       delete rec;
-      fail(lineText(m_obj.line) + L": bad block name \"" + name + L"\"");
+      fail(lineText(m_obj.line) + L": bad block name " + quoted(name));
     }
     const AcDbObjectId id = m_impl.addObject(rec, table->objectId());
     table->appendRecordInternal(id);
@@ -790,13 +794,14 @@ class Reader {
         std::wstring name;
         AcDbObjectId owner;
         AcGePoint3d origin;
+        long long flags = 0;
         for (const Item& it : m_obj.items) {
           std::string_view v = m_obj.value(it);
           if (it.code == 2) name = m_codec.decode(v);
           if (it.code == 330) owner = pointer(it);
+          if (it.code == 70) parseInt(v, flags);
           if (it.code >= 10 && it.code <= 30 && it.code % 10 == 0 && !parseDouble(v, origin[unsigned(it.code / 10 - 1)]))
-            fail(lineText(it.line) + L": group " + std::to_wstring(it.code) + L" needs a finite coordinate, found \"" +
-                 widen(v) + L"\"");
+            fail(lineText(it.line) + L": group " + std::to_wstring(it.code) + L" needs a finite coordinate, found " + quoted(v));
         }
         // Files before R13 name the spaces $MODEL_SPACE and $PAPER_SPACE.
         if (iequals(name, L"$MODEL_SPACE")) name = ACDB_MODEL_SPACE;
@@ -807,6 +812,7 @@ class Reader {
           fail(lineText(m_obj.line) + L": block \"" + name + L"\" defined twice");
         block->blockBeginHandle = handle;
         block->setOriginInternal(origin);
+        if (flags & 1) block->setAnonymousInternal();
         continue;
       }
       if (current.isNull()) fail(lineText(m_obj.line) + L": " + m_obj.type + L" outside BLOCK/ENDBLK");
@@ -926,6 +932,9 @@ class Reader {
     m_impl.celtype = record(m_impl.linetypeTable, m_celtype);
     m_impl.textstyle = record(m_impl.textStyleTable, m_textstyle);
     m_impl.buildSkeleton(true);
+    // Nothing could draw, explode or copy such blocks to an end.
+    if (const std::wstring loop = vantor::blocks::blockReferenceLoop(m_db); !loop.empty())
+      fail(L"the block references loop: " + loop);
     // Applications named by extended data but not registered in the file.
     if (auto* apps = peek<AcDbRegAppTable>(m_impl.regAppTable))
       for (const auto& app : m_apps)

@@ -166,13 +166,15 @@ bool TextCodec::setCodePage(std::string_view name) {
 
 std::wstring TextCodec::decode(std::string_view s) const {
   std::string plain;
-  // ^X stands for a control character, "^ " for the caret itself.
+  // ^@ to ^_ stand for the control characters, "^ " for the caret itself; any other
+  // caret is one as typed ("x^2", the stacking of "\S1^2;").
   if (s.find('^') != std::string_view::npos) {
     plain.reserve(s.size());
     for (size_t i = 0; i < s.size(); ++i) {
-      if (s[i] == '^' && i + 1 < s.size()) {
-        const char n = s[++i];
+      const char n = i + 1 < s.size() ? s[i + 1] : '\0';
+      if (s[i] == '^' && (n == ' ' || isCaretLetter(n))) {
         plain += n == ' ' ? '^' : char(n - 0x40);
+        ++i;
       } else {
         plain += s[i];
       }

@@ -6,6 +6,9 @@
 
 namespace vantor::dxf {
 
+// The letters after a caret that stand for a control character (^@ is 0, ^J 10, ^_ 31).
+inline bool isCaretLetter(char c) { return c >= 0x40 && c <= 0x5F; }
+
 class TextCodec {
  public:
   // From $ACADVER ("AC1015", ...).

@@ -20,6 +20,7 @@
 #include "acad/dbsymtb.h"
 #include "../ent/sub_entities.h"
 #include "dxf_io.h"
+#include "text_codec.h"
 #include "win/codepage.h"
 
 using namespace vantor::db;
@@ -191,7 +192,9 @@ class DxfWriter : public AcDbDxfFiler {
     m_pos = formatReal(m_pos, v);
     *m_pos++ = '\n';
   }
-  // Windows-1252; control characters as ^X and a caret as "^ ", as DXF escapes them.
+  // Windows-1252; control characters as ^X, as DXF escapes them. A caret is written
+  // "^ " only where a reader would take it with the next character for an escape:
+  // other readers keep "x^2" as typed.
   void appendText(const ACHAR* text) {
     for (const ACHAR* p = text; *p; ++p) {
       room(16);  // the longest a character takes: a surrogate pair, \U+XXXX\U+XXXX
@@ -203,7 +206,8 @@ class DxfWriter : public AcDbDxfFiler {
         *m_pos++ = char(ch + 0x40);
       } else if (ch == L'^') {
         *m_pos++ = '^';
-        *m_pos++ = ' ';
+        const ACHAR n = p[1];  // a control character after it is written ^X
+        if (n == L' ' || (n && n < 0x20) || (n < 0x80 && isCaretLetter(char(n)))) *m_pos++ = ' ';
       } else {
         const std::string bytes = toCp1252(std::wstring_view(p, 1));
         std::memcpy(m_pos, bytes.data(), bytes.size());
@@ -426,7 +430,7 @@ void writeEntity(DxfWriter& w, AcDbDatabase& db, const AcDbObject* obj, bool may
   w.writeHandle(5, AcDbHandle(seqend));
   w.writeObjectId(330, obj->objectId());
   w.writeString(100, L"AcDbEntity");
-  if (obj->ownerId() == db.paperSpaceId()) w.writeInt16(67, 1);
+  if (obj->ownerId() != db.modelSpaceId() && isPaperSpaceBlock(obj->ownerId())) w.writeInt16(67, 1);
   w.writeString(8, recordName(ent->layerId(), L"0").c_str());
 }
 
@@ -470,7 +474,7 @@ void writeBlocks(DxfWriter& w, AcDbDatabase& db) {
   for (AcDbObjectId id : bt->recordIds()) {
     if (!id.isValid() || id.isErased()) continue;
     auto* block = static_cast<AcDbBlockTableRecord*>(id.stub()->object);
-    const bool paper = id == db.paperSpaceId();
+    const bool paper = isPaperSpaceBlock(id);
     w.writeString(0, L"BLOCK");
     w.writeHandle(5, AcDbHandle(block->blockBeginHandle));
     w.writeObjectId(330, id);
@@ -483,7 +487,9 @@ void writeBlocks(DxfWriter& w, AcDbDatabase& db) {
     w.writePoint3d(10, block->origin());
     w.writeString(3, block->nameText().c_str());
     w.writeString(1, L"");
-    if (!block->isLayout()) writeEntities(w, db, block);
+    // The spaces of the model and the active layout are filed in ENTITIES; every
+    // other layout keeps its entities in its block.
+    if (id != db.modelSpaceId() && id != db.paperSpaceId()) writeEntities(w, db, block);
     w.writeString(0, L"ENDBLK");
     w.writeHandle(5, AcDbHandle(block->blockEndHandle));
     w.writeObjectId(330, id);

@@ -232,7 +232,7 @@ Acad::ErrorStatus AcDbEntity::dwgInFields(AcDbDwgFiler* f) {
 Acad::ErrorStatus AcDbEntity::dxfOutFields(AcDbDxfFiler* f) const {
   AcDbObject::dxfOutFields(f);
   f->writeString(100, L"AcDbEntity");
-  if (database() && ownerId() == database()->paperSpaceId()) f->writeInt16(67, 1);
+  if (database() && ownerId() != database()->modelSpaceId() && isPaperSpaceBlock(ownerId())) f->writeInt16(67, 1);
   auto* layerRec = peek<AcDbSymbolTableRecord>(m_layer);
   f->writeString(8, layerRec ? layerRec->nameText().c_str() : L"0");
   auto* ltRec = peek<AcDbSymbolTableRecord>(m_linetype);

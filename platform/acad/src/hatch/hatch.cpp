@@ -6,6 +6,7 @@
 
 #include "../curves/curve_view.h"
 #include "../ent/filing.h"
+#include "hatch_edges.h"
 #include "../runtime/text_util.h"
 
 #include <cmath>
@@ -238,14 +239,24 @@ Acad::ErrorStatus AcDbHatch::transformBy(const AcGeMatrix3d& xform) {
   const AcGeVector3d normal = (xform * m_normal).normal();
   const AcGeMatrix3d m = AcGeMatrix3d::worldToPlane(normal) * xform * AcGeMatrix3d::planeToWorld(m_normal);
   const bool mirrored = xform.det() < 0.0;
-  for (Loop& loop : m_loops)
-    for (size_t i = 0; i < loop.points.size(); ++i) {
-      const AcGePoint3d p = m * AcGePoint3d(loop.points[i].x, loop.points[i].y, m_elevation);
-      loop.points[i].set(p.x, p.y);
-      if (mirrored) loop.bulges[i] = -loop.bulges[i];
-    }
+  const auto point = [&](const AcGePoint2d& q) {
+    const AcGePoint3d p = m * AcGePoint3d(q.x, q.y, m_elevation);
+    return AcGePoint2d(p.x, p.y);
+  };
+  const auto vector = [&](const AcGeVector2d& v) {
+    const AcGeVector3d w = m * AcGeVector3d(v.x, v.y, 0.0);
+    return AcGeVector2d(w.x, w.y);
+  };
   const AcGePoint3d o = m * AcGePoint3d(0, 0, m_elevation);
   const AcGeVector3d x = m * AcGeVector3d::kXAxis;
+  for (Loop& loop : m_loops) {
+    for (size_t i = 0; i < loop.points.size(); ++i) {
+      loop.points[i] = point(loop.points[i]);
+      if (mirrored) loop.bulges[i] = -loop.bulges[i];
+    }
+    for (Edge& e : loop.edges)
+      vantor::hatch::moveEdge(e, point, vector, xform.scale(), std::atan2(x.y, x.x) * 180.0 / AcGe::kPi, mirrored);
+  }
   m_elevation = o.z;
   m_normal = normal;
   m_angle += std::atan2(x.y, x.x);

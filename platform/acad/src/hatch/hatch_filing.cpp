@@ -2,6 +2,7 @@
 #include "acad/dbhatch.h"
 
 #include "../ent/filing.h"
+#include "hatch_edges.h"
 
 #include <cmath>
 #include <string>
@@ -46,6 +47,8 @@ class Reader {
   explicit Reader(std::vector<Item> items) : m_items(std::move(items)) {}
   bool more() const { return m_pos < m_items.size(); }
   const Item& peek() const { return m_items[m_pos]; }
+  // The code of the item `ahead` places on (0 past the end).
+  int codeAhead(size_t ahead) const { return m_pos + ahead < m_items.size() ? m_items[m_pos + ahead].code : 0; }
   const Item& next() { return m_items[m_pos++]; }
   // The next item of this code, if it comes next.
   const Item* take(int code) { return more() && peek().code == code ? &next() : nullptr; }
@@ -78,10 +81,181 @@ void readGradientItem(AcDbHatch::Gradient& g, const Item& it) {
   }
 }
 
-double bulgeOfArcEdge(double startDeg, double endDeg, bool ccw) {
-  double sweep = std::fmod(endDeg - startDeg, 360.0);
-  if (sweep <= 0.0) sweep += 360.0;
-  return std::tan(sweep / kDeg / 4.0) * (ccw ? 1.0 : -1.0);
+AcGePoint2d point2d(const Item& it) { return AcGePoint2d(it.real[0], it.real[1]); }
+AcGeVector2d vector2d(const Item& it) { return AcGeVector2d(it.real[0], it.real[1]); }
+
+// A spline edge's groups after its 72; false when they are incomplete. Its fit data
+// (97, 11, 12, 13) may be left out: a 97 after the last edge's control points is the
+// boundary's count of source objects unless fit data follow it.
+bool readSplineEdge(Reader& r, AcDbHatch::Edge& e, bool lastEdge) {
+  const Item* degree = r.take(94);
+  const Item* rational = r.take(73);
+  const Item* periodic = r.take(74);
+  const Item* knots = r.take(95);
+  const Item* points = r.take(96);
+  if (!degree || !knots || !points) return false;
+  e.degree = int(degree->integer);
+  e.rational = rational && rational->integer != 0;
+  e.periodic = periodic && periodic->integer != 0;
+  for (long k = 0; k < knots->integer; ++k) {
+    const Item* knot = r.take(40);
+    if (!knot) return false;
+    e.knots.push_back(knot->real[0]);
+  }
+  for (long k = 0; k < points->integer; ++k) {
+    const Item* p = r.take(10);
+    if (!p) return false;
+    e.controlPoints.push_back(point2d(*p));
+    if (const Item* w = r.take(42)) e.weights.push_back(w->real[0]);
+  }
+  if (e.rational && e.weights.size() != e.controlPoints.size()) return false;
+  const int after = r.codeAhead(1);
+  if (r.more() && r.peek().code == 97 && (!lastEdge || after == 11 || after == 12 || after == 13 || after == 97)) {
+    const Item* fits = r.take(97);
+    for (long k = 0; k < fits->integer; ++k) {
+      const Item* p = r.take(11);
+      if (!p) return false;
+      e.fitPoints.push_back(point2d(*p));
+    }
+    if (const Item* t = r.take(12)) e.startTangent = vector2d(*t);
+    if (const Item* t = r.take(13)) e.endTangent = vector2d(*t);
+  }
+  return true;
+}
+
+// One edge after its 72; false when its groups are incomplete or its kind unknown.
+bool readEdge(Reader& r, long kind, AcDbHatch::Edge& e, bool lastEdge) {
+  switch (kind) {
+    case AcDbHatch::kLineEdge: {
+      const Item* start = r.take(10);
+      const Item* end = r.take(11);
+      if (!start || !end) return false;
+      e.start = point2d(*start);
+      e.end = point2d(*end);
+      break;
+    }
+    case AcDbHatch::kCircularArcEdge:
+    case AcDbHatch::kEllipticArcEdge: {
+      const Item* center = r.take(10);
+      const Item* axis = kind == AcDbHatch::kEllipticArcEdge ? r.take(11) : nullptr;
+      const Item* size = r.take(40);
+      const Item* start = r.take(50);
+      const Item* end = r.take(51);
+      const Item* ccw = r.take(73);
+      if (!center || !size || !start || !end || (kind == AcDbHatch::kEllipticArcEdge && !axis)) return false;
+      e.center = point2d(*center);
+      if (axis) e.majorAxis = vector2d(*axis);
+      (axis ? e.ratio : e.radius) = size->real[0];
+      e.startAngle = start->real[0];
+      e.endAngle = end->real[0];
+      e.ccw = !ccw || ccw->integer != 0;
+      break;
+    }
+    case AcDbHatch::kSplineEdge:
+      if (!readSplineEdge(r, e, lastEdge)) return false;
+      break;
+    default: return false;
+  }
+  e.kind = AcDbHatch::EdgeKind(kind);
+  return true;
+}
+
+void writeEdge(AcDbDxfFiler* f, const AcDbHatch::Edge& e) {
+  f->writeInt16(72, Adesk::Int16(e.kind));
+  switch (e.kind) {
+    case AcDbHatch::kLineEdge:
+      f->writePoint2d(10, e.start);
+      f->writePoint2d(11, e.end);
+      break;
+    case AcDbHatch::kCircularArcEdge:
+    case AcDbHatch::kEllipticArcEdge:
+      f->writePoint2d(10, e.center);
+      if (e.kind == AcDbHatch::kEllipticArcEdge) f->writePoint2d(11, AcGePoint2d(e.majorAxis.x, e.majorAxis.y));
+      f->writeDouble(40, e.kind == AcDbHatch::kEllipticArcEdge ? e.ratio : e.radius);
+      f->writeDouble(50, e.startAngle);
+      f->writeDouble(51, e.endAngle);
+      f->writeInt16(73, e.ccw ? 1 : 0);
+      break;
+    case AcDbHatch::kSplineEdge:
+      f->writeInt32(94, e.degree);
+      f->writeInt16(73, e.rational ? 1 : 0);
+      f->writeInt16(74, e.periodic ? 1 : 0);
+      f->writeInt32(95, Adesk::Int32(e.knots.size()));
+      f->writeInt32(96, Adesk::Int32(e.controlPoints.size()));
+      for (double k : e.knots) f->writeDouble(40, k);
+      for (size_t i = 0; i < e.controlPoints.size(); ++i) {
+        f->writePoint2d(10, e.controlPoints[i]);
+        if (e.rational) f->writeDouble(42, i < e.weights.size() ? e.weights[i] : 1.0);
+      }
+      if (!e.fitPoints.empty()) {
+        f->writeInt32(97, Adesk::Int32(e.fitPoints.size()));
+        for (const AcGePoint2d& p : e.fitPoints) f->writePoint2d(11, p);
+        if (e.startTangent) f->writePoint2d(12, AcGePoint2d(e.startTangent->x, e.startTangent->y));
+        if (e.endTangent) f->writePoint2d(13, AcGePoint2d(e.endTangent->x, e.endTangent->y));
+      }
+      break;
+  }
+}
+
+// Edges for copies and undo, every field of every kind.
+void fileEdgesOut(AcDbDwgFiler* f, const std::vector<AcDbHatch::Edge>& edges) {
+  f->writeUInt32(Adesk::UInt32(edges.size()));
+  for (const AcDbHatch::Edge& e : edges) {
+    f->writeInt32(e.kind);
+    for (const AcGePoint2d& p : {e.start, e.end, e.center}) f->writePoint2d(p);
+    f->writeVector2d(e.majorAxis);
+    for (double v : {e.radius, e.ratio, e.startAngle, e.endAngle}) f->writeDouble(v);
+    f->writeInt32(e.degree);
+    for (bool b : {e.ccw, e.rational, e.periodic, e.startTangent.has_value(), e.endTangent.has_value()})
+      f->writeBool(b);
+    for (const std::vector<double>* list : {&e.knots, &e.weights}) {
+      f->writeUInt32(Adesk::UInt32(list->size()));
+      for (double v : *list) f->writeDouble(v);
+    }
+    for (const std::vector<AcGePoint2d>* list : {&e.controlPoints, &e.fitPoints}) {
+      f->writeUInt32(Adesk::UInt32(list->size()));
+      for (const AcGePoint2d& p : *list) f->writePoint2d(p);
+    }
+    f->writeVector2d(e.startTangent.value_or(AcGeVector2d()));
+    f->writeVector2d(e.endTangent.value_or(AcGeVector2d()));
+  }
+}
+
+void fileEdgesIn(AcDbDwgFiler* f, std::vector<AcDbHatch::Edge>& edges) {
+  edges.clear();
+  Adesk::UInt32 n = 0;
+  f->readUInt32(&n);
+  for (Adesk::UInt32 k = 0; k < n && f->filerStatus() == Acad::eOk; ++k) {
+    AcDbHatch::Edge& e = edges.emplace_back();
+    Adesk::Int32 i32 = 0;
+    f->readInt32(&i32);
+    e.kind = AcDbHatch::EdgeKind(i32);
+    for (AcGePoint2d* p : {&e.start, &e.end, &e.center}) f->readPoint2d(p);
+    f->readVector2d(&e.majorAxis);
+    for (double* v : {&e.radius, &e.ratio, &e.startAngle, &e.endAngle}) f->readDouble(v);
+    f->readInt32(&i32);
+    e.degree = i32;
+    Adesk::Boolean flags[5] = {};
+    for (auto& b : flags) f->readBool(&b);
+    e.ccw = flags[0];
+    e.rational = flags[1];
+    e.periodic = flags[2];
+    for (std::vector<double>* list : {&e.knots, &e.weights}) {
+      Adesk::UInt32 count = 0;
+      f->readUInt32(&count);
+      for (Adesk::UInt32 i = 0; i < count && f->filerStatus() == Acad::eOk; ++i) f->readDouble(&list->emplace_back());
+    }
+    for (std::vector<AcGePoint2d>* list : {&e.controlPoints, &e.fitPoints}) {
+      Adesk::UInt32 count = 0;
+      f->readUInt32(&count);
+      for (Adesk::UInt32 i = 0; i < count && f->filerStatus() == Acad::eOk; ++i) f->readPoint2d(&list->emplace_back());
+    }
+    AcGeVector2d start, end;
+    f->readVector2d(&start);
+    f->readVector2d(&end);
+    if (flags[3]) e.startTangent = start;
+    if (flags[4]) e.endTangent = end;
+  }
 }
 
 }  // namespace
@@ -96,6 +270,13 @@ Acad::ErrorStatus AcDbHatch::dxfOutFields(AcDbDxfFiler* f) const {
   f->writeInt16(71, 0);
   f->writeInt32(91, Adesk::Int32(m_loops.size()));
   for (const Loop& loop : m_loops) {
+    if (!loop.edges.empty()) {
+      f->writeInt32(92, loop.type & ~kPolyline);
+      f->writeInt32(93, Adesk::Int32(loop.edges.size()));
+      for (const Edge& e : loop.edges) writeEdge(f, e);
+      f->writeInt32(97, 0);
+      continue;
+    }
     bool bulged = false;
     for (double b : loop.bulges) bulged = bulged || b != 0.0;
     f->writeInt32(92, loop.type | kPolyline);
@@ -214,40 +395,31 @@ Acad::ErrorStatus AcDbHatch::dxfInFields(AcDbDxfFiler* f) {
             loop.bulges.push_back(b ? b->real[0] : 0.0);
           }
         } else {
-          // Edges: lines and circular arcs become vertices with bulges.
           const Item* count = r.take(93);
-          for (long k = 0; count && k < count->integer; ++k) {
-            const Item* type = r.take(72);
-            if (!type) break;
-            if (type->integer == 1) {
-              const Item* p = r.take(10);
-              r.take(11);
-              if (p) {
-                loop.points.emplace_back(p->real[0], p->real[1]);
-                loop.bulges.push_back(0.0);
-              }
-            } else if (type->integer == 2) {
-              const Item* c = r.take(10);
-              const Item* rad = r.take(40);
-              const Item* a0 = r.take(50);
-              const Item* a1 = r.take(51);
-              const Item* ccw = r.take(73);
-              if (c && rad && a0 && a1) {
-                const bool turnsLeft = !ccw || ccw->integer != 0;
-                const double start = (turnsLeft ? a0->real[0] : -a0->real[0]) / kDeg;
-                loop.points.emplace_back(c->real[0] + rad->real[0] * std::cos(start),
-                                         c->real[1] + rad->real[0] * std::sin(start));
-                loop.bulges.push_back(bulgeOfArcEdge(a0->real[0], a1->real[0], turnsLeft));
-              }
+          const long edges = count ? count->integer : 0;
+          for (long k = 0; k < edges; ++k) {
+            const Item* kind = r.take(72);
+            Edge& e = loop.edges.emplace_back();
+            if (!kind || !readEdge(r, kind->integer, e, k + 1 == edges)) {
+              f->noteDropped(L"boundary " + std::to_wstring(m_loops.size() + 1) + L" left out: its edge " +
+                             std::to_wstring(k + 1) + L" is incomplete or of no known kind");
+              loop.edges.clear();
+              while (r.more() && r.peek().code != 92 && r.peek().code != 97 && r.peek().code != 75) r.next();
+              break;
             }
           }
+          vantor::hatch::verticesOfEdges(loop);
         }
         // Source objects: associativity is not kept.
         if (const Item* n = r.take(97))
           for (long k = 0; k < n->integer && r.more() && r.peek().code == 330; ++k) r.next();
-        if (loop.points.size() >= 2) m_loops.push_back(std::move(loop));
+        if (!loop.points.empty()) m_loops.push_back(std::move(loop));
         break;
       }
+      case 98:
+        // Seed points: the boundaries say what is filled.
+        for (long k = 0; k < it.integer && r.more() && r.peek().code == 10; ++k) r.next();
+        break;
       case 450:
         m_gradient.emplace();
         m_gradient->kind = Adesk::Int32(it.integer);
@@ -310,6 +482,7 @@ Acad::ErrorStatus AcDbHatch::dwgOutFields(AcDbDwgFiler* f) const {
       f->writePoint2d(loop.points[i]);
       f->writeDouble(loop.bulges[i]);
     }
+    fileEdgesOut(f, loop.edges);
   }
   f->writeUInt32(Adesk::UInt32(m_lines.size()));
   for (const auto& l : m_lines) {
@@ -382,6 +555,7 @@ Acad::ErrorStatus AcDbHatch::dwgInFields(AcDbDwgFiler* f) {
       loop.points.push_back(p);
       loop.bulges.push_back(b);
     }
+    fileEdgesIn(f, loop.edges);
     m_loops.push_back(std::move(loop));
   }
   m_lines.clear();

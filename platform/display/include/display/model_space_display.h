@@ -24,7 +24,10 @@ void stopDisplay();
 
 // Draws every entity of model space in drawing order, each with its colour
 // and layer; for each TIN surface the registered custom-draw callbacks are
-// called and their texts drawn after it.
+// called and their texts drawn after it. Block references are drawn with
+// what their blocks insert, to any depth; a block that inserts itself, or
+// references that draw more than 2,000,000 entities in one picture, throw
+// std::runtime_error with the reason.
 gi::Picture drawModelSpace(AcDbDatabase* db);
 
 // Colour index of each layer of the drawing (by name).
@@ -36,7 +39,8 @@ struct Frame {
 };
 // What the primitives of a picture cover; none for an empty picture.
 std::optional<Frame> pictureExtents(const gi::Picture& picture);
-// What the given entities show, together; none when they show nothing.
+// What the given entities show, together; none when they show nothing. Throws
+// as drawModelSpace does.
 std::optional<Frame> entitiesExtents(const std::vector<AcDbObjectId>& ids);
 
 // widthPixels: the picture's width; the frame (by default the drawing's
