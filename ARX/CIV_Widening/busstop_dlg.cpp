@@ -9,6 +9,7 @@
 #include "combo_width.h"
 #include "face_bitmap.h"
 #include "help_path.h"
+#include "leading_number.h"
 #include "number_text.h"
 #include "output_rows.h"
 #include "outline_geometry.h"
@@ -273,7 +274,8 @@ void busstopDlg::Recalculate()
     bus.direction = anchor == 2 || anchor == 3 ? 1 : 0;
     CString text;
     GetDlgItemText(kStation, text);
-    bus.station = ReadDialogNumber(text);
+    // Letters or an empty field are no station 0; the build refuses them.
+    bus.station = RequiredNumber(text);
     GetDlgItemText(kX, text);
     bus.p0.x = ReadDialogNumber(text);
     GetDlgItemText(kY, text);
@@ -293,7 +295,9 @@ void busstopDlg::Recalculate()
     if (BuildWideningOutline(baseId, record, outline, 0, &length) < 1)
         length = 0.0;
     SetDlgItemText(kLength, FormatDialogNumber(length));
-    SetDlgItemText(kStation, FormatDialogNumber(bus.station));
+    // A station that is no number stays as typed, for its refusal to name.
+    if (std::isfinite(bus.station))
+        SetDlgItemText(kStation, FormatDialogNumber(bus.station));
     SetDlgItemText(kX, FormatDialogNumber(bus.p0.x, true));
     SetDlgItemText(kY, FormatDialogNumber(bus.p0.y, true));
 }
@@ -500,6 +504,7 @@ void busstopDlg::OnOK()
     vehicleRow = SelectedRow();
     const OutputRowCheck rows =
         ReadOutputRows(*this, {kDrawAs, kLayer, kSite, kAlignmentName, kStyle, kLabelStyle});
+    GetDlgItemText(kStation, stationText);
     Recalculate();
     if (exitCode != 1) {
         CDialog::OnOK();

@@ -361,7 +361,7 @@ TEST_F(Island1Build, SwitchesOffAndMessagesAsPlainText)
     EXPECT_EQ(ModelSpaceCount(), before);
     const auto& boxes = vantor::win::ui::DialogDriver::Instance().Messages();
     ASSERT_EQ(boxes.size(), 1u);
-    EXPECT_EQ(boxes[0].text, L"Insel nicht konstruierbar:\nKein Platz fuer den Kopfkreis (%s).\n");
+    EXPECT_EQ(boxes[0].text, L"Insel nicht konstruierbar:\nKein Platz fuer den Kopfkreis.\n");
     EXPECT_EQ(boxes[0].type & 0xF, static_cast<UINT>(MB_OK));
     vantor::win::ui::DialogDriver::Instance().Reset();
 }
