@@ -295,8 +295,10 @@ void busstopDlg::Recalculate()
     if (BuildWideningOutline(baseId, record, outline, 0, &length) < 1)
         length = 0.0;
     SetDlgItemText(kLength, FormatDialogNumber(length));
-    // A station that is no number stays as typed, for its refusal to name.
-    if (std::isfinite(bus.station))
+    // The station stays as typed while it reads as the number held (or as
+    // no number), for a refusal to name it as typed.
+    GetDlgItemText(kStation, text);
+    if (std::isfinite(bus.station) && RequiredNumber(text) != bus.station)
         SetDlgItemText(kStation, FormatDialogNumber(bus.station));
     SetDlgItemText(kX, FormatDialogNumber(bus.p0.x, true));
     SetDlgItemText(kY, FormatDialogNumber(bus.p0.y, true));

@@ -418,14 +418,24 @@ int CWideningDlg::ClosingShape() const
     return IsDlgButtonChecked(kClosingDraw) == BST_CHECKED ? Selection(kClosingType) : -1;
 }
 
+void CWideningDlg::ShowStation(int id, double value)
+{
+    // A station keeps the text it was typed as while that reads as the
+    // number held, so that a refusal can name it as typed.
+    CString text;
+    GetDlgItemText(id, text);
+    if (RequiredNumber(text) != value)
+        ShowNumber(id, value);
+}
+
 void CWideningDlg::ShowPlacement()
 {
-    ShowNumber(kStation0, record.station0);
+    ShowStation(kStation0, record.station0);
     ShowNumber(kStartX, record.p0.x, true);
     ShowNumber(kStartY, record.p0.y, true);
     ShowNumber(kEndX, record.p1.x, true);
     ShowNumber(kEndY, record.p1.y, true);
-    ShowNumber(kStation1, record.station1);
+    ShowStation(kStation1, record.station1);
 }
 
 void CWideningDlg::Recompute()

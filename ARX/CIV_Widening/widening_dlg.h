@@ -96,6 +96,7 @@ private:
     void ArrangeOutputRows();
     void SetTip(int comboId);
     void ShowNumber(int id, double value, bool coordinate = false);
+    void ShowStation(int id, double value);
     double Number(int id) const;
     // The number of a field when it is finite and within its limit, else
     // the record's value, which only accepted numbers reach.

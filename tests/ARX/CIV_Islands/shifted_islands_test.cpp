@@ -198,7 +198,9 @@ TEST_F(ShiftedIslands, TypeOneTableBuildsSoundOutlinesOrRefuses)
                                   std::wstring::npos)
                             << what << ": the reason named";
                     }
-                    return Result(code, out);
+                    // A refused island is its reason alone: what the
+                    // construction reached before it is no island.
+                    return code == 0 ? Result(code, out) : ShiftedResult{code, {}, {}, {}};
                 });
             }
         }

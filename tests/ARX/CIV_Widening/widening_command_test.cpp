@@ -187,7 +187,7 @@ TEST_F(WideningCommand, BasePicks)
 
 TEST_F(WideningCommand, NewWideningPlacedByStationAndWritten)
 {
-    const AcDbObjectId base = Straight(300.0);
+    const AcDbObjectId base = Straight(400.0);  // room for the transitions its design speed asks for
     host::setInput({Pick(base), L"~30,1", L"40,1"});
     Driver().QueueDialog(102, [](DialogUser& u) { u.Click(181); });
     Driver().QueueDialog(102, [](DialogUser& u) { u.Click(182); });
@@ -260,7 +260,7 @@ TEST_F(WideningCommand, WideningWhoseBaseIsGoneOpensWithoutBase)
         e->erase();
         e->close();
     }
-    const AcDbObjectId other = Straight(300.0);
+    const AcDbObjectId other = Straight(400.0);  // room for the transitions its design speed asks for
     host::setInput({Pick(other)});
     Driver().QueueDialog(102, [](DialogUser& u) {
         EXPECT_FALSE(u.Enabled(151));
@@ -301,7 +301,8 @@ TEST_F(WideningCommand, BusBayOnALineWithTheFirstVehicleType)
 // alignment from 500 to 1180 does not hold, or typed as no number: each is
 // refused naming the station as typed (or, for a part that does not fit
 // further on, the alignment station where it was to begin), and nothing is
-// drawn. A widening dialog refuses a field that holds no number itself.
+// drawn. A widening dialog refuses a field that holds no number itself,
+// naming what was typed.
 TEST_F(WideningCommand, StationsOffTheBaseAreRefusedByName)
 {
     const AcDbObjectId road = AddRoad({vantor::civil::lineSpec(680)}, 500.0, 2500100.0, 5600200.0);
@@ -349,17 +350,15 @@ TEST_F(WideningCommand, StationsOffTheBaseAreRefusedByName)
             RunBusStop(nullptr);
         } else {
             Driver().QueueDialog(102, [](DialogUser& u) { u.Click(181); });
-            Driver().QueueDialog(102, [typed, inDialog](DialogUser& u) {
+            Driver().QueueDialog(102, [typed](DialogUser& u) {
                 u.Set(159, L"2.5");
                 u.Set(176, L"30");
                 u.Set(197, L"40");
                 u.Set(190, L"35");
                 u.Set(168, typed);
+                // Leaving the field refuses it and shows the old station
+                // again, which the alignment does not hold either.
                 u.Click(1);
-                if (inDialog) {
-                    EXPECT_TRUE(u.IsOpen());
-                    u.Click(2);
-                }
             });
             if (inDialog)
                 Driver().QueueMessage(IDOK);
