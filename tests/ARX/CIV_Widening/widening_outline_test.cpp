@@ -300,4 +300,39 @@ TEST_F(WideningOutline, StationsOffTheBaseAreRefusedAsAsked)
     EXPECT_TRUE(std::isnan(failure.station));
 }
 
+// A bus bay that does not fit at the end of a lane boundary 3.5 m outside
+// a left-hand curve (the boundary 4.55 m longer than its alignment, 0 to
+// 480) is refused at the alignment station where its closing was to begin,
+// never at a length along the boundary past the road's end; near the origin
+// and at survey coordinates.
+TEST_F(WideningOutline, RefusedBusBayNamesAlignmentStations)
+{
+    for (const AcGeVector3d& at : {AcGeVector3d(0, 0, 0), AcGeVector3d(2500100.0, 5600200.0, 0)}) {
+        const double R = 100.0, sweep = 1.3, r = R + 3.5;
+        const AcDbObjectId road =
+            AddRoad({vantor::civil::lineSpec(200), vantor::civil::arcSpec(R, R * sweep), vantor::civil::lineSpec(150)},
+                    0.0, at.x, at.y);
+        const AcGePoint2d b(at.x + 200, at.y - 3.5), c(b.x + r * std::sin(sweep), b.y + r * (1 - std::cos(sweep)));
+        const AcGePoint2d d(c.x + 150 * std::cos(sweep), c.y + 150 * std::sin(sweep));
+        const AcDbObjectId boundary =
+            AddPolyline({{at.x, at.y - 3.5, 0}, {b.x, b.y, std::tan(sweep / 4)}, {c.x, c.y, 0}, {d.x, d.y, 0}});
+        MakeLaneBoundary(boundary, road);
+        for (double station : {440.0, 450.0}) {
+            tbusstop bus;
+            bus.station = station;
+            twidening w;
+            BusStopToWideningRecord(bus, w);
+            AcGePoint3dArray outline;
+            WideningFailure failure;
+            EXPECT_EQ(BuildWideningOutline(boundary, w, outline, 1, nullptr, nullptr, &failure), -1) << station;
+            EXPECT_EQ(failure.part, WideningPart::Closing) << station;
+            // Beyond the curve a station and a length along the boundary
+            // differ by the same amount: the closing begins after the
+            // opening and the straight part.
+            EXPECT_NEAR(failure.station, station + w.length1 + w.midLength, 1e-6) << station;
+            EXPECT_LE(failure.station, 480.0) << station;
+        }
+    }
+}
+
 }  // namespace
