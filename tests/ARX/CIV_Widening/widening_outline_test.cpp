@@ -311,7 +311,7 @@ TEST_F(WideningOutline, RefusedBusBayNamesAlignmentStations)
         const double R = 100.0, sweep = 1.3, r = R + 3.5;
         const AcDbObjectId road =
             AddRoad({vantor::civil::lineSpec(200), vantor::civil::arcSpec(R, R * sweep), vantor::civil::lineSpec(150)},
-                    0.0, at.x, at.y);
+                    0.0, at.x, at.y, at.x == 0.0 ? L"Road near the origin" : L"Road on the grid");
         const AcGePoint2d b(at.x + 200, at.y - 3.5), c(b.x + r * std::sin(sweep), b.y + r * (1 - std::cos(sweep)));
         const AcGePoint2d d(c.x + 150 * std::cos(sweep), c.y + 150 * std::sin(sweep));
         const AcDbObjectId boundary =
