@@ -204,6 +204,10 @@ int Bent(CPropertyPage1& page, const Radii& r, int s, IslandBuildOutput& out)
         ic::AppendToHead(o, V, !vOnNose, Md, T4, Ms, W2);
     }
     ic::Close(o);
+    // No room for the tail beside the axis or the other circles: the arcs
+    // would wrap round and the outline cross itself.
+    if (!OutlineIsSound(o))
+        return 45049;
 
     ic::Polyline arcFQ = ic::Segment(axis.f, Q, ic::BulgeAbout(P, axis.f, Q, s > 0));
     const AcGePoint3d onArc = ic::Closest(arcFQ.get(), s > 0 ? Md : Mc);
@@ -301,6 +305,10 @@ int Square(CPropertyPage1& page, const Radii& r, IslandBuildOutput& out)
     ic::Append(o, V2, ic::BulgeAbout(Md, V2, T4, true));
     ic::Append(o, T4, ic::BulgeAbout(Ms, T4, T1, true));
     ic::Close(o);
+    // No room for the tail beside the axis or the other circles: the arcs
+    // would wrap round and the outline cross itself.
+    if (!OutlineIsSound(o))
+        return 45049;
 
     out.construction.push_back({CircleEntity(Md, r.rd), false, false});
     out.construction.push_back({CircleEntity(Mc, r.rc), false, false});
@@ -384,6 +392,6 @@ int BuildIsland1(CPropertyPage1& page, int create, const AcDbHandle& oldHandle)
             AttachLaneEdgeNotifiers(page);
         });
     if (result != 0)
-        ReportIslandBuildFailure(output, result, create, 3, 0, DropIslandReason(result, page));
+        ReportIslandBuildFailure(output, result, create, 3, 0, DropIslandReason(result, page), oldHandle);
     return result;
 }

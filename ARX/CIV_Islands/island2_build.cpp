@@ -133,8 +133,11 @@ int Square(CPropertyPage2& page, const Radii& r, IslandBuildOutput& out)
         const ic::Polyline B40 = ic::Offset(B, 40.0);
         if (!B40)
             return -1;
-        if (!ic::NearestTo(ic::Intersect(B40.get(), axis.get()), Ms, U))
+        if (!ic::NearestTo(ic::Intersect(B40.get(), axis.get()), Ms, U)) {
+            // The tail of type 2 lies on its own 40 m line, not type 1's.
+            out.reason = StepReason(45129);
             return 45046;
+        }
     }
     AcGePoint3d V1, V2;
     if (!TangentPointFromPoint(U, Mc, r.rc, V1, -1))
@@ -176,6 +179,10 @@ int Square(CPropertyPage2& page, const Radii& r, IslandBuildOutput& out)
     // degrees.
     ic::AppendToHead(o, T3, !Et.toHead, Md, T4, Ms, W1);
     ic::Close(o);
+    // No room for the tail beside the axis or the other circles: the arcs
+    // would wrap round and the outline cross itself.
+    if (!OutlineIsSound(o))
+        return 45049;
 
     out.ground = std::make_unique<AcDbPolyline>();
     AppendVertex(*out.ground, T1, tailBulge);
@@ -259,6 +266,10 @@ int Acute(CPropertyPage2& page, const Radii& r, IslandBuildOutput& out)
     ic::Append(o, T2, 0.0);
     ic::AppendToHead(o, T3, !Et2.toHead, Md, T4, Ms, headEnd);
     ic::Close(o);
+    // No room for the tail beside the axis or the other circles: the arcs
+    // would wrap round and the outline cross itself.
+    if (!OutlineIsSound(o))
+        return 45049;
 
     // Ground: the strip between the island's side towards Kd and the bent
     // axis, back to 40 m behind the head.
@@ -376,16 +387,20 @@ int Obtuse(CPropertyPage2& page, const Radii& r, IslandBuildOutput& out, int* pa
     AcGePoint3d Ms;
     if (!HeadCircle(Md, r.rd, Mc, r.rc, r.rr, H, Ms))
         return 45045;
-    if (r.rc >= 30.0 || r.ra <= 30.0)
+    if (r.rc >= 30.0 || r.ra <= 30.0) {
+        out.reason = StepReason(45130);
         return 45046;
+    }
     AcGePoint3d p1, p2, R30;
     const int meet = CircleCircle(Mc, P, 30.0 - r.rc, r.ra - 30.0, p1, p2);
     if (meet == 1)
         R30 = p1;
     else if (meet == 3)
         R30 = p1.distanceTo(H) > p2.distanceTo(H) ? p1 : p2;
-    else
+    else {
+        out.reason = StepReason(45130);
         return 45046;
+    }
     // The R 30 arc touches Kc from inside and the axis: its arc from inside,
     // or its straight part where the arc's circle would be touched before
     // the arc begins. The joins lie on the lines through the centres (or
@@ -405,8 +420,10 @@ int Obtuse(CPropertyPage2& page, const Radii& r, IslandBuildOutput& out, int* pa
                 found = true;
             }
         }
-        if (!found)
+        if (!found) {
+            out.reason = StepReason(45130);
             return 45046;
+        }
         R30 = ic::Flat(onStraight);
         J2 = ic::Closest(A1, R30);
     }
@@ -450,6 +467,10 @@ int Obtuse(CPropertyPage2& page, const Radii& r, IslandBuildOutput& out, int* pa
     // degrees.
     ic::AppendToHead(o, Et2.end, !Et2.toHead, Md, T4, Ms, W1);
     ic::Close(o);
+    // No room for the tail beside the axis or the other circles: the arcs
+    // would wrap round and the outline cross itself.
+    if (!OutlineIsSound(o))
+        return 45049;
 
     // Ground: behind the tail, between the axis and the tail line, back to
     // 40 m behind the head.
@@ -530,6 +551,6 @@ int BuildIsland2(CPropertyPage2& page, int create, const AcDbHandle& oldHandle)
             AttachLaneEdgeNotifiers(page);
         });
     if (result != 0)
-        ReportIslandBuildFailure(output, result, create, 3, 0, DropIslandReason(result, page));
+        ReportIslandBuildFailure(output, result, create, 3, 0, DropIslandReason(result, page), oldHandle);
     return result;
 }

@@ -397,6 +397,6 @@ int BuildIsland3(CPropertyPage3& page, int create, const AcDbHandle& oldHandle)
                     AttachIslandNotifierByHandle3(curve);
         });
     if (result != 0)
-        ReportIslandBuildFailure(output, result, create, INT_MAX, 0, Island3Reason(result, page));
+        ReportIslandBuildFailure(output, result, create, INT_MAX, 0, Island3Reason(result, page), oldHandle);
     return result;
 }

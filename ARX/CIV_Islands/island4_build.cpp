@@ -208,6 +208,7 @@ int BuildIsland4(CPropertyPage4& page, int create, const AcDbHandle& oldHandle)
                     AttachIslandNotifierByHandle4(curve);
         });
     if (result != 0)
-        ReportIslandBuildFailure(output, result, create, INT_MAX, result == 7 ? 45119 : 0, Island4Reason(result, page));
+        ReportIslandBuildFailure(output, result, create, INT_MAX, result == 7 ? 45119 : 0, Island4Reason(result, page),
+                                 oldHandle);
     return result;
 }

@@ -16,6 +16,13 @@
 
 namespace {
 
+// The rebuild refusal told last, with the island's handle.
+CString& LastRebuildRefusal()
+{
+    static CString text;
+    return text;
+}
+
 std::unique_ptr<AcDbHatch> PreparedHatch(const CString& pattern)
 {
     auto hatch = std::make_unique<AcDbHatch>();
@@ -120,6 +127,7 @@ int WriteIslandBuild(IslandPageSettings& page, IslandBuildOutput& output, int cr
 
     page.layer = layer;
     page.handles = handles;
+    LastRebuildRefusal().Empty();
     finish(mainId);
     BringEntityToFront(mainId);
     actrTransactionManager->flushGraphics();
@@ -157,17 +165,30 @@ CString FieldReason(std::initializer_list<std::pair<const wchar_t*, bool>> field
 }
 
 void ReportIslandBuildFailure(const IslandBuildOutput& output, int result, int create, int limit, int extraMessage,
-                              const CString& reason)
+                              const CString& reason, const AcDbHandle& island)
 {
+    const bool rebuild = create != 1 && !island.isNull();
     CString text = GetIslandMsg(45028);
+    if (rebuild) {
+        ACHAR handle[17] = {};
+        island.getIntoAsciiBuffer(handle, 17);
+        text = GetIslandMsg(45131) + L" " + handle;
+    }
     if (extraMessage != 0)
         text += L"\n" + GetIslandMsg(extraMessage) + L"\n";
-    else if (result > limit && result != kIslandNotWritten)
-        text += L"\n" + GetIslandMsg(result) + L"\n";
     else if (!output.reason.IsEmpty())
         text += L"\n" + output.reason + L"\n";
+    else if (result > limit && result != kIslandNotWritten)
+        text += L"\n" + GetIslandMsg(result) + L"\n";
     else if (!reason.IsEmpty())
         text += L"\n" + reason + L"\n";
+    // Every curve of an island that a change moved asks for its rebuild:
+    // one refusal says it once, until an island is built or another
+    // refusal is told.
+    CString& last = LastRebuildRefusal();
+    if (rebuild && text == last)
+        return;
+    last = rebuild ? text : CString();
     // Message texts are shown as they stand, never used as a format.
     if (create == 1)
         AfxMessageBox(text, MB_OK);

@@ -54,12 +54,15 @@ CString IslandLayerName(const IslandPageSettings& page);
 int WriteIslandBuild(IslandPageSettings& page, IslandBuildOutput& output, int create, const AcDbHandle& oldHandle,
                      int layerColour, const std::function<void(AcDbObjectId)>& finish);
 
-// Message 45028, for codes above limit with the code's own message, else
-// with the reason the build left in output or, failing that, the type's
-// reason for the code; in a box for a new island or on the command line; -1
-// adds the offset note.
+// Message 45028 (for the rebuild of an existing island, 45131 naming it by
+// its handle), then the reason the build left in output, else for codes
+// above limit the code's own message, else the type's reason for the code;
+// in a box for a new island or on the command line; -1 adds the offset
+// note. A rebuild refused again for the same reason, as each of the
+// island's curves reports the same change, is not reported again.
 void ReportIslandBuildFailure(const IslandBuildOutput& output, int result, int create, int limit = 3,
-                              int extraMessage = 0, const CString& reason = CString());
+                              int extraMessage = 0, const CString& reason = CString(),
+                              const AcDbHandle& island = AcDbHandle());
 
 // The reason for a code that has no message of its own: the first picked
 // curve (letter, curve) that is gone, else the curves that were to cross.

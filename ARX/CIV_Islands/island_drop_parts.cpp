@@ -3,7 +3,9 @@
 #include <algorithm>
 #include <cmath>
 #include <numbers>
+#include <vector>
 
+#include "bulge_arc.h"
 #include "curve_operations.h"
 #include "island_build_output.h"
 #include "island_reactors.h"
@@ -74,6 +76,45 @@ bool MakeBentAxis(AcDbPolyline* A, AcDbPolyline* B, const AcGePoint3d& X, double
     const unsigned last = axis.bent->numVerts() - 1;
     axis.bent->setBulgeAt(last, std::tan(side * std::numbers::pi / 8.0));
     axis.bent->addVertexAt(last + 1, AcGePoint2d(axis.g.x, axis.g.y), 0.0, -1.0, -1.0);
+    return true;
+}
+
+bool OutlineIsSound(const AcGePoint3dArray& o)
+{
+    // The outline walked in chords of at most a degree of arc; chords that
+    // are not neighbours along it must not cross.
+    std::vector<AcGePoint2d> walk;
+    for (int i = 0; i + 1 < o.length(); ++i) {
+        if (!(std::fabs(o[i].z) < 1.0))
+            return false;
+        const AcGePoint2d a(o[i].x, o[i].y), b(o[i + 1].x, o[i + 1].y);
+        const double length = bulge::SegmentLength(a, b, o[i].z);
+        const int pieces =
+            o[i].z == 0.0 ? 1 : std::max(4, static_cast<int>(std::ceil(4.0 * std::atan(std::fabs(o[i].z)) * 180.0 / std::numbers::pi)));
+        for (int k = 0; k < pieces; ++k)
+            walk.push_back(bulge::PointAlong(a, b, o[i].z, length * k / pieces));
+    }
+    // Sides are taken about the first point: survey coordinates keep their
+    // digits for the crossing test.
+    if (walk.empty())
+        return true;
+    const AcGePoint2d origin = walk.front();
+    for (AcGePoint2d& p : walk)
+        p = AcGePoint2d(p.x - origin.x, p.y - origin.y);
+    const auto side = [](const AcGePoint2d& p, const AcGePoint2d& q, const AcGePoint2d& r) {
+        return (q.x - p.x) * (r.y - p.y) - (q.y - p.y) * (r.x - p.x);
+    };
+    const size_t n = walk.size();
+    for (size_t i = 0; i < n; ++i) {
+        const AcGePoint2d &a = walk[i], &b = walk[(i + 1) % n];
+        for (size_t j = i + 2; j < n; ++j) {
+            if (i == 0 && j == n - 1)
+                continue;
+            const AcGePoint2d &c = walk[j], &d = walk[(j + 1) % n];
+            if (side(a, b, c) * side(a, b, d) < 0.0 && side(c, d, a) * side(c, d, b) < 0.0)
+                return false;
+        }
+    }
     return true;
 }
 

@@ -3,6 +3,7 @@
 // the lane edges C and D, the side-road axis bent into the road edge by the
 // rounding of radius Ra, and the notifiers on the four picked curves.
 
+#include "acad/gearrays.h"
 #include "acad/gepnt3d.h"
 #include "island_curves.h"
 #include "island_pages.h"
@@ -22,6 +23,12 @@ struct BentAxis {
     island_curves::Polyline bent;  // A up to F, then the quarter circle to G
 };
 bool MakeBentAxis(AcDbPolyline* A, AcDbPolyline* B, const AcGePoint3d& X, double ra, int side, BentAxis& axis);
+
+// An outline the island can be drawn with: no arc of half a turn or more
+// and no two pieces that cross. A construction whose circles leave a part
+// no room would otherwise close its outline round the wrong side of a
+// circle.
+bool OutlineIsSound(const AcGePoint3dArray& outline);
 
 // The point of the segment a-b nearest p.
 AcGePoint3d ClosestOnSegment(const AcGePoint3d& a, const AcGePoint3d& b, const AcGePoint3d& p);

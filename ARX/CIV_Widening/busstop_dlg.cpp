@@ -9,6 +9,7 @@
 #include "combo_width.h"
 #include "face_bitmap.h"
 #include "help_path.h"
+#include "leading_number.h"
 #include "number_text.h"
 #include "output_rows.h"
 #include "outline_geometry.h"
@@ -273,7 +274,8 @@ void busstopDlg::Recalculate()
     bus.direction = anchor == 2 || anchor == 3 ? 1 : 0;
     CString text;
     GetDlgItemText(kStation, text);
-    bus.station = ReadDialogNumber(text);
+    // Letters or an empty field are no station 0; the build refuses them.
+    bus.station = RequiredNumber(text);
     GetDlgItemText(kX, text);
     bus.p0.x = ReadDialogNumber(text);
     GetDlgItemText(kY, text);
@@ -293,7 +295,11 @@ void busstopDlg::Recalculate()
     if (BuildWideningOutline(baseId, record, outline, 0, &length) < 1)
         length = 0.0;
     SetDlgItemText(kLength, FormatDialogNumber(length));
-    SetDlgItemText(kStation, FormatDialogNumber(bus.station));
+    // The station stays as typed while it reads as the number held (or as
+    // no number), for a refusal to name it as typed.
+    GetDlgItemText(kStation, text);
+    if (std::isfinite(bus.station) && RequiredNumber(text) != bus.station)
+        SetDlgItemText(kStation, FormatDialogNumber(bus.station));
     SetDlgItemText(kX, FormatDialogNumber(bus.p0.x, true));
     SetDlgItemText(kY, FormatDialogNumber(bus.p0.y, true));
 }
@@ -500,6 +506,7 @@ void busstopDlg::OnOK()
     vehicleRow = SelectedRow();
     const OutputRowCheck rows =
         ReadOutputRows(*this, {kDrawAs, kLayer, kSite, kAlignmentName, kStyle, kLabelStyle});
+    GetDlgItemText(kStation, stationText);
     Recalculate();
     if (exitCode != 1) {
         CDialog::OnOK();

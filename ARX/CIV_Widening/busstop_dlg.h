@@ -24,6 +24,8 @@ public:
     int initialDrawAs;
     bool editing;
     int vehicleRow = -1;
+    // The station as typed when the dialog last ended with OK.
+    CString stationText;
     int exitCode = 0;  // 1 OK; 2 base, 3 station, 4 insertion point
     AcDbObjectId baseId;
     bool initialising = true;

@@ -27,7 +27,7 @@ void BuildAndWrite(const busstopDlg& dialog, CommandOutput& output, const wchar_
     WideningFailure failure;
     // Only a whole outline is drawn; a part that did not fit is named.
     if (BuildWideningOutline(dialog.baseId, record, outline, 1, nullptr, nullptr, &failure) < 1) {
-        ReportNotBuilt(kBusStopContext, failure, record.side);
+        ReportNotBuilt(kBusStopContext, failure, record.side, CString(), dialog.stationText);
         return;
     }
     if (dialog.bus.direction == 1)

@@ -28,7 +28,7 @@ void BuildAndWrite(const CWideningDlg& dialog, CommandOutput& output, const wcha
     WideningFailure failure;
     // Only a whole outline is drawn; a part that did not fit is named.
     if (BuildWideningOutline(dialog.baseId, record, outline, 1, nullptr, nullptr, &failure) < 1) {
-        ReportNotBuilt(kWideningContext, failure, record.side);
+        ReportNotBuilt(kWideningContext, failure, record.side, CString(), dialog.station0Text, dialog.station1Text);
         return;
     }
     toutputsettings& s = output.settings;

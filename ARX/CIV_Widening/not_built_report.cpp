@@ -1,11 +1,36 @@
 #include "not_built_report.h"
 
+#include <cmath>
+
 #include "acad/acutads.h"
 #include "station_text.h"
 #include "widening_frame.h"
 #include "widening_msg.h"
 
-void ReportNotBuilt(int context, const WideningFailure& failure, int side, const CString& elementHandle)
+namespace {
+
+// A station off the base, or a part that does not fit from the start on, is
+// named as the user typed the start; a station that is not finite by what
+// it holds.
+CString StationNamed(const WideningFailure& failure, const CString& typedStart, const CString& typedEnd)
+{
+    const CString& typed = failure.part == WideningPart::Start || failure.atStart ? typedStart
+                           : failure.part == WideningPart::End ? typedEnd
+                                                                : CString();
+    if (!typed.IsEmpty())
+        return typed;
+    // Nothing typed that is no number: an empty field.
+    if (std::isnan(failure.station))
+        return L"\"\"";
+    if (std::isinf(failure.station))
+        return failure.station > 0.0 ? L"inf" : L"-inf";
+    return FormatChainage(failure.station);
+}
+
+}  // namespace
+
+void ReportNotBuilt(int context, const WideningFailure& failure, int side, const CString& elementHandle,
+                    const CString& typedStart, const CString& typedEnd)
 {
     if (failure.part == WideningPart::None)
         return;
@@ -17,10 +42,11 @@ void ReportNotBuilt(int context, const WideningFailure& failure, int side, const
     case WideningPart::Opening: part = 2; break;
     case WideningPart::Straight: part = 3; break;
     case WideningPart::Closing: part = 4; break;
+    case WideningPart::End: part = 8; break;
     default: break;
     }
     CString text = elementHandle.IsEmpty() ? msg(0) : msg(5) + L" " + elementHandle + L",";
-    text += L" " + FormatChainage(failure.station) + L", " + msg(side < 0 ? 7 : 6) + L": " + msg(part);
+    text += L" " + StationNamed(failure, typedStart, typedEnd) + L", " + msg(side < 0 ? 7 : 6) + L": " + msg(part);
     // Message texts are printed as they stand, never used as a format.
     acutPrintf(L"\n%ls\n", static_cast<const wchar_t*>(text));
 }

@@ -8,5 +8,7 @@
 
 // context: kWideningContext or kBusStopContext; side +1 right, -1 left.
 // With an element handle the text says that element was not rebuilt and is
-// left as it was.
-void ReportNotBuilt(int context, const WideningFailure& failure, int side, const CString& elementHandle = CString());
+// left as it was. A start or end that could not be placed is named by the
+// text the user typed for it (typedStart, typedEnd) where there is one.
+void ReportNotBuilt(int context, const WideningFailure& failure, int side, const CString& elementHandle = CString(),
+                    const CString& typedStart = CString(), const CString& typedEnd = CString());

@@ -324,7 +324,9 @@ bool CWideningDlg::FieldAcceptable(int id) const
 {
     CString text;
     GetDlgItemText(id, text);
-    const double value = LeadingNumber(text);
+    // A station field holding no number at all is no station 0.
+    const bool station = id == kStation0 || id == kStation1;
+    const double value = station ? RequiredNumber(text) : LeadingNumber(text);
     return std::isfinite(value) && std::fabs(value) <= (PositionField(id) ? kMaxPosition : kMaxDimension);
 }
 
@@ -369,8 +371,12 @@ bool CWideningDlg::RefuseBadFields()
             continue;
         if (FieldAcceptable(id))
             continue;
-        if (!refused)
-            AfxMessageBox(Msg(42063), MB_OK | MB_ICONERROR);
+        if (!refused) {
+            // The box names what was typed: the field may show it no more.
+            CString typed;
+            GetDlgItemText(id, typed);
+            AfxMessageBox(L"\"" + typed + L"\": " + Msg(42063), MB_OK | MB_ICONERROR);
+        }
         refused = true;
         // The text the field had when it was last left, not one typed on
         // the way to the refused number.
@@ -412,14 +418,24 @@ int CWideningDlg::ClosingShape() const
     return IsDlgButtonChecked(kClosingDraw) == BST_CHECKED ? Selection(kClosingType) : -1;
 }
 
+void CWideningDlg::ShowStation(int id, double value)
+{
+    // A station keeps the text it was typed as while that reads as the
+    // number held, so that a refusal can name it as typed.
+    CString text;
+    GetDlgItemText(id, text);
+    if (RequiredNumber(text) != value)
+        ShowNumber(id, value);
+}
+
 void CWideningDlg::ShowPlacement()
 {
-    ShowNumber(kStation0, record.station0);
+    ShowStation(kStation0, record.station0);
     ShowNumber(kStartX, record.p0.x, true);
     ShowNumber(kStartY, record.p0.y, true);
     ShowNumber(kEndX, record.p1.x, true);
     ShowNumber(kEndY, record.p1.y, true);
-    ShowNumber(kStation1, record.station1);
+    ShowStation(kStation1, record.station1);
 }
 
 void CWideningDlg::Recompute()
@@ -822,6 +838,10 @@ void CWideningDlg::OnOK()
         exitCode = 0;
         return;
     }
+    // As typed, for a refusal that names them: the fields show the numbers
+    // read once recomputed.
+    GetDlgItemText(kStation0, station0Text);
+    GetDlgItemText(kStation1, station1Text);
     Recompute();
     if (exitCode != 1) {
         CDialog::OnOK();

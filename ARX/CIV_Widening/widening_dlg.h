@@ -28,6 +28,8 @@ public:
     int initialDrawAs;
     bool editing;
     bool initialising = false;
+    // The start and end stations as typed when the dialog last ended with OK.
+    CString station0Text, station1Text;
     int exitCode = 0;  // 1 OK; 2 base, 3 start station, 4 start point, 5 end point, 8 end station
     AcDbObjectId baseId;
     CString siteName, alignmentName, initialName;
@@ -94,6 +96,7 @@ private:
     void ArrangeOutputRows();
     void SetTip(int comboId);
     void ShowNumber(int id, double value, bool coordinate = false);
+    void ShowStation(int id, double value);
     double Number(int id) const;
     // The number of a field when it is finite and within its limit, else
     // the record's value, which only accepted numbers reach.

@@ -56,6 +56,10 @@ bool Across(const WideningBase& from, double d, const AcDbCurve& to, double& dis
     return ClosestDistance(to, hit, distance, foot);
 }
 
+// How far a typed station may lie beyond the base's ends, against the
+// rounding of the projection of those ends.
+constexpr double kStationSlack = 1e-4;
+
 struct Stationing {
     WideningBase P;
     std::optional<WideningBase> A;
@@ -70,7 +74,11 @@ struct Stationing {
 double Place(const Stationing& st, int anchor, double& station, AcGePoint3d& point)
 {
     if (anchor == 0) {
+        // A station off the base is refused, not moved to its nearer end: the
+        // user asked for that station and no other.
         const double lo = std::min(st.sStart, st.sEnd), hi = std::max(st.sStart, st.sEnd);
+        if (!std::isfinite(station) || station < lo - kStationSlack || station > hi + kStationSlack)
+            return -1.0;
         station = std::clamp(station, lo, hi);
         if (!st.A) {
             const double d = (station - st.s0) * st.f;
@@ -108,6 +116,16 @@ double Place(const Stationing& st, int anchor, double& station, AcGePoint3d& poi
         return d;
     }
     return -1.0;
+}
+
+// The station of distance d on P: along the alignment where there is one,
+// never a length along P in its place.
+double StationAt(const Stationing& st, double d)
+{
+    double t = d;
+    if (st.A && !Across(st.P, d, *st.A->polyline, t, nullptr))
+        t = d;
+    return st.s0 + st.f * t;
 }
 
 double MeasuredLength(const Stationing& st, const AcGePoint3dArray& outline, double width)
@@ -185,6 +203,7 @@ int BuildWideningOutline(AcDbObjectId baseId, twidening& w, AcGePoint3dArray& ou
     }
 
     double d0 = Place(st, w.anchor, w.station0, w.p0);
+    bool swapped = false;  // the build starts at the end station
     if (w.definition & 1) {
         const double dEnd = Place(st, w.anchor, w.station1, w.p1);
         const bool anyPart = w.type1 >= 0 || w.type2 >= 0 || w.type3 >= 0;
@@ -206,18 +225,22 @@ int BuildWideningOutline(AcDbObjectId baseId, twidening& w, AcGePoint3dArray& ou
                 w.length2 = span;
             }
         }
-        if ((st.f > 0.0 && dEnd < d0) || (st.f < 0.0 && dEnd > d0))
+        if (dEnd <= -0.5)
+            failed = {WideningPart::End, w.station1};
+        else if ((st.f > 0.0 && dEnd < d0) || (st.f < 0.0 && dEnd > d0)) {
             d0 = dEnd;
+            swapped = true;
+        }
     }
 
     if (d0 <= -0.5) {
         failed = {WideningPart::Start, w.station0};
-    } else {
+    } else if (failed.part == WideningPart::None) {
         const bool fine = exact != 0;
         double at = d0;
         const auto fails = [&](WideningPart part, bool built) {
             if (!built)
-                failed = {part, st.s0 + st.f * at};
+                failed = {part, StationAt(st, at), at == d0 && !swapped};
             return !built;
         };
         (void)(fails(WideningPart::Opening, BuildTransitionPart(st.P, w, PartRole::Opening, fine, at, outline, at)) ||

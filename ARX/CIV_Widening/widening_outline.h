@@ -15,12 +15,15 @@ struct PlacementContext {
     double factor = 1.0;  // +1 or -1
 };
 
-// What could not be built: the start's placement or a part, and the
-// station at which it was to begin.
-enum class WideningPart { None, Start, Opening, Straight, Closing };
+// What could not be built: the start's or the end's placement (a station
+// off the base, or not a number) or a part, and the station at which it was
+// to begin.
+enum class WideningPart { None, Start, Opening, Straight, Closing, End };
 struct WideningFailure {
     WideningPart part = WideningPart::None;
     double station = 0.0;
+    // The part was to begin at the widening's start.
+    bool atStart = false;
 };
 
 // The number of outline points (0 when nothing was built: no base polyline,

@@ -36,6 +36,12 @@ double TransitionWidth(double W, double L, double h, double u)
     return W - W * (L - u) * (L - u) / (2.0 * h * (L - h));
 }
 
+// Whether length L from d0 stays on the base in the widening's direction.
+bool Fits(const WideningBase& base, const twidening& w, double d0, double L)
+{
+    return L <= (w.direction == 1 ? d0 : base.length - d0) + 1e-6;
+}
+
 // Samples distances from d0 over length L (cut to what the base holds) and
 // calls emit for each; returns the last sample's distance.
 template <class Emit>
@@ -189,7 +195,7 @@ bool ArcPart(const WideningBase& base, const twidening& w, PartRole role, int ty
         d1 = d0 + s * best;
     } else {
         d1 = d0 + s * L;
-        if (L > (w.direction == 1 ? d0 : base.length - d0))
+        if (!Fits(base, w, d0, L))
             return false;
         if (!FootOn(base, d1, Rb + 0.1, *B, Cb))
             return false;
@@ -285,6 +291,10 @@ bool BuildTransitionPart(const WideningBase& base, const twidening& w, PartRole 
     if (type == 2 || type == 3)
         return ArcPart(base, w, role, type, exact, d0, outline, end);
     const double L = role == PartRole::Opening ? w.length1 : w.length2;
+    // Cut at the base's end the part would stop short of its width: only a
+    // preview shows what fits.
+    if (exact && !Fits(base, w, d0, L))
+        return false;
     const double h = (type == 1 && 2.0 * kParabolaEnd <= L) ? kParabolaEnd : L / 2.0;
     end = Sample(base, w.direction, d0, L, [&](double c) {
         const double along = std::fabs(c - d0);
@@ -301,6 +311,9 @@ bool BuildStraightPart(const WideningBase& base, const twidening& w, bool exact,
     if (w.type3 < 0)
         return true;
     const double s = Sign(w);
+    // "To the end" runs to the base's end; a length of its own must fit.
+    if (exact && w.midLength < kToTheEnd && !Fits(base, w, d0, w.midLength))
+        return false;
     const double m = std::min(w.midLength, w.direction == 1 ? d0 : base.length - d0);
     if (m <= 1e-6)
         return true;

@@ -4,7 +4,9 @@
 #include <cmath>
 #include <string>
 
-double LeadingNumber(const CString& text)
+namespace {
+
+double Leading(const CString& text, double none)
 {
     std::string narrow;
     for (int i = 0; i < text.GetLength(); ++i) {
@@ -13,7 +15,7 @@ double LeadingNumber(const CString& text)
     }
     std::size_t start = narrow.find_first_not_of(" \t");
     if (start == std::string::npos)
-        return 0.0;
+        return none;
     if (narrow[start] == '+')
         ++start;
     double value = 0.0;
@@ -21,5 +23,11 @@ double LeadingNumber(const CString& text)
     (void)end;
     if (error == std::errc::result_out_of_range)
         return HUGE_VAL;
-    return error == std::errc() ? value : 0.0;
+    return error == std::errc() ? value : none;
 }
+
+}  // namespace
+
+double LeadingNumber(const CString& text) { return Leading(text, 0.0); }
+
+double RequiredNumber(const CString& text) { return Leading(text, std::nan("")); }

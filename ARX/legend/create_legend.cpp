@@ -100,6 +100,14 @@ int CCbListDlg::CreateLegend()
         if (row.found) {
             row.extents = BlockExtents(blockId);
             row.spacing = LeadingNumber(spacings[i]);
+            // A negative gap would lay the symbols over each other.
+            if (row.spacing < 0.0) {
+                row.spacing = 0.0;
+                CString note;
+                note.Format(CheckedFormat(GetMsg(1204), L"\nRow %d: spacing %s is negative; the row is drawn without it."),
+                            i + 1, spacings[i].GetString());
+                acutPrintf(L"%s", note.GetString());
+            }
             const AcGeVector2d size = MeasuredTextSize(DrawnDescription(descriptions[i]), style, rowTextHeight);
             row.textWidth = size.x;
             row.textHeight = DescriptionRoom(size.y, rowTextHeight);
@@ -111,7 +119,8 @@ int CCbListDlg::CreateLegend()
         }
     }
     blocks->close();
-    const LegendLayout layout = MeasureLegend(input, titleHeight, gap);
+    const LegendLayout layout =
+        MeasureLegend(input, titleHeight, gap, MeasuredTextSize(title, style, titleHeight).x);
 
     ads_point picked;
     if (acedGetPoint(nullptr, GetMsg(1201), picked) != RTNORM) {

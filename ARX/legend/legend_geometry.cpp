@@ -61,7 +61,8 @@ double DescriptionRoom(double measuredHeight, double textHeight)
     return measuredHeight + 0.75 * textHeight;
 }
 
-LegendLayout MeasureLegend(const std::vector<LegendRowInput>& rows, double titleHeight, double gap)
+LegendLayout MeasureLegend(const std::vector<LegendRowInput>& rows, double titleHeight, double gap,
+                           double titleWidth)
 {
     LegendLayout layout;
     layout.rows.resize(rows.size());
@@ -83,7 +84,7 @@ LegendLayout MeasureLegend(const std::vector<LegendRowInput>& rows, double title
         layout.textWidth = std::max(layout.textWidth, row.textWidth);
     }
     layout.rowsHeight = a;
-    layout.width = layout.textWidth + layout.blockWidth + 3 * gap;
+    layout.width = std::max(layout.textWidth + layout.blockWidth + 3 * gap, titleWidth + 2 * gap);
     layout.height = 2 * titleHeight + layout.rowsHeight + 2 * gap;
     return layout;
 }

@@ -49,4 +49,7 @@ AcGeVector2d MeasuredTextSize(const CString& text, AcDbObjectId style, double he
 double DescriptionRoom(double measuredHeight, double textHeight);
 // Rows missing from the drawing take no room; a row is as high as its block
 // or its description, whichever needs more, the block centred on its text.
-LegendLayout MeasureLegend(const std::vector<LegendRowInput>& rows, double titleHeight, double gap);
+// The frame is at least as wide as the title (titleWidth) and a gap on
+// each side of it.
+LegendLayout MeasureLegend(const std::vector<LegendRowInput>& rows, double titleHeight, double gap,
+                           double titleWidth = 0.0);

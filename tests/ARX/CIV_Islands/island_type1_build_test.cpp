@@ -331,7 +331,7 @@ TEST_F(Island1Build, WrittenIslandAndItsDrawing)
     const int added = ModelSpaceCount() - before;
     EXPECT_EQ(BuildIsland1(again, 0, AcDbHandle(0x7777)), kIslandNotWritten);
     EXPECT_EQ(ModelSpaceCount(), before + added);
-    EXPECT_NE(vantor::host::transcript().find(L"Insel nicht konstruierbar:"), std::wstring::npos);
+    EXPECT_NE(vantor::host::transcript().find(L"Insel nicht neu konstruiert und belassen: 7777"), std::wstring::npos);
 
     const char* target = vantor::test::outsideReaderTarget();
     const std::string path = target ? target : vantor::test::outputPath("island_type1.dxf");
@@ -361,7 +361,7 @@ TEST_F(Island1Build, SwitchesOffAndMessagesAsPlainText)
     EXPECT_EQ(ModelSpaceCount(), before);
     const auto& boxes = vantor::win::ui::DialogDriver::Instance().Messages();
     ASSERT_EQ(boxes.size(), 1u);
-    EXPECT_EQ(boxes[0].text, L"Insel nicht konstruierbar:\nKein Platz fuer den Kopfkreis (%s).\n");
+    EXPECT_EQ(boxes[0].text, L"Insel nicht konstruierbar:\nKein Platz fuer den Kopfkreis.\n");
     EXPECT_EQ(boxes[0].type & 0xF, static_cast<UINT>(MB_OK));
     vantor::win::ui::DialogDriver::Instance().Reset();
 }
@@ -415,6 +415,42 @@ TEST_F(Island1Build, RefusedRebuildsGiveTheirReason)
     vantor::host::clearTranscript();
     EXPECT_EQ(BuildIsland4(triangle, 0, AcDbHandle()), 1);
     EXPECT_NE(vantor::host::transcript().find(L"Gew\u00e4hlte Kurve fehlt: A"), std::wstring::npos);
+}
+
+// A rebuild of an existing island that is refused names the island by its
+// handle, once while each of its curves reports the same change; another
+// island, or the same one after it was built again, is named again.
+TEST_F(Island1Build, RefusedRebuildNamesTheIslandOnce)
+{
+    const auto refusedRebuild = [this](const AcDbHandle& island) {
+        CPropertyPage2 page;
+        AddJunction(page, 90);
+        page.curveC = Polyline({{50, 6, 0}, {250, 6, 0}});
+        ASSERT_TRUE(OrientIsland2Axes(page));
+        EXPECT_EQ(BuildIsland1(page, 0, island), 2);
+    };
+    const auto count = [](const std::wstring& text, const std::wstring& part) {
+        size_t n = 0;
+        for (size_t at = text.find(part); at != std::wstring::npos; at = text.find(part, at + 1))
+            ++n;
+        return n;
+    };
+    const std::wstring first = L"Insel nicht neu konstruiert und belassen: 2A0\nDiese Kurven kreuzen sich nicht: A, C";
+    vantor::host::clearTranscript();
+    for (int curve = 0; curve < 4; ++curve)
+        refusedRebuild(AcDbHandle(L"2A0"));
+    EXPECT_EQ(count(vantor::host::transcript(), first), 1u) << std::string(vantor::host::transcript().begin(),
+                                                                          vantor::host::transcript().end());
+    EXPECT_EQ(vantor::host::transcript().find(L"Insel nicht konstruierbar"), std::wstring::npos);
+    refusedRebuild(AcDbHandle(L"2B0"));
+    EXPECT_EQ(count(vantor::host::transcript(), L"belassen: 2B0\n"), 1u);
+
+    CPropertyPage2 page;
+    AddJunction(page, 90);
+    ASSERT_TRUE(OrientIsland2Axes(page));
+    ASSERT_EQ(BuildIsland1(page, 0, AcDbHandle()), 0);
+    refusedRebuild(AcDbHandle(L"2A0"));
+    EXPECT_EQ(count(vantor::host::transcript(), first), 2u) << "named again once it was built in between";
 }
 
 TEST_F(Island1Build, EditFollowsACurvePickedAgain)

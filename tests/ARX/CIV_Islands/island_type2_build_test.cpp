@@ -205,8 +205,15 @@ TEST_F(Island2Build, FailuresDrawNothing)
         OrientIsland2Axes(page);
         c.change(page);
         const int before = ModelSpaceCount();
+        vantor::host::clearTranscript();
         EXPECT_EQ(BuildIsland2(page, 0, AcDbHandle()), c.result) << c.what;
         EXPECT_EQ(ModelSpaceCount(), before) << c.what;
+        // Type 2's own steps, never type 1's 20 m line or a raw placeholder.
+        const std::wstring said = vantor::host::transcript();
+        EXPECT_EQ(said.find(L"20 m"), std::wstring::npos) << c.what;
+        EXPECT_EQ(said.find(L"%s"), std::wstring::npos) << c.what;
+        if (c.result == 45046)
+            EXPECT_NE(said.find(L"Kein Bogen R 30 zwischen Kc und der Achse."), std::wstring::npos) << c.what;
     }
 }
 

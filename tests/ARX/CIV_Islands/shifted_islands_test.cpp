@@ -2,12 +2,17 @@
 // coordinates give the same outlines, construction curves and marked points.
 
 #include <cmath>
+#include <cwchar>
 #include <numbers>
+#include <set>
 #include <string>
 
 #include <gtest/gtest.h>
 
 #include "acad/dbcircle.h"
+#include "acad/hostsession.h"
+#include "island_outline_checks.h"
+#include "win/crt.h"
 #include "island_builds.h"
 #include "islands_msg.h"
 #include "islands_test_support.h"
@@ -134,6 +139,75 @@ TEST_F(ShiftedIslands, EveryTypeGivesTheSameIslandAtSurveyCoordinates)
             return r;
         });
     }
+}
+
+// Type-1 islands over the crossing angles, the axis rounding and the
+// turning radii a user may choose, near the origin and at survey
+// coordinates: each outline closed, tangent where its construction joins
+// arcs, no arc of half a turn or more and no crossing; or refused with the
+// step that has no room, and nothing drawn.
+TEST_F(ShiftedIslands, TypeOneTableBuildsSoundOutlinesOrRefuses)
+{
+    std::vector<double> angles;
+    for (double degrees = 20.0; degrees <= 160.0; degrees += 10.0)
+        angles.push_back(degrees);
+    for (double degrees : {72.0, 108.0, 110.0, 113.0, 116.0})
+        angles.push_back(degrees);
+    struct Turning {
+        const wchar_t* rc;
+        const wchar_t* rd;
+    };
+    const Turning turnings[] = {{L"10", L"10"}, {L"12", L"12"}, {L"15", L"15"}, {L"12", L"15"}, {L"15", L"12"}};
+    // The steps a type-1 construction refuses for want of room.
+    const std::set<int> refusals = {45043, 45044, 45045, 45046, 45047, 45048, 45049, 45050};
+    int built = 0, refused = 0;
+    for (double degrees : angles) {
+        for (const wchar_t* ra : {L"25", L"30", L"50", L"60"}) {
+            for (const Turning& t : turnings) {
+                const auto text = [](const wchar_t* w) { return std::string(w, w + std::wcslen(w)); };
+                const std::string what = "type 1 at " + std::to_string(degrees) + ", Ra " + text(ra) + ", Rc " +
+                                         text(t.rc) + ", Rd " + text(t.rd);
+                vantor::test::ExpectSameWhenShifted(what, [&](const AcGeVector3d& s) {
+                    CPropertyPage1 page;
+                    Junction(page, degrees, s);
+                    page.ra = ra;
+                    page.rc = t.rc;
+                    page.rd = t.rd;
+                    if (!OrientIsland1Axes(page))
+                        return ShiftedResult{-1, {}, {}, {}};
+                    IslandBuildOutput out;
+                    const int code = ComputeIsland1(page, out);
+                    if (code == 0) {
+                        ++built;
+                        ExpectAskedOutline(out.outline,
+                                           {_wtof(t.rc), _wtof(t.rd), _wtof(ra), 0.75}, what, 1e-6, 0.75);
+                    } else {
+                        ++refused;
+                        EXPECT_EQ(refusals.count(code), 1u) << what << ": code " << code;
+                        CPropertyPage1 again;
+                        Junction(again, degrees, s);
+                        again.ra = ra;
+                        again.rc = t.rc;
+                        again.rd = t.rd;
+                        OrientIsland1Axes(again);
+                        const int before = ModelSpaceCount();
+                        vantor::host::clearTranscript();
+                        EXPECT_EQ(BuildIsland1(again, 0, AcDbHandle()), code) << what;
+                        EXPECT_EQ(ModelSpaceCount(), before) << what << ": nothing drawn";
+                        EXPECT_NE(vantor::host::transcript().find(std::wstring(GetIslandMsg(code))),
+                                  std::wstring::npos)
+                            << what << ": the reason named";
+                    }
+                    // A refused island is its reason alone: what the
+                    // construction reached before it is no island.
+                    return code == 0 ? Result(code, out) : ShiftedResult{code, {}, {}, {}};
+                });
+            }
+        }
+    }
+    // Both kinds of row occur: the table is no list of refusals.
+    EXPECT_GT(built, 0);
+    EXPECT_GT(refused, 0);
 }
 
 }  // namespace

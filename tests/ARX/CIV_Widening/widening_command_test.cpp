@@ -3,10 +3,12 @@
 
 #include <gtest/gtest.h>
 
+#include <cwchar>
 #include <functional>
 #include <string>
 
 #include "acad/acdocman.h"
+#include "acad/hostsession.h"
 #include "acad/db2dpolyline.h"
 #include "acad/dbcircle.h"
 #include "acad/dbline.h"
@@ -185,7 +187,7 @@ TEST_F(WideningCommand, BasePicks)
 
 TEST_F(WideningCommand, NewWideningPlacedByStationAndWritten)
 {
-    const AcDbObjectId base = Straight(300.0);
+    const AcDbObjectId base = Straight(400.0);  // room for the transitions its design speed asks for
     host::setInput({Pick(base), L"~30,1", L"40,1"});
     Driver().QueueDialog(102, [](DialogUser& u) { u.Click(181); });
     Driver().QueueDialog(102, [](DialogUser& u) { u.Click(182); });
@@ -258,7 +260,7 @@ TEST_F(WideningCommand, WideningWhoseBaseIsGoneOpensWithoutBase)
         e->erase();
         e->close();
     }
-    const AcDbObjectId other = Straight(300.0);
+    const AcDbObjectId other = Straight(400.0);  // room for the transitions its design speed asks for
     host::setInput({Pick(other)});
     Driver().QueueDialog(102, [](DialogUser& u) {
         EXPECT_FALSE(u.Enabled(151));
@@ -293,6 +295,87 @@ TEST_F(WideningCommand, BusBayOnALineWithTheFirstVehicleType)
     RunBusStop(nullptr);
     EXPECT_TRUE(Driver().Problems().empty());
     ASSERT_EQ(CountTagged(L"C3D_BUSSTOP"), 1);
+}
+
+// Widenings and bus bays asked for at stations the lane boundary of an
+// alignment from 500 to 1180 does not hold, or typed as no number: each is
+// refused naming the station as typed (or, for a part that does not fit
+// further on, the alignment station where it was to begin), and nothing is
+// drawn. A widening dialog refuses a field that holds no number itself,
+// naming what was typed.
+TEST_F(WideningCommand, StationsOffTheBaseAreRefusedByName)
+{
+    const AcDbObjectId road = AddRoad({vantor::civil::lineSpec(680)}, 500.0, 2500100.0, 5600200.0);
+    const AcDbObjectId boundary = AddPolyline({{2500100.0, 5600196.5, 0}, {2500780.0, 5600196.5, 0}});
+    MakeLaneBoundary(boundary, road);
+    struct Case {
+        bool busBay;
+        const wchar_t* typed;
+        const wchar_t* named;  // on the command line; null: refused in the dialog
+    };
+    const Case cases[] = {
+        {false, L"abc", nullptr},
+        {false, L"nan", nullptr},
+        {false, L"inf", nullptr},
+        {false, L"-5", L"-5"},
+        {false, L"0", L"0"},
+        {false, L"100", L"100"},
+        {false, L"2000", L"2000"},
+        {false, L"1170", L"1170"},
+        // Opening and straight part fit; the closing would begin at 1170.
+        {false, L"1100", L"1+170.000"},
+        {true, L"abc", L"abc"},
+        {true, L"", L"\"\""},
+        {true, L"nan", L"nan"},
+        {true, L"inf", L"inf"},
+        {true, L"-5", L"-5"},
+        {true, L"100", L"100"},
+        {true, L"5000", L"5000"},
+        {true, L"1170", L"1170"},
+    };
+    for (const Case& c : cases) {
+        const std::string what = std::string(c.busBay ? "bus bay at \"" : "widening at \"") +
+                                 std::string(c.typed, c.typed + std::wcslen(c.typed)) + "\"";
+        Driver().Reset();
+        host::clearTranscript();
+        host::setInput({Pick(boundary)});
+        const std::wstring typed = c.typed;
+        const bool inDialog = c.named == nullptr;
+        if (c.busBay) {
+            Driver().QueueDialog(119, [](DialogUser& u) { u.Click(121); });
+            Driver().QueueDialog(119, [typed](DialogUser& u) {
+                u.Set(105, typed);
+                u.Click(1);
+            });
+            RunBusStop(nullptr);
+        } else {
+            Driver().QueueDialog(102, [](DialogUser& u) { u.Click(181); });
+            Driver().QueueDialog(102, [typed](DialogUser& u) {
+                u.Set(159, L"2.5");
+                u.Set(176, L"30");
+                u.Set(197, L"40");
+                u.Set(190, L"35");
+                u.Set(168, typed);
+                // Leaving the field refuses it and shows the old station
+                // again, which the alignment does not hold either.
+                u.Click(1);
+            });
+            if (inDialog)
+                Driver().QueueMessage(IDOK);
+            RunWidening(nullptr);
+        }
+        EXPECT_TRUE(Driver().Problems().empty()) << what;
+        EXPECT_EQ(CountTagged(L"CIV_WIDENING") + CountTagged(L"C3D_BUSSTOP"), 0) << what << ": nothing drawn";
+        if (inDialog) {
+            const std::vector<std::wstring> texts = MessageTexts();
+            ASSERT_EQ(texts.size(), 1u) << what;
+            EXPECT_EQ(texts[0].find(L"\"" + typed + L"\""), 0u) << what;
+        } else {
+            const std::wstring expected = std::wstring(L" not built at station ") + c.named + L",";
+            EXPECT_NE(host::transcript().find(expected), std::wstring::npos)
+                << what << ": " << std::string(host::transcript().begin(), host::transcript().end());
+        }
+    }
 }
 
 }  // namespace

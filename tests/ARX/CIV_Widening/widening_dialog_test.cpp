@@ -224,7 +224,7 @@ TEST_F(WideningDialog, OutOfRangeNumbersAreRefused)
     };
     const Case cases[] = {
         {160, L"1e400"}, {178, L"1e400"}, {159, L"1e400"},
-        {159, L"20000"}, {197, L"-1e300"}, {168, L"1e400"}, {168, L"1e12"},
+        {159, L"20000"}, {197, L"-1e300"}, {168, L"1e400"}, {168, L"1e12"}, {168, L"abc"}, {168, L""},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(testing::Message() << c.field << " " << std::string(c.typed, c.typed + std::wcslen(c.typed)));
@@ -248,7 +248,7 @@ TEST_F(WideningDialog, OutOfRangeNumbersAreRefused)
             u.Click(1);
             closed = !u.IsOpen();
         });
-        EXPECT_EQ(MessageTexts(), std::vector<std::wstring>{W(101, 42063)});
+        EXPECT_EQ(MessageTexts(), std::vector<std::wstring>{L"\"" + std::wstring(c.typed) + L"\": " + W(101, 42063)});
         EXPECT_TRUE(closed) << "the old values build the strip";
         EXPECT_GT(dialog.record.offset, 0.0);
     }

@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <limits>
 
 #include "KeluaXrecord.h"
 #include "widening_test_support.h"
@@ -55,14 +56,22 @@ TEST_F(WideningOutline, TransitionWidthsFollowTheirProfile)
         EXPECT_EQ(a[i], b[i]) << i;
 }
 
-TEST_F(WideningOutline, OpeningNearTheEndIsCutAtTheBase)
+// The preview shows what fits of an opening near the base's end; the
+// widening itself is refused at its start rather than drawn cut short.
+TEST_F(WideningOutline, OpeningNearTheEndIsCutInThePreviewAndRefused)
 {
     const AcDbObjectId base = Straight(200);
     twidening w = Opening(0, 50, 170);
     AcGePoint3dArray outline;
-    ASSERT_GT(BuildWideningOutline(base, w, outline, 1), 0);
+    ASSERT_GT(BuildWideningOutline(base, w, outline, 0), 0);
     EXPECT_NEAR(outline[outline.length() - 1].x, 200.0, 1e-9);
     EXPECT_NEAR(WidthAt(outline, 200), 3.0 - 3.0 * 20 * 20 / (2 * 25 * 25), 1e-9);
+
+    WideningFailure failure;
+    EXPECT_EQ(BuildWideningOutline(base, w, outline, 1, nullptr, nullptr, &failure), -1);
+    EXPECT_EQ(failure.part, WideningPart::Opening);
+    EXPECT_DOUBLE_EQ(failure.station, 170.0);
+    EXPECT_TRUE(failure.atStart);
 }
 
 TEST_F(WideningOutline, ArcOpeningsOnAStraightBase)
@@ -234,17 +243,95 @@ TEST_F(WideningOutline, LaneBoundaryTakesItsAlignmentsStations)
     const AcDbObjectId road = AddRoad({vantor::civil::lineSpec(300)}, 500.0);
     const AcDbObjectId boundary = AddPolyline({{0, -3.5, 0}, {300, -3.5, 0}});
     MakeLaneBoundary(boundary, road);
+    twidening w = Opening(0, 20);
+    w.station0 = 530;
+    AcGePoint3dArray outline;
+    ASSERT_GT(BuildWideningOutline(boundary, w, outline, 0), 0);
+    EXPECT_NEAR(w.station0, 530, 1e-6);
+    EXPECT_NEAR(w.p0.x, 30, 1e-6);
+    EXPECT_NEAR(w.p0.y, -3.5, 1e-6);
+}
+
+// A start station the base does not reach, or no number at all, is refused
+// as it was asked for, never moved to the nearer end of the base; the same
+// for the end station of a widening defined by start and end.
+TEST_F(WideningOutline, StationsOffTheBaseAreRefusedAsAsked)
+{
+    const AcDbObjectId road = AddRoad({vantor::civil::lineSpec(300)}, 500.0);
+    const AcDbObjectId boundary = AddPolyline({{0, -3.5, 0}, {300, -3.5, 0}});
+    MakeLaneBoundary(boundary, road);
+    const double inf = std::numeric_limits<double>::infinity();
     struct Case {
-        double station, x, placed;
-    } cases[] = {{530, 30, 530}, {400, 0, 500}, {900, 300, 800}};
+        const char* what;
+        double start, end;  // end: NaN for a widening defined by lengths
+        WideningPart part;
+        double named;
+    };
+    const double none = std::nan("");
+    const Case cases[] = {
+        {"before the start", 400, none, WideningPart::Start, 400},
+        {"at 0", 0, none, WideningPart::Start, 0},
+        {"negative", -5, none, WideningPart::Start, -5},
+        {"past the end", 900, none, WideningPart::Start, 900},
+        {"infinite", inf, none, WideningPart::Start, inf},
+        {"the end's own end", 800, none, WideningPart::Opening, 800},
+        {"end station past the end", 600, 2000, WideningPart::End, 2000},
+        {"end station before the start", 600, 100, WideningPart::End, 100},
+    };
     for (const Case& c : cases) {
         twidening w = Opening(0, 20);
-        w.station0 = c.station;
+        w.station0 = c.start;
+        if (!std::isnan(c.end)) {
+            w.definition = 1;
+            w.station1 = c.end;
+        }
         AcGePoint3dArray outline;
-        BuildWideningOutline(boundary, w, outline, 0);
-        EXPECT_NEAR(w.station0, c.placed, 1e-6) << c.station;
-        EXPECT_NEAR(w.p0.x, c.x, 1e-6) << c.station;
-        EXPECT_NEAR(w.p0.y, -3.5, 1e-6) << c.station;
+        WideningFailure failure;
+        EXPECT_EQ(BuildWideningOutline(boundary, w, outline, 1, nullptr, nullptr, &failure), -1) << c.what;
+        EXPECT_EQ(failure.part, c.part) << c.what;
+        EXPECT_EQ(failure.station, c.named) << c.what;
+    }
+    twidening w = Opening(0, 20);
+    w.station0 = none;
+    AcGePoint3dArray outline;
+    WideningFailure failure;
+    EXPECT_EQ(BuildWideningOutline(boundary, w, outline, 0, nullptr, nullptr, &failure), -1) << "not a number";
+    EXPECT_EQ(failure.part, WideningPart::Start);
+    EXPECT_TRUE(std::isnan(failure.station));
+}
+
+// A bus bay that does not fit at the end of a lane boundary 3.5 m outside
+// a left-hand curve (the boundary 4.55 m longer than its alignment, 0 to
+// 480) is refused at the alignment station where its closing was to begin,
+// never at a length along the boundary past the road's end; near the origin
+// and at survey coordinates.
+TEST_F(WideningOutline, RefusedBusBayNamesAlignmentStations)
+{
+    for (const AcGeVector3d& at : {AcGeVector3d(0, 0, 0), AcGeVector3d(2500100.0, 5600200.0, 0)}) {
+        const double R = 100.0, sweep = 1.3, r = R + 3.5;
+        const AcDbObjectId road =
+            AddRoad({vantor::civil::lineSpec(200), vantor::civil::arcSpec(R, R * sweep), vantor::civil::lineSpec(150)},
+                    0.0, at.x, at.y, at.x == 0.0 ? L"Road near the origin" : L"Road on the grid");
+        const AcGePoint2d b(at.x + 200, at.y - 3.5), c(b.x + r * std::sin(sweep), b.y + r * (1 - std::cos(sweep)));
+        const AcGePoint2d d(c.x + 150 * std::cos(sweep), c.y + 150 * std::sin(sweep));
+        const AcDbObjectId boundary =
+            AddPolyline({{at.x, at.y - 3.5, 0}, {b.x, b.y, std::tan(sweep / 4)}, {c.x, c.y, 0}, {d.x, d.y, 0}});
+        MakeLaneBoundary(boundary, road);
+        for (double station : {440.0, 450.0}) {
+            tbusstop bus;
+            bus.station = station;
+            twidening w;
+            BusStopToWideningRecord(bus, w);
+            AcGePoint3dArray outline;
+            WideningFailure failure;
+            EXPECT_EQ(BuildWideningOutline(boundary, w, outline, 1, nullptr, nullptr, &failure), -1) << station;
+            EXPECT_EQ(failure.part, WideningPart::Closing) << station;
+            // Beyond the curve a station and a length along the boundary
+            // differ by the same amount: the closing begins after the
+            // opening and the straight part.
+            EXPECT_NEAR(failure.station, station + w.length1 + w.midLength, 1e-6) << station;
+            EXPECT_LE(failure.station, 480.0) << station;
+        }
     }
 }
 

@@ -189,7 +189,8 @@ TEST_F(WideningReactor, WideningsOnAWideningFollowInOneRun)
     inner.offset = 1.0;
     inner.midLength = 20.0;
     const AcDbObjectId a = MakeWidening(third, inner);
-    inner.station0 = 150.0;
+    // Its 120 m end within the 250 m of the outer widening's outline.
+    inner.station0 = 120.0;
     const AcDbObjectId b = MakeWidening(third, inner);
     for (AcDbObjectId id : {third, a, b})
         Spoil(id);

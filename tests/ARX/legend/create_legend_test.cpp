@@ -191,9 +191,10 @@ TEST_F(CreateLegend, WithoutRowsTitleAndFrameAreStillGroupedAndRecorded)
     EXPECT_EQ(Draw(L"10,20"), 0);
     const auto ids = Group(L"Legende000");
     ASSERT_EQ(ids.size(), 2u);
-    // W = 3g, H = 2T + 2g; the title's middle 1.25T above the rows' top.
-    ExpectPoint(TextAt(ids[0]), 13, 27, "title");
-    ExpectFrame(ids[1], 10, 20, 16, 32);
+    // The title "Legende" (7 x 0.6T = 16.8 wide) and a gap on each side:
+    // W = 20.8, H = 2T + 2g; the title's middle 1.25T above the rows' top.
+    ExpectPoint(TextAt(ids[0]), 20.4, 27, "title");
+    ExpectFrame(ids[1], 10, 20, 30.8, 32);
     const auto record = Record(L"Legende000");
     ASSERT_EQ(record.size(), 4u);
     EXPECT_EQ(record[0], L"1040:2008.000000");
@@ -207,11 +208,12 @@ TEST_F(CreateLegend, RowsOneHighKeepTheirDescriptionsApartAtEveryCorner)
     Row(L"RE85 Q", L"a");
     Row(L"RE85 Q", L"b");
     // A one-line text needs h and three quarters of h to the next: rows of
-    // 3.5, R = 7, wB = 1, wT = 0.6 h; W = 8.2, H = 19.
+    // 3.5, R = 7, wB = 1, wT = 0.6 h; the rows need 8.2, the title 20.8:
+    // W = 20.8, H = 19.
     const struct {
         int corner;
         double lx, ly;
-    } cases[] = {{0, 100, 50}, {1, 100, 31}, {2, 91.8, 50}, {3, 91.8, 31}};
+    } cases[] = {{0, 100, 50}, {1, 100, 31}, {2, 79.2, 50}, {3, 79.2, 31}};
     int legend = 0;
     for (const auto& c : cases) {
         dialog->snapCorner = c.corner;
@@ -220,13 +222,13 @@ TEST_F(CreateLegend, RowsOneHighKeepTheirDescriptionsApartAtEveryCorner)
         name.Format(L"Legende%03d", legend++);
         const auto ids = Group(name);
         ASSERT_EQ(ids.size(), 6u) << c.corner;
-        ExpectPoint(TextAt(ids[0]), c.lx + 4.1, c.ly + 2 + 7 + 5, "title");
+        ExpectPoint(TextAt(ids[0]), c.lx + 10.4, c.ly + 2 + 7 + 5, "title");
         // Each block centred on its text, 1.25 above its row's bottom.
         ExpectPoint(BlockAt(ids[1]), c.lx + 2, c.ly + 2 + 3.5 + 1.25, "first block");
         ExpectPoint(BlockAt(ids[3]), c.lx + 2, c.ly + 2 + 1.25, "second block");
         ExpectPoint(TextAt(ids[2]), c.lx + 5, c.ly + 2 + 5.25, "first text");
         ExpectPoint(TextAt(ids[4]), c.lx + 5, c.ly + 2 + 1.75, "second text");
-        ExpectFrame(ids[5], c.lx, c.ly, c.lx + 8.2, c.ly + 19);
+        ExpectFrame(ids[5], c.lx, c.ly, c.lx + 20.8, c.ly + 19);
     }
 }
 
@@ -245,7 +247,8 @@ TEST_F(CreateLegend, TwoLineDescriptionSpacingMissingAndEmptySymbols)
     // Bottom up: the empty symbol's row is 0.5 up and as high as its text
     // (3.5); the wide symbol (4 x 3, from -2,5) stands 1.5 above it in a row
     // as high as its two lines (2 + 5/3 x 2 + 1.5 = 41/6): R = 37/3.
-    // Widest block 4, widest text "Baum" 4 x 1.2 = 4.8: W = 14.8, H = 12 + R.
+    // Widest block 4, widest text "Baum" 4 x 1.2 = 4.8: the rows need 14.8,
+    // the title 20.8; H = 12 + R.
     ExpectPoint(BlockAt(ids[1]), 2 + 2, 2 + 5.5 + (41.0 / 6 - 3) / 2 - 5, "wide block");
     std::wstring contents;
     ExpectPoint(TextAt(ids[2], &contents), 8, 2 + 37.0 / 3 - 41.0 / 12, "two-line text");
@@ -256,7 +259,7 @@ TEST_F(CreateLegend, TwoLineDescriptionSpacingMissingAndEmptySymbols)
     ref->close();
     ExpectPoint(BlockAt(ids[3]), 2, 2 + 0.5 + 1.75, "empty block");
     ExpectPoint(TextAt(ids[4]), 8, 2 + 0.5 + 1.75, "text of the empty block");
-    ExpectFrame(ids[5], 0, 0, 14.8, 12 + 37.0 / 3);
+    ExpectFrame(ids[5], 0, 0, 20.8, 12 + 37.0 / 3);
     // The missing row stays in the record with its texts as they stand.
     const auto record = Record(L"Legende000");
     ASSERT_EQ(record.size(), 4u + 12u);
@@ -318,6 +321,43 @@ TEST_F(CreateLegend, MultiLineRowsNeitherOverprintNorLeaveTheFrame)
     EXPECT_EQ(shown.status, 0) << shown.out;
 }
 
+// A legend narrower than its title, near the origin and at survey
+// coordinates: the frame holds the title with a gap on each side; a
+// negative spacing is taken as 0 and named with its row, so the symbols
+// stand where they would without it, never over each other.
+TEST_F(CreateLegend, NarrowLegendFramesItsTitleAndNegativeSpacingCountsAsZero)
+{
+    Row(L"RE85 Q", L"a", L"-3");
+    Row(L"RE85 Q", L"b", L"-0.5 m");
+    int legend = 0;
+    for (const AcGePoint2d at : {AcGePoint2d(0, 0), AcGePoint2d(32500100, 5600200)}) {
+        vantor::host::clearTranscript();
+        EXPECT_EQ(Draw((std::to_wstring(at.x) + L"," + std::to_wstring(at.y)).c_str()), 2);
+        const std::wstring said = vantor::host::transcript();
+        EXPECT_NE(said.find(L"Zeile 1: Abstand -3 ist negativ"), std::wstring::npos);
+        EXPECT_NE(said.find(L"Zeile 2: Abstand -0.5 m ist negativ"), std::wstring::npos);
+        CString name;
+        name.Format(L"Legende%03d", legend++);
+        const auto ids = Group(name);
+        ASSERT_EQ(ids.size(), 6u);
+        // As without spacing: rows of 3.5 from the bottom up.
+        ExpectPoint(BlockAt(ids[1]), at.x + 2, at.y + 2 + 3.5 + 1.25, "first block");
+        ExpectPoint(BlockAt(ids[3]), at.x + 2, at.y + 2 + 1.25, "second block");
+        AcDbExtents title;
+        {
+            AcDbEntity* text = nullptr;
+            ASSERT_EQ(acdbOpenObject(text, ids[0], AcDb::kForRead), Acad::eOk);
+            EXPECT_EQ(text->getGeomExtents(title), Acad::eOk);
+            text->close();
+        }
+        const auto frame = Frame(ids[5]);
+        ASSERT_EQ(frame.size(), 4u);
+        EXPECT_NEAR(title.minPoint().x - frame[0].x, 2.0, 1e-6) << "a gap left of the title";
+        EXPECT_NEAR(frame[2].x - title.maxPoint().x, 2.0, 1e-6) << "a gap right of the title";
+        EXPECT_LT(title.maxPoint().y, frame[2].y);
+    }
+}
+
 TEST_F(CreateLegend, PickedPointIsTakenFromTheUserCoordinateSystem)
 {
     // x along world y, y along world -x, origin at world (10, 0).
@@ -327,7 +367,7 @@ TEST_F(CreateLegend, PickedPointIsTakenFromTheUserCoordinateSystem)
     Draw(L"5,0");
     const auto ids = Group(L"Legende000");
     ASSERT_EQ(ids.size(), 2u);
-    ExpectFrame(ids[1], 10, 5, 16, 17);
+    ExpectFrame(ids[1], 10, 5, 30.8, 17);
 }
 
 TEST_F(CreateLegend, GroupNamesKeepCountingPastNineHundredNinetyNine)
