@@ -59,31 +59,12 @@ protected:
 
     void Export(int kind, const std::filesystem::path& file, const std::wstring& alignment)
     {
-        DialogDriver::Instance().QueueDialog(205, [=](DialogUser& user) {
-            user.Set(201, file.wstring());
-            user.Select(224, alignment);
-            user.Ok();
-        });
-        if (kind == 0)
-            kelua_civ_reb040export();
-        else
-            kelua_civ_reb050export();
+        ExportAlignment(kind, file, alignment);
     }
 
     void Import(int kind, const std::filesystem::path& file, const std::wstring& name, int mode)
     {
-        DialogDriver::Instance().QueueDialog(200, [=](DialogUser& user) {
-            DialogDriver::Instance().QueueFile(file.wstring());
-            user.Click(200);
-            user.Select(209, L"*None*");
-            user.Set(207, name);
-            user.Select(215, mode == kPiMode ? L"PI" : L"Floating entities");
-            user.Ok();
-        });
-        if (kind == 0)
-            kelua_civ_reb040import();
-        else
-            kelua_civ_reb050import();
+        ImportAlignment(kind, file, name, mode);
     }
 
     static void ExpectSameElements(const reb::ElementArray& a, const reb::ElementArray& b, double tolerance,

@@ -223,7 +223,7 @@ protected:
         const size_t before = DialogDriver::Instance().Messages().size();
         if (mode == kPi && compound)
             DialogDriver::Instance().QueueMessage(IDOK);
-        Import(kind, file, name, mode);
+        ImportAlignment(kind, file, name, mode);
         const auto& messages = DialogDriver::Instance().Messages();
         ASSERT_EQ(messages.size(), before + (mode == kPi && compound ? 1 : 0));
         if (messages.size() > before) {
@@ -232,34 +232,10 @@ protected:
         }
     }
 
-    void Import(int kind, const std::filesystem::path& file, const std::wstring& name, int mode)
-    {
-        DialogDriver::Instance().QueueDialog(200, [=](DialogUser& user) {
-            DialogDriver::Instance().QueueFile(file.wstring());
-            user.Click(200);
-            user.Select(209, L"*None*");
-            user.Set(207, name);
-            user.Select(215, mode == kPi ? L"PI" : L"Floating entities");
-            user.Ok();
-        });
-        if (kind == kKA40)
-            kelua_civ_reb040import();
-        else
-            kelua_civ_reb050import();
-    }
-
     void Export(int kind, const std::filesystem::path& file, const std::wstring& alignment)
     {
         std::filesystem::remove(file);
-        DialogDriver::Instance().QueueDialog(205, [=](DialogUser& user) {
-            user.Set(201, file.wstring());
-            user.Select(224, alignment);
-            user.Ok();
-        });
-        if (kind == kKA40)
-            kelua_civ_reb040export();
-        else
-            kelua_civ_reb050export();
+        ExportAlignment(kind, file, alignment);
     }
 
     // The alignment's main points against the independent ones: types,
@@ -376,7 +352,7 @@ TEST_F(AxisImport, AMainPointOffItsBearingIsNamed)
     points[1].north += 0.004;
     const auto file = WriteFile(TestFolder() / "off.040", KA40(shape, points, 0));
     vantor::host::clearTranscript();
-    Import(kKA40, file, L"Schief", kFloating);
+    ImportAlignment(kKA40, file, L"Schief", kFloating);
     const std::wstring transcript = vantor::host::transcript();
     const std::wstring named = L"Axis 01: element 1 of 2 (line to station 0+002.000) ends ";
     const size_t at = transcript.find(named);
