@@ -58,6 +58,8 @@ const Shape kShapes[] = {
     {"EndingInASpiral", 1000.0, {Line(130), Spiral(0, -350, 70), Arc(-350, 100), Spiral(-350, 0, 70)}},
     {"TwoStraightsAfterA2mLead", 0.0, {Line(2), Line(998)}},
     {"A5mLeadIntoR2000", 0.0, {Line(5), Arc(2000, 300), Line(100)}},
+    {"StartingInASpiral", 500.0, {Spiral(0, 250, 60), Arc(250, 50), Spiral(250, 0, 60), Line(80)}},
+    {"OneArc", 0.0, {Arc(-150, 200)}},
 };
 
 const double kBearings[] = {0,   0.0001, 399.9999, 100, 99.9999, 200, 200.0001,
@@ -249,6 +251,14 @@ protected:
         readAlignmentGeometry(L"", name.c_str(), &station, elements);
         ReleaseCivil();
         const size_t m = shape.pieces.size();
+        // Floating entities lead into a leading spiral by 3 mm ahead of the
+        // file's first station.
+        if (elements.GetSize() == static_cast<INT_PTR>(m) + 1 && elements[0]->type == reb::kElementLine &&
+            std::fabs(elements[0]->length - 0.003) < 1e-6 && ExpectedType(shape.pieces[0]) > reb::kElementArc) {
+            station += elements[0]->length;
+            delete elements[0];
+            elements.RemoveAt(0);
+        }
         EXPECT_EQ(static_cast<size_t>(elements.GetSize()), m) << row;
         for (size_t j = 0; j <= m && j <= static_cast<size_t>(elements.GetSize()); ++j) {
             const bool end = j == static_cast<size_t>(elements.GetSize());
@@ -312,8 +322,16 @@ TEST_P(AxisTable, MainPointsMatchAnIndependentComputationAndOwnExportsReadBackUn
                 Export(out, exported, name);
                 const std::string back = what + ", exported as " + (out == kKA40 ? "KA40" : "DA50");
                 // The export gives the main points the file gave.
-                const std::vector<std::string> records = Records(ReadFileText(exported));
+                std::vector<std::string> records = Records(ReadFileText(exported));
                 const size_t m = shape.pieces.size();
+                // The lead-in before a leading spiral goes out as its own
+                // line, ahead of the first station.
+                const bool leadIn = mode == kFloating && ExpectedType(shape.pieces[0]) > reb::kElementArc;
+                if (leadIn && !records.empty()) {
+                    const double first = out == kKA40 ? FieldValue(records[0], 5, 10, 3) : FieldValue(records[0], 6, 12, 3);
+                    EXPECT_NEAR(first, shape.station - 0.003, 0.5e-3 + 1e-6) << back;
+                    records.erase(records.begin());
+                }
                 ASSERT_EQ(records.size(), out == kKA40 ? m + 1 : m) << back;
                 for (size_t j = 0; j < records.size(); ++j) {
                     const std::string& r = records[j];
