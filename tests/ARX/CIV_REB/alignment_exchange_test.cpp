@@ -173,9 +173,8 @@ TEST_F(AlignmentExchange, ALeadingSpiralKeepsTheFilesStationInFloatingMode)
     }
 }
 
-// An S-curve of two spirals back to back, 335 m long: PI mode brings its end
-// back within a millimetre; floating entities add up the files' rounding of
-// each element and stay within 2.5 mm (as the README says).
+// An S-curve of two spirals back to back, 335 m long: both draw modes lay
+// it out by its bearings and bring its end back within a millimetre.
 TEST_F(AlignmentExchange, AnSCurveOfTwoSpiralsEndsWhereItDid)
 {
     const std::vector<ElementSpec> sCurve = {lineSpec(80), spiralSpec(0, -250, 60),
@@ -200,7 +199,7 @@ TEST_F(AlignmentExchange, AnSCurveOfTwoSpiralsEndsWhereItDid)
             ASSERT_FALSE(back.IsEmpty()) << n;
             const reb::taxel& last = *back[back.GetSize() - 1];
             EXPECT_LE(std::hypot(last.endX - end.endX, last.endY - end.endY),
-                      mode == kPiMode ? 1e-3 : 2.5e-3)
+                      1e-3)
                 << "format " << kind << " mode " << mode;
             reb::DeleteRecords(back);
         }
