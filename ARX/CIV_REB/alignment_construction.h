@@ -4,6 +4,7 @@
 
 #include <vector>
 
+#include "civil/aecc_interfaces.h"
 #include "reb/records.h"
 
 namespace civreb {
@@ -19,6 +20,9 @@ enum class BuildStatus {
 // before the start station, so the spiral starts at it. The
 // first element that cannot be drawn ends the construction and is named on
 // the command line.
+// Where an entity ends as the host placed it: the next one starts there.
+void EntityEnd(IAeccAlignmentEntity* entity, double& x, double& y);
+
 BuildStatus CreateAlignmentFromAxis(const wchar_t* site, const wchar_t* name, const wchar_t* style,
                                     const wchar_t* labelSet, double startStation,
                                     const reb::ElementArray& elements, const wchar_t* layer);

@@ -28,21 +28,14 @@ struct Chain {
     double endX = 0.0;
     double endY = 0.0;
 
-    // Takes the new entity's id and, when asked, its end point.
-    bool Took(IAeccAlignmentEntity* entity, bool endFromHost)
+    // Takes the new entity's id and its end as the host placed it, where the
+    // next entity has to start.
+    bool Took(IAeccAlignmentEntity* entity)
     {
         if (!entity)
             return false;
         entity->get_Id(&previous);
-        if (endFromHost) {
-            CComPtr<IAeccAlignmentSubEntity> last;
-            long count = 0;
-            entity->get_SubEntityCount(&count);
-            if (count > 0 && SUCCEEDED(entity->SubEntity(count - 1, &last)) && last) {
-                last->get_EndEasting(&endX);
-                last->get_EndNorthing(&endY);
-            }
-        }
+        EntityEnd(entity, endX, endY);
         entity->Release();
         return true;
     }
@@ -55,7 +48,7 @@ struct Chain {
             entity = nullptr;
         VariantClear(&a);
         VariantClear(&b);
-        return Took(entity, false);
+        return Took(entity);
     }
 
     bool FixedArc(double x1, double y1, double x2, double y2, double radius, VARIANT_BOOL clockwise)
@@ -66,7 +59,18 @@ struct Chain {
             entity = nullptr;
         VariantClear(&a);
         VariantClear(&b);
-        return Took(entity, false);
+        return Took(entity);
+    }
+
+    // The element moved to start where the chain ends: a line in its own
+    // bearing, an arc between its own points.
+    bool FixedFromEnd(const reb::taxel& e)
+    {
+        const double x = endX + e.endX - e.startX;
+        const double y = endY + e.endY - e.startY;
+        if (e.type == reb::kElementLine)
+            return FixedLine(endX, endY, x, y);
+        return FixedArc(endX, endY, x, y, std::fabs(e.radius), Clockwise(e.radius));
     }
 };
 
@@ -99,7 +103,7 @@ Drawn DrawSpiral(Chain& chain, const reb::taxel& e)
     VariantClear(&pi);
     if (FAILED(hr))
         entity = nullptr;
-    return chain.Took(entity, true) ? Drawn::kOk : Drawn::kRefused;
+    return chain.Took(entity) ? Drawn::kOk : Drawn::kRefused;
 }
 
 // The first element, or a lead-in of 0.003 for a leading spiral; the index
@@ -114,11 +118,7 @@ int DrawFirst(Chain& chain, const reb::taxel& e)
                               ? chain.FixedLine(e.startX, e.startY, e.endX, e.endY)
                               : chain.FixedArc(e.startX, e.startY, e.endX, e.endY, std::fabs(e.radius),
                                                Clockwise(e.radius));
-        if (!made)
-            return -1;
-        chain.endX = e.endX;
-        chain.endY = e.endY;
-        return 1;
+        return made ? 1 : -1;
     }
     case reb::kElementSpiralIn:
     case reb::kElementSpiralOut: {
@@ -135,11 +135,7 @@ int DrawFirst(Chain& chain, const reb::taxel& e)
                               rho * std::sin(theta - sigma * kPi / 2 - sigma * kLeadIn / rho);
             made = chain.FixedArc(qx, qy, e.startX, e.startY, rho, Clockwise(e.radius));
         }
-        if (!made)
-            return -1;
-        chain.endX = e.startX;
-        chain.endY = e.startY;
-        return 0;
+        return made ? 0 : -1;
     }
     default:
         return -1;
@@ -147,6 +143,17 @@ int DrawFirst(Chain& chain, const reb::taxel& e)
 }
 
 }  // namespace
+
+void EntityEnd(IAeccAlignmentEntity* entity, double& x, double& y)
+{
+    CComPtr<IAeccAlignmentSubEntity> last;
+    long count = 0;
+    entity->get_SubEntityCount(&count);
+    if (count > 0 && SUCCEEDED(entity->SubEntity(count - 1, &last)) && last) {
+        last->get_EndEasting(&x);
+        last->get_EndNorthing(&y);
+    }
+}
 
 BuildStatus CreateAlignmentFromAxis(const wchar_t* site, const wchar_t* name, const wchar_t* style,
                                     const wchar_t* labelSet, double startStation,
@@ -179,32 +186,22 @@ BuildStatus CreateAlignmentFromAxis(const wchar_t* site, const wchar_t* name, co
     }
     for (; i < n; ++i) {
         const reb::taxel& e = *elements[i];
-        const bool tangent = i > 0 && std::fabs(elements[i - 1]->endDirection - e.startDirection) <= kTangent;
+        const bool tangent =
+            i > 0 && std::fabs(std::remainder(elements[i - 1]->endDirection - e.startDirection, 2 * kPi)) <= kTangent;
         Drawn drawn = Drawn::kOk;
         IAeccAlignmentEntity* entity = nullptr;
         if (e.type == reb::kElementLine) {
-            if (tangent) {
-                if (FAILED(entities->AddFloatingLine(chain.previous, std::hypot(e.endX - e.startX, e.endY - e.startY), &entity)))
-                    entity = nullptr;
-                drawn = chain.Took(entity, true) ? Drawn::kOk : Drawn::kRefused;
-            } else {
-                drawn = chain.FixedLine(e.startX, e.startY, e.endX, e.endY) ? Drawn::kOk : Drawn::kRefused;
-                chain.endX = e.endX;
-                chain.endY = e.endY;
-            }
+            // Always in its own bearing: a line handed the direction the
+            // curve before it ended in would carry that curve's rounding on.
+            drawn = chain.FixedFromEnd(e) ? Drawn::kOk : Drawn::kRefused;
         } else if (e.type == reb::kElementArc) {
             if (tangent) {
                 if (FAILED(entities->AddFloatingArc(chain.previous, std::fabs(e.radius), kArcLength, e.length,
                                                     Clockwise(e.radius), &entity)))
                     entity = nullptr;
-                drawn = chain.Took(entity, true) ? Drawn::kOk : Drawn::kRefused;
+                drawn = chain.Took(entity) ? Drawn::kOk : Drawn::kRefused;
             } else {
-                drawn = chain.FixedArc(e.startX, e.startY, e.endX, e.endY, std::fabs(e.radius),
-                                       Clockwise(e.radius))
-                            ? Drawn::kOk
-                            : Drawn::kRefused;
-                chain.endX = e.endX;
-                chain.endY = e.endY;
+                drawn = chain.FixedFromEnd(e) ? Drawn::kOk : Drawn::kRefused;
             }
         } else if (e.type > reb::kElementArc) {
             drawn = DrawSpiral(chain, e);

@@ -23,6 +23,13 @@ constexpr int kClothoid = 1;
 constexpr double kPi = 3.141592653589793;
 // An arc shorter than this between two spirals is none: they meet at their apex.
 constexpr double kApexArc = 0.005;
+constexpr double kTinyArc = 1e-9;
+constexpr int kArcLength = 2;
+constexpr int kEntering = 1;
+constexpr int kLeaving = 2;
+// A line drawn past an end of the polygon that a curve reaches, so the
+// host has a line to fit the curve to; removed once the curve stands.
+constexpr double kStub = 1.0;
 
 struct Parameter {
     double* value;
@@ -66,6 +73,150 @@ void ReportShrunk(const wchar_t* name, int vertex, const wchar_t* what, double b
                    before, after);
 }
 
+bool HasCurve(const reb::tvert& vertex)
+{
+    return vertex.spiralInLength > 0 || vertex.arcRadius > 0 || vertex.spiralOutLength > 0;
+}
+
+// Whether the curves at both ends of a side use it up exactly: they meet
+// without a tangent between them (reverse or compound curves, an S-curve)
+// or the axis begins or ends in a curve.
+bool UsedUp(double fractions) { return std::fabs(fractions - 1.0) <= kOverlap; }
+
+double Direction(const reb::tvert& from, const reb::tvert& to)
+{
+    return std::atan2(to.elevation - from.elevation, to.station - from.station);
+}
+
+long IdOf(IAeccAlignmentEntity* entity)
+{
+    long id = 0;
+    if (entity)
+        entity->get_Id(&id);
+    return id;
+}
+
+void RemoveEntity(IAeccAlignmentEntities* entities, long id)
+{
+    long count = 0;
+    entities->get_Count(&count);
+    for (long k = 0; k < count; ++k) {
+        CComPtr<IAeccAlignmentEntity> entity;
+        VARIANT index;
+        VariantInit(&index);
+        index.vt = VT_I4;
+        index.lVal = k;
+        if (SUCCEEDED(entities->Item(index, &entity)) && IdOf(entity) == id) {
+            entities->Remove(index);
+            return;
+        }
+    }
+}
+
+long FixedLine(IAeccAlignmentEntities* entities, double x1, double y1, double x2, double y2)
+{
+    VARIANT a = PointVariant(x1, y1);
+    VARIANT b = PointVariant(x2, y2);
+    CComPtr<IAeccAlignmentEntity> line;
+    long id = 0;
+    if (SUCCEEDED(entities->AddFixedLine(a, b, &line)) && line)
+        id = IdOf(line);
+    VariantClear(&a);
+    VariantClear(&b);
+    return id;
+}
+
+// The curve of a vertex whose side before it the previous curve used up,
+// continued from that curve's end: its spirals and an arc that turns the
+// rest of the way onto the side after it. previous becomes the last entity
+// added, (x, y) its end. False when the spirals alone turn too far or the
+// host refuses a part.
+bool FloatCurve(IAeccAlignmentEntities* entities, long& previous, const reb::tvert& vertex, double d1,
+                double d2, double& x, double& y)
+{
+    double turn = std::remainder(d2 - d1, 2.0 * kPi);
+    if (vertex.deflectionOverPi == 1.0)
+        turn -= (turn > 0 ? 2.0 : -2.0) * kPi;
+    const double r = vertex.arcRadius;
+    const double arc = r * std::fabs(turn) - (vertex.spiralInLength + vertex.spiralOutLength) / 2.0;
+    if (!(r > 0.0) || arc < -kApexArc)
+        return false;
+    const VARIANT_BOOL clockwise = turn < 0 ? VARIANT_TRUE : VARIANT_FALSE;
+    VARIANT none;
+    VariantInit(&none);
+    // Each part attaches to the one before; the last one's end is handed on.
+    auto took = [&](HRESULT hr, CComPtr<IAeccAlignmentEntity>& entity) {
+        if (FAILED(hr) || !entity)
+            return false;
+        previous = IdOf(entity);
+        EntityEnd(entity, x, y);
+        return true;
+    };
+    if (vertex.spiralInLength > 0) {
+        CComPtr<IAeccAlignmentEntity> entity;
+        if (!took(entities->AddFloatingSpiral(previous, none, none, r, vertex.spiralInLength, kEntering, clockwise,
+                                              kClothoid, &entity),
+                  entity))
+            return false;
+    }
+    if (arc > kTinyArc) {
+        CComPtr<IAeccAlignmentEntity> entity;
+        if (!took(entities->AddFloatingArc(previous, r, kArcLength, arc, clockwise, &entity), entity))
+            return false;
+    }
+    if (vertex.spiralOutLength > 0) {
+        CComPtr<IAeccAlignmentEntity> entity;
+        if (!took(entities->AddFloatingSpiral(previous, none, none, r, vertex.spiralOutLength, kLeaving, clockwise,
+                                              kClothoid, &entity),
+                  entity))
+            return false;
+    }
+    return true;
+}
+
+// A free curve or spiral-curve-spiral group between two lines, its values
+// shrunk in steps while a side it shares is over-used or the host refuses
+// it; the curve's id, 0 when it was given up.
+long FitFreeCurve(IAeccAlignmentEntities* entities, long before, long after, reb::tvert& vertex,
+                  bool beforeOverUsed, bool afterOverUsed, double& factor, int& total)
+{
+    const double sIn = factor * vertex.spiralInLength / kStepDivisor;
+    const double sR = factor * vertex.arcRadius / kStepDivisor;
+    const double sOut = factor * vertex.spiralOutLength / kStepDivisor;
+    const Parameter in{&vertex.spiralInLength, sIn};
+    const Parameter arc{&vertex.arcRadius, sR};
+    const Parameter out{&vertex.spiralOutLength, sOut};
+    const VARIANT_BOOL large = vertex.deflectionOverPi == 1.0 ? VARIANT_TRUE : VARIANT_FALSE;
+    for (int attempt = 0;;) {
+        bool changed = false;
+        if (beforeOverUsed)
+            changed = Shrink({in, arc, out}) || changed;
+        if (afterOverUsed)
+            changed = Shrink({out, arc, in}) || changed;
+        if (!beforeOverUsed && !afterOverUsed && attempt > 0)
+            changed = Shrink({in, out, arc}) || changed;
+        CComPtr<IAeccAlignmentEntity> curve;
+        HRESULT hr;
+        if (vertex.spiralInLength == 0.0 && vertex.spiralOutLength == 0.0)
+            hr = entities->AddFreeArc(before, after, kRadiusParameter, vertex.arcRadius, large, kCircular, &curve);
+        else
+            hr = entities->AddFreeSpiralArcSpiral(before, after, vertex.spiralInLength, vertex.arcRadius,
+                                                  vertex.spiralOutLength, large, kClothoid, &curve);
+        if (SUCCEEDED(hr) && curve) {
+            ++total;
+            return IdOf(curve);
+        }
+        if ((attempt & 0xff) == 0xff)
+            factor *= 2;
+        if (!changed)
+            attempt = kAttemptLimit;
+        ++attempt;
+        ++total;
+        if (attempt > kAttemptLimit)
+            return 0;
+    }
+}
+
 }  // namespace
 
 BuildStatus CreateAlignmentFromPolygon(const wchar_t* site, const wchar_t* name,
@@ -92,81 +243,104 @@ BuildStatus CreateAlignmentFromPolygon(const wchar_t* site, const wchar_t* name,
     if (!entities)
         return n > 1 ? BuildStatus::kPartial : BuildStatus::kBuilt;
     BuildStatus status = BuildStatus::kBuilt;
-    for (INT_PTR i = 0; i + 1 < n; ++i) {
-        VARIANT a = PointVariant(v[i]->station, v[i]->elevation);
-        VARIANT b = PointVariant(v[i + 1]->station, v[i + 1]->elevation);
-        CComPtr<IAeccAlignmentEntity> line;
-        long id = 0;
-        if (SUCCEEDED(entities->AddFixedLine(a, b, &line)) && line) {
-            line->get_Id(&id);
-        } else {
+    // An axis that begins or ends in a curve: the line the host fits it to
+    // runs on past the axis's end and is taken away afterwards.
+    const bool startInCurve = n > 2 && HasCurve(*v[1]) && UsedUp(v[1]->tangentInFraction);
+    const bool endInCurve = n > 2 && HasCurve(*v[n - 2]) && UsedUp(v[n - 2]->tangentOutFraction);
+    const CString failed = GetMessageText(107);
+    auto lineTo = [&](INT_PTR i, double x1, double y1) {
+        double x2 = v[i + 1]->station, y2 = v[i + 1]->elevation;
+        if (i + 2 == n && endInCurve) {
+            const double d = Direction(*v[i], *v[i + 1]);
+            x2 += kStub * std::cos(d);
+            y2 += kStub * std::sin(d);
+        }
+        const long id = FixedLine(entities, x1, y1, x2, y2);
+        if (id == 0) {
             acutPrintf(L"\nAlignment %s: the line from vertex %d could not be drawn.\n", name,
                        static_cast<int>(i));
             status = BuildStatus::kPartial;
         }
         v[i]->index = static_cast<int>(id);
-        VariantClear(&a);
-        VariantClear(&b);
+        return id;
+    };
+    auto giveUp = [&](INT_PTR i) {
+        acutPrintf(CheckedFormat(failed, L"Error creating vertex %d.\n"), static_cast<int>(i));
+        acutPrintf(L"\n");
+        status = BuildStatus::kPartial;
+        if (missingCurves)
+            missingCurves->push_back(static_cast<int>(i));
+    };
+    if (n > 1) {
+        double x = v[0]->station, y = v[0]->elevation;
+        if (startInCurve) {
+            const double d = Direction(*v[0], *v[1]);
+            x -= kStub * std::cos(d);
+            y -= kStub * std::sin(d);
+        }
+        lineTo(0, x, y);
     }
-    const CString failed = GetMessageText(107);
+    long lastCurve = 0;   // the entity that ends the curve of the vertex before
+    bool lastLine = true; // whether a line follows the last vertex's curve
+    long firstCurve = 0;
     for (INT_PTR i = 1; i + 1 < n; ++i) {
         reb::tvert& vertex = *v[i];
-        if (!(vertex.spiralInLength > 0 || vertex.arcRadius > 0 || vertex.spiralOutLength > 0))
+        const bool curved = HasCurve(vertex);
+        const double sideBefore = v[i - 1]->tangentOutFraction + vertex.tangentInFraction;
+        const double sideAfter = v[i + 1]->tangentInFraction + vertex.tangentOutFraction;
+        // Curves that meet without a tangent: this one goes on from the end
+        // of the one before, as the host has no line between them to fit it to.
+        if (curved && i > 1 && lastCurve != 0 && HasCurve(*v[i - 1]) && UsedUp(sideBefore)) {
+            const double d1 = Direction(*v[i - 1], vertex);
+            const double d2 = Direction(vertex, *v[i + 1]);
+            RemoveEntity(entities, v[i - 1]->index);
+            v[i - 1]->index = 0;
+            long previous = lastCurve;
+            double x = 0.0, y = 0.0;
+            if (FloatCurve(entities, previous, vertex, d1, d2, x, y)) {
+                lastCurve = previous;
+                lastLine = !(i + 2 == n && endInCurve);
+                if (lastLine)
+                    lineTo(i, x, y);
+                continue;
+            }
+            giveUp(i);
+            lastCurve = 0;
+            lineTo(i, vertex.station, vertex.elevation);
+            continue;
+        }
+        lineTo(i, vertex.station, vertex.elevation);
+        lastCurve = 0;
+        lastLine = true;
+        if (!curved)
             continue;
         FitApex(v, i);
         const double first[3] = {vertex.spiralInLength, vertex.arcRadius, vertex.spiralOutLength};
-        const double sIn = factor * vertex.spiralInLength / kStepDivisor;
-        const double sR = factor * vertex.arcRadius / kStepDivisor;
-        const double sOut = factor * vertex.spiralOutLength / kStepDivisor;
-        const Parameter in{&vertex.spiralInLength, sIn};
-        const Parameter arc{&vertex.arcRadius, sR};
-        const Parameter out{&vertex.spiralOutLength, sOut};
-        const bool beforeOverUsed = v[i - 1]->tangentOutFraction + vertex.tangentInFraction > 1.0 - kOverlap;
-        const bool afterOverUsed = v[i + 1]->tangentInFraction + vertex.tangentOutFraction > 1.0 - kOverlap;
-        const VARIANT_BOOL large = vertex.deflectionOverPi == 1.0 ? VARIANT_TRUE : VARIANT_FALSE;
-        bool made = false;
-        for (int attempt = 0;;) {
-            bool changed = false;
-            if (beforeOverUsed)
-                changed = Shrink({in, arc, out}) || changed;
-            if (afterOverUsed)
-                changed = Shrink({out, arc, in}) || changed;
-            if (!beforeOverUsed && !afterOverUsed && attempt > 0)
-                changed = Shrink({in, out, arc}) || changed;
-            CComPtr<IAeccAlignmentEntity> curve;
-            HRESULT hr;
-            if (vertex.spiralInLength == 0.0 && vertex.spiralOutLength == 0.0)
-                hr = entities->AddFreeArc(v[i - 1]->index, vertex.index, kRadiusParameter, vertex.arcRadius,
-                                          large, kCircular, &curve);
-            else
-                hr = entities->AddFreeSpiralArcSpiral(v[i - 1]->index, vertex.index, vertex.spiralInLength,
-                                                      vertex.arcRadius, vertex.spiralOutLength, large,
-                                                      kClothoid, &curve);
-            if (SUCCEEDED(hr) && curve) {
-                made = true;
-                ++total;
-                break;
-            }
-            if ((attempt & 0xff) == 0xff)
-                factor *= 2;
-            if (!changed)
-                attempt = kAttemptLimit;
-            ++attempt;
-            ++total;
-            if (attempt > kAttemptLimit)
-                break;
-        }
-        if (made) {
+        // A side used up exactly towards the axis's end or towards a curve
+        // that goes on from this one is no overlap.
+        const bool endsAfter = UsedUp(sideAfter) && (i + 2 == n ? endInCurve : HasCurve(*v[i + 1]));
+        const bool beforeOverUsed = sideBefore > 1.0 - kOverlap && !(i == 1 && startInCurve);
+        const bool afterOverUsed = sideAfter > 1.0 - kOverlap && !endsAfter;
+        lastCurve = FitFreeCurve(entities, v[i - 1]->index, vertex.index, vertex, beforeOverUsed, afterOverUsed,
+                                 factor, total);
+        if (i == 1)
+            firstCurve = lastCurve;
+        if (lastCurve != 0) {
             ReportShrunk(name, static_cast<int>(i), L"entering spiral length", first[0], vertex.spiralInLength);
             ReportShrunk(name, static_cast<int>(i), L"arc radius", first[1], vertex.arcRadius);
             ReportShrunk(name, static_cast<int>(i), L"leaving spiral length", first[2], vertex.spiralOutLength);
         } else {
-            acutPrintf(CheckedFormat(failed, L"Error creating vertex %d.\n"), static_cast<int>(i));
-            acutPrintf(L"\n");
-            status = BuildStatus::kPartial;
-            if (missingCurves)
-                missingCurves->push_back(static_cast<int>(i));
+            giveUp(i);
         }
+    }
+    // The lines drawn past the ends go again once their curves stand.
+    if (endInCurve && lastLine && lastCurve != 0 && v[n - 2]->index != 0) {
+        RemoveEntity(entities, v[n - 2]->index);
+        v[n - 2]->index = 0;
+    }
+    if (startInCurve && firstCurve != 0 && v[0]->index != 0) {
+        RemoveEntity(entities, v[0]->index);
+        v[0]->index = 0;
     }
     if (attempts)
         *attempts = total;

@@ -6,6 +6,7 @@
 #include "acad/acdocman.h"
 #include "acad/acutads.h"
 #include "alignment_construction.h"
+#include "axis_chain.h"
 #include "civil_connection.h"
 #include "com_walk.h"
 #include "entity_pick.h"
@@ -140,6 +141,7 @@ void ImportAxes(int kind, reb040Dlg& dialog, SiteArray& sites)
                 dialog.m_drawMode = kDrawFloating;
             }
             const CString named = AxisName(axis, name);
+            LayAxisByBearings(axis.elements, named, axis.station);
             BuildStatus status = BuildStatus::kBuilt;
             CString missing;
             if (dialog.m_drawMode == kDrawFloating) {

@@ -98,6 +98,20 @@ void ReportMissingPvi(INT_PTR i, double station, double start, double end)
                    static_cast<const wchar_t*>(FormatChainage(station)));
 }
 
+// A curve shortened to fit beside its neighbours is named with what it
+// became, as the file's radius is no longer what the profile holds.
+void ReportShrunkCurve(const wchar_t* profile, INT_PTR i, const reb::tvert& vertex, double tangent)
+{
+    if (vertex.tangent == tangent)
+        return;
+    const double change = std::fabs(vertex.gradeOut - vertex.gradeIn);
+    acutPrintf(L"\nProfile %s: vertical curve at vertex %d (station %s) shrunk from R %.3f "
+               L"(%.3f m long) to R %.3f (%.3f m long) to fit beside its neighbours.\n",
+               profile ? profile : L"", static_cast<int>(i),
+               static_cast<const wchar_t*>(FormatChainage(vertex.station)), vertex.curve, 2 * tangent,
+               change > 0.0 ? 2 * vertex.tangent / change : 0.0, 2 * vertex.tangent);
+}
+
 void ShowInView(IAeccProfileView* view, const wchar_t* profileName)
 {
     CComPtr<IAeccProfileViewProfiles> entries;
@@ -242,8 +256,11 @@ ProfileOutcome CreateProfileWithView(const ProfileRequest& r, reb::VertexArray& 
                 addPlain(i);
                 continue;
             }
+            const double tangent = v[i]->tangent;
             if (!FitCurve(pvis, v, i, step))
                 acutPrintf(CheckedFormat(failed, L"Error creating vertex %d.\n"), static_cast<int>(i));
+            else
+                ReportShrunkCurve(r.profile, i, *v[i], tangent);
         }
     }
     ShowInView(view, r.profile);

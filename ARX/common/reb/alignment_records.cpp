@@ -17,6 +17,8 @@ namespace {
 constexpr double kMinRadius = 0.1;
 constexpr double kSpiralMarker = 0.1;
 constexpr double kMinLength = 0.001;
+// A length field and the stations it lies between, each rounded to the millimetre.
+constexpr double kLengthAgreement = 1e-3 + 1e-9;
 
 // Reading state of one element that the post-processing still needs.
 struct ElementSource {
@@ -170,6 +172,11 @@ int ReadAxes(const wchar_t* path, AxisArray& axes, bool ka40)
             if (in.Number(23, 3, element.length) && atLast && !behind &&
                 element.length >= kStationTolerance)
                 in.CountError();
+            // The stations give the length to the millimetre without each
+            // length's own rounding adding up along the axis.
+            if (stationRead && last != reading.lastStation.end() &&
+                std::fabs(station - last->second - element.length) <= kLengthAgreement)
+                element.length = station - last->second;
             if (stationRead)
                 reading.lastStation[&axis] = station;
             if (in.Number(35, 4, value))

@@ -59,31 +59,12 @@ protected:
 
     void Export(int kind, const std::filesystem::path& file, const std::wstring& alignment)
     {
-        DialogDriver::Instance().QueueDialog(205, [=](DialogUser& user) {
-            user.Set(201, file.wstring());
-            user.Select(224, alignment);
-            user.Ok();
-        });
-        if (kind == 0)
-            kelua_civ_reb040export();
-        else
-            kelua_civ_reb050export();
+        ExportAlignment(kind, file, alignment);
     }
 
     void Import(int kind, const std::filesystem::path& file, const std::wstring& name, int mode)
     {
-        DialogDriver::Instance().QueueDialog(200, [=](DialogUser& user) {
-            DialogDriver::Instance().QueueFile(file.wstring());
-            user.Click(200);
-            user.Select(209, L"*None*");
-            user.Set(207, name);
-            user.Select(215, mode == kPiMode ? L"PI" : L"Floating entities");
-            user.Ok();
-        });
-        if (kind == 0)
-            kelua_civ_reb040import();
-        else
-            kelua_civ_reb050import();
+        ImportAlignment(kind, file, name, mode);
     }
 
     static void ExpectSameElements(const reb::ElementArray& a, const reb::ElementArray& b, double tolerance,
@@ -192,9 +173,8 @@ TEST_F(AlignmentExchange, ALeadingSpiralKeepsTheFilesStationInFloatingMode)
     }
 }
 
-// An S-curve of two spirals back to back, 335 m long: PI mode brings its end
-// back within a millimetre; floating entities add up the files' rounding of
-// each element and stay within 2.5 mm (as the README says).
+// An S-curve of two spirals back to back, 335 m long: both draw modes lay
+// it out by its bearings and bring its end back within a millimetre.
 TEST_F(AlignmentExchange, AnSCurveOfTwoSpiralsEndsWhereItDid)
 {
     const std::vector<ElementSpec> sCurve = {lineSpec(80), spiralSpec(0, -250, 60),
@@ -219,7 +199,7 @@ TEST_F(AlignmentExchange, AnSCurveOfTwoSpiralsEndsWhereItDid)
             ASSERT_FALSE(back.IsEmpty()) << n;
             const reb::taxel& last = *back[back.GetSize() - 1];
             EXPECT_LE(std::hypot(last.endX - end.endX, last.endY - end.endY),
-                      mode == kPiMode ? 1e-3 : 2.5e-3)
+                      1e-3)
                 << "format " << kind << " mode " << mode;
             reb::DeleteRecords(back);
         }

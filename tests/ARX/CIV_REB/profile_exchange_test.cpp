@@ -122,7 +122,16 @@ TEST_F(ProfileExchange, OverlappingCurvesAreShrunkUntilTheyFit)
     EXPECT_NEAR(first, 150.0, 1e-4);
     EXPECT_LE(first / 2 + second / 2, 100.0 + 1e-9);
     EXPECT_GT(second, 40.0) << "shrunk no further than the steps needed";
-    EXPECT_EQ(vantor::host::transcript().find(L"Error creating vertex"), std::wstring::npos);
+    const std::wstring transcript = vantor::host::transcript();
+    EXPECT_EQ(transcript.find(L"Error creating vertex"), std::wstring::npos);
+    // Each shrink is named with the radius it left, as the profile no longer
+    // holds the file's curve.
+    EXPECT_NE(transcript.find(L"Profile Gradiente: vertical curve at vertex 2 (station 0+300.000) shrunk "
+                              L"from R 5000.000 (200.000 m long) to R "),
+              std::wstring::npos)
+        << transcript;
+    EXPECT_NE(transcript.find(L"vertex 1 (station 0+200.000) shrunk from R 3000.000"), std::wstring::npos)
+        << transcript;
     reb::DeleteRecords(read);
 }
 

@@ -77,6 +77,39 @@ protected:
         CivilSessionTest::TearDown();
     }
 
+    // The alignment export (kind 0 KA40, 1 DA50) of one alignment, its
+    // dialog answered.
+    static void ExportAlignment(int kind, const std::filesystem::path& file, const std::wstring& alignment)
+    {
+        vantor::win::ui::DialogDriver::Instance().QueueDialog(205, [=](vantor::win::ui::DialogUser& user) {
+            user.Set(201, file.wstring());
+            user.Select(224, alignment);
+            user.Ok();
+        });
+        if (kind == 0)
+            kelua_civ_reb040export();
+        else
+            kelua_civ_reb050export();
+    }
+
+    // The alignment import of a file's single axis under name, in draw mode
+    // 0 (PI) or 1 (floating entities), without a site.
+    static void ImportAlignment(int kind, const std::filesystem::path& file, const std::wstring& name, int mode)
+    {
+        vantor::win::ui::DialogDriver::Instance().QueueDialog(200, [=](vantor::win::ui::DialogUser& user) {
+            vantor::win::ui::DialogDriver::Instance().QueueFile(file.wstring());
+            user.Click(200);
+            user.Select(209, L"*None*");
+            user.Set(207, name);
+            user.Select(215, mode == 0 ? L"PI" : L"Floating entities");
+            user.Ok();
+        });
+        if (kind == 0)
+            kelua_civ_reb040import();
+        else
+            kelua_civ_reb050import();
+    }
+
     // An alignment of one straight from (1000, 2000) eastwards, stations 0 to length.
     AcDbObjectId AddStraightAlignment(const std::wstring& name, double length,
                                       AcDbObjectId site = AcDbObjectId())

@@ -84,6 +84,30 @@ TEST(KA40, InterleavedAxesKeepTheirOrderAndRecords)
     EXPECT_DOUBLE_EQ(b.endY, 1050.0);
 }
 
+// Each length field is rounded on its own, the stations only once: where
+// the two agree to the millimetre the stations give the length, so the
+// roundings do not add up along the axis; a length field that disagrees
+// further is kept as written.
+TEST(KA40, LengthsComeFromTheStationsWhereTheyAgreeWithTheLengthField)
+{
+    ScratchFolder folder;
+    const std::wstring path = folder.Path(L"stations.reb");
+    WriteBytes(path, CrLf({
+                         Ka40("01", "1000000", "0", "0", "0", "1000000000", "0", "0"),
+                         Ka40("01", "1033333", "33334", "0", "0", "1000000000", "33333", "0"),
+                         Ka40("01", "1066667", "33333", "0", "0", "1000000000", "66667", "0"),
+                         Ka40("01", "1100000", "33334", "0", "0", "1000000000", "100000", "0"),
+                         Ka40("01", "1150000", "49000", "0", "0", "1000000000", "150000", "0"),
+                     }));
+    Axes axes;
+    EXPECT_EQ(ReadKA40(path.c_str(), axes.list), 5);
+    ASSERT_EQ(axes[0].elements.GetSize(), 4);
+    EXPECT_NEAR(axes.Element(0, 0).length, 33.333, 1e-9);
+    EXPECT_NEAR(axes.Element(0, 1).length, 33.334, 1e-9);
+    EXPECT_NEAR(axes.Element(0, 2).length, 33.333, 1e-9);
+    EXPECT_NEAR(axes.Element(0, 3).length, 49.0, 1e-9) << "two millimetres apart: the field stands";
+}
+
 // Records that start over (the stations turn back) are refused at their
 // line, also when another axis stands between them.
 TEST(KA40, StationsTurningBackAreASyntaxErrorOfTheirLine)
