@@ -25,6 +25,7 @@
 #include <cstring>
 #include <filesystem>
 #include <fstream>
+#include <regex>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -805,6 +806,8 @@ TEST_F(KRoundTrip, ACoordinateThatDoesNotFitRefusesItsRecord)
     const std::wstring said = vantor::host::transcript();
     EXPECT_NE(said.find(L"Es wurde kein Objekt exportiert; die Datei "), std::wstring::npos);
     EXPECT_EQ(said.find(GetMsg(2021).GetString()), std::wstring::npos);
+    // Every count stands under its label, never run on after a record's message.
+    EXPECT_FALSE(std::regex_search(said, std::wregex(L"[^:\\d ] ?\\d+/\\d+")));
 }
 
 // Fields the import reads that hold no number, or records cut short before
@@ -839,6 +842,32 @@ TEST_F(TypeK, BrokenFieldsAreLoggedAndTheirRecordLeftOut)
         const std::string log = ReadBytes(folder_ / "broken.K.log");
         EXPECT_NE(log.find(c.logged), std::string::npos) << log;
         EXPECT_NE(vantor::host::transcript().find(GetMsg(1021).GetString()), std::wstring::npos);
+    }
+}
+
+// Records left out for different causes are named in file order, each on
+// a line of its own.
+TEST_F(TypeK, LeftOutRecordsAreNamedInFileOrder)
+{
+    const std::string good = Structure("S1", "   1000.000", "   2000.000", " 100.500", "R", " 1.00", " 1.00", "  98.000");
+    const std::string text =
+        good +                                                                                            // 1-3
+        Structure("S2", "    ABC.DEF", "   2000.000", " 100.500", "R", " 1.00", " 1.00", "") +             // 4-6
+        Structure("S1", "   1000.000", "   2000.000", " 100.500", "R", " 1.00", " 1.00", "") +             // 7-9
+        Structure("S3", "   1000.000", "   2000.000", "  1e308 ", "R", " 1.00", " 1.00", "") +             // 10-12
+        "KS 1S4\r\n";                                                                                     // 13
+    vantor::host::clearTranscript();
+    EXPECT_EQ(import(file("order.K", text)), 1);
+    const std::string log = ReadBytes(folder_ / "order.K.log");
+    std::vector<size_t> at;
+    for (const char* line : {"\nZeile 4, Spalte 25:", "\nZeile 7: Schl\xfcssel S1 schon in Zeile 1", "\nZeile 10, Spalte 49:",
+                             "\nZeile 13, Spalte 25:"})
+        at.push_back(log.find(line));
+    for (size_t k = 0; k < at.size(); ++k) {
+        ASSERT_NE(at[k], std::string::npos) << k << log;
+        if (k > 0) {
+            EXPECT_LT(at[k - 1], at[k]) << log;
+        }
     }
 }
 

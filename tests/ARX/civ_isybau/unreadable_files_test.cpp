@@ -129,3 +129,23 @@ TEST(UnreadableFiles, AKFileCutMidRecordNamesWhatItLeftOut)
 }
 
 }  // namespace
+
+namespace {
+
+// A message file that holds none of the texts: each count still stands
+// apart from its placeholder label and the closing text on a line of its own.
+TEST(UnreadableFiles, ACorruptMessageFileKeepsEachMessageApart)
+{
+    const fs::path dir = RunFolder("isybau_corrupt_messages", {"sewer.K"});
+    fs::create_directories(dir / "support");
+    std::ofstream(dir / "support" / "civ_isybau.txt", std::ios::binary) << std::string("\x1f\x8b\x08\0garbage", 11);
+    const std::string script = "civ_isybau_importk\n[file " + (dir / "sewer.K").string() + "]\n" +
+                               Replace(kCommands[0].dialog, "FILE", (dir / "sewer.K").string());
+    const auto r = vantor::test::runVantorWithScript(
+        "--load civ_isybau --support " + (dir / "support").string() + SupportOption(), script, dir);
+    EXPECT_NE(r.out.find("*1012* 3/3"), std::string::npos) << r.out;
+    EXPECT_NE(r.out.find("\n*1020*"), std::string::npos) << r.out;
+    fs::remove_all(dir);
+}
+
+}  // namespace
