@@ -114,7 +114,7 @@ int CCbListDlg::CreateLegend()
     const LegendLayout layout = MeasureLegend(input, titleHeight, gap);
 
     ads_point picked;
-    if (acedGetPoint(nullptr, GetMsg(1201), picked) != RTNORM) {
+    if (acedGetPoint(nullptr, L"\n" + GetMsg(1201), picked) != RTNORM) {
         space->close();
         return 0;
     }
