@@ -91,9 +91,7 @@ TEST(UnreadableFiles, EachImportNamesTheReasonAndNeverSaysItEndedWithoutErrors)
                 EXPECT_NE(r.out.find(path.string()), std::string::npos) << "names the file";
             }
             EXPECT_EQ(r.out.find("ohne Fehler"), std::string::npos) << r.out;
-            EXPECT_EQ(r.out.find("AECC_PIPE"), std::string::npos) << "nothing built";
-            EXPECT_EQ(r.out.find("AECC_STRUCTURE"), std::string::npos) << "nothing built";
-            EXPECT_EQ(r.out.find("TEXT"), std::string::npos) << "nothing built";
+            EXPECT_EQ(r.out.find("Handle = "), std::string::npos) << "nothing built" << r.out;
             EXPECT_EQ(fs::exists(dir / (std::string(input.file) + ".log")), input.log);
             if (input.log) {
                 const std::string log = ReadBytes(dir / (std::string(input.file) + ".log"));
