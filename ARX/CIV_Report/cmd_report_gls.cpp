@@ -23,9 +23,9 @@ void ReportGlsCommand()
                                dialog.chosenSite, dialog.chosenAlignment, dialog.chosenSampleLineGroup,
                                dialog.chosenProfile, dialog.glsData);
                 const GlsData& data = dialog.glsData;
-                WriteReportOutputs(dialog, {[&](const CString& f) { return WriteGlsText(f, data); },
-                                            [&](const CString& f) { return WriteGlsExcel(f, data); },
-                                            [&](const CString& f) { return WriteGlsHtml(f, data); }});
+                WriteReportOutputs(dialog, {[&](const CString& f, std::wstring* why) { return WriteGlsText(f, data, why); },
+                                            [&](const CString& f, std::wstring* why) { return WriteGlsExcel(f, data, why); },
+                                            [&](const CString& f, std::wstring* why) { return WriteGlsHtml(f, data, why); }});
                 return false;
             }
             if (result == kPickAlignmentResult)

@@ -24,9 +24,9 @@ void ReportPointsCommand()
                           dialog.chosenSite, dialog.chosenAlignment, dialog.chosenPointGroup, picked, points);
             SortPointsByStation(points);
             if (points.GetSize() > 0)
-                WriteReportOutputs(dialog, {[&](const CString& f) { return WritePointsText(f, points); },
-                                            [&](const CString& f) { return WritePointsExcel(f, points); },
-                                            [&](const CString& f) { return WritePointsHtml(f, points); }});
+                WriteReportOutputs(dialog, {[&](const CString& f, std::wstring* why) { return WritePointsText(f, points, why); },
+                                            [&](const CString& f, std::wstring* why) { return WritePointsExcel(f, points, why); },
+                                            [&](const CString& f, std::wstring* why) { return WritePointsHtml(f, points, why); }});
             FreePointList(points);
             return true;
         }

@@ -21,9 +21,9 @@ void ReportQueCommand()
             CollectSections(CComPtr<IAeccDocument>(dialog.document), CComPtr<IAeccDatabase>(dialog.database),
                             dialog.chosenSite, dialog.chosenAlignment, dialog.chosenSampleLineGroup, sections);
             CollectAllSectionPoints(CComPtr<IAeccDocument>(dialog.document), sections, dialog.chosenSurface);
-            WriteReportOutputs(dialog, {[&](const CString& f) { return WriteQueText(f, sections); },
-                                        [&](const CString& f) { return WriteQueExcel(f, sections); },
-                                        [&](const CString& f) { return WriteQueHtml(f, sections); }});
+            WriteReportOutputs(dialog, {[&](const CString& f, std::wstring* why) { return WriteQueText(f, sections, why); },
+                                        [&](const CString& f, std::wstring* why) { return WriteQueExcel(f, sections, why); },
+                                        [&](const CString& f, std::wstring* why) { return WriteQueHtml(f, sections, why); }});
             FreeSectionList(sections);
             return false;
         }

@@ -208,9 +208,9 @@ void AppendSectionRow(std::wstring& out, const AcGePoint3d& offset, const AcGePo
 
 }  // namespace
 
-bool WriteGlsHtml(const CString& path, const GlsData& data)
+bool WriteGlsHtml(const CString& path, const GlsData& data, std::wstring* reason)
 {
-    ReportFile file(path);
+    ReportFile file(path, reason);
     if (!file.IsOpen())
         return false;
     AppendHeader(file.Text(), 301, path);
@@ -219,9 +219,9 @@ bool WriteGlsHtml(const CString& path, const GlsData& data)
     return file.Finish();
 }
 
-bool WriteQueHtml(const CString& path, const SectionList& sections)
+bool WriteQueHtml(const CString& path, const SectionList& sections, std::wstring* reason)
 {
-    ReportFile file(path);
+    ReportFile file(path, reason);
     if (!file.IsOpen())
         return false;
     std::wstring& out = file.Text();
@@ -248,9 +248,9 @@ bool WriteQueHtml(const CString& path, const SectionList& sections)
     return file.Finish();
 }
 
-bool WritePointsHtml(const CString& path, const PointList& points)
+bool WritePointsHtml(const CString& path, const PointList& points, std::wstring* reason)
 {
-    ReportFile file(path);
+    ReportFile file(path, reason);
     if (!file.IsOpen())
         return false;
     std::wstring& out = file.Text();

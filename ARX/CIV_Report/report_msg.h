@@ -54,6 +54,6 @@ constexpr int kNotAProfile = 342;
 constexpr int kSelectPoints = 222;
 constexpr int kRemovePoints = 223;
 constexpr int kOverwrite = 227;
-constexpr int kWorkbookLocked = 228;
+constexpr int kCannotWrite = 228;
 constexpr int kNoFolder = 229;
 }  // namespace ReportMsg

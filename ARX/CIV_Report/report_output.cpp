@@ -30,36 +30,40 @@ int AskAbout(const CString& file, int message, UINT type)
     return AfxMessageBox(file + L" " + GetMsg(kReportContext, message), type);
 }
 
-// The workbook application cannot replace a file another program holds:
-// the file must open for writing first. It is neither cut nor removed: the
-// workbook is built beside it and takes its place only when complete, so a
-// failed write leaves the older one.
-bool WorkbookTargetFree(const CString& file)
+// The workbook application cannot replace a file it cannot open for
+// writing: the file must open so first, or the question names the system's
+// reason. It is neither cut nor removed: the workbook is built beside it and
+// takes its place only when complete, so a failed write leaves the older one.
+bool WorkbookTargetFree(const CString& file, std::wstring& reason)
 {
     for (;;) {
+        errno = 0;
         if (FILE* probe = _wfopen(file, L"r+")) {
             std::fclose(probe);
             return true;
         }
-        if (AskAbout(file, ReportMsg::kWorkbookLocked, MB_RETRYCANCEL | MB_ICONQUESTION) != IDRETRY)
+        reason = CString(std::strerror(errno ? errno : EACCES)).GetString();
+        if (AfxMessageBox(file + L" " + GetMsg(kReportContext, ReportMsg::kCannotWrite) + L" (" +
+                              reason.c_str() + L").",
+                          MB_RETRYCANCEL | MB_ICONQUESTION) != IDRETRY)
             return false;
     }
 }
 
-void WriteOne(const CString& file, bool workbook, const std::function<bool(const CString&)>& write)
+void WriteOne(const CString& file, bool workbook, const ReportWriterSet::Writer& write)
 {
+    std::wstring reason;
     if (FileExists(file, 0)) {
         if (AskAbout(file, ReportMsg::kOverwrite, MB_YESNO | MB_ICONQUESTION) != IDYES)
             return;
-        if (workbook && !WorkbookTargetFree(file)) {
-            NameOutputNotWritten(file);
+        if (workbook && !WorkbookTargetFree(file, reason)) {
+            NameOutputNotWritten(file, reason.c_str());
             return;
         }
     }
     bool written = false;
-    errno = 0;
     try {
-        written = write(file);
+        written = write(file, &reason);
     } catch (const std::exception&) {
         written = false;
     } catch (...) {
@@ -67,7 +71,7 @@ void WriteOne(const CString& file, bool workbook, const std::function<bool(const
     }
     // The file's older version, if any, is still there.
     if (!written)
-        NameOutputNotWritten(file, errno != 0 ? CString(std::strerror(errno)).GetString() : nullptr);
+        NameOutputNotWritten(file, reason.empty() ? nullptr : reason.c_str());
 }
 
 }  // namespace

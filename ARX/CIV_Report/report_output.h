@@ -1,9 +1,11 @@
 #pragma once
 // The output files of a report: the path test, then per checked kind (text,
 // workbook, HTML) the overwrite question, the workbook's write probe and
-// the writer; an output that was not written is named on the command line.
+// the writer; an output that was not written is named on the command line
+// with the system's reason.
 
 #include <functional>
+#include <string>
 
 #include "win/mfc.h"
 
@@ -15,10 +17,12 @@ enum class OutputFolder { kReady, kNoFolder, kMissing };
 // folder on the command line.
 OutputFolder CheckOutputFolder(const CString& path);
 
+// Each writes its file, or gives the system's reason in its second argument.
 struct ReportWriterSet {
-    std::function<bool(const CString&)> text;
-    std::function<bool(const CString&)> workbook;
-    std::function<bool(const CString&)> html;
+    using Writer = std::function<bool(const CString&, std::wstring*)>;
+    Writer text;
+    Writer workbook;
+    Writer html;
 };
 
 // The kinds checked in the dialog, in the order txt, xlsx, html.

@@ -133,10 +133,18 @@ void AppendInteger(std::wstring& out, long long value)
     out.append(buffer, result.ptr);
 }
 
-ReportFile::ReportFile(const CString& path)
+ReportFile::ReportFile(const CString& path, std::wstring* reason) : reason_(reason)
 {
-    file_.Open(path, false);
+    if (!file_.Open(path, false))
+        Failed();
     text_.reserve(kPiece + 4096);
+}
+
+bool ReportFile::Failed()
+{
+    if (reason_)
+        *reason_ = file_.Reason();
+    return false;
 }
 
 void ReportFile::WritePiece()
@@ -152,7 +160,7 @@ bool ReportFile::Finish()
         return false;
     WritePiece();
     // The stream's error state, checked there, covers every piece.
-    return file_.Commit();
+    return file_.Commit() || Failed();
 }
 
 int ElementTypeMessage(int horType)

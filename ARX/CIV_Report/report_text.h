@@ -45,7 +45,8 @@ void AppendInteger(std::wstring& out, long long value);
 // long report never sits in memory whole.
 class ReportFile {
 public:
-    explicit ReportFile(const CString& path);
+    // reason, when given, gets the system's reason the file was not written.
+    ReportFile(const CString& path, std::wstring* reason);
     ReportFile(const ReportFile&) = delete;
     ReportFile& operator=(const ReportFile&) = delete;
 
@@ -65,7 +66,9 @@ public:
 private:
     static constexpr std::size_t kPiece = 1 << 15;
     void WritePiece();
+    bool Failed();
     reb::ReplacingFile file_;
+    std::wstring* reason_;
     std::wstring text_;
 };
 

@@ -292,9 +292,9 @@ void AppendSectionPoint(std::wstring& out, const AcGePoint3d& offset, const AcGe
 
 }  // namespace
 
-bool WriteGlsText(const CString& path, const GlsData& data)
+bool WriteGlsText(const CString& path, const GlsData& data, std::wstring* reason)
 {
-    ReportFile file(path);
+    ReportFile file(path, reason);
     if (!file.IsOpen())
         return false;
     AppendHeader(file.Text(), 301, path);
@@ -302,9 +302,9 @@ bool WriteGlsText(const CString& path, const GlsData& data)
     return file.Finish();
 }
 
-bool WriteQueText(const CString& path, const SectionList& sections)
+bool WriteQueText(const CString& path, const SectionList& sections, std::wstring* reason)
 {
-    ReportFile file(path);
+    ReportFile file(path, reason);
     if (!file.IsOpen())
         return false;
     std::wstring& out = file.Text();
@@ -328,9 +328,9 @@ bool WriteQueText(const CString& path, const SectionList& sections)
     return file.Finish();
 }
 
-bool WritePointsText(const CString& path, const PointList& points)
+bool WritePointsText(const CString& path, const PointList& points, std::wstring* reason)
 {
-    ReportFile file(path);
+    ReportFile file(path, reason);
     if (!file.IsOpen())
         return false;
     std::wstring& out = file.Text();

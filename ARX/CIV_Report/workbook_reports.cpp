@@ -23,7 +23,10 @@ using namespace report;
 
 namespace {
 
-class AutomationFailed {};
+// What the application said, when it said anything.
+struct AutomationFailed {
+    std::wstring description;
+};
 
 // One counted late-bound object.
 class Object {
@@ -58,6 +61,7 @@ public:
         DISPID id = DISPID_UNKNOWN;
         LPOLESTR names[] = {const_cast<LPOLESTR>(name)};
         HRESULT hr = p_->GetIDsOfNames(GUID_NULL, names, 1, 0, &id);
+        std::wstring said;
         VARIANT result;
         VariantInit(&result);
         if (SUCCEEDED(hr)) {
@@ -69,6 +73,8 @@ public:
             }
             EXCEPINFO info{};
             hr = p_->Invoke(id, GUID_NULL, 0, flags, &params, &result, &info, nullptr);
+            if (info.bstrDescription != nullptr)
+                said = info.bstrDescription;
             SysFreeString(info.bstrDescription);
             SysFreeString(info.bstrSource);
             SysFreeString(info.bstrHelpFile);
@@ -77,7 +83,7 @@ public:
             VariantClear(&reversed[k]);
         if (FAILED(hr)) {
             VariantClear(&result);
-            throw AutomationFailed();
+            throw AutomationFailed{said};
         }
         return result;
     }
@@ -216,7 +222,7 @@ void WriteHeader(const Sheet& sheet, int title, const CString& path)
 // saves under path and quits. false when any step failed; then nothing of
 // the workbook stays on disk and the application is gone.
 template <class Fill>
-bool WriteWorkbook(const CString& path, int title, Fill fill)
+bool WriteWorkbook(const CString& path, int title, std::wstring* reason, Fill fill)
 {
     CLSID clsid;
     IDispatch* started = nullptr;
@@ -246,7 +252,9 @@ bool WriteWorkbook(const CString& path, int title, Fill fill)
         result = application.Call(L"Quit", DISPATCH_METHOD, {});
         VariantClear(&result);
         written = true;
-    } catch (const AutomationFailed&) {
+    } catch (const AutomationFailed& failed) {
+        if (reason)
+            *reason = failed.description;
         try {
             VARIANT result = application.Call(L"Quit", DISPATCH_METHOD, {});
             VariantClear(&result);
@@ -261,9 +269,9 @@ bool WriteWorkbook(const CString& path, int title, Fill fill)
 
 }  // namespace
 
-bool WriteGlsExcel(const CString& path, const GlsData& data)
+bool WriteGlsExcel(const CString& path, const GlsData& data, std::wstring* reason)
 {
-    return WriteWorkbook(path, 301, [&](const Sheet& sheet) {
+    return WriteWorkbook(path, 301, reason, [&](const Sheet& sheet) {
         const std::pair<wchar_t, int> groups[] = {{L'E', 303}, {L'G', 304}, {L'I', 316}, {L'K', 305},
                                                   {L'M', 306}, {L'O', 307}, {L'R', 308}, {L'T', 309}};
         for (const auto& [column, message] : groups)
@@ -317,9 +325,9 @@ bool WriteGlsExcel(const CString& path, const GlsData& data)
     });
 }
 
-bool WriteQueExcel(const CString& path, const SectionList& sections)
+bool WriteQueExcel(const CString& path, const SectionList& sections, std::wstring* reason)
 {
-    return WriteWorkbook(path, 101, [&](const Sheet& sheet) {
+    return WriteWorkbook(path, 101, reason, [&](const Sheet& sheet) {
         int r = 10;
         const INT_PTR count = sections.GetSize();
         for (INT_PTR n = 0; n < count; ++n) {
@@ -343,9 +351,9 @@ bool WriteQueExcel(const CString& path, const SectionList& sections)
     });
 }
 
-bool WritePointsExcel(const CString& path, const PointList& points)
+bool WritePointsExcel(const CString& path, const PointList& points, std::wstring* reason)
 {
-    return WriteWorkbook(path, 201, [&](const Sheet& sheet) {
+    return WriteWorkbook(path, 201, reason, [&](const Sheet& sheet) {
         for (int c = 0; c < 10; ++c)
             sheet.SetText(static_cast<wchar_t>(L'A' + c), 10, Msg(210 + c));
         // Every row has the same number columns: their format is set per block.

@@ -108,15 +108,14 @@ void C3d2IsyDlg::OnOK()
         for (INT_PTR n = 0; n < networkNames.GetSize(); ++n)
             if (groupOfNetwork[static_cast<size_t>(n)] == group) {
                 typeObject->networkName = networkNames[n];
-                result |= typeObject->Export();
+                result += typeObject->Export();
             }
     } else {
         list->GetLBText(selected, typeObject->networkName);
         result = typeObject->Export();
     }
     typeObject->CloseLog();
-    if (result >= 1)
-        typeObject->WriteExport(file);
+    typeObject->WriteExport(file, result);
     EndDialog(IDOK);
 }
 

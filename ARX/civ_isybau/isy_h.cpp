@@ -33,6 +33,7 @@ int IsyH::ImportInspection(int index)
     recordPipe.Trim(L' ');
     if (r->GetInt(2, 2, 3) == 3) {
         currentPipeName = recordPipe;
+        inspectedPipeName = recordPipe;
         CString first, second, code;
         r->GetField(2, 14, 23, first);
         r->GetField(2, 24, 33, second);
@@ -54,7 +55,10 @@ int IsyH::ImportInspection(int index)
     for (int k = 0; line == 0 && k < r->GetSize(); ++k)
         line = r->SourceLine(k);
     if (currentPipeName.IsEmpty() || !currentPipe) {
-        WriteLog(FormatMsg(1521, L"%d %s", line, (recordPipe.IsEmpty() ? n : recordPipe).GetString()));
+        // An observation names the inspection's pipe that was not found,
+        // not its own field, which may name a pipe that exists.
+        const CString& missing = !recordPipe.IsEmpty() ? recordPipe : !inspectedPipeName.IsEmpty() ? inspectedPipeName : n;
+        WriteLog(FormatMsg(1521, L"%d %s", line, missing.GetString()));
         return 0;
     }
     if (n != currentPipeName) {

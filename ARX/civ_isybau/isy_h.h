@@ -29,6 +29,8 @@ public:
     IsyBlockArray hi;
     CComPtr<IAeccPipe> currentPipe;
     CString currentPipeName;
+    // The pipe the last inspection named, found or not.
+    CString inspectedPipeName;
     double start[3] = {};
     double end[3] = {};
     double stationOrigin = 0.0;

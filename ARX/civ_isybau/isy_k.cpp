@@ -254,12 +254,10 @@ int IsyK::Import()
     // Records skipped by the import mode count as handled, not as created.
     int created = 0;
     const int structuresHandled =
-        ImportLoop(1012, static_cast<int>(ks.GetSize()), &IsyType::ImportStructure, &created);
-    const int pipesHandled = ImportLoop(1011, static_cast<int>(kh.GetSize()), &IsyType::ImportPipe, &created);
-    if (brokenRecords > 0 || pipesHandled < kh.GetSize() || structuresHandled < ks.GetSize())
-        acutPrintf(L"%s", GetMsg(1021).GetString());
-    else
-        acutPrintf(L"%s", GetMsg(1020).GetString());
+        RecordLoop(1012, static_cast<int>(ks.GetSize()), &IsyType::ImportStructure, &created);
+    const int pipesHandled = RecordLoop(1011, static_cast<int>(kh.GetSize()), &IsyType::ImportPipe, &created);
+    importIncomplete = pipesHandled < kh.GetSize() || structuresHandled < ks.GetSize();
+    EndImport();
 
     for (const CString* name : {&mixedWaterNetwork, &rainWaterNetwork, &sewageNetwork}) {
         if (!session.SelectNetwork(*name))

@@ -354,7 +354,7 @@ int IsyLk::ExportLateral(int index)
     trimmed.TrimRight(L' ');
     const int length = trimmed.GetLength();
     if (length < 4 || length > 13) {
-        acutPrintf(L"%s", FormatMsg(2521, L"%s", name.GetString()).GetString());
+        WriteLog(FormatMsg(2521, L"%s", name.GetString()));
         return fail();
     }
 

@@ -6,7 +6,9 @@
 #include "result_buffers.h"
 #include "xdata_xrecord.h"
 
+#include <algorithm>
 #include <cerrno>
+#include <climits>
 #include <cmath>
 #include <cstring>
 #include <string>
@@ -29,7 +31,9 @@ namespace isybau {
 
 namespace {
 
-constexpr int kReadBuffer = 1022;
+// The longest line read; ISYBAU lines are 80 columns.
+constexpr size_t kLongestLine = 1021;
+constexpr size_t kRecordWidth = 80;
 constexpr const wchar_t* kHeaderApp = L"AB";
 
 // The log is a text file with CR LF line ends.
@@ -46,6 +50,12 @@ void PutLogText(const wchar_t* text, FILE* file)
 void ErrorBox(const CString& text)
 {
     AfxMessageBox(text, MB_OK | MB_ICONERROR);
+}
+
+CString LineMsg(int number)
+{
+    const CString text = GetMsg(number);
+    return !text.IsEmpty() && text[0] == L'\n' ? text : L"\n" + text;
 }
 
 bool PutNumber(IsyBlock& record, int line, int first, int last, const wchar_t* format, double value,
@@ -96,61 +106,106 @@ int IsyType::ImportStructure(int) { return 1; }
 int IsyType::ExportPipe(int) { return 1; }
 int IsyType::ExportStructure(int) { return 1; }
 
+bool IsyType::ReadText(const wchar_t* path, std::wstring& text)
+{
+    std::string bytes;
+    errno = 0;
+    FILE* file = path && *path ? _wfopen(path, L"rb") : nullptr;
+    int error = file ? 0 : (errno ? errno : ENOENT);
+    if (file) {
+        char chunk[1 << 16];
+        for (size_t n; (n = std::fread(chunk, 1, sizeof chunk, file)) > 0;)
+            bytes.append(chunk, n);
+        // A folder opens but gives no byte.
+        if (std::ferror(file))
+            error = errno ? errno : EIO;
+        fclose(file);
+    }
+    const CString name(path ? path : L"");
+    if (error != 0) {
+        WriteLog(FormatMsg(1517, L"%s %s", name.GetString(), CString(std::strerror(error)).GetString()));
+        return false;
+    }
+    // A NUL never stands in a text file: the file is binary or UTF-16.
+    const size_t nul = bytes.find('\0');
+    if (nul != std::string::npos) {
+        WriteLog(FormatMsg(1518, L"%s %d", name.GetString(), static_cast<int>(std::min<size_t>(nul, INT_MAX))));
+        return false;
+    }
+    // Read by characters: an editor that saved the file as UTF-8 shifts every
+    // column after an umlaut when its bytes are taken one by one.
+    text = vantor::win::TextFileToWide(bytes, &readAsUtf8);
+    const size_t end = text.find(L'\x1A');
+    if (end != std::wstring::npos)
+        text.resize(end);
+    if (readAsUtf8)
+        WriteLog(GetMsg(1515));
+    return true;
+}
+
 int IsyType::ReadFile(const wchar_t* path)
 {
     for (IsyBlockArray* array : arrays)
         if (array)
             array->RemoveAll();
     readAsUtf8 = false;
-    FILE* file = path ? _wfopen(path, L"rb") : nullptr;
-    if (!file)
+    cutLine_ = 0;
+    std::wstring text;
+    if (!ReadText(path, text))
         return 0;
-    std::string bytes;
-    char chunk[4096];
-    for (size_t n; (n = std::fread(chunk, 1, sizeof chunk, file)) > 0;)
-        bytes.append(chunk, n);
-    fclose(file);
-    // Read by characters: an editor that saved the file as UTF-8 shifts every
-    // column after an umlaut when its bytes are taken one by one.
-    std::wstring text = vantor::win::TextFileToWide(bytes, &readAsUtf8);
-    const size_t end = text.find(L'\x1A');
-    if (end != std::wstring::npos)
-        text.resize(end);
-    if (readAsUtf8)
-        WriteLog(GetMsg(1515));
     int lines = 0;
     size_t at = 0;
     while (at < text.size()) {
-        // CR LF, LF and CR all end a line; a line longer than the reader's
-        // buffer goes on as the next one.
-        size_t stop = text.find_first_of(L"\r\n", at);
-        if (stop == std::wstring::npos)
-            stop = text.size();
-        size_t next = stop + (stop < text.size() && text[stop] == L'\r' && stop + 1 < text.size() &&
-                                      text[stop + 1] == L'\n'
-                                  ? 2
-                                  : 1);
-        if (stop - at > kReadBuffer - 1) {
-            stop = at + kReadBuffer - 1;
-            next = stop;
+        // CR LF, LF and CR all end a line. A line is looked at no further
+        // than the longest one taken, so a file of one endless line costs
+        // no more than its bytes.
+        const size_t window = std::min(text.size(), at + kLongestLine + 1);
+        size_t stop = at;
+        while (stop < window && text[stop] != L'\r' && text[stop] != L'\n')
+            ++stop;
+        ++lines;
+        if (stop - at > kLongestLine) {
+            WriteLog(FormatMsg(1519, L"%d %d", lines, static_cast<int>(kLongestLine)));
+            for (IsyBlockArray* array : arrays)
+                if (array)
+                    array->RemoveAll();
+            return 0;
         }
-        const CString line(text.substr(at, stop - at).c_str());
+        const size_t next =
+            stop + (stop + 1 < text.size() && text[stop] == L'\r' && text[stop + 1] == L'\n' ? 2 : 1);
+        const CString line(text.data() + at, static_cast<int>(stop - at));
+        // A last line without its end and short of a record's width was cut
+        // off in the middle (a copy or download broken off).
+        if (stop == text.size() && stop - at < kRecordWidth)
+            cutLine_ = lines;
         at = next;
         int result = 0;
         for (IsyBlockArray* array : arrays) {
             if (!array)
                 continue;
-            result = array->AddLine(line, lines + 1);
+            result = array->AddLine(line, lines);
             if (result != 0)
                 break;
         }
-        ++lines;
         if (result < 0) {
             ErrorBox(FormatMsg(1510, L"Line %d was rejected.", lines));
             return 0;
         }
     }
+    if (RecordCount() == 0) {
+        WriteLog(FormatMsg(1520, L"%s %s", path, kFormatTypeNames[formatType >= 0 && formatType < kFormatTypeCount ? formatType : 0]));
+        return 0;
+    }
     return lines;
+}
+
+INT_PTR IsyType::RecordCount() const
+{
+    INT_PTR records = 0;
+    for (const IsyBlockArray* array : arrays)
+        if (array && array != &header)
+            records += array->GetSize();
+    return records;
 }
 
 int IsyType::WriteFile(const wchar_t* path)
@@ -188,17 +243,24 @@ int IsyType::WriteFile(const wchar_t* path)
     return lines;
 }
 
-int IsyType::WriteExport(const wchar_t* path)
+int IsyType::WriteExport(const wchar_t* path, int exported)
 {
+    if (exported < 1) {
+        acutPrintf(L"%s", FormatMsg(2023, L"\n%s", path ? path : L"").GetString());
+        return 0;
+    }
     const int lines = WriteFile(path);
-    if (lines > 0 && !exportIncomplete)
-        acutPrintf(L"%s", GetMsg(2020).GetString());
+    if (lines < 1)
+        return 0;
+    acutPrintf(L"%s", LineMsg(exportIncomplete ? 2021 : logFailed_ ? 2022 : 2020).GetString());
     return lines;
 }
 
 int IsyType::DropBrokenRecords()
 {
     brokenRecords = 0;
+    // Said in file order once all are known, whatever array or rule found them.
+    std::vector<std::pair<int, CString>> dropped;
     // A key a second record repeats (shorter than its field, so the reader
     // took it) would be matched to the first one's object and skipped.
     for (IsyBlockArray* array : arrays) {
@@ -213,7 +275,26 @@ int IsyType::DropBrokenRecords()
                 ++r;
                 continue;
             }
-            WriteLog(FormatMsg(1516, L"%d %s %d", record->SourceLine(0), key.GetString(), seen->second));
+            dropped.emplace_back(record->SourceLine(0),
+                                 FormatMsg(1516, L"%d %s %d", record->SourceLine(0), key.GetString(), seen->second));
+            delete record;
+            array->RemoveAt(r);
+            ++brokenRecords;
+        }
+        array->KeysChanged();
+    }
+    // The record the file ends in the middle of lacks what came after.
+    for (IsyBlockArray* array : arrays) {
+        if (!array || array == &header || cutLine_ == 0)
+            continue;
+        for (INT_PTR r = array->GetSize() - 1; r >= 0; --r) {
+            const IsyBlock* record = array->GetAt(r);
+            bool cut = false;
+            for (int k = 0; k < record->GetSize() && !cut; ++k)
+                cut = record->SourceLine(k) == cutLine_;
+            if (!cut)
+                continue;
+            dropped.emplace_back(cutLine_, FormatMsg(1530, L"%d", cutLine_));
             delete record;
             array->RemoveAt(r);
             ++brokenRecords;
@@ -235,10 +316,9 @@ int IsyType::DropBrokenRecords()
                 int line = record->SourceLine(rule.line);
                 for (int k = 0; line == 0 && k < record->GetSize(); ++k)
                     line = record->SourceLine(k);
-                if (blank)
-                    WriteLog(FormatMsg(1514, L"%d %d", line, rule.first + 1));
-                else
-                    WriteLog(FormatMsg(1513, L"%d %d %s", line, rule.first + 1, field.GetString()));
+                dropped.emplace_back(line, blank ? FormatMsg(1514, L"%d %d", line, rule.first + 1)
+                                                 : FormatMsg(1513, L"%d %d %s", line, rule.first + 1,
+                                                             field.GetString()));
                 delete array->GetAt(r);
                 array->RemoveAt(r);
                 ++brokenRecords;
@@ -247,6 +327,10 @@ int IsyType::DropBrokenRecords()
         }
         array->KeysChanged();
     }
+    std::stable_sort(dropped.begin(), dropped.end(),
+                     [](const auto& a, const auto& b) { return a.first < b.first; });
+    for (const auto& [line, text] : dropped)
+        WriteLog(text);
     return brokenRecords;
 }
 
@@ -312,6 +396,7 @@ int IsyType::SaveHeader()
 FILE* IsyType::OpenLog(const wchar_t* exchangeFile)
 {
     CloseLog();
+    logFailed_ = false;
     // Without a file name the log would be a bare ".log" wherever the host
     // happens to run; the messages then go to the command line only.
     if (!exchangeFile || !*exchangeFile)
@@ -344,34 +429,28 @@ void IsyType::CloseLog()
     log = nullptr;
     if (logFailure_.IsEmpty())
         return;
+    logFailed_ = true;
     CString text = FormatMsg(1102, L"%s %s", logPath_.GetString(), logFailure_.GetString());
-    if (!RetireOlderLog())
+    // An older log stays whole; it must not pass for this run's.
+    const DWORD older = GetFileAttributes(logPath_);
+    if (older != INVALID_FILE_ATTRIBUTES && !(older & FILE_ATTRIBUTE_DIRECTORY))
         text += FormatMsg(1103, L"%s", logPath_.GetString());
     acutPrintf(L"%s", text.GetString());
     logFailure_.Empty();
 }
 
-bool IsyType::RetireOlderLog() const
+int IsyType::RecordLoop(int label, int count, int (IsyType::*one)(int), int* created)
 {
-    const DWORD older = GetFileAttributes(logPath_);
-    if (older == INVALID_FILE_ATTRIBUTES || (older & FILE_ATTRIBUTE_DIRECTORY))
-        return true;
-    if (DeleteFile(logPath_))
-        return true;
-    // Emptied where the folder takes no change but the file does.
-    FILE* emptied = _wfopen(logPath_, L"wb");
-    return emptied && std::fclose(emptied) == 0;
-}
-
-int IsyType::ImportLoop(int label, int count, int (IsyType::*importOne)(int), int* created)
-{
-    const CString text = GetMsg(label);
+    CString text = GetMsg(label);
+    // The count never runs into a label the message file lacks.
+    if (!text.IsEmpty() && text[text.GetLength() - 1] != L' ')
+        text += L' ';
     acutPrintf(L"\n%s", text.GetString());
     acedSetStatusBarProgressMeter(text, 0, count);
     int counted = 0, made = 0;
     const int writes = logWrites_;
     for (int i = 0; i < count; ++i) {
-        const int result = (this->*importOne)(i);
+        const int result = (this->*one)(i);
         if (result > 0)
             ++counted;
         if (result == 1)
@@ -386,6 +465,11 @@ int IsyType::ImportLoop(int label, int count, int (IsyType::*importOne)(int), in
     if (created)
         *created += made;
     return counted;
+}
+
+void IsyType::EndImport()
+{
+    acutPrintf(L"%s", LineMsg(brokenRecords > 0 || importIncomplete ? 1021 : 1020).GetString());
 }
 
 int IsyType::Import()
@@ -415,14 +499,11 @@ int IsyType::Import()
             LayerExists(*layer, true);
     int pipeCount = 0, structureCount = 0;
     if (pipes)
-        pipeCount = ImportLoop(1011, static_cast<int>(pipes->GetSize()), &IsyType::ImportPipe);
+        pipeCount = RecordLoop(1011, static_cast<int>(pipes->GetSize()), &IsyType::ImportPipe);
     if (structures)
-        structureCount = ImportLoop(1012, static_cast<int>(structures->GetSize()), &IsyType::ImportStructure);
-    if (brokenRecords > 0 || (pipes && pipeCount < pipes->GetSize()) ||
-        (structures && structureCount < structures->GetSize()))
-        acutPrintf(L"%s", GetMsg(1021).GetString());
-    else
-        acutPrintf(L"%s", GetMsg(1020).GetString());
+        structureCount = RecordLoop(1012, static_cast<int>(structures->GetSize()), &IsyType::ImportStructure);
+    importIncomplete = (pipes && pipeCount < pipes->GetSize()) || (structures && structureCount < structures->GetSize());
+    EndImport();
     return pipeCount + structureCount;
 }
 
@@ -440,34 +521,17 @@ int IsyType::Export()
         DefaultHeader();
     ClearFamilies(catalog);
     FindFamiliesInPartsLists(catalog, session.partsLists);
-    const auto loop = [this](int label, int count, int (IsyType::*exportOne)(int)) {
-        const CString text = GetMsg(label);
-        acutPrintf(L"\n");
-        acutPrintf(L"%s", text.GetString());
-        acedSetStatusBarProgressMeter(text, 0, count);
-        int counted = 0;
-        for (int i = 0; i < count; ++i) {
-            if ((this->*exportOne)(i) != 0)
-                ++counted;
-            acedSetStatusBarProgressMeterPos(i);
-        }
-        acedRestoreStatusBar();
-        acutPrintf(L"%d/%d", counted, count);
-        return counted;
-    };
     const int n = CountStructures();
     int structureCount = n;
     if (n >= 1 && arrays.size() > 0 && arrays[0])
-        structureCount = loop(2012, n, &IsyType::ExportStructure);
+        structureCount = RecordLoop(2012, n, &IsyType::ExportStructure);
     const int m = CountPipes();
     int pipeCount = m;
     if (m >= 1 && arrays.size() > 1 && arrays[1])
-        pipeCount = loop(2011, m, &IsyType::ExportPipe);
-    // Success is told once the file is written (WriteExport).
-    if (structureCount != n || pipeCount != m) {
+        pipeCount = RecordLoop(2011, m, &IsyType::ExportPipe);
+    // The export's end is told once the file is written (WriteExport).
+    if (structureCount != n || pipeCount != m)
         exportIncomplete = true;
-        acutPrintf(L"%s", GetMsg(2021).GetString());
-    }
     return structureCount + pipeCount;
 }
 
@@ -522,6 +586,10 @@ void IsyType::InsertTemplate()
 int IsyType::RunIsybauImport(const wchar_t* path)
 {
     LoadFamilies(catalog, session.partsLists);
+    // A log beside a name that is no file would stand for a file never read.
+    const DWORD attributes = path ? GetFileAttributes(path) : INVALID_FILE_ATTRIBUTES;
+    if (attributes == INVALID_FILE_ATTRIBUTES || (attributes & FILE_ATTRIBUTE_DIRECTORY))
+        return ReadFile(path);
     OpenLog(path);
     if (!HasPartsList())
         WriteLog(FormatMsg(1023, L"%s", kTemplateName));

@@ -15,6 +15,7 @@
 #include "win/mfc.h"
 
 #include <cstdio>
+#include <string>
 #include <vector>
 
 namespace isybau {
@@ -54,28 +55,35 @@ public:
     virtual int ExportPipe(int index);
     virtual int ExportStructure(int index);
 
-    // Lines read; 0 when the file cannot be read or a line was rejected.
-    // Windows-1252, or UTF-8 when the file is that (said in the log).
+    // Lines read; 0 when the file cannot be read, is no text, holds a line
+    // longer than any record or a rejected line, each said with its reason
+    // (a rejected line in a box). Windows-1252, or UTF-8 when the file is
+    // that (said in the log).
     int ReadFile(const wchar_t* path);
+    // The records the last read gave this type (header lines not counted).
+    INT_PTR RecordCount() const;
     // Lines written; 0 when nothing could be written.
     // Replaces the file only when every line was written; else the old file
     // stays, and a box and the command line name the file and the reason.
     int WriteFile(const wchar_t* path);
-    // WriteFile after the export loops; tells that the export ended without
-    // errors once the file is there.
-    int WriteExport(const wchar_t* path);
+    // Ends an export of exported objects: writes the file when there are
+    // any, else says that no file was written; says the export ended
+    // without errors only once the file is there, nothing was left out and
+    // the log was written.
+    int WriteExport(const wchar_t* path, int exported);
     int DefaultHeader();
     int ReadHeader();
     int SaveHeader();
 
     // The log is written beside "<file>.log" and put in its place when closed.
     // A log that cannot be written (a read-only folder, a folder of that
-    // name, a full disk) is reported with its path and reason when closed,
-    // and an older log there is removed or emptied, as it would pass for
-    // this run's.
+    // name, a full disk) is reported with its path and reason when closed;
+    // an older log there stays whole and is said not to be this run's.
     FILE* OpenLog(const wchar_t* exchangeFile);
     void WriteLog(const wchar_t* text);
     void CloseLog();
+    // The log of the last run could not be written.
+    bool LogFailed() const { return logFailed_; }
 
     // A filled triangle at b with its legs towards a and c, on the third layer.
     int DrawCornerMarker(const AcGePoint3d& a, const AcGePoint3d& b, const AcGePoint3d& c);
@@ -113,22 +121,31 @@ public:
     bool readAsUtf8 = false;
     // An export loop of this object left something out.
     bool exportIncomplete = false;
+    // An import loop left out a record it was given.
+    bool importIncomplete = false;
 
     // Removes and logs the records whose fields break their array's rules.
     int DropBrokenRecords();
 
 protected:
     // The loop of one kind of record: counts results above 0; with created,
-    // prints and adds the results of 1 (made, not skipped) instead.
-    int ImportLoop(int label, int count, int (IsyType::*importOne)(int), int* created = nullptr);
+    // prints and adds the results of 1 (made, not skipped) instead. The
+    // count stands after its label on a line of its own.
+    int RecordLoop(int label, int count, int (IsyType::*one)(int), int* created = nullptr);
+    // The import's closing line: with errors when a record was dropped or
+    // left out.
+    void EndImport();
     // Shown when there is no civil session to import into or export from.
     static void NoSessionBox();
 
 private:
-    // False when an older log is still there.
-    bool RetireOlderLog() const;
+    // The file's text, or false with the reason said.
+    bool ReadText(const wchar_t* path, std::wstring& text);
 
     reb::ReplacingFile logFile_;
+    bool logFailed_ = false;
+    // The last line read when the file ends in its middle, else 0.
+    int cutLine_ = 0;
     int logWrites_ = 0;
     CString logPath_;
     CString logFailure_;  // why the log of this run cannot be written
@@ -136,5 +153,7 @@ private:
 
 // Shown when a whole import or export stops.
 void ErrorBox(const CString& text);
+// Message number's text beginning a line of its own.
+CString LineMsg(int number);
 
 }  // namespace isybau

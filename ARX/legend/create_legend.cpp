@@ -123,7 +123,7 @@ int CCbListDlg::CreateLegend()
         MeasureLegend(input, titleHeight, gap, MeasuredTextSize(title, style, titleHeight).x);
 
     ads_point picked;
-    if (acedGetPoint(nullptr, GetMsg(1201), picked) != RTNORM) {
+    if (acedGetPoint(nullptr, L"\n" + GetMsg(1201), picked) != RTNORM) {
         space->close();
         return 0;
     }

@@ -4,6 +4,7 @@
 #include "isy_k.h"
 
 #include "civil/civil_layer.h"
+#include "heap_peak.h"
 
 #include "acad/acdocman.h"
 #include "acad/hostsession.h"
@@ -126,5 +127,47 @@ void BM_ExportK(benchmark::State& state)
     fs::remove_all(folder);
 }
 BENCHMARK(BM_ExportK)->Arg(10000)->Arg(20000)->Unit(benchmark::kMillisecond)->Iterations(1);
+
+// The reader alone on path: time, and the heap's peak above what was in use.
+void ReadK(benchmark::State& state, const fs::path& path, bool refused)
+{
+    Start();
+    for (auto _ : state) {
+        isybau::IsyK k;
+        const size_t before = vantor_bench::HeapNow();
+        vantor_bench::ResetHeapPeak();
+        const int lines = k.ReadFile(path.wstring().c_str());
+        state.counters["peak_MB"] = static_cast<double>(vantor_bench::HeapPeak() - before) / 1e6;
+        if ((lines == 0) != refused)
+            state.SkipWithError(refused ? "the long line was taken" : "the file was not read");
+    }
+    Stop();
+    state.counters["file_MB"] = static_cast<double>(fs::file_size(path)) / 1e6;
+}
+
+// One line of n bytes, far longer than any record: refused at its number in
+// time growing with n, never with its square.
+void BM_ReadKOneLongLine(benchmark::State& state)
+{
+    const fs::path folder = fs::temp_directory_path() / ("isybau_k_bench_" + std::to_string(getpid()));
+    fs::create_directories(folder);
+    const fs::path path = folder / "line.K";
+    std::ofstream(path, std::ios::binary) << "KS 1S1" << std::string(static_cast<size_t>(state.range(0)), 'x')
+                                          << "\r\n";
+    ReadK(state, path, true);
+    fs::remove_all(folder);
+}
+BENCHMARK(BM_ReadKOneLongLine)->Arg(1 << 20)->Arg(10 << 20)->Unit(benchmark::kMillisecond)->Iterations(3);
+
+// Files of n records (half structures, half pipes).
+void BM_ReadKRecords(benchmark::State& state)
+{
+    const fs::path folder = fs::temp_directory_path() / ("isybau_k_bench_" + std::to_string(getpid()));
+    fs::create_directories(folder);
+    ReadK(state, SewerFile(folder, static_cast<int>(state.range(0)) / 2), false);
+    state.counters["records"] = static_cast<double>(state.range(0));
+    fs::remove_all(folder);
+}
+BENCHMARK(BM_ReadKRecords)->Arg(10000)->Arg(100000)->Unit(benchmark::kMillisecond)->Iterations(3);
 
 }  // namespace

@@ -215,8 +215,8 @@ TEST(PlatformWriters, APrismRunLeavesTheTemporaryFolderAsItFoundIt) {
 }
 
 // An import whose log cannot be written says so with the log's path and the
-// reason, and leaves no older log that would pass for this run's: it is
-// removed, else emptied, else named as an earlier run's.
+// reason; an older log stays whole and is named as an earlier run's, so it
+// never passes for this run's.
 TEST(PlatformWriters, AnImportLogThatCannotBeWrittenIsReportedAndNoOlderLogPassesForIt) {
   struct Case {
     const char* name;
@@ -227,8 +227,8 @@ TEST(PlatformWriters, AnImportLogThatCannotBeWrittenIsReportedAndNoOlderLogPasse
     const char* olderLog;  // what is left at the log's path: "gone", "empty", "folder" or "older"
   };
   const Case cases[] = {
-      {"full disk", Fault::kFileSizeLimit, false, false, "File too large", "gone"},
-      {"read-only folder", Fault::kReadOnlyFolder, false, false, "Permission denied", "empty"},
+      {"full disk", Fault::kFileSizeLimit, false, false, "File too large", "older"},
+      {"read-only folder", Fault::kReadOnlyFolder, false, false, "Permission denied", "older"},
       {"read-only folder and log", Fault::kReadOnlyFolder, false, true, "Permission denied", "older"},
       {"a folder in its place", Fault::kInThePath, true, false, "it is a folder", "folder"},
   };

@@ -6,6 +6,7 @@
 #include "workbook.h"
 #include "xlsx_file.h"
 
+#include "win/codepage.h"
 #include "win/com.h"
 #include "win/paths.h"
 
@@ -154,8 +155,8 @@ private:
             return call.raise(L"Cannot save as '" + name + L"': the file exists.");
         try {
             writeXlsx(path, *book_);
-        } catch (const XlsxError&) {
-            return call.raise(L"Cannot access '" + name + L"'.");
+        } catch (const XlsxError& error) {
+            return call.raise(L"Cannot access '" + name + L"': " + vantor::win::Utf8ToWide(error.what()) + L".");
         }
         return S_OK;
     }

@@ -3,7 +3,14 @@
 
 #include <xlsxwriter.h>
 
+#include "win/codepage.h"
+#include "win/replacing_file.h"
+
+#include <cerrno>
 #include <cstdio>
+#include <cstring>
+#include <fstream>
+#include <iterator>
 #include <map>
 
 namespace vantor::office::detail {
@@ -28,6 +35,11 @@ struct WorkbookHandle {
 
 void writeXlsx(const std::string& path, const Workbook& workbook)
 {
+    // The target goes through the system's replacing file, so a refusal (a
+    // read-only disk, a full one) carries the system's reason.
+    vantor::win::ReplacingFile target;
+    if (!target.OpenNative(path, false))
+        throw XlsxError(vantor::win::WideToUtf8(target.Reason()));
     lxw_workbook_options options{};
     options.constant_memory = LXW_FALSE;
     const std::string partPath = path + ".part";
@@ -73,15 +85,19 @@ void writeXlsx(const std::string& path, const Workbook& workbook)
     }
     lxw_workbook* book = handle.book;
     handle.book = nullptr;
+    errno = 0;
     const lxw_error closed = workbook_close(book);
+    const int error = errno;
     if (closed != LXW_NO_ERROR) {
         std::remove(partPath.c_str());
-        throw XlsxError(lxw_strerror(closed));
+        throw XlsxError(error ? std::strerror(error) : lxw_strerror(closed));
     }
-    if (std::rename(partPath.c_str(), path.c_str()) != 0) {
-        std::remove(partPath.c_str());
-        throw XlsxError("cannot write " + path);
-    }
+    std::ifstream part(partPath, std::ios::binary);
+    const std::string bytes((std::istreambuf_iterator<char>(part)), std::istreambuf_iterator<char>());
+    part.close();
+    std::remove(partPath.c_str());
+    if (!target.Write(bytes.data(), bytes.size()) || !target.Commit())
+        throw XlsxError(vantor::win::WideToUtf8(target.Reason()));
 }
 
 } // namespace vantor::office::detail

@@ -148,7 +148,7 @@ TEST_F(ReportCommands, PointsDialogComesBackAfterEveryReport)
 
 TEST_F(ReportCommands, OutputsNotWrittenAreNamed)
 {
-    // A folder where the workbook would go: the probe fails, Retry, Cancel.
+    // A folder where the workbook would go: the probe fails with its reason, Retry, Cancel.
     std::filesystem::create_directories(outDir_ / "que.xlsx");
     std::ofstream(outDir_ / "que.txt") << "alt";
     Driver().QueueDialog(102, [](DialogUser& user) {
@@ -165,10 +165,13 @@ TEST_F(ReportCommands, OutputsNotWrittenAreNamed)
     EXPECT_EQ(Driver().Messages()[0].text, L"R:\\que.txt ist vorhanden. Überschreiben?");
     EXPECT_EQ(Driver().Messages()[1].text, L"R:\\que.xlsx ist vorhanden. Überschreiben?");
     EXPECT_EQ(Driver().Messages()[2].type, static_cast<UINT>(MB_RETRYCANCEL | MB_ICONQUESTION));
+    // The question gives the system's reason, never a guess.
+    EXPECT_EQ(Driver().Messages()[2].text, L"R:\\que.xlsx kann nicht geschrieben werden (Is a directory).");
     EXPECT_EQ(ReadBytes(outDir_ / "que.txt"), "alt");
     EXPECT_TRUE(std::filesystem::is_directory(outDir_ / "que.xlsx"));
     EXPECT_TRUE(std::filesystem::exists(outDir_ / "que.html"));
-    EXPECT_NE(Transcript().find(L"Datei nicht geschrieben: R:\\que.xlsx"), std::wstring::npos) << Transcript();
+    EXPECT_NE(Transcript().find(L"Datei nicht geschrieben: R:\\que.xlsx (Is a directory)"), std::wstring::npos)
+        << Transcript();
 }
 
 // A workbook to be replaced is only probed for writing, not cut or removed:

@@ -3,6 +3,7 @@
 // questions, a path without folder; the files against golden files with the
 // clock fixed.
 
+#include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -11,6 +12,7 @@
 
 #include <gtest/gtest.h>
 
+#include "fault_injection.h"
 #include "run_vantor.h"
 
 namespace {
@@ -40,14 +42,11 @@ constexpr const char* kLineDrawing =
     "0\nSECTION\n2\nENTITIES\n0\nLINE\n5\nA0\n8\n0\n10\n0.0\n20\n0.0\n30\n0.0\n11\n10.0\n21\n0.0\n31\n0.0\n"
     "0\nENDSEC\n0\nEOF\n";
 
-TEST(ScriptedReports, AllThreeOnTheSampleDrawing)
+// The sample road in dir: a drawing with one line to open, and the script
+// that builds the alignment (handle BD), its profile, sample lines, the
+// ground surface (C5), three points and a corridor.
+std::string SampleRoad(const fs::path& dir)
 {
-    const fs::path dir = vantor::test::outputDir() / "scripted_reports";
-    fs::remove_all(dir);
-    const fs::path out = dir / "out";
-    fs::create_directories(out / "gls.xlsx");  // the workbook cannot be written there
-    for (const char* existing : {"punkte.txt", "punkte.xlsx", "punkte.html"})
-        std::ofstream(out / existing, std::ios::binary) << "alt";
     std::ofstream(dir / "line.dxf", std::ios::binary) << kLineDrawing;
     {
         std::ofstream ground(dir / "ground.txt", std::ios::binary);
@@ -60,15 +59,26 @@ TEST(ScriptedReports, AllThreeOnTheSampleDrawing)
                        << '\n';
             }
     }
+    return "ARXLOAD CIV_Report\n"
+           "CIVALIGN\nAchse\n\n1000,2000\n0\n\nL 100, A 200 50, L 240\n"
+           "CIVPROFILE #BD\nGradiente\n0,100\n390,107.8\n\n"
+           "CIVSAMPLELINES\nAchse\nQuerprofile\n50 300\n10\n10\n"
+           "CIVSURFACE\nDGM\n" + (dir / "ground.txt").string() + "\n"
+           "CIVPOINTS\n1020,1999,101\n1010,2001,100\n1030,2002,102\n\nAlle\n"
+           "CIVCORRIDOR\n" + (fs::path(VANTOR_TEST_DIR) / "two_lanes.corridor").string() + "\n";
+}
+
+TEST(ScriptedReports, AllThreeOnTheSampleDrawing)
+{
+    const fs::path dir = vantor::test::outputDir() / "scripted_reports";
+    fs::remove_all(dir);
+    const fs::path out = dir / "out";
+    fs::create_directories(out / "gls.xlsx");  // the workbook cannot be written there
+    for (const char* existing : {"punkte.txt", "punkte.xlsx", "punkte.html"})
+        std::ofstream(out / existing, std::ios::binary) << "alt";
     const std::string host = HostFolder(out);
     const std::string script =
-        "ARXLOAD CIV_Report\n"
-        "CIVALIGN\nAchse\n\n1000,2000\n0\n\nL 100, A 200 50, L 240\n"
-        "CIVPROFILE #BD\nGradiente\n0,100\n390,107.8\n\n"
-        "CIVSAMPLELINES\nAchse\nQuerprofile\n50 300\n10\n10\n"
-        "CIVSURFACE\nDGM\n" + (dir / "ground.txt").string() + "\n"
-        "CIVPOINTS\n1020,1999,101\n1010,2001,100\n1030,2002,102\n\nAlle\n"
-        "CIVCORRIDOR\n" + (fs::path(VANTOR_TEST_DIR) / "two_lanes.corridor").string() + "\n"
+        SampleRoad(dir) +
         // A line at the alignment prompt, Escape, then the alignment and the surface.
         "_Report_Que\n[dialog 102]\nclick 126\n#A0 0,0\n[message ok]\n*cancel*\n"
         "[dialog 102]\nclick 126\n#BD\n[dialog 102]\nclick 232\n#C5\n"
@@ -107,6 +117,55 @@ TEST(ScriptedReports, AllThreeOnTheSampleDrawing)
     EXPECT_EQ(ReadBytes(out / "punkte.xlsx"), "alt");
     EXPECT_TRUE(fs::is_directory(out / "gls.xlsx"));
     EXPECT_TRUE(fs::exists(saved));
+}
+
+// The GLS report onto a full disk or into a folder that takes no new file:
+// each of the three outputs is named with the system's reason, never with
+// a guess, and the older files stay.
+TEST(ScriptedReports, GlsOutputsThatCannotBeWrittenGiveTheSystemsReason)
+{
+    const struct {
+        const char* name;
+        vantor::test::Fault fault;
+        const char* reason;
+    } cases[] = {
+        {"full disk", vantor::test::Fault::kFileSizeLimit, "File too large"},
+        {"read-only folder", vantor::test::Fault::kReadOnlyFolder, "Permission denied"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const fs::path dir = vantor::test::outputDir() / "scripted_reports_fault";
+        fs::remove_all(dir);
+        const fs::path out = dir / "out";
+        fs::create_directories(out);
+        for (const char* existing : {"gls.txt", "gls.html"})
+            std::ofstream(out / existing, std::ios::binary) << "alt";
+        const std::string host = HostFolder(out);
+        const fs::path script = vantor::test::currentTestFile(
+            dir, ".scr",
+            SampleRoad(dir) + "_Report_GLS\n[dialog 117]\nset 100 " + host +
+                "\\gls\nclick 1\n[dialog 122]\nclick 1\n[message yes]\n[message yes]\n");
+        const std::string command = "--support " + (fs::path(VANTOR_SOURCE_DIR) / "ARX/CIV_Report").string() +
+                                    " --open " + (dir / "line.dxf").string() + " " + script.string();
+        const auto r = vantor::test::runUnderFault(c.fault, out, [&] {
+            const auto run = vantor::test::runVantorCommand(command);
+            std::fputs(run.out.c_str(), stdout);
+            std::fflush(stdout);
+            return run.status;
+        });
+        EXPECT_EQ(r.status, 0) << r.out;
+        for (const char* kind : {"txt", "xlsx", "html"}) {
+            const std::string named = "Datei nicht geschrieben: " + host + "\\gls." + kind + " (";
+            const size_t at = r.out.find(named);
+            ASSERT_NE(at, std::string::npos) << kind << r.out;
+            const std::string line = r.out.substr(at, r.out.find('\n', at) - at);
+            EXPECT_TRUE(vantor::test::has(line, c.reason)) << line;
+        }
+        EXPECT_FALSE(vantor::test::has(r.out, "anderen Programm")) << r.out;
+        EXPECT_EQ(ReadBytes(out / "gls.txt"), "alt");
+        EXPECT_EQ(ReadBytes(out / "gls.html"), "alt");
+        EXPECT_FALSE(fs::exists(out / "gls.xlsx"));
+    }
 }
 
 }  // namespace

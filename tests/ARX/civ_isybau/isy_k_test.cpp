@@ -25,6 +25,7 @@
 #include <cstring>
 #include <filesystem>
 #include <fstream>
+#include <regex>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -155,8 +156,7 @@ protected:
         if (exported)
             *exported = n;
         k.CloseLog();
-        if (n > 0)
-            k.WriteFile(path.wstring().c_str());
+        k.WriteExport(path.wstring().c_str(), n);
         return ReadBytes(path);
     }
 
@@ -622,7 +622,8 @@ TEST_F(TypeK, MissingEmptyOrRejectedFilesChangeNothing)
         const fs::path path = c.text ? file(c.file, *c.text) : folder_ / c.file;
         EXPECT_EQ(import(path), 0);
         EXPECT_TRUE(vantor::civil::pipeNetworksOf(db()).empty());
-        EXPECT_TRUE(fs::exists(folder_ / (std::string(c.file) + ".log")));
+        // No log stands beside a name that is no file.
+        EXPECT_EQ(fs::exists(folder_ / (std::string(c.file) + ".log")), c.text != nullptr);
         const auto& boxes = DialogDriver::Instance().Messages();
         ASSERT_EQ(boxes.size(), c.box ? 1u : 0u);
         if (c.box) {
@@ -738,7 +739,7 @@ protected:
             *exported = n;
         if (log)
             *log = ReadBytes(folder_ / "out.K.log");
-        EXPECT_GT(k.WriteFile(out.wstring().c_str()), 0);
+        EXPECT_EQ(k.WriteExport(out.wstring().c_str(), n) > 0, n > 0);
         return Lines(ReadBytes(out));
     }
 };
@@ -800,7 +801,13 @@ TEST_F(KRoundTrip, ACoordinateThatDoesNotFitRefusesItsRecord)
     EXPECT_NE(log.find("Haltung H1: Schacht S1 nicht exportiert; die Haltung wird nicht geschrieben."),
               std::string::npos)
         << log;
-    EXPECT_NE(vantor::host::transcript().find(GetMsg(2021).GetString()), std::wstring::npos);
+    // Nothing written is said as such, not as an export with gaps.
+    EXPECT_TRUE(out.empty());
+    const std::wstring said = vantor::host::transcript();
+    EXPECT_NE(said.find(L"Es wurde kein Objekt exportiert; die Datei "), std::wstring::npos);
+    EXPECT_EQ(said.find(GetMsg(2021).GetString()), std::wstring::npos);
+    // Every count stands under its label, never run on after a record's message.
+    EXPECT_FALSE(std::regex_search(said, std::wregex(L"[^:\\d ] ?\\d+/\\d+")));
 }
 
 // Fields the import reads that hold no number, or records cut short before
@@ -838,6 +845,32 @@ TEST_F(TypeK, BrokenFieldsAreLoggedAndTheirRecordLeftOut)
     }
 }
 
+// Records left out for different causes are named in file order, each on
+// a line of its own.
+TEST_F(TypeK, LeftOutRecordsAreNamedInFileOrder)
+{
+    const std::string good = Structure("S1", "   1000.000", "   2000.000", " 100.500", "R", " 1.00", " 1.00", "  98.000");
+    const std::string text =
+        good +                                                                                            // 1-3
+        Structure("S2", "    ABC.DEF", "   2000.000", " 100.500", "R", " 1.00", " 1.00", "") +             // 4-6
+        Structure("S1", "   1000.000", "   2000.000", " 100.500", "R", " 1.00", " 1.00", "") +             // 7-9
+        Structure("S3", "   1000.000", "   2000.000", "  1e308 ", "R", " 1.00", " 1.00", "") +             // 10-12
+        "KS 1S4\r\n";                                                                                     // 13
+    vantor::host::clearTranscript();
+    EXPECT_EQ(import(file("order.K", text)), 1);
+    const std::string log = ReadBytes(folder_ / "order.K.log");
+    std::vector<size_t> at;
+    for (const char* line : {"\nZeile 4, Spalte 25:", "\nZeile 7: Schl\xfcssel S1 schon in Zeile 1", "\nZeile 10, Spalte 49:",
+                             "\nZeile 13, Spalte 25:"})
+        at.push_back(log.find(line));
+    for (size_t k = 0; k < at.size(); ++k) {
+        ASSERT_NE(at[k], std::string::npos) << k << log;
+        if (k > 0) {
+            EXPECT_LT(at[k - 1], at[k]) << log;
+        }
+    }
+}
+
 }  // namespace
 
 namespace {
@@ -854,7 +887,7 @@ TEST_F(TypeK, AnExportCutShortKeepsTheOlderFile)
         isybau::IsyK k;
         for (int r = 0; r < 50; ++r)
             k.ks.NewBlock(3);
-        const bool failed = k.WriteExport(path.wstring().c_str()) == 0;
+        const bool failed = k.WriteExport(path.wstring().c_str(), 50) == 0;
         const std::wstring said = vantor::host::transcript();
         const auto& boxes = DialogDriver::Instance().Messages();
         const bool named = !boxes.empty() && boxes.back().text.find(path.filename().wstring()) != std::wstring::npos &&
@@ -870,14 +903,15 @@ TEST_F(TypeK, AnExportCutShortKeepsTheOlderFile)
     for (int r = 0; r < 50; ++r)
         k.ks.NewBlock(3);
     vantor::host::clearTranscript();
-    EXPECT_EQ(k.WriteExport(path.wstring().c_str()), 150);
+    EXPECT_EQ(k.WriteExport(path.wstring().c_str(), 50), 150);
     EXPECT_EQ(ReadBytes(path).size(), 150u * 82u);
     EXPECT_NE(vantor::host::transcript().find(GetMsg(2020).GetString()), std::wstring::npos);
 }
 
-// A log cut short is reported, and the older log does not stay to pass for
-// this run's.
-TEST_F(TypeK, ALogCutShortLeavesNoOlderLogPassingForIt)
+// A log cut short is reported with its reason, the older log stays whole
+// and is said not to be this run's, and the export does not end "without
+// errors".
+TEST_F(TypeK, ALogCutShortKeepsTheOlderLogAndSaysSo)
 {
     const fs::path path = folder_ / "netz.K";
     WriteBytes(folder_ / "netz.K.log", "older log\r\n");
@@ -888,12 +922,18 @@ TEST_F(TypeK, ALogCutShortLeavesNoOlderLogPassingForIt)
         for (int i = 0; i < 100; ++i)
             k.WriteLog(L"\nSchacht S1: keine Gr\u00f6\u00dfe im Katalog.");
         k.CloseLog();
-        return vantor::host::transcript().find(L"netz.K.log konnte nicht geschrieben werden (File too large)") != std::wstring::npos
-                   ? 0
-                   : 1;
+        k.ks.NewBlock(3);
+        k.WriteExport(path.wstring().c_str(), 1);
+        const std::wstring said = vantor::host::transcript();
+        const bool named = said.find(L"netz.K.log konnte nicht geschrieben werden (File too large)") != std::wstring::npos &&
+                           said.find(L"Das vorige Protokoll") != std::wstring::npos;
+        const bool noSuccess = k.LogFailed() && said.find(GetMsg(2020).GetString()) == std::wstring::npos &&
+                               said.find(GetMsg(2022).GetString()) != std::wstring::npos;
+        return named && noSuccess ? 0 : 1;
     });
     EXPECT_EQ(status, 0);
-    EXPECT_EQ(std::distance(fs::directory_iterator(folder_), fs::directory_iterator()), 0);
+    EXPECT_EQ(ReadBytes(folder_ / "netz.K.log"), "older log\r\n");
+    EXPECT_EQ(ReadBytes(path).size(), 3u * 82u) << "the exchange file itself fitted";
 }
 
 }  // namespace

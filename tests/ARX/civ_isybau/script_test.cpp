@@ -4,13 +4,16 @@
 
 #include "isy_type.h"
 
+#include "fault_injection.h"
 #include "isybau_files.h"
 #include "run_vantor.h"
 #include "test_output.h"
 
 #include <gtest/gtest.h>
 
+#include <cstdio>
 #include <cstdlib>
+#include <fstream>
 
 #include <unistd.h>
 
@@ -60,6 +63,47 @@ TEST(IsybauScript, SewerImportedWithLateralsAndInspectionsAndExportedAsAGroup)
     EXPECT_NE(drawing.find("SOLID"), std::string::npos);
     EXPECT_NE(drawing.find("Inspektion"), std::string::npos);
     fs::remove_all(dir);
+}
+
+// An export onto a full disk (files may not grow past a few bytes): the
+// older exchange file and the older log stay whole, both failures are named
+// with the system's reason, and nothing says the export ended without
+// errors. The laterals' export logs the main pipes it leaves out, so its
+// log has something to write.
+TEST(IsybauScript, AnExportOnAFullDiskKeepsTheOlderFileAndLog)
+{
+    const fs::path dir = RunFolder("isybau_full_disk", {"sewer.K", "sewer.LK"});
+    const std::string d = dir.string();
+    const std::string support = SupportOption();
+    const fs::path drawing = dir / "sewer.dxf";
+    const auto imported = vantor::test::runVantorWithScript(
+        "--load civ_isybau" + support + " --save " + drawing.string(),
+        "civ_isybau_importk\n[file " + d + "/sewer.K]\n[dialog 221]\nclick 202\nset 204 \"Kanal (MW)\"\nclick 1\n"
+        "civ_isybau_importlk\n[file " + d + "/sewer.LK]\n[dialog 202]\nclick 202\nset 208 \"Kanal (HA)\"\nclick 1\n",
+        dir);
+    ASSERT_EQ(imported.status, 0) << imported.out;
+    std::ofstream(dir / "out.LK", std::ios::binary) << "older LK file\r\n";
+    std::ofstream(dir / "out.LK.log", std::ios::binary) << "older log\r\n";
+    const fs::path script = vantor::test::currentTestFile(
+        dir, ".scr",
+        "civ_isybau_exportlk\n[message ok]\n[dialog 200]\nselect 204 \"Kanal (Alle)\"\nset 201 " + d +
+            "/out.LK\nclick 1\n");
+    const std::string command = "--open " + drawing.string() + " --load civ_isybau" + support + " " + script.string();
+    const auto r = vantor::test::runUnderFault(vantor::test::Fault::kFileSizeLimit, dir, [&] {
+        const auto run = vantor::test::runVantorCommand(command);
+        std::fputs(run.out.c_str(), stdout);
+        std::fflush(stdout);
+        return run.status;
+    });
+    EXPECT_EQ(r.status, 0) << r.out;
+    EXPECT_EQ(ReadBytes(dir / "out.LK"), "older LK file\r\n");
+    EXPECT_EQ(ReadBytes(dir / "out.LK.log"), "older log\r\n");
+    EXPECT_NE(r.out.find("out.LK.log konnte nicht geschrieben werden (File too large)"), std::string::npos) << r.out;
+    EXPECT_NE(r.out.find("Das vorige Protokoll"), std::string::npos) << r.out;
+    EXPECT_NE(r.out.find("out.LK wurde nicht geschrieben (File too large)"), std::string::npos) << r.out;
+    EXPECT_EQ(r.out.find("ohne Fehler"), std::string::npos) << r.out;
+    if (!HasFailure())
+        fs::remove_all(dir);
 }
 
 TEST(IsybauScript, AfterUnloadingNoCommandIsKnown)
