@@ -672,12 +672,12 @@ void SurfaceForExport::Point(INT_PTR p, double& x, double& y, double& z) const
 void SurfaceForExport::Identifier(INT_PTR p, std::wstring& text) const
 {
     if (identifiers_.empty()) {
-        text = std::to_wstring(p + 1);
+        reb::AssignDecimal(text, p + 1);
         return;
     }
     const std::int64_t id = identifiers_[static_cast<size_t>(p)];
     if (id >= 0) {
-        text = std::to_wstring(id);
+        reb::AssignDecimal(text, id);
         return;
     }
     const CString& name = named_[static_cast<INT_PTR>(-1 - id)]->name;

@@ -232,7 +232,7 @@ void EmitDA58(RecordWriter& out, const SurfaceSource& surface)
         out.Literal(L"58");
         ReadableToken(out, View(surface.TriangleCode(k)), kCodeCharacters, 7, Align::Right,
                       L"horizon code");
-        number = std::to_wstring(k + 1);
+        AssignDecimal(number, k + 1);
         out.Token(number, 11, Align::Right, L"triangle number");
         INT_PTR corners[3] = {};
         surface.Triangle(k, corners);
