@@ -43,7 +43,7 @@ void AssignPointIdentifiers(reb::PointArray& points, int nameMode)
     }
 }
 
-void AssignSurfaceIdentifiers(reb::PointArray& points, int nameMode)
+long long FirstFreshNumber(const reb::PointArray& points)
 {
     long long next = 1;
     for (INT_PTR i = 0; i < points.GetSize(); ++i) {
@@ -51,9 +51,20 @@ void AssignSurfaceIdentifiers(reb::PointArray& points, int nameMode)
         if (used >= next)
             next = used + 1;
     }
+    return next;
+}
+
+bool KeepsName(const reb::tpoint& point, int nameMode)
+{
+    return nameMode != kUseNumbers && !point.name.IsEmpty();
+}
+
+void AssignSurfaceIdentifiers(reb::PointArray& points, int nameMode)
+{
+    long long next = FirstFreshNumber(points);
     for (INT_PTR i = 0; i < points.GetSize(); ++i) {
         reb::tpoint& point = *points[i];
-        if (nameMode != kUseNumbers && !point.name.IsEmpty())
+        if (KeepsName(point, nameMode))
             continue;
         point.name = Decimal(point.number < 0 ? next++ : point.number);
     }

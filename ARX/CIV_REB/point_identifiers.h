@@ -21,4 +21,11 @@ void AssignPointIdentifiers(reb::PointArray& points, int nameMode);
 // above every number and numeric name in use.
 void AssignSurfaceIdentifiers(reb::PointArray& points, int nameMode);
 
+// The first fresh number of the surface export: above every number and
+// numeric name of the points.
+long long FirstFreshNumber(const reb::PointArray& points);
+// Whether the surface export keeps the point's name; else it is written under
+// its number, or a fresh one when it has none.
+bool KeepsName(const reb::tpoint& point, int nameMode);
+
 }  // namespace civreb

@@ -44,13 +44,13 @@ bool WriteMarker(const CString& path, const wchar_t* mode, const wchar_t* line, 
 
 // The combined file is put together beside its target and takes its place
 // only when every part was written, so a refused record leaves the old file.
-bool WriteCombined(const CString& path, reb::RebSurfaceData& data, CString& reason)
+bool WriteCombined(const CString& path, const reb::SurfaceSource& surface, CString& reason)
 {
     const CString part = path + L".part";
     bool written = WriteMarker(part, L"wb", L"00\r\n", reason) &&
-                   reb::WriteDA45(part, &data.points, 1, &reason) >= 0 &&
-                   reb::WriteDA58(part, &data, 1, &reason) >= 0 &&
-                   reb::WriteDA49(part, &data, 1, &reason) >= 0 &&
+                   reb::WriteDA45(part, surface, 1, &reason) >= 0 &&
+                   reb::WriteDA58(part, surface, 1, &reason) >= 0 &&
+                   reb::WriteDA49(part, surface, 1, &reason) >= 0 &&
                    WriteMarker(part, L"ab", L"99\r\n", reason);
     if (written && _wrename(part, path) != 0) {
         reason = CString(std::strerror(errno));
@@ -61,50 +61,49 @@ bool WriteCombined(const CString& path, reb::RebSurfaceData& data, CString& reas
     return written;
 }
 
-void Write(const reb058wDlg& dialog, reb::RebSurfaceData& data, bool arcs)
+void Write(const reb058wDlg& dialog, const reb::SurfaceSource& surface, bool arcs)
 {
     CString reason;
     if (dialog.m_fileREB.IsEmpty()) {
-        if (reb::WriteDA45(dialog.m_fileDA45, &data.points, 0, &reason) < 0)
+        if (reb::WriteDA45(dialog.m_fileDA45, surface, 0, &reason) < 0)
             return ShowWriteError(dialog.m_fileDA45, reason);
-        if (reb::WriteDA58(dialog.m_fileDA58, &data, 0, &reason) < 0)
+        if (reb::WriteDA58(dialog.m_fileDA58, surface, 0, &reason) < 0)
             return ShowWriteError(dialog.m_fileDA58, reason);
         if (dialog.m_fileDA49.IsEmpty())
             return;
-        if (data.breaklines.IsEmpty()) {
+        if (surface.Breaklines().IsEmpty()) {
             AfxMessageBox(GetMessageText(226), MB_OK);
             return;
         }
-        if (reb::WriteDA49(dialog.m_fileDA49, &data, 0, &reason) < 0)
+        if (reb::WriteDA49(dialog.m_fileDA49, surface, 0, &reason) < 0)
             return ShowWriteError(dialog.m_fileDA49, reason);
         if (arcs)
             ArcsWarning();
         return;
     }
-    if (!WriteCombined(dialog.m_fileREB, data, reason))
+    if (!WriteCombined(dialog.m_fileREB, surface, reason))
         return ShowWriteError(dialog.m_fileREB, reason);
-    if (!data.breaklines.IsEmpty() && arcs)
+    if (!surface.Breaklines().IsEmpty() && arcs)
         ArcsWarning();
 }
 
+// The records are written straight from the surface's triangles: a copy of
+// them as records cost three times the surface's memory.
 void Export(const reb058wDlg& dialog)
 {
-    reb::RebSurfaceData data;
+    SurfaceForExport surface;
     int arcs = 0;
-    if (GetSurfaceTriangles(dialog.m_surfaceName, &data, &arcs) == 0) {
+    if (!surface.Read(dialog.m_surfaceName, &arcs) || surface.TriangleCount() == 0) {
         AfxMessageBox(GetMessageText(122), MB_OK | MB_ICONERROR);
-    } else {
-        int nameMode = dialog.m_nameMode;
-        if (nameMode == kUseNames && NamesConflict(data.points)) {
-            AfxMessageBox(GetMessageText(224), MB_OK | MB_ICONWARNING);
-            nameMode = kUseNumbers;
-        }
-        AssignSurfaceIdentifiers(data.points, nameMode);
-        Write(dialog, data, arcs != 0);
+        return;
     }
-    reb::DeleteRecords(data.points);
-    reb::DeleteRecords(data.triangles);
-    reb::DeleteRecords(data.breaklines);
+    int nameMode = dialog.m_nameMode;
+    if (nameMode == kUseNames && surface.NamesConflict()) {
+        AfxMessageBox(GetMessageText(224), MB_OK | MB_ICONWARNING);
+        nameMode = kUseNumbers;
+    }
+    surface.AssignIdentifiers(nameMode);
+    Write(dialog, surface, arcs != 0);
 }
 
 // A picked TIN volume surface is taken too: the list and the reader handle

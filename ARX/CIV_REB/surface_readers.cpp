@@ -3,6 +3,7 @@
 #include <cmath>
 #include <algorithm>
 #include <cstdint>
+#include <string>
 #include <vector>
 
 #include "acad/acedads.h"
@@ -12,9 +13,11 @@
 #include "acad/dbopen.h"
 #include "acad/dbpolyline.h"
 #include "acad/dbvertex.h"
+#include "civil/db_surface.h"
 #include "civil_connection.h"
 #include "com_walk.h"
 #include "message_table.h"
+#include "point_identifiers.h"
 #include "win/atlcom.h"
 
 namespace civreb {
@@ -322,6 +325,72 @@ void SurfaceGroupPoints(IAeccTinSurface* surface, reb::PointArray& named)
     }
 }
 
+// The drawing's TIN or TIN volume surface of that name, with the point
+// groups and breakline entities of a TIN surface's definition.
+CComPtr<IAeccSurface> FindSurface(const CString& surfaceName, reb::PointArray& named,
+                                  std::vector<AcDbObjectId>& breaklineIds)
+{
+    IAeccDocument* document = CivilDocument();
+    CComPtr<IAeccSurfaces> surfaces;
+    CComPtr<IAeccSurface> surface;
+    if (!document || FAILED(document->get_Surfaces(&surfaces)) || !surfaces ||
+        FAILED(surfaces->Item(CComVariant(static_cast<const wchar_t*>(surfaceName)), &surface)) ||
+        !surface)
+        return {};
+    AeccSurfaceType kind{};
+    surface->get_Type(&kind);
+    if (kind != aeccTinSurface && kind != aeccTinVolumeSurface)
+        return {};
+    if (kind == aeccTinSurface) {
+        CComPtr<IAeccTinSurface> tin;
+        surface->QueryInterface(__uuidof(IAeccTinSurface), reinterpret_cast<void**>(&tin));
+        if (tin) {
+            breaklineIds = BreaklineEntities(tin);
+            SurfaceGroupPoints(tin, named);
+        }
+    }
+    return surface;
+}
+
+// The vertices of each breakline entity that has some.
+std::vector<std::vector<Vertex>> BreaklineVertices(const std::vector<AcDbObjectId>& ids)
+{
+    std::vector<std::vector<Vertex>> lines;
+    for (AcDbObjectId id : ids) {
+        std::vector<Vertex> vertices = EntityVertices(id);
+        if (!vertices.empty())
+            lines.push_back(std::move(vertices));
+    }
+    return lines;
+}
+
+// The breaklines whose vertices are all surface points (positionOf gives a
+// vertex's point, < 0 for none); arcsFound as GetSurfaceTriangles gives it.
+template <class PositionOf>
+void AddBreaklines(const std::vector<std::vector<Vertex>>& lines, PositionOf positionOf,
+                   reb::BreaklineArray& breaklines, int* arcsFound)
+{
+    bool arcs = false;
+    for (const std::vector<Vertex>& vertices : lines) {
+        auto* line = new reb::tbreakline;
+        line->code = L"0";
+        for (const Vertex& v : vertices) {
+            arcs = arcs || std::fabs(v.bulge) > kArcBulge;
+            const int p = line ? positionOf(v) : -1;
+            if (p < 0) {
+                delete line;
+                line = nullptr;
+                continue;
+            }
+            line->points.Add(static_cast<UINT>(p));
+        }
+        if (line)
+            breaklines.Add(line);
+    }
+    if (arcsFound && !lines.empty())
+        *arcsFound = arcs ? 1 : 0;
+}
+
 }  // namespace
 
 int CollectPointGroups(reb::PointGroupArray& groups)
@@ -416,28 +485,11 @@ int GetSurfaceTriangles(const CString& surfaceName, reb::RebSurfaceData* surface
     if (!surfaceData)
         return 0;
     EmptySurfaceData(*surfaceData);
-    IAeccDocument* document = CivilDocument();
-    CComPtr<IAeccSurfaces> surfaces;
-    CComPtr<IAeccSurface> surface;
-    if (!document || FAILED(document->get_Surfaces(&surfaces)) || !surfaces ||
-        FAILED(surfaces->Item(CComVariant(static_cast<const wchar_t*>(surfaceName)), &surface)) ||
-        !surface)
-        return 0;
-    AeccSurfaceType kind{};
-    surface->get_Type(&kind);
-    if (kind != aeccTinSurface && kind != aeccTinVolumeSurface)
-        return 0;
-
     reb::PointArray named;
     std::vector<AcDbObjectId> breaklineIds;
-    if (kind == aeccTinSurface) {
-        CComPtr<IAeccTinSurface> tin;
-        surface->QueryInterface(__uuidof(IAeccTinSurface), reinterpret_cast<void**>(&tin));
-        if (tin) {
-            breaklineIds = BreaklineEntities(tin);
-            SurfaceGroupPoints(tin, named);
-        }
-    }
+    CComPtr<IAeccSurface> surface = FindSurface(surfaceName, named, breaklineIds);
+    if (!surface)
+        return 0;
     PointIndex namedIndex;
     namedIndex.Reserve(static_cast<size_t>(named.GetSize()));
     for (INT_PTR i = 0; i < named.GetSize(); ++i)
@@ -485,33 +537,178 @@ int GetSurfaceTriangles(const CString& surfaceName, reb::RebSurfaceData* surface
         triangle->code = L"0";
         surfaceData->triangles.Add(triangle);
     }
-
-    bool read = false;
-    bool arcs = false;
-    for (AcDbObjectId id : breaklineIds) {
-        const std::vector<Vertex> vertices = EntityVertices(id);
-        if (vertices.empty())
-            continue;
-        read = true;
-        auto* line = new reb::tbreakline;
-        line->code = L"0";
-        for (const Vertex& v : vertices) {
-            arcs = arcs || std::fabs(v.bulge) > kArcBulge;
-            const int p = index.Find(v.x, v.y, v.z);
-            if (p < 0 || !line) {
-                delete line;
-                line = nullptr;
-                continue;
-            }
-            line->points.Add(static_cast<UINT>(p));
-        }
-        if (line)
-            surfaceData->breaklines.Add(line);
-    }
-    if (arcsFound && read)
-        *arcsFound = arcs ? 1 : 0;
+    AddBreaklines(BreaklineVertices(breaklineIds),
+                  [&](const Vertex& v) { return index.Find(v.x, v.y, v.z); },
+                  surfaceData->breaklines, arcsFound);
     reb::DeleteRecords(named);
     return static_cast<int>(triangles);
+}
+
+SurfaceForExport::~SurfaceForExport()
+{
+    Close();
+}
+
+void SurfaceForExport::Close()
+{
+    if (entity_)
+        entity_->close();
+    entity_ = nullptr;
+    vertexAt_.clear();
+    positionOf_.clear();
+    match_.clear();
+    identifiers_.clear();
+    reb::DeleteRecords(named_);
+    reb::DeleteRecords(breaklines_);
+}
+
+bool SurfaceForExport::Read(const CString& surfaceName, int* arcsFound)
+{
+    Close();
+    std::vector<AcDbObjectId> breaklineIds;
+    CComPtr<IAeccSurface> surface = FindSurface(surfaceName, named_, breaklineIds);
+    LONG_PTR oldId = 0;
+    if (!surface || FAILED(surface->get_ObjectID(&oldId)))
+        return false;
+    AcDbObjectId id;
+    id.setFromOldId(oldId);
+    if (acdbOpenObject(entity_, id, AcDb::kForRead) != Acad::eOk) {
+        entity_ = nullptr;
+        return false;
+    }
+    // Points are numbered as the triangles first use them, as GetSurfaceTriangles does.
+    const vantor::civil::Mesh& mesh = entity_->surface().mesh();
+    positionOf_.assign(mesh.vertices.size(), -1);
+    for (size_t t = 0; t < mesh.triangles.size(); ++t) {
+        std::uint32_t corners[3];
+        Corners(t, corners);
+        for (std::uint32_t v : corners) {
+            if (positionOf_[v] >= 0)
+                continue;
+            positionOf_[v] = static_cast<std::int32_t>(vertexAt_.size());
+            vertexAt_.push_back(v);
+        }
+    }
+    if (!named_.IsEmpty()) {
+        PointIndex namedIndex;
+        namedIndex.Reserve(static_cast<size_t>(named_.GetSize()));
+        for (INT_PTR i = 0; i < named_.GetSize(); ++i)
+            namedIndex.Add(named_[i]->x, named_[i]->y, named_[i]->z);
+        match_.resize(vertexAt_.size());
+        for (size_t p = 0; p < vertexAt_.size(); ++p) {
+            const vantor::civil::Point3& v = mesh.vertices[vertexAt_[p]];
+            match_[p] = namedIndex.Find(v.x, v.y, v.z);
+        }
+    }
+    // Breakline vertices find their points through an index of the few vertices.
+    const std::vector<std::vector<Vertex>> lines = BreaklineVertices(breaklineIds);
+    PointIndex lineVertices;
+    size_t distinct = 0;
+    for (const std::vector<Vertex>& line : lines)
+        for (const Vertex& v : line)
+            if (lineVertices.Find(v.x, v.y, v.z) < 0) {
+                lineVertices.Add(v.x, v.y, v.z);
+                ++distinct;
+            }
+    std::vector<int> pointOfLineVertex(distinct, -1);
+    for (size_t p = 0; distinct > 0 && p < vertexAt_.size(); ++p) {
+        const vantor::civil::Point3& v = mesh.vertices[vertexAt_[p]];
+        const int k = lineVertices.Find(v.x, v.y, v.z);
+        if (k >= 0 && pointOfLineVertex[static_cast<size_t>(k)] < 0)
+            pointOfLineVertex[static_cast<size_t>(k)] = static_cast<int>(p);
+    }
+    AddBreaklines(lines,
+                  [&](const Vertex& v) {
+                      const int k = lineVertices.Find(v.x, v.y, v.z);
+                      return k < 0 ? -1 : pointOfLineVertex[static_cast<size_t>(k)];
+                  },
+                  breaklines_, arcsFound);
+    return true;
+}
+
+void SurfaceForExport::Matched(reb::PointArray& matched) const
+{
+    for (std::int32_t m : match_)
+        if (m >= 0)
+            matched.Add(named_[m]);
+}
+
+bool SurfaceForExport::NamesConflict() const
+{
+    reb::PointArray matched;
+    Matched(matched);
+    const bool conflict = civreb::NamesConflict(matched);
+    matched.RemoveAll();  // the records stay named_'s
+    return conflict;
+}
+
+void SurfaceForExport::AssignIdentifiers(int nameMode)
+{
+    identifiers_.clear();
+    if (match_.empty())
+        return;  // none has a name or number: position + 1, as fresh numbers from 1
+    reb::PointArray matched;
+    Matched(matched);
+    long long next = FirstFreshNumber(matched);
+    matched.RemoveAll();
+    identifiers_.resize(match_.size());
+    for (size_t p = 0; p < match_.size(); ++p) {
+        const std::int32_t m = match_[p];
+        if (m >= 0 && KeepsName(*named_[m], nameMode))
+            identifiers_[p] = -1 - m;
+        else
+            identifiers_[p] = m >= 0 && named_[m]->number >= 0 ? named_[m]->number : next++;
+    }
+}
+
+void SurfaceForExport::Point(INT_PTR p, double& x, double& y, double& z) const
+{
+    const vantor::civil::Point3& v = entity_->surface().mesh().vertices[vertexAt_[static_cast<size_t>(p)]];
+    x = v.x;
+    y = v.y;
+    z = v.z;
+}
+
+void SurfaceForExport::Identifier(INT_PTR p, std::wstring& text) const
+{
+    if (identifiers_.empty()) {
+        reb::AssignDecimal(text, p + 1);
+        return;
+    }
+    const std::int64_t id = identifiers_[static_cast<size_t>(p)];
+    if (id >= 0) {
+        reb::AssignDecimal(text, id);
+        return;
+    }
+    const CString& name = named_[static_cast<INT_PTR>(-1 - id)]->name;
+    text.assign(name.GetString(), static_cast<size_t>(name.GetLength()));
+}
+
+INT_PTR SurfaceForExport::TriangleCount() const
+{
+    return entity_ ? static_cast<INT_PTR>(entity_->surface().mesh().triangles.size()) : 0;
+}
+
+// Counter-clockwise, as GetSurfaceTriangles turns them.
+void SurfaceForExport::Corners(size_t t, std::uint32_t corners[3]) const
+{
+    const vantor::civil::Mesh& mesh = entity_->surface().mesh();
+    const auto& triangle = mesh.triangles[t];
+    const vantor::civil::Point3& a = mesh.vertices[triangle[0]];
+    const vantor::civil::Point3& b = mesh.vertices[triangle[1]];
+    const vantor::civil::Point3& c = mesh.vertices[triangle[2]];
+    const bool turn = (b.x - a.x) * (c.y - a.y) - (c.x - a.x) * (b.y - a.y) < 0;
+    corners[0] = triangle[0];
+    corners[1] = turn ? triangle[2] : triangle[1];
+    corners[2] = turn ? triangle[1] : triangle[2];
+}
+
+void SurfaceForExport::Triangle(INT_PTR t, INT_PTR corners[3]) const
+{
+    std::uint32_t vertices[3];
+    Corners(static_cast<size_t>(t), vertices);
+    for (int k = 0; k < 3; ++k)
+        corners[k] = positionOf_[vertices[k]];
 }
 
 }  // namespace civreb

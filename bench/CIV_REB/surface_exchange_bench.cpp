@@ -1,10 +1,15 @@
-// The point and surface exchange on a surface of 1,000,000 points and
-// 1,996,002 triangles (a 1000 x 1000 grid): the import of triangles into a
-// TIN surface (what CIV_REB045IMPORT does with flag 2 after its dialog)
-// beside reading the two files, and the export of that surface beside the
-// two writers. Files are written once into a temp folder.
+// The point and surface exchange on grids of 400,000 and 4,000,000 points
+// (two triangles a cell): the import of triangles into a TIN surface (what
+// CIV_REB045IMPORT does with flag 2 after its dialog) beside reading the two
+// files, and the export of that surface beside the two writers of records.
+// Files are written once per size into a temp folder. "peak_bytes_per_point"
+// is the most the heap held beyond what it held at the start of the step
+// (for the export: beyond the drawing with its surface, "surface_bytes_per_point").
 
+#include <cstdio>
 #include <filesystem>
+#include <map>
+#include <memory>
 #include <string>
 
 #include <unistd.h>
@@ -14,6 +19,7 @@
 #include "civil/civil_layer.h"
 #include "civil_connection.h"
 #include "civil_session.h"
+#include "heap_peak.h"
 #include "point_identifiers.h"
 #include "reb/surface_records.h"
 #include "surface_builder.h"
@@ -24,10 +30,6 @@
 
 namespace {
 
-constexpr int kSide = 1000;
-constexpr int kPoints = kSide * kSide;
-constexpr int kTriangles = 2 * (kSide - 1) * (kSide - 1);
-
 void Empty(reb::RebSurfaceData& data)
 {
     reb::DeleteRecords(data.points);
@@ -35,40 +37,46 @@ void Empty(reb::RebSurfaceData& data)
     reb::DeleteRecords(data.breaklines);
 }
 
+// Columns of the grid: 400,000 points are 500 rows of 800, 4,000,000 points
+// 2000 rows of 2000.
+int Columns(int points)
+{
+    return points >= 4'000'000 ? 2000 : 800;
+}
+
+int Triangles(int points)
+{
+    const int columns = Columns(points), rows = points / columns;
+    return 2 * (columns - 1) * (rows - 1);
+}
+
 class Files {
 public:
-    Files()
+    explicit Files(int points)
     {
         folder = std::filesystem::temp_directory_path() /
-                 ("bench_civ_reb_surface_" + std::to_string(::getpid()));
+                 ("bench_civ_reb_surface_" + std::to_string(::getpid()) + "_" + std::to_string(points));
         std::filesystem::create_directories(folder);
-        points = (folder / "grid.d45").wstring();
+        this->points = (folder / "grid.d45").wstring();
         triangles = (folder / "grid.d58").wstring();
-        reb::RebSurfaceData data;
-        for (int i = 0; i < kPoints; ++i) {
-            auto* p = new reb::tpoint;
-            p->name.Format(L"%d", i + 1);
-            p->x = 4500000.0 + (i % kSide) * 1.25;
-            p->y = 5600000.0 + (i / kSide) * 1.25;
-            p->z = 100.0 + (i % 97) * 0.125;
-            data.points.Add(p);
-        }
-        for (int r = 0; r + 1 < kSide; ++r)
-            for (int c = 0; c + 1 < kSide; ++c) {
-                const int a = r * kSide + c;
-                const int cell[2][3] = {{a, a + 1, a + kSide + 1}, {a, a + kSide + 1, a + kSide}};
-                for (const int* corners : cell) {
-                    auto* t = new reb::ttriangle;
-                    t->code = L"01";
-                    t->point1 = corners[0];
-                    t->point2 = corners[1];
-                    t->point3 = corners[2];
-                    data.triangles.Add(t);
-                }
+        // Written line by line: records for millions of points would cost the
+        // bench more memory than the runs it measures.
+        const int columns = Columns(points), rows = points / columns;
+        std::FILE* out = std::fopen((folder / "grid.d45").c_str(), "wb");
+        for (int i = 0; i < points; ++i)
+            std::fprintf(out, "45%7d %10lld%10lld%10lld\r\n", i + 1,
+                         4500000000LL + (i % columns) * 1250LL, 5600000000LL + (i / columns) * 1250LL,
+                         100000LL + (i % 97) * 125LL);
+        std::fclose(out);
+        out = std::fopen((folder / "grid.d58").c_str(), "wb");
+        int number = 0;
+        for (int r = 0; r + 1 < rows; ++r)
+            for (int c = 0; c + 1 < columns; ++c) {
+                const int a = r * columns + c + 1;
+                std::fprintf(out, "58     01%11d%10d%10d%10d\r\n", ++number, a, a + 1, a + columns + 1);
+                std::fprintf(out, "58     01%11d%10d%10d%10d\r\n", ++number, a, a + columns + 1, a + columns);
             }
-        reb::WriteDA45(points.c_str(), &data.points, 0);
-        reb::WriteDA58(triangles.c_str(), &data, 0);
-        Empty(data);
+        std::fclose(out);
     }
     ~Files()
     {
@@ -80,15 +88,17 @@ public:
     std::wstring triangles;
 };
 
-Files& TheFiles()
+Files& TheFiles(int points)
 {
-    static Files files;
-    return files;
+    static std::map<int, std::unique_ptr<Files>> files;
+    auto& f = files[points];
+    if (!f)
+        f = std::make_unique<Files>(points);
+    return *f;
 }
 
-void Read(reb::RebSurfaceData& data)
+void Read(const Files& files, reb::RebSurfaceData& data)
 {
-    Files& files = TheFiles();
     reb::ReadDA45(files.points.c_str(), data.points);
     reb::ReadDA58(files.triangles.c_str(), data);
 }
@@ -100,14 +110,44 @@ void RemoveSurface(const wchar_t* name)
     surfaces->Remove(CComVariant(name));
 }
 
-void BM_ReadDA45AndDA58(benchmark::State& state)
+size_t StartPeak()
+{
+    vantor_bench::ResetHeapPeak();
+    return vantor_bench::HeapNow();
+}
+
+double PerPoint(size_t bytes, int points)
+{
+    return static_cast<double>(bytes) / points;
+}
+
+// The surface "01" of the files: read, its temporary LandXML file, imported, built.
+bool ImportSurface(const Files& files, int run)
 {
     reb::RebSurfaceData data;
-    Read(data);
+    Read(files, data);
+    const CString base = (files.folder / ("DA45gridSURF" + std::to_string(run))).wstring().c_str();
+    civreb::CreateSurfaceFromFile(L"01", L"Standard", L"01", base, &data, nullptr, nullptr, nullptr, nullptr);
     Empty(data);
+    std::filesystem::remove(std::wstring(base) + L".xml");
+    CComPtr<IAeccSurfaces> surfaces;
+    CComPtr<IAeccSurface> surface;
+    CComPtr<IAeccTinSurface> tin;
+    civreb::CivilDatabase()->get_Surfaces(&surfaces);
+    surfaces->Item(CComVariant(L"01"), &surface);
+    if (surface)
+        surface->QueryInterface(__uuidof(IAeccTinSurface), reinterpret_cast<void**>(&tin));
+    return tin && SUCCEEDED(tin->Rebuild());
+}
+
+void BM_ReadDA45AndDA58(benchmark::State& state)
+{
+    const int points = static_cast<int>(state.range(0));
+    const Files& files = TheFiles(points);
+    reb::RebSurfaceData data;
     for (auto _ : state) {
-        Read(data);
-        if (data.triangles.GetSize() != kTriangles)
+        Read(files, data);
+        if (data.triangles.GetSize() != Triangles(points))
             state.SkipWithError("unexpected triangle count");
         state.PauseTiming();
         Empty(data);
@@ -118,84 +158,73 @@ void BM_ReadDA45AndDA58(benchmark::State& state)
 // Reading, the temporary LandXML file, its import and the triangles built.
 void BM_ImportSurface(benchmark::State& state)
 {
+    const int points = static_cast<int>(state.range(0));
+    const Files& files = TheFiles(points);
     bench_civ_reb::OpenSession();
-    Files& files = TheFiles();
-    reb::RebSurfaceData data;
-    Read(data);
-    Empty(data);
+    size_t peak = 0;
     int run = 0;
     for (auto _ : state) {
-        Read(data);
-        const CString base = (files.folder / ("DA45gridSURF" + std::to_string(run++))).wstring().c_str();
-        const int faces = civreb::CreateSurfaceFromFile(L"01", L"Standard", L"01", base, &data,
-                                                        nullptr, nullptr, nullptr, nullptr);
-        CComPtr<IAeccSurfaces> surfaces;
-        CComPtr<IAeccSurface> surface;
-        CComPtr<IAeccTinSurface> tin;
-        civreb::CivilDatabase()->get_Surfaces(&surfaces);
-        surfaces->Item(CComVariant(L"01"), &surface);
-        if (surface)
-            surface->QueryInterface(__uuidof(IAeccTinSurface), reinterpret_cast<void**>(&tin));
-        if (tin)
-            tin->Rebuild();
-        if (faces != kTriangles || !tin)
+        const size_t start = StartPeak();
+        if (!ImportSurface(files, run++))
             state.SkipWithError("the surface was not built");
+        peak = std::max(peak, vantor_bench::HeapPeak() - start);
         state.PauseTiming();
-        tin.Release();
-        surface.Release();
-        surfaces.Release();
         RemoveSurface(L"01");
-        std::filesystem::remove(std::wstring(base) + L".xml");
-        Empty(data);
         state.ResumeTiming();
     }
+    state.counters["peak_bytes_per_point"] = PerPoint(peak, points);
     bench_civ_reb::CloseSession();
 }
 
 void BM_WriteDA45AndDA58(benchmark::State& state)
 {
-    Files& files = TheFiles();
+    const int points = static_cast<int>(state.range(0));
+    const Files& files = TheFiles(points);
     reb::RebSurfaceData data;
-    Read(data);
-    const std::wstring points = (files.folder / "out.d45").wstring();
-    const std::wstring triangles = (files.folder / "out.d58").wstring();
+    Read(files, data);
+    const std::wstring pointsOut = (files.folder / "out.d45").wstring();
+    const std::wstring trianglesOut = (files.folder / "out.d58").wstring();
     for (auto _ : state) {
-        reb::WriteDA45(points.c_str(), &data.points, 0);
-        reb::WriteDA58(triangles.c_str(), &data, 0);
+        reb::WriteDA45(pointsOut.c_str(), &data.points, 0);
+        reb::WriteDA58(trianglesOut.c_str(), &data, 0);
     }
     Empty(data);
 }
 
-// What CIV_REB058EXPORT does after its dialog: the surface read back,
-// identifiers given, both files written.
+// What CIV_REB058EXPORT does after its dialog: the surface read, identifiers
+// given, both files written.
 void BM_ExportSurface(benchmark::State& state)
 {
+    const int points = static_cast<int>(state.range(0));
+    const Files& files = TheFiles(points);
     bench_civ_reb::OpenSession();
-    Files& files = TheFiles();
-    reb::RebSurfaceData data;
-    Read(data);
-    civreb::CreateSurfaceFromFile(L"01", L"Standard", L"01", (files.folder / "export").wstring().c_str(),
-                                  &data, nullptr, nullptr, nullptr, nullptr);
-    Empty(data);
-    const std::wstring points = (files.folder / "out.d45").wstring();
-    const std::wstring triangles = (files.folder / "out.d58").wstring();
+    size_t before = vantor_bench::HeapNow();
+    if (!ImportSurface(files, 0))
+        state.SkipWithError("the surface was not built");
+    const size_t surfaceBytes = vantor_bench::HeapNow() - before;
+    const std::wstring pointsOut = (files.folder / "out.d45").wstring();
+    const std::wstring trianglesOut = (files.folder / "out.d58").wstring();
+    size_t peak = 0;
     for (auto _ : state) {
+        const size_t start = StartPeak();
+        civreb::SurfaceForExport surface;
         int arcs = 0;
-        if (civreb::GetSurfaceTriangles(L"01", &data, &arcs) != kTriangles)
+        if (!surface.Read(L"01", &arcs) || surface.TriangleCount() != Triangles(points))
             state.SkipWithError("unexpected triangle count");
-        civreb::AssignSurfaceIdentifiers(data.points, civreb::kUseNames);
-        reb::WriteDA45(points.c_str(), &data.points, 0);
-        reb::WriteDA58(triangles.c_str(), &data, 0);
-        state.PauseTiming();
-        Empty(data);
-        state.ResumeTiming();
+        surface.AssignIdentifiers(surface.NamesConflict() ? civreb::kUseNumbers : civreb::kUseNames);
+        if (reb::WriteDA45(pointsOut.c_str(), surface, 0) != points ||
+            reb::WriteDA58(trianglesOut.c_str(), surface, 0) != Triangles(points))
+            state.SkipWithError("the files were not written whole");
+        peak = std::max(peak, vantor_bench::HeapPeak() - start);
     }
+    state.counters["surface_bytes_per_point"] = PerPoint(surfaceBytes, points);
+    state.counters["peak_bytes_per_point"] = PerPoint(peak, points);
     bench_civ_reb::CloseSession();
 }
 
-BENCHMARK(BM_ReadDA45AndDA58)->Unit(benchmark::kMillisecond)->Iterations(3);
-BENCHMARK(BM_ImportSurface)->Unit(benchmark::kMillisecond)->Iterations(3);
-BENCHMARK(BM_WriteDA45AndDA58)->Unit(benchmark::kMillisecond)->Iterations(3);
-BENCHMARK(BM_ExportSurface)->Unit(benchmark::kMillisecond)->Iterations(3);
+BENCHMARK(BM_ReadDA45AndDA58)->Arg(400'000)->Arg(4'000'000)->Unit(benchmark::kMillisecond)->Iterations(1);
+BENCHMARK(BM_ImportSurface)->Arg(400'000)->Arg(4'000'000)->Unit(benchmark::kMillisecond)->Iterations(1);
+BENCHMARK(BM_WriteDA45AndDA58)->Arg(400'000)->Arg(4'000'000)->Unit(benchmark::kMillisecond)->Iterations(1);
+BENCHMARK(BM_ExportSurface)->Arg(400'000)->Arg(4'000'000)->Unit(benchmark::kMillisecond)->Iterations(1);
 
 }  // namespace

@@ -1,7 +1,7 @@
 // What a batch script costs the host as it grows: a pick of many entities by
 // their handles, the transcript of a LIST of every entity, and the undo steps
-// of many MOVEs under each UNDO Control. Two sizes 10x apart stand side by
-// side: equal figures per unit mean linear growth. "held_bytes_per_*" is the
+// of many MOVEs and of many LINEs under each UNDO Control. Two sizes 10x apart
+// stand side by side: equal figures per unit mean linear growth. "held_bytes_per_*" is the
 // heap the run still holds at its end (the transcript or the undo steps it
 // keeps), "peak_bytes_per_*" the most the heap held while it ran.
 
@@ -135,6 +135,45 @@ void BM_UndoOfMoves(benchmark::State& state) {
 BENCHMARK(BM_UndoOfMoves)
     ->ArgsProduct({{200, 2'000}, {0, 1, 2}})
     ->ArgNames({"moves", "control"})
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(1);
+
+// n LINE commands into an empty drawing under UNDO Control All (0), 10 steps
+// (1) or None (2): each appends to model space, whose entity list grows with
+// the drawing. "held" is what the drawing and the undo steps hold at the end.
+void BM_UndoOfLines(benchmark::State& state) {
+  const int lines = static_cast<int>(state.range(0));
+  const wchar_t* const control[] = {L"UNDO Control All", L"UNDO Control 10", L"UNDO Control None"};
+  std::vector<std::wstring> script{control[state.range(1)]};
+  script.reserve(4 * static_cast<size_t>(lines) + 1);
+  for (int i = 0; i < lines; ++i) {
+    const std::wstring x = std::to_wstring(2'500'000 + i % 1000), y = std::to_wstring(5'600'000 + i / 1000);
+    script.insert(script.end(), {L"LINE", x + L"," + y, x + L".5," + y + L".5", L""});
+  }
+  streamTranscript();
+  double held = 0;
+  size_t peak = 0;
+  for (auto _ : state) {
+    state.PauseTiming();
+    host::resetSession();
+    host::newDrawing();
+    streamTranscript();
+    state.ResumeTiming();
+    const size_t before = startPeak();
+    if (!host::runScript(script).ok) state.SkipWithError("the lines failed");
+    held = heldSince(before);
+    peak = std::max(peak, peakSince(before));
+  }
+  state.SetItemsProcessed(state.iterations() * lines);
+  state.counters["held_bytes_per_line"] = held / lines;
+  state.counters["peak_bytes_per_line"] = static_cast<double>(peak) / lines;
+  host::setTranscriptEcho({});
+  host::keepTranscript(true);
+  host::resetSession();
+}
+BENCHMARK(BM_UndoOfLines)
+    ->ArgsProduct({{10'000, 100'000}, {0, 1, 2}})
+    ->ArgNames({"lines", "control"})
     ->Unit(benchmark::kMillisecond)
     ->Iterations(1);
 

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <charconv>
 #include <cmath>
+#include <cstring>
 
 #include "reb/record_line.h"
 #include "reb/replacing_file.h"
@@ -17,18 +18,35 @@ constexpr size_t kFlushChars = 1 << 16;
 
 }  // namespace
 
+namespace {
+
+// "%.nf" of value into text (at least 400 chars), without the sign of a value
+// that rounds to zero: the reader of a listing or record sees a sign where
+// there is no value. Its length.
+size_t FixedChars(double value, int decimals, char* text)
+{
+    const auto result = std::to_chars(text, text + 400, value, std::chars_format::fixed, decimals);
+    size_t length = static_cast<size_t>(result.ptr - text);
+    if (*text == '-' && std::all_of(text + 1, result.ptr, [](char c) { return c == '0' || c == '.'; })) {
+        std::memmove(text, text + 1, --length);
+    }
+    return length;
+}
+
+}  // namespace
+
 std::wstring FixedText(double value, int decimals)
 {
     char text[400];
-    const auto result = std::to_chars(text, text + sizeof text, value,
-                                      std::chars_format::fixed, decimals);
-    const char* first = text;
-    // A small negative value, or a negative zero, rounds to "-0.000"; the
-    // reader of a listing or record sees a sign where there is no value.
-    if (*first == '-' && std::all_of(first + 1, static_cast<const char*>(result.ptr),
-                                     [](char c) { return c == '0' || c == '.'; }))
-        ++first;
-    return std::wstring(first, static_cast<const char*>(result.ptr));
+    const size_t length = FixedChars(value, decimals, text);
+    return std::wstring(text, text + length);
+}
+
+void AssignDecimal(std::wstring& text, long long value)
+{
+    char digits[24];
+    const auto result = std::to_chars(digits, digits + sizeof digits, value);
+    text.assign(digits, result.ptr);
 }
 
 std::wstring ImpliedDecimalText(double value, int decimals)
@@ -73,18 +91,19 @@ void RecordWriter::Refuse(const wchar_t* fieldName, const CString& reason)
 void RecordWriter::Token(std::wstring_view text, int width, Align align,
                          const wchar_t* fieldName, bool mayBeEmpty)
 {
-    const std::wstring value(text);
+    // Millions of tokens go through here: plain ASCII needs no code page look-up.
+    const bool ascii = std::all_of(text.begin(), text.end(), [](wchar_t c) { return c < 0x80; });
     CString reason;
     if (static_cast<int>(text.size()) > width)
-        reason.Format(L"\"%s\" is wider than its %d columns", value.c_str(), width);
+        reason.Format(L"\"%s\" is wider than its %d columns", std::wstring(text).c_str(), width);
     else if (text.empty() && !mayBeEmpty)
         reason = L"the text is empty";
     else if (CountTokens(text) > 1 || (!text.empty() && IsRecordBlank(text.front())) ||
              (!text.empty() && IsRecordBlank(text.back())))
-        reason.Format(L"\"%s\" holds blanks", value.c_str());
-    else if (bool lossy = false; vantor::win::WideToAnsi(text, &lossy), lossy)
+        reason.Format(L"\"%s\" holds blanks", std::wstring(text).c_str());
+    else if (bool lossy = false; !ascii && (vantor::win::WideToAnsi(text, &lossy), lossy))
         reason.Format(L"\"%s\" holds characters that Windows-1252 text cannot hold",
-                      value.c_str());
+                      std::wstring(text).c_str());
     if (!reason.IsEmpty()) {
         Refuse(fieldName, reason);
         return;
@@ -105,8 +124,10 @@ void RecordWriter::Number(double value, int decimals, int width, const wchar_t* 
         Refuse(fieldName, L"the value is not a finite number");
         return;
     }
-    const std::wstring digits = ImpliedDecimalText(value, decimals);
-    if (static_cast<int>(digits.size()) > width) {
+    char text[400];
+    const size_t length = FixedChars(value, decimals, text);
+    const size_t digits = length - (std::find(text, text + length, '.') != text + length ? 1 : 0);
+    if (static_cast<int>(digits) > width) {
         CString reason;
         reason.Format(L"%s is wider than its %d columns", FixedText(value, decimals).c_str(),
                       width);
@@ -115,8 +136,10 @@ void RecordWriter::Number(double value, int decimals, int width, const wchar_t* 
     }
     if (!file_)
         return;
-    buffer_.append(static_cast<size_t>(width) - digits.size(), L' ');
-    buffer_.append(digits);
+    buffer_.append(static_cast<size_t>(width) - digits, L' ');
+    for (size_t i = 0; i < length; ++i)
+        if (text[i] != '.')
+            buffer_.push_back(static_cast<wchar_t>(text[i]));
 }
 
 void RecordWriter::EndLine()

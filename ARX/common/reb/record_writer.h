@@ -77,6 +77,10 @@ bool NumberFits(double value, int decimals, int width);
 // through it.
 std::wstring FixedText(double value, int decimals);
 
+// The decimal digits of value into text, reusing its room (no allocation
+// once it has some: millions of point numbers are written this way).
+void AssignDecimal(std::wstring& text, long long value);
+
 // The digits of value in fixed notation with the point dropped ("%.3f" of
 // -1.5 gives -1500), in the C locale.
 std::wstring ImpliedDecimalText(double value, int decimals);

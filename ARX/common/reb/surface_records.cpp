@@ -177,23 +177,28 @@ void FinishBreakline(tbreakline*& current, BreaklineArray& breaklines)
 }
 
 // A text that the reader takes back only up to readable characters.
-void ReadableToken(RecordWriter& out, const CString& text, int readable, int width,
+void ReadableToken(RecordWriter& out, std::wstring_view text, int readable, int width,
                    Align align, const wchar_t* fieldName)
 {
-    if (text.GetLength() > readable) {
+    if (static_cast<int>(text.size()) > readable) {
         CString reason;
-        reason.Format(L"\"%s\" is longer than the %d characters read back", text.GetString(),
-                      readable);
+        reason.Format(L"\"%s\" is longer than the %d characters read back",
+                      CString(text.data(), static_cast<int>(text.size())).GetString(), readable);
         out.Refuse(fieldName, reason);
         return;
     }
-    out.Token(std::wstring_view(text.GetString(), text.GetLength()), width, align, fieldName);
+    out.Token(text, width, align, fieldName);
 }
 
-bool PointInList(RecordWriter& out, const PointArray& points, INT_PTR p,
+std::wstring_view View(const CString& text)
+{
+    return {text.GetString(), static_cast<size_t>(text.GetLength())};
+}
+
+bool PointInList(RecordWriter& out, const SurfaceSource& surface, INT_PTR p,
                  const wchar_t* fieldName)
 {
-    if (p >= 0 && p < points.GetSize())
+    if (p >= 0 && p < surface.PointCount())
         return true;
     CString reason;
     reason.Format(L"position %d is not in the point list", static_cast<int>(p));
@@ -201,62 +206,108 @@ bool PointInList(RecordWriter& out, const PointArray& points, INT_PTR p,
     return false;
 }
 
-void EmitDA45(RecordWriter& out, const PointArray& points)
+void EmitDA45(RecordWriter& out, const SurfaceSource& surface)
 {
-    for (INT_PTR i = 0; i < points.GetSize(); ++i) {
-        const tpoint& p = *points[i];
-        const CString id = PointIdentifier(points, i);
+    std::wstring id;
+    for (INT_PTR i = 0; i < surface.PointCount(); ++i) {
+        double x = 0.0, y = 0.0, z = 0.0;
+        surface.Point(i, x, y, z);
+        surface.Identifier(i, id);
         out.Literal(L"45");
-        out.Token(std::wstring_view(id.GetString(), id.GetLength()), kIdentifierColumns,
-                  Align::Right, L"point number");
+        out.Token(id, kIdentifierColumns, Align::Right, L"point number");
         out.Literal(L" ");
-        out.Number(p.x, 3, 10, L"Y");
-        out.Number(p.y, 3, 10, L"X");
-        out.Number(p.z, 3, 10, L"Z");
+        out.Number(x, 3, 10, L"Y");
+        out.Number(y, 3, 10, L"X");
+        out.Number(z, 3, 10, L"Z");
         out.EndLine();
     }
 }
 
-void EmitDA58(RecordWriter& out, const RebSurfaceData& surface)
+void EmitDA58(RecordWriter& out, const SurfaceSource& surface)
 {
     static const wchar_t* const kCorner[] = {L"point 1", L"point 2", L"point 3"};
-    for (INT_PTR k = 0; k < surface.triangles.GetSize(); ++k) {
-        const ttriangle& t = *surface.triangles[k];
+    std::wstring id;
+    std::wstring number;
+    for (INT_PTR k = 0; k < surface.TriangleCount(); ++k) {
         out.Literal(L"58");
-        ReadableToken(out, t.code, kCodeCharacters, 7, Align::Right, L"horizon code");
-        out.Token(std::to_wstring(k + 1), 11, Align::Right, L"triangle number");
-        const int corners[] = {t.point1, t.point2, t.point3};
+        ReadableToken(out, View(surface.TriangleCode(k)), kCodeCharacters, 7, Align::Right,
+                      L"horizon code");
+        AssignDecimal(number, k + 1);
+        out.Token(number, 11, Align::Right, L"triangle number");
+        INT_PTR corners[3] = {};
+        surface.Triangle(k, corners);
         for (int c = 0; c < 3; ++c) {
-            if (PointInList(out, surface.points, corners[c], kCorner[c]))
-                ReadableToken(out, PointIdentifier(surface.points, corners[c]),
-                              kIdentifierColumns, 10, Align::Right, kCorner[c]);
+            if (!PointInList(out, surface, corners[c], kCorner[c]))
+                continue;
+            surface.Identifier(corners[c], id);
+            ReadableToken(out, id, kIdentifierColumns, 10, Align::Right, kCorner[c]);
         }
         out.EndLine();
     }
 }
 
-void EmitDA49(RecordWriter& out, const RebSurfaceData& surface)
+void EmitDA49(RecordWriter& out, const SurfaceSource& surface)
 {
-    for (INT_PTR b = 0; b < surface.breaklines.GetSize(); ++b) {
-        const tbreakline& line = *surface.breaklines[b];
+    const BreaklineArray& breaklines = surface.Breaklines();
+    std::wstring id;
+    for (INT_PTR b = 0; b < breaklines.GetSize(); ++b) {
+        const tbreakline& line = *breaklines[b];
         const INT_PTR n = line.points.GetSize();
         int running = 0;
         for (INT_PTR first = 0; first < n; first += kReferencesPerLine) {
             out.Literal(L"49  1R");
-            ReadableToken(out, line.code, kCodeCharacters, 3, Align::Right, L"horizon code");
+            ReadableToken(out, View(line.code), kCodeCharacters, 3, Align::Right, L"horizon code");
             out.Token(std::to_wstring(++running), 3, Align::Right, L"running number");
             for (INT_PTR j = first; j < n && j < first + kReferencesPerLine; ++j) {
                 const INT_PTR p = static_cast<INT_PTR>(line.points[j]);
-                if (!PointInList(out, surface.points, p, L"point reference"))
+                if (!PointInList(out, surface, p, L"point reference"))
                     continue;
-                const CString id = PointIdentifier(surface.points, p);
-                out.Token(std::wstring_view(id.GetString(), id.GetLength()),
-                          j == first ? 8 : 10, Align::Right, L"point reference");
+                surface.Identifier(p, id);
+                out.Token(id, j == first ? 8 : 10, Align::Right, L"point reference");
             }
             out.EndLine();
         }
     }
 }
+
+// The records of a surface read from or made for the files.
+class RecordSurface final : public SurfaceSource {
+public:
+    RecordSurface(const PointArray& points, const RebSurfaceData* surface)
+        : points_(points), surface_(surface)
+    {
+    }
+    INT_PTR PointCount() const override { return points_.GetSize(); }
+    void Point(INT_PTR p, double& x, double& y, double& z) const override
+    {
+        x = points_[p]->x;
+        y = points_[p]->y;
+        z = points_[p]->z;
+    }
+    void Identifier(INT_PTR p, std::wstring& text) const override
+    {
+        const CString id = PointIdentifier(points_, p);
+        text.assign(id.GetString(), static_cast<size_t>(id.GetLength()));
+    }
+    INT_PTR TriangleCount() const override { return surface_ ? surface_->triangles.GetSize() : 0; }
+    const CString& TriangleCode(INT_PTR t) const override { return surface_->triangles[t]->code; }
+    void Triangle(INT_PTR t, INT_PTR corners[3]) const override
+    {
+        const ttriangle& triangle = *surface_->triangles[t];
+        corners[0] = triangle.point1;
+        corners[1] = triangle.point2;
+        corners[2] = triangle.point3;
+    }
+    const BreaklineArray& Breaklines() const override
+    {
+        return surface_ ? surface_->breaklines : noBreaklines_;
+    }
+
+private:
+    const PointArray& points_;
+    const RebSurfaceData* surface_;
+    BreaklineArray noBreaklines_;
+};
 
 }  // namespace
 
@@ -444,28 +495,45 @@ int ReadDA49(const wchar_t* path, RebSurfaceData& surface, ReaderNotes* notes)
     return in.Result(count);
 }
 
-int WriteDA45(const wchar_t* path, const PointArray* points, int append, CString* error)
+int WriteDA45(const wchar_t* path, const SurfaceSource& surface, int append, CString* error)
 {
-    if (!points || points->IsEmpty())
+    if (surface.PointCount() == 0)
         return kWriteNothing;
     return WriteRecordFile(path, append, L"DA45",
-                           [points](RecordWriter& out) { EmitDA45(out, *points); }, error);
+                           [&surface](RecordWriter& out) { EmitDA45(out, surface); }, error);
+}
+
+int WriteDA58(const wchar_t* path, const SurfaceSource& surface, int append, CString* error)
+{
+    if (surface.TriangleCount() == 0)
+        return kWriteNothing;
+    return WriteRecordFile(path, append, L"DA58",
+                           [&surface](RecordWriter& out) { EmitDA58(out, surface); }, error);
+}
+
+int WriteDA49(const wchar_t* path, const SurfaceSource& surface, int append, CString* error)
+{
+    if (surface.Breaklines().IsEmpty())
+        return kWriteNothing;
+    return WriteRecordFile(path, append, L"DA49",
+                           [&surface](RecordWriter& out) { EmitDA49(out, surface); }, error);
+}
+
+int WriteDA45(const wchar_t* path, const PointArray* points, int append, CString* error)
+{
+    return points ? WriteDA45(path, RecordSurface(*points, nullptr), append, error) : kWriteNothing;
 }
 
 int WriteDA58(const wchar_t* path, const RebSurfaceData* surface, int append, CString* error)
 {
-    if (!surface || surface->triangles.IsEmpty())
-        return kWriteNothing;
-    return WriteRecordFile(path, append, L"DA58",
-                           [surface](RecordWriter& out) { EmitDA58(out, *surface); }, error);
+    return surface ? WriteDA58(path, RecordSurface(surface->points, surface), append, error)
+                   : kWriteNothing;
 }
 
 int WriteDA49(const wchar_t* path, const RebSurfaceData* surface, int append, CString* error)
 {
-    if (!surface || surface->breaklines.IsEmpty())
-        return kWriteNothing;
-    return WriteRecordFile(path, append, L"DA49",
-                           [surface](RecordWriter& out) { EmitDA49(out, *surface); }, error);
+    return surface ? WriteDA49(path, RecordSurface(surface->points, surface), append, error)
+                   : kWriteNothing;
 }
 
 }  // namespace reb

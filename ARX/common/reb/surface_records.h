@@ -6,6 +6,7 @@
 // alignment_records.h).
 
 #include <cstddef>
+#include <string>
 #include <vector>
 
 #include "reb/record_writer.h"
@@ -37,6 +38,30 @@ int ReadDA45(const wchar_t* path, PointArray& points, std::vector<int>* lines = 
 // Without notes the messages go to the command line.
 int ReadDA58(const wchar_t* path, RebSurfaceData& surface, ReaderNotes* notes = nullptr);
 int ReadDA49(const wchar_t* path, RebSurfaceData& surface, ReaderNotes* notes = nullptr);
+
+// A surface as the writers read it: points and triangles by position, so a
+// surface of millions of points is written straight from where it is kept,
+// without a record per point and triangle. Corners and breakline points are
+// point positions.
+class SurfaceSource {
+public:
+    virtual ~SurfaceSource() = default;
+    virtual INT_PTR PointCount() const = 0;
+    virtual void Point(INT_PTR p, double& x, double& y, double& z) const = 0;
+    // The text that names point p in the files, into text.
+    virtual void Identifier(INT_PTR p, std::wstring& text) const = 0;
+    virtual INT_PTR TriangleCount() const = 0;
+    virtual const CString& TriangleCode(INT_PTR t) const = 0;
+    virtual void Triangle(INT_PTR t, INT_PTR corners[3]) const = 0;
+    virtual const BreaklineArray& Breaklines() const = 0;
+};
+
+int WriteDA45(const wchar_t* path, const SurfaceSource& surface, int append,
+              CString* error = nullptr);
+int WriteDA58(const wchar_t* path, const SurfaceSource& surface, int append,
+              CString* error = nullptr);
+int WriteDA49(const wchar_t* path, const SurfaceSource& surface, int append,
+              CString* error = nullptr);
 
 int WriteDA45(const wchar_t* path, const PointArray* points, int append,
               CString* error = nullptr);

@@ -1,11 +1,13 @@
 // Points, triangles and breaklines to and from TIN surfaces and point groups.
 
 #include <cmath>
+#include <cstdio>
 #include <regex>
 
 #include "acad/hostsession.h"
 #include "civil/aecc_interfaces.h"
 #include "drawing_helpers.h"
+#include "point_identifiers.h"
 #include "point_placement.h"
 #include "reb/surface_records.h"
 #include "reb_fixture.h"
@@ -751,6 +753,110 @@ TEST_F(SurfaceExchange, TheImportTakesTheFilesAsTheDialogReadThemAndSaysWhatThey
             else
                 EXPECT_EQ(notes, timeMoves ? std::vector<std::wstring>{} : c.notes) << transcript;
         }
+    }
+}
+
+// The export reads its records straight from the surface's triangles: the
+// files equal those of the records GetSurfaceTriangles reads, with names of
+// the definition's point group (one clashing with a number), a breakline, in
+// both name modes, near the origin and on the national grid.
+TEST_F(SurfaceExchange, TheExportFromTheSurfaceWritesWhatItsRecordsWrite)
+{
+    struct Place {
+        const char* what;
+        double dx, dy;
+        const wchar_t* surfaceName;  // each import adds its own
+        const wchar_t* numbers;      // of the drawing points made for it
+    };
+    const Place places[] = {{"origin", 0.0, 0.0, L"K1", L"1-3"},
+                            {"grid", 2'499'000.0, 5'598'000.0, L"K1-(1)", L"4-6"}};
+    for (const Place& place : places) {
+        std::string points;
+        for (int i = 0; i < 6; ++i) {
+            char line[64];
+            std::snprintf(line, sizeof line, "45%7d %10lld%10lld%10lld\r\n", i + 1,
+                          std::llround((kXyz[i].x + place.dx) * 1000), std::llround((kXyz[i].y + place.dy) * 1000),
+                          std::llround(kXyz[i].z * 1000));
+            points += line;
+        }
+        WriteFile(da45_, points);
+        ImportThreeFiles();
+        ASSERT_EQ(ConnectCivil(), 1);
+        // Drawing points on three surface points: named, named as another's number, unnamed.
+        CComPtr<IAeccPoints> drawingPoints;
+        CivilDatabase()->get_Points(&drawingPoints);
+        const std::pair<int, const wchar_t*> named[] = {{1, L"P7"}, {3, L"4"}, {0, nullptr}};
+        for (const auto& [k, name] : named) {
+            SAFEARRAY* xyz = SafeArrayCreateVector(VT_R8, 0, 3);
+            const double v[] = {kXyz[k].x + place.dx, kXyz[k].y + place.dy, kXyz[k].z};
+            for (LONG i = 0; i < 3; ++i)
+                SafeArrayPutElement(xyz, &i, const_cast<double*>(&v[i]));
+            CComVariant at;
+            at.vt = VT_ARRAY | VT_R8;
+            at.parray = xyz;
+            CComPtr<IAeccPoint> point;
+            ASSERT_TRUE(SUCCEEDED(drawingPoints->Add(at, &point)));
+            if (name)
+                point->put_Name(CComBSTR(name));
+        }
+        CComPtr<IAeccPointGroups> groups;
+        CComPtr<IAeccPointGroup> group;
+        CComPtr<IAeccPointGroupQueryBuilder> query;
+        CivilDatabase()->get_PointGroups(&groups);
+        groups->Add(CComBSTR(place.numbers), &group);
+        group->get_QueryBuilder(&query);
+        query->put_IncludeNumbers(CComBSTR(place.numbers));
+        CComPtr<IAeccSurfaces> surfaces;
+        CComPtr<IAeccSurface> k1;
+        CComPtr<IAeccTinSurface> tin;
+        CComPtr<IAeccSurfacePointGroups> surfaceGroups;
+        CivilDatabase()->get_Surfaces(&surfaces);
+        ASSERT_TRUE(SUCCEEDED(surfaces->Item(CComVariant(place.surfaceName), &k1)));
+        k1->QueryInterface(__uuidof(IAeccTinSurface), reinterpret_cast<void**>(&tin));
+        tin->get_PointGroups(&surfaceGroups);
+        ASSERT_TRUE(SUCCEEDED(surfaceGroups->Add(group)));
+
+        for (int nameMode : {kUseNames, kUseNumbers}) {
+            const std::string tag = std::string(place.what) + (nameMode == kUseNames ? " names" : " numbers");
+            reb::RebSurfaceData records;
+            int recordArcs = -1;
+            ASSERT_EQ(GetSurfaceTriangles(place.surfaceName, &records, &recordArcs), 2) << tag;
+            int recordMode = nameMode;
+            if (recordMode == kUseNames && NamesConflict(records.points))
+                recordMode = kUseNumbers;
+            AssignSurfaceIdentifiers(records.points, recordMode);
+            const auto a = [&](const char* ext) { return (dir_ / ("records" + std::string(ext))).wstring(); };
+            EXPECT_GT(reb::WriteDA45(a(".d45").c_str(), &records.points, 0), 0) << tag;
+            EXPECT_GT(reb::WriteDA58(a(".d58").c_str(), &records, 0), 0) << tag;
+            EXPECT_GT(reb::WriteDA49(a(".d49").c_str(), &records, 0), 0) << tag;
+            reb::DeleteRecords(records.points);
+            reb::DeleteRecords(records.triangles);
+            reb::DeleteRecords(records.breaklines);
+
+            SurfaceForExport surface;
+            int arcs = -1;
+            ASSERT_TRUE(surface.Read(place.surfaceName, &arcs)) << tag;
+            EXPECT_EQ(arcs, recordArcs) << tag;
+            EXPECT_EQ(surface.NamesConflict(), recordMode != nameMode) << tag;
+            surface.AssignIdentifiers(recordMode);
+            const auto b = [&](const char* ext) { return (dir_ / ("streamed" + std::string(ext))).wstring(); };
+            EXPECT_GT(reb::WriteDA45(b(".d45").c_str(), surface, 0), 0) << tag;
+            EXPECT_GT(reb::WriteDA58(b(".d58").c_str(), surface, 0), 0) << tag;
+            EXPECT_GT(reb::WriteDA49(b(".d49").c_str(), surface, 0), 0) << tag;
+            for (const char* ext : {".d45", ".d58", ".d49"})
+                EXPECT_EQ(ReadFileText(b(ext)), ReadFileText(a(ext))) << tag << ext;
+            EXPECT_EQ(ReadFileText(b(".d45")).find("P7") != std::string::npos, nameMode == kUseNames)
+                << tag << "\n" << ReadFileText(b(".d45"));
+        }
+        surfaceGroups.Release();
+        tin.Release();
+        k1.Release();
+        surfaces.Release();
+        query.Release();
+        group.Release();
+        groups.Release();
+        drawingPoints.Release();
+        ReleaseCivil();
     }
 }
 

@@ -1,4 +1,5 @@
 #include <fstream>
+#include <vector>
 
 #include "test_entities.h"
 #include "win/ui.h"
@@ -70,6 +71,23 @@ TEST_F(Script, AnswerThatDoesNotFitStopsTheScript) {
   EXPECT_FALSE(r.ok);
   EXPECT_EQ(r.line, 2);  // the answer's line, not the command's
   EXPECT_NE(r.error.find(L"twelve"), std::wstring::npos);
+}
+
+// A command whose data outgrows the memory: the script says so at the line
+// where it ran out, not as an unexplained failure.
+TEST_F(Script, RunningOutOfMemoryIsSaidAtItsLine) {
+  acedRegCmds->addCommand(L"G_SCRIPT", L"GrowGrid", L"GrowGrid", ACRX_CMD_MODAL, [] {
+    int side = 0;
+    if (acedGetInt(L"\nCells a side of the cube: ", &side) != RTNORM) return;
+    std::vector<double> cells(size_t(side) * size_t(side) * size_t(side));
+    cells.back() = 1;
+  });
+  const host::ScriptResult r = host::runScript({L"UNDO Control All", L"GrowGrid", L"30000"});
+  acedRegCmds->removeGroup(L"G_SCRIPT");
+  EXPECT_FALSE(r.ok);
+  EXPECT_EQ(r.line, 3);
+  EXPECT_EQ(r.error, L"command GrowGrid stopped: memory ran out");
+  EXPECT_NE(host::transcript().find(L"memory ran out"), std::wstring::npos);
 }
 
 TEST_F(Script, ListAndUndo) {

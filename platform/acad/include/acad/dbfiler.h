@@ -45,6 +45,8 @@ class AcDbDwgFiler : public AcRxObject {
   Acad::ErrorStatus readVector2d(AcGeVector2d* v);
   Acad::ErrorStatus readVector3d(AcGeVector3d* v);
   Acad::ErrorStatus readHandle(AcDbHandle* v);
+  // An address within the session (the class an undo record belongs to).
+  Acad::ErrorStatus readAddress(void** v);
   // A new text on the C heap (free with acutDelString).
   Acad::ErrorStatus readString(ACHAR** v);
   Acad::ErrorStatus readString(std::wstring& v);
@@ -69,6 +71,7 @@ class AcDbDwgFiler : public AcRxObject {
   Acad::ErrorStatus writeVector2d(const AcGeVector2d& v);
   Acad::ErrorStatus writeVector3d(const AcGeVector3d& v);
   Acad::ErrorStatus writeHandle(const AcDbHandle& v);
+  Acad::ErrorStatus writeAddress(const void* v);
   Acad::ErrorStatus writeString(const ACHAR* v);
   Acad::ErrorStatus writeHardOwnershipId(const AcDbObjectId& id);
   Acad::ErrorStatus writeSoftOwnershipId(const AcDbObjectId& id);

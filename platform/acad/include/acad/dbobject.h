@@ -58,8 +58,18 @@ class AcDbObject : public AcRxObject {
   bool isErased() const { return m_erased; }
   bool isPersistent() const { return m_stub != nullptr; }
   void assertReadEnabled() const {}
-  // Marks the object changed; the change notifications follow at close.
+  // Marks the object changed; the change notifications follow at close. With
+  // autoUndo, undo keeps the object's whole state from before its first change
+  // in the command; without, the object records its change itself (undoFiler).
   void assertWriteEnabled(bool autoUndo = true, bool recordModified = true);
+  // A new undo record, in order with the command's other changes, for an object
+  // that records its own change after assertWriteEnabled(false): write the class
+  // (writeAddress(desc())) and what undoes the change. Null when undo keeps
+  // nothing of it (undo is off, or the command's undo already covers the object).
+  AcDbDwgFiler* undoFiler();
+  // Undoes what the object wrote to an undo record; the class read first from it
+  // says which class in the object's chain wrote it (others pass to their base).
+  virtual Acad::ErrorStatus applyPartialUndo(AcDbDwgFiler* undoFiler, AcRxClass* classObj);
   // Grows with every assertWriteEnabled (each setter and filing in call it), so state derived
   // from the object and stamped with it is known to be current while the count stays.
   Adesk::UInt64 changeCount() const { return m_changes; }
@@ -150,6 +160,7 @@ class AcDbObject : public AcRxObject {
   bool m_erased = false;
   bool m_undoing = false;
   bool m_new = true;
+  bool m_stateFiled = false;  // undo holds the state from before this open's changes
 };
 
 // Tagged pointers in reactors(): persistent reactors are their stubs with the low bit set.

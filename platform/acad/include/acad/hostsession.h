@@ -79,7 +79,7 @@ void setDocumentFileName(AcApDocument* doc, const std::filesystem::path& fileNam
 HINSTANCE__* currentResourceHandle();
 
 // ---- Commands
-enum class CommandOutcome { kDone, kUnknown, kThrew, kRefused };
+enum class CommandOutcome { kDone, kUnknown, kThrew, kRefused, kOutOfMemory };
 // Runs a registered command by name in the current document's context, as
 // one undo step. Unknown names print the host's message.
 CommandOutcome runCommand(std::wstring_view name);

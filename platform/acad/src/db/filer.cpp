@@ -44,6 +44,8 @@ Acad::ErrorStatus AcDbDwgFiler::readHandle(AcDbHandle* v) {
   return es;
 }
 Acad::ErrorStatus AcDbDwgFiler::writeHandle(const AcDbHandle& v) { return writeUInt64(v.value()); }
+Acad::ErrorStatus AcDbDwgFiler::readAddress(void** v) { return readBytes(v, sizeof(void*)); }
+Acad::ErrorStatus AcDbDwgFiler::writeAddress(const void* v) { return writeBytes(&v, sizeof(void*)); }
 
 Acad::ErrorStatus AcDbDwgFiler::readString(std::wstring& v) {
   Adesk::UInt32 n = 0;

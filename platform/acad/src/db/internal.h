@@ -99,6 +99,18 @@ struct DbViewState {
 class AcGeMatrix3d;
 AcGeMatrix3d displayToWorld(const DbViewState& view);
 
+namespace vantor::db {
+// Where a drawing's changes are recorded for undo (the host's runtime keeps it).
+class UndoLog {
+ public:
+  virtual ~UndoLog() = default;
+  // The object's whole state before its first change in the running command.
+  virtual void fileState(const AcDbObject* obj) = 0;
+  // A record of a change the object describes itself; null when none is kept.
+  virtual AcDbDwgFiler* partialRecord(const AcDbObject* obj) = 0;
+};
+}  // namespace vantor::db
+
 struct AcDbDatabase::Impl {
   AcDbDatabase* self = nullptr;
   std::deque<AcDbStub> stubs;
@@ -124,6 +136,7 @@ struct AcDbDatabase::Impl {
   std::vector<DbHeaderVar> header;
   std::vector<DbClassEntry> classEntries;
   mutable std::vector<AcDbDatabaseReactor*> reactors;
+  vantor::db::UndoLog* undoLog = nullptr;
   std::wstring lastDxfError;
   std::vector<std::wstring> dxfInNotes;
 

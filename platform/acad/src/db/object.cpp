@@ -45,6 +45,7 @@ Acad::ErrorStatus AcDbObject::openInternal(AcDb::OpenMode mode, bool openErased)
       if (m_readCount) return Acad::eWasOpenForRead;
       m_writeOpen = true;
       m_modified = false;
+      m_stateFiled = false;
       return Acad::eOk;
     case AcDb::kForNotify:
       if (m_notifyOpen == 0xFF) return Acad::eAtMaxReaders;
@@ -54,13 +55,27 @@ Acad::ErrorStatus AcDbObject::openInternal(AcDb::OpenMode mode, bool openErased)
   return Acad::eInvalidInput;
 }
 
-void AcDbObject::assertWriteEnabled(bool, bool recordModified) {
+void AcDbObject::assertWriteEnabled(bool autoUndo, bool recordModified) {
   ++m_changes;
-  if (!m_stub || !m_writeOpen || m_modified || !recordModified) return;
-  // The first change of this open: observers (undo) see the state before it.
-  if (auto* db = database()) db->impl().fire([&](AcDbDatabaseReactor* r) { r->objectOpenedForModify(db, this); });
+  if (!m_stub || !m_writeOpen || !recordModified) return;
+  AcDbDatabase* const db = database();
+  // Undo files the state before the first whole-state change of this open.
+  if (autoUndo && !m_stateFiled) {
+    m_stateFiled = true;
+    if (db && db->impl().undoLog) db->impl().undoLog->fileState(this);
+  }
+  if (m_modified) return;
+  if (db) db->impl().fire([&](AcDbDatabaseReactor* r) { r->objectOpenedForModify(db, this); });
   m_modified = true;
 }
+
+AcDbDwgFiler* AcDbObject::undoFiler() {
+  if (!m_stub || !m_writeOpen) return nullptr;
+  AcDbDatabase* const db = database();
+  return db && db->impl().undoLog ? db->impl().undoLog->partialRecord(this) : nullptr;
+}
+
+Acad::ErrorStatus AcDbObject::applyPartialUndo(AcDbDwgFiler*, AcRxClass*) { return Acad::eNotImplementedYet; }
 
 Acad::ErrorStatus AcDbObject::close() {
   if (!m_stub) return Acad::eOk;
@@ -92,6 +107,7 @@ Acad::ErrorStatus AcDbObject::upgradeOpen() {
   m_readCount = 0;
   m_writeOpen = true;
   m_modified = false;
+  m_stateFiled = false;
   return Acad::eOk;
 }
 

@@ -361,10 +361,31 @@ Acad::ErrorStatus AcDbBlockTableRecord::appendAcDbEntity(AcDbObjectId& entityId,
   if (!objectId().isValid()) return Acad::eNoDatabase;
   if (!isWriteEnabled()) return Acad::eNotOpenForWrite;
   if (entity->objectId().isValid()) return Acad::eAlreadyInDb;
-  assertWriteEnabled();
+  // Undo keeps the entry added, not the whole list: the list grows with the
+  // drawing, and a copy at every command that draws costs the square.
+  assertWriteEnabled(false);
   entity->completeDefaults(database());
   entityId = database()->impl().addObject(entity, objectId());
   appendEntityInternal(entityId);
+  if (AcDbDwgFiler* undo = undoFiler()) {
+    undo->writeAddress(desc());
+    undo->writeHardOwnershipId(entityId);
+  }
+  return Acad::eOk;
+}
+
+Acad::ErrorStatus AcDbBlockTableRecord::applyPartialUndo(AcDbDwgFiler* undo, AcRxClass* classObj) {
+  if (classObj != desc()) return AcDbSymbolTableRecord::applyPartialUndo(undo, classObj);
+  AcDbObjectId appended;
+  if (undo->readHardOwnershipId(&appended) != Acad::eOk) return undo->filerStatus();
+  assertWriteEnabled(false);
+  // Steps are undone latest first, so the entry is normally the last one.
+  const auto it = std::find(m_entities.rbegin(), m_entities.rend(), appended);
+  if (it == m_entities.rend()) return Acad::eOk;
+  const bool wasLast = it == m_entities.rbegin();
+  m_entities.erase(std::next(it).base());
+  if (wasLast) m_positions.erase(appended.stub());
+  else m_positions.clear();
   return Acad::eOk;
 }
 

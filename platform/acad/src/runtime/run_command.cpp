@@ -1,4 +1,5 @@
 #include <exception>
+#include <new>
 #include <string>
 #include <vector>
 
@@ -64,6 +65,10 @@ CommandOutcome runCommand(std::wstring_view name) {
   runningCommands().push_back(detail::upper(global));
   try {
     func();
+  } catch (const std::bad_alloc&) {
+    // Said as such: a batch that outgrows the machine needs a smaller run, not a bug report.
+    printToCommandLine(L"\n; error: memory ran out in " + global + L"\n");
+    outcome = CommandOutcome::kOutOfMemory;
   } catch (const std::exception& e) {
     printToCommandLine(L"\n; error: " + vantor::win::Utf8ToWide(e.what()) + L"\n");
     outcome = CommandOutcome::kThrew;

@@ -314,6 +314,7 @@ class Runner {
         case CommandOutcome::kUnknown: error = L"unknown command " + word; break;
         case CommandOutcome::kThrew: error = L"command " + word + L" failed with an exception"; break;
         case CommandOutcome::kRefused: error = commandRefusal(); break;
+        case CommandOutcome::kOutOfMemory: error = L"command " + word + L" stopped: memory ran out"; break;
       }
     }
     return error.empty();

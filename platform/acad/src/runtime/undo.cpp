@@ -1,17 +1,20 @@
-// Undo: every command is one step. The first time a command opens an object
-// for write, the object's state is filed into an in-memory DWG filer; objects
-// the command appends are remembered. UNDO files the states back (the objects
-// report isUndoing() meanwhile, so their reactors can tell), unerases what
-// the step erased and erases what it appended; the objects' closes send the
-// usual notifications (an undone erase notifies erased(obj, false)).
+// Undo: every command is one step. The first time a command changes an object
+// opened for write, the object's state is filed into an in-memory DWG filer;
+// objects the command appends are remembered; a container (a block's entity
+// list) records only the entries it took, through its own undo records. UNDO
+// files the states back and hands each container its records (the objects
+// report isUndoing() meanwhile, so their reactors can tell), unerases what the
+// step erased and erases what it appended; the objects' closes send the usual
+// notifications (an undone erase notifies erased(obj, false)).
 
 #include <algorithm>
 #include <deque>
-#include <map>
 #include <memory>
+#include <set>
 #include <string>
 #include <vector>
 
+#include "../db/internal.h"
 #include "acad/dbdatabase.h"
 #include "acad/dbfiler.h"
 #include "acad/dbopen.h"
@@ -22,19 +25,24 @@ namespace vantor::host::detail {
 
 namespace {
 
-struct Snapshot {
+struct Change {
+  enum class Kind : unsigned char {
+    kAppended,  // undo erases it
+    kState,     // the whole state before the step
+    kPartial,   // the object's own record of one change
+  };
   AcDbObjectId id;
-  bool appended = false;  // undo erases it
+  Kind kind = Kind::kAppended;
   bool wasErased = false;
-  std::unique_ptr<AcDbDwgMemoryFiler> state;
   AcRxClass* filedAs = nullptr;  // a state reads back only into an object of its class
+  std::unique_ptr<AcDbDwgMemoryFiler> record;
 };
 
 struct Step {
   std::wstring command;
   AcDbDatabase* database = nullptr;
-  std::vector<Snapshot> changes;  // in the order of the first change
-  std::map<AcDbObjectId, size_t> index;
+  std::vector<Change> changes;  // in the order they came
+  std::set<AcDbObjectId> covered;  // appended or filed whole: nothing more of them is needed
 };
 
 struct UndoState {
@@ -51,25 +59,30 @@ UndoState& undoState() {
   return s;
 }
 
-class Recorder final : public AcDbDatabaseReactor {
+class Recorder final : public AcDbDatabaseReactor, public vantor::db::UndoLog {
  public:
   void objectAppended(const AcDbDatabase* db, const AcDbObject* obj) override {
-    if (Step* step = active(db)) {
-      const AcDbObjectId id = obj->objectId();
-      if (step->index.count(id)) return;
-      step->index[id] = step->changes.size();
-      step->changes.push_back(Snapshot{id, true, false, nullptr});
-    }
-  }
-  void objectOpenedForModify(const AcDbDatabase* db, const AcDbObject* obj) override {
     Step* step = active(db);
-    if (!step) return;
+    if (!step || !step->covered.insert(obj->objectId()).second) return;
+    step->changes.push_back(Change{obj->objectId(), Change::Kind::kAppended, false, nullptr, nullptr});
+  }
+  void fileState(const AcDbObject* obj) override {
+    Step* step = active(obj->database());
     const AcDbObjectId id = obj->objectId();
-    if (id.isNull() || step->index.count(id)) return;
-    auto filer = std::make_unique<AcDbDwgMemoryFiler>(AcDb::kUndoFiler, const_cast<AcDbDatabase*>(db));
+    if (!step || id.isNull() || step->covered.count(id)) return;
+    auto filer = std::make_unique<AcDbDwgMemoryFiler>(AcDb::kUndoFiler, obj->database());
     if (obj->dwgOutFields(filer.get()) != Acad::eOk) return;
-    step->index[id] = step->changes.size();
-    step->changes.push_back(Snapshot{id, false, obj->isErased(), std::move(filer), obj->isA()});
+    step->covered.insert(id);
+    step->changes.push_back(Change{id, Change::Kind::kState, obj->isErased(), obj->isA(), std::move(filer)});
+  }
+  AcDbDwgFiler* partialRecord(const AcDbObject* obj) override {
+    Step* step = active(obj->database());
+    const AcDbObjectId id = obj->objectId();
+    if (!step || id.isNull() || step->covered.count(id)) return nullptr;
+    auto filer = std::make_unique<AcDbDwgMemoryFiler>(AcDb::kUndoFiler, obj->database());
+    AcDbDwgFiler* const record = filer.get();
+    step->changes.push_back(Change{id, Change::Kind::kPartial, false, nullptr, std::move(filer)});
+    return record;
   }
 
  private:
@@ -103,21 +116,32 @@ void trim(AcDbDatabase* db) {
   }
 }
 
-void restore(Snapshot& s) {
+void restore(Change& c) {
   AcDbObject* obj = nullptr;
-  if (acdbOpenAcDbObject(obj, s.id, AcDb::kForWrite, true) != Acad::eOk) return;
+  if (acdbOpenAcDbObject(obj, c.id, AcDb::kForWrite, true) != Acad::eOk) return;
   obj->setUndoing(true);
-  if (s.appended) {
-    if (!obj->isErased()) obj->erase(true);
-  } else {
-    // A proxy that came alive since (or an object that became one) cannot take
-    // the other's filed state; its erased state it can.
-    if (obj->isA() == s.filedAs) {
+  switch (c.kind) {
+    case Change::Kind::kAppended:
+      if (!obj->isErased()) obj->erase(true);
+      break;
+    case Change::Kind::kPartial: {
       obj->assertWriteEnabled(false, true);
-      s.state->rewind();
-      obj->dwgInFields(s.state.get());
+      c.record->rewind();
+      void* filedBy = nullptr;
+      c.record->readAddress(&filedBy);
+      obj->applyPartialUndo(c.record.get(), static_cast<AcRxClass*>(filedBy));
+      break;
     }
-    if (obj->isErased() != s.wasErased) obj->erase(s.wasErased);
+    case Change::Kind::kState:
+      // A proxy that came alive since (or an object that became one) cannot take
+      // the other's filed state; its erased state it can.
+      if (obj->isA() == c.filedAs) {
+        obj->assertWriteEnabled(false, true);
+        c.record->rewind();
+        obj->dwgInFields(c.record.get());
+      }
+      if (obj->isErased() != c.wasErased) obj->erase(c.wasErased);
+      break;
   }
   obj->close();
   obj->setUndoing(false);
@@ -145,12 +169,15 @@ void endUndoStep() {
 }
 
 void watchDatabase(AcDbDatabase* db) {
-  if (db) db->addReactor(&recorder());
+  if (!db) return;
+  db->addReactor(&recorder());
+  db->impl().undoLog = &recorder();
 }
 
 void forgetDatabase(AcDbDatabase* db) {
   if (!db) return;
   db->removeReactor(&recorder());
+  if (db->impl().undoLog == &recorder()) db->impl().undoLog = nullptr;
   std::erase_if(undoState().steps, [&](const Step& s) { return s.database == db; });
 }
 
