@@ -39,15 +39,16 @@ SampleLineStations readSampleLineStations(const std::wstring& answer, double fir
     SampleLineStations out;
     const std::vector<std::wstring> words = wordsOf(answer);
     const auto station = [&](const std::wstring& word) -> std::optional<double> {
-        const std::optional<double> value = parseStation(word);
-        if (!value) {
+        const vantor::host::TypedNumber read = readStation(word);
+        if (read.state == vantor::host::TypedNumber::kRefused) {
+            out.refusal = L"Station \"" + word + L"\": " + read.why + L".";
+            return std::nullopt;
+        }
+        if (!read.taken()) {
             out.refusal = L"Not a station: \"" + word + L"\" (km+m as 1+060.50, or metres).";
             return std::nullopt;
         }
-        if (!std::isfinite(*value)) {
-            out.refusal = L"Station \"" + word + L"\" is not a finite number.";
-            return std::nullopt;
-        }
+        const std::optional<double> value = read.value;
         if (*value < first - 1e-9 || *value > last + 1e-9) {
             wchar_t range[96];
             std::swprintf(range, 96, L"%.3f to %.3f", first, last);
@@ -71,9 +72,10 @@ SampleLineStations readSampleLineStations(const std::wstring& answer, double fir
         const std::optional<double> to = station(words[2]);
         if (!to)
             return out;
-        const std::optional<double> step = parseStation(words[4]);
-        if (!step || !std::isfinite(*step) || *step <= 0.0) {
-            out.refusal = L"The step of a station range must be a positive finite length: \"" + words[4] + L"\".";
+        const vantor::host::TypedNumber step = readStation(words[4]);
+        if (!step.taken() || step.value <= 0.0) {
+            out.refusal = L"The step of a station range must be a positive finite length: \"" + words[4] + L"\"" +
+                          (step.state == vantor::host::TypedNumber::kRefused ? L" (" + step.why + L")." : L".");
             return out;
         }
         if (*to < *from) {
@@ -81,7 +83,7 @@ SampleLineStations readSampleLineStations(const std::wstring& answer, double fir
             return out;
         }
         // Counted before anything is made: a tiny step must not fill the memory.
-        const double steps = std::floor((*to + 1e-6 - *from) / *step);
+        const double steps = std::floor((*to + 1e-6 - *from) / step.value);
         if (!(steps < static_cast<double>(kMostSampleLinesPerCommand))) {
             out.refusal = L"The station range \"" + answer + L"\"" + tooMany();
             return out;
@@ -90,7 +92,7 @@ SampleLineStations readSampleLineStations(const std::wstring& answer, double fir
         out.stations.reserve(count);
         // Counted from the first station, so the steps do not add up rounding.
         for (std::size_t i = 0; i < count; ++i)
-            out.stations.push_back(std::min(*from + static_cast<double>(i) * *step, last));
+            out.stations.push_back(std::min(*from + static_cast<double>(i) * step.value, last));
         return out;
     }
     if (words.size() > kMostSampleLinesPerCommand) {

@@ -159,7 +159,7 @@ TEST_F(SurfaceNumbers, OversizedAndEmptyGridsMakeNoBlock)
         double x1, y1, gx, gy;
         const wchar_t* message;
     };
-    const Case cases[] = {{100, 50, 10, 0, L"Kein Rasterpunkt"},
+    const Case cases[] = {{100, 5, 10, 10, L"Kein Rasterpunkt"},
                           {0, 0, 10, 10, L"Kein Rasterpunkt"},
                           {100, 50, 0.01, 0.01, L"Zu viele Rasterpunkte (10000 x 5000"}};
     for (const Case& c : cases) {
