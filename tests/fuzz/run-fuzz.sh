@@ -11,6 +11,8 @@ targets="dxf landxml points reb xml volume isybau legend vehicles script"
 count=$(echo $targets | wc -w)
 seconds=${FUZZ_SECONDS:-$(( ${FUZZ_BUDGET:-240} / count ))}
 dir=${FUZZ_BUILD_DIR:-build-fuzz}
+# Absolute: the script target works in a folder of its own, away from the tree.
+case $dir in /*) ;; *) dir="$PWD/$dir" ;; esac
 jobs=${FUZZ_JOBS:-$(nproc)}
 launcher=""
 command -v ccache >/dev/null && launcher="-DCMAKE_CXX_COMPILER_LAUNCHER=ccache"
@@ -19,7 +21,7 @@ cmake -S . -B "$dir" -DCMAKE_BUILD_TYPE=Fuzz -DCMAKE_CXX_COMPILER=clang++ $launc
   -DCMAKE_CXX_FLAGS="-O1 -gline-tables-only -fno-omit-frame-pointer $sanitize -fsanitize=fuzzer-no-link" \
   -DCMAKE_EXE_LINKER_FLAGS="$sanitize" -DCMAKE_SHARED_LINKER_FLAGS="$sanitize" >/dev/null
 cmake --build "$dir" -j"$jobs" --target $(for t in $targets; do printf "fuzz_%s " "$t"; done)
-seeds=tests/fuzz/seeds
+seeds="$PWD/tests/fuzz/seeds"
 # run TARGET OPTION SEED_DIR...: new inputs go to the corpus in the build tree (the
 # first folder named), never to the seed folders of the source tree.
 run() {
@@ -37,7 +39,7 @@ run() {
 leaks=0
 run dxf -dict=tests/fuzz/dxf.dict "$seeds/dxf" tests/platform/acad_dxf_files/fixtures
 # Scripts mutated as users mistype them, from the samples and the README's worked examples.
-run script -use_value_profile=0 "$seeds/script" samples/vantor
+run script -use_value_profile=0 "$seeds/script" "$PWD/samples/vantor"
 leaks=1
 run landxml -use_value_profile=0 tests/platform/civil_surface/fixtures
 run points -use_value_profile=0 "$seeds/points"
