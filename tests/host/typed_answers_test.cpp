@@ -99,6 +99,10 @@ TEST(TypedAnswers, HostPromptsRefuseWhatIsNoNumberAtItsLine) {
       {"setvar point", "", "SETVAR LIMMIN {},0", "10", "cannot set LIMMIN to abc,0", ""},
   };
   for (const Prompt& p : prompts) expectRefusedAtTheirLine(p);
+  // SETVAR takes its value on its own line: a value on the next is none.
+  const Outcome bare = runVantorWithScript("", "SETVAR TEXTSIZE\n3.5\n");
+  EXPECT_EQ(bare.status, 1) << bare.out;
+  EXPECT_TRUE(has(bare.out, ".scr:1: SETVAR: no value for TEXTSIZE given")) << bare.out;
 }
 
 TEST(TypedAnswers, CivilPromptsRefuseWhatIsNoNumberAtItsLine) {

@@ -88,6 +88,11 @@ void setVarCommand(const std::wstring& args, std::wstring& error) {
   const size_t blank = args.find_first_of(L" \t");
   const std::wstring var = args.substr(0, blank);
   const std::wstring value = blank == args.npos ? L"" : std::wstring(detail::trim(args.substr(blank)));
+  if (var.empty() || value.empty()) {
+    error = L"SETVAR: no " + std::wstring(var.empty() ? L"variable" : L"value for " + var) +
+            L" given (SETVAR NAME VALUE on one line)";
+    return;
+  }
   resbuf rb{};
   int rc = RTERROR;
   double xyz[3];
