@@ -183,6 +183,14 @@ int IsyBlock::SourceLine(int line) const
     return line >= 0 && line < static_cast<int>(sourceLines_.size()) ? sourceLines_[static_cast<size_t>(line)] : 0;
 }
 
+int IsyBlock::FileLine(int line) const
+{
+    int found = SourceLine(line);
+    for (int k = 0; found == 0 && k < static_cast<int>(sourceLines_.size()); ++k)
+        found = sourceLines_[static_cast<size_t>(k)];
+    return found;
+}
+
 int IsyBlock::SetField(int line, int first, int last, const CString& text)
 {
     return SetField(line, first, last, text.GetString());

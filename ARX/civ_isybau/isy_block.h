@@ -30,6 +30,8 @@ public:
     void CompleteLines(int count);
     // The file line that line index came from; 0 when not read from a file.
     int SourceLine(int line) const;
+    // The same, or the record's first line read when it lacks that line.
+    int FileLine(int line) const;
 
     // The field width, or 0 (nothing changed) when the field does not lie
     // inside the existing line.
@@ -67,13 +69,15 @@ private:
 };
 
 // A field the import reads: a number or a name, which the record must hold
-// or may leave blank.
+// or may leave blank. A number with an export format must fit its columns
+// written that way: the import takes nothing the export cannot write back.
 struct FieldRule {
     int line;
     int first;
     int last;
     bool number;
     bool required;
+    const wchar_t* format = nullptr;
 };
 
 class IsyBlockArray : public CTypedPtrArray<CPtrArray, IsyBlock*> {
@@ -91,6 +95,8 @@ public:
     void RemoveAll();
     // To be called after keys were changed through SetField, before FindByKey.
     void KeysChanged() { indexed_ = -1; }
+    // The line is of this array's type (its two letters).
+    bool SameType(const wchar_t* line) const;
 
     int keyLength;
     wchar_t letter1;
@@ -99,7 +105,6 @@ public:
     std::vector<FieldRule> rules;
 
 private:
-    bool SameType(const wchar_t* line) const;
     void IndexKeys();
     void IndexKey(int index);
 

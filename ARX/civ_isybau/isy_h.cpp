@@ -17,8 +17,8 @@ IsyH::IsyH() : IsyType(3), hi(L"HI", 0)
 {
     arrays.push_back(nullptr);
     arrays.push_back(&hi);
-    // Every observation's station.
-    hi.rules = {{3, 14, 19, true, true}};
+    // No field rules: a bad station leaves out its observation, never the
+    // inspection's pipe that the same record names (ImportInspection).
 }
 
 IsyH::~IsyH() = default;
@@ -43,17 +43,37 @@ int IsyH::ImportInspection(int index)
         code.Trim(L' ');
         code.MakeUpper();
         stationOrigin = code == L"HA" ? r->GetDouble(3, 14, 19) : 0.0;
-        if (FindInspectedPipe(first, second) == 0)
+        const int found = FindInspectedPipe(first, second);
+        if (found == 0)
             currentPipeName.Empty();
+        // Stations then count from the pipe's own start, maybe the wrong end.
+        bool named = false;
+        for (const CString* structure : {&first, &second})
+            if (found < 0 && !structure->IsEmpty() && *structure != endNames_[0] && *structure != endNames_[1]) {
+                WriteLog(FormatMsg(1526, L"%d %s %s", r->FileLine(2), structure->GetString(),
+                                   currentPipeName.GetString()));
+                named = true;
+            }
+        if (named)
+            ++importNotes_;
     }
     CString n;
     r->GetField(3, 4, 13, n);
     n.Trim(L' ');
     // The observation's line names the record; an inspection's first line
     // when it has no observation.
-    int line = r->SourceLine(3);
-    for (int k = 0; line == 0 && k < r->GetSize(); ++k)
-        line = r->SourceLine(k);
+    const int line = r->FileLine(3);
+    CString stationField;
+    r->GetField(3, 14, 19, stationField);
+    stationField.Trim(L' ');
+    if (r->GetSize() < 4 || r->GetAt(3).IsEmpty()) {
+        WriteLog(FormatMsg(1514, L"%d %d", line, 15));
+        return 0;
+    }
+    if (!IsPlainNumber(stationField)) {
+        WriteLog(FormatMsg(1525, L"%d %d %s", line, 15, stationField.GetString()));
+        return 0;
+    }
     if (currentPipeName.IsEmpty() || !currentPipe) {
         // An observation names the inspection's pipe that was not found,
         // not its own field, which may name a pipe that exists.
@@ -178,7 +198,8 @@ int IsyH::OrientPipe(const CString& first, const CString& second)
     int flags = 0;
     for (int e = 0; e < 2; ++e) {
         CComPtr<IAeccStructure> structure;
-        CString name;
+        CString& name = endNames_[e];
+        name.Empty();
         const HRESULT hr =
             e == 0 ? currentPipe->get_StartStructure(&structure) : currentPipe->get_EndStructure(&structure);
         const bool has = SUCCEEDED(hr) && structure && NameOf(structure.p, name);

@@ -54,6 +54,8 @@ private:
     void IndexPipes();
 
     std::unordered_map<std::wstring, std::vector<PipeRef>> pipeIndex_;
+    // The names of the current pipe's start and end structures (empty: none).
+    CString endNames_[2];
     bool indexed_ = false;
 };
 

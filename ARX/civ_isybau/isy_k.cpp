@@ -100,12 +100,15 @@ void SetLabelStyle(CivilSession& session, AcDbObjectId after, const wchar_t* dxf
 IsyK::IsyK() : IsyType(1), ks(L"KS", 10), kh(L"KH", 10)
 {
     arrays = {&header, &ks, &kh};
-    // Position and rim; size and sump may be left blank.
-    ks.rules = {{0, 24, 34, true, true}, {0, 35, 45, true, true},  {0, 48, 55, true, true},
-                {1, 40, 44, true, false}, {1, 45, 49, true, false}, {1, 55, 62, true, false}};
+    // Position and rim; size and sump may be left blank. Each as the export
+    // writes it.
+    ks.rules = {{0, 24, 34, true, true, L"%11.3f"}, {0, 35, 45, true, true, L"%11.3f"},
+                {0, 48, 55, true, true, L"%8.3f"},  {1, 40, 44, true, false, L"%5.2f"},
+                {1, 45, 49, true, false, L"%5.2f"}, {1, 55, 62, true, false, L"%8.3f"}};
     // The inverts; profile, height, width and status may be left blank.
-    kh.rules = {{0, 44, 51, true, true},  {0, 52, 59, true, true},  {0, 62, 63, true, false},
-                {0, 64, 67, true, false}, {0, 68, 71, true, false}, {1, 14, 14, true, false}};
+    kh.rules = {{0, 44, 51, true, true, L"%8.3f"},  {0, 52, 59, true, true, L"%8.3f"},
+                {0, 62, 63, true, false},           {0, 64, 67, true, false, L"%4.0f"},
+                {0, 68, 71, true, false, L"%4.0f"}, {1, 14, 14, true, false}};
 }
 
 IsyK::~IsyK() = default;
@@ -225,6 +228,7 @@ int IsyK::Import()
         return 0;
     }
     firstPoint = true;
+    importNotes_ = 0;
     WriteLog(L"\n");
     for (int slot = 1; slot <= 8; ++slot) {
         WriteLog(L"\n");
@@ -289,6 +293,10 @@ int IsyK::ImportStructure(int index)
     if (a == 0.0)
         a = b;
     const double sump = r->GetDouble(1, 55, 62);
+    // A blank sump is no sump at 0: the structure keeps its type's depth.
+    CString sumpField;
+    r->GetField(1, 55, 62, sumpField);
+    const bool sumpGiven = !sumpField.Trim(L' ').IsEmpty();
 
     if (firstPoint) {
         minX = maxX = x;
@@ -398,8 +406,16 @@ int IsyK::ImportStructure(int index)
             structure->put_Style(styles.structureStyleOf[c]);
         for (Connection& connection : connections)
             structure->ConnectToPipe(connection.pipe, connection.end);
-        if (FAILED(structure->SetRimAndSumpElevations(family.familyGuid, rim, sump)))
+        double heldRim = rim, heldSump = 0.0;
+        if (!sumpGiven) {
+            structure->get_SumpElevation(&heldSump);
+            note += FormatMsg(1309, L"%d %.3f", r->FileLine(1), heldSump);
+        } else if (FAILED(structure->SetRimAndSumpElevations(family.familyGuid, rim, sump))) {
+            structure->get_RimElevation(&heldRim);
+            structure->get_SumpElevation(&heldSump);
             note += FormatMsg(1305, L"%.3f", rim - sump);
+            note += FormatMsg(1308, L"%.3f %.3f", heldRim, heldSump);
+        }
         if (referenceSurface)
             structure->put_ReferenceSurface(referenceSurface);
         const LONG_PTR id = ObjectIdOf(structure.p);
@@ -410,6 +426,7 @@ int IsyK::ImportStructure(int index)
                                                styles.structureLabelStyleIdOf[c], kStructureLabelStyleNames[c]);
     }
     if (!note.IsEmpty()) {
+        ++importNotes_;
         WriteLog(header);
         WriteLog(note);
     }
@@ -454,15 +471,26 @@ int IsyK::ImportPipe(int index)
         }
     }
 
+    // The length the export writes must be one: a pipe from a structure to
+    // itself or to another at the same place, or kilometres long, is none.
+    const double length = std::hypot(ends[1].x - ends[0].x, ends[1].y - ends[0].y);
+    if (!FitsPipeLength(length, kLongestPipe)) {
+        WriteLog(header);
+        WriteLog(FormatMsg(1220, L"%d %.3f %s %s %.2f", r->FileLine(0), length, ends[0].name.GetString(),
+                           ends[1].name.GetString(), kLongestPipe));
+        return -1;
+    }
+
     double z1 = r->GetDouble(0, 44, 51), z2 = r->GetDouble(0, 52, 59);
     const int profile = r->GetInt(0, 62, 63);
     const double h = r->GetDouble(0, 64, 67);
     double w = r->GetDouble(0, 68, 71);
     if (w == 0.0)
         w = h;
-    if (w <= 0.0) {
+    // A blank height takes the part's; a negative one is no height at all.
+    if (w <= 0.0 || h < 0.0) {
         WriteLog(header);
-        WriteLog(FormatMsg(1215, L"%.0f", w));
+        WriteLog(FormatMsg(1215, L"%d %.0f", r->FileLine(0), w <= 0.0 ? w : h));
         return -3;
     }
     z1 += h * 0.0005;
@@ -566,6 +594,7 @@ int IsyK::ImportPipe(int index)
         }
     }
     if (!note.IsEmpty()) {
+        ++importNotes_;
         WriteLog(header);
         WriteLog(note);
     }

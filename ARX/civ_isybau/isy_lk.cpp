@@ -164,10 +164,11 @@ IsyLk::IsyLk() : IsyType(2), ap(L"AP", 14), al(L"AL", 14)
 {
     arrays.push_back(&ap);
     arrays.push_back(&al);
-    ap.rules = {{0, 39, 49, true, true}, {0, 51, 61, true, true}};
+    // Each number as the export writes it.
+    ap.rules = {{0, 39, 49, true, true, L"%11.3f"}, {0, 51, 61, true, true, L"%11.3f"}};
     // Both ends by name, their inverts and the diameter.
-    al.rules = {{0, 18, 31, false, true}, {0, 32, 45, false, true}, {0, 46, 53, true, true},
-                {0, 54, 61, true, true},  {0, 62, 65, true, true}};
+    al.rules = {{0, 18, 31, false, true}, {0, 32, 45, false, true}, {0, 46, 53, true, true, L"%8.3f"},
+                {0, 54, 61, true, true, L"%8.3f"}, {0, 62, 65, true, true, L"%4.0f"}};
     GetBlockFromDwg(connectionBlock, L"isy_lk1");
 }
 
@@ -234,7 +235,14 @@ int IsyLk::ImportLateral(int index)
     double z1 = r->GetDouble(0, 46, 53), z2 = r->GetDouble(0, 54, 61);
     const double d = r->GetDouble(0, 62, 65);
     if (d <= 0.0) {
-        WriteLog(header + FormatMsg(1215, L"%.0f", d));
+        WriteLog(header + FormatMsg(1215, L"%d %.0f", r->FileLine(0), d));
+        return -3;
+    }
+    // A lateral to its own point, or to one at the same place, has no length.
+    const double length = std::hypot(x2 - x1, y2 - y1);
+    if (!FitsPipeLength(length, HUGE_VAL)) {
+        WriteLog(header + FormatMsg(1220, L"%d %.3f %s %s %.2f", r->FileLine(0), length, name1.GetString(),
+                                    name2.GetString(), kLongestLateral));
         return -3;
     }
     z1 += d * 0.0005;
@@ -317,8 +325,10 @@ int IsyLk::ImportLateral(int index)
         ConnectPipeEnd(pipe, s2, 1);
     if (id != 0)
         r->SaveXData(IdOf(id));
-    if (!note.IsEmpty())
+    if (!note.IsEmpty()) {
+        ++importNotes_;
         WriteLog(header + note);
+    }
     // The pipe exists: what follows its creation only refines it.
     return 1;
 }

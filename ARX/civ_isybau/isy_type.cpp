@@ -150,6 +150,7 @@ int IsyType::ReadFile(const wchar_t* path)
             array->RemoveAll();
     readAsUtf8 = false;
     cutLine_ = 0;
+    untakenLines_.clear();
     std::wstring text;
     if (!ReadText(path, text))
         return 0;
@@ -187,6 +188,8 @@ int IsyType::ReadFile(const wchar_t* path)
             if (result != 0)
                 break;
         }
+        if (result == 0)
+            NoteUntakenLine(line, lines);
         if (result < 0) {
             ErrorBox(FormatMsg(1510, L"Line %d was rejected.", lines));
             return 0;
@@ -197,6 +200,21 @@ int IsyType::ReadFile(const wchar_t* path)
         return 0;
     }
     return lines;
+}
+
+void IsyType::NoteUntakenLine(const CString& line, int number)
+{
+    // A blank line holds nothing that could be left out.
+    if (CString(line).Trim(L" \t").IsEmpty())
+        return;
+    const wchar_t* typeName = kFormatTypeNames[formatType >= 0 && formatType < kFormatTypeCount ? formatType : 0];
+    bool ownType = false;
+    for (const IsyBlockArray* array : arrays)
+        ownType = ownType || (array && array != &header && array->SameType(line));
+    if (ownType)
+        untakenLines_.emplace_back(number, FormatMsg(1531, L"%d %s", number, line.Mid(3, 1).GetString()));
+    else
+        untakenLines_.emplace_back(number, FormatMsg(1532, L"%d %s %s", number, line.Left(2).GetString(), typeName));
 }
 
 INT_PTR IsyType::RecordCount() const
@@ -258,9 +276,9 @@ int IsyType::WriteExport(const wchar_t* path, int exported)
 
 int IsyType::DropBrokenRecords()
 {
-    brokenRecords = 0;
     // Said in file order once all are known, whatever array or rule found them.
-    std::vector<std::pair<int, CString>> dropped;
+    std::vector<std::pair<int, CString>> dropped = untakenLines_;
+    brokenRecords = static_cast<int>(untakenLines_.size());
     // A key a second record repeats (shorter than its field, so the reader
     // took it) would be matched to the first one's object and skipped.
     for (IsyBlockArray* array : arrays) {
@@ -310,15 +328,20 @@ int IsyType::DropBrokenRecords()
                 CString field;
                 record->GetField(rule.line, rule.first, rule.last, field);
                 const bool blank = field.Trim(L' ').IsEmpty();
-                if (blank ? !rule.required : !rule.number || IsPlainNumber(field))
+                const bool number = !blank && rule.number && IsPlainNumber(field);
+                CString written;
+                if (number && rule.format)
+                    written.Format(rule.format, LeadingDouble(field));
+                const bool fits = written.GetLength() <= rule.last - rule.first + 1;
+                if (blank ? !rule.required : (!rule.number || number) && fits)
                     continue;
                 // A line the record lacks is named by the record's first line.
-                int line = record->SourceLine(rule.line);
-                for (int k = 0; line == 0 && k < record->GetSize(); ++k)
-                    line = record->SourceLine(k);
-                dropped.emplace_back(line, blank ? FormatMsg(1514, L"%d %d", line, rule.first + 1)
-                                                 : FormatMsg(1513, L"%d %d %s", line, rule.first + 1,
-                                                             field.GetString()));
+                const int line = record->FileLine(rule.line);
+                dropped.emplace_back(line, blank    ? FormatMsg(1514, L"%d %d", line, rule.first + 1)
+                                           : !number ? FormatMsg(1513, L"%d %d %s", line, rule.first + 1,
+                                                                 field.GetString())
+                                                     : FormatMsg(1533, L"%d %d %s %d %d", line, rule.first + 1,
+                                                                 field.GetString(), rule.first + 1, rule.last + 1));
                 delete array->GetAt(r);
                 array->RemoveAt(r);
                 ++brokenRecords;
@@ -469,7 +492,7 @@ int IsyType::RecordLoop(int label, int count, int (IsyType::*one)(int), int* cre
 
 void IsyType::EndImport()
 {
-    acutPrintf(L"%s", LineMsg(brokenRecords > 0 || importIncomplete ? 1021 : 1020).GetString());
+    acutPrintf(L"%s", LineMsg(brokenRecords > 0 || importIncomplete || importNotes_ > 0 ? 1021 : 1020).GetString());
 }
 
 int IsyType::Import()
@@ -482,6 +505,7 @@ int IsyType::Import()
         NoSessionBox();
         return 0;
     }
+    importNotes_ = 0;
     ClearFamilies(catalog);
     FindFamiliesInPartsLists(catalog, session.partsLists);
     styles.CollectStyles(session.pipeStyles, session.structureStyles);

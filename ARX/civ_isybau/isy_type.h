@@ -36,6 +36,17 @@ CString FormatMsg(int number, const wchar_t* reference, const Args&... args)
 bool PutNumber(IsyBlock& record, int line, int first, int last, const wchar_t* format, double value,
                CString& unfit);
 
+// The longest pipe the length columns of a K record ("%7.2f") and of an LK
+// record ("%5.2f") hold.
+inline constexpr double kLongestPipe = 9999.99;
+inline constexpr double kLongestLateral = 99.99;
+
+// A plan length the export writes as a length: not 0.00, and within its columns.
+inline bool FitsPipeLength(double length, double longest)
+{
+    return length >= 0.005 && length < longest + 0.005;
+}
+
 inline constexpr const wchar_t* kPartsListName = L"_ISYBAU Komponentenliste";
 inline constexpr const wchar_t* kTemplateName = L"_civ_isybau.dwt";
 
@@ -133,19 +144,27 @@ protected:
     // count stands after its label on a line of its own.
     int RecordLoop(int label, int count, int (IsyType::*one)(int), int* created = nullptr);
     // The import's closing line: with errors when a record was dropped or
-    // left out.
+    // left out, or an object was made other than its record says.
     void EndImport();
     // Shown when there is no civil session to import into or export from.
     static void NoSessionBox();
 
+    // Objects of this import made with a substitute, a default or a value
+    // other than their record's (each noted in the log).
+    int importNotes_ = 0;
+
 private:
     // The file's text, or false with the reason said.
     bool ReadText(const wchar_t* path, std::wstring& text);
+    // Keeps the reason a line of the file was taken by no record.
+    void NoteUntakenLine(const CString& line, int number);
 
     reb::ReplacingFile logFile_;
     bool logFailed_ = false;
     // The last line read when the file ends in its middle, else 0.
     int cutLine_ = 0;
+    // Lines of the last file no record took, with why (file line, text).
+    std::vector<std::pair<int, CString>> untakenLines_;
     int logWrites_ = 0;
     CString logPath_;
     CString logFailure_;  // why the log of this run cannot be written

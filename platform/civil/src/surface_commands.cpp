@@ -19,6 +19,7 @@
 #include "acad/dbpolyline.h"
 #include "acad/edcommand.h"
 #include "gi/picture.h"
+#include "win/codepage.h"
 #include "win/paths.h"
 
 #include <algorithm>
@@ -47,6 +48,8 @@ TinSurface surfaceFromFile(const std::filesystem::path& path)
     std::vector<LandXmlSurface> read = readLandXml(path);
     if (read.empty())
         throw SurfaceFileError(path.string() + ": no surface in the file");
+    for (const std::string& note : read.front().notes)
+        acutPrintf(L"\n%ls", vantor::win::Utf8ToWide(note).c_str());
     TinSurface surface = TinSurface::fromMesh(std::move(read.front().mesh));
     for (Polyline& line : read.front().breaklines)
         surface.addBreakline(std::move(line));

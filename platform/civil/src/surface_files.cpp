@@ -179,22 +179,28 @@ std::string_view nextToken(std::string_view& text)
 
 // Point ids to vertex indices. Files name their points 1, 2, 3 ... in order
 // as a rule: those are told by their text alone, and a table of the ids is
-// made only for files that name them otherwise. The last point of an id wins.
+// made only for files that name them otherwise. The first point of an id
+// counts; a point without id is kept, and no face can name it.
 class PointIds {
 public:
-    void add(std::string_view id, std::uint32_t index)
+    // False when the id names a point already (the point is not to be kept).
+    bool add(std::string_view id, std::uint32_t index)
     {
         if (sequential_ && numberOf(id) == std::optional<std::uint32_t>(index + 1)) {
             count_ = index + 1;
-            return;
+            return true;
         }
+        if (find(id))
+            return false;
         if (sequential_) {
             // From here on by the table, with the points so far in it.
             sequential_ = false;
-            for (std::uint32_t i = 0; i < index; ++i)
+            for (std::uint32_t i = 0; i < count_; ++i)
                 byId_[std::to_string(i + 1)] = i;
         }
-        byId_[std::string(id)] = index;
+        if (!id.empty())
+            byId_.emplace(std::string(id), index);
+        return true;
     }
     std::optional<std::uint32_t> find(std::string_view id) const
     {
@@ -288,6 +294,48 @@ vantor::xml::ReadResult loadInPlace(const std::filesystem::path& path, pugi::xml
     return vantor::xml::readDocumentInPlace(doc, buffer, static_cast<std::size_t>(size), options, pugi::encoding_auto);
 }
 
+// What a reader left out or changed, by where it stands in the file: the
+// lines are counted in one pass once the file is read.
+class FileNotes {
+public:
+    void add(std::ptrdiff_t offset, std::string text) { notes_.push_back({offset, std::move(text)}); }
+    std::vector<std::string> take(const std::filesystem::path& path)
+    {
+        std::stable_sort(notes_.begin(), notes_.end(), [](const Note& a, const Note& b) { return a.offset < b.offset; });
+        std::vector<std::string> texts;
+        std::ifstream in(path, std::ios::binary);
+        std::size_t line = 1;
+        std::ptrdiff_t at = 0;
+        char c = 0;
+        for (const Note& note : notes_) {
+            for (; at < note.offset && in.get(c); ++at)
+                if (c == '\n')
+                    ++line;
+            texts.push_back(displayName(path) + ":" + std::to_string(line) + ": " + note.text);
+        }
+        notes_.clear();
+        return texts;
+    }
+
+private:
+    struct Note {
+        std::ptrdiff_t offset;
+        std::string text;
+    };
+    std::vector<Note> notes_;
+};
+
+// A face of no area in plan: two corners alike, or all three on a line.
+bool degenerate(const tin::Triangle& face, const std::vector<Point3>& points)
+{
+    if (face[0] == face[1] || face[1] == face[2] || face[0] == face[2])
+        return true;
+    const Point3& a = points[face[0]];
+    const Point3& b = points[face[1]];
+    const Point3& c = points[face[2]];
+    return (b.x - a.x) * (c.y - a.y) - (b.y - a.y) * (c.x - a.x) == 0.0;
+}
+
 std::size_t countChildren(pugi::xml_node node, std::string_view name)
 {
     std::size_t n = 0;
@@ -320,6 +368,7 @@ std::vector<LandXmlSurface> readLandXml(const std::filesystem::path& path)
             surface.description = win::Utf8ToWide(node.attribute("desc").as_string());
             const pugi::xml_node definition = child(node, "Definition");
             PointIds ids;
+            FileNotes notes;
             surface.mesh.vertices.reserve(countChildren(child(definition, "Pnts"), "P"));
             surface.mesh.triangles.reserve(countChildren(child(definition, "Faces"), "F"));
             forChildren(child(definition, "Pnts"), "P", [&](pugi::xml_node p) {
@@ -327,11 +376,17 @@ std::vector<LandXmlSurface> readLandXml(const std::filesystem::path& path)
                 Point3 point;
                 if (!numbers.next(point.y) || !numbers.next(point.x))
                     fail(path, lineOfNode(p), "a point needs northing and easting");
+                // A surface point without its height would stand at 0.
                 if (!numbers.next(point.z))
-                    point.z = 0.0;
+                    fail(path, lineOfNode(p), "a point needs northing, easting and elevation");
                 if (!isSurfaceCoordinate(point))
                     checkCoordinate(path, lineOfNode(p), point);
-                ids.add(p.attribute("id").as_string(), static_cast<std::uint32_t>(surface.mesh.vertices.size()));
+                const std::string_view id = p.attribute("id").as_string();
+                if (!ids.add(id, static_cast<std::uint32_t>(surface.mesh.vertices.size()))) {
+                    notes.add(p.offset_debug(), "point id " + std::string(id) +
+                                                    " is given again; the first point of that id is kept");
+                    return;
+                }
                 surface.mesh.vertices.push_back(point);
             });
             forChildren(child(definition, "Faces"), "F", [&](pugi::xml_node f) {
@@ -347,6 +402,14 @@ std::vector<LandXmlSurface> readLandXml(const std::filesystem::path& path)
                     if (!found)
                         fail(path, lineOfNode(f), "a face names the missing point " + std::string(id));
                     corner = *found;
+                }
+                if (degenerate(face, surface.mesh.vertices)) {
+                    std::string_view corners = f.child_value();
+                    corners.remove_prefix(std::min(corners.find_first_not_of(" \t\r\n"), corners.size()));
+                    corners = corners.substr(0, corners.find_last_not_of(" \t\r\n") + 1);
+                    notes.add(f.offset_debug(),
+                              "the face \"" + std::string(corners) + "\" has no area in plan; it is left out");
+                    return;
                 }
                 surface.mesh.triangles.push_back(face);
             });
@@ -364,6 +427,7 @@ std::vector<LandXmlSurface> readLandXml(const std::filesystem::path& path)
                 if (line.size() >= 2)
                     surface.breaklines.push_back(std::move(line));
             });
+            surface.notes = notes.take(path);
             surfaces.push_back(std::move(surface));
         });
     });

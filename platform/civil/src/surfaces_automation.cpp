@@ -11,6 +11,8 @@
 #include "civil/surface_drawing.h"
 #include "civil/surface_files.h"
 #include "civil/variant_arrays.h"
+#include "acad/acutads.h"
+#include "win/codepage.h"
 #include "win/paths.h"
 
 #include <string>
@@ -771,6 +773,9 @@ public:
             return E_FAIL;
         AcDbObjectId first;
         for (LandXmlSurface& s : read) {
+            // What the file gave and the surface leaves out is said, as the command says it.
+            for (const std::string& note : s.notes)
+                acutPrintf(L"\n%ls", vantor::win::Utf8ToWide(note).c_str());
             TinSurface definition = TinSurface::fromMesh(std::move(s.mesh));
             for (Polyline& line : s.breaklines)
                 definition.addBreakline(std::move(line));

@@ -13,6 +13,7 @@
 
 #include "acad/acdocman.h"
 #include "acad/dbopen.h"
+#include "acad/gemat3d.h"
 #include "acad/hostsession.h"
 #include "civil/db_pipe_network.h"
 #include "civil/pipe_networks_drawing.h"
@@ -25,6 +26,7 @@
 #include <cstring>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <regex>
 #include <sstream>
 #include <string>
@@ -410,7 +412,9 @@ TEST_F(TypeK, PipeEdgeCases)
     };
     const Case cases[] = {
         {"width 0 takes the height", " 300", "   0", "1KM", "B", 3, L"Mischwasser", 0.3, ""},
-        {"both 0 fail with 1215", "   0", "   0", "1KM", "B", 2, nullptr, 0.0, "Breite und H\xf6he fehlen (0)."},
+        {"both 0 fail with 1215", "   0", "   0", "1KM", "B", 2, nullptr, 0.0, "keine positive Nennweite (0 mm)"},
+        {"a negative height fails with 1215", "-300", " 300", "1KM", "B", 2, nullptr, 0.0,
+         "Zeile 7: keine positive Nennweite (-300 mm)"},
         {"status 2 with R: rain water planned", " 300", " 300", "2KR", "B", 3, L"Regenwasser", 0.3, ""},
         {"an unknown letter: mixed water", " 300", " 300", "1KX", "B", 3, L"Mischwasser", 0.3, ""},
         {"an unknown material is taken as SB", " 300", " 300", "1KM", "XYZ", 3, L"Mischwasser", 0.3, ""},
@@ -721,10 +725,14 @@ class KRoundTrip : public TypeK {
 protected:
     // Imports the text and exports the three networks into one file, as
     // the group export does; the exported lines and the export's log.
-    std::vector<std::string> roundTrip(const std::string& text, int* exported = nullptr, std::string* log = nullptr)
+    // Between the two, change may alter the drawing.
+    std::vector<std::string> roundTrip(const std::string& text, int* exported = nullptr, std::string* log = nullptr,
+                                       const std::function<void()>& change = {})
     {
         vantor::host::newDrawing();
         EXPECT_GT(import(file("in.K", text)), 0);
+        if (change)
+            change();
         isybau::IsyK k;
         const fs::path out = folder_ / "out.K";
         fs::remove(out);
@@ -778,17 +786,38 @@ TEST_F(KRoundTrip, StoredColumnsSurviveWhateverTheRecordsShape)
 }
 
 // A zone-prefixed easting has one digit more than the columns hold with
-// millimetres: such a structure is refused with its name, never written
-// into a longer line or cut.
+// millimetres: a file that gives it with centimetres is refused record by
+// record at its line, as the export could not write it back; a structure
+// moved there in the drawing is refused by the export with its name, never
+// written into a longer line or cut.
 TEST_F(KRoundTrip, ACoordinateThatDoesNotFitRefusesItsRecord)
 {
     addStyles();
+    vantor::host::newDrawing();
+    const std::string far =
+        isybau_test::Shifted(ReadBytes(Fixture("network.K")), "KS 1", 24, 35, 32500100.0, 5600200.0);
+    EXPECT_EQ(import(file("far.K", far)), 0);
+    const std::string read = ReadBytes(folder_ / "far.K.log");
+    EXPECT_NE(read.find("Zeile 3, Spalte 25: 32501100.00 passt beim Export nicht in die Spalten 25-35"),
+              std::string::npos)
+        << read;
+    EXPECT_TRUE(vantor::civil::structuresOf(networkNamed(L"Mischwasser")).empty());
+
     int exported = 0;
     std::string log;
     vantor::host::clearTranscript();
-    const std::vector<std::string> out =
-        roundTrip(isybau_test::Shifted(ReadBytes(Fixture("network.K")), "KS 1", 24, 35, 32500100.0, 5600200.0),
-                  &exported, &log);
+    const std::vector<std::string> out = roundTrip(ReadBytes(Fixture("network.K")), &exported, &log, [&] {
+        AcGeMatrix3d shift;
+        shift.setToTranslation(AcGeVector3d(32500100.0, 5600200.0, 0.0));
+        for (AcDbObjectId network : vantor::civil::pipeNetworksOf(db()))
+            for (const auto& parts : {vantor::civil::structuresOf(network), vantor::civil::pipesOf(network)})
+                for (AcDbObjectId id : parts) {
+                    AcDbEntity* part = nullptr;
+                    ASSERT_EQ(acdbOpenObject(part, id, AcDb::kForWrite), Acad::eOk);
+                    EXPECT_EQ(part->transformBy(shift), Acad::eOk);
+                    part->close();
+                }
+    });
     // No pipe names a structure the file does not hold.
     EXPECT_EQ(exported, 0);
     for (const std::string& line : out) {

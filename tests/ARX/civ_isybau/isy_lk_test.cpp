@@ -8,6 +8,7 @@
 #include "isybau_files.h"
 
 #include "acad/dbsolid.h"
+#include "acad/gemat3d.h"
 #include "acad/hostsession.h"
 #include "dxf_filing.h"
 #include "test_output.h"
@@ -155,7 +156,7 @@ TEST_F(TypeLk, LateralEdgeCases)
         {"300 read as 250 moves down", "Narrow Pipes.xml", "S2", " 300", "B", 1, L"B 300", 0.25, 97.15 - 0.025,
          "Haltung L1: Ersatz f\xfcr Kreis B 300: Katalogfamilie Kreis B, Nennweite 250."},
         {"unknown end", "Sewer Pipes.xml", "S9", " 200", "B", -2, nullptr, 0, 0, "Haltung L1: Endpunkt S9 weder als Anschlusspunkt noch als Schacht gefunden."},
-        {"diameter 0", "Sewer Pipes.xml", "S2", "   0", "B", -3, nullptr, 0, 0, "Breite und H\xf6he fehlen (0)."},
+        {"diameter 0", "Sewer Pipes.xml", "S2", "   0", "B", -3, nullptr, 0, 0, "Haltung L1: Zeile 2: keine positive Nennweite (0 mm); nicht importiert."},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -315,15 +316,33 @@ TEST_F(TypeLk, StoredColumnsSurviveWhateverTheRecordsShape)
 }
 
 // With the zone prefix an easting needs one column more than the connection
-// point's field and a K file's structure field hold: both laterals from
-// such points are refused by name, and so is the main pipe, whose
+// point's field and a K file's structure field hold. A file giving such
+// points with centimetres is refused record by record at its line (the
+// export could not write them back); laterals moved there in the drawing
+// are refused by the export by name, and so is the main pipe, whose
 // structures no K file can hold; nothing refers to what is not written.
 TEST_F(TypeLk, AZonePrefixedEastingRefusesItsLateral)
 {
-    addSewer(32500100.0, 5600200.0);
-    const fs::path in =
-        file("in.LK", Shifted(ReadBytes(Fixture("laterals.LK")), "AP 1", 39, 51, 32500100.0, 5600200.0));
-    EXPECT_EQ(import(in), 5);
+    addSewer();
+    const fs::path far =
+        file("far.LK", Shifted(ReadBytes(Fixture("laterals.LK")), "AP 1", 39, 51, 32500100.0, 5600200.0));
+    EXPECT_EQ(import(far), 0);
+    const std::string read = ReadBytes(folder_ / "far.LK.log");
+    EXPECT_NE(read.find("Zeile 1, Spalte 40: 32501105.00 passt beim Export nicht in die Spalten 40-50"),
+              std::string::npos)
+        << read;
+    EXPECT_EQ(vantor::civil::pipesOf(network_).size(), 1u);
+
+    EXPECT_EQ(import(file("in.LK", ReadBytes(Fixture("laterals.LK")))), 5);
+    AcGeMatrix3d shift;
+    shift.setToTranslation(AcGeVector3d(32500100.0, 5600200.0, 0.0));
+    for (const auto& parts : {vantor::civil::structuresOf(network_), vantor::civil::pipesOf(network_)})
+        for (AcDbObjectId id : parts) {
+            AcDbEntity* part = nullptr;
+            ASSERT_EQ(acdbOpenObject(part, id, AcDb::kForWrite), Acad::eOk);
+            EXPECT_EQ(part->transformBy(shift), Acad::eOk);
+            part->close();
+        }
     isybau::IsyLk lk;
     lk.networkName = L"Kanal";
     const fs::path out = folder_ / "out.LK";

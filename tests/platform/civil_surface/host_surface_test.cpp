@@ -4,9 +4,12 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <cstdio>
 #include <fstream>
 #include <sstream>
 #include <string>
+#include <utility>
+#include <vector>
 
 namespace fs = std::filesystem;
 using namespace vantor::test;
@@ -76,6 +79,64 @@ TEST(HostSurface, NameInUseIsRefused)
     EXPECT_TRUE(has(r.out, ".scr:5: A surface named \"Gelaende\" exists already")) << r.out;
     EXPECT_FALSE(has(r.out, "Gelaende (1)")) << r.out;
     EXPECT_FALSE(fs::exists(saved));
+}
+
+// What a LandXML file holds is made or named, never changed silently: of a
+// point id given twice the first point counts, a face of no area is named
+// and left out, and a point without its height refuses the file by line.
+// Near the origin and at national-grid coordinates, the saved drawing
+// reopened.
+TEST(HostSurface, LandXmlPointsAndFacesLeftOutAreNamed)
+{
+    struct Case {
+        const char* name;
+        const char* points;  // P elements, one a line from line 2
+        const char* faces;
+        int status;
+        std::vector<std::string> said;
+        const char* listed;  // after reopening; empty when nothing is made
+    };
+    const Case cases[] = {
+        {"repeated_id", "<P id=\"1\">N0 E0 10</P>\n<P id=\"2\">N0 E10 11</P>\n<P id=\"3\">N10 E10 12</P>\n"
+                        "<P id=\"3\">N10 E10 50</P>\n",
+         "<F>1 2 3</F>", 0, {"repeated_id.xml:5: point id 3 is given again; the first point of that id is kept"},
+         "Points = 3  Triangles = 1  Elevations = 10.000 to 12.000"},
+        {"degenerate_face", "<P id=\"1\">N0 E0 10</P>\n<P id=\"2\">N0 E10 11</P>\n<P id=\"3\">N10 E10 12</P>\n",
+         "<F>1 2 3</F>\n<F>1 1 1</F>", 0,
+         {"degenerate_face.xml:7: the face \"1 1 1\" has no area in plan; it is left out"},
+         "Points = 3  Triangles = 1  Elevations = 10.000 to 12.000"},
+        {"no_height", "<P id=\"1\">N0 E0 10</P>\n<P id=\"2\">N0 E10</P>\n<P id=\"3\">N10 E10 12</P>\n",
+         "<F>1 2 3</F>", 1, {"no_height.xml:3: a point needs northing, easting and elevation"}, ""},
+    };
+    for (const auto& [east, north] : {std::pair<double, double>{0, 0}, {32500000, 5600000}}) {
+        for (const Case& c : cases) {
+            std::string points = c.points;
+            for (const auto& [mark, base] : {std::pair<std::string, double>{"N", north}, {"E", east}})
+                for (size_t at = points.find(mark); at != std::string::npos; at = points.find(mark, at)) {
+                    const size_t end = points.find_first_of(" <", at);
+                    const double value = base + std::stod(points.substr(at + 1, end - at - 1));
+                    char text[32];
+                    std::snprintf(text, sizeof text, "%.3f", value);
+                    points.replace(at, end - at, text);
+                }
+            const fs::path file = outputDir() / (std::string(c.name) + ".xml");
+            std::ofstream(file, std::ios::binary)
+                << "<LandXML><Surfaces><Surface name=\"S\"><Definition><Pnts>\n" << points << "</Pnts><Faces>\n"
+                << c.faces << "</Faces></Definition></Surface></Surfaces></LandXML>\n";
+            const fs::path saved = outputDir() / (std::string(c.name) + ".dxf");
+            fs::remove(saved);
+            const Outcome r = runVantorWithScript("--save " + saved.string(), "CIVSURFACE\nDGM\n" + file.string() + "\n");
+            EXPECT_EQ(r.status, c.status) << c.name << r.out;
+            for (const std::string& text : c.said)
+                EXPECT_TRUE(has(r.out, text)) << c.name << r.out;
+            if (!*c.listed) {
+                EXPECT_FALSE(fs::exists(saved)) << c.name;
+                continue;
+            }
+            const Outcome listed = runVantorWithScript("--open " + saved.string(), "LIST\n");
+            EXPECT_TRUE(has(listed.out, c.listed)) << c.name << " at " << east << listed.out;
+        }
+    }
 }
 
 } // namespace

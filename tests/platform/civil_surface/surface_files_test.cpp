@@ -110,7 +110,7 @@ TEST(LandXml, BadFilesAreReported)
 
 // Faces name points by the text of their ids: numbered files (1, 2, 3 ...)
 // and files that leave that rule part way resolve alike; "01" is not "1";
-// of two points with one id the last counts.
+// of two points with one id the first counts (the second is not kept).
 TEST(LandXml, FacesNamePointsByTheTextOfTheirIds)
 {
     const vantor::test::TestFiles files;
@@ -127,7 +127,8 @@ TEST(LandXml, FacesNamePointsByTheTextOfTheirIds)
         {"leading zero is another id", {"1", "2", "3", "4"}, "01 2 3", {9, 9, 9}},
         {"past the last number", {"1", "2", "3", "4"}, "1 2 5", {9, 9, 9}},
         {"zero", {"1", "2", "3", "4"}, "0 1 2", {9, 9, 9}},
-        {"the last of one id", {"1", "2", "1", "4"}, "1 2 4", {2, 1, 3}},
+        {"the first of one id", {"1", "2", "1", "4"}, "1 2 4", {0, 1, 2}},
+        {"the first of one named id", {"a", "b", "a", "d"}, "a b d", {0, 1, 2}},
         {"names, blanks around", {"a", "b", "c", "d"}, "\n d\tb  a ", {3, 1, 0}},
     };
     int n = 0;

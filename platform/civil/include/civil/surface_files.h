@@ -33,12 +33,15 @@ struct LandXmlSurface {
     std::wstring description;
     Mesh mesh;                     // the points in file order and the visible faces
     std::vector<Polyline> breaklines;
+    // What was left out, each "FILE:LINE: what": a point whose id an earlier
+    // point has (the first is kept), a face of no area in plan.
+    std::vector<std::string> notes;
 };
 
 // The surfaces of a LandXML file (Surfaces/Surface/Definition with Pnts and
 // Faces, SourceData/Breaklines); points are "northing easting elevation".
-// Throws SurfaceFileError for a file that is not LandXML or a face that names
-// a missing point.
+// Throws SurfaceFileError for a file that is not LandXML, a point without
+// its three coordinates or a face that names a missing point.
 std::vector<LandXmlSurface> readLandXml(const std::filesystem::path& path);
 
 } // namespace vantor::civil

@@ -1,0 +1,249 @@
+// What a K, LK or H file holds is made as it stands, or its record is
+// refused by line and reason; a level the file leaves blank or the drawing
+// cannot take is named with the level the structure holds; and an import
+// that left out, changed or defaulted anything never ends "without errors".
+// Run through vantor as a user does, near the origin and at national-grid
+// coordinates, the drawing saved and listed after reopening.
+
+#include "isy_type.h"
+
+#include "isybau_files.h"
+#include "run_vantor.h"
+#include "test_output.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cstdio>
+#include <fstream>
+#include <functional>
+#include <string>
+#include <vector>
+
+using namespace isybau_test;
+
+namespace {
+
+using Lines80 = std::vector<std::string>;
+
+// Puts text into a line from column on (the line is 80 columns).
+void Put(Lines80& lines, size_t line, size_t column, const std::string& text)
+{
+    lines[line].replace(column, text.size(), text);
+}
+
+std::string Fixed(const char* format, double value)
+{
+    char text[40];
+    std::snprintf(text, sizeof text, format, value);
+    return text;
+}
+
+// S1 and S2 40 m apart with their rims and sumps, the pipe H0001 between.
+Lines80 KFile(double x0, double y0)
+{
+    Lines80 k;
+    for (const auto& [name, dx] : {std::pair<const char*, double>{"S1", 0.0}, {"S2", 40.0}}) {
+        k.push_back(Record({{0, "KS 1"}, {4, name}, {24, Fixed("%11.3f", x0 + dx)}, {35, Fixed("%11.3f", y0)},
+                            {46, "9"}, {48, dx == 0.0 ? " 100.500" : " 100.300"}, {56, "9"}}));
+        k.push_back(Record({{0, "KS 2"}, {4, name}, {39, "R"}, {40, " 1.00"}, {45, " 0.00"},
+                            {55, dx == 0.0 ? "  98.000" : "  97.800"}}));
+        k.push_back(Record({{0, "KS 3"}, {4, name}, {47, "9"}}));
+    }
+    k.push_back(Record({{0, "KH 1"}, {4, "H0001"}, {24, "S1"}, {34, "S2"}, {44, "  98.000"}, {52, "  97.800"},
+                        {60, "99"}, {63, "0"}, {64, " 300"}, {68, " 300"}}));
+    k.push_back(Record({{0, "KH 2"}, {4, "H0001"}, {14, "1KM"}, {20, "B"}}));
+    k.push_back(Record({{0, "KH 3"}, {4, "H0001"}}));
+    return k;
+}
+
+// The lateral HA01AB01 from its connection point to S2.
+Lines80 LkFile(double x0, double y0)
+{
+    return {Record({{0, "AP 1"}, {4, "HA01AB01"}, {39, Fixed("%11.3f", x0 + 15.0)},
+                    {51, Fixed("%11.3f", y0 - 10.0)}, {63, " 100.600"}}),
+            Record({{0, "AP 2"}, {4, "HA01AB01"}, {18, "AB"}}),
+            Record({{0, "AL 1"}, {4, "HA01AB01"}, {18, "HA01AB01"}, {32, "S2"}, {46, "  99.000"}, {54, "  98.500"},
+                    {62, " 200"}, {74, "PVCU"}}),
+            Record({{0, "AL 2"}, {4, "HA01AB01"}})};
+}
+
+// An inspection of H0001 from S1 to S2 with three observations.
+Lines80 HFile()
+{
+    return {Record({{0, "HI 1"}, {4, "Inspektion 2026"}}),
+            Record({{0, "HI 2"}}),
+            Record({{0, "HI 3"}, {4, "H0001"}, {14, "S1"}, {24, "S2"}}),
+            Record({{0, "HI 4"}, {4, "H0001"}, {14, "  0.00"}, {49, "BCD"}}),
+            Record({{0, "HI 4"}, {4, "H0001"}, {14, " 12.50"}, {49, "BAB"}}),
+            Record({{0, "HI 4"}, {4, "H0001"}, {14, " 20.00"}, {49, "BDE"}})};
+}
+
+// The closing line of each import in order: true for "without errors".
+std::vector<bool> Summaries(const std::string& out)
+{
+    const std::string clean = "Import ohne Fehler beendet.";
+    const std::string partial = "Import beendet; nicht alle Objekte wurden \xC3\xBC" "bernommen, siehe Protokoll.";
+    std::vector<bool> said;
+    for (size_t at = 0;;) {
+        const size_t a = out.find(clean, at), b = out.find(partial, at);
+        if (a == std::string::npos && b == std::string::npos)
+            return said;
+        said.push_back(a < b);
+        at = std::min(a, b) + 1;
+    }
+}
+
+// Windows-1252 log text as UTF-8, to compare with the texts below.
+std::string Utf8(const std::string& text)
+{
+    std::string out;
+    for (unsigned char c : text) {
+        if (c < 0x80) {
+            out += static_cast<char>(c);
+        } else {
+            out += static_cast<char>(0xC0 | (c >> 6));
+            out += static_cast<char>(0x80 | (c & 0x3F));
+        }
+    }
+    return out;
+}
+
+struct Case {
+    const char* what;
+    // Changes the typed files (K, LK, H lines) at the origin (x0, y0).
+    std::function<void(Lines80& k, Lines80& lk, Lines80& h, double x0, double y0)> edit;
+    std::vector<bool> clean;          // the K, LK and H imports ended without errors
+    std::vector<std::string> logged;  // in the log of the file named first
+    const char* log;                  // "K", "LK" or "H"
+    // In LIST of the reopened drawing or in its file ("%X", "%Y": the origin).
+    std::vector<std::string> listed;
+    std::vector<std::string> absent;  // nowhere there nor in the output
+};
+
+TEST(IsybauRefusedRecords, FilesAreTakenAsTheyStandOrRefusedByLineAndNamed)
+{
+    const auto same = [](Lines80&, Lines80&, Lines80&, double, double) {};
+    const std::string partial = "nicht alle Objekte";
+    const Case cases[] = {
+        {"as typed", same, {true, true, true}, {}, "K",
+         {"Name = S1  Inner width = 1.000  Inner length = 1.000  Position = %X,%Y  Rim = 100.500  Sump = 98.000",
+          "Name = _H0001  Inner width = 0.300  Inner height = 0.300  Inverts = 98.000 to 97.800  Length = 40.000",
+          "Name = HA01AB01"},
+         {}},
+        {"blank sump", [](Lines80& k, Lines80&, Lines80&, double, double) { Put(k, 1, 55, "        "); },
+         {false, true, true},
+         {"Schacht S1: Zeile 2: Sohlh\xC3\xB6he leer (Spalten 56-63); der Schacht hat die Sohle 98.500 seines Typs."},
+         "K",
+         {"Name = S1  Inner width = 1.000  Inner length = 1.000  Position = %X,%Y  Rim = 100.500  Sump = 98.500"},
+         {"Sump = 0.000"}},
+        {"rim -100.50", [](Lines80& k, Lines80&, Lines80&, double, double) { Put(k, 0, 48, "-100.500"); },
+         {false, true, true},
+         {"Schacht S1: Deckel- und Sohlh\xC3\xB6he nicht gesetzt (Tiefe -198.500). Der Schacht hat Deckel -100.500 "
+          "und Sohle -102.500."},
+         "K", {"Name = S1  Inner width = 1.000  Inner length = 1.000  Position = %X,%Y  Rim = -100.500  Sump = -102.500"},
+         {}},
+        {"sump above rim", [](Lines80& k, Lines80&, Lines80&, double, double) { Put(k, 1, 55, " 102.500"); },
+         {false, true, true},
+         {"Schacht S1: Deckel- und Sohlh\xC3\xB6he nicht gesetzt (Tiefe -2.000). Der Schacht hat Deckel 100.500 "
+          "und Sohle 98.500."},
+         "K", {"Rim = 100.500  Sump = 98.500"}, {}},
+        {"line number 0", [](Lines80& k, Lines80&, Lines80&, double, double) { Put(k, 1, 3, "0"); },
+         {false, true, true},
+         {"Zeile 2: \"0\" in Spalte 4 ist keine Zeilennummer 1-9; die Zeile wird nicht gelesen.",
+          "Schacht S1: Zeile 1: Sohlh\xC3\xB6he leer"},
+         "K", {"Name = S1"}, {"Sump = 0.000"}},
+        {"pipe from S1 to S1", [](Lines80& k, Lines80&, Lines80&, double, double) { Put(k, 6, 34, "S1"); },
+         {false, true, false},
+         {"Haltung H0001: Zeile 7: L\xC3\xA4nge 0.000 m von S1 bis S1 nicht zwischen 0.01 und 9999.99 m; nicht "
+          "importiert."},
+         "K", {"Name = S1", "Name = S2"}, {"_H0001"}},
+        {"DN 0", [](Lines80& k, Lines80&, Lines80&, double, double) { Put(k, 6, 64, "   0   0"); },
+         {false, true, false},
+         {"Haltung H0001: Zeile 7: keine positive Nennweite (0 mm); nicht importiert."}, "K", {"Name = S2"},
+         {"_H0001"}},
+        {"DN -300", [](Lines80& k, Lines80&, Lines80&, double, double) { Put(k, 6, 64, "-300 300"); },
+         {false, true, false},
+         {"Haltung H0001: Zeile 7: keine positive Nennweite (-300 mm); nicht importiert."}, "K", {"Name = S2"},
+         {"_H0001"}},
+        {"easting 999,999,999.9",
+         [](Lines80& k, Lines80&, Lines80&, double, double) { Put(k, 3, 24, "999999999.9"); },
+         {false, false, false},
+         {"Zeile 4, Spalte 25: 999999999.9 passt beim Export nicht in die Spalten 25-35; der Satz wird nicht "
+          "importiert.",
+          "Haltung H0001: Schacht unten S2 nicht gefunden."},
+         "K", {"Name = S1"}, {"Name = S2", "_H0001"}},
+        {"connection point at 1e9",
+         [](Lines80&, Lines80& lk, Lines80&, double, double) { Put(lk, 0, 39, " 1000000000"); },
+         {true, false, true},
+         {"Zeile 1, Spalte 40: 1000000000 passt beim Export nicht in die Spalten 40-50; der Satz wird nicht "
+          "importiert.",
+          "Haltung HA01AB01: Anfangspunkt HA01AB01 weder als Anschlusspunkt noch als Schacht gefunden."},
+         "LK", {"Name = _H0001"}, {"Name = HA01AB01"}},
+        {"lateral to its own point",
+         [](Lines80&, Lines80& lk, Lines80&, double, double) { Put(lk, 2, 32, "HA01AB01"); },
+         {true, false, true},
+         {"Haltung HA01AB01: Zeile 3: L\xC3\xA4nge 0.000 m von HA01AB01 bis HA01AB01 nicht zwischen 0.01 und 99.99 "
+          "m; nicht importiert."},
+         "LK", {"Name = _H0001"}, {"Name = HA01AB01"}},
+        {"lateral DN 0", [](Lines80&, Lines80& lk, Lines80&, double, double) { Put(lk, 2, 62, "   0"); },
+         {true, false, true},
+         {"Haltung HA01AB01: Zeile 3: keine positive Nennweite (0 mm); nicht importiert."}, "LK",
+         {"Name = _H0001"}, {"Name = HA01AB01"}},
+        {"station nan", [](Lines80&, Lines80&, Lines80& h, double, double) { Put(h, 3, 14, "   nan"); },
+         {true, true, false},
+         {"Untersuchung Zeile 4, Spalte 15: Station \"nan\" ist keine Zahl; die Beobachtung wird nicht beschriftet."},
+         "H", {"BAB", "BDE"}, {"Haltung H0001 nicht gefunden", "BCD"}},
+        {"inspection naming a missing structure",
+         [](Lines80&, Lines80&, Lines80& h, double, double) { Put(h, 2, 24, "S9"); }, {true, true, false},
+         {"Untersuchung Zeile 3: Schacht S9 ist kein Ende der Haltung H0001; die Stationen laufen in Richtung der "
+          "Haltung."},
+         "H", {"BCD", "BAB", "BDE"}, {}},
+    };
+    const std::string support = SupportOption();
+    for (const auto& [x0, y0] : {std::pair<double, double>{1000.0, 2000.0}, {2500000.0, 5600000.0}}) {
+        for (const Case& c : cases) {
+            SCOPED_TRACE(std::string(c.what) + " at " + Fixed("%.0f", x0));
+            const fs::path dir = RunFolder("isybau_refused", {});
+            Lines80 k = KFile(x0, y0), lk = LkFile(x0, y0), h = HFile();
+            c.edit(k, lk, h, x0, y0);
+            const std::string d = dir.string();
+            std::ofstream(dir / "net.K", std::ios::binary) << JoinCrLf(k);
+            std::ofstream(dir / "net.LK", std::ios::binary) << JoinCrLf(lk);
+            std::ofstream(dir / "net.H", std::ios::binary) << JoinCrLf(h);
+            const std::string script =
+                "civ_isybau_importk\n[file " + d + "/net.K]\n[dialog 221]\nclick 202\nset 204 \"Kanal (MW)\"\nclick 1\n"
+                "civ_isybau_importlk\n[file " + d + "/net.LK]\n[dialog 202]\nclick 202\nset 208 \"Kanal (HA)\"\n"
+                "click 1\n"
+                "civ_isybau_importh\n[file " + d + "/net.H]\n[dialog 222]\nclick 202\ncheck 220 1\nclick 1\n";
+            const fs::path saved = dir / "net.dxf";
+            const auto r = vantor::test::runVantorWithScript(
+                "--load civ_isybau" + support + " --save " + saved.string(), script, dir);
+            ASSERT_EQ(r.status, 0) << r.out;
+            EXPECT_EQ(Summaries(r.out), c.clean) << r.out;
+            const std::string log = Utf8(ReadBytes(dir / ("net." + std::string(c.log) + ".log")));
+            for (const std::string& text : c.logged) {
+                EXPECT_NE(r.out.find(text), std::string::npos) << text << "\n" << r.out;
+                EXPECT_NE(log.find(text), std::string::npos) << text << "\n" << log;
+            }
+            auto listed = vantor::test::runVantorWithScript("--open " + saved.string(), "LIST\n", dir);
+            ASSERT_EQ(listed.status, 0) << listed.out;
+            // The labels' texts stand in the drawing, not in the listing.
+            listed.out += ReadBytes(saved);
+            for (std::string text : c.listed) {
+                for (const auto& [mark, value] : {std::pair<std::string, double>{"%X", x0}, {"%Y", y0}})
+                    if (const size_t at = text.find(mark); at != std::string::npos)
+                        text.replace(at, 2, Fixed("%.3f", value));
+                EXPECT_NE(listed.out.find(text), std::string::npos) << text << "\n" << listed.out;
+            }
+            for (const std::string& text : c.absent) {
+                EXPECT_EQ(listed.out.find(text), std::string::npos) << text << "\n" << listed.out;
+                EXPECT_EQ(r.out.find(text), std::string::npos) << text << "\n" << r.out;
+            }
+            if (!HasFailure())
+                fs::remove_all(dir);
+        }
+    }
+}
+
+}  // namespace
