@@ -61,6 +61,11 @@ protected:
 
 private:
     void Recalculate();
+    // The number a station or coordinate field holds; NaN for anything else.
+    double PlacementNumber(int id) const;
+    // Refuses, naming it, the first placement field of the chosen anchor
+    // that holds no number; true when one was refused.
+    bool RefuseBadPlacement();
     void ArrangeDrawAs();
     void AddOrEditVehicleType(int mode);
     void DeleteVehicleType();

@@ -97,18 +97,26 @@ private:
     void SetTip(int comboId);
     void ShowNumber(int id, double value, bool coordinate = false);
     void ShowStation(int id, double value);
+    // The number a field holds within its limits; NaN for anything else.
     double Number(int id) const;
-    // The number of a field when it is finite and within its limit, else
-    // the record's value, which only accepted numbers reach.
+    // The number of a field when it takes it, else the record's value, which
+    // only accepted numbers reach.
     double FieldOr(int id, double accepted) const;
     bool FieldAcceptable(int id) const;
+    // The name a refusal gives the field.
+    CString FieldName(int id) const;
     double RecordValue(int id) const;
     // Refuses every field holding an unusable number with one message and
     // shows the record's value there again; true when one was refused.
     bool RefuseBadFields();
+    // The same when a field is left, remembered for the click that left it.
+    bool RefuseOnLeave();
     // The number fields' texts when last left, for a refusal to show again.
     void RememberFields();
     std::map<int, CString> m_accepted;
+    // Whether the last check refused a field; the OK or pick that left it
+    // then ends nothing.
+    bool m_refusalShown = false;
     void Enable(int id, bool on);
     void Show(int id, bool on);
     int Selection(int id) const;
