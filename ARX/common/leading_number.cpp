@@ -46,7 +46,7 @@ double FieldNumber(const CString& text, const FieldLimits& limits)
     const std::size_t last = narrow.find_last_not_of(" \t");
     if (start == std::string::npos)
         return none;
-    if (narrow[start] == '+')
+    if (narrow[start] == '+' && start < last && narrow[start + 1] != '-')
         ++start;
     double value = 0.0;
     const char* end = narrow.data() + last + 1;
