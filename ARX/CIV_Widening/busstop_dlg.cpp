@@ -13,7 +13,6 @@
 #include "number_text.h"
 #include "output_rows.h"
 #include "outline_geometry.h"
-#include "tool_tip_relay.h"
 #include "vehicle_file.h"
 #include "widening_frame.h"
 #include "widening_msg.h"
@@ -69,7 +68,7 @@ int BadVehicleColumn(const CListCtrl& list, int row)
 }  // namespace
 
 busstopDlg::busstopDlg(const tbusstop& bus, const toutputsettings& settings, bool editing, CWnd* parent)
-    : CDialog(IDD, parent), bus(bus), drawAs(settings.drawAs), initialDrawAs(settings.drawAs), editing(editing)
+    : OutputDialog(IDD, parent), bus(bus), drawAs(settings.drawAs), initialDrawAs(settings.drawAs), editing(editing)
 {
     TakeOutputSettings(*this, settings);
 }
@@ -121,10 +120,7 @@ BOOL busstopDlg::OnInitDialog()
         if (m_bitmaps[i].LoadBitmap(kBitmapNames[i]) && i < 11)
             ReplaceWhiteWithButtonFace(m_bitmaps[i]);
     }
-    m_toolTip.Create(this, TTS_ALWAYSTIP | TTS_NOPREFIX);
-    m_toolTip.Activate(TRUE);
-    for (int id : {kSite, kStyle, kLabelStyle, kLayer})
-        m_toolTip.AddTool(GetDlgItem(id), L"");
+    CreateListTips({kSite, kStyle, kLabelStyle, kLayer});
 
     SetWindowText(Msg(42200));
     SetDlgItemText(IDCANCEL, Msg(42224));
@@ -222,31 +218,6 @@ BOOL busstopDlg::OnInitDialog()
     exitCode = 0;
     OnAnchor();
     return FALSE;
-}
-
-BOOL busstopDlg::DestroyWindow()
-{
-    m_toolTip.DestroyWindow();
-    return CDialog::DestroyWindow();
-}
-
-BOOL busstopDlg::PreTranslateMessage(MSG* msg)
-{
-    if (msg->message == WM_MOUSEMOVE && m_toolTip.m_hWnd != nullptr)
-        RelayMouseMoveToToolTip(m_toolTip, *this, msg);
-    return CDialog::PreTranslateMessage(msg);
-}
-
-void busstopDlg::Enable(int id, bool on)
-{
-    if (CWnd* item = GetDlgItem(id))
-        item->EnableWindow(on ? TRUE : FALSE);
-}
-
-void busstopDlg::Show(int id, bool on)
-{
-    if (CWnd* item = GetDlgItem(id))
-        item->ShowWindow(on ? SW_SHOW : SW_HIDE);
 }
 
 int busstopDlg::SelectedRow() const { return m_vehicles.GetNextItem(-1, LVNI_SELECTED); }
@@ -366,7 +337,7 @@ void busstopDlg::ArrangeDrawAs()
         SetDlgItemText(kAlignmentName, L"");
         if (layers.GetSize() > 0) {
             SelectOrFirst(layerList, polylineLayer);
-            SelectionTip(kLayer);
+            ListTip(kLayer);
         }
         return;
     }
@@ -396,43 +367,26 @@ void busstopDlg::ArrangeDrawAs()
         styles->AddString(alignmentStyles[i]);
     SelectOrFirst(styles, alignmentStyle);
     FitComboDropWidth(styles);
-    SelectionTip(kStyle);
+    ListTip(kStyle);
     auto* labelStyles = static_cast<CComboBox*>(GetDlgItem(kLabelStyle));
     labelStyles->ResetContent();
     for (INT_PTR i = 0; i < alignmentLabelSets.GetSize(); ++i)
         labelStyles->AddString(alignmentLabelSets[i]);
     SelectOrFirst(labelStyles, alignmentLabelSet);
     FitComboDropWidth(labelStyles);
-    SelectionTip(kLabelStyle);
+    ListTip(kLabelStyle);
     if (layers.GetSize() > 0) {
         SelectOrFirst(layerList, alignmentLayer);
-        SelectionTip(kLayer);
+        ListTip(kLayer);
     }
 }
 
 void busstopDlg::OnDrawAs() { ArrangeDrawAs(); }
 
-void busstopDlg::SelectionTip(int id)
-{
-    auto* list = static_cast<CComboBox*>(GetDlgItem(id));
-    CString text;
-    const int at = list->GetCurSel();
-    if (at >= 0)
-        list->GetLBText(at, text);
-    m_toolTip.UpdateTipText(text, list);
-}
-
-void busstopDlg::TypedTip(int id)
-{
-    CString text;
-    GetDlgItemText(id, text);
-    m_toolTip.UpdateTipText(text, GetDlgItem(id));
-}
-
-void busstopDlg::OnSiteTip() { SelectionTip(kSite); }
-void busstopDlg::OnStyleTip() { SelectionTip(kStyle); }
-void busstopDlg::OnLabelStyleTip() { SelectionTip(kLabelStyle); }
-void busstopDlg::OnLayerTip() { SelectionTip(kLayer); }
+void busstopDlg::OnSiteTip() { ListTip(kSite); }
+void busstopDlg::OnStyleTip() { ListTip(kStyle); }
+void busstopDlg::OnLabelStyleTip() { ListTip(kLabelStyle); }
+void busstopDlg::OnLayerTip() { ListTip(kLayer); }
 void busstopDlg::OnSiteTyped() { TypedTip(kSite); }
 void busstopDlg::OnLayerTyped() { TypedTip(kLayer); }
 

@@ -11,7 +11,6 @@
 #include "leading_number.h"
 #include "number_text.h"
 #include "output_rows.h"
-#include "tool_tip_relay.h"
 #include "widening_frame.h"
 #include "widening_msg.h"
 #include "widening_outline.h"
@@ -57,7 +56,7 @@ double ParabolaLength(double speed, double offset) { return speed * std::sqrt(st
 IMPLEMENT_DYNAMIC(CWideningDlg, CDialog)
 
 CWideningDlg::CWideningDlg(const twidening& record, const toutputsettings& settings, bool editing, CWnd* parent)
-    : CDialog(IDD, parent), record(record), drawAs(settings.drawAs), initialDrawAs(settings.drawAs), editing(editing)
+    : OutputDialog(IDD, parent), record(record), drawAs(settings.drawAs), initialDrawAs(settings.drawAs), editing(editing)
 {
     TakeOutputSettings(*this, settings);
 }
@@ -140,10 +139,7 @@ BOOL CWideningDlg::OnInitDialog()
             ReplaceWhiteWithButtonFace(m_small[i]);
     }
 
-    m_toolTip.Create(this, TTS_ALWAYSTIP | TTS_NOPREFIX);
-    m_toolTip.Activate(TRUE);
-    for (int id : {kSite, kStyle, kLabelStyle, kLayer})
-        m_toolTip.AddTool(GetDlgItem(id), L"");
+    CreateListTips({kSite, kStyle, kLabelStyle, kLayer});
 
     SetWindowText(Msg(42000));
     SetDlgItemText(kParametersGroup, Msg(42001));
@@ -275,19 +271,6 @@ BOOL CWideningDlg::OnInitDialog()
     Recompute();
     RememberFields();
     return TRUE;
-}
-
-BOOL CWideningDlg::DestroyWindow()
-{
-    m_toolTip.DestroyWindow();
-    return CDialog::DestroyWindow();
-}
-
-BOOL CWideningDlg::PreTranslateMessage(MSG* msg)
-{
-    if (msg->message == WM_MOUSEMOVE && m_toolTip.m_hWnd != nullptr)
-        RelayMouseMoveToToolTip(m_toolTip, *this, msg);
-    return CDialog::PreTranslateMessage(msg);
 }
 
 void CWideningDlg::ShowNumber(int id, double value, bool coordinate)
@@ -426,18 +409,6 @@ bool CWideningDlg::RefuseOnLeave()
 {
     m_refusalShown = RefuseBadFields();
     return m_refusalShown;
-}
-
-void CWideningDlg::Enable(int id, bool on)
-{
-    if (CWnd* item = GetDlgItem(id))
-        item->EnableWindow(on ? TRUE : FALSE);
-}
-
-void CWideningDlg::Show(int id, bool on)
-{
-    if (CWnd* item = GetDlgItem(id))
-        item->ShowWindow(on ? SW_SHOW : SW_HIDE);
 }
 
 int CWideningDlg::Selection(int id) const
@@ -766,21 +737,10 @@ void CWideningDlg::OnToTheEnd()
     Recompute();
 }
 
-void CWideningDlg::SetTip(int comboId)
-{
-    CString text;
-    GetDlgItemText(comboId, text);
-    auto* list = static_cast<CComboBox*>(GetDlgItem(comboId));
-    const int at = list->GetCurSel();
-    if (at >= 0)
-        list->GetLBText(at, text);
-    m_toolTip.UpdateTipText(text, list);
-}
-
-void CWideningDlg::OnSiteTip() { SetTip(kSite); }
-void CWideningDlg::OnStyleTip() { SetTip(kStyle); }
-void CWideningDlg::OnLabelStyleTip() { SetTip(kLabelStyle); }
-void CWideningDlg::OnLayerTip() { SetTip(kLayer); }
+void CWideningDlg::OnSiteTip() { ListTip(kSite); }
+void CWideningDlg::OnStyleTip() { ListTip(kStyle); }
+void CWideningDlg::OnLabelStyleTip() { ListTip(kLabelStyle); }
+void CWideningDlg::OnLayerTip() { ListTip(kLayer); }
 
 void CWideningDlg::OnDrawAsChange() { ArrangeOutputRows(); }
 
@@ -813,7 +773,7 @@ void CWideningDlg::ArrangeOutputRows()
         SetDlgItemText(kAlignmentName, L"");
         if (drawAs == 0) {
             SelectOrFirst(layerList, polylineLayer);
-            SetTip(kLayer);
+            ListTip(kLayer);
         }
         return;
     }
@@ -840,10 +800,10 @@ void CWideningDlg::ArrangeOutputRows()
         labelStyles->AddString(alignmentLabelSets[i]);
     SelectOrFirst(labelStyles, alignmentLabelSet);
     SelectOrFirst(layerList, alignmentLayer);
-    SetTip(kSite);
-    SetTip(kStyle);
-    SetTip(kLabelStyle);
-    SetTip(kLayer);
+    ListTip(kSite);
+    ListTip(kStyle);
+    ListTip(kLabelStyle);
+    ListTip(kLayer);
 }
 
 void CWideningDlg::Pick(int code)

@@ -7,10 +7,11 @@
 
 #include "acad/dbid.h"
 #include "image_button_with_style.h"
+#include "output_dialog.h"
 #include "widening_records.h"
 #include "win/ui.h"
 
-class CWideningDlg : public CDialog {
+class CWideningDlg : public OutputDialog {
     DECLARE_DYNAMIC(CWideningDlg)
 
 public:
@@ -20,8 +21,6 @@ public:
     CWideningDlg(const twidening& record, const toutputsettings& settings, bool editing, CWnd* parent = nullptr);
 
     BOOL OnInitDialog() override;
-    BOOL DestroyWindow() override;
-    BOOL PreTranslateMessage(MSG* msg) override;
 
     twidening record;
     int drawAs;
@@ -94,7 +93,6 @@ private:
     void ApplyEnablingRules();
     void ShowPicture();
     void ArrangeOutputRows();
-    void SetTip(int comboId);
     void ShowNumber(int id, double value, bool coordinate = false);
     void ShowStation(int id, double value);
     // The number a field holds within its limits; NaN for anything else.
@@ -117,8 +115,6 @@ private:
     // Whether the last check refused a field; the OK or pick that left it
     // then ends nothing.
     bool m_refusalShown = false;
-    void Enable(int id, bool on);
-    void Show(int id, bool on);
     int Selection(int id) const;
     int OpeningShape() const;
     int ClosingShape() const;
@@ -126,7 +122,6 @@ private:
     CComboBox m_drawAsList;
     // Base, start station, start point, end point, end station.
     CImageButtonWithStyle m_pickButtons[5];
-    CToolTipCtrl m_toolTip;
     CBitmap m_pictures[kPictureCount];
     CBitmap m_small[8];
 };
