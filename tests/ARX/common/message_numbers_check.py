@@ -198,10 +198,10 @@ def find_functions(source):
 
 
 class Plugin:
-    def __init__(self, name, spec, root):
-        self.name, self.spec, self.root = name, spec, root
+    def __init__(self, name, described, root):
+        self.name, self.described, self.root = name, described, root
         paths = sorted(p for p in (root / "ARX" / name).rglob("*") if p.suffix in (".cpp", ".h"))
-        paths += [root / extra for extra in spec.get("sources", [])]
+        paths += [root / extra for extra in described.get("sources", [])]
         self.sources = [Source(p, root) for p in paths]
         self.functions = [f for s in self.sources for f in find_functions(s)]
         self.all_code = "\n".join(s.code for s in self.sources)
@@ -226,7 +226,7 @@ class Plugin:
         """(name, argument index) of every lookup: the plug-in's own, and
         each function or lambda that hands one of its parameters on as the
         number."""
-        known = {name: {index} for name, index in self.spec["lookups"].items()}
+        known = {name: {index} for name, index in self.described["lookups"].items()}
         changed = True
         while changed:
             changed = False
@@ -237,7 +237,7 @@ class Plugin:
                 for f in self.enclosing_all(source, at):
                     if arg in f.params and f.name:
                         # A wrapper of one context: its calls in its file are of it.
-                        contexts = self.spec.get("contexts", {})
+                        contexts = self.described.get("contexts", {})
                         if args[0] in contexts:
                             self.wrapper_contexts[(source.name, f.name)] = args[0]
                         place = f.params.index(arg)
@@ -280,13 +280,13 @@ class Plugin:
                 continue
             where = f"{source.name}:{source.line(at)}"
             context = None
-            if self.spec["kind"] == "contexts":
+            if self.described["kind"] == "contexts":
                 # A context the caller hands in: any of the plug-in's files.
-                context = args[0] if args[0] in self.spec["contexts"] else None
+                context = args[0] if args[0] in self.described["contexts"] else None
                 name = re.match(r"\w+", source.code[at:]).group(0)
                 context = self.wrapper_contexts.get((source.name, name), context)
             try:
-                by_hand = self.spec.get("by_hand", {})
+                by_hand = self.described.get("by_hand", {})
                 numbers = set(by_hand[arg]) if arg in by_hand else self.resolve(arg, source, at, f, depth=0)
             except Unresolved as e:
                 self.unresolved.append(f"{where}: cannot tell which numbers `{arg}` gives ({e})")
@@ -413,7 +413,7 @@ class Plugin:
                         pass
         if not any(f.name == name for f in self.functions):
             raise Unresolved(f"no function {name} found")
-        return {v for v in values if v >= self.spec.get("least_result", 0)}
+        return {v for v in values if v >= self.described.get("least_result", 0)}
         return values
 
     def initializer(self, name, near=None):
@@ -691,20 +691,20 @@ def main():
         if name not in PLUGINS:
             faults.append(f"{name}: a plug-in this check does not know; describe its message file in {__file__}")
             continue
-        spec = PLUGINS[name]
-        if spec is None:
+        described = PLUGINS[name]
+        if described is None:
             continue
-        plugin = Plugin(name, spec, options.source)
+        plugin = Plugin(name, described, options.source)
         plugin.collect()
         faults += [f"{name}: {u}" for u in plugin.unresolved]
-        files = spec["contexts"] if spec["kind"] == "contexts" else {None: spec["file"]}
+        files = described["contexts"] if described["kind"] == "contexts" else {None: described["file"]}
         texts = {}
         for context, relative in files.items():
             path = options.build / relative
             if not path.is_file():
                 faults.append(f"{name}: message file {path} is not installed")
                 continue
-            texts[context] = (path, READERS[spec["kind"]](path))
+            texts[context] = (path, READERS[described["kind"]](path))
             for n in drops.get(name, ()):
                 texts[context][1].pop(n, None)
         for (context, number), where in sorted(plugin.uses.items(), key=lambda u: (str(u[0][0]), u[0][1])):
