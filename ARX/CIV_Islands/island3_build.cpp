@@ -29,17 +29,6 @@ struct Sizes {
     double brl = 0.0, brr = 0.0, br = 0.0, rra = 0.0, ab = 0.0, l = 0.0;
 };
 
-bool ReadFinite(const CString& text, double& value)
-{
-    const wchar_t* begin = text;
-    wchar_t* end = nullptr;
-    const double v = std::wcstod(begin, &end);
-    if (end == begin || !std::isfinite(v) || v < 0.0)
-        return false;
-    value = v;
-    return true;
-}
-
 // The page's sizes and reference mode; reason names those not read.
 bool ReadSizes(const CPropertyPage3& page, Sizes& s, CString& reason)
 {
@@ -47,8 +36,8 @@ bool ReadSizes(const CPropertyPage3& page, Sizes& s, CString& reason)
     const bool brr = ReadPositive(page.roadWidthEntryRightOut, s.brr);
     const bool br = ReadPositive(page.roadWidthExit, s.br);
     const bool rra = ReadPositive(page.radiusRA, s.rra);
-    const bool ab = ReadFinite(page.offset, s.ab);
-    const bool l = ReadFinite(page.lengthOfTransition, s.l);
+    const bool ab = ReadNotNegative(page.offset, s.ab);
+    const bool l = ReadNotNegative(page.lengthOfTransition, s.l);
     const bool reference = page.typeOfReference == 0 || page.typeOfReference == 1;
     if (brl && brr && br && rra && ab && l && reference)
         return true;

@@ -24,26 +24,13 @@ struct Sizes {
     double m = 0.0, m1 = 0.0, m2 = 0.0, n = 0.0, n1 = 0.0, n2 = 0.0, r = 0.0;
 };
 
-// An offset may be 0; a text that is no number, or none that is finite, is
-// no offset.
-bool ReadOffset(const CString& text, double& value)
-{
-    const wchar_t* begin = text;
-    wchar_t* end = nullptr;
-    const double v = std::wcstod(begin, &end);
-    if (end == begin || !std::isfinite(v) || v < 0.0)
-        return false;
-    value = v;
-    return true;
-}
-
 // The page's sizes; reason names those not read.
 bool ReadSizes(const CPropertyPage4& page, Sizes& s, CString& reason)
 {
     const bool m = ReadPositive(page.lengthM, s.m), n = ReadPositive(page.lengthN, s.n);
     const bool r = ReadPositive(page.radiusRounding, s.r);
-    const bool m1 = ReadOffset(page.offsetM1, s.m1), m2 = ReadOffset(page.offsetM2, s.m2);
-    const bool n1 = ReadOffset(page.offsetN1, s.n1), n2 = ReadOffset(page.offsetN2, s.n2);
+    const bool m1 = ReadNotNegative(page.offsetM1, s.m1), m2 = ReadNotNegative(page.offsetM2, s.m2);
+    const bool n1 = ReadNotNegative(page.offsetN1, s.n1), n2 = ReadNotNegative(page.offsetN2, s.n2);
     if (m && n && r && m1 && m2 && n1 && n2)
         return true;
     reason = FieldReason({{L"M", m}, {L"m1", m1}, {L"m2", m2}, {L"N", n}, {L"n1", n1}, {L"n2", n2}, {L"r", r}});

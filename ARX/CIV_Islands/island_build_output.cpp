@@ -2,6 +2,7 @@
 
 #include <cmath>
 #include <cwchar>
+#include <limits>
 
 #include "acad/acedads.h"
 #include "acad/actrans.h"
@@ -12,6 +13,7 @@
 #include "island_outline.h"
 #include "island_record.h"
 #include "islands_msg.h"
+#include "leading_number.h"
 #include "win/ui.h"
 
 namespace {
@@ -198,16 +200,22 @@ void ReportIslandBuildFailure(const IslandBuildOutput& output, int result, int c
         acutPrintf(L"%ls", L"Can't create offset.\n");
 }
 
-bool ReadPositive(const CString& text, double& value)
+namespace {
+
+bool ReadField(const CString& text, FieldFloor floor, double& value)
 {
-    const wchar_t* begin = text;
-    wchar_t* end = nullptr;
-    const double v = std::wcstod(begin, &end);
-    if (end == begin || !std::isfinite(v) || !(v > 0.0))
+    const double v = FieldNumber(text, {floor, std::numeric_limits<double>::max()});
+    if (!std::isfinite(v))
         return false;
     value = v;
     return true;
 }
+
+}  // namespace
+
+bool ReadPositive(const CString& text, double& value) { return ReadField(text, FieldFloor::AboveZero, value); }
+
+bool ReadNotNegative(const CString& text, double& value) { return ReadField(text, FieldFloor::Zero, value); }
 
 double ReadNumber(const CString& text)
 {

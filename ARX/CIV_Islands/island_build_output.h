@@ -75,7 +75,10 @@ CString StepReason(int message, const wchar_t* detail = nullptr);
 // Message 45128 naming the page's fields (name, read) that were not read.
 CString FieldReason(std::initializer_list<std::pair<const wchar_t*, bool>> fields);
 
-// The page's text as a radius or length: a positive finite number.
+// The page's text as a radius or length: one positive finite number and
+// nothing else ("12abc" is none).
 bool ReadPositive(const CString& text, double& value);
+// The same for an offset or length that may be 0.
+bool ReadNotNegative(const CString& text, double& value);
 // The page's text as a number; 0 when it is none or not finite.
 double ReadNumber(const CString& text);

@@ -2,6 +2,7 @@
 #include <charconv>
 #include <cmath>
 #include <cstring>
+#include <limits>
 #include <string>
 #include <vector>
 
@@ -14,6 +15,8 @@
 #include "curve_operations.h"
 #include "face_bitmap.h"
 #include "island_pages.h"
+
+#include <limits>
 #include "leading_number.h"
 #include "islands_frame.h"
 #include "islands_msg.h"
@@ -80,14 +83,15 @@ void CIslandPage::EndWithPick(int code)
         host->EndDialog(code);
 }
 
-CString CIslandPage::CheckNumber(int editId, const CString& restore, double minimum, bool minimumAllowed)
+CString CIslandPage::CheckNumber(int editId, const wchar_t* name, const CString& restore, double minimum,
+                                 bool minimumAllowed)
 {
     CString text;
     GetDlgItemText(editId, text);
-    const double value = LeadingNumber(text);
+    const double value = FieldNumber(text, {FieldFloor::None, std::numeric_limits<double>::max()});
     const bool valid = std::isfinite(value) && (value > minimum || (minimumAllowed && value == minimum));
     if (!valid) {
-        AfxMessageBox(GetIslandMsg(45027), MB_OK);
+        AfxMessageBox(FieldRefusal(name, text, GetIslandMsg(minimum > 0.0 ? 45132 : 45027)), MB_OK);
         SetDlgItemText(editId, restore);
         GotoDlgCtrl(GetDlgItem(editId));
         return CString();

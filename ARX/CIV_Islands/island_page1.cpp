@@ -141,21 +141,21 @@ BOOL CPropertyPage1::OnInitDialog()
 
 void CPropertyPage1::OnRcKillFocus()
 {
-    const CString shown = CheckNumber(207, rc, 0.0, false);
+    const CString shown = CheckNumber(207, L"Rc", rc, 0.0, false);
     if (!shown.IsEmpty())
         rc = shown;
 }
 
 void CPropertyPage1::OnRdKillFocus()
 {
-    const CString shown = CheckNumber(206, rd, 0.0, false);
+    const CString shown = CheckNumber(206, L"Rd", rd, 0.0, false);
     if (!shown.IsEmpty())
         rd = shown;
 }
 
 void CPropertyPage1::OnRaKillFocus()
 {
-    const CString shown = CheckNumber(224, ra, 0.0, false);
+    const CString shown = CheckNumber(224, L"Ra", ra, 0.0, false);
     if (!shown.IsEmpty())
         ra = shown;
 }

@@ -120,7 +120,7 @@ BOOL CPropertyPage2::OnInitDialog()
 
 void CPropertyPage2::OnRoadWidthKillFocus()
 {
-    const CString shown = CheckNumber(252, roadWidth, 0.0, false);
+    const CString shown = CheckNumber(252, L"Br", roadWidth, 0.0, false);
     if (shown.IsEmpty())
         return;
     // Both turning radii follow the road width; their fields at the next exchange.
@@ -130,20 +130,20 @@ void CPropertyPage2::OnRoadWidthKillFocus()
     roadWidth = shown;
 }
 
-void CPropertyPage2::OnRc2KillFocus() { CheckNumber(251, rc, 0.0, false); }
+void CPropertyPage2::OnRc2KillFocus() { CheckNumber(251, L"Rc", rc, 0.0, false); }
 
-void CPropertyPage2::OnRd2KillFocus() { CheckNumber(260, rd, 0.0, false); }
+void CPropertyPage2::OnRd2KillFocus() { CheckNumber(260, L"Rd", rd, 0.0, false); }
 
 void CPropertyPage2::OnRa2KillFocus()
 {
-    const CString shown = CheckNumber(254, ra, 50.0, true);
+    const CString shown = CheckNumber(254, L"Ra", ra, 50.0, true);
     if (!shown.IsEmpty())
         ra = shown;
 }
 
 void CPropertyPage2::OnRrKillFocus()
 {
-    const CString shown = CheckNumber(257, rr, 0.0, false);
+    const CString shown = CheckNumber(257, L"Rr", rr, 0.0, false);
     if (!shown.IsEmpty())
         rr = shown;
 }

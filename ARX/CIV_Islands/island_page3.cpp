@@ -149,9 +149,9 @@ BOOL CPropertyPage3::OnInitDialog()
     return TRUE;
 }
 
-void CPropertyPage3::CheckInto(int editId, CString& field)
+void CPropertyPage3::CheckInto(int editId, const wchar_t* name, CString& field, bool zeroTaken)
 {
-    const CString shown = CheckNumber(editId, field, 0.0, false);
+    const CString shown = CheckNumber(editId, name, field, 0.0, zeroTaken);
     if (!shown.IsEmpty())
         field = shown;
 }

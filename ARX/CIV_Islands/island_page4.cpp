@@ -1,9 +1,9 @@
-#include <charconv>
 #include <cmath>
-#include <string>
+#include <limits>
 
 #include "island_pages.h"
 #include "islands_msg.h"
+#include "leading_number.h"
 #include "pattern_names.h"
 
 namespace {
@@ -11,22 +11,6 @@ namespace {
 const IslandPageControls kPage4Controls{
     333, 332, 361, {352, 351, 350, 349}, {353, 354, 355, 356}, {357, 358, 359, 360}};
 const UINT kPage4Bitmaps[9] = {237, 128, 121, 122, 123, 124, 125, 126, 127};
-
-// A whole text that is a finite number above 0, in the C locale.
-bool PositiveNumber(const CString& text, double& value)
-{
-    std::string narrow;
-    for (int i = 0; i < text.GetLength(); ++i)
-        narrow += text[i] < 128 ? static_cast<char>(text[i]) : '?';
-    const size_t start = narrow.find_first_not_of(" \t");
-    const size_t end = narrow.find_last_not_of(" \t");
-    if (start == std::string::npos)
-        return false;
-    const char* first = narrow.data() + start + (narrow[start] == '+' ? 1 : 0);
-    const char* last = narrow.data() + end + 1;
-    const auto [stop, error] = std::from_chars(first, last, value);
-    return error == std::errc() && stop == last && std::isfinite(value) && value > 0.0;
-}
 
 }  // namespace
 
@@ -134,9 +118,9 @@ BOOL CPropertyPage4::OnInitDialog()
     return TRUE;
 }
 
-void CPropertyPage4::CheckInto(int editId, CString& field)
+void CPropertyPage4::CheckInto(int editId, const wchar_t* name, CString& field, bool zeroTaken)
 {
-    const CString shown = CheckNumber(editId, field, 0.0, false);
+    const CString shown = CheckNumber(editId, name, field, 0.0, zeroTaken);
     if (!shown.IsEmpty())
         field = shown;
 }
@@ -145,8 +129,8 @@ void CPropertyPage4::OnSideRadiusKillFocus()
 {
     CString text;
     GetDlgItemText(336, text);
-    double value = 0.0;
-    if (PositiveNumber(text, value)) {
+    const double value = FieldNumber(text, {FieldFloor::AboveZero, std::numeric_limits<double>::max()});
+    if (std::isfinite(value)) {
         CString shown;
         shown.Format(L"%g", value);
         SetDlgItemText(336, shown);
@@ -157,7 +141,7 @@ void CPropertyPage4::OnSideRadiusKillFocus()
         radiusTriangularIslandSide = text;
         return;
     }
-    AfxMessageBox(GetIslandMsg(45027), MB_OK);
+    AfxMessageBox(FieldRefusal(L"R", text, GetIslandMsg(45027)), MB_OK);
     SetDlgItemText(336, radiusTriangularIslandSide);
     GotoDlgCtrl(GetDlgItem(336));
 }

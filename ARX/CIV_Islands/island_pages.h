@@ -82,10 +82,13 @@ protected:
     CPropertySheetIslands* IslandSheet() const;
     // Saves the controls into the fields and ends the host dialog with code.
     void EndWithPick(int code);
-    // Number edit on kill focus: a finite number above minimum (or at least
-    // minimum) shows as "%g"; anything else gets message 45027, restore back
-    // and the focus. The shown text on success, else empty.
-    CString CheckNumber(int editId, const CString& restore, double minimum, bool minimumAllowed);
+    // Number edit on kill focus: a text that is one finite number above
+    // minimum (or at least minimum) shows as "%g"; anything else is refused
+    // naming the field and what was typed (45027, 45132 for a minimum above
+    // 0), gets restore back and the focus. The shown text on success, else
+    // empty.
+    CString CheckNumber(int editId, const wchar_t* name, const CString& restore, double minimum,
+                        bool minimumAllowed);
     void CheckLayerName();
     void FillLayerCombo();
     void OnLayerSelected();
@@ -251,19 +254,20 @@ protected:
     void OnPickAR() { EndWithPick(305); }
     void OnRightEdgeModeChanged();
     void OnReferenceModeChanged();
-    void OnBrlKillFocus() { CheckInto(272, roadWidthEntryLeftOut); }
-    void OnBrrKillFocus() { CheckInto(253, roadWidthEntryRightOut); }
-    void OnBrKillFocus() { CheckInto(257, roadWidthExit); }
-    void OnRraKillFocus() { CheckInto(258, radiusRA); }
-    void OnAbKillFocus() { CheckInto(275, offset); }
-    void OnLKillFocus() { CheckInto(260, lengthOfTransition); }
+    void OnBrlKillFocus() { CheckInto(272, L"Brl", roadWidthEntryLeftOut); }
+    void OnBrrKillFocus() { CheckInto(253, L"Brr", roadWidthEntryRightOut); }
+    void OnBrKillFocus() { CheckInto(257, L"Br", roadWidthExit); }
+    void OnRraKillFocus() { CheckInto(258, L"Rra", radiusRA); }
+    void OnAbKillFocus() { CheckInto(275, L"Ab", offset, true); }
+    void OnLKillFocus() { CheckInto(260, L"L", lengthOfTransition, true); }
     void OnHatch1Selected() { OnPatternSelected(281, hatch1Type); }
     void OnHatch1Clicked() { EnableByCheck(320, 280, 281, drawHatch1); }
 
     DECLARE_MESSAGE_MAP()
 
 private:
-    void CheckInto(int editId, CString& field);
+    // zeroTaken: an offset, which the build takes at 0.
+    void CheckInto(int editId, const wchar_t* name, CString& field, bool zeroTaken = false);
     bool BothModesSelected();
     void ShowModes();
     void PickReferenceIsland();
@@ -301,13 +305,13 @@ protected:
 
     void OnPickA() { EndWithPick(368); }
     void OnPickB() { EndWithPick(369); }
-    void OnMKillFocus() { CheckInto(389, lengthM); }
-    void OnM1KillFocus() { CheckInto(392, offsetM1); }
-    void OnM2KillFocus() { CheckInto(374, offsetM2); }
-    void OnNKillFocus() { CheckInto(395, lengthN); }
-    void OnN1KillFocus() { CheckInto(398, offsetN1); }
-    void OnN2KillFocus() { CheckInto(400, offsetN2); }
-    void OnRKillFocus() { CheckInto(402, radiusRounding); }
+    void OnMKillFocus() { CheckInto(389, L"M", lengthM); }
+    void OnM1KillFocus() { CheckInto(392, L"m1", offsetM1, true); }
+    void OnM2KillFocus() { CheckInto(374, L"m2", offsetM2, true); }
+    void OnNKillFocus() { CheckInto(395, L"N", lengthN); }
+    void OnN1KillFocus() { CheckInto(398, L"n1", offsetN1, true); }
+    void OnN2KillFocus() { CheckInto(400, L"n2", offsetN2, true); }
+    void OnRKillFocus() { CheckInto(402, L"r", radiusRounding); }
     void OnSideRadiusKillFocus();
     void OnHatch1Selected() { OnPatternSelected(329, hatch1Type); }
     void OnHatch1Clicked() { EnableByCheck(327, 328, 329, drawHatch1); }
@@ -315,7 +319,8 @@ protected:
     DECLARE_MESSAGE_MAP()
 
 private:
-    void CheckInto(int editId, CString& field);
+    // zeroTaken: an offset, which the build takes at 0.
+    void CheckInto(int editId, const wchar_t* name, CString& field, bool zeroTaken = false);
 };
 
 // The sheet of the four pages with the lists they offer, inside the island

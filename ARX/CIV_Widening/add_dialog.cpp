@@ -1,5 +1,6 @@
 #include "add_dialog.h"
 
+#include "leading_number.h"
 #include "widening_msg.h"
 
 namespace {
@@ -41,6 +42,12 @@ void addDialog::OnOK()
     GetDlgItemText(kCategory, values[0]);
     for (int k = 1; k <= 8; ++k)
         GetDlgItemText(kFirstEdit + k - 1, values[k]);
+    // No type is stored that would build from numbers it was not given.
+    if (const int bad = BadVehicleDimension(values); bad != 0) {
+        AfxMessageBox(FieldRefusal(Msg(42205 + bad), values[bad], Msg(42270)), MB_OK | MB_ICONERROR);
+        GotoDlgCtrl(GetDlgItem(kFirstEdit + bad - 1));
+        return;
+    }
     // An edit swaps the type in one save, so a failure leaves the old type.
     const bool stored = mode == kEdit ? ReplaceVehicleType(m_opened, values) : SaveVehicleType(values, 0);
     if (!stored) {

@@ -13,7 +13,6 @@
 #include "number_text.h"
 #include "output_rows.h"
 #include "outline_geometry.h"
-#include "tool_tip_relay.h"
 #include "vehicle_file.h"
 #include "widening_frame.h"
 #include "widening_msg.h"
@@ -53,36 +52,23 @@ double ColumnNumber(const CListCtrl& list, int row, int column)
     return ReadDialogNumber(list.GetItemText(row, column));
 }
 
-// The longest length or radius a vehicle type may give, in metres.
-constexpr double kMaxVehicleDimension = 1000.0;
+// Stations and coordinates may be national-grid values; beyond this they
+// are typing errors.
+constexpr double kMaxPlacement = 1e9;
 
-// The shortest width, approach length or radius that still gives an
-// outline, in metres.
-constexpr double kLeastVehicleDimension = 0.001;
-
-// The first column (1 to 8: A, L, B, T, R1 to R4) of a row whose text is not
-// a number from 0 to the limit, or gives no outline (a width, an approach
-// length or a radius below a millimetre); 0 when the row is sound. A text
-// without a digit ("nan") is no number, though it reads as 0.
+// The first dimension (1 to 8) of a row that the type may not give.
 int BadVehicleColumn(const CListCtrl& list, int row)
 {
-    for (int column = 1; column <= 8; ++column) {
-        const CString text = list.GetItemText(row, column);
-        bool digit = false;
-        for (int i = 0; i < text.GetLength() && !digit; ++i)
-            digit = text[i] >= L'0' && text[i] <= L'9';
-        const double value = ColumnNumber(list, row, column);
-        const double least = column == 2 ? 0.0 : kLeastVehicleDimension;
-        if (!digit || !std::isfinite(value) || value < least || value > kMaxVehicleDimension)
-            return column;
-    }
-    return 0;
+    VehicleType values;
+    for (int k = 0; k < 9; ++k)
+        values[k] = list.GetItemText(row, k);
+    return BadVehicleDimension(values);
 }
 
 }  // namespace
 
 busstopDlg::busstopDlg(const tbusstop& bus, const toutputsettings& settings, bool editing, CWnd* parent)
-    : CDialog(IDD, parent), bus(bus), drawAs(settings.drawAs), initialDrawAs(settings.drawAs), editing(editing)
+    : OutputDialog(IDD, parent), bus(bus), drawAs(settings.drawAs), initialDrawAs(settings.drawAs), editing(editing)
 {
     TakeOutputSettings(*this, settings);
 }
@@ -134,10 +120,7 @@ BOOL busstopDlg::OnInitDialog()
         if (m_bitmaps[i].LoadBitmap(kBitmapNames[i]) && i < 11)
             ReplaceWhiteWithButtonFace(m_bitmaps[i]);
     }
-    m_toolTip.Create(this, TTS_ALWAYSTIP | TTS_NOPREFIX);
-    m_toolTip.Activate(TRUE);
-    for (int id : {kSite, kStyle, kLabelStyle, kLayer})
-        m_toolTip.AddTool(GetDlgItem(id), L"");
+    CreateListTips({kSite, kStyle, kLabelStyle, kLayer});
 
     SetWindowText(Msg(42200));
     SetDlgItemText(IDCANCEL, Msg(42224));
@@ -237,31 +220,6 @@ BOOL busstopDlg::OnInitDialog()
     return FALSE;
 }
 
-BOOL busstopDlg::DestroyWindow()
-{
-    m_toolTip.DestroyWindow();
-    return CDialog::DestroyWindow();
-}
-
-BOOL busstopDlg::PreTranslateMessage(MSG* msg)
-{
-    if (msg->message == WM_MOUSEMOVE && m_toolTip.m_hWnd != nullptr)
-        RelayMouseMoveToToolTip(m_toolTip, *this, msg);
-    return CDialog::PreTranslateMessage(msg);
-}
-
-void busstopDlg::Enable(int id, bool on)
-{
-    if (CWnd* item = GetDlgItem(id))
-        item->EnableWindow(on ? TRUE : FALSE);
-}
-
-void busstopDlg::Show(int id, bool on)
-{
-    if (CWnd* item = GetDlgItem(id))
-        item->ShowWindow(on ? SW_SHOW : SW_HIDE);
-}
-
 int busstopDlg::SelectedRow() const { return m_vehicles.GetNextItem(-1, LVNI_SELECTED); }
 
 void busstopDlg::Recalculate()
@@ -272,14 +230,17 @@ void busstopDlg::Recalculate()
     const int anchor = static_cast<CComboBox*>(GetDlgItem(kAnchor))->GetCurSel();
     bus.anchor = anchor == 1 || anchor == 3 ? 1 : 0;
     bus.direction = anchor == 2 || anchor == 3 ? 1 : 0;
-    CString text;
-    GetDlgItemText(kStation, text);
-    // Letters or an empty field are no station 0; the build refuses them.
-    bus.station = RequiredNumber(text);
-    GetDlgItemText(kX, text);
-    bus.p0.x = ReadDialogNumber(text);
-    GetDlgItemText(kY, text);
-    bus.p0.y = ReadDialogNumber(text);
+    // A field that holds no number keeps its text, for OK to refuse it by
+    // name; the bay is never placed at a 0 that was not typed.
+    const double station = PlacementNumber(kStation);
+    const double x = PlacementNumber(kX);
+    const double y = PlacementNumber(kY);
+    if (std::isfinite(station))
+        bus.station = station;
+    if (std::isfinite(x))
+        bus.p0.x = x;
+    if (std::isfinite(y))
+        bus.p0.y = y;
     vehicleRow = SelectedRow();
     if (vehicleRow >= 0 && BadVehicleColumn(m_vehicles, vehicleRow) != 0)
         vehicleRow = -1;
@@ -295,13 +256,39 @@ void busstopDlg::Recalculate()
     if (BuildWideningOutline(baseId, record, outline, 0, &length) < 1)
         length = 0.0;
     SetDlgItemText(kLength, FormatDialogNumber(length));
-    // The station stays as typed while it reads as the number held (or as
-    // no number), for a refusal to name it as typed.
-    GetDlgItemText(kStation, text);
-    if (std::isfinite(bus.station) && RequiredNumber(text) != bus.station)
+    // A field stays as typed while it reads as the number held (or as no
+    // number), for a refusal to name it as typed.
+    if (std::isfinite(station) && station != bus.station)
         SetDlgItemText(kStation, FormatDialogNumber(bus.station));
-    SetDlgItemText(kX, FormatDialogNumber(bus.p0.x, true));
-    SetDlgItemText(kY, FormatDialogNumber(bus.p0.y, true));
+    if (std::isfinite(x) && x != bus.p0.x)
+        SetDlgItemText(kX, FormatDialogNumber(bus.p0.x, true));
+    if (std::isfinite(y) && y != bus.p0.y)
+        SetDlgItemText(kY, FormatDialogNumber(bus.p0.y, true));
+}
+
+double busstopDlg::PlacementNumber(int id) const
+{
+    CString text;
+    GetDlgItemText(id, text);
+    return FieldNumber(text, {FieldFloor::None, kMaxPlacement});
+}
+
+bool busstopDlg::RefuseBadPlacement()
+{
+    // Only the fields of the chosen anchor place the bay.
+    const std::pair<int, int> fields[] = {{kStation, kStationLabel}, {kX, kXLabel}, {kY, kYLabel}};
+    for (const auto& [id, label] : fields) {
+        const CWnd* field = GetDlgItem(id);
+        if (field == nullptr || !field->IsWindowEnabled() || std::isfinite(PlacementNumber(id)))
+            continue;
+        CString typed, name;
+        GetDlgItemText(id, typed);
+        GetDlgItemText(label, name);
+        AfxMessageBox(FieldRefusal(name, typed, Msg(42271)), MB_OK | MB_ICONERROR);
+        GotoDlgCtrl(GetDlgItem(id));
+        return true;
+    }
+    return false;
 }
 
 void busstopDlg::OnRecalculate() { Recalculate(); }
@@ -350,7 +337,7 @@ void busstopDlg::ArrangeDrawAs()
         SetDlgItemText(kAlignmentName, L"");
         if (layers.GetSize() > 0) {
             SelectOrFirst(layerList, polylineLayer);
-            SelectionTip(kLayer);
+            ListTip(kLayer);
         }
         return;
     }
@@ -380,43 +367,26 @@ void busstopDlg::ArrangeDrawAs()
         styles->AddString(alignmentStyles[i]);
     SelectOrFirst(styles, alignmentStyle);
     FitComboDropWidth(styles);
-    SelectionTip(kStyle);
+    ListTip(kStyle);
     auto* labelStyles = static_cast<CComboBox*>(GetDlgItem(kLabelStyle));
     labelStyles->ResetContent();
     for (INT_PTR i = 0; i < alignmentLabelSets.GetSize(); ++i)
         labelStyles->AddString(alignmentLabelSets[i]);
     SelectOrFirst(labelStyles, alignmentLabelSet);
     FitComboDropWidth(labelStyles);
-    SelectionTip(kLabelStyle);
+    ListTip(kLabelStyle);
     if (layers.GetSize() > 0) {
         SelectOrFirst(layerList, alignmentLayer);
-        SelectionTip(kLayer);
+        ListTip(kLayer);
     }
 }
 
 void busstopDlg::OnDrawAs() { ArrangeDrawAs(); }
 
-void busstopDlg::SelectionTip(int id)
-{
-    auto* list = static_cast<CComboBox*>(GetDlgItem(id));
-    CString text;
-    const int at = list->GetCurSel();
-    if (at >= 0)
-        list->GetLBText(at, text);
-    m_toolTip.UpdateTipText(text, list);
-}
-
-void busstopDlg::TypedTip(int id)
-{
-    CString text;
-    GetDlgItemText(id, text);
-    m_toolTip.UpdateTipText(text, GetDlgItem(id));
-}
-
-void busstopDlg::OnSiteTip() { SelectionTip(kSite); }
-void busstopDlg::OnStyleTip() { SelectionTip(kStyle); }
-void busstopDlg::OnLabelStyleTip() { SelectionTip(kLabelStyle); }
-void busstopDlg::OnLayerTip() { SelectionTip(kLayer); }
+void busstopDlg::OnSiteTip() { ListTip(kSite); }
+void busstopDlg::OnStyleTip() { ListTip(kStyle); }
+void busstopDlg::OnLabelStyleTip() { ListTip(kLabelStyle); }
+void busstopDlg::OnLayerTip() { ListTip(kLayer); }
 void busstopDlg::OnSiteTyped() { TypedTip(kSite); }
 void busstopDlg::OnLayerTyped() { TypedTip(kLayer); }
 
@@ -508,6 +478,10 @@ void busstopDlg::OnOK()
         ReadOutputRows(*this, {kDrawAs, kLayer, kSite, kAlignmentName, kStyle, kLabelStyle});
     GetDlgItemText(kStation, stationText);
     Recalculate();
+    if (RefuseBadPlacement()) {
+        exitCode = 0;
+        return;
+    }
     if (exitCode != 1) {
         CDialog::OnOK();
         return;

@@ -6,18 +6,17 @@
 
 #include "acad/dbid.h"
 #include "image_button_with_style.h"
+#include "output_dialog.h"
 #include "widening_records.h"
 #include "win/ui.h"
 
-class busstopDlg : public CDialog {
+class busstopDlg : public OutputDialog {
 public:
     enum { IDD = 119 };
 
     busstopDlg(const tbusstop& bus, const toutputsettings& settings, bool editing, CWnd* parent = nullptr);
 
     BOOL OnInitDialog() override;
-    BOOL DestroyWindow() override;
-    BOOL PreTranslateMessage(MSG* msg) override;
 
     tbusstop bus;
     int drawAs;
@@ -61,19 +60,19 @@ protected:
 
 private:
     void Recalculate();
+    // The number a station or coordinate field holds; NaN for anything else.
+    double PlacementNumber(int id) const;
+    // Refuses, naming it, the first placement field of the chosen anchor
+    // that holds no number; true when one was refused.
+    bool RefuseBadPlacement();
     void ArrangeDrawAs();
     void AddOrEditVehicleType(int mode);
     void DeleteVehicleType();
-    void SelectionTip(int id);
-    void TypedTip(int id);
-    void Enable(int id, bool on);
-    void Show(int id, bool on);
     int SelectedRow() const;
 
     CListCtrl m_vehicles;
     // Pick buttons of the station, the point and the base; add, remove, edit.
     CImageButtonWithStyle m_pickStation, m_pickPoint, m_pickBase, m_add, m_remove, m_edit;
-    CToolTipCtrl m_toolTip;
     CFont m_headerFont;
     // Why the vehicle list is empty, naming the file; empty when it is not.
     CString m_vehicleProblem;

@@ -1,7 +1,9 @@
 #include "vehicle_file.h"
 
+#include <cmath>
 #include <cstdio>
 
+#include "leading_number.h"
 #include "office/msxml6.h"
 #include "widening_frame.h"
 #include "widening_msg.h"
@@ -416,4 +418,18 @@ bool ReplaceVehicleType(const VehicleType& old, const VehicleType& values)
     if (!xml.Load())
         return false;
     return xml.Remove(old) && xml.Add(values) && xml.Save();
+}
+
+int BadVehicleDimension(const VehicleType& values)
+{
+    // The longest length or radius a type may give, and the shortest width,
+    // approach length or radius that still gives an outline, in metres.
+    constexpr double kMost = 1000.0;
+    constexpr double kLeast = 0.001;
+    for (int k = 1; k <= 8; ++k) {
+        const double value = FieldNumber(values[k], {FieldFloor::Zero, kMost});
+        if (!std::isfinite(value) || value < (k == 2 ? 0.0 : kLeast))
+            return k;
+    }
+    return 0;
 }

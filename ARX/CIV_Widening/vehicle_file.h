@@ -13,6 +13,11 @@
 
 using VehicleType = std::array<CString, 9>;
 
+// The first dimension (1 to 8: a, l, b, t, R1 to R4) of a type that is not
+// one number from 0 to 1000 m, or gives no outline (a width, an approach
+// length or a radius below a millimetre); 0 when the type is sound.
+int BadVehicleDimension(const VehicleType& values);
+
 // Every type of the file in document order. Empty when the file is missing,
 // is not XML or lists no type; problem then says so for the user, naming
 // the file.

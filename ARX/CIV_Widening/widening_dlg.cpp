@@ -11,7 +11,6 @@
 #include "leading_number.h"
 #include "number_text.h"
 #include "output_rows.h"
-#include "tool_tip_relay.h"
 #include "widening_frame.h"
 #include "widening_msg.h"
 #include "widening_outline.h"
@@ -57,7 +56,7 @@ double ParabolaLength(double speed, double offset) { return speed * std::sqrt(st
 IMPLEMENT_DYNAMIC(CWideningDlg, CDialog)
 
 CWideningDlg::CWideningDlg(const twidening& record, const toutputsettings& settings, bool editing, CWnd* parent)
-    : CDialog(IDD, parent), record(record), drawAs(settings.drawAs), initialDrawAs(settings.drawAs), editing(editing)
+    : OutputDialog(IDD, parent), record(record), drawAs(settings.drawAs), initialDrawAs(settings.drawAs), editing(editing)
 {
     TakeOutputSettings(*this, settings);
 }
@@ -140,10 +139,7 @@ BOOL CWideningDlg::OnInitDialog()
             ReplaceWhiteWithButtonFace(m_small[i]);
     }
 
-    m_toolTip.Create(this, TTS_ALWAYSTIP | TTS_NOPREFIX);
-    m_toolTip.Activate(TRUE);
-    for (int id : {kSite, kStyle, kLabelStyle, kLayer})
-        m_toolTip.AddTool(GetDlgItem(id), L"");
+    CreateListTips({kSite, kStyle, kLabelStyle, kLayer});
 
     SetWindowText(Msg(42000));
     SetDlgItemText(kParametersGroup, Msg(42001));
@@ -277,29 +273,9 @@ BOOL CWideningDlg::OnInitDialog()
     return TRUE;
 }
 
-BOOL CWideningDlg::DestroyWindow()
-{
-    m_toolTip.DestroyWindow();
-    return CDialog::DestroyWindow();
-}
-
-BOOL CWideningDlg::PreTranslateMessage(MSG* msg)
-{
-    if (msg->message == WM_MOUSEMOVE && m_toolTip.m_hWnd != nullptr)
-        RelayMouseMoveToToolTip(m_toolTip, *this, msg);
-    return CDialog::PreTranslateMessage(msg);
-}
-
 void CWideningDlg::ShowNumber(int id, double value, bool coordinate)
 {
     SetDlgItemText(id, FormatDialogNumber(value, coordinate));
-}
-
-double CWideningDlg::Number(int id) const
-{
-    CString text;
-    GetDlgItemText(id, text);
-    return ReadDialogNumber(text);
 }
 
 namespace {
@@ -318,21 +294,55 @@ bool PositionField(int id)
     return id == kStation0 || id == kStartX || id == kStartY || id == kStation1 || id == kEndX || id == kEndY;
 }
 
+// A widening is built from positive sizes only: its side is chosen apart,
+// and a part of length 0 is no part.
+FieldLimits LimitsOf(int id)
+{
+    if (PositionField(id))
+        return {FieldFloor::None, kMaxPosition};
+    if (id == kSpeed)
+        return {FieldFloor::Zero, kMaxDimension};
+    return {FieldFloor::AboveZero, kMaxDimension};
+}
+
 }  // namespace
 
-bool CWideningDlg::FieldAcceptable(int id) const
+double CWideningDlg::Number(int id) const
 {
     CString text;
     GetDlgItemText(id, text);
-    // A station field holding no number at all is no station 0.
-    const bool station = id == kStation0 || id == kStation1;
-    const double value = station ? RequiredNumber(text) : LeadingNumber(text);
-    return std::isfinite(value) && std::fabs(value) <= (PositionField(id) ? kMaxPosition : kMaxDimension);
+    return FieldNumber(text, LimitsOf(id));
 }
+
+bool CWideningDlg::FieldAcceptable(int id) const { return std::isfinite(Number(id)); }
 
 double CWideningDlg::FieldOr(int id, double accepted) const
 {
-    return FieldAcceptable(id) ? Number(id) : accepted;
+    const double value = Number(id);
+    return std::isfinite(value) ? value : accepted;
+}
+
+CString CWideningDlg::FieldName(int id) const
+{
+    // Fields whose labels other fields share are named by their part.
+    switch (id) {
+    case kStation0: return Msg(42065);
+    case kStation1: return Msg(42066);
+    case kOpeningLength: return Msg(42067);
+    case kClosingLength: return Msg(42068);
+    case kStraightLength: return Msg(42069);
+    default: break;
+    }
+    static const std::pair<int, int> kLabels[] = {{kWidth, kWidthLabel}, {kSpeed, kSpeedLabel},
+                                                  {kStartX, kStartXLabel}, {kStartY, kStartYLabel},
+                                                  {kEndX, kEndXLabel}, {kEndY, kEndYLabel},
+                                                  {kR1, kR1Label}, {kR2, kR2Label},
+                                                  {kR3, kR3Label}, {kR4, kR4Label}};
+    CString label;
+    for (const auto& [field, labelId] : kLabels)
+        if (field == id)
+            GetDlgItemText(labelId, label);
+    return label;
 }
 
 double CWideningDlg::RecordValue(int id) const
@@ -369,13 +379,17 @@ bool CWideningDlg::RefuseBadFields()
         // The straight part "to the end" shows no number of its own.
         if (id == kStraightLength && IsDlgButtonChecked(kToTheEndBox) == BST_CHECKED)
             continue;
-        if (FieldAcceptable(id))
+        // A field the user cannot reach builds nothing.
+        const CWnd* field = GetDlgItem(id);
+        if (field == nullptr || !field->IsWindowEnabled() || FieldAcceptable(id))
             continue;
         if (!refused) {
-            // The box names what was typed: the field may show it no more.
+            // The box names the field and what was typed: the field may show
+            // it no more.
             CString typed;
             GetDlgItemText(id, typed);
-            AfxMessageBox(L"\"" + typed + L"\": " + Msg(42063), MB_OK | MB_ICONERROR);
+            const unsigned int reason = LimitsOf(id).floor == FieldFloor::AboveZero ? 42064 : 42063;
+            AfxMessageBox(FieldRefusal(FieldName(id), typed, Msg(reason)), MB_OK | MB_ICONERROR);
         }
         refused = true;
         // The text the field had when it was last left, not one typed on
@@ -391,16 +405,10 @@ bool CWideningDlg::RefuseBadFields()
     return refused;
 }
 
-void CWideningDlg::Enable(int id, bool on)
+bool CWideningDlg::RefuseOnLeave()
 {
-    if (CWnd* item = GetDlgItem(id))
-        item->EnableWindow(on ? TRUE : FALSE);
-}
-
-void CWideningDlg::Show(int id, bool on)
-{
-    if (CWnd* item = GetDlgItem(id))
-        item->ShowWindow(on ? SW_SHOW : SW_HIDE);
+    m_refusalShown = RefuseBadFields();
+    return m_refusalShown;
 }
 
 int CWideningDlg::Selection(int id) const
@@ -422,9 +430,7 @@ void CWideningDlg::ShowStation(int id, double value)
 {
     // A station keeps the text it was typed as while that reads as the
     // number held, so that a refusal can name it as typed.
-    CString text;
-    GetDlgItemText(id, text);
-    if (RequiredNumber(text) != value)
+    if (Number(id) != value)
         ShowNumber(id, value);
 }
 
@@ -442,10 +448,10 @@ void CWideningDlg::Recompute()
 {
     if (initialising)
         return;
-    record.offset = std::fabs(FieldOr(kWidth, record.offset));
+    record.offset = FieldOr(kWidth, record.offset);
     record.side = Selection(kSide) == 0 ? 1 : -1;
     record.direction = Selection(kDirection) != 0 ? 1 : 0;
-    record.speed = std::fabs(FieldOr(kSpeed, record.speed));
+    record.speed = FieldOr(kSpeed, record.speed);
     record.definition = (record.definition & ~1) | (Selection(kDefinition) == 1 ? 1 : 0);
     record.anchor = Selection(kAnchor) != 0 ? 1 : 0;
     record.station0 = FieldOr(kStation0, record.station0);
@@ -475,7 +481,7 @@ void CWideningDlg::Recompute()
 
 void CWideningDlg::OnRecompute()
 {
-    if (!RefuseBadFields())
+    if (!RefuseOnLeave())
         Recompute();
     RememberFields();
 }
@@ -488,7 +494,7 @@ void CWideningDlg::OnSpeedChange()
         Recompute();
         return;
     }
-    const double speed = std::fabs(Number(kSpeed));
+    const double speed = Number(kSpeed);
     if (speed > 1e-6) {
         record.definition &= ~2;
         const double length = ParabolaLength(speed, Number(kWidth));
@@ -512,16 +518,16 @@ void CWideningDlg::OnWidthChange()
 
 void CWideningDlg::OnSpeedLeave()
 {
-    if (!initialising && !RefuseBadFields())
-        ShowNumber(kSpeed, std::fabs(Number(kSpeed)));
+    if (!initialising && !RefuseOnLeave())
+        ShowNumber(kSpeed, Number(kSpeed));
     RememberFields();
 }
 
 void CWideningDlg::OnPartLengthLeave(int id)
 {
-    if (initialising || RefuseBadFields())
+    if (initialising || RefuseOnLeave())
         return;
-    ShowNumber(id, std::fabs(Number(id)));
+    ShowNumber(id, Number(id));
     record.definition |= 2;
     Recompute();
     RememberFields();
@@ -529,9 +535,9 @@ void CWideningDlg::OnPartLengthLeave(int id)
 
 void CWideningDlg::OnValueLeave(int id)
 {
-    if (initialising || RefuseBadFields())
+    if (initialising || RefuseOnLeave())
         return;
-    ShowNumber(id, std::fabs(Number(id)));
+    ShowNumber(id, Number(id));
     Recompute();
     RememberFields();
 }
@@ -731,21 +737,10 @@ void CWideningDlg::OnToTheEnd()
     Recompute();
 }
 
-void CWideningDlg::SetTip(int comboId)
-{
-    CString text;
-    GetDlgItemText(comboId, text);
-    auto* list = static_cast<CComboBox*>(GetDlgItem(comboId));
-    const int at = list->GetCurSel();
-    if (at >= 0)
-        list->GetLBText(at, text);
-    m_toolTip.UpdateTipText(text, list);
-}
-
-void CWideningDlg::OnSiteTip() { SetTip(kSite); }
-void CWideningDlg::OnStyleTip() { SetTip(kStyle); }
-void CWideningDlg::OnLabelStyleTip() { SetTip(kLabelStyle); }
-void CWideningDlg::OnLayerTip() { SetTip(kLayer); }
+void CWideningDlg::OnSiteTip() { ListTip(kSite); }
+void CWideningDlg::OnStyleTip() { ListTip(kStyle); }
+void CWideningDlg::OnLabelStyleTip() { ListTip(kLabelStyle); }
+void CWideningDlg::OnLayerTip() { ListTip(kLayer); }
 
 void CWideningDlg::OnDrawAsChange() { ArrangeOutputRows(); }
 
@@ -778,7 +773,7 @@ void CWideningDlg::ArrangeOutputRows()
         SetDlgItemText(kAlignmentName, L"");
         if (drawAs == 0) {
             SelectOrFirst(layerList, polylineLayer);
-            SetTip(kLayer);
+            ListTip(kLayer);
         }
         return;
     }
@@ -805,10 +800,10 @@ void CWideningDlg::ArrangeOutputRows()
         labelStyles->AddString(alignmentLabelSets[i]);
     SelectOrFirst(labelStyles, alignmentLabelSet);
     SelectOrFirst(layerList, alignmentLayer);
-    SetTip(kSite);
-    SetTip(kStyle);
-    SetTip(kLabelStyle);
-    SetTip(kLayer);
+    ListTip(kSite);
+    ListTip(kStyle);
+    ListTip(kLabelStyle);
+    ListTip(kLayer);
 }
 
 void CWideningDlg::Pick(int code)
@@ -829,6 +824,13 @@ void CWideningDlg::OnPickEndStation() { Pick(8); }
 
 void CWideningDlg::OnOK()
 {
+    // The click that left a refused field shows that field again rather than
+    // building from the value it went back to.
+    if (m_refusalShown) {
+        m_refusalShown = false;
+        exitCode = 0;
+        return;
+    }
     if (exitCode == 0)
         exitCode = 1;
     const OutputRowCheck rows =

@@ -7,10 +7,11 @@
 
 #include "acad/dbid.h"
 #include "image_button_with_style.h"
+#include "output_dialog.h"
 #include "widening_records.h"
 #include "win/ui.h"
 
-class CWideningDlg : public CDialog {
+class CWideningDlg : public OutputDialog {
     DECLARE_DYNAMIC(CWideningDlg)
 
 public:
@@ -20,8 +21,6 @@ public:
     CWideningDlg(const twidening& record, const toutputsettings& settings, bool editing, CWnd* parent = nullptr);
 
     BOOL OnInitDialog() override;
-    BOOL DestroyWindow() override;
-    BOOL PreTranslateMessage(MSG* msg) override;
 
     twidening record;
     int drawAs;
@@ -94,23 +93,28 @@ private:
     void ApplyEnablingRules();
     void ShowPicture();
     void ArrangeOutputRows();
-    void SetTip(int comboId);
     void ShowNumber(int id, double value, bool coordinate = false);
     void ShowStation(int id, double value);
+    // The number a field holds within its limits; NaN for anything else.
     double Number(int id) const;
-    // The number of a field when it is finite and within its limit, else
-    // the record's value, which only accepted numbers reach.
+    // The number of a field when it takes it, else the record's value, which
+    // only accepted numbers reach.
     double FieldOr(int id, double accepted) const;
     bool FieldAcceptable(int id) const;
+    // The name a refusal gives the field.
+    CString FieldName(int id) const;
     double RecordValue(int id) const;
     // Refuses every field holding an unusable number with one message and
     // shows the record's value there again; true when one was refused.
     bool RefuseBadFields();
+    // The same when a field is left, remembered for the click that left it.
+    bool RefuseOnLeave();
     // The number fields' texts when last left, for a refusal to show again.
     void RememberFields();
     std::map<int, CString> m_accepted;
-    void Enable(int id, bool on);
-    void Show(int id, bool on);
+    // Whether the last check refused a field; the OK or pick that left it
+    // then ends nothing.
+    bool m_refusalShown = false;
     int Selection(int id) const;
     int OpeningShape() const;
     int ClosingShape() const;
@@ -118,7 +122,6 @@ private:
     CComboBox m_drawAsList;
     // Base, start station, start point, end point, end station.
     CImageButtonWithStyle m_pickButtons[5];
-    CToolTipCtrl m_toolTip;
     CBitmap m_pictures[kPictureCount];
     CBitmap m_small[8];
 };

@@ -6,13 +6,19 @@
 
 namespace {
 
-double Leading(const CString& text, double none)
+std::string Narrow(const CString& text)
 {
     std::string narrow;
     for (int i = 0; i < text.GetLength(); ++i) {
         const wchar_t c = text[i];
         narrow += c < 128 ? static_cast<char>(c) : '?';
     }
+    return narrow;
+}
+
+double Leading(const CString& text, double none)
+{
+    const std::string narrow = Narrow(text);
     std::size_t start = narrow.find_first_not_of(" \t");
     if (start == std::string::npos)
         return none;
@@ -31,3 +37,31 @@ double Leading(const CString& text, double none)
 double LeadingNumber(const CString& text) { return Leading(text, 0.0); }
 
 double RequiredNumber(const CString& text) { return Leading(text, std::nan("")); }
+
+double FieldNumber(const CString& text, const FieldLimits& limits)
+{
+    const double none = std::nan("");
+    const std::string narrow = Narrow(text);
+    std::size_t start = narrow.find_first_not_of(" \t");
+    const std::size_t last = narrow.find_last_not_of(" \t");
+    if (start == std::string::npos)
+        return none;
+    if (narrow[start] == '+' && start < last && narrow[start + 1] != '-')
+        ++start;
+    double value = 0.0;
+    const char* end = narrow.data() + last + 1;
+    const auto [stop, error] = std::from_chars(narrow.data() + start, end, value);
+    if (error != std::errc() || stop != end || !std::isfinite(value) || std::fabs(value) > limits.most)
+        return none;
+    if ((limits.floor == FieldFloor::Zero && value < 0.0) || (limits.floor == FieldFloor::AboveZero && !(value > 0.0)))
+        return none;
+    return value;
+}
+
+CString FieldRefusal(const CString& label, const CString& typed, const CString& reason)
+{
+    CString name = label;
+    name.TrimRight();
+    name.TrimRight(L':');
+    return name + L" \"" + typed + L"\": " + reason;
+}

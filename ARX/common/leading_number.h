@@ -11,3 +11,19 @@ double LeadingNumber(const CString& text);
 // with no number, so that letters or an empty field are refused, never read
 // as 0.
 double RequiredNumber(const CString& text);
+
+// What a number field takes: its floor and the largest magnitude.
+enum class FieldFloor { None, Zero, AboveZero };
+struct FieldLimits {
+    FieldFloor floor = FieldFloor::None;
+    double most = 1e9;
+};
+
+// The number a field holds when its text is one finite number and nothing
+// else (blanks around it aside) within limits; NaN otherwise, so that "abc",
+// "12 m", "-1" where the floor is 0, "nan" or "1e400" are never built from.
+double FieldNumber(const CString& text, const FieldLimits& limits);
+
+// The refusal of a field, in one wording for every dialog: its label (a
+// trailing colon dropped), what was typed, and the reason.
+CString FieldRefusal(const CString& label, const CString& typed, const CString& reason);

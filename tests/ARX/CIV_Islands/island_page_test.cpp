@@ -131,6 +131,10 @@ TEST_F(IslandPageTest, PictureAndRaByCrossingAngle)
     }
 }
 
+// A field left holding no number it takes is refused naming the field and
+// what was typed, and shows its old text again; a whole number is
+// reformatted. Text after the number ("15m", "2,5") is no number: it would
+// build from another than the one meant.
 TEST_F(IslandPageTest, NumberChecks)
 {
     struct Case {
@@ -139,20 +143,23 @@ TEST_F(IslandPageTest, NumberChecks)
         int edit;
         const wchar_t* typed;
         const wchar_t* shown;
-        bool refused;
+        const wchar_t* refusal;  // null: taken
     };
+    const std::wstring aboveZero = GetIslandMsg(45027).GetString();
+    const std::wstring atLeast50 = GetIslandMsg(45132).GetString();
     const Case cases[] = {
-        {"Rc reformatted", 0, 207, L"12.50", L"12.5", false},
-        {"Rd zero", 0, 206, L"0", L"12", true},
-        {"Rc negative", 0, 207, L"-3", L"12", true},
-        {"Rc a word", 0, 207, L"abc", L"12", true},
-        {"Rc beyond double", 0, 207, L"1e400", L"12", true},
-        {"Rc leading number", 0, 207, L"15m", L"15", false},
-        {"page 2 Rr zero", 1, 257, L"0", L"0.75", true},
-        {"page 2 Rc a word", 1, 251, L"x", L"12.5", true},
-        {"page 2 Ra below 50", 1, 254, L"49.9", L"50", true},
-        {"page 2 Ra at 50", 1, 254, L"50.000", L"50", false},
-        {"page 2 Br infinite", 1, 252, L"1e999", L"10", true},
+        {"Rc reformatted", 0, 207, L"12.50", L"12.5", nullptr},
+        {"Rd zero", 0, 206, L"0", L"12", L"Rd \"0\": "},
+        {"Rc negative", 0, 207, L"-3", L"12", L"Rc \"-3\": "},
+        {"Rc a word", 0, 207, L"abc", L"12", L"Rc \"abc\": "},
+        {"Rc beyond double", 0, 207, L"1e400", L"12", L"Rc \"1e400\": "},
+        {"Rc with a unit", 0, 207, L"15m", L"12", L"Rc \"15m\": "},
+        {"Rc with a decimal comma", 0, 207, L"12,5", L"12", L"Rc \"12,5\": "},
+        {"page 2 Rr zero", 1, 257, L"0", L"0.75", L"Rr \"0\": "},
+        {"page 2 Rc a word", 1, 251, L"x", L"12.5", L"Rc \"x\": "},
+        {"page 2 Ra below 50", 1, 254, L"49.9", L"50", L"Ra \"49.9\": "},
+        {"page 2 Ra at 50", 1, 254, L"50.000", L"50", nullptr},
+        {"page 2 Br infinite", 1, 252, L"1e999", L"10", L"Br \"1e999\": "},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
@@ -163,17 +170,17 @@ TEST_F(IslandPageTest, NumberChecks)
                  sheet.m_page1.crossingAngle = sheet.m_page2.crossingAngle = 0.3 * kPi;
              },
              [&](DialogUser& user, CIslandPage&) {
-                 if (c.refused)
+                 if (c.refusal != nullptr)
                      Driver().QueueMessage(IDOK);
                  Enter(user, c.edit, c.typed);
                  EXPECT_EQ(std::wstring(user.Text(c.edit)), c.shown);
-                 if (c.refused) {
+                 if (c.refusal != nullptr) {
                      EXPECT_EQ(::GetFocus(), user.Item(c.edit)->m_hWnd);
                  }
              });
-        ASSERT_EQ(Driver().Messages().size(), c.refused ? 1u : 0u);
-        if (c.refused) {
-            EXPECT_EQ(Driver().Messages()[0].text, std::wstring(GetIslandMsg(45027)));
+        ASSERT_EQ(Driver().Messages().size(), c.refusal != nullptr ? 1u : 0u);
+        if (c.refusal != nullptr) {
+            EXPECT_EQ(Driver().Messages()[0].text, c.refusal + (c.edit == 254 ? atLeast50 : aboveZero));
         }
     }
 }

@@ -242,3 +242,75 @@ TEST_F(ScriptedIslandBuilds, AcuteType2IslandWithASmallHead)
 }
 
 }  // namespace
+
+namespace {
+
+// The number fields of the island pages as a user fills them in vantor: a
+// radius that is no number above 0 (or Ra on page 2 below 50) is refused
+// when OK leaves it, naming the field and what was typed, and nothing is
+// built; an offset of type 4 takes 0; a number taken is stored as typed.
+// The square junction near the origin and at national-grid coordinates.
+TEST_F(ScriptedIslandBuilds, NumberFieldsRefusedByNameOrBuiltAsTyped)
+{
+    struct Case {
+        const char* what;
+        int type;            // the island the page builds
+        const char* lines;   // after the picks
+        const char* refusal; // the box's text; null: built
+        const wchar_t* key;  // the stored field
+        const wchar_t* stored;
+    };
+    const Case cases[] = {
+        {"Rc a word", 0, "set 207 abc\n", "Rc \"abc\": Bitte eine Zahl größer als 0 eingeben.", nullptr, nullptr},
+        {"Rd zero", 0, "set 206 0\n", "Rd \"0\": Bitte eine Zahl größer als 0 eingeben.", nullptr, nullptr},
+        {"Rc decimal comma", 0, "set 207 12,5\n", "Rc \"12,5\": Bitte eine Zahl größer als 0 eingeben.", nullptr,
+         nullptr},
+        {"Rc taken", 0, "set 207 14.5\n", nullptr, island_key::kRc, L"14.5"},
+        {"side radius a word", 3, "set 336 bogen\n", "R \"bogen\": Bitte eine Zahl größer als 0 eingeben.", nullptr,
+         nullptr},
+        {"M negative", 3, "set 336 12\nset 389 -6\n", "M \"-6\": Bitte eine Zahl größer als 0 eingeben.", nullptr,
+         nullptr},
+        {"offset m1 zero", 3, "set 336 12\nset 389 6\nset 392 0\n", nullptr, island_key::kOffsetM1, L"0"},
+    };
+    for (const double shift : {0.0, 1.0}) {
+        const double x0 = shift * 2500000.0, y0 = shift * 5600000.0;
+        vantor::host::newDrawing();
+        AcDbObjectId settings;
+        ASSERT_EQ(vantor::civil::drawingSettingsId(db(), settings), Acad::eOk);
+        const auto line = [&](double x1, double y1, double x2, double y2) {
+            return Add(new AcDbLine(AcGePoint3d(x0 + x1, y0 + y1, 0), AcGePoint3d(x0 + x2, y0 + y2, 0))).handle();
+        };
+        const AcDbHandle a = line(0, -250, 0, 60), b = line(-250, 0, 250, 0);
+        const AcDbHandle c = line(-250, 6, 250, 6), d = line(250, 5, -250, 5);
+        const std::string junction = vantor::test::outputPath(shift > 0 ? "numbers_grid.dxf" : "numbers_origin.dxf");
+        ASSERT_TRUE(vantor::host::saveDrawing(acDocManager->curDocument(), junction));
+        const auto at = [&](double x, double y) { return std::to_string(x0 + x) + "," + std::to_string(y0 + y); };
+        for (const Case& k : cases) {
+            SCOPED_TRACE(testing::Message() << k.what << (shift > 0 ? " at national grid" : " near the origin"));
+            const std::string picks =
+                k.type == 0 ? "click 208\n" + Pick(a, at(0, -40).c_str()) + "[dialog 101]\nclick 209\n" +
+                                  Pick(b, at(10, 0).c_str()) + "[dialog 101]\nclick 210\n" +
+                                  Pick(c, at(-20, 6).c_str()) + "[dialog 101]\nclick 225\n" +
+                                  Pick(d, at(20, 5).c_str())
+                            : "tab 3\nclick 368\n" + Pick(a, at(0, -20).c_str()) + "[dialog 101]\nclick 369\n" +
+                                  Pick(b, at(20, 0).c_str());
+            const std::string saved = vantor::test::outputPath("numbers_built.dxf");
+            const vantor::test::Outcome outcome =
+                Run(junction, saved,
+                    "c3d_Islands\n[dialog 101]\n" + picks + (k.refusal ? "[message ok]\n" : "") + "[dialog 101]\n" +
+                        k.lines + "ok\n" + (k.refusal ? "cancel\n" : ""));
+            ASSERT_EQ(outcome.status, 0) << outcome.out;
+            ASSERT_NE(vantor::host::openDrawing(saved), nullptr);
+            const std::map<int, AcDbHandle> islands = Islands();
+            if (k.refusal != nullptr) {
+                EXPECT_TRUE(vantor::test::has(outcome.out, k.refusal)) << outcome.out;
+                EXPECT_TRUE(islands.empty()) << "nothing is built";
+                continue;
+            }
+            ASSERT_EQ(islands.count(k.type), 1u) << outcome.out;
+            EXPECT_EQ(std::wstring(Text(islands.at(k.type), k.key)), k.stored);
+        }
+    }
+}
+
+}  // namespace

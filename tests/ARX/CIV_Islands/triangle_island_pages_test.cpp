@@ -187,13 +187,19 @@ TEST_F(TriangleIslandPages, NumberChecks)
         const wchar_t* typed;
         const wchar_t* shown;  // the edit's text afterwards
         bool refused;
+        const wchar_t* name;  // as the refusal names the field
     };
+    // Offsets (Ab, L, m1, m2, n1, n2) take 0, as their builds do.
     const Case cases[] = {
-        {2, 272, L"0", L"6.5", true},     {2, 253, L"-2", L"5.0", true},   {2, 257, L"abc", L"5.5", true},
-        {2, 258, L"30.50", L"30.5", false}, {2, 275, L"0", L"0.5", true},  {2, 260, L"1e400", L"35.0", true},
-        {2, 260, L"40", L"40", false},    {3, 389, L"0", L"6.00", true},   {3, 392, L"-1", L"0.40", true},
-        {3, 374, L"x", L"0.60", true},    {3, 395, L"0", L"6.00", true},   {3, 398, L"0.50", L"0.5", false},
-        {3, 400, L"0", L"0.60", true},    {3, 402, L"abc", L"0.50", true}, {3, 395, L"8", L"8", false},
+        {2, 272, L"0", L"6.5", true, L"Brl"},      {2, 253, L"-2", L"5.0", true, L"Brr"},
+        {2, 257, L"abc", L"5.5", true, L"Br"},     {2, 258, L"30.50", L"30.5", false, L"Rra"},
+        {2, 275, L"0", L"0", false, L"Ab"},        {2, 275, L"-0.5", L"0.5", true, L"Ab"},
+        {2, 260, L"1e400", L"35.0", true, L"L"},   {2, 260, L"40", L"40", false, L"L"},
+        {3, 389, L"0", L"6.00", true, L"M"},       {3, 392, L"-1", L"0.40", true, L"m1"},
+        {3, 374, L"x", L"0.60", true, L"m2"},      {3, 395, L"0", L"6.00", true, L"N"},
+        {3, 398, L"0.50", L"0.5", false, L"n1"},   {3, 400, L"0", L"0", false, L"n2"},
+        {3, 400, L"0.6 m", L"0.60", true, L"n2"},  {3, 402, L"abc", L"0.50", true, L"r"},
+        {3, 395, L"8", L"8", false, L"N"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.edit);
@@ -215,7 +221,8 @@ TEST_F(TriangleIslandPages, NumberChecks)
         });
         ASSERT_EQ(Driver().Messages().size(), c.refused ? 1u : 0u);
         if (c.refused) {
-            EXPECT_EQ(Driver().Messages()[0].text, std::wstring(GetIslandMsg(45027)));
+            EXPECT_EQ(Driver().Messages()[0].text,
+                      std::wstring(c.name) + L" \"" + c.typed + L"\": " + GetIslandMsg(45027).GetString());
         }
     }
 }
@@ -276,7 +283,7 @@ TEST_F(TriangleIslandPages, SideRadius)
         EXPECT_EQ(std::wstring(field), c.field);
         ASSERT_EQ(Driver().Messages().size(), c.refused ? 1u : 0u);
         if (c.refused) {
-            EXPECT_EQ(Driver().Messages()[0].text, std::wstring(GetIslandMsg(45027)));
+            EXPECT_EQ(Driver().Messages()[0].text, L"R \"" + c.typed + L"\": " + GetIslandMsg(45027).GetString());
         }
     }
 }

@@ -232,18 +232,22 @@ TEST_F(WideningCommand, NewWideningPlacedByStationAndWritten)
     ASSERT_EQ(CountTagged(L"CIV_WIDENING"), 1);
 }
 
-TEST_F(WideningCommand, WidthZeroWritesNothing)
+// A width of 0 is refused at OK, naming the field; nothing is written.
+TEST_F(WideningCommand, WidthZeroIsRefusedAndWritesNothing)
 {
     const AcDbObjectId base = Straight(300.0);
     host::setInput({Pick(base)});
     Driver().QueueDialog(102, [](DialogUser& u) { u.Click(181); });
+    Driver().QueueMessage(IDOK);
     Driver().QueueDialog(102, [](DialogUser& u) {
         u.Set(159, L"0");
         u.Click(1);
+        EXPECT_TRUE(u.IsOpen());
+        u.Click(2);
     });
     RunWidening(nullptr);
     EXPECT_TRUE(Driver().Problems().empty());
-    EXPECT_TRUE(MessageTexts().empty());
+    EXPECT_EQ(MessageTexts(), std::vector<std::wstring>{L"Offset \"0\": " + W(101, 42064)});
     EXPECT_EQ(CountTagged(L"CIV_WIDENING"), 0);
 }
 
@@ -301,8 +305,8 @@ TEST_F(WideningCommand, BusBayOnALineWithTheFirstVehicleType)
 // alignment from 500 to 1180 does not hold, or typed as no number: each is
 // refused naming the station as typed (or, for a part that does not fit
 // further on, the alignment station where it was to begin), and nothing is
-// drawn. A widening dialog refuses a field that holds no number itself,
-// naming what was typed.
+// drawn. The dialogs refuse a field that holds no number themselves, naming
+// the field and what was typed.
 TEST_F(WideningCommand, StationsOffTheBaseAreRefusedByName)
 {
     const AcDbObjectId road = AddRoad({vantor::civil::lineSpec(680)}, 500.0, 2500100.0, 5600200.0);
@@ -324,10 +328,10 @@ TEST_F(WideningCommand, StationsOffTheBaseAreRefusedByName)
         {false, L"1170", L"1170"},
         // Opening and straight part fit; the closing would begin at 1170.
         {false, L"1100", L"1+170.000"},
-        {true, L"abc", L"abc"},
-        {true, L"", L"\"\""},
-        {true, L"nan", L"nan"},
-        {true, L"inf", L"inf"},
+        {true, L"abc", nullptr},
+        {true, L"", nullptr},
+        {true, L"nan", nullptr},
+        {true, L"inf", nullptr},
         {true, L"-5", L"-5"},
         {true, L"100", L"100"},
         {true, L"5000", L"5000"},
@@ -343,9 +347,13 @@ TEST_F(WideningCommand, StationsOffTheBaseAreRefusedByName)
         const bool inDialog = c.named == nullptr;
         if (c.busBay) {
             Driver().QueueDialog(119, [](DialogUser& u) { u.Click(121); });
+            if (inDialog)
+                Driver().QueueMessage(IDOK);
             Driver().QueueDialog(119, [typed](DialogUser& u) {
                 u.Set(105, typed);
                 u.Click(1);
+                if (u.IsOpen())
+                    u.Click(2);
             });
             RunBusStop(nullptr);
         } else {
@@ -356,9 +364,10 @@ TEST_F(WideningCommand, StationsOffTheBaseAreRefusedByName)
                 u.Set(197, L"40");
                 u.Set(190, L"35");
                 u.Set(168, typed);
-                // Leaving the field refuses it and shows the old station
-                // again, which the alignment does not hold either.
+                // Leaving the field for OK refuses it; the dialog stays.
                 u.Click(1);
+                if (u.IsOpen())
+                    u.Click(2);
             });
             if (inDialog)
                 Driver().QueueMessage(IDOK);
@@ -369,7 +378,9 @@ TEST_F(WideningCommand, StationsOffTheBaseAreRefusedByName)
         if (inDialog) {
             const std::vector<std::wstring> texts = MessageTexts();
             ASSERT_EQ(texts.size(), 1u) << what;
-            EXPECT_EQ(texts[0].find(L"\"" + typed + L"\""), 0u) << what;
+            EXPECT_EQ(texts[0].find(std::wstring(c.busBay ? L"Station" : L"Start station") + L" \"" + typed + L"\": "),
+                      0u)
+                << what;
         } else {
             const std::wstring expected = std::wstring(L" not built at station ") + c.named + L",";
             EXPECT_NE(host::transcript().find(expected), std::wstring::npos)

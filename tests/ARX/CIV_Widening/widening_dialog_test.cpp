@@ -221,10 +221,15 @@ TEST_F(WideningDialog, OutOfRangeNumbersAreRefused)
     struct Case {
         int field;
         const wchar_t* typed;
+        const wchar_t* name;  // as the refusal names the field
+        unsigned int reason;
     };
     const Case cases[] = {
-        {160, L"1e400"}, {178, L"1e400"}, {159, L"1e400"},
-        {159, L"20000"}, {197, L"-1e300"}, {168, L"1e400"}, {168, L"1e12"}, {168, L"abc"}, {168, L""},
+        {160, L"1e400", L"Speed", 42063},  {178, L"1e400", L"R1", 42064},
+        {159, L"1e400", L"Offset", 42064}, {159, L"20000", L"Offset", 42064},
+        {197, L"-1e300", L"Straight part length", 42064}, {168, L"1e400", L"Start station", 42063},
+        {168, L"1e12", L"Start station", 42063}, {168, L"abc", L"Start station", 42063},
+        {168, L"", L"Start station", 42063},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(testing::Message() << c.field << " " << std::string(c.typed, c.typed + std::wcslen(c.typed)));
@@ -248,7 +253,8 @@ TEST_F(WideningDialog, OutOfRangeNumbersAreRefused)
             u.Click(1);
             closed = !u.IsOpen();
         });
-        EXPECT_EQ(MessageTexts(), std::vector<std::wstring>{L"\"" + std::wstring(c.typed) + L"\": " + W(101, 42063)});
+        EXPECT_EQ(MessageTexts(), std::vector<std::wstring>{std::wstring(c.name) + L" \"" + c.typed + L"\": " +
+                                                            W(101, c.reason)});
         EXPECT_TRUE(closed) << "the old values build the strip";
         EXPECT_GT(dialog.record.offset, 0.0);
     }
