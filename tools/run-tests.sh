@@ -1,6 +1,6 @@
 #!/bin/sh
 # Builds everything and runs every test; in CI (or with FUZZ=1) the readers of
-# outside files are fuzzed too, 30 seconds each (tests/fuzz/run-fuzz.sh).
+# outside files are fuzzed too, 15 minutes in all (tests/fuzz/run-fuzz.sh).
 set -e
 cd "$(dirname "$0")/.."
 tools/install-deps.sh

@@ -1,15 +1,20 @@
 #!/bin/sh
 # Builds the fuzz targets with clang under the address and undefined-behaviour
 # sanitizers (only what they need) and runs each for its share of FUZZ_BUDGET
-# seconds (240 in all; FUZZ_SECONDS sets one target's time instead), starting
-# from the seeds in the tree (the script target also from the sample scripts,
-# with every plug-in loaded). An input that crashes is kept in
-# build-fuzz/findings/<target>/; turn it into a test case of the reader.
+# seconds (900 in all: half for the DXF target, the rest shared by the others;
+# FUZZ_SECONDS sets every target's time instead), starting from the seeds in
+# the tree (the script target also from the sample scripts, with every plug-in
+# loaded). An input that crashes is kept in build-fuzz/findings/<target>/; turn
+# it into a test case of the reader and add it to the target's seeds.
 set -e
 cd "$(dirname "$0")/../.."
 targets="dxf landxml points reb xml volume isybau legend vehicles script"
 count=$(echo $targets | wc -w)
-seconds=${FUZZ_SECONDS:-$(( ${FUZZ_BUDGET:-240} / count ))}
+budget=${FUZZ_BUDGET:-900}
+# Drawings come from anywhere and their reader has the most to get wrong; its
+# faults took minutes of fuzzing to find, where the other readers ran clean.
+dxf_seconds=${FUZZ_SECONDS:-$(( budget / 2 ))}
+seconds=${FUZZ_SECONDS:-$(( (budget - budget / 2) / (count - 1) ))}
 dir=${FUZZ_BUILD_DIR:-build-fuzz}
 # Absolute: the script target works in a folder of its own, away from the tree.
 case $dir in /*) ;; *) dir="$PWD/$dir" ;; esac
@@ -28,15 +33,18 @@ run() {
   target=$1
   option=$2
   shift 2
+  limit=$seconds
+  [ "$target" = dxf ] && limit=$dxf_seconds
   mkdir -p "$dir/corpus/$target" "$dir/findings/$target"
-  echo "fuzzing $target for ${seconds}s"
-  ASAN_OPTIONS="detect_leaks=$leaks" "$dir/bin/fuzz_$target" -max_total_time="$seconds" -rss_limit_mb=2048 -malloc_limit_mb=1024 \
+  echo "fuzzing $target for ${limit}s"
+  ASAN_OPTIONS="detect_leaks=$leaks" "$dir/bin/fuzz_$target" -max_total_time="$limit" -rss_limit_mb=2048 -malloc_limit_mb=1024 \
     -timeout=10 -print_final_stats=1 -artifact_prefix="$dir/findings/$target/" $option "$dir/corpus/$target" "$@" \
     2>"$dir/findings/$target.log" || { tail -60 "$dir/findings/$target.log"; exit 1; }
   grep -E "stat::number_of_executed_units|stat::peak_rss_mb" "$dir/findings/$target.log" || true
 }
 # The civil layer and the plug-ins keep their registrations for the process: no leak checks there.
 leaks=0
+# The reader's test fixtures, damaged drawings among them, are seeds too.
 run dxf -dict=tests/fuzz/dxf.dict "$seeds/dxf" tests/platform/acad_dxf_files/fixtures
 # Scripts mutated as users mistype them, from the samples and the README's worked examples.
 run script -use_value_profile=0 "$seeds/script" "$PWD/samples/vantor"

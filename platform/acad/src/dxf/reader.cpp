@@ -56,7 +56,8 @@ class LineSource {
 
  private:
   bool take(char* start, size_t n, std::string_view& out) {
-    if (n && start[n - 1] == '\r') --n;
+    // A line ends in CR LF, or in CRs LF where a file's line ends were converted twice.
+    while (n && start[n - 1] == '\r') --n;
     out = std::string_view(start, n);
     ++m_line;
     return true;
@@ -92,6 +93,14 @@ struct ReadError {
 };
 
 std::wstring widen(std::string_view s) { return fromCp1252(s); }
+
+// An object's kind (group 0) byte for byte, without escapes: one that spelled a word of
+// the file's structure with them ("ENDSE\U+0043") would be written as that word.
+std::wstring kindAsFiled(std::string_view s) {
+  std::wstring out(s.size(), L'\0');
+  for (size_t i = 0; i < s.size(); ++i) out[i] = cp1252Char(static_cast<unsigned char>(s[i]));
+  return out;
+}
 
 // A value as filed, quoted: only its start is widened.
 std::wstring quoted(std::string_view v) { return vantor::db::quoted(widen(v.substr(0, kQuotedChars)), v.size()); }
@@ -346,7 +355,11 @@ class Reader {
       if (!next() || m_code != 2) fail(lineText(m_lines.line()) + L": section name expected");
       std::string name(m_value);
       m_section = widen(name);
-      if (name == "HEADER") readHeader();
+      if (name == "HEADER") {
+        if (m_headerRead) fail(lineText(m_lines.line()) + L": section HEADER given twice");
+        m_headerRead = true;
+        readHeader();
+      }
       else if (name == "CLASSES") readClasses();
       else if (name == "TABLES") readTables();
       else if (name == "BLOCKS") readBlocks();
@@ -370,6 +383,14 @@ class Reader {
       fail(lineText(m_line) + L": group code expected, found " + quoted(codeLine));
     m_code = int(code);
     if (!m_lines.next(m_value)) fail(lineText(m_line) + L": the file ends after group code " + std::to_wstring(m_code) + L" (truncated?)");
+    // Writers escape control characters (^M): a bare CR is damage, and no writer could
+    // file such a value again as one line. A NUL would cut the name of an object's kind.
+    const auto refused = [&](char byte, const wchar_t* what) {
+      if (m_value.find(byte) != std::string_view::npos)
+        fail(lineText(m_lines.line()) + L": the value of group " + std::to_wstring(m_code) + L" holds " + what);
+    };
+    refused('\r', L"a carriage return");
+    if (m_code == 0) refused('\0', L"a NUL character");
     return true;
   }
   void nextInSection() {
@@ -383,7 +404,7 @@ class Reader {
   // After a group 0: reads the object's groups up to the next group 0.
   void collect() {
     m_obj.clear();
-    m_obj.type = widen(m_value);
+    m_obj.type = kindAsFiled(m_value);
     m_obj.line = m_line;
     for (;;) {
       nextInSection();
@@ -399,15 +420,18 @@ class Reader {
   }
 
   void readHeader() {
-    std::vector<unsigned> headerLines;  // of each variable's name
+    // The variables as read, each with the line of its name.
+    std::vector<DbHeaderVar> read;
+    std::vector<unsigned> headerLines;
     nextInSection();
     DbHeaderVar* var = nullptr;
     while (!atEndSec()) {
       if (m_code == 9) {
-        std::wstring name = widen(m_value);
+        // Decoded as the writer encodes it, so that a name with a control character keeps it.
+        std::wstring name = m_codec.decode(m_value);
         headerLines.push_back(m_line);
-        m_impl.header.push_back({name, {}});
-        var = &m_impl.header.back();
+        read.push_back({name, {}});
+        var = &read.back();
       } else if (m_code == 0) {
         fail(lineText(m_line) + L": unexpected " + quoted(m_value) + L" in HEADER");
       } else if (var) {
@@ -425,8 +449,8 @@ class Reader {
     // reader would take back (an unreadable number, a variable given twice) with a note.
     std::vector<DbHeaderVar> kept;
     std::unordered_set<std::wstring> seen;
-    for (size_t i = 0; i < m_impl.header.size(); ++i) {
-      auto& v = m_impl.header[i];
+    for (size_t i = 0; i < read.size(); ++i) {
+      auto& v = read[i];
       std::wstring upper = v.name;
       for (auto& c : upper) c = towupper(c);
       if (const std::wstring fault = headerFault(v); !fault.empty() || !seen.insert(upper).second) {
@@ -723,6 +747,9 @@ class Reader {
         AcDbObject* rec = load(recordClass, false);
         table->appendRecordInternal(rec->objectId());
         if (rec->ownerId().isNull()) rec->setOwnerInternal(table->objectId());
+        // A block record whose name did not read (a damaged marker) takes its BLOCK's.
+        if (auto* block = AcDbBlockTableRecord::cast(rec); block && block->nameText().empty())
+          m_unnamedBlocks.emplace_back(rec->objectId(), m_obj.line);
       }
       nextInSection();
     }
@@ -775,8 +802,29 @@ class Reader {
     return id;
   }
 
+  // Gives a record that has no name of its own the name its BLOCK gives it.
+  void nameBlock(AcDbObjectId id, const std::wstring& name) {
+    auto* block = peek<AcDbBlockTableRecord>(id);
+    if (!block->nameText().empty()) return;
+    if (name.empty()) fail(lineText(m_obj.line) + L": BLOCK without a name for a block record without one");
+    block->openInternal(AcDb::kForWrite, false);
+    const Acad::ErrorStatus es = block->setName(name.c_str());
+    block->closeQuietlyInternal();
+    if (es == Acad::eDuplicateRecordName) fail(lineText(m_obj.line) + L": block " + quoted(name) + L" defined twice");
+    if (es != Acad::eOk) fail(lineText(m_obj.line) + L": bad block name " + quoted(name));
+  }
+
+  // A block record still without a name: no BLOCK named it.
+  void refuseUnnamedBlocks() {
+    for (const auto& [id, line] : m_unnamedBlocks)
+      if (auto* block = peek<AcDbBlockTableRecord>(id); block && block->nameText().empty())
+        fail(lineText(line) + L": BLOCK_RECORD without a name, and no BLOCK gives it one");
+  }
+
   void readBlocks() {
-    ensureSpaces();
+    // Spaces whose records have no name yet are found once their BLOCKs named them.
+    if (m_unnamedBlocks.empty()) ensureSpaces();
+    else m_impl.buildTables();
     nextInSection();
     AcDbObjectId current;
     while (!atEndSec()) {
@@ -807,6 +855,7 @@ class Reader {
         if (iequals(name, L"$MODEL_SPACE")) name = ACDB_MODEL_SPACE;
         if (iequals(name, L"$PAPER_SPACE")) name = ACDB_PAPER_SPACE;
         current = peek<AcDbBlockTableRecord>(owner) ? owner : blockRecord(name);
+        nameBlock(current, name);
         auto* block = peek<AcDbBlockTableRecord>(current);
         if (block->blockBeginHandle && block->blockBeginHandle != handle)
           fail(lineText(m_obj.line) + L": block \"" + name + L"\" defined twice");
@@ -819,6 +868,8 @@ class Reader {
       loadEntity(current);
     }
     endComplex();
+    refuseUnnamedBlocks();
+    ensureSpaces();
   }
 
   // The class of an entity's data; the old-style polylines and their vertices share
@@ -910,6 +961,7 @@ class Reader {
   }
 
   void finish() {
+    refuseUnnamedBlocks();
     ensureSpaces();
     // Made objects get handles above every handle of the file and its $HANDSEED.
     if (m_handseed > m_impl.nextHandle) m_impl.nextHandle = m_handseed;
@@ -974,6 +1026,8 @@ class Reader {
   std::wstring m_clayer = L"0", m_celtype = L"ByLayer", m_textstyle = L"Standard";
   std::vector<std::wstring> m_apps;
   AcDbObjectId m_complex;  // the complex entity whose vertices or attributes are being read
+  bool m_headerRead = false;
+  std::vector<std::pair<AcDbObjectId, unsigned>> m_unnamedBlocks;  // with the line of each record
 };
 
 }  // namespace

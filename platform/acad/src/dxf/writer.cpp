@@ -54,7 +54,50 @@ class DxfWriter : public AcDbDxfFiler {
     *m_pos++ = '\n';
     return done();
   }
-  Acad::ErrorStatus writeRawItem(int c, const std::wstring& value) override { return writeString(c, value.c_str()); }
+  // A value kept as filed. Numbers and handles are read as they stand, without the
+  // escapes of texts: one that is not plain characters could not be read back.
+  Acad::ErrorStatus writeRawItem(int c, const std::wstring& value) override {
+    switch (acdbGroupCodeToType(c)) {
+      case AcDb::kDwgReal: case AcDb::kDwg3Real: case AcDb::kDwgInt8: case AcDb::kDwgInt16:
+      case AcDb::kDwgInt32: case AcDb::kDwgInt64: case AcDb::kDwgBChunk: case AcDb::kDwgHandle:
+      case AcDb::kDwgSoftPointerId: case AcDb::kDwgHardPointerId: case AcDb::kDwgSoftOwnershipId:
+      case AcDb::kDwgHardOwnershipId: break;
+      default:
+        code(c);
+        appendText(value);
+        *m_pos++ = '\n';
+        return done();
+    }
+    code(c);
+    for (const ACHAR ch : value) {
+      room(1);
+      if ((ch < 0x20 && ch != L'\t') || ch >= 0x7F) {
+        refuse(L"group " + std::to_wstring(c) + L" " + quoted(value) +
+               L" is no value a reader takes back", true);
+        break;
+      }
+      *m_pos++ = char(ch);
+    }
+    *m_pos++ = '\n';
+    return done();
+  }
+  // An object's kind (group 0) as the reader takes it: byte for byte, without the
+  // escapes of texts.
+  void writeKind(const ACHAR* kind) {
+    code(0);
+    for (const ACHAR* p = kind; *p; ++p) {
+      room(16);
+      if (*p == L'\r' || *p == L'\n') {
+        refuse(L"the kind " + quoted(kind) + L" holds a line end", false);
+        break;
+      }
+      const std::string bytes = toCp1252(std::wstring_view(p, 1));
+      std::memcpy(m_pos, bytes.data(), bytes.size());
+      m_pos += bytes.size();
+    }
+    *m_pos++ = '\n';
+    done();
+  }
   // A header variable's value kept as text: a real that is no finite number
   // refuses the save as real() does, naming the variable.
   void writeHeaderItem(const std::wstring& variable, int c, const std::wstring& value) {
@@ -194,10 +237,11 @@ class DxfWriter : public AcDbDxfFiler {
   }
   // Windows-1252; control characters as ^X, as DXF escapes them. A caret is written
   // "^ " only where a reader would take it with the next character for an escape:
-  // other readers keep "x^2" as typed.
-  void appendText(const ACHAR* text) {
-    for (const ACHAR* p = text; *p; ++p) {
+  // other readers keep "x^2" as typed. A text of its own length keeps a NUL as ^@.
+  void appendText(std::wstring_view text) {
+    for (size_t i = 0; i < text.size(); ++i) {
       room(16);  // the longest a character takes: a surrogate pair, \U+XXXX\U+XXXX
+      const ACHAR* p = text.data() + i;
       const ACHAR ch = *p;
       if (ch >= 0x20 && ch < 0x80 && ch != L'^') {
         *m_pos++ = char(ch);
@@ -206,7 +250,7 @@ class DxfWriter : public AcDbDxfFiler {
         *m_pos++ = char(ch + 0x40);
       } else if (ch == L'^') {
         *m_pos++ = '^';
-        const ACHAR n = p[1];  // a control character after it is written ^X
+        const ACHAR n = i + 1 < text.size() ? p[1] : L'\0';  // a control character after it is written ^X
         if (n == L' ' || (n && n < 0x20) || (n < 0x80 && isCaretLetter(char(n)))) *m_pos++ = ' ';
       } else {
         const std::string bytes = toCp1252(std::wstring_view(p, 1));
@@ -219,8 +263,21 @@ class DxfWriter : public AcDbDxfFiler {
  public:
   // Where a number that is not finite was met (empty: none).
   const std::string& nonFinite() const { return m_nonFinite; }
+  // Why the save was refused otherwise (empty: it was not).
+  const std::wstring& refusal() const { return m_refusal; }
+  // Refuses the save for something no reader would take back, naming the object
+  // being written if asked; the first reason stays.
+  void refuse(const std::wstring& why, bool inObject) {
+    if (m_refusal.empty()) {
+      char handle[20] = "";
+      if (inObject && m_object) m_object->getIntoAsciiBuffer(handle, sizeof handle);
+      m_refusal = (*handle ? L"object #" + vantor::win::Utf8ToWide(handle) + L": " : std::wstring()) + why;
+    }
+    m_status = Acad::eInvalidInput;
+  }
 
  private:
+  std::wstring m_refusal;
   std::optional<AcDbHandle> m_object;  // of the object being written
   std::string m_nonFinite;
   AcDbDatabase* m_db;
@@ -251,7 +308,7 @@ void writeXData(DxfWriter& w, const AcDbObject* obj) {
 }
 
 void writeObject(DxfWriter& w, const AcDbObject* obj) {
-  w.writeString(0, dxfNameOf(obj));
+  w.writeKind(dxfNameOf(obj));
   obj->dxfOutFields(&w);
   writeXData(w, obj);
 }
@@ -474,6 +531,12 @@ void writeBlocks(DxfWriter& w, AcDbDatabase& db) {
   for (AcDbObjectId id : bt->recordIds()) {
     if (!id.isValid() || id.isErased()) continue;
     auto* block = static_cast<AcDbBlockTableRecord*>(id.stub()->object);
+    // References name their block: a block without a name could not be found again.
+    if (block->nameText().empty()) {
+      char handle[20] = "";
+      id.handle().getIntoAsciiBuffer(handle, sizeof handle);
+      w.refuse(L"block record #" + vantor::win::Utf8ToWide(handle) + L" has no name", false);
+    }
     const bool paper = isPaperSpaceBlock(id);
     w.writeString(0, L"BLOCK");
     w.writeHandle(5, AcDbHandle(block->blockBeginHandle));
@@ -539,7 +602,9 @@ Acad::ErrorStatus writeDatabase(AcDbDatabase& db, std::FILE* file, std::wstring&
   w.writeString(0, L"ENDSEC");
   w.writeString(0, L"EOF");
   w.finish();
-  if (!w.nonFinite().empty())
+  if (!w.refusal().empty())
+    error = w.refusal();
+  else if (!w.nonFinite().empty())
     error = vantor::win::Utf8ToWide(w.nonFinite()) + L" holds a number that is not finite (NaN or infinite)";
   else if (w.filerStatus() != Acad::eOk)
     error = w.ioError() ? vantor::win::Utf8ToWide(std::generic_category().message(w.ioError()))
