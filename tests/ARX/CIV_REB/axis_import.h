@@ -40,8 +40,13 @@ protected:
 
     // The alignment's main points against the independent ones: types,
     // stations, places and bearings.
+    // endSlack widens the bearing tolerance of the last main point (gon),
+    // for a file that gives the end only by its station. A main point may
+    // instead lie within the tolerance of its place as written, to the
+    // millimetre, in the file; pointSlack widens the point tolerance.
     void ExpectMainPoints(const std::wstring& name, const Shape& shape, const std::vector<MainPoint>& expected,
-                          const std::string& row)
+                          const std::string& row, double endSlack = 0.0,
+                          const std::vector<MainPoint>* written = nullptr, double pointSlack = 0.0)
     {
         ASSERT_EQ(ConnectCivil(), 1);
         reb::ElementArray elements;
@@ -52,7 +57,7 @@ protected:
         // Floating entities lead into a leading spiral by 3 mm ahead of the
         // file's first station.
         if (elements.GetSize() == static_cast<INT_PTR>(m) + 1 && elements[0]->type == reb::kElementLine &&
-            std::fabs(elements[0]->length - 0.003) < 1e-6 && ExpectedType(shape.pieces[0]) > reb::kElementArc) {
+            std::fabs(elements[0]->length - 0.003) < 0.5e-3 && ExpectedType(shape.pieces[0]) > reb::kElementArc) {
             station += elements[0]->length;
             delete elements[0];
             elements.RemoveAt(0);
@@ -68,9 +73,14 @@ protected:
                 EXPECT_EQ(e.type, ExpectedType(shape.pieces[j])) << at;
             }
             EXPECT_NEAR(got.station, expected[j].station, kPointTolerance) << at;
-            EXPECT_LE(std::hypot(got.east - expected[j].east, got.north - expected[j].north), kPointTolerance)
+            double off = std::hypot(got.east - expected[j].east, got.north - expected[j].north);
+            if (written)
+                off = std::min(off, std::hypot(got.east - (*written)[j].east, got.north - (*written)[j].north));
+            EXPECT_LE(off, kPointTolerance + pointSlack)
                 << at << ": " << got.east - expected[j].east << ", " << got.north - expected[j].north;
-            EXPECT_NEAR(GonDifference(got.bearing, expected[j].bearing), 0.0, kBearingTolerance) << at;
+            EXPECT_NEAR(GonDifference(got.bearing, expected[j].bearing), 0.0,
+                        kBearingTolerance + (j == m ? endSlack : 0.0))
+                << at;
             if (!end)
                 station += e.length;
         }

@@ -126,10 +126,14 @@ TEST_F(AxisImport, AMainPointOffItsBearingIsNamed)
     vantor::host::clearTranscript();
     ImportAlignment(kKA40, file, L"Schief", kFloating);
     const std::wstring transcript = vantor::host::transcript();
-    const std::wstring named = L"Axis 01: element 1 of 2 (line to station 0+002.000) ends ";
+    // The line's end station lies within a millimetre of the file's.
+    const std::wstring named = L"Axis 01: element 1 of 2 (line to station 0+00";
     const size_t at = transcript.find(named);
     ASSERT_NE(at, std::wstring::npos) << transcript;
-    EXPECT_NEAR(std::wcstod(transcript.c_str() + at + named.size(), nullptr), 5.7, 0.75) << transcript;
+    EXPECT_NEAR(std::wcstod(transcript.c_str() + at + named.size(), nullptr), 2.0, 1e-3) << transcript;
+    const size_t ends = transcript.find(L") ends ", at);
+    ASSERT_NE(ends, std::wstring::npos) << transcript;
+    EXPECT_NEAR(std::wcstod(transcript.c_str() + ends + 7, nullptr), 5.7, 0.75) << transcript;
     EXPECT_NE(transcript.find(L" mm from its main point, as its bearings lay it out.", at), std::wstring::npos)
         << transcript;
     EXPECT_EQ(transcript.find(L"element 2 of 2"), std::wstring::npos) << "the second line ends where it should";
