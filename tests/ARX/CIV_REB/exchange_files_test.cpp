@@ -171,25 +171,43 @@ TEST(RebImportFiles, AFileThatHoldsNoAxisIsNamedWithItsReason)
     std::filesystem::remove(longLine);
 }
 
-// A DA50 element that ends before it starts is refused with its line.
-TEST(RebImportFiles, ADA50EndStationBeforeItsStartIsASyntaxError)
+// Records that would build an axis other than their stations say are
+// refused with their line, and nothing of the file is built: a DA50 element
+// that ends before it starts, a KA40 main point after the first with a
+// length of 0 (left out, or the point repeated).
+TEST(RebImportFiles, RecordsOfNoOrNegativeLengthAreASyntaxErrorOfTheirLine)
 {
     const auto dir = TestFolder();
-    auto record = [](double from, double to, double east, double bearing) {
-        return "5001  " + Right(Millimetres(from), 12) + Right(Millimetres(to), 12) + Right("0", 10) +
-               Right("0", 10) + Right(Millimetres(east), 10) + Right(Millimetres(2000.0), 10) +
-               Right(std::to_string(std::llround(bearing * 1e7)), 10) + "\r\n";
+    auto da50 = [](double from, double to, double east) {
+        return "5001  " + Field(from, 3, 12) + Field(to, 3, 12) + Field(0, 3, 10) + Field(0, 3, 10) +
+               Field(east, 3, 10) + Field(2000.0, 3, 10) + BearingField(100.0, 10) + "\r\n";
     };
-    const auto file = WriteFile(dir / "back.050", record(1000.0, 1100.0, 1000.0, 100.0) +
-                                                      record(1100.0, 1180.0, 1100.0, 100.0) +
-                                                      record(1180.0, 1000.0, 1180.0, 100.0));
-    const std::string script = "CIV_REB050IMPORT\n[file " + file.string() +
-                               "]\n[dialog 200]\nclick 200\nselect 209 *None*\nset 207 Achse\nclick 1\n"
-                               "[message ok]\nLIST\n";
-    const auto r = vantor::test::runVantorWithScript("--load CIV_REB", script, dir);
-    EXPECT_EQ(r.status, 0) << r.out;
-    EXPECT_TRUE(has(r.out, "Syntax error in line 3 (file " + file.string() + ").")) << r.out;
-    EXPECT_FALSE(has(r.out, "AeccDbAlignment")) << "nothing is built from the file\n" << r.out;
+    auto ka40 = [](double station, double length, double east) {
+        return "04001" + Field(station, 3, 10) + Field(length, 3, 8) + Field(0, 4, 12) + Field(0, 3, 9) +
+               BearingField(100.0, 12) + Field(east, 3, 12) + Field(2000.0, 3, 12) + "\r\n";
+    };
+    const struct {
+        const char* command;
+        const char* name;
+        std::string text;
+        int line;
+    } rows[] = {
+        {"CIV_REB050IMPORT", "back.050", da50(1000, 1100, 1000) + da50(1100, 1180, 1100) + da50(1180, 1000, 1180), 3},
+        {"CIV_REB040IMPORT", "nolength.040", ka40(500, 0, 1000) + ka40(600, 0, 1100) + ka40(700, 100, 1200), 2},
+        {"CIV_REB040IMPORT", "repeated.040", ka40(500, 0, 1000) + ka40(600, 100, 1100) + ka40(600, 0, 1100), 3},
+    };
+    for (const auto& row : rows) {
+        SCOPED_TRACE(row.name);
+        const auto file = WriteFile(dir / row.name, row.text);
+        const std::string script = std::string(row.command) + "\n[file " + file.string() +
+                                   "]\n[dialog 200]\nclick 200\nselect 209 *None*\nset 207 Achse\nclick 1\n"
+                                   "[message ok]\nLIST\n";
+        const auto r = vantor::test::runVantorWithScript("--load CIV_REB", script, dir);
+        EXPECT_EQ(r.status, 0) << r.out;
+        EXPECT_TRUE(has(r.out, "Syntax error in line " + std::to_string(row.line) + " (file " + file.string() + ")."))
+            << r.out;
+        EXPECT_FALSE(has(r.out, "AeccDbAlignment")) << "nothing is built from the file\n" << r.out;
+    }
 }
 
 }  // namespace
