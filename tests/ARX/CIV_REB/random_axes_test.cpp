@@ -141,6 +141,8 @@ std::vector<Shape> Rows()
         const double station = std::round(rng.Uniform(0.0, 2000.0));
         rows.push_back({"Random", station, RandomPieces(rng)});
     }
+    // A serpentine the axis starts in: no arc between two points turns so far.
+    rows.push_back({"ArcOf250GonStartingTheAxis", 300.0, {Arc(-100, r250), Line(100), Arc(300, 200)}});
     return rows;
 }
 
