@@ -26,16 +26,21 @@ void EntityEnd(IAeccAlignmentEntity* entity, double& x, double& y);
 BuildStatus CreateAlignmentFromAxis(const wchar_t* site, const wchar_t* name, const wchar_t* style,
                                     const wchar_t* labelSet, double startStation,
                                     const reb::ElementArray& elements, const wchar_t* layer);
+// The same into an alignment that stands already: its entities are replaced
+// and its start station set.
+BuildStatus DrawAxisEntities(IAeccAlignment* alignment, const wchar_t* name, double startStation,
+                             const reb::ElementArray& elements);
 
 // Fixed lines along the polygon, a free curve or spiral-curve-spiral group at
 // each curved vertex, shrunk until the host takes it. Each parameter that had
 // to shrink and each vertex left without its curve are named on the command
-// line. attempts receives the number of curve attempts, missingCurves the
-// vertices left without their curve.
+// line, or into notes when given. attempts receives the number of curve
+// attempts, missingCurves the vertices left without their curve.
 BuildStatus CreateAlignmentFromPolygon(const wchar_t* site, const wchar_t* name,
                                        const wchar_t* style, const wchar_t* labelSet,
                                        double startStation, reb::VertexArray& polygon,
                                        const wchar_t* layer, int* attempts = nullptr,
-                                       std::vector<int>* missingCurves = nullptr);
+                                       std::vector<int>* missingCurves = nullptr,
+                                       std::vector<CString>* notes = nullptr);
 
 }  // namespace civreb

@@ -39,6 +39,7 @@ void Export(int kind, reb040wDlg& dialog)
         dialog.m_exportSites.Add(dialog.m_selectedSite);
     }
     reb::AxisArray axes;
+    bool named = false;
     for (INT_PTR i = 0; i < dialog.m_exportNames.GetSize(); ++i) {
         const CString& name = dialog.m_exportNames[i];
         auto* axis = new reb::thalign;
@@ -46,16 +47,24 @@ void Export(int kind, reb040wDlg& dialog)
         // dropped here; the columns are blank-filled all the same.
         axis->code = dialog.m_codes[i];
         axis->code.Remove(L' ');
-        axes.Add(axis);
         const int result =
             readAlignmentGeometry(dialog.m_exportSites[i], name, &axis->station, axis->elements);
-        if (result == 0)
+        if (result == 0) {
             AfxMessageBox(name + L": " + GetMessageText(122), MB_OK | MB_ICONERROR);
-        else if (result < 0)
+            named = true;
+        } else if (result < 0) {
             AfxMessageBox(GetMessageText(8), MB_OK | MB_ICONWARNING);
+        }
+        // An alignment without elements gives no record: it is not an axis of the file.
+        if (axis->elements.IsEmpty())
+            delete axis;
+        else
+            axes.Add(axis);
     }
+    // Nothing to write: the file it was to replace stays as it is.
     if (axes.IsEmpty()) {
-        AfxMessageBox(GetMessageText(122), MB_OK | MB_ICONERROR);
+        if (!named)
+            AfxMessageBox(GetMessageText(122), MB_OK | MB_ICONERROR);
         return;
     }
     CString reason;

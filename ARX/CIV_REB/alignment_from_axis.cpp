@@ -106,14 +106,45 @@ Drawn DrawSpiral(Chain& chain, const reb::taxel& e)
     return chain.Took(entity) ? Drawn::kOk : Drawn::kRefused;
 }
 
+// A first arc turning more than 200 gon, which no arc between two points
+// can be: continued from a line ending at its start, the line taken away
+// again once the arc stands.
+bool DrawLeadingMajorArc(Chain& chain, const reb::taxel& e)
+{
+    const double theta = e.startDirection;
+    if (!chain.FixedLine(e.startX - std::cos(theta), e.startY - std::sin(theta), e.startX, e.startY))
+        return false;
+    const long line = chain.previous;
+    IAeccAlignmentEntity* entity = nullptr;
+    if (FAILED(chain.entities->AddFloatingArc(line, std::fabs(e.radius), kArcLength, e.length, Clockwise(e.radius),
+                                              &entity)))
+        entity = nullptr;
+    const bool made = chain.Took(entity);
+    long count = 0;
+    chain.entities->get_Count(&count);
+    for (long k = 0; k < count; ++k) {
+        CComPtr<IAeccAlignmentEntity> item;
+        long id = 0;
+        if (SUCCEEDED(chain.entities->Item(IndexVariant(k), &item)) && item && SUCCEEDED(item->get_Id(&id)) &&
+            id == line) {
+            chain.entities->Remove(IndexVariant(k));
+            break;
+        }
+    }
+    return made;
+}
+
 // The first element, or a lead-in of 0.003 for a leading spiral; the index
 // the main loop starts from, -1 when nothing could be started.
 int DrawFirst(Chain& chain, const reb::taxel& e)
 {
     const double theta = e.startDirection;
     switch (e.type) {
-    case reb::kElementLine:
-    case reb::kElementArc: {
+    case reb::kElementArc:
+        if (e.length > std::fabs(e.radius) * kPi)
+            return DrawLeadingMajorArc(chain, e) ? 1 : -1;
+        [[fallthrough]];
+    case reb::kElementLine: {
         const bool made = e.type == reb::kElementLine
                               ? chain.FixedLine(e.startX, e.startY, e.endX, e.endY)
                               : chain.FixedArc(e.startX, e.startY, e.endX, e.endY, std::fabs(e.radius),
@@ -159,24 +190,32 @@ BuildStatus CreateAlignmentFromAxis(const wchar_t* site, const wchar_t* name, co
                                     const wchar_t* labelSet, double startStation,
                                     const reb::ElementArray& elements, const wchar_t* layer)
 {
-    // The lead-in before a leading spiral lies ahead of the file's first
-    // station, so the spiral's start keeps that station.
-    const bool leadIn = !elements.IsEmpty() && (elements[0]->type == reb::kElementSpiralIn ||
-                                                elements[0]->type == reb::kElementSpiralOut);
     CComPtr<IAeccAlignment> alignment;
-    alignment.Attach(AddAlignment(site, name, style, labelSet,
-                                  leadIn ? startStation - kLeadIn : startStation, layer));
+    alignment.Attach(AddAlignment(site, name, style, labelSet, startStation, layer));
     if (!alignment) {
         acutPrintf(L"\nAlignment %s could not be created.\n", name);
         return BuildStatus::kNotCreated;
     }
+    return DrawAxisEntities(alignment, name, startStation, elements);
+}
+
+BuildStatus DrawAxisEntities(IAeccAlignment* alignment, const wchar_t* name, double startStation,
+                             const reb::ElementArray& elements)
+{
+    // The lead-in before a leading spiral lies ahead of the file's first
+    // station, so the spiral's start keeps that station.
+    const bool leadIn = !elements.IsEmpty() && (elements[0]->type == reb::kElementSpiralIn ||
+                                                elements[0]->type == reb::kElementSpiralOut);
+    alignment->put_StartingStation(leadIn ? startStation - kLeadIn : startStation);
     const INT_PTR n = elements.GetSize();
-    if (n == 0)
-        return BuildStatus::kBuilt;
     CComPtr<IAeccAlignmentEntities> entities;
     alignment->get_Entities(&entities);
     if (!entities)
-        return BuildStatus::kPartial;
+        return n == 0 ? BuildStatus::kBuilt : BuildStatus::kPartial;
+    // An alignment drawn before in another way starts over.
+    entities->RemoveAll();
+    if (n == 0)
+        return BuildStatus::kBuilt;
     Chain chain{entities};
     INT_PTR i = DrawFirst(chain, *elements[0]);
     if (i < 0) {

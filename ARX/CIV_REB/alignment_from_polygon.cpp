@@ -66,11 +66,28 @@ void FitApex(reb::VertexArray& v, INT_PTR i)
         vertex.arcRadius = spirals / turn;
 }
 
-void ReportShrunk(const wchar_t* name, int vertex, const wchar_t* what, double before, double after)
+// What the construction has to say goes to the command line, or to the
+// caller when it decides later whether the alignment stays as drawn.
+struct Notes {
+    std::vector<CString>* held;
+    void Say(const CString& text) const
+    {
+        if (held)
+            held->push_back(text);
+        else
+            acutPrintf(L"%s", text.GetString());
+    }
+};
+
+void ReportShrunk(const Notes& notes, const wchar_t* name, int vertex, const wchar_t* what, double before,
+                  double after)
 {
-    if (after != before)
-        acutPrintf(L"\nAlignment %s: %s at vertex %d shrunk from %.4f to %.4f.\n", name, what, vertex,
-                   before, after);
+    if (after == before)
+        return;
+    CString text;
+    text.Format(L"\nAlignment %s: %s at vertex %d shrunk from %.4f to %.4f.\n", name, what, vertex, before,
+                after);
+    notes.Say(text);
 }
 
 bool HasCurve(const reb::tvert& vertex)
@@ -223,8 +240,9 @@ BuildStatus CreateAlignmentFromPolygon(const wchar_t* site, const wchar_t* name,
                                        const wchar_t* style, const wchar_t* labelSet,
                                        double startStation, reb::VertexArray& v,
                                        const wchar_t* layer, int* attempts,
-                                       std::vector<int>* missingCurves)
+                                       std::vector<int>* missingCurves, std::vector<CString>* heldNotes)
 {
+    const Notes notes{heldNotes};
     if (missingCurves)
         missingCurves->clear();
     double factor = kFirstFactor;
@@ -257,16 +275,18 @@ BuildStatus CreateAlignmentFromPolygon(const wchar_t* site, const wchar_t* name,
         }
         const long id = FixedLine(entities, x1, y1, x2, y2);
         if (id == 0) {
-            acutPrintf(L"\nAlignment %s: the line from vertex %d could not be drawn.\n", name,
-                       static_cast<int>(i));
+            CString text;
+            text.Format(L"\nAlignment %s: the line from vertex %d could not be drawn.\n", name, static_cast<int>(i));
+            notes.Say(text);
             status = BuildStatus::kPartial;
         }
         v[i]->index = static_cast<int>(id);
         return id;
     };
     auto giveUp = [&](INT_PTR i) {
-        acutPrintf(CheckedFormat(failed, L"Error creating vertex %d.\n"), static_cast<int>(i));
-        acutPrintf(L"\n");
+        CString text;
+        text.Format(CheckedFormat(failed, L"Error creating vertex %d.\n"), static_cast<int>(i));
+        notes.Say(text + L"\n");
         status = BuildStatus::kPartial;
         if (missingCurves)
             missingCurves->push_back(static_cast<int>(i));
@@ -326,9 +346,9 @@ BuildStatus CreateAlignmentFromPolygon(const wchar_t* site, const wchar_t* name,
         if (i == 1)
             firstCurve = lastCurve;
         if (lastCurve != 0) {
-            ReportShrunk(name, static_cast<int>(i), L"entering spiral length", first[0], vertex.spiralInLength);
-            ReportShrunk(name, static_cast<int>(i), L"arc radius", first[1], vertex.arcRadius);
-            ReportShrunk(name, static_cast<int>(i), L"leaving spiral length", first[2], vertex.spiralOutLength);
+            ReportShrunk(notes, name, static_cast<int>(i), L"entering spiral length", first[0], vertex.spiralInLength);
+            ReportShrunk(notes, name, static_cast<int>(i), L"arc radius", first[1], vertex.arcRadius);
+            ReportShrunk(notes, name, static_cast<int>(i), L"leaving spiral length", first[2], vertex.spiralOutLength);
         } else {
             giveUp(i);
         }

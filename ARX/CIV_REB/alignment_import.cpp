@@ -6,6 +6,8 @@
 #include "acad/acdocman.h"
 #include "acad/acutads.h"
 #include "alignment_construction.h"
+#include "alignment_geometry.h"
+#include "axis_departure.h"
 #include "axis_chain.h"
 #include "civil_connection.h"
 #include "com_walk.h"
@@ -14,6 +16,7 @@
 #include "layer_names.h"
 #include "message_table.h"
 #include "plugin_resources.h"
+#include "profile_vertices.h"
 #include "reb/alignment_records.h"
 #include "reb040_dlg.h"
 #include "reb_app.h"
@@ -122,6 +125,60 @@ bool Selected(const CStringArray& codes, const CString& code)
     return false;
 }
 
+// The PI construction, kept only where it holds the file's axis: a group the
+// tangent polygon cannot carry exactly (a turn of more than 200 gon, spirals
+// at an end, a curve that had to shrink) draws the axis with floating
+// entities instead, and the command line says why.
+BuildStatus DrawByPolygon(const reb040Dlg& dialog, const CString& name, const CString& named,
+                          const reb::thalign& axis, CString& missing)
+{
+    if (axis.elements.IsEmpty()) {
+        acutPrintf(L"\nAxis %s has no element (only one main point): no alignment was made.\n",
+                   named.GetString());
+        return BuildStatus::kBuilt;
+    }
+    reb::VertexArray polygon;
+    std::vector<VertexElements> groups;
+    std::vector<int> missingCurves;
+    std::vector<CString> notes;
+    BuildStatus status = BuildStatus::kNotCreated;
+    // A vertex that cannot be placed would pull the alignment to the origin.
+    const bool placed = BuildTangentPolygon(axis.elements, polygon, &groups) > 1;
+    if (placed)
+        status = CreateAlignmentFromPolygon(dialog.m_site, name, dialog.m_style, dialog.m_labelSet, axis.station,
+                                            polygon, dialog.m_layer, nullptr, &missingCurves, &notes);
+    reb::DeleteRecords(polygon);
+    if (placed && status == BuildStatus::kNotCreated)
+        return status;
+    CComPtr<IAeccAlignment> alignment;
+    CString departure;
+    if (placed) {
+        alignment.Attach(FindAlignment(dialog.m_site, name));
+        reb::ElementArray drawn;
+        double drawnStation = 0.0;
+        if (readAlignmentGeometry(dialog.m_site, name, &drawnStation, drawn) >= 0)
+            departure = AxisDeparture(axis.elements, axis.station, drawn, drawnStation);
+        else
+            departure = L"a spiral of the drawing cannot be read back";
+        reb::DeleteRecords(drawn);
+        if (departure.IsEmpty()) {
+            for (const CString& note : notes)
+                acutPrintf(L"%s", note.GetString());
+            missing = MissingCurves(groups, missingCurves);
+            return status;
+        }
+    } else {
+        departure = L"its tangent polygon has parallel tangents";
+    }
+    acutPrintf(L"\nAxis %s: the PI form cannot hold it (%s); it is drawn with floating entities "
+               L"instead.\n",
+               named.GetString(), departure.GetString());
+    if (!alignment)
+        return CreateAlignmentFromAxis(dialog.m_site, name, dialog.m_style, dialog.m_labelSet, axis.station,
+                                       axis.elements, dialog.m_layer);
+    return DrawAxisEntities(alignment, name, axis.station, axis.elements);
+}
+
 void ImportAxes(int kind, reb040Dlg& dialog, SiteArray& sites)
 {
     reb::AxisArray axes;
@@ -148,22 +205,7 @@ void ImportAxes(int kind, reb040Dlg& dialog, SiteArray& sites)
                 status = CreateAlignmentFromAxis(dialog.m_site, name, dialog.m_style, dialog.m_labelSet,
                                                  axis.station, axis.elements, dialog.m_layer);
             } else {
-                reb::VertexArray polygon;
-                std::vector<VertexElements> groups;
-                std::vector<int> missingCurves;
-                // A vertex that cannot be placed would pull the alignment to the origin.
-                if (BuildTangentPolygon(axis.elements, polygon, &groups) > 1)
-                    status = CreateAlignmentFromPolygon(dialog.m_site, name, dialog.m_style,
-                                                        dialog.m_labelSet, axis.station, polygon,
-                                                        dialog.m_layer, nullptr, &missingCurves);
-                else if (!axis.elements.IsEmpty())
-                    status = BuildStatus::kNotCreated;
-                else
-                    acutPrintf(L"\nAxis %s has no element (only one main point): no alignment "
-                               L"was made.\n",
-                               named.GetString());
-                missing = MissingCurves(groups, missingCurves);
-                reb::DeleteRecords(polygon);
+                status = DrawByPolygon(dialog, name, named, axis, missing);
             }
             if (status == BuildStatus::kNotCreated)
                 acutPrintf(L"\nAxis %s was not imported.\n", named.GetString());

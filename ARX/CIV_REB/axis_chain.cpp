@@ -20,7 +20,27 @@ constexpr double kBearingTolerance = 1e-4 * std::numbers::pi / 200.0;
 // Directions further apart than this meet at a corner on purpose.
 constexpr double kTangent = 1e-4;
 
+// A line's length from its end station and from its end point, each from
+// millimetres, agree within this unless the point is off its bearing.
+constexpr double kLineAgreement = 2e-3;
+// Radii are given to the millimetre (DA50) or finer.
+constexpr double kRadiusResolution = 0.5e-3;
+// A main point rounded to the millimetre in each coordinate lies up to this
+// far from where its axis runs; a laid-out end within the resolution of the
+// axis and this of its file point agrees with the file.
+const double kPointRounding = std::hypot(0.5e-3, 0.5e-3);
+
 double Curvature(double radius) { return radius == 0.0 ? 0.0 : 1.0 / radius; }
+
+// How far a length taken from the turn may move for the rounding of the
+// radius it is taken with: it grows as L / R with the radius.
+double RadiusRounding(const reb::taxel& e, double length)
+{
+    double r = std::fabs(e.radius);
+    if (e.radius2 != 0.0 && (r == 0.0 || std::fabs(e.radius2) < r))
+        r = std::fabs(e.radius2);
+    return r > 0.0 ? kRadiusResolution * length / r : 0.0;
+}
 
 // The mean curvature of an arc or spiral (left turns positive).
 double MeanCurvature(const reb::taxel& e)
@@ -41,6 +61,25 @@ double LengthFromTurn(const reb::taxel& e, double endDirection)
     if (turn * k < 0.0)
         turn += k > 0.0 ? kTwoPi : -kTwoPi;
     return turn / k;
+}
+
+// An arc whose turn between its bearings agrees with its length and radius
+// within their rounding takes the length and radius that fit the turn
+// exactly and each of the two best: on a long arc of a small radius the
+// radius's millimetre alone moves the end by more than one.
+void FitArc(reb::taxel& e, double turned, double fileLength)
+{
+    const double r = std::fabs(e.radius);
+    if (!(turned > 0.0) || r == 0.0)
+        return;
+    const double turn = turned / r;
+    if (std::fabs(turned - fileLength) > kResolution + kRadiusResolution * turn)
+        return;
+    // Least squares of length and radius, each by its resolution.
+    constexpr double kRatio = (kResolution * kResolution) / (kRadiusResolution * kRadiusResolution);
+    const double fitted = (fileLength * turn + kRatio * r) / (turn * turn + kRatio);
+    e.radius = e.radius < 0.0 ? -fitted : fitted;
+    e.length = fitted * turn;
 }
 
 const wchar_t* KindName(int type)
@@ -79,13 +118,21 @@ int LayAxisByBearings(reb::ElementArray& elements, const wchar_t* axis, double s
         fileStation += fileLength;
         if (e.type == reb::kElementLine) {
             // Up to the file's station of its end, so a curve's length taken
-            // from its bearings moves no station after the line.
-            if (fileStation - station > 0.0)
-                e.length = fileStation - station;
-        } else if (e.type == reb::kElementArc || e.type == reb::kElementSpiralIn ||
-                   e.type == reb::kElementSpiralOut) {
+            // from its bearings moves no station after the line; halfway to
+            // where its main point lies along it when the two agree, since
+            // both are rounded and an error of the station alone would move
+            // every point after the line (the more so after a hairpin, which
+            // sends the lines before and after it back along each other).
+            const double byStation = fileStation - station;
+            const double byPoint =
+                (fileX - e.startX) * std::cos(e.startDirection) + (fileY - e.startY) * std::sin(e.startDirection);
+            if (byStation > 0.0)
+                e.length = std::fabs(byPoint - byStation) <= kLineAgreement ? (byStation + byPoint) / 2.0 : byStation;
+        } else if (e.type == reb::kElementArc) {
+            FitArc(e, LengthFromTurn(e, fileDirection), fileLength);
+        } else if (e.type == reb::kElementSpiralIn || e.type == reb::kElementSpiralOut) {
             const double turned = LengthFromTurn(e, fileDirection);
-            if (turned > 0.0 && std::fabs(turned - fileLength) <= kResolution)
+            if (turned > 0.0 && std::fabs(turned - fileLength) <= kResolution + RadiusRounding(e, fileLength))
                 e.length = turned;
         } else {
             station += e.length;
@@ -96,7 +143,7 @@ int LayAxisByBearings(reb::ElementArray& elements, const wchar_t* axis, double s
 
         CString what;
         const double missed = std::hypot(e.endX - fileX, e.endY - fileY);
-        if (missed > kResolution) {
+        if (missed > kResolution + kPointRounding) {
             CString part;
             part.Format(L"ends %.1f mm from its main point", missed * 1000.0);
             what += part;
@@ -108,7 +155,9 @@ int LayAxisByBearings(reb::ElementArray& elements, const wchar_t* axis, double s
                         turn * 200.0 / std::numbers::pi * 1000.0);
             what += part;
         }
-        if (std::fabs(e.length - fileLength) > kResolution) {
+        // A line may take half the disagreement of its station and its point.
+        const double lengthTolerance = kResolution + (e.type == reb::kElementLine ? kLineAgreement / 2.0 : 0.0);
+        if (std::fabs(e.length - fileLength) > lengthTolerance) {
             CString part;
             part.Format(L"%sits length became %.4f (%.3f in the file)", what.IsEmpty() ? L"" : L", ",
                         e.length, fileLength);

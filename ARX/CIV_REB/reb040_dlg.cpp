@@ -1,6 +1,7 @@
 #include "reb040_dlg.h"
 
 #include "combo_width.h"
+#include "file_messages.h"
 #include "reb/alignment_records.h"
 
 namespace civreb {
@@ -142,6 +143,16 @@ void reb040Dlg::OnOK()
             site = (*m_sites)[i];
     auto* list = static_cast<CListBox*>(GetDlgItem(224));
     const bool several = !GetDlgItem(207)->IsWindowEnabled() && list->GetSelCount() > 0;
+    // A file that gives no axis is named with the reader's reason, rather
+    // than taken for an axis not chosen.
+    if (!several && list->GetCount() == 0) {
+        reb::AxisArray axes;
+        const int read = m_kind == 0 ? reb::ReadKA40(m_file, axes) : reb::ReadDA50Elements(m_file, axes);
+        const bool none = axes.IsEmpty();
+        reb::DeleteAxes(axes);
+        if (read <= 0 && none)
+            return ErrorBox(ReaderErrorText(read, m_file));
+    }
     if (!several && (list->GetCount() != 1 || m_alignment.IsEmpty()))
         return ErrorBox(109);
     for (INT_PTR i = 0; site && i < site->alignments.GetSize(); ++i)

@@ -8,6 +8,7 @@
 #include "message_table.h"
 #include "plugin_resources.h"
 #include "point_identifiers.h"
+#include "reb/replacing_file_set.h"
 #include "reb/surface_records.h"
 #include "reb058w_dlg.h"
 #include "reb_app.h"
@@ -61,22 +62,29 @@ bool WriteCombined(const CString& path, const reb::SurfaceSource& surface, CStri
     return written;
 }
 
+// Three files of one surface are one export: all are written before any
+// takes its target's place, so a failure at any of them leaves the old set.
 void Write(const reb058wDlg& dialog, const reb::SurfaceSource& surface, bool arcs)
 {
     CString reason;
     if (dialog.m_fileREB.IsEmpty()) {
-        if (reb::WriteDA45(dialog.m_fileDA45, surface, 0, &reason) < 0)
+        const bool breaklines = !dialog.m_fileDA49.IsEmpty() && !surface.Breaklines().IsEmpty();
+        reb::ReplacingFileSet files;
+        if (reb::WriteDA45(files.Stage(dialog.m_fileDA45), surface, 0, &reason) < 0)
             return ShowWriteError(dialog.m_fileDA45, reason);
-        if (reb::WriteDA58(dialog.m_fileDA58, surface, 0, &reason) < 0)
+        if (reb::WriteDA58(files.Stage(dialog.m_fileDA58), surface, 0, &reason) < 0)
             return ShowWriteError(dialog.m_fileDA58, reason);
+        if (breaklines && reb::WriteDA49(files.Stage(dialog.m_fileDA49), surface, 0, &reason) < 0)
+            return ShowWriteError(dialog.m_fileDA49, reason);
+        CString failed;
+        if (!files.Commit(failed, reason))
+            return ShowWriteError(failed, reason);
         if (dialog.m_fileDA49.IsEmpty())
             return;
-        if (surface.Breaklines().IsEmpty()) {
+        if (!breaklines) {
             AfxMessageBox(GetMessageText(226), MB_OK);
             return;
         }
-        if (reb::WriteDA49(dialog.m_fileDA49, surface, 0, &reason) < 0)
-            return ShowWriteError(dialog.m_fileDA49, reason);
         if (arcs)
             ArcsWarning();
         return;

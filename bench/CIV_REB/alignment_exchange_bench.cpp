@@ -10,6 +10,7 @@
 #include "acad/hostsession.h"
 #include "alignment_construction.h"
 #include "alignment_geometry.h"
+#include "axis_departure.h"
 #include "civil/alignment_builder.h"
 #include "civil/civil_layer.h"
 #include "civil_connection.h"
@@ -110,6 +111,34 @@ void Import(benchmark::State& state, bool polygonMode)
     Close();
 }
 
+// What a PI import adds to the construction: the drawn alignment read back
+// and compared with the file's axis, element by element.
+void BM_PiImportCheck(benchmark::State& state)
+{
+    Session(static_cast<int>(state.range(0)));
+    const std::wstring file = File("bench_civ_reb_check.040");
+    reb::AxisArray axes;
+    {
+        auto* axis = new reb::thalign;
+        axis->code = L"B1";
+        axes.Add(axis);
+        civreb::readAlignmentGeometry(L"", L"Bench", &axis->station, axis->elements);
+        reb::WriteKA40(file.c_str(), &axes, 0);
+        reb::DeleteAxes(axes);
+    }
+    reb::ReadKA40(file.c_str(), axes);
+    for (auto _ : state) {
+        reb::ElementArray drawn;
+        double station = 0.0;
+        civreb::readAlignmentGeometry(L"", L"Bench", &station, drawn);
+        benchmark::DoNotOptimize(civreb::AxisDeparture(axes[0]->elements, axes[0]->station, drawn, station));
+        reb::DeleteRecords(drawn);
+    }
+    reb::DeleteAxes(axes);
+    state.SetItemsProcessed(state.iterations() * state.range(0));
+    Close();
+}
+
 void BM_ImportKA40Floating(benchmark::State& state) { Import(state, false); }
 void BM_ImportKA40Polygon(benchmark::State& state) { Import(state, true); }
 
@@ -118,3 +147,4 @@ void BM_ImportKA40Polygon(benchmark::State& state) { Import(state, true); }
 BENCHMARK(BM_ExportKA40)->Arg(500)->Arg(2000)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_ImportKA40Floating)->Arg(500)->Arg(2000)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_ImportKA40Polygon)->Arg(500)->Arg(2000)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_PiImportCheck)->Arg(200)->Arg(2000)->Unit(benchmark::kMillisecond);

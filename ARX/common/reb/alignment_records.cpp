@@ -167,8 +167,8 @@ int ReadAxes(const wchar_t* path, AxisArray& axes, bool ka40)
         if (behind)
             in.CountError();
         if (ka40) {
-            // A point at the same station ends an element of no length, so
-            // its length field must say so.
+            // A point at the station of the one before, whatever its length
+            // field says, repeats it.
             if (in.Number(23, 3, element.length) && atLast && !behind &&
                 element.length >= kStationTolerance)
                 in.CountError();
@@ -177,6 +177,10 @@ int ReadAxes(const wchar_t* path, AxisArray& axes, bool ka40)
             if (stationRead && last != reading.lastStation.end() &&
                 std::fabs(station - last->second - element.length) <= kLengthAgreement)
                 element.length = station - last->second;
+            // A main point after the first ends an element; one of no length
+            // (a repeated point, or a length left out) has nothing to build.
+            if (!first && element.length < kStationTolerance)
+                in.CountError();
             if (stationRead)
                 reading.lastStation[&axis] = station;
             if (in.Number(35, 4, value))
@@ -188,6 +192,10 @@ int ReadAxes(const wchar_t* path, AxisArray& axes, bool ka40)
             in.Number(80, 3, element.startY);
         } else {
             if (in.Number(30, 3, value)) {
+                // An element ending before it starts would lay the axis out
+                // longer than its stations.
+                if (stationRead && value < station - kStationTolerance)
+                    in.CountError();
                 element.length = std::fabs(value - station);
                 reading.lastStation[&axis] = std::max(value, station);
             }
@@ -346,9 +354,18 @@ int ReadDA50Elements(const wchar_t* path, AxisArray& axes)
     return ReadAxes(path, axes, false);
 }
 
+// Whether any axis has an element to write.
+static bool HasElements(const AxisArray* axes)
+{
+    for (INT_PTR i = 0; axes && i < axes->GetSize(); ++i)
+        if (!(*axes)[i]->elements.IsEmpty())
+            return true;
+    return false;
+}
+
 int WriteKA40(const wchar_t* path, const AxisArray* axes, int append, CString* error)
 {
-    if (!axes || axes->IsEmpty())
+    if (!HasElements(axes))
         return kWriteNothing;
     return WriteRecordFile(path, append, L"KA40",
                            [axes](RecordWriter& out) { EmitKA40(out, *axes); }, error);
@@ -356,7 +373,7 @@ int WriteKA40(const wchar_t* path, const AxisArray* axes, int append, CString* e
 
 int WriteDA50Elements(const wchar_t* path, const AxisArray* axes, int append, CString* error)
 {
-    if (!axes || axes->IsEmpty())
+    if (!HasElements(axes))
         return kWriteNothing;
     return WriteRecordFile(path, append, L"DA50",
                            [axes](RecordWriter& out) { EmitDA50(out, *axes); }, error);

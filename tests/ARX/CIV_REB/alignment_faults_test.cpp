@@ -195,14 +195,15 @@ TEST(TangentPolygon, VerticesFollowTheCurvesNotTheirRoundedEnds)
     reb::DeleteRecords(elements);
 }
 
-TEST_F(ConstructionFaults, AnAxisWhoseVertexCannotBePlacedIsSkipped)
+TEST_F(ConstructionFaults, AnAxisWhoseVertexCannotBePlacedIsDrawnWithFloatingEntities)
 {
     ReleaseCivil();
     // A half circle between two lines: its tangents are parallel.
     reb::ElementArray elements;
     const reb::taxel* line = Element(elements, 0, 0, 0, 0, 0, 100);
     const reb::taxel* arc = Element(elements, 1, line->endX, line->endY, 0, 100, M_PI * 100);
-    Element(elements, 0, arc->endX, arc->endY, arc->endDirection, 0, 100);
+    const reb::taxel* last = Element(elements, 0, arc->endX, arc->endY, arc->endDirection, 0, 100);
+    const double endX = last->endX, endY = last->endY;
     reb::AxisArray axes;
     auto* axis = new reb::thalign;
     axis->code = L"U";
@@ -225,10 +226,19 @@ TEST_F(ConstructionFaults, AnAxisWhoseVertexCannotBePlacedIsSkipped)
     kelua_civ_reb040import();
     ASSERT_FALSE(DialogDriver::Instance().Messages().empty());
     EXPECT_EQ(DialogDriver::Instance().Messages()[0].text, L"Unable to find a tangent polygon for the given axis!");
-    EXPECT_NE(Transcript().find(L"Axis U was not imported."), std::wstring::npos);
+    EXPECT_NE(Transcript().find(L"Axis U: the PI form cannot hold it (its tangent polygon has parallel tangents); "
+                                L"it is drawn with floating entities instead."),
+              std::wstring::npos)
+        << Transcript();
     ASSERT_EQ(ConnectCivil(), 1);
     reb::ElementArray read;
-    EXPECT_EQ(readAlignmentGeometry(L"", L"Kehre", nullptr, read), 0) << "no alignment through the origin";
+    ASSERT_EQ(readAlignmentGeometry(L"", L"Kehre", nullptr, read), 3) << "not through the origin";
+    EXPECT_EQ(read[1]->type, reb::kElementArc);
+    EXPECT_NEAR(read[0]->startX, 0.0, 1e-3);
+    EXPECT_NEAR(read[0]->startY, 0.0, 1e-3);
+    EXPECT_NEAR(read[2]->endX, endX, 1e-3);
+    EXPECT_NEAR(read[2]->endY, endY, 1e-3);
+    reb::DeleteRecords(read);
 }
 
 TEST(ExportDialog, EntriesKeepTheirSiteWhenNamesRepeat)

@@ -1,11 +1,13 @@
 #include <cmath>
 #include <cstdio>
+#include <fstream>
 #include <utility>
 #include <vector>
 
 #include "reb/alignment_records.h"
 #include "reb/grade_records.h"
 #include "reb_fixture.h"
+#include "reference_axis.h"
 #include "run_vantor.h"
 
 namespace civreb::test {
@@ -249,6 +251,42 @@ TEST(RebScript, TurnedAxesComeBackInBothDrawModesFromBothRecordTypes)
             expectOriginal(MainPoints(dir / (i.name + ".040"), true));
         }
     }
+}
+
+
+// The README's example of dialog blocks, taken from the README as printed
+// and run in a folder that holds its file.
+TEST(RebScript, ReadmeExampleRunsAsPrinted)
+{
+    std::ifstream readme(std::filesystem::path(VANTOR_SOURCE_DIR) / "README.md", std::ios::binary);
+    std::string script, line;
+    bool inside = false;
+    while (std::getline(readme, line)) {
+        if (!inside && line == "    CIV_REB040IMPORT")
+            inside = true;
+        else if (inside && line.rfind("    ", 0) != 0)
+            break;
+        if (inside)
+            script += line.substr(4) + "\n";
+    }
+    ASSERT_NE(script, "") << "the README has no CIV_REB040IMPORT example";
+    const auto dir = TestFolder();
+    const Shape shape{"Road", 500.0, {Line(120), Spiral(0, 400, 60), Arc(400, 80), Spiral(400, 0, 60), Line(150)}};
+    const std::vector<MainPoint> points = MainPoints(shape, 37.5, {2500100.0, 5600200.0});
+    const auto file = WriteFile(dir / "axis.040", KA40(shape, points, 0));
+    const std::string written = ReadFileText(file);
+    const auto r = vantor::test::runShellCommand("cd '" + dir.string() + "' && " + VANTOR_BINARY_DIR +
+                                                 "/bin/vantor --load CIV_REB " +
+                                                 vantor::test::currentTestFile(dir, ".scr", script).string() +
+                                                 " 2>&1");
+    ASSERT_EQ(r.status, 0) << script << r.out;
+    EXPECT_TRUE(vantor::test::has(r.out, "already exists and will be overwritten! [OK/Cancel]: OK")) << r.out;
+    // The axis went out again over its file: the same main points.
+    EXPECT_NE(ReadFileText(file), written) << "written anew, under the new alignment's code" << r.out;
+    const auto back = MainPoints(file, true);
+    ASSERT_EQ(back.size(), points.size()) << r.out;
+    for (size_t k = 0; k < back.size(); ++k)
+        EXPECT_LE(std::hypot(back[k].first - points[k].east, back[k].second - points[k].north), 1e-3) << k;
 }
 
 }  // namespace
