@@ -1,12 +1,16 @@
-// A 21.003 drawing run without its dialog: 2,000 or 4,000 sample lines 10 m
-// apart on a straight of 40 km, three positions over two surfaces of about
-// 100,000 triangles each, listing and combined file written. The drawing is
-// made once; the timed runs read the sections, compute and write.
+// A 21.003 drawing run without its dialog: 2,000 or 20,000 sample lines (20 m
+// or 2 m apart) on a straight of 40 km, three positions over two surfaces of
+// about 100,000 triangles each, listing and combined file written; and the
+// walk of the group by position that the drawing page makes on each choice.
+// Each drawing is made once; the timed runs read the sections, compute and
+// write. Both sizes cross the same surfaces, so a linear run takes ten times
+// as long for ten times the lines.
 
 #include <benchmark/benchmark.h>
 
 #include <cmath>
 #include <filesystem>
+#include <memory>
 #include <string>
 
 #include <unistd.h>
@@ -26,9 +30,7 @@
 
 namespace {
 
-constexpr int kLines = 4000;
-constexpr double kSpacing = 10.0;
-constexpr double kLength = kLines * kSpacing + 20.0;
+constexpr double kLength = 40020.0;
 
 AcDbDatabase* Db()
 {
@@ -51,7 +53,7 @@ struct Road {
     IAeccDatabase* database = nullptr;
     std::filesystem::path folder;
 
-    Road()
+    explicit Road(int lines)
     {
         vantor::host::resetSession();
         vantor::host::newDrawing();
@@ -66,8 +68,9 @@ struct Road {
         AddSurface(L"EG", [](double x, double y) { return 100.0 + 0.01 * y + 0.5 * std::sin(x / 50.0); });
         AddSurface(L"FG", [](double, double y) { return 99.0 + 0.1 * std::fabs(y); });
         std::vector<double> stations;
-        for (int i = 0; i < kLines; ++i)
-            stations.push_back(10.0 + kSpacing * i);
+        const double spacing = 40000.0 / lines;
+        for (int i = 0; i < lines; ++i)
+            stations.push_back(10.0 + spacing * i);
         vantor::civil::addSampleLinesAtStations(alignment, L"Querprofile", stations, 30, 30);
         folder = std::filesystem::temp_directory_path() / ("bench_civ_volume_run_" + std::to_string(::getpid()));
         std::filesystem::create_directories(folder);
@@ -79,10 +82,36 @@ struct Road {
     }
 };
 
+// The road of the size asked for, made when the size changes.
+Road& RoadOf(int lines)
+{
+    static std::unique_ptr<Road> road;
+    static int made = 0;
+    if (!road || made != lines) {
+        road.reset();
+        road = std::make_unique<Road>(lines);
+        made = lines;
+    }
+    return *road;
+}
+
+CComPtr<IAeccSampleLineGroup> FirstGroup(IAeccAlignment* alignment)
+{
+    CComPtr<IAeccSampleLineGroups> groups;
+    alignment->get_SampleLineGroups(&groups);
+    VARIANT first;
+    VariantInit(&first);
+    first.vt = VT_I4;
+    first.lVal = 0;
+    CComPtr<IAeccSampleLineGroup> group;
+    groups->Item(first, &group);
+    return group;
+}
+
 void DrawingRun21003(benchmark::State& state)
 {
-    static Road road;
     const int lines = static_cast<int>(state.range(0));
+    Road& road = RoadOf(lines);
     ProcedureChoices choices;
     choices.alignment = L"Achse";
     choices.materials = L"Cut *t 0 *attr =EG *t 2 *attr 1=FG *t 2 *attr 0;"
@@ -91,13 +120,7 @@ void DrawingRun21003(benchmark::State& state)
     choices.volName = (road.folder / "run.vol").wstring().c_str();
     choices.combinedName = (road.folder / "run.13d").wstring().c_str();
     kelua_c3d_getAlignmentPtr(L"", L"Achse", &choices.selection.alignment);
-    CComPtr<IAeccSampleLineGroups> groups;
-    choices.selection.alignment->get_SampleLineGroups(&groups);
-    VARIANT first;
-    VariantInit(&first);
-    first.vt = VT_I4;
-    first.lVal = 0;
-    groups->Item(first, &choices.selection.group);
+    choices.selection.group = FirstGroup(choices.selection.alignment).Detach();
     choices.selection.firstIndex = 0;
     choices.selection.lastIndex = lines - 1;
     RunDrawingProcedure(3, choices);  // once before timing, as for the split
@@ -107,6 +130,40 @@ void DrawingRun21003(benchmark::State& state)
     ReleaseDrawingSelection(choices.selection);
 }
 
+// Count, then each line by position with its name and station, as the
+// drawing page fills its lists.
+void GroupWalk(benchmark::State& state)
+{
+    const int lines = static_cast<int>(state.range(0));
+    RoadOf(lines);
+    IAeccAlignment* alignment = nullptr;
+    kelua_c3d_getAlignmentPtr(L"", L"Achse", &alignment);
+    CComPtr<IAeccSampleLines> all;
+    FirstGroup(alignment)->get_SampleLines(&all);
+    double sum = 0.0;
+    for (auto _ : state) {
+        long count = 0;
+        all->get_Count(&count);
+        for (long i = 0; i < count; ++i) {
+            VARIANT index;
+            VariantInit(&index);
+            index.vt = VT_I4;
+            index.lVal = i;
+            CComPtr<IAeccSampleLine> line;
+            all->Item(index, &line);
+            double station = 0.0;
+            CComBSTR name;
+            line->get_Station(&station);
+            line->get_Name(&name);
+            sum += station;
+        }
+    }
+    benchmark::DoNotOptimize(sum);
+    state.counters["sample_lines"] = lines;
+    alignment->Release();
+}
+
 }  // namespace
 
-BENCHMARK(DrawingRun21003)->Arg(2000)->Arg(4000)->Unit(benchmark::kMillisecond);
+BENCHMARK(DrawingRun21003)->Arg(2000)->Arg(20000)->Unit(benchmark::kMillisecond);
+BENCHMARK(GroupWalk)->Arg(2000)->Arg(20000)->Unit(benchmark::kMillisecond);
