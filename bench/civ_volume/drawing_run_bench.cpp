@@ -2,7 +2,7 @@
 // or 2 m apart) on a straight of 40 km, three positions over two surfaces of
 // about 100,000 triangles each, listing and combined file written; and the
 // walk of the group by position that the drawing page makes on each choice.
-// Each drawing is made once; the timed runs read the sections, compute and
+// The drawing is made once; the timed runs read the sections, compute and
 // write. Both sizes cross the same surfaces, so a linear run takes ten times
 // as long for ten times the lines.
 
@@ -10,7 +10,6 @@
 
 #include <cmath>
 #include <filesystem>
-#include <memory>
 #include <string>
 
 #include <unistd.h>
@@ -48,30 +47,34 @@ void AddSurface(const wchar_t* name, Z z)
         Db(), spec, vantor::civil::surfaceFromFunction(z, -10, -40, kLength + 10, 40, 2500, 20), id);
 }
 
+// Both roads in one drawing: two alignments along the same line over the
+// same surfaces, one with each number of sample lines.
 struct Road {
     IAeccDocument* document = nullptr;
     IAeccDatabase* database = nullptr;
     std::filesystem::path folder;
 
-    explicit Road(int lines)
+    Road()
     {
         vantor::host::resetSession();
         vantor::host::newDrawing();
         vantor::civil::startCivilLayer();
         kelua_c3d_getAeccObject(&document, &database);
         SetVolumeDocument(document, database);
-        vantor::civil::NewAlignment spec;
-        spec.name = L"Achse";
-        AcDbObjectId alignment;
-        vantor::civil::addAlignmentFromElements(Db(), spec, {0.0, 0.0}, 0.0,
-                                                {vantor::civil::lineSpec(kLength)}, alignment);
         AddSurface(L"EG", [](double x, double y) { return 100.0 + 0.01 * y + 0.5 * std::sin(x / 50.0); });
         AddSurface(L"FG", [](double, double y) { return 99.0 + 0.1 * std::fabs(y); });
-        std::vector<double> stations;
-        const double spacing = 40000.0 / lines;
-        for (int i = 0; i < lines; ++i)
-            stations.push_back(10.0 + spacing * i);
-        vantor::civil::addSampleLinesAtStations(alignment, L"Querprofile", stations, 30, 30);
+        for (int lines : {2000, 20000}) {
+            vantor::civil::NewAlignment spec;
+            spec.name = AlignmentName(lines);
+            AcDbObjectId alignment;
+            vantor::civil::addAlignmentFromElements(Db(), spec, {0.0, 0.0}, 0.0,
+                                                    {vantor::civil::lineSpec(kLength)}, alignment);
+            std::vector<double> stations;
+            const double spacing = 40000.0 / lines;
+            for (int i = 0; i < lines; ++i)
+                stations.push_back(10.0 + spacing * i);
+            vantor::civil::addSampleLinesAtStations(alignment, L"Querprofile", stations, 30, 30);
+        }
         folder = std::filesystem::temp_directory_path() / ("bench_civ_volume_run_" + std::to_string(::getpid()));
         std::filesystem::create_directories(folder);
     }
@@ -80,19 +83,13 @@ struct Road {
         std::error_code ignored;
         std::filesystem::remove_all(folder, ignored);
     }
+    static std::wstring AlignmentName(int lines) { return L"Achse " + std::to_wstring(lines); }
 };
 
-// The road of the size asked for, made when the size changes.
-Road& RoadOf(int lines)
+Road& TheRoad()
 {
-    static std::unique_ptr<Road> road;
-    static int made = 0;
-    if (!road || made != lines) {
-        road.reset();
-        road = std::make_unique<Road>(lines);
-        made = lines;
-    }
-    return *road;
+    static Road road;
+    return road;
 }
 
 CComPtr<IAeccSampleLineGroup> FirstGroup(IAeccAlignment* alignment)
@@ -111,15 +108,15 @@ CComPtr<IAeccSampleLineGroup> FirstGroup(IAeccAlignment* alignment)
 void DrawingRun21003(benchmark::State& state)
 {
     const int lines = static_cast<int>(state.range(0));
-    Road& road = RoadOf(lines);
+    Road& road = TheRoad();
     ProcedureChoices choices;
-    choices.alignment = L"Achse";
+    choices.alignment = Road::AlignmentName(lines).c_str();
     choices.materials = L"Cut *t 0 *attr =EG *t 2 *attr 1=FG *t 2 *attr 0;"
                         L"Fill *t 0 *attr =FG *t 2 *attr 1=EG *t 2 *attr 0;"
                         L"Top *t 0 *attr =EG *t 2 *attr 1=FG *t 2 *attr 0=FG *t 2 *attr 2;";
     choices.volName = (road.folder / "run.vol").wstring().c_str();
     choices.combinedName = (road.folder / "run.13d").wstring().c_str();
-    kelua_c3d_getAlignmentPtr(L"", L"Achse", &choices.selection.alignment);
+    kelua_c3d_getAlignmentPtr(L"", Road::AlignmentName(lines).c_str(), &choices.selection.alignment);
     choices.selection.group = FirstGroup(choices.selection.alignment).Detach();
     choices.selection.firstIndex = 0;
     choices.selection.lastIndex = lines - 1;
@@ -135,9 +132,9 @@ void DrawingRun21003(benchmark::State& state)
 void GroupWalk(benchmark::State& state)
 {
     const int lines = static_cast<int>(state.range(0));
-    RoadOf(lines);
+    TheRoad();
     IAeccAlignment* alignment = nullptr;
-    kelua_c3d_getAlignmentPtr(L"", L"Achse", &alignment);
+    kelua_c3d_getAlignmentPtr(L"", Road::AlignmentName(lines).c_str(), &alignment);
     CComPtr<IAeccSampleLines> all;
     FirstGroup(alignment)->get_SampleLines(&all);
     double sum = 0.0;
