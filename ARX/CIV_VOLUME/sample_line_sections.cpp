@@ -2,13 +2,18 @@
 
 #include <algorithm>
 #include <cmath>
+#include <map>
+#include <set>
 #include <string>
 #include <utility>
 #include <vector>
 
+#include "acad/acutads.h"
+
 #include "com_walk.h"
 #include "rebuild_dlg.h"
 #include "volume_frame.h"
+#include "volume_msg.h"
 #include "win/atlcom.h"
 #include "win/oleauto.h"
 
@@ -100,11 +105,52 @@ bool PlanPoint(IAeccSampleLineVertices* vertices, long index, double& x, double&
     return true;
 }
 
-// (offset, elevation) pairs of the surface along the sample line, by
-// increasing offset.
-std::vector<double> SurfaceSection(IAeccSurface* surface, IAeccSampleLine* line,
-                                   IAeccAlignment* alignment)
+// How far a section's end may lie from its sample line's end, and a stretch
+// of the line from the surface, before the line counts as leaving it: survey
+// coordinates come to the millimetre.
+constexpr double kOnSurface = 0.0015;
+
+// Whether the surface holds (x, y) or a point within survey rounding of it
+// across the line of direction (ux, uy): a line along the surface's edge
+// lies that much outside it here and there.
+bool OnSurface(IAeccSurface* surface, double x, double y, double ux, double uy)
 {
+    double z = 0.0;
+    for (const double across : {0.0, -0.001, 0.001})
+        if (SUCCEEDED(surface->FindElevationAtXY(x - across * uy, y + across * ux, &z)))
+            return true;
+    return false;
+}
+
+// Whether the surface's samples cover the whole segment: they begin and end
+// at its ends, and the surface holds every stretch between two of them.
+bool CoversSegment(IAeccSurface* surface, const std::vector<double>& xyz, double x1, double y1,
+                   double x2, double y2)
+{
+    if (xyz.size() < 3)
+        return false;
+    const size_t last = xyz.size() / 3 * 3 - 3;
+    if (std::hypot(xyz[0] - x1, xyz[1] - y1) > kOnSurface ||
+        std::hypot(xyz[last] - x2, xyz[last + 1] - y2) > kOnSurface)
+        return false;
+    const double length = std::hypot(x2 - x1, y2 - y1);
+    if (length == 0.0)
+        return true;
+    const double ux = (x2 - x1) / length, uy = (y2 - y1) / length;
+    for (size_t i = 3; i <= last; i += 3)
+        if (std::hypot(xyz[i] - xyz[i - 3], xyz[i + 1] - xyz[i - 2]) > kOnSurface &&
+            !OnSurface(surface, (xyz[i] + xyz[i - 3]) / 2, (xyz[i + 1] + xyz[i - 2]) / 2, ux, uy))
+            return false;
+    return true;
+}
+
+// (offset, elevation) pairs of the surface along the sample line, by
+// increasing offset; leaves is set when the surface does not cover the
+// whole line.
+std::vector<double> SurfaceSection(IAeccSurface* surface, IAeccSampleLine* line,
+                                   IAeccAlignment* alignment, bool& leaves)
+{
+    leaves = false;
     std::vector<double> pairs;
     CComPtr<IAeccSampleLineVertices> vertices;
     if (!surface || !line || FAILED(line->get_Vertices(&vertices)) || !vertices)
@@ -119,6 +165,7 @@ std::vector<double> SurfaceSection(IAeccSurface* surface, IAeccSampleLine* line,
     surface->SampleElevations(x1, y1, x2, y2, &sampled);
     const std::vector<double> xyz = DoublesOf(sampled);
     VariantClear(&sampled);
+    leaves = !CoversSegment(surface, xyz, x1, y1, x2, y2);
     std::vector<std::pair<double, double>> byOffset;
     for (size_t i = 0; i + 2 < xyz.size(); i += 3) {
         double station = 0.0;
@@ -187,11 +234,13 @@ struct Range {
     double end = 0.0;
 };
 
+// The section station within reach of s; stations sorted ascending, so a
+// group of many sample lines is matched in linear time overall.
 const double* NearStation(const std::vector<double>& stations, double s)
 {
-    for (const double& station : stations)
-        if (std::fabs(station - s) < kSameSectionStation)
-            return &station;
+    const auto at = std::lower_bound(stations.begin(), stations.end(), s - kSameSectionStation);
+    if (at != stations.end() && std::fabs(*at - s) < kSameSectionStation)
+        return &*at;
     return nullptr;
 }
 
@@ -242,6 +291,21 @@ void AppendShape(IAeccCalculatedShape* shape, std::vector<double>& list)
     list.push_back(kNoValue);
 }
 
+// A section that does not reach across its sample line is what the surface
+// gives there, but the user should know it is no section of the whole line.
+void NoteLeavingLines(const std::map<std::wstring, std::set<double>>& leaving)
+{
+    for (const auto& [name, stations] : leaving) {
+        CString list;
+        for (double station : stations) {
+            CString one;
+            one.Format(L" %.3f", station);
+            list += one;
+        }
+        acutPrintf(L"\n%s%s:%s", GetMsg(40).GetString(), name.c_str(), list.GetString());
+    }
+}
+
 }  // namespace
 
 void ReleaseDrawingSelection(DrawingSelection& selection)
@@ -268,6 +332,8 @@ int ReadSurfaceSections(const DrawingSelection& selection, int procedure, Volume
     if (IAeccDocument* document = VolumeDocument())
         document->get_Surfaces(&surfaces);
     int nextCode = 1;
+    // Stations whose sample line leaves a surface, by surface.
+    std::map<std::wstring, std::set<double>> leaving;
     for (INT_PTR ip = 0; ip < context.positions.GetSize(); ++ip) {
         tPosition& p = *context.positions[ip];
         if (p.surfaces.GetSize() == 0)
@@ -309,7 +375,10 @@ int ReadSurfaceSections(const DrawingSelection& selection, int procedure, Volume
                         e.value = 0.0;
                     auto* line = new tProfKZ;
                     line->station = chosen[k].station;
-                    line->points = SurfaceSection(surface, chosen[k].line, selection.alignment);
+                    bool leaves = false;
+                    line->points = SurfaceSection(surface, chosen[k].line, selection.alignment, leaves);
+                    if (leaves)
+                        leaving[name].insert(chosen[k].station);
                     if (procedure == kProcedure21033 && !line->points.empty()) {
                         // Over the list's last value; one spare 0 stays at the end.
                         t.polygons.pop_back();
@@ -324,6 +393,7 @@ int ReadSurfaceSections(const DrawingSelection& selection, int procedure, Volume
             return true;
         });
     }
+    NoteLeavingLines(leaving);
     return 1;
 }
 
@@ -354,6 +424,7 @@ int ReadCorridorShapeSections(const DrawingSelection& selection, VolumeContext& 
             return true;
         });
 
+    std::sort(sectionStations.begin(), sectionStations.end());
     const std::vector<ChosenLine> chosen = ChosenLines(selection);
     std::vector<double> missing;
     for (const ChosenLine& line : chosen) {
@@ -370,6 +441,7 @@ int ReadCorridorShapeSections(const DrawingSelection& selection, VolumeContext& 
                 baseline->AddStation(s, CComBSTR(L""));
                 sectionStations.push_back(s);
             }
+            std::sort(sectionStations.begin(), sectionStations.end());
             selection.corridor->Rebuild();
         }
     }

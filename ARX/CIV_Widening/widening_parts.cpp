@@ -1,5 +1,6 @@
 #include "widening_parts.h"
 
+#include <algorithm>
 #include <cmath>
 #include <memory>
 #include <numbers>
@@ -199,6 +200,34 @@ bool ArcPart(const WideningBase& base, const twidening& w, PartRole role, int ty
             return false;
         if (!FootOn(base, d1, Rb + 0.1, *B, Cb))
             return false;
+        // The length is a straight road's: there the arcs' centres lie
+        // Ra + Rb - W apart across it and L along it, joined by a straight
+        // piece. Where the base curves towards the widening, the centres come
+        // closer, and a figure with a short straight piece finds its arcs
+        // overlapping. The figure then ends a little further on, where its
+        // arcs just touch, if that is no further than its straight piece is
+        // long; a tighter curve refuses it.
+        const double apart = Ra + Rb;
+        const double piece2 = L * L + (apart - W) * (apart - W) - apart * apart;
+        if (piece2 > 0.0 && Flat(Ca).distanceTo(Flat(Cb)) <= apart) {
+            const double room = w.direction == 1 ? d0 : base.length - d0;
+            double lo = L, hi = std::min({reach, room, L + std::sqrt(piece2)});
+            AcGePoint3d far;
+            if (hi <= lo || !FootOn(base, d0 + s * hi, Rb + 0.1, *B, far) ||
+                Flat(Ca).distanceTo(Flat(far)) <= apart)
+                return false;
+            for (int k = 0; k < 60; ++k) {
+                const double mid = (lo + hi) / 2.0;
+                AcGePoint3d c;
+                if (FootOn(base, d0 + s * mid, Rb + 0.1, *B, c) && Flat(Ca).distanceTo(Flat(c)) > apart)
+                    hi = mid;
+                else
+                    lo = mid;
+            }
+            d1 = d0 + s * hi;
+            if (!FootOn(base, d1, Rb + 0.1, *B, Cb))
+                return false;
+        }
     }
 
     AcGePoint3d S, T;

@@ -15,6 +15,9 @@ namespace vantor::civil::detail {
 // Grows whenever an object of a watched database is erased or unerased (undo included),
 // so lists of live objects kept by a view are known to be current while it stays.
 Adesk::UInt64 erasedStateChanges(const AcDbDatabase* db);
+// Grows whenever an object of a watched database is appended, changed or erased: while it
+// stays, nothing a view derived from the drawing can have changed.
+Adesk::UInt64 objectChanges(const AcDbDatabase* db);
 
 inline HRESULT countOut(size_t n, long* count) { return valueOut(static_cast<long>(n), count); }
 

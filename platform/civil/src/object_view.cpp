@@ -53,10 +53,21 @@ public:
     {
         alive.erase(db);
         erasures.erase(db);
+        changes.erase(db);
     }
-    void objectErased(const AcDbDatabase* db, const AcDbObject*, Adesk::Boolean) override { ++erasures[db]; }
+    void objectErased(const AcDbDatabase* db, const AcDbObject*, Adesk::Boolean) override
+    {
+        ++erasures[db];
+        ++changes[db];
+    }
+    // Counted before an object's first change in an open and again at its
+    // close, so a change is seen while the object is still open too.
+    void objectOpenedForModify(const AcDbDatabase* db, const AcDbObject*) override { ++changes[db]; }
+    void objectModified(const AcDbDatabase* db, const AcDbObject*) override { ++changes[db]; }
+    void objectAppended(const AcDbDatabase* db, const AcDbObject*) override { ++changes[db]; }
     std::set<const AcDbDatabase*> alive;
     std::map<const AcDbDatabase*, Adesk::UInt64> erasures;
+    std::map<const AcDbDatabase*, Adesk::UInt64> changes;
 };
 
 // Never destroyed: databases may say goodbye during the program's exit.
@@ -86,6 +97,13 @@ Adesk::UInt64 erasedStateChanges(const AcDbDatabase* db)
     const auto& erasures = databaseWatch().erasures;
     const auto it = erasures.find(db);
     return it == erasures.end() ? 0 : it->second;
+}
+
+Adesk::UInt64 objectChanges(const AcDbDatabase* db)
+{
+    const auto& changes = databaseWatch().changes;
+    const auto it = changes.find(db);
+    return it == changes.end() ? 0 : it->second;
 }
 
 } // namespace detail

@@ -303,9 +303,11 @@ public:
 
 private:
     bool alive() const { return group_.isValid() && !group_.isErased(); }
-    // Scripts walk a group by position: its lines are opened and sorted by station again
-    // only when the group's list, a line (its station) or the erased state of anything in
-    // the drawing changed since. Checking that touches each line but opens none.
+    // Scripts and the volume dialogs walk a group by position: its lines are opened and
+    // sorted by station again only when the group's list, a line (its station) or the
+    // erased state of anything in the drawing changed since. While nothing in the drawing
+    // changed at all, that is known without looking at the lines, so a walk stays linear;
+    // otherwise checking touches each line but opens none.
     const std::vector<AcDbObjectId>& lines() const
     {
         const auto* group = AeccDbSampleLineGroup::cast(group_.stub()->object);
@@ -313,6 +315,10 @@ private:
             cached_ = false;
             return lines_ = {};
         }
+        const Adesk::UInt64 changes = objectChanges(group_.database());
+        if (cached_ && group == stampGroup_ && changes == stampDrawingChanges_)
+            return lines_;
+        stampDrawingChanges_ = changes;
         const Adesk::UInt64 erasures = erasedStateChanges(group_.database());
         const std::vector<AcDbObjectId>& ids = group->sampleLineIds();
         bool current = cached_ && group == stampGroup_ && group->changeCount() == stampChanges_ &&
@@ -341,6 +347,7 @@ private:
     mutable const AcDbObject* stampGroup_ = nullptr;
     mutable Adesk::UInt64 stampChanges_ = 0;
     mutable Adesk::UInt64 stampErasures_ = 0;
+    mutable Adesk::UInt64 stampDrawingChanges_ = 0;
     mutable bool cached_ = false;
 };
 

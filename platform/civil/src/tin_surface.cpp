@@ -363,6 +363,101 @@ std::vector<SurfaceSample> samplesAlong(const Mesh& mesh, const TriangleLocator&
     return samples;
 }
 
+// Survey files give coordinates to the millimetre: a point meant to lie on a
+// straight line lies up to 0.71 mm off it once rounded, at any bearing.
+constexpr double kSurveyRounding = 1e-3;
+
+// The surface along a segment as a survey gives it (see
+// TinSurface::sampleSegment): vertices within survey rounding of the segment
+// are on it, with their own elevations, and ends within that rounding of a
+// vertex end there. Where the segment runs along an edge of the surface, the
+// crossings of that edge and of the slivers along it are left out: lines that
+// nearly coincide cross anywhere along their common stretch, and the plane of
+// a sliver there holds nothing the edge's vertices do not give exactly.
+std::vector<SurfaceSample> surveyedAlong(const Mesh& mesh, const TriangleLocator& locator, double x1, double y1,
+                                         double x2, double y2)
+{
+    const double length = std::hypot(x2 - x1, y2 - y1);
+    if (length == 0.0)
+        return samplesAlong(mesh, locator, x1, y1, x2, y2);
+    struct Hit {
+        double along; // metres from the start
+        double z;
+        bool vertex;
+        bool operator<(const Hit& o) const { return along < o.along || (along == o.along && vertex && !o.vertex); }
+    };
+    std::vector<Hit> hits;
+    const double tau = kSurveyRounding;
+    const double dx = x2 - x1, dy = y2 - y1;
+    const Point3 start{x1, y1, 0.0}, end{x2, y2, 0.0};
+    for (std::uint32_t k : locator.alongSegment(x1, y1, x2, y2, tau)) {
+        const tin::Triangle& t = mesh.triangles[k];
+        const Point3* corner[3] = {&mesh.vertices[t[0]], &mesh.vertices[t[1]], &mesh.vertices[t[2]]};
+        // On the segment's line (an edge between two such runs along it,
+        // also beyond the segment's ends), and on the segment itself.
+        bool onLine[3];
+        for (int i = 0; i < 3; ++i) {
+            const double px = corner[i]->x - x1, py = corner[i]->y - y1;
+            const double side = (dx * py - dy * px) / length, along = (px * dx + py * dy) / length;
+            onLine[i] = std::abs(side) <= tau;
+            if (onLine[i] && along >= -tau && along <= length + tau) {
+                const double at = along <= tau ? 0.0 : along >= length - tau ? length : along;
+                hits.push_back({at, corner[i]->z, true});
+            }
+        }
+        // Clip the segment to the left side of each counter-clockwise edge,
+        // remembering the edge that set each end (-1: the segment's own end).
+        double t0 = 0.0, t1 = 1.0;
+        int e0 = -1, e1 = -1;
+        bool misses = false;
+        for (int e = 0; e < 3 && !misses; ++e) {
+            const double f0 = cross2d(*corner[e], *corner[(e + 1) % 3], start);
+            const double f1 = cross2d(*corner[e], *corner[(e + 1) % 3], end);
+            if (f0 < 0.0 && f1 < 0.0) {
+                misses = true;
+            } else if (f0 < 0.0) {
+                if (f0 / (f0 - f1) > t0) {
+                    t0 = f0 / (f0 - f1);
+                    e0 = e;
+                }
+            } else if (f1 < 0.0) {
+                if (f0 / (f0 - f1) < t1) {
+                    t1 = f0 / (f0 - f1);
+                    e1 = e;
+                }
+            }
+        }
+        if (misses || t0 > t1)
+            continue;
+        for (const auto& [t, e] : {std::pair{t0, e0}, std::pair{t1, e1}}) {
+            if (e >= 0 && onLine[e] && onLine[(e + 1) % 3])
+                continue;
+            const double x = x1 + t * dx, y = y1 + t * dy;
+            hits.push_back({t * length, detail::planeElevation(*corner[0], *corner[1], *corner[2], x, y), false});
+        }
+    }
+    std::sort(hits.begin(), hits.end());
+    std::vector<double> vertexAt;
+    for (const Hit& h : hits)
+        if (h.vertex)
+            vertexAt.push_back(h.along);
+    // A crossing within rounding of a vertex on the line is that vertex.
+    const auto nearVertex = [&](double along) {
+        const auto it = std::lower_bound(vertexAt.begin(), vertexAt.end(), along - tau);
+        return it != vertexAt.end() && *it <= along + tau;
+    };
+    std::vector<SurfaceSample> samples;
+    for (const Hit& h : hits) {
+        if (!h.vertex && nearVertex(h.along))
+            continue;
+        if (!samples.empty() && h.along - samples.back().distance <= 1e-9)
+            continue;
+        const double t = h.along / length;
+        samples.push_back({h.along, x1 + t * dx, y1 + t * dy, h.z});
+    }
+    return samples;
+}
+
 // Whether the triangle may touch the segment: nothing separates them by more
 // than `slack`. Errs towards yes, so that no triangle rounding lets the cut
 // reach is missed.
@@ -696,7 +791,7 @@ std::optional<double> TinSurface::elevationAt(double x, double y) const
 std::vector<SurfaceSample> TinSurface::sampleSegment(double x1, double y1, double x2, double y2) const
 {
     const Built& b = built();
-    return samplesAlong(b.mesh, b.locator(), x1, y1, x2, y2);
+    return surveyedAlong(b.mesh, b.locator(), x1, y1, x2, y2);
 }
 
 SurfaceStatistics TinSurface::statistics() const

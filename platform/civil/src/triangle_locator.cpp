@@ -135,13 +135,13 @@ void TriangleLocator::nearBox(double x1, double y1, double x2, double y2, std::v
     }
 }
 
-std::vector<std::uint32_t> TriangleLocator::alongSegment(double x1, double y1, double x2, double y2) const
+std::vector<std::uint32_t> TriangleLocator::alongSegment(double x1, double y1, double x2, double y2, double pad) const
 {
     std::vector<std::uint32_t> found;
     if (columns_ == 0)
         return found;
     // Row by row: the cells between where the segment enters and leaves the row's band.
-    const int r0 = row(std::min(y1, y2)), r1 = row(std::max(y1, y2));
+    const int r0 = row(std::min(y1, y2) - pad), r1 = row(std::max(y1, y2) + pad);
     for (int j = r0; j <= r1; ++j) {
         double xa = x1, xb = x2;
         if (y1 != y2) {
@@ -151,8 +151,8 @@ std::vector<std::uint32_t> TriangleLocator::alongSegment(double x1, double y1, d
             xa = x1 + ta * (x2 - x1);
             xb = x1 + tb * (x2 - x1);
         }
-        const int c0 = std::max(column(std::min(xa, xb)) - 1, 0);
-        const int c1 = std::min(column(std::max(xa, xb)) + 1, columns_ - 1);
+        const int c0 = std::max(column(std::min(xa, xb) - pad) - 1, 0);
+        const int c1 = std::min(column(std::max(xa, xb) + pad) + 1, columns_ - 1);
         for (int i = c0; i <= c1; ++i) {
             const std::size_t cell = static_cast<std::size_t>(j) * columns_ + i;
             found.insert(found.end(), entries_.begin() + cellStart_[cell], entries_.begin() + cellStart_[cell + 1]);

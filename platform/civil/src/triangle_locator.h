@@ -17,8 +17,9 @@ public:
     explicit TriangleLocator(const tin::Mesh& mesh);
 
     std::optional<std::size_t> locate(const tin::Mesh& mesh, double x, double y) const;
-    // Triangles whose cells the segment passes, each once, ascending.
-    std::vector<std::uint32_t> alongSegment(double x1, double y1, double x2, double y2) const;
+    // Triangles whose cells the segment passes, each once, ascending; with
+    // pad, also those of the cells within pad of it.
+    std::vector<std::uint32_t> alongSegment(double x1, double y1, double x2, double y2, double pad = 0.0) const;
     // The triangles whose boxes reach the cell of (x, y); none off the grid.
     std::span<const std::uint32_t> inCellOf(double x, double y) const;
     // Appends the triangles of every cell the box touches; one that spans

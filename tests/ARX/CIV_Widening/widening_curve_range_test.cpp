@@ -141,6 +141,43 @@ TEST_F(WideningCurveRange, WholeOrRefusedWithThePartThatDoesNotFit)
     }
 }
 
+// The bus bays of the sample road at station 1000, right side: on the lane
+// boundary 6.5 m inside its R 300 curve. The Standardbus's closing, two arcs
+// joined by 5 m of straight on a straight road, finds its arcs overlapping
+// there at its straight-road length; it ends where they just touch, a few
+// decimetres further on, as the Gelenkbus is built outright.
+TEST_F(WideningCurveRange, BusBaysInsideTheSampleRoadsCurveAreBuiltWhole)
+{
+    struct Row {
+        const char* vehicle;
+        double a, l, b, t, r1, r2, r3, r4;
+    };
+    const Row rows[] = {{"Standardbus", 16, 12, 12, 3, 40, 30, 20, 40},
+                        {"Gelenkbus", 23, 18, 15, 3.25, 50, 30, 25, 50}};
+    for (const Row& row : rows) {
+        for (const AcGeVector3d& place : kPlaces) {
+            const std::string what = std::string(row.vehicle) + (place.x > 0 ? " at survey coordinates" : "");
+            const AcDbObjectId base = Boundary(300.0 - 3.0, true, place);
+            tbusstop bus;
+            bus.a = row.a, bus.l = row.l, bus.b = row.b, bus.t = row.t;
+            bus.r1 = row.r1, bus.r2 = row.r2, bus.r3 = row.r3, bus.r4 = row.r4;
+            bus.side = -1;
+            bus.station = 100;
+            twidening w;
+            BusStopToWideningRecord(bus, w);
+            AcGePoint3dArray outline;
+            WideningFailure failure;
+            double measured = 0.0;
+            EXPECT_GT(BuildWideningOutline(base, w, outline, 1, &measured, nullptr, &failure), 0) << what;
+            EXPECT_EQ(failure.part, WideningPart::None) << what;
+            ExpectWhole(base, outline, w.offset, false, what);
+            const double straight = w.length1 + w.midLength + w.length2;
+            EXPECT_GE(measured, straight - 1e-6) << what;
+            EXPECT_LT(measured, straight + 0.3) << what;
+        }
+    }
+}
+
 }  // namespace
 
 namespace {

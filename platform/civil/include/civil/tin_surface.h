@@ -83,10 +83,13 @@ public:
     // Elevation by linear interpolation; none off the surface.
     std::optional<double> elevationAt(double x, double y) const;
     // The surface along the segment: its entry and exit points, every point
-    // where it crosses a triangle edge, every vertex it passes through (with
-    // the vertex's own elevation, also where it runs along an edge), and the
-    // ends when they lie on the surface, ordered from the first point. Empty
-    // when the segment misses.
+    // where it crosses a triangle edge, every vertex within survey rounding
+    // (1 mm) of it (with the vertex's own elevation, also where it runs along
+    // an edge of the surface; at an end within that rounding of it, the end
+    // is the vertex), and the ends when they lie on the surface, ordered from
+    // the first point. Along an edge of the surface the edge's vertices stand
+    // for it: crossings of the edge and of slivers along it are left out.
+    // Empty when the segment misses.
     std::vector<SurfaceSample> sampleSegment(double x1, double y1, double x2, double y2) const;
     SurfaceStatistics statistics() const;
     // Nine doubles per triangle: x, y, z of its three corners.

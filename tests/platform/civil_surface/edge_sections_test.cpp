@@ -1,0 +1,106 @@
+// Sections along the edge of a formation whose points a survey file gives to
+// the millimetre: the first and last sample lines of a road lie on the
+// formation's first and last row. At any bearing, near the origin and at
+// national-grid coordinates, each section runs the whole width with the
+// row's own points, and between them it follows the row.
+
+#include "civil/sample_line_geometry.h"
+#include "civil/section_sources.h"
+#include "civil/tin_surface.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <memory>
+#include <numbers>
+#include <string>
+
+namespace vantor::civil {
+namespace {
+
+// The formation across the road: a crowned carriageway and slopes up to the
+// edge of the cut.
+constexpr double kOffsets[] = {-20.0, -2.5, 0.0, 2.5, 20.0};
+constexpr double kHeights[] = {102.0, 99.95, 100.0, 99.95, 102.0};
+
+double Profile(double offset)
+{
+    for (std::size_t k = 1; k < std::size(kOffsets); ++k)
+        if (offset <= kOffsets[k])
+            return kHeights[k - 1] +
+                   (kHeights[k] - kHeights[k - 1]) * (offset - kOffsets[k - 1]) / (kOffsets[k] - kOffsets[k - 1]);
+    return kHeights[std::size(kHeights) - 1];
+}
+
+double Millimetres(double v) { return std::round(v * 1000.0) / 1000.0; }
+
+TEST(EdgeSections, FollowTheFormationsOwnRowsAtAnyBearing)
+{
+    struct Place {
+        const char* name;
+        double x, y;
+    };
+    const Place places[] = {{"origin", 1000.0, 2000.0}, {"national grid", 32512345.678, 5609876.543}};
+    for (const Place& place : places) {
+        for (double gon : {0.0, 20.0, 45.0, 137.0, 333.0}) {
+            SCOPED_TRACE(std::string(place.name) + ", " + std::to_string(gon) + " gon");
+            AlignmentGeometry axis;
+            axis.setStart({place.x, place.y}, std::numbers::pi / 2.0 - gon * std::numbers::pi / 200.0);
+            axis.appendLine(100.0);
+            std::vector<Point3> points;
+            for (double station = 0.0; station <= 100.0; station += 10.0)
+                for (std::size_t k = 0; k < std::size(kOffsets); ++k) {
+                    StationLocation at;
+                    ASSERT_TRUE(axis.pointLocation(station, kOffsets[k], at));
+                    points.push_back({Millimetres(at.easting), Millimetres(at.northing), kHeights[k]});
+                }
+            const SegmentSampler sampler = samplerOf(std::make_shared<TinSurface>(surfaceFromPoints(points)));
+            for (double station : {0.0, 50.0, 100.0}) {
+                SCOPED_TRACE("station " + std::to_string(station));
+                const std::vector<Point3> line = sampleLineVertices(axis, station, 20.0, 20.0);
+                const auto reference = sampleLineReference(axis, line);
+                ASSERT_TRUE(reference);
+                const std::vector<SectionPoint> section = sampleSection(line, *reference, sampler);
+                ASSERT_GE(section.size(), std::size(kOffsets));
+                EXPECT_NEAR(section.front().offset, -20.0, 0.005);
+                EXPECT_NEAR(section.back().offset, 20.0, 0.005);
+                for (const SectionPoint& p : section)
+                    EXPECT_NEAR(p.elevation, Profile(p.offset), 0.005) << "at offset " << p.offset;
+                for (std::size_t k = 0; k < std::size(kOffsets); ++k)
+                    EXPECT_TRUE(std::any_of(section.begin(), section.end(),
+                                            [&](const SectionPoint& p) {
+                                                return std::abs(p.offset - kOffsets[k]) <= 0.005 &&
+                                                       std::abs(p.elevation - kHeights[k]) <= 0.005;
+                                            }))
+                        << "the formation's point at offset " << kOffsets[k] << " is missing";
+            }
+        }
+    }
+}
+
+// A line that runs a centimetre off the formation's edge is off the surface:
+// its section is empty, not what the slivers along the edge would give.
+TEST(EdgeSections, ALineBesideTheEdgeMissesTheSurface)
+{
+    AlignmentGeometry axis;
+    axis.setStart({2500000.0, 5600000.0}, std::numbers::pi / 2.0 - 20.0 * std::numbers::pi / 200.0);
+    axis.appendLine(100.0);
+    std::vector<Point3> points;
+    for (double station = 0.0; station <= 100.0; station += 10.0)
+        for (std::size_t k = 0; k < std::size(kOffsets); ++k) {
+            StationLocation at;
+            ASSERT_TRUE(axis.pointLocation(station, kOffsets[k], at));
+            points.push_back({Millimetres(at.easting), Millimetres(at.northing), kHeights[k]});
+        }
+    const TinSurface surface = surfaceFromPoints(points);
+    StationLocation from, to;
+    ASSERT_TRUE(axis.pointLocation(0.0, -20.0, from));
+    ASSERT_TRUE(axis.pointLocation(0.0, 20.0, to));
+    // Back along the road is off the formation.
+    const double bx = -std::sin(from.bearing) * 0.01, by = -std::cos(from.bearing) * 0.01;
+    EXPECT_TRUE(surface.sampleSegment(from.easting + bx, from.northing + by, to.easting + bx, to.northing + by).empty());
+    EXPECT_FALSE(surface.elevationAt((from.easting + to.easting) / 2 + bx, (from.northing + to.northing) / 2 + by));
+}
+
+} // namespace
+} // namespace vantor::civil
