@@ -15,35 +15,42 @@ bool commonGroup(int code) {
 
 }  // namespace
 
-std::vector<size_t> entityGroupOrder(const std::vector<std::pair<int, std::string_view>>& groups, bool mtext) {
-  const size_t n = groups.size(), none = size_t(-1);
+std::vector<size_t> entityGroupOrder(size_t n, const std::function<int(size_t)>& code,
+                                     const std::function<std::string_view(size_t)>& value, bool mtext) {
+  constexpr size_t none = size_t(-1);
   size_t entity = none, firstMarker = none;
-  for (size_t i = 0; i < n; ++i)
-    if (groups[i].first == 100) {
+  for (size_t i = 0; i < n && entity == none; ++i)
+    if (code(i) == 100) {
       if (firstMarker == none) firstMarker = i;
-      if (groups[i].second == "AcDbEntity") {
-        entity = i;
-        break;
-      }
+      if (value(i) == "AcDbEntity") entity = i;
     }
   if (firstMarker == none) return {};
-  std::vector<size_t> head, headCommon, section, tailCommon, rest;
-  size_t i = 0;
-  for (const size_t headEnd = entity != none ? entity : firstMarker; i < headEnd; ++i)
-    (commonGroup(groups[i].first) ? headCommon : head).push_back(i);
-  if (entity != none)
-    for (++i; i < n && groups[i].first != 100; ++i) section.push_back(i);
-  bool embedded = false;
-  for (; i < n; ++i) {
-    const int code = groups[i].first;
-    embedded = embedded || code == 101;
-    const bool background = mtext && ((code >= 420 && code <= 439));
-    (!embedded && !background && commonGroup(code) ? tailCommon : rest).push_back(i);
+  // Where each group goes: before the marker (head), behind it, or on in place.
+  auto moves = [&](size_t i, bool embedded) {
+    const int c = code(i);
+    return !embedded && commonGroup(c) && !(mtext && c >= 420 && c <= 439);
+  };
+  const size_t headEnd = entity != none ? entity : firstMarker;
+  size_t sectionEnd = headEnd + (entity != none ? 1 : 0);
+  while (entity != none && sectionEnd < n && code(sectionEnd) != 100) ++sectionEnd;
+  bool misplaced = entity == none, embedded = false;
+  for (size_t i = 0; i < n && !misplaced; ++i) {
+    embedded = embedded || code(i) == 101;
+    misplaced = (i < headEnd || i >= sectionEnd) && moves(i, embedded);
   }
-  if (entity != none && headCommon.empty() && tailCommon.empty()) return {};
-  std::vector<size_t> order = std::move(head);
+  if (!misplaced) return {};
+  std::vector<size_t> order, headCommon, tailCommon, rest;
+  for (size_t i = 0; i < headEnd; ++i) (moves(i, false) ? headCommon : order).push_back(i);
   order.push_back(entity != none ? entity : kMadeEntityMarker);
-  for (const auto* part : {&headCommon, &section, &tailCommon, &rest}) order.insert(order.end(), part->begin(), part->end());
+  order.insert(order.end(), headCommon.begin(), headCommon.end());
+  for (size_t i = headEnd + (entity != none ? 1 : 0); i < sectionEnd; ++i) order.push_back(i);
+  embedded = false;
+  for (size_t i = sectionEnd; i < n; ++i) {
+    embedded = embedded || code(i) == 101;
+    (moves(i, embedded) ? tailCommon : rest).push_back(i);
+  }
+  order.insert(order.end(), tailCommon.begin(), tailCommon.end());
+  order.insert(order.end(), rest.begin(), rest.end());
   return order;
 }
 

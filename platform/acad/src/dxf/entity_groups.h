@@ -3,8 +3,8 @@
 // entity groups (layer, colour, linetype, ...) before the AcDbEntity marker or
 // after the subclass data; the classes read them behind that marker.
 #include <cstddef>
+#include <functional>
 #include <string_view>
-#include <utility>
 #include <vector>
 
 namespace vantor::dxf {
@@ -12,10 +12,11 @@ namespace vantor::dxf {
 // Stands for an AcDbEntity marker the file left out.
 constexpr size_t kMadeEntityMarker = size_t(-1);
 
-// Indices into groups (the entity's groups before its extended data) in reading
-// order; empty when the order as filed reads (files without markers, common groups
-// in place). An embedded object (101) and what follows it are left in place; in a
-// multi-line text 420-439 are its background's groups.
-std::vector<size_t> entityGroupOrder(const std::vector<std::pair<int, std::string_view>>& groups, bool mtext);
+// Indices of the entity's n groups (those before its extended data, each given by
+// its code and value) in reading order; empty when the order as filed reads (files
+// without markers, common groups in place). An embedded object (101) and what
+// follows it are left in place; in a multi-line text 420-439 are its background's.
+std::vector<size_t> entityGroupOrder(size_t n, const std::function<int(size_t)>& code,
+                                     const std::function<std::string_view(size_t)>& value, bool mtext);
 
 }  // namespace vantor::dxf

@@ -695,9 +695,9 @@ class Reader {
   // Puts the entity's common groups where its class reads them; the end of its data,
   // which grows by a marker the file left out.
   size_t orderEntityGroups(size_t begin, size_t dataEnd) {
-    std::vector<std::pair<int, std::string_view>> groups;
-    for (size_t i = begin; i < dataEnd; ++i) groups.emplace_back(m_obj.items[i].code, m_obj.value(m_obj.items[i]));
-    const std::vector<size_t> order = entityGroupOrder(groups, m_obj.type == L"MTEXT");
+    const std::vector<size_t> order = entityGroupOrder(
+        dataEnd - begin, [&](size_t i) { return m_obj.items[begin + i].code; },
+        [&](size_t i) { return m_obj.value(m_obj.items[begin + i]); }, m_obj.type == L"MTEXT");
     if (order.empty()) return dataEnd;
     std::vector<Item> items(m_obj.items.begin(), m_obj.items.begin() + std::ptrdiff_t(begin));
     for (size_t k = 0; k < order.size(); ++k) {
