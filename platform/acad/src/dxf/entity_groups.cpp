@@ -16,7 +16,8 @@ bool commonGroup(int code) {
 }  // namespace
 
 std::vector<size_t> entityGroupOrder(size_t n, const std::function<int(size_t)>& code,
-                                     const std::function<std::string_view(size_t)>& value, bool mtext) {
+                                     const std::function<std::string_view(size_t)>& value, bool tail,
+                                     bool mtext) {
   constexpr size_t none = size_t(-1);
   size_t entity = none, firstMarker = none;
   for (size_t i = 0; i < n && entity == none; ++i)
@@ -36,7 +37,7 @@ std::vector<size_t> entityGroupOrder(size_t n, const std::function<int(size_t)>&
   bool misplaced = entity == none, embedded = false;
   for (size_t i = 0; i < n && !misplaced; ++i) {
     embedded = embedded || code(i) == 101;
-    misplaced = (i < headEnd || i >= sectionEnd) && moves(i, embedded);
+    misplaced = (i < headEnd || (tail && i >= sectionEnd)) && moves(i, embedded);
   }
   if (!misplaced) return {};
   std::vector<size_t> order, headCommon, tailCommon, rest;
@@ -47,7 +48,7 @@ std::vector<size_t> entityGroupOrder(size_t n, const std::function<int(size_t)>&
   embedded = false;
   for (size_t i = sectionEnd; i < n; ++i) {
     embedded = embedded || code(i) == 101;
-    (moves(i, embedded) ? tailCommon : rest).push_back(i);
+    (tail && moves(i, embedded) ? tailCommon : rest).push_back(i);
   }
   order.insert(order.end(), tailCommon.begin(), tailCommon.end());
   order.insert(order.end(), rest.begin(), rest.end());

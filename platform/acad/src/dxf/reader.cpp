@@ -673,7 +673,10 @@ class Reader {
       }
     const bool known = AcDbEntity::cast(obj) && !AcDbProxyEntity::cast(obj);
     if (known) {
-      dataEnd = orderEntityGroups(begin, dataEnd);
+      // The platform's own kinds use no common group's code in their subclass data;
+      // an application's kind may (a cogo point's description is its 6).
+      const ACHAR* app = obj->isA()->appName();
+      dataEnd = orderEntityGroups(begin, dataEnd, app && std::wstring_view(app) == L"ObjectDBX");
       dataEnd = dropEmbeddedObject(begin, dataEnd);
     }
     // Records of other writers' tables and objects kept as filed lose a bad value
@@ -694,10 +697,10 @@ class Reader {
 
   // Puts the entity's common groups where its class reads them; the end of its data,
   // which grows by a marker the file left out.
-  size_t orderEntityGroups(size_t begin, size_t dataEnd) {
+  size_t orderEntityGroups(size_t begin, size_t dataEnd, bool tail) {
     const std::vector<size_t> order = entityGroupOrder(
         dataEnd - begin, [&](size_t i) { return m_obj.items[begin + i].code; },
-        [&](size_t i) { return m_obj.value(m_obj.items[begin + i]); }, m_obj.type == L"MTEXT");
+        [&](size_t i) { return m_obj.value(m_obj.items[begin + i]); }, tail, m_obj.type == L"MTEXT");
     if (order.empty()) return dataEnd;
     std::vector<Item> items(m_obj.items.begin(), m_obj.items.begin() + std::ptrdiff_t(begin));
     for (size_t k = 0; k < order.size(); ++k) {
