@@ -2,6 +2,7 @@
 // damaged files it must refuse with the line instead of crashing.
 #include "dxf_filing.h"
 
+#include "acad/dbline.h"
 #include "acad/dbmtext.h"
 #include "acad/dbpolyline.h"
 #include "acad/dbsymtb.h"
@@ -430,6 +431,59 @@ TEST(OutsideDxf, ComplexLinetypeCopiedIntoAnotherDrawingNamesThatDrawingsStyle) 
   EXPECT_EQ(std::stoull(handle, nullptr, 16), styles.at(L"Standard"));
   const auto sourceStyles = recordHandles(source.textStyleTableId());
   EXPECT_NE(styles.at(L"Standard"), sourceStyles.at(L"Standard")) << "the copy must meet other handles";
+}
+
+}  // namespace
+
+namespace {
+
+// The common entity groups are read wherever a writer puts them before the subclass
+// data, the AcDbEntity marker left out too; groups the class does not come to (a
+// marker it does not know) are named in a note instead of being saved as defaults.
+TEST(OutsideDxf, CommonEntityGroupsAnywhereAndUnreadGroupsNoted) {
+  using Items = std::vector<std::pair<int, std::string>>;
+  struct Case {
+    const char* name;
+    Items entity;
+    const wchar_t* layer;
+    const wchar_t* note;  // null: none
+  };
+  const Case cases[] = {
+      {"no entity marker", {{0, "LINE"}, {5, "2A"}, {8, "Achse"}, {62, "1"}, {100, "AcDbLine"}, {10, "3445000.5"},
+                            {20, "5541000.25"}, {11, "3445010.5"}, {21, "5541005.25"}},
+       L"Achse", nullptr},
+      {"layer after the data", {{0, "LINE"}, {5, "2A"}, {100, "AcDbEntity"}, {100, "AcDbLine"}, {10, "3445000.5"},
+                                {20, "5541000.25"}, {11, "3445010.5"}, {21, "5541005.25"}, {8, "Achse"}, {62, "1"}},
+       L"Achse", nullptr},
+      {"unknown marker", {{0, "LINE"}, {5, "2A"}, {100, "AcDbEntity"}, {8, "Achse"}, {100, "AcDbLinX"}, {10, "3445000.5"},
+                          {20, "5541000.25"}, {11, "3445010.5"}, {21, "5541005.25"}},
+       L"Achse", L"line 13: LINE group 100 \"AcDbLinX\" and the groups after it not read"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    Items items = {{0, "SECTION"}, {2, "ENTITIES"}};
+    items.insert(items.end(), c.entity.begin(), c.entity.end());
+    items.insert(items.end(), {{0, "ENDSEC"}, {0, "EOF"}});
+    AcDbDatabase db(false);
+    ASSERT_EQ(db.dxfIn(wide(writeFile("common_groups.dxf", dxfText(items))).c_str()), Acad::eOk) << db.lastDxfError();
+    const auto ents = modelSpace(db);
+    ASSERT_EQ(ents.size(), 1u);
+    EXPECT_EQ(ents[0].layer, c.layer);
+    std::wstring notes;
+    for (const auto& note : db.dxfInNotes()) notes += note + L"\n";
+    if (!c.note) {
+      EXPECT_TRUE(notes.empty()) << notes;
+      AcDbObjectId id;
+      ASSERT_EQ(db.getAcDbObjectId(id, false, AcDbHandle(0x2A)), Acad::eOk);
+      AcDbLine* line = nullptr;
+      ASSERT_EQ(acdbOpenObject(line, id, AcDb::kForRead), Acad::eOk);
+      EXPECT_EQ(line->startPoint(), AcGePoint3d(3445000.5, 5541000.25, 0));
+      EXPECT_EQ(line->colorIndex(), 1);
+      line->close();
+    } else {
+      EXPECT_NE(notes.find(c.note), std::wstring::npos) << notes;
+    }
+  }
 }
 
 }  // namespace

@@ -65,6 +65,7 @@ class AcDbMText : public AcDbEntity {
   std::wstring m_contents;
   double m_height = 0.0;
   double m_width = 0.0;
+  double m_definedHeight = 0.0;  // of the text's frame (46); 0: none filed
   double m_rotation = 0.0;
   AttachmentPoint m_attachment = kTopLeft;
   AcDbObjectId m_style;

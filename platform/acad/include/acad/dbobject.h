@@ -18,6 +18,8 @@
 #include "acad/resbuf.h"
 #include "acad/rxobject.h"
 
+class AcGeMatrix3d;
+
 class AcDbDatabase;
 class AcDbEntity;
 class AcDbDictionary;
@@ -82,6 +84,10 @@ class AcDbObject : public AcRxObject {
   // xData(null) gives every application in the object's order.
   virtual resbuf* xData(const ACHAR* regappName = nullptr) const;
   virtual Acad::ErrorStatus setXData(const resbuf* xdata);
+  // Moves the extended data with the object as the format says: world positions
+  // (1011) are transformed, world displacements (1012) are not moved, world
+  // directions (1013) only turn, distances (1041) and scale factors (1042) scale.
+  virtual Acad::ErrorStatus xDataTransformBy(const AcGeMatrix3d& xform);
   // Upper bound of extended data per object, in the host's byte count.
   static constexpr int kMaxXDataSize = 16383;
 

@@ -42,6 +42,9 @@ class AcDbProxyEntity : public AcDbEntity {
   Acad::ErrorStatus dwgOutFields(AcDbDwgFiler* filer) const override;
   Acad::ErrorStatus dxfInFields(AcDbDxfFiler* filer) override;
   Acad::ErrorStatus dxfOutFields(AcDbDxfFiler* filer) const override;
+  // Moves (translations only) the points of the kinds whose groups the format
+  // defines; other kinds and other transformations answer eNotApplicable.
+  Acad::ErrorStatus transformBy(const AcGeMatrix3d& xform) override;
 
  private:
   std::wstring m_dxfName = L"ACAD_PROXY_ENTITY";

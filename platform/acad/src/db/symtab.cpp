@@ -874,8 +874,10 @@ Acad::ErrorStatus AcDbRegAppTableRecord::dxfInFields(AcDbDxfFiler* f) {
         marked = true;                                                              \
       }                                                                             \
     if (marked) rawItems.emplace_back(100, RECORD::desc()->name());                 \
+    /* A dimension style's handle is 105: its 5 is the arrow block's name. */        \
+    const bool dimStyle = std::wstring_view(RECORD::desc()->dxfName()) == L"DIMSTYLE"; \
     for (auto& [c, v] : items) {                                                    \
-      if (marked && (c == 5 || c == 105 || c == 330 || c == 100)) continue;         \
+      if (marked && ((c == 5 && !dimStyle) || c == 105 || c == 330 || c == 100)) continue; \
       if (c == 2 && m_name.empty()) m_name = v;                                     \
       rawItems.emplace_back(c, std::move(v));                                       \
     }                                                                               \

@@ -1,4 +1,5 @@
 #include "acad/dbsymtb.h"
+#include "acad/gemat3d.h"
 #include "internal.h"
 
 using namespace vantor::db;
@@ -35,6 +36,34 @@ bool regappExists(AcDbDatabase* db, const std::wstring& app) {
   return table && !table->findRecord(app).isNull();
 }
 }  // namespace
+
+Acad::ErrorStatus AcDbObject::xDataTransformBy(const AcGeMatrix3d& xform) {
+  if (!writeAllowed()) return Acad::eNotOpenForWrite;
+  if (!m_extras || m_extras->xdata.empty()) return Acad::eOk;
+  assertWriteEnabled();
+  const double scale = xform.scale();
+  for (auto& app : m_extras->xdata)
+    for (auto& v : app.items) {
+      AcGePoint3d p(v.pt[0], v.pt[1], v.pt[2]);
+      AcGeVector3d d(v.pt[0], v.pt[1], v.pt[2]);
+      switch (v.code) {
+        case 1011: p = xform * p; break;
+        case 1012: d = xform * d; break;
+        case 1013: {
+          const double length = d.length();
+          d = xform * d;
+          if (d.length() > 0.0) d = d.normal() * length;
+          break;
+        }
+        case 1041:
+        case 1042: v.pt[0] *= scale; continue;
+        default: continue;
+      }
+      const bool point = v.code == 1011;
+      for (unsigned k = 0; k < 3; ++k) v.pt[k] = point ? p[k] : d[k];
+    }
+  return Acad::eOk;
+}
 
 resbuf* AcDbObject::xData(const ACHAR* regappName) const {
   if (!m_extras) return nullptr;

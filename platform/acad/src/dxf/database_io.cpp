@@ -109,15 +109,29 @@ void AcDbDatabase::Impl::buildFiledDefaults() {
   nodDict->openInternal(AcDb::kForWrite, false);
   nodDict->setAt(L"ACAD_LAYOUT", dict, layouts);
   nodDict->closeQuietlyInternal();
+  // Files before R13 name further paper spaces' blocks *Paper_Space0, ...: each is a
+  // layout of its own, which other readers expect to find.
+  std::vector<std::pair<std::wstring, AcDbObjectId>> spaces = {{L"Model", modelSpace}, {L"Layout1", paperSpace}};
+  if (auto* blocks = peek<AcDbBlockTable>(blockTable))
+    for (AcDbObjectId id : blocks->recordIds()) {
+      auto* btr = peek<AcDbBlockTableRecord>(id);
+      if (!btr || id == paperSpace || !btr->layoutId.isNull()) continue;
+      const std::wstring& name = btr->nameText();
+      const std::wstring_view prefix = L"*Paper_Space";
+      if (name.size() <= prefix.size() || !iequals(std::wstring_view(name).substr(0, prefix.size()), prefix) ||
+          name.find_first_not_of(L"0123456789", prefix.size()) != std::wstring::npos)
+        continue;
+      spaces.emplace_back(L"Layout" + std::to_wstring(spaces.size()), id);
+    }
   int order = 0;
-  for (auto [key, block] : {std::pair{L"Model", modelSpace}, std::pair{L"Layout1", paperSpace}}) {
+  for (const auto& [key, block] : spaces) {
     auto* btr = peek<AcDbBlockTableRecord>(block);
     if (!btr) continue;
     auto* layout = new AcDbProxyObject();
     layout->setOriginalDxfName(L"LAYOUT");
-    layout->rawItems = layoutItems(key, order++, block);
+    layout->rawItems = layoutItems(key.c_str(), order++, block);
     AcDbObjectId id;
-    dict->setAt(key, layout, id);
+    dict->setAt(key.c_str(), layout, id);
     layout->closeQuietlyInternal();
     btr->layoutId = id;
   }

@@ -1,3 +1,4 @@
+#include <cctype>
 #include <cstring>
 #include <cwctype>
 #include <new>
@@ -17,6 +18,7 @@
 #include "../blocks/block_loops.h"
 #include "../ent/sub_entities.h"
 #include "complex.h"
+#include "entity_groups.h"
 #include "dxf_io.h"
 #include "text_codec.h"
 
@@ -224,6 +226,14 @@ class ItemFiler : public AcDbDxfFiler {
   }
   const std::wstring& error() const { return m_error; }
 
+  // The groups from the next one on were not read by the object's class.
+  void noteUnread() {
+    const Item& it = m_data.items[m_pos];
+    m_db->impl().dxfInNotes.push_back(lineText(it.line) + L": " + m_data.type + L" group " + std::to_wstring(it.code) +
+                                      L" " + quoted(m_data.value(it)) +
+                                      L" and the groups after it not read (the entity keeps its defaults there)");
+  }
+
  private:
   static int hexValue(char c) {
     if (c >= '0' && c <= '9') return c - '0';
@@ -359,6 +369,7 @@ class Reader {
         if (m_headerRead) fail(lineText(m_lines.line()) + L": section HEADER given twice");
         m_headerRead = true;
         readHeader();
+        noteVersion();
       }
       else if (name == "CLASSES") readClasses();
       else if (name == "TABLES") readTables();
@@ -373,16 +384,22 @@ class Reader {
  private:
   [[noreturn]] void fail(const std::wstring& message) { throw ReadError{message}; }
 
-  // The next group; false at the end of the file.
+  // The next group, comments (999) skipped wherever they stand; false at the end of
+  // the file.
   bool next() {
-    std::string_view codeLine;
-    if (!m_lines.next(codeLine)) return false;
-    m_line = m_lines.line();
-    long long code;
-    if (!parseInt(codeLine, code) || code < -32768 || code > 32767)
-      fail(lineText(m_line) + L": group code expected, found " + quoted(codeLine));
-    m_code = int(code);
-    if (!m_lines.next(m_value)) fail(lineText(m_line) + L": the file ends after group code " + std::to_wstring(m_code) + L" (truncated?)");
+    do {
+      std::string_view codeLine;
+      if (!m_lines.next(codeLine)) return false;
+      m_line = m_lines.line();
+      long long code;
+      if (!parseInt(codeLine, code) || code < -32768 || code > 32767) {
+        if (m_line == 1) refuseOtherFormat(codeLine);
+        fail(lineText(m_line) + L": group code expected, found " + quoted(codeLine));
+      }
+      m_code = int(code);
+      if (!m_lines.next(m_value))
+        fail(lineText(m_line) + L": the file ends after group code " + std::to_wstring(m_code) + L" (truncated?)");
+    } while (m_code == 999);
     // Writers escape control characters (^M): a bare CR is damage, and no writer could
     // file such a value again as one line. A NUL would cut the name of an object's kind.
     const auto refused = [&](char byte, const wchar_t* what) {
@@ -393,6 +410,26 @@ class Reader {
     if (m_code == 0) refused('\0', L"a NUL character");
     return true;
   }
+  // A first line that is no group code: a binary DXF file or a DWG drawing are named
+  // as such, since only ASCII DXF is read.
+  void refuseOtherFormat(std::string_view first) {
+    if (first.rfind("AutoCAD Binary DXF", 0) == 0)
+      fail(L"line 1: the file is a binary DXF file, which is not read: save the drawing as ASCII DXF");
+    if (first.size() >= 6 && first.substr(0, 4) == "AC10" && std::isdigit((unsigned char)first[4]) &&
+        std::isdigit((unsigned char)first[5]))
+      fail(L"line 1: the file is a DWG drawing (" + widen(first.substr(0, 6)) +
+           L"), which is not read: save the drawing as ASCII DXF");
+  }
+
+  // A version newer than those known is read as the newest known, with a note.
+  void noteVersion() {
+    const std::string_view version = m_codec.version();
+    if (version.size() == 6 && version.substr(0, 2) == "AC" && version > kNewestVersion)
+      m_impl.dxfInNotes.push_back(L"HEADER $ACADVER " + quoted(version) + L" is newer than the versions known here: read as " +
+                                  widen(kNewestVersion) + L" (R2018), the newest known");
+  }
+  static constexpr std::string_view kNewestVersion = "AC1032";
+
   void nextInSection() {
     if (!next()) fail(L"the file ends inside section " + m_section + L" (truncated?)");
   }
@@ -656,6 +693,14 @@ class Reader {
         dataEnd = i;
         break;
       }
+    const bool known = AcDbEntity::cast(obj) && !AcDbProxyEntity::cast(obj);
+    if (known) {
+      // The platform's own kinds use no common group's code in their subclass data;
+      // an application's kind may (a cogo point's description is its 6).
+      const ACHAR* app = obj->isA()->appName();
+      dataEnd = orderEntityGroups(begin, dataEnd, app && std::wstring_view(app) == L"ObjectDBX");
+      dataEnd = dropEmbeddedObject(begin, dataEnd);
+    }
     // Records of other writers' tables and objects kept as filed lose a bad value
     // rather than the drawing; objects of this platform's own format refuse it.
     const bool dropFaults = AcDbSymbolTableRecord::cast(obj) || AcDbProxyObject::cast(obj);
@@ -666,7 +711,49 @@ class Reader {
       fail(lineText(filer.lastLine()) + L": " + m_obj.type + L" refused its data (" +
            acadErrorStatusText(es != Acad::eOk ? es : filer.filerStatus()) + L")");
     }
+    // Groups its class did not come to (a subclass marker it does not know) would be
+    // saved as defaults without a word.
+    if (known && !filer.atEndOfObject()) filer.noteUnread();
     readXData(obj, dataEnd);
+  }
+
+  // Puts the entity's common groups where its class reads them; the end of its data,
+  // which grows by a marker the file left out.
+  size_t orderEntityGroups(size_t begin, size_t dataEnd, bool tail) {
+    const std::vector<size_t> order = entityGroupOrder(
+        dataEnd - begin, [&](size_t i) { return m_obj.items[begin + i].code; },
+        [&](size_t i) { return m_obj.value(m_obj.items[begin + i]); }, tail, m_obj.type == L"MTEXT");
+    if (order.empty()) return dataEnd;
+    std::vector<Item> items(m_obj.items.begin(), m_obj.items.begin() + std::ptrdiff_t(begin));
+    for (size_t k = 0; k < order.size(); ++k) {
+      if (order[k] != kMadeEntityMarker) {
+        items.push_back(m_obj.items[begin + order[k]]);
+        continue;
+      }
+      const unsigned line = k < order.size() - 1 && order[k + 1] != kMadeEntityMarker
+                                ? m_obj.items[begin + order[k + 1]].line
+                                : m_obj.line;
+      constexpr std::string_view marker = "AcDbEntity";
+      items.push_back(Item{100, line, unsigned(m_obj.arena.size()), unsigned(marker.size())});
+      m_obj.arena.append(marker);
+    }
+    const size_t end = items.size();
+    items.insert(items.end(), m_obj.items.begin() + std::ptrdiff_t(dataEnd), m_obj.items.end());
+    m_obj.items = std::move(items);
+    return end;
+  }
+
+  // An object embedded in an entity (the columns of a multi-line text) is left out
+  // with a note: its groups would read as the entity's own.
+  size_t dropEmbeddedObject(size_t begin, size_t dataEnd) {
+    for (size_t i = begin; i < dataEnd; ++i)
+      if (m_obj.items[i].code == 101) {
+        m_impl.dxfInNotes.push_back(lineText(m_obj.items[i].line) + L": " + m_obj.type + L" " +
+                                    quoted(m_obj.value(m_obj.items[i])) + L" left out (the entity keeps its own groups)");
+        m_obj.items.erase(m_obj.items.begin() + std::ptrdiff_t(i), m_obj.items.begin() + std::ptrdiff_t(dataEnd));
+        return i;
+      }
+    return dataEnd;
   }
 
   static std::string AcDbHandleText(Adesk::UInt64 h) {
@@ -923,6 +1010,14 @@ class Reader {
             break;
         }
       }
+    }
+    // The vertices and end of a complex entity kept as filed belong to it, whatever
+    // owner the file names, so that they go with it; its SEQEND ends the list.
+    if (m_complex.isValid() && (m_obj.type == L"VERTEX" || m_obj.type == L"SEQEND")) {
+      obj->setOwnerInternal(m_complex);
+      place(obj, current);
+      if (m_obj.type == L"SEQEND") m_complex.setNull();
+      return;
     }
     place(obj, current);
     // A polyline's vertices always follow; a reference's attributes when it says so (66).

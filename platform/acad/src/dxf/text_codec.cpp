@@ -147,6 +147,7 @@ std::wstring fromUtf8(std::string_view s) {
 }  // namespace
 
 void TextCodec::setVersion(std::string_view acadver) {
+  m_version = acadver;
   // AC1021 (R2007) and later are UTF-8 files.
   m_utf8 = acadver.size() == 6 && acadver.substr(0, 2) == "AC" && acadver.substr(2) >= "1021";
 }

@@ -13,12 +13,15 @@ class TextCodec {
  public:
   // From $ACADVER ("AC1015", ...).
   void setVersion(std::string_view acadver);
+  // The $ACADVER given; empty when none was.
+  std::string_view version() const { return m_version; }
   // From $DWGCODEPAGE ("ANSI_1250", "DOS850", ...); false for a page not known here.
   bool setCodePage(std::string_view name);
   // A group's value: ^X control characters and \U+XXXX escapes decoded too.
   std::wstring decode(std::string_view raw) const;
 
  private:
+  std::string m_version;
   bool m_utf8 = false;
   const char16_t* m_high = nullptr;  // bytes 0x80-0xFF; null: Windows-1252
 };

@@ -2,12 +2,17 @@
 // so exercise every reactor): ERASE (selection) and MOVE (selection, base
 // point, second point). Each runs as a command: one undo step, and the closes
 // of the changed entities notify their reactors as on the host.
+#include <set>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "acad/acedads.h"
 #include "acad/acutads.h"
+#include "acad/dbdatabase.h"
 #include "acad/dbentity.h"
+#include "acad/dbmtext.h"
+#include "acad/dbproxy.h"
 #include "acad/dbopen.h"
 #include "acad/edcommand.h"
 #include "acad/gemat3d.h"
@@ -41,6 +46,29 @@ void sayNotDone(int count, const wchar_t* what) {
   if (count) acutPrintf(L"\n%d could not be %ls", count, what);
 }
 
+// The texts a multi-line text's columns go on in: other writers link them by handle
+// in the text's extended data (between ACAD_MTEXT_COLUMNS_BEGIN and _END).
+std::vector<AcDbObjectId> linkedColumns(const AcDbEntity* ent) {
+  std::vector<AcDbObjectId> out;
+  if (!AcDbMText::cast(ent)) return out;
+  resbuf* chain = ent->xData(L"ACAD");
+  bool columns = false;
+  for (const resbuf* rb = chain; rb; rb = rb->rbnext) {
+    if (rb->restype == 1000 && rb->resval.rstring) {
+      const std::wstring_view marker = rb->resval.rstring;
+      if (marker == L"ACAD_MTEXT_COLUMNS_BEGIN") columns = true;
+      if (marker == L"ACAD_MTEXT_COLUMNS_END") columns = false;
+    } else if (columns && rb->restype == 1005 && rb->resval.rstring && ent->database()) {
+      AcDbObjectId id;
+      if (ent->database()->getAcDbObjectId(id, false, AcDbHandle(rb->resval.rstring)) == Acad::eOk &&
+          id != ent->objectId())
+        out.push_back(id);
+    }
+  }
+  acutRelRb(chain);
+  return out;
+}
+
 void eraseCommand() {
   int notErased = 0;
   for (AcDbObjectId id : selectObjects(L"ERASE")) {
@@ -49,8 +77,16 @@ void eraseCommand() {
       ++notErased;
       continue;
     }
+    const std::vector<AcDbObjectId> columns = linkedColumns(ent);
     if (ent->erase() != Acad::eOk) ++notErased;
     ent->close();
+    // A text's further columns are part of it: they go with it.
+    for (AcDbObjectId column : columns) {
+      AcDbEntity* text = nullptr;
+      if (acdbOpenAcDbEntity(text, column, AcDb::kForWrite) != Acad::eOk) continue;
+      if (AcDbMText::cast(text)) text->erase();
+      text->close();
+    }
   }
   sayNotDone(notErased, L"erased");
 }
@@ -66,15 +102,29 @@ void moveCommand() {
   const AcGeMatrix3d shift =
       AcGeMatrix3d::translation(AcGeVector3d(second[0] - base[0], second[1] - base[1], second[2] - base[2]));
   int notMoved = 0;
+  std::set<std::wstring> kindsNotMoved;
   std::vector<AcDbObjectId> moved;
+  const std::set<AcDbObjectId> selected(ids.begin(), ids.end());
   for (AcDbObjectId id : ids) {
     AcDbEntity* ent = nullptr;
     if (acdbOpenAcDbEntity(ent, id, AcDb::kForWrite) != Acad::eOk) {
       ++notMoved;
       continue;
     }
-    if (ent->transformBy(shift) != Acad::eOk) ++notMoved;
-    else moved.push_back(id);
+    // Entities owned by a selected one (the vertices of a mesh kept as filed) move
+    // with it.
+    if (selected.count(ent->ownerId())) {
+      ent->closeQuietlyInternal();
+      continue;
+    }
+    if (ent->transformBy(shift) != Acad::eOk) {
+      ++notMoved;
+      auto* proxy = AcDbProxyEntity::cast(ent);
+      kindsNotMoved.insert(proxy ? proxy->originalDxfName() : ent->isA()->dxfName());
+    } else {
+      ent->xDataTransformBy(shift);
+      moved.push_back(id);
+    }
     ent->closeQuietlyInternal();
   }
   // Reactors hear of the move once the whole selection has moved, so a
@@ -86,7 +136,12 @@ void moveCommand() {
     ent->assertWriteEnabled();
     ent->close();
   }
-  sayNotDone(notMoved, L"moved");
+  if (notMoved) {
+    std::wstring kinds;
+    for (const std::wstring& kind : kindsNotMoved) kinds += (kinds.empty() ? L"" : L", ") + kind;
+    acutPrintf(L"\n%d could not be moved%ls%ls%ls", notMoved, kinds.empty() ? L"" : L" (", kinds.c_str(),
+               kinds.empty() ? L"" : L")");
+  }
 }
 
 }  // namespace

@@ -81,6 +81,7 @@ Acad::ErrorStatus AcDbMText::transformBy(const AcGeMatrix3d& xform) {
   m_rotation = std::atan2(d.y, d.x);
   m_height *= xform.scale();
   m_width *= xform.scale();
+  m_definedHeight *= xform.scale();
   return Acad::eOk;
 }
 
@@ -116,7 +117,7 @@ Acad::ErrorStatus AcDbMText::dwgOutFields(AcDbDwgFiler* f) const {
   f->writePoint3d(m_location);
   f->writeVector3d(m_normal);
   f->writeString(m_contents.c_str());
-  for (double d : {m_height, m_width, m_rotation}) f->writeDouble(d);
+  for (double d : {m_height, m_width, m_definedHeight, m_rotation}) f->writeDouble(d);
   f->writeInt16(Adesk::Int16(m_attachment));
   f->writeHardPointerId(m_style);
   f->writeInt16(Adesk::Int16(m_lineSpacingStyle));
@@ -135,7 +136,7 @@ Acad::ErrorStatus AcDbMText::dwgInFields(AcDbDwgFiler* f) {
   f->readPoint3d(&m_location);
   f->readVector3d(&m_normal);
   f->readString(m_contents);
-  for (double* d : {&m_height, &m_width, &m_rotation}) f->readDouble(d);
+  for (double* d : {&m_height, &m_width, &m_definedHeight, &m_rotation}) f->readDouble(d);
   f->readInt16(&a);
   m_attachment = AttachmentPoint(a);
   f->readHardPointerId(&m_style);
@@ -160,6 +161,7 @@ Acad::ErrorStatus AcDbMText::dxfOutFields(AcDbDxfFiler* f) const {
   f->writeDouble(40, m_height);
   // No width (text without wrapping) is filed as no group, as other writers do.
   if (m_width != 0.0) f->writeDouble(41, m_width);
+  if (m_definedHeight != 0.0) f->writeDouble(46, m_definedHeight);
   f->writeInt16(71, Adesk::Int16(m_attachment));
   f->writeInt16(72, 1);
   size_t pos = 0;
@@ -192,6 +194,7 @@ Acad::ErrorStatus AcDbMText::dxfInFields(AcDbDxfFiler* f) {
       case 10: m_location = pointOf(rb); break;
       case 40: m_height = rb.resval.rreal; break;
       case 41: m_width = rb.resval.rreal; break;
+      case 46: m_definedHeight = rb.resval.rreal; break;
       case 71:
         if (!droppedOutOfRange(f, 71, rb.resval.rint, kTopLeft, kBottomRight)) m_attachment = AttachmentPoint(rb.resval.rint);
         break;

@@ -1,0 +1,141 @@
+"""Drawings as other writers give them (fixtures/other_writers, made by
+fixtures/make_other_writers.py), opened and saved by vantor and read back by
+ezdxf: for each row of the table every entity of every layout and block equal
+to ezdxf's reading of the input, a clean recover, and what the row adds
+(dimension styles, layouts, notes). Then the files that are not read or read
+with a note: what vantor says of each.
+
+  ezdxf_other_writers.py --vantor EXE --out DIR"""
+import os
+import re
+import subprocess
+import sys
+
+import ezdxf
+from ezdxf import recover
+
+from ezdxf_drawing_parts import entity_row
+from ezdxf_round_trip import arguments, same_rows
+
+FIXTURES = os.path.join(os.path.dirname(os.path.abspath(__file__)), "fixtures", "other_writers")
+ARROWS = ("dimblk", "dimblk1", "dimblk2")
+
+
+def entities(doc):
+    """Every entity by the layout or block that holds it (the block's name for layouts
+    too: files before R13 name no layouts)."""
+    rows = []
+    for block in doc.blocks:
+        name = block.name.upper().replace("$", "*")
+        rows += [(name, entity_row(e)) for e in block]
+    return sorted(rows, key=repr)
+
+
+def dimstyle_arrows(doc):
+    return sorted((s.dxf.name.upper(),) + tuple(s.dxf.get(a, "") for a in ARROWS) for s in doc.dimstyles)
+
+
+def sheets(doc):
+    """The blocks of further paper spaces that an R12 drawing gives (*Paper_Space0, ...)
+    as the layouts that show them, with their entities."""
+    if doc.dxfversion == "AC1009":
+        names = [b.name.upper() for b in doc.blocks if re.fullmatch(r"\*PAPER_SPACE\d+", b.name.upper())]
+    else:
+        names = [layout.block_record_name.upper() for layout in doc.layouts if layout.name != "Model"]
+        names = [n for n in names if n != "*PAPER_SPACE"]
+    return sorted((n, len(doc.blocks.get(n))) for n in names)
+
+
+# (fixture, what else must be equal, a note vantor must print or None, the drawing
+# ezdxf reads as the writer meant it when it does not read the fixture so)
+ROWS = [
+    ("layer_before_marker.dxf", [], None, None),
+    # ezdxf itself does not take a hatch's layer after its boundaries.
+    ("layer_after_data.dxf", [], None, "layer_before_marker.dxf"),
+    ("comment_first_line.dxf", [], None, None),
+    ("mtext_columns_R2018.dxf", [], "MTEXT \"Embedded Object\" left out", None),
+    ("mtext_columns_R2007.dxf", [], None, None),
+    ("dimstyle_and_sheet_R12.dxf", [dimstyle_arrows, sheets], None, None),
+    ("mtext_defined_height_R2010.dxf", [], None, None),
+    ("newer_version.dxf", [], "$ACADVER \"AC1040\" is newer than the versions known here: read as AC1032", None),
+]
+
+# (fixture, what vantor must say); none of them is read.
+REFUSED = [
+    ("binary.dxf", "line 1: the file is a binary DXF file, which is not read: save the drawing as ASCII DXF"),
+    ("drawing.dwg", "line 1: the file is a DWG drawing (AC1032), which is not read: save the drawing as ASCII DXF"),
+]
+
+
+def round_trip(out, fixture, extra, note, meant):
+    failed = False
+    source = os.path.join(FIXTURES, fixture)
+    saved = os.path.join(out, fixture.replace(".dxf", "_saved.dxf"))
+    run = subprocess.run([VANTOR, "--open", source, "--save", saved], input="",
+                         capture_output=True, text=True)
+    if run.returncode != 0:
+        print("FAIL", fixture, "vantor:", run.stdout, run.stderr)
+        return True
+    said = run.stdout + run.stderr
+    if note and note not in said:
+        print("FAIL", fixture, "no note", repr(note), "in", said)
+        failed = True
+    if not note and "not read" in said:
+        print("FAIL", fixture, "groups not read:", said)
+        failed = True
+    original = ezdxf.readfile(os.path.join(FIXTURES, meant or fixture))
+    back, auditor = recover.readfile(saved)
+    if auditor.has_errors or auditor.has_fixes:
+        print("FAIL", fixture, "recover:", [(e.code, e.message) for e in auditor.errors + auditor.fixes])
+        failed = True
+    for rows in [entities] + extra:
+        failed = not same_rows(f"{fixture} {rows.__name__}", rows(original), rows(back)) or failed
+    return failed
+
+
+def mtext_handles(path):
+    """The handles of the file's multi-line texts as filed: ezdxf reads linked column
+    texts into the first one."""
+    with open(path, encoding="utf-8") as f:
+        lines = [line.strip() for line in f]
+    return [lines[i + 3] for i in range(len(lines) - 3) if lines[i] == "0" and lines[i + 1] == "MTEXT"]
+
+
+def erase_columns(out):
+    """ERASE of a text with columns takes the texts its columns go on in with it."""
+    source = os.path.join(FIXTURES, "mtext_columns_R2007.dxf")
+    saved = os.path.join(out, "mtext_columns_erased.dxf")
+    texts = mtext_handles(source)
+    run = subprocess.run([VANTOR, "--open", source, "--save", saved], input=f"ERASE\n#{texts[0]}\n",
+                         capture_output=True, text=True)
+    left = mtext_handles(saved) if run.returncode == 0 else None
+    if len(texts) < 2 or left != []:
+        print("FAIL erase of", texts, "leaves", left, run.stdout, run.stderr)
+        return True
+    print("ok erase of a text with", len(texts) - 1, "linked column texts")
+    return False
+
+
+def main():
+    global VANTOR
+    args = arguments()
+    VANTOR = args.vantor
+    failed = False
+    for fixture, extra, note, meant in ROWS:
+        failed = round_trip(args.out, fixture, extra, note, meant) or failed
+    failed = erase_columns(args.out) or failed
+    for fixture, message in REFUSED:
+        saved = os.path.join(args.out, fixture + "_saved.dxf")
+        run = subprocess.run([VANTOR, "--open", os.path.join(FIXTURES, fixture), "--save", saved], input="",
+                             capture_output=True, text=True)
+        said = run.stdout + run.stderr
+        if run.returncode == 0 or message not in said or os.path.exists(saved):
+            print("FAIL", fixture, "status", run.returncode, "said:", said)
+            failed = True
+        else:
+            print("ok", fixture, "refused")
+    sys.exit(1 if failed else 0)
+
+
+if __name__ == "__main__":
+    main()
