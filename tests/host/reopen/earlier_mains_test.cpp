@@ -170,8 +170,10 @@ fs::path earlier(const char* file, const fs::path& dir)
     return copy;
 }
 
-const std::string kSamplePlugins = "--load civ_lanes --load CIV_Widening --load Tractrix --load CIV_HatchPoly "
-                                   "--load legend --load DTMMeshTools --load CIV_VOLUME --load civ_isybau";
+// The plug-ins the sample job runs.
+const std::string kSamplePlugins = "--load civ_lanes --load CIV_REB --load CIV_Widening --load Tractrix "
+                                   "--load CIV_Report --load CIV_HatchPoly --load legend --load DTMMeshTools "
+                                   "--load CIV_VOLUME --load CIV_REB66 --load civ_isybau";
 
 const Row kRows[] = {
     {"sewer imported from ISYBAU K by an earlier main",
@@ -179,8 +181,6 @@ const Row kRows[] = {
     {"road with lanes and sample lines by an earlier main",
      [](const fs::path& dir) { return earlier("road_lanes_sample_lines.dxf", dir); }, "--load civ_lanes", "Achse 1",
      ""},
-    {"the sample job's drawing by an earlier main", [](const fs::path& dir) { return earlier("sample_out.dxf", dir); },
-     kSamplePlugins, "Achse 1", "S2"},
     {"sample-line group without a reactor list",
      [](const fs::path& dir) {
          const fs::path road = roadOfToday(dir);
@@ -195,6 +195,8 @@ const Row kRows[] = {
          return sewer;
      },
      "--load civ_isybau", "", "S2"},
+    {"the sample job's drawing by an earlier main", [](const fs::path& dir) { return earlier("sample_out.dxf", dir); },
+     kSamplePlugins, "Achse 1", "S2"},
 };
 
 constexpr double kTolerance = 1e-6;
