@@ -30,7 +30,8 @@ const char* const kHelp =
     "Exit status: 0 the script ran to its end (and --save wrote the drawing);\n"
     "1 something could not be done (standard error says what, as\n"
     "\"vantor: FILE:LINE: reason\" for a script line); 2 a wrong command line;\n"
-    "130 interrupted (SIGINT, SIGTERM): nothing is saved.\n";
+    "130 interrupted (SIGINT, SIGTERM): nothing more is saved (standard error\n"
+    "names the drawings saved before the interruption).\n";
 
 Parsed parse(int argc, char** argv, Options& o, std::string& wrong) {
   for (int i = 1; i < argc; ++i) {

@@ -8,7 +8,9 @@
 #include <cstdio>
 #include <cstring>
 #include <iostream>
+#include <iterator>
 
+#include "acad/drawing_saves.h"
 #include "acad/hostsession.h"
 #include "win/replacing_file.h"
 
@@ -51,7 +53,25 @@ void onInterrupt(int) {
     ::write(STDERR_FILENO, line + at, sizeof line - at);
     ::write(STDERR_FILENO, ": ", 2);
   }
-  const char* const tail = "interrupted; nothing saved\n";
+  // What is on disk: a save whose file is already in place is told as saved.
+  const char* saved[8];
+  const size_t count = vantor::host::drawingsSavedSoFar(saved, std::size(saved));
+  if (count == 0) {
+    const char* const tail = "interrupted; nothing saved\n";
+    ::write(STDERR_FILENO, tail, std::strlen(tail));
+    ::_exit(130);
+  }
+  const char* const opening = "interrupted; ";
+  ::write(STDERR_FILENO, opening, std::strlen(opening));
+  for (size_t i = 0; i < count && i < std::size(saved); ++i) {
+    if (i > 0) ::write(STDERR_FILENO, ", ", 2);
+    ::write(STDERR_FILENO, saved[i], std::strlen(saved[i]));
+  }
+  if (count > std::size(saved)) {
+    const char* const more = " and others";
+    ::write(STDERR_FILENO, more, std::strlen(more));
+  }
+  const char* const tail = count == 1 ? " was saved before the interruption\n" : " were saved before the interruption\n";
   ::write(STDERR_FILENO, tail, std::strlen(tail));
   ::_exit(130);
 }

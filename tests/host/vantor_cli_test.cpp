@@ -213,7 +213,8 @@ TEST(VantorCli, CommandsAreListedByGroupAndModule) {
   const Outcome loaded = runVantor("", "ARXLOAD test_app_module\nCOMMANDS\n");
   ASSERT_EQ(loaded.status, 0) << loaded.out;
   EXPECT_TRUE(has(loaded.out, "Loaded test_app_module: commands VTestEcho (_Echo) VTestContext (_Context) "
-                              "VTestFind (_Find) VTestLine (_Line) VTestWait (_Wait) VTestSlowWrite (_SlowWrite); LISP functions TestSum TestArgs"))
+                              "VTestFind (_Find) VTestLine (_Line) VTestWait (_Wait) VTestSlowWrite (_SlowWrite) "
+                              "VTestPutFile (_PutFile); LISP functions TestSum TestArgs"))
       << loaded.out;
   for (const Outcome& r : {loaded, runVantor("--load test_app_module --commands")}) {
     EXPECT_EQ(r.status, 0) << r.out;
@@ -224,7 +225,8 @@ TEST(VantorCli, CommandsAreListedByGroupAndModule) {
   // Two modules in one group: each command stands under its own module.
   const Outcome shared = runVantor("--load test_app_module --load test_switch_module --commands");
   EXPECT_TRUE(has(shared.out, "VTEST_ (test_app_module.so): VTestEcho (_Echo) VTestContext (_Context) VTestFind "
-                              "(_Find) VTestLine (_Line) VTestWait (_Wait) VTestSlowWrite (_SlowWrite)\n"))
+                              "(_Find) VTestLine (_Line) VTestWait (_Wait) VTestSlowWrite (_SlowWrite) "
+                              "VTestPutFile (_PutFile)\n"))
       << shared.out;
   EXPECT_TRUE(has(shared.out, "VTEST_ (test_switch_module.so): VSwitchHello (_SwitchHello)\n")) << shared.out;
   EXPECT_TRUE(has(shared.out, "VSWITCH (test_switch_module.so): VPing (_SwitchPing)\n")) << shared.out;

@@ -288,8 +288,32 @@ void AeccDbPipe::fileFields(Filer& f)
     f.id(343, m_startStructure);
     f.id(344, m_endStructure);
     f.integer(95, m_sizingMode);
-    filePoint(f, 460, m_startOffset);
-    filePoint(f, 463, m_endOffset);
+    if constexpr (Filer::reading && Filer::dxf)
+        m_offsetsFiled = f.has(460);
+    if (!Filer::dxf || m_offsetsFiled) {
+        filePoint(f, 460, m_startOffset);
+        filePoint(f, 463, m_endOffset);
+    }
+}
+
+void AeccDbPipe::completeDefaults(AcDbDatabase* db)
+{
+    AeccDbNetworkPart::completeDefaults(db);
+    // A pipe being appended is connected afterwards, by connectPipeEnd.
+    if (objectId().isNull())
+        return;
+    for (int end : {0, 1}) {
+        const AcDbObjectId id = structureAt(end);
+        AeccDbStructure* structure = nullptr;
+        if (!id.isValid() || id.isErased() || acdbOpenObject(structure, id, AcDb::kForWrite) != Acad::eOk)
+            continue;
+        if (!m_offsetsFiled)
+            (end == 0 ? m_startOffset : m_endOffset) = (end == 0 ? m_start : m_end) - structure->position();
+        // A new follower is no change of the structure's own data.
+        structure->addPersistentReactor(objectId());
+        structure->closeQuietlyInternal();
+    }
+    m_offsetsFiled = true;
 }
 
 Acad::ErrorStatus AeccDbPipe::dwgOutFields(AcDbDwgFiler* f) const { return vantor::civil::detail::dwgOut<AeccDbPipe, AcDbEntity>(*this, f); }

@@ -5,6 +5,7 @@
 #include "civil/object_view.h"
 
 #include "acad/dbextents.h"
+#include "acad/dbopen.h"
 #include "acad/gemat3d.h"
 #include "db_change.h"
 #include "dxf_items.h"
@@ -163,7 +164,8 @@ Acad::ErrorStatus AeccDbSampleLine::setAnchor(const AcGePoint3d& anchor, double 
 Acad::ErrorStatus AeccDbSampleLine::follow(const vantor::civil::AlignmentGeometry& alignment)
 {
     vantor::civil::StationLocation at;
-    if (!alignment.pointLocation(m_station, 0.0, at))
+    // Without a frame there is nothing to keep the shape in.
+    if (!m_anchorFiled || !alignment.pointLocation(m_station, 0.0, at))
         return Acad::eInvalidInput;
     if (at.easting == m_anchor.x && at.northing == m_anchor.y && at.bearing == m_anchorBearing)
         return Acad::eOk;
@@ -194,6 +196,34 @@ Acad::ErrorStatus AeccDbSampleLine::transformBy(const AcGeMatrix3d& xform)
             m_anchorBearing = std::atan2(turned.x, turned.y);
         m_anchor.transformBy(xform);
     });
+}
+
+void AeccDbSampleLine::completeDefaults(AcDbDatabase* db)
+{
+    AcDbEntity::completeDefaults(db);
+    // A line being appended joins its group afterwards, which links it then.
+    if (objectId().isNull() || !m_group.isValid() || m_group.isErased())
+        return;
+    AcDbObjectId alignmentId;
+    {
+        vantor::civil::OpenedObject<AeccDbSampleLineGroup> group(m_group, AcDb::kForRead);
+        if (!group)
+            return;
+        alignmentId = group->alignmentId();
+    }
+    AeccDbAlignment* alignment = nullptr;
+    if (!alignmentId.isValid() || alignmentId.isErased() ||
+        acdbOpenObject(alignment, alignmentId, AcDb::kForWrite) != Acad::eOk)
+        return;
+    vantor::civil::StationLocation at;
+    if (!m_anchorFiled && alignment->geometry().pointLocation(m_station, 0.0, at)) {
+        m_anchor.set(at.easting, at.northing, 0.0);
+        m_anchorBearing = at.bearing;
+        m_anchorFiled = true;
+    }
+    // A new follower is no change of the alignment's own data.
+    alignment->addPersistentReactor(m_group);
+    alignment->closeQuietlyInternal();
 }
 
 Acad::ErrorStatus AeccDbSampleLine::getGeomExtents(AcDbExtents& extents) const
@@ -257,8 +287,11 @@ Acad::ErrorStatus AeccDbSampleLine::dxfOutFields(AcDbDxfFiler* f) const
     f->writeInt32(90, static_cast<Adesk::Int32>(m_vertices.size()));
     for (const AcGePoint3d& v : m_vertices)
         f->writePoint3d(10, v);
-    f->writePoint3d(11, m_anchor);
-    f->writeDouble(43, m_anchorBearing);
+    // A frame not known is left out, so that the next reading derives it.
+    if (m_anchorFiled) {
+        f->writePoint3d(11, m_anchor);
+        f->writeDouble(43, m_anchorBearing);
+    }
     return f->filerStatus();
 }
 
@@ -282,8 +315,15 @@ Acad::ErrorStatus AeccDbSampleLine::dxfInFields(AcDbDxfFiler* f)
     for (long i = 0; i < n && !in.failed(); ++i)
         if (const auto* at = in.take(10))
             m_vertices.emplace_back(at->point[0], at->point[1], at->point[2]);
-    if (const auto* at = in.take(11))
+    // Drawings saved before lines kept their frame have none.
+    m_anchorFiled = in.at(11);
+    if (m_anchorFiled) {
+        const auto* at = in.take(11);
         m_anchor.set(at->point[0], at->point[1], at->point[2]);
-    m_anchorBearing = in.real(43);
+        m_anchorBearing = in.real(43);
+    } else {
+        m_anchor = AcGePoint3d();
+        m_anchorBearing = 0.0;
+    }
     return vantor::civil::detail::dxfSectionResult(f, in);
 }

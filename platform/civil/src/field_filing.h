@@ -89,6 +89,9 @@ public:
         if (const DxfItem* item = in_.take(code))
             id = item->id;
     }
+    // Whether the next item has the code: a field a class gained later is
+    // optional, as drawings saved before it came lack it.
+    bool has(int code) const { return in_.at(code); }
     void count(int code, std::size_t& n)
     {
         const long v = in_.integer(code);

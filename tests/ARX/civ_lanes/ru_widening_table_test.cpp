@@ -8,6 +8,7 @@
 #include "lanes_test_support.h"
 #include "ru_widening_table.h"
 #include "silent_run.h"
+#include "test_output.h"
 #include "win/ui.h"
 
 namespace {
@@ -100,7 +101,7 @@ TEST(RuWideningTable, ComputationReadsTheTableOnlyUnderRU)
     }
 
     const auto here = std::filesystem::current_path();
-    const auto empty = std::filesystem::temp_directory_path() / "vantor_ru_missing";
+    const auto empty = vantor::test::outputDir() / "empty";
     std::filesystem::create_directories(empty);
     std::filesystem::current_path(empty);
     vantor::host::setSupportPath({});

@@ -3,6 +3,8 @@
 // message so tests can follow the frame.
 
 #include <chrono>
+#include <cstdio>
+#include <filesystem>
 #include <thread>
 
 #include "acad/aced.h"
@@ -93,6 +95,34 @@ class CTestApp : public AcRxArxApp {
     file.Commit();
   }
 
+  // Puts the bytes of one file where another is, as another program does
+  // while a drawing is open: "Replace" renames a copy over the target (a new
+  // file there), "Rewrite" writes the bytes into the target itself (the same
+  // file, changed).
+  static void VTEST_PutFile() {
+    ACHAR source[1024], target[1024], how[64];
+    if (acedGetString(1, L"\nSource: ", source, 1024) != RTNORM ||
+        acedGetString(1, L"\nTarget: ", target, 1024) != RTNORM ||
+        acedGetString(0, L"\nReplace or Rewrite: ", how, 64) != RTNORM)
+      return;
+    const std::filesystem::path from(source), to(target);
+    std::error_code ec;
+    if (std::wstring(how) == L"Rewrite") {
+      std::FILE* in = std::fopen(from.c_str(), "rb");
+      std::FILE* out = std::fopen(to.c_str(), "r+b");
+      char buffer[4096];
+      size_t n = 0;
+      while (in && out && (n = std::fread(buffer, 1, sizeof buffer, in)) > 0) std::fwrite(buffer, 1, n, out);
+      if (out) std::fclose(out);
+      if (in) std::fclose(in);
+    } else {
+      const std::filesystem::path copy = to.string() + ".other";
+      std::filesystem::copy_file(from, copy, std::filesystem::copy_options::overwrite_existing, ec);
+      std::filesystem::rename(copy, to, ec);
+    }
+    acutPrintf(L"\nPut %ls.", how);
+  }
+
   // (TestSum 1 2.5 ...) -> the sum of its numeric arguments.
   static int ads_TestSum() {
     double sum = 0;
@@ -120,5 +150,6 @@ ACED_ARXCOMMAND_ENTRY_AUTO(CTestApp, VTEST_, Find, VTestFind, ACRX_CMD_MODAL, NU
 ACED_ARXCOMMAND_ENTRY_AUTO(CTestApp, VTEST_, Line, VTestLine, ACRX_CMD_MODAL, NULL)
 ACED_ARXCOMMAND_ENTRY_AUTO(CTestApp, VTEST_, Wait, VTestWait, ACRX_CMD_MODAL, NULL)
 ACED_ARXCOMMAND_ENTRY_AUTO(CTestApp, VTEST_, SlowWrite, VTestSlowWrite, ACRX_CMD_MODAL, NULL)
+ACED_ARXCOMMAND_ENTRY_AUTO(CTestApp, VTEST_, PutFile, VTestPutFile, ACRX_CMD_MODAL, NULL)
 ACED_ADSSYMBOL_ENTRY_AUTO(CTestApp, TestSum, false)
 ACED_ADSSYMBOL_ENTRY_AUTO(CTestApp, TestArgs, true)

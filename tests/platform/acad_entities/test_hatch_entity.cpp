@@ -167,7 +167,7 @@ TEST_F(HatchTest, EdgeBoundariesEncloseTheirAreaAndMoveWithTheHatch) {
     text += "0\nHATCH\n100\nAcDbEntity\n8\n0\n100\nAcDbHatch\n10\n0\n20\n0\n30\n0\n2\nSOLID\n70\n1\n71\n0\n91\n1\n" +
             loop + "97\n0\n75\n0\n76\n1\n98\n0\n";
   text += "0\nENDSEC\n0\nEOF\n";
-  const auto file = std::filesystem::temp_directory_path() / "vantor_hatch_edges.dxf";
+  const auto file = vantor::test::outputDir() / "hatch_edges.dxf";
   std::ofstream(file) << text;
   const auto hatches = [](AcDbDatabase& db) {
     std::vector<AcDbHatch*> out;
@@ -202,7 +202,7 @@ TEST_F(HatchTest, EdgeBoundariesEncloseTheirAreaAndMoveWithTheHatch) {
     for (int i = 0; i < v.length(); ++i) points.push_back(v[i]);
     opened[k]->close();
   }
-  const auto saved = std::filesystem::temp_directory_path() / "vantor_hatch_edges_saved.dxf";
+  const auto saved = vantor::test::outputDir() / "hatch_edges_saved.dxf";
   ASSERT_EQ(db.dxfOut(saved.wstring().c_str()), Acad::eOk);
   AcDbDatabase again(false);
   ASSERT_EQ(again.dxfIn(saved.wstring().c_str()), Acad::eOk) << again.lastDxfError();

@@ -20,8 +20,10 @@ class Document final : public AcApDocument {
   fs::path file;
   std::wstring fileText, title;
   std::vector<AcAp::DocLockMode> locks;
+  FileStamp stamp;
 
   void setFile(const fs::path& f) {
+    if (f != file) stamp = {};
     file = f;
     fileText = vantor::win::PathToWide(f);
     title = f.empty() ? L"Drawing1.dwg" : vantor::win::PathToWide(f.filename());
@@ -124,6 +126,15 @@ void forEachDocumentAsCurrent(const std::function<void(AcApDocument*)>& fn) {
 }
 
 void setCommandContext(bool documentContext) { manager().documentContext = documentContext; }
+
+void setDocumentFileStamp(AcApDocument* doc, const FileStamp& stamp) {
+  if (auto* d = manager().find(doc)) d->stamp = stamp;
+}
+
+FileStamp documentFileStamp(AcApDocument* doc) {
+  const auto* d = manager().find(doc);
+  return d ? d->stamp : FileStamp{};
+}
 
 }  // namespace vantor::host::detail
 

@@ -1,9 +1,15 @@
+#include <sys/stat.h>
+
+#include <algorithm>
+#include <atomic>
+#include <cstring>
 #include <filesystem>
 #include <string>
 
 #include "acad/acdocman.h"
 #include "acad/acedads.h"
 #include "acad/dbdatabase.h"
+#include "acad/drawing_saves.h"
 #include "acad/hostsession.h"
 #include "internal.h"
 #include "../dxf/dxf_io.h"
@@ -18,6 +24,19 @@ void currentDatabaseChanged(AcDbDatabase* database) {
   acdbHostApplicationServices()->setWorkingDatabase(database);
 }
 
+FileStamp fileStampOf(const fs::path& path) {
+  struct stat st {};
+  FileStamp stamp;
+  if (::stat(path.c_str(), &st) != 0) return stamp;
+  stamp.known = true;
+  stamp.device = st.st_dev;
+  stamp.inode = st.st_ino;
+  stamp.size = st.st_size;
+  stamp.modifiedSeconds = st.st_mtim.tv_sec;
+  stamp.modifiedNanoseconds = st.st_mtim.tv_nsec;
+  return stamp;
+}
+
 }  // namespace vantor::host::detail
 
 namespace vantor::host {
@@ -28,6 +47,66 @@ void deleteDatabase(AcDbDatabase* db) { delete db; }
 // Reading or writing a drawing of a few MB takes long enough to show the meter.
 constexpr std::uintmax_t kLargeDrawingBytes = 4u << 20;
 constexpr Adesk::Int32 kLargeDrawingObjects = 20000;
+
+// Saves of this run, read by the interruption handler: fixed slots and
+// atomics, as nothing else is safe there. A path that does not fit is not
+// listed (it is only ever named, never used).
+struct SavedPath {
+  char path[4096];
+};
+constexpr std::size_t kSavedSlots = 16;
+SavedPath savedPaths[kSavedSlots];
+std::atomic<std::size_t> savedListed{0};
+std::atomic<std::size_t> savedBeyond{0};
+// The save under way: its file counts as saved once its identity on disk is
+// no longer the one it had before (the new file was renamed into its place).
+struct SaveUnderWay {
+  std::atomic<bool> active{false};
+  char path[4096];
+  bool existed = false;
+  dev_t device = 0;
+  ino_t inode = 0;
+} underWay;
+static_assert(std::atomic<bool>::is_always_lock_free && std::atomic<std::size_t>::is_always_lock_free);
+
+bool listedAlready(const char* path) {
+  const std::size_t n = savedListed.load();
+  for (std::size_t i = 0; i < n && i < kSavedSlots; ++i)
+    if (std::strcmp(savedPaths[i].path, path) == 0) return true;
+  return false;
+}
+
+void beginSave(const std::string& path) {
+  if (path.size() >= sizeof underWay.path) return;
+  std::memcpy(underWay.path, path.c_str(), path.size() + 1);
+  struct stat st {};
+  underWay.existed = ::stat(underWay.path, &st) == 0;
+  underWay.device = st.st_dev;
+  underWay.inode = st.st_ino;
+  underWay.active.store(true);
+}
+
+// Listed before the save stops being under way, so that a handler sees it either way.
+void endSave(bool saved) {
+  if (saved && underWay.active.load() && !listedAlready(underWay.path)) {
+    const std::size_t n = savedListed.load();
+    if (n < kSavedSlots) {
+      std::memcpy(savedPaths[n].path, underWay.path, sizeof underWay.path);
+      savedListed.store(n + 1);
+    } else {
+      savedBeyond.fetch_add(1);
+    }
+  }
+  underWay.active.store(false);
+}
+
+// Both name the same file: the same path once links and dots are resolved.
+bool samePath(const fs::path& a, const fs::path& b) {
+  std::error_code ec, ec2;
+  const fs::path ca = fs::weakly_canonical(a, ec), cb = fs::weakly_canonical(b, ec2);
+  if (ec || ec2) return a.lexically_normal() == b.lexically_normal();
+  return ca == cb;
+}
 
 struct ProgressMeter {
   ProgressMeter(bool shown, const wchar_t* label) : shown(shown) {
@@ -58,6 +137,8 @@ AcApDocument* openDrawing(const fs::path& file, std::wstring* error) {
     return nullptr;
   }
   auto* db = new AcDbDatabase(false, false);
+  // Taken before the reading: a file replaced while it is read counts as changed.
+  const detail::FileStamp stamp = detail::fileStampOf(file);
   const std::uintmax_t bytes = fs::file_size(file, ec);
   const bool read = [&] {
     ProgressMeter meter(!ec && bytes > kLargeDrawingBytes, L"Reading drawing");
@@ -72,7 +153,9 @@ AcApDocument* openDrawing(const fs::path& file, std::wstring* error) {
   // What the reader left out or put right is told, so that nobody takes the saved
   // drawing for an unchanged copy.
   for (const std::wstring& note : db->dxfInNotes()) printToCommandLine(L"\n" + PathToWide(file) + L": " + note);
-  return addDocument(db, fs::absolute(file, ec), deleteDatabase);
+  AcApDocument* doc = addDocument(db, fs::absolute(file, ec), deleteDatabase);
+  detail::setDocumentFileStamp(doc, stamp);
+  return doc;
 }
 
 bool saveDrawing(AcApDocument* doc, const fs::path& file, std::wstring* error) {
@@ -91,10 +174,26 @@ bool saveDrawing(AcApDocument* doc, const fs::path& file, std::wstring* error) {
     if (error) *error = L"cannot write drawing " + PathToWide(target) + L": it is a folder";
     return false;
   }
+  const fs::path absolute = fs::absolute(target, ec);
+  // The file the drawing came from, replaced or rewritten by another program
+  // since: its work is not overwritten without a word.
+  const detail::FileStamp known = detail::documentFileStamp(doc);
+  if (known.known && samePath(absolute, vantor::win::WideToPath(doc->fileName()))) {
+    detail::FileStamp now = detail::fileStampOf(target);
+    now.fromSave = known.fromSave;
+    if (now.known && now != known) {
+      if (error)
+        *error = L"cannot write drawing " + PathToWide(target) + L": the file changed on disk since it was " +
+                 (known.fromSave ? L"saved" : L"opened");
+      return false;
+    }
+  }
+  beginSave(absolute.string());
   const Acad::ErrorStatus es = [&] {
     ProgressMeter meter(doc->database()->approxNumObjects() > kLargeDrawingObjects, L"Writing drawing");
     return doc->database()->dxfOut(PathToWide(target).c_str());
   }();
+  endSave(es == Acad::eOk);
   if (es != Acad::eOk) {
     const std::wstring reason = doc->database()->lastDxfError() ? doc->database()->lastDxfError() : L"";
     if (error)
@@ -102,8 +201,28 @@ bool saveDrawing(AcApDocument* doc, const fs::path& file, std::wstring* error) {
                (reason.empty() ? L"" : L": " + reason);
     return false;
   }
-  setDocumentFileName(doc, fs::absolute(target, ec));
+  setDocumentFileName(doc, absolute);
+  detail::FileStamp written = detail::fileStampOf(target);
+  written.fromSave = true;
+  detail::setDocumentFileStamp(doc, written);
   return true;
+}
+
+std::size_t drawingsSavedSoFar(const char* paths[], std::size_t max) noexcept {
+  const std::size_t listed = std::min(savedListed.load(), kSavedSlots);
+  std::size_t n = 0;
+  for (std::size_t i = 0; i < listed; ++i, ++n)
+    if (n < max) paths[n] = savedPaths[i].path;
+  n += savedBeyond.load();
+  if (underWay.active.load() && !listedAlready(underWay.path)) {
+    struct stat st {};
+    const bool there = ::stat(underWay.path, &st) == 0;
+    if (there && (!underWay.existed || st.st_dev != underWay.device || st.st_ino != underWay.inode)) {
+      if (n < max) paths[n] = underWay.path;
+      ++n;
+    }
+  }
+  return n;
 }
 
 }  // namespace vantor::host

@@ -24,6 +24,21 @@ std::wstring moduleName(const void* module);
 void removeCommandsOwnedBy(const void* module);
 void removeLispFunctionsOwnedBy(const void* module);
 
+// What a document's file was on disk when the drawing was read from it or
+// last written to it: a save over it first checks that it is still that file.
+struct FileStamp {
+  bool known = false;
+  bool fromSave = false;  // taken after a save, not after the reading
+  unsigned long long device = 0, inode = 0;
+  long long size = 0, modifiedSeconds = 0, modifiedNanoseconds = 0;
+  bool operator==(const FileStamp&) const = default;
+};
+// The stamp of the file at path now (known false when there is none).
+FileStamp fileStampOf(const std::filesystem::path& path);
+// Kept with the document; a new file name forgets it.
+void setDocumentFileStamp(AcApDocument* doc, const FileStamp& stamp);
+FileStamp documentFileStamp(AcApDocument* doc);
+
 // Open documents in opening order; runs fn with each made current in turn
 // and the previous current document restored afterwards.
 std::vector<AcApDocument*> openDocuments();

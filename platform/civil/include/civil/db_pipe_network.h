@@ -148,6 +148,10 @@ class AeccDbPipe : public AeccDbNetworkPart {
 
   void list() const override;  // LIST: name, size and inverts
   Acad::ErrorStatus transformBy(const AcGeMatrix3d& xform) override;
+  // Read from a drawing: the end offsets a drawing of before their time
+  // leaves out come from the ends and the structures' positions, and the
+  // pipe is put back among its structures' reactors where the file lost it.
+  void completeDefaults(AcDbDatabase* db) override;
   Acad::ErrorStatus dwgInFields(AcDbDwgFiler* filer) override;
   Acad::ErrorStatus dwgOutFields(AcDbDwgFiler* filer) const override;
   Acad::ErrorStatus dxfInFields(AcDbDxfFiler* filer) override;
@@ -163,6 +167,7 @@ class AeccDbPipe : public AeccDbNetworkPart {
   AcGeVector3d m_startOffset;
   AcGeVector3d m_endOffset;
   long m_sizingMode = 0;
+  bool m_offsetsFiled = true;  // false when the drawing read left them out
 };
 
 class AeccDbStructure : public AeccDbNetworkPart {

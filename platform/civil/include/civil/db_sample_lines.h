@@ -75,11 +75,18 @@ class AeccDbSampleLine : public AcDbEntity {
   Acad::ErrorStatus setAnchor(const AcGePoint3d& anchor, double bearing);
   // Back to its station on the geometry, turned and shifted with the
   // alignment there. eInvalidInput (nothing changed) when the alignment no
-  // longer reaches the station.
+  // longer reaches the station, or the line has no frame (read without one
+  // and with no alignment to derive it from).
   Acad::ErrorStatus follow(const vantor::civil::AlignmentGeometry& alignment);
 
   Acad::ErrorStatus transformBy(const AcGeMatrix3d& xform) override;
   Acad::ErrorStatus getGeomExtents(AcDbExtents& extents) const override;
+  // Read from a drawing: the frame a drawing of before its time leaves out
+  // comes from the station on the group's alignment, and the group is put
+  // back among the alignment's reactors where the file lost it (a drawing
+  // of before the link, or one passed through a program that drops
+  // reactor lists), so the line follows as one made today.
+  void completeDefaults(AcDbDatabase* db) override;
 
   Acad::ErrorStatus dwgInFields(AcDbDwgFiler* filer) override;
   Acad::ErrorStatus dwgOutFields(AcDbDwgFiler* filer) const override;
@@ -95,4 +102,5 @@ class AeccDbSampleLine : public AcDbEntity {
   std::vector<AcGePoint3d> m_vertices;
   AcGePoint3d m_anchor;
   double m_anchorBearing = 0.0;
+  bool m_anchorFiled = true;  // false when the drawing read left it out
 };

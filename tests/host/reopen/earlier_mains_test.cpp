@@ -1,0 +1,284 @@
+// Drawings saved by earlier mains (earlier_mains/, see its README) and
+// drawings whose reactor lists another program dropped open live: no proxy,
+// every civil object of its class, and a moved alignment takes its sample
+// lines along, a moved manhole its pipes' ends.
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <filesystem>
+#include <fstream>
+#include <functional>
+#include <iterator>
+#include <map>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "run_vantor.h"
+
+namespace fs = std::filesystem;
+using namespace vantor::test;
+
+namespace {
+
+std::string bytesOf(const fs::path& file)
+{
+    std::ifstream in(file, std::ios::binary);
+    std::ostringstream bytes;
+    bytes << in.rdbuf();
+    return bytes.str();
+}
+
+// An entity of the file with the groups of its class's own section (after the
+// subclass marker named), and its name (group 1 there).
+struct Entity {
+    std::string type, handle, name;
+    std::vector<std::pair<int, std::string>> own;
+    double real(int code, int nth = 0) const
+    {
+        for (const auto& [c, v] : own)
+            if (c == code && nth-- == 0)
+                return std::stod(v);
+        return NAN;
+    }
+    std::string text(int code) const
+    {
+        for (const auto& [c, v] : own)
+            if (c == code)
+                return v;
+        return {};
+    }
+};
+
+std::map<std::string, Entity> entitiesOf(const fs::path& drawing, const std::string& type, const std::string& marker)
+{
+    std::map<std::string, Entity> found;
+    std::istringstream in(bytesOf(drawing));
+    std::string code, value;
+    Entity current;
+    bool inOwn = false;
+    const auto keep = [&] {
+        if (current.type == type)
+            found[current.handle] = current;
+    };
+    while (std::getline(in, code) && std::getline(in, value)) {
+        if (!value.empty() && value.back() == '\r')
+            value.pop_back();
+        const int group = std::stoi(code);
+        if (group == 0) {
+            keep();
+            current = Entity{value, {}, {}, {}};
+            inOwn = false;
+        } else if (group == 5 && current.handle.empty()) {
+            current.handle = value;
+        } else if (group == 100) {
+            inOwn = value == marker;
+        } else if (inOwn) {
+            if (group == 1 && current.name.empty())
+                current.name = value;
+            current.own.emplace_back(group, value);
+        }
+    }
+    keep();
+    return found;
+}
+
+std::string handleNamed(const std::map<std::string, Entity>& entities, const std::string& name)
+{
+    for (const auto& [handle, e] : entities)
+        if (e.name == name)
+            return handle;
+    return {};
+}
+
+// The vertices of a sample line (groups 10, 20 of its own section).
+std::vector<std::pair<double, double>> verticesOf(const Entity& line)
+{
+    std::vector<std::pair<double, double>> v;
+    for (size_t i = 0; i < line.own.size(); ++i)
+        if (line.own[i].first == 10 && i + 1 < line.own.size() && line.own[i + 1].first == 20)
+            v.emplace_back(std::stod(line.own[i].second), std::stod(line.own[i + 1].second));
+    return v;
+}
+
+// The drawing as a program that drops reactor lists passes it on.
+void dropReactorLists(const fs::path& drawing)
+{
+    std::istringstream in(bytesOf(drawing));
+    std::string out, code, value;
+    bool dropping = false;
+    while (std::getline(in, code) && std::getline(in, value)) {
+        std::string bare = value;
+        if (!bare.empty() && bare.back() == '\r')
+            bare.pop_back();
+        const bool marker = std::stoi(code) == 102;
+        if (marker && bare == "{ACAD_REACTORS") {
+            dropping = true;
+            continue;
+        }
+        if (dropping) {
+            dropping = !(marker && bare == "}");
+            continue;
+        }
+        out += code + "\n" + value + "\n";
+    }
+    std::ofstream(drawing, std::ios::binary) << out;
+}
+
+const std::string kSewerImport = "civ_isybau_importk\n[file SEWER]\n[dialog 221]\nclick 202\nset 204 \"Kanal (MW)\"\n"
+                                 "check 220 1\nset 211 Kanal\nclick 1\n";
+
+// The sewer of the bundled K file, imported today into a new drawing.
+fs::path sewerOfToday(const fs::path& dir)
+{
+    fs::copy_file(fs::path(VANTOR_SOURCE_DIR) / "samples/isybau/sewer.K", dir / "sewer.K",
+                  fs::copy_options::overwrite_existing);
+    const fs::path start = dir / "start.dxf", imported = dir / "sewer_today.dxf";
+    EXPECT_EQ(runVantorWithScript("--save " + start.string(), "", dir).status, 0);
+    std::string script = kSewerImport;
+    script.replace(script.find("SEWER"), 5, (dir / "sewer.K").string());
+    const Outcome r = runVantorWithScript("--open " + start.string() + " --load civ_isybau --save " + imported.string(),
+                                          script, dir);
+    EXPECT_EQ(r.status, 0) << r.out;
+    return imported;
+}
+
+// A road with a sample-line group at national-grid coordinates, made today.
+fs::path roadOfToday(const fs::path& dir)
+{
+    const fs::path road = dir / "road_today.dxf";
+    const Outcome r = runVantorWithScript("--save " + road.string(),
+                                          "CIVALIGN\nAchse 1\nNord\n2500000,5600000\n90\n0\nL 100, A 300 60, L 50\n"
+                                          "CIVSAMPLELINES\nAchse 1\nQuerprofile\n10 80 150\n15\n25\n",
+                                          dir);
+    EXPECT_EQ(r.status, 0) << r.out;
+    return road;
+}
+
+struct Row {
+    const char* name;
+    std::function<fs::path(const fs::path& dir)> drawing;
+    std::string loads;     // --load options: the plug-ins whose objects the drawing holds
+    std::string alignment; // moved by (10,-5), its sample lines along; empty: none
+    std::string manhole;   // moved by (3,4), its pipes' ends along; empty: none
+};
+
+fs::path earlier(const char* file, const fs::path& dir)
+{
+    const fs::path copy = dir / file;
+    fs::copy_file(fs::path(VANTOR_TEST_DIR) / "earlier_mains" / file, copy, fs::copy_options::overwrite_existing);
+    return copy;
+}
+
+// The plug-ins the sample job runs.
+const std::string kSamplePlugins = "--load civ_lanes --load CIV_REB --load CIV_Widening --load Tractrix "
+                                   "--load CIV_Report --load CIV_HatchPoly --load legend --load DTMMeshTools "
+                                   "--load CIV_VOLUME --load CIV_REB66 --load civ_isybau";
+
+const Row kRows[] = {
+    {"sewer imported from ISYBAU K by an earlier main",
+     [](const fs::path& dir) { return earlier("sewer_k_import.dxf", dir); }, "--load civ_isybau", "", "S2"},
+    {"road with lanes and sample lines by an earlier main",
+     [](const fs::path& dir) { return earlier("road_lanes_sample_lines.dxf", dir); }, "--load civ_lanes", "Achse 1",
+     ""},
+    {"sample-line group without a reactor list",
+     [](const fs::path& dir) {
+         const fs::path road = roadOfToday(dir);
+         dropReactorLists(road);
+         return road;
+     },
+     "", "Achse 1", ""},
+    {"pipes without their place among the manholes' reactors",
+     [](const fs::path& dir) {
+         const fs::path sewer = sewerOfToday(dir);
+         dropReactorLists(sewer);
+         return sewer;
+     },
+     "--load civ_isybau", "", "S2"},
+    {"the sample job's drawing by an earlier main", [](const fs::path& dir) { return earlier("sample_out.dxf", dir); },
+     kSamplePlugins, "Achse 1", "S2"},
+};
+
+constexpr double kTolerance = 1e-6;
+
+} // namespace
+
+TEST(EarlierMains, DrawingsOpenLiveAndFollowTheirBase)
+{
+    for (size_t i = 0; i < std::size(kRows); ++i) {
+        const Row& row = kRows[i];
+        SCOPED_TRACE(row.name);
+        const fs::path dir = outputDir() / ("row" + std::to_string(i));
+        fs::remove_all(dir);
+        fs::create_directories(dir);
+        const fs::path drawing = row.drawing(dir);
+        ASSERT_TRUE(fs::exists(drawing));
+
+        // Open: nothing stays a proxy, every civil object is of its class.
+        const std::string support = " --support " + std::string(VANTOR_SOURCE_DIR) + "/samples/vantor";
+        Outcome r = runVantorWithScript("--open " + drawing.string() + support + " " + row.loads, "LIST\n", dir);
+        ASSERT_EQ(r.status, 0) << r.out;
+        EXPECT_FALSE(has(r.out, "stays a proxy")) << r.out;
+        EXPECT_FALSE(has(r.out, "AcDbProxy")) << r.out;
+        if (!row.alignment.empty()) {
+            EXPECT_TRUE(has(r.out, "Class = AeccDbAlignment")) << r.out;
+            EXPECT_TRUE(has(r.out, "Class = AeccDbSampleLine")) << r.out;
+        }
+        if (!row.manhole.empty()) {
+            EXPECT_TRUE(has(r.out, "Class = AeccDbPipe")) << r.out;
+            EXPECT_TRUE(has(r.out, "Class = AeccDbStructure")) << r.out;
+        }
+
+        // Move the alignment and the manhole in one run, save, compare.
+        const auto alignments = entitiesOf(drawing, "AECC_ALIGNMENT", "AeccDbAlignment");
+        const auto structures = entitiesOf(drawing, "AECC_STRUCTURE", "AeccDbStructure");
+        const auto linesBefore = entitiesOf(drawing, "AECC_SAMPLE_LINE", "AeccDbSampleLine");
+        const auto pipesBefore = entitiesOf(drawing, "AECC_PIPE", "AeccDbPipe");
+        std::string script;
+        const std::string alignment = handleNamed(alignments, row.alignment);
+        const std::string manhole = handleNamed(structures, row.manhole);
+        if (!row.alignment.empty()) {
+            ASSERT_FALSE(alignment.empty());
+            ASSERT_FALSE(linesBefore.empty());
+            script += "MOVE\n#" + alignment + "\n0,0\n10,-5\n";
+        }
+        if (!row.manhole.empty()) {
+            ASSERT_FALSE(manhole.empty());
+            script += "MOVE\n#" + manhole + "\n0,0\n3,4\n";
+        }
+        const fs::path moved = dir / "moved.dxf";
+        r = runVantorWithScript("--open " + drawing.string() + support + " " + row.loads + " --save " + moved.string(),
+                                script, dir);
+        ASSERT_EQ(r.status, 0) << r.out;
+
+        if (!row.alignment.empty()) {
+            const auto linesAfter = entitiesOf(moved, "AECC_SAMPLE_LINE", "AeccDbSampleLine");
+            ASSERT_EQ(linesAfter.size(), linesBefore.size());
+            for (const auto& [handle, before] : linesBefore) {
+                const auto from = verticesOf(before), to = verticesOf(linesAfter.at(handle));
+                ASSERT_EQ(from.size(), to.size()) << handle;
+                ASSERT_FALSE(from.empty()) << handle;
+                for (size_t i = 0; i < from.size(); ++i) {
+                    EXPECT_NEAR(to[i].first - from[i].first, 10.0, kTolerance) << "sample line " << handle;
+                    EXPECT_NEAR(to[i].second - from[i].second, -5.0, kTolerance) << "sample line " << handle;
+                }
+            }
+        }
+        if (!row.manhole.empty()) {
+            const auto pipesAfter = entitiesOf(moved, "AECC_PIPE", "AeccDbPipe");
+            int ends = 0;
+            for (const auto& [handle, before] : pipesBefore) {
+                const Entity& after = pipesAfter.at(handle);
+                for (int end = 0; end < 2; ++end) {
+                    const int at = 141 + 3 * end;
+                    const bool follows = before.text(343 + end) == manhole;
+                    ends += follows;
+                    EXPECT_NEAR(after.real(at) - before.real(at), follows ? 3.0 : 0.0, kTolerance) << "pipe " << handle;
+                    EXPECT_NEAR(after.real(at + 1) - before.real(at + 1), follows ? 4.0 : 0.0, kTolerance)
+                        << "pipe " << handle;
+                }
+            }
+            EXPECT_GE(ends, 2) << "the manhole has pipes on both sides";
+        }
+    }
+}
