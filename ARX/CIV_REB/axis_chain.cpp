@@ -82,7 +82,9 @@ void FitArc(reb::taxel& e, double turned, double fileLength)
     e.length = fitted * turn;
 }
 
-const wchar_t* KindName(int type)
+}  // namespace
+
+const wchar_t* ElementKindName(int type)
 {
     switch (type) {
     case reb::kElementLine:
@@ -93,8 +95,6 @@ const wchar_t* KindName(int type)
         return L"spiral";
     }
 }
-
-}  // namespace
 
 int LayAxisByBearings(reb::ElementArray& elements, const wchar_t* axis, double station)
 {
@@ -167,7 +167,7 @@ int LayAxisByBearings(reb::ElementArray& elements, const wchar_t* axis, double s
             ++named;
             acutPrintf(L"\nAxis %s: element %d of %d (%s to station %s) %s, as its bearings lay it "
                        L"out.\n",
-                       axis, static_cast<int>(i + 1), static_cast<int>(n), KindName(e.type),
+                       axis, static_cast<int>(i + 1), static_cast<int>(n), ElementKindName(e.type),
                        static_cast<const wchar_t*>(FormatChainage(station)), what.GetString());
         }
     }

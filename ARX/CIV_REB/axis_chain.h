@@ -6,6 +6,9 @@
 
 namespace civreb {
 
+// "line", "arc" or "spiral", as the command line names an element.
+const wchar_t* ElementKindName(int type);
+
 // Each element starts where the one before it ends and runs in the file's
 // bearing (a spiral or arc that continues its predecessor tangentially keeps
 // the direction it is handed); a curve takes its length from the turn

@@ -4,6 +4,7 @@
 #include <numbers>
 #include <vector>
 
+#include "axis_chain.h"
 #include "station_text.h"
 
 namespace civreb {
@@ -13,18 +14,6 @@ namespace {
 // The files' resolution, as the import promises it.
 constexpr double kPointTolerance = 1e-3;
 constexpr double kBearingTolerance = 1e-4 * std::numbers::pi / 200.0;  // 0.1 mgon
-
-const wchar_t* KindName(int type)
-{
-    switch (type) {
-    case reb::kElementLine:
-        return L"line";
-    case reb::kElementArc:
-        return L"arc";
-    default:
-        return L"spiral";
-    }
-}
 
 const wchar_t* Article(int type) { return type == reb::kElementArc ? L"an" : L"a"; }
 
@@ -63,19 +52,19 @@ CString AxisDeparture(const reb::ElementArray& axis, double station, const reb::
     for (size_t j = 0; j < n; ++j) {
         const reb::taxel& f = *file[j];
         if (j >= m) {
-            text.Format(L"the %s at station %s is missing", KindName(f.type), FormatChainage(fileStation).GetString());
+            text.Format(L"the %s at station %s is missing", ElementKindName(f.type), FormatChainage(fileStation).GetString());
             return text;
         }
         const reb::taxel& d = *drawn[static_cast<INT_PTR>(j)];
         if (d.type != f.type) {
-            text.Format(L"%s %s stands at station %s where the file has %s %s", Article(d.type), KindName(d.type),
-                        FormatChainage(drawnAt).GetString(), Article(f.type), KindName(f.type));
+            text.Format(L"%s %s stands at station %s where the file has %s %s", Article(d.type), ElementKindName(d.type),
+                        FormatChainage(drawnAt).GetString(), Article(f.type), ElementKindName(f.type));
             return text;
         }
         const CString miss =
             Miss(d.startX, d.startY, d.startDirection, drawnAt, f.startX, f.startY, f.startDirection, fileStation);
         if (!miss.IsEmpty()) {
-            text.Format(L"the start of the %s at station %s %s", KindName(f.type),
+            text.Format(L"the start of the %s at station %s %s", ElementKindName(f.type),
                         FormatChainage(fileStation).GetString(), miss.GetString());
             return text;
         }
@@ -84,7 +73,7 @@ CString AxisDeparture(const reb::ElementArray& axis, double station, const reb::
     }
     if (m > n) {
         const reb::taxel& extra = *drawn[static_cast<INT_PTR>(n)];
-        text.Format(L"%s %s of %.3f m was added at station %s", Article(extra.type), KindName(extra.type), extra.length,
+        text.Format(L"%s %s of %.3f m was added at station %s", Article(extra.type), ElementKindName(extra.type), extra.length,
                     FormatChainage(drawnAt).GetString());
         return text;
     }

@@ -15,14 +15,6 @@ using namespace vantor::test;
 
 namespace {
 
-std::string bytesOf(const fs::path& file)
-{
-    std::ifstream in(file, std::ios::binary);
-    std::ostringstream bytes;
-    bytes << in.rdbuf();
-    return bytes.str();
-}
-
 size_t workFilesIn(const fs::path& dir)
 {
     size_t n = 0;
@@ -47,8 +39,8 @@ TEST(DrawingSaves, AFileChangedOnDiskSinceItWasReadIsNotOverwritten)
                                   "LINE\n0,0\n0,10\n\nLINE\n5,5\n7,7\n\nLINE\n1,1\n2,3\n\n", dir)
                   .status,
               0);
-    const std::string otherBytes = bytesOf(other);
-    ASSERT_GT(otherBytes.size(), bytesOf(pristine).size());
+    const std::string otherBytes = fileBytes(other);
+    ASSERT_GT(otherBytes.size(), fileBytes(pristine).size());
     const fs::path drawing = dir / "drawing.dxf", elsewhere = dir / "elsewhere.dxf";
     const auto put = [&](const char* how) {
         return "ARXLOAD test_app_module\nVTestPutFile\n" + other.string() + "\n" + drawing.string() + "\n" + how + "\n";
@@ -84,9 +76,9 @@ TEST(DrawingSaves, AFileChangedOnDiskSinceItWasReadIsNotOverwritten)
             EXPECT_TRUE(has(r.out, c.message)) << c.name << "\n" << r.out;
         }
         if (c.otherStays)
-            EXPECT_EQ(bytesOf(drawing), otherBytes) << c.name;
+            EXPECT_EQ(fileBytes(drawing), otherBytes) << c.name;
         else
-            EXPECT_NE(bytesOf(drawing), bytesOf(pristine)) << c.name << ": the new line was not saved";
+            EXPECT_NE(fileBytes(drawing), fileBytes(pristine)) << c.name << ": the new line was not saved";
         EXPECT_EQ(fs::exists(elsewhere), c.elsewhereWritten) << c.name;
         EXPECT_EQ(workFilesIn(dir), 0u) << c.name;
     }
@@ -100,7 +92,7 @@ TEST(DrawingSaves, AnInterruptionTellsWhatTheSavePutOnDisk)
     const fs::path dir = outputDir();
     const fs::path drawing = dir / "drawing.dxf", old = dir / "old.dxf";
     ASSERT_EQ(runVantorWithScript("--save " + old.string(), "LINE\n0,0\n10,0\n\n", dir).status, 0);
-    const std::string oldBytes = bytesOf(old);
+    const std::string oldBytes = fileBytes(old);
     const std::string saved = "interrupted; " + drawing.string() + " was saved before the interruption";
     struct Case {
         std::string name, at, extraArgs, script;
@@ -122,7 +114,7 @@ TEST(DrawingSaves, AnInterruptionTellsWhatTheSavePutOnDisk)
             c.at + " ASAN_OPTIONS=verify_asan_link_order=0 " + std::string(VANTOR_BINARY_DIR) + "/bin/vantor --open " +
             drawing.string() + " " + c.extraArgs + " " + script.string() + " 2>&1");
         EXPECT_EQ(r.status, 130) << c.name << "\n" << r.out;
-        const std::string onDisk = bytesOf(drawing);
+        const std::string onDisk = fileBytes(drawing);
         if (c.newFileInPlace) {
             EXPECT_TRUE(has(r.out, saved)) << c.name << "\n" << r.out;
             EXPECT_FALSE(has(r.out, "nothing saved")) << c.name << "\n" << r.out;

@@ -17,18 +17,10 @@ using namespace vantor::test;
 
 namespace {
 
-std::string bytesOf(const fs::path& file)
-{
-    std::ifstream in(file, std::ios::binary);
-    std::ostringstream bytes;
-    bytes << in.rdbuf();
-    return bytes.str();
-}
-
 // The handle of the model-space entity of a type that carries the name (group 1).
 std::string handleOfNamed(const fs::path& drawing, const std::string& type, const std::string& name)
 {
-    std::istringstream in(bytesOf(drawing));
+    std::istringstream in(fileBytes(drawing));
     std::string code, value, current, handle;
     while (std::getline(in, code) && std::getline(in, value)) {
         if (!value.empty() && value.back() == '\r')
@@ -82,7 +74,7 @@ TEST(MovedManhole, PipeEndsFollowAndTheExportAgrees)
                                 exported.string() + "\nclick 1\n",
                             dir);
     ASSERT_EQ(r.status, 0) << r.out;
-    const std::string k = bytesOf(exported);
+    const std::string k = fileBytes(exported);
     ASSERT_FALSE(k.empty()) << r.out;
     // The manhole 3 m east and 4 m north of where the file had it; its pipes
     // from 40 m to hypot(43, 4) and hypot(37, 4); the others where they were.

@@ -8,6 +8,7 @@
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
+#include <iterator>
 #include <string>
 
 #include <sys/wait.h>
@@ -67,6 +68,13 @@ inline Outcome runVantorWithInput(const std::string& args, const std::string& in
 }
 
 // How often part stands in text (overlapping counted).
+// A file's bytes as they stand on disk (empty when it cannot be read).
+inline std::string fileBytes(const std::filesystem::path& file)
+{
+    std::ifstream in(file, std::ios::binary);
+    return std::string(std::istreambuf_iterator<char>(in), {});
+}
+
 inline size_t occurrences(const std::string& text, const std::string& part)
 {
     size_t n = 0;

@@ -24,14 +24,18 @@ std::string Right(const std::string& text, size_t width)
 
 std::string Millimetres(double value) { return std::to_string(std::llround(value * 1000.0)); }
 
-// A 4 x 4 grid of points 10 m apart at national-grid coordinates, and its
-// 18 triangles as horizon K1: more bytes of triangles than of points.
+// An 8 x 8 grid of points 10 m apart at national-grid coordinates, and its
+// 98 triangles as horizon K1: more bytes of triangles than of points, and
+// enough of both that a file-size limit between them leaves room for the
+// run's transcript, which the same limit binds.
+constexpr int kGridSide = 8;
+
 std::string GridPoints()
 {
     std::string text;
-    for (int row = 0; row < 4; ++row)
-        for (int column = 0; column < 4; ++column) {
-            const int number = row * 4 + column + 1;
+    for (int row = 0; row < kGridSide; ++row)
+        for (int column = 0; column < kGridSide; ++column) {
+            const int number = row * kGridSide + column + 1;
             text += "45" + Right(std::to_string(number), 7) + Right(Millimetres(2500000.0 + 10 * column), 11) +
                     Right(Millimetres(5600000.0 + 10 * row), 10) + Right(Millimetres(100.0 + row + column), 10) +
                     "\r\n";
@@ -47,11 +51,11 @@ std::string GridTriangles()
         text += "58     K1" + Right(std::to_string(++number), 11) + Right(std::to_string(a), 10) +
                 Right(std::to_string(b), 10) + Right(std::to_string(c), 10) + "\r\n";
     };
-    for (int row = 0; row < 3; ++row)
-        for (int column = 0; column < 3; ++column) {
-            const int p = row * 4 + column + 1;
-            add(p, p + 1, p + 5);
-            add(p, p + 5, p + 4);
+    for (int row = 0; row < kGridSide - 1; ++row)
+        for (int column = 0; column < kGridSide - 1; ++column) {
+            const int p = row * kGridSide + column + 1;
+            add(p, p + 1, p + kGridSide + 1);
+            add(p, p + kGridSide + 1, p + kGridSide);
         }
     return text;
 }

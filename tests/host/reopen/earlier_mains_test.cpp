@@ -21,14 +21,6 @@ using namespace vantor::test;
 
 namespace {
 
-std::string bytesOf(const fs::path& file)
-{
-    std::ifstream in(file, std::ios::binary);
-    std::ostringstream bytes;
-    bytes << in.rdbuf();
-    return bytes.str();
-}
-
 // An entity of the file with the groups of its class's own section (after the
 // subclass marker named), and its name (group 1 there).
 struct Entity {
@@ -53,7 +45,7 @@ struct Entity {
 std::map<std::string, Entity> entitiesOf(const fs::path& drawing, const std::string& type, const std::string& marker)
 {
     std::map<std::string, Entity> found;
-    std::istringstream in(bytesOf(drawing));
+    std::istringstream in(fileBytes(drawing));
     std::string code, value;
     Entity current;
     bool inOwn = false;
@@ -104,7 +96,7 @@ std::vector<std::pair<double, double>> verticesOf(const Entity& line)
 // The drawing as a program that drops reactor lists passes it on.
 void dropReactorLists(const fs::path& drawing)
 {
-    std::istringstream in(bytesOf(drawing));
+    std::istringstream in(fileBytes(drawing));
     std::string out, code, value;
     bool dropping = false;
     while (std::getline(in, code) && std::getline(in, value)) {
