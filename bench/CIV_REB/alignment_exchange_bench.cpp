@@ -78,19 +78,23 @@ void BM_ExportKA40(benchmark::State& state)
     Close();
 }
 
+// The session's alignment "Bench" as the KA40 file the imports read.
+void WriteBenchAxis(const std::wstring& file)
+{
+    reb::AxisArray axes;
+    auto* axis = new reb::thalign;
+    axis->code = L"B1";
+    axes.Add(axis);
+    civreb::readAlignmentGeometry(L"", L"Bench", &axis->station, axis->elements);
+    reb::WriteKA40(file.c_str(), &axes, 0);
+    reb::DeleteAxes(axes);
+}
+
 void Import(benchmark::State& state, bool polygonMode)
 {
     Session(static_cast<int>(state.range(0)));
     const std::wstring file = File(polygonMode ? "bench_civ_reb_pi.040" : "bench_civ_reb_float.040");
-    {
-        reb::AxisArray axes;
-        auto* axis = new reb::thalign;
-        axis->code = L"B1";
-        axes.Add(axis);
-        civreb::readAlignmentGeometry(L"", L"Bench", &axis->station, axis->elements);
-        reb::WriteKA40(file.c_str(), &axes, 0);
-        reb::DeleteAxes(axes);
-    }
+    WriteBenchAxis(file);
     int copy = 0;
     for (auto _ : state) {
         reb::AxisArray axes;
@@ -117,15 +121,8 @@ void BM_PiImportCheck(benchmark::State& state)
 {
     Session(static_cast<int>(state.range(0)));
     const std::wstring file = File("bench_civ_reb_check.040");
+    WriteBenchAxis(file);
     reb::AxisArray axes;
-    {
-        auto* axis = new reb::thalign;
-        axis->code = L"B1";
-        axes.Add(axis);
-        civreb::readAlignmentGeometry(L"", L"Bench", &axis->station, axis->elements);
-        reb::WriteKA40(file.c_str(), &axes, 0);
-        reb::DeleteAxes(axes);
-    }
     reb::ReadKA40(file.c_str(), axes);
     for (auto _ : state) {
         reb::ElementArray drawn;
