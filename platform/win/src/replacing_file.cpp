@@ -175,6 +175,16 @@ int ListTemporary(const std::string& path)
     return -1;
 }
 
+// Whether path is a temporary file of this process: a file staged by a set,
+// which a writer fills in place.
+bool ListedTemporary(const std::string& path)
+{
+    for (const OpenTemporary& slot : openTemporaries)
+        if (slot.state.load() == OpenTemporary::kListed && path == slot.path)
+            return true;
+    return false;
+}
+
 void UnlistTemporary(int& slot)
 {
     if (slot >= 0)
@@ -336,9 +346,10 @@ void ReplacingFile::Discard()
     if (file_)
         std::fclose(file_);
     file_ = nullptr;
-    if (!temporary_.empty())
+    if (!temporary_.empty() && !inPlace_)
         ::unlink(temporary_.c_str());
     temporary_.clear();
+    inPlace_ = false;
     UnlistTemporary(listed_);
 }
 
@@ -373,6 +384,14 @@ bool ReplacingFile::OpenNative(const fs::path& path, bool append)
     Discard();
     error_.clear();
     reason_.clear();
+    // A file staged by a set is a temporary file already: it is written in
+    // place, and the set puts it where it belongs (or removes it).
+    if (ListedTemporary(path.string())) {
+        target_ = temporary_ = path.string();
+        inPlace_ = true;
+        file_ = std::fopen(temporary_.c_str(), append ? "ab" : "wb");
+        return file_ ? true : Fail(ReasonOf(errno));
+    }
     std::string reason;
     const int fd = OpenBeside(path, target_, temporary_, reason);
     if (fd < 0) {
@@ -419,11 +438,12 @@ bool ReplacingFile::Commit()
     if (std::fclose(file_) != 0 && !error)
         error = errno ? errno : EIO;
     file_ = nullptr;
-    if (!error && ::rename(temporary_.c_str(), target_.c_str()) != 0)
+    if (!error && !inPlace_ && ::rename(temporary_.c_str(), target_.c_str()) != 0)
         error = errno;
     if (error)
         return Fail(ReasonOf(error));
     temporary_.clear();
+    inPlace_ = false;
     UnlistTemporary(listed_);
     return true;
 }

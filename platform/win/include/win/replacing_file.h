@@ -54,6 +54,7 @@ private:
     std::string temporary_;
     std::FILE* file_ = nullptr;
     int listed_ = -1;  // its slot among the open temporary files
+    bool inPlace_ = false;  // a file staged by a set, written where it is
     std::wstring error_;
     std::wstring reason_;
 };
@@ -85,7 +86,8 @@ public:
     ReplacingFileSet& operator=(const ReplacingFileSet&) = delete;
 
     // A fresh, empty file beside the target (a host path) for the writer to
-    // put the target's whole new content in, as a host path; empty, with
+    // put the target's whole new content in, as a host path (a ReplacingFile
+    // opened on it writes it in place); empty, with
     // Error() and Failed(), where the target cannot be written (a folder, no
     // write access, a missing folder, a file already in this set).
     std::wstring Stage(const wchar_t* hostPath);
