@@ -1,6 +1,11 @@
 #include "reb058w_dlg.h"
 
+#include "checked_format.h"
 #include "combo_width.h"
+#include "reb/replacing_file.h"
+
+#include <iterator>
+#include <utility>
 
 namespace civreb {
 
@@ -100,6 +105,18 @@ void reb058wDlg::OnOK()
             return ErrorBox(158);
         if (m_surfaceName.IsEmpty())
             return ErrorBox(150);
+        // One file for two kinds of records would keep only the last written.
+        const std::pair<const wchar_t*, const CString*> files[] = {
+            {L"DA45", &m_fileDA45}, {L"DA58", &m_fileDA58}, {L"DA49", &m_fileDA49}};
+        for (size_t i = 0; i < std::size(files); ++i)
+            for (size_t j = i + 1; j < std::size(files); ++j)
+                if (!files[j].second->IsEmpty() &&
+                    reb::ReplacingFileSet::SameFile(*files[i].second, *files[j].second)) {
+                    CString text;
+                    text.Format(CheckedFormat(MessageText(270), L"%s and %s name the same file: %s"),
+                                files[i].first, files[j].first, static_cast<const wchar_t*>(*files[j].second));
+                    return ErrorBox(text);
+                }
         for (const CString* path : {&m_fileDA45, &m_fileDA58, &m_fileDA49})
             if (!path->IsEmpty() && FileReadable(*path) && !ConfirmOverwrite(*path))
                 return;
