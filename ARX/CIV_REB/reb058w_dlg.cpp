@@ -9,6 +9,19 @@
 
 namespace civreb {
 
+namespace {
+
+// Message 270: the two fields and the file they both name.
+CString SameFileText(const CString& format, const wchar_t* first, const wchar_t* second, const CString& path)
+{
+    CString text;
+    text.Format(CheckedFormat(format, L"%s and %s name the same file: %s"), first, second,
+                static_cast<const wchar_t*>(path));
+    return text;
+}
+
+}  // namespace
+
 BEGIN_MESSAGE_MAP(reb058wDlg, ExchangeDialog)
     ON_BN_CLICKED(206, &reb058wDlg::OnPickCombined)
     ON_BN_CLICKED(200, &reb058wDlg::OnPickPoints)
@@ -112,10 +125,8 @@ void reb058wDlg::OnOK()
             for (size_t j = i + 1; j < std::size(files); ++j)
                 if (!files[j].second->IsEmpty() &&
                     reb::ReplacingFileSet::SameFile(*files[i].second, *files[j].second)) {
-                    CString text;
-                    text.Format(CheckedFormat(MessageText(270), L"%s and %s name the same file: %s"),
-                                files[i].first, files[j].first, static_cast<const wchar_t*>(*files[j].second));
-                    return ErrorBox(text);
+                    return ErrorBox(SameFileText(MessageText(270), files[i].first, files[j].first,
+                                                 *files[j].second));
                 }
         for (const CString* path : {&m_fileDA45, &m_fileDA58, &m_fileDA49})
             if (!path->IsEmpty() && FileReadable(*path) && !ConfirmOverwrite(*path))
