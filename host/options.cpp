@@ -31,7 +31,8 @@ const char* const kHelp =
     "1 something could not be done (standard error says what, as\n"
     "\"vantor: FILE:LINE: reason\" for a script line); 2 a wrong command line;\n"
     "130 interrupted (SIGINT, SIGTERM): nothing more is saved (standard error\n"
-    "names the drawings saved before the interruption).\n";
+    "names the drawings and the sets of exchange files saved before the\n"
+    "interruption).\n";
 
 Parsed parse(int argc, char** argv, Options& o, std::string& wrong) {
   for (int i = 1; i < argc; ++i) {

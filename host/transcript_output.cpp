@@ -3,6 +3,7 @@
 #include <fcntl.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <csignal>
 #include <cstdio>
@@ -53,21 +54,27 @@ void onInterrupt(int) {
     ::write(STDERR_FILENO, line + at, sizeof line - at);
     ::write(STDERR_FILENO, ": ", 2);
   }
-  // What is on disk: a save whose file is already in place is told as saved.
+  // What is on disk: a save whose file is already in place is told as saved,
+  // and so is every file of a set of files already in place.
   const char* saved[8];
-  const size_t count = vantor::host::drawingsSavedSoFar(saved, std::size(saved));
+  const size_t drawings = vantor::host::drawingsSavedSoFar(saved, std::size(saved));
+  const size_t listedDrawings = std::min(drawings, std::size(saved));
+  const size_t files =
+      vantor::win::FilesReplacedSoFar(saved + listedDrawings, std::size(saved) - listedDrawings);
+  const size_t count = drawings + files;
   if (count == 0) {
     const char* const tail = "interrupted; nothing saved\n";
     ::write(STDERR_FILENO, tail, std::strlen(tail));
     ::_exit(130);
   }
+  const size_t listed = listedDrawings + std::min(files, std::size(saved) - listedDrawings);
   const char* const opening = "interrupted; ";
   ::write(STDERR_FILENO, opening, std::strlen(opening));
-  for (size_t i = 0; i < count && i < std::size(saved); ++i) {
+  for (size_t i = 0; i < listed; ++i) {
     if (i > 0) ::write(STDERR_FILENO, ", ", 2);
     ::write(STDERR_FILENO, saved[i], std::strlen(saved[i]));
   }
-  if (count > std::size(saved)) {
+  if (count > listed) {
     const char* const more = " and others";
     ::write(STDERR_FILENO, more, std::strlen(more));
   }

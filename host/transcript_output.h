@@ -2,7 +2,8 @@
 // Where the transcript goes, and what an interruption (SIGINT, SIGTERM) does:
 // the transcript is written unbuffered to the original standard output, so
 // nothing printed is lost; the handler names the script line in hand and
-// the drawings the run's saves have put on disk (else "nothing saved"), and
+// the drawings the run's saves and the files of sets the run's exports have
+// put on disk (else "nothing saved"), and
 // ends with status 130, saving nothing more.
 
 #include <string>

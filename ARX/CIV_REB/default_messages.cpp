@@ -192,6 +192,7 @@ const DefaultMessage kDefaults[] = {
     {267, L"DX13= %.3f   "},
     {268, L"DX23= %.3f   "},
     {269, L"ERGEBNISSE"},
+    {270, L"%s and %s name the same file: %s"},
 };
 
 }  // namespace

@@ -1,8 +1,26 @@
 #include "reb058w_dlg.h"
 
+#include "checked_format.h"
 #include "combo_width.h"
+#include "reb/replacing_file.h"
+
+#include <iterator>
+#include <utility>
 
 namespace civreb {
+
+namespace {
+
+// Message 270: the two fields and the file they both name.
+CString SameFileText(const CString& format, const wchar_t* first, const wchar_t* second, const CString& path)
+{
+    CString text;
+    text.Format(CheckedFormat(format, L"%s and %s name the same file: %s"), first, second,
+                static_cast<const wchar_t*>(path));
+    return text;
+}
+
+}  // namespace
 
 BEGIN_MESSAGE_MAP(reb058wDlg, ExchangeDialog)
     ON_BN_CLICKED(206, &reb058wDlg::OnPickCombined)
@@ -100,6 +118,16 @@ void reb058wDlg::OnOK()
             return ErrorBox(158);
         if (m_surfaceName.IsEmpty())
             return ErrorBox(150);
+        // One file for two kinds of records would keep only the last written.
+        const std::pair<const wchar_t*, const CString*> files[] = {
+            {L"DA45", &m_fileDA45}, {L"DA58", &m_fileDA58}, {L"DA49", &m_fileDA49}};
+        for (size_t i = 0; i < std::size(files); ++i)
+            for (size_t j = i + 1; j < std::size(files); ++j)
+                if (!files[j].second->IsEmpty() &&
+                    reb::ReplacingFileSet::SameFile(*files[i].second, *files[j].second)) {
+                    return ErrorBox(SameFileText(MessageText(270), files[i].first, files[j].first,
+                                                 *files[j].second));
+                }
         for (const CString* path : {&m_fileDA45, &m_fileDA58, &m_fileDA49})
             if (!path->IsEmpty() && FileReadable(*path) && !ConfirmOverwrite(*path))
                 return;

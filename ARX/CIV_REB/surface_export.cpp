@@ -8,7 +8,7 @@
 #include "message_table.h"
 #include "plugin_resources.h"
 #include "point_identifiers.h"
-#include "reb/replacing_file_set.h"
+#include "reb/replacing_file.h"
 #include "reb/surface_records.h"
 #include "reb058w_dlg.h"
 #include "reb_app.h"
@@ -47,19 +47,32 @@ bool WriteMarker(const CString& path, const wchar_t* mode, const wchar_t* line, 
 // only when every part was written, so a refused record leaves the old file.
 bool WriteCombined(const CString& path, const reb::SurfaceSource& surface, CString& reason)
 {
-    const CString part = path + L".part";
-    bool written = WriteMarker(part, L"wb", L"00\r\n", reason) &&
-                   reb::WriteDA45(part, surface, 1, &reason) >= 0 &&
-                   reb::WriteDA58(part, surface, 1, &reason) >= 0 &&
-                   reb::WriteDA49(part, surface, 1, &reason) >= 0 &&
-                   WriteMarker(part, L"ab", L"99\r\n", reason);
-    if (written && _wrename(part, path) != 0) {
-        reason = CString(std::strerror(errno));
-        written = false;
+    reb::ReplacingFileSet file;
+    const CString part = file.Stage(path).c_str();
+    if (part.IsEmpty()) {
+        reason = file.Reason().c_str();
+        return false;
     }
-    if (!written)
-        _wremove(part);
+    const bool written = WriteMarker(part, L"wb", L"00\r\n", reason) &&
+                         reb::WriteDA45(part, surface, 1, &reason) >= 0 &&
+                         reb::WriteDA58(part, surface, 1, &reason) >= 0 &&
+                         reb::WriteDA49(part, surface, 1, &reason) >= 0 &&
+                         WriteMarker(part, L"ab", L"99\r\n", reason);
+    if (written && !file.Commit()) {
+        reason = file.Reason().c_str();
+        return false;
+    }
     return written;
+}
+
+// The path a writer writes target's new content to; empty, with the target
+// named and the reason shown, when the target cannot be written.
+CString Staged(reb::ReplacingFileSet& files, const CString& target)
+{
+    const CString staged = files.Stage(target).c_str();
+    if (staged.IsEmpty())
+        ShowWriteError(target, files.Reason().c_str());
+    return staged;
 }
 
 // Three files of one surface are one export: all are written before any
@@ -70,15 +83,25 @@ void Write(const reb058wDlg& dialog, const reb::SurfaceSource& surface, bool arc
     if (dialog.m_fileREB.IsEmpty()) {
         const bool breaklines = !dialog.m_fileDA49.IsEmpty() && !surface.Breaklines().IsEmpty();
         reb::ReplacingFileSet files;
-        if (reb::WriteDA45(files.Stage(dialog.m_fileDA45), surface, 0, &reason) < 0)
+        const CString da45 = Staged(files, dialog.m_fileDA45);
+        if (da45.IsEmpty())
+            return;
+        if (reb::WriteDA45(da45, surface, 0, &reason) < 0)
             return ShowWriteError(dialog.m_fileDA45, reason);
-        if (reb::WriteDA58(files.Stage(dialog.m_fileDA58), surface, 0, &reason) < 0)
+        const CString da58 = Staged(files, dialog.m_fileDA58);
+        if (da58.IsEmpty())
+            return;
+        if (reb::WriteDA58(da58, surface, 0, &reason) < 0)
             return ShowWriteError(dialog.m_fileDA58, reason);
-        if (breaklines && reb::WriteDA49(files.Stage(dialog.m_fileDA49), surface, 0, &reason) < 0)
-            return ShowWriteError(dialog.m_fileDA49, reason);
-        CString failed;
-        if (!files.Commit(failed, reason))
-            return ShowWriteError(failed, reason);
+        if (breaklines) {
+            const CString da49 = Staged(files, dialog.m_fileDA49);
+            if (da49.IsEmpty())
+                return;
+            if (reb::WriteDA49(da49, surface, 0, &reason) < 0)
+                return ShowWriteError(dialog.m_fileDA49, reason);
+        }
+        if (!files.Commit())
+            return ShowWriteError(files.Failed().c_str(), files.Reason().c_str());
         if (dialog.m_fileDA49.IsEmpty())
             return;
         if (!breaklines) {

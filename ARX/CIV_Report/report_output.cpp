@@ -15,14 +15,18 @@
 
 namespace {
 
+CString NotWrittenText(const CString& file, const wchar_t* reason)
+{
+    CString text = GetMsg(kReportContext, ReportMsg::kNotWritten) + L" " + file;
+    if (reason && *reason)
+        text += CString(L" (") + reason + L")";
+    return text;
+}
+
+// A file the user gave up on is noted on the command line.
 void NameOutputNotWritten(const CString& file, const wchar_t* reason = nullptr)
 {
-    if (reason)
-        acutPrintf(L"\n%s %s (%s)\n", static_cast<const wchar_t*>(GetMsg(kReportContext, ReportMsg::kNotWritten)),
-                   static_cast<const wchar_t*>(file), reason);
-    else
-        acutPrintf(L"\n%s %s\n", static_cast<const wchar_t*>(GetMsg(kReportContext, ReportMsg::kNotWritten)),
-                   static_cast<const wchar_t*>(file));
+    acutPrintf(L"\n%s\n", static_cast<const wchar_t*>(NotWrittenText(file, reason)));
 }
 
 int AskAbout(const CString& file, int message, UINT type)
@@ -69,9 +73,10 @@ void WriteOne(const CString& file, bool workbook, const ReportWriterSet::Writer&
     } catch (...) {
         written = false;
     }
-    // The file's older version, if any, is still there.
+    // The file's older version, if any, is still there. A failed write is
+    // an error the user acknowledges, never a line that a run passes over.
     if (!written)
-        NameOutputNotWritten(file, reason.empty() ? nullptr : reason.c_str());
+        AfxMessageBox(NotWrittenText(file, reason.c_str()), MB_OK | MB_ICONERROR);
 }
 
 }  // namespace

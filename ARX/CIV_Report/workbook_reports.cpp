@@ -1,7 +1,7 @@
 // The three reports as workbooks, through the spreadsheet application's
 // automation: the first sheet of a new workbook filled cell by cell, saved
 // under the report path. The first failing call ends the writer: the
-// application is quit, every object released and a saved file removed.
+// application is quit and every object released; a workbook saved stays.
 
 #include <algorithm>
 #include <cstdlib>
@@ -219,8 +219,8 @@ void WriteHeader(const Sheet& sheet, int title, const CString& path)
 }
 
 // Starts the application, hands the first sheet of a new workbook to fill,
-// saves under path and quits. false when any step failed; then nothing of
-// the workbook stays on disk and the application is gone.
+// saves under path and quits. false when any step up to the save failed;
+// then the older file, if any, stays as it was and the application is gone.
 template <class Fill>
 bool WriteWorkbook(const CString& path, int title, std::wstring* reason, Fill fill)
 {
@@ -233,9 +233,15 @@ bool WriteWorkbook(const CString& path, int title, std::wstring* reason, Fill fi
         return false;
     }
     const Object application(started);
-    bool saved = false;
     bool written = false;
     try {
+        // The command has asked before an existing file is replaced; the
+        // application is not to ask again.
+        VARIANT off;
+        VariantInit(&off);
+        off.vt = VT_BOOL;
+        off.boolVal = VARIANT_FALSE;
+        application.Put(L"DisplayAlerts", off);
         const Object books = application.Get(L"Workbooks");
         const Object book = books.Get(L"Add", {Omitted()});
         const Object sheets = book.Get(L"Sheets");
@@ -248,10 +254,10 @@ bool WriteWorkbook(const CString& path, int title, std::wstring* reason, Fill fi
         fill(sheet);
         VARIANT result = sheet.object().Call(L"SaveAs", DISPATCH_METHOD, {Text(Wide(path))});
         VariantClear(&result);
-        saved = true;
+        // Saved whole: the older file is gone, so nothing later undoes the save.
+        written = true;
         result = application.Call(L"Quit", DISPATCH_METHOD, {});
         VariantClear(&result);
-        written = true;
     } catch (const AutomationFailed& failed) {
         if (reason)
             *reason = failed.description;
@@ -261,8 +267,6 @@ bool WriteWorkbook(const CString& path, int title, std::wstring* reason, Fill fi
         } catch (const AutomationFailed&) {
             // Already gone: releasing the objects is all that is left.
         }
-        if (saved)
-            DeleteFileW(path);
     }
     return written;
 }

@@ -43,6 +43,9 @@ std::wstring textOf(const VARIANT& v)
 // them all.
 struct Session {
     bool running = true;
+    // Off, SaveAs replaces an existing file without asking, as the caller
+    // has asked already.
+    bool alerts = true;
     std::vector<std::shared_ptr<Workbook>> workbooks;
 };
 using SessionPtr = std::shared_ptr<Session>;
@@ -149,9 +152,9 @@ private:
         const std::wstring name = textOf(call.arg(0));
         const std::string path = vantor::win::NativePath(name);
         std::error_code ec;
-        // The caller removes an earlier file first; nothing is overwritten
-        // without being asked.
-        if (name.empty() || std::filesystem::exists(path, ec))
+        // Nothing is overwritten without being asked: with alerts on, the
+        // application would ask, which no one can answer here.
+        if (name.empty() || (session_->alerts && std::filesystem::exists(path, ec)))
             return call.raise(L"Cannot save as '" + name + L"': the file exists.");
         try {
             writeXlsx(path, *book_);
@@ -230,14 +233,30 @@ private:
 
 class Application final : public Object {
 public:
-    Application() : Object(std::make_shared<Session>(), {L"Workbooks", L"Quit"}) {}
+    Application() : Object(std::make_shared<Session>(), {L"Workbooks", L"Quit", L"DisplayAlerts"}) {}
 
 private:
-    enum { WorkbooksMember, Quit };
+    enum { WorkbooksMember, Quit, DisplayAlerts };
     HRESULT run(std::size_t member, Call& call) override
     {
         if (member == WorkbooksMember)
             return returnObject(call, new Workbooks(session_));
+        if (member == DisplayAlerts) {
+            if (const VARIANT* value = call.putValue()) {
+                VARIANT on;
+                VariantInit(&on);
+                if (FAILED(VariantChangeType(&on, value, 0, VT_BOOL)))
+                    return DISP_E_TYPEMISMATCH;
+                session_->alerts = on.boolVal != VARIANT_FALSE;
+                return S_OK;
+            }
+            if (VARIANT* result = call.result()) {
+                VariantInit(result);
+                result->vt = VT_BOOL;
+                result->boolVal = session_->alerts ? VARIANT_TRUE : VARIANT_FALSE;
+            }
+            return S_OK;
+        }
         // Workbooks never saved are dropped, as when the user answers No.
         session_->workbooks.clear();
         session_->running = false;

@@ -9,25 +9,21 @@
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
-#include <fstream>
-#include <iterator>
 #include <map>
 
 namespace vantor::office::detail {
 
 namespace {
 
-// The workbook is built in a file beside the target and renamed once
-// complete, so that a failure leaves no half-written workbook behind.
+// The workbook is built in the replacing file's temporary file and put in
+// place once complete, so that a failure leaves no half-written workbook
+// behind; the temporary file goes with the replacing file.
 struct WorkbookHandle {
     lxw_workbook* book;
-    std::string partPath;
     ~WorkbookHandle()
     {
-        if (book) {
+        if (book)
             workbook_close(book);
-            std::remove(partPath.c_str());
-        }
     }
 };
 
@@ -42,8 +38,7 @@ void writeXlsx(const std::string& path, const Workbook& workbook)
         throw XlsxError(vantor::win::WideToUtf8(target.Reason()));
     lxw_workbook_options options{};
     options.constant_memory = LXW_FALSE;
-    const std::string partPath = path + ".part";
-    WorkbookHandle handle{workbook_new_opt(partPath.c_str(), &options), partPath};
+    WorkbookHandle handle{workbook_new_opt(target.TemporaryPath().c_str(), &options)};
     if (!handle.book)
         throw XlsxError("cannot make the workbook");
     std::map<std::string, lxw_format*> formats;
@@ -88,15 +83,9 @@ void writeXlsx(const std::string& path, const Workbook& workbook)
     errno = 0;
     const lxw_error closed = workbook_close(book);
     const int error = errno;
-    if (closed != LXW_NO_ERROR) {
-        std::remove(partPath.c_str());
+    if (closed != LXW_NO_ERROR)
         throw XlsxError(error ? std::strerror(error) : lxw_strerror(closed));
-    }
-    std::ifstream part(partPath, std::ios::binary);
-    const std::string bytes((std::istreambuf_iterator<char>(part)), std::istreambuf_iterator<char>());
-    part.close();
-    std::remove(partPath.c_str());
-    if (!target.Write(bytes.data(), bytes.size()) || !target.Commit())
+    if (!target.Commit())
         throw XlsxError(vantor::win::WideToUtf8(target.Reason()));
 }
 

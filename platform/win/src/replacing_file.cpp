@@ -10,8 +10,13 @@
 #include <string_view>
 #include <system_error>
 
+#include <algorithm>
+#include <tuple>
+
 #include <dirent.h>
 #include <fcntl.h>
+#include <pthread.h>
+#include <sys/file.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -75,16 +80,21 @@ void RemoveLeftovers(const fs::path& folder, const std::string& fileName, const 
     ::closedir(dir);
 }
 
+// A name beside target no other run uses: the process and a counter.
+fs::path NameBeside(const fs::path& target)
+{
+    static std::atomic<int> counter{0};
+    return target.parent_path() / (NamePrefix(target.filename().string()) + std::to_string(::getpid()) + "-" +
+                                   std::to_string(++counter) + std::string(kSuffix));
+}
+
 // A fresh file next to target, with the mode a new file would get (umask
 // applied); -1 (errno set) when the folder takes none.
 int CreateBeside(const fs::path& target, std::string& created)
 {
-    static std::atomic<int> counter{0};
-    const std::string prefix = NamePrefix(target.filename().string());
-    RemoveLeftovers(target.parent_path(), target.filename().string(), prefix);
+    RemoveLeftovers(target.parent_path(), target.filename().string(), NamePrefix(target.filename().string()));
     for (int attempt = 0; attempt < 100; ++attempt) {
-        const fs::path candidate = target.parent_path() / (prefix + std::to_string(::getpid()) + "-" +
-                                                           std::to_string(++counter) + std::string(kSuffix));
+        const fs::path candidate = NameBeside(target);
         const int fd = ::open(candidate.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
         if (fd >= 0) {
             created = candidate.string();
@@ -94,6 +104,48 @@ int CreateBeside(const fs::path& target, std::string& created)
             return -1;
     }
     return -1;
+}
+
+// The checks every replacing write makes before it writes: the file a link
+// names is the target, a folder or a file without write access is refused.
+// The temporary file beside the target gets the target's mode. Its
+// descriptor, or -1 with the reason.
+int OpenBeside(const fs::path& given, std::string& target, std::string& temporary, std::string& reason)
+{
+    fs::path resolved = given;
+    target = resolved.string();
+    if (resolved.empty() || !resolved.has_filename()) {
+        reason = "no file name";
+        return -1;
+    }
+    std::error_code ec;
+    // A link stays a link: its target is what gets replaced.
+    if (fs::is_symlink(resolved, ec)) {
+        resolved = fs::weakly_canonical(resolved, ec);
+        if (ec) {
+            reason = ec.message();
+            return -1;
+        }
+        target = resolved.string();
+    }
+    struct stat existing {};
+    const bool exists = ::stat(target.c_str(), &existing) == 0;
+    if (exists && S_ISDIR(existing.st_mode)) {
+        reason = "it is a folder";
+        return -1;
+    }
+    if (exists && ::access(target.c_str(), W_OK) != 0) {
+        reason = ReasonOf(errno);
+        return -1;
+    }
+    const int fd = CreateBeside(resolved, temporary);
+    if (fd < 0) {
+        reason = ReasonOf(errno);
+        return -1;
+    }
+    if (exists)
+        ::fchmod(fd, existing.st_mode & 07777);
+    return fd;
 }
 
 // The temporary files open now, for a signal handler to remove: fixed slots
@@ -123,6 +175,16 @@ int ListTemporary(const std::string& path)
     return -1;
 }
 
+// Whether path is a temporary file of this process: a file staged by a set,
+// which a writer fills in place.
+bool ListedTemporary(const std::string& path)
+{
+    for (const OpenTemporary& slot : openTemporaries)
+        if (slot.state.load() == OpenTemporary::kListed && path == slot.path)
+            return true;
+    return false;
+}
+
 void UnlistTemporary(int& slot)
 {
     if (slot >= 0)
@@ -150,6 +212,128 @@ bool CopyInto(std::FILE* to, const std::string& from)
     return ok;
 }
 
+// The files committed sets have put in place, for a signal handler to name:
+// fixed slots and atomics, as nothing else is safe there.
+struct ReplacedFile {
+    char path[4096];
+};
+constexpr std::size_t kReplacedSlots = 32;
+ReplacedFile replacedFiles[kReplacedSlots];
+std::atomic<std::size_t> replacedListed{0};
+std::atomic<std::size_t> replacedBeyond{0};
+
+void NoteReplaced(const std::string& path)
+{
+    const std::size_t listed = std::min(replacedListed.load(), kReplacedSlots);
+    for (std::size_t i = 0; i < listed; ++i)
+        if (path == replacedFiles[i].path)
+            return;
+    if (listed == kReplacedSlots || path.size() >= sizeof ReplacedFile::path) {
+        ++replacedBeyond;
+        return;
+    }
+    std::memcpy(replacedFiles[listed].path, path.c_str(), path.size() + 1);
+    replacedListed.store(listed + 1);
+}
+
+// SIGINT and SIGTERM held back while a set takes its place, so that an
+// interruption never ends the program between two renames.
+class InterruptsHeld {
+public:
+    InterruptsHeld()
+    {
+        sigset_t held;
+        sigemptyset(&held);
+        sigaddset(&held, SIGINT);
+        sigaddset(&held, SIGTERM);
+        ::pthread_sigmask(SIG_BLOCK, &held, &before_);
+    }
+    ~InterruptsHeld() { ::pthread_sigmask(SIG_SETMASK, &before_, nullptr); }
+    InterruptsHeld(const InterruptsHeld&) = delete;
+    InterruptsHeld& operator=(const InterruptsHeld&) = delete;
+
+private:
+    sigset_t before_;
+};
+
+// An exclusive lock on each folder of the set, taken in one order (device,
+// inode) by every process, so that no two commits into one folder interleave.
+class FoldersLocked {
+public:
+    explicit FoldersLocked(const std::vector<fs::path>& folders)
+    {
+        std::vector<std::tuple<dev_t, ino_t, int>> opened;
+        for (const fs::path& folder : folders) {
+            const int fd = ::open(folder.empty() ? "." : folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+            struct stat st {};
+            if (fd < 0)
+                continue;
+            if (::fstat(fd, &st) != 0) {
+                ::close(fd);
+                continue;
+            }
+            opened.emplace_back(st.st_dev, st.st_ino, fd);
+        }
+        std::sort(opened.begin(), opened.end());
+        for (size_t i = 0; i < opened.size(); ++i) {
+            const auto& [device, inode, fd] = opened[i];
+            if (i > 0 && std::get<0>(opened[i - 1]) == device && std::get<1>(opened[i - 1]) == inode) {
+                ::close(fd);
+                continue;
+            }
+            while (::flock(fd, LOCK_EX) != 0 && errno == EINTR) {
+            }
+            fds_.push_back(fd);
+        }
+    }
+    ~FoldersLocked()
+    {
+        for (int fd : fds_)
+            ::close(fd);
+    }
+    FoldersLocked(const FoldersLocked&) = delete;
+    FoldersLocked& operator=(const FoldersLocked&) = delete;
+    // The renames reach the disk before the lock goes.
+    void Sync() const
+    {
+        for (int fd : fds_)
+            ::fsync(fd);
+    }
+
+private:
+    std::vector<int> fds_;
+};
+
+// A second name for the old contents of target, beside it (a hard link,
+// else a copy where the file system has no links); empty when neither can
+// be made.
+std::string KeepBeside(const std::string& target)
+{
+    for (int attempt = 0; attempt < 100; ++attempt) {
+        const fs::path name = NameBeside(fs::path(target));
+        if (::link(target.c_str(), name.c_str()) == 0)
+            return name.string();
+        if (errno != EEXIST)
+            break;
+    }
+    std::string copy;
+    const int fd = CreateBeside(fs::path(target), copy);
+    if (fd < 0)
+        return {};
+    std::FILE* out = ::fdopen(fd, "wb");
+    if (!out) {
+        ::close(fd);
+        ::unlink(copy.c_str());
+        return {};
+    }
+    const bool copied = CopyInto(out, target) && std::fflush(out) == 0 && ::fsync(fd) == 0;
+    if (std::fclose(out) != 0 || !copied) {
+        ::unlink(copy.c_str());
+        return {};
+    }
+    return copy;
+}
+
 } // namespace
 
 ReplacingFile::~ReplacingFile()
@@ -162,9 +346,10 @@ void ReplacingFile::Discard()
     if (file_)
         std::fclose(file_);
     file_ = nullptr;
-    if (!temporary_.empty())
+    if (!temporary_.empty() && !inPlace_)
         ::unlink(temporary_.c_str());
     temporary_.clear();
+    inPlace_ = false;
     UnlistTemporary(listed_);
 }
 
@@ -199,30 +384,21 @@ bool ReplacingFile::OpenNative(const fs::path& path, bool append)
     Discard();
     error_.clear();
     reason_.clear();
-    fs::path target = path;
-    target_ = target.string();
-    if (target.empty() || !target.has_filename())
-        return Fail("no file name");
-    std::error_code ec;
-    // A link stays a link: its target is what gets replaced.
-    if (fs::is_symlink(target, ec)) {
-        target = fs::weakly_canonical(target, ec);
-        if (ec)
-            return Fail(ec.message());
-        target_ = target.string();
+    // A file staged by a set is a temporary file already: it is written in
+    // place, and the set puts it where it belongs (or removes it).
+    if (ListedTemporary(path.string())) {
+        target_ = temporary_ = path.string();
+        inPlace_ = true;
+        file_ = std::fopen(temporary_.c_str(), append ? "ab" : "wb");
+        return file_ ? true : Fail(ReasonOf(errno));
     }
-    struct stat existing {};
-    const bool exists = ::stat(target.c_str(), &existing) == 0;
-    if (exists && S_ISDIR(existing.st_mode))
-        return Fail("it is a folder");
-    if (exists && ::access(target.c_str(), W_OK) != 0)
-        return Fail(ReasonOf(errno));
-    const int fd = CreateBeside(target, temporary_);
-    if (fd < 0)
-        return Fail(ReasonOf(errno));
+    std::string reason;
+    const int fd = OpenBeside(path, target_, temporary_, reason);
+    if (fd < 0) {
+        temporary_.clear();
+        return Fail(reason);
+    }
     listed_ = ListTemporary(temporary_);
-    if (exists)
-        ::fchmod(fd, existing.st_mode & 07777);
     file_ = ::fdopen(fd, "wb");
     if (!file_) {
         const int error = errno;
@@ -232,7 +408,8 @@ bool ReplacingFile::OpenNative(const fs::path& path, bool append)
         UnlistTemporary(listed_);
         return Fail(ReasonOf(error));
     }
-    if (append && exists && !CopyInto(file_, target_))
+    struct stat existing {};
+    if (append && ::stat(target_.c_str(), &existing) == 0 && !CopyInto(file_, target_))
         return Fail("its old contents cannot be copied");
     return true;
 }
@@ -261,13 +438,157 @@ bool ReplacingFile::Commit()
     if (std::fclose(file_) != 0 && !error)
         error = errno ? errno : EIO;
     file_ = nullptr;
-    if (!error && ::rename(temporary_.c_str(), target_.c_str()) != 0)
+    if (!error && !inPlace_ && ::rename(temporary_.c_str(), target_.c_str()) != 0)
         error = errno;
     if (error)
         return Fail(ReasonOf(error));
     temporary_.clear();
+    inPlace_ = false;
     UnlistTemporary(listed_);
     return true;
+}
+
+ReplacingFileSet::~ReplacingFileSet()
+{
+    Discard();
+}
+
+void ReplacingFileSet::Discard()
+{
+    for (Entry& e : entries_) {
+        if (!e.staged.empty())
+            ::unlink(e.staged.c_str());
+        UnlistTemporary(e.listed);
+    }
+    entries_.clear();
+}
+
+bool ReplacingFileSet::Fail(const std::wstring& given, const std::string& target, const std::string& reason)
+{
+    failed_ = given;
+    reason_ = Utf8ToWide(reason);
+    error_ = L"cannot write " + PathToWide(fs::path(target)) + L": " + reason_;
+    return false;
+}
+
+bool ReplacingFileSet::SameFile(const wchar_t* a, const wchar_t* b)
+{
+    if (!a || !b)
+        return false;
+    const fs::path first(NativePath(a)), second(NativePath(b));
+    struct stat one {}, other {};
+    if (::stat(first.c_str(), &one) == 0 && ::stat(second.c_str(), &other) == 0)
+        return one.st_dev == other.st_dev && one.st_ino == other.st_ino;
+    std::error_code ec1, ec2;
+    const fs::path x = fs::weakly_canonical(fs::absolute(first, ec1), ec1);
+    const fs::path y = fs::weakly_canonical(fs::absolute(second, ec2), ec2);
+    return !ec1 && !ec2 && x == y;
+}
+
+std::wstring ReplacingFileSet::Stage(const wchar_t* hostPath)
+{
+    error_.clear();
+    reason_.clear();
+    failed_.clear();
+    const std::wstring given = hostPath ? hostPath : L"";
+    if (given.empty()) {
+        Fail(given, "", "no file name");
+        return {};
+    }
+    // Two staged files for one target: the second would silently win.
+    for (const Entry& e : entries_)
+        if (SameFile(e.given.c_str(), hostPath)) {
+            Fail(given, NativePath(given), "it is named twice for one set of files");
+            return {};
+        }
+    Entry e;
+    e.given = given;
+    std::string reason;
+    const int fd = OpenBeside(fs::path(NativePath(given)), e.target, e.staged, reason);
+    if (fd < 0) {
+        Fail(given, e.target, reason);
+        return {};
+    }
+    ::close(fd);
+    e.listed = ListTemporary(e.staged);
+    entries_.push_back(e);
+    return PathToWide(fs::path(e.staged));
+}
+
+bool ReplacingFileSet::Commit()
+{
+    error_.clear();
+    reason_.clear();
+    failed_.clear();
+    std::vector<fs::path> folders;
+    for (const Entry& e : entries_)
+        folders.push_back(fs::path(e.target).parent_path());
+    const FoldersLocked locked(folders);
+    const InterruptsHeld held;
+    struct Step {
+        std::string kept;  // the old contents under a second name; empty: there was none
+        bool existed = false;
+        bool moved = false;
+    };
+    std::vector<Step> steps(entries_.size());
+    auto rollBack = [&] {
+        for (size_t i = steps.size(); i-- > 0;) {
+            const Entry& e = entries_[i];
+            Step& step = steps[i];
+            if (step.moved && step.existed && !step.kept.empty())
+                ::rename(step.kept.c_str(), e.target.c_str());
+            else if (step.moved && !step.existed)
+                ::unlink(e.target.c_str());
+            else if (!step.kept.empty())
+                ::unlink(step.kept.c_str());
+        }
+        Discard();
+        return false;
+    };
+    // The old contents of every target stay reachable until the whole set stands.
+    for (size_t i = 0; i < entries_.size(); ++i) {
+        const Entry& e = entries_[i];
+        struct stat st {};
+        if (::stat(e.target.c_str(), &st) != 0)
+            continue;
+        if (S_ISDIR(st.st_mode)) {
+            Fail(e.given, e.target, "it is a folder");
+            return rollBack();
+        }
+        steps[i].existed = true;
+        errno = 0;
+        steps[i].kept = KeepBeside(e.target);
+        if (steps[i].kept.empty()) {
+            Fail(e.given, e.target, "its old contents cannot be kept: " + ReasonOf(errno ? errno : EIO));
+            return rollBack();
+        }
+    }
+    for (size_t i = 0; i < entries_.size(); ++i) {
+        const Entry& e = entries_[i];
+        if (::rename(e.staged.c_str(), e.target.c_str()) != 0) {
+            Fail(e.given, e.target, ReasonOf(errno));
+            return rollBack();
+        }
+        steps[i].moved = true;
+    }
+    locked.Sync();
+    for (size_t i = 0; i < entries_.size(); ++i) {
+        if (!steps[i].kept.empty())
+            ::unlink(steps[i].kept.c_str());
+        NoteReplaced(fs::absolute(fs::path(entries_[i].target)).lexically_normal().string());
+        UnlistTemporary(entries_[i].listed);
+        entries_[i].staged.clear();
+    }
+    entries_.clear();
+    return true;
+}
+
+std::size_t FilesReplacedSoFar(const char* paths[], std::size_t max) noexcept
+{
+    const std::size_t listed = std::min(replacedListed.load(), kReplacedSlots);
+    for (std::size_t i = 0; i < listed && i < max; ++i)
+        paths[i] = replacedFiles[i].path;
+    return listed + replacedBeyond.load();
 }
 
 } // namespace vantor::win

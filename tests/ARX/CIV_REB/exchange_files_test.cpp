@@ -5,7 +5,12 @@
 
 #include <cstdlib>
 #include <filesystem>
+#include <set>
 #include <string>
+#include <vector>
+
+#include <sys/stat.h>
+#include <unistd.h>
 
 #include "fault_injection.h"
 #include "reb_fixture.h"
@@ -30,32 +35,32 @@ std::string Millimetres(double value) { return std::to_string(std::llround(value
 // run's transcript, which the same limit binds.
 constexpr int kGridSide = 8;
 
-std::string GridPoints()
+std::string GridPoints(int side = kGridSide, double east = 2500000.0, double north = 5600000.0)
 {
     std::string text;
-    for (int row = 0; row < kGridSide; ++row)
-        for (int column = 0; column < kGridSide; ++column) {
-            const int number = row * kGridSide + column + 1;
-            text += "45" + Right(std::to_string(number), 7) + Right(Millimetres(2500000.0 + 10 * column), 11) +
-                    Right(Millimetres(5600000.0 + 10 * row), 10) + Right(Millimetres(100.0 + row + column), 10) +
+    for (int row = 0; row < side; ++row)
+        for (int column = 0; column < side; ++column) {
+            const int number = row * side + column + 1;
+            text += "45" + Right(std::to_string(number), 7) + Right(Millimetres(east + 10 * column), 11) +
+                    Right(Millimetres(north + 10 * row), 10) + Right(Millimetres(100.0 + row + column), 10) +
                     "\r\n";
         }
     return text;
 }
 
-std::string GridTriangles()
+std::string GridTriangles(int side = kGridSide, const std::string& horizon = "K1")
 {
     std::string text;
     int number = 0;
     auto add = [&](int a, int b, int c) {
-        text += "58     K1" + Right(std::to_string(++number), 11) + Right(std::to_string(a), 10) +
+        text += "58" + Right(horizon, 7) + Right(std::to_string(++number), 11) + Right(std::to_string(a), 10) +
                 Right(std::to_string(b), 10) + Right(std::to_string(c), 10) + "\r\n";
     };
-    for (int row = 0; row < kGridSide - 1; ++row)
-        for (int column = 0; column < kGridSide - 1; ++column) {
-            const int p = row * kGridSide + column + 1;
-            add(p, p + 1, p + kGridSide + 1);
-            add(p, p + kGridSide + 1, p + kGridSide);
+    for (int row = 0; row < side - 1; ++row)
+        for (int column = 0; column < side - 1; ++column) {
+            const int p = row * side + column + 1;
+            add(p, p + 1, p + side + 1);
+            add(p, p + side + 1, p + side);
         }
     return text;
 }
@@ -211,6 +216,314 @@ TEST(RebImportFiles, RecordsOfNoOrNegativeLengthAreASyntaxErrorOfTheirLine)
         EXPECT_TRUE(has(r.out, "Syntax error in line " + std::to_string(row.line) + " (file " + file.string() + ")."))
             << r.out;
         EXPECT_FALSE(has(r.out, "AeccDbAlignment")) << "nothing is built from the file\n" << r.out;
+    }
+}
+
+// The combined file of a surface, its path set in the dialog, each existing
+// file confirmed first.
+std::string CombinedExport(const char* surface, const std::filesystem::path& file, int confirms)
+{
+    std::string script = "CIV_REB058EXPORT\n";
+    for (int i = 0; i < confirms; ++i)
+        script += "[message ok]\n";
+    return script + "[dialog 213]\nselect 209 " + surface + "\nset 214 " + file.string() + "\nclick 1\n";
+}
+
+std::string SetExport(const char* surface, const std::filesystem::path& da45, const std::filesystem::path& da58,
+                      int confirms)
+{
+    std::string script = "CIV_REB058EXPORT\n";
+    for (int i = 0; i < confirms; ++i)
+        script += "[message ok]\n";
+    return script + "[dialog 213]\nselect 209 " + surface + "\nset 201 " + da45.string() + "\nset 213 " +
+           da58.string() + "\nclick 1\n";
+}
+
+// A drawing of two surfaces made from REB files: K1, 8 x 8 points at
+// national-grid coordinates, and K2, 6 x 6 points near the origin; and what
+// the export writes of each, as the set and as the combined file.
+struct TwoSurfaces {
+    std::filesystem::path drawing;
+    std::string points[2], triangles[2], combined[2];
+};
+
+TwoSurfaces MakeTwoSurfaces(const std::filesystem::path& dir)
+{
+    TwoSurfaces made;
+    const auto ref = dir / "reference";
+    std::filesystem::remove_all(ref);
+    std::filesystem::create_directories(ref);
+    WriteFile(ref / "k1.d45", GridPoints());
+    WriteFile(ref / "k1.d58", GridTriangles());
+    WriteFile(ref / "k2.d45", GridPoints(6, 1000.0, 2000.0));
+    WriteFile(ref / "k2.d58", GridTriangles(6, "K2"));
+    made.drawing = dir / "surfaces.dxf";
+    std::string script;
+    for (const char* k : {"k1", "k2"})
+        script += "CIV_REB045IMPORT\n[dialog 211]\nset 201 " + (ref / (std::string(k) + ".d45")).string() +
+                  "\nset 213 " + (ref / (std::string(k) + ".d58")).string() + "\nclick 1\n";
+    script += SetExport("K1", ref / "out1.d45", ref / "out1.d58", 0) + SetExport("K2", ref / "out2.d45", ref / "out2.d58", 0) +
+              CombinedExport("K1", ref / "out1.reb", 0) + CombinedExport("K2", ref / "out2.reb", 0);
+    const auto r = vantor::test::runVantorWithScript("--load CIV_REB --save " + Quoted(made.drawing), script, dir);
+    EXPECT_EQ(r.status, 0) << r.out;
+    for (int i = 0; i < 2; ++i) {
+        const std::string n = std::to_string(i + 1);
+        made.points[i] = ReadFileText(ref / ("out" + n + ".d45"));
+        made.triangles[i] = ReadFileText(ref / ("out" + n + ".d58"));
+        made.combined[i] = ReadFileText(ref / ("out" + n + ".reb"));
+    }
+    EXPECT_NE(made.points[0], made.points[1]);
+    EXPECT_TRUE(made.combined[0].starts_with("00\r\n") && made.combined[0].ends_with("99\r\n"));
+    return made;
+}
+
+std::set<std::string> NamesIn(const std::filesystem::path& folder)
+{
+    std::set<std::string> names;
+    for (const auto& entry : std::filesystem::directory_iterator(folder))
+        names.insert(entry.path().filename().string());
+    return names;
+}
+
+// vantor on the two surfaces' drawing with script, as a user that files
+// protected against writing hold back (root gives up that power first).
+vantor::test::Outcome RunAsUser(const TwoSurfaces& made, const std::filesystem::path& dir, const std::string& script)
+{
+    const auto file = vantor::test::currentTestFile(dir, ".scr", script);
+    const auto r = vantor::test::runUnderFault(vantor::test::Fault::kInThePath, dir, [&] {
+        if (::geteuid() == 0 && !vantor::test::dropFilePermissionOverride())
+            return 125;
+        const auto run = vantor::test::runVantorCommand("--open " + Quoted(made.drawing) + " --load CIV_REB " +
+                                                        Quoted(file));
+        std::fputs(run.out.c_str(), stdout);
+        std::fflush(stdout);
+        return run.status;
+    });
+    return {r.status, r.out};
+}
+
+// The surface's files, as a set and as one combined file, onto targets of
+// the forms a user has: a link stays a link and the file it names gets the
+// export; a file protected against writing is refused with the system's
+// reason, as every writer refuses it, and every old file stays as it was.
+TEST(RebExportFiles, SurfaceFilesKeepLinksAndRefuseWriteProtectedTargets)
+{
+    const auto dir = TestFolder();
+    const TwoSurfaces made = MakeTwoSurfaces(dir);
+    const struct {
+        const char* name;
+        bool combined;
+        bool link;  // else write-protected
+    } cases[] = {
+        {"the set, its DA45 a link", false, true},
+        {"the set, its DA45 write-protected", false, false},
+        {"the combined file, a link", true, true},
+        {"the combined file, write-protected", true, false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const auto out = dir / "out";
+        std::filesystem::remove_all(out);
+        std::filesystem::create_directories(out);
+        const auto first = out / (c.combined ? "surface.reb" : "surface.d45"), da58 = out / "surface.d58";
+        const auto linked = out / "elsewhere.txt";
+        const std::string old = "old contents\r\n";
+        if (c.link) {
+            WriteFile(linked, old);
+            std::filesystem::create_symlink(linked.filename(), first);
+        } else {
+            WriteFile(first, old);
+            ::chmod(first.c_str(), 0444);
+        }
+        if (!c.combined)
+            WriteFile(da58, old);
+        const std::string script =
+            c.combined ? CombinedExport("K1", first, 1) : SetExport("K1", first, da58, 2);
+        const auto before = NamesIn(out);
+        const auto r = RunAsUser(made, dir, script);
+        EXPECT_EQ(NamesIn(out), before) << "no work file left\n" << r.out;
+        if (c.link) {
+            EXPECT_EQ(r.status, 0) << r.out;
+            EXPECT_TRUE(std::filesystem::is_symlink(first));
+            EXPECT_EQ(ReadFileText(linked), c.combined ? made.combined[0] : made.points[0]);
+            if (!c.combined) {
+                EXPECT_EQ(ReadFileText(da58), made.triangles[0]);
+            }
+            continue;
+        }
+        // The error box is left unanswered: the run ends there with status 1.
+        EXPECT_EQ(r.status, 1) << r.out;
+        EXPECT_TRUE(has(r.out, first.string() + "\nPermission denied")) << r.out;
+        EXPECT_EQ(ReadFileText(first), old);
+        if (!c.combined) {
+            EXPECT_EQ(ReadFileText(da58), old);
+        }
+        struct stat st {};
+        ASSERT_EQ(::stat(first.c_str(), &st), 0);
+        EXPECT_EQ(st.st_mode & 07777, 0444u);
+    }
+}
+
+// One file named for two kinds of records would hold only the last kind
+// written: the dialog refuses it, naming both fields and the file, and
+// nothing is written.
+TEST(RebExportFiles, OneFileForTwoKindsOfRecordsIsRefusedInTheDialog)
+{
+    const auto dir = TestFolder();
+    const TwoSurfaces made = MakeTwoSurfaces(dir);
+    const auto out = dir / "out";
+    std::filesystem::create_directories(out);
+    const auto da45 = out / "surface.d45", da58 = out / "surface.d58", link = out / "link.d58";
+    std::filesystem::remove(link);
+    std::filesystem::create_symlink(da45.filename(), link);
+    const struct {
+        const char* name;
+        std::filesystem::path points, triangles, lines;
+        std::string says;
+    } cases[] = {
+        {"DA45 and DA58 the same", da45, da45, "", "DA45 and DA58 name the same file: " + da45.string()},
+        {"DA58 a link to the DA45", da45, link, "", "DA45 and DA58 name the same file: " + link.string()},
+        {"DA49 the same as the DA58", da45, da58, da58, "DA58 and DA49 name the same file: " + da58.string()},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        WriteFile(da45, "old points\r\n");
+        std::filesystem::remove(da58);
+        // The error box, then Cancel in the dialog that stays open.
+        std::string script = "CIV_REB058EXPORT\n[message ok]\n[dialog 213]\nselect 209 K1\nset 201 " + c.points.string() +
+                             "\nset 213 " + c.triangles.string() + "\n";
+        if (!c.lines.empty())
+            script += "set 207 " + c.lines.string() + "\n";
+        script += "click 1\ncancel\n";
+        const auto r = vantor::test::runVantorWithScript("--open " + Quoted(made.drawing) + " --load CIV_REB", script, dir);
+        EXPECT_EQ(r.status, 0) << r.out;
+        EXPECT_TRUE(has(r.out, c.says)) << r.out;
+        EXPECT_FALSE(has(r.out, "already exists")) << "nothing is asked, nothing written\n" << r.out;
+        EXPECT_EQ(ReadFileText(da45), "old points\r\n");
+        EXPECT_FALSE(std::filesystem::exists(da58));
+    }
+}
+
+// Two runs exporting different surfaces to the same files at the same
+// moment, again and again: every run succeeds and what is on disk is wholly
+// one run's export, the DA45 beside the DA58 of the same surface and the
+// combined file whole, with no work file of either run left.
+TEST(RebExportFiles, TwoRunsAtOnceLeaveOneRunsFilesWhole)
+{
+    const auto dir = TestFolder();
+    const TwoSurfaces made = MakeTwoSurfaces(dir);
+    const auto out = dir / "out";
+    std::filesystem::remove_all(out);
+    std::filesystem::create_directories(out);
+    const auto da45 = out / "s.d45", da58 = out / "s.d58", reb = out / "s.reb";
+    for (bool combined : {false, true})
+        for (int round = 0; round < 6; ++round) {
+            SCOPED_TRACE(std::string(combined ? "combined" : "set") + ", round " + std::to_string(round));
+            for (const auto& f : combined ? std::vector{reb} : std::vector{da45, da58})
+                WriteFile(f, "old\r\n");
+            std::string command;
+            for (const char* surface : {"K1", "K2"}) {
+                const std::string script = combined ? CombinedExport(surface, reb, 1) : SetExport(surface, da45, da58, 2);
+                const auto file = WriteFile(dir / (std::string(surface) + ".scr"), script);
+                command += std::string(VANTOR_BINARY_DIR) + "/bin/vantor --open " + Quoted(made.drawing) +
+                           " --load CIV_REB " + Quoted(file) + " > /dev/null 2>&1 || echo failed " + surface + " & ";
+            }
+            const auto r = vantor::test::runShellCommand("{ " + command + "wait; }");
+            EXPECT_EQ(r.out, "");
+            if (combined) {
+                const std::string written = ReadFileText(reb);
+                EXPECT_TRUE(written == made.combined[0] || written == made.combined[1]) << written.substr(0, 200);
+                EXPECT_EQ(NamesIn(out), (std::set<std::string>{"s.reb", "s.d45", "s.d58"}));
+            } else {
+                const std::string points = ReadFileText(da45), triangles = ReadFileText(da58);
+                const bool first = points == made.points[0] && triangles == made.triangles[0];
+                const bool second = points == made.points[1] && triangles == made.triangles[1];
+                EXPECT_TRUE(first || second) << points.substr(0, 100) << triangles.substr(0, 100);
+                EXPECT_EQ(NamesIn(out), (std::set<std::string>{"s.d45", "s.d58"}));
+            }
+        }
+}
+
+// SIGTERM or SIGKILL at each rename of an export, through vantor as a
+// batch driver sees it. SIGTERM waits for the set's commit to end: the run
+// ends with status 130, the files on disk are wholly the old set or wholly
+// the new one and the message names each file saved (else "nothing saved"),
+// with no work file left. After SIGKILL each file is whole, old or new, and
+// the next export leaves nothing of the killed run beside them.
+TEST(RebExportFiles, AnInterruptionAtEachRenameLeavesEveryFileWholeAndNamesWhatIsOnDisk)
+{
+    const auto dir = TestFolder();
+    const TwoSurfaces made = MakeTwoSurfaces(dir);
+    const auto out = dir / "out";
+    const auto da45 = out / "s.d45", da58 = out / "s.d58", reb = out / "s.reb";
+    const struct {
+        const char* name;
+        bool combined;
+        const char* signal;
+        const char* at;
+    } cases[] = {
+        {"set, SIGTERM before", false, "TERM", "before"}, {"set, SIGTERM after", false, "TERM", "after"},
+        {"set, SIGKILL before", false, "KILL", "before"}, {"set, SIGKILL after", false, "KILL", "after"},
+        {"combined, SIGTERM before", true, "TERM", "before"}, {"combined, SIGTERM after", true, "TERM", "after"},
+        {"combined, SIGKILL after", true, "KILL", "after"},
+    };
+    for (const auto& c : cases) {
+        const std::vector<std::filesystem::path> files = c.combined ? std::vector{reb} : std::vector{da45, da58};
+        const std::vector<std::string> fresh =
+            c.combined ? std::vector{made.combined[0]} : std::vector{made.points[0], made.triangles[0]};
+        const std::string script = c.combined ? CombinedExport("K1", reb, 1) : SetExport("K1", da45, da58, 2);
+        const auto scriptFile = WriteFile(dir / "export.scr", script);
+        const std::string run = std::string(VANTOR_BINARY_DIR) + "/bin/vantor --open " + Quoted(made.drawing) +
+                                " --load CIV_REB " + Quoted(scriptFile) + " 2>&1";
+        bool reached = false;  // a rename of that number came
+        for (int rename = 1; rename < 12 && !reached; ++rename) {
+            SCOPED_TRACE(std::string(c.name) + " of rename " + std::to_string(rename));
+            std::filesystem::remove_all(out);
+            std::filesystem::create_directories(out);
+            for (const auto& f : files)
+                WriteFile(f, "old " + f.filename().string() + "\r\n");
+            const auto r = vantor::test::runShellCommand(
+                "LD_PRELOAD=" + std::string(VANTOR_INTERRUPT_AT_RENAME) + " VANTOR_TERM_RENAME=" + std::to_string(rename) +
+                " VANTOR_TERM_AT=" + c.at + " VANTOR_TERM_SIGNAL=" + c.signal +
+                " ASAN_OPTIONS=verify_asan_link_order=0 " + run);
+            if (r.status == 0) {
+                reached = true;  // the export has fewer renames
+                continue;
+            }
+            int newOnes = 0;
+            for (size_t i = 0; i < files.size(); ++i) {
+                const std::string onDisk = ReadFileText(files[i]);
+                const bool isNew = onDisk == fresh[i];
+                EXPECT_TRUE(isNew || onDisk == "old " + files[i].filename().string() + "\r\n") << files[i];
+                newOnes += isNew;
+            }
+            if (std::string(c.signal) == "KILL") {
+                EXPECT_NE(r.status, 130) << r.out;
+                const auto again = vantor::test::runVantorCommand("--open " + Quoted(made.drawing) + " --load CIV_REB " +
+                                                                  Quoted(scriptFile));
+                EXPECT_EQ(again.status, 0) << again.out;
+                std::set<std::string> names;
+                for (const auto& f : files)
+                    names.insert(f.filename().string());
+                EXPECT_EQ(NamesIn(out), names) << "the killed run's files are gone";
+                continue;
+            }
+            EXPECT_EQ(r.status, 130) << r.out;
+            EXPECT_TRUE(newOnes == 0 || newOnes == static_cast<int>(files.size())) << "the set is one run's";
+            std::string saved = "interrupted; nothing saved";
+            if (newOnes > 0) {
+                saved = "interrupted; " + files[0].string();
+                for (size_t i = 1; i < files.size(); ++i)
+                    saved += ", " + files[i].string();
+                saved += files.size() == 1 ? " was saved before the interruption" : " were saved before the interruption";
+            }
+            EXPECT_TRUE(has(r.out, saved)) << r.out;
+            std::set<std::string> names;
+            for (const auto& f : files)
+                names.insert(f.filename().string());
+            EXPECT_EQ(NamesIn(out), names) << "no work file left";
+        }
+        EXPECT_TRUE(reached) << c.name << ": the export ended under every rename";
     }
 }
 

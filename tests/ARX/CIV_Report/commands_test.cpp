@@ -175,7 +175,7 @@ TEST_F(ReportCommands, OutputsNotWrittenAreNamed)
 }
 
 // A workbook to be replaced is only probed for writing, not cut or removed:
-// a write that fails (a full disk) leaves the older workbook.
+// a write that fails (a full disk) leaves the older workbook and says why.
 TEST_F(ReportCommands, AWorkbookThatCannotBeWrittenKeepsTheOlderOne)
 {
     std::ofstream(outDir_ / "que.xlsx") << "alt";
@@ -184,9 +184,18 @@ TEST_F(ReportCommands, AWorkbookThatCannotBeWrittenKeepsTheOlderOne)
             user.Set(100, L"R:\\que");
             user.Ok();
         });
-        Driver().QueueMessage(IDYES);
+        // The text file fails (OK), the workbook is confirmed (Yes) and fails
+        // (OK), the HTML file fails (OK).
+        for (int answer : {IDOK, IDYES, IDOK, IDOK})
+            Driver().QueueMessage(answer);
         ReportQueCommand();
-        return Transcript().find(L"Datei nicht geschrieben: R:\\que.xlsx") != std::wstring::npos ? 0 : 1;
+        // The failure is an error box, named with the disk's reason.
+        for (const auto& message : Driver().Messages())
+            if (message.text.find(L"Datei nicht geschrieben: R:\\que.xlsx (") == 0 &&
+                message.text.find(L"File too large") != std::wstring::npos &&
+                message.type == static_cast<UINT>(MB_OK | MB_ICONERROR))
+                return 0;
+        return 1;
     });
     EXPECT_EQ(status, 0);
     EXPECT_EQ(ReadBytes(outDir_ / "que.xlsx"), "alt");

@@ -144,7 +144,8 @@ TEST(ScriptedReports, GlsOutputsThatCannotBeWrittenGiveTheSystemsReason)
         const fs::path script = vantor::test::currentTestFile(
             dir, ".scr",
             SampleRoad(dir) + "_Report_GLS\n[dialog 117]\nset 100 " + host +
-                "\\gls\nclick 1\n[dialog 122]\nclick 1\n[message yes]\n[message yes]\n");
+                "\\gls\nclick 1\n[dialog 122]\nclick 1\n[message yes]\n[message ok]\n[message ok]\n"
+                "[message yes]\n[message ok]\n");
         const std::string command = "--support " + (fs::path(VANTOR_SOURCE_DIR) / "ARX/CIV_Report").string() +
                                     " --open " + (dir / "line.dxf").string() + " " + script.string();
         const auto r = vantor::test::runUnderFault(c.fault, out, [&] {
@@ -165,6 +166,74 @@ TEST(ScriptedReports, GlsOutputsThatCannotBeWrittenGiveTheSystemsReason)
         EXPECT_EQ(ReadBytes(out / "gls.txt"), "alt");
         EXPECT_EQ(ReadBytes(out / "gls.html"), "alt");
         EXPECT_FALSE(fs::exists(out / "gls.xlsx"));
+    }
+}
+
+// A cell of the workbook's first sheet as an outside reader sees it.
+std::string WorkbookCell(const fs::path& workbook, const char* cell)
+{
+    const auto r = vantor::test::runShellCommand(
+        "/usr/bin/python3 -c \"import openpyxl, sys; "
+        "print(openpyxl.load_workbook(sys.argv[1]).worksheets[0][sys.argv[2]].value)\" '" +
+        workbook.string() + "' " + cell + " 2>&1");
+    return r.out;
+}
+
+// The GLS report run twice into one base name, "Yes" to every question: the
+// second run's three files replace the first run's, the workbook too. A
+// workbook the second run cannot write (a full disk) is named with the
+// disk's reason, the first run's stays, and the run does not pass for a
+// success.
+TEST(ScriptedReports, ASecondRunReplacesTheFilesOfTheFirst)
+{
+    const struct {
+        const char* name;
+        bool fullDisk;
+    } cases[] = {{"second run", false}, {"second run on a full disk", true}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const fs::path dir = vantor::test::outputDir() / "scripted_reports_twice";
+        fs::remove_all(dir);
+        const fs::path out = dir / "out";
+        fs::create_directories(out);
+        const std::string host = HostFolder(out);
+        const std::string report = "_Report_GLS\n[dialog 117]\nset 100 " + host + "\\gls\nclick 1\n[dialog 122]\nclick 1\n";
+        const std::string command = "--support " + (fs::path(VANTOR_SOURCE_DIR) / "ARX/CIV_Report").string() +
+                                    " --open " + (dir / "line.dxf").string() + " ";
+        const fs::path first = vantor::test::currentTestFile(dir, ".scr", SampleRoad(dir) + report);
+        setenv("VANTOR_REPORT_TIME", "2026-12-14 09:05:07", 1);
+        const auto made = vantor::test::runVantorCommand(command + first.string());
+        ASSERT_EQ(made.status, 0) << made.out;
+        ASSERT_EQ(WorkbookCell(out / "gls.xlsx", "A6"), "* Zeit   : 09:05:07\n");
+        const std::string firstText = ReadBytes(out / "gls.txt"), firstWorkbook = ReadBytes(out / "gls.xlsx");
+        // On the full disk each failure is acknowledged but the last.
+        const std::string answers = c.fullDisk ? "[message yes]\n[message ok]\n[message yes]\n[message ok]\n[message yes]\n"
+                                               : "[message yes]\n[message yes]\n[message yes]\n";
+        const fs::path second = vantor::test::currentTestFile(dir, ".scr", SampleRoad(dir) + report + answers);
+        setenv("VANTOR_REPORT_TIME", "2026-12-15 10:11:12", 1);
+        const auto r = vantor::test::runUnderFault(
+            c.fullDisk ? vantor::test::Fault::kFileSizeLimit : vantor::test::Fault::kInThePath, out, [&] {
+                const auto run = vantor::test::runVantorCommand(command + second.string());
+                std::fputs(run.out.c_str(), stdout);
+                std::fflush(stdout);
+                return run.status;
+            });
+        unsetenv("VANTOR_REPORT_TIME");
+        EXPECT_FALSE(vantor::test::has(r.out, "the file exists")) << r.out;
+        if (!c.fullDisk) {
+            EXPECT_EQ(r.status, 0) << r.out;
+            EXPECT_EQ(WorkbookCell(out / "gls.xlsx", "A6"), "* Zeit   : 10:11:12\n");
+            for (const char* kind : {"txt", "html"})
+                EXPECT_TRUE(vantor::test::has(ReadBytes(out / (std::string("gls.") + kind)), "10:11:12")) << kind;
+            continue;
+        }
+        EXPECT_NE(r.status, 0) << r.out;
+        const std::string named = "Datei nicht geschrieben: " + host + "\\gls.xlsx (";
+        const size_t at = r.out.find(named);
+        ASSERT_NE(at, std::string::npos) << r.out;
+        EXPECT_TRUE(vantor::test::has(r.out.substr(at, r.out.find('\n', at) - at), "File too large")) << r.out;
+        EXPECT_EQ(ReadBytes(out / "gls.txt"), firstText);
+        EXPECT_EQ(ReadBytes(out / "gls.xlsx"), firstWorkbook);
     }
 }
 

@@ -1,16 +1,24 @@
-// rename() of the C library, with SIGTERM raised around it when the target
-// ends with VANTOR_TERM_TARGET: VANTOR_TERM_AT=before raises it before the
-// rename (the old file is still there), "after" once the new file is in place.
+// rename() of the C library, with a signal raised around it. Aimed by the
+// target's end (VANTOR_TERM_TARGET) or by the rename's place among the
+// process's renames (VANTOR_TERM_RENAME=N, counted from 1):
+// VANTOR_TERM_AT=before raises it before the rename (the old file is still
+// there), "after" once the new file is in place. VANTOR_TERM_SIGNAL=KILL
+// sends SIGKILL instead of SIGTERM.
 #include <dlfcn.h>
 
+#include <atomic>
 #include <csignal>
 #include <cstdlib>
 #include <cstring>
 
 namespace {
 
-bool aimedAt(const char* target)
+std::atomic<int> renames{0};
+
+bool aimedAt(const char* target, int nth)
 {
+    if (const char* place = std::getenv("VANTOR_TERM_RENAME"))
+        return std::atoi(place) == nth;
     const char* end = std::getenv("VANTOR_TERM_TARGET");
     if (!end || !target)
         return false;
@@ -24,17 +32,23 @@ bool at(const char* moment)
     return when && std::strcmp(when, moment) == 0;
 }
 
+void signal()
+{
+    const char* which = std::getenv("VANTOR_TERM_SIGNAL");
+    std::raise(which && std::strcmp(which, "KILL") == 0 ? SIGKILL : SIGTERM);
+}
+
 } // namespace
 
 extern "C" int rename(const char* from, const char* to)
 {
     using Rename = int (*)(const char*, const char*);
     static const Rename real = reinterpret_cast<Rename>(dlsym(RTLD_NEXT, "rename"));
-    const bool aimed = aimedAt(to);
+    const bool aimed = aimedAt(to, ++renames);
     if (aimed && at("before"))
-        std::raise(SIGTERM);
+        signal();
     const int result = real(from, to);
     if (aimed && result == 0 && at("after"))
-        std::raise(SIGTERM);
+        signal();
     return result;
 }

@@ -3,6 +3,7 @@
 #include "office/office_servers.h"
 #include "test_output.h"
 
+#include "win/codepage.h"
 #include "win/system.h"
 
 #include <cstdlib>
@@ -146,6 +147,48 @@ TEST_F(Spreadsheet, RefusedCallsRaiseErrors)
     // After Quit every object is cut off from the application.
     ASSERT_EQ(invoke(app, L"Quit", DISPATCH_METHOD, {}).hr, S_OK);
     EXPECT_EQ(invoke(sheet, L"Range", DISPATCH_METHOD, {text(L"A1")}).hr, static_cast<HRESULT>(0x80010108L));
+}
+
+// With alerts off (the caller has asked the user), SaveAs replaces an
+// existing file as every writer of the system does: a link stays a link to
+// the file written; with alerts on it refuses, as no one can answer.
+TEST_F(Spreadsheet, WithAlertsOffSaveAsReplacesAnExistingFile)
+{
+    const struct {
+        const char* name;
+        bool alerts;
+        bool link;
+    } cases[] = {{"alerts on", true, false}, {"alerts off", false, false}, {"alerts off, a link", false, true}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const std::filesystem::path file(outputPath("replaced.xlsx")), linked(outputPath("linked.xlsx"));
+        std::filesystem::remove(file);
+        std::filesystem::remove(linked);
+        { std::FILE* f = std::fopen((c.link ? linked : file).c_str(), "w"); std::fputs("keep", f); std::fclose(f); }
+        if (c.link)
+            std::filesystem::create_symlink(linked.filename(), file);
+        IDispatch* app = start();
+        VARIANT alerts;
+        VariantInit(&alerts);
+        alerts.vt = VT_BOOL;
+        alerts.boolVal = c.alerts ? VARIANT_TRUE : VARIANT_FALSE;
+        ASSERT_EQ(put(app, L"DisplayAlerts", alerts), S_OK);
+        IDispatch* sheet = firstSheet(app);
+        setCell(sheet, L"A1", L"new");
+        const std::string path = file.string();
+        const std::wstring wide(path.begin(), path.end());
+        const Outcome out = invoke(sheet, L"SaveAs", DISPATCH_METHOD, {text(wide.c_str())});
+        const std::filesystem::path written = c.link ? linked : file;
+        if (c.alerts) {
+            EXPECT_EQ(out.hr, DISP_E_EXCEPTION);
+            EXPECT_EQ(std::filesystem::file_size(written), 4u);
+        } else {
+            EXPECT_EQ(out.hr, S_OK) << vantor::win::WideToUtf8(out.error);
+            EXPECT_GT(std::filesystem::file_size(written), 4u);
+            EXPECT_EQ(std::filesystem::is_symlink(file), c.link);
+        }
+        ASSERT_EQ(invoke(app, L"Quit", DISPATCH_METHOD, {}).hr, S_OK);
+    }
 }
 
 } // namespace

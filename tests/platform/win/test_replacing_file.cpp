@@ -1,7 +1,11 @@
 // The file written beside its target: names that always fit the folder, and
 // files left by a process that died while writing removed by the next writer
-// of the same name, while those of a living writer stay.
+// of the same name, while those of a living writer stay. Files written as a
+// set take their places together or not at all.
 #include "win/replacing_file.h"
+#include "win/paths.h"
+
+#include "fault_injection.h"
 
 #include <gtest/gtest.h>
 
@@ -12,6 +16,9 @@
 #include <set>
 #include <string>
 
+#include <fcntl.h>
+#include <sys/file.h>
+#include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -79,6 +86,161 @@ TEST(ReplacingFile, LeftoversOfEndedWritersGoAndThoseOfLivingOnesStay) {
   for (const auto& name : livingOnes) std::ofstream(folder / name) << "part";
   ASSERT_TRUE(write(target, "whole"));
   EXPECT_EQ(namesIn(folder), (std::set<std::string>{"Achse.dxf", livingOnes[0], livingOnes[1]}));
+}
+
+std::string bytesOf(const fs::path& file) {
+  std::ifstream in(file, std::ios::binary);
+  return std::string(std::istreambuf_iterator<char>(in), {});
+}
+
+// Writes text into a staged file as a writer does: through a replacing file of its own.
+bool writeStaged(const std::wstring& staged, const std::string& text) {
+  vantor::win::ReplacingFile file;
+  return file.Open(staged.c_str(), false) && file.Write(text.data(), text.size()) && file.Commit();
+}
+
+// A set of two files, each target in one of the forms a user has: the old
+// file is replaced and keeps its mode, a link stays a link and the file it
+// names gets the new contents, a missing file is made; a target that cannot
+// be written (no write access, a folder, the other file of the set under
+// another name) refuses the set with the system's reason and every file
+// stays as it was. Run without the power to write over file modes, as a user.
+TEST(ReplacingFileSet, EachTargetIsReplacedAsAloneOrTheSetIsRefusedWithTheReason) {
+  struct Case {
+    const char* name;
+    const char* second;  // the second target: "file", "link", "missing", "readonly", "folder", "same"
+    const char* reason;  // empty: the set is written
+  };
+  const Case cases[] = {
+      {"two files", "file", ""},
+      {"a link", "link", ""},
+      {"a file not there before", "missing", ""},
+      {"a write-protected file", "readonly", "Permission denied"},
+      {"a folder", "folder", "it is a folder"},
+      {"the first file again, through a link", "same", "it is named twice for one set of files"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    const fs::path folder = folderFor("set");
+    const fs::path first = folder / "Gelaende.045", second = folder / "Gelaende.058", linked = folder / "linked.058";
+    std::ofstream(first, std::ios::binary) << "old points";
+    ::chmod(first.c_str(), 0640);
+    const std::string kind = c.second;
+    if (kind == "file" || kind == "readonly") std::ofstream(second, std::ios::binary) << "old triangles";
+    if (kind == "readonly") ::chmod(second.c_str(), 0444);
+    if (kind == "link") {
+      std::ofstream(linked, std::ios::binary) << "old triangles";
+      fs::create_symlink(linked.filename(), second);
+    }
+    if (kind == "folder") fs::create_directories(second);
+    if (kind == "same") fs::create_symlink(first.filename(), second);
+    const auto before = namesIn(folder);
+    const vantor::test::FaultOutcome r = vantor::test::runUnderFault(
+        vantor::test::Fault::kInThePath, folder, [&] {
+          if (::geteuid() == 0 && !vantor::test::dropFilePermissionOverride()) return 125;
+          vantor::win::ReplacingFileSet set;
+          const std::wstring points = set.Stage(vantor::win::PathToWide(first).c_str());
+          const std::wstring triangles = set.Stage(vantor::win::PathToWide(second).c_str());
+          if (points.empty() || triangles.empty()) {
+            std::printf("%ls|%ls", set.Reason().c_str(), set.Failed().c_str());
+            std::fflush(stdout);
+            return 1;
+          }
+          return writeStaged(points, "new points") && writeStaged(triangles, "new triangles") && set.Commit() ? 0 : 2;
+        });
+    if (*c.reason) {
+      EXPECT_EQ(r.status, 1) << r.out;
+      EXPECT_EQ(r.out, std::string(c.reason) + "|" + second.string());
+      EXPECT_EQ(bytesOf(first), "old points");
+      EXPECT_EQ(namesIn(folder), before) << "no work file left";
+      continue;
+    }
+    EXPECT_EQ(r.status, 0) << r.out;
+    EXPECT_EQ(bytesOf(first), "new points");
+    EXPECT_EQ(bytesOf(second), "new triangles");
+    struct stat st {};
+    ASSERT_EQ(::stat(first.c_str(), &st), 0);
+    EXPECT_EQ(st.st_mode & 07777, 0640u);
+    EXPECT_EQ(fs::is_symlink(second), kind == "link");
+    if (kind == "link") {
+      EXPECT_EQ(bytesOf(linked), "new triangles");
+    }
+    std::set<std::string> after = before;
+    after.insert(second.filename().string());
+    EXPECT_EQ(namesIn(folder), after) << "no work file left";
+  }
+}
+
+// A commit that cannot put its second file in place puts the first one's
+// old contents back: the set on disk stays the old one, whole.
+TEST(ReplacingFileSet, ACommitThatFailsPartWayPutsBackWhatItReplaced) {
+  const fs::path folder = folderFor("rollback");
+  const fs::path first = folder / "a.045", second = folder / "a.058", fresh = folder / "a.049";
+  std::ofstream(first, std::ios::binary) << "old points";
+  std::ofstream(second, std::ios::binary) << "old triangles";
+  vantor::win::ReplacingFileSet set;
+  const std::wstring points = set.Stage(vantor::win::PathToWide(first).c_str());
+  const std::wstring lines = set.Stage(vantor::win::PathToWide(fresh).c_str());
+  const std::wstring triangles = set.Stage(vantor::win::PathToWide(second).c_str());
+  ASSERT_TRUE(writeStaged(points, "new points"));
+  ASSERT_TRUE(writeStaged(lines, "new lines"));
+  // The last staged file is gone (another program removed it): its rename fails.
+  fs::remove(vantor::win::WideToPath(triangles));
+  EXPECT_FALSE(set.Commit());
+  EXPECT_EQ(set.Failed(), vantor::win::PathToWide(second));
+  EXPECT_EQ(set.Reason(), L"No such file or directory");
+  EXPECT_EQ(bytesOf(first), "old points");
+  EXPECT_EQ(bytesOf(second), "old triangles");
+  EXPECT_EQ(namesIn(folder), (std::set<std::string>{"a.045", "a.058"}));
+}
+
+// Runs that write the same set at the same moment: each stages under names
+// of its own and their commits take turns, so that whoever holds the
+// folder's lock (as a commit does) sees the set wholly one run's, and so
+// does everyone once the runs have ended.
+TEST(ReplacingFileSet, RunsWritingOneSetAtOnceLeaveOneRunsSetWhole) {
+  const fs::path folder = folderFor("together");
+  const fs::path first = folder / "s.045", second = folder / "s.058";
+  std::ofstream(first, std::ios::binary) << "before";
+  std::ofstream(second, std::ios::binary) << "before";
+  constexpr int kRuns = 3, kCommits = 150;
+  pid_t children[kRuns];
+  for (int run = 0; run < kRuns; ++run) {
+    children[run] = ::fork();
+    if (children[run] == 0) {
+      for (int n = 0; n < kCommits; ++n) {
+        const std::string tag = "run " + std::to_string(run) + ", commit " + std::to_string(n);
+        vantor::win::ReplacingFileSet set;
+        const std::wstring points = set.Stage(vantor::win::PathToWide(first).c_str());
+        const std::wstring triangles = set.Stage(vantor::win::PathToWide(second).c_str());
+        if (!writeStaged(points, tag) || !writeStaged(triangles, tag) || !set.Commit()) ::_exit(1);
+      }
+      ::_exit(0);
+    }
+  }
+  int mixed = 0, looks = 0;
+  for (bool running = true; running; ++looks) {
+    const int lock = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY);
+    ASSERT_GE(lock, 0);
+    ::flock(lock, LOCK_EX);
+    const std::string points = bytesOf(first), triangles = bytesOf(second);
+    ::close(lock);
+    if (points != triangles) {
+      ++mixed;
+      ADD_FAILURE() << points << " beside " << triangles;
+    }
+    running = false;
+    for (pid_t child : children) running = running || ::waitpid(child, nullptr, WNOHANG) == 0;
+    if (mixed > 3) break;
+  }
+  for (pid_t child : children) {
+    int status = 0;
+    ::waitpid(child, &status, 0);
+    EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
+  }
+  EXPECT_EQ(bytesOf(first), bytesOf(second));
+  EXPECT_EQ(bytesOf(first).find("commit " + std::to_string(kCommits - 1)) != std::string::npos, true) << bytesOf(first);
+  EXPECT_EQ(namesIn(folder), (std::set<std::string>{"s.045", "s.058"}));
 }
 
 }  // namespace

@@ -5,9 +5,11 @@
 // the reason. Every writer of the system goes through it.
 #pragma once
 
+#include <cstddef>
 #include <cstdio>
 #include <filesystem>
 #include <string>
+#include <vector>
 
 namespace vantor::win {
 
@@ -41,6 +43,9 @@ public:
     // The reason alone ("Permission denied"), for messages that name the
     // file in their own words.
     const std::wstring& Reason() const { return reason_; }
+    // The temporary file, for a library that writes to a file name of its
+    // own: it writes there, then Commit puts that file in place.
+    const std::string& TemporaryPath() const { return temporary_; }
 
 private:
     bool Fail(const std::string& reason);
@@ -49,12 +54,81 @@ private:
     std::string temporary_;
     std::FILE* file_ = nullptr;
     int listed_ = -1;  // its slot among the open temporary files
+    bool inPlace_ = false;  // a file staged by a set, written where it is
     std::wstring error_;
     std::wstring reason_;
 };
 
-// Removes the temporary file of every ReplacingFile still open. Safe in a
-// signal handler: an interrupted program leaves no work file behind.
+// Files that belong together (a point file with its triangle and line
+// files) replaced as one. Each is written completely beside its target
+// first; only when every one stands do they take their targets' places, in
+// one commit:
+// - a target is never missing that was there before: each is replaced by a
+//   rename over it, its old contents kept under a second name (a hard link)
+//   until the whole set stands, so a failure puts every old file back;
+// - SIGINT and SIGTERM wait for the end of the commit (a few renames), so an
+//   interrupted program leaves the whole old set or the whole new one, and
+//   FilesReplacedSoFar names the new files; after SIGKILL in the commit each
+//   target holds a whole file, old or new, and the next write of it removes
+//   what the killed process left beside it;
+// - commits of sets in the same folder, by any process, take turns (an
+//   exclusive flock on the folder), so two runs writing the same set leave
+//   the set of the one that committed last, never a mix. Folders where no
+//   lock can be taken (some network file systems) go without it.
+// A link stays a link, a file without write access is refused with the
+// system's reason, as ReplacingFile does.
+class ReplacingFileSet {
+public:
+    ReplacingFileSet() = default;
+    // Removes what was staged and not committed.
+    ~ReplacingFileSet();
+    ReplacingFileSet(const ReplacingFileSet&) = delete;
+    ReplacingFileSet& operator=(const ReplacingFileSet&) = delete;
+
+    // A fresh, empty file beside the target (a host path) for the writer to
+    // put the target's whole new content in, as a host path (a ReplacingFile
+    // opened on it writes it in place); empty, with
+    // Error() and Failed(), where the target cannot be written (a folder, no
+    // write access, a missing folder, a file already in this set).
+    std::wstring Stage(const wchar_t* hostPath);
+    // Puts every staged file in its target's place. False, with every
+    // target as it was and the reason in Error() and Failed(), when one
+    // cannot be.
+    bool Commit();
+    // Removes what was staged; the targets stay as they were.
+    void Discard();
+    const std::wstring& Error() const { return error_; }
+    const std::wstring& Reason() const { return reason_; }
+    // The target (as given to Stage) that failed.
+    const std::wstring& Failed() const { return failed_; }
+
+    // Whether two host paths name one file (links followed), for a caller
+    // that asks before anything is written.
+    static bool SameFile(const wchar_t* a, const wchar_t* b);
+
+private:
+    struct Entry {
+        std::wstring given;
+        std::string target;  // links followed
+        std::string staged;
+        int listed = -1;
+    };
+    bool Fail(const std::wstring& given, const std::string& target, const std::string& reason);
+
+    std::vector<Entry> entries_;
+    std::wstring error_;
+    std::wstring reason_;
+    std::wstring failed_;
+};
+
+// Up to max paths (native bytes, absolute) of the files that committed
+// sets have put in place, each once, in order; the result is their number,
+// which may exceed max. Safe in a signal handler.
+std::size_t FilesReplacedSoFar(const char* paths[], std::size_t max) noexcept;
+
+// Removes the temporary file of every ReplacingFile and every staged file
+// of a ReplacingFileSet still open. Safe in a signal handler: an
+// interrupted program leaves no work file behind.
 void RemoveOpenTemporaryFiles() noexcept;
 
 } // namespace vantor::win
