@@ -417,7 +417,8 @@ TEST_F(TypeK, PipeEdgeCases)
          "Zeile 7: keine positive Nennweite (-300 mm)"},
         {"status 2 with R: rain water planned", " 300", " 300", "2KR", "B", 3, L"Regenwasser", 0.3, ""},
         {"an unknown letter: mixed water", " 300", " 300", "1KX", "B", 3, L"Mischwasser", 0.3, ""},
-        {"an unknown material is taken as SB", " 300", " 300", "1KM", "XYZ", 3, L"Mischwasser", 0.3, ""},
+        {"an unknown material is taken as SB and named", " 300", " 300", "1KM", "XYZ", 3, L"Mischwasser", 0.3,
+         "\nHaltung P1: Werkstoff XYZ unbekannt; angenommen SB."},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -850,7 +851,7 @@ TEST_F(TypeK, BrokenFieldsAreLoggedAndTheirRecordLeftOut)
         std::string record;
         const char* logged;
     } cases[] = {
-        {"a record of one short line", "KS 1S9\r\n", "Zeile 4, Spalte 25: Pflichtfeld fehlt"},
+        {"a record of one short line", "KS 1S9\r\n", "Zeile 4, Spalten 25-35: Pflichtfeld fehlt"},
         {"letters for a number", Structure("S9", "    ABC.DEF", "   2000.000", " 100.500", "R", " 1.00", " 1.00", ""),
          "Zeile 4, Spalte 25: keine Zahl (ABC.DEF)"},
         {"a decimal comma", Structure("S9", "   1000.000", "      1,5e3", " 100.500", "R", " 1.00", " 1.00", ""),
@@ -890,7 +891,7 @@ TEST_F(TypeK, LeftOutRecordsAreNamedInFileOrder)
     const std::string log = ReadBytes(folder_ / "order.K.log");
     std::vector<size_t> at;
     for (const char* line : {"\nZeile 4, Spalte 25:", "\nZeile 7: Schl\xfcssel S1 schon in Zeile 1", "\nZeile 10, Spalte 49:",
-                             "\nZeile 13, Spalte 25:"})
+                             "\nZeile 13, Spalten 25-35:"})
         at.push_back(log.find(line));
     for (size_t k = 0; k < at.size(); ++k) {
         ASSERT_NE(at[k], std::string::npos) << k << log;
