@@ -337,8 +337,8 @@ int IsyType::DropBrokenRecords()
         }
         array->KeysChanged();
     }
-    // The record the file ends in the middle of a number of lacks the
-    // number's last digits: it would be read as another number.
+    // A record whose last line stops inside a number (the file ends there)
+    // lacks the number's last digits, which would read as another number.
     for (IsyBlockArray* array : arrays) {
         if (!array || array == &header || unendedLine_ == 0)
             continue;

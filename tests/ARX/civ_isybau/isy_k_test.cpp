@@ -445,6 +445,40 @@ TEST_F(TypeK, PipeEdgeCases)
     }
 }
 
+// A code the import did not know goes back as the file had it only while
+// the pipe keeps the family that stood in for it; a pipe given another
+// family since is written with that family's material.
+TEST_F(TypeK, AnUnknownMaterialIsWrittenBackWhileThePipeKeepsItsStandIn)
+{
+    const struct {
+        const char* name;
+        const wchar_t* family;
+        const wchar_t* stored;  // columns 21-24 of the pipe's record
+        int profile;
+        const wchar_t* written;
+    } cases[] = {
+        {"KG on the stand-in for unknown codes", isybau_test::kStandardPipes, L"KG  ", 0, L"KG"},
+        {"KG on a concrete pipe since", isybau_test::kConcretePipes, L"KG  ", 0, L"B"},
+        {"an egg of KG on the egg family", isybau_test::kConcretePipes, L"KG", 1, L"KG"},
+        {"a known code goes by the pipe", isybau_test::kStandardPipes, L"B   ", 0, L"SB"},
+        {"a blank code goes by the pipe", isybau_test::kStandardPipes, L"    ", 0, L"SB"},
+    };
+    AcDbObjectId network;
+    ASSERT_EQ(vantor::civil::addPipeNetwork(db(), L"Kanal", network), Acad::eOk);
+    isybau::IsyK k;
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        AcDbObjectId id;
+        ASSERT_EQ(vantor::civil::addPipe(network, c.family, L"DN 300", {0, 0, 98}, {20, 0, 97}, id), Acad::eOk);
+        ASSERT_TRUE(k.session.SelectNetwork(L"Kanal"));
+        long count = 0;
+        ASSERT_TRUE(SUCCEEDED(k.session.pipes->get_Count(&count)));
+        CComPtr<IAeccPipe> pipe;
+        ASSERT_TRUE(SUCCEEDED(k.session.pipes->Item(CComVariant(count - 1), &pipe)) && pipe);
+        EXPECT_EQ(isybau::ExportMaterial(pipe, c.stored, c.profile, k.catalog), CString(c.written));
+    }
+}
+
 TEST_F(TypeK, PipeOnAnotherWidthMovesByHalfTheDifference)
 {
     addStyles(false);  // no error style: the substitute keeps the host's
