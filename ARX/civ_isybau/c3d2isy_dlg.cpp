@@ -114,6 +114,7 @@ void C3d2IsyDlg::OnOK()
         list->GetLBText(selected, typeObject->networkName);
         result = typeObject->Export();
     }
+    result -= typeObject->FinishExport();
     typeObject->CloseLog();
     typeObject->WriteExport(file, result);
     EndDialog(IDOK);

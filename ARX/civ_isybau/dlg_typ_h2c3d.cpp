@@ -44,9 +44,12 @@ void DlgTypH2C3D::OnBrowse()
 
 void DlgTypH2C3D::OnOK()
 {
+    double height = 0.0;
+    if (!TakeTextHeight(height))
+        return;
     const CString path = ItemText(201);
     typeObject.layer3 = ItemText(218);
-    typeObject.textHeight = TextHeightOf(ItemText(219));
+    typeObject.textHeight = height;
     typeObject.widthFactor = 0.75;
     typeObject.displayStations = IsDlgButtonChecked(220) == BST_CHECKED;
     typeObject.reverseStationing = IsDlgButtonChecked(221) == BST_CHECKED;

@@ -49,11 +49,14 @@ void Isy2C3dDlg::OnBrowse()
 
 void Isy2C3dDlg::OnOK()
 {
+    double height = 0.0;
+    if (!TakeTextHeight(height))
+        return;
     const CString path = ItemText(201);
     typeObject.networkName = ItemText(208);
     typeObject.pipeStyleName = ItemText(204);
     typeObject.layer3 = ItemText(218);
-    typeObject.textHeight = TextHeightOf(ItemText(219));
+    typeObject.textHeight = height;
     typeObject.widthFactor = 0.75;
     EndDialog(IDOK);
     imported = typeObject.RunIsybauImport(path);

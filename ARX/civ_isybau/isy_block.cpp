@@ -341,6 +341,17 @@ void IsyBlockArray::RemoveAll()
     indexed_ = 0;
 }
 
+bool IsyBlockArray::StopsInsideNumber(int line, int length) const
+{
+    // Numbers stand right-aligned in their fields; a name may end anywhere.
+    const int last = length - 1;
+    for (const std::vector<FieldRule>* fields : {&rules, &judgedNumbers})
+        for (const FieldRule& field : *fields)
+            if (field.number && field.line == line && field.first <= last && last < field.last)
+                return true;
+    return false;
+}
+
 bool IsyBlockArray::SameType(const wchar_t* line) const
 {
     return LettersMatch(line, letter1, letter2);

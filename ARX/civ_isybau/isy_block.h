@@ -103,6 +103,11 @@ public:
     wchar_t letter2;
     // What the import reads of each record of this type.
     std::vector<FieldRule> rules;
+    // Number fields the import reads and judges itself, record by record.
+    std::vector<FieldRule> judgedNumbers;
+    // A line of that index that ends after length columns stops inside a
+    // number field read (short of its last column): digits were cut off.
+    bool StopsInsideNumber(int line, int length) const;
 
 private:
     void IndexKeys();

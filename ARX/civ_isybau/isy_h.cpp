@@ -19,6 +19,7 @@ IsyH::IsyH() : IsyType(3), hi(L"HI", 0)
     arrays.push_back(&hi);
     // No field rules: a bad station leaves out its observation, never the
     // inspection's pipe that the same record names (ImportInspection).
+    hi.judgedNumbers = {{3, 14, 19, true, false}};
 }
 
 IsyH::~IsyH() = default;
@@ -67,7 +68,7 @@ int IsyH::ImportInspection(int index)
     r->GetField(3, 14, 19, stationField);
     stationField.Trim(L' ');
     if (r->GetSize() < 4 || r->GetAt(3).IsEmpty()) {
-        WriteLog(FormatMsg(1514, L"%d %d", line, 15));
+        WriteLog(FormatMsg(1514, L"%d %d %d", line, 15, 20));
         return 0;
     }
     if (!IsPlainNumber(stationField)) {

@@ -105,8 +105,10 @@ IsyK::IsyK() : IsyType(1), ks(L"KS", 10), kh(L"KH", 10)
     ks.rules = {{0, 24, 34, true, true, L"%11.3f"}, {0, 35, 45, true, true, L"%11.3f"},
                 {0, 48, 55, true, true, L"%8.3f"},  {1, 40, 44, true, false, L"%5.2f"},
                 {1, 45, 49, true, false, L"%5.2f"}, {1, 55, 62, true, false, L"%8.3f"}};
-    // The inverts; profile, height, width and status may be left blank.
-    kh.rules = {{0, 44, 51, true, true, L"%8.3f"},  {0, 52, 59, true, true, L"%8.3f"},
+    // Both structures and the inverts; profile, height, width and status
+    // may be left blank.
+    kh.rules = {{0, 24, 33, false, true},           {0, 34, 43, false, true},
+                {0, 44, 51, true, true, L"%8.3f"},  {0, 52, 59, true, true, L"%8.3f"},
                 {0, 62, 63, true, false},           {0, 64, 67, true, false, L"%4.0f"},
                 {0, 68, 71, true, false, L"%4.0f"}, {1, 14, 14, true, false}};
 }
@@ -460,7 +462,8 @@ int IsyK::ImportPipe(int index)
             padded += L'.';
             if (!FindStructure(padded, &end.structure)) {
                 WriteLog(header);
-                WriteLog(FormatMsg(notFound[e], L"%s", end.name.GetString()));
+                WriteLog(FormatMsg(notFound[e], L"%d %d %d %s", r->FileLine(0), 25 + 10 * e, 34 + 10 * e,
+                                   end.name.GetString()));
                 return -1;
             }
         }
@@ -496,11 +499,9 @@ int IsyK::ImportPipe(int index)
     z1 += h * 0.0005;
     z2 += h * 0.0005;
     int c = CategoryFromStatusAndKind(r->GetInt(1, 14, 14), r->GetChar(1, 16));
-    CString materialText;
+    CString materialText, materialNote;
     r->GetField(1, 20, 23, materialText);
-    int m = MaterialIndex(materialText);
-    if (m < 0)
-        m = kDefaultMaterial;
+    const int m = RecordMaterial(materialText, materialNote);
 
     int slot = catalog.PipeFamilySlot(profile, m);
     const int slotProfile = catalog.slotProfileOrShape, slotMaterial = catalog.slotMaterial;
@@ -556,6 +557,7 @@ int IsyK::ImportPipe(int index)
         } else {
             Remember(pipeIndex_, name, ObjectIdOf(pipe.p));
         }
+        note += materialNote;
         CString description;
         description.Format(L"%s %s %.0f", ProfileName(profile), kMaterialCodes[m], w);
         pipe->put_Description(CComBSTR(description));
@@ -645,6 +647,56 @@ void DropRecord(IsyBlockArray& array, int index)
 }
 
 }  // namespace
+
+bool IsyK::InDrawing(const CString& structure) const
+{
+    CString padded = structure;
+    while (padded.GetLength() < 10)
+        padded += L' ';
+    padded += L'.';
+    return structureIndex_.count(std::wstring(structure.GetString())) > 0 ||
+           structureIndex_.count(std::wstring(padded.GetString())) > 0;
+}
+
+int IsyK::Export()
+{
+    // Every structure of the drawing by name: a pipe's record may name one
+    // of another network, or one erased since.
+    if (session.IsReady())
+        IndexParts();
+    return IsyType::Export();
+}
+
+int IsyK::FinishExport()
+{
+    std::unordered_set<std::wstring> held;
+    for (INT_PTR s = 0; s < ks.GetSize(); ++s)
+        held.insert(std::wstring(ks.GetAt(s)->TrimmedKey().GetString()));
+    int leftOut = 0;
+    for (INT_PTR p = 0; p < kh.GetSize();) {
+        CString named;
+        for (int first : {24, 34}) {
+            CString field;
+            kh.GetAt(p)->GetField(0, first, first + 9, field);
+            field.Trim(L' ');
+            if (!field.IsEmpty() && !held.count(std::wstring(field.GetString()))) {
+                named = field;
+                break;
+            }
+        }
+        if (named.IsEmpty()) {
+            ++p;
+            continue;
+        }
+        WriteLog(FormatMsg(1201, L"%s", kh.GetAt(p)->TrimmedKey().GetString()));
+        WriteLog(FormatMsg(1258, L"%s", named.GetString()));
+        DropRecord(kh, static_cast<int>(p));
+        ++leftOut;
+    }
+    if (leftOut > 0)
+        exportIncomplete = true;
+    return leftOut;
+}
 
 int IsyK::ExportStructure(int index)
 {
@@ -749,15 +801,29 @@ int IsyK::ExportPipe(int index)
     for (int line = 0; line < 3; ++line)
         r->SetField(line, 4, 13, name);
 
-    const int columns[2] = {24, 34}, missing[2] = {1252, 1253};
+    const int columns[2] = {24, 34}, missing[2] = {1252, 1253}, gone[2] = {1256, 1257};
     for (int e = 0; e < 2; ++e) {
         CComPtr<IAeccStructure> structure;
         CString structureName;
         const HRESULT hr = e == 0 ? pipe->get_StartStructure(&structure) : pipe->get_EndStructure(&structure);
-        if (FAILED(hr) || !structure || !NameOf(structure.p, structureName))
-            note += GetMsg(missing[e]);
-        else
+        if (SUCCEEDED(hr) && structure && NameOf(structure.p, structureName)) {
             r->SetField(0, columns[e], columns[e] + 9, structureName);
+        } else {
+            // The record still names the structure the pipe was read with.
+            // One of another network may be written with it (FinishExport);
+            // one the drawing no longer holds never is.
+            CString stored;
+            r->GetField(0, columns[e], columns[e] + 9, stored);
+            stored.Trim(L' ');
+            if (stored.IsEmpty()) {
+                note += GetMsg(missing[e]);
+            } else if (!InDrawing(stored)) {
+                DropRecord(kh, at);
+                WriteLog(FormatMsg(1201, L"%s", name.GetString()));
+                WriteLog(FormatMsg(gone[e], L"%s", stored.GetString()));
+                return 0;
+            }
+        }
         // The file would name a structure it does not hold (also one the
         // stored line names when the pipe is not connected there).
         CString named;
@@ -809,17 +875,9 @@ int IsyK::ExportPipe(int index)
         r->SetField(1, 15, 15, L"K");
         r->SetField(1, 16, 16, CString(kind));
     }
-    CComBSTR materialText;
-    CString material;
-    if (SUCCEEDED(pipe->get_Material(&materialText)) && materialText.m_str)
-        material = materialText.m_str;
-    material.MakeUpper();
-    if (MaterialIndex(material) < 0) {
-        CString id;
-        PartIdOf(id, pipe);
-        material = MaterialCodeForFamily(id);
-    }
-    r->SetField(1, 20, 23, material);
+    CString storedMaterial;
+    r->GetField(1, 20, 23, storedMaterial);
+    r->SetField(1, 20, 23, ExportMaterial(pipe, storedMaterial, r->GetInt(0, 62, 63), catalog));
 
     const CString header = FormatMsg(1201, L"%s", name.GetString());
     if (!unfit.IsEmpty()) {

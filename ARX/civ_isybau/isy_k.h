@@ -24,8 +24,12 @@ public:
     int Import() override;
     int ImportStructure(int index) override;
     int ImportPipe(int index) override;
+    int Export() override;
     int ExportStructure(int index) override;
     int ExportPipe(int index) override;
+    // Leaves out every pipe whose record names a structure the file does not
+    // hold (one of a network not exported with it); the number left out.
+    int FinishExport() override;
     void PrepareStructures();
 
     CString mixedWaterNetwork;
@@ -59,6 +63,8 @@ private:
     int FindIndexed(PartIndex& index, const wchar_t* name, Item** item);
     void Remember(PartIndex& index, const CString& name, LONG_PTR id);
     int SelectCategoryNetwork(int category);
+    // A structure of that name (as a record holds it) is in the drawing.
+    bool InDrawing(const CString& structure) const;
 
     PartIndex structureIndex_;
     PartIndex pipeIndex_;

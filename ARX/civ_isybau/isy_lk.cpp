@@ -225,11 +225,11 @@ int IsyLk::ImportLateral(int index)
     double x1 = 0.0, y1 = 0.0, x2 = 0.0, y2 = 0.0;
     CComPtr<IAeccStructure> s1, s2;
     if (!ResolvePoint(name1, x1, y1, s1)) {
-        WriteLog(header + FormatMsg(1218, L"%s", name1.GetString()));
+        WriteLog(header + FormatMsg(1218, L"%d %d %d %s", r->FileLine(0), 19, 32, name1.GetString()));
         return -1;
     }
     if (!ResolvePoint(name2, x2, y2, s2)) {
-        WriteLog(header + FormatMsg(1219, L"%s", name2.GetString()));
+        WriteLog(header + FormatMsg(1219, L"%d %d %d %s", r->FileLine(0), 33, 46, name2.GetString()));
         return -2;
     }
     double z1 = r->GetDouble(0, 46, 53), z2 = r->GetDouble(0, 54, 61);
@@ -248,11 +248,9 @@ int IsyLk::ImportLateral(int index)
     z1 += d * 0.0005;
     z2 += d * 0.0005;
 
-    CString materialText;
+    CString materialText, materialNote;
     r->GetField(0, 74, 77, materialText);
-    int m = MaterialIndex(materialText);
-    if (m < 0)
-        m = kDefaultMaterial;
+    const int m = RecordMaterial(materialText, materialNote);
     int slot = catalog.PipeFamilySlot(0, m);
     const int slotProfile = catalog.slotProfileOrShape, slotMaterial = catalog.slotMaterial;
     bool substituted = false;
@@ -295,6 +293,7 @@ int IsyLk::ImportLateral(int index)
         NameOf(pipe.p, given);
         note = FormatMsg(1203, L"%s", given.GetString());
     }
+    note += materialNote;
     CString description;
     description.Format(L"%s %.0f", kMaterialCodes[m], d);
     pipe->put_Description(CComBSTR(description));
@@ -437,17 +436,9 @@ int IsyLk::ExportLateral(int index)
     if (FAILED(pipe->get_Length2D(&pipeLength)))
         return fail();
     PutNumber(*r, 0, 66, 70, L"%5.2f", pipeLength, unfit);
-    CComBSTR materialText;
-    CString material;
-    if (SUCCEEDED(pipe->get_Material(&materialText)) && materialText.m_str)
-        material = materialText.m_str;
-    material.MakeUpper();
-    if (MaterialIndex(material) < 0) {
-        CString part;
-        PartIdOf(part, pipe);
-        material = MaterialCodeForFamily(part);
-    }
-    r->SetField(0, 74, 77, material);
+    CString storedMaterial;
+    r->GetField(0, 74, 77, storedMaterial);
+    r->SetField(0, 74, 77, ExportMaterial(pipe, storedMaterial, 0, catalog));
     if (!unfit.IsEmpty()) {
         WriteLog(FormatMsg(2522, L"%s", trimmed.GetString()));
         WriteLog(unfit);

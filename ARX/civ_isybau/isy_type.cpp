@@ -33,7 +33,6 @@ namespace {
 
 // The longest line read; ISYBAU lines are 80 columns.
 constexpr size_t kLongestLine = 1021;
-constexpr size_t kRecordWidth = 80;
 constexpr const wchar_t* kHeaderApp = L"AB";
 
 // The log is a text file with CR LF line ends.
@@ -66,6 +65,39 @@ bool PutNumber(IsyBlock& record, int line, int first, int last, const wchar_t* f
     if (unfit.IsEmpty())
         unfit = FormatMsg(1260, L"%.3f %d %d %d", value, line + 1, first + 1, last + 1);
     return false;
+}
+
+int RecordMaterial(CString code, CString& note)
+{
+    note.Empty();
+    const int index = MaterialIndex(code);
+    if (index >= 0)
+        return index;
+    // A blank field names no material; it takes the default unsaid.
+    if (!code.Trim(L' ').IsEmpty())
+        note = FormatMsg(1207, L"%s %s", code.GetString(), kMaterialCodes[kDefaultMaterial]);
+    return kDefaultMaterial;
+}
+
+CString ExportMaterial(IAeccPipe* pipe, const CString& stored, int profileKind, PipeCatalog& catalog)
+{
+    CComBSTR text;
+    CString material;
+    if (pipe && SUCCEEDED(pipe->get_Material(&text)) && text.m_str)
+        material = text.m_str;
+    material.MakeUpper();
+    if (MaterialIndex(material) < 0) {
+        CString id;
+        PartIdOf(id, pipe);
+        material = MaterialCodeForFamily(id);
+    }
+    CString code = stored;
+    if (code.Trim(L' ').IsEmpty() || MaterialIndex(code) >= 0)
+        return material;
+    // What the import's family choice gives for the default material.
+    catalog.PipeFamilySlot(profileKind, kDefaultMaterial);
+    const int taken = catalog.slotMaterial;
+    return taken >= 0 && taken < kMaterialCount && material == kMaterialCodes[taken] ? code : material;
 }
 
 void IsyType::NoSessionBox()
@@ -149,7 +181,8 @@ int IsyType::ReadFile(const wchar_t* path)
         if (array)
             array->RemoveAll();
     readAsUtf8 = false;
-    cutLine_ = 0;
+    unendedLine_ = 0;
+    unendedLength_ = 0;
     untakenLines_.clear();
     std::wstring text;
     if (!ReadText(path, text))
@@ -175,10 +208,13 @@ int IsyType::ReadFile(const wchar_t* path)
         const size_t next =
             stop + (stop + 1 < text.size() && text[stop] == L'\r' && text[stop + 1] == L'\n' ? 2 : 1);
         const CString line(text.data() + at, static_cast<int>(stop - at));
-        // A last line without its end and short of a record's width was cut
-        // off in the middle (a copy or download broken off).
-        if (stop == text.size() && stop - at < kRecordWidth)
-            cutLine_ = lines;
+        // A last line without its end is a whole line (editors that strip
+        // trailing blanks often drop the last line end too); whether it was
+        // cut off inside a field is judged once its record is known.
+        if (stop == text.size()) {
+            unendedLine_ = lines;
+            unendedLength_ = static_cast<int>(stop - at);
+        }
         at = next;
         int result = 0;
         for (IsyBlockArray* array : arrays) {
@@ -301,18 +337,19 @@ int IsyType::DropBrokenRecords()
         }
         array->KeysChanged();
     }
-    // The record the file ends in the middle of lacks what came after.
+    // A record whose last line stops inside a number (the file ends there)
+    // lacks the number's last digits, which would read as another number.
     for (IsyBlockArray* array : arrays) {
-        if (!array || array == &header || cutLine_ == 0)
+        if (!array || array == &header || unendedLine_ == 0)
             continue;
         for (INT_PTR r = array->GetSize() - 1; r >= 0; --r) {
             const IsyBlock* record = array->GetAt(r);
             bool cut = false;
             for (int k = 0; k < record->GetSize() && !cut; ++k)
-                cut = record->SourceLine(k) == cutLine_;
+                cut = record->SourceLine(k) == unendedLine_ && array->StopsInsideNumber(k, unendedLength_);
             if (!cut)
                 continue;
-            dropped.emplace_back(cutLine_, FormatMsg(1530, L"%d", cutLine_));
+            dropped.emplace_back(unendedLine_, FormatMsg(1530, L"%d", unendedLine_));
             delete record;
             array->RemoveAt(r);
             ++brokenRecords;
@@ -337,7 +374,7 @@ int IsyType::DropBrokenRecords()
                     continue;
                 // A line the record lacks is named by the record's first line.
                 const int line = record->FileLine(rule.line);
-                dropped.emplace_back(line, blank    ? FormatMsg(1514, L"%d %d", line, rule.first + 1)
+                dropped.emplace_back(line, blank    ? FormatMsg(1514, L"%d %d %d", line, rule.first + 1, rule.last + 1)
                                            : !number ? FormatMsg(1513, L"%d %d %s", line, rule.first + 1,
                                                                  field.GetString())
                                                      : FormatMsg(1533, L"%d %d %s %d %d", line, rule.first + 1,

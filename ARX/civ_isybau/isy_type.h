@@ -36,6 +36,14 @@ CString FormatMsg(int number, const wchar_t* reference, const Args&... args)
 bool PutNumber(IsyBlock& record, int line, int first, int last, const wchar_t* format, double value,
                CString& unfit);
 
+// The material index of a record's code: a code the table does not hold is
+// read as the default material, and a code that was there is named in note.
+int RecordMaterial(CString code, CString& note);
+// The material code an export writes for a pipe: its own, else its
+// family's. A code the import read as the default goes back as it stood
+// (stored) while the pipe still has the material that stood in for it.
+CString ExportMaterial(IAeccPipe* pipe, const CString& stored, int profileKind, PipeCatalog& catalog);
+
 // The longest pipe the length columns of a K record ("%7.2f") and of an LK
 // record ("%5.2f") hold.
 inline constexpr double kLongestPipe = 9999.99;
@@ -65,6 +73,9 @@ public:
     virtual int ImportStructure(int index);
     virtual int ExportPipe(int index);
     virtual int ExportStructure(int index);
+    // Checks the records all exports collected as one file before it is
+    // written; the number of records left out.
+    virtual int FinishExport() { return 0; }
 
     // Lines read; 0 when the file cannot be read, is no text, holds a line
     // longer than any record or a rejected line, each said with its reason
@@ -161,8 +172,9 @@ private:
 
     reb::ReplacingFile logFile_;
     bool logFailed_ = false;
-    // The last line read when the file ends in its middle, else 0.
-    int cutLine_ = 0;
+    // The file's last line when it has no line end (else 0), and its length.
+    int unendedLine_ = 0;
+    int unendedLength_ = 0;
     // Lines of the last file no record took, with why (file line, text).
     std::vector<std::pair<int, CString>> untakenLines_;
     int logWrites_ = 0;

@@ -3,9 +3,11 @@
 #include "face_bitmap.h"
 #include "help_path.h"
 #include "isybau_messages.h"
-#include "isy_block.h"
+#include "leading_number.h"
 
 #include "acad/acedads.h"
+
+#include <cmath>
 
 namespace isybau {
 
@@ -55,10 +57,21 @@ void IsybauDialog::ShowHelp(int page)
     ShowHelpTopic(m_hWnd, HelpTopicPath(10, page));
 }
 
+bool IsybauDialog::TakeTextHeight(double& height)
+{
+    const CString typed = ItemText(219);
+    height = TextHeightOf(typed);
+    if (std::isfinite(height))
+        return true;
+    AfxMessageBox(FieldRefusal(ItemText(210), typed, GetMsg(2152)), MB_OK | MB_ICONERROR);
+    if (CWnd* field = GetDlgItem(219))
+        field->SetFocus();
+    return false;
+}
+
 double TextHeightOf(const CString& text)
 {
-    const double height = LeadingDouble(text);
-    return height > 0.0 ? height : 1.0;
+    return FieldNumber(text, {FieldFloor::AboveZero, kLargestTextHeight});
 }
 
 }  // namespace isybau

@@ -19,9 +19,16 @@ protected:
     void FillCombo(int id, const CStringArray& names, bool selectFirst);
     // The help topic of page 1-5 of the exchange chapter, when the help file is found.
     void ShowHelp(int page);
+    // The text height typed in field 219; false, after a box naming the
+    // field (label 210) and what was typed, when it is none.
+    bool TakeTextHeight(double& height);
 };
 
-// The number in the text; 1.0 when that is 0 or less or no number.
+// The largest text height taken, in plotted millimetres.
+inline constexpr double kLargestTextHeight = 100.0;
+
+// The text height the text is: one number above 0 and at most
+// kLargestTextHeight, with a decimal point; NaN for anything else.
 double TextHeightOf(const CString& text);
 
 }  // namespace isybau

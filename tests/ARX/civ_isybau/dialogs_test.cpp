@@ -1,5 +1,5 @@
 // The frame and the dialogs: the command table, network groups of the
-// export, the text-height fallback, the surface-name check and the OK
+// export, the text height taken or refused, the surface-name check and the OK
 // buttons that wait for a file.
 
 #include "c3d2isy_dlg.h"
@@ -17,6 +17,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <functional>
 #include <memory>
 #include <vector>
@@ -52,12 +53,22 @@ TEST(IsybauFrame, GroupNamesAreTheWholeTextBeforeTheBracket)
         EXPECT_EQ(isybau::NetworkGroupName(network), CString(group)) << network;
 }
 
-TEST(IsybauFrame, TextHeightFallsBackToOne)
+// One finite number above 0 and within the field's limit, with a point:
+// a comma, a unit, letters or nothing are no height (NaN), never 1.0.
+TEST(IsybauFrame, TextHeightIsOneNumberWithinItsLimits)
 {
-    const std::pair<const wchar_t*, double> cases[] = {{L"2.5", 2.5}, {L"0", 1.0}, {L"-2", 1.0}, {L"abc", 1.0},
-                                                       {L"", 1.0}};
-    for (const auto& [text, height] : cases)
-        EXPECT_DOUBLE_EQ(isybau::TextHeightOf(text), height) << text;
+    const double no = std::nan("");
+    const std::pair<const wchar_t*, double> cases[] = {
+        {L"2.5", 2.5}, {L" 0.5 ", 0.5}, {L"100", 100.0}, {L"0,5", no},  {L"0", no},    {L"-2", no},
+        {L"abc", no},  {L"", no},       {L"2.5 mm", no}, {L"nan", no},  {L"inf", no},  {L"1e400", no},
+        {L"100.5", no}};
+    for (const auto& [text, height] : cases) {
+        const double taken = isybau::TextHeightOf(text);
+        if (std::isnan(height))
+            EXPECT_TRUE(std::isnan(taken)) << CString(text).GetLength() << " " << taken;
+        else
+            EXPECT_DOUBLE_EQ(taken, height);
+    }
 }
 
 TEST_F(IsybauDialogs, LoadRegistersFiveCommandsAndUnloadRemovesThem)
@@ -134,29 +145,66 @@ TEST_F(IsybauDialogs, ExportWithoutNetworksSaysSoAndCloses)
     EXPECT_EQ(DialogDriver::Instance().Messages()[0].text, L"Die Zeichnung enth\xe4lt kein Kanalnetz.");
 }
 
-TEST_F(IsybauDialogs, LateralDialogHandsOverItsChoicesWithTheTextHeightFallback)
+// A text height that is no number within its limits is refused by a box
+// naming the field and what was typed; the dialog stays open, and what the
+// user cancels then imports nothing. Both dialogs with a text height.
+TEST_F(IsybauDialogs, TextHeightsAreTakenOrRefusedByName)
 {
     network(L"Kanal");
-    for (const wchar_t* height : {L"0", L"-2", L"abc", L"2.5"}) {
-        SCOPED_TRACE(testing::Message() << CString(height).GetLength());
-        DialogDriver::Instance().Reset();
-        DialogDriver::Instance().QueueDialog(202, [&](DialogUser& user) {
-            EXPECT_EQ(user.Caption(), L"ISYBAU-Import Typ LK");
-            EXPECT_EQ(user.Text(219), L"1");
-            EXPECT_TRUE(user.Enabled(IDOK));
-            user.Set(208, L"Kanal");
-            user.Set(219, height);
-            user.Ok();
-        });
-        isybau::PluginResourceScope resources;
-        isybau::Isy2C3dDlg dialog(2, nullptr);
-        EXPECT_EQ(dialog.DoModal(), IDOK);
-        EXPECT_EQ(dialog.typeObject.networkName, L"Kanal");
-        EXPECT_DOUBLE_EQ(dialog.typeObject.textHeight, CString(height) == L"2.5" ? 2.5 : 1.0);
-        EXPECT_DOUBLE_EQ(dialog.typeObject.widthFactor, 0.75);
-        // Confirmed without a file: nothing could be read, and no bare ".log" written.
-        EXPECT_EQ(dialog.imported, 0);
-        EXPECT_FALSE(fs::exists(".log"));
+    const fs::path path = file("pipes.H", "");
+    const struct {
+        const wchar_t* typed;
+        double taken;  // 0: refused
+    } cases[] = {{L"2.5", 2.5}, {L"0.5", 0.5}, {L"0,5", 0.0}, {L"0", 0.0}, {L"-2", 0.0}, {L"abc", 0.0}, {L"nan", 0.0}};
+    for (const int dialogId : {202, 222}) {
+        for (const auto& c : cases) {
+            SCOPED_TRACE(testing::Message() << dialogId << " " << CString(c.typed).GetLength() << " " << c.taken);
+            DialogDriver::Instance().Reset();
+            if (dialogId == 222)
+                DialogDriver::Instance().QueueFile(path.wstring());
+            if (c.taken == 0.0)
+                DialogDriver::Instance().QueueMessage(IDOK);
+            DialogDriver::Instance().QueueDialog(dialogId, [&](DialogUser& user) {
+                EXPECT_EQ(user.Text(219), L"1");
+                if (dialogId == 202)
+                    user.Set(208, L"Kanal");
+                else
+                    user.Click(202);
+                user.Set(219, c.typed);
+                user.Ok();
+                if (c.taken == 0.0)
+                    user.Cancel();
+            });
+            isybau::PluginResourceScope resources;
+            INT_PTR ended = 0;
+            int imported = 0;
+            if (dialogId == 202) {
+                isybau::Isy2C3dDlg dialog(2, nullptr);
+                ended = dialog.DoModal();
+                imported = dialog.imported;
+                EXPECT_DOUBLE_EQ(dialog.typeObject.textHeight, c.taken == 0.0 ? 1.0 : c.taken);
+                EXPECT_EQ(dialog.typeObject.networkName, c.taken == 0.0 ? L"" : L"Kanal");
+            } else {
+                isybau::DlgTypH2C3D dialog(nullptr);
+                ended = dialog.DoModal();
+                imported = dialog.imported;
+                EXPECT_DOUBLE_EQ(dialog.typeObject.textHeight, c.taken == 0.0 ? 1.0 : c.taken);
+                EXPECT_EQ(dialog.typeObject.layer3, c.taken == 0.0 ? L"" : L"pipes.H");
+            }
+            EXPECT_EQ(ended, c.taken == 0.0 ? IDCANCEL : IDOK);
+            EXPECT_EQ(imported, 0);
+            const auto& boxes = DialogDriver::Instance().Messages();
+            if (c.taken == 0.0) {
+                ASSERT_EQ(boxes.size(), 1u);
+                EXPECT_EQ(boxes[0].text, L"Texth\xf6he \"" + std::wstring(c.typed) +
+                                             L"\": Bitte eine Zahl \xfc" L"ber 0 bis 100 (mm) mit Dezimalpunkt eingeben.");
+            } else {
+                EXPECT_TRUE(boxes.empty());
+            }
+            EXPECT_TRUE(DialogDriver::Instance().AllAnswered());
+            // Confirmed without a readable file: no bare ".log" written.
+            EXPECT_FALSE(fs::exists(".log"));
+        }
     }
 }
 
@@ -172,7 +220,6 @@ TEST_F(IsybauDialogs, InspectionDialogWaitsForAFile)
         EXPECT_TRUE(user.Enabled(IDOK));
         EXPECT_EQ(user.Text(218), L"pipes.H");
         user.Check(220, true);
-        user.Set(219, L"abc");
         user.Ok();
     });
     isybau::PluginResourceScope resources;

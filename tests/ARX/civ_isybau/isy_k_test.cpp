@@ -417,7 +417,8 @@ TEST_F(TypeK, PipeEdgeCases)
          "Zeile 7: keine positive Nennweite (-300 mm)"},
         {"status 2 with R: rain water planned", " 300", " 300", "2KR", "B", 3, L"Regenwasser", 0.3, ""},
         {"an unknown letter: mixed water", " 300", " 300", "1KX", "B", 3, L"Mischwasser", 0.3, ""},
-        {"an unknown material is taken as SB", " 300", " 300", "1KM", "XYZ", 3, L"Mischwasser", 0.3, ""},
+        {"an unknown material is taken as SB and named", " 300", " 300", "1KM", "XYZ", 3, L"Mischwasser", 0.3,
+         "\nHaltung P1: Werkstoff XYZ unbekannt; angenommen SB."},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -441,6 +442,40 @@ TEST_F(TypeK, PipeEdgeCases)
         PartView pipe;
         ASSERT_TRUE(View<AeccDbPipe>(networkNamed(c.network), L"_P1", pipe));
         EXPECT_NEAR(pipe.width, c.widthMetres, 1e-9);
+    }
+}
+
+// A code the import did not know goes back as the file had it only while
+// the pipe keeps the family that stood in for it; a pipe given another
+// family since is written with that family's material.
+TEST_F(TypeK, AnUnknownMaterialIsWrittenBackWhileThePipeKeepsItsStandIn)
+{
+    const struct {
+        const char* name;
+        const wchar_t* family;
+        const wchar_t* stored;  // columns 21-24 of the pipe's record
+        int profile;
+        const wchar_t* written;
+    } cases[] = {
+        {"KG on the stand-in for unknown codes", isybau_test::kStandardPipes, L"KG  ", 0, L"KG"},
+        {"KG on a concrete pipe since", isybau_test::kConcretePipes, L"KG  ", 0, L"B"},
+        {"an egg of KG on the egg family", isybau_test::kConcretePipes, L"KG", 1, L"KG"},
+        {"a known code goes by the pipe", isybau_test::kStandardPipes, L"B   ", 0, L"SB"},
+        {"a blank code goes by the pipe", isybau_test::kStandardPipes, L"    ", 0, L"SB"},
+    };
+    AcDbObjectId network;
+    ASSERT_EQ(vantor::civil::addPipeNetwork(db(), L"Kanal", network), Acad::eOk);
+    isybau::IsyK k;
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        AcDbObjectId id;
+        ASSERT_EQ(vantor::civil::addPipe(network, c.family, L"DN 300", {0, 0, 98}, {20, 0, 97}, id), Acad::eOk);
+        ASSERT_TRUE(k.session.SelectNetwork(L"Kanal"));
+        long count = 0;
+        ASSERT_TRUE(SUCCEEDED(k.session.pipes->get_Count(&count)));
+        CComPtr<IAeccPipe> pipe;
+        ASSERT_TRUE(SUCCEEDED(k.session.pipes->Item(CComVariant(count - 1), &pipe)) && pipe);
+        EXPECT_EQ(isybau::ExportMaterial(pipe, c.stored, c.profile, k.catalog), CString(c.written));
     }
 }
 
@@ -850,7 +885,7 @@ TEST_F(TypeK, BrokenFieldsAreLoggedAndTheirRecordLeftOut)
         std::string record;
         const char* logged;
     } cases[] = {
-        {"a record of one short line", "KS 1S9\r\n", "Zeile 4, Spalte 25: Pflichtfeld fehlt"},
+        {"a record of one short line", "KS 1S9\r\n", "Zeile 4, Spalten 25-35: Pflichtfeld fehlt"},
         {"letters for a number", Structure("S9", "    ABC.DEF", "   2000.000", " 100.500", "R", " 1.00", " 1.00", ""),
          "Zeile 4, Spalte 25: keine Zahl (ABC.DEF)"},
         {"a decimal comma", Structure("S9", "   1000.000", "      1,5e3", " 100.500", "R", " 1.00", " 1.00", ""),
@@ -890,7 +925,7 @@ TEST_F(TypeK, LeftOutRecordsAreNamedInFileOrder)
     const std::string log = ReadBytes(folder_ / "order.K.log");
     std::vector<size_t> at;
     for (const char* line : {"\nZeile 4, Spalte 25:", "\nZeile 7: Schl\xfcssel S1 schon in Zeile 1", "\nZeile 10, Spalte 49:",
-                             "\nZeile 13, Spalte 25:"})
+                             "\nZeile 13, Spalten 25-35:"})
         at.push_back(log.find(line));
     for (size_t k = 0; k < at.size(); ++k) {
         ASSERT_NE(at[k], std::string::npos) << k << log;

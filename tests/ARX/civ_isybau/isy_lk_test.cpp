@@ -152,10 +152,12 @@ TEST_F(TypeLk, LateralEdgeCases)
     };
     const Case cases[] = {
         {"the padded structure name", "Sewer Pipes.xml", "S3", " 200", "B", 1, L"B 200", 0.2, 97.1, ""},
-        {"unknown material as SB", "Sewer Pipes.xml", "S2", " 300", "XX", 1, L"SB 300", 0.3, 97.15, ""},
+        {"unknown material as SB", "Sewer Pipes.xml", "S2", " 300", "XX", 1, L"SB 300", 0.3, 97.15,
+         "Haltung L1: Werkstoff XX unbekannt; angenommen SB."},
         {"300 read as 250 moves down", "Narrow Pipes.xml", "S2", " 300", "B", 1, L"B 300", 0.25, 97.15 - 0.025,
          "Haltung L1: Ersatz f\xfcr Kreis B 300: Katalogfamilie Kreis B, Nennweite 250."},
-        {"unknown end", "Sewer Pipes.xml", "S9", " 200", "B", -2, nullptr, 0, 0, "Haltung L1: Endpunkt S9 weder als Anschlusspunkt noch als Schacht gefunden."},
+        {"unknown end", "Sewer Pipes.xml", "S9", " 200", "B", -2, nullptr, 0, 0,
+         "Haltung L1: Zeile 2, Spalten 33-46: Endpunkt S9 weder als Anschlusspunkt noch als Schacht gefunden."},
         {"diameter 0", "Sewer Pipes.xml", "S2", "   0", "B", -3, nullptr, 0, 0, "Haltung L1: Zeile 2: keine positive Nennweite (0 mm); nicht importiert."},
     };
     for (const Case& c : cases) {
@@ -376,7 +378,7 @@ TEST_F(TypeLk, BrokenFieldsAreLoggedAndTheirRecordLeftOut)
     } cases[] = {
         {"a level with a decimal comma", lateral("HA12AB09", "  98,000", " 200"), "Zeile 2, Spalte 47: keine Zahl (98,000)"},
         {"a diameter nan", lateral("HA12AB09", "  98.000", " nan"), "Zeile 2, Spalte 63: keine Zahl (nan)"},
-        {"a record cut after its ends", "AL 1HA12AB09      S1            S2\r\n", "Zeile 2, Spalte 47: Pflichtfeld fehlt"},
+        {"a record cut after its ends", "AL 1HA12AB09      S1            S2\r\n", "Zeile 2, Spalten 47-54: Pflichtfeld fehlt"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);

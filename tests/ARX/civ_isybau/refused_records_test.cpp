@@ -119,7 +119,27 @@ struct Case {
     // In LIST of the reopened drawing or in its file ("%X", "%Y": the origin).
     std::vector<std::string> listed;
     std::vector<std::string> absent;  // nowhere there nor in the output
+    // The files saved by an editor that strips trailing blanks and leaves
+    // the last line without its line end.
+    bool unended = false;
 };
+
+std::string Join(const Lines80& lines, bool unended)
+{
+    if (!unended)
+        return JoinCrLf(lines);
+    std::string text;
+    for (const std::string& line : lines)
+        text += (text.empty() ? "" : "\r\n") + line.substr(0, line.find_last_not_of(' ') + 1);
+    return text;
+}
+
+// Keeps the lines before the one of that index and that line's first columns.
+void CutAt(Lines80& lines, size_t line, size_t columns)
+{
+    lines.resize(line + 1);
+    lines[line].resize(columns);
+}
 
 TEST(IsybauRefusedRecords, FilesAreTakenAsTheyStandOrRefusedByLineAndNamed)
 {
@@ -171,14 +191,15 @@ TEST(IsybauRefusedRecords, FilesAreTakenAsTheyStandOrRefusedByLineAndNamed)
          {false, false, false},
          {"Zeile 4, Spalte 25: 999999999.9 passt beim Export nicht in die Spalten 25-35; der Satz wird nicht "
           "importiert.",
-          "Haltung H0001: Schacht unten S2 nicht gefunden."},
+          "Haltung H0001: Zeile 7, Spalten 35-44: Schacht unten S2 nicht gefunden."},
          "K", {"Name = S1"}, {"Name = S2", "_H0001"}},
         {"connection point at 1e9",
          [](Lines80&, Lines80& lk, Lines80&, double, double) { Put(lk, 0, 39, " 1000000000"); },
          {true, false, true},
          {"Zeile 1, Spalte 40: 1000000000 passt beim Export nicht in die Spalten 40-50; der Satz wird nicht "
           "importiert.",
-          "Haltung HA01AB01: Anfangspunkt HA01AB01 weder als Anschlusspunkt noch als Schacht gefunden."},
+          "Haltung HA01AB01: Zeile 3, Spalten 19-32: Anfangspunkt HA01AB01 weder als Anschlusspunkt noch als "
+          "Schacht gefunden."},
          "LK", {"Name = _H0001"}, {"Name = HA01AB01"}},
         {"lateral to its own point",
          [](Lines80&, Lines80& lk, Lines80&, double, double) { Put(lk, 2, 32, "HA01AB01"); },
@@ -199,6 +220,29 @@ TEST(IsybauRefusedRecords, FilesAreTakenAsTheyStandOrRefusedByLineAndNamed)
          {"Untersuchung Zeile 3: Schacht S9 ist kein Ende der Haltung H0001; die Stationen laufen in Richtung der "
           "Haltung."},
          "H", {"BCD", "BAB", "BDE"}, {}},
+        {"pipe without its end manhole", [](Lines80& k, Lines80&, Lines80&, double, double) { Put(k, 6, 34, "  "); },
+         {false, true, false},
+         {"Zeile 7, Spalten 35-44: Pflichtfeld fehlt; der Satz wird nicht importiert."}, "K", {"Name = S2"},
+         {"_H0001", "Schacht unten"}},
+        {"pipe of material KG", [](Lines80& k, Lines80&, Lines80&, double, double) { Put(k, 7, 20, "KG"); },
+         {false, true, true}, {"Haltung H0001: Werkstoff KG unbekannt; angenommen SB."}, "K",
+         {"Name = _H0001  Inner width = 0.300", "BDE"}, {}},
+        {"lateral of material KG", [](Lines80&, Lines80& lk, Lines80&, double, double) { Put(lk, 2, 74, "KG  "); },
+         {true, false, true}, {"Haltung HA01AB01: Werkstoff KG unbekannt; angenommen SB."}, "LK",
+         {"Name = HA01AB01"}, {}},
+        {"stripped, no last line end", same, {true, true, true}, {}, "K",
+         {"Name = _H0001  Inner width = 0.300  Inner height = 0.300  Inverts = 98.000 to 97.800", "Name = HA01AB01",
+          "BCD", "BAB", "BDE"},
+         {"endet mitten"}, true},
+        {"K cut inside an invert", [](Lines80& k, Lines80&, Lines80&, double, double) { CutAt(k, 6, 57); },
+         {false, true, false}, {"Zeile 7: die Datei endet mitten im Satz; der Satz wird nicht importiert."}, "K",
+         {"Name = S2"}, {"_H0001"}, true},
+        {"LK cut inside the diameter", [](Lines80&, Lines80& lk, Lines80&, double, double) { CutAt(lk, 2, 64); },
+         {true, false, true}, {"Zeile 3: die Datei endet mitten im Satz; der Satz wird nicht importiert."}, "LK",
+         {"Name = _H0001"}, {"Name = HA01AB01"}, true},
+        {"H cut inside a station", [](Lines80&, Lines80&, Lines80& h, double, double) { CutAt(h, 5, 18); },
+         {true, true, false}, {"Zeile 6: die Datei endet mitten im Satz; der Satz wird nicht importiert."}, "H",
+         {"BCD", "BAB"}, {"BDE"}, true},
     };
     const std::string support = SupportOption();
     for (const auto& [x0, y0] : {std::pair<double, double>{1000.0, 2000.0}, {2500000.0, 5600000.0}}) {
@@ -208,9 +252,9 @@ TEST(IsybauRefusedRecords, FilesAreTakenAsTheyStandOrRefusedByLineAndNamed)
             Lines80 k = KFile(x0, y0), lk = LkFile(x0, y0), h = HFile();
             c.edit(k, lk, h, x0, y0);
             const std::string d = dir.string();
-            std::ofstream(dir / "net.K", std::ios::binary) << JoinCrLf(k);
-            std::ofstream(dir / "net.LK", std::ios::binary) << JoinCrLf(lk);
-            std::ofstream(dir / "net.H", std::ios::binary) << JoinCrLf(h);
+            std::ofstream(dir / "net.K", std::ios::binary) << Join(k, c.unended);
+            std::ofstream(dir / "net.LK", std::ios::binary) << Join(lk, c.unended);
+            std::ofstream(dir / "net.H", std::ios::binary) << Join(h, c.unended);
             const std::string script =
                 "civ_isybau_importk\n[file " + d + "/net.K]\n[dialog 221]\nclick 202\nset 204 \"Kanal (MW)\"\nclick 1\n"
                 "civ_isybau_importlk\n[file " + d + "/net.LK]\n[dialog 202]\nclick 202\nset 208 \"Kanal (HA)\"\n"

@@ -14,12 +14,40 @@
 #include <cstdio>
 #include <cstdlib>
 #include <fstream>
+#include <string>
+#include <vector>
 
 #include <unistd.h>
 
 using namespace isybau_test;
 
 namespace {
+
+// The heights of the TEXT entities on a layer of a DXF drawing.
+std::vector<double> TextHeightsOnLayer(const std::string& dxf, const std::string& layer)
+{
+    const std::vector<std::string> lines = Lines(dxf);
+    std::vector<double> heights;
+    const auto trimmed = [](std::string text) {
+        text.erase(0, text.find_first_not_of(' '));
+        return text;
+    };
+    for (size_t i = 0; i + 1 < lines.size(); i += 2) {
+        if (trimmed(lines[i]) != "0" || lines[i + 1] != "TEXT")
+            continue;
+        std::string on;
+        double height = -1.0;
+        for (size_t j = i + 2; j + 1 < lines.size() && trimmed(lines[j]) != "0"; j += 2) {
+            if (trimmed(lines[j]) == "8")
+                on = lines[j + 1];
+            else if (trimmed(lines[j]) == "40")
+                height = std::stod(lines[j + 1]);
+        }
+        if (on == layer)
+            heights.push_back(height);
+    }
+    return heights;
+}
 
 TEST(IsybauScript, SewerImportedWithLateralsAndInspectionsAndExportedAsAGroup)
 {
@@ -38,7 +66,8 @@ TEST(IsybauScript, SewerImportedWithLateralsAndInspectionsAndExportedAsAGroup)
         "[dialog 202]\nclick 202\nset 208 \"Kanal (HA)\"\nset 218 Anschluss\nset 219 0.5\nclick 1\n"
         "civ_isybau_importh\n"
         "[file " + d + "/sewer.H]\n"
-        "[dialog 222]\nclick 202\nset 218 Inspektion\nset 219 abc\ncheck 220 1\nclick 1\n"
+        "[message ok]\n"
+        "[dialog 222]\nclick 202\nset 218 Inspektion\nset 219 0,5\ncheck 220 1\nclick 1\nset 219 0.5\nclick 1\n"
         "civ_isybau_exportk\n"
         "[dialog 200]\nselect 204 \"Kanal (Alle)\"\nset 201 " + d + "/sewer_out.K\nclick 1\n"
         "civ_isybau_exportlk\n"
@@ -61,7 +90,13 @@ TEST(IsybauScript, SewerImportedWithLateralsAndInspectionsAndExportedAsAGroup)
     EXPECT_NE(r.out.find("Leitung _H1: Name nicht 4 bis 13 Zeichen lang"), std::string::npos) << r.out;
     const std::string drawing = ReadBytes(saved);
     EXPECT_NE(drawing.find("SOLID"), std::string::npos);
-    EXPECT_NE(drawing.find("Inspektion"), std::string::npos);
+    // The height typed with a comma is refused by name; the one retyped with
+    // a point is the labels' plotted height (0.5 m at 1:1000).
+    EXPECT_NE(r.out.find("Texth\xC3\xB6he \"0,5\": Bitte eine Zahl"), std::string::npos) << r.out;
+    const std::vector<double> heights = TextHeightsOnLayer(drawing, "Inspektion");
+    ASSERT_FALSE(heights.empty());
+    for (double height : heights)
+        EXPECT_DOUBLE_EQ(height, 0.5);
     fs::remove_all(dir);
 }
 

@@ -102,17 +102,18 @@ TEST(UnreadableFiles, EachImportNamesTheReasonAndNeverSaysItEndedWithoutErrors)
     fs::remove_all(dir);
 }
 
-// A K file cut in the middle of a record (a copy broken off): the record
+// A K file cut in the middle of a number (a copy broken off): the record
 // the file ends in is named by its line and left out, with the records
 // never reached the import ends with errors.
 TEST(UnreadableFiles, AKFileCutMidRecordNamesWhatItLeftOut)
 {
     const fs::path dir = RunFolder("isybau_cut", {"drainage.K"});
     std::string text = ReadBytes(dir / "drainage.K");
-    const size_t firstPipe = text.find("\nKH 2");
+    const size_t firstPipe = text.find("\nKH 1");
     ASSERT_NE(firstPipe, std::string::npos);
     const int cutLine = static_cast<int>(std::count(text.begin(), text.begin() + firstPipe + 1, '\n')) + 1;
-    text.resize(firstPipe + 12);
+    // In the start invert "  99.500", after its point.
+    text.resize(firstPipe + 1 + 49);
     std::ofstream(dir / "cut.K", std::ios::binary) << text;
     const std::string script = "civ_isybau_importk\n[file " + (dir / "drainage.K").string() + "]\n" +
                                Replace(kCommands[0].dialog, "FILE", (dir / "cut.K").string());
