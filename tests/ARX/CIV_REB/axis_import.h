@@ -54,9 +54,9 @@ protected:
         readAlignmentGeometry(L"", name.c_str(), &station, elements);
         ReleaseCivil();
         const size_t m = shape.pieces.size();
-        // Floating entities lead into a leading spiral by 3 mm ahead of the
-        // file's first station.
-        if (elements.GetSize() == static_cast<INT_PTR>(m) + 1 && elements[0]->type == reb::kElementLine &&
+        // Floating entities lead into a leading spiral by a line or arc of
+        // 3 mm ahead of the file's first station.
+        if (elements.GetSize() == static_cast<INT_PTR>(m) + 1 && elements[0]->type <= reb::kElementArc &&
             std::fabs(elements[0]->length - 0.003) < 0.5e-3 && ExpectedType(shape.pieces[0]) > reb::kElementArc) {
             station += elements[0]->length;
             delete elements[0];
