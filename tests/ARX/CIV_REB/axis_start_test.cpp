@@ -94,7 +94,23 @@ std::string Written(int kind, const Shape& shape, const std::vector<MainPoint>& 
     return kind == kKA40 ? KA40(shape, points, 0) : DA50(shape, points, 0);
 }
 
-class AxisStart : public AxisImport {};
+class AxisStart : public AxisImport {
+protected:
+    // The axis starts in the file's bearing as the file gives it, to 1e-7
+    // gon, whatever its easting.
+    void ExpectStartBearing(const std::wstring& name, double bearing, const std::string& what)
+    {
+        ASSERT_EQ(ConnectCivil(), 1);
+        reb::ElementArray elements;
+        readAlignmentGeometry(L"", name.c_str(), nullptr, elements);
+        ReleaseCivil();
+        ASSERT_FALSE(elements.IsEmpty()) << what;
+        const reb::taxel& first = *elements[0];
+        const reb::taxel& axis = elements.GetSize() > 1 && first.length < 0.0035 ? *elements[1] : first;
+        EXPECT_NEAR(GonDifference(GonOf(axis.startDirection), bearing), 0.0, 1e-7) << what;
+        reb::DeleteRecords(elements);
+    }
+};
 
 TEST_F(AxisStart, MainPointsHoldAtEveryEastingAndExportsGiveTheFilesRecords)
 {
@@ -114,8 +130,12 @@ TEST_F(AxisStart, MainPointsHoldAtEveryEastingAndExportsGiveTheFilesRecords)
                     const std::wstring name = L"S" + std::to_wstring(row++);
                     const auto file = WriteFile(folder / (kind == kKA40 ? "in.040" : "in.050"),
                                                 Written(kind, shape, points));
+                    vantor::host::clearTranscript();
                     Import(shape, kind, file, name, mode);
+                    int fallbacks = 0;
+                    EXPECT_EQ(WithoutFallbackNotes(vantor::host::transcript(), fallbacks), L"") << what;
                     ExpectMainPoints(name, shape, points, what);
+                    ExpectStartBearing(name, points[0].bearing, what);
                     for (int out : {kKA40, kDA50}) {
                         if (!Fits(out, place))
                             continue;
