@@ -106,38 +106,19 @@ Drawn DrawSpiral(Chain& chain, const reb::taxel& e)
     return chain.Took(entity) ? Drawn::kOk : Drawn::kRefused;
 }
 
-// A fixed line that ends at (x, y) in direction theta, for the next entity
-// to attach to, and taken away again once that stands. A direction taken from
-// two points carries their rounding divided by their distance: 3 mm apart at
-// an easting of 32,500,000 that turns it by some 0.04 mgon, 1 km apart by
-// nothing measurable.
-constexpr double kGuide = 1000.0;
-
-long Guide(Chain& chain, double x, double y, double theta)
+// A fixed line that ends where pose starts, in its direction, for the next
+// entity to attach to, and taken away again once that stands.
+long Guide(Chain& chain, const leadin::Pose& pose)
 {
-    return chain.FixedLine(x - kGuide * std::cos(theta), y - kGuide * std::sin(theta), x, y) ? chain.previous : 0;
-}
-
-void RemoveEntity(IAeccAlignmentEntities* entities, long id)
-{
-    long count = 0;
-    entities->get_Count(&count);
-    for (long k = 0; k < count; ++k) {
-        CComPtr<IAeccAlignmentEntity> item;
-        long itemId = 0;
-        if (SUCCEEDED(entities->Item(IndexVariant(k), &item)) && item && SUCCEEDED(item->get_Id(&itemId)) &&
-            itemId == id) {
-            entities->Remove(IndexVariant(k));
-            return;
-        }
-    }
+    const leadin::Pose from = leadin::GuideStart(pose);
+    return chain.FixedLine(from.x, from.y, pose.x, pose.y) ? chain.previous : 0;
 }
 
 // A first arc turning more than 200 gon, which no arc between two points
 // can be, continues a guide.
 bool DrawLeadingMajorArc(Chain& chain, const reb::taxel& e)
 {
-    const long guide = Guide(chain, e.startX, e.startY, e.startDirection);
+    const long guide = Guide(chain, {e.startX, e.startY, e.startDirection});
     if (!guide)
         return false;
     IAeccAlignmentEntity* entity = nullptr;
@@ -145,7 +126,7 @@ bool DrawLeadingMajorArc(Chain& chain, const reb::taxel& e)
                                               &entity)))
         entity = nullptr;
     const bool made = chain.Took(entity);
-    RemoveEntity(chain.entities, guide);
+    RemoveItemWithId<IAeccAlignmentEntity>(chain.entities, guide);
     return made;
 }
 
@@ -155,19 +136,10 @@ bool DrawLeadingMajorArc(Chain& chain, const reb::taxel& e)
 // takes its bearing from the file and not from two points 3 mm apart.
 bool DrawLeadIn(Chain& chain, const reb::taxel& e)
 {
-    const double theta = e.startDirection;
     const bool straight = e.type == reb::kElementSpiralIn && e.radius2 == 0.0;
-    double x = e.startX - kLeadIn * std::cos(theta), y = e.startY - kLeadIn * std::sin(theta), from = theta;
     const double rho = std::fabs(e.type == reb::kElementSpiralIn ? e.radius2 : e.radius);
-    if (!straight) {
-        const double sigma = e.radius > 0 ? 1.0 : -1.0;
-        x = e.startX + rho * std::cos(theta + sigma * kPi / 2) +
-            rho * std::cos(theta - sigma * kPi / 2 - sigma * kLeadIn / rho);
-        y = e.startY + rho * std::sin(theta + sigma * kPi / 2) +
-            rho * std::sin(theta - sigma * kPi / 2 - sigma * kLeadIn / rho);
-        from = theta - sigma * kLeadIn / rho;
-    }
-    const long guide = Guide(chain, x, y, from);
+    const long guide =
+        Guide(chain, leadin::Start(e.startX, e.startY, e.startDirection, straight ? 0.0 : e.radius > 0 ? rho : -rho));
     if (!guide)
         return false;
     IAeccAlignmentEntity* entity = nullptr;
@@ -177,7 +149,7 @@ bool DrawLeadIn(Chain& chain, const reb::taxel& e)
     if (FAILED(hr))
         entity = nullptr;
     const bool made = chain.Took(entity);
-    RemoveEntity(chain.entities, guide);
+    RemoveItemWithId<IAeccAlignmentEntity>(chain.entities, guide);
     return made;
 }
 

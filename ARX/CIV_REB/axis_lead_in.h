@@ -4,10 +4,11 @@
 // part of the axis: the export leaves it out.
 
 #include "civil/aecc_interfaces.h"
+#include "spiral_lead_in.h"
 
 namespace civreb {
 
-constexpr double kLeadIn = 0.003;
+constexpr double kLeadIn = leadin::kLength;
 
 // Records on the alignment which of its entities is the lead-in (0: none).
 void MarkLeadIn(IAeccAlignment* alignment, long entity);
