@@ -3,12 +3,17 @@
 
 #include "acad/acdocman.h"
 #include "acad/acutads.h"
+#include <cmath>
+
 #include "alignment_geometry.h"
+#include "axis_lead_in.h"
 #include "civil_connection.h"
+#include "com_walk.h"
 #include "entity_pick.h"
 #include "file_messages.h"
 #include "message_table.h"
 #include "plugin_resources.h"
+#include "profile_vertices.h"
 #include "reb/alignment_records.h"
 #include "reb040w_dlg.h"
 #include "reb_app.h"
@@ -31,6 +36,29 @@ void TakePick(reb040wDlg& dialog, const SiteArray& sites)
             }
 }
 
+// The lead-in the import drew ahead of a leading spiral is not part of the
+// axis: the file starts with the spiral, at the station it has.
+void DropLeadIn(const CString& site, const CString& name, reb::thalign& axis)
+{
+    if (axis.elements.IsEmpty())
+        return;
+    CComPtr<IAeccAlignment> alignment;
+    alignment.Attach(FindAlignment(site, name));
+    if (!alignment)
+        return;
+    const LeadIn leadIn = LeadInOf(alignment);
+    reb::taxel* first = axis.elements[0];
+    if (leadIn.length == 0.0 || std::fabs(first->length - leadIn.length) > 1e-6)
+        return;
+    if (leadIn.byShape)
+        acutPrintf(L"\nAlignment %s: its first %s of 0.003 m, ahead of its first spiral, is taken as the lead-in "
+                   L"an import drew there and is not written.\n",
+                   name.GetString(), first->type == reb::kElementArc ? L"arc" : L"line");
+    axis.station += first->length;
+    delete first;
+    axis.elements.RemoveAt(0);
+}
+
 void Export(int kind, reb040wDlg& dialog)
 {
     if (dialog.m_exportNames.IsEmpty()) {
@@ -49,6 +77,7 @@ void Export(int kind, reb040wDlg& dialog)
         axis->code.Remove(L' ');
         const int result =
             readAlignmentGeometry(dialog.m_exportSites[i], name, &axis->station, axis->elements);
+        DropLeadIn(dialog.m_exportSites[i], name, *axis);
         if (result == 0) {
             AfxMessageBox(name + L": " + GetMessageText(122), MB_OK | MB_ICONERROR);
             named = true;

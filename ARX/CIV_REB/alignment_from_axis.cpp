@@ -2,6 +2,7 @@
 
 #include "acad/acutads.h"
 #include "alignment_construction.h"
+#include "axis_lead_in.h"
 #include "com_walk.h"
 #include "style_choice.h"
 #include "tangent_polygon.h"
@@ -13,7 +14,6 @@ using namespace comwalk;
 namespace {
 
 constexpr double kPi = 3.14159265358979323846;
-constexpr double kLeadIn = 0.003;
 constexpr double kTangent = 0.0001;
 constexpr int kEntering = 1;
 constexpr int kLeaving = 2;
@@ -106,31 +106,50 @@ Drawn DrawSpiral(Chain& chain, const reb::taxel& e)
     return chain.Took(entity) ? Drawn::kOk : Drawn::kRefused;
 }
 
+// A fixed line that ends where pose starts, in its direction, for the next
+// entity to attach to, and taken away again once that stands.
+long Guide(Chain& chain, const leadin::Pose& pose)
+{
+    const leadin::Pose from = leadin::GuideStart(pose);
+    return chain.FixedLine(from.x, from.y, pose.x, pose.y) ? chain.previous : 0;
+}
+
 // A first arc turning more than 200 gon, which no arc between two points
-// can be: continued from a line ending at its start, the line taken away
-// again once the arc stands.
+// can be, continues a guide.
 bool DrawLeadingMajorArc(Chain& chain, const reb::taxel& e)
 {
-    const double theta = e.startDirection;
-    if (!chain.FixedLine(e.startX - std::cos(theta), e.startY - std::sin(theta), e.startX, e.startY))
+    const long guide = Guide(chain, {e.startX, e.startY, e.startDirection});
+    if (!guide)
         return false;
-    const long line = chain.previous;
     IAeccAlignmentEntity* entity = nullptr;
-    if (FAILED(chain.entities->AddFloatingArc(line, std::fabs(e.radius), kArcLength, e.length, Clockwise(e.radius),
+    if (FAILED(chain.entities->AddFloatingArc(guide, std::fabs(e.radius), kArcLength, e.length, Clockwise(e.radius),
                                               &entity)))
         entity = nullptr;
     const bool made = chain.Took(entity);
-    long count = 0;
-    chain.entities->get_Count(&count);
-    for (long k = 0; k < count; ++k) {
-        CComPtr<IAeccAlignmentEntity> item;
-        long id = 0;
-        if (SUCCEEDED(chain.entities->Item(IndexVariant(k), &item)) && item && SUCCEEDED(item->get_Id(&id)) &&
-            id == line) {
-            chain.entities->Remove(IndexVariant(k));
-            break;
-        }
-    }
+    RemoveItemWithId<IAeccAlignmentEntity>(chain.entities, guide);
+    return made;
+}
+
+// The lead-in of 0.003 before a leading spiral, ending at its start in its
+// start direction: a line before a spiral from a straight, else an arc of
+// the radius the spiral starts with. It continues a guide, so the spiral
+// takes its bearing from the file and not from two points 3 mm apart.
+bool DrawLeadIn(Chain& chain, const reb::taxel& e)
+{
+    const bool straight = e.type == reb::kElementSpiralIn && e.radius2 == 0.0;
+    const double rho = std::fabs(e.type == reb::kElementSpiralIn ? e.radius2 : e.radius);
+    const long guide =
+        Guide(chain, leadin::Start(e.startX, e.startY, e.startDirection, straight ? 0.0 : e.radius > 0 ? rho : -rho));
+    if (!guide)
+        return false;
+    IAeccAlignmentEntity* entity = nullptr;
+    const HRESULT hr = straight ? chain.entities->AddFloatingLine(guide, kLeadIn, &entity)
+                                : chain.entities->AddFloatingArc(guide, rho, kArcLength, kLeadIn, Clockwise(e.radius),
+                                                                 &entity);
+    if (FAILED(hr))
+        entity = nullptr;
+    const bool made = chain.Took(entity);
+    RemoveItemWithId<IAeccAlignmentEntity>(chain.entities, guide);
     return made;
 }
 
@@ -138,7 +157,6 @@ bool DrawLeadingMajorArc(Chain& chain, const reb::taxel& e)
 // the main loop starts from, -1 when nothing could be started.
 int DrawFirst(Chain& chain, const reb::taxel& e)
 {
-    const double theta = e.startDirection;
     switch (e.type) {
     case reb::kElementArc:
         if (e.length > std::fabs(e.radius) * kPi)
@@ -152,22 +170,8 @@ int DrawFirst(Chain& chain, const reb::taxel& e)
         return made ? 1 : -1;
     }
     case reb::kElementSpiralIn:
-    case reb::kElementSpiralOut: {
-        bool made;
-        if (e.type == reb::kElementSpiralIn && e.radius2 == 0.0) {
-            made = chain.FixedLine(e.startX + kLeadIn * std::cos(theta - kPi),
-                                   e.startY + kLeadIn * std::sin(theta - kPi), e.startX, e.startY);
-        } else {
-            const double rho = std::fabs(e.type == reb::kElementSpiralIn ? e.radius2 : e.radius);
-            const double sigma = e.radius > 0 ? 1.0 : -1.0;
-            const double qx = e.startX + rho * std::cos(theta + sigma * kPi / 2) +
-                              rho * std::cos(theta - sigma * kPi / 2 - sigma * kLeadIn / rho);
-            const double qy = e.startY + rho * std::sin(theta + sigma * kPi / 2) +
-                              rho * std::sin(theta - sigma * kPi / 2 - sigma * kLeadIn / rho);
-            made = chain.FixedArc(qx, qy, e.startX, e.startY, rho, Clockwise(e.radius));
-        }
-        return made ? 0 : -1;
-    }
+    case reb::kElementSpiralOut:
+        return DrawLeadIn(chain, e) ? 0 : -1;
     default:
         return -1;
     }
@@ -214,10 +218,13 @@ BuildStatus DrawAxisEntities(IAeccAlignment* alignment, const wchar_t* name, dou
         return n == 0 ? BuildStatus::kBuilt : BuildStatus::kPartial;
     // An alignment drawn before in another way starts over.
     entities->RemoveAll();
-    if (n == 0)
+    if (n == 0) {
+        MarkLeadIn(alignment, 0);
         return BuildStatus::kBuilt;
+    }
     Chain chain{entities};
     INT_PTR i = DrawFirst(chain, *elements[0]);
+    MarkLeadIn(alignment, i == 0 ? chain.previous : 0);
     if (i < 0) {
         acutPrintf(L"\nAlignment %s: element 1 of %d could not be drawn; the alignment stays empty.\n",
                    name, static_cast<int>(n));

@@ -115,19 +115,7 @@ long IdOf(IAeccAlignmentEntity* entity)
 
 void RemoveEntity(IAeccAlignmentEntities* entities, long id)
 {
-    long count = 0;
-    entities->get_Count(&count);
-    for (long k = 0; k < count; ++k) {
-        CComPtr<IAeccAlignmentEntity> entity;
-        VARIANT index;
-        VariantInit(&index);
-        index.vt = VT_I4;
-        index.lVal = k;
-        if (SUCCEEDED(entities->Item(index, &entity)) && IdOf(entity) == id) {
-            entities->Remove(index);
-            return;
-        }
-    }
+    comwalk::RemoveItemWithId<IAeccAlignmentEntity>(entities, id);
 }
 
 long FixedLine(IAeccAlignmentEntities* entities, double x1, double y1, double x2, double y2)

@@ -8,6 +8,7 @@
 #include "alignment_construction.h"
 #include "alignment_geometry.h"
 #include "axis_departure.h"
+#include "axis_lead_in.h"
 #include "axis_chain.h"
 #include "civil_connection.h"
 #include "com_walk.h"
@@ -162,6 +163,10 @@ BuildStatus DrawByPolygon(const reb040Dlg& dialog, const CString& name, const CS
             departure = L"a spiral of the drawing cannot be read back";
         reb::DeleteRecords(drawn);
         if (departure.IsEmpty()) {
+            // Marked as drawn by the import, so a first element of the axis
+            // is never taken for a lead-in.
+            if (alignment)
+                MarkLeadIn(alignment, 0);
             for (const CString& note : notes)
                 acutPrintf(L"%s", note.GetString());
             missing = MissingCurves(groups, missingCurves);

@@ -38,6 +38,24 @@ void ForEachItem(Collection* collection, Visit visit)
     }
 }
 
+// Removes the item whose get_Id gives id; false when none does or the
+// collection refuses.
+template <class Item, class Collection>
+bool RemoveItemWithId(Collection* collection, long id)
+{
+    long count = 0;
+    if (!collection || FAILED(collection->get_Count(&count)))
+        return false;
+    for (long i = 0; i < count; ++i) {
+        CComPtr<Item> item;
+        long itemId = 0;
+        if (SUCCEEDED(collection->Item(IndexVariant(i), &item)) && item && SUCCEEDED(item->get_Id(&itemId)) &&
+            itemId == id)
+            return SUCCEEDED(collection->Remove(IndexVariant(i)));
+    }
+    return false;
+}
+
 // The text of a BSTR property getter of an object; empty when the call fails.
 template <class Object, class Owner>
 std::wstring TextOf(Object* object, HRESULT (Owner::*getter)(BSTR*))

@@ -1,5 +1,6 @@
 #include "alignment_creation.h"
 #include "civ_lib.h"
+#include "com_walk.h"
 #include "entity_sink.h"
 #include "variants.h"
 
@@ -45,6 +46,10 @@ public:
         Points p(previousEnd, pi);
         return idOf(entities_->AddFloatingSpiralCompound(previous, p.a, p.b, startRadius, endRadius, length,
                                                          flag(clockwise), 1, out()));
+    }
+    bool remove(int entity) override
+    {
+        return comwalk::RemoveItemWithId<IAeccAlignmentEntity>(entities_, entity);
     }
     bool endOf(int entity, XY& end, double& direction) override
     {

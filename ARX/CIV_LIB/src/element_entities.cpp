@@ -1,5 +1,6 @@
 #include "civ_records.h"
 #include "entity_sink.h"
+#include "spiral_lead_in.h"
 
 #include <cmath>
 
@@ -7,7 +8,6 @@ namespace civlib {
 
 namespace {
 
-constexpr double kLeadIn = 0.003;       // length of the entity that leads into a starting spiral
 constexpr double kSameDirection = 1e-4;  // joints within this turn are attached, not fixed
 
 XY startOf(const taxel& t) { return {t.startX, t.startY}; }
@@ -20,17 +20,21 @@ struct Previous {
     double direction = 0.0;
 };
 
-// A short arc of radius r that ends at e's start, tangent to its start
-// direction and turning the same way.
-int leadInArc(const taxel& e, double r, EntitySink& sink)
+// The lead-in of a spiral e that starts the list, ending at its start in its
+// start direction: a line when r is 0, else an arc of radius r turning as e
+// does. It continues a guide, so the spiral takes the records' bearing and
+// not that of two points 3 mm apart.
+int leadIn(const taxel& e, double r, EntitySink& sink)
 {
-    const double s = e.radius > 0 ? 1.0 : -1.0;
-    const double theta = e.startDirection;
-    const XY start = startOf(e);
-    const XY centre{start.x + r * std::cos(theta + s * kPi / 2), start.y + r * std::sin(theta + s * kPi / 2)};
-    const double a = theta - s * kPi / 2 - s * kLeadIn / r;
-    const XY from{centre.x + r * std::cos(a), centre.y + r * std::sin(a)};
-    return sink.fixedArc(from, start, r, clockwiseOf(e));
+    const leadin::Pose start = leadin::Start(e.startX, e.startY, e.startDirection, e.radius > 0 ? r : -r);
+    const leadin::Pose from = leadin::GuideStart(start);
+    const int guide = sink.fixedLine({from.x, from.y}, {start.x, start.y});
+    if (guide == 0)
+        return 0;
+    const int id = r == 0.0 ? sink.attachedLine(guide, leadin::kLength)
+                            : sink.attachedArc(guide, r, leadin::kLength, clockwiseOf(e));
+    sink.remove(guide);
+    return id;
 }
 
 bool reported(EntitySink& sink, int id, Previous& prev)
@@ -62,17 +66,11 @@ int addElementEntities(const CPtrArray& elements, EntitySink& sink)
         count = 1;
         break;
     case 2:
-        if (std::fabs(first.radius2) < 1e-9) {
-            const XY from{first.startX - kLeadIn * std::cos(first.startDirection),
-                          first.startY - kLeadIn * std::sin(first.startDirection)};
-            prev.id = sink.fixedLine(from, startOf(first));
-        } else {
-            prev.id = leadInArc(first, std::fabs(first.radius2), sink);
-        }
+        prev.id = leadIn(first, std::fabs(first.radius2) < 1e-9 ? 0.0 : std::fabs(first.radius2), sink);
         next = 0;
         break;
     case 3:
-        prev.id = leadInArc(first, std::fabs(first.radius), sink);
+        prev.id = leadIn(first, std::fabs(first.radius), sink);
         next = 0;
         break;
     default:

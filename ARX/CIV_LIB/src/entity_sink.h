@@ -23,6 +23,8 @@ public:
                                int directionCode, bool clockwise) = 0;
     virtual int attachedCompoundSpiral(int previous, XY previousEnd, XY pi, double startRadius,
                                        double endRadius, double length, bool clockwise) = 0;
+    // Takes an entity away again; false when the host refuses.
+    virtual bool remove(int entity) = 0;
     // The end point and end direction (radians counter-clockwise from +x)
     // that the host reports for an entity.
     virtual bool endOf(int entity, XY& end, double& direction) = 0;
@@ -35,7 +37,9 @@ public:
 };
 
 // Adds the entities of an element list; the number of entities made from
-// the records (a lead-in before a starting spiral is not counted).
+// the records (a lead-in before a starting spiral is not counted). The
+// lead-in continues a guide laid in the spiral's start direction and taken
+// away again, so the axis keeps the bearing the records give.
 int addElementEntities(const CPtrArray& elements, EntitySink& sink);
 
 // Adds the tangents of a PI polygon and fits the curves at its interior

@@ -17,6 +17,7 @@ public:
     int attachedArc(int, double, double, bool) override { return 0; }
     int attachedSpiral(int, civlib::XY, civlib::XY, double, double, int, bool) override { return 0; }
     int attachedCompoundSpiral(int, civlib::XY, civlib::XY, double, double, double, bool) override { return 0; }
+    bool remove(int) override { return false; }
     bool endOf(int, civlib::XY&, double&) override { return false; }
     bool freeArc(int before, int after, double radius, bool) override
     {

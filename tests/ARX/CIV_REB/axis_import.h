@@ -13,6 +13,31 @@
 
 namespace civreb::test {
 
+// The note a PI import gives an axis it draws with floating entities.
+inline bool FallbackNote(const std::wstring& text)
+{
+    return text.find(L"the PI form cannot hold it (") != std::wstring::npos &&
+           text.find(L"); it is drawn with floating entities instead.") != std::wstring::npos;
+}
+
+// The transcript without those notes, which it counts.
+inline std::wstring WithoutFallbackNotes(const std::wstring& transcript, int& notes)
+{
+    std::wstring rest, line;
+    for (wchar_t c : transcript + L"\n") {
+        if (c != L'\n') {
+            line += c;
+            continue;
+        }
+        if (FallbackNote(line))
+            ++notes;
+        else if (!line.empty())
+            rest += line + L"\n";
+        line.clear();
+    }
+    return rest;
+}
+
 class AxisImport : public RebSession {
 protected:
     // A compound spiral sends PI to floating entities, saying so once.
@@ -54,9 +79,9 @@ protected:
         readAlignmentGeometry(L"", name.c_str(), &station, elements);
         ReleaseCivil();
         const size_t m = shape.pieces.size();
-        // Floating entities lead into a leading spiral by 3 mm ahead of the
-        // file's first station.
-        if (elements.GetSize() == static_cast<INT_PTR>(m) + 1 && elements[0]->type == reb::kElementLine &&
+        // Floating entities lead into a leading spiral by a line or arc of
+        // 3 mm ahead of the file's first station.
+        if (elements.GetSize() == static_cast<INT_PTR>(m) + 1 && elements[0]->type <= reb::kElementArc &&
             std::fabs(elements[0]->length - 0.003) < 0.5e-3 && ExpectedType(shape.pieces[0]) > reb::kElementArc) {
             station += elements[0]->length;
             delete elements[0];

@@ -75,17 +75,10 @@ TEST_P(AxisTable, MainPointsMatchAnIndependentComputationAndOwnExportsReadBackUn
                 const auto exported = folder / (out == kKA40 ? "out.040" : "out.050");
                 Export(out, exported, name);
                 const std::string back = what + ", exported as " + (out == kKA40 ? "KA40" : "DA50");
-                // The export gives the main points the file gave.
-                std::vector<std::string> records = Records(ReadFileText(exported));
+                // The export gives the main points the file gave, and
+                // nothing ahead of them: no lead-in before a leading spiral.
+                const std::vector<std::string> records = Records(ReadFileText(exported));
                 const size_t m = shape.pieces.size();
-                // The lead-in before a leading spiral goes out as its own
-                // line, ahead of the first station.
-                const bool leadIn = mode == kFloating && ExpectedType(shape.pieces[0]) > reb::kElementArc;
-                if (leadIn && !records.empty()) {
-                    const double first = out == kKA40 ? FieldValue(records[0], 5, 10, 3) : FieldValue(records[0], 6, 12, 3);
-                    EXPECT_NEAR(first, shape.station - 0.003, 0.5e-3 + 1e-6) << back;
-                    records.erase(records.begin());
-                }
                 ASSERT_EQ(records.size(), out == kKA40 ? m + 1 : m) << back;
                 for (size_t j = 0; j < records.size(); ++j) {
                     const std::string& r = records[j];

@@ -146,30 +146,6 @@ std::vector<Shape> Rows()
     return rows;
 }
 
-// The note a PI import gives an axis it draws with floating entities.
-bool FallbackNote(const std::wstring& text)
-{
-    return text.find(L"the PI form cannot hold it (") != std::wstring::npos &&
-           text.find(L"); it is drawn with floating entities instead.") != std::wstring::npos;
-}
-
-std::wstring WithoutFallbackNotes(const std::wstring& transcript, int& notes)
-{
-    std::wstring rest, line;
-    for (wchar_t c : transcript + L"\n") {
-        if (c != L'\n') {
-            line += c;
-            continue;
-        }
-        if (FallbackNote(line))
-            ++notes;
-        else if (!line.empty())
-            rest += line + L"\n";
-        line.clear();
-    }
-    return rest;
-}
-
 class RandomAxes : public AxisImport {};
 
 TEST_F(RandomAxes, PiImportHoldsEveryMainPointOrFallsBackToFloatingEntitiesWithItsNote)
