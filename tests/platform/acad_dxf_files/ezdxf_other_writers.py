@@ -129,7 +129,8 @@ ROWS = [
     ("model_space_twice.dxf", [], "BLOCK_RECORD \"*Model_Space\" given twice", None),
     ("polyface_marked_3d.dxf", [], None, None),
     ("texts_with_nul.dxf", [], None, None),
-    ("r12_layouts_dangling.dxf", [layouts], "LAYOUT", None),
+    ("r12_layouts_dangling.dxf", [layouts],
+     'LAYOUT #26 "Layout2" links block record #23, which the file does not hold: left out', None),
     # Every fault above in one R12 drawing without handles, near the origin and at
     # national-grid coordinates.
     ("r12_writer.dxf", [dimstyle_arrows, tables], None, "r12_writer_meant.dxf"),
