@@ -17,29 +17,9 @@ bool commonGroup(int code) {
 
 }  // namespace
 
-int pointAxis(int code, int& x) {
-  for (const int first : {10, 110, 210}) {
-    const int last = first == 10 ? 18 : first == 110 ? 112 : 210;
-    for (int axis = 0; axis < 3; ++axis)
-      if (code >= first + 10 * axis && code <= last + 10 * axis && !(first == 10 && code == 38)) {
-        x = code - 10 * axis;
-        return axis;
-      }
-  }
-  return -1;
-}
-
 std::vector<size_t> pointGroupOrder(size_t n, const std::function<int(size_t)>& code, size_t& unpaired) {
   constexpr size_t none = size_t(-1);
   unpaired = n;
-  // Nearly every file gives each coordinate right behind the one before it.
-  bool inOrder = true;
-  for (size_t i = 0; i < n && inOrder; ++i) {
-    int x = 0;
-    const int c = code(i);
-    inOrder = pointAxis(c, x) <= 0 || (i > 0 && code(i - 1) == c - 10);
-  }
-  if (inOrder) return {};
   struct Point {
     size_t at[3] = {none, none, none};
   };

@@ -773,6 +773,7 @@ class Reader {
   // Puts each coordinate of the entity behind the X of its point; a coordinate whose
   // point cannot be known refuses the file rather than shifting the points.
   void pairPoints(size_t begin, size_t dataEnd) {
+    if (pointGroupsInOrder(dataEnd - begin, [&](size_t i) { return m_obj.items[begin + i].code; })) return;
     size_t unpaired = 0;
     const std::vector<size_t> order =
         pointGroupOrder(dataEnd - begin, [&](size_t i) { return m_obj.items[begin + i].code; }, unpaired);
