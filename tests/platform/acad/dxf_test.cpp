@@ -219,7 +219,9 @@ INSTANTIATE_TEST_SUITE_P(
     Cases, DxfBadInput,
     ::testing::Values(
         BadInput{"truncated", [](std::string s) { return s.substr(0, s.size() * 6 / 10); }, L"truncated"},
-        BadInput{"no_eof", [](std::string s) { return s.substr(0, s.rfind("  0\nEOF")); }, L"EOF"},
+        // A file without its final EOF reads when its last section is whole.
+        BadInput{"no_endsec", [](std::string s) { return s.substr(0, s.rfind("  0\nENDSEC")); },
+                 L"ends inside section"},
         BadInput{"empty", [](std::string) { return std::string(); }, L"EOF"},
         BadInput{"bad_code", [](std::string s) { return replaceFirst(s, "100\nAcDbLine\n", "1x0\nAcDbLine\n"); },
                  L"line "},

@@ -149,6 +149,9 @@ def attribute(e, key, value):
     definition = e.DXFATTRIBS.get(key)
     if definition is not None and definition.default is not None and plain(value) == plain(definition.default):
         return None
+    if (definition is not None and key in NAMES and isinstance(value, str)
+            and value.upper() == str(definition.default).upper()):
+        return None
     return value.upper() if key in NAMES and isinstance(value, str) else plain(value)
 
 

@@ -23,11 +23,49 @@ ARROWS = ("dimblk", "dimblk1", "dimblk2")
 
 def entities(doc):
     """Every entity by the layout or block that holds it (the block's name for layouts
-    too: files before R13 name no layouts)."""
+    too: files before R13 name no layouts), with the vertices of polylines and the
+    attributes of block references."""
     rows = []
     for block in doc.blocks:
         name = block.name.upper().replace("$", "*")
-        rows += [(name, entity_row(e)) for e in block]
+        for e in block:
+            rows.append((name, entity_row(e)))
+            if e.dxftype() == "POLYLINE":
+                rows += [(name, "vertex", vertex_row(e, v)) for v in e.vertices]
+            if e.dxftype() == "INSERT":
+                rows += [(name, "attribute", entity_row(a)) for a in e.attribs]
+    if doc.dxfversion == "AC1009":
+        rows = [without_attribute_type(row) for row in rows]
+    return sorted(rows, key=repr)
+
+
+def without_attribute_type(row):
+    """ezdxf reads the one 71 of an R12 attribute (its generation flags) as the
+    multi-line attribute type of R2018 too: that is left out."""
+    entity = row[-1]
+    if entity[0] not in ("ATTRIB", "ATTDEF"):
+        return row
+    attribs = tuple((k, v) for k, v in entity[1] if k != "attribute_type")
+    return row[:-1] + ((entity[0], attribs) + entity[2:],)
+
+
+def vertex_row(polyline, vertex):
+    """A vertex as it compares: the vertices of a 3D polyline are 3D vertices (flag 32)
+    whether the file gives them that flag or leaves it to the polyline's."""
+    row = entity_row(vertex)
+    if not polyline.is_3d_polyline:
+        return row
+    attribs = dict(row[1])
+    attribs["flags"] = attribs.get("flags", 0) | 32
+    return (row[0], tuple(sorted(attribs.items()))) + row[2:]
+
+
+def tables(doc):
+    """Layers (colour, linetype), linetypes (pattern) and text styles (font) by name."""
+    rows = [("layer", l.dxf.name.upper(), l.dxf.color, l.dxf.linetype.upper()) for l in doc.layers]
+    rows += [("linetype", t.dxf.name.upper(), tuple(t.pattern_tags.tags) if t.pattern_tags else ())
+             for t in doc.linetypes]
+    rows += [("style", s.dxf.name.upper(), s.dxf.font) for s in doc.styles]
     return sorted(rows, key=repr)
 
 
@@ -46,6 +84,15 @@ def sheets(doc):
     return sorted((n, len(doc.blocks.get(n))) for n in names)
 
 
+def header_units(doc):
+    return [(name, doc.header.get(name)) for name in ("$INSUNITS", "$LUNITS")]
+
+
+def layouts(doc):
+    """The layouts with their entities; an R12 drawing has model space only."""
+    return sorted((layout.name, len(layout)) for layout in doc.layouts)
+
+
 # (fixture, what else must be equal, a note vantor must print or None, the drawing
 # ezdxf reads as the writer meant it when it does not read the fixture so)
 ROWS = [
@@ -58,6 +105,35 @@ ROWS = [
     ("dimstyle_and_sheet_R12.dxf", [dimstyle_arrows, sheets], None, None),
     ("mtext_defined_height_R2010.dxf", [], None, None),
     ("newer_version.dxf", [], "$ACADVER \"AC1040\" is newer than the versions known here: read as AC1032", None),
+    # R12 and older writers. A dimension style's 5 is its arrow block's name.
+    ("r12_dimblk_empty.dxf", [dimstyle_arrows], None, None),
+    ("r12_dimblk_ARROW.dxf", [dimstyle_arrows], None, None),
+    ("r12_dimblk_DOT.dxf", [dimstyle_arrows], None, None),
+    ("r12_dimblk_AB.dxf", [dimstyle_arrows], None, None),
+    # Points whose coordinates stand apart; ezdxf itself takes them in order only.
+    ("coord_order.dxf", [], None, "coord_order_meant.dxf"),
+    # Generation flags, field lengths and locked positions of texts and attributes.
+    ("attdef_mirror_flags.dxf", [], None, None),
+    ("attribute_fields_R2018.dxf", [], None, None),
+    # Table records marked only as such.
+    ("r12_layer_partial_marker.dxf", [tables], None, None),
+    # ezdxf itself reads records of R13 and later only with their own marker.
+    ("common_marker_records.dxf", [tables], None, "common_marker_records_meant.dxf"),
+    ("r12_3dpoly_vertex_without_flag.dxf", [], None, None),
+    # ezdxf reads a file with a byte-order mark only without it.
+    ("bom_utf8_AC1021.dxf", [], None, "bom_utf8_AC1021_meant.dxf"),
+    ("no_eof.dxf", [], "line 45: the file ends after section ENTITIES without its final EOF: read as complete", None),
+    ("cr_only_lines.dxf", [], None, None),
+    ("header_closed_early.dxf", [header_units],
+     "line 13: ENDSEC inside the HEADER passed over: the variables after it are read as the header's", None),
+    ("model_space_twice.dxf", [], "BLOCK_RECORD \"*Model_Space\" given twice", None),
+    ("polyface_marked_3d.dxf", [], None, None),
+    ("texts_with_nul.dxf", [], None, None),
+    ("r12_layouts_dangling.dxf", [layouts],
+     'LAYOUT #26 "Layout2" links block record #23, which the file does not hold: left out', None),
+    # Every fault above in one R12 drawing without handles, near the origin and at
+    # national-grid coordinates.
+    ("r12_writer.dxf", [dimstyle_arrows, tables], None, "r12_writer_meant.dxf"),
 ]
 
 # (fixture, what vantor must say); none of them is read.
@@ -83,7 +159,7 @@ def round_trip(out, fixture, extra, note, meant):
     if not note and "not read" in said:
         print("FAIL", fixture, "groups not read:", said)
         failed = True
-    original = ezdxf.readfile(os.path.join(FIXTURES, meant or fixture))
+    original = ezdxf_reading(os.path.join(FIXTURES, meant or fixture))
     back, auditor = recover.readfile(saved)
     if auditor.has_errors or auditor.has_fixes:
         print("FAIL", fixture, "recover:", [(e.code, e.message) for e in auditor.errors + auditor.fixes])
@@ -91,6 +167,15 @@ def round_trip(out, fixture, extra, note, meant):
     for rows in [entities] + extra:
         failed = not same_rows(f"{fixture} {rows.__name__}", rows(original), rows(back)) or failed
     return failed
+
+
+def ezdxf_reading(path):
+    """The drawing as ezdxf reads it; by its recover where it refuses the file (a file
+    without its final EOF)."""
+    try:
+        return ezdxf.readfile(path)
+    except ezdxf.DXFStructureError:
+        return recover.readfile(path)[0]
 
 
 def mtext_handles(path):

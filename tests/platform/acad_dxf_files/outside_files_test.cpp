@@ -2,8 +2,12 @@
 // damaged files it must refuse with the line instead of crashing.
 #include "dxf_filing.h"
 
+#include "acad/db3dpolyline.h"
+#include "acad/dbblockref.h"
+#include "acad/dbcircle.h"
 #include "acad/dbline.h"
 #include "acad/dbmtext.h"
+#include "acad/dbpoint.h"
 #include "acad/dbpolyline.h"
 #include "acad/dbsymtb.h"
 #include "acad/dbtext.h"
@@ -484,6 +488,172 @@ TEST(OutsideDxf, CommonEntityGroupsAnywhereAndUnreadGroupsNoted) {
       EXPECT_NE(notes.find(c.note), std::wstring::npos) << notes;
     }
   }
+}
+
+}  // namespace
+
+namespace {
+
+std::string otherWriter(const std::string& name) { return fixture("other_writers/" + name); }
+
+// Opens the entity of the handle in db.
+template <class T>
+T* openEntity(AcDbDatabase& db, Adesk::UInt64 handle) {
+  AcDbObjectId id;
+  if (db.getAcDbObjectId(id, false, AcDbHandle(handle)) != Acad::eOk) return nullptr;
+  T* ent = nullptr;
+  return acdbOpenObject(ent, id, AcDb::kForRead) == Acad::eOk ? ent : nullptr;
+}
+
+// Writers that file a point's coordinates apart (AC1003-era writers, small libraries):
+// each coordinate goes to its point by its code, whatever stands between, near the
+// origin and at national-grid coordinates.
+TEST(OutsideDxf, CoordinatesFiledApartArePairedWithTheirPoints) {
+  using Items = std::vector<std::pair<int, std::string>>;
+  for (const auto& [x, y] : {std::pair{0.0, 0.0}, std::pair{3445000.5, 5541000.25}}) {
+    auto at = [](double v) { return std::to_string(v); };
+    const Items items = {{0, "SECTION"}, {2, "ENTITIES"},
+                         {0, "LINE"}, {5, "2A"}, {8, "0"}, {10, at(x + 1)}, {11, at(x + 11)}, {20, at(y + 2)},
+                         {21, at(y + 7)}, {30, "100.5"}, {31, "101.5"},
+                         {0, "CIRCLE"}, {5, "2B"}, {8, "0"}, {10, at(x + 20)}, {40, "2.5"}, {20, at(y + 20)},
+                         {0, "POINT"}, {5, "2C"}, {8, "0"}, {10, at(x + 30)}, {30, "99.0"}, {20, at(y + 30)},
+                         {0, "LWPOLYLINE"}, {5, "2D"}, {100, "AcDbEntity"}, {8, "0"}, {100, "AcDbPolyline"},
+                         {90, "2"}, {70, "0"}, {10, at(x + 40)}, {42, "0.5"}, {20, at(y + 40)}, {10, at(x + 50)},
+                         {20, at(y + 45)},
+                         {0, "ENDSEC"}, {0, "EOF"}};
+    SCOPED_TRACE(x);
+    const std::string path = writeFile("coordinates_apart.dxf", dxfText(items));
+    AcDbDatabase db(false);
+    ASSERT_EQ(db.dxfIn(wide(path).c_str()), Acad::eOk) << db.lastDxfError();
+    EXPECT_TRUE(db.dxfInNotes().empty());
+    auto* line = openEntity<AcDbLine>(db, 0x2A);
+    ASSERT_TRUE(line);
+    EXPECT_EQ(line->startPoint(), AcGePoint3d(x + 1, y + 2, 100.5));
+    EXPECT_EQ(line->endPoint(), AcGePoint3d(x + 11, y + 7, 101.5));
+    line->close();
+    auto* circle = openEntity<AcDbCircle>(db, 0x2B);
+    ASSERT_TRUE(circle);
+    EXPECT_EQ(circle->center(), AcGePoint3d(x + 20, y + 20, 0));
+    EXPECT_EQ(circle->radius(), 2.5);
+    circle->close();
+    auto* point = openEntity<AcDbPoint>(db, 0x2C);
+    ASSERT_TRUE(point);
+    EXPECT_EQ(point->position(), AcGePoint3d(x + 30, y + 30, 99));
+    point->close();
+    auto* pl = openEntity<AcDbPolyline>(db, 0x2D);
+    ASSERT_TRUE(pl);
+    ASSERT_EQ(pl->numVerts(), 2u);
+    AcGePoint2d p0, p1;
+    pl->getPointAt(0, p0);
+    pl->getPointAt(1, p1);
+    EXPECT_EQ(p0, AcGePoint2d(x + 40, y + 40));
+    EXPECT_EQ(p1, AcGePoint2d(x + 50, y + 45));
+    double bulge = 0;
+    pl->getBulgeAt(0, bulge);
+    EXPECT_EQ(bulge, 0.5);
+    pl->close();
+  }
+}
+
+// A coordinate before the X of its point: which point it belongs to cannot be known,
+// and shifting the points would change the drawing without a word.
+TEST(OutsideDxf, CoordinatesWhosePointCannotBeKnownAreRefusedWithTheLine) {
+  using Items = std::vector<std::pair<int, std::string>>;
+  const std::pair<Items, const wchar_t*> cases[] = {
+      {{{0, "LINE"}, {5, "2A"}, {8, "0"}, {20, "5541000.25"}, {10, "3445000.5"}, {11, "3445010.5"}, {21, "5541005.25"}},
+       L"line 11: LINE group 20 comes before the group 10 of its point"},
+      {{{0, "LWPOLYLINE"}, {5, "2A"}, {100, "AcDbEntity"}, {8, "0"}, {100, "AcDbPolyline"}, {90, "2"},
+        {10, "3445000.5"}, {20, "5541000.25"}, {20, "5541005.25"}, {10, "3445010.5"}},
+       L"line 21: LWPOLYLINE group 20 comes before the group 10 of its point"},
+      {{{0, "POINT"}, {5, "2A"}, {8, "0"}, {10, "3445000.5"}, {20, "5541000.25"}, {30, "1.0"}, {30, "2.0"}},
+       L"line 17: POINT group 30 comes before the group 10 of its point"},
+  };
+  for (const auto& [entity, expected] : cases) {
+    Items items = {{0, "SECTION"}, {2, "ENTITIES"}};
+    items.insert(items.end(), entity.begin(), entity.end());
+    items.insert(items.end(), {{0, "ENDSEC"}, {0, "EOF"}});
+    AcDbDatabase db(false);
+    EXPECT_NE(db.dxfIn(wide(writeFile("coordinates_unknown.dxf", dxfText(items))).c_str()), Acad::eOk);
+    EXPECT_NE(std::wstring(db.lastDxfError()).find(expected), std::wstring::npos) << db.lastDxfError();
+  }
+}
+
+// An R12 drawing without handles, near the origin and at national-grid coordinates:
+// texts keep their generation flags, attributes their field length (73 there, never
+// a vertical mode), 3D polylines their vertices, dimension styles their arrow names;
+// all of it as saved and opened again.
+TEST(OutsideDxf, R12DrawingKeepsTextFlagsAttributesAndPolylinesThroughSaveAndReopen) {
+  AcDbDatabase first(false);
+  ASSERT_EQ(first.dxfIn(wide(otherWriter("r12_writer.dxf")).c_str()), Acad::eOk) << first.lastDxfError();
+  EXPECT_TRUE(first.dxfInNotes().empty());
+  const std::string saved = outputPath("r12_writer_saved.dxf");
+  ASSERT_EQ(first.dxfOut(wide(saved).c_str()), Acad::eOk) << first.lastDxfError();
+  AcDbDatabase again(false);
+  ASSERT_EQ(again.dxfIn(wide(saved).c_str()), Acad::eOk) << again.lastDxfError();
+  for (AcDbDatabase* db : {&first, &again}) {
+    int texts = 0, attributes = 0, polylines = 0;
+    AcDbBlockTableRecord* ms = nullptr;
+    ASSERT_EQ(acdbOpenObject(ms, db->modelSpaceId(), AcDb::kForRead), Acad::eOk);
+    AcDbBlockTableRecordIterator* it = nullptr;
+    ms->newIterator(it);
+    for (; !it->done(); it->step()) {
+      AcDbEntity* e = nullptr;
+      ASSERT_EQ(it->getEntity(e, AcDb::kForRead), Acad::eOk);
+      if (auto* text = AcDbText::cast(e)) {
+        ++texts;
+        EXPECT_TRUE(text->isMirroredInX());
+        EXPECT_FALSE(text->isMirroredInY());
+      }
+      if (auto* ref = AcDbBlockReference::cast(e)) {
+        AcDbObjectIterator* atts = ref->attributeIterator();
+        for (; !atts->done(); atts->step()) {
+          AcDbAttribute* att = nullptr;
+          ASSERT_EQ(acdbOpenObject(att, atts->objectId(), AcDb::kForRead), Acad::eOk);
+          ++attributes;
+          EXPECT_TRUE(att->isMirroredInY());
+          EXPECT_EQ(att->fieldLength(), 8);
+          EXPECT_EQ(att->verticalMode(), AcDb::kTextBase);
+          att->close();
+        }
+        delete atts;
+      }
+      if (auto* pl = AcDb3dPolyline::cast(e)) {
+        ++polylines;
+        int vertices = 0;
+        AcDbObjectIterator* vs = pl->vertexIterator();
+        for (; !vs->done(); vs->step()) ++vertices;
+        delete vs;
+        EXPECT_EQ(vertices, 2);
+      }
+      e->close();
+    }
+    delete it;
+    ms->close();
+    EXPECT_EQ(texts, 2);
+    EXPECT_EQ(attributes, 2);
+    EXPECT_EQ(polylines, 2);
+  }
+  const std::string text = fileText(saved);
+  for (const char* kept : {"\n  5\nARROW\n  6\nDOT\n", " 71\n2\n"})
+    EXPECT_NE(text.find(kept), std::string::npos) << kept;
+}
+
+// A libdxfrw re-export gives *Model_Space twice: model space keeps the entities of
+// both records, with a note, and the saved drawing has one.
+TEST(OutsideDxf, ModelSpaceGivenTwiceKeepsTheEntitiesOfBoth) {
+  AcDbDatabase db(false);
+  ASSERT_EQ(db.dxfIn(wide(otherWriter("model_space_twice.dxf")).c_str()), Acad::eOk) << db.lastDxfError();
+  ASSERT_EQ(db.dxfInNotes().size(), 1u);
+  EXPECT_EQ(db.dxfInNotes()[0], L"line 53: BLOCK_RECORD \"*Model_Space\" given twice: #58 is read as #1F, the first");
+  EXPECT_EQ(modelSpace(db).size(), 4u);
+  const auto ents = openSaveReopen(otherWriter("model_space_twice.dxf"), "model_space_twice");
+  EXPECT_EQ(ents.size(), 4u);
+  const std::string text = fileText(outputPath("model_space_twice_saved.dxf"));
+  size_t records = 0;
+  for (size_t at = text.find("AcDbBlockTableRecord\n  2\n*Model_Space\n"); at != std::string::npos;
+       at = text.find("AcDbBlockTableRecord\n  2\n*Model_Space\n", at + 1))
+    ++records;
+  EXPECT_EQ(records, 1u);
 }
 
 }  // namespace

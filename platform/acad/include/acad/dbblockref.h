@@ -29,6 +29,10 @@ class AcDbAttributeDefinition : public AcDbText {
   Acad::ErrorStatus setInvisible(bool invisible);
   bool isConstant() const { return m_flags & 2; }
   Acad::ErrorStatus setConstant(bool constant);
+  Adesk::UInt16 fieldLength() const { return m_fieldLength; }
+  Acad::ErrorStatus setFieldLength(Adesk::UInt16 length);
+  bool lockPositionInBlock() const { return m_lockPosition; }
+  Acad::ErrorStatus setLockPositionInBlock(bool locked);
 
   Acad::ErrorStatus dwgInFields(AcDbDwgFiler* filer) override;
   Acad::ErrorStatus dwgOutFields(AcDbDwgFiler* filer) const override;
@@ -38,6 +42,8 @@ class AcDbAttributeDefinition : public AcDbText {
  private:
   std::wstring m_tag, m_prompt;
   int m_flags = 0;
+  Adesk::UInt16 m_fieldLength = 0;
+  bool m_lockPosition = false;
 };
 
 class AcDbAttribute : public AcDbText {
@@ -52,6 +58,10 @@ class AcDbAttribute : public AcDbText {
   Acad::ErrorStatus setTag(const ACHAR* tag);
   bool isInvisible() const { return m_flags & 1; }
   Acad::ErrorStatus setInvisible(bool invisible);
+  Adesk::UInt16 fieldLength() const { return m_fieldLength; }
+  Acad::ErrorStatus setFieldLength(Adesk::UInt16 length);
+  bool lockPositionInBlock() const { return m_lockPosition; }
+  Acad::ErrorStatus setLockPositionInBlock(bool locked);
   // Text, placement and tag of the definition, moved by the reference's transform.
   Acad::ErrorStatus setAttributeFromBlock(const AcDbAttributeDefinition* def, const AcGeMatrix3d& blockTransform);
 
@@ -63,6 +73,8 @@ class AcDbAttribute : public AcDbText {
  private:
   std::wstring m_tag;
   int m_flags = 0;
+  Adesk::UInt16 m_fieldLength = 0;
+  bool m_lockPosition = false;
 };
 
 class AcDbBlockReference : public AcDbEntity {

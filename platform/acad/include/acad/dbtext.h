@@ -41,6 +41,11 @@ class AcDbText : public AcDbEntity {
   Acad::ErrorStatus setNormal(const AcGeVector3d& normal);
   double thickness() const { return m_thickness; }
   Acad::ErrorStatus setThickness(double thickness);
+  // The text generation flags (DXF 71): mirrored in X (backwards), in Y (upside down).
+  bool isMirroredInX() const { return m_generation & 2; }
+  Acad::ErrorStatus mirrorInX(bool mirror);
+  bool isMirroredInY() const { return m_generation & 4; }
+  Acad::ErrorStatus mirrorInY(bool mirror);
 
   void subSetDatabaseDefaults(AcDbDatabase* db) override;
   void completeDefaults(AcDbDatabase* db) override;
@@ -63,4 +68,5 @@ class AcDbText : public AcDbEntity {
   double m_height = 0.0, m_widthFactor = 1.0, m_rotation = 0.0, m_oblique = 0.0, m_thickness = 0.0;
   AcDb::TextHorzMode m_horz = AcDb::kTextLeft;
   AcDb::TextVertMode m_vert = AcDb::kTextBase;
+  Adesk::Int16 m_generation = 0;
 };

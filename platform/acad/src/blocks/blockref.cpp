@@ -17,6 +17,41 @@ ACRX_DXF_DEFINE_MEMBERS(AcDbAttribute, AcDbText, 0, 0, 0, ATTRIB, ObjectDBX)
 
 // --- attribute definitions and attributes ---
 
+namespace {
+
+// The groups an attribute and its definition file alike behind the tag: field length
+// (73), vertical mode (74) and the lock of the position in the block (280). A 280
+// before the tag is the version of the subclass data (R2010 and later); it is 0.
+struct AttributeTail {
+  Adesk::UInt16& fieldLength;
+  bool& lockPosition;
+  AcDbText& text;
+  bool tagRead = false;
+
+  void read(AcDbDxfFiler* f, const resbuf& rb) {
+    switch (rb.restype) {
+      case 2: tagRead = true; break;
+      case 73: fieldLength = Adesk::UInt16(rb.resval.rint); break;
+      case 74:
+        if (!droppedOutOfRange(f, 74, rb.resval.rint, AcDb::kTextBase, AcDb::kTextTop))
+          text.setVerticalMode(AcDb::TextVertMode(rb.resval.rint));
+        break;
+      case 280:
+        if (tagRead) lockPosition = rb.resval.rint != 0;
+        break;
+      default: break;
+    }
+  }
+};
+
+void writeAttributeTail(AcDbDxfFiler* f, Adesk::UInt16 fieldLength, bool lockPosition, AcDb::TextVertMode vertical) {
+  if (fieldLength != 0) f->writeInt16(73, Adesk::Int16(fieldLength));
+  if (vertical != AcDb::kTextBase) f->writeInt16(74, Adesk::Int16(vertical));
+  if (lockPosition) f->writeInt16(280, 1);
+}
+
+}  // namespace
+
 AcDbAttributeDefinition::AcDbAttributeDefinition(const AcGePoint3d& position, const ACHAR* text, const ACHAR* tag,
                                                  const ACHAR* prompt, AcDbObjectId style)
     : AcDbText(position, text, style), m_tag(tag ? tag : L""), m_prompt(prompt ? prompt : L"") {}
@@ -28,12 +63,16 @@ Acad::ErrorStatus AcDbAttributeDefinition::setTag(const ACHAR* tag) {
 Acad::ErrorStatus AcDbAttributeDefinition::setPrompt(const ACHAR* p) { VANTOR_SET(m_prompt = p ? p : L""); }
 Acad::ErrorStatus AcDbAttributeDefinition::setInvisible(bool v) { VANTOR_SET(m_flags = v ? m_flags | 1 : m_flags & ~1); }
 Acad::ErrorStatus AcDbAttributeDefinition::setConstant(bool v) { VANTOR_SET(m_flags = v ? m_flags | 2 : m_flags & ~2); }
+Acad::ErrorStatus AcDbAttributeDefinition::setFieldLength(Adesk::UInt16 n) { VANTOR_SET(m_fieldLength = n); }
+Acad::ErrorStatus AcDbAttributeDefinition::setLockPositionInBlock(bool v) { VANTOR_SET(m_lockPosition = v); }
 
 Acad::ErrorStatus AcDbAttributeDefinition::dwgOutFields(AcDbDwgFiler* f) const {
   AcDbText::dwgOutFields(f);
   f->writeString(m_tag.c_str());
   f->writeString(m_prompt.c_str());
   f->writeInt32(m_flags);
+  f->writeUInt16(m_fieldLength);
+  f->writeBool(m_lockPosition);
   return f->filerStatus();
 }
 Acad::ErrorStatus AcDbAttributeDefinition::dwgInFields(AcDbDwgFiler* f) {
@@ -42,6 +81,8 @@ Acad::ErrorStatus AcDbAttributeDefinition::dwgInFields(AcDbDwgFiler* f) {
   f->readString(m_tag);
   f->readString(m_prompt);
   f->readInt32(&flags);
+  f->readUInt16(&m_fieldLength);
+  f->readBool(&m_lockPosition);
   m_flags = flags;
   return f->filerStatus();
 }
@@ -49,21 +90,22 @@ Acad::ErrorStatus AcDbAttributeDefinition::dxfOutFields(AcDbDxfFiler* f) const {
   AcDbEntity::dxfOutFields(f);
   dxfOutTextSection(f);
   f->writeString(100, L"AcDbAttributeDefinition");
+  if (m_lockPosition) f->writeInt16(280, 0);  // the version, which a lock position's 280 needs before it
   f->writeString(3, m_prompt.c_str());
   f->writeString(2, m_tag.c_str());
   f->writeInt16(70, Adesk::Int16(m_flags));
-  if (verticalMode() != AcDb::kTextBase) f->writeInt16(74, Adesk::Int16(verticalMode()));
+  writeAttributeTail(f, m_fieldLength, m_lockPosition, verticalMode());
   return f->filerStatus();
 }
 Acad::ErrorStatus AcDbAttributeDefinition::dxfInFields(AcDbDxfFiler* f) {
   if (AcDbText::dxfInFields(f) != Acad::eOk || !f->atSubclassData(L"AcDbAttributeDefinition"))
     return f->filerStatus();
-  return readItems(f, [this, f](const resbuf& rb) {
+  AttributeTail tail{m_fieldLength, m_lockPosition, *this};
+  return readItems(f, [this, f, &tail](const resbuf& rb) {
     if (rb.restype == 3) m_prompt = rb.resval.rstring ? rb.resval.rstring : L"";
     if (rb.restype == 2) m_tag = rb.resval.rstring ? rb.resval.rstring : L"";
     if (rb.restype == 70) m_flags = rb.resval.rint;
-    if (rb.restype == 74 && !droppedOutOfRange(f, 74, rb.resval.rint, AcDb::kTextBase, AcDb::kTextTop))
-      setVerticalMode(AcDb::TextVertMode(rb.resval.rint));
+    tail.read(f, rb);
   });
 }
 
@@ -75,6 +117,8 @@ Acad::ErrorStatus AcDbAttribute::setTag(const ACHAR* tag) {
   VANTOR_SET(m_tag = tag);
 }
 Acad::ErrorStatus AcDbAttribute::setInvisible(bool v) { VANTOR_SET(m_flags = v ? m_flags | 1 : m_flags & ~1); }
+Acad::ErrorStatus AcDbAttribute::setFieldLength(Adesk::UInt16 n) { VANTOR_SET(m_fieldLength = n); }
+Acad::ErrorStatus AcDbAttribute::setLockPositionInBlock(bool v) { VANTOR_SET(m_lockPosition = v); }
 
 Acad::ErrorStatus AcDbAttribute::setAttributeFromBlock(const AcDbAttributeDefinition* def,
                                                        const AcGeMatrix3d& blockTransform) {
@@ -97,6 +141,8 @@ Acad::ErrorStatus AcDbAttribute::dwgOutFields(AcDbDwgFiler* f) const {
   AcDbText::dwgOutFields(f);
   f->writeString(m_tag.c_str());
   f->writeInt32(m_flags);
+  f->writeUInt16(m_fieldLength);
+  f->writeBool(m_lockPosition);
   return f->filerStatus();
 }
 Acad::ErrorStatus AcDbAttribute::dwgInFields(AcDbDwgFiler* f) {
@@ -104,6 +150,8 @@ Acad::ErrorStatus AcDbAttribute::dwgInFields(AcDbDwgFiler* f) {
   Adesk::Int32 flags = 0;
   f->readString(m_tag);
   f->readInt32(&flags);
+  f->readUInt16(&m_fieldLength);
+  f->readBool(&m_lockPosition);
   m_flags = flags;
   return f->filerStatus();
 }
@@ -111,18 +159,19 @@ Acad::ErrorStatus AcDbAttribute::dxfOutFields(AcDbDxfFiler* f) const {
   AcDbEntity::dxfOutFields(f);
   dxfOutTextSection(f);
   f->writeString(100, L"AcDbAttribute");
+  if (m_lockPosition) f->writeInt16(280, 0);  // the version, which a lock position's 280 needs before it
   f->writeString(2, m_tag.c_str());
   f->writeInt16(70, Adesk::Int16(m_flags));
-  if (verticalMode() != AcDb::kTextBase) f->writeInt16(74, Adesk::Int16(verticalMode()));
+  writeAttributeTail(f, m_fieldLength, m_lockPosition, verticalMode());
   return f->filerStatus();
 }
 Acad::ErrorStatus AcDbAttribute::dxfInFields(AcDbDxfFiler* f) {
   if (AcDbText::dxfInFields(f) != Acad::eOk || !f->atSubclassData(L"AcDbAttribute")) return f->filerStatus();
-  return readItems(f, [this, f](const resbuf& rb) {
+  AttributeTail tail{m_fieldLength, m_lockPosition, *this};
+  return readItems(f, [this, f, &tail](const resbuf& rb) {
     if (rb.restype == 2) m_tag = rb.resval.rstring ? rb.resval.rstring : L"";
     if (rb.restype == 70) m_flags = rb.resval.rint;
-    if (rb.restype == 74 && !droppedOutOfRange(f, 74, rb.resval.rint, AcDb::kTextBase, AcDb::kTextTop))
-      setVerticalMode(AcDb::TextVertMode(rb.resval.rint));
+    tail.read(f, rb);
   });
 }
 

@@ -19,7 +19,10 @@ constexpr int k3dVertex = 32, kMeshVertex = 64, kFaceVertex = 128;
 
 }  // namespace
 
+// The flags of a mesh or polyface stand above its marker: some writers mark a
+// polyface AcDb3dPolyline.
 AcRxClass* polylineClass(const std::vector<std::wstring>& markers, int flags) {
+  if (flags & (kMesh | kPolyface)) return nullptr;
   if (has(markers, L"AcDb3dPolyline")) return AcDb3dPolyline::desc();
   if (has(markers, L"AcDb2dPolyline")) return AcDb2dPolyline::desc();
   if (has(markers, L"AcDbPolyFaceMesh") || has(markers, L"AcDbPolygonMesh") || (flags & (kMesh | kPolyface)))
@@ -27,7 +30,11 @@ AcRxClass* polylineClass(const std::vector<std::wstring>& markers, int flags) {
   return (flags & k3dPolyline) ? AcDb3dPolyline::desc() : AcDb2dPolyline::desc();
 }
 
-AcRxClass* vertexClass(const std::vector<std::wstring>& markers, int flags) {
+AcRxClass* vertexClass(const std::vector<std::wstring>& markers, int flags, const AcDbObject* polyline) {
+  if (flags & (kMeshVertex | kFaceVertex)) return nullptr;
+  // Files before R13 may leave a 3D polyline's vertices without flag 32: the
+  // polyline's own flag says what they are.
+  if (markers.empty() && AcDb3dPolyline::cast(polyline)) return AcDb3dPolylineVertex::desc();
   if (has(markers, L"AcDb3dPolylineVertex")) return AcDb3dPolylineVertex::desc();
   if (has(markers, L"AcDb2dVertex")) return AcDb2dVertex::desc();
   if (has(markers, L"AcDbPolyFaceMeshVertex") || has(markers, L"AcDbPolygonMeshVertex") ||

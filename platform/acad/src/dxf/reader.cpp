@@ -1,3 +1,4 @@
+#include <algorithm>
 #include <cctype>
 #include <cstring>
 #include <cwctype>
@@ -32,9 +33,10 @@ class LineSource {
  public:
   explicit LineSource(std::FILE* f) : m_file(f), m_buf(1 << 20) {}
   bool next(std::string_view& out) {
+    if (!m_started) start();
     for (;;) {
       char* start = m_buf.data() + m_pos;
-      if (auto* nl = static_cast<char*>(std::memchr(start, '\n', m_end - m_pos))) {
+      if (auto* nl = static_cast<char*>(std::memchr(start, m_endOfLine, m_end - m_pos))) {
         size_t n = size_t(nl - start);
         m_pos += n + 1;
         return take(start, n, out);
@@ -55,8 +57,29 @@ class LineSource {
     }
   }
   unsigned line() const { return m_line; }
+  // Whether the file began with a UTF-8 byte-order mark.
+  bool utf8Mark() const { return m_utf8Mark; }
 
  private:
+  // Takes the first chunk: a UTF-8 byte-order mark before the first group is passed
+  // over, and a file whose first line ends in a CR alone (old Mac writers) has its
+  // lines ended so throughout.
+  void start() {
+    m_started = true;
+    while (m_end < m_buf.size()) {
+      const size_t got = std::fread(m_buf.data() + m_end, 1, m_buf.size() - m_end, m_file);
+      if (got == 0) break;
+      m_end += got;
+    }
+    if (m_end >= 3 && std::memcmp(m_buf.data(), "\xEF\xBB\xBF", 3) == 0) {
+      m_pos = 3;
+      m_utf8Mark = true;
+    }
+    const char* begin = m_buf.data() + m_pos;
+    const char* end = m_buf.data() + m_end;
+    const char* first = std::find_if(begin, end, [](char c) { return c == '\r' || c == '\n'; });
+    if (first + 1 < end && *first == '\r' && first[1] != '\r' && first[1] != '\n') m_endOfLine = '\r';
+  }
   bool take(char* start, size_t n, std::string_view& out) {
     // A line ends in CR LF, or in CRs LF where a file's line ends were converted twice.
     while (n && start[n - 1] == '\r') --n;
@@ -67,7 +90,8 @@ class LineSource {
   std::FILE* m_file;
   std::vector<char> m_buf;
   size_t m_pos = 0, m_end = 0;
-  bool m_eof = false;
+  bool m_eof = false, m_started = false, m_utf8Mark = false;
+  char m_endOfLine = '\n';
   unsigned m_line = 0;
 };
 
@@ -129,12 +153,17 @@ bool parseHandle(std::string_view v, Adesk::UInt64& out) {
 
 std::wstring lineText(unsigned line) { return L"line " + std::to_wstring(line); }
 
+// A dimension style's group 5 is the name of its arrow block (R12 and R13 file it so,
+// with the handle in 105 where there is one), never a handle.
+bool arrowIn5(const std::wstring& kind) { return kind == L"DIMSTYLE"; }
+
 // Reads one object's items for its dxfInFields; the extended data are kept apart.
 class ItemFiler : public AcDbDxfFiler {
  public:
   ItemFiler(AcDbDatabase* db, const TextCodec& codec, const ObjectData& data, size_t begin, size_t end,
             bool dropFaults = false)
-      : m_db(db), m_codec(codec), m_data(data), m_pos(begin), m_begin(begin), m_end(end), m_dropFaults(dropFaults) {
+      : m_db(db), m_codec(codec), m_data(data), m_pos(begin), m_begin(begin), m_end(end), m_dropFaults(dropFaults),
+        m_arrowIn5(arrowIn5(data.type)) {
     // Files before R13 have no subclass markers: every class level reads all items.
     m_implied = true;
     for (size_t i = begin; i < end; ++i)
@@ -255,7 +284,7 @@ class ItemFiler : public AcDbDxfFiler {
     rb->rbnext = nullptr;
     rb->restype = short(it.code);
     long long n = 0;
-    switch (acdbGroupCodeToType(it.code)) {
+    switch (it.code == 5 && m_arrowIn5 ? AcDb::kDwgText : acdbGroupCodeToType(it.code)) {
       case AcDb::kDwgText:
         if (raw) break;
         m_text = m_codec.decode(v);
@@ -341,7 +370,7 @@ class ItemFiler : public AcDbDxfFiler {
   const ObjectData& m_data;
   size_t m_pos, m_begin, m_end, m_last = 0;
   bool m_implied = false;
-  bool m_dropFaults;
+  bool m_dropFaults, m_arrowIn5;
   Acad::ErrorStatus m_status = Acad::eOk;
   std::wstring m_text, m_error;
   std::string m_bytes;
@@ -358,7 +387,13 @@ class Reader {
   void run() {
     m_impl.deferHandles = true;
     for (;;) {
-      if (!next()) fail(L"the file ends without EOF (truncated?)");
+      if (!next()) {
+        // Readers take a file whose last section is whole as complete.
+        if (m_section.empty()) fail(L"the file ends without EOF (truncated?)");
+        m_impl.dxfInNotes.push_back(lineText(m_line) + L": the file ends after section " + m_section +
+                                    L" without its final EOF: read as complete");
+        break;
+      }
       expectZero();
       if (m_value == "EOF") break;
       if (m_value != "SECTION") fail(lineText(m_line) + L": SECTION expected, found " + quoted(m_value));
@@ -387,10 +422,15 @@ class Reader {
   // The next group, comments (999) skipped wherever they stand; false at the end of
   // the file.
   bool next() {
+    if (m_pending) {
+      m_pending = false;
+      return true;
+    }
     do {
       std::string_view codeLine;
       if (!m_lines.next(codeLine)) return false;
       m_line = m_lines.line();
+      if (m_line == 1 && m_lines.utf8Mark()) m_codec.setUtf8Marked();
       long long code;
       if (!parseInt(codeLine, code) || code < -32768 || code > 32767) {
         if (m_line == 1) refuseOtherFormat(codeLine);
@@ -462,7 +502,18 @@ class Reader {
     std::vector<unsigned> headerLines;
     nextInSection();
     DbHeaderVar* var = nullptr;
-    while (!atEndSec()) {
+    for (;;) {
+      if (atEndSec()) {
+        // Some writers (dxflib) close the section early and go on with its variables.
+        const unsigned end = m_line;
+        if (!next()) break;
+        if (m_code != 9) {
+          m_pending = true;
+          break;
+        }
+        m_impl.dxfInNotes.push_back(lineText(end) +
+                                    L": ENDSEC inside the HEADER passed over: the variables after it are read as the header's");
+      }
       if (m_code == 9) {
         // Decoded as the writer encodes it, so that a name with a control character keeps it.
         std::wstring name = m_codec.decode(m_value);
@@ -577,7 +628,7 @@ class Reader {
   // leave them out), so that it gets one once the file's own handles are known.
   Adesk::UInt64 handleOf(const ObjectData& d) {
     for (const Item& it : d.items)
-      if (it.code == 5 || it.code == 105) {
+      if ((it.code == 5 && !arrowIn5(d.type)) || it.code == 105) {
         Adesk::UInt64 h = 0;
         if (!parseHandle(d.value(it), h) || h == 0)
           fail(lineText(it.line) + L": bad handle " + quoted(d.value(it)) + L" (zero, not hexadecimal or leaving no room for further handles)");
@@ -693,6 +744,8 @@ class Reader {
         dataEnd = i;
         break;
       }
+    if (AcDbEntity::cast(obj)) pairPoints(begin, dataEnd);
+    if (AcDbSymbolTableRecord::cast(obj)) dataEnd = markRecord(obj->isA()->name(), begin, dataEnd);
     const bool known = AcDbEntity::cast(obj) && !AcDbProxyEntity::cast(obj);
     if (known) {
       // The platform's own kinds use no common group's code in their subclass data;
@@ -715,6 +768,44 @@ class Reader {
     // saved as defaults without a word.
     if (known && !filer.atEndOfObject()) filer.noteUnread();
     readXData(obj, dataEnd);
+  }
+
+  // Puts each coordinate of the entity behind the X of its point; a coordinate whose
+  // point cannot be known refuses the file rather than shifting the points.
+  void pairPoints(size_t begin, size_t dataEnd) {
+    if (pointGroupsInOrder(dataEnd - begin, [&](size_t i) { return m_obj.items[begin + i].code; })) return;
+    size_t unpaired = 0;
+    const std::vector<size_t> order =
+        pointGroupOrder(dataEnd - begin, [&](size_t i) { return m_obj.items[begin + i].code; }, unpaired);
+    if (unpaired < dataEnd - begin) {
+      const Item& it = m_obj.items[begin + unpaired];
+      int x = 0;
+      pointAxis(it.code, x);
+      fail(lineText(it.line) + L": " + m_obj.type + L" group " + std::to_wstring(it.code) +
+           L" comes before the group " + std::to_wstring(x) + L" of its point: the point it belongs to cannot be known");
+    }
+    if (order.empty()) return;
+    std::vector<Item> items(m_obj.items.begin() + std::ptrdiff_t(begin), m_obj.items.begin() + std::ptrdiff_t(dataEnd));
+    for (size_t k = 0; k < order.size(); ++k) m_obj.items[begin + k] = items[order[k]];
+  }
+
+  // A table record that carries the marker of the common record data and no other
+  // (some writers give only "AcDbSymbolTableRecord") has its own made behind that one,
+  // so that its class reads its groups. The end of its data, grown by it.
+  size_t markRecord(const ACHAR* marker, size_t begin, size_t dataEnd) {
+    size_t common = dataEnd;
+    for (size_t i = begin; i < dataEnd; ++i)
+      if (m_obj.items[i].code == 100) {
+        // A marker of its own, or a damaged one (filed under the right name with a note).
+        if (m_obj.value(m_obj.items[i]) != "AcDbSymbolTableRecord") return dataEnd;
+        common = i;
+      }
+    if (common == dataEnd) return dataEnd;
+    const std::string made = vantor::db::toCp1252(marker);
+    m_obj.items.insert(m_obj.items.begin() + std::ptrdiff_t(common) + 1,
+                       Item{100, m_obj.items[common].line, unsigned(m_obj.arena.size()), unsigned(made.size())});
+    m_obj.arena.append(made);
+    return dataEnd + 1;
   }
 
   // Puts the entity's common groups where its class reads them; the end of its data,
@@ -832,6 +923,7 @@ class Reader {
         if (!iequals(m_obj.type, recordClass->dxfName()))
           fail(lineText(m_obj.line) + L": " + m_obj.type + L" in table " + widen(name));
         AcDbObject* rec = load(recordClass, false);
+        if (joinedBlockRecord(table, rec)) continue;
         table->appendRecordInternal(rec->objectId());
         if (rec->ownerId().isNull()) rec->setOwnerInternal(table->objectId());
         // A block record whose name did not read (a damaged marker) takes its BLOCK's.
@@ -841,6 +933,25 @@ class Reader {
       nextInSection();
     }
     resolveTableSlots();
+  }
+
+  // A block record of a name the table has already (libdxfrw's re-exports give two
+  // *Model_Space) is read as that one: links to it and its BLOCK's entities go to the
+  // first, so that the space keeps all of them. True when it was.
+  bool joinedBlockRecord(AcDbSymbolTable* table, AcDbObject* rec) {
+    auto* block = AcDbBlockTableRecord::cast(rec);
+    if (!block || block->nameText().empty()) return false;
+    const AcDbObjectId first = table->findRecord(block->nameText());
+    if (first.isNull()) return false;
+    AcDbStub* stub = rec->stub();
+    m_impl.dxfInNotes.push_back(lineText(m_obj.line) + L": BLOCK_RECORD " + quoted(block->nameText()) +
+                                L" given twice: #" + widen(AcDbHandleText(stub->handle)) + L" is read as #" +
+                                widen(AcDbHandleText(first.handle().value())) + L", the first");
+    stub->object = nullptr;
+    delete rec;
+    if (stub->handle) m_impl.byHandle[stub->handle] = first.stub();
+    m_joinedBlocks.insert(first.stub());
+    return true;
   }
 
   AcDbObjectId record(AcDbObjectId tableId, const std::wstring& name) {
@@ -944,9 +1055,10 @@ class Reader {
         current = peek<AcDbBlockTableRecord>(owner) ? owner : blockRecord(name);
         nameBlock(current, name);
         auto* block = peek<AcDbBlockTableRecord>(current);
-        if (block->blockBeginHandle && block->blockBeginHandle != handle)
+        // A record read for one given twice has the BLOCK of each; the first stays.
+        if (block->blockBeginHandle && block->blockBeginHandle != handle && !m_joinedBlocks.count(current.stub()))
           fail(lineText(m_obj.line) + L": block \"" + name + L"\" defined twice");
-        block->blockBeginHandle = handle;
+        if (!block->blockBeginHandle) block->blockBeginHandle = handle;
         block->setOriginInternal(origin);
         if (flags & 1) block->setAnonymousInternal();
         continue;
@@ -970,7 +1082,10 @@ class Reader {
       if (it.code == 100) markers.push_back(m_codec.decode(m_obj.value(it)));
       if (it.code == 70) parseInt(m_obj.value(it), flags);
     }
-    return polyline ? polylineClass(markers, int(flags)) : vertexClass(markers, int(flags));
+    const AcDbObject* owner = m_complex.isValid() ? m_complex.stub()->object : nullptr;
+    // The vertices of a polyline kept as filed stay as filed with it.
+    if (vertex && AcDbProxyEntity::cast(owner)) return nullptr;
+    return polyline ? polylineClass(markers, int(flags)) : vertexClass(markers, int(flags), owner);
   }
 
   AcDbObjectId ownerInFile() {
@@ -1071,6 +1186,7 @@ class Reader {
       AcDbObjectId g;
       if (nod->getAt(L"ACAD_GROUP", g) == Acad::eOk) m_impl.groupDict = g;
     }
+    mendLinks();
     m_impl.layerZero = record(m_impl.layerTable, L"0");
     m_impl.byLayerLt = record(m_impl.linetypeTable, L"ByLayer");
     m_impl.byBlockLt = record(m_impl.linetypeTable, L"ByBlock");
@@ -1107,6 +1223,133 @@ class Reader {
     m_impl.textstyle = current[2];
   }
 
+  // Whether a handle as filed names an object of the drawing (a null one names none
+  // and links nothing).
+  bool names(std::string_view filed) const {
+    Adesk::UInt64 h = 0;
+    if (!parseHandle(filed, h)) return false;
+    const AcDbObjectId id = m_impl.idOf(h);
+    return h == 0 || (id.isValid() && id.stub()->object);
+  }
+  bool names(const std::wstring& filed) const { return names(std::string_view(toCp1252(filed))); }
+
+  // Links of objects kept as filed to objects the file does not hold are not saved as
+  // they stand (readers refuse such a file): a layout's link to its block record goes to
+  // the space it stands for, or the layout is left out when there is none; any other
+  // link is written as null. A note says so of each.
+  void mendLinks() {
+    std::vector<AcDbProxyObject*> layouts;
+    std::unordered_set<const AcDbStub*> linked;  // block records that a layout links
+    for (auto& s : m_impl.stubs) {
+      auto* layout = AcDbProxyObject::cast(s.object);
+      if (!layout || !iequals(layout->originalDxfName(), L"LAYOUT")) continue;
+      if (auto* link = layoutLink(layout); link && names(link->second)) {
+        Adesk::UInt64 h = 0;
+        parseHandle(toCp1252(link->second), h);
+        linked.insert(m_impl.idOf(h).stub());
+      } else if (link) {
+        layouts.push_back(layout);
+      }
+    }
+    for (AcDbProxyObject* layout : layouts) {
+      auto* link = layoutLink(layout);
+      const std::wstring name = layoutName(layout), was = link->second;
+      const std::wstring what = L"LAYOUT #" + widen(AcDbHandleText(layout->stub()->handle)) + L" " + quoted(name) +
+                                L" links block record #" + was + L", which the file does not hold: ";
+      const AcDbObjectId space = spaceFor(name, linked);
+      if (space.isNull()) {
+        m_impl.dxfInNotes.push_back(what + L"left out, since no space is left for it");
+        dropLayout(layout);
+        continue;
+      }
+      link->second = widen(AcDbHandleText(space.handle().value()));
+      linked.insert(space.stub());
+      if (auto* block = peek<AcDbBlockTableRecord>(space); block && block->layoutId.isNull())
+        block->layoutId = layout->objectId();
+      m_impl.dxfInNotes.push_back(what + L"linked to " + peek<AcDbBlockTableRecord>(space)->nameText());
+    }
+    for (auto& s : m_impl.stubs) {
+      std::vector<std::pair<int, std::wstring>>* items = nullptr;
+      if (auto* p = AcDbProxyObject::cast(s.object)) items = &p->rawItems;
+      if (auto* p = AcDbProxyEntity::cast(s.object)) items = &p->rawItems;
+      if (auto* r = AcDbViewportTableRecord::cast(s.object)) items = &r->rawItems;
+      if (auto* r = AcDbUCSTableRecord::cast(s.object)) items = &r->rawItems;
+      if (auto* r = AcDbDimStyleTableRecord::cast(s.object)) items = &r->rawItems;
+      if (!items) continue;
+      for (auto& [code, value] : *items) {
+        if (code == 5 || code == 105 || !isLink(code) || names(value)) continue;
+        m_impl.dxfInNotes.push_back(std::wstring(dxfNameOf(s.object)) + L" #" + widen(AcDbHandleText(s.handle)) +
+                                    L" group " + std::to_wstring(code) + L" links #" + value +
+                                    L", which the file does not hold: written as no link");
+        value = L"0";
+      }
+    }
+  }
+
+  static bool isLink(int code) {
+    switch (acdbGroupCodeToType(code)) {
+      case AcDb::kDwgHandle: case AcDb::kDwgSoftPointerId: case AcDb::kDwgHardPointerId:
+      case AcDb::kDwgSoftOwnershipId: case AcDb::kDwgHardOwnershipId:
+        return true;
+      default:
+        return false;
+    }
+  }
+
+  static const ACHAR* dxfNameOf(const AcDbObject* obj) {
+    if (auto* p = AcDbProxyObject::cast(obj)) return p->originalDxfName();
+    if (auto* p = AcDbProxyEntity::cast(obj)) return p->originalDxfName();
+    return obj->isA()->dxfName();
+  }
+
+  // A layout's link to its block record: the 330 of its AcDbLayout data (null: none).
+  static std::pair<int, std::wstring>* layoutLink(AcDbProxyObject* layout) {
+    std::pair<int, std::wstring>* link = nullptr;
+    bool own = false;
+    for (auto& item : layout->rawItems) {
+      if (item.first == 100) own = item.second == L"AcDbLayout";
+      if (own && item.first == 330) link = &item;
+    }
+    return link;
+  }
+  static std::wstring layoutName(const AcDbProxyObject* layout) {
+    bool own = false;
+    for (const auto& [code, value] : layout->rawItems) {
+      if (code == 100) own = value == L"AcDbLayout";
+      if (own && code == 1) return value;
+    }
+    return {};
+  }
+
+  // The space a layout of the name stands for that no layout links yet: model space
+  // for "Model", else paper space and then the further paper spaces (*Paper_Space0, ...).
+  AcDbObjectId spaceFor(const std::wstring& name, const std::unordered_set<const AcDbStub*>& linked) {
+    auto free = [&](AcDbObjectId id) { return id.isValid() && !linked.count(id.stub()) ? id : AcDbObjectId(); };
+    if (iequals(name, L"Model")) return free(m_impl.modelSpace);
+    if (AcDbObjectId paper = free(m_impl.paperSpace); paper.isValid()) return paper;
+    if (auto* blocks = peek<AcDbBlockTable>(m_impl.blockTable))
+      for (AcDbObjectId id : blocks->recordIds()) {
+        auto* block = peek<AcDbBlockTableRecord>(id);
+        const std::wstring_view prefix = L"*Paper_Space";
+        if (block && block->nameText().size() > prefix.size() &&
+            iequals(std::wstring_view(block->nameText()).substr(0, prefix.size()), prefix) && free(id).isValid())
+          return id;
+      }
+    return {};
+  }
+
+  // Takes a layout out of the drawing and out of the dictionary that lists it.
+  void dropLayout(AcDbProxyObject* layout) {
+    if (auto* dict = peek<AcDbDictionary>(layout->ownerId())) {
+      dict->openInternal(AcDb::kForWrite, false);
+      dict->remove(layout->objectId());
+      dict->closeQuietlyInternal();
+    }
+    AcDbStub* stub = layout->stub();
+    stub->object = nullptr;
+    delete layout;
+  }
+
   AcDbDatabase& m_db;
   AcDbDatabase::Impl& m_impl;
   LineSource m_lines;
@@ -1122,6 +1365,8 @@ class Reader {
   std::vector<std::wstring> m_apps;
   AcDbObjectId m_complex;  // the complex entity whose vertices or attributes are being read
   bool m_headerRead = false;
+  bool m_pending = false;  // the group read last is given again by the next call of next()
+  std::unordered_set<const AcDbStub*> m_joinedBlocks;  // block records read for a second one of their name
   std::vector<std::pair<AcDbObjectId, unsigned>> m_unnamedBlocks;  // with the line of each record
 };
 

@@ -149,7 +149,12 @@ std::wstring fromUtf8(std::string_view s) {
 void TextCodec::setVersion(std::string_view acadver) {
   m_version = acadver;
   // AC1021 (R2007) and later are UTF-8 files.
-  m_utf8 = acadver.size() == 6 && acadver.substr(0, 2) == "AC" && acadver.substr(2) >= "1021";
+  m_utf8 = m_utf8Marked || (acadver.size() == 6 && acadver.substr(0, 2) == "AC" && acadver.substr(2) >= "1021");
+}
+
+void TextCodec::setUtf8Marked() {
+  m_utf8Marked = true;
+  m_utf8 = true;
 }
 
 bool TextCodec::setCodePage(std::string_view name) {

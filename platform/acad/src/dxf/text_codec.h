@@ -15,6 +15,8 @@ class TextCodec {
   void setVersion(std::string_view acadver);
   // The $ACADVER given; empty when none was.
   std::string_view version() const { return m_version; }
+  // A file that begins with a UTF-8 byte-order mark is UTF-8 whatever its version.
+  void setUtf8Marked();
   // From $DWGCODEPAGE ("ANSI_1250", "DOS850", ...); false for a page not known here.
   bool setCodePage(std::string_view name);
   // A group's value: ^X control characters and \U+XXXX escapes decoded too.
@@ -22,7 +24,7 @@ class TextCodec {
 
  private:
   std::string m_version;
-  bool m_utf8 = false;
+  bool m_utf8 = false, m_utf8Marked = false;
   const char16_t* m_high = nullptr;  // bytes 0x80-0xFF; null: Windows-1252
 };
 

@@ -142,9 +142,10 @@ class DxfWriter : public AcDbDxfFiler {
     *m_pos++ = '\n';
     return done();
   }
-  // References to objects that will not be filed are written as null.
+  // References to objects that will not be filed (erased, or never in the drawing: a
+  // link a file gave to an object it did not hold) are written as null.
   Acad::ErrorStatus writeObjectId(int c, const AcDbObjectId& id) override {
-    return writeHandle(c, (id.isValid() && !id.isErased()) ? id.handle() : AcDbHandle());
+    return writeHandle(c, (id.isValid() && !id.isErased() && id.stub()->object) ? id.handle() : AcDbHandle());
   }
 
   // Hands what is formatted to the file.

@@ -47,6 +47,18 @@ inline bool droppedOutOfRange(AcDbDxfFiler* f, int code, long value, long lo, lo
   return true;
 }
 
+// The text of the item just read by its length, so that a NUL in it (filed ^@) does
+// not cut what follows; filers that keep no items as filed give the C string.
+inline std::wstring textByLength(AcDbDxfFiler* f, const resbuf& rb) {
+  std::wstring value, given = rb.resval.rstring ? rb.resval.rstring : L"";
+  int code = 0;
+  f->pushBackItem();
+  if (f->readRawItem(code, value) == Acad::eOk) return value;
+  resbuf again;
+  f->readResBuf(&again);
+  return given;
+}
+
 inline AcGePoint3d pointOf(const resbuf& rb) { return {rb.resval.rpoint[0], rb.resval.rpoint[1], rb.resval.rpoint[2]}; }
 inline AcGeVector3d vectorOf(const resbuf& rb) { return {rb.resval.rpoint[0], rb.resval.rpoint[1], rb.resval.rpoint[2]}; }
 inline double radians(double degrees) { return degrees * std::numbers::pi / 180.0; }

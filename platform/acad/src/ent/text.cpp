@@ -43,6 +43,12 @@ Acad::ErrorStatus AcDbText::setNormal(const AcGeVector3d& n) {
   VANTOR_SET(m_normal = n.normal());
 }
 Acad::ErrorStatus AcDbText::setThickness(double t) { VANTOR_SET(m_thickness = t); }
+Acad::ErrorStatus AcDbText::mirrorInX(bool m) {
+  VANTOR_SET(m_generation = Adesk::Int16(m ? m_generation | 2 : m_generation & ~2));
+}
+Acad::ErrorStatus AcDbText::mirrorInY(bool m) {
+  VANTOR_SET(m_generation = Adesk::Int16(m ? m_generation | 4 : m_generation & ~4));
+}
 
 void AcDbText::subSetDatabaseDefaults(AcDbDatabase* db) { m_style = db->textstyle(); }
 void AcDbText::completeDefaults(AcDbDatabase* db) {
@@ -60,6 +66,7 @@ Acad::ErrorStatus AcDbText::dwgOutFields(AcDbDwgFiler* f) const {
   for (double d : {m_height, m_widthFactor, m_rotation, m_oblique, m_thickness}) f->writeDouble(d);
   f->writeInt16(Adesk::Int16(m_horz));
   f->writeInt16(Adesk::Int16(m_vert));
+  f->writeInt16(m_generation);
   return f->filerStatus();
 }
 Acad::ErrorStatus AcDbText::dwgInFields(AcDbDwgFiler* f) {
@@ -73,6 +80,7 @@ Acad::ErrorStatus AcDbText::dwgInFields(AcDbDwgFiler* f) {
   Adesk::Int16 h = 0, v = 0;
   f->readInt16(&h);
   f->readInt16(&v);
+  f->readInt16(&m_generation);
   m_horz = AcDb::TextHorzMode(h);
   m_vert = AcDb::TextVertMode(v);
   return f->filerStatus();
@@ -91,12 +99,13 @@ void AcDbText::dxfOutTextSection(AcDbDxfFiler* f) const {
   if (m_thickness != 0.0) f->writeDouble(39, m_thickness);
   f->writePoint3d(10, m_position);
   f->writeDouble(40, m_height);
-  f->writeString(1, m_text.c_str());
+  f->writeRawItem(1, m_text);  // by length: a NUL (^@) keeps the text after it
   if (m_rotation != 0.0) f->writeAngle(50, m_rotation);
   if (m_widthFactor != 1.0) f->writeDouble(41, m_widthFactor);
   if (m_oblique != 0.0) f->writeAngle(51, m_oblique);
   auto* style = peek<AcDbSymbolTableRecord>(m_style);
   f->writeString(7, style ? style->nameText().c_str() : L"Standard");
+  if (m_generation != 0) f->writeInt16(71, m_generation);
   if (m_horz != AcDb::kTextLeft) f->writeInt16(72, Adesk::Int16(m_horz));
   if (!isDefaultAlignment()) f->writePoint3d(11, m_alignment);
   writeNormal(f, m_normal);
@@ -110,7 +119,7 @@ Acad::ErrorStatus AcDbText::dxfInFields(AcDbDxfFiler* f) {
       case 10: m_position = pointOf(rb); break;
       case 11: m_alignment = pointOf(rb); break;
       case 40: m_height = rb.resval.rreal; break;
-      case 1: m_text = text(rb.resval.rstring); break;
+      case 1: m_text = textByLength(f, rb); break;
       case 50: m_rotation = radians(rb.resval.rreal); break;
       case 41: m_widthFactor = rb.resval.rreal; break;
       case 51: m_oblique = radians(rb.resval.rreal); break;
@@ -120,7 +129,10 @@ Acad::ErrorStatus AcDbText::dxfInFields(AcDbDxfFiler* f) {
       case 72:
         if (!droppedOutOfRange(f, 72, rb.resval.rint, AcDb::kTextLeft, AcDb::kTextFit)) m_horz = AcDb::TextHorzMode(rb.resval.rint);
         break;
+      case 71: m_generation = rb.resval.rint; break;
       case 73:
+        // An attribute's 73 is its field length (files before R13 give every group in one section).
+        if (isA() != AcDbText::desc()) break;
         if (!droppedOutOfRange(f, 73, rb.resval.rint, AcDb::kTextBase, AcDb::kTextTop)) m_vert = AcDb::TextVertMode(rb.resval.rint);
         break;
       case 210: m_normal = vectorOf(rb); break;

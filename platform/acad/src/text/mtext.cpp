@@ -164,12 +164,13 @@ Acad::ErrorStatus AcDbMText::dxfOutFields(AcDbDxfFiler* f) const {
   if (m_definedHeight != 0.0) f->writeDouble(46, m_definedHeight);
   f->writeInt16(71, Adesk::Int16(m_attachment));
   f->writeInt16(72, 1);
+  // By length: a NUL (^@) inside the contents keeps the text after it.
   size_t pos = 0;
   while (m_contents.size() - pos > kChunk) {
-    f->writeString(3, m_contents.substr(pos, kChunk).c_str());
+    f->writeRawItem(3, m_contents.substr(pos, kChunk));
     pos += kChunk;
   }
-  f->writeString(1, m_contents.substr(pos).c_str());
+  f->writeRawItem(1, m_contents.substr(pos));
   auto* style = peek<AcDbSymbolTableRecord>(m_style);
   f->writeString(7, style ? style->nameText().c_str() : L"Standard");
   writeNormal(f, m_normal);
@@ -198,8 +199,8 @@ Acad::ErrorStatus AcDbMText::dxfInFields(AcDbDxfFiler* f) {
       case 71:
         if (!droppedOutOfRange(f, 71, rb.resval.rint, kTopLeft, kBottomRight)) m_attachment = AttachmentPoint(rb.resval.rint);
         break;
-      case 3: pieces += rb.resval.rstring ? rb.resval.rstring : L""; break;
-      case 1: last = rb.resval.rstring ? rb.resval.rstring : L""; break;
+      case 3: pieces += textByLength(f, rb); break;
+      case 1: last = textByLength(f, rb); break;
       case 50: m_rotation = radians(rb.resval.rreal); break;
       case 210: m_normal = vectorOf(rb); break;
       case 73:
