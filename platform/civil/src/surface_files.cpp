@@ -768,7 +768,10 @@ std::optional<std::vector<LandXmlSurface>> readPlain(const std::filesystem::path
         return std::nullopt;
     pugi::xml_document doc;
     constexpr unsigned options = pugi::parse_default | pugi::parse_embed_pcdata;
-    if (!vantor::xml::readDocument(doc, skeleton.data(), skeleton.size(), options, pugi::encoding_auto))
+    // The points and faces nest one deeper than the skeleton: the whole tree
+    // judges a file that deep.
+    if (!vantor::xml::readDocument(doc, skeleton.data(), skeleton.size(), options, pugi::encoding_auto) ||
+        vantor::xml::elementDepth(doc) >= vantor::xml::kMaxElementDepth)
         return std::nullopt;
     const auto cutOf = [&](pugi::xml_node node) -> Cut* {
         const std::ptrdiff_t at = node.offset_debug();

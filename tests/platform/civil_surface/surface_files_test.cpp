@@ -87,6 +87,14 @@ TEST(LandXml, BadFilesAreReported)
 {
     const vantor::test::TestFiles files;
     struct Case { std::string text; std::string message; };
+    // Points one level too deep, in a file the deepest elements of which are points.
+    std::string deep = "<LandXML>";
+    for (int i = 0; i < 254; ++i)
+        deep += "<a>";
+    deep += "<Pnts><P id=\"1\">0 0 0</P></Pnts>";
+    for (int i = 0; i < 254; ++i)
+        deep += "</a>";
+    deep += "</LandXML>";
     const Case cases[] = {
         {"<LandXML><Surfaces><Surface name=\"S\"><Definition><Pnts><P id=\"1\">0 0 0</P></Pnts>"
          "<Faces>\n<F>1 1 7</F></Faces></Definition></Surface></Surfaces></LandXML>",
@@ -103,6 +111,7 @@ TEST(LandXml, BadFilesAreReported)
          ":3: not well-formed XML"},
         {"<LandXML><Surfaces><Surface><Definition><Pnts><P id=\"1\">0 0 1</P></Pnts>\n<Faces><F>1 1 1",
          ":2: not well-formed XML"},
+        {deep, "Elements are nested deeper than 256 levels."},
         {"<LandXML><Surfaces><Surface><Definition><Pnts><P id=\"1\">0 0 1</P></Pnts></Definition></Surface>"
          "<Pnts>\n<P id=\"1\" 0 0 1</P></Pnts></Surfaces></LandXML>",
          ":2: not well-formed XML"},
