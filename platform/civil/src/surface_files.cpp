@@ -475,7 +475,8 @@ std::vector<LandXmlSurface> readWholeTree(const std::filesystem::path& path)
     return readSurfaces(path, doc, treePointsAndFaces, [](pugi::xml_node node) { return node.offset_debug(); });
 }
 
-// The file in pieces of a megabyte, from a place up to a limit.
+// The file in pieces of a megabyte, from a place up to a limit; what is
+// not yet read of the piece in hand is its window.
 class FileChunks {
 public:
     explicit FileChunks(const std::filesystem::path& path) : in_(path, std::ios::binary), buffer_(std::size_t{1} << 20) {}
@@ -490,7 +491,7 @@ public:
     }
     int peek()
     {
-        if (at_ == size_ && !fill())
+        if (at_ == size_ && !more())
             return -1;
         return static_cast<unsigned char>(buffer_[at_]);
     }
@@ -502,22 +503,28 @@ public:
         return c;
     }
     std::ptrdiff_t offset() const { return base_ + static_cast<std::ptrdiff_t>(at_); }
-
-private:
-    bool fill()
+    std::string_view window() const { return {buffer_.data() + at_, size_ - at_}; }
+    void consume(std::size_t n) { at_ += n; }
+    // Moves the window to the front and reads more behind it; false when
+    // nothing more came (the end, or a full window).
+    bool more()
     {
-        base_ += static_cast<std::ptrdiff_t>(size_);
-        at_ = size_ = 0;
-        const std::ptrdiff_t wanted = std::min<std::ptrdiff_t>(static_cast<std::ptrdiff_t>(buffer_.size()), end_ - base_);
-        if (wanted <= 0 || !in_.read(buffer_.data(), wanted).gcount())
+        std::memmove(buffer_.data(), buffer_.data() + at_, size_ - at_);
+        base_ += static_cast<std::ptrdiff_t>(at_);
+        size_ -= at_;
+        at_ = 0;
+        const std::ptrdiff_t wanted = std::min<std::ptrdiff_t>(static_cast<std::ptrdiff_t>(buffer_.size() - size_),
+                                                               end_ - base_ - static_cast<std::ptrdiff_t>(size_));
+        if (wanted <= 0 || !in_.read(buffer_.data() + size_, wanted).gcount())
             return false;
-        size_ = static_cast<std::size_t>(in_.gcount());
+        size_ += static_cast<std::size_t>(in_.gcount());
         return true;
     }
 
+private:
     std::ifstream in_;
     std::vector<char> buffer_;
-    std::ptrdiff_t base_ = 0;
+    std::ptrdiff_t base_ = 0; // where buffer_ starts in the file
     std::ptrdiff_t end_ = PTRDIFF_MAX;
     std::size_t size_ = 0;
     std::size_t at_ = 0;
@@ -554,91 +561,126 @@ struct Cut {
 // faces leaves to the tree: comments, references, other elements, 8-bit text.
 struct NotPlain {};
 
+std::size_t nameLength(std::string_view text)
+{
+    if (text.empty() || !isNameStart(static_cast<unsigned char>(text[0])))
+        return 0;
+    std::size_t n = 1;
+    while (n < text.size() && isNameChar(static_cast<unsigned char>(text[n])))
+        ++n;
+    return n;
+}
+
+std::size_t spaces(std::string_view text, std::size_t at)
+{
+    while (at < text.size() && isXmlSpace(static_cast<unsigned char>(text[at])))
+        ++at;
+    return at;
+}
+
+// One whole element <name attributes>text</name>, with no '<' but those of
+// its two tags. visit(offset of the name, attribute value (empty without),
+// text with line ends as the tree has them).
+template <class Visit>
+void readElement(std::string_view e, std::ptrdiff_t offset, std::string_view element, std::string_view attribute,
+                 std::string& lines, Visit&& visit)
+{
+    const std::string_view name = e.substr(1, nameLength(e.substr(1)));
+    if (name.empty() || name.substr(name.rfind(':') + 1) != element)
+        throw NotPlain();
+    std::string_view value;
+    bool found = false;
+    std::size_t at = 1 + name.size();
+    for (;;) {
+        if (at >= e.size())
+            throw NotPlain();
+        if (e[at] == '>')
+            break;
+        if (!isXmlSpace(static_cast<unsigned char>(e[at])))
+            throw NotPlain();
+        at = spaces(e, at);
+        if (at < e.size() && e[at] == '>')
+            break;
+        const std::string_view attributeName = e.substr(at, nameLength(e.substr(at)));
+        if (attributeName.empty())
+            throw NotPlain();
+        at = spaces(e, at + attributeName.size());
+        if (at >= e.size() || e[at] != '=')
+            throw NotPlain();
+        at = spaces(e, at + 1);
+        if (at >= e.size() || (e[at] != '"' && e[at] != '\''))
+            throw NotPlain();
+        const std::size_t close = e.find(e[at], at + 1);
+        if (close == std::string_view::npos)
+            throw NotPlain();
+        const std::string_view text = e.substr(at + 1, close - at - 1);
+        for (char c : text)
+            if (c == 0 || static_cast<unsigned char>(c) >= 0x80 || c == '<' || c == '&' || c == '\t' || c == '\r' ||
+                c == '\n')
+                throw NotPlain();
+        if (!found && attributeName == attribute) {
+            value = text;
+            found = true;
+        }
+        at = close + 1;
+    }
+    const std::size_t endTag = e.find('<', at);
+    std::string_view text = e.substr(at + 1, endTag - at - 1);
+    bool returns = false;
+    for (char c : text) {
+        if (c == 0 || static_cast<unsigned char>(c) >= 0x80 || c == '&')
+            throw NotPlain();
+        returns = returns || c == '\r';
+    }
+    if (returns) {
+        // Line ends as the tree has them.
+        lines.clear();
+        for (std::size_t i = 0; i < text.size(); ++i) {
+            if (text[i] != '\r')
+                lines.push_back(text[i]);
+            else if (i + 1 >= text.size() || text[i + 1] != '\n')
+                lines.push_back('\n');
+        }
+        text = lines;
+    }
+    std::string_view end = e.substr(endTag);
+    if (end.substr(0, 2) != "</" || end.substr(2, name.size()) != name ||
+        spaces(end, 2 + name.size()) != end.size() - 1)
+        throw NotPlain();
+    visit(offset + 1, value, text);
+}
+
 // The elements of one cut, each <P id="..">n e z</P> or <F i="..">a b c</F>
 // with white space between; text and attribute values without references.
-// visit(offset of the name, attribute value (empty without), text).
 template <class Visit>
 void readCut(FileChunks& in, const Cut& cut, std::string_view element, std::string_view attribute, Visit&& visit)
 {
     in.range(cut.begin, cut.end);
-    std::string name, attributeName, value, text;
-    for (;;) {
-        int c = in.get();
-        while (isXmlSpace(c))
-            c = in.get();
-        if (c < 0)
-            return;
-        if (c != '<' || !isNameStart(in.peek()))
-            throw NotPlain();
-        const std::ptrdiff_t offset = in.offset();
-        name.clear();
-        while (isNameChar(in.peek()))
-            name.push_back(static_cast<char>(in.get()));
-        if (localName(name.c_str()) != element)
-            throw NotPlain();
-        value.clear();
-        bool found = false;
+    std::string lines;
+    for (bool more = in.more();; more = in.more()) {
+        std::string_view window = in.window();
+        std::size_t at = 0;
         for (;;) {
-            c = in.get();
-            if (c == '>')
+            at = spaces(window, at);
+            if (at == window.size())
                 break;
-            if (!isXmlSpace(c))
+            if (window[at] != '<')
                 throw NotPlain();
-            while (isXmlSpace(in.peek()))
-                in.get();
-            if (in.peek() == '>') {
-                in.get();
+            // Nothing in a plain element holds '<' or '>' but its tags.
+            const std::size_t endTag = window.find('<', at + 1);
+            const std::size_t close = endTag == std::string_view::npos ? endTag : window.find('>', endTag);
+            if (close == std::string_view::npos)
                 break;
-            }
-            if (!isNameStart(in.peek()))
-                throw NotPlain();
-            attributeName.clear();
-            while (isNameChar(in.peek()))
-                attributeName.push_back(static_cast<char>(in.get()));
-            while (isXmlSpace(in.peek()))
-                in.get();
-            if (in.get() != '=')
-                throw NotPlain();
-            while (isXmlSpace(in.peek()))
-                in.get();
-            const int quote = in.get();
-            if (quote != '"' && quote != '\'')
-                throw NotPlain();
-            const bool wanted = !found && attributeName == attribute;
-            for (c = in.get(); c != quote; c = in.get()) {
-                if (c <= 0 || c >= 0x80 || c == '<' || c == '&' || c == '\t' || c == '\r' || c == '\n')
-                    throw NotPlain();
-                if (wanted)
-                    value.push_back(static_cast<char>(c));
-            }
-            found = found || wanted;
-            const int after = in.peek();
-            if (after != '>' && !isXmlSpace(after))
-                throw NotPlain();
+            readElement(window.substr(at, close + 1 - at), in.offset() + static_cast<std::ptrdiff_t>(at), element,
+                        attribute, lines, visit);
+            at = close + 1;
         }
-        text.clear();
-        for (c = in.get(); c != '<'; c = in.get()) {
-            if (c <= 0 || c >= 0x80 || c == '&')
-                throw NotPlain();
-            // Line ends as the tree has them.
-            if (c == '\r') {
-                c = '\n';
-                if (in.peek() == '\n')
-                    in.get();
-            }
-            text.push_back(static_cast<char>(c));
+        in.consume(at);
+        if (!more) {
+            if (!in.window().empty())
+                throw NotPlain(); // ended within an element
+            return;
         }
-        if (in.get() != '/')
-            throw NotPlain();
-        for (char n : name)
-            if (in.get() != static_cast<unsigned char>(n))
-                throw NotPlain();
-        c = in.get();
-        while (isXmlSpace(c))
-            c = in.get();
-        if (c != '>')
-            throw NotPlain();
-        visit(offset, std::string_view(value), std::string_view(text));
     }
 }
 
@@ -697,11 +739,15 @@ bool readSkeleton(FileChunks& in, std::string& skeleton, std::vector<Cut>& cuts)
         // Up to the first end tag of that name: what is between is read on
         // its own, and anything but points or faces sends the file to the tree.
         for (;;) {
-            c = in.get();
-            if (c < 0)
-                return false;
-            if (c != '<')
+            std::string_view window = in.window();
+            const std::size_t tag = window.find('<');
+            if (tag == std::string_view::npos) {
+                in.consume(window.size());
+                if (!in.more())
+                    return false;
                 continue;
+            }
+            in.consume(tag + 1);
             ++cut.tags;
             const std::ptrdiff_t tagAt = in.offset() - 1;
             if (in.peek() != '/')
