@@ -11,6 +11,7 @@
 #include "drawing_helpers.h"
 #include "message_table.h"
 #include "profile_vertices.h"
+#include "reb/grade_records.h"
 #include "station_text.h"
 #include "style_choice.h"
 
@@ -20,7 +21,6 @@ using namespace comwalk;
 
 namespace {
 
-constexpr double kDirectionTolerance = 1e-9;
 constexpr double kEndInset = 1e-9;
 // The files' own resolution: an alignment read from KA40 or DA50 may end a
 // fraction of a millimetre before the grade line written for it.
@@ -33,7 +33,7 @@ constexpr int kParabola = 3;
 
 int Direction(const reb::VertexArray& v)
 {
-    return v[1]->station - kDirectionTolerance > v[0]->station ? 1 : -1;
+    return reb::GradeLineDirection(v[0]->station, v[1]->station);
 }
 
 double ShareOf(double vertexStation, double vertexElevation, double pointStation,
@@ -225,10 +225,15 @@ ProfileOutcome CreateProfileWithView(const ProfileRequest& r, reb::VertexArray& 
     double end = 0.0;
     alignment->get_StartingStation(&start);
     alignment->get_EndingStation(&end);
-    if (start - v[0]->station >= 0.0 && start - v[0]->station <= kEndSnap)
-        v[0]->station = start + kEndInset;
-    if (v[n - 1]->station - end >= 0.0 && v[n - 1]->station - end <= kEndSnap)
-        v[n - 1]->station = end - kEndInset;
+    // The end of the grade line at the alignment's start is its last vertex
+    // when the stations fall.
+    const int d = Direction(v);
+    reb::tvert& low = *v[d > 0 ? 0 : n - 1];
+    reb::tvert& high = *v[d > 0 ? n - 1 : 0];
+    if (start - low.station >= 0.0 && start - low.station <= kEndSnap)
+        low.station = start + kEndInset;
+    if (high.station - end >= 0.0 && high.station - end <= kEndSnap)
+        high.station = end - kEndInset;
 
     CComPtr<IAeccProfiles> profiles;
     alignment->get_Profiles(&profiles);
@@ -251,7 +256,10 @@ ProfileOutcome CreateProfileWithView(const ProfileRequest& r, reb::VertexArray& 
         addPlain(n - 1);
         double step = kFirstStep;
         const CString failed = GetMessageText(107);
-        for (INT_PTR i = 1; i + 1 < n; ++i) {
+        // Curves are fitted along the alignment, so that a line listed with
+        // falling stations shrinks the same curves as when listed rising.
+        for (INT_PTR k = 1; k + 1 < n; ++k) {
+            const INT_PTR i = d > 0 ? k : n - 1 - k;
             if (v[i]->curve == 0.0) {
                 addPlain(i);
                 continue;

@@ -45,8 +45,8 @@ void Import(const reb021Dlg& dialog, const CString& viewLayer)
     int n = reb::ReadKA21(dialog.m_file, vertices);
     if (vertices.GetSize() < 2)
         n = 0;
-    // The reader refuses equal or reversed stations, which would give
-    // infinite grades, at their line.
+    // The reader refuses stations that repeat or turn back against the
+    // line's direction, which would give infinite grades, at their line.
     if (n <= 0) {
         ShowReaderError(n, dialog.m_file);
     } else {

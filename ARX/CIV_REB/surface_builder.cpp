@@ -80,20 +80,17 @@ CComPtr<IAeccTinSurface> SurfaceFromLandXml(IAeccDatabase* database, const CStri
     return surface;
 }
 
-void AddBreaklines(IAeccDatabase* database, IAeccTinSurface* surface, const CString& code,
-                   const reb::RebSurfaceData& data, const wchar_t* breaklineLayer)
+// The breaklines of the horizon as their vertices, taken while the records
+// are there; a line of fewer than two points is left out, yet still makes
+// its layer.
+void GatherBreaklines(const reb::RebSurfaceData& data, const CString& code, SurfaceFile& file)
 {
-    int count = 0;
-    for (INT_PTR b = 0; b < data.breaklines.GetSize(); ++b)
-        count += data.breaklines[b]->code == code ? 1 : 0;
-    if (count == 0)
-        return;
-    if (breaklineLayer)
-        EnsureLayer(breaklineLayer, kNewLayerColor);
-    std::vector<IDispatch*> objects;
     for (INT_PTR b = 0; b < data.breaklines.GetSize(); ++b) {
         const reb::tbreakline& line = *data.breaklines[b];
-        if (line.code != code || line.points.GetSize() < 2)
+        if (line.code != code)
+            continue;
+        file.anyBreakline = true;
+        if (line.points.GetSize() < 2)
             continue;
         AcGePoint3dArray vertices;
         for (INT_PTR i = 0; i < line.points.GetSize(); ++i) {
@@ -101,6 +98,19 @@ void AddBreaklines(IAeccDatabase* database, IAeccTinSurface* surface, const CStr
             if (p < data.points.GetSize())
                 vertices.append(AcGePoint3d(data.points[p]->x, data.points[p]->y, data.points[p]->z));
         }
+        file.breaklines.push_back(vertices);
+    }
+}
+
+void AddBreaklines(IAeccDatabase* database, IAeccTinSurface* surface, const SurfaceFile& file,
+                   const wchar_t* breaklineLayer)
+{
+    if (!file.anyBreakline)
+        return;
+    if (breaklineLayer)
+        EnsureLayer(breaklineLayer, kNewLayerColor);
+    std::vector<IDispatch*> objects;
+    for (const AcGePoint3dArray& vertices : file.breaklines) {
         const AcDbObjectId id = Create3dPolyline(&vertices, breaklineLayer ? breaklineLayer : L"0");
         if (IDispatch* object = AutomationObject(database, id))
             objects.push_back(object);
@@ -142,6 +152,78 @@ void AddBoundary(IAeccTinSurface* surface, const CString& name,
 
 }  // namespace
 
+bool WriteSurfaceFile(const CString& surfaceName, const CString& horizonCode,
+                      const CString& tempBasePath, const reb::RebSurfaceData* surfaceData,
+                      const wchar_t* surfaceLayer, SurfaceFile& file)
+{
+    file = SurfaceFile();
+    IAeccDatabase* database = CivilDatabase();
+    if (!surfaceData || surfaceData->points.IsEmpty() || !database)
+        return false;
+    if (surfaceLayer)
+        EnsureLayer(surfaceLayer, kNewLayerColor);
+    const wchar_t* extension = surfaceData->triangles.IsEmpty() ? L"txt" : L"xml";
+    if (SurfaceExists(database, surfaceName))
+        return false;
+    const CString path = FreeTemporaryName(tempBasePath, extension);
+    if (path.IsEmpty())
+        return false;
+
+    acedSetStatusBarProgressMeter(GetMessageText(186), 0, 4);
+    acedSetStatusBarProgressMeterPos(0);
+    bool written = false;
+    {
+        // Gone before the surface is built from the file.
+        Horizon horizon;
+        SelectHorizon(*surfaceData, horizonCode, horizon);
+        acedSetStatusBarProgressMeterPos(1);
+        file.pointFile = horizon.triangles.empty();
+        GatherBreaklines(*surfaceData, horizonCode, file);
+        written = file.pointFile
+                      ? WritePointFile(path, horizon, &ShowProgress)
+                      : WriteLandXmlFile(path, surfaceName, horizon, file.faces, &ShowProgress);
+    }
+    if (!written) {
+        // Nothing is built from a file that is not complete, and the fragment
+        // is of no use to anyone.
+        const CString reason(std::strerror(errno));
+        _wremove(path);
+        acedRestoreStatusBar();
+        ShowWriteError(vantor::win::NativePath(static_cast<const wchar_t*>(path)).c_str(), reason);
+        file = SurfaceFile();
+        return false;
+    }
+    acedRestoreStatusBar();
+    file.path = path;
+    return true;
+}
+
+int BuildSurfaceFromFile(const SurfaceFile& file, const CString& surfaceName,
+                         const CString& styleName, const AcGePoint3dArray* boundaryPoints, const wchar_t* surfaceLayer,
+                         const wchar_t* breaklineLayer, const wchar_t* boundaryLayer)
+{
+    IAeccDatabase* database = CivilDatabase();
+    if (file.path.IsEmpty() || !database)
+        return 0;
+    acedSetStatusBarProgressMeter(GetMessageText(186), 0, 4);
+    acedSetStatusBarProgressMeterPos(3);
+    CComPtr<IAeccTinSurface> surface =
+        file.pointFile ? SurfaceFromPointFile(database, file.path, surfaceName, styleName, surfaceLayer)
+                       : SurfaceFromLandXml(database, file.path);
+    acedSetStatusBarProgressMeterPos(4);
+    if (surface) {
+        surface->put_Style(CComBSTR(static_cast<const wchar_t*>(styleName)));
+        if (surfaceLayer)
+            surface->put_Layer(CComBSTR(surfaceLayer));
+        surface->put_DefinitionOption(1, VARIANT_TRUE);
+        AddBreaklines(database, surface, file, breaklineLayer);
+        if (boundaryPoints && boundaryPoints->length() > 0)
+            AddBoundary(surface, surfaceName, *boundaryPoints, boundaryLayer);
+    }
+    acedRestoreStatusBar();
+    return file.pointFile ? 0 : file.faces;
+}
+
 int CreateSurfaceFromFile(const CString& surfaceName, const CString& styleName,
                           CString horizonCode, const CString& tempBasePath,
                           const reb::RebSurfaceData* surfaceData,
@@ -150,54 +232,13 @@ int CreateSurfaceFromFile(const CString& surfaceName, const CString& styleName,
 {
     if (workFile)
         workFile->Empty();
-    IAeccDatabase* database = CivilDatabase();
-    if (!surfaceData || surfaceData->points.IsEmpty() || !database)
+    SurfaceFile file;
+    if (!WriteSurfaceFile(surfaceName, horizonCode, tempBasePath, surfaceData, surfaceLayer, file))
         return 0;
-    if (surfaceLayer)
-        EnsureLayer(surfaceLayer, kNewLayerColor);
-    const wchar_t* extension = surfaceData->triangles.IsEmpty() ? L"txt" : L"xml";
-    if (SurfaceExists(database, surfaceName))
-        return 0;
-    const CString path = FreeTemporaryName(tempBasePath, extension);
-    if (path.IsEmpty())
-        return 0;
-
-    acedSetStatusBarProgressMeter(GetMessageText(186), 0, 4);
-    acedSetStatusBarProgressMeterPos(0);
-    Horizon horizon;
-    SelectHorizon(*surfaceData, horizonCode, horizon);
-    acedSetStatusBarProgressMeterPos(1);
-
-    int faces = 0;
-    CComPtr<IAeccTinSurface> surface;
-    const bool pointFile = horizon.triangles.empty();
-    const bool written = pointFile ? WritePointFile(path, horizon, &ShowProgress)
-                                   : WriteLandXmlFile(path, surfaceName, horizon, faces, &ShowProgress);
-    if (!written) {
-        // Nothing is built from a file that is not complete, and the fragment
-        // is of no use to anyone.
-        const CString reason(std::strerror(errno));
-        _wremove(path);
-        acedRestoreStatusBar();
-        ShowWriteError(vantor::win::NativePath(static_cast<const wchar_t*>(path)).c_str(), reason);
-        return 0;
-    }
     if (workFile)
-        *workFile = path;
-    surface = pointFile ? SurfaceFromPointFile(database, path, surfaceName, styleName, surfaceLayer)
-                        : SurfaceFromLandXml(database, path);
-    acedSetStatusBarProgressMeterPos(4);
-    if (surface) {
-        surface->put_Style(CComBSTR(static_cast<const wchar_t*>(styleName)));
-        if (surfaceLayer)
-            surface->put_Layer(CComBSTR(surfaceLayer));
-        surface->put_DefinitionOption(1, VARIANT_TRUE);
-        AddBreaklines(database, surface, horizonCode, *surfaceData, breaklineLayer);
-        if (boundaryPoints && boundaryPoints->length() > 0)
-            AddBoundary(surface, surfaceName, *boundaryPoints, boundaryLayer);
-    }
-    acedRestoreStatusBar();
-    return pointFile ? 0 : faces;
+        *workFile = file.path;
+    return BuildSurfaceFromFile(file, surfaceName, styleName, boundaryPoints, surfaceLayer,
+                                breaklineLayer, boundaryLayer);
 }
 
 }  // namespace civreb

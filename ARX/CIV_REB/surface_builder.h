@@ -3,6 +3,8 @@
 // temporary LandXML or point file. Needs the civil connection and the
 // document locked for writing.
 
+#include <vector>
+
 #include "acad/gearrays.h"
 #include "reb/records.h"
 
@@ -24,5 +26,27 @@ int CreateSurfaceFromFile(const CString& surfaceName, const CString& styleName,
                           const AcGePoint3dArray* boundaryPoints, const wchar_t* surfaceLayer,
                           const wchar_t* breaklineLayer, const wchar_t* boundaryLayer,
                           CString* workFile = nullptr);
+
+// The two steps of CreateSurfaceFromFile, for a caller that gives back the
+// records before the surfaces are built from their files: the file of one
+// horizon written, with the vertices of the horizon's breaklines taken from
+// the records (false, with nothing left, when nothing is to be built or the
+// file could not be written, which is reported); then the surface built
+// from it.
+struct SurfaceFile {
+    CString path;
+    bool pointFile = false;
+    int faces = 0;
+    bool anyBreakline = false;  // of the horizon, also one too short to draw
+    std::vector<AcGePoint3dArray> breaklines;
+};
+
+bool WriteSurfaceFile(const CString& surfaceName, const CString& horizonCode,
+                      const CString& tempBasePath, const reb::RebSurfaceData* surfaceData,
+                      const wchar_t* surfaceLayer, SurfaceFile& file);
+int BuildSurfaceFromFile(const SurfaceFile& file, const CString& surfaceName,
+                         const CString& styleName, const AcGePoint3dArray* boundaryPoints,
+                         const wchar_t* surfaceLayer, const wchar_t* breaklineLayer,
+                         const wchar_t* boundaryLayer);
 
 }  // namespace civreb

@@ -2,7 +2,6 @@
 // a point group, one TIN surface per chosen horizon, or breaklines alone.
 
 #include <string>
-#include <unordered_map>
 #include <vector>
 
 #include "acad/acdocman.h"
@@ -15,6 +14,7 @@
 #include "message_table.h"
 #include "plugin_resources.h"
 #include "point_placement.h"
+#include "reb/point_name_index.h"
 #include "reb/surface_records.h"
 #include "reb045_dlg.h"
 #include "reb_app.h"
@@ -82,38 +82,57 @@ CString TemporaryBasePath(const CString& trianglePath, const CString& surfaceNam
     return folder + L"DA45" + base + L"SURF" + surfaceName;
 }
 
+// Every chosen horizon's file is written first (with its breaklines'
+// vertices) and the records given back before the civil layer reads the
+// files: nothing after needs them, and millions of points and triangles
+// would otherwise be held twice, as records and as the surface.
 void BuildSurfaces(const reb045Dlg& dialog, const SurfaceArray& surfaces,
-                   const reb::RebSurfaceData& data)
+                   reb::RebSurfaceData& data)
 {
+    struct Written {
+        CString name;
+        SurfaceFile file;
+    };
+    std::vector<Written> written;
     for (INT_PTR c = 0; c < dialog.m_selectedCodes.GetSize(); ++c) {
         const CString& code = dialog.m_selectedCodes[c];
         CString name = code;
         while (InList(surfaces, name))
             name += L"-(1)";
-        CreateSurfaceFromFile(name, dialog.m_surfaceStyle, code,
-                              TemporaryBasePath(dialog.m_fileDA58, name), &data, nullptr,
-                              dialog.m_surfaceLayer, dialog.m_breaklineLayer,
-                              dialog.m_surfaceLayer);
+        SurfaceFile file;
+        if (WriteSurfaceFile(name, code, TemporaryBasePath(dialog.m_fileDA58, name), &data,
+                             dialog.m_surfaceLayer, file))
+            written.push_back({name, std::move(file)});
     }
+    reb::DeleteRecords(data.points);
+    reb::DeleteRecords(data.triangles);
+    reb::DeleteRecords(data.breaklines);
+    data.points.FreeExtra();
+    data.triangles.FreeExtra();
+    for (const Written& w : written)
+        BuildSurfaceFromFile(w.file, w.name, dialog.m_surfaceStyle, nullptr, dialog.m_surfaceLayer,
+                             dialog.m_breaklineLayer, dialog.m_surfaceLayer);
 }
 
 // Later points of a number already read are named and not made: references
-// of triangles and breaklines go to the first one.
+// of triangles and breaklines go to the first one. Found by the readers' own
+// index of hashes and positions, as a table of the names themselves would
+// cost more than the points.
 std::vector<bool> RepeatedPoints(const reb::PointArray& points, const std::vector<int>& lines,
                                  const CString& path)
 {
     std::vector<bool> repeated(static_cast<size_t>(points.GetSize()), false);
-    std::unordered_map<std::wstring, size_t> first;
+    const reb::PointNameIndex index(points);
     for (size_t i = 0; i < repeated.size(); ++i) {
         const CString& name = points[static_cast<INT_PTR>(i)]->name;
-        const auto [at, added] = first.emplace(std::wstring(name.GetString()), i);
-        if (added)
+        const int first = index.Find(std::wstring_view(name.GetString(), name.GetLength()));
+        if (first < 0 || static_cast<size_t>(first) == i)
             continue;
         repeated[i] = true;
         acutPrintf(L"\nPoint %s in line %d of %s repeats the one in line %d; only the first is "
                    L"made.\n",
                    name.GetString(), lines[i], static_cast<const wchar_t*>(path),
-                   lines[at->second]);
+                   lines[static_cast<size_t>(first)]);
     }
     return repeated;
 }
@@ -143,6 +162,7 @@ void Import(reb045Dlg& dialog, const SurfaceArray& surfaces, reb::RebSurfaceData
             return ShowReaderError(triangles, dialog.m_fileDA58);
     }
     const std::vector<bool> repeated = RepeatedPoints(data.points, lines, dialog.m_fileDA45);
+    std::vector<int>().swap(lines);
     const bool recordsNeededAfter =
         surfacesWanted || (dialog.m_importFlags & kImportBreaklines) != 0;
     if ((dialog.m_importFlags & kImportPointGroup) && recordsNeededAfter)

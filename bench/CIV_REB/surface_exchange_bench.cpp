@@ -5,6 +5,13 @@
 // Files are written once per size into a temp folder. "peak_bytes_per_point"
 // is the most the heap held beyond what it held at the start of the step
 // (for the export: beyond the drawing with its surface, "surface_bytes_per_point").
+// The whole import command, its dialog answered, stands beside its yardstick:
+// the points read and triangulated by the civil layer, without records of
+// triangles, a temporary file or a check of the point numbers. The heap
+// counted is what goes through operator new; the XML parser's buffer and
+// nodes do not, so the process's peak (/usr/bin/time -v, one size a run with
+// --benchmark_filter) is the figure to compare, e.g.
+//   bench_civ_reb --benchmark_filter='BM_(ImportCommand|PointsReadAndTriangulated)/4000000'
 
 #include <cstdio>
 #include <filesystem>
@@ -17,14 +24,17 @@
 #include "acad/acdocman.h"
 #include "acad/hostsession.h"
 #include "civil/civil_layer.h"
+#include "civil/tin_surface.h"
 #include "civil_connection.h"
 #include "civil_session.h"
 #include "heap_peak.h"
 #include "point_identifiers.h"
+#include "reb_app.h"
 #include "reb/surface_records.h"
 #include "surface_builder.h"
 #include "surface_readers.h"
 #include "win/atlcom.h"
+#include "win/ui/driver.h"
 
 #include <benchmark/benchmark.h>
 
@@ -222,6 +232,73 @@ void BM_ExportSurface(benchmark::State& state)
     bench_civ_reb::CloseSession();
 }
 
+// CIV_REB045IMPORT as a user runs it: both paths given in its dialog (which
+// reads the files), the one horizon chosen, OK; the points checked for
+// repeated numbers, the temporary LandXML file written and imported, the
+// surface built.
+void BM_ImportCommand(benchmark::State& state)
+{
+    const int points = static_cast<int>(state.range(0));
+    const Files& files = TheFiles(points);
+    bench_civ_reb::OpenSession();
+    static int appKey = 0;
+    acrxEntryPoint(AcRx::kInitAppMsg, &appKey);
+    const std::string answers = "[dialog 211]\nset 201 " + files.folder.string() + "/grid.d45\nset 213 " +
+                                files.folder.string() + "/grid.d58\nclick 1\n";
+    size_t peak = 0;
+    for (auto _ : state) {
+        vantor::win::ui::DialogDriver::Instance().QueueScript(answers);
+        const size_t start = StartPeak();
+        kelua_civ_reb045import();
+        peak = std::max(peak, vantor_bench::HeapPeak() - start);
+        state.PauseTiming();
+        CComPtr<IAeccSurfaces> surfaces;
+        CComPtr<IAeccSurface> surface;
+        civreb::ConnectCivil();
+        civreb::CivilDatabase()->get_Surfaces(&surfaces);
+        if (FAILED(surfaces->Item(CComVariant(L"01"), &surface)) || !surface)
+            state.SkipWithError("the surface was not built");
+        surface.Release();
+        surfaces.Release();
+        RemoveSurface(L"01");
+        for (const auto& entry : std::filesystem::directory_iterator(files.folder))
+            if (entry.path().extension() == ".xml")
+                std::filesystem::remove(entry.path());
+        state.ResumeTiming();
+    }
+    state.counters["peak_bytes_per_point"] = PerPoint(peak, points);
+    acrxEntryPoint(AcRx::kUnloadAppMsg, &appKey);
+    vantor::win::ui::DialogDriver::Instance().Reset();
+    bench_civ_reb::CloseSession();
+}
+
+// The yardstick: the same points read and triangulated, nothing else.
+void BM_PointsReadAndTriangulated(benchmark::State& state)
+{
+    const int points = static_cast<int>(state.range(0));
+    const Files& files = TheFiles(points);
+    size_t peak = 0;
+    for (auto _ : state) {
+        const size_t start = StartPeak();
+        std::vector<vantor::civil::Point3> read;
+        {
+            reb::PointArray records;
+            reb::ReadDA45(files.points.c_str(), records);
+            read.reserve(static_cast<size_t>(records.GetSize()));
+            for (INT_PTR i = 0; i < records.GetSize(); ++i)
+                read.push_back({records[i]->x, records[i]->y, records[i]->z});
+            reb::DeleteRecords(records);
+        }
+        const vantor::civil::TinSurface surface = vantor::civil::surfaceFromPoints(read);
+        if (surface.mesh().triangles.size() != static_cast<size_t>(Triangles(points)))
+            state.SkipWithError("unexpected triangle count");
+        peak = std::max(peak, vantor_bench::HeapPeak() - start);
+    }
+    state.counters["peak_bytes_per_point"] = PerPoint(peak, points);
+}
+
+BENCHMARK(BM_ImportCommand)->Arg(400'000)->Arg(4'000'000)->Unit(benchmark::kMillisecond)->Iterations(1);
+BENCHMARK(BM_PointsReadAndTriangulated)->Arg(400'000)->Arg(4'000'000)->Unit(benchmark::kMillisecond)->Iterations(1);
 BENCHMARK(BM_ReadDA45AndDA58)->Arg(400'000)->Arg(4'000'000)->Unit(benchmark::kMillisecond)->Iterations(1);
 BENCHMARK(BM_ImportSurface)->Arg(400'000)->Arg(4'000'000)->Unit(benchmark::kMillisecond)->Iterations(1);
 BENCHMARK(BM_WriteDA45AndDA58)->Arg(400'000)->Arg(4'000'000)->Unit(benchmark::kMillisecond)->Iterations(1);

@@ -36,6 +36,11 @@ void EmitKA21(RecordWriter& out, const VertexArray& vertices)
 
 }  // namespace
 
+int GradeLineDirection(double firstStation, double secondStation)
+{
+    return secondStation - 1e-9 > firstStation ? 1 : -1;
+}
+
 int ReadKA21(const wchar_t* path, VertexArray& vertices)
 {
     DeleteRecords(vertices);
@@ -43,6 +48,7 @@ int ReadKA21(const wchar_t* path, VertexArray& vertices)
     if (!in.IsOpen())
         return 0;
     int count = 0;
+    int direction = 1;
     while (in.NextRecord()) {
         ++count;
         auto* v = new tvert;
@@ -51,9 +57,14 @@ int ReadKA21(const wchar_t* path, VertexArray& vertices)
         in.SkipTo(5);
         // A vertex repeated or turning back leaves the grade line no
         // length to run between its neighbours.
-        if (in.Number(15, 3, v->station) && vertices.GetSize() > 1 &&
-            v->station < vertices[vertices.GetSize() - 2]->station + kStationTolerance)
-            in.CountError();
+        const INT_PTR k = vertices.GetSize() - 1;
+        if (in.Number(15, 3, v->station) && k > 0) {
+            const double before = vertices[k - 1]->station;
+            if (k == 1)
+                direction = GradeLineDirection(before, v->station);
+            if (direction * (v->station - before) < kStationTolerance)
+                in.CountError();
+        }
         in.Number(23, 3, v->elevation);
         // Written with 5 decimals over columns 24 to 35, read from the first
         // ten of them with 3.

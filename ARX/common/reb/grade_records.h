@@ -10,8 +10,12 @@
 
 namespace reb {
 
-// A vertex whose station is not above the one before (a repeated record,
-// or the records starting over) is a syntax error.
+// +1 when a grade line's stations rise from its first vertex to its second,
+// else -1: a line may be listed either way along its alignment.
+int GradeLineDirection(double firstStation, double secondStation);
+
+// A vertex whose station does not move on in the line's direction (a
+// repeated record, or the records turning back) is a syntax error.
 int ReadKA21(const wchar_t* path, VertexArray& vertices);
 // A vertical curve too large for its 12 columns (a nearly straight grade) is
 // written as none; the stations of such vertices go to flattened.

@@ -4,10 +4,10 @@
 #include <cstdint>
 #include <string>
 #include <string_view>
-#include <unordered_map>
 #include <vector>
 
 #include "acad/acutads.h"
+#include "reb/point_name_index.h"
 #include "reb/reader_messages.h"
 #include "reb/record_line.h"
 #include "reb/record_reader.h"
@@ -22,42 +22,56 @@ constexpr int kIdentifierColumns = 7;
 constexpr int kCodeCharacters = 2;
 constexpr int kReferencesPerLine = 7;
 
-// Positions of the points by name, the first point of a name winning: an
-// open-addressing table of hashes and positions, small enough to stay in the
-// heap the records use.
-class PointNameIndex {
+// The triangles read so far, to find one given twice in its horizon
+// whatever the order of its corners: an open-addressing table of hashes and
+// positions in the triangle list, compared through the records themselves,
+// as a node of its own per triangle would cost about as much as the
+// triangle.
+class GivenTriangles {
 public:
-    explicit PointNameIndex(const PointArray& points) : points_(points)
+    explicit GivenTriangles(const TriangleArray& triangles) : triangles_(triangles) {}
+
+    // corners sorted; code as read.
+    static std::uint32_t Hash(const int corners[3], std::wstring_view code)
     {
-        const size_t n = static_cast<size_t>(points.GetSize());
-        size_t capacity = 16;
-        while (capacity < 2 * n)
-            capacity *= 2;
-        slots_.assign(capacity, Slot{});
-        mask_ = capacity - 1;
-        for (size_t i = 0; i < n; ++i) {
-            const std::wstring_view name = Name(static_cast<int>(i));
-            const std::uint32_t hash = Hash(name);
-            size_t k = hash & mask_;
-            while (slots_[k].position >= 0 &&
-                   !(slots_[k].hash == hash && Name(slots_[k].position) == name))
-                k = (k + 1) & mask_;
-            if (slots_[k].position < 0)
-                slots_[k] = Slot{hash, static_cast<int>(i)};
-        }
+        std::uint64_t h = 0x9e3779b97f4a7c15ull;
+        auto mix = [&h](std::uint64_t v) {
+            h ^= v + 0x9e3779b97f4a7c15ull + (h << 6) + (h >> 2);
+            h *= 0xff51afd7ed558ccdull;
+            h ^= h >> 33;
+        };
+        for (int i = 0; i < 3; ++i)
+            mix(static_cast<std::uint32_t>(corners[i]));
+        for (wchar_t c : code)
+            mix(static_cast<std::uint64_t>(c));
+        return static_cast<std::uint32_t>(h ^ (h >> 32));
     }
 
-    int Find(std::wstring_view name) const
+    // The position of the triangle given before, or -1.
+    int Find(std::uint32_t hash, const int corners[3], std::wstring_view code) const
     {
-        const std::uint32_t hash = Hash(name);
-        for (size_t k = hash & mask_;; k = (k + 1) & mask_) {
+        if (slots_.empty())
+            return -1;
+        for (std::size_t k = hash & mask_;; k = (k + 1) & mask_) {
             const Slot& slot = slots_[k];
             if (slot.position < 0)
                 return -1;
-            if (slot.hash == hash && Name(slot.position) == name)
+            if (slot.hash == hash && Same(slot.position, corners, code))
                 return slot.position;
         }
     }
+
+    // The triangle just appended to the list, read in line.
+    void Add(std::uint32_t hash, int line)
+    {
+        if (2 * (lines_.size() + 1) > slots_.size())
+            Grow();
+        const int position = static_cast<int>(lines_.size());
+        lines_.push_back(line);
+        Place(Slot{hash, position});
+    }
+
+    int LineOf(int position) const { return lines_[static_cast<std::size_t>(position)]; }
 
 private:
     struct Slot {
@@ -65,59 +79,37 @@ private:
         int position = -1;
     };
 
-    static std::uint32_t Hash(std::wstring_view text)
+    bool Same(int position, const int corners[3], std::wstring_view code) const
     {
-        std::uint32_t h = 2166136261u;  // FNV-1a
-        for (wchar_t c : text) {
-            h ^= static_cast<std::uint32_t>(c);
-            h *= 16777619u;
-        }
-        return h;
+        const ttriangle& t = *triangles_[position];
+        int own[3] = {t.point1, t.point2, t.point3};
+        std::sort(own, own + 3);
+        return own[0] == corners[0] && own[1] == corners[1] && own[2] == corners[2] &&
+               std::wstring_view(t.code.GetString(), static_cast<std::size_t>(t.code.GetLength())) == code;
     }
 
-    std::wstring_view Name(int position) const
+    void Place(Slot slot)
     {
-        const CString& name = points_[position]->name;
-        return std::wstring_view(name.GetString(), name.GetLength());
+        std::size_t k = slot.hash & mask_;
+        while (slots_[k].position >= 0)
+            k = (k + 1) & mask_;
+        slots_[k] = slot;
     }
 
-    const PointArray& points_;
+    void Grow()
+    {
+        std::vector<Slot> old(std::max<std::size_t>(1024, 2 * slots_.size()));
+        old.swap(slots_);
+        mask_ = slots_.size() - 1;
+        for (const Slot& slot : old)
+            if (slot.position >= 0)
+                Place(slot);
+    }
+
+    const TriangleArray& triangles_;
     std::vector<Slot> slots_;
-    size_t mask_ = 0;
-};
-
-struct GivenTriangle {
-    int number;
-    int line;
-};
-
-// A triangle of a horizon (its code two columns at most) whatever the order
-// of its corners.
-struct TriangleKey {
-    int corners[3];
-    wchar_t code[2];
-
-    TriangleKey(std::wstring_view codeText, int a, int b, int c) : corners{a, b, c}, code{}
-    {
-        std::sort(corners, corners + 3);
-        for (size_t i = 0; i < 2 && i < codeText.size(); ++i)
-            code[i] = codeText[i];
-    }
-    bool operator==(const TriangleKey&) const = default;
-};
-
-struct TriangleKeyHash {
-    size_t operator()(const TriangleKey& k) const
-    {
-        std::uint64_t h = 1469598103934665603ull;  // FNV-1a over the values
-        for (std::uint64_t v : {std::uint64_t(k.corners[0]), std::uint64_t(k.corners[1]),
-                                std::uint64_t(k.corners[2]), std::uint64_t(k.code[0]),
-                                std::uint64_t(k.code[1])}) {
-            h ^= v;
-            h *= 1099511628211ull;
-        }
-        return static_cast<size_t>(h);
-    }
+    std::vector<int> lines_;  // by position
+    std::size_t mask_ = 0;
 };
 
 tpoint* AddPoint(PointArray& points, std::wstring_view id)
@@ -372,7 +364,7 @@ int ReadDA58(const wchar_t* path, RebSurfaceData& surface, ReaderNotes* notes)
     if (!in.IsOpen())
         return 0;
     const PointNameIndex index(surface.points);
-    std::unordered_map<TriangleKey, GivenTriangle, TriangleKeyHash> given;
+    GivenTriangles given(surface.triangles);
     int count = 0;
     while (in.NextRecord()) {
         ++count;
@@ -419,16 +411,17 @@ int ReadDA58(const wchar_t* path, RebSurfaceData& surface, ReaderNotes* notes)
         const CString codeText(code.data(), static_cast<int>(code.size()));
         for (int first = 0; first + 3 <= corners; ++first) {
             // A triangle given twice would be built twice into its horizon.
-            const auto [seen, added] = given.try_emplace(
-                TriangleKey(code, positions[first], positions[first + 1], positions[first + 2]),
-                GivenTriangle{triangleNumber, in.LineNumber()});
-            if (!added) {
+            int sorted[3] = {positions[first], positions[first + 1], positions[first + 2]};
+            std::sort(sorted, sorted + 3);
+            const std::uint32_t hash = GivenTriangles::Hash(sorted, code);
+            const int seen = given.Find(hash, sorted, code);
+            if (seen >= 0) {
                 if (messages.Wanted()) {
                     CString text;
                     text.Format(L"Triangle %d in line %d repeats triangle %d of line %d; it is "
                                 L"left out.",
-                                triangleNumber, in.LineNumber(), seen->second.number,
-                                seen->second.line);
+                                triangleNumber, in.LineNumber(), surface.triangles[seen]->number,
+                                given.LineOf(seen));
                     messages.Say(text);
                 }
                 continue;
@@ -440,6 +433,7 @@ int ReadDA58(const wchar_t* path, RebSurfaceData& surface, ReaderNotes* notes)
             t->point3 = positions[first + 2];
             t->code = codeText;
             surface.triangles.Add(t);
+            given.Add(hash, in.LineNumber());
         }
     }
     return in.Result(count);

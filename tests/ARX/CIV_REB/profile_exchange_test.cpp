@@ -10,6 +10,7 @@
 #include "reb/grade_records.h"
 #include "acad/hostsession.h"
 #include "reb_fixture.h"
+#include "run_vantor.h"
 #include "site_tree.h"
 
 namespace civreb::test {
@@ -135,7 +136,7 @@ TEST_F(ProfileExchange, OverlappingCurvesAreShrunkUntilTheyFit)
     reb::DeleteRecords(read);
 }
 
-TEST_F(ProfileExchange, EqualOrReversedStationsAreRefusedNamingTheLine)
+TEST_F(ProfileExchange, StationsThatRepeatOrTurnBackAreRefusedNamingTheLine)
 {
     AddStraightAlignment(L"Achse", 500.0);
     struct Case {
@@ -150,6 +151,13 @@ TEST_F(ProfileExchange, EqualOrReversedStationsAreRefusedNamingTheLine)
         {"reversed", std::string("021 1     0.000 100.000\r\n") + "021 1   200.000 104.000\r\n" +
                          "021 1   150.000 101.000\r\n",
          L"Syntax error in line 3"},
+        {"falling, then turning back", std::string("021 1   280.000 100.000\r\n") +
+                                           "021 1   190.000 104.000  2000.000\r\n" +
+                                           "021 1   200.000 101.000\r\n",
+         L"Syntax error in line 3"},
+        {"the first two equal", std::string("021 1   280.000 100.000\r\n") + "021 1   280.000 104.000\r\n" +
+                                    "021 1   100.000 101.000\r\n",
+         L"Syntax error in line 2"},
         {"one vertex", "021 1     0.000 100.000\r\n", L"Error opening file"},
         {"an elevation cut short by the line end",
          std::string("021 1     0.000 100.000\r\n") + "021 1   200.000 104.000  3000.000\r\n" +
@@ -290,6 +298,112 @@ TEST_F(ProfileExchange, PickingAnAlignmentTakesItsSiteAndEmptiesTheView)
     vantor::host::setInput({std::wstring(L"#") + text});
     kelua_civ_reb021import();
     EXPECT_TRUE(DialogDriver::Instance().AllAnswered());
+}
+
+// A KA21 record with decimal points written out: station, elevation, and the
+// vertical curve when there is one.
+std::string Ka21Line(const std::string& station, const std::string& elevation,
+                     const std::string& curve = "")
+{
+    auto right = [](const std::string& text, size_t width) {
+        return std::string(width > text.size() ? width - text.size() : 0, ' ') + text;
+    };
+    return "021 1" + right(station, 10) + right(elevation, 8) + (curve.empty() ? "" : right(curve, 10)) +
+           "\r\n";
+}
+
+// The same vertices listed with rising and with falling stations, imported
+// through vantor into one view and exported again, give one profile: the
+// same PVI stations, elevations and curve lengths, ends fitted to the
+// alignment and overlapping curves shrunk alike, near the origin and at
+// national-grid coordinates.
+TEST(RebScript, GradeLinesListedWithFallingStationsGiveTheProfileOfTheRisingOnes)
+{
+    struct Vertex {
+        const char *station, *elevation, *curve;
+    };
+    struct Case {
+        const char* what;
+        const char* alignment;  // CIVALIGN: start point, direction, start station, elements
+        std::vector<Vertex> rising;
+        std::vector<double> curveLengths;  // of the inner vertices, when known beforehand
+        bool shrunk;
+    } cases[] = {
+        {"one crest, near the origin", "0,0\n0\n0\nL 500",
+         {{"100.000", "50.000", ""}, {"190.000", "52.700", "2000.000"}, {"280.000", "51.800", ""}},
+         {80.0}, false},
+        {"a crest and a sag from end to end, at 32,500,000 / 5,600,000",
+         "32500000,5600000\n33\n0\nL 500",
+         {{"0.000", "100.000", ""}, {"200.000", "104.000", "3000.000"},
+          {"400.000", "101.000", "5000.000"}, {"500.000", "103.000", ""}},
+         {105.0, 175.0}, false},
+        {"overlapping curves, at 3,445,000 / 5,541,000", "3445000,5541000\n90\n0\nL 500",
+         {{"0.000", "100.000", ""}, {"200.000", "104.000", "3000.000"},
+          {"300.000", "101.000", "5000.000"}, {"500.000", "103.000", ""}},
+         {}, true},
+        {"ends 0.4 mm outside an alignment from station 1000", "2500100,5600200\n0\n1000\nL 500",
+         {{"999.9996", "200.000", ""}, {"1250.000", "205.000", "4000.000"},
+          {"1500.0004", "202.000", ""}},
+         {128.0}, false},
+        {"two vertices", "0,0\n0\n0\nL 500", {{"0.000", "100.000", ""}, {"500.000", "110.000", ""}},
+         {}, false},
+    };
+    const auto dir = TestFolder();
+    int n = 0;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        std::string risingText, fallingText;
+        for (size_t i = 0; i < c.rising.size(); ++i) {
+            const Vertex& r = c.rising[i];
+            const Vertex& f = c.rising[c.rising.size() - 1 - i];
+            risingText += Ka21Line(r.station, r.elevation, r.curve);
+            fallingText += Ka21Line(f.station, f.elevation, f.curve);
+        }
+        const std::string tag = std::to_string(n++);
+        const auto rising = WriteFile(dir / ("rising" + tag + ".021"), risingText);
+        const auto falling = WriteFile(dir / ("falling" + tag + ".021"), fallingText);
+        const auto risingOut = dir / ("rising" + tag + ".out.021");
+        const auto fallingOut = dir / ("falling" + tag + ".out.021");
+        std::filesystem::remove(risingOut);
+        std::filesystem::remove(fallingOut);
+        auto import = [](const std::filesystem::path& file, const char* profile) {
+            return "CIV_REB021IMPORT\n[dialog 204]\nset 201 " + file.string() +
+                   "\nselect 211 Achse\nset 212 Ansicht\nset 213 " + profile + "\nclick 1\n";
+        };
+        auto exportTo = [](const std::filesystem::path& file, const char* profile) {
+            return "CIV_REB021EXPORT\n[dialog 207]\nset 201 " + file.string() + "\nselect 212 " +
+                   profile + "\nclick 1\n";
+        };
+        // The second import finds the view and asks for no point.
+        const std::string script = "CIVALIGN\nAchse\n\n" + std::string(c.alignment) + "\n" +
+                                   import(rising, "Steigend") + "0,0\n" + import(falling, "Fallend") +
+                                   exportTo(risingOut, "Steigend") + exportTo(fallingOut, "Fallend");
+        const auto r = vantor::test::runVantorWithScript("--load CIV_REB", script, dir);
+        ASSERT_EQ(r.status, 0) << r.out;
+        for (const char* fault : {"Syntax error", "Error creating vertex", "could not be added", "beyond"})
+            EXPECT_FALSE(vantor::test::has(r.out, fault)) << r.out;
+        EXPECT_EQ(vantor::test::has(r.out, "Profile Steigend: vertical curve"), c.shrunk) << r.out;
+        EXPECT_EQ(vantor::test::has(r.out, "Profile Fallend: vertical curve"), c.shrunk) << r.out;
+
+        // Both written from their profiles, in the profiles' station order.
+        EXPECT_EQ(ReadFileText(fallingOut), ReadFileText(risingOut));
+        reb::VertexArray back;
+        const int count = static_cast<int>(c.rising.size());
+        ASSERT_EQ(reb::ReadKA21(fallingOut.wstring().c_str(), back), count) << r.out;
+        for (int i = 0; i < count; ++i) {
+            EXPECT_NEAR(back[i]->station, std::stod(c.rising[i].station), 0.5e-3) << i;
+            EXPECT_NEAR(back[i]->elevation, std::stod(c.rising[i].elevation), 1e-9) << i;
+        }
+        for (int i = 1; i + 1 < count; ++i) {
+            const reb::tvert &p = *back[i - 1], &v = *back[i], &q = *back[i + 1];
+            const double length = v.curve * std::fabs((q.elevation - v.elevation) / (q.station - v.station) -
+                                                      (v.elevation - p.elevation) / (v.station - p.station));
+            if (!c.curveLengths.empty()) {
+                EXPECT_NEAR(length, c.curveLengths[static_cast<size_t>(i - 1)], 1e-3) << i;
+            }
+        }
+        reb::DeleteRecords(back);
+    }
 }
 
 TEST(GradeLine, StationFaultsAndGradesFollowTheLinesDirection)

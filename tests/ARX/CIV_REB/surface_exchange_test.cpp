@@ -647,25 +647,61 @@ TEST_F(SurfaceExchange, RefusedFilesAreNamedAndNothingIsMade)
     }
 }
 
-// A point number given twice is named with both lines; the surface takes
-// the first, and only the first becomes a COGO point.
+// A point number given again is named with both lines; the surfaces take
+// the first, and only the first becomes a COGO point. Numbers are told apart
+// by their text, as the references of triangles find them: 007 is not 7.
 TEST_F(SurfaceExchange, ARepeatedPointNumberIsNamedAndMadeOnce)
 {
-    const auto twice = WriteFile(dir_ / "twice.d45", std::string(kPoints) +
-                                                          "45      4    1015000   2015000     99000\r\n");
-    vantor::host::clearTranscript();
-    Import("set 201 " + Path(twice) + "\nset 213 " + Path(da58_) +
-           "\ncheck 222 1\nset 204 Gruppe\nclick 1\n");
-    EXPECT_NE(vantor::host::transcript().find(L"Point 4 in line 7 of " + twice.wstring() +
-                                              L" repeats the one in line 4"),
-              std::wstring::npos)
-        << vantor::host::transcript();
-    ASSERT_EQ(ConnectCivil(), 1);
-    reb::PointArray members;
-    EXPECT_EQ(GetPointGroupPoints(L"Gruppe", members), 6);
-    reb::DeleteRecords(members);
-    ReleaseCivil();
-    EXPECT_EQ(SurfaceNames(), (std::vector<std::wstring>{L"K1", L"K2"}));
+    const std::string again = "45      4    1015000   2015000     99000\r\n";
+    struct Case {
+        const char* what;
+        std::string added;  // lines after the six points
+        std::vector<std::wstring> named;
+        int members;
+    } cases[] = {
+        {"given twice", again, {L"Point 4 in line 7 of %s repeats the one in line 4"}, 6},
+        {"given three times", again + again,
+         {L"Point 4 in line 7 of %s repeats the one in line 4",
+          L"Point 4 in line 8 of %s repeats the one in line 4"},
+         6},
+        {"as a type-30 record", "30                 2                                 1015000   2015000     99000\r\n",
+         {L"Point 2 in line 7 of %s repeats the one in line 2"}, 6},
+        {"as the second point of its line",
+         "45      8    1015000   2015000     20000        8    1016000   2016000     98000\r\n",
+         {L"Point 8 in line 7 of %s repeats the one in line 7"}, 7},
+        {"007 beside 7", "45      7    1015000   2015000     20000\r\n45    007    1016000   2016000     30000\r\n",
+         {}, 8},
+    };
+    int n = 0;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        DialogDriver::Instance().Reset();
+        const std::string group = "Gruppe" + std::to_string(n++);
+        const auto file = WriteFile(dir_ / "again.d45", std::string(kPoints) + c.added);
+        vantor::host::clearTranscript();
+        Import("set 201 " + Path(file) + "\nset 213 " + Path(da58_) + "\ncheck 222 1\nset 204 " + group +
+               "\nclick 1\n");
+        const std::wstring said = vantor::host::transcript();
+        for (std::wstring line : c.named) {
+            line.replace(line.find(L"%s"), 2, file.wstring());
+            EXPECT_NE(said.find(line), std::wstring::npos) << said;
+        }
+        size_t repeats = 0;
+        for (size_t at = said.find(L"repeats the one"); at != std::wstring::npos;
+             at = said.find(L"repeats the one", at + 1))
+            ++repeats;
+        EXPECT_EQ(repeats, c.named.size()) << said;
+        ASSERT_EQ(ConnectCivil(), 1);
+        reb::PointArray members;
+        EXPECT_EQ(GetPointGroupPoints(CString(group.c_str()), members), c.members);
+        // The first of a number is the one made.
+        for (INT_PTR i = 0; i < members.GetSize(); ++i)
+            EXPECT_LT(members[i]->z, 90.0) << static_cast<const wchar_t*>(members[i]->name);
+        reb::DeleteRecords(members);
+        ReleaseCivil();
+    }
+    // Both horizons each time, built from the first points.
+    EXPECT_EQ(SurfaceNames().size(), 2u * std::size(cases));
 }
 
 // While paths are typed the dialog reads each file quietly; the import takes

@@ -140,3 +140,46 @@ TEST(Grade, CurveTooLargeForItsColumnsIsWrittenAsNone)
 }
 
 }  // namespace
+
+namespace {
+
+// A grade line may run either way along its alignment; within the line the
+// stations must keep moving in the direction its first two set.
+TEST(Grade, StationsRiseOrFallButNeverRepeatOrTurnBack)
+{
+    struct Case {
+        const char* what;
+        std::vector<const char*> stations;  // 3 implied decimals
+        int result;                         // a negative result: the faulty line
+    };
+    const Case cases[] = {
+        {"rising", {"100000", "190000", "280000"}, 3},
+        {"falling", {"280000", "190000", "100000"}, 3},
+        {"falling below zero", {"50000", "-20000", "-100000"}, 3},
+        {"falling by a millimetre", {"280000", "279999", "279998"}, 3},
+        {"the first two equal", {"280000", "280000", "100000"}, -2},
+        {"falling, then repeated", {"280000", "190000", "190000"}, -3},
+        {"falling, then turning back", {"280000", "190000", "200000"}, -3},
+        {"falling, then on by less than half a millimetre", {"280000", "190000", "189.9996"}, -3},
+        {"rising, then turning back", {"100000", "190000", "150000"}, -3},
+        {"rising, then repeated", {"100000", "190000", "190000"}, -3},
+    };
+    ScratchFolder folder;
+    const std::wstring path = folder.Path(L"grade.reb");
+    for (const Case& c : cases) {
+        std::vector<std::string> lines;
+        for (const char* station : c.stations)
+            lines.push_back("021 1" + Right(station, 10) + Right("100000", 8));
+        WriteBytes(path, CrLf(lines));
+        VertexArray vertices;
+        EXPECT_EQ(ReadKA21(path.c_str(), vertices), c.result) << c.what;
+        if (c.result > 0) {
+            ASSERT_EQ(vertices.GetSize(), 3) << c.what;
+            for (int i = 0; i < 3; ++i)
+                EXPECT_DOUBLE_EQ(vertices[i]->station, std::stod(c.stations[i]) / 1000) << c.what;
+        }
+        DeleteRecords(vertices);
+    }
+}
+
+}  // namespace

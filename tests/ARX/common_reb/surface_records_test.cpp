@@ -2,7 +2,9 @@
 
 #include <gtest/gtest.h>
 
+#include <array>
 #include <string>
+#include <vector>
 
 #include "acad/hostsession.h"
 #include "record_files.h"
@@ -157,6 +159,51 @@ TEST_F(DA58Reading, UnknownReferenceIsReportedAndSkipped)
     QuietNotes quiet;
     EXPECT_EQ(ReadDA58(path.c_str(), s.data, &quiet), 2);
     EXPECT_EQ(vantor::host::transcript(), L"");
+}
+
+// A large file: every triangle of a grid given again at its end, turned and
+// in the other horizon too; each repeat in its own horizon is named with the
+// line of the first, however large the file has grown the reader's tables.
+TEST(DA58, RepeatsInALargeFileAreFoundWithTheLineOfTheFirst)
+{
+    constexpr int kColumns = 40, kRows = 40;
+    std::vector<std::string> lines;
+    for (int i = 0; i < kColumns * kRows; ++i)
+        lines.push_back(Da45(std::to_string(i + 1), std::to_string(i % kColumns * 1000),
+                             std::to_string(i / kColumns * 1000), "100000"));
+    const size_t firstTriangleLine = lines.size() + 1;
+    std::vector<std::array<int, 3>> corners;
+    for (int r = 0; r + 1 < kRows; ++r)
+        for (int c = 0; c + 1 < kColumns; ++c) {
+            const int a = r * kColumns + c + 1;
+            corners.push_back({a, a + 1, a + kColumns + 1});
+            corners.push_back({a, a + kColumns + 1, a + kColumns});
+        }
+    for (size_t t = 0; t < corners.size(); ++t)
+        lines.push_back(Da58("01", std::to_string(t + 1), std::to_string(corners[t][0]),
+                             std::to_string(corners[t][1]), std::to_string(corners[t][2])));
+    for (size_t t = 0; t < corners.size(); t += 97) {
+        lines.push_back(Da58("01", "9999", std::to_string(corners[t][2]), std::to_string(corners[t][0]),
+                             std::to_string(corners[t][1])));
+        lines.push_back(Da58("02", "8888", std::to_string(corners[t][2]), std::to_string(corners[t][0]),
+                             std::to_string(corners[t][1])));
+    }
+    ScratchFolder folder;
+    const std::wstring path = folder.Path(L"grid.reb");
+    WriteBytes(path, CrLf(lines));
+    Surface s;
+    ASSERT_EQ(ReadDA45(path.c_str(), s.data.points), kColumns * kRows);
+    vantor::host::clearTranscript();
+    const size_t repeats = (corners.size() + 96) / 97;
+    EXPECT_EQ(ReadDA58(path.c_str(), s.data), static_cast<int>(corners.size() + 2 * repeats));
+    EXPECT_EQ(static_cast<size_t>(s.data.triangles.GetSize()), corners.size() + repeats);
+    std::wstring expected;
+    size_t line = firstTriangleLine + corners.size();
+    for (size_t t = 0; t < corners.size(); t += 97, line += 2)
+        expected += L"Triangle 9999 in line " + std::to_wstring(line) + L" repeats triangle " +
+                    std::to_wstring(t + 1) + L" of line " + std::to_wstring(firstTriangleLine + t) +
+                    L"; it is left out.\n";
+    EXPECT_EQ(vantor::host::transcript(), expected);
 }
 
 TEST_F(DA58Reading, TriangleNumberOfAnOlderLayoutInColumns17To20)

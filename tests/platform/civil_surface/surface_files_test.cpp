@@ -6,6 +6,8 @@
 
 #include <filesystem>
 #include <string>
+#include <utility>
+#include <vector>
 
 namespace vantor::civil {
 namespace {
@@ -85,6 +87,14 @@ TEST(LandXml, BadFilesAreReported)
 {
     const vantor::test::TestFiles files;
     struct Case { std::string text; std::string message; };
+    // Points one level too deep, in a file the deepest elements of which are points.
+    std::string deep = "<LandXML>";
+    for (int i = 0; i < 254; ++i)
+        deep += "<a>";
+    deep += "<Pnts><P id=\"1\">0 0 0</P></Pnts>";
+    for (int i = 0; i < 254; ++i)
+        deep += "</a>";
+    deep += "</LandXML>";
     const Case cases[] = {
         {"<LandXML><Surfaces><Surface name=\"S\"><Definition><Pnts><P id=\"1\">0 0 0</P></Pnts>"
          "<Faces>\n<F>1 1 7</F></Faces></Definition></Surface></Surfaces></LandXML>",
@@ -95,6 +105,16 @@ TEST(LandXml, BadFilesAreReported)
          ":2: DTD is prohibited."},
         {"<LandXML><Surfaces><Surface><Definition><Pnts><P id=\"1\">north</P></Pnts></Definition></Surface></Surfaces></LandXML>",
          "a point needs northing and easting"},
+        // Ended or mistyped within the points and faces, which are read apart from the rest.
+        {"<LandXML><Surfaces><Surface><Definition><Pnts>\n<P id=\"1\">0 0 1</P>\n<P id=\"2\">0 10", ":3: not well-formed XML"},
+        {"<LandXML><Surfaces><Surface><Definition><Pnts>\n<P id=\"1\">0 0 1</P>\n<P id=\"2\">0 10 2</Q>\n</Pnts>",
+         ":3: not well-formed XML"},
+        {"<LandXML><Surfaces><Surface><Definition><Pnts><P id=\"1\">0 0 1</P></Pnts>\n<Faces><F>1 1 1",
+         ":2: not well-formed XML"},
+        {deep, "Elements are nested deeper than 256 levels."},
+        {"<LandXML><Surfaces><Surface><Definition><Pnts><P id=\"1\">0 0 1</P></Pnts></Definition></Surface>"
+         "<Pnts>\n<P id=\"1\" 0 0 1</P></Pnts></Surfaces></LandXML>",
+         ":2: not well-formed XML"},
     };
     int n = 0;
     for (const Case& c : cases) {
@@ -105,6 +125,69 @@ TEST(LandXml, BadFilesAreReported)
         } catch (const SurfaceFileError& e) {
             EXPECT_NE(std::string(e.what()).find(c.message), std::string::npos) << e.what();
         }
+    }
+}
+
+// Points and faces read alike however the file spells them: in a plain file
+// they are read apart from the rest of it, in any other through its tree.
+TEST(LandXml, PointsAndFacesReadAlikeHoweverSpelled)
+{
+    const vantor::test::TestFiles files;
+    const std::string lines[] = {
+        "<LandXML><Surfaces><Surface name=\"S\"><Definition>",
+        "<Pnts>",
+        "<P id=\"1\">0 0 1</P>",
+        "<P id=\"2\">0 10 2</P>",
+        "<P id=\"3\">10 10 3</P>",
+        "<P id=\"1\">5 5 5</P>",
+        "</Pnts><Faces>",
+        "<F>1 2 3</F>",
+        "<F i=\"1\">1 3 2</F>",
+        "<F>1 1 2</F>",
+        "</Faces></Definition></Surface></Surfaces></LandXML>",
+    };
+    struct Case {
+        const char* what;
+        const char* lineEnd;
+        std::vector<std::pair<std::string, std::string>> changes;
+    };
+    const Case cases[] = {
+        {"plain", "\n", {}},
+        {"Windows line ends", "\r\n", {}},
+        {"prefixed names", "\n", {{"<P ", "<lx:P "}, {"</P>", "</lx:P>"}, {"<F>", "<lx:F>"}, {"<F ", "<lx:F "}, {"</F>", "</lx:F>"}}},
+        {"quotes and blanks", "\n", {{"<P id=\"2\">", "<P\tid = '2' >"}, {"</P>", "</P >"}}},
+        {"declared UTF-8 after a byte-order mark", "\n",
+         {{"<LandXML>", "\xEF\xBB\xBF<?xml version=\"1.0\" encoding=\"UTF-8\"?><LandXML>"}}},
+        {"declared Latin-1", "\n", {{"<LandXML>", "<?xml version=\"1.0\" encoding=\"ISO-8859-1\"?><LandXML>"}}},
+        {"a comment among the points", "\n", {{"<Pnts>", "<Pnts><!-- </Pnts> -->"}}},
+        {"a reference in an id", "\n", {{"id=\"3\"", "id=\"&#51;\""}}},
+        {"a point in CDATA", "\n", {{">0 10 2<", "><![CDATA[0 10 2]]><"}}},
+        {"invisible spelled 01", "\n", {{"i=\"1\"", "i=\"01\""}}},
+        {"another element among the faces", "\n", {{"<Faces>", "<Faces><Note/>"}}},
+        {"an empty list elsewhere", "\n", {{"<Surfaces>", "<Pnts/><Faces></Faces><Surfaces>"}}},
+    };
+    int n = 0;
+    for (const Case& c : cases) {
+        std::string text;
+        for (std::string line : lines) {
+            for (const auto& [from, to] : c.changes)
+                for (std::size_t at = line.find(from); at != std::string::npos; at = line.find(from, at + to.size()))
+                    line.replace(at, from.size(), to);
+            text += line + c.lineEnd;
+        }
+        const fs::path path = files.write("spelled" + std::to_string(n++) + ".xml", text);
+        const std::vector<LandXmlSurface> read = readLandXml(path);
+        ASSERT_EQ(read.size(), 1u) << c.what;
+        const Mesh& mesh = read[0].mesh;
+        ASSERT_EQ(mesh.vertices.size(), 3u) << c.what;
+        EXPECT_EQ(mesh.vertices[1].x, 10.0) << c.what;
+        EXPECT_EQ(mesh.vertices[2].z, 3.0) << c.what;
+        EXPECT_EQ(mesh.triangles, (std::vector<tin::Triangle>{{0, 1, 2}})) << c.what;
+        EXPECT_EQ(read[0].notes,
+                  (std::vector<std::string>{
+                      path.string() + ":6: point id 1 is given again; the first point of that id is kept",
+                      path.string() + ":10: the face \"1 1 2\" has no area in plan; it is left out"}))
+            << c.what;
     }
 }
 
