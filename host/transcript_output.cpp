@@ -57,17 +57,17 @@ void onInterrupt(int) {
   // What is on disk: a save whose file is already in place is told as saved,
   // and so is every file of a set of files already in place.
   const char* saved[8];
-  const size_t drawings = vantor::host::drawingsSavedSoFar(saved, std::size(saved));
-  const size_t listedDrawings = std::min(drawings, std::size(saved));
-  const size_t files =
-      vantor::win::FilesReplacedSoFar(saved + listedDrawings, std::size(saved) - listedDrawings);
+  const char* underWay = vantor::host::drawingSaveInPlace();
+  const size_t drawings = underWay ? 1 : 0;
+  if (underWay) saved[0] = underWay;
+  const size_t files = vantor::win::FilesReplacedSoFar(saved + drawings, std::size(saved) - drawings);
   const size_t count = drawings + files;
   if (count == 0) {
     const char* const tail = "interrupted; nothing saved\n";
     ::write(STDERR_FILENO, tail, std::strlen(tail));
     ::_exit(130);
   }
-  const size_t listed = listedDrawings + std::min(files, std::size(saved) - listedDrawings);
+  const size_t listed = drawings + std::min(files, std::size(saved) - drawings);
   const char* const opening = "interrupted; ";
   ::write(STDERR_FILENO, opening, std::strlen(opening));
   for (size_t i = 0; i < listed; ++i) {

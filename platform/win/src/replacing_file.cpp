@@ -222,20 +222,6 @@ ReplacedFile replacedFiles[kReplacedSlots];
 std::atomic<std::size_t> replacedListed{0};
 std::atomic<std::size_t> replacedBeyond{0};
 
-void NoteReplaced(const std::string& path)
-{
-    const std::size_t listed = std::min(replacedListed.load(), kReplacedSlots);
-    for (std::size_t i = 0; i < listed; ++i)
-        if (path == replacedFiles[i].path)
-            return;
-    if (listed == kReplacedSlots || path.size() >= sizeof ReplacedFile::path) {
-        ++replacedBeyond;
-        return;
-    }
-    std::memcpy(replacedFiles[listed].path, path.c_str(), path.size() + 1);
-    replacedListed.store(listed + 1);
-}
-
 // SIGINT and SIGTERM held back while a set takes its place, so that an
 // interruption never ends the program between two renames.
 class InterruptsHeld {
@@ -575,12 +561,35 @@ bool ReplacingFileSet::Commit()
     for (size_t i = 0; i < entries_.size(); ++i) {
         if (!steps[i].kept.empty())
             ::unlink(steps[i].kept.c_str());
-        NoteReplaced(fs::absolute(fs::path(entries_[i].target)).lexically_normal().string());
+        NoteFileReplaced(fs::absolute(fs::path(entries_[i].target)).lexically_normal().string());
         UnlistTemporary(entries_[i].listed);
         entries_[i].staged.clear();
     }
     entries_.clear();
     return true;
+}
+
+void NoteFileReplaced(const std::string& path)
+{
+    const std::size_t listed = std::min(replacedListed.load(), kReplacedSlots);
+    for (std::size_t i = 0; i < listed; ++i)
+        if (path == replacedFiles[i].path)
+            return;
+    if (listed == kReplacedSlots || path.size() >= sizeof ReplacedFile::path) {
+        ++replacedBeyond;
+        return;
+    }
+    std::memcpy(replacedFiles[listed].path, path.c_str(), path.size() + 1);
+    replacedListed.store(listed + 1);
+}
+
+bool FileReplacedAlready(const char* path) noexcept
+{
+    const std::size_t listed = std::min(replacedListed.load(), kReplacedSlots);
+    for (std::size_t i = 0; i < listed; ++i)
+        if (std::strcmp(replacedFiles[i].path, path) == 0)
+            return true;
+    return false;
 }
 
 std::size_t FilesReplacedSoFar(const char* paths[], std::size_t max) noexcept

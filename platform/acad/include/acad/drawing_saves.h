@@ -1,15 +1,14 @@
 #pragma once
-// The drawings that saves of this run have put on disk, for a signal handler
-// to tell: a save whose file is in place counts, even when the signal comes
-// before the save has returned.
-
-#include <cstddef>
+// The drawing a save of this run is writing, for a signal handler to tell:
+// a save whose file is in place counts, even when the signal comes before
+// the save has returned. Saves that returned are listed with every other
+// file the run put in place (win::FilesReplacedSoFar).
 
 namespace vantor::host {
 
-// Up to max paths (native bytes, absolute) of the drawings saved so far, each
-// once, in order of their first save; the result is their number, which may
-// exceed max. Safe in a signal handler: fixed storage, atomics and stat().
-std::size_t drawingsSavedSoFar(const char* paths[], std::size_t max) noexcept;
+// The absolute path (native bytes) of the save under way when its new file
+// already stands in place of the old one, else null. Safe in a signal
+// handler: fixed storage, atomics and stat().
+const char* drawingSaveInPlace() noexcept;
 
 }  // namespace vantor::host

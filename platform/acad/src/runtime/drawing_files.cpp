@@ -15,6 +15,7 @@
 #include "../dxf/dxf_io.h"
 #include "win/codepage.h"
 #include "win/paths.h"
+#include "win/replacing_file.h"
 
 namespace fs = std::filesystem;
 
@@ -48,16 +49,6 @@ void deleteDatabase(AcDbDatabase* db) { delete db; }
 constexpr std::uintmax_t kLargeDrawingBytes = 4u << 20;
 constexpr Adesk::Int32 kLargeDrawingObjects = 20000;
 
-// Saves of this run, read by the interruption handler: fixed slots and
-// atomics, as nothing else is safe there. A path that does not fit is not
-// listed (it is only ever named, never used).
-struct SavedPath {
-  char path[4096];
-};
-constexpr std::size_t kSavedSlots = 16;
-SavedPath savedPaths[kSavedSlots];
-std::atomic<std::size_t> savedListed{0};
-std::atomic<std::size_t> savedBeyond{0};
 // The save under way: its file counts as saved once its identity on disk is
 // no longer the one it had before (the new file was renamed into its place).
 struct SaveUnderWay {
@@ -68,13 +59,6 @@ struct SaveUnderWay {
   ino_t inode = 0;
 } underWay;
 static_assert(std::atomic<bool>::is_always_lock_free && std::atomic<std::size_t>::is_always_lock_free);
-
-bool listedAlready(const char* path) {
-  const std::size_t n = savedListed.load();
-  for (std::size_t i = 0; i < n && i < kSavedSlots; ++i)
-    if (std::strcmp(savedPaths[i].path, path) == 0) return true;
-  return false;
-}
 
 void beginSave(const std::string& path) {
   if (path.size() >= sizeof underWay.path) return;
@@ -88,15 +72,7 @@ void beginSave(const std::string& path) {
 
 // Listed before the save stops being under way, so that a handler sees it either way.
 void endSave(bool saved) {
-  if (saved && underWay.active.load() && !listedAlready(underWay.path)) {
-    const std::size_t n = savedListed.load();
-    if (n < kSavedSlots) {
-      std::memcpy(savedPaths[n].path, underWay.path, sizeof underWay.path);
-      savedListed.store(n + 1);
-    } else {
-      savedBeyond.fetch_add(1);
-    }
-  }
+  if (saved && underWay.active.load()) vantor::win::NoteFileReplaced(underWay.path);
   underWay.active.store(false);
 }
 
@@ -208,21 +184,13 @@ bool saveDrawing(AcApDocument* doc, const fs::path& file, std::wstring* error) {
   return true;
 }
 
-std::size_t drawingsSavedSoFar(const char* paths[], std::size_t max) noexcept {
-  const std::size_t listed = std::min(savedListed.load(), kSavedSlots);
-  std::size_t n = 0;
-  for (std::size_t i = 0; i < listed; ++i, ++n)
-    if (n < max) paths[n] = savedPaths[i].path;
-  n += savedBeyond.load();
-  if (underWay.active.load() && !listedAlready(underWay.path)) {
-    struct stat st {};
-    const bool there = ::stat(underWay.path, &st) == 0;
-    if (there && (!underWay.existed || st.st_dev != underWay.device || st.st_ino != underWay.inode)) {
-      if (n < max) paths[n] = underWay.path;
-      ++n;
-    }
-  }
-  return n;
+const char* drawingSaveInPlace() noexcept {
+  if (!underWay.active.load() || vantor::win::FileReplacedAlready(underWay.path)) return nullptr;
+  struct stat st {};
+  const bool there = ::stat(underWay.path, &st) == 0;
+  if (there && (!underWay.existed || st.st_dev != underWay.device || st.st_ino != underWay.inode))
+    return underWay.path;
+  return nullptr;
 }
 
 }  // namespace vantor::host

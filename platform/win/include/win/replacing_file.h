@@ -122,9 +122,14 @@ private:
 };
 
 // Up to max paths (native bytes, absolute) of the files that committed
-// sets have put in place, each once, in order; the result is their number,
-// which may exceed max. Safe in a signal handler.
+// sets and drawing saves have put in place, each once, in order; the result
+// is their number, which may exceed max. Safe in a signal handler.
 std::size_t FilesReplacedSoFar(const char* paths[], std::size_t max) noexcept;
+// Adds a file this run has put in place (absolute) to that list, for a
+// writer of its own (the drawing save). Not from a signal handler.
+void NoteFileReplaced(const std::string& absolutePath);
+// Whether the list names path already. Safe in a signal handler.
+bool FileReplacedAlready(const char* path) noexcept;
 
 // Removes the temporary file of every ReplacingFile and every staged file
 // of a ReplacingFileSet still open. Safe in a signal handler: an
