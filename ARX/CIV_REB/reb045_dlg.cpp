@@ -172,6 +172,7 @@ void reb045Dlg::ReadFiles()
     // Each file is read once as long as it stays as it is: the list follows
     // every character typed into a path.
     const reb::RebSurfaceData& data = m_reads.Data();
+    const reb::CompactTriangles& triangleData = m_reads.TriangleData();
     if (m_fileREB.IsEmpty()) {
         if (!m_fileDA58.IsEmpty() || !m_fileDA49.IsEmpty()) {
             points = drawPoints;
@@ -191,19 +192,21 @@ void reb045Dlg::ReadFiles()
         m_reads.Points(m_fileREB);
         m_reads.Triangles(m_fileREB);
         m_reads.Breaklines(m_fileREB);
-        if (!data.triangles.IsEmpty() || !data.breaklines.IsEmpty()) {
+        if (!triangleData.triangles.empty() || !data.breaklines.IsEmpty()) {
             points = drawPoints;
-            triangles = !data.triangles.IsEmpty();
+            triangles = !triangleData.triangles.empty();
             breaklines = !data.breaklines.IsEmpty();
             listCodes = !data.points.IsEmpty();
         }
     }
     if (listCodes) {
         CStringArray codes;
-        if (!data.triangles.IsEmpty())
-            AddCodes(data.triangles, codes);
-        else if (breaklinesRead)
+        if (!triangleData.triangles.empty()) {
+            for (const CString& code : triangleData.codes)
+                codes.Add(code);
+        } else if (breaklinesRead) {
             AddCodes(data.breaklines, codes);
+        }
         for (INT_PTR i = 0; i < codes.GetSize(); ++i)
             Codes()->SetSel(Codes()->AddString(codes[i]), TRUE);
     }
@@ -244,7 +247,7 @@ CString reb045Dlg::SurfaceFilesProblem()
         result = m_reads.Triangles(m_fileDA58);
         if (result <= 0)
             problem = ReaderErrorText(result, m_fileDA58);
-        else if (m_reads.Data().triangles.IsEmpty())
+        else if (m_reads.TriangleData().triangles.empty())
             problem = MessageText(150);
     }
     return problem.IsEmpty() ? MessageText(150) : problem;

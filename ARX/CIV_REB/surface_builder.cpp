@@ -154,7 +154,8 @@ void AddBoundary(IAeccTinSurface* surface, const CString& name,
 
 bool WriteSurfaceFile(const CString& surfaceName, const CString& horizonCode,
                       const CString& tempBasePath, const reb::RebSurfaceData* surfaceData,
-                      const wchar_t* surfaceLayer, SurfaceFile& file)
+                      const wchar_t* surfaceLayer, SurfaceFile& file,
+                      const reb::CompactTriangles* triangles)
 {
     file = SurfaceFile();
     IAeccDatabase* database = CivilDatabase();
@@ -162,7 +163,9 @@ bool WriteSurfaceFile(const CString& surfaceName, const CString& horizonCode,
         return false;
     if (surfaceLayer)
         EnsureLayer(surfaceLayer, kNewLayerColor);
-    const wchar_t* extension = surfaceData->triangles.IsEmpty() ? L"txt" : L"xml";
+    const bool anyTriangle =
+        triangles ? !triangles->triangles.empty() : !surfaceData->triangles.IsEmpty();
+    const wchar_t* extension = anyTriangle ? L"xml" : L"txt";
     if (SurfaceExists(database, surfaceName))
         return false;
     const CString path = FreeTemporaryName(tempBasePath, extension);
@@ -175,7 +178,7 @@ bool WriteSurfaceFile(const CString& surfaceName, const CString& horizonCode,
     {
         // Gone before the surface is built from the file.
         Horizon horizon;
-        SelectHorizon(*surfaceData, horizonCode, horizon);
+        SelectHorizon(*surfaceData, horizonCode, horizon, triangles);
         acedSetStatusBarProgressMeterPos(1);
         file.pointFile = horizon.triangles.empty();
         GatherBreaklines(*surfaceData, horizonCode, file);

@@ -7,6 +7,7 @@
 
 #include "acad/gearrays.h"
 #include "reb/records.h"
+#include "reb/surface_records.h"
 
 namespace civreb {
 
@@ -43,7 +44,8 @@ struct SurfaceFile {
 
 bool WriteSurfaceFile(const CString& surfaceName, const CString& horizonCode,
                       const CString& tempBasePath, const reb::RebSurfaceData* surfaceData,
-                      const wchar_t* surfaceLayer, SurfaceFile& file);
+                      const wchar_t* surfaceLayer, SurfaceFile& file,
+                      const reb::CompactTriangles* triangles = nullptr);
 int BuildSurfaceFromFile(const SurfaceFile& file, const CString& surfaceName,
                          const CString& styleName, const AcGePoint3dArray* boundaryPoints,
                          const wchar_t* surfaceLayer, const wchar_t* breaklineLayer,

@@ -21,7 +21,6 @@ void MoveRecords(Records& from, Records& to)
 SurfaceFileReads::~SurfaceFileReads()
 {
     reb::DeleteRecords(data_.points);
-    reb::DeleteRecords(data_.triangles);
     reb::DeleteRecords(data_.breaklines);
 }
 
@@ -51,13 +50,14 @@ int SurfaceFileReads::Points(const CString& path)
     return points_.result;
 }
 
-int SurfaceFileReads::Referring(Read& read, const CString& path, Reader reader)
+template <class ReadNow>
+int SurfaceFileReads::Referring(Read& read, const CString& path, ReadNow readNow)
 {
     const Stamp stamp = StampOf(path);
     if (read.done && points_.done && read.stamp == stamp && read.pointsRead == serial_)
         return read.result;
     read.notes = reb::ReaderNotes();
-    read.result = reader(path, data_, &read.notes);
+    read.result = readNow(&read.notes);
     read.stamp = stamp;
     read.done = true;
     read.pointsRead = serial_;
@@ -66,12 +66,16 @@ int SurfaceFileReads::Referring(Read& read, const CString& path, Reader reader)
 
 int SurfaceFileReads::Triangles(const CString& path)
 {
-    return Referring(triangles_, path, reb::ReadDA58);
+    return Referring(triangles_, path, [&](reb::ReaderNotes* notes) {
+        return reb::ReadDA58(path, data_.points, triangles_data_, notes);
+    });
 }
 
 int SurfaceFileReads::Breaklines(const CString& path)
 {
-    return Referring(breaklines_, path, reb::ReadDA49);
+    return Referring(breaklines_, path, [&](reb::ReaderNotes* notes) {
+        return reb::ReadDA49(path, data_, notes);
+    });
 }
 
 int SurfaceFileReads::ImportPoints(const CString& path, reb::PointArray& points,
@@ -89,31 +93,34 @@ int SurfaceFileReads::ImportPoints(const CString& path, reb::PointArray& points,
     return points_.result;
 }
 
-template <class Records>
-int SurfaceFileReads::ImportReferring(Read& read, const CString& path, Reader reader,
-                                      Records reb::RebSurfaceData::*records,
-                                      reb::RebSurfaceData& data)
+bool SurfaceFileReads::Movable(Read& read, const CString& path)
 {
     if (!read.done || !read.notes.complete || taken_ == 0 || read.pointsRead != taken_ ||
         !(read.stamp == StampOf(path)))
-        return reader(path, data, nullptr);
-    MoveRecords(data_.*records, data.*records);
+        return false;
     for (const CString& note : read.notes.lines)
         acutPrintf(L"%s\n", note.GetString());
     read.done = false;
     read.notes = reb::ReaderNotes();
-    return read.result;
+    return true;
 }
 
-int SurfaceFileReads::ImportTriangles(const CString& path, reb::RebSurfaceData& data)
+int SurfaceFileReads::ImportTriangles(const CString& path, const reb::PointArray& points,
+                                      reb::CompactTriangles& triangles)
 {
-    return ImportReferring(triangles_, path, reb::ReadDA58, &reb::RebSurfaceData::triangles, data);
+    if (!Movable(triangles_, path))
+        return reb::ReadDA58(path, points, triangles, nullptr);
+    triangles = std::move(triangles_data_);
+    triangles_data_ = reb::CompactTriangles();
+    return triangles_.result;
 }
 
 int SurfaceFileReads::ImportBreaklines(const CString& path, reb::RebSurfaceData& data)
 {
-    return ImportReferring(breaklines_, path, reb::ReadDA49, &reb::RebSurfaceData::breaklines,
-                           data);
+    if (!Movable(breaklines_, path))
+        return reb::ReadDA49(path, data, nullptr);
+    MoveRecords(data_.breaklines, data.breaklines);
+    return breaklines_.result;
 }
 
 }  // namespace civreb

@@ -28,7 +28,9 @@ public:
     int Triangles(const CString& path);
     int Breaklines(const CString& path);
 
+    // Points and breaklines; the triangles are kept compact, apart.
     const reb::RebSurfaceData& Data() const { return data_; }
+    const reb::CompactTriangles& TriangleData() const { return triangles_data_; }
 
     // For the import, which keeps the records: the reader's result and its
     // records, moved to the caller (replacing what it held) when the file is
@@ -37,7 +39,8 @@ public:
     // refer to the points just moved and all their messages were kept, which
     // are printed now, as the read would have.
     int ImportPoints(const CString& path, reb::PointArray& points, std::vector<int>& lines);
-    int ImportTriangles(const CString& path, reb::RebSurfaceData& data);
+    int ImportTriangles(const CString& path, const reb::PointArray& points,
+                        reb::CompactTriangles& triangles);
     int ImportBreaklines(const CString& path, reb::RebSurfaceData& data);
 
 private:
@@ -54,15 +57,17 @@ private:
         int result = 0;
         reb::ReaderNotes notes;
     };
-    using Reader = int (*)(const wchar_t*, reb::RebSurfaceData&, reb::ReaderNotes*);
     static Stamp StampOf(const CString& path);
-    // A read of records that refer to the points.
-    int Referring(Read& read, const CString& path, Reader reader);
-    template <class Records>
-    int ImportReferring(Read& read, const CString& path, Reader reader,
-                        Records reb::RebSurfaceData::*records, reb::RebSurfaceData& data);
+    // A read of records that refer to the points: readNow(notes) reads them.
+    template <class ReadNow>
+    int Referring(Read& read, const CString& path, ReadNow readNow);
+    // Whether read's records may be moved to the import: read from this
+    // file, unchanged, referring to the points just moved, every message
+    // kept (printed now, as the read would have).
+    bool Movable(Read& read, const CString& path);
 
     reb::RebSurfaceData data_;
+    reb::CompactTriangles triangles_data_;
     std::vector<int> lines_;
     Read points_, triangles_, breaklines_;
     std::uint64_t serial_ = 0; // counts reads of points

@@ -1,5 +1,6 @@
 #include "surface_files.h"
 
+#include <algorithm>
 #include <cerrno>
 #include <charconv>
 #include <cstdio>
@@ -95,37 +96,71 @@ std::string LocalTime(const char* format)
 
 }  // namespace
 
-void SelectHorizon(const reb::RebSurfaceData& source, const CString& code, Horizon& horizon)
+namespace {
+
+// count triangles; corners(t, corners) gives those of triangle t in the
+// horizon, else false.
+template <class Corners>
+void SelectTriangles(const reb::PointArray& points, INT_PTR count, Corners corners,
+                     Horizon& horizon)
+{
+    const INT_PTR pointCount = points.GetSize();
+    horizon.triangles.reserve(static_cast<size_t>(count));
+    std::vector<int> privatePosition(static_cast<size_t>(pointCount), -1);
+    for (INT_PTR t = 0; t < count; ++t) {
+        std::array<int, 3> triangle;
+        if (!corners(t, triangle))
+            continue;
+        bool valid = true;
+        for (int c : triangle)
+            valid = valid && c >= 0 && c < pointCount;
+        if (!valid)
+            continue;
+        for (int& c : triangle) {
+            int& mapped = privatePosition[static_cast<size_t>(c)];
+            if (mapped < 0) {
+                mapped = static_cast<int>(horizon.points.size());
+                horizon.points.push_back(points[c]);
+            }
+            c = mapped;
+        }
+        horizon.triangles.push_back(triangle);
+    }
+}
+
+}  // namespace
+
+void SelectHorizon(const reb::RebSurfaceData& source, const CString& code, Horizon& horizon,
+                   const reb::CompactTriangles* triangles)
 {
     const INT_PTR pointCount = source.points.GetSize();
-    if (source.triangles.IsEmpty()) {
+    if (triangles ? triangles->triangles.empty() : source.triangles.IsEmpty()) {
         horizon.points.reserve(static_cast<size_t>(pointCount));
         for (INT_PTR p = 0; p < pointCount; ++p)
             horizon.points.push_back(source.points[p]);
         return;
     }
-    horizon.triangles.reserve(static_cast<size_t>(source.triangles.GetSize()));
-    std::vector<int> privatePosition(static_cast<size_t>(pointCount), -1);
-    for (INT_PTR t = 0; t < source.triangles.GetSize(); ++t) {
-        const reb::ttriangle& triangle = *source.triangles[t];
-        if (triangle.code != code)
-            continue;
-        std::array<int, 3> corners = {triangle.point1, triangle.point2, triangle.point3};
-        bool valid = true;
-        for (int c : corners)
-            valid = valid && c >= 0 && c < pointCount;
-        if (!valid)
-            continue;
-        for (int& c : corners) {
-            int& mapped = privatePosition[static_cast<size_t>(c)];
-            if (mapped < 0) {
-                mapped = static_cast<int>(horizon.points.size());
-                horizon.points.push_back(source.points[c]);
-            }
-            c = mapped;
-        }
-        horizon.triangles.push_back(corners);
+    if (!triangles) {
+        SelectTriangles(source.points, source.triangles.GetSize(),
+                        [&](INT_PTR t, std::array<int, 3>& corners) {
+                            const reb::ttriangle& triangle = *source.triangles[t];
+                            corners = {triangle.point1, triangle.point2, triangle.point3};
+                            return triangle.code == code;
+                        },
+                        horizon);
+        return;
     }
+    const auto own = std::find(triangles->codes.begin(), triangles->codes.end(), code);
+    const int codeIndex = own == triangles->codes.end()
+                              ? -1
+                              : static_cast<int>(own - triangles->codes.begin());
+    SelectTriangles(source.points, static_cast<INT_PTR>(triangles->triangles.size()),
+                    [&](INT_PTR t, std::array<int, 3>& corners) {
+                        const auto& triangle = triangles->triangles[static_cast<size_t>(t)];
+                        corners = {triangle.corners[0], triangle.corners[1], triangle.corners[2]};
+                        return triangle.code == codeIndex;
+                    },
+                    horizon);
 }
 
 CString FreeTemporaryName(const CString& basePath, const wchar_t* extension)

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "reb/records.h"
+#include "reb/surface_records.h"
 
 namespace civreb {
 
@@ -19,7 +20,9 @@ struct Horizon {
     std::vector<std::array<int, 3>> triangles;
 };
 
-void SelectHorizon(const reb::RebSurfaceData& source, const CString& code, Horizon& horizon);
+// Triangles, when given, stand for source's.
+void SelectHorizon(const reb::RebSurfaceData& source, const CString& code, Horizon& horizon,
+                   const reb::CompactTriangles* triangles = nullptr);
 
 // "base.ext", else the first of "base_1.ext" ... "base_65534.ext" that cannot
 // be opened for reading; empty when all are taken.

@@ -87,7 +87,7 @@ CString TemporaryBasePath(const CString& trianglePath, const CString& surfaceNam
 // files: nothing after needs them, and millions of points and triangles
 // would otherwise be held twice, as records and as the surface.
 void BuildSurfaces(const reb045Dlg& dialog, const SurfaceArray& surfaces,
-                   reb::RebSurfaceData& data)
+                   reb::RebSurfaceData& data, reb::CompactTriangles& triangles)
 {
     struct Written {
         CString name;
@@ -101,14 +101,13 @@ void BuildSurfaces(const reb045Dlg& dialog, const SurfaceArray& surfaces,
             name += L"-(1)";
         SurfaceFile file;
         if (WriteSurfaceFile(name, code, TemporaryBasePath(dialog.m_fileDA58, name), &data,
-                             dialog.m_surfaceLayer, file))
+                             dialog.m_surfaceLayer, file, &triangles))
             written.push_back({name, std::move(file)});
     }
     reb::DeleteRecords(data.points);
-    reb::DeleteRecords(data.triangles);
+    triangles = reb::CompactTriangles();
     reb::DeleteRecords(data.breaklines);
     data.points.FreeExtra();
-    data.triangles.FreeExtra();
     for (const Written& w : written)
         BuildSurfaceFromFile(w.file, w.name, dialog.m_surfaceStyle, nullptr, dialog.m_surfaceLayer,
                              dialog.m_breaklineLayer, dialog.m_surfaceLayer);
@@ -141,6 +140,7 @@ std::vector<bool> RepeatedPoints(const reb::PointArray& points, const std::vecto
 // taken leaves the drawing as it was.
 void Import(reb045Dlg& dialog, const SurfaceArray& surfaces, reb::RebSurfaceData& data)
 {
+    reb::CompactTriangles triangleData;
     std::vector<int> lines;
     // The files as the dialog read them, unless they changed since.
     const int points = dialog.m_reads.ImportPoints(dialog.m_fileDA45, data.points, lines);
@@ -157,7 +157,8 @@ void Import(reb045Dlg& dialog, const SurfaceArray& surfaces, reb::RebSurfaceData
     }
     const bool surfacesWanted = (dialog.m_importFlags & kImportSurfaces) != 0;
     if (surfacesWanted) {
-        const int triangles = dialog.m_reads.ImportTriangles(dialog.m_fileDA58, data);
+        const int triangles =
+            dialog.m_reads.ImportTriangles(dialog.m_fileDA58, data.points, triangleData);
         if (triangles <= 0)
             return ShowReaderError(triangles, dialog.m_fileDA58);
     }
@@ -173,7 +174,7 @@ void Import(reb045Dlg& dialog, const SurfaceArray& surfaces, reb::RebSurfaceData
         MovePointsIntoGroup(dialog.m_pointGroupName, dialog.m_pointLabelStyle,
                             dialog.m_pointStyle, data, dialog.m_pointLayer, &repeated);
     if (surfacesWanted) {
-        BuildSurfaces(dialog, surfaces, data);
+        BuildSurfaces(dialog, surfaces, data, triangleData);
     } else if (dialog.m_importFlags & kImportBreaklines) {
         for (INT_PTR c = 0; c < dialog.m_selectedCodes.GetSize(); ++c)
             DrawBreaklines(dialog.m_selectedCodes[c], &data, dialog.m_breaklineLayer);

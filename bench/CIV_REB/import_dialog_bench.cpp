@@ -111,7 +111,7 @@ void BM_DialogRefreshesWhileTypingKept(benchmark::State& state)
             if (reads.Points(CString(files.da45.c_str())) >= 1)
                 reads.Triangles(da58);
         });
-        if (reads.Data().triangles.GetSize() != 1)
+        if (reads.TriangleData().triangles.size() != 1)
             state.SkipWithError("the triangle was not read");
         ReportPeak(state, before);
     }
@@ -150,13 +150,14 @@ void ImportAfterTheDialog(benchmark::State& state, bool take)
             reads.Points(da45);
             reads.Triangles(grid);
             reb::RebSurfaceData data;
+            reb::CompactTriangles triangles;
             std::vector<int> lines;
             state.ResumeTiming();
             // Taken or read, the import gets the same records.
             const bool read = take ? reads.ImportPoints(da45, data.points, lines) > 0 &&
-                                         reads.ImportTriangles(grid, data) > 0
+                                         reads.ImportTriangles(grid, data.points, triangles) > 0
                                    : reb::ReadDA45(da45, data.points, &lines) > 0 &&
-                                         reb::ReadDA58(grid, data) > 0;
+                                         reb::ReadDA58(grid, data.points, triangles) > 0;
             if (!read)
                 state.SkipWithError("the files were not imported");
             state.PauseTiming();

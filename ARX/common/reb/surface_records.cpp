@@ -4,6 +4,7 @@
 #include <cstdint>
 #include <string>
 #include <string_view>
+#include <unordered_map>
 #include <vector>
 
 #include "acad/acutads.h"
@@ -24,12 +25,12 @@ constexpr int kReferencesPerLine = 7;
 
 // The triangles read so far, to find one given twice in its horizon
 // whatever the order of its corners: an open-addressing table of hashes and
-// positions in the triangle list, compared through the records themselves,
-// as a node of its own per triangle would cost about as much as the
-// triangle.
+// positions in the triangle list, compared through the triangles kept, as a
+// node of its own per triangle would cost about as much as the triangle.
+template <class Store>
 class GivenTriangles {
 public:
-    explicit GivenTriangles(const TriangleArray& triangles) : triangles_(triangles) {}
+    explicit GivenTriangles(const Store& triangles) : triangles_(triangles) {}
 
     // corners sorted; code as read.
     static std::uint32_t Hash(const int corners[3], std::wstring_view code)
@@ -81,11 +82,11 @@ private:
 
     bool Same(int position, const int corners[3], std::wstring_view code) const
     {
-        const ttriangle& t = *triangles_[position];
-        int own[3] = {t.point1, t.point2, t.point3};
+        int own[3];
+        triangles_.Corners(position, own);
         std::sort(own, own + 3);
         return own[0] == corners[0] && own[1] == corners[1] && own[2] == corners[2] &&
-               std::wstring_view(t.code.GetString(), static_cast<std::size_t>(t.code.GetLength())) == code;
+               triangles_.Code(position) == code;
     }
 
     void Place(Slot slot)
@@ -106,7 +107,7 @@ private:
                 Place(slot);
     }
 
-    const TriangleArray& triangles_;
+    const Store& triangles_;
     std::vector<Slot> slots_;
     std::vector<int> lines_;  // by position
     std::size_t mask_ = 0;
@@ -356,15 +357,79 @@ int ReadDA45(const wchar_t* path, PointArray& points, std::vector<int>* lines)
     return in.Result(count);
 }
 
-int ReadDA58(const wchar_t* path, RebSurfaceData& surface, ReaderNotes* notes)
+namespace {
+
+// Where ReadTriangles keeps what it reads: full records (for the prism
+// volumes, among others) or the surface import's compact list.
+class RecordStore {
+public:
+    explicit RecordStore(TriangleArray& triangles) : triangles_(triangles) {}
+    void Corners(int p, int corners[3]) const
+    {
+        const ttriangle& t = *triangles_[p];
+        corners[0] = t.point1;
+        corners[1] = t.point2;
+        corners[2] = t.point3;
+    }
+    std::wstring_view Code(int p) const { return View(triangles_[p]->code); }
+    int Number(int p) const { return triangles_[p]->number; }
+    void Add(int number, const int corners[3], std::wstring_view code)
+    {
+        auto* t = new ttriangle;
+        t->number = number;
+        t->point1 = corners[0];
+        t->point2 = corners[1];
+        t->point3 = corners[2];
+        // One text shared by the triangles of a line and its horizon.
+        if (View(code_) != code)
+            code_ = CString(code.data(), static_cast<int>(code.size()));
+        t->code = code_;
+        triangles_.Add(t);
+    }
+
+private:
+    TriangleArray& triangles_;
+    CString code_;
+};
+
+class CompactStore {
+public:
+    explicit CompactStore(CompactTriangles& triangles) : triangles_(triangles) {}
+    void Corners(int p, int corners[3]) const
+    {
+        const CompactTriangles::Triangle& t = triangles_.triangles[static_cast<std::size_t>(p)];
+        std::copy(t.corners, t.corners + 3, corners);
+    }
+    std::wstring_view Code(int p) const
+    {
+        return View(triangles_.codes[static_cast<std::size_t>(
+            triangles_.triangles[static_cast<std::size_t>(p)].code)]);
+    }
+    int Number(int p) const { return triangles_.triangles[static_cast<std::size_t>(p)].number; }
+    void Add(int number, const int corners[3], std::wstring_view code)
+    {
+        auto [it, added] =
+            codeIndex_.try_emplace(std::wstring(code), static_cast<int>(triangles_.codes.size()));
+        if (added)
+            triangles_.codes.emplace_back(code.data(), static_cast<int>(code.size()));
+        triangles_.triangles.push_back({{corners[0], corners[1], corners[2]}, number, it->second});
+    }
+
+private:
+    CompactTriangles& triangles_;
+    std::unordered_map<std::wstring, int> codeIndex_;
+};
+
+template <class Store>
+int ReadTriangles(const wchar_t* path, const PointArray& points, Store& store,
+                  ReaderNotes* notes)
 {
     ReferenceMessages messages(notes);
-    DeleteRecords(surface.triangles);
     RecordFileReader in(path, RecordKind{58, 2, 40});
     if (!in.IsOpen())
         return 0;
-    const PointNameIndex index(surface.points);
-    GivenTriangles given(surface.triangles);
+    const PointNameIndex index(points);
+    GivenTriangles<Store> given(store);
     int count = 0;
     while (in.NextRecord()) {
         ++count;
@@ -408,35 +473,45 @@ int ReadDA58(const wchar_t* path, RebSurfaceData& surface, ReaderNotes* notes)
                                       refs[missing]);
             continue;
         }
-        const CString codeText(code.data(), static_cast<int>(code.size()));
         for (int first = 0; first + 3 <= corners; ++first) {
             // A triangle given twice would be built twice into its horizon.
             int sorted[3] = {positions[first], positions[first + 1], positions[first + 2]};
             std::sort(sorted, sorted + 3);
-            const std::uint32_t hash = GivenTriangles::Hash(sorted, code);
+            const std::uint32_t hash = GivenTriangles<Store>::Hash(sorted, code);
             const int seen = given.Find(hash, sorted, code);
             if (seen >= 0) {
                 if (messages.Wanted()) {
                     CString text;
                     text.Format(L"Triangle %d in line %d repeats triangle %d of line %d; it is "
                                 L"left out.",
-                                triangleNumber, in.LineNumber(), surface.triangles[seen]->number,
+                                triangleNumber, in.LineNumber(), store.Number(seen),
                                 given.LineOf(seen));
                     messages.Say(text);
                 }
                 continue;
             }
-            auto* t = new ttriangle;
-            t->number = triangleNumber;
-            t->point1 = positions[first];
-            t->point2 = positions[first + 1];
-            t->point3 = positions[first + 2];
-            t->code = codeText;
-            surface.triangles.Add(t);
+            store.Add(triangleNumber, positions + first, code);
             given.Add(hash, in.LineNumber());
         }
     }
     return in.Result(count);
+}
+
+}  // namespace
+
+int ReadDA58(const wchar_t* path, RebSurfaceData& surface, ReaderNotes* notes)
+{
+    DeleteRecords(surface.triangles);
+    RecordStore store(surface.triangles);
+    return ReadTriangles(path, surface.points, store, notes);
+}
+
+int ReadDA58(const wchar_t* path, const PointArray& points, CompactTriangles& triangles,
+             ReaderNotes* notes)
+{
+    triangles = CompactTriangles();
+    CompactStore store(triangles);
+    return ReadTriangles(path, points, store, notes);
 }
 
 int ReadDA49(const wchar_t* path, RebSurfaceData& surface, ReaderNotes* notes)

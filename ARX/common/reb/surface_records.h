@@ -39,6 +39,22 @@ int ReadDA45(const wchar_t* path, PointArray& points, std::vector<int>* lines = 
 int ReadDA58(const wchar_t* path, RebSurfaceData& surface, ReaderNotes* notes = nullptr);
 int ReadDA49(const wchar_t* path, RebSurfaceData& surface, ReaderNotes* notes = nullptr);
 
+// DA58 triangles as the surface import keeps them: corners and a horizon
+// code among few, without the prism volumes' fields, as millions of full
+// records would cost most of the import's memory. Read as ReadDA58 reads
+// them (same triangles, order and messages), referring to points.
+struct CompactTriangles {
+    struct Triangle {
+        int corners[3];  // positions in the point list
+        int number;      // as in the file
+        int code;        // into codes
+    };
+    std::vector<Triangle> triangles;
+    std::vector<CString> codes;  // in order of first appearance
+};
+int ReadDA58(const wchar_t* path, const PointArray& points, CompactTriangles& triangles,
+             ReaderNotes* notes = nullptr);
+
 // A surface as the writers read it: points and triangles by position, so a
 // surface of millions of points is written straight from where it is kept,
 // without a record per point and triangle. Corners and breakline points are

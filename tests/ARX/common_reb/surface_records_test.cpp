@@ -161,6 +161,43 @@ TEST_F(DA58Reading, UnknownReferenceIsReportedAndSkipped)
     EXPECT_EQ(vantor::host::transcript(), L"");
 }
 
+// The import keeps triangles compactly: the same triangles, numbers, horizons
+// (in order of first appearance) and messages as the records.
+TEST_F(DA58Reading, CompactTrianglesAreTheRecordsTriangles)
+{
+    const std::wstring path = folder.Path(L"triangles.reb");
+    WriteBytes(path, CrLf({Da58("02", "1", "P1", "P2", "P3", "P4"), Da58("01", "2", "P1", "PX", "P3"),
+                           Da58("01", "3", "P2", "P3", "P4"), Da58("01", "4", "P4", "P2", "P3"),
+                           Da58("02", "5", "P3", "P1", "P2"), Da58("1", "6", "P1", "P2", "P4")}));
+    EXPECT_EQ(ReadDA58(path.c_str(), s.data), 6);
+    const std::wstring recordMessages = vantor::host::transcript();
+    EXPECT_NE(recordMessages.find(L"Triangle 5 in line 5 repeats triangle 1 of line 1"),
+              std::wstring::npos);
+
+    vantor::host::clearTranscript();
+    CompactTriangles compact;
+    EXPECT_EQ(ReadDA58(path.c_str(), s.data.points, compact), 6);
+    EXPECT_EQ(vantor::host::transcript(), recordMessages);
+    ASSERT_EQ(compact.triangles.size(), static_cast<size_t>(s.data.triangles.GetSize()));
+    ASSERT_EQ(compact.codes.size(), 3u);
+    EXPECT_STREQ(compact.codes[0], L"02");
+    EXPECT_STREQ(compact.codes[2], L"1");
+    for (size_t i = 0; i < compact.triangles.size(); ++i) {
+        const ttriangle& t = *s.data.triangles[static_cast<INT_PTR>(i)];
+        const CompactTriangles::Triangle& c = compact.triangles[i];
+        EXPECT_EQ(c.number, t.number);
+        EXPECT_EQ(c.corners[0], t.point1);
+        EXPECT_EQ(c.corners[1], t.point2);
+        EXPECT_EQ(c.corners[2], t.point3);
+        EXPECT_STREQ(compact.codes[static_cast<size_t>(c.code)], t.code);
+    }
+
+    ReaderNotes notes;
+    EXPECT_EQ(ReadDA58(folder.Path(L"missing.reb").c_str(), s.data.points, compact, &notes),
+              ReadDA58(folder.Path(L"missing.reb").c_str(), s.data, &notes));
+    EXPECT_TRUE(compact.triangles.empty());
+}
+
 // A large file: every triangle of a grid given again at its end, turned and
 // in the other horizon too; each repeat in its own horizon is named with the
 // line of the first, however large the file has grown the reader's tables.
