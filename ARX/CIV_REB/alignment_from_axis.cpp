@@ -126,8 +126,8 @@ bool DrawLeadingMajorArc(Chain& chain, const reb::taxel& e)
                                               &entity)))
         entity = nullptr;
     const bool made = chain.Took(entity);
-    RemoveItemWithId<IAeccAlignmentEntity>(chain.entities, guide);
-    return made;
+    // A guide left behind would be a kilometre of axis nobody asked for.
+    return RemoveItemWithId<IAeccAlignmentEntity>(chain.entities, guide) && made;
 }
 
 // The lead-in of 0.003 before a leading spiral, ending at its start in its
@@ -149,8 +149,7 @@ bool DrawLeadIn(Chain& chain, const reb::taxel& e)
     if (FAILED(hr))
         entity = nullptr;
     const bool made = chain.Took(entity);
-    RemoveItemWithId<IAeccAlignmentEntity>(chain.entities, guide);
-    return made;
+    return RemoveItemWithId<IAeccAlignmentEntity>(chain.entities, guide) && made;
 }
 
 // The first element, or a lead-in of 0.003 for a leading spiral; the index

@@ -33,8 +33,8 @@ int leadIn(const taxel& e, double r, EntitySink& sink)
         return 0;
     const int id = r == 0.0 ? sink.attachedLine(guide, leadin::kLength)
                             : sink.attachedArc(guide, r, leadin::kLength, clockwiseOf(e));
-    sink.remove(guide);
-    return id;
+    // A guide left behind would be a kilometre of axis nobody asked for.
+    return sink.remove(guide) ? id : 0;
 }
 
 bool reported(EntitySink& sink, int id, Previous& prev)
