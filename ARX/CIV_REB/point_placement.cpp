@@ -1,7 +1,7 @@
 #include "point_placement.h"
 
-#include <deque>
-#include <memory>
+#include <array>
+#include <string_view>
 #include <string>
 
 #include "acad/acedads.h"
@@ -13,6 +13,7 @@
 #include "drawing_entities.h"
 #include "drawing_helpers.h"
 #include "message_table.h"
+#include "surface_builder.h"
 #include "win/atlcom.h"
 
 namespace civreb {
@@ -23,12 +24,11 @@ namespace {
 
 constexpr int kProgressStep = 1024;
 
-VARIANT Location(const reb::tpoint& point)
+VARIANT Location(const std::array<double, 3>& xyz)
 {
     VARIANT location;
     VariantInit(&location);
     SAFEARRAY* array = SafeArrayCreateVector(VT_R8, 0, 3);
-    const double xyz[3] = {point.x, point.y, point.z};
     for (LONG i = 0; i < 3; ++i)
         SafeArrayPutElement(array, &i, const_cast<double*>(&xyz[i]));
     location.vt = VT_ARRAY | VT_R8;
@@ -49,14 +49,14 @@ CComPtr<IAeccPointGroup> GroupNamed(IAeccDatabase* database, const CString& name
     return group;
 }
 
-// With released, each record is deleted as soon as its point is made.
-int PlacePoints(const CString& groupName, const CString& pointLabelStyle,
-                const CString& pointStyle, const reb::RebSurfaceData* surfaceData,
-                const wchar_t* pointLayer, const std::vector<bool>* skip,
-                reb::PointArray* released)
+}  // namespace
+
+int CreatePointsAndGroup(const CString& groupName, const CString& pointLabelStyle,
+                         const CString& pointStyle, const reb::CompactPoints& source,
+                         const wchar_t* pointLayer, const std::vector<bool>* skip)
 {
     IAeccDatabase* database = CivilDatabase();
-    if (!surfaceData || surfaceData->points.IsEmpty() || !database)
+    if (source.empty() || !database)
         return 0;
     if (pointLayer)
         EnsureLayer(pointLayer, kNewLayerColor);
@@ -69,15 +69,7 @@ int PlacePoints(const CString& groupName, const CString& pointLabelStyle,
     if (FAILED(database->get_Points(&points)) || !points)
         return 0;
 
-    const INT_PTR count = surfaceData->points.GetSize();
-    // Released records wait in blocks that go as they are used: the array of
-    // their pointers would otherwise stay whole beside the points at the peak.
-    std::deque<reb::tpoint*> pending;
-    if (released) {
-        pending.assign(released->GetData(), released->GetData() + count);
-        released->RemoveAll();
-        released->FreeExtra();
-    }
+    const INT_PTR count = static_cast<INT_PTR>(source.size());
     acedSetStatusBarProgressMeter(GetMessageText(167), 0, static_cast<int>(count));
     std::vector<long> numbers;
     numbers.reserve(static_cast<size_t>(count));
@@ -85,15 +77,9 @@ int PlacePoints(const CString& groupName, const CString& pointLabelStyle,
     for (INT_PTR i = 0; i < count; ++i) {
         if (i % kProgressStep == 0)
             acedSetStatusBarProgressMeterPos(static_cast<int>(i));
-        std::unique_ptr<reb::tpoint> owned;
-        if (released) {
-            owned.reset(pending.front());
-            pending.pop_front();
-        }
-        const reb::tpoint& record = released ? *owned : *surfaceData->points[i];
         if (skip && static_cast<size_t>(i) < skip->size() && (*skip)[static_cast<size_t>(i)])
             continue;
-        VARIANT location = Location(record);
+        VARIANT location = Location(source.Coordinates(static_cast<size_t>(i)));
         CComPtr<IAeccPoint> point;
         const HRESULT added = points->Add(location, &point);
         VariantClear(&location);
@@ -104,13 +90,14 @@ int PlacePoints(const CString& groupName, const CString& pointLabelStyle,
         if (placed == 0)
             vantor::civil::reservePoints(acdbHostApplicationServices()->workingDatabase(),
                                          static_cast<size_t>(count - i - 1));
-        CString name = record.name;
-        if (name.IsEmpty())
-            name = record.description;
+        // The number read names the point and describes it.
+        const std::wstring_view read = source.Name(static_cast<size_t>(i));
+        const CString description(read.data(), static_cast<int>(read.size()));
+        CString name = description;
         if (name.IsEmpty())
             name.Format(L"%d", static_cast<int>(i + 1));
         point->put_Name(CComBSTR(static_cast<const wchar_t*>(name)));
-        point->put_Description(CComBSTR(static_cast<const wchar_t*>(record.description)));
+        point->put_Description(CComBSTR(static_cast<const wchar_t*>(description)));
         long number = 0;
         point->get_Number(&number);
         numbers.push_back(number);
@@ -137,45 +124,17 @@ int PlacePoints(const CString& groupName, const CString& pointLabelStyle,
     return placed;
 }
 
-}  // namespace
-
-int CreatePointsAndGroup(const CString& groupName, const CString& pointLabelStyle,
-                         const CString& pointStyle, const reb::RebSurfaceData* surfaceData,
-                         const wchar_t* pointLayer, const std::vector<bool>* skip)
+int DrawBreaklines(CString horizonCode, const reb::CompactPoints& points,
+                   const reb::BreaklineArray& breaklines, const wchar_t* layer)
 {
-    return PlacePoints(groupName, pointLabelStyle, pointStyle, surfaceData, pointLayer, skip,
-                       nullptr);
-}
-
-int MovePointsIntoGroup(const CString& groupName, const CString& pointLabelStyle,
-                        const CString& pointStyle, reb::RebSurfaceData& surfaceData,
-                        const wchar_t* pointLayer, const std::vector<bool>* skip)
-{
-    const int placed = PlacePoints(groupName, pointLabelStyle, pointStyle, &surfaceData,
-                                   pointLayer, skip, &surfaceData.points);
-    reb::DeleteRecords(surfaceData.points);
-    return placed;
-}
-
-int DrawBreaklines(CString horizonCode, const reb::RebSurfaceData* surfaceData,
-                   const wchar_t* layer)
-{
-    if (!surfaceData)
-        return 0;
     if (layer)
         EnsureLayer(layer, kNewLayerColor);
     int drawn = 0;
-    for (INT_PTR b = 0; b < surfaceData->breaklines.GetSize(); ++b) {
-        const reb::tbreakline& line = *surfaceData->breaklines[b];
+    for (INT_PTR b = 0; b < breaklines.GetSize(); ++b) {
+        const reb::tbreakline& line = *breaklines[b];
         if (line.code != horizonCode)
             continue;
-        AcGePoint3dArray vertices;
-        for (INT_PTR i = 0; i < line.points.GetSize(); ++i) {
-            const INT_PTR p = static_cast<INT_PTR>(line.points[i]);
-            if (p < surfaceData->points.GetSize())
-                vertices.append(AcGePoint3d(surfaceData->points[p]->x, surfaceData->points[p]->y,
-                                            surfaceData->points[p]->z));
-        }
+        AcGePoint3dArray vertices = BreaklineVertices(points, line);
         if (vertices.length() < 2)
             continue;
         Create3dPolyline(&vertices, layer ? layer : L"0");

@@ -4,6 +4,7 @@
 
 #include <vector>
 
+#include "reb/compact_points.h"
 #include "reb/records.h"
 
 namespace civreb {
@@ -12,19 +13,12 @@ namespace civreb {
 // not empty, made when the drawing lacks it), passing over those skip marks;
 // result the number placed.
 int CreatePointsAndGroup(const CString& groupName, const CString& pointLabelStyle,
-                         const CString& pointStyle, const reb::RebSurfaceData* surfaceData,
+                         const CString& pointStyle, const reb::CompactPoints& points,
                          const wchar_t* pointLayer, const std::vector<bool>* skip = nullptr);
-
-// As CreatePointsAndGroup, deleting each record once its point is made, so
-// that the records and the points they become are not held whole side by
-// side; the point list is left empty, whatever was placed.
-int MovePointsIntoGroup(const CString& groupName, const CString& pointLabelStyle,
-                        const CString& pointStyle, reb::RebSurfaceData& surfaceData,
-                        const wchar_t* pointLayer, const std::vector<bool>* skip = nullptr);
 
 // The breaklines of one horizon as 3D polylines (layer "0" without a layer);
 // result the number drawn.
-int DrawBreaklines(CString horizonCode, const reb::RebSurfaceData* surfaceData,
-                   const wchar_t* layer);
+int DrawBreaklines(CString horizonCode, const reb::CompactPoints& points,
+                   const reb::BreaklineArray& breaklines, const wchar_t* layer);
 
 }  // namespace civreb

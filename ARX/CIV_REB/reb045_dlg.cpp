@@ -171,8 +171,8 @@ void reb045Dlg::ReadFiles()
     bool breaklinesRead = true;
     // Each file is read once as long as it stays as it is: the list follows
     // every character typed into a path.
-    const reb::RebSurfaceData& data = m_reads.Data();
     const reb::CompactTriangles& triangleData = m_reads.TriangleData();
+    const reb::BreaklineArray& breaklineData = m_reads.BreaklineData();
     if (m_fileREB.IsEmpty()) {
         if (!m_fileDA58.IsEmpty() || !m_fileDA49.IsEmpty()) {
             points = drawPoints;
@@ -192,11 +192,11 @@ void reb045Dlg::ReadFiles()
         m_reads.Points(m_fileREB);
         m_reads.Triangles(m_fileREB);
         m_reads.Breaklines(m_fileREB);
-        if (!triangleData.triangles.empty() || !data.breaklines.IsEmpty()) {
+        if (!triangleData.triangles.empty() || !breaklineData.IsEmpty()) {
             points = drawPoints;
             triangles = !triangleData.triangles.empty();
-            breaklines = !data.breaklines.IsEmpty();
-            listCodes = !data.points.IsEmpty();
+            breaklines = !breaklineData.IsEmpty();
+            listCodes = !m_reads.PointData().empty();
         }
     }
     if (listCodes) {
@@ -205,7 +205,7 @@ void reb045Dlg::ReadFiles()
             for (const CString& code : triangleData.codes)
                 codes.Add(code);
         } else if (breaklinesRead) {
-            AddCodes(data.breaklines, codes);
+            AddCodes(breaklineData, codes);
         }
         for (INT_PTR i = 0; i < codes.GetSize(); ++i)
             Codes()->SetSel(Codes()->AddString(codes[i]), TRUE);

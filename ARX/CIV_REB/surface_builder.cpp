@@ -83,22 +83,18 @@ CComPtr<IAeccTinSurface> SurfaceFromLandXml(IAeccDatabase* database, const CStri
 // The breaklines of the horizon as their vertices, taken while the records
 // are there; a line of fewer than two points is left out, yet still makes
 // its layer.
-void GatherBreaklines(const reb::RebSurfaceData& data, const CString& code, SurfaceFile& file)
+template <class Points>
+void GatherBreaklines(const Points& points, const reb::BreaklineArray& breaklines,
+                      const CString& code, SurfaceFile& file)
 {
-    for (INT_PTR b = 0; b < data.breaklines.GetSize(); ++b) {
-        const reb::tbreakline& line = *data.breaklines[b];
+    for (INT_PTR b = 0; b < breaklines.GetSize(); ++b) {
+        const reb::tbreakline& line = *breaklines[b];
         if (line.code != code)
             continue;
         file.anyBreakline = true;
         if (line.points.GetSize() < 2)
             continue;
-        AcGePoint3dArray vertices;
-        for (INT_PTR i = 0; i < line.points.GetSize(); ++i) {
-            const INT_PTR p = static_cast<INT_PTR>(line.points[i]);
-            if (p < data.points.GetSize())
-                vertices.append(AcGePoint3d(data.points[p]->x, data.points[p]->y, data.points[p]->z));
-        }
-        file.breaklines.push_back(vertices);
+        file.breaklines.push_back(BreaklineVertices(points, line));
     }
 }
 
@@ -152,19 +148,20 @@ void AddBoundary(IAeccTinSurface* surface, const CString& name,
 
 }  // namespace
 
-bool WriteSurfaceFile(const CString& surfaceName, const CString& horizonCode,
-                      const CString& tempBasePath, const reb::RebSurfaceData* surfaceData,
-                      const wchar_t* surfaceLayer, SurfaceFile& file,
-                      const reb::CompactTriangles* triangles)
+namespace {
+
+// select(horizon) fills the horizon; gather(file) takes its breaklines.
+template <class Select, class Gather>
+bool WriteHorizonFile(const CString& surfaceName, const CString& tempBasePath, bool anyPoint,
+                      bool anyTriangle, const wchar_t* surfaceLayer, SurfaceFile& file,
+                      Select select, Gather gather)
 {
     file = SurfaceFile();
     IAeccDatabase* database = CivilDatabase();
-    if (!surfaceData || surfaceData->points.IsEmpty() || !database)
+    if (!anyPoint || !database)
         return false;
     if (surfaceLayer)
         EnsureLayer(surfaceLayer, kNewLayerColor);
-    const bool anyTriangle =
-        triangles ? !triangles->triangles.empty() : !surfaceData->triangles.IsEmpty();
     const wchar_t* extension = anyTriangle ? L"xml" : L"txt";
     if (SurfaceExists(database, surfaceName))
         return false;
@@ -178,10 +175,10 @@ bool WriteSurfaceFile(const CString& surfaceName, const CString& horizonCode,
     {
         // Gone before the surface is built from the file.
         Horizon horizon;
-        SelectHorizon(*surfaceData, horizonCode, horizon, triangles);
+        select(horizon);
         acedSetStatusBarProgressMeterPos(1);
         file.pointFile = horizon.triangles.empty();
-        GatherBreaklines(*surfaceData, horizonCode, file);
+        gather(file);
         written = file.pointFile
                       ? WritePointFile(path, horizon, &ShowProgress)
                       : WriteLandXmlFile(path, surfaceName, horizon, file.faces, &ShowProgress);
@@ -199,6 +196,33 @@ bool WriteSurfaceFile(const CString& surfaceName, const CString& horizonCode,
     acedRestoreStatusBar();
     file.path = path;
     return true;
+}
+
+}  // namespace
+
+bool WriteSurfaceFile(const CString& surfaceName, const CString& horizonCode,
+                      const CString& tempBasePath, const reb::RebSurfaceData* surfaceData,
+                      const wchar_t* surfaceLayer, SurfaceFile& file)
+{
+    return WriteHorizonFile(
+        surfaceName, tempBasePath, surfaceData && !surfaceData->points.IsEmpty(),
+        surfaceData && !surfaceData->triangles.IsEmpty(), surfaceLayer, file,
+        [&](Horizon& horizon) { SelectHorizon(*surfaceData, horizonCode, horizon); },
+        [&](SurfaceFile& f) {
+            GatherBreaklines(surfaceData->points, surfaceData->breaklines, horizonCode, f);
+        });
+}
+
+bool WriteSurfaceFile(const CString& surfaceName, const CString& horizonCode,
+                      const CString& tempBasePath, const reb::CompactPoints& points,
+                      const reb::CompactTriangles& triangles,
+                      const reb::BreaklineArray& breaklines, const wchar_t* surfaceLayer,
+                      SurfaceFile& file)
+{
+    return WriteHorizonFile(
+        surfaceName, tempBasePath, !points.empty(), !triangles.triangles.empty(), surfaceLayer,
+        file, [&](Horizon& horizon) { SelectHorizon(points, triangles, horizonCode, horizon); },
+        [&](SurfaceFile& f) { GatherBreaklines(points, breaklines, horizonCode, f); });
 }
 
 int BuildSurfaceFromFile(const SurfaceFile& file, const CString& surfaceName,

@@ -8,6 +8,7 @@
 #include "acad/gearrays.h"
 #include "reb/records.h"
 #include "reb/surface_records.h"
+#include "surface_files.h"
 
 namespace civreb {
 
@@ -34,6 +35,21 @@ int CreateSurfaceFromFile(const CString& surfaceName, const CString& styleName,
 // the records (false, with nothing left, when nothing is to be built or the
 // file could not be written, which is reported); then the surface built
 // from it.
+// A breakline's vertices; positions outside the point list are passed over.
+template <class Points>
+AcGePoint3dArray BreaklineVertices(const Points& points, const reb::tbreakline& line)
+{
+    AcGePoint3dArray vertices;
+    for (INT_PTR i = 0; i < line.points.GetSize(); ++i) {
+        const size_t p = static_cast<size_t>(line.points[i]);
+        if (p < PointCount(points)) {
+            const std::array<double, 3> xyz = PointCoordinates(points, p);
+            vertices.append(AcGePoint3d(xyz[0], xyz[1], xyz[2]));
+        }
+    }
+    return vertices;
+}
+
 struct SurfaceFile {
     CString path;
     bool pointFile = false;
@@ -44,8 +60,13 @@ struct SurfaceFile {
 
 bool WriteSurfaceFile(const CString& surfaceName, const CString& horizonCode,
                       const CString& tempBasePath, const reb::RebSurfaceData* surfaceData,
-                      const wchar_t* surfaceLayer, SurfaceFile& file,
-                      const reb::CompactTriangles* triangles = nullptr);
+                      const wchar_t* surfaceLayer, SurfaceFile& file);
+// The same from what the surface import keeps.
+bool WriteSurfaceFile(const CString& surfaceName, const CString& horizonCode,
+                      const CString& tempBasePath, const reb::CompactPoints& points,
+                      const reb::CompactTriangles& triangles,
+                      const reb::BreaklineArray& breaklines, const wchar_t* surfaceLayer,
+                      SurfaceFile& file);
 int BuildSurfaceFromFile(const SurfaceFile& file, const CString& surfaceName,
                          const CString& styleName, const AcGePoint3dArray* boundaryPoints,
                          const wchar_t* surfaceLayer, const wchar_t* breaklineLayer,

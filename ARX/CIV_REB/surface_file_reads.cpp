@@ -6,22 +6,9 @@
 
 namespace civreb {
 
-namespace {
-
-template <class Records>
-void MoveRecords(Records& from, Records& to)
-{
-    reb::DeleteRecords(to);
-    to.Append(from);
-    from.RemoveAll();
-}
-
-}  // namespace
-
 SurfaceFileReads::~SurfaceFileReads()
 {
-    reb::DeleteRecords(data_.points);
-    reb::DeleteRecords(data_.breaklines);
+    reb::DeleteRecords(breaklines_data_);
 }
 
 SurfaceFileReads::Stamp SurfaceFileReads::StampOf(const CString& path)
@@ -43,7 +30,7 @@ int SurfaceFileReads::Points(const CString& path)
     const Stamp stamp = StampOf(path);
     if (points_.done && points_.stamp == stamp)
         return points_.result;
-    points_.result = reb::ReadDA45(path, data_.points, &lines_);
+    points_.result = reb::ReadDA45(path, points_data_, &lines_);
     points_.stamp = stamp;
     points_.done = true;
     ++serial_;
@@ -67,24 +54,25 @@ int SurfaceFileReads::Referring(Read& read, const CString& path, ReadNow readNow
 int SurfaceFileReads::Triangles(const CString& path)
 {
     return Referring(triangles_, path, [&](reb::ReaderNotes* notes) {
-        return reb::ReadDA58(path, data_.points, triangles_data_, notes);
+        return reb::ReadDA58(path, points_data_, triangles_data_, notes);
     });
 }
 
 int SurfaceFileReads::Breaklines(const CString& path)
 {
     return Referring(breaklines_, path, [&](reb::ReaderNotes* notes) {
-        return reb::ReadDA49(path, data_, notes);
+        return reb::ReadDA49(path, points_data_, breaklines_data_, notes);
     });
 }
 
-int SurfaceFileReads::ImportPoints(const CString& path, reb::PointArray& points,
+int SurfaceFileReads::ImportPoints(const CString& path, reb::CompactPoints& points,
                                    std::vector<int>& lines)
 {
     taken_ = 0;
     if (!points_.done || points_.result <= 0 || !(points_.stamp == StampOf(path)))
         return reb::ReadDA45(path, points, &lines);
-    MoveRecords(data_.points, points);
+    points = std::move(points_data_);
+    points_data_.clear();
     lines = std::move(lines_);
     lines_.clear();
     // Triangles and breaklines still refer to these points, now the caller's.
@@ -105,7 +93,7 @@ bool SurfaceFileReads::Movable(Read& read, const CString& path)
     return true;
 }
 
-int SurfaceFileReads::ImportTriangles(const CString& path, const reb::PointArray& points,
+int SurfaceFileReads::ImportTriangles(const CString& path, const reb::CompactPoints& points,
                                       reb::CompactTriangles& triangles)
 {
     if (!Movable(triangles_, path))
@@ -115,11 +103,14 @@ int SurfaceFileReads::ImportTriangles(const CString& path, const reb::PointArray
     return triangles_.result;
 }
 
-int SurfaceFileReads::ImportBreaklines(const CString& path, reb::RebSurfaceData& data)
+int SurfaceFileReads::ImportBreaklines(const CString& path, const reb::CompactPoints& points,
+                                       reb::BreaklineArray& breaklines)
 {
     if (!Movable(breaklines_, path))
-        return reb::ReadDA49(path, data, nullptr);
-    MoveRecords(data_.breaklines, data.breaklines);
+        return reb::ReadDA49(path, points, breaklines, nullptr);
+    reb::DeleteRecords(breaklines);
+    breaklines.Append(breaklines_data_);
+    breaklines_data_.RemoveAll();
     return breaklines_.result;
 }
 

@@ -8,6 +8,7 @@
 #include <cstdint>
 #include <vector>
 
+#include "reb/compact_points.h"
 #include "reb/records.h"
 #include "reb/surface_records.h"
 
@@ -28,20 +29,21 @@ public:
     int Triangles(const CString& path);
     int Breaklines(const CString& path);
 
-    // Points and breaklines; the triangles are kept compact, apart.
-    const reb::RebSurfaceData& Data() const { return data_; }
+    // What was read, kept as the import keeps it.
+    const reb::CompactPoints& PointData() const { return points_data_; }
     const reb::CompactTriangles& TriangleData() const { return triangles_data_; }
+    const reb::BreaklineArray& BreaklineData() const { return breaklines_data_; }
 
-    // For the import, which keeps the records: the reader's result and its
-    // records, moved to the caller (replacing what it held) when the file is
+    // For the import: the reader's result and what it read, moved to the caller (replacing what it held) when the file is
     // unchanged since it was read here, else read now. Points first, with
     // their file lines; triangles and breaklines are moved only when they
     // refer to the points just moved and all their messages were kept, which
     // are printed now, as the read would have.
-    int ImportPoints(const CString& path, reb::PointArray& points, std::vector<int>& lines);
-    int ImportTriangles(const CString& path, const reb::PointArray& points,
+    int ImportPoints(const CString& path, reb::CompactPoints& points, std::vector<int>& lines);
+    int ImportTriangles(const CString& path, const reb::CompactPoints& points,
                         reb::CompactTriangles& triangles);
-    int ImportBreaklines(const CString& path, reb::RebSurfaceData& data);
+    int ImportBreaklines(const CString& path, const reb::CompactPoints& points,
+                         reb::BreaklineArray& breaklines);
 
 private:
     struct Stamp {
@@ -66,8 +68,9 @@ private:
     // kept (printed now, as the read would have).
     bool Movable(Read& read, const CString& path);
 
-    reb::RebSurfaceData data_;
+    reb::CompactPoints points_data_;
     reb::CompactTriangles triangles_data_;
+    reb::BreaklineArray breaklines_data_;
     std::vector<int> lines_;
     Read points_, triangles_, breaklines_;
     std::uint64_t serial_ = 0; // counts reads of points

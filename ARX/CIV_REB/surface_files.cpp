@@ -100,27 +100,27 @@ namespace {
 
 // count triangles; corners(t, corners) gives those of triangle t in the
 // horizon, else false.
-template <class Corners>
-void SelectTriangles(const reb::PointArray& points, INT_PTR count, Corners corners,
-                     Horizon& horizon)
+template <class Points, class Corners>
+void SelectTriangles(const Points& points, size_t count, Corners corners, Horizon& horizon)
 {
-    const INT_PTR pointCount = points.GetSize();
-    horizon.triangles.reserve(static_cast<size_t>(count));
-    std::vector<int> privatePosition(static_cast<size_t>(pointCount), -1);
-    for (INT_PTR t = 0; t < count; ++t) {
+    const size_t pointCount = PointCount(points);
+    horizon.triangles.reserve(count);
+    horizon.points.reserve(pointCount);  // room untouched where unused
+    std::vector<int> privatePosition(pointCount, -1);
+    for (size_t t = 0; t < count; ++t) {
         std::array<int, 3> triangle;
         if (!corners(t, triangle))
             continue;
         bool valid = true;
         for (int c : triangle)
-            valid = valid && c >= 0 && c < pointCount;
+            valid = valid && c >= 0 && static_cast<size_t>(c) < pointCount;
         if (!valid)
             continue;
         for (int& c : triangle) {
             int& mapped = privatePosition[static_cast<size_t>(c)];
             if (mapped < 0) {
                 mapped = static_cast<int>(horizon.points.size());
-                horizon.points.push_back(points[c]);
+                horizon.points.push_back(PointCoordinates(points, static_cast<size_t>(c)));
             }
             c = mapped;
         }
@@ -128,35 +128,41 @@ void SelectTriangles(const reb::PointArray& points, INT_PTR count, Corners corne
     }
 }
 
+template <class Points>
+void AllPoints(const Points& points, Horizon& horizon)
+{
+    const size_t count = PointCount(points);
+    horizon.points.reserve(count);
+    for (size_t p = 0; p < count; ++p)
+        horizon.points.push_back(PointCoordinates(points, p));
+}
+
 }  // namespace
 
-void SelectHorizon(const reb::RebSurfaceData& source, const CString& code, Horizon& horizon,
-                   const reb::CompactTriangles* triangles)
+void SelectHorizon(const reb::RebSurfaceData& source, const CString& code, Horizon& horizon)
 {
-    const INT_PTR pointCount = source.points.GetSize();
-    if (triangles ? triangles->triangles.empty() : source.triangles.IsEmpty()) {
-        horizon.points.reserve(static_cast<size_t>(pointCount));
-        for (INT_PTR p = 0; p < pointCount; ++p)
-            horizon.points.push_back(source.points[p]);
-        return;
-    }
-    if (!triangles) {
-        SelectTriangles(source.points, source.triangles.GetSize(),
-                        [&](INT_PTR t, std::array<int, 3>& corners) {
-                            const reb::ttriangle& triangle = *source.triangles[t];
-                            corners = {triangle.point1, triangle.point2, triangle.point3};
-                            return triangle.code == code;
-                        },
-                        horizon);
-        return;
-    }
-    const auto own = std::find(triangles->codes.begin(), triangles->codes.end(), code);
-    const int codeIndex = own == triangles->codes.end()
-                              ? -1
-                              : static_cast<int>(own - triangles->codes.begin());
-    SelectTriangles(source.points, static_cast<INT_PTR>(triangles->triangles.size()),
-                    [&](INT_PTR t, std::array<int, 3>& corners) {
-                        const auto& triangle = triangles->triangles[static_cast<size_t>(t)];
+    if (source.triangles.IsEmpty())
+        return AllPoints(source.points, horizon);
+    SelectTriangles(source.points, static_cast<size_t>(source.triangles.GetSize()),
+                    [&](size_t t, std::array<int, 3>& corners) {
+                        const reb::ttriangle& triangle = *source.triangles[static_cast<INT_PTR>(t)];
+                        corners = {triangle.point1, triangle.point2, triangle.point3};
+                        return triangle.code == code;
+                    },
+                    horizon);
+}
+
+void SelectHorizon(const reb::CompactPoints& points, const reb::CompactTriangles& triangles,
+                   const CString& code, Horizon& horizon)
+{
+    if (triangles.triangles.empty())
+        return AllPoints(points, horizon);
+    const auto own = std::find(triangles.codes.begin(), triangles.codes.end(), code);
+    const int codeIndex =
+        own == triangles.codes.end() ? -1 : static_cast<int>(own - triangles.codes.begin());
+    SelectTriangles(points, triangles.triangles.size(),
+                    [&](size_t t, std::array<int, 3>& corners) {
+                        const auto& triangle = triangles.triangles[t];
                         corners = {triangle.corners[0], triangle.corners[1], triangle.corners[2]};
                         return triangle.code == codeIndex;
                     },
@@ -188,11 +194,11 @@ bool WritePointFile(const CString& path, const Horizon& horizon, FileProgress pr
     if (!out.IsOpen())
         return out.Close();
     for (size_t p = 0; p < horizon.points.size(); ++p) {
-        const reb::tpoint& point = *horizon.points[p];
+        const std::array<double, 3>& point = horizon.points[p];
         out.Integer(p + 1) << " ";
-        out.Fixed(point.x) << " ";
-        out.Fixed(point.y) << " ";
-        out.Fixed(point.z).EndLine();
+        out.Fixed(point[0]) << " ";
+        out.Fixed(point[1]) << " ";
+        out.Fixed(point[2]).EndLine();
     }
     if (progress)
         progress(3);
@@ -247,12 +253,12 @@ bool WriteLandXmlFile(const CString& path, const CString& surfaceName,
     out << "    <Pnts>";
     out.EndLine();
     for (size_t p = 0; p < horizon.points.size(); ++p) {
-        const reb::tpoint& point = *horizon.points[p];
+        const std::array<double, 3>& point = horizon.points[p];
         out << "     <P id=\"";
         out.Integer(p + 1) << "\">";
-        out.Fixed(point.y) << " ";
-        out.Fixed(point.x) << " ";
-        out.Fixed(point.z) << "</P>";
+        out.Fixed(point[1]) << " ";
+        out.Fixed(point[0]) << " ";
+        out.Fixed(point[2]) << "</P>";
         out.EndLine();
     }
     if (progress)

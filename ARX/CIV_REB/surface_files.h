@@ -4,25 +4,47 @@
 // when there are no triangles. Free of the drawing.
 
 #include <array>
+#include <cstddef>
 #include <vector>
 
+#include "reb/compact_points.h"
 #include "reb/records.h"
 #include "reb/surface_records.h"
 
 namespace civreb {
 
+// A point's easting, northing and elevation, from records or from the
+// import's list.
+inline size_t PointCount(const reb::PointArray& points)
+{
+    return static_cast<size_t>(points.GetSize());
+}
+inline size_t PointCount(const reb::CompactPoints& points)
+{
+    return points.size();
+}
+inline std::array<double, 3> PointCoordinates(const reb::PointArray& points, size_t p)
+{
+    const reb::tpoint& point = *points[static_cast<INT_PTR>(p)];
+    return {point.x, point.y, point.z};
+}
+inline std::array<double, 3> PointCoordinates(const reb::CompactPoints& points, size_t p)
+{
+    return points.Coordinates(p);
+}
+
 // One horizon, its points numbered without gaps: the triangles of that code
 // with their corners in order of first use; all points (and no triangle)
-// when the data has no triangle at all. It points into the records it was
-// made from, which must outlive it; a million-point surface is not copied.
+// when the data has no triangle at all. It holds copies of the coordinates
+// and lives only while its file is written.
 struct Horizon {
-    std::vector<const reb::tpoint*> points;
+    std::vector<std::array<double, 3>> points;
     std::vector<std::array<int, 3>> triangles;
 };
 
-// Triangles, when given, stand for source's.
-void SelectHorizon(const reb::RebSurfaceData& source, const CString& code, Horizon& horizon,
-                   const reb::CompactTriangles* triangles = nullptr);
+void SelectHorizon(const reb::RebSurfaceData& source, const CString& code, Horizon& horizon);
+void SelectHorizon(const reb::CompactPoints& points, const reb::CompactTriangles& triangles,
+                   const CString& code, Horizon& horizon);
 
 // "base.ext", else the first of "base_1.ext" ... "base_65534.ext" that cannot
 // be opened for reading; empty when all are taken.

@@ -82,12 +82,19 @@ CString TemporaryBasePath(const CString& trianglePath, const CString& surfaceNam
     return folder + L"DA45" + base + L"SURF" + surfaceName;
 }
 
+// What the import reads, kept compactly: millions of points and triangles.
+struct ImportData {
+    reb::CompactPoints points;
+    reb::CompactTriangles triangles;
+    reb::BreaklineArray breaklines;
+    ~ImportData() { reb::DeleteRecords(breaklines); }
+};
+
 // Every chosen horizon's file is written first (with its breaklines'
-// vertices) and the records given back before the civil layer reads the
-// files: nothing after needs them, and millions of points and triangles
-// would otherwise be held twice, as records and as the surface.
-void BuildSurfaces(const reb045Dlg& dialog, const SurfaceArray& surfaces,
-                   reb::RebSurfaceData& data, reb::CompactTriangles& triangles)
+// vertices) and what was read given back before the civil layer reads the
+// files: nothing after needs it, and millions of points and triangles
+// would otherwise be held twice, as read and as the surface.
+void BuildSurfaces(const reb045Dlg& dialog, const SurfaceArray& surfaces, ImportData& data)
 {
     struct Written {
         CString name;
@@ -100,47 +107,42 @@ void BuildSurfaces(const reb045Dlg& dialog, const SurfaceArray& surfaces,
         while (InList(surfaces, name))
             name += L"-(1)";
         SurfaceFile file;
-        if (WriteSurfaceFile(name, code, TemporaryBasePath(dialog.m_fileDA58, name), &data,
-                             dialog.m_surfaceLayer, file, &triangles))
+        if (WriteSurfaceFile(name, code, TemporaryBasePath(dialog.m_fileDA58, name), data.points,
+                             data.triangles, data.breaklines, dialog.m_surfaceLayer, file))
             written.push_back({name, std::move(file)});
     }
-    reb::DeleteRecords(data.points);
-    triangles = reb::CompactTriangles();
+    data.points.clear();
+    data.triangles = reb::CompactTriangles();
     reb::DeleteRecords(data.breaklines);
-    data.points.FreeExtra();
     for (const Written& w : written)
         BuildSurfaceFromFile(w.file, w.name, dialog.m_surfaceStyle, nullptr, dialog.m_surfaceLayer,
                              dialog.m_breaklineLayer, dialog.m_surfaceLayer);
 }
 
 // Later points of a number already read are named and not made: references
-// of triangles and breaklines go to the first one. Found by the readers' own
-// index of hashes and positions, as a table of the names themselves would
-// cost more than the points.
-std::vector<bool> RepeatedPoints(const reb::PointArray& points, const std::vector<int>& lines,
+// of triangles and breaklines go to the first one.
+std::vector<bool> RepeatedPoints(const reb::CompactPoints& points, const std::vector<int>& lines,
                                  const CString& path)
 {
-    std::vector<bool> repeated(static_cast<size_t>(points.GetSize()), false);
-    const reb::PointNameIndex index(points);
-    for (size_t i = 0; i < repeated.size(); ++i) {
-        const CString& name = points[static_cast<INT_PTR>(i)]->name;
-        const int first = index.Find(std::wstring_view(name.GetString(), name.GetLength()));
-        if (first < 0 || static_cast<size_t>(first) == i)
-            continue;
+    std::vector<bool> repeated(points.size(), false);
+    const reb::PointNameIndex& index = points.Names();
+    for (const int later : index.Repeats()) {
+        const size_t i = static_cast<size_t>(later);
+        const std::wstring name(points.Name(i));
         repeated[i] = true;
         acutPrintf(L"\nPoint %s in line %d of %s repeats the one in line %d; only the first is "
                    L"made.\n",
-                   name.GetString(), lines[i], static_cast<const wchar_t*>(path),
-                   lines[static_cast<size_t>(first)]);
+                   name.c_str(), lines[i], static_cast<const wchar_t*>(path),
+                   lines[static_cast<size_t>(index.Find(name))]);
     }
     return repeated;
 }
 
 // Every file is read before anything is made, so a file that cannot be
 // taken leaves the drawing as it was.
-void Import(reb045Dlg& dialog, const SurfaceArray& surfaces, reb::RebSurfaceData& data)
+void Import(reb045Dlg& dialog, const SurfaceArray& surfaces)
 {
-    reb::CompactTriangles triangleData;
+    ImportData data;
     std::vector<int> lines;
     // The files as the dialog read them, unless they changed since.
     const int points = dialog.m_reads.ImportPoints(dialog.m_fileDA45, data.points, lines);
@@ -151,33 +153,29 @@ void Import(reb045Dlg& dialog, const SurfaceArray& surfaces, reb::RebSurfaceData
     if (!dialog.m_fileDA49.IsEmpty()) {
         // A breakline file named apart that holds none is the wrong file:
         // the surfaces would come out without the edges the user meant.
-        const int breaklines = dialog.m_reads.ImportBreaklines(dialog.m_fileDA49, data);
+        const int breaklines =
+            dialog.m_reads.ImportBreaklines(dialog.m_fileDA49, data.points, data.breaklines);
         if (breaklines < 0 || (breaklines == 0 && !combined))
             return ShowReaderError(breaklines, dialog.m_fileDA49);
     }
     const bool surfacesWanted = (dialog.m_importFlags & kImportSurfaces) != 0;
     if (surfacesWanted) {
         const int triangles =
-            dialog.m_reads.ImportTriangles(dialog.m_fileDA58, data.points, triangleData);
+            dialog.m_reads.ImportTriangles(dialog.m_fileDA58, data.points, data.triangles);
         if (triangles <= 0)
             return ShowReaderError(triangles, dialog.m_fileDA58);
     }
     const std::vector<bool> repeated = RepeatedPoints(data.points, lines, dialog.m_fileDA45);
     std::vector<int>().swap(lines);
-    const bool recordsNeededAfter =
-        surfacesWanted || (dialog.m_importFlags & kImportBreaklines) != 0;
-    if ((dialog.m_importFlags & kImportPointGroup) && recordsNeededAfter)
+    if (dialog.m_importFlags & kImportPointGroup)
         CreatePointsAndGroup(dialog.m_pointGroupName, dialog.m_pointLabelStyle,
-                             dialog.m_pointStyle, &data, dialog.m_pointLayer, &repeated);
-    else if (dialog.m_importFlags & kImportPointGroup)
-        // Nothing reads the records after: each goes once its point is made.
-        MovePointsIntoGroup(dialog.m_pointGroupName, dialog.m_pointLabelStyle,
-                            dialog.m_pointStyle, data, dialog.m_pointLayer, &repeated);
+                             dialog.m_pointStyle, data.points, dialog.m_pointLayer, &repeated);
     if (surfacesWanted) {
-        BuildSurfaces(dialog, surfaces, data, triangleData);
+        BuildSurfaces(dialog, surfaces, data);
     } else if (dialog.m_importFlags & kImportBreaklines) {
         for (INT_PTR c = 0; c < dialog.m_selectedCodes.GetSize(); ++c)
-            DrawBreaklines(dialog.m_selectedCodes[c], &data, dialog.m_breaklineLayer);
+            DrawBreaklines(dialog.m_selectedCodes[c], data.points, data.breaklines,
+                           dialog.m_breaklineLayer);
     }
 }
 
@@ -226,13 +224,8 @@ void kelua_civ_reb045import()
             reb045Dlg dialog(&groups, L"", &surfaces, pointStyles, pointStyle, labelStyles,
                              labelStyle, surfaceStyles, surfaceStyle, layers, pointLayer,
                              surfaceLayer, kBreaklineLayer, MainWindow());
-            if (dialog.DoModal() == IDOK) {
-                reb::RebSurfaceData data;
-                Import(dialog, surfaces, data);
-                reb::DeleteRecords(data.points);
-                reb::DeleteRecords(data.triangles);
-                reb::DeleteRecords(data.breaklines);
-            }
+            if (dialog.DoModal() == IDOK)
+                Import(dialog, surfaces);
             ReleaseCivil();
         }
     }

@@ -149,21 +149,19 @@ void ImportAfterTheDialog(benchmark::State& state, bool take)
             civreb::SurfaceFileReads reads;
             reads.Points(da45);
             reads.Triangles(grid);
-            reb::RebSurfaceData data;
+            reb::CompactPoints points;
             reb::CompactTriangles triangles;
             std::vector<int> lines;
             state.ResumeTiming();
-            // Taken or read, the import gets the same records.
-            const bool read = take ? reads.ImportPoints(da45, data.points, lines) > 0 &&
-                                         reads.ImportTriangles(grid, data.points, triangles) > 0
-                                   : reb::ReadDA45(da45, data.points, &lines) > 0 &&
-                                         reb::ReadDA58(grid, data.points, triangles) > 0;
+            // Taken or read, the import gets the same points and triangles.
+            const bool read = take ? reads.ImportPoints(da45, points, lines) > 0 &&
+                                         reads.ImportTriangles(grid, points, triangles) > 0
+                                   : reb::ReadDA45(da45, points, &lines) > 0 &&
+                                         reb::ReadDA58(grid, points, triangles) > 0;
             if (!read)
                 state.SkipWithError("the files were not imported");
             state.PauseTiming();
             ReportPeak(state, before);
-            reb::DeleteRecords(data.points);
-            reb::DeleteRecords(data.triangles);
         }
         state.ResumeTiming();
     }

@@ -3,7 +3,7 @@
 // the file, and the platform making the same COGO points directly. Sizes of
 // 250,000 and 2,500,000 points side by side show whether the cost grows
 // linearly; "bytes_per_point" is the heap the imported points keep,
-// "peak_bytes_per_point" the most heap the step held at once (the records
+// "peak_bytes_per_point" the most heap the step held at once (the points
 // read included).
 
 #include <malloc.h>
@@ -128,42 +128,18 @@ void BM_ImportIntoPointGroup(benchmark::State& state)
         const size_t newBefore = vantor_bench::HeapNow();
         vantor_bench::ResetHeapPeak();
         state.ResumeTiming();
-        reb::RebSurfaceData data;
-        reb::ReadDA45(file.path.c_str(), data.points);
-        const int made = civreb::MovePointsIntoGroup(L"Aufnahme", L"Standard", L"Standard", data,
-                                                     L"C-Punkte");
+        int made = 0;
+        {
+            reb::CompactPoints points;
+            reb::ReadDA45(file.path.c_str(), points);
+            made = civreb::CreatePointsAndGroup(L"Aufnahme", L"Standard", L"Standard", points,
+                                                L"C-Punkte");
+        }
         state.PauseTiming();
         if (made != state.range(0))
             state.SkipWithError("points missing");
         state.counters["bytes_per_point"] =
             static_cast<double>(HeapInUse() - before) / static_cast<double>(state.range(0));
-        state.counters["peak_bytes_per_point"] =
-            static_cast<double>(vantor_bench::HeapPeak() - newBefore) /
-            static_cast<double>(state.range(0));
-        bench_civ_reb::CloseSession();
-        state.ResumeTiming();
-    }
-}
-
-// The same with the records kept to the end, as when surfaces or breaklines
-// are made from them after the points.
-void BM_ImportKeepingRecords(benchmark::State& state)
-{
-    const PointFile& file = FileOf(static_cast<int>(state.range(0)));
-    for (auto _ : state) {
-        state.PauseTiming();
-        bench_civ_reb::OpenSession();
-        const size_t newBefore = vantor_bench::HeapNow();
-        vantor_bench::ResetHeapPeak();
-        state.ResumeTiming();
-        reb::RebSurfaceData data;
-        reb::ReadDA45(file.path.c_str(), data.points);
-        const int made = civreb::CreatePointsAndGroup(L"Aufnahme", L"Standard", L"Standard", &data,
-                                                      L"C-Punkte");
-        reb::DeleteRecords(data.points);
-        state.PauseTiming();
-        if (made != state.range(0))
-            state.SkipWithError("points missing");
         state.counters["peak_bytes_per_point"] =
             static_cast<double>(vantor_bench::HeapPeak() - newBefore) /
             static_cast<double>(state.range(0));
@@ -179,10 +155,10 @@ int commandMade = 0;
 
 void ImportCommand()
 {
-    reb::RebSurfaceData data;
-    reb::ReadDA45(commandFile, data.points);
+    reb::CompactPoints points;
+    reb::ReadDA45(commandFile, points);
     commandMade =
-        civreb::MovePointsIntoGroup(L"Aufnahme", L"Standard", L"Standard", data, L"C-Punkte");
+        civreb::CreatePointsAndGroup(L"Aufnahme", L"Standard", L"Standard", points, L"C-Punkte");
 }
 
 void BM_ImportAsOneUndoStep(benchmark::State& state)
@@ -218,11 +194,6 @@ BENCHMARK(BM_ImportIntoPointGroup)
     ->Unit(benchmark::kMillisecond)
     ->Iterations(1);
 BENCHMARK(BM_ImportAsOneUndoStep)
-    ->Arg(250'000)
-    ->Arg(2'500'000)
-    ->Unit(benchmark::kMillisecond)
-    ->Iterations(1);
-BENCHMARK(BM_ImportKeepingRecords)
     ->Arg(250'000)
     ->Arg(2'500'000)
     ->Unit(benchmark::kMillisecond)

@@ -12,6 +12,10 @@
 // nodes do not, so the process's peak (/usr/bin/time -v, one size a run with
 // --benchmark_filter) is the figure to compare, e.g.
 //   bench_civ_reb --benchmark_filter='BM_(ImportCommand|PointsReadAndTriangulated)/4000000'
+// "user_s", "system_s" and "page_faults" split a step's time between its own
+// work and the kernel mapping fresh pages for it, which at 4,000,000 points
+// are most pages the step touches (blocks too large for the allocator to
+// reuse) and at 400,000 few.
 
 #include <cstdio>
 #include <filesystem>
@@ -29,6 +33,7 @@
 #include "civil_session.h"
 #include "heap_peak.h"
 #include "point_identifiers.h"
+#include "process_times.h"
 #include "reb_app.h"
 #include "reb/surface_records.h"
 #include "surface_builder.h"
@@ -131,6 +136,23 @@ double PerPoint(size_t bytes, int points)
     return static_cast<double>(bytes) / points;
 }
 
+// The timed steps' CPU time in user and system, and their fresh pages.
+class StepTimes {
+public:
+    void Start() { start_ = vantor_bench::ProcessTimesNow(); }
+    double UserAtStart() const { return start_.user; }
+    void Stop() { total_ = vantor_bench::ProcessTimesNow() - start_; }
+    void Report(benchmark::State& state) const
+    {
+        state.counters["user_s"] = total_.user;
+        state.counters["system_s"] = total_.system;
+        state.counters["page_faults"] = static_cast<double>(total_.pageFaults);
+    }
+
+private:
+    vantor_bench::ProcessTimes start_, total_;
+};
+
 // The surface "01" of the files: read, its temporary LandXML file, imported, built.
 bool ImportSurface(const Files& files, int run)
 {
@@ -163,6 +185,30 @@ void BM_ReadDA45AndDA58(benchmark::State& state)
         Empty(data);
         state.ResumeTiming();
     }
+}
+
+// The same files read as the surface import keeps them.
+void BM_ReadCompact(benchmark::State& state)
+{
+    const int points = static_cast<int>(state.range(0));
+    const Files& files = TheFiles(points);
+    StepTimes times;
+    for (auto _ : state) {
+        times.Start();
+        reb::CompactPoints read;
+        reb::CompactTriangles triangles;
+        std::vector<int> lines;
+        reb::ReadDA45(files.points.c_str(), read, &lines);
+        const double t1 = vantor_bench::ProcessTimesNow().user;
+        reb::ReadDA58(files.triangles.c_str(), read, triangles);
+        const double t2 = vantor_bench::ProcessTimesNow().user;
+        state.counters["da45_s"] = t1 - times.UserAtStart();
+        state.counters["da58_s"] = t2 - t1;
+        if (triangles.triangles.size() != static_cast<size_t>(Triangles(points)))
+            state.SkipWithError("unexpected triangle count");
+        times.Stop();
+    }
+    times.Report(state);
 }
 
 // Reading, the temporary LandXML file, its import and the triangles built.
@@ -246,10 +292,13 @@ void BM_ImportCommand(benchmark::State& state)
     const std::string answers = "[dialog 211]\nset 201 " + files.folder.string() + "/grid.d45\nset 213 " +
                                 files.folder.string() + "/grid.d58\nclick 1\n";
     size_t peak = 0;
+    StepTimes times;
     for (auto _ : state) {
         vantor::win::ui::DialogDriver::Instance().QueueScript(answers);
         const size_t start = StartPeak();
+        times.Start();
         kelua_civ_reb045import();
+        times.Stop();
         peak = std::max(peak, vantor_bench::HeapPeak() - start);
         state.PauseTiming();
         CComPtr<IAeccSurfaces> surfaces;
@@ -267,6 +316,7 @@ void BM_ImportCommand(benchmark::State& state)
         state.ResumeTiming();
     }
     state.counters["peak_bytes_per_point"] = PerPoint(peak, points);
+    times.Report(state);
     acrxEntryPoint(AcRx::kUnloadAppMsg, &appKey);
     vantor::win::ui::DialogDriver::Instance().Reset();
     bench_civ_reb::CloseSession();
@@ -278,8 +328,10 @@ void BM_PointsReadAndTriangulated(benchmark::State& state)
     const int points = static_cast<int>(state.range(0));
     const Files& files = TheFiles(points);
     size_t peak = 0;
+    StepTimes times;
     for (auto _ : state) {
         const size_t start = StartPeak();
+        times.Start();
         std::vector<vantor::civil::Point3> read;
         {
             reb::PointArray records;
@@ -292,13 +344,16 @@ void BM_PointsReadAndTriangulated(benchmark::State& state)
         const vantor::civil::TinSurface surface = vantor::civil::surfaceFromPoints(read);
         if (surface.mesh().triangles.size() != static_cast<size_t>(Triangles(points)))
             state.SkipWithError("unexpected triangle count");
+        times.Stop();
         peak = std::max(peak, vantor_bench::HeapPeak() - start);
     }
     state.counters["peak_bytes_per_point"] = PerPoint(peak, points);
+    times.Report(state);
 }
 
 BENCHMARK(BM_ImportCommand)->Arg(400'000)->Arg(4'000'000)->Unit(benchmark::kMillisecond)->Iterations(1);
 BENCHMARK(BM_PointsReadAndTriangulated)->Arg(400'000)->Arg(4'000'000)->Unit(benchmark::kMillisecond)->Iterations(1);
+BENCHMARK(BM_ReadCompact)->Arg(400'000)->Arg(4'000'000)->Unit(benchmark::kMillisecond)->Iterations(1);
 BENCHMARK(BM_ReadDA45AndDA58)->Arg(400'000)->Arg(4'000'000)->Unit(benchmark::kMillisecond)->Iterations(1);
 BENCHMARK(BM_ImportSurface)->Arg(400'000)->Arg(4'000'000)->Unit(benchmark::kMillisecond)->Iterations(1);
 BENCHMARK(BM_WriteDA45AndDA58)->Arg(400'000)->Arg(4'000'000)->Unit(benchmark::kMillisecond)->Iterations(1);

@@ -56,9 +56,11 @@ RecordLineSource::RecordLineSource(const wchar_t* path)
     // the same file one after the other, and a chunk each would cost more
     // than the reading.
     struct stat info {};
-    if (::fstat(fileno(file_), &info) == 0 && S_ISREG(info.st_mode) &&
-        static_cast<unsigned long long>(info.st_size) < kReadChunk)
-        capacity_ = static_cast<size_t>(info.st_size) + 1;
+    const bool regular = ::fstat(fileno(file_), &info) == 0 && S_ISREG(info.st_mode);
+    if (regular)
+        size_ = static_cast<unsigned long long>(info.st_size);
+    if (regular && size_ < kReadChunk)
+        capacity_ = static_cast<size_t>(size_) + 1;
     else
         capacity_ = kReadChunk;
     buffer_ = std::make_unique_for_overwrite<char[]>(capacity_);

@@ -39,6 +39,8 @@ public:
     bool Next(std::wstring_view& line);
     // Number of the line last returned, from 1.
     int LineNumber() const { return lineNumber_; }
+    // Bytes in the file, 0 when it is no regular file.
+    unsigned long long Size() const { return size_; }
     void Close();
 
 private:
@@ -50,6 +52,7 @@ private:
     size_t begin_ = 0;
     size_t end_ = 0;
     bool atEof_ = false;
+    unsigned long long size_ = 0;
     std::wstring wide_;
     int lineNumber_ = 0;
 };
@@ -80,6 +83,12 @@ public:
     bool NextRecord();
     int Type() const { return type_; }
     int LineNumber() const { return lines_.LineNumber(); }
+    // Records of lineBytes each that the file could hold: what a reader of
+    // millions of records reserves room for.
+    std::size_t RecordsAbout(int lineBytes) const
+    {
+        return static_cast<std::size_t>(lines_.Size() / static_cast<unsigned>(lineBytes));
+    }
     std::wstring_view Line() const { return line_; }
     int LineLength() const { return static_cast<int>(line_.size()); }
 

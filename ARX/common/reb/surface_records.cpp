@@ -1,7 +1,12 @@
 #include "reb/surface_records.h"
 
 #include <algorithm>
+#include <array>
 #include <cstdint>
+#include <cstdlib>
+#include <memory>
+#include <new>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <unordered_map>
@@ -24,13 +29,30 @@ constexpr int kCodeCharacters = 2;
 constexpr int kReferencesPerLine = 7;
 
 // The triangles read so far, to find one given twice in its horizon
-// whatever the order of its corners: an open-addressing table of hashes and
-// positions in the triangle list, compared through the triangles kept, as a
-// node of its own per triangle would cost about as much as the triangle.
+// whatever the order of its corners: open-addressing tables of positions in
+// the triangle list, compared through the triangles kept, as a node of its
+// own per triangle would cost about as much as the triangle.
+// A triangle is first placed near its smallest corner: files list triangles
+// that share corners together, so the lookups of a large file stay within
+// memory used a moment before instead of one far read each. A corner in
+// many triangles would make that neighbourhood one long run; a triangle that
+// finds no free slot within a few steps goes to a table spread by hash.
 template <class Store>
 class GivenTriangles {
 public:
-    explicit GivenTriangles(const Store& triangles) : triangles_(triangles) {}
+    GivenTriangles(const Store& triangles, std::size_t points, std::size_t expected)
+        : triangles_(triangles)
+    {
+        lines_.reserve(expected);
+        std::size_t capacity = 1024;
+        while (capacity < kSlotsPerPoint * points)
+            capacity *= 2;
+        // Zeroed by the system: the pages of a table are only touched as it fills.
+        near_.reset(static_cast<std::uint32_t*>(std::calloc(capacity, sizeof(std::uint32_t))));
+        if (!near_)
+            throw std::bad_alloc();
+        nearMask_ = capacity - 1;
+    }
 
     // corners sorted; code as read.
     static std::uint32_t Hash(const int corners[3], std::wstring_view code)
@@ -51,10 +73,18 @@ public:
     // The position of the triangle given before, or -1.
     int Find(std::uint32_t hash, const int corners[3], std::wstring_view code) const
     {
-        if (slots_.empty())
+        std::size_t k = Near(hash, corners);
+        for (int step = 0; step < kNearSteps; ++step, k = (k + 1) & nearMask_) {
+            const std::uint32_t held = near_.get()[k];
+            if (held == 0)
+                return -1;  // had it been placed apart, this slot would hold it
+            if (Same(static_cast<int>(held - 1), corners, code))
+                return static_cast<int>(held - 1);
+        }
+        if (apart_.empty())
             return -1;
-        for (std::size_t k = hash & mask_;; k = (k + 1) & mask_) {
-            const Slot& slot = slots_[k];
+        for (k = hash & apartMask_;; k = (k + 1) & apartMask_) {
+            const Slot& slot = apart_[k];
             if (slot.position < 0)
                 return -1;
             if (slot.hash == hash && Same(slot.position, corners, code))
@@ -63,13 +93,20 @@ public:
     }
 
     // The triangle just appended to the list, read in line.
-    void Add(std::uint32_t hash, int line)
+    void Add(std::uint32_t hash, const int corners[3], int line)
     {
-        if (2 * (lines_.size() + 1) > slots_.size())
-            Grow();
         const int position = static_cast<int>(lines_.size());
         lines_.push_back(line);
-        Place(Slot{hash, position});
+        std::size_t k = Near(hash, corners);
+        for (int step = 0; step < kNearSteps; ++step, k = (k + 1) & nearMask_)
+            if (near_.get()[k] == 0) {
+                near_.get()[k] = static_cast<std::uint32_t>(position) + 1;
+                return;
+            }
+        if (2 * (apartCount_ + 1) > apart_.size())
+            GrowApart();
+        PlaceApart(Slot{hash, position});
+        ++apartCount_;
     }
 
     int LineOf(int position) const { return lines_[static_cast<std::size_t>(position)]; }
@@ -79,6 +116,13 @@ private:
         std::uint32_t hash = 0;
         int position = -1;
     };
+    static constexpr std::size_t kSlotsPerPoint = 4;
+    static constexpr int kNearSteps = 32;
+
+    std::size_t Near(std::uint32_t hash, const int corners[3]) const
+    {
+        return (static_cast<std::size_t>(corners[0]) * kSlotsPerPoint + (hash & 3)) & nearMask_;
+    }
 
     bool Same(int position, const int corners[3], std::wstring_view code) const
     {
@@ -89,28 +133,33 @@ private:
                triangles_.Code(position) == code;
     }
 
-    void Place(Slot slot)
+    void PlaceApart(Slot slot)
     {
-        std::size_t k = slot.hash & mask_;
-        while (slots_[k].position >= 0)
-            k = (k + 1) & mask_;
-        slots_[k] = slot;
+        std::size_t k = slot.hash & apartMask_;
+        while (apart_[k].position >= 0)
+            k = (k + 1) & apartMask_;
+        apart_[k] = slot;
     }
 
-    void Grow()
+    void GrowApart()
     {
-        std::vector<Slot> old(std::max<std::size_t>(1024, 2 * slots_.size()));
-        old.swap(slots_);
-        mask_ = slots_.size() - 1;
+        std::vector<Slot> old(std::max<std::size_t>(1024, 2 * apart_.size()));
+        old.swap(apart_);
+        apartMask_ = apart_.size() - 1;
         for (const Slot& slot : old)
             if (slot.position >= 0)
-                Place(slot);
+                PlaceApart(slot);
     }
 
     const Store& triangles_;
-    std::vector<Slot> slots_;
+    // Positions plus one, 0 for a free slot; compared through the triangles,
+    // which near their corner are those read a moment before.
+    std::unique_ptr<std::uint32_t, decltype(&std::free)> near_{nullptr, &std::free};
+    std::size_t nearMask_ = 0;
+    std::vector<Slot> apart_;
+    std::size_t apartMask_ = 0;
+    std::size_t apartCount_ = 0;
     std::vector<int> lines_;  // by position
-    std::size_t mask_ = 0;
 };
 
 tpoint* AddPoint(PointArray& points, std::wstring_view id)
@@ -122,7 +171,14 @@ tpoint* AddPoint(PointArray& points, std::wstring_view id)
     return point;
 }
 
-bool ReadCoordinates(RecordFileReader& in, tpoint& point, int yColumn)
+// Where a point's coordinates go once its number is read.
+struct Coordinates {
+    double& x;
+    double& y;
+    double& z;
+};
+
+bool ReadCoordinates(RecordFileReader& in, Coordinates point, int yColumn)
 {
     return in.Number(yColumn, 3, point.x) && in.Number(yColumn + 10, 3, point.y) &&
            in.Number(yColumn + 20, 3, point.z);
@@ -316,18 +372,33 @@ CString PointIdentifier(const PointArray& points, INT_PTR p)
     return id;
 }
 
-int ReadDA45(const wchar_t* path, PointArray& points, std::vector<int>* lines)
+namespace {
+
+// A point record's line: 40 columns and its end.
+constexpr int kPointLineBytes = 42;
+// A triangle's: 50 columns and its end.
+constexpr int kTriangleLineBytes = 52;
+
+// add(id) makes a point of that number and gives its Coordinates;
+// reserve(points) makes room for about that many.
+template <class AddPoint, class Reserve>
+int ReadPoints(const wchar_t* path, std::vector<int>* lines, AddPoint addPoint, Reserve reserve)
 {
-    DeleteRecords(points);
     if (lines)
         lines->clear();
     RecordFileReader in(path, RecordKind{45, 2, 40, 30});
     if (!in.IsOpen())
         return 0;
+    // Room taken once: a list doubled step by step is copied each time, and
+    // memory reserved but never used is never touched.
+    const std::size_t expected = in.RecordsAbout(kPointLineBytes);
+    reserve(expected);
+    if (lines)
+        lines->reserve(expected);
     auto add = [&](std::wstring_view id) {
         if (lines)
             lines->push_back(in.LineNumber());
-        return AddPoint(points, id);
+        return addPoint(id);
     };
     int count = 0;
     std::wstring_view id;
@@ -338,7 +409,7 @@ int ReadDA45(const wchar_t* path, PointArray& points, std::vector<int>* lines)
             if (!in.Token(20, id))
                 continue;
             in.SkipTo(50);
-            ReadCoordinates(in, *add(id), 60);
+            ReadCoordinates(in, add(id), 60);
             continue;
         }
         // A point is stored once its number is read; a bad coordinate leaves
@@ -346,15 +417,41 @@ int ReadDA45(const wchar_t* path, PointArray& points, std::vector<int>* lines)
         if (!in.Token(9, id))
             continue;
         in.SkipTo(10);
-        if (!ReadCoordinates(in, *add(id), 20))
+        if (!ReadCoordinates(in, add(id), 20))
             continue;
         in.SkipTo(42);
         if (!in.OptionalToken(49, id))
             continue;
         in.SkipTo(50);
-        ReadCoordinates(in, *add(id), 60);
+        ReadCoordinates(in, add(id), 60);
     }
     return in.Result(count);
+}
+
+}  // namespace
+
+int ReadDA45(const wchar_t* path, PointArray& points, std::vector<int>* lines)
+{
+    DeleteRecords(points);
+    return ReadPoints(
+        path, lines,
+        [&](std::wstring_view id) {
+            tpoint* point = AddPoint(points, id);
+            return Coordinates{point->x, point->y, point->z};
+        },
+        [](std::size_t) {});
+}
+
+int ReadDA45(const wchar_t* path, CompactPoints& points, std::vector<int>* lines)
+{
+    points.clear();
+    return ReadPoints(
+        path, lines,
+        [&](std::wstring_view id) {
+            std::array<double, 3>& xyz = points.Add(id);
+            return Coordinates{xyz[0], xyz[1], xyz[2]};
+        },
+        [&](std::size_t expected) { points.reserve(expected); });
 }
 
 namespace {
@@ -373,6 +470,7 @@ public:
     }
     std::wstring_view Code(int p) const { return View(triangles_[p]->code); }
     int Number(int p) const { return triangles_[p]->number; }
+    void Reserve(std::size_t) {}
     void Add(int number, const int corners[3], std::wstring_view code)
     {
         auto* t = new ttriangle;
@@ -406,6 +504,7 @@ public:
             triangles_.triangles[static_cast<std::size_t>(p)].code)]);
     }
     int Number(int p) const { return triangles_.triangles[static_cast<std::size_t>(p)].number; }
+    void Reserve(std::size_t triangles) { triangles_.triangles.reserve(triangles); }
     void Add(int number, const int corners[3], std::wstring_view code)
     {
         auto [it, added] =
@@ -420,16 +519,39 @@ private:
     std::unordered_map<std::wstring, int> codeIndex_;
 };
 
-template <class Store>
-int ReadTriangles(const wchar_t* path, const PointArray& points, Store& store,
-                  ReaderNotes* notes)
+std::size_t PointCount(const PointArray& points)
+{
+    return static_cast<std::size_t>(points.GetSize());
+}
+
+std::size_t PointCount(const CompactPoints& points)
+{
+    return points.size();
+}
+
+// The index of records is made for each read; the import's list keeps its own.
+const PointNameIndex& IndexOf(const PointArray& points, std::optional<PointNameIndex>& made)
+{
+    return made.emplace(points);
+}
+
+const PointNameIndex& IndexOf(const CompactPoints& points, std::optional<PointNameIndex>&)
+{
+    return points.Names();
+}
+
+template <class Points, class Store>
+int ReadTriangles(const wchar_t* path, const Points& points, Store& store, ReaderNotes* notes)
 {
     ReferenceMessages messages(notes);
     RecordFileReader in(path, RecordKind{58, 2, 40});
     if (!in.IsOpen())
         return 0;
-    const PointNameIndex index(points);
-    GivenTriangles<Store> given(store);
+    std::optional<PointNameIndex> made;
+    const PointNameIndex& index = IndexOf(points, made);
+    const std::size_t expected = in.RecordsAbout(kTriangleLineBytes);
+    store.Reserve(expected);
+    GivenTriangles<Store> given(store, PointCount(points), expected);
     int count = 0;
     while (in.NextRecord()) {
         ++count;
@@ -491,7 +613,7 @@ int ReadTriangles(const wchar_t* path, const PointArray& points, Store& store,
                 continue;
             }
             store.Add(triangleNumber, positions + first, code);
-            given.Add(hash, in.LineNumber());
+            given.Add(hash, sorted, in.LineNumber());
         }
     }
     return in.Result(count);
@@ -506,7 +628,7 @@ int ReadDA58(const wchar_t* path, RebSurfaceData& surface, ReaderNotes* notes)
     return ReadTriangles(path, surface.points, store, notes);
 }
 
-int ReadDA58(const wchar_t* path, const PointArray& points, CompactTriangles& triangles,
+int ReadDA58(const wchar_t* path, const CompactPoints& points, CompactTriangles& triangles,
              ReaderNotes* notes)
 {
     triangles = CompactTriangles();
@@ -514,14 +636,19 @@ int ReadDA58(const wchar_t* path, const PointArray& points, CompactTriangles& tr
     return ReadTriangles(path, points, store, notes);
 }
 
-int ReadDA49(const wchar_t* path, RebSurfaceData& surface, ReaderNotes* notes)
+namespace {
+
+template <class Points>
+int ReadBreaklines(const wchar_t* path, const Points& points, BreaklineArray& breaklines,
+                   ReaderNotes* notes)
 {
     ReferenceMessages messages(notes);
-    DeleteRecords(surface.breaklines);
+    DeleteRecords(breaklines);
     RecordFileReader in(path, RecordKind{49, 2, 40});
     if (!in.IsOpen())
         return 0;
-    const PointNameIndex index(surface.points);
+    std::optional<PointNameIndex> made;
+    const PointNameIndex& index = IndexOf(points, made);
     int count = 0;
     bool haveLineNumber = false;
     long long lastLineNumber = 0;
@@ -546,7 +673,7 @@ int ReadDA49(const wchar_t* path, RebSurfaceData& surface, ReaderNotes* notes)
         if (runningTokens == 0)
             in.Seek(11);
         if (startsNew) {
-            FinishBreakline(current, surface.breaklines);
+            FinishBreakline(current, breaklines);
             current = new tbreakline;
             current->code = CString(code.data(), static_cast<int>(code.size())).Left(2);
         }
@@ -560,8 +687,21 @@ int ReadDA49(const wchar_t* path, RebSurfaceData& surface, ReaderNotes* notes)
                 messages.UnknownReference(kMessageUnknownBreaklineReference, in.LineNumber(), token);
         }
     }
-    FinishBreakline(current, surface.breaklines);
+    FinishBreakline(current, breaklines);
     return in.Result(count);
+}
+
+}  // namespace
+
+int ReadDA49(const wchar_t* path, RebSurfaceData& surface, ReaderNotes* notes)
+{
+    return ReadBreaklines(path, surface.points, surface.breaklines, notes);
+}
+
+int ReadDA49(const wchar_t* path, const CompactPoints& points, BreaklineArray& breaklines,
+             ReaderNotes* notes)
+{
+    return ReadBreaklines(path, points, breaklines, notes);
 }
 
 int WriteDA45(const wchar_t* path, const SurfaceSource& surface, int append, CString* error)

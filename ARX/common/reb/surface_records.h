@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "reb/compact_points.h"
 #include "reb/record_writer.h"
 #include "reb/records.h"
 
@@ -35,14 +36,19 @@ struct QuietNotes : ReaderNotes {
 // Result: the number of "45" and "30" lines read (a line may hold two points).
 // lines, when given, receives the file line of each point.
 int ReadDA45(const wchar_t* path, PointArray& points, std::vector<int>* lines = nullptr);
+// The same points, as the surface import keeps them.
+int ReadDA45(const wchar_t* path, CompactPoints& points, std::vector<int>* lines = nullptr);
 // Without notes the messages go to the command line.
 int ReadDA58(const wchar_t* path, RebSurfaceData& surface, ReaderNotes* notes = nullptr);
 int ReadDA49(const wchar_t* path, RebSurfaceData& surface, ReaderNotes* notes = nullptr);
+int ReadDA49(const wchar_t* path, const CompactPoints& points, BreaklineArray& breaklines,
+             ReaderNotes* notes = nullptr);
 
 // DA58 triangles as the surface import keeps them: corners and a horizon
 // code among few, without the prism volumes' fields, as millions of full
 // records would cost most of the import's memory. Read as ReadDA58 reads
-// them (same triangles, order and messages), referring to points.
+// them (same triangles, order and messages), referring to the points as the
+// import keeps them.
 struct CompactTriangles {
     struct Triangle {
         int corners[3];  // positions in the point list
@@ -52,7 +58,7 @@ struct CompactTriangles {
     std::vector<Triangle> triangles;
     std::vector<CString> codes;  // in order of first appearance
 };
-int ReadDA58(const wchar_t* path, const PointArray& points, CompactTriangles& triangles,
+int ReadDA58(const wchar_t* path, const CompactPoints& points, CompactTriangles& triangles,
              ReaderNotes* notes = nullptr);
 
 // A surface as the writers read it: points and triangles by position, so a

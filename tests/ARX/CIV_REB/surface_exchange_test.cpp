@@ -346,15 +346,10 @@ TEST_F(SurfaceExchange, ATemporaryFileThatCannotBeWrittenBuildsNothing)
 TEST_F(SurfaceExchange, APointGroupIsMadeWhateverTheNumberOfPoints)
 {
     ASSERT_EQ(ConnectCivil(), 1);
-    reb::RebSurfaceData data;
-    for (int i = 0; i < 1000; ++i) {
-        auto* point = new reb::tpoint;
-        point->x = i;
-        point->y = 2.0 * i;
-        data.points.Add(point);
-    }
-    EXPECT_EQ(CreatePointsAndGroup(L"Gruppe", L"Standard", L"Standard", &data, L"P"), 1000);
-    reb::DeleteRecords(data.points);
+    reb::CompactPoints points;
+    for (int i = 0; i < 1000; ++i)
+        points.Add(L"") = {static_cast<double>(i), 2.0 * i, 0.0};
+    EXPECT_EQ(CreatePointsAndGroup(L"Gruppe", L"Standard", L"Standard", points, L"P"), 1000);
     reb::PointArray members;
     EXPECT_EQ(GetPointGroupPoints(L"Gruppe", members), 1000);
     ASSERT_EQ(members.GetSize(), 1000);
@@ -362,45 +357,28 @@ TEST_F(SurfaceExchange, APointGroupIsMadeWhateverTheNumberOfPoints)
     reb::DeleteRecords(members);
 }
 
-TEST_F(SurfaceExchange, PointsMovedIntoAGroupAreThoseCopiedAndTheirRecordsGo)
+TEST_F(SurfaceExchange, PointsPlacedFromTheImportsListKeepNumberCoordinatesAndSkips)
 {
     ASSERT_EQ(ConnectCivil(), 1);
-    auto records = [](reb::RebSurfaceData& data) {
-        for (int i = 0; i < 5; ++i) {
-            auto* point = new reb::tpoint;
-            point->name.Format(L"N%d", 10 - i);
-            point->description = i == 1 ? L"Baum" : L"";
-            point->x = 3445000.25 + i;
-            point->y = 5539000.5 - 2.0 * i;
-            point->z = 300.125 * i;
-            data.points.Add(point);
-        }
-    };
+    reb::CompactPoints points;
+    for (int i = 0; i < 5; ++i)
+        points.Add(L"N" + std::to_wstring(10 - i)) = {3445000.25 + i, 5539000.5 - 2.0 * i,
+                                                       300.125 * i};
     const std::vector<bool> skip{false, false, true};
-    reb::RebSurfaceData copied;
-    records(copied);
-    EXPECT_EQ(CreatePointsAndGroup(L"Kopie", L"Standard", L"Standard", &copied, L"P", &skip), 4);
-    EXPECT_EQ(copied.points.GetSize(), 5) << "the copy keeps its records";
-    reb::DeleteRecords(copied.points);
-    reb::RebSurfaceData moved;
-    records(moved);
-    EXPECT_EQ(MovePointsIntoGroup(L"Verschoben", L"Standard", L"Standard", moved, L"P", &skip), 4);
-    EXPECT_TRUE(moved.points.IsEmpty());
+    EXPECT_EQ(CreatePointsAndGroup(L"Aufnahme", L"Standard", L"Standard", points, L"P", &skip), 4);
 
-    reb::PointArray first, second;
-    ASSERT_EQ(GetPointGroupPoints(L"Kopie", first), 4);
-    ASSERT_EQ(GetPointGroupPoints(L"Verschoben", second), 4);
+    reb::PointArray made;
+    ASSERT_EQ(GetPointGroupPoints(L"Aufnahme", made), 4);
+    const int from[4] = {0, 1, 3, 4};  // the skipped point is not made
     for (INT_PTR i = 0; i < 4; ++i) {
-        EXPECT_EQ(second[i]->name, first[i]->name);
-        EXPECT_EQ(second[i]->description, first[i]->description);
-        EXPECT_EQ(second[i]->x, first[i]->x);
-        EXPECT_EQ(second[i]->y, first[i]->y);
-        EXPECT_EQ(second[i]->z, first[i]->z);
+        const size_t p = static_cast<size_t>(from[i]);
+        EXPECT_EQ(std::wstring(made[i]->name), points.Name(p)) << i;
+        EXPECT_EQ(std::wstring(made[i]->description), points.Name(p)) << i;
+        EXPECT_EQ(made[i]->x, points.Coordinates(p)[0]) << i;
+        EXPECT_EQ(made[i]->y, points.Coordinates(p)[1]) << i;
+        EXPECT_EQ(made[i]->z, points.Coordinates(p)[2]) << i;
     }
-    EXPECT_EQ(second[1]->description, L"Baum");
-    EXPECT_EQ(second[2]->name, L"N7") << "the skipped point is not made";
-    reb::DeleteRecords(first);
-    reb::DeleteRecords(second);
+    reb::DeleteRecords(made);
 }
 
 // The exporter's own form: points numbered in order of first use, code 0.

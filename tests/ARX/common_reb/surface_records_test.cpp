@@ -81,8 +81,13 @@ TEST(DA45, PointsPerLineAndTheSecondPointRecord)
                              Right("11.5", 10) + Right("12500", 10) + Right("-13", 10),
                      }));
     Surface s;
+    CompactPoints compact;
+    std::vector<int> lines;
     EXPECT_EQ(ReadDA45(path.c_str(), s.data.points), 4);
+    EXPECT_EQ(ReadDA45(path.c_str(), compact, &lines), 4);
     ASSERT_EQ(s.data.points.GetSize(), 5);
+    ASSERT_EQ(compact.size(), 5u);
+    EXPECT_EQ(lines, (std::vector<int>{1, 1, 2, 3, 4}));
     struct Expected {
         const wchar_t* name;
         double x, y, z;
@@ -99,6 +104,10 @@ TEST(DA45, PointsPerLineAndTheSecondPointRecord)
         EXPECT_DOUBLE_EQ(p.x, expected[i].x) << i;
         EXPECT_DOUBLE_EQ(p.y, expected[i].y) << i;
         EXPECT_DOUBLE_EQ(p.z, expected[i].z) << i;
+        // The import's compact list holds the same.
+        const size_t c = static_cast<size_t>(i);
+        EXPECT_EQ(compact.Name(c), std::wstring_view(expected[i].name)) << i;
+        EXPECT_EQ(compact.Coordinates(c), (std::array<double, 3>{p.x, p.y, p.z})) << i;
     }
 }
 
@@ -114,17 +123,24 @@ TEST(DA45, BadCoordinateKeepsThePointWithWhatWasRead)
     EXPECT_DOUBLE_EQ(s.data.points[1]->x, 4.0);
     EXPECT_DOUBLE_EQ(s.data.points[1]->y, 0.0);
     EXPECT_DOUBLE_EQ(s.data.points[1]->z, 0.0);
+    CompactPoints compact;
+    EXPECT_EQ(ReadDA45(path.c_str(), compact), -2);
+    ASSERT_EQ(compact.size(), 2u);
+    EXPECT_EQ(compact.Coordinates(1), (std::array<double, 3>{4.0, 0.0, 0.0}));
 }
 
 class DA58Reading : public testing::Test {
 protected:
     void SetUp() override
     {
-        for (const wchar_t* name : {L"P1", L"P2", L"P3", L"P4"})
+        for (const wchar_t* name : {L"P1", L"P2", L"P3", L"P4"}) {
             s.data.points.Add(NewPoint(name, 0, 0, 0));
+            compactPoints.Add(name);
+        }
         vantor::host::clearTranscript();
     }
     Surface s;
+    CompactPoints compactPoints;  // the same points as the import keeps them
     ScratchFolder folder;
 };
 
@@ -176,7 +192,7 @@ TEST_F(DA58Reading, CompactTrianglesAreTheRecordsTriangles)
 
     vantor::host::clearTranscript();
     CompactTriangles compact;
-    EXPECT_EQ(ReadDA58(path.c_str(), s.data.points, compact), 6);
+    EXPECT_EQ(ReadDA58(path.c_str(), compactPoints, compact), 6);
     EXPECT_EQ(vantor::host::transcript(), recordMessages);
     ASSERT_EQ(compact.triangles.size(), static_cast<size_t>(s.data.triangles.GetSize()));
     ASSERT_EQ(compact.codes.size(), 3u);
@@ -193,7 +209,7 @@ TEST_F(DA58Reading, CompactTrianglesAreTheRecordsTriangles)
     }
 
     ReaderNotes notes;
-    EXPECT_EQ(ReadDA58(folder.Path(L"missing.reb").c_str(), s.data.points, compact, &notes),
+    EXPECT_EQ(ReadDA58(folder.Path(L"missing.reb").c_str(), compactPoints, compact, &notes),
               ReadDA58(folder.Path(L"missing.reb").c_str(), s.data, &notes));
     EXPECT_TRUE(compact.triangles.empty());
 }
@@ -243,6 +259,49 @@ TEST(DA58, RepeatsInALargeFileAreFoundWithTheLineOfTheFirst)
     EXPECT_EQ(vantor::host::transcript(), expected);
 }
 
+// A corner shared by more triangles than its neighbourhood of the table
+// holds: those beyond are kept apart and their repeats still found.
+TEST(DA58, RepeatsAroundACornerOfManyTrianglesAreFound)
+{
+    constexpr int kFan = 300;
+    std::vector<std::string> lines;
+    for (int i = 1; i <= kFan + 1; ++i)
+        lines.push_back(Da45(std::to_string(i), std::to_string(i * 1000), std::to_string(i % 7 * 1000),
+                             "100000"));
+    const size_t firstTriangleLine = lines.size() + 1;
+    for (int k = 2; k <= kFan; ++k)
+        lines.push_back(Da58("01", std::to_string(k), "1", std::to_string(k), std::to_string(k + 1)));
+    for (int k = kFan; k >= 2; k -= 3) {
+        lines.push_back(Da58("01", "9999", std::to_string(k + 1), "1", std::to_string(k)));
+        lines.push_back(Da58("02", "8888", std::to_string(k), std::to_string(k + 1), "1"));
+    }
+    ScratchFolder folder;
+    const std::wstring path = folder.Path(L"fan.reb");
+    WriteBytes(path, CrLf(lines));
+    std::wstring expected;
+    size_t line = firstTriangleLine + kFan - 1;
+    for (int k = kFan; k >= 2; k -= 3, line += 2)
+        expected += L"Triangle 9999 in line " + std::to_wstring(line) + L" repeats triangle " +
+                    std::to_wstring(k) + L" of line " + std::to_wstring(firstTriangleLine + k - 2) +
+                    L"; it is left out.\n";
+    const size_t repeats = (kFan - 2) / 3 + 1;
+
+    Surface s;
+    ASSERT_EQ(ReadDA45(path.c_str(), s.data.points), kFan + 1);
+    vantor::host::clearTranscript();
+    ReadDA58(path.c_str(), s.data);
+    EXPECT_EQ(static_cast<size_t>(s.data.triangles.GetSize()), kFan - 1 + repeats);
+    EXPECT_EQ(vantor::host::transcript(), expected);
+
+    CompactPoints points;
+    ASSERT_EQ(ReadDA45(path.c_str(), points), kFan + 1);
+    CompactTriangles compact;
+    vantor::host::clearTranscript();
+    ReadDA58(path.c_str(), points, compact);
+    EXPECT_EQ(compact.triangles.size(), kFan - 1 + repeats);
+    EXPECT_EQ(vantor::host::transcript(), expected);
+}
+
 TEST_F(DA58Reading, TriangleNumberOfAnOlderLayoutInColumns17To20)
 {
     const std::wstring path = folder.Path(L"triangles.reb");
@@ -263,18 +322,25 @@ TEST_F(DA58Reading, BreaklinesFollowRunningAndLineNumbers)
                          "49  2R 01         P2        P3",  // blank running number: a new one
                          "49  3R 01  1      P1        QQ",  // one point only: dropped
                      }));
+    // As the records refer to them and as the import keeps them.
+    BreaklineArray compact;
     EXPECT_EQ(ReadDA49(path.c_str(), s.data), 5);
-    ASSERT_EQ(s.data.breaklines.GetSize(), 3);
+    EXPECT_EQ(ReadDA49(path.c_str(), compactPoints, compact), 5);
     const UINT expected[3][3] = {{0, 1, 2}, {3, 0, 0}, {1, 2, 0}};
     const INT_PTR sizes[3] = {3, 2, 2};
-    for (int b = 0; b < 3; ++b) {
-        const tbreakline& line = *s.data.breaklines[b];
-        EXPECT_STREQ(line.code, L"01");
-        ASSERT_EQ(line.points.GetSize(), sizes[b]) << b;
-        for (INT_PTR i = 0; i < sizes[b]; ++i)
-            EXPECT_EQ(line.points[i], expected[b][i]) << b;
+    for (const BreaklineArray* read : {&s.data.breaklines, &compact}) {
+        ASSERT_EQ(read->GetSize(), 3);
+        for (int b = 0; b < 3; ++b) {
+            const tbreakline& line = *(*read)[b];
+            EXPECT_STREQ(line.code, L"01");
+            ASSERT_EQ(line.points.GetSize(), sizes[b]) << b;
+            for (INT_PTR i = 0; i < sizes[b]; ++i)
+                EXPECT_EQ(line.points[i], expected[b][i]) << b;
+        }
     }
+    DeleteRecords(compact);
     EXPECT_EQ(vantor::host::transcript(),
+              L"Bruchkante (Zeile 5) hat eine unbekannte Punktreferenz QQ\n"
               L"Bruchkante (Zeile 5) hat eine unbekannte Punktreferenz QQ\n");
 }
 
