@@ -3,12 +3,12 @@
 // temporary LandXML or point file. Needs the civil connection and the
 // document locked for writing.
 
+#include <array>
 #include <vector>
 
 #include "acad/gearrays.h"
 #include "reb/records.h"
 #include "reb/surface_records.h"
-#include "surface_files.h"
 
 namespace civreb {
 
@@ -42,8 +42,8 @@ AcGePoint3dArray BreaklineVertices(const Points& points, const reb::tbreakline& 
     AcGePoint3dArray vertices;
     for (INT_PTR i = 0; i < line.points.GetSize(); ++i) {
         const size_t p = static_cast<size_t>(line.points[i]);
-        if (p < PointCount(points)) {
-            const std::array<double, 3> xyz = PointCoordinates(points, p);
+        if (p < reb::PointCount(points)) {
+            const std::array<double, 3> xyz = reb::PointCoordinates(points, p);
             vertices.append(AcGePoint3d(xyz[0], xyz[1], xyz[2]));
         }
     }

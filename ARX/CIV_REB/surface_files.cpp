@@ -103,7 +103,7 @@ namespace {
 template <class Points, class Corners>
 void SelectTriangles(const Points& points, size_t count, Corners corners, Horizon& horizon)
 {
-    const size_t pointCount = PointCount(points);
+    const size_t pointCount = reb::PointCount(points);
     horizon.triangles.reserve(count);
     horizon.points.reserve(pointCount);  // room untouched where unused
     std::vector<int> privatePosition(pointCount, -1);
@@ -120,7 +120,7 @@ void SelectTriangles(const Points& points, size_t count, Corners corners, Horizo
             int& mapped = privatePosition[static_cast<size_t>(c)];
             if (mapped < 0) {
                 mapped = static_cast<int>(horizon.points.size());
-                horizon.points.push_back(PointCoordinates(points, static_cast<size_t>(c)));
+                horizon.points.push_back(reb::PointCoordinates(points, static_cast<size_t>(c)));
             }
             c = mapped;
         }
@@ -131,10 +131,10 @@ void SelectTriangles(const Points& points, size_t count, Corners corners, Horizo
 template <class Points>
 void AllPoints(const Points& points, Horizon& horizon)
 {
-    const size_t count = PointCount(points);
+    const size_t count = reb::PointCount(points);
     horizon.points.reserve(count);
     for (size_t p = 0; p < count; ++p)
-        horizon.points.push_back(PointCoordinates(points, p));
+        horizon.points.push_back(reb::PointCoordinates(points, p));
 }
 
 }  // namespace

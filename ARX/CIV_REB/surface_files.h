@@ -13,26 +13,6 @@
 
 namespace civreb {
 
-// A point's easting, northing and elevation, from records or from the
-// import's list.
-inline size_t PointCount(const reb::PointArray& points)
-{
-    return static_cast<size_t>(points.GetSize());
-}
-inline size_t PointCount(const reb::CompactPoints& points)
-{
-    return points.size();
-}
-inline std::array<double, 3> PointCoordinates(const reb::PointArray& points, size_t p)
-{
-    const reb::tpoint& point = *points[static_cast<INT_PTR>(p)];
-    return {point.x, point.y, point.z};
-}
-inline std::array<double, 3> PointCoordinates(const reb::CompactPoints& points, size_t p)
-{
-    return points.Coordinates(p);
-}
-
 // One horizon, its points numbered without gaps: the triangles of that code
 // with their corners in order of first use; all points (and no triangle)
 // when the data has no triangle at all. It holds copies of the coordinates

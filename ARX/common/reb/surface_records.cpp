@@ -519,16 +519,6 @@ private:
     std::unordered_map<std::wstring, int> codeIndex_;
 };
 
-std::size_t PointCount(const PointArray& points)
-{
-    return static_cast<std::size_t>(points.GetSize());
-}
-
-std::size_t PointCount(const CompactPoints& points)
-{
-    return points.size();
-}
-
 // The index of records is made for each read; the import's list keeps its own.
 const PointNameIndex& IndexOf(const PointArray& points, std::optional<PointNameIndex>& made)
 {

@@ -5,6 +5,7 @@
 // first. Results as every record reader and writer (see
 // alignment_records.h).
 
+#include <array>
 #include <cstddef>
 #include <string>
 #include <vector>
@@ -32,6 +33,26 @@ struct ReaderNotes {
 struct QuietNotes : ReaderNotes {
     QuietNotes() { limit = 0; }
 };
+
+// A point list's size and a point's easting, northing and elevation, from
+// records or from the import's compact list.
+inline std::size_t PointCount(const PointArray& points)
+{
+    return static_cast<std::size_t>(points.GetSize());
+}
+inline std::size_t PointCount(const CompactPoints& points)
+{
+    return points.size();
+}
+inline std::array<double, 3> PointCoordinates(const PointArray& points, std::size_t p)
+{
+    const tpoint& point = *points[static_cast<INT_PTR>(p)];
+    return {point.x, point.y, point.z};
+}
+inline std::array<double, 3> PointCoordinates(const CompactPoints& points, std::size_t p)
+{
+    return points.Coordinates(p);
+}
 
 // Result: the number of "45" and "30" lines read (a line may hold two points).
 // lines, when given, receives the file line of each point.
