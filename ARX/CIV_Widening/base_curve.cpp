@@ -2,7 +2,6 @@
 
 #include <cmath>
 #include <cwchar>
-#include <numbers>
 
 #include "KeluaXdata.h"
 #include "KeluaXrecord.h"
@@ -15,6 +14,7 @@
 #include "civil/aecc_alignments.h"
 #include "civil/aecc_feature_lines.h"
 #include "civil/aecc_interfaces.h"
+#include "plan_polyline.h"
 #include "widening_frame.h"
 #include "win/atlcom.h"
 
@@ -86,10 +86,10 @@ int EntityToPointList(AcDbObjectId id, AcDbPolyline** polyline)
         return 0;
     AcDbPolyline* out = nullptr;
     bool alignment = false, featureLine = false;
-    if (auto* lw = AcDbPolyline::cast(entity)) {
-        out = new AcDbPolyline();
-        for (const AcDbPolyline::Vertex& v : lw->vertexData())
-            Add(*out, v.x, v.y, v.bulge);
+    // Lines, arcs and lightweight polylines are read in the plan, in the world's
+    // coordinates, as every module reads a user's curve.
+    if (AcDbPolyline::cast(entity) || AcDbLine::cast(entity) || AcDbArc::cast(entity)) {
+        out = PlanPolylineOf(entity).release();
     } else if (auto* p2 = AcDb2dPolyline::cast(entity)) {
         if (p2->polyType() == AcDb::k2dSimplePoly || p2->polyType() == AcDb::k2dFitCurvePoly) {
             out = new AcDbPolyline();
@@ -99,20 +99,6 @@ int EntityToPointList(AcDbObjectId id, AcDbPolyline** polyline)
                 out = nullptr;
             }
         }
-    } else if (auto* line = AcDbLine::cast(entity)) {
-        out = new AcDbPolyline();
-        Add(*out, line->startPoint().x, line->startPoint().y, 0.0);
-        Add(*out, line->endPoint().x, line->endPoint().y, 0.0);
-    } else if (auto* arc = AcDbArc::cast(entity)) {
-        double sweep = arc->endAngle() - arc->startAngle();
-        if (arc->endAngle() <= arc->startAngle())
-            sweep += 2.0 * std::numbers::pi;
-        AcGePoint3d s, e;
-        arc->getStartPoint(s);
-        arc->getEndPoint(e);
-        out = new AcDbPolyline();
-        Add(*out, s.x, s.y, std::tan(sweep / 4.0));
-        Add(*out, e.x, e.y, 0.0);
     } else {
         alignment = HasDxfName(*entity, L"AECC_ALIGNMENT");
         featureLine = HasDxfName(*entity, L"AECC_FEATURE_LINE");

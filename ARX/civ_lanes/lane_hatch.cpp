@@ -11,6 +11,7 @@
 #include "lane_entities.h"
 #include "lane_table.h"
 #include "model_space.h"
+#include "plan_polyline.h"
 #include "win/atlcom.h"
 
 namespace {
@@ -45,15 +46,12 @@ AcGePoint3dArray BoundaryBulgePoints(AcDbObjectId id)
         return points;
     const wchar_t* dxf = entity->isA()->dxfName();
     if (entity->isA() == AcDbPolyline::desc()) {
-        auto* polyline = static_cast<AcDbPolyline*>(entity);
-        for (unsigned i = 0; i < polyline->numVerts(); ++i) {
-            AcGePoint2d p;
-            double bulge = 0.0;
-            polyline->getPointAt(i, p);
-            polyline->getBulgeAt(i, bulge);
-            points.append(AcGePoint3d(p.x, p.y, bulge));
-        }
+        // Where it stands in the plan, should a mirror have turned its plane over.
+        const std::unique_ptr<AcDbPolyline> polyline = PlanPolylineOf(entity);
         entity->close();
+        if (polyline)
+            for (const AcDbPolyline::Vertex& v : polyline->vertexData())
+                points.append(AcGePoint3d(v.x, v.y, v.bulge));
     } else if (dxf != nullptr && CString(dxf) == L"AECC_ALIGNMENT") {
         entity->close();
         points = AlignmentBulgePoints(id);

@@ -9,6 +9,7 @@
 #include "acad/dbarc.h"
 #include "acad/dbline.h"
 #include "acad/dbvertex.h"
+#include "acad/gemat3d.h"
 #include "acad/rxobject.h"
 #include "civ_lib.h"
 #include "civil/aecc_alignments.h"
@@ -26,12 +27,44 @@ void Add(AcDbPolyline& polyline, double x, double y, double bulge)
     polyline.addVertexAt(polyline.numVerts(), AcGePoint2d(x, y), bulge, -1.0, -1.0);
 }
 
+// Vertices of a curve's own plane (normal, elevation) as the plan sees them:
+// in world coordinates. A plane seen from below (normal -Z, what mirroring
+// makes in most programs) turns its arcs clockwise, so bulges change sign; a
+// plane at a slant shows its arcs as ellipses, which a bulge cannot hold.
+class PlanFrame {
+public:
+    PlanFrame(const AcGeVector3d& normal, double elevation)
+        : m_toWorld(AcGeMatrix3d::planeToWorld(normal)), m_elevation(elevation),
+          m_upright(normal.x == 0.0 && normal.y == 0.0), m_sense(normal.z < 0.0 ? -1.0 : 1.0)
+    {
+    }
+    // False for an arc in a slanted plane.
+    bool Add(AcDbPolyline& polyline, double x, double y, double bulge) const
+    {
+        if (bulge != 0.0 && !m_upright)
+            return false;
+        const AcGePoint3d p = m_toWorld * AcGePoint3d(x, y, m_elevation);
+        ::Add(polyline, p.x, p.y, m_sense * bulge);
+        return true;
+    }
+    // The plan polyline's elevation: the plane's height where it is level.
+    double Elevation() const { return m_upright ? (m_toWorld * AcGePoint3d(0.0, 0.0, m_elevation)).z : 0.0; }
+
+private:
+    AcGeMatrix3d m_toWorld;
+    double m_elevation;
+    bool m_upright;
+    double m_sense;
+};
+
 Owned FromPolyline(const AcDbPolyline& source)
 {
+    const PlanFrame frame(source.normal(), source.elevation());
     auto out = std::make_unique<AcDbPolyline>(source.numVerts());
     for (const AcDbPolyline::Vertex& v : source.vertexData())
-        Add(*out, v.x, v.y, v.bulge);
-    out->setElevation(source.elevation());
+        if (!frame.Add(*out, v.x, v.y, v.bulge))
+            return nullptr;
+    out->setElevation(frame.Elevation());
     out->setClosed(source.isClosed());
     return out;
 }
@@ -77,12 +110,15 @@ bool EachVertex(const PolylineT& source, Take take)
 
 Owned From2dPolyline(const AcDb2dPolyline& source)
 {
+    const PlanFrame frame(source.normal(), source.elevation());
     auto out = std::make_unique<AcDbPolyline>();
+    bool inPlan = true;
     if (!EachVertex<AcDb2dVertex>(source, [&](const AcDb2dVertex& v) {
-            Add(*out, v.position().x, v.position().y, v.bulge());
-        }))
+            inPlan = frame.Add(*out, v.position().x, v.position().y, v.bulge()) && inPlan;
+        }) ||
+        !inPlan)
         return nullptr;
-    out->setElevation(source.elevation());
+    out->setElevation(frame.Elevation());
     out->setClosed(source.isClosed());
     return out;
 }
@@ -106,11 +142,13 @@ Owned FromLine(const AcDbLine& line)
 }
 
 // The arc's ends in world coordinates; an arc seen from below (normal -Z)
-// runs clockwise in the plan, so its bulge turns negative.
+// runs clockwise in the plan, so its bulge turns negative. An arc in a
+// slanted plane is an ellipse in the plan: none.
 Owned FromArc(const AcDbArc& arc)
 {
     AcGePoint3d start, end;
-    if (arc.getStartPoint(start) != Acad::eOk || arc.getEndPoint(end) != Acad::eOk)
+    if (arc.normal().x != 0.0 || arc.normal().y != 0.0 || arc.getStartPoint(start) != Acad::eOk ||
+        arc.getEndPoint(end) != Acad::eOk)
         return nullptr;
     double sweep = std::fmod(arc.endAngle() - arc.startAngle(), 2.0 * std::numbers::pi);
     if (sweep < 0.0)

@@ -2,7 +2,9 @@
 // A curve a user picks as a road axis, an edge or an island outline
 // (lightweight, 2D and 3D polylines, lines, arcs, civil alignments and
 // feature lines) as a new lightweight polyline in the plan, arcs kept as
-// bulges. Modules that use it link CIV_LIB: alignments and feature lines are
+// bulges. The plan is the world's: curves in their own plane (a mirrored arc
+// or polyline, normal -Z) give their world twins; arcs in a slanted plane
+// are refused. Modules that use it link CIV_LIB: alignments and feature lines are
 // read through its civil connection, held only during the call.
 
 #include <memory>

@@ -81,10 +81,38 @@ inline const AcGeVector3d kSurveyShifts[] = {{2500100.0, 5600200.0, 0.0}, {32500
 constexpr double kShiftedPointTolerance = 1e-6;   // metres
 constexpr double kShiftedRadiusTolerance = 1e-9;  // relative
 
+// `there`, moved back by shift, gives home's code and counts, its points
+// within 1e-6 m and its radii within 1e-9 relative.
+inline void ExpectSameResult(const ShiftedResult& home, const ShiftedResult& there,
+                             const AcGeVector3d& shift = AcGeVector3d(0.0, 0.0, 0.0))
+{
+    EXPECT_EQ(there.code, home.code);
+    EXPECT_EQ(there.counts, home.counts);
+    ASSERT_EQ(there.points.size(), home.points.size()) << [&] {
+        testing::Message m;
+        m << "near the origin:";
+        for (const AcGePoint3d& p : home.points)
+            m << " (" << p.x << ", " << p.y << ")";
+        m << "\nshifted back:";
+        for (const AcGePoint3d& p : there.points)
+            m << " (" << p.x - shift.x << ", " << p.y - shift.y << ")";
+        return m;
+    }();
+    for (size_t i = 0; i < home.points.size(); ++i) {
+        const AcGePoint3d back = there.points[i] - shift;
+        EXPECT_LE(back.distanceTo(home.points[i]), kShiftedPointTolerance)
+            << "point " << i << ": (" << back.x << ", " << back.y << ") against (" << home.points[i].x << ", "
+            << home.points[i].y << ")";
+    }
+    ASSERT_EQ(there.radii.size(), home.radii.size());
+    for (size_t i = 0; i < home.radii.size(); ++i)
+        EXPECT_LE(std::fabs(there.radii[i] - home.radii[i]), kShiftedRadiusTolerance * std::fabs(home.radii[i]))
+            << "radius " << i << ": " << there.radii[i] << " against " << home.radii[i];
+}
+
 // Runs `build` with no shift and with each survey shift; `build` places its
 // whole fixture at the shift it is given and reports what it made. Every
-// shifted run, moved back, must give the unshifted run's code and counts, its
-// points within 1e-6 m and its radii within 1e-9 relative.
+// shifted run, moved back, must give the unshifted run's result.
 inline void ExpectSameWhenShifted(const std::string& what,
                                   const std::function<ShiftedResult(const AcGeVector3d& shift)>& build)
 {
@@ -92,29 +120,7 @@ inline void ExpectSameWhenShifted(const std::string& what,
     const ShiftedResult home = build(AcGeVector3d(0.0, 0.0, 0.0));
     for (const AcGeVector3d& shift : kSurveyShifts) {
         SCOPED_TRACE(testing::Message() << "shifted by (" << shift.x << ", " << shift.y << ")");
-        const ShiftedResult there = build(shift);
-        EXPECT_EQ(there.code, home.code);
-        EXPECT_EQ(there.counts, home.counts);
-        ASSERT_EQ(there.points.size(), home.points.size()) << [&] {
-            testing::Message m;
-            m << "near the origin:";
-            for (const AcGePoint3d& p : home.points)
-                m << " (" << p.x << ", " << p.y << ")";
-            m << "\nshifted back:";
-            for (const AcGePoint3d& p : there.points)
-                m << " (" << p.x - shift.x << ", " << p.y - shift.y << ")";
-            return m;
-        }();
-        for (size_t i = 0; i < home.points.size(); ++i) {
-            const AcGePoint3d back = there.points[i] - shift;
-            EXPECT_LE(back.distanceTo(home.points[i]), kShiftedPointTolerance)
-                << "point " << i << ": (" << back.x << ", " << back.y << ") against (" << home.points[i].x << ", "
-                << home.points[i].y << ")";
-        }
-        ASSERT_EQ(there.radii.size(), home.radii.size());
-        for (size_t i = 0; i < home.radii.size(); ++i)
-            EXPECT_LE(std::fabs(there.radii[i] - home.radii[i]), kShiftedRadiusTolerance * std::fabs(home.radii[i]))
-                << "radius " << i << ": " << there.radii[i] << " against " << home.radii[i];
+        ExpectSameResult(home, build(shift), shift);
     }
 }
 

@@ -1,11 +1,13 @@
-// Lightweight polylines from the picked edge kinds.
+// Lightweight polylines from the picked edge kinds. Curves of a plane of their
+// own (polylines, arcs) are read in the plan, in world coordinates, by the shared
+// reading of users' curves; lines and 3D polylines are the world's already.
 #include "TR_Geolib.h"
+#include "plan_polyline.h"
 #include "poly_builder.h"
 
 #include <acad/db2dpolyline.h>
 #include <acad/db3dpolyline.h>
 
-#include <cmath>
 #include <cwchar>
 #include <memory>
 
@@ -39,23 +41,6 @@ AcDbPolyline* fromLine(const AcDbLine& line) {
   return out.release();
 }
 
-// Seen from +z an arc whose normal points down runs clockwise, so its ends
-// are taken in the world and the bulge turns negative.
-AcDbPolyline* fromArc(const AcDbArc& arc) {
-  const AcGeVector3d u0(std::cos(arc.startAngle()), std::sin(arc.startAngle()), 0.0);
-  const AcGeVector3d u1(std::cos(arc.endAngle()), std::sin(arc.endAngle()), 0.0);
-  const double sweep = u0.angleTo(u1, AcGeVector3d::kZAxis);
-  double bulge = std::tan(sweep / 4.0);
-  if (arc.normal().z < 0.0) bulge = -bulge;
-  AcGePoint3d start, end;
-  arc.getStartPoint(start);
-  arc.getEndPoint(end);
-  PolyBuilder out(2);
-  out.add(xy(start), bulge);
-  out.add(xy(end), 0.0);
-  return out.release();
-}
-
 // A vertex of an old-style polyline: by id inside a drawing, held by the
 // polyline itself outside one.
 template <class Vertex, class Poly>
@@ -74,27 +59,6 @@ Vertex* openVertex(const Poly& poly, AcDbObjectIterator& it, bool& opened) {
 template <class Vertex>
 void closeVertex(Vertex* v, bool opened) {
   if (opened) v->close();
-}
-
-AcDbPolyline* from2dPolyline(const AcDb2dPolyline& source) {
-  PolyBuilder out;
-  std::unique_ptr<AcDbObjectIterator> it(source.vertexIterator());
-  bool any = false;
-  AcGePoint3d previous, first;
-  for (it->start(); !it->done(); it->step()) {
-    bool opened = false;
-    AcDb2dVertex* v = openVertex<AcDb2dVertex>(source, *it, opened);
-    if (v == nullptr) continue;
-    const AcGePoint3d p = v->position();
-    const double bulge = v->bulge();
-    closeVertex(v, opened);
-    out.add(xy(p), bulge, any && p.isEqualTo(previous));
-    if (!any) first = p;
-    any = true;
-    previous = p;
-  }
-  if (source.isClosed() && out.count() > 1) out.add(xy(first), 0.0, first.isEqualTo(previous));
-  return out.release();
 }
 
 AcDbPolyline* from3dPolyline(const AcDb3dPolyline& source) {
@@ -128,14 +92,11 @@ int TR_CreatePoly(AcDbEntity* entity, AcDbPolyline** polyline) {
   // Exact classes only: a class derived from one of these is not converted.
   const AcRxClass* cls = entity->isA();
   AcDbPolyline* out = nullptr;
-  if (cls == AcDbPolyline::desc())
-    out = fromPolyline(*static_cast<AcDbPolyline*>(entity));
-  else if (cls == AcDbLine::desc())
+  if (cls == AcDbPolyline::desc() || cls == AcDbArc::desc() || cls == AcDb2dPolyline::desc()) {
+    // Its closing segment made a last vertex and repeated points taken out.
+    if (const std::unique_ptr<AcDbPolyline> plan = PlanPolylineOf(entity)) out = fromPolyline(*plan);
+  } else if (cls == AcDbLine::desc())
     out = fromLine(*static_cast<AcDbLine*>(entity));
-  else if (cls == AcDbArc::desc())
-    out = fromArc(*static_cast<AcDbArc*>(entity));
-  else if (cls == AcDb2dPolyline::desc())
-    out = from2dPolyline(*static_cast<AcDb2dPolyline*>(entity));
   else if (cls == AcDb3dPolyline::desc())
     out = from3dPolyline(*static_cast<AcDb3dPolyline*>(entity));
   else if (wcscmp(cls->name(), L"AeccDbAlignment") == 0)

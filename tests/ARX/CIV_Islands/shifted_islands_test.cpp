@@ -11,11 +11,13 @@
 
 #include "acad/dbcircle.h"
 #include "acad/hostsession.h"
+#include "curve_conversion.h"
 #include "island_outline_checks.h"
 #include "win/crt.h"
 #include "island_builds.h"
 #include "islands_msg.h"
 #include "islands_test_support.h"
+#include "mirrored_curves.h"
 #include "shifted_runs.h"
 
 namespace {
@@ -138,6 +140,56 @@ TEST_F(ShiftedIslands, EveryTypeGivesTheSameIslandAtSurveyCoordinates)
             r.counts.push_back(page.triangularIslandOrientation);
             return r;
         });
+    }
+}
+
+// Other programs file a mirrored arc in the plane seen from below (normal -Z).
+// Picked as an island's axis it is read where it stands in the plan: the
+// island is that of its world twin, near the origin and at an 8-digit easting,
+// for arcs of 90 and of 270 degrees.
+TEST_F(ShiftedIslands, MirroredArcAxesGiveTheIslandsOfTheirWorldTwins)
+{
+    using vantor::test::CurveForm;
+    const double deg = kPi / 180.0;
+    for (const double sweep : {90.0 * deg, 270.0 * deg}) {
+        for (const AcGeVector3d& s : {AcGeVector3d(0, 0, 0), AcGeVector3d(32503200.0, 5600000.0, 0)}) {
+            // Axis A runs clockwise about a centre 400 east and crosses the road edge B
+            // upward at the place.
+            const vantor::test::ClockwiseArc axis{AcGePoint3d(400, 0, 0) + s, 400.0, kPi + sweep / 2.0, sweep};
+            auto build = [&](CurveForm form) {
+                const std::vector<AcDbObjectId> ids =
+                    vantor::test::readFiledArcs(*db(), {{axis, form}}, "mirrored_island_axis.dxf");
+                ShiftedResult r{-2, {}, {}, {}};
+                AcDbEntity* entity = nullptr;
+                if (ids.size() != 1 || acdbOpenObject(entity, ids[0], AcDb::kForRead) != Acad::eOk)
+                    return r;
+                CPropertyPage4 page;
+                AcDbPolyline* curve = nullptr;
+                const bool read = EntityToPolyline(entity, curve);
+                page.handleA = entity->objectId().handle();
+                entity->close();
+                if (!read)
+                    return r;
+                page.curveA.reset(curve);
+                Pick(page.curveB, page.handleB, {{-250, 0, 0}, {250, 0, 0}}, s);
+                page.pickPointA = AcGePoint3d(0, -20, 0) + s;
+                page.pickPointB = AcGePoint3d(20, 0, 0) + s;
+                page.radiusTriangularIslandSide = GetIslandMsg(45115);
+                page.chainageFlowAX = page.chainageFlowBX = page.triangularIslandOrientation = 0;
+                IslandBuildOutput out;
+                const int code = ComputeIsland4(page, 1, out);
+                r = Result(code, out);
+                r.counts.push_back(page.triangularIslandOrientation);
+                return r;
+            };
+            const ShiftedResult twin = build(CurveForm::kWorldTwin);
+            ASSERT_EQ(twin.code, 0) << "sweep " << sweep / deg;
+            for (CurveForm form : {CurveForm::kMirroredArc, CurveForm::kMirroredPolyline}) {
+                SCOPED_TRACE(testing::Message() << "sweep " << sweep / deg << ", at x " << s.x << ", "
+                                                << formName(form));
+                vantor::test::ExpectSameResult(twin, build(form));
+            }
+        }
     }
 }
 

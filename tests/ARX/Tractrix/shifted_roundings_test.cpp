@@ -4,6 +4,7 @@
 #include <functional>
 #include <memory>
 
+#include "mirrored_curves.h"
 #include "rounding_test_support.h"
 #include "shifted_runs.h"
 
@@ -98,6 +99,41 @@ TEST_F(ShiftedRoundings, EveryKindGivesTheSameArcsAtSurveyCoordinates)
         for (const Case& c : edges) {
             vantor::test::ExpectSameWhenShifted(std::to_string(arcs) + " arcs, " + c.name,
                                                 [&](const AcGeVector3d& shift) { return Solve(arcs, c.edges, shift); });
+        }
+    }
+}
+
+// Other programs file a mirrored arc in the plane seen from below (normal -Z).
+// As an edge it is read where it stands in the plan: every kind of rounding
+// against a line crossing it is that of its world twin, near the origin and at
+// an 8-digit easting, for arcs of 90 and of 270 degrees.
+TEST_F(ShiftedRoundings, MirroredArcEdgesGiveTheRoundingsOfTheirWorldTwins)
+{
+    using vantor::test::CurveForm;
+    const double deg = kPi / 180.0;
+    for (const double sweep : {90.0 * deg, 270.0 * deg}) {
+        for (const AcGeVector3d& place : {AcGeVector3d(0, 0, 0), AcGeVector3d(32503200.0, 5600000.0, 0)}) {
+            // A clockwise arc whose top is at the place, crossed near it by a line.
+            const vantor::test::ClockwiseArc arc{At(0, -200, place), 200.0, 90.0 * deg + sweep / 2.0, sweep};
+            auto edgesIn = [&](CurveForm form) -> EdgeMaker {
+                return [this, arc, form, place](const AcGeVector3d&) {
+                    const std::vector<AcDbObjectId> ids =
+                        vantor::test::readFiledArcs(*db(), {{arc, form}}, "mirrored_rounding_edge.dxf");
+                    const AcGePoint3d pick = arc.centre + 200.0 * AcGeVector3d(std::cos(110.0 * kPi / 180.0),
+                                                                               std::sin(110.0 * kPi / 180.0), 0.0);
+                    return Edges{ids.empty() ? AcDbObjectId() : ids[0], AddLine(At(-10, -60, place), At(25, 90, place)),
+                                 pick, At(15, 40, place)};
+                };
+            };
+            for (int arcs : {1, 2, 3}) {
+                const ShiftedResult twin = Solve(arcs, edgesIn(CurveForm::kWorldTwin), place);
+                ASSERT_EQ(twin.code, 0) << arcs << " arcs, sweep " << sweep / deg;
+                for (CurveForm form : {CurveForm::kMirroredArc, CurveForm::kMirroredPolyline}) {
+                    SCOPED_TRACE(testing::Message() << arcs << " arcs, sweep " << sweep / deg << ", at x "
+                                                    << place.x << ", " << formName(form));
+                    vantor::test::ExpectSameResult(twin, Solve(arcs, edgesIn(form), place));
+                }
+            }
         }
     }
 }

@@ -1,3 +1,4 @@
+#include <algorithm>
 #include <bit>
 #include <charconv>
 #include <clocale>
@@ -232,14 +233,6 @@ INSTANTIATE_TEST_SUITE_P(
                  },
                  L"needs a finite coordinate"},
         BadInput{"cut_value", [](std::string s) { return s.substr(0, s.find("100\nAcDbLine\n") + 4); }, L"line "},
-        BadInput{"duplicate_handle",
-                 [](std::string s) {
-                   size_t a = s.find("\nLINE\n  5\n") + 10;
-                   size_t b = s.find("\nCIRCLE\n  5\n") + 12;
-                   std::string h = s.substr(a, s.find('\n', a) - a);
-                   return s.replace(b, s.find('\n', b) - b, h);
-                 },
-                 L"used twice"},
         // An object among the entities would be filed as both and saved twice.
         BadInput{"object_among_entities",
                  [](std::string s) {
@@ -255,6 +248,57 @@ INSTANTIATE_TEST_SUITE_P(
                  [](std::string s) { return replaceValue(s, "330\n", kLastHandle, "\nPOINT\n  5\n"); },
                  L"group 330 needs a handle"}),
     [](const ::testing::TestParamInfo<BadInput>& info) { return std::string(info.param.what); });
+
+// Recovering readers mend a handle left empty or given to two objects: the object
+// gets a fresh handle with a note naming its line, links to the handle keep the
+// first holder, and every entity stays.
+TEST_F(DxfTest, EmptyAndRepeatedHandlesGetFreshOnes) {
+  SampleIds ids = buildSampleDrawing(*db);
+  const std::string text = fileText(save(*db, "handles_sound.dxf"));
+  const size_t a = text.find("\nLINE\n  5\n") + 10;
+  const size_t b = text.find("\nCIRCLE\n  5\n") + 12;
+  const std::string lineHandle = text.substr(a, text.find('\n', a) - a);
+  // The lines of the circle's group 0 and of its handle's group 5.
+  const unsigned handleLine = unsigned(std::count(text.begin(), text.begin() + std::ptrdiff_t(b), '\n'));
+  const unsigned circleLine = handleLine - 2;
+  struct Case {
+    const char* name;
+    std::string damaged;
+    std::wstring note;
+  };
+  const Case cases[] = {
+      {"repeated", std::string(text).replace(b, text.find('\n', b) - b, lineHandle),
+       L"line " + std::to_wstring(circleLine) + L": CIRCLE repeats handle " +
+           std::wstring(lineHandle.begin(), lineHandle.end()) + L" of an object before it: given a fresh one"},
+      {"empty", std::string(text).replace(b, text.find('\n', b) - b, ""),
+       L"line " + std::to_wstring(handleLine) + L": CIRCLE has an empty handle: given a fresh one"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    const std::string path = outputPath(std::string("handles_") + c.name + ".dxf");
+    std::ofstream(path, std::ios::binary) << c.damaged;
+    AcDbDatabase loaded(false);
+    ASSERT_EQ(load(loaded, path), Acad::eOk) << loaded.lastDxfError();
+    const auto& notes = loaded.dxfInNotes();
+    EXPECT_NE(std::find(notes.begin(), notes.end(), c.note), notes.end()) << (notes.empty() ? L"" : notes[0]);
+    auto* line = open<AcDbLine>(loaded, ids.line);
+    ASSERT_NE(line, nullptr);
+    line->close();
+    // The circle is still there, under a handle of its own.
+    int circles = 0;
+    AcDbBlockTableRecord* space = nullptr;
+    ASSERT_EQ(acdbOpenObject(space, loaded.modelSpaceId(), AcDb::kForRead), Acad::eOk);
+    for (AcDbObjectId id : space->entityIds()) {
+      AcDbCircle* circle = nullptr;
+      if (acdbOpenObject(circle, id, AcDb::kForRead) != Acad::eOk) continue;
+      ++circles;
+      EXPECT_NE(id.handle(), ids.line.handle());
+      circle->close();
+    }
+    space->close();
+    EXPECT_EQ(circles, 1);
+  }
+}
 
 // No reader takes NaN or infinity back: such a drawing is not saved, the message names
 // the object, and the file saved before stays.

@@ -6,6 +6,11 @@ extended data's world position (1011) moved too, and its point (1010),
 displacement (1012), direction (1013), distance (1041) and scale factor
 (1042) as they were. A solid of ACIS data cannot be moved and is named.
 
+Then every kind that stands in a plane of its own, in the plane seen from
+below (normal -Z, what mirroring makes) and in a slanted one
+(fixtures/other_writers/move_in_planes.dxf, ocs_move.dxf, ocs_survey.dxf): each
+moves by the vector in the world, its plane and angles as they were.
+
   ezdxf_move_every_kind.py --vantor EXE --out DIR"""
 import os
 import subprocess
@@ -16,7 +21,9 @@ from ezdxf.math import Vec3
 
 from ezdxf_round_trip import arguments
 
-FIXTURE = os.path.join(os.path.dirname(os.path.abspath(__file__)), "fixtures", "other_writers", "move_every_kind.dxf")
+OTHER_WRITERS = os.path.join(os.path.dirname(os.path.abspath(__file__)), "fixtures", "other_writers")
+FIXTURE = os.path.join(OTHER_WRITERS, "move_every_kind.dxf")
+IN_PLANES = ["move_in_planes.dxf", "ocs_move.dxf", "ocs_survey.dxf"]
 VECTORS = [(12.5, -7.25, 0.0), (32500000.0, 5600000.0, 0.0)]
 NOT_MOVED = {"3DSOLID"}
 
@@ -105,8 +112,81 @@ def check(original, moved, vector):
     return failed, kinds
 
 
+def world_points(e):
+    """An entity's defining points in the world, those of its plane turned there."""
+    kind, dxf, ocs = e.dxftype(), e.dxf, e.ocs()
+    if kind in ("CIRCLE", "ARC"):
+        own = [dxf.center]
+    elif kind == "TEXT":
+        own = [dxf.insert] + ([dxf.align_point] if dxf.hasattr("align_point") else [])
+    elif kind in ("SOLID", "TRACE"):
+        own = [dxf.vtx0, dxf.vtx1, dxf.vtx2, dxf.vtx3]
+    elif kind == "LWPOLYLINE":
+        own = [Vec3(x, y, dxf.elevation) for x, y in e.get_points("xy")]
+    elif kind == "POLYLINE":
+        own = [Vec3(v.dxf.location.x, v.dxf.location.y, dxf.elevation.z) for v in e.vertices]
+    elif kind == "HATCH":
+        own = [Vec3(v[0], v[1], dxf.elevation.z) for v in e.paths[0].vertices]
+    elif kind == "INSERT":
+        return [ocs.to_wcs(dxf.insert)] + [a.ocs().to_wcs(a.dxf.insert) for a in e.attribs]
+    else:
+        return points(e.doc, e)
+    return [ocs.to_wcs(p) for p in own]
+
+
+def plane_of(e):
+    """What a move leaves as it was: the plane and the angles in it."""
+    names = ("extrusion", "rotation", "start_angle", "end_angle", "radius")
+    return [(n, tuple(e.dxf.get(n)) if n == "extrusion" else e.dxf.get(n))
+            for n in names if e.dxf.hasattr(n)]
+
+
+def same_plane(a, b):
+    """The same plane and angles: an angle worked out again from the moved points
+    may differ in its last digits (1e-6 degrees on an arc of 3 m is 5e-8 mm)."""
+    return [n for n, _ in a] == [n for n, _ in b] and all(
+        near(p if isinstance(p, tuple) else (p,), q if isinstance(q, tuple) else (q,))
+        for (_, p), (_, q) in zip(a, b))
+
+
+def moved_in_planes(out, fixture):
+    """MOVE of every entity of the fixture by each vector, checked in the world."""
+    source = os.path.join(OTHER_WRITERS, fixture)
+    original = ezdxf.readfile(source)
+    handles = " ".join("#" + e.dxf.handle for e in original.modelspace())
+    failed = False
+    for n, vector in enumerate(VECTORS):
+        saved = os.path.join(out, fixture.replace(".dxf", f"_moved_{n}.dxf"))
+        run = subprocess.run([VANTOR, "--open", source, "--save", saved],
+                             input=f"MOVE\n{handles}\n0,0\n{vector[0]!r},{vector[1]!r}\n",
+                             capture_output=True, text=True)
+        if run.returncode != 0 or "could not be moved" in run.stdout + run.stderr:
+            print("FAIL", fixture, "vantor:", run.returncode, run.stdout, run.stderr)
+            failed = True
+            continue
+        moved = ezdxf.readfile(saved)
+        problems, kinds = [], set()
+        for e in original.modelspace():
+            got = moved.entitydb.get(e.dxf.handle)
+            kinds.add((e.dxftype(), tuple(round(c, 3) for c in e.dxf.get("extrusion", (0, 0, 1)))))
+            want = [p + Vec3(vector) for p in world_points(e)]
+            have = world_points(got) if got is not None else []
+            if len(want) != len(have) or not all(near(a, b) for a, b in zip(want, have)):
+                problems.append(f"{e.dxftype()} {e.dxf.handle} in plane {e.dxf.get('extrusion')}: {want} -> {have}")
+            elif not same_plane(plane_of(e), plane_of(got)):
+                problems.append(f"{e.dxftype()} {e.dxf.handle}: {plane_of(e)} -> {plane_of(got)}")
+        for p in problems:
+            print("FAIL", fixture, vector, p)
+        failed = failed or bool(problems)
+        if not problems:
+            print("ok", fixture, vector, len(kinds), "kinds and planes moved in the world")
+    return failed
+
+
 def main():
+    global VANTOR
     args = arguments()
+    VANTOR = args.vantor
     original = ezdxf.readfile(FIXTURE)
     handles = " ".join("#" + e.dxf.handle for e in original.modelspace())
     failed = False
@@ -130,6 +210,8 @@ def main():
         failed = failed or bool(problems)
         if not problems:
             print("ok", vector, len(kinds), "kinds moved:", " ".join(sorted(kinds)))
+    for fixture in IN_PLANES:
+        failed = moved_in_planes(args.out, fixture) or failed
     sys.exit(1 if failed else 0)
 
 

@@ -134,12 +134,35 @@ ROWS = [
     # Every fault above in one R12 drawing without handles, near the origin and at
     # national-grid coordinates.
     ("r12_writer.dxf", [dimstyle_arrows, tables], None, "r12_writer_meant.dxf"),
+    # R12 blocks that insert blocks the file defines after them.
+    ("fwd_r12.dxf", [], None, None),
+    ("blocks_defined_later_r12.dxf", [], None, None),
+    # Entities in the plane seen from below (what mirroring makes) and in a slanted
+    # one, near the origin and at national-grid coordinates.
+    ("ocs_move.dxf", [], None, None),
+    ("ocs_survey.dxf", [], None, None),
+    ("move_in_planes.dxf", [], None, None),
+    # A multi-line text turned by its direction (11), and texts of each drawing direction (72).
+    ("mtext_dir.dxf", [], None, None),
+    ("mtext_flow.dxf", [], None, None),
+    ("hatch_solid_SOLID_us.dxf", [], None, None),
+    ("ps_owner_bad.dxf", [layouts],
+     "line 1771: LINE #2F links owner #1F0, which the file does not hold: placed in *Paper_Space", None),
+    ("sortents_null.dxf", [], "line 2871: SORTENTSTABLE entry for no entity (331 0) left out", None),
+    # Handles left empty or given twice: a fresh one, every entity kept.
+    ("handle_empty.dxf", [], "line 1773: LINE has an empty handle: given a fresh one", "handles_meant.dxf"),
+    ("handle_repeated.dxf", [], "line 1839: CIRCLE repeats handle 2F of an object before it: given a fresh one",
+     "handles_meant.dxf"),
+    ("r12_handle_repeated.dxf", [], "line 1097: LINE repeats handle 18 of an object before it: given a fresh one",
+     "r12_handles_meant.dxf"),
 ]
 
 # (fixture, what vantor must say); none of them is read.
 REFUSED = [
     ("binary.dxf", "line 1: the file is a binary DXF file, which is not read: save the drawing as ASCII DXF"),
     ("drawing.dwg", "line 1: the file is a DWG drawing (AC1032), which is not read: save the drawing as ASCII DXF"),
+    # Blocks that insert each other, the second defined after the first.
+    ("blocks_loop_later_r12.dxf", 'the block references loop: "AUSSEN" inserts "INNEN", which inserts "AUSSEN"'),
 ]
 
 

@@ -67,6 +67,10 @@ class AcDbMText : public AcDbEntity {
   double m_width = 0.0;
   double m_definedHeight = 0.0;  // of the text's frame (46); 0: none filed
   double m_rotation = 0.0;
+  // The direction as filed (11, in the world) when a writer gave one instead of a
+  // rotation; zero length: none. It turns with the text and is written back so.
+  AcGeVector3d m_direction{0, 0, 0};
+  int m_flowDirection = 1;  // 72: 1 left to right, 3 top to bottom, 5 by style, ...
   AttachmentPoint m_attachment = kTopLeft;
   AcDbObjectId m_style;
   int m_lineSpacingStyle = 1;

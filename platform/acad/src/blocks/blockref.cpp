@@ -285,7 +285,7 @@ Acad::ErrorStatus AcDbBlockReference::dxfOutFields(AcDbDxfFiler* f) const {
   if (m_attributes->size() > 0) f->writeInt16(66, 1);
   auto* btr = peek<AcDbBlockTableRecord>(m_block);
   f->writeString(2, btr ? btr->nameText().c_str() : L"");
-  f->writePoint3d(10, m_position);
+  f->writePoint3d(10, planeFromWorld(m_normal, m_position));
   if (m_scale.sx != 1.0) f->writeDouble(41, m_scale.sx);
   if (m_scale.sy != 1.0) f->writeDouble(42, m_scale.sy);
   if (m_scale.sz != 1.0) f->writeDouble(43, m_scale.sz);
@@ -305,7 +305,7 @@ Acad::ErrorStatus AcDbBlockReference::dxfInFields(AcDbDxfFiler* f) {
   if (AcDbEntity::dxfInFields(f) != Acad::eOk ||
       !(f->atSubclassData(L"AcDbBlockReference") || f->atSubclassData(L"AcDbMInsertBlock")))
     return f->filerStatus();
-  return readItems(f, [this, f](const resbuf& rb) {
+  const Acad::ErrorStatus es = readItems(f, [this, f](const resbuf& rb) {
     switch (rb.restype) {
       case 2:
         if (auto* db = f->database())
@@ -325,4 +325,6 @@ Acad::ErrorStatus AcDbBlockReference::dxfInFields(AcDbDxfFiler* f) {
       default: break;
     }
   });
+  m_position = worldFromPlane(m_normal, m_position);
+  return es;
 }

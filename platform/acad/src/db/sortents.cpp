@@ -149,12 +149,22 @@ Acad::ErrorStatus AcDbSortentsTable::dxfInFields(AcDbDxfFiler* f) {
   if (AcDbObject::dxfInFields(f) != Acad::eOk || !f->atSubclassData(L"AcDbSortentsTable")) return f->filerStatus();
   m_sortHandles.clear();
   AcDbObjectId pending;
+  bool entry = false;  // a 331 came before the 5
   resbuf rb;
   while (f->readResBuf(&rb) == Acad::eOk) {
     if (rb.restype == 330) m_block = AcDbObjectId(reinterpret_cast<AcDbStub*>(rb.resval.rlname[0]));
-    else if (rb.restype == 331) pending = AcDbObjectId(reinterpret_cast<AcDbStub*>(rb.resval.rlname[0]));
-    else if (rb.restype == 5) {
+    else if (rb.restype == 331) {
+      pending = AcDbObjectId(reinterpret_cast<AcDbStub*>(rb.resval.rlname[0]));
+      entry = true;
+    } else if (rb.restype == 5) {
+      // An entry for no entity (331 0) sorts nothing: it goes, the others stay.
+      if (entry && pending.isNull()) {
+        f->noteDropped(L"entry for no entity (331 0) left out");
+        entry = false;
+        continue;
+      }
       if (pending.isNull()) return Acad::eBadDxfSequence;
+      entry = false;
       m_sortHandles[pending] = AcDbHandle(rb.resval.rstring).value();
       pending.setNull();
     }

@@ -12,6 +12,7 @@
 #include "../db/internal.h"
 #include "acad/db2dpolyline.h"
 #include "acad/db3dpolyline.h"
+#include "acad/dbblockref.h"
 #include "acad/dbdict.h"
 #include "acad/dbentity.h"
 #include "acad/dbproxy.h"
@@ -254,6 +255,9 @@ class ItemFiler : public AcDbDxfFiler {
     return m_data.items[i].line;
   }
   const std::wstring& error() const { return m_error; }
+
+  // The item read next.
+  size_t position() const { return m_pos; }
 
   // The groups from the next one on were not read by the object's class.
   void noteUnread() {
@@ -626,10 +630,15 @@ class Reader {
 
   // The handle the object gives itself; 0 when it gives none (files before R13 may
   // leave them out), so that it gets one once the file's own handles are known.
+  // An empty handle (some writers leave the value out) is taken as none, with a note.
   Adesk::UInt64 handleOf(const ObjectData& d) {
     for (const Item& it : d.items)
       if ((it.code == 5 && !arrowIn5(d.type)) || it.code == 105) {
         Adesk::UInt64 h = 0;
+        if (d.value(it).find_first_not_of(' ') == std::string_view::npos) {
+          m_impl.dxfInNotes.push_back(lineText(it.line) + L": " + d.type + L" has an empty handle: given a fresh one");
+          return 0;
+        }
         if (!parseHandle(d.value(it), h) || h == 0)
           fail(lineText(it.line) + L": bad handle " + quoted(d.value(it)) + L" (zero, not hexadecimal or leaving no room for further handles)");
         return h;
@@ -638,13 +647,23 @@ class Reader {
   }
 
   // A handle that the file gives to something other than an object (BLOCK, ENDBLK,
-  // SEQEND); no two things of a file share one.
-  void claimMarkHandle(Adesk::UInt64 handle) {
-    if (!handle) return;
+  // SEQEND); 0 where something before holds it already (the mark then gets a fresh
+  // one), so that no two things of the drawing share one.
+  Adesk::UInt64 claimMarkHandle(Adesk::UInt64 handle) {
+    if (!handle) return 0;
     const AcDbObjectId used = m_impl.idOf(handle);
-    if ((used.isValid() && used.stub()->object) || !m_marks.insert(handle).second)
-      fail(lineText(m_obj.line) + L": handle " + widen(AcDbHandleText(handle)) + L" used twice");
+    if ((used.isValid() && used.stub()->object) || m_marks.count(handle)) return freshForRepeated(handle);
+    m_marks.insert(handle);
     if (handle >= m_impl.nextHandle) m_impl.nextHandle = handle + 1;
+    return handle;
+  }
+
+  // A handle that something before holds already: the object read now gets a fresh
+  // one, and links naming the handle keep naming the first holder.
+  Adesk::UInt64 freshForRepeated(Adesk::UInt64 handle) {
+    m_impl.dxfInNotes.push_back(lineText(m_obj.line) + L": " + m_obj.type + L" repeats handle " +
+                                widen(AcDbHandleText(handle)) + L" of an object before it: given a fresh one");
+    return 0;
   }
 
   // A pointer (group 330) as filed; an unreadable one is refused.
@@ -657,9 +676,8 @@ class Reader {
 
   // Creates the object of the collected data and reads it; begin skips leading items.
   AcDbObject* load(AcRxClass* cls, bool entity, size_t begin = 0) {
-    const Adesk::UInt64 handle = handleOf(m_obj);
-    if (handle && (m_impl.stubFor(handle)->object || m_marks.count(handle)))
-      fail(lineText(m_obj.line) + L": handle " + widen(AcDbHandleText(handle)) + L" used twice");
+    Adesk::UInt64 handle = handleOf(m_obj);
+    if (handle && (m_impl.stubFor(handle)->object || m_marks.count(handle))) handle = freshForRepeated(handle);
     AcDbObject* obj = make(cls, entity);
     m_impl.addObject(obj, AcDbObjectId(), handle);
     try {
@@ -766,7 +784,11 @@ class Reader {
     }
     // Groups its class did not come to (a subclass marker it does not know) would be
     // saved as defaults without a word.
-    if (known && !filer.atEndOfObject()) filer.noteUnread();
+    m_readEnd = dataEnd;
+    if (known && !filer.atEndOfObject()) {
+      filer.noteUnread();
+      m_readEnd = filer.position();
+    }
     readXData(obj, dataEnd);
   }
 
@@ -965,16 +987,58 @@ class Reader {
   }
 
   // Puts an entity into its owner block; entities owned by other entities (vertices
-  // of unknown complex entities) follow in the current block's list.
+  // of unknown complex entities) follow in the current block's list. An owner link
+  // that names nothing read gives way to the block the entity stands in (in ENTITIES
+  // the space its group 67 names), with a note.
   void place(AcDbObject* obj, AcDbObjectId current) {
     AcDbObjectId owner = obj->ownerId();
     auto* block = peek<AcDbBlockTableRecord>(owner);
     if (!block) {
       block = peek<AcDbBlockTableRecord>(current);
       if (!block) fail(lineText(m_obj.line) + L": " + m_obj.type + L" outside any block");
+      if (!owner.isNull() && !owner.stub()->object) {
+        m_impl.dxfInNotes.push_back(lineText(m_obj.line) + L": " + m_obj.type + L" #" +
+                                    widen(AcDbHandleText(obj->stub()->handle)) + L" links owner #" +
+                                    widen(AcDbHandleText(owner.stub()->handle)) +
+                                    L", which the file does not hold: placed in " + block->nameText());
+        owner.setNull();
+      }
       if (owner.isNull()) obj->setOwnerInternal(current);
     }
     block->appendEntityInternal(obj->objectId());
+  }
+
+  // A block reference whose block is not known yet (a file without block records may
+  // define it further down) waits for the end of the file.
+  void awaitBlock(AcDbObject* obj) {
+    auto* ref = AcDbBlockReference::cast(obj);
+    if (!ref || ref->blockTableRecord().isValid()) return;
+    // Only a name its class read: one behind groups it did not come to stays unread.
+    for (size_t i = 0; i < m_readEnd && i < m_obj.items.size(); ++i)
+      if (const Item& it = m_obj.items[i]; it.code == 2) {
+        std::wstring name = m_codec.decode(m_obj.value(it));
+        if (!name.empty()) m_awaitedBlocks.push_back({obj->objectId(), std::move(name), m_obj.line});
+        return;
+      }
+  }
+
+  // Block references get the blocks they name once every block is read; one whose
+  // block the file does not define is kept without it, with a note.
+  void resolveAwaitedBlocks() {
+    for (const AwaitedBlock& awaited : m_awaitedBlocks) {
+      auto* ref = peek<AcDbBlockReference>(awaited.reference);
+      if (!ref) continue;
+      const AcDbObjectId block = record(m_impl.blockTable, awaited.name);
+      if (block.isNull()) {
+        m_impl.dxfInNotes.push_back(lineText(awaited.line) + L": " + dxfNameOf(ref) + L" names block " +
+                                    quoted(awaited.name) + L", which the file does not define: kept without it");
+        continue;
+      }
+      ref->openInternal(AcDb::kForWrite, false);
+      ref->setBlockTableRecord(block);
+      ref->closeQuietlyInternal();
+    }
+    m_awaitedBlocks.clear();
   }
 
   // Tables and the two spaces, made when the file has none before its blocks or
@@ -1029,8 +1093,7 @@ class Reader {
       expectZero();
       collect();
       if (m_obj.type == L"BLOCK" || m_obj.type == L"ENDBLK") {
-        const Adesk::UInt64 handle = handleOf(m_obj);
-        claimMarkHandle(handle);
+        const Adesk::UInt64 handle = claimMarkHandle(handleOf(m_obj));
         endComplex();
         if (m_obj.type == L"ENDBLK") {
           if (auto* b = peek<AcDbBlockTableRecord>(current)) b->blockEndHandle = handle;
@@ -1102,8 +1165,7 @@ class Reader {
     if (m_obj.type == L"SEQEND") {
       const AcDbObjectId owner = m_complex.isValid() ? m_complex : ownerInFile();
       if (owner.isValid() && takesSubEntities(owner.stub()->object)) {
-        const Adesk::UInt64 handle = handleOf(m_obj);
-        claimMarkHandle(handle);
+        const Adesk::UInt64 handle = claimMarkHandle(handleOf(m_obj));
         // An owner still without a handle gets its SEQEND handle when it is written.
         if (handle && owner.stub()->handle) m_impl.seqends[owner.stub()->handle] = handle;
         m_complex.setNull();
@@ -1111,6 +1173,7 @@ class Reader {
       }
     }
     AcDbObject* obj = load(entityClass(), true);
+    awaitBlock(obj);
     if (m_obj.type == L"VERTEX" || m_obj.type == L"ATTRIB") {
       const AcDbObjectId owner = m_complex.isValid() ? m_complex : obj->ownerId();
       if (owner.isValid() && owner.stub()->object) {
@@ -1195,6 +1258,7 @@ class Reader {
     m_impl.celtype = record(m_impl.linetypeTable, m_celtype);
     m_impl.textstyle = record(m_impl.textStyleTable, m_textstyle);
     m_impl.buildSkeleton(true);
+    resolveAwaitedBlocks();
     // Nothing could draw, explode or copy such blocks to an end.
     if (const std::wstring loop = vantor::blocks::blockReferenceLoop(m_db); !loop.empty())
       fail(L"the block references loop: " + loop);
@@ -1368,6 +1432,13 @@ class Reader {
   bool m_pending = false;  // the group read last is given again by the next call of next()
   std::unordered_set<const AcDbStub*> m_joinedBlocks;  // block records read for a second one of their name
   std::vector<std::pair<AcDbObjectId, unsigned>> m_unnamedBlocks;  // with the line of each record
+  struct AwaitedBlock {
+    AcDbObjectId reference;
+    std::wstring name;
+    unsigned line;
+  };
+  std::vector<AwaitedBlock> m_awaitedBlocks;  // block references naming a block not read yet
+  size_t m_readEnd = 0;  // the items of the object read last that its class read
 };
 
 }  // namespace

@@ -11,14 +11,14 @@ void writeCircleData(AcDbDxfFiler* f, const AcGePoint3d& center, double radius, 
                      double thickness) {
   f->writeString(100, L"AcDbCircle");
   if (thickness != 0.0) f->writeDouble(39, thickness);
-  f->writePoint3d(10, center);
+  f->writePoint3d(10, planeFromWorld(normal, center));
   f->writeDouble(40, radius);
   writeNormal(f, normal);
 }
 
 Acad::ErrorStatus readCircleData(AcDbDxfFiler* f, AcGePoint3d& center, double& radius, AcGeVector3d& normal,
                                  double& thickness) {
-  return readItems(f, [&](const resbuf& rb) {
+  const Acad::ErrorStatus es = readItems(f, [&](const resbuf& rb) {
     switch (rb.restype) {
       case 10: center = pointOf(rb); break;
       case 40: radius = rb.resval.rreal; break;
@@ -27,6 +27,8 @@ Acad::ErrorStatus readCircleData(AcDbDxfFiler* f, AcGePoint3d& center, double& r
       default: break;
     }
   });
+  center = worldFromPlane(normal, center);
+  return es;
 }
 
 }  // namespace

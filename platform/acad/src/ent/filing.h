@@ -1,11 +1,13 @@
 #pragma once
 // Shared pieces of the entities' filing.
+#include <algorithm>
 #include <cmath>
 #include <numbers>
 
 #include <string>
 
 #include "acad/dbfiler.h"
+#include "acad/gemat3d.h"
 #include "acad/gevec3d.h"
 
 namespace vantor::db {
@@ -65,6 +67,21 @@ inline double radians(double degrees) { return degrees * std::numbers::pi / 180.
 inline bool isDefaultNormal(const AcGeVector3d& n) { return n.x == 0.0 && n.y == 0.0 && n.z == 1.0; }
 inline void writeNormal(AcDbDxfFiler* f, const AcGeVector3d& n) {
   if (!isDefaultNormal(n)) f->writeVector3d(210, n);
+}
+// Entities keep their points in the world; a file gives those of circles, arcs, texts,
+// block references and solids in the entity's own plane (its normal's frame).
+inline AcGePoint3d worldFromPlane(const AcGeVector3d& normal, const AcGePoint3d& p) {
+  return isDefaultNormal(normal) ? p : AcGeMatrix3d::planeToWorld(normal) * p;
+}
+// The turn into a slanted plane and back leaves a few units of the last place where
+// the file had a coordinate of 0 (an elevation): such a remainder is written as 0.
+inline AcGePoint3d planeFromWorld(const AcGeVector3d& normal, const AcGePoint3d& p) {
+  if (isDefaultNormal(normal)) return p;
+  AcGePoint3d q = AcGeMatrix3d::worldToPlane(normal) * p;
+  const double noise = 16.0 * 2.220446049250313e-16 * std::max({std::fabs(p.x), std::fabs(p.y), std::fabs(p.z)});
+  for (double* c : {&q.x, &q.y, &q.z})
+    if (std::fabs(*c) <= noise) *c = 0.0;
+  return q;
 }
 // An angle in [0, 2pi).
 inline double normalizeAngle(double a) {

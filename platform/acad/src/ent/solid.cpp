@@ -53,14 +53,14 @@ Acad::ErrorStatus AcDbSolid::dwgInFields(AcDbDwgFiler* f) {
 Acad::ErrorStatus AcDbSolid::dxfOutFields(AcDbDxfFiler* f) const {
   AcDbEntity::dxfOutFields(f);
   f->writeString(100, L"AcDbTrace");
-  for (int i = 0; i < 4; ++i) f->writePoint3d(10 + i, m_points[i]);
+  for (int i = 0; i < 4; ++i) f->writePoint3d(10 + i, planeFromWorld(m_normal, m_points[i]));
   if (m_thickness != 0.0) f->writeDouble(39, m_thickness);
   writeNormal(f, m_normal);
   return f->filerStatus();
 }
 Acad::ErrorStatus AcDbSolid::dxfInFields(AcDbDxfFiler* f) {
   if (AcDbEntity::dxfInFields(f) != Acad::eOk || !f->atSubclassData(L"AcDbTrace")) return f->filerStatus();
-  return readItems(f, [this](const resbuf& rb) {
+  const Acad::ErrorStatus es = readItems(f, [this](const resbuf& rb) {
     switch (rb.restype) {
       case 10: case 11: case 12: case 13: m_points[rb.restype - 10] = pointOf(rb); break;
       case 39: m_thickness = rb.resval.rreal; break;
@@ -68,4 +68,6 @@ Acad::ErrorStatus AcDbSolid::dxfInFields(AcDbDxfFiler* f) {
       default: break;
     }
   });
+  for (AcGePoint3d& p : m_points) p = worldFromPlane(m_normal, p);
+  return es;
 }

@@ -41,6 +41,10 @@ std::optional<std::vector<AcDbHatch::Family>> predefinedPattern(const std::wstri
 
 Curve loopCurve(const AcDbHatch::Loop& loop) { return Curve::polyline(loop.points, loop.bulges, true); }
 
+// "_SOLID" is the name some writers give a solid fill (the form of a name that no
+// language setting translates).
+bool solidName(const std::wstring& name) { return equalNoCase(name, L"SOLID") || equalNoCase(name, L"_SOLID"); }
+
 }  // namespace
 
 Acad::ErrorStatus AcDbHatch::setElevation(double elevation) { VANTOR_SET(m_elevation = elevation); }
@@ -55,13 +59,13 @@ Acad::ErrorStatus AcDbHatch::setAssociative(bool isAssociative) {
   VANTOR_SET((void)0);
 }
 
-bool AcDbHatch::isSolidFill() const { return m_patternType == kPreDefined && equalNoCase(m_patternName, L"SOLID"); }
+bool AcDbHatch::isSolidFill() const { return m_patternType == kPreDefined && solidName(m_patternName); }
 
 Acad::ErrorStatus AcDbHatch::setPattern(HatchPatternType patType, const ACHAR* patName) {
   if (!writeAllowed()) return Acad::eNotOpenForWrite;
   const std::wstring name = patName ? patName : L"";
   std::vector<Family> lines;
-  if (patType == kPreDefined && !equalNoCase(name, L"SOLID")) {
+  if (patType == kPreDefined && !solidName(name)) {
     const auto found = predefinedPattern(name);
     if (!found) return Acad::eInvalidInput;
     lines = *found;

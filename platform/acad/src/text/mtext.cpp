@@ -43,7 +43,7 @@ Acad::ErrorStatus AcDbMText::setWidth(double w) {
   VANTOR_SET(m_width = w);
 }
 
-Acad::ErrorStatus AcDbMText::setRotation(double a) { VANTOR_SET(m_rotation = a); }
+Acad::ErrorStatus AcDbMText::setRotation(double a) { VANTOR_SET(m_rotation = a; m_direction = AcGeVector3d(0, 0, 0)); }
 
 Acad::ErrorStatus AcDbMText::setAttachment(AttachmentPoint a) {
   if (a < kTopLeft || a > kBottomRight) return Acad::eInvalidInput;
@@ -79,6 +79,7 @@ Acad::ErrorStatus AcDbMText::transformBy(const AcGeMatrix3d& xform) {
   m_normal = (xform * m_normal).normal();
   const AcGeVector3d d = AcGeMatrix3d::worldToPlane(m_normal) * (xform * dir);
   m_rotation = std::atan2(d.y, d.x);
+  if (!m_direction.isZeroLength()) m_direction = (xform * m_direction) / xform.scale();
   m_height *= xform.scale();
   m_width *= xform.scale();
   m_definedHeight *= xform.scale();
@@ -127,6 +128,8 @@ Acad::ErrorStatus AcDbMText::dwgOutFields(AcDbDwgFiler* f) const {
     f->writeInt32(v);
   f->writeString(m_backgroundColorName.c_str());
   f->writeDouble(m_backgroundScale);
+  f->writeVector3d(m_direction);
+  f->writeInt16(Adesk::Int16(m_flowDirection));
   return f->filerStatus();
 }
 
@@ -151,6 +154,10 @@ Acad::ErrorStatus AcDbMText::dwgInFields(AcDbDwgFiler* f) {
   m_backgroundTransparency = Adesk::UInt32(transparency);
   f->readString(m_backgroundColorName);
   f->readDouble(&m_backgroundScale);
+  f->readVector3d(&m_direction);
+  Adesk::Int16 flow = 1;
+  f->readInt16(&flow);
+  m_flowDirection = flow;
   return f->filerStatus();
 }
 
@@ -163,7 +170,7 @@ Acad::ErrorStatus AcDbMText::dxfOutFields(AcDbDxfFiler* f) const {
   if (m_width != 0.0) f->writeDouble(41, m_width);
   if (m_definedHeight != 0.0) f->writeDouble(46, m_definedHeight);
   f->writeInt16(71, Adesk::Int16(m_attachment));
-  f->writeInt16(72, 1);
+  f->writeInt16(72, Adesk::Int16(m_flowDirection));
   // By length: a NUL (^@) inside the contents keeps the text after it.
   size_t pos = 0;
   while (m_contents.size() - pos > kChunk) {
@@ -174,7 +181,8 @@ Acad::ErrorStatus AcDbMText::dxfOutFields(AcDbDxfFiler* f) const {
   auto* style = peek<AcDbSymbolTableRecord>(m_style);
   f->writeString(7, style ? style->nameText().c_str() : L"Standard");
   writeNormal(f, m_normal);
-  if (m_rotation != 0.0) f->writeAngle(50, m_rotation);
+  if (!m_direction.isZeroLength()) f->writeVector3d(11, m_direction);
+  else if (m_rotation != 0.0) f->writeAngle(50, m_rotation);
   if (m_lineSpacingStyle != 1) f->writeInt16(73, Adesk::Int16(m_lineSpacingStyle));
   if (m_lineSpacingFactor != 1.0) f->writeDouble(44, m_lineSpacingFactor);
   if (m_backgroundFlags != 0) f->writeInt32(90, m_backgroundFlags);
@@ -202,6 +210,10 @@ Acad::ErrorStatus AcDbMText::dxfInFields(AcDbDxfFiler* f) {
       case 3: pieces += textByLength(f, rb); break;
       case 1: last = textByLength(f, rb); break;
       case 50: m_rotation = radians(rb.resval.rreal); break;
+      case 11: m_direction = vectorOf(rb); break;
+      case 72:
+        if (!droppedOutOfRange(f, 72, rb.resval.rint, 1, 5)) m_flowDirection = rb.resval.rint;
+        break;
       case 210: m_normal = vectorOf(rb); break;
       case 73:
         if (rb.resval.rint == 1 || rb.resval.rint == 2) m_lineSpacingStyle = rb.resval.rint;
@@ -231,5 +243,10 @@ Acad::ErrorStatus AcDbMText::dxfInFields(AcDbDxfFiler* f) {
     }
   });
   m_contents = pieces + last;
+  // A direction, where one is filed, says the rotation (its angle in the text's plane).
+  if (!m_direction.isZeroLength()) {
+    const AcGeVector3d d = AcGeMatrix3d::worldToPlane(m_normal) * m_direction;
+    m_rotation = std::atan2(d.y, d.x);
+  }
   return es;
 }
