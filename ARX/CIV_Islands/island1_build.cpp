@@ -12,6 +12,7 @@
 #include "island_curves.h"
 #include "island_drop_parts.h"
 #include "island_reactors.h"
+#include "picked_crossing.h"
 #include "plane_constructions.h"
 
 namespace ic = island_curves;
@@ -329,10 +330,10 @@ bool OrientIsland1Axes(CPropertyPage1& page)
     AcDbPolyline* B = page.curveB.get();
     if (A == nullptr || B == nullptr)
         return false;
-    const AcGePoint3dArray crossings = ic::Intersect(A, B);
-    if (crossings.length() != 1)
+    AcGePoint3d X;
+    if (!PickedCrossing(page.curveA, page.handleA, page.curveB, page.handleB, X))
         return false;
-    const AcGePoint3d X = crossings[0];
+    A = page.curveA.get();
     if (PointIsSet(page.pickPointA)) {
         if (ic::Station(A, page.pickPointA) > ic::Station(A, X)) {
             ReversePolyline(A);

@@ -13,6 +13,7 @@
 #include "island_curves.h"
 #include "island_points.h"
 #include "island_reactors.h"
+#include "picked_crossing.h"
 #include "plane_constructions.h"
 
 namespace ic = island_curves;
@@ -134,10 +135,11 @@ int ComputeIsland3(CPropertyPage3& page, IslandBuildOutput& out)
     Sizes z;
     if (!ReadSizes(page, z, out.reason))
         return 1;
-    const AcGePoint3dArray crossings = ic::Intersect(page.curveAL.get(), page.curveB.get());
-    if (crossings.length() != 1)
+    // AL taken from a reference island is no picked curve of its own.
+    AcGePoint3d P0;
+    if (!PickedCrossing(page.curveAL, page.handleT.isNull() ? page.handleAL : AcDbHandle(), page.curveB, page.handleB,
+                        P0))
         return 1;
-    const AcGePoint3d P0 = crossings[0];
     page.crossingPoint = P0;
     if (PointIsSet(page.referencePoint)) {
         if (ic::Station(page.curveAL.get(), page.referencePoint) > ic::Station(page.curveAL.get(), P0)) {

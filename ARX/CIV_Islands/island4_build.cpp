@@ -11,6 +11,7 @@
 #include "island_curves.h"
 #include "island_points.h"
 #include "island_reactors.h"
+#include "picked_crossing.h"
 #include "islands_msg.h"
 #include "plane_constructions.h"
 
@@ -51,10 +52,9 @@ int ComputeIsland4(CPropertyPage4& page, int create, IslandBuildOutput& out)
     Sizes z;
     if (!ReadSizes(page, z, out.reason))
         return 1;
-    const AcGePoint3dArray crossings = ic::Intersect(page.curveA.get(), page.curveB.get());
-    if (crossings.length() != 1)
+    AcGePoint3d P0;
+    if (!PickedCrossing(page.curveA, page.handleA, page.curveB, page.handleB, P0))
         return 1;
-    const AcGePoint3d P0 = crossings[0];
     page.crossingPoint = P0;
     if (PointIsSet(page.pickPointA))
         page.chainageFlowAX =

@@ -13,7 +13,9 @@
 #include "curve_conversion.h"
 #include "curve_operations.h"
 #include "drawing_helpers.h"
+#include "fixed_arcs.h"
 #include "island_drawing.h"
+#include "picked_crossing.h"
 #include "win/atlcom.h"
 
 namespace {
@@ -142,7 +144,7 @@ AcDbObjectId WriteAlignmentEntities(IAeccAlignment* alignment, const AcGePoint3d
             if (line)
                 entities->AddFixedLine(from, to, &added);
             else
-                entities->AddFixedArc(from, to, std::fabs(radius), clockwise, &added);
+                fixedarcs::AddFixedArcs(entities, AcGePoint2d(p.x, p.y), AcGePoint2d(q.x, q.y), radius, b, &added);
         } else if (line) {
             entities->AddFloatingLine(lastId, std::hypot(q.x - p.x, q.y - p.y), &added);
         } else {
@@ -345,20 +347,10 @@ namespace {
 // when the handle does not resolve or the entity does not open.
 IslandCurve RecreateCurve(const AcDbHandle& handle)
 {
-    if (handle.isNull())
-        return nullptr;
-    AcDbObjectId id;
-    if (WorkingDatabase()->getAcDbObjectId(id, false, handle) != Acad::eOk || id.isNull())
-        return nullptr;
-    AcDbEntity* entity = nullptr;
-    if (acdbOpenAcDbEntity(entity, id, AcDb::kForRead) != Acad::eOk)
-        return nullptr;
-    AcDbPolyline* polyline = nullptr;
-    EntityToPolyline(entity, polyline);
-    entity->close();
-    if (polyline != nullptr)
-        ExtendPolylineEnds(polyline, 2, kExtension);
-    return IslandCurve(polyline);
+    IslandCurve curve = DrawnCurve(handle);
+    if (curve)
+        ExtendPolylineEnds(curve.get(), 2, kExtension);
+    return curve;
 }
 
 IslandCurve CopyCurve(const IslandCurve& curve)

@@ -4,6 +4,7 @@
 #include "alignment_construction.h"
 #include "axis_lead_in.h"
 #include "com_walk.h"
+#include "fixed_arcs.h"
 #include "style_choice.h"
 #include "tangent_polygon.h"
 
@@ -70,7 +71,13 @@ struct Chain {
         const double y = endY + e.endY - e.startY;
         if (e.type == reb::kElementLine)
             return FixedLine(endX, endY, x, y);
-        return FixedArc(endX, endY, x, y, std::fabs(e.radius), Clockwise(e.radius));
+        // In pieces when it turns more than half a turn, which one fixed arc
+        // cannot.
+        IAeccAlignmentEntity* entity = nullptr;
+        if (FAILED(fixedarcs::AddFixedArcs(entities, AcGePoint2d(endX, endY), AcGePoint2d(x, y), e.radius,
+                                           fixedarcs::BulgeOf(e.length, e.radius), &entity)))
+            entity = nullptr;
+        return Took(entity);
     }
 };
 

@@ -68,6 +68,10 @@ double SpiralParameter(const taxel& e)
 
 double DeflectionGon(const taxel& e)
 {
+    // An arc turns by its length over its radius: a loop of 300 gon has the
+    // same end directions as one of 100 gon the other way.
+    if (e.type == 1 && e.radius != 0.0)
+        return e.length / std::fabs(e.radius) * 200.0 / kPi;
     const double d = std::fabs(e.endDirection - e.startDirection);
     return std::fmin(d, 2.0 * kPi - d) * 200.0 / kPi;
 }

@@ -16,6 +16,7 @@
 #include "civil/aecc_feature_lines.h"
 #include "civil/aecc_interfaces.h"
 #include "drawing_helpers.h"
+#include "fixed_arcs.h"
 #include "widening_frame.h"
 #include "win/atlcom.h"
 
@@ -137,7 +138,7 @@ void UpdateAlignment(IAeccAlignment& alignment, const AcGePoint3dArray& pts, con
             if (line)
                 entities->AddFixedLine(from, to, &added);
             else
-                entities->AddFixedArc(from, to, std::fabs(radius), clockwise, &added);
+                fixedarcs::AddFixedArcs(entities, AcGePoint2d(p.x, p.y), AcGePoint2d(q.x, q.y), radius, b, &added);
             VariantClear(&from);
             VariantClear(&to);
         } else if (line) {

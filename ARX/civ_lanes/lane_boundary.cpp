@@ -160,8 +160,6 @@ void Walker::ArcVertex(int e, double c, double d, double off)
 {
     const taxel* arc = m_elements->GetAt(e);
     const double R = arc->radius;
-    const AcGePoint3d p0 = Point(c, off, c + kEqual);
-    const AcGePoint3d p1 = Point(d, off, d - kEqual);
     const double alpha = arc->startDirection;
     double cx = 0.0;
     double cy = 0.0;
@@ -172,6 +170,17 @@ void Walker::ArcVertex(int e, double c, double d, double off)
         cx = arc->startX - R * std::cos(alpha - kPi / 2.0);
         cy = arc->startY - R * std::sin(alpha - kPi / 2.0);
     }
+    // The ends square to the arc along its radii: a normal read a probe
+    // further on is turned by the probe over the radius, and on a loop of
+    // nearly a whole turn the short chord between the ends magnifies that.
+    const auto radial = [&](double t) {
+        const AxisPoint at = m_axis(t);
+        const double toCentre = (m_left ? off : -off) / R;
+        return AcGePoint3d(at.easting + (cx - at.easting) * toCentre, at.northing + (cy - at.northing) * toCentre,
+                           0.0);
+    };
+    const AcGePoint3d p0 = radial(c);
+    const AcGePoint3d p1 = radial(d);
     const double rho = m_left ? std::fabs(R - off) : std::fabs(R + off);
     const double phi0 = Angle(p0.x - cx, p0.y - cy);
     const double phi1 = Angle(p1.x - cx, p1.y - cy);

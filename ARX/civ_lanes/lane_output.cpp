@@ -8,6 +8,7 @@
 #include "civ_lib.h"
 #include "civil_connection.h"
 #include "drawing_helpers.h"
+#include "fixed_arcs.h"
 #include "lane_boundary.h"
 #include "lane_entities.h"
 #include "lane_hatch.h"
@@ -58,7 +59,9 @@ void RewritePolyline(AcDbPolyline* polyline, const AcGePoint3dArray& points, con
         polyline->removeVertexAt(polyline->numVerts() - 1);
 }
 
-void ReplaceAlignmentGeometry(IAeccAlignment* lane, const AcGePoint3dArray& points)
+// One entity per boundary segment; an arc by its bulge, which tells a loop
+// of more than half a turn from its short complement.
+void ReplaceAlignmentGeometry(IAeccAlignment* lane, const AcGePoint3dArray& points, const AcGeDoubleArray& bulges)
 {
     CComPtr<IAeccAlignmentEntities> entities;
     if (FAILED(lane->get_Entities(&entities)) || !entities)
@@ -66,14 +69,17 @@ void ReplaceAlignmentGeometry(IAeccAlignment* lane, const AcGePoint3dArray& poin
     long oldCount = 0;
     entities->get_Count(&oldCount);
     for (int k = 0; k + 1 < points.length(); ++k) {
+        const double z = points[k].z;
+        const double bulge = k < bulges.length() ? bulges[k] : 0.0;
+        if (std::fabs(z) >= 1e-6 && bulge != 0.0) {
+            fixedarcs::AddFixedArcs(entities, AcGePoint2d(points[k].x, points[k].y),
+                                    AcGePoint2d(points[k + 1].x, points[k + 1].y), z, bulge, nullptr);
+            continue;
+        }
         VARIANT start = PointVariant(points[k].x, points[k].y);
         VARIANT end = PointVariant(points[k + 1].x, points[k + 1].y);
         CComPtr<IAeccAlignmentEntity> added;
-        const double z = points[k].z;
-        if (std::fabs(z) < 1e-6)
-            entities->AddFixedLine(start, end, &added);
-        else
-            entities->AddFixedArc(start, end, std::fabs(z), z < 0.0 ? VARIANT_TRUE : VARIANT_FALSE, &added);
+        entities->AddFixedLine(start, end, &added);
         VariantClear(&start);
         VariantClear(&end);
     }
@@ -212,7 +218,7 @@ int DrawLanes(IAeccAlignment* base, const TaxelArray* elements, double startStat
                 // changes; afterwards its own setting holds again.
                 const int previousSwitch = ReadAlignmentReactorSwitch(baseHandle);
                 WriteAlignmentReactorSwitch(baseHandle, 0);
-                ReplaceAlignmentGeometry(lane, points);
+                ReplaceAlignmentGeometry(lane, points, bulges);
                 boundaryId = IdOf(lane);
                 WriteAlignmentReactorSwitch(baseHandle, previousSwitch);
                 CComBSTR linetype;

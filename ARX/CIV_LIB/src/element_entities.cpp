@@ -1,8 +1,10 @@
 #include "civ_records.h"
 #include "entity_sink.h"
+#include "fixed_arcs.h"
 #include "spiral_lead_in.h"
 
 #include <cmath>
+#include <vector>
 
 namespace civlib {
 
@@ -37,6 +39,24 @@ int leadIn(const taxel& e, double r, EntitySink& sink)
     return sink.remove(guide) ? id : 0;
 }
 
+// The arc of record e from start to its end as fixed arcs: pieces when it
+// turns more than half a turn, which one fixed arc cannot. The last piece's
+// id (0 when the host refused one); pieces counts those made.
+int fixedArcs(EntitySink& sink, XY start, const taxel& e, int& pieces)
+{
+    const std::vector<AcGePoint2d> joints = fixedarcs::Joints(
+        AcGePoint2d(start.x, start.y), AcGePoint2d(e.endX, e.endY), e.radius, fixedarcs::BulgeOf(e.length, e.radius));
+    int id = 0;
+    for (size_t k = 0; k + 1 < joints.size(); ++k) {
+        id = sink.fixedArc({joints[k].x, joints[k].y}, {joints[k + 1].x, joints[k + 1].y}, std::fabs(e.radius),
+                           clockwiseOf(e));
+        if (id == 0)
+            return 0;
+        ++pieces;
+    }
+    return id;
+}
+
 bool reported(EntitySink& sink, int id, Previous& prev)
 {
     prev.id = id;
@@ -62,8 +82,7 @@ int addElementEntities(const CPtrArray& elements, EntitySink& sink)
         count = 1;
         break;
     case 1:
-        prev.id = sink.fixedArc(startOf(first), endOf(first), std::fabs(first.radius), clockwiseOf(first));
-        count = 1;
+        prev.id = fixedArcs(sink, startOf(first), first, count);
         break;
     case 2:
         prev.id = leadIn(first, std::fabs(first.radius2) < 1e-9 ? 0.0 : std::fabs(first.radius2), sink);
@@ -99,8 +118,13 @@ int addElementEntities(const CPtrArray& elements, EntitySink& sink)
             }
         } else if (e.type == 1) {
             if (turns) {
-                id = sink.fixedArc(prev.end, endOf(e), std::fabs(e.radius), clockwiseOf(e));
+                int pieces = 0;
+                id = fixedArcs(sink, prev.end, e, pieces);
                 prev = {id, endOf(e), e.endDirection};
+                count += pieces;
+                if (id == 0)
+                    break;
+                continue;
             } else if ((id = sink.attachedArc(prev.id, std::fabs(e.radius), e.length, clockwiseOf(e))) != 0) {
                 reported(sink, id, prev);
             }

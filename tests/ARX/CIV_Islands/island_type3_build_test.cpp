@@ -143,7 +143,12 @@ TEST_F(Island3Build, FailuresDrawNothing)
     const Case cases[] = {
         {"no B", [](CPropertyPage3& p) { p.curveB.reset(); }, 1, L"Gew\u00e4hlte Kurve fehlt: B"},
         {"AL and B crossing twice",
-         [](CPropertyPage3& p) { p.curveB = Polyline({{250, 0, 0}, {-250, 0, 0}, {-250, -10, 0}, {250, -10, 0}}); }, 1,
+         [](CPropertyPage3& p) {
+             // Both crossings on B as it is drawn: no handle says otherwise.
+             p.curveB = Polyline({{250, 0, 0}, {-250, 0, 0}, {-250, -10, 0}, {250, -10, 0}});
+             p.handleB = AcDbHandle();
+         },
+         1,
          L"Diese Kurven kreuzen sich nicht: AL, B"},
         {"a stored reference mode 5", [](CPropertyPage3& p) { p.typeOfReference = 5; }, 1,
          L"Ung\u00fcltige Angabe auf der Seite: Bezug"},

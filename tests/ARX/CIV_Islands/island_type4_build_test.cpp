@@ -119,7 +119,12 @@ TEST_F(Island4Build, FailuresAsATable)
     const Case cases[] = {
         {"no B", [](CPropertyPage4& p) { p.curveB.reset(); }, 1, L"Gew\u00e4hlte Kurve fehlt: B"},
         {"A and B crossing twice",
-         [](CPropertyPage4& p) { p.curveB = Polyline({{-250, 0, 0}, {250, 0, 0}, {250, -10, 0}, {-250, -10, 0}}); }, 1,
+         [](CPropertyPage4& p) {
+             // Both crossings on B as it is drawn: no handle says otherwise.
+             p.curveB = Polyline({{-250, 0, 0}, {250, 0, 0}, {250, -10, 0}, {-250, -10, 0}});
+             p.handleB = AcDbHandle();
+         },
+         1,
          L"Diese Kurven kreuzen sich nicht: A, B"},
         {"R too small", [](CPropertyPage4& p) { p.radiusTriangularIslandSide = L"1"; }, 7,
          L"Radius R passt nicht zu den Ecken."},

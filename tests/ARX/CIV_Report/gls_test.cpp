@@ -146,6 +146,34 @@ TEST_F(GlsCollection, ElementDataBetweenTheBoundaryRows)
         EXPECT_EQ(data.horBoundaryRows[i], boundaries[i]);
 }
 
+// A loop turns the long way: its angle is its length over its radius, not
+// the short way between its end directions.
+TEST_F(GlsCollection, ArcsOverHalfATurnGiveTheirWholeAngle)
+{
+    int n = 0;
+    for (const double gon : {211.111111111111, 300.0, 398.888888888889})
+        for (const double radius : {55.0, -55.0}) {
+            SCOPED_TRACE(testing::Message() << gon << " gon, radius " << radius);
+            const double length = gon * 3.14159265358979323846 / 200.0 * 55.0;
+            const std::wstring name = L"Schleife " + std::to_wstring(++n);
+            const AcDbObjectId loop = AddAlignment(name, {lineSpec(100), arcSpec(radius, length), lineSpec(50)});
+            ASSERT_FALSE(vantor::civil::addProfile(loop, L"Eben", {{0, 50}, {150 + length, 50}}).isNull());
+            GlsData data;
+            Driver().QueueDialog(122, [](DialogUser& user) { user.Cancel(); });
+            CollectGlsData(document_, database_, L"", name.c_str(), L"", L"Eben", data);
+            int arcs = 0;
+            for (INT_PTR i = 0; i < data.rows.GetSize(); ++i) {
+                if (data.rows[i]->horType != 1)
+                    continue;
+                ++arcs;
+                EXPECT_NEAR(data.rows[i]->horAngle, gon, 1e-6);
+                EXPECT_NEAR(data.rows[i]->horLength, length, 1e-6);
+            }
+            EXPECT_EQ(arcs, 1);
+            Driver().Reset();
+        }
+}
+
 TEST_F(GlsCollection, ProfileNotesAndVerticalElements)
 {
     GlsData data;

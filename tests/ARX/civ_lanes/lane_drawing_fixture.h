@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "acad/dbdatabase.h"
+#include "acad/dbhatch.h"
 #include "acad/dbopen.h"
 #include "alignment_data.h"
 #include "civ_lib.h"
@@ -125,6 +126,20 @@ protected:
             StoreAcceptedLaneOptions(run, false);
             return true;
         });
+    }
+
+    // The vertices of the hatch's first loop; empty when it does not open.
+    static AcGePoint2dArray HatchLoop(AcDbObjectId id)
+    {
+        AcGePoint2dArray loop;
+        AcDbHatch* hatch = nullptr;
+        if (acdbOpenObject(hatch, id, AcDb::kForRead) != Acad::eOk)
+            return loop;
+        Adesk::Int32 type = 0;
+        AcGeDoubleArray bulges;
+        hatch->getLoopAt(0, type, loop, bulges);
+        hatch->close();
+        return loop;
     }
 
     int RunSilently(AcDbObjectId id)

@@ -2,6 +2,7 @@
 // boundaries drawn before, lane alignments.
 
 #include <algorithm>
+#include <cmath>
 #include <set>
 
 #include <gtest/gtest.h>
@@ -10,6 +11,7 @@
 #include "acad/dbhatch.h"
 #include "acad/dbpolyline.h"
 #include "acad/dbsortents.h"
+#include "civil/db_alignment.h"
 #include "acad/hostsession.h"
 #include "drawing_helpers.h"
 #include "dxf_filing.h"
@@ -241,6 +243,73 @@ TEST_F(LaneRun, PickedWideningGetsTheElementOfItsStation)
     EXPECT_EQ(run.widenings[1]->elementIndex, 2);
     EXPECT_DOUBLE_EQ(run.widenings[1]->station, 750.0);
     EXPECT_TRUE(IsNoBreakpoint(run.widenings[0]->rightValues[0]));
+}
+
+// Whether p lies on the boundary (a polyline or a lane alignment).
+bool OnBoundary(AcDbObjectId id, const AcGePoint2d& p)
+{
+    AcDbEntity* entity = nullptr;
+    if (acdbOpenAcDbEntity(entity, id, AcDb::kForRead) != Acad::eOk)
+        return false;
+    bool on = false;
+    if (auto* polyline = AcDbPolyline::cast(entity)) {
+        AcGePoint3d nearest;
+        on = polyline->getClosestPointTo(AcGePoint3d(p.x, p.y, 0), nearest, false) == Acad::eOk &&
+             std::hypot(nearest.x - p.x, nearest.y - p.y) < 1e-6;
+    } else if (auto* lane = AeccDbAlignment::cast(entity)) {
+        double station = 0.0, offset = 0.0;
+        on = lane->geometry().stationOffset(p.x, p.y, station, offset) && std::fabs(offset) < 1e-6;
+    }
+    entity->close();
+    return on;
+}
+
+// The hatch between the lanes, without widenings, on roads of one to five
+// elements (three straights too): every vertex of its outline lies on one
+// of the two boundaries, as polylines and as lane alignments.
+TEST_F(LaneRun, HatchVerticesLieOnTheLaneBoundariesForEveryElementCount)
+{
+    using vantor::civil::arcSpec;
+    using vantor::civil::lineSpec;
+    const std::vector<std::vector<vantor::civil::ElementSpec>> roads = {
+        {lineSpec(200)},
+        {lineSpec(100), arcSpec(200, 80)},
+        {lineSpec(100), arcSpec(200, 80), lineSpec(50)},
+        {lineSpec(100), lineSpec(50), lineSpec(70)},
+        {lineSpec(100), arcSpec(200, 80), lineSpec(50), arcSpec(-300, 60)},
+        {lineSpec(100), arcSpec(200, 80), lineSpec(50), arcSpec(-300, 60), lineSpec(40)},
+    };
+    const AcDbObjectId site = AddSite(L"Nord");
+    int n = 0;
+    for (const auto& elements : roads)
+        for (const bool asAlignments : {false, true}) {
+            const std::wstring name = L"Achse " + std::to_wstring(++n);
+            SCOPED_TRACE(testing::Message() << elements.size() << " elements"
+                                            << (asAlignments ? " as alignments" : " as polylines"));
+            const AcDbObjectId road = AddRoad(name, site, 1000.0, 2000.0, elements);
+            handle_ = HandleTextOf(road);
+            LoadLaneData();
+            WriteLaneRows(handle_, {{-1, L"L1", 3.5}, {1, L"R1", 3.0}});
+            EXPECT_EQ(RunAccepted(road,
+                                  [&](LaneRunData& run) {
+                                      run.drawWidenings = false;
+                                      if (asAlignments) {
+                                          run.nameBase = name.c_str();
+                                          run.laneSite = L"Nord";
+                                      }
+                                  }),
+                      2);
+            const AcDbObjectId left = BoundaryOfLane(-1), right = BoundaryOfLane(1);
+            ASSERT_FALSE(left.isNull());
+            ASSERT_FALSE(right.isNull());
+            const auto hatches = Hatches();
+            ASSERT_EQ(hatches.size(), 1u);
+            const AcGePoint2dArray loop = HatchLoop(hatches[0]);
+            ASSERT_GE(loop.length(), 4);
+            for (int i = 0; i < loop.length(); ++i)
+                EXPECT_TRUE(OnBoundary(left, loop[i]) || OnBoundary(right, loop[i]))
+                    << "vertex " << i << " (" << loop[i].x << ", " << loop[i].y << ")";
+        }
 }
 
 TEST_F(LaneRun, SavedDrawingForOutsideReader)

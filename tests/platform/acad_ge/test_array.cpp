@@ -98,3 +98,24 @@ TEST(AcArray, AppendArrayToItselfAndReverse)
 }
 
 }  // namespace
+
+namespace {
+
+// Closing a loop appends its own first point: at every length, also where
+// the array has just filled its storage and must grow, the copy is that
+// point and not the memory it left.
+TEST(AcArray, AnElementOfTheArrayAppendedOrInsertedWhileItGrows)
+{
+    for (int n = 1; n <= 40; ++n) {
+        SCOPED_TRACE(n);
+        AcGePoint3dArray loop;
+        for (int i = 0; i < n; ++i)
+            loop.append(AcGePoint3d(1000.0 + i, 2000.0 - i, 0.5 * i));
+        loop.append(loop[0]);
+        EXPECT_EQ(loop.last(), AcGePoint3d(1000.0, 2000.0, 0.0));
+        loop.insertAt(1, loop[n - 1]);
+        EXPECT_EQ(loop[1], AcGePoint3d(1000.0 + (n - 1), 2000.0 - (n - 1), 0.5 * (n - 1)));
+    }
+}
+
+}  // namespace

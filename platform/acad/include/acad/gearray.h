@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <initializer_list>
 #include <stdexcept>
+#include <utility>
 #include <vector>
 
 // The host's growable array. The host asserts on a bad index; we throw so the fault
@@ -31,11 +32,13 @@ public:
     T& last() { return at(length() - 1); }
     const T& last() const { return at(length() - 1); }
 
-    // Index of the new element.
+    // Index of the new element. value may be an element of this array
+    // (a.append(a[0]) closes a loop): it is copied before growing moves it.
     int append(const T& value)
     {
+        T copy(value);
         reserveOne();
-        mData.push_back(value);
+        mData.push_back(std::move(copy));
         return length() - 1;
     }
     AcArray& append(const AcArray& other)
@@ -49,8 +52,9 @@ public:
     {
         if (i < 0 || i > length())
             throw std::out_of_range("AcArray::insertAt");
+        T copy(value);
         reserveOne();
-        mData.insert(mData.begin() + i, value);
+        mData.insert(mData.begin() + i, std::move(copy));
         return *this;
     }
     AcArray& removeAt(int i)

@@ -1,0 +1,101 @@
+#include "picked_crossing.h"
+
+#include <algorithm>
+#include <vector>
+
+#include "acad/dbopen.h"
+#include "curve_conversion.h"
+#include "island_curves.h"
+#include "island_pick.h"
+
+namespace ic = island_curves;
+
+namespace {
+
+// A crossing of the lengthened curves lies on a drawn curve when it is this
+// close to it: far above the rounding of a crossing at national-grid
+// coordinates, far below anything a lengthening could be mistaken for.
+constexpr double kOnDrawnCurve = 1e-5;
+
+bool Lies(const AcDbPolyline* drawn, const AcGePoint3d& p)
+{
+    if (drawn == nullptr)
+        return false;
+    AcGePoint3d on;
+    return drawn->getClosestPointTo(p, on, false) == Acad::eOk && ic::Flat(on).distanceTo(ic::Flat(p)) < kOnDrawnCurve;
+}
+
+}  // namespace
+
+IslandCurve DrawnCurve(const AcDbHandle& handle)
+{
+    const AcDbObjectId id = ObjectOfHandle(handle);
+    AcDbEntity* entity = nullptr;
+    if (id.isNull() || acdbOpenAcDbEntity(entity, id, AcDb::kForRead) != Acad::eOk)
+        return nullptr;
+    AcDbPolyline* polyline = nullptr;
+    EntityToPolyline(entity, polyline);
+    entity->close();
+    return IslandCurve(polyline);
+}
+
+namespace {
+
+// Cuts the curve to end halfway between the chosen crossing and each other
+// one along it.
+void KeepToCrossing(IslandCurve& curve, const AcGePoint3dArray& points, const AcGePoint3d& chosen)
+{
+    const double at = ic::Station(curve.get(), chosen);
+    double end = 0.0;
+    double s0 = 0.0;
+    double s1 = 0.0;
+    curve->getEndParam(end);
+    curve->getDistAtParam(end, s1);
+    for (const AcGePoint3d& p : points) {
+        if (p.isEqualTo(chosen))
+            continue;
+        const double s = ic::Station(curve.get(), p);
+        if (s < at)
+            s0 = std::max(s0, (s + at) / 2.0);
+        else if (s > at)
+            s1 = std::min(s1, (s + at) / 2.0);
+    }
+    ic::CutToWindow(curve, s0, s1);
+}
+
+}  // namespace
+
+bool PickedCrossing(IslandCurve& a, const AcDbHandle& handleA, IslandCurve& b, const AcDbHandle& handleB,
+                    AcGePoint3d& crossing)
+{
+    if (!a || !b)
+        return false;
+    const AcGePoint3dArray points = ic::Intersect(a.get(), b.get());
+    if (points.length() < 2) {
+        if (points.isEmpty())
+            return false;
+        crossing = points[0];
+        return true;
+    }
+    const IslandCurve drawnA = DrawnCurve(handleA);
+    const IslandCurve drawnB = DrawnCurve(handleB);
+    int best = 0;
+    int bestCount = 0;
+    AcGePoint3d chosen;
+    for (int i = 0; i < points.length(); ++i) {
+        const int on = (Lies(drawnA.get(), points[i]) ? 1 : 0) + (Lies(drawnB.get(), points[i]) ? 1 : 0);
+        if (on > best) {
+            best = on;
+            bestCount = 1;
+            chosen = points[i];
+        } else if (on == best) {
+            ++bestCount;
+        }
+    }
+    if (best == 0 || bestCount != 1)
+        return false;
+    KeepToCrossing(a, points, chosen);
+    KeepToCrossing(b, points, chosen);
+    crossing = chosen;
+    return true;
+}
