@@ -42,29 +42,31 @@ const IslandReactorKeys& IslandKeys4()
 
 namespace {
 
+// The class's notifications stay quiet while it answers one about object.
 template <class Reactor>
-void Notify(const AcDbObject* object, const IslandReactorKeys& keys)
+void Answer(const AcDbObject* object, const IslandReactorKeys& keys,
+            void (*answer)(const IslandReactorKeys&, const AcDbHandle&))
 {
-    if (!Reactor::s_enabled || object->isErased() || object->isUndoing())
-        return;
     AcDbHandle handle;
     object->getAcDbHandle(handle);
     Reactor::s_enabled = 0;
-    RebuildIslandsForAlignment(keys, handle);
+    answer(keys, handle);
     Reactor::s_enabled = 1;
+}
+
+template <class Reactor>
+void Notify(const AcDbObject* object, const IslandReactorKeys& keys)
+{
+    if (Reactor::s_enabled && !object->isErased() && !object->isUndoing())
+        Answer<Reactor>(object, keys, RebuildIslandsForAlignment);
 }
 
 template <class Reactor>
 void NotifyErased(const AcDbObject* object, Adesk::Boolean erasing, const IslandReactorKeys& keys)
 {
     // An undo takes back what a command made; only an erase is told.
-    if (!Reactor::s_enabled || !erasing || object->isUndoing())
-        return;
-    AcDbHandle handle;
-    object->getAcDbHandle(handle);
-    Reactor::s_enabled = 0;
-    ReportIslandsOfErasedCurve(keys, handle);
-    Reactor::s_enabled = 1;
+    if (Reactor::s_enabled && erasing && !object->isUndoing())
+        Answer<Reactor>(object, keys, ReportIslandsOfErasedCurve);
 }
 
 template <class Reactor>

@@ -18,6 +18,7 @@
 #include "acad/dbsymtb.h"
 #include "family_scripts.h"
 #include "run_vantor.h"
+#include "sample_road_scripts.h"
 #include "saved_drawing_lookups.h"
 
 namespace fs = std::filesystem;
@@ -28,22 +29,11 @@ namespace {
 
 // X0, Y0 = 32500000, 5600000: the road runs east 120 m, round R 250 to the
 // left for 90 m, then 200 m straight; stations from 0.
-const std::string kRoad = "CIVALIGN\nAchse\nNord\n32500000,5600000\n0\n0\nL 120, A 250 90, L 200\n";
+const std::string kRoad = "CIVALIGN\nAchse 1\nNord\n32500000,5600000\n0\n0\nL 120, A 250 90, L 200\n";
 // The side road A crossing the road at X0 + 60, and the turning lanes' edges
 // C and D of the drop island.
 const std::string kSideRoads = axis("A", "32500060,5599750", 90, 310) + axis("C", "32500000,5600006", 0, 120) +
                                axis("D", "32500120,5600005", 180, 120);
-const std::string kLanes = "CIV_LANES\n"
-                           "[dialog 236]\n"
-                           "select 217 Nord\n"
-                           "select 219 Achse\n"
-                           "click 1\n"
-                           "[dialog 214]\n"
-                           "set 217 Fahrstreifen\n"
-                           "check 290 1\n"
-                           "set 219 Fahrbahn\n"
-                           "click 1\n";
-
 // A widening from station 140 (in the curve) and a bus bay at 300 (on the
 // last straight) outside each boundary: side 0 is the right, 1 the left.
 std::string wideningAndBusBay(const std::string& boundary, int side)
@@ -60,10 +50,10 @@ std::string wideningAndBusBay(const std::string& boundary, int side)
 // The rounding of 12 m in the corner north-west of the crossing, and the drop
 // island between A, the road, C and D.
 const std::string kRoundingAndIsland = "C3D_TRACTRIX\n[dialog *]\ntab 0\nset 205 12\nselect 273 Polylinie\n"
-                                       "check 233 1\nclick 201\n#{Achse} 32500040,5600000\n"
+                                       "check 233 1\nclick 201\n#{Achse 1} 32500040,5600000\n"
                                        "[dialog *]\nclick 261\n#{A} 32500060,5600040\n[dialog *]\nok\n"
                                        "c3d_Islands\n[dialog 101]\nclick 208\n#{A} 32500060,5599960\n"
-                                       "[dialog 101]\nclick 209\n#{Achse} 32500070,5600000\n"
+                                       "[dialog 101]\nclick 209\n#{Achse 1} 32500070,5600000\n"
                                        "[dialog 101]\nclick 210\n#{C} 32500040,5600006\n"
                                        "[dialog 101]\nclick 225\n#{D} 32500080,5600005\n[dialog 101]\nok\n";
 
@@ -180,7 +170,7 @@ TEST_P(ErasedBases, EveryDependantFollowsOrIsNamedOnce)
         Outcome r = session("--save " + shellWord(bases), kRoad + kSideRoads, dir / "bases.scr");
         ASSERT_EQ(r.status, 0) << r.out;
         alignmentsSaid(r.out, handles);
-        r = session("--open " + shellWord(bases) + " --save " + shellWord(lanes), kLanes, dir / "lanes.scr");
+        r = session("--open " + shellWord(bases) + " --save " + shellWord(lanes), kSampleLanesScript, dir / "lanes.scr");
         ASSERT_EQ(r.status, 0) << r.out;
         lookUp(lanes, {{"left", L"C3D_LANE", L"-1"}, {"right", L"C3D_LANE", L"1"}}, handles);
         ASSERT_EQ(handles.count("left") + handles.count("right"), 2u);
@@ -233,7 +223,7 @@ TEST_P(ErasedBases, EveryDependantFollowsOrIsNamedOnce)
 
 const std::string kErasedWidening = "Widening left where it was and no longer rebuilt: ";
 const std::string kErasedBusBay = "Bus bay left where it was and no longer rebuilt: ";
-const std::string kTighterCurve = "CIVALIGN\nAchse\nYes\n\n\nL 120, A 200 90, L 200\n";
+const std::string kTighterCurve = "CIVALIGN\nAchse 1\nYes\n\n\nL 120, A 200 90, L 200\n";
 
 const Change kChanges[] = {
     // The right boundary is kept by the road's change: what stands on it
@@ -251,16 +241,16 @@ const Change kChanges[] = {
      {}},
     // The road's lanes go with it; each dependant says what it does.
     {"RoadErased",
-     "ERASE\n#{Achse}\n",
+     "ERASE\n#{Achse 1}\n",
      {kErasedWidening + "{wideningL}, its base erased: {left}", kErasedBusBay + "{busL}, its base erased: {left}",
       kErasedWidening + "{wideningR}, its base erased: {right}", kErasedBusBay + "{busR}, its base erased: {right}",
-      "Insel bleibt, wie sie ist; eine ihrer Kurven ist gel\xC3\xB6scht: {drop}, gel\xC3\xB6schte Kurve {Achse}",
-      "Ausrundung bleibt, wie sie ist; eine ihrer Kanten ist gel\xC3\xB6scht: {rounding}, gel\xC3\xB6schte Kante {Achse}"},
+      "Insel bleibt, wie sie ist; eine ihrer Kurven ist gel\xC3\xB6scht: {drop}, gel\xC3\xB6schte Kurve {Achse 1}",
+      "Ausrundung bleibt, wie sie ist; eine ihrer Kanten ist gel\xC3\xB6scht: {rounding}, gel\xC3\xB6schte Kante {Achse 1}"},
      {},
      {"wideningL", "busL", "wideningR", "busR"}},
     // Then the side road moves: the rounding and the island cannot follow.
     {"RoadErasedThenTheSideRoadMoved",
-     "ERASE\n#{Achse}\nMOVE\n#{A}\n0,0\n3,0\n",
+     "ERASE\n#{Achse 1}\nMOVE\n#{A}\n0,0\n3,0\n",
      {"Ausrundung nicht neu berechnet und belassen, wo sie war; eine ihrer Kanten fehlt: {rounding}",
       "Insel nicht neu konstruiert und belassen: {drop}"},
      {},
@@ -273,7 +263,7 @@ const Change kChanges[] = {
      {}},
     // The road ends 30 m after the bus bays' start: each is named once.
     {"ShorterRoad",
-     "CIVALIGN\nAchse\nYes\n\n\nL 120, A 250 90, L 120\n",
+     "CIVALIGN\nAchse 1\nYes\n\n\nL 120, A 250 90, L 120\n",
      {"Bus bay not rebuilt on its changed base and left where it was: {busL}",
       "Bus bay not rebuilt on its changed base and left where it was: {busR}"},
      {"wideningL", "wideningR"},
