@@ -2,6 +2,7 @@
 
 #include "KeluaXdata.h"
 #include "acad/acedads.h"
+#include "acad/acutads.h"
 #include "acad/adscodes.h"
 #include "acad/dbdatabase.h"
 #include "acad/dbopen.h"
@@ -11,6 +12,7 @@
 #include "island_drawing.h"
 #include "island_pick.h"
 #include "island_record.h"
+#include "islands_msg.h"
 #include "reactor_switches.h"
 
 namespace ik = island_key;
@@ -21,35 +23,50 @@ int KELUAC3DA_TriangularIslandReactor::s_enabled = 0;
 
 const IslandReactorKeys& IslandKeys1()
 {
-    static const IslandReactorKeys keys{ik::kHandleA, {ik::kHandleA, ik::kHandleB, ik::kHandleC, ik::kHandleD}};
+    static const IslandReactorKeys keys{ik::kHandleA, {ik::kHandleA, ik::kHandleB, ik::kHandleC, ik::kHandleD}, 0, 1};
     return keys;
 }
 
 const IslandReactorKeys& IslandKeys3()
 {
     static const IslandReactorKeys keys{
-        ik::kTypeOfReference, {ik::kHandleT, ik::kHandleAL, ik::kHandleB, ik::kHandleAR, ik::kHandleBR}};
+        ik::kTypeOfReference, {ik::kHandleT, ik::kHandleAL, ik::kHandleB, ik::kHandleAR, ik::kHandleBR}, 2, 2};
     return keys;
 }
 
 const IslandReactorKeys& IslandKeys4()
 {
-    static const IslandReactorKeys keys{ik::kOrientation, {ik::kHandleA, ik::kHandleB}};
+    static const IslandReactorKeys keys{ik::kOrientation, {ik::kHandleA, ik::kHandleB}, 3, 3};
     return keys;
 }
 
 namespace {
 
+// The class's notifications stay quiet while it answers one about object.
 template <class Reactor>
-void Notify(const AcDbObject* object, const IslandReactorKeys& keys)
+void Answer(const AcDbObject* object, const IslandReactorKeys& keys,
+            void (*answer)(const IslandReactorKeys&, const AcDbHandle&))
 {
-    if (!Reactor::s_enabled || object->isErased() || object->isUndoing())
-        return;
     AcDbHandle handle;
     object->getAcDbHandle(handle);
     Reactor::s_enabled = 0;
-    RebuildIslandsForAlignment(keys, handle);
+    answer(keys, handle);
     Reactor::s_enabled = 1;
+}
+
+template <class Reactor>
+void Notify(const AcDbObject* object, const IslandReactorKeys& keys)
+{
+    if (Reactor::s_enabled && !object->isErased() && !object->isUndoing())
+        Answer<Reactor>(object, keys, RebuildIslandsForAlignment);
+}
+
+template <class Reactor>
+void NotifyErased(const AcDbObject* object, Adesk::Boolean erasing, const IslandReactorKeys& keys)
+{
+    // An undo takes back what a command made; only an erase is told.
+    if (Reactor::s_enabled && erasing && !object->isUndoing())
+        Answer<Reactor>(object, keys, ReportIslandsOfErasedCurve);
 }
 
 template <class Reactor>
@@ -122,6 +139,21 @@ void KELUAC3D_TriangularIsland_RAS_K_1_Reactor::modified(const AcDbObject* objec
 void KELUAC3DA_TriangularIslandReactor::modified(const AcDbObject* object)
 {
     Notify<KELUAC3DA_TriangularIslandReactor>(object, IslandKeys4());
+}
+
+void KELUAC3D_IslandReactor::erased(const AcDbObject* object, Adesk::Boolean erasing)
+{
+    NotifyErased<KELUAC3D_IslandReactor>(object, erasing, IslandKeys1());
+}
+
+void KELUAC3D_TriangularIsland_RAS_K_1_Reactor::erased(const AcDbObject* object, Adesk::Boolean erasing)
+{
+    NotifyErased<KELUAC3D_TriangularIsland_RAS_K_1_Reactor>(object, erasing, IslandKeys3());
+}
+
+void KELUAC3DA_TriangularIslandReactor::erased(const AcDbObject* object, Adesk::Boolean erasing)
+{
+    NotifyErased<KELUAC3DA_TriangularIslandReactor>(object, erasing, IslandKeys4());
 }
 
 void RegisterIslandReactors()
@@ -214,5 +246,29 @@ void RebuildIslandsForAlignment(const IslandReactorKeys& keys, const AcDbHandle&
             auxiliaries.RemoveAt(0);
         if (RunIslandDialog(record.islandType, 2, id.handle()) == 0)
             EraseIslandEntities(auxiliaries, id.handle());
+    }
+}
+
+void ReportIslandsOfErasedCurve(const IslandReactorKeys& keys, const AcDbHandle& curve)
+{
+    ACHAR curveText[17] = {};
+    curve.getIntoAsciiBuffer(curveText, 17);
+    for (const AcDbObjectId& id : IslandsNamingCurve(keys, curve)) {
+        {
+            KeluaXdata xdata(id, AcDb::kForRead);
+            if (!xdata.IsValid())
+                continue;
+            ReadIslandXdata(xdata);
+        }
+        // A type-4 island is found by the classes of types 1 and 2 too; its
+        // own class names it, once.
+        const int type = IslandRecord().islandType;
+        if (type < keys.lowestType || type > keys.highestType)
+            continue;
+        ACHAR island[17] = {};
+        id.handle().getIntoAsciiBuffer(island, 17);
+        const CString text = GetIslandMsg(45133) + L" " + island + L", " + GetIslandMsg(45134) + L" " + curveText;
+        // Message texts are shown as they stand, never used as a format.
+        acutPrintf(L"\n%ls\n", static_cast<const wchar_t*>(text));
     }
 }

@@ -19,7 +19,7 @@ public:
     static int s_enabled;
 
     void modified(const AcDbObject* object) override;
-    void erased(const AcDbObject*, Adesk::Boolean) override {}
+    void erased(const AcDbObject* object, Adesk::Boolean erasing) override;
 };
 
 class KELUAC3D_TriangularIsland_RAS_K_1_Reactor : public NotifierReactor<KELUAC3D_TriangularIsland_RAS_K_1_Reactor> {
@@ -31,7 +31,7 @@ public:
     static int s_enabled;
 
     void modified(const AcDbObject* object) override;
-    void erased(const AcDbObject*, Adesk::Boolean) override {}
+    void erased(const AcDbObject* object, Adesk::Boolean erasing) override;
 };
 
 class KELUAC3DA_TriangularIslandReactor : public NotifierReactor<KELUAC3DA_TriangularIslandReactor> {
@@ -44,7 +44,7 @@ public:
     static int s_enabled;
 
     void modified(const AcDbObject* object) override;
-    void erased(const AcDbObject*, Adesk::Boolean) override {}
+    void erased(const AcDbObject* object, Adesk::Boolean erasing) override;
 };
 
 // Registration at load (enable flags 1) and removal at unload (flags 0).
@@ -60,10 +60,13 @@ int AttachIslandNotifierByHandle1(const AcDbHandle& curve);
 int AttachIslandNotifierByHandle3(const AcDbHandle& curve);
 int AttachIslandNotifierByHandle4(const AcDbHandle& curve);
 
-// What each class selects and matches.
+// What each class selects and matches, and the stored island types it
+// answers for when one of their curves is erased.
 struct IslandReactorKeys {
     const wchar_t* selectionKey;
     std::vector<const wchar_t*> handleKeys;
+    int lowestType;
+    int highestType;
 };
 const IslandReactorKeys& IslandKeys1();
 const IslandReactorKeys& IslandKeys3();
@@ -72,6 +75,10 @@ const IslandReactorKeys& IslandKeys4();
 // Main elements of the class's islands that name curve in a handle key, in
 // selection order.
 std::vector<AcDbObjectId> IslandsNamingCurve(const IslandReactorKeys& keys, const AcDbHandle& curve);
+
+// Names on the command line every island of the class's types that depends
+// on the erased curve: it stays as built.
+void ReportIslandsOfErasedCurve(const IslandReactorKeys& keys, const AcDbHandle& curve);
 
 // The rebuild of every island of the class that depends on curve.
 void RebuildIslandsForAlignment(const IslandReactorKeys& keys, const AcDbHandle& curve);

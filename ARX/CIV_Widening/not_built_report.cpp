@@ -50,3 +50,11 @@ void ReportNotBuilt(int context, const WideningFailure& failure, int side, const
     // Message texts are printed as they stand, never used as a format.
     acutPrintf(L"\n%ls\n", static_cast<const wchar_t*>(text));
 }
+
+void ReportBaseErased(int context, const CString& elementHandle, const CString& baseHandle)
+{
+    const unsigned int first = context == kBusStopContext ? 42289 : 42079;
+    const CString text = GetWideningMsg(context, first) + L" " + elementHandle + L", " +
+                         GetWideningMsg(context, first + 1) + L" " + baseHandle;
+    acutPrintf(L"\n%ls\n", static_cast<const wchar_t*>(text));
+}

@@ -52,15 +52,52 @@ CString HandleTextOf(const AcDbObject* object)
 
 int AttachWideningNotifier(AcDbObject* base) { return AttachNotifier<KELUACIV_WideningReactor>(base); }
 
-void KELUACIV_WideningReactor::erased(const AcDbObject*, Adesk::Boolean erasing)
+namespace {
+
+// The handle of an entity as the host prints it.
+CString ElementHandleText(AcDbObjectId id)
+{
+    ACHAR text[17] = {};
+    id.handle().getIntoAsciiBuffer(text, 17);
+    return text;
+}
+
+// Every widening and bus bay on the erased base stays as drawn and follows
+// nothing from now on; each is named, so that none is left behind unnoticed.
+void ReportDependantsOfErasedBase(const AcDbObject* base)
+{
+    const CString baseHandle = HandleTextOf(base);
+    for (const AcDbObjectId& id : SelectWideningsAndBusBays()) {
+        twidening record;
+        tbusstop bus;
+        CString mainHandle;
+        int context = kWideningContext;
+        if (!ReadWideningData(id, record, &mainHandle)) {
+            if (!ReadBusStopData(id, bus, &mainHandle))
+                continue;
+            context = kBusStopContext;
+        }
+        mainHandle.MakeUpper();
+        if (mainHandle == baseHandle)
+            ReportBaseErased(context, ElementHandleText(id), baseHandle);
+    }
+}
+
+}  // namespace
+
+void KELUACIV_WideningReactor::erased(const AcDbObject* object, Adesk::Boolean erasing)
 {
     if (g_wideningReactorsEnabled != 1)
         return;
     ReactorsOffScope quiet;
-    if (erasing)
-        decrement();
-    else
+    if (!erasing) {
         increment();
+        return;
+    }
+    decrement();
+    // An undo takes back what a command made; only an erase is told.
+    if (object != nullptr && !object->isUndoing())
+        ReportDependantsOfErasedBase(object);
 }
 
 void KELUACIV_WideningReactor::modified(const AcDbObject* object)

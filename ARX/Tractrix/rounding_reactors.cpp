@@ -7,6 +7,7 @@
 
 #include "KeluaXdata.h"
 #include "acad/acdocman.h"
+#include "acad/acutads.h"
 #include "acad/dbdict.h"
 #include "acad/dbfiler.h"
 #include "entity_access.h"
@@ -135,6 +136,20 @@ void C3D_BRIXTractrixReactor::modified(const AcDbObject* object)
         }
 }
 
+void C3D_BRIXTractrixReactor::erased(const AcDbObject* object, Adesk::Boolean erasing)
+{
+    // An undo takes back what a command made; only an erase is told.
+    if (!TractrixReactorsEnabled() || !erasing || object->isUndoing())
+        return;
+    const CString edge = HandleText(object->objectId().handle());
+    for (const StoredRounding& rounding : AllRoundings())
+        if (rounding.input == edge || rounding.output == edge) {
+            const CString text = GetTrMsg('m', 40779) + L" " + rounding.handle + L", " + GetTrMsg('m', 40780) +
+                                 L" " + edge + L"\n";
+            acutPrintf(L"%ls", text.GetString());
+        }
+}
+
 int UpdateRounding(AcDbHandle mainHandle)
 {
     AcDbDatabase* db = acdbHostApplicationServices()->workingDatabase();
@@ -175,7 +190,11 @@ int UpdateRounding(AcDbHandle mainHandle)
             main->close();
         }
     }
-    if (rounding->m_inputPoly != nullptr && rounding->m_outputPoly != nullptr) {
+    if (rounding->m_inputPoly == nullptr || rounding->m_outputPoly == nullptr) {
+        // An edge erased: the rounding cannot be solved again, and says so.
+        const CString text = GetTrMsg('m', 40781) + L" " + HandleText(rounding->m_mainHandle) + L"\n";
+        acutPrintf(L"%ls", text.GetString());
+    } else {
         rounding->GetOrientationPoints(0);
         if (rounding->FindSolution(0) == 0) {
             rounding->ReDraw();

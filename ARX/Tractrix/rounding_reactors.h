@@ -14,8 +14,8 @@ public:
     static constexpr const wchar_t* kKey = L"C3D_TRACTRIX_NOTIFIER";
 
     void modified(const AcDbObject* object) override;
-    // An erased edge leaves its roundings as they are.
-    void erased(const AcDbObject*, Adesk::Boolean) override {}
+    // An erased edge leaves its roundings as they are; each is named.
+    void erased(const AcDbObject* object, Adesk::Boolean erasing) override;
 };
 
 // Attaches the drawing's notifier to an edge open for write: 1 attached,
@@ -23,7 +23,8 @@ public:
 int AttachTractrixReactor(AcDbObject* entity);
 
 // Solves and redraws the rounding of that main element silently: 0 handled
-// (also without a solution), 1 not found or not loadable.
+// (also without a solution; an edge no longer there is named), 1 not found
+// or not loadable.
 int UpdateRounding(AcDbHandle mainHandle);
 
 // The older persistent reactor of a rounding: filed with the drawing, never

@@ -140,6 +140,30 @@ IAeccAlignment* LaneAlignment(const CString& site, const CString& name, const CS
     return nullptr;
 }
 
+// The lane number rather than the side alone, so that the hatching can tell
+// the outermost boundary of a side. A boundary that carries its tags and
+// watcher already is not opened for write: each write tells the boundary's
+// dependants once more that it changed.
+void TagBoundary(AcDbObjectId id, int number, const CString& baseHandle, bool outermost)
+{
+    AcDbObject* boundary = nullptr;
+    if (id.isNull() || acdbOpenAcDbObject(boundary, id, AcDb::kForRead) != Acad::eOk)
+        return;
+    const bool tagged = TaggedLaneNumber(boundary) == number && TaggedAlignmentHandle(boundary) == baseHandle;
+    const bool watched = !outermost || WatchedByLaneHatch(boundary);
+    if ((!tagged || !watched) && boundary->upgradeOpen() == Acad::eOk) {
+        if (!tagged) {
+            KeluaXdata xdata(boundary);
+            xdata.SetValue(kLaneTag, number);
+            xdata.SetValue(kAlignmentHandleTag, static_cast<const wchar_t*>(baseHandle));
+            xdata.Close();
+        }
+        if (!watched)
+            AttachLaneHatchReactor(boundary);
+    }
+    boundary->close();
+}
+
 struct Side {
     const CStringArray* lanes;
     const CString* layer;
@@ -163,7 +187,6 @@ int DrawLanes(IAeccAlignment* base, const TaxelArray* elements, double startStat
 {
     const CString baseHandle = BaseHandleText(base);
     const bool asAlignments = nameBase != nullptr && nameBase[0] != L'\0';
-    const bool reuse = previous != nullptr && previous->length() > 0;
     const AxisQuery axis = AlignmentAxisQuery(base);
     AcGePoint3dArray points;
     AcGeDoubleArray bulges;
@@ -177,41 +200,36 @@ int DrawLanes(IAeccAlignment* base, const TaxelArray* elements, double startStat
             BuildLaneBoundary(side.side, i, axis, elements, startStation, direction, side.lanes, widenings,
                               &points, &bulges);
             ++counter;
-            bool outermost = false;
             AcDbObjectId boundaryId;
             CComPtr<IAeccAlignment> lane;
-            if (reuse) {
-                const int index = side.previousBase + i;
-                if (index < previous->length())
-                    boundaryId = previous->at(index);
-                AcDbEntity* entity = nullptr;
-                if (acdbOpenAcDbEntity(entity, boundaryId, AcDb::kForRead) == Acad::eOk) {
-                    const wchar_t* dxf = entity->isA()->dxfName();
-                    if (dxf != nullptr && CString(dxf) == L"AECC_ALIGNMENT") {
-                        CivilConnection connection(false, true);
-                        IDispatch* object = connection.ObjectOf(boundaryId);
-                        lane.p = AsAlignment(object);
-                        if (object != nullptr)
-                            object->Release();
-                    } else if (entity->isA() == AcDbPolyline::desc()) {
-                        if (entity->upgradeOpen() == Acad::eOk) {
-                            RewritePolyline(static_cast<AcDbPolyline*>(entity), points, bulges);
-                            entity->downgradeOpen();
-                        }
+            const int index = side.previousBase + i;
+            if (previous != nullptr && index < previous->length())
+                boundaryId = previous->at(index);
+            AcDbEntity* entity = nullptr;
+            if (!boundaryId.isNull() && acdbOpenAcDbEntity(entity, boundaryId, AcDb::kForRead) == Acad::eOk) {
+                const wchar_t* dxf = entity->isA()->dxfName();
+                if (dxf != nullptr && CString(dxf) == L"AECC_ALIGNMENT") {
+                    CivilConnection connection(false, true);
+                    IDispatch* object = connection.ObjectOf(boundaryId);
+                    lane.p = AsAlignment(object);
+                    if (object != nullptr)
+                        object->Release();
+                } else if (entity->isA() == AcDbPolyline::desc()) {
+                    if (entity->upgradeOpen() == Acad::eOk) {
+                        RewritePolyline(static_cast<AcDbPolyline*>(entity), points, bulges);
+                        entity->downgradeOpen();
                     }
-                    entity->close();
                 }
+                entity->close();
             } else if (!asAlignments) {
                 EnsureLayer(*side.layer, kBoundaryColor);
                 boundaryId = AddModelSpacePolyline(&points, *side.layer, 255, &bulges);
-                outermost = i == count - 1;
             } else {
                 CivilConnection connection;
                 if (connection.Ok()) {
                     lane.p = LaneAlignment(siteName, LaneAlignmentName(nameBase, side.lanes[1][i]), baseHandle,
                                            style, labelSet, *side.layer);
                 }
-                outermost = i == count - 1;
             }
             if (lane) {
                 // The base's reactor must not rebuild while the lane alignment
@@ -225,18 +243,7 @@ int DrawLanes(IAeccAlignment* base, const TaxelArray* elements, double startStat
                 if (SUCCEEDED(lane->get_Linetype(&linetype)))
                     lane->put_Linetype(linetype);
             }
-            AcDbObject* boundary = nullptr;
-            if (!boundaryId.isNull() && acdbOpenAcDbObject(boundary, boundaryId, AcDb::kForWrite) == Acad::eOk) {
-                KeluaXdata xdata(boundary);
-                // The lane number rather than the side alone, so that the
-                // hatching can tell the outermost boundary of a side.
-                xdata.SetValue(kLaneTag, side.mark * (i + 1));
-                xdata.SetValue(kAlignmentHandleTag, static_cast<const wchar_t*>(baseHandle));
-                xdata.Close();
-                if (outermost)
-                    AttachLaneHatchReactor(boundary);
-                boundary->close();
-            }
+            TagBoundary(boundaryId, side.mark * (i + 1), baseHandle, i == count - 1);
         }
     }
     if (hatch)

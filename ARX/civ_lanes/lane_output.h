@@ -8,8 +8,9 @@
 #include "civil/aecc_alignments.h"
 #include "widening_record.h"
 
-// previous: empty, or one id per boundary (left lanes outward, then right
-// lanes outward) to be updated in place. nameBase null or empty draws
+// previous: one id per boundary (left lanes outward, then right lanes
+// outward) to be updated in place; a boundary without one (null, or beyond
+// the list) is drawn anew. nameBase null or empty draws
 // polylines. Returns the number of boundaries handled (left + right lanes).
 int DrawLanes(IAeccAlignment* base, const TaxelArray* elements, double startStation, double direction,
               const CStringArray* leftLanes, const CStringArray* rightLanes, const TrazArray* widenings,

@@ -131,3 +131,9 @@ int AttachLaneHatchReactor(AcDbObject* boundary)
 {
     return AttachNotifier<C3D_LaneHatchReactor>(boundary);
 }
+
+bool WatchedByLaneHatch(const AcDbObject* boundary)
+{
+    const AcDbObjectId notifier = FindNotifier(boundary->database(), C3D_LaneHatchReactor::kKey);
+    return !notifier.isNull() && boundary->hasPersistentReactor(notifier);
+}

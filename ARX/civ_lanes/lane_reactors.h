@@ -31,3 +31,6 @@ public:
 // Attaches the lane-hatch notifier to a lane boundary open for write: 1 when
 // attached, else 0.
 int AttachLaneHatchReactor(AcDbObject* boundary);
+
+// Whether the lane-hatch notifier of the drawing watches the boundary.
+bool WatchedByLaneHatch(const AcDbObject* boundary);

@@ -149,10 +149,6 @@ void GatherOldEntities(LaneRunData& run)
         run.hatchLayer = LayerOf(hatch);
         hatch->close();
     }
-    // Boundaries carry their lane number, so the list comes out from the
-    // alignment outward on each side whatever order the drawing holds them in.
-    std::vector<std::pair<int, AcDbObjectId>> left;
-    std::vector<std::pair<int, AcDbObjectId>> right;
     for (const AcDbObjectId& id : SelectTaggedFor(kLaneTag, run.handle)) {
         AcDbEntity* boundary = nullptr;
         if (acdbOpenAcDbEntity(boundary, id, AcDb::kForRead) != Acad::eOk)
@@ -164,23 +160,22 @@ void GatherOldEntities(LaneRunData& run)
         boundary->close();
         if (number < 0) {
             run.leftLayer = layer;
-            left.emplace_back(-number, id);
+            run.oldBoundaries.emplace_back(number, id);
             if (isAlignment && run.LeftCount() > 0)
                 TakeNameBase(run, id, run.leftLanes[1][0]);
         } else if (number > 0) {
             run.rightLayer = layer;
-            right.emplace_back(number, id);
+            run.oldBoundaries.emplace_back(number, id);
             if (isAlignment && run.RightCount() > 0)
                 TakeNameBase(run, id, run.rightLanes[1][0]);
         }
     }
-    auto byNumber = [](const auto& a, const auto& b) { return a.first < b.first; };
-    std::stable_sort(left.begin(), left.end(), byNumber);
-    std::stable_sort(right.begin(), right.end(), byNumber);
-    for (const auto& entry : left)
-        run.oldBoundaries.append(entry.second);
-    for (const auto& entry : right)
-        run.oldBoundaries.append(entry.second);
+    // A side whose boundaries were all erased is drawn anew on the layer of
+    // the other side.
+    if (run.leftLayer.IsEmpty())
+        run.leftLayer = run.rightLayer;
+    else if (run.rightLayer.IsEmpty())
+        run.rightLayer = run.leftLayer;
 }
 
 int DefaultVehicleType(const CString& dictionary)
@@ -344,17 +339,26 @@ int Draw(LaneRunData& run)
     AcApDocument* document = acDocManager->curDocument();
     if (document == nullptr)
         return 0;
-    const int lanes = run.LeftCount() + run.RightCount();
-    if (lanes != run.oldBoundaries.length() || run.nameBase.IsEmpty() == run.laneAlignmentsPresent) {
-        for (int i = 0; i < run.oldBoundaries.length(); ++i)
-            EraseEntity(run.oldBoundaries[i]);
-        run.oldBoundaries.setLogicalLength(0);
+    // Each lane keeps the boundary of its number, so that what was built on a
+    // boundary goes on following it, also when another boundary is missing
+    // (erased) and drawn anew. Only boundaries whose lane is gone are erased,
+    // and all when the lanes change between polylines and lane alignments.
+    const bool kindChanged = run.nameBase.IsEmpty() == run.laneAlignmentsPresent;
+    AcDbObjectIdArray kept;
+    kept.setLogicalLength(run.LeftCount() + run.RightCount());
+    for (const auto& [number, id] : run.oldBoundaries) {
+        const bool laneLeft = number < 0 ? -number <= run.LeftCount() : number <= run.RightCount();
+        const int index = number < 0 ? -number - 1 : run.LeftCount() + number - 1;
+        if (!kindChanged && laneLeft && kept[index].isNull())
+            kept[index] = id;
+        else
+            EraseEntity(id);
     }
     if (!run.oldHatch.isNull())
         EraseEntity(run.oldHatch);
     const int result = DrawLanes(run.alignment, &run.elements, run.startStation, run.direction, run.leftLanes,
                                  run.rightLanes, &run.widenings, run.leftLayer, run.rightLayer,
-                                 &run.oldBoundaries, run.laneSite, run.nameBase, run.style, run.labelSet,
+                                 &kept, run.laneSite, run.nameBase, run.style, run.labelSet,
                                  run.hatchPresent, run.colorIndex, run.hatchLayer);
     const int n = static_cast<int>(run.elements.GetSize());
     for (int i = 0; i < run.widenings.GetSize(); ++i) {

@@ -2,6 +2,9 @@
 // What one lane run gathers about its alignment and hands from step to step:
 // the gathering, the lane dialog (interactive run) and the drawing.
 
+#include <utility>
+#include <vector>
+
 #include "acad/dbid.h"
 #include "alignment_elements.h"
 #include "civil/aecc_alignments.h"
@@ -48,7 +51,8 @@ struct LaneRunData {
     bool noStoredLanes = false;
     bool accepted = false;
     AcDbObjectId oldHatch;
-    AcDbObjectIdArray oldBoundaries;
+    // The boundaries drawn before, with their lane numbers.
+    std::vector<std::pair<int, AcDbObjectId>> oldBoundaries;
 
     LaneRunData() = default;
     ~LaneRunData();

@@ -242,6 +242,36 @@ TEST_F(IslandReactors, ClassesServeTheirOwnTypes)
     EXPECT_EQ(threes, 1);
 }
 
+// An erased curve rebuilds nothing; each island on it is named once, by the
+// class of its type, though the class of types 1 and 2 finds a type-4
+// island too.
+TEST_F(IslandReactors, AnErasedCurveNamesEachIslandOnItOnce)
+{
+    const AcDbObjectId axis = AddRoad({vantor::civil::lineSpec(100)});
+    const AcDbObjectId islands[] = {Island(0, axis, Curve(5)), Island(2, axis), Island(3, axis, Curve(8))};
+    AttachIslandNotifierByHandle1(axis.handle());
+    AttachIslandNotifierByHandle3(axis.handle());
+    AttachIslandNotifierByHandle4(axis.handle());
+    const AcDbObjectId other = Island(0, Curve(9), Curve(10));
+    builds_.clear();
+    vantor::host::clearTranscript();
+    AcDbEntity* entity = nullptr;
+    ASSERT_EQ(acdbOpenAcDbEntity(entity, axis, AcDb::kForWrite), Acad::eOk);
+    entity->erase();
+    entity->close();
+    EXPECT_TRUE(builds_.empty());
+    const std::wstring said = vantor::host::transcript();
+    const std::wstring curve = GetHandleString(axis).GetString();
+    for (const AcDbObjectId& island : islands) {
+        const std::wstring line = L"Insel bleibt, wie sie ist; eine ihrer Kurven ist gel\u00f6scht: " +
+                                  std::wstring(GetHandleString(island).GetString()) + L", gel\u00f6schte Kurve " + curve;
+        const size_t at = said.find(line);
+        EXPECT_NE(at, std::wstring::npos) << std::string(said.begin(), said.end());
+        EXPECT_EQ(said.find(line, at + 1), std::wstring::npos) << "named twice";
+    }
+    EXPECT_EQ(said.find(L" " + std::wstring(GetHandleString(other).GetString()) + L","), std::wstring::npos);
+}
+
 TEST_F(IslandReactors, BadStoredTypeRebuildsNothing)
 {
     const AcDbObjectId curve = Curve(0);

@@ -3,7 +3,10 @@
 
 #include <algorithm>
 #include <cmath>
+#include <functional>
+#include <map>
 #include <set>
+#include <vector>
 
 #include <gtest/gtest.h>
 
@@ -17,6 +20,7 @@
 #include "dxf_filing.h"
 #include "lane_drawing_fixture.h"
 #include "lane_entities.h"
+#include "lane_reactors.h"
 #include "lanes_test_support.h"
 #include "reactor_switches.h"
 #include "widening_store.h"
@@ -28,9 +32,10 @@ using lanes_test::LaneDrawingTest;
 class LaneRun : public LaneDrawingTest {
 protected:
     // A sited road of lines, arcs and spirals with two lanes a side.
-    AcDbObjectId TwoLaneRoad(AcDbObjectId site = AcDbObjectId())
+    AcDbObjectId TwoLaneRoad(AcDbObjectId site = AcDbObjectId(), const std::wstring& name = L"Achse 1",
+                             double x = 1000.0, double y = 2000.0)
     {
-        const AcDbObjectId id = AddRoad(L"Achse 1", site.isNull() ? AddSite(L"Nord") : site);
+        const AcDbObjectId id = AddRoad(name, site.isNull() ? AddSite(L"Nord") : site, x, y);
         handle_ = HandleTextOf(id);
         LoadLaneData();
         WriteLaneRows(handle_, {{-2, L"L2", 3.0}, {-1, L"L1", 3.5}, {1, L"R1", 3.5}, {2, L"R2", 3.0}});
@@ -136,7 +141,7 @@ TEST_F(LaneRun, ComputedWideningsAreNotStored)
     EXPECT_EQ(ReadWidenings(handle_, nullptr, stored.get()), -3);
 }
 
-TEST_F(LaneRun, RerunReusesTheBoundariesAndAnotherLaneRedrawsThem)
+TEST_F(LaneRun, RerunReusesTheBoundaries)
 {
     const AcDbObjectId road = TwoLaneRoad();
     RunAccepted(road);
@@ -146,18 +151,94 @@ TEST_F(LaneRun, RerunReusesTheBoundariesAndAnotherLaneRedrawsThem)
     EXPECT_EQ(BoundaryOfLane(2), outer);
     ASSERT_EQ(Hatches().size(), 1u);
     EXPECT_NE(Hatches()[0], oldHatch);
+}
 
-    RunAccepted(road, [](LaneRunData& run) {
+// Each lane keeps the boundary of its number, so that what was built on it
+// follows; only a missing boundary is drawn anew (on its side's layer, else
+// the other side's), only one whose lane is gone is erased, and the
+// outermost of each side is watched for the hatch.
+TEST_F(LaneRun, EachLaneKeepsTheBoundaryOfItsNumber)
+{
+    struct Case {
+        const char* what;
+        std::vector<int> erased;                  // boundaries the user erased before the rerun
+        std::function<void(LaneRunData&)> tweak;  // the dialog's change; none: a silent rerun
+        std::vector<int> kept, made, gone;
+        const wchar_t* madeLayer;
+    };
+    const auto addRight3 = [](LaneRunData& run) {
         CStringArray* right = run.rightLanes;
         right[0].Add(L"3");
         right[1].Add(L"R3");
         right[2].Add(L"2.5");
         right[3].Add(L"1");
         StoreAcceptedLaneOptions(run, true);
-    });
-    EXPECT_EQ(Boundaries().size(), 5u);
-    EXPECT_NE(BoundaryOfLane(2), outer);
-    EXPECT_FALSE(BoundaryOfLane(3).isNull());
+    };
+    const auto dropRight2 = [](LaneRunData& run) {
+        for (int k = 0; k < 4; ++k)
+            run.rightLanes[k].RemoveAt(1);
+        StoreAcceptedLaneOptions(run, true);
+    };
+    const Case cases[] = {
+        {"another lane", {}, addRight3, {-2, -1, 1, 2}, {3}, {}, L"Rechts"},
+        {"a lane less", {}, dropRight2, {-2, -1, 1}, {}, {2}, L""},
+        {"the outer left boundary erased", {-2}, {}, {-1, 1, 2}, {-2}, {}, L"Links"},
+        {"both left boundaries erased", {-2, -1}, {}, {1, 2}, {-2, -1}, {}, L"Rechts"},
+    };
+    // The hatch's watcher is a class of its own, registered as the plug-in does.
+    C3D_LaneHatchReactor::rxInit();
+    const AcDbObjectId site = AddSite(L"Nord");
+    int n = 0;
+    for (const Case& c : cases) {
+        // Near the origin and on the national grid.
+        for (const AcGePoint2d& at : {AcGePoint2d(1000.0, 2000.0), AcGePoint2d(32500000.0, 5600000.0)}) {
+            const AcDbObjectId road = TwoLaneRoad(site, L"Achse " + std::to_wstring(++n), at.x + 1000.0 * n, at.y);
+            RunAccepted(road, [](LaneRunData& run) {
+                run.leftLayer = L"Links";
+                run.rightLayer = L"Rechts";
+            });
+            std::map<int, AcDbObjectId> before;
+            for (int lane : {-2, -1, 1, 2})
+                before[lane] = BoundaryOfLane(lane);
+            for (int lane : c.erased) {
+                AcDbObject* boundary = nullptr;
+                ASSERT_EQ(acdbOpenAcDbObject(boundary, before[lane], AcDb::kForWrite), Acad::eOk) << c.what;
+                boundary->erase();
+                boundary->close();
+            }
+            if (c.tweak)
+                RunAccepted(road, c.tweak);
+            else
+                RunSilently(road);
+            for (int lane : c.kept)
+                EXPECT_EQ(BoundaryOfLane(lane), before[lane]) << c.what << ": lane " << lane;
+            for (int lane : c.made) {
+                const AcDbObjectId made = BoundaryOfLane(lane);
+                ASSERT_FALSE(made.isNull()) << c.what << ": lane " << lane;
+                EXPECT_NE(made, before[lane]) << c.what << ": lane " << lane;
+                AcDbEntity* entity = nullptr;
+                ASSERT_EQ(acdbOpenAcDbEntity(entity, made, AcDb::kForRead), Acad::eOk);
+                ACHAR* layer = entity->layer();
+                EXPECT_STREQ(layer, c.madeLayer) << c.what << ": lane " << lane;
+                acutDelString(layer);
+                entity->close();
+            }
+            for (int lane : c.gone)
+                EXPECT_TRUE(BoundaryOfLane(lane).isNull()) << c.what << ": lane " << lane;
+            for (int side : {-1, 1}) {
+                int outermost = 0;
+                for (const AcDbObjectId& id : Boundaries())
+                    if (LaneNumber(id) * side > outermost * side)
+                        outermost = LaneNumber(id);
+                AcDbObject* boundary = nullptr;
+                ASSERT_EQ(acdbOpenAcDbObject(boundary, BoundaryOfLane(outermost), AcDb::kForRead), Acad::eOk);
+                EXPECT_TRUE(WatchedByLaneHatch(boundary)) << c.what << ": lane " << outermost;
+                boundary->close();
+            }
+            EXPECT_EQ(Hatches().size(), 1u) << c.what;
+        }
+    }
+    C3D_LaneHatchReactor::rxUninit();
 }
 
 TEST_F(LaneRun, LaneAlignmentsAndBackToPolylines)

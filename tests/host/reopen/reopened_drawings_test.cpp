@@ -137,6 +137,16 @@ const Family kFamilies[] = {
      {{"left", L"C3D_LANE", L"-2"}, {"right", L"C3D_LANE", L"2"}},
      kTighterFirstCurve,
      {"LWPOLYLINE@Fahrstreifen=4", "LWPOLYLINE@0=2"}},
+    // The widening's boundary erased first: the bus bay on the other boundary
+    // still follows, the erased one is drawn anew.
+    {"BusBayAfterTheOtherBoundaryIsErased",
+     {"civ_lanes", "CIV_Widening"},
+     kSamples,
+     true,
+     {kLanes, kWideningAndBusBay, "ERASE\n#{left}\n"},
+     {{"left", L"C3D_LANE", L"-2"}, {"right", L"C3D_LANE", L"2"}},
+     kTighterFirstCurve,
+     {"LWPOLYLINE@Fahrstreifen=4", "LWPOLYLINE@0=1"}},
     // The side road moved 3 m along the main road.
     {"CornerRoundingBetweenTwoAxes", {"Tractrix"}, kSamples, false, {kJunction, kRounding}, {},
      "MOVE #{Zufahrt}\n2500000,5600000\n2500003,5600000\n", {"CIRCLE@Ausrundung_Marken=3", "TEXT@0=1", "HATCH@0=1"}},
