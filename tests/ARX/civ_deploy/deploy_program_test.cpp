@@ -14,6 +14,7 @@
 #include <gtest/gtest.h>
 #include <unistd.h>
 
+#include "deploy_files.h"
 #include "fault_injection.h"
 #include "win/codepage.h"
 #include "win/paths.h"
@@ -32,20 +33,6 @@ constexpr const char* kNewIni =
     "; Einrichtung\r\n[C3D]\r\nNAME=Civil3D2011\r\nPOSTREQUISITE=C3D_Vantor\r\n\r\n"
     "[C3D_Vantor]\r\nPRODUCT_NAME=C3D_Vantor\r\nLOG=%tmp%\\C3D_Vantor Install.log\r\n"
     "EXE_PATH=C3D_Vantor\\setup.exe\r\nACTION=INSTALL\r\n";
-
-std::string Read(const fs::path& p)
-{
-    std::ifstream in(p, std::ios::binary);
-    std::stringstream s;
-    s << in.rdbuf();
-    return s.str();
-}
-
-void Write(const fs::path& p, const std::string& bytes)
-{
-    fs::create_directories(p.parent_path());
-    std::ofstream(p, std::ios::binary) << bytes;
-}
 
 // The host path as the program reads it: Windows-1252.
 std::string Ansi(const fs::path& p) { return vantor::win::WideToAnsi(vantor::win::HostPath(p.string())); }

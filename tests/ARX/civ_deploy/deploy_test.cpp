@@ -9,6 +9,7 @@
 #include <gtest/gtest.h>
 
 #include "civ_deploy.h"
+#include "deploy_files.h"
 #include "delete_folder_tree.h"
 #include "win/codepage.h"
 #include "win/paths.h"
@@ -23,20 +24,6 @@ using vantor::win::ui::DialogUser;
 
 std::string Host(const fs::path& p) { return vantor::win::WideToAnsi(vantor::win::HostPath(p.string())); }
 std::wstring WideHost(const fs::path& p) { return vantor::win::HostPath(p.string()); }
-
-void Write(const fs::path& p, const std::string& text)
-{
-    fs::create_directories(p.parent_path());
-    std::ofstream(p, std::ios::binary) << text;
-}
-
-std::string Read(const fs::path& p)
-{
-    std::ifstream in(p, std::ios::binary);
-    std::stringstream s;
-    s << in.rdbuf();
-    return s.str();
-}
 
 class Deploy : public ::testing::Test {
 protected:

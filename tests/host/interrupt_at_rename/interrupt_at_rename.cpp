@@ -47,36 +47,34 @@ void signal()
 
 // Whether this call is the one the variable aims at (its place among the
 // process's calls of that function, counted from 1).
-static bool aimedCall(const char* variable, std::atomic<int>& calls)
+// The real function's result, with the signal around it when this call is
+// the one the variable aims at (its place among the process's calls of that
+// function, counted from 1).
+template <class Result, class... Args>
+static Result around(const char* variable, std::atomic<int>& calls, Result (*real)(Args...), Args... args)
 {
     const char* place = std::getenv(variable);
-    return place && std::atoi(place) == ++calls;
+    const bool aimed = place && std::atoi(place) == ++calls;
+    if (aimed && at("before"))
+        signal();
+    const Result result = real(args...);
+    if (aimed && at("after"))
+        signal();
+    return result;
 }
 
 extern "C" int fsync(int fd)
 {
     using Sync = int (*)(int);
     static const Sync real = reinterpret_cast<Sync>(dlsym(RTLD_NEXT, "fsync"));
-    const bool aimed = aimedCall("VANTOR_TERM_FSYNC", syncs);
-    if (aimed && at("before"))
-        signal();
-    const int result = real(fd);
-    if (aimed && at("after"))
-        signal();
-    return result;
+    return around("VANTOR_TERM_FSYNC", syncs, real, fd);
 }
 
 extern "C" int remove(const char* path)
 {
     using Remove = int (*)(const char*);
     static const Remove real = reinterpret_cast<Remove>(dlsym(RTLD_NEXT, "remove"));
-    const bool aimed = aimedCall("VANTOR_TERM_REMOVE", removes);
-    if (aimed && at("before"))
-        signal();
-    const int result = real(path);
-    if (aimed && at("after"))
-        signal();
-    return result;
+    return around("VANTOR_TERM_REMOVE", removes, real, path);
 }
 
 extern "C" int rename(const char* from, const char* to)
