@@ -1,16 +1,20 @@
 #include "civ_deploy_dlg.h"
 
+#include <cerrno>
 #include <cstdio>
+#include <cstring>
 
 #include "about_dlg.h"
 #include "delete_folder_tree.h"
 #include "win/codepage.h"
 #include "win/files.h"
 #include "win/profile.h"
+#include "win/replacing_file.h"
 
 namespace {
 
 constexpr const char* kProduct = "C3D_Vantor";
+constexpr const wchar_t* kProductW = L"C3D_Vantor";
 constexpr const char* kInstaller = "setup.exe";
 constexpr const char* kIcon = "C3D_Vantor.ico";
 constexpr const wchar_t* kCopying = L"Bitte warten, die Dateien werden kopiert";
@@ -22,6 +26,32 @@ bool Readable(const std::string& path)
         return false;
     std::fclose(file);
     return true;
+}
+
+std::wstring Wide(const std::string& ansi) { return vantor::win::AnsiToWide(ansi); }
+
+// Copies the file from (a host path) into the file staged for it; the
+// reason when that fails, else empty.
+std::wstring CopyInto(const std::wstring& staged, const std::string& from)
+{
+    std::FILE* in = std::fopen(vantor::win::NativePath(Wide(from)).c_str(), "rb");
+    if (!in)
+        return vantor::win::Utf8ToWide(std::strerror(errno));
+    vantor::win::ReplacingFile out;
+    bool copied = out.Open(staged.c_str(), false);
+    char buffer[1 << 15];
+    while (copied) {
+        const std::size_t n = std::fread(buffer, 1, sizeof buffer, in);
+        if (n > 0 && !out.Write(buffer, n))
+            copied = false;
+        if (n < sizeof buffer)
+            break;
+    }
+    const bool read = !std::ferror(in);
+    std::fclose(in);
+    if (!read)
+        return L"cannot read " + Wide(from);
+    return copied && out.Commit() ? std::wstring() : out.Reason();
 }
 
 bool IsFolder(const std::string& path)
@@ -100,9 +130,10 @@ void Cciv_deployDlg::BrowseDeploymentIni()
         SetDlgItemText(1001, dialog.GetPathName());
 }
 
-void Cciv_deployDlg::Error(const std::string& text)
+void Cciv_deployDlg::Error(const std::wstring& text)
 {
-    AfxMessageBox(vantor::win::AnsiToWide(text).c_str(), MB_OK | MB_ICONERROR);
+    Progress(nullptr);
+    AfxMessageBox(text.c_str(), MB_OK | MB_ICONERROR);
 }
 
 void Cciv_deployDlg::Progress(const wchar_t* dots)
@@ -123,66 +154,96 @@ void Cciv_deployDlg::AddToDeployment()
 {
     const std::string installer = ownFolder + "\\" + kInstaller;
     if (!Readable(installer)) {
-        Error("Kann Datei nicht öffnen: " + installer);
+        Error(L"Kann Datei nicht öffnen: " + Wide(installer));
         return;
     }
     CString text;
     GetDlgItemText(1001, text);
     const std::string ini = vantor::win::WideToAnsi(static_cast<const wchar_t*>(text));
     if (ini.empty()) {
-        Error("Eingabedatei wurde nicht ausgewählt.");
+        Error(L"Eingabedatei wurde nicht ausgewählt.");
         return;
     }
     const std::size_t slash = ini.rfind('\\');
     const std::string deployment = slash == std::string::npos ? std::string() : ini.substr(0, slash);
     if (!Readable(ini)) {
-        Error("Kann Datei nicht öffnen: " + ini);
+        Error(L"Kann Datei nicht öffnen: " + Wide(ini));
         return;
     }
     // The installer goes into each platform folder the deployment has, so
     // the keys never point to a folder without it.
     const std::vector<std::string> platforms = PlatformFolders(deployment);
     if (platforms.empty()) {
-        Error("Kann Ordner nicht finden: " + deployment + "\\x86 oder " + deployment + "\\x64");
+        Error(L"Kann Ordner nicht finden: " + Wide(deployment) + L"\\x86 oder " + Wide(deployment) + L"\\x64");
         return;
     }
     Progress(L"...");
-    for (const std::string& platform : platforms) {
-        const std::string product = platform + "\\" + kProduct;
-        DeleteFolderTree(product.c_str());
-        Progress(L"......");
-        if (GetFileAttributesA(product.c_str()) != INVALID_FILE_ATTRIBUTES && !RemoveDirectoryA(product.c_str())) {
-            Progress(nullptr);
-            Error("Kann Ordner nicht löschen: " + product);
+    for (const std::string& platform : platforms)
+        if (!ReadyProductFolder(platform + "\\" + kProduct))
             return;
-        }
-        if (!CreateDirectoryA(product.c_str(), nullptr)) {
-            Progress(nullptr);
-            Error("Kann Ordner nicht anlegen: " + product);
-            return;
-        }
-        Progress(L".........");
+    Progress(L"......");
+    // Everything new is written beside what it replaces and takes its place
+    // in one step once all of it stands: an update that fails or is
+    // interrupted leaves the old installer, icon and keys, whole.
+    vantor::win::ReplacingFileSet update;
+    Progress(L".........");
+    for (const std::string& platform : platforms)
         for (const char* file : {kInstaller, kIcon}) {
-            const std::string from = ownFolder + "\\" + file, to = product + "\\" + file;
-            if (!CopyFileA(from.c_str(), to.c_str(), TRUE)) {
-                Progress(nullptr);
-                Error("Kann Datei nicht kopieren: " + from + " -> " + to);
+            const std::string from = ownFolder + "\\" + file, to = platform + "\\" + kProduct + "\\" + file;
+            const std::wstring staged = update.Stage(Wide(to).c_str());
+            const std::wstring reason = staged.empty() ? update.Reason() : CopyInto(staged, from);
+            if (!reason.empty()) {
+                Error(L"Kann Datei nicht kopieren: " + Wide(from) + L" -> " + Wide(to) + L" (" + reason + L")");
                 return;
             }
         }
+    const std::wstring stagedIni = update.Stage(Wide(ini).c_str());
+    const std::wstring reason = stagedIni.empty() ? update.Reason() : CopyInto(stagedIni, ini);
+    if (!reason.empty()) {
+        Error(L"Kann Datei nicht schreiben: " + Wide(ini) + L" (" + reason + L")");
+        return;
     }
-    Progress(nullptr);
-    const std::string log = std::string("%tmp%") + "\\" + kProduct + " Install.log";
-    const std::string exe = std::string(kProduct) + "\\" + kInstaller;
-    const char* const keys[5][3] = {{kProduct, "PRODUCT_NAME", kProduct},
-                                    {kProduct, "LOG", log.c_str()},
-                                    {kProduct, "EXE_PATH", exe.c_str()},
-                                    {kProduct, "ACTION", "INSTALL"},
-                                    {"C3D", "POSTREQUISITE", kProduct}};
+    const std::wstring log = L"%tmp%\\" + std::wstring(kProductW) + L" Install.log";
+    const std::wstring exe = std::wstring(kProductW) + L"\\" + Wide(kInstaller);
+    const wchar_t* const keys[5][3] = {{kProductW, L"PRODUCT_NAME", kProductW},
+                                       {kProductW, L"LOG", log.c_str()},
+                                       {kProductW, L"EXE_PATH", exe.c_str()},
+                                       {kProductW, L"ACTION", L"INSTALL"},
+                                       {L"C3D", L"POSTREQUISITE", kProductW}};
     for (const auto& key : keys)
-        if (!WritePrivateProfileStringA(key[0], key[1], key[2], ini.c_str())) {
-            Error("Kann Schlüssel nicht schreiben: " + std::string(key[1]) + " in " + ini);
+        if (!WritePrivateProfileStringW(key[0], key[1], key[2], stagedIni.c_str())) {
+            Error(L"Kann Schlüssel nicht schreiben: " + std::wstring(key[1]) + L" in " + Wide(ini));
             return;
         }
+    if (!update.Commit()) {
+        Error(L"Kann Dateien nicht ersetzen: " + update.Failed() + L" (" + update.Reason() + L")");
+        return;
+    }
+    Progress(nullptr);
     EndDialog(IDOK);
+}
+
+bool Cciv_deployDlg::ReadyProductFolder(const std::string& product)
+{
+    const DWORD attributes = GetFileAttributesA(product.c_str());
+    // A link in the product's place goes (what it points to stays); a folder
+    // keeps only the installer and icon it has, until the new ones replace them.
+    if (attributes != INVALID_FILE_ATTRIBUTES && (attributes & FILE_ATTRIBUTE_REPARSE_POINT)) {
+        if (!RemoveLink(product, attributes)) {
+            Error(L"Kann Ordner nicht löschen: " + Wide(product));
+            return false;
+        }
+    } else if (attributes != INVALID_FILE_ATTRIBUTES && (attributes & FILE_ATTRIBUTE_DIRECTORY)) {
+        const std::string left = DeleteFolderTree(product.c_str(), {kInstaller, kIcon});
+        if (!left.empty()) {
+            Error(L"Kann nicht löschen: " + Wide(left));
+            return false;
+        }
+        return true;
+    }
+    if (!CreateDirectoryA(product.c_str(), nullptr)) {
+        Error(L"Kann Ordner nicht anlegen: " + Wide(product));
+        return false;
+    }
+    return true;
 }

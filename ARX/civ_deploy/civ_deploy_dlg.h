@@ -26,7 +26,11 @@ protected:
     void AddToDeployment();
 
 private:
-    void Error(const std::string& text);
+    // Shows the failure; the progress text goes.
+    void Error(const std::wstring& text);
+    // The product folder there and holding nothing but the installer and
+    // icon it had; false after naming the failure.
+    bool ReadyProductFolder(const std::string& product);
     void Progress(const wchar_t* dots);
     // The platform folders of the deployment that exist (D\x86, D\x64).
     std::vector<std::string> PlatformFolders(const std::string& deployment);

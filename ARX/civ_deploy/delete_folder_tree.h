@@ -2,4 +2,13 @@
 // Empties a folder, its sub-folders first. A symbolic link (or junction) is
 // removed as an entry and never entered, so nothing outside the tree goes.
 
-void DeleteFolderTree(const char* folder);
+#include <string>
+#include <vector>
+
+// Files of the folder itself named in keep (plain files, not links or
+// folders) stay. Returns the first entry that could not be removed; empty
+// when everything else went.
+std::string DeleteFolderTree(const char* folder, const std::vector<std::string>& keep = {});
+
+// Removes a link itself, whatever it points to (or whether that exists).
+bool RemoveLink(const std::string& path, unsigned long attributes);

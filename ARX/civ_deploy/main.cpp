@@ -6,7 +6,9 @@
 // --program names the program file as the host would see it (its folder
 // holds setup.exe and C3D_Vantor.ico); by default the running program's.
 
+#include <csignal>
 #include <cstdio>
+#include <cstring>
 #include <fstream>
 #include <iostream>
 #include <sstream>
@@ -15,10 +17,40 @@
 #include "civ_deploy.h"
 #include "win/codepage.h"
 #include "win/paths.h"
+#include "win/replacing_file.h"
 #include "win/ui/driver.h"
+
+#include <unistd.h>
+
+namespace {
+
+// An interruption takes what was staged along and says what the deployment
+// holds: the update takes its place in one step, held against SIGINT and
+// SIGTERM, so it is either all there or not at all.
+void OnInterrupt(int signal)
+{
+    vantor::win::RemoveOpenTemporaryFiles();
+    const char* const text = vantor::win::FilesReplacedSoFar(nullptr, 0) > 0
+                                 ? "civ_deploy: interrupted; the deployment holds the new installer and keys\n"
+                                 : "civ_deploy: interrupted; the deployment is as it was\n";
+    ::write(STDERR_FILENO, text, std::strlen(text));
+    ::_exit(128 + signal);
+}
+
+void CatchInterrupts()
+{
+    struct sigaction action {};
+    action.sa_handler = OnInterrupt;
+    sigemptyset(&action.sa_mask);
+    sigaction(SIGINT, &action, nullptr);
+    sigaction(SIGTERM, &action, nullptr);
+}
+
+}  // namespace
 
 int main(int argc, char** argv)
 {
+    CatchInterrupts();
     std::string dialogs, program;
     for (int i = 1; i + 1 < argc; i += 2) {
         const std::string option = argv[i];

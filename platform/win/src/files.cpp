@@ -103,7 +103,12 @@ void ToAnsiFindData(const WIN32_FIND_DATAW& w, WIN32_FIND_DATAA* a) {
 
 DWORD AttributesOf(const fs::path& p, std::error_code& ec) {
   const auto st = fs::status(p, ec);
-  if (ec || !fs::exists(st)) return INVALID_FILE_ATTRIBUTES;
+  if (ec || !fs::exists(st)) {
+    // A link whose target is gone is still there, as a link (it can be deleted).
+    if (!fs::is_symlink(fs::symlink_status(p, ec))) return INVALID_FILE_ATTRIBUTES;
+    ec.clear();
+    return FILE_ATTRIBUTE_REPARSE_POINT;
+  }
   DWORD a = fs::is_directory(st) ? FILE_ATTRIBUTE_DIRECTORY : 0;
   if (access(p.c_str(), W_OK) != 0) a |= FILE_ATTRIBUTE_READONLY;
   // A symbolic link shows as a reparse point, as a junction does on the host.

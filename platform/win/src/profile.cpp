@@ -25,15 +25,61 @@ std::wstring Trim(const std::wstring& s) {
   return s.substr(b, e - b + 1);
 }
 
+// How the file is written: Windows-1252, or UTF-16 when it starts with a
+// byte-order mark, as the host's profile functions keep it.
+enum class Encoding { kAnsi, kUtf16Le, kUtf16Be };
+
+std::wstring FromUtf16(const std::string& bytes, bool bigEndian) {
+  std::wstring text;
+  for (std::size_t i = 2; i + 1 < bytes.size(); i += 2) {
+    const auto byte = [&](std::size_t at) { return static_cast<unsigned char>(bytes[at]); };
+    const unsigned unit = bigEndian ? (byte(i) << 8 | byte(i + 1)) : (byte(i + 1) << 8 | byte(i));
+    if (unit >= 0xD800 && unit < 0xDC00 && i + 3 < bytes.size()) {
+      const unsigned low = bigEndian ? (byte(i + 2) << 8 | byte(i + 3)) : (byte(i + 3) << 8 | byte(i + 2));
+      if (low >= 0xDC00 && low < 0xE000) {
+        text += static_cast<wchar_t>(0x10000 + ((unit - 0xD800) << 10) + (low - 0xDC00));
+        i += 2;
+        continue;
+      }
+    }
+    text += static_cast<wchar_t>(unit);
+  }
+  return text;
+}
+
+std::string ToUtf16(const std::wstring& text, bool bigEndian) {
+  std::string bytes;
+  const auto unit = [&](unsigned u) {
+    const char high = static_cast<char>(u >> 8), low = static_cast<char>(u & 0xFF);
+    bytes += bigEndian ? high : low;
+    bytes += bigEndian ? low : high;
+  };
+  unit(0xFEFF);
+  for (const wchar_t c : text) {
+    const auto code = static_cast<unsigned>(c);
+    if (code >= 0x10000) {
+      unit(0xD800 + ((code - 0x10000) >> 10));
+      unit(0xDC00 + ((code - 0x10000) & 0x3FF));
+    } else {
+      unit(code);
+    }
+  }
+  return bytes;
+}
+
 // The file as lines; a missing file is an empty one.
-std::vector<std::wstring> ReadLines(LPCWSTR fileName, bool* exists = nullptr) {
+std::vector<std::wstring> ReadLines(LPCWSTR fileName, Encoding* encoding = nullptr) {
   std::ifstream in(NativePath(fileName ? fileName : L""), std::ios::binary);
-  if (exists) *exists = static_cast<bool>(in);
   std::vector<std::wstring> lines;
+  if (encoding) *encoding = Encoding::kAnsi;
   if (!in) return lines;
-  std::ostringstream bytes;
-  bytes << in.rdbuf();
-  const std::wstring text = AnsiToWide(bytes.str());
+  std::ostringstream read;
+  read << in.rdbuf();
+  const std::string bytes = read.str();
+  const bool little = bytes.size() >= 2 && bytes[0] == '\xFF' && bytes[1] == '\xFE';
+  const bool big = bytes.size() >= 2 && bytes[0] == '\xFE' && bytes[1] == '\xFF';
+  if (encoding) *encoding = little ? Encoding::kUtf16Le : big ? Encoding::kUtf16Be : Encoding::kAnsi;
+  const std::wstring text = little || big ? FromUtf16(bytes, big) : AnsiToWide(bytes);
   std::size_t start = 0;
   while (start < text.size()) {
     std::size_t end = text.find(L'\n', start);
@@ -46,7 +92,7 @@ std::vector<std::wstring> ReadLines(LPCWSTR fileName, bool* exists = nullptr) {
   return lines;
 }
 
-bool WriteLines(LPCWSTR fileName, const std::vector<std::wstring>& lines) {
+bool WriteLines(LPCWSTR fileName, const std::vector<std::wstring>& lines, Encoding encoding) {
   std::wstring text;
   for (const auto& l : lines) text += l + L"\r\n";
   // Settings are written whole or not at all: a full disk keeps the old ones.
@@ -55,7 +101,8 @@ bool WriteLines(LPCWSTR fileName, const std::vector<std::wstring>& lines) {
     SetLastError(ERROR_ACCESS_DENIED);
     return false;
   }
-  const std::string bytes = WideToAnsi(text);
+  const std::string bytes =
+      encoding == Encoding::kAnsi ? WideToAnsi(text) : ToUtf16(text, encoding == Encoding::kUtf16Be);
   if (std::fwrite(bytes.data(), 1, bytes.size(), out.Stream()) != bytes.size() || !out.Commit()) {
     SetLastError(ERROR_WRITE_FAULT);
     return false;
@@ -172,7 +219,8 @@ BOOL WritePrivateProfileStringW(LPCWSTR section, LPCWSTR key, LPCWSTR value, LPC
     SetLastError(ERROR_INVALID_PARAMETER);
     return FALSE;
   }
-  auto lines = ReadLines(fileName);
+  Encoding encoding = Encoding::kAnsi;
+  auto lines = ReadLines(fileName, &encoding);
   // Locate the section: its header line and the end of its body.
   std::size_t header = lines.size(), end = lines.size();
   std::wstring name, k, v;
@@ -210,7 +258,7 @@ BOOL WritePrivateProfileStringW(LPCWSTR section, LPCWSTR key, LPCWSTR value, LPC
       lines.insert(lines.begin() + static_cast<std::ptrdiff_t>(at), std::wstring(key) + L"=" + value);
     }
   }
-  if (!WriteLines(fileName, lines)) {
+  if (!WriteLines(fileName, lines, encoding)) {
     SetLastError(ERROR_ACCESS_DENIED);
     return FALSE;
   }

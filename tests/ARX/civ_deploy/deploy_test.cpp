@@ -9,6 +9,7 @@
 #include <gtest/gtest.h>
 
 #include "civ_deploy.h"
+#include "deploy_files.h"
 #include "delete_folder_tree.h"
 #include "win/codepage.h"
 #include "win/paths.h"
@@ -22,20 +23,7 @@ using vantor::win::ui::DialogDriver;
 using vantor::win::ui::DialogUser;
 
 std::string Host(const fs::path& p) { return vantor::win::WideToAnsi(vantor::win::HostPath(p.string())); }
-
-void Write(const fs::path& p, const std::string& text)
-{
-    fs::create_directories(p.parent_path());
-    std::ofstream(p, std::ios::binary) << text;
-}
-
-std::string Read(const fs::path& p)
-{
-    std::ifstream in(p, std::ios::binary);
-    std::stringstream s;
-    s << in.rdbuf();
-    return s.str();
-}
+std::wstring WideHost(const fs::path& p) { return vantor::win::HostPath(p.string()); }
 
 class Deploy : public ::testing::Test {
 protected:
@@ -109,35 +97,37 @@ TEST_F(Deploy, FailedStepsAreReportedAndWriteNoKeys)
         const char* name;
         std::function<void(const fs::path&)> prepare;
         std::function<std::string(const fs::path&)> ini;
-        std::string message;
+        std::wstring message;  // as the user reads it
     };
     const std::string iniBefore = Read(root / "deploy" / "Civil3D2011.ini");
     const auto ini = [this](const fs::path&) { return Ini(); };
     const Case cases[] = {
         {"empty edit", [](const fs::path&) {}, [](const fs::path&) { return std::string(); },
-         "Eingabedatei wurde nicht ausgewählt."},
+         L"Eingabedatei wurde nicht ausgewählt."},
         {"missing installer", [](const fs::path& r) { fs::remove(r / "program" / "setup.exe"); }, ini,
-         "Kann Datei nicht öffnen: " + Host(root / "program" / "setup.exe")},
+         L"Kann Datei nicht öffnen: " + WideHost(root / "program" / "setup.exe")},
         {"missing ini", [](const fs::path&) {}, [](const fs::path& r) { return Host(r / "deploy" / "none.ini"); },
-         "Kann Datei nicht öffnen: " + Host(root / "deploy" / "none.ini")},
+         L"Kann Datei nicht öffnen: " + WideHost(root / "deploy" / "none.ini")},
         {"no platform folder",
          [](const fs::path& r) {
              fs::remove_all(r / "deploy" / "x86");
              fs::remove_all(r / "deploy" / "x64");
          },
          ini,
-         "Kann Ordner nicht finden: " + Host(root / "deploy") + "\\x86 oder " + Host(root / "deploy") + "\\x64"},
+         L"Kann Ordner nicht finden: " + WideHost(root / "deploy") + L"\\x86 oder " + WideHost(root / "deploy") +
+             L"\\x64"},
         {"failed copy", [](const fs::path& r) { fs::remove(r / "program" / "C3D_Vantor.ico"); }, ini,
-         "Kann Datei nicht kopieren: " + Host(root / "program" / "C3D_Vantor.ico") + " -> " +
-             Host(root / "deploy" / "x86" / "C3D_Vantor" / "C3D_Vantor.ico")},
+         L"Kann Datei nicht kopieren: " + WideHost(root / "program" / "C3D_Vantor.ico") + L" -> " +
+             WideHost(root / "deploy" / "x86" / "C3D_Vantor" / "C3D_Vantor.ico") + L" (No such file or directory)"},
     };
     for (const Case& c : cases) {
         SetUp();
         c.prepare(root);
         Run(c.ini(root));
-        EXPECT_EQ(LastMessage(), vantor::win::AnsiToWide(c.message)) << c.name;
+        EXPECT_EQ(LastMessage(), c.message) << c.name;
         EXPECT_EQ(DialogDriver::Instance().Messages().back().type, static_cast<UINT>(MB_OK | MB_ICONERROR)) << c.name;
         EXPECT_EQ(Read(root / "deploy" / "Civil3D2011.ini"), iniBefore) << c.name;
+        EXPECT_FALSE(fs::exists(root / "deploy" / "x86" / "C3D_Vantor" / "setup.exe")) << c.name;
         EXPECT_EQ(DialogDriver::Instance().Dialogs().back().result, IDCANCEL) << c.name;
     }
 }
@@ -165,13 +155,29 @@ TEST_F(Deploy, SymbolicLinksAreRemovedNotEntered)
     EXPECT_FALSE(fs::exists(fs::symlink_status(product / "file_link")));
     EXPECT_EQ(Read(root / "outside" / "keep.txt"), "not part of the deployment");
 
-    // The product folder itself a link: the link goes, its target stays.
-    fs::remove_all(root / "deploy" / "x64" / "C3D_Vantor");
-    fs::create_directory_symlink(root / "outside", root / "deploy" / "x64" / "C3D_Vantor");
+    // A dangling link beside an earlier installer: the link goes, the
+    // installer is replaced.
+    Write(product / "setup.exe", "MZ older installer");
+    fs::create_symlink(root / "gone" / "setup.exe", product / "dangling");
+    fs::create_directory_symlink(root / "gone", product / "dangling_folder");
     Run(Ini());
-    EXPECT_EQ(Read(root / "outside" / "keep.txt"), "not part of the deployment");
-    EXPECT_FALSE(fs::is_symlink(root / "deploy" / "x64" / "C3D_Vantor"));
-    EXPECT_TRUE(fs::exists(root / "deploy" / "x64" / "C3D_Vantor" / "setup.exe"));
+    EXPECT_TRUE(DialogDriver::Instance().Messages().empty()) << vantor::win::WideToUtf8(LastMessage());
+    EXPECT_FALSE(fs::exists(fs::symlink_status(product / "dangling")));
+    EXPECT_FALSE(fs::exists(fs::symlink_status(product / "dangling_folder")));
+    EXPECT_EQ(Read(product / "setup.exe"), "MZ installer");
+
+    // The product folder itself a link, to a folder or to nothing: the
+    // link goes, its target stays.
+    for (const char* target : {"outside", "nowhere"}) {
+        const fs::path linked = root / "deploy" / "x64" / "C3D_Vantor";
+        fs::remove_all(linked);
+        fs::create_directory_symlink(root / target, linked);
+        Run(Ini());
+        EXPECT_TRUE(DialogDriver::Instance().Messages().empty()) << vantor::win::WideToUtf8(LastMessage());
+        EXPECT_EQ(Read(root / "outside" / "keep.txt"), "not part of the deployment");
+        EXPECT_FALSE(fs::is_symlink(linked)) << target;
+        EXPECT_EQ(Read(linked / "setup.exe"), "MZ installer") << target;
+    }
 }
 
 TEST_F(Deploy, DialogTextsAndBrowse)

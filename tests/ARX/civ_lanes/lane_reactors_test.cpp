@@ -197,6 +197,19 @@ TEST_F(LaneReactors, ErasedAlignmentTakesItsLanesAlongAndUndoBringsThemBack)
     EXPECT_EQ(SelectTaggedFor(kLaneTag, handle).size(), 2u);
     EXPECT_EQ(SelectTaggedFor(kLaneHatchTag, handle).size(), 1u);
     EXPECT_TRUE(HasDictionary(LaneDataDictionary(handle)));
+    // The lane data is linked to the dictionary that holds it again.
+    AcDbDictionary* named = nullptr;
+    ASSERT_EQ(db()->getNamedObjectsDictionary(named, AcDb::kForRead), Acad::eOk);
+    AcDbObjectId data;
+    const Acad::ErrorStatus found = named->getAt(LaneDataDictionary(handle), data);
+    const AcDbObjectId namedId = named->objectId();
+    named->close();
+    ASSERT_EQ(found, Acad::eOk);
+    AcDbObject* object = nullptr;
+    ASSERT_EQ(acdbOpenAcDbObject(object, data, AcDb::kForRead), Acad::eOk);
+    EXPECT_TRUE(object->hasPersistentReactor(namedId));
+    EXPECT_EQ(object->ownerId(), namedId);
+    object->close();
 }
 
 TEST_F(LaneReactors, CounterCountsAttachmentsLessErasures)

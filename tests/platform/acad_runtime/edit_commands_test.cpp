@@ -5,6 +5,7 @@
 
 #include "acad/acdocman.h"
 #include "acad/dbline.h"
+#include "acad/dbtext.h"
 #include "test_entities.h"
 
 namespace host = vantor::host;
@@ -106,6 +107,105 @@ INSTANTIATE_TEST_SUITE_P(
     [](const auto& info) {
       return std::string(std::get<0>(info.param).name) + (std::get<1>(info.param) == 0.0 ? "_Origin" : "_Grid");
     });
+
+}  // namespace
+
+namespace {
+
+class EditOnLockedLayers : public RuntimeSession, public ::testing::WithParamInterface<double> {
+ protected:
+  // An entity on the layer (made when missing, locked as asked), at x, y from the origin.
+  AcDbObjectId add(AcDbEntity* ent, const ACHAR* layerName, bool locked) {
+    AcDbLayerTable* layers = nullptr;
+    db()->getLayerTable(layers, AcDb::kForWrite);
+    AcDbLayerTableRecord* layer = nullptr;
+    if (!layers->has(layerName)) {
+      layer = new AcDbLayerTableRecord();
+      layer->setName(layerName);
+      layers->add(layer);
+    } else {
+      layers->getAt(layerName, layer, AcDb::kForWrite);
+    }
+    layer->setIsLocked(locked);
+    layer->close();
+    layers->close();
+    ent->setDatabaseDefaults(db());
+    ent->setLayer(layerName);
+    AcDbBlockTableRecord* space = nullptr;
+    acdbOpenObject(space, db()->modelSpaceId(), AcDb::kForWrite);
+    AcDbObjectId id;
+    space->appendAcDbEntity(id, ent);
+    ent->close();
+    space->close();
+    return id;
+  }
+  static AcGePoint3d at(AcDbObjectId id) {
+    AcDbEntity* ent = nullptr;
+    if (acdbOpenAcDbEntity(ent, id, AcDb::kForRead, true) != Acad::eOk) return {};
+    AcGePoint3d p;
+    if (auto* line = AcDbLine::cast(ent)) p = line->startPoint();
+    if (auto* text = AcDbText::cast(ent)) p = text->position();
+    ent->close();
+    return p;
+  }
+};
+
+// A selection of a LINE and a TEXT on a locked layer and a LINE on an
+// unlocked one: MOVE and ERASE change the unlocked one only and say why the
+// others stay; a selection only on locked layers is refused.
+TEST_P(EditOnLockedLayers, StayAsTheyAreAndAreCounted) {
+  const double o = GetParam();
+  const AcDbObjectId lockedLine = add(new AcDbLine({o + 1, o + 1, 0}, {o + 5, o + 1, 0}), L"Bestand", true);
+  const AcDbObjectId lockedText = add(new AcDbText({o + 2, o + 3, 0}, L"Maß", AcDbObjectId(), 1.0), L"Bestand", true);
+  const AcDbObjectId freeLine = add(new AcDbLine({o + 10, o + 1, 0}, {o + 15, o + 1, 0}), L"Neu", false);
+  const std::wstring selection = L"#" + handleOf(lockedLine) + L" #" + handleOf(lockedText) + L" #" + handleOf(freeLine);
+  const auto point = [](double x, double y) {
+    char text[64];
+    std::snprintf(text, sizeof text, "%.17g,%.17g", x, y);
+    return std::wstring(text, text + std::strlen(text));
+  };
+
+  host::clearTranscript();
+  ASSERT_TRUE(host::runScript({L"MOVE " + selection, point(o, o), point(o + 2, o + 1)}).ok) << host::transcript();
+  EXPECT_NE(host::transcript().find(L"3 found\n2 were on a locked layer"), std::wstring::npos) << host::transcript();
+  EXPECT_EQ(at(lockedLine), AcGePoint3d(o + 1, o + 1, 0));
+  EXPECT_EQ(at(lockedText), AcGePoint3d(o + 2, o + 3, 0));
+  EXPECT_EQ(at(freeLine), AcGePoint3d(o + 12, o + 2, 0));
+
+  host::clearTranscript();
+  ASSERT_TRUE(host::runScript({L"ERASE " + selection}).ok) << host::transcript();
+  EXPECT_NE(host::transcript().find(L"3 found\n2 were on a locked layer"), std::wstring::npos) << host::transcript();
+  EXPECT_FALSE(lockedLine.isErased());
+  EXPECT_FALSE(lockedText.isErased());
+  EXPECT_TRUE(freeLine.isErased());
+
+  // Only locked entities: nothing to change, and the script stops there.
+  for (const wchar_t* command : {L"ERASE", L"MOVE"}) {
+    host::clearTranscript();
+    const host::ScriptResult r = host::runScript(
+        {std::wstring(command) + L" #" + handleOf(lockedText), point(o, o), point(o + 2, o + 1)});
+    EXPECT_FALSE(r.ok) << command;
+    EXPECT_EQ(r.line, 1) << command;
+    EXPECT_NE(host::transcript().find(L"1 was on a locked layer"), std::wstring::npos) << host::transcript();
+    EXPECT_NE(r.error.find(std::wstring(command) + L": nothing selected"), std::wstring::npos) << r.error;
+  }
+  EXPECT_EQ(at(lockedText), AcGePoint3d(o + 2, o + 3, 0));
+  EXPECT_FALSE(lockedText.isErased());
+
+  // Unlocked, the same selection moves.
+  AcDbLayerTable* layers = nullptr;
+  db()->getLayerTable(layers, AcDb::kForRead);
+  AcDbLayerTableRecord* layer = nullptr;
+  ASSERT_EQ(layers->getAt(L"Bestand", layer, AcDb::kForWrite), Acad::eOk);
+  layers->close();
+  layer->setIsLocked(false);
+  layer->close();
+  ASSERT_TRUE(host::runScript({L"MOVE #" + handleOf(lockedText), point(o, o), point(o + 2, o + 1)}).ok);
+  EXPECT_EQ(at(lockedText), AcGePoint3d(o + 4, o + 4, 0));
+}
+
+INSTANTIATE_TEST_SUITE_P(NearOriginAndOnTheGrid, EditOnLockedLayers, ::testing::Values(0.0, 2500000.0),
+                         [](const auto& info) { return info.param == 0.0 ? "Origin" : "Grid"; });
 
 }  // namespace
 

@@ -1,9 +1,14 @@
 // Persistent reactors as the host notifies them, and undo of command steps.
+#include <functional>
+
+#include "acad/dbdict.h"
+#include "acad/dbxrecord.h"
 #include "test_entities.h"
 
 namespace host = vantor::host;
 using testing_support::addMarker;
 using testing_support::eventNames;
+using testing_support::handleOf;
 using testing_support::valueOf;
 
 namespace {
@@ -123,3 +128,106 @@ TEST_F(Reactors, UndoStepsBelongToTheirDrawing) {
   EXPECT_EQ(valueOf(watched), 1);
   host::closeDocument(second);
 }
+
+namespace {
+
+// A record in the named-objects dictionary under "Plan": its links (owner, the
+// dictionary among its reactors) as UNDO of each way a command takes it out
+// must put them back, whether or not the command had the record open.
+AcDbObjectId planRecord, namedObjects;
+
+void withNamedObjects(const std::function<void(AcDbDictionary*)>& body) {
+  AcDbDictionary* nod = nullptr;
+  ASSERT_EQ(acdbOpenObject(nod, namedObjects, AcDb::kForWrite), Acad::eOk);
+  body(nod);
+  nod->close();
+}
+
+void removeThenErase() {
+  withNamedObjects([](AcDbDictionary* nod) { nod->remove(L"Plan"); });
+  AcDbObject* record = nullptr;
+  ASSERT_EQ(acdbOpenObject(record, planRecord, AcDb::kForWrite), Acad::eOk);
+  record->erase();
+  record->close();
+}
+
+void removeWhileOpenThenErase() {
+  AcDbObject* record = nullptr;
+  ASSERT_EQ(acdbOpenObject(record, planRecord, AcDb::kForWrite), Acad::eOk);
+  withNamedObjects([](AcDbDictionary* nod) { nod->remove(planRecord); });
+  record->erase();
+  record->close();
+}
+
+void moveIntoANewDictionary() {
+  withNamedObjects([](AcDbDictionary* nod) {
+    nod->remove(L"Plan");
+    auto* archive = new AcDbDictionary();
+    AcDbObjectId archiveId;
+    ASSERT_EQ(nod->setAt(L"Archiv", archive, archiveId), Acad::eOk);
+    AcDbObject* record = nullptr;
+    ASSERT_EQ(acdbOpenObject(record, planRecord, AcDb::kForWrite), Acad::eOk);
+    AcDbObjectId id;
+    archive->setAt(L"Plan", record, id);
+    record->close();
+    archive->close();
+  });
+}
+
+class DictionaryLinks : public RuntimeSession {
+ protected:
+  void SetUp() override {
+    RuntimeSession::SetUp();
+    AcDbDictionary* nod = nullptr;
+    ASSERT_EQ(db()->getNamedObjectsDictionary(nod, AcDb::kForWrite), Acad::eOk);
+    auto* record = new AcDbXrecord();
+    ASSERT_EQ(nod->setAt(L"Plan", record, planRecord), Acad::eOk);
+    record->close();
+    namedObjects = nod->objectId();
+    nod->close();
+  }
+  void TearDown() override {
+    acedRegCmds->removeGroup(L"G_UNDODICT");
+    RuntimeSession::TearDown();
+  }
+  // The record's owner, its link to the dictionary, whether it is erased,
+  // and what the dictionary holds.
+  static std::wstring links() {
+    AcDbObject* record = nullptr;
+    if (acdbOpenObject(record, planRecord, AcDb::kForRead, true) != Acad::eOk) return L"not open";
+    std::wstring text = L"owner " + handleOf(record->ownerId());
+    text += record->hasPersistentReactor(namedObjects) ? L", linked" : L"";
+    text += record->isErased() ? L", erased" : L"";
+    record->close();
+    AcDbDictionary* nod = nullptr;
+    if (acdbOpenObject(nod, namedObjects, AcDb::kForRead) != Acad::eOk) return text;
+    text += nod->has(L"Plan") ? L", under Plan" : L"";
+    text += nod->has(L"Archiv") ? L", an archive" : L"";
+    nod->close();
+    return text;
+  }
+};
+
+TEST_F(DictionaryLinks, UndoPutsBackTheRecordsLinkToItsDictionary) {
+  struct Case {
+    const char* name;
+    void (*step)();
+  };
+  const Case cases[] = {
+      {"removed by key, then erased", &removeThenErase},
+      {"removed by id while open for write, then erased", &removeWhileOpenThenErase},
+      {"moved into a new dictionary", &moveIntoANewDictionary},
+  };
+  const std::wstring before = links();
+  ASSERT_EQ(before, L"owner " + handleOf(namedObjects) + L", linked, under Plan");
+  for (const Case& c : cases) {
+    acedRegCmds->removeGroup(L"G_UNDODICT");
+    acedRegCmds->addCommand(L"G_UNDODICT", L"Step", L"Step", ACRX_CMD_MODAL, c.step);
+    host::runCommand(L"Step");
+    EXPECT_NE(links(), before) << c.name;
+    ASSERT_EQ(host::undo(1), 1) << c.name;
+    EXPECT_EQ(links(), before) << c.name;
+  }
+}
+
+}  // namespace

@@ -81,4 +81,31 @@ TEST_F(ProfileTest, WritesKeepTheRestOfTheFile) {
   EXPECT_EQ(Get(L"Paths", L"straße"), L"Fahrspurrand_Außen");
 }
 
+// A file another tool wrote in UTF-16 (byte-order mark first) stays UTF-16:
+// one section of each name, CR LF in two bytes, characters beyond Windows-1252 kept.
+TEST_F(ProfileTest, Utf16FilesAreReadAndWrittenInUtf16) {
+  const auto utf16 = [](const std::wstring& text, bool big) {
+    std::string bytes = big ? "\xFE\xFF" : "\xFF\xFE";
+    for (const wchar_t c : text) {
+      const char high = static_cast<char>(c >> 8), low = static_cast<char>(c & 0xFF);
+      bytes += big ? high : low;
+      bytes += big ? low : high;
+    }
+    return bytes;
+  };
+  for (const bool big : {false, true}) {
+    std::ofstream(dir_ / "deploy.ini", std::ios::binary)
+        << utf16(L"; Einrichtung \u0141\u00F3d\u017A\r\n[C3D]\r\nNAME=Civil3D 2011 \u20AC\r\n", big);
+    EXPECT_EQ(Get(L"C3D", L"NAME"), L"Civil3D 2011 \u20AC") << big;
+    ASSERT_TRUE(WritePrivateProfileStringW(L"C3D", L"POSTREQUISITE", L"C3D_Vantor", file_.c_str()));
+    ASSERT_TRUE(WritePrivateProfileStringA("C3D_Vantor", "LOG", "%tmp%\\Pr\xFC" "fung.log",
+                                           vantor::win::WideToAnsi(file_).c_str()));
+    EXPECT_EQ(Bytes(), utf16(L"; Einrichtung \u0141\u00F3d\u017A\r\n[C3D]\r\nNAME=Civil3D 2011 \u20AC\r\n"
+                             L"POSTREQUISITE=C3D_Vantor\r\n\r\n[C3D_Vantor]\r\nLOG=%tmp%\\Pr\u00FCfung.log\r\n",
+                             big))
+        << big;
+    EXPECT_EQ(Get(L"C3D_Vantor", L"LOG"), L"%tmp%\\Pr\u00FCfung.log") << big;
+  }
+}
+
 }  // namespace

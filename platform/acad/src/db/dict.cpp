@@ -88,6 +88,13 @@ void AcDbDictionary::setTreatElementsAsHard(bool hard) {
   m_hardOwner = hard;
 }
 
+// The entry's own link to the dictionary (its reactor) and owner change with
+// the dictionary's, whether or not the caller has the entry open: UNDO puts
+// them back with the dictionary's list.
+static void fileStateForUndo(AcDbDatabase* db, const AcDbObject* entry) {
+  if (db && db->impl().undoLog) db->impl().undoLog->fileState(entry);
+}
+
 Acad::ErrorStatus AcDbDictionary::setAt(const ACHAR* key, AcDbObject* obj, AcDbObjectId& id) {
   id.setNull();
   if (!key || !*key) return Acad::eInvalidKey;
@@ -118,6 +125,7 @@ Acad::ErrorStatus AcDbDictionary::setAt(const ACHAR* key, AcDbObject* obj, AcDbO
   m_byKey.erase(folded);
   if (obj->objectId().isValid()) {
     id = obj->objectId();
+    fileStateForUndo(database(), obj);
     // Already resident: entered once only, now owned here.
     for (size_t i = 0; i < m_entries.size(); ++i)
       if (m_entries[i].second == id) {
@@ -153,6 +161,7 @@ Acad::ErrorStatus AcDbDictionary::remove(const ACHAR* key, AcDbObjectId& removed
   unindex(m_entries[size_t(i)].first, removedId);
   m_entries.erase(m_entries.begin() + i);
   if (AcDbObject* obj = removedId.isValid() ? removedId.stub()->object : nullptr) {
+    fileStateForUndo(database(), obj);
     auto& r = obj->extras().reactors;
     for (auto it = r.begin(); it != r.end(); ++it)
       if (*it == objectId()) {

@@ -13,6 +13,7 @@
 #include "acad/dbentity.h"
 #include "acad/dbmtext.h"
 #include "acad/dbproxy.h"
+#include "acad/dbsymtb.h"
 #include "acad/dbopen.h"
 #include "acad/edcommand.h"
 #include "acad/gemat3d.h"
@@ -23,7 +24,20 @@ namespace vantor::host::detail {
 
 namespace {
 
-// The selected entities; empty (and the command refused) when nothing was picked.
+bool onLockedLayer(AcDbObjectId id) {
+  AcDbEntity* ent = nullptr;
+  if (acdbOpenAcDbEntity(ent, id, AcDb::kForRead) != Acad::eOk) return false;
+  const AcDbObjectId layerId = ent->layerId();
+  ent->close();
+  AcDbLayerTableRecord* layer = nullptr;
+  if (acdbOpenObject(layer, layerId, AcDb::kForRead) != Acad::eOk) return false;
+  const bool locked = layer->isLocked();
+  layer->close();
+  return locked;
+}
+
+// The selected entities that are not on a locked layer; empty (and the
+// command refused) when nothing is left to change.
 std::vector<AcDbObjectId> selectObjects(const wchar_t* command) {
   ads_name ss;
   const int rc = acedSSGet(nullptr, nullptr, nullptr, nullptr, ss);
@@ -37,8 +51,17 @@ std::vector<AcDbObjectId> selectObjects(const wchar_t* command) {
       if (acedSSName(ss, i, ent) == RTNORM && acdbGetObjectId(id, ent) == Acad::eOk) ids.push_back(id);
     }
   if (rc == RTNORM) acedSSFree(ss);
+  if (ids.empty()) {
+    refuseCommand(std::wstring(command) + L": nothing selected");
+    return ids;
+  }
+  acutPrintf(L"\n%d found", static_cast<int>(ids.size()));
+  // Entities on a locked layer stay as they are, as on the host.
+  const size_t found = ids.size();
+  std::erase_if(ids, onLockedLayer);
+  if (const int locked = static_cast<int>(found - ids.size()))
+    acutPrintf(locked == 1 ? L"\n%d was on a locked layer" : L"\n%d were on a locked layer", locked);
   if (ids.empty()) refuseCommand(std::wstring(command) + L": nothing selected");
-  else acutPrintf(L"\n%d found", static_cast<int>(ids.size()));
   return ids;
 }
 
