@@ -54,6 +54,7 @@ int LegendTable::FirstSelectedRow() const
 
 void LegendTable::InsertRowCopy()
 {
+    CloseEditor();
     const int row = FirstSelectedRow();
     if (row < 0 || row >= GetItemCount())
         return;
@@ -68,8 +69,17 @@ void LegendTable::InsertRowCopy()
     ShowCellCombo(row, 0, choiceLists[0]);
 }
 
+// An open cell editor commits by row number when it loses the focus: it
+// does so before the rows move.
+void LegendTable::CloseEditor()
+{
+    if (GetDlgItem(kEditorId) != nullptr)
+        SetFocus();
+}
+
 void LegendTable::DeleteRow()
 {
+    CloseEditor();
     const int row = FirstSelectedRow();
     if (row >= 0 && row < GetItemCount() - 1)
         DeleteItem(row);
@@ -204,7 +214,10 @@ void LegendTable::OnEndLabelEdit(NMHDR* header, LRESULT* result)
 
 BOOL LegendTable::PreTranslateMessage(MSG* msg)
 {
-    if (msg->message == WM_KEYDOWN && (msg->wParam == VK_INSERT || msg->wParam == VK_DELETE)) {
+    // Keys typed into an open cell editor are the editor's: Delete there
+    // must not take the row away under the edit that commits by row number.
+    const bool toGrid = msg->hwnd == m_hWnd;
+    if (toGrid && msg->message == WM_KEYDOWN && (msg->wParam == VK_INSERT || msg->wParam == VK_DELETE)) {
         if (msg->wParam == VK_INSERT)
             InsertRowCopy();
         else

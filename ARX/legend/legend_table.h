@@ -50,6 +50,7 @@ private:
     void AppendEntryRow();
     int FirstSelectedRow() const;
     void TakeFocus();
+    void CloseEditor();
 
     DECLARE_MESSAGE_MAP()
 };

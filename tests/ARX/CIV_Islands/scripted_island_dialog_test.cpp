@@ -70,8 +70,8 @@ TEST_F(ScriptedIslandDialog, PicksRadiiAndCancel)
             Pick(d, "20,38") +
             "[message ok]\n"
             "[dialog 101]\n"
-            "set 207 15.0\n"
             "set 206 -2\n"
+            "set 207 15.0\n"
             "tab 1\n"
             "set 252 7.5\n"
             "tab 0\n"
@@ -83,6 +83,26 @@ TEST_F(ScriptedIslandDialog, PicksRadiiAndCancel)
     EXPECT_EQ(Count(outcome.out, "Linksabbieger (ein) wählen:"), 1u) << outcome.out;
     EXPECT_EQ(outcome.out.find("unanswered"), std::string::npos) << outcome.out;
     EXPECT_EQ(vantor::test::fileText(saved), vantor::test::fileText(drawing)) << "Cancel changes nothing";
+}
+
+// Keys go to the focused field. A width the page refuses takes the focus
+// back with its last good value; the next field then gets the focus as a
+// user's second click gives it, and its own check runs when it is left: the
+// negative width is refused too, and neither refused value stays.
+TEST_F(ScriptedIslandDialog, RefusedWidthsTypedOneAfterTheOther)
+{
+    const std::string drawing = vantor::test::outputPath("island_focus_drawing.dxf");
+    ASSERT_TRUE(vantor::host::saveDrawing(acDocManager->curDocument(), drawing));
+    const vantor::test::Outcome outcome = vantor::test::runVantorWithScript(
+        "--open " + drawing + " --support " + VANTOR_TEST_DIR,
+        "ARXLOAD CIV_Islands\nc3d_Islands\n[message ok]\n[message ok]\n[dialog 101]\ntab 2\n"
+        "set 272 0\nset 257 -5\nset 272 2\ncontrols\ncancel\n");
+    ASSERT_EQ(outcome.status, 0) << outcome.out;
+    for (const char* refused : {"Brl \"0\": Bitte eine Zahl größer als 0 eingeben. [OK]: OK",
+                                "Br \"-5\": Bitte eine Zahl größer als 0 eingeben. [OK]: OK"})
+        EXPECT_EQ(Count(outcome.out, refused), 1u) << refused << "\n" << outcome.out;
+    EXPECT_EQ(Count(outcome.out, "  272  edit  \"Brl[m] =\"  = \"2\""), 1u) << outcome.out;
+    EXPECT_EQ(Count(outcome.out, "  257  edit  \"Br[m] =\"  = \"5.5\""), 1u) << outcome.out;
 }
 
 }  // namespace

@@ -3,7 +3,9 @@
 // lanes.
 
 #include <algorithm>
+#include <cstdio>
 #include <cstdlib>
+#include <filesystem>
 #include <limits>
 #include <string>
 #include <vector>
@@ -192,6 +194,23 @@ TEST_F(ScriptedLanes, RebuildAfterTheDesignCheckKeepsTheTransition)
     CString text;
     ASSERT_TRUE(transition.Get(1, &text, 0));
     EXPECT_DOUBLE_EQ(_wtof(text), 30.0);
+}
+
+// The German standard allows two design vehicles: a third box is unticked
+// again by the dialog, so the script line that asks for it fails, naming
+// it, and nothing is built.
+TEST_F(ScriptedLanes, AThirdDesignVehicleFailsItsLine)
+{
+    const std::string drawing = SampleDrawing();
+    const std::string saved = vantor::test::outputPath("sample_lanes_three_vehicles.dxf");
+    std::remove(saved.c_str());
+    const vantor::test::Outcome outcome = vantor::test::runVantorWithScript(
+        "--open " + drawing + " --save " + saved,
+        std::string("ARXLOAD civ_lanes\n") + kLanesOfTheRoad + "check 239 1\ncheck 244 1\nclick 1\n");
+    EXPECT_EQ(outcome.status, 1) << outcome.out;
+    EXPECT_NE(outcome.out.find(".scr:9: dialog 214: check 244: the box did not stay checked"), std::string::npos)
+        << outcome.out;
+    EXPECT_FALSE(std::filesystem::exists(saved));
 }
 
 }  // namespace

@@ -131,28 +131,40 @@ TEST_F(LegendDialog, InsertDeleteAndTheMenuSpareTheEntryRow)
 {
     Run({{L"RE85 Baum", L"Symbole", L"a", L"1"}, {L"RE85 Schacht", L"0", L"b", L"2"}}, [](DialogUser& u) {
         LegendTable& grid = Dlg(u).grid;
+        // A row chosen in the grid, which has the keyboard.
+        auto choose = [&](int row) {
+            grid.SetItemState(row, LVIS_SELECTED | LVIS_FOCUSED, LVIS_SELECTED | LVIS_FOCUSED);
+            grid.SetFocus();
+        };
         // The entry row: no delete, no copy, no menu.
-        u.ClickCell(100, 2, 0);
+        choose(2);
         u.Key(VK_DELETE);
         u.Key(VK_INSERT);
         EXPECT_EQ(grid.GetItemCount(), 3);
         EXPECT_TRUE(vantor::win::ui::DialogDriver::Instance().Menus().empty());
 
-        // A copy of the second row goes above it.
-        u.ClickCell(100, 1, 1);
+        // A copy of the second row goes above it, its block's drop-down open.
+        choose(1);
         u.Key(VK_INSERT);
         EXPECT_EQ(Cells(u), L"RE85 Baum,Symbole,a,1;RE85 Schacht,0,b,2;RE85 Schacht,0,b,2;<neu>,,,;");
-        // The same by the menu.
-        u.ClickCell(100, 0, 1);
+        ASSERT_NE(u.Item(500), nullptr);
+        // Keys are the open drop-down's: Delete takes no row away; Escape
+        // closes it and the keys are the grid's again.
+        u.Key(VK_DELETE);
+        EXPECT_EQ(grid.GetItemCount(), 4);
+        u.Key(VK_ESCAPE);
+
+        // A copy by the menu.
+        choose(0);
         u.ContextMenu(100, LegendTable::kInsertCopyCommand);
         EXPECT_EQ(grid.GetItemCount(), 5);
         EXPECT_EQ(grid.GetItemText(1, 2), L"a");
 
-        // Delete by key and by menu.
-        grid.SetItemState(0, LVIS_SELECTED | LVIS_FOCUSED, LVIS_SELECTED | LVIS_FOCUSED);
-        u.Key(VK_DELETE);
-        grid.SetItemState(1, LVIS_SELECTED | LVIS_FOCUSED, LVIS_SELECTED | LVIS_FOCUSED);
+        // Delete by the menu while the copy's drop-down is open, then by key.
+        ASSERT_NE(u.Item(500), nullptr);
         u.ContextMenu(100, LegendTable::kDeleteRowCommand);
+        choose(1);
+        u.Key(VK_DELETE);
         EXPECT_EQ(Cells(u), L"RE85 Baum,Symbole,a,1;RE85 Schacht,0,b,2;<neu>,,,;");
         u.Cancel();
     });

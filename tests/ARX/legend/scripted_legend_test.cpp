@@ -7,14 +7,17 @@
 
 #include <gtest/gtest.h>
 
+#include "acad/dbblockref.h"
 #include "acad/dbdatabase.h"
 #include "acad/dbdict.h"
 #include "acad/dbgroup.h"
+#include "acad/dbmtext.h"
 #include "acad/dbsymtb.h"
 #include "acad/hostsession.h"
 #include "dxf_filing.h"
 #include "legend_test_support.h"
 #include "run_vantor.h"
+#include "win/codepage.h"
 
 namespace {
 
@@ -59,7 +62,79 @@ int GroupSize(const wchar_t* name)
     return n;
 }
 
+// The drawn legend's rows as "block: description", in the group's order
+// (each symbol is followed by its text).
+std::string DrawnRows(const wchar_t* name)
+{
+    AcDbDictionary* groups = nullptr;
+    if (acdbHostApplicationServices()->workingDatabase()->getGroupDictionary(groups, AcDb::kForRead) != Acad::eOk)
+        return "no groups";
+    AcDbObject* object = nullptr;
+    AcDbObjectIdArray ids;
+    if (groups->getAt(name, object, AcDb::kForRead) == Acad::eOk) {
+        AcDbGroup::cast(object)->allEntityIds(ids);
+        object->close();
+    }
+    groups->close();
+    std::wstring rows;
+    for (int i = 0; i < ids.length(); ++i) {
+        AcDbEntity* entity = nullptr;
+        if (acdbOpenObject(entity, ids[i], AcDb::kForRead) != Acad::eOk)
+            continue;
+        if (auto* reference = AcDbBlockReference::cast(entity)) {
+            AcDbBlockTableRecord* block = nullptr;
+            if (acdbOpenObject(block, reference->blockTableRecord(), AcDb::kForRead) == Acad::eOk) {
+                const ACHAR* blockName = nullptr;
+                block->getName(blockName);
+                rows += std::wstring(blockName) + L": ";
+                block->close();
+            }
+        } else if (auto* text = AcDbMText::cast(entity); text != nullptr && !rows.empty() && rows.back() == L' ') {
+            ACHAR* contents = text->contents();
+            rows += std::wstring(contents) + L"\n";
+            acutDelString(contents);
+        }
+        entity->close();
+    }
+    return vantor::win::WideToUtf8(rows);
+}
+
 class ScriptedLegend : public LegendTest {};
+
+// Delete pressed while a block cell's drop-down is open is the drop-down's
+// key (Enter then takes its block); the row menu's delete first lets the
+// drop-down commit into its own row. Either way every row keeps its block, in the file and in the legend.
+TEST_F(ScriptedLegend, DeleteWithAnOpenDropDownLeavesEveryRowItsBlock)
+{
+    struct Case {
+        const char* lines;
+        const char* drawn;
+    };
+    const Case cases[] = {
+        {"key delete\nkey enter\n", "RE85 Baum: Baum\nRE85 Schacht: Schacht\nRE85 Hydrant: Hydrant\n"},
+        {"menu 100 30001\n", "RE85 Schacht: Schacht\nRE85 Hydrant: Hydrant\n"},
+    };
+    const std::string support = " --support " + scratch.string() + " --support " VANTOR_SOURCE_DIR "/ARX/legend";
+    for (const Case& c : cases) {
+        Copy("../../../ARX/legend/c3d_brix_legendenmanager.xml", "c3d_brix_legendenmanager.xml");
+        const std::string saved = vantor::test::outputPath("legend_open_drop_down.dxf");
+        // The first row's block cell: a click focuses the row, the second
+        // opens its drop-down.
+        const std::string script = std::string("ARXLOAD legend\nc3d_legendmanager\n[dialog 102]\n"
+                                               "cell 100 0 0\ncell 100 0 0\n") +
+                                   c.lines + "ok\n3445980,5541000\n";
+        const vantor::test::Outcome outcome =
+            vantor::test::runVantorWithScript("--open " + SampleDrawing() + support + " --save " + saved, script);
+        ASSERT_EQ(outcome.status, 0) << c.lines << outcome.out;
+        const std::string definition = ReadBytes(scratch / "c3d_brix_legendenmanager.xml");
+        for (const char* row : {"desc=\"Schacht\" spacing=\"1\" >RE85 Schacht<", "desc=\"Hydrant\" spacing=\"1\" >RE85 Hydrant<"})
+            EXPECT_NE(definition.find(row), std::string::npos) << c.lines << definition;
+        EXPECT_EQ(definition.find("RE85 Baum") != std::string::npos, std::string(c.drawn).find("Baum") != std::string::npos)
+            << c.lines << definition;
+        ASSERT_NE(vantor::host::openDrawing(saved), nullptr);
+        EXPECT_EQ(DrawnRows(L"Legende000"), c.drawn) << c.lines;
+    }
+}
 
 TEST_F(ScriptedLegend, C3dLegendManagerOnTheSampleRoad)
 {

@@ -3,6 +3,8 @@
 #include "ui_fixture.h"
 #include "win/codepage.h"
 
+#include <memory>
+
 using vantor::win::ui::DialogUser;
 
 namespace {
@@ -93,6 +95,139 @@ TEST_F(DriverTest, BoxOpenedByABlocksLineNamesWhereItsAnswerBelongs) {
   ASSERT_EQ(Driver().Problems().size(), 1u);
   EXPECT_EQ(Driver().Problems()[0],
             "open file dialog unanswered: a [file] block must stand before the [dialog] block whose line opens it");
+}
+
+// A dialog whose button 1010 opens the dialog of the next template; it
+// keeps what its fields held at OK. Field 1001 refuses "0" when it loses
+// the focus and takes the focus back; box 1003 will not stay checked.
+class OpeningDlg : public CDialog {
+ public:
+  OpeningDlg(int templateId, int last) : CDialog(templateId), templateId_(templateId), last_(last) {}
+  CString value;
+  INT_PTR opened = 0;
+  std::unique_ptr<OpeningDlg> child;
+
+ protected:
+  BOOL OnCommand(WPARAM wParam, LPARAM lParam) override {
+    const int id = LOWORD(wParam), code = HIWORD(wParam);
+    if (id == 1010 && code == BN_CLICKED && templateId_ < last_) {
+      child = std::make_unique<OpeningDlg>(templateId_ + 1, last_);
+      opened = child->DoModal();
+      return TRUE;
+    }
+    if (id == 1001 && code == EN_KILLFOCUS) {
+      CString text;
+      GetDlgItemText(1001, text);
+      if (text == L"0") GotoDlgCtrl(GetDlgItem(1001));
+      return TRUE;
+    }
+    if (id == 1003 && code == BN_CLICKED) {
+      CheckDlgButton(1003, BST_UNCHECKED);
+      return TRUE;
+    }
+    return CDialog::OnCommand(wParam, lParam);
+  }
+  void OnOK() override {
+    GetDlgItemText(1001, value);
+    CDialog::OnOK();
+  }
+
+ private:
+  int templateId_, last_;
+};
+
+// A dialog opened by a line of a block takes a block that stands before
+// that block, to any depth; one standing right after the block still
+// answers a dialog its lines open (as for one opened by its OK).
+TEST_F(DriverTest, DialogsOpenedByABlocksLinesTakeTheBlocksBeforeIt) {
+  struct Case {
+    const char* script;
+    const wchar_t *outer, *settings;  // what each kept at OK
+    INT_PTR pictureResult;
+  };
+  const Case cases[] = {
+      {"[dialog 322]\nok\n[dialog 321]\nset 1001 2.5\nclick 1010\nok\n[dialog 320]\nset 1001 a\nclick 1010\nok\n",
+       L"a", L"2.5", IDOK},
+      {"[dialog 321]\nset 1001 3\nok\n[dialog 320]\nclick 1010\nset 1001 b\nok\n", L"b", L"3", 0},
+      {"[dialog 320]\nclick 1010\nok\n[dialog 321]\nset 1001 4\nok\n", L"", L"4", 0},
+  };
+  for (const Case& c : cases) {
+    Driver().Reset();
+    Driver().QueueScript(c.script);
+    OpeningDlg outer(320, c.pictureResult ? 322 : 321);
+    EXPECT_EQ(outer.DoModal(), IDOK) << c.script;
+    EXPECT_EQ(outer.value, c.outer) << c.script;
+    ASSERT_NE(outer.child, nullptr) << c.script;
+    EXPECT_EQ(outer.opened, IDOK) << c.script;
+    EXPECT_EQ(outer.child->value, c.settings) << c.script;
+    EXPECT_EQ(outer.child->opened, c.pictureResult) << c.script;
+    EXPECT_TRUE(Driver().AllAnswered()) << c.script << ": " << (Driver().Problems().empty() ? "" : Driver().Problems()[0]);
+    EXPECT_EQ(Driver().Pending(), 0u) << c.script;
+  }
+}
+
+// A block standing before a dialog's block for a dialog that never opened
+// from it is reported at its line, and no later dialog takes it.
+TEST_F(DriverTest, ABlockBeforeADialogThatOpensNothingIsReported) {
+  std::vector<std::pair<std::string, int>> problems;
+  Driver().SetProblemSink([&](const std::string& what, int line) { problems.emplace_back(what, line); });
+  Driver().QueueScript("[dialog 321]\nok\n[dialog 320]\nok\n");
+  OpeningDlg outer(320, 321);
+  EXPECT_EQ(outer.DoModal(), IDOK);
+  CDialog later(321);
+  EXPECT_EQ(later.DoModal(), IDCANCEL);
+  Driver().SetProblemSink({});
+  ASSERT_EQ(problems.size(), 2u);
+  EXPECT_EQ(problems[0].first,
+            "the answer [dialog 321] stands before the block of dialog 320 \"Outer\", yet no such dialog opened from it");
+  EXPECT_EQ(problems[0].second, 1);
+  EXPECT_EQ(problems[1].first, "dialog 321 \"Settings\" unanswered");
+
+  // One level down, with a sink that stops the answering as a strict
+  // script does: the dialogs end with Cancel, the rest goes unused.
+  Driver().Reset();
+  problems.clear();
+  Driver().SetProblemSink([&](const std::string& what, int line) {
+    problems.emplace_back(what, line);
+    Driver().StopAnswering();
+  });
+  Driver().QueueScript("[dialog 322]\nok\n[dialog 321]\nok\n[dialog 320]\nclick 1010\nok\n");
+  OpeningDlg stopped(320, 321);
+  EXPECT_EQ(stopped.DoModal(), IDCANCEL);
+  Driver().SetProblemSink({});
+  ASSERT_EQ(problems.size(), 1u);
+  EXPECT_EQ(problems[0].first, "the answer [dialog 322] stands before the block of dialog 321 \"Settings\", yet no "
+                               "such dialog opened from it");
+  EXPECT_EQ(Driver().Pending(), 0u);
+}
+
+// Keys go to the focused control: a field the dialog keeps from the focus
+// takes nothing, a box the dialog unticks again is not checked; either
+// line fails its block, naming the control.
+TEST_F(DriverTest, LinesTheDialogDoesNotTakeFailTheirBlock) {
+  struct Case {
+    const char* lines;
+    std::string problem;
+  };
+  const Case cases[] = {
+      {"set 1001 0\nset 1002 -5\nok\n", "dialog 320: set 1002: the field did not get the focus (it stayed on 1001)"},
+      {"check 1003 1\nok\n", "dialog 320: check 1003: the box did not stay checked (the dialog's rule set it back)"},
+  };
+  for (const Case& c : cases) {
+    Driver().Reset();
+    Driver().QueueScript(std::string("[dialog 320]\n") + c.lines);
+    OpeningDlg dlg(320, 320);
+    EXPECT_EQ(dlg.DoModal(), IDCANCEL) << c.lines;
+    ASSERT_EQ(Driver().Problems().size(), 1u) << c.lines;
+    EXPECT_EQ(Driver().Problems()[0], c.problem);
+  }
+  // Typed in an order the dialog takes, both fields keep their text.
+  Driver().Reset();
+  Driver().QueueScript("[dialog 320]\nset 1002 -5\nset 1001 1\nok\n");
+  OpeningDlg dlg(320, 320);
+  EXPECT_EQ(dlg.DoModal(), IDOK);
+  EXPECT_EQ(dlg.value, L"1");
+  EXPECT_TRUE(Driver().AllAnswered());
 }
 
 // Every box goes to the transcript with its whole text, its buttons and the

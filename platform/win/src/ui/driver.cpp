@@ -61,6 +61,8 @@ std::string OrderHint(const char* block) {
   return std::string(": a ") + block + " block must stand before the [dialog] block whose line opens it";
 }
 
+std::string TemplateName(int templateId) { return templateId == 0 ? "*" : std::to_string(templateId); }
+
 // A message box's text is what the script author must recognise: whole, on one line.
 std::string Whole(const std::wstring& text) {
   std::wstring t = text;
@@ -172,8 +174,7 @@ std::optional<DialogDriver::PendingAnswer> DialogDriver::FirstPending() const {
     if (earlier) first = PendingAnswer{std::move(block), line};
   };
   if (!dialogQueue_.empty()) {
-    const int id = dialogQueue_.front()->templateId;
-    consider("[dialog " + (id == 0 ? std::string("*") : std::to_string(id)) + "]", dialogQueue_.front()->line);
+    consider("[dialog " + TemplateName(dialogQueue_.front()->templateId) + "]", dialogQueue_.front()->line);
   }
   if (!messageLines_.empty()) consider("[message]", messageLines_.front());
   if (!fileLines_.empty()) consider("[file]", fileLines_.front());
@@ -191,6 +192,7 @@ void DialogDriver::Reset() {
   problems_.clear();
   feedLine_ = 0;
   currentLine_ = 0;
+  reservedBefore_ = kAllQueued;
   stopped_ = false;
   HeldKeys().clear();
 }
@@ -235,20 +237,34 @@ void DialogDriver::RunModal(CWnd& window, const std::vector<int>& templateIds, c
 
   // A dialog opened by a block's command belongs to that command's line.
   const int outerLine = currentLine_;
+  // The blocks this dialog may take: those standing before the block of the
+  // dialog whose line opened it, then the one right after that block; at the
+  // top, every queued block. It takes the first of its kind; the blocks it
+  // passes over stand before it and answer the dialogs its own lines open.
+  const size_t enclosing = std::min(reservedBefore_, dialogQueue_.size());
+  const size_t reach = reservedBefore_ == kAllQueued ? dialogQueue_.size()
+                                                     : std::min(enclosing + 1, dialogQueue_.size());
+  auto fits = [&](size_t k) {
+    const int wanted = dialogQueue_[k]->templateId;
+    return wanted == 0 || std::find(templateIds.begin(), templateIds.end(), wanted) != templateIds.end();
+  };
+  size_t taken = 0;
+  while (taken < reach && !fits(taken)) ++taken;
   std::unique_ptr<DialogAnswer> answer;
-  if (!dialogQueue_.empty()) {
-    int wanted = dialogQueue_.front()->templateId;
-    if (wanted == 0 || std::find(templateIds.begin(), templateIds.end(), wanted) != templateIds.end()) {
-      answer = std::move(dialogQueue_.front());
-      dialogQueue_.erase(dialogQueue_.begin());
-      if (open_ == answer.get()) open_ = nullptr;
-    } else {
-      currentLine_ = dialogQueue_.front()->line;
-      Problem(name + " unanswered: the next answer is for dialog " + std::to_string(wanted));
-    }
+  size_t passed = 0;  // queued blocks left for the dialogs this one opens
+  if (taken < reach) {
+    answer = std::move(dialogQueue_[taken]);
+    dialogQueue_.erase(dialogQueue_.begin() + static_cast<std::ptrdiff_t>(taken));
+    if (open_ == answer.get()) open_ = nullptr;
+    if (taken < enclosing) passed = taken;
+  } else if (reach > 0) {
+    currentLine_ = dialogQueue_.front()->line;
+    Problem(name + " unanswered: the next answer is for dialog " + std::to_string(dialogQueue_.front()->templateId));
   } else {
-    Problem(name + " unanswered");
+    Problem(name + " unanswered" + OrderHint("[dialog]"));
   }
+  const size_t outerReserved = reservedBefore_;
+  reservedBefore_ = passed;
   if (answer) {
     dialogs_[index].answered = true;
     DialogUser user(window, record.templateId, modal.ended);
@@ -277,13 +293,27 @@ void DialogDriver::RunModal(CWnd& window, const std::vector<int>& templateIds, c
       failed = true;
     }
     --Answering();
+    // Blocks that stood before this one for dialogs its lines were to open
+    // and did not: nothing else may take them.
+    // (A problem may stop the answering, which empties the queue.)
+    for (size_t left = std::min(reservedBefore_, dialogQueue_.size()); left > 0 && !dialogQueue_.empty(); --left) {
+      const std::unique_ptr<DialogAnswer> unused = std::move(dialogQueue_.front());
+      dialogQueue_.erase(dialogQueue_.begin());
+      if (failed || stopped_) continue;
+      currentLine_ = unused->line;
+      Problem("the answer [dialog " + TemplateName(unused->templateId) + "] stands before the block of " + name +
+              ", yet no such dialog opened from it");
+    }
     for (size_t k = before; k < problems_.size(); ++k) dialogs_[index].errors.push_back(problems_[k]);
     currentLine_ = answer->line;
     if (!modal.ended() && !stopped_ && !failed)
       Problem(name + " left open by its answer; cancelled: its last line must close it (ok, cancel, or click on "
-              "the button that does), and a [file], [message] or [color] block for a box its lines open must "
-              "stand before it");
+              "the button that does), and a block for a dialog or box its lines open must stand before it");
   }
+  // What the enclosing dialog's lines may still take: its blocks less the
+  // ones this dialog took or dropped.
+  reservedBefore_ = outerReserved == kAllQueued || !answer || taken >= enclosing ? outerReserved
+                                                                                 : outerReserved - taken - 1;
   currentLine_ = outerLine;
   if (!modal.ended()) modal.end(IDCANCEL);
   dialogs_[index].result = modal.result();
@@ -424,6 +454,20 @@ HWND DialogUser::Find(int id) const {
   return shown ? shown : hidden;
 }
 
+// Whether the focus is on the control or inside it (a combo box's field).
+bool DialogUser::Holds(HWND control, HWND focus) {
+  for (HWND f = focus; f; f = (f->style & WS_CHILD) ? f->parent : nullptr)
+    if (f == control) return true;
+  return false;
+}
+
+std::string DialogUser::FocusName() const {
+  HWND focus = GetFocus();
+  if (!focus) return "";
+  if (focus->id != 0 && Holds(window_.m_hWnd, focus)) return " (it stayed on " + std::to_string(focus->id) + ")";
+  return "";
+}
+
 bool DialogUser::Fail(const std::string& what) {
   DialogDriver::Instance().Problem("dialog " + std::to_string(templateId_) + ": " + what);
   return false;
@@ -466,8 +510,13 @@ bool DialogUser::Set(int id, const std::wstring& text) {
     return Fail("set " + std::to_string(id) + ": a drop-down list takes no typing; use select");
   if (!edit && cls != L"ComboBox") return Fail("set " + std::to_string(id) + ": not an edit field");
   if (edit && (h->style & ES_READONLY)) return Fail("set " + std::to_string(id) + ": the field is read-only");
-  detail::MoveFocus(h);
+  // Keys go where the focus is. The field left may refuse its text and take
+  // the focus back (with its last good text); the user, the refusal
+  // answered, clicks into the field again. A field that still does not get
+  // the focus takes nothing.
+  for (int attempt = 0; attempt < 2 && Live(h) && IsOpen() && !Holds(h, GetFocus()); ++attempt) detail::MoveFocus(h);
   if (!Live(h)) return Fail("set " + std::to_string(id) + ": the control went away");
+  if (!Holds(h, GetFocus())) return Fail("set " + std::to_string(id) + ": the field did not get the focus" + FocusName());
   detail::Send(h, EM_SETSEL, 0, -1);
   if (text.empty()) {
     detail::DeliverInput(Message(h, WM_KEYDOWN, VK_DELETE, 1));
@@ -512,9 +561,17 @@ bool DialogUser::Check(int id, bool checked) {
   bool checkable = h->className == L"Button" && type != BS_PUSHBUTTON && type != BS_DEFPUSHBUTTON &&
                    type != BS_GROUPBOX && type != BS_OWNERDRAW;
   if (!checkable) return Fail("check " + std::to_string(id) + ": not a check box or radio button");
-  bool now = detail::Send(h, BM_GETCHECK) == BST_CHECKED;
-  if (now != checked) detail::Send(h, BM_CLICK);
-  Settle();
+  // A three-state box passes its third state on the way.
+  const bool threeState = type == BS_3STATE || type == BS_AUTO3STATE;
+  for (int clicks = 0; clicks < (threeState ? 2 : 1) && Live(h) && IsOpen(); ++clicks) {
+    if ((detail::Send(h, BM_GETCHECK) == BST_CHECKED) == checked) break;
+    detail::Send(h, BM_CLICK);
+    Settle();
+  }
+  if (!Live(h) || !IsOpen()) return true;  // the click closed the dialog, as a user's would
+  if ((detail::Send(h, BM_GETCHECK) == BST_CHECKED) != checked)
+    return Fail("check " + std::to_string(id) + ": the box did not stay " + (checked ? "checked" : "unchecked") +
+                " (the dialog's rule set it back)");
   return true;
 }
 

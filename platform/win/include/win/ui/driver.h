@@ -44,7 +44,9 @@ class DialogUser {
   bool IsOpen() const;
 
   // The user's actions. Each returns false and records an error when the
-  // control is missing, hidden or disabled, or the dialog has ended.
+  // control is missing, hidden or disabled, or the dialog has ended; Set
+  // also when the field does not get the focus, Check when the box does not
+  // stay as asked.
   bool Set(int id, const std::wstring& text);
   bool Type(const std::wstring& text);
   bool Key(UINT virtualKey, bool control = false);
@@ -74,6 +76,8 @@ class DialogUser {
  private:
   HWND Find(int id) const;
   HWND Usable(int id, const char* action);
+  static bool Holds(HWND control, HWND focus);
+  std::string FocusName() const;
   bool Fail(const std::string& what);
   void Settle();
 
@@ -233,6 +237,10 @@ class DialogDriver {
   ProblemSink problemSink_;
   std::function<void(std::wstring_view)> listingOutput_;
   int currentLine_ = 0;  // script line of what is being answered
+  // How many queued dialog blocks, from the front, stood before the block
+  // being run and so belong to dialogs its lines open.
+  static constexpr size_t kAllQueued = static_cast<size_t>(-1);
+  size_t reservedBefore_ = kAllQueued;
   bool stopped_ = false;
 };
 
