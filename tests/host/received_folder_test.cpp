@@ -182,14 +182,16 @@ void fillReceivedFolder(const fs::path& dir, const fs::path& temp)
         fs::copy_file(kSamples / sample, dir / sample);
     std::ofstream(dir / "grid.d45", std::ios::binary) << gridPoints();
     std::ofstream(dir / "grid.d58", std::ios::binary) << gridTriangles();
-    std::ofstream(dir / "gel.d45", std::ios::binary) << "45      1    1000000   2000000     10000\r\n"
-                                                        "45      2    1010000   2000000     11000\r\n"
-                                                        "45      3    1010000   2010000     12000\r\n"
-                                                        "45      4    1000000   2010000     13000\r\n"
-                                                        "45      5    1000000   2000000      8000\r\n"
-                                                        "45      6    1010000   2000000      8000\r\n"
-                                                        "45      7    1010000   2010000      8000\r\n"
-                                                        "45      8    1000000   2010000      8000\r\n";
+    // A 10 m square twice: a sloping ground above a level formation.
+    std::ofstream prismPoints(dir / "gel.d45", std::ios::binary);
+    const long corners[4][2] = {{1000000, 2000000}, {1010000, 2000000}, {1010000, 2010000}, {1000000, 2010000}};
+    for (int i = 0; i < 8; ++i) {
+        char line[64];
+        std::snprintf(line, sizeof line, "45%7d%11ld%10ld%10ld\r\n", i + 1, corners[i % 4][0], corners[i % 4][1],
+                      i < 4 ? 10000L + 1000L * i : 8000L);
+        prismPoints << line;
+    }
+    prismPoints.close();
     std::ofstream(dir / "gel.d58", std::ios::binary)
         << "58      1          1         1         2         4         3\r\n"
            "58      2          3         5         6         8\r\n"
