@@ -9,25 +9,6 @@
 
 namespace civreb {
 
-void ChooseWorkingFolder(const CString& da58Path, CString& folder, CString& baseName)
-{
-    wchar_t temp[2048] = L"";
-    folder = GetTempPath(2048, temp) > 0 ? CString(temp) : CString(L"c:\\");
-    baseName = L"KELUTemp";
-    const int dot = da58Path.ReverseFind(L'.');
-    const int slash = std::max(da58Path.ReverseFind(L'\\'), da58Path.ReverseFind(L'/'));
-    if (dot < 0 || slash < 0 || slash > dot)
-        return;
-    baseName = da58Path.Mid(slash + 1, dot - slash - 1);
-    const CString own = da58Path.Left(slash + 1);
-    const CString probe = own + L"KELUC3D$" + baseName + L"$.$$$";
-    if (FILE* file = _wfopen(probe, L"wb")) {
-        fclose(file);
-        _wremove(probe);
-        folder = own;
-    }
-}
-
 CString HorizonSurfaceName(const CString& code, const SurfaceArray& surfaces)
 {
     CString name = code;

@@ -9,11 +9,6 @@
 
 namespace civreb {
 
-// The folder of the DA58 file when a file can be made there (base name the
-// file's name without extension), else the system's temporary folder with
-// the base name "KELUTemp".
-void ChooseWorkingFolder(const CString& da58Path, CString& folder, CString& baseName);
-
 // The code, with "-(1)" appended while a listed surface has the name.
 CString HorizonSurfaceName(const CString& code, const SurfaceArray& surfaces);
 

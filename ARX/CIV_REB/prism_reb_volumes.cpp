@@ -21,6 +21,7 @@
 #include "wide_text.h"
 #include "win/stdio.h"
 #include "win/ui.h"
+#include "working_folder.h"
 
 namespace civreb {
 

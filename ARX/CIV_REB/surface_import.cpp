@@ -22,6 +22,7 @@
 #include "surface_readers.h"
 #include "win/files.h"
 #include "win/stdio.h"
+#include "working_folder.h"
 
 namespace civreb {
 
@@ -58,27 +59,12 @@ bool InList(const SurfaceArray& surfaces, const CString& name)
     return false;
 }
 
-// The folder of the temporary files: the DA58 file's own when a file can be
-// made there, else the system's temporary folder.
+// The temporary files of a surface: beside the DA58 file when a file can be
+// made there, else in the system's temporary folder.
 CString TemporaryBasePath(const CString& trianglePath, const CString& surfaceName)
 {
-    CString folder = L"c:\\";
-    wchar_t temp[MAX_PATH + 1] = L"";
-    if (GetTempPath(MAX_PATH, temp) > 0)
-        folder = temp;
-    CString base = L"KELUTemp";
-    const int dot = trianglePath.ReverseFind(L'.');
-    const int slash = std::max(trianglePath.ReverseFind(L'\\'), trianglePath.ReverseFind(L'/'));
-    if (dot >= 0 && slash >= 0 && slash < dot) {
-        base = trianglePath.Mid(slash + 1, dot - slash - 1);
-        const CString ownFolder = trianglePath.Left(slash + 1);
-        const CString probe = ownFolder + L"KELUC3D$" + base + L"$.$$$";
-        if (FILE* file = _wfopen(probe, L"wb")) {
-            fclose(file);
-            _wremove(probe);
-            folder = ownFolder;
-        }
-    }
+    CString folder, base;
+    ChooseWorkingFolder(trianglePath, folder, base);
     return folder + L"DA45" + base + L"SURF" + surfaceName;
 }
 

@@ -3,6 +3,7 @@
 #include <cstring>
 #include <string_view>
 
+#include "checked_format.h"
 #include "reb/record_reader.h"
 
 namespace civreb66 {
@@ -57,6 +58,7 @@ int LoadMessageTableFromFile(const wchar_t* path)
         if (quote != std::wstring_view::npos)
             text = text.substr(0, quote);
         Store(count, text);
+        RememberMessageSource(g_messages[count], path, count + 1);
         ++count;
     }
     return count;

@@ -154,7 +154,8 @@ bool WritePointFile(const CString& path, int code, const tsectionset& set,
                     const std::vector<bool>& placed, int& number, int& lines, CString& reason)
 {
     reb::ReplacingFile replacing;
-    if (!replacing.Open(path, false)) {
+    // A name of our own beside the input: a link there is replaced.
+    if (!replacing.Open(path, false, reb::AtALink::kReplaceLink)) {
         reason = replacing.Reason().c_str();
         return false;
     }

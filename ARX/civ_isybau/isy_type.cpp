@@ -462,7 +462,9 @@ FILE* IsyType::OpenLog(const wchar_t* exchangeFile)
     if (!exchangeFile || !*exchangeFile)
         return nullptr;
     logPath_ = CString(exchangeFile) + L".log";
-    log = logFile_.Open(logPath_, false) ? logFile_.Stream() : nullptr;
+    // The log's name is derived, not given: a link standing there (it may
+    // have come with the exchange file) is replaced, never written through.
+    log = logFile_.Open(logPath_, false, reb::AtALink::kReplaceLink) ? logFile_.Stream() : nullptr;
     if (!log)
         logFailure_ = logFile_.Reason().c_str();
     if (log && (!catalog.pipeCatalogPath.IsEmpty() || !catalog.structureCatalogPath.IsEmpty())) {

@@ -24,7 +24,8 @@ int WritePoints(const AcGePoint3dArray* points, const wchar_t* path, CString* re
             *reason = file.Reason().c_str();
         return -1;
     };
-    if (!file.Open(path, false))
+    // A name of our own beside the drawing: a link there is replaced.
+    if (!file.Open(path, false, reb::AtALink::kReplaceLink))
         return failed();
     int lines = 0;
     if (points)

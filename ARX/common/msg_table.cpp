@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "acad/acutads.h"
+#include "checked_format.h"
 #include "win/ui/dialog.h"
 #include "support_file.h"
 #include "wide_text.h"
@@ -66,8 +67,12 @@ CxMsg::CxMsg(const wchar_t* fileName, MissingFile report)
     if (report == MissingFile::CommandLine)
         m_fileName = fileName;
     char line[kMaxLineBytes + 1];
-    while (std::fgets(line, sizeof line, file) != nullptr)
-        AddLine(line);
+    int lineNumber = 1;
+    while (std::fgets(line, sizeof line, file) != nullptr) {
+        AddLine(line, path, lineNumber);
+        if (std::strchr(line, '\n') != nullptr)
+            ++lineNumber;
+    }
     std::fclose(file);
 }
 
@@ -78,7 +83,7 @@ CxMsg::~CxMsg()
     m_entries.RemoveAll();
 }
 
-void CxMsg::AddLine(const char* line)
+void CxMsg::AddLine(const char* line, const CString& path, int lineNumber)
 {
     const char* p = line;
     while (IsCSpace(*p))
@@ -96,6 +101,7 @@ void CxMsg::AddLine(const char* line)
     CString text(wide.data());
     text.TrimRight(L"\r\n");
     ReplaceMessageEscapes(text);
+    RememberMessageSource(text, path, lineNumber);
     m_entries.Add(new msgstr{static_cast<int>(number), text});
 }
 

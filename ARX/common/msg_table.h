@@ -29,7 +29,7 @@ public:
     const CString& FileName() const { return m_fileName; }
 
 private:
-    void AddLine(const char* line);
+    void AddLine(const char* line, const CString& path, int lineNumber);
 
     CString m_fileName;
     CTypedPtrArray<CPtrArray, msgstr*> m_entries;

@@ -5,6 +5,7 @@
 #include "win/replacing_file.h"
 
 namespace reb {
+using AtALink = vantor::win::AtALink;
 using ReplacingFile = vantor::win::ReplacingFile;
 using ReplacingFileSet = vantor::win::ReplacingFileSet;
 }  // namespace reb

@@ -110,7 +110,8 @@ int CreateBeside(const fs::path& target, std::string& created)
 // names is the target, a folder or a file without write access is refused.
 // The temporary file beside the target gets the target's mode. Its
 // descriptor, or -1 with the reason.
-int OpenBeside(const fs::path& given, std::string& target, std::string& temporary, std::string& reason)
+int OpenBeside(const fs::path& given, std::string& target, std::string& temporary, std::string& reason,
+               AtALink atALink = AtALink::kReplaceTarget)
 {
     fs::path resolved = given;
     target = resolved.string();
@@ -119,6 +120,14 @@ int OpenBeside(const fs::path& given, std::string& target, std::string& temporar
         return -1;
     }
     std::error_code ec;
+    // A link at a name the user never gave is not the user's word for a
+    // file: the new file takes the link's place, whatever it points to.
+    if (atALink == AtALink::kReplaceLink && fs::is_symlink(resolved, ec)) {
+        const int fd = CreateBeside(resolved, temporary);
+        if (fd < 0)
+            reason = ReasonOf(errno);
+        return fd;
+    }
     // A link stays a link: its target is what gets replaced.
     if (fs::is_symlink(resolved, ec)) {
         resolved = fs::weakly_canonical(resolved, ec);
@@ -354,7 +363,7 @@ bool ReplacingFile::Fail(const std::string& reason)
     return false;
 }
 
-bool ReplacingFile::Open(const wchar_t* hostPath, bool append)
+bool ReplacingFile::Open(const wchar_t* hostPath, bool append, AtALink atALink)
 {
     if (!hostPath) {
         Discard();
@@ -362,10 +371,10 @@ bool ReplacingFile::Open(const wchar_t* hostPath, bool append)
         error_ = L"cannot write a file without a name";
         return false;
     }
-    return OpenNative(fs::path(NativePath(hostPath)), append);
+    return OpenNative(fs::path(NativePath(hostPath)), append, atALink);
 }
 
-bool ReplacingFile::OpenNative(const fs::path& path, bool append)
+bool ReplacingFile::OpenNative(const fs::path& path, bool append, AtALink atALink)
 {
     Discard();
     error_.clear();
@@ -379,7 +388,7 @@ bool ReplacingFile::OpenNative(const fs::path& path, bool append)
         return file_ ? true : Fail(ReasonOf(errno));
     }
     std::string reason;
-    const int fd = OpenBeside(path, target_, temporary_, reason);
+    const int fd = OpenBeside(path, target_, temporary_, reason, atALink);
     if (fd < 0) {
         temporary_.clear();
         return Fail(reason);
@@ -395,7 +404,10 @@ bool ReplacingFile::OpenNative(const fs::path& path, bool append)
         return Fail(ReasonOf(error));
     }
     struct stat existing {};
-    if (append && ::stat(target_.c_str(), &existing) == 0 && !CopyInto(file_, target_))
+    const bool readable = atALink == AtALink::kReplaceLink ? ::lstat(target_.c_str(), &existing) == 0 &&
+                                                                 S_ISREG(existing.st_mode)
+                                                           : ::stat(target_.c_str(), &existing) == 0;
+    if (append && readable && !CopyInto(file_, target_))
         return Fail("its old contents cannot be copied");
     return true;
 }

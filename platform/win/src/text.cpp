@@ -64,6 +64,10 @@ int CompareNoCase(std::wstring_view a, std::wstring_view b) {
 
 namespace {
 
+// The widest field and the longest precision a conversion may ask for;
+// anything beyond is taken for a broken format rather than memory to fill.
+constexpr int kMaxField = 4096;
+
 // Pads a string conversion to its field width.
 void AppendField(std::wstring& out, std::wstring_view text, bool left, int width) {
   const int pad = width - static_cast<int>(text.size());
@@ -98,6 +102,37 @@ void AppendNarrow(std::wstring& out, const char* conversion, ...) {
   out += AnsiToWide(big);
 }
 
+// A width or precision read from the format, saturating at kMaxField + 1.
+int FieldDigits(const wchar_t*& p) {
+  int value = 0;
+  for (; *p >= L'0' && *p <= L'9'; ++p)
+    value = value > kMaxField ? value : value * 10 + (*p - L'0');
+  return value > kMaxField ? kMaxField + 1 : value;
+}
+
+// Takes the argument a conversion would have used, so the ones after it
+// still line up.
+void SkipArgument(va_list& args, wchar_t conv, char length) {
+  switch (conv) {
+    case L'd': case L'i': case L'u': case L'o': case L'x': case L'X':
+      if (length == 'q' || length == 'z') (void)va_arg(args, long long);
+      else if (length == 'l') (void)va_arg(args, long);
+      else (void)va_arg(args, int);
+      break;
+    case L'f': case L'F': case L'e': case L'E': case L'g': case L'G': case L'a': case L'A':
+      (void)va_arg(args, double);
+      break;
+    case L'c': case L'C':
+      (void)va_arg(args, int);
+      break;
+    case L'p': case L's': case L'S': case L'n':
+      (void)va_arg(args, void*);
+      break;
+    default:
+      break;
+  }
+}
+
 }  // namespace
 
 std::wstring FormatV(const wchar_t* format, va_list argsIn) {
@@ -125,12 +160,11 @@ std::wstring FormatV(const wchar_t* format, va_list argsIn) {
       width = va_arg(args, int);
       if (width < 0) {
         flags += '-';
-        width = -width;
+        width = width < -kMaxField ? kMaxField + 1 : -width;
       }
       ++p;
     } else if (*p >= L'0' && *p <= L'9') {
-      width = 0;
-      while (*p >= L'0' && *p <= L'9') width = width * 10 + (*p++ - L'0');
+      width = FieldDigits(p);
     }
     int precision = -1;
     if (*p == L'.') {
@@ -140,7 +174,7 @@ std::wstring FormatV(const wchar_t* format, va_list argsIn) {
         precision = va_arg(args, int);
         ++p;
       } else {
-        while (*p >= L'0' && *p <= L'9') precision = precision * 10 + (*p++ - L'0');
+        precision = FieldDigits(p);
       }
     }
     // Length: 'n' none, 'h' short/narrow, 'l' long (32 bits) or wide,
@@ -181,6 +215,12 @@ std::wstring FormatV(const wchar_t* format, va_list argsIn) {
       break;
     }
     ++p;
+    if (width > kMaxField || precision > kMaxField) {
+      // Too wide to be meant: written as it stands, its argument passed over.
+      SkipArgument(args, conv, length);
+      out.append(start, p);
+      continue;
+    }
     const bool left = flags.find('-') != std::string::npos;
     std::string conversion = "%" + flags;
     if (width >= 0) conversion += std::to_string(width);

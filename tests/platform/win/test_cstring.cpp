@@ -89,6 +89,23 @@ TEST(CStringFormat, AppendFormatAndLongOutput) {
   EXPECT_EQ(s.Right(4), L"|1.2");  // exact half of a binary value rounds to even
 }
 
+// A width or precision no one means takes no memory: the conversion is
+// written as it stands and the arguments after it still line up; widths
+// that overflow an int are read without overflowing.
+TEST(CStringFormat, FieldsBeyondTheLimitAreWrittenAsTheyStand) {
+  const FormatCase cases[] = {
+      {L"%99999999d|7", [] { return F(L"%99999999d|%d", 5, 7); }},
+      {L"%.999999999f|x", [] { return F(L"%.999999999f|%s", 1.5, L"x"); }},
+      {L"%99999999999999999999s|2", [] { return F(L"%99999999999999999999s|%d", L"a", 2); }},
+      {L"%-4097c|b", [] { return F(L"%-4097c|%s", L'a', L"b"); }},
+      {L"%4097lld|3", [] { return F(L"%4097lld|%d", 1LL, 3); }},
+      {L"%*s|3", [] { return F(L"%*s|%d", -2147483647 - 1, L"", 3); }},
+  };
+  for (const auto& c : cases) EXPECT_EQ(c.make(), c.expected) << c.expected;
+  EXPECT_EQ(F(L"%4096d", 1).GetLength(), 4096);
+  EXPECT_EQ(F(L"%.4096f", 1.0).GetLength(), 4098);
+}
+
 struct SliceCase {
   const wchar_t* label;
   CString actual;

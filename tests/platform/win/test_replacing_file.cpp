@@ -4,6 +4,7 @@
 // set take their places together or not at all.
 #include "win/replacing_file.h"
 #include "win/paths.h"
+#include "win/codepage.h"
 
 #include "fault_injection.h"
 
@@ -63,6 +64,53 @@ TEST(ReplacingFile, NamesOfEveryLengthAreWrittenAndReplaced) {
     std::ifstream in(target);
     EXPECT_EQ(std::string(std::istreambuf_iterator<char>(in), {}), "second");
     EXPECT_EQ(namesIn(folder), std::set<std::string>{target.filename().string()});
+  }
+}
+
+// A file the user named keeps its link (the linked file gets the text); a
+// name the user never gave (a log beside an exchange file) gets a file of
+// its own in the link's place, and what the link points to, or would point
+// to, is never written.
+TEST(ReplacingFile, ALinkAtADerivedNameIsReplacedAndItsTargetLeftAlone) {
+  using vantor::win::AtALink;
+  struct Case {
+    const char* name;
+    AtALink atALink;
+    bool dangling;
+    bool append;
+  };
+  const Case cases[] = {
+      {"named, live", AtALink::kReplaceTarget, false, false},
+      {"derived, live", AtALink::kReplaceLink, false, false},
+      {"derived, live, append", AtALink::kReplaceLink, false, true},
+      {"derived, dangling", AtALink::kReplaceLink, true, false},
+      {"derived, dangling, append", AtALink::kReplaceLink, true, true},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    const fs::path folder = folderFor("links");
+    const fs::path elsewhere = folder / "users_file.txt";
+    if (!c.dangling) std::ofstream(elsewhere, std::ios::binary) << "the user's own text";
+    const fs::path target = folder / "sewer.K.log";
+    fs::create_symlink(elsewhere, target);
+    vantor::win::ReplacingFile file;
+    ASSERT_TRUE(file.OpenNative(target, c.append, c.atALink)) << vantor::win::WideToUtf8(file.Error());
+    std::fputs("log", file.Stream());
+    ASSERT_TRUE(file.Commit());
+    std::ifstream in(target);
+    EXPECT_EQ(std::string(std::istreambuf_iterator<char>(in), {}), "log");
+    if (c.atALink == AtALink::kReplaceTarget) {
+      EXPECT_TRUE(fs::is_symlink(target));
+      continue;
+    }
+    EXPECT_FALSE(fs::is_symlink(target));
+    if (c.dangling) {
+      EXPECT_FALSE(fs::exists(elsewhere));
+    } else {
+      std::ifstream old(elsewhere);
+      EXPECT_EQ(std::string(std::istreambuf_iterator<char>(old), {}), "the user's own text");
+    }
+    EXPECT_EQ(namesIn(folder).size(), c.dangling ? 1u : 2u);
   }
 }
 

@@ -13,6 +13,16 @@
 
 namespace vantor::win {
 
+// What a write does where its name is a link.
+enum class AtALink {
+    // The linked file is replaced and the link stays: a file the user named.
+    kReplaceTarget,
+    // The link itself is replaced by the new file and what it points to is
+    // never touched: a name the user never gave (a log, a work file beside
+    // an exchange file), where a link may have come with a received folder.
+    kReplaceLink,
+};
+
 class ReplacingFile {
 public:
     ReplacingFile() = default;
@@ -25,10 +35,11 @@ public:
     // NativePath); with append it starts with the target's bytes. False
     // where writing the target would fail (a folder, a file without write
     // access, a missing folder).
-    bool Open(const wchar_t* hostPath, bool append);
+    bool Open(const wchar_t* hostPath, bool append, AtALink atALink = AtALink::kReplaceTarget);
     // The same for a path of this machine (named apart, so that a host path
     // held in a std::wstring never turns into a path of this machine unmapped).
-    bool OpenNative(const std::filesystem::path& target, bool append);
+    bool OpenNative(const std::filesystem::path& target, bool append,
+                    AtALink atALink = AtALink::kReplaceTarget);
     std::FILE* Stream() const { return file_; }
     // Writes size bytes; on failure gives up at once, keeping the reason for
     // Error(), and Commit then fails too.

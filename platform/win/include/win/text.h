@@ -29,7 +29,9 @@ int CompareNoCase(std::wstring_view a, std::wstring_view b);
 //   %n            not supported: consumes its argument, writes nothing
 // Numbers always use the C locale ('.' decimal point). Floating-point
 // rounding is the exact-value rule of the C library (exact halves to even).
-// A null string argument prints "(null)".
+// A null string argument prints "(null)". A width or precision above 4096
+// is taken for a broken format: the conversion is written as it stands and
+// its argument passed over, so no format can ask for unbounded memory.
 std::wstring FormatV(const wchar_t* format, va_list args);
 std::wstring FormatArgs(const wchar_t* format, ...);
 template <class... Args>

@@ -1,0 +1,44 @@
+#include "working_folder.h"
+
+#include <algorithm>
+#include <cerrno>
+
+#include "win/files.h"
+#include "win/stdio.h"
+
+namespace civreb {
+
+namespace {
+
+// Whether the folder takes a new file. The probe is made exclusively, so a
+// link or a file standing at its name (a received folder may hold one) is
+// neither followed nor emptied; then the file system is asked instead.
+bool FolderTakesNewFiles(const CString& folder, const CString& probeName)
+{
+    const CString probe = folder + probeName;
+    if (FILE* file = _wfopen(probe, L"wbx")) {
+        fclose(file);
+        _wremove(probe);
+        return true;
+    }
+    return errno == EEXIST && _waccess(folder, 2) == 0;
+}
+
+}  // namespace
+
+void ChooseWorkingFolder(const CString& da58Path, CString& folder, CString& baseName)
+{
+    wchar_t temp[2048] = L"";
+    folder = GetTempPath(2048, temp) > 0 ? CString(temp) : CString(L"c:\\");
+    baseName = L"KELUTemp";
+    const int dot = da58Path.ReverseFind(L'.');
+    const int slash = std::max(da58Path.ReverseFind(L'\\'), da58Path.ReverseFind(L'/'));
+    if (dot < 0 || slash < 0 || slash > dot)
+        return;
+    baseName = da58Path.Mid(slash + 1, dot - slash - 1);
+    const CString own = da58Path.Left(slash + 1);
+    if (FolderTakesNewFiles(own, L"KELUC3D$" + baseName + L"$.$$$"))
+        folder = own;
+}
+
+}  // namespace civreb

@@ -1,0 +1,14 @@
+#pragma once
+// The folder where the surface import and the prism volumes put the work
+// files of their surfaces.
+
+#include "win/mfc.h"
+
+namespace civreb {
+
+// The folder of the DA58 file when a file can be made there (base name the
+// file's name without extension), else the system's temporary folder with
+// the base name "KELUTemp".
+void ChooseWorkingFolder(const CString& da58Path, CString& folder, CString& baseName);
+
+}  // namespace civreb

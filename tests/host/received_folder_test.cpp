@@ -1,0 +1,309 @@
+// A folder received from another office (a drawing with its exchange files
+// and message files) worked in as it came: a message file's field widths
+// cannot take the machine's memory, and a link standing at a name the
+// plug-ins make up themselves (a log, a probe, a work file) is never written
+// through. Every run is under a memory cap.
+#include "run_vantor.h"
+#include "test_output.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+#include <string>
+#include <vector>
+
+namespace fs = std::filesystem;
+using vantor::test::fileBytes;
+
+namespace {
+
+#if defined(__SANITIZE_ADDRESS__)
+// The sanitizer reserves terabytes of address space before main.
+const std::string kMemoryCap;
+#else
+// Far above what these runs need, far below what a 100-million-character
+// field would take.
+const std::string kMemoryCap = "ulimit -v 1000000 && ";
+#endif
+
+std::string quoted(const fs::path& path) { return "'" + path.string() + "'"; }
+
+// vantor under the memory cap with its temporary folder, the script in dir.
+vantor::test::Outcome runCapped(const std::string& options, const std::string& script, const fs::path& dir,
+                                const fs::path& temp)
+{
+    const fs::path file = dir.parent_path() / (dir.filename().string() + ".scr");
+    std::ofstream(file, std::ios::binary) << script;
+    return vantor::test::runShellCommand(kMemoryCap + "TMP=" + quoted(temp) + " TEMP=" + quoted(temp) + " " +
+                                         std::string(VANTOR_BINARY_DIR) + "/bin/vantor " + options + " " +
+                                         quoted(file) + " 2>&1");
+}
+
+fs::path freshFolder(const fs::path& path)
+{
+    fs::remove_all(path);
+    fs::create_directories(path);
+    return path;
+}
+
+const fs::path kIsybauSupport = fs::path(VANTOR_SOURCE_DIR) / "ARX" / "civ_isybau";
+const fs::path kSamples = fs::path(VANTOR_SOURCE_DIR) / "samples" / "isybau";
+
+// The shipped message file with the line of number replaced; the line's
+// number in the file.
+int plantMessage(const fs::path& to, const std::string& number, const std::string& text)
+{
+    std::ifstream in(kIsybauSupport / "civ_isybau.txt", std::ios::binary);
+    std::ofstream out(to, std::ios::binary);
+    int lineNumber = 0, planted = 0;
+    for (std::string line; std::getline(in, line);) {
+        ++lineNumber;
+        if (line.rfind(number + " ", 0) == 0) {
+            line = number + " " + text + (line.ends_with("\r") ? "\r" : "");
+            planted = lineNumber;
+        }
+        out << line << "\n";
+    }
+    return planted;
+}
+
+// The sample's K or LK file with its third line stretched past any record.
+void writeOverlongLine(const fs::path& to, const char* sample)
+{
+    std::ifstream in(kSamples / sample, std::ios::binary);
+    std::ofstream out(to, std::ios::binary);
+    int lineNumber = 0;
+    for (std::string line; std::getline(in, line);) {
+        if (++lineNumber == 3)
+            line.insert(line.size() - 1, 1200, ' ');
+        out << line << "\n";
+    }
+}
+
+TEST(ReceivedFolder, MessageFieldsBeyondTheLimitGiveWayToTheBuiltInText)
+{
+    struct Row {
+        const char* name;
+        const char* number;
+        const char* text;   // the message file's text (Windows-1252)
+        bool besideDrawing; // else on the support path, before the shipped file
+        const char* command;
+        const char* sample;
+        bool overlong;      // the exchange file holds a line longer than any record
+        const char* done;   // what the command says at its end
+    };
+    const Row rows[] = {
+        {"structure header width, beside the drawing", "1301", "\\nSchacht %99999999s: ", true,
+         "civ_isybau_importk\n[file FILE]\n[dialog 221]\nclick 202\nset 204 \"Kanal (MW)\"\nclick 1\n", "sewer.K",
+         false, "Import ohne Fehler beendet."},
+        {"long line width, on the support path", "1519",
+         "\\nZeile %999999999d ist l\xe4nger als %d Zeichen; die Datei wird nicht gelesen.", false,
+         "civ_isybau_importk\n[file FILE]\n[dialog 221]\nclick 202\nset 204 \"Kanal (MW)\"\nclick 1\n", "sewer.K",
+         true, "\n3 1021"},
+        {"long line precision, beside the drawing", "1519",
+         "\\nZeile %.99999999d ist l\xe4nger als %d Zeichen; die Datei wird nicht gelesen.", true,
+         "civ_isybau_importlk\n[file FILE]\n[dialog 202]\nclick 202\nset 208 \"Kanal (HA)\"\nclick 1\n", "sewer.LK",
+         true, "\n3 1021"},
+        {"pipe header width over an int, on the support path", "1201", "\\nHaltung %99999999999999999999s: ", false,
+         "civ_isybau_importk\n[file FILE]\n[dialog 221]\nclick 202\nset 204 \"Kanal (MW)\"\nclick 1\n", "sewer.K",
+         false, "Import ohne Fehler beendet."},
+    };
+    const fs::path root = freshFolder(vantor::test::outputDir() / "received_messages");
+    int index = 0;
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.name);
+        const fs::path dir = freshFolder(root / std::to_string(++index));
+        const fs::path support = freshFolder(root / (std::to_string(index) + "-support"));
+        const fs::path temp = freshFolder(root / (std::to_string(index) + "-temp"));
+        const fs::path messages = (row.besideDrawing ? dir : support) / "civ_isybau.txt";
+        const int line = plantMessage(messages, row.number, row.text);
+        ASSERT_GT(line, 0);
+        const fs::path exchange = dir / row.sample;
+        if (row.overlong)
+            writeOverlongLine(exchange, row.sample);
+        else
+            fs::copy_file(kSamples / row.sample, exchange);
+        const fs::path drawing = dir / "received.dxf";
+        ASSERT_EQ(runCapped("--save " + quoted(drawing), "", dir, temp).status, 0);
+        std::string script = row.command;
+        script.replace(script.find("FILE"), 4, exchange.string());
+        const auto r = runCapped("--open " + quoted(drawing) + " --load civ_isybau --support " + quoted(support) +
+                                     " --support " + quoted(kIsybauSupport),
+                                 script, dir, temp);
+        EXPECT_EQ(r.status, 0) << r.out;
+        const std::string note = messages.string() + ", line " + std::to_string(line) +
+                                 ": a field of the message is wider than 254 characters; the built-in text is used.";
+        EXPECT_NE(r.out.find(note), std::string::npos) << r.out;
+        EXPECT_EQ(r.out.find(note), r.out.rfind(note)) << "named once\n" << r.out;
+        EXPECT_NE(r.out.find(row.done), std::string::npos) << r.out;
+        EXPECT_LT(r.out.size(), 100000u);
+        EXPECT_LT(fs::file_size(exchange.string() + ".log"), 100000u);
+    }
+}
+
+// REB points of a 3 x 3 grid at national-grid coordinates, in millimetres.
+std::string gridPoints()
+{
+    std::string text;
+    char line[64];
+    for (int row = 0; row < 3; ++row)
+        for (int column = 0; column < 3; ++column) {
+            std::snprintf(line, sizeof line, "45%7d%11lld%10lld%10d\r\n", row * 3 + column + 1,
+                          2500000000LL + 10000LL * column, 5600000000LL + 10000LL * row, 100000 + 1000 * (row + column));
+            text += line;
+        }
+    return text;
+}
+
+// The grid's triangles on horizon K1.
+std::string gridTriangles()
+{
+    std::string text;
+    char line[80];
+    int number = 0;
+    for (int row = 0; row < 2; ++row)
+        for (int column = 0; column < 2; ++column) {
+            const int p = row * 3 + column + 1;
+            std::snprintf(line, sizeof line, "58%7s%11d%10d%10d%10d\r\n", "K1", ++number, p, p + 1, p + 4);
+            text += line;
+            std::snprintf(line, sizeof line, "58%7s%11d%10d%10d%10d\r\n", "K1", ++number, p, p + 4, p + 3);
+            text += line;
+        }
+    return text;
+}
+
+// The files of the received folder: the sewer's ISYBAU files, a REB surface,
+// the prism volumes' REB files, DA66 sections and a saved drawing.
+void fillReceivedFolder(const fs::path& dir, const fs::path& temp)
+{
+    for (const char* sample : {"sewer.K", "sewer.LK", "sewer.H"})
+        fs::copy_file(kSamples / sample, dir / sample);
+    std::ofstream(dir / "grid.d45", std::ios::binary) << gridPoints();
+    std::ofstream(dir / "grid.d58", std::ios::binary) << gridTriangles();
+    // A 10 m square twice: a sloping ground above a level formation.
+    std::ofstream prismPoints(dir / "gel.d45", std::ios::binary);
+    const long corners[4][2] = {{1000000, 2000000}, {1010000, 2000000}, {1010000, 2010000}, {1000000, 2010000}};
+    for (int i = 0; i < 8; ++i) {
+        char line[64];
+        std::snprintf(line, sizeof line, "45%7d%11ld%10ld%10ld\r\n", i + 1, corners[i % 4][0], corners[i % 4][1],
+                      i < 4 ? 10000L + 1000L * i : 8000L);
+        prismPoints << line;
+    }
+    prismPoints.close();
+    std::ofstream(dir / "gel.d58", std::ios::binary)
+        << "58      1          1         1         2         4         3\r\n"
+           "58      2          3         5         6         8\r\n"
+           "58      2          4         6         7         8\r\n";
+    // Sections of surface 1 at stations 120, 150 and 180, two points each.
+    std::ofstream sections(dir / "road.d66", std::ios::binary);
+    for (const long station : {120000L, 150000L, 180000L}) {
+        char line[64];
+        std::snprintf(line, sizeof line, "66%7d%9ld 1 %7ld%7ld %7ld%7ld\r\n", 1, station, -10000L, 1252000L, 10000L,
+                      1252500L);
+        sections << line;
+    }
+    sections.close();
+    ASSERT_EQ(runCapped("--save " + quoted(dir / "start.dxf"), "", dir, temp).status, 0);
+}
+
+const std::string kImportK = "civ_isybau_importk\n[file DIR/sewer.K]\n[dialog 221]\nclick 202\n"
+                             "set 204 \"Kanal (MW)\"\nclick 1\n";
+const std::string kImportLK = "civ_isybau_importlk\n[file DIR/sewer.LK]\n[dialog 202]\nclick 202\n"
+                              "set 208 \"Kanal (HA)\"\nclick 1\n";
+const std::string kIsybau = "--open DIR/start.dxf --load civ_isybau --support " + kIsybauSupport.string();
+const std::string kSurfaceImport = "CIV_REB045IMPORT\n[dialog 211]\nset 201 DIR/grid.d45\nset 213 DIR/grid.d58\n"
+                                   "click 1\n";
+const std::string kPrismFromReb = "CIV_VOLUMES2\n[dialog 215]\nset 214 DIR/prisms.txt\nset 201 DIR/gel.d45\n"
+                                  "set 204 DIR/gel.d58\nclick 1\n";
+const std::string kPrismBetweenSurfaces =
+    "CIVALIGN\nAchse 1\nNord\n3445900,5541000\n0\n\nL 100, A 200 50, L 30\n"
+    "CIVSURFACE\nGelaende\n" VANTOR_SOURCE_DIR "/samples/vantor/terrain.txt\n"
+    "CIV_VOLUMES1\n[dialog 214]\nset 201 DIR/prisms.txt\nselect 209 Gelaende\nset 215 90\nclick 1\n";
+const std::string kSectionImport = "CIVALIGN\nAchse\n\n1000,2000\n0\n100\nL 100\n"
+                                   "CIV_REB066IMPORT\n[dialog 102]\nset 101 DIR/road.d66\nclick 1\n";
+const std::string kSections =
+    "--load CIV_REB66 --support " + (fs::path(VANTOR_SOURCE_DIR) / "ARX" / "CIV_REB66").string();
+
+// A link at every name the plug-ins make up beside the user's files or in
+// the temporary folder, pointing at a file of the user's or at nothing:
+// the file pointed at stays as it was, nothing is made where a dangling
+// link points, and the command does its work (a link at a log or work
+// file is replaced by the file; a probe or temporary name taken by a link
+// is passed over).
+TEST(ReceivedFolder, ALinkAtANameThePlugInsMakeUpIsNeverWrittenThrough)
+{
+    struct Row {
+        const char* name;
+        const char* link;     // below the received folder, or "TEMP/..." in the temporary folder
+        std::string options;  // vantor's
+        std::string script;
+        const char* done;     // the command says so at its end ("" when it says nothing)
+        const char* made;     // a file its work leaves, not a link
+    };
+    const Row rows[] = {
+        {"K import log", "sewer.K.log", kIsybau, kImportK, "Import ohne Fehler beendet.", "sewer.K.log"},
+        {"LK import log", "sewer.LK.log", kIsybau, kImportK + kImportLK, "Import ohne Fehler beendet.",
+         "sewer.LK.log"},
+        {"H import log", "sewer.H.log", kIsybau,
+         kImportK + kImportLK + "civ_isybau_importh\n[file DIR/sewer.H]\n[dialog 222]\nclick 202\n"
+                                "set 218 Inspektion\nset 219 0.5\nclick 1\n",
+         "", "sewer.H.log"},
+        {"K export log", "out.K.log", kIsybau,
+         kImportK + "civ_isybau_exportk\n[dialog 200]\nselect 204 \"Kanal (MW)\"\nset 201 DIR/out.K\nclick 1\n",
+         "Export ohne Fehler beendet.", "out.K.log"},
+        {"LK export log", "out.LK.log", kIsybau,
+         kImportK + kImportLK +
+             "civ_isybau_exportlk\n[dialog 200]\nselect 204 \"Kanal (Alle)\"\nset 201 DIR/out.LK\nclick 1\n",
+         "", "out.LK.log"},
+        {"sewer surface's point file", "_Kanal.txt", kIsybau,
+         "civ_isybau_importk\n[file DIR/sewer.K]\n[dialog 221]\nclick 202\nset 204 \"Kanal (MW)\"\ncheck 220 1\n"
+         "set 211 Kanal\nclick 1\n",
+         "Import ohne Fehler beendet.", "_Kanal.txt"},
+        {"surface import's folder probe", "KELUC3D$grid$.$$$", "--load CIV_REB", kSurfaceImport, "",
+         "DA45gridSURFK1.xml"},
+        {"surface import's temporary file", "DA45gridSURFK1.xml", "--load CIV_REB", kSurfaceImport, "",
+         "DA45gridSURFK1_1.xml"},
+        {"prism run's folder probe", "KELUC3D$gel$.$$$", "--load CIV_REB", kPrismFromReb, "", "prisms.txt"},
+        {"prism run's work file", "VOLUMEgelSURF1.xml", "--load CIV_REB", kPrismFromReb, "", "prisms.txt"},
+        {"prism run's temporary surface file", "TEMP/tinsurface.xml.xml", "--load CIV_REB", kPrismBetweenSurfaces,
+         "", "prisms.txt"},
+        {"section import's point file", "DA66roadSURF1.TXT", kSections, kSectionImport, "", "DA66roadSURF1.TXT"},
+    };
+    const fs::path root = freshFolder(vantor::test::outputDir() / "received_links");
+    int index = 0;
+    for (const Row& row : rows)
+        for (const bool dangling : {false, true}) {
+            SCOPED_TRACE(std::string(row.name) + (dangling ? ", dangling" : ", live"));
+            const std::string id = std::to_string(++index);
+            const fs::path dir = freshFolder(root / id), temp = freshFolder(root / (id + "-temp"));
+            const fs::path users = freshFolder(root / (id + "-users"));
+            fillReceivedFolder(dir, temp);
+            const std::string precious = "the user's own file\r\n";
+            const fs::path pointedAt = users / (dangling ? "never_made.txt" : "precious.txt");
+            if (!dangling)
+                std::ofstream(pointedAt, std::ios::binary) << precious;
+            const std::string link = row.link;
+            const fs::path at = link.rfind("TEMP/", 0) == 0 ? temp / link.substr(5) : dir / link;
+            fs::create_symlink(pointedAt, at);
+            const auto expand = [&](std::string text) {
+                for (size_t p; (p = text.find("DIR")) != std::string::npos;)
+                    text.replace(p, 3, dir.string());
+                return text;
+            };
+            const auto r = runCapped(expand(row.options), expand(row.script), dir, temp);
+            EXPECT_EQ(r.status, 0) << r.out;
+            EXPECT_EQ(r.out.find("unanswered"), std::string::npos) << r.out;
+            if (*row.done)
+                EXPECT_NE(r.out.find(row.done), std::string::npos) << r.out;
+            if (dangling)
+                EXPECT_FALSE(fs::exists(fs::symlink_status(pointedAt))) << r.out;
+            else
+                EXPECT_EQ(fileBytes(pointedAt), precious) << r.out;
+            const fs::path made = dir / row.made;
+            EXPECT_TRUE(fs::is_regular_file(fs::symlink_status(made))) << made << "\n" << r.out;
+        }
+}
+
+}  // namespace
