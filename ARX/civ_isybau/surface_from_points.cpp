@@ -72,7 +72,8 @@ CString CivilSession::CreateSurfaceFromPoints(const wchar_t* surfaceName, const 
     const wchar_t* named = surfaceName ? surfaceName : L"";
     CComBSTR folder;
     if (!pipeDocument || FAILED(pipeDocument->get_Path(&folder)) || folder.Length() == 0)
-        return FormatMsg(1540, L"\nSurface %s not made: the drawing was never saved, its point file has no folder.", named);
+        return FormatMsg(1540, L"\nSurface %s not made: the drawing was never saved, its point file has no folder.",
+                         named);
     const CString prefix = PointFilePrefix(folder);
     CComPtr<IAeccTinCreationData> data;
     if (!surfaces ||
@@ -100,8 +101,8 @@ CString CivilSession::CreateSurfaceFromPoints(const wchar_t* surfaceName, const 
     // A source that names a file never written would leave the surface
     // depending on whatever lies there later.
     if (WritePoints(points, path, &reason) < 0)
-        return FormatMsg(1542, L"\nSurface %s without points: point file %s cannot be written (%s).", madeName.GetString(),
-                         path.GetString(), reason.GetString());
+        return FormatMsg(1542, L"\nSurface %s without points: point file %s cannot be written (%s).",
+                         madeName.GetString(), path.GetString(), reason.GetString());
     CComPtr<IAeccSurfacePointFiles> files;
     if (SUCCEEDED(surface->get_PointFiles(&files)) && files)
         files->Add(CComBSTR(path), CComBSTR(kPointFileFormat), VARIANT_FALSE, VARIANT_FALSE, VARIANT_FALSE);

@@ -289,7 +289,8 @@ TEST(RebScript, AxesEndingInASpiralToARadiusComeBackWholeInPiMode)
                 ExportCommand("CIV_REB040EXPORT", back, "P5", "A1");
             const auto r = vantor::test::runVantorWithScript("--load CIV_REB", script, dir);
             ASSERT_EQ(r.status, 0) << r.out;
-            for (const char* fault : {"imported in part", "could not be drawn", "not imported", "Error creating vertex"})
+            for (const char* fault :
+                 {"imported in part", "could not be drawn", "not imported", "Error creating vertex"})
                 EXPECT_FALSE(vantor::test::has(r.out, fault)) << r.out;
             EXPECT_EQ(vantor::test::has(r.out, "it is drawn with floating entities instead"), axis.note) << r.out;
             // A record of the start, then one per element.

@@ -310,9 +310,11 @@ TEST(IsybauRefusedRecords, LinesCutInsideANumberAreRefusedWhereverTheyStand)
     }
     // A station cut leaves out its observation only, also the inspection's first.
     cases.push_back({"first station", [](Lines80&, Lines80&, Lines80& h, double, double) { h[3].resize(19); },
-                     {true, true, false}, {CutStation(4)}, "H", {"BAB", "BDE"}, {"BCD", "Haltung H0001 nicht gefunden"}});
+                     {true, true, false}, {CutStation(4)}, "H", {"BAB", "BDE"},
+                     {"BCD", "Haltung H0001 nicht gefunden"}});
     cases.push_back({"second station", [](Lines80&, Lines80&, Lines80& h, double, double) { h[4].resize(17); },
-                     {true, true, false}, {CutStation(5)}, "H", {"BCD", "BDE"}, {"BAB", "Haltung H0001 nicht gefunden"}});
+                     {true, true, false}, {CutStation(5)}, "H", {"BCD", "BDE"},
+                     {"BAB", "Haltung H0001 nicht gefunden"}});
     // Controls: a line stripped after its last field, which is a number that
     // ends on its field's last column, or a name; the file keeps its line ends.
     const auto strip = [](Lines80& lines, size_t line) {
@@ -332,7 +334,8 @@ TEST(IsybauRefusedRecords, LinesCutInsideANumberAreRefusedWhereverTheyStand)
                       "40.000",
                       "Name = HA01AB01", "BCD", "BAB", "BDE"},
                      {"mitten"}});
-    cases.push_back({"stripped after an observation's code or right after a station", [=](Lines80&, Lines80&, Lines80& h, double, double) {
+    cases.push_back({"stripped after an observation's code or right after a station",
+                     [=](Lines80&, Lines80&, Lines80& h, double, double) {
                          strip(h, 4);
                          h[3].resize(20);
                      },

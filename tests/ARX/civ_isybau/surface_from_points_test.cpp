@@ -143,7 +143,8 @@ TEST_F(SurfaceFromPoints, UnwritableFileAddsNoSourceAndSaysSo)
     const CString said = session.CreateSurfaceFromPoints(L"Gel\u00e4nde", nullptr, nullptr, &points_);
     ASSERT_EQ(surfaceCount(session), 1);
     EXPECT_EQ(pointFileCount(surface(session, 0)), 0);
-    EXPECT_NE(std::wstring(said.GetString()).find(L"kann nicht geschrieben werden"), std::wstring::npos) << said.GetString();
+    EXPECT_NE(std::wstring(said.GetString()).find(L"kann nicht geschrieben werden"), std::wstring::npos)
+        << said.GetString();
 }
 
 TEST(PointFile, PrefixAndNames)
