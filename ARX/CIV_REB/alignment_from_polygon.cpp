@@ -30,6 +30,8 @@ constexpr int kLeaving = 2;
 // A line drawn past an end of the polygon that a curve reaches, so the
 // host has a line to fit the curve to; removed once the curve stands.
 constexpr double kStub = 1.0;
+// The files' coordinates are millimetres.
+constexpr double kFileResolution = 1e-3;
 
 struct Parameter {
     double* value;
@@ -307,7 +309,11 @@ BuildStatus CreateAlignmentFromPolygon(const wchar_t* site, const wchar_t* name,
             double x = 0.0, y = 0.0;
             if (FloatCurve(entities, previous, vertex, d1, d2, x, y)) {
                 lastCurve = previous;
-                lastLine = !(i + 2 == n && endInCurve);
+                // A curve that reaches the axis's end (a spiral to a radius
+                // ending it) leaves no line to draw after it.
+                const bool reachesEnd =
+                    i + 2 == n && std::hypot(v[n - 1]->station - x, v[n - 1]->elevation - y) < kFileResolution;
+                lastLine = !(i + 2 == n && endInCurve) && !reachesEnd;
                 if (lastLine)
                     lineTo(i, x, y);
                 continue;

@@ -98,26 +98,6 @@ CString AxisName(const reb::thalign& axis, const CString& alignment)
     return text;
 }
 
-// What a polygon alignment lacks: the elements of each vertex whose curve
-// could not be fitted; straight lines to the vertex stand in their place.
-CString MissingCurves(const std::vector<VertexElements>& groups, const std::vector<int>& vertices)
-{
-    CString text;
-    for (int v : vertices) {
-        if (v < 0 || static_cast<size_t>(v) >= groups.size() || groups[v].first == 0)
-            continue;
-        CString one;
-        if (groups[v].first == groups[v].last)
-            one.Format(L"element %d", groups[v].first);
-        else
-            one.Format(L"elements %d to %d", groups[v].first, groups[v].last);
-        text += (text.IsEmpty() ? L": missing are " : L", ") + one;
-    }
-    if (!text.IsEmpty())
-        text += L" (the lines to the vertex stand in their place)";
-    return text;
-}
-
 bool Selected(const CStringArray& codes, const CString& code)
 {
     for (INT_PTR i = 0; i < codes.GetSize(); ++i)
@@ -131,7 +111,7 @@ bool Selected(const CStringArray& codes, const CString& code)
 // at an end, a curve that had to shrink) draws the axis with floating
 // entities instead, and the command line says why.
 BuildStatus DrawByPolygon(const reb040Dlg& dialog, const CString& name, const CString& named,
-                          const reb::thalign& axis, CString& missing)
+                          const reb::thalign& axis)
 {
     if (axis.elements.IsEmpty()) {
         acutPrintf(L"\nAxis %s has no element (only one main point): no alignment was made.\n",
@@ -139,15 +119,13 @@ BuildStatus DrawByPolygon(const reb040Dlg& dialog, const CString& name, const CS
         return BuildStatus::kBuilt;
     }
     reb::VertexArray polygon;
-    std::vector<VertexElements> groups;
-    std::vector<int> missingCurves;
     std::vector<CString> notes;
     BuildStatus status = BuildStatus::kNotCreated;
     // A vertex that cannot be placed would pull the alignment to the origin.
-    const bool placed = BuildTangentPolygon(axis.elements, polygon, &groups) > 1;
+    const bool placed = BuildTangentPolygon(axis.elements, polygon) > 1;
     if (placed)
         status = CreateAlignmentFromPolygon(dialog.m_site, name, dialog.m_style, dialog.m_labelSet, axis.station,
-                                            polygon, dialog.m_layer, nullptr, &missingCurves, &notes);
+                                            polygon, dialog.m_layer, nullptr, nullptr, &notes);
     reb::DeleteRecords(polygon);
     if (placed && status == BuildStatus::kNotCreated)
         return status;
@@ -169,8 +147,9 @@ BuildStatus DrawByPolygon(const reb040Dlg& dialog, const CString& name, const CS
                 MarkLeadIn(alignment, 0);
             for (const CString& note : notes)
                 acutPrintf(L"%s", note.GetString());
-            missing = MissingCurves(groups, missingCurves);
-            return status;
+            // The alignment holds the axis: nothing is missing, whatever
+            // the construction met on its way there.
+            return BuildStatus::kBuilt;
         }
     } else {
         departure = L"its tangent polygon has parallel tangents";
@@ -205,18 +184,16 @@ void ImportAxes(int kind, reb040Dlg& dialog, SiteArray& sites)
             const CString named = AxisName(axis, name);
             LayAxisByBearings(axis.elements, named, axis.station);
             BuildStatus status = BuildStatus::kBuilt;
-            CString missing;
             if (dialog.m_drawMode == kDrawFloating) {
                 status = CreateAlignmentFromAxis(dialog.m_site, name, dialog.m_style, dialog.m_labelSet,
                                                  axis.station, axis.elements, dialog.m_layer);
             } else {
-                status = DrawByPolygon(dialog, name, named, axis, missing);
+                status = DrawByPolygon(dialog, name, named, axis);
             }
             if (status == BuildStatus::kNotCreated)
                 acutPrintf(L"\nAxis %s was not imported.\n", named.GetString());
             else if (status == BuildStatus::kPartial)
-                acutPrintf(L"\nAxis %s was imported in part%s.\n", named.GetString(),
-                           missing.GetString());
+                acutPrintf(L"\nAxis %s was imported in part.\n", named.GetString());
         }
     }
     reb::DeleteAxes(axes);

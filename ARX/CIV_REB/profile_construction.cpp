@@ -84,6 +84,16 @@ bool FitCurve(IAeccProfilePVIs* pvis, const reb::VertexArray& v, INT_PTR i, doub
     }
 }
 
+// An end vertex moved onto the alignment keeps its tangent's grade: its
+// height changes with its station, so the next curve keeps the file's radius.
+void MoveAlongGrade(reb::tvert& end, const reb::tvert& neighbour, double station)
+{
+    const double run = neighbour.station - end.station;
+    if (run != 0.0)
+        end.elevation += (neighbour.elevation - end.elevation) / run * (station - end.station);
+    end.station = station;
+}
+
 // A vertex the profile does not take is named, never dropped in silence.
 void ReportMissingPvi(INT_PTR i, double station, double start, double end)
 {
@@ -220,7 +230,6 @@ ProfileOutcome CreateProfileWithView(const ProfileRequest& r, reb::VertexArray& 
     stylePosition.vt = VT_I4;
     stylePosition.lVal = ChooseStyle(profileStyles, r.profileStyle);
 
-    ComputeGradeLine(v);
     double start = 0.0;
     double end = 0.0;
     alignment->get_StartingStation(&start);
@@ -228,12 +237,15 @@ ProfileOutcome CreateProfileWithView(const ProfileRequest& r, reb::VertexArray& 
     // The end of the grade line at the alignment's start is its last vertex
     // when the stations fall.
     const int d = Direction(v);
-    reb::tvert& low = *v[d > 0 ? 0 : n - 1];
-    reb::tvert& high = *v[d > 0 ? n - 1 : 0];
-    if (start - low.station >= 0.0 && start - low.station <= kEndSnap)
-        low.station = start + kEndInset;
-    if (high.station - end >= 0.0 && high.station - end <= kEndSnap)
-        high.station = end - kEndInset;
+    const INT_PTR lowAt = d > 0 ? 0 : n - 1;
+    const INT_PTR highAt = d > 0 ? n - 1 : 0;
+    if (start - v[lowAt]->station >= 0.0 && start - v[lowAt]->station <= kEndSnap)
+        MoveAlongGrade(*v[lowAt], *v[d > 0 ? 1 : n - 2], start + kEndInset);
+    if (v[highAt]->station - end >= 0.0 && v[highAt]->station - end <= kEndSnap)
+        MoveAlongGrade(*v[highAt], *v[d > 0 ? n - 2 : 1], end - kEndInset);
+    // After the ends moved: the grades, and so the curves' lengths, are
+    // the file's.
+    ComputeGradeLine(v);
 
     CComPtr<IAeccProfiles> profiles;
     alignment->get_Profiles(&profiles);

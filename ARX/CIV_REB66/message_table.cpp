@@ -52,6 +52,10 @@ int LoadMessageTableFromFile(const wchar_t* path)
     int count = 0;
     std::wstring_view line;
     while (count < kMessageCount && lines.Next(line)) {
+        // The line end is no part of a message, also where no quote closes
+        // it: an empty line is the empty message whatever its line end.
+        while (!line.empty() && (line.back() == L'\n' || line.back() == L'\r'))
+            line.remove_suffix(1);
         // The first character is the opening quote, whatever it is.
         std::wstring_view text = line.empty() ? line : line.substr(1);
         const size_t quote = text.find(L'"');

@@ -12,7 +12,7 @@ constexpr int kMessageKept = 254;  // characters of one entry at most
 constexpr const wchar_t* kMessageFileName = L"CIV_REB_OKSTRA_MSG.txt";
 
 // Line n fills entry n: the text after its first character up to the next
-// double quote. Returns the lines read, or -1 (defaults in the table) when
+// double quote or the line end (never part of the text). Returns the lines read, or -1 (defaults in the table) when
 // the file cannot be opened.
 int LoadMessageTableFromFile(const wchar_t* path);
 // A copy of entry id; empty out of range.

@@ -142,13 +142,17 @@ int IsyBlock::AddLine(const wchar_t* line, int sourceLine)
             return -n;
     }
     CutLineEnds(text);
+    const int readLength = text.GetLength();
     PadLine(text);
     if (n > GetSize())
         SetSize(n);
     ElementAt(n - 1) = text;
-    if (static_cast<int>(sourceLines_.size()) < n)
+    if (static_cast<int>(sourceLines_.size()) < n) {
         sourceLines_.resize(static_cast<size_t>(n), 0);
+        readLengths_.resize(static_cast<size_t>(n), -1);
+    }
     sourceLines_[static_cast<size_t>(n - 1)] = sourceLine;
+    readLengths_[static_cast<size_t>(n - 1)] = sourceLine > 0 ? readLength : -1;
     return n;
 }
 
@@ -165,6 +169,7 @@ void IsyBlock::InitLines(int count)
 {
     RemoveAll();
     sourceLines_.clear();
+    readLengths_.clear();
     for (int k = 0; k < count; ++k)
         Add(NewLine(k));
 }
@@ -181,6 +186,11 @@ void IsyBlock::CompleteLines(int count)
 int IsyBlock::SourceLine(int line) const
 {
     return line >= 0 && line < static_cast<int>(sourceLines_.size()) ? sourceLines_[static_cast<size_t>(line)] : 0;
+}
+
+int IsyBlock::ReadLength(int line) const
+{
+    return line >= 0 && line < static_cast<int>(readLengths_.size()) ? readLengths_[static_cast<size_t>(line)] : -1;
 }
 
 int IsyBlock::FileLine(int line) const
@@ -296,6 +306,7 @@ int IsyBlock::LoadXData(const AcDbObjectId& id)
         return 0;
     RemoveAll();
     sourceLines_.clear();
+    readLengths_.clear();
     resbuf* chain = object->xData(AppName());
     object->close();
     for (resbuf* rb = chain ? chain->rbnext : nullptr; rb; rb = rb->rbnext) {
@@ -341,15 +352,19 @@ void IsyBlockArray::RemoveAll()
     indexed_ = 0;
 }
 
-bool IsyBlockArray::StopsInsideNumber(int line, int length) const
+const FieldRule* IsyBlockArray::CutNumber(const IsyBlock& record, int line, bool judged) const
 {
-    // Numbers stand right-aligned in their fields; a name may end anywhere.
+    // Numbers stand right-aligned in their fields, so a line whose trailing
+    // blanks were stripped ends on a field's last column; a name may end
+    // anywhere.
+    const int length = record.ReadLength(line);
+    if (length < 0)
+        return nullptr;
     const int last = length - 1;
-    for (const std::vector<FieldRule>* fields : {&rules, &judgedNumbers})
-        for (const FieldRule& field : *fields)
-            if (field.number && field.line == line && field.first <= last && last < field.last)
-                return true;
-    return false;
+    for (const FieldRule& field : judged ? judgedNumbers : rules)
+        if (field.number && field.line == line && field.first <= last && last < field.last)
+            return &field;
+    return nullptr;
 }
 
 bool IsyBlockArray::SameType(const wchar_t* line) const

@@ -32,6 +32,9 @@ public:
     int SourceLine(int line) const;
     // The same, or the record's first line read when it lacks that line.
     int FileLine(int line) const;
+    // The line's length as its file had it (before padding); -1 when it
+    // was not read from a file.
+    int ReadLength(int line) const;
 
     // The field width, or 0 (nothing changed) when the field does not lie
     // inside the existing line.
@@ -66,6 +69,7 @@ private:
     CString NewLine(int index) const;
 
     std::vector<int> sourceLines_;
+    std::vector<int> readLengths_;
 };
 
 // A field the import reads: a number or a name, which the record must hold
@@ -105,9 +109,10 @@ public:
     std::vector<FieldRule> rules;
     // Number fields the import reads and judges itself, record by record.
     std::vector<FieldRule> judgedNumbers;
-    // A line of that index that ends after length columns stops inside a
-    // number field read (short of its last column): digits were cut off.
-    bool StopsInsideNumber(int line, int length) const;
+    // The number field (of rules, or of judgedNumbers) in which the
+    // record's line, as its file had it, stops short of the field's last
+    // column: digits were cut off. Null when there is none.
+    const FieldRule* CutNumber(const IsyBlock& record, int line, bool judged = false) const;
 
 private:
     void IndexKeys();

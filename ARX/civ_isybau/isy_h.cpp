@@ -71,6 +71,10 @@ int IsyH::ImportInspection(int index)
         WriteLog(FormatMsg(1514, L"%d %d %d", line, 15, 20));
         return 0;
     }
+    if (const FieldRule* cut = hi.CutNumber(*r, 3, true)) {
+        WriteLog(FormatMsg(1534, L"%d %d %d", line, cut->first + 1, cut->last + 1));
+        return 0;
+    }
     if (!IsPlainNumber(stationField)) {
         WriteLog(FormatMsg(1525, L"%d %d %s", line, 15, stationField.GetString()));
         return 0;

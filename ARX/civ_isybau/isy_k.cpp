@@ -218,7 +218,13 @@ void IsyK::PrepareStructures()
         points.append(AcGePoint3d(r->GetDouble(0, 24, 34), r->GetDouble(0, 35, 45), r->GetDouble(0, 48, 55)));
     }
     LayerExists(surfaceLayerName, true);
-    session.CreateSurfaceFromPoints(surfaceName, surfaceLayerName, surfaceStyleName, &points);
+    // A surface asked for and not made, or made without triangles, is a
+    // part of the import that did not happen.
+    const CString failure = session.CreateSurfaceFromPoints(surfaceName, surfaceLayerName, surfaceStyleName, &points);
+    if (!failure.IsEmpty()) {
+        WriteLog(failure);
+        ++importNotes_;
+    }
 }
 
 int IsyK::Import()

@@ -181,8 +181,6 @@ int IsyType::ReadFile(const wchar_t* path)
         if (array)
             array->RemoveAll();
     readAsUtf8 = false;
-    unendedLine_ = 0;
-    unendedLength_ = 0;
     untakenLines_.clear();
     std::wstring text;
     if (!ReadText(path, text))
@@ -208,13 +206,9 @@ int IsyType::ReadFile(const wchar_t* path)
         const size_t next =
             stop + (stop + 1 < text.size() && text[stop] == L'\r' && text[stop + 1] == L'\n' ? 2 : 1);
         const CString line(text.data() + at, static_cast<int>(stop - at));
-        // A last line without its end is a whole line (editors that strip
-        // trailing blanks often drop the last line end too); whether it was
-        // cut off inside a field is judged once its record is known.
-        if (stop == text.size()) {
-            unendedLine_ = lines;
-            unendedLength_ = static_cast<int>(stop - at);
-        }
+        // A line shorter than its fields (trailing blanks stripped, or the
+        // last line without its end) is whole unless it stops inside a
+        // number, which is judged once its record is known.
         at = next;
         int result = 0;
         for (IsyBlockArray* array : arrays) {
@@ -337,19 +331,21 @@ int IsyType::DropBrokenRecords()
         }
         array->KeysChanged();
     }
-    // A record whose last line stops inside a number (the file ends there)
-    // lacks the number's last digits, which would read as another number.
+    // A line that stops inside a number lacks the number's last digits,
+    // which would read as another number, whichever line of the file it is.
     for (IsyBlockArray* array : arrays) {
-        if (!array || array == &header || unendedLine_ == 0)
+        if (!array || array == &header)
             continue;
         for (INT_PTR r = array->GetSize() - 1; r >= 0; --r) {
             const IsyBlock* record = array->GetAt(r);
-            bool cut = false;
-            for (int k = 0; k < record->GetSize() && !cut; ++k)
-                cut = record->SourceLine(k) == unendedLine_ && array->StopsInsideNumber(k, unendedLength_);
+            const FieldRule* cut = nullptr;
+            int k = 0;
+            for (; k < record->GetSize() && !cut; ++k)
+                cut = array->CutNumber(*record, k);
             if (!cut)
                 continue;
-            dropped.emplace_back(unendedLine_, FormatMsg(1530, L"%d", unendedLine_));
+            const int line = record->SourceLine(k - 1);
+            dropped.emplace_back(line, FormatMsg(1530, L"%d %d %d", line, cut->first + 1, cut->last + 1));
             delete record;
             array->RemoveAt(r);
             ++brokenRecords;

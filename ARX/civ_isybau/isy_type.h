@@ -172,9 +172,6 @@ private:
 
     reb::ReplacingFile logFile_;
     bool logFailed_ = false;
-    // The file's last line when it has no line end (else 0), and its length.
-    int unendedLine_ = 0;
-    int unendedLength_ = 0;
     // Lines of the last file no record took, with why (file line, text).
     std::vector<std::pair<int, CString>> untakenLines_;
     int logWrites_ = 0;

@@ -47,8 +47,10 @@ public:
     double DrawingScale();
 
     // A TIN surface from a point file "_<name>.txt" beside the drawing.
-    void CreateSurfaceFromPoints(const wchar_t* surfaceName, const wchar_t* layerName, const wchar_t* styleName,
-                                 const AcGePoint3dArray* points);
+    // Empty when it was made with triangles, else the message saying what
+    // was not made and why.
+    CString CreateSurfaceFromPoints(const wchar_t* surfaceName, const wchar_t* layerName, const wchar_t* styleName,
+                                    const AcGePoint3dArray* points);
 
     int connected = 0;
     CComPtr<IAcadApplication> acadApp;

@@ -1,8 +1,9 @@
 #include "pipe_network_session.h"
 
+#include "isy_type.h"
+
 #include "reb/replacing_file.h"
 
-#include "acad/acutads.h"
 #include "win/combase.h"
 #include "win/stdio.h"
 
@@ -66,20 +67,21 @@ CString FileNameOfSurface(const wchar_t* name)
     return file;
 }
 
-void CivilSession::CreateSurfaceFromPoints(const wchar_t* surfaceName, const wchar_t* layerName,
-                                           const wchar_t* styleName, const AcGePoint3dArray* points)
+CString CivilSession::CreateSurfaceFromPoints(const wchar_t* surfaceName, const wchar_t* layerName,
+                                              const wchar_t* styleName, const AcGePoint3dArray* points)
 {
+    const wchar_t* named = surfaceName ? surfaceName : L"";
     CComBSTR folder;
     if (!pipeDocument || FAILED(pipeDocument->get_Path(&folder)) || folder.Length() == 0)
-        return;
+        return FormatMsg(1540, L"\nSurface %s not made: the drawing was never saved, its point file has no folder.",
+                         named);
     const CString prefix = PointFilePrefix(folder);
-    if (!surfaces)
-        return;
     CComPtr<IAeccTinCreationData> data;
-    if (FAILED(CoCreateInstance(vantor::civil::CLSID_AeccTinCreationData, nullptr, CLSCTX_INPROC_SERVER,
+    if (!surfaces ||
+        FAILED(CoCreateInstance(vantor::civil::CLSID_AeccTinCreationData, nullptr, CLSCTX_INPROC_SERVER,
                                 __uuidof(IAeccTinCreationData), reinterpret_cast<void**>(&data))) ||
         !data)
-        return;
+        return FormatMsg(1541, L"\nSurface %s not made: the host refused it.", named);
     data->put_BaseLayer(CComBSTR(L"0"));
     data->put_Description(CComBSTR(L""));
     if (layerName)
@@ -89,25 +91,31 @@ void CivilSession::CreateSurfaceFromPoints(const wchar_t* surfaceName, const wch
     if (styleName)
         data->put_Style(CComBSTR(styleName));
     CComPtr<IAeccTinSurface> surface;
-    if (FAILED(surfaces->AddTinSurface(data, &surface)) || !surface)
-        return;
+    CComBSTR name;
+    if (FAILED(surfaces->AddTinSurface(data, &surface)) || !surface || FAILED(surface->get_Name(&name)))
+        return FormatMsg(1541, L"\nSurface %s not made: the host refused it.", named);
     // The host's surface option object has no counterpart in this layer's
     // surfaces, so there is nothing to switch on.
-    CComBSTR name;
-    if (FAILED(surface->get_Name(&name)))
-        return;
-    const CString path = prefix + FileNameOfSurface(name.m_str ? name.m_str : L"") + L".txt";
+    const CString madeName(name.m_str ? name.m_str : L"");
+    const CString path = prefix + FileNameOfSurface(madeName) + L".txt";
     CString reason;
-    if (WritePoints(points, path, &reason) < 0) {
-        // A source that names a file never written would leave the surface
-        // depending on whatever lies there later.
-        acutPrintf(L"\nPoint file %s could not be written (%s).\n", static_cast<const wchar_t*>(path),
-                   reason.GetString());
-        return;
-    }
+    // A source that names a file never written would leave the surface
+    // depending on whatever lies there later.
+    if (WritePoints(points, path, &reason) < 0)
+        return FormatMsg(1542, L"\nSurface %s without points: point file %s cannot be written (%s).",
+                         madeName.GetString(), path.GetString(), reason.GetString());
     CComPtr<IAeccSurfacePointFiles> files;
     if (SUCCEEDED(surface->get_PointFiles(&files)) && files)
         files->Add(CComBSTR(path), CComBSTR(kPointFileFormat), VARIANT_FALSE, VARIANT_FALSE, VARIANT_FALSE);
+    CComPtr<IAeccTinSurfaceStatistics> statistics;
+    long triangles = 0;
+    if (FAILED(surface->get_Statistics(&statistics)) || !statistics ||
+        FAILED(statistics->get_NumberOfTriangles(&triangles)))
+        triangles = 0;
+    if (triangles > 0)
+        return CString();
+    return FormatMsg(1543, L"\nSurface %s without triangles: its %d points span no area.", madeName.GetString(),
+                     points ? points->length() : 0);
 }
 
 }  // namespace isybau

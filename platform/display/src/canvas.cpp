@@ -7,6 +7,7 @@
 #include <cstdint>
 #include <cmath>
 #include <limits>
+#include <stdexcept>
 
 namespace vantor::display::detail {
 
@@ -58,6 +59,9 @@ Canvas::Canvas(const gi::Picture& picture, const std::map<std::wstring, int>& la
     if (!frame)
         frame = Frame{0, 0, 1, 1};
     const double dx = std::max(frame->maxX - frame->minX, 1e-9), dy = std::max(frame->maxY - frame->minY, 1e-9);
+    // A size that is no number would reach the picture's size in pixels.
+    if (!std::isfinite(dx) || !std::isfinite(dy))
+        throw std::runtime_error("the window has no finite size");
     margin_ = width_ * 0.04;
     // The longer side fills the width: a tall drawing gives a square image.
     scale_ = (width_ - 2 * margin_) / std::max(dx, dy);

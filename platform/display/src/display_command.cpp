@@ -7,11 +7,11 @@
 #include "acad/dbhandle.h"
 #include "acad/gepnt2d.h"
 #include "acad/hostsession.h"
+#include "acad/typed_number.h"
 #include "civil/civil_layer.h"
 #include "win/codepage.h"
 #include "win/paths.h"
 
-#include <charconv>
 #include <cwctype>
 #include <optional>
 #include <stdexcept>
@@ -27,35 +27,15 @@ constexpr const wchar_t* kCommandGroup = L"VANTOR_DISPLAY";
 constexpr const wchar_t* kCustomDrawModule = L"AeccCustomDraw50";
 bool g_customDrawListed = false;
 
-// "x,y" (or "x,y,z"), numbers in the C locale.
-std::optional<AcGePoint2d> pointWord(const std::wstring& word)
+// "x,y" (or "x,y,z"), read as every prompt reads a point: a corner that is
+// no finite number in a drawing's range is refused, naming it.
+vantor::host::TypedNumber pointWord(const std::wstring& word, AcGePoint2d& point)
 {
-    std::string text;
-    for (wchar_t c : word) {
-        if (c > 127)
-            return std::nullopt;
-        text += static_cast<char>(c);
-    }
     double v[3] = {0, 0, 0};
-    int n = 0;
-    const char* at = text.data();
-    const char* const end = text.data() + text.size();
-    for (;;) {
-        if (n == 3)
-            return std::nullopt;
-        const auto [stop, ec] = std::from_chars(at, end, v[n]);
-        if (ec != std::errc())
-            return std::nullopt;
-        ++n;
-        if (stop == end)
-            break;
-        if (*stop != ',')
-            return std::nullopt;
-        at = stop + 1;
-    }
-    if (n < 2)
-        return std::nullopt;
-    return AcGePoint2d(v[0], v[1]);
+    const vantor::host::TypedNumber read = vantor::host::readTypedPoint(word, v);
+    if (read.taken())
+        point = AcGePoint2d(v[0], v[1]);
+    return read;
 }
 
 // The answer's words after the file name frame the picture: two corner
@@ -99,10 +79,18 @@ bool takeFrame(std::wstring& answer, AcDbDatabase* db, std::optional<Frame>& fra
         }
         answer = answer.substr(0, words[words.size() - handles].first);
     } else if (words.size() >= 3) {
-        const auto a = pointWord(words[words.size() - 2].second), b = pointWord(words.back().second);
-        if (!a || !b)
+        AcGePoint2d a, b;
+        const std::wstring& first = words[words.size() - 2].second;
+        const std::wstring& second = words.back().second;
+        const auto readA = pointWord(first, a), readB = pointWord(second, b);
+        for (const auto& [word, read] : {std::pair(&first, &readA), std::pair(&second, &readB)})
+            if (read->state == vantor::host::TypedNumber::kRefused) {
+                reason = L"Window corner " + *word + L": " + read->why + L".";
+                return false;
+            }
+        if (!readA.taken() || !readB.taken())
             return true;
-        frame = Frame{std::min(a->x, b->x), std::min(a->y, b->y), std::max(a->x, b->x), std::max(a->y, b->y)};
+        frame = Frame{std::min(a.x, b.x), std::min(a.y, b.y), std::max(a.x, b.x), std::max(a.y, b.y)};
         answer = answer.substr(0, words[words.size() - 2].first);
     }
     while (!answer.empty() && std::iswspace(answer.back()))

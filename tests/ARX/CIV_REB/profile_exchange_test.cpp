@@ -347,6 +347,18 @@ TEST(RebScript, GradeLinesListedWithFallingStationsGiveTheProfileOfTheRisingOnes
          {128.0}, false},
         {"two vertices", "0,0\n0\n0\nL 500", {{"0.000", "100.000", ""}, {"500.000", "110.000", ""}},
          {}, false},
+        // An end moved onto the alignment keeps its tangent's grade, so the
+        // curve beside it keeps the file's radius.
+        {"last vertex 1 mm beyond the end, a crest", "0,0\n0\n0\nL 500",
+         {{"0.000", "100.000", ""}, {"250.000", "105.000", "4000.000"}, {"500.001", "102.000", ""}},
+         {}, false},
+        {"first vertex 1 mm before the start, a flat crest, at 32,500,000 / 5,600,000",
+         "32500000,5600000\n33\n1000\nL 500",
+         {{"999.999", "200.000", ""}, {"1250.000", "200.125", "88896.000"}, {"1500.000", "200.000", ""}},
+         {88.896}, false},
+        {"both ends 1 mm outside, falling, a sag", "2500100,5600200\n0\n0\nL 500",
+         {{"-0.001", "110.000", ""}, {"200.000", "104.000", "3000.000"}, {"500.001", "101.000", ""}},
+         {}, false},
     };
     const auto dir = TestFolder();
     int n = 0;
@@ -390,10 +402,16 @@ TEST(RebScript, GradeLinesListedWithFallingStationsGiveTheProfileOfTheRisingOnes
         reb::VertexArray back;
         const int count = static_cast<int>(c.rising.size());
         ASSERT_EQ(reb::ReadKA21(fallingOut.wstring().c_str(), back), count) << r.out;
+        reb::VertexArray in;
+        ASSERT_EQ(reb::ReadKA21(rising.wstring().c_str(), in), count);
         for (int i = 0; i < count; ++i) {
-            EXPECT_NEAR(back[i]->station, std::stod(c.rising[i].station), 0.5e-3) << i;
+            // An end moved onto the alignment by up to a millimetre.
+            EXPECT_NEAR(back[i]->station, std::stod(c.rising[i].station), 1.000001e-3) << i;
             EXPECT_NEAR(back[i]->elevation, std::stod(c.rising[i].elevation), 1e-9) << i;
+            if (!c.shrunk)
+                EXPECT_EQ(back[i]->curve, in[i]->curve) << i << "\n" << ReadFileText(fallingOut);
         }
+        reb::DeleteRecords(in);
         for (int i = 1; i + 1 < count; ++i) {
             const reb::tvert &p = *back[i - 1], &v = *back[i], &q = *back[i + 1];
             const double length = v.curve * std::fabs((q.elevation - v.elevation) / (q.station - v.station) -

@@ -1,3 +1,4 @@
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
 #include <fstream>
@@ -251,6 +252,54 @@ TEST(RebScript, TurnedAxesComeBackInBothDrawModesFromBothRecordTypes)
             expectOriginal(MainPoints(dir / (i.name + ".040"), true));
         }
     }
+}
+
+// An axis whose last element is a spiral to a radius, turning either way,
+// near the origin and at an 8-digit easting: in PI mode every element is
+// drawn and the axis goes out again as its file was, never "imported in
+// part". Where the PI construction cannot hold the axis (a spiral ending it
+// after a straight), a note says it was drawn with floating entities.
+TEST(RebScript, AxesEndingInASpiralToARadiusComeBackWholeInPiMode)
+{
+    const struct {
+        const char* elements;
+        bool note;  // drawn with floating entities after a note
+    } axes[] = {
+        {"L 100, S 0 300 50, A 300 40, S 300 0 50, S 0 -250 60", false},
+        {"L 100, S 0 -300 50, A -300 40, S -300 0 50, S 0 250 60", false},
+        {"L 100, A 300 40, S 0 -250 60", false},
+        {"L 100, A -300 40, S 0 250 60", false},
+        {"L 100, S 0 250 60", true},
+        {"L 100, S 0 -250 60", true},
+    };
+    // CIVALIGN's start point and direction (degrees counter-clockwise from east).
+    const char* const places[] = {"0,0\n90", "32500000,5600000\n0"};
+    const auto dir = TestFolder();
+    for (const auto& axis : axes)
+        for (const char* place : places) {
+            SCOPED_TRACE(std::string(axis.elements) + " at " + place);
+            const auto file = dir / "axis.040";
+            const auto back = dir / "back.040";
+            std::filesystem::remove(file);
+            std::filesystem::remove(back);
+            const std::string script =
+                "CIVALIGN\nAchse\n\n" + std::string(place) + "\n0\n" + axis.elements + "\n" +
+                ExportCommand("CIV_REB040EXPORT", file, "Achse", "A1") + "CIV_REB040IMPORT\n[file " +
+                file.string() + "]\n[dialog 200]\nclick 200\nselect 209 *None*\nset 207 P5\nselect 215 PI\nclick 1\n" +
+                ExportCommand("CIV_REB040EXPORT", back, "P5", "A1");
+            const auto r = vantor::test::runVantorWithScript("--load CIV_REB", script, dir);
+            ASSERT_EQ(r.status, 0) << r.out;
+            for (const char* fault :
+                 {"imported in part", "could not be drawn", "not imported", "Error creating vertex"})
+                EXPECT_FALSE(vantor::test::has(r.out, fault)) << r.out;
+            EXPECT_EQ(vantor::test::has(r.out, "it is drawn with floating entities instead"), axis.note) << r.out;
+            // A record of the start, then one per element.
+            const std::string elements = axis.elements, written = ReadFileText(file);
+            EXPECT_EQ(std::count(written.begin(), written.end(), '\n'),
+                      std::count(elements.begin(), elements.end(), ',') + 2)
+                << written;
+            EXPECT_EQ(ReadFileText(back), written);
+        }
 }
 
 

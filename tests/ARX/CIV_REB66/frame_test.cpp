@@ -32,15 +32,27 @@ TEST_F(MessageFile, MissingFileGivesOnlyTheBuiltInTexts)
     EXPECT_EQ(GetMessageText(5000), L"");
 }
 
+// The shipped files end their lines with CR LF; files edited elsewhere may
+// have LF or CR alone. The line end is never part of a message.
 TEST_F(MessageFile, LineNumbersAreMessageNumbersBetweenQuotes)
 {
-    EXPECT_EQ(Load("\"zero\"\r\n\"abc\" trailing\r\n'single\r\n\n\"four\"\r\n"), 5);
-    EXPECT_EQ(GetMessageText(0), L"zero");
-    EXPECT_EQ(GetMessageText(1), L"abc");
-    EXPECT_EQ(GetMessageText(2), L"single\r\n") << "no closing quote keeps the line end";
-    EXPECT_EQ(GetMessageText(3), L"");
-    EXPECT_EQ(GetMessageText(4), L"four");
-    EXPECT_EQ(GetMessageText(109), L"") << "no defaults once the file opened";
+    for (const std::string end : {"\r\n", "\n", "\r"}) {
+        SCOPED_TRACE(end == "\r\n" ? "CR LF" : end == "\n" ? "LF" : "CR");
+        ClearMessageTable();
+        EXPECT_EQ(Load("\"zero\"" + end + "\"abc\" trailing" + end + "'single" + end + end + "\"four\"" + end +
+                       "\"open" + end + "\"" + end + "'" + end + "\"last, no line end"),
+                  9);
+        EXPECT_EQ(GetMessageText(0), L"zero");
+        EXPECT_EQ(GetMessageText(1), L"abc");
+        EXPECT_EQ(GetMessageText(2), L"single") << "no closing quote: up to the line end";
+        EXPECT_EQ(GetMessageText(3), L"") << "an empty line";
+        EXPECT_EQ(GetMessageText(4), L"four");
+        EXPECT_EQ(GetMessageText(5), L"open");
+        EXPECT_EQ(GetMessageText(6), L"");
+        EXPECT_EQ(GetMessageText(7), L"");
+        EXPECT_EQ(GetMessageText(8), L"last, no line end");
+        EXPECT_EQ(GetMessageText(109), L"") << "no defaults once the file opened";
+    }
 }
 
 TEST_F(MessageFile, LongLinesAreCutAndLinesPastTheTableIgnored)

@@ -3,6 +3,8 @@
 
 #include <cstdio>
 #include <cstdlib>
+#include <filesystem>
+#include <fstream>
 #include <initializer_list>
 #include <sstream>
 #include <string>
@@ -131,6 +133,60 @@ TEST(Reb66Script, ImportSortsStationsAndSaysWhatItLeavesOut)
     }
     EXPECT_EQ(xs, (std::vector<double>{1020, 1020, 1050, 1050, 1080, 1080}));
     EXPECT_EQ(zs, (std::vector<double>{1252, 1252.5, 1251, 1251.5, 1253, 1253.5}));
+}
+
+// The boundary layer is message 317 followed by the surface's code. A
+// message file edited to an empty line there, or to an opening quote with
+// no closing one, gives the layer that text and the code: the line end,
+// CR LF as the shipped file has it or LF, is never part of the message.
+TEST(Reb66Script, AMessageFileLineEndIsNoPartOfAMessage)
+{
+    const struct {
+        const char* what;
+        const char* line;  // message 317's line
+        const char* end;   // the file's line ends
+        const char* layer;
+    } cases[] = {
+        {"an empty line, CR LF", "", "\r\n", "1"},
+        {"an empty line, LF", "", "\n", "1"},
+        {"no closing quote, CR LF", "\"Rand_", "\r\n", "Rand_1"},
+    };
+    std::vector<std::string> shipped;
+    {
+        std::istringstream in(ReadFileText(MessageFileSource()));
+        for (std::string line; std::getline(in, line);)
+            shipped.push_back(line.substr(0, line.find_last_not_of('\r') + 1));
+    }
+    ASSERT_GT(shipped.size(), 317u);
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        const auto dir = TestFolder();
+        std::filesystem::create_directories(dir / "messages");
+        {
+            std::ofstream out(dir / "messages" / "CIV_REB_OKSTRA_MSG.txt", std::ios::binary);
+            for (size_t i = 0; i < shipped.size(); ++i)
+                out << (i == 317 ? std::string(c.line) : shipped[i]) << c.end;
+        }
+        const auto file = dir / "boundary.d66";
+        std::ofstream(file, std::ios::binary) << Da66(1, 0, {{-10000, 100000}, {10000, 100000}})
+                                              << Da66(1, 50000, {{-10000, 101000}, {10000, 101000}});
+        const auto saved = dir / "boundary.dxf";
+        const auto r = vantor::test::runVantorWithScript(
+            "--load CIV_REB66 --support " + (dir / "messages").string() + " --save " + saved.string(),
+            "CIVALIGN\nAchse\n\n1000,2000\n0\n0\nL 100\nCIV_REB066IMPORT\n[dialog 102]\nset 101 " + file.string() +
+                "\nclick 1\n",
+            dir);
+        ASSERT_EQ(r.status, 0) << r.out;
+        // The layers named in the drawing: group 2 after each layer's marker.
+        std::istringstream dxf(ReadFileText(saved));
+        std::vector<std::string> lines;
+        for (std::string line; std::getline(dxf, line);)
+            lines.push_back(line.substr(0, line.find_last_not_of('\r') + 1));
+        bool found = false;
+        for (size_t i = 0; i + 2 < lines.size(); ++i)
+            found = found || (lines[i] == "AcDbLayerTableRecord" && lines[i + 1] == "  2" && lines[i + 2] == c.layer);
+        EXPECT_TRUE(found) << "no layer " << c.layer << "\n" << r.out;
+    }
 }
 
 }  // namespace

@@ -17,6 +17,7 @@
 #include <cstdio>
 #include <fstream>
 #include <functional>
+#include <iterator>
 #include <string>
 #include <vector>
 
@@ -134,12 +135,29 @@ std::string Join(const Lines80& lines, bool unended)
     return text;
 }
 
+// The refusal of a line that stops inside a number field (columns from 1).
+std::string CutNumber(int line, int first, int last)
+{
+    return "Zeile " + std::to_string(line) + ", Spalten " + std::to_string(first) + "-" + std::to_string(last) +
+           ": die Zeile endet mitten in der Zahl; der Satz wird nicht importiert.";
+}
+
+std::string CutStation(int line)
+{
+    return "Untersuchung Zeile " + std::to_string(line) +
+           ", Spalten 15-20: die Zeile endet mitten in der Station; die Beobachtung wird nicht beschriftet.";
+}
+
 // Keeps the lines before the one of that index and that line's first columns.
 void CutAt(Lines80& lines, size_t line, size_t columns)
 {
     lines.resize(line + 1);
     lines[line].resize(columns);
 }
+
+// Runs each case's three imports through vantor, near the origin and at
+// national-grid coordinates.
+void RunCases(const std::vector<Case>& cases);
 
 TEST(IsybauRefusedRecords, FilesAreTakenAsTheyStandOrRefusedByLineAndNamed)
 {
@@ -235,15 +253,160 @@ TEST(IsybauRefusedRecords, FilesAreTakenAsTheyStandOrRefusedByLineAndNamed)
           "BCD", "BAB", "BDE"},
          {"endet mitten"}, true},
         {"K cut inside an invert", [](Lines80& k, Lines80&, Lines80&, double, double) { CutAt(k, 6, 57); },
-         {false, true, false}, {"Zeile 7: die Datei endet mitten im Satz; der Satz wird nicht importiert."}, "K",
-         {"Name = S2"}, {"_H0001"}, true},
+         {false, true, false}, {CutNumber(7, 53, 60)}, "K", {"Name = S2"}, {"_H0001"}, true},
         {"LK cut inside the diameter", [](Lines80&, Lines80& lk, Lines80&, double, double) { CutAt(lk, 2, 64); },
-         {true, false, true}, {"Zeile 3: die Datei endet mitten im Satz; der Satz wird nicht importiert."}, "LK",
-         {"Name = _H0001"}, {"Name = HA01AB01"}, true},
+         {true, false, true}, {CutNumber(3, 63, 66)}, "LK", {"Name = _H0001"}, {"Name = HA01AB01"}, true},
         {"H cut inside a station", [](Lines80&, Lines80&, Lines80& h, double, double) { CutAt(h, 5, 18); },
-         {true, true, false}, {"Zeile 6: die Datei endet mitten im Satz; der Satz wird nicht importiert."}, "H",
-         {"BCD", "BAB"}, {"BDE"}, true},
+         {true, true, false}, {CutStation(6)}, "H", {"BCD", "BAB"}, {"BDE"}, true},
     };
+    RunCases(std::vector<Case>(std::begin(cases), std::end(cases)));
+}
+
+// A line cut inside a number field, whichever line of the file it is, lacks
+// the number's last digits: its record is refused by line and columns and
+// the import ends with errors. The lines after it are whole; a line whose
+// trailing blanks were stripped after its last field is whole too.
+TEST(IsybauRefusedRecords, LinesCutInsideANumberAreRefusedWhereverTheyStand)
+{
+    std::vector<Case> cases;
+    // Each number field of S1's two lines and of the pipe's first line; the
+    // pipe then lacks its structure or its record, and so the inspection.
+    const struct {
+        const char* what;
+        size_t line, first, last;  // file line index, columns from 0
+    } kFields[] = {
+        {"easting", 0, 24, 34}, {"northing", 0, 35, 45}, {"rim", 0, 48, 55},    {"width", 1, 40, 44},
+        {"length", 1, 45, 49},  {"sump", 1, 55, 62},     {"invert up", 6, 44, 51}, {"invert down", 6, 52, 59},
+        {"profile", 6, 62, 63}, {"pipe height", 6, 64, 67}, {"pipe width", 6, 68, 71},
+    };
+    for (const auto& f : kFields) {
+        const size_t line = f.line, last = f.last;
+        const bool structure = line < 6;
+        cases.push_back({f.what,
+                         [=](Lines80& k, Lines80&, Lines80&, double, double) { k[line].resize(last); },
+                         {false, true, false},
+                         {CutNumber(static_cast<int>(line) + 1, static_cast<int>(f.first) + 1,
+                                    static_cast<int>(last) + 1)},
+                         "K",
+                         {structure ? "Name = S2" : "Name = S1"},
+                         {structure ? "Name = S1" : "_H0001", "Name = _H0001"}});
+    }
+    const struct {
+        const char* what;
+        size_t line, first, last;
+    } kLkFields[] = {
+        {"point's easting", 0, 39, 49}, {"point's northing", 0, 51, 61}, {"lateral's invert up", 2, 46, 53},
+        {"lateral's invert down", 2, 54, 61}, {"lateral's diameter", 2, 62, 65},
+    };
+    for (const auto& f : kLkFields) {
+        const size_t line = f.line, last = f.last;
+        cases.push_back({f.what, [=](Lines80&, Lines80& lk, Lines80&, double, double) { lk[line].resize(last); },
+                         {true, false, true},
+                         {CutNumber(static_cast<int>(line) + 1, static_cast<int>(f.first) + 1,
+                                    static_cast<int>(last) + 1)},
+                         "LK",
+                         {"Name = _H0001"},
+                         {"Name = HA01AB01"}});
+    }
+    // A station cut leaves out its observation only, also the inspection's first.
+    cases.push_back({"first station", [](Lines80&, Lines80&, Lines80& h, double, double) { h[3].resize(19); },
+                     {true, true, false}, {CutStation(4)}, "H", {"BAB", "BDE"},
+                     {"BCD", "Haltung H0001 nicht gefunden"}});
+    cases.push_back({"second station", [](Lines80&, Lines80&, Lines80& h, double, double) { h[4].resize(17); },
+                     {true, true, false}, {CutStation(5)}, "H", {"BCD", "BDE"},
+                     {"BAB", "Haltung H0001 nicht gefunden"}});
+    // Controls: a line stripped after its last field, which is a number that
+    // ends on its field's last column, or a name; the file keeps its line ends.
+    const auto strip = [](Lines80& lines, size_t line) {
+        lines[line].resize(lines[line].find_last_not_of(' ') + 1);
+    };
+    cases.push_back({"stripped after the sump, the pipe's width and the lateral's material",
+                     [=](Lines80& k, Lines80& lk, Lines80&, double, double) {
+                         k[1].resize(63);
+                         k[6].resize(72);
+                         strip(lk, 2);
+                         strip(lk, 0);
+                     },
+                     {true, true, true}, {}, "K",
+                     {"Name = S1  Inner width = 1.000  Inner length = 1.000  Position = %X,%Y  Rim = 100.500  Sump = "
+                      "98.000",
+                      "Name = _H0001  Inner width = 0.300  Inner height = 0.300  Inverts = 98.000 to 97.800  Length = "
+                      "40.000",
+                      "Name = HA01AB01", "BCD", "BAB", "BDE"},
+                     {"mitten"}});
+    cases.push_back({"stripped after an observation's code or right after a station",
+                     [=](Lines80&, Lines80&, Lines80& h, double, double) {
+                         strip(h, 4);
+                         h[3].resize(20);
+                     },
+                     {true, true, true}, {}, "H", {"BAB", "BDE"}, {"mitten"}});
+    RunCases(cases);
+}
+
+// The K import with its surface option: a surface asked for and not made,
+// or made without a triangle, is named with the reason and the import does
+// not end without errors; rims that span an area give a surface unsaid.
+TEST(IsybauRefusedRecords, ASurfaceAskedForAndNotMadeIsNamed)
+{
+    const struct {
+        const char* what;
+        bool third;        // a third structure S3 ...
+        double dx, dy;     // ... this far from S1
+        bool saved;        // into a drawing saved before (a folder for the point file)
+        const char* said;  // the log's reason, or null for a surface with triangles
+    } cases[] = {
+        {"three rims on a line", true, 80.0, 0.0, true, "DGM Kanal ohne Dreiecke: die 3 Schachtpunkte spannen keine "
+                                                         "Fl\xC3\xA4" "che auf (weniger als drei oder auf einer Linie)."},
+        {"two rims", false, 0.0, 0.0, true, "DGM Kanal ohne Dreiecke: die 2 Schachtpunkte"},
+        {"a drawing never saved", true, 20.0, 30.0, false,
+         "DGM Kanal nicht erzeugt: die Zeichnung ist noch nicht gespeichert, die Punktdatei hat keinen Ordner."},
+        {"three rims spanning an area", true, 20.0, 30.0, true, nullptr},
+    };
+    const std::string support = SupportOption();
+    for (const auto& [x0, y0] : {std::pair<double, double>{1000.0, 2000.0}, {2500000.0, 5600000.0}}) {
+        for (const auto& c : cases) {
+            SCOPED_TRACE(std::string(c.what) + " at " + Fixed("%.0f", x0));
+            const fs::path dir = RunFolder("isybau_surface", {});
+            Lines80 k = KFile(x0, y0);
+            if (c.third) {
+                const Lines80 s3 = {
+                    Record({{0, "KS 1"}, {4, "S3"}, {24, Fixed("%11.3f", x0 + c.dx)}, {35, Fixed("%11.3f", y0 + c.dy)},
+                            {46, "9"}, {48, " 100.100"}, {56, "9"}}),
+                    Record({{0, "KS 2"}, {4, "S3"}, {39, "R"}, {40, " 1.00"}, {45, " 0.00"}, {55, "  97.600"}}),
+                    Record({{0, "KS 3"}, {4, "S3"}, {47, "9"}})};
+                k.insert(k.begin() + 6, s3.begin(), s3.end());
+            }
+            std::ofstream(dir / "net.K", std::ios::binary) << JoinCrLf(k);
+            std::string open;
+            if (c.saved) {
+                const fs::path start = dir / "start.dxf";
+                ASSERT_EQ(vantor::test::runVantorWithScript("--save " + start.string(), "", dir).status, 0);
+                open = "--open " + start.string() + " ";
+            }
+            const auto r = vantor::test::runVantorWithScript(
+                open + "--load civ_isybau" + support,
+                "civ_isybau_importk\n[file " + dir.string() + "/net.K]\n[dialog 221]\nclick 202\nset 204 \"Kanal "
+                "(MW)\"\ncheck 220 1\nset 211 Kanal\nclick 1\n",
+                dir);
+            ASSERT_EQ(r.status, 0) << r.out;
+            const std::string log = Utf8(ReadBytes(dir / "net.K.log"));
+            EXPECT_EQ(Summaries(r.out), std::vector<bool>{c.said == nullptr}) << r.out;
+            if (c.said) {
+                EXPECT_NE(r.out.find(c.said), std::string::npos) << r.out;
+                EXPECT_NE(log.find(c.said), std::string::npos) << log;
+            } else {
+                EXPECT_EQ(r.out.find("DGM"), std::string::npos) << r.out;
+            }
+            // The structures and the pipe stand whatever became of the surface.
+            EXPECT_NE(r.out.find("Haltungen werden importiert: 1/1"), std::string::npos) << r.out;
+            if (!HasFailure())
+                fs::remove_all(dir);
+        }
+    }
+}
+
+void RunCases(const std::vector<Case>& cases)
+{
     const std::string support = SupportOption();
     for (const auto& [x0, y0] : {std::pair<double, double>{1000.0, 2000.0}, {2500000.0, 5600000.0}}) {
         for (const Case& c : cases) {
@@ -284,7 +447,7 @@ TEST(IsybauRefusedRecords, FilesAreTakenAsTheyStandOrRefusedByLineAndNamed)
                 EXPECT_EQ(listed.out.find(text), std::string::npos) << text << "\n" << listed.out;
                 EXPECT_EQ(r.out.find(text), std::string::npos) << text << "\n" << r.out;
             }
-            if (!HasFailure())
+            if (!::testing::Test::HasFailure())
                 fs::remove_all(dir);
         }
     }

@@ -75,7 +75,7 @@ TEST_F(SurfaceFromPoints, PointFileBesideTheDrawingIsTheSurfacesSource)
     saveDrawingIn(folder_);
     isybau::CivilSession session;
     ASSERT_TRUE(session.IsReady());
-    session.CreateSurfaceFromPoints(L"Gel\u00e4nde", L"DGM", nullptr, &points_);
+    EXPECT_EQ(session.CreateSurfaceFromPoints(L"Gel\u00e4nde", L"DGM", nullptr, &points_), L"");
     EXPECT_EQ(Bytes(folder_ / vantor::win::WideToPath(L"_Gel\u00e4nde.txt")),
               "1 1.000000 2.000000 3.000000\r\n"
               "2 10.500000 2.000000 4.250000\r\n"
@@ -108,7 +108,9 @@ TEST_F(SurfaceFromPoints, EmptyArrayGivesAnEmptyFileAndSurface)
     saveDrawingIn(folder_);
     isybau::CivilSession session;
     AcGePoint3dArray none;
-    session.CreateSurfaceFromPoints(L"Leer", nullptr, nullptr, &none);
+    const CString said = session.CreateSurfaceFromPoints(L"Leer", nullptr, nullptr, &none);
+    EXPECT_NE(std::wstring(said.GetString()).find(L"ohne Dreiecke: die 0 Schachtpunkte"), std::wstring::npos)
+        << said.GetString();
     ASSERT_TRUE(fs::exists(folder_ / "_Leer.txt"));
     EXPECT_EQ(fs::file_size(folder_ / "_Leer.txt"), 0u);
     ASSERT_EQ(surfaceCount(session), 1);
@@ -118,8 +120,9 @@ TEST_F(SurfaceFromPoints, EmptyArrayGivesAnEmptyFileAndSurface)
 TEST_F(SurfaceFromPoints, UnsavedDrawingMakesNothing)
 {
     isybau::CivilSession session;
-    session.CreateSurfaceFromPoints(L"Gel\u00e4nde", nullptr, nullptr, &points_);
+    const CString said = session.CreateSurfaceFromPoints(L"Gel\u00e4nde", nullptr, nullptr, &points_);
     EXPECT_EQ(surfaceCount(session), 0);
+    EXPECT_NE(std::wstring(said.GetString()).find(L"nicht gespeichert"), std::wstring::npos) << said.GetString();
 }
 
 TEST_F(SurfaceFromPoints, SeparatorsInTheNameStayInTheFolder)
@@ -137,11 +140,11 @@ TEST_F(SurfaceFromPoints, UnwritableFileAddsNoSourceAndSaysSo)
 {
     saveDrawingIn(folder_ / "gibt es nicht");
     isybau::CivilSession session;
-    vantor::host::clearTranscript();
-    session.CreateSurfaceFromPoints(L"Gel\u00e4nde", nullptr, nullptr, &points_);
+    const CString said = session.CreateSurfaceFromPoints(L"Gel\u00e4nde", nullptr, nullptr, &points_);
     ASSERT_EQ(surfaceCount(session), 1);
     EXPECT_EQ(pointFileCount(surface(session, 0)), 0);
-    EXPECT_NE(vantor::host::transcript().find(L"could not be written"), std::wstring::npos);
+    EXPECT_NE(std::wstring(said.GetString()).find(L"kann nicht geschrieben werden"), std::wstring::npos)
+        << said.GetString();
 }
 
 TEST(PointFile, PrefixAndNames)

@@ -121,9 +121,9 @@ TEST(UnreadableFiles, AKFileCutMidRecordNamesWhatItLeftOut)
     EXPECT_EQ(r.status, 0) << r.out;
     EXPECT_EQ(r.out.find("ohne Fehler"), std::string::npos) << r.out;
     EXPECT_NE(r.out.find("nicht alle Objekte wurden \xC3\xBC" "bernommen"), std::string::npos) << r.out;
-    EXPECT_NE(r.out.find("Zeile " + std::to_string(cutLine) + ": die Datei endet mitten im Satz"), std::string::npos)
-        << r.out;
-    EXPECT_NE(ReadBytes(dir / "cut.K.log").find("die Datei endet mitten im Satz"), std::string::npos);
+    const std::string said = "Zeile " + std::to_string(cutLine) + ", Spalten 45-52: die Zeile endet mitten in der Zahl";
+    EXPECT_NE(r.out.find(said), std::string::npos) << r.out;
+    EXPECT_NE(ReadBytes(dir / "cut.K.log").find(said), std::string::npos);
     fs::remove_all(dir);
 }
 

@@ -480,6 +480,53 @@ TEST(DisplayCommand, FramesAWindowOrTheGivenEntities)
     EXPECT_TRUE(vantor::test::has(refused.out, "No entity #FFFF to frame.")) << refused.out;
 }
 
+// A window corner that is no finite number in a drawing's range is refused
+// by name, as every prompt refuses one, before the picture is computed: NaN
+// and infinity in any coordinate of either corner (the script fuzzer's
+// finding), and 1e308, whose window's size and scale would overflow.
+TEST(DisplayCommand, AWindowCornerOfNoFiniteNumberIsRefusedByName)
+{
+    const std::string png = outputPath("no_number.png");
+    const std::string corners[4] = {"2500270", "5600000", "2500330", "5600020"};
+    const struct {
+        const char* typed;
+        const char* why;
+    } values[] = {
+        {"nan", "not a number (NaN)"},
+        {"NaN", "not a number (NaN)"},
+        {"inf", "not a finite number (infinite)"},
+        {"-inf", "not a finite number (infinite)"},
+        {"1e308", "out of range"},
+    };
+    for (const auto& value : values) {
+        for (int k = 0; k < 4; ++k) {
+            std::string typed[4] = {corners[0], corners[1], corners[2], corners[3]};
+            typed[k] = value.typed;
+            const std::string a = typed[0] + "," + typed[1], b = typed[2] + "," + typed[3];
+            SCOPED_TRACE(a + " " + b);
+            std::filesystem::remove(png);
+            const auto run = vantor::test::runVantorWithScript(
+                "", "LINE\n2500280,5600005\n2500320,5600015\n\nDISPLAYIMAGE " + png + " " + a + " " + b + "\n");
+            EXPECT_EQ(run.status, 1) << run.out;
+            const std::string& corner = k < 2 ? a : b;
+            const std::string axis = k % 2 == 0 ? "x" : "y";
+            EXPECT_TRUE(vantor::test::has(run.out, "Window corner " + corner + ": " + axis + " is " + value.why))
+                << run.out;
+            EXPECT_FALSE(std::filesystem::exists(png));
+        }
+    }
+    // The fuzzer's script as it was found.
+    const auto found = vantor::test::runVantorWithScript(
+        "", "LINE\n0,0\n10,10\n\nDISPLAYIMAGE " + png + " 2500270,nan 2500330,5600020\n");
+    EXPECT_EQ(found.status, 1) << found.out;
+    EXPECT_TRUE(vantor::test::has(found.out, "Window corner 2500270,nan: y is not a number (NaN).")) << found.out;
+    // The same window with numbers gives the picture.
+    const auto drawn = vantor::test::runVantorWithScript(
+        "", "LINE\n2500280,5600005\n2500320,5600015\n\nDISPLAYIMAGE " + png + " 2500270,5600000 2500330,5600020\n");
+    EXPECT_EQ(drawn.status, 0) << drawn.out;
+    EXPECT_TRUE(std::filesystem::exists(png));
+}
+
 } // namespace
 
 namespace {
