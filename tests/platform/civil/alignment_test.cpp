@@ -101,6 +101,45 @@ TEST(AlignmentGeometry, PointLocationAndStationOffsetAreInverse)
     EXPECT_GT(checked, 500);
 }
 
+// A serpentine of short elements whose legs run 30 m apart: the element
+// nearest a point may lie hundreds of elements away in the list from the
+// one nearest before it, and a search that skips runs of elements must
+// still find it, near the origin as at national-grid coordinates, and again
+// after the geometry was cleared and built anew.
+TEST(AlignmentGeometry, StationOffsetFindsTheNearestOfManyShortElements)
+{
+    for (const Point2 start : {Point2{500, 700}, Point2{32500000.0, 5600000.0}}) {
+        SCOPED_TRACE(start.x);
+        AlignmentGeometry g;
+        const auto build = [&] {
+            g.setStart(start, 0.2);
+            for (int leg = 0; leg < 12; ++leg) {
+                for (int i = 0; i < 200; ++i)
+                    g.appendLine(1.0);
+                g.appendArc(leg % 2 == 0 ? 15.0 : -15.0, 15.0 * kPi);
+            }
+        };
+        build();
+        g.clear();
+        build();
+        ASSERT_EQ(g.elements().size(), 12u * 201u);
+        int checked = 0;
+        for (double station = 0.5; station < g.endingStation(); station += 7.3) {
+            for (double offset : {-12.0, -0.4, 0.0, 3.0, 12.0}) {
+                StationLocation loc;
+                ASSERT_TRUE(g.pointLocation(station, offset, loc));
+                double s = 0.0;
+                double o = 0.0;
+                ASSERT_TRUE(g.stationOffset(loc.easting, loc.northing, s, o)) << station << " " << offset;
+                EXPECT_NEAR(s, station, 1e-6) << offset;
+                EXPECT_NEAR(o, offset, 1e-6) << station;
+                ++checked;
+            }
+        }
+        EXPECT_GT(checked, 2000);
+    }
+}
+
 TEST(AlignmentGeometry, BearingIsClockwiseFromNorthAndOffsetsPositiveToTheRight)
 {
     struct Case {
