@@ -11,9 +11,6 @@
 
 #include <unistd.h>
 
-#include "acad/dbdatabase.h"
-#include "acad/hostsession.h"
-#include "civil/civil_layer.h"
 #include "civil_connection.h"
 #include "da66_records.h"
 #include "motorway_road.h"
@@ -27,17 +24,10 @@ namespace {
 
 void BM_Da66Export(benchmark::State& state)
 {
-    const int kilometres = static_cast<int>(state.range(0));
-    vantor::host::resetSession();
-    vantor::host::newDrawing();
-    vantor::civil::startCivilLayer();
-    vantor_bench::MotorwaySpec spec;
-    spec.length = 1000.0 * kilometres;
-    spec.elements = 480 * kilometres;
-    spec.sampleLineSpacing = 10.0;
-    spec.surface = true;
+    vantor_bench::MotorwaySpec spec = vantor_bench::MotorwayOfKilometres(state.range(0));
     spec.unrelated = static_cast<int>(state.range(1));
-    const int lines = vantor_bench::AddMotorway(acdbHostApplicationServices()->workingDatabase(), spec).sampleLines;
+    const vantor_bench::MotorwayDrawing drawing(spec);
+    const int lines = drawing.road().sampleLines;
     ConnectCivil();
     const std::wstring path =
         (std::filesystem::temp_directory_path() / ("bench_da66_export_" + std::to_string(::getpid()) + ".d66"))
@@ -56,8 +46,6 @@ void BM_Da66Export(benchmark::State& state)
     state.counters["sample_lines"] = lines;
     std::filesystem::remove(path);
     ReleaseCivil();
-    vantor::civil::stopCivilLayer();
-    vantor::host::resetSession();
 }
 BENCHMARK(BM_Da66Export)
     ->ArgsProduct({{2, 20}, {0, 100000}})

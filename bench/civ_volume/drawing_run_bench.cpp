@@ -168,20 +168,13 @@ void GroupWalk(benchmark::State& state)
 // elements. Its own drawing, made after the straight road's benches ran.
 void DrawingRun21003OnShortElements(benchmark::State& state)
 {
-    const int kilometres = static_cast<int>(state.range(0));
-    vantor::host::resetSession();
-    vantor::host::newDrawing();
-    vantor::civil::startCivilLayer();
+    vantor_bench::MotorwaySpec spec = vantor_bench::MotorwayOfKilometres(state.range(0));
+    const vantor_bench::MotorwayDrawing drawing(spec);
+    const vantor_bench::Motorway& road = drawing.road();
     IAeccDocument* document = nullptr;
     IAeccDatabase* database = nullptr;
     kelua_c3d_getAeccObject(&document, &database);
     SetVolumeDocument(document, database);
-    vantor_bench::MotorwaySpec spec;
-    spec.length = 1000.0 * kilometres;
-    spec.elements = 480 * kilometres;
-    spec.sampleLineSpacing = 10.0;
-    spec.surface = true;
-    const vantor_bench::Motorway road = vantor_bench::AddMotorway(Db(), spec);
     vantor_bench::AddRoadSurface(Db(), L"Planum", spec.length, [](double x, double y) {
         return 249.0 + 0.002 * (x - vantor_bench::kRoadEasting) + 0.1 * std::fabs(y - vantor_bench::kRoadNorthing);
     });
@@ -206,8 +199,6 @@ void DrawingRun21003OnShortElements(benchmark::State& state)
     ReleaseDrawingSelection(choices.selection);
     while (kelua_c3d_releaseAeccObject() == 1) {
     }
-    vantor::civil::stopCivilLayer();
-    vantor::host::resetSession();
     std::error_code ignored;
     std::filesystem::remove_all(folder, ignored);
 }

@@ -20,6 +20,13 @@ using namespace vantor::civil;
 
 namespace {
 
+// Whether the command made one group of so many lines on the alignment.
+bool MadeEveryLine(AcDbObjectId alignment, long lines)
+{
+    const std::vector<AcDbObjectId> groups = sampleLineGroupsOf(alignment);
+    return groups.size() == 1 && sampleLinesOf(groups.front()).size() == static_cast<size_t>(lines);
+}
+
 void BM_SampleLinesCommand(benchmark::State& state)
 {
     const long lines = static_cast<long>(state.range(0));
@@ -40,8 +47,7 @@ void BM_SampleLinesCommand(benchmark::State& state)
         state.ResumeTiming();
         vantor::host::runCommand(L"CIVSAMPLELINES");
         state.PauseTiming();
-        const std::vector<AcDbObjectId> groups = sampleLineGroupsOf(alignment);
-        if (groups.size() != 1 || sampleLinesOf(groups.front()).size() != static_cast<size_t>(lines))
+        if (!MadeEveryLine(alignment, lines))
             state.SkipWithError("sample lines missing");
         state.counters["peak_bytes_per_line"] =
             static_cast<double>(vantor_bench::HeapPeak() - before) / static_cast<double>(lines);
@@ -74,8 +80,7 @@ void BM_SampleLinesOnShortElements(benchmark::State& state)
         state.ResumeTiming();
         vantor::host::runCommand(L"CIVSAMPLELINES");
         state.PauseTiming();
-        const std::vector<AcDbObjectId> groups = sampleLineGroupsOf(alignment);
-        if (groups.size() != 1 || sampleLinesOf(groups.front()).size() != static_cast<size_t>(lines))
+        if (!MadeEveryLine(alignment, lines))
             state.SkipWithError("sample lines missing");
         stopCivilLayer();
         vantor::host::resetSession();

@@ -7,6 +7,8 @@
 #include "acad/dbopen.h"
 #include "acad/dbsymtb.h"
 #include "acad/dbtext.h"
+#include "acad/hostsession.h"
+#include "civil/civil_layer.h"
 #include "civil/sample_lines_drawing.h"
 #include "civil/surface_drawing.h"
 #include "civil/tin_surface.h"
@@ -37,6 +39,16 @@ double MotorwayStartDirection(int elements, double length)
     return -length / elements / kRadius / 2.0;
 }
 
+MotorwaySpec MotorwayOfKilometres(long kilometres)
+{
+    MotorwaySpec spec;
+    spec.length = 1000.0 * static_cast<double>(kilometres);
+    spec.elements = 480 * static_cast<int>(kilometres);
+    spec.sampleLineSpacing = 10.0;
+    spec.surface = true;
+    return spec;
+}
+
 Motorway AddMotorway(AcDbDatabase* db, const MotorwaySpec& spec)
 {
     Motorway road;
@@ -59,6 +71,25 @@ Motorway AddMotorway(AcDbDatabase* db, const MotorwaySpec& spec)
         AddUnrelatedEntities(db, spec.unrelated, kRoadEasting, kRoadNorthing - 200, kRoadEasting + spec.length,
                              kRoadNorthing + 200);
     return road;
+}
+
+MotorwayDrawing::MotorwayDrawing(const MotorwaySpec& spec)
+{
+    vantor::host::resetSession();
+    vantor::host::newDrawing();
+    vantor::civil::startCivilLayer();
+    road_ = AddMotorway(database(), spec);
+}
+
+MotorwayDrawing::~MotorwayDrawing()
+{
+    vantor::civil::stopCivilLayer();
+    vantor::host::resetSession();
+}
+
+AcDbDatabase* MotorwayDrawing::database() const
+{
+    return acdbHostApplicationServices()->workingDatabase();
 }
 
 void AddRoadSurface(AcDbDatabase* db, const wchar_t* name, double length, double (*elevation)(double x, double y))

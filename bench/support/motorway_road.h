@@ -25,6 +25,10 @@ struct MotorwaySpec {
     int unrelated = 0;
 };
 
+// A road of so many kilometres on 480 elements a kilometre, a sample line
+// every 10 m and its ground surface.
+MotorwaySpec MotorwayOfKilometres(long kilometres);
+
 struct Motorway {
     AcDbObjectId alignment;  // "Achse"
     AcDbObjectId group;      // "Querprofile"
@@ -37,6 +41,21 @@ std::vector<vantor::civil::ElementSpec> MotorwayElements(int elements, double le
 double MotorwayStartDirection(int elements, double length);
 
 Motorway AddMotorway(AcDbDatabase* db, const MotorwaySpec& spec);
+
+// A new drawing of the host session with the civil layer started and the
+// motorway in it; the layer stops and the session ends with it.
+class MotorwayDrawing {
+public:
+    explicit MotorwayDrawing(const MotorwaySpec& spec);
+    ~MotorwayDrawing();
+    MotorwayDrawing(const MotorwayDrawing&) = delete;
+    MotorwayDrawing& operator=(const MotorwayDrawing&) = delete;
+    const Motorway& road() const { return road_; }
+    AcDbDatabase* database() const;
+
+private:
+    Motorway road_;
+};
 
 // A surface of cells of 10 m by 8 m over the band of a road of that length.
 void AddRoadSurface(AcDbDatabase* db, const wchar_t* name, double length, double (*elevation)(double x, double y));
