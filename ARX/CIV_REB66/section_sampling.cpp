@@ -219,12 +219,26 @@ bool ComputeSections(tsectionset* set)
     if (sampleLines.back())
         sampleLines.back()->get_Station(&last);
 
+    // The surfaces once for all lines: each look-up goes through the whole drawing.
+    struct NamedSurface {
+        CComPtr<IAeccSurface> surface;
+        CString name;
+    };
+    std::vector<NamedSurface> drawingSurfaces;
     CComPtr<IAeccSurfaces> surfaces;
     long surfaceCount = 0;
     if (IAeccDocument* document = CivilDocument())
         document->get_Surfaces(&surfaces);
     if (surfaces)
         surfaces->get_Count(&surfaceCount);
+    for (long k = 0; k < surfaceCount; ++k) {
+        CComPtr<IAeccSurface> surface;
+        CComBSTR surfaceName;
+        if (FAILED(surfaces->Item(CComVariant(k), &surface)) || !surface)
+            continue;
+        surface->get_Name(&surfaceName);
+        drawingSurfaces.push_back({surface, BstrText(surfaceName)});
+    }
 
     for (long i = 0; i < n; ++i) {
         IAeccSampleLine* line = sampleLines[static_cast<size_t>(i)];
@@ -249,18 +263,13 @@ bool ComputeSections(tsectionset* set)
         auto* station = new tprof;
         station->station = s;
         station->name = name;
-        for (long k = 0; k < surfaceCount; ++k) {
-            CComPtr<IAeccSurface> surface;
-            CComBSTR surfaceName;
-            if (FAILED(surfaces->Item(CComVariant(k), &surface)) || !surface)
-                continue;
-            surface->get_Name(&surfaceName);
+        for (const NamedSurface& surface : drawingSurfaces) {
             for (INT_PTR e = 0; e < set->surfaceList.GetSize(); ++e) {
-                if (EntryName(set->surfaceList[e]) != BstrText(surfaceName))
+                if (EntryName(set->surfaceList[e]) != surface.name)
                     continue;
                 auto* section = new tsurf;
                 section->code = _wtoi(EntryCode(set->surfaceList[e]));
-                SampleSurface(alignment, surface, s, vertices, *section);
+                SampleSurface(alignment, surface.surface, s, vertices, *section);
                 station->sections.Add(section);
             }
         }

@@ -1,6 +1,8 @@
 #include "gls_collection.h"
 
+#include <algorithm>
 #include <cmath>
+#include <vector>
 
 #include "acad/acutads.h"
 #include "civ_lib.h"
@@ -232,18 +234,54 @@ void DistanceRows(Rows& rows)
     }
 }
 
+// The first element that starts or ends at a station. The elements follow
+// each other along the alignment, so their start and end stations, taken in
+// turn, never fall: the first of them not below the station by the
+// tolerance is found by halving. Out of that order (a NaN, an element
+// running backwards) every element is looked at, first to last.
+class ElementAtStation {
+public:
+    explicit ElementAtStation(const CTypedPtrArray<CPtrArray, tglsHorElem*>& elements) : elements_(elements)
+    {
+        ends_.reserve(2 * static_cast<size_t>(elements.GetSize()));
+        for (INT_PTR h = 0; h < elements.GetSize(); ++h) {
+            ends_.push_back(elements[h]->startStation);
+            ends_.push_back(elements[h]->endStation);
+        }
+        for (size_t j = 0; j < ends_.size() && inTurn_; ++j)
+            inTurn_ = !std::isnan(ends_[j]) && (j == 0 || ends_[j - 1] <= ends_[j]);
+    }
+
+    const tglsHorElem* operator()(double station) const
+    {
+        if (!inTurn_ || std::isnan(station)) {
+            for (INT_PTR h = 0; h < elements_.GetSize(); ++h)
+                if (AtStation(elements_[h]->startStation, station) || AtStation(elements_[h]->endStation, station))
+                    return elements_[h];
+            return nullptr;
+        }
+        const auto first = std::partition_point(ends_.begin(), ends_.end(),
+                                                [&](double end) { return end - station <= -kSameStation; });
+        if (first == ends_.end() || !AtStation(*first, station))
+            return nullptr;
+        return elements_[static_cast<INT_PTR>(first - ends_.begin()) / 2];
+    }
+
+private:
+    static bool AtStation(double end, double station) { return std::fabs(end - station) < kSameStation; }
+
+    const CTypedPtrArray<CPtrArray, tglsHorElem*>& elements_;
+    std::vector<double> ends_;
+    bool inTurn_ = true;
+};
+
 void ElementData(GlsData& data)
 {
     const INT_PTR count = data.rows.GetSize();
+    const ElementAtStation elementAt(data.horElems);
     INT_PTR prev = 0;
     for (INT_PTR l = 2; l < count; l += 2) {
-        const double station = data.rows[l]->station;
-        const tglsHorElem* found = nullptr;
-        for (INT_PTR h = 0; h < data.horElems.GetSize() && found == nullptr; ++h) {
-            const tglsHorElem* e = data.horElems[h];
-            if (std::fabs(e->startStation - station) < kSameStation || std::fabs(e->endStation - station) < kSameStation)
-                found = e;
-        }
+        const tglsHorElem* found = elementAt(data.rows[l]->station);
         if (found == nullptr)
             continue;
         tglsRow& row = *data.rows[prev + (l - prev) / 2];

@@ -66,12 +66,26 @@ tsl* ReadSampleLine(IAeccAlignment* alignment, IAeccSampleLine* line, const CStr
 }
 
 // Before the first record whose station is not smaller; a line at a station
-// already listed is dropped.
-void InsertByStation(SectionList& list, tsl* record)
+// already listed is dropped. While no station is NaN the list stays sorted
+// and the place is found by halving; a NaN breaks the order, and the walk
+// from the front then decides as it always did.
+void InsertByStation(SectionList& list, tsl* record, bool& ordered)
 {
+    ordered = ordered && !std::isnan(record->station);
     INT_PTR at = 0;
-    while (at < list.GetSize() && list[at]->station < record->station)
-        ++at;
+    if (ordered) {
+        INT_PTR end = list.GetSize();
+        while (at < end) {
+            const INT_PTR middle = at + (end - at) / 2;
+            if (list[middle]->station < record->station)
+                at = middle + 1;
+            else
+                end = middle;
+        }
+    } else {
+        while (at < list.GetSize() && list[at]->station < record->station)
+            ++at;
+    }
     const bool taken = (at < list.GetSize() && std::fabs(list[at]->station - record->station) < kSameStation) ||
                        (at > 0 && std::fabs(list[at - 1]->station - record->station) < kSameStation);
     if (taken) {
@@ -95,42 +109,20 @@ bool SampleSegment(IAeccSurface* surface, const AcGePoint3d& from, const AcGePoi
     return ArrayValues(sampled, xyz);
 }
 
-}  // namespace
-
-int CollectSections(CComPtr<IAeccDocument> document, CComPtr<IAeccDatabase> database, CString site,
-                    CString alignmentName, CString group, SectionList& list)
-{
-    FreeSectionList(list);
-    CComPtr<IAeccAlignment> alignment;
-    if (!FindAlignment(document, database, site, alignmentName, &alignment))
-        return 0;
-    CComPtr<IAeccSampleLineGroups> groups;
-    if (FAILED(alignment->get_SampleLineGroups(&groups)))
-        return 0;
-    ForEachItem<IAeccSampleLineGroup>(groups.p, [&](IAeccSampleLineGroup* g) {
-        const CString name = TextOf(g, &IAeccSampleLineGroup::get_Name);
-        if (name != group)
-            return true;
-        CComPtr<IAeccSampleLines> lines;
-        if (SUCCEEDED(g->get_SampleLines(&lines)))
-            ForEachItem<IAeccSampleLine>(lines.p, [&](IAeccSampleLine* line) {
-                InsertByStation(list, ReadSampleLine(alignment, line, name));
-                return true;
-            });
-        return true;
-    });
-    return 0;
-}
-
-int CollectSectionPoints(CComPtr<IAeccDocument> document, CString surfaceName, tsl& line)
+// The drawing's surface of that name, or null.
+CComPtr<IAeccSurface> SurfaceNamed(IAeccDocument* document, const CString& surfaceName)
 {
     CComPtr<IAeccSurfaces> surfaces;
     CComPtr<IAeccSurface> surface;
     CComVariant name(static_cast<const wchar_t*>(surfaceName));
     if (!document || FAILED(document->get_Surfaces(&surfaces)) || !surfaces ||
-        FAILED(surfaces->Item(name, &surface)) || !surface)
-        return 0;
+        FAILED(surfaces->Item(name, &surface)))
+        return nullptr;
+    return surface;
+}
 
+void SampleAlong(IAeccSurface* surface, tsl& line)
+{
     line.leftPoints.removeAll();
     line.leftOffsets.removeAll();
     line.rightPoints.removeAll();
@@ -157,11 +149,51 @@ int CollectSectionPoints(CComPtr<IAeccDocument> document, CString surfaceName, t
             line.rightOffsets.append(AcGePoint3d(offset, 0.0, 0.0));
         }
     }
+}
+
+}  // namespace
+
+int CollectSections(CComPtr<IAeccDocument> document, CComPtr<IAeccDatabase> database, CString site,
+                    CString alignmentName, CString group, SectionList& list)
+{
+    FreeSectionList(list);
+    CComPtr<IAeccAlignment> alignment;
+    if (!FindAlignment(document, database, site, alignmentName, &alignment))
+        return 0;
+    CComPtr<IAeccSampleLineGroups> groups;
+    if (FAILED(alignment->get_SampleLineGroups(&groups)))
+        return 0;
+    bool ordered = true;
+    ForEachItem<IAeccSampleLineGroup>(groups.p, [&](IAeccSampleLineGroup* g) {
+        const CString name = TextOf(g, &IAeccSampleLineGroup::get_Name);
+        if (name != group)
+            return true;
+        CComPtr<IAeccSampleLines> lines;
+        if (SUCCEEDED(g->get_SampleLines(&lines)))
+            ForEachItem<IAeccSampleLine>(lines.p, [&](IAeccSampleLine* line) {
+                InsertByStation(list, ReadSampleLine(alignment, line, name), ordered);
+                return true;
+            });
+        return true;
+    });
+    return 0;
+}
+
+int CollectSectionPoints(CComPtr<IAeccDocument> document, CString surfaceName, tsl& line)
+{
+    const CComPtr<IAeccSurface> surface = SurfaceNamed(document, surfaceName);
+    if (!surface)
+        return 0;
+    SampleAlong(surface, line);
     return 1;
 }
 
-void CollectAllSectionPoints(CComPtr<IAeccDocument> document, SectionList& list, CString surface)
+void CollectAllSectionPoints(CComPtr<IAeccDocument> document, SectionList& list, CString surfaceName)
 {
+    // Found once: finding it looks through the whole drawing.
+    const CComPtr<IAeccSurface> surface = SurfaceNamed(document, surfaceName);
+    if (!surface)
+        return;
     for (INT_PTR i = 0; i < list.GetSize(); ++i)
-        CollectSectionPoints(document, surface, *list[i]);
+        SampleAlong(surface, *list[i]);
 }

@@ -1,6 +1,8 @@
 #include "volume_masses.h"
 
+#include <algorithm>
 #include <cmath>
+#include <vector>
 
 namespace {
 
@@ -27,13 +29,104 @@ void WalkPairs(const std::vector<double>& v, Segment segment, Close close)
     }
 }
 
+// The radius the elements from..to of one record give at s, in their order:
+// an element with a second radius gives its first and the search goes on,
+// as it does past one of no known type; any other element holding s ends it.
+void RadiusInRecord(const thalign& record, INT_PTR from, INT_PTR to, double s, double& r)
+{
+    for (INT_PTR i = from; i < to; ++i) {
+        const taxelREB& e = *record.elements[i];
+        if (!(e.startStation <= s && s <= e.endStation))
+            continue;
+        if (e.radius2 != 0.0) {
+            r = e.radius;
+            continue;
+        }
+        const double a2 = e.length * std::fabs(e.radius);
+        const double sign = e.radius < 0.0 ? -1.0 : 1.0;
+        bool stop = true;
+        switch (e.type) {
+        case kAxisStraight:
+            r = 0.0;
+            break;
+        case kAxisArc:
+            r = e.radius;
+            break;
+        case kAxisSpiralGrowing:
+            r = s == e.startStation ? 0.0 : sign * a2 / (s - e.startStation);
+            break;
+        case kAxisSpiralFalling:
+            r = s == e.endStation ? 0.0 : sign * a2 / (e.endStation - s);
+            break;
+        default:
+            r = 0.0;
+            stop = false;
+        }
+        if (stop)
+            break;
+    }
+}
+
+// The elements of each axis record that hold a station. Records whose start
+// and end stations each never fall (elements in station order, as the
+// alignment and REB files give them) are searched by halving; the elements
+// holding s are then those after the last one ending before s and before
+// the first one starting after it. Others are looked at element by element.
+class AxisStations {
+public:
+    explicit AxisStations(const VolumeAxis& axis)
+    {
+        for (INT_PTR a = 0; a < axis.GetSize(); ++a) {
+            Record record{axis[a]};
+            const INT_PTR n = record.record->elements.GetSize();
+            for (INT_PTR i = 0; i < n && record.inTurn; ++i) {
+                const taxelREB& e = *record.record->elements[i];
+                record.inTurn = !std::isnan(e.startStation) && !std::isnan(e.endStation) &&
+                                (i == 0 || (record.starts.back() <= e.startStation && record.ends.back() <= e.endStation));
+                record.starts.push_back(e.startStation);
+                record.ends.push_back(e.endStation);
+            }
+            records_.push_back(std::move(record));
+        }
+    }
+
+    double RadiusAt(double s) const
+    {
+        double r = 0.0;
+        for (const Record& record : records_) {
+            INT_PTR from = 0;
+            INT_PTR to = record.record->elements.GetSize();
+            if (record.inTurn && !std::isnan(s)) {
+                from = std::partition_point(record.ends.begin(), record.ends.end(), [s](double end) { return end < s; }) -
+                       record.ends.begin();
+                to = std::partition_point(record.starts.begin(), record.starts.end(),
+                                          [s](double start) { return start <= s; }) -
+                     record.starts.begin();
+            }
+            RadiusInRecord(*record.record, from, to, s, r);
+        }
+        // The host turns left with a positive radius; REB's curvature factor
+        // takes right curves positive, as its offsets are positive to the right.
+        return std::fabs(r) > kStraightRadius || r == 0.0 ? 0.0 : -r;
+    }
+
+private:
+    struct Record {
+        const thalign* record;
+        bool inTurn = true;
+        std::vector<double> starts, ends;
+    };
+    std::vector<Record> records_;
+};
+
 void AreasAndFactors(VolumeContext& context, const VolumeAxis& axis)
 {
+    const AxisStations stations(axis);
     for (INT_PTR p = 0; p < context.positions.GetSize(); ++p) {
         tPosition& position = *context.positions[p];
         for (INT_PTR i = 0; i < position.stations.GetSize(); ++i) {
             tProf& t = *position.stations[i];
-            t.radius = RadiusAtStation(axis, t.station);
+            t.radius = stations.RadiusAt(t.station);
             const AreaAndCentroid a = PolygonListArea(t.polygons);
             t.area = a.area;
             t.ys = a.ys;
@@ -91,44 +184,7 @@ void BuildAlignmentRecords(VolumeAxis& axis, const CTypedPtrArray<CPtrArray, tax
 
 double RadiusAtStation(const VolumeAxis& axis, double s)
 {
-    double r = 0.0;
-    for (INT_PTR a = 0; a < axis.GetSize(); ++a) {
-        const thalign& record = *axis[a];
-        for (INT_PTR i = 0; i < record.elements.GetSize(); ++i) {
-            const taxelREB& e = *record.elements[i];
-            if (!(e.startStation <= s && s <= e.endStation))
-                continue;
-            if (e.radius2 != 0.0) {
-                r = e.radius;
-                continue;
-            }
-            const double a2 = e.length * std::fabs(e.radius);
-            const double sign = e.radius < 0.0 ? -1.0 : 1.0;
-            bool stop = true;
-            switch (e.type) {
-            case kAxisStraight:
-                r = 0.0;
-                break;
-            case kAxisArc:
-                r = e.radius;
-                break;
-            case kAxisSpiralGrowing:
-                r = s == e.startStation ? 0.0 : sign * a2 / (s - e.startStation);
-                break;
-            case kAxisSpiralFalling:
-                r = s == e.endStation ? 0.0 : sign * a2 / (e.endStation - s);
-                break;
-            default:
-                r = 0.0;
-                stop = false;
-            }
-            if (stop)
-                break;
-        }
-    }
-    // The host turns left with a positive radius; REB's curvature factor
-    // takes right curves positive, as its offsets are positive to the right.
-    return std::fabs(r) > kStraightRadius || r == 0.0 ? 0.0 : -r;
+    return AxisStations(axis).RadiusAt(s);
 }
 
 AreaAndCentroid PolygonListArea(const std::vector<double>& list)
@@ -191,6 +247,7 @@ void ComputeMasses(VolumeContext& context, const VolumeAxis& axis)
 
 void ComputeLayerAreas(VolumeContext& context, const VolumeAxis& axis)
 {
+    const AxisStations stations(axis);
     for (INT_PTR p = 0; p < context.positions.GetSize(); ++p) {
         tPosition& position = *context.positions[p];
         double ys = 0.0;
@@ -202,7 +259,7 @@ void ComputeLayerAreas(VolumeContext& context, const VolumeAxis& axis)
                 length = l.area;
                 ys = l.ys;
             }
-            t.radius = RadiusAtStation(axis, t.station);
+            t.radius = stations.RadiusAt(t.station);
             t.kFactor = CurvatureFactor(t.radius, ys);
             t.area = std::fabs(length);
             t.ys = ys;

@@ -1,13 +1,17 @@
 // Prism volumes: numbering, edge lists, labels and report of one horizon of
-// 200,000 and 400,000 triangles (the time should grow about linearly), and
+// 200,000 and 400,000 triangles (the time should grow about linearly); the
+// heap the report takes while it is written, for horizons of 100,000 and
+// 1,000,000 triangles (the file grows tenfold, the heap should not); and
 // the zero line of a 300,000-triangle volume surface lying wholly at 0,
 // where every edge is a piece and the duplicate test dominates.
 
+#include <algorithm>
 #include <chrono>
 #include <filesystem>
 #include <vector>
 
 #include "acad/hostsession.h"
+#include "heap_peak.h"
 #include "civil/civil_layer.h"
 #include "prism_geometry.h"
 #include "prism_labels.h"
@@ -102,6 +106,40 @@ void BM_HorizonNumberingLabelsReport(benchmark::State& state)
     state.counters["labels_s"] = benchmark::Counter(labelSeconds, benchmark::Counter::kAvgIterations);
 }
 BENCHMARK(BM_HorizonNumberingLabelsReport)->Arg(200000)->Arg(400000)->Unit(benchmark::kMillisecond)->Iterations(2);
+
+void BM_SurfaceReportHeap(benchmark::State& state)
+{
+    vantor::host::resetSession();
+    vantor::host::newDrawing();
+    reb::RebSurfaceData data;
+    Grid(static_cast<int>(state.range(0)), data);
+    civreb::ComputeTrianglePrisms(data, L"0", 100.0);
+    civreb::PrismNaming naming;
+    naming.nextPoint = 1;
+    naming.nextTriangle = 1;
+    civreb::NamePoints(naming, data);
+    civreb::NumberTriangles(naming, data);
+    const auto path = std::filesystem::temp_directory_path() / "prism_bench_report_heap.txt";
+    size_t peak = 0;
+    for (auto _ : state) {
+        civreb::SurfaceReport report;
+        report.upper = {true, L"Gelaende", &data, 0.0};
+        report.lower = {false, L"", nullptr, 90.0};
+        report.referenceElevation = 100.0;
+        CString reason;
+        const size_t before = vantor_bench::HeapNow();
+        vantor_bench::ResetHeapPeak();
+        if (!civreb::WriteSurfaceReport(path.wstring().c_str(), report, reason))
+            state.SkipWithError("report not written");
+        peak = std::max(peak, vantor_bench::HeapPeak() - before);
+    }
+    state.counters["report_MB"] = static_cast<double>(std::filesystem::file_size(path)) / (1 << 20);
+    state.counters["peak_heap_KB"] = static_cast<double>(peak) / 1024;
+    std::filesystem::remove(path);
+    civreb::ClearSurfaceData(data);
+    vantor::host::resetSession();
+}
+BENCHMARK(BM_SurfaceReportHeap)->Arg(100000)->Arg(1000000)->Unit(benchmark::kMillisecond)->Iterations(1);
 
 void BM_ZeroLineOfAFlatVolumeSurface(benchmark::State& state)
 {

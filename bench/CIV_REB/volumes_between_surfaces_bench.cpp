@@ -3,9 +3,12 @@
 // the prisms, the temporary surfaces and the volume surface, the report.
 // The time should grow about linearly with the triangles.
 // "peak_bytes_per_point" is the most heap the command held at once beyond the
-// drawing it started from, per point of both surfaces.
+// drawing it started from, per point of both surfaces; "peak_resident_MB"
+// the most resident memory of the process during the command beyond what was
+// resident when it started (heap, the allocator's reserve, file buffers).
 
 #include <filesystem>
+#include <malloc.h>
 #include <tuple>
 #include <utility>
 
@@ -13,6 +16,7 @@
 #include "civil/civil_layer.h"
 #include "civil_connection.h"
 #include "heap_peak.h"
+#include "resident_peak.h"
 #include "message_table.h"
 #include "prism_geometry.h"
 #include "reb_app.h"
@@ -98,6 +102,11 @@ void BM_Volumes1BetweenTwoSurfaces(benchmark::State& state)
         });
         const size_t before = vantor_bench::HeapNow();
         vantor_bench::ResetHeapPeak();
+        // What the set-up freed goes back to the system first, so that the
+        // resident peak shows what the command itself takes.
+        malloc_trim(0);
+        const long residentBefore = vantor_bench::ResidentNowKb();
+        vantor_bench::ResetResidentPeak();
         state.ResumeTiming();
 
         kelua_c3d_prismvol1();
@@ -105,6 +114,8 @@ void BM_Volumes1BetweenTwoSurfaces(benchmark::State& state)
         state.PauseTiming();
         state.counters["peak_bytes_per_point"] =
             static_cast<double>(vantor_bench::HeapPeak() - before) / points;
+        state.counters["peak_resident_MB"] =
+            static_cast<double>(vantor_bench::ResidentPeakKb() - residentBefore) / 1024.0;
         if (!driver.AllAnswered() || !std::filesystem::exists(report))
             state.SkipWithError("the command did not run through");
         state.counters["triangles"] = 2.0 * triangles;

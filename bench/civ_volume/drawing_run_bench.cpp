@@ -23,6 +23,7 @@
 #include "civil/sample_lines_drawing.h"
 #include "civil/surface_drawing.h"
 #include "civil/tin_surface.h"
+#include "motorway_road.h"
 #include "procedure_command.h"
 #include "volume_frame.h"
 #include "win/atlcom.h"
@@ -160,7 +161,50 @@ void GroupWalk(benchmark::State& state)
     alignment->Release();
 }
 
+// 21.003 on a motorway's axis of short elements: 2 km of 960 elements and
+// 20 km of 9,600, a sample line every 10 m (201 and 2,001), two surfaces
+// over the road's band, at national-grid coordinates. Each station finds its
+// element of the axis: the time should grow tenfold, not with stations times
+// elements. Its own drawing, made after the straight road's benches ran.
+void DrawingRun21003OnShortElements(benchmark::State& state)
+{
+    vantor_bench::MotorwaySpec spec = vantor_bench::MotorwayOfKilometres(state.range(0));
+    const vantor_bench::MotorwayDrawing drawing(spec);
+    const vantor_bench::Motorway& road = drawing.road();
+    IAeccDocument* document = nullptr;
+    IAeccDatabase* database = nullptr;
+    kelua_c3d_getAeccObject(&document, &database);
+    SetVolumeDocument(document, database);
+    vantor_bench::AddRoadSurface(Db(), L"Planum", spec.length, [](double x, double y) {
+        return 249.0 + 0.002 * (x - vantor_bench::kRoadEasting) + 0.1 * std::fabs(y - vantor_bench::kRoadNorthing);
+    });
+    const auto folder =
+        std::filesystem::temp_directory_path() / ("bench_civ_volume_motorway_" + std::to_string(::getpid()));
+    std::filesystem::create_directories(folder);
+    ProcedureChoices choices;
+    choices.alignment = L"Achse";
+    choices.materials = L"Cut *t 0 *attr =Gelaende *t 2 *attr 1=Planum *t 2 *attr 0;"
+                        L"Fill *t 0 *attr =Planum *t 2 *attr 1=Gelaende *t 2 *attr 0;";
+    choices.volName = (folder / "run.vol").wstring().c_str();
+    choices.combinedName = (folder / "run.13d").wstring().c_str();
+    kelua_c3d_getAlignmentPtr(L"", L"Achse", &choices.selection.alignment);
+    choices.selection.group = FirstGroup(choices.selection.alignment).Detach();
+    choices.selection.firstIndex = 0;
+    choices.selection.lastIndex = road.sampleLines - 1;
+    RunDrawingProcedure(3, choices);  // once before timing, as for the straight road
+    for (auto _ : state)
+        RunDrawingProcedure(3, choices);
+    state.counters["sample_lines"] = road.sampleLines;
+    state.counters["elements"] = spec.elements;
+    ReleaseDrawingSelection(choices.selection);
+    while (kelua_c3d_releaseAeccObject() == 1) {
+    }
+    std::error_code ignored;
+    std::filesystem::remove_all(folder, ignored);
+}
+
 }  // namespace
 
 BENCHMARK(DrawingRun21003)->Arg(2000)->Arg(20000)->Unit(benchmark::kMillisecond);
 BENCHMARK(GroupWalk)->Arg(2000)->Arg(20000)->Unit(benchmark::kMillisecond);
+BENCHMARK(DrawingRun21003OnShortElements)->Arg(2)->Arg(20)->ArgName("km")->Unit(benchmark::kMillisecond);

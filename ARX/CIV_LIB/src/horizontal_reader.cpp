@@ -7,6 +7,7 @@
 #include "civil/aecc_ids.h"
 
 #include <climits>
+#include <unordered_map>
 #include <vector>
 
 namespace civlib {
@@ -117,19 +118,34 @@ struct Link {
 };
 
 // The collection's entities in station order, chained through the ids each
-// reports; a broken chain ends the list early.
+// reports; a broken chain ends the list early. Of entities that share an id
+// the first in the collection not yet listed is next; each is found by its
+// id, not by a walk of the collection, so a long alignment is put in order
+// in time linear in its entities.
 std::vector<IAeccAlignmentEntity*> stationOrder(const std::vector<Link>& links)
 {
     std::vector<IAeccAlignmentEntity*> ordered;
     std::vector<bool> listed(links.size(), false);
+    struct Holders {
+        std::vector<size_t> at;  // in collection order
+        size_t next = 0;         // those before it are listed
+    };
+    std::unordered_map<long, Holders> byId;
+    for (size_t i = 0; i < links.size(); ++i)
+        byId[links[i].id].at.push_back(i);
     long expected = 0;
     while (ordered.size() < links.size()) {
         int hit = -1;
-        for (size_t i = 0; i < links.size() && hit < 0; ++i) {
-            if (listed[i])
-                continue;
-            if (ordered.empty() ? links[i].before == 0 : links[i].id == expected)
-                hit = static_cast<int>(i);
+        if (ordered.empty()) {
+            for (size_t i = 0; i < links.size() && hit < 0; ++i)
+                if (links[i].before == 0)
+                    hit = static_cast<int>(i);
+        } else if (auto found = byId.find(expected); found != byId.end()) {
+            Holders& holders = found->second;
+            while (holders.next < holders.at.size() && listed[holders.at[holders.next]])
+                ++holders.next;
+            if (holders.next < holders.at.size())
+                hit = static_cast<int>(holders.at[holders.next]);
         }
         if (hit < 0)
             break;

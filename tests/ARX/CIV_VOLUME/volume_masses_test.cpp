@@ -66,6 +66,27 @@ TEST(RadiusAtStation, ElementsSpiralsAndLongRadii)
         EXPECT_NEAR(RadiusAtStation(a.axis, c.station), c.radius, 1e-9) << c.station;
 }
 
+// A record need not list its elements in station order (a hand-made DA50
+// file): each station still finds its element, and at a joint the element
+// listed first decides, whichever way the list runs.
+TEST(RadiusAtStation, ElementsOutOfStationOrder)
+{
+    OwnedAxis a;
+    AddAxis(a.axis, {Element(kAxisSpiralFalling, 300, 400, -400), Element(kAxisArc, 400, 500, 10000),
+                     Element(kAxisStraight, 0, 100, 0), Element(kAxisArc, 200, 300, 400),
+                     Element(kAxisSpiralGrowing, 100, 200, 400)});
+    struct Case {
+        double station, radius;
+    } cases[] = {
+        {50, 0}, {150, -800}, {250, -400}, {350, 800}, {450, 0},
+        {300, 400},  // listed first, the leaving spiral's A^2 / 100 beats the arc
+        {200, -400}, // the arc before the spiral
+        {-1, 0},     {501, 0},
+    };
+    for (const Case& c : cases)
+        EXPECT_NEAR(RadiusAtStation(a.axis, c.station), c.radius, 1e-9) << c.station;
+}
+
 TEST(CurvatureFactor, OfRadiusAndCentroidOffset)
 {
     struct Case {

@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <initializer_list>
 #include <numbers>
 
 using namespace vantor::civil;
@@ -82,23 +83,56 @@ AlignmentGeometry mixedAlignment()
     return g;
 }
 
-TEST(AlignmentGeometry, PointLocationAndStationOffsetAreInverse)
+// Points at stations a step apart from first and at each offset go to
+// their place and back to their station and offset; how many were checked.
+int CheckRoundTrips(const AlignmentGeometry& g, double first, double step, std::initializer_list<double> offsets)
 {
-    const AlignmentGeometry g = mixedAlignment();
     int checked = 0;
-    for (double station = g.startingStation(); station <= g.endingStation(); station += 3.7) {
-        for (double offset : {-25.0, -1.5, 0.0, 0.8, 40.0}) {
+    for (double station = first; station <= g.endingStation(); station += step) {
+        for (double offset : offsets) {
             StationLocation loc;
-            ASSERT_TRUE(g.pointLocation(station, offset, loc));
+            EXPECT_TRUE(g.pointLocation(station, offset, loc));
             double s = 0.0;
             double o = 0.0;
-            ASSERT_TRUE(g.stationOffset(loc.easting, loc.northing, s, o)) << station << " " << offset;
+            EXPECT_TRUE(g.stationOffset(loc.easting, loc.northing, s, o)) << station << " " << offset;
             EXPECT_NEAR(s, station, 1e-6) << offset;
             EXPECT_NEAR(o, offset, 1e-6) << station;
             ++checked;
         }
     }
-    EXPECT_GT(checked, 500);
+    return checked;
+}
+
+TEST(AlignmentGeometry, PointLocationAndStationOffsetAreInverse)
+{
+    const AlignmentGeometry g = mixedAlignment();
+    EXPECT_GT(CheckRoundTrips(g, g.startingStation(), 3.7, {-25.0, -1.5, 0.0, 0.8, 40.0}), 500);
+}
+
+// A serpentine of short elements whose legs run 30 m apart: the element
+// nearest a point may lie hundreds of elements away in the list from the
+// one nearest before it, and a search that skips runs of elements must
+// still find it, near the origin as at national-grid coordinates, and again
+// after the geometry was cleared and built anew.
+TEST(AlignmentGeometry, StationOffsetFindsTheNearestOfManyShortElements)
+{
+    for (const Point2 start : {Point2{500, 700}, Point2{32500000.0, 5600000.0}}) {
+        SCOPED_TRACE(start.x);
+        AlignmentGeometry g;
+        const auto build = [&] {
+            g.setStart(start, 0.2);
+            for (int leg = 0; leg < 12; ++leg) {
+                for (int i = 0; i < 200; ++i)
+                    g.appendLine(1.0);
+                g.appendArc(leg % 2 == 0 ? 15.0 : -15.0, 15.0 * kPi);
+            }
+        };
+        build();
+        g.clear();
+        build();
+        ASSERT_EQ(g.elements().size(), 12u * 201u);
+        EXPECT_GT(CheckRoundTrips(g, 0.5, 7.3, {-12.0, -0.4, 0.0, 3.0, 12.0}), 2000);
+    }
 }
 
 TEST(AlignmentGeometry, BearingIsClockwiseFromNorthAndOffsetsPositiveToTheRight)

@@ -1,7 +1,9 @@
 #pragma once
 
 #include "civil/alignment_element.h"
+#include "civil/element_bounds.h"
 
+#include <cmath>
 #include <cstddef>
 #include <vector>
 
@@ -49,9 +51,20 @@ public:
 
 private:
     ElementPose continuation() const;
+    // The nearest foot of a perpendicular among the elements projected so far.
+    struct FootSearch {
+        double distance = INFINITY;
+        double along = 0.0;
+        double offset = 0.0;
+        bool result(double startingStation, double& station, double& offset) const;
+    };
+    void footOn(std::size_t i, Point2 p, FootSearch& foot) const;
+    bool stationOffsetByScan(double x, double y, double& station, double& offset) const;
 
     std::vector<AlignmentElement> elements_;
     std::vector<double> distances_; // elements_.size() + 1 entries once non-empty
+    ElementBounds bounds_;
+    double magnitude_ = 0.0; // the largest coordinate of an element's start
     double startingStation_ = 0.0;
     Point2 startPoint_;
     double startDirection_ = 0.0;
