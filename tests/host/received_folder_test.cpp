@@ -11,6 +11,7 @@
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
+#include <iterator>
 #include <string>
 #include <vector>
 
@@ -178,8 +179,17 @@ std::string gridTriangles()
 // the prism volumes' REB files, DA66 sections and a saved drawing.
 void fillReceivedFolder(const fs::path& dir, const fs::path& temp)
 {
-    for (const char* sample : {"sewer.K", "sewer.LK", "sewer.H"})
+    for (const char* sample : {"sewer.LK", "sewer.H"})
         fs::copy_file(kSamples / sample, dir / sample);
+    // The sample's manholes stand on one line; S3 moved 20 m north lets them
+    // span the sewer surface asked for.
+    std::ifstream sampleK(kSamples / "sewer.K", std::ios::binary);
+    std::string k{std::istreambuf_iterator<char>(sampleK), std::istreambuf_iterator<char>()};
+    const std::string s3 = "3446080.0005540990.000";
+    const size_t at = k.find(s3);
+    ASSERT_NE(at, std::string::npos);
+    k.replace(at, s3.size(), "3446080.0005541010.000");
+    std::ofstream(dir / "sewer.K", std::ios::binary) << k;
     std::ofstream(dir / "grid.d45", std::ios::binary) << gridPoints();
     std::ofstream(dir / "grid.d58", std::ios::binary) << gridTriangles();
     // A 10 m square twice: a sloping ground above a level formation.

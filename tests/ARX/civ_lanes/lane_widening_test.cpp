@@ -283,7 +283,7 @@ TEST(ComputeLaneWidening, ASecondCallReplacesTheFirstResult)
 }
 
 // The message file beside the tests holds an unusable format for 10124, so the
-// built-in text is printed instead.
+// built-in text is printed instead, after a note naming the file's line.
 TEST(ComputeLaneWidening, TransitionsCutToTheRoomAvailableAreReported)
 {
     const StandardScope standard(L"HUN");
@@ -296,7 +296,12 @@ TEST(ComputeLaneWidening, TransitionsCutToTheRoomAvailableAreReported)
         Widenings out;
         Compute(sameWay, left, right, out, 30);
         // Out of the first arc and into the second: both 20 m into the 40 m tangent.
-        EXPECT_EQ(vantor::host::transcript(), cut + cut);
+        const std::wstring said = vantor::host::transcript();
+        EXPECT_NE(said.find(L"CIV_LANES.txt, line 1: the message asks for other values than the "
+                            L"built-in text; the built-in text is used.\n"),
+                  std::wstring::npos)
+            << said;
+        EXPECT_TRUE(said.ends_with(cut + cut)) << said;
         for (int k = 0; k < out.size(); ++k) {
             if (out[k].station > 200.0 && out[k].station < 240.0) {
                 EXPECT_NEAR(out[k].station, 220.0, 1e-9);
