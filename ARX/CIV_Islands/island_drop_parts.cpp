@@ -9,6 +9,7 @@
 #include "curve_operations.h"
 #include "island_build_output.h"
 #include "island_reactors.h"
+#include "picked_crossing.h"
 #include "plane_constructions.h"
 
 namespace ic = island_curves;
@@ -17,8 +18,9 @@ namespace {
 
 double CrossZ(const AcGeVector3d& a, const AcGeVector3d& b) { return a.x * b.y - a.y * b.x; }
 
-// Cuts the curve to 300 m about its crossing with A nearest X: false when
-// they do not cross; point is that crossing.
+// Cuts the curve to 300 m about its crossing with A nearest X, and short of
+// any loop its lengthenings close there: false when they do not cross;
+// point is that crossing.
 bool CutAboutCrossing(ic::Polyline& curve, AcDbPolyline* A, const AcGePoint3d& X, AcGePoint3d& point)
 {
     // The lane edge meets the axis near the crossing: its piece there is
@@ -30,8 +32,7 @@ bool CutAboutCrossing(ic::Polyline& curve, AcDbPolyline* A, const AcGePoint3d& X
     const bool found = clipped && ic::NearestTo(ic::Intersect(A, piece.get()), X, point);
     if (!found && !ic::NearestTo(ic::Intersect(A, curve.get()), X, point))
         return false;
-    const double s = ic::Station(curve.get(), point);
-    ic::CutToWindow(curve, s - 300.0, s + 300.0);
+    CutLoopsAbout(curve, point);
     return true;
 }
 

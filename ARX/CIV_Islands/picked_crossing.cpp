@@ -5,6 +5,7 @@
 
 #include "acad/dbopen.h"
 #include "curve_conversion.h"
+#include "curve_operations.h"
 #include "island_curves.h"
 #include "island_pick.h"
 
@@ -16,6 +17,10 @@ namespace {
 // close to it: far above the rounding of a crossing at national-grid
 // coordinates, far below anything a lengthening could be mistaken for.
 constexpr double kOnDrawnCurve = 1e-5;
+
+// The constructions keep this much of a picked curve either side of the
+// crossing.
+constexpr double kAbout = 300.0;
 
 bool Lies(const AcDbPolyline* drawn, const AcGePoint3d& p)
 {
@@ -65,6 +70,41 @@ void KeepToCrossing(IslandCurve& curve, const AcGePoint3dArray& points, const Ac
 
 }  // namespace
 
+void CutLoopsAbout(IslandCurve& curve, const AcGePoint3d& point)
+{
+    if (!curve)
+        return;
+    double at = ic::Station(curve.get(), point);
+    if (!ic::CutToWindow(curve, at - kAbout, at + kAbout))
+        return;
+    at = ic::Station(curve.get(), point);
+    double end = 0.0;
+    double total = 0.0;
+    curve->getEndParam(end);
+    curve->getDistAtParam(end, total);
+    AcDbPolyline* piece = nullptr;
+    if (!ClipCurveToWindow(0.0, at, curve.get(), piece))
+        return;
+    const IslandCurve before(piece);
+    piece = nullptr;
+    if (!ClipCurveToWindow(at, total, curve.get(), piece))
+        return;
+    const IslandCurve after(piece);
+    AcGePoint3d here;
+    after->getStartPoint(here);
+    double s0 = 0.0;
+    double s1 = total;
+    for (const AcGePoint3d& p : ic::Intersect(before.get(), after.get())) {
+        // The parts share their ends at point.
+        if (ic::Flat(p).distanceTo(ic::Flat(here)) < kOnDrawnCurve)
+            continue;
+        s0 = std::max(s0, (ic::Station(before.get(), p) + at) / 2.0);
+        s1 = std::min(s1, (at + ic::Station(after.get(), p) + at) / 2.0);
+    }
+    if (s0 > 0.0 || s1 < total)
+        ic::CutToWindow(curve, s0, s1);
+}
+
 bool PickedCrossing(IslandCurve& a, const AcDbHandle& handleA, IslandCurve& b, const AcDbHandle& handleB,
                     AcGePoint3d& crossing)
 {
@@ -75,6 +115,8 @@ bool PickedCrossing(IslandCurve& a, const AcDbHandle& handleA, IslandCurve& b, c
         if (points.isEmpty())
             return false;
         crossing = points[0];
+        CutLoopsAbout(a, crossing);
+        CutLoopsAbout(b, crossing);
         return true;
     }
     const IslandCurve drawnA = DrawnCurve(handleA);
@@ -96,6 +138,8 @@ bool PickedCrossing(IslandCurve& a, const AcDbHandle& handleA, IslandCurve& b, c
         return false;
     KeepToCrossing(a, points, chosen);
     KeepToCrossing(b, points, chosen);
+    CutLoopsAbout(a, chosen);
+    CutLoopsAbout(b, chosen);
     crossing = chosen;
     return true;
 }

@@ -13,6 +13,13 @@
 // the handle does not resolve or the entity gives no polyline.
 IslandCurve DrawnCurve(const AcDbHandle& handle);
 
+// Cuts the curve to the 300 m either side of point on it that the
+// constructions use, and to end halfway between point and every place where
+// its part before point crosses its part after it: the lengthenings of a
+// loop run across each other, and an offset of a curve crossing itself
+// trims the loop away.
+void CutLoopsAbout(IslandCurve& curve, const AcGePoint3d& point);
+
 // The one crossing of the lengthened curves a and b; where they cross more
 // than once, the one crossing that lies on more of the drawn curves (those
 // of handleA and handleB; a null handle tells nothing) than any other, and

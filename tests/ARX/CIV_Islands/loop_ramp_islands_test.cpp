@@ -1,11 +1,12 @@
 // Islands where a straight axis A meets the edge B of an interchange loop
 // (R 50 to 60, turning 270 or 340 degrees, drawn as an arc or as a bulge
 // polyline, both ways round), near the origin and on the national grid. The
-// picked curves are lengthened 200 m at both ends and the loop's lengthening
-// runs back across A: types 1 and 4 must still build at the crossing the
-// picks mean. Each island is the one built where B is drawn only as the quarter
-// of its circle about the crossing; the type-4 corners are checked against
-// the tangent geometry of line and circle as well.
+// picked curves are lengthened 200 m at both ends; the loop's lengthenings
+// run back across A and across each other, and so do those of the lane
+// edges along it. Every type must still build at the crossing the picks
+// mean: the island is the one built where the loop's curves are drawn only
+// as 170 degrees of their circles about the crossing, and its marked points
+// lie as the tangent geometry of line and circles puts them.
 
 #include <cmath>
 #include <functional>
@@ -27,7 +28,7 @@ namespace {
 
 using namespace islands_test;
 constexpr double kPi = std::numbers::pi;
-constexpr double kQuarter = kPi / 2.0;
+constexpr double kShort = 170.0 * kPi / 180.0;
 
 // How B and the curves along it are drawn.
 struct Loop {
@@ -114,7 +115,7 @@ protected:
         int code = -1;
         AcGePoint3dArray outline, points;
     };
-    Island Build(int type, const Loop& loop, double sweep)
+    Island Build(int type, const Loop& loop, double sweep, int reference3 = 1)
     {
         const LoopFrame f(loop);
         Island island;
@@ -125,6 +126,22 @@ protected:
             if (!OrientIsland1Axes(page))
                 return island;
             island.code = ComputeIsland1(page, out);
+        } else if (type == 2) {
+            CPropertyPage2 page;
+            Junction(page, f, sweep);
+            page.rc = page.rd = L"15";
+            if (!OrientIsland2Axes(page))
+                return island;
+            island.code = ComputeIsland2(page, out);
+        } else if (type == 3) {
+            CPropertyPage3 page;
+            page.typeOfReference = reference3;
+            Pick(f.Straight(reference3 == 0 ? std::vector<V>{{0, -250, 0}, {0, -30, 0}, {0, 60, 0}}
+                                            : std::vector<V>{{0, -250, 0}, {0, 60, 0}}),
+                 page.curveAL, page.handleAL);
+            Pick(f.Along(0, 250, -250, sweep), page.curveB, page.handleB);
+            page.referencePoint = f.Map(0, -40);
+            island.code = ComputeIsland3(page, out);
         } else {
             CPropertyPage4 page;
             Pick(f.Straight({{0, -250, 0}, {0, 60, 0}}), page.curveA, page.handleA);
@@ -154,7 +171,7 @@ void ExpectSamePoints(const AcGePoint3dArray& got, const AcGePoint3dArray& want,
 TEST_F(LoopRampIslands, EveryTypeBuildsAtTheCrossingThePicksMean)
 {
     const AcGeVector3d places[] = {AcGeVector3d(0, 0, 0), AcGeVector3d(32500000.0, 5600000.0, 0)};
-    for (const int type : {1, 4})
+    for (const int type : {1, 2, 3, 4})
         for (const double radius : {50.0, 55.0, 60.0})
             for (const double degrees : {270.0, 340.0})
                 for (const bool asArc : {true, false})
@@ -168,27 +185,50 @@ TEST_F(LoopRampIslands, EveryTypeBuildsAtTheCrossingThePicksMean)
                                                      (shift.x > 0 ? ", national grid" : ", origin");
                             SCOPED_TRACE(what);
                             const Island built = Build(type, loop, loop.sweep);
-                            const Island reference = Build(type, loop, kQuarter);
-                            EXPECT_EQ(reference.code, 0) << "the quarter builds";
+                            const Island reference = Build(type, loop, kShort);
+                            EXPECT_EQ(reference.code, 0) << "the short arc builds";
                             EXPECT_EQ(built.code, 0);
                             if (built.code != 0 || reference.code != 0)
                                 continue;
                             ExpectSamePoints(built.outline, reference.outline, what + ", outline");
                             ExpectSamePoints(built.points, reference.points, what + ", marked points");
-                            if (type != 4)
+                            const AcGePoint3d o(shift.x, shift.y, 0);
+                            // A is the line y = shift.y, B the circle of the loop,
+                            // C and D its circles 6 and 5 m inside.
+                            auto fromA = [&](const AcGePoint3d& p) { return std::fabs(p.y - shift.y); };
+                            auto fromLoop = [&](const AcGePoint3d& p, double inside) {
+                                return std::fabs(p.distanceTo(o) - (radius - inside));
+                            };
+                            const AcGePoint3dArray& p = built.points;
+                            if (type == 1 || type == 2) {
+                                // The turning circles Kc and Kd touch C and D.
+                                const int mc = type == 1 ? 1 : 0;
+                                const double turning = type == 1 ? 12.0 : 15.0;
+                                ASSERT_GE(p.length(), 3);
+                                EXPECT_NEAR(fromLoop(p[mc], 6.0), turning, 1e-6) << "Kc touches C";
+                                EXPECT_NEAR(fromLoop(p[mc + 1], 5.0), turning, 1e-6) << "Kd touches D";
                                 continue;
+                            }
+                            if (type == 3) {
+                                // Corners K2 and K3 lie Ab + 0.5 from B, K1 Brl from
+                                // A on the right turners' circle of Rra + Br about C.
+                                ASSERT_GE(p.length(), 4);
+                                const int n = p.length();
+                                EXPECT_NEAR(fromLoop(p[n - 4], 0.0), 1.0, 1e-6) << "K2";
+                                EXPECT_NEAR(fromLoop(p[n - 3], 0.0), 1.0, 1e-6) << "K3";
+                                EXPECT_NEAR(fromA(p[n - 2]), 6.5, 1e-6) << "K1";
+                                EXPECT_NEAR(p[n - 2].distanceTo(p[n - 1]), 30.5, 1e-6) << "K1";
+                                continue;
+                            }
                             // Corner 1 lies 0.9 from A and from B, corner 2 1.1
                             // from A, corner 3 1.1 from B, both 6 from corner 1.
-                            ASSERT_EQ(built.points.length(), 3);
-                            const AcGePoint3d o(shift.x, shift.y, 0);
-                            auto fromA = [&](const AcGePoint3d& p) { return std::fabs(p.y - shift.y); };
-                            auto fromB = [&](const AcGePoint3d& p) { return std::fabs(p.distanceTo(o) - radius); };
-                            EXPECT_NEAR(fromA(built.points[0]), 0.9, 1e-6);
-                            EXPECT_NEAR(fromB(built.points[0]), 0.9, 1e-6);
-                            EXPECT_NEAR(fromA(built.points[1]), 1.1, 1e-6);
-                            EXPECT_NEAR(built.points[1].distanceTo(built.points[0]), 6.0, 1e-6);
-                            EXPECT_NEAR(fromB(built.points[2]), 1.1, 1e-6);
-                            EXPECT_NEAR(built.points[2].distanceTo(built.points[0]), 6.0, 1e-6);
+                            ASSERT_EQ(p.length(), 3);
+                            EXPECT_NEAR(fromA(p[0]), 0.9, 1e-6);
+                            EXPECT_NEAR(fromLoop(p[0], 0.0), 0.9, 1e-6);
+                            EXPECT_NEAR(fromA(p[1]), 1.1, 1e-6);
+                            EXPECT_NEAR(p[1].distanceTo(p[0]), 6.0, 1e-6);
+                            EXPECT_NEAR(fromLoop(p[2], 0.0), 1.1, 1e-6);
+                            EXPECT_NEAR(p[2].distanceTo(p[0]), 6.0, 1e-6);
                             ExpectClosedAndSmooth(built.outline, {0, 1, 2, 3, 4, 5}, what);
                         }
 }
