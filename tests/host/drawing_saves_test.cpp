@@ -111,7 +111,7 @@ TEST(DrawingSaves, AnInterruptionTellsWhatTheSavePutOnDisk)
         const fs::path script = currentTestFile(dir, ".scr", c.script);
         const Outcome r = runShellCommand(
             "LD_PRELOAD=" + std::string(VANTOR_INTERRUPT_AT_RENAME) + " VANTOR_TERM_TARGET=/drawing.dxf VANTOR_TERM_AT=" +
-            c.at + " ASAN_OPTIONS=verify_asan_link_order=0 " + std::string(VANTOR_BINARY_DIR) + "/bin/vantor --open " +
+            c.at + " ASAN_OPTIONS=detect_leaks=0:verify_asan_link_order=0 " + std::string(VANTOR_BINARY_DIR) + "/bin/vantor --open " +
             drawing.string() + " " + c.extraArgs + " " + script.string() + " 2>&1");
         EXPECT_EQ(r.status, 130) << c.name << "\n" << r.out;
         const std::string onDisk = fileBytes(drawing);

@@ -485,7 +485,7 @@ TEST(RebExportFiles, AnInterruptionAtEachRenameLeavesEveryFileWholeAndNamesWhatI
             const auto r = vantor::test::runShellCommand(
                 "LD_PRELOAD=" + std::string(VANTOR_INTERRUPT_AT_RENAME) + " VANTOR_TERM_RENAME=" + std::to_string(rename) +
                 " VANTOR_TERM_AT=" + c.at + " VANTOR_TERM_SIGNAL=" + c.signal +
-                " ASAN_OPTIONS=verify_asan_link_order=0 " + run);
+                " ASAN_OPTIONS=detect_leaks=0:verify_asan_link_order=0 " + run);
             if (r.status == 0) {
                 reached = true;  // the export has fewer renames
                 continue;

@@ -22,7 +22,7 @@ TEST(MText, PropertiesAndTransform) {
   EXPECT_EQ(t.setTextHeight(0), Acad::eInvalidInput);
   ACHAR* c = t.contents();
   EXPECT_EQ(std::wstring(c), L"Fahrbahn\\PRand");
-  delete[] c;
+  acutDelString(c);
   ASSERT_EQ(t.transformBy(AcGeMatrix3d::rotation(kPi / 2, AcGeVector3d::kZAxis) * AcGeMatrix3d::scaling(2)),
             Acad::eOk);
   EXPECT_TRUE(t.location().isEqualTo({-4, 2, 0}));

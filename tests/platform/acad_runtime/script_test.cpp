@@ -76,6 +76,9 @@ TEST_F(Script, AnswerThatDoesNotFitStopsTheScript) {
 // A command whose data outgrows the memory: the script says so at the line
 // where it ran out, not as an unexplained failure.
 TEST_F(Script, RunningOutOfMemoryIsSaidAtItsLine) {
+#if defined(__SANITIZE_ADDRESS__)
+  GTEST_SKIP() << "the address sanitizer ends the process where new runs out of memory";
+#endif
   acedRegCmds->addCommand(L"G_SCRIPT", L"GrowGrid", L"GrowGrid", ACRX_CMD_MODAL, [] {
     int side = 0;
     if (acedGetInt(L"\nCells a side of the cube: ", &side) != RTNORM) return;

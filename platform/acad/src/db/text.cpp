@@ -4,6 +4,7 @@
 #include <cstdint>
 #include <cstdlib>
 #include <cstring>
+#include <new>
 
 #include "internal.h"
 
@@ -16,6 +17,7 @@ std::wstring quoted(std::wstring_view start, size_t length) {
 
 ACHAR* heapCopy(const std::wstring& s) {
   auto* p = static_cast<ACHAR*>(std::malloc((s.size() + 1) * sizeof(ACHAR)));
+  if (!p) throw std::bad_alloc();
   std::memcpy(p, s.c_str(), (s.size() + 1) * sizeof(ACHAR));
   return p;
 }

@@ -22,11 +22,8 @@ constexpr size_t kChunk = 250;
 
 Acad::ErrorStatus AcDbMText::setLocation(const AcGePoint3d& p) { VANTOR_SET(m_location = p); }
 
-ACHAR* AcDbMText::contents() const {
-  auto* copy = new ACHAR[m_contents.size() + 1];
-  std::wmemcpy(copy, m_contents.c_str(), m_contents.size() + 1);
-  return copy;
-}
+// Freed by the caller with acutDelString, as every string the host hands out.
+ACHAR* AcDbMText::contents() const { return heapCopy(m_contents); }
 
 Acad::ErrorStatus AcDbMText::setContents(const ACHAR* text) {
   if (!text) return Acad::eInvalidInput;
