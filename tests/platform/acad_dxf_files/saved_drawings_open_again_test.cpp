@@ -53,6 +53,7 @@ struct Finding {
   const char* file;
   const char* refusal;  // what opening it says; null: it opens
   std::vector<std::string> blocks, inserts;
+  std::vector<std::string> notes = {};  // what opening it says of what it left out
 };
 
 TEST(SavedDrawings, DamagedDrawingsAreRefusedOrSavedSoThatTheyOpenAgain) {
@@ -63,6 +64,9 @@ TEST(SavedDrawings, DamagedDrawingsAreRefusedOrSavedSoThatTheyOpenAgain) {
       {"carriage_return_in_value.dxf", "line 40: the value of group 2 holds a carriage return", {}, {}},
       {"carriage_return_and_nul_in_type.dxf", "line 6: the value of group 0 holds a carriage return", {}, {}},
       {"header_given_twice.dxf", "line 958: section HEADER given twice", {}, {}},
+      // A copy of a block's definition among the entities was saved inside the block.
+      {"block_among_entities.dxf", nullptr, {"*Model_Space", "*Paper_Space", "B"}, {"B"},
+       {"line 243: BLOCK among the entities left out", "line 293: ENDBLK among the entities left out"}},
   };
   for (const Finding& f : findings) {
     SCOPED_TRACE(f.file);
@@ -77,6 +81,7 @@ TEST(SavedDrawings, DamagedDrawingsAreRefusedOrSavedSoThatTheyOpenAgain) {
       continue;
     }
     ASSERT_EQ(first.status, 0) << first.out;
+    for (const std::string& note : f.notes) EXPECT_TRUE(has(first.out, note)) << first.out;
     const Outcome reopened = openAndSave(saved, again);
     ASSERT_EQ(reopened.status, 0) << reopened.out;
     const std::string text = fileText(saved);
@@ -112,6 +117,36 @@ TEST(SavedDrawings, OddLineEndsAndNamesOpenAndSaveTheSameAgain) {
   EXPECT_TRUE(has(fileText(outputPath("cr_cr_lf_saved.dxf")), " 10\n1.5\n 20\n2.0\n"));
   EXPECT_TRUE(has(fileText(outputPath("kind_with_escape_saved.dxf")), "  0\nENDSE\\U+0043\n"));
   EXPECT_TRUE(has(fileText(outputPath("header_name_control_saved.dxf")), "  9\n$DIMT^\\IN\n"));
+}
+
+// The names that give a file its shape, found where an entity or object stands, are
+// left out with a note: the drawing saves as it does without them. (In a block's
+// definition BLOCK and ENDBLK are its bounds.)
+TEST(SavedDrawings, SectionBlockAndEndMarkersAmongEntitiesAndObjectsAreLeftOut) {
+  const auto drawing = [](const std::string& marker, bool inBlock) {
+    const std::string stray = marker.empty() ? "" : "  0\n" + marker + "\n  8\n0\n";
+    return "  0\nSECTION\n  2\nBLOCKS\n  0\nBLOCK\n  2\nB\n 10\n0\n 20\n0\n 30\n0\n" + (inBlock ? stray : "") +
+           "  0\nLINE\n  8\n0\n 10\n0\n 20\n0\n 30\n0\n 11\n1\n 21\n0\n 31\n0\n  0\nENDBLK\n  0\nENDSEC\n"
+           "  0\nSECTION\n  2\nENTITIES\n" + stray +
+           "  0\nINSERT\n  2\nB\n 10\n2500100\n 20\n5600200\n 30\n0\n  0\nENDSEC\n"
+           "  0\nSECTION\n  2\nOBJECTS\n  0\nDICTIONARY\n" + stray + "  0\nENDSEC\n  0\nEOF\n";
+  };
+  const std::string plain = outputPath("markers_none.dxf"), plainSaved = outputPath("markers_none_saved.dxf");
+  std::ofstream(plain, std::ios::binary) << drawing("", false);
+  ASSERT_EQ(openAndSave(plain, plainSaved).status, 0);
+  for (const std::string marker : {"SECTION", "TABLE", "ENDTAB", "BLOCK", "ENDBLK", "EOF"}) {
+    SCOPED_TRACE(marker);
+    const bool inBlock = marker != "BLOCK" && marker != "ENDBLK";
+    const std::string path = outputPath("markers_" + marker + ".dxf"), saved = outputPath("markers_" + marker + "_saved.dxf");
+    std::ofstream(path, std::ios::binary) << drawing(marker, inBlock);
+    const Outcome r = openAndSave(path, saved);
+    ASSERT_EQ(r.status, 0) << r.out;
+    const int shift = inBlock ? 4 : 0;  // the lines of the one in the block
+    if (inBlock) EXPECT_TRUE(has(r.out, "line 15: " + marker + " among the entities left out")) << r.out;
+    EXPECT_TRUE(has(r.out, "line " + std::to_string(39 + shift) + ": " + marker + " among the entities left out")) << r.out;
+    EXPECT_TRUE(has(r.out, "line " + std::to_string(61 + shift) + ": " + marker + " among the objects left out")) << r.out;
+    EXPECT_EQ(firstDifferentLine(fileText(saved), fileText(plainSaved)), 0u);
+  }
 }
 
 // A bare NUL is damage too: written back, the text before it would end the value.

@@ -1157,9 +1157,20 @@ class Reader {
     return {};
   }
 
+  // The names that give the file its shape are no kinds of entity or object: written
+  // back among them, a BLOCK would give its block a second definition inside itself and
+  // an EOF would end the file for other readers. Such a record is left out with a note.
+  bool leaveOutMarker(const wchar_t* among) {
+    static const wchar_t* const markers[] = {L"SECTION", L"ENDSEC", L"TABLE", L"ENDTAB", L"BLOCK", L"ENDBLK", L"EOF"};
+    if (std::find(std::begin(markers), std::end(markers), m_obj.type) == std::end(markers)) return false;
+    m_impl.dxfInNotes.push_back(lineText(m_obj.line) + L": " + m_obj.type + L" among the " + among + L" left out");
+    return true;
+  }
+
   // Loads one entity of a block or of the ENTITIES section. Vertices and attributes
   // join the complex entity before them; its SEQEND ends the list.
   void loadEntity(AcDbObjectId current) {
+    if (leaveOutMarker(L"entities")) return;
     // The list belongs to the complex entity before it, whatever owner the file names
     // (some writers give the block).
     if (m_obj.type == L"SEQEND") {
@@ -1227,6 +1238,7 @@ class Reader {
     while (!atEndSec()) {
       expectZero();
       collect();
+      if (leaveOutMarker(L"objects")) continue;
       AcDbObject* obj = load(acrxFindClassByDxfName(m_obj.type.c_str()), false);
       if (first && AcDbDictionary::cast(obj)) m_impl.nod = obj->objectId();
       first = false;
