@@ -149,14 +149,25 @@ TEST(SavedDrawings, SectionBlockAndEndMarkersAmongEntitiesAndObjectsAreLeftOut) 
   }
 }
 
-// A bare NUL is damage too: written back, the text before it would end the value.
-TEST(SavedDrawings, NulInsideAValueIsRefusedWithItsLine) {
-  const std::string drawing = outputPath("nul_in_type.dxf");
-  const char text[] = "  0\nSECTION\n  2\nENTITIES\n  0\nENDSEC\0tail\n  8\n0\n  0\nENDSEC\n  0\nEOF\n";
-  std::ofstream(drawing, std::ios::binary) << std::string(text, sizeof text - 1);
-  const Outcome r = openAndSave(drawing, outputPath("nul_in_type_saved.dxf"));
-  EXPECT_NE(r.status, 0) << r.out;
-  EXPECT_TRUE(has(r.out, "line 6: the value of group 0 holds a NUL character")) << r.out;
+// A bare NUL in an object's kind is damage too: written back, the text before it would
+// end the value; so is a line feed left inside a line of a file whose lines end in CR.
+TEST(SavedDrawings, ControlCharactersInAKindAreRefusedWithTheirLine) {
+  const char nul[] = "  0\nSECTION\n  2\nENTITIES\n  0\nENDSEC\0tail\n  8\n0\n  0\nENDSEC\n  0\nEOF\n";
+  const std::pair<std::string, std::string> drawings[] = {
+      {"nul_in_type", std::string(nul, sizeof nul - 1)},
+      {"line_feed_in_type_cr_lines", "  0\rSECTION\r  2\rENTITIES\r  0\rLI\nNE\r  8\r0\r  0\rENDSEC\r  0\rEOF\r"},
+  };
+  const char* const refusals[] = {"line 6: the value of group 0 holds a NUL character",
+                                  "line 6: the value of group 0 holds a line feed"};
+  for (size_t i = 0; i < std::size(drawings); ++i) {
+    SCOPED_TRACE(drawings[i].first);
+    const std::string drawing = outputPath(drawings[i].first + ".dxf"), saved = outputPath(drawings[i].first + "_saved.dxf");
+    std::ofstream(drawing, std::ios::binary) << drawings[i].second;
+    const Outcome r = openAndSave(drawing, saved);
+    EXPECT_NE(r.status, 0) << r.out;
+    EXPECT_TRUE(has(r.out, refusals[i])) << r.out;
+    EXPECT_FALSE(std::ifstream(saved).good());
+  }
 }
 
 }  // namespace

@@ -445,13 +445,16 @@ class Reader {
         fail(lineText(m_line) + L": the file ends after group code " + std::to_wstring(m_code) + L" (truncated?)");
     } while (m_code == 999);
     // Writers escape control characters (^M): a bare CR is damage, and no writer could
-    // file such a value again as one line. A NUL would cut the name of an object's kind.
+    // file such a value again as one line. A NUL would cut the name of an object's kind,
+    // and a line feed (left in a line of a file whose lines end in CR alone) split it;
+    // kinds are written byte for byte.
     const auto refused = [&](char byte, const wchar_t* what) {
       if (m_value.find(byte) != std::string_view::npos)
         fail(lineText(m_lines.line()) + L": the value of group " + std::to_wstring(m_code) + L" holds " + what);
     };
     refused('\r', L"a carriage return");
     if (m_code == 0) refused('\0', L"a NUL character");
+    if (m_code == 0) refused('\n', L"a line feed");
     return true;
   }
   // A first line that is no group code: a binary DXF file or a DWG drawing are named
