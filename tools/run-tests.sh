@@ -13,11 +13,8 @@ cmake -S . -B build -DCMAKE_BUILD_TYPE=${BUILD_TYPE:-RelWithDebInfo} ${nodebug:+
 cmake --build build -j"$jobs"
 # Under the sanitizers (BUILD_TYPE=Asan) undefined behaviour fails its test;
 # leaks are not checked: the civil layer keeps its registrations for the
-# process, as the fuzzers also allow. Allocations too big to make return
-# nothing, as without the sanitizer (the tests of running out of memory ask
-# for them), and the programs the deployment tests interrupt through a
-# preloaded library may put it before the sanitizer's runtime.
-export ASAN_OPTIONS="${ASAN_OPTIONS:-detect_leaks=0:allocator_may_return_null=1:verify_asan_link_order=0}"
+# process, as the fuzzers also allow.
+export ASAN_OPTIONS="${ASAN_OPTIONS:-detect_leaks=0}"
 export UBSAN_OPTIONS="${UBSAN_OPTIONS:-halt_on_error=1:print_stacktrace=1}"
 ctest --test-dir build --output-on-failure -j"$jobs"
 if [ -n "$CI" ] || [ -n "$FUZZ" ]; then

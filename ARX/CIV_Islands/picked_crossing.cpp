@@ -105,25 +105,17 @@ void CutLoopsAbout(IslandCurve& curve, const AcGePoint3d& point)
         ic::CutToWindow(curve, s0, s1);
 }
 
-bool PickedCrossing(IslandCurve& a, const AcDbHandle& handleA, IslandCurve& b, const AcDbHandle& handleB,
-                    AcGePoint3d& crossing)
+namespace {
+
+// The one of several crossings that lies on more of the drawn curves than any
+// other; false when none does.
+bool MeantCrossing(const AcGePoint3dArray& points, const AcDbHandle& handleA, const AcDbHandle& handleB,
+                   AcGePoint3d& chosen)
 {
-    if (!a || !b)
-        return false;
-    const AcGePoint3dArray points = ic::Intersect(a.get(), b.get());
-    if (points.length() < 2) {
-        if (points.isEmpty())
-            return false;
-        crossing = points[0];
-        CutLoopsAbout(a, crossing);
-        CutLoopsAbout(b, crossing);
-        return true;
-    }
     const IslandCurve drawnA = DrawnCurve(handleA);
     const IslandCurve drawnB = DrawnCurve(handleB);
     int best = 0;
     int bestCount = 0;
-    AcGePoint3d chosen;
     for (int i = 0; i < points.length(); ++i) {
         const int on = (Lies(drawnA.get(), points[i]) ? 1 : 0) + (Lies(drawnB.get(), points[i]) ? 1 : 0);
         if (on > best) {
@@ -134,10 +126,26 @@ bool PickedCrossing(IslandCurve& a, const AcDbHandle& handleA, IslandCurve& b, c
             ++bestCount;
         }
     }
-    if (best == 0 || bestCount != 1)
+    return best > 0 && bestCount == 1;
+}
+
+}  // namespace
+
+bool PickedCrossing(IslandCurve& a, const AcDbHandle& handleA, IslandCurve& b, const AcDbHandle& handleB,
+                    AcGePoint3d& crossing)
+{
+    if (!a || !b)
         return false;
-    KeepToCrossing(a, points, chosen);
-    KeepToCrossing(b, points, chosen);
+    const AcGePoint3dArray points = ic::Intersect(a.get(), b.get());
+    if (points.isEmpty())
+        return false;
+    AcGePoint3d chosen = points[0];
+    if (points.length() > 1) {
+        if (!MeantCrossing(points, handleA, handleB, chosen))
+            return false;
+        KeepToCrossing(a, points, chosen);
+        KeepToCrossing(b, points, chosen);
+    }
     CutLoopsAbout(a, chosen);
     CutLoopsAbout(b, chosen);
     crossing = chosen;

@@ -109,13 +109,13 @@ protected:
         page.pickPointA = f.Map(0, -40);
     }
 
-    // The outline and the marked points of the island of type 1 or 4; code
-    // -1 when the axes were refused.
+    // The outline and the marked points of the island of the type; code -1
+    // when the axes were refused.
     struct Island {
         int code = -1;
         AcGePoint3dArray outline, points;
     };
-    Island Build(int type, const Loop& loop, double sweep, int reference3 = 1)
+    Island Build(int type, const Loop& loop, double sweep)
     {
         const LoopFrame f(loop);
         Island island;
@@ -134,11 +134,10 @@ protected:
                 return island;
             island.code = ComputeIsland2(page, out);
         } else if (type == 3) {
+            // Placed by the left turners' lane edge AL and B.
             CPropertyPage3 page;
-            page.typeOfReference = reference3;
-            Pick(f.Straight(reference3 == 0 ? std::vector<V>{{0, -250, 0}, {0, -30, 0}, {0, 60, 0}}
-                                            : std::vector<V>{{0, -250, 0}, {0, 60, 0}}),
-                 page.curveAL, page.handleAL);
+            page.typeOfReference = 1;
+            Pick(f.Straight({{0, -250, 0}, {0, 60, 0}}), page.curveAL, page.handleAL);
             Pick(f.Along(0, 250, -250, sweep), page.curveB, page.handleB);
             page.referencePoint = f.Map(0, -40);
             island.code = ComputeIsland3(page, out);

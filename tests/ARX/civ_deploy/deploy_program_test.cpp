@@ -156,6 +156,7 @@ TEST_F(DeployProgram, InterruptedAtEveryStepLeavesTheOldOrTheNewDeployment)
                 const std::string where = std::string(call) + "=" + std::to_string(nth) + " " + moment;
                 const FaultOutcome r = Run(Fault::kInThePath, root, false,
                                            {"LD_PRELOAD=" + std::string(VANTOR_INTERRUPT_AT_RENAME),
+                                            "ASAN_OPTIONS=detect_leaks=0:verify_asan_link_order=0",
                                             std::string(call) + "=" + std::to_string(nth),
                                             std::string("VANTOR_TERM_AT=") + moment});
                 const State state = Deployment();

@@ -1164,7 +1164,7 @@ class Reader {
   // back among them, a BLOCK would give its block a second definition inside itself and
   // an EOF would end the file for other readers. Such a record is left out with a note.
   bool leaveOutMarker(const wchar_t* among) {
-    static const wchar_t* const markers[] = {L"SECTION", L"ENDSEC", L"TABLE", L"ENDTAB", L"BLOCK", L"ENDBLK", L"EOF"};
+    static const wchar_t* const markers[] = {L"SECTION", L"TABLE", L"ENDTAB", L"BLOCK", L"ENDBLK", L"EOF"};
     if (std::find(std::begin(markers), std::end(markers), m_obj.type) == std::end(markers)) return false;
     m_impl.dxfInNotes.push_back(lineText(m_obj.line) + L": " + m_obj.type + L" among the " + among + L" left out");
     return true;
