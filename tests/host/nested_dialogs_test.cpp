@@ -84,4 +84,47 @@ TEST(NestedDialogs, EachDialogOpenedByAButtonTakesTheBlockBeforeItsOpener)
     }
 }
 
+// A user's Escape closes any dialog, a nested one too, as the Cancel button
+// does; the command then goes on as after Cancel. {close} stands for the
+// line that closes each dialog.
+TEST(NestedDialogs, EscapeAndCancelCloseEachDialogAndEachNestedDialog)
+{
+    const fs::path dir = outputDir() / "nested_dialogs_closed";
+    fs::remove_all(dir);
+    fs::create_directories(dir);
+    const std::string road = RoadWithTerrain(dir);
+    const struct {
+        const char* name;
+        std::string script;
+    } cases[] = {
+        {"the standard's picture of the lane dialog",
+         "ARXLOAD civ_lanes\nCIV_LANES\n[dialog 236]\nselect 217 Nord\nselect 219 Achse 1\nclick 1\n"
+         "[dialog 230]\n{close}\n[dialog 214]\nclick 220\n{close}\n"},
+        {"the label settings of the prism dialog",
+         "ARXLOAD CIV_REB\nCIV_VOLUMES1\n[dialog 216]\n{close}\n"
+         "[dialog 214]\nselect 209 Gelaende\ncheck 223 1\nclick 220\n{close}\n"},
+        {"the code definition of the REB040 export",
+         "ARXLOAD CIV_REB\nCIV_REB040EXPORT\n[dialog 236]\n{close}\n[dialog 205]\nselect 224 Achse 1\nclick 220\n{close}\n"},
+        {"the pictures of the slope hatching",
+         "ARXLOAD CIV_HatchPoly\nCIV_HATCHPOLY\n[dialog 220]\n{close}\n[dialog 204]\n{close}\n"
+         "[dialog 200]\nclick 214\nclick 236\n{close}\n"},
+        {"the vehicle type of the bus bay",
+         "ARXLOAD CIV_Widening\nC3D_Busstop\n[dialog 205]\n{close}\n[dialog 119]\nclick 116\n{close}\n"},
+        {"the control settings of 21.003",
+         "ARXLOAD CIV_VOLUME\nCIV_REB21003\n[dialog 136]\n{close}\n[dialog 123]\nclick 163\n{close}\n"},
+        {"the control settings of 21.013",
+         "ARXLOAD CIV_VOLUME\nCIV_REB21013\n[dialog 136]\nset 158 0.1\n{close}\n[dialog 126]\nclick 163\n{close}\n"},
+        {"the control settings of 21.033",
+         "ARXLOAD CIV_VOLUME\nCIV_REB21033\n[dialog 136]\n{close}\n[dialog 129]\nclick 163\n{close}\n"},
+    };
+    for (const auto& c : cases)
+        for (const char* close : {"cancel", "key escape"}) {
+            std::string script = c.script;
+            for (std::size_t at; (at = script.find("{close}")) != std::string::npos;)
+                script.replace(at, 7, close);
+            const Outcome r = runVantorWithScript("--open " + road, Terrain(dir) + script, dir);
+            EXPECT_EQ(r.status, 0) << c.name << " with " << close << "\n" << r.out;
+        }
+}
+
 }  // namespace

@@ -64,6 +64,11 @@ TEST(VantorScriptFaults, DialogsNotAnsweredAsMeantEndTheScriptAtTheirLine) {
       {"no block", "CIV_REB040EXPORT\nLIST\n", 9, "dialog 205 \"Write REB040\" unanswered"},
       {"a block that leaves it open", "CIV_REB040EXPORT\n[dialog 205]\nset 201 " + written.string() + "\nLIST\n", 10,
        "dialog 205 \"Write REB040\" left open by its answer; cancelled"},
+      // A block to spare is found after the dialog's OK: it ends with Cancel all the same.
+      {"a spare nested block",
+       "CIV_REB040EXPORT\n[dialog 236]\ncancel\n[dialog 236]\ncancel\n[dialog 205]\nset 201 " + written.string() +
+           "\nselect 224 Achse 1\nclick 220\nclick 1\n",
+       12, "the answer [dialog 236] stands before the block of dialog 205"},
       {"unanswered message box",
        "CIV_REB040EXPORT\n[dialog 205]\nset 201 " + existing.string() + "\nselect 224 Achse 1\nclick 1\n", 13,
        "message box \"File " + existing.string().substr(0, 20)},
@@ -210,6 +215,55 @@ TEST(VantorScriptFaults, OverflowingNumbersInBlocksAreQuotedAsTyped) {
     const Outcome r = runVantorWithScript("", kDrawnRoad + c.lines);
     EXPECT_EQ(r.status, 1) << c.lines << r.out;
     EXPECT_TRUE(has(r.out, c.reason)) << c.lines << r.out;
+  }
+}
+
+// A malformed line right after a pick is named at its own line: the dialog
+// that opens again finds no block because of it.
+TEST(VantorScriptFaults, AMalformedLineAfterAPickIsNamedAtItsLine) {
+  const std::string picked = "LINE\n2500300,5599750\n2500300,5600060\n\n"                 // 1-4
+                             "ARXLOAD CIV_Islands\nc3d_Islands\n[dialog 101]\nclick 208\n"  // 5-8
+                             "#1D 2500300,5599960\n";                                      // 9
+  const struct {
+    std::string lines, reason;
+  } cases[] = {
+      {"[dialog 99999999999]\ncancel\n", ".scr:10: answer not taken: dialog answers: dialog script line 10: dialog id out of range"},
+      {"[message maybe]\n[dialog 101]\ncancel\n", ".scr:10: answer not taken: dialog answers: dialog script line 10: unknown message answer \"maybe\""},
+      {"[color 99999999999]\n[dialog 101]\ncancel\n", ".scr:10: answer not taken: dialog answers: dialog script line 10: colour out of range"},
+      {"[dialog 101]\nclick 99999999999\n", ".scr:11: answer not taken: dialog answers: dialog script line 11: number out of range"},
+  };
+  for (const auto& c : cases) {
+    const Outcome r = runVantorWithScript("", picked + c.lines);
+    EXPECT_EQ(r.status, 1) << c.lines << r.out;
+    EXPECT_TRUE(has(r.out, c.reason)) << c.lines << r.out;
+  }
+}
+
+// What a colour dialog cannot return is refused at the [color] line; the
+// slope hatching's fill colour dialog offers the indexes 1 to 255.
+TEST(VantorScriptFaults, AColourTheDialogCannotReturnIsRefusedAtItsLine) {
+  const fs::path dir = outputDir() / "script_faults";
+  fs::create_directories(dir);
+  const std::string before = "ARXLOAD CIV_HatchPoly\nCIV_HATCHPOLY\n";  // 1-2
+  const struct {
+    std::string color;
+    int status;
+    std::string reason;
+  } cases[] = {
+      {"-5", 1, ".scr:3: dialog answers: dialog script line 3: colour out of range (an index 1 to 255, or a colour 0 "
+                "to 16777215), got \"-5\""},
+      {"16777216", 1, ".scr:3: dialog answers: dialog script line 3: colour out of range"},
+      {"300", 1, ".scr:3: [color 300]: the colour dialog returns 1 to 255"},
+      {"0", 1, ".scr:3: [color 0]: the colour dialog returns 1 to 255"},
+      {"256", 1, ".scr:3: [color 256]: the colour dialog returns 1 to 255"},
+      {"255", 0, ""},
+      {"1", 0, ""},
+  };
+  for (const auto& c : cases) {
+    const Outcome r =
+        runVantorWithScript("", before + "[color " + c.color + "]\n[dialog 200]\nclick 213\ncontrols\ncancel\n", dir);
+    EXPECT_EQ(r.status, c.status) << c.color << "\n" << r.out;
+    EXPECT_TRUE(has(r.out, c.reason)) << c.color << "\n" << r.out;
   }
 }
 

@@ -182,3 +182,26 @@ TEST(TypedAnswers, DependantsOfAReplacedAxisSurviveEveryAnswer) {
     EXPECT_EQ(fs::exists(saved), c.status == 0) << c.answers;
   }
 }
+
+// Blanks stand around a number, never inside it, at the PVI prompt as at
+// every other; a sign before km+m is the station's, "-0+020" too.
+TEST(TypedAnswers, PviBlanksAreRefusedAndSignedStationsKeepTheirSign) {
+  const std::string profile = kAlignment + "CIVPROFILE #1D\nG\n";  // the PVI at line 10
+  const struct {
+    std::string script, shown;
+    int status;
+  } cases[] = {
+      {profile + "100,50 80\n\n", ".scr:10: Not a PVI: \"100,50 80\" (elevation \"50 80\": not a number)", 1},
+      {profile + "1 00,50\n\n", ".scr:10: Not a PVI: \"1 00,50\" (station \"1 00\": not a number)", 1},
+      {profile + " 0+050 , 100 \n\n", "Profile G with 1 PVIs.", 0},
+      {"CIVALIGN\nA\n\n3446000,5541000\n0\n-0+020\nL 100\n", "stations -20.000 to 80.000", 0},
+      {"CIVALIGN\nA\n\n3446000,5541000\n0\n-1+020\nL 100\n", "stations -1020.000 to -920.000", 0},
+      {"CIVALIGN\nA\n\n3446000,5541000\n0\n-0+020\nL 100\nCIVSAMPLELINES\nA\nQ\n-0+005\n\n\nLIST\n",
+       "Name = -0+005.00  Station = -5.000", 0},
+  };
+  for (const auto& c : cases) {
+    const Outcome r = runVantorWithScript("", c.script);
+    EXPECT_EQ(r.status, c.status) << c.script << r.out;
+    EXPECT_TRUE(has(r.out, c.shown)) << c.script << r.out;
+  }
+}

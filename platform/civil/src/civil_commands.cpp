@@ -91,8 +91,11 @@ vantor::host::TypedNumber readStation(std::wstring_view text)
     if (!km.taken() || !metres.taken() || km.value != std::trunc(km.value) || metres.value < 0.0 ||
         metres.value >= 1000.0)
         return notStation;
+    // The sign is the text's: "-0+020" lies before the start, though -0 reads as 0.
+    const std::size_t sign = text.find_first_not_of(L" \t");
+    const bool negative = sign < plus && text[sign] == L'-';
     const double size = std::fabs(km.value) * 1000.0 + metres.value;
-    return vantor::host::checkTypedNumber(std::signbit(km.value) ? -size : size);
+    return vantor::host::checkTypedNumber(negative ? -size : size);
 }
 
 std::optional<double> parseStation(std::wstring_view text)

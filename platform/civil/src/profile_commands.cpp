@@ -49,11 +49,12 @@ bool pick(const wchar_t* prompt, AcDbObjectId& id)
 // station also as km+m. why says what is wrong when the text is none.
 std::optional<Pvi> parsePvi(const std::wstring& text, std::wstring& why)
 {
+    // Blanks only around a field: "100,50 80" is no elevation, as "1 000" is no number at any prompt.
     std::vector<std::wstring> fields{L""};
     for (wchar_t c : text) {
         if (c == L',')
             fields.emplace_back();
-        else if (c != L' ' && c != L'\t')
+        else
             fields.back() += c;
     }
     if (fields.size() < 2 || fields.size() > 3)
@@ -63,10 +64,11 @@ std::optional<Pvi> parsePvi(const std::wstring& text, std::wstring& why)
     for (std::size_t i = 0; i < fields.size(); ++i) {
         const vantor::host::TypedNumber read =
             i == 0 ? detail::readStation(fields[i]) : vantor::host::readTypedNumber(fields[i]);
-        if (read.state == vantor::host::TypedNumber::kRefused)
-            why = std::wstring(kFields[i]) + L" " + fields[i] + L": " + read.why;
-        if (!read.taken())
+        if (!read.taken()) {
+            why = std::wstring(kFields[i]) + L" \"" + fields[i] + L"\": " +
+                  (read.state == vantor::host::TypedNumber::kRefused ? read.why : L"not a number");
             return std::nullopt;
+        }
         values[i] = read.value;
     }
     const bool curve = values[2] > 0;

@@ -198,6 +198,9 @@ class DialogWatch {
     driver.SetProblemSink([this, &driver](const std::string& what, int line) {
       if (fault_) return;  // the first is the cause of what follows
       fault_ = true;
+      // A block refused when it was read (a line after a pick) comes first:
+      // the dialog it was to answer finds none, which is no fault of its own.
+      afterInputError_ = !inputErrors().empty();
       what_ = vantor::win::Utf8ToWide(what);
       line_ = line > 0 ? static_cast<size_t>(line) : detail::lastTakenLine();
       // Nothing after the fault is run: what the command still asks cancels.
@@ -214,11 +217,13 @@ class DialogWatch {
   DialogWatch& operator=(const DialogWatch&) = delete;
 
   bool fault() const { return fault_; }
+  bool afterInputError() const { return afterInputError_; }
   size_t line() const { return line_; }
   const std::wstring& what() const { return what_; }
 
  private:
   bool fault_ = false;
+  bool afterInputError_ = false;
   size_t line_ = 0;
   std::wstring what_;
 };
@@ -251,7 +256,8 @@ class Runner {
       if (!step(text, error) && error.empty()) error = L"the line could not be taken";
       // An answer that did not fit is the cause of what followed (a dialog
       // that opens again after a refused pick, say): name its line.
-      if (!inputErrors().empty() && (!dialogs.fault() || detail::firstErrorLine() <= dialogs.line()))
+      if (!inputErrors().empty() &&
+          (!dialogs.fault() || dialogs.afterInputError() || detail::firstErrorLine() <= dialogs.line()))
         return fail(detail::firstErrorLine(), L"answer not taken: " + inputErrors().front());
       if (dialogs.fault()) return fail(dialogs.line(), dialogs.what());
       if (!error.empty()) return fail(detail::lastTakenLine(), error);

@@ -44,9 +44,11 @@ void acedRestoreStatusBar() { vantor::host::record(L"restore"); }
 
 HWND adsw_acadMainWnd() { return GetDesktopWindow(); }
 
-Adesk::Boolean acedSetColorDialog(int& nColor, Adesk::Boolean, int) {
+Adesk::Boolean acedSetColorDialog(int& nColor, Adesk::Boolean bAllowMetaColor, int) {
   long value = nColor;
-  if (!vantor::win::ui::DialogDriver::Instance().AnswerColor(nColor, value)) return false;
+  // ByBlock (0) and ByLayer (256) are offered only where meta colours are allowed.
+  const long lowest = bAllowMetaColor ? 0 : 1, highest = bAllowMetaColor ? 256 : 255;
+  if (!vantor::win::ui::DialogDriver::Instance().AnswerColor(nColor, value, lowest, highest)) return false;
   nColor = static_cast<int>(value);
   return true;
 }

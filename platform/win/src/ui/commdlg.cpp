@@ -86,7 +86,7 @@ CColorDialog::CColorDialog(COLORREF initial, DWORD flags, CWnd* parent) : color_
 
 INT_PTR CColorDialog::DoModal() {
   long value = static_cast<long>(color_);
-  if (!DialogDriver::Instance().AnswerColor(static_cast<long>(color_), value)) return IDCANCEL;
+  if (!DialogDriver::Instance().AnswerColor(static_cast<long>(color_), value, 0, 0xFFFFFF)) return IDCANCEL;
   color_ = static_cast<COLORREF>(value);
   return IDOK;
 }

@@ -113,6 +113,15 @@ POINT CentreInClient(HWND h) {
   return POINT{r.right / 2, r.bottom / 2};
 }
 
+// Keys go where the focus is, as long as it lies in the dialog (a control, a
+// dropped list it owns); else to the dialog, the active window.
+HWND KeyTarget(HWND dialog) {
+  HWND focus = GetFocus();
+  for (HWND f = focus; f; f = (f->style & WS_CHILD) ? f->parent : f->owner)
+    if (f == dialog) return focus;
+  return dialog;
+}
+
 MSG Message(HWND h, UINT message, WPARAM wParam, LPARAM lParam) {
   MSG m{};
   m.hwnd = h;
@@ -265,6 +274,7 @@ void DialogDriver::RunModal(CWnd& window, const std::vector<int>& templateIds, c
   }
   const size_t outerReserved = reservedBefore_;
   reservedBefore_ = passed;
+  bool answeringFailed = false;
   if (answer) {
     dialogs_[index].answered = true;
     DialogUser user(window, record.templateId, modal.ended);
@@ -305,6 +315,7 @@ void DialogDriver::RunModal(CWnd& window, const std::vector<int>& templateIds, c
               ", yet no such dialog opened from it");
     }
     for (size_t k = before; k < problems_.size(); ++k) dialogs_[index].errors.push_back(problems_[k]);
+    answeringFailed = failed || problems_.size() > before;
     currentLine_ = answer->line;
     if (!modal.ended() && !stopped_ && !failed)
       Problem(name + " left open by its answer; cancelled: its last line must close it (ok, cancel, or click on "
@@ -315,7 +326,10 @@ void DialogDriver::RunModal(CWnd& window, const std::vector<int>& templateIds, c
   reservedBefore_ = outerReserved == kAllQueued || !answer || taken >= enclosing ? outerReserved
                                                                                  : outerReserved - taken - 1;
   currentLine_ = outerLine;
-  if (!modal.ended()) modal.end(IDCANCEL);
+  // A script that failed while answering (a spare block found after the
+  // closing click, say) ends the dialog with Cancel: the command must not go
+  // on to do what the user's answers did not get to.
+  if (!modal.ended() || (answer && answeringFailed)) modal.end(IDCANCEL);
   dialogs_[index].result = modal.result();
 }
 
@@ -380,7 +394,7 @@ bool DialogDriver::AnswerFile(FileDialogRecord record, std::wstring& path) {
   return !record.cancelled;
 }
 
-bool DialogDriver::AnswerColor(long initial, long& value) {
+bool DialogDriver::AnswerColor(long initial, long& value, long lowest, long highest) {
   ColorRecord record;
   record.initial = initial;
   if (colorQueue_.empty()) {
@@ -388,11 +402,22 @@ bool DialogDriver::AnswerColor(long initial, long& value) {
     record.cancelled = true;
   } else {
     auto [ok, answer] = colorQueue_.front();
+    const int line = colorLines_.front();
     colorQueue_.erase(colorQueue_.begin());
     colorLines_.erase(colorLines_.begin());
-    record.answered = true;
+    if (ok && (answer < lowest || answer > highest)) {
+      // The [color] block is at fault, not the line that opened the dialog.
+      const int outer = currentLine_;
+      if (line > 0) currentLine_ = line;
+      Problem("[color " + std::to_string(answer) + "]: the colour dialog returns " + std::to_string(lowest) + " to " +
+              std::to_string(highest));
+      currentLine_ = outer;
+      ok = false;
+    } else {
+      record.answered = true;
+    }
     record.cancelled = !ok;
-    record.answer = answer;
+    record.answer = ok ? answer : 0;
   }
   colors_.push_back(record);
   if (!record.cancelled) value = record.answer;
@@ -531,12 +556,10 @@ bool DialogUser::Set(int id, const std::wstring& text) {
 }
 
 bool DialogUser::Type(const std::wstring& text) {
-  HWND h = GetFocus();
-  if (!h || !IsOpen()) return Fail("type: no window has the focus");
+  if (!IsOpen()) return Fail("type: the dialog is closed");
   for (wchar_t ch : text) {
-    h = GetFocus();
-    if (!h) break;
-    detail::DeliverInput(Message(h, WM_CHAR, ch, 1));
+    if (!IsOpen()) break;
+    detail::DeliverInput(Message(KeyTarget(window_.m_hWnd), WM_CHAR, ch, 1));
   }
   Settle();
   return true;
@@ -544,8 +567,9 @@ bool DialogUser::Type(const std::wstring& text) {
 
 bool DialogUser::Key(UINT virtualKey, bool control) {
   if (!IsOpen()) return Fail("key: the dialog is closed");
-  HWND h = GetFocus();
-  if (!h) h = window_.m_hWnd;
+  // The shown dialog is the active window: a key reaches it even when no
+  // control of its own has the focus (a dialog that sets none at its start).
+  HWND h = KeyTarget(window_.m_hWnd);
   if (control) HeldKeys().insert(VK_CONTROL);
   detail::DeliverInput(Message(h, WM_KEYDOWN, virtualKey, 1));
   if (Live(h)) detail::DeliverInput(Message(h, WM_KEYUP, virtualKey, 1));

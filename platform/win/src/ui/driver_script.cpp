@@ -250,7 +250,14 @@ void DialogDriver::FeedLine(std::wstring_view text) {
     else QueueFile(Unquote(arg, feedLine_));
   } else if (kind == L"color" || kind == L"colour") {
     if (Lower(arg) == L"cancel") QueueColorCancel();
-    else QueueColor(Number(arg, feedLine_, "colour"));
+    else {
+      // No colour dialog returns a negative number or one beyond a COLORREF.
+      const int color = Number(arg, feedLine_, "colour");
+      if (color < 0 || color > 0xFFFFFF)
+        Bad(feedLine_, "colour out of range (an index 1 to 255, or a colour 0 to 16777215), got \"" +
+                           WideToUtf8(arg) + "\"");
+      QueueColor(color);
+    }
   } else {
     Bad(feedLine_, "unknown block [" + WideToUtf8(kind) + "]");
   }

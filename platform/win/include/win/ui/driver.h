@@ -205,7 +205,9 @@ class DialogDriver {
   void RunModal(CWnd& window, const std::vector<int>& templateIds, const Modal& modal);
   int AnswerMessage(const std::wstring& text, const std::wstring& caption, UINT type);
   bool AnswerFile(FileDialogRecord record, std::wstring& path);
-  bool AnswerColor(long initial, long& value);
+  // lowest..highest: what the dialog can return (the index dialog 1 to 255,
+  // with ByBlock 0 and ByLayer 256 where it offers them; a COLORREF).
+  bool AnswerColor(long initial, long& value, long lowest, long highest);
   UINT AnswerMenu(HMENU menu);
   void RecordError(const std::string& what);
 
