@@ -173,7 +173,7 @@ TEST_F(DriverTest, ABlockBeforeADialogThatOpensNothingIsReported) {
   Driver().SetProblemSink([&](const std::string& what, int line) { problems.emplace_back(what, line); });
   Driver().QueueScript("[dialog 321]\nok\n[dialog 320]\nok\n");
   OpeningDlg outer(320, 321);
-  EXPECT_EQ(outer.DoModal(), IDOK);
+  EXPECT_EQ(outer.DoModal(), IDCANCEL) << "found after its OK, the fault still ends the dialog with Cancel";
   CDialog later(321);
   EXPECT_EQ(later.DoModal(), IDCANCEL);
   Driver().SetProblemSink({});

@@ -279,12 +279,15 @@ void DialogDriver::RunModal(CWnd& window, const std::vector<int>& templateIds, c
     dialogs_[index].answered = true;
     DialogUser user(window, record.templateId, modal.ended);
     const size_t before = problems_.size();
+    size_t endedProblems = problems_.size();  // problems found before the dialog ended
     bool failed = false;
     ++Answering();
     try {
       if (answer->script) answer->script(user);
+      endedProblems = problems_.size();  // a program's answer checks its own steps
       for (const ScriptCommand& c : answer->commands) {
         if (stopped_) break;
+        if (!modal.ended()) endedProblems = problems_.size();
         currentLine_ = c.line;
         if (modal.ended()) {
           Problem(name + ": line " + std::to_string(c.line) + " after the dialog closed");
@@ -315,7 +318,7 @@ void DialogDriver::RunModal(CWnd& window, const std::vector<int>& templateIds, c
               ", yet no such dialog opened from it");
     }
     for (size_t k = before; k < problems_.size(); ++k) dialogs_[index].errors.push_back(problems_[k]);
-    answeringFailed = failed || problems_.size() > before;
+    answeringFailed = stopped_ || (modal.ended() && problems_.size() > endedProblems);
     currentLine_ = answer->line;
     if (!modal.ended() && !stopped_ && !failed)
       Problem(name + " left open by its answer; cancelled: its last line must close it (ok, cancel, or click on "
