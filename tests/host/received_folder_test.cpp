@@ -410,8 +410,9 @@ TEST(ReceivedFolder, AFifoAtAFileACommandReadsIsRefusedAtOnce)
         {"section import", "road.d66", kSections + " --lenient", kSectionImport, ""},
         {"prism run's points", "gel.d45", "--load CIV_REB --lenient", kPrismFromReb, "Error opening file"},
         {"message file", "civ_isybau.txt", kIsybau, kImportK, nullptr},
-        {"legend definition", "vq_legend.xml", "--load legend --lenient", "vq_legendmanager\n[dialog 102]\ncancel\n",
-         nullptr},
+        {"legend definition", "c3d_brix_legendenmanager.xml",
+         "--load legend --lenient --support " + (fs::path(VANTOR_SOURCE_DIR) / "ARX" / "legend").string(),
+         "c3d_legendmanager\n[dialog 102]\ncancel\n", nullptr},
     };
     const fs::path root = freshFolder(vantor::test::outputDir() / "received_fifos");
     int index = 0;
@@ -442,9 +443,9 @@ TEST(ReceivedFolder, ALegendDefinitionOfMillionsOfRowsNeverEndsTheProcess)
     const fs::path root = freshFolder(vantor::test::outputDir() / "received_legend");
     const fs::path dir = freshFolder(root / "1"), temp = freshFolder(root / "1-temp");
     {
-        std::ofstream out(dir / "vq_legend.xml", std::ios::binary);
+        std::ofstream out(dir / "c3d_brix_legendenmanager.xml", std::ios::binary);
         out << "<?xml version=\"1.0\" encoding=\"ISO-8859-1\"?>\r\n<Legend>\r\n\t<Table textstyle=\"Standard\" >\r\n";
-        const std::string row = "\t\t<Block layer=\"0\" desc=\"Schacht\" spacing=\"1\" >RE85 Schacht</Block>\r\n";
+        const std::string row = "<Block layer=\"0\" desc=\"S\" spacing=\"1\" >RE85 Schacht</Block>\r\n";
         std::string chunk;
         for (int i = 0; i < 4096; ++i)
             chunk += row;
@@ -452,7 +453,10 @@ TEST(ReceivedFolder, ALegendDefinitionOfMillionsOfRowsNeverEndsTheProcess)
             out << chunk;
         out << "\t</Table>\r\n</Legend>\r\n";
     }
-    const auto r = runCapped("--load legend --lenient", "vq_legendmanager\n[dialog 102]\ncancel\n", dir, temp);
+    ASSERT_EQ(runCapped("--save " + quoted(dir / "start.dxf"), "", dir, temp).status, 0);
+    const auto r = runCapped("--open " + quoted(dir / "start.dxf") + " --load legend --lenient --support " +
+                                 (fs::path(VANTOR_SOURCE_DIR) / "ARX" / "legend").string(),
+                             "c3d_legendmanager\n[dialog 102]\ncancel\n", dir, temp);
     EXPECT_NE(r.status, 134) << r.out.substr(0, 2000);
     EXPECT_TRUE(r.status == 0 || r.out.find("memory ran out") != std::string::npos) << r.out.substr(0, 2000);
     EXPECT_EQ(r.out.find("terminate"), std::string::npos) << r.out.substr(0, 2000);
@@ -470,7 +474,7 @@ TEST(ReceivedFolder, AMessageWithoutItsValuesIsNamedWithItsLine)
     };
     const Row rows[] = {
         {"no %", "1301", "\\nSchacht ohne Namen: "},
-        {"NUL before %s", "1301", std::string("\\nSchacht \0%s: ", 14)},
+        {"NUL before %s", "1301", std::string("\\nSchacht \0%s: ", 15)},
         {"no % in a pipe's header", "1201", "\\nHaltung: "},
     };
     const fs::path root = freshFolder(vantor::test::outputDir() / "received_plain_messages");
