@@ -239,6 +239,14 @@ const std::string kSectionImport = "CIVALIGN\nAchse\n\n1000,2000\n0\n100\nL 100\
 const std::string kSections =
     "--load CIV_REB66 --support " + (fs::path(VANTOR_SOURCE_DIR) / "ARX" / "CIV_REB66").string();
 
+// The text with every "DIR" made the received folder.
+std::string expandDir(std::string text, const fs::path& dir)
+{
+    for (size_t p; (p = text.find("DIR")) != std::string::npos;)
+        text.replace(p, 3, dir.string());
+    return text;
+}
+
 // A link at every name the plug-ins make up beside the user's files or in
 // the temporary folder, pointing at a file of the user's or at nothing:
 // the file pointed at stays as it was, nothing is made where a dangling
@@ -300,12 +308,7 @@ TEST(ReceivedFolder, ALinkAtANameThePlugInsMakeUpIsNeverWrittenThrough)
             const std::string link = row.link;
             const fs::path at = link.rfind("TEMP/", 0) == 0 ? temp / link.substr(5) : dir / link;
             fs::create_symlink(pointedAt, at);
-            const auto expand = [&](std::string text) {
-                for (size_t p; (p = text.find("DIR")) != std::string::npos;)
-                    text.replace(p, 3, dir.string());
-                return text;
-            };
-            const auto r = runCapped(expand(row.options), expand(row.script), dir, temp);
+            const auto r = runCapped(expandDir(row.options, dir), expandDir(row.script, dir), dir, temp);
             EXPECT_EQ(r.status, 0) << r.out;
             EXPECT_EQ(r.out.find("unanswered"), std::string::npos) << r.out;
             if (*row.done)
@@ -327,13 +330,6 @@ std::set<std::string> namesBelow(const fs::path& root)
     for (auto it = fs::recursive_directory_iterator(root); it != fs::recursive_directory_iterator(); ++it)
         names.insert(fs::relative(it->path(), root).string());
     return names;
-}
-
-std::string expandDir(std::string text, const fs::path& dir)
-{
-    for (size_t p; (p = text.find("DIR")) != std::string::npos;)
-        text.replace(p, 3, dir.string());
-    return text;
 }
 
 // A horizon code is read from the DA58 file as it stands: its work file's

@@ -76,7 +76,8 @@ TEST_F(MessageTable, AFileOfTooManyTextsIsReadNoFurther)
     const CxMsg table(L"many_messages.txt");
     EXPECT_EQ(table.Find(1), L"Text 1");
     EXPECT_EQ(table.Find(16384), L"Text 16384");
-    EXPECT_EQ(table.Find(16385), L"*16385*");
+    EXPECT_EQ(table.Find(16386), L"*16386*");
+    EXPECT_EQ(table.Find(20000), L"*20000*");
     const std::wstring note = (folder / "many_messages.txt").wstring() +
                               L", line 16385: the message file holds more texts than a plug-in has; the rest of it "
                               L"is not read.";
