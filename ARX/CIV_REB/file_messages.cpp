@@ -1,7 +1,11 @@
 #include "file_messages.h"
 
+#include <string>
+
+#include "acad/hostsession.h"
 #include "checked_format.h"
 #include "message_table.h"
+#include "win/paths.h"
 #include "win/ui.h"
 
 namespace civreb {
@@ -29,6 +33,15 @@ void ShowWriteError(const CString& path, const CString& reason)
     if (!reason.IsEmpty())
         text += L"\n" + reason;
     AfxMessageBox(text, MB_OK | MB_ICONERROR);
+}
+
+void FailForNoFreeName(const CString& basePath, const wchar_t* extension, int lastSuffix)
+{
+    const std::wstring base = vantor::win::PathToWide(vantor::win::NativePath(static_cast<const wchar_t*>(basePath)));
+    const std::wstring ext(extension);
+    vantor::host::refuseCommand(L"No free name for a work file: " + base + L"." + ext + L" and " + base + L"_1." +
+                                ext + L" to " + base + L"_" + std::to_wstring(lastSuffix) + L"." + ext +
+                                L" are all taken.");
 }
 
 }  // namespace civreb

@@ -15,4 +15,9 @@ void ShowReaderError(int result, const CString& path);
 // reason: the writer's, empty when it gave none.
 void ShowWriteError(const CString& path, const CString& reason);
 
+// No free name was left for a work file ("<basePath>.<extension>" and its
+// numbered variants): said on the command line, and the command ends as
+// failed, so that a script does not go on as if the surface were there.
+void FailForNoFreeName(const CString& basePath, const wchar_t* extension, int lastSuffix);
+
 }  // namespace civreb

@@ -4,6 +4,7 @@
 #include <cwchar>
 
 #include "surface_builder.h"
+#include "working_folder.h"
 #include "win/files.h"
 #include "win/stdio.h"
 
@@ -26,7 +27,7 @@ void BuildHorizonSurface(const HorizonSurfaceRequest& r)
 {
     const CString name = HorizonSurfaceName(r.code, *r.surfaces);
     EraseSurfaceLabels(name);
-    CreateSurfaceFromFile(name, r.styleName, r.code, r.folder + L"VOLUME" + r.baseName + L"SURF" + name,
+    CreateSurfaceFromFile(name, r.styleName, r.code, WorkFileBase(r.folder, L"VOLUME", r.baseName, name),
                           r.horizon, nullptr, r.surfaceLayer, nullptr, nullptr);
 
     LabelSettings& labels = *r.labels;

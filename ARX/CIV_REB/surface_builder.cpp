@@ -166,8 +166,10 @@ bool WriteHorizonFile(const CString& surfaceName, const CString& tempBasePath, b
     if (SurfaceExists(database, surfaceName))
         return false;
     const CString path = FreeTemporaryName(tempBasePath, extension);
-    if (path.IsEmpty())
+    if (path.IsEmpty()) {
+        FailForNoFreeName(tempBasePath, extension, kLastTemporarySuffix);
         return false;
+    }
 
     acedSetStatusBarProgressMeter(GetMessageText(186), 0, 4);
     acedSetStatusBarProgressMeterPos(0);

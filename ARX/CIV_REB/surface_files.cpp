@@ -15,7 +15,6 @@ namespace civreb {
 
 namespace {
 
-constexpr int kLastSuffix = 65534;
 constexpr size_t kFlushBytes = 1 << 20;
 
 // Lines gathered in memory and written in large pieces; any failed write
@@ -182,7 +181,7 @@ CString FreeTemporaryName(const CString& basePath, const wchar_t* extension)
         }
         if (errno != EEXIST)
             return name;  // the writer reports what is wrong with the place
-        if (suffix > kLastSuffix)
+        if (suffix > kLastTemporarySuffix)
             return CString();
         name.Format(L"%s_%d.%s", static_cast<const wchar_t*>(basePath), suffix, extension);
     }

@@ -26,6 +26,8 @@ void SelectHorizon(const reb::RebSurfaceData& source, const CString& code, Horiz
 void SelectHorizon(const reb::CompactPoints& points, const reb::CompactTriangles& triangles,
                    const CString& code, Horizon& horizon);
 
+constexpr int kLastTemporarySuffix = 65534;
+
 // "base.ext", else the first of "base_1.ext" ... "base_65534.ext" that cannot
 // be opened for reading; empty when all are taken.
 CString FreeTemporaryName(const CString& basePath, const wchar_t* extension);

@@ -65,7 +65,7 @@ CString TemporaryBasePath(const CString& trianglePath, const CString& surfaceNam
 {
     CString folder, base;
     ChooseWorkingFolder(trianglePath, folder, base);
-    return folder + L"DA45" + base + L"SURF" + surfaceName;
+    return WorkFileBase(folder, L"DA45", base, surfaceName);
 }
 
 // What the import reads, kept compactly: millions of points and triangles.

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cerrno>
 
+#include "file_name_part.h"
 #include "win/files.h"
 #include "win/stdio.h"
 
@@ -39,6 +40,12 @@ void ChooseWorkingFolder(const CString& da58Path, CString& folder, CString& base
     const CString own = da58Path.Left(slash + 1);
     if (FolderTakesNewFiles(own, L"KELUC3D$" + baseName + L"$.$$$"))
         folder = own;
+}
+
+CString WorkFileBase(const CString& folder, const wchar_t* kind, const CString& baseName,
+                     const CString& surfaceName)
+{
+    return folder + kind + baseName + L"SURF" + FileNamePart(surfaceName);
 }
 
 }  // namespace civreb

@@ -11,4 +11,9 @@ namespace civreb {
 // the base name "KELUTemp".
 void ChooseWorkingFolder(const CString& da58Path, CString& folder, CString& baseName);
 
+// "<folder><kind><baseName>SURF<surface>", the surface name (from a horizon
+// code read from a file) made one part of a file name.
+CString WorkFileBase(const CString& folder, const wchar_t* kind, const CString& baseName,
+                     const CString& surfaceName);
+
 }  // namespace civreb

@@ -148,14 +148,14 @@ bool IsyType::ReadText(const wchar_t* path, std::wstring& text)
         char chunk[1 << 16];
         for (size_t n; (n = std::fread(chunk, 1, sizeof chunk, file)) > 0;)
             bytes.append(chunk, n);
-        // A folder opens but gives no byte.
+        // A read can still fail (a file cut off by another program).
         if (std::ferror(file))
             error = errno ? errno : EIO;
         fclose(file);
     }
     const CString name(path ? path : L"");
     if (error != 0) {
-        WriteLog(FormatMsg(1517, L"%s %s", name.GetString(), CString(std::strerror(error)).GetString()));
+        WriteLog(FormatMsg(1517, L"%s %s", name.GetString(), CString(vantor::win::OpenErrorText(error).c_str()).GetString()));
         return false;
     }
     // A NUL never stands in a text file: the file is binary or UTF-16.

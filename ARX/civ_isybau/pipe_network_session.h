@@ -107,7 +107,5 @@ int PipeStyleCategory(IAeccPipe* pipe);
 int WritePointFile(const AcGePoint3dArray* points, const wchar_t* path);
 // "<folder>\_" without doubling a final backslash.
 CString PointFilePrefix(const wchar_t* folder);
-// The surface name with characters a file name cannot hold made "_".
-CString FileNameOfSurface(const wchar_t* name);
 
 }  // namespace isybau

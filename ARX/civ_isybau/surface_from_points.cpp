@@ -1,5 +1,6 @@
 #include "pipe_network_session.h"
 
+#include "file_name_part.h"
 #include "isy_type.h"
 
 #include "reb/replacing_file.h"
@@ -56,17 +57,6 @@ CString PointFilePrefix(const wchar_t* folder)
     return prefix + L"_";
 }
 
-CString FileNameOfSurface(const wchar_t* name)
-{
-    CString file(name);
-    for (int i = 0; i < file.GetLength(); ++i) {
-        const wchar_t c = file[i];
-        if (c < 32 || std::wcschr(L"\\/:*?\"<>|", c))
-            file.SetAt(i, L'_');
-    }
-    return file;
-}
-
 CString CivilSession::CreateSurfaceFromPoints(const wchar_t* surfaceName, const wchar_t* layerName,
                                               const wchar_t* styleName, const AcGePoint3dArray* points)
 {
@@ -97,7 +87,7 @@ CString CivilSession::CreateSurfaceFromPoints(const wchar_t* surfaceName, const 
     // The host's surface option object has no counterpart in this layer's
     // surfaces, so there is nothing to switch on.
     const CString madeName(name.m_str ? name.m_str : L"");
-    const CString path = prefix + FileNameOfSurface(madeName) + L".txt";
+    const CString path = prefix + FileNamePart(madeName) + L".txt";
     CString reason;
     // A source that names a file never written would leave the surface
     // depending on whatever lies there later.

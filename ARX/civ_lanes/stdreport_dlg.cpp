@@ -4,6 +4,7 @@
 #include <cwchar>
 
 #include "checked_format.h"
+#include "file_name_part.h"
 #include "lanes_msg.h"
 #include "reb/replacing_file.h"
 #include "wide_text.h"
@@ -82,11 +83,8 @@ CString stdreportDlg::ProposedFileName() const
         return CString();
     const int start = static_cast<int>(m_runs[3]);
     const int end = static_cast<int>(m_runs[4]);
-    CString name = m_text.Mid(start, end > start ? end - start : 0);
     // An alignment may be called "A/B": the name must still be one file.
-    for (int i = 0; i < name.GetLength(); ++i)
-        if (name[i] < 32 || wcschr(L"\\/:*?\"<>|", name[i]) != nullptr)
-            name.SetAt(i, L'_');
+    const CString name = FileNamePart(m_text.Mid(start, end > start ? end - start : 0));
     return (name + L"." + L"TXT").Left(1023);
 }
 

@@ -139,7 +139,9 @@ const wchar_t* CheckedFormat(const wchar_t* format, const wchar_t* reference)
 
 void RememberMessageSource(const wchar_t* text, const wchar_t* file, int line)
 {
-    if (text == nullptr || file == nullptr || std::wcschr(text, L'%') == nullptr)
+    // Also a text without '%': it is refused where the built-in text asks for
+    // values, and must be named then.
+    if (text == nullptr || file == nullptr || *text == L'\0')
         return;
     std::lock_guard<std::mutex> lock(g_sourcesMutex);
     g_sources[{file, line}] = Source{text};

@@ -20,6 +20,6 @@ bool FormatMatchesReference(const wchar_t* format, const wchar_t* reference);
 const wchar_t* CheckedFormat(const wchar_t* format, const wchar_t* reference);
 
 // Called by the message tables for each text they read: where it stands, so
-// that a refused format can name it. Texts without '%' are not kept, and a
-// line read again replaces what was kept for it.
+// that a refused format can name it. Empty texts are not kept, and a line
+// read again replaces what was kept for it.
 void RememberMessageSource(const wchar_t* text, const wchar_t* file, int line);

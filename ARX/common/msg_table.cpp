@@ -1,5 +1,6 @@
 #include "msg_table.h"
 
+#include <cstdio>
 #include <cstring>
 #include <vector>
 
@@ -13,6 +14,28 @@ namespace {
 
 // A line is read as at most this many bytes; the rest comes as the next line.
 constexpr int kMaxLineBytes = 2045;
+
+// The plug-ins' own files hold a few hundred texts of a few thousand
+// characters. A table costs many times its texts, so a received file holding
+// far more is read no further than these.
+constexpr size_t kMaxMessageTexts = 16384;
+constexpr size_t kMaxMessageCharacters = size_t{1} << 20;
+
+// Up to kMaxLineBytes bytes through the first '\n', zero-terminated; a NUL
+// inside does not hide the line end. False at the end of the file.
+bool ReadLine(FILE* file, char (&line)[kMaxLineBytes + 1], bool& ended)
+{
+    int length = 0;
+    int c = 0;
+    while (length < kMaxLineBytes && (c = std::getc(file)) != EOF) {
+        line[length++] = static_cast<char>(c);
+        if (c == '\n')
+            break;
+    }
+    line[length] = '\0';
+    ended = length > 0 && line[length - 1] == '\n';
+    return length > 0;
+}
 
 bool IsCSpace(char c)
 {
@@ -68,9 +91,18 @@ CxMsg::CxMsg(const wchar_t* fileName, MissingFile report)
         m_fileName = fileName;
     char line[kMaxLineBytes + 1];
     int lineNumber = 1;
-    while (std::fgets(line, sizeof line, file) != nullptr) {
-        AddLine(line, path, lineNumber);
-        if (std::strchr(line, '\n') != nullptr)
+    bool ended = false;
+    std::unordered_set<unsigned int> numbers;
+    size_t characters = 0;
+    while (ReadLine(file, line, ended)) {
+        characters += AddLine(line, path, lineNumber, numbers);
+        if (numbers.size() > kMaxMessageTexts || characters > kMaxMessageCharacters) {
+            acutPrintf(L"\n%s, line %d: the message file holds more texts than a plug-in has; the rest of it is "
+                       L"not read.\n",
+                       path.GetString(), lineNumber);
+            break;
+        }
+        if (ended)
             ++lineNumber;
     }
     std::fclose(file);
@@ -83,7 +115,7 @@ CxMsg::~CxMsg()
     m_entries.RemoveAll();
 }
 
-void CxMsg::AddLine(const char* line, const CString& path, int lineNumber)
+size_t CxMsg::AddLine(const char* line, const CString& path, int lineNumber, std::unordered_set<unsigned int>& numbers)
 {
     const char* p = line;
     while (IsCSpace(*p))
@@ -92,8 +124,9 @@ void CxMsg::AddLine(const char* line, const CString& path, int lineNumber)
     unsigned int number = 0;
     while (*p >= '0' && *p <= '9')
         number = number * 10u + static_cast<unsigned int>(*p++ - '0');
-    if (number == 0)
-        return;
+    // Only the first line of a number is ever found: the others cost nothing.
+    if (number == 0 || !numbers.insert(number).second)
+        return 0;
     while (IsCSpace(*p))
         ++p;
     std::vector<wchar_t> wide(std::strlen(p) + 1);
@@ -103,6 +136,7 @@ void CxMsg::AddLine(const char* line, const CString& path, int lineNumber)
     ReplaceMessageEscapes(text);
     RememberMessageSource(text, path, lineNumber);
     m_entries.Add(new msgstr{static_cast<int>(number), text});
+    return static_cast<size_t>(text.GetLength());
 }
 
 CString CxMsg::Find(int number) const

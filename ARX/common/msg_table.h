@@ -1,7 +1,12 @@
 #pragma once
 // Numbered message texts of a plug-in, read from its message file on the
 // support path. Format: a decimal number, then the text up to the end of the
-// line, with C-style backslash escapes; other lines are skipped.
+// line, with C-style backslash escapes; other lines are skipped. Reading
+// stops after 16384 texts or a million characters of them (named on the
+// command line).
+
+#include <cstddef>
+#include <unordered_set>
 
 #include "win/mfc.h"
 
@@ -29,7 +34,8 @@ public:
     const CString& FileName() const { return m_fileName; }
 
 private:
-    void AddLine(const char* line, const CString& path, int lineNumber);
+    // The characters of the text kept; 0 for a line without a new number.
+    size_t AddLine(const char* line, const CString& path, int lineNumber, std::unordered_set<unsigned int>& numbers);
 
     CString m_fileName;
     CTypedPtrArray<CPtrArray, msgstr*> m_entries;

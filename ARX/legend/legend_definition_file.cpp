@@ -13,6 +13,7 @@
 #include "cb_list_dlg.h"
 #include "reb/replacing_file.h"
 #include "win/codepage.h"
+#include "win/stdio.h"
 #include "xml/xml_node.h"
 
 namespace {
@@ -57,8 +58,12 @@ bool CCbListDlg::LoadLegendXml(const wchar_t* fileName)
     if (acedFindFile(fileName, found, 1024) != RTNORM)
         return false;
     FILE* file = _wfopen(found, L"rb");
-    if (file == nullptr)
+    if (file == nullptr) {
+        acutPrintf(L"\nLegend definition %s cannot be read (%s); the file will not be written back.\n", found,
+                   vantor::win::OpenErrorText(errno).c_str());
+        fileUnreadable = true;
         return false;
+    }
     std::string bytes;
     char buffer[4096];
     size_t got;

@@ -7,11 +7,13 @@
 #include "test_output.h"
 
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -31,13 +33,14 @@ const std::string kMemoryCap = "ulimit -v 1000000 && ";
 
 std::string quoted(const fs::path& path) { return "'" + path.string() + "'"; }
 
-// vantor under the memory cap with its temporary folder, the script in dir.
+// vantor under the memory cap with its temporary folder, the script in dir;
+// prefix goes before vantor (a command that runs it).
 vantor::test::Outcome runCapped(const std::string& options, const std::string& script, const fs::path& dir,
-                                const fs::path& temp)
+                                const fs::path& temp, const std::string& prefix = "")
 {
     const fs::path file = dir.parent_path() / (dir.filename().string() + ".scr");
     std::ofstream(file, std::ios::binary) << script;
-    return vantor::test::runShellCommand(kMemoryCap + "TMP=" + quoted(temp) + " TEMP=" + quoted(temp) + " " +
+    return vantor::test::runShellCommand(kMemoryCap + "TMP=" + quoted(temp) + " TEMP=" + quoted(temp) + " " + prefix +
                                          std::string(VANTOR_BINARY_DIR) + "/bin/vantor " + options + " " +
                                          quoted(file) + " 2>&1");
 }
@@ -158,8 +161,8 @@ std::string gridPoints()
     return text;
 }
 
-// The grid's triangles on horizon K1.
-std::string gridTriangles()
+// The grid's triangles on one horizon (columns 8-9).
+std::string gridTriangles(const char* code = "K1")
 {
     std::string text;
     char line[80];
@@ -167,9 +170,9 @@ std::string gridTriangles()
     for (int row = 0; row < 2; ++row)
         for (int column = 0; column < 2; ++column) {
             const int p = row * 3 + column + 1;
-            std::snprintf(line, sizeof line, "58%7s%11d%10d%10d%10d\r\n", "K1", ++number, p, p + 1, p + 4);
+            std::snprintf(line, sizeof line, "58%7s%11d%10d%10d%10d\r\n", code, ++number, p, p + 1, p + 4);
             text += line;
-            std::snprintf(line, sizeof line, "58%7s%11d%10d%10d%10d\r\n", "K1", ++number, p, p + 4, p + 3);
+            std::snprintf(line, sizeof line, "58%7s%11d%10d%10d%10d\r\n", code, ++number, p, p + 4, p + 3);
             text += line;
         }
     return text;
@@ -236,6 +239,14 @@ const std::string kSectionImport = "CIVALIGN\nAchse\n\n1000,2000\n0\n100\nL 100\
 const std::string kSections =
     "--load CIV_REB66 --support " + (fs::path(VANTOR_SOURCE_DIR) / "ARX" / "CIV_REB66").string();
 
+// The text with every "DIR" made the received folder.
+std::string expandDir(std::string text, const fs::path& dir)
+{
+    for (size_t p; (p = text.find("DIR")) != std::string::npos;)
+        text.replace(p, 3, dir.string());
+    return text;
+}
+
 // A link at every name the plug-ins make up beside the user's files or in
 // the temporary folder, pointing at a file of the user's or at nothing:
 // the file pointed at stays as it was, nothing is made where a dangling
@@ -297,12 +308,7 @@ TEST(ReceivedFolder, ALinkAtANameThePlugInsMakeUpIsNeverWrittenThrough)
             const std::string link = row.link;
             const fs::path at = link.rfind("TEMP/", 0) == 0 ? temp / link.substr(5) : dir / link;
             fs::create_symlink(pointedAt, at);
-            const auto expand = [&](std::string text) {
-                for (size_t p; (p = text.find("DIR")) != std::string::npos;)
-                    text.replace(p, 3, dir.string());
-                return text;
-            };
-            const auto r = runCapped(expand(row.options), expand(row.script), dir, temp);
+            const auto r = runCapped(expandDir(row.options, dir), expandDir(row.script, dir), dir, temp);
             EXPECT_EQ(r.status, 0) << r.out;
             EXPECT_EQ(r.out.find("unanswered"), std::string::npos) << r.out;
             if (*row.done)
@@ -314,6 +320,234 @@ TEST(ReceivedFolder, ALinkAtANameThePlugInsMakeUpIsNeverWrittenThrough)
             const fs::path made = dir / row.made;
             EXPECT_TRUE(fs::is_regular_file(fs::symlink_status(made))) << made << "\n" << r.out;
         }
+}
+
+
+// Every file below root, links not followed, as paths relative to root.
+std::set<std::string> namesBelow(const fs::path& root)
+{
+    std::set<std::string> names;
+    for (auto it = fs::recursive_directory_iterator(root); it != fs::recursive_directory_iterator(); ++it)
+        names.insert(fs::relative(it->path(), root).string());
+    return names;
+}
+
+// A horizon code is read from the DA58 file as it stands: its work file's
+// name holds it with separators and dot runs made "_", so the surface is
+// built whether or not a link stands at the name a separator would have
+// made a folder of, and nothing is written outside the DA58's folder.
+TEST(ReceivedFolder, AHorizonCodeNeverLeadsAWorkFileOutOfItsFolder)
+{
+    struct Row {
+        const char* code;
+        const char* workFile;
+    };
+    const Row rows[] = {{"/b", "DA45gridSURF_b.xml"}, {"\\b", "DA45gridSURF_b.xml"}, {"..", "DA45gridSURF__.xml"}};
+    const fs::path root = freshFolder(vantor::test::outputDir() / "received_codes");
+    int index = 0;
+    for (const Row& row : rows)
+        for (const bool link : {false, true}) {
+            SCOPED_TRACE(std::string(row.code) + (link ? ", link planted" : ""));
+            const std::string id = std::to_string(++index);
+            const fs::path dir = freshFolder(root / id), temp = freshFolder(root / (id + "-temp"));
+            const fs::path users = freshFolder(root / (id + "-users"));
+            std::ofstream(dir / "grid.d45", std::ios::binary) << gridPoints();
+            std::ofstream(dir / "grid.d58", std::ios::binary) << gridTriangles(row.code);
+            if (link)
+                fs::create_directory_symlink(users, dir / "DA45gridSURF");
+            const auto r = runCapped("--load CIV_REB", expandDir(kSurfaceImport, dir) + "LIST\n", dir, temp);
+            EXPECT_EQ(r.status, 0) << r.out;
+            EXPECT_NE(r.out.find(std::string(row.code)), std::string::npos) << "the surface is built\n" << r.out;
+            EXPECT_TRUE(fs::is_regular_file(fs::symlink_status(dir / row.workFile))) << r.out;
+            EXPECT_TRUE(namesBelow(users).empty()) << r.out;
+            EXPECT_TRUE(namesBelow(temp).empty()) << r.out;
+        }
+}
+
+// The prism run names its work files after the horizon codes too.
+TEST(ReceivedFolder, APrismRunsHorizonCodeNeverLeadsAWorkFileOutOfItsFolder)
+{
+    const fs::path root = freshFolder(vantor::test::outputDir() / "received_prism_codes");
+    const fs::path dir = freshFolder(root / "1"), temp = freshFolder(root / "1-temp");
+    const fs::path users = freshFolder(root / "1-users");
+    fillReceivedFolder(dir, temp);
+    std::ofstream(dir / "gel.d58", std::ios::binary)
+        << "58     /b          1         1         2         4         3\r\n"
+           "58      2          3         5         6         8\r\n"
+           "58      2          4         6         7         8\r\n";
+    fs::create_directory_symlink(users, dir / "VOLUMEgelSURF");
+    const auto r = runCapped("--load CIV_REB", expandDir(kPrismFromReb, dir) + "LIST\n", dir, temp);
+    EXPECT_EQ(r.status, 0) << r.out;
+    EXPECT_NE(r.out.find("/b"), std::string::npos) << r.out;
+    EXPECT_TRUE(fs::is_regular_file(dir / "VOLUMEgelSURF_b.xml")) << r.out;
+    EXPECT_TRUE(namesBelow(users).empty()) << r.out;
+}
+
+// A FIFO at a file a command reads (an exchange file, a message file, a
+// legend definition) is refused at once by its name, or passed over where
+// the file is looked for on the support path; the run never waits on it.
+TEST(ReceivedFolder, AFifoAtAFileACommandReadsIsRefusedAtOnce)
+{
+    struct Row {
+        const char* name;
+        const char* fifo;     // below the received folder
+        std::string options;  // vantor's
+        std::string script;
+        const char* says;     // besides the FIFO's path ("" when it is passed over)
+    };
+    const std::string isybau = kIsybau + " --lenient";
+    const Row rows[] = {
+        {"K import", "sewer.K", isybau, kImportK, "kann nicht gelesen werden (not a file)"},
+        {"H import", "sewer.H", isybau,
+         "civ_isybau_importh\n[file DIR/sewer.H]\n[dialog 222]\nclick 202\nset 218 Inspektion\nset 219 0.5\nclick 1\n",
+         "kann nicht gelesen werden (not a file)"},
+        {"surface import's points", "grid.d45", "--load CIV_REB --lenient", kSurfaceImport, "Error opening file: "},
+        {"surface import's triangles", "grid.d58", "--load CIV_REB --lenient", kSurfaceImport, "Error opening file: "},
+        {"section import", "road.d66", kSections + " --lenient", kSectionImport, ""},
+        {"prism run's points", "gel.d45", "--load CIV_REB --lenient", kPrismFromReb, "Error opening file"},
+        {"message file", "civ_isybau.txt", kIsybau, kImportK, nullptr},
+        {"legend definition", "c3d_brix_legendenmanager.xml",
+         "--load legend --lenient --support " + (fs::path(VANTOR_SOURCE_DIR) / "ARX" / "legend").string(),
+         "c3d_legendmanager\n[dialog 102]\ncancel\n", nullptr},
+    };
+    const fs::path root = freshFolder(vantor::test::outputDir() / "received_fifos");
+    int index = 0;
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.name);
+        const std::string id = std::to_string(++index);
+        const fs::path dir = freshFolder(root / id), temp = freshFolder(root / (id + "-temp"));
+        fillReceivedFolder(dir, temp);
+        const fs::path fifo = dir / row.fifo;
+        fs::remove(fifo);
+        ASSERT_EQ(::mkfifo(fifo.c_str(), 0600), 0);
+        // A run that waits on the FIFO is stopped, and so fails.
+        const auto r = runCapped("--open " + quoted(dir / "start.dxf") + " " + expandDir(row.options, dir),
+                                 expandDir(row.script, dir), dir, temp, "timeout 60 ");
+        EXPECT_NE(r.status, 124) << r.out;
+        EXPECT_LE(r.status, 1) << r.out;
+        if (row.says != nullptr) {
+            EXPECT_NE(r.out.find(fifo.string()), std::string::npos) << r.out;
+            EXPECT_NE(r.out.find(row.says), std::string::npos) << r.out;
+        }
+    }
+}
+
+// A legend definition of two million rows is read, or refused as memory
+// that ran out; the process is never ended from the reader's clean-up.
+TEST(ReceivedFolder, ALegendDefinitionOfMillionsOfRowsNeverEndsTheProcess)
+{
+    const fs::path root = freshFolder(vantor::test::outputDir() / "received_legend");
+    const fs::path dir = freshFolder(root / "1"), temp = freshFolder(root / "1-temp");
+    {
+        std::ofstream out(dir / "c3d_brix_legendenmanager.xml", std::ios::binary);
+        out << "<?xml version=\"1.0\" encoding=\"ISO-8859-1\"?>\r\n<Legend>\r\n\t<Table textstyle=\"Standard\" >\r\n";
+        const std::string row = "<Block layer=\"0\" desc=\"S\" spacing=\"1\" >RE85 Schacht</Block>\r\n";
+        std::string chunk;
+        for (int i = 0; i < 4096; ++i)
+            chunk += row;
+        for (int i = 0; i < 512; ++i)
+            out << chunk;
+        out << "\t</Table>\r\n</Legend>\r\n";
+    }
+    ASSERT_EQ(runCapped("--save " + quoted(dir / "start.dxf"), "", dir, temp).status, 0);
+    const auto r = runCapped("--open " + quoted(dir / "start.dxf") + " --load legend --lenient --support " +
+                                 (fs::path(VANTOR_SOURCE_DIR) / "ARX" / "legend").string(),
+                             "c3d_legendmanager\n[dialog 102]\ncancel\n", dir, temp);
+    EXPECT_NE(r.status, 134) << r.out.substr(0, 2000);
+    EXPECT_TRUE(r.status == 0 || r.out.find("memory ran out") != std::string::npos) << r.out.substr(0, 2000);
+    EXPECT_EQ(r.out.find("terminate"), std::string::npos) << r.out.substr(0, 2000);
+}
+
+// A message text that lacks the value its built-in text shows, or hides it
+// behind a NUL, gives way to the built-in text, and its file and line are
+// named.
+TEST(ReceivedFolder, AMessageWithoutItsValuesIsNamedWithItsLine)
+{
+    struct Row {
+        const char* name;
+        const char* number;
+        std::string text;
+    };
+    const Row rows[] = {
+        {"no %", "1301", "\\nSchacht ohne Namen: "},
+        {"NUL before %s", "1301", std::string("\\nSchacht \0%s: ", 15)},
+        {"no % in a pipe's header", "1201", "\\nHaltung: "},
+    };
+    const fs::path root = freshFolder(vantor::test::outputDir() / "received_plain_messages");
+    int index = 0;
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.name);
+        const std::string id = std::to_string(++index);
+        const fs::path dir = freshFolder(root / id), temp = freshFolder(root / (id + "-temp"));
+        const fs::path messages = dir / "civ_isybau.txt";
+        const int line = plantMessage(messages, row.number, row.text);
+        ASSERT_GT(line, 0);
+        fs::copy_file(kSamples / "sewer.K", dir / "sewer.K");
+        ASSERT_EQ(runCapped("--save " + quoted(dir / "start.dxf"), "", dir, temp).status, 0);
+        const auto r = runCapped("--open " + quoted(dir / "start.dxf") + " " + expandDir(kIsybau, dir),
+                                 expandDir(kImportK, dir), dir, temp);
+        EXPECT_EQ(r.status, 0) << r.out;
+        const std::string note = messages.string() + ", line " + std::to_string(line) +
+                                 ": the message asks for other values than the built-in text; the built-in text is "
+                                 "used.";
+        EXPECT_NE(r.out.find(note), std::string::npos) << r.out;
+        EXPECT_EQ(r.out.find(note), r.out.rfind(note)) << "named once\n" << r.out;
+        EXPECT_NE(r.out.find("Import ohne Fehler beendet."), std::string::npos) << r.out;
+    }
+}
+
+// With the work file's name and every numbered one taken, the surface
+// import says so and ends as failed.
+TEST(ReceivedFolder, TemporaryNamesAllTakenFailTheImportWithAMessage)
+{
+    const fs::path root = freshFolder(vantor::test::outputDir() / "received_names_taken");
+    const fs::path dir = freshFolder(root / "1"), temp = freshFolder(root / "1-temp");
+    std::ofstream(dir / "grid.d45", std::ios::binary) << gridPoints();
+    std::ofstream(dir / "grid.d58", std::ios::binary) << gridTriangles();
+    std::ofstream(dir / "DA45gridSURFK1.xml", std::ios::binary) << "taken";
+    for (int suffix = 1; suffix <= 65534; ++suffix)
+        std::ofstream(dir / ("DA45gridSURFK1_" + std::to_string(suffix) + ".xml"), std::ios::binary);
+    const auto r = runCapped("--load CIV_REB", expandDir(kSurfaceImport, dir) + "LIST\n", dir, temp);
+    EXPECT_EQ(r.status, 1) << r.out;
+    const std::string base = (dir / "DA45gridSURFK1").string();
+    EXPECT_NE(r.out.find("No free name for a work file: " + base + ".xml and " + base + "_1.xml to " + base +
+                         "_65534.xml are all taken."),
+              std::string::npos)
+        << r.out;
+    EXPECT_EQ(fileBytes(dir / "DA45gridSURFK1.xml"), "taken");
+}
+
+// A message file of 100 MB beside the drawing costs no more than the texts a
+// plug-in can use: the import finishes under the memory cap, the file named
+// at the line where its reading stopped.
+TEST(ReceivedFolder, AHugeMessageFileIsReadNoFurtherThanATableNeeds)
+{
+    const fs::path root = freshFolder(vantor::test::outputDir() / "received_huge_messages");
+    const fs::path dir = freshFolder(root / "1"), temp = freshFolder(root / "1-temp");
+    const fs::path messages = dir / "civ_isybau.txt";
+    fs::copy_file(kIsybauSupport / "civ_isybau.txt", messages);
+    {
+        std::ofstream out(messages, std::ios::binary | std::ios::app);
+        const std::string filler(90, 'x');
+        std::string chunk;
+        for (int number = 100000; number < 1200000; ++number) {
+            chunk += std::to_string(number) + " " + filler + "\r\n";
+            if (chunk.size() > (1u << 20)) {
+                out << chunk;
+                chunk.clear();
+            }
+        }
+        out << chunk;
+    }
+    ASSERT_GT(fs::file_size(messages), 100u << 20);
+    fs::copy_file(kSamples / "sewer.K", dir / "sewer.K");
+    ASSERT_EQ(runCapped("--save " + quoted(dir / "start.dxf"), "", dir, temp).status, 0);
+    const auto r = runCapped("--open " + quoted(dir / "start.dxf") + " " + expandDir(kIsybau, dir),
+                             expandDir(kImportK, dir), dir, temp);
+    EXPECT_EQ(r.status, 0) << r.out.substr(0, 3000);
+    EXPECT_NE(r.out.find("Import ohne Fehler beendet."), std::string::npos) << r.out.substr(0, 3000);
+    EXPECT_NE(r.out.find(messages.string() + ", line "), std::string::npos) << r.out.substr(0, 3000);
+    EXPECT_NE(r.out.find("the rest of it is not read"), std::string::npos) << r.out.substr(0, 3000);
 }
 
 }  // namespace

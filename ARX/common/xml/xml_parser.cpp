@@ -1,4 +1,6 @@
 #include <cwchar>
+#include <exception>
+#include <memory>
 #include <vector>
 
 #include "xml/xml_node.h"
@@ -139,22 +141,37 @@ bool IsPlainWhiteRun(const wchar_t* begin, const wchar_t* end, wchar_t escape)
 class Reader {
 public:
     explicit Reader(XmlParseInfo& info) : info_(info) {}
+    Reader(const Reader&) = delete;
+    Reader& operator=(const Reader&) = delete;
+    // What an exception left gathered and not yet handed over.
+    ~Reader()
+    {
+        for (XmlNode* child : children_)
+            delete child;
+        for (XmlAttr* attr : attributes_)
+            delete attr;
+    }
 
     const wchar_t* LoadElement(XmlNode& node, const wchar_t* text, int depth);
 
 private:
     // Whatever way an element is left, it takes the children gathered for it
-    // and the white-space run it holds as its value.
+    // and the white-space run it holds as its value. Both take memory, so
+    // not while an exception (memory ran out) passes: a throw then would end
+    // the process; the reader frees what stays gathered.
     class OpenElement {
     public:
         OpenElement(Reader& reader, XmlNode& node, const XmlParseInfo& info)
-            : reader_(reader), node_(node), info_(info), base_(reader.children_.size())
+            : reader_(reader), node_(node), info_(info), base_(reader.children_.size()),
+              exceptions_(std::uncaught_exceptions())
         {
         }
         OpenElement(const OpenElement&) = delete;
         OpenElement& operator=(const OpenElement&) = delete;
-        ~OpenElement()
+        ~OpenElement() noexcept(false)
         {
+            if (std::uncaught_exceptions() > exceptions_)
+                return;
             if (whiteBegin_ != nullptr)
                 CopyValue(node_.value, whiteBegin_, whiteEnd_, info_);
             reader_.Adopt(node_, base_);
@@ -183,6 +200,7 @@ private:
         size_t base_;
         const wchar_t* whiteBegin_ = nullptr;
         const wchar_t* whiteEnd_ = nullptr;
+        int exceptions_;
     };
 
     const wchar_t* LoadOtherNodes(XmlNode& node, const wchar_t* p, int depth, bool& consumedInside);
@@ -202,7 +220,7 @@ void Reader::Adopt(XmlNode& node, size_t base)
     const size_t count = children_.size() - base;
     if (count > 0) {
         const INT_PTR at = node.children.GetSize();
-        node.children.SetSize(at + static_cast<INT_PTR>(count));
+        node.children.SetSize(at + static_cast<INT_PTR>(count));  // may throw: all stay gathered
         XmlNode** slots = reinterpret_cast<XmlNode**>(node.children.GetData());
         for (size_t i = 0; i < count; ++i)
             slots[at + static_cast<INT_PTR>(i)] = children_[base + i];
@@ -270,13 +288,13 @@ const wchar_t* Reader::LoadElement(XmlNode& node, const wchar_t* text, int depth
         p = end;
     }
     while (*p != 0) {
-        XmlNode* child = new XmlNode;
+        auto child = std::make_unique<XmlNode>();
         child->parent = &node;
         const wchar_t* next = LoadElement(*child, p, depth + 1);
-        if (child->name.IsEmpty())
-            delete child;
-        else
-            children_.push_back(child);
+        if (!child->name.IsEmpty()) {
+            children_.push_back(child.get());
+            child.release();
+        }
         if (next == nullptr)
             return nullptr;
         p = next;
@@ -376,7 +394,12 @@ const wchar_t* Reader::LoadAttributes(XmlNode& node, const wchar_t* p)
     struct Adopting {
         Reader& reader;
         XmlNode& node;
-        ~Adopting() { reader.AdoptAttributes(node); }
+        int exceptions = std::uncaught_exceptions();
+        ~Adopting() noexcept(false)
+        {
+            if (std::uncaught_exceptions() == exceptions)
+                reader.AdoptAttributes(node);
+        }
     } adopting{*this, node};
     for (;;) {
         p = SkipSpace(p);
@@ -389,9 +412,10 @@ const wchar_t* Reader::LoadAttributes(XmlNode& node, const wchar_t* p)
             ++p;
         if (*p == 0)
             return Fail(info_, attrName, kXmlErrorAttribute, Formatted(L"<%s> attribute has error ", node.name));
-        XmlAttr* attr = new XmlAttr;
+        auto owned = std::make_unique<XmlAttr>();
+        attributes_.push_back(owned.get());
+        XmlAttr* attr = owned.release();
         attr->owner = &node;
-        attributes_.push_back(attr);
         attr->name = CString(attrName, static_cast<int>(p - attrName));
         p = SkipSpace(p);
         if (*p != L'=')

@@ -3,8 +3,6 @@
 #include <cstdint>
 #include <cstdio>
 #include <cstring>
-#include <fstream>
-#include <sstream>
 #include <string>
 #include <vector>
 
@@ -12,6 +10,7 @@
 #include "win/error.h"
 #include "win/paths.h"
 #include "win/replacing_file.h"
+#include "win/stdio.h"
 #include "win/text.h"
 
 using namespace vantor::win;
@@ -67,15 +66,17 @@ std::string ToUtf16(const std::wstring& text, bool bigEndian) {
   return bytes;
 }
 
-// The file as lines; a missing file is an empty one.
+// The file as lines; a missing file, and anything else that is not a file
+// (a FIFO is never waited on), is an empty one.
 std::vector<std::wstring> ReadLines(LPCWSTR fileName, Encoding* encoding = nullptr) {
-  std::ifstream in(NativePath(fileName ? fileName : L""), std::ios::binary);
   std::vector<std::wstring> lines;
   if (encoding) *encoding = Encoding::kAnsi;
+  FILE* in = OpenRegularFile(NativePath(fileName ? fileName : L"").c_str());
   if (!in) return lines;
-  std::ostringstream read;
-  read << in.rdbuf();
-  const std::string bytes = read.str();
+  std::string bytes;
+  char chunk[1 << 16];
+  for (std::size_t n; (n = std::fread(chunk, 1, sizeof chunk, in)) > 0;) bytes.append(chunk, n);
+  std::fclose(in);
   const bool little = bytes.size() >= 2 && bytes[0] == '\xFF' && bytes[1] == '\xFE';
   const bool big = bytes.size() >= 2 && bytes[0] == '\xFE' && bytes[1] == '\xFF';
   if (encoding) *encoding = little ? Encoding::kUtf16Le : big ? Encoding::kUtf16Be : Encoding::kAnsi;

@@ -1,5 +1,9 @@
 #include "win/stdio.h"
 
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
 #include <cerrno>
 #include <cstring>
 #include <string>
@@ -90,7 +94,9 @@ FILE* _wfopen(const wchar_t* path, const wchar_t* mode) {
     errno = EINVAL;
     return nullptr;
   }
-  FILE* file = std::fopen(vantor::win::NativePath(path).c_str(), (m + (exclusive ? "bx" : "b")).c_str());
+  const std::string native = vantor::win::NativePath(path);
+  FILE* file = m == "r" ? vantor::win::OpenRegularFile(native.c_str())
+                        : std::fopen(native.c_str(), (m + (exclusive ? "bx" : "b")).c_str());
   if (!file || binary) return file;
   auto* s = new TextStream{file};
   FILE* text = fopencookie(s, m.c_str(), cookie_io_functions_t{TextRead, TextWrite, TextSeek, TextClose});
@@ -108,6 +114,34 @@ errno_t _wfopen_s(FILE** file, const wchar_t* path, const wchar_t* mode) {
 }
 
 namespace vantor::win {
+
+FILE* OpenRegularFile(const char* nativePath) {
+  // Not blocking, so that a FIFO's open does not wait for a writer; the kind
+  // is asked of what was opened, not of the name, which may change meanwhile.
+  const int fd = ::open(nativePath, O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+  if (fd < 0) return nullptr;
+  struct stat info {};
+  const bool known = ::fstat(fd, &info) == 0;
+  if (!known || !S_ISREG(info.st_mode)) {
+    const int error = !known ? errno : S_ISDIR(info.st_mode) ? EISDIR : ENXIO;
+    ::close(fd);
+    errno = error;
+    return nullptr;
+  }
+  const int flags = ::fcntl(fd, F_GETFL);
+  if (flags != -1) ::fcntl(fd, F_SETFL, flags & ~O_NONBLOCK);
+  FILE* file = ::fdopen(fd, "rb");
+  if (!file) {
+    const int error = errno;
+    ::close(fd);
+    errno = error;
+  }
+  return file;
+}
+
+std::wstring OpenErrorText(int error) {
+  return error == ENXIO ? std::wstring(L"not a file") : Utf8ToWide(std::strerror(error));
+}
 
 wchar_t* fgetws(wchar_t* buffer, int count, FILE* file) {
   if (!buffer || count <= 0 || !file) return nullptr;

@@ -164,7 +164,7 @@ TEST(RebImportFiles, AFileThatHoldsNoAxisIsNamedWithItsReason)
     } rows[] = {
         {"CIV_REB040IMPORT", empty, "Error opening file " + empty.string() + " or no data in the file."},
         {"CIV_REB050IMPORT", binary, "Error opening file " + binary.string() + " or no data in the file."},
-        {"CIV_REB040IMPORT", folder, "Error opening file " + folder.string() + " or no data in the file."},
+        {"CIV_REB040IMPORT", folder, "Error opening file: " + folder.string()},
         {"CIV_REB050IMPORT", longLine, "Error opening file " + longLine.string() + " or no data in the file."},
     };
     for (const auto& row : rows) {

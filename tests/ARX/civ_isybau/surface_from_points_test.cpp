@@ -151,8 +151,6 @@ TEST(PointFile, PrefixAndNames)
 {
     EXPECT_EQ(std::wstring(isybau::PointFilePrefix(L"C:\\")), L"C:\\_");
     EXPECT_EQ(std::wstring(isybau::PointFilePrefix(L"C:\\Projekte")), L"C:\\Projekte\\_");
-    EXPECT_EQ(std::wstring(isybau::FileNameOfSurface(L"a<b>c|d?e*f\"g")), L"a_b_c_d_e_f_g");
-    EXPECT_EQ(std::wstring(isybau::FileNameOfSurface(L"Gel\u00e4nde 1")), L"Gel\u00e4nde 1");
     EXPECT_EQ(isybau::WritePointFile(nullptr, L"egal.txt"), 0);
 }
 

@@ -82,4 +82,32 @@ TEST(CheckedFormat, AWideFieldOfAMessageFileIsNamedByFileAndLine)
     vantor::host::setSupportPath({});
 }
 
+// A text that lacks the values of its built-in text (no '%' at all, or a
+// NUL before its "%s") is named by its line too; a NUL does not hide the
+// line's end from the count.
+TEST(CheckedFormat, AMessageWithoutItsValuesIsNamedByFileAndLine)
+{
+    const std::filesystem::path folder = std::filesystem::path(VANTOR_BINARY_DIR) / "test_output" / "checked_format";
+    std::filesystem::create_directories(folder);
+    std::ofstream(folder / "plain_messages.txt", std::ios::binary)
+        << "1 Zeile %d\r\n1513 Schacht ohne Namen\r\n" + std::string("1514 Schacht \0%s\r\n", 18) +
+               "1515 Haltung\r\n";
+    vantor::host::setSupportPath({folder});
+    vantor::host::clearTranscript();
+    const CxMsg table(L"plain_messages.txt");
+    const std::wstring path = (folder / "plain_messages.txt").wstring();
+    const struct {
+        int number;
+        int line;
+    } rows[] = {{1513, 2}, {1514, 3}, {1515, 4}};
+    for (const auto& row : rows) {
+        EXPECT_STREQ(CheckedFormat(table.Find(row.number), L"Schacht %s"), L"Schacht %s") << row.number;
+        const std::wstring note = path + L", line " + std::to_wstring(row.line) +
+                                  L": the message asks for other values than the built-in text; the built-in text "
+                                  L"is used.";
+        EXPECT_NE(vantor::host::transcript().find(note), std::wstring::npos) << vantor::host::transcript();
+    }
+    vantor::host::setSupportPath({});
+}
+
 }  // namespace

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <fstream>
 
 #include "acad/hostsession.h"
 #include "msg_table.h"
@@ -57,6 +58,30 @@ TEST_F(MessageTable, MissingFileAnswersEveryNumberBetweenAsterisks)
     EXPECT_TRUE(table.FileName().IsEmpty());
     EXPECT_EQ(table.Find(9002), L"*9002*");
     EXPECT_EQ(vantor::host::transcript(), L"\nError opening text file: no_such_messages.txt\n");
+}
+
+// A received message file of many texts costs no more than a plug-in's
+// table: reading stops, naming the file and line, and later numbers are
+// missing.
+TEST_F(MessageTable, AFileOfTooManyTextsIsReadNoFurther)
+{
+    const std::filesystem::path folder = std::filesystem::path(VANTOR_BINARY_DIR) / "test_output" / "msg_table";
+    std::filesystem::create_directories(folder);
+    {
+        std::ofstream out(folder / "many_messages.txt", std::ios::binary);
+        for (int number = 1; number <= 20000; ++number)
+            out << number << " Text " << number << "\r\n";
+    }
+    vantor::host::setSupportPath({folder});
+    const CxMsg table(L"many_messages.txt");
+    EXPECT_EQ(table.Find(1), L"Text 1");
+    EXPECT_EQ(table.Find(16384), L"Text 16384");
+    EXPECT_EQ(table.Find(16386), L"*16386*");
+    EXPECT_EQ(table.Find(20000), L"*20000*");
+    const std::wstring note = (folder / "many_messages.txt").wstring() +
+                              L", line 16385: the message file holds more texts than a plug-in has; the rest of it "
+                              L"is not read.";
+    EXPECT_NE(vantor::host::transcript().find(note), std::wstring::npos) << vantor::host::transcript();
 }
 
 TEST(MessageEscapes, ReplacedInTableOrderUntilNoneIsLeft)

@@ -1,5 +1,8 @@
 #include <cerrno>
 #include <gtest/gtest.h>
+#include <sys/socket.h>
+#include <sys/stat.h>
+#include <sys/un.h>
 #include <unistd.h>
 
 #include <filesystem>
@@ -8,7 +11,9 @@
 #include <string>
 #include <vector>
 
+#include "win/codepage.h"
 #include "win/mfc.h"
+#include "win/stdio.h"
 
 namespace {
 
@@ -101,6 +106,58 @@ TEST_F(StdioTest, OpenFailuresAndModes) {
   ASSERT_NE(std::fgets(line, sizeof line, f), nullptr);
   EXPECT_STREQ(line, "1\n");
   std::fclose(f);
+}
+
+}  // namespace
+
+namespace {
+
+// A received folder may hold a FIFO, a socket or a folder at a name a reader
+// is given: opening to read refuses each at once, with a reason a reader
+// can name; opening to write or to update is left as it was.
+TEST_F(StdioTest, ReadingTakesRegularFilesOnlyAndNeverWaitsOnAFifo) {
+  ASSERT_EQ(::mkfifo((dir_ / "fifo").c_str(), 0600), 0);
+  fs::create_directory(dir_ / "folder");
+  const int listening = ::socket(AF_UNIX, SOCK_STREAM, 0);
+  sockaddr_un address{};
+  address.sun_family = AF_UNIX;
+  const std::string socketPath = (dir_ / "socket").string();
+  ASSERT_LT(socketPath.size(), sizeof address.sun_path);
+  socketPath.copy(address.sun_path, socketPath.size());
+  ASSERT_EQ(::bind(listening, reinterpret_cast<sockaddr*>(&address), sizeof address), 0);
+  fs::create_symlink(dir_ / "fifo", dir_ / "link_to_fifo");
+  std::ofstream(dir_ / "plain", std::ios::binary) << "data";
+  const struct {
+    const char* name;
+    const wchar_t* mode;
+    int error;  // 0: opens
+    const wchar_t* reason;
+  } rows[] = {
+      {"fifo", L"rb", ENXIO, L"not a file"},
+      {"fifo", L"r", ENXIO, L"not a file"},
+      {"link_to_fifo", L"rb", ENXIO, L"not a file"},
+      {"socket", L"rb", ENXIO, L"not a file"},
+      {"folder", L"rb", EISDIR, L"Is a directory"},
+      {"missing", L"rb", ENOENT, L"No such file or directory"},
+      {"plain", L"rb", 0, L""},
+      {"plain", L"r+", 0, L""},
+  };
+  for (const auto& row : rows) {
+    SCOPED_TRACE(std::string(row.name) + " " + win::WideToUtf8(row.mode));
+    errno = 0;
+    FILE* f = _wfopen((win::HostPath(dir_.string()) + L"\\" + win::Utf8ToWide(row.name)).c_str(), row.mode);
+    if (row.error == 0) {
+      ASSERT_NE(f, nullptr);
+      char bytes[8] = {};
+      EXPECT_EQ(std::fread(bytes, 1, sizeof bytes, f), 4u);
+      std::fclose(f);
+      continue;
+    }
+    EXPECT_EQ(f, nullptr);
+    EXPECT_EQ(errno, row.error);
+    EXPECT_EQ(win::OpenErrorText(row.error), row.reason);
+  }
+  ::close(listening);
 }
 
 }  // namespace

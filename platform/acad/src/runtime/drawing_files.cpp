@@ -1,6 +1,7 @@
 #include <sys/stat.h>
 
 #include <algorithm>
+#include <cerrno>
 #include <atomic>
 #include <cstring>
 #include <filesystem>
@@ -16,6 +17,7 @@
 #include "win/codepage.h"
 #include "win/paths.h"
 #include "win/replacing_file.h"
+#include "win/stdio.h"
 
 namespace fs = std::filesystem;
 
@@ -104,14 +106,13 @@ AcApDocument* newDrawing() { return addDocument(new AcDbDatabase(true, false), {
 AcApDocument* openDrawing(const fs::path& file, std::wstring* error) {
   using vantor::win::PathToWide;
   std::error_code ec;
-  const fs::file_status status = fs::status(file, ec);
-  if (!fs::is_regular_file(status)) {
-    const std::wstring reason = fs::is_directory(status) ? L"it is a folder"
-                                : ec                     ? vantor::win::Utf8ToWide(ec.message())
-                                                         : L"not a file";
+  FILE* probe = vantor::win::OpenRegularFile(file.c_str());
+  if (!probe) {
+    const std::wstring reason = errno == EISDIR ? L"it is a folder" : vantor::win::OpenErrorText(errno);
     if (error) *error = L"cannot read drawing " + PathToWide(file) + L": " + reason;
     return nullptr;
   }
+  std::fclose(probe);
   auto* db = new AcDbDatabase(false, false);
   // Taken before the reading: a file replaced while it is read counts as changed.
   const detail::FileStamp stamp = detail::fileStampOf(file);

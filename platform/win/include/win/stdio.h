@@ -2,7 +2,8 @@
 //
 // _wfopen maps the path (win/paths.h) and follows the host's modes: "b"
 // opens in binary, otherwise the stream is in text mode, where "\n" is
-// written as CR LF and CR LF reads as "\n" (a Ctrl-Z ends the text). The
+// written as CR LF and CR LF reads as "\n" (a Ctrl-Z ends the text). Opened
+// to read only ("r"), it takes regular files alone (see OpenRegularFile). The
 // wide line functions read and write Windows-1252 bytes whatever the
 // machine's locale; they live in vantor::win so the C library's own stay
 // visible (call them as win::fgetws and so on).
@@ -10,6 +11,7 @@
 
 #include <cstdarg>
 #include <cstdio>
+#include <string>
 
 #include "win/crt.h"
 #include "win/vararg.h"
@@ -20,6 +22,14 @@ errno_t _wfopen_s(FILE** file, const wchar_t* path, const wchar_t* mode);
 #define _tfopen_s _wfopen_s
 
 namespace vantor::win {
+
+// Opens a regular file to read (binary). A FIFO, socket or device is never
+// waited on: a received folder may hold one at any name. Else null, errno
+// EISDIR for a folder and ENXIO for anything else that is not a file.
+FILE* OpenRegularFile(const char* nativePath);
+// errno after a failed open as a reader says it: "not a file" for ENXIO,
+// else the system's text.
+std::wstring OpenErrorText(int error);
 
 // Reads up to count - 1 characters, through the first "\n" (kept); null at
 // end of file before any character.
