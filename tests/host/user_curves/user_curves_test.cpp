@@ -28,6 +28,7 @@
 #include "civil/feature_line_entity.h"
 #include "civil_session.h"
 #include "run_vantor.h"
+#include "tagged_entities.h"
 #include "user_curves.h"
 
 namespace fs = std::filesystem;
@@ -51,28 +52,6 @@ std::string Xy(double x, double y)
     char text[96];
     std::snprintf(text, sizeof text, "%.6f,%.6f", x, y);
     return text;
-}
-
-// The entities of model space that carry extended data of the application.
-std::vector<AcDbObjectId> Tagged(const wchar_t* app)
-{
-    std::vector<AcDbObjectId> ids;
-    resbuf* filter = acutBuildList(-3, 1001, app, 0);
-    ads_name set;
-    if (acedSSGet(L"X", nullptr, nullptr, filter, set) == RTNORM) {
-        Adesk::Int32 n = 0;
-        acedSSLength(set, &n);
-        for (Adesk::Int32 i = 0; i < n; ++i) {
-            ads_name name;
-            AcDbObjectId id;
-            acedSSName(set, i, name);
-            acdbGetObjectId(id, name);
-            ids.push_back(id);
-        }
-        acedSSFree(set);
-    }
-    acutRelRb(filter);
-    return ids;
 }
 
 template <class T>
@@ -158,6 +137,19 @@ protected:
         return r;
     }
 
+    // A widening's or bus bay's outline, the script's command run on the curve.
+    static Made Outline(const std::string& tag, const PlanPath& path, const UserCurve& form,
+                        const std::string& command, const wchar_t* app)
+    {
+        const vantor::test::Outcome r = Run(tag, path, form, "ARXLOAD CIV_Widening\n" + command);
+        Made made;
+        for (AcDbObjectId id : vantor::test::taggedEntities(app))
+            AddPolyline(id, made);
+        if (made.numbers.empty())
+            made.refused = "nothing built: " + r.out;
+        return made;
+    }
+
     // The reason a run gave for refusing (its first refusal), else empty.
     static std::string Refusal(const vantor::test::Outcome& r)
     {
@@ -188,7 +180,7 @@ PlanPath Loop(const AcGeVector2d& at)
     return vantor::test::clockwiseArcPath(at.x, at.y - 200, 200, 200.0 * kPi / 180.0, 268.0 * kPi / 180.0, 12.5);
 }
 
-PlanPath Outline(const AcGeVector2d& at)
+PlanPath BoundaryOutline(const AcGeVector2d& at)
 {
     PlanPath p;
     p.vertices = {{at.x, at.y, 0.0}, {at.x + 60, at.y, 0.0}, {at.x + 60, at.y + 40, 0.6}, {at.x, at.y + 40, 0.0}};
@@ -203,28 +195,16 @@ TEST_F(UserCurves, EveryCommandGivesWhatItGivesOnTheWorldTwin)
     const std::vector<Command> commands = {
         {"widening", true,
          [](UserCurves&, const std::string& tag, const PlanPath& path, const UserCurve& form, const AcGeVector2d&) {
-             const vantor::test::Outcome r =
-                 Run(tag, path, form,
-                     "ARXLOAD CIV_Widening\nCIV_Widening\n[dialog 102]\nclick 181\n#C0\n[dialog 102]\nset 168 30\n"
-                     "set 159 2.5\nset 176 30\nset 197 40\nset 190 35\nclick 1\n");
-             Made made;
-             for (AcDbObjectId id : Tagged(L"CIV_WIDENING"))
-                 AddPolyline(id, made);
-             if (made.numbers.empty())
-                 made.refused = "no widening: " + r.out;
-             return made;
+             return Outline(tag, path, form,
+                            "CIV_Widening\n[dialog 102]\nclick 181\n#C0\n[dialog 102]\nset 168 30\n"
+                            "set 159 2.5\nset 176 30\nset 197 40\nset 190 35\nclick 1\n",
+                            L"CIV_WIDENING");
          }},
         {"bus bay", true,
          [](UserCurves&, const std::string& tag, const PlanPath& path, const UserCurve& form, const AcGeVector2d&) {
-             const vantor::test::Outcome r = Run(tag, path, form,
-                                                 "ARXLOAD CIV_Widening\nC3D_Busstop\n[dialog 119]\nclick 121\n#C0\n"
-                                                 "[dialog 119]\nset 105 120\nclick 1\n");
-             Made made;
-             for (AcDbObjectId id : Tagged(L"C3D_BUSSTOP"))
-                 AddPolyline(id, made);
-             if (made.numbers.empty())
-                 made.refused = "no bus bay: " + r.out;
-             return made;
+             return Outline(tag, path, form,
+                            "C3D_Busstop\n[dialog 119]\nclick 121\n#C0\n[dialog 119]\nset 105 120\nclick 1\n",
+                            L"C3D_BUSSTOP");
          }},
         {"CIVFEATURELINE", true,
          [](UserCurves&, const std::string& tag, const PlanPath& path, const UserCurve& form, const AcGeVector2d&) {
@@ -241,7 +221,7 @@ TEST_F(UserCurves, EveryCommandGivesWhatItGivesOnTheWorldTwin)
         {"CIVSURFACE Boundary", true,
          [](UserCurves&, const std::string& tag, const PlanPath& path, const UserCurve& form, const AcGeVector2d& at) {
              // A closed outline where a polyline can hold one; an arc cannot.
-             const PlanPath outline = form.kind == DrawnAs::kArc ? path : Outline(at);
+             const PlanPath outline = form.kind == DrawnAs::kArc ? path : BoundaryOutline(at);
              // A sloping plane of points over the outline and around it.
              const fs::path points = Dir() / (tag + "_points.txt");
              {
