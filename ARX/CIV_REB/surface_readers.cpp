@@ -3,6 +3,7 @@
 #include <cmath>
 #include <algorithm>
 #include <cstdint>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -17,6 +18,7 @@
 #include "civil_connection.h"
 #include "com_walk.h"
 #include "message_table.h"
+#include "plan_polyline.h"
 #include "point_identifiers.h"
 #include "win/atlcom.h"
 
@@ -200,29 +202,13 @@ std::vector<Vertex> EntityVertices(AcDbObjectId id)
     if (auto* line = AcDbLine::cast(entity)) {
         const AcGePoint3d a = line->startPoint(), b = line->endPoint();
         vertices = {{a.x, a.y, a.z, 0.0}, {b.x, b.y, b.z, 0.0}};
-    } else if (auto* polyline = AcDbPolyline::cast(entity)) {
-        for (unsigned i = 0; i < polyline->numVerts(); ++i) {
-            AcGePoint3d p;
-            double bulge = 0.0;
-            polyline->getPointAt(i, p);
-            polyline->getBulgeAt(i, bulge);
-            vertices.push_back({p.x, p.y, p.z, bulge});
-        }
-    } else if (auto* polyline2d = AcDb2dPolyline::cast(entity)) {
-        if (polyline2d->polyType() == AcDb::k2dSimplePoly) {
-            AcDbObjectIterator* it = polyline2d->vertexIterator();
-            for (it->start(); it && !it->done(); it->step()) {
-                const AcDbObjectId vertexId = it->objectId();
-                AcDb2dVertex* vertex = nullptr;
-                if (vertexId.isNull() ||
-                    polyline2d->openVertex(vertex, vertexId, AcDb::kForRead) != Acad::eOk)
-                    continue;
-                const AcGePoint3d p = vertex->position();
-                vertices.push_back({p.x, p.y, p.z, vertex->bulge()});
-                vertex->close();
-            }
-            delete it;
-        }
+    } else if (AcDbPolyline::cast(entity) ||
+               (AcDb2dPolyline::cast(entity) && AcDb2dPolyline::cast(entity)->polyType() == AcDb::k2dSimplePoly)) {
+        // Where it lies in the world, as every module reads a user's curve: a
+        // mirrored polyline (normal -Z) is its world twin.
+        if (const std::unique_ptr<AcDbPolyline> plan = PlanPolylineOfDrawing(entity))
+            for (const AcDbPolyline::Vertex& v : plan->vertexData())
+                vertices.push_back({v.x, v.y, plan->elevation(), v.bulge});
     } else if (auto* polyline3d = AcDb3dPolyline::cast(entity)) {
         if (polyline3d->polyType() == AcDb::k3dSimplePoly) {
             AcDbObjectIterator* it = polyline3d->vertexIterator();

@@ -86,20 +86,14 @@ int EntityToPointList(AcDbObjectId id, AcDbPolyline** polyline)
         return 0;
     AcDbPolyline* out = nullptr;
     bool alignment = false, featureLine = false;
-    // Lines, arcs and lightweight polylines are read in the plan, in the world's
-    // coordinates, as every module reads a user's curve.
-    if (AcDbPolyline::cast(entity) || AcDbLine::cast(entity) || AcDbArc::cast(entity)) {
+    // Lines, arcs and polylines are read in the plan, in the world's
+    // coordinates, as every module reads a user's curve: a mirrored one
+    // (normal -Z) is its world twin. A spline-fit polyline has no bulge form.
+    const auto* p2 = AcDb2dPolyline::cast(entity);
+    if (AcDbPolyline::cast(entity) || AcDbLine::cast(entity) || AcDbArc::cast(entity) ||
+        (p2 && (p2->polyType() == AcDb::k2dSimplePoly || p2->polyType() == AcDb::k2dFitCurvePoly))) {
         out = PlanPolylineOf(entity).release();
-    } else if (auto* p2 = AcDb2dPolyline::cast(entity)) {
-        if (p2->polyType() == AcDb::k2dSimplePoly || p2->polyType() == AcDb::k2dFitCurvePoly) {
-            out = new AcDbPolyline();
-            AcDbEntity* source = p2;
-            if (out->convertFrom(source, Adesk::kFalse) != Acad::eOk) {
-                delete out;
-                out = nullptr;
-            }
-        }
-    } else {
+    } else if (!p2) {
         alignment = HasDxfName(*entity, L"AECC_ALIGNMENT");
         featureLine = HasDxfName(*entity, L"AECC_FEATURE_LINE");
     }

@@ -198,11 +198,16 @@ int keluaZaokrozitev::GetOrientationPoints(int mode)
     else
         m_outputPoly->getEndPoint(endI);
 
+    // The corner the rounding was built at is the crossing nearest its edge
+    // points, which lie by its tangent points: edges that cross twice (a loop
+    // and a line through it) have another one, and a rounding read from the
+    // drawing knows no corner of its own.
+    const AcGePoint3d near((m_inputPoint.x + m_outputPoint.x) / 2.0, (m_inputPoint.y + m_outputPoint.y) / 2.0, 0.0);
     AcGePoint3d corner;
-    if (TR_Presecisce(m_inputPoly, m_outputPoly, m_corner, corner) != 0) {
+    if (TR_Presecisce(m_inputPoly, m_outputPoly, near, corner) != 0) {
         TR_PolyExtend(m_inputPoly, endV);
         TR_PolyExtend(m_outputPoly, endI);
-        if (TR_Presecisce(m_inputPoly, m_outputPoly, m_corner, corner) != 0) {
+        if (TR_Presecisce(m_inputPoly, m_outputPoly, near, corner) != 0) {
             if (mode > 0)
                 PrintTrMsg(40736);
             return 1;

@@ -4,8 +4,8 @@
 // feature lines) as a new lightweight polyline in the plan, arcs kept as
 // bulges. The plan is the world's: curves in their own plane (a mirrored arc
 // or polyline, normal -Z) give their world twins; arcs in a slanted plane
-// are refused. Modules that use it link CIV_LIB: alignments and feature lines are
-// read through its civil connection, held only during the call.
+// are refused. Modules that use PlanPolylineOf link CIV_LIB: alignments and
+// feature lines are read through its civil connection, held only during the call.
 
 #include <memory>
 
@@ -15,3 +15,8 @@
 // Null for other kinds of entity, and for a polyline a vertex of which
 // cannot be read. The entity is only read.
 std::unique_ptr<AcDbPolyline> PlanPolylineOf(const AcDbEntity* entity);
+
+// The same for the drawing's own kinds only (no alignments or feature
+// lines), for modules that do not link CIV_LIB. The polyline's elevation is
+// the height of the curve's plane in the world.
+std::unique_ptr<AcDbPolyline> PlanPolylineOfDrawing(const AcDbEntity* entity);

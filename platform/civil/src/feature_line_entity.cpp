@@ -4,7 +4,10 @@
 #include "db_change.h"
 #include "dxf_items.h"
 
+#include "acad/world_curve.h"
+
 #include <cmath>
+#include <optional>
 
 ACRX_DXF_DEFINE_MEMBERS(AeccDbFeatureLine, AcDbEntity, 0, 0, 0, AECC_FEATURE_LINE, AeccLand)
 
@@ -126,4 +129,13 @@ Acad::ErrorStatus AeccDbFeatureLine::dxfInFields(AcDbDxfFiler* filer)
     }
     geometry_ = FeatureLineGeometry(std::move(points));
     return vantor::civil::detail::dxfSectionResult(filer, in);
+}
+
+std::vector<FeatureLinePoint> vantor::civil::featureLinePointsOf(const AcDbEntity& polyline)
+{
+    std::vector<FeatureLinePoint> points;
+    if (const std::optional<vantor::curves::WorldPath> path = vantor::curves::worldPathOf(&polyline))
+        for (const vantor::curves::WorldVertex& v : path->vertices)
+            points.push_back({v.point.x, v.point.y, v.point.z, v.bulge});
+    return points;
 }

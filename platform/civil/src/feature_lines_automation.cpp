@@ -151,14 +151,7 @@ public:
             if (!opened)
                 return E_INVALIDARG;
             const AcDbPolyline& polyline = *opened;
-            std::vector<FeatureLinePoint> points;
-            for (unsigned i = 0; i < polyline.numVerts(); ++i) {
-                AcGePoint2d p;
-                double bulge = 0;
-                polyline.getPointAt(i, p);
-                polyline.getBulgeAt(i, bulge);
-                points.push_back({p.x, p.y, polyline.elevation(), bulge});
-            }
+            std::vector<FeatureLinePoint> points = featureLinePointsOf(polyline);
             // A closed polyline's last segment ends where it started.
             if (polyline.isClosed() && points.size() > 1)
                 points.push_back({points.front().x, points.front().y, points.front().z, 0.0});

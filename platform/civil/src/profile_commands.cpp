@@ -7,6 +7,7 @@
 #include "civil/civil_drawing.h"
 #include "civil/civil_fixtures.h"
 #include "civil/db_alignment.h"
+#include "civil/feature_line_entity.h"
 #include "civil/object_view.h"
 
 #include "acad/acdocman.h"
@@ -158,13 +159,7 @@ void featureLineCommand()
     std::vector<FeatureLinePoint> points;
     {
         OpenedObject<AcDbPolyline> polyline(polylineId, AcDb::kForRead);
-        for (unsigned i = 0; i < polyline->numVerts(); ++i) {
-            AcGePoint2d p;
-            double bulge = 0;
-            polyline->getPointAt(i, p);
-            polyline->getBulgeAt(i, bulge);
-            points.push_back({p.x, p.y, polyline->elevation(), bulge});
-        }
+        points = featureLinePointsOf(*polyline);
     }
     if (addFeatureLine(site, name, points).isNull())
         detail::refuse(L"The name " + name + L" is in use: no feature line made.");

@@ -16,8 +16,10 @@
 #include "acad/arx.h"
 #include "acad/dbdatabase.h"
 #include "acad/dbopen.h"
+#include "acad/db2dpolyline.h"
 #include "acad/dbpolyline.h"
 #include "acad/edcommand.h"
+#include "acad/world_curve.h"
 #include "gi/picture.h"
 #include "win/codepage.h"
 #include "win/paths.h"
@@ -80,23 +82,25 @@ std::optional<std::vector<Point3>> outerBoundary(AcDbDatabase* db, const std::ws
         refuse(L"No entity " + answer + L" for the outer boundary (a closed polyline's #handle, or Enter for none).");
         return std::nullopt;
     }
-    OpenedObject<AcDbPolyline> pline(id, AcDb::kForRead);
-    if (!pline || !pline->isClosed() || pline->numVerts() < 3) {
+    std::optional<curves::WorldPath> path;
+    {
+        OpenedObject<AcDbEntity> entity(id, AcDb::kForRead);
+        if (entity && (AcDbPolyline::cast(entity.get()) || AcDb2dPolyline::cast(entity.get())))
+            path = curves::worldPathOf(entity.get());
+    }
+    if (!path || !path->closed || path->vertices.size() < 3) {
         refuse(L"The outer boundary " + answer + L" is no closed polyline of three vertices or more.");
         return std::nullopt;
     }
-    const unsigned n = pline->numVerts();
+    // In the world: a mirrored polyline (normal -Z) bounds where it is seen.
+    const std::vector<curves::WorldVertex>& v = path->vertices;
+    const size_t n = v.size();
     std::vector<AcGePoint3d> points;
-    for (unsigned i = 0; i < n; ++i) {
-        AcGePoint2d a, b;
-        double bulge = 0.0;
-        pline->getPointAt(i, a);
-        pline->getPointAt((i + 1) % n, b);
-        pline->getBulgeAt(i, bulge);
+    for (size_t i = 0; i < n; ++i) {
+        const AcGePoint3d a(v[i].point.x, v[i].point.y, 0.0), b(v[(i + 1) % n].point.x, v[(i + 1) % n].point.y, 0.0);
         if (i == 0)
-            points.emplace_back(a.x, a.y, 0.0);
-        gi::appendBulgeArc(points, AcGePoint3d(a.x, a.y, 0.0), AcGePoint3d(b.x, b.y, 0.0), bulge,
-                           2.0 * std::numbers::pi / 180.0);
+            points.push_back(a);
+        gi::appendBulgeArc(points, a, b, v[i].bulge, 2.0 * std::numbers::pi / 180.0);
     }
     points.pop_back();  // the first vertex again, closing the outline
     std::vector<Point3> outline;

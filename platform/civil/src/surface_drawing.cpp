@@ -14,12 +14,14 @@
 
 #include "acad/db2dpolyline.h"
 #include "acad/db3dpolyline.h"
+#include "acad/dbarc.h"
 #include "acad/dbdatabase.h"
 #include "acad/dbdict.h"
 #include "acad/dbline.h"
 #include "acad/dbpolyline.h"
 #include "acad/dbsymtb.h"
 #include "acad/dbvertex.h"
+#include "acad/world_curve.h"
 
 #include <algorithm>
 #include <memory>
@@ -166,34 +168,13 @@ std::optional<Polyline> entityVertices(AcDbObjectId id)
     OpenedObject<AcDbEntity> entity(id, AcDb::kForRead);
     if (!entity)
         return std::nullopt;
-    Polyline points;
-    const auto add = [&](const AcGePoint3d& p) { points.push_back({p.x, p.y, p.z}); };
-    if (const auto* line = AcDbLine::cast(entity.get())) {
-        add(line->startPoint());
-        add(line->endPoint());
-    } else if (const auto* lw = AcDbPolyline::cast(entity.get())) {
-        for (unsigned i = 0; i < lw->numVerts(); ++i) {
-            AcGePoint3d p;
-            lw->getPointAt(i, p);
-            add(p);
-        }
-    } else if (const auto* poly3d = AcDb3dPolyline::cast(entity.get())) {
-        std::unique_ptr<AcDbObjectIterator> it(poly3d->vertexIterator());
-        for (it->start(); !it->done(); it->step()) {
-            OpenedObject<AcDb3dPolylineVertex> v(it->objectId(), AcDb::kForRead);
-            if (v)
-                add(v->position());
-        }
-    } else if (const auto* poly2d = AcDb2dPolyline::cast(entity.get())) {
-        std::unique_ptr<AcDbObjectIterator> it(poly2d->vertexIterator());
-        for (it->start(); !it->done(); it->step()) {
-            OpenedObject<AcDb2dVertex> v(it->objectId(), AcDb::kForRead);
-            if (v)
-                add(AcGePoint3d(v->position().x, v->position().y, poly2d->elevation()));
-        }
-    } else {
+    // In the world, where a mirrored polyline (normal -Z) is seen.
+    const std::optional<curves::WorldPath> path = curves::worldPathOf(entity.get());
+    if (!path || AcDbArc::cast(entity.get()))
         return std::nullopt;
-    }
+    Polyline points;
+    for (const curves::WorldVertex& v : path->vertices)
+        points.push_back({v.point.x, v.point.y, v.point.z});
     return points;
 }
 

@@ -22,8 +22,10 @@
 #include "acad/dbsortents.h"
 #include "acad/dbsymtb.h"
 #include "acad/dbtext.h"
+#include "acad/world_curve.h"
 
 #include <cstdlib>
+#include <optional>
 #include <stdexcept>
 #include <unordered_map>
 
@@ -55,28 +57,6 @@ void drawCircle(const AcDbEntity& e, gi::WorldDraw& draw)
     draw.circle(circle.center(), circle.radius());
 }
 
-void drawArc(const AcDbEntity& e, gi::WorldDraw& draw)
-{
-    const auto& arc = static_cast<const AcDbArc&>(e);
-    draw.arc(arc.center(), arc.radius(), arc.startAngle(), arc.endAngle());
-}
-
-void drawPolyline(const AcDbEntity& e, gi::WorldDraw& draw)
-{
-    const auto& pl = static_cast<const AcDbPolyline&>(e);
-    std::vector<AcGePoint3d> points;
-    std::vector<double> bulges;
-    for (unsigned i = 0; i < pl.numVerts(); ++i) {
-        AcGePoint3d p;
-        double b = 0;
-        pl.getPointAt(i, p);
-        pl.getBulgeAt(i, b);
-        points.push_back(p);
-        bulges.push_back(b);
-    }
-    draw.bulgedPolyline(points, bulges, pl.isClosed());
-}
-
 // Any other curve, sampled along its parameter.
 void drawCurve(const AcDbEntity& e, gi::WorldDraw& draw)
 {
@@ -92,6 +72,24 @@ void drawCurve(const AcDbEntity& e, gi::WorldDraw& draw)
             points.push_back(p);
     }
     draw.polyline(std::move(points), curve.isClosed());
+}
+
+// Arcs and lightweight polylines as the world sees them (a mirrored one runs
+// the other way round); in a slanted plane, sampled as any curve.
+void drawPlanCurve(const AcDbEntity& e, gi::WorldDraw& draw)
+{
+    const std::optional<curves::WorldPath> path = curves::worldPathOf(&e);
+    if (!path) {
+        drawCurve(e, draw);
+        return;
+    }
+    std::vector<AcGePoint3d> points;
+    std::vector<double> bulges;
+    for (const curves::WorldVertex& v : path->vertices) {
+        points.push_back(v.point);
+        bulges.push_back(v.bulge);
+    }
+    draw.bulgedPolyline(points, bulges, path->closed);
 }
 
 void drawText(const AcDbEntity& e, gi::WorldDraw& draw)
@@ -302,8 +300,8 @@ void registerHostDrawers()
     gi::registerEntityDrawer(L"AcDbCurve", &drawCurve);
     gi::registerEntityDrawer(L"AcDbLine", &drawLine);
     gi::registerEntityDrawer(L"AcDbCircle", &drawCircle);
-    gi::registerEntityDrawer(L"AcDbArc", &drawArc);
-    gi::registerEntityDrawer(L"AcDbPolyline", &drawPolyline);
+    gi::registerEntityDrawer(L"AcDbArc", &drawPlanCurve);
+    gi::registerEntityDrawer(L"AcDbPolyline", &drawPlanCurve);
     gi::registerEntityDrawer(L"AcDbText", &drawText);
     gi::registerEntityDrawer(L"AcDbMText", &drawMText);
     gi::registerEntityDrawer(L"AcDbHatch", &drawHatch);

@@ -4,9 +4,12 @@
 #include <cstdio>
 #include <regex>
 
+#include "acad/db2dpolyline.h"
+#include "acad/dbpolyline.h"
 #include "acad/hostsession.h"
 #include "civil/aecc_interfaces.h"
 #include "drawing_helpers.h"
+#include "model_space.h"
 #include "point_identifiers.h"
 #include "point_placement.h"
 #include "reb/surface_records.h"
@@ -540,6 +543,93 @@ TEST_F(SurfaceExchange, ExportMessages)
         L"Breaklines made of arcs were found. The output file probably contains wrong results.",
         L"No breaklines to export."};
     EXPECT_EQ(MessageTexts(), expected);
+}
+
+// A breakline drawn as a polyline in its plane seen from below (normal -Z,
+// as a mirror files it) is read where it lies in the world: its vertices are
+// the surface's points, as those of its world twin are.
+TEST_F(SurfaceExchange, AMirroredBreaklinePolylineIsReadAsItsWorldTwin)
+{
+    // Points 1 and 3 share a height; the breaklines run along their edge.
+    WriteFile(da45_,
+              "45      1    1000000   2000000     10000\r\n"
+              "45      2    1010000   2000000     11000\r\n"
+              "45      3    1000000   2010000     10000\r\n"
+              "45      4    1010000   2010000     13000\r\n");
+    WriteFile(da58_,
+              "58     K1          1         1         2         4\r\n"
+              "58     K1          2         1         3         4\r\n");
+    Import("set 201 " + Path(da45_) + "\nset 213 " + Path(da58_) + "\nclick 1\n");
+    AcDbDatabase* db = acdbHostApplicationServices()->workingDatabase();
+    // The world twin, then the same line as a mirrored POLYLINE and LWPOLYLINE.
+    std::vector<AcDbObjectId> ids;
+    for (int form = 0; form < 3; ++form) {
+        const double sense = form == 0 ? 1.0 : -1.0;
+        AcGePoint3dArray points;
+        points.append(AcGePoint3d(sense * 1000, 2000, 0));
+        points.append(AcGePoint3d(sense * 1000, 2010, 0));
+        AcDbCurve* line = nullptr;
+        if (form < 2) {
+            auto* p = new AcDb2dPolyline(AcDb::k2dSimplePoly, points, sense * 10.0);
+            p->setNormal(AcGeVector3d(0, 0, sense));
+            line = p;
+        } else {
+            auto* p = new AcDbPolyline();
+            for (int i = 0; i < points.length(); ++i)
+                p->addVertexAt(i, AcGePoint2d(points[i].x, points[i].y));
+            p->setElevation(-10.0);
+            p->setNormal(AcGeVector3d(0, 0, -1));
+            line = p;
+        }
+        AcDbObjectId id;
+        ASSERT_EQ(AppendToModelSpace(db, line, id), Acad::eOk);
+        line->close();
+        ids.push_back(id);
+    }
+    ASSERT_EQ(ConnectCivil(), 1);
+    CComPtr<IAeccSurfaces> surfaces;
+    CComPtr<IAeccSurface> k1;
+    CComPtr<IAeccTinSurface> tin;
+    CComPtr<IAeccSurfaceBreaklines> breaklines;
+    CivilDatabase()->get_Surfaces(&surfaces);
+    ASSERT_TRUE(SUCCEEDED(surfaces->Item(CComVariant(L"K1"), &k1)));
+    k1->QueryInterface(__uuidof(IAeccTinSurface), reinterpret_cast<void**>(&tin));
+    tin->get_Breaklines(&breaklines);
+    for (AcDbObjectId id : ids) {
+        CComPtr<IDispatch> object;
+        CivilDatabase()->ObjectIdToObject(id.asOldId(), &object);
+        SAFEARRAY* objects = SafeArrayCreateVector(VT_DISPATCH, 0, 1);
+        LONG first = 0;
+        SafeArrayPutElement(objects, &first, object.p);
+        CComVariant entities;
+        entities.vt = VT_ARRAY | VT_DISPATCH;
+        entities.parray = objects;
+        CComPtr<IAeccSurfaceBreakline> added;
+        ASSERT_TRUE(SUCCEEDED(breaklines->AddStandardBreakline(entities, CComBSTR(L"edge"), 0.1, &added)));
+    }
+    breaklines.Release();
+    tin.Release();
+    k1.Release();
+    surfaces.Release();
+
+    reb::RebSurfaceData records;
+    int arcs = -1;
+    ASSERT_EQ(GetSurfaceTriangles(L"K1", &records, &arcs), 2);
+    ASSERT_EQ(records.breaklines.GetSize(), 3);
+    for (INT_PTR i = 0; i < 3; ++i) {
+        const reb::tbreakline& line = *records.breaklines[i];
+        ASSERT_EQ(line.points.GetSize(), 2) << i;
+        const reb::tpoint& a = *records.points[line.points[0]];
+        const reb::tpoint& b = *records.points[line.points[1]];
+        EXPECT_EQ(a.x, 1000.0) << i;
+        EXPECT_EQ(a.y, 2000.0) << i;
+        EXPECT_EQ(b.x, 1000.0) << i;
+        EXPECT_EQ(b.y, 2010.0) << i;
+    }
+    reb::DeleteRecords(records.points);
+    reb::DeleteRecords(records.triangles);
+    reb::DeleteRecords(records.breaklines);
+    ReleaseCivil();
 }
 
 TEST_F(SurfaceExchange, ADA45SyntaxErrorBuildsNothing)

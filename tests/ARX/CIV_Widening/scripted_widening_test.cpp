@@ -22,6 +22,7 @@
 #include "command_steps.h"
 #include "dxf_filing.h"
 #include "run_vantor.h"
+#include "tagged_entities.h"
 #include "widening_frame.h"
 #include "widening_records.h"
 
@@ -48,26 +49,7 @@ protected:
         vantor::host::resetSession();
     }
 
-    static std::vector<AcDbObjectId> Tagged(const wchar_t* app)
-    {
-        std::vector<AcDbObjectId> ids;
-        resbuf* filter = acutBuildList(-3, 1001, app, 0);
-        ads_name set;
-        if (acedSSGet(L"X", nullptr, nullptr, filter, set) == RTNORM) {
-            Adesk::Int32 n = 0;
-            acedSSLength(set, &n);
-            for (Adesk::Int32 i = 0; i < n; ++i) {
-                ads_name name;
-                AcDbObjectId id;
-                acedSSName(set, i, name);
-                acdbGetObjectId(id, name);
-                ids.push_back(id);
-            }
-            acedSSFree(set);
-        }
-        acutRelRb(filter);
-        return ids;
-    }
+    static std::vector<AcDbObjectId> Tagged(const wchar_t* app) { return vantor::test::taggedEntities(app); }
     // Lane number to boundary handle.
     static std::map<int, CString> Boundaries()
     {

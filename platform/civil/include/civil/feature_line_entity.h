@@ -5,6 +5,7 @@
 #include "civil/feature_line_geometry.h"
 
 #include <string>
+#include <vector>
 
 class AeccDbFeatureLine : public AcDbEntity {
     ACRX_DECLARE_MEMBERS(AeccDbFeatureLine);
@@ -38,3 +39,12 @@ private:
     AcDbObjectId site_;
     vantor::civil::FeatureLineGeometry geometry_;
 };
+
+namespace vantor::civil {
+
+// The points of a feature line made from a user's polyline, in the world: a
+// mirrored polyline (normal -Z) gives its world twin's points and bulges, z
+// the height of its plane. A closed polyline's closing segment is not added.
+std::vector<FeatureLinePoint> featureLinePointsOf(const AcDbEntity& polyline);
+
+} // namespace vantor::civil

@@ -1,0 +1,133 @@
+#include "acad/world_curve.h"
+
+#include "acad/db2dpolyline.h"
+#include "acad/db3dpolyline.h"
+#include "acad/dbarc.h"
+#include "acad/dbline.h"
+#include "acad/dbpolyline.h"
+#include "acad/gemat3d.h"
+
+#include "vertex_list.h"
+
+#include <cmath>
+#include <numbers>
+
+namespace vantor::curves {
+
+namespace {
+
+// An edit's erased vertices are no part of the shape.
+template <class V>
+bool erased(const VertexList<V>& list, size_t i)
+{
+    const std::vector<AcDbObjectId>& ids = list.ids();
+    return i < ids.size() && ids[i].isErased();
+}
+
+// A curve's own plane (normal, elevation) seen from above.
+class Plane {
+public:
+    explicit Plane(const AcGeVector3d& normal, double elevation = 0.0)
+        : toWorld_(AcGeMatrix3d::planeToWorld(normal)), elevation_(elevation),
+          upright_(normal.x == 0.0 && normal.y == 0.0), sense_(normal.z < 0.0 ? -1.0 : 1.0)
+    {
+    }
+    // False for an arc in a slanted plane.
+    bool add(WorldPath& path, double x, double y, double bulge) const
+    {
+        if (bulge != 0.0 && !upright_)
+            return false;
+        path.vertices.push_back({toWorld_ * AcGePoint3d(x, y, elevation_), sense_ * bulge});
+        return true;
+    }
+    bool upright() const { return upright_; }
+    double sense() const { return sense_; }
+
+private:
+    AcGeMatrix3d toWorld_;
+    double elevation_;
+    bool upright_;
+    double sense_;
+};
+
+std::optional<WorldPath> done(WorldPath path, bool inPlan)
+{
+    if (!inPlan || path.vertices.empty())
+        return std::nullopt;
+    return path;
+}
+
+std::optional<WorldPath> fromPolyline(const AcDbPolyline& source)
+{
+    const Plane plane(source.normal(), source.elevation());
+    WorldPath path;
+    path.closed = source.isClosed();
+    bool inPlan = true;
+    for (const AcDbPolyline::Vertex& v : source.vertexData())
+        inPlan = plane.add(path, v.x, v.y, v.bulge) && inPlan;
+    return done(std::move(path), inPlan);
+}
+
+std::optional<WorldPath> from2dPolyline(const AcDb2dPolyline& source)
+{
+    const Plane plane(source.normal(), source.elevation());
+    const bool fitted = source.polyType() != AcDb::k2dSimplePoly && source.polyType() != AcDb::k2dFitCurvePoly;
+    WorldPath path;
+    path.closed = source.isClosed();
+    bool inPlan = true;
+    const auto& list = source.vertices();
+    for (size_t i = 0; i < list.size(); ++i) {
+        const AcDb2dVertex& v = list.at(i);
+        if (erased(list, i) || v.vertexType() == AcDb::k2dSplineCtlVertex)
+            continue;  // the curve runs through the fit vertices only
+        inPlan = plane.add(path, v.position().x, v.position().y, fitted ? 0.0 : v.bulge()) && inPlan;
+    }
+    return done(std::move(path), inPlan);
+}
+
+std::optional<WorldPath> from3dPolyline(const AcDb3dPolyline& source)
+{
+    WorldPath path;
+    path.closed = source.isClosed();
+    const auto& list = source.vertices();
+    for (size_t i = 0; i < list.size(); ++i)
+        if (!erased(list, i) &&
+            (source.polyType() == AcDb::k3dSimplePoly || list.at(i).vertexType() != AcDb::k3dControlVertex))
+            path.vertices.push_back({list.at(i).position(), 0.0});
+    return done(std::move(path), true);
+}
+
+std::optional<WorldPath> fromArc(const AcDbArc& arc)
+{
+    const Plane plane(arc.normal());
+    AcGePoint3d start, end;
+    if (!plane.upright() || arc.getStartPoint(start) != Acad::eOk || arc.getEndPoint(end) != Acad::eOk)
+        return std::nullopt;
+    double sweep = std::fmod(arc.endAngle() - arc.startAngle(), 2.0 * std::numbers::pi);
+    if (sweep <= 0.0)
+        sweep += 2.0 * std::numbers::pi;
+    WorldPath path;
+    path.vertices = {{start, plane.sense() * std::tan(sweep / 4.0)}, {end, 0.0}};
+    return path;
+}
+
+}  // namespace
+
+std::optional<WorldPath> worldPathOf(const AcDbEntity* entity)
+{
+    if (!entity)
+        return std::nullopt;
+    if (const auto* line = AcDbLine::cast(entity))
+        return WorldPath{{{line->startPoint(), 0.0}, {line->endPoint(), 0.0}}, false};
+    if (const auto* arc = AcDbArc::cast(entity))
+        return fromArc(*arc);
+    if (const auto* pl = AcDbPolyline::cast(entity))
+        return fromPolyline(*pl);
+    if (const auto* pl = AcDb2dPolyline::cast(entity))
+        return from2dPolyline(*pl);
+    if (const auto* pl = AcDb3dPolyline::cast(entity))
+        return from3dPolyline(*pl);
+    return std::nullopt;
+}
+
+}  // namespace vantor::curves
