@@ -95,13 +95,15 @@ def layouts(doc):
 
 def objects(doc):
     """The objects by kind, with the plot settings by name and the name of the dictionary
-    that lists each, if one does."""
+    that lists each, if one does; the extension dictionaries of entities with them."""
     listed = {}
     for d in doc.objects.query("DICTIONARY"):
         for key, entry in d.items():
             listed[entry.dxf.handle if hasattr(entry, "dxf") else entry] = key
     rows = [(o.dxftype(), o.dxf.get("page_setup_name", "") if o.dxftype() == "PLOTSETTINGS" else "",
-             listed.get(o.dxf.handle, "")) for o in doc.objects if o.dxftype() in ("PLOTSETTINGS", "DICTIONARY")]
+             listed.get(o.dxf.handle, "")) for o in doc.objects if o.dxftype() in ("PLOTSETTINGS", "DICTIONARY", "XRECORD")]
+    rows += [(e.dxftype(), "extension dictionary", tuple(e.get_extension_dict().keys()))
+             for e in doc.modelspace() if e.has_extension_dict]
     return sorted(rows)
 
 

@@ -1303,15 +1303,20 @@ class Reader {
     m_impl.textstyle = current[2];
   }
 
-  // Objects that their writer filed without an owner (330) go to the dictionary that
-  // lists them, a dictionary no other lists to the root one, as readers take them;
-  // others keep none, and the writer then files no owner for them.
+  // Objects that their writer filed without an owner (330) go to the object whose
+  // extension dictionary they are or the dictionary that lists them, a dictionary no
+  // other lists to the root one, as readers take them; others keep none, and the
+  // writer then files no owner for them.
   void ownOwnerless() {
     std::unordered_map<const AcDbStub*, AcDbObjectId> listedBy;
-    for (auto& s : m_impl.stubs)
+    for (auto& s : m_impl.stubs) {
+      if (!s.object) continue;
+      if (const AcDbObjectId xdict = s.object->extensionDictionary(); xdict.isValid())
+        listedBy.try_emplace(xdict.stub(), s.object->objectId());
       if (auto* dict = AcDbDictionary::cast(s.object))
         for (const auto& entry : dict->entriesInternal())
           if (entry.second.isValid()) listedBy.try_emplace(entry.second.stub(), dict->objectId());
+    }
     for (auto& s : m_impl.stubs) {
       AcDbObject* obj = s.object;
       if (!obj || !obj->ownerId().isNull() || AcDbEntity::cast(obj) || AcDbSymbolTable::cast(obj) ||
