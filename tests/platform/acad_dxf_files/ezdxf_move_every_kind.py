@@ -8,7 +8,8 @@ displacement (1012), direction (1013), distance (1041) and scale factor
 
 Then every kind that stands in a plane of its own, in the plane seen from
 below (normal -Z, what mirroring makes) and in a slanted one
-(fixtures/other_writers/move_in_planes.dxf, ocs_move.dxf, ocs_survey.dxf): each
+(fixtures/other_writers/move_in_planes.dxf, ocs_move.dxf, ocs_survey.dxf), and
+entities whose normal is (0, 0, 0), read as (0, 0, 1) (zero_normal.dxf): each
 moves by the vector in the world, its plane and angles as they were.
 
   ezdxf_move_every_kind.py --vantor EXE --out DIR"""
@@ -23,7 +24,9 @@ from ezdxf_round_trip import arguments
 
 OTHER_WRITERS = os.path.join(os.path.dirname(os.path.abspath(__file__)), "fixtures", "other_writers")
 FIXTURE = os.path.join(OTHER_WRITERS, "move_every_kind.dxf")
-IN_PLANES = ["move_in_planes.dxf", "ocs_move.dxf", "ocs_survey.dxf"]
+# Each with the drawing as its writer meant it, where ezdxf does not read it so.
+IN_PLANES = [("move_in_planes.dxf", None), ("ocs_move.dxf", None), ("ocs_survey.dxf", None),
+             ("zero_normal.dxf", "zero_normal_meant.dxf")]
 VECTORS = [(12.5, -7.25, 0.0), (32500000.0, 5600000.0, 0.0)]
 NOT_MOVED = {"3DSOLID"}
 
@@ -149,10 +152,10 @@ def same_plane(a, b):
         for (_, p), (_, q) in zip(a, b))
 
 
-def moved_in_planes(out, fixture):
+def moved_in_planes(out, fixture, meant):
     """MOVE of every entity of the fixture by each vector, checked in the world."""
     source = os.path.join(OTHER_WRITERS, fixture)
-    original = ezdxf.readfile(source)
+    original = ezdxf.readfile(os.path.join(OTHER_WRITERS, meant or fixture))
     handles = " ".join("#" + e.dxf.handle for e in original.modelspace())
     failed = False
     for n, vector in enumerate(VECTORS):
@@ -210,8 +213,8 @@ def main():
         failed = failed or bool(problems)
         if not problems:
             print("ok", vector, len(kinds), "kinds moved:", " ".join(sorted(kinds)))
-    for fixture in IN_PLANES:
-        failed = moved_in_planes(args.out, fixture) or failed
+    for fixture, meant in IN_PLANES:
+        failed = moved_in_planes(args.out, fixture, meant) or failed
     sys.exit(1 if failed else 0)
 
 

@@ -93,8 +93,61 @@ def layouts(doc):
     return sorted((layout.name, len(layout)) for layout in doc.layouts)
 
 
-# (fixture, what else must be equal, a note vantor must print or None, the drawing
-# ezdxf reads as the writer meant it when it does not read the fixture so)
+def objects(doc):
+    """The objects by kind, with the plot settings by name and the name of the dictionary
+    that lists each, if one does; the extension dictionaries of entities with them."""
+    listed = {}
+    for d in doc.objects.query("DICTIONARY"):
+        for key, entry in d.items():
+            listed[entry.dxf.handle if hasattr(entry, "dxf") else entry] = key
+    rows = [(o.dxftype(), o.dxf.get("page_setup_name", "") if o.dxftype() == "PLOTSETTINGS" else "",
+             listed.get(o.dxf.handle, "")) for o in doc.objects if o.dxftype() in ("PLOTSETTINGS", "DICTIONARY", "XRECORD")]
+    rows += [(e.dxftype(), "extension dictionary", tuple(e.get_extension_dict().keys()))
+             for e in doc.modelspace() if e.has_extension_dict]
+    return sorted(rows)
+
+
+def angles(doc):
+    """The angles of arcs, texts and block references exactly as filed: an angle is
+    turned to radians and back, and must come back as written (30, not
+    29.999999999999996)."""
+    names = ("start_angle", "end_angle", "rotation")
+    return sorted((e.dxftype(), name, repr(e.dxf.get(name))) for e in doc.modelspace()
+                  for name in names if e.dxf.is_supported(name) and e.dxf.hasattr(name))
+
+
+def filed_spaces(doc):
+    """The space flag (67) of each attribute and its SEQEND as the file gives it: ezdxf
+    reads an attribute into the space of its block reference whatever the file says."""
+    with open(doc.filename, encoding="cp1252") as f:
+        lines = [line.strip() for line in f]
+    rows, kind, space = [], None, 0
+    for code, value in zip(lines[::2], lines[1::2]):
+        if code == "0":
+            if kind in ("ATTRIB", "SEQEND"):
+                rows.append((kind, space))
+            kind, space = value, 0
+        elif code == "67":
+            space = int(value)
+    return sorted(rows)
+
+
+def zero_normal_notes(fixture):
+    """The note on each normal (0, 0, 0) of the fixture, naming its line."""
+    with open(os.path.join(FIXTURES, fixture), encoding="cp1252") as f:
+        lines = [line.strip() for line in f]
+    kinds = [(i, lines[i + 1]) for i in range(0, len(lines) - 1, 2) if lines[i] == "0"]
+    notes = []
+    for i in range(0, len(lines) - 5, 2):
+        if lines[i] == "210" and lines[i + 1:i + 6:2] == ["0.0", "0.0", "0.0"]:
+            kind = [k for at, k in kinds if at < i][-1]
+            notes.append(f"line {i + 1}: {kind} normal (210) 0.0, 0.0, 0.0 gives no direction: read as 0, 0, 1")
+    return notes
+
+
+# (fixture, what else must be equal, the notes vantor must print (one or a list) or
+# None, the drawing ezdxf reads as the writer meant it when it does not read the
+# fixture so)
 ROWS = [
     ("layer_before_marker.dxf", [], None, None),
     # ezdxf itself does not take a hatch's layer after its boundaries.
@@ -155,6 +208,23 @@ ROWS = [
      "handles_meant.dxf"),
     ("r12_handle_repeated.dxf", [], "line 1097: LINE repeats handle 18 of an object before it: given a fresh one",
      "r12_handles_meant.dxf"),
+    # A normal (0, 0, 0) is read as (0, 0, 1): every number stays as filed (the arc's
+    # start angle 30).
+    ("zero_normal.dxf", [angles], zero_normal_notes("zero_normal.dxf"), "zero_normal_meant.dxf"),
+    # The linetype generation bit (128) of 2D polylines open, closed, curve and spline fit.
+    ("polyline_linetype_flag_R12.dxf", [], None, None),
+    ("polyline_linetype_flag_R2000.dxf", [], None, None),
+    ("polyline_linetype_flag_R2018.dxf", [], None, None),
+    # Hatches that declare a boundary without its path: the other boundary and the pattern stay.
+    ("hatch_without_path.dxf", [], ["line 1805: HATCH boundary 1 of 1 left out: the file gives no path data for it",
+                                    "line 1887: HATCH boundary 2 of 2 left out: the file gives no path data for it"],
+     None),
+    # Objects without an owner: under the dictionary that lists them, or without one.
+    ("objects_without_owner.dxf", [objects], None, None),
+    ("r12_dictionaries_without_owner.dxf", [layouts],
+     'LAYOUT #26 "Layout2" links block record #23, which the file does not hold: left out', None),
+    # Attributes of block references in the active layout and in a further one.
+    ("paper_space_attributes.dxf", [layouts, filed_spaces], None, None),
 ]
 
 # (fixture, what vantor must say); none of them is read.
@@ -176,9 +246,10 @@ def round_trip(out, fixture, extra, note, meant):
         print("FAIL", fixture, "vantor:", run.stdout, run.stderr)
         return True
     said = run.stdout + run.stderr
-    if note and note not in said:
-        print("FAIL", fixture, "no note", repr(note), "in", said)
-        failed = True
+    for expected in [note] if isinstance(note, str) else note or []:
+        if expected not in said:
+            print("FAIL", fixture, "no note", repr(expected), "in", said)
+            failed = True
     if not note and "not read" in said:
         print("FAIL", fixture, "groups not read:", said)
         failed = True

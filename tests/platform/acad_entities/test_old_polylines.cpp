@@ -115,6 +115,16 @@ TEST_F(OldPolylineTest, TwoDimensionalOffsetAndSpline) {
   EXPECT_EQ(pl->numVerts(), 4);
 }
 
+// A copy (COPY, undo, a drawing into another) keeps the pattern running on across vertices.
+TEST_F(OldPolylineTest, CopyKeepsLinetypeGeneration) {
+  std::unique_ptr<AcDb2dPolyline> pl(twoDimensional());
+  ASSERT_EQ(pl->setLinetypeGenerationOn(), Acad::eOk);
+  std::unique_ptr<AcDb2dPolyline> copy(AcDb2dPolyline::cast(pl->clone()));
+  ASSERT_NE(copy, nullptr);
+  EXPECT_TRUE(copy->isLinetypeGenerationOn());
+  EXPECT_EQ(copy->numVerts(), 3);
+}
+
 TEST_F(OldPolylineTest, ThreeDimensionalInSpace) {
   auto* pl = new AcDb3dPolyline(AcDb::k3dSimplePoly, points({{0, 0, 0}, {3, 0, 4}, {3, 12, 4}}));
   const AcDbObjectId id = addToModelSpace(pl);

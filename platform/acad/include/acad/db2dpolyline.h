@@ -36,6 +36,10 @@ class AcDb2dPolyline : public AcDbCurve {
   double thickness() const { return m_thickness; }
   Acad::ErrorStatus setThickness(double thickness);
   double defaultStartWidth() const { return m_startWidth; }
+  // The linetype's pattern runs on across vertices rather than starting anew at each.
+  bool isLinetypeGenerationOn() const { return m_linetypeGeneration; }
+  Acad::ErrorStatus setLinetypeGenerationOn();
+  Acad::ErrorStatus setLinetypeGenerationOff();
   double defaultEndWidth() const { return m_endWidth; }
 
   // The polyline takes the vertex; the caller closes it (in a database) as for any append.
@@ -65,4 +69,5 @@ class AcDb2dPolyline : public AcDbCurve {
   double m_startWidth = 0.0;
   double m_endWidth = 0.0;
   bool m_closed = false;
+  bool m_linetypeGeneration = false;
 };

@@ -317,7 +317,7 @@ Acad::ErrorStatus AcDbBlockReference::dxfInFields(AcDbDxfFiler* f) {
       case 42: m_scale.sy = rb.resval.rreal; break;
       case 43: m_scale.sz = rb.resval.rreal; break;
       case 50: m_rotation = radians(rb.resval.rreal); break;
-      case 210: m_normal = vectorOf(rb); break;
+      case 210: m_normal = normalOf(f, rb); break;
       case 70: m_columns = std::max<Adesk::Int16>(rb.resval.rint, 1); break;
       case 71: m_rows = std::max<Adesk::Int16>(rb.resval.rint, 1); break;
       case 44: m_columnSpacing = rb.resval.rreal; break;

@@ -38,6 +38,8 @@ Acad::ErrorStatus AcDb2dPolyline::makeOpen() { VANTOR_SET(m_closed = false); }
 Acad::ErrorStatus AcDb2dPolyline::setPolyType(AcDb::Poly2dType type) { VANTOR_SET(m_type = type); }
 Acad::ErrorStatus AcDb2dPolyline::setElevation(double elevation) { VANTOR_SET(m_elevation = elevation); }
 Acad::ErrorStatus AcDb2dPolyline::setThickness(double thickness) { VANTOR_SET(m_thickness = thickness); }
+Acad::ErrorStatus AcDb2dPolyline::setLinetypeGenerationOn() { VANTOR_SET(m_linetypeGeneration = true); }
+Acad::ErrorStatus AcDb2dPolyline::setLinetypeGenerationOff() { VANTOR_SET(m_linetypeGeneration = false); }
 Acad::ErrorStatus AcDb2dPolyline::setNormal(const AcGeVector3d& normal) {
   if (normal.isZeroLength()) return Acad::eInvalidInput;
   VANTOR_SET(m_normal = normal.normal());
@@ -77,6 +79,7 @@ Acad::ErrorStatus AcDb2dPolyline::dwgOutFields(AcDbDwgFiler* f) const {
   f->writeDouble(m_startWidth);
   f->writeDouble(m_endWidth);
   f->writeBool(m_closed);
+  f->writeBool(m_linetypeGeneration);
   // Outside a database the vertices travel with the polyline (copies).
   const size_t n = objectId().isValid() ? 0 : m_vertices->size();
   f->writeUInt32(Adesk::UInt32(n));
@@ -98,6 +101,9 @@ Acad::ErrorStatus AcDb2dPolyline::dwgInFields(AcDbDwgFiler* f) {
   f->readDouble(&m_endWidth);
   f->readBool(&closed);
   m_closed = closed;
+  Adesk::Boolean linetypeGeneration = false;
+  f->readBool(&linetypeGeneration);
+  m_linetypeGeneration = linetypeGeneration;
   f->readUInt32(&n);
   if (n > 0 && !objectId().isValid()) {
     std::vector<std::unique_ptr<AcDb2dVertex>> vertices;
@@ -116,6 +122,7 @@ constexpr int kClosed = 1;
 constexpr int kCurveFit = 2;
 constexpr int kSplineFit = 4;
 constexpr int k3dPolyline = 8;
+constexpr int kLinetypeGeneration = 128;
 }  // namespace
 
 Acad::ErrorStatus AcDb2dPolyline::dxfOutFields(AcDbDxfFiler* f) const {
@@ -124,7 +131,7 @@ Acad::ErrorStatus AcDb2dPolyline::dxfOutFields(AcDbDxfFiler* f) const {
   f->writeInt16(66, 1);
   f->writePoint3d(10, AcGePoint3d(0, 0, m_elevation));
   if (m_thickness != 0.0) f->writeDouble(39, m_thickness);
-  int flags = m_closed ? kClosed : 0;
+  int flags = (m_closed ? kClosed : 0) | (m_linetypeGeneration ? kLinetypeGeneration : 0);
   if (m_type == AcDb::k2dFitCurvePoly) flags |= kCurveFit;
   if (m_type == AcDb::k2dQuadSplinePoly || m_type == AcDb::k2dCubicSplinePoly) flags |= kSplineFit;
   f->writeInt16(70, Adesk::Int16(flags));
@@ -147,11 +154,12 @@ Acad::ErrorStatus AcDb2dPolyline::dxfInFields(AcDbDxfFiler* f) {
       case 41: m_endWidth = rb.resval.rreal; break;
       case 70: flags = rb.resval.rint; break;
       case 75: curve = rb.resval.rint; break;
-      case 210: m_normal = vectorOf(rb); break;
+      case 210: m_normal = normalOf(f, rb); break;
       default: break;
     }
   });
   m_closed = (flags & kClosed) != 0;
+  m_linetypeGeneration = (flags & kLinetypeGeneration) != 0;
   m_type = flags & kSplineFit ? (curve == 5 ? AcDb::k2dQuadSplinePoly : AcDb::k2dCubicSplinePoly)
            : flags & kCurveFit ? AcDb::k2dFitCurvePoly
                                : AcDb::k2dSimplePoly;

@@ -1,3 +1,4 @@
+#include <charconv>
 #include <cmath>
 #include <cstring>
 #include <numbers>
@@ -133,5 +134,15 @@ Acad::ErrorStatus AcDbDxfFiler::writeObjectId(int code, const AcDbObjectId& id) 
 }
 
 Acad::ErrorStatus AcDbDxfFiler::writeAngle(int code, double radians, int precision) {
-  return writeDouble(code, radians * 180.0 / std::numbers::pi, precision);
+  // The turn to degrees and back is not exact (30 would come out 29.999999999999996):
+  // the fewest digits that read back as this angle are written, so a filed angle stays.
+  const double degrees = radians * 180.0 / std::numbers::pi;
+  for (int digits : {15, 16}) {
+    char text[32];
+    const auto written = std::to_chars(text, text + sizeof text, degrees, std::chars_format::general, digits);
+    double shorter = 0.0;
+    if (std::from_chars(text, written.ptr, shorter).ec == std::errc() && shorter * std::numbers::pi / 180.0 == radians)
+      return writeDouble(code, shorter, precision);
+  }
+  return writeDouble(code, degrees, precision);
 }

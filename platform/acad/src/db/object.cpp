@@ -2,6 +2,7 @@
 
 #include "acad/dbdict.h"
 #include "acad/dbopen.h"
+#include "acad/dbsymtb.h"
 #include "../ent/sub_entities.h"
 #include "internal.h"
 
@@ -333,7 +334,11 @@ Acad::ErrorStatus AcDbObject::dxfOutFields(AcDbDxfFiler* f) const {
     f->writeObjectId(360, m_extras->extensionDictionary);
     f->writeString(102, L"}");
   }
-  f->writeObjectId(330, m_owner);
+  // Only the root dictionary and the symbol tables are owned by nothing; readers delete
+  // any other object whose owner is null, so one that has none is filed without it.
+  if (!m_owner.isNull() || AcDbSymbolTable::cast(this) ||
+      (database() && objectId() == database()->namedObjectsDictionaryId()))
+    f->writeObjectId(330, m_owner);
   return f->filerStatus();
 }
 

@@ -1265,6 +1265,7 @@ class Reader {
       if (nod->getAt(L"ACAD_GROUP", g) == Acad::eOk) m_impl.groupDict = g;
     }
     mendLinks();
+    ownOwnerless();
     m_impl.layerZero = record(m_impl.layerTable, L"0");
     m_impl.byLayerLt = record(m_impl.linetypeTable, L"ByLayer");
     m_impl.byBlockLt = record(m_impl.linetypeTable, L"ByBlock");
@@ -1300,6 +1301,30 @@ class Reader {
     m_impl.clayer = current[0];
     m_impl.celtype = current[1];
     m_impl.textstyle = current[2];
+  }
+
+  // Objects that their writer filed without an owner (330) go to the object whose
+  // extension dictionary they are or the dictionary that lists them, a dictionary no
+  // other lists to the root one, as readers take them; others keep none, and the
+  // writer then files no owner for them.
+  void ownOwnerless() {
+    std::unordered_map<const AcDbStub*, AcDbObjectId> listedBy;
+    for (auto& s : m_impl.stubs) {
+      if (!s.object) continue;
+      if (const AcDbObjectId xdict = s.object->extensionDictionary(); xdict.isValid())
+        listedBy.try_emplace(xdict.stub(), s.object->objectId());
+      if (auto* dict = AcDbDictionary::cast(s.object))
+        for (const auto& entry : dict->entriesInternal())
+          if (entry.second.isValid()) listedBy.try_emplace(entry.second.stub(), dict->objectId());
+    }
+    for (auto& s : m_impl.stubs) {
+      AcDbObject* obj = s.object;
+      if (!obj || !obj->ownerId().isNull() || AcDbEntity::cast(obj) || AcDbSymbolTable::cast(obj) ||
+          obj->objectId() == m_impl.nod)
+        continue;
+      if (auto it = listedBy.find(&s); it != listedBy.end()) obj->setOwnerInternal(it->second);
+      else if (AcDbDictionary::cast(obj) && m_impl.nod.isValid()) obj->setOwnerInternal(m_impl.nod);
+    }
   }
 
   // Whether a handle as filed names an object of the drawing (a null one names none

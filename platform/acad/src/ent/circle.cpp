@@ -23,7 +23,7 @@ Acad::ErrorStatus readCircleData(AcDbDxfFiler* f, AcGePoint3d& center, double& r
       case 10: center = pointOf(rb); break;
       case 40: radius = rb.resval.rreal; break;
       case 39: thickness = rb.resval.rreal; break;
-      case 210: normal = vectorOf(rb); break;
+      case 210: normal = normalOf(f, rb); break;
       default: break;
     }
   });

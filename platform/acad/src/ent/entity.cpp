@@ -1,6 +1,7 @@
 #include "acad/dbentity.h"
 #include "acad/dbsymtb.h"
 #include "../db/internal.h"
+#include "filing.h"
 #include "acad/acutads.h"
 #include "acad/resbuf.h"
 
@@ -50,6 +51,15 @@ AcDbObjectId recordNamedInFile(AcDbDatabase* db, AcDbObjectId tableId, const std
   table->appendRecordInternal(id);
   rec->close();
   return id;
+}
+
+AcGeVector3d normalOf(AcDbDxfFiler* f, const resbuf& rb) {
+  const AcGeVector3d filed = vectorOf(rb);
+  // As other readers judge it: shorter than this is no direction to turn a plane by.
+  if (filed.length() > 1e-12) return filed;
+  f->noteDropped(L"normal (210) " + formatDoubleW(filed.x) + L", " + formatDoubleW(filed.y) + L", " +
+                 formatDoubleW(filed.z) + L" gives no direction: read as 0, 0, 1");
+  return AcGeVector3d(0, 0, 1);
 }
 }  // namespace vantor::db
 
@@ -232,7 +242,10 @@ Acad::ErrorStatus AcDbEntity::dwgInFields(AcDbDwgFiler* f) {
 Acad::ErrorStatus AcDbEntity::dxfOutFields(AcDbDxfFiler* f) const {
   AcDbObject::dxfOutFields(f);
   f->writeString(100, L"AcDbEntity");
-  if (database() && ownerId() != database()->modelSpaceId() && isPaperSpaceBlock(ownerId())) f->writeInt16(67, 1);
+  // An attribute or vertex stands in the space of the entity that owns it.
+  const auto* complex = peek<AcDbEntity>(ownerId());
+  const AcDbObjectId block = complex ? complex->ownerId() : ownerId();
+  if (database() && block != database()->modelSpaceId() && isPaperSpaceBlock(block)) f->writeInt16(67, 1);
   auto* layerRec = peek<AcDbSymbolTableRecord>(m_layer);
   f->writeString(8, layerRec ? layerRec->nameText().c_str() : L"0");
   auto* ltRec = peek<AcDbSymbolTableRecord>(m_linetype);

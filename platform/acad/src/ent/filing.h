@@ -61,6 +61,10 @@ inline std::wstring textByLength(AcDbDxfFiler* f, const resbuf& rb) {
   return given;
 }
 
+// The normal (210) of the item just read. One that gives no direction (0, 0, 0) is
+// read as the world's (0, 0, 1), with a note: the entity's numbers stay as filed.
+AcGeVector3d normalOf(AcDbDxfFiler* f, const resbuf& rb);
+
 inline AcGePoint3d pointOf(const resbuf& rb) { return {rb.resval.rpoint[0], rb.resval.rpoint[1], rb.resval.rpoint[2]}; }
 inline AcGeVector3d vectorOf(const resbuf& rb) { return {rb.resval.rpoint[0], rb.resval.rpoint[1], rb.resval.rpoint[2]}; }
 inline double radians(double degrees) { return degrees * std::numbers::pi / 180.0; }

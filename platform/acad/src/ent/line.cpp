@@ -40,12 +40,12 @@ Acad::ErrorStatus AcDbLine::dxfOutFields(AcDbDxfFiler* f) const {
 }
 Acad::ErrorStatus AcDbLine::dxfInFields(AcDbDxfFiler* f) {
   if (AcDbCurve::dxfInFields(f) != Acad::eOk || !f->atSubclassData(L"AcDbLine")) return f->filerStatus();
-  return readItems(f, [this](const resbuf& rb) {
+  return readItems(f, [this, f](const resbuf& rb) {
     switch (rb.restype) {
       case 10: m_start = pointOf(rb); break;
       case 11: m_end = pointOf(rb); break;
       case 39: m_thickness = rb.resval.rreal; break;
-      case 210: m_normal = vectorOf(rb); break;
+      case 210: m_normal = normalOf(f, rb); break;
       default: break;
     }
   });

@@ -263,7 +263,7 @@ Acad::ErrorStatus AcDbPolyline::dxfInFields(AcDbDxfFiler* f) {
           (rb.restype == 40 ? w.first : w.second) = rb.resval.rreal;
         }
         break;
-      case 210: m_normal = vectorOf(rb); break;
+      case 210: m_normal = normalOf(f, rb); break;
       default: break;
     }
   });

@@ -60,11 +60,11 @@ Acad::ErrorStatus AcDbSolid::dxfOutFields(AcDbDxfFiler* f) const {
 }
 Acad::ErrorStatus AcDbSolid::dxfInFields(AcDbDxfFiler* f) {
   if (AcDbEntity::dxfInFields(f) != Acad::eOk || !f->atSubclassData(L"AcDbTrace")) return f->filerStatus();
-  const Acad::ErrorStatus es = readItems(f, [this](const resbuf& rb) {
+  const Acad::ErrorStatus es = readItems(f, [this, f](const resbuf& rb) {
     switch (rb.restype) {
       case 10: case 11: case 12: case 13: m_points[rb.restype - 10] = pointOf(rb); break;
       case 39: m_thickness = rb.resval.rreal; break;
-      case 210: m_normal = vectorOf(rb); break;
+      case 210: m_normal = normalOf(f, rb); break;
       default: break;
     }
   });

@@ -135,7 +135,7 @@ Acad::ErrorStatus AcDbText::dxfInFields(AcDbDxfFiler* f) {
         if (isA() != AcDbText::desc()) break;
         if (!droppedOutOfRange(f, 73, rb.resval.rint, AcDb::kTextBase, AcDb::kTextTop)) m_vert = AcDb::TextVertMode(rb.resval.rint);
         break;
-      case 210: m_normal = vectorOf(rb); break;
+      case 210: m_normal = normalOf(f, rb); break;
       default: break;
     }
   };
@@ -181,11 +181,11 @@ Acad::ErrorStatus AcDbPoint::dxfOutFields(AcDbDxfFiler* f) const {
 }
 Acad::ErrorStatus AcDbPoint::dxfInFields(AcDbDxfFiler* f) {
   if (AcDbEntity::dxfInFields(f) != Acad::eOk || !f->atSubclassData(L"AcDbPoint")) return f->filerStatus();
-  return readItems(f, [this](const resbuf& rb) {
+  return readItems(f, [this, f](const resbuf& rb) {
     switch (rb.restype) {
       case 10: m_position = pointOf(rb); break;
       case 39: m_thickness = rb.resval.rreal; break;
-      case 210: m_normal = vectorOf(rb); break;
+      case 210: m_normal = normalOf(f, rb); break;
       case 50: m_ecsRotation = radians(rb.resval.rreal); break;
       default: break;
     }

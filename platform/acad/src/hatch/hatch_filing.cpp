@@ -331,17 +331,37 @@ Acad::ErrorStatus AcDbHatch::dxfInFields(AcDbDxfFiler* f) {
   if (AcDbEntity::dxfInFields(f) != Acad::eOk || !f->atSubclassData(L"AcDbHatch")) return f->filerStatus();
   std::vector<Item> items;
   std::wstring gradientName;
+  // Boundaries the hatch declares (91) and those whose path begins (92): the note on
+  // declared ones without path data names the line where their data should have been.
+  long declared = 0, paths = 0;
+  auto noteMissingPaths = [&] {
+    if (paths >= declared) return;
+    const std::wstring first = std::to_wstring(paths + 1), all = std::to_wstring(declared);
+    f->noteDropped(paths + 1 == declared
+                       ? L"boundary " + first + L" of " + all + L" left out: the file gives no path data for it"
+                       : L"boundaries " + first + L" to " + all + L" of " + all +
+                             L" left out: the file gives no path data for them");
+    declared = paths;
+  };
   resbuf rb;
   while (f->readResBuf(&rb) == Acad::eOk) {
     if (rb.restype == 100 || rb.restype == -3 || rb.restype >= 1000) {
       f->pushBackItem();
       break;
     }
+    if (rb.restype == 91) declared = rb.resval.rlong;
+    if (rb.restype == 92) ++paths;
+    if (rb.restype == 75) noteMissingPaths();
+    if (rb.restype == 210) {
+      const AcGeVector3d normal = vantor::db::normalOf(f, rb);
+      rb.resval.rpoint[0] = normal.x, rb.resval.rpoint[1] = normal.y, rb.resval.rpoint[2] = normal.z;
+    }
     items.push_back(itemOf(rb));
     if (rb.restype == 2 && rb.resval.rstring) m_patternName = rb.resval.rstring;
     if (rb.restype == 470 && rb.resval.rstring) gradientName = rb.resval.rstring;
   }
   if (f->filerStatus() != Acad::eOk) return f->filerStatus();
+  noteMissingPaths();
   m_loops.clear();
   m_families.clear();
   m_patternLines.clear();

@@ -211,7 +211,7 @@ Acad::ErrorStatus AcDbMText::dxfInFields(AcDbDxfFiler* f) {
       case 72:
         if (!droppedOutOfRange(f, 72, rb.resval.rint, 1, 5)) m_flowDirection = rb.resval.rint;
         break;
-      case 210: m_normal = vectorOf(rb); break;
+      case 210: m_normal = normalOf(f, rb); break;
       case 73:
         if (rb.resval.rint == 1 || rb.resval.rint == 2) m_lineSpacingStyle = rb.resval.rint;
         break;
