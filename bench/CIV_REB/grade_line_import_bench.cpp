@@ -1,5 +1,5 @@
 // The grade-line import (what CIV_REB021IMPORT does after its dialog: the
-// KA21 file read, the profile built PVI by PVI into an existing view) of
+// KA21 file read, a new view, the profile built PVI by PVI) of
 // 1,000 and 10,000 vertices, each inner one with a parabolic curve; the cost
 // should grow tenfold, not a hundredfold.
 
@@ -42,10 +42,9 @@ std::filesystem::path GradeLineFile(int vertices)
     return path;
 }
 
-void BM_ImportKA21(benchmark::State& state)
+// A drawing with the alignment, the grade line's view made at a point.
+void OpenDrawing(int vertices)
 {
-    const int vertices = static_cast<int>(state.range(0));
-    const auto file = GradeLineFile(vertices);
     vantor::host::resetSession();
     vantor::host::newDrawing();
     vantor::civil::startCivilLayer();
@@ -55,30 +54,42 @@ void BM_ImportKA21(benchmark::State& state)
     vantor::civil::addAlignmentFromElements(acDocManager->curDocument()->database(), spec, {32500000.0, 5600000.0},
                                             0.4, {vantor::civil::lineSpec(vertices * kRun)}, alignment);
     civreb::ConnectCivil();
-    int run = 0;
-    for (auto _ : state) {
-        reb::VertexArray read;
-        if (reb::ReadKA21(file.wstring().c_str(), read) != vertices)
-            state.SkipWithError("the grade line was not read whole");
-        const std::wstring profile = L"Gradiente " + std::to_wstring(run);
-        civreb::ProfileRequest request;
-        request.alignment = L"Achse";
-        request.profileView = L"Ansicht";
-        request.profile = profile.c_str();
-        // The first run makes the view at a point; the later ones reuse it.
-        if (run++ == 0)
-            vantor::host::setInput({L"0,0"});
-        if (civreb::CreateProfileWithView(request, read) != civreb::ProfileOutcome::kBuilt)
-            state.SkipWithError("the profile was not built");
-        reb::DeleteRecords(read);
-    }
-    state.SetItemsProcessed(state.iterations() * vertices);
+    vantor::host::setInput({L"0,0"});
+}
+
+void CloseDrawing()
+{
     civreb::ReleaseCivil();
     vantor::civil::stopCivilLayer();
     vantor::host::resetSession();
+}
+
+void BM_ImportKA21(benchmark::State& state)
+{
+    const int vertices = static_cast<int>(state.range(0));
+    const auto file = GradeLineFile(vertices);
+    for (auto _ : state) {
+        state.PauseTiming();
+        OpenDrawing(vertices);
+        state.ResumeTiming();
+        reb::VertexArray read;
+        if (reb::ReadKA21(file.wstring().c_str(), read) != vertices)
+            state.SkipWithError("the grade line was not read whole");
+        civreb::ProfileRequest request;
+        request.alignment = L"Achse";
+        request.profileView = L"Ansicht";
+        request.profile = L"Gradiente";
+        if (civreb::CreateProfileWithView(request, read) != civreb::ProfileOutcome::kBuilt)
+            state.SkipWithError("the profile was not built");
+        reb::DeleteRecords(read);
+        state.PauseTiming();
+        CloseDrawing();
+        state.ResumeTiming();
+    }
+    state.SetItemsProcessed(state.iterations() * vertices);
     std::filesystem::remove(file);
 }
 
-BENCHMARK(BM_ImportKA21)->Arg(1'000)->Arg(10'000)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_ImportKA21)->Arg(1'000)->Arg(10'000)->Unit(benchmark::kMillisecond)->Iterations(5);
 
 }  // namespace

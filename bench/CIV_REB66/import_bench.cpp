@@ -1,8 +1,8 @@
 // The import of 2,000 and 20,000 stations of 20 points for two codes, along
 // an alignment at 45 degrees (the surfaces fill little of their bounding
-// box), against what the platform takes to build the same two surfaces from
-// their point files: the import should stay within twice that, and ten
-// times the stations cost about ten times.
+// box): ten times the stations should cost about ten times. Beside it what
+// the platform takes to build the same two surfaces from their point files,
+// without the outlines the import gives them.
 
 #include <cmath>
 #include <filesystem>
