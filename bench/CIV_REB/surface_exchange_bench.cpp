@@ -5,6 +5,9 @@
 // Files are written once per size into a temp folder. "peak_bytes_per_point"
 // is the most the heap held beyond what it held at the start of the step
 // (for the export: beyond the drawing with its surface, "surface_bytes_per_point").
+// At 100,000 and 1,000,000 points the export's writing ("write_s", both
+// files) should cost no more than the reading of the same files
+// (BM_ReadCompact).
 // The whole import command, its dialog answered, stands beside its yardstick:
 // the points read and triangulated by the civil layer, without records of
 // triangles, a temporary file or a check of the point numbers. The heap
@@ -268,9 +271,11 @@ void BM_ExportSurface(benchmark::State& state)
         if (!surface.Read(L"01", &arcs) || surface.TriangleCount() != Triangles(points))
             state.SkipWithError("unexpected triangle count");
         surface.AssignIdentifiers(surface.NamesConflict() ? civreb::kUseNumbers : civreb::kUseNames);
+        const double written = vantor_bench::ProcessTimesNow().user;
         if (reb::WriteDA45(pointsOut.c_str(), surface, 0) != points ||
             reb::WriteDA58(trianglesOut.c_str(), surface, 0) != Triangles(points))
             state.SkipWithError("the files were not written whole");
+        state.counters["write_s"] = vantor_bench::ProcessTimesNow().user - written;
         peak = std::max(peak, vantor_bench::HeapPeak() - start);
     }
     state.counters["surface_bytes_per_point"] = PerPoint(surfaceBytes, points);
@@ -353,10 +358,10 @@ void BM_PointsReadAndTriangulated(benchmark::State& state)
 
 BENCHMARK(BM_ImportCommand)->Arg(400'000)->Arg(4'000'000)->Unit(benchmark::kMillisecond)->Iterations(1);
 BENCHMARK(BM_PointsReadAndTriangulated)->Arg(400'000)->Arg(4'000'000)->Unit(benchmark::kMillisecond)->Iterations(1);
-BENCHMARK(BM_ReadCompact)->Arg(400'000)->Arg(4'000'000)->Unit(benchmark::kMillisecond)->Iterations(1);
+BENCHMARK(BM_ReadCompact)->Arg(100'000)->Arg(400'000)->Arg(1'000'000)->Arg(4'000'000)->Unit(benchmark::kMillisecond)->Iterations(1);
 BENCHMARK(BM_ReadDA45AndDA58)->Arg(400'000)->Arg(4'000'000)->Unit(benchmark::kMillisecond)->Iterations(1);
 BENCHMARK(BM_ImportSurface)->Arg(400'000)->Arg(4'000'000)->Unit(benchmark::kMillisecond)->Iterations(1);
 BENCHMARK(BM_WriteDA45AndDA58)->Arg(400'000)->Arg(4'000'000)->Unit(benchmark::kMillisecond)->Iterations(1);
-BENCHMARK(BM_ExportSurface)->Arg(400'000)->Arg(4'000'000)->Unit(benchmark::kMillisecond)->Iterations(1);
+BENCHMARK(BM_ExportSurface)->Arg(100'000)->Arg(400'000)->Arg(1'000'000)->Arg(4'000'000)->Unit(benchmark::kMillisecond)->Iterations(1);
 
 }  // namespace

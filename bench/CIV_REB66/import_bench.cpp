@@ -1,7 +1,10 @@
-// The import of 2,000 stations of 200 points for two codes against what the
-// platform takes to build the same two surfaces from their point files: the
-// import should stay within twice that.
+// The import of 2,000 and 20,000 stations of 20 points for two codes, along
+// an alignment at 45 degrees (the surfaces fill little of their bounding
+// box): ten times the stations should cost about ten times. Beside it what
+// the platform takes to build the same two surfaces from their point files,
+// without the outlines the import gives them.
 
+#include <cmath>
 #include <filesystem>
 #include <string>
 
@@ -21,10 +24,10 @@ using namespace civreb66;
 
 namespace {
 
-constexpr int kStations = 2000;
-constexpr int kPoints = 200;
+constexpr int kPoints = 20;
+const double kDirection = std::atan(1.0);
 
-void Session()
+void Session(int stations)
 {
     vantor::host::resetSession();
     vantor::host::newDrawing();
@@ -32,8 +35,8 @@ void Session()
     vantor::civil::NewAlignment spec;
     spec.name = L"Bench";
     AcDbObjectId id;
-    vantor::civil::addAlignmentFromElements(acDocManager->curDocument()->database(), spec, {10000, 20000}, 0.0,
-                                            {vantor::civil::lineSpec(kStations)}, id);
+    vantor::civil::addAlignmentFromElements(acDocManager->curDocument()->database(), spec, {10000, 20000}, kDirection,
+                                            {vantor::civil::lineSpec(stations)}, id);
     ConnectCivil();
 }
 
@@ -44,19 +47,19 @@ void Close()
     vantor::host::resetSession();
 }
 
-void Fill(tsectionset& set)
+void Fill(tsectionset& set, int stations)
 {
     set.alignmentName = L"Bench";
     set.surfaceList.Add(L"1");
     set.surfaceList.Add(L"2");
-    for (int s = 0; s < kStations; ++s) {
+    for (int s = 0; s < stations; ++s) {
         auto* station = new tprof;
         station->station = s;
         for (int code = 1; code <= 2; ++code) {
             auto* section = new tsurf;
             section->code = code;
             for (int p = 0; p < kPoints; ++p) {
-                section->offsets.push_back(-50.0 + p * 0.5);
+                section->offsets.push_back(-10.0 + p * 1.0);
                 section->elevations.push_back(250.0 + 0.01 * p + code + 0.001 * s);
             }
             section->pointCount = kPoints;
@@ -79,17 +82,18 @@ void Touch(const wchar_t* name)
     CComPtr<IAeccSurface> surface;
     if (surfaces && SUCCEEDED(surfaces->Item(CComVariant(name), &surface)) && surface) {
         double z = 0.0;
-        surface->FindElevationAtXY(10500.0, 20000.0, &z);
+        surface->FindElevationAtXY(10000.0 + 500.0 * std::cos(kDirection), 20000.0 + 500.0 * std::sin(kDirection), &z);
     }
 }
 
 void Import(benchmark::State& state)
 {
+    const int stations = static_cast<int>(state.range(0));
     for (auto _ : state) {
         state.PauseTiming();
-        Session();
+        Session(stations);
         tsectionset set;
-        Fill(set);
+        Fill(set, stations);
         state.ResumeTiming();
         BuildReb66Surfaces(Input(), &set);
         Touch(L"1");
@@ -99,21 +103,22 @@ void Import(benchmark::State& state)
         state.ResumeTiming();
     }
 }
-BENCHMARK(Import)->Unit(benchmark::kMillisecond)->Iterations(2);
+BENCHMARK(Import)->Arg(2000)->Arg(20000)->ArgName("stations")->Unit(benchmark::kMillisecond)->Iterations(2);
 
 // The yardstick: the same point files made into two surfaces directly.
 void SurfacesFromPointFiles(benchmark::State& state)
 {
+    const int stations = static_cast<int>(state.range(0));
     {
-        Session();
+        Session(stations);
         tsectionset set;
-        Fill(set);
+        Fill(set, stations);
         BuildReb66Surfaces(Input(), &set);
         Close();
     }
     for (auto _ : state) {
         state.PauseTiming();
-        Session();
+        Session(stations);
         state.ResumeTiming();
         CComPtr<IAeccSurfaces> surfaces;
         CivilDocument()->get_Surfaces(&surfaces);
@@ -138,7 +143,12 @@ void SurfacesFromPointFiles(benchmark::State& state)
         state.ResumeTiming();
     }
 }
-BENCHMARK(SurfacesFromPointFiles)->Unit(benchmark::kMillisecond)->Iterations(2);
+BENCHMARK(SurfacesFromPointFiles)
+    ->Arg(2000)
+    ->Arg(20000)
+    ->ArgName("stations")
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(2);
 
 }  // namespace
 BENCHMARK_MAIN();

@@ -3,8 +3,9 @@
 // records. Roads of 2 km and 20 km on a motorway's axis of short elements
 // (960 and 9,600), a sample line every 10 m (201 and 2,001), at
 // national-grid coordinates; each with no other entities and beside 100,000
-// unrelated lines, texts, block references and hatches. The time should
-// grow tenfold with the road, and the unrelated entities add next to nothing.
+// unrelated lines, texts, block references and hatches, the 2 km road also
+// beside 1,000,000. The time should grow tenfold with the road, and the
+// unrelated entities add next to nothing.
 
 #include <filesystem>
 #include <string>
@@ -49,6 +50,7 @@ void BM_Da66Export(benchmark::State& state)
 }
 BENCHMARK(BM_Da66Export)
     ->ArgsProduct({{2, 20}, {0, 100000}})
+    ->Args({2, 1000000})
     ->ArgNames({"km", "unrelated"})
     ->Unit(benchmark::kMillisecond)
     ->Iterations(2);

@@ -165,10 +165,13 @@ void GroupWalk(benchmark::State& state)
 // 20 km of 9,600, a sample line every 10 m (201 and 2,001), two surfaces
 // over the road's band, at national-grid coordinates. Each station finds its
 // element of the axis: the time should grow tenfold, not with stations times
-// elements. Its own drawing, made after the straight road's benches ran.
+// elements. Its own drawing, made after the straight road's benches ran; the
+// 2 km road also beside 100,000 and 1,000,000 unrelated entities, which
+// should add next to nothing.
 void DrawingRun21003OnShortElements(benchmark::State& state)
 {
     vantor_bench::MotorwaySpec spec = vantor_bench::MotorwayOfKilometres(state.range(0));
+    spec.unrelated = static_cast<int>(state.range(1));
     const vantor_bench::MotorwayDrawing drawing(spec);
     const vantor_bench::Motorway& road = drawing.road();
     IAeccDocument* document = nullptr;
@@ -207,4 +210,10 @@ void DrawingRun21003OnShortElements(benchmark::State& state)
 
 BENCHMARK(DrawingRun21003)->Arg(2000)->Arg(20000)->Unit(benchmark::kMillisecond);
 BENCHMARK(GroupWalk)->Arg(2000)->Arg(20000)->Unit(benchmark::kMillisecond);
-BENCHMARK(DrawingRun21003OnShortElements)->Arg(2)->Arg(20)->ArgName("km")->Unit(benchmark::kMillisecond);
+BENCHMARK(DrawingRun21003OnShortElements)
+    ->Args({2, 0})
+    ->Args({20, 0})
+    ->Args({2, 100000})
+    ->Args({2, 1000000})
+    ->ArgNames({"km", "unrelated"})
+    ->Unit(benchmark::kMillisecond);

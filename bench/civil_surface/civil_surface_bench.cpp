@@ -9,6 +9,7 @@
 #include <CGAL/Exact_predicates_inexact_constructions_kernel.h>
 #include <benchmark/benchmark.h>
 
+#include <cmath>
 #include <random>
 #include <sys/resource.h>
 
@@ -169,6 +170,47 @@ void BM_BreaklinesCutGivenFaces(benchmark::State& state)
     state.SetItemsProcessed(state.iterations() * lines);
 }
 BENCHMARK(BM_BreaklinesCutGivenFaces)->Arg(10)->Arg(100)->Unit(benchmark::kMillisecond);
+
+// What CIVSURFACE builds from the points of a road's corridor with its
+// outline as the outer boundary: 45 points across a strip 22 m wide, rows
+// 1 m apart (90,000 points: 2 km, 900,000: 20 km), the outline just outside
+// each row's ends, at national-grid coordinates, along the x axis or at 45
+// degrees. Ten times the points should cost about ten times, at any angle:
+// the strip fills little of its bounding box at 45 degrees.
+void BM_BoundaryStrip(benchmark::State& state)
+{
+    constexpr int across = 45;
+    const int rows = static_cast<int>(state.range(0)) / across;
+    const double angle = state.range(1) * std::acos(-1.0) / 180.0;
+    const double c = std::cos(angle), s = std::sin(angle);
+    const auto place = [&](double along, double offset, double z) {
+        return Point3{32500000.0 + along * c - offset * s, 5600000.0 + along * s + offset * c, z};
+    };
+    std::vector<Point3> points;
+    points.reserve(static_cast<std::size_t>(rows) * across);
+    for (int r = 0; r < rows; ++r)
+        for (int k = 0; k < across; ++k)
+            points.push_back(place(r, -11.0 + 0.5 * k, 100.0 + 0.01 * r + 0.05 * std::abs(k - across / 2)));
+    SurfaceBoundary outline{L"Corridor", SurfaceBoundaryKind::Outer, {}};
+    for (int r = 0; r < rows; ++r)
+        outline.outline.push_back(place(r, -11.25, 0.0));
+    for (int r = rows - 1; r >= 0; --r)
+        outline.outline.push_back(place(r, 11.25, 0.0));
+    std::size_t triangles = 0;
+    for (auto _ : state) {
+        TinSurface surface = surfaceFromPoints(points);
+        surface.addBoundary(outline);
+        triangles = surface.mesh().triangles.size();
+    }
+    state.counters["triangles"] = static_cast<double>(triangles);
+    state.counters["outline_vertices"] = static_cast<double>(outline.outline.size());
+    state.SetItemsProcessed(state.iterations() * state.range(0));
+}
+BENCHMARK(BM_BoundaryStrip)
+    ->ArgsProduct({{90'000, 900'000}, {0, 45}})
+    ->ArgNames({"points", "degrees"})
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(1);
 
 } // namespace
 

@@ -8,7 +8,6 @@
 #include "reb/record_line.h"
 #include "reb/replacing_file.h"
 #include "win/codepage.h"
-#include "wide_text.h"
 
 namespace reb {
 
@@ -74,10 +73,20 @@ RecordWriter::~RecordWriter()
     Flush();
 }
 
+void RecordWriter::Append(std::wstring_view text)
+{
+    // Millions of fields go through here: plain ASCII needs no code page look-up.
+    if (std::all_of(text.begin(), text.end(), [](wchar_t c) { return c < 0x80; }))
+        for (wchar_t c : text)
+            buffer_.push_back(static_cast<char>(c));
+    else
+        buffer_.append(vantor::win::WideToAnsi(text));
+}
+
 void RecordWriter::Literal(std::wstring_view text)
 {
     if (file_)
-        buffer_.append(text);
+        Append(text);
 }
 
 void RecordWriter::Refuse(const wchar_t* fieldName, const CString& reason)
@@ -112,10 +121,10 @@ void RecordWriter::Token(std::wstring_view text, int width, Align align,
         return;
     const size_t pad = static_cast<size_t>(width) - text.size();
     if (align == Align::Right)
-        buffer_.append(pad, L' ');
-    buffer_.append(text);
+        buffer_.append(pad, ' ');
+    Append(text);
     if (align == Align::Left)
-        buffer_.append(pad, L' ');
+        buffer_.append(pad, ' ');
 }
 
 void RecordWriter::Number(double value, int decimals, int width, const wchar_t* fieldName)
@@ -136,10 +145,10 @@ void RecordWriter::Number(double value, int decimals, int width, const wchar_t* 
     }
     if (!file_)
         return;
-    buffer_.append(static_cast<size_t>(width) - digits, L' ');
+    buffer_.append(static_cast<size_t>(width) - digits, ' ');
     for (size_t i = 0; i < length; ++i)
         if (text[i] != '.')
-            buffer_.push_back(static_cast<wchar_t>(text[i]));
+            buffer_.push_back(text[i]);
 }
 
 void RecordWriter::EndLine()
@@ -147,15 +156,16 @@ void RecordWriter::EndLine()
     ++lines_;
     if (!file_)
         return;
-    buffer_.append(L"\r\n");
+    buffer_.append("\r\n");
     if (buffer_.size() >= kFlushChars)
         Flush();
 }
 
 bool RecordWriter::Flush()
 {
-    if (file_ && !buffer_.empty()) {
-        WriteWideText(file_, buffer_.c_str());
+    // A refused record file is given up: nothing more of it is written.
+    if (file_ && !buffer_.empty() && !Refused()) {
+        std::fwrite(buffer_.data(), 1, buffer_.size(), file_);
         if (std::ferror(file_))
             writeFailed_ = true;
         buffer_.clear();
@@ -166,17 +176,20 @@ bool RecordWriter::Flush()
 int WriteRecordFile(const wchar_t* path, int append, const wchar_t* recordName,
                     const std::function<void(RecordWriter&)>& emit, CString* error)
 {
-    {
-        RecordWriter check(recordName, nullptr);
-        emit(check);
-        if (check.Refused()) {
-            if (error)
-                *error = check.Error();
-            return kWriteRefused;
-        }
-    }
+    // One pass writes and checks: a refused record leaves the temporary file
+    // behind unused, the target as it was.
+    const auto refused = [&](const RecordWriter& writer) {
+        if (error)
+            *error = writer.Error();
+        return kWriteRefused;
+    };
     ReplacingFile file;
     if (!file.Open(path, append == 1)) {
+        // Where the records would be refused too, that is the answer.
+        RecordWriter check(recordName, nullptr);
+        emit(check);
+        if (check.Refused())
+            return refused(check);
         if (error)
             *error = file.Reason().c_str();
         return kWriteOpenFailed;
@@ -186,6 +199,10 @@ int WriteRecordFile(const wchar_t* path, int append, const wchar_t* recordName,
     {
         RecordWriter writer(recordName, file.Stream());
         emit(writer);
+        if (writer.Refused()) {
+            file.Discard();
+            return refused(writer);
+        }
         written = writer.Flush();
         lines = writer.Lines();
     }

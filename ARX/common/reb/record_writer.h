@@ -20,8 +20,8 @@ constexpr int kWriteRefused = -2;      // a record could not be written as read 
 
 enum class Align { Right, Left };
 
-// Builds the lines of one record type. The same emitting code runs twice:
-// first to check every record, then to write them.
+// Builds the lines of one record type, as Windows-1252 bytes gathered into
+// large writes.
 class RecordWriter {
 public:
     // recordName names the records in error texts ("DA45").
@@ -48,22 +48,25 @@ public:
     bool Refused() const { return !error_.IsEmpty(); }
     const CString& Error() const { return error_; }
     int Lines() const { return lines_; }
-    // Writes what is still buffered; false when the file refused it.
+    // Writes what is still buffered (nothing once a record was refused);
+    // false when the file refused it.
     bool Flush();
 
 private:
     std::wstring recordName_;
     std::FILE* file_;
-    std::wstring buffer_;
+    void Append(std::wstring_view text);
+
+    std::string buffer_;
     CString error_;
     int lines_ = 0;
     bool writeFailed_ = false;
 };
 
-// Runs emit once to check every record and, when none is refused, runs it
-// again to write: into a file beside the target that replaces it once
-// complete (starting with the target's bytes when append is 1), so a failed
-// write leaves the target as it was.
+// Runs emit into a file beside the target that replaces it once complete
+// and none of its records was refused (starting with the target's bytes
+// when append is 1), so a refused record or a failed write leaves the
+// target as it was.
 // Returns the lines written, kWriteOpenFailed or kWriteRefused (the reason
 // into error when given).
 int WriteRecordFile(const wchar_t* path, int append, const wchar_t* recordName,

@@ -28,15 +28,12 @@ Acad::ErrorStatus AeccDbProfile::setType(int type)
 
 int AeccDbProfile::addPvi(const Pvi& pvi)
 {
-    if (!writeAllowed())
+    // Checked before the change, so a refused PVI notifies nobody; no copy
+    // of the profile: a grade line of thousands of PVIs is built one at a time.
+    if (!writeAllowed() || geometry_.insertionIndex(pvi) < 0)
         return -1;
-    ProfileGeometry changed = geometry_;
-    const int index = changed.addPvi(pvi);
-    if (index >= 0) {
-        assertWriteEnabled();
-        geometry_ = std::move(changed);
-    }
-    return index;
+    assertWriteEnabled();
+    return geometry_.addPvi(pvi);
 }
 
 Acad::ErrorStatus AeccDbProfile::dwgOutFields(AcDbDwgFiler* filer) const

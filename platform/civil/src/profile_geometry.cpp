@@ -19,7 +19,7 @@ bool pviFromAddArguments(double station, double elevation, int kind, double p1, 
     return true;
 }
 
-int ProfileGeometry::addPvi(const Pvi& pvi)
+int ProfileGeometry::insertionIndex(const Pvi& pvi) const
 {
     if (pvi.curve != VerticalCurveKind::None &&
         !(pvi.curveParameter > 0.0 && std::isfinite(pvi.curveParameter)))
@@ -31,12 +31,28 @@ int ProfileGeometry::addPvi(const Pvi& pvi)
     if (it != pvis_.begin() && std::fabs(std::prev(it)->station - pvi.station) < kTolerance)
         return -1;
     const int index = static_cast<int>(it - pvis_.begin());
-    pvis_.insert(it, pvi);
-    // A new PVI changes its neighbours' grades, and so their curves' extents.
-    if (!curvesFit()) {
-        pvis_.erase(pvis_.begin() + index);
-        return -1;
-    }
+    // A new PVI changes the grades beside it, and so the extents of its own
+    // curve and its neighbours': only the curves up to two PVIs away can
+    // meet a changed one, the rest fitted before. The window holds one more
+    // on each side, which the grades of those curves need.
+    const int first = std::max(index - 3, 0), last = std::min(index + 3, count());
+    ProfileGeometry window;
+    window.pvis_.reserve(static_cast<std::size_t>(last - first + 1));
+    window.pvis_.assign(pvis_.begin() + first, pvis_.begin() + index);
+    window.pvis_.push_back(pvi);
+    window.pvis_.insert(window.pvis_.end(), pvis_.begin() + index, pvis_.begin() + last);
+    // The window's own ends stand in for neighbours it does not hold: their
+    // extents are not the profile's, so only pairs within are compared.
+    const int from = first > 0 ? 1 : 0;
+    const int to = last < count() ? window.count() - 2 : window.count() - 1;
+    return window.curvesFit(from, to) ? index : -1;
+}
+
+int ProfileGeometry::addPvi(const Pvi& pvi)
+{
+    const int index = insertionIndex(pvi);
+    if (index >= 0)
+        pvis_.insert(pvis_.begin() + index, pvi);
     return index;
 }
 
@@ -46,7 +62,7 @@ bool ProfileGeometry::removePvi(int index)
         return false;
     const Pvi removed = pvis_[index];
     pvis_.erase(pvis_.begin() + index);
-    if (!curvesFit()) {
+    if (!curvesFit(0, count() - 1)) {
         pvis_.insert(pvis_.begin() + index, removed);
         return false;
     }
@@ -108,10 +124,10 @@ double ProfileGeometry::curveRadius(int index) const
     return dg == 0.0 ? 0.0 : p.curveParameter / dg;
 }
 
-bool ProfileGeometry::curvesFit() const
+bool ProfileGeometry::curvesFit(int first, int last) const
 {
     double previousEnd = -INFINITY;
-    for (int i = 0; i < count(); ++i) {
+    for (int i = first; i <= last; ++i) {
         double begin = 0.0;
         double end = 0.0;
         curveExtent(i, begin, end);

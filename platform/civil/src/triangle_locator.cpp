@@ -41,47 +41,148 @@ double planeElevation(const tin::Point3& p, const tin::Point3& q, const tin::Poi
     return w.a * p.z + w.b * q.z + w.c * r.z;
 }
 
+namespace {
+constexpr std::uint64_t emptyKey = std::numeric_limits<std::uint64_t>::max();
+// Cell numbers stay well inside the 32 bits of their half of a key.
+constexpr int maxCells = 1 << 30;
+
+std::uint64_t keyOf(int column, int row)
+{
+    return static_cast<std::uint64_t>(row) << 32 | static_cast<std::uint32_t>(column);
+}
+
+std::size_t hashOf(std::uint64_t key, int bits)
+{
+    return static_cast<std::size_t>((key * 0x9E3779B97F4A7C15ull) >> (64 - bits));
+}
+} // namespace
+
 TriangleLocator::TriangleLocator(const tin::Mesh& mesh)
 {
     if (mesh.triangles.empty())
         return;
     double xmin = std::numeric_limits<double>::infinity(), ymin = xmin;
     double xmax = -xmin, ymax = -xmin;
-    for (const tin::Triangle& t : mesh.triangles)
-        for (std::uint32_t v : t) {
-            const tin::Point3& p = mesh.vertices[v];
-            xmin = std::min(xmin, p.x);
-            xmax = std::max(xmax, p.x);
-            ymin = std::min(ymin, p.y);
-            ymax = std::max(ymax, p.y);
+    double area = 0.0;
+    for (const tin::Triangle& t : mesh.triangles) {
+        const tin::Point3 &p = mesh.vertices[t[0]], &q = mesh.vertices[t[1]], &r = mesh.vertices[t[2]];
+        for (const tin::Point3* v : {&p, &q, &r}) {
+            xmin = std::min(xmin, v->x);
+            xmax = std::max(xmax, v->x);
+            ymin = std::min(ymin, v->y);
+            ymax = std::max(ymax, v->y);
         }
+        area += std::abs((q.x - p.x) * (r.y - p.y) - (r.x - p.x) * (q.y - p.y)) / 2.0;
+    }
     const double width = std::max(xmax - xmin, 1e-9), height = std::max(ymax - ymin, 1e-9);
-    // As many cells as triangles: a few candidates a query.
-    const double cells = std::max(1.0, static_cast<double>(mesh.triangles.size()));
-    columns_ = std::max(cellIndex(std::ceil(std::sqrt(cells * width / height)), 1 << 14), 1);
-    rows_ = std::max(cellIndex(std::ceil(cells / columns_), 1 << 14), 1);
+    const double count = static_cast<double>(mesh.triangles.size());
+    // Cells of twice a triangle's mean area: a few triangles each, wherever
+    // the triangles lie in their box. Never coarser than as many cells as
+    // triangles over the box, nor finer than the cell numbers hold.
+    double side = std::sqrt(2.0 * area / count);
+    const double boxSide = std::sqrt(width * height / count);
+    if (!(side > 0.0) || side > boxSide)
+        side = boxSide;
+    side = std::max(side, std::max(width, height) / maxCells);
+    columns_ = std::clamp(static_cast<int>(std::min(std::ceil(width / side), double(maxCells))), 1, maxCells);
+    rows_ = std::clamp(static_cast<int>(std::min(std::ceil(height / side), double(maxCells))), 1, maxCells);
     x0_ = xmin;
     y0_ = ymin;
     cellWidth_ = width / columns_;
     cellHeight_ = height / rows_;
 
+    // The cells a triangle covers, row by row between where it enters and
+    // leaves each row's band (a sliver across the box takes its own cells,
+    // not its box's), with some slack for rounding.
+    const double slackX = cellWidth_ * 1e-9, slackY = cellHeight_ * 1e-9;
     const auto forCells = [&](const tin::Triangle& t, auto&& visit) {
-        const tin::Point3 &p = mesh.vertices[t[0]], &q = mesh.vertices[t[1]], &r = mesh.vertices[t[2]];
-        const int c0 = column(std::min({p.x, q.x, r.x})), c1 = column(std::max({p.x, q.x, r.x}));
-        const int r0 = row(std::min({p.y, q.y, r.y})), r1 = row(std::max({p.y, q.y, r.y}));
-        for (int j = r0; j <= r1; ++j)
-            for (int i = c0; i <= c1; ++i)
-                visit(static_cast<std::size_t>(j) * columns_ + i);
+        const tin::Point3* v[3] = {&mesh.vertices[t[0]], &mesh.vertices[t[1]], &mesh.vertices[t[2]]};
+        const int r0 = row(std::min({v[0]->y, v[1]->y, v[2]->y}) - slackY);
+        const int r1 = row(std::max({v[0]->y, v[1]->y, v[2]->y}) + slackY);
+        for (int j = r0; j <= r1; ++j) {
+            double lo = std::numeric_limits<double>::infinity(), hi = -lo;
+            if (r0 == r1) {
+                lo = std::min({v[0]->x, v[1]->x, v[2]->x});
+                hi = std::max({v[0]->x, v[1]->x, v[2]->x});
+            } else {
+                const double ylo = y0_ + j * cellHeight_ - slackY, yhi = ylo + cellHeight_ + 2 * slackY;
+                for (int e = 0; e < 3; ++e) {
+                    const tin::Point3 &a = *v[e], &b = *v[(e + 1) % 3];
+                    if (a.y >= ylo && a.y <= yhi) {
+                        lo = std::min(lo, a.x);
+                        hi = std::max(hi, a.x);
+                    }
+                    for (double y : {ylo, yhi})
+                        if ((a.y < y) != (b.y < y)) {
+                            const double x = a.x + (y - a.y) / (b.y - a.y) * (b.x - a.x);
+                            lo = std::min(lo, x);
+                            hi = std::max(hi, x);
+                        }
+                }
+                if (lo > hi)
+                    continue;
+            }
+            for (int i = column(lo - slackX), i1 = column(hi + slackX); i <= i1; ++i)
+                visit(keyOf(i, j));
+        }
     };
-    cellStart_.assign(static_cast<std::size_t>(rows_) * columns_ + 1, 0);
+
+    // First the cells and how many triangles each holds, the table growing
+    // as cells come; then the triangles into their cells' runs.
+    std::vector<std::uint32_t> counts;
+    std::size_t occupied = 0;
+    const auto grow = [&](int bits) {
+        std::vector<std::uint64_t> keys(std::size_t{1} << bits, emptyKey);
+        std::vector<std::uint32_t> held(keys.size(), 0);
+        const std::size_t mask = keys.size() - 1;
+        for (std::size_t s = 0; s < keys_.size(); ++s)
+            if (keys_[s] != emptyKey) {
+                std::size_t at = hashOf(keys_[s], bits);
+                while (keys[at] != emptyKey)
+                    at = (at + 1) & mask;
+                keys[at] = keys_[s];
+                held[at] = counts[s];
+            }
+        keys_ = std::move(keys);
+        counts = std::move(held);
+        slotBits_ = bits;
+    };
+    grow(std::max(4, static_cast<int>(std::ceil(std::log2(count)))));
     for (const tin::Triangle& t : mesh.triangles)
-        forCells(t, [&](std::size_t cell) { ++cellStart_[cell + 1]; });
-    for (std::size_t i = 1; i < cellStart_.size(); ++i)
-        cellStart_[i] += cellStart_[i - 1];
+        forCells(t, [&](std::uint64_t key) {
+            std::size_t at = slotOf(key);
+            if (keys_[at] == emptyKey) {
+                if (4 * (occupied + 1) > 3 * keys_.size()) {
+                    grow(slotBits_ + 1);
+                    at = slotOf(key);
+                }
+                keys_[at] = key;
+                ++occupied;
+            }
+            ++counts[at];
+        });
+    cellStart_.assign(keys_.size() + 1, 0);
+    for (std::size_t s = 0; s < keys_.size(); ++s)
+        cellStart_[s + 1] = cellStart_[s] + counts[s];
     entries_.resize(cellStart_.back());
-    std::vector<std::uint32_t> fill(cellStart_.begin(), cellStart_.end() - 1);
+    std::copy(cellStart_.begin(), cellStart_.end() - 1, counts.begin());
     for (std::uint32_t k = 0; k < mesh.triangles.size(); ++k)
-        forCells(mesh.triangles[k], [&](std::size_t cell) { entries_[fill[cell]++] = k; });
+        forCells(mesh.triangles[k], [&](std::uint64_t key) { entries_[counts[slotOf(key)]++] = k; });
+}
+
+std::size_t TriangleLocator::slotOf(std::uint64_t key) const
+{
+    const std::size_t mask = keys_.size() - 1;
+    std::size_t at = hashOf(key, slotBits_);
+    while (keys_[at] != key && keys_[at] != emptyKey)
+        at = (at + 1) & mask;
+    return at;
+}
+
+std::span<const std::uint32_t> TriangleLocator::cell(int column, int row) const
+{
+    const std::size_t at = slotOf(keyOf(column, row));
+    return {entries_.data() + cellStart_[at], entries_.data() + cellStart_[at + 1]};
 }
 
 int TriangleLocator::column(double x) const
@@ -102,16 +203,15 @@ std::optional<std::size_t> TriangleLocator::locate(const tin::Mesh& mesh, double
     if (x < x0_ - slackX || y < y0_ - slackY || x > x0_ + cellWidth_ * columns_ + slackX ||
         y > y0_ + cellHeight_ * rows_ + slackY)
         return std::nullopt;
-    const std::size_t cell = static_cast<std::size_t>(row(y)) * columns_ + column(x);
-    for (std::uint32_t i = cellStart_[cell]; i < cellStart_[cell + 1]; ++i) {
-        const tin::Triangle& t = mesh.triangles[entries_[i]];
+    for (std::uint32_t k : cell(column(x), row(y))) {
+        const tin::Triangle& t = mesh.triangles[k];
         const tin::Point3 &p = mesh.vertices[t[0]], &q = mesh.vertices[t[1]], &r = mesh.vertices[t[2]];
         // Cheap rejection by bounding box before the exact test.
         if (x < std::min({p.x, q.x, r.x}) - slackX || x > std::max({p.x, q.x, r.x}) + slackX ||
             y < std::min({p.y, q.y, r.y}) - slackY || y > std::max({p.y, q.y, r.y}) + slackY)
             continue;
         if (barycentric(p, q, r, x, y).inside())
-            return entries_[i];
+            return k;
     }
     return std::nullopt;
 }
@@ -120,8 +220,7 @@ std::span<const std::uint32_t> TriangleLocator::inCellOf(double x, double y) con
 {
     if (columns_ == 0 || !(x >= x0_ && y >= y0_ && x <= x0_ + cellWidth_ * columns_ && y <= y0_ + cellHeight_ * rows_))
         return {};
-    const std::size_t cell = static_cast<std::size_t>(row(y)) * columns_ + column(x);
-    return {entries_.data() + cellStart_[cell], entries_.data() + cellStart_[cell + 1]};
+    return cell(column(x), row(y));
 }
 
 void TriangleLocator::nearBox(double x1, double y1, double x2, double y2, std::vector<std::uint32_t>& found) const
@@ -129,10 +228,11 @@ void TriangleLocator::nearBox(double x1, double y1, double x2, double y2, std::v
     if (columns_ == 0 || x2 < x0_ || y2 < y0_ || x1 > x0_ + cellWidth_ * columns_ || y1 > y0_ + cellHeight_ * rows_)
         return;
     const int c0 = column(x1), c1 = column(x2);
-    for (int j = row(y1), r1 = row(y2); j <= r1; ++j) {
-        const std::size_t cell = static_cast<std::size_t>(j) * columns_;
-        found.insert(found.end(), entries_.begin() + cellStart_[cell + c0], entries_.begin() + cellStart_[cell + c1 + 1]);
-    }
+    for (int j = row(y1), r1 = row(y2); j <= r1; ++j)
+        for (int i = c0; i <= c1; ++i) {
+            const auto in = cell(i, j);
+            found.insert(found.end(), in.begin(), in.end());
+        }
 }
 
 std::vector<std::uint32_t> TriangleLocator::alongSegment(double x1, double y1, double x2, double y2, double pad) const
@@ -154,10 +254,11 @@ std::vector<std::uint32_t> TriangleLocator::alongSegment(double x1, double y1, d
         const int c0 = std::max(column(std::min(xa, xb) - pad) - 1, 0);
         const int c1 = std::min(column(std::max(xa, xb) + pad) + 1, columns_ - 1);
         for (int i = c0; i <= c1; ++i) {
-            const std::size_t cell = static_cast<std::size_t>(j) * columns_ + i;
-            found.insert(found.end(), entries_.begin() + cellStart_[cell], entries_.begin() + cellStart_[cell + 1]);
+            const auto in = cell(i, j);
+            found.insert(found.end(), in.begin(), in.end());
         }
     }
+    // A few cells of a few triangles each: the sort costs little.
     std::sort(found.begin(), found.end());
     found.erase(std::unique(found.begin(), found.end()), found.end());
     return found;

@@ -1,5 +1,8 @@
 // A uniform grid over the triangles of a mesh: which triangle holds a point,
-// which triangles a segment may touch.
+// which triangles a segment may touch. Cells are about the size of the
+// triangles and only those a triangle reaches are kept (a hash of cells), so
+// a surface along a diagonal road costs what one along an axis does: its
+// bounding box is mostly empty.
 #pragma once
 
 #include "civil_tin/triangulation.h"
@@ -29,11 +32,18 @@ public:
 private:
     int column(double x) const;
     int row(double y) const;
+    // The triangles of the cell, none where no triangle reaches it.
+    std::span<const std::uint32_t> cell(int column, int row) const;
+    std::size_t slotOf(std::uint64_t key) const;
 
     double x0_ = 0.0, y0_ = 0.0, cellWidth_ = 1.0, cellHeight_ = 1.0;
     int columns_ = 0, rows_ = 0;
-    std::vector<std::uint32_t> cellStart_; // rows_ * columns_ + 1
+    // Open addressing: the key of each slot (row << 32 | column, or empty),
+    // its triangles entries_[cellStart_[slot], cellStart_[slot + 1]).
+    std::vector<std::uint64_t> keys_;
+    std::vector<std::uint32_t> cellStart_; // keys_.size() + 1
     std::vector<std::uint32_t> entries_;
+    int slotBits_ = 0;
 };
 
 // Barycentric weights of (x, y) in the triangle; all >= 0 inside.

@@ -7,6 +7,7 @@
 #include <cmath>
 #include <filesystem>
 #include <functional>
+#include <iterator>
 #include <string>
 
 #include "record_files.h"
@@ -153,10 +154,15 @@ TEST_P(WriterRefusal, NamesRecordAndFieldAndWritesNothing)
         EXPECT_NE(error.Find(r.field), -1) << r.what;
         EXPECT_EQ(ReadBytes(path), "old\r\n") << r.what;
     }
-    // A refused write into a new file leaves no file behind.
+    // A refused write into a new file leaves no file behind, nor the file
+    // its records went to before the refusal.
     const std::wstring fresh = folder.Path(L"new.reb");
     EXPECT_EQ(r.write(fresh.c_str(), 0, nullptr), kWriteRefused);
     EXPECT_FALSE(std::filesystem::exists(std::filesystem::path(fresh)));
+    const auto entries = std::filesystem::directory_iterator(std::filesystem::path(path).parent_path());
+    EXPECT_EQ(std::distance(begin(entries), end(entries)), 1) << r.what;
+    // Where the file could not be opened either, the refusal is the answer.
+    EXPECT_EQ(r.write(folder.Path(L"missing/out.reb").c_str(), 0, nullptr), kWriteRefused) << r.what;
 }
 
 INSTANTIATE_TEST_SUITE_P(Writers, WriterRefusal, testing::ValuesIn(kRefusals));

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <vector>
 
 using namespace vantor::civil;
 
@@ -97,6 +98,61 @@ TEST(ProfileGeometry, RefusesPvisWhoseCurvesDoNotFit)
             double after = 0;
             ASSERT_TRUE(p.elevationAt(130, after));
             EXPECT_EQ(after, before) << c.name;
+        }
+    }
+}
+
+// A new PVI changes the grades beside it: a circular curve of a neighbour
+// grows with them and may then reach the curve beyond it, on either side.
+TEST(ProfileGeometry, RefusesAPviThatMakesANeighboursCurveReachTheNextCurve)
+{
+    struct Case {
+        const char* name;
+        std::vector<Pvi> given;
+        Pvi added;
+        bool accepted;
+    };
+    // Circular 4000 between grades 1 % apart from 9 % apart needs 200 m a
+    // side, 3 % apart 80 m; the parabola 80 long takes 40 m a side.
+    // Plain PVIs before and after, so that the change lies inside a long
+    // profile.
+    std::vector<Pvi> curveLast, curveAhead;
+    for (int k = 5; k > 0; --k) {
+        curveLast.push_back({-100.0 * k, 100, VerticalCurveKind::None, 0});
+        curveAhead.push_back({-100.0 * k, 100, VerticalCurveKind::None, 0});
+    }
+    curveLast.insert(curveLast.end(), {{0, 100, VerticalCurveKind::None, 0},
+                                       {100, 102, VerticalCurveKind::Parabolic, 80},
+                                       {300, 104, VerticalCurveKind::Circular, 4000}});
+    curveAhead.insert(curveAhead.end(), {{0, 100, VerticalCurveKind::None, 0},
+                                         {1700, 117, VerticalCurveKind::Circular, 4000},
+                                         {1900, 119, VerticalCurveKind::Parabolic, 80},
+                                         {2000, 120, VerticalCurveKind::None, 0}});
+    for (int k = 1; k <= 5; ++k)
+        curveAhead.push_back({2000 + 100.0 * k, 120.0 + k, VerticalCurveKind::None, 0});
+    const Case cases[] = {
+        {"appended: the last curve applies and reaches back", curveLast,
+         {2000, 104 - 0.09 * 1700, VerticalCurveKind::None, 0}, false},
+        {"appended: the last curve applies and fits", curveLast,
+         {2000, 104 - 0.03 * 1700, VerticalCurveKind::None, 0}, true},
+        {"inserted: the next curve reaches the one after", curveAhead,
+         {100, 117 + 0.09 * 1600, VerticalCurveKind::None, 0}, false},
+        {"inserted: the next curve fits", curveAhead, {100, 117 + 0.03 * 1600, VerticalCurveKind::None, 0}, true},
+    };
+    for (const Case& c : cases) {
+        ProfileGeometry p;
+        for (const Pvi& pvi : c.given)
+            ASSERT_GE(p.addPvi(pvi), 0) << c.name;
+        EXPECT_EQ(p.insertionIndex(c.added) >= 0, c.accepted) << c.name;
+        EXPECT_EQ(p.addPvi(c.added) >= 0, c.accepted) << c.name;
+        ASSERT_EQ(p.count(), static_cast<int>(c.given.size()) + (c.accepted ? 1 : 0)) << c.name;
+        // Whatever was taken, every curve keeps clear of the next.
+        double previousEnd = -INFINITY;
+        for (int i = 0; i < p.count(); ++i) {
+            double begin = 0, end = 0;
+            p.curveExtent(i, begin, end);
+            EXPECT_GE(begin, previousEnd - 1e-9) << c.name << " PVI " << i;
+            previousEnd = end;
         }
     }
 }

@@ -7,6 +7,7 @@
 #include <optional>
 #include <random>
 #include <string>
+#include <vector>
 
 namespace vantor::civil {
 namespace {
@@ -374,4 +375,56 @@ TEST(TinSurface, BreaklinesSplitTheGivenFacesTheyCross)
 }
 
 } // namespace
+// A road's corridor: rows of points across a long narrow strip, its outline
+// cutting through the outer triangles. Wherever the strip lies and however it
+// turns (it fills little of its bounding box at 45 degrees), the surface is
+// the outline's area and gives the plane's heights inside it, none outside.
+TEST(TinSurface, BoundaryAlongANarrowStripAtAnyBearing)
+{
+    struct Case {
+        const char* name;
+        double east, north, degrees;
+    };
+    const Case cases[] = {
+        {"along x near the origin", 0, 0, 0},
+        {"at 45 degrees near the origin", 0, 0, 45},
+        {"at 45 degrees at national grid", 32500000, 5600000, 45},
+        {"at 135 degrees at national grid", 32500000, 5600000, 135},
+        {"at 30 degrees at national grid", 32500000, 5600000, 30},
+    };
+    constexpr int rows = 400, across = 9;
+    const auto height = [](double along, double offset) { return 100.0 + 0.01 * along + 0.05 * offset; };
+    for (const Case& c : cases) {
+        const double a = c.degrees * std::acos(-1.0) / 180.0, cs = std::cos(a), sn = std::sin(a);
+        const auto place = [&](double along, double offset) {
+            return Point3{c.east + along * cs - offset * sn, c.north + along * sn + offset * cs, height(along, offset)};
+        };
+        std::vector<Point3> points;
+        for (int r = 0; r < rows; ++r)
+            for (int k = 0; k < across; ++k)
+                points.push_back(place(r, -2.0 + 0.5 * k));
+        TinSurface s = surfaceFromPoints(points);
+        SurfaceBoundary outline{L"Corridor", SurfaceBoundaryKind::Outer, {}};
+        // Between the outer two points of each row, 10 m in from the ends.
+        for (int r = 10; r < rows - 10; ++r)
+            outline.outline.push_back(place(r + 0.3, -1.7));
+        for (int r = rows - 11; r >= 10; --r)
+            outline.outline.push_back(place(r + 0.3, 1.7));
+        s.addBoundary(outline);
+        const double area = (rows - 21) * 3.4;
+        EXPECT_NEAR(s.statistics().area2d, area, 1e-6 * area) << c.name;
+        for (double along : {10.5, 100.25, 201.0, 388.2})
+            for (double offset : {-1.6, -0.3, 0.0, 1.1, 1.6}) {
+                const Point3 p = place(along, offset);
+                const std::optional<double> z = s.elevationAt(p.x, p.y);
+                ASSERT_TRUE(z.has_value()) << c.name << " " << along << " " << offset;
+                EXPECT_NEAR(*z, p.z, 1e-6) << c.name << " " << along << " " << offset;
+            }
+        for (const auto& [along, offset] : {std::pair{5.0, 0.0}, {200.0, 1.9}, {200.0, -1.8}, {395.0, 0.0}}) {
+            const Point3 p = place(along, offset);
+            EXPECT_FALSE(s.elevationAt(p.x, p.y).has_value()) << c.name << " " << along << " " << offset;
+        }
+    }
+}
+
 } // namespace vantor::civil

@@ -29,6 +29,9 @@ public:
     // a PVI at an existing station, a bad curve parameter, or any curve that
     // would no longer fit between its neighbours' curves.
     int addPvi(const Pvi& pvi);
+    // Where addPvi would put the PVI, or -1 when it would refuse it; the
+    // cost does not grow with the PVIs.
+    int insertionIndex(const Pvi& pvi) const;
     bool removePvi(int index);
     void clear() { pvis_.clear(); }
 
@@ -58,7 +61,8 @@ private:
     double gradeBefore(int index) const;
     double gradeAfter(int index) const;
     Evaluation evaluateCurve(int index, double station) const;
-    bool curvesFit() const;
+    // Whether the curves of PVIs first..last keep clear of each other.
+    bool curvesFit(int first, int last) const;
 
     std::vector<Pvi> pvis_;
 };

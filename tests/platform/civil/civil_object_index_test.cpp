@@ -1,0 +1,148 @@
+// Civil objects are found through an index of each drawing's model space,
+// kept as objects are appended, erased and brought back by UNDO, and made
+// anew for a drawing read from its file: the answers are the drawing's.
+#include "civil_fixture.h"
+
+#include "civil/alignment_builder.h"
+#include "civil/civil_drawing.h"
+#include "civil/db_alignment.h"
+#include "civil/object_view.h"
+#include "civil/surface_drawing.h"
+#include "civil/tin_surface.h"
+
+#include "acad/dbline.h"
+#include "acad/edcommand.h"
+#include "acad/hostsession.h"
+#include "test_output.h"
+
+#include <string>
+#include <vector>
+
+using namespace vantor::civil;
+
+namespace {
+
+constexpr double kEasting = 32500000.0, kNorthing = 5600000.0;
+
+AcDbDatabase* current()
+{
+    return acDocManager->curDocument()->database();
+}
+
+std::vector<std::wstring> alignmentNames()
+{
+    std::vector<std::wstring> names;
+    for (const AcDbObjectId& id : allAlignments(current())) {
+        OpenedObject<AeccDbAlignment> a(id, AcDb::kForRead);
+        names.push_back(a ? a->name() : L"?");
+    }
+    return names;
+}
+
+void addAxis(const wchar_t* name, double offset)
+{
+    NewAlignment spec;
+    spec.name = name;
+    AcDbObjectId id;
+    ASSERT_EQ(addAlignmentFromElements(current(), spec, {kEasting, kNorthing + offset}, 0.3, {lineSpec(100)}, id),
+              Acad::eOk);
+}
+
+// Lines of no civil kind between the civil objects.
+void addLines(int count)
+{
+    AcDbBlockTable* table = nullptr;
+    ASSERT_EQ(current()->getBlockTable(table, AcDb::kForRead), Acad::eOk);
+    AcDbBlockTableRecord* space = nullptr;
+    ASSERT_EQ(table->getAt(ACDB_MODEL_SPACE, space, AcDb::kForWrite), Acad::eOk);
+    table->close();
+    for (int i = 0; i < count; ++i) {
+        auto* line = new AcDbLine(AcGePoint3d(kEasting + i, kNorthing, 0), AcGePoint3d(kEasting + i, kNorthing + 5, 0));
+        AcDbObjectId id;
+        ASSERT_EQ(space->appendAcDbEntity(id, line), Acad::eOk);
+        line->close();
+    }
+    space->close();
+}
+
+void addSecondAxis()
+{
+    addLines(3);
+    addAxis(L"B", 50);
+    addLines(3);
+}
+
+void eraseFirstAxis()
+{
+    const std::vector<AcDbObjectId> axes = allAlignments(current());
+    ASSERT_FALSE(axes.empty());
+    OpenedObject<AeccDbAlignment> a(axes.front(), AcDb::kForWrite);
+    ASSERT_TRUE(a);
+    ASSERT_EQ(a->erase(), Acad::eOk);
+}
+
+class CivilObjectIndex : public CivilSession {
+protected:
+    void SetUp() override
+    {
+        CivilSession::SetUp();
+        acedRegCmds->addCommand(L"CIVIL_INDEX_TEST", L"ADDB", L"ADDB", ACRX_CMD_MODAL, &addSecondAxis);
+        acedRegCmds->addCommand(L"CIVIL_INDEX_TEST", L"ERASEFIRST", L"ERASEFIRST", ACRX_CMD_MODAL, &eraseFirstAxis);
+    }
+    void TearDown() override
+    {
+        acedRegCmds->removeGroup(L"CIVIL_INDEX_TEST");
+        CivilSession::TearDown();
+    }
+    static void run(const wchar_t* command) { ASSERT_TRUE(vantor::host::runScript({command}).ok) << command; }
+};
+
+using Names = std::vector<std::wstring>;
+
+TEST_F(CivilObjectIndex, FollowsAppendEraseUndoSaveAndReopen)
+{
+    addLines(5);
+    addAxis(L"A", 0);
+    EXPECT_EQ(alignmentNames(), Names{L"A"});
+    EXPECT_TRUE(surfacesOf(current()).empty());
+
+    run(L"ADDB");
+    EXPECT_EQ(alignmentNames(), (Names{L"A", L"B"}));
+    // A surface joins the surfaces, not the alignments.
+    NewSurface surface;
+    surface.name = L"Gelaende";
+    AcDbObjectId surfaceId;
+    ASSERT_EQ(addTinSurface(current(), surface,
+                            surfaceFromFunction([](double, double) { return 100.0; }, kEasting, kNorthing,
+                                                kEasting + 50, kNorthing + 50, 5, 5),
+                            surfaceId),
+              Acad::eOk);
+    EXPECT_EQ(surfacesOf(current()), std::vector<AcDbObjectId>{surfaceId});
+    EXPECT_EQ(alignmentNames(), (Names{L"A", L"B"}));
+
+    run(L"ERASEFIRST");
+    EXPECT_EQ(alignmentNames(), Names{L"B"});
+    run(L"UNDO"); // the erase
+    EXPECT_EQ(alignmentNames(), (Names{L"A", L"B"}));
+    run(L"UNDO"); // the command that added B
+    EXPECT_EQ(alignmentNames(), Names{L"A"});
+    run(L"ADDB");
+    EXPECT_EQ(alignmentNames(), (Names{L"A", L"B"}));
+
+    // Read again, in a drawing of its own; the first drawing closed.
+    const auto file = vantor::test::outputDir() / "civil_object_index.dxf";
+    ASSERT_TRUE(vantor::host::saveDrawing(acDocManager->curDocument(), file));
+    vantor::host::closeAllDocuments();
+    std::wstring error;
+    ASSERT_NE(vantor::host::openDrawing(file, &error), nullptr) << std::string(error.begin(), error.end());
+    EXPECT_EQ(alignmentNames(), (Names{L"A", L"B"}));
+    EXPECT_EQ(surfacesOf(current()).size(), 1u);
+    run(L"ERASEFIRST");
+    EXPECT_EQ(alignmentNames(), Names{L"B"});
+    run(L"UNDO");
+    EXPECT_EQ(alignmentNames(), (Names{L"A", L"B"}));
+    addAxis(L"C", 100);
+    EXPECT_EQ(alignmentNames(), (Names{L"A", L"B", L"C"}));
+}
+
+} // namespace
