@@ -483,7 +483,7 @@ bool ReplacingFileSet::SameFile(const wchar_t* a, const wchar_t* b)
     return !ec1 && !ec2 && x == y;
 }
 
-std::wstring ReplacingFileSet::Stage(const wchar_t* hostPath)
+std::wstring ReplacingFileSet::Stage(const wchar_t* hostPath, AtALink atALink)
 {
     error_.clear();
     reason_.clear();
@@ -493,16 +493,25 @@ std::wstring ReplacingFileSet::Stage(const wchar_t* hostPath)
         Fail(given, "", "no file name");
         return {};
     }
-    // Two staged files for one target: the second would silently win.
+    // Two staged files for one target: the second would silently win. A
+    // link replaced as a link is its own target, though two may point to
+    // one file.
+    const bool replaceLink = atALink == AtALink::kReplaceLink;
+    const auto itself = [](const std::wstring& p) {
+        std::error_code ec;
+        const fs::path native(NativePath(p));
+        return fs::weakly_canonical(fs::absolute(native.parent_path(), ec), ec) / native.filename();
+    };
     for (const Entry& e : entries_)
-        if (SameFile(e.given.c_str(), hostPath)) {
+        if (replaceLink || e.replaceLink ? itself(e.given) == itself(given) : SameFile(e.given.c_str(), hostPath)) {
             Fail(given, NativePath(given), "it is named twice for one set of files");
             return {};
         }
     Entry e;
     e.given = given;
+    e.replaceLink = replaceLink;
     std::string reason;
-    const int fd = OpenBeside(fs::path(NativePath(given)), e.target, e.staged, reason);
+    const int fd = OpenBeside(fs::path(NativePath(given)), e.target, e.staged, reason, atALink);
     if (fd < 0) {
         Fail(given, e.target, reason);
         return {};
@@ -547,7 +556,7 @@ bool ReplacingFileSet::Commit()
     for (size_t i = 0; i < entries_.size(); ++i) {
         const Entry& e = entries_[i];
         struct stat st {};
-        if (::stat(e.target.c_str(), &st) != 0)
+        if ((e.replaceLink ? ::lstat(e.target.c_str(), &st) : ::stat(e.target.c_str(), &st)) != 0)
             continue;
         if (S_ISDIR(st.st_mode)) {
             Fail(e.given, e.target, "it is a folder");

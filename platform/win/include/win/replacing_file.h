@@ -100,8 +100,10 @@ public:
     // put the target's whole new content in, as a host path (a ReplacingFile
     // opened on it writes it in place); empty, with
     // Error() and Failed(), where the target cannot be written (a folder, no
-    // write access, a missing folder, a file already in this set).
-    std::wstring Stage(const wchar_t* hostPath);
+    // write access, a missing folder, a file already in this set). With
+    // AtALink::kReplaceLink a link there is itself replaced (and is put
+    // back by a failed commit); what it points to is never touched.
+    std::wstring Stage(const wchar_t* hostPath, AtALink atALink = AtALink::kReplaceTarget);
     // Puts every staged file in its target's place. False, with every
     // target as it was and the reason in Error() and Failed(), when one
     // cannot be.
@@ -123,6 +125,7 @@ private:
         std::string target;  // links followed
         std::string staged;
         int listed = -1;
+        bool replaceLink = false;  // the target may be a link, replaced as one
     };
     bool Fail(const std::wstring& given, const std::string& target, const std::string& reason);
 
