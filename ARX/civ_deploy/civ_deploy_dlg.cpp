@@ -1,13 +1,11 @@
 #include "civ_deploy_dlg.h"
 
 #include <cerrno>
-#include <csignal>
 #include <cstdio>
 #include <cstring>
 #include <memory>
 
 #include <fcntl.h>
-#include <pthread.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -56,7 +54,7 @@ std::FILE* OpenRegularFile(const std::string& path, std::wstring& reason)
     return file;
 }
 
-// Whether the file can be opened as the Part's check does; a file that is
+// Whether the file can be opened for reading; a file that is
 // there but is no regular file is refused with the reason.
 bool Readable(const std::string& path, std::wstring& reason)
 {
@@ -103,27 +101,6 @@ std::wstring CopyInto(const std::wstring& to, const std::string& from)
         return L"cannot read " + Wide(from);
     return copied && out.Commit() ? std::wstring() : out.Reason();
 }
-
-// SIGINT and SIGTERM wait while the update takes its place (the fresh
-// product folders and the files of the set), so that an interruption finds
-// the deployment old or new.
-class InterruptsHeld {
-public:
-    InterruptsHeld()
-    {
-        sigset_t held;
-        sigemptyset(&held);
-        sigaddset(&held, SIGINT);
-        sigaddset(&held, SIGTERM);
-        ::pthread_sigmask(SIG_BLOCK, &held, &before_);
-    }
-    ~InterruptsHeld() { ::pthread_sigmask(SIG_SETMASK, &before_, nullptr); }
-    InterruptsHeld(const InterruptsHeld&) = delete;
-    InterruptsHeld& operator=(const InterruptsHeld&) = delete;
-
-private:
-    sigset_t before_;
-};
 
 bool IsFolder(const std::string& path)
 {
@@ -306,7 +283,9 @@ void Cciv_deployDlg::AddToDeployment()
         }
     std::wstring failure;
     {
-        const InterruptsHeld held;
+        // The fresh product folders and the files of the set take their
+        // places together: an interruption finds the deployment old or new.
+        const vantor::win::InterruptsHeld held;
         std::size_t placed = 0;
         for (; placed < platforms.size(); ++placed)
             if (linked[placed] && !linked[placed]->TakePlace(why)) {

@@ -231,26 +231,6 @@ ReplacedFile replacedFiles[kReplacedSlots];
 std::atomic<std::size_t> replacedListed{0};
 std::atomic<std::size_t> replacedBeyond{0};
 
-// SIGINT and SIGTERM held back while a set takes its place, so that an
-// interruption never ends the program between two renames.
-class InterruptsHeld {
-public:
-    InterruptsHeld()
-    {
-        sigset_t held;
-        sigemptyset(&held);
-        sigaddset(&held, SIGINT);
-        sigaddset(&held, SIGTERM);
-        ::pthread_sigmask(SIG_BLOCK, &held, &before_);
-    }
-    ~InterruptsHeld() { ::pthread_sigmask(SIG_SETMASK, &before_, nullptr); }
-    InterruptsHeld(const InterruptsHeld&) = delete;
-    InterruptsHeld& operator=(const InterruptsHeld&) = delete;
-
-private:
-    sigset_t before_;
-};
-
 // An exclusive lock on each folder of the set, taken in one order (device,
 // inode) by every process, so that no two commits into one folder interleave.
 class FoldersLocked {
@@ -330,6 +310,20 @@ std::string KeepBeside(const std::string& target)
 }
 
 } // namespace
+
+InterruptsHeld::InterruptsHeld()
+{
+    sigset_t held;
+    sigemptyset(&held);
+    sigaddset(&held, SIGINT);
+    sigaddset(&held, SIGTERM);
+    ::pthread_sigmask(SIG_BLOCK, &held, &before_);
+}
+
+InterruptsHeld::~InterruptsHeld()
+{
+    ::pthread_sigmask(SIG_SETMASK, &before_, nullptr);
+}
 
 ReplacingFile::~ReplacingFile()
 {

@@ -11,6 +11,8 @@
 #include <string>
 #include <vector>
 
+#include <signal.h>
+
 namespace vantor::win {
 
 // What a write does where its name is a link.
@@ -144,6 +146,20 @@ std::size_t FilesReplacedSoFar(const char* paths[], std::size_t max) noexcept;
 void NoteFileReplaced(const std::string& absolutePath);
 // Whether the list names path already. Safe in a signal handler.
 bool FileReplacedAlready(const char* path) noexcept;
+
+// SIGINT and SIGTERM held back while it lives (a set's commit, and what a
+// program puts in place with it), so that an interruption never ends the
+// program between two renames.
+class InterruptsHeld {
+public:
+    InterruptsHeld();
+    ~InterruptsHeld();
+    InterruptsHeld(const InterruptsHeld&) = delete;
+    InterruptsHeld& operator=(const InterruptsHeld&) = delete;
+
+private:
+    sigset_t before_;
+};
 
 // Removes the temporary file of every ReplacingFile and every staged file
 // of a ReplacingFileSet still open. Safe in a signal handler: an
