@@ -3,9 +3,16 @@
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
+#include <memory>
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 #include "about_dlg.h"
 #include "delete_folder_tree.h"
+#include "last_error_text.h"
+#include "linked_product_folder.h"
 #include "win/codepage.h"
 #include "win/files.h"
 #include "win/profile.h"
@@ -19,9 +26,40 @@ constexpr const char* kInstaller = "setup.exe";
 constexpr const char* kIcon = "C3D_Vantor.ico";
 constexpr const wchar_t* kCopying = L"Bitte warten, die Dateien werden kopiert";
 
-bool Readable(const std::string& path)
+// The file at path (a host path) opened for reading when it is a regular
+// file; else null, with the reason. A FIFO or device is refused before it
+// is read, so that the program never waits on it.
+std::FILE* OpenRegularFile(const std::string& path, std::wstring& reason)
 {
-    FILE* file = std::fopen(vantor::win::NativePath(vantor::win::AnsiToWide(path)).c_str(), "rb");
+    const int fd = ::open(vantor::win::NativePath(vantor::win::AnsiToWide(path)).c_str(),
+                          O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+    struct stat st {};
+    if (fd < 0 || ::fstat(fd, &st) != 0) {
+        reason = vantor::win::Utf8ToWide(std::strerror(errno));
+        if (fd >= 0)
+            ::close(fd);
+        return nullptr;
+    }
+    if (!S_ISREG(st.st_mode)) {
+        reason = S_ISDIR(st.st_mode) ? L"it is a folder" : L"not a regular file";
+        ::close(fd);
+        return nullptr;
+    }
+    ::fcntl(fd, F_SETFL, ::fcntl(fd, F_GETFL) & ~O_NONBLOCK);
+    std::FILE* file = ::fdopen(fd, "rb");
+    if (!file) {
+        reason = vantor::win::Utf8ToWide(std::strerror(errno));
+        ::close(fd);
+    }
+    return file;
+}
+
+// Whether the file can be opened for reading; a file that is
+// there but is no regular file is refused with the reason.
+bool Readable(const std::string& path, std::wstring& reason)
+{
+    reason.clear();
+    std::FILE* file = OpenRegularFile(path, reason);
     if (!file)
         return false;
     std::fclose(file);
@@ -30,15 +68,25 @@ bool Readable(const std::string& path)
 
 std::wstring Wide(const std::string& ansi) { return vantor::win::AnsiToWide(ansi); }
 
-// Copies the file from (a host path) into the file staged for it; the
-// reason when that fails, else empty.
-std::wstring CopyInto(const std::wstring& staged, const std::string& from)
+// "Kann Datei nicht öffnen: PATH", with the reason where the file is there
+// but cannot be read as a file.
+std::wstring CannotOpen(const std::string& path, const std::wstring& reason)
 {
-    std::FILE* in = std::fopen(vantor::win::NativePath(Wide(from)).c_str(), "rb");
+    const DWORD attributes = GetFileAttributesA(path.c_str());
+    const bool there = attributes != INVALID_FILE_ATTRIBUTES && !(attributes & FILE_ATTRIBUTE_DIRECTORY);
+    return L"Kann Datei nicht öffnen: " + Wide(path) + (there && !reason.empty() ? L" (" + reason + L")" : L"");
+}
+
+// Copies the file from (a host path) into to (a host path, a staged file
+// or a file of a fresh folder); the reason when that fails, else empty.
+std::wstring CopyInto(const std::wstring& to, const std::string& from)
+{
+    std::wstring reason;
+    std::FILE* in = OpenRegularFile(from, reason);
     if (!in)
-        return vantor::win::Utf8ToWide(std::strerror(errno));
+        return reason;
     vantor::win::ReplacingFile out;
-    bool copied = out.Open(staged.c_str(), false);
+    bool copied = out.Open(to.c_str(), false);
     char buffer[1 << 15];
     while (copied) {
         const std::size_t n = std::fread(buffer, 1, sizeof buffer, in);
@@ -153,8 +201,9 @@ std::vector<std::string> Cciv_deployDlg::PlatformFolders(const std::string& depl
 void Cciv_deployDlg::AddToDeployment()
 {
     const std::string installer = ownFolder + "\\" + kInstaller;
-    if (!Readable(installer)) {
-        Error(L"Kann Datei nicht öffnen: " + Wide(installer));
+    std::wstring why;
+    if (!Readable(installer, why)) {
+        Error(CannotOpen(installer, why));
         return;
     }
     CString text;
@@ -166,8 +215,8 @@ void Cciv_deployDlg::AddToDeployment()
     }
     const std::size_t slash = ini.rfind('\\');
     const std::string deployment = slash == std::string::npos ? std::string() : ini.substr(0, slash);
-    if (!Readable(ini)) {
-        Error(L"Kann Datei nicht öffnen: " + Wide(ini));
+    if (!Readable(ini, why)) {
+        Error(CannotOpen(ini, why));
         return;
     }
     // The installer goes into each platform folder the deployment has, so
@@ -178,19 +227,36 @@ void Cciv_deployDlg::AddToDeployment()
         return;
     }
     Progress(L"...");
-    for (const std::string& platform : platforms)
-        if (!ReadyProductFolder(platform + "\\" + kProduct))
+    // A product folder that is a link gets a fresh folder beside it instead,
+    // put in its place with the rest of the update.
+    std::vector<std::unique_ptr<LinkedProductFolder>> linked(platforms.size());
+    for (std::size_t i = 0; i < platforms.size(); ++i) {
+        const std::string product = platforms[i] + "\\" + kProduct;
+        const DWORD attributes = GetFileAttributesA(product.c_str());
+        if (attributes != INVALID_FILE_ATTRIBUTES && (attributes & FILE_ATTRIBUTE_REPARSE_POINT)) {
+            linked[i] = std::make_unique<LinkedProductFolder>();
+            std::wstring reason;
+            if (!linked[i]->Begin(product, reason)) {
+                Error(L"Kann Ordner nicht anlegen: " + Wide(product) + L" (" + reason + L")");
+                return;
+            }
+        } else if (!ReadyProductFolder(product)) {
             return;
+        }
+    }
     Progress(L"......");
     // Everything new is written beside what it replaces and takes its place
     // in one step once all of it stands: an update that fails or is
     // interrupted leaves the old installer, icon and keys, whole.
     vantor::win::ReplacingFileSet update;
     Progress(L".........");
-    for (const std::string& platform : platforms)
+    for (std::size_t i = 0; i < platforms.size(); ++i)
         for (const char* file : {kInstaller, kIcon}) {
-            const std::string from = ownFolder + "\\" + file, to = platform + "\\" + kProduct + "\\" + file;
-            const std::wstring staged = update.Stage(Wide(to).c_str());
+            const std::string from = ownFolder + "\\" + file, to = platforms[i] + "\\" + kProduct + "\\" + file;
+            // A link at the installer or icon is replaced as a link: what it
+            // points to is not the deployment's to change.
+            const std::wstring staged = linked[i] ? Wide(linked[i]->Fresh() + "\\" + file)
+                                                  : update.Stage(Wide(to).c_str(), vantor::win::AtALink::kReplaceLink);
             const std::wstring reason = staged.empty() ? update.Reason() : CopyInto(staged, from);
             if (!reason.empty()) {
                 Error(L"Kann Datei nicht kopieren: " + Wide(from) + L" -> " + Wide(to) + L" (" + reason + L")");
@@ -215,8 +281,28 @@ void Cciv_deployDlg::AddToDeployment()
             Error(L"Kann Schlüssel nicht schreiben: " + std::wstring(key[1]) + L" in " + Wide(ini));
             return;
         }
-    if (!update.Commit()) {
-        Error(L"Kann Dateien nicht ersetzen: " + update.Failed() + L" (" + update.Reason() + L")");
+    std::wstring failure;
+    {
+        // The fresh product folders and the files of the set take their
+        // places together: an interruption finds the deployment old or new.
+        const vantor::win::InterruptsHeld held;
+        std::size_t placed = 0;
+        for (; placed < platforms.size(); ++placed)
+            if (linked[placed] && !linked[placed]->TakePlace(why)) {
+                failure = L"Kann Ordner nicht ersetzen: " + Wide(platforms[placed] + "\\" + kProduct) + L" (" +
+                          why + L")";
+                break;
+            }
+        if (failure.empty() && !update.Commit())
+            failure = L"Kann Dateien nicht ersetzen: " + update.Failed() + L" (" + update.Reason() + L")";
+        for (std::size_t i = 0; i < placed; ++i)
+            if (linked[i] && failure.empty())
+                linked[i]->Finish();
+            else if (linked[i])
+                linked[i]->PutBack();
+    }
+    if (!failure.empty()) {
+        Error(failure);
         return;
     }
     Progress(nullptr);
@@ -226,23 +312,19 @@ void Cciv_deployDlg::AddToDeployment()
 bool Cciv_deployDlg::ReadyProductFolder(const std::string& product)
 {
     const DWORD attributes = GetFileAttributesA(product.c_str());
-    // A link in the product's place goes (what it points to stays); a folder
-    // keeps only the installer and icon it has, until the new ones replace them.
-    if (attributes != INVALID_FILE_ATTRIBUTES && (attributes & FILE_ATTRIBUTE_REPARSE_POINT)) {
-        if (!RemoveLink(product, attributes)) {
-            Error(L"Kann Ordner nicht löschen: " + Wide(product));
-            return false;
-        }
-    } else if (attributes != INVALID_FILE_ATTRIBUTES && (attributes & FILE_ATTRIBUTE_DIRECTORY)) {
-        const std::string left = DeleteFolderTree(product.c_str(), {kInstaller, kIcon});
+    // A folder keeps only the installer and icon it has, until the new ones
+    // replace them.
+    if (attributes != INVALID_FILE_ATTRIBUTES && (attributes & FILE_ATTRIBUTE_DIRECTORY)) {
+        std::wstring reason;
+        const std::string left = DeleteFolderTree(product.c_str(), {kInstaller, kIcon}, &reason);
         if (!left.empty()) {
-            Error(L"Kann nicht löschen: " + Wide(left));
+            Error(L"Kann nicht löschen: " + Wide(left) + L" (" + reason + L")");
             return false;
         }
         return true;
     }
     if (!CreateDirectoryA(product.c_str(), nullptr)) {
-        Error(L"Kann Ordner nicht anlegen: " + Wide(product));
+        Error(L"Kann Ordner nicht anlegen: " + Wide(product) + L" (" + LastErrorText() + L")");
         return false;
     }
     return true;

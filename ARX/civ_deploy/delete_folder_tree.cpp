@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cstring>
 
+#include "last_error_text.h"
 #include "win/files.h"
 
 bool RemoveLink(const std::string& path, unsigned long attributes)
@@ -10,7 +11,7 @@ bool RemoveLink(const std::string& path, unsigned long attributes)
     return (attributes & FILE_ATTRIBUTE_DIRECTORY) ? RemoveDirectoryA(path.c_str()) : DeleteFileA(path.c_str());
 }
 
-std::string DeleteFolderTree(const char* folder, const std::vector<std::string>& keep)
+std::string DeleteFolderTree(const char* folder, const std::vector<std::string>& keep, std::wstring* reason)
 {
     const std::string base(folder ? folder : "");
     const DWORD own = GetFileAttributesA(base.c_str());
@@ -26,19 +27,26 @@ std::string DeleteFolderTree(const char* folder, const std::vector<std::string>&
             continue;
         const std::string path = base + "\\" + entry.cFileName;
         const DWORD attributes = entry.dwFileAttributes;
+        const bool kept = (!(attributes & FILE_ATTRIBUTE_DIRECTORY) || (attributes & FILE_ATTRIBUTE_REPARSE_POINT)) &&
+                          std::find(keep.begin(), keep.end(), entry.cFileName) != keep.end();
         bool removed = true;
-        if (attributes & FILE_ATTRIBUTE_REPARSE_POINT) {
+        if (kept) {
+            // replaced in the commit, a link as a link
+        } else if (attributes & FILE_ATTRIBUTE_REPARSE_POINT) {
             removed = RemoveLink(path, attributes);  // the link, not what it points to
         } else if (attributes & FILE_ATTRIBUTE_DIRECTORY) {
-            const std::string inside = DeleteFolderTree(path.c_str());
-            removed = RemoveDirectoryA(path.c_str());
+            const std::string inside = DeleteFolderTree(path.c_str(), {}, failed.empty() ? reason : nullptr);
             if (!inside.empty() && failed.empty())
                 failed = inside;
-        } else if (std::find(keep.begin(), keep.end(), entry.cFileName) == keep.end()) {
+            removed = RemoveDirectoryA(path.c_str());
+        } else {
             removed = DeleteFileA(path.c_str());
         }
-        if (!removed && failed.empty())
+        if (!removed && failed.empty()) {
             failed = path;
+            if (reason)
+                *reason = LastErrorText();
+        }
     } while (FindNextFileA(find, &entry));
     FindClose(find);
     return failed;

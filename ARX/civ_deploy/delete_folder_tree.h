@@ -5,10 +5,11 @@
 #include <string>
 #include <vector>
 
-// Files of the folder itself named in keep (plain files, not links or
-// folders) stay. Returns the first entry that could not be removed; empty
-// when everything else went.
-std::string DeleteFolderTree(const char* folder, const std::vector<std::string>& keep = {});
+// Files and links of the folder itself named in keep (not folders) stay. Returns the
+// first entry that could not be removed, its reason in *reason; empty when
+// everything else went.
+std::string DeleteFolderTree(const char* folder, const std::vector<std::string>& keep = {},
+                             std::wstring* reason = nullptr);
 
 // Removes a link itself, whatever it points to (or whether that exists).
 bool RemoveLink(const std::string& path, unsigned long attributes);

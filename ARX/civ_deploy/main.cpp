@@ -15,6 +15,7 @@
 #include <string>
 
 #include "civ_deploy.h"
+#include "linked_product_folder.h"
 #include "win/codepage.h"
 #include "win/paths.h"
 #include "win/replacing_file.h"
@@ -30,6 +31,7 @@ namespace {
 void OnInterrupt(int signal)
 {
     vantor::win::RemoveOpenTemporaryFiles();
+    RemoveFreshProductFolders();
     const char* const text = vantor::win::FilesReplacedSoFar(nullptr, 0) > 0
                                  ? "civ_deploy: interrupted; the deployment holds the new installer and keys\n"
                                  : "civ_deploy: interrupted; the deployment is as it was\n";
@@ -83,7 +85,7 @@ int main(int argc, char** argv)
         program = vantor::win::WideToAnsi(vantor::win::HostPath(std::filesystem::absolute(argv[0]).string()));
     Cciv_deployApp().InitInstance(program.c_str());
     for (const auto& message : driver.Messages())
-        std::cout << "message: " << vantor::win::WideToAnsi(message.text) << "\n";
+        std::cout << "message: " << vantor::win::WideToUtf8(message.text) << "\n";
     for (const std::string& problem : driver.Problems())
         std::cerr << "civ_deploy: " << problem << "\n";
     return driver.AllAnswered() ? 0 : 1;

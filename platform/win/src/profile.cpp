@@ -4,6 +4,7 @@
 #include <cstdio>
 #include <cstring>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "win/codepage.h"
@@ -24,9 +25,12 @@ std::wstring Trim(const std::wstring& s) {
   return s.substr(b, e - b + 1);
 }
 
-// How the file is written: Windows-1252, or UTF-16 when it starts with a
-// byte-order mark, as the host's profile functions keep it.
-enum class Encoding { kAnsi, kUtf16Le, kUtf16Be };
+// How the file is written: Windows-1252, or UTF-16 or UTF-8 when it starts
+// with a byte-order mark (the mark kept), as the host's profile functions
+// keep it. After a UTF-8 mark, bytes that are no UTF-8 are Windows-1252, so
+// that every byte survives.
+enum class Encoding { kAnsi, kUtf16Le, kUtf16Be, kUtf8, kAnsiAfterUtf8Mark };
+constexpr std::string_view kUtf8Mark = "\xEF\xBB\xBF";
 
 std::wstring FromUtf16(const std::string& bytes, bool bigEndian) {
   std::wstring text;
@@ -79,8 +83,22 @@ std::vector<std::wstring> ReadLines(LPCWSTR fileName, Encoding* encoding = nullp
   std::fclose(in);
   const bool little = bytes.size() >= 2 && bytes[0] == '\xFF' && bytes[1] == '\xFE';
   const bool big = bytes.size() >= 2 && bytes[0] == '\xFE' && bytes[1] == '\xFF';
-  if (encoding) *encoding = little ? Encoding::kUtf16Le : big ? Encoding::kUtf16Be : Encoding::kAnsi;
-  const std::wstring text = little || big ? FromUtf16(bytes, big) : AnsiToWide(bytes);
+  std::wstring text;
+  Encoding found = little ? Encoding::kUtf16Le : big ? Encoding::kUtf16Be : Encoding::kAnsi;
+  if (little || big) {
+    text = FromUtf16(bytes, big);
+  } else if (std::string_view(bytes).starts_with(kUtf8Mark)) {
+    const std::string_view rest = std::string_view(bytes).substr(kUtf8Mark.size());
+    text = Utf8ToWide(rest);
+    found = Encoding::kUtf8;
+    if (WideToUtf8(text) != rest) {
+      text = AnsiToWide(rest);
+      found = Encoding::kAnsiAfterUtf8Mark;
+    }
+  } else {
+    text = AnsiToWide(bytes);
+  }
+  if (encoding) *encoding = found;
   std::size_t start = 0;
   while (start < text.size()) {
     std::size_t end = text.find(L'\n', start);
@@ -102,8 +120,14 @@ bool WriteLines(LPCWSTR fileName, const std::vector<std::wstring>& lines, Encodi
     SetLastError(ERROR_ACCESS_DENIED);
     return false;
   }
-  const std::string bytes =
-      encoding == Encoding::kAnsi ? WideToAnsi(text) : ToUtf16(text, encoding == Encoding::kUtf16Be);
+  std::string bytes;
+  switch (encoding) {
+    case Encoding::kAnsi: bytes = WideToAnsi(text); break;
+    case Encoding::kUtf16Le:
+    case Encoding::kUtf16Be: bytes = ToUtf16(text, encoding == Encoding::kUtf16Be); break;
+    case Encoding::kUtf8: bytes = std::string(kUtf8Mark) + WideToUtf8(text); break;
+    case Encoding::kAnsiAfterUtf8Mark: bytes = std::string(kUtf8Mark) + WideToAnsi(text); break;
+  }
   if (std::fwrite(bytes.data(), 1, bytes.size(), out.Stream()) != bytes.size() || !out.Commit()) {
     SetLastError(ERROR_WRITE_FAULT);
     return false;

@@ -231,26 +231,6 @@ ReplacedFile replacedFiles[kReplacedSlots];
 std::atomic<std::size_t> replacedListed{0};
 std::atomic<std::size_t> replacedBeyond{0};
 
-// SIGINT and SIGTERM held back while a set takes its place, so that an
-// interruption never ends the program between two renames.
-class InterruptsHeld {
-public:
-    InterruptsHeld()
-    {
-        sigset_t held;
-        sigemptyset(&held);
-        sigaddset(&held, SIGINT);
-        sigaddset(&held, SIGTERM);
-        ::pthread_sigmask(SIG_BLOCK, &held, &before_);
-    }
-    ~InterruptsHeld() { ::pthread_sigmask(SIG_SETMASK, &before_, nullptr); }
-    InterruptsHeld(const InterruptsHeld&) = delete;
-    InterruptsHeld& operator=(const InterruptsHeld&) = delete;
-
-private:
-    sigset_t before_;
-};
-
 // An exclusive lock on each folder of the set, taken in one order (device,
 // inode) by every process, so that no two commits into one folder interleave.
 class FoldersLocked {
@@ -330,6 +310,20 @@ std::string KeepBeside(const std::string& target)
 }
 
 } // namespace
+
+InterruptsHeld::InterruptsHeld()
+{
+    sigset_t held;
+    sigemptyset(&held);
+    sigaddset(&held, SIGINT);
+    sigaddset(&held, SIGTERM);
+    ::pthread_sigmask(SIG_BLOCK, &held, &before_);
+}
+
+InterruptsHeld::~InterruptsHeld()
+{
+    ::pthread_sigmask(SIG_SETMASK, &before_, nullptr);
+}
 
 ReplacingFile::~ReplacingFile()
 {
@@ -483,7 +477,7 @@ bool ReplacingFileSet::SameFile(const wchar_t* a, const wchar_t* b)
     return !ec1 && !ec2 && x == y;
 }
 
-std::wstring ReplacingFileSet::Stage(const wchar_t* hostPath)
+std::wstring ReplacingFileSet::Stage(const wchar_t* hostPath, AtALink atALink)
 {
     error_.clear();
     reason_.clear();
@@ -493,16 +487,25 @@ std::wstring ReplacingFileSet::Stage(const wchar_t* hostPath)
         Fail(given, "", "no file name");
         return {};
     }
-    // Two staged files for one target: the second would silently win.
+    // Two staged files for one target: the second would silently win. A
+    // link replaced as a link is its own target, though two may point to
+    // one file.
+    const bool replaceLink = atALink == AtALink::kReplaceLink;
+    const auto itself = [](const std::wstring& p) {
+        std::error_code ec;
+        const fs::path native(NativePath(p));
+        return fs::weakly_canonical(fs::absolute(native.parent_path(), ec), ec) / native.filename();
+    };
     for (const Entry& e : entries_)
-        if (SameFile(e.given.c_str(), hostPath)) {
+        if (replaceLink || e.replaceLink ? itself(e.given) == itself(given) : SameFile(e.given.c_str(), hostPath)) {
             Fail(given, NativePath(given), "it is named twice for one set of files");
             return {};
         }
     Entry e;
     e.given = given;
+    e.replaceLink = replaceLink;
     std::string reason;
-    const int fd = OpenBeside(fs::path(NativePath(given)), e.target, e.staged, reason);
+    const int fd = OpenBeside(fs::path(NativePath(given)), e.target, e.staged, reason, atALink);
     if (fd < 0) {
         Fail(given, e.target, reason);
         return {};
@@ -547,7 +550,7 @@ bool ReplacingFileSet::Commit()
     for (size_t i = 0; i < entries_.size(); ++i) {
         const Entry& e = entries_[i];
         struct stat st {};
-        if (::stat(e.target.c_str(), &st) != 0)
+        if ((e.replaceLink ? ::lstat(e.target.c_str(), &st) : ::stat(e.target.c_str(), &st)) != 0)
             continue;
         if (S_ISDIR(st.st_mode)) {
             Fail(e.given, e.target, "it is a folder");

@@ -5,6 +5,8 @@
 // and a failure is named as the user reads it.
 
 #include <cstdlib>
+#include <functional>
+#include <map>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
@@ -12,6 +14,7 @@
 #include <vector>
 
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include "deploy_files.h"
@@ -36,8 +39,19 @@ constexpr const char* kNewIni =
 
 // The host path as the program reads it: Windows-1252.
 std::string Ansi(const fs::path& p) { return vantor::win::WideToAnsi(vantor::win::HostPath(p.string())); }
+std::wstring Host(const fs::path& p) { return vantor::win::HostPath(p.string()); }
+
+bool ValidUtf8(const std::string& text)
+{
+    return vantor::win::WideToUtf8(vantor::win::Utf8ToWide(text)) == text;
+}
 
 enum class State { kOld, kNew, kMixed };
+
+// How the deployment keeps its installers: in its own product folders, in
+// a share its product folders link to, or with each setup.exe a link to
+// one installer on a share.
+enum class Layout { kFolders, kLinkedFolder, kLinkedInstaller };
 
 class DeployProgram : public ::testing::Test {
 protected:
@@ -49,140 +63,277 @@ protected:
         fs::remove_all(root);
         program = root / "Programm Ä";
         deployment = root / "Netz Einrichtung Größe";
+        share = root / "Freigabe Installationen";
         // Large enough that a full disk stops it part-way.
         newInstaller = "MZ new installer " + std::string(40000, 'n');
         Write(program / "setup.exe", newInstaller);
         Write(program / "C3D_Vantor.ico", "new icon");
         Write(deployment / "Civil3D2011.ini", kOldIni);
         for (const char* platform : {"x86", "x64"}) {
-            Write(deployment / platform / "C3D_Vantor" / "setup.exe", "MZ old installer");
-            Write(deployment / platform / "C3D_Vantor" / "C3D_Vantor.ico", "old icon");
+            const fs::path product = deployment / platform / "C3D_Vantor";
+            const fs::path files = layout == Layout::kLinkedFolder ? share / platform : product;
+            Write(files / "setup.exe", "MZ old installer");
+            Write(files / "C3D_Vantor.ico", "old icon");
+            if (layout == Layout::kLinkedFolder) {
+                fs::create_directories(product.parent_path());
+                fs::create_directory_symlink(files, product);
+            }
+            if (layout == Layout::kLinkedInstaller) {
+                Write(share / "setup.exe", "MZ old installer");
+                fs::remove(product / "setup.exe");
+                fs::create_symlink(share / "setup.exe", product / "setup.exe");
+            }
         }
+        Write(deployment / "x86" / "C3D_Vantor" / "alt.txt", "left from an earlier version");
+        shareBefore = Files(share);
     }
     void TearDown() override { fs::remove_all(root); }
 
+    // Every file below folder with its bytes.
+    static std::map<fs::path, std::string> Files(const fs::path& folder)
+    {
+        std::map<fs::path, std::string> files;
+        std::error_code ec;
+        for (fs::recursive_directory_iterator it(folder, ec), end; !ec && it != end; it.increment(ec))
+            files[it->path()] = it->is_regular_file() ? Read(it->path()) : "(folder)";
+        return files;
+    }
+
     // One run of the program: the ini typed, OK pressed. A run expected to
-    // fail acknowledges the message and cancels the dialog.
+    // fail acknowledges the message and cancels the dialog. A run that waits
+    // is ended after 30 s; what it prints is UTF-8.
     FaultOutcome Run(Fault fault, const fs::path& folder, bool failing, const std::vector<std::string>& environment)
     {
         const fs::path script = root / "answers.txt";
         Write(script, std::string(failing ? "[message ok]\n" : "") + "[dialog 102]\nset 1001 \"" +
                           Ansi(deployment / "Civil3D2011.ini") + "\"\nclick 1\n" + (failing ? "cancel\n" : ""));
         const std::string programFile = Ansi(program / "civ_deploy.exe");
-        return vantor::test::runUnderFault(fault, folder, [&] {
+        const FaultOutcome r = vantor::test::runUnderFault(fault, folder, [&] {
             for (const std::string& variable : environment)
                 ::putenv(const_cast<char*>(variable.c_str()));
+            ::alarm(30);
             ::execl(CIV_DEPLOY_PROGRAM, CIV_DEPLOY_PROGRAM, "--dialogs", script.c_str(), "--program",
                     programFile.c_str(), static_cast<char*>(nullptr));
             return 127;
         });
+        EXPECT_TRUE(ValidUtf8(r.out)) << r.out;
+        return r;
     }
 
-    // The deployment as a whole: old, new, or (never) a mix; no work file
-    // left beside a target (a file of an earlier version may be gone).
+    // The deployment as a whole: old (links as they were), new (the links
+    // replaced by folders and files), or (never) a mix; no work file or
+    // folder left beside a target (a file of an earlier version may be
+    // gone), the share untouched.
     State Deployment() const
     {
         int old = 0, fresh = 0, other = 0;
         const auto count = [&](bool isOld, bool isNew) { isOld ? ++old : isNew ? ++fresh : ++other; };
         for (const char* platform : {"x86", "x64"}) {
             const fs::path product = deployment / platform / "C3D_Vantor";
+            const bool folderLinked = fs::is_symlink(product);
+            const bool installerLinked = fs::is_symlink(product / "setup.exe");
+            const bool linksKept = layout == Layout::kLinkedFolder     ? folderLinked
+                                   : layout == Layout::kLinkedInstaller ? installerLinked
+                                                                        : true;
+            const bool noLinks = !folderLinked && !installerLinked;
             const std::string installer = Read(product / "setup.exe"), icon = Read(product / "C3D_Vantor.ico");
-            count(installer == "MZ old installer", installer == newInstaller);
-            count(icon == "old icon", icon == "new icon");
+            count(installer == "MZ old installer" && linksKept, installer == newInstaller && noLinks);
+            count(icon == "old icon" && linksKept, icon == "new icon" && noLinks);
             for (const auto& entry : fs::directory_iterator(product))
                 if (entry.path().filename() != "setup.exe" && entry.path().filename() != "C3D_Vantor.ico" &&
                     entry.path().filename() != "alt.txt")
                     ++other;
+            for (const auto& entry : fs::directory_iterator(deployment / platform))
+                other += entry.path().filename() != "C3D_Vantor";
         }
         const std::string ini = Read(deployment / "Civil3D2011.ini");
         count(ini == kOldIni, ini == kNewIni);
         for (const auto& entry : fs::directory_iterator(deployment))
             if (entry.is_regular_file() && entry.path().filename() != "Civil3D2011.ini")
                 ++other;
+        other += Files(share) != shareBefore;
         return other || (old && fresh) ? State::kMixed : old ? State::kOld : State::kNew;
     }
 
-    fs::path root, program, deployment;
+    // SIGTERM at each step of the update: while the folders are made ready,
+    // while each file is copied (before and after it is complete), between
+    // the writes of the keys, and at each rename that puts the update in
+    // place. The run ends with exit 143 and says truly what the deployment
+    // holds; a later run completes it.
+    void InterruptAtEveryStep(const char* name)
+    {
+        int interrupted = 0, updated = 0;
+        for (const char* call : {"VANTOR_TERM_REMOVE", "VANTOR_TERM_FSYNC", "VANTOR_TERM_RENAME"})
+            for (const char* moment : {"before", "after"})
+                for (int nth = 1;; ++nth) {
+                    SetUp();
+                    const std::string where = std::string(name) + ": " + call + "=" + std::to_string(nth) + " " + moment;
+                    const FaultOutcome r = Run(Fault::kInThePath, root, false,
+                                               {"LD_PRELOAD=" + std::string(VANTOR_INTERRUPT_AT_RENAME),
+                                                "ASAN_OPTIONS=detect_leaks=0:verify_asan_link_order=0",
+                                                std::string(call) + "=" + std::to_string(nth),
+                                                std::string("VANTOR_TERM_AT=") + moment});
+                    const State state = Deployment();
+                    ASSERT_NE(state, State::kMixed) << where << "\n" << r.out;
+                    if (r.status == 0) {
+                        EXPECT_EQ(state, State::kNew) << where << "\n" << r.out;
+                        EXPECT_FALSE(fs::exists(deployment / "x86" / "C3D_Vantor" / "alt.txt")) << where;
+                        break;
+                    }
+                    ASSERT_EQ(r.status, 143) << where << "\n" << r.out;
+                    ++interrupted;
+                    updated += state == State::kNew;
+                    EXPECT_NE(r.out.find(state == State::kNew
+                                             ? "civ_deploy: interrupted; the deployment holds the new installer and keys\n"
+                                             : "civ_deploy: interrupted; the deployment is as it was\n"),
+                              std::string::npos)
+                        << where << "\n" << r.out;
+                    // The next run completes what the interrupted one began.
+                    const FaultOutcome again = Run(Fault::kInThePath, root, false, {});
+                    EXPECT_EQ(again.status, 0) << where << "\n" << again.out;
+                    EXPECT_EQ(Deployment(), State::kNew) << where;
+                    ASSERT_LT(nth, 40) << where;
+                }
+        // Copies (4 files and the ini) and key writes (5) before the renames.
+        EXPECT_GE(interrupted, 2 * (10 + 5)) << name;
+        EXPECT_GT(updated, 0) << name;
+    }
+
+    Layout layout = Layout::kFolders;
+    fs::path root, program, deployment, share;
     std::string newInstaller;
+    std::map<fs::path, std::string> shareBefore;
 };
 
 // Each failure is named (the system's reason with it), the dialog stays open
-// and the deployment is as it was.
+// and the deployment is as it was: a linked product folder or installer
+// stays the link it was, what it points to untouched.
 TEST_F(DeployProgram, FailuresNameThemselvesAndLeaveTheOldDeployment)
 {
-    const std::wstring from = vantor::win::HostPath((program / "setup.exe").string());
-    const auto to = [&](const char* platform) {
-        return vantor::win::HostPath((deployment / platform / "C3D_Vantor" / "setup.exe").string());
+    const auto copy = [&](const char* file, const char* platform) {
+        return L"Kann Datei nicht kopieren: " + Host(program / file) + L" -> " +
+               Host(deployment / platform / "C3D_Vantor" / file);
     };
-    const std::wstring ini = vantor::win::HostPath((deployment / "Civil3D2011.ini").string());
+    const std::wstring ini = Host(deployment / "Civil3D2011.ini");
     struct Case {
         const char* name;
+        Layout layout;
+        Fault fault;
+        fs::path folder;  // below the deployment
+        std::wstring message;
+        const char* missing = nullptr;  // a file of the program's folder
+    };
+    const Case cases[] = {
+        {"read-only product folder", Layout::kFolders, Fault::kReadOnlyFolder, "x64/C3D_Vantor",
+         copy("setup.exe", "x64") + L" (Permission denied)"},
+        {"read-only deployment folder", Layout::kFolders, Fault::kReadOnlyFolder, ".",
+         L"Kann Datei nicht schreiben: " + ini + L" (Permission denied)"},
+        {"full disk", Layout::kFolders, Fault::kFileSizeLimit, ".", copy("setup.exe", "x86") + L" (File too large)"},
+    };
+    std::vector<Case> all(std::begin(cases), std::end(cases));
+    // The same faults where the product folder or the installer is a link,
+    // and the icon missing from the program's folder.
+    for (const Layout linked : {Layout::kLinkedFolder, Layout::kLinkedInstaller}) {
+        all.push_back({"read-only platform folder", linked, Fault::kReadOnlyFolder,
+                       linked == Layout::kLinkedFolder ? "x64" : "x64/C3D_Vantor",
+                       linked == Layout::kLinkedFolder
+                           ? L"Kann Ordner nicht anlegen: " + Host(deployment / "x64" / "C3D_Vantor") +
+                                 L" (Permission denied)"
+                           : copy("setup.exe", "x64") + L" (Permission denied)"});
+        all.push_back({"read-only deployment folder", linked, Fault::kReadOnlyFolder, ".",
+                       L"Kann Datei nicht schreiben: " + ini + L" (Permission denied)"});
+        all.push_back({"full disk", linked, Fault::kFileSizeLimit, ".", copy("setup.exe", "x86") + L" (File too large)"});
+        all.push_back({"no icon", linked, Fault::kInThePath, ".",
+                       copy("C3D_Vantor.ico", "x86") + L" (No such file or directory)", "C3D_Vantor.ico"});
+    }
+    for (const Case& c : all) {
+        const std::string name = c.name + std::string(c.layout == Layout::kFolders         ? ""
+                                                      : c.layout == Layout::kLinkedFolder ? ", linked product folder"
+                                                                                          : ", linked installer");
+        layout = c.layout;
+        SetUp();
+        if (c.missing)
+            fs::remove(program / c.missing);
+        const FaultOutcome r = Run(c.fault, (deployment / c.folder).lexically_normal(), true, {});
+        if (r.status == 125)
+            GTEST_SKIP() << "no folder can be made read-only for this user";
+        EXPECT_EQ(r.status, 0) << name << "\n" << r.out;
+        EXPECT_NE(r.out.find(vantor::win::WideToUtf8(L"message: " + c.message + L"\n")), std::string::npos)
+            << name << "\n" << r.out;
+        EXPECT_EQ(Deployment(), State::kOld) << name;
+    }
+}
+
+TEST_F(DeployProgram, InterruptedAtEveryStepLeavesTheOldOrTheNewDeployment)
+{
+    for (const auto& [linked, name] : {std::pair{Layout::kFolders, "product folders"},
+                                       std::pair{Layout::kLinkedFolder, "linked product folders"},
+                                       std::pair{Layout::kLinkedInstaller, "linked installers"}}) {
+        layout = linked;
+        InterruptAtEveryStep(name);
+    }
+}
+
+// What is no file (a FIFO at the ini, the installer or the icon) is refused
+// by name at once, and a folder that cannot be emptied or made is named
+// with the system's reason; nothing of the deployment changes.
+TEST_F(DeployProgram, WhatCannotBeUsedIsNamedWithItsReason)
+{
+    struct Case {
+        const char* name;
+        std::function<void()> prepare;
         Fault fault;
         fs::path folder;
         std::wstring message;
     };
+    const fs::path ini = deployment / "Civil3D2011.ini";
+    const fs::path product = deployment / "x86" / "C3D_Vantor";
+    const auto fifo = [](const fs::path& p) {
+        return [p] {
+            fs::remove(p);
+            ASSERT_EQ(::mkfifo(p.c_str(), 0644), 0) << p;
+        };
+    };
     const Case cases[] = {
-        {"read-only platform folder", Fault::kReadOnlyFolder, deployment / "x64" / "C3D_Vantor",
-         L"Kann Datei nicht kopieren: " + from + L" -> " + to("x64") + L" (Permission denied)"},
-        {"read-only deployment folder", Fault::kReadOnlyFolder, deployment,
-         L"Kann Datei nicht schreiben: " + ini + L" (Permission denied)"},
-        {"full disk", Fault::kFileSizeLimit, deployment,
-         L"Kann Datei nicht kopieren: " + from + L" -> " + to("x86") + L" (File too large)"},
+        {"FIFO at the ini", fifo(ini), Fault::kInThePath, root,
+         L"Kann Datei nicht öffnen: " + Host(ini) + L" (not a regular file)"},
+        {"FIFO at the installer", fifo(program / "setup.exe"), Fault::kInThePath, root,
+         L"Kann Datei nicht öffnen: " + Host(program / "setup.exe") + L" (not a regular file)"},
+        {"FIFO at the icon", fifo(program / "C3D_Vantor.ico"), Fault::kInThePath, root,
+         L"Kann Datei nicht kopieren: " + Host(program / "C3D_Vantor.ico") + L" -> " +
+             Host(product / "C3D_Vantor.ico") + L" (not a regular file)"},
+        {"a file in a read-only folder", [&] { Write(product / "Alt" / "alt.txt", "old"); }, Fault::kReadOnlyFolder,
+         product / "Alt", L"Kann nicht löschen: " + Host(product / "Alt" / "alt.txt") + L" (Permission denied)"},
+        {"a read-only platform folder", [&] { fs::remove_all(deployment / "x64" / "C3D_Vantor"); },
+         Fault::kReadOnlyFolder, deployment / "x64",
+         L"Kann Ordner nicht anlegen: " + Host(deployment / "x64" / "C3D_Vantor") + L" (Permission denied)"},
     };
     for (const Case& c : cases) {
+        SetUp();
+        c.prepare();
+        const std::string iniBefore = fs::is_regular_file(ini) ? Read(ini) : "";
         const FaultOutcome r = Run(c.fault, c.folder, true, {});
         if (r.status == 125)
             GTEST_SKIP() << "no folder can be made read-only for this user";
         EXPECT_EQ(r.status, 0) << c.name << "\n" << r.out;
-        EXPECT_NE(r.out.find(vantor::win::WideToAnsi(L"message: " + c.message + L"\n")), std::string::npos)
+        EXPECT_NE(r.out.find(vantor::win::WideToUtf8(L"message: " + c.message + L"\n")), std::string::npos)
             << c.name << "\n" << r.out;
-        EXPECT_EQ(Deployment(), State::kOld) << c.name;
+        EXPECT_EQ(fs::is_regular_file(ini) ? Read(ini) : "", iniBefore) << c.name;
+        EXPECT_EQ(Read(product / "setup.exe"), "MZ old installer") << c.name;
     }
 }
 
-// SIGTERM at each step of the update: while the folders are made ready,
-// while each file is copied (before and after it is complete), between the
-// writes of the keys, and at each rename that puts the update in place. The
-// run ends with exit 143 and says what the deployment holds; a later run
-// completes it.
-TEST_F(DeployProgram, InterruptedAtEveryStepLeavesTheOldOrTheNewDeployment)
+// An ini Notepad saved (UTF-8 with its byte-order mark) whose first line is
+// a section: the keys go into the sections the file has, the mark and every
+// other byte stay.
+TEST_F(DeployProgram, AnIniWithAUtf8MarkKeepsItsSections)
 {
-    int interrupted = 0, updated = 0;
-    for (const char* call : {"VANTOR_TERM_REMOVE", "VANTOR_TERM_FSYNC", "VANTOR_TERM_RENAME"})
-        for (const char* moment : {"before", "after"})
-            for (int nth = 1;; ++nth) {
-                SetUp();
-                Write(deployment / "x86" / "C3D_Vantor" / "alt.txt", "left from an earlier version");
-                const std::string where = std::string(call) + "=" + std::to_string(nth) + " " + moment;
-                const FaultOutcome r = Run(Fault::kInThePath, root, false,
-                                           {"LD_PRELOAD=" + std::string(VANTOR_INTERRUPT_AT_RENAME),
-                                            "ASAN_OPTIONS=detect_leaks=0:verify_asan_link_order=0",
-                                            std::string(call) + "=" + std::to_string(nth),
-                                            std::string("VANTOR_TERM_AT=") + moment});
-                const State state = Deployment();
-                ASSERT_NE(state, State::kMixed) << where << "\n" << r.out;
-                if (r.status == 0) {
-                    EXPECT_EQ(state, State::kNew) << where << "\n" << r.out;
-                    EXPECT_FALSE(fs::exists(deployment / "x86" / "C3D_Vantor" / "alt.txt")) << where;
-                    break;
-                }
-                ASSERT_EQ(r.status, 143) << where << "\n" << r.out;
-                ++interrupted;
-                updated += state == State::kNew;
-                EXPECT_NE(r.out.find(state == State::kNew
-                                         ? "civ_deploy: interrupted; the deployment holds the new installer and keys\n"
-                                         : "civ_deploy: interrupted; the deployment is as it was\n"),
-                          std::string::npos)
-                    << where << "\n" << r.out;
-                // The next run completes what the interrupted one began.
-                const FaultOutcome again = Run(Fault::kInThePath, root, false, {});
-                EXPECT_EQ(again.status, 0) << where << "\n" << again.out;
-                EXPECT_EQ(Deployment(), State::kNew) << where;
-                ASSERT_LT(nth, 40) << where;
-            }
-    // Copies (4 files and the ini) and key writes (5) before the renames.
-    EXPECT_GE(interrupted, 2 * (1 + 10 + 5));
-    EXPECT_GT(updated, 0);
+    const std::string mark = "\xEF\xBB\xBF", head = "[C3D]\r\nNAME=Civil3D2011 Gr\xC3\xB6\xC3\x9F" "e\r\n";
+    const auto rest = [](const std::string& ini) { return ini.substr(ini.find("\r\n\r\n[C3D_Vantor]")); };
+    Write(deployment / "Civil3D2011.ini", mark + head + "POSTREQUISITE=alt" + rest(kOldIni));
+    const FaultOutcome r = Run(Fault::kInThePath, root, false, {});
+    EXPECT_EQ(r.status, 0) << r.out;
+    EXPECT_EQ(Read(deployment / "Civil3D2011.ini"), mark + head + "POSTREQUISITE=C3D_Vantor" + rest(kNewIni));
 }
 
 }  // namespace

@@ -108,4 +108,27 @@ TEST_F(ProfileTest, Utf16FilesAreReadAndWrittenInUtf16) {
   }
 }
 
+// A file saved with a UTF-8 byte-order mark (as Notepad saves) keeps it: the
+// mark is the start of the file, not of its first section's name, so a key
+// goes into the section the file has; bytes that are no UTF-8 stay as they were.
+TEST_F(ProfileTest, Utf8FilesWithTheMarkKeepTheirSectionsAndBytes) {
+  struct Case {
+    const char* name;
+    std::string before, after;
+  };
+  const Case cases[] = {
+      {"UTF-8", "\xEF\xBB\xBF[C3D]\r\nNAME=Gr\xC3\xB6\xC3\x9F" "e \xE2\x82\xAC\r\nPOSTREQUISITE=alt\r\n",
+       "\xEF\xBB\xBF[C3D]\r\nNAME=Gr\xC3\xB6\xC3\x9F" "e \xE2\x82\xAC\r\nPOSTREQUISITE=C3D_Vantor\r\n"},
+      {"1252 after the mark", "\xEF\xBB\xBF[C3D]\r\nNAME=Gr\xF6\xDF" "e\r\n",
+       "\xEF\xBB\xBF[C3D]\r\nNAME=Gr\xF6\xDF" "e\r\nPOSTREQUISITE=C3D_Vantor\r\n"},
+  };
+  for (const Case& c : cases) {
+    std::ofstream(dir_ / "deploy.ini", std::ios::binary) << c.before;
+    ASSERT_TRUE(WritePrivateProfileStringW(L"C3D", L"POSTREQUISITE", L"C3D_Vantor", file_.c_str())) << c.name;
+    EXPECT_EQ(Bytes(), c.after) << c.name;
+    EXPECT_EQ(Get(L"C3D", L"POSTREQUISITE"), L"C3D_Vantor") << c.name;
+  }
+  EXPECT_EQ(Get(L"C3D", L"NAME"), L"Gr\u00F6\u00DFe");
+}
+
 }  // namespace

@@ -10,6 +10,7 @@
 #include "acad/rxdlinkr.h"
 #include "internal.h"
 #include "text_util.h"
+#include "whole_module.h"
 #include "win/paths.h"
 
 namespace fs = std::filesystem;
@@ -164,6 +165,10 @@ bool loadModule(const ACHAR* fileName, bool printit) {
   const auto path = resolve(win::WideToPath(fileName));
   if (!path) {
     fail(printit, L"Unable to load " + std::wstring(fileName) + L": file not found.");
+    return false;
+  }
+  if (const std::wstring missing = missingPartOfModule(*path); !missing.empty()) {
+    fail(printit, L"Unable to load " + std::wstring(fileName) + L": " + missing);
     return false;
   }
   void* library = dlopen(path->c_str(), RTLD_NOW | RTLD_LOCAL);

@@ -1,6 +1,7 @@
 // Initialisation (".ini") files, in Windows-1252 with CR LF line ends; a
 // file that starts with a UTF-16 byte-order mark is read and written in
-// UTF-16 (either byte order), as other tools of the host write them.
+// UTF-16 (either byte order), one with a UTF-8 mark in UTF-8, the mark kept,
+// as other tools of the host write them.
 // Section and key names ignore case. A file name without a folder is taken
 // from the working folder (the host would use its Windows folder).
 #pragma once

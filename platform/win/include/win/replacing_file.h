@@ -11,6 +11,8 @@
 #include <string>
 #include <vector>
 
+#include <signal.h>
+
 namespace vantor::win {
 
 // What a write does where its name is a link.
@@ -100,8 +102,10 @@ public:
     // put the target's whole new content in, as a host path (a ReplacingFile
     // opened on it writes it in place); empty, with
     // Error() and Failed(), where the target cannot be written (a folder, no
-    // write access, a missing folder, a file already in this set).
-    std::wstring Stage(const wchar_t* hostPath);
+    // write access, a missing folder, a file already in this set). With
+    // AtALink::kReplaceLink a link there is itself replaced (and is put
+    // back by a failed commit); what it points to is never touched.
+    std::wstring Stage(const wchar_t* hostPath, AtALink atALink = AtALink::kReplaceTarget);
     // Puts every staged file in its target's place. False, with every
     // target as it was and the reason in Error() and Failed(), when one
     // cannot be.
@@ -123,6 +127,7 @@ private:
         std::string target;  // links followed
         std::string staged;
         int listed = -1;
+        bool replaceLink = false;  // the target may be a link, replaced as one
     };
     bool Fail(const std::wstring& given, const std::string& target, const std::string& reason);
 
@@ -141,6 +146,20 @@ std::size_t FilesReplacedSoFar(const char* paths[], std::size_t max) noexcept;
 void NoteFileReplaced(const std::string& absolutePath);
 // Whether the list names path already. Safe in a signal handler.
 bool FileReplacedAlready(const char* path) noexcept;
+
+// SIGINT and SIGTERM held back while it lives (a set's commit, and what a
+// program puts in place with it), so that an interruption never ends the
+// program between two renames.
+class InterruptsHeld {
+public:
+    InterruptsHeld();
+    ~InterruptsHeld();
+    InterruptsHeld(const InterruptsHeld&) = delete;
+    InterruptsHeld& operator=(const InterruptsHeld&) = delete;
+
+private:
+    sigset_t before_;
+};
 
 // Removes the temporary file of every ReplacingFile and every staged file
 // of a ReplacingFileSet still open. Safe in a signal handler: an
