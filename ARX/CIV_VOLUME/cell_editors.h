@@ -6,6 +6,7 @@
 // of the message loop.
 
 #include "combo_in_list_view.h"
+#include "leading_number.h"
 #include "win/mfc.h"
 #include "win/ui.h"
 
@@ -40,6 +41,9 @@ protected:
     DECLARE_MESSAGE_MAP()
 };
 
-// Reads a decimal number from the start of text as the C library does
-// ('.' only, leading blanks allowed, the rest ignored).
-bool ReadLeadingNumber(const CString& text, double& value);
+// A number cell holds a thickness: 0 to 1000 m.
+constexpr FieldLimits kCellNumberLimits{FieldFloor::Zero, 1000.0};
+
+// The number of a cell's text, read as a number field's (FieldNumber); false
+// and value untouched when the text is none within kCellNumberLimits.
+bool ReadCellNumber(const CString& text, double& value);

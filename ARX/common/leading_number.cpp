@@ -4,6 +4,8 @@
 #include <cmath>
 #include <string>
 
+#include "win/ui.h"
+
 namespace {
 
 std::string Narrow(const CString& text)
@@ -41,7 +43,15 @@ double RequiredNumber(const CString& text) { return Leading(text, std::nan(""));
 double FieldNumber(const CString& text, const FieldLimits& limits)
 {
     const double none = std::nan("");
-    const std::string narrow = Narrow(text);
+    std::string narrow = Narrow(text);
+    // A decimal comma is what German-speaking users type; with a point or a
+    // second comma beside it ("1,000.5", "1,5,2") the text is no number.
+    const std::size_t comma = narrow.find(',');
+    if (comma != std::string::npos) {
+        if (narrow.find_first_of(",.", comma + 1) != std::string::npos || narrow.find('.') < comma)
+            return none;
+        narrow[comma] = '.';
+    }
     std::size_t start = narrow.find_first_not_of(" \t");
     const std::size_t last = narrow.find_last_not_of(" \t");
     if (start == std::string::npos)
@@ -64,4 +74,25 @@ CString FieldRefusal(const CString& label, const CString& typed, const CString& 
     name.TrimRight();
     name.TrimRight(L':');
     return name + L" \"" + typed + L"\": " + reason;
+}
+
+void DDX_FieldNumber(CDataExchange* pDX, int id, double& value, const FieldLimits& limits, const CString& name,
+                     const CString& reason)
+{
+    if (!pDX->m_bSaveAndValidate) {
+        DDX_Text(pDX, id, value);
+        return;
+    }
+    pDX->PrepareEditCtrl(id);
+    CString typed;
+    pDX->m_pDlgWnd->GetDlgItemText(id, typed);
+    const double taken = FieldNumber(typed, limits);
+    if (std::isfinite(taken)) {
+        value = taken;
+        return;
+    }
+    AfxMessageBox(FieldRefusal(name, typed, reason), MB_OK | MB_ICONERROR);
+    CDataExchange show(pDX->m_pDlgWnd, FALSE);
+    DDX_Text(&show, id, value);
+    pDX->Fail();
 }

@@ -117,15 +117,16 @@ TEST_F(DefinitionFile, MissingFileIsNeitherReadNorCreated)
     EXPECT_FALSE(std::filesystem::exists(scratch / "no_such_legend.xml"));
 }
 
-// A spacing that reads as a number that is not finite would put the rows
-// at NaN or infinite coordinates: the row is named and gets no spacing.
-TEST_F(DefinitionFile, SpacingThatIsNotFiniteIsNamedAndDropped)
+// A spacing that is no finite number as a dialog field reads it would put
+// the rows at NaN or infinite coordinates, or where the file does not say:
+// the row is named and gets no spacing.
+TEST_F(DefinitionFile, SpacingThatIsNoFiniteNumberIsNamedAndDropped)
 {
     const struct {
         const char* spacing;
         bool refused;
     } cases[] = {{"nan", true}, {"NaN", true}, {"inf", true}, {"-infinity", true}, {"1e999", true},
-                 {"2.5", false}, {"2mm", false}, {"", false}};
+                 {"2mm", true},  {"2.5", false}, {"2,5", false},     {"", false}};
     for (const auto& c : cases) {
         SCOPED_TRACE(c.spacing);
         const auto file = scratch / "vq_legend.xml";
@@ -139,7 +140,7 @@ TEST_F(DefinitionFile, SpacingThatIsNotFiniteIsNamedAndDropped)
         EXPECT_EQ(said.find(L"row 2: spacing") != std::wstring::npos, c.refused) << said;
         EXPECT_EQ(std::wstring(dialog.spacings[1]), c.refused ? L"" : Wide(c.spacing));
         // What a dialog edit gives is measured as a finite number either way.
-        EXPECT_TRUE(std::isfinite(LeadingNumber(Wide(c.spacing).c_str())));
+        EXPECT_TRUE(std::isfinite(SpacingNumber(Wide(c.spacing).c_str())));
     }
 }
 
