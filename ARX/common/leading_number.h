@@ -1,18 +1,10 @@
 #pragma once
-// Numbers typed into dialog fields.
+// Numbers typed into dialog fields and list cells: one reading for every
+// plug-in.
 
 #include "win/mfc.h"
 
 class CDataExchange;
-
-// The leading number of text in the C locale; 0 when it has none. A number
-// beyond the range of double gives infinity, which callers refuse.
-double LeadingNumber(const CString& text);
-
-// The same where a number must stand (a station): NaN when the text starts
-// with no number, so that letters or an empty field are refused, never read
-// as 0.
-double RequiredNumber(const CString& text);
 
 // What a number field takes: its floor and the largest magnitude.
 enum class FieldFloor { None, Zero, AboveZero };

@@ -6,34 +6,17 @@
 // is read as the point ("3,5" is 3.5).
 #include <gtest/gtest.h>
 
-#include <cstdlib>
 #include <filesystem>
-#include <fstream>
 #include <string>
 #include <vector>
 
 #include "run_vantor.h"
+#include "sample_road_scripts.h"
 
 namespace fs = std::filesystem;
 using namespace vantor::test;
 
 namespace {
-
-// The sample road ("Achse 1" of the site "Nord"), a terrain "Gelaende" under
-// it and three sample lines.
-std::string RoadWithTerrain(const fs::path& dir)
-{
-    const fs::path road = dir / "sample_road.dxf";
-    const std::string make = std::string(VANTOR_BINARY_DIR) + "/bin/make_sample " + VANTOR_SOURCE_DIR +
-                             "/samples/make_sample/sample_road.txt " + road.string();
-    EXPECT_EQ(std::system(make.c_str()), 0);
-    std::ofstream points(dir / "terrain.txt");
-    int n = 0;
-    for (int x = -100; x <= 700; x += 50)
-        for (int y = -100; y <= 500; y += 50)
-            points << ++n << ' ' << 3446000 + x << ' ' << 5541000 + y << ' ' << 100 + 0.01 * x + 0.02 * y << '\n';
-    return road.string();
-}
 
 std::string Filled(std::string text, const std::string& value)
 {
@@ -82,9 +65,8 @@ TEST(DialogNumberFields, RefusedByNameWithTheOldValueKeptOrReadWhole)
     const fs::path dir = outputDir() / "dialog_number_fields";
     fs::remove_all(dir);
     fs::create_directories(dir);
-    const std::string road = RoadWithTerrain(dir);
-    const std::string terrain = "CIVSURFACE\nGelaende\n" + (dir / "terrain.txt").string() +
-                                "\nCIVSAMPLELINES\nAchse 1\nQuerprofile\n550 600 650\n20\n20\n";
+    const std::string road = SampleRoadWithTerrain(dir);
+    const std::string terrain = SampleTerrainScript(dir);
     const std::string lanes = "ARXLOAD civ_lanes\nCIV_LANES\n[dialog 236]\nselect 217 Nord\nselect 219 Achse 1\nclick 1\n";
     const std::string report = (dir / "prisms.txt").string();
     const Field fields[] = {
@@ -149,9 +131,8 @@ TEST(DialogNumberFields, DecimalCommaReachesWhatIsBuilt)
     const fs::path dir = outputDir() / "dialog_number_fields_built";
     fs::remove_all(dir);
     fs::create_directories(dir);
-    const std::string road = RoadWithTerrain(dir);
-    const std::string terrain = "CIVSURFACE\nGelaende\n" + (dir / "terrain.txt").string() +
-                                "\nCIVSAMPLELINES\nAchse 1\nQuerprofile\n550 600 650\n20\n20\n";
+    const std::string road = SampleRoadWithTerrain(dir);
+    const std::string terrain = SampleTerrainScript(dir);
 
     // The lower plane of the prism run at 99.5 m.
     const fs::path report = dir / "prisms.txt";
@@ -194,6 +175,18 @@ TEST(DialogNumberFields, DecimalCommaReachesWhatIsBuilt)
     EXPECT_EQ(thickness.status, 0) << thickness.out;
     EXPECT_EQ(occurrences(thickness.out, "Message box"), 1u) << thickness.out;
     EXPECT_TRUE(has(thickness.out, "Dicke [m] \"1,5x\": ")) << thickness.out;
+
+    // The lanes' widening table: a station that is none refused naming its
+    // column, a lane value with a decimal comma taken.
+    const Outcome table = runVantorWithScript(
+        "--open " + road,
+        "ARXLOAD civ_lanes\nCIV_LANES\n[dialog 236]\nselect 217 Nord\nselect 219 Achse 1\nclick 1\n"
+        "[message ok]\n[dialog 214]\nclick 238\ncell 226 1 0\ncell 226 1 0\ntype 0+5x0\nkey enter\n"
+        "cell 226 1 2\ncell 226 1 2\ntype 0,5\nkey enter\ncancel\n",
+        dir);
+    EXPECT_EQ(table.status, 0) << table.out;
+    EXPECT_EQ(occurrences(table.out, "Message box"), 1u) << table.out;
+    EXPECT_TRUE(has(table.out, "Station \"0+5x0\": ")) << table.out;
 
     // A rounding of radius 12,5 between two kerbs at national-grid
     // coordinates, the radius typed before the picks.
