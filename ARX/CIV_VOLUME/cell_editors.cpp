@@ -68,7 +68,7 @@ BOOL CListEditCtrl::Create(DWORD style, const RECT& rect, CWnd* parent, UINT id)
     SetFont(parent->GetFont());
     SetWindowText(initial_);
     SetFocus();
-    SetSel(0, 0);
+    SetSel(0, selectAll_ ? -1 : 0);
     return TRUE;
 }
 

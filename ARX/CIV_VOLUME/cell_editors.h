@@ -29,12 +29,16 @@ protected:
     int column_;
     CString initial_;
     int cancelled_ = 0;
+    // The whole text selected at the start, so that typing replaces it.
+    bool selectAll_ = false;
 };
 
-// Takes only a readable decimal number, written back with three decimals.
+// Takes only a number read whole, written back with three decimals. It
+// opens with its text selected: a number typed replaces the one shown
+// rather than running into it ("0.25" before "0.000").
 class CNumEditCtrl : public CListEditCtrl {
 public:
-    using CListEditCtrl::CListEditCtrl;
+    CNumEditCtrl(int row, int column, const CString& text) : CListEditCtrl(row, column, text) { selectAll_ = true; }
 
 protected:
     void OnKillFocus(CWnd* next);

@@ -1,14 +1,11 @@
 #include "cb_list_dlg.h"
 
-#include <cmath>
 #include <cwchar>
 #include <utility>
 
 #include "acad/acedads.h"
 #include "acad/dbdatabase.h"
 #include "acad/dbsymtb.h"
-#include "checked_format.h"
-#include "leading_number.h"
 #include "legend_msg.h"
 #include "win/shell.h"
 
@@ -142,26 +139,7 @@ BOOL CCbListDlg::OnInitDialog()
 void CCbListDlg::OnOK()
 {
     CStringArray* arrays[4] = {&blockNames, &layers, &descriptions, &spacings};
-    CStringArray before;
-    before.Copy(spacings);
     grid.ReadIntoArrays(arrays);
-    // An empty spacing is none; another must be a number as typed, a
-    // decimal comma written back as the point the definition file holds.
-    for (INT_PTR i = 0; i < spacings.GetSize(); ++i) {
-        CString& spacing = spacings[i];
-        CString trimmed = spacing;
-        if (trimmed.Trim().IsEmpty())
-            continue;
-        if (std::isfinite(FieldNumber(spacing, {FieldFloor::None, 1e6}))) {
-            spacing.Replace(L',', L'.');
-            continue;
-        }
-        CString name;
-        name.Format(CheckedFormat(GetMsg(1205), L"Row %d, spacing"), static_cast<int>(i + 1));
-        AfxMessageBox(FieldRefusal(name, spacing, GetMsg(1206)), MB_OK | MB_ICONERROR);
-        grid.SetItemText(static_cast<int>(i), 3, i < before.GetSize() ? before[i] : CString());
-        return;
-    }
     GetDlgItemText(102, textStyle);
     legendLayer = GetMsg(1320);
     title = GetMsg(1300);

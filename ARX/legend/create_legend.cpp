@@ -99,7 +99,7 @@ int CCbListDlg::CreateLegend()
         row.blockId = blockId;
         if (row.found) {
             row.extents = BlockExtents(blockId);
-            row.spacing = SpacingNumber(spacings[i]);
+            row.spacing = LeadingNumber(spacings[i]);
             // A negative gap would lay the symbols over each other.
             if (row.spacing < 0.0) {
                 row.spacing = 0.0;

@@ -11,7 +11,6 @@
 #include "acad/acedads.h"
 #include "acad/acutads.h"
 #include "cb_list_dlg.h"
-#include "leading_number.h"
 #include "reb/replacing_file.h"
 #include "win/codepage.h"
 #include "xml/xml_node.h"
@@ -33,14 +32,13 @@ void LineAndColumn(const wchar_t* text, const wchar_t* position, int& line, int&
     }
 }
 
-// A spacing is read as the dialog reads it (SpacingNumber); a text that is
-// no finite number there ("nan", "1e999", "2mm") would put the legend's rows
-// nowhere, or somewhere the file does not say.
-bool NoSpacingNumber(const wchar_t* text)
+// A spacing that reads as a number that is not finite ("nan", "inf",
+// "1e999") would put the legend's rows nowhere.
+bool NonFiniteNumber(const wchar_t* text)
 {
-    const CString spacing(text);
-    CString trimmed = spacing;
-    return !trimmed.Trim().IsEmpty() && !std::isfinite(FieldNumber(spacing, {FieldFloor::None, 1e300}));
+    wchar_t* end = nullptr;
+    const double value = std::wcstod(text, &end);
+    return end != text && !std::isfinite(value);
 }
 
 bool OnlyWhiteSpace(const CString& text)
@@ -118,8 +116,8 @@ bool CCbListDlg::LoadLegendXml(const wchar_t* fileName)
             const wchar_t* layer = block->GetAttrValue(L"layer");
             const wchar_t* desc = block->GetAttrValue(L"desc");
             const wchar_t* spacing = block->GetAttrValue(L"spacing");
-            if (spacing != nullptr && NoSpacingNumber(spacing)) {
-                acutPrintf(L"\nLegend definition %s, row %d: spacing \"%s\" is no finite number; the row gets "
+            if (spacing != nullptr && NonFiniteNumber(spacing)) {
+                acutPrintf(L"\nLegend definition %s, row %d: spacing \"%s\" is not a finite number; the row gets "
                            L"no spacing.\n",
                            found, static_cast<int>(blockNames.GetSize()) + 1, spacing);
                 spacing = nullptr;

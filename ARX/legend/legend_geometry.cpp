@@ -3,12 +3,10 @@
 #include <algorithm>
 #include <cmath>
 #include <cwchar>
-#include <limits>
 
 #include "acad/dbmtext.h"
 #include "acad/dbopen.h"
 #include "acad/dbsymtb.h"
-#include "leading_number.h"
 
 AcDbExtents BlockExtents(AcDbObjectId blockId)
 {
@@ -35,13 +33,14 @@ AcDbExtents BlockExtents(AcDbObjectId blockId)
     return extents;
 }
 
-double SpacingNumber(const wchar_t* text)
+double LeadingNumber(const wchar_t* text)
 {
     if (text == nullptr)
         return 0.0;
+    wchar_t* end = nullptr;
+    const double value = std::wcstod(text, &end);
     // "nan" or "inf" would place the rows nowhere.
-    const double value = FieldNumber(text, {FieldFloor::None, std::numeric_limits<double>::max()});
-    return std::isfinite(value) ? value : 0.0;
+    return end == text || !std::isfinite(value) ? 0.0 : value;
 }
 
 AcGeVector2d MeasuredTextSize(const CString& text, AcDbObjectId style, double height)

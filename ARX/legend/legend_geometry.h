@@ -37,9 +37,9 @@ struct LegendLayout {
 // Extents of the block definition's entities; a block without entities is a
 // point at its origin (width and height 0), so its row is still drawn.
 AcDbExtents BlockExtents(AcDbObjectId blockId);
-// A row's spacing as a number field reads it (FieldNumber: the whole text,
-// a decimal comma as the point); 0 when the text is no finite number.
-double SpacingNumber(const wchar_t* text);
+// The decimal number at the start of text, 0 when there is none or it is
+// not finite.
+double LeadingNumber(const wchar_t* text);
 // Width and height of a description as a middle-left multi-line text of that
 // style and text height.
 AcGeVector2d MeasuredTextSize(const CString& text, AcDbObjectId style, double height);

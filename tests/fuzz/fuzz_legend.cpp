@@ -28,6 +28,6 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     vantor::fuzz::require(dialog.layers.GetSize() == rows && dialog.descriptions.GetSize() == rows &&
             dialog.spacings.GetSize() == rows);
     for (INT_PTR i = 0; i < rows; ++i)
-        vantor::fuzz::require(std::isfinite(SpacingNumber(dialog.spacings[i])));
+        vantor::fuzz::require(std::isfinite(LeadingNumber(dialog.spacings[i])));
     return 0;
 }

@@ -165,7 +165,7 @@ TEST(DialogNumberFields, DecimalCommaReachesWhatIsBuilt)
 
     // A thickness of 1,5 m in the earthwork grid's number cell, after a
     // refused "1,5x" that Escape left.
-    const std::string cell = "cell 4097 1 1\nkey end\nkey back\nkey back\nkey back\nkey back\nkey back\n";
+    const std::string cell = "cell 4097 1 1\n";
     const Outcome thickness = runVantorWithScript(
         "--open " + road,
         terrain + "ARXLOAD CIV_VOLUME\nCIV_REB21033\n[message ok]\n[dialog 129]\nset 114 Schicht\nclick 100\n"

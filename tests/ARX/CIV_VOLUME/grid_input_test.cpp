@@ -161,6 +161,9 @@ TEST_F(GridInputTest, NumberEditorTakesOnlyANumber)
         Click(1, 1);
         CWnd* editor = Editor(kEditor);
         ASSERT_NE(editor, nullptr) << c.typed;
+        int first = -1, last = -1;
+        static_cast<CEdit*>(editor)->GetSel(first, last);
+        EXPECT_TRUE(first == 0 && last == 5) << "the number shown is selected: typing replaces it";
         editor->SetWindowText(c.typed);
         if (c.escape)
             editor->SendMessage(WM_CHAR, VK_ESCAPE, 1);

@@ -117,16 +117,15 @@ TEST_F(DefinitionFile, MissingFileIsNeitherReadNorCreated)
     EXPECT_FALSE(std::filesystem::exists(scratch / "no_such_legend.xml"));
 }
 
-// A spacing that is no finite number as a dialog field reads it would put
-// the rows at NaN or infinite coordinates, or where the file does not say:
-// the row is named and gets no spacing.
-TEST_F(DefinitionFile, SpacingThatIsNoFiniteNumberIsNamedAndDropped)
+// A spacing that reads as a number that is not finite would put the rows
+// at NaN or infinite coordinates: the row is named and gets no spacing.
+TEST_F(DefinitionFile, SpacingThatIsNotFiniteIsNamedAndDropped)
 {
     const struct {
         const char* spacing;
         bool refused;
     } cases[] = {{"nan", true}, {"NaN", true}, {"inf", true}, {"-infinity", true}, {"1e999", true},
-                 {"2mm", true},  {"2.5", false}, {"2,5", false},     {"", false}};
+                 {"2.5", false}, {"2mm", false}, {"", false}};
     for (const auto& c : cases) {
         SCOPED_TRACE(c.spacing);
         const auto file = scratch / "vq_legend.xml";
@@ -140,7 +139,7 @@ TEST_F(DefinitionFile, SpacingThatIsNoFiniteNumberIsNamedAndDropped)
         EXPECT_EQ(said.find(L"row 2: spacing") != std::wstring::npos, c.refused) << said;
         EXPECT_EQ(std::wstring(dialog.spacings[1]), c.refused ? L"" : Wide(c.spacing));
         // What a dialog edit gives is measured as a finite number either way.
-        EXPECT_TRUE(std::isfinite(SpacingNumber(Wide(c.spacing).c_str())));
+        EXPECT_TRUE(std::isfinite(LeadingNumber(Wide(c.spacing).c_str())));
     }
 }
 
