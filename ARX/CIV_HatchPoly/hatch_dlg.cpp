@@ -1,5 +1,7 @@
 #include "hatch_dlg.h"
 
+#include <cmath>
+
 #include "acad/acedads.h"
 #include "acad/cmcolor.h"
 #include "combo_width.h"
@@ -7,6 +9,7 @@
 #include "hatchpoly_msg.h"
 #include "help_path.h"
 #include "layer_names.h"
+#include "leading_number.h"
 #include "picture_dlgs.h"
 #include "tool_tip_relay.h"
 
@@ -53,6 +56,14 @@ constexpr struct {
 };
 
 int CountOf(const CString& text) { return _wtoi(text); }
+
+// A line length in per cent: a whole number from 1 to 100; 0 when the text
+// is none.
+int LineLength(const CString& text)
+{
+    const double n = FieldNumber(text, {FieldFloor::AboveZero, 100.0});
+    return std::isfinite(n) && n == std::floor(n) ? static_cast<int>(n) : 0;
+}
 
 }  // namespace
 
@@ -329,30 +340,34 @@ void CMyDialog1::OnPerpendicular()
 
 void CMyDialog1::OnPatternSolid() { Enable({kSwatch}, IsDlgButtonChecked(kPatternSolid) != 0); }
 
+void CMyDialog1::Refuse(int id, int label, const CString& typed, int reason, const CString& kept)
+{
+    AfxMessageBox(FieldRefusal(GetMsg('D', label), typed, GetMsg('D', reason)), MB_OK | MB_ICONERROR);
+    SetDlgItemText(id, kept);
+    // The focus back on the field: the click that left it does nothing more.
+    GotoDlgCtrl(GetDlgItem(id));
+}
+
 void CMyDialog1::OnDensityDone()
 {
     CString text;
     GetDlgItemText(kDensity, text);
-    double value = 0.0;
-    if (ReadHatchNumber(text, value) && value > 0.0) {
-        text.Format(L"%g", value);
-        SetDlgItemText(kDensity, text);
-    } else {
-        SetDlgItemText(kDensity, m_hatchDensity);
-    }
+    const double value = FieldNumber(text, {FieldFloor::AboveZero, 1e6});
+    if (!std::isfinite(value))
+        return Refuse(kDensity, 10007, text, 10039, m_hatchDensity);
+    text.Format(L"%g", value);
+    SetDlgItemText(kDensity, text);
 }
 
 void CMyDialog1::OnLongDone()
 {
     CString text;
     GetDlgItemText(kLongLines, text);
-    const int n = _wtoi(text);
-    if (n >= 1 && n <= 100 && n > _wtoi(m_scaleShortLines)) {
-        text.Format(L"%d", n);
-        SetDlgItemText(kLongLines, text);
-    } else {
-        SetDlgItemText(kLongLines, m_scaleLongLines);
-    }
+    const int n = LineLength(text);
+    if (n == 0 || n <= LineLength(m_scaleShortLines))
+        return Refuse(kLongLines, 10008, text, 10040, m_scaleLongLines);
+    text.Format(L"%d", n);
+    SetDlgItemText(kLongLines, text);
     UpdateData(TRUE);
 }
 
@@ -360,13 +375,11 @@ void CMyDialog1::OnShortDone()
 {
     CString text;
     GetDlgItemText(kShortLines, text);
-    const int n = _wtoi(text);
-    if (n >= 1 && n <= 100 && n < _wtoi(m_scaleLongLines)) {
-        text.Format(L"%d", n);
-        SetDlgItemText(kShortLines, text);
-    } else {
-        SetDlgItemText(kShortLines, m_scaleShortLines);
-    }
+    const int n = LineLength(text);
+    if (n == 0 || n >= LineLength(m_scaleLongLines))
+        return Refuse(kShortLines, 10009, text, 10040, m_scaleShortLines);
+    text.Format(L"%d", n);
+    SetDlgItemText(kShortLines, text);
     UpdateData(TRUE);
 }
 

@@ -66,6 +66,9 @@ protected:
     void OnBisectors();
     void OnPerpendicular();
     void OnPatternSolid();
+    // Names the field (label message) and what was typed with the reason,
+    // shows the kept text again and puts the focus back on the field.
+    void Refuse(int id, int label, const CString& typed, int reason, const CString& kept);
     void OnDensityDone();
     void OnLongDone();
     void OnShortDone();

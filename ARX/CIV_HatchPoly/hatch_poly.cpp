@@ -1,13 +1,13 @@
 #include "hatch_poly.h"
 
 #include <cmath>
-#include <cstdlib>
-#include <string>
+#include <limits>
 
 #include "acad/dbdatabase.h"
 #include "acad/dbhandle.h"
 #include "entity_access.h"
 #include "hatch_records.h"
+#include "leading_number.h"
 #include "model_space.h"
 
 int g_reactorsEnabled = 0;
@@ -36,25 +36,10 @@ int CHatchPoly::createHatchPoly()
 
 bool ReadHatchNumber(const CString& text, double& value)
 {
-    std::string narrow;
-    for (int i = 0; i < text.GetLength(); ++i) {
-        const wchar_t c = text[i];
-        if (c > 127)
-            return false;
-        narrow += char(c);
-    }
-    const auto first = narrow.find_first_not_of(" \t");
-    if (first == std::string::npos)
+    const double read = FieldNumber(text, {FieldFloor::None, std::numeric_limits<double>::max()});
+    if (!std::isfinite(read))
         return false;
-    const auto last = narrow.find_last_not_of(" \t");
-    narrow = narrow.substr(first, last - first + 1);
-    // strtod follows the process locale; the stored texts always use '.'.
-    const char* begin = narrow.c_str();
-    char* end = nullptr;
-    const double v = std::strtod(begin, &end);
-    if (end == begin || *end != '\0' || !std::isfinite(v))
-        return false;
-    value = v;
+    value = read;
     return true;
 }
 

@@ -103,7 +103,8 @@ extern int g_reactorsEnabled;
 bool AttachNotifierByHandle(const CString& handle);
 int AttachHatchNotifier(const CString& handle);
 
-// A decimal number held as text (C locale); false for empty text, trailing
+// A number held as text, read as a number field's (FieldNumber: the whole
+// text, a decimal comma as the point); false for empty text, trailing
 // garbage and values that are not finite.
 bool ReadHatchNumber(const CString& text, double& value);
 

@@ -193,6 +193,8 @@ const DefaultMessage kDefaults[] = {
     {268, L"DX23= %.3f   "},
     {269, L"ERGEBNISSE"},
     {270, L"%s and %s name the same file: %s"},
+    {271, L"Please enter a number."},
+    {272, L"Please enter a number above 0 and at most 1000."},
 };
 
 }  // namespace

@@ -37,7 +37,7 @@ void BuildHorizonSurface(const HorizonSurfaceRequest& r)
     for (int kind = 0; kind < 3; ++kind) {
         if (labels.height[kind].IsEmpty())
             labels.height[kind] = L"1.0";
-        heights[kind] = wcstod(labels.height[kind], nullptr);
+        heights[kind] = LabelHeight(labels.height[kind]);
     }
     if (labels.on[kPointLabels]) {
         reb::RebSurfaceData& in = *r.input;

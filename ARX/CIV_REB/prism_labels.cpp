@@ -11,6 +11,7 @@
 #include "acad/resbuf.h"
 #include "drawing_entities.h"
 #include "entity_access.h"
+#include "leading_number.h"
 #include "message_table.h"
 #include "prism_report.h"
 #include "win/ui.h"
@@ -178,8 +179,8 @@ double SideRotation(double dx, double dy)
 
 double LabelHeight(CString& text)
 {
-    const double height = wcstod(text, nullptr);
-    if (std::fabs(height) < 1e-9) {
+    const double height = FieldNumber(text, {FieldFloor::AboveZero, 1000.0});
+    if (!std::isfinite(height) || height < 1e-9) {
         text = L"1.0";
         return 1.0;
     }

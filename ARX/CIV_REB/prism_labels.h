@@ -58,8 +58,9 @@ void BuildEdgeList(const reb::RebSurfaceData& data, EdgeList& edges, const CStri
 
 // Rotation of a side's text from A to B such that it never reads upside down.
 double SideRotation(double dx, double dy);
-// The height of a kind's labels: below 1e-9 (empty, unreadable, "0") the
-// text becomes "1.0" and the height 1.0.
+// The height of a kind's labels: a text that is no height above 0 and at
+// most 1000 (empty, unreadable, "0", "-1", "1e309") becomes "1.0" and the
+// height 1.0.
 double LabelHeight(CString& text);
 
 // Registers the application and creates a middle-centred text with its

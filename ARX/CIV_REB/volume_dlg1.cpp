@@ -1,6 +1,9 @@
 #include "volume_dlg1.h"
 
+#include <cmath>
+
 #include "combo_width.h"
+#include "leading_number.h"
 #include "library_template.h"
 #include "reb_file_fields.h"
 #include "volume_labels_dlg.h"
@@ -129,11 +132,35 @@ void VolumeDlg1::OnZeroLineToggle()
         GetDlgItem(id)->EnableWindow(on);
 }
 
+bool VolumeDlg1::TakeValues()
+{
+    struct Field {
+        int id, label, side;
+        double& value;
+    };
+    for (const Field& f : {Field{213, 206, 173, upperValue}, Field{215, 207, 174, lowerValue}}) {
+        const CString typed = ItemText(f.id);
+        // Heights and offsets beyond a million metres are no terrain's.
+        const double value = FieldNumber(typed, {FieldFloor::None, 1e6});
+        if (std::isfinite(value)) {
+            f.value = value;
+            continue;
+        }
+        CString name = ItemText(f.label);
+        name.TrimRight(L'=');
+        ErrorBox(FieldRefusal(MessageText(f.side) + L" " + name, typed, MessageText(271)));
+        CString kept;
+        kept.Format(L"%f", f.value);
+        SetDlgItemText(f.id, kept);
+        GotoDlgCtrl(GetDlgItem(f.id));
+        return false;
+    }
+    return true;
+}
+
 void VolumeDlg1::Gather()
 {
     outputFile = ItemText(201);
-    upperValue = _wtof(ItemText(213));
-    lowerValue = _wtof(ItemText(215));
     upperIsSurface = IsDlgButtonChecked(222) == BST_CHECKED ? 1 : 0;
     upperSurface = upperIsSurface ? SelectedText(209) : CString();
     lowerIsSurface = IsDlgButtonChecked(223) == BST_CHECKED ? 1 : 0;
@@ -144,6 +171,8 @@ void VolumeDlg1::Gather()
 
 void VolumeDlg1::Pick(int which)
 {
+    if (!TakeValues())
+        return;
     Gather();
     action = which;
     EndDialog(IDOK);
@@ -151,6 +180,8 @@ void VolumeDlg1::Pick(int which)
 
 void VolumeDlg1::OnOK()
 {
+    if (!TakeValues())
+        return;
     Gather();
     if (outputFile.IsEmpty())
         return ErrorBox(158);

@@ -54,6 +54,9 @@ protected:
     DECLARE_MESSAGE_MAP()
 
 private:
+    // The base heights of 213 and 215 as numbers; a text that is none is
+    // refused by name and the field shows the height taken before.
+    bool TakeValues();
     void Gather();
     void Pick(int which);
     void EditLabels(int row);

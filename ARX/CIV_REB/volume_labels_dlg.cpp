@@ -1,6 +1,9 @@
 #include "volume_labels_dlg.h"
 
+#include <cmath>
+
 #include "combo_width.h"
+#include "leading_number.h"
 #include "library_template.h"
 
 namespace civreb {
@@ -141,16 +144,34 @@ void VolumeLabelsDlg::OnOK()
     const int heightIds[3] = {219, 224, 227};
     for (int* flag : flags)
         *flag = 0;
+    const int groupNames[3] = {175, 218, 219};
     bool valid = true;
+    CString taken[3];
     for (int g = 0; g < 3; ++g) {
         *flags[g] = IsDlgButtonChecked(kGroups[g].check) == BST_CHECKED ? 1 : 0;
         *layers[g] = ItemText(layerIds[g]);
-        *heights[g] = ItemText(heightIds[g]);
         if (*flags[g] && !ValidLayerName(*layers[g]))
             valid = false;
+        // A height of 0, below or beyond any drawing's labels would draw
+        // nothing readable, or a drawing that cannot be saved.
+        const CString typed = ItemText(heightIds[g]);
+        const double height = FieldNumber(typed, {FieldFloor::AboveZero, 1000.0});
+        if (!std::isfinite(height)) {
+            if (!*flags[g]) {
+                taken[g] = *heights[g];
+                continue;
+            }
+            ErrorBox(FieldRefusal(MessageText(groupNames[g]) + L", " + MessageText(203), typed, MessageText(272)));
+            SetDlgItemText(heightIds[g], *heights[g]);
+            GotoDlgCtrl(GetDlgItem(heightIds[g]));
+            return;
+        }
+        taken[g].Format(L"%.15g", height);
     }
     if (!valid)
         return ErrorBox(10);
+    for (int g = 0; g < 3; ++g)
+        *heights[g] = taken[g];
     EndDialog(IDOK);
 }
 

@@ -1,5 +1,8 @@
 #include "reb066out2_dlg.h"
 
+#include <cmath>
+
+#include "leading_number.h"
 #include "message_table.h"
 #include "section_sampling.h"
 
@@ -28,9 +31,18 @@ BOOL reb066Out2Dlg::OnInitDialog()
 
 void reb066Out2Dlg::OnOK()
 {
-    const CString text = ItemText(101);
-    if (text.IsEmpty())
+    const CString typed = ItemText(101);
+    if (typed.IsEmpty())
         return ErrorBox(315);
+    // The record's columns hold a whole code of up to five digits.
+    const double code = FieldNumber(typed, {FieldFloor::AboveZero, 99999.0});
+    if (!std::isfinite(code) || code != std::floor(code)) {
+        ErrorBox(FieldRefusal(GetMessageText(308), typed, GetMessageText(326)));
+        SetDlgItemText(101, m_code);
+        return;
+    }
+    CString text;
+    text.Format(L"%d", static_cast<int>(code));
     for (INT_PTR i = 0; i < m_entries.GetSize(); ++i)
         if (EntryCode(m_entries[i]) == text)
             return ErrorBox(319);

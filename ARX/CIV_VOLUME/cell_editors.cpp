@@ -1,7 +1,8 @@
 #include "cell_editors.h"
 
-#include <cstdlib>
-#include <cwchar>
+#include <cmath>
+
+#include "volume_msg.h"
 
 namespace {
 
@@ -41,12 +42,13 @@ bool DispatchKey(MSG* msg, bool anyWithControl)
 
 }  // namespace
 
-bool ReadLeadingNumber(const CString& text, double& value)
+bool ReadCellNumber(const CString& text, double& value)
 {
-    const wchar_t* start = text;
-    wchar_t* end = nullptr;
-    value = std::wcstod(start, &end);
-    return end != start;
+    const double read = FieldNumber(text, kCellNumberLimits);
+    if (!std::isfinite(read))
+        return false;
+    value = read;
+    return true;
 }
 
 BEGIN_MESSAGE_MAP(CListEditCtrl, CEdit)
@@ -66,7 +68,7 @@ BOOL CListEditCtrl::Create(DWORD style, const RECT& rect, CWnd* parent, UINT id)
     SetFont(parent->GetFont());
     SetWindowText(initial_);
     SetFocus();
-    SetSel(0, 0);
+    SetSel(0, selectAll_ ? -1 : 0);
     return TRUE;
 }
 
@@ -140,7 +142,19 @@ void CNumEditCtrl::OnKillFocus(CWnd* next)
     CString text;
     GetWindowText(text);
     double value = 0;
-    if (!ReadLeadingNumber(text, value)) {
+    if (!ReadCellNumber(text, value)) {
+        // Named by the cell's column, as a field by its label.
+        CString column;
+        if (auto* list = static_cast<CListCtrl*>(GetParent())) {
+            wchar_t header[64] = L"";
+            LVCOLUMNW info{};
+            info.mask = LVCF_TEXT;
+            info.pszText = header;
+            info.cchTextMax = 64;
+            if (list->GetColumn(column_, &info))
+                column = header;
+        }
+        AfxMessageBox(FieldRefusal(column, text, GetMsg(43)), MB_OK | MB_ICONERROR);
         SetSel(0, -1);
         SetFocus();
         return;

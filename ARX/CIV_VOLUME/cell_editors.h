@@ -6,6 +6,7 @@
 // of the message loop.
 
 #include "combo_in_list_view.h"
+#include "leading_number.h"
 #include "win/mfc.h"
 #include "win/ui.h"
 
@@ -28,18 +29,25 @@ protected:
     int column_;
     CString initial_;
     int cancelled_ = 0;
+    // The whole text selected at the start, so that typing replaces it.
+    bool selectAll_ = false;
 };
 
-// Takes only a readable decimal number, written back with three decimals.
+// Takes only a number read whole, written back with three decimals. It
+// opens with its text selected: a number typed replaces the one shown
+// rather than running into it ("0.25" before "0.000").
 class CNumEditCtrl : public CListEditCtrl {
 public:
-    using CListEditCtrl::CListEditCtrl;
+    CNumEditCtrl(int row, int column, const CString& text) : CListEditCtrl(row, column, text) { selectAll_ = true; }
 
 protected:
     void OnKillFocus(CWnd* next);
     DECLARE_MESSAGE_MAP()
 };
 
-// Reads a decimal number from the start of text as the C library does
-// ('.' only, leading blanks allowed, the rest ignored).
-bool ReadLeadingNumber(const CString& text, double& value);
+// A number cell holds a thickness: 0 to 1000 m.
+constexpr FieldLimits kCellNumberLimits{FieldFloor::Zero, 1000.0};
+
+// The number of a cell's text, read as a number field's (FieldNumber); false
+// and value untouched when the text is none within kCellNumberLimits.
+bool ReadCellNumber(const CString& text, double& value);

@@ -1,6 +1,6 @@
 #include "drawing_page.h"
 
-#include <charconv>
+#include <cmath>
 #include <string>
 
 #include "com_walk.h"
@@ -95,23 +95,12 @@ CString ChosenText(CComboBox& combo)
     return text;
 }
 
-// A decimal number at the start of text, as the C runtime's atof reads it.
-double LeadingNumber(const CString& text)
+// A control value as stored; one that is no number counts as 0, as an
+// empty one does.
+double ControlValue(const CString& text)
 {
-    std::string narrow;
-    for (int i = 0; i < text.GetLength(); ++i) {
-        const wchar_t c = text[i];
-        narrow += c < 128 ? static_cast<char>(c) : '?';
-    }
-    size_t from = narrow.find_first_not_of(" \t");
-    if (from == std::string::npos)
-        return 0.0;
-    bool negative = false;
-    if (narrow[from] == '+' || narrow[from] == '-')
-        negative = narrow[from++] == '-';
-    double value = 0.0;
-    std::from_chars(narrow.data() + from, narrow.data() + narrow.size(), value);
-    return negative ? -value : value;
+    const double value = FieldNumber(text, kControlValueLimits);
+    return std::isfinite(value) ? value : 0.0;
 }
 
 bool SameObject(IAeccAlignment* a, IAeccAlignment* b)
@@ -599,17 +588,17 @@ void DrawingPage::OnSettings()
     settings.m_procedure = m_procedure;
     if (settings.DoModal() != IDOK)
         return;
-    m_kwx = LeadingNumber(settings.m_kwx);
-    m_kwy = LeadingNumber(settings.m_kwy);
-    m_kwz = LeadingNumber(settings.m_kwz);
-    m_kwf = LeadingNumber(settings.m_kwf);
-    m_koay = LeadingNumber(settings.m_koay);
+    m_kwx = ControlValue(settings.m_kwx);
+    m_kwy = ControlValue(settings.m_kwy);
+    m_kwz = ControlValue(settings.m_kwz);
+    m_kwf = ControlValue(settings.m_kwf);
+    m_koay = ControlValue(settings.m_koay);
     if (m_procedure == kProcedure21013)
-        m_koaz = LeadingNumber(settings.m_koaz);
+        m_koaz = ControlValue(settings.m_koaz);
     if (m_procedure != kProcedure21033)
-        m_koel = LeadingNumber(settings.m_koel);
+        m_koel = ControlValue(settings.m_koel);
     if (m_procedure != kProcedure21013)
-        m_kwrw = static_cast<int>(LeadingNumber(settings.m_kwrw));
+        m_kwrw = static_cast<int>(ControlValue(settings.m_kwrw));
 }
 
 void DrawingPage::OnPickVol()
@@ -650,12 +639,12 @@ void DrawingPage::PageOk()
             continue;
         const CString text = LoadRecordText(n.key);
         if (!text.IsEmpty())
-            *n.value = LeadingNumber(text);
+            *n.value = ControlValue(text);
     }
     if (m_procedure != kProcedure21013) {
         const CString text = LoadRecordText(L"KWRW");
         if (!text.IsEmpty())
-            m_kwrw = static_cast<int>(LeadingNumber(text));
+            m_kwrw = static_cast<int>(ControlValue(text));
     }
     GetDlgItemText(kVolEdit, m_volName);
     GetDlgItemText(kCombinedEdit, m_combinedName);

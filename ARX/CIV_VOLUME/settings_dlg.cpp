@@ -1,5 +1,8 @@
 #include "settings_dlg.h"
 
+#include <cmath>
+
+#include "leading_number.h"
 #include "material_defs_record.h"
 #include "volume_frame.h"
 #include "volume_msg.h"
@@ -28,6 +31,16 @@ CRect ChildRect(CWnd& dialog, int id)
 }
 
 }  // namespace
+
+bool ControlValueTaken(int index, const CString& text)
+{
+    // KWRW fills one column of its record.
+    if (index == 7) {
+        const double kwrw = FieldNumber(text, {FieldFloor::Zero, 9.0});
+        return std::isfinite(kwrw) && kwrw == std::floor(kwrw);
+    }
+    return std::isfinite(FieldNumber(text, kControlValueLimits));
+}
 
 Settings::Settings(CWnd* parent) : CDialog(IDD, parent) {}
 
@@ -74,8 +87,21 @@ void Settings::OnOK()
 {
     CString* texts[] = {&m_kwx, &m_kwy, &m_kwz, &m_kwf, &m_koay, &m_koaz, &m_koel, &m_kwrw};
     CString values[8];
-    for (int i = 0; i < 8; ++i) {
+    for (int i = 0; i < 8; ++i)
         GetDlgItemText(kEdits[i], values[i]);
+    // A hidden field is none of this procedure's values: it builds nothing.
+    for (int i = 0; i < 8; ++i) {
+        if (values[i].IsEmpty() || !GetDlgItem(kEdits[i])->IsWindowVisible() || ControlValueTaken(i, values[i]))
+            continue;
+        const CString name = i == 3 && m_procedure == 33 ? CString(L"KWS") : CString(kControlKeys[i]);
+        AfxMessageBox(FieldRefusal(name, values[i], GetMsg(i == 7 ? 42 : 41)), MB_OK | MB_ICONERROR);
+        SetDlgItemText(kEdits[i], LoadRecordText(kControlKeys[i]));
+        GotoDlgCtrl(GetDlgItem(kEdits[i]));
+        return;
+    }
+    // The record holds numbers with a point, as the REB files do.
+    for (int i = 0; i < 8; ++i) {
+        values[i].Replace(L',', L'.');
         *texts[i] = values[i];
     }
     StoreRecordTexts(kControlKeys, values, 8);

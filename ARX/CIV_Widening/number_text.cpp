@@ -1,6 +1,9 @@
 #include "number_text.h"
 
-#include "win/crt.h"
+#include <cmath>
+#include <limits>
+
+#include "leading_number.h"
 
 CString FormatDialogNumber(double value, bool coordinate)
 {
@@ -12,4 +15,8 @@ CString FormatDialogNumber(double value, bool coordinate)
     return text;
 }
 
-double ReadDialogNumber(const CString& text) { return _wtof(text); }
+double ReadDialogNumber(const CString& text)
+{
+    const double value = FieldNumber(text, {FieldFloor::None, std::numeric_limits<double>::max()});
+    return std::isfinite(value) ? value : 0.0;
+}

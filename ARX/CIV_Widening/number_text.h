@@ -7,5 +7,6 @@
 // after a bare point: 3 -> "3.0", 12.5 -> "12.5".
 CString FormatDialogNumber(double value, bool coordinate = false);
 
-// The leading number of the text; 0 when it has none.
+// The number of a list cell as a number field reads it (FieldNumber,
+// fields checked before); 0 when the text is none.
 double ReadDialogNumber(const CString& text);

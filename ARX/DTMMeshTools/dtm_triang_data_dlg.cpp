@@ -1,5 +1,7 @@
 #include "dtm_triang_data_dlg.h"
 
+#include "leading_number.h"
+
 CDTMTriangDataDlg::CDTMTriangDataDlg(CWnd* parent) : CAcUiDialog(IDD, parent) {}
 
 void CDTMTriangDataDlg::DoDataExchange(CDataExchange* pDX)
@@ -10,10 +12,11 @@ void CDTMTriangDataDlg::DoDataExchange(CDataExchange* pDX)
     DDX_Check(pDX, 102, cornerElevations);
     DDX_Check(pDX, 106, okstraNumbering);
     DDX_Check(pDX, 107, coloured);
-    DDX_Text(pDX, 103, triangleHeight);
-    DDV_MinMaxDouble(pDX, triangleHeight, 0, 1000);
-    DDX_Text(pDX, 104, cornerHeight);
-    DDV_MinMaxDouble(pDX, cornerHeight, 0, 1000);
+    // A text height of 0 draws nothing readable.
+    const FieldLimits heights{FieldFloor::AboveZero, 1000.0};
+    const CString reason = L"Bitte eine Zahl größer als 0 und höchstens 1000 eingeben.";
+    DDX_FieldNumber(pDX, 103, triangleHeight, heights, L"Texthöhe Dreiecksnummer", reason);
+    DDX_FieldNumber(pDX, 104, cornerHeight, heights, L"Texthöhe Eckentext", reason);
 }
 
 BOOL CDTMTriangDataDlg::OnInitDialog()

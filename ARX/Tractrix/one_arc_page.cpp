@@ -7,7 +7,7 @@ DialogTraktriseBRIX1::DialogTraktriseBRIX1() : RoundingPage(IDD, 0) {}
 void DialogTraktriseBRIX1::DoDataExchange(CDataExchange* pDX)
 {
     RoundingPage::DoDataExchange(pDX);
-    DDX_Text(pDX, 205, m_radius);
+    NumberField(pDX, 205, m_radius, 40746);
 }
 
 int DialogTraktriseBRIX1::NumberFields(const int*& ids) const
@@ -16,7 +16,5 @@ int DialogTraktriseBRIX1::NumberFields(const int*& ids) const
     ids = fields;
     return 1;
 }
-
-void DialogTraktriseBRIX1::TakeKeptValues() { SetKept(Sheet().m_keptValue[0], m_radius); }
 
 void DialogTraktriseBRIX1::SetNumberLabels() { SetDlgItemText(206, GetTrMsg('m', 40746)); }

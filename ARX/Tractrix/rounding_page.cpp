@@ -1,10 +1,10 @@
 // What the three pages of the settings sheet share.
-#include <cstdlib>
 
 #include "acad/acedads.h"
 #include "acad/cmcolor.h"
 #include "civ_records.h"
 #include "combo_width.h"
+#include "leading_number.h"
 #include "rounding_sheet.h"
 #include "tool_tip_relay.h"
 #include "tractrix_msg.h"
@@ -103,12 +103,8 @@ BOOL RoundingPage::OnInitDialog()
     SetNumberLabels();
     SetDlgItemText(270, sheet.m_inputText);
     SetDlgItemText(269, sheet.m_outputText);
-    // Texts kept over a pick belong to the page that ended the opening;
-    // another page's fields mean other values.
-    if (m_index == sheet.m_activePage) {
-        TakeKeptValues();
+    if (m_index == sheet.m_activePage)
         UpdateData(FALSE);
-    }
     CheckDlgButton(kHatchBox, sheet.m_hatchCheck != 0 ? BST_CHECKED : BST_UNCHECKED);
     ApplyHatchRule();
     SetDlgItemText(274, GetTrMsg('m', 40774));
@@ -165,7 +161,18 @@ BOOL RoundingPage::OnSetActive()
         for (int id : {kSiteList, kStyleList, kLabelStyleList})
             GetDlgItem(id)->EnableWindow(FALSE);
     SetDlgItemText(kAlignmentName, sheet.m_alignmentName);
-    return CPropertyPage::OnSetActive();
+    const BOOL active = CPropertyPage::OnSetActive();
+    // Texts kept over a pick stand again as typed, after the members were
+    // shown, so that OK judges them; they belong to the page that ended the
+    // opening, another page's fields mean other values.
+    if (m_index == sheet.m_activePage) {
+        const int* ids = nullptr;
+        const int count = NumberFields(ids);
+        for (int i = 0; i < count && i < 4; ++i)
+            if (!sheet.m_keptValue[i].IsEmpty())
+                SetDlgItemText(ids[i], sheet.m_keptValue[i]);
+    }
+    return active;
 }
 
 BOOL RoundingPage::OnKillActive()
@@ -178,7 +185,12 @@ BOOL RoundingPage::OnKillActive()
     GetDlgItemText(kStyleList, sheet.m_alignmentStyle);
     GetDlgItemText(kLabelStyleList, sheet.m_labelStyle);
     GetDlgItemText(kLayerList, sheet.m_layer);
-    return CPropertyPage::OnKillActive();
+    if (!CPropertyPage::OnKillActive())
+        return FALSE;
+    // The fields' numbers are taken: kept texts are spent.
+    for (CString& kept : sheet.m_keptValue)
+        kept.Empty();
+    return TRUE;
 }
 
 void RoundingPage::ApplyDrawAsRule()
@@ -258,10 +270,16 @@ void RoundingPage::EndWithPick(int code)
     sheet.EndDialog(code);
 }
 
-void RoundingPage::SetKept(const CString& text, double& member)
+void RoundingPage::NumberField(CDataExchange* pDX, int id, double& value, int label, int part)
 {
-    if (!text.IsEmpty())
-        member = std::wcstod(text.GetString(), nullptr);
+    CString name = GetTrMsg('m', label);
+    if (part > 0) {
+        name.TrimRight();
+        name.TrimRight(L':');
+        name.AppendFormat(L" %d", part);
+    }
+    // Radii beyond 100 km are no rounding of a road's edges.
+    DDX_FieldNumber(pDX, id, value, {FieldFloor::AboveZero, 100000.0}, name, GetTrMsg('m', 40767));
 }
 
 void RoundingPage::OnFirstPick() { EndWithPick(kPickFirstEdge); }

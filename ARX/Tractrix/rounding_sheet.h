@@ -23,13 +23,11 @@ public:
 
 protected:
     DialogTraktriseBRIX& Sheet() const;
-    // A kept text into a member; an empty text leaves it, text that is no
-    // number gives 0.
-    static void SetKept(const CString& text, double& member);
+    // A radius or ratio field: above 0, refused by its label (message
+    // `label`, with `part` 1, 2, 3 for the parts of a ratio) at OK.
+    static void NumberField(CDataExchange* pDX, int id, double& value, int label, int part = 0);
     // The page's number fields, in the order of the kept values.
     virtual int NumberFields(const int*& ids) const = 0;
-    // Takes the kept value texts into the page's members.
-    virtual void TakeKeptValues() = 0;
     // The id of the page's hatch layer label.
     virtual int HatchLayerLabel() const = 0;
     // Labels of the number fields.
@@ -71,7 +69,6 @@ public:
 protected:
     void DoDataExchange(CDataExchange* pDX) override;
     int NumberFields(const int*& ids) const override;
-    void TakeKeptValues() override;
     int HatchLayerLabel() const override { return 255; }
     void SetNumberLabels() override;
 };
@@ -88,7 +85,6 @@ public:
 protected:
     void DoDataExchange(CDataExchange* pDX) override;
     int NumberFields(const int*& ids) const override;
-    void TakeKeptValues() override;
     int HatchLayerLabel() const override { return 257; }
     void SetNumberLabels() override;
 };
@@ -105,7 +101,6 @@ public:
 protected:
     void DoDataExchange(CDataExchange* pDX) override;
     int NumberFields(const int*& ids) const override;
-    void TakeKeptValues() override;
     int HatchLayerLabel() const override { return 259; }
     void SetNumberLabels() override;
 };

@@ -7,10 +7,10 @@ DialogTraktriseBRIX3::DialogTraktriseBRIX3() : RoundingPage(IDD, 2) {}
 void DialogTraktriseBRIX3::DoDataExchange(CDataExchange* pDX)
 {
     RoundingPage::DoDataExchange(pDX);
-    DDX_Text(pDX, 207, m_radiusRatio1);
-    DDX_Text(pDX, 208, m_radiusRatio2);
-    DDX_Text(pDX, 209, m_radiusRatio3);
-    DDX_Text(pDX, 205, m_radius);
+    NumberField(pDX, 207, m_radiusRatio1, 40750, 1);
+    NumberField(pDX, 208, m_radiusRatio2, 40750, 2);
+    NumberField(pDX, 209, m_radiusRatio3, 40750, 3);
+    NumberField(pDX, 205, m_radius, 40748);
 }
 
 int DialogTraktriseBRIX3::NumberFields(const int*& ids) const
@@ -18,15 +18,6 @@ int DialogTraktriseBRIX3::NumberFields(const int*& ids) const
     static const int fields[] = {205, 207, 208, 209};
     ids = fields;
     return 4;
-}
-
-void DialogTraktriseBRIX3::TakeKeptValues()
-{
-    const DialogTraktriseBRIX& sheet = Sheet();
-    SetKept(sheet.m_keptValue[0], m_radius);
-    SetKept(sheet.m_keptValue[1], m_radiusRatio1);
-    SetKept(sheet.m_keptValue[2], m_radiusRatio2);
-    SetKept(sheet.m_keptValue[3], m_radiusRatio3);
 }
 
 void DialogTraktriseBRIX3::SetNumberLabels()

@@ -21,6 +21,9 @@ namespace {
 
 // The widest lane the dialog takes, in metres.
 constexpr double kMaxLaneWidth = 50.0;
+constexpr double kMaxDesignSpeed = 300.0;
+// A half transition of 0 is a step; beyond 10 km none is meant.
+constexpr FieldLimits kTransitionLimits{FieldFloor::Zero, 10000.0};
 
 // Controls of template 214.
 enum : int {
@@ -436,13 +439,7 @@ BOOL laneDlg::OnInitDialog()
     ApplyVehicleChoice();
 
     computedTransitionText = ShortNumber(0.1 * designSpeed * RoadWidth());
-    if (transitionLength >= 0.0) {
-        CString text;
-        text.Format(L"%f", transitionLength);
-        SetDlgItemText(kTransition, text);
-    } else {
-        SetDlgItemText(kTransition, computedTransitionText);
-    }
+    SetDlgItemText(kTransition, TransitionText());
     SetDlgItemText(kSpeed, ShortNumber(designSpeed));
 
     FillWideningTable(widenings);
@@ -600,7 +597,14 @@ void laneDlg::ReadVehicleSelection()
             }
         }
     }
-    transitionLength = Checked(kComputeTransition) ? -1.0 : _wtof(ItemText(kTransition));
+    if (Checked(kComputeTransition)) {
+        transitionLength = -1.0;
+        return;
+    }
+    // A refused text was already named when its field was left.
+    const double typed = FieldNumber(ItemText(kTransition), kTransitionLimits);
+    if (std::isfinite(typed))
+        transitionLength = typed;
 }
 
 void laneDlg::RecomputeWidenings()
@@ -726,8 +730,39 @@ void laneDlg::OnHelp()
     ShowHelpTopic(m_hWnd, kHelpTopic);
 }
 
+double laneDlg::TakenNumber(int id, const CString& name, const FieldLimits& limits, int reason,
+                            const CString& kept)
+{
+    const CString typed = ItemText(id);
+    const double value = FieldNumber(typed, limits);
+    if (std::isfinite(value)) {
+        // Shown as read: "3,5" becomes "3.5".
+        if (typed.Find(L',') >= 0)
+            SetDlgItemText(id, ShortNumber(value));
+        return value;
+    }
+    MessageBox(FieldRefusal(name, typed, GetMsg('D', reason)), GetMsg('D', 10107), MB_OK | MB_ICONERROR);
+    SetDlgItemText(id, kept);
+    // The focus back on the field: the click that left it does nothing more.
+    GotoDlgCtrl(GetDlgItem(id));
+    return value;
+}
+
+CString laneDlg::TransitionText() const
+{
+    if (transitionLength < 0.0)
+        return computedTransitionText;
+    CString text;
+    text.Format(L"%f", transitionLength);
+    return text;
+}
+
 void laneDlg::OnTransitionDone()
 {
+    if (initializing || Checked(kComputeTransition))
+        return RecomputeWidenings();
+    if (!std::isfinite(TakenNumber(kTransition, GetMsg('D', 10106), kTransitionLimits, 10142, TransitionText())))
+        return;
     RecomputeWidenings();
 }
 
@@ -735,15 +770,14 @@ void laneDlg::LaneWidthDone(int editId, CStringArray* lanes)
 {
     if (initializing || lanes[kLaneWidth].GetSize() == 0)
         return;
-    const double width = LeadingNumber(ItemText(editId));
-    const double old = _wtof(lanes[kLaneWidth][0]);
     // A width of 0 or less would put the boundary on or across the axis; a
     // huge one a boundary kilometres away.
-    if (!std::isfinite(width) || width <= 0.0 || width > kMaxLaneWidth) {
-        MessageBox(GetMsg('D', 10123), GetMsg('D', 10107), MB_OK | MB_ICONERROR);
-        SetDlgItemText(editId, ShortNumberText(lanes[kLaneWidth][0]));
+    const CString name = GetMsg('D', lanes == leftLanes ? 10108 : 10109) + L" " + GetMsg('D', 10129);
+    const double width = TakenNumber(editId, name, {FieldFloor::AboveZero, kMaxLaneWidth}, 10123,
+                                     ShortNumberText(lanes[kLaneWidth][0]));
+    if (!std::isfinite(width))
         return;
-    }
+    const double old = FieldNumber(lanes[kLaneWidth][0], {FieldFloor::None, 1e9});
     if (std::fabs(width - old) < 0.001)
         return;
     lanes[kLaneWidth][0] = ShortNumber(width);
@@ -763,17 +797,13 @@ void laneDlg::OnRightWidthDone()
 
 void laneDlg::OnSpeedDone()
 {
-    designSpeed = _wtof(ItemText(kSpeed));
-    if (designSpeed < 0.0)
-        designSpeed = 130.0;
+    const double speed = TakenNumber(kSpeed, GetMsg('D', 10141), {FieldFloor::AboveZero, kMaxDesignSpeed}, 10143,
+                                     ShortNumber(designSpeed));
+    if (!std::isfinite(speed))
+        return;
+    designSpeed = speed;
     computedTransitionText = ShortNumber(0.1 * designSpeed * RoadWidth());
-    if (transitionLength >= 0.0) {
-        CString text;
-        text.Format(L"%f", transitionLength);
-        SetDlgItemText(kTransition, text);
-    } else {
-        SetDlgItemText(kTransition, computedTransitionText);
-    }
+    SetDlgItemText(kTransition, TransitionText());
     RecomputeWidenings();
 }
 

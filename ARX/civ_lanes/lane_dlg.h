@@ -1,4 +1,6 @@
 #pragma once
+
+#include "leading_number.h"
 // The lane dialog: lanes, boundary layers, lane alignments, hatch, design
 // vehicles, transition length and the widening table of one alignment, with
 // a live preview of the widenings. The lane run constructs it, shows it (again
@@ -102,6 +104,7 @@ public:
     int LeftLaneCount() const override { return static_cast<int>(leftLanes[0].GetSize()); }
     double StationDirection() const override { return stationDirection; }
     void MarkTableEdited() override { tableEdited = true; }
+    bool CellTaken(int column, const CString& text) override;
 
 protected:
     void DoDataExchange(CDataExchange* pDX) override;
@@ -148,6 +151,11 @@ private:
     void ApplyDrawWideningsRule();
     void EnableTransitionControls();
     void LaneWidthDone(int editId, CStringArray* lanes);
+    // The field's number within limits; else the refusal names the field,
+    // the field shows the last value taken again and has the focus, and NaN
+    // is returned.
+    double TakenNumber(int id, const CString& name, const FieldLimits& limits, int reason, const CString& kept);
+    CString TransitionText() const;
     void ReadLayers();
     bool LaneAlignmentNameClash() const;
     void ShowHatchColor();

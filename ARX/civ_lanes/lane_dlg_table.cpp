@@ -42,12 +42,22 @@ CString ValueText(const AcArray<double>& values, int lane)
     return text;
 }
 
+constexpr FieldLimits kCellWidthLimits{FieldFloor::Zero, 50.0};
+
+bool NoBreakpoint(const CString& text)
+{
+    CString trimmed = text;
+    trimmed.Trim();
+    return trimmed.IsEmpty() || trimmed == L"NULL";
+}
+
 // An empty cell is a lane without a breakpoint, as "NULL" is.
 double CellValue(const CString& text)
 {
-    if (text == L"NULL" || text.IsEmpty())
+    if (NoBreakpoint(text))
         return kNoBreakpoint;
-    return _wtof(text);
+    const double width = FieldNumber(text, kCellWidthLimits);
+    return std::isfinite(width) ? width : kNoBreakpoint;
 }
 
 // The arc number after the first "]" of an element text, less one; -1 when none.
@@ -128,6 +138,26 @@ void laneDlg::FillWideningTable(const TrazArray* records)
     }
     wideningTable.SetSelectionMark(selected);
     wideningTable.SetItemState(selected, kRowMark, kRowMark);
+}
+
+bool laneDlg::CellTaken(int column, const CString& text)
+{
+    CString trimmed = text;
+    trimmed.Trim();
+    // An emptied station stands at the alignment's start.
+    const bool taken = column == 0 ? trimmed.IsEmpty() || std::isfinite(StationNumber(text))
+                                   : NoBreakpoint(text) || std::isfinite(FieldNumber(text, kCellWidthLimits));
+    if (taken)
+        return true;
+    wchar_t header[128] = L"";
+    LVCOLUMNW info{};
+    info.mask = LVCF_TEXT;
+    info.pszText = header;
+    info.cchTextMax = 128;
+    wideningTable.GetColumn(column, &info);
+    MessageBox(FieldRefusal(header, text, GetMsg('D', column == 0 ? 10144 : 10145)), GetMsg('D', 10121),
+               MB_OK | MB_ICONERROR);
+    return false;
 }
 
 void laneDlg::ReadWideningTable(TrazArray* records)

@@ -4,6 +4,8 @@
 #include <cmath>
 #include <string>
 
+#include "win/ui.h"
+
 namespace {
 
 std::string Narrow(const CString& text)
@@ -16,32 +18,20 @@ std::string Narrow(const CString& text)
     return narrow;
 }
 
-double Leading(const CString& text, double none)
-{
-    const std::string narrow = Narrow(text);
-    std::size_t start = narrow.find_first_not_of(" \t");
-    if (start == std::string::npos)
-        return none;
-    if (narrow[start] == '+')
-        ++start;
-    double value = 0.0;
-    const auto [end, error] = std::from_chars(narrow.data() + start, narrow.data() + narrow.size(), value);
-    (void)end;
-    if (error == std::errc::result_out_of_range)
-        return HUGE_VAL;
-    return error == std::errc() ? value : none;
-}
-
 }  // namespace
-
-double LeadingNumber(const CString& text) { return Leading(text, 0.0); }
-
-double RequiredNumber(const CString& text) { return Leading(text, std::nan("")); }
 
 double FieldNumber(const CString& text, const FieldLimits& limits)
 {
     const double none = std::nan("");
-    const std::string narrow = Narrow(text);
+    std::string narrow = Narrow(text);
+    // A decimal comma is what German-speaking users type; with a point or a
+    // second comma beside it ("1,000.5", "1,5,2") the text is no number.
+    const std::size_t comma = narrow.find(',');
+    if (comma != std::string::npos) {
+        if (narrow.find_first_of(",.", comma + 1) != std::string::npos || narrow.find('.') < comma)
+            return none;
+        narrow[comma] = '.';
+    }
     std::size_t start = narrow.find_first_not_of(" \t");
     const std::size_t last = narrow.find_last_not_of(" \t");
     if (start == std::string::npos)
@@ -64,4 +54,25 @@ CString FieldRefusal(const CString& label, const CString& typed, const CString& 
     name.TrimRight();
     name.TrimRight(L':');
     return name + L" \"" + typed + L"\": " + reason;
+}
+
+void DDX_FieldNumber(CDataExchange* pDX, int id, double& value, const FieldLimits& limits, const CString& name,
+                     const CString& reason)
+{
+    if (!pDX->m_bSaveAndValidate) {
+        DDX_Text(pDX, id, value);
+        return;
+    }
+    pDX->PrepareEditCtrl(id);
+    CString typed;
+    pDX->m_pDlgWnd->GetDlgItemText(id, typed);
+    const double taken = FieldNumber(typed, limits);
+    if (std::isfinite(taken)) {
+        value = taken;
+        return;
+    }
+    AfxMessageBox(FieldRefusal(name, typed, reason), MB_OK | MB_ICONERROR);
+    CDataExchange show(pDX->m_pDlgWnd, FALSE);
+    DDX_Text(&show, id, value);
+    pDX->Fail();
 }

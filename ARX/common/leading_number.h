@@ -1,16 +1,10 @@
 #pragma once
-// Numbers typed into dialog fields.
+// Numbers typed into dialog fields and list cells: one reading for every
+// plug-in.
 
 #include "win/mfc.h"
 
-// The leading number of text in the C locale; 0 when it has none. A number
-// beyond the range of double gives infinity, which callers refuse.
-double LeadingNumber(const CString& text);
-
-// The same where a number must stand (a station): NaN when the text starts
-// with no number, so that letters or an empty field are refused, never read
-// as 0.
-double RequiredNumber(const CString& text);
+class CDataExchange;
 
 // What a number field takes: its floor and the largest magnitude.
 enum class FieldFloor { None, Zero, AboveZero };
@@ -19,11 +13,20 @@ struct FieldLimits {
     double most = 1e9;
 };
 
-// The number a field holds when its text is one finite number and nothing
-// else (blanks around it aside) within limits; NaN otherwise, so that "abc",
-// "12 m", "-1" where the floor is 0, "nan" or "1e400" are never built from.
+// The one reading of a number typed into a dialog field or cell: the number
+// a field holds when its text is one finite number and nothing else (blanks
+// around it aside) within limits; NaN otherwise, so that "abc", "12 m", "-1"
+// where the floor is 0, "nan" or "1e400" are never built from. One decimal
+// comma is read as the decimal point ("3,5" is 3.5); a text with a comma and
+// a point, or two commas, is refused.
 double FieldNumber(const CString& text, const FieldLimits& limits);
 
 // The refusal of a field, in one wording for every dialog: its label (a
 // trailing colon dropped), what was typed, and the reason.
 CString FieldRefusal(const CString& label, const CString& typed, const CString& reason);
+
+// Data exchange of a number field: shows the value; at validation takes the
+// field's number, else shows the refusal (FieldRefusal of name and reason),
+// puts the value back into the field and fails the exchange there.
+void DDX_FieldNumber(CDataExchange* pDX, int id, double& value, const FieldLimits& limits, const CString& name,
+                     const CString& reason);

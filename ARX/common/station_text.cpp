@@ -3,6 +3,8 @@
 #include <cmath>
 #include <cwchar>
 
+#include "leading_number.h"
+
 CString FormatChainage(double station)
 {
     CString text;
@@ -20,16 +22,28 @@ CString FormatChainage(double station)
     return text;
 }
 
-double ReadStationText(const wchar_t* text)
+double StationNumber(const wchar_t* text)
 {
-    if (text == nullptr || *text == L'\0')
-        return 0.0;
-    double value = _wtof(text);
+    const CString whole = text != nullptr ? text : L"";
+    CString trimmed = whole;
+    trimmed.Trim();
     // The metres start at the first sign after the first character that no
     // exponent owns.
-    for (const wchar_t* p = text + 1; *p != L'\0'; ++p) {
-        if ((*p == L'+' || *p == L'-') && p[-1] != L'E' && p[-1] != L'e')
-            return 1000.0 * value + _wtof(p);
+    for (int i = 1; i < trimmed.GetLength(); ++i) {
+        const wchar_t c = trimmed[i];
+        if ((c != L'+' && c != L'-') || trimmed[i - 1] == L'E' || trimmed[i - 1] == L'e')
+            continue;
+        const double km = FieldNumber(trimmed.Left(i), {FieldFloor::None, 1e6});
+        const double metres = FieldNumber(trimmed.Mid(i), {FieldFloor::None, 1e9});
+        if (km != std::trunc(km))
+            return std::nan("");
+        return 1000.0 * km + metres;
     }
-    return value;
+    return FieldNumber(trimmed, {FieldFloor::None, 1e9});
+}
+
+double ReadStationText(const wchar_t* text)
+{
+    const double station = StationNumber(text);
+    return std::isfinite(station) ? station : 0.0;
 }

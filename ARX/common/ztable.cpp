@@ -126,7 +126,10 @@ void ZTable::OnEndLabelEdit(NMHDR* header, LRESULT* result)
     const int column = info->item.iSubItem;
     if (info->item.pszText == nullptr || GetItemText(row, column) == info->item.pszText)
         return;
-    if (ZTableOwner* owner = Owner())
+    ZTableOwner* owner = Owner();
+    if (owner != nullptr && !owner->CellTaken(column, info->item.pszText))
+        return;
+    if (owner != nullptr)
         owner->MarkTableEdited();
     SetItemText(row, column, info->item.pszText);
     if (column == 0)

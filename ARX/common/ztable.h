@@ -17,6 +17,9 @@ public:
     // +1 when stations grow down the table, -1 when they fall.
     virtual double StationDirection() const = 0;
     virtual void MarkTableEdited() = 0;
+    // Whether an edited cell takes the text; else the owner names the
+    // refusal and the cell keeps what it held.
+    virtual bool CellTaken(int column, const CString& text) = 0;
 
 protected:
     ~ZTableOwner() = default;

@@ -5,46 +5,23 @@
 // end them with status 1.
 #include <gtest/gtest.h>
 
-#include <cstdlib>
 #include <filesystem>
-#include <fstream>
 #include <string>
 
 #include "run_vantor.h"
+#include "sample_road_scripts.h"
 
 namespace fs = std::filesystem;
 using namespace vantor::test;
 
 namespace {
 
-// The sample road ("Achse 1" of the site "Nord", starting at 3446000,5541000
-// with station 500), a terrain under it and three sample lines.
-std::string RoadWithTerrain(const fs::path& dir)
-{
-    const fs::path road = dir / "sample_road.dxf";
-    const std::string make = std::string(VANTOR_BINARY_DIR) + "/bin/make_sample " + VANTOR_SOURCE_DIR +
-                             "/samples/make_sample/sample_road.txt " + road.string();
-    EXPECT_EQ(std::system(make.c_str()), 0);
-    std::ofstream points(dir / "terrain.txt");
-    int n = 0;
-    for (int x = -100; x <= 700; x += 50)
-        for (int y = -100; y <= 500; y += 50)
-            points << ++n << ' ' << 3446000 + x << ' ' << 5541000 + y << ' ' << 100 + 0.01 * x + 0.02 * y << '\n';
-    return road.string();
-}
-
-std::string Terrain(const fs::path& dir)
-{
-    return "CIVSURFACE\nGelaende\n" + (dir / "terrain.txt").string() +
-           "\nCIVSAMPLELINES\nAchse 1\nQuerprofile\n550 600 650\n20\n20\n";
-}
-
 TEST(NestedDialogs, EachDialogOpenedByAButtonTakesTheBlockBeforeItsOpener)
 {
     const fs::path dir = outputDir() / "nested_dialogs";
     fs::remove_all(dir);
     fs::create_directories(dir);
-    const std::string road = RoadWithTerrain(dir);
+    const std::string road = SampleRoadWithTerrain(dir);
     struct Case {
         const char* name;
         std::string script;
@@ -78,7 +55,7 @@ TEST(NestedDialogs, EachDialogOpenedByAButtonTakesTheBlockBeforeItsOpener)
          "ARXLOAD CIV_VOLUME\nCIV_REB21033\n[dialog 136]\nset 158 0.1\nok\n[dialog 129]\nclick 163\ncancel\n"},
     };
     for (const Case& c : cases) {
-        const Outcome r = runVantorWithScript("--open " + road, Terrain(dir) + c.script, dir);
+        const Outcome r = runVantorWithScript("--open " + road, SampleTerrainScript(dir) + c.script, dir);
         EXPECT_EQ(r.status, 0) << c.name << "\n" << r.out;
         EXPECT_FALSE(has(r.out, "dialog driver")) << c.name << "\n" << r.out;
     }

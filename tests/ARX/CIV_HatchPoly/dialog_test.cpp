@@ -101,20 +101,28 @@ TEST_F(HatchDialog, FieldChecksOnLeavingAField)
         int field;
         const wchar_t* typed;
         const wchar_t* shown;
+        bool refused;  // a box names the field and the focus comes back
     };
     const Case cases[] = {
-        {207, L"150", L"100"}, {207, L"40", L"100"}, {207, L"75", L"75"}, {207, L"abc", L"100"},
-        {208, L"0", L"50"},    {208, L"100", L"50"}, {208, L"20", L"20"}, {206, L"0", L"2.0"},
-        {206, L"-1", L"2.0"},  {206, L"x", L"2.0"},  {206, L"2.50", L"2.5"},
+        {207, L"150", L"100", true}, {207, L"40", L"100", true},   {207, L"75", L"75", false},
+        {207, L"abc", L"100", true}, {208, L"0", L"50", true},     {208, L"100", L"50", true},
+        {208, L"20", L"20", false},  {208, L"20,5", L"50", true},  {206, L"0", L"2.0", true},
+        {206, L"-1", L"2.0", true},  {206, L"x", L"2.0", true},    {206, L"2.50", L"2.5", false},
+        {206, L"2,5", L"2.5", false}, {206, L"4m", L"2.0", true},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(testing::Message() << c.field << " " << std::wstring(c.typed));
+        if (c.refused)
+            Driver().QueueMessage(IDOK);
         ShowOnce(0, [&](DialogUser& u) {
             u.Set(c.field, c.typed);
-            u.Set(c.field == 206 ? 207 : 206, c.field == 206 ? L"100" : L"2.0");  // leaves the field
+            u.Click(234);  // leaves the field
             EXPECT_EQ(u.Text(c.field), c.shown);
             u.Cancel();
         });
+        ASSERT_EQ(Driver().Messages().size(), c.refused ? 1u : 0u);
+        if (c.refused)
+            EXPECT_NE(Driver().Messages()[0].text.find(L" \"" + std::wstring(c.typed) + L"\": "), std::wstring::npos);
         Driver().Reset();
     }
 }

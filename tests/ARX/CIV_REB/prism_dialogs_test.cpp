@@ -171,6 +171,7 @@ TEST_F(PrismDialogs, LabelSettingsKeepUnknownLayersAndCheckOnlySwitchedOnGroups)
 {
     VolumeLabelsDlg dialog(L"", layers_, 1, L"Missing", L"2.5", 0, L"", L"1.0", 0, L"bad|name",
                            L"abc", nullptr);
+    DialogDriver::Instance().QueueMessage(IDOK);
     const INT_PTR result = Run(dialog, [&](DialogUser& user) {
         EXPECT_EQ(user.Caption(), L"Label settings");
         EXPECT_EQ(user.Text(212), L"Missing");
@@ -184,13 +185,17 @@ TEST_F(PrismDialogs, LabelSettingsKeepUnknownLayersAndCheckOnlySwitchedOnGroups)
         EXPECT_TRUE(user.Enabled(213));
         user.Set(224, L"x");
         user.Ok();
+        EXPECT_TRUE(user.IsOpen()) << "a height that is no number";
+        EXPECT_EQ(user.Text(224), L"1.0") << "the old height again";
+        user.Set(224, L"2,5");
+        user.Ok();
     });
     EXPECT_EQ(result, IDOK);
     EXPECT_EQ(Text(dialog.pointLayer), L"Missing");
     EXPECT_EQ(Text(dialog.triangleLayer), L"0");
     EXPECT_EQ(Text(dialog.sideLayer), L"bad|name") << "a group switched off is not checked";
-    EXPECT_EQ(Text(dialog.triangleTextHeight), L"x") << "heights come back as typed";
-    EXPECT_EQ(Text(dialog.sideTextHeight), L"abc");
+    EXPECT_EQ(Text(dialog.triangleTextHeight), L"2.5") << "heights come back as read";
+    EXPECT_EQ(Text(dialog.sideTextHeight), L"abc") << "a group switched off keeps its height";
     EXPECT_EQ(dialog.labelPoints + 2 * dialog.labelTriangles + 4 * dialog.labelSides, 3);
     const auto help = vantor::win::HtmlHelpCalls();
     ASSERT_EQ(help.size(), 1u);
@@ -206,7 +211,10 @@ TEST_F(PrismDialogs, LabelSettingsKeepUnknownLayersAndCheckOnlySwitchedOnGroups)
         user.Click(200);
         user.Cancel();
     });
-    EXPECT_EQ(MessageTexts(), std::vector<std::wstring>{L"Invalid layer name."});
+    EXPECT_EQ(MessageTexts(),
+              (std::vector<std::wstring>{
+                  L"Label triangles, Text height \"x\": Please enter a number above 0 and at most 1000.",
+                  L"Invalid layer name."}));
     EXPECT_EQ(vantor::win::HtmlHelpCalls().back().topic, L"/project-resources/C3D_008_001.html");
 }
 
@@ -267,7 +275,7 @@ TEST_F(PrismDialogs, BetweenSurfacesOkChecksInOrder)
         user.Set(201, report);
         user.Ok();  // no surface, bad layer
         user.Check(223, true);
-        user.Set(215, L"-1.25xyz");
+        user.Set(215, L"-1,25");
         user.Ok();  // bad layer
         user.Set(246, L"Nulllinie");
         user.Ok();  // the overwrite question, cancelled

@@ -146,9 +146,10 @@ TEST_F(GridInputTest, NumberEditorTakesOnlyANumber)
         const wchar_t* cell;
     };
     const Case cases[] = {
-        {L"12abc", false, false, L"12.000"},
-        {L"1,5", false, false, L"1.000"},
-        {L"  -0.25", false, false, L"-0.250"},
+        {L"12abc", false, true, L"0.300"},
+        {L"1,5", false, false, L"1.500"},
+        {L"  0.25 ", false, false, L"0.250"},
+        {L"-0.25", false, true, L"0.300"},
         {L"abc", false, true, L"0.300"},
         {L"", false, true, L"0.300"},
         {L"abc", true, false, L"0.300"},  // Escape leaves even unreadable text
@@ -160,6 +161,9 @@ TEST_F(GridInputTest, NumberEditorTakesOnlyANumber)
         Click(1, 1);
         CWnd* editor = Editor(kEditor);
         ASSERT_NE(editor, nullptr) << c.typed;
+        int first = -1, last = -1;
+        static_cast<CEdit*>(editor)->GetSel(first, last);
+        EXPECT_TRUE(first == 0 && last == 5) << "the number shown is selected: typing replaces it";
         editor->SetWindowText(c.typed);
         if (c.escape)
             editor->SendMessage(WM_CHAR, VK_ESCAPE, 1);

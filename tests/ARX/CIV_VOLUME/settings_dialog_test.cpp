@@ -79,14 +79,14 @@ TEST_F(SettingsDialog, OkWritesAllEightKeysHiddenOnesIncludedOnceEach)
         Driver().QueueDialog(Settings::IDD, [&](DialogUser& u) {
             u.Set(155, L"2.5");
             u.Set(161, L"1");
-            u.Set(158, L"abc");  // stored as typed
+            u.Set(158, L"1,5");  // stored with a point
             u.Ok();
         });
         Settings dialog;
         dialog.m_procedure = 33;
         ASSERT_EQ(dialog.DoModal(), IDOK);
         EXPECT_EQ(dialog.m_kwx, L"2.5");
-        EXPECT_EQ(dialog.m_kwf, L"abc");
+        EXPECT_EQ(dialog.m_kwf, L"1.5");
         EXPECT_EQ(dialog.m_kwrw, L"1");
     }
     for (const wchar_t* key : kControlKeys)

@@ -160,7 +160,11 @@ TEST_F(RoundingSheet, PolylineRefusesRatiosThatAreNoPositiveNumbersAndBadLayers)
     for (int i = 0; i < 3; ++i)
         Driver().QueueMessage(IDOK);
     EXPECT_EQ(sheet->DoModal(), IDOK);
-    EXPECT_EQ(Boxes(), (std::vector<std::wstring>{Message(40767), Message(40767), Message(40768)}));
+    // A number field is refused naming the field (a ratio's part by its
+    // place) and what was typed.
+    EXPECT_EQ(Boxes(), (std::vector<std::wstring>{L"Radienverh\u00e4ltnis 2 \"0\": " + std::wstring(Message(40767)),
+                                                  L"Radius 2 [m] \"-4\": " + std::wstring(Message(40767)),
+                                                  Message(40768)}));
     EXPECT_EQ(sheet->m_layer, L"Neu");
     EXPECT_DOUBLE_EQ(sheet->m_page3.m_radius, 4.0);
 }

@@ -53,13 +53,14 @@ TEST(IsybauFrame, GroupNamesAreTheWholeTextBeforeTheBracket)
         EXPECT_EQ(isybau::NetworkGroupName(network), CString(group)) << network;
 }
 
-// One finite number above 0 and within the field's limit, with a point:
-// a comma, a unit, letters or nothing are no height (NaN), never 1.0.
+// One finite number above 0 and within the field's limit, a decimal comma
+// read as the point: a unit, letters or nothing are no height (NaN), never
+// 1.0.
 TEST(IsybauFrame, TextHeightIsOneNumberWithinItsLimits)
 {
     const double no = std::nan("");
     const std::pair<const wchar_t*, double> cases[] = {
-        {L"2.5", 2.5}, {L" 0.5 ", 0.5}, {L"100", 100.0}, {L"0,5", no},  {L"0", no},    {L"-2", no},
+        {L"2.5", 2.5}, {L" 0.5 ", 0.5}, {L"100", 100.0}, {L"0,5", 0.5}, {L"0", no},    {L"-2", no},
         {L"abc", no},  {L"", no},       {L"2.5 mm", no}, {L"nan", no},  {L"inf", no},  {L"1e400", no},
         {L"100.5", no}};
     for (const auto& [text, height] : cases) {
@@ -155,7 +156,8 @@ TEST_F(IsybauDialogs, TextHeightsAreTakenOrRefusedByName)
     const struct {
         const wchar_t* typed;
         double taken;  // 0: refused
-    } cases[] = {{L"2.5", 2.5}, {L"0.5", 0.5}, {L"0,5", 0.0}, {L"0", 0.0}, {L"-2", 0.0}, {L"abc", 0.0}, {L"nan", 0.0}};
+    } cases[] = {{L"2.5", 2.5}, {L"0.5", 0.5},  {L"0,5", 0.5},   {L"0.5 mm", 0.0},
+                 {L"0", 0.0},   {L"-2", 0.0},   {L"abc", 0.0},   {L"nan", 0.0}};
     for (const int dialogId : {202, 222}) {
         for (const auto& c : cases) {
             SCOPED_TRACE(testing::Message() << dialogId << " " << CString(c.typed).GetLength() << " " << c.taken);

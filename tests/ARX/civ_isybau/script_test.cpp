@@ -67,7 +67,7 @@ TEST(IsybauScript, SewerImportedWithLateralsAndInspectionsAndExportedAsAGroup)
         "civ_isybau_importh\n"
         "[file " + d + "/sewer.H]\n"
         "[message ok]\n"
-        "[dialog 222]\nclick 202\nset 218 Inspektion\nset 219 0,5\ncheck 220 1\nclick 1\nset 219 0.5\nclick 1\n"
+        "[dialog 222]\nclick 202\nset 218 Inspektion\nset 219 \"0.5 mm\"\ncheck 220 1\nclick 1\nset 219 0,5\nclick 1\n"
         "civ_isybau_exportk\n"
         "[dialog 200]\nselect 204 \"Kanal (Alle)\"\nset 201 " + d + "/sewer_out.K\nclick 1\n"
         "civ_isybau_exportlk\n"
@@ -90,9 +90,9 @@ TEST(IsybauScript, SewerImportedWithLateralsAndInspectionsAndExportedAsAGroup)
     EXPECT_NE(r.out.find("Leitung _H1: Name nicht 4 bis 13 Zeichen lang"), std::string::npos) << r.out;
     const std::string drawing = ReadBytes(saved);
     EXPECT_NE(drawing.find("SOLID"), std::string::npos);
-    // The height typed with a comma is refused by name; the one retyped with
-    // a point is the labels' plotted height (0.5 m at 1:1000).
-    EXPECT_NE(r.out.find("Texth\xC3\xB6he \"0,5\": Bitte eine Zahl"), std::string::npos) << r.out;
+    // The height typed with a unit is refused by name; the one retyped with
+    // a decimal comma is the labels' plotted height (0.5 m at 1:1000).
+    EXPECT_NE(r.out.find("Texth\xC3\xB6he \"0.5 mm\": Bitte eine Zahl"), std::string::npos) << r.out;
     const std::vector<double> heights = TextHeightsOnLayer(drawing, "Inspektion");
     ASSERT_FALSE(heights.empty());
     for (double height : heights)

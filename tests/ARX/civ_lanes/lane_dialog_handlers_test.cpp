@@ -132,9 +132,9 @@ TEST_F(LaneDialogHandlers, EditedTableIsRecomputedOnlyWhenTheUserAgrees)
     Driver().QueueDialog(214, [&](DialogUser& user) {
         dlg->wideningTable.SetItemText(0, 2, L"9.999");
         dlg->tableEdited = true;
-        user.Set(273, L"-5");
+        user.Set(273, L"130");
         user.Click(274);
-        EXPECT_EQ(dlg->designSpeed, 130.0) << "a negative speed is 130";
+        EXPECT_EQ(dlg->designSpeed, 130.0);
         EXPECT_EQ(user.Text(232), L"91.0");
         EXPECT_EQ(dlg->wideningTable.GetItemText(0, 2), L"9.999") << "No keeps the table";
         EXPECT_TRUE(dlg->tableEdited);

@@ -26,12 +26,15 @@ TEST(FieldNumber, WholeTextIsOneNumberWithinTheLimits)
         {L"12.5", any, 12.5},        {L"  3 ", any, 3.0},        {L"+2", any, 2.0},
         {L"-5", any, -5.0},          {L"32500000.25", any, 32500000.25},
         {L"1e9", any, 1e9},          {L"1.000001e9", any, no},   {L"+-2", any, no},
-        {L"12 m", any, no},          {L"2,75", any, no},         {L"abc", any, no},
+        {L"12 m", any, no},          {L"2,75", any, 2.75},         {L"abc", any, no},
         {L"", any, no},              {L"   ", any, no},          {L"nan", any, no},
         {L"inf", any, no},           {L"1e400", any, no},        {L"0x10", any, no},
         {L"0", size, no},            {L"-1", size, no},          {L"0.001", size, 0.001},
         {L"10000", size, 10000.0},   {L"20000", size, no},       {L"0", offset, 0.0},
-        {L"-0.5", offset, no},
+        {L"-0.5", offset, no},       {L" 3,5 ", size, 3.5},      {L"-0,25", any, -0.25},
+        {L",5", any, 0.5},           {L"1,000.5", any, no},      {L"1.000,5", any, no},
+        {L"1,5,2", any, no},         {L"3,5m", any, no},         {L"1e309", any, no},
+        {L"-1e300", any, no},        {L"12abc", any, no},        {L"4m", any, no},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(testing::Message() << '"' << std::string(c.text, c.text + std::wcslen(c.text)) << '"');

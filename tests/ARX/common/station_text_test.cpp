@@ -1,3 +1,6 @@
+#include <cmath>
+#include <string>
+
 #include <gtest/gtest.h>
 
 #include "station_text.h"
@@ -34,6 +37,28 @@ TEST(StationText, PlainNumbersAndOddTexts)
     };
     for (const Case& c : cases)
         EXPECT_DOUBLE_EQ(ReadStationText(c.text), c.value) << std::wstring(c.text);
+}
+
+// A station typed into a table cell is read whole, as a number field is.
+TEST(StationText, TypedStationIsReadWholeOrIsNone)
+{
+    struct Case {
+        const wchar_t* text;
+        double value;  // NaN: no station
+    };
+    const double no = std::nan("");
+    const Case cases[] = {
+        {L"1+234.500", 1234.5}, {L" 0+020,5 ", 20.5}, {L"12,5", 12.5},   {L"-0-012.300", -12.3},
+        {L"1+2x", no},          {L"12 m", no},        {L"12abc", no},    {L"1.5+020", no},
+        {L"1+nan", no},         {L"1e309", no},       {L"", no},         {L"1,000.5", no},
+    };
+    for (const Case& c : cases) {
+        const double value = StationNumber(c.text);
+        if (std::isnan(c.value))
+            EXPECT_TRUE(std::isnan(value)) << std::wstring(c.text) << " " << value;
+        else
+            EXPECT_NEAR(value, c.value, 1e-9) << std::wstring(c.text);
+    }
 }
 
 }  // namespace
