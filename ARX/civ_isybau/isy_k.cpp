@@ -848,9 +848,12 @@ int IsyK::ExportPipe(int index)
     r->SetField(0, 60, 60, L"9");
     r->SetField(0, 61, 61, L"9");
     r->SetField(0, 62, 62, L" ");
+    // A stand-in the import drew for a size (and profile) the catalog lacks
+    // keeps the record's, as its material is kept.
+    const bool standIn = HasStandInSize(pipe);
     long shape = 0;
     const bool shapeRead = SUCCEEDED(pipe->get_CrossSectionalShape(&shape));
-    if (shapeRead)
+    if (shapeRead && !standIn)
         r->SetField(0, 63, 63, shape == 2 ? L"0" : shape == 3 ? L"3" : shape == 5 ? L"1" : L"9");
     double W = 0.0;
     if (FAILED(pipe->get_InnerDiameterOrWidth(&W)))
@@ -867,9 +870,6 @@ int IsyK::ExportPipe(int index)
         }
         PutNumber(*r, 0, levels[e], levels[e] + 7, L"%8.3f", z - H * 0.5, unfit);
     }
-    // A stand-in the import drew for a size the catalog lacks keeps the
-    // record's size, as its material is kept.
-    const bool standIn = HasStandInSize(pipe);
     if (H > 0.0 && !standIn)
         PutNumber(*r, 0, 64, 67, L"%4.0f", H * 1000.0, unfit);
     if (W > 0.0 && !standIn)

@@ -3,6 +3,8 @@
 // user runs it: every size comes back as the file gave it, near the origin
 // and at Gauss-Krueger coordinates.
 
+#include "isy_type.h"
+
 #include "isybau_files.h"
 #include "run_vantor.h"
 
@@ -29,7 +31,9 @@ std::string Fixed(const char* format, double value)
 const char* const kPipeSizes[][3] = {{"0", " 300", " 300"}, {"0", " 200", " 200"}, {"0", " 250", " 250"},
                                      {"0", " 350", " 350"}, {"1", " 900", " 600"}, {"3", " 500", " 800"},
                                      {"0", "   0", " 150"}};
-const char* const kLateralSizes[] = {" 125", " 160", " 200", " 110"};
+// Diameter and material of each lateral: of PVC-U and concrete, of a
+// catalog size and of none.
+const char* const kLaterals[][2] = {{" 130", "PVCU"}, {" 160", "PVCU"}, {" 125", "B"}, {" 225", "PVCU"}};
 
 std::vector<std::string> KFile(double x0, double y0)
 {
@@ -59,14 +63,14 @@ std::vector<std::string> KFile(double x0, double y0)
 std::vector<std::string> LkFile(double x0, double y0)
 {
     std::vector<std::string> lk;
-    for (size_t l = 0; l < std::size(kLateralSizes); ++l) {
+    for (size_t l = 0; l < std::size(kLaterals); ++l) {
         const std::string name = "HA0" + std::to_string(l + 1) + "AB01";
         lk.push_back(Record({{0, "AP 1"}, {4, name}, {39, Fixed("%11.3f", x0 + 30.0 * l + 10.0)},
                              {51, Fixed("%11.3f", y0 + 15.0)}, {63, " 104.600"}}));
         lk.push_back(Record({{0, "AP 2"}, {4, name}, {18, "AB"}}));
         lk.push_back(Record({{0, "AL 1"}, {4, name}, {18, name}, {32, "S" + std::to_string(l + 2)},
-                             {46, " 102.600"}, {54, Fixed("%8.3f", 101.4 - 0.3 * l)}, {62, kLateralSizes[l]},
-                             {74, "PVCU"}}));
+                             {46, " 102.600"}, {54, Fixed("%8.3f", 101.4 - 0.3 * l)}, {62, kLaterals[l][0]},
+                             {74, kLaterals[l][1]}}));
         lk.push_back(Record({{0, "AL 2"}, {4, name}}));
     }
     return lk;
