@@ -12,6 +12,8 @@
 #include <string>
 #include <vector>
 
+#include "acad/acdocman.h"
+#include "acad/hostsession.h"
 #include "axis_import.h"
 #include "com_walk.h"
 #include "fixed_arcs.h"
@@ -333,8 +335,9 @@ TEST_F(AxisRoundTrip, RandomAxesLieWhereTheFileSaysAndComeBackAsTheFileGaveThem)
     EXPECT_TRUE(vantor::win::ui::DialogDriver::Instance().AllAnswered());
 }
 
-// An axis changed after its import is written from the alignment's own
-// geometry: the records the import kept are not its any more. A loop the
+// The records an import keeps with the alignment are saved with the
+// drawing; an axis changed after its import is written from the
+// alignment's own geometry: the records the import kept are not its any more. A loop the
 // floating construction drew after a corner in fixed pieces goes out as the
 // one arc of the file, at its new stations.
 TEST_F(AxisRoundTrip, AChangedAxisIsWrittenFromItsGeometryWithASplitArcAsOneRecord)
@@ -347,9 +350,13 @@ TEST_F(AxisRoundTrip, AChangedAxisIsWrittenFromItsGeometryWithASplitArcAsOneReco
         const auto file = WriteFile(TestFolder() / "loop.reb", text);
         const std::wstring name = kind == kKA40 ? L"LoopK" : L"LoopD";
         Import(axis.shape, kind, file, name, kFloating);
+        // The records go with the drawing, saved and opened again.
+        const auto saved = TestFolder() / "loop.dxf";
+        ASSERT_TRUE(vantor::host::saveDrawing(acDocManager->curDocument(), saved));
+        ASSERT_NE(vantor::host::openDrawing(saved), nullptr);
         const auto exported = TestFolder() / "out.reb";
         Export(kind, exported, name);
-        ExpectSameRecords(ReadFileText(exported), text, kind, "unchanged");
+        ExpectSameRecords(ReadFileText(exported), text, kind, "unchanged, saved and opened again");
 
         // Moved on by 10 m of station.
         ASSERT_EQ(ConnectCivil(), 1);

@@ -19,13 +19,6 @@ using namespace isybau_test;
 
 namespace {
 
-std::string Fixed(const char* format, double value)
-{
-    char text[40];
-    std::snprintf(text, sizeof text, format, value);
-    return text;
-}
-
 // Profile, height and width of each pipe: circles of catalog sizes and of
 // sizes between them, an egg and a rectangle no family holds.
 const char* const kPipeSizes[][3] = {{"0", " 300", " 300"}, {"0", " 200", " 200"}, {"0", " 250", " 250"},
