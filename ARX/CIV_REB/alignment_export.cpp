@@ -6,6 +6,8 @@
 #include <cmath>
 
 #include "alignment_geometry.h"
+#include "axis_as_read.h"
+#include "fixed_arcs.h"
 #include "axis_lead_in.h"
 #include "civil_connection.h"
 #include "com_walk.h"
@@ -59,6 +61,16 @@ void DropLeadIn(const CString& site, const CString& name, reb::thalign& axis)
     axis.elements.RemoveAt(0);
 }
 
+// An alignment an import drew and nobody changed since goes back as the
+// records it was drawn from.
+void KeptRecords(const CString& site, const CString& name, reb::thalign& axis)
+{
+    CComPtr<IAeccAlignment> alignment;
+    alignment.Attach(FindAlignment(site, name));
+    if (alignment && !axis.elements.IsEmpty())
+        axis.asRead = AxisAsRead(alignment, axis.station, axis.elements);
+}
+
 void Export(int kind, reb040wDlg& dialog)
 {
     if (dialog.m_exportNames.IsEmpty()) {
@@ -77,7 +89,10 @@ void Export(int kind, reb040wDlg& dialog)
         axis->code.Remove(L' ');
         const int result =
             readAlignmentGeometry(dialog.m_exportSites[i], name, &axis->station, axis->elements);
+        KeptRecords(dialog.m_exportSites[i], name, *axis);
         DropLeadIn(dialog.m_exportSites[i], name, *axis);
+        if (axis->asRead.empty())
+            fixedarcs::JoinSplitArcs(axis->elements);
         if (result == 0) {
             AfxMessageBox(name + L": " + GetMessageText(122), MB_OK | MB_ICONERROR);
             named = true;

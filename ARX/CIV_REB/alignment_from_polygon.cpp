@@ -23,7 +23,9 @@ constexpr int kClothoid = 1;
 constexpr double kPi = 3.141592653589793;
 // An arc shorter than this between two spirals is none: they meet at their apex.
 constexpr double kApexArc = 0.005;
-constexpr double kTinyArc = 1e-9;
+// The files hold no element shorter than their millimetre: what remains of
+// an arc between two spirals below half of one is their rounding, not an arc.
+constexpr double kShortestArc = 0.5e-3;
 constexpr int kArcLength = 2;
 constexpr int kEntering = 1;
 constexpr int kLeaving = 2;
@@ -166,7 +168,7 @@ bool FloatCurve(IAeccAlignmentEntities* entities, long& previous, const reb::tve
                   entity))
             return false;
     }
-    if (arc > kTinyArc) {
+    if (arc > kShortestArc) {
         CComPtr<IAeccAlignmentEntity> entity;
         if (!took(entities->AddFloatingArc(previous, r, kArcLength, arc, clockwise, &entity), entity))
             return false;

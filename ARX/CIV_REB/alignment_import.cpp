@@ -7,6 +7,7 @@
 #include "acad/acutads.h"
 #include "alignment_construction.h"
 #include "alignment_geometry.h"
+#include "axis_as_read.h"
 #include "axis_departure.h"
 #include "axis_lead_in.h"
 #include "axis_chain.h"
@@ -19,6 +20,7 @@
 #include "plugin_resources.h"
 #include "profile_vertices.h"
 #include "reb/alignment_records.h"
+#include "reb/axis_geometry.h"
 #include "reb040_dlg.h"
 #include "reb_app.h"
 #include "tangent_polygon.h"
@@ -163,6 +165,29 @@ BuildStatus DrawByPolygon(const reb040Dlg& dialog, const CString& name, const CS
     return DrawAxisEntities(alignment, name, axis.station, axis.elements);
 }
 
+// The file's records go with the alignment that holds the whole axis, with
+// the geometry it holds now, for an export that finds it unchanged.
+void KeepRecords(const CString& site, const CString& name, int kind, reb::thalign& axis)
+{
+    // DA50 has no end record: its end point is where the axis was laid out to.
+    if (kind == 1 && !axis.asRead.empty() && !axis.elements.IsEmpty()) {
+        const reb::taxel& last = *axis.elements[axis.elements.GetSize() - 1];
+        reb::MainPointRecord& end = axis.asRead.back();
+        end.bearing = reb::BearingFromDirection(last.endDirection);
+        end.east = last.endX;
+        end.north = last.endY;
+    }
+    CComPtr<IAeccAlignment> alignment;
+    alignment.Attach(FindAlignment(site, name));
+    if (!alignment)
+        return;
+    reb::ElementArray drawn;
+    double station = 0.0;
+    if (readAlignmentGeometry(site, name, &station, drawn) > 0)
+        KeepAxisAsRead(alignment, axis, station, drawn);
+    reb::DeleteRecords(drawn);
+}
+
 void ImportAxes(int kind, reb040Dlg& dialog, SiteArray& sites)
 {
     reb::AxisArray axes;
@@ -190,6 +215,8 @@ void ImportAxes(int kind, reb040Dlg& dialog, SiteArray& sites)
             } else {
                 status = DrawByPolygon(dialog, name, named, axis);
             }
+            if (status == BuildStatus::kBuilt)
+                KeepRecords(dialog.m_site, name, kind, axis);
             if (status == BuildStatus::kNotCreated)
                 acutPrintf(L"\nAxis %s was not imported.\n", named.GetString());
             else if (status == BuildStatus::kPartial)

@@ -20,9 +20,6 @@ constexpr double kBearingTolerance = 1e-4 * std::numbers::pi / 200.0;
 // Directions further apart than this meet at a corner on purpose.
 constexpr double kTangent = 1e-4;
 
-// A line's length from its end station and from its end point, each from
-// millimetres, agree within this unless the point is off its bearing.
-constexpr double kLineAgreement = 2e-3;
 // Radii are given to the millimetre (DA50) or finer.
 constexpr double kRadiusResolution = 0.5e-3;
 // A main point rounded to the millimetre in each coordinate lies up to this
@@ -63,25 +60,6 @@ double LengthFromTurn(const reb::taxel& e, double endDirection)
     return turn / k;
 }
 
-// An arc whose turn between its bearings agrees with its length and radius
-// within their rounding takes the length and radius that fit the turn
-// exactly and each of the two best: on a long arc of a small radius the
-// radius's millimetre alone moves the end by more than one.
-void FitArc(reb::taxel& e, double turned, double fileLength)
-{
-    const double r = std::fabs(e.radius);
-    if (!(turned > 0.0) || r == 0.0)
-        return;
-    const double turn = turned / r;
-    if (std::fabs(turned - fileLength) > kResolution + kRadiusResolution * turn)
-        return;
-    // Least squares of length and radius, each by its resolution.
-    constexpr double kRatio = (kResolution * kResolution) / (kRadiusResolution * kRadiusResolution);
-    const double fitted = (fileLength * turn + kRatio * r) / (turn * turn + kRatio);
-    e.radius = e.radius < 0.0 ? -fitted : fitted;
-    e.length = fitted * turn;
-}
-
 }  // namespace
 
 const wchar_t* ElementKindName(int type)
@@ -99,11 +77,11 @@ const wchar_t* ElementKindName(int type)
 int LayAxisByBearings(reb::ElementArray& elements, const wchar_t* axis, double station)
 {
     int named = 0;
-    double fileStation = station;
     const INT_PTR n = elements.GetSize();
     for (INT_PTR i = 0; i < n; ++i) {
         reb::taxel& e = *elements[i];
         const double fileX = e.endX, fileY = e.endY, fileDirection = e.endDirection;
+        const double fileStartX = e.startX, fileStartY = e.startY;
         const double fileLength = e.length;
         if (i > 0) {
             const reb::taxel& before = *elements[i - 1];
@@ -115,22 +93,13 @@ int LayAxisByBearings(reb::ElementArray& elements, const wchar_t* axis, double s
             if (e.type != reb::kElementLine && (tangent || e.type != reb::kElementArc))
                 e.startDirection = before.endDirection;
         }
-        fileStation += fileLength;
         if (e.type == reb::kElementLine) {
-            // Up to the file's station of its end, so a curve's length taken
-            // from its bearings moves no station after the line; halfway to
-            // where its main point lies along it when the two agree, since
-            // both are rounded and an error of the station alone would move
-            // every point after the line (the more so after a hairpin, which
-            // sends the lines before and after it back along each other).
-            const double byStation = fileStation - station;
-            const double byPoint =
-                (fileX - e.startX) * std::cos(e.startDirection) + (fileY - e.startY) * std::sin(e.startDirection);
-            if (byStation > 0.0)
-                e.length = std::fabs(byPoint - byStation) <= kLineAgreement ? (byStation + byPoint) / 2.0 : byStation;
-        } else if (e.type == reb::kElementArc) {
-            FitArc(e, LengthFromTurn(e, fileDirection), fileLength);
-        } else if (e.type == reb::kElementSpiralIn || e.type == reb::kElementSpiralOut) {
+            // Its own two stations give its length, whatever the elements
+            // before it were rounded to: nothing carries on along the axis.
+        } else if (e.type == reb::kElementArc || e.type == reb::kElementSpiralIn ||
+                   e.type == reb::kElementSpiralOut) {
+            // The file's radii turn it from its bearing to the next; the
+            // stations agree with that to their rounding.
             const double turned = LengthFromTurn(e, fileDirection);
             if (turned > 0.0 && std::fabs(turned - fileLength) <= kResolution + RadiusRounding(e, fileLength))
                 e.length = turned;
@@ -142,8 +111,12 @@ int LayAxisByBearings(reb::ElementArray& elements, const wchar_t* axis, double s
         station += e.length;
 
         CString what;
+        // A main point is missed where the end lies off it and the element
+        // alone disagrees with its two main points: the millimetres of the
+        // elements before, each within its file's rounding, do not name it.
         const double missed = std::hypot(e.endX - fileX, e.endY - fileY);
-        if (missed > kResolution + kPointRounding) {
+        const double own = std::hypot((e.endX - e.startX) - (fileX - fileStartX), (e.endY - e.startY) - (fileY - fileStartY));
+        if (missed > kResolution + kPointRounding && own > kResolution + 2.0 * kPointRounding) {
             CString part;
             part.Format(L"ends %.1f mm from its main point", missed * 1000.0);
             what += part;
@@ -155,9 +128,7 @@ int LayAxisByBearings(reb::ElementArray& elements, const wchar_t* axis, double s
                         turn * 200.0 / std::numbers::pi * 1000.0);
             what += part;
         }
-        // A line may take half the disagreement of its station and its point.
-        const double lengthTolerance = kResolution + (e.type == reb::kElementLine ? kLineAgreement / 2.0 : 0.0);
-        if (std::fabs(e.length - fileLength) > lengthTolerance) {
+        if (std::fabs(e.length - fileLength) > kResolution + RadiusRounding(e, fileLength)) {
             CString part;
             part.Format(L"%sits length became %.4f (%.3f in the file)", what.IsEmpty() ? L"" : L", ",
                         e.length, fileLength);

@@ -1,5 +1,6 @@
 #include "isy_k.h"
 #include "part_access.h"
+#include "stand_in_size.h"
 
 #include "drawing_helpers.h"
 #include "zoom_window.h"
@@ -583,6 +584,7 @@ int IsyK::ImportPipe(int index)
                               kMaterialCodes[slotMaterial >= 0 && slotMaterial < kMaterialCount ? slotMaterial
                                                                                                : kDefaultMaterial],
                               d);
+            KeepStandInSize(pipe);
             c = 0;
         }
         if (c >= 0 && c < kCategoryCount && styles.pipeStyleOf[c])
@@ -846,9 +848,12 @@ int IsyK::ExportPipe(int index)
     r->SetField(0, 60, 60, L"9");
     r->SetField(0, 61, 61, L"9");
     r->SetField(0, 62, 62, L" ");
+    // A stand-in the import drew for a size (and profile) the catalog lacks
+    // keeps the record's, as its material is kept.
+    const bool standIn = HasStandInSize(pipe);
     long shape = 0;
     const bool shapeRead = SUCCEEDED(pipe->get_CrossSectionalShape(&shape));
-    if (shapeRead)
+    if (shapeRead && !standIn)
         r->SetField(0, 63, 63, shape == 2 ? L"0" : shape == 3 ? L"3" : shape == 5 ? L"1" : L"9");
     double W = 0.0;
     if (FAILED(pipe->get_InnerDiameterOrWidth(&W)))
@@ -865,9 +870,9 @@ int IsyK::ExportPipe(int index)
         }
         PutNumber(*r, 0, levels[e], levels[e] + 7, L"%8.3f", z - H * 0.5, unfit);
     }
-    if (H > 0.0)
+    if (H > 0.0 && !standIn)
         PutNumber(*r, 0, 64, 67, L"%4.0f", H * 1000.0, unfit);
-    if (W > 0.0)
+    if (W > 0.0 && !standIn)
         PutNumber(*r, 0, 68, 71, L"%4.0f", W * 1000.0, unfit);
     double length = 0.0;
     if (SUCCEEDED(pipe->get_Length2D(&length)))

@@ -1,6 +1,7 @@
 #include "isy_lk.h"
 #include "isy_k.h"
 #include "part_access.h"
+#include "stand_in_size.h"
 
 #include "block_from_drawing.h"
 
@@ -307,12 +308,14 @@ int IsyLk::ImportLateral(int index)
     const double d1 = inner * 1000.0;
     const bool moved = std::fabs(d - d1) > 0.1;
     KeepInverts(pipe, d * 0.001);
-    if (moved || substituted)
+    if (moved || substituted) {
         note += FormatMsg(1202, L"%s %s %.0f %s %s %.0f", ProfileName(0), kMaterialCodes[m], d,
                           ProfileName(slotProfile),
                           kMaterialCodes[slotMaterial >= 0 && slotMaterial < kMaterialCount ? slotMaterial
                                                                                            : kDefaultMaterial],
                           d1);
+        KeepStandInSize(pipe);
+    }
     if (session.pipeStyle)
         pipe->put_Style(session.pipeStyle);
     const LONG_PTR id = ObjectIdOf(pipe.p);
@@ -431,7 +434,9 @@ int IsyLk::ExportLateral(int index)
         PutNumber(*a, 0, 51, 61, L"%11.3f", end.y, unfit);
         a->SetField(1, 18, 19, L"AP");
     }
-    PutNumber(*r, 0, 62, 65, L"%4.0f", diameter * 1000.0, unfit);
+    // The record's size while the lateral is the import's stand-in for it.
+    if (!HasStandInSize(pipe))
+        PutNumber(*r, 0, 62, 65, L"%4.0f", diameter * 1000.0, unfit);
     double pipeLength = 0.0;
     if (FAILED(pipe->get_Length2D(&pipeLength)))
         return fail();

@@ -21,7 +21,47 @@ CComVariant PointVariant(const AcGePoint2d& p)
     return v;
 }
 
+// Far below the files' millimetre, far above a double's rounding at
+// national-grid coordinates.
+constexpr double kSame = 1e-6;
+
+AcGePoint2d Centre(const reb::taxel& arc)
+{
+    return {arc.startX - arc.radius * std::sin(arc.startDirection),
+            arc.startY + arc.radius * std::cos(arc.startDirection)};
+}
+
+// b goes on from a as a piece of the same arc.
+bool Continues(const reb::taxel& a, const reb::taxel& b)
+{
+    return a.type == reb::kElementArc && b.type == reb::kElementArc && a.radius != 0.0 &&
+           std::fabs(a.radius - b.radius) <= kSame && Centre(a).distanceTo(Centre(b)) <= kSame &&
+           std::hypot(a.endX - b.startX, a.endY - b.startY) <= kSame;
+}
+
 }  // namespace
+
+void JoinSplitArcs(reb::ElementArray& elements)
+{
+    for (INT_PTR i = 0; i < elements.GetSize(); ++i) {
+        INT_PTR j = i;
+        double length = elements[i]->length;
+        while (j + 1 < elements.GetSize() && Continues(*elements[j], *elements[j + 1]))
+            length += elements[++j]->length;
+        if (j == i || length <= std::fabs(elements[i]->radius) * std::numbers::pi)
+            continue;
+        reb::taxel& arc = *elements[i];
+        const reb::taxel& last = *elements[j];
+        arc.endX = last.endX;
+        arc.endY = last.endY;
+        arc.endDirection = last.endDirection;
+        arc.length = length;
+        for (INT_PTR k = j; k > i; --k) {
+            delete elements[k];
+            elements.RemoveAt(k);
+        }
+    }
+}
 
 std::vector<AcGePoint2d> Joints(const AcGePoint2d& start, const AcGePoint2d& end, double radius, double bulge)
 {

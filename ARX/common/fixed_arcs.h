@@ -9,6 +9,7 @@
 
 #include "acad/gepnt2d.h"
 #include "civil/aecc_alignments.h"
+#include "reb/records.h"
 
 namespace fixedarcs {
 
@@ -27,5 +28,11 @@ double BulgeOf(double length, double signedRadius);
 // the host refuses; the pieces added before it stay.
 HRESULT AddFixedArcs(IAeccAlignmentEntities* entities, const AcGePoint2d& start, const AcGePoint2d& end,
                      double radius, double bulge, IAeccAlignmentEntity** last);
+
+// Joins each run of arcs that continue one another on one centre and radius
+// and together turn more than half a turn, which no single fixed arc holds,
+// into one element: an arc read back from the pieces AddFixedArcs drew is
+// the arc it was. Shorter runs stay as they are.
+void JoinSplitArcs(reb::ElementArray& elements);
 
 }  // namespace fixedarcs

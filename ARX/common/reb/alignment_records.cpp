@@ -26,9 +26,17 @@ struct ElementSource {
     int line = 0;
 };
 
+// The fields of one record as read: its main point, and a DA50 element's
+// end station.
+struct RecordFields {
+    MainPointRecord point;
+    double endStation = 0.0;
+};
+
 struct AxisReading {
     AxisArray& axes;
     std::unordered_map<const taxel*, ElementSource> sources;
+    std::unordered_map<const thalign*, std::vector<RecordFields>> records;
     // KA40: the station of the axis's last main point; DA50: the end
     // station of its last element.
     std::unordered_map<const thalign*, double> lastStation;
@@ -137,6 +145,39 @@ int FinishDA50Axis(thalign& axis, const AxisReading& reading)
     return badLine;
 }
 
+// The records' main points kept with the axis where they map onto its
+// elements one to one (none was dropped as short or unreadable).
+void KeepAsRead(thalign& axis, const std::vector<RecordFields>& records, bool ka40)
+{
+    const size_t n = static_cast<size_t>(axis.elements.GetSize());
+    axis.asRead.clear();
+    if (n == 0 || records.size() != (ka40 ? n + 1 : n))
+        return;
+    for (const RecordFields& r : records)
+        axis.asRead.push_back(r.point);
+    if (ka40)
+        return;
+    // DA50 gives each element's length by its two stations and has no end
+    // record: the end point is the last element's as laid out from its start.
+    const taxel& last = *axis.elements[static_cast<INT_PTR>(n) - 1];
+    MainPointRecord end;
+    end.station = records[n - 1].endStation;
+    end.radius = RecordRadiusAtEnd(last);
+    end.bearing = BearingFromDirection(last.endDirection);
+    end.east = last.endX;
+    end.north = last.endY;
+    axis.asRead.push_back(end);
+    // Elements that leave a gap between them have no main point to share.
+    for (size_t j = 1; j <= n; ++j) {
+        if (j < n && records[j - 1].endStation != records[j].point.station) {
+            axis.asRead.clear();
+            return;
+        }
+        axis.asRead[j].length = records[j - 1].endStation - records[j - 1].point.station;
+    }
+    axis.asRead[0].length = 0.0;
+}
+
 int ReadAxes(const wchar_t* path, AxisArray& axes, bool ka40)
 {
     DeleteAxes(axes);
@@ -166,10 +207,14 @@ int ReadAxes(const wchar_t* path, AxisArray& axes, bool ka40)
             axis.station = station;
         if (behind)
             in.CountError();
+        RecordFields fields;
+        fields.point.station = station;
         if (ka40) {
             // A point at the station of the one before, whatever its length
             // field says, repeats it.
-            if (in.Number(23, 3, element.length) && atLast && !behind &&
+            const bool lengthRead = in.Number(23, 3, element.length);
+            fields.point.length = element.length;
+            if (lengthRead && atLast && !behind &&
                 element.length >= kStationTolerance)
                 in.CountError();
             // The stations give the length to the millimetre without each
@@ -183,15 +228,20 @@ int ReadAxes(const wchar_t* path, AxisArray& axes, bool ka40)
                 in.CountError();
             if (stationRead)
                 reading.lastStation[&axis] = station;
-            if (in.Number(35, 4, value))
+            if (in.Number(35, 4, value)) {
                 element.radius = RecordRadius(value);
+                fields.point.radius = value;
+            }
             in.Number(44, 3, a);
-            if (in.Number(56, 7, value))
+            if (in.Number(56, 7, value)) {
                 element.startDirection = DirectionFromBearing(value);
+                fields.point.bearing = value;
+            }
             in.Number(68, 3, element.startX);
             in.Number(80, 3, element.startY);
         } else {
             if (in.Number(30, 3, value)) {
+                fields.endStation = value;
                 // An element ending before it starts would lay the axis out
                 // longer than its stations.
                 if (stationRead && value < station - kStationTolerance)
@@ -199,14 +249,22 @@ int ReadAxes(const wchar_t* path, AxisArray& axes, bool ka40)
                 element.length = std::fabs(value - station);
                 reading.lastStation[&axis] = std::max(value, station);
             }
-            if (in.Number(40, 3, value))
+            if (in.Number(40, 3, value)) {
                 element.radius = RecordRadius(value);
+                fields.point.radius = value;
+            }
             in.Number(50, 3, a);
             in.Number(60, 3, element.startX);
             in.Number(70, 3, element.startY);
-            if (in.Number(80, 7, value))
+            if (in.Number(80, 7, value)) {
                 element.startDirection = DirectionFromBearing(value);
+                fields.point.bearing = value;
+            }
         }
+        fields.point.a = a;
+        fields.point.east = element.startX;
+        fields.point.north = element.startY;
+        reading.records[&axis].push_back(fields);
         MarkSpiral(element, a);
         reading.sources[&element] = ElementSource{a, in.LineNumber()};
     }
@@ -219,6 +277,7 @@ int ReadAxes(const wchar_t* path, AxisArray& axes, bool ka40)
                    line && (!badLine || line < badLine)) {
             badLine = line;
         }
+        KeepAsRead(*axes[i], reading.records[axes[i]], ka40);
     }
     const int result = in.Result(count);
     if (result >= 0 && badLine)
@@ -239,6 +298,36 @@ void WriteSpiralParameter(RecordWriter& out, const taxel& element, int width)
         out.Refuse(L"spiral parameter A", L"a spiral between two equal radii has none");
 }
 
+// A main point's record as the file gave it.
+void EmitKA40Point(RecordWriter& out, const std::wstring& code, const MainPointRecord& p)
+{
+    out.Literal(L"040");
+    out.Token(code, 2, Align::Left, L"axis code", true);
+    out.Number(p.station, 3, 10, L"station");
+    out.Number(p.length, 3, 8, L"length");
+    out.Number(p.radius, 4, 12, L"radius");
+    out.Number(p.a, 3, 9, L"spiral parameter A");
+    out.Number(p.bearing, 7, 12, L"bearing");
+    out.Number(p.east, 3, 12, L"Y");
+    out.Number(p.north, 3, 12, L"X");
+    out.EndLine();
+}
+
+void EmitDA50Element(RecordWriter& out, const std::wstring& code, const MainPointRecord& start,
+                     const MainPointRecord& end)
+{
+    out.Literal(L"50");
+    out.Token(code, 4, Align::Left, L"axis code", true);
+    out.Number(start.station, 3, 12, L"start station");
+    out.Number(end.station, 3, 12, L"end station");
+    out.Number(start.radius, 3, 10, L"radius");
+    out.Number(start.a, 3, 10, L"spiral parameter A");
+    out.Number(start.east, 3, 10, L"Y");
+    out.Number(start.north, 3, 10, L"X");
+    out.Number(start.bearing, 7, 10, L"bearing");
+    out.EndLine();
+}
+
 void EmitKA40(RecordWriter& out, const AxisArray& axes)
 {
     for (INT_PTR i = 0; i < axes.GetSize(); ++i) {
@@ -247,6 +336,11 @@ void EmitKA40(RecordWriter& out, const AxisArray& axes)
         if (n == 0)
             continue;
         const std::wstring code(axis.code.GetString());
+        if (!axis.asRead.empty()) {
+            for (const MainPointRecord& p : axis.asRead)
+                EmitKA40Point(out, code, p);
+            continue;
+        }
         double station = axis.station;
         double previousLength = 0.0;
         for (INT_PTR j = 0; j < n; ++j) {
@@ -321,6 +415,11 @@ void EmitDA50(RecordWriter& out, const AxisArray& axes)
     for (INT_PTR i = 0; i < axes.GetSize(); ++i) {
         const thalign& axis = *axes[i];
         const std::wstring code(axis.code.GetString());
+        if (!axis.elements.IsEmpty() && !axis.asRead.empty()) {
+            for (size_t j = 0; j + 1 < axis.asRead.size(); ++j)
+                EmitDA50Element(out, code, axis.asRead[j], axis.asRead[j + 1]);
+            continue;
+        }
         double station = axis.station;
         for (INT_PTR j = 0; j < axis.elements.GetSize(); ++j) {
             const taxel& e = *axis.elements[j];

@@ -11,6 +11,8 @@
 #include "win/cstring.h"
 #include "win/types.h"
 
+#include <vector>
+
 namespace reb {
 
 struct tprofile {
@@ -79,10 +81,28 @@ struct taxel {
     double radius2 = 0.0;
 };
 
+// A main point of an axis as its file gives it, the values of its record's
+// fields: its station, the length of the element ending there (0 at the
+// first), the radius (file sign) and spiral parameter A of the element
+// starting there, its bearing in gon, easting and northing.
+struct MainPointRecord {
+    double station = 0.0;
+    double length = 0.0;
+    double radius = 0.0;
+    double a = 0.0;
+    double bearing = 0.0;
+    double east = 0.0;
+    double north = 0.0;
+};
+
 struct thalign {
     CString code;
     double station = 0.0;
     CTypedPtrArray<CPtrArray, taxel*> elements;
+    // The main points as the file gave them, one more than the elements
+    // (empty when the file's records do not map onto them one to one). The
+    // writers write these instead of the elements when given.
+    std::vector<MainPointRecord> asRead;
 };
 
 // A grade-line vertex, also the vertex of an axis's tangent polygon (then

@@ -68,10 +68,12 @@ protected:
     // endSlack widens the bearing tolerance of the last main point (gon),
     // for a file that gives the end only by its station. A main point may
     // instead lie within the tolerance of its place as written, to the
-    // millimetre, in the file; pointSlack widens the point tolerance.
+    // millimetre, in the file; pointSlack widens the point tolerance, and
+    // stationSlack the station's.
     void ExpectMainPoints(const std::wstring& name, const Shape& shape, const std::vector<MainPoint>& expected,
                           const std::string& row, double endSlack = 0.0,
-                          const std::vector<MainPoint>* written = nullptr, double pointSlack = 0.0)
+                          const std::vector<MainPoint>* written = nullptr, double pointSlack = 0.0,
+                          double stationSlack = 0.0)
     {
         ASSERT_EQ(ConnectCivil(), 1);
         reb::ElementArray elements;
@@ -97,7 +99,7 @@ protected:
             if (!end && j < m) {
                 EXPECT_EQ(e.type, ExpectedType(shape.pieces[j])) << at;
             }
-            EXPECT_NEAR(got.station, expected[j].station, kPointTolerance) << at;
+            EXPECT_NEAR(got.station, expected[j].station, kPointTolerance + stationSlack) << at;
             double off = std::hypot(got.east - expected[j].east, got.north - expected[j].north);
             if (written)
                 off = std::min(off, std::hypot(got.east - (*written)[j].east, got.north - (*written)[j].north));

@@ -176,27 +176,27 @@ TEST_F(RandomAxes, PiImportHoldsEveryMainPointOrFallsBackToFloatingEntitiesWithI
             int notes = 0;
             EXPECT_EQ(WithoutFallbackNotes(vantor::host::transcript(), notes), L"") << what;
             EXPECT_LE(notes, 1) << what;
-            // Where PI holds the axis, every main point lies within 1 mm of
-            // its true place or of its place as the file writes it. Floating
-            // entities (after the note, or message 106 for a compound
-            // spiral) are laid from the file's rounded main points, and may
-            // carry their rounding further.
+            // Every main point lies within 1 mm of its true place or of its
+            // place as the file writes it, give or take the rounding of the
+            // stations the lines are laid out by: each line is as long as its
+            // own two stations say, each rounded to the millimetre, so the
+            // alignment's stations take on half a millimetre a line at most
+            // and its places as much between two curves.
             std::vector<MainPoint> written = points;
             for (MainPoint& p : written) {
                 p.east = std::round(p.east * 1e3) / 1e3;
                 p.north = std::round(p.north * 1e3) / 1e3;
             }
-            const bool floating = notes > 0 || std::any_of(shape.pieces.begin(), shape.pieces.end(), [](const Piece& p) {
-                                      return p.r0 != 0.0 && p.r1 != 0.0 && p.r0 != p.r1;
-                                  });
+            const double lines = static_cast<double>(std::count_if(
+                shape.pieces.begin(), shape.pieces.end(), [](const Piece& p) { return p.r0 == 0.0 && p.r1 == 0.0; }));
             // A DA50 file ends its last element only by a station rounded
             // to the millimetre: the end bearing is known to that length.
             const Piece& last = shape.pieces.back();
             const double endSlack =
                 kind == kDA50 ? 0.5e-3 * std::max(std::fabs(Curvature(last.r0)), std::fabs(Curvature(last.r1))) / kGon
                               : 0.0;
-            ExpectMainPoints(name, shape, points, what, endSlack, &written,
-                             floating ? std::hypot(0.5e-3, 0.5e-3) : 0.0);
+            ExpectMainPoints(name, shape, points, what, endSlack, &written, std::hypot(0.5e-3, 0.5e-3),
+                             0.5e-3 * lines);
             fallbacks += notes;
         }
     }

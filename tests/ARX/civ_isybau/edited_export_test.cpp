@@ -22,13 +22,6 @@ using namespace isybau_test;
 
 namespace {
 
-std::string Fixed(const char* format, double value)
-{
-    char text[40];
-    std::snprintf(text, sizeof text, format, value);
-    return text;
-}
-
 // A line of four manholes 40 m apart falling to the outlet S4, the pipes H1
 // to H3 between them, and a lateral from its connection point to S2.
 std::vector<std::string> KFile(double x0, double y0)

@@ -60,6 +60,14 @@ inline std::string Record(std::initializer_list<std::pair<int, std::string>> fie
     return line;
 }
 
+// A number as a record's field holds it, by a printf format.
+inline std::string Fixed(const char* format, double value)
+{
+    char text[40];
+    std::snprintf(text, sizeof text, format, value);
+    return text;
+}
+
 inline std::string JoinCrLf(const std::vector<std::string>& lines)
 {
     std::string text;

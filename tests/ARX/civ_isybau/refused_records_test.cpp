@@ -33,13 +33,6 @@ void Put(Lines80& lines, size_t line, size_t column, const std::string& text)
     lines[line].replace(column, text.size(), text);
 }
 
-std::string Fixed(const char* format, double value)
-{
-    char text[40];
-    std::snprintf(text, sizeof text, format, value);
-    return text;
-}
-
 // S1 and S2 40 m apart with their rims and sumps, the pipe H0001 between.
 Lines80 KFile(double x0, double y0)
 {

@@ -1,0 +1,61 @@
+#include "stand_in_size.h"
+
+#include <cmath>
+
+#include "acad/dbopen.h"
+#include "acad/resbuf.h"
+#include "part_access.h"
+#include "result_buffers.h"
+#include "xdata_xrecord.h"
+
+namespace isybau {
+
+namespace {
+
+constexpr const wchar_t* kStandInApp = L"ISY_ERSATZ";
+// The records give sizes in whole millimetres.
+constexpr double kSameSize = 1e-4;
+
+bool SizeOf(IAeccPipe* pipe, double& width, double& height)
+{
+    if (!pipe || FAILED(pipe->get_InnerDiameterOrWidth(&width)))
+        return false;
+    height = InnerHeightOf(pipe);
+    return true;
+}
+
+}  // namespace
+
+void KeepStandInSize(IAeccPipe* pipe)
+{
+    double width = 0.0, height = 0.0;
+    const LONG_PTR id = ObjectIdOf(pipe);
+    AcDbObject* object = nullptr;
+    if (id == 0 || !SizeOf(pipe, width, height) ||
+        acdbOpenObject(object, IdOf(id), AcDb::kForWrite) != Acad::eOk || !object)
+        return;
+    SetEntityXData(object, kStandInApp, NewRealRb(width, NewRealRb(height, nullptr)), true);
+    object->close();
+}
+
+bool HasStandInSize(IAeccPipe* pipe)
+{
+    double width = 0.0, height = 0.0;
+    const LONG_PTR id = ObjectIdOf(pipe);
+    AcDbObject* object = nullptr;
+    if (id == 0 || !SizeOf(pipe, width, height) ||
+        acdbOpenObject(object, IdOf(id), AcDb::kForRead) != Acad::eOk || !object)
+        return false;
+    resbuf* chain = object->xData(kStandInApp);
+    object->close();
+    double kept[2] = {-1.0, -1.0};
+    int n = 0;
+    for (resbuf* rb = chain ? chain->rbnext : nullptr; rb && n < 2; rb = rb->rbnext)
+        if (rb->restype == 1040)
+            kept[n++] = rb->resval.rreal;
+    if (chain)
+        acutRelRb(chain);
+    return n == 2 && std::fabs(kept[0] - width) < kSameSize && std::fabs(kept[1] - height) < kSameSize;
+}
+
+}  // namespace isybau
