@@ -16,6 +16,16 @@
 
 namespace {
 
+AcDbBlockTableRecord* openModelSpace(AcDbDatabase* db)
+{
+    AcDbBlockTable* table = nullptr;
+    db->getBlockTable(table, AcDb::kForRead);
+    AcDbBlockTableRecord* space = nullptr;
+    table->getAt(ACDB_MODEL_SPACE, space, AcDb::kForWrite);
+    table->close();
+    return space;
+}
+
 AcDbDatabase* largeDrawing()
 {
     vantor::host::resetSession();
@@ -30,11 +40,7 @@ AcDbDatabase* largeDrawing()
         vantor::civil::surfaceFromFunction([](double x, double y) { return 100 + std::sin(x / 40) * std::cos(y / 30); },
                                            0, 0, 1000, 800, 250, 200),
         id);
-    AcDbBlockTable* table = nullptr;
-    db->getBlockTable(table, AcDb::kForRead);
-    AcDbBlockTableRecord* space = nullptr;
-    table->getAt(ACDB_MODEL_SPACE, space, AcDb::kForWrite);
-    table->close();
+    AcDbBlockTableRecord* space = openModelSpace(db);
     for (int i = 0; i < 10000; ++i) {
         auto* pl = new AcDbPolyline();
         const double x = (i % 100) * 10.0, y = (i / 100) * 8.0;
@@ -83,11 +89,7 @@ AcDbDatabase* annotatedDrawing(int side)
     vantor::host::newDrawing();
     vantor::display::startDisplay();
     AcDbDatabase* db = acdbHostApplicationServices()->workingDatabase();
-    AcDbBlockTable* table = nullptr;
-    db->getBlockTable(table, AcDb::kForRead);
-    AcDbBlockTableRecord* space = nullptr;
-    table->getAt(ACDB_MODEL_SPACE, space, AcDb::kForWrite);
-    table->close();
+    AcDbBlockTableRecord* space = openModelSpace(db);
     for (int i = 0; i < side; ++i)
         for (int j = 0; j < side; ++j) {
             auto* text = new AcDbText(AcGePoint3d(32500000.0 + 2 * j, 5600000.0 + 2 * i, 0), L"101.25");
