@@ -146,11 +146,14 @@ void RunDrawingProcedure(int procedure, const ProcedureChoices& choices)
     // Every record is checked and every file written beside its target
     // before any target is replaced: a refused record or a full disk leaves
     // the REB files of the run before whole, never a mix. The listing needs
-    // no record and is written when the records are refused.
+    // no record and is written when the records are refused; records are
+    // made only where a REB file is asked for.
     const std::vector<RecordPart> combined =
         CombinedParts(c, procedure, &run.elements, run.startStation);
+    const bool recordsAsked =
+        !Trimmed(choices.combinedName).IsEmpty() || !Trimmed(choices.baseName).IsEmpty();
     CString refused;
-    const bool recordsFit = CheckRecordParts(combined, refused);
+    const bool recordsFit = !recordsAsked || CheckRecordParts(combined, refused);
     std::vector<OutputFile> files;
     if (listed && !Trimmed(choices.volName).IsEmpty())
         files.push_back(ListingFile(choices.volName, c, procedure));
@@ -170,7 +173,7 @@ void RunDrawingProcedure(int procedure, const ProcedureChoices& choices)
     if (!WriteOutputFiles(files, error))
         ReportFailure(35, error);
     else if (!recordsFit)
-        ReportFailure(39, refused);
+        ReportFailure(files.empty() ? 39 : 44, refused);  // 44: the listing went out alone
 }
 
 namespace {

@@ -74,8 +74,9 @@ void WriteRecord(reb::RecordWriter& w, double s0, double s1, double radius, doub
     w.Number(s1, 3, 12, L"end station");
     w.Number(radius, 3, 10, L"radius");
     w.Number(a, 3, 10, L"spiral parameter");
-    w.Number(x, 3, 10, L"x");
-    w.Number(y, 3, 10, L"y");
+    // Named as the REB axis export names them: Y the easting, X the northing.
+    w.Number(x, 3, 10, L"Y");
+    w.Number(y, 3, 10, L"X");
     w.Number(gon, 6, 10, L"direction");
     w.EndLine();
 }

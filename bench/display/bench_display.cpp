@@ -16,6 +16,16 @@
 
 namespace {
 
+AcDbBlockTableRecord* openModelSpace(AcDbDatabase* db)
+{
+    AcDbBlockTable* table = nullptr;
+    db->getBlockTable(table, AcDb::kForRead);
+    AcDbBlockTableRecord* space = nullptr;
+    table->getAt(ACDB_MODEL_SPACE, space, AcDb::kForWrite);
+    table->close();
+    return space;
+}
+
 AcDbDatabase* largeDrawing()
 {
     vantor::host::resetSession();
@@ -30,11 +40,7 @@ AcDbDatabase* largeDrawing()
         vantor::civil::surfaceFromFunction([](double x, double y) { return 100 + std::sin(x / 40) * std::cos(y / 30); },
                                            0, 0, 1000, 800, 250, 200),
         id);
-    AcDbBlockTable* table = nullptr;
-    db->getBlockTable(table, AcDb::kForRead);
-    AcDbBlockTableRecord* space = nullptr;
-    table->getAt(ACDB_MODEL_SPACE, space, AcDb::kForWrite);
-    table->close();
+    AcDbBlockTableRecord* space = openModelSpace(db);
     for (int i = 0; i < 10000; ++i) {
         auto* pl = new AcDbPolyline();
         const double x = (i % 100) * 10.0, y = (i / 100) * 8.0;
@@ -70,4 +76,47 @@ void DrawOnly(benchmark::State& state)
         benchmark::DoNotOptimize(vantor::display::drawModelSpace(db));
 }
 BENCHMARK(DrawOnly)->Unit(benchmark::kMillisecond);
+} // namespace
+
+namespace {
+
+// An annotated terrain as texts: one every 2 m on a square of `side` texts
+// a side. The SVG of a 4 m window holds a handful of them whatever the
+// drawing's size; drawing model space still visits every text.
+AcDbDatabase* annotatedDrawing(int side)
+{
+    vantor::host::resetSession();
+    vantor::host::newDrawing();
+    vantor::display::startDisplay();
+    AcDbDatabase* db = acdbHostApplicationServices()->workingDatabase();
+    AcDbBlockTableRecord* space = openModelSpace(db);
+    for (int i = 0; i < side; ++i)
+        for (int j = 0; j < side; ++j) {
+            auto* text = new AcDbText(AcGePoint3d(32500000.0 + 2 * j, 5600000.0 + 2 * i, 0), L"101.25");
+            text->setHeight(0.3);
+            AcDbObjectId id;
+            space->appendAcDbEntity(id, text);
+            text->close();
+        }
+    space->close();
+    return db;
+}
+
+void SvgOfASmallWindow(benchmark::State& state)
+{
+    const int side = static_cast<int>(state.range(0));
+    AcDbDatabase* db = annotatedDrawing(side);
+    const auto file = std::filesystem::temp_directory_path() / "vantor_bench_window.svg";
+    const double x = 32500000.0 + side, y = 5600000.0 + side;
+    const vantor::display::Frame window{x, y, x + 4, y + 4};
+    for (auto _ : state) {
+        const auto picture = vantor::display::drawModelSpace(db);
+        vantor::display::writeSvg(picture, vantor::display::layerColors(db), file, 1600, window);
+    }
+    state.counters["texts"] = static_cast<double>(side) * side;
+    state.counters["bytes"] = static_cast<double>(std::filesystem::file_size(file));
+    std::filesystem::remove(file);
+}
+BENCHMARK(SvgOfASmallWindow)->Arg(100)->Arg(550)->Unit(benchmark::kMillisecond);
+
 } // namespace

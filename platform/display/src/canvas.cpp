@@ -68,6 +68,45 @@ Canvas::Canvas(const gi::Picture& picture, const std::map<std::wstring, int>& la
     height_ = static_cast<int>(std::ceil(dy * scale_ + 2 * margin_));
     minX_ = frame->minX;
     minY_ = frame->minY;
+    const double pad = (margin_ + 2) / scale_;
+    shown_ = Frame{minX_ - pad, minY_ - pad, minX_ + (width_ - margin_ + 2) / scale_,
+                   minY_ + (height_ - margin_ + 2) / scale_};
+}
+
+bool overlaps(const Frame& a, const Frame& b)
+{
+    return a.minX <= b.maxX && b.minX <= a.maxX && a.minY <= b.maxY && b.minY <= a.maxY;
+}
+
+Frame boundsOf(const std::vector<AcGePoint3d>& points)
+{
+    double x0 = std::numeric_limits<double>::infinity(), x1 = -x0, y0 = x0, y1 = -x0;
+    for (const AcGePoint3d& p : points) {
+        extend(x0, x1, p.x);
+        extend(y0, y1, p.y);
+    }
+    return Frame{x0, y0, x1, y1};
+}
+
+Frame textBounds(const gi::Text& text)
+{
+    // No glyph of the sans-serif face is wider than the font's height, and
+    // none reaches further from its baseline than that height and a quarter.
+    const double h = std::fabs(text.height);
+    const auto lines = textLines(text);
+    double width = 0, low = 0, high = 0;
+    for (const TextLine& line : lines) {
+        width = std::max(width, h * static_cast<double>(line.text.size()));
+        low = std::min(low, line.baseline - 0.25 * h);
+        high = std::max(high, line.baseline + 1.25 * h);
+    }
+    const double left = -width * textAlignment(text) / 2;
+    const double c = std::cos(text.rotation), s = std::sin(text.rotation);
+    std::vector<AcGePoint3d> corners;
+    for (const double u : {left, left + width})
+        for (const double v : {low, high})
+            corners.emplace_back(text.position.x + u * c - v * s, text.position.y + u * s + v * c, 0);
+    return boundsOf(corners);
 }
 
 Rgb Canvas::color(const gi::Traits& traits) const

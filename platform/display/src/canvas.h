@@ -26,6 +26,9 @@ public:
     double x(double drawingX) const { return margin_ + (drawingX - minX_) * scale_; }
     double y(double drawingY) const { return height_ - margin_ - (drawingY - minY_) * scale_; }
     Rgb color(const gi::Traits& traits) const;
+    // The part of the drawing the image shows, margins included, widened by
+    // a few pixels so that a stroke on its edge counts as shown.
+    const Frame& shown() const { return shown_; }
 
 private:
     const std::map<std::wstring, int>& layers_;
@@ -34,7 +37,16 @@ private:
     double margin_;
     double scale_;
     double minX_, minY_;
+    Frame shown_;
 };
+
+// Whether two frames share a point; what the image shows is written, what
+// lies wholly outside it is left out.
+bool overlaps(const Frame& a, const Frame& b);
+// What the points cover; an empty list covers nothing any frame meets.
+Frame boundsOf(const std::vector<AcGePoint3d>& points);
+// A frame sure to hold a text's lines, whatever their alignment and rotation.
+Frame textBounds(const gi::Text& text);
 
 // A text's lines, each with its baseline offset from the attachment point
 // (drawing units, up positive) and its horizontal alignment (0 left,

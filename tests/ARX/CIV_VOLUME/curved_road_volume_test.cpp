@@ -459,3 +459,56 @@ TEST(CurvedRoadVolumes, RunsThatCannotBeDoneSayWhyAndWriteNothing)
 }
 
 }  // namespace
+
+namespace {
+
+// A drawing run of procedure `command` (page `dialog`) writing the listing
+// and, where named, the combined file.
+std::string ListingRun(const char* command, int dialog, const fs::path& vol, const fs::path& combined)
+{
+    return std::string(command) + "\n[dialog " + std::to_string(dialog) + "]\nselect 119 Nord\n" +
+           Material("Links", "UL", 1) + Material("Rechts", "UR", 4) + "set 113 " + vol.string() +
+           (combined.empty() ? "" : "\nset 116 " + combined.string()) + "\nclick 1\n";
+}
+
+// At eastings of eight digits DA50 cannot hold the alignment's start: a run
+// that asks for the listing alone lists as at seven digits and shows no box;
+// one that asks for a REB file too is refused that file, naming the field as
+// the REB axis export names it, and still writes the listing.
+TEST(CurvedRoadVolumes, EightDigitEastingsRefuseOnlyTheRebFilesAsked)
+{
+    const Origin sevenDigits = kOrigins[1];
+    const Origin eightDigits{"zone-prefixed grid", 32500000.0, 5600000.0};
+    const struct {
+        const char* command;
+        int dialog;
+    } procedures[] = {{"CIV_REB21003", 123}, {"CIV_REB21013", 126}};
+    for (const auto& p : procedures) {
+        SCOPED_TRACE(p.command);
+        std::map<std::string, std::string> listings;
+        for (const Origin& o : {sevenDigits, eightDigits}) {
+            SCOPED_TRACE(o.name);
+            const fs::path out = Folder(std::string("digits_") + p.command + "_" + std::to_string(o.x));
+            const auto outcome = vantor::test::runVantorWithScript(
+                Support(), RoadScript(out, o, kRadius) + ListingRun(p.command, p.dialog, out / "d.vol", {}));
+            ASSERT_EQ(outcome.status, 0) << outcome.out;
+            EXPECT_FALSE(vantor::test::has(outcome.out, "Message box")) << outcome.out;
+            listings[o.name] = volume_test::ReadBytes((out / "d.vol").wstring());
+            EXPECT_EQ(ReadListing(out / "d.vol").size(), 2u) << outcome.out;
+        }
+        EXPECT_EQ(listings[eightDigits.name], listings[sevenDigits.name]);
+
+        const fs::path out = Folder(std::string("digits_combined_") + p.command);
+        const auto refused = vantor::test::runVantorWithScript(
+            Support(), RoadScript(out, eightDigits, kRadius) + "[message ok]\n" +
+                           ListingRun(p.command, p.dialog, out / "d.vol", out / "d.rebfile"));
+        ASSERT_EQ(refused.status, 0) << refused.out;
+        EXPECT_TRUE(vantor::test::has(refused.out, "Nur die Massenliste ist geschrieben, keine REB-Datei: DA50 "
+                                                   "record 1, Y: 32500000.000 is wider than its 10 columns"))
+            << refused.out;
+        EXPECT_FALSE(fs::exists(out / "d.rebfile"));
+        EXPECT_EQ(volume_test::ReadBytes((out / "d.vol").wstring()), listings[eightDigits.name]);
+    }
+}
+
+}  // namespace

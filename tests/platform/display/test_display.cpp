@@ -28,7 +28,9 @@
 #include "win/atlcom.h"
 #include "win/codepage.h"
 
+#include <cstdio>
 #include <fstream>
+#include <map>
 #include <iterator>
 
 using vantor::test::outputPath;
@@ -562,6 +564,109 @@ TEST_F(Display, NewCivilObjectsTakeTheirObjectLayers)
     EXPECT_EQ(layerOf(onObjectLayer), L"C-ACHSE");
     EXPECT_EQ(layerOf(onOwnLayer), L"Eigene");
     EXPECT_EQ(layerOf(addSurface(L"")), L"C-DGM");
+}
+
+} // namespace
+
+namespace {
+
+// A grid of n x n cells of 10 m at national-grid coordinates, drawn by a
+// script: a labelled text in each cell, a polyline along each row's foot and
+// a terrain under all of it.
+std::string GridDrawing(int n, const std::filesystem::path& points)
+{
+    constexpr long long x0 = 32500000, y0 = 5600000;
+    std::ofstream terrain(points);
+    terrain.precision(3);
+    terrain << std::fixed;
+    int number = 0;
+    for (int i = 0; i <= n; ++i)
+        for (int j = 0; j <= n; ++j)
+            terrain << ++number << ' ' << x0 + 10 * j + (i % 2) * 0.3 << ' ' << y0 + 10 * i << ' '
+                    << 100 + 0.1 * i + 0.05 * j << '\n';
+    std::string script = "CIVSURFACE\nDGM\n" + points.string() + "\n";
+    for (int i = 0; i < n; ++i) {
+        script += "PLINE\n";
+        for (int j = 0; j <= n; ++j)
+            script += std::to_string(x0 + 10 * j) + "," + std::to_string(y0 + 10 * i) + "\n";
+        script += "\n";
+        for (int j = 0; j < n; ++j)
+            script += "TEXT\n" + std::to_string(x0 + 10 * j + 2) + "," + std::to_string(y0 + 10 * i + 2) +
+                      "\n1\n0\nR" + std::to_string(i) + "C" + std::to_string(j) + "\n";
+    }
+    // A street name from the third cell on along row 5, through the fifth.
+    return script + "TEXT\n" + std::to_string(x0 + 30) + "," + std::to_string(y0 + 55) +
+           "\n1\n0\nHauptstrasse durch das ganze Baugebiet\n";
+}
+
+// The window's corners around cells from..to (0-based, both included) of
+// row and column alike.
+std::string Corners(int from, int to)
+{
+    constexpr long long x0 = 32500000, y0 = 5600000;
+    return std::to_string(x0 + 10 * from) + "," + std::to_string(y0 + 10 * from) + " " +
+           std::to_string(x0 + 10 * (to + 1)) + "," + std::to_string(y0 + 10 * (to + 1));
+}
+
+std::string Labels(const std::string& svg)
+{
+    std::string labels;
+    for (size_t at = svg.find("<text "); at != std::string::npos; at = svg.find("<text ", at + 1))
+        labels += svg.substr(svg.find('>', at) + 1, svg.find('<', at + 1) - svg.find('>', at) - 1) + " ";
+    return labels;
+}
+
+// The picture of a window holds what can be seen in it and nothing else,
+// however large the drawing: the same window of a drawing of 100 and of
+// 2,500 cells gives the same texts and lines, and the terrain only its
+// edges near the window.
+TEST(DisplayCommand, APictureOfAWindowHoldsWhatTheWindowShows)
+{
+    const auto dir = vantor::test::outputDir() / "window_pictures";
+    std::filesystem::create_directories(dir);
+    struct Window {
+        const char* what;
+        int from, to;
+        const char* labels;  // the window's cells' and the street name reaching into it
+    };
+    const Window windows[] = {
+        {"one cell", 5, 5, "R5C5 Hauptstrasse durch das ganze Baugebiet "},
+        {"three cells a side", 4, 6,
+         "R4C4 R4C5 R4C6 R5C4 R5C5 R5C6 R6C4 R6C5 R6C6 Hauptstrasse durch das ganze Baugebiet "},
+    };
+    std::map<std::string, std::string> pictures;
+    for (const int n : {10, 50}) {
+        std::string script = GridDrawing(n, dir / ("terrain" + std::to_string(n) + ".txt"));
+        const auto whole = dir / ("whole" + std::to_string(n) + ".svg");
+        script += "DISPLAYIMAGE " + whole.string() + "\n";
+        for (const Window& w : windows)
+            script += "DISPLAYIMAGE " + (dir / (std::string(w.what) + std::to_string(n) + ".svg")).string() + " " +
+                      Corners(w.from, w.to) + "\n";
+        const auto run = vantor::test::runVantorWithScript("", script, dir);
+        ASSERT_EQ(run.status, 0) << run.out.substr(run.out.size() - std::min<size_t>(run.out.size(), 2000));
+        const std::string all = vantor::test::fileBytes(whole);
+        EXPECT_EQ(vantor::test::occurrences(all, "<text "), static_cast<size_t>(n * n + 1));
+        for (const Window& w : windows) {
+            SCOPED_TRACE(testing::Message() << w.what << " of " << n << " x " << n << " cells");
+            const std::string svg = vantor::test::fileBytes(dir / (std::string(w.what) + std::to_string(n) + ".svg"));
+            EXPECT_EQ(Labels(svg), w.labels);
+            // The terrain's edges (of 2 n^2 triangles) near the window only.
+            const size_t shell = svg.find("stroke-width=\"0.5\"");
+            ASSERT_NE(shell, std::string::npos);
+            const std::string edges = svg.substr(shell, svg.find('\n', shell) - shell);
+            const int cells = w.to - w.from + 1;
+            EXPECT_LE(vantor::test::occurrences(edges, "M"), static_cast<size_t>(3 * (cells + 2) * (cells + 2) + 4));
+            EXPECT_GE(vantor::test::occurrences(edges, "M"), static_cast<size_t>(3 * cells * cells));
+            // Without the terrain, the same file whatever the drawing's size.
+            const std::string rest = svg.substr(0, shell) + svg.substr(svg.find('\n', shell));
+            const auto [it, first] = pictures.emplace(w.what, rest);
+            if (!first) {
+                EXPECT_EQ(rest, it->second);
+            }
+            std::printf("%-20s of %2d x %2d cells: %7zu bytes (whole drawing %8zu bytes)\n", w.what, n, n,
+                        svg.size(), all.size());
+        }
+    }
 }
 
 } // namespace
