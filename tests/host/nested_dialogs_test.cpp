@@ -69,7 +69,7 @@ TEST(NestedDialogs, EscapeAndCancelCloseEachDialogAndEachNestedDialog)
     const fs::path dir = outputDir() / "nested_dialogs_closed";
     fs::remove_all(dir);
     fs::create_directories(dir);
-    const std::string road = RoadWithTerrain(dir);
+    const std::string road = SampleRoadWithTerrain(dir);
     const struct {
         const char* name;
         std::string script;
@@ -99,7 +99,7 @@ TEST(NestedDialogs, EscapeAndCancelCloseEachDialogAndEachNestedDialog)
             std::string script = c.script;
             for (std::size_t at; (at = script.find("{close}")) != std::string::npos;)
                 script.replace(at, 7, close);
-            const Outcome r = runVantorWithScript("--open " + road, Terrain(dir) + script, dir);
+            const Outcome r = runVantorWithScript("--open " + road, SampleTerrainScript(dir) + script, dir);
             EXPECT_EQ(r.status, 0) << c.name << " with " << close << "\n" << r.out;
         }
 }
