@@ -165,7 +165,8 @@ TEST(PlatformWriters, AFailedWriteKeepsTheOldFileAndSaysWhy) {
       auto replaced = [&](std::string text) {
         for (size_t at; (at = text.find("TARGET")) != std::string::npos;) text.replace(at, 6, target.string());
         for (size_t at; (at = text.find("SEWER")) != std::string::npos;) text.replace(at, 5, (sewer / "sewer.K").string());
-        const std::string overwrite = fault == 3 ? "" : "[message ok]\n";
+        // Only a file there is offered for overwriting: a folder is no file to replace.
+        const std::string overwrite = fault >= 2 ? "" : "[message ok]\n";
         for (size_t at; (at = text.find("OVERWRITE")) != std::string::npos;) text.replace(at, 9, overwrite);
         return text;
       };

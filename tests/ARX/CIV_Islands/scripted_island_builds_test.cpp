@@ -263,8 +263,9 @@ TEST_F(ScriptedIslandBuilds, NumberFieldsRefusedByNameOrBuiltAsTyped)
     const Case cases[] = {
         {"Rc a word", 0, "set 207 abc\n", "Rc \"abc\": Bitte eine Zahl größer als 0 eingeben.", nullptr, nullptr},
         {"Rd zero", 0, "set 206 0\n", "Rd \"0\": Bitte eine Zahl größer als 0 eingeben.", nullptr, nullptr},
-        {"Rc decimal comma", 0, "set 207 12,5\n", "Rc \"12,5\": Bitte eine Zahl größer als 0 eingeben.", nullptr,
-         nullptr},
+        {"Rc two decimal commas", 0, "set 207 12,5,0\n", "Rc \"12,5,0\": Bitte eine Zahl größer als 0 eingeben.",
+         nullptr, nullptr},
+        {"Rc decimal comma", 0, "set 207 12,5\n", nullptr, island_key::kRc, L"12.5"},
         {"Rc taken", 0, "set 207 14.5\n", nullptr, island_key::kRc, L"14.5"},
         {"side radius a word", 3, "set 336 bogen\n", "R \"bogen\": Bitte eine Zahl größer als 0 eingeben.", nullptr,
          nullptr},

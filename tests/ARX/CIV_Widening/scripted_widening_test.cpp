@@ -276,12 +276,9 @@ TEST_F(ScriptedWidening, BusBayWithAVehicleTypeOfItsOwn)
             "select 143 Kleinbus\n"
             "set 105 60\n"
             "click 1\n"
-            "[message ok]\n"
             "[dialog 205]\n"
             "set 194 Kleinbus\n"
             "set 195 10\nset 196 8\nset 197 8\nset 198 2,75\nset 199 30\nset 200 20\nset 201 15\nset 202 30\n"
-            "click 1\n"
-            "set 198 2.75\n"
             "click 1\n");
     ASSERT_EQ(outcome.status, 0) << outcome.out;
     EXPECT_EQ(outcome.out.find("unanswered"), std::string::npos) << outcome.out;
@@ -293,13 +290,12 @@ TEST_F(ScriptedWidening, BusBayWithAVehicleTypeOfItsOwn)
     CString base;
     ASSERT_TRUE(ReadBusStopData(bays[0], bus, &base));
     EXPECT_DOUBLE_EQ(bus.a, 10.0);
-    // A decimal comma is refused by name rather than read as far as the comma.
-    EXPECT_TRUE(vantor::test::has(outcome.out, "Width (t) \"2,75\": The lengths and radii of the vehicle type"))
-        << outcome.out;
+    // A decimal comma is read as the point, never as far as the comma; the
+    // vehicle file keeps the type as typed.
     EXPECT_DOUBLE_EQ(bus.t, 2.75);
     EXPECT_DOUBLE_EQ(bus.station, 60.0);
     const std::string kSmallBus =
-        "<Vehicle category=\"Kleinbus\"><Bus erasable=\"1\"><A>10</A><L>8</L><B>8</B><T>2.75</T><R1>30</R1>"
+        "<Vehicle category=\"Kleinbus\"><Bus erasable=\"1\"><A>10</A><L>8</L><B>8</B><T>2,75</T><R1>30</R1>"
         "<R2>20</R2><R3>15</R3><R4>30</R4></Bus></Vehicle></BusStop>";
     std::string xml = vantor::test::fileText((support / "c3d_busbay.xml").string());
     EXPECT_NE(xml.find(kSmallBus), std::string::npos) << xml;
