@@ -83,8 +83,9 @@ enum class CommandOutcome { kDone, kUnknown, kThrew, kRefused, kOutOfMemory };
 // Runs a registered command by name in the current document's context, as
 // one undo step. Unknown names print the host's message.
 CommandOutcome runCommand(std::wstring_view name);
-// For the host's own commands (not plug-ins, which print and return): the
-// running command cannot do what its answers ask. Prints the reason; the
+// The running command cannot do what its answers ask: the host's own
+// commands, and a plug-in's where a failure must end the script (a work file
+// that finds no free name); plug-ins otherwise print and return. Prints the reason; the
 // command then returns having made nothing, runCommand answers kRefused and
 // a script ends there, at the line of the latest answer taken.
 void refuseCommand(std::wstring_view reason);
