@@ -1,11 +1,15 @@
 #include "cb_list_dlg.h"
 
+#include <cmath>
 #include <cwchar>
+#include <limits>
 #include <utility>
 
 #include "acad/acedads.h"
 #include "acad/dbdatabase.h"
 #include "acad/dbsymtb.h"
+#include "checked_format.h"
+#include "leading_number.h"
 #include "legend_msg.h"
 #include "win/shell.h"
 
@@ -115,6 +119,7 @@ BOOL CCbListDlg::OnInitDialog()
     grid.choiceLists[1] = &choiceLists[1];
     const CStringArray* arrays[4] = {&blockNames, &layers, &descriptions, &spacings};
     grid.FillFromArrays(arrays);
+    filledSpacings.Copy(spacings);
 
     auto* styles = static_cast<CComboBox*>(GetDlgItem(102));
     for (int i = 0; i < textStyleNames.GetSize(); ++i)
@@ -140,6 +145,8 @@ void CCbListDlg::OnOK()
 {
     CStringArray* arrays[4] = {&blockNames, &layers, &descriptions, &spacings};
     grid.ReadIntoArrays(arrays);
+    if (RefusedSpacing())
+        return;
     GetDlgItemText(102, textStyle);
     legendLayer = GetMsg(1320);
     title = GetMsg(1300);
@@ -155,6 +162,31 @@ void CCbListDlg::OnOK()
     else
         snapCorner = 0;
     CDialog::OnOK();
+}
+
+bool CCbListDlg::RefusedSpacing()
+{
+    for (int r = 0; r < spacings.GetSize(); ++r) {
+        CString text = spacings[r];
+        // A text the dialog was filled with stays as the file had it ("2mm"
+        // from another office's file); only typed spacings must be numbers.
+        bool filled = false;
+        for (int k = 0; k < filledSpacings.GetSize() && !filled; ++k)
+            filled = filledSpacings[k] == text;
+        if (filled || CString(text).Trim().IsEmpty())
+            continue;
+        if (std::isfinite(FieldNumber(text, {FieldFloor::Zero, std::numeric_limits<double>::max()}))) {
+            // The drawing and the definition file read the point.
+            spacings[r].Replace(L',', L'.');
+            continue;
+        }
+        CString refusal;
+        refusal.Format(CheckedFormat(GetMsg(1205), L"Row %d, spacing \"%s\": please type a number of 0 or more."),
+                       r + 1, text.GetString());
+        AfxMessageBox(refusal, MB_OK | MB_ICONERROR);
+        return true;
+    }
+    return false;
 }
 
 void CCbListDlg::OnHelp()

@@ -61,6 +61,12 @@ private:
     void CollectSymbolBlocks();
     void CollectLayers();
     void CollectTextStyles();
+    // Names a typed spacing that is no number of 0 or more in a box; a taken
+    // decimal comma is stored as the point.
+    bool RefusedSpacing();
+
+    // The spacings the grid was filled with: those are kept as read.
+    CStringArray filledSpacings;
 
     DECLARE_MESSAGE_MAP()
 };

@@ -4,6 +4,7 @@
 
 #include <cstdlib>
 #include <string>
+#include <vector>
 
 #include <gtest/gtest.h>
 
@@ -12,6 +13,7 @@
 #include "acad/dbdict.h"
 #include "acad/dbgroup.h"
 #include "acad/dbmtext.h"
+#include "acad/dbopen.h"
 #include "acad/dbsymtb.h"
 #include "acad/hostsession.h"
 #include "dxf_filing.h"
@@ -62,20 +64,27 @@ int GroupSize(const wchar_t* name)
     return n;
 }
 
-// The drawn legend's rows as "block: description", in the group's order
-// (each symbol is followed by its text).
-std::string DrawnRows(const wchar_t* name)
+// The entities of a group, in its order (none when there is no such group).
+AcDbObjectIdArray GroupMembers(const wchar_t* name)
 {
+    AcDbObjectIdArray ids;
     AcDbDictionary* groups = nullptr;
     if (acdbHostApplicationServices()->workingDatabase()->getGroupDictionary(groups, AcDb::kForRead) != Acad::eOk)
-        return "no groups";
+        return ids;
     AcDbObject* object = nullptr;
-    AcDbObjectIdArray ids;
     if (groups->getAt(name, object, AcDb::kForRead) == Acad::eOk) {
         AcDbGroup::cast(object)->allEntityIds(ids);
         object->close();
     }
     groups->close();
+    return ids;
+}
+
+// The drawn legend's rows as "block: description", in the group's order
+// (each symbol is followed by its text).
+std::string DrawnRows(const wchar_t* name)
+{
+    const AcDbObjectIdArray ids = GroupMembers(name);
     std::wstring rows;
     for (int i = 0; i < ids.length(); ++i) {
         AcDbEntity* entity = nullptr;
@@ -97,6 +106,21 @@ std::string DrawnRows(const wchar_t* name)
         entity->close();
     }
     return vantor::win::WideToUtf8(rows);
+}
+
+// Where the drawn legend's symbols stand, in the group's order.
+std::vector<AcGePoint3d> SymbolPositions(const wchar_t* name)
+{
+    std::vector<AcGePoint3d> out;
+    const AcDbObjectIdArray ids = GroupMembers(name);
+    for (int i = 0; i < ids.length(); ++i) {
+        AcDbBlockReference* reference = nullptr;
+        if (acdbOpenObject(reference, ids[i], AcDb::kForRead) != Acad::eOk)
+            continue;
+        out.push_back(reference->position());
+        reference->close();
+    }
+    return out;
 }
 
 class ScriptedLegend : public LegendTest {};
@@ -133,6 +157,73 @@ TEST_F(ScriptedLegend, DeleteWithAnOpenDropDownLeavesEveryRowItsBlock)
             << c.lines << definition;
         ASSERT_NE(vantor::host::openDrawing(saved), nullptr);
         EXPECT_EQ(DrawnRows(L"Legende000"), c.drawn) << c.lines;
+    }
+}
+
+// A spacing typed into the grid is a number of 0 or more (a decimal comma
+// read as the point) or it is refused by row and text, nothing drawn; a
+// file's "2mm" the user leaves alone is drawn as before.
+TEST_F(ScriptedLegend, TypedSpacingIsANumberOrRefusedByName)
+{
+    const std::string file = "<?xml version=\"1.0\" encoding=\"windows-1252\"?>\r\n<Legend>\r\n"
+                             "\t<Table textstyle=\"Standard\" >\r\n"
+                             "\t\t<Block layer=\"0\" desc=\"Baum\" spacing=\"1\" >RE85 Baum</Block>\r\n"
+                             "\t\t<Block layer=\"0\" desc=\"Schacht\" spacing=\"2mm\" >RE85 Schacht</Block>\r\n"
+                             "\t\t<Block layer=\"0\" desc=\"Hydrant\" spacing=\"1\" >RE85 Hydrant</Block>\r\n"
+                             "\t</Table>\r\n</Legend>\r\n";
+    const std::string support = " --support " + scratch.string() + " --support " VANTOR_SOURCE_DIR "/ARX/legend";
+    const std::string sample = SampleDrawing();
+    // The first row's spacing typed (a click focuses the row, the second
+    // opens the cell), then the second row's when given.
+    auto typed = [](const char* first, const char* second) {
+        std::string lines = std::string("cell 100 0 3\ncell 100 0 3\ntype ") + first + "\nkey enter\n";
+        if (second != nullptr)
+            lines += std::string("cell 100 1 3\ncell 100 1 3\ntype ") + second + "\nkey enter\n";
+        return lines;
+    };
+    struct Case {
+        const char* first;
+        const char* second;
+        bool refused;
+    };
+    const Case cases[] = {
+        {"3,5", nullptr, false}, {"3.5", nullptr, false}, {"3.5", "2", false}, {"4m", nullptr, true},
+        {"12abc", nullptr, true}, {"nan", nullptr, true},  {"1e309", nullptr, true}, {"-2", nullptr, true},
+        {"1,000.5", nullptr, true},
+    };
+    std::vector<AcGePoint3d> drawn;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.first);
+        WriteBytes(scratch / "c3d_brix_legendenmanager.xml", file);
+        const std::string saved = vantor::test::outputPath("legend_typed_spacing.dxf");
+        // A refusal's box is answered and the dialog, still open, cancelled.
+        const std::string script = std::string("ARXLOAD legend\nc3d_legendmanager\n") +
+                                   (c.refused ? "[message ok]\n" : "") + "[dialog 102]\n" + typed(c.first, c.second) +
+                                   "ok\n" + (c.refused ? "cancel\n" : "3445980,5541000\n");
+        const vantor::test::Outcome outcome =
+            vantor::test::runVantorWithScript("--open " + sample + support + " --save " + saved, script);
+        ASSERT_EQ(outcome.status, 0) << outcome.out;
+        const std::string definition = ReadBytes(scratch / "c3d_brix_legendenmanager.xml");
+        ASSERT_NE(vantor::host::openDrawing(saved), nullptr);
+        if (c.refused) {
+            EXPECT_TRUE(vantor::test::has(outcome.out, std::string("Zeile 1, Abstand \"") + c.first +
+                                                           "\": bitte eine Zahl ab 0 eingeben."))
+                << outcome.out;
+            EXPECT_EQ(GroupSize(L"Legende000"), -1) << "nothing is drawn";
+            EXPECT_EQ(definition, file);
+            continue;
+        }
+        // "3,5" is drawn and written as 3.5; the untouched "2mm" as 2 (the
+        // same legend as with 2 typed in its place).
+        EXPECT_NE(definition.find("desc=\"Baum\" spacing=\"3.5\""), std::string::npos) << definition;
+        const std::vector<AcGePoint3d> symbols = SymbolPositions(L"Legende000");
+        ASSERT_EQ(symbols.size(), 3u);
+        if (drawn.empty()) {
+            EXPECT_NE(definition.find("spacing=\"2mm\""), std::string::npos) << definition;
+            drawn = symbols;
+        }
+        for (size_t i = 0; i < symbols.size(); ++i)
+            EXPECT_NEAR(symbols[i].distanceTo(drawn[i]), 0.0, 1e-9) << "symbol " << i;
     }
 }
 
