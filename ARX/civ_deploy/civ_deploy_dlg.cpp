@@ -5,10 +5,6 @@
 #include <cstring>
 #include <memory>
 
-#include <fcntl.h>
-#include <sys/stat.h>
-#include <unistd.h>
-
 #include "about_dlg.h"
 #include "delete_folder_tree.h"
 #include "last_error_text.h"
@@ -17,6 +13,7 @@
 #include "win/files.h"
 #include "win/profile.h"
 #include "win/replacing_file.h"
+#include "win/stdio.h"
 
 namespace {
 
@@ -31,26 +28,12 @@ constexpr const wchar_t* kCopying = L"Bitte warten, die Dateien werden kopiert";
 // is read, so that the program never waits on it.
 std::FILE* OpenRegularFile(const std::string& path, std::wstring& reason)
 {
-    const int fd = ::open(vantor::win::NativePath(vantor::win::AnsiToWide(path)).c_str(),
-                          O_RDONLY | O_NONBLOCK | O_CLOEXEC);
-    struct stat st {};
-    if (fd < 0 || ::fstat(fd, &st) != 0) {
-        reason = vantor::win::Utf8ToWide(std::strerror(errno));
-        if (fd >= 0)
-            ::close(fd);
-        return nullptr;
-    }
-    if (!S_ISREG(st.st_mode)) {
-        reason = S_ISDIR(st.st_mode) ? L"it is a folder" : L"not a regular file";
-        ::close(fd);
-        return nullptr;
-    }
-    ::fcntl(fd, F_SETFL, ::fcntl(fd, F_GETFL) & ~O_NONBLOCK);
-    std::FILE* file = ::fdopen(fd, "rb");
-    if (!file) {
-        reason = vantor::win::Utf8ToWide(std::strerror(errno));
-        ::close(fd);
-    }
+    std::FILE* file =
+        vantor::win::OpenRegularFile(vantor::win::NativePath(vantor::win::AnsiToWide(path)).c_str());
+    if (!file)
+        reason = errno == EISDIR ? L"it is a folder"
+                 : errno == ENXIO ? L"not a regular file"
+                                  : vantor::win::Utf8ToWide(std::strerror(errno));
     return file;
 }
 
