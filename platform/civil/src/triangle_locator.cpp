@@ -63,7 +63,7 @@ TriangleLocator::TriangleLocator(const tin::Mesh& mesh)
         return;
     double xmin = std::numeric_limits<double>::infinity(), ymin = xmin;
     double xmax = -xmin, ymax = -xmin;
-    double area = 0.0;
+    double area = 0.0, extent = 0.0;
     for (const tin::Triangle& t : mesh.triangles) {
         const tin::Point3 &p = mesh.vertices[t[0]], &q = mesh.vertices[t[1]], &r = mesh.vertices[t[2]];
         for (const tin::Point3* v : {&p, &q, &r}) {
@@ -73,6 +73,8 @@ TriangleLocator::TriangleLocator(const tin::Mesh& mesh)
             ymax = std::max(ymax, v->y);
         }
         area += std::abs((q.x - p.x) * (r.y - p.y) - (r.x - p.x) * (q.y - p.y)) / 2.0;
+        extent += std::max({p.x, q.x, r.x}) - std::min({p.x, q.x, r.x}) + std::max({p.y, q.y, r.y}) -
+                  std::min({p.y, q.y, r.y});
     }
     const double width = std::max(xmax - xmin, 1e-9), height = std::max(ymax - ymin, 1e-9);
     const double count = static_cast<double>(mesh.triangles.size());
@@ -83,6 +85,11 @@ TriangleLocator::TriangleLocator(const tin::Mesh& mesh)
     const double boxSide = std::sqrt(width * height / count);
     if (!(side > 0.0) || side > boxSide)
         side = boxSide;
+    // Slivers have little area but reach far: a triangle meets about its
+    // extent over the side in cells, so the side keeps that sum within a few
+    // cells per triangle (one long sliver would otherwise fill a row of
+    // millions).
+    side = std::max(side, extent / (4.0 * count));
     side = std::max(side, std::max(width, height) / maxCells);
     columns_ = std::clamp(static_cast<int>(std::min(std::ceil(width / side), double(maxCells))), 1, maxCells);
     rows_ = std::clamp(static_cast<int>(std::min(std::ceil(height / side), double(maxCells))), 1, maxCells);

@@ -427,4 +427,31 @@ TEST(TinSurface, BoundaryAlongANarrowStripAtAnyBearing)
     }
 }
 
+TEST(TinSurface, LongSliversAreFoundWithoutAGridOfTheirLength)
+{
+    // A point file's one far-off point makes a triangle a billion metres
+    // long and one metre wide; a few slivers also at the national grid.
+    struct Case {
+        const char* name;
+        std::vector<Point3> points;
+    };
+    const Case cases[] = {
+        {"one sliver", {{1111111111.0, 0.0, 200.0}, {1052.0, 1.0, 1201.0}, {2.0, 1.0, 1201.0}}},
+        {"slivers at national grid",
+         {{32500000.0, 5600000.0, 10.0},
+          {32500000.0 + 4e8, 5600000.5, 20.0},
+          {32500001.0, 5600001.0, 30.0},
+          {32500002.0, 5600000.2, 40.0}}},
+    };
+    for (const Case& c : cases) {
+        const TinSurface s = surfaceFromPoints(c.points);
+        ASSERT_GT(s.statistics().triangleCount, 0u) << c.name;
+        for (const Point3& p : c.points) {
+            const std::optional<double> z = s.elevationAt(p.x, p.y);
+            ASSERT_TRUE(z.has_value()) << c.name;
+            EXPECT_NEAR(*z, p.z, 1e-6) << c.name;
+        }
+    }
+}
+
 } // namespace vantor::civil
