@@ -6,6 +6,7 @@
 #include "acad/hostsession.h"
 #include "curve_widening.h"
 #include "lane_widening.h"
+#include "lanes_msg.h"
 #include "lanes_test_support.h"
 
 namespace {
@@ -283,13 +284,15 @@ TEST(ComputeLaneWidening, ASecondCallReplacesTheFirstResult)
 }
 
 // The message file beside the tests holds an unusable format for 10124, so the
-// built-in text is printed instead, after a note naming the file's line.
+// built-in text is printed instead. The table is read (and its note said) once
+// per process, by whichever test comes first: read it before listening.
 TEST(ComputeLaneWidening, TransitionsCutToTheRoomAvailableAreReported)
 {
     const StandardScope standard(L"HUN");
     const LaneSet left = Left({{3.5, 1}});
     const LaneSet right = Right({{3.5, 1}});
     const std::wstring cut = L"\nTransition of 30.000 m shortened to 20.000 m.\n";
+    (void)GetMsg(0, 10124);
     {
         vantor::host::clearTranscript();
         const Alignment sameWay{Arc(100, 200), Line(40), Arc(100, 200)};
@@ -297,10 +300,6 @@ TEST(ComputeLaneWidening, TransitionsCutToTheRoomAvailableAreReported)
         Compute(sameWay, left, right, out, 30);
         // Out of the first arc and into the second: both 20 m into the 40 m tangent.
         const std::wstring said = vantor::host::transcript();
-        EXPECT_NE(said.find(L"CIV_LANES.txt, line 1: the message asks for other values than the "
-                            L"built-in text; the built-in text is used.\n"),
-                  std::wstring::npos)
-            << said;
         EXPECT_TRUE(said.ends_with(cut + cut)) << said;
         for (int k = 0; k < out.size(); ++k) {
             if (out[k].station > 200.0 && out[k].station < 240.0) {
