@@ -51,9 +51,15 @@ std::uint64_t keyOf(int column, int row)
     return static_cast<std::uint64_t>(row) << 32 | static_cast<std::uint32_t>(column);
 }
 
+// Cells of one 4 x 4 block share a run of 16 slots: triangles come in plan
+// order and reach neighbouring cells, which then share cache lines instead
+// of each costing a trip to memory on a large surface.
 std::size_t hashOf(std::uint64_t key, int bits)
 {
-    return static_cast<std::size_t>((key * 0x9E3779B97F4A7C15ull) >> (64 - bits));
+    const std::uint64_t row = key >> 32, column = key & 0xFFFFFFFFu;
+    const std::uint64_t block = (row >> 2) << 32 | column >> 2;
+    const std::size_t base = static_cast<std::size_t>((block * 0x9E3779B97F4A7C15ull) >> (64 - bits));
+    return (base & ~std::size_t{15}) | static_cast<std::size_t>((row & 3) << 2 | (column & 3));
 }
 } // namespace
 
