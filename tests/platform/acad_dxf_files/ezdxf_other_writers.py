@@ -2,7 +2,9 @@
 fixtures/make_other_writers.py), opened and saved by vantor and read back by
 ezdxf: for each row of the table every entity of every layout and block equal
 to ezdxf's reading of the input, a clean recover, and what the row adds
-(dimension styles, layouts, notes). Then the files that are not read or read
+(dimension styles, layouts, notes), every object a dictionary lists owned by it,
+the groups of multi-line texts within 250 characters; for some rows the saved
+drawing saved again the same byte for byte. Then the files that are not read or read
 with a note: what vantor says of each.
 
   ezdxf_other_writers.py --vantor EXE --out DIR"""
@@ -145,6 +147,43 @@ def zero_normal_notes(fixture):
     return notes
 
 
+def boundary_without_data_note(fixture):
+    """The note on the boundary that gives its type (92 7) and nothing after it, naming
+    the line of the style (75) where its data should have been."""
+    with open(os.path.join(FIXTURES, fixture), encoding="cp1252") as f:
+        lines = [line.strip() for line in f]
+    at = next(i for i in range(0, len(lines) - 2, 2) if lines[i:i + 3] == ["92", "7", "75"])
+    return f"line {at + 3}: HATCH boundary 2 of 2 left out: the file gives no path data for it"
+
+
+def fills(doc):
+    """Each hatch's solid flag, pattern name and number of boundaries."""
+    return sorted((e.dxf.solid_fill, e.dxf.get("pattern_name", ""), len(e.paths))
+                  for e in doc.modelspace().query("HATCH"))
+
+
+def sweeps(doc):
+    """The sweep of each arc as ezdxf measures it, in degrees."""
+    return sorted((tuple(e.dxf.center), round(e.construction_tool().angle_span, 9))
+                  for e in doc.modelspace().query("ARC"))
+
+
+def strange_owners(doc):
+    """The objects a dictionary of any kind lists whose owner is not that dictionary."""
+    rows = []
+    for d in doc.objects:
+        if d.dxftype() in ("DICTIONARY", "ACDBDICTIONARYWDFLT"):
+            for key, entry in d.items():
+                entry = doc.entitydb.get(entry) if isinstance(entry, str) else entry
+                if entry is not None and entry.dxf.get("owner") != d.dxf.handle:
+                    rows.append((d.dxftype(), key, entry.dxftype(), entry.dxf.get("owner")))
+    return rows
+
+
+def layer_linetypes(doc):
+    return sorted((l.dxf.name.upper(), l.dxf.linetype.upper()) for l in doc.layers)
+
+
 # (fixture, what else must be equal, the notes vantor must print (one or a list) or
 # None, the drawing ezdxf reads as the writer meant it when it does not read the
 # fixture so)
@@ -225,7 +264,28 @@ ROWS = [
      'LAYOUT #26 "Layout2" links block record #23, which the file does not hold: left out', None),
     # Attributes of block references in the active layout and in a further one.
     ("paper_space_attributes.dxf", [layouts, filed_spaces], None, None),
+    # Solid fills named "SOLID,_O", "SOLID,_I" or not at all stay solid.
+    ("hatch_solid_flag.dxf", [fills], None, "hatch_solid_flag_meant.dxf"),
+    # Objects of a dictionary with a default filed without an owner get it.
+    ("placeholder_without_owner.dxf", [], None, None),
+    # A boundary that gives its type and no data is left out with a note naming its line.
+    ("hatch_boundary_without_data_AC1015.dxf", [fills], boundary_without_data_note("hatch_boundary_without_data_AC1015.dxf"),
+     "hatch_boundary_without_data_AC1015_meant.dxf"),
+    ("hatch_boundary_without_data_AC1021.dxf", [fills], boundary_without_data_note("hatch_boundary_without_data_AC1021.dxf"),
+     "hatch_boundary_without_data_AC1021_meant.dxf"),
+    # Arcs of a whole turn keep it.
+    ("arc_whole_circle.dxf", [sweeps, angles], None, None),
+    # Points in a slanted plane, linetypes of layers the file holds no record of and a
+    # multi-line text over several groups come out of a second save as of the first.
+    ("saved_twice.dxf", [layer_linetypes], None, None),
 ]
+
+# The rows whose saved drawing is saved again, which must give it byte for byte (each
+# costs a run of vantor): those that changed on a second save, and drawings of every
+# kind of entity in planes of every sense.
+SAVED_AGAIN = {"hatch_solid_flag.dxf", "placeholder_without_owner.dxf", "hatch_boundary_without_data_AC1015.dxf",
+               "arc_whole_circle.dxf", "saved_twice.dxf", "ocs_survey.dxf", "move_in_planes.dxf",
+               "layer_before_marker.dxf", "r12_writer.dxf", "mtext_columns_R2018.dxf"}
 
 # (fixture, what vantor must say); none of them is read.
 REFUSED = [
@@ -260,6 +320,63 @@ def round_trip(out, fixture, extra, note, meant):
         failed = True
     for rows in [entities] + extra:
         failed = not same_rows(f"{fixture} {rows.__name__}", rows(original), rows(back)) or failed
+    if strange_owners(back):
+        print("FAIL", fixture, "objects not owned by the dictionary that lists them:", strange_owners(back))
+        failed = True
+    if fixture in SAVED_AGAIN:
+        failed = saved_again_differs(saved, fixture) or failed
+    return long_groups(saved, fixture) or failed
+
+
+def saved_again_differs(saved, fixture):
+    """Whether the saved drawing, opened and saved again, comes out changed."""
+    again = saved.replace("_saved.dxf", "_saved_again.dxf")
+    run = subprocess.run([VANTOR, "--open", saved, "--save", again], input="", capture_output=True, text=True)
+    with open(saved, "rb") as a, open(again, "rb") if run.returncode == 0 else open(os.devnull, "rb") as b:
+        first, second = a.read().split(b"\n"), b.read().split(b"\n")
+    if first == second:
+        return False
+    at = next((i for i, (x, y) in enumerate(zip(first, second)) if x != y), min(len(first), len(second)))
+    print("FAIL", fixture, "saved again differs from line", at + 1, first[at:at + 1], second[at:at + 1],
+          run.stdout, run.stderr)
+    return True
+
+
+def long_groups(saved, fixture):
+    """Whether a text group of a multi-line text in the saved drawing holds more than
+    the 250 characters the format allows a piece of it."""
+    with open(saved, encoding="cp1252") as f:
+        lines = [line.rstrip("\n") for line in f]
+    long, kind = [], None
+    for i in range(0, len(lines) - 1, 2):
+        kind = lines[i + 1] if lines[i].strip() == "0" else kind
+        if kind == "MTEXT" and lines[i].strip() in ("1", "3") and len(lines[i + 1]) > 250:
+            long.append(i + 2)
+    if long:
+        print("FAIL", fixture, "groups longer than 250 characters at lines", long[:5])
+    return bool(long)
+
+
+def whole_arcs_drawn(out):
+    """DISPLAYIMAGE draws each arc of a whole turn round its circle, not as a point."""
+    source = os.path.join(FIXTURES, "arc_whole_circle.dxf")
+    svg = os.path.join(out, "arc_whole_circle.svg")
+    failed = False
+    for frame in ("-4,-4 13,4", "3444996,5540996 3445013,5541004"):
+        run = subprocess.run([VANTOR, "--open", source], input=f"DISPLAYIMAGE {svg} {frame}\n",
+                             capture_output=True, text=True)
+        with open(svg) if run.returncode == 0 else open(os.devnull) as f:
+            drawn = re.findall(r'<polyline[^>]* points="([^"]*)"', f.read())
+        spans = []
+        for points in drawn:
+            xs = [float(p.split(",")[0]) for p in points.split()]
+            spans.append(max(xs) - min(xs))
+        # Radius 3 and 2 in a frame 17 wide, 1600 pixels: some 560 and 375 across.
+        if len(spans) != 2 or min(spans) < 300:
+            print("FAIL whole arcs drawn in", frame, "across", spans, run.stdout, run.stderr)
+            failed = True
+    if not failed:
+        print("ok whole arcs drawn round their circles")
     return failed
 
 
@@ -303,6 +420,7 @@ def main():
     for fixture, extra, note, meant in ROWS:
         failed = round_trip(args.out, fixture, extra, note, meant) or failed
     failed = erase_columns(args.out) or failed
+    failed = whole_arcs_drawn(args.out) or failed
     for fixture, message in REFUSED:
         saved = os.path.join(args.out, fixture + "_saved.dxf")
         run = subprocess.run([VANTOR, "--open", os.path.join(FIXTURES, fixture), "--save", saved], input="",

@@ -79,7 +79,21 @@ class AcDbEntity : public AcDbObject {
   Acad::ErrorStatus dxfInFields(AcDbDxfFiler* filer) override;
   Acad::ErrorStatus dxfOutFields(AcDbDxfFiler* filer) const override;
 
+ protected:
+  // A point a file gives in the entity's own plane (its normal's frame), in the world;
+  // and the point to file for a world point. The turn into a slanted plane and back
+  // may move a point by a unit of the last place: a point is filed as it was read
+  // while the entity keeps it, so that a drawing saved again does not change.
+  AcGePoint3d worldFromFiled(const AcGeVector3d& normal, const AcGePoint3d& filed);
+  AcGePoint3d filedFromWorld(const AcGeVector3d& normal, const AcGePoint3d& world) const;
+
  private:
+  struct FiledPoint {
+    AcGeVector3d normal;
+    AcGePoint3d world, filed;
+  };
+  // Only the points whose turn back would not give the filed one.
+  std::vector<FiledPoint> m_filedInPlane;
   AcDbObjectId m_layer;
   AcDbObjectId m_linetype;
   double m_linetypeScale = 1.0;

@@ -142,6 +142,9 @@ class AcDbHatch : public AcDbEntity {
   AcGeVector3d m_normal{0, 0, 1};
   HatchPatternType m_patternType = kPreDefined;
   std::wstring m_patternName;
+  // Solid fill as set or filed (70): writers name a solid fill "SOLID,_O", "SOLID,_I"
+  // or not at all, so the name alone does not say it.
+  bool m_solid = false;
   double m_angle = 0.0;
   double m_space = 1.0;
   double m_scale = 1.0;

@@ -285,7 +285,7 @@ Acad::ErrorStatus AcDbBlockReference::dxfOutFields(AcDbDxfFiler* f) const {
   if (m_attributes->size() > 0) f->writeInt16(66, 1);
   auto* btr = peek<AcDbBlockTableRecord>(m_block);
   f->writeString(2, btr ? btr->nameText().c_str() : L"");
-  f->writePoint3d(10, planeFromWorld(m_normal, m_position));
+  f->writePoint3d(10, filedFromWorld(m_normal, m_position));
   if (m_scale.sx != 1.0) f->writeDouble(41, m_scale.sx);
   if (m_scale.sy != 1.0) f->writeDouble(42, m_scale.sy);
   if (m_scale.sz != 1.0) f->writeDouble(43, m_scale.sz);
@@ -325,6 +325,6 @@ Acad::ErrorStatus AcDbBlockReference::dxfInFields(AcDbDxfFiler* f) {
       default: break;
     }
   });
-  m_position = worldFromPlane(m_normal, m_position);
+  m_position = worldFromFiled(m_normal, m_position);
   return es;
 }

@@ -107,6 +107,12 @@ std::optional<WorldPath> fromArc(const AcDbArc& arc)
     if (sweep <= 0.0)
         sweep += 2.0 * std::numbers::pi;
     WorldPath path;
+    // A whole turn as one bulge would run between equal points: two halves.
+    if (arc.endAngle() == arc.startAngle()) {
+        const AcGePoint3d across = arc.center() + (arc.center() - start);
+        path.vertices = {{start, plane.sense()}, {across, plane.sense()}, {end, 0.0}};
+        return path;
+    }
     path.vertices = {{start, plane.sense() * std::tan(sweep / 4.0)}, {end, 0.0}};
     return path;
 }

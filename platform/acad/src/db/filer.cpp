@@ -5,6 +5,7 @@
 
 #include "acad/dbfiler.h"
 #include "internal.h"
+#include "../ent/filing.h"
 
 // Binary filer: fixed-size little-endian values, texts as length and UTF-32 units.
 #define DWG_RW(NAME, TYPE)                                                        \
@@ -133,16 +134,20 @@ Acad::ErrorStatus AcDbDxfFiler::writeObjectId(int code, const AcDbObjectId& id) 
   return writeHandle(code, id.handle());
 }
 
-Acad::ErrorStatus AcDbDxfFiler::writeAngle(int code, double radians, int precision) {
+double vantor::db::filedDegrees(double radians) {
   // The turn to degrees and back is not exact (30 would come out 29.999999999999996):
-  // the fewest digits that read back as this angle are written, so a filed angle stays.
+  // the fewest digits that read back as this angle are taken, so a filed angle stays.
   const double degrees = radians * 180.0 / std::numbers::pi;
   for (int digits : {15, 16}) {
     char text[32];
     const auto written = std::to_chars(text, text + sizeof text, degrees, std::chars_format::general, digits);
     double shorter = 0.0;
     if (std::from_chars(text, written.ptr, shorter).ec == std::errc() && shorter * std::numbers::pi / 180.0 == radians)
-      return writeDouble(code, shorter, precision);
+      return shorter;
   }
-  return writeDouble(code, degrees, precision);
+  return degrees;
+}
+
+Acad::ErrorStatus AcDbDxfFiler::writeAngle(int code, double radians, int precision) {
+  return writeDouble(code, vantor::db::filedDegrees(radians), precision);
 }

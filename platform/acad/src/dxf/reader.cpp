@@ -18,6 +18,7 @@
 #include "acad/dbproxy.h"
 #include "acad/dbsymtb.h"
 #include "../blocks/block_loops.h"
+#include "../ent/filing.h"
 #include "../ent/sub_entities.h"
 #include "complex.h"
 #include "entity_groups.h"
@@ -954,6 +955,7 @@ class Reader {
         // A block record whose name did not read (a damaged marker) takes its BLOCK's.
         if (auto* block = AcDbBlockTableRecord::cast(rec); block && block->nameText().empty())
           m_unnamedBlocks.emplace_back(rec->objectId(), m_obj.line);
+        awaitLinetype(rec);
       }
       nextInSection();
     }
@@ -1042,6 +1044,35 @@ class Reader {
       ref->closeQuietlyInternal();
     }
     m_awaitedBlocks.clear();
+  }
+
+  // A layer whose linetype is not known yet (the file may give the linetypes after the
+  // layers, or no record of the name) waits for the end of the file.
+  void awaitLinetype(AcDbObject* obj) {
+    auto* layer = AcDbLayerTableRecord::cast(obj);
+    if (!layer || layer->linetypeObjectId().isValid()) return;
+    for (const Item& it : m_obj.items)
+      if (it.code == 6) {
+        std::wstring name = m_codec.decode(m_obj.value(it));
+        if (!name.empty()) m_awaitedLinetypes.emplace_back(obj->objectId(), std::move(name));
+        return;
+      }
+  }
+
+  // Layers get the linetypes they name once every record is read; one the file holds no
+  // record of is made, as for the entities that name one, so that the layer keeps its
+  // name as filed, the same on every save.
+  void resolveAwaitedLinetypes() {
+    m_impl.buildTables();
+    for (const auto& [id, name] : m_awaitedLinetypes) {
+      auto* layer = peek<AcDbLayerTableRecord>(id);
+      const AcDbObjectId linetype = vantor::db::recordNamedInFile(&m_db, m_impl.linetypeTable, name);
+      if (!layer || linetype.isNull()) continue;
+      layer->openInternal(AcDb::kForWrite, false);
+      layer->setLinetypeObjectId(linetype);
+      layer->closeQuietlyInternal();
+    }
+    m_awaitedLinetypes.clear();
   }
 
   // Tables and the two spaces, made when the file has none before its blocks or
@@ -1266,6 +1297,7 @@ class Reader {
     }
     mendLinks();
     ownOwnerless();
+    resolveAwaitedLinetypes();
     m_impl.layerZero = record(m_impl.layerTable, L"0");
     m_impl.byLayerLt = record(m_impl.linetypeTable, L"ByLayer");
     m_impl.byBlockLt = record(m_impl.linetypeTable, L"ByBlock");
@@ -1304,9 +1336,10 @@ class Reader {
   }
 
   // Objects that their writer filed without an owner (330) go to the object whose
-  // extension dictionary they are or the dictionary that lists them, a dictionary no
-  // other lists to the root one, as readers take them; others keep none, and the
-  // writer then files no owner for them.
+  // extension dictionary they are or the dictionary that lists them, of whatever kind
+  // (a plot style dictionary with its default is kept as filed), a dictionary no other
+  // lists to the root one, as readers take them; others keep none, and the writer then
+  // files no owner for them.
   void ownOwnerless() {
     std::unordered_map<const AcDbStub*, AcDbObjectId> listedBy;
     for (auto& s : m_impl.stubs) {
@@ -1316,6 +1349,8 @@ class Reader {
       if (auto* dict = AcDbDictionary::cast(s.object))
         for (const auto& entry : dict->entriesInternal())
           if (entry.second.isValid()) listedBy.try_emplace(entry.second.stub(), dict->objectId());
+      if (auto* dict = AcDbProxyObject::cast(s.object))
+        for (AcDbObjectId entry : keptDictionaryEntries(*dict)) listedBy.try_emplace(entry.stub(), dict->objectId());
     }
     for (auto& s : m_impl.stubs) {
       AcDbObject* obj = s.object;
@@ -1323,8 +1358,29 @@ class Reader {
           obj->objectId() == m_impl.nod)
         continue;
       if (auto it = listedBy.find(&s); it != listedBy.end()) obj->setOwnerInternal(it->second);
-      else if (AcDbDictionary::cast(obj) && m_impl.nod.isValid()) obj->setOwnerInternal(m_impl.nod);
+      else if (isDictionary(obj) && m_impl.nod.isValid()) obj->setOwnerInternal(m_impl.nod);
     }
+  }
+
+  static bool isDictionary(const AcDbObject* obj) {
+    if (AcDbDictionary::cast(obj)) return true;
+    const auto* kept = AcDbProxyObject::cast(obj);
+    return kept && std::any_of(kept->rawItems.begin(), kept->rawItems.end(), [](const auto& item) {
+             return item.first == 100 && item.second == L"AcDbDictionary";
+           });
+  }
+
+  // The objects a dictionary kept as filed lists: the links of its AcDbDictionary data.
+  std::vector<AcDbObjectId> keptDictionaryEntries(const AcDbProxyObject& dict) const {
+    std::vector<AcDbObjectId> entries;
+    bool own = false;
+    for (const auto& [code, value] : dict.rawItems) {
+      if (code == 100) own = value == L"AcDbDictionary";
+      Adesk::UInt64 h = 0;
+      if (own && (code == 350 || code == 360) && parseHandle(toCp1252(value), h))
+        if (const AcDbObjectId id = m_impl.idOf(h); id.isValid()) entries.push_back(id);
+    }
+    return entries;
   }
 
   // Whether a handle as filed names an object of the drawing (a null one names none
@@ -1478,6 +1534,7 @@ class Reader {
     unsigned line;
   };
   std::vector<AwaitedBlock> m_awaitedBlocks;  // block references naming a block not read yet
+  std::vector<std::pair<AcDbObjectId, std::wstring>> m_awaitedLinetypes;  // layers naming a linetype not read yet
   size_t m_readEnd = 0;  // the items of the object read last that its class read
 };
 

@@ -6,16 +6,20 @@ using namespace vantor::db;
 
 namespace {
 
-// The AcDbCircle subclass data an arc carries too.
+// Degrees by which the sweep of an arc's filed angles may miss a whole turn.
+constexpr double kWholeTurnSlack = 1e-10;
+
+// The AcDbCircle subclass data an arc carries too, the centre as filed in the plane.
 void writeCircleData(AcDbDxfFiler* f, const AcGePoint3d& center, double radius, const AcGeVector3d& normal,
                      double thickness) {
   f->writeString(100, L"AcDbCircle");
   if (thickness != 0.0) f->writeDouble(39, thickness);
-  f->writePoint3d(10, planeFromWorld(normal, center));
+  f->writePoint3d(10, center);
   f->writeDouble(40, radius);
   writeNormal(f, normal);
 }
 
+// The centre comes as filed in the plane.
 Acad::ErrorStatus readCircleData(AcDbDxfFiler* f, AcGePoint3d& center, double& radius, AcGeVector3d& normal,
                                  double& thickness) {
   const Acad::ErrorStatus es = readItems(f, [&](const resbuf& rb) {
@@ -27,7 +31,6 @@ Acad::ErrorStatus readCircleData(AcDbDxfFiler* f, AcGePoint3d& center, double& r
       default: break;
     }
   });
-  center = worldFromPlane(normal, center);
   return es;
 }
 
@@ -65,12 +68,14 @@ Acad::ErrorStatus AcDbCircle::dwgInFields(AcDbDwgFiler* f) {
 }
 Acad::ErrorStatus AcDbCircle::dxfOutFields(AcDbDxfFiler* f) const {
   AcDbCurve::dxfOutFields(f);
-  writeCircleData(f, m_center, m_radius, m_normal, m_thickness);
+  writeCircleData(f, filedFromWorld(m_normal, m_center), m_radius, m_normal, m_thickness);
   return f->filerStatus();
 }
 Acad::ErrorStatus AcDbCircle::dxfInFields(AcDbDxfFiler* f) {
   if (AcDbCurve::dxfInFields(f) != Acad::eOk || !f->atSubclassData(L"AcDbCircle")) return f->filerStatus();
-  return readCircleData(f, m_center, m_radius, m_normal, m_thickness);
+  readCircleData(f, m_center, m_radius, m_normal, m_thickness);
+  m_center = worldFromFiled(m_normal, m_center);
+  return f->filerStatus();
 }
 
 AcDbArc::AcDbArc(const AcGePoint3d& c, double r, double sa, double ea)
@@ -117,18 +122,30 @@ Acad::ErrorStatus AcDbArc::dwgInFields(AcDbDwgFiler* f) {
 }
 Acad::ErrorStatus AcDbArc::dxfOutFields(AcDbDxfFiler* f) const {
   AcDbCurve::dxfOutFields(f);
-  writeCircleData(f, m_center, m_radius, m_normal, m_thickness);
+  writeCircleData(f, filedFromWorld(m_normal, m_center), m_radius, m_normal, m_thickness);
   f->writeString(100, L"AcDbArc");
-  f->writeAngle(50, m_startAngle);
-  f->writeAngle(51, m_endAngle);
+  const double start = filedDegrees(m_startAngle);
+  f->writeDouble(50, start);
+  // A whole turn ends a turn after its start: readers take equal angles as no sweep.
+  f->writeDouble(51, m_endAngle == m_startAngle ? start + 360.0 : filedDegrees(m_endAngle));
   return f->filerStatus();
 }
 Acad::ErrorStatus AcDbArc::dxfInFields(AcDbDxfFiler* f) {
   if (AcDbCurve::dxfInFields(f) != Acad::eOk || !f->atSubclassData(L"AcDbCircle")) return f->filerStatus();
   readCircleData(f, m_center, m_radius, m_normal, m_thickness);
+  m_center = worldFromFiled(m_normal, m_center);
   if (!f->atSubclassData(L"AcDbArc")) return f->filerStatus();
-  return readItems(f, [this](const resbuf& rb) {
-    if (rb.restype == 50) m_startAngle = normalizeAngle(radians(rb.resval.rreal));
-    else if (rb.restype == 51) m_endAngle = normalizeAngle(radians(rb.resval.rreal));
+  double start = 0.0, end = 0.0;
+  const Acad::ErrorStatus es = readItems(f, [&](const resbuf& rb) {
+    if (rb.restype == 50) start = rb.resval.rreal;
+    else if (rb.restype == 51) end = rb.resval.rreal;
   });
+  m_startAngle = normalizeAngle(radians(start));
+  m_endAngle = normalizeAngle(radians(end));
+  // A whole turn (0 to 360, 10 to 370, or 10 to 9.99999999999999 as a writer rounded
+  // it) is one: turned into radians on its own, the end would miss the start by a
+  // unit of the last place and the arc keep next to no sweep.
+  const double sweep = std::fabs(std::fmod(end - start, 360.0));
+  if (sweep < kWholeTurnSlack || sweep > 360.0 - kWholeTurnSlack) m_endAngle = m_startAngle;
+  return es;
 }

@@ -272,11 +272,30 @@ Acad::ErrorStatus AcDbEntity::dxfOutFields(AcDbDxfFiler* f) const {
   return f->filerStatus();
 }
 
+// Equal to the last bit: the comparisons of points and vectors allow a tolerance.
+template <class T>
+static bool bitEqual(const T& a, const T& b) {
+  return a.x == b.x && a.y == b.y && a.z == b.z;
+}
+
+AcGePoint3d AcDbEntity::worldFromFiled(const AcGeVector3d& normal, const AcGePoint3d& filed) {
+  const AcGePoint3d world = worldFromPlane(normal, filed);
+  if (!bitEqual(planeFromWorld(normal, world), filed)) m_filedInPlane.push_back({normal, world, filed});
+  return world;
+}
+
+AcGePoint3d AcDbEntity::filedFromWorld(const AcGeVector3d& normal, const AcGePoint3d& world) const {
+  for (const FiledPoint& p : m_filedInPlane)
+    if (bitEqual(p.world, world) && bitEqual(p.normal, normal)) return p.filed;
+  return planeFromWorld(normal, world);
+}
+
 Acad::ErrorStatus AcDbEntity::dxfInFields(AcDbDxfFiler* f) {
   if (AcDbObject::dxfInFields(f) != Acad::eOk || !f->atSubclassData(L"AcDbEntity")) return f->filerStatus();
   AcDbDatabase* db = f->database();
   bool indexGiven = false;
   m_keptItems.clear();
+  m_filedInPlane.clear();
   // A group a file leaves out has its DXF default.
   m_lineWeight = -1;
   m_transparency = 0;

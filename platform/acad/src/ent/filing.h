@@ -68,6 +68,8 @@ AcGeVector3d normalOf(AcDbDxfFiler* f, const resbuf& rb);
 inline AcGePoint3d pointOf(const resbuf& rb) { return {rb.resval.rpoint[0], rb.resval.rpoint[1], rb.resval.rpoint[2]}; }
 inline AcGeVector3d vectorOf(const resbuf& rb) { return {rb.resval.rpoint[0], rb.resval.rpoint[1], rb.resval.rpoint[2]}; }
 inline double radians(double degrees) { return degrees * std::numbers::pi / 180.0; }
+// An angle in degrees as it is filed: the shortest number that reads back as it.
+double filedDegrees(double radians);
 inline bool isDefaultNormal(const AcGeVector3d& n) { return n.x == 0.0 && n.y == 0.0 && n.z == 1.0; }
 inline void writeNormal(AcDbDxfFiler* f, const AcGeVector3d& n) {
   if (!isDefaultNormal(n)) f->writeVector3d(210, n);

@@ -53,7 +53,7 @@ Acad::ErrorStatus AcDbSolid::dwgInFields(AcDbDwgFiler* f) {
 Acad::ErrorStatus AcDbSolid::dxfOutFields(AcDbDxfFiler* f) const {
   AcDbEntity::dxfOutFields(f);
   f->writeString(100, L"AcDbTrace");
-  for (int i = 0; i < 4; ++i) f->writePoint3d(10 + i, planeFromWorld(m_normal, m_points[i]));
+  for (int i = 0; i < 4; ++i) f->writePoint3d(10 + i, filedFromWorld(m_normal, m_points[i]));
   if (m_thickness != 0.0) f->writeDouble(39, m_thickness);
   writeNormal(f, m_normal);
   return f->filerStatus();
@@ -68,6 +68,6 @@ Acad::ErrorStatus AcDbSolid::dxfInFields(AcDbDxfFiler* f) {
       default: break;
     }
   });
-  for (AcGePoint3d& p : m_points) p = worldFromPlane(m_normal, p);
+  for (AcGePoint3d& p : m_points) p = worldFromFiled(m_normal, p);
   return es;
 }

@@ -97,7 +97,7 @@ Acad::ErrorStatus AcDbText::dxfOutFields(AcDbDxfFiler* f) const {
 void AcDbText::dxfOutTextSection(AcDbDxfFiler* f) const {
   f->writeString(100, L"AcDbText");
   if (m_thickness != 0.0) f->writeDouble(39, m_thickness);
-  f->writePoint3d(10, planeFromWorld(m_normal, m_position));
+  f->writePoint3d(10, filedFromWorld(m_normal, m_position));
   f->writeDouble(40, m_height);
   f->writeRawItem(1, m_text);  // by length: a NUL (^@) keeps the text after it
   if (m_rotation != 0.0) f->writeAngle(50, m_rotation);
@@ -107,7 +107,7 @@ void AcDbText::dxfOutTextSection(AcDbDxfFiler* f) const {
   f->writeString(7, style ? style->nameText().c_str() : L"Standard");
   if (m_generation != 0) f->writeInt16(71, m_generation);
   if (m_horz != AcDb::kTextLeft) f->writeInt16(72, Adesk::Int16(m_horz));
-  if (!isDefaultAlignment()) f->writePoint3d(11, planeFromWorld(m_normal, m_alignment));
+  if (!isDefaultAlignment()) f->writePoint3d(11, filedFromWorld(m_normal, m_alignment));
   writeNormal(f, m_normal);
 }
 
@@ -141,8 +141,8 @@ Acad::ErrorStatus AcDbText::dxfInFields(AcDbDxfFiler* f) {
   };
   readItems(f, item);
   if (f->atSubclassData(L"AcDbText")) readItems(f, item);
-  m_position = worldFromPlane(m_normal, m_position);
-  m_alignment = worldFromPlane(m_normal, m_alignment);
+  m_position = worldFromFiled(m_normal, m_position);
+  m_alignment = worldFromFiled(m_normal, m_alignment);
   return f->filerStatus();
 }
 

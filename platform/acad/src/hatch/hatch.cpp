@@ -41,11 +41,15 @@ std::optional<std::vector<AcDbHatch::Family>> predefinedPattern(const std::wstri
 
 Curve loopCurve(const AcDbHatch::Loop& loop) { return Curve::polyline(loop.points, loop.bulges, true); }
 
+}  // namespace
+
 // "_SOLID" is the name some writers give a solid fill (the form of a name that no
 // language setting translates).
-bool solidName(const std::wstring& name) { return equalNoCase(name, L"SOLID") || equalNoCase(name, L"_SOLID"); }
+bool vantor::hatch::solidName(const std::wstring& name) {
+  return equalNoCase(name, L"SOLID") || equalNoCase(name, L"_SOLID");
+}
 
-}  // namespace
+using vantor::hatch::solidName;
 
 Acad::ErrorStatus AcDbHatch::setElevation(double elevation) { VANTOR_SET(m_elevation = elevation); }
 
@@ -59,7 +63,7 @@ Acad::ErrorStatus AcDbHatch::setAssociative(bool isAssociative) {
   VANTOR_SET((void)0);
 }
 
-bool AcDbHatch::isSolidFill() const { return m_patternType == kPreDefined && solidName(m_patternName); }
+bool AcDbHatch::isSolidFill() const { return m_solid; }
 
 Acad::ErrorStatus AcDbHatch::setPattern(HatchPatternType patType, const ACHAR* patName) {
   if (!writeAllowed()) return Acad::eNotOpenForWrite;
@@ -76,6 +80,7 @@ Acad::ErrorStatus AcDbHatch::setPattern(HatchPatternType patType, const ACHAR* p
   m_gradient.reset();
   m_patternType = patType;
   m_patternName = patType == kUserDefined && name.empty() ? L"_USER" : name;
+  m_solid = patType == kPreDefined && solidName(name);
   m_patternLines = std::move(lines);
   rebuildFamilies();
   return Acad::eOk;

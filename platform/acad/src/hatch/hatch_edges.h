@@ -1,11 +1,15 @@
 #pragma once
 // Boundaries given as edges (lines, circular and elliptic arcs, splines): their
 // vertices and bulges for drawing and measuring, and their moves with the hatch.
+#include <string>
 #include <vector>
 
 #include "acad/dbhatch.h"
 
 namespace vantor::hatch {
+
+// Whether a pattern name is one of a solid fill, for hatches whose file gives no flag.
+bool solidName(const std::wstring& name);
 
 // The loop's vertices and bulges from its edges: lines and circular arcs exactly,
 // ellipses and splines as chords.

@@ -4,7 +4,9 @@
 #include "../ent/filing.h"
 #include "hatch_edges.h"
 
+#include <algorithm>
 #include <cmath>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -331,10 +333,20 @@ Acad::ErrorStatus AcDbHatch::dxfInFields(AcDbDxfFiler* f) {
   if (AcDbEntity::dxfInFields(f) != Acad::eOk || !f->atSubclassData(L"AcDbHatch")) return f->filerStatus();
   std::vector<Item> items;
   std::wstring gradientName;
-  // Boundaries the hatch declares (91) and those whose path begins (92): the note on
-  // declared ones without path data names the line where their data should have been.
+  std::optional<bool> filedSolid;
+  // Boundaries the hatch declares (91) and those whose path begins (92): a note on each
+  // left out names the line where its data should have been, the style (75) after the
+  // boundaries or the next boundary.
   long declared = 0, paths = 0;
+  bool begun = false, pointGiven = false;
+  auto noteEmptyPath = [&] {
+    if (begun && !pointGiven)
+      f->noteDropped(L"boundary " + std::to_wstring(paths) + L" of " + std::to_wstring(std::max(declared, paths)) +
+                     L" left out: the file gives no path data for it");
+    begun = false;
+  };
   auto noteMissingPaths = [&] {
+    noteEmptyPath();
     if (paths >= declared) return;
     const std::wstring first = std::to_wstring(paths + 1), all = std::to_wstring(declared);
     f->noteDropped(paths + 1 == declared
@@ -349,8 +361,16 @@ Acad::ErrorStatus AcDbHatch::dxfInFields(AcDbDxfFiler* f) {
       f->pushBackItem();
       break;
     }
+    if (rb.restype == 70) filedSolid = rb.resval.rint != 0;
     if (rb.restype == 91) declared = rb.resval.rlong;
-    if (rb.restype == 92) ++paths;
+    // Every boundary's path, a polyline's or edges', holds a point (10).
+    if (rb.restype == 10) pointGiven = true;
+    if (rb.restype == 92) {
+      noteEmptyPath();
+      ++paths;
+      begun = true;
+      pointGiven = false;
+    }
     if (rb.restype == 75) noteMissingPaths();
     if (rb.restype == 210) {
       const AcGeVector3d normal = vantor::db::normalOf(f, rb);
@@ -406,8 +426,9 @@ Acad::ErrorStatus AcDbHatch::dxfInFields(AcDbDxfFiler* f) {
         if (it.integer & kPolyline) {
           const Item* bulged = r.take(72);
           r.take(73);
+          // Without its count (93) the vertices are those that follow.
           const Item* count = r.take(93);
-          for (long k = 0; count && k < count->integer; ++k) {
+          for (long k = 0; count ? k < count->integer : r.more() && r.peek().code == 10; ++k) {
             const Item* p = r.take(10);
             if (!p) break;
             loop.points.emplace_back(p->real[0], p->real[1]);
@@ -415,9 +436,11 @@ Acad::ErrorStatus AcDbHatch::dxfInFields(AcDbDxfFiler* f) {
             loop.bulges.push_back(b ? b->real[0] : 0.0);
           }
         } else {
+          // Without its count (93) the edges are those that follow.
           const Item* count = r.take(93);
-          const long edges = count ? count->integer : 0;
-          for (long k = 0; k < edges; ++k) {
+          long edges = count ? count->integer : 0;
+          for (long k = 0; k < edges || (!count && r.more() && r.peek().code == 72); ++k) {
+            if (!count) edges = k + 1;
             const Item* kind = r.take(72);
             Edge& e = loop.edges.emplace_back();
             if (!kind || !readEdge(r, kind->integer, e, k + 1 == edges)) {
@@ -458,6 +481,7 @@ Acad::ErrorStatus AcDbHatch::dxfInFields(AcDbDxfFiler* f) {
       default: break;
     }
   }
+  m_solid = filedSolid ? *filedSolid : m_patternType == kPreDefined && vantor::hatch::solidName(m_patternName);
   // Pattern units back from the filed families, so that angle and scale can change again.
   for (const Family& fam : m_families) {
     const double a = fam.angle - m_angle;
@@ -479,6 +503,7 @@ Acad::ErrorStatus AcDbHatch::dwgOutFields(AcDbDwgFiler* f) const {
   f->writeVector3d(m_normal);
   f->writeInt32(m_patternType);
   f->writeString(m_patternName.c_str());
+  f->writeBool(m_solid);
   f->writeDouble(m_angle);
   f->writeDouble(m_space);
   f->writeDouble(m_scale);
@@ -534,6 +559,9 @@ Acad::ErrorStatus AcDbHatch::dwgInFields(AcDbDwgFiler* f) {
   f->readInt32(&i32);
   m_patternType = HatchPatternType(i32);
   f->readString(m_patternName);
+  Adesk::Boolean solid = false;
+  f->readBool(&solid);
+  m_solid = solid;
   f->readDouble(&m_angle);
   f->readDouble(&m_space);
   f->readDouble(&m_scale);

@@ -16,8 +16,27 @@ using namespace vantor::db;
 ACRX_DXF_DEFINE_MEMBERS(AcDbMText, AcDbEntity, 0, 0, 0, MTEXT, ObjectDBX)
 
 namespace {
-// DXF carries long contents in pieces of 250 characters: 3 for all but the last, 1 for it.
+// DXF carries long contents in pieces of at most 250 characters as filed: 3 for all but
+// the last, 1 for it.
 constexpr size_t kChunk = 250;
+
+// The most characters a character of the contents takes in the file: a control
+// character or a caret two (^J, "^ "), one outside Windows-1252 its \U+XXXX escape.
+size_t filedLength(wchar_t ch) {
+  if (ch < 0x20 || ch == L'^') return 2;
+  if (ch < 0x80) return 1;
+  return toCp1252(std::wstring_view(&ch, 1)).size();
+}
+
+// Where the piece of the contents that starts at `pos` ends. A piece does not end on a
+// caret, whose form depends on the character after it.
+size_t pieceEnd(const std::wstring& text, size_t pos) {
+  size_t end = pos, filed = 0;
+  while (end < text.size() && filed + filedLength(text[end]) <= kChunk) filed += filedLength(text[end++]);
+  if (end == text.size()) return end;
+  while (end > pos + 1 && text[end - 1] == L'^') --end;
+  return end;
+}
 }  // namespace
 
 Acad::ErrorStatus AcDbMText::setLocation(const AcGePoint3d& p) { VANTOR_SET(m_location = p); }
@@ -169,12 +188,12 @@ Acad::ErrorStatus AcDbMText::dxfOutFields(AcDbDxfFiler* f) const {
   f->writeInt16(71, Adesk::Int16(m_attachment));
   f->writeInt16(72, Adesk::Int16(m_flowDirection));
   // By length: a NUL (^@) inside the contents keeps the text after it.
-  size_t pos = 0;
-  while (m_contents.size() - pos > kChunk) {
-    f->writeRawItem(3, m_contents.substr(pos, kChunk));
-    pos += kChunk;
+  for (size_t pos = 0;;) {
+    const size_t end = pieceEnd(m_contents, pos);
+    f->writeRawItem(end == m_contents.size() ? 1 : 3, m_contents.substr(pos, end - pos));
+    if (end == m_contents.size()) break;
+    pos = end;
   }
-  f->writeRawItem(1, m_contents.substr(pos));
   auto* style = peek<AcDbSymbolTableRecord>(m_style);
   f->writeString(7, style ? style->nameText().c_str() : L"Standard");
   writeNormal(f, m_normal);
