@@ -4,6 +4,7 @@
 
 #include "acad/dbopen.h"
 #include "acad/resbuf.h"
+#include "isy_block.h"
 #include "part_access.h"
 #include "result_buffers.h"
 #include "xdata_xrecord.h"
@@ -56,6 +57,32 @@ bool HasStandInSize(IAeccPipe* pipe)
     if (chain)
         acutRelRb(chain);
     return n == 2 && std::fabs(kept[0] - width) < kSameSize && std::fabs(kept[1] - height) < kSameSize;
+}
+
+bool FiledPipeOf(IAeccPipe* pipe, bool mainRecord, FiledPipe& filed)
+{
+    const LONG_PTR id = ObjectIdOf(pipe);
+    IsyBlock record(mainRecord ? L'K' : L'A', mainRecord ? L'H' : L'L', mainRecord ? 10 : 14);
+    if (id == 0 || record.LoadXData(IdOf(id)) < 1)
+        return false;
+    filed = FiledPipe{};
+    if (mainRecord) {
+        filed.profile = record.GetInt(0, 62, 63);
+        filed.height = record.GetDouble(0, 64, 67);
+        filed.width = record.GetDouble(0, 68, 71);
+        if (filed.width == 0.0)
+            filed.width = filed.height;
+        record.GetField(1, 20, 23, filed.material);
+    } else {
+        filed.height = filed.width = record.GetDouble(0, 62, 65);
+        record.GetField(0, 74, 77, filed.material);
+        record.GetField(0, 18, 31, filed.ends[0]);
+        record.GetField(0, 32, 45, filed.ends[1]);
+        filed.ends[0].Trim(L' ');
+        filed.ends[1].Trim(L' ');
+    }
+    filed.material.Trim(L' ');
+    return true;
 }
 
 }  // namespace isybau

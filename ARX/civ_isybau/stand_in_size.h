@@ -4,6 +4,7 @@
 // the record's size back while the pipe still has the stand-in's.
 
 #include "civil/aecc_pipes.h"
+#include "win/mfc.h"
 
 namespace isybau {
 
@@ -15,5 +16,20 @@ void KeepStandInSize(IAeccPipe* pipe);
 // tenth of a millimetre); false for a pipe without one, also one drawn before
 // such sizes were kept.
 bool HasStandInSize(IAeccPipe* pipe);
+
+// The profile, size (millimetres) and material code a pipe's file gave it.
+struct FiledPipe {
+    int profile = 0;
+    double height = 0.0;
+    double width = 0.0;  // the height's for a record that left it 0
+    CString material;
+    CString ends[2];  // a lateral's start and end point names
+};
+
+// What the pipe's record of the other type says, for an export writing it
+// into a record type it was not read with: a main pipe's "KH" record when
+// mainRecord, else a lateral's "AL" record (always a circle). False when the
+// pipe carries no such record.
+bool FiledPipeOf(IAeccPipe* pipe, bool mainRecord, FiledPipe& filed);
 
 }  // namespace isybau
