@@ -376,7 +376,8 @@ int IsyK::ImportStructure(int index)
         WriteLog(header + GetMsg(1302));
         return 0;
     }
-    if (std::fabs(deviation) > 0.0001) {
+    const bool standIn = std::fabs(deviation) > 0.0001;
+    if (standIn) {
         if (slot == 1)
             note = FormatMsg(1303, L"%.3f %.3f", a, a + deviation);
         else
@@ -409,6 +410,8 @@ int IsyK::ImportStructure(int index)
         else
             description.Format(L"%s %.3fx%.3f", kStructureShapeNames[shape >= 0 && shape < 4 ? shape : 1], a, b);
         structure->put_Description(CComBSTR(description));
+        if (standIn)
+            KeepStandInSize(structure);
         if (fallback)
             c = 0;
         if (c >= 0 && c < kCategoryCount && styles.structureStyleOf[c])
@@ -714,7 +717,7 @@ int IsyK::ExportStructure(int index)
     const int at = ks.NewBlock(0);
     IsyBlock* r = ks.GetAt(at);
     // What was stored is written back whole; only missing lines are made.
-    r->LoadXData(IdOf(ObjectIdOf(structure.p)));
+    const bool ownRecord = r->LoadXData(IdOf(ObjectIdOf(structure.p))) > 0;
     r->CompleteLines(3);
     CString name, note, unfit;
     if (!NameOf(structure.p, name)) {
@@ -743,24 +746,28 @@ int IsyK::ExportStructure(int index)
     if (!PutStructurePosition(*r, structure, unfit))
         return leaveOut();
 
-    long shape = 0;
-    CString letter;
-    if (SUCCEEDED(structure->get_BoundingShape(&shape)))
-        letter = shape == 2 ? L"E" : L"R";
-    r->SetField(1, 39, 39, letter);
-    double width = 0.0, length = 0.0;
-    if (FAILED(structure->get_InnerDiameterOrWidth(&width)))
-        width = 0.0;
-    if (letter != L"E" || FAILED(structure->get_InnerLength(&length)))
-        length = width;
-    if (width < 0.0)
-        width = 0.0;
-    if (length < 0.0)
-        length = 0.0;
-    PutNumber(*r, 1, 40, 44, L"%5.2f", length, unfit);
-    PutNumber(*r, 1, 28, 32, L"%5.2f", length, unfit);
-    PutNumber(*r, 1, 45, 49, L"%5.2f", width, unfit);
-    PutNumber(*r, 1, 33, 37, L"%5.2f", width, unfit);
+    // A stand-in the import drew for a size the catalog lacks keeps the
+    // record's shape and size, as a pipe's does.
+    if (!ownRecord || !HasStandInSize(structure.p)) {
+        long shape = 0;
+        CString letter;
+        if (SUCCEEDED(structure->get_BoundingShape(&shape)))
+            letter = shape == 2 ? L"E" : L"R";
+        r->SetField(1, 39, 39, letter);
+        double width = 0.0, length = 0.0;
+        if (FAILED(structure->get_InnerDiameterOrWidth(&width)))
+            width = 0.0;
+        if (letter != L"E" || FAILED(structure->get_InnerLength(&length)))
+            length = width;
+        if (width < 0.0)
+            width = 0.0;
+        if (length < 0.0)
+            length = 0.0;
+        PutNumber(*r, 1, 40, 44, L"%5.2f", length, unfit);
+        PutNumber(*r, 1, 28, 32, L"%5.2f", length, unfit);
+        PutNumber(*r, 1, 45, 49, L"%5.2f", width, unfit);
+        PutNumber(*r, 1, 33, 37, L"%5.2f", width, unfit);
+    }
     double sump = 0.0;
     if (SUCCEEDED(structure->get_SumpElevation(&sump)))
         PutNumber(*r, 1, 55, 62, L"%8.3f", sump, unfit);

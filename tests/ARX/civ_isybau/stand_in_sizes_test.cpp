@@ -160,6 +160,13 @@ const Lateral kLateralsBetween[] = {{1, 3, " 150", "PVCU"}, {2, 4, " 200", "GFK"
                                     {4, 6, " 160", "FZ"}};
 
 std::string StructureName(int s) { return "S" + std::to_string(s); }
+// Shape letter, length and width of structure s (line 2, columns 39-49):
+// round of a catalog size and of none, rectangular of none.
+std::string StructureSize(int s)
+{
+    const char* const sizes[3] = {"R 1.10 0.00", "R 1.00 1.00", "E 1.20 0.80"};
+    return sizes[s % 3];
+}
 std::string MainName(size_t p) { return Fixed("H%04.0f", static_cast<double>(p + 1)); }
 std::string LateralName(size_t l) { return Fixed("HA%02.0fAB01", static_cast<double>(l + 1)); }
 
@@ -171,7 +178,7 @@ std::vector<std::string> MainFile(double x0, double y0)
         k.push_back(Record({{0, "KS 1"}, {4, StructureName(s)}, {24, Fixed("%11.3f", x0 + 30.0 * s)},
                             {35, Fixed("%11.3f", y0 + 5.0 * (s % 2))}, {46, "9"},
                             {48, Fixed("%8.3f", 104.5 - 0.2 * s)}, {56, "9"}}));
-        k.push_back(Record({{0, "KS 2"}, {4, StructureName(s)}, {39, "R"}, {40, " 1.00"}, {45, " 0.00"},
+        k.push_back(Record({{0, "KS 2"}, {4, StructureName(s)}, {39, StructureSize(s)},
                             {55, Fixed("%8.3f", 99.5 - 0.3 * s)}}));
         k.push_back(Record({{0, "KS 3"}, {4, StructureName(s)}, {47, "9"}}));
     }
@@ -221,11 +228,18 @@ std::string Trimmed(std::string text)
     return text;
 }
 
-// What a K file must say of each pipe: inverts, profile, height, width and
-// material (line 2 starts at column 80 of the joined record).
+// What a K file must say of each structure (shape and size) and of each
+// pipe: inverts, profile, height, width and material (line 2 starts at
+// column 80 of the joined record).
 void ExpectMainRecords(const std::string& file, bool withLaterals)
 {
     SCOPED_TRACE(file);
+    const std::map<std::string, std::string> structures = RecordsOf(file, "KS", 10);
+    for (int s = 1; s <= static_cast<int>(std::size(kMainPipes)) + 1; ++s) {
+        const auto found = structures.find(StructureName(s));
+        ASSERT_NE(found, structures.end()) << StructureName(s);
+        EXPECT_EQ(found->second.substr(80 + 39, 11), StructureSize(s)) << found->second;
+    }
     const std::map<std::string, std::string> written = RecordsOf(file, "KH", 10);
     for (size_t p = 0; p < std::size(kMainPipes); ++p) {
         const auto found = written.find(MainName(p));
