@@ -195,6 +195,7 @@ const DefaultMessage kDefaults[] = {
     {270, L"%s and %s name the same file: %s"},
     {271, L"Please enter a number."},
     {272, L"Please enter a number above 0 and at most 1000."},
+    {273, L"the %s record holds at most %d characters."},
 };
 
 }  // namespace

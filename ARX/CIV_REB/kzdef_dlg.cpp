@@ -1,15 +1,13 @@
 #include "kzdef_dlg.h"
 
+#include "leading_number.h"
 #include "message_table.h"
 
 namespace civreb {
 
-BEGIN_MESSAGE_MAP(KZdefDlg, CDialog)
-    ON_EN_CHANGE(213, &KZdefDlg::OnCodeChange)
-END_MESSAGE_MAP()
-
-KZdefDlg::KZdefDlg(const CString& alignment, const CStringArray* existingCodes, CWnd* parent)
-    : CDialog(IDD, parent), m_alignment(alignment), m_existing(existingCodes)
+KZdefDlg::KZdefDlg(const CString& alignment, const CStringArray* existingCodes, const CString& record, int columns,
+                   CWnd* parent)
+    : CDialog(IDD, parent), m_alignment(alignment), m_existing(existingCodes), m_record(record), m_columns(columns)
 {
 }
 
@@ -30,18 +28,18 @@ BOOL KZdefDlg::OnInitDialog()
     return TRUE;
 }
 
-void KZdefDlg::OnCodeChange()
-{
-    CString text;
-    GetDlgItemText(213, text);
-    if (text.GetLength() > 2)
-        SetDlgItemText(213, text.Left(2));
-}
-
 void KZdefDlg::OnOK()
 {
     CString code;
     GetDlgItemText(213, code);
+    // A code cut to the field would be another axis's code; the field is not
+    // cut while typing either, as typing on after a cut lands before it.
+    if (code.GetLength() > m_columns) {
+        CString reason;
+        reason.Format(GetMessageText(273), m_record.GetString(), m_columns);
+        AfxMessageBox(FieldRefusal(GetMessageText(230), code, reason), MB_OK | MB_ICONERROR);
+        return;
+    }
     code.MakeUpper();
     bool taken = code.IsEmpty();
     for (INT_PTR i = 0; m_existing && i < m_existing->GetSize() && !taken; ++i) {

@@ -1,5 +1,6 @@
 #pragma once
-// Asks for the code (one or two characters) of an exported alignment.
+// Asks for the code of an exported alignment: at most as many characters as
+// the record's code field has columns.
 
 #include "win/ui.h"
 
@@ -9,7 +10,9 @@ class KZdefDlg : public CDialog {
 public:
     enum { IDD = 236 };
 
-    KZdefDlg(const CString& alignment, const CStringArray* existingCodes, CWnd* parent);
+    // record names the record type ("KA40"), columns its code field's width.
+    KZdefDlg(const CString& alignment, const CStringArray* existingCodes, const CString& record, int columns,
+             CWnd* parent);
 
     CString m_code;  // upper case on OK
 
@@ -17,12 +20,12 @@ protected:
     BOOL OnInitDialog() override;
     void DoDataExchange(CDataExchange* pDX) override;
     void OnOK() override;
-    void OnCodeChange();
-    DECLARE_MESSAGE_MAP()
 
 private:
     CString m_alignment;
     const CStringArray* m_existing;
+    CString m_record;
+    int m_columns;
 };
 
 }  // namespace civreb

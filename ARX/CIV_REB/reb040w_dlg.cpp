@@ -77,7 +77,7 @@ void reb040wDlg::OnAdd()
     if (selected == LB_ERR || selected >= static_cast<int>(m_drawing.size()))
         return;
     const Entry entry = m_drawing[selected];
-    KZdefDlg define(entry.name, &m_codes, this);
+    KZdefDlg define(entry.name, &m_codes, m_kind == 0 ? L"KA40" : L"DA50", m_kind == 0 ? 2 : 4, this);
     INT_PTR result;
     {
         PluginResourceScope resources;

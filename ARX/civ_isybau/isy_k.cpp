@@ -376,7 +376,8 @@ int IsyK::ImportStructure(int index)
         WriteLog(header + GetMsg(1302));
         return 0;
     }
-    if (std::fabs(deviation) > 0.0001) {
+    const bool standIn = std::fabs(deviation) > 0.0001;
+    if (standIn) {
         if (slot == 1)
             note = FormatMsg(1303, L"%.3f %.3f", a, a + deviation);
         else
@@ -409,6 +410,8 @@ int IsyK::ImportStructure(int index)
         else
             description.Format(L"%s %.3fx%.3f", kStructureShapeNames[shape >= 0 && shape < 4 ? shape : 1], a, b);
         structure->put_Description(CComBSTR(description));
+        if (standIn)
+            KeepStandInSize(structure);
         if (fallback)
             c = 0;
         if (c >= 0 && c < kCategoryCount && styles.structureStyleOf[c])
@@ -714,7 +717,7 @@ int IsyK::ExportStructure(int index)
     const int at = ks.NewBlock(0);
     IsyBlock* r = ks.GetAt(at);
     // What was stored is written back whole; only missing lines are made.
-    r->LoadXData(IdOf(ObjectIdOf(structure.p)));
+    const bool ownRecord = r->LoadXData(IdOf(ObjectIdOf(structure.p))) > 0;
     r->CompleteLines(3);
     CString name, note, unfit;
     if (!NameOf(structure.p, name)) {
@@ -743,24 +746,28 @@ int IsyK::ExportStructure(int index)
     if (!PutStructurePosition(*r, structure, unfit))
         return leaveOut();
 
-    long shape = 0;
-    CString letter;
-    if (SUCCEEDED(structure->get_BoundingShape(&shape)))
-        letter = shape == 2 ? L"E" : L"R";
-    r->SetField(1, 39, 39, letter);
-    double width = 0.0, length = 0.0;
-    if (FAILED(structure->get_InnerDiameterOrWidth(&width)))
-        width = 0.0;
-    if (letter != L"E" || FAILED(structure->get_InnerLength(&length)))
-        length = width;
-    if (width < 0.0)
-        width = 0.0;
-    if (length < 0.0)
-        length = 0.0;
-    PutNumber(*r, 1, 40, 44, L"%5.2f", length, unfit);
-    PutNumber(*r, 1, 28, 32, L"%5.2f", length, unfit);
-    PutNumber(*r, 1, 45, 49, L"%5.2f", width, unfit);
-    PutNumber(*r, 1, 33, 37, L"%5.2f", width, unfit);
+    // A stand-in the import drew for a size the catalog lacks keeps the
+    // record's shape and size, as a pipe's does.
+    if (!ownRecord || !HasStandInSize(structure.p)) {
+        long shape = 0;
+        CString letter;
+        if (SUCCEEDED(structure->get_BoundingShape(&shape)))
+            letter = shape == 2 ? L"E" : L"R";
+        r->SetField(1, 39, 39, letter);
+        double width = 0.0, length = 0.0;
+        if (FAILED(structure->get_InnerDiameterOrWidth(&width)))
+            width = 0.0;
+        if (letter != L"E" || FAILED(structure->get_InnerLength(&length)))
+            length = width;
+        if (width < 0.0)
+            width = 0.0;
+        if (length < 0.0)
+            length = 0.0;
+        PutNumber(*r, 1, 40, 44, L"%5.2f", length, unfit);
+        PutNumber(*r, 1, 28, 32, L"%5.2f", length, unfit);
+        PutNumber(*r, 1, 45, 49, L"%5.2f", width, unfit);
+        PutNumber(*r, 1, 33, 37, L"%5.2f", width, unfit);
+    }
     double sump = 0.0;
     if (SUCCEEDED(structure->get_SumpElevation(&sump)))
         PutNumber(*r, 1, 55, 62, L"%8.3f", sump, unfit);
@@ -795,7 +802,7 @@ int IsyK::ExportPipe(int index)
     const int at = kh.NewBlock(0);
     IsyBlock* r = kh.GetAt(at);
     // What was stored is written back whole; only missing lines are made.
-    r->LoadXData(IdOf(ObjectIdOf(pipe.p)));
+    const bool ownRecord = r->LoadXData(IdOf(ObjectIdOf(pipe.p))) > 0;
     r->CompleteLines(3);
     CString name, note, unfit;
     if (!NameOf(pipe.p, name)) {
@@ -808,6 +815,8 @@ int IsyK::ExportPipe(int index)
         note = GetMsg(1251);
     for (int line = 0; line < 3; ++line)
         r->SetField(line, 4, 13, name);
+    FiledPipe lateral;
+    const bool fromLateral = !ownRecord && FiledPipeOf(pipe, false, lateral);
 
     const int columns[2] = {24, 34}, missing[2] = {1252, 1253}, gone[2] = {1256, 1257};
     for (int e = 0; e < 2; ++e) {
@@ -823,6 +832,12 @@ int IsyK::ExportPipe(int index)
             CString stored;
             r->GetField(0, columns[e], columns[e] + 9, stored);
             stored.Trim(L' ');
+            // A lateral drawn to a structure of another network is not
+            // connected to it; its record (LK) still names it.
+            if (stored.IsEmpty() && fromLateral && !lateral.ends[e].IsEmpty() && InDrawing(lateral.ends[e])) {
+                stored = lateral.ends[e];
+                r->SetField(0, columns[e], columns[e] + 9, stored);
+            }
             if (stored.IsEmpty()) {
                 note += GetMsg(missing[e]);
             } else if (!InDrawing(stored)) {
@@ -849,12 +864,19 @@ int IsyK::ExportPipe(int index)
     r->SetField(0, 61, 61, L"9");
     r->SetField(0, 62, 62, L" ");
     // A stand-in the import drew for a size (and profile) the catalog lacks
-    // keeps the record's, as its material is kept.
+    // keeps the record's, as its material is kept; a lateral's record (LK)
+    // gives them when the pipe has none of this type.
     const bool standIn = HasStandInSize(pipe);
+    const bool keepsFiled = standIn && (ownRecord || fromLateral);
     long shape = 0;
     const bool shapeRead = SUCCEEDED(pipe->get_CrossSectionalShape(&shape));
-    if (shapeRead && !standIn)
+    if (shapeRead && !keepsFiled)
         r->SetField(0, 63, 63, shape == 2 ? L"0" : shape == 3 ? L"3" : shape == 5 ? L"1" : L"9");
+    if (standIn && fromLateral) {
+        r->SetField(0, 63, 63, L"0");
+        PutNumber(*r, 0, 64, 67, L"%4.0f", lateral.height, unfit);
+        PutNumber(*r, 0, 68, 71, L"%4.0f", lateral.width, unfit);
+    }
     double W = 0.0;
     if (FAILED(pipe->get_InnerDiameterOrWidth(&W)))
         W = 0.0;
@@ -870,9 +892,9 @@ int IsyK::ExportPipe(int index)
         }
         PutNumber(*r, 0, levels[e], levels[e] + 7, L"%8.3f", z - H * 0.5, unfit);
     }
-    if (H > 0.0 && !standIn)
+    if (H > 0.0 && !keepsFiled)
         PutNumber(*r, 0, 64, 67, L"%4.0f", H * 1000.0, unfit);
-    if (W > 0.0 && !standIn)
+    if (W > 0.0 && !keepsFiled)
         PutNumber(*r, 0, 68, 71, L"%4.0f", W * 1000.0, unfit);
     double length = 0.0;
     if (SUCCEEDED(pipe->get_Length2D(&length)))
@@ -886,8 +908,9 @@ int IsyK::ExportPipe(int index)
         r->SetField(1, 15, 15, L"K");
         r->SetField(1, 16, 16, CString(kind));
     }
-    CString storedMaterial;
-    r->GetField(1, 20, 23, storedMaterial);
+    CString storedMaterial = lateral.material;
+    if (!fromLateral)
+        r->GetField(1, 20, 23, storedMaterial);
     r->SetField(1, 20, 23, ExportMaterial(pipe, storedMaterial, r->GetInt(0, 62, 63), catalog));
 
     const CString header = FormatMsg(1201, L"%s", name.GetString());

@@ -355,11 +355,13 @@ int IsyLk::ExportLateral(int index)
     if (id == 0)
         return fail();
     // What was stored is written back whole; only missing lines are made.
-    r->LoadXData(IdOf(id));
+    const bool ownRecord = r->LoadXData(IdOf(id)) > 0;
     r->CompleteLines(2);
     CString name, unfit;
     if (!NameOf(pipe.p, name))
         return fail();
+    FiledPipe main;
+    const bool fromMain = !ownRecord && FiledPipeOf(pipe, true, main);
     r->SetField(0, 4, 17, name);
     r->SetField(1, 4, 17, name);
     CString trimmed = name;
@@ -434,15 +436,33 @@ int IsyLk::ExportLateral(int index)
         PutNumber(*a, 0, 51, 61, L"%11.3f", end.y, unfit);
         a->SetField(1, 18, 19, L"AP");
     }
-    // The record's size while the lateral is the import's stand-in for it.
-    if (!HasStandInSize(pipe))
-        PutNumber(*r, 0, 62, 65, L"%4.0f", diameter * 1000.0, unfit);
+    // The record's size while the lateral is the import's stand-in for it;
+    // a main pipe's record (K) gives profile and size when the pipe has none
+    // of this type. The record holds a circle's diameter only: any other
+    // profile would come back as a circle, so the pipe is refused.
+    const bool standIn = HasStandInSize(pipe);
+    long shape = 0;
+    int profile = SUCCEEDED(pipe->get_CrossSectionalShape(&shape)) ? shape == 3 ? 3 : shape == 5 ? 1 : 0 : 0;
+    double size = diameter * 1000.0, other = height * 1000.0;
+    if (standIn && fromMain) {
+        profile = main.profile;
+        size = main.width;
+        other = main.height;
+    }
+    if (profile != 0) {
+        WriteLog(FormatMsg(2522, L"%s", trimmed.GetString()));
+        WriteLog(FormatMsg(2524, L"%s %.0f %.0f", ProfileName(profile), other, size));
+        return fail();
+    }
+    if (!standIn || !ownRecord)
+        PutNumber(*r, 0, 62, 65, L"%4.0f", size, unfit);
     double pipeLength = 0.0;
     if (FAILED(pipe->get_Length2D(&pipeLength)))
         return fail();
     PutNumber(*r, 0, 66, 70, L"%5.2f", pipeLength, unfit);
-    CString storedMaterial;
-    r->GetField(0, 74, 77, storedMaterial);
+    CString storedMaterial = main.material;
+    if (!fromMain)
+        r->GetField(0, 74, 77, storedMaterial);
     r->SetField(0, 74, 77, ExportMaterial(pipe, storedMaterial, 0, catalog));
     if (!unfit.IsEmpty()) {
         WriteLog(FormatMsg(2522, L"%s", trimmed.GetString()));

@@ -92,10 +92,13 @@ CString ExportMaterial(IAeccPipe* pipe, const CString& stored, int profileKind, 
         material = MaterialCodeForFamily(id);
     }
     CString code = stored;
-    if (code.Trim(L' ').IsEmpty() || MaterialIndex(code) >= 0)
+    if (code.Trim(L' ').IsEmpty())
         return material;
-    // What the import's family choice gives for the default material.
-    catalog.PipeFamilySlot(profileKind, kDefaultMaterial);
+    // The file's code stands while the pipe has the material the import's
+    // family choice gave for it: one the tables lack (taken as the default)
+    // or one of the tables without a family of its own (GFK drawn as PEHD).
+    const int index = MaterialIndex(code);
+    catalog.PipeFamilySlot(profileKind, index >= 0 ? index : kDefaultMaterial);
     const int taken = catalog.slotMaterial;
     return taken >= 0 && taken < kMaterialCount && material == kMaterialCodes[taken] ? code : material;
 }

@@ -40,8 +40,9 @@ bool PutNumber(IsyBlock& record, int line, int first, int last, const wchar_t* f
 // read as the default material, and a code that was there is named in note.
 int RecordMaterial(CString code, CString& note);
 // The material code an export writes for a pipe: its own, else its
-// family's. A code the import read as the default goes back as it stood
-// (stored) while the pipe still has the material that stood in for it.
+// family's. The file's code (stored) goes back as it stood while the pipe
+// still has the material the import drew for it: also a code the tables lack
+// or one whose family the catalog lacks.
 CString ExportMaterial(IAeccPipe* pipe, const CString& stored, int profileKind, PipeCatalog& catalog);
 
 // The longest pipe the length columns of a K record ("%7.2f") and of an LK

@@ -4,6 +4,7 @@
 
 #include "acad/dbopen.h"
 #include "acad/resbuf.h"
+#include "isy_block.h"
 #include "part_access.h"
 #include "result_buffers.h"
 #include "xdata_xrecord.h"
@@ -24,26 +25,36 @@ bool SizeOf(IAeccPipe* pipe, double& width, double& height)
     return true;
 }
 
-}  // namespace
-
-void KeepStandInSize(IAeccPipe* pipe)
+// A structure's inner width (or diameter) and length (its width when round).
+bool SizeOf(IAeccStructure* structure, double& width, double& length)
 {
-    double width = 0.0, height = 0.0;
-    const LONG_PTR id = ObjectIdOf(pipe);
+    if (!structure || FAILED(structure->get_InnerDiameterOrWidth(&width)))
+        return false;
+    if (FAILED(structure->get_InnerLength(&length)))
+        length = width;
+    return true;
+}
+
+template <class Part>
+void Keep(Part* part)
+{
+    double first = 0.0, second = 0.0;
+    const LONG_PTR id = ObjectIdOf(part);
     AcDbObject* object = nullptr;
-    if (id == 0 || !SizeOf(pipe, width, height) ||
+    if (id == 0 || !SizeOf(part, first, second) ||
         acdbOpenObject(object, IdOf(id), AcDb::kForWrite) != Acad::eOk || !object)
         return;
-    SetEntityXData(object, kStandInApp, NewRealRb(width, NewRealRb(height, nullptr)), true);
+    SetEntityXData(object, kStandInApp, NewRealRb(first, NewRealRb(second, nullptr)), true);
     object->close();
 }
 
-bool HasStandInSize(IAeccPipe* pipe)
+template <class Part>
+bool Has(Part* part)
 {
-    double width = 0.0, height = 0.0;
-    const LONG_PTR id = ObjectIdOf(pipe);
+    double first = 0.0, second = 0.0;
+    const LONG_PTR id = ObjectIdOf(part);
     AcDbObject* object = nullptr;
-    if (id == 0 || !SizeOf(pipe, width, height) ||
+    if (id == 0 || !SizeOf(part, first, second) ||
         acdbOpenObject(object, IdOf(id), AcDb::kForRead) != Acad::eOk || !object)
         return false;
     resbuf* chain = object->xData(kStandInApp);
@@ -55,7 +66,40 @@ bool HasStandInSize(IAeccPipe* pipe)
             kept[n++] = rb->resval.rreal;
     if (chain)
         acutRelRb(chain);
-    return n == 2 && std::fabs(kept[0] - width) < kSameSize && std::fabs(kept[1] - height) < kSameSize;
+    return n == 2 && std::fabs(kept[0] - first) < kSameSize && std::fabs(kept[1] - second) < kSameSize;
+}
+
+}  // namespace
+
+void KeepStandInSize(IAeccPipe* pipe) { Keep(pipe); }
+void KeepStandInSize(IAeccStructure* structure) { Keep(structure); }
+bool HasStandInSize(IAeccPipe* pipe) { return Has(pipe); }
+bool HasStandInSize(IAeccStructure* structure) { return Has(structure); }
+
+bool FiledPipeOf(IAeccPipe* pipe, bool mainRecord, FiledPipe& filed)
+{
+    const LONG_PTR id = ObjectIdOf(pipe);
+    IsyBlock record(mainRecord ? L'K' : L'A', mainRecord ? L'H' : L'L', mainRecord ? 10 : 14);
+    if (id == 0 || record.LoadXData(IdOf(id)) < 1)
+        return false;
+    filed = FiledPipe{};
+    if (mainRecord) {
+        filed.profile = record.GetInt(0, 62, 63);
+        filed.height = record.GetDouble(0, 64, 67);
+        filed.width = record.GetDouble(0, 68, 71);
+        if (filed.width == 0.0)
+            filed.width = filed.height;
+        record.GetField(1, 20, 23, filed.material);
+    } else {
+        filed.height = filed.width = record.GetDouble(0, 62, 65);
+        record.GetField(0, 74, 77, filed.material);
+        record.GetField(0, 18, 31, filed.ends[0]);
+        record.GetField(0, 32, 45, filed.ends[1]);
+        filed.ends[0].Trim(L' ');
+        filed.ends[1].Trim(L' ');
+    }
+    filed.material.Trim(L' ');
+    return true;
 }
 
 }  // namespace isybau

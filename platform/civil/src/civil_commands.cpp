@@ -166,10 +166,27 @@ std::wstring number(double value)
     return text;
 }
 
+// Where an alignment begins as its own: pieces of less than a centimetre
+// ahead of its first element (a lead-in an import drew for a spiral to be
+// attached to; no design element is so short) are passed over, so that an
+// edit keeps the alignment's own start and the station there.
+const AlignmentElement& ownFirstElement(const AlignmentGeometry& geometry, double& station)
+{
+    constexpr double kPiece = 0.01;
+    const std::vector<AlignmentElement>& elements = geometry.elements();
+    double ahead = 0.0;
+    size_t k = 0;
+    while (k + 1 < elements.size() && ahead + elements[k].length() < kPiece)
+        ahead += elements[k++].length();
+    station = geometry.startingStation() + ahead;
+    return elements[k];
+}
+
 // An alignment's elements changed in place, as the host's layout tools change
 // them: the same object (handle, site, starting station, profiles, the data
 // plug-ins stored with it), whose reactors hear of it once, when it closes.
-// Start point and direction answered by Enter stay as they are.
+// Start point and direction answered by Enter stay as they are (the
+// alignment's own start, and its station with the point).
 void replaceAlignmentElements(AcDbDatabase* db, const std::wstring& name)
 {
     acedInitGet(0, L"Yes No");
@@ -184,14 +201,14 @@ void replaceAlignmentElements(AcDbDatabase* db, const std::wstring& name)
     }
     const AcDbObjectId id = alignmentNamed(db, name);
     Point2 start;
-    double direction = 0.0;
+    double direction = 0.0, station = 0.0;
     {
         OpenedObject<AeccDbAlignment> alignment(id, AcDb::kForRead);
         if (!alignment || alignment->geometry().empty()) {
             refuse(L"The alignment \"" + name + L"\" cannot be read.");
             return;
         }
-        const AlignmentElement& first = alignment->geometry().elements().front();
+        const AlignmentElement& first = ownFirstElement(alignment->geometry(), station);
         start = first.start();
         direction = first.startDirection();
     }
@@ -216,7 +233,9 @@ void replaceAlignmentElements(AcDbDatabase* db, const std::wstring& name)
         return;
     }
     OpenedObject<AeccDbAlignment> alignment(id, AcDb::kForWrite);
-    if (!alignment || alignment->setEntities(std::move(entities)) != Acad::eOk) {
+    // Kept where it begins, the alignment keeps the station it begins with.
+    if (!alignment || alignment->setEntities(std::move(entities)) != Acad::eOk ||
+        (pointRc == RTNONE && alignment->setStartingStation(station) != Acad::eOk)) {
         refuse(L"The alignment \"" + name + L"\" cannot be changed.");
         return;
     }

@@ -354,7 +354,10 @@ TEST_F(AlignmentExchange, SeveralAxesGetUniqueNames)
     EXPECT_EQ(names, (std::vector<std::wstring>{L"K2", L"K2-(1)", L"K3"}));
 }
 
-TEST_F(AlignmentExchange, ExportWritesTheSelectedAlignmentUnderItsUpperCaseCode)
+// The code is typed as a user types it, a character at a time: the file
+// holds the code typed (in upper case), or the code field refuses it by name
+// where the record's code columns cannot hold it, and the dialog stays open.
+TEST_F(AlignmentExchange, ExportWritesTheTypedCodeOrRefusesItByName)
 {
     AcDbDatabase* db = acdbHostApplicationServices()->workingDatabase();
     AcDbObjectId nord, sued;
@@ -362,28 +365,57 @@ TEST_F(AlignmentExchange, ExportWritesTheSelectedAlignmentUnderItsUpperCaseCode)
     ASSERT_EQ(vantor::civil::addSite(db, L"Sued", sued), Acad::eOk);
     AddAlignment(L"Achse N", {lineSpec(100)}, nord);
     AddAlignment(L"Achse S", {lineSpec(200)}, sued);
-    const auto file = TestFolder() / "site.040";
-    std::filesystem::remove(file);
-    DialogDriver::Instance().QueueDialog(205, [&](DialogUser& user) {
-        user.Set(201, file.wstring());
-        user.Select(224, L"Achse S");
-        DialogDriver::Instance().QueueDialog(236, [](DialogUser& code) {
-            code.Set(213, L"ab9");
-            EXPECT_EQ(code.Text(213), L"ab");
-            code.Ok();
+    struct Case {
+        int kind;
+        const wchar_t* typed;
+        const wchar_t* written;  // nullptr: refused
+    };
+    const Case cases[] = {{0, L"A", L"A"},     {0, L"AB", L"AB"},    {0, L"AB12", nullptr}, {0, L"abc", nullptr},
+                          {1, L"A", L"A"},     {1, L"AB", L"AB"},    {1, L"AB12", L"AB12"}, {1, L"abc", L"ABC"}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.kind << " " << c.typed);
+        DialogDriver::Instance().Reset();
+        const auto file = TestFolder() / (c.kind == 0 ? "code.040" : "code.050");
+        std::filesystem::remove(file);
+        bool refused = false;
+        DialogDriver::Instance().QueueDialog(205, [&](DialogUser& user) {
+            user.Set(201, file.wstring());
+            user.Select(224, L"Achse S");
+            DialogDriver::Instance().QueueDialog(236, [&](DialogUser& code) {
+                code.Set(213, L"");
+                code.Type(c.typed);
+                EXPECT_EQ(code.Text(213), c.typed);
+                code.Ok();
+                refused = code.IsOpen();
+                if (refused)
+                    code.Cancel();
+            });
+            user.Click(220);
+            if (refused)
+                user.Cancel();
+            else
+                user.Ok();
         });
-        user.Click(220);
-        EXPECT_EQ(user.Text(225), L"");
-        user.Ok();
-    });
-    kelua_civ_reb040export();
-    auto* dialogAxes = new reb::AxisArray;
-    EXPECT_EQ(reb::ReadKA40(file.wstring().c_str(), *dialogAxes), 2);
-    ASSERT_EQ(dialogAxes->GetSize(), 1);
-    EXPECT_EQ((*dialogAxes)[0]->code, L"AB");
-    EXPECT_NEAR((*dialogAxes)[0]->elements[0]->length, 200.0, 1e-3);
-    reb::DeleteAxes(*dialogAxes);
-    delete dialogAxes;
+        c.kind == 0 ? kelua_civ_reb040export() : kelua_civ_reb050export();
+        EXPECT_EQ(refused, c.written == nullptr);
+        if (!c.written) {
+            ASSERT_EQ(DialogDriver::Instance().Messages().size(), 1u);
+            EXPECT_EQ(DialogDriver::Instance().Messages()[0].text,
+                      std::wstring(L"Kennzahl \"") + c.typed + L"\": the KA40 record holds at most 2 characters.");
+            EXPECT_FALSE(std::filesystem::exists(file));
+            continue;
+        }
+        auto* axes = new reb::AxisArray;
+        EXPECT_GT(c.kind == 0 ? reb::ReadKA40(file.wstring().c_str(), *axes)
+                              : reb::ReadDA50Elements(file.wstring().c_str(), *axes),
+                  0);
+        ASSERT_EQ(axes->GetSize(), 1);
+        EXPECT_EQ((*axes)[0]->code, c.written);
+        EXPECT_NEAR((*axes)[0]->elements[0]->length, 200.0, 1e-3);
+        reb::DeleteAxes(*axes);
+        delete axes;
+    }
+    DialogDriver::Instance().Reset();
 }
 
 TEST(TangentPolygon, IntersectionsAndPolygonsOfSimpleAxes)

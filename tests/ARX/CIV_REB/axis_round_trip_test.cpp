@@ -18,6 +18,7 @@
 #include "com_walk.h"
 #include "fixed_arcs.h"
 #include "profile_vertices.h"
+#include "run_vantor.h"
 
 namespace civreb::test {
 namespace {
@@ -282,6 +283,52 @@ void ExpectSameRecords(const std::string& exported, const std::string& file, int
                 << row << ", record " << j + 1 << ", field " << f + 1 << "\n  file:   " << in[j] << "\n  export: "
                 << out[j];
         }
+}
+
+// An axis drawn from its file in either mode, its elements then replaced by
+// the same ones through CIVALIGN (start point and direction kept by Enter):
+// the export gives the file back field for field, also where the floating
+// construction drew a lead-in ahead of a leading spiral.
+TEST(AxisEdit, ReplacingAnImportedAxisByItsOwnElementsChangesNothing)
+{
+    const char* const axes[] = {
+        "S 0 250 60, A 250 40, S 250 0 60, L 80",   // a spiral from a straight
+        "S 250 0 60, L 80, S 0 -300 50",              // a spiral from an arc
+        "L 100, S 0 -250 60, A -250 40, S -250 0 60, L 80",
+        "A 300 40, S 300 0 50, L 50",
+    };
+    // CIVALIGN's start point and direction (36 degrees: a bearing of 60 gon,
+    // which the file holds exactly); DA50's ten columns hold eastings of
+    // seven digits, KA40's twelve those of eight.
+    const char* const places[2][2] = {{"1000,2000\n90", "32500000,5600000\n36"},
+                                      {"1000,2000\n90", "3445000,5539000\n36"}};
+    const auto dir = TestFolder();
+    for (const char* elements : axes)
+        for (int kind : {kKA40, kDA50})
+            for (const char* place : places[kind]) {
+                const std::string at =
+                    std::string(elements) + (kind == kKA40 ? " KA40 at " : " DA50 at ") + place;
+                SCOPED_TRACE(at);
+                const char* exportCommand = kind == kKA40 ? "CIV_REB040EXPORT" : "CIV_REB050EXPORT";
+                const char* importCommand = kind == kKA40 ? "CIV_REB040IMPORT" : "CIV_REB050IMPORT";
+                const auto file = dir / "axis.reb";
+                std::filesystem::remove(file);
+                std::string script = "CIVALIGN\nAchse\n\n" + std::string(place) + "\n1000\n" + elements + "\n" +
+                                     ExportCommand(exportCommand, file, "Achse", "A1");
+                const std::pair<const char*, const char*> modes[] = {{"P5", "PI"}, {"F5", "Floating entities"}};
+                for (const auto& [name, mode] : modes) {
+                    std::filesystem::remove(dir / (std::string(name) + ".reb"));
+                    script += std::string(importCommand) + "\n[file " + file.string() +
+                              "]\n[dialog 200]\nclick 200\nselect 209 *None*\nset 207 " + name + "\nselect 215 " +
+                              mode + "\nclick 1\nCIVALIGN\n" + name + "\nYes\n\n\n" + elements + "\n" +
+                              ExportCommand(exportCommand, dir / (std::string(name) + ".reb"), name, "A1");
+                }
+                const auto r = vantor::test::runVantorWithScript("--load CIV_REB", script, dir);
+                ASSERT_EQ(r.status, 0) << r.out;
+                for (const auto& [name, mode] : modes)
+                    ExpectSameRecords(ReadFileText(dir / (std::string(name) + ".reb")), ReadFileText(file), kind,
+                                      at + ", " + mode);
+            }
 }
 
 TEST_F(AxisRoundTrip, RandomAxesLieWhereTheFileSaysAndComeBackAsTheFileGaveThem)

@@ -62,6 +62,15 @@ inline std::string ReadFileText(const std::filesystem::path& path)
     return std::string(std::istreambuf_iterator<char>(in), {});
 }
 
+// A vantor script's export of one alignment under a code, through dialogs
+// 205 and 236.
+inline std::string ExportCommand(const char* command, const std::filesystem::path& file,
+                                 const std::string& alignment, const char* code)
+{
+    return std::string(command) + "\n[dialog 205]\nset 201 " + file.string() + "\nselect 224 " + alignment +
+           "\nclick 220\nclick 1\n[dialog 236]\nset 213 " + code + "\nclick 1\n";
+}
+
 class RebSession : public vantor::test::CivilSessionTest {
 protected:
     void SetUp() override

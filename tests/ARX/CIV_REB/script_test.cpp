@@ -176,13 +176,6 @@ std::vector<std::pair<double, double>> MainPoints(const std::filesystem::path& f
     return points;
 }
 
-std::string ExportCommand(const char* command, const std::filesystem::path& file,
-                          const std::string& alignment, const char* code)
-{
-    return std::string(command) + "\n[dialog 205]\nset 201 " + file.string() + "\nselect 224 " +
-           alignment + "\nclick 220\nclick 1\n[dialog 236]\nset 213 " + code + "\nclick 1\n";
-}
-
 // An axis turned through the four quadrants, and just beside them, at
 // national-grid coordinates: exported as KA40 and DA50, imported in both draw
 // modes and exported again, its main points come back within a millimetre.

@@ -92,12 +92,16 @@ TEST(Drainage, TypedNetworkImportedListedDrawnAndExportedWithItsInvertsAndHeader
     ExpectColumnsKept(typedK, outK, "KH 1", 24, 59);
     const std::string typedLk = ReadBytes(Fixture("drainage.LK")), outLk = ReadBytes(dir / "out.LK");
     ExpectColumnsKept(typedLk, outLk, "AL 1", 46, 61);
-    // The group's main pipes go to the LK file too; the egg's inverts are its
-    // own, not its width's.
+    // The group's main pipes of a circle go to the LK file too; the egg,
+    // which a lateral's record cannot hold, is named with that field.
     const auto laterals = RecordLines(outLk, "AL 1");
-    const auto egg = laterals.find("AL 1_H02      ");
-    ASSERT_NE(egg, laterals.end()) << outLk;
-    EXPECT_EQ(egg->second.substr(46, 16), "  99.200  98.900") << egg->second;
+    const auto circle = laterals.find("AL 1_H01      ");
+    ASSERT_NE(circle, laterals.end()) << outLk;
+    EXPECT_EQ(circle->second.substr(46, 20), "  99.500  99.300 300") << circle->second;
+    EXPECT_EQ(laterals.count("AL 1_H02      "), 0u) << outLk;
+    EXPECT_NE(r.out.find("Leitung _H02: Spalten 63-66 (Durchmesser): ein LK-Satz h\xC3\xA4lt nur Kreisprofile, nicht Ei"),
+              std::string::npos)
+        << r.out;
     EXPECT_TRUE(fs::exists(picture));
     fs::remove_all(dir);
 }

@@ -1,7 +1,8 @@
 // A sewer register whose pipes and laterals have sizes the catalog lacks,
 // imported, saved, opened again and exported unchanged through vantor as a
 // user runs it: every size comes back as the file gave it, near the origin
-// and at Gauss-Krueger coordinates.
+// and at Gauss-Krueger coordinates, also in the record type the pipe was not
+// read with (a main pipe as lateral, a lateral as main pipe).
 
 #include "isy_type.h"
 
@@ -12,6 +13,7 @@
 
 #include <cstdio>
 #include <fstream>
+#include <map>
 #include <string>
 #include <vector>
 
@@ -129,6 +131,248 @@ TEST(IsybauStandInSizes, SizesTheCatalogLacksComeBackAsTheFileGaveThem)
             EXPECT_EQ(lateralsOut[l].substr(62, 4), lateralsIn[l].substr(62, 4)) << lateralsOut[l];
             EXPECT_EQ(lateralsOut[l].substr(46, 16), lateralsIn[l].substr(46, 16)) << lateralsOut[l];
         }
+        if (!HasFailure())
+            fs::remove_all(dir);
+    }
+}
+
+// Main pipes of every kind of stand-in: sizes between the catalog's, profiles
+// no family holds (rectangle, double-walled circle, mouth, egg) and materials
+// of the tables without a family of their own.
+struct MainPipe {
+    const char* profile;
+    const char* height;
+    const char* width;
+    const char* material;
+};
+const MainPipe kMainPipes[] = {{"0", " 250", " 250", "B"},    {"3", " 500", " 800", "B"},
+                               {"4", " 300", " 300", "B"},    {"2", "1200", "1400", "B"},
+                               {"0", " 355", "   0", "B"},    {"0", " 300", " 300", "GFK"},
+                               {"0", " 300", " 300", "FZ"},   {"0", " 250", " 250", "AZ"},
+                               {"1", " 900", " 600", "B"},    {"0", " 300", " 300", "ST"}};
+// Laterals between two of the structures, so that a K file can hold them.
+struct Lateral {
+    int from, to;
+    const char* diameter;
+    const char* material;
+};
+const Lateral kLateralsBetween[] = {{1, 3, " 150", "PVCU"}, {2, 4, " 200", "GFK"}, {3, 5, " 150", "AZ"},
+                                    {4, 6, " 160", "FZ"}};
+
+std::string StructureName(int s) { return "S" + std::to_string(s); }
+// Shape letter, length and width of structure s (line 2, columns 39-49):
+// round of a catalog size and of none, rectangular of none.
+std::string StructureSize(int s)
+{
+    const char* const sizes[3] = {"R 1.10 0.00", "R 1.00 1.00", "E 1.20 0.80"};
+    return sizes[s % 3];
+}
+std::string MainName(size_t p) { return Fixed("H%04.0f", static_cast<double>(p + 1)); }
+std::string LateralName(size_t l) { return Fixed("HA%02.0fAB01", static_cast<double>(l + 1)); }
+
+std::vector<std::string> MainFile(double x0, double y0)
+{
+    std::vector<std::string> k = {"K 0196    Musterstadt", "K   Kanal Nord"};
+    const int n = static_cast<int>(std::size(kMainPipes));
+    for (int s = 1; s <= n + 1; ++s) {
+        k.push_back(Record({{0, "KS 1"}, {4, StructureName(s)}, {24, Fixed("%11.3f", x0 + 30.0 * s)},
+                            {35, Fixed("%11.3f", y0 + 5.0 * (s % 2))}, {46, "9"},
+                            {48, Fixed("%8.3f", 104.5 - 0.2 * s)}, {56, "9"}}));
+        k.push_back(Record({{0, "KS 2"}, {4, StructureName(s)}, {39, StructureSize(s)},
+                            {55, Fixed("%8.3f", 99.5 - 0.3 * s)}}));
+        k.push_back(Record({{0, "KS 3"}, {4, StructureName(s)}, {47, "9"}}));
+    }
+    for (size_t p = 0; p < std::size(kMainPipes); ++p) {
+        const MainPipe& pipe = kMainPipes[p];
+        k.push_back(Record({{0, "KH 1"}, {4, MainName(p)}, {24, StructureName(static_cast<int>(p) + 1)},
+                            {34, StructureName(static_cast<int>(p) + 2)}, {44, Fixed("%8.3f", 101.5 - 0.3 * p)},
+                            {52, Fixed("%8.3f", 101.2 - 0.3 * p)}, {60, "99"}, {63, pipe.profile},
+                            {64, pipe.height}, {68, pipe.width}}));
+        k.push_back(Record({{0, "KH 2"}, {4, MainName(p)}, {14, "1KM"}, {20, pipe.material}}));
+        k.push_back(Record({{0, "KH 3"}, {4, MainName(p)}}));
+    }
+    return k;
+}
+
+std::vector<std::string> LateralFile()
+{
+    std::vector<std::string> lk;
+    for (size_t l = 0; l < std::size(kLateralsBetween); ++l) {
+        const Lateral& lateral = kLateralsBetween[l];
+        lk.push_back(Record({{0, "AL 1"}, {4, LateralName(l)}, {18, StructureName(lateral.from)},
+                             {32, StructureName(lateral.to)}, {46, Fixed("%8.3f", 102.6 - 0.1 * l)},
+                             {54, Fixed("%8.3f", 102.1 - 0.1 * l)}, {62, lateral.diameter},
+                             {74, lateral.material}}));
+        lk.push_back(Record({{0, "AL 2"}, {4, LateralName(l)}}));
+    }
+    return lk;
+}
+
+// The records of a file by key: line 1 and line 2 after each other.
+std::map<std::string, std::string> RecordsOf(const std::string& text, const std::string& type, size_t keyLength)
+{
+    std::map<std::string, std::string> records;
+    for (const std::string& line : Lines(text))
+        if (line.rfind(type, 0) == 0 && line.size() > 3 && (line[3] == '1' || line[3] == '2')) {
+            std::string key = Padded(line).substr(4, keyLength);
+            key.erase(key.find_last_not_of(' ') + 1);
+            records[key] += Padded(line);
+        }
+    return records;
+}
+
+std::string Trimmed(std::string text)
+{
+    text.erase(0, text.find_first_not_of(' '));
+    text.erase(text.find_last_not_of(' ') + 1);
+    return text;
+}
+
+// What a K file must say of each structure (shape and size) and of each
+// pipe: inverts, profile, height, width and material (line 2 starts at
+// column 80 of the joined record).
+void ExpectMainRecords(const std::string& file, bool withLaterals)
+{
+    SCOPED_TRACE(file);
+    const std::map<std::string, std::string> structures = RecordsOf(file, "KS", 10);
+    for (int s = 1; s <= static_cast<int>(std::size(kMainPipes)) + 1; ++s) {
+        const auto found = structures.find(StructureName(s));
+        ASSERT_NE(found, structures.end()) << StructureName(s);
+        EXPECT_EQ(found->second.substr(80 + 39, 11), StructureSize(s)) << found->second;
+    }
+    const std::map<std::string, std::string> written = RecordsOf(file, "KH", 10);
+    for (size_t p = 0; p < std::size(kMainPipes); ++p) {
+        const auto found = written.find(MainName(p));
+        ASSERT_NE(found, written.end()) << MainName(p);
+        const std::string& r = found->second;
+        const MainPipe& pipe = kMainPipes[p];
+        EXPECT_EQ(r.substr(44, 16), Fixed("%8.3f", 101.5 - 0.3 * p) + Fixed("%8.3f", 101.2 - 0.3 * p)) << r;
+        EXPECT_EQ(r.substr(62, 10), std::string(" ") + pipe.profile + pipe.height + pipe.width) << r;
+        EXPECT_EQ(Trimmed(r.substr(100, 4)), pipe.material) << r;
+    }
+    for (size_t l = 0; withLaterals && l < std::size(kLateralsBetween); ++l) {
+        const auto found = written.find(LateralName(l).substr(0, 10));
+        ASSERT_NE(found, written.end()) << LateralName(l);
+        const std::string& r = found->second;
+        const Lateral& lateral = kLateralsBetween[l];
+        EXPECT_EQ(r.substr(44, 16), Fixed("%8.3f", 102.6 - 0.1 * l) + Fixed("%8.3f", 102.1 - 0.1 * l)) << r;
+        EXPECT_EQ(r.substr(62, 10), std::string(" 0") + lateral.diameter + lateral.diameter) << r;
+        EXPECT_EQ(Trimmed(r.substr(100, 4)), lateral.material) << r;
+    }
+}
+
+// What an LK file must say: every lateral, and every main pipe of a circle,
+// with inverts, diameter and material; no record of another profile.
+void ExpectLateralRecords(const std::string& file, bool withMainPipes, bool withLaterals)
+{
+    SCOPED_TRACE(file);
+    const std::map<std::string, std::string> written = RecordsOf(file, "AL", 14);
+    for (size_t p = 0; withMainPipes && p < std::size(kMainPipes); ++p) {
+        const MainPipe& pipe = kMainPipes[p];
+        // The K import names a pipe "_" and its key.
+        const auto found = written.find("_" + MainName(p));
+        if (std::string(pipe.profile) != "0") {
+            EXPECT_EQ(found, written.end()) << found->second;
+            continue;
+        }
+        ASSERT_NE(found, written.end()) << MainName(p);
+        const std::string& r = found->second;
+        EXPECT_EQ(r.substr(46, 16), Fixed("%8.3f", 101.5 - 0.3 * p) + Fixed("%8.3f", 101.2 - 0.3 * p)) << r;
+        EXPECT_EQ(r.substr(62, 4), std::string(pipe.height)) << r;
+        EXPECT_EQ(Trimmed(r.substr(74, 4)), pipe.material) << r;
+    }
+    for (size_t l = 0; withLaterals && l < std::size(kLateralsBetween); ++l) {
+        const auto found = written.find(LateralName(l));
+        ASSERT_NE(found, written.end()) << LateralName(l);
+        const std::string& r = found->second;
+        const Lateral& lateral = kLateralsBetween[l];
+        EXPECT_EQ(r.substr(46, 16), Fixed("%8.3f", 102.6 - 0.1 * l) + Fixed("%8.3f", 102.1 - 0.1 * l)) << r;
+        EXPECT_EQ(r.substr(62, 4), std::string(lateral.diameter)) << r;
+        EXPECT_EQ(Trimmed(r.substr(74, 4)), lateral.material) << r;
+    }
+}
+
+std::string ExportScript(const char* command, const std::string& network, const fs::path& file)
+{
+    return std::string(command) + "\n[dialog 200]\nselect 204 \"" + network + "\"\nset 201 " + file.string() +
+           "\nclick 1\n";
+}
+
+TEST(IsybauStandInSizes, EveryRecordTypeCarriesTheFilesSizesOrNamesThePipeItCannotHold)
+{
+    const std::string support = SupportOption();
+    for (const auto& [x0, y0] : {std::pair<double, double>{1000.0, 2000.0}, {3445000.0, 5541000.0}}) {
+        SCOPED_TRACE(Fixed("at %.0f", x0));
+        const fs::path dir = RunFolder("isybau_other_type", {});
+        const std::string d = dir.string();
+        const std::vector<std::string> k = MainFile(x0, y0), lk = LateralFile();
+        std::ofstream(dir / "net.K", std::ios::binary) << JoinCrLf(k);
+        std::ofstream(dir / "net.LK", std::ios::binary) << JoinCrLf(lk);
+        const std::string importK = "civ_isybau_importk\n[file " + d + "/net.K]\n[dialog 221]\nclick 202\n"
+                                    "set 204 \"Kanal (MW)\"\nset 206 \"Kanal (RW)\"\nset 208 \"Kanal (SW)\"\nclick 1\n";
+        const fs::path drawing = dir / "net.dxf";
+        const auto imported = vantor::test::runVantorWithScript(
+            "--load civ_isybau" + support + " --save " + drawing.string(),
+            importK + "civ_isybau_importlk\n[file " + d + "/net.LK]\n[dialog 202]\nclick 202\n"
+                      "set 208 \"Kanal (HA)\"\nclick 1\n",
+            dir);
+        ASSERT_EQ(imported.status, 0) << imported.out;
+
+        // Each network in its own type, the main pipes as laterals, and the
+        // group in both types.
+        const auto exported = vantor::test::runVantorWithScript(
+            "--open " + drawing.string() + " --load civ_isybau" + support,
+            ExportScript("civ_isybau_exportk", "Kanal (MW)", dir / "mw.K") +
+                ExportScript("civ_isybau_exportlk", "Kanal (HA)", dir / "ha.LK") +
+                ExportScript("civ_isybau_exportlk", "Kanal (MW)", dir / "mw.LK") +
+                ExportScript("civ_isybau_exportk", "Kanal (Alle)", dir / "all.K") +
+                ExportScript("civ_isybau_exportlk", "Kanal (Alle)", dir / "all.LK"),
+            dir);
+        ASSERT_EQ(exported.status, 0) << exported.out;
+        ExpectMainRecords(ReadBytes(dir / "mw.K"), false);
+        ExpectLateralRecords(ReadBytes(dir / "ha.LK"), false, true);
+        ExpectLateralRecords(ReadBytes(dir / "mw.LK"), true, false);
+        ExpectMainRecords(ReadBytes(dir / "all.K"), true);
+        ExpectLateralRecords(ReadBytes(dir / "all.LK"), true, true);
+        // The K exports and the laterals' own say so without error; an LK
+        // export of main pipes names each pipe it cannot hold, by its field.
+        const std::string ok = "Export ohne Fehler beendet.";
+        size_t at = 0;
+        for (const char* expected : {"ok", "ok", "refused", "ok", "refused"}) {
+            const size_t end = exported.out.find("\nExport", at + 1);
+            ASSERT_NE(end, std::string::npos) << exported.out;
+            const std::string said = exported.out.substr(end + 1, ok.size());
+            EXPECT_EQ(said == ok, std::string(expected) == "ok") << exported.out.substr(at, end + 80 - at);
+            at = end + 1;
+        }
+        for (const char* log : {"mw.LK.log", "all.LK.log"}) {
+            const std::string text = ReadBytes(dir / log);
+            for (size_t p = 0; p < std::size(kMainPipes); ++p)
+                if (std::string(kMainPipes[p].profile) != "0")
+                    EXPECT_NE(text.find("Leitung _" + MainName(p) + ": Spalten 63-66"), std::string::npos)
+                        << log << "\n" << text;
+        }
+
+        // The files read back: the group's K file alone, its LK file on the
+        // structures of the first file; exported again, they say the same.
+        const auto again = vantor::test::runVantorWithScript(
+            "--load civ_isybau" + support,
+            "civ_isybau_importk\n[file " + d + "/all.K]\n[dialog 221]\nclick 202\nset 204 Zurueck\n"
+            "set 206 Zurueck\nset 208 Zurueck\nclick 1\n" +
+                ExportScript("civ_isybau_exportk", "Zurueck", dir / "again.K"),
+            dir);
+        ASSERT_EQ(again.status, 0) << again.out;
+        EXPECT_EQ(again.out.find("nicht importiert"), std::string::npos) << again.out;
+        ExpectMainRecords(ReadBytes(dir / "again.K"), true);
+        const auto againLk = vantor::test::runVantorWithScript(
+            "--load civ_isybau" + support,
+            importK + "civ_isybau_importlk\n[file " + d + "/all.LK]\n[dialog 202]\nclick 202\n"
+                      "set 208 Zurueck\nclick 1\n" +
+                ExportScript("civ_isybau_exportlk", "Zurueck", dir / "again.LK"),
+            dir);
+        ASSERT_EQ(againLk.status, 0) << againLk.out;
+        EXPECT_EQ(againLk.out.find("nicht importiert"), std::string::npos) << againLk.out;
+        ExpectLateralRecords(ReadBytes(dir / "again.LK"), true, true);
         if (!HasFailure())
             fs::remove_all(dir);
     }
