@@ -3,6 +3,7 @@
 #include "acad/db2dpolyline.h"
 #include "acad/db3dpolyline.h"
 #include "acad/dbarc.h"
+#include "acad/dbcircle.h"
 #include "acad/dbline.h"
 #include "acad/dbpolyline.h"
 #include "acad/gemat3d.h"
@@ -13,6 +14,11 @@
 #include <numbers>
 
 namespace vantor::curves {
+
+bool isLevelNormal(const AcGeVector3d& normal)
+{
+    return std::hypot(normal.x, normal.y) <= kLevelNormalTolerance * std::fabs(normal.z);
+}
 
 namespace {
 
@@ -29,7 +35,7 @@ class Plane {
 public:
     explicit Plane(const AcGeVector3d& normal, double elevation = 0.0)
         : toWorld_(AcGeMatrix3d::planeToWorld(normal)), elevation_(elevation),
-          upright_(normal.x == 0.0 && normal.y == 0.0), sense_(normal.z < 0.0 ? -1.0 : 1.0)
+          upright_(isLevelNormal(normal)), sense_(normal.z < 0.0 ? -1.0 : 1.0)
     {
     }
     // False for an arc in a slanted plane.
@@ -50,14 +56,22 @@ private:
     double sense_;
 };
 
-std::optional<WorldPath> done(WorldPath path, bool inPlan)
+// A path read, or none; slanted when an arc in a slanted plane stopped it.
+struct Reading {
+    std::optional<WorldPath> path;
+    bool slanted = false;
+};
+
+Reading done(WorldPath path, bool inPlan)
 {
-    if (!inPlan || path.vertices.empty())
-        return std::nullopt;
-    return path;
+    if (!inPlan)
+        return {std::nullopt, true};
+    if (path.vertices.empty())
+        return {};
+    return {std::move(path)};
 }
 
-std::optional<WorldPath> fromPolyline(const AcDbPolyline& source)
+Reading fromPolyline(const AcDbPolyline& source)
 {
     const Plane plane(source.normal(), source.elevation());
     WorldPath path;
@@ -68,7 +82,7 @@ std::optional<WorldPath> fromPolyline(const AcDbPolyline& source)
     return done(std::move(path), inPlan);
 }
 
-std::optional<WorldPath> from2dPolyline(const AcDb2dPolyline& source)
+Reading from2dPolyline(const AcDb2dPolyline& source)
 {
     const Plane plane(source.normal(), source.elevation());
     const bool fitted = source.polyType() != AcDb::k2dSimplePoly && source.polyType() != AcDb::k2dFitCurvePoly;
@@ -85,7 +99,7 @@ std::optional<WorldPath> from2dPolyline(const AcDb2dPolyline& source)
     return done(std::move(path), inPlan);
 }
 
-std::optional<WorldPath> from3dPolyline(const AcDb3dPolyline& source)
+Reading from3dPolyline(const AcDb3dPolyline& source)
 {
     WorldPath path;
     path.closed = source.isClosed();
@@ -97,28 +111,28 @@ std::optional<WorldPath> from3dPolyline(const AcDb3dPolyline& source)
     return done(std::move(path), true);
 }
 
-std::optional<WorldPath> fromArc(const AcDbArc& arc)
+Reading fromArc(const AcDbArc& arc)
 {
     const Plane plane(arc.normal());
     AcGePoint3d start, end;
-    if (!plane.upright() || arc.getStartPoint(start) != Acad::eOk || arc.getEndPoint(end) != Acad::eOk)
-        return std::nullopt;
+    if (!plane.upright())
+        return {std::nullopt, true};
+    if (arc.getStartPoint(start) != Acad::eOk || arc.getEndPoint(end) != Acad::eOk)
+        return {};
     double sweep = std::fmod(arc.endAngle() - arc.startAngle(), 2.0 * std::numbers::pi);
     if (sweep <= 0.0)
         sweep += 2.0 * std::numbers::pi;
     WorldPath path;
     path.vertices = {{start, plane.sense() * std::tan(sweep / 4.0)}, {end, 0.0}};
-    return path;
+    return {std::move(path)};
 }
 
-}  // namespace
-
-std::optional<WorldPath> worldPathOf(const AcDbEntity* entity)
+Reading read(const AcDbEntity* entity)
 {
     if (!entity)
-        return std::nullopt;
+        return {};
     if (const auto* line = AcDbLine::cast(entity))
-        return WorldPath{{{line->startPoint(), 0.0}, {line->endPoint(), 0.0}}, false};
+        return {WorldPath{{{line->startPoint(), 0.0}, {line->endPoint(), 0.0}}, false}};
     if (const auto* arc = AcDbArc::cast(entity))
         return fromArc(*arc);
     if (const auto* pl = AcDbPolyline::cast(entity))
@@ -127,7 +141,21 @@ std::optional<WorldPath> worldPathOf(const AcDbEntity* entity)
         return from2dPolyline(*pl);
     if (const auto* pl = AcDb3dPolyline::cast(entity))
         return from3dPolyline(*pl);
-    return std::nullopt;
+    return {};
+}
+
+}  // namespace
+
+std::optional<WorldPath> worldPathOf(const AcDbEntity* entity)
+{
+    return read(entity).path;
+}
+
+bool isNotInPlan(const AcDbEntity* entity)
+{
+    if (const auto* circle = AcDbCircle::cast(entity))
+        return !isLevelNormal(circle->normal());
+    return read(entity).slanted;
 }
 
 }  // namespace vantor::curves
