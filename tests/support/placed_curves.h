@@ -73,6 +73,7 @@ enum class Kind {
     kPolyline2d,
     kPolylineFitCurve,
     kPolylineSplineFit,
+    kFitTwin,
     kPolyline3d,
     kPolyline3dSplineFit,
     kSpline,
@@ -84,7 +85,7 @@ inline const char* kindName(Kind k)
     static const char* const names[] = {"LINE",           "ARC",           "LWPOLYLINE as ARC reversed", "CIRCLE",
                                         "LWPOLYLINE",     "closed LWPOLYLINE", "LWPOLYLINE 1 vertex",
                                         "LWPOLYLINE coincident", "LWPOLYLINE circle", "POLYLINE 2D", "POLYLINE fit-curve",
-                                        "POLYLINE spline-fit", "POLYLINE 3D", "POLYLINE 3D spline-fit",
+                                        "POLYLINE spline-fit", "LWPOLYLINE through fit points", "POLYLINE 3D", "POLYLINE 3D spline-fit",
                                         "SPLINE",         "ELLIPSE"};
     return names[static_cast<int>(k)];
 }
@@ -94,7 +95,7 @@ inline constexpr Kind kKinds[] = {Kind::kLine,          Kind::kArc,           Ki
                                   Kind::kLwPolylineClosed, Kind::kLwPolylineOneVertex,
                                   Kind::kLwPolylineCoincident, Kind::kLwPolylineCircle,
                                   Kind::kPolyline2d,
-                                  Kind::kPolylineFitCurve, Kind::kPolylineSplineFit,
+                                  Kind::kPolylineFitCurve, Kind::kPolylineSplineFit, Kind::kFitTwin,
                                   Kind::kPolyline3d,    Kind::kPolyline3dSplineFit,
                                   Kind::kSpline,        Kind::kEllipse};
 
@@ -205,6 +206,7 @@ public:
         case Kind::kPolyline2d: polyline2d(out, handle, 0, {}); break;
         case Kind::kPolylineFitCurve: polyline2d(out, handle, 2, {}); break;
         case Kind::kPolylineSplineFit: polyline2d(out, handle, 4, framePoints()); break;
+        case Kind::kFitTwin: lwPolyline(out, handle, fitPoints(), true); break;
         case Kind::kPolyline3d: polyline3d(out, handle, false); break;
         case Kind::kPolyline3dSplineFit: polyline3d(out, handle, true); break;
         case Kind::kSpline: spline(out, handle); break;

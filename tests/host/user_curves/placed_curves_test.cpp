@@ -227,11 +227,14 @@ struct Command {
     bool pixels;
     BatchRun run;
     std::function<bool(Kind)> takes;  // null: every kind
+    // Whether what it makes is read relative to the curve's place, so that
+    // curves at different places compare.
+    bool relative = false;
 };
 
 bool LightweightPolyline(Kind k)
 {
-    return k == Kind::kArcReversed || k == Kind::kLwPolyline || k == Kind::kLwPolylineClosed ||
+    return k == Kind::kArcReversed || k == Kind::kFitTwin || k == Kind::kLwPolyline || k == Kind::kLwPolylineClosed ||
            k == Kind::kLwPolylineOneVertex || k == Kind::kLwPolylineCoincident || k == Kind::kLwPolylineCircle;
 }
 
@@ -351,7 +354,7 @@ TEST_F(PlacedCurves, EveryCommandReadsEveryPlacementAsTheWorldOrRefusesByName)
          },
          [](Kind k) {
              return k == Kind::kLwPolylineClosed || k == Kind::kLwPolylineCircle || k == Kind::kPolyline2d ||
-                    k == Kind::kPolylineFitCurve || k == Kind::kPolylineSplineFit;
+                    k == Kind::kPolylineFitCurve || k == Kind::kPolylineSplineFit || k == Kind::kFitTwin;
          }},
         {"widening", false,
          [](const std::string& tag, const Placement& placement, const AcGeVector2d& at,
@@ -360,14 +363,16 @@ TEST_F(PlacedCurves, EveryCommandReadsEveryPlacementAsTheWorldOrRefusesByName)
                              "CIV_Widening\n[dialog 102]\nclick 181\n#H\n[dialog 102]\nset 168 30\n"
                              "set 159 2.5\nset 176 30\nset 197 40\nset 190 35\nclick 1\n",
                              L"CIV_WIDENING");
-         }},
+         },
+         nullptr, true},
         {"bus bay", false,
          [](const std::string& tag, const Placement& placement, const AcGeVector2d& at,
             const std::function<bool(Kind)>& skip) {
              return Outlines(tag, placement, at,
                              "C3D_Busstop\n[dialog 119]\nclick 121\n#H\n[dialog 119]\nset 105 120\nclick 1\n",
                              L"C3D_BUSSTOP");
-         }},
+         },
+         nullptr, true},
         {"DISPLAYIMAGE", true,
          [](const std::string& tag, const Placement& placement, const AcGeVector2d& at,
             const std::function<bool(Kind)>& skip) {
@@ -461,6 +466,18 @@ TEST_F(PlacedCurves, EveryCommandReadsEveryPlacementAsTheWorldOrRefusesByName)
                                       : made.plan.empty()   ? (made.written ? "a picture of nothing, as the world"
                                                                             : "nothing made")
                                                             : "as the world";
+                    }
+                    // A spline-fit polyline runs through its fit vertices, its
+                    // frame no part of it: what the polyline through them gives.
+                    if (kind == Kind::kPolylineSplineFit && command.relative) {
+                        const Made& fit = batch.made[KindIndex(Kind::kFitTwin)];
+                        EXPECT_EQ(made.refused, fit.refused) << "against the polyline through its fit points";
+                        EXPECT_EQ(made.plan.size(), fit.plan.size()) << "against the polyline through its fit points";
+                        double off = 0;
+                        for (size_t i = 0; i < std::min(made.plan.size(), fit.plan.size()); ++i)
+                            off = std::max(off, std::fabs(made.plan[i] - fit.plan[i]));
+                        EXPECT_LE(off, 1e-6) << "against the polyline through its fit points";
+                        row.outcome += ", as through its fit points";
                     }
                     table.push_back(row);
                 }
