@@ -1,5 +1,7 @@
 // The create, edit and delete commands: what they store, replace and erase.
 
+#include "acad/dbcircle.h"
+#include "acad/dbpolyline.h"
 #include "hatch_commands.h"
 #include "hatchpoly_msg.h"
 #include "plugin_fixture.h"
@@ -174,3 +176,27 @@ TEST_F(HatchCommands, DeleteTakesRecordAndEntitiesButNotTheEdges)
 }
 
 }  // namespace
+
+TEST_F(HatchCommands, PickedEdgesThatCannotServeAreNamed)
+{
+    const CString circle = Add(new AcDbCircle(AcGePoint3d(0, 0, 0), AcGeVector3d::kZAxis, 5.0));
+    // An arc in a slanted plane is an ellipse seen from above: no edge.
+    auto* slanted = new AcDbPolyline();
+    slanted->addVertexAt(0, AcGePoint2d(0, 0), 0.4);
+    slanted->addVertexAt(1, AcGePoint2d(80, 0));
+    slanted->setNormal(AcGeVector3d(0.6, 0, 0.8));
+    const CString notInPlan = Add(slanted);
+    Driver().QueueDialog(200, [](DialogUser& u) { u.Click(241); });
+    Driver().QueueDialog(200, [](DialogUser& u) { u.Click(242); });
+    Driver().QueueDialog(200, [](DialogUser& u) { u.Cancel(); });
+    vantor::host::setInput({L"#" + std::wstring(circle), L"#" + std::wstring(notInPlan)});
+    vantor::host::clearTranscript();
+    EXPECT_EQ(HatchCommand(0), -1);
+    EXPECT_TRUE(Driver().AllAnswered()) << Problems();
+    CString refusedCircle, refusedSlanted;
+    refusedCircle.Format(GetMsg('D', 10041).GetString(), L"CIRCLE", circle.GetString());
+    refusedSlanted.Format(GetMsg('D', 10042).GetString(), L"LWPOLYLINE", notInPlan.GetString());
+    EXPECT_EQ(Count(vantor::host::transcript(), refusedCircle), 1u) << vantor::host::transcript();
+    EXPECT_EQ(Count(vantor::host::transcript(), refusedSlanted), 1u) << vantor::host::transcript();
+    EXPECT_TRUE(Records().empty());
+}

@@ -30,6 +30,21 @@ bool erased(const VertexList<V>& list, size_t i)
     return i < ids.size() && ids[i].isErased();
 }
 
+// A live vertex held open for writing cannot be read: a shape with a corner
+// left out would be wrong, so the reader gives none.
+template <class V>
+bool readable(const VertexList<V>& list, size_t i)
+{
+    const std::vector<AcDbObjectId>& ids = list.ids();
+    if (i >= ids.size() || ids[i].isNull())
+        return true;
+    AcDbObject* vertex = nullptr;
+    if (acdbOpenObject(vertex, ids[i], AcDb::kForRead) != Acad::eOk)
+        return false;
+    vertex->close();
+    return true;
+}
+
 // A curve's own plane (normal, elevation) seen from above.
 class Plane {
 public:
@@ -94,6 +109,8 @@ Reading from2dPolyline(const AcDb2dPolyline& source)
         const AcDb2dVertex& v = list.at(i);
         if (erased(list, i) || v.vertexType() == AcDb::k2dSplineCtlVertex)
             continue;  // the curve runs through the fit vertices only
+        if (!readable(list, i))
+            return {};
         inPlan = plane.add(path, v.position().x, v.position().y, fitted ? 0.0 : v.bulge()) && inPlan;
     }
     return done(std::move(path), inPlan);
@@ -104,10 +121,14 @@ Reading from3dPolyline(const AcDb3dPolyline& source)
     WorldPath path;
     path.closed = source.isClosed();
     const auto& list = source.vertices();
-    for (size_t i = 0; i < list.size(); ++i)
-        if (!erased(list, i) &&
-            (source.polyType() == AcDb::k3dSimplePoly || list.at(i).vertexType() != AcDb::k3dControlVertex))
-            path.vertices.push_back({list.at(i).position(), 0.0});
+    for (size_t i = 0; i < list.size(); ++i) {
+        if (erased(list, i) ||
+            (source.polyType() != AcDb::k3dSimplePoly && list.at(i).vertexType() == AcDb::k3dControlVertex))
+            continue;
+        if (!readable(list, i))
+            return {};
+        path.vertices.push_back({list.at(i).position(), 0.0});
+    }
     return done(std::move(path), true);
 }
 
