@@ -30,6 +30,7 @@
 #include "civil/feature_line_entity.h"
 #include "civil_session.h"
 #include "placed_curves.h"
+#include "command_results.h"
 #include "run_vantor.h"
 #include "tagged_entities.h"
 #include "user_curves.h"
@@ -39,6 +40,10 @@ using vantor::test::Kind;
 using vantor::test::Placement;
 
 namespace {
+
+using user_curves_results::ModelSpaceOf;
+using user_curves_results::PicturePoints;
+using user_curves_results::Xy;
 
 constexpr double kSpacing = 1000.0;  // between the curves of a drawing
 constexpr double kHeight = 12.5;
@@ -62,43 +67,7 @@ std::string Handle(size_t k)
     return text;
 }
 
-template <class T>
-std::vector<T*> ModelSpaceOf()
-{
-    std::vector<T*> found;
-    AcDbBlockTableRecord* space = nullptr;
-    AcDbDatabase* db = acdbHostApplicationServices()->workingDatabase();
-    if (acdbOpenObject(space, db->modelSpaceId(), AcDb::kForRead) != Acad::eOk)
-        return found;
-    for (AcDbObjectId id : space->entityIds()) {
-        T* entity = nullptr;
-        if (acdbOpenObject(entity, id, AcDb::kForRead) == Acad::eOk)
-            found.push_back(entity);
-    }
-    space->close();
-    return found;
-}
 
-// The points of a picture's lines, in pixels, sorted.
-std::vector<double> PicturePoints(const fs::path& svg)
-{
-    const std::string text = vantor::test::fileBytes(svg);
-    std::vector<std::pair<double, double>> points;
-    static const std::regex list("points=\"([^\"]*)\"");
-    for (std::sregex_iterator it(text.begin(), text.end(), list), end; it != end; ++it) {
-        std::istringstream in((*it)[1].str());
-        std::string pair;
-        while (in >> pair) {
-            const size_t comma = pair.find(',');
-            points.emplace_back(std::stod(pair.substr(0, comma)), std::stod(pair.substr(comma + 1)));
-        }
-    }
-    std::sort(points.begin(), points.end());
-    std::vector<double> numbers;
-    for (const auto& [x, y] : points)
-        numbers.insert(numbers.end(), {x, y});
-    return numbers;
-}
 
 class PlacedCurves : public vantor::test::CivilSessionTest {
 public:
@@ -192,28 +161,11 @@ public:
     }
 };
 
-std::string Xy(double x, double y)
-{
-    char text[96];
-    std::snprintf(text, sizeof text, "%.6f,%.6f", x, y);
-    return text;
-}
 
 // A polyline's world vertices and bulges (counter-clockwise seen from above).
 void AddPolyline(AcDbObjectId id, Made& made, const AcGeVector2d& place = {})
 {
-    AcDbPolyline* p = nullptr;
-    if (acdbOpenObject(p, id, AcDb::kForRead) != Acad::eOk)
-        return;
-    const double sense = p->normal().z < 0 ? -1.0 : 1.0;
-    for (unsigned i = 0; i < p->numVerts(); ++i) {
-        AcGePoint3d at;
-        double bulge = 0;
-        p->getPointAt(i, at);
-        p->getBulgeAt(i, bulge);
-        made.plan.insert(made.plan.end(), {at.x - place.x, at.y - place.y, sense * bulge});
-    }
-    p->close();
+    user_curves_results::AppendPolyline(id, made.plan, place);
 }
 
 // A command's run of every kind in a placement. Kinds it refuses whatever
@@ -357,8 +309,9 @@ TEST_F(PlacedCurves, EveryCommandReadsEveryPlacementAsTheWorldOrRefusesByName)
                     k == Kind::kPolylineFitCurve || k == Kind::kPolylineSplineFit || k == Kind::kFitTwin;
          }},
         {"widening", false,
+         // Every kind in every placement: a refusal of theirs ends no script.
          [](const std::string& tag, const Placement& placement, const AcGeVector2d& at,
-            const std::function<bool(Kind)>& skip) {
+            const std::function<bool(Kind)>&) {
              return Outlines(tag, placement, at,
                              "CIV_Widening\n[dialog 102]\nclick 181\n#H\n[dialog 102]\nset 168 30\n"
                              "set 159 2.5\nset 176 30\nset 197 40\nset 190 35\nclick 1\n",
@@ -366,8 +319,9 @@ TEST_F(PlacedCurves, EveryCommandReadsEveryPlacementAsTheWorldOrRefusesByName)
          },
          nullptr, true},
         {"bus bay", false,
+         // Every kind in every placement: a refusal of theirs ends no script.
          [](const std::string& tag, const Placement& placement, const AcGeVector2d& at,
-            const std::function<bool(Kind)>& skip) {
+            const std::function<bool(Kind)>&) {
              return Outlines(tag, placement, at,
                              "C3D_Busstop\n[dialog 119]\nclick 121\n#H\n[dialog 119]\nset 105 120\nclick 1\n",
                              L"C3D_BUSSTOP");
@@ -398,7 +352,8 @@ TEST_F(PlacedCurves, EveryCommandReadsEveryPlacementAsTheWorldOrRefusesByName)
                      b.made[k].written = true;
                  }
              return b;
-         }},
+         },
+         nullptr, false},
     };
 
     struct Row {
