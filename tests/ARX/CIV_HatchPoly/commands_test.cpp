@@ -1,5 +1,6 @@
 // The create, edit and delete commands: what they store, replace and erase.
 
+#include "slanted_curve.h"
 #include "acad/dbcircle.h"
 #include "acad/dbpolyline.h"
 #include "hatch_commands.h"
@@ -181,11 +182,7 @@ TEST_F(HatchCommands, PickedEdgesThatCannotServeAreNamed)
 {
     const CString circle = Add(new AcDbCircle(AcGePoint3d(0, 0, 0), AcGeVector3d::kZAxis, 5.0));
     // An arc in a slanted plane is an ellipse seen from above: no edge.
-    auto* slanted = new AcDbPolyline();
-    slanted->addVertexAt(0, AcGePoint2d(0, 0), 0.4);
-    slanted->addVertexAt(1, AcGePoint2d(80, 0));
-    slanted->setNormal(AcGeVector3d(0.6, 0, 0.8));
-    const CString notInPlan = Add(slanted);
+    const CString notInPlan = Add(vantor::test::newSlantedArcPolyline());
     Driver().QueueDialog(200, [](DialogUser& u) { u.Click(241); });
     Driver().QueueDialog(200, [](DialogUser& u) { u.Click(242); });
     Driver().QueueDialog(200, [](DialogUser& u) { u.Cancel(); });

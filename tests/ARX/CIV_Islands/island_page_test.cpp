@@ -8,6 +8,7 @@
 
 #include <gtest/gtest.h>
 
+#include "slanted_curve.h"
 #include "acad/dbcircle.h"
 #include "acad/dbline.h"
 #include "acad/dbpolyline.h"
@@ -285,11 +286,7 @@ TEST_F(IslandPageTest, PicksTakeCurvesOnly)
     const AcDbObjectId text = Add(new AcDbText(AcGePoint3d(5, 5, 0), L"A", AcDbObjectId::kNull, 2.5, 0));
     const AcDbObjectId circle = Add(new AcDbCircle(AcGePoint3d(20, 20, 0), AcGeVector3d::kZAxis, 5));
     // An arc in a slanted plane is an ellipse seen from above: no curve of the plan.
-    auto* slantedArc = new AcDbPolyline();
-    slantedArc->addVertexAt(0, AcGePoint2d(0, 0), 0.4);
-    slantedArc->addVertexAt(1, AcGePoint2d(0, 80));
-    slantedArc->setNormal(AcGeVector3d(0.6, 0, 0.8));
-    const AcDbObjectId slanted = Add(slantedArc);
+    const AcDbObjectId slanted = Add(vantor::test::newSlantedArcPolyline(true));
     auto pick = [](AcDbObjectId id) {
         ACHAR buffer[20];
         id.handle().getIntoAsciiBuffer(buffer, 20);

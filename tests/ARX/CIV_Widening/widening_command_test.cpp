@@ -7,6 +7,7 @@
 #include <functional>
 #include <string>
 
+#include "slanted_curve.h"
 #include "acad/acdocman.h"
 #include "acad/hostsession.h"
 #include "acad/db2dpolyline.h"
@@ -123,11 +124,7 @@ TEST_F(WideningCommand, BasePicks)
     const AcDbObjectId circle = Add(new AcDbCircle(AcGePoint3d(0, 0, 0), AcGeVector3d::kZAxis, 5.0));
     const AcDbObjectId fitted = AddSplineFitPolyline();
     // An arc in a slanted plane is an ellipse seen from above: no base.
-    auto* slanted = new AcDbPolyline();
-    slanted->addVertexAt(0, AcGePoint2d(0, 0), 0.4);
-    slanted->addVertexAt(1, AcGePoint2d(80, 0));
-    slanted->setNormal(AcGeVector3d(0.6, 0, 0.8));
-    const AcDbObjectId notInPlan = Add(slanted);
+    const AcDbObjectId notInPlan = Add(vantor::test::newSlantedArcPolyline());
     struct Case {
         const char* name;
         bool busStop;

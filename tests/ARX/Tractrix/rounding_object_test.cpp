@@ -3,6 +3,7 @@
 
 #include <memory>
 
+#include "slanted_curve.h"
 #include "TR_Geolib.h"
 #include "acad/dbpolyline.h"
 #include "solution_codes.h"
@@ -204,11 +205,7 @@ TEST_F(RoundingEdges, StoredHandlesOfEdgesThatCannotBeUsed)
 TEST_F(RoundingEdges, AnEdgeNotInPlanIsRefusedByName)
 {
     // An arc in a slanted plane is an ellipse seen from above: no edge.
-    auto* slanted = new AcDbPolyline();
-    slanted->addVertexAt(0, AcGePoint2d(0, 0), 0.4);
-    slanted->addVertexAt(1, AcGePoint2d(80, 0));
-    slanted->setNormal(AcGeVector3d(0.6, 0, 0.8));
-    const AcDbObjectId edge = Add(slanted);
+    const AcDbObjectId edge = Add(vantor::test::newSlantedArcPolyline());
     keluaZaokrozitev2 r(1);
     ads_point at = {10, 0, 0};
     vantor::host::clearTranscript();
