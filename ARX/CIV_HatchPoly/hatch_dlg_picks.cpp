@@ -2,15 +2,19 @@
 // closed.
 
 #include "acad/acedads.h"
+#include "acad/acutads.h"
 #include "acad/dbentity.h"
 #include "acad/dbline.h"
 #include "acad/dbopen.h"
+#include "acad/dbproxy.h"
 #include "acad/resbuf.h"
+#include "checked_format.h"
 #include "entity_access.h"
 #include "hatch_dlg.h"
 #include "hatch_poly.h"
 #include "hatch_records.h"
 #include "hatchpoly_msg.h"
+#include "plan_polyline.h"
 
 namespace {
 
@@ -20,6 +24,30 @@ AcDbObjectId DrawSide(const ads_point from, const ads_point to)
     AcDbObjectId id;
     AppendToModelSpace(id, new AcDbLine(AcGePoint3d(from[0], from[1], 0.0), AcGePoint3d(to[0], to[1], 0.0)));
     return id;
+}
+
+// Why a picked entity cannot be an edge (empty when it can): a circle, an
+// ellipse or a spline has no edge's run, a curve with arcs in a slanted
+// plane no plan.
+CString EdgeRefusal(AcDbObjectId id)
+{
+    AcDbEntity* entity = nullptr;
+    if (acdbOpenObject(entity, id, AcDb::kForRead) != Acad::eOk)
+        return CString();
+    const AcDbProxyEntity* filed = AcDbProxyEntity::cast(entity);
+    const CString kind = filed ? filed->originalDxfName() : entity->isA()->dxfName();
+    int message = 0;
+    if (kind == L"CIRCLE" || kind == L"ELLIPSE" || kind == L"SPLINE")
+        message = 10041;
+    else if (PlanPolylineRefusedAsNotInPlan(entity))
+        message = 10042;
+    CString refusal;
+    if (message != 0) {
+        const CString format = GetMsg('D', message);
+        refusal.Format(CheckedFormat(format, L"%s %s"), kind.GetString(), EntityHandleText(id).GetString());
+    }
+    entity->close();
+    return refusal;
 }
 
 }  // namespace
@@ -32,9 +60,10 @@ void CMyDialog1::PickEdges(int button)
     // An outside text, so taken whole whatever its length.
     const CString prompt = GetMsg('D', upper ? 10019 : 10020);
     const ACHAR* prompts[2] = {prompt.GetString(), prompt.GetString()};
+    // Circles, ellipses and splines are taken too, so that their refusal is said.
     resbuf* filter = acutBuildList(-4, L"<OR", RTDXF0, L"LINE", RTDXF0, L"ARC", RTDXF0, L"POLYLINE", RTDXF0,
-                                   L"LWPOLYLINE", RTDXF0, L"AECC_ALIGNMENT", RTDXF0, L"AECC_FEATURE_LINE", -4,
-                                   L"OR>", 0);
+                                   L"LWPOLYLINE", RTDXF0, L"AECC_ALIGNMENT", RTDXF0, L"AECC_FEATURE_LINE", RTDXF0,
+                                   L"CIRCLE", RTDXF0, L"ELLIPSE", RTDXF0, L"SPLINE", -4, L"OR>", 0);
     ads_name set = {0, 0};
     Adesk::Int32 length = 0;
     if (acedSSGet(L":$", prompts, nullptr, filter, set) == RTNORM) {
@@ -44,6 +73,11 @@ void CMyDialog1::PickEdges(int button)
             AcDbObjectId id;
             if (acedSSName(set, i, entity) != RTNORM || acdbGetObjectId(id, entity) != Acad::eOk)
                 continue;
+            const CString refusal = EdgeRefusal(id);
+            if (!refusal.IsEmpty()) {
+                acutPrintf(L"\n%s", refusal.GetString());
+                continue;
+            }
             // Empty for an entity that cannot be opened, which is left out.
             const CString handle = EntityHandleText(id);
             if (!handle.IsEmpty())

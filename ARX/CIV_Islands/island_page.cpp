@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "acad/acedads.h"
+#include "acad/acutads.h"
 #include "acad/dbopen.h"
 #include "acad/dbsymtb.h"
 #include "civ_records.h"
@@ -20,6 +21,7 @@
 #include "leading_number.h"
 #include "islands_frame.h"
 #include "islands_msg.h"
+#include "plan_polyline.h"
 
 namespace {
 
@@ -349,8 +351,13 @@ void CIslandPage::PickInto(int prompt, IslandCurve& curve, AcDbHandle& handle, A
     AcDbEntity* entity = nullptr;
     if (acdbOpenAcDbEntity(entity, id, AcDb::kForRead) != Acad::eOk)
         return;
-    if (!AcceptedCurveClass(entity->isA()->name())) {
+    // A refused curve is said: the pick otherwise looks as if it missed.
+    const int refusal = !AcceptedCurveClass(entity->isA()->name())  ? 45135
+                        : PlanPolylineRefusedAsNotInPlan(entity) ? 45136
+                                                                 : 0;
+    if (refusal != 0) {
         entity->close();
+        acutPrintf(L"\n%s", GetIslandMsg(refusal).GetString());
         return;
     }
     AcDbPolyline* polyline = nullptr;

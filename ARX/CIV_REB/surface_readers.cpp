@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <cstdint>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -14,11 +15,11 @@
 #include "acad/dbopen.h"
 #include "acad/dbpolyline.h"
 #include "acad/dbvertex.h"
+#include "acad/world_curve.h"
 #include "civil/db_surface.h"
 #include "civil_connection.h"
 #include "com_walk.h"
 #include "message_table.h"
-#include "plan_polyline.h"
 #include "point_identifiers.h"
 #include "win/atlcom.h"
 
@@ -192,36 +193,21 @@ std::vector<double> Doubles(VARIANT& value)
 }
 
 // The vertices of a breakline entity with their bulges; empty for any other
-// kind of entity, and for fitted or splined polylines.
+// kind of entity.
 std::vector<Vertex> EntityVertices(AcDbObjectId id)
 {
     std::vector<Vertex> vertices;
     AcDbEntity* entity = nullptr;
     if (acdbOpenObject(entity, id, AcDb::kForRead) != Acad::eOk)
         return vertices;
-    if (auto* line = AcDbLine::cast(entity)) {
-        const AcGePoint3d a = line->startPoint(), b = line->endPoint();
-        vertices = {{a.x, a.y, a.z, 0.0}, {b.x, b.y, b.z, 0.0}};
-    } else if (AcDbPolyline::cast(entity) ||
-               (AcDb2dPolyline::cast(entity) && AcDb2dPolyline::cast(entity)->polyType() == AcDb::k2dSimplePoly)) {
-        // Where it lies in the world, as every module reads a user's curve: a
-        // mirrored polyline (normal -Z) is its world twin.
-        if (const std::unique_ptr<AcDbPolyline> plan = PlanPolylineOfDrawing(entity))
-            for (const AcDbPolyline::Vertex& v : plan->vertexData())
-                vertices.push_back({v.x, v.y, plan->elevation(), v.bulge});
-    } else if (auto* polyline3d = AcDb3dPolyline::cast(entity)) {
-        if (polyline3d->polyType() == AcDb::k3dSimplePoly) {
-            AcDbObjectIterator* it = polyline3d->vertexIterator();
-            for (it->start(); it && !it->done(); it->step()) {
-                AcDb3dPolylineVertex* vertex = nullptr;
-                if (polyline3d->openVertex(vertex, it->objectId(), AcDb::kForRead) != Acad::eOk)
-                    continue;
-                const AcGePoint3d p = vertex->position();
-                vertices.push_back({p.x, p.y, p.z, 0.0});
-                vertex->close();
-            }
-            delete it;
-        }
+    if (AcDbLine::cast(entity) || AcDbPolyline::cast(entity) || AcDb2dPolyline::cast(entity) ||
+        AcDb3dPolyline::cast(entity)) {
+        // Where it lies in the world, as the host and every module read a
+        // user's curve: a mirrored polyline (normal -Z) is its world twin, a
+        // spline-fit one runs through its fit vertices.
+        if (const std::optional<vantor::curves::WorldPath> path = vantor::curves::worldPathOf(entity))
+            for (const vantor::curves::WorldVertex& v : path->vertices)
+                vertices.push_back({v.point.x, v.point.y, v.point.z, v.bulge});
     } else if (CString(entity->isA()->dxfName()) == L"AECC_FEATURE_LINE") {
         entity->close();
         entity = nullptr;

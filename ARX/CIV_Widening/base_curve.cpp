@@ -88,12 +88,12 @@ int EntityToPointList(AcDbObjectId id, AcDbPolyline** polyline)
     bool alignment = false, featureLine = false;
     // Lines, arcs and polylines are read in the plan, in the world's
     // coordinates, as every module reads a user's curve: a mirrored one
-    // (normal -Z) is its world twin. A spline-fit polyline has no bulge form.
+    // (normal -Z) is its world twin, a spline-fit one runs through its fit
+    // vertices.
     const auto* p2 = AcDb2dPolyline::cast(entity);
-    if (AcDbPolyline::cast(entity) || AcDbLine::cast(entity) || AcDbArc::cast(entity) ||
-        (p2 && (p2->polyType() == AcDb::k2dSimplePoly || p2->polyType() == AcDb::k2dFitCurvePoly))) {
+    if (AcDbPolyline::cast(entity) || AcDbLine::cast(entity) || AcDbArc::cast(entity) || p2) {
         out = PlanPolylineOf(entity).release();
-    } else if (!p2) {
+    } else {
         alignment = HasDxfName(*entity, L"AECC_ALIGNMENT");
         featureLine = HasDxfName(*entity, L"AECC_FEATURE_LINE");
     }

@@ -100,8 +100,8 @@ void RunBusStop(const wchar_t* handleText)
         if (code == 2) {
             AcDbObjectId base;
             const BasePick pick = PickBase(Msg(42250), base, nullptr);
-            if (pick == BasePick::WrongKind)
-                AfxMessageBox(Msg(42251), MB_OK | MB_ICONERROR);
+            if (pick == BasePick::WrongKind || pick == BasePick::NotInPlan)
+                AfxMessageBox(Msg(pick == BasePick::WrongKind ? 42251 : 42291), MB_OK | MB_ICONERROR);
             else if (pick == BasePick::Picked)
                 dialog.baseId = base;
         } else if (code == 3 || code == 4) {

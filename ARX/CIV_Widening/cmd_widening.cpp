@@ -95,8 +95,8 @@ void RunWidening(const wchar_t* handleText)
             double speed = -1.0;
             AcDbObjectId base;
             const BasePick pick = PickBase(Msg(42041), base, &speed);
-            if (pick == BasePick::WrongKind) {
-                AfxMessageBox(Msg(42042), MB_OK | MB_ICONERROR);
+            if (pick == BasePick::WrongKind || pick == BasePick::NotInPlan) {
+                AfxMessageBox(Msg(pick == BasePick::WrongKind ? 42042 : 42081), MB_OK | MB_ICONERROR);
             } else if (pick == BasePick::Picked) {
                 if (speed >= 0.0) {
                     dialog.record.speed = speed;

@@ -17,6 +17,7 @@
 #include "civ_records.h"
 #include "civil/aecc_alignments.h"
 #include "civil/aecc_feature_lines.h"
+#include "plan_polyline.h"
 #include "civil/aecc_interfaces.h"
 #include "civil/aecc_styles.h"
 #include "com_walk.h"
@@ -63,11 +64,8 @@ bool AcceptedBase(AcDbEntity* entity)
 {
     if (HasDxfName(entity, L"AECC_ALIGNMENT") || HasDxfName(entity, L"AECC_FEATURE_LINE"))
         return true;
-    if (AcDbLine::cast(entity) || AcDbArc::cast(entity) || AcDbPolyline::cast(entity))
-        return true;
-    if (auto* p2 = AcDb2dPolyline::cast(entity))
-        return p2->polyType() == AcDb::k2dSimplePoly || p2->polyType() == AcDb::k2dFitCurvePoly;
-    return false;
+    return AcDbLine::cast(entity) || AcDbArc::cast(entity) || AcDbPolyline::cast(entity) ||
+           AcDb2dPolyline::cast(entity);
 }
 
 // Locks the current document for write for the life of the object.
@@ -217,6 +215,10 @@ BasePick PickBase(const CString& prompt, AcDbObjectId& base, double* speed)
     if (!AcceptedBase(entity)) {
         entity->close();
         return BasePick::WrongKind;
+    }
+    if (PlanPolylineRefusedAsNotInPlan(entity)) {
+        entity->close();
+        return BasePick::NotInPlan;
     }
     AcDbObjectId alignment;
     {

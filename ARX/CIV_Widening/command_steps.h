@@ -35,7 +35,7 @@ void FollowMainElement(AcDbObjectId element, CommandOutput& output, const CStrin
 // none or erased.
 AcDbObjectId ObjectOfHandleText(const wchar_t* handleText);
 
-enum class BasePick { Picked, Nothing, WrongKind };
+enum class BasePick { Picked, Nothing, WrongKind, NotInPlan };
 
 // One pick of a base with the document locked for write (and unlocked on
 // every way out). speed, when given, receives the first design speed of the

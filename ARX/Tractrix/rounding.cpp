@@ -6,6 +6,8 @@
 
 #include "TR_Geolib.h"
 #include "edge_geometry.h"
+#include "plan_polyline.h"
+#include "solution_codes.h"
 #include "tractrix_msg.h"
 
 namespace {
@@ -35,6 +37,10 @@ int TakeEdge(AcDbEntity* edge, const AcGePoint3d& near, bool flatten, AcDbHandle
              AcGePoint3d& point)
 {
     DisposePolyline(poly);
+    if (PlanPolylineRefusedAsNotInPlan(edge)) {
+        PrintTrMsg(kNotInPlanEdgeMessage);
+        return kEdgeNotInPlan;
+    }
     if (TR_CreatePoly(edge, &poly) != 0)
         return 1;
     handle = edge->objectId().handle();

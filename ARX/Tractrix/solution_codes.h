@@ -13,6 +13,9 @@ constexpr int kNoStartPointMessage = 40739;
 constexpr int kNoEndPointMessage = 40740;
 // An edge that is no line, arc, polyline or alignment.
 constexpr int kUnusableEdgeMessage = 40741;
+// An edge with arcs in a slanted plane: not in plan, said where the edge is taken.
+constexpr int kEdgeNotInPlan = 3;
+constexpr int kNotInPlanEdgeMessage = 40782;
 
 // code, after printing the message when a user is waiting for it (mode > 0).
 inline int SolutionFailure(int code, int message, int mode)

@@ -3,8 +3,8 @@
 // (lightweight, 2D and 3D polylines, lines, arcs, civil alignments and
 // feature lines) as a new lightweight polyline in the plan, arcs kept as
 // bulges. The plan is the world's: curves in their own plane (a mirrored arc
-// or polyline, normal -Z) give their world twins; arcs in a slanted plane
-// are refused. Modules that use PlanPolylineOf link CIV_LIB: alignments and
+// or polyline, normal -Z) give their world twins, straight segments in a
+// slanted plane their projection; arcs in a slanted plane are refused. Modules that use PlanPolylineOf link CIV_LIB: alignments and
 // feature lines are read through its civil connection, held only during the call.
 
 #include <memory>
@@ -20,3 +20,7 @@ std::unique_ptr<AcDbPolyline> PlanPolylineOf(const AcDbEntity* entity);
 // lines), for modules that do not link CIV_LIB. The polyline's elevation is
 // the height of the curve's plane in the world.
 std::unique_ptr<AcDbPolyline> PlanPolylineOfDrawing(const AcDbEntity* entity);
+
+// True for a curve refused because it is not in plan (an arc, a circle or a
+// polyline with arcs in a slanted plane), so that a command names that reason.
+bool PlanPolylineRefusedAsNotInPlan(const AcDbEntity* entity);

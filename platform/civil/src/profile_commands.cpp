@@ -15,6 +15,7 @@
 #include "acad/acutads.h"
 #include "acad/dbpolyline.h"
 #include "acad/edcommand.h"
+#include "acad/world_curve.h"
 #include "civil/profile_entities.h"
 
 #include <cwchar>
@@ -157,9 +158,19 @@ void featureLineCommand()
     if (!detail::askRequiredText(L"\nFeature line name: ", L"A name", name))
         return;
     std::vector<FeatureLinePoint> points;
+    bool notInPlan = false;
     {
         OpenedObject<AcDbPolyline> polyline(polylineId, AcDb::kForRead);
         points = featureLinePointsOf(*polyline);
+        notInPlan = curves::isNotInPlan(polyline.get());
+    }
+    if (notInPlan) {
+        detail::refuse(L"The polyline is " + std::wstring(curves::kNotInPlanReason) + L": no feature line made.");
+        return;
+    }
+    if (points.size() < 2) {
+        detail::refuse(L"The polyline has fewer than two vertices: no feature line made.");
+        return;
     }
     if (addFeatureLine(site, name, points).isNull())
         detail::refuse(L"The name " + name + L" is in use: no feature line made.");

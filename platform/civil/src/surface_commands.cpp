@@ -83,13 +83,26 @@ std::optional<std::vector<Point3>> outerBoundary(AcDbDatabase* db, const std::ws
         return std::nullopt;
     }
     std::optional<curves::WorldPath> path;
+    bool notInPlan = false;
     {
         OpenedObject<AcDbEntity> entity(id, AcDb::kForRead);
-        if (entity && (AcDbPolyline::cast(entity.get()) || AcDb2dPolyline::cast(entity.get())))
+        if (entity && (AcDbPolyline::cast(entity.get()) || AcDb2dPolyline::cast(entity.get()))) {
             path = curves::worldPathOf(entity.get());
+            notInPlan = curves::isNotInPlan(entity.get());
+        }
     }
-    if (!path || !path->closed || path->vertices.size() < 3) {
-        refuse(L"The outer boundary " + answer + L" is no closed polyline of three vertices or more.");
+    if (notInPlan) {
+        refuse(L"The outer boundary " + answer + L" is " + curves::kNotInPlanReason + L".");
+        return std::nullopt;
+    }
+    // Two vertices enclose an area when an arc joins them (a circle drawn as a polyline).
+    const bool encloses = path && path->closed &&
+                          (path->vertices.size() >= 3 ||
+                           (path->vertices.size() == 2 &&
+                            (path->vertices[0].bulge != 0.0 || path->vertices[1].bulge != 0.0)));
+    if (!encloses) {
+        refuse(L"The outer boundary " + answer + L" is no closed polyline enclosing an area (three vertices or more, "
+               L"or two joined by an arc).");
         return std::nullopt;
     }
     // In the world: a mirrored polyline (normal -Z) bounds where it is seen.

@@ -93,6 +93,12 @@ bool takeFrame(std::wstring& answer, AcDbDatabase* db, std::optional<Frame>& fra
         frame = Frame{std::min(a.x, b.x), std::min(a.y, b.y), std::max(a.x, b.x), std::max(a.y, b.y)};
         answer = answer.substr(0, words[words.size() - 2].first);
     }
+    // A window of no size would take a point to coordinates no picture holds.
+    if (frame && !(frame->maxX > frame->minX) && !(frame->maxY > frame->minY)) {
+        reason = handles > 0 ? L"The entities to frame show a single point: a window needs a width or a height."
+                             : L"The window's corners coincide: a window needs a width or a height.";
+        return false;
+    }
     while (!answer.empty() && std::iswspace(answer.back()))
         answer.pop_back();
     return true;

@@ -18,13 +18,19 @@
 #include "acad/dbmtext.h"
 #include "acad/dbopen.h"
 #include "acad/dbpolyline.h"
+#include "acad/dbproxy.h"
 #include "acad/dbsolid.h"
 #include "acad/dbsortents.h"
 #include "acad/dbsymtb.h"
 #include "acad/dbtext.h"
+#include "acad/gemat3d.h"
 #include "acad/world_curve.h"
 
+#include <array>
+#include <charconv>
+#include <cmath>
 #include <cstdlib>
+#include <numbers>
 #include <optional>
 #include <stdexcept>
 #include <unordered_map>
@@ -51,10 +57,160 @@ void drawLine(const AcDbEntity& e, gi::WorldDraw& draw)
     draw.polyline({line.startPoint(), line.endPoint()});
 }
 
+// Points of the ellipse centre + cos t major + sin t minor from t0 to t1,
+// steps of at most half a degree: a sagitta of 4e-5 of the radius.
+std::vector<AcGePoint3d> ellipsePoints(const AcGePoint3d& centre, const AcGeVector3d& major, const AcGeVector3d& minor,
+                                       double t0, double t1)
+{
+    const int steps = std::max(8, static_cast<int>(std::ceil(std::fabs(t1 - t0) / (std::numbers::pi / 360.0))));
+    std::vector<AcGePoint3d> points;
+    points.reserve(size_t(steps) + 1);
+    for (int i = 0; i <= steps; ++i) {
+        const double t = t0 + (t1 - t0) * i / steps;
+        points.push_back(centre + std::cos(t) * major + std::sin(t) * minor);
+    }
+    return points;
+}
+
+// A circle in a slanted plane is an ellipse seen from above.
 void drawCircle(const AcDbEntity& e, gi::WorldDraw& draw)
 {
     const auto& circle = static_cast<const AcDbCircle&>(e);
-    draw.circle(circle.center(), circle.radius());
+    if (curves::isLevelNormal(circle.normal())) {
+        draw.circle(circle.center(), circle.radius());
+        return;
+    }
+    const AcGeMatrix3d toWorld = AcGeMatrix3d::planeToWorld(circle.normal());
+    std::vector<AcGePoint3d> points =
+        ellipsePoints(circle.center(), circle.radius() * (toWorld * AcGeVector3d::kXAxis),
+                      circle.radius() * (toWorld * AcGeVector3d::kYAxis), 0.0, 2.0 * std::numbers::pi);
+    points.pop_back();
+    draw.polyline(std::move(points), true);
+}
+
+// The groups of an entity kept as filed, by code, numbers in the C locale.
+class FiledGroups {
+public:
+    explicit FiledGroups(const AcDbProxyEntity& proxy) : items_(proxy.rawItems) {}
+    // Every value of the code in order; a value that is no number stops the list.
+    std::vector<double> all(int code) const
+    {
+        std::vector<double> values;
+        for (const auto& [c, text] : items_) {
+            if (c != code)
+                continue;
+            const std::string narrow(text.begin(), text.end());
+            double v = 0;
+            const auto [end, error] = std::from_chars(narrow.data(), narrow.data() + narrow.size(), v);
+            if (error != std::errc() || !std::isfinite(v))
+                break;
+            values.push_back(v);
+        }
+        return values;
+    }
+    double one(int code, double otherwise) const
+    {
+        const std::vector<double> v = all(code);
+        return v.empty() ? otherwise : v.front();
+    }
+    // The points whose x has the code (y and z its code + 10 and + 20).
+    std::vector<AcGePoint3d> points(int code) const
+    {
+        const std::vector<double> x = all(code), y = all(code + 10), z = all(code + 20);
+        std::vector<AcGePoint3d> p;
+        for (size_t i = 0; i < x.size() && i < y.size(); ++i)
+            p.emplace_back(x[i], y[i], i < z.size() ? z[i] : 0.0);
+        return p;
+    }
+
+private:
+    const std::vector<std::pair<int, std::wstring>>& items_;
+};
+
+// An ELLIPSE as filed: centre and end of the major axis in the world, the
+// minor axis across it in the plane of the normal.
+void drawEllipse(const FiledGroups& g, gi::WorldDraw& draw)
+{
+    const std::vector<AcGePoint3d> centre = g.points(10), end = g.points(11);
+    if (centre.empty() || end.empty())
+        return;
+    const AcGeVector3d major = end[0].asVector();
+    AcGeVector3d normal(g.one(210, 0.0), g.one(220, 0.0), g.one(230, 1.0));
+    AcGeVector3d across = normal.crossProduct(major);
+    if (across.length() == 0.0)
+        return;
+    const AcGeVector3d minor = across.normal() * (major.length() * g.one(40, 1.0));
+    double t0 = g.one(41, 0.0), t1 = g.one(42, 2.0 * std::numbers::pi);
+    if (t1 <= t0)
+        t1 += 2.0 * std::numbers::pi;
+    const bool whole = std::fabs(t1 - t0 - 2.0 * std::numbers::pi) < 1e-12;
+    std::vector<AcGePoint3d> points = ellipsePoints(centre[0], major, minor, t0, t1);
+    if (whole)
+        points.pop_back();
+    draw.polyline(std::move(points), whole);
+}
+
+// A SPLINE as filed: its NURBS from degree, knots, control points and
+// weights; one without control points through its fit points, straight.
+void drawSpline(const FiledGroups& g, gi::WorldDraw& draw)
+{
+    const int degree = static_cast<int>(g.one(71, 3.0));
+    const std::vector<double> knots = g.all(40);
+    const std::vector<AcGePoint3d> control = g.points(10);
+    std::vector<double> weights = g.all(41);
+    const bool closed = (static_cast<int>(g.one(70, 0.0)) & 1) != 0;
+    if (control.empty()) {
+        const std::vector<AcGePoint3d> fit = g.points(11);
+        if (fit.size() >= 2)
+            draw.polyline(fit, closed);
+        return;
+    }
+    const size_t n = control.size();
+    if (degree < 1 || knots.size() != n + size_t(degree) + 1)
+        return;
+    if (weights.size() != n)
+        weights.assign(n, 1.0);
+    const double u0 = knots[size_t(degree)], u1 = knots[n];
+    if (!(u1 > u0))
+        return;
+    constexpr int kSamples = 512;
+    std::vector<AcGePoint3d> points;
+    for (int s = 0; s <= kSamples; ++s) {
+        const double u = s == kSamples ? u1 : u0 + (u1 - u0) * s / kSamples;
+        size_t k = size_t(degree);
+        while (k + 1 < n && knots[k + 1] <= u)
+            ++k;
+        // de Boor in homogeneous coordinates.
+        std::vector<std::array<double, 4>> d(size_t(degree) + 1);
+        for (int j = 0; j <= degree; ++j) {
+            const size_t i = k - size_t(degree) + size_t(j);
+            const double w = weights[i];
+            d[size_t(j)] = {control[i].x * w, control[i].y * w, control[i].z * w, w};
+        }
+        for (int r = 1; r <= degree; ++r)
+            for (int j = degree; j >= r; --j) {
+                const size_t i = k - size_t(degree) + size_t(j);
+                const double span = knots[i + size_t(degree) + 1 - size_t(r)] - knots[i];
+                const double a = span > 0 ? (u - knots[i]) / span : 0.0;
+                for (int c = 0; c < 4; ++c)
+                    d[size_t(j)][size_t(c)] = (1 - a) * d[size_t(j) - 1][size_t(c)] + a * d[size_t(j)][size_t(c)];
+            }
+        const auto& h = d[size_t(degree)];
+        if (h[3] != 0.0)
+            points.emplace_back(h[0] / h[3], h[1] / h[3], h[2] / h[3]);
+    }
+    draw.polyline(std::move(points), false);
+}
+
+// Entities kept as filed: the curves among them the display knows.
+void drawFiled(const AcDbEntity& e, gi::WorldDraw& draw)
+{
+    const auto& proxy = static_cast<const AcDbProxyEntity&>(e);
+    const std::wstring kind = proxy.originalDxfName();
+    if (kind == L"ELLIPSE")
+        drawEllipse(FiledGroups(proxy), draw);
+    else if (kind == L"SPLINE")
+        drawSpline(FiledGroups(proxy), draw);
 }
 
 // Any other curve, sampled along its parameter.
@@ -307,6 +463,7 @@ void registerHostDrawers()
     gi::registerEntityDrawer(L"AcDbHatch", &drawHatch);
     gi::registerEntityDrawer(L"AcDbSolid", &drawSolid);
     gi::registerEntityDrawer(L"AcDbBlockReference", &drawBlockReference);
+    gi::registerEntityDrawer(L"AcDbProxyEntity", &drawFiled);
 }
 
 gi::Picture drawModelSpace(AcDbDatabase* db)

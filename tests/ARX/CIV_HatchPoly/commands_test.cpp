@@ -1,5 +1,8 @@
 // The create, edit and delete commands: what they store, replace and erase.
 
+#include "slanted_curve.h"
+#include "acad/dbcircle.h"
+#include "acad/dbpolyline.h"
 #include "hatch_commands.h"
 #include "hatchpoly_msg.h"
 #include "plugin_fixture.h"
@@ -174,3 +177,23 @@ TEST_F(HatchCommands, DeleteTakesRecordAndEntitiesButNotTheEdges)
 }
 
 }  // namespace
+
+TEST_F(HatchCommands, PickedEdgesThatCannotServeAreNamed)
+{
+    const CString circle = Add(new AcDbCircle(AcGePoint3d(0, 0, 0), AcGeVector3d::kZAxis, 5.0));
+    // An arc in a slanted plane is an ellipse seen from above: no edge.
+    const CString notInPlan = Add(vantor::test::newSlantedArcPolyline());
+    Driver().QueueDialog(200, [](DialogUser& u) { u.Click(241); });
+    Driver().QueueDialog(200, [](DialogUser& u) { u.Click(242); });
+    Driver().QueueDialog(200, [](DialogUser& u) { u.Cancel(); });
+    vantor::host::setInput({L"#" + std::wstring(circle), L"#" + std::wstring(notInPlan)});
+    vantor::host::clearTranscript();
+    EXPECT_EQ(HatchCommand(0), -1);
+    EXPECT_TRUE(Driver().AllAnswered()) << Problems();
+    CString refusedCircle, refusedSlanted;
+    refusedCircle.Format(GetMsg('D', 10041).GetString(), L"CIRCLE", circle.GetString());
+    refusedSlanted.Format(GetMsg('D', 10042).GetString(), L"LWPOLYLINE", notInPlan.GetString());
+    EXPECT_EQ(Count(vantor::host::transcript(), refusedCircle), 1u) << vantor::host::transcript();
+    EXPECT_EQ(Count(vantor::host::transcript(), refusedSlanted), 1u) << vantor::host::transcript();
+    EXPECT_TRUE(Records().empty());
+}

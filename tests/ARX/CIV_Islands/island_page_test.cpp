@@ -8,8 +8,10 @@
 
 #include <gtest/gtest.h>
 
+#include "slanted_curve.h"
 #include "acad/dbcircle.h"
 #include "acad/dbline.h"
+#include "acad/dbpolyline.h"
 #include "acad/dbtext.h"
 #include "acad/hostsession.h"
 #include "dialog_islands.h"
@@ -283,6 +285,8 @@ TEST_F(IslandPageTest, PicksTakeCurvesOnly)
     const AcDbObjectId line = Add(new AcDbLine(AcGePoint3d(0, 0, 0), AcGePoint3d(0, 100, 0)));
     const AcDbObjectId text = Add(new AcDbText(AcGePoint3d(5, 5, 0), L"A", AcDbObjectId::kNull, 2.5, 0));
     const AcDbObjectId circle = Add(new AcDbCircle(AcGePoint3d(20, 20, 0), AcGeVector3d::kZAxis, 5));
+    // An arc in a slanted plane is an ellipse seen from above: no curve of the plan.
+    const AcDbObjectId slanted = Add(vantor::test::newSlantedArcPolyline(true));
     auto pick = [](AcDbObjectId id) {
         ACHAR buffer[20];
         id.handle().getIntoAsciiBuffer(buffer, 20);
@@ -292,12 +296,14 @@ TEST_F(IslandPageTest, PicksTakeCurvesOnly)
         const char* what;
         std::wstring answer;  // empty: the prompt is cancelled
         bool taken;
+        int said;  // the message of its refusal, 0 for none
     };
     const Case cases[] = {
-        {"a line", pick(line), true},
-        {"a text", pick(text), false},
-        {"a circle", pick(circle), false},
-        {"cancelled", L"", false},
+        {"a line", pick(line), true, 0},
+        {"a text", pick(text), false, 45135},
+        {"a circle", pick(circle), false, 45135},
+        {"an arc in a slanted plane", pick(slanted), false, 45136},
+        {"cancelled", L"", false, 0},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
@@ -307,7 +313,11 @@ TEST_F(IslandPageTest, PicksTakeCurvesOnly)
         page.handleA = AcDbHandle(L"77");
         page.pickPointA = AcGePoint3d(1, 2, 0);
         vantor::host::setInput(c.answer.empty() ? std::vector<std::wstring>{} : std::vector<std::wstring>{c.answer});
+        vantor::host::clearTranscript();
         page.PickCurve(208);
+        if (c.said != 0)
+            EXPECT_NE(vantor::host::transcript().find(GetIslandMsg(c.said).GetString()), std::wstring::npos)
+                << vantor::host::transcript();
         EXPECT_EQ(static_cast<bool>(page.curveA), c.taken);
         EXPECT_EQ(page.handleA.isNull(), !c.taken);
         if (c.taken) {

@@ -40,8 +40,9 @@ TEST_F(BaseCurve, CurveKinds)
         {"half circle", new AcDbArc(AcGePoint3d(0, 0, 0), 10, 0, std::numbers::pi), 2, 1.0},
         {"simple 2D polyline", new AcDb2dPolyline(AcDb::k2dSimplePoly, Points({{0, 0, 0}, {5, 0, 0}, {5, 5, 0}})), 3,
          0.0},
+        // As the host reads it: through its vertices, straight.
         {"spline-fit 2D polyline",
-         new AcDb2dPolyline(AcDb::k2dCubicSplinePoly, Points({{0, 0, 0}, {5, 0, 0}, {5, 5, 0}})), 0, 0.0},
+         new AcDb2dPolyline(AcDb::k2dCubicSplinePoly, Points({{0, 0, 0}, {5, 0, 0}, {5, 5, 0}})), 3, 0.0},
         {"3D polyline", new AcDb3dPolyline(AcDb::k3dSimplePoly, Points({{0, 0, 0}, {5, 0, 1}})), 0, 0.0},
     };
     for (const Case& c : cases) {

@@ -7,6 +7,7 @@
 #include <functional>
 #include <string>
 
+#include "slanted_curve.h"
 #include "acad/acdocman.h"
 #include "acad/hostsession.h"
 #include "acad/db2dpolyline.h"
@@ -122,6 +123,8 @@ TEST_F(WideningCommand, BasePicks)
     const AcDbObjectId line = Add(new AcDbLine(AcGePoint3d(0, 10, 0), AcGePoint3d(100, 10, 0)));
     const AcDbObjectId circle = Add(new AcDbCircle(AcGePoint3d(0, 0, 0), AcGeVector3d::kZAxis, 5.0));
     const AcDbObjectId fitted = AddSplineFitPolyline();
+    // An arc in a slanted plane is an ellipse seen from above: no base.
+    const AcDbObjectId notInPlan = Add(vantor::test::newSlantedArcPolyline());
     struct Case {
         const char* name;
         bool busStop;
@@ -136,9 +139,11 @@ TEST_F(WideningCommand, BasePicks)
         {"the alignment itself", false, road, L"", true, L"80.0", 0},
         {"line", false, line, L"", true, L"100.0", 1},
         {"circle", false, circle, W(101, 42042), false, L"100.0", 1},
-        {"spline-fitted 2D polyline", true, fitted, W(102, 42251), false, nullptr, 0},
+        {"spline-fitted 2D polyline", true, fitted, L"", true, nullptr, 0},
         {"circle for a bus bay", true, circle, W(102, 42251), false, nullptr, 0},
         {"line for a bus bay", true, line, L"", true, nullptr, 0},
+        {"arc in a slanted plane", false, notInPlan, W(101, 42081), false, L"100.0", 1},
+        {"arc in a slanted plane for a bus bay", true, notInPlan, W(102, 42291), false, nullptr, 0},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);

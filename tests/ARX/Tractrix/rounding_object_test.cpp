@@ -3,7 +3,11 @@
 
 #include <memory>
 
+#include "slanted_curve.h"
 #include "TR_Geolib.h"
+#include "acad/dbpolyline.h"
+#include "solution_codes.h"
+#include "tractrix_msg.h"
 #include "rounding_test_support.h"
 
 namespace {
@@ -196,6 +200,21 @@ TEST_F(RoundingEdges, StoredHandlesOfEdgesThatCannotBeUsed)
     EXPECT_EQ(r.SetPolylineI(AcDbHandle(0xFFFFF), at), 1);
     EXPECT_EQ(r.GetPolylineV(point, at), 1);
     EXPECT_EQ(r.m_inputHandle, point.handle());
+}
+
+TEST_F(RoundingEdges, AnEdgeNotInPlanIsRefusedByName)
+{
+    // An arc in a slanted plane is an ellipse seen from above: no edge.
+    const AcDbObjectId edge = Add(vantor::test::newSlantedArcPolyline());
+    keluaZaokrozitev2 r(1);
+    ads_point at = {10, 0, 0};
+    vantor::host::clearTranscript();
+    EXPECT_EQ(r.GetPolylineV(edge, at), kEdgeNotInPlan);
+    EXPECT_EQ(r.m_inputPoly, nullptr);
+    CString said = GetTrMsg('m', kNotInPlanEdgeMessage);
+    said.Replace(L"\n", L"");
+    EXPECT_FALSE(said.IsEmpty());
+    EXPECT_NE(vantor::host::transcript().find(said.GetString()), std::wstring::npos) << vantor::host::transcript();
 }
 
 TEST_F(RoundingEdges, TakingAnEdgeAgainReplacesItsWorkingPolyline)

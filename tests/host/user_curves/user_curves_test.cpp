@@ -27,6 +27,7 @@
 #include "civil/db_surface.h"
 #include "civil/feature_line_entity.h"
 #include "civil_session.h"
+#include "command_results.h"
 #include "run_vantor.h"
 #include "tagged_entities.h"
 #include "user_curves.h"
@@ -38,6 +39,10 @@ using vantor::test::UserCurve;
 
 namespace {
 
+using user_curves_results::ModelSpaceOf;
+using user_curves_results::PicturePoints;
+using user_curves_results::Xy;
+
 constexpr double kPi = 3.141592653589793;
 
 // What a command made of a curve: numbers to compare (coordinates, bulges,
@@ -47,67 +52,14 @@ struct Made {
     std::string refused;
 };
 
-std::string Xy(double x, double y)
-{
-    char text[96];
-    std::snprintf(text, sizeof text, "%.6f,%.6f", x, y);
-    return text;
-}
 
-template <class T>
-std::vector<T*> ModelSpaceOf()
-{
-    std::vector<T*> found;
-    AcDbBlockTableRecord* space = nullptr;
-    AcDbDatabase* db = acdbHostApplicationServices()->workingDatabase();
-    if (acdbOpenObject(space, db->modelSpaceId(), AcDb::kForRead) != Acad::eOk)
-        return found;
-    for (AcDbObjectId id : space->entityIds()) {
-        T* entity = nullptr;
-        if (acdbOpenObject(entity, id, AcDb::kForRead) == Acad::eOk)
-            found.push_back(entity);
-    }
-    space->close();
-    return found;
-}
 
 // A polyline's world vertices and bulges (counter-clockwise seen from above).
 void AddPolyline(AcDbObjectId id, Made& made)
 {
-    AcDbPolyline* p = nullptr;
-    if (acdbOpenObject(p, id, AcDb::kForRead) != Acad::eOk)
-        return;
-    const double sense = p->normal().z < 0 ? -1.0 : 1.0;
-    for (unsigned i = 0; i < p->numVerts(); ++i) {
-        AcGePoint3d at;
-        double bulge = 0;
-        p->getPointAt(i, at);
-        p->getBulgeAt(i, bulge);
-        made.numbers.insert(made.numbers.end(), {at.x, at.y, sense * bulge});
-    }
-    p->close();
+    user_curves_results::AppendPolyline(id, made.numbers);
 }
 
-// The numbers a picture shows: the points of its lines, in pixels, sorted.
-std::vector<double> PicturePoints(const fs::path& svg)
-{
-    const std::string text = vantor::test::fileBytes(svg);
-    std::vector<std::pair<double, double>> points;
-    static const std::regex list("points=\"([^\"]*)\"");
-    for (std::sregex_iterator it(text.begin(), text.end(), list), end; it != end; ++it) {
-        std::istringstream in((*it)[1].str());
-        std::string pair;
-        while (in >> pair) {
-            const size_t comma = pair.find(',');
-            points.emplace_back(std::stod(pair.substr(0, comma)), std::stod(pair.substr(comma + 1)));
-        }
-    }
-    std::sort(points.begin(), points.end());
-    std::vector<double> numbers;
-    for (const auto& [x, y] : points)
-        numbers.insert(numbers.end(), {x, y});
-    return numbers;
-}
 
 class UserCurves : public vantor::test::CivilSessionTest {
 protected:

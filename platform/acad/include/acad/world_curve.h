@@ -9,6 +9,7 @@
 
 #include "acad/dbentity.h"
 #include "acad/gepnt3d.h"
+#include "acad/gevec3d.h"
 
 #include <optional>
 #include <vector>
@@ -25,9 +26,29 @@ struct WorldPath {
     bool closed = false;  // a closing segment runs from the last vertex to the first
 };
 
+// How far a curve's normal may lean off the vertical, as a part of its
+// length, for its plane to count as level: rotations and other programs'
+// round-off leave such normals, and an arc of 10 km radius tilted so lies
+// within 1e-12 m of its circle seen from above.
+constexpr double kLevelNormalTolerance = 1e-8;
+
+// Whether a plane of this normal is level (seen from above or below).
+bool isLevelNormal(const AcGeVector3d& normal);
+
 // nullopt for other kinds of entity, a polyline without vertices, and an arc
 // or bulge in a slanted plane (an ellipse from above, which no bulge holds).
-// Spline-fit polylines give the points their curve runs through, straight.
+// Spline-fit polylines give the points their curve runs through, straight
+// (their frame vertices are no part of the curve). The plug-ins read a
+// user's curve through this one place too.
 std::optional<WorldPath> worldPathOf(const AcDbEntity* entity);
+
+// True for an arc, a circle or a polyline with arcs whose plane is not
+// level: seen from above its arcs are ellipses, so a reader of the plan
+// refuses it as not in plan.
+bool isNotInPlan(const AcDbEntity* entity);
+
+// The reason given for such a curve, for commands to name.
+inline constexpr const wchar_t* kNotInPlanReason =
+    L"not in plan: its arcs lie in a slanted plane and would be ellipses seen from above";
 
 }  // namespace vantor::curves

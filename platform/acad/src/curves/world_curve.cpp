@@ -3,6 +3,7 @@
 #include "acad/db2dpolyline.h"
 #include "acad/db3dpolyline.h"
 #include "acad/dbarc.h"
+#include "acad/dbcircle.h"
 #include "acad/dbline.h"
 #include "acad/dbpolyline.h"
 #include "acad/gemat3d.h"
@@ -14,6 +15,11 @@
 
 namespace vantor::curves {
 
+bool isLevelNormal(const AcGeVector3d& normal)
+{
+    return std::hypot(normal.x, normal.y) <= kLevelNormalTolerance * std::fabs(normal.z);
+}
+
 namespace {
 
 // An edit's erased vertices are no part of the shape.
@@ -24,12 +30,27 @@ bool erased(const VertexList<V>& list, size_t i)
     return i < ids.size() && ids[i].isErased();
 }
 
+// A live vertex held open for writing cannot be read: a shape with a corner
+// left out would be wrong, so the reader gives none.
+template <class V>
+bool readable(const VertexList<V>& list, size_t i)
+{
+    const std::vector<AcDbObjectId>& ids = list.ids();
+    if (i >= ids.size() || ids[i].isNull())
+        return true;
+    AcDbObject* vertex = nullptr;
+    if (acdbOpenObject(vertex, ids[i], AcDb::kForRead) != Acad::eOk)
+        return false;
+    vertex->close();
+    return true;
+}
+
 // A curve's own plane (normal, elevation) seen from above.
 class Plane {
 public:
     explicit Plane(const AcGeVector3d& normal, double elevation = 0.0)
         : toWorld_(AcGeMatrix3d::planeToWorld(normal)), elevation_(elevation),
-          upright_(normal.x == 0.0 && normal.y == 0.0), sense_(normal.z < 0.0 ? -1.0 : 1.0)
+          upright_(isLevelNormal(normal)), sense_(normal.z < 0.0 ? -1.0 : 1.0)
     {
     }
     // False for an arc in a slanted plane.
@@ -50,14 +71,22 @@ private:
     double sense_;
 };
 
-std::optional<WorldPath> done(WorldPath path, bool inPlan)
+// A path read, or none; slanted when an arc in a slanted plane stopped it.
+struct Reading {
+    std::optional<WorldPath> path;
+    bool slanted = false;
+};
+
+Reading done(WorldPath path, bool inPlan)
 {
-    if (!inPlan || path.vertices.empty())
-        return std::nullopt;
-    return path;
+    if (!inPlan)
+        return {std::nullopt, true};
+    if (path.vertices.empty())
+        return {};
+    return {std::move(path)};
 }
 
-std::optional<WorldPath> fromPolyline(const AcDbPolyline& source)
+Reading fromPolyline(const AcDbPolyline& source)
 {
     const Plane plane(source.normal(), source.elevation());
     WorldPath path;
@@ -68,7 +97,7 @@ std::optional<WorldPath> fromPolyline(const AcDbPolyline& source)
     return done(std::move(path), inPlan);
 }
 
-std::optional<WorldPath> from2dPolyline(const AcDb2dPolyline& source)
+Reading from2dPolyline(const AcDb2dPolyline& source)
 {
     const Plane plane(source.normal(), source.elevation());
     const bool fitted = source.polyType() != AcDb::k2dSimplePoly && source.polyType() != AcDb::k2dFitCurvePoly;
@@ -80,29 +109,37 @@ std::optional<WorldPath> from2dPolyline(const AcDb2dPolyline& source)
         const AcDb2dVertex& v = list.at(i);
         if (erased(list, i) || v.vertexType() == AcDb::k2dSplineCtlVertex)
             continue;  // the curve runs through the fit vertices only
+        if (!readable(list, i))
+            return {};
         inPlan = plane.add(path, v.position().x, v.position().y, fitted ? 0.0 : v.bulge()) && inPlan;
     }
     return done(std::move(path), inPlan);
 }
 
-std::optional<WorldPath> from3dPolyline(const AcDb3dPolyline& source)
+Reading from3dPolyline(const AcDb3dPolyline& source)
 {
     WorldPath path;
     path.closed = source.isClosed();
     const auto& list = source.vertices();
-    for (size_t i = 0; i < list.size(); ++i)
-        if (!erased(list, i) &&
-            (source.polyType() == AcDb::k3dSimplePoly || list.at(i).vertexType() != AcDb::k3dControlVertex))
-            path.vertices.push_back({list.at(i).position(), 0.0});
+    for (size_t i = 0; i < list.size(); ++i) {
+        if (erased(list, i) ||
+            (source.polyType() != AcDb::k3dSimplePoly && list.at(i).vertexType() == AcDb::k3dControlVertex))
+            continue;
+        if (!readable(list, i))
+            return {};
+        path.vertices.push_back({list.at(i).position(), 0.0});
+    }
     return done(std::move(path), true);
 }
 
-std::optional<WorldPath> fromArc(const AcDbArc& arc)
+Reading fromArc(const AcDbArc& arc)
 {
     const Plane plane(arc.normal());
     AcGePoint3d start, end;
-    if (!plane.upright() || arc.getStartPoint(start) != Acad::eOk || arc.getEndPoint(end) != Acad::eOk)
-        return std::nullopt;
+    if (!plane.upright())
+        return {std::nullopt, true};
+    if (arc.getStartPoint(start) != Acad::eOk || arc.getEndPoint(end) != Acad::eOk)
+        return {};
     double sweep = std::fmod(arc.endAngle() - arc.startAngle(), 2.0 * std::numbers::pi);
     if (sweep <= 0.0)
         sweep += 2.0 * std::numbers::pi;
@@ -114,17 +151,15 @@ std::optional<WorldPath> fromArc(const AcDbArc& arc)
         return path;
     }
     path.vertices = {{start, plane.sense() * std::tan(sweep / 4.0)}, {end, 0.0}};
-    return path;
+    return {std::move(path)};
 }
 
-}  // namespace
-
-std::optional<WorldPath> worldPathOf(const AcDbEntity* entity)
+Reading read(const AcDbEntity* entity)
 {
     if (!entity)
-        return std::nullopt;
+        return {};
     if (const auto* line = AcDbLine::cast(entity))
-        return WorldPath{{{line->startPoint(), 0.0}, {line->endPoint(), 0.0}}, false};
+        return {WorldPath{{{line->startPoint(), 0.0}, {line->endPoint(), 0.0}}, false}};
     if (const auto* arc = AcDbArc::cast(entity))
         return fromArc(*arc);
     if (const auto* pl = AcDbPolyline::cast(entity))
@@ -133,7 +168,21 @@ std::optional<WorldPath> worldPathOf(const AcDbEntity* entity)
         return from2dPolyline(*pl);
     if (const auto* pl = AcDb3dPolyline::cast(entity))
         return from3dPolyline(*pl);
-    return std::nullopt;
+    return {};
+}
+
+}  // namespace
+
+std::optional<WorldPath> worldPathOf(const AcDbEntity* entity)
+{
+    return read(entity).path;
+}
+
+bool isNotInPlan(const AcDbEntity* entity)
+{
+    if (const auto* circle = AcDbCircle::cast(entity))
+        return !isLevelNormal(circle->normal());
+    return read(entity).slanted;
 }
 
 }  // namespace vantor::curves
