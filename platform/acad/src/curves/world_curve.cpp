@@ -148,7 +148,7 @@ Reading fromArc(const AcDbArc& arc)
     if (arc.endAngle() == arc.startAngle()) {
         const AcGePoint3d across = arc.center() + (arc.center() - start);
         path.vertices = {{start, plane.sense()}, {across, plane.sense()}, {end, 0.0}};
-        return path;
+        return {std::move(path)};
     }
     path.vertices = {{start, plane.sense() * std::tan(sweep / 4.0)}, {end, 0.0}};
     return {std::move(path)};
