@@ -28,6 +28,19 @@ CString WavyEdge(int vertices, double y)
     return HandleText(id);
 }
 
+// The settings of an "EDGES" hatching between two new wavy edges.
+void SetUpEdges(CHatchPoly& hatch, int vertices)
+{
+    hatch.m_boundaryType = L"EDGES";
+    hatch.m_layer = L"BOESCHUNG";
+    hatch.m_hatchDensity = L"2";
+    hatch.m_scaleLongLines = L"100";
+    hatch.m_scaleShortLines = L"50";
+    hatch.m_patternLines = 1;
+    hatch.m_holderHandlesEdgesUp = WavyEdge(vertices, 20.0);
+    hatch.m_holderHandlesEdgesDown = WavyEdge(vertices, 0.0);
+}
+
 void HatchBetweenWavyEdges(benchmark::State& state, bool perpendicular)
 {
     const int vertices = int(state.range(0));
@@ -36,16 +49,9 @@ void HatchBetweenWavyEdges(benchmark::State& state, bool perpendicular)
         auto db = std::make_unique<AcDbDatabase>(true, false);
         acdbHostApplicationServices()->setWorkingDatabase(db.get());
         CHatchPoly hatch(L"CIV_HATCHPOLY");
-        hatch.m_boundaryType = L"EDGES";
-        hatch.m_layer = L"BOESCHUNG";
-        hatch.m_hatchDensity = L"2";
-        hatch.m_scaleLongLines = L"100";
-        hatch.m_scaleShortLines = L"50";
-        hatch.m_patternLines = 1;
+        SetUpEdges(hatch, vertices);
         hatch.m_considerAngleBisectors = perpendicular ? 1 : 0;
         hatch.m_perpendicularLines = perpendicular ? 1 : 0;
-        hatch.m_holderHandlesEdgesUp = WavyEdge(vertices, 20.0);
-        hatch.m_holderHandlesEdgesDown = WavyEdge(vertices, 0.0);
         state.ResumeTiming();
         benchmark::DoNotOptimize(hatch.createHatchPoly());
         state.PauseTiming();
@@ -64,15 +70,8 @@ void BesideUnrelatedEntities(benchmark::State& state)
     for (auto _ : state) {
         state.PauseTiming();
         CHatchPoly hatch(L"CIV_HATCHPOLY");
-        hatch.m_boundaryType = L"EDGES";
-        hatch.m_layer = L"BOESCHUNG";
-        hatch.m_hatchDensity = L"2";
-        hatch.m_scaleLongLines = L"100";
-        hatch.m_scaleShortLines = L"50";
-        hatch.m_patternLines = 1;
+        SetUpEdges(hatch, 100);
         hatch.m_patternSolid = 1;
-        hatch.m_holderHandlesEdgesUp = WavyEdge(100, 20.0);
-        hatch.m_holderHandlesEdgesDown = WavyEdge(100, 0.0);
         state.ResumeTiming();
         benchmark::DoNotOptimize(hatch.createHatchPoly());
     }
