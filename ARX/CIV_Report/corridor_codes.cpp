@@ -1,5 +1,6 @@
 #include "corridor_codes.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstddef>
 #include <initializer_list>
@@ -181,6 +182,7 @@ void ReadBaseline(IAeccCorridor* corridor, IAeccBaseline* baseline, tbaseline& r
     CComPtr<IAeccProfile> profile;
     baseline->get_Profile(&profile);
     CComPtr<IAeccBaselineRegions> regions;
+    std::vector<double> all;
     if (SUCCEEDED(baseline->get_BaselineRegions(&regions)))
         ForEachItem<IAeccBaselineRegion>(regions.p, [&](IAeccBaselineRegion* region) {
             std::vector<double> stations = RegionStations(region);
@@ -193,14 +195,14 @@ void ReadBaseline(IAeccCorridor* corridor, IAeccBaseline* baseline, tbaseline& r
                 corridor->Rebuild();
                 stations = RegionStations(region);
             }
-            for (double s : stations) {
-                int at = 0;
-                while (at < record.stations.length() && record.stations[at].x <= s)
-                    ++at;
-                record.stations.insertAt(at, AcGePoint3d(s, 0.0, 0.0));
-            }
+            all.insert(all.end(), stations.begin(), stations.end());
             return true;
         });
+    // Ascending, equal stations in the order the regions gave them: one sort,
+    // not a walk of the stations listed so far for each.
+    std::stable_sort(all.begin(), all.end());
+    for (double s : all)
+        record.stations.append(AcGePoint3d(s, 0.0, 0.0));
 
     // The list is rebuilt with the slopes of each station read.
     AcGePoint3dArray listed = record.stations;

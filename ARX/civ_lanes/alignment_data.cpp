@@ -6,6 +6,7 @@
 #include "acad/dbopen.h"
 #include "acad/dbsymtb.h"
 #include "civ_lib.h"
+#include "civil/civil_drawing.h"
 #include "lane_table.h"
 #include "lanes_msg.h"
 
@@ -53,32 +54,11 @@ bool Contains(const CStringArray& list, const CString& value)
     return false;
 }
 
+// Through the civil layer's index of model space: opening every entity of a
+// large drawing on each load of the lane data costs more than the lanes.
 int CountDrawingAlignments(AcDbDatabase* db)
 {
-    AcDbBlockTable* table = nullptr;
-    if (db->getBlockTable(table, AcDb::kForRead) != Acad::eOk)
-        return -1;
-    AcDbBlockTableRecord* space = nullptr;
-    const Acad::ErrorStatus es = table->getAt(ACDB_MODEL_SPACE, space, AcDb::kForRead);
-    table->close();
-    if (es != Acad::eOk)
-        return -1;
-    int count = 0;
-    AcDbBlockTableRecordIterator* it = nullptr;
-    if (space->newIterator(it) == Acad::eOk) {
-        for (; !it->done(); it->step()) {
-            AcDbEntity* entity = nullptr;
-            if (it->getEntity(entity, AcDb::kForRead) != Acad::eOk)
-                continue;
-            const wchar_t* dxf = entity->isA()->dxfName();
-            if (dxf != nullptr && CString(dxf) == L"AECC_ALIGNMENT")
-                ++count;
-            entity->close();
-        }
-        delete it;
-    }
-    space->close();
-    return count;
+    return static_cast<int>(vantor::civil::allAlignments(db).size());
 }
 
 }  // namespace

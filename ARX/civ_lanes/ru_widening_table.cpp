@@ -1,5 +1,6 @@
 #include "ru_widening_table.h"
 
+#include <algorithm>
 #include <cstring>
 #include <vector>
 
@@ -31,13 +32,24 @@ void ReportMissingFile(const CString& path)
     AfxMessageBox(message, MB_ICONERROR);
 }
 
-void InsertRow(RuWideningSection& section, double radius, double value)
+struct Row {
+    double radius;
+    double value;
+};
+
+// Descending by radius, rows of one radius in file order: tables come
+// descending already, so this is one pass over them.
+void StoreRows(RuWideningSection& section, std::vector<Row>& rows)
 {
-    int at = 0;
-    while (at < section.radii.length() && section.radii[at] >= radius)
-        ++at;
-    section.radii.insertAt(at, radius);
-    section.values.insertAt(at, value);
+    const auto larger = [](const Row& a, const Row& b) { return a.radius > b.radius; };
+    if (!std::is_sorted(rows.begin(), rows.end(), larger))
+        std::stable_sort(rows.begin(), rows.end(), larger);
+    section.radii.setPhysicalLength(static_cast<int>(rows.size()));
+    section.values.setPhysicalLength(static_cast<int>(rows.size()));
+    for (const Row& row : rows) {
+        section.radii.append(row.radius);
+        section.values.append(row.value);
+    }
 }
 
 }  // namespace
@@ -56,6 +68,7 @@ bool LoadRuWideningTable(RuWideningTable& table, const wchar_t* fileName)
     }
     g_reportedSilently = false;
     int current = 0;
+    std::vector<Row> rows[RuWideningTable::kSectionCount];
     char bytes[kMaxLineBytes + 1];
     std::vector<wchar_t> wide(kMaxLineBytes + 1);
     while (std::fgets(bytes, sizeof bytes, file) != nullptr) {
@@ -77,8 +90,10 @@ bool LoadRuWideningTable(RuWideningTable& table, const wchar_t* fileName)
         const int equals = line.Find(L'=');
         if (equals < 0)
             continue;
-        InsertRow(table.sections[current], _wtof(line.Left(equals)), _wtof(line.Mid(equals + 1)));
+        rows[current].push_back({_wtof(line.Left(equals)), _wtof(line.Mid(equals + 1))});
     }
     std::fclose(file);
+    for (int k = 0; k < RuWideningTable::kSectionCount; ++k)
+        StoreRows(table.sections[k], rows[k]);
     return true;
 }

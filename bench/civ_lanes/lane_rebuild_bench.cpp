@@ -1,11 +1,21 @@
 // The silent rebuild the alignment reactor runs after a change: an alignment
 // of 200 elements with four lanes a side, its boundaries, tags and hatch
-// drawn again from the stored lane data.
+// drawn again from the stored lane data; alone and beside 100,000 unrelated
+// entities, which should add next to nothing (the hatch goes to the back of
+// model space, the lanes count the drawing's alignments). The counter
+// "saved_entries" is what a save of the drawing files in its draw-order table.
 
 #include <benchmark/benchmark.h>
 
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <string>
 #include <vector>
 
+#include <unistd.h>
+
+#include "acad/acdocman.h"
 #include "acad/dbdatabase.h"
 #include "acad/hostsession.h"
 #include "alignment_data.h"
@@ -17,6 +27,7 @@
 #include "lane_run_data.h"
 #include "lane_table.h"
 #include "lanes_frame.h"
+#include "motorway_road.h"
 #include "win/atlcom.h"
 
 namespace {
@@ -37,6 +48,30 @@ std::vector<vantor::civil::ElementSpec> Elements()
     return elements;
 }
 
+// Entries of the draw-order table in the drawing as saved.
+double SavedDrawOrderEntries()
+{
+    const auto file = std::filesystem::temp_directory_path() /
+                      ("bench_civ_lanes_rebuild_" + std::to_string(::getpid()) + ".dxf");
+    vantor::host::saveDrawing(acDocManager->curDocument(), file);
+    std::ifstream in(file);
+    std::string code, value;
+    bool inTable = false;
+    int entries = 0;
+    while (std::getline(in, code) && std::getline(in, value)) {
+        if (!value.empty() && value.back() == '\r')
+            value.pop_back();
+        const int group = std::atoi(code.c_str());
+        if (group == 0)
+            inTable = value == "SORTENTSTABLE";
+        else if (inTable && group == 331)
+            ++entries;
+    }
+    std::error_code ignored;
+    std::filesystem::remove(file, ignored);
+    return entries;
+}
+
 void LaneRebuild(benchmark::State& state)
 {
     vantor::host::resetSession();
@@ -44,10 +79,15 @@ void LaneRebuild(benchmark::State& state)
     vantor::civil::startCivilLayer();
     SetLanesReactorsEnabled(1);
     AcDbDatabase* db = acdbHostApplicationServices()->workingDatabase();
+    if (state.range(0) > 0)
+        vantor_bench::AddUnrelatedEntities(db, static_cast<int>(state.range(0)), vantor_bench::kRoadEasting - 500.0,
+                                           vantor_bench::kRoadNorthing - 500.0, vantor_bench::kRoadEasting + 2500.0,
+                                           vantor_bench::kRoadNorthing + 500.0);
     vantor::civil::NewAlignment spec;
     spec.name = L"Achse";
     AcDbObjectId id;
-    vantor::civil::addAlignmentFromElements(db, spec, {0.0, 0.0}, 0.3, Elements(), id);
+    vantor::civil::addAlignmentFromElements(db, spec, {vantor_bench::kRoadEasting, vantor_bench::kRoadNorthing}, 0.3,
+                                            Elements(), id);
     const CString handle = HandleTextOf(id);
     {
         CivilConnection connection(true, true);
@@ -80,6 +120,7 @@ void LaneRebuild(benchmark::State& state)
     });
     for (auto _ : state)
         benchmark::DoNotOptimize(RunLanes(alignment, nullptr, kSilentLaneRun));
+    state.counters["saved_entries"] = SavedDrawOrderEntries();
     alignment.Release();
     vantor::civil::stopCivilLayer();
     vantor::host::resetSession();
@@ -87,4 +128,4 @@ void LaneRebuild(benchmark::State& state)
 
 }  // namespace
 
-BENCHMARK(LaneRebuild)->Unit(benchmark::kMillisecond);
+BENCHMARK(LaneRebuild)->Arg(0)->Arg(100'000)->ArgName("unrelated")->Unit(benchmark::kMillisecond);

@@ -1,6 +1,7 @@
 #include "model_space.h"
 
 #include "acad/dbdatabase.h"
+#include "acad/dbentity.h"
 #include "acad/dbproxy.h"
 #include "acad/dbsymtb.h"
 
@@ -55,8 +56,10 @@ public:
 
     void objectAppended(const AcDbDatabase* database, const AcDbObject* object) override
     {
+        // Model space owns its extension dictionary too (the draw order's
+        // table lives there): only an entity is an entry of its list.
         const auto it = indexes_.find(database);
-        if (it == indexes_.end() || object->ownerId() != it->second.space)
+        if (it == indexes_.end() || object->ownerId() != it->second.space || !AcDbEntity::cast(object))
             return;
         ++it->second.entries;
         for (auto& [kind, ids] : it->second.byKind)

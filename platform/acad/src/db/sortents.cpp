@@ -1,6 +1,8 @@
 #include <algorithm>
+#include <limits>
 
 #include "acad/dbdict.h"
+#include "acad/dbentity.h"
 #include "acad/dbopen.h"
 #include "acad/dbsortents.h"
 #include "acad/dbsymtb.h"
@@ -18,50 +20,178 @@ Acad::ErrorStatus AcDbSortentsTable::setBlockId(AcDbObjectId id) {
   return Acad::eOk;
 }
 
-Adesk::UInt64 AcDbSortentsTable::sortHandleOf(AcDbObjectId id) const {
-  auto it = m_sortHandles.find(id);
-  return it != m_sortHandles.end() ? it->second : id.handle().value();
+AcDbSortentsTable::Key AcDbSortentsTable::ownKey(AcDbObjectId id) {
+  const Adesk::UInt64 h = id.handle().value();
+  return {Adesk::Int64(std::min<Adesk::UInt64>(h, std::numeric_limits<Adesk::Int64>::max())), 0};
 }
 
+AcDbSortentsTable::Key AcDbSortentsTable::keyOf(AcDbObjectId id) const {
+  auto it = m_keys.find(id);
+  return it != m_keys.end() ? it->second : ownKey(id);
+}
+
+bool AcDbSortentsTable::inBlock(AcDbObjectId id) const {
+  return id.isValid() && !id.isErased() && !m_block.isNull() && id.stub()->object->ownerId() == m_block &&
+         AcDbEntity::cast(id.stub()->object);
+}
+
+// Entities without a key of their own come in handle order when the block
+// lists them so (as it does unless a file said otherwise): the few keyed ones
+// are merged in rather than the whole block sorted.
 std::vector<AcDbObjectId> AcDbSortentsTable::drawOrder() const {
   std::vector<AcDbObjectId> order;
   auto* block = peek<AcDbBlockTableRecord>(m_block);
   if (!block) return order;
-  for (auto id : block->entityIds())
-    if (id.isValid() && !id.isErased()) order.push_back(id);
-  std::stable_sort(order.begin(), order.end(),
-                   [this](AcDbObjectId a, AcDbObjectId b) { return sortHandleOf(a) < sortHandleOf(b); });
+  using Placed = std::pair<Key, size_t>;  // ties go by the block's order
+  std::vector<Placed> plain, keyed;
+  const auto& ids = block->entityIds();
+  plain.reserve(ids.size());
+  for (size_t i = 0; i < ids.size(); ++i) {
+    const AcDbObjectId id = ids[i];
+    if (!id.isValid() || id.isErased()) continue;
+    auto it = m_keys.empty() ? m_keys.end() : m_keys.find(id);
+    if (it != m_keys.end()) keyed.emplace_back(it->second, i);
+    else plain.emplace_back(ownKey(id), i);
+  }
+  if (!std::is_sorted(plain.begin(), plain.end())) std::sort(plain.begin(), plain.end());
+  std::sort(keyed.begin(), keyed.end());
+  std::vector<Placed> all(plain.size() + keyed.size());
+  std::merge(plain.begin(), plain.end(), keyed.begin(), keyed.end(), all.begin());
+  order.reserve(all.size());
+  for (const auto& [key, i] : all) order.push_back(ids[i]);
   return order;
 }
 
-// Gives the k-th entity of order the k-th smallest own handle as sort handle.
+void AcDbSortentsTable::setKey(AcDbObjectId id, Key key) {
+  auto it = m_keys.find(id);
+  const bool had = it != m_keys.end();
+  const Key before = had ? it->second : ownKey(id);
+  if (before == key) return;
+  assertWriteEnabled(false);
+  if (AcDbDwgFiler* undo = undoFiler()) {
+    undo->writeAddress(desc());
+    undo->writeSoftPointerId(id);
+    undo->writeBool(had);
+    undo->writeInt64(before.major);
+    undo->writeUInt64(before.minor);
+  }
+  if (key == ownKey(id)) m_keys.erase(id);
+  else m_keys[id] = key;
+  if (m_boundsKnown) {
+    m_low = std::min(m_low, key);
+    m_high = std::max(m_high, key);
+  }
+}
+
+Acad::ErrorStatus AcDbSortentsTable::applyPartialUndo(AcDbDwgFiler* undo, AcRxClass* classObj) {
+  if (classObj != desc()) return AcDbObject::applyPartialUndo(undo, classObj);
+  AcDbObjectId id;
+  Adesk::Boolean had = false;
+  Key before;
+  undo->readSoftPointerId(&id);
+  undo->readBool(&had);
+  undo->readInt64(&before.major);
+  undo->readUInt64(&before.minor);
+  if (undo->filerStatus() != Acad::eOk) return undo->filerStatus();
+  assertWriteEnabled(false);
+  // The bounds held the key undone too, so they still bound what is back.
+  if (had) m_keys[id] = before;
+  else m_keys.erase(id);
+  return Acad::eOk;
+}
+
+// Bounds below and above every key of the block, counting erased entities (undo
+// brings them back) and those yet to come (their handles are above the seed).
+void AcDbSortentsTable::knowBounds() {
+  if (m_boundsKnown) return;
+  AcDbDatabase* db = database();
+  const Adesk::UInt64 seed = db ? db->impl().nextHandle : 1;
+  m_low = {Adesk::Int64(std::min<Adesk::UInt64>(seed, std::numeric_limits<Adesk::Int64>::max())), 0};
+  m_high = {0, 0};
+  if (auto* block = peek<AcDbBlockTableRecord>(m_block))
+    for (const AcDbObjectId& id : block->entityIds())
+      if (!id.isNull()) m_low = std::min(m_low, ownKey(id));
+  for (const auto& [id, key] : m_keys) {
+    m_low = std::min(m_low, key);
+    m_high = std::max(m_high, key);
+  }
+  m_boundsKnown = true;
+}
+
+// The given entities as they are drawn now, without sorting the block.
+std::vector<AcDbObjectId> AcDbSortentsTable::inDrawOrder(const AcDbObjectIdArray& ids) const {
+  std::vector<AcDbObjectId> out;
+  for (const auto& id : ids)
+    if (std::find(out.begin(), out.end(), id) == out.end()) out.push_back(id);
+  if (out.size() < 2) return out;
+  auto* block = peek<AcDbBlockTableRecord>(m_block);
+  std::stable_sort(out.begin(), out.end(), [&](AcDbObjectId a, AcDbObjectId b) {
+    const Key ka = keyOf(a), kb = keyOf(b);
+    if (ka != kb) return ka < kb;
+    return block && block->entityPositionInternal(a) < block->entityPositionInternal(b);
+  });
+  return out;
+}
+
+// Gives the order the fewest keys of their own: the longest run of entities
+// whose handles already ascend keeps them, the others are set between.
 Acad::ErrorStatus AcDbSortentsTable::reorder(const std::vector<AcDbObjectId>& order) {
-  std::vector<Adesk::UInt64> handles;
-  handles.reserve(order.size());
-  for (auto id : order) handles.push_back(id.handle().value());
-  std::sort(handles.begin(), handles.end());
-  assertWriteEnabled();
-  // Erased entities keep what they had so that unerasing restores their place.
-  for (auto it = m_sortHandles.begin(); it != m_sortHandles.end();)
-    it = (it->first.isValid() && !it->first.isErased()) ? m_sortHandles.erase(it) : std::next(it);
-  for (size_t i = 0; i < order.size(); ++i)
-    if (handles[i] != order[i].handle().value()) m_sortHandles[order[i]] = handles[i];
+  std::vector<Adesk::Int64> handle(order.size());
+  for (size_t i = 0; i < order.size(); ++i) handle[i] = ownKey(order[i]).major;
+  std::vector<size_t> tails, previous(order.size(), size_t(-1));
+  for (size_t i = 0; i < order.size(); ++i) {
+    auto at = std::lower_bound(tails.begin(), tails.end(), handle[i],
+                               [&](size_t t, Adesk::Int64 h) { return handle[t] < h; });
+    if (at != tails.begin()) previous[i] = *std::prev(at);
+    if (at == tails.end()) tails.push_back(i);
+    else *at = i;
+  }
+  std::vector<bool> kept(order.size(), false);
+  for (size_t i = tails.empty() ? size_t(-1) : tails.back(); i != size_t(-1); i = previous[i]) kept[i] = true;
+  // Those before the first kept one sit just below it, the others just above the last kept.
+  size_t first = 0;
+  while (first < order.size() && !kept[first]) ++first;
+  Key last{first < order.size() ? handle[first] - 1 : 0, 0};
+  for (size_t i = 0; i < order.size(); ++i) {
+    if (kept[i]) last = {handle[i], 0};
+    else last.minor += 1;
+    setKey(order[i], last);
+  }
   return Acad::eOk;
 }
 
 // where: 0 bottom, 1 top, 2 below target, 3 above target.
 Acad::ErrorStatus AcDbSortentsTable::place(const AcDbObjectIdArray& ids, int where, AcDbObjectId target) {
   if (!writeAllowed()) return Acad::eNotOpenForWrite;
-  std::vector<AcDbObjectId> order = drawOrder();
-  auto contains = [&](AcDbObjectId id) { return std::find(order.begin(), order.end(), id) != order.end(); };
   for (const auto& id : ids)
-    if (!contains(id)) return Acad::eNotInBlock;
-  if (where >= 2 && (!contains(target) || ids.contains(target))) return Acad::eInvalidInput;
+    if (!inBlock(id)) return Acad::eNotInBlock;
+  if (where >= 2 && (!inBlock(target) || ids.contains(target))) return Acad::eInvalidInput;
+  if (where < 2) {
+    const std::vector<AcDbObjectId> moved = inDrawOrder(ids);
+    knowBounds();
+    if (where == 0) {
+      for (auto it = moved.rbegin(); it != moved.rend(); ++it) setKey(*it, {m_low.major - 1, 0});
+      return Acad::eOk;
+    }
+    AcDbDatabase* db = database();
+    const Adesk::UInt64 seed = db ? db->impl().nextHandle : 1;
+    const Key newest{Adesk::Int64(std::min<Adesk::UInt64>(seed - 1, std::numeric_limits<Adesk::Int64>::max())), 0};
+    Key top = std::max(newest, m_high);
+    for (size_t i = 0; i < moved.size(); ++i) {
+      // The newest entity in front of all keys is in front as it is.
+      if (i == 0 && ownKey(moved[i]) == newest && m_high < newest) {
+        setKey(moved[i], newest);
+        continue;
+      }
+      top = {top.major, top.minor + 1};
+      setKey(moved[i], top);
+    }
+    return Acad::eOk;
+  }
+  std::vector<AcDbObjectId> order = drawOrder();
   std::vector<AcDbObjectId> moved, rest;
   for (auto id : order) (ids.contains(id) ? moved : rest).push_back(id);
-  auto at = rest.end();
-  if (where == 0) at = rest.begin();
-  else if (where >= 2) at = std::find(rest.begin(), rest.end(), target) + (where == 3 ? 1 : 0);
+  auto at = std::find(rest.begin(), rest.end(), target) + (where == 3 ? 1 : 0);
   rest.insert(at, moved.begin(), moved.end());
   return reorder(rest);
 }
@@ -73,11 +203,9 @@ Acad::ErrorStatus AcDbSortentsTable::moveAbove(const AcDbObjectIdArray& ids, AcD
 
 Acad::ErrorStatus AcDbSortentsTable::swapOrder(AcDbObjectId a, AcDbObjectId b) {
   if (!writeAllowed()) return Acad::eNotOpenForWrite;
+  if (!inBlock(a) || !inBlock(b)) return Acad::eNotInBlock;
   std::vector<AcDbObjectId> order = drawOrder();
-  auto ia = std::find(order.begin(), order.end(), a);
-  auto ib = std::find(order.begin(), order.end(), b);
-  if (ia == order.end() || ib == order.end()) return Acad::eNotInBlock;
-  std::iter_swap(ia, ib);
+  std::iter_swap(std::find(order.begin(), order.end(), a), std::find(order.begin(), order.end(), b));
   return reorder(order);
 }
 
@@ -89,32 +217,74 @@ Acad::ErrorStatus AcDbSortentsTable::getFullDrawOrder(AcDbObjectIdArray& ids, Ad
 
 Acad::ErrorStatus AcDbSortentsTable::getSortHandle(AcDbObjectId id, AcDbHandle& h) const {
   if (id.isNull()) return Acad::eNullObjectId;
-  h = AcDbHandle(sortHandleOf(id));
+  h = AcDbHandle(Adesk::UInt64(std::max<Adesk::Int64>(keyOf(id).major, 0)));
   return Acad::eOk;
 }
 
 Acad::ErrorStatus AcDbSortentsTable::firstEntityIsDrawnBeforeSecond(AcDbObjectId a, AcDbObjectId b, bool& r) const {
   if (a.isNull() || b.isNull()) return Acad::eNullObjectId;
-  r = sortHandleOf(a) < sortHandleOf(b);
+  r = keyOf(a) < keyOf(b);
   return Acad::eOk;
 }
 
-// Pairs in entity-handle order so that files come out the same every time.
-static std::vector<std::pair<AcDbObjectId, Adesk::UInt64>> sortedPairs(
-    const std::unordered_map<AcDbObjectId, Adesk::UInt64>& m) {
-  std::vector<std::pair<AcDbObjectId, Adesk::UInt64>> v(m.begin(), m.end());
-  std::sort(v.begin(), v.end(), [](auto& x, auto& y) { return x.first.handle() < y.first.handle(); });
-  return v;
+// The (entity, sort handle) pairs a file holds, in entity-handle order so that
+// files come out the same every time. Keys that are handles go as they are;
+// when some are not (or the table holds much of the block, as older drawings
+// did) the order is written with the fewest entries: the longest run of
+// entities whose handles leave room for those between them keeps its handles.
+std::vector<std::pair<AcDbObjectId, Adesk::UInt64>> AcDbSortentsTable::filedEntries() const {
+  std::vector<std::pair<AcDbObjectId, Adesk::UInt64>> out;
+  auto* block = peek<AcDbBlockTableRecord>(m_block);
+  bool asKept = !block || m_keys.size() <= block->entityIds().size() / 8;
+  for (const auto& [id, key] : m_keys) {
+    // Erased entities are not filed, so their rows would point nowhere.
+    if (!id.isValid() || id.isErased()) continue;
+    if (key.minor != 0 || key.major < 1) asKept = false;
+    out.emplace_back(id, Adesk::UInt64(key.major));
+  }
+  if (!asKept) {
+    out.clear();
+    const std::vector<AcDbObjectId> order = drawOrder();
+    const size_t n = order.size();
+    Adesk::UInt64 seed = database() ? database()->impl().nextHandle : 1;
+    for (auto id : order) seed = std::max(seed, id.handle().value() + 1);
+    // Entity i may keep handle h when the h - 1 handles below leave room for
+    // the i before it, and so on between kept ones: h - i must not fall along
+    // the run, from 1 up to what the seed leaves for those after.
+    std::vector<Adesk::Int64> room(n);
+    for (size_t i = 0; i < n; ++i) room[i] = Adesk::Int64(order[i].handle().value()) - Adesk::Int64(i);
+    const Adesk::Int64 ceiling = Adesk::Int64(seed) - Adesk::Int64(n);
+    std::vector<size_t> tails, previous(n, size_t(-1));
+    for (size_t i = 0; i < n; ++i) {
+      if (room[i] < 1 || room[i] > ceiling) continue;
+      auto at = std::upper_bound(tails.begin(), tails.end(), room[i],
+                                 [&](Adesk::Int64 r, size_t t) { return r < room[t]; });
+      if (at != tails.begin()) previous[i] = *std::prev(at);
+      if (at == tails.end()) tails.push_back(i);
+      else *at = i;
+    }
+    std::vector<bool> kept(n, false);
+    for (size_t i = tails.empty() ? size_t(-1) : tails.back(); i != size_t(-1); i = previous[i]) kept[i] = true;
+    Adesk::UInt64 last = 0;
+    for (size_t i = 0; i < n; ++i) {
+      last = kept[i] ? order[i].handle().value() : last + 1;
+      if (last != order[i].handle().value()) out.emplace_back(order[i], last);
+    }
+  }
+  std::sort(out.begin(), out.end(), [](auto& x, auto& y) { return x.first.handle() < y.first.handle(); });
+  return out;
 }
 
 Acad::ErrorStatus AcDbSortentsTable::dwgOutFields(AcDbDwgFiler* f) const {
   AcDbObject::dwgOutFields(f);
   f->writeSoftPointerId(m_block);
-  auto pairs = sortedPairs(m_sortHandles);
+  std::vector<std::pair<AcDbObjectId, Key>> pairs(m_keys.begin(), m_keys.end());
+  std::sort(pairs.begin(), pairs.end(), [](auto& x, auto& y) { return x.first.handle() < y.first.handle(); });
   f->writeUInt32(Adesk::UInt32(pairs.size()));
-  for (const auto& [id, h] : pairs) {
+  for (const auto& [id, key] : pairs) {
     f->writeSoftPointerId(id);
-    f->writeUInt64(h);
+    f->writeInt64(key.major);
+    f->writeUInt64(key.minor);
   }
   return f->filerStatus();
 }
@@ -123,13 +293,15 @@ Acad::ErrorStatus AcDbSortentsTable::dwgInFields(AcDbDwgFiler* f) {
   f->readSoftPointerId(&m_block);
   Adesk::UInt32 n = 0;
   f->readUInt32(&n);
-  m_sortHandles.clear();
+  m_keys.clear();
+  m_boundsKnown = false;
   for (Adesk::UInt32 i = 0; i < n && f->filerStatus() == Acad::eOk; ++i) {
     AcDbObjectId id;
-    Adesk::UInt64 h = 0;
+    Key key;
     f->readSoftPointerId(&id);
-    f->readUInt64(&h);
-    m_sortHandles[id] = h;
+    f->readInt64(&key.major);
+    f->readUInt64(&key.minor);
+    m_keys[id] = key;
   }
   return f->filerStatus();
 }
@@ -137,9 +309,7 @@ Acad::ErrorStatus AcDbSortentsTable::dxfOutFields(AcDbDxfFiler* f) const {
   AcDbObject::dxfOutFields(f);
   f->writeString(100, L"AcDbSortentsTable");
   f->writeObjectId(330, m_block);
-  for (const auto& [id, h] : sortedPairs(m_sortHandles)) {
-    // Erased entities are not filed, so their rows would point nowhere.
-    if (!id.isValid() || id.isErased()) continue;
+  for (const auto& [id, h] : filedEntries()) {
     f->writeObjectId(331, id);
     f->writeHandle(5, AcDbHandle(h));
   }
@@ -147,7 +317,8 @@ Acad::ErrorStatus AcDbSortentsTable::dxfOutFields(AcDbDxfFiler* f) const {
 }
 Acad::ErrorStatus AcDbSortentsTable::dxfInFields(AcDbDxfFiler* f) {
   if (AcDbObject::dxfInFields(f) != Acad::eOk || !f->atSubclassData(L"AcDbSortentsTable")) return f->filerStatus();
-  m_sortHandles.clear();
+  m_keys.clear();
+  m_boundsKnown = false;
   AcDbObjectId pending;
   bool entry = false;  // a 331 came before the 5
   resbuf rb;
@@ -165,7 +336,10 @@ Acad::ErrorStatus AcDbSortentsTable::dxfInFields(AcDbDxfFiler* f) {
       }
       if (pending.isNull()) return Acad::eBadDxfSequence;
       entry = false;
-      m_sortHandles[pending] = AcDbHandle(rb.resval.rstring).value();
+      const Adesk::UInt64 h = AcDbHandle(rb.resval.rstring).value();
+      // An entry naming the entity's own handle changes nothing.
+      if (h != pending.handle().value())
+        m_keys[pending] = {Adesk::Int64(std::min<Adesk::UInt64>(h, std::numeric_limits<Adesk::Int64>::max())), 0};
       pending.setNull();
     }
   }
