@@ -125,6 +125,12 @@ void ExchangeDialog::ShowHelp(const wchar_t* topic) { ShowHelpTopic(m_hWnd, topi
 
 void ExchangeDialog::ErrorBox(const CString& text) { AfxMessageBox(text, MB_OK | MB_ICONERROR); }
 
+void ExchangeDialog::UnreadableBox(const CString& path)
+{
+    const CString problem = FileOpenProblem(path);
+    ErrorBox(MessageText(134) + path + (problem.IsEmpty() ? CString() : L" (" + problem + L")"));
+}
+
 bool ExchangeDialog::ConfirmOverwrite(const CString& path)
 {
     CString text;

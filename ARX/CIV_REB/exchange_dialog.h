@@ -45,6 +45,8 @@ protected:
 
     void ErrorBox(const CString& text);
     void ErrorBox(int message) { ErrorBox(MessageText(message)); }
+    // Message 134 with the file and why it does not open.
+    void UnreadableBox(const CString& path);
     // Asks before an existing file is overwritten; true to go on.
     bool ConfirmOverwrite(const CString& path);
     static bool FileReadable(const CString& path);

@@ -191,7 +191,7 @@ void reb021Dlg::OnOK()
     if (m_file.IsEmpty())
         return ErrorBox(MessageText(111) + L"KA21");
     if (!FileReadable(m_file))
-        return ErrorBox(MessageText(134) + m_file);
+        return UnreadableBox(m_file);
     if (m_site.IsEmpty())
         return ErrorBox(110);
     if (m_site[0] == L'*')

@@ -132,7 +132,7 @@ void reb040Dlg::OnOK()
     if (m_file.IsEmpty())
         return ErrorBox(MessageText(111) + (m_kind == 0 ? L"KA40" : L"DA50"));
     if (!FileReadable(m_file))
-        return ErrorBox(MessageText(134) + m_file);
+        return UnreadableBox(m_file);
     if (m_site.IsEmpty())
         return ErrorBox(110);
     if (m_site[0] == L'*')

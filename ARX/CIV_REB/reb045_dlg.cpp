@@ -292,7 +292,7 @@ void reb045Dlg::OnOK()
     if (m_fileDA45.IsEmpty())
         return ErrorBox(MessageText(111) + L"DA45");
     if (!FileReadable(m_fileDA45))
-        return ErrorBox(MessageText(134) + m_fileDA45);
+        return UnreadableBox(m_fileDA45);
     UINT flags = 0;
     if (m_fileDA58.IsEmpty() && m_fileDA49.IsEmpty()) {
         if (m_pointGroupName.IsEmpty())
@@ -302,7 +302,7 @@ void reb045Dlg::OnOK()
         flags = kImportPointGroup;
     } else if (m_fileDA58.IsEmpty()) {
         if (!FileReadable(m_fileDA49))
-            return ErrorBox(MessageText(134) + m_fileDA49);
+            return UnreadableBox(m_fileDA49);
         if (drawPoints && m_pointGroupName.IsEmpty())
             return ErrorBox(194);
         if (drawPoints && GroupExists())
@@ -310,9 +310,9 @@ void reb045Dlg::OnOK()
         flags = kImportBreaklines + (drawPoints ? kImportPointGroup : 0);
     } else {
         if (!FileReadable(m_fileDA58))
-            return ErrorBox(MessageText(134) + m_fileDA58);
+            return UnreadableBox(m_fileDA58);
         if (!m_fileDA49.IsEmpty() && !FileReadable(m_fileDA49))
-            return ErrorBox(MessageText(134) + m_fileDA49);
+            return UnreadableBox(m_fileDA49);
         if (drawPoints && m_pointGroupName.IsEmpty())
             return ErrorBox(194);
         if (m_selectedCodes.IsEmpty())

@@ -1,6 +1,7 @@
 #include "surface_file_reads.h"
 
 #include "acad/acutads.h"
+#include "bounded_notes.h"
 #include "reb/surface_records.h"
 #include "win/files.h"
 
@@ -86,8 +87,10 @@ bool SurfaceFileReads::Movable(Read& read, const CString& path)
     if (!read.done || !read.notes.complete || taken_ == 0 || read.pointsRead != taken_ ||
         !(read.stamp == StampOf(path)))
         return false;
+    BoundedNotes said;
     for (const CString& note : read.notes.lines)
-        acutPrintf(L"%s\n", note.GetString());
+        if (said.Wanted())
+            acutPrintf(L"%s\n", note.GetString());
     read.done = false;
     read.notes = reb::ReaderNotes();
     return true;

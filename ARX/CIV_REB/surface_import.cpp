@@ -6,6 +6,7 @@
 
 #include "acad/acdocman.h"
 #include "acad/acutads.h"
+#include "bounded_notes.h"
 #include "civil_connection.h"
 #include "com_walk.h"
 #include "entity_pick.h"
@@ -112,11 +113,13 @@ std::vector<bool> RepeatedPoints(const reb::CompactPoints& points, const std::ve
 {
     std::vector<bool> repeated(points.size(), false);
     const reb::PointNameIndex& index = points.Names();
+    BoundedNotes notes;
     for (const int later : index.Repeats()) {
         const size_t i = static_cast<size_t>(later);
         const std::wstring name(points.Name(i));
         repeated[i] = true;
-        acutPrintf(L"\nPoint %s in line %d of %s repeats the one in line %d; only the first is "
+        if (notes.Wanted())
+            acutPrintf(L"\nPoint %s in line %d of %s repeats the one in line %d; only the first is "
                    L"made.\n",
                    name.c_str(), lines[i], static_cast<const wchar_t*>(path),
                    lines[static_cast<size_t>(index.Find(name))]);

@@ -171,7 +171,7 @@ void VolumeDlg2::OnOK()
             return ErrorBox(10);
     }
     auto unreadable = [this](const CString& path) {
-        ErrorBox(MessageText(134) + path);
+        UnreadableBox(path);
     };
     if (rebInputFile.IsEmpty()) {
         if (da45File.IsEmpty())

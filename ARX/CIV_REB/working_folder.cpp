@@ -22,7 +22,7 @@ bool FolderTakesNewFiles(const CString& folder, const CString& probeName)
         _wremove(probe);
         return true;
     }
-    return errno == EEXIST && _waccess(folder, 2) == 0;
+    return errno == EEXIST && _waccess(folder.IsEmpty() ? CString(L".") : folder, 2) == 0;
 }
 
 }  // namespace
@@ -32,9 +32,13 @@ void ChooseWorkingFolder(const CString& da58Path, CString& folder, CString& base
     wchar_t temp[2048] = L"";
     folder = GetTempPath(2048, temp) > 0 ? CString(temp) : CString(L"c:\\");
     baseName = L"KELUTemp";
-    const int dot = da58Path.ReverseFind(L'.');
+    // A bare name lies in the current folder, and a name without an
+    // extension is its own base.
     const int slash = std::max(da58Path.ReverseFind(L'\\'), da58Path.ReverseFind(L'/'));
-    if (dot < 0 || slash < 0 || slash > dot)
+    int dot = da58Path.ReverseFind(L'.');
+    if (dot <= slash)
+        dot = da58Path.GetLength();
+    if (dot == slash + 1)
         return;
     baseName = da58Path.Mid(slash + 1, dot - slash - 1);
     const CString own = da58Path.Left(slash + 1);

@@ -6,9 +6,9 @@
 
 namespace civreb {
 
-// The folder of the DA58 file when a file can be made there (base name the
-// file's name without extension), else the system's temporary folder with
-// the base name "KELUTemp".
+// The folder of the DA58 file (the current folder for a bare name) when a
+// file can be made there (base name the file's name without extension),
+// else the system's temporary folder.
 void ChooseWorkingFolder(const CString& da58Path, CString& folder, CString& baseName);
 
 // "<folder><kind><baseName>SURF<surface>", the surface name (from a horizon

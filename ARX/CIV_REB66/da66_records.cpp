@@ -7,9 +7,11 @@
 #include <memory>
 
 #include "acad/acutads.h"
+#include "bounded_notes.h"
 #include "checked_format.h"
 #include "message_table.h"
 #include "reb/record_line.h"
+#include "win/stdio.h"
 #include "reb/record_number.h"
 #include "reb/record_reader.h"
 #include "reb/replacing_file.h"
@@ -195,10 +197,12 @@ public:
             }
             if (shortLine_ && shortCode_ == code_ && shortStation_ == station_) {
                 // Pairs after a line that ended short would land out of order.
-                const CString text = GetMessageText(kMessageOutOfOrder);
-                acutPrintf(L"\n");
-                acutPrintf(CheckedFormat(text.GetString(), kOutOfOrderReference));
-                acutPrintf(L"%d", linesBefore);
+                if (outOfOrder_.Wanted()) {
+                    const CString text = GetMessageText(kMessageOutOfOrder);
+                    acutPrintf(L"\n");
+                    acutPrintf(CheckedFormat(text.GetString(), kOutOfOrderReference));
+                    acutPrintf(L"%d", linesBefore);
+                }
                 RememberShort();
                 return;
             }
@@ -283,6 +287,7 @@ private:
     double shortStation_ = 0.0;
     int lineNumber_ = 0;
     CString refusal_;
+    BoundedNotes outOfOrder_;
 };
 
 }  // namespace
@@ -333,13 +338,25 @@ int writeReb66File(const wchar_t* path, tsectionset* set, CString* error)
 int readReb66File(const wchar_t* path, tsectionset* set, CString* error)
 {
     reb::RecordLineSource lines(path);
-    if (!set || !lines.IsOpen())
+    if (!set)
         return 0;
+    if (!lines.IsOpen()) {
+        if (error)
+            error->Format(L"Error opening file %s (%s)", path,
+                          CString(vantor::win::OpenErrorText(lines.OpenError()).c_str()).GetString());
+        return 0;
+    }
     tsectionset read;
     SectionReader reader(read);
     int count = 0;
     std::wstring_view line;
     while (lines.Next(line)) {
+        if (lines.HeldZero()) {
+            if (error)
+                error->Format(L"%s, line %d: a zero byte, which no record holds", path, lines.LineNumber());
+            DeleteStations(read);
+            return kReb66Refused;
+        }
         if (line.empty())
             continue;
         const std::wstring_view head = line.substr(0, 35);

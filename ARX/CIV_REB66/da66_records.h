@@ -29,7 +29,8 @@ std::wstring FormatThousandths(double value, int width);
 int writeReb66File(const wchar_t* path, tsectionset* set, CString* error = nullptr);
 
 // Fills the set from the file; the number of DA66 lines read, 0 when the
-// file cannot be opened. Out-of-order continuation lines are reported on the
+// file cannot be opened (error then says why) or holds none. A line holding
+// a zero byte is refused like a field that is no number. Out-of-order continuation lines are reported on the
 // command line (message 322). A field holding a word that is no number
 // refuses the file: kReb66Refused, the set unchanged, file, line and columns
 // into error.

@@ -29,6 +29,10 @@ void importReb66()
                 acutPrintf(L"\nDA66: %s; nothing is built.", error.GetString());
                 break;
             }
+            if (read == 0 && !error.IsEmpty()) {
+                acutPrintf(L"\nDA66: %s; nothing is built.", error.GetString());
+                break;
+            }
             if (read == 0) {
                 acutPrintf(L"\nDA66: %s could not be read or holds no DA66 records.",
                            dialog.m_file.GetString());

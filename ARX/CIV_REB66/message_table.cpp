@@ -1,10 +1,13 @@
 #include "message_table.h"
 
+#include <cstdio>
 #include <cstring>
 #include <string_view>
 
 #include "checked_format.h"
+#include "message_file_lines.h"
 #include "reb/record_reader.h"
+#include "win/stdio.h"
 
 namespace civreb66 {
 
@@ -43,19 +46,19 @@ void ClearMessageTable()
 
 int LoadMessageTableFromFile(const wchar_t* path)
 {
-    reb::RecordLineSource lines(path);
-    if (!lines.IsOpen()) {
+    std::FILE* file = path ? _wfopen(path, L"rb") : nullptr;
+    if (!file) {
         for (const DefaultMessage& entry : kDefaults)
             Store(entry.id, entry.text);
         return -1;
     }
+    MessageFileLines lines(file);
     int count = 0;
-    std::wstring_view line;
-    while (count < kMessageCount && lines.Next(line)) {
-        // The line end is no part of a message, also where no quote closes
-        // it: an empty line is the empty message whatever its line end.
-        while (!line.empty() && (line.back() == L'\n' || line.back() == L'\r'))
-            line.remove_suffix(1);
+    std::wstring whole;
+    bool ended = false;
+    while (count < kMessageCount && lines.Next(whole, reb::kMaxFragmentBytes, ended)) {
+        // A message is a C string: a zero ends it.
+        std::wstring_view line(whole.c_str());
         // The first character is the opening quote, whatever it is.
         std::wstring_view text = line.empty() ? line : line.substr(1);
         const size_t quote = text.find(L'"');
@@ -65,6 +68,7 @@ int LoadMessageTableFromFile(const wchar_t* path)
         RememberMessageSource(g_messages[count], path, count + 1);
         ++count;
     }
+    std::fclose(file);
     return count;
 }
 

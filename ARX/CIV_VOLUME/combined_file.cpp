@@ -57,6 +57,10 @@ int SplitRebFile(const wchar_t* path, VolumeContext& context, VolumeAxis& alignm
     std::string_view line;
     while (input.Next(line)) {
         ++number;
+        if (line.find('\0') != std::string_view::npos) {
+            block.Add(line, kZeroByteLine, number);
+            continue;
+        }
         if (IsBlankRecordLine(line, kSignificantColumns))
             continue;
         const int type = RecordType(line);
@@ -68,6 +72,10 @@ int SplitRebFile(const wchar_t* path, VolumeContext& context, VolumeAxis& alignm
         ++blocks;
         block.Clear();
     }
+    // Records after the last "99" belong to no block; a file of records
+    // without any "99" is no combined file, and is named as such.
+    if (blocks == 0 && block.Count() > 0 && context.refusal.IsEmpty())
+        context.refusal.Format(L"%s:%d: the records end without a \"99\" line", path, number);
     return blocks;
 }
 

@@ -6,6 +6,7 @@
 #include "control_records.h"
 #include "material_defs.h"
 #include "output_files.h"
+#include "reb_file_fields.h"
 #include "sample_line_sections.h"
 #include "section_polygons.h"
 #include "section_records.h"
@@ -191,11 +192,23 @@ void ReadRunAlignment(const CString& path, RunRecords& run)
 
 void RunRebFileProcedure(int procedure, const ProcedureChoices& choices)
 {
+    // A file that does not open says why, not that it held no position.
+    const bool combined = !Trimmed(choices.rebCombined).IsEmpty();
+    const std::vector<CString> named = combined ? std::vector<CString>{choices.rebCombined}
+                                                : std::vector<CString>{choices.rebPoints, choices.rebDA50,
+                                                                       choices.rebControl, choices.rebPositions};
+    for (const CString& path : named) {
+        const CString problem = path.IsEmpty() ? CString() : FileOpenProblem(path);
+        if (!problem.IsEmpty()) {
+            ReportFailure(37, L"Error opening file " + path + L" (" + problem + L")");
+            return;
+        }
+    }
     RunRecords run;
     VolumeContext& c = run.context;
     CString read;
     CString alignmentFile;
-    if (!Trimmed(choices.rebCombined).IsEmpty()) {
+    if (combined) {
         const int kind = procedure == kProcedure21013   ? kSplit21013
                          : procedure == kProcedure21033 ? kSplit21033
                                                         : kSplit21003;

@@ -69,9 +69,17 @@ bool RebFileBytes::Next(std::string_view& line)
     const size_t length = reb::RecordLineLength(rest_.data(), rest_.size(), true);
     line = rest_.substr(0, length);
     rest_.remove_prefix(length);
-    if (const void* zero = std::memchr(line.data(), '\0', line.size()))
-        line = line.substr(0, static_cast<const char*>(zero) - line.data());
     return true;
+}
+
+bool FileLines::Next(std::wstring_view& line)
+{
+    if (!source_.Next(line))
+        return false;
+    if (!source_.HeldZero())
+        return true;
+    Refuse(kZeroByteRefusal);
+    return false;
 }
 
 void BlockLines::Convert(std::string_view bytes, std::wstring_view& line)
@@ -87,6 +95,11 @@ bool BlockLines::Next(std::wstring_view& line)
 {
     if (next_ >= block_.Count())
         return false;
+    if (block_.Type(next_) == kZeroByteLine) {
+        ++next_;
+        Refuse(kZeroByteRefusal);
+        return false;
+    }
     Convert(block_.Line(next_++), line);
     return true;
 }
@@ -97,6 +110,11 @@ bool BlockLines::NextOfType(int type, size_t significant, bool stopAt99, std::ws
     // looked at further: a run of 80 MB is not walked once more per reader.
     while (next_ < block_.Count()) {
         const int lineType = block_.Type(next_);
+        if (lineType == kZeroByteLine) {
+            ++next_;
+            Refuse(kZeroByteRefusal);
+            return false;
+        }
         if (lineType != type && !(stopAt99 && lineType == 99)) {
             ++next_;
             continue;

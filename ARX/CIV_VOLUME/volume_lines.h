@@ -10,6 +10,11 @@
 #include "reb/record_reader.h"
 #include "win/cstring.h"
 
+// The type a block gives a line holding a zero byte, which no record holds:
+// the reader that meets it refuses it at its line.
+constexpr int kZeroByteLine = -100;  // no two columns spell it, and a signed char holds it
+inline const wchar_t* const kZeroByteRefusal = L"a zero byte, which no record holds";
+
 class VolumeLines {
 public:
     virtual ~VolumeLines() = default;
@@ -37,7 +42,7 @@ class FileLines : public VolumeLines {
 public:
     explicit FileLines(const wchar_t* path) : source_(path), path_(path ? path : L"") {}
     bool IsOpen() const override { return source_.IsOpen(); }
-    bool Next(std::wstring_view& line) override { return source_.Next(line); }
+    bool Next(std::wstring_view& line) override;
     int LineNumber() const override { return source_.LineNumber(); }
     CString Where() const override;
 
@@ -49,7 +54,7 @@ private:
 // A whole file as Windows-1252 bytes, mapped from the page cache (read in
 // one go where the file cannot be mapped), cut into lines as
 // RecordLineSource cuts them: CR, LF or CR LF end a line, long lines come in
-// fragments, a zero byte ends a line.
+// fragments.
 class RebFileBytes {
 public:
     explicit RebFileBytes(const wchar_t* path);

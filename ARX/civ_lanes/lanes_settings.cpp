@@ -4,6 +4,9 @@
 #include <string>
 #include <vector>
 
+#include <sys/stat.h>
+
+#include "acad/acutads.h"
 #include "reb/replacing_file.h"
 
 #include "support_file.h"
@@ -13,6 +16,26 @@ namespace {
 
 // A line is read as at most this many bytes; the rest comes as the next line.
 constexpr int kMaxLineBytes = 2046;
+
+// The settings file holds a few dozen lines: a file larger than this is no
+// settings file, and is refused before it is read.
+constexpr long long kMaxSettingsBytes = 1 << 20;
+
+// The one open of the settings file, for reading and for rewriting.
+FILE* OpenSettings(const CString& path, bool* notSettings)
+{
+    FILE* file = _wfopen(path, L"rb");
+    struct stat info {};
+    if (file != nullptr && ::fstat(fileno(file), &info) == 0 && info.st_size > kMaxSettingsBytes) {
+        std::fclose(file);
+        acutPrintf(L"\n%s: %lld bytes, more than a settings file holds; it is not read.", path.GetString(),
+                   static_cast<long long>(info.st_size));
+        if (notSettings != nullptr)
+            *notSettings = true;
+        return nullptr;
+    }
+    return file;
+}
 
 bool ReadLine(FILE* file, CString& line)
 {
@@ -75,7 +98,7 @@ CString RootElementName(const std::vector<CString>& lines, int* indent)
 // line by line would lose what it holds, so it is refused.
 bool ReadTextLines(const CString& path, std::vector<CString>& lines, bool* notSettings)
 {
-    FILE* in = _wfopen(path, L"rb");
+    FILE* in = OpenSettings(path, notSettings);
     if (in == nullptr)
         return false;
     std::string bytes;
@@ -124,7 +147,7 @@ CString ReadSetting(const wchar_t* key)
 {
     const CString wantedKey = key != nullptr ? key : L"";
     CString value;
-    FILE* file = _wfopen(FindSupportFile(kSettingsFileName), L"rb");
+    FILE* file = OpenSettings(FindSupportFile(kSettingsFileName), nullptr);
     if (file == nullptr)
         return value;
     CString line;

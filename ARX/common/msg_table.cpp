@@ -6,13 +6,14 @@
 
 #include "acad/acutads.h"
 #include "checked_format.h"
+#include "message_file_lines.h"
 #include "win/ui/dialog.h"
 #include "support_file.h"
 #include "wide_text.h"
 
 namespace {
 
-// A line is read as at most this many bytes; the rest comes as the next line.
+// A line is read as at most this many characters; the rest comes as the next line.
 constexpr int kMaxLineBytes = 2045;
 
 // The plug-ins' own files hold a few hundred texts of a few thousand
@@ -21,25 +22,9 @@ constexpr int kMaxLineBytes = 2045;
 constexpr size_t kMaxMessageTexts = 16384;
 constexpr size_t kMaxMessageCharacters = size_t{1} << 20;
 
-// Up to kMaxLineBytes bytes through the first '\n', zero-terminated; a NUL
-// inside does not hide the line end. False at the end of the file.
-bool ReadLine(FILE* file, char (&line)[kMaxLineBytes + 1], bool& ended)
+bool IsCSpace(wchar_t c)
 {
-    int length = 0;
-    int c = 0;
-    while (length < kMaxLineBytes && (c = std::getc(file)) != EOF) {
-        line[length++] = static_cast<char>(c);
-        if (c == '\n')
-            break;
-    }
-    line[length] = '\0';
-    ended = length > 0 && line[length - 1] == '\n';
-    return length > 0;
-}
-
-bool IsCSpace(char c)
-{
-    return c == ' ' || c == '\t' || c == '\n' || c == '\v' || c == '\f' || c == '\r';
+    return c == L' ' || c == L'\t' || c == L'\n' || c == L'\v' || c == L'\f' || c == L'\r';
 }
 
 struct Escape {
@@ -89,12 +74,13 @@ CxMsg::CxMsg(const wchar_t* fileName, MissingFile report)
     }
     if (report == MissingFile::CommandLine)
         m_fileName = fileName;
-    char line[kMaxLineBytes + 1];
+    MessageFileLines lines(file);
+    std::wstring line;
     int lineNumber = 1;
     bool ended = false;
     std::unordered_set<unsigned int> numbers;
     size_t characters = 0;
-    while (ReadLine(file, line, ended)) {
+    while (lines.Next(line, kMaxLineBytes, ended)) {
         characters += AddLine(line, path, lineNumber, numbers);
         if (numbers.size() > kMaxMessageTexts || characters > kMaxMessageCharacters) {
             acutPrintf(L"\n%s, line %d: the message file holds more texts than a plug-in has; the rest of it is "
@@ -115,24 +101,23 @@ CxMsg::~CxMsg()
     m_entries.RemoveAll();
 }
 
-size_t CxMsg::AddLine(const char* line, const CString& path, int lineNumber, std::unordered_set<unsigned int>& numbers)
+size_t CxMsg::AddLine(const std::wstring& line, const CString& path, int lineNumber,
+                      std::unordered_set<unsigned int>& numbers)
 {
-    const char* p = line;
+    const wchar_t* p = line.c_str();
     while (IsCSpace(*p))
         ++p;
     // 32-bit arithmetic that wraps, as the message numbers are 32-bit.
     unsigned int number = 0;
-    while (*p >= '0' && *p <= '9')
-        number = number * 10u + static_cast<unsigned int>(*p++ - '0');
+    while (*p >= L'0' && *p <= L'9')
+        number = number * 10u + static_cast<unsigned int>(*p++ - L'0');
     // Only the first line of a number is ever found: the others cost nothing.
     if (number == 0 || !numbers.insert(number).second)
         return 0;
     while (IsCSpace(*p))
         ++p;
-    std::vector<wchar_t> wide(std::strlen(p) + 1);
-    AnsiToWide(wide.data(), p);
-    CString text(wide.data());
-    text.TrimRight(L"\r\n");
+    // A message is a C string: a zero ends it.
+    CString text(p);
     ReplaceMessageEscapes(text);
     RememberMessageSource(text, path, lineNumber);
     m_entries.Add(new msgstr{static_cast<int>(number), text});

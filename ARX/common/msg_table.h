@@ -6,6 +6,7 @@
 // command line).
 
 #include <cstddef>
+#include <string>
 #include <unordered_set>
 
 #include "win/mfc.h"
@@ -35,7 +36,8 @@ public:
 
 private:
     // The characters of the text kept; 0 for a line without a new number.
-    size_t AddLine(const char* line, const CString& path, int lineNumber, std::unordered_set<unsigned int>& numbers);
+    size_t AddLine(const std::wstring& line, const CString& path, int lineNumber,
+                   std::unordered_set<unsigned int>& numbers);
 
     CString m_fileName;
     CTypedPtrArray<CPtrArray, msgstr*> m_entries;

@@ -1,5 +1,7 @@
 #include "reb_file_fields.h"
 
+#include <cerrno>
+
 #include "win/shell.h"
 #include "win/stdio.h"
 #include "win/ui/commdlg.h"
@@ -59,6 +61,17 @@ bool PickPairFileIntoField(CWnd& dialog, int fieldId, MessageLookup messages, co
 {
     return PickFileIntoField(dialog, fieldId, PairFileFilter(messages, first, second), first, save,
                              owner, path);
+}
+
+CString FileOpenProblem(const CString& path)
+{
+    errno = 0;
+    FILE* file = path.IsEmpty() ? nullptr : _wfopen(path, L"rb");
+    if (file) {
+        fclose(file);
+        return CString();
+    }
+    return CString(vantor::win::OpenErrorText(errno ? errno : ENOENT).c_str());
 }
 
 bool FileOpensForReading(const CString& path)

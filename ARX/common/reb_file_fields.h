@@ -41,3 +41,6 @@ void ViewFieldInNotepad(CWnd& dialog, int fieldId, NotepadOn when);
 
 // Whether the file opens for reading; false for an empty name.
 bool FileOpensForReading(const CString& path);
+// Why the file does not open for reading ("not a file", "Permission
+// denied", ...), empty when it opens.
+CString FileOpenProblem(const CString& path);

@@ -517,6 +517,26 @@ TEST(ReceivedFolder, TemporaryNamesAllTakenFailTheImportWithAMessage)
     EXPECT_EQ(fileBytes(dir / "DA45gridSURFK1.xml"), "taken");
 }
 
+// A DA58 file named bare lies in the current folder: the surface import's
+// work file goes beside it there, not into the temporary folder.
+TEST(ReceivedFolder, ABareFileNameKeepsTheWorkFileBesideTheFile)
+{
+    const fs::path root = freshFolder(vantor::test::outputDir() / "received_bare_name");
+    const fs::path dir = freshFolder(root / "1"), temp = freshFolder(root / "1-temp");
+    std::ofstream(dir / "grid.d45", std::ios::binary) << gridPoints();
+    std::ofstream(dir / "grid.d58", std::ios::binary) << gridTriangles();
+    const fs::path script = root / "bare.scr";
+    std::ofstream(script, std::ios::binary)
+        << "CIV_REB045IMPORT\n[dialog 211]\nset 201 grid.d45\nset 213 grid.d58\nclick 1\nLIST\n";
+    const auto r = vantor::test::runShellCommand(kMemoryCap + "cd " + quoted(dir) + " && TMP=" + quoted(temp) +
+                                                 " TEMP=" + quoted(temp) + " " + std::string(VANTOR_BINARY_DIR) +
+                                                 "/bin/vantor --load CIV_REB " + quoted(script) + " 2>&1");
+    EXPECT_EQ(r.status, 0) << r.out;
+    EXPECT_NE(r.out.find("Points = 9  Triangles = 8"), std::string::npos) << r.out;
+    EXPECT_TRUE(fs::is_regular_file(dir / "DA45gridSURFK1.xml")) << r.out;
+    EXPECT_TRUE(namesBelow(temp).empty()) << r.out;
+}
+
 // A message file of 100 MB beside the drawing costs no more than the texts a
 // plug-in can use: the import finishes under the memory cap, the file named
 // at the line where its reading stopped.

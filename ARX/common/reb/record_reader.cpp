@@ -1,6 +1,7 @@
 #include "reb/record_reader.h"
 
 #include <array>
+#include <cerrno>
 #include <cstring>
 #include <sys/stat.h>
 
@@ -48,10 +49,13 @@ size_t RecordLineLength(const char* bytes, size_t available, bool atEnd)
 }
 
 RecordLineSource::RecordLineSource(const wchar_t* path)
-    : file_(path ? _wfopen(path, L"rb") : nullptr)
 {
-    if (!file_)
+    errno = 0;
+    file_ = path ? _wfopen(path, L"rb") : nullptr;
+    if (!file_) {
+        openError_ = errno ? errno : ENOENT;
         return;
+    }
     // A small file is read whole into a buffer of its size: readers run over
     // the same file one after the other, and a chunk each would cost more
     // than the reading.
@@ -116,9 +120,7 @@ bool RecordLineSource::Next(std::wstring_view& line)
         length -= 3;
     }
 
-    // The C runtime's conversion ends the line at a zero byte.
-    if (const void* zero = std::memchr(fragment, '\0', length))
-        length = static_cast<const char*>(zero) - fragment;
+    heldZero_ = std::memchr(fragment, '\0', length) != nullptr;
     const auto& table = ByteToWide();
     wide_.resize(length);
     for (size_t i = 0; i < length; ++i)
@@ -138,6 +140,10 @@ bool RecordFileReader::NextRecord()
         return false;
     std::wstring_view line;
     while (lines_.Next(line)) {
+        if (lines_.HeldZero()) {
+            CountError();
+            break;
+        }
         const size_t significant =
             line.size() < static_cast<size_t>(kind_.significantColumns) ? line.size()
                                                                         : kind_.significantColumns;

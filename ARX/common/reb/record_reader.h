@@ -35,10 +35,15 @@ public:
     RecordLineSource& operator=(const RecordLineSource&) = delete;
 
     bool IsOpen() const { return file_ != nullptr; }
+    // errno of a failed open, 0 when open.
+    int OpenError() const { return openError_; }
     // The next line, valid until the following call; false at the end.
     bool Next(std::wstring_view& line);
     // Number of the line last returned, from 1.
     int LineNumber() const { return lineNumber_; }
+    // Whether the line last returned holds a zero byte, which no record
+    // holds: a reader refuses the line rather than lose what follows it.
+    bool HeldZero() const { return heldZero_; }
     // Bytes in the file, 0 when it is no regular file.
     unsigned long long Size() const { return size_; }
     void Close();
@@ -55,6 +60,8 @@ private:
     unsigned long long size_ = 0;
     std::wstring wide_;
     int lineNumber_ = 0;
+    bool heldZero_ = false;
+    int openError_ = 0;
 };
 
 // What a reader takes from a file: its record type (and an optional second
@@ -72,7 +79,8 @@ struct RecordKind {
 // The common reading procedure: skips blank lines and records of other types,
 // stops at a "99" line and after the first line with a syntax error, and
 // cuts the fields of the current record by column. A line that holds the
-// reader's own type moved right by one column is a syntax error.
+// reader's own type moved right by one column, or a zero byte, is a syntax
+// error.
 class RecordFileReader {
 public:
     RecordFileReader(const wchar_t* path, RecordKind kind);

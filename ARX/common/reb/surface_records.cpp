@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "acad/acutads.h"
+#include "bounded_notes.h"
 #include "reb/point_name_index.h"
 #include "reb/reader_messages.h"
 #include "reb/record_line.h"
@@ -195,22 +196,31 @@ public:
             return;
         CString text;
         text.Format(ReaderMessageFormat(messageId), number, std::wstring(reference).c_str());
-        Say(text);
+        Say(text, unknownSaid_);
     }
-    // Only what Wanted() lets through.
-    void Say(const CString& text)
+    void Repeat(const CString& text) { Say(text, repeatSaid_); }
+
+private:
+    // Only what Wanted() lets through; on the command line a few of each kind.
+    void Say(const CString& text, BoundedNotes& said)
     {
-        if (!notes_)
-            acutPrintf(L"%s\n", text.GetString());
+        if (!notes_) {
+            if (said.Wanted())
+                acutPrintf(L"%s\n", text.GetString());
+        }
         else if (notes_->lines.size() < notes_->limit)
             notes_->lines.push_back(text);
         else
             notes_->complete = false;
     }
+
+public:
     bool Wanted() const { return !notes_ || notes_->complete; }
 
 private:
     ReaderNotes* notes_;
+    BoundedNotes unknownSaid_;
+    BoundedNotes repeatSaid_;
 };
 
 // A breakline needs two points; a shorter one is dropped.
@@ -598,7 +608,7 @@ int ReadTriangles(const wchar_t* path, const Points& points, Store& store, Reade
                                 L"left out.",
                                 triangleNumber, in.LineNumber(), store.Number(seen),
                                 given.LineOf(seen));
-                    messages.Say(text);
+                    messages.Repeat(text);
                 }
                 continue;
             }

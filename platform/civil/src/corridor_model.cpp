@@ -1,12 +1,13 @@
 #include "civil/corridor_model.h"
 
 #include "win/codepage.h"
+#include "win/stdio.h"
 
 #include <algorithm>
 #include <charconv>
 #include <cwctype>
 #include <cmath>
-#include <fstream>
+#include <cerrno>
 #include <iterator>
 #include <sstream>
 
@@ -74,12 +75,16 @@ public:
     {
         std::size_t begin = 0;
         while (begin < text_.size()) {
-            std::size_t end = text_.find('\n', begin);
+            // LF, CR LF and a lone CR each end a line.
+            std::size_t end = text_.find_first_of("\r\n", begin);
             if (end == std::string_view::npos)
                 end = text_.size();
             ++line_;
-            statement(split(text_.substr(begin, end - begin)));
-            begin = end + 1;
+            const std::string_view line = text_.substr(begin, end - begin);
+            if (line.find('\0') != std::string_view::npos)
+                fail("a zero byte, which no statement holds");
+            statement(split(line));
+            begin = end + (text_.substr(end, 2) == "\r\n" ? 2 : 1);
         }
         if (result_.name.empty())
             fail("no corridor statement");
@@ -282,12 +287,11 @@ CorridorDescription parseCorridorDescription(std::string_view text, const std::s
 
 CorridorDescription readCorridorDescription(const std::filesystem::path& path)
 {
-    std::ifstream in(path, std::ios::binary);
-    if (!in)
-        throw CorridorFileError(path.string() + ": cannot be read");
-    std::ostringstream text;
-    text << in.rdbuf();
-    return parseCorridorDescription(text.str(), path.string());
+    std::string text;
+    if (!vantor::win::ReadRegularFile(path.c_str(), text))
+        throw CorridorFileError(path.string() + ": cannot be read (" +
+                                vantor::win::WideToUtf8(vantor::win::OpenErrorText(errno)) + ")");
+    return parseCorridorDescription(text, path.string());
 }
 
 } // namespace vantor::civil

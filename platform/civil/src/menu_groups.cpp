@@ -6,10 +6,11 @@
 #include "win/cstring.h"
 #include "win/codepage.h"
 #include "win/paths.h"
+#include "win/stdio.h"
 
 #include <algorithm>
 #include <filesystem>
-#include <fstream>
+#include <cstdio>
 #include <iterator>
 #include <string>
 
@@ -36,8 +37,8 @@ auto findGroup(const std::wstring& name)
 // empty when it declares none.
 std::wstring declaredGroupName(const std::filesystem::path& path)
 {
-    std::ifstream in(path, std::ios::binary);
-    const std::string content((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    std::string content;
+    vantor::win::ReadRegularFile(path.c_str(), content);
     const std::size_t element = content.find("<MenuGroup");
     if (element == std::string::npos)
         return {};
@@ -124,8 +125,10 @@ public:
             return E_NOTIMPL;
         const std::wstring file = menuFileName ? menuFileName : L"";
         const std::filesystem::path path = vantor::win::NativePath(file);
-        if (file.empty() || !std::ifstream(path))
+        std::FILE* probe = file.empty() ? nullptr : vantor::win::OpenRegularFile(path.c_str());
+        if (!probe)
             return E_FAIL;
+        std::fclose(probe);
         std::wstring name = declaredGroupName(path);
         if (name.empty()) {
             CString upper(vantor::win::PathToWide(path.stem()).c_str());

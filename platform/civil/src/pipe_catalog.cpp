@@ -4,6 +4,7 @@
 #include "win/codepage.h"
 #include "win/error.h"
 #include "win/paths.h"
+#include "win/stdio.h"
 #include "win/registry.h"
 
 #include "xml/xml_reading.h"
@@ -11,7 +12,7 @@
 #include <charconv>
 #include <cmath>
 #include <cstring>
-#include <fstream>
+#include <cerrno>
 #include <sstream>
 
 namespace vantor::civil {
@@ -174,13 +175,12 @@ std::wstring profilesKey()
 
 std::vector<PartFamily> readPipeCatalog(const std::filesystem::path& path)
 {
-    std::ifstream in(path, std::ios::binary);
-    if (!in)
-        throw CatalogFileError(path.string() + ": cannot be read");
-    std::ostringstream bytes;
-    bytes << in.rdbuf();
+    std::string bytes;
+    if (!vantor::win::ReadRegularFile(path.c_str(), bytes))
+        throw CatalogFileError(path.string() + ": cannot be read (" +
+                               vantor::win::WideToUtf8(vantor::win::OpenErrorText(errno)) + ")");
     // The files are Windows-1252; the parser reads UTF-8, and the lines stay.
-    return CatalogReader(path, vantor::win::WideToUtf8(vantor::win::AnsiToWide(bytes.str()))).run();
+    return CatalogReader(path, vantor::win::WideToUtf8(vantor::win::AnsiToWide(bytes))).run();
 }
 
 std::wstring pipeCatalogRegistryKey()

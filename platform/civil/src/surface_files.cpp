@@ -1,6 +1,7 @@
 #include "civil/surface_files.h"
 
 #include "win/codepage.h"
+#include "win/stdio.h"
 #include "xml/xml_reading.h"
 
 #include <pugixml.hpp>
@@ -11,11 +12,14 @@
 #include <cstdint>
 #include <cctype>
 #include <cstring>
-#include <fstream>
+#include <cerrno>
+#include <cstdio>
+#include <memory>
 #include <optional>
 #include <unordered_map>
 
 #include <sys/mman.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 namespace vantor::civil {
@@ -80,25 +84,52 @@ private:
     const char* end_;
 };
 
+// The file opened to read, or the reason it cannot be: only a regular file,
+// so that a FIFO is not waited on and a device not read without end.
+[[noreturn]] void failToOpen(const std::filesystem::path& path, int error)
+{
+    fail(path, 0, error == EISDIR ? std::string("a folder, not a file")
+                                  : "cannot open the file (" + win::WideToUtf8(win::OpenErrorText(error)) + ")");
+}
+
+std::FILE* openFile(const std::filesystem::path& path)
+{
+    std::FILE* file = win::OpenRegularFile(path.c_str());
+    if (!file)
+        failToOpen(path, errno);
+    return file;
+}
+
+struct FileCloser {
+    void operator()(std::FILE* file) const { std::fclose(file); }
+};
+using OpenFile = std::unique_ptr<std::FILE, FileCloser>;
+
 std::string readAll(const std::filesystem::path& path)
 {
-    std::error_code ec;
-    if (std::filesystem::is_directory(path, ec))
-        fail(path, 0, "a folder, not a file");
-    std::ifstream in(path, std::ios::binary | std::ios::ate);
-    if (!in)
-        fail(path, 0, "cannot open the file");
-    // Read in one piece: surface files run to hundreds of megabytes.
-    const std::streamoff size = in.tellg();
     std::string text;
-    if (size > 0) {
-        text.resize(static_cast<std::size_t>(size));
-        in.seekg(0);
-        if (!in.read(text.data(), size))
-            fail(path, 0, "cannot read the file");
-    }
+    if (!win::ReadRegularFile(path.c_str(), text))
+        failToOpen(path, errno);
     return text;
 }
+
+// Lines end at LF, CR LF or a lone CR, as each of them is written.
+class LineCounter {
+public:
+    void add(char c)
+    {
+        if (c == '\n' && !afterCr_)
+            ++line_;
+        else if (c == '\r')
+            ++line_;
+        afterCr_ = c == '\r';
+    }
+    std::size_t line() const { return line_; }
+
+private:
+    std::size_t line_ = 1;
+    bool afterCr_ = false;
+};
 
 } // namespace
 
@@ -120,19 +151,32 @@ std::vector<Point3> readPointFile(const std::filesystem::path& path, std::wstrin
     const std::string text = readAll(path);
     std::vector<Point3> points;
     std::size_t lineNumber = 0;
+    // LF, CR LF and a lone CR each end a line: editors write all three.
     for (std::size_t start = 0; start < text.size();) {
-        std::size_t end = text.find('\n', start);
-        if (end == std::string::npos)
-            end = text.size();
         ++lineNumber;
+        std::size_t end = start;
+        for (; end < text.size(); ++end) {
+            const char c = text[end];
+            if (static_cast<unsigned char>(c) >= 0x20)
+                continue;
+            if (c == '\n' || c == '\r')
+                break;
+            if (!isSpace(c))
+                fail(path, lineNumber, "a control character, which no point holds");
+        }
         NumberScanner line(std::string_view(text).substr(start, end - start));
-        start = end + 1;
+        start = end + (text.compare(end, 2, "\r\n") == 0 ? 2 : 1);
         if (line.atEnd())
             continue;
         line.skip(); // the point number (or name)
         Point3 p;
         if (!line.next(p.x) || !line.next(p.y) || !line.next(p.z))
             fail(path, lineNumber, "expected point number, easting, northing and elevation");
+        // Words after the elevation describe the point; another number
+        // begins a second point, which one line cannot hold.
+        double more = 0.0;
+        if (line.next(more))
+            fail(path, lineNumber, "more than one point on the line");
         checkCoordinate(path, lineNumber, p);
         points.push_back(p);
     }
@@ -242,13 +286,12 @@ private:
 // errors ask, so reading the file again costs nothing that matters.
 std::size_t lineOf(const std::filesystem::path& path, std::ptrdiff_t offset)
 {
-    std::ifstream in(path, std::ios::binary);
-    std::size_t line = 1;
-    char c = 0;
-    for (std::ptrdiff_t i = 0; i < offset && in.get(c); ++i)
-        if (c == '\n')
-            ++line;
-    return line;
+    const OpenFile in(win::OpenRegularFile(path.c_str()));
+    LineCounter lines;
+    int c = 0;
+    for (std::ptrdiff_t i = 0; in && i < offset && (c = std::getc(in.get())) != EOF; ++i)
+        lines.add(static_cast<char>(c));
+    return lines.line();
 }
 
 // Large pages for the whole pages of a large block: a surface file of a
@@ -271,13 +314,9 @@ void preferLargePages(void* block, std::size_t size)
 // own copy of it is made.
 vantor::xml::ReadResult loadInPlace(const std::filesystem::path& path, pugi::xml_document& doc)
 {
-    std::error_code ec;
-    if (std::filesystem::is_directory(path, ec))
-        fail(path, 0, "a folder, not a file");
-    std::ifstream in(path, std::ios::binary | std::ios::ate);
-    if (!in)
-        fail(path, 0, "cannot open the file");
-    const std::streamoff size = in.tellg();
+    const OpenFile in(openFile(path));
+    struct stat info {};
+    const off_t size = ::fstat(::fileno(in.get()), &info) == 0 ? info.st_size : 0;
     // Point text is kept in its element rather than in a node of its own:
     // half the nodes for the points and faces.
     constexpr unsigned options = pugi::parse_default | pugi::parse_embed_pcdata;
@@ -287,8 +326,7 @@ vantor::xml::ReadResult loadInPlace(const std::filesystem::path& path, pugi::xml
     if (!buffer)
         fail(path, 0, "not enough memory for the file");
     preferLargePages(buffer, static_cast<std::size_t>(size));
-    in.seekg(0);
-    if (!in.read(static_cast<char*>(buffer), size)) {
+    if (std::fread(buffer, 1, static_cast<std::size_t>(size), in.get()) != static_cast<std::size_t>(size)) {
         pugi::get_memory_deallocation_function()(buffer);
         fail(path, 0, "cannot read the file");
     }
@@ -304,15 +342,14 @@ public:
     {
         std::stable_sort(notes_.begin(), notes_.end(), [](const Note& a, const Note& b) { return a.offset < b.offset; });
         std::vector<std::string> texts;
-        std::ifstream in(path, std::ios::binary);
-        std::size_t line = 1;
+        const OpenFile in(win::OpenRegularFile(path.c_str()));
+        LineCounter lines;
         std::ptrdiff_t at = 0;
-        char c = 0;
+        int c = 0;
         for (const Note& note : notes_) {
-            for (; at < note.offset && in.get(c); ++at)
-                if (c == '\n')
-                    ++line;
-            texts.push_back(displayName(path) + ":" + std::to_string(line) + ": " + note.text);
+            for (; in && at < note.offset && (c = std::getc(in.get())) != EOF; ++at)
+                lines.add(static_cast<char>(c));
+            texts.push_back(displayName(path) + ":" + std::to_string(lines.line()) + ": " + note.text);
         }
         notes_.clear();
         return texts;
@@ -479,12 +516,15 @@ std::vector<LandXmlSurface> readWholeTree(const std::filesystem::path& path)
 // not yet read of the piece in hand is its window.
 class FileChunks {
 public:
-    explicit FileChunks(const std::filesystem::path& path) : in_(path, std::ios::binary), buffer_(std::size_t{1} << 20) {}
+    explicit FileChunks(const std::filesystem::path& path)
+        : in_(win::OpenRegularFile(path.c_str())), buffer_(std::size_t{1} << 20)
+    {
+    }
     bool isOpen() const { return static_cast<bool>(in_); }
     void range(std::ptrdiff_t begin, std::ptrdiff_t end)
     {
-        in_.clear();
-        in_.seekg(begin);
+        std::clearerr(in_.get());
+        ::fseeko(in_.get(), begin, SEEK_SET);
         base_ = begin;
         size_ = at_ = 0;
         end_ = end;
@@ -515,14 +555,14 @@ public:
         at_ = 0;
         const std::ptrdiff_t wanted = std::min<std::ptrdiff_t>(static_cast<std::ptrdiff_t>(buffer_.size() - size_),
                                                                end_ - base_ - static_cast<std::ptrdiff_t>(size_));
-        if (wanted <= 0 || !in_.read(buffer_.data() + size_, wanted).gcount())
-            return false;
-        size_ += static_cast<std::size_t>(in_.gcount());
-        return true;
+        const std::size_t got =
+            wanted <= 0 ? 0 : std::fread(buffer_.data() + size_, 1, static_cast<std::size_t>(wanted), in_.get());
+        size_ += got;
+        return got > 0;
     }
 
 private:
-    std::ifstream in_;
+    OpenFile in_;
     std::vector<char> buffer_;
     std::ptrdiff_t base_ = 0; // where buffer_ starts in the file
     std::ptrdiff_t end_ = PTRDIFF_MAX;
@@ -802,9 +842,6 @@ bool declaredUtf8(std::string_view text)
 // or wrong, where the whole tree gives the one answer any reading gives.
 std::optional<std::vector<LandXmlSurface>> readPlain(const std::filesystem::path& path)
 {
-    std::error_code ec;
-    if (std::filesystem::is_directory(path, ec))
-        return std::nullopt;
     FileChunks in(path);
     if (!in.isOpen())
         return std::nullopt;

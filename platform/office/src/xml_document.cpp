@@ -9,13 +9,13 @@
 #include "win/com.h"
 #include "win/com_object.h"
 #include "win/paths.h"
+#include "win/stdio.h"
 #include "win/replacing_file.h"
 
 #include "xml/xml_reading.h"
 
 #include <algorithm>
 #include <cstdio>
-#include <fstream>
 #include <iterator>
 #include <memory>
 #include <sstream>
@@ -645,9 +645,9 @@ public:
 
 std::vector<char> readFile(const std::string& path, bool& ok)
 {
-    std::ifstream in(path, std::ios::binary);
-    ok = static_cast<bool>(in);
-    return std::vector<char>(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+    std::string bytes;
+    ok = vantor::win::ReadRegularFile(path.c_str(), bytes);
+    return std::vector<char>(bytes.begin(), bytes.end());
 }
 
 // The encoding named in the declaration at the start of the text.

@@ -19,9 +19,9 @@ using namespace vantor::win;
 namespace {
 
 std::wstring Trim(const std::wstring& s) {
-  const auto b = s.find_first_not_of(L" \t\r");
+  const auto b = s.find_first_not_of(L" \t\r\n");
   if (b == std::wstring::npos) return L"";
-  const auto e = s.find_last_not_of(L" \t\r");
+  const auto e = s.find_last_not_of(L" \t\r\n");
   return s.substr(b, e - b + 1);
 }
 
@@ -70,9 +70,21 @@ std::string ToUtf16(const std::wstring& text, bool bigEndian) {
   return bytes;
 }
 
-// The file as lines; a missing file, and anything else that is not a file
-// (a FIFO is never waited on), is an empty one.
-std::vector<std::wstring> ReadLines(LPCWSTR fileName, Encoding* encoding = nullptr) {
+// The line end a line was read with, empty for a last line without one.
+std::wstring EndOf(const std::wstring& line) {
+  std::size_t n = 0;
+  while (n < line.size() && n < 2 && (line[line.size() - 1 - n] == L'\n' || line[line.size() - 1 - n] == L'\r')) ++n;
+  if (n == 2 && line[line.size() - 2] != L'\r') n = 1;  // "\n\n" is two lines
+  return line.substr(line.size() - n);
+}
+
+// The file as lines, each with its own line end, so that what is not
+// changed is written back as it was; a missing file, and anything else that
+// is not a file (a FIFO is never waited on), is an empty one. CR LF, LF and
+// a lone CR each end a line, as the host's profile functions take them;
+// newLine is the file's first line end, for the lines written into it.
+std::vector<std::wstring> ReadLines(LPCWSTR fileName, Encoding* encoding = nullptr,
+                                    std::wstring* newLine = nullptr) {
   std::vector<std::wstring> lines;
   if (encoding) *encoding = Encoding::kAnsi;
   FILE* in = OpenRegularFile(NativePath(fileName ? fileName : L"").c_str());
@@ -99,21 +111,22 @@ std::vector<std::wstring> ReadLines(LPCWSTR fileName, Encoding* encoding = nullp
     text = AnsiToWide(bytes);
   }
   if (encoding) *encoding = found;
+  if (newLine) *newLine = L"\r\n";
   std::size_t start = 0;
   while (start < text.size()) {
-    std::size_t end = text.find(L'\n', start);
+    std::size_t end = text.find_first_of(L"\r\n", start);
     if (end == std::wstring::npos) end = text.size();
-    std::wstring line = text.substr(start, end - start);
-    if (!line.empty() && line.back() == L'\r') line.pop_back();
-    lines.push_back(line);
-    start = end + 1;
+    else end += text.compare(end, 2, L"\r\n") == 0 ? 2 : 1;
+    lines.push_back(text.substr(start, end - start));
+    if (newLine && start == 0 && !EndOf(lines.back()).empty()) *newLine = EndOf(lines.back());
+    start = end;
   }
   return lines;
 }
 
 bool WriteLines(LPCWSTR fileName, const std::vector<std::wstring>& lines, Encoding encoding) {
   std::wstring text;
-  for (const auto& l : lines) text += l + L"\r\n";
+  for (const auto& l : lines) text += l;
   // Settings are written whole or not at all: a full disk keeps the old ones.
   ReplacingFile out;
   if (!out.Open(fileName, false)) {
@@ -245,7 +258,12 @@ BOOL WritePrivateProfileStringW(LPCWSTR section, LPCWSTR key, LPCWSTR value, LPC
     return FALSE;
   }
   Encoding encoding = Encoding::kAnsi;
-  auto lines = ReadLines(fileName, &encoding);
+  std::wstring newLine;
+  auto lines = ReadLines(fileName, &encoding, &newLine);
+  // A line put behind a last line without its end gives that line one.
+  const auto ended = [&](std::size_t at) {
+    if (at > 0 && at == lines.size() && EndOf(lines[at - 1]).empty()) lines[at - 1] += newLine;
+  };
   // Locate the section: its header line and the end of its body.
   std::size_t header = lines.size(), end = lines.size();
   std::wstring name, k, v;
@@ -259,9 +277,10 @@ BOOL WritePrivateProfileStringW(LPCWSTR section, LPCWSTR key, LPCWSTR value, LPC
   }
   if (header == lines.size()) {
     if (!key || !value) return TRUE;  // nothing to delete
-    if (!lines.empty() && !Trim(lines.back()).empty()) lines.push_back(L"");
-    lines.push_back(L"[" + std::wstring(section) + L"]");
-    lines.push_back(std::wstring(key) + L"=" + value);
+    ended(lines.size());
+    if (!lines.empty() && !Trim(lines.back()).empty()) lines.push_back(newLine);
+    lines.push_back(L"[" + std::wstring(section) + L"]" + newLine);
+    lines.push_back(std::wstring(key) + L"=" + value + newLine);
   } else if (!key) {
     lines.erase(lines.begin() + static_cast<std::ptrdiff_t>(header),
                 lines.begin() + static_cast<std::ptrdiff_t>(end));
@@ -275,12 +294,13 @@ BOOL WritePrivateProfileStringW(LPCWSTR section, LPCWSTR key, LPCWSTR value, LPC
     if (!value) {
       if (found != end) lines.erase(lines.begin() + static_cast<std::ptrdiff_t>(found));
     } else if (found != end) {
-      lines[found] = std::wstring(key) + L"=" + value;
+      lines[found] = std::wstring(key) + L"=" + value + EndOf(lines[found]);
     } else {
       // After the section's last non-blank line.
       std::size_t at = end;
       while (at > header + 1 && Trim(lines[at - 1]).empty()) --at;
-      lines.insert(lines.begin() + static_cast<std::ptrdiff_t>(at), std::wstring(key) + L"=" + value);
+      ended(at);
+      lines.insert(lines.begin() + static_cast<std::ptrdiff_t>(at), std::wstring(key) + L"=" + value + newLine);
     }
   }
   if (!WriteLines(fileName, lines, encoding)) {

@@ -2,7 +2,6 @@
 
 #include <algorithm>
 #include <cstring>
-#include <fstream>
 #include <map>
 #include <memory>
 #include <mutex>
@@ -12,6 +11,7 @@
 
 #include "win/codepage.h"
 #include "win/error.h"
+#include "win/stdio.h"
 #include "win/text.h"
 
 using vantor::win::CompareNoCase;
@@ -397,14 +397,12 @@ bool LoadRegistryText(std::string_view text, std::string* error) {
 }
 
 bool LoadRegistryFile(const std::string& nativePath, std::string* error) {
-  std::ifstream in(nativePath, std::ios::binary);
-  if (!in) {
+  std::string bytes;
+  if (!vantor::win::ReadRegularFile(nativePath.c_str(), bytes)) {
     if (error) *error = "cannot read " + nativePath;
     return false;
   }
-  std::ostringstream bytes;
-  bytes << in.rdbuf();
-  return LoadRegistryText(bytes.str(), error);
+  return LoadRegistryText(bytes, error);
 }
 
 void ResetRegistry() {

@@ -22,6 +22,7 @@
 
 #include "win/codepage.h"
 #include "win/paths.h"
+#include "win/stdio.h"
 
 namespace vantor::win {
 
@@ -203,7 +204,7 @@ void UnlistTemporary(int& slot)
 
 bool CopyInto(std::FILE* to, const std::string& from)
 {
-    std::FILE* in = std::fopen(from.c_str(), "rb");
+    std::FILE* in = OpenRegularFile(from.c_str());
     if (!in)
         return false;
     char buffer[1 << 15];

@@ -139,6 +139,45 @@ FILE* OpenRegularFile(const char* nativePath) {
   return file;
 }
 
+bool ReadRegularFile(const char* nativePath, std::string& bytes, std::uintmax_t limit) {
+  bytes.clear();
+  FILE* file = OpenRegularFile(nativePath);
+  if (!file) return false;
+  struct stat info {};
+  if (::fstat(::fileno(file), &info) == 0 && static_cast<std::uintmax_t>(info.st_size) > limit) {
+    std::fclose(file);
+    errno = EFBIG;
+    return false;
+  }
+  try {
+    // The size the file has now straight into place, then whatever it grew by.
+    bytes.resize(static_cast<std::size_t>(info.st_size));
+    bytes.resize(std::fread(bytes.data(), 1, bytes.size(), file));
+    char buffer[1 << 16];
+    for (;;) {
+      const std::size_t n = std::fread(buffer, 1, sizeof buffer, file);
+      bytes.append(buffer, n);
+      if (bytes.size() > limit) {
+        std::fclose(file);
+        errno = EFBIG;
+        return false;
+      }
+      if (n < sizeof buffer) break;
+    }
+  } catch (...) {
+    std::fclose(file);
+    throw;
+  }
+  const bool failed = std::ferror(file) != 0;
+  const int error = errno;
+  std::fclose(file);
+  if (failed) {
+    errno = error ? error : EIO;
+    return false;
+  }
+  return true;
+}
+
 std::wstring OpenErrorText(int error) {
   return error == ENXIO ? std::wstring(L"not a file") : Utf8ToWide(std::strerror(error));
 }

@@ -163,7 +163,8 @@ TEST(RebImportFiles, AFileThatHoldsNoAxisIsNamedWithItsReason)
         std::string says;
     } rows[] = {
         {"CIV_REB040IMPORT", empty, "Error opening file " + empty.string() + " or no data in the file."},
-        {"CIV_REB050IMPORT", binary, "Error opening file " + binary.string() + " or no data in the file."},
+        // Its zero bytes are refused at their line.
+        {"CIV_REB050IMPORT", binary, "Syntax error in line 2 (file " + binary.string() + ")."},
         {"CIV_REB040IMPORT", folder, "Error opening file: " + folder.string()},
         {"CIV_REB050IMPORT", longLine, "Error opening file " + longLine.string() + " or no data in the file."},
     };

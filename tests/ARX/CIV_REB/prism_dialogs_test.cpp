@@ -471,7 +471,7 @@ TEST_F(PrismDialogs, FromRebFilesOkChecksInOrder)
     EXPECT_EQ(MessageTexts(), (std::vector<std::wstring>{
                                   L"Output file was not specified!", L"Invalid layer name.",
                                   L"Input file was not specified: DA45",
-                                  L"Input file was not specified: DA58", L"Error opening file: " + missing,
+                                  L"Input file was not specified: DA58", L"Error opening file: " + missing + L" (No such file or directory)",
                                   question, question}));
     EXPECT_EQ(Text(dialog.da45File), p45);
     EXPECT_EQ(Text(dialog.da58File), p58);
@@ -491,7 +491,7 @@ TEST_F(PrismDialogs, FromRebFilesOkChecksInOrder)
         user.Set(220, p45);
         user.Ok();
     }), IDOK);
-    EXPECT_EQ(MessageTexts().back(), L"Error opening file: " + Path("none.10d"));
+    EXPECT_EQ(MessageTexts().back(), L"Error opening file: " + Path("none.10d") + L" (No such file or directory)");
     EXPECT_EQ(Text(combined.rebInputFile), p45);
 }
 

@@ -258,7 +258,7 @@ TEST_F(ProfileExchange, ImportDialogRefusesWhatCannotBeBuilt)
         std::wstring message;
     } cases[] = {
         {"no file", L"", L"V", L"P", L"0", L"Input file was not specified: KA21"},
-        {"unreadable file", L"/no/such.021", L"V", L"P", L"0", L"Error opening file: /no/such.021"},
+        {"unreadable file", L"/no/such.021", L"V", L"P", L"0", L"Error opening file: /no/such.021 (No such file or directory)"},
         {"no view", in.wstring(), L"", L"P", L"0", L"Profile View was not specified!"},
         {"no profile", in.wstring(), L"V", L"", L"0", L"Profile was not specified!"},
         {"bad layer", in.wstring(), L"V", L"P", L"a|b", L"Invalid layer name."},

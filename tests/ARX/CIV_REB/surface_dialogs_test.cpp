@@ -121,7 +121,7 @@ TEST_F(SurfaceDialogs, ImportListsCodesOnceAndChecksInOrder)
     EXPECT_EQ(result, IDOK);
     const std::vector<std::wstring> expected = {
         L"Input file was not specified: DA45",
-        L"Error opening file: " + W(dir_ / "missing.d45"),
+        L"Error opening file: " + W(dir_ / "missing.d45") + L" (No such file or directory)",
         L"Point group was not specified!",
         L"Surface was not specified!",
         L"Point Group with the specified name already exists!",

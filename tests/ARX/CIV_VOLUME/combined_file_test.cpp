@@ -184,17 +184,24 @@ TEST(SplitRebFile, NothingWithoutA99OrAFile)
     EXPECT_EQ(SplitRebFile(s.Path("missing.13d").c_str(), c, axis.axis, kSplit21003), 0);
 }
 
-TEST(SplitRebFile, LastLineWithoutLineEndZeroByteAndEmptyFile)
+TEST(SplitRebFile, LastLineWithoutLineEndAZeroByteAndAnEmptyFile)
 {
     Scratch s;
     const std::wstring path = s.Path("bare.13d");
-    // A zero byte ends its line; the closing "99" needs no line end.
-    WriteBytes(path, std::string("00\r\n51            1000\r\n51            4000") + '\0' +
-                         "junk\r\n99");
+    // The closing "99" needs no line end.
+    WriteBytes(path, "00\r\n51            1000\r\n51            4000\r\n99");
     VolumeContext c;
     OwnedAxis axis;
     EXPECT_EQ(SplitRebFile(path.c_str(), c, axis.axis, kSplit21003), 1);
     EXPECT_EQ(c.kwx, 4.0);
+
+    // A zero byte in a record is refused at its line, not read past.
+    const std::wstring zero = s.Path("zero.13d");
+    WriteBytes(zero, std::string("00\r\n51            1000\r\n51            4000") + '\0' + "junk\r\n99");
+    VolumeContext z;
+    SplitRebFile(zero.c_str(), z, axis.axis, kSplit21003);
+    EXPECT_NE(std::wstring(z.refusal.GetString()).find(L"zero.13d:3: a zero byte"), std::wstring::npos)
+        << z.refusal.GetString();
 
     const std::wstring empty = s.Path("empty.13d");
     WriteBytes(empty, "");

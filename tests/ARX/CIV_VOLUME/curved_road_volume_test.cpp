@@ -414,7 +414,8 @@ TEST(CurvedRoadVolumes, RunsThatCannotBeDoneSayWhyAndWriteNothing)
         fs::path notWritten;
     } cases[] = {
         {"no such file", FileRun(out / "missing.13d", out / "m.vol"),
-         "Aus den REB-Dateien wurde keine Position mit Achse gelesen: " + (out / "missing.13d").string(),
+         "Die REB-Datei wird nicht gelesen: Error opening file " + (out / "missing.13d").string() +
+             " (No such file or directory)",
          out / "m.vol"},
         {"a damaged digit", FileRun(out / "damaged.13d", out / "x.vol"),
          "Die REB-Datei wird nicht gelesen: " + (out / "damaged.13d").string() + at, out / "x.vol"},
@@ -430,7 +431,8 @@ TEST(CurvedRoadVolumes, RunsThatCannotBeDoneSayWhyAndWriteNothing)
         {"a DA50 radius nan in the separate file",
          SeparateFileRun(out, out / "damaged_nan.050", out / "r4.vol"), damagedAt[3], out / "r4.vol"},
         {"no DA50 file", SeparateFileRun(out, out / "missing.050", out / "r5.vol"),
-         "Aus den REB-Dateien wurde keine Position mit Achse gelesen: " + (out / "missing.050").string(),
+         "Die REB-Datei wird nicht gelesen: Error opening file " + (out / "missing.050").string() +
+             " (No such file or directory)",
          out / "r5.vol"},
         {"a station turning back", FileRun(out / "turning.13d", out / "r6.vol"), turned, out / "r6.vol"},
         {"a folder as listing", FileRun(out / "d.13d", out / "folder.vol"),

@@ -336,4 +336,38 @@ TEST_F(DeployProgram, AnIniWithAUtf8MarkKeepsItsSections)
     EXPECT_EQ(Read(deployment / "Civil3D2011.ini"), mark + head + "POSTREQUISITE=C3D_Vantor" + rest(kNewIni));
 }
 
+// An ini whose lines end in a lone CR (old Mac editors), in LF, or in a mix:
+// each of them ends a line, as the host's profile functions take it, so the
+// key goes into the user's own [C3D] section; every other byte stays, and
+// the lines added take the file's line end.
+TEST_F(DeployProgram, AnIniKeepsItsLineEndsAndGetsTheKeyInItsOwnSection)
+{
+    const auto with = [](std::string text, const std::string& end) {
+        for (size_t at = 0; (at = text.find("\r\n", at)) != std::string::npos; at += end.size())
+            text.replace(at, 2, end);
+        return text;
+    };
+    const std::string userSection = "; Einrichtung\r\n[C3D]\r\nNAME=Civil3D2011\r\n";
+    const std::string oldOwn = "\r\n[C3D_Vantor]\r\nPRODUCT_NAME=C3D_Vantor\r\nLOG=C:\\alt.log\r\n"
+                               "EXE_PATH=alt\\setup.exe\r\nACTION=REPAIR\r\n";
+    const std::string newOwn = "\r\n[C3D_Vantor]\r\nPRODUCT_NAME=C3D_Vantor\r\nLOG=%tmp%\\C3D_Vantor Install.log\r\n"
+                               "EXE_PATH=C3D_Vantor\\setup.exe\r\nACTION=INSTALL\r\n";
+    for (const std::string end : {"\r", "\n"}) {
+        SCOPED_TRACE(end == "\r" ? "CR" : "LF");
+        Write(deployment / "Civil3D2011.ini", with(userSection + oldOwn, end));
+        const FaultOutcome r = Run(Fault::kInThePath, root, false, {});
+        EXPECT_EQ(r.status, 0) << r.out;
+        EXPECT_EQ(Read(deployment / "Civil3D2011.ini"),
+                  with(userSection + "POSTREQUISITE=C3D_Vantor\r\n" + newOwn, end));
+    }
+    // Mixed: each line keeps its own end; the new key takes the first one's.
+    Write(deployment / "Civil3D2011.ini", "; Einrichtung\r[C3D]\nNAME=Civil3D2011\r\n\r[C3D_Vantor]\rPRODUCT_NAME=C3D_Vantor");
+    const FaultOutcome r = Run(Fault::kInThePath, root, false, {});
+    EXPECT_EQ(r.status, 0) << r.out;
+    EXPECT_EQ(Read(deployment / "Civil3D2011.ini"),
+              "; Einrichtung\r[C3D]\nNAME=Civil3D2011\r\nPOSTREQUISITE=C3D_Vantor\r\r[C3D_Vantor]\r"
+              "PRODUCT_NAME=C3D_Vantor\rLOG=%tmp%\\C3D_Vantor Install.log\rEXE_PATH=C3D_Vantor\\setup.exe\r"
+              "ACTION=INSTALL\r");
+}
+
 }  // namespace

@@ -136,6 +136,23 @@ TEST_F(SettingsFile, FileNotReadableAsSettingsIsLeftWhole)
     }
 }
 
+// A file larger than any settings file is refused by name before it is
+// read: nothing is taken from it and it is left whole.
+TEST_F(SettingsFile, AFileLargerThanAnySettingsFileIsRefusedUnread)
+{
+    const std::string big = "<Settings>\r\n  <Standard>CH</Standard>\r\n" + std::string(2u << 20, ' ') + "\r\n</Settings>\r\n";
+    std::ofstream(File(), std::ios::binary) << big;
+    vantor::host::clearTranscript();
+    EXPECT_EQ(GetStandardSetting(), L"");
+    bool notSettings = false;
+    EXPECT_EQ(SetStandardSetting(L"A", &notSettings), 0);
+    EXPECT_TRUE(notSettings);
+    EXPECT_EQ(ReadBytes(File()), big);
+    const std::wstring said = vantor::host::transcript();
+    EXPECT_NE(said.find(L"more than a settings file holds; it is not read."), std::wstring::npos) << said;
+    EXPECT_NE(said.find(L"C3D_BRIX_Einstellungen.xml"), std::wstring::npos) << said;
+}
+
 TEST_F(SettingsFile, NoFileReadsEmptyAndWritesNothing)
 {
     EXPECT_EQ(GetStandardSetting(), L"");

@@ -2,9 +2,12 @@
 
 #include <filesystem>
 #include <fstream>
+#include <functional>
+#include <string>
 
 #include "acad/hostsession.h"
 #include "msg_table.h"
+#include "win/codepage.h"
 
 namespace {
 
@@ -103,6 +106,48 @@ TEST(MessageEscapes, ReplacedInTableOrderUntilNoneIsLeft)
         ReplaceMessageEscapes(text);
         EXPECT_EQ(text, c.out) << CString(c.in).GetString();
     }
+}
+
+// A message file as editors save it: Windows-1252, or UTF-8 or UTF-16 (either
+// byte order) with its mark; lines ended in CR LF, LF or a lone CR.
+TEST(MessageFileEncodings, AMarkedFileIsReadInItsEncodingWithEveryLineEnd)
+{
+    const std::filesystem::path dir = std::filesystem::temp_directory_path() / "vantor_msg_encodings";
+    std::filesystem::create_directories(dir);
+    vantor::host::setSupportPath({dir});
+    const std::wstring text = L"1 Sch\u00e4chte \u20ac\n2 zwei\n3 drei";
+    const auto utf16 = [](const std::wstring& wide, bool big) {
+        std::string bytes = big ? "\xFE\xFF" : "\xFF\xFE";
+        for (wchar_t c : wide) {
+            const char high = static_cast<char>(c >> 8), low = static_cast<char>(c & 0xFF);
+            bytes += big ? high : low;
+            bytes += big ? low : high;
+        }
+        return bytes;
+    };
+    const struct {
+        const char* name;
+        std::function<std::string(const std::wstring&)> encode;
+    } encodings[] = {
+        {"Windows-1252", [](const std::wstring& w) { return vantor::win::WideToAnsi(w); }},
+        {"UTF-8", [](const std::wstring& w) { return "\xEF\xBB\xBF" + vantor::win::WideToUtf8(w); }},
+        {"UTF-16 LE", [&](const std::wstring& w) { return utf16(w, false); }},
+        {"UTF-16 BE", [&](const std::wstring& w) { return utf16(w, true); }},
+    };
+    for (const auto& encoding : encodings)
+        for (const std::wstring end : {L"\r\n", L"\n", L"\r"}) {
+            SCOPED_TRACE(std::string(encoding.name) + (end == L"\r" ? ", CR" : end == L"\n" ? ", LF" : ", CR LF"));
+            std::wstring lines = text;
+            for (size_t at = 0; (at = lines.find(L'\n', at)) != std::wstring::npos; at += end.size())
+                lines.replace(at, 1, end);
+            std::ofstream(dir / "encoded.txt", std::ios::binary | std::ios::trunc) << encoding.encode(lines + end);
+            const CxMsg table(L"encoded.txt");
+            EXPECT_EQ(table.Find(1), L"Sch\u00e4chte \u20ac");
+            EXPECT_EQ(table.Find(2), L"zwei");
+            EXPECT_EQ(table.Find(3), L"drei");
+        }
+    vantor::host::setSupportPath({});
+    std::filesystem::remove_all(dir);
 }
 
 }  // namespace

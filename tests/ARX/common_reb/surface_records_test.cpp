@@ -214,6 +214,15 @@ TEST_F(DA58Reading, CompactTrianglesAreTheRecordsTriangles)
     EXPECT_TRUE(compact.triangles.empty());
 }
 
+// The notes a reader kept, a line each.
+std::wstring Joined(const ReaderNotes& notes)
+{
+    std::wstring text;
+    for (const CString& line : notes.lines)
+        text += std::wstring(line.GetString()) + L"\n";
+    return text;
+}
+
 // A large file: every triangle of a grid given again at its end, turned and
 // in the other horizon too; each repeat in its own horizon is named with the
 // line of the first, however large the file has grown the reader's tables.
@@ -246,9 +255,10 @@ TEST(DA58, RepeatsInALargeFileAreFoundWithTheLineOfTheFirst)
     WriteBytes(path, CrLf(lines));
     Surface s;
     ASSERT_EQ(ReadDA45(path.c_str(), s.data.points), kColumns * kRows);
-    vantor::host::clearTranscript();
     const size_t repeats = (corners.size() + 96) / 97;
-    EXPECT_EQ(ReadDA58(path.c_str(), s.data), static_cast<int>(corners.size() + 2 * repeats));
+    // Each repeat, as notes: the command line shows only the first few.
+    ReaderNotes notes;
+    EXPECT_EQ(ReadDA58(path.c_str(), s.data, &notes), static_cast<int>(corners.size() + 2 * repeats));
     EXPECT_EQ(static_cast<size_t>(s.data.triangles.GetSize()), corners.size() + repeats);
     std::wstring expected;
     size_t line = firstTriangleLine + corners.size();
@@ -256,7 +266,7 @@ TEST(DA58, RepeatsInALargeFileAreFoundWithTheLineOfTheFirst)
         expected += L"Triangle 9999 in line " + std::to_wstring(line) + L" repeats triangle " +
                     std::to_wstring(t + 1) + L" of line " + std::to_wstring(firstTriangleLine + t) +
                     L"; it is left out.\n";
-    EXPECT_EQ(vantor::host::transcript(), expected);
+    EXPECT_EQ(Joined(notes), expected);
 }
 
 // A corner shared by more triangles than its neighbourhood of the table
@@ -288,18 +298,18 @@ TEST(DA58, RepeatsAroundACornerOfManyTrianglesAreFound)
 
     Surface s;
     ASSERT_EQ(ReadDA45(path.c_str(), s.data.points), kFan + 1);
-    vantor::host::clearTranscript();
-    ReadDA58(path.c_str(), s.data);
+    ReaderNotes notes;
+    ReadDA58(path.c_str(), s.data, &notes);
     EXPECT_EQ(static_cast<size_t>(s.data.triangles.GetSize()), kFan - 1 + repeats);
-    EXPECT_EQ(vantor::host::transcript(), expected);
+    EXPECT_EQ(Joined(notes), expected);
 
     CompactPoints points;
     ASSERT_EQ(ReadDA45(path.c_str(), points), kFan + 1);
     CompactTriangles compact;
-    vantor::host::clearTranscript();
-    ReadDA58(path.c_str(), points, compact);
+    ReaderNotes compactNotes;
+    ReadDA58(path.c_str(), points, compact, &compactNotes);
     EXPECT_EQ(compact.triangles.size(), kFan - 1 + repeats);
-    EXPECT_EQ(vantor::host::transcript(), expected);
+    EXPECT_EQ(Joined(compactNotes), expected);
 }
 
 TEST_F(DA58Reading, TriangleNumberOfAnOlderLayoutInColumns17To20)

@@ -47,7 +47,9 @@ TEST(HostSurface, FilesThatGiveNoSurfaceAreRefusedWithTheReason)
         {"two.txt", "1 0 0 1\n2 10 0 2\n", "2 point(s)"},
         {"line.txt", "1 0 0 1\n2 10 10 2\n3 20 20 3\n4 35 35 1\n", "lie on one line"},
         {"bad.txt", "1 0 0 eins\n", "bad.txt:1:"},
-        {"", "", "cannot open the file"},
+        // Two points on one line would lose the second.
+        {"pair.txt", "1 0 0 1\n2 10 0 2\n3 10 10 3 4 0 10 2\n", "pair.txt:3: more than one point on the line"},
+        {"", "", "cannot open the file (No such file or directory)"},
     };
     const fs::path saved = outputDir() / "host_surface_refused.dxf";
     for (const Case& c : cases) {

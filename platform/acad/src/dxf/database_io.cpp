@@ -16,6 +16,7 @@
 #include "dxf_io.h"
 #include "win/codepage.h"
 #include "win/paths.h"
+#include "win/stdio.h"
 #include "win/replacing_file.h"
 
 using namespace vantor::db;
@@ -169,7 +170,7 @@ Acad::ErrorStatus AcDbDatabase::dxfOut(const ACHAR* fileName, int, int, bool) {
 Acad::ErrorStatus AcDbDatabase::dxfIn(const ACHAR* fileName, const ACHAR* logFilename) {
   m_impl->lastDxfError.clear();
   if (!fileName || !*fileName) return Acad::eInvalidInput;
-  std::FILE* f = std::fopen(pathOf(fileName).c_str(), "rb");
+  std::FILE* f = vantor::win::OpenRegularFile(pathOf(fileName).c_str());
   if (!f) {
     m_impl->lastDxfError = std::wstring(L"cannot open ") + fileName + L": " + vantor::win::Utf8ToWide(std::strerror(errno));
     return Acad::eFileNotFound;

@@ -7,10 +7,10 @@
 #include "../curves/curve_view.h"
 #include "../ent/filing.h"
 #include "hatch_edges.h"
+#include "win/stdio.h"
 #include "../runtime/text_util.h"
 
 #include <cmath>
-#include <fstream>
 #include <iterator>
 #include <optional>
 
@@ -26,9 +26,8 @@ namespace {
 std::optional<std::vector<AcDbHatch::Family>> predefinedPattern(const std::wstring& name) {
   const auto path = vantor::host::findFile(L"Acad.pat");
   if (!path) return std::nullopt;
-  std::ifstream in(*path, std::ios::binary);
-  if (!in) return std::nullopt;
-  const std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+  std::string text;
+  if (!vantor::win::ReadRegularFile(path->c_str(), text)) return std::nullopt;
   for (const vantor::geom::Pattern& p : vantor::geom::parsePatternFile(text)) {
     // Names are plain ASCII in pattern files.
     if (!equalNoCase(std::wstring(p.name.begin(), p.name.end()), name)) continue;

@@ -10,6 +10,7 @@
 #pragma once
 
 #include <cstdarg>
+#include <cstdint>
 #include <cstdio>
 #include <string>
 
@@ -27,6 +28,9 @@ namespace vantor::win {
 // waited on: a received folder may hold one at any name. Else null, errno
 // EISDIR for a folder and ENXIO for anything else that is not a file.
 FILE* OpenRegularFile(const char* nativePath);
+// The whole of a regular file opened as above, into bytes. A file longer
+// than limit is not read: false with errno EFBIG. Else false with errno.
+bool ReadRegularFile(const char* nativePath, std::string& bytes, std::uintmax_t limit = UINTMAX_MAX);
 // errno after a failed open as a reader says it: "not a file" for ENXIO,
 // else the system's text.
 std::wstring OpenErrorText(int error);

@@ -1,11 +1,11 @@
 #include "bitmap_file.h"
 
 #include <cstdint>
-#include <fstream>
 #include <iterator>
 #include <vector>
 
 #include "win/codepage.h"
+#include "win/stdio.h"
 
 namespace vantor::win::ui {
 namespace {
@@ -20,9 +20,9 @@ std::uint16_t Read16(const std::vector<unsigned char>& d, size_t at) {
 }  // namespace
 
 bool LoadBitmapFile(const std::wstring& path, BitmapTemplate& bitmap) {
-  std::ifstream in(WideToUtf8(path), std::ios::binary);
-  if (!in) return false;
-  std::vector<unsigned char> d((std::istreambuf_iterator<char>(in)), {});
+  std::string bytes;
+  if (!ReadRegularFile(WideToUtf8(path).c_str(), bytes)) return false;
+  const std::vector<unsigned char> d(bytes.begin(), bytes.end());
   if (d.size() < 54 || d[0] != 'B' || d[1] != 'M') return false;
   const std::uint32_t offset = Read32(d, 10);
   const std::uint32_t headerSize = Read32(d, 14);

@@ -1,6 +1,7 @@
 // The dialog driver: queued answers, records, and the user's actions.
 #include "win/ui/driver.h"
 
+#include <new>
 #include <algorithm>
 #include <cstdio>
 #include <set>
@@ -301,6 +302,10 @@ void DialogDriver::RunModal(CWnd& window, const std::vector<int>& templateIds, c
           break;
         }
       }
+    } catch (const std::bad_alloc&) {
+      // Said as a command says it: the run outgrew the machine.
+      Problem(name + ": memory ran out");
+      failed = true;
     } catch (const std::exception& e) {
       Problem(name + ": " + e.what());
       failed = true;

@@ -1,7 +1,6 @@
 // Parser of the resource-script subset described in win/ui/resources.h.
 #include <cctype>
 #include <cstring>
-#include <fstream>
 #include <sstream>
 #include <unordered_map>
 

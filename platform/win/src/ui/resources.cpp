@@ -1,6 +1,5 @@
 // Resource modules and the host's resource functions over them.
 #include <deque>
-#include <fstream>
 #include <iterator>
 #include <map>
 #include <memory>
@@ -11,6 +10,7 @@
 #include "win/codepage.h"
 #include "win/modules.h"
 #include "win/paths.h"
+#include "win/stdio.h"
 #include "win/cstring.h"
 #include "win/text.h"
 #include "win/ui/gdi.h"
@@ -156,7 +156,9 @@ HMODULE FindOrLoadResourceLibrary(LPCWSTR fileName) {
   const std::string script = native.substr(0, dot) + ".rc";
   for (const std::string& folder : folders) {
     const std::string path = folder + "/" + script;
-    if (!std::ifstream(path, std::ios::binary)) continue;
+    FILE* probe = vantor::win::OpenRegularFile(path.c_str());
+    if (!probe) continue;
+    std::fclose(probe);
     try {
       return RegisterResourceModuleFile(fileName, path);
     } catch (const ResourceScriptError&) {
@@ -170,9 +172,9 @@ HMODULE FindOrLoadResourceLibrary(LPCWSTR fileName) {
 const bool kResolverInstalled = (InstallStringLoader(), true);
 
 std::string ReadFile(const std::string& path) {
-  std::ifstream in(path, std::ios::binary);
-  if (!in) throw ResourceScriptError("cannot read resource script " + path);
-  return std::string((std::istreambuf_iterator<char>(in)), {});
+  std::string bytes;
+  if (!vantor::win::ReadRegularFile(path.c_str(), bytes)) throw ResourceScriptError("cannot read resource script " + path);
+  return bytes;
 }
 
 std::wstring Folder(const std::string& path) {

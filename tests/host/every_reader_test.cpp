@@ -1,0 +1,329 @@
+// Every reader a command uses, given what a received folder may hold at its
+// file's name: the file, a link to it, a FIFO, a link to /dev/zero, a
+// folder; lines ended in CR, LF, CR LF or a mix of them; a zero byte before
+// a record. Each is read whole (its points or records counted against the
+// file) or refused at once by its name, and its line where it has one.
+// Every run is under a memory cap and `timeout`.
+#include "run_vantor.h"
+#include "test_output.h"
+
+#include <gtest/gtest.h>
+#include <sys/stat.h>
+
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+#include <functional>
+#include <string>
+#include <vector>
+
+namespace fs = std::filesystem;
+
+namespace {
+
+#if defined(__SANITIZE_ADDRESS__)
+const std::string kMemoryCap;
+#else
+const std::string kMemoryCap = "ulimit -v 1000000 && ";
+#endif
+
+std::string quoted(const fs::path& path) { return "'" + path.string() + "'"; }
+
+fs::path freshFolder(const fs::path& path)
+{
+    fs::remove_all(path);
+    fs::create_directories(path);
+    return path;
+}
+
+// vantor with the script, under the cap; a run that waits is stopped (124).
+vantor::test::Outcome run(const std::string& options, const std::string& script, const fs::path& dir)
+{
+    const fs::path file = dir / "run.scr";
+    std::ofstream(file, std::ios::binary) << script;
+    return vantor::test::runShellCommand(kMemoryCap + "TMP=" + quoted(dir) + " TEMP=" + quoted(dir) +
+                                         " timeout 60 " + std::string(VANTOR_BINARY_DIR) + "/bin/vantor " +
+                                         options + " " + quoted(file) + " 2>&1");
+}
+
+// Lines joined with the line end; "mixed" gives CR LF, LF and CR in turn.
+std::string joined(const std::vector<std::string>& lines, const std::string& end)
+{
+    static const char* const mixed[] = {"\r\n", "\n", "\r"};
+    std::string text;
+    for (size_t i = 0; i < lines.size(); ++i)
+        text += lines[i] + (end == "mixed" ? mixed[i % 3] : end);
+    return text;
+}
+
+std::string field(long long value, int width)
+{
+    char text[32];
+    std::snprintf(text, sizeof text, "%*lld", width, value);
+    return text;
+}
+
+// A square and its centre at national-grid coordinates, in REB's
+// millimetres: five points.
+const long long kCorners[5][3] = {{32500000000LL, 5600000000LL, 100000},
+                                  {32500010000LL, 5600000000LL, 100500},
+                                  {32500010000LL, 5600010000LL, 101000},
+                                  {32500000000LL, 5600010000LL, 100500},
+                                  {32500005000LL, 5600005000LL, 102000}};
+
+std::vector<std::string> pointFileLines()
+{
+    std::vector<std::string> lines;
+    char line[96];
+    for (int i = 0; i < 5; ++i) {
+        std::snprintf(line, sizeof line, "%d %.3f %.3f %.3f", i + 1, kCorners[i][0] / 1000.0,
+                      kCorners[i][1] / 1000.0, kCorners[i][2] / 1000.0);
+        lines.push_back(line);
+    }
+    return lines;
+}
+
+std::vector<std::string> landXmlLines()
+{
+    std::vector<std::string> lines = {
+        "<?xml version=\"1.0\" encoding=\"UTF-8\"?>",
+        "<LandXML xmlns=\"http://www.landxml.org/schema/LandXML-1.2\" version=\"1.2\">",
+        "<Surfaces><Surface name=\"S\"><Definition surfType=\"TIN\"><Pnts>"};
+    char line[128];
+    for (int i = 0; i < 5; ++i) {
+        std::snprintf(line, sizeof line, "<P id=\"%d\">%.3f %.3f %.3f</P>", i + 1, kCorners[i][1] / 1000.0,
+                      kCorners[i][0] / 1000.0, kCorners[i][2] / 1000.0);
+        lines.push_back(line);
+    }
+    lines.push_back("</Pnts><Faces>");
+    for (const char* face : {"1 2 5", "2 3 5", "3 4 5", "4 1 5"})
+        lines.push_back(std::string("<F>") + face + "</F>");
+    lines.push_back("</Faces></Definition></Surface></Surfaces></LandXML>");
+    return lines;
+}
+
+std::vector<std::string> corridorLines()
+{
+    return {"corridor Strasse", "assembly A",     "subassembly S",          "point P0 0 0",
+            "point P1 3 -0.06 : ETW", "link L P0 P1 : Pave", "baseline Achse", "region R 0 200 25 A",
+            "station 30"};
+}
+
+// KA40 main points of a straight east from station 500 to 1180, each with
+// the length of the element before it.
+std::vector<std::string> ka40Lines()
+{
+    std::vector<std::string> lines;
+    const long long stations[] = {500000, 800000, 1100000, 1180000};
+    for (int i = 0; i < 4; ++i) {
+        const long long length = i > 0 ? stations[i] - stations[i - 1] : 0;
+        lines.push_back("04001" + field(stations[i], 10) + field(length, 8) + field(0, 12) + field(0, 9) +
+                        field(1000000000, 12) + field(32500000000LL + stations[i] - 500000, 12) +
+                        field(5600000000LL, 12));
+    }
+    return lines;
+}
+
+std::vector<std::string> da45Lines()
+{
+    std::vector<std::string> lines;
+    for (int i = 0; i < 5; ++i)
+        lines.push_back("45" + field(i + 1, 7) + field(kCorners[i][0], 11) + field(kCorners[i][1], 10) +
+                        field(kCorners[i][2], 10));
+    return lines;
+}
+
+std::vector<std::string> da58Lines()
+{
+    std::vector<std::string> lines;
+    const int faces[4][3] = {{1, 2, 5}, {2, 3, 5}, {3, 4, 5}, {4, 1, 5}};
+    for (int i = 0; i < 4; ++i)
+        lines.push_back("58" + field(1, 7) + field(i + 1, 11) + field(faces[i][0], 10) + field(faces[i][1], 10) +
+                        field(faces[i][2], 10));
+    return lines;
+}
+
+// Sections of surface 1 at stations 120, 150, 180 and 210, two points each.
+std::vector<std::string> da66Lines()
+{
+    std::vector<std::string> lines;
+    for (const long station : {120000L, 150000L, 180000L, 210000L}) {
+        char line[64];
+        std::snprintf(line, sizeof line, "66%7d%9ld 1 %7ld%7ld %7ld%7ld", 1, station, -10000L, 1252000L, 10000L,
+                      1252500L);
+        lines.push_back(line);
+    }
+    return lines;
+}
+
+std::vector<std::string> fixtureLines(const fs::path& file)
+{
+    std::ifstream in(file, std::ios::binary);
+    std::vector<std::string> lines;
+    for (std::string line; std::getline(in, line);) {
+        if (!line.empty() && line.back() == '\r')
+            line.pop_back();
+        lines.push_back(line);
+    }
+    return lines;
+}
+
+struct Reader {
+    const char* name;
+    std::string options;
+    // The commands that read the file at path.
+    std::function<std::string(const fs::path& path)> script;
+    std::vector<std::string> lines;
+    const char* extension;
+    std::string whole;     // said by a whole read
+    int zeroBefore;        // the line a zero byte is put in front of
+    std::string zeroSays;  // what names the refused line
+};
+
+const fs::path kSource = VANTOR_SOURCE_DIR;
+
+std::vector<Reader> readers()
+{
+    const auto host = [](const fs::path& p) { return "CIVSURFACE\nS\n" + p.string() + "\n"; };
+    return {
+        {"PointFile", "", host, pointFileLines(), ".txt", "5 points, 4 triangles", 3, ":3: a control character"},
+        {"LandXml", "", host, landXmlLines(), ".xml", "5 points, 4 triangles", 6, ":6: not well-formed"},
+        {"Corridor", "",
+         [](const fs::path& p) { return "CIVALIGN\nAchse\n\n0,0\n0\n0\nL 200\nCIVCORRIDOR\n" + p.string() + "\n"; },
+         corridorLines(), ".corridor", "1 baselines, 10 section stations", 7, ":7: a zero byte"},
+        {"Ka40", "--load CIV_REB --lenient",
+         [](const fs::path& p) {
+             return "CIV_REB040IMPORT\n[file " + p.string() +
+                    "]\n[dialog 200]\nclick 200\nselect 209 *None*\nset 207 Achse\n"
+                    "select 215 Floating entities\nclick 1\nLIST\n";
+         },
+         ka40Lines(), ".040", "Stations = 500.000 to 1180.000", 3, "Syntax error in line 3"},
+        {"Da45", "--load CIV_REB --lenient",
+         [](const fs::path& p) {
+             return "CIV_REB045IMPORT\n[dialog 211]\nset 201 " + p.string() + "\nset 213 " +
+                    (p.parent_path() / "surface.d58").string() + "\nclick 1\nLIST\n";
+         },
+         da45Lines(), ".d45", "Points = 5  Triangles = 4", 3, "Syntax error in line 3"},
+        {"Da66", "--lenient --load CIV_REB66 --support " + (kSource / "ARX" / "CIV_REB66").string(),
+         [](const fs::path& p) {
+             return "CIVALIGN\nAchse\n\n1000,2000\n0\n100\nL 150\nCIV_REB066IMPORT\n[dialog 102]\nset 101 " +
+                    p.string() + "\nclick 1\nLIST\n";
+         },
+         da66Lines(), ".d66", "Points = 8  Triangles = 6", 3, ", line 3: a zero byte"},
+        {"CombinedRebFile", "--lenient --load CIV_VOLUME --support " + (kSource / "ARX" / "CIV_VOLUME").string(),
+         [](const fs::path& p) {
+             return "CIV_REB21003\n[dialog 123]\nselect 136 REB-Dateien\nset 117 " + p.string() + "\nset 113 " +
+                    (p.parent_path() / "masses.vol").string() + "\nclick 1\n";
+         },
+         fixtureLines(kSource / "tests" / "ARX" / "CIV_VOLUME" / "handwritten.13d"), ".13d", "", 10,
+         ":10: a zero byte"},
+        {"IsybauK", "--lenient --load civ_isybau --support " + (kSource / "ARX" / "civ_isybau").string(),
+         [](const fs::path& p) {
+             return "civ_isybau_importk\n[file " + p.string() +
+                    "]\n[dialog 221]\nclick 202\nset 204 \"Kanal (MW)\"\nclick 1\n";
+         },
+         fixtureLines(kSource / "samples" / "isybau" / "sewer.K"), ".K", "Haltungen werden importiert: 2/2", 4,
+         "keine Textdatei"},
+    };
+}
+
+class EveryReader : public ::testing::TestWithParam<Reader> {};
+
+// Read whole: the reader's count, nothing refused; the REB-file run, which
+// says nothing when it succeeds, writes its listing.
+void expectWhole(const Reader& reader, const vantor::test::Outcome& r, const fs::path& dir)
+{
+    EXPECT_EQ(r.status, 0) << r.out;
+    if (!reader.whole.empty())
+        EXPECT_NE(r.out.find(reader.whole), std::string::npos) << r.out;
+    else
+        EXPECT_TRUE(fs::is_regular_file(dir / "masses.vol")) << r.out;
+    EXPECT_EQ(r.out.find("rror"), std::string::npos) << r.out;
+}
+
+TEST_P(EveryReader, ReadsEveryLineEndWholeAndRefusesWhatIsNoFileOrHoldsAZeroByte)
+{
+    const Reader& reader = GetParam();
+    const fs::path root = freshFolder(vantor::test::outputDir() / "every_reader" / reader.name);
+    int index = 0;
+    // The file in a folder of its own, or nothing at its name; the reader's
+    // other files beside it.
+    const auto folder = [&](const std::string& bytes, bool write) {
+        const fs::path dir = freshFolder(root / std::to_string(++index));
+        std::ofstream(dir / "surface.d58", std::ios::binary) << joined(da58Lines(), "\r\n");
+        const fs::path file = dir / (std::string("input") + reader.extension);
+        if (write)
+            std::ofstream(file, std::ios::binary) << bytes;
+        return file;
+    };
+    for (const char* end : {"\r\n", "\n", "\r", "mixed"}) {
+        SCOPED_TRACE(std::string("line ends ") + (end == std::string("mixed") ? "mixed" : end == std::string("\r")
+                                                                                            ? "CR"
+                                                                                        : end == std::string("\n")
+                                                                                            ? "LF"
+                                                                                            : "CR LF"));
+        const fs::path file = folder(joined(reader.lines, end), true);
+        expectWhole(reader, run(reader.options, reader.script(file), file.parent_path()), file.parent_path());
+    }
+    {
+        SCOPED_TRACE("a link to the file");
+        const fs::path file = folder("", false);
+        const fs::path target = file.parent_path() / "target.dat";
+        std::ofstream(target, std::ios::binary) << joined(reader.lines, "\r\n");
+        fs::create_symlink(target, file);
+        expectWhole(reader, run(reader.options, reader.script(file), file.parent_path()), file.parent_path());
+    }
+    for (const char* kind : {"FIFO", "link to /dev/zero", "folder"}) {
+        SCOPED_TRACE(kind);
+        const fs::path file = folder("", false);
+        if (kind == std::string("FIFO"))
+            ASSERT_EQ(::mkfifo(file.c_str(), 0600), 0);
+        else if (kind == std::string("folder"))
+            fs::create_directory(file);
+        else
+            fs::create_symlink("/dev/zero", file);
+        const auto r = run(reader.options, reader.script(file), file.parent_path());
+        EXPECT_NE(r.status, 124) << "the run waited\n" << r.out;
+        EXPECT_LE(r.status, 1) << r.out;
+        EXPECT_NE(r.out.find(file.string()), std::string::npos) << r.out;
+        EXPECT_EQ(r.out.find(reader.whole.empty() ? "\x01" : reader.whole), std::string::npos) << r.out;
+    }
+    {
+        SCOPED_TRACE("a zero byte before a record");
+        std::vector<std::string> lines = reader.lines;
+        lines[static_cast<size_t>(reader.zeroBefore - 1)].insert(0, 1, '\0');
+        const fs::path file = folder(joined(lines, "\r\n"), true);
+        const auto r = run(reader.options, reader.script(file), file.parent_path());
+        EXPECT_LE(r.status, 1) << r.out;
+        EXPECT_NE(r.out.find(file.string()), std::string::npos) << r.out;
+        EXPECT_NE(r.out.find(reader.zeroSays), std::string::npos) << r.out;
+        EXPECT_EQ(r.out.find(reader.whole.empty() ? "\x01" : reader.whole), std::string::npos) << r.out;
+        if (reader.whole.empty())
+            EXPECT_FALSE(fs::exists(file.parent_path() / "masses.vol")) << r.out;
+    }
+}
+
+// A note said per line stops after a few, and says how many more there were:
+// a file of millions of such lines does not bury the command line.
+TEST(EveryReaderNotes, NotesPerLineStopAfterAFewAndCountTheRest)
+{
+    const fs::path dir = freshFolder(vantor::test::outputDir() / "every_reader" / "notes");
+    std::vector<std::string> triangles = da58Lines();
+    for (int i = 0; i < 30; ++i)
+        triangles.push_back("58" + field(1, 7) + field(100 + i, 11) + field(1, 10) + field(2, 10) + field(5, 10));
+    std::ofstream(dir / "surface.d45", std::ios::binary) << joined(da45Lines(), "\r\n");
+    std::ofstream(dir / "surface.d58", std::ios::binary) << joined(triangles, "\r\n");
+    const auto r = run("--load CIV_REB --lenient",
+                       "CIV_REB045IMPORT\n[dialog 211]\nset 201 " + (dir / "surface.d45").string() + "\nset 213 " +
+                           (dir / "surface.d58").string() + "\nclick 1\nLIST\n",
+                       dir);
+    EXPECT_EQ(r.status, 0) << r.out;
+    EXPECT_EQ(vantor::test::occurrences(r.out, "repeats triangle"), 20u) << r.out;
+    EXPECT_NE(r.out.find("10 more such notes are not shown."), std::string::npos) << r.out;
+    EXPECT_NE(r.out.find("Points = 5  Triangles = 4"), std::string::npos) << r.out;
+}
+
+INSTANTIATE_TEST_SUITE_P(Readers, EveryReader, ::testing::ValuesIn(readers()),
+                         [](const ::testing::TestParamInfo<Reader>& info) { return info.param.name; });
+
+}  // namespace
