@@ -20,13 +20,14 @@ namespace {
 
 // The workbook is built in the replacing file's temporary file and put in
 // place once complete, so that a failure leaves no half-written workbook
-// behind; the temporary file goes with the replacing file.
+// behind; the temporary file goes with the replacing file. A workbook given
+// up is freed without being written.
 struct WorkbookHandle {
     lxw_workbook* book;
     ~WorkbookHandle()
     {
         if (book)
-            workbook_close(book);
+            lxw_workbook_free(book);
     }
 };
 
@@ -79,9 +80,8 @@ void writeXlsx(const std::string& path, const Workbook& workbook)
         return formats[index];
     };
     for (const Sheet& sheet : workbook.sheets) {
-        lxw_worksheet* ws = workbook_add_worksheet(handle.book, sheet.name.c_str());
-        if (!ws)
-            throw XlsxError("cannot add the sheet " + sheet.name);
+        // The sheets' names are the application's own, so only memory can refuse one.
+        lxw_worksheet* ws = made(workbook_add_worksheet(handle.book, sheet.name.c_str()));
         std::string text;
         for (const auto& [r, row] : sheet.rows) {
             const lxw_row_t at = static_cast<lxw_row_t>(r);
