@@ -20,6 +20,7 @@
 #include <exception>
 #include <fstream>
 #include <functional>
+#include <new>
 #include <iostream>
 #include <iterator>
 #include <sstream>
@@ -102,6 +103,9 @@ bool readableFolder(const fs::path& dir, std::wstring& error) {
 int guarded(const std::function<int()>& work) {
   try {
     return work();
+  } catch (const std::bad_alloc&) {
+    // Outside any command (loading, opening the drawing): said as such all the same.
+    return fail(L"memory ran out");
   } catch (const std::exception& e) {
     return fail(L"unexpected failure: " + vantor::win::Utf8ToWide(e.what()));
   } catch (...) {

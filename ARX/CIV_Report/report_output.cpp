@@ -5,6 +5,7 @@
 #include <cstdio>
 #include <cstring>
 #include <exception>
+#include <new>
 
 #include "acad/acutads.h"
 #include "report_dialog.h"
@@ -68,6 +69,9 @@ void WriteOne(const CString& file, bool workbook, const ReportWriterSet::Writer&
     bool written = false;
     try {
         written = write(file, &reason);
+    } catch (const std::bad_alloc&) {
+        written = false;
+        reason = L"memory ran out";
     } catch (const std::exception&) {
         written = false;
     } catch (...) {

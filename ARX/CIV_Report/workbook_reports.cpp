@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <cstdlib>
 #include <initializer_list>
+#include <new>
 #include <cstdio>
 #include <cwchar>
 #include <string>
@@ -83,6 +84,9 @@ public:
             VariantClear(&reversed[k]);
         if (FAILED(hr)) {
             VariantClear(&result);
+            // Memory running out is no answer of the application: said as such.
+            if (hr == E_OUTOFMEMORY)
+                throw std::bad_alloc();
             throw AutomationFailed{said};
         }
         return result;

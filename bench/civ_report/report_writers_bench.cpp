@@ -1,7 +1,8 @@
 // The report writers: a GLS table with a notes group every four rows and a
 // long points list, as text and HTML (bytes per second), and the points
-// workbook of ten cells per point.
+// workbook of ten cells per point (with the memory it adds).
 #include <benchmark/benchmark.h>
+#include <sys/resource.h>
 
 #include <cstdio>
 #include <filesystem>
@@ -24,6 +25,14 @@ std::filesystem::path BenchDir()
     vantor::host::setSupportPath({VANTOR_REPORT_SOURCE});
     FixReportTime(ReportTime{14, 12, 2026, 9, 5, 7});
     return dir;
+}
+
+// The process's peak resident memory so far.
+double PeakMegabytes()
+{
+    rusage usage{};
+    getrusage(RUSAGE_SELF, &usage);
+    return static_cast<double>(usage.ru_maxrss) / 1024.0;
 }
 
 void FillGls(GlsData& data, int rows)
@@ -117,10 +126,14 @@ void BM_PointsWorkbook(benchmark::State& state)
     vantor::office::registerSpreadsheetApplication();
     PointList list;
     FillPoints(list, static_cast<int>(state.range(0)));
+    const double before = PeakMegabytes();
     for (auto _ : state) {
         std::filesystem::remove(dir / "points.xlsx");
         benchmark::DoNotOptimize(WritePointsExcel(L"R:\\points.xlsx", list));
     }
+    // What the workbook adds to the process at its peak (the list of points
+    // was made before); runs of more points come later and peak higher.
+    state.counters["added_MB"] = PeakMegabytes() - before;
     FreePointList(list);
     vantor::office::revokeSpreadsheetApplication();
 }

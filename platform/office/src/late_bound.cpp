@@ -3,6 +3,8 @@
 #include "spreadsheet_objects.h"
 #include "win/cstring.h"
 
+#include <new>
+
 namespace vantor::office::detail {
 
 Call::Call(WORD flags, DISPPARAMS* params, VARIANT* result, EXCEPINFO* exception)
@@ -120,8 +122,16 @@ HRESULT LateBound::Invoke(DISPID member, REFIID, LCID, WORD flags, DISPPARAMS* p
         return DISP_E_NONAMEDARGS;
     if (result)
         VariantInit(result);
-    Call call(flags, params, result, exception);
-    return invoke(static_cast<std::size_t>(member - 1), call);
+    // No exception crosses the automation boundary: memory running out is
+    // answered as the servers of the system answer it.
+    try {
+        Call call(flags, params, result, exception);
+        return invoke(static_cast<std::size_t>(member - 1), call);
+    } catch (const std::bad_alloc&) {
+        if (result)
+            VariantClear(result);
+        return E_OUTOFMEMORY;
+    }
 }
 
 HRESULT returnObject(Call& call, IDispatch* object)

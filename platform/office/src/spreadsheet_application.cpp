@@ -84,8 +84,8 @@ private:
         if (!value)
             return DISP_E_MEMBERNOTFOUND;
         if (member == NumberFormatLocal) {
-            const std::string format = filedNumberFormat(textOf(*value));
-            forEachCell([&](Cell& cell) { cell.format = format; });
+            const std::uint32_t format = book_->formatIndex(filedNumberFormat(textOf(*value)));
+            forEachCell([&](Sheet& sheet, int r, int c) { sheet.setFormat(r, c, format); });
             return S_OK;
         }
         Cell made;
@@ -107,11 +107,7 @@ private:
         default:
             made = cellFromText(textOf(*value));
         }
-        forEachCell([&](Cell& cell) {
-            cell.kind = made.kind;
-            cell.number = made.number;
-            cell.text = made.text;
-        });
+        forEachCell([&](Sheet& sheet, int r, int c) { sheet.setValue(r, c, made); });
         return S_OK;
     }
     template <class F>
@@ -120,7 +116,7 @@ private:
         Sheet& sheet = book_->sheets[sheet_];
         for (int r = cells_.first.row; r <= cells_.last.row; ++r)
             for (int c = cells_.first.column; c <= cells_.last.column; ++c)
-                f(sheet.cells[{r, c}]);
+                f(sheet, r, c);
     }
     std::shared_ptr<Workbook> book_;
     std::size_t sheet_;

@@ -3,8 +3,12 @@
 #include "win/codepage.h"
 #include "win/system.h"
 
+#include <algorithm>
 #include <charconv>
 #include <cmath>
+#include <iterator>
+#include <limits>
+#include <new>
 
 namespace vantor::office::detail {
 
@@ -48,7 +52,125 @@ wchar_t localeChar(LCTYPE type, wchar_t fallback)
     return fallback;
 }
 
+// The row's cell at column, made blank when it is not there and make is set.
+StoredCell* cellAt(Row& row, int column, bool make)
+{
+    auto& cells = row.cells;
+    // Writers fill a row from left to right: the common case is an append.
+    auto at = !cells.empty() && cells.back().column < column
+                  ? cells.end()
+                  : std::lower_bound(cells.begin(), cells.end(), column,
+                                     [](const StoredCell& c, int col) { return c.column < col; });
+    if (at != cells.end() && at->column == column)
+        return &*at;
+    if (!make)
+        return nullptr;
+    StoredCell blank{};
+    blank.column = static_cast<std::uint16_t>(column);
+    blank.kind = Cell::Kind::Blank;
+    return &*cells.insert(at, blank);
+}
+
+std::map<int, Row>::iterator rowAt(std::map<int, Row>& rows, int row)
+{
+    if (!rows.empty()) {
+        const auto last = std::prev(rows.end());
+        if (last->first == row)
+            return last;
+        if (last->first < row) {
+            // A row once left is mostly done: it keeps no spare room.
+            last->second.cells.shrink_to_fit();
+            last->second.texts.shrink_to_fit();
+            return rows.emplace_hint(rows.end(), row, Row{});
+        }
+    }
+    return rows.try_emplace(row).first;
+}
+
+// Texts replaced leave their bytes behind until they are half the buffer.
+void compactTexts(Row& row)
+{
+    if (row.unusedText < 4096 || row.unusedText * 2 < row.texts.size())
+        return;
+    std::string kept;
+    kept.reserve(row.texts.size() - row.unusedText);
+    for (StoredCell& cell : row.cells)
+        if (cell.kind == Cell::Kind::Text) {
+            const std::string_view text = row.textOf(cell);
+            cell.text.offset = static_cast<std::uint32_t>(kept.size());
+            kept += text;
+        }
+    row.texts = std::move(kept);
+    row.unusedText = 0;
+}
+
 } // namespace
+
+void Sheet::setFormat(int row, int column, std::uint32_t format)
+{
+    if (format == 0) {
+        const auto found = rows.find(row);
+        if (found == rows.end())
+            return;
+        StoredCell* cell = cellAt(found->second, column, false);
+        if (!cell)
+            return;
+        cell->format = 0;
+        if (cell->kind == Cell::Kind::Blank) {
+            found->second.cells.erase(found->second.cells.begin() + (cell - found->second.cells.data()));
+            if (found->second.cells.empty())
+                rows.erase(found);
+        }
+        return;
+    }
+    cellAt(rowAt(rows, row)->second, column, true)->format = format;
+}
+
+void Sheet::setValue(int row, int column, const Cell& value)
+{
+    auto at = value.kind == Cell::Kind::Blank ? rows.find(row) : rowAt(rows, row);
+    if (at == rows.end())
+        return;
+    Row& held = at->second;
+    StoredCell* cell = cellAt(held, column, value.kind != Cell::Kind::Blank);
+    if (!cell)
+        return;
+    if (cell->kind == Cell::Kind::Text)
+        held.unusedText += cell->text.length;
+    switch (value.kind) {
+    case Cell::Kind::Blank:
+        if (cell->format == 0) {
+            held.cells.erase(held.cells.begin() + (cell - held.cells.data()));
+            if (held.cells.empty())
+                rows.erase(at);
+            return;
+        }
+        cell->kind = Cell::Kind::Blank;
+        break;
+    case Cell::Kind::Number:
+        cell->kind = Cell::Kind::Number;
+        cell->number = value.number;
+        break;
+    case Cell::Kind::Text:
+        if (held.texts.size() + value.text.size() > std::numeric_limits<std::uint32_t>::max())
+            throw std::bad_alloc();
+        cell->kind = Cell::Kind::Text;
+        cell->text.offset = static_cast<std::uint32_t>(held.texts.size());
+        cell->text.length = static_cast<std::uint32_t>(value.text.size());
+        held.texts += value.text;
+        break;
+    }
+    compactTexts(held);
+}
+
+std::uint32_t Workbook::formatIndex(const std::string& code)
+{
+    const auto found = std::find(formats.begin(), formats.end(), code);
+    if (found != formats.end())
+        return static_cast<std::uint32_t>(found - formats.begin());
+    formats.push_back(code);
+    return static_cast<std::uint32_t>(formats.size() - 1);
+}
 
 std::optional<CellRef> parseCellRef(std::wstring_view text)
 {

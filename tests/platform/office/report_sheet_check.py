@@ -32,3 +32,10 @@ def check(workbook, fail):
     # A rectangle set at once.
     for ref in ("G1", "G2", "H1", "H2"):
         expect(ref, "&")
+    # Out of order, and texts replaced many times.
+    expect("D15", "row 15")
+    expect("D20", "row 20")
+    expect("C2", "before E2")
+    expect("F3", 4.25)
+    expect("F4", "y" * 300)
+    expect("F5", "kept")

@@ -90,6 +90,17 @@ TEST_F(Spreadsheet, ReportSheetIsWritten)
     setCell(sheet, L"F2", L"Straße");
     IDispatch* block = hold(call(sheet, L"Range", {text(L"G1:H2"), omitted()}));
     ASSERT_EQ(put(block, L"Value", text(L"&")), S_OK);
+    // Written out of order, and texts replaced far more than they hold: the
+    // sheet is filed in row and column order with the latest values.
+    setCell(sheet, L"D20", L"row 20");
+    setCell(sheet, L"D15", L"row 15");
+    setCell(sheet, L"C2", L"before E2");
+    for (int i = 0; i < 200; ++i)
+        setCell(sheet, L"F3", (std::wstring(100, L'x') + std::to_wstring(i)).c_str());
+    setCell(sheet, L"F4", std::wstring(300, L'y').c_str());
+    setCell(sheet, L"F3", L"4.25");
+    setCell(sheet, L"F5", L"replaced");
+    setCell(sheet, L"F5", L"kept");
 
     const std::wstring hostPath(path.begin(), path.end());
     ASSERT_EQ(invoke(sheet, L"SaveAs", DISPATCH_METHOD, {text(hostPath.c_str()), omitted(), omitted()}).hr, S_OK);

@@ -32,6 +32,9 @@ class AcDbObject : public AcRxObject {
   ~AcDbObject() override;
   AcDbObject(const AcDbObject&) = delete;
   AcDbObject& operator=(const AcDbObject&) = delete;
+  // Objects are made in a heap of their own (src/db/object_heap.cpp).
+  static void* operator new(std::size_t size);
+  static void operator delete(void* p, std::size_t size);
 
   // Identity.
   AcDbObjectId objectId() const;  // null when not in a database

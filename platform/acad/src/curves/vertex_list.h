@@ -96,6 +96,11 @@ public:
     void adopt(AcDbObjectId id, V* v)
     {
         settle();
+        // Read polylines have some vertices: room for a few at once, not one by one.
+        if (mIds.empty()) {
+            mIds.reserve(8);
+            mObjects.reserve(8);
+        }
         mIds.push_back(id);
         mObjects.push_back(v);
     }

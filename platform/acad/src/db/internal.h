@@ -111,11 +111,31 @@ class UndoLog {
 };
 }  // namespace vantor::db
 
+namespace vantor::db {
+// Room for the database's objects and its many small records, from the
+// objects' own heap (object_heap.cpp); larger blocks from the general heap.
+void* takeSmallRoom(std::size_t size);
+void giveSmallRoom(void* p, std::size_t size);
+template <class T>
+struct SmallRoomAllocator {
+  using value_type = T;
+  SmallRoomAllocator() = default;
+  template <class U>
+  SmallRoomAllocator(const SmallRoomAllocator<U>&) {}
+  T* allocate(std::size_t n) { return static_cast<T*>(takeSmallRoom(n * sizeof(T))); }
+  void deallocate(T* p, std::size_t n) { giveSmallRoom(p, n * sizeof(T)); }
+  friend bool operator==(const SmallRoomAllocator&, const SmallRoomAllocator&) { return true; }
+};
+using StubList = std::deque<AcDbStub, SmallRoomAllocator<AcDbStub>>;
+}  // namespace vantor::db
+
 struct AcDbDatabase::Impl {
   AcDbDatabase* self = nullptr;
-  std::deque<AcDbStub> stubs;
-  std::list<std::deque<AcDbStub>> retiredStubs;  // stubs of contents replaced by dxfIn
-  std::unordered_map<Adesk::UInt64, AcDbStub*> byHandle;
+  vantor::db::StubList stubs;
+  std::list<vantor::db::StubList> retiredStubs;  // stubs of contents replaced by dxfIn
+  std::unordered_map<Adesk::UInt64, AcDbStub*, std::hash<Adesk::UInt64>, std::equal_to<Adesk::UInt64>,
+                     vantor::db::SmallRoomAllocator<std::pair<const Adesk::UInt64, AcDbStub*>>>
+      byHandle;
   Adesk::UInt64 nextHandle = 1;
   // While a file is read, objects made for it (a layer the file does not list, an
   // object without a handle) wait for a handle until all handles of the file are known.

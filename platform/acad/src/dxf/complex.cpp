@@ -8,9 +8,7 @@
 namespace vantor::dxf {
 namespace {
 
-bool has(const std::vector<std::wstring>& markers, const wchar_t* name) {
-  return std::find(markers.begin(), markers.end(), name) != markers.end();
-}
+bool has(const SubclassMarkers& markers, const wchar_t* name) { return markers.has(name); }
 
 // Polyline flags: 8 a 3D polyline, 16 a polygon mesh, 64 a polyface mesh.
 constexpr int k3dPolyline = 8, kMesh = 16, kPolyface = 64;
@@ -19,9 +17,13 @@ constexpr int k3dVertex = 32, kMeshVertex = 64, kFaceVertex = 128;
 
 }  // namespace
 
+bool SubclassMarkers::has(const wchar_t* name) const {
+  return std::any_of(raw.begin(), raw.end(), [&](std::string_view v) { return codec.decodesTo(v, name); });
+}
+
 // The flags of a mesh or polyface stand above its marker: some writers mark a
 // polyface AcDb3dPolyline.
-AcRxClass* polylineClass(const std::vector<std::wstring>& markers, int flags) {
+AcRxClass* polylineClass(const SubclassMarkers& markers, int flags) {
   if (flags & (kMesh | kPolyface)) return nullptr;
   if (has(markers, L"AcDb3dPolyline")) return AcDb3dPolyline::desc();
   if (has(markers, L"AcDb2dPolyline")) return AcDb2dPolyline::desc();
@@ -30,7 +32,7 @@ AcRxClass* polylineClass(const std::vector<std::wstring>& markers, int flags) {
   return (flags & k3dPolyline) ? AcDb3dPolyline::desc() : AcDb2dPolyline::desc();
 }
 
-AcRxClass* vertexClass(const std::vector<std::wstring>& markers, int flags, const AcDbObject* polyline) {
+AcRxClass* vertexClass(const SubclassMarkers& markers, int flags, const AcDbObject* polyline) {
   if (flags & (kMeshVertex | kFaceVertex)) return nullptr;
   // Files before R13 may leave a 3D polyline's vertices without flag 32: the
   // polyline's own flag says what they are.

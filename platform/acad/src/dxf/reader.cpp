@@ -9,6 +9,8 @@
 #include <unordered_set>
 #include <vector>
 
+#include <sys/stat.h>
+
 #include "../db/internal.h"
 #include "acad/db2dpolyline.h"
 #include "acad/db3dpolyline.h"
@@ -122,14 +124,6 @@ struct ReadError {
 
 std::wstring widen(std::string_view s) { return fromCp1252(s); }
 
-// An object's kind (group 0) byte for byte, without escapes: one that spelled a word of
-// the file's structure with them ("ENDSE\U+0043") would be written as that word.
-std::wstring kindAsFiled(std::string_view s) {
-  std::wstring out(s.size(), L'\0');
-  for (size_t i = 0; i < s.size(); ++i) out[i] = cp1252Char(static_cast<unsigned char>(s[i]));
-  return out;
-}
-
 // A value as filed, quoted: only its start is widened.
 std::wstring quoted(std::string_view v) { return vantor::db::quoted(widen(v.substr(0, kQuotedChars)), v.size()); }
 using vantor::db::quoted;
@@ -208,7 +202,7 @@ class ItemFiler : public AcDbDxfFiler {
       m_pos = m_begin;
       return true;
     }
-    if (m_pos < m_end && m_data.items[m_pos].code == 100 && m_codec.decode(m_data.value(m_data.items[m_pos])) == name) {
+    if (m_pos < m_end && m_data.items[m_pos].code == 100 && m_codec.decodesTo(m_data.value(m_data.items[m_pos]), name)) {
       m_last = m_pos++;
       return true;
     }
@@ -292,7 +286,7 @@ class ItemFiler : public AcDbDxfFiler {
     switch (it.code == 5 && m_arrowIn5 ? AcDb::kDwgText : acdbGroupCodeToType(it.code)) {
       case AcDb::kDwgText:
         if (raw) break;
-        m_text = m_codec.decode(v);
+        m_codec.decodeInto(v, m_text);
         rb->resval.rstring = m_text.data();
         break;
       case AcDb::kDwgReal:
@@ -489,7 +483,10 @@ class Reader {
   // After a group 0: reads the object's groups up to the next group 0.
   void collect() {
     m_obj.clear();
-    m_obj.type = kindAsFiled(m_value);
+    // The kind byte for byte, without escapes: one that spelled a word of the file's
+    // structure with them ("ENDSE\U+0043") would be written as that word.
+    m_obj.type.resize(m_value.size());
+    for (size_t i = 0; i < m_value.size(); ++i) m_obj.type[i] = cp1252Char(static_cast<unsigned char>(m_value[i]));
     m_obj.line = m_line;
     for (;;) {
       nextInSection();
@@ -1173,10 +1170,11 @@ class Reader {
   AcRxClass* entityClass() {
     const bool polyline = m_obj.type == L"POLYLINE", vertex = m_obj.type == L"VERTEX";
     if (!polyline && !vertex) return acrxFindClassByDxfName(m_obj.type.c_str());
-    std::vector<std::wstring> markers;
+    m_markerValues.clear();
+    const SubclassMarkers markers{m_codec, m_markerValues};
     long long flags = 0;
     for (const Item& it : m_obj.items) {
-      if (it.code == 100) markers.push_back(m_codec.decode(m_obj.value(it)));
+      if (it.code == 100) m_markerValues.push_back(m_obj.value(it));
       if (it.code == 70) parseInt(m_obj.value(it), flags);
     }
     const AcDbObject* owner = m_complex.isValid() ? m_complex.stub()->object : nullptr;
@@ -1518,6 +1516,7 @@ class Reader {
   unsigned m_line = 0;
   std::wstring m_section;
   ObjectData m_obj;
+  std::vector<std::string_view> m_markerValues;  // entityClass's, its room kept
   TextCodec m_codec;
   std::unordered_set<Adesk::UInt64> m_marks;  // handles of BLOCK, ENDBLK and SEQEND
   Adesk::UInt64 m_handseed = 0;
@@ -1573,6 +1572,11 @@ Acad::ErrorStatus readDatabase(AcDbDatabase& db, std::FILE* file, std::wstring& 
   registerBuiltinClasses();
   Reader reader(db, file);
   try {
+    // The handle table made once to the drawing's measure (an object takes a
+    // hundred bytes and more of a file), not grown and rehashed object by object.
+    struct stat info {};
+    if (fstat(fileno(file), &info) == 0 && S_ISREG(info.st_mode))
+      db.impl().byHandle.reserve(size_t(info.st_size) / 128);
     reader.run();
   } catch (const ReadError& e) {
     error = e.message;

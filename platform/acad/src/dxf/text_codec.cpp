@@ -208,4 +208,33 @@ std::wstring TextCodec::decode(std::string_view s) const {
   return vantor::db::decodeUnicodeEscapes(std::move(out));
 }
 
+namespace {
+
+// A value of no caret, no escape and, where the bytes above 0x7F mean other
+// characters than in Windows-1252, of none of those: each byte is its character.
+bool plain(std::string_view s, bool highAsCp1252) {
+  for (char c : s)
+    if (c == '^' || c == '\\' || (!highAsCp1252 && static_cast<unsigned char>(c) >= 0x80)) return false;
+  return true;
+}
+
+}  // namespace
+
+void TextCodec::decodeInto(std::string_view s, std::wstring& out) const {
+  if (!plain(s, !m_utf8 && !m_high)) {
+    out = decode(s);
+    return;
+  }
+  out.resize(s.size());
+  for (size_t i = 0; i < s.size(); ++i) out[i] = vantor::db::cp1252Char(static_cast<unsigned char>(s[i]));
+}
+
+bool TextCodec::decodesTo(std::string_view s, std::wstring_view text) const {
+  if (!plain(s, !m_utf8 && !m_high)) return decode(s) == text;
+  if (s.size() != text.size()) return false;
+  for (size_t i = 0; i < s.size(); ++i)
+    if (vantor::db::cp1252Char(static_cast<unsigned char>(s[i])) != text[i]) return false;
+  return true;
+}
+
 }  // namespace vantor::dxf

@@ -21,6 +21,10 @@ class TextCodec {
   bool setCodePage(std::string_view name);
   // A group's value: ^X control characters and \U+XXXX escapes decoded too.
   std::wstring decode(std::string_view raw) const;
+  // The same into out, whose room is reused: a file's values are mostly plain.
+  void decodeInto(std::string_view raw, std::wstring& out) const;
+  // Whether the value decodes to text.
+  bool decodesTo(std::string_view raw, std::wstring_view text) const;
 
  private:
   std::string m_version;

@@ -87,7 +87,8 @@ AcRxClass* AcRxClass::myParent() const {
   return m_impl->parent;
 }
 bool AcRxClass::isDerivedFrom(const AcRxClass* other) const {
-  for (const AcRxClass* c = this; c; c = c->myParent())
+  // Parents once found are kept: a file's every object is checked so, many times.
+  for (const AcRxClass* c = this; c; c = c->m_impl->parent ? c->m_impl->parent : c->myParent())
     if (c == other) return true;
   return false;
 }
