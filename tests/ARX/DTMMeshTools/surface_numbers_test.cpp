@@ -126,9 +126,11 @@ TEST_F(SurfaceNumbers, GridOfTheLimitsWithSettingsFromTheDrawing)
     SetReal(L"CANNOSCALEVALUE", 2);
     vantor::host::clearTranscript();
     ASSERT_TRUE(WriteSurfaceNumbers(surface, 0));
-    EXPECT_NE(vantor::host::transcript().find(L"50 Höhenzahlen auf 10 x 5 Rasterpunkten geschrieben"),
+    // Every grid point lies on the surface: none is said to lie outside.
+    EXPECT_NE(vantor::host::transcript().find(L"50 Höhenzahlen auf 10 x 5 Rasterpunkten geschrieben."),
               std::wstring::npos)
         << Narrow(vantor::host::transcript());
+    EXPECT_EQ(vantor::host::transcript().find(L"außerhalb"), std::wstring::npos) << Narrow(vantor::host::transcript());
     const auto blocks = NumberBlocks();
     ASSERT_EQ(blocks.size(), 1u);
     ASSERT_EQ(blocks[0].size(), 50u);  // x 0..90, y 0..40
