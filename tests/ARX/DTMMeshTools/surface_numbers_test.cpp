@@ -154,6 +154,19 @@ TEST_F(SurfaceNumbers, GridOfTheLimitsWithSettingsFromTheDrawing)
     }
 }
 
+// Grid points beyond the surface get no number, and the count says why.
+TEST_F(SurfaceNumbers, GridPointsOffTheSurfaceAreSaidToLieOutside)
+{
+    const AcDbObjectId surface = Plane();
+    SetLimits(200, 50, 10, 10);
+    vantor::host::clearTranscript();
+    ASSERT_TRUE(WriteSurfaceNumbers(surface, 1));
+    EXPECT_NE(vantor::host::transcript().find(
+                  L"Tiefenzahlen auf 20 x 5 Rasterpunkten geschrieben (die übrigen liegen außerhalb des DGM)."),
+              std::wstring::npos)
+        << Narrow(vantor::host::transcript());
+}
+
 TEST_F(SurfaceNumbers, OversizedAndEmptyGridsMakeNoBlock)
 {
     const AcDbObjectId surface = Plane();
