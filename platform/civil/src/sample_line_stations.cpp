@@ -107,7 +107,7 @@ SampleLineStations readSampleLineStations(const std::wstring& answer, double fir
         return out;
     }
     out.stations.reserve(words.size());
-    // Sample lines are named by the centimetre: one station per name.
+    // Sample lines are named by the centimetre and the sign: one station per name.
     std::unordered_map<long long, std::size_t> given;
     for (std::size_t i = 0; i < words.size(); ++i) {
         const std::optional<double> at = station(words[i]);
@@ -115,7 +115,8 @@ SampleLineStations readSampleLineStations(const std::wstring& answer, double fir
             out.stations.clear();
             return out;
         }
-        const auto [before, added] = given.emplace(std::llround(*at * 100.0), i);
+        const long long name = 2 * std::llround(std::fabs(*at) * 100.0) + (*at < 0.0 ? 1 : 0);
+        const auto [before, added] = given.emplace(name, i);
         if (!added) {
             out.refusal = L"Station \"" + words[i] + L"\" is given twice (also as \"" + words[before->second] +
                           L"\"): a station has one sample line.";
