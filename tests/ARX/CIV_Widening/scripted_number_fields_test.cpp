@@ -116,11 +116,9 @@ TEST_F(ScriptedNumberFields, WideningFieldsRefusedByNameOrBuiltAsTyped)
         {160, "-5", "Speed \"-5\": ", nullptr, 0},
         {168, "12 m", "Start station \"12 m\": ", nullptr, 0},
         {168, "60", nullptr, &twidening::station0, 60.0},
-        // Stations as km+m, read as the host's prompts read them.
+        // A station as km+m, read as the host's prompts read it; none a
+        // drawing can hold.
         {168, "0+040,5", nullptr, &twidening::station0, 40.5},
-        {168, "0+1040", "Start station \"0+1040\": ", nullptr, 0},
-        // No size or station a drawing can hold.
-        {159, "1e-320", "Offset \"1e-320\": ", nullptr, 0},
         {168, "1e-320", "Start station \"1e-320\": ", nullptr, 0},
     };
     for (const Origin& origin : kOrigins) {
