@@ -13,6 +13,7 @@
 #include "number_text.h"
 #include "output_rows.h"
 #include "outline_geometry.h"
+#include "station_text.h"
 #include "vehicle_file.h"
 #include "widening_frame.h"
 #include "widening_msg.h"
@@ -270,7 +271,7 @@ double busstopDlg::PlacementNumber(int id) const
 {
     CString text;
     GetDlgItemText(id, text);
-    return FieldNumber(text, {FieldFloor::None, kMaxPlacement});
+    return id == kStation ? StationNumber(text, kMaxPlacement) : FieldNumber(text, {FieldFloor::None, kMaxPlacement});
 }
 
 bool busstopDlg::RefuseBadPlacement()
@@ -284,7 +285,7 @@ bool busstopDlg::RefuseBadPlacement()
         CString typed, name;
         GetDlgItemText(id, typed);
         GetDlgItemText(label, name);
-        AfxMessageBox(FieldRefusal(name, typed, Msg(42271)), MB_OK | MB_ICONERROR);
+        AfxMessageBox(FieldRefusal(name, typed, Msg(id == kStation ? 42292 : 42271)), MB_OK | MB_ICONERROR);
         GotoDlgCtrl(GetDlgItem(id));
         return true;
     }

@@ -11,6 +11,7 @@
 #include "leading_number.h"
 #include "number_text.h"
 #include "output_rows.h"
+#include "station_text.h"
 #include "widening_frame.h"
 #include "widening_msg.h"
 #include "widening_outline.h"
@@ -311,6 +312,8 @@ double CWideningDlg::Number(int id) const
 {
     CString text;
     GetDlgItemText(id, text);
+    if (id == kStation0 || id == kStation1)
+        return StationNumber(text, kMaxPosition);
     return FieldNumber(text, LimitsOf(id));
 }
 
@@ -388,7 +391,10 @@ bool CWideningDlg::RefuseBadFields()
             // it no more.
             CString typed;
             GetDlgItemText(id, typed);
-            const unsigned int reason = LimitsOf(id).floor == FieldFloor::AboveZero ? 42064 : 42063;
+            const unsigned int reason = id == kStation0 || id == kStation1 ? 42083
+                                        : id == kSpeed                 ? 42084
+                                        : PositionField(id)            ? 42063
+                                                                       : 42064;
             AfxMessageBox(FieldRefusal(FieldName(id), typed, Msg(reason)), MB_OK | MB_ICONERROR);
         }
         refused = true;

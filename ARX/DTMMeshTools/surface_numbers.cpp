@@ -129,20 +129,23 @@ bool WriteSurfaceNumbers(AcDbObjectId id, int depth)
         delete block;
         return false;
     }
-    long long written = 0;
+    long long written = 0, outside = 0;
     for (long long i = 0; i < counts.nx; ++i)
         for (long long j = 0; j < counts.ny; ++j) {
             const double x = x0 + i * gx, y = y0 + j * gy;
             double z = 0;
-            if (surface->FindElevationAtXY(x, y, &z) != S_OK || !(z > -99999))
+            if (surface->FindElevationAtXY(x, y, &z) != S_OK || !(z > -99999)) {
+                ++outside;
                 continue;
+            }
             if (!AddGridText(AcGePoint3d(x, y, 0), GridNumberText(z, depth != 0, precision).c_str(), height,
                              rotation, static_cast<int>(RangeColorForElevation(z, ranges)), block)
                      .isNull())
                 ++written;
         }
-    acutPrintf(L"\n%lld %ls auf %lld x %lld Rasterpunkten geschrieben (die übrigen liegen außerhalb des DGM).",
-               written, depth != 0 ? L"Tiefenzahlen" : L"Höhenzahlen", counts.nx, counts.ny);
+    acutPrintf(L"\n%lld %ls auf %lld x %lld Rasterpunkten geschrieben%ls.", written,
+               depth != 0 ? L"Tiefenzahlen" : L"Höhenzahlen", counts.nx, counts.ny,
+               outside > 0 ? L" (die übrigen liegen außerhalb des DGM)" : L"");
     block->close();
     AcDbBlockTableRecord* model = nullptr;
     const Acad::ErrorStatus es = table->getAt(ACDB_MODEL_SPACE, model, AcDb::kForWrite);

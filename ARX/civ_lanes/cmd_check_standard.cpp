@@ -154,8 +154,7 @@ void PickInDrawing(const SiteArray& sites, categoryBRIXDlg& dialog)
 
 void RunStandardCheck()
 {
-    const CString standard = GetStandardSetting();
-    g_currentStandard = standard.IsEmpty() ? CString(L"DEU") : standard;
+    g_currentStandard = StandardInForce();
     SiteArray sites;
     {
         CivilConnection connection(true, false);

@@ -28,7 +28,7 @@ void CountryCommand()
     for (const Country& country : kCountries)
         names.Add(country.name);
     LanesResourceScope resources;
-    const CString setting = GetStandardSetting();
+    const CString setting = StandardInForce();
     CString preselected = kCountries[0].name;
     for (const Country& country : kCountries)
         if (setting == country.code)

@@ -119,8 +119,7 @@ void PickAlignment(const SiteArray& choices, siteDlg& dialog)
 
 void LanesCommand()
 {
-    const CString standard = GetStandardSetting();
-    g_currentStandard = standard.IsEmpty() ? CString(L"DEU") : standard;
+    g_currentStandard = StandardInForce();
     SiteArray choices;
     SiteArray runTree;
     {

@@ -6,6 +6,8 @@
 #include <string>
 #include <vector>
 
+#include "alignment_elements.h"
+#include "checked_format.h"
 #include "lane_dlg.h"
 #include "lane_widening.h"
 #include "lanes_msg.h"
@@ -144,9 +146,20 @@ bool laneDlg::CellTaken(int column, const CString& text)
 {
     CString trimmed = text;
     trimmed.Trim();
-    // An emptied station stands at the alignment's start.
-    const bool taken = column == 0 ? trimmed.IsEmpty() || std::isfinite(StationNumber(text))
-                                   : NoBreakpoint(text) || std::isfinite(FieldNumber(text, kCellWidthLimits));
+    // A station stays on the alignment; an emptied one stands at its start.
+    double first = -kMostStation, last = kMostStation;
+    const double length = elements != nullptr ? ElementStartDistance(elements, elements->GetSize()) : 0.0;
+    if (length > 0.0) {
+        first = std::fmin(startStation, startStation + stationDirection * length);
+        last = std::fmax(startStation, startStation + stationDirection * length);
+    }
+    bool taken = false;
+    if (column == 0) {
+        const double station = StationNumber(text);
+        taken = trimmed.IsEmpty() || (station >= first - 1e-6 && station <= last + 1e-6);
+    } else {
+        taken = NoBreakpoint(text) || std::isfinite(FieldNumber(text, kCellWidthLimits));
+    }
     if (taken)
         return true;
     wchar_t header[128] = L"";
@@ -155,8 +168,13 @@ bool laneDlg::CellTaken(int column, const CString& text)
     info.pszText = header;
     info.cchTextMax = 128;
     wideningTable.GetColumn(column, &info);
-    MessageBox(FieldRefusal(header, text, GetMsg('D', column == 0 ? 10144 : 10145)), GetMsg('D', 10121),
-               MB_OK | MB_ICONERROR);
+    CString reason = GetMsg('D', 10145);
+    if (column == 0) {
+        const wchar_t* const reference = L"Die Station muss eine Zahl oder km+m (1+234.500) von %s bis %s sein.";
+        reason.Format(CheckedFormat(GetMsg('D', 10144), reference), FormatChainage(first).GetString(),
+                      FormatChainage(last).GetString());
+    }
+    MessageBox(FieldRefusal(header, text, reason), GetMsg('D', 10121), MB_OK | MB_ICONERROR);
     return false;
 }
 

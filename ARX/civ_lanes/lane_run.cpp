@@ -242,8 +242,7 @@ bool Gather(LaneRunData& run)
     const double speed = GetAlignmentDesignSpeed(run.alignment);
     if (speed >= 0.0)
         run.designSpeed = speed;
-    CString color = ReadSetting(L"RoadwayColor");
-    run.colorIndex = _wtoi(color.IsEmpty() ? CString(L"9") : color);
+    run.colorIndex = RoadwayColorIndex();
 
     CComBSTR name;
     run.alignment->get_Name(&name);

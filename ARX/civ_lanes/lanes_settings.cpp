@@ -1,6 +1,7 @@
 #include "lanes_settings.h"
 
 #include <cstring>
+#include <cwchar>
 #include <string>
 #include <vector>
 
@@ -9,6 +10,9 @@
 #include "acad/acutads.h"
 #include "reb/replacing_file.h"
 
+#include "acad/acutads.h"
+#include "checked_format.h"
+#include "lanes_msg.h"
 #include "support_file.h"
 #include "wide_text.h"
 
@@ -219,6 +223,46 @@ int WriteSetting(const wchar_t* key, const wchar_t* value, bool* notSettings)
 CString GetStandardSetting()
 {
     return ReadSetting(L"Standard");
+}
+
+namespace {
+
+void NameUnusableSetting(const wchar_t* key, const CString& value, int reason, const wchar_t* used)
+{
+    CString text;
+    text.Format(CheckedFormat(GetMsg(0, 10146), L"\nEinstellungsdatei %s, %s \"%s\": %s; es gilt %s.\n"),
+                FindSupportFile(kSettingsFileName).GetString(), key, value.GetString(), GetMsg(0, reason).GetString(),
+                used);
+    acutPrintf(L"%s", text.GetString());
+}
+
+}  // namespace
+
+CString StandardInForce()
+{
+    const CString value = GetStandardSetting();
+    for (const wchar_t* known : {L"DEU", L"A", L"CH", L"RU", L"POL"})
+        if (value == known)
+            return value;
+    if (!value.IsEmpty())
+        NameUnusableSetting(L"Standard", value, 10148, L"DEU");
+    return L"DEU";
+}
+
+int RoadwayColorIndex()
+{
+    const CString value = ReadSetting(L"RoadwayColor");
+    CString digits = value;
+    digits.Trim();
+    // Digits only: "3,5", "1e1" or "0x10" are no colour index, not 3, 1 or 0.
+    int color = 0;
+    if (!digits.IsEmpty() && digits.GetLength() <= 3 && digits.SpanIncluding(L"0123456789") == digits)
+        color = static_cast<int>(std::wcstol(digits.GetString(), nullptr, 10));
+    if (color >= 1 && color <= 255)
+        return color;
+    if (!value.IsEmpty())
+        NameUnusableSetting(L"RoadwayColor", value, 10147, L"9");
+    return 9;
 }
 
 int SetStandardSetting(const wchar_t* value, bool* notSettings)

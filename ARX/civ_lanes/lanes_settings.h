@@ -17,4 +17,10 @@ CString ReadSetting(const wchar_t* key);
 int WriteSetting(const wchar_t* key, const wchar_t* value, bool* notSettings = nullptr);
 
 CString GetStandardSetting();
+// The settings as their keys take them: a value that is none of those is
+// named on the command line (file, key, value) and the default used, as for
+// a missing one. The standard is one the module knows ("DEU" by default);
+// the colour a colour index from 1 to 255 (9 by default).
+CString StandardInForce();
+int RoadwayColorIndex();
 int SetStandardSetting(const wchar_t* value, bool* notSettings = nullptr);

@@ -41,7 +41,10 @@ double FieldNumber(const CString& text, const FieldLimits& limits)
     double value = 0.0;
     const char* end = narrow.data() + last + 1;
     const auto [stop, error] = std::from_chars(narrow.data() + start, end, value);
-    if (error != std::errc() || stop != end || !std::isfinite(value) || std::fabs(value) > limits.most)
+    // A subnormal number is no size any drawing holds: the host's prompts
+    // refuse it, and so does every field.
+    if (error != std::errc() || stop != end || !std::isfinite(value) || std::fabs(value) > limits.most ||
+        std::fpclassify(value) == FP_SUBNORMAL)
         return none;
     if ((limits.floor == FieldFloor::Zero && value < 0.0) || (limits.floor == FieldFloor::AboveZero && !(value > 0.0)))
         return none;

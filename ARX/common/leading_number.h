@@ -16,7 +16,8 @@ struct FieldLimits {
 // The one reading of a number typed into a dialog field or cell: the number
 // a field holds when its text is one finite number and nothing else (blanks
 // around it aside) within limits; NaN otherwise, so that "abc", "12 m", "-1"
-// where the floor is 0, "nan" or "1e400" are never built from. One decimal
+// where the floor is 0, "nan", "1e400" or the subnormal "1e-320" are never
+// built from. One decimal
 // comma is read as the decimal point ("3,5" is 3.5); a text with a comma and
 // a point, or two commas, is refused.
 double FieldNumber(const CString& text, const FieldLimits& limits);

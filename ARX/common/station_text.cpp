@@ -22,10 +22,9 @@ CString FormatChainage(double station)
     return text;
 }
 
-double StationNumber(const wchar_t* text)
+double StationNumber(const wchar_t* text, double most)
 {
-    const CString whole = text != nullptr ? text : L"";
-    CString trimmed = whole;
+    CString trimmed = text != nullptr ? text : L"";
     trimmed.Trim();
     // The metres start at the first sign after the first character that no
     // exponent owns.
@@ -33,13 +32,21 @@ double StationNumber(const wchar_t* text)
         const wchar_t c = trimmed[i];
         if ((c != L'+' && c != L'-') || trimmed[i - 1] == L'E' || trimmed[i - 1] == L'e')
             continue;
-        const double km = FieldNumber(trimmed.Left(i), {FieldFloor::None, 1e6});
-        const double metres = FieldNumber(trimmed.Mid(i), {FieldFloor::None, 1e9});
-        if (km != std::trunc(km))
+        // The sign is the text's, as at the host's prompts: "-0+420" lies
+        // 420 m before the zero point though -0 reads as 0, and "-1-234.500"
+        // is how the tables write a station before it.
+        const bool negative = trimmed[0] == L'-';
+        const CString metresText = trimmed.Mid(i + 1).TrimLeft();
+        if ((c == L'-' && !negative) || metresText.IsEmpty() || metresText[0] == L'+' || metresText[0] == L'-')
             return std::nan("");
-        return 1000.0 * km + metres;
+        const double km = FieldNumber(trimmed.Left(i), {FieldFloor::None, most / 1000.0});
+        const double metres = FieldNumber(metresText, {FieldFloor::Zero, 1e9});
+        if (km != std::trunc(km) || !(metres < 1000.0))
+            return std::nan("");
+        const double size = 1000.0 * std::fabs(km) + metres;
+        return size <= most ? (negative ? -size : size) : std::nan("");
     }
-    return FieldNumber(trimmed, {FieldFloor::None, 1e9});
+    return FieldNumber(trimmed, {FieldFloor::None, most});
 }
 
 double ReadStationText(const wchar_t* text)

@@ -119,7 +119,6 @@ BOOL CCbListDlg::OnInitDialog()
     grid.choiceLists[1] = &choiceLists[1];
     const CStringArray* arrays[4] = {&blockNames, &layers, &descriptions, &spacings};
     grid.FillFromArrays(arrays);
-    filledSpacings.Copy(spacings);
 
     auto* styles = static_cast<CComboBox*>(GetDlgItem(102));
     for (int i = 0; i < textStyleNames.GetSize(); ++i)
@@ -169,11 +168,9 @@ bool CCbListDlg::RefusedSpacing()
     for (int r = 0; r < spacings.GetSize(); ++r) {
         CString text = spacings[r];
         // A text the dialog was filled with stays as the file had it ("2mm"
-        // from another office's file); only typed spacings must be numbers.
-        bool filled = false;
-        for (int k = 0; k < filledSpacings.GetSize() && !filled; ++k)
-            filled = filledSpacings[k] == text;
-        if (filled || CString(text).Trim().IsEmpty())
+        // from another office's file); only typed spacings must be numbers,
+        // and are read as typed whatever the file holds elsewhere.
+        if (grid.SpacingAsFilled(r) || CString(text).Trim().IsEmpty())
             continue;
         if (std::isfinite(FieldNumber(text, {FieldFloor::Zero, std::numeric_limits<double>::max()}))) {
             // The drawing and the definition file read the point.

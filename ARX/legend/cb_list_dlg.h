@@ -65,8 +65,5 @@ private:
     // decimal comma is stored as the point.
     bool RefusedSpacing();
 
-    // The spacings the grid was filled with: those are kept as read.
-    CStringArray filledSpacings;
-
     DECLARE_MESSAGE_MAP()
 };

@@ -13,6 +13,13 @@ BEGIN_MESSAGE_MAP(LegendTable, CListCtrl)
     ON_NOTIFY_REFLECT(LVN_ENDLABELEDITW, &LegendTable::OnEndLabelEdit)
 END_MESSAGE_MAP()
 
+namespace {
+
+// Item data of a row whose spacing is still the text it was filled with.
+constexpr DWORD_PTR kFilledRow = 1;
+
+}  // namespace
+
 LegendTable::LegendTable(int columns) : columnCount(columns)
 {
     menu.CreatePopupMenu();
@@ -30,6 +37,7 @@ void LegendTable::FillFromArrays(const CStringArray* const* arrays)
     DeleteAllItems();
     for (int i = 0; i < arrays[0]->GetSize(); ++i) {
         InsertItem(i, arrays[0]->GetAt(i));
+        SetItemData(i, kFilledRow);
         for (int c = 0; c < columnCount; ++c)
             SetItemText(i, c, i < arrays[c]->GetSize() ? arrays[c]->GetAt(i) : CString());
     }
@@ -45,6 +53,8 @@ void LegendTable::ReadIntoArrays(CStringArray* const* arrays) const
             arrays[c]->SetAt(r, GetItemText(r, c));
     }
 }
+
+bool LegendTable::SpacingAsFilled(int row) const { return GetItemData(row) == kFilledRow; }
 
 int LegendTable::FirstSelectedRow() const
 {
@@ -63,7 +73,9 @@ void LegendTable::InsertRowCopy()
         cells[c] = GetItemText(row, c);
     if (cells[0] == GetMsg(1120))
         return;
+    const DWORD_PTR data = GetItemData(row);
     InsertItem(row, cells[0]);
+    SetItemData(row, data);
     for (int c = 0; c < columnCount && c < 4; ++c)
         SetItemText(row, c, cells[c]);
     ShowCellCombo(row, 0, choiceLists[0]);
@@ -204,6 +216,8 @@ void LegendTable::OnEndLabelEdit(NMHDR* header, LRESULT* result)
         return;
     const int row = info->item.iItem;
     SetItemText(row, info->item.iSubItem, info->item.pszText);
+    if (info->item.iSubItem == kSpacingColumn)
+        SetItemData(row, 0);
     if (row != GetItemCount() - 1)
         return;
     for (int c = 1; c < columnCount && c < 4; ++c)

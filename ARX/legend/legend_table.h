@@ -14,6 +14,7 @@ public:
     static constexpr UINT kDeleteRowCommand = 30001;
     static constexpr UINT kInsertCopyCommand = 30002;
     static constexpr UINT kEditorId = 500;
+    static constexpr int kSpacingColumn = 3;
 
     explicit LegendTable(int columns);
     LegendTable(const LegendTable&) = delete;
@@ -23,6 +24,9 @@ public:
     void FillFromArrays(const CStringArray* const* arrays);
     // The cells of every row but the entry row into the arrays.
     void ReadIntoArrays(CStringArray* const* arrays) const;
+    // True while the spacing of row is what FillFromArrays put there (also in
+    // a copy of such a row): such a text is kept as read, a typed one is read.
+    bool SpacingAsFilled(int row) const;
     void InsertRowCopy();
     void DeleteRow();
     // Row under a point in client coordinates (-1: none) and its column.

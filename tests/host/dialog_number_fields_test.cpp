@@ -6,7 +6,9 @@
 // is read as the point ("3,5" is 3.5).
 #include <gtest/gtest.h>
 
+#include <cstdlib>
 #include <filesystem>
+#include <fstream>
 #include <string>
 #include <vector>
 
@@ -57,8 +59,10 @@ struct Field {
     std::string readWhole, shown;
 };
 
-// No number as a whole, not finite, beyond any field's range, or no text.
-const std::vector<std::string> kRefused = {"4m", "12abc", "nan", "inf", "1e309", "-1e300", "1,000.5", "\"\""};
+// No number as a whole, not finite, beyond any field's range, subnormal (no
+// size a drawing holds), or no text.
+const std::vector<std::string> kRefused = {"4m",       "12abc",   "nan",    "inf",   "1e309",
+                                           "-1e300",   "1,000.5", "1e-320", "\"\""};
 
 TEST(DialogNumberFields, RefusedByNameWithTheOldValueKeptOrReadWhole)
 {
@@ -200,6 +204,114 @@ TEST(DialogNumberFields, DecimalCommaReachesWhatIsBuilt)
         dir);
     EXPECT_EQ(rounding.status, 0) << rounding.out;
     EXPECT_TRUE(has(fileBytes(rounded), "\nR=12.50\n")) << rounding.out;
+}
+
+// The sample road with its stations starting at -500: every station of its
+// first 500 m is written with a minus.
+std::string SampleRoadBeforeZero(const fs::path& dir)
+{
+    std::string text = fileBytes(fs::path(VANTOR_SOURCE_DIR) / "samples/make_sample/sample_road.txt");
+    const size_t at = text.find("STATION 500.0");
+    EXPECT_NE(at, std::string::npos);
+    text.replace(at, 13, "STATION -500.0");
+    std::ofstream(dir / "road_before_zero.txt", std::ios::binary) << text;
+    const fs::path road = dir / "road_before_zero.dxf";
+    const std::string make = std::string(VANTOR_BINARY_DIR) + "/bin/make_sample " +
+                             (dir / "road_before_zero.txt").string() + " " + road.string();
+    EXPECT_EQ(std::system(make.c_str()), 0);
+    return road.string();
+}
+
+// A station typed into the widening table is read as the host's prompts read
+// it: the sign is the whole station's, the metres follow the "+"; one off
+// the alignment (-500 to 180) is refused naming the column and the
+// alignment's stations.
+TEST(DialogNumberFields, WideningTableStationsReadAsThePromptsReadThem)
+{
+    const fs::path dir = outputDir() / "dialog_number_fields_stations";
+    fs::remove_all(dir);
+    fs::create_directories(dir);
+    const std::string road = SampleRoadBeforeZero(dir);
+    struct Case {
+        std::string typed;
+        bool taken;
+    };
+    const Case cases[] = {
+        {"-0+420", true}, {"0+120,5", true}, {"-1+020", false}, {"1+000", false}, {"1e-320", false},
+    };
+    const std::string cell = "cell 226 1 0\n";
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.typed);
+        const Outcome r = runVantorWithScript(
+            "--open " + road,
+            "ARXLOAD civ_lanes\nCIV_LANES\n[dialog 236]\nselect 217 Nord\nselect 219 Achse 1\nclick 1\n" +
+                std::string(c.taken ? "" : "[message ok]\n") + "[dialog 214]\nclick 238\n" + cell + cell +
+                "type " + c.typed + "\nkey enter\ncancel\n",
+            dir);
+        EXPECT_EQ(r.status, 0) << r.out;
+        EXPECT_EQ(has(r.out, "Message box"), !c.taken) << r.out;
+        if (!c.taken) {
+            EXPECT_TRUE(has(r.out, "Station \"" + c.typed + "\": Die Station muss eine Zahl oder km+m (1+234.500) von "
+                                   "-0-500.000 bis 0+180.000 sein.")) << r.out;
+        }
+    }
+}
+
+// A settings value edited by hand that is not what its key takes is named
+// with the file, the key and the value, and the default used; the lanes are
+// drawn all the same.
+TEST(DialogNumberFields, LanesSettingsValueNotTakenIsNamed)
+{
+    const fs::path dir = outputDir() / "dialog_number_fields_settings";
+    fs::remove_all(dir);
+    fs::create_directories(dir);
+    const std::string road = SampleRoadWithTerrain(dir);
+    const fs::path settings = dir / "C3D_BRIX_Einstellungen.xml";
+    const std::pair<const char*, const char*> values[] = {
+        {"DEU", "3,5"}, {"A", "1e1"}, {"XYZ", "abc"}, {"de", "300"}, {"CH", "-5"},
+    };
+    for (const auto& [standard, color] : values) {
+        SCOPED_TRACE(std::string(standard) + " / " + color);
+        std::ofstream(settings, std::ios::binary | std::ios::trunc)
+            << "<C3D_BRIX>\r\n  <Standard>" << standard << "</Standard>\r\n  <RoadwayColor>" << color
+            << "</RoadwayColor>\r\n</C3D_BRIX>\r\n";
+        const Outcome r = runVantorWithScript("--open " + road + " --support " + dir.string(),
+                                              std::string("ARXLOAD civ_lanes\n") + kSampleLanesScript, dir);
+        EXPECT_EQ(r.status, 0) << r.out;
+        EXPECT_TRUE(has(r.out, "Einstellungsdatei " + settings.string() + ", RoadwayColor \"" + color +
+                                   "\": keine Farbnummer von 1 bis 255; es gilt 9."))
+            << r.out;
+        const bool known = std::string(standard) == "DEU" || std::string(standard) == "A" ||
+                           std::string(standard) == "CH";
+        EXPECT_EQ(has(r.out, "Einstellungsdatei " + settings.string() + ", Standard \"" + standard +
+                                 "\": keine der Normen DEU, A, CH, RU, POL; es gilt DEU."),
+                  !known)
+            << r.out;
+    }
+}
+
+// A digit-only field takes no other text from a script: the line is refused
+// by the field's number, not cut to its digits ("2,0" as 20).
+TEST(DialogNumberFields, DigitOnlyFieldRefusesOtherTextAtItsLine)
+{
+    const fs::path dir = outputDir() / "dialog_number_fields_digits";
+    fs::remove_all(dir);
+    fs::create_directories(dir);
+    const std::string road = SampleRoadWithTerrain(dir);
+    const std::string terrain = SampleTerrainScript(dir);
+    const fs::path exported = dir / "road.d66";
+    for (const std::string typed : {"2,0", "2.5", "1e1", "-2"}) {
+        SCOPED_TRACE(typed);
+        fs::remove(exported);
+        const Outcome r = runVantorWithScript(
+            "--open " + road,
+            terrain + "ARXLOAD CIV_REB66\nCIV_REB066EXPORT\n[dialog 107]\nset 101 " + exported.string() +
+                "\nselect 111 Gelaende\nclick 100\nclick 1\n[dialog 109]\nset 101 " + typed + "\nclick 1\n",
+            dir);
+        EXPECT_NE(r.status, 0) << r.out;
+        EXPECT_TRUE(has(r.out, "dialog 109: set 101: the field takes digits only, not \"" + typed + "\"")) << r.out;
+        EXPECT_FALSE(fs::exists(exported)) << "nothing written";
+    }
 }
 
 }  // namespace

@@ -32,10 +32,12 @@ fs::path writeScript(const std::string& name, const std::string& text) {
 }  // namespace
 
 TEST(VantorCli, RunsAScriptFromStandardInputAndPrintsTheTranscript) {
-  const Outcome r = runVantor("--load test_app_module", "VTestEcho\nHallo Welt\n(TestSum 1 2)\n");
+  const Outcome r = runVantor("--load test_app_module", "VTestEcho\nHallo Welt\n(TestSum 1 2)\n(TestSum \"x\")\n");
   EXPECT_EQ(r.status, 0) << r.out;
   EXPECT_TRUE(has(r.out, "Echo: Hallo Welt")) << r.out;
   EXPECT_TRUE(has(r.out, "3.0")) << r.out;
+  // What a LISP call prints follows the echo of its own line.
+  EXPECT_TRUE(has(r.out, "Command: (TestSum \"x\")\nTestSum takes numbers.\nnil\n")) << r.out;
 }
 
 TEST(VantorCli, SupportFoldersAreSearched) {

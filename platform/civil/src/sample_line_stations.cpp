@@ -8,6 +8,7 @@
 #include <cmath>
 #include <cwchar>
 #include <optional>
+#include <unordered_map>
 
 namespace vantor::civil::detail {
 
@@ -88,6 +89,12 @@ SampleLineStations readSampleLineStations(const std::wstring& answer, double fir
             out.refusal = L"The station range \"" + answer + L"\"" + tooMany();
             return out;
         }
+        // Sample lines are named by the centimetre: a finer step would name two alike.
+        if (step.value < 0.01 && *to > *from) {
+            out.refusal = L"The step of a station range must be at least 0.01 (the sample lines are named by the "
+                          L"centimetre): \"" + words[4] + L"\".";
+            return out;
+        }
         const auto count = static_cast<std::size_t>(steps) + 1;
         out.stations.reserve(count);
         // Counted from the first station, so the steps do not add up rounding.
@@ -100,9 +107,19 @@ SampleLineStations readSampleLineStations(const std::wstring& answer, double fir
         return out;
     }
     out.stations.reserve(words.size());
-    for (const std::wstring& word : words) {
-        const std::optional<double> at = station(word);
+    // Sample lines are named by the centimetre and the sign: one station per name.
+    std::unordered_map<long long, std::size_t> given;
+    for (std::size_t i = 0; i < words.size(); ++i) {
+        const std::optional<double> at = station(words[i]);
         if (!at) {
+            out.stations.clear();
+            return out;
+        }
+        const long long name = 2 * std::llround(std::fabs(*at) * 100.0) + (*at < 0.0 ? 1 : 0);
+        const auto [before, added] = given.emplace(name, i);
+        if (!added) {
+            out.refusal = L"Station \"" + words[i] + L"\" is given twice (also as \"" + words[before->second] +
+                          L"\"): a station has one sample line.";
             out.stations.clear();
             return out;
         }

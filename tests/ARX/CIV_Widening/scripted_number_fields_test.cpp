@@ -27,7 +27,9 @@ constexpr Origin kOrigins[] = {{"origin", 0.0, 0.0}, {"national grid", 2500000.0
 
 // The refusal of a field in the plug-in's words.
 constexpr const char* kAboveZero = "Please enter a number above 0 and at most 10000.";
-constexpr const char* kWithinLimits = "Please enter a number within the limits of the field.";
+constexpr const char* kPosition = "Please enter a number from -1e9 to 1e9.";
+constexpr const char* kSpeed = "Please enter a number from 0 to 10000.";
+constexpr const char* kStation = "Please enter a station from -1e9 to 1e9 m, in metres (40.5) or as km+m (0+040.5).";
 
 class ScriptedNumberFields : public ::testing::Test {
 protected:
@@ -114,6 +116,10 @@ TEST_F(ScriptedNumberFields, WideningFieldsRefusedByNameOrBuiltAsTyped)
         {160, "-5", "Speed \"-5\": ", nullptr, 0},
         {168, "12 m", "Start station \"12 m\": ", nullptr, 0},
         {168, "60", nullptr, &twidening::station0, 60.0},
+        // A station as km+m, read as the host's prompts read it; none a
+        // drawing can hold.
+        {168, "0+040,5", nullptr, &twidening::station0, 40.5},
+        {168, "1e-320", "Start station \"1e-320\": ", nullptr, 0},
     };
     for (const Origin& origin : kOrigins) {
         for (const Case& c : cases) {
@@ -125,10 +131,8 @@ TEST_F(ScriptedNumberFields, WideningFieldsRefusedByNameOrBuiltAsTyped)
             ASSERT_FALSE(saved.empty()) << outcome.out;
             const auto built = Built<twidening>(saved, ReadWideningData);
             if (c.refusal != nullptr) {
-                const bool aboveZero = c.field != 160 && c.field != 168;
-                EXPECT_TRUE(vantor::test::has(outcome.out, std::string(c.refusal) +
-                                                               (aboveZero ? kAboveZero : kWithinLimits)))
-                    << outcome.out;
+                const char* reason = c.field == 160 ? kSpeed : c.field == 168 ? kStation : kAboveZero;
+                EXPECT_TRUE(vantor::test::has(outcome.out, std::string(c.refusal) + reason)) << outcome.out;
                 EXPECT_FALSE(built.has_value()) << "nothing is drawn";
                 continue;
             }
@@ -151,9 +155,11 @@ TEST_F(ScriptedNumberFields, BusStopPlacementRefusedByNameOrBuiltAsTyped)
         {"set 105 \n", "Station \"\": ", 0},
         {"set 105 12 m\n", "Station \"12 m\": ", 0},
         {"set 105 nan\n", "Station \"nan\": ", 0},
+        {"set 105 -0+1e-320\n", "Station \"-0+1e-320\": ", 0},
         {"select 102 By point\nset 107 abc\n", "X \"abc\": ", 0},
         {"select 102 By point\nset 108 1e400\n", "Y \"1e400\": ", 0},
         {"set 105 60\n", nullptr, 60.0},
+        {"set 105 0+060,5\n", nullptr, 60.5},
     };
     for (const Origin& origin : kOrigins) {
         for (const Case& c : cases) {
@@ -165,7 +171,9 @@ TEST_F(ScriptedNumberFields, BusStopPlacementRefusedByNameOrBuiltAsTyped)
             ASSERT_FALSE(saved.empty()) << outcome.out;
             const auto built = Built<tbusstop>(saved, ReadBusStopData);
             if (c.refusal != nullptr) {
-                EXPECT_TRUE(vantor::test::has(outcome.out, std::string(c.refusal) + kWithinLimits)) << outcome.out;
+                const bool station = std::string(c.refusal).rfind("Station", 0) == 0;
+                EXPECT_TRUE(vantor::test::has(outcome.out, std::string(c.refusal) + (station ? kStation : kPosition)))
+                    << outcome.out;
                 EXPECT_FALSE(built.has_value()) << "nothing is drawn";
                 continue;
             }

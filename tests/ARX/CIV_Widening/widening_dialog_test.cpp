@@ -225,11 +225,12 @@ TEST_F(WideningDialog, OutOfRangeNumbersAreRefused)
         unsigned int reason;
     };
     const Case cases[] = {
-        {160, L"1e400", L"Speed", 42063},  {178, L"1e400", L"R1", 42064},
+        {160, L"1e400", L"Speed", 42084},  {178, L"1e400", L"R1", 42064},
         {159, L"1e400", L"Offset", 42064}, {159, L"20000", L"Offset", 42064},
-        {197, L"-1e300", L"Straight part length", 42064}, {168, L"1e400", L"Start station", 42063},
-        {168, L"1e12", L"Start station", 42063}, {168, L"abc", L"Start station", 42063},
-        {168, L"", L"Start station", 42063},
+        {159, L"1e-320", L"Offset", 42064},
+        {197, L"-1e300", L"Straight part length", 42064}, {168, L"1e400", L"Start station", 42083},
+        {168, L"1e12", L"Start station", 42083}, {168, L"abc", L"Start station", 42083},
+        {168, L"", L"Start station", 42083}, {168, L"0+1000", L"Start station", 42083},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(testing::Message() << c.field << " " << std::string(c.typed, c.typed + std::wcslen(c.typed)));

@@ -126,9 +126,11 @@ TEST_F(SurfaceNumbers, GridOfTheLimitsWithSettingsFromTheDrawing)
     SetReal(L"CANNOSCALEVALUE", 2);
     vantor::host::clearTranscript();
     ASSERT_TRUE(WriteSurfaceNumbers(surface, 0));
-    EXPECT_NE(vantor::host::transcript().find(L"50 Höhenzahlen auf 10 x 5 Rasterpunkten geschrieben"),
+    // Every grid point lies on the surface: none is said to lie outside.
+    EXPECT_NE(vantor::host::transcript().find(L"50 Höhenzahlen auf 10 x 5 Rasterpunkten geschrieben."),
               std::wstring::npos)
         << Narrow(vantor::host::transcript());
+    EXPECT_EQ(vantor::host::transcript().find(L"außerhalb"), std::wstring::npos) << Narrow(vantor::host::transcript());
     const auto blocks = NumberBlocks();
     ASSERT_EQ(blocks.size(), 1u);
     ASSERT_EQ(blocks[0].size(), 50u);  // x 0..90, y 0..40
@@ -150,6 +152,19 @@ TEST_F(SurfaceNumbers, GridOfTheLimitsWithSettingsFromTheDrawing)
         const double z = 10 - (t.x - dx - 0.5) / 10 - (t.y - dy) / 10;
         EXPECT_EQ(t.color, z > 5 && z <= 10 ? 1 : 256) << Narrow(t.text);
     }
+}
+
+// Grid points beyond the surface get no number, and the count says why.
+TEST_F(SurfaceNumbers, GridPointsOffTheSurfaceAreSaidToLieOutside)
+{
+    const AcDbObjectId surface = Plane();
+    SetLimits(200, 50, 10, 10);
+    vantor::host::clearTranscript();
+    ASSERT_TRUE(WriteSurfaceNumbers(surface, 1));
+    EXPECT_NE(vantor::host::transcript().find(
+                  L"Tiefenzahlen auf 20 x 5 Rasterpunkten geschrieben (die übrigen liegen außerhalb des DGM)."),
+              std::wstring::npos)
+        << Narrow(vantor::host::transcript());
 }
 
 TEST_F(SurfaceNumbers, OversizedAndEmptyGridsMakeNoBlock)

@@ -1,6 +1,8 @@
 // The widening table of the lane dialog: rows and columns from the records,
 // the records read back, cell edits that keep the stations in order, row
 // deletion, the context menu and the copy with the locale's decimal mark.
+#include <cmath>
+
 #include "dialog_test_support.h"
 #include "zedit.h"
 
@@ -126,8 +128,8 @@ TEST_F(WideningTable, EditedStationsStayInOrder)
         {1.0, {0, 50, 100}, 1, L"120", L"99.990000"},
         {1.0, {0, 50, 100}, 1, L"0+060.000", L"0+060.000"},  // in order: kept as typed
         {1.0, {0, 50, 100}, 0, L"20", L"20"},
-        {1.0, {0, 50, 100}, 2, L"-5", L"50.010000"},
-        {-1.0, {100, 50, 0}, 1, L"120", L"99.990000"},
+        {1.0, {0, 50, 100}, 2, L"10", L"50.010000"},
+        {-1.0, {100, 50, 0}, 1, L"100", L"99.990000"},
         {-1.0, {100, 50, 0}, 1, L"-3", L"0.010000"},
     };
     StandardScope standard(L"DEU");
@@ -152,6 +154,55 @@ TEST_F(WideningTable, EditedStationsStayInOrder)
         });
         dlg->DoModal();
         EXPECT_TRUE(Driver().AllAnswered()) << Problems();
+        Driver().Reset();
+    }
+}
+
+// A station typed as km+m takes the sign of the whole text, as at the host's
+// prompts; one off the alignment (-500 to -240 here) or that is none is
+// refused naming the column and the alignment's stations, and the cell
+// keeps what it held.
+TEST_F(WideningTable, StationsReadAsThePromptsReadThemOnTheAlignment)
+{
+    struct Case {
+        const wchar_t* typed;
+        double stored;  // NaN: refused
+    };
+    const double refused = std::nan("");
+    const Case cases[] = {
+        {L"-0+420", -420.0},  {L"-0-420", -420.0},  {L"-0+420,5", -420.5}, {L" -420 ", -420.0},
+        {L"-1+020", refused}, {L"0+120,5", refused}, {L"-0+1420", refused}, {L"1e-320", refused},
+    };
+    StandardScope standard(L"DEU");
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::wstring(c.typed));
+        LaneDialogInputs in;
+        in.computed = false;
+        in.startStation = -500.0;
+        for (double station : {-500.0, -450.0, -300.0})
+            in.widenings.get()->Add(Record(station, 0, -1, {0.5}, {0.25}));
+        auto dlg = in.Make();
+        if (std::isnan(c.stored))
+            Driver().QueueScript("[message ok]\n");
+        Driver().QueueDialog(214, [&](DialogUser& user) {
+            user.ClickCell(226, 1, 0);
+            user.Type(c.typed);
+            user.Key(VK_RETURN);
+            user.Ok();
+        });
+        ASSERT_EQ(dlg->DoModal(), IDOK);
+        EXPECT_TRUE(Driver().AllAnswered()) << Problems();
+        ASSERT_EQ(in.widenings.size(), 3);
+        if (std::isnan(c.stored)) {
+            ASSERT_EQ(Driver().Messages().size(), 1u);
+            EXPECT_EQ(Driver().Messages()[0].text,
+                      L"*10117* \"" + std::wstring(c.typed) +
+                          L"\": Die Station muss eine Zahl oder km+m (1+234.500) von -0-500.000 bis -0-240.000 sein.");
+            EXPECT_EQ(in.widenings[1].station, -450.0) << "the cell keeps what it held";
+        } else {
+            EXPECT_TRUE(Driver().Messages().empty());
+            EXPECT_DOUBLE_EQ(in.widenings[1].station, c.stored);
+        }
         Driver().Reset();
     }
 }

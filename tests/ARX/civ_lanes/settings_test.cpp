@@ -153,6 +153,41 @@ TEST_F(SettingsFile, AFileLargerThanAnySettingsFileIsRefusedUnread)
     EXPECT_NE(said.find(L"C3D_BRIX_Einstellungen.xml"), std::wstring::npos) << said;
 }
 
+// A value edited by hand that is not what its key takes is named (file,
+// key, value) and the default used; a good one is taken as written.
+TEST_F(SettingsFile, ValueNotWhatItsKeyTakesIsNamedAndTheDefaultUsed)
+{
+    struct Case {
+        const char* standard;
+        const char* color;
+        const wchar_t* standardUsed;
+        int colorUsed;
+        bool named;
+    };
+    const Case cases[] = {
+        {"CH", "3", L"CH", 3, false},     {"POL", " 255 ", L"POL", 255, false},
+        {"A", "3,5", L"A", 9, true},      {"DEU", "1e1", L"DEU", 9, true},
+        {"CH", "abc", L"CH", 9, true},    {"A", "300", L"A", 9, true},
+        {"A", "-5", L"A", 9, true},       {"A", "0", L"A", 9, true},
+        {"A", "0x10", L"A", 9, true},     {"XYZ", "5", L"DEU", 5, true},
+        {"deu", "5", L"DEU", 5, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.standard << " / " << c.color);
+        std::ofstream(File(), std::ios::binary | std::ios::trunc)
+            << "<Settings>\r\n  <Standard>" << c.standard << "</Standard>\r\n  <RoadwayColor>" << c.color
+            << "</RoadwayColor>\r\n</Settings>\r\n";
+        vantor::host::clearTranscript();
+        EXPECT_EQ(StandardInForce(), c.standardUsed);
+        EXPECT_EQ(RoadwayColorIndex(), c.colorUsed);
+        const std::wstring said = vantor::host::transcript();
+        const std::wstring bad = c.colorUsed == 9 ? L"RoadwayColor \"" + fs::path(c.color).wstring() + L"\""
+                                                  : L"Standard \"" + fs::path(c.standard).wstring() + L"\"";
+        EXPECT_EQ(said.find(File().wstring()) != std::wstring::npos, c.named) << fs::path(said).string();
+        EXPECT_EQ(said.find(bad) != std::wstring::npos, c.named) << fs::path(said).string();
+    }
+}
+
 TEST_F(SettingsFile, NoFileReadsEmptyAndWritesNothing)
 {
     EXPECT_EQ(GetStandardSetting(), L"");

@@ -35,6 +35,9 @@ TEST(FieldNumber, WholeTextIsOneNumberWithinTheLimits)
         {L",5", any, 0.5},           {L"1,000.5", any, no},      {L"1.000,5", any, no},
         {L"1,5,2", any, no},         {L"3,5m", any, no},         {L"1e309", any, no},
         {L"-1e300", any, no},        {L"12abc", any, no},        {L"4m", any, no},
+        // Subnormal: no size a drawing holds, in any field.
+        {L"1e-320", size, no},       {L"-1e-320", any, no},      {L"1e-320", offset, no},
+        {L"2.2250738585072014e-308", size, 2.2250738585072014e-308},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(testing::Message() << '"' << std::string(c.text, c.text + std::wcslen(c.text)) << '"');

@@ -51,6 +51,11 @@ TEST(StationText, TypedStationIsReadWholeOrIsNone)
         {L"1+234.500", 1234.5}, {L" 0+020,5 ", 20.5}, {L"12,5", 12.5},   {L"-0-012.300", -12.3},
         {L"1+2x", no},          {L"12 m", no},        {L"12abc", no},    {L"1.5+020", no},
         {L"1+nan", no},         {L"1e309", no},       {L"", no},         {L"1,000.5", no},
+        // The sign is the whole station's, the metres below 1000 after it.
+        {L"-0+420", -420.0},    {L"-1+020", -1020.0}, {L"-1-020", -1020.0}, {L"0+120,5", 120.5},
+        {L"1+000", 1000.0},     {L" -0 + 420 ", -420.0}, {L"1-234", no},  {L"0+1500", no},
+        {L"0+-5", no},          {L"-0+-5", no},       {L"1e-320", no},   {L"0+1e-320", no},
+        {L"1000000+000", 1e9},  {L"1000000+001", no}, {L"-1000001+000", no},
     };
     for (const Case& c : cases) {
         const double value = StationNumber(c.text);

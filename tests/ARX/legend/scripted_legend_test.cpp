@@ -165,12 +165,15 @@ TEST_F(ScriptedLegend, DeleteWithAnOpenDropDownLeavesEveryRowItsBlock)
 // file's "2mm" the user leaves alone is drawn as before.
 TEST_F(ScriptedLegend, TypedSpacingIsANumberOrRefusedByName)
 {
-    const std::string file = "<?xml version=\"1.0\" encoding=\"windows-1252\"?>\r\n<Legend>\r\n"
-                             "\t<Table textstyle=\"Standard\" >\r\n"
-                             "\t\t<Block layer=\"0\" desc=\"Baum\" spacing=\"1\" >RE85 Baum</Block>\r\n"
-                             "\t\t<Block layer=\"0\" desc=\"Schacht\" spacing=\"2mm\" >RE85 Schacht</Block>\r\n"
-                             "\t\t<Block layer=\"0\" desc=\"Hydrant\" spacing=\"1\" >RE85 Hydrant</Block>\r\n"
-                             "\t</Table>\r\n</Legend>\r\n";
+    // The last row's spacing as the file holds it: below the last symbol, it moves none.
+    const auto fileWith = [](const std::string& last) {
+        return "<?xml version=\"1.0\" encoding=\"windows-1252\"?>\r\n<Legend>\r\n"
+               "\t<Table textstyle=\"Standard\" >\r\n"
+               "\t\t<Block layer=\"0\" desc=\"Baum\" spacing=\"1\" >RE85 Baum</Block>\r\n"
+               "\t\t<Block layer=\"0\" desc=\"Schacht\" spacing=\"2mm\" >RE85 Schacht</Block>\r\n"
+               "\t\t<Block layer=\"0\" desc=\"Hydrant\" spacing=\"" +
+               last + "\" >RE85 Hydrant</Block>\r\n\t</Table>\r\n</Legend>\r\n";
+    };
     const std::string support = " --support " + scratch.string() + " --support " VANTOR_SOURCE_DIR "/ARX/legend";
     const std::string sample = SampleDrawing();
     // The first row's spacing typed (a click focuses the row, the second
@@ -185,15 +188,19 @@ TEST_F(ScriptedLegend, TypedSpacingIsANumberOrRefusedByName)
         const char* first;
         const char* second;
         bool refused;
+        const char* last = "1";
     };
     const Case cases[] = {
         {"3,5", nullptr, false}, {"3.5", nullptr, false}, {"3.5", "2", false}, {"4m", nullptr, true},
         {"12abc", nullptr, true}, {"nan", nullptr, true},  {"1e309", nullptr, true}, {"-2", nullptr, true},
-        {"1,000.5", nullptr, true},
+        {"1,000.5", nullptr, true}, {"1e-320", nullptr, true},
+        // Typed as a text the file holds elsewhere: read as typed all the same.
+        {"3,5", nullptr, false, "3,5"}, {"2mm", nullptr, true},
     };
     std::vector<AcGePoint3d> drawn;
     for (const Case& c : cases) {
-        SCOPED_TRACE(c.first);
+        SCOPED_TRACE(testing::Message() << c.first << ", file " << c.last);
+        const std::string file = fileWith(c.last);
         WriteBytes(scratch / "c3d_brix_legendenmanager.xml", file);
         const std::string saved = vantor::test::outputPath("legend_typed_spacing.dxf");
         // A refusal's box is answered and the dialog, still open, cancelled.
@@ -216,14 +223,22 @@ TEST_F(ScriptedLegend, TypedSpacingIsANumberOrRefusedByName)
         // "3,5" is drawn and written as 3.5; the untouched "2mm" as 2 (the
         // same legend as with 2 typed in its place).
         EXPECT_NE(definition.find("desc=\"Baum\" spacing=\"3.5\""), std::string::npos) << definition;
+        EXPECT_NE(definition.find(std::string("desc=\"Hydrant\" spacing=\"") + c.last + "\""), std::string::npos)
+            << "kept as read\n" << definition;
         const std::vector<AcGePoint3d> symbols = SymbolPositions(L"Legende000");
         ASSERT_EQ(symbols.size(), 3u);
         if (drawn.empty()) {
             EXPECT_NE(definition.find("spacing=\"2mm\""), std::string::npos) << definition;
             drawn = symbols;
         }
+        // The rows stand as with 3.5 typed; a longer last gap moves the
+        // legend as a whole from its picked corner, not its rows apart.
         for (size_t i = 0; i < symbols.size(); ++i)
-            EXPECT_NEAR(symbols[i].distanceTo(drawn[i]), 0.0, 1e-9) << "symbol " << i;
+            EXPECT_NEAR((symbols[i] - symbols[0]).length(), (drawn[i] - drawn[0]).length(), 1e-9) << "symbol " << i;
+        if (std::string(c.last) == "1") {
+            for (size_t i = 0; i < symbols.size(); ++i)
+                EXPECT_NEAR(symbols[i].distanceTo(drawn[i]), 0.0, 1e-9) << "symbol " << i;
+        }
     }
 }
 

@@ -32,6 +32,16 @@ TEST_F(Script, CommandsTakeTheirAnswersFromTheFollowingLines) {
   EXPECT_TRUE(host::loadedModules().empty());
 }
 
+// What a LISP call prints stands after the echo of its own line, before its value.
+TEST_F(Script, LispOutputFollowsTheEchoOfItsLine) {
+  const host::ScriptResult r = host::runScript({L"ARXLOAD test_app_module", L"(TestSum 1 2)", L"(TestSum \"x\")"});
+  EXPECT_TRUE(r.ok) << r.line << ": " << std::string(r.error.begin(), r.error.end());
+  const std::wstring& t = host::transcript();
+  EXPECT_NE(t.find(L"Command: (TestSum 1 2)\n3.0\n\nCommand: (TestSum \"x\")\nTestSum takes numbers.\nnil\n"),
+            std::wstring::npos)
+      << std::string(t.begin(), t.end());
+}
+
 TEST_F(Script, StopsAtTheFirstLineThatCannotBeTaken) {
   struct Case {
     std::vector<std::wstring> lines;

@@ -81,6 +81,10 @@ TEST(HostPoints, RefusedInputEndsTheScriptAtItsLine)
         {"CIVSAMPLELINES\nAchse\nQ\n0 to 100 every 1e-320\n5\n5\n", 11, "must be a positive finite length: \"1e-320\""},
         {"CIVSAMPLELINES\nAchse\nQ\n0 to 100 every 1e-9\n5\n5\n", 11, "more than 100000 sample lines"},
         {"CIVSAMPLELINES\nAchse\nQ\n0 to 100 every 0.0009\n5\n5\n", 11, "more than 100000 sample lines"},
+        // One sample line per station, named by the centimetre.
+        {"CIVSAMPLELINES\nAchse\nQ\n20 50 50\n5\n5\n", 11, "Station \"50\" is given twice (also as \"50\")"},
+        {"CIVSAMPLELINES\nAchse\nQ\n50 0+050.001\n5\n5\n", 11, "Station \"0+050.001\" is given twice (also as \"50\")"},
+        {"CIVSAMPLELINES\nAchse\nQ\n0 to 100 every 0.005\n5\n5\n", 11, "must be at least 0.01"},
         {"CIVSAMPLELINES\nAchse\nQ\n10\n\n\nCIVSAMPLELINES\nAchse\nQ\n20\n\n\n", 16, "named \"Q\" already"},
         {"CIVPOINTS\n1,2,3\nzwei\n", 10, "zwei"},
     };

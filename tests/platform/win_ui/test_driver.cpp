@@ -212,6 +212,10 @@ TEST_F(DriverTest, LinesTheDialogDoesNotTakeFailTheirBlock) {
   const Case cases[] = {
       {"set 1001 0\nset 1002 -5\nok\n", "dialog 320: set 1002: the field did not get the focus (it stayed on 1001)"},
       {"check 1003 1\nok\n", "dialog 320: check 1003: the box did not stay checked (the dialog's rule set it back)"},
+      // A digit-only field would drop the rest: the text is refused, not cut.
+      {"set 1004 2,0\nok\n", "dialog 320: set 1004: the field takes digits only, not \"2,0\""},
+      {"set 1004 1e1\nok\n", "dialog 320: set 1004: the field takes digits only, not \"1e1\""},
+      {"set 1004 12\ntype 2.5\nok\n", "dialog 320: type: the field takes digits only, not \"2.5\""},
   };
   for (const Case& c : cases) {
     Driver().Reset();

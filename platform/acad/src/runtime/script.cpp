@@ -285,8 +285,11 @@ class Runner {
 
   bool step(const std::wstring& text, std::wstring& error) {
     if (text[0] == L'(') {
+      // The line first: what the call prints is its own, not the line before's.
+      printToCommandLine(L"\nCommand: ");
+      detail::echoAnswer(text);
       const LispResult r = evaluateLisp(text);
-      printToCommandLine(L"\nCommand: " + text + L"\n" + (r.ok ? r.value : L"; error: " + r.error) + L"\n");
+      printToCommandLine(L"\n" + (r.ok ? r.value : L"; error: " + r.error) + L"\n");
       if (!r.ok) error = r.error;
       return r.ok;
     }

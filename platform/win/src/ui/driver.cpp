@@ -50,6 +50,10 @@ std::string Quote(const std::wstring& text) {
   return "\"" + DisplayUtf8(text) + "\"";
 }
 
+bool DigitsOnly(const std::wstring& text) {
+  return std::all_of(text.begin(), text.end(), [](wchar_t c) { return c >= L'0' && c <= L'9'; });
+}
+
 // Dialogs whose block is running now.
 int& Answering() {
   static int depth = 0;
@@ -543,6 +547,10 @@ bool DialogUser::Set(int id, const std::wstring& text) {
     return Fail("set " + std::to_string(id) + ": a drop-down list takes no typing; use select");
   if (!edit && cls != L"ComboBox") return Fail("set " + std::to_string(id) + ": not an edit field");
   if (edit && (h->style & ES_READONLY)) return Fail("set " + std::to_string(id) + ": the field is read-only");
+  // The host's digit-only field drops every other key typed: a script's
+  // text would arrive cut ("2,0" as 20), so it is refused here instead.
+  if (edit && (h->style & ES_NUMBER) && !DigitsOnly(text))
+    return Fail("set " + std::to_string(id) + ": the field takes digits only, not " + Quote(text));
   // Keys go where the focus is. The field left may refuse its text and take
   // the focus back (with its last good text); the user, the refusal
   // answered, clicks into the field again. A field that still does not get
@@ -565,6 +573,9 @@ bool DialogUser::Set(int id, const std::wstring& text) {
 
 bool DialogUser::Type(const std::wstring& text) {
   if (!IsOpen()) return Fail("type: the dialog is closed");
+  const HWND target = KeyTarget(window_.m_hWnd);
+  if (Live(target) && target->className == L"Edit" && (target->style & ES_NUMBER) && !DigitsOnly(text))
+    return Fail("type: the field takes digits only, not " + Quote(text));
   for (wchar_t ch : text) {
     if (!IsOpen()) break;
     detail::DeliverInput(Message(KeyTarget(window_.m_hWnd), WM_CHAR, ch, 1));
