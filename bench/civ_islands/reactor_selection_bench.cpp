@@ -47,4 +47,32 @@ void BM_IslandsNamingCurve(benchmark::State& state)
 
 BENCHMARK(BM_IslandsNamingCurve)->Arg(10000)->Arg(20000)->Unit(benchmark::kMillisecond);
 
+// Three islands naming the curve beside n entities that are no islands, as a
+// survey drawing holds: what the lookup costs for what it does not use.
+void BM_IslandsNamingCurveBesideOthers(benchmark::State& state)
+{
+    const int others = static_cast<int>(state.range(0));
+    vantor::host::resetSession();
+    vantor::host::newDrawing();
+    AcDbDatabase* db = acdbHostApplicationServices()->workingDatabase();
+    const AcDbObjectId watched = AddLine(db, -10);
+    for (int i = 0; i < others; ++i)
+        AddLine(db, i);
+    for (int i = 0; i < 3; ++i) {
+        CPropertyPage1 page;
+        page.handleA = watched.handle();
+        page.handleB = watched.handle();
+        page.WriteIslandXdata(AddLine(db, -30 - i));
+    }
+    size_t found = 0;
+    for (auto _ : state) {
+        found = IslandsNamingCurve(IslandKeys1(), watched.handle()).size();
+        benchmark::DoNotOptimize(found);
+    }
+    state.counters["matching"] = static_cast<double>(found);
+    vantor::host::resetSession();
+}
+
+BENCHMARK(BM_IslandsNamingCurveBesideOthers)->Arg(0)->Arg(100000)->Unit(benchmark::kMillisecond);
+
 }  // namespace

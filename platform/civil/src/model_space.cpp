@@ -47,10 +47,12 @@ public:
             index.entries = space.entityIds().size();
         }
         auto [entry, fresh] = index.byKind.try_emplace(kind);
-        if (fresh)
+        if (fresh) {
+            ++walks_;
             for (const AcDbObjectId& id : space.entityIds())
                 if (id.isValid() && indexed(id.stub()->object, kind))
                     entry->second.push_back(id);
+        }
         return entry->second;
     }
 
@@ -67,6 +69,7 @@ public:
                 ids.push_back(object->objectId());
     }
     void goodbye(const AcDbDatabase* database) override { indexes_.erase(database); }
+    std::size_t walks() const { return walks_; }
 
 private:
     static bool indexed(const AcDbObject* object, AcRxClass* kind)
@@ -80,6 +83,7 @@ private:
         std::map<AcRxClass*, std::vector<AcDbObjectId>> byKind;
     };
     std::map<const AcDbDatabase*, Index> indexes_;
+    std::size_t walks_ = 0;
 };
 
 // Never destroyed: databases may say goodbye during the program's exit.
@@ -90,6 +94,11 @@ ModelSpaceIndex& modelSpaceIndex()
 }
 
 } // namespace
+
+std::size_t modelSpaceWalks()
+{
+    return modelSpaceIndex().walks();
+}
 
 std::vector<AcDbObjectId> modelSpaceEntities(AcDbDatabase* database, AcRxClass* kind,
                                              const std::function<bool(const AcDbObject*)>& accept)

@@ -23,6 +23,10 @@ std::vector<AcDbObjectId> modelSpaceEntitiesOf(AcDbDatabase* database, Accept&& 
                               [&](const AcDbObject* o) { return accept(*static_cast<const T*>(o)); });
 }
 
+// How often a class's list was made by walking a model space, over all
+// drawings: lets tests see which changes leave the lists as they are.
+std::size_t modelSpaceWalks();
+
 // Appends a new entity to model space; on failure the entity is deleted.
 Acad::ErrorStatus appendToModelSpace(AcDbDatabase* database, AcDbEntity* entity, AcDbObjectId& id);
 

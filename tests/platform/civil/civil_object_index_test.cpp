@@ -11,8 +11,10 @@
 #include "civil/tin_surface.h"
 
 #include "acad/dbline.h"
+#include "acad/dbsortents.h"
 #include "acad/edcommand.h"
 #include "acad/hostsession.h"
+#include "model_space.h"
 #include "test_output.h"
 
 #include <string>
@@ -143,6 +145,55 @@ TEST_F(CivilObjectIndex, FollowsAppendEraseUndoSaveAndReopen)
     EXPECT_EQ(alignmentNames(), (Names{L"A", L"B"}));
     addAxis(L"C", 100);
     EXPECT_EQ(alignmentNames(), (Names{L"A", L"B", L"C"}));
+}
+
+// What the hatching commands do to the draw order, and changes of objects
+// that are not entities of model space: none makes a list walk again.
+TEST_F(CivilObjectIndex, KeepsItsListsThroughDrawOrderAndOtherObjects)
+{
+    addLines(5);
+    addAxis(L"A", 0);
+    EXPECT_EQ(alignmentNames(), Names{L"A"});
+    const std::size_t walks = detail::modelSpaceWalks();
+
+    AcDbBlockTable* blocks = nullptr;
+    ASSERT_EQ(current()->getBlockTable(blocks, AcDb::kForRead), Acad::eOk);
+    AcDbBlockTableRecord* model = nullptr;
+    AcDbBlockTableRecord* paper = nullptr;
+    ASSERT_EQ(blocks->getAt(ACDB_MODEL_SPACE, model, AcDb::kForWrite), Acad::eOk);
+    ASSERT_EQ(blocks->getAt(ACDB_PAPER_SPACE, paper, AcDb::kForWrite), Acad::eOk);
+    blocks->close();
+    AcDbObjectIdArray first;
+    first.append(model->entityIds().front());
+    AcDbObjectIdArray last;
+    last.append(model->entityIds().back());
+    AcDbSortentsTable* order = nullptr;
+    ASSERT_EQ(model->getSortentsTable(order, AcDb::kForWrite, true), Acad::eOk);
+    model->close();
+    EXPECT_EQ(order->moveToBottom(last), Acad::eOk);
+    EXPECT_EQ(order->moveToTop(first), Acad::eOk);
+    order->close();
+    EXPECT_EQ(alignmentNames(), Names{L"A"});
+
+    auto* sheetLine = new AcDbLine(AcGePoint3d(0, 0, 0), AcGePoint3d(10, 0, 0));
+    AcDbObjectId sheetLineId;
+    ASSERT_EQ(paper->appendAcDbEntity(sheetLineId, sheetLine), Acad::eOk);
+    sheetLine->close();
+    paper->close();
+
+    AcDbLayerTable* layers = nullptr;
+    ASSERT_EQ(current()->getLayerTable(layers, AcDb::kForWrite), Acad::eOk);
+    auto* layer = new AcDbLayerTableRecord;
+    layer->setName(L"INSELN");
+    AcDbObjectId layerId;
+    ASSERT_EQ(layers->add(layerId, layer), Acad::eOk);
+    layer->close();
+    layers->close();
+
+    addLines(2);
+    addAxis(L"B", 50);
+    EXPECT_EQ(alignmentNames(), (Names{L"A", L"B"}));
+    EXPECT_EQ(detail::modelSpaceWalks(), walks);
 }
 
 } // namespace
