@@ -323,6 +323,25 @@ void ReleaseDrawingSelection(DrawingSelection& selection)
     release(selection.lastLine);
 }
 
+CString MissingMaterialSurface(const VolumeContext& context)
+{
+    std::set<std::wstring> names;
+    CComPtr<IAeccSurfaces> surfaces;
+    if (IAeccDocument* document = VolumeDocument())
+        document->get_Surfaces(&surfaces);
+    comwalk::ForEachItem<IAeccSurface>(surfaces.p, [&](IAeccSurface* surface) {
+        names.insert(comwalk::TextOf(surface, &IAeccSurface::get_Name));
+        return true;
+    });
+    for (INT_PTR ip = 0; ip < context.positions.GetSize(); ++ip) {
+        const tPosition& p = *context.positions[ip];
+        for (INT_PTR ie = 0; ie < p.surfaces.GetSize(); ++ie)
+            if (!names.count(p.surfaces[ie]->name.GetString()))
+                return p.name + L", " + p.surfaces[ie]->name;
+    }
+    return CString();
+}
+
 int ReadSurfaceSections(const DrawingSelection& selection, int procedure, VolumeContext& context)
 {
     if (!selection.group)
