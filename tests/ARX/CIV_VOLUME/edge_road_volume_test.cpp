@@ -260,17 +260,6 @@ TEST(EdgeRoadVolumes, LinesEndingBetweenTheEdgeRowsPointsMeasureTheirWholeWidth)
         }
 }
 
-// The handle LIST names for the entity whose listing holds `name`.
-std::string HandleListed(const std::string& out, const std::string& name)
-{
-    const std::size_t at = out.find("Name = " + name + " ");
-    const std::size_t handle = out.rfind("Handle = ", at);
-    if (at == std::string::npos || handle == std::string::npos)
-        return {};
-    const std::size_t from = handle + 9;
-    return "#" + out.substr(from, out.find(' ', from) - from);
-}
-
 // 21.003 again with the stored materials, into r.*.
 std::string RunAgain(const fs::path& out)
 {
@@ -287,7 +276,7 @@ TEST(EdgeRoadVolumes, AMovedSampleLineIsMeasuredAtTheStationItNames)
     const std::string made = RoadScript(out, road, 20.0, false) + "LIST\n";
     auto outcome = vantor::test::runVantorWithScript(Support(), made);
     ASSERT_EQ(outcome.status, 0) << outcome.out;
-    const std::string line = HandleListed(outcome.out, "0+050.00");
+    const std::string line = vantor::test::handleListed(outcome.out, "0+050.00");
     ASSERT_FALSE(line.empty()) << outcome.out;
     double e0 = 0, n0 = 0, e1 = 0, n1 = 0;
     road.At(0.0, 0.0, e0, n0);
@@ -316,7 +305,7 @@ TEST(EdgeRoadVolumes, AMaterialOfAnErasedSurfaceIsRefused)
     const std::string made = RoadScript(out, {1000.0, 2000.0, 0.0}, 20.0) + "LIST\n";
     auto outcome = vantor::test::runVantorWithScript(Support(), made);
     ASSERT_EQ(outcome.status, 0) << outcome.out;
-    const std::string fg = HandleListed(outcome.out, "FG");
+    const std::string fg = vantor::test::handleListed(outcome.out, "FG");
     ASSERT_FALSE(fg.empty()) << outcome.out;
     outcome = vantor::test::runVantorWithScript(Support(), made + "ERASE\n" + fg + "\n[message ok]\n" + RunAgain(out));
     ASSERT_EQ(outcome.status, 0) << outcome.out;

@@ -131,17 +131,6 @@ TEST_P(SampleLinesFollow, TheirAlignmentThroughMoveAndNewElementsAcrossSaves)
     EXPECT_DOUBLE_EQ(after.at(L"0+350.00").station, 350.0);
 }
 
-// The handle LIST names for the entity whose listing holds `name`.
-std::string handleListed(const std::string& out, const std::string& name)
-{
-    const std::size_t at = out.find("Name = " + name + " ");
-    const std::size_t handle = out.rfind("Handle = ", at);
-    if (at == std::string::npos || handle == std::string::npos)
-        return {};
-    const std::size_t from = handle + 9;
-    return "#" + out.substr(from, out.find(' ', from) - from);
-}
-
 // A sample line moved alone takes the station where it now crosses the
 // alignment (LIST, the drawing saved, the section there agree); moved with
 // its alignment it keeps its station; UNDO gives the station back.
