@@ -231,14 +231,16 @@ std::optional<std::size_t> TriangleLocator::locate(const tin::Mesh& mesh, double
         if (x < std::min({p.x, q.x, r.x}) - slackX || x > std::max({p.x, q.x, r.x}) + slackX ||
             y < std::min({p.y, q.y, r.y}) - slackY || y > std::max({p.y, q.y, r.y}) + slackY)
             continue;
+        const Barycentric w = barycentric(p, q, r, x, y);
+        if (w.inside())
+            return k;
         // That rounding in weights grows as the triangle's height shrinks.
         const double det = std::abs((q.x - p.x) * (r.y - p.y) - (r.x - p.x) * (q.y - p.y));
         const auto squared = [](const tin::Point3& a, const tin::Point3& b) {
             return (b.x - a.x) * (b.x - a.x) + (b.y - a.y) * (b.y - a.y);
         };
         const double longest = std::sqrt(std::max({squared(p, q), squared(q, r), squared(r, p)}));
-        const double slack = det > 0.0 ? std::max(insideTolerance, rounding * longest / det) : insideTolerance;
-        const Barycentric w = barycentric(p, q, r, x, y);
+        const double slack = det > 0.0 ? rounding * longest / det : 0.0;
         if (w.a >= -slack && w.b >= -slack && w.c >= -slack)
             return k;
     }
