@@ -223,13 +223,12 @@ TEST(ScriptedReports, PointsOffTheAlignmentAreNamedSo)
         ++named;
     EXPECT_EQ(named, 2u) << html;
 
-    const fs::path workbook = out / "punkte.xlsx";
-    EXPECT_EQ(WorkbookCell(workbook, "I11"), "0+050.000\n");
-    EXPECT_EQ(WorkbookCell(workbook, "J11"), "2\n");
-    for (const char* row : {"12", "13"}) {
-        EXPECT_EQ(WorkbookCell(workbook, (std::string("I") + row).c_str()), "au\xC3\x9F" "erhalb der Achse\n") << row;
-        EXPECT_EQ(WorkbookCell(workbook, (std::string("J") + row).c_str()), "None\n") << row;
-    }
+    // Station and offset of the three rows, read in one go.
+    const auto read = vantor::test::runShellCommand(
+        "/usr/bin/python3 -c \"import openpyxl, sys; s = openpyxl.load_workbook(sys.argv[1]).worksheets[0]; "
+        "print('|'.join(str(s[c].value) for c in ('I11', 'J11', 'I12', 'J12', 'I13', 'J13')))\" '" +
+        (out / "punkte.xlsx").string() + "' 2>&1");
+    EXPECT_EQ(read.out, "0+050.000|2|au\xC3\x9F" "erhalb der Achse|None|au\xC3\x9F" "erhalb der Achse|None\n");
 }
 
 // The GLS report run twice into one base name, "Yes" to every question: the
