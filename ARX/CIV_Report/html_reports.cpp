@@ -1,11 +1,13 @@
-// The three reports as HTML documents. The markup is fixed; every text taken
-// from the drawing, the messages or the path is inserted as character data,
-// so "&" or "<" in a name can neither break the table nor add markup.
+// The three reports as HTML documents. The markup is fixed and well formed
+// (an HTML parser meets no error in it); every text taken from the drawing,
+// the messages or the path is inserted as character data, so "&" or "<" in a
+// name can neither break the table nor add markup.
 
 #include <unordered_map>
 #include <vector>
 
 #include "report_helpers.h"
+#include "report_msg.h"
 #include "report_text.h"
 #include "report_writers.h"
 
@@ -16,7 +18,9 @@ namespace {
 void AppendHeader(std::wstring& out, int title, const CString& path)
 {
     const ReportTime time = ReadReportTime();
-    out += L"<HTML><Body><table border='0'>";
+    // The file is Windows-1252, and says so.
+    out += L"<!DOCTYPE html>\n<html><head><meta charset=\"windows-1252\"><title>" + HtmlText(Msg(title)) +
+           L"</title></head><body><table border=\"0\">";
     out += L"<tr><td align=\"left\"><b>" + HtmlText(Msg(title)) + L"</b></td></tr>";
     out += L"<tr><td><b>" + HtmlText(Msg(2)) + L"</b></td></tr>";
     out += L"<tr><td align=\"left\"><b>" + HtmlText(Msg(118)) + L":</b></td> <td>" + HtmlText(Wide(path)) +
@@ -25,7 +29,7 @@ void AppendHeader(std::wstring& out, int title, const CString& path)
            L"</td></tr>";
     out += L"<tr><td align=\"left\"><b>" + HtmlText(Msg(120)) + L":</b></td> <td>" + TimeText(time) +
            L"</td></tr>";
-    out += L"</table> <br /> <br />";
+    out += L"</table> <br> <br>";
 }
 
 void AppendCell(std::wstring& out, const wchar_t* open, double value, int decimals, const wchar_t* close)
@@ -66,7 +70,7 @@ private:
 
 void AppendRowspan(std::wstring& out, int span)
 {
-    out += L"<td align=\"center\"rowspan = \"";
+    out += L"<td align=\"center\" rowspan=\"";
     AppendInteger(out, span);
     out += L"\">";
 }
@@ -75,7 +79,7 @@ void AppendNotes(std::wstring& out, const std::wstring& notes)
 {
     if (!notes.empty() && notes.back() == L'%') {
         AppendHtml(out, std::wstring_view(notes).substr(0, notes.size() - 1));
-        out += L"&#37";
+        out += L"&#37;";
     } else {
         AppendHtml(out, notes);
     }
@@ -84,17 +88,17 @@ void AppendNotes(std::wstring& out, const std::wstring& notes)
 void AppendGlsTable(ReportFile& file, const GlsData& data)
 {
     std::wstring& out = file.Text();
-    out += L"<table border='1' cellpadding='2'% RULES = ALL>";
+    out += L"<table border=\"1\" cellpadding=\"2\" rules=\"all\">";
     out += L"<tr>";
     for (const int m : {310, 311, 312, 313})
-        out += L"<th rowspan = \"2\" align=\"center\">" + HtmlText(Msg(m)) + L"</th>";
+        out += L"<th rowspan=\"2\" align=\"center\">" + HtmlText(Msg(m)) + L"</th>";
     for (const int m : {303, 304, 316, 305, 306, 307})
-        out += L"<th colspan = \"2\" align=\"center\">" + HtmlText(Msg(m)) + L"</th>";
-    out += L"<th rowspan = \"2\" align=\"center\">" + HtmlText(Msg(320)) + L"</th>";
-    out += L"<th rowspan = \"2\" align=\"center\">" + HtmlText(Msg(308)) + L"<br />" + HtmlText(Msg(321)) +
+        out += L"<th colspan=\"2\" align=\"center\">" + HtmlText(Msg(m)) + L"</th>";
+    out += L"<th rowspan=\"2\" align=\"center\">" + HtmlText(Msg(320)) + L"</th>";
+    out += L"<th rowspan=\"2\" align=\"center\">" + HtmlText(Msg(308)) + L"<br />" + HtmlText(Msg(321)) +
            L"</th>";
-    out += L"<th rowspan = \"2\" align=\"center\">" + HtmlText(Msg(322)) + L"</th>";
-    out += L"<th rowspan = \"2\" align=\"center\"> &alpha;[<sup>g</sup>] <br /> &tau;[<sup>g</sup>] </th>";
+    out += L"<th rowspan=\"2\" align=\"center\">" + HtmlText(Msg(322)) + L"</th>";
+    out += L"<th rowspan=\"2\" align=\"center\"> &alpha;[<sup>g</sup>] <br /> &tau;[<sup>g</sup>] </th></tr>";
     out += L"<tr>";
     out += L"<th align=\"center\">" + HtmlText(Msg(343)) + L"</th> <th align=\"center\"> " + HtmlText(Msg(344)) +
            L"</th>";
@@ -195,6 +199,7 @@ void AppendGlsTable(ReportFile& file, const GlsData& data)
                 out += L"</td>";
             }
         }
+        out += L"</tr>";
         file.Spill();
     }
     out += L"</table>";
@@ -215,7 +220,7 @@ bool WriteGlsHtml(const CString& path, const GlsData& data, std::wstring* reason
         return false;
     AppendHeader(file.Text(), 301, path);
     AppendGlsTable(file, data);
-    file.Text() += L"</Body></HTML>";
+    file.Text() += L"</body></html>";
     return file.Finish();
 }
 
@@ -228,23 +233,23 @@ bool WriteQueHtml(const CString& path, const SectionList& sections, std::wstring
     AppendHeader(out, 101, path);
     const std::wstring nameLabel = HtmlText(Msg(122));
     const std::wstring stationLabel = HtmlText(Msg(123));
-    const std::wstring heading = L"<b><tr><td>" + HtmlText(Msg(124)) + L"</td> <td>" + HtmlText(Msg(125)) +
-                                 L"</td></tr></b>";
+    const std::wstring heading = L"<tr><th>" + HtmlText(Msg(124)) + L"</th> <th>" + HtmlText(Msg(125)) +
+                                 L"</th></tr>";
     for (INT_PTR n = 0; n < sections.GetSize(); ++n) {
         const tsl& line = *sections.GetAt(n);
         out += L"<b>" + nameLabel + L":</b> " + HtmlText(Wide(line.name)) + L" <br>\n";
         out += L"<b>" + stationLabel + L":</b> " + HtmlText(Wide(FormatStation(line.station))) + L"<br>\n";
-        out += L"<table border='1' width='40&#37' cellpadding='2'% RULES = ALL id='table1'>";
+        out += L"<table class=\"section\" border=\"1\" width=\"40%\" cellpadding=\"2\" rules=\"all\">";
         out += heading;
         const int left = line.leftPoints.length();
         for (int k = 0; k < left; ++k)
             AppendSectionRow(out, line.leftOffsets[k], line.leftPoints[k]);
         for (int k = left > 0 ? 1 : 0; k < line.rightPoints.length(); ++k)
             AppendSectionRow(out, line.rightOffsets[k], line.rightPoints[k]);
-        out += L"</table>\n</br>\n";
+        out += L"</table>\n<br>\n";
         file.Spill();
     }
-    out += L"</Body></HTML>";
+    out += L"</body></html>";
     return file.Finish();
 }
 
@@ -255,11 +260,11 @@ bool WritePointsHtml(const CString& path, const PointList& points, std::wstring*
         return false;
     std::wstring& out = file.Text();
     AppendHeader(out, 201, path);
-    out += L"<table border='1' width='50&#37'% cellpadding='2'% RULES = ALL id='table1'>";
-    out += L"<b><tr><td>" + HtmlText(Msg(210));
+    out += L"<table class=\"points\" border=\"1\" width=\"50%\" cellpadding=\"2\" rules=\"all\">";
+    out += L"<tr><th>" + HtmlText(Msg(210));
     for (int m = 211; m <= 219; ++m)
-        out += L"</td> <td>" + HtmlText(Msg(m));
-    out += L"</td></tr></b>";
+        out += L"</th> <th>" + HtmlText(Msg(m));
+    out += L"</th></tr>";
     for (INT_PTR i = 0; i < points.GetSize(); ++i) {
         const tpoint& p = *points.GetAt(i);
         out += L"<tr><td>";
@@ -274,11 +279,14 @@ bool WritePointsHtml(const CString& path, const PointList& points, std::wstring*
             out += L"</td> ";
         }
         out += L"<td>";
-        AppendHtml(out, Wide(FormatStation(p.station)));
+        AppendHtml(out, p.onAlignment ? Wide(FormatStation(p.station)) : Msg(ReportMsg::kOffAlignment));
         out += L"</td> ";
-        AppendCell(out, L"<td>", p.offset, 3, L"</td></tr>");
+        if (p.onAlignment)
+            AppendCell(out, L"<td>", p.offset, 3, L"</td></tr>");
+        else
+            out += L"<td></td></tr>";
         file.Spill();
     }
-    out += L"</table>\n</br>\n</Body></HTML>";
+    out += L"</table>\n<br>\n</body></html>";
     return file.Finish();
 }

@@ -64,14 +64,19 @@ void CollectPoints(CComPtr<IAeccDocument> document, CComPtr<IAeccDatabase> datab
         record->rawDescription = TextOf(point.p, &IAeccPoint::get_RawDescription);
         record->fullDescription = TextOf(point.p, &IAeccPoint::get_FullDescription);
         record->alignmentName = alignmentName;
-        alignment->StationOffset(record->x, record->y, &record->station, &record->offset);
+        record->onAlignment =
+            SUCCEEDED(alignment->StationOffset(record->x, record->y, &record->station, &record->offset));
+        if (!record->onAlignment)
+            record->station = record->offset = 0.0;
         list.Add(record);
     }
 }
 
 void SortPointsByStation(PointList& list)
 {
-    // Stable: equal stations keep the order of the group or of the pick.
-    std::stable_sort(list.GetData(), list.GetData() + list.GetSize(),
-                     [](const tpoint* a, const tpoint* b) { return a->station < b->station; });
+    // Stable: equal stations keep the order of the group or of the pick;
+    // points off the alignment come last.
+    std::stable_sort(list.GetData(), list.GetData() + list.GetSize(), [](const tpoint* a, const tpoint* b) {
+        return a->onAlignment != b->onAlignment ? a->onAlignment : a->station < b->station;
+    });
 }

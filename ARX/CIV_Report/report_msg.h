@@ -41,6 +41,7 @@ constexpr int kAlignmentNotFound = 360;
 constexpr int kAlignmentWithoutElements = 361;
 constexpr int kProfileTooShort = 362;
 constexpr int kPointNotFound = 363;
+constexpr int kOffAlignment = 367;
 // Command-line lines of the report commands.
 constexpr int kNotWritten = 364;
 constexpr int kFolderMissing = 365;

@@ -39,6 +39,9 @@ struct tpoint {
     CString alignmentName;
     double station = 0.0;
     double offset = 0.0;
+    // False for a point before the alignment's start or past its end: it has
+    // no station or offset, and the writers say so instead.
+    bool onAlignment = true;
     CString spare;
 };
 

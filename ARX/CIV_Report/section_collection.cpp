@@ -50,7 +50,11 @@ tsl* ReadSampleLine(IAeccAlignment* alignment, IAeccSampleLine* line, const CStr
             for (size_t i = 0; i + 2 < xyz.size(); i += 3) {
                 double station = 0.0;
                 double offset = 0.0;
-                alignment->StationOffset(xyz[i], xyz[i + 1], &station, &offset);
+                // A vertex before the alignment's start or past its end has
+                // no offset of its own: it is measured across the alignment
+                // at the line's station instead of counting as on it.
+                if (FAILED(alignment->StationOffset(xyz[i], xyz[i + 1], &station, &offset)))
+                    offset = (xyz[i] - record->x) * std::cos(bearing) - (xyz[i + 1] - record->y) * std::sin(bearing);
                 const AcGePoint3d p(xyz[i], xyz[i + 1], offset);
                 InsertByOffset(offset < 0.0 ? record->leftVertices : record->rightVertices, p);
             }

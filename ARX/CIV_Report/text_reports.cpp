@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "report_helpers.h"
+#include "report_msg.h"
 #include "report_text.h"
 #include "report_writers.h"
 
@@ -348,24 +349,36 @@ bool WritePointsText(const CString& path, const PointList& points, std::wstring*
         else
             width[c] = longer ? length + 2 : 14;
     }
+    // A field as wide as its column or wider still keeps a blank before it,
+    // so that it does not run into the one before.
+    const auto field = [&](int c, std::wstring_view text) {
+        if (c > 0 && static_cast<int>(text.size()) >= width[c])
+            out += L' ';
+        AppendRight(out, text, width[c], false);
+    };
     for (int c = 0; c < 10; ++c)
-        AppendRight(out, heading[c], width[c], false);
+        field(c, heading[c]);
     out += kEol;
     std::wstring number;
+    const std::wstring offAlignment = Msg(ReportMsg::kOffAlignment);
     for (INT_PTR i = 0; i < points.GetSize(); ++i) {
         const tpoint& p = *points.GetAt(i);
         number.clear();
         AppendInteger(number, p.number);
-        AppendRight(out, number, width[0], false);
-        AppendRight(out, Fixed(p.x, 3), width[1], false);
-        AppendRight(out, Fixed(p.y, 3), width[2], false);
-        AppendRight(out, Fixed(p.elevation, 3), width[3], false);
-        AppendRight(out, Wide(p.name), width[4], false);
-        AppendRight(out, Wide(p.rawDescription), width[5], false);
-        AppendRight(out, Wide(p.fullDescription), width[6], false);
-        AppendRight(out, Wide(p.alignmentName), width[7], false);
-        AppendRight(out, Wide(FormatStation(p.station)), width[8], false);
-        AppendRight(out, Fixed(p.offset, 3), width[9], false);
+        field(0, number);
+        field(1, Fixed(p.x, 3));
+        field(2, Fixed(p.y, 3));
+        field(3, Fixed(p.elevation, 3));
+        field(4, Wide(p.name));
+        field(5, Wide(p.rawDescription));
+        field(6, Wide(p.fullDescription));
+        field(7, Wide(p.alignmentName));
+        if (p.onAlignment) {
+            field(8, Wide(FormatStation(p.station)));
+            field(9, Fixed(p.offset, 3));
+        } else {
+            field(8, offAlignment);
+        }
         out += kEol;
         file.Spill();
     }

@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "report_helpers.h"
+#include "report_msg.h"
 #include "report_text.h"
 #include "report_writers.h"
 #include "win/com.h"
@@ -381,8 +382,12 @@ bool WritePointsExcel(const CString& path, const PointList& points, std::wstring
             sheet.SetText(L'F', r, Wide(p.rawDescription));
             sheet.SetText(L'G', r, Wide(p.fullDescription));
             sheet.SetText(L'H', r, Wide(p.alignmentName));
-            sheet.SetText(L'I', r, Wide(FormatStation(p.station)));
-            sheet.SetFormattedNumber(L'J', r, p.offset);
+            if (p.onAlignment) {
+                sheet.SetText(L'I', r, Wide(FormatStation(p.station)));
+                sheet.SetFormattedNumber(L'J', r, p.offset);
+            } else {
+                sheet.SetText(L'I', r, Msg(ReportMsg::kOffAlignment));
+            }
         }
     });
 }

@@ -127,6 +127,13 @@ void RunDrawingProcedure(int procedure, const ProcedureChoices& choices)
         c.kwrw = choices.kwrw;
 
     ParseMaterialDefs(choices.materials, procedure, c);
+    // A material whose surface is gone would bill nothing where it lay: the
+    // run is refused before anything is written.
+    const CString missing = MissingMaterialSurface(c);
+    if (!missing.IsEmpty()) {
+        ReportFailure(45, missing);
+        return;
+    }
     ReadSurfaceSections(choices.selection, procedure, c);
     if (procedure != kProcedure21033)
         for (INT_PTR i = 0; i < c.positions.GetSize(); ++i)

@@ -166,12 +166,18 @@ std::vector<double> SurfaceSection(IAeccSurface* surface, IAeccSampleLine* line,
     const std::vector<double> xyz = DoublesOf(sampled);
     VariantClear(&sampled);
     leaves = !CoversSegment(surface, xyz, x1, y1, x2, y2);
+    // A point before the alignment's start or past its end has no offset of
+    // its own: it is measured across the alignment at the line's station
+    // instead of counting as on it.
+    double lineStation = 0.0, cx = 0.0, cy = 0.0, bearing = 0.0;
+    const bool across = alignment && SUCCEEDED(line->get_Station(&lineStation)) &&
+                        SUCCEEDED(alignment->PointLocation(lineStation, 0.0, 0.0, &cx, &cy, &bearing));
     std::vector<std::pair<double, double>> byOffset;
     for (size_t i = 0; i + 2 < xyz.size(); i += 3) {
         double station = 0.0;
         double offset = 0.0;
-        if (alignment)
-            alignment->StationOffset(xyz[i], xyz[i + 1], &station, &offset);
+        if (alignment && FAILED(alignment->StationOffset(xyz[i], xyz[i + 1], &station, &offset)) && across)
+            offset = (xyz[i] - cx) * std::cos(bearing) - (xyz[i + 1] - cy) * std::sin(bearing);
         byOffset.emplace_back(offset, xyz[i + 2]);
     }
     // A sample line drawn right to left samples from the right: the polygons
@@ -321,6 +327,25 @@ void ReleaseDrawingSelection(DrawingSelection& selection)
     release(selection.corridor);
     release(selection.firstLine);
     release(selection.lastLine);
+}
+
+CString MissingMaterialSurface(const VolumeContext& context)
+{
+    std::set<std::wstring> names;
+    CComPtr<IAeccSurfaces> surfaces;
+    if (IAeccDocument* document = VolumeDocument())
+        document->get_Surfaces(&surfaces);
+    comwalk::ForEachItem<IAeccSurface>(surfaces.p, [&](IAeccSurface* surface) {
+        names.insert(comwalk::TextOf(surface, &IAeccSurface::get_Name));
+        return true;
+    });
+    for (INT_PTR ip = 0; ip < context.positions.GetSize(); ++ip) {
+        const tPosition& p = *context.positions[ip];
+        for (INT_PTR ie = 0; ie < p.surfaces.GetSize(); ++ie)
+            if (!names.count(p.surfaces[ie]->name.GetString()))
+                return p.name + L", " + p.surfaces[ie]->name;
+    }
+    return CString();
 }
 
 int ReadSurfaceSections(const DrawingSelection& selection, int procedure, VolumeContext& context)

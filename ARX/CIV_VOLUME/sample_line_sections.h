@@ -5,6 +5,10 @@
 #include "drawing_selection.h"
 #include "volume_records.h"
 
+// Empty when the drawing holds every surface the positions name; else the
+// first position and surface it lacks, as "material, surface".
+CString MissingMaterialSurface(const VolumeContext& context);
+
 // 1 when the sample-line group is there, 0 (nothing read) otherwise. Every
 // position with surface entries gets one station record per chosen sample
 // line; each (position, surface entry) gets a section line of its own code

@@ -90,7 +90,10 @@ public:
             if (station_ != groupStation_ || name_ != groupName_) {
                 Close();
                 Start();
+            } else if (line == previous_) {
+                RefuseRepeated(L"a record");
             }
+            previous_.assign(line);
             if (sectionLines_)
                 ReadLinePairs(line);
             else
@@ -125,7 +128,37 @@ private:
         values_.reserve(lastSize_);
         values_.push_back(0.0);
         initial_ = true;
+        previous_.clear();
         AddStation(groupStation_);
+    }
+
+    // A section given twice would count twice: refused, never summed.
+    void RefuseRepeated(const wchar_t* what)
+    {
+        CString reason;
+        reason.Format(L"%s of station %.3f of %s is given twice", what, groupStation_, groupName_.GetString());
+        lines_.Refuse(reason);
+    }
+
+    // The polygons of a station, each between blank pairs: one given twice
+    // is a record repeated.
+    void CheckPolygonsOnce()
+    {
+        std::set<std::vector<double>> seen;
+        std::vector<double> polygon;
+        const auto end = [&] {
+            if (!polygon.empty() && !seen.insert(polygon).second)
+                RefuseRepeated(L"a polygon");
+            polygon.clear();
+        };
+        for (size_t i = 0; !initial_ && i + 1 < values_.size(); i += 2) {
+            if (values_[i] == kNoValue) {
+                end();
+                continue;
+            }
+            polygon.insert(polygon.end(), {values_[i], values_[i + 1]});
+        }
+        end();
     }
 
     // Masses are summed between neighbouring stations in list order, so a
@@ -229,6 +262,7 @@ private:
             }
             owner->lines.Add(kz);
         } else {
+            CheckPolygonsOnce();
             auto* t = new tProf;
             t->station = groupStation_;
             t->polygons = std::move(values_);
@@ -257,6 +291,7 @@ private:
     bool groupNamed_ = false;
     double groupStation_ = 0.0;
     std::vector<double> values_;
+    std::wstring previous_;  // the group's last record
     bool initial_ = true;
     size_t lastSize_ = 0;  // stations of a run tend to hold as many values
     bool warnWithoutStation_ = false;

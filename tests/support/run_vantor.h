@@ -88,4 +88,16 @@ inline bool has(const std::string& text, const std::string& part)
     return text.find(part) != std::string::npos;
 }
 
+// The handle ("#2A") LIST gives for the entity whose listing holds
+// "Name = name"; empty when none does.
+inline std::string handleListed(const std::string& out, const std::string& name)
+{
+    const size_t at = out.find("Name = " + name + " ");
+    const size_t handle = at == std::string::npos ? std::string::npos : out.rfind("Handle = ", at);
+    if (handle == std::string::npos)
+        return {};
+    const size_t from = handle + 9;
+    return "#" + out.substr(from, out.find(' ', from) - from);
+}
+
 } // namespace vantor::test

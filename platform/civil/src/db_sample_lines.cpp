@@ -3,6 +3,7 @@
 #include "civil/db_alignment.h"
 #include "civil/entity_display.h"
 #include "civil/object_view.h"
+#include "civil/sample_line_geometry.h"
 
 #include "acad/dbextents.h"
 #include "acad/dbopen.h"
@@ -10,7 +11,9 @@
 #include "db_change.h"
 #include "dxf_items.h"
 
+#include <algorithm>
 #include <cmath>
+#include <numbers>
 
 ACRX_DXF_DEFINE_MEMBERS(AeccDbSampleLineGroup, AcDbObject, 0, 0, 0, AECC_SAMPLE_LINE_GROUP, AeccLand)
 ACRX_DXF_DEFINE_MEMBERS(AeccDbSampleLine, AcDbEntity, 0, 0, 0, AECC_SAMPLE_LINE, AeccLand)
@@ -40,6 +43,10 @@ Acad::ErrorStatus AeccDbSampleLineGroup::appendSampleLine(AcDbObjectId line)
 
 void AeccDbSampleLineGroup::modified(const AcDbObject* object)
 {
+    if (const AeccDbSampleLine* line = AeccDbSampleLine::cast(object)) {
+        lineModified(*line);
+        return;
+    }
     const AeccDbAlignment* alignment = AeccDbAlignment::cast(object);
     // An undo restores the lines together with the alignment.
     if (!alignment || object->objectId() != m_alignment || object->isErased() || object->isUndoing())
@@ -52,6 +59,19 @@ void AeccDbSampleLineGroup::modified(const AcDbObject* object)
         if (line)
             line->follow(alignment->geometry());
     }
+}
+
+void AeccDbSampleLineGroup::lineModified(const AeccDbSampleLine& edited)
+{
+    // Reactors hear of an edit once the whole selection has been edited: a
+    // line whose frame is where its alignment has its station went along
+    // with the alignment, or only changed shape there.
+    if (edited.isErased() || edited.isUndoing() || edited.groupId() != objectId() || !m_alignment.isValid() ||
+        m_alignment.isErased())
+        return;
+    vantor::civil::OpenedObject<AeccDbAlignment> alignment(m_alignment, AcDb::kForRead);
+    if (alignment && edited.isNotifying())
+        const_cast<AeccDbSampleLine&>(edited).settle(alignment->geometry());
 }
 
 Acad::ErrorStatus AeccDbSampleLineGroup::dwgOutFields(AcDbDwgFiler* f) const
@@ -135,7 +155,10 @@ Acad::ErrorStatus AeccDbSampleLine::setName(const std::wstring& name)
 }
 Acad::ErrorStatus AeccDbSampleLine::setStation(double station)
 {
-    return changeObject(this, [&] { m_station = station; });
+    return changeObject(this, [&] {
+        m_station = station;
+        m_stationSet = true;
+    });
 }
 Acad::ErrorStatus AeccDbSampleLine::setWidths(double left, double right)
 {
@@ -148,7 +171,10 @@ Acad::ErrorStatus AeccDbSampleLine::setWidths(double left, double right)
 }
 Acad::ErrorStatus AeccDbSampleLine::setVertices(std::vector<AcGePoint3d> vertices)
 {
-    return changeObject(this, [&] { m_vertices = std::move(vertices); });
+    return changeObject(this, [&] {
+        m_vertices = std::move(vertices);
+        m_placeSet = true;
+    });
 }
 
 Acad::ErrorStatus AeccDbSampleLine::setAnchor(const AcGePoint3d& anchor, double bearing)
@@ -163,29 +189,76 @@ Acad::ErrorStatus AeccDbSampleLine::setAnchor(const AcGePoint3d& anchor, double 
 
 Acad::ErrorStatus AeccDbSampleLine::follow(const vantor::civil::AlignmentGeometry& alignment)
 {
+    return moveTo(alignment, m_station, false);
+}
+
+Acad::ErrorStatus AeccDbSampleLine::moveTo(const vantor::civil::AlignmentGeometry& alignment, double station,
+                                           bool notifying)
+{
     vantor::civil::StationLocation at;
     // Without a frame there is nothing to keep the shape in.
-    if (!m_anchorFiled || !alignment.pointLocation(m_station, 0.0, at))
+    if (!m_anchorFiled || !alignment.pointLocation(station, 0.0, at))
         return Acad::eInvalidInput;
-    if (at.easting == m_anchor.x && at.northing == m_anchor.y && at.bearing == m_anchorBearing)
+    if (station == m_station && at.easting == m_anchor.x && at.northing == m_anchor.y &&
+        at.bearing == m_anchorBearing)
         return Acad::eOk;
     // Bearings turn clockwise: the line turns counter-clockwise by old minus new.
     const double turn = m_anchorBearing - at.bearing;
     const double c = std::cos(turn), s = std::sin(turn);
-    return changeObject(this, [&] {
+    const auto change = [&] {
         for (AcGePoint3d& v : m_vertices) {
             const double dx = v.x - m_anchor.x, dy = v.y - m_anchor.y;
             v.x = at.easting + c * dx - s * dy;
             v.y = at.northing + s * dx + c * dy;
         }
+        m_station = station;
         m_anchor = AcGePoint3d(at.easting, at.northing, m_anchor.z);
         m_anchorBearing = at.bearing;
-    });
+    };
+    if (!notifying)
+        return changeObject(this, change);
+    change();
+    return Acad::eOk;
+}
+
+Acad::ErrorStatus AeccDbSampleLine::settle(const vantor::civil::AlignmentGeometry& alignment)
+{
+    // Called while the edit is being told (the line closed, notifying): the
+    // edit's own undo record holds the line as it was before it, and no one
+    // may open the line meanwhile, so the change is made in place.
+    if (!isNotifying())
+        return Acad::eNotApplicable;
+    // A station set alone moves the line there; a line moved takes its station.
+    const bool stationSet = m_stationSet && !m_placeSet;
+    m_stationSet = m_placeSet = false;
+    vantor::civil::StationLocation at;
+    if (!m_anchorFiled || !alignment.pointLocation(m_station, 0.0, at))
+        return Acad::eInvalidInput;
+    // Rounding of the frame moved with the line is no move along the alignment.
+    const double magnitude = std::max({1.0, std::abs(at.easting), std::abs(at.northing)});
+    if (std::hypot(at.easting - m_anchor.x, at.northing - m_anchor.y) <= 1e-12 * magnitude + 1e-9 &&
+        std::abs(std::remainder(at.bearing - m_anchorBearing, 2.0 * std::numbers::pi)) <= 1e-9)
+        return Acad::eOk;
+    if (stationSet)
+        return moveTo(alignment, m_station, true);
+    std::vector<vantor::civil::Point3> plain;
+    for (const AcGePoint3d& v : m_vertices)
+        plain.push_back({v.x, v.y, v.z});
+    // Where the line now crosses the alignment is its station; one that
+    // crosses it nowhere goes back to its station.
+    const auto reference = vantor::civil::sampleLineReference(alignment, plain);
+    if (!reference || reference->offset != 0.0 || !alignment.pointLocation(reference->station, 0.0, at))
+        return moveTo(alignment, m_station, true);
+    m_station = reference->station;
+    m_anchor = AcGePoint3d(at.easting, at.northing, m_anchor.z);
+    m_anchorBearing = at.bearing;
+    return Acad::eOk;
 }
 
 Acad::ErrorStatus AeccDbSampleLine::transformBy(const AcGeMatrix3d& xform)
 {
     return changeObject(this, [&] {
+        m_placeSet = true;
         for (AcGePoint3d& v : m_vertices)
             v.transformBy(xform);
         // The frame goes along, so a line moved with its alignment is not moved twice.
@@ -224,6 +297,16 @@ void AeccDbSampleLine::completeDefaults(AcDbDatabase* db)
     // A new follower is no change of the alignment's own data.
     alignment->addPersistentReactor(m_group);
     alignment->closeQuietlyInternal();
+    // Nor is the group's hearing of this line's edits a change of the line.
+    if (!hasPersistentReactor(m_group)) {
+        if (writeAllowed()) {
+            addPersistentReactor(m_group);
+        } else if (AeccDbSampleLine* self = nullptr;
+                   acdbOpenObject(self, objectId(), AcDb::kForWrite) == Acad::eOk) {
+            self->addPersistentReactor(m_group);
+            self->closeQuietlyInternal();
+        }
+    }
 }
 
 Acad::ErrorStatus AeccDbSampleLine::getGeomExtents(AcDbExtents& extents) const

@@ -48,6 +48,8 @@ Acad::ErrorStatus appendLine(AeccDbSampleLineGroup& group, AcDbBlockTableRecord&
         delete line;
         return es;
     }
+    // The group hears of the line's edits, so that its station follows it.
+    line->addPersistentReactor(group.objectId());
     line->close();
     return group.appendSampleLine(lineId);
 }

@@ -396,42 +396,52 @@ std::vector<SurfaceSample> surveyedAlong(const Mesh& mesh, const TriangleLocator
         // On the segment's line (an edge between two such runs along it,
         // also beyond the segment's ends), and on the segment itself.
         bool onLine[3];
+        double alongAt[3];
         for (int i = 0; i < 3; ++i) {
             const double px = corner[i]->x - x1, py = corner[i]->y - y1;
             const double side = (dx * py - dy * px) / length, along = (px * dx + py * dy) / length;
             onLine[i] = std::abs(side) <= tau;
+            alongAt[i] = along;
             if (onLine[i] && along >= -tau && along <= length + tau) {
                 const double at = along <= tau ? 0.0 : along >= length - tau ? length : along;
                 hits.push_back({at, corner[i]->z, true});
             }
         }
-        // Clip the segment to the left side of each counter-clockwise edge,
-        // remembering the edge that set each end (-1: the segment's own end).
+        const int onLineCount = onLine[0] + onLine[1] + onLine[2];
+        if (onLineCount == 3)
+            continue; // a sliver along the line: its corners are all it gives
+        if (onLineCount == 2) {
+            // The segment runs along an edge of this triangle, within
+            // rounding on either side of it: the triangle meets it along that
+            // edge, whatever the rounding of the side tests below (which at
+            // most bearings would clip at noise or miss the triangle). The
+            // edge's ends are corner hits; the segment's own ends on it are
+            // the crossings.
+            const int a = onLine[0] ? 0 : 1, b = onLine[2] ? 2 : 1;
+            const double from = std::min(alongAt[a], alongAt[b]), to = std::max(alongAt[a], alongAt[b]);
+            for (const double at : {0.0, length})
+                if (at > from && at < to) {
+                    const double w = (at - alongAt[a]) / (alongAt[b] - alongAt[a]);
+                    hits.push_back({at, corner[a]->z + w * (corner[b]->z - corner[a]->z), false});
+                }
+            continue;
+        }
+        // Clip the segment to the left side of each counter-clockwise edge.
         double t0 = 0.0, t1 = 1.0;
-        int e0 = -1, e1 = -1;
         bool misses = false;
         for (int e = 0; e < 3 && !misses; ++e) {
             const double f0 = cross2d(*corner[e], *corner[(e + 1) % 3], start);
             const double f1 = cross2d(*corner[e], *corner[(e + 1) % 3], end);
-            if (f0 < 0.0 && f1 < 0.0) {
+            if (f0 < 0.0 && f1 < 0.0)
                 misses = true;
-            } else if (f0 < 0.0) {
-                if (f0 / (f0 - f1) > t0) {
-                    t0 = f0 / (f0 - f1);
-                    e0 = e;
-                }
-            } else if (f1 < 0.0) {
-                if (f0 / (f0 - f1) < t1) {
-                    t1 = f0 / (f0 - f1);
-                    e1 = e;
-                }
-            }
+            else if (f0 < 0.0)
+                t0 = std::max(t0, f0 / (f0 - f1));
+            else if (f1 < 0.0)
+                t1 = std::min(t1, f0 / (f0 - f1));
         }
         if (misses || t0 > t1)
             continue;
-        for (const auto& [t, e] : {std::pair{t0, e0}, std::pair{t1, e1}}) {
-            if (e >= 0 && onLine[e] && onLine[(e + 1) % 3])
-                continue;
+        for (const double t : {t0, t1}) {
             const double x = x1 + t * dx, y = y1 + t * dy;
             hits.push_back({t * length, detail::planeElevation(*corner[0], *corner[1], *corner[2], x, y), false});
         }

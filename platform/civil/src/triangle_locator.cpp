@@ -106,8 +106,12 @@ TriangleLocator::TriangleLocator(const tin::Mesh& mesh)
 
     // The cells a triangle covers, row by row between where it enters and
     // leaves each row's band (a sliver across the box takes its own cells,
-    // not its box's), with some slack for rounding.
-    const double slackX = cellWidth_ * 1e-9, slackY = cellHeight_ * 1e-9;
+    // not its box's), with some slack for rounding: also that of a point
+    // on the triangle's edge, which locate takes as on it.
+    const double rounding = 64.0 * std::numeric_limits<double>::epsilon() *
+                            std::max({1.0, std::abs(xmin), std::abs(ymin), std::abs(xmin + width),
+                                      std::abs(ymin + height)});
+    const double slackX = std::max(cellWidth_ * 1e-9, rounding), slackY = std::max(cellHeight_ * 1e-9, rounding);
     const auto forCells = [&](const tin::Triangle& t, auto&& visit) {
         const tin::Point3* v[3] = {&mesh.vertices[t[0]], &mesh.vertices[t[1]], &mesh.vertices[t[2]]};
         const int r0 = row(std::min({v[0]->y, v[1]->y, v[2]->y}) - slackY);
@@ -212,7 +216,11 @@ std::optional<std::size_t> TriangleLocator::locate(const tin::Mesh& mesh, double
 {
     if (columns_ == 0 || !std::isfinite(x) || !std::isfinite(y))
         return std::nullopt;
-    const double slackX = cellWidth_ * 1e-9, slackY = cellHeight_ * 1e-9;
+    // A point on the surface's edge is on the surface: the rounding of its
+    // coordinates (a few last places of the largest of them) may put it
+    // just outside.
+    const double rounding = 64.0 * std::numeric_limits<double>::epsilon() * std::max({1.0, std::abs(x), std::abs(y)});
+    const double slackX = std::max(cellWidth_ * 1e-9, rounding), slackY = std::max(cellHeight_ * 1e-9, rounding);
     if (x < x0_ - slackX || y < y0_ - slackY || x > x0_ + cellWidth_ * columns_ + slackX ||
         y > y0_ + cellHeight_ * rows_ + slackY)
         return std::nullopt;
@@ -223,7 +231,17 @@ std::optional<std::size_t> TriangleLocator::locate(const tin::Mesh& mesh, double
         if (x < std::min({p.x, q.x, r.x}) - slackX || x > std::max({p.x, q.x, r.x}) + slackX ||
             y < std::min({p.y, q.y, r.y}) - slackY || y > std::max({p.y, q.y, r.y}) + slackY)
             continue;
-        if (barycentric(p, q, r, x, y).inside())
+        const Barycentric w = barycentric(p, q, r, x, y);
+        if (w.inside())
+            return k;
+        // That rounding in weights grows as the triangle's height shrinks.
+        const double det = std::abs((q.x - p.x) * (r.y - p.y) - (r.x - p.x) * (q.y - p.y));
+        const auto squared = [](const tin::Point3& a, const tin::Point3& b) {
+            return (b.x - a.x) * (b.x - a.x) + (b.y - a.y) * (b.y - a.y);
+        };
+        const double longest = std::sqrt(std::max({squared(p, q), squared(q, r), squared(r, p)}));
+        const double slack = det > 0.0 ? rounding * longest / det : 0.0;
+        if (w.a >= -slack && w.b >= -slack && w.c >= -slack)
             return k;
     }
     return std::nullopt;

@@ -137,7 +137,7 @@ TEST_F(ReportCommands, PointsDialogComesBackAfterEveryReport)
     EXPECT_FALSE(std::filesystem::exists(outDir_ / "punkte.txt"));
     EXPECT_TRUE(std::filesystem::exists(outDir_ / "punkte.xlsx"));
     const std::string html = ReadBytes(outDir_ / "punkte.html");
-    EXPECT_EQ(std::count(html.begin(), html.end(), '\n'), 3);
+    EXPECT_EQ(std::count(html.begin(), html.end(), '\n'), 4);
     for (const char* name : {"P1", "P2", "P3", "P4", "P5"})
         EXPECT_NE(html.find(std::string("<td>") + name + "</td>"), std::string::npos) << name;
     ASSERT_EQ(Driver().Messages().size(), 1u);

@@ -1,8 +1,9 @@
 #!/usr/bin/python3
-"""Has the writer tests write the HTML reports, opens each in the headless
-browser (--dump-dom) and parses what the browser built with html5lib: the
-GLS table's rows and rowspans as the groups say, every inserted text read
-back as text.
+"""Has the writer tests write the HTML reports, parses each file as written
+with html5lib's strict parser (any parse error fails: the pages are well
+formed), opens each in the headless browser (--dump-dom) and parses what the
+browser built with html5lib: the GLS table's rows and rowspans as the groups
+say, every inserted text read back as text.
 
   html_check.py --writer EXE --dir FOLDER"""
 import argparse
@@ -16,6 +17,19 @@ import html5lib
 def fail(message):
     print("FAIL:", message)
     sys.exit(1)
+
+
+def well_formed(path):
+    with open(path, "rb") as f:
+        data = f.read()
+    parser = html5lib.HTMLParser(strict=True, namespaceHTMLElements=False)
+    try:
+        parser.parse(data)
+    except html5lib.html5parser.ParseError as e:
+        fail("%s: %s" % (os.path.basename(path), e))
+    # The file says which code page it is in.
+    if b'<meta charset="windows-1252">' not in data:
+        fail("%s declares no character set" % os.path.basename(path))
 
 
 def browser_dom(path):
@@ -84,7 +98,7 @@ def check_flat(dom):
 
 
 def check_sections(dom):
-    tables = [t for t in dom.findall(".//table") if t.get("id") == "table1"]
+    tables = [t for t in dom.findall(".//table") if t.get("class") == "section"]
     if len(tables) != 3:
         fail("sections: %d tables" % len(tables))
     counts = [len(t.findall(".//tr")) for t in tables]
@@ -96,7 +110,7 @@ def check_sections(dom):
 
 
 def check_points(dom):
-    table = [t for t in dom.findall(".//table") if t.get("id") == "table1"][0]
+    table = [t for t in dom.findall(".//table") if t.get("class") == "points"][0]
     rows = table.findall(".//tr")
     if len(rows) != 4:
         fail("points: %d rows" % len(rows))
@@ -117,6 +131,7 @@ def main():
                    stdout=subprocess.DEVNULL, env=dict(os.environ, VANTOR_WRITER_DIR=args.dir))
     for name, check in [("gls & co.html", check_gls), ("gls_flat.html", check_flat), ("que.html", check_sections),
                         ("points.html", check_points)]:
+        well_formed(os.path.join(args.dir, name))
         check(browser_dom(os.path.join(args.dir, name)))
     print("ok")
 

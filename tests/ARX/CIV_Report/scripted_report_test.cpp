@@ -9,6 +9,7 @@
 #include <fstream>
 #include <sstream>
 #include <string>
+#include <vector>
 
 #include <gtest/gtest.h>
 
@@ -177,6 +178,57 @@ std::string WorkbookCell(const fs::path& workbook, const char* cell)
         "print(openpyxl.load_workbook(sys.argv[1]).worksheets[0][sys.argv[2]].value)\" '" +
         workbook.string() + "' " + cell + " 2>&1");
     return r.out;
+}
+
+// Points before the alignment's start, on it and past its end, at
+// national-grid coordinates, in all three report forms: the two off the
+// alignment are named so and come last, never listed at station 0 offset 0;
+// an elevation wider than its column keeps a blank before it.
+TEST(ScriptedReports, PointsOffTheAlignmentAreNamedSo)
+{
+    const fs::path dir = vantor::test::outputDir() / "scripted_reports_off";
+    fs::remove_all(dir);
+    const fs::path out = dir / "out";
+    fs::create_directories(out);
+    const std::string host = HostFolder(out);
+    const std::string script =
+        "ARXLOAD CIV_Report\nCIVALIGN\nAchse\n\n32500000,5600000\n0\n\nL 100\n"
+        "CIVPOINTS\n32499990,5600001,100\n32500050,5599998,99999999999.999\n32500110,5600000,102\n\nAlle\n"
+        "_Report_Points\n[dialog 103]\nselect 102 Alle\nset 100 " + host + "\\punkte\nclick 1\n[dialog 103]\ncancel\n";
+    const auto outcome = vantor::test::runVantorWithScript(
+        "--support " + (fs::path(VANTOR_SOURCE_DIR) / "ARX/CIV_Report").string(), script, dir);
+    ASSERT_EQ(outcome.status, 0) << outcome.out;
+    const std::string off = "au\xDF" "erhalb der Achse";
+    std::istringstream text(ReadBytes(out / "punkte.txt"));
+    std::vector<std::string> rows;
+    for (std::string line; std::getline(text, line);)
+        if (line.find("Achse") != std::string::npos && line.find("Nummer") == std::string::npos)
+            rows.push_back(line);
+    ASSERT_EQ(rows.size(), 3u) << ReadBytes(out / "punkte.txt");
+    EXPECT_TRUE(vantor::test::has(rows[0], "5599998.000 99999999999.999")) << rows[0];
+    EXPECT_TRUE(vantor::test::has(rows[0], "0+050.000")) << rows[0];
+    EXPECT_TRUE(vantor::test::has(rows[0], "2.000")) << rows[0];
+    for (const std::string& row : {rows[1], rows[2]}) {
+        EXPECT_TRUE(vantor::test::has(row, off)) << row;
+        EXPECT_FALSE(vantor::test::has(row, "0+000")) << row;
+    }
+    EXPECT_TRUE(vantor::test::has(rows[1], "32499990.000")) << rows[1];
+    EXPECT_TRUE(vantor::test::has(rows[2], "32500110.000")) << rows[2];
+
+    const std::string html = ReadBytes(out / "punkte.html");
+    EXPECT_EQ(html.find("0+000"), std::string::npos) << html;
+    const std::string cells = "<td>" + off + "</td> <td></td></tr>";
+    std::size_t named = 0;
+    for (std::size_t at = html.find(cells); at != std::string::npos; at = html.find(cells, at + 1))
+        ++named;
+    EXPECT_EQ(named, 2u) << html;
+
+    // Station and offset of the three rows, read in one go.
+    const auto read = vantor::test::runShellCommand(
+        "/usr/bin/python3 -c \"import openpyxl, sys; s = openpyxl.load_workbook(sys.argv[1]).worksheets[0]; "
+        "print('|'.join(str(s[c].value) for c in ('I11', 'J11', 'I12', 'J12', 'I13', 'J13')))\" '" +
+        (out / "punkte.xlsx").string() + "' 2>&1");
+    EXPECT_EQ(read.out, "0+050.000|2|au\xC3\x9F" "erhalb der Achse|None|au\xC3\x9F" "erhalb der Achse|None\n");
 }
 
 // The GLS report run twice into one base name, "Yes" to every question: the

@@ -110,6 +110,33 @@ TEST_F(SampleLineSections, ALineDrawnRightToLeftGivesTheSameSection)
     EXPECT_NEAR(backward.ys, forward.ys, 1e-6);
 }
 
+// A line drawn slanting across the alignment's start reaches before it: the
+// section's points there are measured across the alignment at the line's
+// station, not put at offset 0.
+TEST_F(SampleLineSections, PointsBeforeTheAlignmentsStartKeepTheirOffsets)
+{
+    AddSampleLines({20});
+    const AcDbObjectId group = vantor::civil::sampleLineGroupsOf(alignment_).at(0);
+    AcDbObjectId slanting;
+    ASSERT_EQ(vantor::civil::addSampleLineThrough(group, L"Schraeg",
+                                                  {AcGePoint3d(1002, 2015, 0), AcGePoint3d(998, 1985, 0)}, slanting),
+              Acad::eOk);
+    Select(0, 0, false);
+    VolumeContext c;
+    ParseMaterialDefs(L"Cut *t 0 *attr =EG *t 2 *attr 1=FG *t 2 *attr 0;", 3, c);
+    ASSERT_EQ(ReadSurfaceSections(selection_, 3, c), 1);
+    const tKZ* eg = LineOfCode(c, L"1");
+    ASSERT_TRUE(eg != nullptr);
+    ASSERT_EQ(eg->lines.GetSize(), 1);
+    const std::vector<double>& points = eg->lines[0]->points;
+    ASSERT_GE(points.size(), 4u);
+    // Offsets ascend from the north end (left) to the south end (right).
+    EXPECT_NEAR(points.front(), -15.0, 1e-6);
+    EXPECT_NEAR(points[points.size() - 2], 15.0, 1e-6);
+    for (size_t i = 2; i < points.size(); i += 2)
+        EXPECT_LT(points[i - 2], points[i]);
+}
+
 TEST_F(SampleLineSections, LayersOf21033GoIntoThePolygonListWithTheThickness)
 {
     AddSampleLines({20, 40});

@@ -96,6 +96,44 @@ TEST(ReadDA54, GroupsByNameAndStation)
     EXPECT_EQ(c.positions[0]->stations.GetSize(), 4);
 }
 
+// A station's section given twice, as a record repeated or a polygon given
+// again in a later record, would count twice: the file is refused by
+// station; the same polygon at two stations is no repetition.
+TEST(ReadDA54, ASectionGivenTwiceAtAStationIsRefused)
+{
+    // A triangle; the record's blank fourth pair ends it.
+    const auto polygon = [](const char* station, const char* x, int running) {
+        return PointRecord("54", "A", station, {{"0", "0"}, {x, "0"}, {x, "1000"}}, running);
+    };
+    const std::string square = polygon("550000", "1000", 1);
+    struct Case {
+        const char* what;
+        std::vector<std::string> records;
+        bool refused;
+    } cases[] = {
+        {"record repeated", {square, square, square}, true},
+        {"polygon again", {square, polygon("550000", "2000", 2), polygon("550000", "1000", 3)}, true},
+        {"two polygons", {square, polygon("550000", "2000", 2)}, false},
+        {"two stations", {square, polygon("560000", "1000", 1)}, false},
+    };
+    for (const Case& test : cases) {
+        SCOPED_TRACE(test.what);
+        Scratch s;
+        const std::wstring path = s.Path("twice.054");
+        std::string text;
+        for (const std::string& record : test.records)
+            text += record + "\r\n";
+        WriteBytes(path, text);
+        VolumeContext c;
+        ReadDA54(path.c_str(), c);
+        if (test.refused)
+            EXPECT_NE(c.refusal.Find(L"station 550.000 of A is given twice"), -1)
+                << std::wstring(c.refusal.GetString());
+        else
+            EXPECT_TRUE(c.refusal.IsEmpty()) << std::wstring(c.refusal.GetString());
+    }
+}
+
 TEST(ReadDA51, PositionsWithoutThicknessTakeThe21033Value)
 {
     // Whichever file comes first, the positions of DA54 get DA51's thickness.

@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstdio>
 #include <filesystem>
 #include <fstream>
 #include <functional>
@@ -254,6 +255,32 @@ TEST(EarlierMains, DrawingsOpenLiveAndFollowTheirBase)
                     EXPECT_NEAR(to[i].first - from[i].first, 10.0, kTolerance) << "sample line " << handle;
                     EXPECT_NEAR(to[i].second - from[i].second, -5.0, kTolerance) << "sample line " << handle;
                 }
+            }
+
+            // One line moved a metre along the road alone: it takes the
+            // station it now crosses, the group hearing of it as of a line
+            // made today.
+            const auto& [handle, line] = *linesAfter.begin();
+            const auto ends = verticesOf(line);
+            ASSERT_GE(ends.size(), 2u);
+            const double across = std::hypot(ends.back().first - ends.front().first,
+                                             ends.back().second - ends.front().second);
+            const double ax = (ends.front().second - ends.back().second) / across,
+                         ay = (ends.back().first - ends.front().first) / across;
+            char by[80];
+            std::snprintf(by, sizeof by, "%.12f,%.12f", ax, ay);
+            const fs::path alone = dir / "alone.dxf";
+            r = runVantorWithScript("--open " + moved.string() + support + " " + row.loads + " --save " +
+                                        alone.string(),
+                                    "MOVE\n#" + handle + "\n0,0\n" + by + "\n", dir);
+            ASSERT_EQ(r.status, 0) << r.out;
+            const Entity shifted = entitiesOf(alone, "AECC_SAMPLE_LINE", "AeccDbSampleLine").at(handle);
+            EXPECT_NEAR(std::abs(shifted.real(40) - line.real(40)), 1.0, 0.05) << "sample line " << handle;
+            const auto now = verticesOf(shifted);
+            ASSERT_EQ(now.size(), ends.size());
+            for (size_t i = 0; i < now.size(); ++i) {
+                EXPECT_NEAR(now[i].first - ends[i].first, ax, kTolerance) << "sample line " << handle;
+                EXPECT_NEAR(now[i].second - ends[i].second, ay, kTolerance) << "sample line " << handle;
             }
         }
         if (!row.manhole.empty()) {

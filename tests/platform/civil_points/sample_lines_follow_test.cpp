@@ -131,6 +131,40 @@ TEST_P(SampleLinesFollow, TheirAlignmentThroughMoveAndNewElementsAcrossSaves)
     EXPECT_DOUBLE_EQ(after.at(L"0+350.00").station, 350.0);
 }
 
+// A sample line moved alone takes the station where it now crosses the
+// alignment (LIST, the drawing saved, the section there agree); moved with
+// its alignment it keeps its station; UNDO gives the station back.
+TEST_P(SampleLinesFollow, AMovedLineTakesTheStationItNowCrosses)
+{
+    const Point2 start = GetParam();
+    const fs::path dir = outputDir() / ("moved_line_" + std::to_string(static_cast<long long>(start.x)));
+    fs::create_directories(dir);
+    const fs::path made = dir / "made.dxf", moved = dir / "moved.dxf";
+    const std::string at = std::to_string(start.x) + "," + std::to_string(start.y);
+    Outcome r = session(dir, "made", "--save " + made.string(),
+                        "CIVALIGN\nAchse\n\n" + at + "\n0\n0\nL 100 A 120 200 L 100\n"
+                        "CIVSAMPLELINES\nAchse\nQuer\n0 to 400 every 50\n10\n15\nLIST\n");
+    ASSERT_EQ(r.status, 0) << r.out;
+    const std::string line50 = handleListed(r.out, "0+050.00"), line350 = handleListed(r.out, "0+350.00");
+    const std::string alignment = handleListed(r.out, "Achse");
+    ASSERT_FALSE(line50.empty() || line350.empty() || alignment.empty()) << r.out;
+
+    // The line at 50 a metre back along the road (it runs east there); the
+    // line at 350 with the alignment, 2 m north; then UNDO of a third move.
+    r = session(dir, "moved", "--open " + made.string() + " --save " + moved.string(),
+                "MOVE\n" + line50 + "\n0,0\n-1,0\nMOVE\n" + alignment + " " + line350 +
+                    "\n0,0\n0,2\nMOVE\n" + line350 + "\n0,0\n3,0\nUNDO\nLIST\n");
+    ASSERT_EQ(r.status, 0) << r.out;
+    EXPECT_NE(r.out.find("Name = 0+050.00  Station = 49.000"), std::string::npos) << r.out;
+    EXPECT_NE(r.out.find("Name = 0+350.00  Station = 350.000"), std::string::npos) << r.out;
+    const std::map<std::wstring, Placed> lines = sampleLinesIn(moved);
+    ASSERT_EQ(lines.size(), 9u);
+    EXPECT_NEAR(lines.at(L"0+050.00").station, 49.0, 1e-6);
+    EXPECT_NEAR(lines.at(L"0+350.00").station, 350.0, 1e-6);
+    // Every line lies where a line of its widths lies at its station.
+    EXPECT_LT(farthestFromStation(lines, straightArcStraight(start.x, start.y + 2, 120.0), 10, 15), 1e-6);
+}
+
 INSTANTIATE_TEST_SUITE_P(NearOriginAndOnTheNationalGrid, SampleLinesFollow,
                          ::testing::Values(Point2{100.0, 200.0}, Point2{32500100.0, 5600200.0}));
 

@@ -78,6 +78,59 @@ TEST(EdgeSections, FollowTheFormationsOwnRowsAtAnyBearing)
     }
 }
 
+// A sample line shorter than the formation's rows ends between two of a row's
+// points: on the first and last row its ends are still on the surface, at any
+// bearing (rounding puts the row's points a few last places either side of
+// the line), so the section runs the line's whole width.
+TEST(EdgeSections, ALineOnTheFirstOrLastRowEndingBetweenItsPointsKeepsItsWidth)
+{
+    constexpr double kRow[] = {-15.0, -7.5, 0.0, 7.5, 15.0};
+    const auto height = [](double offset) { return 100.0 + 0.04 * offset + 0.002 * offset * offset; };
+    for (const double east : {100.0, 32500000.0})
+        for (const double degrees : {0.0, 10.0, 30.0, 45.0, 60.0, 135.0, -28.6}) {
+            SCOPED_TRACE(std::to_string(east) + ", " + std::to_string(degrees) + " degrees");
+            AlignmentGeometry axis;
+            axis.setStart({east, 5600000.0}, std::numbers::pi / 2.0 - degrees * std::numbers::pi / 180.0);
+            axis.appendLine(40.0);
+            std::vector<Point3> points;
+            for (double station = 0.0; station <= 40.0; station += 10.0)
+                for (const double offset : kRow) {
+                    StationLocation at;
+                    ASSERT_TRUE(axis.pointLocation(station, offset, at));
+                    points.push_back({at.easting, at.northing, height(offset)});
+                }
+            const auto surface = std::make_shared<TinSurface>(surfaceFromPoints(points));
+            const SegmentSampler sampler = samplerOf(surface);
+            for (const double station : {0.0, 40.0}) {
+                SCOPED_TRACE("station " + std::to_string(station));
+                // A point of the edge between two of its points is on the surface.
+                for (const double offset : {-12.0, -3.0, 5.0, 14.0}) {
+                    StationLocation at;
+                    ASSERT_TRUE(axis.pointLocation(station, offset, at));
+                    const auto z = surface->elevationAt(at.easting, at.northing);
+                    ASSERT_TRUE(z) << "offset " << offset;
+                    EXPECT_NEAR(*z, height(offset), 0.05);
+                }
+                const std::vector<Point3> line = sampleLineVertices(axis, station, 10.0, 10.0);
+                const auto reference = sampleLineReference(axis, line);
+                ASSERT_TRUE(reference);
+                const std::vector<SectionPoint> section = sampleSection(line, *reference, sampler);
+                ASSERT_EQ(section.size(), 5u);
+                const double offsets[] = {-10.0, -7.5, 0.0, 7.5, 10.0};
+                for (std::size_t k = 0; k < section.size(); ++k) {
+                    EXPECT_NEAR(section[k].offset, offsets[k], 1e-6);
+                    // Linear between the row's points.
+                    const double lo = k == 0 ? -15.0 : k == 4 ? 7.5 : offsets[k];
+                    const double hi = k == 0 ? -7.5 : k == 4 ? 15.0 : offsets[k];
+                    const double expected = lo == hi ? height(lo)
+                                                     : height(lo) + (height(hi) - height(lo)) *
+                                                                        (offsets[k] - lo) / (hi - lo);
+                    EXPECT_NEAR(section[k].elevation, expected, 1e-6);
+                }
+            }
+        }
+}
+
 // A line that runs a centimetre off the formation's edge is off the surface:
 // its section is empty, not what the slivers along the edge would give.
 TEST(EdgeSections, ALineBesideTheEdgeMissesTheSurface)

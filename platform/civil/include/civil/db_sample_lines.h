@@ -17,6 +17,8 @@ namespace vantor::civil {
 class AlignmentGeometry;
 }
 
+class AeccDbSampleLine;
+
 class AeccDbSampleLineGroup : public AcDbObject {
   ACRX_DECLARE_MEMBERS(AeccDbSampleLineGroup);
 
@@ -33,7 +35,8 @@ class AeccDbSampleLineGroup : public AcDbObject {
   const std::vector<AcDbObjectId>& sampleLineIds() const { return m_lines; }
   Acad::ErrorStatus appendSampleLine(AcDbObjectId line);
 
-  // The alignment changed: its lines follow it.
+  // The alignment changed: its lines follow it. One of its lines was
+  // edited: the line settles on the alignment.
   void modified(const AcDbObject* object) override;
 
   Acad::ErrorStatus dwgInFields(AcDbDwgFiler* filer) override;
@@ -46,6 +49,8 @@ class AeccDbSampleLineGroup : public AcDbObject {
   std::wstring m_description;
   AcDbObjectId m_alignment;
   std::vector<AcDbObjectId> m_lines;
+
+  void lineModified(const AeccDbSampleLine& line);
 };
 
 class AeccDbSampleLine : public AcDbEntity {
@@ -78,6 +83,12 @@ class AeccDbSampleLine : public AcDbEntity {
   // longer reaches the station, or the line has no frame (read without one
   // and with no alignment to derive it from).
   Acad::ErrorStatus follow(const vantor::civil::AlignmentGeometry& alignment);
+  // While its edit is being told (MOVE, ROTATE, ... of the line without its
+  // alignment): its station becomes where it now crosses the alignment, so
+  // that station and section agree; a line that crosses it nowhere goes
+  // back to its station, and one whose station alone was set goes there.
+  // eNotApplicable at any other time.
+  Acad::ErrorStatus settle(const vantor::civil::AlignmentGeometry& alignment);
 
   Acad::ErrorStatus transformBy(const AcGeMatrix3d& xform) override;
   Acad::ErrorStatus getGeomExtents(AcDbExtents& extents) const override;
@@ -103,4 +114,11 @@ class AeccDbSampleLine : public AcDbEntity {
   AcGePoint3d m_anchor;
   double m_anchorBearing = 0.0;
   bool m_anchorFiled = true;  // false when the drawing read left it out
+  // What the open being told changed (not filed): its station alone, or its place.
+  bool m_stationSet = false;
+  bool m_placeSet = false;
+
+  // To the station on the geometry, keeping the shape in the frame; in place
+  // while notifying.
+  Acad::ErrorStatus moveTo(const vantor::civil::AlignmentGeometry& alignment, double station, bool notifying);
 };
