@@ -196,6 +196,7 @@ const DefaultMessage kDefaults[] = {
     {271, L"Please enter a number."},
     {272, L"Please enter a number above 0 and at most 1000."},
     {273, L"the %s record holds at most %d characters."},
+    {274, L"\nBreakline %s is not in plan (its arcs lie in a slanted plane) and is left out.\n"},
 };
 
 }  // namespace

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "acad/acedads.h"
+#include "acad/acutads.h"
 #include "acad/db2dpolyline.h"
 #include "acad/db3dpolyline.h"
 #include "acad/dbline.h"
@@ -16,6 +17,7 @@
 #include "acad/dbpolyline.h"
 #include "acad/dbvertex.h"
 #include "acad/world_curve.h"
+#include "checked_format.h"
 #include "civil/db_surface.h"
 #include "civil_connection.h"
 #include "com_walk.h"
@@ -32,6 +34,7 @@ namespace {
 constexpr double kTolerance = 1e-9;
 constexpr double kArcBulge = 0.0001;
 constexpr int kProgressStep = 1024;
+constexpr int kNotInPlanMessage = 274;
 
 struct Vertex {
     double x = 0.0;
@@ -208,6 +211,13 @@ std::vector<Vertex> EntityVertices(AcDbObjectId id)
         if (const std::optional<vantor::curves::WorldPath> path = vantor::curves::worldPathOf(entity))
             for (const vantor::curves::WorldVertex& v : path->vertices)
                 vertices.push_back({v.point.x, v.point.y, v.point.z, v.bulge});
+        // One turned out of the plan has no bulges to give: it is named
+        // rather than dropped unsaid.
+        if (vertices.empty() && vantor::curves::isNotInPlan(entity)) {
+            ACHAR handle[17] = {};
+            id.handle().getIntoAsciiBuffer(handle);
+            acutPrintf(CheckedFormat(GetMessageText(kNotInPlanMessage), DefaultMessageText(kNotInPlanMessage)), handle);
+        }
     } else if (CString(entity->isA()->dxfName()) == L"AECC_FEATURE_LINE") {
         entity->close();
         entity = nullptr;

@@ -2,19 +2,40 @@
 
 #include "KeluaXdata.h"
 #include "acad/dbhatch.h"
+#include "acad/acutads.h"
 #include "acad/dbopen.h"
 #include "acad/dbpolyline.h"
 #include "acad/gepnt2d.h"
 #include "civ_lib.h"
+#include "checked_format.h"
 #include "civil_connection.h"
 #include "drawing_helpers.h"
 #include "lane_entities.h"
 #include "lane_table.h"
+#include "lanes_msg.h"
 #include "model_space.h"
 #include "plan_polyline.h"
 #include "win/atlcom.h"
 
 namespace {
+
+constexpr int kNotInPlanMessage = 10149;
+constexpr const wchar_t* kNotInPlanDefault =
+    L"\nLane boundary %s is not in plan (its arcs lie in a slanted plane); the lanes are not hatched.\n";
+
+// A boundary turned out of the plan would drop out of the outline and leave a
+// hatch of one side only: it is named instead.
+bool RefusedAsNotInPlan(AcDbObjectId id)
+{
+    AcDbEntity* entity = nullptr;
+    if (id.isNull() || acdbOpenAcDbEntity(entity, id, AcDb::kForRead) != Acad::eOk)
+        return false;
+    const bool refused = PlanPolylineRefusedAsNotInPlan(entity);
+    entity->close();
+    if (refused)
+        acutPrintf(CheckedFormat(GetMsg('D', kNotInPlanMessage), kNotInPlanDefault), HandleTextOf(id).GetString());
+    return refused;
+}
 
 // The geometry of an alignment as points with the bulge in z; empty when it
 // cannot be read.
@@ -97,6 +118,8 @@ int HatchLanes(const wchar_t* alignmentHandle, int colorIndex, const wchar_t* la
         object->close();
     }
     if (left.isNull() && right.isNull())
+        return 0;
+    if (RefusedAsNotInPlan(left) || RefusedAsNotInPlan(right))
         return 0;
     AcGePoint3dArray axis;
     if (left.isNull() || right.isNull())

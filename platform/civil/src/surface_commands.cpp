@@ -20,12 +20,10 @@
 #include "acad/dbpolyline.h"
 #include "acad/edcommand.h"
 #include "acad/world_curve.h"
-#include "gi/picture.h"
 #include "win/codepage.h"
 #include "win/paths.h"
 
 #include <algorithm>
-#include <numbers>
 #include <optional>
 #include <cwctype>
 #include <filesystem>
@@ -95,32 +93,13 @@ std::optional<std::vector<Point3>> outerBoundary(AcDbDatabase* db, const std::ws
         refuse(L"The outer boundary " + answer + L" is " + curves::kNotInPlanReason + L".");
         return std::nullopt;
     }
-    // Two vertices enclose an area when an arc joins them (a circle drawn as a polyline).
-    const bool encloses = path && path->closed &&
-                          (path->vertices.size() >= 3 ||
-                           (path->vertices.size() == 2 &&
-                            (path->vertices[0].bulge != 0.0 || path->vertices[1].bulge != 0.0)));
-    if (!encloses) {
+    if (!path || !enclosesArea(*path)) {
         refuse(L"The outer boundary " + answer + L" is no closed polyline enclosing an area (three vertices or more, "
                L"or two joined by an arc).");
         return std::nullopt;
     }
     // In the world: a mirrored polyline (normal -Z) bounds where it is seen.
-    const std::vector<curves::WorldVertex>& v = path->vertices;
-    const size_t n = v.size();
-    std::vector<AcGePoint3d> points;
-    for (size_t i = 0; i < n; ++i) {
-        const AcGePoint3d a(v[i].point.x, v[i].point.y, 0.0), b(v[(i + 1) % n].point.x, v[(i + 1) % n].point.y, 0.0);
-        if (i == 0)
-            points.push_back(a);
-        gi::appendBulgeArc(points, a, b, v[i].bulge, 2.0 * std::numbers::pi / 180.0);
-    }
-    points.pop_back();  // the first vertex again, closing the outline
-    std::vector<Point3> outline;
-    outline.reserve(points.size());
-    for (const AcGePoint3d& p : points)
-        outline.push_back({p.x, p.y, 0.0});
-    return outline;
+    return planOutline(*path);
 }
 
 void createSurfaceCommand()

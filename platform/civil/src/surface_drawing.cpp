@@ -22,9 +22,11 @@
 #include "acad/dbsymtb.h"
 #include "acad/dbvertex.h"
 #include "acad/world_curve.h"
+#include "gi/picture.h"
 
 #include <algorithm>
 #include <memory>
+#include <numbers>
 
 namespace vantor::civil {
 
@@ -176,6 +178,32 @@ std::optional<Polyline> entityVertices(AcDbObjectId id)
     for (const curves::WorldVertex& v : path->vertices)
         points.push_back({v.point.x, v.point.y, v.point.z});
     return points;
+}
+
+bool enclosesArea(const curves::WorldPath& path)
+{
+    const std::vector<curves::WorldVertex>& v = path.vertices;
+    return path.closed && (v.size() >= 3 || (v.size() == 2 && (v[0].bulge != 0.0 || v[1].bulge != 0.0)));
+}
+
+Polyline planOutline(const curves::WorldPath& path)
+{
+    const std::vector<curves::WorldVertex>& v = path.vertices;
+    const size_t n = v.size();
+    std::vector<AcGePoint3d> points;
+    for (size_t i = 0; i < n; ++i) {
+        const AcGePoint3d a(v[i].point.x, v[i].point.y, 0.0), b(v[(i + 1) % n].point.x, v[(i + 1) % n].point.y, 0.0);
+        if (i == 0)
+            points.push_back(a);
+        gi::appendBulgeArc(points, a, b, v[i].bulge, 2.0 * std::numbers::pi / 180.0);
+    }
+    if (!points.empty())
+        points.pop_back();  // the first vertex again, closing the outline
+    Polyline outline;
+    outline.reserve(points.size());
+    for (const AcGePoint3d& p : points)
+        outline.push_back({p.x, p.y, 0.0});
+    return outline;
 }
 
 } // namespace vantor::civil

@@ -37,6 +37,14 @@ AcDbObjectId idOfObject(IUnknown* object)
 }
 
 // The automation objects of a 1-D array (of IDispatch or of VARIANTs holding them).
+// A curve whose arcs lie in a slanted plane bounds or breaks no surface: its
+// plan is made of ellipses.
+bool notInPlan(AcDbObjectId id)
+{
+    OpenedObject<AcDbEntity> entity(id, AcDb::kForRead);
+    return entity && curves::isNotInPlan(entity.get());
+}
+
 bool objectsOf(const VARIANT& value, std::vector<AcDbObjectId>& ids)
 {
     VARTYPE element = VT_EMPTY;
@@ -355,6 +363,8 @@ public:
             return E_INVALIDARG;
         std::vector<Polyline> lines;
         for (AcDbObjectId id : definition.entities) {
+            if (notInPlan(id))
+                return E_CURVE_NOT_IN_PLAN;
             std::optional<Polyline> line = entityVertices(id);
             if (!line)
                 return E_INVALIDARG;
@@ -380,7 +390,17 @@ public:
     {
         if (type < 1 || type > 4)
             return E_INVALIDARG;
-        const std::optional<Polyline> outline = entityVertices(idOfObject(entity));
+        const AcDbObjectId id = idOfObject(entity);
+        if (notInPlan(id))
+            return E_CURVE_NOT_IN_PLAN;
+        std::optional<Polyline> outline = entityVertices(id);
+        // A circle drawn as a polyline (two vertices joined by arcs) encloses
+        // an area too, as the host's boundary command takes it.
+        if (outline && outline->size() == 2) {
+            OpenedObject<AcDbEntity> curve(id, AcDb::kForRead);
+            const std::optional<curves::WorldPath> path = curve ? curves::worldPathOf(curve.get()) : std::nullopt;
+            outline = path && enclosesArea(*path) ? std::optional<Polyline>(planOutline(*path)) : std::nullopt;
+        }
         if (!outline || outline->size() < 3)
             return E_INVALIDARG;
         return changeSurface([&](AeccDbSurfaceTin& s) {

@@ -5,6 +5,7 @@
 #include <regex>
 
 #include "acad/db2dpolyline.h"
+#include "acad/dbopen.h"
 #include "acad/dbpolyline.h"
 #include "acad/hostsession.h"
 #include "civil/aecc_interfaces.h"
@@ -67,6 +68,44 @@ std::string Path(const std::filesystem::path& p) { return p.string(); }
 
 class SurfaceExchange : public RebSession {
 protected:
+    // Four points of a 10 m square in surface K1; points 1 and 3 share a
+    // height, so breaklines run along their edge.
+    void ImportSquareK1()
+    {
+        WriteFile(da45_,
+                  "45      1    1000000   2000000     10000\r\n"
+                  "45      2    1010000   2000000     11000\r\n"
+                  "45      3    1000000   2010000     10000\r\n"
+                  "45      4    1010000   2010000     13000\r\n");
+        WriteFile(da58_,
+                  "58     K1          1         1         2         4\r\n"
+                  "58     K1          2         1         3         4\r\n");
+        Import("set 201 " + Path(da45_) + "\nset 213 " + Path(da58_) + "\nclick 1\n");
+    }
+    // Each entity as a standard breakline of K1, through the automation.
+    void AddBreaklinesToK1(const std::vector<AcDbObjectId>& ids)
+    {
+        CComPtr<IAeccSurfaces> surfaces;
+        CComPtr<IAeccSurface> k1;
+        CComPtr<IAeccTinSurface> tin;
+        CComPtr<IAeccSurfaceBreaklines> breaklines;
+        CivilDatabase()->get_Surfaces(&surfaces);
+        ASSERT_TRUE(SUCCEEDED(surfaces->Item(CComVariant(L"K1"), &k1)));
+        k1->QueryInterface(__uuidof(IAeccTinSurface), reinterpret_cast<void**>(&tin));
+        tin->get_Breaklines(&breaklines);
+        for (AcDbObjectId id : ids) {
+            CComPtr<IDispatch> object;
+            CivilDatabase()->ObjectIdToObject(id.asOldId(), &object);
+            SAFEARRAY* objects = SafeArrayCreateVector(VT_DISPATCH, 0, 1);
+            LONG first = 0;
+            SafeArrayPutElement(objects, &first, object.p);
+            CComVariant entities;
+            entities.vt = VT_ARRAY | VT_DISPATCH;
+            entities.parray = objects;
+            CComPtr<IAeccSurfaceBreakline> added;
+            ASSERT_TRUE(SUCCEEDED(breaklines->AddStandardBreakline(entities, CComBSTR(L"edge"), 0.1, &added)));
+        }
+    }
     void SetUp() override
     {
         RebSession::SetUp();
@@ -550,16 +589,7 @@ TEST_F(SurfaceExchange, ExportMessages)
 // the surface's points, as those of its world twin are.
 TEST_F(SurfaceExchange, AMirroredBreaklinePolylineIsReadAsItsWorldTwin)
 {
-    // Points 1 and 3 share a height; the breaklines run along their edge.
-    WriteFile(da45_,
-              "45      1    1000000   2000000     10000\r\n"
-              "45      2    1010000   2000000     11000\r\n"
-              "45      3    1000000   2010000     10000\r\n"
-              "45      4    1010000   2010000     13000\r\n");
-    WriteFile(da58_,
-              "58     K1          1         1         2         4\r\n"
-              "58     K1          2         1         3         4\r\n");
-    Import("set 201 " + Path(da45_) + "\nset 213 " + Path(da58_) + "\nclick 1\n");
+    ImportSquareK1();
     AcDbDatabase* db = acdbHostApplicationServices()->workingDatabase();
     // The world twin, then the same line as a mirrored POLYLINE and LWPOLYLINE.
     std::vector<AcDbObjectId> ids;
@@ -587,30 +617,7 @@ TEST_F(SurfaceExchange, AMirroredBreaklinePolylineIsReadAsItsWorldTwin)
         ids.push_back(id);
     }
     ASSERT_EQ(ConnectCivil(), 1);
-    CComPtr<IAeccSurfaces> surfaces;
-    CComPtr<IAeccSurface> k1;
-    CComPtr<IAeccTinSurface> tin;
-    CComPtr<IAeccSurfaceBreaklines> breaklines;
-    CivilDatabase()->get_Surfaces(&surfaces);
-    ASSERT_TRUE(SUCCEEDED(surfaces->Item(CComVariant(L"K1"), &k1)));
-    k1->QueryInterface(__uuidof(IAeccTinSurface), reinterpret_cast<void**>(&tin));
-    tin->get_Breaklines(&breaklines);
-    for (AcDbObjectId id : ids) {
-        CComPtr<IDispatch> object;
-        CivilDatabase()->ObjectIdToObject(id.asOldId(), &object);
-        SAFEARRAY* objects = SafeArrayCreateVector(VT_DISPATCH, 0, 1);
-        LONG first = 0;
-        SafeArrayPutElement(objects, &first, object.p);
-        CComVariant entities;
-        entities.vt = VT_ARRAY | VT_DISPATCH;
-        entities.parray = objects;
-        CComPtr<IAeccSurfaceBreakline> added;
-        ASSERT_TRUE(SUCCEEDED(breaklines->AddStandardBreakline(entities, CComBSTR(L"edge"), 0.1, &added)));
-    }
-    breaklines.Release();
-    tin.Release();
-    k1.Release();
-    surfaces.Release();
+    AddBreaklinesToK1(ids);
 
     reb::RebSurfaceData records;
     int arcs = -1;
@@ -629,6 +636,53 @@ TEST_F(SurfaceExchange, AMirroredBreaklinePolylineIsReadAsItsWorldTwin)
     reb::DeleteRecords(records.points);
     reb::DeleteRecords(records.triangles);
     reb::DeleteRecords(records.breaklines);
+    ReleaseCivil();
+}
+
+// A bulged breakline turned into a slanted plane has no bulges to export: it
+// is named as not in plan, where its level twin is exported with its arc.
+TEST_F(SurfaceExchange, ABulgedBreaklineNotInPlanIsNamed)
+{
+    ImportSquareK1();
+    AcDbDatabase* db = acdbHostApplicationServices()->workingDatabase();
+    auto* polyline = new AcDbPolyline();
+    polyline->addVertexAt(0, AcGePoint2d(1000, 2000), 0.5);
+    polyline->addVertexAt(1, AcGePoint2d(1000, 2010));
+    polyline->setElevation(10.0);
+    AcDbObjectId id;
+    ASSERT_EQ(AppendToModelSpace(db, polyline, id), Acad::eOk);
+    polyline->close();
+    ASSERT_EQ(ConnectCivil(), 1);
+    AddBreaklinesToK1({id});
+    ACHAR handle[17] = {};
+    id.handle().getIntoAsciiBuffer(handle);
+    struct Case {
+        const char* what;
+        AcGeVector3d normal;
+        INT_PTR exported;
+    };
+    const Case cases[] = {
+        {"level", AcGeVector3d(0, 0, 1), 1},
+        {"slanted", AcGeVector3d(0.6, 0, 0.8), 0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        AcDbPolyline* edit = nullptr;
+        ASSERT_EQ(acdbOpenObject(edit, id, AcDb::kForWrite), Acad::eOk);
+        edit->setNormal(c.normal);
+        edit->close();
+        vantor::host::clearTranscript();
+        reb::RebSurfaceData records;
+        int arcs = -1;
+        EXPECT_EQ(GetSurfaceTriangles(L"K1", &records, &arcs), 2);
+        EXPECT_EQ(records.breaklines.GetSize(), c.exported);
+        const std::wstring said = vantor::host::transcript();
+        const std::wstring named = L"Breakline " + std::wstring(handle) + L" is not in plan";
+        EXPECT_EQ(said.find(named) != std::wstring::npos, c.exported == 0) << said;
+        reb::DeleteRecords(records.points);
+        reb::DeleteRecords(records.triangles);
+        reb::DeleteRecords(records.breaklines);
+    }
     ReleaseCivil();
 }
 

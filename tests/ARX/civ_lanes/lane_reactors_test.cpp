@@ -17,6 +17,7 @@
 #include "dxf_filing.h"
 #include "lane_drawing_fixture.h"
 #include "lane_entities.h"
+#include "lane_hatch.h"
 #include "lane_reactors.h"
 #include "lanes_exports.h"
 #include "reactor_switches.h"
@@ -322,6 +323,53 @@ TEST_F(LaneReactors, NotifierKeepsItsCounterThroughDxfAndStaysAProxyWithOtherGro
     std::wstring error;
     EXPECT_NE(vantor::host::openDrawing(damagedPath, &error), nullptr) << error;
     EXPECT_NE(vantor::host::transcript().find(L"stays a proxy"), std::wstring::npos);
+}
+
+// A boundary turned into a slanted plane would leave its side out of the
+// hatch: it is named and nothing is hatched; a plane a hair off level is plan.
+TEST_F(LaneReactors, BoundaryNotInPlanIsNamedInsteadOfHatchingOneSide)
+{
+    struct Case {
+        const char* what;
+        double x;
+        AcGeVector3d normal;
+        bool hatched;
+    };
+    const Case cases[] = {
+        {"level, near the origin", 1000.0, AcGeVector3d(0, 0, 1), true},
+        {"a hair off level, national grid", 32500000.0, AcGeVector3d(1e-10, 0, 1), true},
+        {"slanted, near the origin", 1000.0, AcGeVector3d(0.6, 0, 0.8), false},
+        {"slanted, national grid", 32500000.0, AcGeVector3d(0.6, 0, 0.8), false},
+    };
+    int k = 0;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        CString name;
+        name.Format(L"Achse %d", ++k);
+        const AcDbObjectId road = AddRoad(std::wstring(name.GetString()), AcDbObjectId(), c.x, 5600000.0);
+        const CString handle = HandleTextOf(road);
+        LoadLaneData();
+        WriteLaneRows(handle, {{-1, L"L1", 3.5}, {1, L"R1", 3.5}});
+        RunAccepted(road);
+        const AcDbObjectId left = Boundary(road, -1);
+        AcDbPolyline* polyline = nullptr;
+        ASSERT_EQ(acdbOpenObject(polyline, left, AcDb::kForWrite), Acad::eOk);
+        polyline->setNormal(c.normal);
+        polyline->close();
+        const size_t hatches = Hatches(road).size();
+        vantor::host::clearTranscript();
+        const int vertices = HatchLanes(handle, 1, L"0");
+        EXPECT_EQ(vertices > 0, c.hatched);
+        EXPECT_EQ(Hatches(road).size(), hatches + (c.hatched ? 1 : 0));
+        const std::wstring said = vantor::host::transcript();
+        if (c.hatched) {
+            EXPECT_EQ(said.find(L"not in plan"), std::wstring::npos) << said;
+        } else {
+            EXPECT_NE(said.find(L"Lane boundary " + std::wstring(HandleTextOf(left).GetString()) + L" is not in plan"),
+                      std::wstring::npos)
+                << said;
+        }
+    }
 }
 
 }  // namespace

@@ -5,8 +5,10 @@
 #include "civil/db_point_group.h"
 #include "civil/object_view.h"
 #include "civil/points_drawing.h"
+#include "civil/surface_drawing.h"
 
 #include "acad/db3dpolyline.h"
+#include "acad/dbpolyline.h"
 #include "acad/dbsymtb.h"
 
 #include "test_files.h"
@@ -401,6 +403,65 @@ TEST_F(SurfaceAutomation, BreaklinesAndBoundariesFromDrawnPolylines)
     EXPECT_EQ(boundaries->Add(outlineObject, CComBSTR(L"Raute"), 9, VARIANT_TRUE, 1.0), E_INVALIDARG);
     EXPECT_EQ(surface->FindElevationAtXY(9.0, 0.0, &z), E_INVALIDARG);
     EXPECT_EQ(surface->FindElevationAtXY(2.0, 0.0, &z), S_OK);
+}
+
+// A circle drawn as a closed polyline of two vertices bounds a surface; a
+// curve whose arcs lie in a slanted plane neither bounds nor breaks one and
+// says why, near the origin and on the national grid alike.
+TEST_F(SurfaceAutomation, CircleBoundsAndCurveNotInPlanIsRefusedWithItsReason)
+{
+    struct Place {
+        const char* what;
+        double x, y;
+    };
+    const Place places[] = {{"near the origin", 0.0, 0.0}, {"national grid", 32500000.0, 5600000.0}};
+    int k = 0;
+    for (const Place& at : places) {
+        SCOPED_TRACE(at.what);
+        char text[256];
+        std::snprintf(text, sizeof text, "1 %.3f %.3f 0\r\n2 %.3f %.3f 0\r\n3 %.3f %.3f 2\r\n4 %.3f %.3f 2\r\n", at.x,
+                      at.y, at.x + 20, at.y, at.x + 20, at.y + 20, at.x, at.y + 20);
+        const std::wstring name = L"Feld " + std::to_wstring(++k);
+        CComPtr<IAeccTinSurface> surface = addSurface(name.c_str(), files_.write("field" + std::to_string(k) + ".txt", text));
+        ASSERT_TRUE(surface);
+        auto polyline = [&](double bulge, const AcGeVector3d& normal) {
+            auto* p = new AcDbPolyline();
+            p->addVertexAt(0, AcGePoint2d(at.x + 5, at.y + 10), bulge);
+            p->addVertexAt(1, AcGePoint2d(at.x + 15, at.y + 10), bulge);
+            p->setClosed(true);
+            p->setNormal(normal);
+            AcDbObjectId id;
+            OpenedObject<AcDbBlockTableRecord> space(db()->modelSpaceId(), AcDb::kForWrite);
+            EXPECT_EQ(space->appendAcDbEntity(id, p), Acad::eOk);
+            p->close();
+            CComPtr<IDispatch> object;
+            EXPECT_EQ(database_->ObjectIdToObject(id.asOldId(), &object), S_OK);
+            return std::make_pair(id, object);
+        };
+        const auto circle = polyline(1.0, AcGeVector3d(0, 0, 1));
+        const auto slanted = polyline(1.0, AcGeVector3d(0.6, 0, 0.8));
+        CComPtr<IAeccSurfaceBoundaries> boundaries;
+        CComPtr<IAeccSurfaceBreaklines> breaklines;
+        ASSERT_EQ(surface->get_Boundaries(&boundaries), S_OK);
+        ASSERT_EQ(surface->get_Breaklines(&breaklines), S_OK);
+        EXPECT_EQ(boundaries->Add(slanted.second, CComBSTR(L"schief"), 4, VARIANT_TRUE, 1.0), E_CURVE_NOT_IN_PLAN);
+        EXPECT_EQ(breaklines->AddStandardBreakline(entityArray({slanted.first}), CComBSTR(L"schief"), 0.1, nullptr),
+                  E_CURVE_NOT_IN_PLAN);
+        long count = -1;
+        boundaries->get_Count(&count);
+        EXPECT_EQ(count, 0);
+        breaklines->get_Count(&count);
+        EXPECT_EQ(count, 0);
+
+        EXPECT_EQ(surface->put_DefinitionOption(6, VARIANT_TRUE), S_OK);
+        EXPECT_EQ(boundaries->Add(circle.second, CComBSTR(L"Kreis"), 1, VARIANT_TRUE, 1.0), S_OK);
+        double z = 0;
+        // Inside the circle, beside its vertices (the diagonal 1-3 rises 2 m over 20 m) and outside it.
+        EXPECT_EQ(surface->FindElevationAtXY(at.x + 10, at.y + 14.9, &z), S_OK);
+        EXPECT_EQ(surface->FindElevationAtXY(at.x + 10, at.y + 5.5, &z), S_OK);
+        EXPECT_EQ(surface->FindElevationAtXY(at.x + 10, at.y + 16, &z), E_INVALIDARG);
+        EXPECT_EQ(surface->FindElevationAtXY(at.x + 17, at.y + 10, &z), E_INVALIDARG);
+    }
 }
 
 TEST_F(SurfaceAutomation, PointGroupsGiveTheirPointsToTheDefinition)

@@ -5,6 +5,8 @@
 #include "civil/tin_surface.h"
 
 #include "acad/dbid.h"
+#include "acad/world_curve.h"
+#include "win/hresult.h"
 
 #include <optional>
 #include <string>
@@ -51,5 +53,16 @@ std::vector<Point3> pointGroupPoints(AcDbObjectId group);
 // Vertices of a line, lightweight polyline, 2D or 3D polyline (in world
 // coordinates, elevations kept); none for other entities.
 std::optional<Polyline> entityVertices(AcDbObjectId id);
+
+// A surface's boundary or breakline refused because its curve is not in plan
+// (arcs in a slanted plane); curves::kNotInPlanReason says why.
+inline constexpr HRESULT E_CURVE_NOT_IN_PLAN = MAKE_HRESULT(1, 4, 0x0202);
+
+// Whether a closed path encloses an area: three vertices or more, or two
+// joined by an arc (a circle drawn as a polyline).
+bool enclosesArea(const curves::WorldPath& path);
+// The outline of a closed path in the plan (z 0), its arcs as chords of at
+// most 2 degrees, so triangles stay off the inside of its curves.
+Polyline planOutline(const curves::WorldPath& path);
 
 } // namespace vantor::civil
