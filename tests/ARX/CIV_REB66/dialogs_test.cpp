@@ -171,7 +171,8 @@ TEST_F(Dialogs, ExportCodesAreProposedCheckedAndEditedInPlace)
             code.Set(101, L"");
             code.Ok();
             EXPECT_TRUE(code.IsOpen()) << "empty code";
-            code.Set(101, L"x7");  // the field keeps digits only
+            EXPECT_FALSE(code.Set(101, L"x7")) << "a digit-only field takes no other text";
+            code.Set(101, L"7");
             code.Ok();
         });
         user.Click(100);
