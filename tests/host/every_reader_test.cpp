@@ -4,6 +4,7 @@
 // a record. Each is read whole (its points or records counted against the
 // file) or refused at once by its name, and its line where it has one.
 // Every run is under a memory cap and `timeout`.
+#include "memory_cap.h"
 #include "run_vantor.h"
 #include "test_output.h"
 
@@ -21,11 +22,7 @@ namespace fs = std::filesystem;
 
 namespace {
 
-#if defined(__SANITIZE_ADDRESS__)
-const std::string kMemoryCap;
-#else
-const std::string kMemoryCap = "ulimit -v 1000000 && ";
-#endif
+const std::string kMemoryCap = vantor::test::memoryCap(1000);
 
 std::string quoted(const fs::path& path) { return "'" + path.string() + "'"; }
 

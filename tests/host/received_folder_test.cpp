@@ -3,6 +3,7 @@
 // cannot take the machine's memory, and a link standing at a name the
 // plug-ins make up themselves (a log, a probe, a work file) is never written
 // through. Every run is under a memory cap.
+#include "memory_cap.h"
 #include "run_vantor.h"
 #include "test_output.h"
 
@@ -22,14 +23,9 @@ using vantor::test::fileBytes;
 
 namespace {
 
-#if defined(__SANITIZE_ADDRESS__)
-// The sanitizer reserves terabytes of address space before main.
-const std::string kMemoryCap;
-#else
 // Far above what these runs need, far below what a 100-million-character
 // field would take.
-const std::string kMemoryCap = "ulimit -v 1000000 && ";
-#endif
+const std::string kMemoryCap = vantor::test::memoryCap(1000);
 
 std::string quoted(const fs::path& path) { return "'" + path.string() + "'"; }
 

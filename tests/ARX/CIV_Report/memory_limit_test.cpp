@@ -13,6 +13,7 @@
 
 #include <gtest/gtest.h>
 
+#include "memory_cap.h"
 #include "run_vantor.h"
 
 namespace {
@@ -113,6 +114,8 @@ class WorkbookUnderMemoryLimit : public ::testing::TestWithParam<Case> {};
 
 TEST_P(WorkbookUnderMemoryLimit, EndsWrittenOrNamingMemory)
 {
+    if (!vantor::test::kAddressSpaceCapped)
+        GTEST_SKIP() << "the address sanitizer's reserve leaves no room for a cap";
     const Case& c = GetParam();
     const fs::path dir = vantor::test::outputDir() / "memory_limit" / (std::string(c.name) + std::to_string(c.limitMb));
     fs::remove_all(dir);
@@ -122,7 +125,7 @@ TEST_P(WorkbookUnderMemoryLimit, EndsWrittenOrNamingMemory)
     std::ofstream(dir / "run.scr", std::ios::binary) << c.script(dir, HostPath(dir / "report"));
     // vantor is a child of the shell that sets the limit, so only vantor runs under it.
     const vantor::test::Outcome outcome = vantor::test::runShellCommand(
-        "ulimit -v " + std::to_string(c.limitMb * 1024) + " && exec " + VANTOR_BINARY_DIR + "/bin/vantor --support " +
+        vantor::test::memoryCap(c.limitMb) + "exec " + VANTOR_BINARY_DIR + "/bin/vantor --support " +
         (fs::path(VANTOR_SOURCE_DIR) / "ARX/CIV_Report").string() + " " + (dir / "run.scr").string() + " 2>&1");
     const std::string tail = outcome.out.substr(outcome.out.size() > 600 ? outcome.out.size() - 600 : 0);
     // A signal shows as -1 (or above 128 where a shell passed it on).
