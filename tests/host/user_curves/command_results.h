@@ -5,7 +5,6 @@
 #include <algorithm>
 #include <cstdio>
 #include <filesystem>
-#include <regex>
 #include <sstream>
 #include <string>
 #include <utility>
@@ -68,9 +67,15 @@ inline std::vector<double> PicturePoints(const std::filesystem::path& svg)
 {
     const std::string text = vantor::test::fileBytes(svg);
     std::vector<std::pair<double, double>> points;
-    static const std::regex list("points=\"([^\"]*)\"");
-    for (std::sregex_iterator it(text.begin(), text.end(), list), end; it != end; ++it) {
-        std::istringstream in((*it)[1].str());
+    // A plain scan: std::regex recurses per character and overflows the stack on long point lists.
+    static const std::string key = "points=\"";
+    for (size_t at = text.find(key); at != std::string::npos; at = text.find(key, at)) {
+        at += key.size();
+        const size_t close = text.find('"', at);
+        if (close == std::string::npos)
+            break;
+        std::istringstream in(text.substr(at, close - at));
+        at = close;
         std::string pair;
         while (in >> pair) {
             const size_t comma = pair.find(',');
