@@ -24,9 +24,8 @@ TMPDIR=$work "$build/bin/bench_dxf" --benchmark_filter=BM_DxfWrite >/dev/null 2>
 big=$work/vantor_bench_dxf.dxf
 echo "drawing: $(wc -c <"$big") bytes; load: $(cut -d' ' -f1-3 /proc/loadavg)"
 
-if ! command -v ogrinfo >/dev/null 2>&1 && [ "$(id -u)" = 0 ] && command -v apt-get >/dev/null 2>&1; then
-    apt-get install -y -qq gdal-bin >/dev/null 2>&1 || true
-fi
+. "$(dirname "$0")/measure.sh"
+offer_gdal
 if command -v ogrinfo >/dev/null 2>&1; then
     outside="ogrinfo"
     outside_cmd="ogrinfo -al -so $big"
@@ -34,20 +33,6 @@ else
     outside="ezdxf"
     outside_cmd="/usr/bin/python3 -c 'import ezdxf,sys; ezdxf.readfile(sys.argv[1])' $big"
 fi
-
-# best: wall s, CPU s (user + system), peak kB over the runs
-measure() {
-    best=""
-    i=0
-    while [ "$i" -lt "$runs" ]; do
-        /usr/bin/time -f "%e %U %S %M" -o "$work/time" sh -c "$pin $1 </dev/null >/dev/null 2>&1" ||
-            { echo "failed: $1" >&2; exit 1; }
-        best=$(printf '%s\n%s\n' "$best" "$(awk '{ printf "%s %.2f %s\n", $1, $2 + $3, $4 }' "$work/time")" |
-            awk 'NF { if (!n || $2 < c) { w = $1; c = $2 }; if ($3 > m) m = $3; n = 1 } END { print w, c, m }')
-        i=$((i + 1))
-    done
-    echo "$best"
-}
 
 read_only=$(measure "$build/bin/vantor --open $big")
 saved=$(measure "$build/bin/vantor --open $big --save $work/out.dxf")

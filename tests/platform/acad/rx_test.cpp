@@ -1,5 +1,7 @@
+#include <memory>
 #include <stdexcept>
 #include <string>
+#include <vector>
 
 #include "db_fixture.h"
 
@@ -54,6 +56,48 @@ TEST(RxClasses, RegisteredByNameFoundAndDeleted) {
   deleteAcRxClass(c);
   EXPECT_EQ(acrxClassDictionary->at(L"TEST_PLAIN_CLASS"), nullptr);
   EXPECT_EQ(acrxFindClassByDxfName(L"TEST_PLAIN"), nullptr);
+}
+
+// A class's ancestors are known however its family came and went: a parent
+// registered after its child, a parent deleted and registered again.
+TEST(RxClasses, KindsFollowParentsThatComeLaterAndGo) {
+  AcRxClass* child = newAcRxClass(L"TEST_LATE_CHILD", L"TEST_LATE_PARENT", 0, &Plain::make);
+  ASSERT_NE(child, nullptr);
+  // Asked once before the parent exists, so that what was found then is kept.
+  EXPECT_FALSE(child->isDerivedFrom(AcDbObject::desc()));
+  EXPECT_TRUE(child->isDerivedFrom(child));
+
+  AcRxClass* parent = newAcRxClass(L"TEST_LATE_PARENT", L"AcDbObject", 0, &Plain::make);
+  ASSERT_NE(parent, nullptr);
+  EXPECT_TRUE(child->isDerivedFrom(parent));
+  EXPECT_TRUE(child->isDerivedFrom(AcDbObject::desc()));
+  EXPECT_FALSE(parent->isDerivedFrom(child));
+  EXPECT_FALSE(child->isDerivedFrom(AcDbEntity::desc()));
+
+  deleteAcRxClass(parent);
+  EXPECT_FALSE(child->isDerivedFrom(AcDbObject::desc()));
+  AcRxClass* again = newAcRxClass(L"TEST_LATE_PARENT", L"AcDbEntity", 0, &Plain::make);
+  ASSERT_NE(again, nullptr);
+  EXPECT_TRUE(child->isDerivedFrom(again));
+  EXPECT_TRUE(child->isDerivedFrom(AcDbEntity::desc()));
+  EXPECT_TRUE(child->isDerivedFrom(AcRxObject::desc()));
+  deleteAcRxClass(child);
+  deleteAcRxClass(again);
+
+  // A family deeper than the ancestors each class keeps at hand.
+  std::vector<AcRxClass*> family;
+  std::wstring parentName = L"AcDbObject";
+  for (int depth = 0; depth < 20; ++depth) {
+    const std::wstring name = L"TEST_DEEP_" + std::to_wstring(depth);
+    family.push_back(newAcRxClass(name.c_str(), parentName.c_str(), 0, &Plain::make));
+    parentName = name;
+  }
+  EXPECT_TRUE(family.back()->isDerivedFrom(family.front()));
+  EXPECT_TRUE(family.back()->isDerivedFrom(family[10]));
+  EXPECT_TRUE(family.back()->isDerivedFrom(AcRxObject::desc()));
+  EXPECT_FALSE(family[10]->isDerivedFrom(family.back()));
+  EXPECT_FALSE(family.back()->isDerivedFrom(AcDbEntity::desc()));
+  for (auto it = family.rbegin(); it != family.rend(); ++it) deleteAcRxClass(*it);
 }
 
 TEST(RxClasses, AbortGoesThroughTheHandler) {

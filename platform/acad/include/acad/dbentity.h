@@ -1,5 +1,6 @@
 #pragma once
 // AcDbEntity: an object with graphics, owned by a block (model space, paper space, ...).
+#include <memory>
 #include <string>
 #include <utility>
 #include <vector>
@@ -92,19 +93,25 @@ class AcDbEntity : public AcDbObject {
     AcGeVector3d normal;
     AcGePoint3d world, filed;
   };
-  // Only the points whose turn back would not give the filed one.
-  std::vector<FiledPoint> m_filedInPlane;
+  // What few entities carry, kept apart so that the many others stay small (a
+  // survey drawing holds a million vertices).
+  struct Rare {
+    // Only the points whose turn back would not give the filed one.
+    std::vector<FiledPoint> filedInPlane;
+    // Entity groups of other writers this platform has no use for (material,
+    // shadow, colour book name, ...), written back as they were read.
+    std::vector<std::pair<int, std::wstring>> keptItems;
+  };
+  Rare& rare();
+  std::unique_ptr<Rare> m_rare;
   AcDbObjectId m_layer;
   AcDbObjectId m_linetype;
+  AcDbObjectId m_plotStyle;
   double m_linetypeScale = 1.0;
   AcCmEntityColor m_color;
-  bool m_visible = true;
   int m_lineWeight = -1;
   Adesk::UInt32 m_transparency = 0;
-  AcDbObjectId m_plotStyle;
   // The colour index a file gives beside a true colour (-1: none given).
   Adesk::Int16 m_trueColorIndex = 7;
-  // Entity groups of other writers this platform has no use for (material,
-  // shadow, colour book name, ...), written back as they were read.
-  std::vector<std::pair<int, std::wstring>> m_keptItems;
+  bool m_visible = true;
 };

@@ -17,11 +17,11 @@ AcDbDatabase::Impl::~Impl() {
 
 AcDbStub* AcDbDatabase::Impl::stubFor(Adesk::UInt64 handle) {
   if (handle == 0) return nullptr;
-  auto it = byHandle.find(handle);
-  if (it != byHandle.end()) return it->second;
+  AcDbStub*& slot = byHandle[handle];
+  if (slot) return slot;
   stubs.push_back(AcDbStub{self, nullptr, handle});
   AcDbStub* s = &stubs.back();
-  byHandle.emplace(handle, s);
+  slot = s;
   if (handle >= nextHandle) nextHandle = handle + 1;
   return s;
 }
@@ -35,6 +35,10 @@ AcDbObjectId AcDbDatabase::Impl::addObject(AcDbObject* obj, AcDbObjectId owner, 
     s = &stubs.back();
     awaitingHandles.push_back(s);
   }
+  return addObjectAt(obj, owner, s);
+}
+
+AcDbObjectId AcDbDatabase::Impl::addObjectAt(AcDbObject* obj, AcDbObjectId owner, AcDbStub* s) {
   s->object = obj;
   obj->setStubInternal(s);
   obj->setOwnerInternal(owner);
@@ -94,15 +98,15 @@ const AcDbDatabase::Impl::StubSet* AcDbDatabase::Impl::xdataOwnersOf(std::wstrin
 void AcDbDatabase::Impl::assignAwaitedHandles() {
   for (AcDbStub* s : awaitingHandles) {
     s->handle = newHandle();
-    byHandle.emplace(s->handle, s);
+    byHandle.insert(s->handle, s);
   }
   awaitingHandles.clear();
   deferHandles = false;
 }
 
 AcDbObjectId AcDbDatabase::Impl::idOf(Adesk::UInt64 handle) const {
-  auto it = byHandle.find(handle);
-  return it == byHandle.end() ? AcDbObjectId() : AcDbObjectId(it->second);
+  AcDbStub* const* s = byHandle.find(handle);
+  return s ? AcDbObjectId(*s) : AcDbObjectId();
 }
 
 DbHeaderVar* AcDbDatabase::Impl::headerVar(std::wstring_view name) {

@@ -20,6 +20,7 @@
 #include "acad/gepnt3d.h"
 #include "acad/gevec3d.h"
 #include "acad/typedvalue.h"
+#include "handle_table.h"
 #include "stub_set.h"
 
 namespace vantor::db {
@@ -133,9 +134,7 @@ struct AcDbDatabase::Impl {
   AcDbDatabase* self = nullptr;
   vantor::db::StubList stubs;
   std::list<vantor::db::StubList> retiredStubs;  // stubs of contents replaced by dxfIn
-  std::unordered_map<Adesk::UInt64, AcDbStub*, std::hash<Adesk::UInt64>, std::equal_to<Adesk::UInt64>,
-                     vantor::db::SmallRoomAllocator<std::pair<const Adesk::UInt64, AcDbStub*>>>
-      byHandle;
+  vantor::db::HandleTable<AcDbStub*> byHandle;
   Adesk::UInt64 nextHandle = 1;
   // While a file is read, objects made for it (a layer the file does not list, an
   // object without a handle) wait for a handle until all handles of the file are known.
@@ -181,6 +180,8 @@ struct AcDbDatabase::Impl {
   Adesk::UInt64 newHandle() { return nextHandle++; }
   // Makes obj resident under a new handle (or the given one), open for write.
   AcDbObjectId addObject(AcDbObject* obj, AcDbObjectId owner, Adesk::UInt64 handle = 0);
+  // The same in a stub of no object that the caller found or made.
+  AcDbObjectId addObjectAt(AcDbObject* obj, AcDbObjectId owner, AcDbStub* s);
   AcDbObjectId idOf(Adesk::UInt64 handle) const;
 
   DbHeaderVar* headerVar(std::wstring_view name);
@@ -282,7 +283,14 @@ bool parseIntW(std::wstring_view s, long long& v);
 // Windows-1252 text of DXF files; characters outside it as \U+XXXX.
 std::string toCp1252(std::wstring_view s);
 std::wstring fromCp1252(std::string_view s);
-wchar_t cp1252Char(unsigned char c);
+// Windows-1252 code points 0x80-0x9F.
+inline constexpr char16_t kCp1252High[32] = {
+    0x20AC, 0xFFFD, 0x201A, 0x0192, 0x201E, 0x2026, 0x2020, 0x2021, 0x02C6, 0x2030, 0x0160,
+    0x2039, 0x0152, 0xFFFD, 0x017D, 0xFFFD, 0xFFFD, 0x2018, 0x2019, 0x201C, 0x201D, 0x2022,
+    0x2013, 0x2014, 0x02DC, 0x2122, 0x0161, 0x203A, 0x0153, 0xFFFD, 0x017E, 0x0178};
+inline wchar_t cp1252Char(unsigned char c) {
+  return c >= 0x80 && c < 0xA0 ? wchar_t(kCp1252High[c - 0x80]) : wchar_t(c);
+}
 // A value of a file in quotes, as a message quotes it: a line of megabytes is
 // cut to its first characters and its length given.
 constexpr size_t kQuotedChars = 60;

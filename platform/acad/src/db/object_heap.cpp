@@ -9,6 +9,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <cstdlib>
 #include <mutex>
 #include <new>
 
@@ -108,6 +109,37 @@ void giveSmallRoom(void* p, std::size_t size) {
     return;
   }
   heap().give(p, size);
+}
+
+}  // namespace vantor::db
+
+namespace vantor::db {
+
+void* takeZeroedRoom(std::size_t bytes) {
+  if (!kPooled || bytes < kHugePage) {
+    void* p = std::calloc(1, bytes);
+    if (!p) throw std::bad_alloc();
+    return p;
+  }
+  // Whole huge pages, aligned to one, so that the system can back them so.
+  const std::size_t size = (bytes + kHugePage - 1) / kHugePage * kHugePage;
+  void* map = mmap(nullptr, size + kHugePage, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
+  if (map == MAP_FAILED) throw std::bad_alloc();
+  auto* base = static_cast<char*>(map);
+  const std::size_t lead = (kHugePage - reinterpret_cast<std::uintptr_t>(base) % kHugePage) % kHugePage;
+  if (lead) munmap(base, lead);
+  if (kHugePage - lead) munmap(base + lead + size, kHugePage - lead);
+  madvise(base + lead, size, MADV_HUGEPAGE);
+  return base + lead;
+}
+
+void giveZeroedRoom(void* p, std::size_t bytes) {
+  if (!p) return;
+  if (!kPooled || bytes < kHugePage) {
+    std::free(p);
+    return;
+  }
+  munmap(p, (bytes + kHugePage - 1) / kHugePage * kHugePage);
 }
 
 }  // namespace vantor::db

@@ -85,11 +85,6 @@ static std::string narrow(std::wstring_view s) {
 bool parseDoubleW(std::wstring_view s, double& v) { return parseDouble(narrow(s), v); }
 bool parseIntW(std::wstring_view s, long long& v) { return parseInt(narrow(s), v); }
 
-// Windows-1252 code points 0x80-0x9F.
-static const char16_t kCp1252High[32] = {
-    0x20AC, 0xFFFD, 0x201A, 0x0192, 0x201E, 0x2026, 0x2020, 0x2021, 0x02C6, 0x2030, 0x0160,
-    0x2039, 0x0152, 0xFFFD, 0x017D, 0xFFFD, 0xFFFD, 0x2018, 0x2019, 0x201C, 0x201D, 0x2022,
-    0x2013, 0x2014, 0x02DC, 0x2122, 0x0161, 0x203A, 0x0153, 0xFFFD, 0x017E, 0x0178};
 
 static void appendEscape(std::string& out, unsigned v) {
   char buf[16];
@@ -163,8 +158,6 @@ std::wstring decodeUnicodeEscapes(std::wstring in) {
   }
   return out;
 }
-
-wchar_t cp1252Char(unsigned char c) { return c >= 0x80 && c < 0xA0 ? wchar_t(kCp1252High[c - 0x80]) : wchar_t(c); }
 
 std::wstring fromCp1252(std::string_view s) {
   std::wstring out(s.size(), L'\0');

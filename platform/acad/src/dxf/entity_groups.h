@@ -12,12 +12,6 @@ namespace vantor::dxf {
 // Stands for an AcDbEntity marker the file left out.
 constexpr size_t kMadeEntityMarker = size_t(-1);
 
-// Indices of the entity's n groups (those before its extended data, each given by
-// its code and value) in reading order; empty when the order as filed reads (files
-// without markers, common groups in place). Common groups after the subclass data
-// are taken only where the kind's own groups are known not to use their codes
-// (tail); an embedded object (101) and what follows it stay in place; in a
-// multi-line text 420-439 are its background's.
 // The axis of a point's coordinate group (0 X, 1 Y, 2 Z; -1 none: 38, 39 and the
 // codes of no point) and the code of its point's X.
 inline int pointAxis(int code, int& x) {
@@ -59,8 +53,61 @@ bool pointGroupsInOrder(size_t n, Code&& code) {
 // index, n otherwise.
 std::vector<size_t> pointGroupOrder(size_t n, const std::function<int(size_t)>& code, size_t& unpaired);
 
-std::vector<size_t> entityGroupOrder(size_t n, const std::function<int(size_t)>& code,
-                                     const std::function<std::string_view(size_t)>& value, bool tail,
-                                     bool mtext);
+// The groups every entity may carry, wherever its writer put them.
+inline bool commonEntityGroup(int code) {
+  switch (code) {
+    case 6: case 8: case 48: case 60: case 62: case 67: case 284: case 347: case 348:
+    case 370: case 380: case 390: case 410: case 420: case 430: case 440:
+      return true;
+    default:
+      return false;
+  }
+}
+
+// Indices of the entity's n groups (those before its extended data, each given by
+// its code and value) in reading order; empty when the order as filed reads (files
+// without markers, common groups in place). Common groups after the subclass data
+// are taken only where the kind's own groups are known not to use their codes
+// (tail); an embedded object (101) and what follows it stay in place; in a
+// multi-line text 420-439 are its background's.
+template <class Code, class Value>
+std::vector<size_t> entityGroupOrder(size_t n, Code&& code, Value&& value, bool tail, bool mtext) {
+  constexpr size_t none = size_t(-1);
+  size_t entity = none, firstMarker = none;
+  for (size_t i = 0; i < n && entity == none; ++i)
+    if (code(i) == 100) {
+      if (firstMarker == none) firstMarker = i;
+      if (value(i) == "AcDbEntity") entity = i;
+    }
+  if (firstMarker == none) return {};
+  // Where each group goes: before the marker (head), behind it, or on in place.
+  auto moves = [&](size_t i, bool embedded) {
+    const int c = code(i);
+    return !embedded && commonEntityGroup(c) && !(mtext && c >= 420 && c <= 439);
+  };
+  const size_t headEnd = entity != none ? entity : firstMarker;
+  size_t sectionEnd = headEnd + (entity != none ? 1 : 0);
+  while (entity != none && sectionEnd < n && code(sectionEnd) != 100) ++sectionEnd;
+  bool misplaced = entity == none, embedded = false;
+  for (size_t i = 0; i < n && !misplaced; ++i) {
+    embedded = embedded || code(i) == 101;
+    misplaced = (i < headEnd || (tail && i >= sectionEnd)) && moves(i, embedded);
+  }
+  if (!misplaced) return {};
+  std::vector<size_t> order, headCommon, tailCommon, rest;
+  for (size_t i = 0; i < headEnd; ++i) (moves(i, false) ? headCommon : order).push_back(i);
+  order.push_back(entity != none ? entity : kMadeEntityMarker);
+  order.insert(order.end(), headCommon.begin(), headCommon.end());
+  for (size_t i = headEnd + (entity != none ? 1 : 0); i < sectionEnd; ++i) order.push_back(i);
+  embedded = false;
+  for (size_t i = sectionEnd; i < n; ++i) {
+    embedded = embedded || code(i) == 101;
+    (tail && moves(i, embedded) ? tailCommon : rest).push_back(i);
+  }
+  order.insert(order.end(), tailCommon.begin(), tailCommon.end());
+  order.insert(order.end(), rest.begin(), rest.end());
+  return order;
+}
+
 
 }  // namespace vantor::dxf

@@ -105,9 +105,13 @@ struct Item {
   unsigned offset, length;
 };
 
+// The kinds the reader treats apart, told once per record.
+enum class Kind { kOther, kPolyline, kVertex, kSeqend, kAttrib, kMText, kStructure };
+
 // One object's groups, copied out of the line buffer.
 struct ObjectData {
   std::wstring type;
+  Kind kind = Kind::kOther;
   unsigned line = 0;
   std::vector<Item> items;
   std::string arena;
@@ -156,10 +160,12 @@ bool arrowIn5(const std::wstring& kind) { return kind == L"DIMSTYLE"; }
 // Reads one object's items for its dxfInFields; the extended data are kept apart.
 class ItemFiler : public AcDbDxfFiler {
  public:
-  ItemFiler(AcDbDatabase* db, const TextCodec& codec, const ObjectData& data, size_t begin, size_t end,
-            bool dropFaults = false)
+  // text: room for the text values read, kept from object to object; own: the stub
+  // of the object read, which its own handle names without a lookup.
+  ItemFiler(AcDbDatabase* db, const TextCodec& codec, const ObjectData& data, std::wstring& text, size_t begin,
+            size_t end, bool dropFaults = false, AcDbStub* own = nullptr)
       : m_db(db), m_codec(codec), m_data(data), m_pos(begin), m_begin(begin), m_end(end), m_dropFaults(dropFaults),
-        m_arrowIn5(arrowIn5(data.type)) {
+        m_arrowIn5(arrowIn5(data.type)), m_own(own), m_text(text) {
     // Files before R13 have no subclass markers: every class level reads all items.
     m_implied = true;
     for (size_t i = begin; i < end; ++i)
@@ -336,7 +342,8 @@ class ItemFiler : public AcDbDxfFiler {
         Adesk::UInt64 h = 0;
         if (!parseHandle(v, h) && !v.empty()) return {&it, L"a handle with room for further ones"};
         if (raw) break;
-        rb->resval.rlname[0] = reinterpret_cast<Adesk::Int64>(m_db->impl().stubFor(h));
+        AcDbStub* named = h && m_own && m_own->handle == h ? m_own : m_db->impl().stubFor(h);
+        rb->resval.rlname[0] = reinterpret_cast<Adesk::Int64>(named);
         rb->resval.rlname[1] = 0;
         break;
       }
@@ -370,8 +377,10 @@ class ItemFiler : public AcDbDxfFiler {
   size_t m_pos, m_begin, m_end, m_last = 0;
   bool m_implied = false;
   bool m_dropFaults, m_arrowIn5;
+  AcDbStub* m_own;
+  std::wstring& m_text;
   Acad::ErrorStatus m_status = Acad::eOk;
-  std::wstring m_text, m_error;
+  std::wstring m_error;
   std::string m_bytes;
 };
 
@@ -487,6 +496,7 @@ class Reader {
     // structure with them ("ENDSE\U+0043") would be written as that word.
     m_obj.type.resize(m_value.size());
     for (size_t i = 0; i < m_value.size(); ++i) m_obj.type[i] = cp1252Char(static_cast<unsigned char>(m_value[i]));
+    m_obj.kind = kindOf(m_value);
     m_obj.line = m_line;
     for (;;) {
       nextInSection();
@@ -494,6 +504,17 @@ class Reader {
       m_obj.items.push_back(Item{m_code, m_line, unsigned(m_obj.arena.size()), unsigned(m_value.size())});
       m_obj.arena.append(m_value);
     }
+  }
+
+  static Kind kindOf(std::string_view type) {
+    static constexpr std::pair<std::string_view, Kind> kKinds[] = {
+        {"VERTEX", Kind::kVertex},      {"POLYLINE", Kind::kPolyline}, {"SEQEND", Kind::kSeqend},
+        {"ATTRIB", Kind::kAttrib},      {"MTEXT", Kind::kMText},       {"SECTION", Kind::kStructure},
+        {"TABLE", Kind::kStructure},    {"ENDTAB", Kind::kStructure},  {"BLOCK", Kind::kStructure},
+        {"ENDBLK", Kind::kStructure},   {"EOF", Kind::kStructure}};
+    for (const auto& [name, kind] : kKinds)
+      if (type == name) return kind;
+    return Kind::kOther;
   }
 
   void skipSection() {
@@ -653,8 +674,8 @@ class Reader {
   Adesk::UInt64 claimMarkHandle(Adesk::UInt64 handle) {
     if (!handle) return 0;
     const AcDbObjectId used = m_impl.idOf(handle);
-    if ((used.isValid() && used.stub()->object) || m_marks.count(handle)) return freshForRepeated(handle);
-    m_marks.insert(handle);
+    if ((used.isValid() && used.stub()->object) || m_marks.contains(handle)) return freshForRepeated(handle);
+    m_marks.insert(handle, true);
     if (handle >= m_impl.nextHandle) m_impl.nextHandle = handle + 1;
     return handle;
   }
@@ -677,10 +698,15 @@ class Reader {
 
   // Creates the object of the collected data and reads it; begin skips leading items.
   AcDbObject* load(AcRxClass* cls, bool entity, size_t begin = 0) {
-    Adesk::UInt64 handle = handleOf(m_obj);
-    if (handle && (m_impl.stubFor(handle)->object || m_marks.count(handle))) handle = freshForRepeated(handle);
+    const Adesk::UInt64 handle = handleOf(m_obj);
+    AcDbStub* stub = handle ? m_impl.stubFor(handle) : nullptr;
+    if (stub && (stub->object || m_marks.contains(handle))) {
+      freshForRepeated(handle);
+      stub = nullptr;
+    }
     AcDbObject* obj = make(cls, entity);
-    m_impl.addObject(obj, AcDbObjectId(), handle);
+    if (stub) m_impl.addObjectAt(obj, AcDbObjectId(), stub);
+    else m_impl.addObject(obj, AcDbObjectId());
     try {
       fileIn(obj, begin);
     } catch (const ReadError& e) {
@@ -763,20 +789,23 @@ class Reader {
         dataEnd = i;
         break;
       }
-    if (AcDbEntity::cast(obj)) pairPoints(begin, dataEnd);
-    if (AcDbSymbolTableRecord::cast(obj)) dataEnd = markRecord(obj->isA()->name(), begin, dataEnd);
-    const bool known = AcDbEntity::cast(obj) && !AcDbProxyEntity::cast(obj);
+    const AcRxClass* cls = obj->isA();
+    const bool entity = cls->isDerivedFrom(AcDbEntity::desc());
+    const bool record = cls->isDerivedFrom(AcDbSymbolTableRecord::desc());
+    if (entity) pairPoints(begin, dataEnd);
+    if (record) dataEnd = markRecord(cls->name(), begin, dataEnd);
+    const bool known = entity && !cls->isDerivedFrom(AcDbProxyEntity::desc());
     if (known) {
       // The platform's own kinds use no common group's code in their subclass data;
       // an application's kind may (a cogo point's description is its 6).
-      const ACHAR* app = obj->isA()->appName();
+      const ACHAR* app = cls->appName();
       dataEnd = orderEntityGroups(begin, dataEnd, app && std::wstring_view(app) == L"ObjectDBX");
       dataEnd = dropEmbeddedObject(begin, dataEnd);
     }
     // Records of other writers' tables and objects kept as filed lose a bad value
     // rather than the drawing; objects of this platform's own format refuse it.
-    const bool dropFaults = AcDbSymbolTableRecord::cast(obj) || AcDbProxyObject::cast(obj);
-    ItemFiler filer(&m_db, m_codec, m_obj, begin, dataEnd, dropFaults);
+    const bool dropFaults = record || cls->isDerivedFrom(AcDbProxyObject::desc());
+    ItemFiler filer(&m_db, m_codec, m_obj, m_valueText, begin, dataEnd, dropFaults, obj->stub());
     Acad::ErrorStatus es = obj->dxfInFields(&filer);
     if (es != Acad::eOk || filer.filerStatus() != Acad::eOk) {
       if (!filer.error().empty()) fail(filer.error());
@@ -836,7 +865,7 @@ class Reader {
   size_t orderEntityGroups(size_t begin, size_t dataEnd, bool tail) {
     const std::vector<size_t> order = entityGroupOrder(
         dataEnd - begin, [&](size_t i) { return m_obj.items[begin + i].code; },
-        [&](size_t i) { return m_obj.value(m_obj.items[begin + i]); }, tail, m_obj.type == L"MTEXT");
+        [&](size_t i) { return m_obj.value(m_obj.items[begin + i]); }, tail, m_obj.kind == Kind::kMText);
     if (order.empty()) return dataEnd;
     std::vector<Item> items(m_obj.items.begin(), m_obj.items.begin() + std::ptrdiff_t(begin));
     for (size_t k = 0; k < order.size(); ++k) {
@@ -878,7 +907,7 @@ class Reader {
 
   void readXData(AcDbObject* obj, size_t from) {
     if (from >= m_obj.items.size()) return;
-    ItemFiler filer(&m_db, m_codec, m_obj, from, m_obj.items.size());
+    ItemFiler filer(&m_db, m_codec, m_obj, m_valueText, from, m_obj.items.size());
     auto& xdata = obj->extras().xdata;
     resbuf rb;
     while (filer.readResBuf(&rb) == Acad::eOk) {
@@ -1168,7 +1197,7 @@ class Reader {
   // The class of an entity's data; the old-style polylines and their vertices share
   // one DXF name between their 2D and 3D kinds.
   AcRxClass* entityClass() {
-    const bool polyline = m_obj.type == L"POLYLINE", vertex = m_obj.type == L"VERTEX";
+    const bool polyline = m_obj.kind == Kind::kPolyline, vertex = m_obj.kind == Kind::kVertex;
     if (!polyline && !vertex) return acrxFindClassByDxfName(m_obj.type.c_str());
     m_markerValues.clear();
     const SubclassMarkers markers{m_codec, m_markerValues};
@@ -1193,8 +1222,7 @@ class Reader {
   // back among them, a BLOCK would give its block a second definition inside itself and
   // an EOF would end the file for other readers. Such a record is left out with a note.
   bool leaveOutMarker(const wchar_t* among) {
-    static const wchar_t* const markers[] = {L"SECTION", L"TABLE", L"ENDTAB", L"BLOCK", L"ENDBLK", L"EOF"};
-    if (std::find(std::begin(markers), std::end(markers), m_obj.type) == std::end(markers)) return false;
+    if (m_obj.kind != Kind::kStructure) return false;
     m_impl.dxfInNotes.push_back(lineText(m_obj.line) + L": " + m_obj.type + L" among the " + among + L" left out");
     return true;
   }
@@ -1205,7 +1233,7 @@ class Reader {
     if (leaveOutMarker(L"entities")) return;
     // The list belongs to the complex entity before it, whatever owner the file names
     // (some writers give the block).
-    if (m_obj.type == L"SEQEND") {
+    if (m_obj.kind == Kind::kSeqend) {
       const AcDbObjectId owner = m_complex.isValid() ? m_complex : ownerInFile();
       if (owner.isValid() && takesSubEntities(owner.stub()->object)) {
         const Adesk::UInt64 handle = claimMarkHandle(handleOf(m_obj));
@@ -1217,7 +1245,7 @@ class Reader {
     }
     AcDbObject* obj = load(entityClass(), true);
     awaitBlock(obj);
-    if (m_obj.type == L"VERTEX" || m_obj.type == L"ATTRIB") {
+    if (m_obj.kind == Kind::kVertex || m_obj.kind == Kind::kAttrib) {
       const AcDbObjectId owner = m_complex.isValid() ? m_complex : obj->ownerId();
       if (owner.isValid() && owner.stub()->object) {
         switch (adoptSubEntity(owner.stub()->object, obj)) {
@@ -1234,10 +1262,10 @@ class Reader {
     }
     // The vertices and end of a complex entity kept as filed belong to it, whatever
     // owner the file names, so that they go with it; its SEQEND ends the list.
-    if (m_complex.isValid() && (m_obj.type == L"VERTEX" || m_obj.type == L"SEQEND")) {
+    if (m_complex.isValid() && (m_obj.kind == Kind::kVertex || m_obj.kind == Kind::kSeqend)) {
       obj->setOwnerInternal(m_complex);
       place(obj, current);
-      if (m_obj.type == L"SEQEND") m_complex.setNull();
+      if (m_obj.kind == Kind::kSeqend) m_complex.setNull();
       return;
     }
     place(obj, current);
@@ -1427,12 +1455,7 @@ class Reader {
       m_impl.dxfInNotes.push_back(what + L"linked to " + peek<AcDbBlockTableRecord>(space)->nameText());
     }
     for (auto& s : m_impl.stubs) {
-      std::vector<std::pair<int, std::wstring>>* items = nullptr;
-      if (auto* p = AcDbProxyObject::cast(s.object)) items = &p->rawItems;
-      if (auto* p = AcDbProxyEntity::cast(s.object)) items = &p->rawItems;
-      if (auto* r = AcDbViewportTableRecord::cast(s.object)) items = &r->rawItems;
-      if (auto* r = AcDbUCSTableRecord::cast(s.object)) items = &r->rawItems;
-      if (auto* r = AcDbDimStyleTableRecord::cast(s.object)) items = &r->rawItems;
+      std::vector<std::pair<int, std::wstring>>* items = keptItemsOf(s.object);
       if (!items) continue;
       for (auto& [code, value] : *items) {
         if (code == 5 || code == 105 || !isLink(code) || names(value)) continue;
@@ -1442,6 +1465,19 @@ class Reader {
         value = L"0";
       }
     }
+  }
+
+  // The groups an object keeps as filed; null for objects that keep none.
+  static std::vector<std::pair<int, std::wstring>>* keptItemsOf(AcDbObject* obj) {
+    if (!obj) return nullptr;
+    const AcRxClass* c = obj->isA();
+    if (c->isDerivedFrom(AcDbEntity::desc()))
+      return c->isDerivedFrom(AcDbProxyEntity::desc()) ? &static_cast<AcDbProxyEntity*>(obj)->rawItems : nullptr;
+    if (c->isDerivedFrom(AcDbProxyObject::desc())) return &static_cast<AcDbProxyObject*>(obj)->rawItems;
+    if (c->isDerivedFrom(AcDbViewportTableRecord::desc())) return &static_cast<AcDbViewportTableRecord*>(obj)->rawItems;
+    if (c->isDerivedFrom(AcDbUCSTableRecord::desc())) return &static_cast<AcDbUCSTableRecord*>(obj)->rawItems;
+    if (c->isDerivedFrom(AcDbDimStyleTableRecord::desc())) return &static_cast<AcDbDimStyleTableRecord*>(obj)->rawItems;
+    return nullptr;
   }
 
   static bool isLink(int code) {
@@ -1518,7 +1554,8 @@ class Reader {
   ObjectData m_obj;
   std::vector<std::string_view> m_markerValues;  // entityClass's, its room kept
   TextCodec m_codec;
-  std::unordered_set<Adesk::UInt64> m_marks;  // handles of BLOCK, ENDBLK and SEQEND
+  std::wstring m_valueText;  // the text values' room, which every object's filer shares
+  HandleTable<bool> m_marks;  // handles of BLOCK, ENDBLK and SEQEND
   Adesk::UInt64 m_handseed = 0;
   std::wstring m_clayer = L"0", m_celtype = L"ByLayer", m_textstyle = L"Standard";
   std::vector<std::wstring> m_apps;

@@ -230,9 +230,18 @@ void TextCodec::decodeInto(std::string_view s, std::wstring& out) const {
 }
 
 bool TextCodec::decodesTo(std::string_view s, std::wstring_view text) const {
+  // Up to the first caret, backslash or byte above 0x7F each byte is its own
+  // character in every code page: names of kinds and markers are settled there.
+  size_t i = 0;
+  for (; i < s.size(); ++i) {
+    const unsigned char b = static_cast<unsigned char>(s[i]);
+    if (b >= 0x80 || b == '^' || b == '\\') break;
+    if (i >= text.size() || wchar_t(b) != text[i]) return false;
+  }
+  if (i == s.size()) return s.size() == text.size();
   if (!plain(s, !m_utf8 && !m_high)) return decode(s) == text;
   if (s.size() != text.size()) return false;
-  for (size_t i = 0; i < s.size(); ++i)
+  for (; i < s.size(); ++i)
     if (vantor::db::cp1252Char(static_cast<unsigned char>(s[i])) != text[i]) return false;
   return true;
 }

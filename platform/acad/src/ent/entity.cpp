@@ -26,6 +26,11 @@ bool validTransparency(Adesk::UInt32 v) { return v == 0 || v == 0x01000000u || (
 // this platform does not model and that no geometry of an older file uses.
 bool keptAsRead(int code) { return code == 284 || code == 347 || code == 348 || code == 380 || code == 430; }
 
+const std::vector<std::pair<int, std::wstring>>& noKeptItems() {
+  static const std::vector<std::pair<int, std::wstring>> none;
+  return none;
+}
+
 }  // namespace
 
 static AcDbDatabase* targetDb(const AcDbEntity* e) {
@@ -204,8 +209,8 @@ Acad::ErrorStatus AcDbEntity::dwgOutFields(AcDbDwgFiler* f) const {
   f->writeUInt32(m_transparency);
   f->writeHardPointerId(m_plotStyle);
   f->writeInt16(m_trueColorIndex);
-  f->writeUInt32(Adesk::UInt32(m_keptItems.size()));
-  for (const auto& [code, value] : m_keptItems) {
+  f->writeUInt32(Adesk::UInt32(m_rare ? m_rare->keptItems.size() : 0));
+  for (const auto& [code, value] : m_rare ? m_rare->keptItems : noKeptItems()) {
     f->writeInt16(Adesk::Int16(code));
     f->writeString(value.c_str());
   }
@@ -229,12 +234,12 @@ Acad::ErrorStatus AcDbEntity::dwgInFields(AcDbDwgFiler* f) {
   f->readInt16(&m_trueColorIndex);
   Adesk::UInt32 kept = 0;
   f->readUInt32(&kept);
-  m_keptItems.clear();
+  if (m_rare) m_rare->keptItems.clear();
   for (Adesk::UInt32 i = 0; i < kept && f->filerStatus() == Acad::eOk; ++i) {
     std::wstring value;
     f->readInt16(&code);
     f->readString(value);
-    m_keptItems.emplace_back(code, std::move(value));
+    rare().keptItems.emplace_back(code, std::move(value));
   }
   return f->filerStatus();
 }
@@ -260,16 +265,22 @@ Acad::ErrorStatus AcDbEntity::dxfOutFields(AcDbDxfFiler* f) const {
   if (!m_visible) f->writeInt16(60, 1);
   if (m_color.isByColor())
     f->writeInt32(420, Adesk::Int32((m_color.red() << 16) | (m_color.green() << 8) | m_color.blue()));
-  for (const auto& [code, value] : m_keptItems)
+  const auto& keptItems = m_rare ? m_rare->keptItems : noKeptItems();
+  for (const auto& [code, value] : keptItems)
     if (code == 430) f->writeRawItem(code, value);
   if (m_transparency != 0) f->writeInt32(440, Adesk::Int32(m_transparency));
   // Only a plot style object of this drawing that is there: others would dangle.
   if (m_plotStyle.isValid() && !m_plotStyle.isErased() && m_plotStyle.database() == database() &&
       m_plotStyle.stub()->object)
     f->writeObjectId(390, m_plotStyle);
-  for (const auto& [code, value] : m_keptItems)
+  for (const auto& [code, value] : keptItems)
     if (code != 430) f->writeRawItem(code, value);
   return f->filerStatus();
+}
+
+AcDbEntity::Rare& AcDbEntity::rare() {
+  if (!m_rare) m_rare = std::make_unique<Rare>();
+  return *m_rare;
 }
 
 // Equal to the last bit: the comparisons of points and vectors allow a tolerance.
@@ -280,13 +291,14 @@ static bool bitEqual(const T& a, const T& b) {
 
 AcGePoint3d AcDbEntity::worldFromFiled(const AcGeVector3d& normal, const AcGePoint3d& filed) {
   const AcGePoint3d world = worldFromPlane(normal, filed);
-  if (!bitEqual(planeFromWorld(normal, world), filed)) m_filedInPlane.push_back({normal, world, filed});
+  if (!bitEqual(planeFromWorld(normal, world), filed)) rare().filedInPlane.push_back({normal, world, filed});
   return world;
 }
 
 AcGePoint3d AcDbEntity::filedFromWorld(const AcGeVector3d& normal, const AcGePoint3d& world) const {
-  for (const FiledPoint& p : m_filedInPlane)
-    if (bitEqual(p.world, world) && bitEqual(p.normal, normal)) return p.filed;
+  if (m_rare)
+    for (const FiledPoint& p : m_rare->filedInPlane)
+      if (bitEqual(p.world, world) && bitEqual(p.normal, normal)) return p.filed;
   return planeFromWorld(normal, world);
 }
 
@@ -294,8 +306,7 @@ Acad::ErrorStatus AcDbEntity::dxfInFields(AcDbDxfFiler* f) {
   if (AcDbObject::dxfInFields(f) != Acad::eOk || !f->atSubclassData(L"AcDbEntity")) return f->filerStatus();
   AcDbDatabase* db = f->database();
   bool indexGiven = false;
-  m_keptItems.clear();
-  m_filedInPlane.clear();
+  m_rare.reset();
   // A group a file leaves out has its DXF default.
   m_lineWeight = -1;
   m_transparency = 0;
@@ -311,7 +322,7 @@ Acad::ErrorStatus AcDbEntity::dxfInFields(AcDbDxfFiler* f) {
       int code = 0;
       std::wstring value;
       f->readRawItem(code, value);
-      m_keptItems.emplace_back(code, std::move(value));
+      rare().keptItems.emplace_back(code, std::move(value));
       continue;
     }
     switch (rb.restype) {

@@ -16,6 +16,13 @@ struct AcRxClass::Impl {
   int dwgVer = 0, maintVer = 0, proxyFlags = 0;
   AcRxPseudoConstructor ctor = nullptr;
   AcRxClass** slot = nullptr;
+  // The class's ancestors from the root down to itself, as resolved in hierarchyEra:
+  // a file's every object is checked against several classes, and walking parents
+  // for each check showed in the time to open a drawing.
+  static constexpr int kKeptDepth = 14;
+  const AcRxClass* chain[kKeptDepth] = {};
+  int depth = -1;  // -1: too deep to keep, walk the parents
+  unsigned era = 0;
 };
 
 struct AcRxDictionary::Impl {
@@ -50,6 +57,28 @@ void defaultAbort(const ACHAR* message) {
 AcRxAbortHandler g_abortHandler = defaultAbort;
 // Set while registerClass completes a class before the drawings hear of it.
 bool g_deferRegisteredNote = false;
+// Changes whenever a class comes, goes or gets its parent, so that kept ancestor
+// chains are made again.
+unsigned g_hierarchyEra = 1;
+
+// Brings c's kept chain up to date; false when it is deeper than kept.
+bool keptChain(const AcRxClass* c) {
+  AcRxClass::Impl* impl = c->impl();
+  if (impl->era == g_hierarchyEra) return impl->depth >= 0;
+  const AcRxClass* up[AcRxClass::Impl::kKeptDepth];
+  int n = 0;
+  for (const AcRxClass* k = c; k; k = k->myParent()) {
+    if (n == AcRxClass::Impl::kKeptDepth) {
+      n = -1;
+      break;
+    }
+    up[n++] = k;
+  }
+  impl->depth = n < 0 ? -1 : n - 1;
+  for (int i = 0; i < n; ++i) impl->chain[i] = up[n - 1 - i];
+  impl->era = g_hierarchyEra;
+  return n >= 0;
+}
 }  // namespace
 
 // AcRxObject, AcRxClass and AcRxDictionary describe themselves by hand: they exist
@@ -82,12 +111,20 @@ const ACHAR* AcRxClass::appName() const {
   return m_impl->appName.empty() ? nullptr : m_impl->appName.c_str();
 }
 AcRxClass* AcRxClass::myParent() const {
-  if (!m_impl->parent && !m_impl->parentName.empty())
+  if (!m_impl->parent && !m_impl->parentName.empty()) {
     m_impl->parent = static_cast<AcRxClass*>(classDict().at(m_impl->parentName.c_str()));
+    if (m_impl->parent) ++g_hierarchyEra;
+  }
   return m_impl->parent;
 }
 bool AcRxClass::isDerivedFrom(const AcRxClass* other) const {
-  // Parents once found are kept: a file's every object is checked so, many times.
+  if (other == this) return true;
+  if (!other) return false;
+  const Impl* mine = m_impl;
+  const Impl* theirs = other->m_impl;
+  if ((mine->era == g_hierarchyEra && theirs->era == g_hierarchyEra && mine->depth >= 0 && theirs->depth >= 0) ||
+      (keptChain(this) && keptChain(other)))
+    return theirs->depth <= mine->depth && mine->chain[theirs->depth] == other;
   for (const AcRxClass* c = this; c; c = c->m_impl->parent ? c->m_impl->parent : c->myParent())
     if (c == other) return true;
   return false;
@@ -115,6 +152,7 @@ AcRxClass* newAcRxClass(const ACHAR* className, const ACHAR* parentClassName, in
   impl->proxyFlags = proxyFlags;
   impl->ctor = pseudoConstructor;
   auto* c = new AcRxClass(impl);
+  ++g_hierarchyEra;
   classDict().atPut(className, c);
   allClasses().push_back(c);
   // Objects of the class that drawings hold as proxies come alive now.
@@ -144,6 +182,7 @@ void deleteAcRxClass(AcRxClass* c) {
   for (AcRxClass* other : all)
     if (other->impl()->parent == c) other->impl()->parent = nullptr;
   if (c->impl()->slot) *c->impl()->slot = nullptr;
+  ++g_hierarchyEra;
   delete c;
 }
 
@@ -170,6 +209,7 @@ AcRxClass* AcRxImpl::registerClass(AcRxClass** slot, const ACHAR* name, AcRxClas
   if (c) {
     c->impl()->parent = parent;
     c->impl()->slot = slot;
+    ++g_hierarchyEra;
   }
   *slot = c;
   if (c && !known) vantor::db::classRegistered(c);
