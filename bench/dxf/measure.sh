@@ -1,4 +1,15 @@
-# Sourced by the whole-process benches. measure CMD prints "wall_s cpu_s peak_kB":
+# Sourced by the whole-process benches with their arguments (BUILD_DIR [RUNS]
+# [CORE]): sets build, runs (default_runs, else 3), pin (taskset to CORE) and work
+# (a temporary folder, removed at exit).
+build=${1:?usage: $(basename "$0") BUILD_DIR [RUNS] [CORE]}
+runs=${2:-${default_runs:-3}}
+core=${3:-}
+work=$(mktemp -d)
+trap 'rm -rf "$work"' EXIT
+pin=""
+[ -n "$core" ] && pin="taskset -c $core"
+
+# measure CMD prints "wall_s cpu_s peak_kB":
 # the wall and CPU time (user + system) of the run with the least CPU time over
 # $runs runs, and the highest peak. $pin prefixes each run (taskset), $work holds
 # the timings.

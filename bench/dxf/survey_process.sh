@@ -11,31 +11,25 @@
 # CORE pins every process to one processor (taskset). GDAL is installed
 # (apt-get install gdal-bin) when it is missing and the script may install.
 set -eu
-build=${1:?usage: survey_process.sh BUILD_DIR [RUNS] [CORE]}
-runs=${2:-5}
-core=${3:-}
-work=$(mktemp -d)
-trap 'rm -rf "$work"' EXIT
-
-pin=""
-[ -n "$core" ] && pin="taskset -c $core"
-
+default_runs=5
 . "$(dirname "$0")/measure.sh"
+
 offer_gdal
 command -v ogr2ogr >/dev/null 2>&1 || { echo "GDAL's ogr2ogr and ogrinfo are needed (apt-get install gdal-bin)" >&2; exit 1; }
 echo "load: $(cut -d' ' -f1-3 /proc/loadavg)"
 
 printf '%-10s %-16s %8s %10s\n' "polylines" "process" "CPU s" "peak MB"
 for n in 10000 100000; do
-    # Millimetre coordinates, as survey programs give them.
+    # Millimetre coordinates, as survey programs give them. The CSV driver needs
+    # a second column; DXF has no place for it (GDAL says so and leaves it out).
     awk -v n="$n" 'BEGIN {
-        srand(1); print "WKT"
+        srand(1); print "WKT,id"
         for (i = 0; i < n; i++) {
             x = 32500000 + rand() * 5000; y = 5600000 + rand() * 5000; z = 200 + rand() * 50
             line = "\"LINESTRING Z ("
             for (v = 0; v < 8; v++)
                 line = line sprintf("%s%.3f %.3f %.3f", v ? ", " : "", x + v * 2.5 + rand(), y + v * 1.5 + rand(), z + rand() * 2 - 1)
-            print line ")\""
+            print line ")\"," i
         }
     }' >"$work/lines.csv"
     drawing=$work/survey_$n.dxf

@@ -10,21 +10,13 @@
 # on a loaded machine. GDAL is installed (apt-get install gdal-bin) when it is
 # missing and the script may install; otherwise ezdxf reads.
 set -eu
-build=${1:?usage: whole_process.sh BUILD_DIR [RUNS] [CORE]}
-runs=${2:-3}
-core=${3:-}
-work=$(mktemp -d)
-trap 'rm -rf "$work"' EXIT
-
-pin=""
-[ -n "$core" ] && pin="taskset -c $core"
+. "$(dirname "$0")/measure.sh"
 
 # The drawing: the DXF benchmark's own, written by the platform.
 TMPDIR=$work "$build/bin/bench_dxf" --benchmark_filter=BM_DxfWrite >/dev/null 2>&1
 big=$work/vantor_bench_dxf.dxf
 echo "drawing: $(wc -c <"$big") bytes; load: $(cut -d' ' -f1-3 /proc/loadavg)"
 
-. "$(dirname "$0")/measure.sh"
 offer_gdal
 if command -v ogrinfo >/dev/null 2>&1; then
     outside="ogrinfo"
