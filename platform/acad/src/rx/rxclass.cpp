@@ -16,7 +16,7 @@ struct AcRxClass::Impl {
   int dwgVer = 0, maintVer = 0, proxyFlags = 0;
   AcRxPseudoConstructor ctor = nullptr;
   AcRxClass** slot = nullptr;
-  // The class's ancestors from the root down to itself, as resolved in hierarchyEra:
+  // The class's ancestors from the root down to itself, as the hierarchy stood in era:
   // a file's every object is checked against several classes, and walking parents
   // for each check showed in the time to open a drawing.
   static constexpr int kKeptDepth = 14;
