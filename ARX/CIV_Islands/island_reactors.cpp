@@ -1,6 +1,7 @@
 #include "island_reactors.h"
 
 #include "KeluaXdata.h"
+#include "entity_access.h"
 #include "acad/acedads.h"
 #include "acad/acutads.h"
 #include "acad/adscodes.h"
@@ -116,14 +117,6 @@ bool NamesCurve(const AcDbObject* object, const IslandReactorKeys& keys, const A
     return false;
 }
 
-bool HasApplication(const AcDbObject* object, const wchar_t* application)
-{
-    resbuf* data = object->xData(application);
-    const bool has = data != nullptr;
-    acutRelRb(data);
-    return has;
-}
-
 }  // namespace
 
 void KELUAC3D_IslandReactor::modified(const AcDbObject* object)
@@ -193,35 +186,23 @@ int AttachIslandNotifierByHandle4(const AcDbHandle& curve)
     return AttachByHandle<KELUAC3DA_TriangularIslandReactor>(curve);
 }
 
-// What the "X" selection filtered by the island tag and the class's key
-// would hand over, in its order (model space, then paper space), but each
-// entity read once and asked the rarest thing first: whether it names the
-// curve. Only the few that do are asked whether they are islands of the class.
+// The islands of the class that name the curve, in the order of the "X"
+// selection by the island tag and the class's key (model space, then paper
+// space). The drawing's index of extended data hands over only the islands, so
+// that the other entities of a survey drawing are not read at all.
 std::vector<AcDbObjectId> IslandsNamingCurve(const IslandReactorKeys& keys, const AcDbHandle& curve)
 {
     std::vector<AcDbObjectId> found;
-    AcDbDatabase* db = acdbHostApplicationServices()->workingDatabase();
-    if (db == nullptr)
-        return found;
-    for (const AcDbObjectId& space : {db->modelSpaceId(), db->paperSpaceId()}) {
-        AcDbBlockTableRecord* block = nullptr;
-        if (space.isNull() || acdbOpenObject(block, space, AcDb::kForRead) != Acad::eOk)
+    resbuf* filter = acutBuildList(-3, 1001, ik::kTag, -3, 1001, keys.selectionKey, 0);
+    const std::vector<AcDbObjectId> islands = SelectAllMatching(filter);
+    acutRelRb(filter);
+    for (const AcDbObjectId& id : islands) {
+        AcDbEntity* entity = nullptr;
+        if (acdbOpenObject(entity, id, AcDb::kForRead) != Acad::eOk)
             continue;
-        AcDbBlockTableRecordIterator* it = nullptr;
-        if (block->newIterator(it) == Acad::eOk && it != nullptr) {
-            for (; !it->done(); it->step()) {
-                AcDbObjectId id;
-                AcDbEntity* entity = nullptr;
-                if (it->getEntityId(id) != Acad::eOk || acdbOpenObject(entity, id, AcDb::kForRead) != Acad::eOk)
-                    continue;
-                if (NamesCurve(entity, keys, curve) && HasApplication(entity, ik::kTag) &&
-                    HasApplication(entity, keys.selectionKey))
-                    found.push_back(id);
-                entity->close();
-            }
-        }
-        delete it;
-        block->close();
+        if (NamesCurve(entity, keys, curve))
+            found.push_back(id);
+        entity->close();
     }
     return found;
 }
