@@ -295,8 +295,9 @@ TEST_P(EveryReader, ReadsEveryLineEndWholeAndRefusesWhatIsNoFileOrHoldsAZeroByte
         EXPECT_NE(r.out.find(file.string()), std::string::npos) << r.out;
         EXPECT_NE(r.out.find(reader.zeroSays), std::string::npos) << r.out;
         EXPECT_EQ(r.out.find(reader.whole.empty() ? "\x01" : reader.whole), std::string::npos) << r.out;
-        if (reader.whole.empty())
+        if (reader.whole.empty()) {
             EXPECT_FALSE(fs::exists(file.parent_path() / "masses.vol")) << r.out;
+        }
     }
 }
 

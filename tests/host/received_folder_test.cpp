@@ -307,8 +307,9 @@ TEST(ReceivedFolder, ALinkAtANameThePlugInsMakeUpIsNeverWrittenThrough)
             const auto r = runCapped(expandDir(row.options, dir), expandDir(row.script, dir), dir, temp);
             EXPECT_EQ(r.status, 0) << r.out;
             EXPECT_EQ(r.out.find("unanswered"), std::string::npos) << r.out;
-            if (*row.done)
+            if (*row.done) {
                 EXPECT_NE(r.out.find(row.done), std::string::npos) << r.out;
+            }
             if (dangling)
                 EXPECT_FALSE(fs::exists(fs::symlink_status(pointedAt))) << r.out;
             else

@@ -6,19 +6,11 @@
 #include <cstddef>
 #include <string>
 
+#include "win/sanitizer.h"
+
 namespace vantor::test {
 
-#if defined(__SANITIZE_ADDRESS__)
-inline constexpr bool kAddressSpaceCapped = false;
-#elif defined(__has_feature)
-#if __has_feature(address_sanitizer)
-inline constexpr bool kAddressSpaceCapped = false;
-#else
-inline constexpr bool kAddressSpaceCapped = true;
-#endif
-#else
-inline constexpr bool kAddressSpaceCapped = true;
-#endif
+inline constexpr bool kAddressSpaceCapped = !kUnderAddressSanitizer;
 
 inline std::string memoryCap(std::size_t megabytes)
 {

@@ -4,6 +4,7 @@
 
 #include "xml/xml_pool.h"
 #include "xml/xml_space.h"
+#include "win/sanitizer.h"
 
 XmlOutputOptions XmlDefaultOptions;
 
@@ -11,17 +12,7 @@ namespace {
 
 // Under the address sanitizer every node is a heap block of its own, so that
 // a node used after its deletion is still caught.
-#if defined(__SANITIZE_ADDRESS__)
-constexpr bool kPooled = false;
-#elif defined(__has_feature)
-#if __has_feature(address_sanitizer)
-constexpr bool kPooled = false;
-#else
-constexpr bool kPooled = true;
-#endif
-#else
-constexpr bool kPooled = true;
-#endif
+constexpr bool kPooled = !vantor::kUnderAddressSanitizer;
 
 // Never destroyed: a tree held by a static object may be deleted after this
 // file's statics are gone.

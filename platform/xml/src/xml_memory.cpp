@@ -17,6 +17,8 @@
 
 #include <sys/mman.h>
 
+#include "win/sanitizer.h"
+
 namespace {
 
 constexpr std::size_t kBlockBytes = std::size_t{2} << 20;
@@ -120,22 +122,13 @@ PagePool& Pool()
     Pool().deallocate(piece);
 }
 
-#if defined(__SANITIZE_ADDRESS__)
-#define VANTOR_XML_HEAP_CHECKED 1
-#elif defined(__has_feature)
-#if __has_feature(address_sanitizer)
-#define VANTOR_XML_HEAP_CHECKED 1
-#endif
-#endif
-
 // Installed while this library loads, before any of its users can hold a
 // document: every piece pugixml frees was handed out by these functions.
 // Under the address sanitizer the trees stay on the checked C heap.
-#ifndef VANTOR_XML_HEAP_CHECKED
 const bool kInstalled = [] {
-    pugi::set_memory_management_functions(AllocateForPugi, DeallocateForPugi);
+    if constexpr (!vantor::kUnderAddressSanitizer)
+        pugi::set_memory_management_functions(AllocateForPugi, DeallocateForPugi);
     return true;
 }();
-#endif
 
 }  // namespace

@@ -121,8 +121,9 @@ TEST_F(HatchDialog, FieldChecksOnLeavingAField)
             u.Cancel();
         });
         ASSERT_EQ(Driver().Messages().size(), c.refused ? 1u : 0u);
-        if (c.refused)
+        if (c.refused) {
             EXPECT_NE(Driver().Messages()[0].text.find(L" \"" + std::wstring(c.typed) + L"\": "), std::wstring::npos);
+        }
         Driver().Reset();
     }
 }

@@ -315,9 +315,10 @@ TEST_F(IslandPageTest, PicksTakeCurvesOnly)
         vantor::host::setInput(c.answer.empty() ? std::vector<std::wstring>{} : std::vector<std::wstring>{c.answer});
         vantor::host::clearTranscript();
         page.PickCurve(208);
-        if (c.said != 0)
+        if (c.said != 0) {
             EXPECT_NE(vantor::host::transcript().find(GetIslandMsg(c.said).GetString()), std::wstring::npos)
                 << vantor::host::transcript();
+        }
         EXPECT_EQ(static_cast<bool>(page.curveA), c.taken);
         EXPECT_EQ(page.handleA.isNull(), !c.taken);
         if (c.taken) {

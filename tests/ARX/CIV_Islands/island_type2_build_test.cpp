@@ -212,8 +212,9 @@ TEST_F(Island2Build, FailuresDrawNothing)
         const std::wstring said = vantor::host::transcript();
         EXPECT_EQ(said.find(L"20 m"), std::wstring::npos) << c.what;
         EXPECT_EQ(said.find(L"%s"), std::wstring::npos) << c.what;
-        if (c.result == 45046)
+        if (c.result == 45046) {
             EXPECT_NE(said.find(L"Kein Bogen R 30 zwischen Kc und der Achse."), std::wstring::npos) << c.what;
+        }
     }
 }
 

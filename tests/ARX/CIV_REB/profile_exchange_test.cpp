@@ -408,8 +408,9 @@ TEST(RebScript, GradeLinesListedWithFallingStationsGiveTheProfileOfTheRisingOnes
             // An end moved onto the alignment by up to a millimetre.
             EXPECT_NEAR(back[i]->station, std::stod(c.rising[i].station), 1.000001e-3) << i;
             EXPECT_NEAR(back[i]->elevation, std::stod(c.rising[i].elevation), 1e-9) << i;
-            if (!c.shrunk)
+            if (!c.shrunk) {
                 EXPECT_EQ(back[i]->curve, in[i]->curve) << i << "\n" << ReadFileText(fallingOut);
+            }
         }
         reb::DeleteRecords(in);
         for (int i = 1; i + 1 < count; ++i) {

@@ -348,9 +348,10 @@ TEST(IsybauStandInSizes, EveryRecordTypeCarriesTheFilesSizesOrNamesThePipeItCann
         for (const char* log : {"mw.LK.log", "all.LK.log"}) {
             const std::string text = ReadBytes(dir / log);
             for (size_t p = 0; p < std::size(kMainPipes); ++p)
-                if (std::string(kMainPipes[p].profile) != "0")
+                if (std::string(kMainPipes[p].profile) != "0") {
                     EXPECT_NE(text.find("Leitung _" + MainName(p) + ": Spalten 63-66"), std::string::npos)
                         << log << "\n" << text;
+                }
         }
 
         // The files read back: the group's K file alone, its LK file on the

@@ -192,7 +192,8 @@ TEST_F(LaneRun, EachLaneKeepsTheBoundaryOfItsNumber)
     for (const Case& c : cases) {
         // Near the origin and on the national grid.
         for (const AcGePoint2d& at : {AcGePoint2d(1000.0, 2000.0), AcGePoint2d(32500000.0, 5600000.0)}) {
-            const AcDbObjectId road = TwoLaneRoad(site, L"Achse " + std::to_wstring(++n), at.x + 1000.0 * n, at.y);
+            ++n;
+            const AcDbObjectId road = TwoLaneRoad(site, L"Achse " + std::to_wstring(n), at.x + 1000.0 * n, at.y);
             RunAccepted(road, [](LaneRunData& run) {
                 run.leftLayer = L"Links";
                 run.rightLayer = L"Rechts";

@@ -142,7 +142,9 @@ TEST(SavedDrawings, SectionBlockAndEndMarkersAmongEntitiesAndObjectsAreLeftOut) 
     const Outcome r = openAndSave(path, saved);
     ASSERT_EQ(r.status, 0) << r.out;
     const int shift = inBlock ? 4 : 0;  // the lines of the one in the block
-    if (inBlock) EXPECT_TRUE(has(r.out, "line 15: " + marker + " among the entities left out")) << r.out;
+    if (inBlock) {
+      EXPECT_TRUE(has(r.out, "line 15: " + marker + " among the entities left out")) << r.out;
+    }
     EXPECT_TRUE(has(r.out, "line " + std::to_string(39 + shift) + ": " + marker + " among the entities left out")) << r.out;
     EXPECT_TRUE(has(r.out, "line " + std::to_string(61 + shift) + ": " + marker + " among the objects left out")) << r.out;
     EXPECT_EQ(firstDifferentLine(fileText(saved), fileText(plainSaved)), 0u);

@@ -182,10 +182,11 @@ TEST_F(Input, EntSelPicksByHandle) {
     ads_name ent = {0, 0};
     ads_point pt = {-1, -1, -1};
     EXPECT_EQ(acedEntSel(L"\nSelect: ", ent, pt), c.rc) << c.answer;
-    if (c.answer.starts_with(L"#") && c.rc == RTCAN)
+    if (c.answer.starts_with(L"#") && c.rc == RTCAN) {
       EXPECT_TRUE(!host::inputErrors().empty() &&
                   host::inputErrors().front().find(L"No object " + c.answer) != std::wstring::npos)
           << c.answer;
+    }
     if (c.rc == RTNORM) {
       AcDbObjectId picked;
       ASSERT_EQ(acdbGetObjectId(picked, ent), Acad::eOk);

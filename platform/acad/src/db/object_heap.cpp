@@ -15,22 +15,13 @@
 
 #include "acad/dbobject.h"
 #include "internal.h"
+#include "win/sanitizer.h"
 
 namespace {
 
 // Under the address sanitizer every object takes the general heap, so that
 // an object used after its deletion is still caught.
-#if defined(__SANITIZE_ADDRESS__)
-constexpr bool kPooled = false;
-#elif defined(__has_feature)
-#if __has_feature(address_sanitizer)
-constexpr bool kPooled = false;
-#else
-constexpr bool kPooled = true;
-#endif
-#else
-constexpr bool kPooled = true;
-#endif
+constexpr bool kPooled = !vantor::kUnderAddressSanitizer;
 
 constexpr std::size_t kGrain = 16;                 // sizes rounded up to this
 constexpr std::size_t kLargest = 1024;             // larger objects take the general heap
