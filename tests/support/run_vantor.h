@@ -67,7 +67,6 @@ inline Outcome runVantorWithInput(const std::string& args, const std::string& in
     return runVantorCommand(args + " < " + currentTestFile(dir, ".in", input).string());
 }
 
-// How often part stands in text (overlapping counted).
 // A file's bytes as they stand on disk (empty when it cannot be read).
 inline std::string fileBytes(const std::filesystem::path& file)
 {
@@ -75,6 +74,18 @@ inline std::string fileBytes(const std::filesystem::path& file)
     return std::string(std::istreambuf_iterator<char>(in), {});
 }
 
+// The host's spelling of a path of this machine ("C:" and backslashes), as a
+// script types it.
+inline std::string hostPath(const std::filesystem::path& path)
+{
+    std::string text = "C:" + path.string();
+    for (char& c : text)
+        if (c == '/')
+            c = '\\';
+    return text;
+}
+
+// How often part stands in text (overlapping counted).
 inline size_t occurrences(const std::string& text, const std::string& part)
 {
     size_t n = 0;

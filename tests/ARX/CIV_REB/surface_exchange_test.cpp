@@ -27,6 +27,19 @@ namespace {
 
 using vantor::win::ui::DialogDriver;
 
+// The one entity a breakline is made of, as the automation takes it: an array
+// variant of one object.
+CComVariant OneEntity(IDispatch* object)
+{
+    SAFEARRAY* objects = SafeArrayCreateVector(VT_DISPATCH, 0, 1);
+    LONG first = 0;
+    SafeArrayPutElement(objects, &first, object);
+    CComVariant entities;
+    entities.vt = VT_ARRAY | VT_DISPATCH;
+    entities.parray = objects;
+    return entities;
+}
+
 // Two horizons over six points; the second triangle of K1 is clockwise.
 // Breaklines run along triangle edges.
 const char* const kPoints =
@@ -96,12 +109,7 @@ protected:
         for (AcDbObjectId id : ids) {
             CComPtr<IDispatch> object;
             CivilDatabase()->ObjectIdToObject(id.asOldId(), &object);
-            SAFEARRAY* objects = SafeArrayCreateVector(VT_DISPATCH, 0, 1);
-            LONG first = 0;
-            SafeArrayPutElement(objects, &first, object.p);
-            CComVariant entities;
-            entities.vt = VT_ARRAY | VT_DISPATCH;
-            entities.parray = objects;
+            CComVariant entities = OneEntity(object.p);
             CComPtr<IAeccSurfaceBreakline> added;
             ASSERT_TRUE(SUCCEEDED(breaklines->AddStandardBreakline(entities, CComBSTR(L"edge"), 0.1, &added)));
         }
@@ -535,12 +543,7 @@ TEST_F(SurfaceExchange, ExportMessages)
     surfaces->Item(CComVariant(L"K1"), &k1);
     k1->QueryInterface(__uuidof(IAeccTinSurface), reinterpret_cast<void**>(&tin));
     tin->get_Breaklines(&breaklines);
-    SAFEARRAY* objects = SafeArrayCreateVector(VT_DISPATCH, 0, 1);
-    LONG first = 0;
-    SafeArrayPutElement(objects, &first, arcObject.p);
-    CComVariant entities;
-    entities.vt = VT_ARRAY | VT_DISPATCH;
-    entities.parray = objects;
+    CComVariant entities = OneEntity(arcObject.p);
     ASSERT_TRUE(SUCCEEDED(breaklines->AddStandardBreakline(entities, CComBSTR(L"arc"), 0.1, &added)));
     added.Release();
     breaklines.Release();

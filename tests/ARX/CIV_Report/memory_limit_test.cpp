@@ -20,23 +20,6 @@ namespace {
 
 namespace fs = std::filesystem;
 
-std::string ReadBytes(const fs::path& path)
-{
-    std::ifstream in(path, std::ios::binary);
-    std::ostringstream bytes;
-    bytes << in.rdbuf();
-    return bytes.str();
-}
-
-std::string HostPath(const fs::path& path)
-{
-    std::string text = "C:" + path.string();
-    for (char& c : text)
-        if (c == '/')
-            c = '\\';
-    return text;
-}
-
 // Stations from 0.5 m on, step apart, count of them, on one line.
 std::string Stations(int count, double step)
 {
@@ -122,7 +105,7 @@ TEST_P(WorkbookUnderMemoryLimit, EndsWrittenOrNamingMemory)
     fs::create_directories(dir);
     const fs::path workbook = dir / "report.xlsx";
     std::ofstream(workbook, std::ios::binary) << "alt";
-    std::ofstream(dir / "run.scr", std::ios::binary) << c.script(dir, HostPath(dir / "report"));
+    std::ofstream(dir / "run.scr", std::ios::binary) << c.script(dir, vantor::test::hostPath(dir / "report"));
     // vantor is a child of the shell that sets the limit, so only vantor runs under it.
     const vantor::test::Outcome outcome = vantor::test::runShellCommand(
         vantor::test::memoryCap(c.limitMb) + "exec " + VANTOR_BINARY_DIR + "/bin/vantor --support " +
@@ -132,10 +115,10 @@ TEST_P(WorkbookUnderMemoryLimit, EndsWrittenOrNamingMemory)
     ASSERT_TRUE(outcome.status == 0 || outcome.status == 1) << outcome.status << "\n" << tail;
     if (outcome.status == 1) {
         EXPECT_TRUE(vantor::test::has(outcome.out, "memory ran out")) << tail;
-        EXPECT_EQ(ReadBytes(workbook), "alt");
+        EXPECT_EQ(vantor::test::fileBytes(workbook), "alt");
         return;
     }
-    EXPECT_EQ(ReadBytes(workbook).substr(0, 2), "PK") << tail;
+    EXPECT_EQ(vantor::test::fileBytes(workbook).substr(0, 2), "PK") << tail;
 }
 
 INSTANTIATE_TEST_SUITE_P(Reports, WorkbookUnderMemoryLimit,

@@ -28,16 +28,6 @@ std::string ReadBytes(const fs::path& path)
     return bytes.str();
 }
 
-// The host path of a folder of this machine ("C:" + backslashes).
-std::string HostFolder(const fs::path& folder)
-{
-    std::string text = "C:" + folder.string();
-    for (char& c : text)
-        if (c == '/')
-            c = '\\';
-    return text;
-}
-
 // A drawing with one LINE (handle A0), typed from the DXF tables.
 constexpr const char* kLineDrawing =
     "0\nSECTION\n2\nENTITIES\n0\nLINE\n5\nA0\n8\n0\n10\n0.0\n20\n0.0\n30\n0.0\n11\n10.0\n21\n0.0\n31\n0.0\n"
@@ -77,7 +67,7 @@ TEST(ScriptedReports, AllThreeOnTheSampleDrawing)
     fs::create_directories(out / "gls.xlsx");  // the workbook cannot be written there
     for (const char* existing : {"punkte.txt", "punkte.xlsx", "punkte.html"})
         std::ofstream(out / existing, std::ios::binary) << "alt";
-    const std::string host = HostFolder(out);
+    const std::string host = vantor::test::hostPath(out);
     const std::string script =
         SampleRoad(dir) +
         // A line at the alignment prompt, Escape, then the alignment and the surface.
@@ -141,7 +131,7 @@ TEST(ScriptedReports, GlsOutputsThatCannotBeWrittenGiveTheSystemsReason)
         fs::create_directories(out);
         for (const char* existing : {"gls.txt", "gls.html"})
             std::ofstream(out / existing, std::ios::binary) << "alt";
-        const std::string host = HostFolder(out);
+        const std::string host = vantor::test::hostPath(out);
         const fs::path script = vantor::test::currentTestFile(
             dir, ".scr",
             SampleRoad(dir) + "_Report_GLS\n[dialog 117]\nset 100 " + host +
@@ -190,7 +180,7 @@ TEST(ScriptedReports, PointsOffTheAlignmentAreNamedSo)
     fs::remove_all(dir);
     const fs::path out = dir / "out";
     fs::create_directories(out);
-    const std::string host = HostFolder(out);
+    const std::string host = vantor::test::hostPath(out);
     const std::string script =
         "ARXLOAD CIV_Report\nCIVALIGN\nAchse\n\n32500000,5600000\n0\n\nL 100\n"
         "CIVPOINTS\n32499990,5600001,100\n32500050,5599998,99999999999.999\n32500110,5600000,102\n\nAlle\n"
@@ -248,7 +238,7 @@ TEST(ScriptedReports, ASecondRunReplacesTheFilesOfTheFirst)
         fs::remove_all(dir);
         const fs::path out = dir / "out";
         fs::create_directories(out);
-        const std::string host = HostFolder(out);
+        const std::string host = vantor::test::hostPath(out);
         const std::string report = "_Report_GLS\n[dialog 117]\nset 100 " + host + "\\gls\nclick 1\n[dialog 122]\nclick 1\n";
         const std::string command = "--support " + (fs::path(VANTOR_SOURCE_DIR) / "ARX/CIV_Report").string() +
                                     " --open " + (dir / "line.dxf").string() + " ";
