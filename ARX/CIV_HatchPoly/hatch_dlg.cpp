@@ -57,13 +57,6 @@ constexpr struct {
 
 int CountOf(const CString& text) { return _wtoi(text); }
 
-// A line length in per cent: a whole number from 1 to 100; 0 when the text
-// is none.
-int LineLength(const CString& text)
-{
-    const double n = FieldNumber(text, {FieldFloor::AboveZero, 100.0});
-    return std::isfinite(n) && n == std::floor(n) ? static_cast<int>(n) : 0;
-}
 
 }  // namespace
 
@@ -352,7 +345,7 @@ void CMyDialog1::OnDensityDone()
 {
     CString text;
     GetDlgItemText(kDensity, text);
-    const double value = FieldNumber(text, {FieldFloor::AboveZero, 1e6});
+    const double value = FieldNumber(text, kHatchDensityLimits);
     if (!std::isfinite(value))
         return Refuse(kDensity, 10007, text, 10039, m_hatchDensity);
     text.Format(L"%g", value);
@@ -363,8 +356,8 @@ void CMyDialog1::OnLongDone()
 {
     CString text;
     GetDlgItemText(kLongLines, text);
-    const int n = LineLength(text);
-    if (n == 0 || n <= LineLength(m_scaleShortLines))
+    const int n = HatchLineLength(text);
+    if (n == 0 || n <= HatchLineLength(m_scaleShortLines))
         return Refuse(kLongLines, 10008, text, 10040, m_scaleLongLines);
     text.Format(L"%d", n);
     SetDlgItemText(kLongLines, text);
@@ -375,8 +368,8 @@ void CMyDialog1::OnShortDone()
 {
     CString text;
     GetDlgItemText(kShortLines, text);
-    const int n = LineLength(text);
-    if (n == 0 || n >= LineLength(m_scaleLongLines))
+    const int n = HatchLineLength(text);
+    if (n == 0 || n >= HatchLineLength(m_scaleLongLines))
         return Refuse(kShortLines, 10009, text, 10040, m_scaleShortLines);
     text.Format(L"%d", n);
     SetDlgItemText(kShortLines, text);

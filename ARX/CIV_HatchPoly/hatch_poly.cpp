@@ -43,6 +43,12 @@ bool ReadHatchNumber(const CString& text, double& value)
     return true;
 }
 
+int HatchLineLength(const CString& text)
+{
+    const double n = FieldNumber(text, {FieldFloor::AboveZero, 100.0});
+    return std::isfinite(n) && n == std::floor(n) ? static_cast<int>(n) : 0;
+}
+
 bool CHatchPoly::readNumbers(double& density, double& longScale, double& shortScale) const
 {
     // A spacing of 0 or less never advances the stations: refuse it here

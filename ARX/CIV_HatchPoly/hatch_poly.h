@@ -8,6 +8,7 @@
 #include "acad/dbline.h"
 #include "acad/dbpolyline.h"
 #include "acad/gearrays.h"
+#include "leading_number.h"
 #include "win/carray.h"
 #include "win/mfc.h"
 
@@ -107,6 +108,12 @@ int AttachHatchNotifier(const CString& handle);
 // text, a decimal comma as the point); false for empty text, trailing
 // garbage and values that are not finite.
 bool ReadHatchNumber(const CString& text, double& value);
+
+// What the density field takes, typed or stored.
+constexpr FieldLimits kHatchDensityLimits{FieldFloor::AboveZero, 1e6};
+// A line length in per cent: a whole number from 1 to 100; 0 when the text
+// is none.
+int HatchLineLength(const CString& text);
 
 void SplitText(CString text, CString separators, CStringArray* out);
 CString HandleText(AcDbObjectId id);

@@ -1,6 +1,7 @@
 #include "hatch_records.h"
 
 #include <algorithm>
+#include <cmath>
 #include <cwchar>
 #include <cwctype>
 #include <set>
@@ -16,6 +17,7 @@
 #include "acad/resbuf.h"
 #include "hatch_poly.h"
 #include "hatchpoly_msg.h"
+#include "stored_number.h"
 
 using namespace hatch_key;
 
@@ -223,6 +225,28 @@ bool ReadFlag(KeluaXrecord& record, const wchar_t* key, int& field)
     return true;
 }
 
+StoredKey HatchKey(const CString& dictionary, const wchar_t* key)
+{
+    return {L"W\u00f6rterbuch " + dictionary, key};
+}
+
+// A stored density or line length, as the dialog's field takes it (the
+// stored text stays as written, "2,5" is read at the run as 2.5); another
+// text is named and the field keeps what it held.
+enum class HatchValue { Density, LineLength };
+void TakeHatchValue(const CString& dictionary, const wchar_t* key, HatchValue kind, const CString& text,
+                    CString& field)
+{
+    const bool density = kind == HatchValue::Density;
+    if (density ? std::isfinite(FieldNumber(text, kHatchDensityLimits)) : HatchLineLength(text) > 0) {
+        field = text;
+        return;
+    }
+    NameUnusableValue(HatchKey(dictionary, key), text,
+                      density ? NumberRangeText(kHatchDensityLimits) : CString(L"keine ganze Zahl von 1 bis 100"),
+                      field);
+}
+
 bool ReadText(KeluaXrecord& record, const wchar_t* key, CString& field)
 {
     CString text;
@@ -331,14 +355,15 @@ bool CHatchPoly::copyFromDCT_LDD()
         CString text;
         if (older.Get(L"FC_LAYER_FILL", 1, &text, 0))
             m_layer = text;
+        // A colour index: ByBlock (0) and ByLayer (256) are no fill colour.
         if (older.Get(L"FC_FILLCLR", 1, &text, 0))
-            m_solidColor = _wtoi(text);
+            m_solidColor = StoredWhole(HatchKey(L"KELUA_QZ", L"FC_FILLCLR"), text, 1, 255, kDefaultSolidColor);
         if (older.Get(L"FC_DELTA", 1, &text, 0))
-            m_hatchDensity = text;
+            TakeHatchValue(L"KELUA_QZ", L"FC_DELTA", HatchValue::Density, text, m_hatchDensity);
         if (older.Get(L"FC_LONG", 1, &text, 0))
-            m_scaleLongLines = text;
+            TakeHatchValue(L"KELUA_QZ", L"FC_LONG", HatchValue::LineLength, text, m_scaleLongLines);
         if (older.Get(L"FC_SHORT", 1, &text, 0))
-            m_scaleShortLines = text;
+            TakeHatchValue(L"KELUA_QZ", L"FC_SHORT", HatchValue::LineLength, text, m_scaleShortLines);
         ReadFlag(older, L"FC_SIMET", m_considerAngleBisectors);
         ReadFlag(older, L"FC_FILLHATCH", m_patternLines);
         ReadFlag(older, L"FC_FILLCOL", m_patternSolid);
@@ -363,18 +388,31 @@ bool CHatchPoly::copyFromDCT_LDD()
     else
         ok = false;
     ok = ReadText(last, kLayer, m_layer) && ok;
-    ok = ReadText(last, kDensity, m_hatchDensity) && ok;
+    const CString lastName = LastUsedName(m_name);
+    CString value;
+    if (ReadText(last, kDensity, value))
+        TakeHatchValue(lastName, kDensity, HatchValue::Density, value, m_hatchDensity);
+    else
+        ok = false;
     ok = ReadFlag(last, kVariableDensity, m_variableHatchDensity) && ok;
     ok = ReadFlag(last, kPerpendicular, m_perpendicularLines) && ok;
     ok = ReadFlag(last, kBisectors, m_considerAngleBisectors) && ok;
-    ok = ReadText(last, kScaleLong, m_scaleLongLines) && ok;
-    ok = ReadText(last, kScaleShort, m_scaleShortLines) && ok;
+    if (ReadText(last, kScaleLong, value))
+        TakeHatchValue(lastName, kScaleLong, HatchValue::LineLength, value, m_scaleLongLines);
+    else
+        ok = false;
+    if (ReadText(last, kScaleShort, value))
+        TakeHatchValue(lastName, kScaleShort, HatchValue::LineLength, value, m_scaleShortLines);
+    else
+        ok = false;
     ok = ReadFlag(last, kPatternLines, m_patternLines) && ok;
     ok = ReadFlag(last, kPatternSolid, m_patternSolid) && ok;
     int color = 0;
-    if (last.Get(kSolidColor, 90, &color, 0))
-        m_solidColor = color;
-    else
+    if (last.Get(kSolidColor, 90, &color, 0)) {
+        CString stored;
+        stored.Format(L"%d", color);
+        m_solidColor = StoredWhole(HatchKey(lastName, kSolidColor), stored, 1, 255, m_solidColor);
+    } else
         ok = false;
     return ok;
 }

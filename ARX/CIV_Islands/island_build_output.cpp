@@ -216,11 +216,3 @@ bool ReadField(const CString& text, FieldFloor floor, double& value)
 bool ReadPositive(const CString& text, double& value) { return ReadField(text, FieldFloor::AboveZero, value); }
 
 bool ReadNotNegative(const CString& text, double& value) { return ReadField(text, FieldFloor::Zero, value); }
-
-double ReadNumber(const CString& text)
-{
-    const wchar_t* begin = text;
-    wchar_t* end = nullptr;
-    const double v = std::wcstod(begin, &end);
-    return end == begin || !std::isfinite(v) ? 0.0 : v;
-}

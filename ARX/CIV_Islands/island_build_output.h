@@ -80,5 +80,3 @@ CString FieldReason(std::initializer_list<std::pair<const wchar_t*, bool>> field
 bool ReadPositive(const CString& text, double& value);
 // The same for an offset or length that may be 0.
 bool ReadNotNegative(const CString& text, double& value);
-// The page's text as a number; 0 when it is none or not finite.
-double ReadNumber(const CString& text);

@@ -28,27 +28,37 @@ BOOL KZdefDlg::OnInitDialog()
     return TRUE;
 }
 
+namespace {
+
+// A code as the records hold it: upper case, its blanks dropped (a reader
+// drops them, so "A" and "A " are one code).
+CString WrittenCode(CString code)
+{
+    code.Remove(L' ');
+    code.MakeUpper();
+    return code;
+}
+
+}  // namespace
+
 void KZdefDlg::OnOK()
 {
-    CString code;
-    GetDlgItemText(213, code);
+    CString typed;
+    GetDlgItemText(213, typed);
+    const CString code = WrittenCode(typed);
     // A code cut to the field would be another axis's code; the field is not
     // cut while typing either, as typing on after a cut lands before it.
     if (code.GetLength() > m_columns) {
         CString reason;
         reason.Format(GetMessageText(273), m_record.GetString(), m_columns);
-        AfxMessageBox(FieldRefusal(GetMessageText(230), code, reason), MB_OK | MB_ICONERROR);
+        AfxMessageBox(FieldRefusal(GetMessageText(230), typed, reason), MB_OK | MB_ICONERROR);
         return;
     }
-    code.MakeUpper();
     bool taken = code.IsEmpty();
-    for (INT_PTR i = 0; m_existing && i < m_existing->GetSize() && !taken; ++i) {
-        CString other = (*m_existing)[i];
-        other.MakeUpper();
-        taken = other == code;
-    }
+    for (INT_PTR i = 0; m_existing && i < m_existing->GetSize() && !taken; ++i)
+        taken = WrittenCode((*m_existing)[i]) == code;
     if (taken) {
-        AfxMessageBox(GetMessageText(231), MB_OK | MB_ICONERROR);
+        AfxMessageBox(FieldRefusal(GetMessageText(230), typed, GetMessageText(231)), MB_OK | MB_ICONERROR);
         return;
     }
     m_code = code;

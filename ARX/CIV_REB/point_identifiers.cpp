@@ -1,15 +1,21 @@
 #include "point_identifiers.h"
 
+#include <cerrno>
 #include <cwchar>
+#include <limits>
 #include <unordered_set>
 
 namespace civreb {
 
 namespace {
 
+// The number a point name begins with; -1 for one too large for a long
+// long, or its largest, whose next number would overflow.
 long long NameAsNumber(const CString& name)
 {
-    return std::wcstoll(static_cast<const wchar_t*>(name), nullptr, 10);
+    errno = 0;
+    const long long number = std::wcstoll(static_cast<const wchar_t*>(name), nullptr, 10);
+    return errno == ERANGE || number == std::numeric_limits<long long>::max() ? -1 : number;
 }
 
 CString Decimal(long long value)

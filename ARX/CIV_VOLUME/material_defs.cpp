@@ -1,30 +1,12 @@
 #include "material_defs.h"
 
-#include <charconv>
-#include <string>
+#include <cmath>
 
 #include "acad/acutads.h"
+#include "cell_editors.h"
 #include "checked_format.h"
 #include "volume_frame.h"
 #include "volume_msg.h"
-
-namespace {
-
-// The number the text begins with, '.' as decimal point whatever the locale;
-// 0 when it begins with none.
-double DecimalOf(const CString& text)
-{
-    std::string narrow;
-    for (int i = 0; i < text.GetLength() && text[i] < 128; ++i)
-        narrow += static_cast<char>(text[i]);
-    const bool negative = !narrow.empty() && narrow[0] == '-';
-    const size_t from = !narrow.empty() && (narrow[0] == '-' || narrow[0] == '+') ? 1 : 0;
-    double value = 0.0;
-    std::from_chars(narrow.data() + from, narrow.data() + narrow.size(), value);
-    return negative ? -value : value;
-}
-
-}  // namespace
 
 void SplitMaterials(const CString& text, CStringArray& materials)
 {
@@ -99,8 +81,17 @@ bool ParseMaterialDefs(const CString& text, int procedure, VolumeContext& contex
             if (k == 0) {
                 position->name = part.name;
                 position->startValue = 0.0;
-                if (procedure == kProcedure21033 && part.attributes.GetSize() > 0)
-                    position->thickness = DecimalOf(part.attributes[0]);
+                if (procedure == kProcedure21033 && part.attributes.GetSize() > 0) {
+                    // Read as the thickness cell reads it: "0,25" is 0.25, and
+                    // a text that is none refuses the run, never a layer of 0.
+                    position->thickness = FieldNumber(part.attributes[0], kCellNumberLimits);
+                    if (!std::isfinite(position->thickness)) {
+                        acutPrintf(L"\nMaterial %s: Dicke \"%s\" ist keine Zahl von 0 bis 1000 m; nichts berechnet.\n",
+                                   part.name.GetString(), part.attributes[0].GetString());
+                        delete position;
+                        return false;
+                    }
+                }
             }
         }
         if (position->shapes.GetSize() > 0 || position->surfaces.GetSize() > 0)

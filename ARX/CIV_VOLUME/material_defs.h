@@ -27,5 +27,6 @@ void ParseMaterialPart(const CString& part, MaterialPart& result);
 
 // Appends one position per material that has corridor shapes (21.003 only)
 // or surfaces. A 21.003 or 21.013 surface without a role is left out with a
-// line on the command line. Always true.
+// line on the command line. False, naming it, when a 21.033 thickness is no
+// number from 0 to 1000 m: nothing is to be computed then.
 bool ParseMaterialDefs(const CString& text, int procedure, VolumeContext& context);

@@ -2,6 +2,7 @@
 // and their entries, the checks on edited cells and the material string.
 #include "checked_format.h"
 #include "material_defs.h"
+#include "stored_number.h"
 #include "super_grid_ctrl.h"
 #include "volume_frame.h"
 #include "volume_msg.h"
@@ -225,7 +226,12 @@ void CSuperGridCtrl::MaterialStringToTree(const CString& text, int procedure)
             for (INT_PTR m = 0; m < entry.attributes.GetSize() && usable; ++m) {
                 CString value = entry.attributes[m];
                 if (const CStringList* choices = added->info->GetListData(static_cast<int>(m))) {
-                    POSITION at = choices->FindIndex(_wtoi(value));
+                    // The role's number as written: "abc", "0,4" or "1e309"
+                    // is no role, not the first one or 1.
+                    long long index = -1;
+                    POSITION at = WholeNumber(value, 0, choices->GetCount() - 1, index)
+                                      ? choices->FindIndex(static_cast<INT_PTR>(index))
+                                      : nullptr;
                     usable = at != nullptr;
                     if (usable)
                         value = choices->GetAt(at);

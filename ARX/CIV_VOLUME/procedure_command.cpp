@@ -126,7 +126,8 @@ void RunDrawingProcedure(int procedure, const ProcedureChoices& choices)
     if (procedure != kProcedure21013)
         c.kwrw = choices.kwrw;
 
-    ParseMaterialDefs(choices.materials, procedure, c);
+    if (!ParseMaterialDefs(choices.materials, procedure, c))
+        return;
     // A material whose surface is gone would bill nothing where it lay: the
     // run is refused before anything is written.
     const CString missing = MissingMaterialSurface(c);

@@ -1,6 +1,5 @@
 #include "volume_frame.h"
 
-#include <charconv>
 #include <cmath>
 #include <string>
 #include <string_view>
@@ -8,6 +7,7 @@
 #include "acad/acdocman.h"
 #include "acad/acedads.h"
 #include "help_path.h"
+#include "station_text.h"
 
 // Generated from civ_volume.rc by the build.
 std::string_view VolumeResourceScript();
@@ -17,28 +17,11 @@ namespace {
 IAeccDocument* g_document = nullptr;
 IAeccDatabase* g_database = nullptr;
 
-// "%.3f" in the C locale, whatever the user's locale says.
-std::string Fixed3(double value)
-{
-    char text[400];
-    const auto end = std::to_chars(text, text + sizeof text, value, std::chars_format::fixed, 3);
-    return std::string(text, end.ptr);
-}
-
 }  // namespace
 
 CString FormatStation(double station)
 {
-    const std::string rounded = Fixed3(station);
-    double v = 0.0;
-    std::from_chars(rounded.data(), rounded.data() + rounded.size(), v);
-    const long long k = static_cast<long long>(v / 1000.0);
-    std::string metres = Fixed3(std::fabs(v - 1000.0 * static_cast<double>(k)));
-    if (metres.size() < 7)
-        metres.insert(0, 7 - metres.size(), '0');
-    const std::string text = v >= 0 ? std::to_string(k) + "+" + metres
-                                    : "-" + std::to_string(k < 0 ? -k : k) + "-" + metres;
-    return CString(text.c_str());
+    return FormatChainage(station);
 }
 
 void SplitTokens(CString text, CString separators, CStringArray& tokens)

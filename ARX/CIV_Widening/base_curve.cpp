@@ -15,7 +15,9 @@
 #include "civil/aecc_feature_lines.h"
 #include "civil/aecc_interfaces.h"
 #include "plan_polyline.h"
+#include "stored_number.h"
 #include "widening_frame.h"
+#include "widening_records.h"
 #include "win/atlcom.h"
 
 namespace {
@@ -71,8 +73,6 @@ AcDbObjectId IdOfHandle(const CString& text)
         return AcDbObjectId();
     return id;
 }
-
-double Number(const CString& text) { return text.IsEmpty() ? 0.0 : std::wcstod(text, nullptr); }
 
 }  // namespace
 
@@ -152,7 +152,13 @@ void DeriveStationing(AcDbObjectId base, BaseStationing& st)
             record.Get(L"CHAINAGE_KM", 1, &km, 0);
             record.Get(L"CHAINAGE_M", 1, &m, 0);
             st.factor = flow == L"-" ? -1.0 : 1.0;
-            st.start = Number(km) * 1000.0 + Number(m);
+            // Read as typed numbers; a text that is none is named, and that
+            // part of the start is 0 as when it is missing.
+            const CString source = L"W\u00f6rterbuch KELUA_AK_" + id;
+            const auto part = [&](const wchar_t* key, const CString& text) {
+                return text.IsEmpty() ? 0.0 : StoredNumber({source, key}, text, {FieldFloor::None, kMaxPosition}, 0.0);
+            };
+            st.start = part(L"CHAINAGE_KM", km) * 1000.0 + part(L"CHAINAGE_M", m);
         }
     }
     if (isAlignment) {

@@ -51,6 +51,12 @@ void ReportNotBuilt(int context, const WideningFailure& failure, int side, const
     acutPrintf(L"\n%ls\n", static_cast<const wchar_t*>(text));
 }
 
+void ReportNotRebuilt(const CString& elementHandle, const CString& fault)
+{
+    const CString text = GetWideningMsg(kWideningContext, 42075) + L" " + elementHandle + L", " + fault;
+    acutPrintf(L"\n%ls\n", static_cast<const wchar_t*>(text));
+}
+
 void ReportBaseErased(int context, const CString& elementHandle, const CString& baseHandle)
 {
     const unsigned int first = context == kBusStopContext ? 42289 : 42079;

@@ -15,6 +15,7 @@
 #include "widening_frame.h"
 #include "widening_msg.h"
 #include "widening_outline.h"
+#include "widening_records.h"
 
 namespace {
 
@@ -280,11 +281,6 @@ void CWideningDlg::ShowNumber(int id, double value, bool coordinate)
 }
 
 namespace {
-
-// Lengths, radii, width and speed beyond this are typing errors; stations
-// and coordinates may be national-grid values.
-constexpr double kMaxDimension = 10000.0;
-constexpr double kMaxPosition = 1e9;
 
 constexpr int kNumberFields[] = {kWidth,  kSpeed, kStation0,      kStartX, kStartY, kStation1, kEndX,
                                  kEndY,   kOpeningLength, kR1, kR2, kClosingLength, kR3,      kR4,

@@ -152,6 +152,13 @@ void RebuildOn(const AcDbObject* object, CStringArray& handled, const std::vecto
         mainHandle.MakeUpper();
         if (mainHandle != baseHandle)
             continue;
+        // A stored value no widening is built from stops the rebuild by name,
+        // never by silence.
+        const CString fault = isBusBay ? CString() : StoredWideningFault(record);
+        if (!fault.IsEmpty()) {
+            ReportNotRebuilt(elementHandle, fault);
+            continue;
+        }
         RefreshCivilAvailableQuietly();
         AcGePoint3dArray outline;
         WideningFailure failure;

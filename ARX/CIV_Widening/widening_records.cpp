@@ -1,8 +1,11 @@
 #include "widening_records.h"
 
+#include <cmath>
+
 #include "KeluaXdata.h"
 #include "acad/dbopen.h"
 #include "entity_access.h"
+#include "stored_number.h"
 
 namespace {
 
@@ -108,6 +111,50 @@ bool ReadWideningData(AcDbObjectId element, twidening& record, CString* mainHand
         mainHandle->Empty();
     record = w;
     return true;
+}
+
+namespace {
+
+CString Fault(const wchar_t* key, double value, const FieldLimits& limits)
+{
+    CString text;
+    text.Format(L"%s %g: ", key, value);
+    return text + NumberRangeText(limits);
+}
+
+bool Within(double value, const FieldLimits& limits)
+{
+    CString text;
+    text.Format(L"%.17g", value);
+    return std::isfinite(FieldNumber(text, limits));
+}
+
+}  // namespace
+
+CString StoredWideningFault(const twidening& w)
+{
+    const FieldLimits size{FieldFloor::AboveZero, kMaxDimension};
+    const FieldLimits position{FieldFloor::None, kMaxPosition};
+    if (!Within(w.offset, size))
+        return Fault(L"WID_OFFSET", w.offset, size);
+    // A straight part "to the end of the base" is stored as 1e15.
+    const FieldLimits straight{FieldFloor::AboveZero, 1e15};
+    const struct {
+        bool used;
+        const wchar_t* key;
+        double value;
+        FieldLimits limits;
+    } parts[] = {
+        {w.type1 >= 0, L"WID_LENGTH1", w.length1, size},
+        {w.type2 >= 0, L"WID_LENGTH2", w.length2, size},
+        {w.type3 >= 0 && (w.definition & 1) == 0, L"WID_MIDLENGTH", w.midLength, straight},
+        {w.anchor == 0, L"WID_STATION0", w.station0, position},
+        {w.anchor == 0 && (w.definition & 1) != 0, L"WID_STATION1", w.station1, position},
+    };
+    for (const auto& part : parts)
+        if (part.used && !Within(part.value, part.limits))
+            return Fault(part.key, part.value, part.limits);
+    return CString();
 }
 
 bool ReadBusStopData(AcDbObjectId element, tbusstop& record, CString* mainHandle)

@@ -6,6 +6,11 @@
 #include "acad/gepnt3d.h"
 #include "win/mfc.h"
 
+// Lengths, radii, width and speed beyond this are typing errors; stations
+// and coordinates may be national-grid values.
+constexpr double kMaxDimension = 10000.0;
+constexpr double kMaxPosition = 1e9;
+
 struct twidening {
     int type1 = 0;  // opening: 0..3 parabola/arc shapes, -1 none
     int type2 = 0;  // closing, same shapes
@@ -70,6 +75,13 @@ struct toutputsettings {
 // when the element cannot be opened for write.
 bool WriteWideningData(AcDbObjectId element, AcDbObjectId base, const twidening& record);
 bool WriteBusStopData(AcDbObjectId element, AcDbObjectId base, const tbusstop& record);
+
+// The first value of a widening read back from its element that the
+// widening dialog would not take, as "WID_OFFSET -5: <why>"; empty when the
+// widening can be built from what it holds. A width or a part's length of 0
+// or less, or a station beyond any drawing, is no widening to follow its
+// base with.
+CString StoredWideningFault(const twidening& w);
 
 // False, record untouched, when the element is no widening (no bus bay).
 // Missing keys take their read defaults; mainHandle gets the base's handle

@@ -46,7 +46,7 @@ void ReadCreationDefaults(CString& layer, CString& style, CString& labelStyle, C
 
 int CmdTractrix()
 {
-    const int arcs = static_cast<int>(std::wcstol(ReadRoundingSetting(L"TRAKT_TYPE", L"3").GetString(), nullptr, 10));
+    const int arcs = ReadRoundingWhole(L"TRAKT_TYPE", 1, 3, 3);
     CString layer = GetTrMsg('m', 942);
     CStringArray layers;
     CollectLayerNames(&layers);

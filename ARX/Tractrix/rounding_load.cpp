@@ -8,6 +8,7 @@
 #include "civ_lib.h"
 #include "civil/aecc_styles.h"
 #include "rounding_xdata.h"
+#include "stored_number.h"
 #include "tractrix_msg.h"
 #include "win/atlcom.h"
 
@@ -102,8 +103,11 @@ int LoadRounding(ads_name entity, keluaZaokrozitev** out)
         kind = type.Mid(9);
     }
     const int asPolyline = DxfNameOf(mainId) == L"AECC_ALIGNMENT" ? 0 : 1;
-    const int arcs = static_cast<int>(std::wcstol(kind.GetString(), nullptr, 10));
-    keluaZaokrozitev* rounding = NewRounding(arcs, asPolyline);
+    // "2x" or "2,0" is no kind of rounding: refused as an unknown one.
+    long long arcs = 0;
+    if (!WholeNumber(kind, 1, 3, arcs))
+        arcs = 0;
+    keluaZaokrozitev* rounding = NewRounding(static_cast<int>(arcs), asPolyline);
     if (rounding == nullptr) {
         PrintTrMsg(40729);
         return 0;

@@ -57,8 +57,8 @@ void keluaZaokrozitev::DrawMarks(AcDbObjectId main, const ACHAR* layer)
 {
     const double sign = -(m_inputDir * m_inputSide);
     const double factor = ScaleFactor();
-    const double markRadius = factor * ReadRoundingNumber(L"TRAKT_MARK_RADIUS", L"0.05");
-    const double textHeight = factor * ReadRoundingNumber(L"TRAKT_TEXT_HEIGHT", L"0.4");
+    const double markRadius = factor * ReadRoundingNumber(L"TRAKT_MARK_RADIUS", 0.05, kMarkSizeLimits);
+    const double textHeight = factor * ReadRoundingNumber(L"TRAKT_TEXT_HEIGHT", 0.4, kMarkSizeLimits);
     const int arcs = static_cast<int>(m_radii.GetSize());
 
     AcDbDatabase* db = acdbHostApplicationServices()->workingDatabase();

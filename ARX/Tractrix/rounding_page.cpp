@@ -6,6 +6,7 @@
 #include "combo_width.h"
 #include "leading_number.h"
 #include "rounding_sheet.h"
+#include "rounding_xdata.h"
 #include "tool_tip_relay.h"
 #include "tractrix_msg.h"
 
@@ -169,7 +170,7 @@ BOOL RoundingPage::OnSetActive()
         const int* ids = nullptr;
         const int count = NumberFields(ids);
         for (int i = 0; i < count && i < 4; ++i)
-            if (!sheet.m_keptValue[i].IsEmpty())
+            if (sheet.m_kept[i])
                 SetDlgItemText(ids[i], sheet.m_keptValue[i]);
     }
     return active;
@@ -188,8 +189,10 @@ BOOL RoundingPage::OnKillActive()
     if (!CPropertyPage::OnKillActive())
         return FALSE;
     // The fields' numbers are taken: kept texts are spent.
-    for (CString& kept : sheet.m_keptValue)
-        kept.Empty();
+    for (int i = 0; i < 4; ++i) {
+        sheet.m_keptValue[i].Empty();
+        sheet.m_kept[i] = false;
+    }
     return TRUE;
 }
 
@@ -254,6 +257,7 @@ void RoundingPage::EndWithPick(int code)
     const int count = NumberFields(ids);
     for (int i = 0; i < 4; ++i) {
         sheet.m_keptValue[i].Empty();
+        sheet.m_kept[i] = i < count;
         if (i < count)
             GetDlgItemText(ids[i], sheet.m_keptValue[i]);
     }
@@ -278,8 +282,7 @@ void RoundingPage::NumberField(CDataExchange* pDX, int id, double& value, int la
         name.TrimRight(L':');
         name.AppendFormat(L" %d", part);
     }
-    // Radii beyond 100 km are no rounding of a road's edges.
-    DDX_FieldNumber(pDX, id, value, {FieldFloor::AboveZero, 100000.0}, name, GetTrMsg('m', 40767));
+    DDX_FieldNumber(pDX, id, value, kRoundingFieldLimits, name, GetTrMsg('m', 40767));
 }
 
 void RoundingPage::OnFirstPick() { EndWithPick(kPickFirstEdge); }

@@ -130,7 +130,10 @@ public:
     CString m_alignmentName;
     CString m_hatchLayer;
     CString m_oldAlignmentName;
+    // Texts of the number fields kept over a pick; an emptied field is kept
+    // as empty, so that OK refuses it rather than the old value standing.
     CString m_keptValue[4];
+    bool m_kept[4] = {};
     int m_hatchCheck = 0;
     int m_hatchColor = 0;
     int m_drawAs = 0;

@@ -27,16 +27,16 @@ void PickEdge(AcDbObjectId& id, AcGePoint3d& pick, CString& text)
 
 void FillPagesFromSettings(DialogTraktriseBRIX& sheet)
 {
-    const double radius1 = ReadRoundingNumber(L"TRAKT_RADIUS1", L"12.0");
+    const double radius1 = ReadRoundingNumber(L"TRAKT_RADIUS1", 12.0, kRoundingFieldLimits);
     sheet.m_page1.m_radius = radius1;
     sheet.m_page2.m_radius1 = radius1;
     sheet.m_page3.m_radius = radius1;
-    sheet.m_page2.m_radius2 = ReadRoundingNumber(L"TRAKT_RADIUS2", L"8.0");
-    sheet.m_page2.m_angleRatio1 = ReadRoundingNumber(L"TRAKT_ANGLE_RATIO1", L"1");
-    sheet.m_page2.m_angleRatio2 = ReadRoundingNumber(L"TRAKT_ANGLE_RATIO2", L"2");
-    sheet.m_page3.m_radiusRatio1 = ReadRoundingNumber(L"TRAKT_RADIUS_RATIO2", L"2");
-    sheet.m_page3.m_radiusRatio2 = ReadRoundingNumber(L"TRAKT_RADIUS_RATIO1", L"1");
-    sheet.m_page3.m_radiusRatio3 = ReadRoundingNumber(L"TRAKT_RADIUS_RATIO3", L"3");
+    sheet.m_page2.m_radius2 = ReadRoundingNumber(L"TRAKT_RADIUS2", 8.0, kRoundingFieldLimits);
+    sheet.m_page2.m_angleRatio1 = ReadRoundingNumber(L"TRAKT_ANGLE_RATIO1", 1.0, kRoundingFieldLimits);
+    sheet.m_page2.m_angleRatio2 = ReadRoundingNumber(L"TRAKT_ANGLE_RATIO2", 2.0, kRoundingFieldLimits);
+    sheet.m_page3.m_radiusRatio1 = ReadRoundingNumber(L"TRAKT_RADIUS_RATIO2", 2.0, kRoundingFieldLimits);
+    sheet.m_page3.m_radiusRatio2 = ReadRoundingNumber(L"TRAKT_RADIUS_RATIO1", 1.0, kRoundingFieldLimits);
+    sheet.m_page3.m_radiusRatio3 = ReadRoundingNumber(L"TRAKT_RADIUS_RATIO3", 3.0, kRoundingFieldLimits);
 }
 
 bool RunRoundingSheet(DialogTraktriseBRIX& sheet)

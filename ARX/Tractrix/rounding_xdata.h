@@ -3,6 +3,7 @@
 // of its entities, the settings dictionary and its entries.
 
 #include "acad/dbhandle.h"
+#include "leading_number.h"
 #include "win/mfc.h"
 
 // Keys of the main element.
@@ -45,8 +46,19 @@ constexpr const wchar_t* kLegacyReactorStore = L"KELUA_TR_REACTORS";
 
 // The text of a "KELUA_TR" setting (group 1), else the default.
 CString ReadRoundingSetting(const wchar_t* key, const wchar_t* fallback);
-// The same as a number (C locale; text that is no number gives 0).
-double ReadRoundingNumber(const wchar_t* key, const wchar_t* fallback);
+// The same as a number, read as a typed one (FieldNumber) within limits; a
+// missing setting gives fallback, a stored text that is no such number is
+// named (dictionary, key, value) and gives fallback too.
+double ReadRoundingNumber(const wchar_t* key, double fallback, const FieldLimits& limits);
+// The same as a whole number from lo to hi.
+int ReadRoundingWhole(const wchar_t* key, int lo, int hi, int fallback);
+
+// What a radius or ratio of a rounding takes, typed or stored: radii beyond
+// 100 km are no rounding of a road's edges.
+constexpr FieldLimits kRoundingFieldLimits{FieldFloor::AboveZero, 100000.0};
+// The marks' circles and the label: sizes in drawing units before the
+// drawing's scale.
+constexpr FieldLimits kMarkSizeLimits{FieldFloor::AboveZero, 1000.0};
 
 // Attaches the notifier to both edges that exist and open for write.
 void AttachTractrixReactorToEdges(const AcDbHandle& input, const AcDbHandle& output);

@@ -22,8 +22,6 @@ namespace {
 // The widest lane the dialog takes, in metres.
 constexpr double kMaxLaneWidth = 50.0;
 constexpr double kMaxDesignSpeed = 300.0;
-// A half transition of 0 is a step; beyond 10 km none is meant.
-constexpr FieldLimits kTransitionLimits{FieldFloor::Zero, 10000.0};
 
 // Controls of template 214.
 enum : int {

@@ -212,7 +212,7 @@ double LaneOffsetTable::At(double station) const
     for (const std::vector<LaneBreakpoint>& points : m_lanes)
         sum += LaneWidening(station, points, static_cast<Transition>(m_transition), m_startStation, m_direction,
                             m_elements);
-    return static_cast<double>(static_cast<int>((sum + 0.0005) * 1000.0)) / 1000.0;
+    return std::trunc((sum + 0.0005) * 1000.0) / 1000.0;
 }
 
 double LaneEdgeOffset(double station, int laneNumber, const CStringArray* laneSet,

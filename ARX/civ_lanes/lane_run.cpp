@@ -25,6 +25,7 @@
 #include "lanes_settings.h"
 #include "roadway_application.h"
 #include "silent_run.h"
+#include "stored_number.h"
 #include "widening_store.h"
 #include "win/atlcom.h"
 #include "win/ui.h"
@@ -38,6 +39,21 @@ CString Text(const CString& dictionary, const wchar_t* key)
     if (!record.Get(1, &text, 0))
         text.Empty();
     return text;
+}
+
+// Where a lane value of the alignment is kept, for naming a stored text that
+// is no value of its key.
+StoredKey LaneKey(const CString& dictionary, const wchar_t* key)
+{
+    return {L"W\u00f6rterbuch " + dictionary, key};
+}
+
+// A whole number stored under key; missing or empty gives fallback, another
+// text that is none from lo to hi is named and gives fallback.
+int StoredWholeOf(const CString& dictionary, const wchar_t* key, int lo, int hi, int fallback)
+{
+    const CString text = Text(dictionary, key);
+    return text.IsEmpty() ? fallback : StoredWhole(LaneKey(dictionary, key), text, lo, hi, fallback);
 }
 
 void WriteText(const CString& dictionary, const wchar_t* key, const CString& text)
@@ -184,7 +200,7 @@ int DefaultVehicleType(const CString& dictionary)
         return 8;
     if (g_currentStandard != L"DEU")
         return 1;
-    const int c = _wtoi(Text(dictionary, L"ROAD_CATEGORY"));
+    const int c = StoredWholeOf(dictionary, L"ROAD_CATEGORY", 0, 255, 0);
     if (c < 8 || c == 9 || c == 10)
         return 2;
     if (c == 8 || c == 11)
@@ -258,10 +274,11 @@ bool Gather(LaneRunData& run)
     if (run.siteName.IsEmpty())
         run.siteName = GetMsg(0, 9003);
     const CString dictionary = LaneDataDictionary(run.handle);
+    // The road class is one byte of the vehicle code.
     if (g_currentStandard == L"RU")
-        run.roadClass = _wtoi(Text(dictionary, L"ROAD_TYPE"));
+        run.roadClass = StoredWholeOf(dictionary, L"ROAD_TYPE", 0, 255, 0);
     else if (g_currentStandard == L"POL")
-        run.roadClass = _wtoi(Text(dictionary, L"ROAD_CATEGORY"));
+        run.roadClass = StoredWholeOf(dictionary, L"ROAD_CATEGORY", 0, 255, 0);
 
     ReadLanes(run.handle, run.laneTable);
     if (!run.silent) {
@@ -304,11 +321,22 @@ bool Gather(LaneRunData& run)
     run.alignment->get_EndingStation(&run.endStation);
     run.direction = run.endStation > run.startStation ? 1.0 : -1.0;
     if (g_currentStandard != L"CH") {
+        // -1 stands for the computed length, else what the dialog's field
+        // takes.
         const CString transition = Text(dictionary, L"LANES_TRANSITION");
-        run.transitionLength = transition.IsEmpty() ? -1.0 : _wtof(transition);
+        const double stored = FieldNumber(transition, {FieldFloor::None, kTransitionLimits.most});
+        run.transitionLength = -1.0;
+        if (stored == -1.0 || std::isfinite(FieldNumber(transition, kTransitionLimits)))
+            run.transitionLength = stored;
+        else if (!transition.IsEmpty())
+            NameUnusableValue(LaneKey(dictionary, L"LANES_TRANSITION"), transition,
+                              NumberRangeText(kTransitionLimits) + L" oder -1", L"-1 (berechnet)");
     }
+    // Three bytes: the vehicle set, the road class and the distribution.
     const CString vehicle = Text(dictionary, L"LANES_VEHTYP");
-    run.vehicleType = vehicle.IsEmpty() ? DefaultVehicleType(dictionary) : _wtoi(vehicle);
+    const int defaultVehicles = DefaultVehicleType(dictionary);
+    run.vehicleType = vehicle.IsEmpty() ? defaultVehicles
+                                        : StoredWholeOf(dictionary, L"LANES_VEHTYP", 0, 0xFFFFFF, defaultVehicles);
 
     int storedCount = -1;
     const int read = ReadWidenings(run.handle, &storedCount, &run.widenings);

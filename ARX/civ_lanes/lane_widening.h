@@ -2,7 +2,12 @@
 // Curve widenings of an alignment's lanes: breakpoint records along its stationing.
 
 #include "alignment_elements.h"
+#include "leading_number.h"
 #include "widening_record.h"
+
+// The half transition length typed or stored: 0 is a step; beyond 10 km
+// none is meant. -1 stands for the computed one.
+constexpr FieldLimits kTransitionLimits{FieldFloor::Zero, 10000.0};
 
 // Index of each of the four parallel arrays of a lane set.
 enum LaneArray { kLaneNumber = 0, kLaneName = 1, kLaneWidth = 2, kLaneFlag = 3 };

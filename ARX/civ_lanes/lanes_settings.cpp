@@ -1,5 +1,6 @@
 #include "lanes_settings.h"
 
+#include <cerrno>
 #include <cstring>
 #include <cwchar>
 #include <string>
@@ -10,9 +11,10 @@
 #include "acad/acutads.h"
 #include "reb/replacing_file.h"
 
-#include "acad/acutads.h"
 #include "checked_format.h"
+#include "lane_standards.h"
 #include "lanes_msg.h"
+#include "stored_number.h"
 #include "support_file.h"
 #include "wide_text.h"
 
@@ -26,9 +28,11 @@ constexpr int kMaxLineBytes = 2046;
 constexpr long long kMaxSettingsBytes = 1 << 20;
 
 // The one open of the settings file, for reading and for rewriting.
-FILE* OpenSettings(const CString& path, bool* notSettings)
+FILE* OpenSettings(const CString& path, bool* notSettings, int* openError = nullptr)
 {
     FILE* file = _wfopen(path, L"rb");
+    if (openError != nullptr)
+        *openError = file == nullptr ? errno : 0;
     struct stat info {};
     if (file != nullptr && ::fstat(fileno(file), &info) == 0 && info.st_size > kMaxSettingsBytes) {
         std::fclose(file);
@@ -147,13 +151,51 @@ bool WriteLine(FILE* file, const CString& line)
 
 }  // namespace
 
-CString ReadSetting(const wchar_t* key)
+namespace {
+
+// Why a settings file that is there cannot be read as settings text; empty
+// when it can, or when there is none.
+CString UnreadableReason(FILE* file, int openError)
+{
+    // No file is no settings, and a file too large was named when opened.
+    if (file == nullptr)
+        return openError == 0 || openError == ENOENT ? CString() : CString(std::strerror(openError));
+    char head[4096];
+    const size_t n = std::fread(head, 1, sizeof head, file);
+    const int error = std::ferror(file) != 0 ? errno : 0;
+    std::rewind(file);
+    if (error != 0)
+        return CString(std::strerror(error));
+    if (n == 0)
+        return GetMsg(0, 10156);
+    // Read byte for byte, a UTF-16 file gives no key at all: said, not
+    // taken as a file without settings.
+    if (n >= 2 && ((head[0] == '\xFF' && head[1] == '\xFE') || (head[0] == '\xFE' && head[1] == '\xFF')))
+        return GetMsg(0, 10157);
+    if (std::memchr(head, '\0', n) != nullptr)
+        return GetMsg(0, 10158);
+    return CString();
+}
+
+}  // namespace
+
+CString ReadSetting(const wchar_t* key, CString* unreadable)
 {
     const CString wantedKey = key != nullptr ? key : L"";
     CString value;
-    FILE* file = OpenSettings(FindSupportFile(kSettingsFileName), nullptr);
-    if (file == nullptr)
+    if (unreadable != nullptr)
+        unreadable->Empty();
+    const CString path = FindSupportFile(kSettingsFileName);
+    int openError = 0;
+    FILE* file = OpenSettings(path, nullptr, &openError);
+    const CString reason = UnreadableReason(file, openError);
+    if (unreadable != nullptr)
+        *unreadable = reason;
+    if (file == nullptr || !reason.IsEmpty()) {
+        if (file != nullptr)
+            std::fclose(file);
         return value;
+    }
     CString line;
     while (ReadLine(file, line))
         if (FindSettingLine(line, wantedKey, &value) >= 0)
@@ -227,41 +269,58 @@ CString GetStandardSetting()
 
 namespace {
 
-void NameUnusableSetting(const wchar_t* key, const CString& value, int reason, const wchar_t* used)
+void NameUnusableSetting(const wchar_t* key, const CString& value, const CString& reason, const wchar_t* used)
 {
     CString text;
     text.Format(CheckedFormat(GetMsg(0, 10146), L"\nEinstellungsdatei %s, %s \"%s\": %s; es gilt %s.\n"),
-                FindSupportFile(kSettingsFileName).GetString(), key, value.GetString(), GetMsg(0, reason).GetString(),
-                used);
+                FindSupportFile(kSettingsFileName).GetString(), key, value.GetString(), reason.GetString(), used);
     acutPrintf(L"%s", text.GetString());
+}
+
+}  // namespace
+
+namespace {
+
+// The setting of key as its reader takes it; a settings file that is there
+// but cannot be read is named with the reason and the default (used).
+CString SettingOrSay(const wchar_t* key, const wchar_t* used)
+{
+    CString reason;
+    const CString value = ReadSetting(key, &reason);
+    if (!reason.IsEmpty()) {
+        CString text;
+        text.Format(CheckedFormat(GetMsg(0, 10155),
+                                  L"\nEinstellungsdatei %s kann nicht gelesen werden: %s; f\u00fcr %s gilt %s.\n"),
+                    FindSupportFile(kSettingsFileName).GetString(), reason.GetString(), key, used);
+        acutPrintf(L"%s", text.GetString());
+    }
+    return value;
 }
 
 }  // namespace
 
 CString StandardInForce()
 {
-    const CString value = GetStandardSetting();
-    for (const wchar_t* known : {L"DEU", L"A", L"CH", L"RU", L"POL"})
-        if (value == known)
-            return value;
-    if (!value.IsEmpty())
-        NameUnusableSetting(L"Standard", value, 10148, L"DEU");
+    const CString value = SettingOrSay(L"Standard", L"DEU");
+    if (IsLaneStandard(value))
+        return value;
+    if (!value.IsEmpty()) {
+        CString reason;
+        reason.Format(CheckedFormat(GetMsg(0, 10148), L"keine der Normen %s"), LaneStandardList().GetString());
+        NameUnusableSetting(L"Standard", value, reason, L"DEU");
+    }
     return L"DEU";
 }
 
 int RoadwayColorIndex()
 {
-    const CString value = ReadSetting(L"RoadwayColor");
-    CString digits = value;
-    digits.Trim();
+    const CString value = SettingOrSay(L"RoadwayColor", L"9");
     // Digits only: "3,5", "1e1" or "0x10" are no colour index, not 3, 1 or 0.
-    int color = 0;
-    if (!digits.IsEmpty() && digits.GetLength() <= 3 && digits.SpanIncluding(L"0123456789") == digits)
-        color = static_cast<int>(std::wcstol(digits.GetString(), nullptr, 10));
-    if (color >= 1 && color <= 255)
-        return color;
+    long long color = 0;
+    if (WholeNumber(value, 1, 255, color) && value.Find(L'-') < 0 && value.Find(L'+') < 0)
+        return static_cast<int>(color);
     if (!value.IsEmpty())
-        NameUnusableSetting(L"RoadwayColor", value, 10147, L"9");
+        NameUnusableSetting(L"RoadwayColor", value, GetMsg(0, 10147), L"9");
     return 9;
 }
 

@@ -6,8 +6,10 @@
 
 constexpr const wchar_t* kSettingsFileName = L"C3D_BRIX_Einstellungen.xml";
 
-// Value of the first setting line of key, or empty.
-CString ReadSetting(const wchar_t* key);
+// Value of the first setting line of key, or empty. A settings file that is
+// there but cannot be read as settings text (unreadable for the user, empty,
+// UTF-16, holding zero bytes) gives empty, and the reason in *unreadable.
+CString ReadSetting(const wchar_t* key, CString* unreadable = nullptr);
 
 // Rewrites every setting line of key with value; a key without a line is added
 // inside the root element. The file is replaced only when the whole new one is
@@ -19,8 +21,9 @@ int WriteSetting(const wchar_t* key, const wchar_t* value, bool* notSettings = n
 CString GetStandardSetting();
 // The settings as their keys take them: a value that is none of those is
 // named on the command line (file, key, value) and the default used, as for
-// a missing one. The standard is one the module knows ("DEU" by default);
-// the colour a colour index from 1 to 255 (9 by default).
+// a missing one; so is a settings file that cannot be read, with the reason.
+// The standard is one of the lanes' standards (lane_standards.h; "DEU" by
+// default); the colour a colour index from 1 to 255 (9 by default).
 CString StandardInForce();
 int RoadwayColorIndex();
 int SetStandardSetting(const wchar_t* value, bool* notSettings = nullptr);

@@ -1,11 +1,6 @@
 #include "pic_dlg.h"
 
-namespace {
-
-constexpr const wchar_t* kStandardsWithSheet[] = {L"A",   L"DEU", L"ENG", L"HRV", L"HUN",
-                                                  L"POL", L"RU",  L"SCG", L"SLO", L"CH"};
-
-}  // namespace
+#include "lane_standards.h"
 
 picDlg::picDlg(const CString& standard, CWnd* parent) : CDialog(IDD, parent), m_standard(standard)
 {
@@ -15,9 +10,9 @@ BOOL picDlg::OnInitDialog()
 {
     CDialog::OnInitDialog();
     m_picture.DeleteObject();
-    for (const wchar_t* code : kStandardsWithSheet) {
-        if (m_standard == code) {
-            m_picture.LoadBitmap(CString(L"IDB_KELUC3D_") + code);
+    for (const LaneStandard& standard : kLaneStandards) {
+        if (standard.sheet && m_standard == standard.code) {
+            m_picture.LoadBitmap(CString(L"IDB_KELUC3D_") + standard.code);
             break;
         }
     }

@@ -1,10 +1,12 @@
 #include "ru_widening_table.h"
 
 #include <algorithm>
+#include <cmath>
 #include <cstring>
 #include <vector>
 
 #include "acad/acutads.h"
+#include "leading_number.h"
 #include "silent_run.h"
 #include "support_file.h"
 #include "wide_text.h"
@@ -71,7 +73,9 @@ bool LoadRuWideningTable(RuWideningTable& table, const wchar_t* fileName)
     std::vector<Row> rows[RuWideningTable::kSectionCount];
     char bytes[kMaxLineBytes + 1];
     std::vector<wchar_t> wide(kMaxLineBytes + 1);
+    int lineNumber = 0;
     while (std::fgets(bytes, sizeof bytes, file) != nullptr) {
+        ++lineNumber;
         AnsiToWide(wide.data(), bytes);
         CString line(wide.data());
         line.TrimRight(L'\n');
@@ -90,7 +94,14 @@ bool LoadRuWideningTable(RuWideningTable& table, const wchar_t* fileName)
         const int equals = line.Find(L'=');
         if (equals < 0)
             continue;
-        rows[current].push_back({_wtof(line.Left(equals)), _wtof(line.Mid(equals + 1))});
+        // Read as typed numbers: "abc=0,5" is no row of radius 0.
+        const double radius = FieldNumber(line.Left(equals), {FieldFloor::AboveZero, 1e9});
+        const double value = FieldNumber(line.Mid(equals + 1), {FieldFloor::Zero, 1e9});
+        if (std::isfinite(radius) && std::isfinite(value))
+            rows[current].push_back({radius, value});
+        else
+            acutPrintf(L"\n%s, Zeile %d \"%s\": kein Radius=Verbreiterung in Metern; die Zeile wird \u00fcbergangen.\n",
+                       path.GetString(), lineNumber, line.GetString());
     }
     std::fclose(file);
     for (int k = 0; k < RuWideningTable::kSectionCount; ++k)

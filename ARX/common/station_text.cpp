@@ -10,15 +10,21 @@ CString FormatChainage(double station)
     CString text;
     text.Format(L"%.3f", station);
     const double v = _wtof(text);
-    const int km = static_cast<int>(std::trunc(v / 1000.0));
+    // The kilometres as a whole double, not an int: a station beyond 2,147,483
+    // km would otherwise print as a wrapped "-2147483648+...". The metres are
+    // the exact remainder, so they stay below 1000 at any size.
+    const double metresPart = std::fmod(std::fabs(v), 1000.0);
+    const double km = (std::fabs(v) - metresPart) / 1000.0;
     CString metres;
-    metres.Format(L"%.3f", std::fabs(v - 1000.0 * km));
+    metres.Format(L"%.3f", metresPart);
     while (metres.GetLength() < 7)
         metres.Insert(0, L'0');
-    if (v >= 0.0)
-        text.Format(L"%d+%s", km, static_cast<const wchar_t*>(metres));
+    if (!std::isfinite(v))
+        text = v > 0.0 ? L"inf" : (v < 0.0 ? L"-inf" : L"nan");
+    else if (v >= 0.0)
+        text.Format(L"%.0f+%s", km, static_cast<const wchar_t*>(metres));
     else
-        text.Format(L"-%d-%s", std::abs(km), static_cast<const wchar_t*>(metres));
+        text.Format(L"-%.0f-%s", km, static_cast<const wchar_t*>(metres));
     return text;
 }
 

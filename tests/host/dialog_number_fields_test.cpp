@@ -284,7 +284,7 @@ TEST(DialogNumberFields, LanesSettingsValueNotTakenIsNamed)
         const bool known = std::string(standard) == "DEU" || std::string(standard) == "A" ||
                            std::string(standard) == "CH";
         EXPECT_EQ(has(r.out, "Einstellungsdatei " + settings.string() + ", Standard \"" + standard +
-                                 "\": keine der Normen DEU, A, CH, RU, POL; es gilt DEU."),
+                                 "\": keine der Normen A, DEU, ENG, HRV, HUN, POL, RU, SCG, SLO, CH, CZ; es gilt DEU."),
                   !known)
             << r.out;
     }

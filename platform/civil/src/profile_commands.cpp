@@ -73,6 +73,11 @@ std::optional<Pvi> parsePvi(const std::wstring& text, std::wstring& why)
         }
         values[i] = read.value;
     }
+    // A parabola of negative length is none: refused, not made a corner.
+    if (values[2] < 0.0) {
+        why = std::wstring(kFields[2]) + L" \"" + fields[2] + L"\": not below 0";
+        return std::nullopt;
+    }
     const bool curve = values[2] > 0;
     return Pvi{values[0], values[1], curve ? VerticalCurveKind::Parabolic : VerticalCurveKind::None,
                curve ? values[2] : 0.0};

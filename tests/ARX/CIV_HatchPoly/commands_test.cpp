@@ -47,26 +47,32 @@ TEST_F(HatchCommands, DialogThatCannotBeShownEndsAsCancel)
     EXPECT_TRUE(Records().empty());
 }
 
-TEST_F(HatchCommands, FailedBuildIsSaidOnTheCommandLine)
+// Settings left by older software with a spacing that draws nothing: the
+// spacing is named with its record and key, and the default is shown and
+// drawn, never a run that ends in "invalid settings".
+TEST_F(HatchCommands, OlderSpacingThatDrawsNothingIsNamedAndTheDefaultUsed)
 {
     const CString upper = Line({0, 10}, {20, 10});
     const CString lower = Line({0, 0}, {20, 0});
-    // Settings left by older software with a spacing that draws nothing.
     KeluaXrecord older(L"KELUA_QZ", AcDb::kForWrite);
     ASSERT_TRUE(older.Set(L"FC_FILLCLR", 1, CString(L"3")));
     ASSERT_TRUE(older.Set(L"FC_DELTA", 1, CString(L"0")));
     Driver().QueueDialog(200, [](DialogUser& u) { u.Click(241); });
     Driver().QueueDialog(200, [](DialogUser& u) { u.Click(242); });
     Driver().QueueDialog(200, [](DialogUser& u) {
-        EXPECT_EQ(u.Text(206), L"0");
+        EXPECT_EQ(u.Text(206), L"2.0");
         u.Ok();
     });
     vantor::host::setInput({L"#" + std::wstring(upper), L"#" + std::wstring(lower)});
     vantor::host::clearTranscript();
-    EXPECT_EQ(HatchCommand(0), 1);
+    EXPECT_EQ(HatchCommand(0), 0);
     EXPECT_TRUE(Driver().AllAnswered()) << Problems();
-    EXPECT_TRUE(Records().empty());
-    EXPECT_EQ(Count(vantor::host::transcript(), GetMsg('D', 10037)), 1u) << vantor::host::transcript();
+    EXPECT_FALSE(Records().empty());
+    const std::wstring said = vantor::host::transcript();
+    EXPECT_EQ(Count(said, L"W\u00f6rterbuch KELUA_QZ, FC_DELTA \"0\": keine Zahl \u00fcber 0 bis 1e+06; es gilt 2.0."),
+              1u)
+        << std::string(said.begin(), said.end());
+    EXPECT_EQ(Count(said, GetMsg('D', 10037)), 0u);
 }
 
 TEST_F(HatchCommands, ADensityForMoreThanAHundredThousandLinesIsSaidOnTheCommandLine)

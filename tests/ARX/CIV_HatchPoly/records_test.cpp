@@ -1,7 +1,11 @@
 // The hatchings' records: keys and group codes, numbering, defaults from the
 // last-used record and the older software, the search by handle.
 
+#include <cwchar>
+#include <string>
+
 #include "acad/dbxrecord.h"
+#include "acad/hostsession.h"
 #include "plugin_fixture.h"
 
 using namespace hatch_plugin_test;
@@ -112,6 +116,58 @@ TEST_F(HatchRecords, OlderDefaultsOnlyWithTheirColour)
     ASSERT_EQ(Build(Line({0, 10}, {20, 10}), Line({0, 0}, {20, 0}), 0, L"1.5"), 0);
     hatch.copyFromDCT_LDD();
     EXPECT_EQ(hatch.m_hatchDensity, L"1.5");
+}
+
+// The older software's defaults as a hand or another program left them: a
+// value the dialog's field would not take is named with the dictionary, the
+// key and the value, and the default kept; a decimal comma is the point.
+TEST_F(HatchRecords, OlderDefaultsNotTakenAreNamedAndTheDefaultKept)
+{
+    struct Case {
+        const wchar_t* key;
+        const wchar_t* stored;
+        const wchar_t* named;  // the reason and default, nullptr: taken
+    };
+    const Case cases[] = {
+        {L"FC_FILLCLR", L"abc", L"keine ganze Zahl von 1 bis 255; es gilt 82."},
+        {L"FC_FILLCLR", L"300", L"keine ganze Zahl von 1 bis 255; es gilt 82."},
+        {L"FC_FILLCLR", L"0", L"keine ganze Zahl von 1 bis 255; es gilt 82."},
+        {L"FC_FILLCLR", L"7", nullptr},
+        {L"FC_DELTA", L"nan", L"keine Zahl \u00fcber 0 bis 1e+06; es gilt 2.0."},
+        {L"FC_DELTA", L"-5", L"keine Zahl \u00fcber 0 bis 1e+06; es gilt 2.0."},
+        {L"FC_DELTA", L"", L"keine Zahl \u00fcber 0 bis 1e+06; es gilt 2.0."},
+        {L"FC_DELTA", L"0,4", nullptr},
+        {L"FC_LONG", L"1e309", L"keine ganze Zahl von 1 bis 100; es gilt 100."},
+        {L"FC_LONG", L"abc", L"keine ganze Zahl von 1 bis 100; es gilt 100."},
+        {L"FC_SHORT", L"0,4", L"keine ganze Zahl von 1 bis 100; es gilt 50."},
+        {L"FC_SHORT", L"40", nullptr},
+    };
+    CHatchPoly& hatch = TheHatch();
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.key, c.key + std::wcslen(c.key)) + " " +
+                     std::string(c.stored, c.stored + std::wcslen(c.stored)));
+        SetText(L"KELUA_QZ", L"FC_FILLCLR", L"5");
+        SetText(L"KELUA_QZ", c.key, c.stored);
+        vantor::host::clearTranscript();
+        hatch.copyFromDCT_LDD();
+        const std::wstring said = vantor::host::transcript();
+        const std::wstring note = std::wstring(L"W\u00f6rterbuch KELUA_QZ, ") + c.key + L" \"" + c.stored +
+                                  L"\": " + (c.named ? c.named : L"");
+        EXPECT_EQ(said.find(note) != std::wstring::npos, c.named != nullptr) << std::string(said.begin(), said.end());
+        const std::wstring key = c.key;
+        if (key == L"FC_FILLCLR")
+            EXPECT_EQ(hatch.m_solidColor, c.named ? 82 : 7);
+        else if (key == L"FC_DELTA")
+            EXPECT_EQ(hatch.m_hatchDensity, c.named ? L"2.0" : c.stored);
+        else if (key == L"FC_LONG")
+            EXPECT_EQ(hatch.m_scaleLongLines, c.named ? L"100" : c.stored);
+        else
+            EXPECT_EQ(hatch.m_scaleShortLines, c.named ? L"50" : c.stored);
+        KeluaXrecord(L"KELUA_QZ", AcDb::kForWrite).Set(c.key, 1, CString(key == L"FC_FILLCLR" ? L"5"
+                                                                        : key == L"FC_DELTA" ? L"2.0"
+                                                                        : key == L"FC_LONG"  ? L"100"
+                                                                                             : L"50"));
+    }
 }
 
 // A drawing written by another program (ezdxf) with the older software's

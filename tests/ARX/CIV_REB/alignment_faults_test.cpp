@@ -284,10 +284,78 @@ TEST(ExportDialog, EntriesKeepTheirSiteWhenNamesRepeat)
     EXPECT_EQ(dialog.m_exportSites[0], L"Sued");
     EXPECT_EQ(dialog.m_codes[0], L"A");
     EXPECT_EQ(dialog.m_exportSites[1], L"");
-    EXPECT_EQ(dialog.m_codes[1], L" 1");
+    EXPECT_EQ(dialog.m_codes[1], L"1");
     ASSERT_EQ(DialogDriver::Instance().Messages().size(), 1u);
-    EXPECT_EQ(DialogDriver::Instance().Messages()[0].text, L"Kennzahl invalid or already exists!");
+    EXPECT_EQ(DialogDriver::Instance().Messages()[0].text, L"Kennzahl \"A\": Kennzahl invalid or already exists!");
     FreeSiteTree(sites);
+    UnloadPlugin();
+    DialogDriver::Instance().Reset();
+    vantor::host::resetSession();
+}
+
+// Codes are compared as the records write them, without blanks: a second
+// axis's "A " or "a" would be written as the first one's "A", and a code of
+// blanks as none; each is refused naming what was typed.
+TEST(ExportDialog, CodesAreComparedAsTheyAreWritten)
+{
+    vantor::host::resetSession();
+    vantor::host::newDrawing();
+    LoadPlugin(ShippedLibraryFolder());
+    struct Case {
+        const wchar_t* first;
+        const wchar_t* second;
+        const wchar_t* secondWritten;  // nullptr: refused
+    };
+    const Case cases[] = {
+        {L"A", L"A ", nullptr}, {L"A", L"  ", nullptr}, {L"A", L" a", nullptr},
+        {L"A", L"B", L"B"},     {L"A", L"B ", L"B"},    {L"A", L"A1", L"A1"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::wstring(L"\"") + c.second + L"\"");
+        DialogDriver::Instance().Reset();
+        SiteArray sites;
+        for (const wchar_t* name : {L"Eins", L"Zwei"}) {
+            auto* site = new reb::tsite;
+            site->name = L"Nord";
+            auto* alignment = new reb::talignment;
+            alignment->name = name;
+            site->alignments.Add(alignment);
+            sites.Add(site);
+        }
+        reb040wDlg dialog(0, &sites, L"", nullptr);
+        const std::wstring second = c.second;
+        DialogDriver::Instance().QueueDialog(205, [&](DialogUser& user) {
+            user.Set(201, L"/tmp/x.040");
+            for (int i = 0; i < 2; ++i) {
+                user.SelectIndex(224, 0);
+                DialogDriver::Instance().QueueDialog(236, [&, i](DialogUser& code) {
+                    code.Set(213, i == 0 ? std::wstring(c.first) : second);
+                    code.Ok();
+                    if (code.IsOpen())
+                        code.Cancel();
+                });
+                user.Click(220);
+            }
+            user.Cancel();
+        });
+        {
+            PluginResourceScope resources;
+            dialog.DoModal();
+        }
+        ASSERT_GE(dialog.m_codes.GetSize(), 1);
+        EXPECT_EQ(dialog.m_codes[0], L"A");
+        if (c.secondWritten == nullptr) {
+            EXPECT_EQ(dialog.m_codes.GetSize(), 1);
+            ASSERT_EQ(DialogDriver::Instance().Messages().size(), 1u);
+            EXPECT_EQ(DialogDriver::Instance().Messages()[0].text,
+                      L"Kennzahl \"" + second + L"\": Kennzahl invalid or already exists!");
+        } else {
+            ASSERT_EQ(dialog.m_codes.GetSize(), 2);
+            EXPECT_EQ(dialog.m_codes[1], c.secondWritten);
+            EXPECT_TRUE(DialogDriver::Instance().Messages().empty());
+        }
+        FreeSiteTree(sites);
+    }
     UnloadPlugin();
     DialogDriver::Instance().Reset();
     vantor::host::resetSession();

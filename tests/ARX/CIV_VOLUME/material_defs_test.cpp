@@ -76,6 +76,31 @@ TEST(ParseMaterialDefs, RolelessSurfaceIsSkippedWithAMessageTheRestComputed)
     EXPECT_NE(transcript.find(L"S1"), std::wstring::npos) << transcript;
 }
 
+// A 21.033 thickness as a hand or another program stored it: read as the
+// thickness cell reads it ("0,25" is 0.25); any other text refuses the run
+// by name, never a layer of thickness 0.
+TEST(ParseMaterialDefs, StoredThicknessIsReadAsTypedOrRefusesTheRun)
+{
+    for (const wchar_t* thickness : {L"0,25", L"abc", L"nan", L"1e309", L"-5", L"0.25m"}) {
+        SCOPED_TRACE(std::wstring(thickness));
+        vantor::host::clearTranscript();
+        VolumeContext context;
+        const bool taken = ParseMaterialDefs(
+            (std::wstring(L"Topsoil *t 0 *attr ") + thickness + L"=EG *t 2 *attr =FG *t 2 *attr ;").c_str(), 33,
+            context);
+        const bool meant = std::wstring(thickness) == L"0,25";
+        EXPECT_EQ(taken, meant);
+        const std::wstring said = vantor::host::transcript();
+        EXPECT_EQ(said.find(L"Material Topsoil: Dicke \"" + std::wstring(thickness) + L"\"") != std::wstring::npos,
+                  !meant)
+            << std::string(said.begin(), said.end());
+        if (meant) {
+            ASSERT_EQ(context.positions.GetSize(), 1);
+            EXPECT_DOUBLE_EQ(context.positions[0]->thickness, 0.25);
+        }
+    }
+}
+
 TEST(ParseMaterialPart, NameKindAndAttributes)
 {
     MaterialPart part;

@@ -285,6 +285,31 @@ TEST_F(GridTest, UnknownStoredRoleLeavesTheEntryOut)
     EXPECT_TRUE(Problems().empty()) << Problems();
 }
 
+// A role edited in the stored text is read as the index it is written as:
+// no letters, decimals, "nan" or overflow taken as role 0 or 1. The entry is
+// left out by name, and a material left with one surface is refused at OK,
+// so no bill is made from it.
+TEST_F(GridTest, StoredRoleThatIsNoIndexLeavesTheEntryOutAndTheMaterialRefused)
+{
+    for (const wchar_t* role : {L"abc", L"0,4", L"nan", L"1e309", L"-5", L"1.0", L"01x"}) {
+        SCOPED_TRACE(std::wstring(role));
+        const size_t before = Driver().Messages().size();
+        CSuperGridCtrl grid;
+        ASSERT_TRUE(grid.Create(WS_CHILD, CRect(0, 0, 340, 200), &parent_, 1004));
+        grid.InitMaterialTree(kProcedure21003);
+        Driver().QueueMessage(IDOK);
+        grid.MaterialStringToTree((std::wstring(L"A *t 0 *attr =Gelaende *t 2 *attr ") + role +
+                                   L"=Planum *t 2 *attr 0;").c_str(),
+                                  kProcedure21003);
+        ASSERT_EQ(Driver().Messages().size(), before + 1);
+        EXPECT_NE(Driver().Messages().back().text.find(L"Gelaende"), std::wstring::npos)
+            << Str(Driver().Messages().back().text.c_str());
+        CString text;
+        EXPECT_EQ(grid.TreeToMaterialString(text, kProcedure21003), -1) << "one surface left";
+        grid.DestroyWindow();
+    }
+}
+
 TEST_F(GridTest, EntriesRefusedWithTheirMessages)
 {
     grid_.InitMaterialTree(kProcedure21003);

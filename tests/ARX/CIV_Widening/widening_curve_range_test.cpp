@@ -5,11 +5,13 @@
 // the engine refuses it and names the part that does not fit.
 
 #include <cmath>
+#include <cwchar>
 #include <numbers>
 #include <string>
 
 #include <gtest/gtest.h>
 
+#include "KeluaXdata.h"
 #include "bulge_arc.h"
 #include "widening_test_support.h"
 
@@ -233,6 +235,73 @@ TEST_F(WideningCurveRange, TighteningTheRoadReportsTheBayThatNoLongerFits)
                         L", 0+100.000, left side: the opening does not fit on the base."),
               std::wstring::npos)
         << std::string(said.begin(), said.end());
+}
+
+// A widening whose stored values were edited to what no widening is built
+// from (a width or a part's length of 0 or below, a station beyond any
+// drawing) is not rebuilt on its changed base: it stays where it was, and
+// the command line names it, the key and the value.
+TEST_F(WideningCurveRange, StoredValuesNoWideningIsBuiltFromAreNamedAtTheRebuild)
+{
+    struct Case {
+        const wchar_t* key;
+        double value;
+        const wchar_t* said;
+    };
+    const Case cases[] = {
+        {L"WID_OFFSET", -5.0, L"WID_OFFSET -5: keine Zahl \u00fcber 0 bis 10000"},
+        {L"WID_OFFSET", 0.0, L"WID_OFFSET 0: keine Zahl \u00fcber 0 bis 10000"},
+        {L"WID_LENGTH1", 0.0, L"WID_LENGTH1 0: keine Zahl \u00fcber 0 bis 10000"},
+        {L"WID_MIDLENGTH", 0.0, L"WID_MIDLENGTH 0: keine Zahl \u00fcber 0 bis 1e+15"},
+        {L"WID_STATION0", 1e300, L"WID_STATION0 1e+300: keine Zahl von -1e+09 bis 1e+09"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.key, c.key + std::wcslen(c.key)));
+        const AcDbObjectId base = Boundary(400.0, true, kPlaces[1]);
+        twidening record;
+        record.side = -1;
+        record.station0 = 20.0;
+        const AcDbObjectId widening = MakeWidening(base, record);
+        ASSERT_FALSE(widening.isNull());
+        {
+            KeluaXdata data(widening, AcDb::kForWrite);
+            data.SetValue(c.key, c.value);
+            data.Close();
+        }
+        const auto outline = [&] {
+            std::vector<AcGePoint2d> points;
+            AcDbPolyline* p = nullptr;
+            if (acdbOpenObject(p, widening, AcDb::kForRead) == Acad::eOk) {
+                for (unsigned i = 0; i < p->numVerts(); ++i) {
+                    AcGePoint2d v;
+                    p->getPointAt(i, v);
+                    points.push_back(v);
+                }
+                p->close();
+            }
+            return points;
+        };
+        const std::vector<AcGePoint2d> before = outline();
+        ASSERT_FALSE(before.empty());
+        vantor::host::clearTranscript();
+        AcDbPolyline* to = nullptr;
+        ASSERT_EQ(acdbOpenObject(to, base, AcDb::kForWrite), Acad::eOk);
+        AcGePoint2d first;
+        to->getPointAt(0, first);
+        to->setPointAt(0, AcGePoint2d(first.x - 5.0, first.y));
+        to->close();
+        const std::vector<AcGePoint2d> after = outline();
+        ASSERT_EQ(after.size(), before.size());
+        for (size_t i = 0; i < after.size(); ++i)
+            EXPECT_TRUE(after[i].isEqualTo(before[i])) << i;
+        ACHAR handle[17] = {};
+        widening.handle().getIntoAsciiBuffer(handle, 17);
+        const std::wstring said = vantor::host::transcript();
+        EXPECT_NE(said.find(std::wstring(L"Widening not rebuilt on its changed base and left where it was: ") + handle +
+                            L", " + c.said),
+                  std::wstring::npos)
+            << std::string(said.begin(), said.end());
+    }
 }
 
 // A straight part whose offset the host cannot give (round a hairpin 0.5 m

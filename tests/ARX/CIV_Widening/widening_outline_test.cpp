@@ -2,9 +2,12 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cwchar>
 #include <limits>
+#include <string>
 
 #include "KeluaXrecord.h"
+#include "acad/hostsession.h"
 #include "widening_test_support.h"
 
 using namespace widening_test;
@@ -236,6 +239,46 @@ TEST_F(WideningOutline, AxisStationingAppliesWithoutAJig)
     w.p0 = AcGePoint3d(30, 5, 0);
     ASSERT_GT(BuildWideningOutline(base, w, outline, 0), 0);
     EXPECT_NEAR(w.station0, 1220, 1e-9);
+}
+
+// The axis's stored start as a hand or another program wrote it: read as a
+// typed number ("250,5" is 250.5); a text that is none is named with the
+// record and key, and that part taken as 0.
+TEST_F(WideningOutline, AxisStationingStoredTextsAreReadAsTypedOrNamed)
+{
+    const AcDbObjectId base = Straight(200);
+    {
+        KeluaXdata data(base, AcDb::kForWrite);
+        data.SetValue(L"LONG_AXIS", L"Axis 1");
+    }
+    struct Case {
+        const wchar_t* metres;
+        double start;
+        bool named;
+    };
+    const Case cases[] = {{L"250,5", 1250.5, false}, {L"abc", 1000.0, true}, {L"nan", 1000.0, true},
+                          {L"1e309", 1000.0, true},  {L"12m", 1000.0, true}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.metres, c.metres + std::wcslen(c.metres)));
+        {
+            KeluaXrecord axis(L"KELUA_AK_7", AcDb::kForWrite);
+            axis.Set(L"NAME", 1, CString(L"Axis 1"));
+            axis.Set(L"CHAINAGE_KM", 1, CString(L"1"));
+            axis.Set(L"CHAINAGE_M", 1, CString(c.metres));
+        }
+        vantor::host::clearTranscript();
+        twidening w = Opening(0, 20);
+        w.anchor = 1;
+        w.p0 = AcGePoint3d(30, 5, 0);
+        AcGePoint3dArray outline;
+        ASSERT_GT(BuildWideningOutline(base, w, outline, 0), 0);
+        EXPECT_NEAR(w.station0, c.start + 30, 1e-9);
+        const std::wstring said = vantor::host::transcript();
+        EXPECT_EQ(said.find(L"W\u00f6rterbuch KELUA_AK_7, CHAINAGE_M \"" + std::wstring(c.metres) + L"\"") !=
+                      std::wstring::npos,
+                  c.named)
+            << std::string(said.begin(), said.end());
+    }
 }
 
 TEST_F(WideningOutline, LaneBoundaryTakesItsAlignmentsStations)

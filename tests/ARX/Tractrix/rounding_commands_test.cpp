@@ -1,7 +1,12 @@
 // The create, edit and delete commands as a user runs them: the sheet
 // answered, edges and roundings picked on the command line.
 
+#include <cmath>
+#include <cwchar>
+
+#include "acad/acdocman.h"
 #include "acad/dbcircle.h"
+#include "acad/hostsession.h"
 #include "acad/dbtext.h"
 #include "acad/dbhatch.h"
 #include "rounding_command_fixture.h"
@@ -10,6 +15,7 @@
 #include "civil/aecc_alignments.h"
 #include "win/atlcom.h"
 #include "rounding_load.h"
+#include "run_vantor.h"
 #include "tractrix_msg.h"
 
 namespace {
@@ -344,6 +350,85 @@ TEST_F(CommandTest, AlignmentRoundingOfOneArcWithItsHatch)
     entities.Release();
     alignment.Release();
     kelua_c3d_releaseAeccObject();
+}
+
+}  // namespace
+
+namespace {
+
+using namespace tractrix_test;
+
+// The settings of the roundings in the drawing's KELUA_TR dictionary, as a
+// user or another program wrote them: a number is read as a typed one ("0,3"
+// is 0.3); a text that is no size of its use is named with the dictionary,
+// the key and the value, and the default is drawn; the drawing saves.
+TEST_F(RoundingCommands, StoredSettingsAreReadAsTypedOrNamedWithTheirDefault)
+{
+    struct Key {
+        const wchar_t* name;
+        double fallback;
+        double meant;  // what "0,3" means for it
+        const wchar_t* range;
+    };
+    const Key keys[] = {
+        {L"TRAKT_TEXT_HEIGHT", 0.4, 0.3, L"keine Zahl \u00fcber 0 bis 1000"},
+        {L"TRAKT_MARK_RADIUS", 0.05, 0.3, L"keine Zahl \u00fcber 0 bis 1000"},
+        {L"TRAKT_RADIUS1", 12.0, 0.3, L"keine Zahl \u00fcber 0 bis 100000"},
+    };
+    // The label height and mark radius of the drawing's scale at the defaults.
+    const auto sizes = [&](const AcDbHandle& main) {
+        double label = 0.0, mark = 0.0;
+        for (const AcDbHandle& sub : Handles(main, kSubElem)) {
+            AcDbEntity* entity = nullptr;
+            if (acdbOpenAcDbEntity(entity, IdOf(sub), AcDb::kForRead) != Acad::eOk)
+                continue;
+            if (auto* text = AcDbText::cast(entity); text != nullptr && label == 0.0)
+                label = text->height();
+            if (auto* circle = AcDbCircle::cast(entity); circle != nullptr && mark == 0.0)
+                mark = circle->radius();
+            entity->close();
+        }
+        return std::pair{label, mark};
+    };
+    TwoLines();
+    const AcDbHandle plain = Create("tab 0\nselect 273 Polylinie\n");
+    ASSERT_FALSE(plain.isNull());
+    const auto [label, mark] = sizes(plain);
+    const double scale = label / 0.4;
+    ASSERT_GT(scale, 0.0);
+    const std::string saved = (vantor::test::outputDir() / "rounding_stored_settings.dxf").string();
+    for (const Key& key : keys) {
+        for (const wchar_t* stored : {L"0,3", L"nan", L"1e309", L"-5", L"abc", L"", L"0"}) {
+            const std::wstring value = stored;
+            SCOPED_TRACE(std::string(value.begin(), value.end()) + " for " +
+                         std::string(key.name, key.name + std::wcslen(key.name)));
+            KeluaXrecord(kSettingsDictionary, key.name, AcDb::kForWrite).Set(1, CString(stored));
+            vantor::host::clearTranscript();
+            TwoLines();
+            const AcDbHandle main = Create("tab 0\nselect 273 Polylinie\n");
+            ASSERT_FALSE(main.isNull());
+            const bool meant = value == L"0,3";
+            const double used = meant ? key.meant : key.fallback;
+            const auto [height, radius] = sizes(main);
+            if (std::wstring(key.name) == L"TRAKT_TEXT_HEIGHT")
+                EXPECT_DOUBLE_EQ(height, scale * used);
+            else if (std::wstring(key.name) == L"TRAKT_MARK_RADIUS")
+                EXPECT_DOUBLE_EQ(radius, scale * used);
+            else
+                EXPECT_EQ(Reals(main, kRadius), std::vector<double>{used});
+            const std::wstring said = vantor::host::transcript();
+            CString fallback;
+            fallback.Format(L"%g", key.fallback);
+            const std::wstring note = L"W\u00f6rterbuch KELUA_TR, " + std::wstring(key.name) + L" \"" + value +
+                                      L"\": " + key.range + L"; es gilt " +
+                                      fallback.GetString() + L".";
+            EXPECT_EQ(said.find(note) != std::wstring::npos, !meant) << std::string(said.begin(), said.end());
+            EXPECT_TRUE(vantor::host::saveDrawing(acDocManager->curDocument(), saved));
+        }
+        CString fallback;
+        fallback.Format(L"%g", key.fallback);
+        KeluaXrecord(kSettingsDictionary, key.name, AcDb::kForWrite).Set(1, fallback);
+    }
 }
 
 }  // namespace

@@ -194,6 +194,26 @@ TEST_F(RoundingSheet, KeptEntriesReturnOnlyToTheirPage)
     EXPECT_EQ(Problems(), "");
 }
 
+// A field emptied before a pick stands again empty, and OK refuses it as
+// it refuses blanks: the rounding is never built from the old radius.
+TEST_F(RoundingSheet, AnEmptiedFieldKeptOverAPickIsRefusedAtOk)
+{
+    TwoLines();
+    auto sheet = Make(0);
+    sheet->m_drawAs = 1;
+    Driver().QueueScript("[dialog *]\nset 205 \"\"\nclick 201\n");
+    Driver().QueueDialog(0, [](DialogUser& user) {
+        EXPECT_EQ(user.Text(205), L"") << "the emptied field stands again as typed";
+        user.Ok();
+        EXPECT_TRUE(user.IsOpen()) << "an empty radius is refused";
+        user.Cancel();
+    });
+    Driver().QueueMessage(IDOK);
+    vantor::host::setInput({L"#" + HandleText(input_) + L" -50,0"});
+    EXPECT_FALSE(RunRoundingSheet(*sheet));
+    EXPECT_EQ(Boxes(), (std::vector<std::wstring>{L"Radius [m] \"\": " + std::wstring(Message(40767))}));
+}
+
 // A sheet that cannot be shown counts as Cancel instead of coming back.
 TEST_F(RoundingSheet, SheetThatCannotBeShownEndsTheLoop)
 {

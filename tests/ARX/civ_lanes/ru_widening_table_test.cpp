@@ -40,14 +40,22 @@ TEST(RuWideningTable, RowsWithoutSectionGoToTheFirstInDescendingOrder)
 TEST(RuWideningTable, SectionLinesAndRows)
 {
     RuWideningTable table;
+    vantor::host::clearTranscript();
     ASSERT_TRUE(LoadRuWideningTable(table, L"ru_sections.dat"));
     // A section line is never a row; an unknown name ("[ Automobil]") or a line
-    // without "]" keeps the section; equal radii keep their file order.
+    // without "]" keeps the section; equal radii keep their file order. A
+    // line that is no pair of numbers is named and passed over, never a row
+    // of radius 0.
     ExpectSection(table, 0, {80}, {0.7});
     ExpectSection(table, 1, {200, 60, 60, 40, 30}, {0.1, 1.2, 1.3, 1.0, 2.0});
     ExpectSection(table, 2, {}, {});
     ExpectSection(table, 3, {}, {});
-    ExpectSection(table, 4, {20, 0}, {3.5, 0});
+    ExpectSection(table, 4, {20}, {3.5});
+    const std::wstring said = vantor::host::transcript();
+    EXPECT_NE(said.find(L"ru_sections.dat, Zeile 14 \"  x=abc\": kein Radius=Verbreiterung in Metern; die Zeile "
+                        L"wird \u00fcbergangen."),
+              std::wstring::npos)
+        << std::string(said.begin(), said.end());
 }
 
 TEST(RuWideningTable, MissingFileIsShownAtEveryLoad)

@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <cstdio>
 #include <cstdlib>
+#include <cwchar>
 #include <filesystem>
 #include <limits>
 #include <string>
@@ -13,6 +14,8 @@
 #include <gtest/gtest.h>
 
 #include "KeluaXrecord.h"
+#include "acad/acdocman.h"
+#include "acad/dbdict.h"
 #include "acad/dbpolyline.h"
 #include "acad/dbsortents.h"
 #include "acad/hostsession.h"
@@ -211,6 +214,86 @@ TEST_F(ScriptedLanes, AThirdDesignVehicleFailsItsLine)
     EXPECT_NE(outcome.out.find(".scr:9: dialog 214: check 244: the box did not stay checked"), std::string::npos)
         << outcome.out;
     EXPECT_FALSE(std::filesystem::exists(saved));
+}
+
+// The name of the drawing's lane-data dictionary of the road.
+CString LaneDictionaryOfTheRoad()
+{
+    AcDbDictionary* named = nullptr;
+    CString found;
+    if (acdbHostApplicationServices()->workingDatabase()->getNamedObjectsDictionary(named, AcDb::kForRead) !=
+        Acad::eOk)
+        return found;
+    AcDbDictionaryIterator* it = named->newIterator();
+    for (; it != nullptr && !it->done(); it->next())
+        if (CString(it->name()).Left(11) == L"C3D_HALIGN_")
+            found = it->name();
+    delete it;
+    named->close();
+    return found;
+}
+
+// The road's lane data as a hand or another program wrote it: a number is
+// read as a typed one ("0,4" is 0.4), any other text is named with its
+// dictionary and key and the default used, which the run saves back; the
+// drawing saves every time. An empty transition is the computed one.
+TEST_F(ScriptedLanes, StoredLaneValuesAreReadAsTypedOrNamed)
+{
+    const std::string drawn = vantor::test::outputPath("lanes_stored_values.dxf");
+    vantor::test::Outcome outcome = vantor::test::runVantorWithScript(
+        "--open " + SampleDrawing() + " --save " + drawn,
+        std::string("ARXLOAD civ_lanes\n") + kLanesOfTheRoad + "click 1\n");
+    ASSERT_EQ(outcome.status, 0) << outcome.out;
+    ASSERT_NE(vantor::host::openDrawing(drawn), nullptr);
+    const CString dictionary = LaneDictionaryOfTheRoad();
+    ASSERT_FALSE(dictionary.IsEmpty());
+    CString vehicles;
+    ASSERT_TRUE(KeluaXrecord(dictionary, L"LANES_VEHTYP", AcDb::kForRead).Get(1, &vehicles, 0));
+    struct Case {
+        const wchar_t* key;
+        const wchar_t* stored;
+        const wchar_t* savedBack;
+        const char* named;  // the note's reason and default, or nullptr
+    };
+    const char* const transitionNote = "keine Zahl von 0 bis 10000 oder -1; es gilt -1 (berechnet).";
+    const char* const vehicleNote = "keine ganze Zahl von 0 bis 16777215; es gilt ";
+    const Case cases[] = {
+        {L"LANES_TRANSITION", L"0,4", L"0.400000", nullptr},
+        {L"LANES_TRANSITION", L"-1", L"-1.000000", nullptr},
+        {L"LANES_TRANSITION", L"", L"-1.000000", nullptr},
+        {L"LANES_TRANSITION", L"nan", L"-1.000000", transitionNote},
+        {L"LANES_TRANSITION", L"1e309", L"-1.000000", transitionNote},
+        {L"LANES_TRANSITION", L"-5", L"-1.000000", transitionNote},
+        {L"LANES_TRANSITION", L"abc", L"-1.000000", transitionNote},
+        {L"LANES_VEHTYP", L"abc", vehicles, vehicleNote},
+        {L"LANES_VEHTYP", L"0,4", vehicles, vehicleNote},
+        {L"LANES_VEHTYP", L"nan", vehicles, vehicleNote},
+        {L"LANES_VEHTYP", L"1e309", vehicles, vehicleNote},
+        {L"LANES_VEHTYP", L"-5", vehicles, vehicleNote},
+    };
+    for (const Case& c : cases) {
+        const std::string stored(c.stored, c.stored + std::wcslen(c.stored));
+        SCOPED_TRACE(std::string(c.key, c.key + std::wcslen(c.key)) + " \"" + stored + "\"");
+        ASSERT_NE(vantor::host::openDrawing(drawn), nullptr);
+        KeluaXrecord(dictionary, c.key, AcDb::kForWrite).Set(1, CString(c.stored));
+        const std::string edited = vantor::test::outputPath("lanes_stored_values_edited.dxf");
+        const std::string saved = vantor::test::outputPath("lanes_stored_values_saved.dxf");
+        ASSERT_TRUE(vantor::host::saveDrawing(acDocManager->curDocument(), edited));
+        std::remove(saved.c_str());
+        outcome = vantor::test::runVantorWithScript("--open " + edited + " --save " + saved,
+                                                    std::string("ARXLOAD civ_lanes\n") + kLanesOfTheRoad + "click 1\n");
+        EXPECT_EQ(outcome.status, 0) << outcome.out;
+        const std::string key(c.key, c.key + std::wcslen(c.key));
+        const std::string name(dictionary.GetString(), dictionary.GetString() + dictionary.GetLength());
+        const std::string note = "rterbuch " + name + ", " + key + " \"" + stored + "\": ";
+        EXPECT_EQ(outcome.out.find(note) != std::string::npos, c.named != nullptr) << outcome.out;
+        if (c.named != nullptr)
+            EXPECT_NE(outcome.out.find(note + c.named), std::string::npos) << outcome.out;
+        ASSERT_NE(vantor::host::openDrawing(saved), nullptr);
+        CString back;
+        EXPECT_TRUE(KeluaXrecord(dictionary, c.key, AcDb::kForRead).Get(1, &back, 0));
+        EXPECT_EQ(back, c.savedBack);
+    }
 }
 
 }  // namespace

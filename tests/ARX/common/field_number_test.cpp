@@ -7,7 +7,9 @@
 
 #include <gtest/gtest.h>
 
+#include "acad/hostsession.h"
 #include "leading_number.h"
+#include "stored_number.h"
 
 namespace {
 
@@ -47,6 +49,59 @@ TEST(FieldNumber, WholeTextIsOneNumberWithinTheLimits)
         else
             EXPECT_EQ(value, c.expected);
     }
+}
+
+// A number read back from a drawing or a settings file is read as a typed
+// one; a text its use cannot take is named with where it is kept and the
+// default used.
+TEST(StoredNumber, ReadAsTypedOrNamedWithTheDefault)
+{
+    const StoredKey where{L"W\u00f6rterbuch KELUA_TR", L"TRAKT_TEXT_HEIGHT"};
+    const FieldLimits size{FieldFloor::AboveZero, 1000.0};
+    struct Case {
+        const wchar_t* text;
+        double taken;
+        bool named;
+    };
+    const Case cases[] = {
+        {L"0.3", 0.3, false}, {L"0,3", 0.3, false}, {L" 2 ", 2.0, false}, {L"nan", 0.4, true},
+        {L"1e309", 0.4, true}, {L"-5", 0.4, true},  {L"0", 0.4, true},    {L"abc", 0.4, true},
+        {L"", 0.4, true},      {L"1e300", 0.4, true}, {L"1e-320", 0.4, true}, {L"4m", 0.4, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << '"' << std::string(c.text, c.text + std::wcslen(c.text)) << '"');
+        vantor::host::clearTranscript();
+        EXPECT_EQ(StoredNumber(where, c.text, size, 0.4), c.taken);
+        const std::wstring said = vantor::host::transcript();
+        const std::wstring note = L"W\u00f6rterbuch KELUA_TR, TRAKT_TEXT_HEIGHT \"" + std::wstring(c.text) +
+                                  L"\": keine Zahl \u00fcber 0 bis 1000; es gilt 0.4.";
+        EXPECT_EQ(said.find(note) != std::wstring::npos, c.named) << std::string(said.begin(), said.end());
+    }
+}
+
+TEST(StoredNumber, WholeNumbersAsWritten)
+{
+    struct Case {
+        const wchar_t* text;
+        long long value;  // -99: refused
+    };
+    const Case cases[] = {
+        {L"3", 3},     {L" 255 ", 255}, {L"+7", 7},    {L"-2", -2},   {L"0", 0},      {L"256", -99},
+        {L"-4", -99},  {L"3,5", -99},   {L"1e1", -99}, {L"0x10", -99}, {L"abc", -99}, {L"", -99},
+        {L"nan", -99}, {L"2abc", -99},  {L"99999999999999999999", -99},
+    };
+    for (const Case& c : cases) {
+        long long value = -99;
+        const bool taken = WholeNumber(c.text, -3, 255, value);
+        EXPECT_EQ(taken, c.value != -99) << std::string(c.text, c.text + std::wcslen(c.text));
+        EXPECT_EQ(value, c.value) << std::string(c.text, c.text + std::wcslen(c.text));
+    }
+    vantor::host::clearTranscript();
+    EXPECT_EQ(StoredWhole({L"W\u00f6rterbuch KELUA_QZ", L"FC_FILLCLR"}, L"300", 1, 255, 82), 82);
+    const std::wstring said = vantor::host::transcript();
+    EXPECT_NE(said.find(L"W\u00f6rterbuch KELUA_QZ, FC_FILLCLR \"300\": keine ganze Zahl von 1 bis 255; es gilt 82."),
+              std::wstring::npos)
+        << std::string(said.begin(), said.end());
 }
 
 TEST(FieldNumber, RefusalNamesTheFieldAndWhatWasTyped)

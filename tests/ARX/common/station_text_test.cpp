@@ -24,6 +24,17 @@ TEST(StationText, ChainageAndBack)
     }
 }
 
+// Stations beyond what an int holds in kilometres keep their kilometres and
+// metres (no wrapped "-2147483648+..."), either way.
+TEST(StationText, ChainageBeyondAnIntOfKilometres)
+{
+    EXPECT_EQ(std::wstring(FormatChainage(3e9 + 12.25)), L"3000000+012.250");
+    EXPECT_EQ(std::wstring(FormatChainage(-2147483648.0 * 1000.0 - 5.0)), L"-2147483648-005.000");
+    const std::wstring far = FormatChainage(1e300).GetString();
+    EXPECT_EQ(far.substr(0, 4), L"1000") << far;
+    EXPECT_EQ(far.find(L'-'), std::wstring::npos) << far;
+}
+
 TEST(StationText, PlainNumbersAndOddTexts)
 {
     struct Case {

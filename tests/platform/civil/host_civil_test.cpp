@@ -57,6 +57,8 @@ TEST(HostCivil, RefusedAnswersEndTheScriptAtTheirLine)
         {alignment + "CIVPROFILE #FFFF\nGradiente\n", 8, "No alignment selected"},
         {alignment + "CIVPROFILE #1D\nGradiente\n0,100\n250,104\n\n", 11, "PVI station 250 is off the alignment"},
         {alignment + "CIVPROFILE #1D\nGradiente\n0,100\n0+120,zwei\n\n", 11, "Not a PVI: \"0+120,zwei\""},
+        {alignment + "CIVPROFILE #1D\nGradiente\n0,100\n120,100,-5\n\n", 11,
+         "Not a PVI: \"120,100,-5\" (parabola length \"-5\": not below 0)"},
         {alignment + "CIVPROFILE #1D\nG\n0,100\n100,100\n\nCIVPROFILE #1D\nG\n", 14, "a profile named \"G\" already"},
         {alignment + "CIVPROFILE #1D\nG\n0,100\n100,110,250\n200,100\n\n", 13, "The PVIs do not fit"},
     };
