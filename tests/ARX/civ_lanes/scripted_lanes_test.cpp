@@ -254,6 +254,7 @@ TEST_F(ScriptedLanes, StoredLaneValuesAreReadAsTypedOrNamed)
         const wchar_t* stored;
         const wchar_t* savedBack;
         const char* named;  // the note's reason and default, or nullptr
+        const wchar_t* savedKey = nullptr;  // the key read back, when another
     };
     const char* const transitionNote = "keine Zahl von 0 bis 10000 oder -1; es gilt -1 (berechnet).";
     const char* const vehicleNote = "keine ganze Zahl von 0 bis 16777215; es gilt ";
@@ -270,12 +271,17 @@ TEST_F(ScriptedLanes, StoredLaneValuesAreReadAsTypedOrNamed)
         {L"LANES_VEHTYP", L"nan", vehicles, vehicleNote},
         {L"LANES_VEHTYP", L"1e309", vehicles, vehicleNote},
         {L"LANES_VEHTYP", L"-5", vehicles, vehicleNote},
+        // Without stored vehicles the road's category chooses them.
+        {L"ROAD_CATEGORY", L"abc", vehicles, "keine ganze Zahl von 0 bis 255; es gilt 0.", L"LANES_VEHTYP"},
+        {L"ROAD_CATEGORY", L"1e309", vehicles, "keine ganze Zahl von 0 bis 255; es gilt 0.", L"LANES_VEHTYP"},
     };
     for (const Case& c : cases) {
         const std::string stored(c.stored, c.stored + std::wcslen(c.stored));
         SCOPED_TRACE(std::string(c.key, c.key + std::wcslen(c.key)) + " \"" + stored + "\"");
         ASSERT_NE(vantor::host::openDrawing(drawn), nullptr);
         KeluaXrecord(dictionary, c.key, AcDb::kForWrite).Set(1, CString(c.stored));
+        if (c.savedKey != nullptr)
+            KeluaXrecord(dictionary, c.savedKey, AcDb::kForWrite).Set(1, CString());
         const std::string edited = vantor::test::outputPath("lanes_stored_values_edited.dxf");
         const std::string saved = vantor::test::outputPath("lanes_stored_values_saved.dxf");
         ASSERT_TRUE(vantor::host::saveDrawing(acDocManager->curDocument(), edited));
@@ -291,7 +297,7 @@ TEST_F(ScriptedLanes, StoredLaneValuesAreReadAsTypedOrNamed)
             EXPECT_NE(outcome.out.find(note + c.named), std::string::npos) << outcome.out;
         ASSERT_NE(vantor::host::openDrawing(saved), nullptr);
         CString back;
-        EXPECT_TRUE(KeluaXrecord(dictionary, c.key, AcDb::kForRead).Get(1, &back, 0));
+        EXPECT_TRUE(KeluaXrecord(dictionary, c.savedKey ? c.savedKey : c.key, AcDb::kForRead).Get(1, &back, 0));
         EXPECT_EQ(back, c.savedBack);
     }
 }
