@@ -268,20 +268,7 @@ TEST_F(WideningCurveRange, StoredValuesNoWideningIsBuiltFromAreNamedAtTheRebuild
             data.SetValue(c.key, c.value);
             data.Close();
         }
-        const auto outline = [&] {
-            std::vector<AcGePoint2d> points;
-            AcDbPolyline* p = nullptr;
-            if (acdbOpenObject(p, widening, AcDb::kForRead) == Acad::eOk) {
-                for (unsigned i = 0; i < p->numVerts(); ++i) {
-                    AcGePoint2d v;
-                    p->getPointAt(i, v);
-                    points.push_back(v);
-                }
-                p->close();
-            }
-            return points;
-        };
-        const std::vector<AcGePoint2d> before = outline();
+        const std::vector<AcGePoint2d> before = PolylineVertices(widening);
         ASSERT_FALSE(before.empty());
         vantor::host::clearTranscript();
         AcDbPolyline* to = nullptr;
@@ -290,7 +277,7 @@ TEST_F(WideningCurveRange, StoredValuesNoWideningIsBuiltFromAreNamedAtTheRebuild
         to->getPointAt(0, first);
         to->setPointAt(0, AcGePoint2d(first.x - 5.0, first.y));
         to->close();
-        const std::vector<AcGePoint2d> after = outline();
+        const std::vector<AcGePoint2d> after = PolylineVertices(widening);
         ASSERT_EQ(after.size(), before.size());
         for (size_t i = 0; i < after.size(); ++i)
             EXPECT_TRUE(after[i].isEqualTo(before[i])) << i;

@@ -142,6 +142,22 @@ protected:
 };
 
 
+// The vertices of a polyline in plan; none when it cannot be opened.
+inline std::vector<AcGePoint2d> PolylineVertices(AcDbObjectId id)
+{
+    std::vector<AcGePoint2d> points;
+    AcDbPolyline* p = nullptr;
+    if (acdbOpenObject(p, id, AcDb::kForRead) != Acad::eOk)
+        return points;
+    for (unsigned i = 0; i < p->numVerts(); ++i) {
+        AcGePoint2d v;
+        p->getPointAt(i, v);
+        points.push_back(v);
+    }
+    p->close();
+    return points;
+}
+
 // Width of the outline (on the right of a base along +x) at x, between its
 // points.
 inline double WidthAt(const AcGePoint3dArray& outline, double x)
