@@ -98,12 +98,10 @@ AeccDbSampleLine* lineAtStation(const AlignmentGeometry& geometry, const std::ws
 // Station text as "km+metres": 1234.5 -> "1+234.50".
 std::wstring stationName(double station)
 {
-    // The kilometres as a double: no integer holds every station's.
-    const double cm = std::round(std::fabs(station) * 100.0);
-    const long long within = static_cast<long long>(std::fmod(cm, 100000.0));
-    wchar_t name[400];
-    std::swprintf(name, 400, L"%ls%.0f+%03lld.%02lld", station < 0 ? L"-" : L"", (cm - within) / 100000.0,
-                  within / 100, within % 100);
+    const long long cm = std::llround(std::fabs(station) * 100.0);
+    wchar_t name[64];
+    std::swprintf(name, 64, L"%ls%lld+%03lld.%02lld", station < 0 ? L"-" : L"", cm / 100000, (cm / 100) % 1000,
+                  cm % 100);
     return name;
 }
 

@@ -164,6 +164,21 @@ protected:
     std::filesystem::path dir_, da45_, da58_, da49_;
 };
 
+// A point name of more digits than a number holds counts as no number: the
+// fresh numbers after it start above the others, never past the largest
+// number into negative ones.
+TEST(PointIdentifiers, NamesBeyondAnyNumberGiveNoFreshNumberPastThem)
+{
+    reb::PointArray points;
+    for (const wchar_t* name : {L"12", L"9223372036854775807", L"99999999999999999999", L"7abc"}) {
+        auto* point = new reb::tpoint;
+        point->name = name;
+        points.Add(point);
+    }
+    EXPECT_EQ(FirstFreshNumber(points), 13);
+    reb::DeleteRecords(points);
+}
+
 TEST_F(SurfaceExchange, OneSurfacePerCodeReadsBackAsTheInputCounterClockwise)
 {
     ImportThreeFiles();
