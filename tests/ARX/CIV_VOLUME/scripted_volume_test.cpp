@@ -12,7 +12,12 @@
 
 #include <gtest/gtest.h>
 
+#include "acad/acdocman.h"
+#include "acad/hostsession.h"
+#include "civil_session.h"
+#include "material_defs_record.h"
 #include "run_vantor.h"
+#include "volume_frame.h"
 #include "volume_test_support.h"
 
 namespace {
@@ -178,4 +183,44 @@ TEST(ScriptedVolume, CancelledDialogsWriteNothing)
     EXPECT_EQ(outcome.out.find("dialog driver"), std::string::npos) << outcome.out;
 }
 
+class ScriptedVolumeStored : public vantor::test::CivilSessionTest {};
+
+// The stored material definitions as a hand edited them: a terrain role that
+// is no index ("abc", "0,4", "nan", "1e309") is named as the dialog opens and
+// its entry left out; the material left with one surface is refused at OK,
+// so no listing is written, never one of 0.000 m3 under success.
+TEST_F(ScriptedVolumeStored, ARoleThatIsNoIndexBillsNothing)
+{
+    const fs::path out = Folder("stored_role");
+    const fs::path drawn = out / "drawn.dxf";
+    const auto made = vantor::test::runVantorWithScript("--save " + drawn.string(), RoadScript() + Run21003(out));
+    ASSERT_EQ(made.status, 0) << made.out;
+    for (const std::string role : {"abc", "0,4", "nan", "1e309"}) {
+        SCOPED_TRACE(role);
+        ASSERT_NE(vantor::host::openDrawing(drawn.string()), nullptr);
+        CString defs;
+        LoadMaterialDefs(defs, kProcedure21003);
+        std::wstring text = defs.GetString();
+        const std::wstring terrain = L"EG *t 2 *attr 1";
+        const size_t at = text.find(terrain);
+        ASSERT_NE(at, std::wstring::npos) << std::string(text.begin(), text.end());
+        text.replace(at, terrain.size(), L"EG *t 2 *attr " + std::wstring(role.begin(), role.end()));
+        StoreMaterialDefs(text.c_str(), kProcedure21003);
+        const fs::path edited = out / "edited.dxf";
+        ASSERT_TRUE(vantor::host::saveDrawing(acDocManager->curDocument(), edited.string()));
+        const fs::path listing = out / "again.vol";
+        fs::remove(listing);
+        const auto r = vantor::test::runVantorWithScript(
+            "--open " + edited.string(),
+            "ARXLOAD CIV_VOLUME\nCIV_REB21003\n[message ok]\n[message ok]\n[dialog 123]\nset 113 " +
+                listing.string() + "\nset 116 " + (out / "again.13d").string() + "\nset 173 " +
+                (out / "again").string() + "\nclick 1\ncancel\n");
+        EXPECT_EQ(r.status, 0) << r.out;
+        EXPECT_TRUE(vantor::test::has(r.out, "Die gespeicherte Funktion von EG ist unbekannt")) << r.out;
+        EXPECT_TRUE(vantor::test::has(r.out, "braucht mindestens zwei Oberfl")) << r.out;
+        EXPECT_FALSE(fs::exists(listing)) << r.out;
+    }
+}
+
 }  // namespace
+
