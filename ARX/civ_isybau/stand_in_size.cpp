@@ -14,6 +14,7 @@ namespace isybau {
 namespace {
 
 constexpr const wchar_t* kStandInApp = L"ISY_ERSATZ";
+constexpr const wchar_t* kStandInSumpApp = L"ISY_ERSATZ_SOHLE";
 // The records give sizes in whole millimetres.
 constexpr double kSameSize = 1e-4;
 
@@ -35,29 +36,38 @@ bool SizeOf(IAeccStructure* structure, double& width, double& length)
     return true;
 }
 
-template <class Part>
-void Keep(Part* part)
+// The structure's sump, twice, so that it is kept as the sizes are.
+bool SumpOf(IAeccStructure* structure, double& sump, double& again)
+{
+    if (!structure || FAILED(structure->get_SumpElevation(&sump)))
+        return false;
+    again = sump;
+    return true;
+}
+
+template <class Part, class Values>
+void Keep(Part* part, const wchar_t* app, Values values)
 {
     double first = 0.0, second = 0.0;
     const LONG_PTR id = ObjectIdOf(part);
     AcDbObject* object = nullptr;
-    if (id == 0 || !SizeOf(part, first, second) ||
+    if (id == 0 || !values(part, first, second) ||
         acdbOpenObject(object, IdOf(id), AcDb::kForWrite) != Acad::eOk || !object)
         return;
-    SetEntityXData(object, kStandInApp, NewRealRb(first, NewRealRb(second, nullptr)), true);
+    SetEntityXData(object, app, NewRealRb(first, NewRealRb(second, nullptr)), true);
     object->close();
 }
 
-template <class Part>
-bool Has(Part* part)
+template <class Part, class Values>
+bool Has(Part* part, const wchar_t* app, Values values)
 {
     double first = 0.0, second = 0.0;
     const LONG_PTR id = ObjectIdOf(part);
     AcDbObject* object = nullptr;
-    if (id == 0 || !SizeOf(part, first, second) ||
+    if (id == 0 || !values(part, first, second) ||
         acdbOpenObject(object, IdOf(id), AcDb::kForRead) != Acad::eOk || !object)
         return false;
-    resbuf* chain = object->xData(kStandInApp);
+    resbuf* chain = object->xData(app);
     object->close();
     double kept[2] = {-1.0, -1.0};
     int n = 0;
@@ -69,12 +79,26 @@ bool Has(Part* part)
     return n == 2 && std::fabs(kept[0] - first) < kSameSize && std::fabs(kept[1] - second) < kSameSize;
 }
 
+template <class Part>
+void Keep(Part* part)
+{
+    Keep(part, kStandInApp, [](Part* p, double& a, double& b) { return SizeOf(p, a, b); });
+}
+
+template <class Part>
+bool Has(Part* part)
+{
+    return Has(part, kStandInApp, [](Part* p, double& a, double& b) { return SizeOf(p, a, b); });
+}
+
 }  // namespace
 
 void KeepStandInSize(IAeccPipe* pipe) { Keep(pipe); }
 void KeepStandInSize(IAeccStructure* structure) { Keep(structure); }
 bool HasStandInSize(IAeccPipe* pipe) { return Has(pipe); }
 bool HasStandInSize(IAeccStructure* structure) { return Has(structure); }
+void KeepStandInSump(IAeccStructure* structure) { Keep(structure, kStandInSumpApp, SumpOf); }
+bool HasStandInSump(IAeccStructure* structure) { return Has(structure, kStandInSumpApp, SumpOf); }
 
 bool FiledPipeOf(IAeccPipe* pipe, bool mainRecord, FiledPipe& filed)
 {

@@ -20,6 +20,11 @@ void KeepStandInSize(IAeccStructure* structure);
 bool HasStandInSize(IAeccPipe* pipe);
 bool HasStandInSize(IAeccStructure* structure);
 
+// The sump a structure kept for a record that gave none, kept the same way:
+// the export leaves the field blank while the structure still has it.
+void KeepStandInSump(IAeccStructure* structure);
+bool HasStandInSump(IAeccStructure* structure);
+
 // The profile, size (millimetres) and material code a pipe's file gave it.
 struct FiledPipe {
     int profile = 0;
