@@ -718,6 +718,13 @@ int IsyK::ExportStructure(int index)
     // What was stored is written back whole; only missing lines are made.
     const bool ownRecord = r->LoadXData(IdOf(ObjectIdOf(structure.p))) > 0;
     const unsigned made = r->CompleteLines(3);
+    // A field the file left blank (or 0 for "the length's") comes back so
+    // while the structure still is what the import made of it; the markers
+    // go into lines the export makes.
+    const auto filed = [&](int line) { return ownRecord && !(made & (1u << line)); };
+    const auto filedBlank = [&](int line, int first, int last) {
+        return filed(line) && BlankField(*r, line, first, last);
+    };
     CString name, note, unfit;
     if (!NameOf(structure.p, name)) {
         DropRecord(ks, at);
@@ -731,7 +738,8 @@ int IsyK::ExportStructure(int index)
     if (checked.GetLength() > 10)
         note = GetMsg(1351);
     for (int line = 0; line < 3; ++line)
-        r->SetField(line, 4, 13, name);
+        if (line == 0 || !filedBlank(line, 4, 13))
+            r->SetField(line, 4, 13, name);
 
     const CString header = FormatMsg(1301, L"%s", checked.GetString());
     // Pipes that end here are left out of the file with it; they name it by
@@ -744,13 +752,6 @@ int IsyK::ExportStructure(int index)
     };
     if (!PutStructurePosition(*r, structure, unfit))
         return leaveOut();
-    // A field the file left blank (or 0 for "the length's") comes back so
-    // while the structure still is what the import made of it; the markers
-    // go into new records only.
-    const auto filed = [&](int line) { return ownRecord && !(made & (1u << line)); };
-    const auto filedBlank = [&](int line, int first, int last) {
-        return filed(line) && BlankField(*r, line, first, last);
-    };
     if (!filed(0)) {
         r->SetField(0, 46, 46, L"9");
         r->SetField(0, 56, 56, L"9");
@@ -825,6 +826,13 @@ int IsyK::ExportPipe(int index)
     // What was stored is written back whole; only missing lines are made.
     const bool ownRecord = r->LoadXData(IdOf(ObjectIdOf(pipe.p))) > 0;
     const unsigned made = r->CompleteLines(3);
+    // A field the file left blank (or 0 for "the height's") comes back so
+    // while the pipe still is what the import made of it; the markers go
+    // into lines the export makes.
+    const auto filed = [&](int line) { return ownRecord && !(made & (1u << line)); };
+    const auto filedBlank = [&](int line, int first, int last) {
+        return filed(line) && BlankField(*r, line, first, last);
+    };
     CString name, note, unfit;
     if (!NameOf(pipe.p, name)) {
         DropRecord(kh, at);
@@ -835,7 +843,8 @@ int IsyK::ExportPipe(int index)
     if (name.GetLength() > 10)
         note = GetMsg(1251);
     for (int line = 0; line < 3; ++line)
-        r->SetField(line, 4, 13, name);
+        if (line == 0 || !filedBlank(line, 4, 13))
+            r->SetField(line, 4, 13, name);
     FiledPipe lateral;
     const bool fromLateral = !ownRecord && FiledPipeOf(pipe, false, lateral);
 
@@ -881,13 +890,6 @@ int IsyK::ExportPipe(int index)
             return 0;
         }
     }
-    // A field the file left blank (or 0 for "the height's") comes back so
-    // while the pipe still is what the import made of it; the markers go
-    // into new records only.
-    const auto filed = [&](int line) { return ownRecord && !(made & (1u << line)); };
-    const auto filedBlank = [&](int line, int first, int last) {
-        return filed(line) && BlankField(*r, line, first, last);
-    };
     if (!filed(0)) {
         r->SetField(0, 60, 60, L"9");
         r->SetField(0, 61, 61, L"9");

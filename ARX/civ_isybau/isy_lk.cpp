@@ -379,7 +379,9 @@ int IsyLk::ExportLateral(int index)
     FiledPipe main;
     const bool fromMain = !ownRecord && FiledPipeOf(pipe, true, main);
     r->SetField(0, 4, 17, name);
-    r->SetField(1, 4, 17, name);
+    // A second line's key the file left blank stays blank.
+    if (!(ownRecord && !(made & 2u) && BlankField(*r, 1, 4, 17)))
+        r->SetField(1, 4, 17, name);
     CString trimmed = name;
     trimmed.TrimRight(L' ');
     const int length = trimmed.GetLength();
@@ -438,9 +440,10 @@ int IsyLk::ExportLateral(int index)
         const int filed = filedNames[e].IsEmpty() ? -1 : filedPoints.FindByKey(filedNames[e]);
         IsyBlock* a = ap.GetAt(ap.NewBlock(0));
         CString point;
+        unsigned pointMade = 3u;
         if (filed >= 0) {
             a->Copy(*filedPoints.GetAt(filed));
-            a->CompleteLines(2);
+            pointMade = a->CompleteLines(2);
             point = filedNames[e];
         } else {
             a->InitLines(2);
@@ -492,7 +495,8 @@ int IsyLk::ExportLateral(int index)
             continue;
         }
         a->SetField(0, 4, 17, point);
-        a->SetField(1, 4, 17, point);
+        if ((pointMade & 2u) || !BlankField(*a, 1, 4, 17))
+            a->SetField(1, 4, 17, point);
         placed.emplace_back(key, where);
     }
     // The record's size while the lateral is the import's stand-in for it;

@@ -43,8 +43,8 @@ std::string Export(const char* command, const char* network, const std::string& 
 // ground 101.000) to END7 (code AP, 100.900) as HAUS7, and Q1 to Q2 as
 // HA09AP01, whose name holds the code an export would make up for its end.
 // The lateral's length is given for HAUS7 and left blank for HA09AP01, as is
-// HA09AP01's material and Q2's level. The records stand in the order an
-// export writes them.
+// HA09AP01's material, its second line's key and Q2's level. The records
+// stand in the order an export writes them.
 std::string HouseConnections(double x0, double y0)
 {
     const auto point = [&](const char* name, double dx, double dy, const char* level, const char* code) {
@@ -59,7 +59,7 @@ std::string HouseConnections(double x0, double y0)
                      Record({{0, "AL 2"}, {4, "HAUS7"}}),
                      Record({{0, "AL 1"}, {4, "HA09AP01"}, {18, "Q1"}, {32, "Q2"}, {46, "  98.500"},
                              {54, "  98.300"}, {62, " 150"}}),
-                     Record({{0, "AL 2"}, {4, "HA09AP01"}})});
+                     Record({{0, "AL 2"}})});
 }
 
 TEST(IsybauFiledFields, ConnectionPointsComeBackUnderTheirNamesCodesAndLevels)
@@ -104,11 +104,12 @@ std::vector<std::string> SparseSewer(double x0, double y0)
     return {
         "K 0196    Musterstadt",
         "K   Kanal Sued",
-        // Round by default, its diameter given as width only, no sump.
+        // Round by default, its diameter given as width only, no sump; its
+        // second and third lines without the key.
         Record({{0, "KS 1"}, {4, "S1"}, {24, Fixed("%11.3f", x0)}, {35, Fixed("%11.3f", y0)},
                 {48, Fixed("%8.3f", 101.0)}}),
-        Record({{0, "KS 2"}, {4, "S1"}, {45, " 1.00"}}),
-        Record({{0, "KS 3"}, {4, "S1"}}),
+        Record({{0, "KS 2"}, {45, " 1.00"}}),
+        Record({{0, "KS 3"}}),
         // Round by column 27, its width "the length's", markers as written.
         Record({{0, "KS 1"}, {4, "S2"}, {24, Fixed("%11.3f", x0 + 40.0)}, {35, Fixed("%11.3f", y0)},
                 {46, "9"}, {48, Fixed("%8.3f", 100.8)}, {56, "1"}}),
