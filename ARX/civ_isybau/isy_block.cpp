@@ -51,6 +51,24 @@ CString LettersApp(wchar_t first, wchar_t second)
     return name;
 }
 
+// Offers the texts an object keeps as extended data under app, in order,
+// until take refuses one; false when the object cannot be opened.
+template <class Take>
+bool OfferStoredLines(const AcDbObjectId& id, const CString& app, Take take)
+{
+    AcDbObject* object = nullptr;
+    if (acdbOpenObject(object, id, AcDb::kForRead) != Acad::eOk || !object)
+        return false;
+    resbuf* chain = object->xData(app);
+    object->close();
+    for (resbuf* rb = chain ? chain->rbnext : nullptr; rb; rb = rb->rbnext)
+        if (rb->restype != 1000 || !rb->resval.rstring || !take(rb->resval.rstring))
+            break;
+    if (chain)
+        acutRelRb(chain);
+    return true;
+}
+
 }  // namespace
 
 bool BlankField(const IsyBlock& record, int line, int first, int last)
@@ -325,20 +343,21 @@ CString IsyBlock::AppName() const
 
 int IsyBlock::LoadXData(const AcDbObjectId& id)
 {
-    AcDbObject* object = nullptr;
-    if (acdbOpenObject(object, id, AcDb::kForRead) != Acad::eOk || !object)
+    bool cleared = false;
+    const auto clear = [&] {
+        if (!cleared) {
+            RemoveAll();
+            sourceLines_.clear();
+            readLengths_.clear();
+            cleared = true;
+        }
+    };
+    if (!OfferStoredLines(id, AppName(), [&](const wchar_t* line) {
+            clear();
+            return AddLine(line) >= 1;
+        }))
         return 0;
-    RemoveAll();
-    sourceLines_.clear();
-    readLengths_.clear();
-    resbuf* chain = object->xData(AppName());
-    object->close();
-    for (resbuf* rb = chain ? chain->rbnext : nullptr; rb; rb = rb->rbnext) {
-        if (rb->restype != 1000 || !rb->resval.rstring || AddLine(rb->resval.rstring) < 1)
-            break;
-    }
-    if (chain)
-        acutRelRb(chain);
+    clear();
     return static_cast<int>(GetSize());
 }
 
@@ -479,17 +498,7 @@ int IsyBlockArray::SaveXData(const AcDbObjectId& id, const std::vector<const Isy
 int IsyBlockArray::LoadXData(const AcDbObjectId& id)
 {
     RemoveAll();
-    AcDbObject* object = nullptr;
-    if (acdbOpenObject(object, id, AcDb::kForRead) != Acad::eOk || !object)
-        return 0;
-    resbuf* chain = object->xData(LettersApp(letter1, letter2));
-    object->close();
-    for (resbuf* rb = chain ? chain->rbnext : nullptr; rb; rb = rb->rbnext) {
-        if (rb->restype != 1000 || !rb->resval.rstring || AddLine(rb->resval.rstring) < 1)
-            break;
-    }
-    if (chain)
-        acutRelRb(chain);
+    OfferStoredLines(id, LettersApp(letter1, letter2), [&](const wchar_t* line) { return AddLine(line) >= 1; });
     return static_cast<int>(GetSize());
 }
 

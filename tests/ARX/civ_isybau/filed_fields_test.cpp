@@ -39,6 +39,21 @@ std::string Export(const char* command, const char* network, const std::string& 
            "\nclick 1\n";
 }
 
+// Imports in one run of vantor and saves; exports in another from the saved
+// drawing. The export's command-line output.
+std::string ImportedSavedAndExported(const fs::path& dir, const std::string& imports, const std::string& exports)
+{
+    const std::string support = SupportOption();
+    const fs::path drawing = dir / "in.dxf";
+    const auto imported =
+        vantor::test::runVantorWithScript("--load civ_isybau" + support + " --save " + drawing.string(), imports, dir);
+    EXPECT_EQ(imported.status, 0) << imported.out;
+    const auto exported =
+        vantor::test::runVantorWithScript("--open " + drawing.string() + " --load civ_isybau" + support, exports, dir);
+    EXPECT_EQ(exported.status, 0) << exported.out;
+    return exported.out;
+}
+
 // The connection points and laterals of a house connection: ANF7 (code AB,
 // ground 101.000) to END7 (code AP, 100.900) as HAUS7, and Q1 to Q2 as
 // HA09AP01, whose name holds the code an export would make up for its end.
@@ -71,15 +86,9 @@ TEST(IsybauFiledFields, ConnectionPointsComeBackUnderTheirNamesCodesAndLevels)
         const std::string d = dir.string();
         const std::string file = HouseConnections(x0, y0);
         std::ofstream(dir / "in.LK", std::ios::binary) << file;
-        const fs::path drawing = dir / "in.dxf";
-        const auto imported = vantor::test::runVantorWithScript(
-            "--load civ_isybau" + support + " --save " + drawing.string(), ImportLk(d, "in.LK"), dir);
-        ASSERT_EQ(imported.status, 0) << imported.out;
-        const auto exported = vantor::test::runVantorWithScript(
-            "--open " + drawing.string() + " --load civ_isybau" + support,
-            Export("civ_isybau_exportlk", "Kanal (HA)", d, "out.LK"), dir);
-        ASSERT_EQ(exported.status, 0) << exported.out;
-        EXPECT_NE(exported.out.find("Export ohne Fehler beendet."), std::string::npos) << exported.out;
+        const std::string exported =
+            ImportedSavedAndExported(dir, ImportLk(d, "in.LK"), Export("civ_isybau_exportlk", "Kanal (HA)", d, "out.LK"));
+        EXPECT_NE(exported.find("Export ohne Fehler beendet."), std::string::npos) << exported;
         EXPECT_EQ(ReadBytes(dir / "out.LK"), file);
 
         // The export imports whole and exports the same again.
@@ -125,7 +134,6 @@ std::vector<std::string> SparseSewer(double x0, double y0)
 
 TEST(IsybauFiledFields, FieldsTheFileLeftBlankComeBackBlank)
 {
-    const std::string support = SupportOption();
     for (const auto& [x0, y0] : kOrigins) {
         SCOPED_TRACE(Fixed("at %.0f", x0));
         const fs::path dir = RunFolder("isybau_blank_fields", {});
@@ -133,17 +141,9 @@ TEST(IsybauFiledFields, FieldsTheFileLeftBlankComeBackBlank)
         const std::string k = JoinCrLf(SparseSewer(x0, y0)), lk = HouseConnections(x0 + 5.0, y0 + 30.0);
         std::ofstream(dir / "in.K", std::ios::binary) << k;
         std::ofstream(dir / "in.LK", std::ios::binary) << lk;
-        const fs::path drawing = dir / "in.dxf";
-        const auto imported = vantor::test::runVantorWithScript(
-            "--load civ_isybau" + support + " --save " + drawing.string(), ImportK(d, "in.K") + ImportLk(d, "in.LK"),
-            dir);
-        ASSERT_EQ(imported.status, 0) << imported.out;
-        const auto exported = vantor::test::runVantorWithScript(
-            "--open " + drawing.string() + " --load civ_isybau" + support,
-            Export("civ_isybau_exportk", "Kanal (SW)", d, "out.K") +
-                Export("civ_isybau_exportlk", "Kanal (HA)", d, "out.LK"),
-            dir);
-        ASSERT_EQ(exported.status, 0) << exported.out;
+        ImportedSavedAndExported(dir, ImportK(d, "in.K") + ImportLk(d, "in.LK"),
+                                 Export("civ_isybau_exportk", "Kanal (SW)", d, "out.K") +
+                                     Export("civ_isybau_exportlk", "Kanal (HA)", d, "out.LK"));
         // The header lines come back as the reader keeps them: 80 columns.
         std::vector<std::string> lines = SparseSewer(x0, y0);
         for (std::string& line : lines)
