@@ -271,6 +271,13 @@ int IsyK::Import()
     const int pipesHandled = RecordLoop(1011, static_cast<int>(kh.GetSize()), &IsyType::ImportPipe, &created);
     importIncomplete = pipesHandled < kh.GetSize() || structuresHandled < ks.GetSize();
     EndImport();
+    // A number of pipes the file left blank stays blank while the structure
+    // keeps the pipes this import joined to it.
+    for (INT_PTR s = 0; s < ks.GetSize(); ++s) {
+        CComPtr<IAeccStructure> structure;
+        if (BlankField(*ks.GetAt(s), 1, 64, 65) && FindStructure(ks.GetAt(s)->TrimmedKey(), &structure))
+            KeepImportedPipeCount(structure);
+    }
 
     for (const CString* name : {&mixedWaterNetwork, &rainWaterNetwork, &sewageNetwork}) {
         if (!session.SelectNetwork(*name))
@@ -599,6 +606,8 @@ int IsyK::ImportPipe(int index)
             note += FormatMsg(1206, L"%s", ends[1].name.GetString());
         if (referenceSurface)
             pipe->put_ReferenceSurface(referenceSurface);
+        if (BlankField(*r, 0, 73, 79))
+            KeepImportedLength(pipe);
         const LONG_PTR id = ObjectIdOf(pipe.p);
         if (id > 0) {
             r->SaveXData(IdOf(id));
@@ -795,7 +804,8 @@ int IsyK::ExportStructure(int index)
     if (SUCCEEDED(structure->get_SumpElevation(&sump)) && !(filedBlank(1, 55, 62) && HasStandInSump(structure.p)))
         PutNumber(*r, 1, 55, 62, L"%8.3f", sump, unfit);
     long connected = 0;
-    if (SUCCEEDED(structure->get_ConnectedPipesCount(&connected)) && !filedBlank(1, 64, 65))
+    if (SUCCEEDED(structure->get_ConnectedPipesCount(&connected)) &&
+        !(filedBlank(1, 64, 65) && HasImportedPipeCount(structure.p)))
         PutNumber(*r, 1, 64, 65, L"%2.0f", static_cast<double>(connected), unfit);
 
     if (!unfit.IsEmpty()) {
@@ -936,7 +946,7 @@ int IsyK::ExportPipe(int index)
     if (W > 0.0 && !keepsFiled && !keepWidth)
         PutNumber(*r, 0, 68, 71, L"%4.0f", W * 1000.0, unfit);
     double length = 0.0;
-    if (SUCCEEDED(pipe->get_Length2D(&length)) && !filedBlank(0, 73, 79))
+    if (SUCCEEDED(pipe->get_Length2D(&length)) && !(filedBlank(0, 73, 79) && HasImportedLength(pipe)))
         PutNumber(*r, 0, 73, 79, L"%7.2f", length, unfit);
     const int c = PipeStyleCategory(pipe);
     // Status and kind as the file wrote them while they still give the

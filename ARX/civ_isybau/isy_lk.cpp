@@ -329,6 +329,8 @@ int IsyLk::ImportLateral(int index)
         ConnectPipeEnd(pipe, s1, 0);
     if (s2)
         ConnectPipeEnd(pipe, s2, 1);
+    if (BlankField(*r, 0, 66, 70))
+        KeepImportedLength(pipe);
     if (id != 0) {
         r->SaveXData(IdOf(id));
         // The lateral carries the points it was drawn between, so that its
@@ -522,8 +524,9 @@ int IsyLk::ExportLateral(int index)
     double pipeLength = 0.0;
     if (FAILED(pipe->get_Length2D(&pipeLength)))
         return fail();
-    // The length is not read: one the file left blank stays blank.
-    if (!(filedLine && BlankField(*r, 0, 66, 70)))
+    // The length is not read: one the file left blank stays blank while the
+    // lateral keeps the length it was drawn with.
+    if (!(filedLine && BlankField(*r, 0, 66, 70) && HasImportedLength(pipe)))
         PutNumber(*r, 0, 66, 70, L"%5.2f", pipeLength, unfit);
     CString storedMaterial = main.material;
     if (!fromMain)

@@ -15,6 +15,8 @@ namespace {
 
 constexpr const wchar_t* kStandInApp = L"ISY_ERSATZ";
 constexpr const wchar_t* kStandInSumpApp = L"ISY_ERSATZ_SOHLE";
+constexpr const wchar_t* kLengthApp = L"ISY_LAENGE";
+constexpr const wchar_t* kPipeCountApp = L"ISY_ANZAHL";
 // The records give sizes in whole millimetres.
 constexpr double kSameSize = 1e-4;
 
@@ -42,6 +44,23 @@ bool SumpOf(IAeccStructure* structure, double& sump, double& again)
     if (!structure || FAILED(structure->get_SumpElevation(&sump)))
         return false;
     again = sump;
+    return true;
+}
+
+bool LengthOf(IAeccPipe* pipe, double& length, double& again)
+{
+    if (!pipe || FAILED(pipe->get_Length2D(&length)))
+        return false;
+    again = length;
+    return true;
+}
+
+bool PipeCountOf(IAeccStructure* structure, double& count, double& again)
+{
+    long pipes = 0;
+    if (!structure || FAILED(structure->get_ConnectedPipesCount(&pipes)))
+        return false;
+    count = again = static_cast<double>(pipes);
     return true;
 }
 
@@ -99,6 +118,10 @@ bool HasStandInSize(IAeccPipe* pipe) { return Has(pipe); }
 bool HasStandInSize(IAeccStructure* structure) { return Has(structure); }
 void KeepStandInSump(IAeccStructure* structure) { Keep(structure, kStandInSumpApp, SumpOf); }
 bool HasStandInSump(IAeccStructure* structure) { return Has(structure, kStandInSumpApp, SumpOf); }
+void KeepImportedLength(IAeccPipe* pipe) { Keep(pipe, kLengthApp, LengthOf); }
+bool HasImportedLength(IAeccPipe* pipe) { return Has(pipe, kLengthApp, LengthOf); }
+void KeepImportedPipeCount(IAeccStructure* structure) { Keep(structure, kPipeCountApp, PipeCountOf); }
+bool HasImportedPipeCount(IAeccStructure* structure) { return Has(structure, kPipeCountApp, PipeCountOf); }
 
 bool FiledPipeOf(IAeccPipe* pipe, bool mainRecord, FiledPipe& filed)
 {
