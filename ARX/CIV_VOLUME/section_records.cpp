@@ -324,6 +324,15 @@ RecordEmitter DA66Records(const VolumeContext& c)
     return [&c](reb::RecordWriter& w) {
         for (INT_PTR i = 0; i < c.lines.GetSize(); ++i) {
             const tKZ& kz = *c.lines[i];
+            // The reader takes the code from the last two of its seven
+            // columns: a longer one would come back as another code.
+            CString code = kz.code;
+            if (code.Trim(L' ').GetLength() > 2) {
+                CString reason;
+                reason.Format(L"\"%s\" is longer than the 2 characters read back", code.GetString());
+                w.Refuse(L"code", reason);
+                return;
+            }
             for (INT_PTR k = 0; k < kz.lines.GetSize(); ++k) {
                 const std::vector<double>& values = kz.lines[k]->points;
                 WritePoints(w, L"66", kz.code, kz.lines[k]->station, values, values.size());

@@ -42,7 +42,48 @@ bool LettersMatch(const wchar_t* line, wchar_t first, wchar_t second)
            static_cast<wchar_t>(std::towupper(line[1])) == second;
 }
 
+// Records are kept as extended data under their type letters ("KS", "AL").
+CString LettersApp(wchar_t first, wchar_t second)
+{
+    CString name(first);
+    if (second != L' ')
+        name += second;
+    return name;
+}
+
+// Offers the texts an object keeps as extended data under app, in order,
+// until take refuses one; false when the object cannot be opened.
+template <class Take>
+bool OfferStoredLines(const AcDbObjectId& id, const CString& app, Take take)
+{
+    AcDbObject* object = nullptr;
+    if (acdbOpenObject(object, id, AcDb::kForRead) != Acad::eOk || !object)
+        return false;
+    resbuf* chain = object->xData(app);
+    object->close();
+    for (resbuf* rb = chain ? chain->rbnext : nullptr; rb; rb = rb->rbnext)
+        if (rb->restype != 1000 || !rb->resval.rstring || !take(rb->resval.rstring))
+            break;
+    if (chain)
+        acutRelRb(chain);
+    return true;
+}
+
 }  // namespace
+
+bool BlankField(const IsyBlock& record, int line, int first, int last)
+{
+    CString field;
+    record.GetField(line, first, last, field);
+    return field.Trim(L' ').IsEmpty();
+}
+
+bool BlankOrZero(const IsyBlock& record, int line, int first, int last)
+{
+    CString field;
+    record.GetField(line, first, last, field);
+    return field.Trim(L' ').IsEmpty() || (IsPlainNumber(field) && LeadingDouble(field) == 0.0);
+}
 
 bool IsPlainNumber(const CString& field)
 {
@@ -174,13 +215,17 @@ void IsyBlock::InitLines(int count)
         Add(NewLine(k));
 }
 
-void IsyBlock::CompleteLines(int count)
+unsigned IsyBlock::CompleteLines(int count)
 {
     if (GetSize() < count)
         SetSize(count);
+    unsigned made = 0;
     for (int k = 0; k < count; ++k)
-        if (GetAt(k).IsEmpty())
+        if (GetAt(k).IsEmpty()) {
             ElementAt(k) = NewLine(k);
+            made |= 1u << k;
+        }
+    return made;
 }
 
 int IsyBlock::SourceLine(int line) const
@@ -293,28 +338,26 @@ CString IsyBlock::TrimmedKey() const
 
 CString IsyBlock::AppName() const
 {
-    CString name(letter1);
-    if (letter2 != L' ')
-        name += letter2;
-    return name;
+    return LettersApp(letter1, letter2);
 }
 
 int IsyBlock::LoadXData(const AcDbObjectId& id)
 {
-    AcDbObject* object = nullptr;
-    if (acdbOpenObject(object, id, AcDb::kForRead) != Acad::eOk || !object)
+    bool cleared = false;
+    const auto clear = [&] {
+        if (!cleared) {
+            RemoveAll();
+            sourceLines_.clear();
+            readLengths_.clear();
+            cleared = true;
+        }
+    };
+    if (!OfferStoredLines(id, AppName(), [&](const wchar_t* line) {
+            clear();
+            return AddLine(line) >= 1;
+        }))
         return 0;
-    RemoveAll();
-    sourceLines_.clear();
-    readLengths_.clear();
-    resbuf* chain = object->xData(AppName());
-    object->close();
-    for (resbuf* rb = chain ? chain->rbnext : nullptr; rb; rb = rb->rbnext) {
-        if (rb->restype != 1000 || !rb->resval.rstring || AddLine(rb->resval.rstring) < 1)
-            break;
-    }
-    if (chain)
-        acutRelRb(chain);
+    clear();
     return static_cast<int>(GetSize());
 }
 
@@ -436,6 +479,27 @@ int IsyBlockArray::AddLine(const wchar_t* line, int sourceLine)
     IsyBlock* block = new IsyBlock(letter1, letter2, keyLength);
     Add(block);
     return block->AddLine(line, sourceLine);
+}
+
+int IsyBlockArray::SaveXData(const AcDbObjectId& id, const std::vector<const IsyBlock*>& records) const
+{
+    AcDbObject* object = nullptr;
+    if (acdbOpenObject(object, id, AcDb::kForWrite) != Acad::eOk || !object)
+        return 0;
+    resbuf* chain = nullptr;
+    for (auto record = records.rbegin(); record != records.rend(); ++record)
+        for (INT_PTR k = (*record)->GetSize() - 1; k >= 0; --k)
+            chain = NewStringRb((*record)->GetAt(k), chain);
+    SetEntityXData(object, LettersApp(letter1, letter2), chain, true);
+    object->close();
+    return static_cast<int>(records.size());
+}
+
+int IsyBlockArray::LoadXData(const AcDbObjectId& id)
+{
+    RemoveAll();
+    OfferStoredLines(id, LettersApp(letter1, letter2), [&](const wchar_t* line) { return AddLine(line) >= 1; });
+    return static_cast<int>(GetSize());
 }
 
 int IsyBlockArray::NewBlock(int lines)

@@ -26,8 +26,9 @@ public:
     // n new lines of the type letters, the line digit and blanks to 80 columns.
     void InitLines(int count);
     // Makes lines 1 to count present and not empty (a stored record with
-    // fewer lines is padded); a longer record keeps its further lines.
-    void CompleteLines(int count);
+    // fewer lines is padded); a longer record keeps its further lines. The
+    // lines it made: bit k for line index k.
+    unsigned CompleteLines(int count);
     // The file line that line index came from; 0 when not read from a file.
     int SourceLine(int line) const;
     // The same, or the record's first line read when it lacks that line.
@@ -99,6 +100,11 @@ public:
     void RemoveAll();
     // To be called after keys were changed through SetField, before FindByKey.
     void KeysChanged() { indexed_ = -1; }
+    // Several records of this type kept on one object as extended data under
+    // the type's letters, one line after the other; LoadXData replaces the
+    // array's records by those stored (the number of records).
+    int SaveXData(const AcDbObjectId& id, const std::vector<const IsyBlock*>& records) const;
+    int LoadXData(const AcDbObjectId& id);
     // The line is of this array's type (its two letters).
     bool SameType(const wchar_t* line) const;
 
@@ -122,6 +128,11 @@ private:
     std::unordered_map<std::wstring, int> keys_;
     int indexed_ = 0;
 };
+
+// The field holds nothing but blanks (or lies beyond the line's end).
+bool BlankField(const IsyBlock& record, int line, int first, int last);
+// Blank, or the number 0: a size field that stands for its partner's value.
+bool BlankOrZero(const IsyBlock& record, int line, int first, int last);
 
 // A field that holds one plain decimal number between blanks: a sign,
 // digits and one point, no exponent, no comma.

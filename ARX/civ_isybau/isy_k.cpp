@@ -271,6 +271,13 @@ int IsyK::Import()
     const int pipesHandled = RecordLoop(1011, static_cast<int>(kh.GetSize()), &IsyType::ImportPipe, &created);
     importIncomplete = pipesHandled < kh.GetSize() || structuresHandled < ks.GetSize();
     EndImport();
+    // A number of pipes the file left blank stays blank while the structure
+    // keeps the pipes this import joined to it.
+    for (INT_PTR s = 0; s < ks.GetSize(); ++s) {
+        CComPtr<IAeccStructure> structure;
+        if (BlankField(*ks.GetAt(s), 1, 64, 65) && FindStructure(ks.GetAt(s)->TrimmedKey(), &structure))
+            KeepImportedPipeCount(structure);
+    }
 
     for (const CString* name : {&mixedWaterNetwork, &rainWaterNetwork, &sewageNetwork}) {
         if (!session.SelectNetwork(*name))
@@ -422,6 +429,7 @@ int IsyK::ImportStructure(int index)
         if (!sumpGiven) {
             structure->get_SumpElevation(&heldSump);
             note += FormatMsg(1309, L"%d %.3f", r->FileLine(1), heldSump);
+            KeepStandInSump(structure);
         } else if (FAILED(structure->SetRimAndSumpElevations(family.familyGuid, rim, sump))) {
             structure->get_RimElevation(&heldRim);
             structure->get_SumpElevation(&heldSump);
@@ -598,6 +606,8 @@ int IsyK::ImportPipe(int index)
             note += FormatMsg(1206, L"%s", ends[1].name.GetString());
         if (referenceSurface)
             pipe->put_ReferenceSurface(referenceSurface);
+        if (BlankField(*r, 0, 73, 79))
+            KeepImportedLength(pipe);
         const LONG_PTR id = ObjectIdOf(pipe.p);
         if (id > 0) {
             r->SaveXData(IdOf(id));
@@ -623,9 +633,7 @@ bool PutStructurePosition(IsyBlock& r, IAeccStructure* structure, CString& unfit
         return false;
     PutNumber(r, 0, 24, 34, L"%11.3f", x, unfit);
     PutNumber(r, 0, 35, 45, L"%11.3f", y, unfit);
-    r.SetField(0, 46, 46, L"9");
     PutNumber(r, 0, 48, 55, L"%8.3f", z, unfit);
-    r.SetField(0, 56, 56, L"9");
     return true;
 }
 
@@ -718,7 +726,14 @@ int IsyK::ExportStructure(int index)
     IsyBlock* r = ks.GetAt(at);
     // What was stored is written back whole; only missing lines are made.
     const bool ownRecord = r->LoadXData(IdOf(ObjectIdOf(structure.p))) > 0;
-    r->CompleteLines(3);
+    const unsigned made = r->CompleteLines(3);
+    // A field the file left blank (or 0 for "the length's") comes back so
+    // while the structure still is what the import made of it; the markers
+    // go into lines the export makes.
+    const auto filed = [&](int line) { return ownRecord && !(made & (1u << line)); };
+    const auto filedBlank = [&](int line, int first, int last) {
+        return filed(line) && BlankField(*r, line, first, last);
+    };
     CString name, note, unfit;
     if (!NameOf(structure.p, name)) {
         DropRecord(ks, at);
@@ -732,7 +747,8 @@ int IsyK::ExportStructure(int index)
     if (checked.GetLength() > 10)
         note = GetMsg(1351);
     for (int line = 0; line < 3; ++line)
-        r->SetField(line, 4, 13, name);
+        if (line == 0 || !filedBlank(line, 4, 13))
+            r->SetField(line, 4, 13, name);
 
     const CString header = FormatMsg(1301, L"%s", checked.GetString());
     // Pipes that end here are left out of the file with it; they name it by
@@ -745,6 +761,12 @@ int IsyK::ExportStructure(int index)
     };
     if (!PutStructurePosition(*r, structure, unfit))
         return leaveOut();
+    if (!filed(0)) {
+        r->SetField(0, 46, 46, L"9");
+        r->SetField(0, 56, 56, L"9");
+    }
+    if (!filed(2))
+        r->SetField(2, 47, 47, L"9");
 
     // A stand-in the import drew for a size the catalog lacks keeps the
     // record's shape and size, as a pipe's does.
@@ -753,7 +775,10 @@ int IsyK::ExportStructure(int index)
         CString letter;
         if (SUCCEEDED(structure->get_BoundingShape(&shape)))
             letter = shape == 2 ? L"E" : L"R";
-        r->SetField(1, 39, 39, letter);
+        // Without a letter here the import took the shape from column 27.
+        const wchar_t* readShape = StructureShapeIndex(r->GetChar(1, 27), L' ') % 2 ? L"E" : L"R";
+        if (!filedBlank(1, 39, 39) || letter != readShape)
+            r->SetField(1, 39, 39, letter);
         double width = 0.0, length = 0.0;
         if (FAILED(structure->get_InnerDiameterOrWidth(&width)))
             width = 0.0;
@@ -763,18 +788,25 @@ int IsyK::ExportStructure(int index)
             width = 0.0;
         if (length < 0.0)
             length = 0.0;
-        PutNumber(*r, 1, 40, 44, L"%5.2f", length, unfit);
-        PutNumber(*r, 1, 28, 32, L"%5.2f", length, unfit);
-        PutNumber(*r, 1, 45, 49, L"%5.2f", width, unfit);
-        PutNumber(*r, 1, 33, 37, L"%5.2f", width, unfit);
+        // A round structure's size is its width; its length is not read.
+        const bool keepLength = filedBlank(1, 40, 44) && letter != L"E";
+        const bool keepWidth = filed(1) && BlankOrZero(*r, 1, 45, 49) && SameWritten(L"%5.2f", width, length);
+        if (!keepLength)
+            PutNumber(*r, 1, 40, 44, L"%5.2f", length, unfit);
+        if (!keepLength && !filedBlank(1, 28, 32))
+            PutNumber(*r, 1, 28, 32, L"%5.2f", length, unfit);
+        if (!keepWidth)
+            PutNumber(*r, 1, 45, 49, L"%5.2f", width, unfit);
+        if (!keepWidth && !filedBlank(1, 33, 37))
+            PutNumber(*r, 1, 33, 37, L"%5.2f", width, unfit);
     }
     double sump = 0.0;
-    if (SUCCEEDED(structure->get_SumpElevation(&sump)))
+    if (SUCCEEDED(structure->get_SumpElevation(&sump)) && !(filedBlank(1, 55, 62) && HasStandInSump(structure.p)))
         PutNumber(*r, 1, 55, 62, L"%8.3f", sump, unfit);
     long connected = 0;
-    if (SUCCEEDED(structure->get_ConnectedPipesCount(&connected)))
+    if (SUCCEEDED(structure->get_ConnectedPipesCount(&connected)) &&
+        !(filedBlank(1, 64, 65) && HasImportedPipeCount(structure.p)))
         PutNumber(*r, 1, 64, 65, L"%2.0f", static_cast<double>(connected), unfit);
-    r->SetField(2, 47, 47, L"9");
 
     if (!unfit.IsEmpty()) {
         WriteLog(header);
@@ -803,7 +835,14 @@ int IsyK::ExportPipe(int index)
     IsyBlock* r = kh.GetAt(at);
     // What was stored is written back whole; only missing lines are made.
     const bool ownRecord = r->LoadXData(IdOf(ObjectIdOf(pipe.p))) > 0;
-    r->CompleteLines(3);
+    const unsigned made = r->CompleteLines(3);
+    // A field the file left blank (or 0 for "the height's") comes back so
+    // while the pipe still is what the import made of it; the markers go
+    // into lines the export makes.
+    const auto filed = [&](int line) { return ownRecord && !(made & (1u << line)); };
+    const auto filedBlank = [&](int line, int first, int last) {
+        return filed(line) && BlankField(*r, line, first, last);
+    };
     CString name, note, unfit;
     if (!NameOf(pipe.p, name)) {
         DropRecord(kh, at);
@@ -814,7 +853,8 @@ int IsyK::ExportPipe(int index)
     if (name.GetLength() > 10)
         note = GetMsg(1251);
     for (int line = 0; line < 3; ++line)
-        r->SetField(line, 4, 13, name);
+        if (line == 0 || !filedBlank(line, 4, 13))
+            r->SetField(line, 4, 13, name);
     FiledPipe lateral;
     const bool fromLateral = !ownRecord && FiledPipeOf(pipe, false, lateral);
 
@@ -860,20 +900,24 @@ int IsyK::ExportPipe(int index)
             return 0;
         }
     }
-    r->SetField(0, 60, 60, L"9");
-    r->SetField(0, 61, 61, L"9");
-    r->SetField(0, 62, 62, L" ");
+    if (!filed(0)) {
+        r->SetField(0, 60, 60, L"9");
+        r->SetField(0, 61, 61, L"9");
+    }
     // A stand-in the import drew for a size (and profile) the catalog lacks
     // keeps the record's, as its material is kept; a lateral's record (LK)
-    // gives them when the pipe has none of this type.
+    // gives them when the pipe has none of this type. The profile kind is
+    // written over both columns the import reads (kinds up to 99).
     const bool standIn = HasStandInSize(pipe);
     const bool keepsFiled = standIn && (ownRecord || fromLateral);
     long shape = 0;
     const bool shapeRead = SUCCEEDED(pipe->get_CrossSectionalShape(&shape));
-    if (shapeRead && !keepsFiled)
-        r->SetField(0, 63, 63, shape == 2 ? L"0" : shape == 3 ? L"3" : shape == 5 ? L"1" : L"9");
+    const int drawnKind = shape == 2 ? 0 : shape == 3 ? 3 : shape == 5 ? 1 : 9;
+    // A blank kind is read as a circle.
+    if (shapeRead && !keepsFiled && !(filedBlank(0, 62, 63) && drawnKind == 0))
+        PutNumber(*r, 0, 62, 63, L"%2.0f", drawnKind, unfit);
     if (standIn && fromLateral) {
-        r->SetField(0, 63, 63, L"0");
+        PutNumber(*r, 0, 62, 63, L"%2.0f", 0.0, unfit);
         PutNumber(*r, 0, 64, 67, L"%4.0f", lateral.height, unfit);
         PutNumber(*r, 0, 68, 71, L"%4.0f", lateral.width, unfit);
     }
@@ -881,6 +925,11 @@ int IsyK::ExportPipe(int index)
     if (FAILED(pipe->get_InnerDiameterOrWidth(&W)))
         W = 0.0;
     const double H = InnerHeightOf(pipe);
+    // A blank height took the part's: it stays blank while the pipe keeps the
+    // width the file gave. A blank or 0 width is the height's.
+    const bool keepHeight =
+        filedBlank(0, 64, 67) && SameWritten(L"%4.0f", W * 1000.0, r->GetDouble(0, 68, 71));
+    const bool keepWidth = filed(0) && BlankOrZero(*r, 0, 68, 71) && SameWritten(L"%4.0f", W * 1000.0, H * 1000.0);
     const int levels[2] = {44, 52};
     for (int e = 0; e < 2; ++e) {
         CComPtr<IAeccPoint3d> point;
@@ -892,15 +941,17 @@ int IsyK::ExportPipe(int index)
         }
         PutNumber(*r, 0, levels[e], levels[e] + 7, L"%8.3f", z - H * 0.5, unfit);
     }
-    if (H > 0.0 && !keepsFiled)
+    if (H > 0.0 && !keepsFiled && !keepHeight)
         PutNumber(*r, 0, 64, 67, L"%4.0f", H * 1000.0, unfit);
-    if (W > 0.0 && !keepsFiled)
+    if (W > 0.0 && !keepsFiled && !keepWidth)
         PutNumber(*r, 0, 68, 71, L"%4.0f", W * 1000.0, unfit);
     double length = 0.0;
-    if (SUCCEEDED(pipe->get_Length2D(&length)))
+    if (SUCCEEDED(pipe->get_Length2D(&length)) && !(filedBlank(0, 73, 79) && HasImportedLength(pipe)))
         PutNumber(*r, 0, 73, 79, L"%7.2f", length, unfit);
     const int c = PipeStyleCategory(pipe);
-    if (c > 0) {
+    // Status and kind as the file wrote them while they still give the
+    // pipe's category (a status 2 or a blank one stays).
+    if (c > 0 && !(filed(1) && CategoryFromStatusAndKind(r->GetInt(1, 14, 14), r->GetChar(1, 16)) == c)) {
         int status = 0;
         wchar_t kind = L' ';
         StatusAndKindFromCategory(c, status, kind);
@@ -911,7 +962,8 @@ int IsyK::ExportPipe(int index)
     CString storedMaterial = lateral.material;
     if (!fromLateral)
         r->GetField(1, 20, 23, storedMaterial);
-    r->SetField(1, 20, 23, ExportMaterial(pipe, storedMaterial, r->GetInt(0, 62, 63), catalog));
+    r->SetField(1, 20, 23,
+                ExportMaterial(pipe, storedMaterial, r->GetInt(0, 62, 63), catalog, filed(1) || fromLateral));
 
     const CString header = FormatMsg(1201, L"%s", name.GetString());
     if (!unfit.IsEmpty()) {

@@ -18,6 +18,10 @@ namespace isybau {
 namespace {
 
 constexpr const wchar_t* kEndPointApp = L"LKAPP_AP";
+// The first columns of an AL record's start and end point names (14
+// columns each) and of its start and end inverts.
+constexpr int kPointFields[2] = {18, 32};
+constexpr int kLevelFields[2] = {46, 54};
 
 bool PointOf(IAeccPipe* pipe, int end, AcGePoint3d& p)
 {
@@ -325,8 +329,21 @@ int IsyLk::ImportLateral(int index)
         ConnectPipeEnd(pipe, s1, 0);
     if (s2)
         ConnectPipeEnd(pipe, s2, 1);
-    if (id != 0)
+    if (BlankField(*r, 0, 66, 70))
+        KeepImportedLength(pipe);
+    if (id != 0) {
         r->SaveXData(IdOf(id));
+        // The lateral carries the points it was drawn between, so that its
+        // export writes them under their names, codes and levels.
+        std::vector<const IsyBlock*> points;
+        for (const CString* point : {&name1, &name2}) {
+            const int at = ap.FindByKey(*point);
+            if (at >= 0 && (points.empty() || points.front() != ap.GetAt(at)))
+                points.push_back(ap.GetAt(at));
+        }
+        if (!points.empty())
+            ap.SaveXData(IdOf(id), points);
+    }
     if (!note.IsEmpty()) {
         ++importNotes_;
         WriteLog(header + note);
@@ -356,14 +373,17 @@ int IsyLk::ExportLateral(int index)
         return fail();
     // What was stored is written back whole; only missing lines are made.
     const bool ownRecord = r->LoadXData(IdOf(id)) > 0;
-    r->CompleteLines(2);
+    const unsigned made = r->CompleteLines(2);
+    const bool filedLine = ownRecord && !(made & 1u);
     CString name, unfit;
     if (!NameOf(pipe.p, name))
         return fail();
     FiledPipe main;
     const bool fromMain = !ownRecord && FiledPipeOf(pipe, true, main);
     r->SetField(0, 4, 17, name);
-    r->SetField(1, 4, 17, name);
+    // A second line's key the file left blank stays blank.
+    if (!(ownRecord && !(made & 2u) && BlankField(*r, 1, 4, 17)))
+        r->SetField(1, 4, 17, name);
     CString trimmed = name;
     trimmed.TrimRight(L' ');
     const int length = trimmed.GetLength();
@@ -394,47 +414,92 @@ int IsyLk::ExportLateral(int index)
     const double height = InnerHeightOf(pipe);
     const CString code(trimmed.Mid(length - 4, 2));
 
-    AcGePoint3d start, end;
-    if (!PointOf(pipe, 0, start))
-        return fail();
-    PutNumber(*r, 0, 46, 53, L"%8.3f", start.z - height * 0.5, unfit);
-    if (hasStructure[0]) {
-        r->SetField(0, 18, 27, structureNames[0]);
-    } else {
-        IsyBlock* a = ap.GetAt(ap.NewBlock(2));
-        a->SetField(0, 4, 17, trimmed);
-        a->SetField(1, 4, 17, trimmed);
-        r->SetField(0, 18, 31, trimmed);
-        PutNumber(*a, 0, 39, 49, L"%11.3f", start.x, unfit);
-        PutNumber(*a, 0, 51, 61, L"%11.3f", start.y, unfit);
-        a->SetField(1, 18, 19, code);
-        CComPtr<IDispatch> reference;
-        double ground = 0.0;
-        if (SUCCEEDED(pipe->get_ReferenceSurface(&reference)) && reference) {
-            CComQIPtr<IAeccSurface> surface(reference);
-            if (surface && SUCCEEDED(surface->FindElevationAtXY(start.x, start.y, &ground)))
-                PutNumber(*a, 0, 63, 70, L"%8.3f", ground, unfit);
+    // The points the lateral was imported between come back under their
+    // names, codes and levels; a free end without one gets a point named
+    // after the lateral. A point is written once: a lateral that shares it
+    // at the same place refers to it, one that holds its name elsewhere is
+    // refused, and a made-up name taken already is made unique.
+    IsyBlockArray filedPoints(L"AP", 14);
+    CString filedNames[2];
+    if (ownRecord) {
+        filedPoints.LoadXData(IdOf(id));
+        for (int e = 0; e < 2; ++e) {
+            r->GetField(0, kPointFields[e], kPointFields[e] + 13, filedNames[e]);
+            filedNames[e].Trim(L' ');
         }
     }
-    if (!PointOf(pipe, 1, end))
-        return fail();
-    PutNumber(*r, 0, 54, 61, L"%8.3f", end.z - height * 0.5, unfit);
-    if (hasStructure[1]) {
-        r->SetField(0, 32, 41, structureNames[1]);
-    } else {
-        CString point = trimmed;
-        point.SetAt(length - 4, L'A');
-        point.SetAt(length - 3, L'P');
-        const CString stored = EndPointNameOf(id);
-        if (!stored.IsEmpty())
-            point = stored;
-        IsyBlock* a = ap.GetAt(ap.NewBlock(2));
+    std::vector<std::pair<std::wstring, std::wstring>> placed;
+    for (int e = 0; e < 2; ++e) {
+        AcGePoint3d at;
+        if (!PointOf(pipe, e, at))
+            return fail();
+        PutNumber(*r, 0, kLevelFields[e], kLevelFields[e] + 7, L"%8.3f", at.z - height * 0.5, unfit);
+        if (hasStructure[e]) {
+            // The whole field the import reads: no rest of a longer name.
+            r->SetField(0, kPointFields[e], kPointFields[e] + 13, structureNames[e].Left(10));
+            continue;
+        }
+        const int filed = filedNames[e].IsEmpty() ? -1 : filedPoints.FindByKey(filedNames[e]);
+        IsyBlock* a = ap.GetAt(ap.NewBlock(0));
+        CString point;
+        unsigned pointMade = 3u;
+        if (filed >= 0) {
+            a->Copy(*filedPoints.GetAt(filed));
+            pointMade = a->CompleteLines(2);
+            point = filedNames[e];
+        } else {
+            a->InitLines(2);
+            point = trimmed;
+            if (e == 1) {
+                point.SetAt(length - 4, L'A');
+                point.SetAt(length - 3, L'P');
+                const CString stored = EndPointNameOf(id);
+                if (!stored.IsEmpty())
+                    point = stored;
+            }
+            a->SetField(1, 18, 19, e == 0 ? code : CString(L"AP"));
+        }
+        PutNumber(*a, 0, 39, 49, L"%11.3f", at.x, unfit);
+        PutNumber(*a, 0, 51, 61, L"%11.3f", at.y, unfit);
+        CComPtr<IDispatch> reference;
+        double ground = 0.0;
+        if (e == 0 && SUCCEEDED(pipe->get_ReferenceSurface(&reference)) && reference) {
+            CComQIPtr<IAeccSurface> surface(reference);
+            if (surface && SUCCEEDED(surface->FindElevationAtXY(at.x, at.y, &ground)))
+                PutNumber(*a, 0, 63, 70, L"%8.3f", ground, unfit);
+        }
+        CString place;
+        a->GetField(0, 39, 61, place);
+        const std::wstring where(place.GetString());
+        const auto takenElsewhere = [&](const CString& name) {
+            const std::wstring key(name.GetString());
+            for (const auto& [other, otherPlace] : placed)
+                if (other == key)
+                    return otherPlace != where;
+            const auto written = writtenPoints_.find(key);
+            return written != writtenPoints_.end() && written->second != where;
+        };
+        const CString madeUp = point;
+        for (wchar_t suffix = L'2'; filed < 0 && madeUp.GetLength() < 14 && suffix <= L'9' && takenElsewhere(point);
+             ++suffix)
+            point = madeUp + suffix;
+        if (takenElsewhere(point)) {
+            WriteLog(FormatMsg(2522, L"%s", trimmed.GetString()));
+            WriteLog(FormatMsg(2525, L"%s", point.GetString()));
+            return fail();
+        }
+        r->SetField(0, kPointFields[e], kPointFields[e] + 13, point);
+        const std::wstring key(point.GetString());
+        const bool shared = writtenPoints_.count(key) > 0 ||
+                            std::any_of(placed.begin(), placed.end(), [&](const auto& p) { return p.first == key; });
+        if (shared) {
+            Truncate(ap, ap.GetSize() - 1);
+            continue;
+        }
         a->SetField(0, 4, 17, point);
-        a->SetField(1, 4, 17, point);
-        r->SetField(0, 32, 45, point);
-        PutNumber(*a, 0, 39, 49, L"%11.3f", end.x, unfit);
-        PutNumber(*a, 0, 51, 61, L"%11.3f", end.y, unfit);
-        a->SetField(1, 18, 19, L"AP");
+        if ((pointMade & 2u) || !BlankField(*a, 1, 4, 17))
+            a->SetField(1, 4, 17, point);
+        placed.emplace_back(key, where);
     }
     // The record's size while the lateral is the import's stand-in for it;
     // a main pipe's record (K) gives profile and size when the pipe has none
@@ -459,16 +524,21 @@ int IsyLk::ExportLateral(int index)
     double pipeLength = 0.0;
     if (FAILED(pipe->get_Length2D(&pipeLength)))
         return fail();
-    PutNumber(*r, 0, 66, 70, L"%5.2f", pipeLength, unfit);
+    // The length is not read: one the file left blank stays blank while the
+    // lateral keeps the length it was drawn with.
+    if (!(filedLine && BlankField(*r, 0, 66, 70) && HasImportedLength(pipe)))
+        PutNumber(*r, 0, 66, 70, L"%5.2f", pipeLength, unfit);
     CString storedMaterial = main.material;
     if (!fromMain)
         r->GetField(0, 74, 77, storedMaterial);
-    r->SetField(0, 74, 77, ExportMaterial(pipe, storedMaterial, 0, catalog));
+    r->SetField(0, 74, 77, ExportMaterial(pipe, storedMaterial, 0, catalog, filedLine || fromMain));
     if (!unfit.IsEmpty()) {
         WriteLog(FormatMsg(2522, L"%s", trimmed.GetString()));
         WriteLog(unfit);
         return fail();
     }
+    for (auto& [key, where] : placed)
+        writtenPoints_.emplace(std::move(key), std::move(where));
     return 1;
 }
 

@@ -7,6 +7,7 @@
 
 #include "acad/dbid.h"
 
+#include <string>
 #include <unordered_map>
 #include <vector>
 
@@ -50,6 +51,9 @@ private:
     // Pipes too long or too wide for the cells: asked at every lookup.
     std::vector<PipeRef> longPipes_;
     bool indexed_ = false;
+    // Connection points this export wrote: name -> its columns 39-61, so that
+    // a point is written once and a name never stands for two places.
+    std::unordered_map<std::wstring, std::wstring> writtenPoints_;
     int targetNetwork_ = -1;
     long targetCount_ = 0;
 };

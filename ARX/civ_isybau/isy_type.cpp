@@ -67,6 +67,14 @@ bool PutNumber(IsyBlock& record, int line, int first, int last, const wchar_t* f
     return false;
 }
 
+bool SameWritten(const wchar_t* format, double a, double b)
+{
+    CString first, second;
+    first.Format(format, a);
+    second.Format(format, b);
+    return first == second;
+}
+
 int RecordMaterial(CString code, CString& note)
 {
     note.Empty();
@@ -79,7 +87,8 @@ int RecordMaterial(CString code, CString& note)
     return kDefaultMaterial;
 }
 
-CString ExportMaterial(IAeccPipe* pipe, const CString& stored, int profileKind, PipeCatalog& catalog)
+CString ExportMaterial(IAeccPipe* pipe, const CString& stored, int profileKind, PipeCatalog& catalog,
+                       bool filed)
 {
     CComBSTR text;
     CString material;
@@ -92,7 +101,9 @@ CString ExportMaterial(IAeccPipe* pipe, const CString& stored, int profileKind, 
         material = MaterialCodeForFamily(id);
     }
     CString code = stored;
-    if (code.Trim(L' ').IsEmpty())
+    // A new record has no code of its own; a blank one of a file is kept
+    // like an unknown one: the default's family stood in for it.
+    if (code.Trim(L' ').IsEmpty() && !filed)
         return material;
     // The file's code stands while the pipe has the material the import's
     // family choice gave for it: one the tables lack (taken as the default)

@@ -36,14 +36,19 @@ CString FormatMsg(int number, const wchar_t* reference, const Args&... args)
 bool PutNumber(IsyBlock& record, int line, int first, int last, const wchar_t* format, double value,
                CString& unfit);
 
+// Both values are written as the same text in that format.
+bool SameWritten(const wchar_t* format, double a, double b);
+
 // The material index of a record's code: a code the table does not hold is
 // read as the default material, and a code that was there is named in note.
 int RecordMaterial(CString code, CString& note);
 // The material code an export writes for a pipe: its own, else its
 // family's. The file's code (stored) goes back as it stood while the pipe
 // still has the material the import drew for it: also a code the tables lack
-// or one whose family the catalog lacks.
-CString ExportMaterial(IAeccPipe* pipe, const CString& stored, int profileKind, PipeCatalog& catalog);
+// or one whose family the catalog lacks, and a field the file left blank
+// (filed: stored is a file's field, not a new record's).
+CString ExportMaterial(IAeccPipe* pipe, const CString& stored, int profileKind, PipeCatalog& catalog,
+                       bool filed);
 
 // The longest pipe the length columns of a K record ("%7.2f") and of an LK
 // record ("%5.2f") hold.

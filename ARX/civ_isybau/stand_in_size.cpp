@@ -14,6 +14,9 @@ namespace isybau {
 namespace {
 
 constexpr const wchar_t* kStandInApp = L"ISY_ERSATZ";
+constexpr const wchar_t* kStandInSumpApp = L"ISY_ERSATZ_SOHLE";
+constexpr const wchar_t* kLengthApp = L"ISY_LAENGE";
+constexpr const wchar_t* kPipeCountApp = L"ISY_ANZAHL";
 // The records give sizes in whole millimetres.
 constexpr double kSameSize = 1e-4;
 
@@ -35,29 +38,55 @@ bool SizeOf(IAeccStructure* structure, double& width, double& length)
     return true;
 }
 
-template <class Part>
-void Keep(Part* part)
+// The structure's sump, twice, so that it is kept as the sizes are.
+bool SumpOf(IAeccStructure* structure, double& sump, double& again)
+{
+    if (!structure || FAILED(structure->get_SumpElevation(&sump)))
+        return false;
+    again = sump;
+    return true;
+}
+
+bool LengthOf(IAeccPipe* pipe, double& length, double& again)
+{
+    if (!pipe || FAILED(pipe->get_Length2D(&length)))
+        return false;
+    again = length;
+    return true;
+}
+
+bool PipeCountOf(IAeccStructure* structure, double& count, double& again)
+{
+    long pipes = 0;
+    if (!structure || FAILED(structure->get_ConnectedPipesCount(&pipes)))
+        return false;
+    count = again = static_cast<double>(pipes);
+    return true;
+}
+
+template <class Part, class Values>
+void Keep(Part* part, const wchar_t* app, Values values)
 {
     double first = 0.0, second = 0.0;
     const LONG_PTR id = ObjectIdOf(part);
     AcDbObject* object = nullptr;
-    if (id == 0 || !SizeOf(part, first, second) ||
+    if (id == 0 || !values(part, first, second) ||
         acdbOpenObject(object, IdOf(id), AcDb::kForWrite) != Acad::eOk || !object)
         return;
-    SetEntityXData(object, kStandInApp, NewRealRb(first, NewRealRb(second, nullptr)), true);
+    SetEntityXData(object, app, NewRealRb(first, NewRealRb(second, nullptr)), true);
     object->close();
 }
 
-template <class Part>
-bool Has(Part* part)
+template <class Part, class Values>
+bool Has(Part* part, const wchar_t* app, Values values)
 {
     double first = 0.0, second = 0.0;
     const LONG_PTR id = ObjectIdOf(part);
     AcDbObject* object = nullptr;
-    if (id == 0 || !SizeOf(part, first, second) ||
+    if (id == 0 || !values(part, first, second) ||
         acdbOpenObject(object, IdOf(id), AcDb::kForRead) != Acad::eOk || !object)
         return false;
-    resbuf* chain = object->xData(kStandInApp);
+    resbuf* chain = object->xData(app);
     object->close();
     double kept[2] = {-1.0, -1.0};
     int n = 0;
@@ -69,12 +98,30 @@ bool Has(Part* part)
     return n == 2 && std::fabs(kept[0] - first) < kSameSize && std::fabs(kept[1] - second) < kSameSize;
 }
 
+template <class Part>
+void Keep(Part* part)
+{
+    Keep(part, kStandInApp, [](Part* p, double& a, double& b) { return SizeOf(p, a, b); });
+}
+
+template <class Part>
+bool Has(Part* part)
+{
+    return Has(part, kStandInApp, [](Part* p, double& a, double& b) { return SizeOf(p, a, b); });
+}
+
 }  // namespace
 
 void KeepStandInSize(IAeccPipe* pipe) { Keep(pipe); }
 void KeepStandInSize(IAeccStructure* structure) { Keep(structure); }
 bool HasStandInSize(IAeccPipe* pipe) { return Has(pipe); }
 bool HasStandInSize(IAeccStructure* structure) { return Has(structure); }
+void KeepStandInSump(IAeccStructure* structure) { Keep(structure, kStandInSumpApp, SumpOf); }
+bool HasStandInSump(IAeccStructure* structure) { return Has(structure, kStandInSumpApp, SumpOf); }
+void KeepImportedLength(IAeccPipe* pipe) { Keep(pipe, kLengthApp, LengthOf); }
+bool HasImportedLength(IAeccPipe* pipe) { return Has(pipe, kLengthApp, LengthOf); }
+void KeepImportedPipeCount(IAeccStructure* structure) { Keep(structure, kPipeCountApp, PipeCountOf); }
+bool HasImportedPipeCount(IAeccStructure* structure) { return Has(structure, kPipeCountApp, PipeCountOf); }
 
 bool FiledPipeOf(IAeccPipe* pipe, bool mainRecord, FiledPipe& filed)
 {

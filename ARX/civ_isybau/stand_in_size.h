@@ -20,6 +20,17 @@ void KeepStandInSize(IAeccStructure* structure);
 bool HasStandInSize(IAeccPipe* pipe);
 bool HasStandInSize(IAeccStructure* structure);
 
+// The sump a structure kept for a record that gave none, kept the same way:
+// the export leaves the field blank while the structure still has it. So
+// too a pipe's plan length and a structure's number of pipes where the
+// record left them blank: blank while the drawing has not changed them.
+void KeepStandInSump(IAeccStructure* structure);
+bool HasStandInSump(IAeccStructure* structure);
+void KeepImportedLength(IAeccPipe* pipe);
+bool HasImportedLength(IAeccPipe* pipe);
+void KeepImportedPipeCount(IAeccStructure* structure);
+bool HasImportedPipeCount(IAeccStructure* structure);
+
 // The profile, size (millimetres) and material code a pipe's file gave it.
 struct FiledPipe {
     int profile = 0;

@@ -2,6 +2,8 @@
 
 #include <cmath>
 
+#include "reb/record_line.h"
+#include "reb/record_number.h"
 #include "reb/record_reader.h"
 
 namespace reb {
@@ -20,6 +22,19 @@ double WrittenCurve(const VertexArray& vertices, INT_PTR i)
     const bool inner = i > 0 && i + 1 < vertices.GetSize();
     const double curve = inner ? vertices[i]->curve : 0.0;
     return NumberFits(curve, kCurveDecimals, kCurveColumns) ? curve : 0.0;
+}
+
+// The curve field as this writer fills it: one number over columns 24 to 35
+// with 5 implied decimals, read whole. Other writers fill columns 24 to 33
+// with 3 and leave the two after it blank (or put something else there).
+bool WideCurve(RecordFileReader& in)
+{
+    in.Seek(24);
+    std::wstring_view token;
+    const bool wide = CountTokens(in.Cut(35), &token) == 1 && IsNumberWord(token) &&
+                      token.data() + token.size() > in.Line().data() + 33;
+    in.Seek(24);
+    return wide;
 }
 
 void EmitKA21(RecordWriter& out, const VertexArray& vertices)
@@ -66,10 +81,9 @@ int ReadKA21(const wchar_t* path, VertexArray& vertices)
                 in.CountError();
         }
         in.Number(23, 3, v->elevation);
-        // Written with 5 decimals over columns 24 to 35, read from the first
-        // ten of them with 3.
         double curve = 0.0;
-        if (in.OptionalNumber(33, 3, curve))
+        const bool wide = WideCurve(in);
+        if (in.OptionalNumber(wide ? 35 : 33, wide ? kCurveDecimals : 3, curve))
             v->curve = std::fabs(curve) < kMinCurve ? 0.0 : std::fabs(curve);
     }
     in.Close();

@@ -169,6 +169,20 @@ TEST(DA66, GoldenRecordsAndRoundTrip)
     EXPECT_EQ(back.stationList, (std::vector<double>{0.0, 20.0}));
 }
 
+// A code of more than two characters would read back as its last two: the
+// file is refused by field, as a value too wide for its columns is.
+TEST(DA66, ACodeLongerThanItsReadColumnsIsRefused)
+{
+    VolumeContext c;
+    AddLine(c, L"100", 0.0, {-10, 0, 10, 0});
+    Scratch s;
+    const std::wstring path = s.Path("a.066");
+    CString error;
+    EXPECT_EQ(WriteDA66(path.c_str(), L"wb", &c, &error), kVolumeRefused);
+    EXPECT_NE(error.Find(L"code"), -1) << error.GetString();
+    EXPECT_NE(error.Find(L"\"100\""), -1) << error.GetString();
+}
+
 TEST(ReadDA66, LastTwoCharactersOfTheNameAndPairsEndAtABlankPair)
 {
     Scratch s;

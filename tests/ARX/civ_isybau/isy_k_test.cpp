@@ -445,7 +445,7 @@ TEST_F(TypeK, PipeEdgeCases)
     }
 }
 
-// A code the import did not know goes back as the file had it only while
+// A code the import did not know, or a blank one, goes back as the file had it only while
 // the pipe keeps the family that stood in for it; a pipe given another
 // family since is written with that family's material.
 TEST_F(TypeK, AnUnknownMaterialIsWrittenBackWhileThePipeKeepsItsStandIn)
@@ -456,12 +456,16 @@ TEST_F(TypeK, AnUnknownMaterialIsWrittenBackWhileThePipeKeepsItsStandIn)
         const wchar_t* stored;  // columns 21-24 of the pipe's record
         int profile;
         const wchar_t* written;
+        bool filed = true;  // stored is a file's field
     } cases[] = {
         {"KG on the stand-in for unknown codes", isybau_test::kStandardPipes, L"KG  ", 0, L"KG"},
         {"KG on a concrete pipe since", isybau_test::kConcretePipes, L"KG  ", 0, L"B"},
         {"an egg of KG on the egg family", isybau_test::kConcretePipes, L"KG", 1, L"KG"},
         {"a known code goes by the pipe", isybau_test::kStandardPipes, L"B   ", 0, L"SB"},
-        {"a blank code goes by the pipe", isybau_test::kStandardPipes, L"    ", 0, L"SB"},
+        {"a new record's blank goes by the pipe", isybau_test::kStandardPipes, L"    ", 0, L"SB", false},
+        {"a file's blank on the stand-in stays blank", isybau_test::kStandardPipes, L"    ", 0, L""},
+        {"a file's blank of two digits' kind stays blank", isybau_test::kStandardPipes, L"    ", 12, L""},
+        {"a file's blank on a concrete pipe since", isybau_test::kConcretePipes, L"    ", 0, L"B"},
     };
     AcDbObjectId network;
     ASSERT_EQ(vantor::civil::addPipeNetwork(db(), L"Kanal", network), Acad::eOk);
@@ -475,7 +479,7 @@ TEST_F(TypeK, AnUnknownMaterialIsWrittenBackWhileThePipeKeepsItsStandIn)
         ASSERT_TRUE(SUCCEEDED(k.session.pipes->get_Count(&count)));
         CComPtr<IAeccPipe> pipe;
         ASSERT_TRUE(SUCCEEDED(k.session.pipes->Item(CComVariant(count - 1), &pipe)) && pipe);
-        EXPECT_EQ(isybau::ExportMaterial(pipe, c.stored, c.profile, k.catalog), CString(c.written));
+        EXPECT_EQ(isybau::ExportMaterial(pipe, c.stored, c.profile, k.catalog, c.filed), CString(c.written));
     }
 }
 

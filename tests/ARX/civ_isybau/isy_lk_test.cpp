@@ -251,6 +251,89 @@ TEST_F(TypeLk, ExportWritesConnectionPointsAndDropsRefusedLaterals)
     EXPECT_EQ(lines[5], Record({{0, "AL 2"}, {4, "HA12AB01"}}));
 }
 
+// Laterals drawn without records get points named after them: a name that
+// would stand for two places is made unique, a point two laterals share is
+// written once, and the file imports again whole.
+TEST_F(TypeLk, MadeUpPointNamesNeverStandForTwoPlaces)
+{
+    AcDbObjectId network;
+    ASSERT_EQ(vantor::civil::addPipeNetwork(db(), L"Anschluss", network), Acad::eOk);
+    const struct {
+        const wchar_t* name;
+        AcGePoint3d start, end;
+    } laterals[] = {{L"HA09AP01", {0, 0, 100}, {10, 0, 99}},
+                    {L"HA11AB01", {0, 10, 100}, {10, 10, 99}},
+                    {L"HA11AP01", {10, 10, 99}, {20, 10, 98}}};
+    for (const auto& l : laterals) {
+        AcDbObjectId id;
+        ASSERT_EQ(vantor::civil::addPipe(network, kConcretePipes, L"DN 200", l.start, l.end, id), Acad::eOk);
+        named(id, l.name);
+    }
+    isybau::IsyLk lk;
+    lk.networkName = L"Anschluss";
+    EXPECT_EQ(lk.Export(), 3);
+    const fs::path path = folder_ / "out.LK";
+    ASSERT_GT(lk.WriteFile(path.wstring().c_str()), 0);
+    std::vector<std::string> points, ends;
+    for (const std::string& line : Lines(ReadBytes(path))) {
+        if (line.rfind("AP 1", 0) == 0)
+            points.push_back(line.substr(4, 14) + line.substr(39, 23));
+        if (line.rfind("AL 1", 0) == 0)
+            ends.push_back(line.substr(4, 42));
+    }
+    const auto at = [](const char* name, double x, double y) {
+        return Padded(name).substr(0, 14) + Fixed("%11.3f", x) + " " + Fixed("%11.3f", y);
+    };
+    EXPECT_EQ(points, (std::vector<std::string>{at("HA09AP01", 0, 0), at("HA09AP012", 10, 0), at("HA11AB01", 0, 10),
+                                                at("HA11AP01", 10, 10), at("HA11AP012", 20, 10)}));
+    EXPECT_EQ(ends, (std::vector<std::string>{"HA09AP01      HA09AP01      HA09AP012     ",
+                                              "HA11AB01      HA11AB01      HA11AP01      ",
+                                              "HA11AP01      HA11AP01      HA11AP012     "}));
+    vantor::host::clearTranscript();
+    EXPECT_EQ(import(path, L"Wieder"), 8);
+    EXPECT_EQ(vantor::host::transcript().find(L"vergeben"), std::wstring::npos) << vantor::host::transcript();
+}
+
+// A lateral read from a point of a long name and joined to a structure
+// since: the structure's name fills the whole field the import reads, no
+// rest of the point's name stays behind it.
+TEST_F(TypeLk, AStructuresNameFillsTheWholePointField)
+{
+    addSewer();
+    const fs::path path = file(
+        "long.LK",
+        JoinCrLf({Record({{0, "AP 1"}, {4, "PUNKTANFANG001"}, {39, "   1005.000"}, {51, "   2005.000"}}),
+                  Record({{0, "AP 2"}, {4, "PUNKTANFANG001"}, {18, "AB"}}),
+                  Record({{0, "AL 1"}, {4, "HA12AB01"}, {18, "PUNKTANFANG001"}, {32, "S1"}, {46, "  98.500"},
+                          {54, "  98.300"}, {62, " 200"}, {74, "B"}}),
+                  Record({{0, "AL 2"}, {4, "HA12AB01"}})}));
+    ASSERT_EQ(import(path), 2);
+    AcDbObjectId lateral, s9;
+    for (AcDbObjectId id : vantor::civil::pipesOf(network_)) {
+        AeccDbPipe* part = nullptr;
+        if (acdbOpenObject(part, id, AcDb::kForRead) != Acad::eOk)
+            continue;
+        if (part->name() == L"HA12AB01")
+            lateral = id;
+        part->close();
+    }
+    ASSERT_FALSE(lateral.isNull());
+    ASSERT_EQ(vantor::civil::addStructure(network_, kStructureFamily, L"DN 1000", {1005, 2005, 100}, 0, s9),
+              Acad::eOk);
+    named(s9, L"S9");
+    ASSERT_EQ(vantor::civil::connectPipeEnd(lateral, 0, s9), Acad::eOk);
+
+    isybau::IsyLk lk;
+    lk.networkName = L"Kanal";
+    EXPECT_EQ(lk.Export(), 2);
+    const fs::path out = folder_ / "out.LK";
+    ASSERT_GT(lk.WriteFile(out.wstring().c_str()), 0);
+    const std::string text = ReadBytes(out);
+    const size_t at = text.find("AL 1HA12AB01");
+    ASSERT_NE(at, std::string::npos) << text;
+    EXPECT_EQ(text.substr(at + 18, 28), "S9            S1            ") << text;
+}
+
 TEST_F(TypeLk, ImportedFileExportsItsOwnLaterals)
 {
     addSewer();

@@ -137,8 +137,9 @@ TEST(IsybauStandInSizes, SizesTheCatalogLacksComeBackAsTheFileGaveThem)
 }
 
 // Main pipes of every kind of stand-in: sizes between the catalog's, profiles
-// no family holds (rectangle, double-walled circle, mouth, egg) and materials
-// of the tables without a family of their own.
+// no family holds (rectangle, double-walled circle, mouth, egg, and kinds of
+// two digits the table does not name) and materials of the tables without a
+// family of their own, or none.
 struct MainPipe {
     const char* profile;
     const char* height;
@@ -149,7 +150,13 @@ const MainPipe kMainPipes[] = {{"0", " 250", " 250", "B"},    {"3", " 500", " 80
                                {"4", " 300", " 300", "B"},    {"2", "1200", "1400", "B"},
                                {"0", " 355", "   0", "B"},    {"0", " 300", " 300", "GFK"},
                                {"0", " 300", " 300", "FZ"},   {"0", " 250", " 250", "AZ"},
-                               {"1", " 900", " 600", "B"},    {"0", " 300", " 300", "ST"}};
+                               {"1", " 900", " 600", "B"},    {"0", " 300", " 300", "ST"},
+                               {"9", " 300", " 300", "B"},    {"10", " 400", " 400", "B"},
+                               {"12", " 500", " 500", ""},    {"99", " 300", " 300", "PVCU"},
+                               {"0", " 300", " 300", ""},     {"4", " 250", " 250", ""},
+                               {"99", " 200", " 200", ""}};
+// A kind as its two columns hold it.
+std::string Kind(const char* profile) { return Fixed("%2.0f", std::stod(profile)); }
 // Laterals between two of the structures, so that a K file can hold them.
 struct Lateral {
     int from, to;
@@ -186,7 +193,7 @@ std::vector<std::string> MainFile(double x0, double y0)
         const MainPipe& pipe = kMainPipes[p];
         k.push_back(Record({{0, "KH 1"}, {4, MainName(p)}, {24, StructureName(static_cast<int>(p) + 1)},
                             {34, StructureName(static_cast<int>(p) + 2)}, {44, Fixed("%8.3f", 101.5 - 0.3 * p)},
-                            {52, Fixed("%8.3f", 101.2 - 0.3 * p)}, {60, "99"}, {63, pipe.profile},
+                            {52, Fixed("%8.3f", 101.2 - 0.3 * p)}, {60, "99"}, {62, Kind(pipe.profile)},
                             {64, pipe.height}, {68, pipe.width}}));
         k.push_back(Record({{0, "KH 2"}, {4, MainName(p)}, {14, "1KM"}, {20, pipe.material}}));
         k.push_back(Record({{0, "KH 3"}, {4, MainName(p)}}));
@@ -247,7 +254,7 @@ void ExpectMainRecords(const std::string& file, bool withLaterals)
         const std::string& r = found->second;
         const MainPipe& pipe = kMainPipes[p];
         EXPECT_EQ(r.substr(44, 16), Fixed("%8.3f", 101.5 - 0.3 * p) + Fixed("%8.3f", 101.2 - 0.3 * p)) << r;
-        EXPECT_EQ(r.substr(62, 10), std::string(" ") + pipe.profile + pipe.height + pipe.width) << r;
+        EXPECT_EQ(r.substr(62, 10), Kind(pipe.profile) + pipe.height + pipe.width) << r;
         EXPECT_EQ(Trimmed(r.substr(100, 4)), pipe.material) << r;
     }
     for (size_t l = 0; withLaterals && l < std::size(kLateralsBetween); ++l) {

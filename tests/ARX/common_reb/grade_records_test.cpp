@@ -61,7 +61,12 @@ INSTANTIATE_TEST_SUITE_P(Grade, KA21Curve,
                                          CurveCase{"  -5000000", 3, 5000.0},
                                          CurveCase{"  3000.5  ", 3, 3000.5},
                                          CurveCase{"     12 34", 3, 0.0},
-                                         CurveCase{"       12a", -2, 0.0}));
+                                         CurveCase{"       12a", -2, 0.0},
+                                         // This writer's field: twelve columns, five decimals.
+                                         CurveCase{"     3944879", 3, 39.44879},
+                                         CurveCase{"  3000.50000", 3, 3000.5},
+                                         CurveCase{"   3000000 x", 3, 3000.0},
+                                         CurveCase{"     394487", -2, 0.0}));
 
 TEST(Grade, GoldenFileAndRoundTrip)
 {
@@ -98,7 +103,7 @@ namespace {
 
 // A vertical curve too large for its 12 columns (a nearly straight grade) is
 // written as none and its station handed back; the others are written as
-// they are.
+// they are and read back whole, to the fifth decimal.
 TEST(Grade, CurveTooLargeForItsColumnsIsWrittenAsNone)
 {
     struct Case {
@@ -109,7 +114,8 @@ TEST(Grade, CurveTooLargeForItsColumnsIsWrittenAsNone)
     };
     const Case cases[] = {
         {"an ordinary crest", 3000.0, 3000.0, false},
-        {"the widest curve that fits", 9999999.99999, 9999999.999, false},
+        {"the widest curve that fits", 9999999.99999, 9999999.99999, false},
+        {"a curve of five decimals", 39.44879, 39.44879, false},
         {"a nearly straight grade", 25000000.0, 0.0, true},
         {"a grade without change", std::numeric_limits<double>::infinity(), 0.0, true},
     };

@@ -1,0 +1,158 @@
+// Exchange files imported and exported unchanged through vantor come back
+// field for field: fields the file left blank stay blank, and connection
+// points keep their names, codes and levels; near the origin and at
+// Gauss-Krueger coordinates, across a save and reopen, and again after the
+// export is imported in its turn.
+
+#include "isy_type.h"
+
+#include "isybau_files.h"
+#include "run_vantor.h"
+
+#include <gtest/gtest.h>
+
+#include <fstream>
+#include <string>
+#include <vector>
+
+using namespace isybau_test;
+
+namespace {
+
+const std::pair<double, double> kOrigins[] = {{1000.0, 2000.0}, {3445000.0, 5541000.0}};
+
+std::string ImportK(const std::string& d, const char* file)
+{
+    return "civ_isybau_importk\n[file " + d + "/" + file + "]\n[dialog 221]\nclick 202\nset 204 \"Kanal (MW)\"\n"
+           "set 206 \"Kanal (RW)\"\nset 208 \"Kanal (SW)\"\nclick 1\n";
+}
+
+std::string ImportLk(const std::string& d, const char* file)
+{
+    return "civ_isybau_importlk\n[file " + d + "/" + file + "]\n[dialog 202]\nclick 202\nset 208 \"Kanal (HA)\"\n"
+           "click 1\n";
+}
+
+std::string Export(const char* command, const char* network, const std::string& d, const char* file)
+{
+    return std::string(command) + "\n[dialog 200]\nselect 204 \"" + network + "\"\nset 201 " + d + "/" + file +
+           "\nclick 1\n";
+}
+
+// Imports in one run of vantor and saves; exports in another from the saved
+// drawing. The export's command-line output.
+std::string ImportedSavedAndExported(const fs::path& dir, const std::string& imports, const std::string& exports)
+{
+    const std::string support = SupportOption();
+    const fs::path drawing = dir / "in.dxf";
+    const auto imported =
+        vantor::test::runVantorWithScript("--load civ_isybau" + support + " --save " + drawing.string(), imports, dir);
+    EXPECT_EQ(imported.status, 0) << imported.out;
+    const auto exported =
+        vantor::test::runVantorWithScript("--open " + drawing.string() + " --load civ_isybau" + support, exports, dir);
+    EXPECT_EQ(exported.status, 0) << exported.out;
+    return exported.out;
+}
+
+// The connection points and laterals of a house connection: ANF7 (code AB,
+// ground 101.000) to END7 (code AP, 100.900) as HAUS7, and Q1 to Q2 as
+// HA09AP01, whose name holds the code an export would make up for its end.
+// The lateral's length is given for HAUS7 and left blank for HA09AP01, as is
+// HA09AP01's material, its second line's key and Q2's level. The records
+// stand in the order an export writes them.
+std::string HouseConnections(double x0, double y0)
+{
+    const auto point = [&](const char* name, double dx, double dy, const char* level, const char* code) {
+        return JoinCrLf({Record({{0, "AP 1"}, {4, name}, {39, Fixed("%11.3f", x0 + dx)},
+                                 {51, Fixed("%11.3f", y0 + dy)}, {63, level}}),
+                         Record({{0, "AP 2"}, {4, name}, {18, code}})});
+    };
+    return point("ANF7", 0.0, 0.0, " 101.000", "AB") + point("END7", 12.0, 0.0, " 100.900", "AP") +
+           point("Q1", 0.0, 20.0, "  99.000", "AB") + point("Q2", 16.0, 20.0, "", "AP") +
+           JoinCrLf({Record({{0, "AL 1"}, {4, "HAUS7"}, {18, "ANF7"}, {32, "END7"}, {46, "  99.500"},
+                             {54, "  99.400"}, {62, " 150"}, {66, "12.00"}, {74, "PVCU"}}),
+                     Record({{0, "AL 2"}, {4, "HAUS7"}}),
+                     Record({{0, "AL 1"}, {4, "HA09AP01"}, {18, "Q1"}, {32, "Q2"}, {46, "  98.500"},
+                             {54, "  98.300"}, {62, " 150"}}),
+                     Record({{0, "AL 2"}})});
+}
+
+TEST(IsybauFiledFields, ConnectionPointsComeBackUnderTheirNamesCodesAndLevels)
+{
+    const std::string support = SupportOption();
+    for (const auto& [x0, y0] : kOrigins) {
+        SCOPED_TRACE(Fixed("at %.0f", x0));
+        const fs::path dir = RunFolder("isybau_points", {});
+        const std::string d = dir.string();
+        const std::string file = HouseConnections(x0, y0);
+        std::ofstream(dir / "in.LK", std::ios::binary) << file;
+        const std::string exported =
+            ImportedSavedAndExported(dir, ImportLk(d, "in.LK"), Export("civ_isybau_exportlk", "Kanal (HA)", d, "out.LK"));
+        EXPECT_NE(exported.find("Export ohne Fehler beendet."), std::string::npos) << exported;
+        EXPECT_EQ(ReadBytes(dir / "out.LK"), file);
+
+        // The export imports whole and exports the same again.
+        const auto again = vantor::test::runVantorWithScript(
+            "--load civ_isybau" + support,
+            ImportLk(d, "out.LK") + Export("civ_isybau_exportlk", "Kanal (HA)", d, "again.LK"), dir);
+        ASSERT_EQ(again.status, 0) << again.out;
+        EXPECT_NE(again.out.find("Haltungen werden importiert: 2/2"), std::string::npos) << again.out;
+        EXPECT_EQ(ReadBytes(dir / "out.LK.log").find("vergeben"), std::string::npos);
+        EXPECT_EQ(ReadBytes(dir / "again.LK"), file);
+        if (!HasFailure())
+            fs::remove_all(dir);
+    }
+}
+
+// A K file whose optional fields are left blank (shape letter, length, width,
+// sump, pipe count, markers, profile, height, length, status, material) and
+// an LK file leaving a lateral's length and material blank: exported after a
+// save and reopen, both come back byte for byte.
+std::vector<std::string> SparseSewer(double x0, double y0)
+{
+    return {
+        "K 0196    Musterstadt",
+        "K   Kanal Sued",
+        // Round by default, its diameter given as width only, no sump; its
+        // second and third lines without the key.
+        Record({{0, "KS 1"}, {4, "S1"}, {24, Fixed("%11.3f", x0)}, {35, Fixed("%11.3f", y0)},
+                {48, Fixed("%8.3f", 101.0)}}),
+        Record({{0, "KS 2"}, {45, " 1.00"}}),
+        Record({{0, "KS 3"}}),
+        // Round by column 27, its width "the length's", markers as written.
+        Record({{0, "KS 1"}, {4, "S2"}, {24, Fixed("%11.3f", x0 + 40.0)}, {35, Fixed("%11.3f", y0)},
+                {46, "9"}, {48, Fixed("%8.3f", 100.8)}, {56, "1"}}),
+        Record({{0, "KS 2"}, {4, "S2"}, {27, "R"}, {40, " 1.00"}, {55, Fixed("%8.3f", 97.5)}, {64, " 1"}}),
+        Record({{0, "KS 3"}, {4, "S2"}, {47, "9"}}),
+        // Height, profile, status and length left out; material blank.
+        Record({{0, "KH 1"}, {4, "H1"}, {24, "S1"}, {34, "S2"}, {44, Fixed("%8.3f", 98.0)},
+                {52, Fixed("%8.3f", 97.8)}, {68, " 300"}}),
+        Record({{0, "KH 2"}, {4, "H1"}, {16, "S"}}),
+        Record({{0, "KH 3"}, {4, "H1"}}),
+    };
+}
+
+TEST(IsybauFiledFields, FieldsTheFileLeftBlankComeBackBlank)
+{
+    for (const auto& [x0, y0] : kOrigins) {
+        SCOPED_TRACE(Fixed("at %.0f", x0));
+        const fs::path dir = RunFolder("isybau_blank_fields", {});
+        const std::string d = dir.string();
+        const std::string k = JoinCrLf(SparseSewer(x0, y0)), lk = HouseConnections(x0 + 5.0, y0 + 30.0);
+        std::ofstream(dir / "in.K", std::ios::binary) << k;
+        std::ofstream(dir / "in.LK", std::ios::binary) << lk;
+        ImportedSavedAndExported(dir, ImportK(d, "in.K") + ImportLk(d, "in.LK"),
+                                 Export("civ_isybau_exportk", "Kanal (SW)", d, "out.K") +
+                                     Export("civ_isybau_exportlk", "Kanal (HA)", d, "out.LK"));
+        // The header lines come back as the reader keeps them: 80 columns.
+        std::vector<std::string> lines = SparseSewer(x0, y0);
+        for (std::string& line : lines)
+            line = Padded(line);
+        EXPECT_EQ(ReadBytes(dir / "out.K"), JoinCrLf(lines));
+        EXPECT_EQ(ReadBytes(dir / "out.LK"), lk);
+        if (!HasFailure())
+            fs::remove_all(dir);
+    }
+}
+
+}  // namespace
