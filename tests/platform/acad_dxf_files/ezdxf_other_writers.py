@@ -3,8 +3,10 @@ fixtures/make_other_writers.py), opened and saved by vantor and read back by
 ezdxf: for each row of the table every entity of every layout and block equal
 to ezdxf's reading of the input, a clean recover, and what the row adds
 (dimension styles, layouts, notes), every object a dictionary lists owned by it,
-the groups of multi-line texts within 250 characters; for some rows the saved
-drawing saved again the same byte for byte. Then the files that are not read or read
+the groups of multi-line texts within 250 characters, the saved drawing read by
+ezdxf without repairs and by GDAL's ogrinfo without an error (for some rows drawn as
+the writer meant it); for some rows the saved drawing saved again the same byte for
+byte. Then the files that are not read or read
 with a note: what vantor says of each.
 
   ezdxf_other_writers.py --vantor EXE --out DIR"""
@@ -15,6 +17,7 @@ import sys
 
 import ezdxf
 from ezdxf import recover
+from ezdxf.render.arrows import ARROWS as EZDXF_ARROWS
 
 from ezdxf_drawing_parts import entity_row
 from ezdxf_round_trip import arguments, same_rows
@@ -30,6 +33,8 @@ def entities(doc):
     rows = []
     for block in doc.blocks:
         name = block.name.upper().replace("$", "*")
+        if name in made_arrows(doc):
+            continue
         for e in block:
             rows.append((name, entity_row(e)))
             if e.dxftype() == "POLYLINE":
@@ -39,6 +44,13 @@ def entities(doc):
     if doc.dxfversion == "AC1009":
         rows = [without_attribute_type(row) for row in rows]
     return sorted(rows, key=repr)
+
+
+def made_arrows(doc):
+    """The names of the arrow blocks ezdxf makes itself as it reads a drawing of R13 or R14."""
+    if doc.loaded_dxfversion not in ("AC1012", "AC1014"):
+        return set()
+    return {EZDXF_ARROWS.block_name(name).upper() for name in EZDXF_ARROWS.__acad__}
 
 
 def without_attribute_type(row):
@@ -278,6 +290,19 @@ ROWS = [
     # Points in a slanted plane, linetypes of layers the file holds no record of and a
     # multi-line text over several groups come out of a second save as of the first.
     ("saved_twice.dxf", [layer_linetypes], None, None),
+    # An R14 writer's entities filed in ENTITIES under an anonymous block's record, with
+    # their vertices, face records and attributes: all go into the block.
+    ("owned_by_other_block.dxf", [], None, "owned_by_other_block_meant.dxf"),
+    # Links to layouts and owners the file does not hold are taken as none; a linetype
+    # CONTINUOUS named and not defined is the built-in Continuous.
+    ("layout_links_dangling.dxf", [],
+     ["BLOCK_RECORD #31 links layout #26, which the file does not hold: taken as none",
+      "BLOCK_RECORD #1F links layout #22, which the file does not hold: taken as none"], None),
+    ("owners_dangling.dxf", [objects, layer_linetypes],
+     ["LAYER #11 links owner #70, which the file does not hold: owned by its table",
+      "DICTIONARY #30 links owner #71, which the file does not hold: taken as filed without one",
+      "XRECORD #31 links owner #72, which the file does not hold: taken as filed without one"], None),
+    ("linetype_named_only.dxf", [layer_linetypes], "LINE has an empty handle: given a fresh one", None),
 ]
 
 # The rows whose saved drawing is saved again, which must give it byte for byte (each
@@ -285,7 +310,8 @@ ROWS = [
 # kind of entity in planes of every sense.
 SAVED_AGAIN = {"hatch_solid_flag.dxf", "placeholder_without_owner.dxf", "hatch_boundary_without_data_AC1015.dxf",
                "arc_whole_circle.dxf", "saved_twice.dxf", "ocs_survey.dxf", "move_in_planes.dxf",
-               "layer_before_marker.dxf", "r12_writer.dxf", "mtext_columns_R2018.dxf"}
+               "layer_before_marker.dxf", "r12_writer.dxf", "mtext_columns_R2018.dxf", "owned_by_other_block.dxf",
+               "layout_links_dangling.dxf", "owners_dangling.dxf", "linetype_named_only.dxf"}
 
 # (fixture, what vantor must say); none of them is read.
 REFUSED = [
@@ -314,18 +340,60 @@ def round_trip(out, fixture, extra, note, meant):
         print("FAIL", fixture, "groups not read:", said)
         failed = True
     original = ezdxf_reading(os.path.join(FIXTURES, meant or fixture))
-    back, auditor = recover.readfile(saved)
+    try:
+        back, auditor = recover.readfile(saved)
+    except ezdxf.DXFError as e:
+        print("FAIL", fixture, "recover refuses the saved drawing:", e)
+        return True
     if auditor.has_errors or auditor.has_fixes:
         print("FAIL", fixture, "recover:", [(e.code, e.message) for e in auditor.errors + auditor.fixes])
         failed = True
     for rows in [entities] + extra:
         failed = not same_rows(f"{fixture} {rows.__name__}", rows(original), rows(back)) or failed
+    failed = other_readers(saved, fixture, os.path.join(FIXTURES, meant or fixture)) or failed
     if strange_owners(back):
         print("FAIL", fixture, "objects not owned by the dictionary that lists them:", strange_owners(back))
         failed = True
     if fixture in SAVED_AGAIN:
         failed = saved_again_differs(saved, fixture) or failed
     return long_groups(saved, fixture) or failed
+
+
+# The rows whose saved drawing GDAL must draw as the drawing the writer meant (blocks
+# inserted drawn with their entities).
+DRAWN_ALIKE = {"owned_by_other_block.dxf"}
+GEOMETRY = re.compile(r"^  [A-Z]+( ZM| Z| M)? (\(|EMPTY)")
+
+
+def other_readers(saved, fixture, original):
+    """Whether ezdxf (strict, as a program that does not repair files) or GDAL's reader
+    refuses the saved drawing, or GDAL draws it otherwise than the drawing meant."""
+    failed = False
+    try:
+        ezdxf.readfile(saved)
+    except (ezdxf.DXFError, UnicodeDecodeError) as e:
+        print("FAIL", fixture, "ezdxf (strict):", e)
+        failed = True
+    drawn, said = gdal_drawing(saved)
+    if said:
+        print("FAIL", fixture, "ogrinfo:", said)
+        return True
+    meant = gdal_drawing(original)[0] if fixture in DRAWN_ALIKE else drawn
+    if drawn != meant:
+        print("FAIL", fixture, "GDAL draws otherwise:", [g[:80] for g in sorted(set(drawn) ^ set(meant))])
+        failed = True
+    return failed
+
+
+def gdal_drawing(path):
+    """The geometries GDAL's ogrinfo reads of the drawing, in order, and what it
+    reported of a fault (empty when none)."""
+    try:
+        run = subprocess.run(["ogrinfo", "-ro", "-al", path], capture_output=True, text=True)
+    except FileNotFoundError:
+        return [], "ogrinfo not found (gdal-bin: tools/install-deps.sh installs it)"
+    fault = run.returncode != 0 or "ERROR" in run.stderr
+    return [line for line in run.stdout.splitlines() if GEOMETRY.match(line)], (run.stderr if fault else "")
 
 
 def saved_again_differs(saved, fixture):
@@ -357,6 +425,35 @@ def long_groups(saved, fixture):
     return bool(long)
 
 
+def erase_meshes(out):
+    """ERASE of a polyface mesh and a polygon mesh (kept as filed) takes their vertices,
+    face records and SEQENDs with them, and UNDO brings all back."""
+    source = os.path.join(FIXTURES, "move_every_kind.dxf")
+    erased, undone = os.path.join(out, "meshes_erased.dxf"), os.path.join(out, "meshes_undone.dxf")
+    meshes = [e.dxf.handle for e in ezdxf.readfile(source).modelspace().query("POLYLINE")
+              if e.get_mode() in ("AcDbPolyFaceMesh", "AcDbPolygonMesh")]
+    script = "ERASE\n" + " ".join(f"#{h}" for h in meshes) + f"\nSAVEAS {erased}\nUNDO\nSAVEAS {undone}\n"
+    run = subprocess.run([VANTOR, "--open", source], input=script, capture_output=True, text=True)
+    failed = len(meshes) != 2 or run.returncode != 0
+    if not failed:
+        try:
+            left = [e for e in ezdxf.readfile(erased).modelspace() if e.dxftype() in ("POLYLINE", "VERTEX", "SEQEND")]
+            with open(erased, encoding="cp1252") as f:
+                filed = [line.strip() for line in f].count("VERTEX")
+            failed = any(e.dxf.handle in meshes or e.dxftype() != "POLYLINE" for e in left) or \
+                filed != sum(len(e.vertices) for e in left)
+            failed = not same_rows("meshes erased and undone", entities(ezdxf_reading(source)),
+                                   entities(ezdxf.readfile(undone))) or failed
+        except ezdxf.DXFError as e:
+            print("FAIL meshes erased:", e)
+            failed = True
+    if failed:
+        print("FAIL erase of the meshes", meshes, run.stdout, run.stderr)
+        return True
+    print("ok erase of a polyface and a polygon mesh with their vertices")
+    return False
+
+
 def whole_arcs_drawn(out):
     """DISPLAYIMAGE draws each arc of a whole turn round its circle, not as a point."""
     source = os.path.join(FIXTURES, "arc_whole_circle.dxf")
@@ -382,10 +479,10 @@ def whole_arcs_drawn(out):
 
 def ezdxf_reading(path):
     """The drawing as ezdxf reads it; by its recover where it refuses the file (a file
-    without its final EOF)."""
+    without its final EOF, handles left empty)."""
     try:
         return ezdxf.readfile(path)
-    except ezdxf.DXFStructureError:
+    except (ezdxf.DXFStructureError, ValueError):
         return recover.readfile(path)[0]
 
 
@@ -420,6 +517,7 @@ def main():
     for fixture, extra, note, meant in ROWS:
         failed = round_trip(args.out, fixture, extra, note, meant) or failed
     failed = erase_columns(args.out) or failed
+    failed = erase_meshes(args.out) or failed
     failed = whole_arcs_drawn(args.out) or failed
     for fixture, message in REFUSED:
         saved = os.path.join(args.out, fixture + "_saved.dxf")

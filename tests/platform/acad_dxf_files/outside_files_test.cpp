@@ -145,6 +145,40 @@ TEST(OutsideDxf, RecordsMissingFromTheTablesAreMadeWithHandlesAboveTheFileAndHan
   openSaveReopen(fixture("missing_records.dxf"), "missing_records");
 }
 
+// A file that names the records every drawing holds in its own case, without
+// defining them (R12 writers give BYLAYER and CONTINUOUS), gets those records as
+// built in: their names and contents stay, and a second save gives the same bytes.
+TEST(OutsideDxf, BuiltInRecordsNamedAndNotDefinedKeepTheirNames) {
+  const std::string path = writeFile(
+      "builtin_records_named.dxf",
+      dxfText({{0, "SECTION"}, {2, "HEADER"}, {9, "$ACADVER"}, {1, "AC1009"}, {0, "ENDSEC"},
+               {0, "SECTION"}, {2, "ENTITIES"},
+               {0, "LINE"}, {8, "0"}, {6, "CONTINUOUS"}, {10, "3445000.5"}, {20, "5541000.25"},
+               {11, "3445010.5"}, {21, "5541005.25"},
+               {0, "LINE"}, {8, "KANTE"}, {6, "BYLAYER"}, {10, "0"}, {20, "0"}, {11, "1"}, {21, "1"},
+               {0, "LINE"}, {8, "KANTE"}, {6, "BYBLOCK"}, {10, "0"}, {20, "0"}, {11, "1"}, {21, "2"},
+               {0, "TEXT"}, {8, "KANTE"}, {7, "STANDARD"}, {10, "0"}, {20, "0"}, {40, "2.5"}, {1, "Kote"},
+               {0, "ENDSEC"}, {0, "EOF"}}));
+  AcDbDatabase db(false);
+  ASSERT_EQ(db.dxfIn(wide(path).c_str()), Acad::eOk) << db.lastDxfError();
+  const auto linetypes = recordHandles(db.linetypeTableId());
+  for (const wchar_t* name : {L"ByBlock", L"ByLayer", L"Continuous"}) EXPECT_EQ(linetypes.count(name), 1u) << name;
+  EXPECT_EQ(linetypes.size(), 3u);
+  EXPECT_EQ(recordHandles(db.textStyleTableId()).count(L"Standard"), 1u);
+  AcDbLinetypeTableRecord* continuous = nullptr;
+  ASSERT_EQ(acdbOpenObject(continuous, db.continuousLinetype(), AcDb::kForRead), Acad::eOk);
+  const ACHAR* comments = nullptr;
+  continuous->comments(comments);
+  EXPECT_STREQ(comments, L"Solid line");
+  continuous->close();
+  AcDbLayerTableRecord* zero = nullptr;
+  ASSERT_EQ(acdbOpenObject(zero, db.layerZero(), AcDb::kForRead), Acad::eOk);
+  EXPECT_EQ(zero->color().colorIndex(), 7);
+  EXPECT_EQ(zero->linetypeObjectId(), db.continuousLinetype());
+  zero->close();
+  openSaveReopen(path, "builtin_records_named");
+}
+
 TEST(OutsideDxf, R12FileWithoutHandlesOpensWithEveryEntityTableAndBlock) {
   const auto ents = openSaveReopen(fixture("r12_without_handles.dxf"), "r12_without_handles");
   ASSERT_EQ(ents.size(), 4u);

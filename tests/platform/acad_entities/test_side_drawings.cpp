@@ -2,6 +2,7 @@
 // entities within a drawing, entities written out as a new drawing.
 #include "acad/db2dpolyline.h"
 #include "acad/dbblockref.h"
+#include "acad/dbproxy.h"
 #include "acad/hostsession.h"
 #include "entity_drawing_fixture.h"
 #include "every_entity_drawing.h"
@@ -273,6 +274,63 @@ TEST_F(SideDrawingTest, DeepCloneCopiesEntitiesWithTheirSubEntities) {
   AcDbObjectIdArray notEntities;
   notEntities.append(db->layerZero());
   EXPECT_EQ(db->deepCloneObjects(notEntities, db->modelSpaceId(), map), Acad::eInvalidInput);
+}
+
+// The kinds of a block's live entities as filed, marked "<" where an entity owns them
+// (the vertices of a mesh).
+std::vector<std::wstring> filedKinds(AcDbObjectId blockId) {
+  std::vector<std::wstring> out;
+  auto* block = AcDbBlockTableRecord::cast(blockId.stub()->object);
+  for (AcDbObjectId id : block->entityIds()) {
+    if (id.isErased()) continue;
+    const AcDbObject* e = id.stub()->object;
+    const auto* kept = AcDbProxyEntity::cast(e);
+    std::wstring kind = kept ? kept->originalDxfName() : e->isA()->dxfName();
+    if (e->ownerId() != blockId) kind += L"<";
+    out.push_back(kind);
+  }
+  return out;
+}
+
+// A polyface mesh is kept as filed, its vertices and SEQEND as entities of their own
+// after it: copies and drawings written out take them along, once.
+TEST_F(SideDrawingTest, MeshKeptAsFiledIsCopiedWithItsVertices) {
+  const fs::path file = output("polyface.dxf");
+  std::ofstream(file, std::ios::binary)
+      << "0\nSECTION\n2\nENTITIES\n0\nPOLYLINE\n5\n30\n8\n0\n66\n1\n70\n64\n71\n3\n72\n1\n"
+         "0\nVERTEX\n5\n31\n8\n0\n10\n3445000.5\n20\n5541000.25\n30\n100\n70\n192\n"
+         "0\nVERTEX\n5\n32\n8\n0\n10\n3445010.5\n20\n5541000.25\n30\n101\n70\n192\n"
+         "0\nVERTEX\n5\n33\n8\n0\n10\n3445010.5\n20\n5541010.25\n30\n102\n70\n192\n"
+         "0\nVERTEX\n5\n34\n8\n0\n10\n0\n20\n0\n30\n0\n70\n128\n71\n1\n72\n2\n73\n3\n"
+         "0\nSEQEND\n5\n35\n8\n0\n0\nENDSEC\n0\nEOF\n";
+  auto side = std::make_unique<AcDbDatabase>(false, true);
+  ASSERT_EQ(side->readDwgFile(file.wstring().c_str(), _SH_DENYWR, false, nullptr), Acad::eOk);
+  const std::vector<std::wstring> mesh = {L"POLYLINE", L"VERTEX<", L"VERTEX<", L"VERTEX<", L"VERTEX<", L"SEQEND<"};
+  ASSERT_EQ(filedKinds(side->modelSpaceId()), mesh);
+
+  AcDbObjectIdArray polyface;
+  polyface.append(AcDbBlockTableRecord::cast(side->modelSpaceId().stub()->object)->entityIds()[0]);
+  AcDbIdMapping map;
+  ASSERT_EQ(side->deepCloneObjects(polyface, side->modelSpaceId(), map), Acad::eOk);
+  std::vector<std::wstring> twice = mesh;
+  twice.insert(twice.end(), mesh.begin(), mesh.end());
+  EXPECT_EQ(filedKinds(side->modelSpaceId()), twice);
+  const auto& ids = AcDbBlockTableRecord::cast(side->modelSpaceId().stub()->object)->entityIds();
+  for (size_t at = 7; at < ids.size(); ++at) EXPECT_EQ(ids[at].stub()->object->ownerId(), ids[6]) << at;
+
+  AcDbDatabase* out = nullptr;
+  ASSERT_EQ(side->wblock(out), Acad::eOk);
+  std::unique_ptr<AcDbDatabase> owned(out);
+  EXPECT_EQ(filedKinds(out->modelSpaceId()), twice);
+  AcDbObjectId blockId;
+  ASSERT_EQ(db->insert(blockId, L"NETZ", side.get(), true), Acad::eOk);
+  EXPECT_EQ(filedKinds(blockId), twice);
+  // Saved and read back, the copies are meshes with their vertices again.
+  const fs::path saved = output("polyface_copied.dxf");
+  ASSERT_EQ(out->dxfOut(saved.wstring().c_str()), Acad::eOk);
+  AcDbDatabase back(false, true);
+  ASSERT_EQ(back.dxfIn(saved.wstring().c_str()), Acad::eOk);
+  EXPECT_EQ(filedKinds(back.modelSpaceId()), twice);
 }
 
 TEST_F(SideDrawingTest, WblockWritesEntitiesOutAsANewDrawing) {

@@ -12,6 +12,7 @@
 #include "acad/dbentity.h"
 #include "acad/dbopen.h"
 #include "acad/dbidmap.h"
+#include "acad/dbproxy.h"
 #include "acad/dbsymtb.h"
 #include "internal.h"
 
@@ -20,6 +21,16 @@ using namespace vantor::db;
 namespace {
 
 class Cloner;
+
+// The live entities of a block that it owns itself: the vertices of an entity kept as
+// filed are copied with their entity.
+std::vector<AcDbObjectId> liveEntities(AcDbObjectId blockId) {
+  std::vector<AcDbObjectId> out;
+  if (auto* block = peek<AcDbBlockTableRecord>(blockId))
+    for (AcDbObjectId id : block->entityIds())
+      if (id.isValid() && !id.isErased() && id.stub()->object->ownerId() == blockId) out.push_back(id);
+  return out;
+}
 
 class CloneFiler : public AcDbDwgMemoryFiler {
  public:
@@ -63,6 +74,9 @@ class Cloner {
       if (subCopy && appendSubEntity(copy, subCopy, subCopyId) == Acad::eOk) {
         remember(subId, subCopyId, false);
         subCopy->close();
+      } else if (appendKept(copy, AcDbEntity::cast(subCopy), into, subCopyId)) {
+        remember(subId, subCopyId, false);
+        subCopy->close();
       } else {
         delete subCopy;
       }
@@ -70,6 +84,15 @@ class Cloner {
     source->close();
     copy->close();
     return Acad::eOk;
+  }
+
+  // The copy of a vertex or SEQEND of an entity kept as filed follows the copy of that
+  // entity in its block, owned by it, as the original does.
+  static bool appendKept(AcDbEntity* copy, AcDbEntity* subCopy, AcDbBlockTableRecord* into, AcDbObjectId& subCopyId) {
+    if (!subCopy || !AcDbProxyEntity::cast(copy) || into->appendAcDbEntity(subCopyId, subCopy) != Acad::eOk)
+      return false;
+    subCopy->setOwnerInternal(copy->objectId());
+    return true;
   }
 
   // Handles in the copies' extended data (group 1005) that name copied objects are
@@ -188,8 +211,7 @@ class Cloner {
     const AcDbObjectId id = impl.addObject(copy, table->objectId());
     table->appendRecordInternal(id);
     m_map[block->objectId().stub()] = id;
-    for (AcDbObjectId e : block->entityIds())
-      if (e.isValid() && !e.isErased()) cloneEntity(e, copy, false);
+    for (AcDbObjectId e : liveEntities(block->objectId())) cloneEntity(e, copy, false);
     copy->close();
     return id;
   }
@@ -225,14 +247,6 @@ Acad::ErrorStatus writeOut(AcDbDatabase& source, AcDbDatabase*& output, const st
   out->setInsbase(base);
   output = out.release();
   return Acad::eOk;
-}
-
-std::vector<AcDbObjectId> liveEntities(AcDbObjectId blockId) {
-  std::vector<AcDbObjectId> out;
-  if (auto* block = peek<AcDbBlockTableRecord>(blockId))
-    for (AcDbObjectId id : block->entityIds())
-      if (id.isValid() && !id.isErased()) out.push_back(id);
-  return out;
 }
 
 }  // namespace

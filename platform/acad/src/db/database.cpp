@@ -195,6 +195,30 @@ void AcDbDatabase::Impl::buildTables() {
   ensureTable<AcDbBlockTable>(*this, blockTable);
 }
 
+AcDbObjectId AcDbDatabase::Impl::builtinRecord(AcDbObjectId tableId, std::wstring_view name) {
+  if (tableId.isNull()) return {};
+  if (tableId == linetypeTable) {
+    for (const ACHAR* kind : {L"ByBlock", L"ByLayer"})
+      if (iequals(name, kind)) return ensureRecord<AcDbLinetypeTableRecord>(*this, linetypeTable, kind);
+    if (iequals(name, L"Continuous"))
+      return ensureRecord<AcDbLinetypeTableRecord>(*this, linetypeTable, L"Continuous",
+                                                   [](AcDbLinetypeTableRecord* r) { r->setComments(L"Solid line"); });
+  } else if (tableId == layerTable && name == L"0") {
+    const AcDbObjectId cont = builtinRecord(linetypeTable, L"Continuous");
+    return ensureRecord<AcDbLayerTableRecord>(*this, layerTable, L"0", [cont](AcDbLayerTableRecord* r) {
+      AcCmColor c;
+      c.setColorIndex(7);
+      r->setColor(c);
+      r->setLinetypeObjectId(cont);
+    });
+  } else if (tableId == textStyleTable && iequals(name, L"Standard")) {
+    return ensureRecord<AcDbTextStyleTableRecord>(*this, textStyleTable, L"Standard");
+  } else if (tableId == regAppTable && iequals(name, L"ACAD")) {
+    return ensureRecord<AcDbRegAppTableRecord>(*this, regAppTable, L"ACAD");
+  }
+  return {};
+}
+
 void AcDbDatabase::Impl::buildSkeleton(bool defaults) {
   buildTables();
   if (!nod.isValid()) {
@@ -206,19 +230,12 @@ void AcDbDatabase::Impl::buildSkeleton(bool defaults) {
   groupDict = ensureDictEntry(*this, nod, L"ACAD_GROUP");
   if (!defaults) return;
 
-  byBlockLt = ensureRecord<AcDbLinetypeTableRecord>(*this, linetypeTable, L"ByBlock");
-  byLayerLt = ensureRecord<AcDbLinetypeTableRecord>(*this, linetypeTable, L"ByLayer");
-  continuousLt = ensureRecord<AcDbLinetypeTableRecord>(*this, linetypeTable, L"Continuous",
-                                                       [](AcDbLinetypeTableRecord* r) { r->setComments(L"Solid line"); });
-  AcDbObjectId cont = continuousLt;
-  layerZero = ensureRecord<AcDbLayerTableRecord>(*this, layerTable, L"0", [cont](AcDbLayerTableRecord* r) {
-    AcCmColor c;
-    c.setColorIndex(7);
-    r->setColor(c);
-    r->setLinetypeObjectId(cont);
-  });
-  AcDbObjectId standard = ensureRecord<AcDbTextStyleTableRecord>(*this, textStyleTable, L"Standard");
-  ensureRecord<AcDbRegAppTableRecord>(*this, regAppTable, L"ACAD");
+  byBlockLt = builtinRecord(linetypeTable, L"ByBlock");
+  byLayerLt = builtinRecord(linetypeTable, L"ByLayer");
+  continuousLt = builtinRecord(linetypeTable, L"Continuous");
+  layerZero = builtinRecord(layerTable, L"0");
+  AcDbObjectId standard = builtinRecord(textStyleTable, L"Standard");
+  builtinRecord(regAppTable, L"ACAD");
   auto block = [this](AcDbBlockTableRecord* r) {
     r->blockBeginHandle = newHandle();
     r->blockEndHandle = newHandle();

@@ -198,6 +198,10 @@ struct AcDbDatabase::Impl {
   // The minimal content every drawing has (tables, dictionaries); full defaults when asked.
   void buildSkeleton(bool defaults);
   void buildTables();
+  // A record every drawing holds (the linetypes ByBlock, ByLayer and Continuous, the
+  // layer 0, the text style Standard, the application ACAD), found by its name in any
+  // case and made as built in when missing; null for a name that is no such record.
+  AcDbObjectId builtinRecord(AcDbObjectId tableId, std::wstring_view name);
   // Creates the records and objects that are kept as filed (viewport, dimension
   // style, layouts) so that files written from a new drawing are complete.
   void buildFiledDefaults();

@@ -445,7 +445,8 @@ Acad::ErrorStatus AcDbBlockTableRecord::dxfOutFields(AcDbDxfFiler* f) const {
   AcDbSymbolTableRecord::dxfOutFields(f);
   f->writeString(100, L"AcDbBlockTableRecord");
   f->writeString(2, m_name.c_str());
-  if (!layoutId.isNull()) f->writeObjectId(340, layoutId);
+  // A link to a layout that is gone would be read back as none: it is not filed.
+  if (layoutId.isValid() && !layoutId.isErased()) f->writeObjectId(340, layoutId);
   return f->filerStatus();
 }
 Acad::ErrorStatus AcDbBlockTableRecord::dxfInFields(AcDbDxfFiler* f) {

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "../db/internal.h"
+#include "../ent/sub_entities.h"
 #include "acad/dbopen.h"
 #include "acad/dbproxy.h"
 #include "acad/dbsymtb.h"
@@ -126,15 +127,7 @@ Acad::ErrorStatus AcDbProxyEntity::transformBy(const AcGeMatrix3d& xform) {
   if (kind == L"MULTILEADER" || kind == L"MLEADER") {
     if (!moveMultiLeader(moved, d)) return Acad::eInvalidInput;
   } else if (kind == L"POLYLINE") {
-    // A mesh's vertices follow it in its block, owned by it.
-    if (auto* block = peek<AcDbBlockTableRecord>(ownerId())) {
-      const auto& ids = block->entityIds();
-      for (size_t at = block->entityPositionInternal(objectId()) + 1; at < ids.size(); ++at) {
-        if (!ids[at].isValid() || ids[at].stub()->object == nullptr || ids[at].stub()->object->ownerId() != objectId())
-          break;
-        alongside.push_back(ids[at]);
-      }
-    }
+    alongside = vantor::db::keptSubEntities(this);
   } else if (kind == L"VERTEX") {
     // Mesh vertices (64) have a place; face records (128 alone) only vertex numbers.
     long long flags = 0;

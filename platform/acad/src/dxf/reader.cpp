@@ -1018,10 +1018,10 @@ class Reader {
   }
 
   // Puts an entity into its owner block; entities owned by other entities (vertices
-  // of unknown complex entities) follow in the current block's list. An owner link
-  // that names nothing read gives way to the block the entity stands in (in ENTITIES
-  // the space its group 67 names), with a note.
-  void place(AcDbObject* obj, AcDbObjectId current) {
+  // of complex entities kept as filed) go into current, where their entity went. An
+  // owner link that names nothing read gives way to the block the entity stands in (in
+  // ENTITIES the space its group 67 names), with a note. The block it went into.
+  AcDbObjectId place(AcDbObject* obj, AcDbObjectId current) {
     AcDbObjectId owner = obj->ownerId();
     auto* block = peek<AcDbBlockTableRecord>(owner);
     if (!block) {
@@ -1037,6 +1037,7 @@ class Reader {
       if (owner.isNull()) obj->setOwnerInternal(current);
     }
     block->appendEntityInternal(obj->objectId());
+    return block->objectId();
   }
 
   // A block reference whose block is not known yet (a file without block records may
@@ -1261,14 +1262,15 @@ class Reader {
       }
     }
     // The vertices and end of a complex entity kept as filed belong to it, whatever
-    // owner the file names, so that they go with it; its SEQEND ends the list.
+    // owner the file names, and follow it in the block that holds it (which may be
+    // another than the one read, when the file names one); its SEQEND ends the list.
     if (m_complex.isValid() && (m_obj.kind == Kind::kVertex || m_obj.kind == Kind::kSeqend)) {
       obj->setOwnerInternal(m_complex);
-      place(obj, current);
+      place(obj, m_complexBlock);
       if (m_obj.kind == Kind::kSeqend) m_complex.setNull();
       return;
     }
-    place(obj, current);
+    m_complexBlock = place(obj, current);
     // A polyline's vertices always follow; a reference's attributes when it says so (66).
     bool follows = AcDb2dPolyline::cast(obj) || AcDb3dPolyline::cast(obj);
     for (const Item& it : m_obj.items)
@@ -1322,6 +1324,7 @@ class Reader {
       if (nod->getAt(L"ACAD_GROUP", g) == Acad::eOk) m_impl.groupDict = g;
     }
     mendLinks();
+    dropDanglingLinks();
     ownOwnerless();
     resolveAwaitedLinetypes();
     m_impl.layerZero = record(m_impl.layerTable, L"0");
@@ -1467,6 +1470,39 @@ class Reader {
     }
   }
 
+  // An owner or layout link of an object this platform reads that names nothing the
+  // file holds would be saved as a null link and read otherwise the next time: it is
+  // taken as none (a table record's owner is its table), with a note. Entities are
+  // placed as they are read.
+  void dropDanglingLinks() {
+    const auto dangles = [](AcDbObjectId id) { return !id.isNull() && !id.stub()->object; };
+    const auto note = [&](const AcDbObject* obj, const wchar_t* link, AcDbObjectId to, const wchar_t* taken) {
+      m_impl.dxfInNotes.push_back(std::wstring(dxfNameOf(obj)) + L" #" + widen(AcDbHandleText(obj->stub()->handle)) +
+                                  L" links " + link + L" #" + widen(AcDbHandleText(to.stub()->handle)) +
+                                  L", which the file does not hold: " + taken);
+    };
+    for (AcDbObjectId tableId : {m_impl.viewportTable, m_impl.linetypeTable, m_impl.layerTable, m_impl.textStyleTable,
+                                 m_impl.viewTable, m_impl.ucsTable, m_impl.regAppTable, m_impl.dimStyleTable,
+                                 m_impl.blockTable})
+      if (auto* table = peek<AcDbSymbolTable>(tableId))
+        for (AcDbObjectId id : table->recordIds()) {
+          AcDbObject* rec = id.isValid() ? id.stub()->object : nullptr;
+          if (rec && dangles(rec->ownerId())) {
+            note(rec, L"owner", rec->ownerId(), L"owned by its table");
+            rec->setOwnerInternal(tableId);
+          }
+          if (auto* block = AcDbBlockTableRecord::cast(rec); block && dangles(block->layoutId)) {
+            note(block, L"layout", block->layoutId, L"taken as none");
+            block->layoutId.setNull();
+          }
+        }
+    for (auto& s : m_impl.stubs)
+      if (AcDbObject* obj = s.object; obj && !AcDbEntity::cast(obj) && dangles(obj->ownerId())) {
+        note(obj, L"owner", obj->ownerId(), L"taken as filed without one");
+        obj->setOwnerInternal(AcDbObjectId());
+      }
+  }
+
   // The groups an object keeps as filed; null for objects that keep none.
   static std::vector<std::pair<int, std::wstring>>* keptItemsOf(AcDbObject* obj) {
     if (!obj) return nullptr;
@@ -1560,6 +1596,7 @@ class Reader {
   std::wstring m_clayer = L"0", m_celtype = L"ByLayer", m_textstyle = L"Standard";
   std::vector<std::wstring> m_apps;
   AcDbObjectId m_complex;  // the complex entity whose vertices or attributes are being read
+  AcDbObjectId m_complexBlock;  // the block that holds it
   bool m_headerRead = false;
   bool m_pending = false;  // the group read last is given again by the next call of next()
   std::unordered_set<const AcDbStub*> m_joinedBlocks;  // block records read for a second one of their name

@@ -47,6 +47,9 @@ AcDbObjectId recordNamedInFile(AcDbDatabase* db, AcDbObjectId tableId, const std
   auto* table = peek<AcDbSymbolTable>(tableId);
   if (!table || name.empty()) return AcDbObjectId();
   if (AcDbObjectId found = table->findRecord(name); found.isValid()) return found;
+  // A record every drawing holds keeps its name and contents, whatever case the file
+  // names it in (CONTINUOUS, BYLAYER).
+  if (AcDbObjectId builtin = db->impl().builtinRecord(tableId, name); builtin.isValid()) return builtin;
   auto* rec = AcDbSymbolTableRecord::cast(table->recordClass()->create());
   if (!rec || rec->setName(name.c_str()) != Acad::eOk) {
     delete rec;

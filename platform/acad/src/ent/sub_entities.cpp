@@ -1,9 +1,12 @@
 #include "sub_entities.h"
 
 #include "../curves/vertex_list.h"
+#include "../db/internal.h"
 #include "acad/db2dpolyline.h"
 #include "acad/db3dpolyline.h"
 #include "acad/dbblockref.h"
+#include "acad/dbproxy.h"
+#include "acad/dbsymtb.h"
 
 namespace vantor::db {
 namespace {
@@ -39,7 +42,22 @@ bool classTakesSubEntities(const AcRxClass* cls) {
                  cls->isDerivedFrom(AcDbBlockReference::desc()));
 }
 
+std::vector<AcDbObjectId> keptSubEntities(const AcDbObject* obj) {
+  std::vector<AcDbObjectId> out;
+  const auto* block = AcDbProxyEntity::cast(obj) ? peek<AcDbBlockTableRecord>(obj->ownerId()) : nullptr;
+  if (!block) return out;
+  const auto& ids = block->entityIds();
+  const size_t at = block->entityPositionInternal(obj->objectId());
+  if (at >= ids.size()) return out;
+  for (size_t next = at + 1; next < ids.size(); ++next) {
+    if (!ids[next].isValid() || ids[next].stub()->object->ownerId() != obj->objectId()) break;
+    out.push_back(ids[next]);
+  }
+  return out;
+}
+
 std::vector<AcDbObjectId> allSubEntities(const AcDbObject* obj) {
+  if (AcDbProxyEntity::cast(obj)) return keptSubEntities(obj);
   if (auto* p = AcDb2dPolyline::cast(obj)) return p->vertices().ids();
   if (auto* p = AcDb3dPolyline::cast(obj)) return p->vertices().ids();
   if (auto* r = AcDbBlockReference::cast(obj)) return r->attributes().ids();
@@ -47,6 +65,11 @@ std::vector<AcDbObjectId> allSubEntities(const AcDbObject* obj) {
 }
 
 std::vector<AcDbObjectId> subEntities(const AcDbObject* obj) {
+  if (AcDbProxyEntity::cast(obj)) {
+    std::vector<AcDbObjectId> out = keptSubEntities(obj);
+    std::erase_if(out, [](AcDbObjectId id) { return id.isErased(); });
+    return out;
+  }
   if (auto* p = AcDb2dPolyline::cast(obj)) return live(p->vertices());
   if (auto* p = AcDb3dPolyline::cast(obj)) return live(p->vertices());
   if (auto* r = AcDbBlockReference::cast(obj)) return live(r->attributes());

@@ -14,6 +14,9 @@ bool isComplex(const AcDbObject* obj);
 // True for the classes that can own sub-entities (polylines, block references).
 bool takesSubEntities(const AcDbObject* obj);
 bool classTakesSubEntities(const AcRxClass* cls);
+// The vertices and SEQEND of a complex entity kept as filed (a mesh), which follow it in
+// its block, owned by it, as DXF files them; erased ones too. Empty for other entities.
+std::vector<AcDbObjectId> keptSubEntities(const AcDbObject* obj);
 // Every sub-entity of a complex entity, erased ones too, in order.
 std::vector<AcDbObjectId> allSubEntities(const AcDbObject* obj);
 // The live sub-entities of a complex entity, in order.
