@@ -98,21 +98,41 @@ bool RecordLineSource::Fill()
     return got > 0;
 }
 
+const wchar_t* RecordLineSource::Damage() const
+{
+    static const std::wstring tooLong =
+        L"a line of " + std::to_wstring(kMaxFragmentBytes) + L" bytes or more, which no record is";
+    if (tooLong_)
+        return tooLong.c_str();
+    return heldZero_ ? L"a zero byte, which no record holds" : nullptr;
+}
+
 bool RecordLineSource::Next(std::wstring_view& line)
 {
     if (!file_)
         return false;
     size_t length = 0;
+    bool ended = false;
     for (;;) {
         length = RecordLineLength(buffer_.get() + begin_, end_ - begin_, atEof_);
-        if (length > 0)
-            break;
+        if (length > 0) {
+            const char last = buffer_[begin_ + length - 1];
+            ended = last == '\n' || last == '\r';
+            if (!skipRest_)
+                break;
+            // The rest of a line too long goes by in pieces, never held.
+            begin_ += length;
+            skipRest_ = !ended;
+            continue;
+        }
         if (!Fill() && end_ == begin_)
             return false;
     }
     const char* fragment = buffer_.get() + begin_;
     begin_ += length;
     ++lineNumber_;
+    tooLong_ = !ended && length >= kMaxFragmentBytes;
+    skipRest_ = tooLong_;
     // Editors that save as UTF-8 put a mark before the first record; it is
     // no part of the record's columns.
     if (lineNumber_ == 1 && length >= 3 && std::memcmp(fragment, kUtf8Mark, 3) == 0) {
@@ -140,7 +160,7 @@ bool RecordFileReader::NextRecord()
         return false;
     std::wstring_view line;
     while (lines_.Next(line)) {
-        if (lines_.HeldZero()) {
+        if (lines_.Damage()) {
             CountError();
             break;
         }
