@@ -8,6 +8,7 @@
 #include "reb/record_line.h"
 #include "win/codepage.h"
 #include "win/stdio.h"
+#include "win/text_lines.h"
 
 namespace reb {
 
@@ -32,20 +33,7 @@ const std::array<wchar_t, 256>& ByteToWide()
 
 size_t RecordLineLength(const char* bytes, size_t available, bool atEnd)
 {
-    const size_t window = available < kMaxFragmentBytes ? available : kMaxFragmentBytes;
-    const void* lf = std::memchr(bytes, '\n', window);
-    const size_t beforeLf = lf ? static_cast<size_t>(static_cast<const char*>(lf) - bytes) : window;
-    if (const void* cr = std::memchr(bytes, '\r', beforeLf)) {
-        const size_t at = static_cast<size_t>(static_cast<const char*>(cr) - bytes);
-        if (at + 1 < available)
-            return bytes[at + 1] == '\n' ? at + 2 : at + 1;
-        return atEnd ? at + 1 : 0;
-    }
-    if (lf)
-        return beforeLf + 1;
-    if (available >= kMaxFragmentBytes || atEnd)
-        return window;
-    return 0;
+    return vantor::win::LineLength(bytes, available, atEnd, kMaxFragmentBytes);
 }
 
 RecordLineSource::RecordLineSource(const wchar_t* path)

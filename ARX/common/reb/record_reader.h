@@ -18,10 +18,10 @@ constexpr double kStationTolerance = 0.0005;
 // the rest of it is passed over unread.
 constexpr size_t kMaxFragmentBytes = 16382;
 
-// Length of the line at the start of bytes, its end included. A line ends
-// with LF, CR LF or a CR alone: old Mac editors and some exporters write
-// the last. 0 when the bytes do not tell yet (a CR last, or no line end)
-// and more may follow (atEnd false).
+// Length of the line at the start of bytes, its end included, as every
+// reader cuts lines (win/text_lines.h): LF, CR LF or a CR alone, which old
+// Mac editors and some exporters write; at most kMaxFragmentBytes. 0 when
+// the bytes do not tell yet and more may follow (atEnd false).
 size_t RecordLineLength(const char* bytes, size_t available, bool atEnd);
 
 // The lines of a file as wide text, each with its line end (CR and LF are
