@@ -192,8 +192,8 @@ struct Reader {
     int zeroBefore;        // the line a zero byte is put in front of
     std::string zeroSays;  // what names the refused line
     // What names line N ("N" stands for its number) where a reader refuses
-    // a line too long or a zero byte; empty for readers that take a line of
-    // any length (the host's point files and LandXML).
+    // a line too long or a zero byte; empty for LandXML, an XML text whose
+    // line ends mean nothing (a text of any length stands on one line).
     std::string lineSays = {};
 };
 
@@ -203,7 +203,7 @@ std::vector<Reader> readers()
 {
     const auto host = [](const fs::path& p) { return "CIVSURFACE\nS\n" + p.string() + "\n"; };
     return {
-        {"PointFile", "", host, pointFileLines(), ".txt", "5 points, 4 triangles", 3, ":3: a control character"},
+        {"PointFile", "", host, pointFileLines(), ".txt", "5 points, 4 triangles", 3, ":3: a control character", ":N: "},
         {"LandXml", "", host, landXmlLines(), ".xml", "5 points, 4 triangles", 6, ":6: not well-formed"},
         {"Corridor", "",
          [](const fs::path& p) { return "CIVALIGN\nAchse\n\n0,0\n0\n0\nL 200\nCIVCORRIDOR\n" + p.string() + "\n"; },
@@ -404,7 +404,7 @@ TEST_P(EveryReader, RefusesALineTooLongOrAZeroByteAtItsLineAtOnce)
 {
     const Reader& reader = GetParam();
     if (reader.lineSays.empty())
-        GTEST_SKIP() << "the reader takes lines of any length";
+        GTEST_SKIP() << "an XML text has no lines to refuse";
     const fs::path root = freshFolder(vantor::test::outputDir() / "every_reader_lines" / reader.name);
     int index = 0;
     const auto folder = [&](const std::string& bytes) {

@@ -4,8 +4,6 @@
 #include <cstdio>
 #include <cstring>
 
-#include <sys/stat.h>
-
 #include "win/stdio.h"
 
 namespace vantor::win {
@@ -35,9 +33,8 @@ bool ReadTextLines(const char* nativePath, std::string& bytes, std::size_t longe
     FILE* file = OpenRegularFile(nativePath);
     if (!file)
         return false;
-    struct stat info {};
-    if (::fstat(::fileno(file), &info) == 0 && info.st_size > 0)
-        bytes.reserve(static_cast<std::size_t>(info.st_size));
+    // Grown as the lines pass, not reserved for the file's size: a line that
+    // breaks the rules early costs no more than the bytes before it.
     // The line's end may follow its longest bytes: one more byte (two for
     // CR LF) is looked at before a line counts as too long.
     const std::size_t window = longest + 2;
