@@ -43,7 +43,8 @@ void Import(const reb021Dlg& dialog, const CString& viewLayer)
 {
     reb::VertexArray vertices;
     int n = reb::ReadKA21(dialog.m_file, vertices);
-    if (vertices.GetSize() < 2)
+    // One vertex makes no grade line; a syntax error keeps its line number.
+    if (n > 0 && vertices.GetSize() < 2)
         n = 0;
     // The reader refuses stations that repeat or turn back against the
     // line's direction, which would give infinite grades, at their line.

@@ -1,10 +1,12 @@
 #include "da66_records.h"
 
+#include <algorithm>
 #include <charconv>
 #include <cmath>
 #include <cstdlib>
 #include <cstring>
 #include <memory>
+#include <vector>
 
 #include "acad/acutads.h"
 #include "bounded_notes.h"
@@ -157,7 +159,9 @@ private:
     bool writeFailed_ = false;
 };
 
-// The group of lines being read: one code at one station.
+// The group of lines being read: one code at one station. Its lines are
+// gathered per section and read in the order of their running numbers; a
+// number the section holds already begins a second section of the group.
 class SectionReader {
 public:
     explicit SectionReader(tsectionset& set) : set_(set) {}
@@ -172,38 +176,129 @@ public:
         if (!Numbers(line))
             return;
         std::wstring_view word;
-        if (reb::ColumnWord(line, 5, 9, word))
+        if (reb::ColumnWord(line, 3, 9, word))
             code_ = static_cast<int>(reb::LeadingInteger(word));
         if (reb::ColumnWord(line, 10, 18, word))
             station_ = reb::MetresOrThousandths(word);
+        const int run = reb::ColumnWord(line, 19, 20, word) ? static_cast<int>(reb::LeadingInteger(word)) : -1;
         if (!group_) {
             group_ = true;
             groupCode_ = code_;
             groupStation_ = station_;
         } else if (code_ != groupCode_ || station_ != groupStation_) {
+            ReadSection();
             CompleteSection(station_ != groupStation_);
             groupCode_ = code_;
             groupStation_ = station_;
+        } else if (run >= 0 && Holds(run)) {
+            ReadSection();
+            CompleteSection(false);
         }
+        // Lines past the 99th of a section are numbered 00, 01, ... again.
+        const int order = run < 0 ? -1 : (run == 0 ? 100 : run) + 100 * wraps_;
+        if (run == 0)
+            ++wraps_;
+        pending_.push_back({std::wstring(line), lineNumber_, order});
+    }
+
+    void Finish()
+    {
+        if (group_) {
+            ReadSection();
+            CompleteSection(true);
+        }
+    }
+
+private:
+    struct PendingLine {
+        std::wstring text;
+        int number;  // in the file, from 1
+        int order;   // running number, counted on past 99; -1 without one
+    };
+
+    bool Holds(int run) const
+    {
+        const int order = (run == 0 ? 100 : run) + 100 * wraps_;
+        for (const PendingLine& p : pending_)
+            if (p.order == order)
+                return true;
+        return false;
+    }
+
+    // A damaged digit would read as thousandths of what precedes it and put
+    // a spike into the surface, and a blank inside a field would drop it and
+    // leave the line at the station of the line before: every field holding
+    // something must hold one number. The code takes columns 3-9 whole, so
+    // a longer code is never read as its last five digits.
+    bool Numbers(std::wstring_view line)
+    {
+        const int fields[][2] = {{3, 9},   {10, 18}, {19, 20}, {22, 28}, {29, 35}, {37, 43},
+                                 {44, 50}, {52, 58}, {59, 65}, {67, 73}, {74, 80}};
+        for (const auto& f : fields) {
+            std::wstring_view word;
+            const int words = reb::ColumnWords(line, f[0], f[1], word);
+            const bool integer = f[0] == 3 || f[0] == 19;
+            if (words == 0 ||
+                (words == 1 && reb::IsNumberWord(word) && !(integer && word.find(L'.') != std::wstring_view::npos)))
+                continue;
+            if (refusal_.IsEmpty()) {
+                CString text(reb::ColumnText(line, f[0], f[1]).data(),
+                             static_cast<int>(reb::ColumnText(line, f[0], f[1]).size()));
+                text.Trim();
+                refusal_.Format(L"line %d: columns %d-%d hold \"%s\", which is not %s", lineNumber_, f[0], f[1],
+                                text.GetString(), integer ? L"a whole number" : L"a number");
+            }
+            return false;
+        }
+        // The code meets the station only where the station fills its nine
+        // columns; else a longer code runs on into the station's columns.
+        std::wstring_view station;
+        if (line.size() > 9 && line[8] > L' ' && line[9] > L' ' &&
+            !(reb::ColumnWord(line, 10, 18, station) && station.size() == 9)) {
+            if (refusal_.IsEmpty())
+                refusal_.Format(L"line %d: the code in columns 3-9 runs on into the station's columns 10-18",
+                                lineNumber_);
+            return false;
+        }
+        return true;
+    }
+
+    // Reads the pending lines of the section in the order of their running
+    // numbers (in file order where a line has none).
+    void ReadSection()
+    {
         if (!section_)
             section_ = std::make_unique<tsurf>();
+        const bool numbered =
+            std::all_of(pending_.begin(), pending_.end(), [](const PendingLine& p) { return p.order >= 0; });
+        if (numbered)
+            std::stable_sort(pending_.begin(), pending_.end(),
+                             [](const PendingLine& a, const PendingLine& b) { return a.order < b.order; });
+        shortLine_ = false;
+        for (const PendingLine& p : pending_)
+            Pairs(p.text, p.number);
+        pending_.clear();
+        wraps_ = 0;
+    }
+
+    void Pairs(std::wstring_view line, int number)
+    {
         for (int p = 0; p < 4; ++p) {
             const int first = 22 + 15 * p;
             std::wstring_view offsetWord;
             const bool offsetPresent = reb::ColumnWord(line, first, first + 6, offsetWord);
             if (reb::CountTokens(reb::ColumnText(line, first, first + 6)) == 0) {
-                RememberShort();
+                shortLine_ = true;
                 return;
             }
-            if (shortLine_ && shortCode_ == code_ && shortStation_ == station_) {
+            if (shortLine_) {
                 // Pairs after a line that ended short would land out of order.
                 if (outOfOrder_.Wanted()) {
                     const CString text = GetMessageText(kMessageOutOfOrder);
                     acutPrintf(L"\n");
                     acutPrintf(CheckedFormat(text.GetString(), kOutOfOrderReference));
-                    acutPrintf(L"%d", linesBefore);
+                    acutPrintf(L"%d", number - 1);
                 }
-                RememberShort();
                 return;
             }
             std::wstring_view elevationWord;
@@ -218,40 +313,7 @@ public:
             s.offsets.push_back(offset);
             s.elevations.push_back(reb::MetresOrThousandths(elevationWord));
             ++s.pointCount;
-            shortLine_ = false;
         }
-    }
-
-    void Finish()
-    {
-        if (group_)
-            CompleteSection(true);
-    }
-
-private:
-    // A damaged digit would read as thousandths of what precedes it and put
-    // a spike into the surface: every field holding a word must hold a number.
-    bool Numbers(std::wstring_view line)
-    {
-        const int fields[][2] = {{5, 9},   {10, 18}, {22, 28}, {29, 35}, {37, 43},
-                                 {44, 50}, {52, 58}, {59, 65}, {67, 73}, {74, 80}};
-        for (const auto& f : fields) {
-            std::wstring_view word;
-            if (!reb::ColumnWord(line, f[0], f[1], word) || reb::IsNumberWord(word))
-                continue;
-            if (refusal_.IsEmpty())
-                refusal_.Format(L"line %d: columns %d-%d hold \"%s\", which is not a number", lineNumber_,
-                                f[0], f[1], std::wstring(word).c_str());
-            return false;
-        }
-        return true;
-    }
-
-    void RememberShort()
-    {
-        shortLine_ = true;
-        shortCode_ = code_;
-        shortStation_ = station_;
     }
 
     void CompleteSection(bool completeStation)
@@ -277,14 +339,14 @@ private:
     tsectionset& set_;
     std::unique_ptr<tsurf> section_;
     std::unique_ptr<tprof> stationEntry_;
+    std::vector<PendingLine> pending_;
+    int wraps_ = 0;
     bool group_ = false;
     int code_ = 0;
     double station_ = 0.0;
     int groupCode_ = 0;
     double groupStation_ = 0.0;
     bool shortLine_ = false;
-    int shortCode_ = 0;
-    double shortStation_ = 0.0;
     int lineNumber_ = 0;
     CString refusal_;
     BoundedNotes outOfOrder_;
@@ -351,9 +413,9 @@ int readReb66File(const wchar_t* path, tsectionset* set, CString* error)
     int count = 0;
     std::wstring_view line;
     while (lines.Next(line)) {
-        if (lines.HeldZero()) {
+        if (const wchar_t* damage = lines.Damage()) {
             if (error)
-                error->Format(L"%s, line %d: a zero byte, which no record holds", path, lines.LineNumber());
+                error->Format(L"%s, line %d: %s", path, lines.LineNumber(), damage);
             DeleteStations(read);
             return kReb66Refused;
         }

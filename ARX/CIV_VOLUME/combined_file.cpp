@@ -55,10 +55,11 @@ int SplitRebFile(const wchar_t* path, VolumeContext& context, VolumeAxis& alignm
     int number = 0;
     RebBlock block(path);
     std::string_view line;
-    while (input.Next(line)) {
+    bool tooLong = false;
+    while (input.Next(line, tooLong)) {
         ++number;
-        if (line.find('\0') != std::string_view::npos) {
-            block.Add(line, kZeroByteLine, number);
+        if (tooLong || line.find('\0') != std::string_view::npos) {
+            block.Add(line, tooLong ? kTooLongLine : kZeroByteLine, number);
             continue;
         }
         if (IsBlankRecordLine(line, kSignificantColumns))

@@ -11,10 +11,12 @@
 NumberField ReadNumberWord(std::wstring_view line, int first, int last, double& value)
 {
     std::wstring_view word;
-    if (!reb::ColumnWord(line, first, last, word))
+    const int words = reb::ColumnWords(line, first, last, word);
+    if (words == 0)
         return NumberField::Absent;
-    // A damaged digit would otherwise read as thousandths of what precedes it.
-    if (!reb::IsNumberWord(word))
+    // A damaged digit would otherwise read as thousandths of what precedes
+    // it, and a blank among digits drop the field.
+    if (words > 1 || !reb::IsNumberWord(word))
         return NumberField::NotANumber;
     value = reb::MetresOrThousandths(word);
     return NumberField::Number;
@@ -53,9 +55,10 @@ double NumberFieldOrZero(VolumeLines& lines, std::wstring_view line, int first, 
 int IntegerFieldOrZero(VolumeLines& lines, std::wstring_view line, int first, int last)
 {
     std::wstring_view word;
-    if (!reb::ColumnWord(line, first, last, word))
+    const int words = reb::ColumnWords(line, first, last, word);
+    if (words == 0)
         return 0;
-    if (!reb::IsNumberWord(word) || word.find(L'.') != std::wstring_view::npos) {
+    if (words > 1 || !reb::IsNumberWord(word) || word.find(L'.') != std::wstring_view::npos) {
         RefuseNumberField(lines, line, first, last);
         return 0;
     }

@@ -62,13 +62,27 @@ RebFileBytes::~RebFileBytes()
         ::munmap(mapped_, mappedSize_);
 }
 
-bool RebFileBytes::Next(std::string_view& line)
+const wchar_t* DamagedLineRefusal(int type)
+{
+    static const std::wstring tooLong =
+        L"a line of " + std::to_wstring(reb::kMaxFragmentBytes) + L" bytes or more, which no record is";
+    return type == kZeroByteLine ? kZeroByteRefusal : type == kTooLongLine ? tooLong.c_str() : nullptr;
+}
+
+bool RebFileBytes::Next(std::string_view& line, bool& tooLong)
 {
     if (rest_.empty())
         return false;
-    const size_t length = reb::RecordLineLength(rest_.data(), rest_.size(), true);
+    size_t length = reb::RecordLineLength(rest_.data(), rest_.size(), true);
     line = rest_.substr(0, length);
     rest_.remove_prefix(length);
+    const auto ended = [](std::string_view piece) { return piece.back() == '\n' || piece.back() == '\r'; };
+    tooLong = length >= reb::kMaxFragmentBytes && !ended(line);
+    for (std::string_view piece = line; !ended(piece) && !rest_.empty();) {
+        length = reb::RecordLineLength(rest_.data(), rest_.size(), true);
+        piece = rest_.substr(0, length);
+        rest_.remove_prefix(length);
+    }
     return true;
 }
 
@@ -76,9 +90,9 @@ bool FileLines::Next(std::wstring_view& line)
 {
     if (!source_.Next(line))
         return false;
-    if (!source_.HeldZero())
+    if (!source_.Damage())
         return true;
-    Refuse(kZeroByteRefusal);
+    Refuse(source_.Damage());
     return false;
 }
 
@@ -95,9 +109,9 @@ bool BlockLines::Next(std::wstring_view& line)
 {
     if (next_ >= block_.Count())
         return false;
-    if (block_.Type(next_) == kZeroByteLine) {
+    if (const wchar_t* refusal = DamagedLineRefusal(block_.Type(next_))) {
         ++next_;
-        Refuse(kZeroByteRefusal);
+        Refuse(refusal);
         return false;
     }
     Convert(block_.Line(next_++), line);
@@ -110,9 +124,9 @@ bool BlockLines::NextOfType(int type, size_t significant, bool stopAt99, std::ws
     // looked at further: a run of 80 MB is not walked once more per reader.
     while (next_ < block_.Count()) {
         const int lineType = block_.Type(next_);
-        if (lineType == kZeroByteLine) {
+        if (const wchar_t* refusal = DamagedLineRefusal(lineType)) {
             ++next_;
-            Refuse(kZeroByteRefusal);
+            Refuse(refusal);
             return false;
         }
         if (lineType != type && !(stopAt99 && lineType == 99)) {

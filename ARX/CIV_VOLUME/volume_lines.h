@@ -14,6 +14,11 @@
 // the reader that meets it refuses it at its line.
 constexpr int kZeroByteLine = -100;  // no two columns spell it, and a signed char holds it
 inline const wchar_t* const kZeroByteRefusal = L"a zero byte, which no record holds";
+// The same for a line longer than any record (kept as its first piece).
+constexpr int kTooLongLine = -101;
+
+// Why a block's line of a damaged type is refused; null for a record's line.
+const wchar_t* DamagedLineRefusal(int type);
 
 class VolumeLines {
 public:
@@ -53,8 +58,8 @@ private:
 
 // A whole file as Windows-1252 bytes, mapped from the page cache (read in
 // one go where the file cannot be mapped), cut into lines as
-// RecordLineSource cuts them: CR, LF or CR LF end a line, long lines come in
-// fragments.
+// RecordLineSource cuts them: CR, LF or CR LF end a line, a line too long
+// for any record is marked.
 class RebFileBytes {
 public:
     explicit RebFileBytes(const wchar_t* path);
@@ -62,8 +67,10 @@ public:
     RebFileBytes(const RebFileBytes&) = delete;
     RebFileBytes& operator=(const RebFileBytes&) = delete;
     bool IsOpen() const { return open_; }
-    // The next line, valid as long as the object; false at the end.
-    bool Next(std::string_view& line);
+    // The next line, valid as long as the object; false at the end. A line
+    // of kMaxFragmentBytes or more comes as that much of its start, with
+    // tooLong set, and its rest is passed over.
+    bool Next(std::string_view& line, bool& tooLong);
 
 private:
     bool open_ = false;

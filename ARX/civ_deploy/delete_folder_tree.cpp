@@ -5,6 +5,7 @@
 
 #include "last_error_text.h"
 #include "win/files.h"
+#include "win/replacing_file.h"
 
 bool RemoveLink(const std::string& path, unsigned long attributes)
 {
@@ -30,6 +31,17 @@ std::string DeleteFolderTree(const char* folder, const std::vector<std::string>&
         const bool kept = (!(attributes & FILE_ATTRIBUTE_DIRECTORY) || (attributes & FILE_ATTRIBUTE_REPARSE_POINT)) &&
                           std::find(keep.begin(), keep.end(), entry.cFileName) != keep.end();
         bool removed = true;
+        // Another run updating the deployment stages its files here: they
+        // are its own, and this run gives way, naming it.
+        if (const int other = vantor::win::OtherLiveWriterOf(entry.cFileName)) {
+            if (failed.empty()) {
+                failed = path;
+                if (reason)
+                    *reason = L"another run of the set-up program (process " + std::to_wstring(other) +
+                              L") is updating this deployment";
+            }
+            continue;
+        }
         if (kept) {
             // replaced in the commit, a link as a link
         } else if (attributes & FILE_ATTRIBUTE_REPARSE_POINT) {

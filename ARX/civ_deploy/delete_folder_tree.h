@@ -5,9 +5,10 @@
 #include <string>
 #include <vector>
 
-// Files and links of the folder itself named in keep (not folders) stay. Returns the
-// first entry that could not be removed, its reason in *reason; empty when
-// everything else went.
+// Files and links of the folder itself named in keep (not folders) stay, and
+// so do the files another living run is writing (it is named as the
+// reason). Returns the first entry that could not be removed, its reason in
+// *reason; empty when everything else went.
 std::string DeleteFolderTree(const char* folder, const std::vector<std::string>& keep = {},
                              std::wstring* reason = nullptr);
 

@@ -115,7 +115,7 @@ void C3d2IsyDlg::OnOK()
         result = typeObject->Export();
     }
     result -= typeObject->FinishExport();
-    typeObject->CloseLog();
+    // Closes the log too, once it is known whether the file was written.
     typeObject->WriteExport(file, result);
     EndDialog(IDOK);
 }

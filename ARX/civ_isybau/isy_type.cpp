@@ -22,7 +22,9 @@
 #include "acad/dbsolid.h"
 #include "acad/dbsymtb.h"
 #include "acad/resbuf.h"
+#include "win/paths.h"
 #include "win/text_file.h"
+#include "win/text_lines.h"
 #include "win/stdio.h"
 #include "win/ui/dialog.h"
 #include "win/files.h"
@@ -155,27 +157,28 @@ int IsyType::ExportStructure(int) { return 1; }
 bool IsyType::ReadText(const wchar_t* path, std::wstring& text)
 {
     std::string bytes;
-    errno = 0;
-    FILE* file = path && *path ? _wfopen(path, L"rb") : nullptr;
-    int error = file ? 0 : (errno ? errno : ENOENT);
-    if (file) {
-        char chunk[1 << 16];
-        for (size_t n; (n = std::fread(chunk, 1, sizeof chunk, file)) > 0;)
-            bytes.append(chunk, n);
-        // A read can still fail (a file cut off by another program).
-        if (std::ferror(file))
-            error = errno ? errno : EIO;
-        fclose(file);
-    }
     const CString name(path ? path : L"");
-    if (error != 0) {
+    // A line too long or a zero byte stops the reading at its line, before
+    // the bytes are widened: an endless line costs no more than its start.
+    // The limit in bytes leaves room for a line of UTF-8 characters; the
+    // characters are counted once the text is known.
+    vantor::win::LineFault fault;
+    errno = 0;
+    const bool read = path && *path &&
+                      vantor::win::ReadTextLines(vantor::win::NativePath(path).c_str(), bytes, 4 * kLongestLine, fault);
+    if (!read) {
+        const int error = path && *path && errno ? errno : ENOENT;
         WriteLog(FormatMsg(1517, L"%s %s", name.GetString(), CString(vantor::win::OpenErrorText(error).c_str()).GetString()));
         return false;
     }
     // A NUL never stands in a text file: the file is binary or UTF-16.
-    const size_t nul = bytes.find('\0');
-    if (nul != std::string::npos) {
-        WriteLog(FormatMsg(1518, L"%s %d", name.GetString(), static_cast<int>(std::min<size_t>(nul, INT_MAX))));
+    const auto clamped = [](size_t value) { return static_cast<int>(std::min<size_t>(value, INT_MAX)); };
+    if (fault.kind == vantor::win::LineFault::kZeroByte) {
+        WriteLog(FormatMsg(1518, L"%s %d %d", name.GetString(), clamped(fault.line), clamped(fault.offset)));
+        return false;
+    }
+    if (fault.kind == vantor::win::LineFault::kTooLong) {
+        WriteLog(FormatMsg(1519, L"%s %d %d", name.GetString(), clamped(fault.line), static_cast<int>(kLongestLine)));
         return false;
     }
     // Read by characters: an editor that saved the file as UTF-8 shifts every
@@ -211,7 +214,7 @@ int IsyType::ReadFile(const wchar_t* path)
             ++stop;
         ++lines;
         if (stop - at > kLongestLine) {
-            WriteLog(FormatMsg(1519, L"%d %d", lines, static_cast<int>(kLongestLine)));
+            WriteLog(FormatMsg(1519, L"%s %d %d", path, lines, static_cast<int>(kLongestLine)));
             for (IsyBlockArray* array : arrays)
                 if (array)
                     array->RemoveAll();
@@ -308,10 +311,12 @@ int IsyType::WriteFile(const wchar_t* path)
 int IsyType::WriteExport(const wchar_t* path, int exported)
 {
     if (exported < 1) {
+        CloseLog(true);
         acutPrintf(L"%s", FormatMsg(2023, L"\n%s", path ? path : L"").GetString());
         return 0;
     }
     const int lines = WriteFile(path);
+    CloseLog(lines < 1, false);
     if (lines < 1)
         return 0;
     acutPrintf(L"%s", LineMsg(exportIncomplete ? 2021 : logFailed_ ? 2022 : 2020).GetString());
@@ -472,6 +477,7 @@ FILE* IsyType::OpenLog(const wchar_t* exchangeFile)
     if (!exchangeFile || !*exchangeFile)
         return nullptr;
     logPath_ = CString(exchangeFile) + L".log";
+    logWritesAtOpen_ = logWrites_;
     // The log's name is derived, not given: a link standing there (it may
     // have come with the exchange file) is replaced, never written through.
     log = logFile_.Open(logPath_, false, reb::AtALink::kReplaceLink) ? logFile_.Stream() : nullptr;
@@ -494,13 +500,22 @@ void IsyType::WriteLog(const wchar_t* text)
         PutLogText(text, log);
 }
 
-void IsyType::CloseLog()
+void IsyType::CloseLog(bool failed, bool fileWritten)
 {
-    if (log && !logFile_.Commit())
+    // A run that failed leaves no log that holds nothing of it, and an
+    // export's log goes with a file that was never written.
+    const bool keep = !failed || (fileWritten && logWrites_ != logWritesAtOpen_);
+    if (log && !keep)
+        logFile_.Discard();
+    else if (log && !logFile_.Commit())
         logFailure_ = logFile_.Reason().c_str();
     log = nullptr;
     if (logFailure_.IsEmpty())
         return;
+    if (!keep) {
+        logFailure_.Empty();
+        return;
+    }
     logFailed_ = true;
     CString text = FormatMsg(1102, L"%s %s", logPath_.GetString(), logFailure_.GetString());
     // An older log stays whole; it must not pass for this run's.
@@ -667,11 +682,12 @@ int IsyType::RunIsybauImport(const wchar_t* path)
     if (!HasPartsList())
         WriteLog(FormatMsg(1023, L"%s", kTemplateName));
     int result = 0;
-    if (ReadFile(path) >= 1) {
+    const bool read = ReadFile(path) >= 1;
+    if (read) {
         DropBrokenRecords();
         result = Import();
     }
-    CloseLog();
+    CloseLog(!read);
     return result;
 }
 

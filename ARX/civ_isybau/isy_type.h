@@ -107,9 +107,11 @@ public:
     // A log that cannot be written (a read-only folder, a folder of that
     // name, a full disk) is reported with its path and reason when closed;
     // an older log there stays whole and is said not to be this run's.
+    // A failed run keeps its log only when the log says something of it;
+    // a failed export (fileWritten false) keeps none: its file is not there.
     FILE* OpenLog(const wchar_t* exchangeFile);
     void WriteLog(const wchar_t* text);
-    void CloseLog();
+    void CloseLog(bool failed = false, bool fileWritten = true);
     // The log of the last run could not be written.
     bool LogFailed() const { return logFailed_; }
 
@@ -181,6 +183,7 @@ private:
     // Lines of the last file no record took, with why (file line, text).
     std::vector<std::pair<int, CString>> untakenLines_;
     int logWrites_ = 0;
+    int logWritesAtOpen_ = 0;
     CString logPath_;
     CString logFailure_;  // why the log of this run cannot be written
 };

@@ -5,6 +5,7 @@
 // into it and written from it, and the legend is drawn from it.
 
 #include "legend_table.h"
+#include "xml/xml_file_text.h"
 #include "win/ui.h"
 
 class CCbListDlg : public CDialog {
@@ -46,8 +47,10 @@ public:
     double columnWidths[4] = {};
     // Set when the definition file did not parse: it is not written back.
     bool fileUnreadable = false;
-    // The definition file's XML declaration, written back as it was read.
+    // The definition file's XML declaration, written back as it was read,
+    // and the encoding it was read in (its text not kept here).
     CString declaration;
+    XmlFileText fileText;
 
 protected:
     BOOL OnInitDialog() override;

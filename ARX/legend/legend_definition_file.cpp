@@ -1,5 +1,5 @@
-// The legend definition file: an XML text in Windows-1252 whose "Table"
-// elements hold one "Block" element per row.
+// The legend definition file: an XML text (Windows-1252, or the encoding it
+// declares) whose "Table" elements hold one "Block" element per row.
 
 #include <cerrno>
 #include <cmath>
@@ -14,6 +14,7 @@
 #include "reb/replacing_file.h"
 #include "win/codepage.h"
 #include "win/stdio.h"
+#include "xml/xml_file_text.h"
 #include "xml/xml_node.h"
 
 namespace {
@@ -70,7 +71,17 @@ bool CCbListDlg::LoadLegendXml(const wchar_t* fileName)
     while ((got = std::fread(buffer, 1, sizeof buffer, file)) > 0)
         bytes.append(buffer, got);
     std::fclose(file);
-    std::wstring wide = vantor::win::AnsiToWide(bytes);
+    // In the encoding the file is in (its mark, else its declaration), and
+    // written back in it.
+    XmlFileText read = XmlFileToWide(bytes);
+    std::wstring wide = std::move(read.text);
+    read.text.clear();
+    fileText = read;
+    if (!read.problem.empty()) {
+        acutPrintf(L"\nLegend definition %s holds %s; the file will not be written back.\n", found,
+                   read.problem.c_str());
+        fileUnreadable = true;
+    }
     // As a text-mode read would give it.
     std::wstring text;
     text.reserve(wide.size());
@@ -165,16 +176,15 @@ bool CCbListDlg::SaveLegendXml(const wchar_t* fileName)
         acutPrintf(L"\nLegend definition %s was not written: it could not be read.\n", found);
         return false;
     }
-    // The file is read in Windows-1252; what it cannot hold becomes '?'.
-    for (int i = 0; i < rows; ++i) {
+    // A file in Windows-1252 holds no other characters; they become '?'.
+    for (int i = 0; i < rows && fileText.encoding == XmlFileEncoding::kWindows1252; ++i) {
         bool lossy = false;
         for (const CString* cell : {&blockNames[i], &layers[i], &descriptions[i], &spacings[i]})
             vantor::win::WideToAnsi(cell->GetString(), &lossy);
         if (lossy)
             acutPrintf(L"\nLegend definition row %d: characters outside Windows-1252 are saved as \"?\".\n", i + 1);
     }
-    bool lossy = false;
-    const std::string bytes = vantor::win::WideToAnsi(xml.GetString(), &lossy);
+    const std::string bytes = XmlWideToFile(xml.GetString(), fileText);
     // Written beside the definition and put in its place only when whole.
     reb::ReplacingFile file;
     const bool written = file.Open(found, false) && file.Write(bytes.data(), bytes.size()) && file.Commit();

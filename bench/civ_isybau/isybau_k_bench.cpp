@@ -145,8 +145,8 @@ void ReadK(benchmark::State& state, const fs::path& path, bool refused)
     state.counters["file_MB"] = static_cast<double>(fs::file_size(path)) / 1e6;
 }
 
-// One line of n bytes, far longer than any record: refused at its number in
-// time growing with n, never with its square.
+// One line of n bytes, far longer than any record: refused at its number
+// at once, in the same time and memory whatever n.
 void BM_ReadKOneLongLine(benchmark::State& state)
 {
     const fs::path folder = fs::temp_directory_path() / ("isybau_k_bench_" + std::to_string(getpid()));

@@ -9,12 +9,17 @@
 #include "test_output.h"
 
 #include <gtest/gtest.h>
+#include <sys/resource.h>
 #include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
+#include <algorithm>
 #include <functional>
+#include <iterator>
 #include <string>
 #include <vector>
 
@@ -153,6 +158,17 @@ std::vector<std::string> da66Lines()
     return lines;
 }
 
+// A grade line of four vertices on a straight of 500 m: station and
+// elevation in millimetres, no vertical curves.
+std::vector<std::string> ka21Lines()
+{
+    std::vector<std::string> lines;
+    const long long vertices[4][2] = {{0, 310000}, {150000, 316000}, {330000, 309000}, {470000, 312000}};
+    for (const auto& v : vertices)
+        lines.push_back("021 1" + field(v[0], 10) + field(v[1], 8) + std::string(12, ' '));
+    return lines;
+}
+
 std::vector<std::string> fixtureLines(const fs::path& file)
 {
     std::ifstream in(file, std::ios::binary);
@@ -175,6 +191,10 @@ struct Reader {
     std::string whole;     // said by a whole read
     int zeroBefore;        // the line a zero byte is put in front of
     std::string zeroSays;  // what names the refused line
+    // What names line N ("N" stands for its number) where a reader refuses
+    // a line too long or a zero byte; empty for LandXML, an XML text whose
+    // line ends mean nothing (a text of any length stands on one line).
+    std::string lineSays = {};
 };
 
 const fs::path kSource = VANTOR_SOURCE_DIR;
@@ -183,44 +203,63 @@ std::vector<Reader> readers()
 {
     const auto host = [](const fs::path& p) { return "CIVSURFACE\nS\n" + p.string() + "\n"; };
     return {
-        {"PointFile", "", host, pointFileLines(), ".txt", "5 points, 4 triangles", 3, ":3: a control character"},
+        {"PointFile", "", host, pointFileLines(), ".txt", "5 points, 4 triangles", 3, ":3: a control character", ":N: "},
         {"LandXml", "", host, landXmlLines(), ".xml", "5 points, 4 triangles", 6, ":6: not well-formed"},
         {"Corridor", "",
          [](const fs::path& p) { return "CIVALIGN\nAchse\n\n0,0\n0\n0\nL 200\nCIVCORRIDOR\n" + p.string() + "\n"; },
-         corridorLines(), ".corridor", "1 baselines, 10 section stations", 7, ":7: a zero byte"},
+         corridorLines(), ".corridor", "1 baselines, 10 section stations", 7, ":7: a zero byte", ":N: "},
         {"Ka40", "--load CIV_REB --lenient",
          [](const fs::path& p) {
              return "CIV_REB040IMPORT\n[file " + p.string() +
                     "]\n[dialog 200]\nclick 200\nselect 209 *None*\nset 207 Achse\n"
                     "select 215 Floating entities\nclick 1\nLIST\n";
          },
-         ka40Lines(), ".040", "Stations = 500.000 to 1180.000", 3, "Syntax error in line 3"},
+         ka40Lines(), ".040", "Stations = 500.000 to 1180.000", 3, "Syntax error in line 3", "Syntax error in line N"},
+        {"Ka21", "--load CIV_REB --lenient",
+         [](const fs::path& p) {
+             return "CIVALIGN\nAchse\n\n2500100,5600200\n0\n0\nL 500\nCIV_REB021IMPORT\n[dialog 204]\nset 201 " +
+                    p.string() +
+                    "\nselect 211 Achse\nset 212 Ansicht\nset 213 Gradiente\nclick 1\n2500000,5590000\nLIST\n";
+         },
+         ka21Lines(), ".021", "PVIs = 4", 2, "Syntax error in line 2", "Syntax error in line N"},
         {"Da45", "--load CIV_REB --lenient",
          [](const fs::path& p) {
              return "CIV_REB045IMPORT\n[dialog 211]\nset 201 " + p.string() + "\nset 213 " +
                     (p.parent_path() / "surface.d58").string() + "\nclick 1\nLIST\n";
          },
-         da45Lines(), ".d45", "Points = 5  Triangles = 4", 3, "Syntax error in line 3"},
+         da45Lines(), ".d45", "Points = 5  Triangles = 4", 3, "Syntax error in line 3", "Syntax error in line N"},
         {"Da66", "--lenient --load CIV_REB66 --support " + (kSource / "ARX" / "CIV_REB66").string(),
          [](const fs::path& p) {
              return "CIVALIGN\nAchse\n\n1000,2000\n0\n100\nL 150\nCIV_REB066IMPORT\n[dialog 102]\nset 101 " +
                     p.string() + "\nclick 1\nLIST\n";
          },
-         da66Lines(), ".d66", "Points = 8  Triangles = 6", 3, ", line 3: a zero byte"},
+         da66Lines(), ".d66", "Points = 8  Triangles = 6", 3, ", line 3: a zero byte", ", line N: "},
         {"CombinedRebFile", "--lenient --load CIV_VOLUME --support " + (kSource / "ARX" / "CIV_VOLUME").string(),
          [](const fs::path& p) {
              return "CIV_REB21003\n[dialog 123]\nselect 136 REB-Dateien\nset 117 " + p.string() + "\nset 113 " +
                     (p.parent_path() / "masses.vol").string() + "\nclick 1\n";
          },
          fixtureLines(kSource / "tests" / "ARX" / "CIV_VOLUME" / "handwritten.13d"), ".13d", "", 10,
-         ":10: a zero byte"},
+         ":10: a zero byte", ":N: "},
         {"IsybauK", "--lenient --load civ_isybau --support " + (kSource / "ARX" / "civ_isybau").string(),
          [](const fs::path& p) {
              return "civ_isybau_importk\n[file " + p.string() +
                     "]\n[dialog 221]\nclick 202\nset 204 \"Kanal (MW)\"\nclick 1\n";
          },
          fixtureLines(kSource / "samples" / "isybau" / "sewer.K"), ".K", "Haltungen werden importiert: 2/2", 4,
-         "keine Textdatei"},
+         "keine Textdatei", "Zeile N"},
+        {"IsybauLK", "--lenient --load civ_isybau --support " + (kSource / "ARX" / "civ_isybau").string(),
+         [](const fs::path& p) {
+             return "civ_isybau_importlk\n[file " + p.string() +
+                    "]\n[dialog 202]\nclick 202\nset 208 \"Kanal (HA)\"\nclick 1\n";
+         },
+         fixtureLines(kSource / "samples" / "isybau" / "sewer.LK"), ".LK", "Sch\xC3\xA4" "chte werden importiert: 3/3", 2, "keine Textdatei",
+         "Zeile N"},
+        {"IsybauH", "--lenient --load civ_isybau --support " + (kSource / "ARX" / "civ_isybau").string(),
+         [](const fs::path& p) {
+             return "civ_isybau_importh\n[file " + p.string() + "]\n[dialog 222]\nclick 202\nclick 1\n";
+         },
+         fixtureLines(kSource / "samples" / "isybau" / "sewer.H"), ".H", "Haltungen werden importiert: 0/6", 2, "keine Textdatei", "Zeile N"},
     };
 }
 
@@ -263,6 +302,12 @@ TEST_P(EveryReader, ReadsEveryLineEndWholeAndRefusesWhatIsNoFileOrHoldsAZeroByte
         expectWhole(reader, run(reader.options, reader.script(file), file.parent_path()), file.parent_path());
     }
     {
+        // Editors that save as UTF-8 mark the file so.
+        SCOPED_TRACE("a UTF-8 mark");
+        const fs::path file = folder("\xEF\xBB\xBF" + joined(reader.lines, "\r\n"), true);
+        expectWhole(reader, run(reader.options, reader.script(file), file.parent_path()), file.parent_path());
+    }
+    {
         SCOPED_TRACE("a link to the file");
         const fs::path file = folder("", false);
         const fs::path target = file.parent_path() / "target.dat";
@@ -298,6 +343,112 @@ TEST_P(EveryReader, ReadsEveryLineEndWholeAndRefusesWhatIsNoFileOrHoldsAZeroByte
         if (reader.whole.empty()) {
             EXPECT_FALSE(fs::exists(file.parent_path() / "masses.vol")) << r.out;
         }
+    }
+}
+
+// vantor run as run() runs it, with the peak of its resident memory (of the
+// whole run: the shell, timeout and vantor) in bytes.
+struct Measured {
+    vantor::test::Outcome outcome;
+    long long peak = 0;
+};
+
+Measured runMeasured(const std::string& options, const std::string& script, const fs::path& dir)
+{
+    const fs::path file = dir / "run.scr", out = dir / "run.out";
+    std::ofstream(file, std::ios::binary) << script;
+    const std::string command = "TMP=" + quoted(dir) + " TEMP=" + quoted(dir) + " exec timeout 60 " +
+                                std::string(VANTOR_BINARY_DIR) + "/bin/vantor " + options + " " + quoted(file) +
+                                " >" + quoted(out) + " 2>&1";
+    Measured m;
+    const pid_t child = ::fork();
+    if (child == 0) {
+        ::execl("/bin/sh", "sh", "-c", command.c_str(), static_cast<char*>(nullptr));
+        ::_exit(127);
+    }
+    int status = 0;
+    rusage usage {};
+    ::wait4(child, &status, 0, &usage);
+    m.outcome.status = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+    std::ifstream in(out, std::ios::binary);
+    m.outcome.out.assign(std::istreambuf_iterator<char>(in), {});
+    m.peak = static_cast<long long>(usage.ru_maxrss) * 1024;
+    return m;
+}
+
+// The longest line of text that holds needle, 0 without one.
+size_t longestLineWith(const std::string& text, const std::string& needle)
+{
+    size_t longest = 0;
+    for (size_t at = text.find(needle); at != std::string::npos; at = text.find(needle, at + 1)) {
+        const size_t begin = text.find_last_of('\n', at), end = text.find('\n', at);
+        const size_t from = begin == std::string::npos ? 0 : begin + 1;
+        longest = std::max(longest, (end == std::string::npos ? text.size() : end) - from);
+    }
+    return longest;
+}
+
+std::string lineSays(const Reader& reader, int line)
+{
+    std::string text = reader.lineSays;
+    text.replace(text.find('N'), 1, std::to_string(line));
+    return text;
+}
+
+// A second line of 20 MB of digits, or a zero byte before the second line:
+// refused at that line, naming the file, in a message of less than 1000
+// characters, with memory above a whole read of the small file of less
+// than three times the file's size (the line is not read past its start,
+// let alone copied or widened).
+TEST_P(EveryReader, RefusesALineTooLongOrAZeroByteAtItsLineAtOnce)
+{
+    const Reader& reader = GetParam();
+    if (reader.lineSays.empty())
+        GTEST_SKIP() << "an XML text has no lines to refuse";
+    const fs::path root = freshFolder(vantor::test::outputDir() / "every_reader_lines" / reader.name);
+    int index = 0;
+    const auto folder = [&](const std::string& bytes) {
+        const fs::path dir = freshFolder(root / std::to_string(++index));
+        std::ofstream(dir / "surface.d58", std::ios::binary) << joined(da58Lines(), "\r\n");
+        const fs::path file = dir / (std::string("input") + reader.extension);
+        std::ofstream(file, std::ios::binary) << bytes;
+        return file;
+    };
+    const fs::path small = folder(joined(reader.lines, "\r\n"));
+    const Measured whole = runMeasured(reader.options, reader.script(small), small.parent_path());
+    expectWhole(reader, whole.outcome, small.parent_path());
+
+    for (const char* name : {"a 20 MB line", "a zero byte"}) {
+        SCOPED_TRACE(name);
+        // Written a piece at a time: a child starts with the memory this
+        // process holds, and counts it in its peak.
+        std::vector<std::string> lines = reader.lines;
+        if (name == std::string("a zero byte"))
+            lines[1].insert(0, 1, '\0');
+        else
+            lines[1].clear();
+        const fs::path file = folder(joined(lines, "\r\n"));
+        if (lines[1].empty()) {
+            std::ofstream out(file, std::ios::binary);
+            const std::string piece(1u << 20, '7');
+            for (size_t i = 0; i < lines.size(); ++i) {
+                for (int k = 0; i == 1 && k < 20; ++k)
+                    out << piece;
+                out << lines[i] << "\r\n";
+            }
+        }
+        const long long size = static_cast<long long>(fs::file_size(file));
+        const Measured m = runMeasured(reader.options, reader.script(file), file.parent_path());
+        EXPECT_LE(m.outcome.status, 1) << m.outcome.out.substr(0, 2000);
+        EXPECT_NE(m.outcome.out.find(lineSays(reader, 2)), std::string::npos) << m.outcome.out.substr(0, 2000);
+        const size_t named = longestLineWith(m.outcome.out, file.string());
+        EXPECT_GT(named, 0u) << m.outcome.out.substr(0, 2000);
+        EXPECT_LT(named, 1000u);
+        EXPECT_LT(m.outcome.out.size(), 100000u);
+        EXPECT_EQ(m.outcome.out.find(reader.whole.empty() ? "\x01" : reader.whole), std::string::npos);
+        // A run's own peak varies by some pages: a megabyte is left for it.
+        EXPECT_LT(m.peak - whole.peak, 3 * size + (1 << 20))
+            << "peak " << m.peak << " bytes, a whole read of the small file " << whole.peak;
     }
 }
 

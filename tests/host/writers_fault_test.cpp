@@ -98,8 +98,13 @@ const char* reasonOf(int fault) {
   }
 }
 
-TEST(PlatformWriters, AFailedWriteKeepsTheOldFileAndSaysWhy) {
-  const Writer writers[] = {
+// A profile on an alignment of a drawing of its own, for the grade-line
+// export.
+const std::string kProfile = "CIVALIGN\nAchse\n\n2500100,5600200\n0\n0\nL 120, S 0 400 60, A 400 80, S 400 0 60, L 150\n"
+                             "CIVPROFILE #1D\nGradiente\n0,310\n150,316,120\n330,309,160\n470,312\n\n";
+
+const std::vector<Writer>& AllWriters() {
+  static const std::vector<Writer> writers = {
       {"save option", "drawing.dxf", kAlignment, {"--save", "TARGET"}, nullptr, true},
       {"SAVEAS", "drawing.dxf", kAlignment + "SAVEAS TARGET\n", {}, nullptr, true},
       {"svg picture", "picture.svg", kAlignment + "DISPLAYIMAGE TARGET\n", {}, nullptr, true},
@@ -141,7 +146,21 @@ TEST(PlatformWriters, AFailedWriteKeepsTheOldFileAndSaysWhy) {
                "select 105 Achse 1\nselect 106 Querprofile\nselect 111 Gelaende\nclick 100\nclick 1\n"
                "[dialog 109]\nset 101 1\nclick 1\n",
        {}, nullptr, true, false},
+      {"DA50 export", "axis.050",
+       kRoad + "ARXLOAD CIV_REB\nCIV_REB050EXPORT\n[dialog 205]\nset 201 TARGET\nselect 224 Achse 1\nclick 1\nOVERWRITE",
+       {}, nullptr, true},
+      {"KA21 export", "grade.021",
+       kProfile + "ARXLOAD CIV_REB\nCIV_REB021EXPORT\n[dialog 207]\nset 201 TARGET\nselect 212 Gradiente\nclick 1\nOVERWRITE",
+       {}, nullptr, true},
+      {"ISYBAU LK export", "sewer.LK",
+       kRoad + kSewer + "civ_isybau_exportlk\n[dialog 200]\nselect 204 \"Kanal (MW)\"\nset 201 TARGET\nclick 1\n", {},
+       nullptr, true},
   };
+  return writers;
+}
+
+TEST(PlatformWriters, AFailedWriteKeepsTheOldFileAndSaysWhy) {
+  const std::vector<Writer>& writers = AllWriters();
   const fs::path root = outputDir() / "writer_faults";
   fs::remove_all(root);
   fs::create_directories(root);
@@ -188,13 +207,46 @@ TEST(PlatformWriters, AFailedWriteKeepsTheOldFileAndSaysWhy) {
         EXPECT_TRUE(named) << r.out;
         EXPECT_NE(r.out.find(reasonOf(fault)), std::string::npos) << r.out;
       }
-      // An exchange file's log beside it is the run's own.
+      // A failed export leaves no log beside its file either.
       std::vector<std::string> left;
       for (const auto& name : namesIn(folder))
-        if (folder / name != target && name != target.filename().string() + ".log") left.push_back(name);
+        if (folder / name != target) left.push_back(name);
       EXPECT_TRUE(left.empty()) << left.front();
       EXPECT_TRUE(namesIn(temp).empty()) << namesIn(temp).front();
     }
+}
+
+// A file the user named keeps its link, a dangling one too: the link stays
+// and the file it names is made and holds the export.
+TEST(PlatformWriters, AnExportOntoADanglingLinkKeepsTheLinkAndWritesItsTarget) {
+  const fs::path root = outputDir() / "writer_links";
+  fs::remove_all(root);
+  for (const Writer& w : AllWriters()) {
+    if (w.call) continue;
+    SCOPED_TRACE(w.name);
+    const fs::path folder = root / w.name, temp = root / (std::string(w.name) + "-temp");
+    const fs::path sewer = root / (std::string(w.name) + "-sewer");
+    for (const fs::path& f : {folder / "share", temp, sewer}) fs::create_directories(f);
+    fs::copy_file(fs::path(VANTOR_SOURCE_DIR) / "samples/isybau/sewer.K", sewer / "sewer.K");
+    const fs::path target = folder / w.file, linked = folder / "share" / w.file;
+    fs::create_symlink(fs::path("share") / w.file, target);
+    auto replaced = [&](std::string text) {
+      for (size_t at; (at = text.find("TARGET")) != std::string::npos;) text.replace(at, 6, target.string());
+      for (size_t at; (at = text.find("SEWER")) != std::string::npos;) text.replace(at, 5, (sewer / "sewer.K").string());
+      for (size_t at; (at = text.find("OVERWRITE")) != std::string::npos;) text.replace(at, 9, "");
+      return text;
+    };
+    const fs::path script = root / (std::string(w.name) + ".scr");
+    std::ofstream(script, std::ios::binary) << replaced(w.script);
+    std::vector<std::string> args;
+    for (const auto& a : w.args) args.push_back(replaced(a));
+    args.push_back(script.string());
+    const FaultOutcome r = runUnderFault(Fault::kInThePath, folder, [&] { return runVantor(args, temp); });
+    EXPECT_EQ(r.status, 0) << r.out;
+    EXPECT_TRUE(fs::is_symlink(target)) << r.out;
+    ASSERT_TRUE(fs::is_regular_file(linked)) << r.out;
+    EXPECT_GT(fs::file_size(linked), 0u);
+  }
 }
 
 // A prism run builds its two temporary surfaces through work files and

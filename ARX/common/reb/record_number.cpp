@@ -123,11 +123,16 @@ std::wstring_view ColumnText(std::wstring_view line, int first, int last)
     return line.substr(from, static_cast<size_t>(last - first + 1));
 }
 
-bool ColumnWord(std::wstring_view line, int first, int last, std::wstring_view& word)
+int ColumnWords(std::wstring_view line, int first, int last, std::wstring_view& word)
 {
     if (static_cast<int>(line.size()) < last)
-        return false;
-    return CountTokens(ColumnText(line, first, last), &word) == 1;
+        return 0;
+    return CountTokens(ColumnText(line, first, last), &word);
+}
+
+bool ColumnWord(std::wstring_view line, int first, int last, std::wstring_view& word)
+{
+    return ColumnWords(line, first, last, word) == 1;
 }
 
 }  // namespace reb

@@ -22,6 +22,11 @@ bool IsNumberWord(std::wstring_view word);
 // not reach last or the columns hold no word or several.
 bool ColumnWord(std::wstring_view line, int first, int last, std::wstring_view& word);
 
+// The number of words in columns first..last (0 when the line does not
+// reach last), the first into word: a numeric field of several words is a
+// damaged one ("21 000"), never an empty one.
+int ColumnWords(std::wstring_view line, int first, int last, std::wstring_view& word);
+
 // The text of columns first..last, as far as the line reaches.
 std::wstring_view ColumnText(std::wstring_view line, int first, int last);
 

@@ -8,6 +8,7 @@
 #include "reb/record_line.h"
 #include "win/codepage.h"
 #include "win/stdio.h"
+#include "win/text_lines.h"
 
 namespace reb {
 
@@ -32,20 +33,7 @@ const std::array<wchar_t, 256>& ByteToWide()
 
 size_t RecordLineLength(const char* bytes, size_t available, bool atEnd)
 {
-    const size_t window = available < kMaxFragmentBytes ? available : kMaxFragmentBytes;
-    const void* lf = std::memchr(bytes, '\n', window);
-    const size_t beforeLf = lf ? static_cast<size_t>(static_cast<const char*>(lf) - bytes) : window;
-    if (const void* cr = std::memchr(bytes, '\r', beforeLf)) {
-        const size_t at = static_cast<size_t>(static_cast<const char*>(cr) - bytes);
-        if (at + 1 < available)
-            return bytes[at + 1] == '\n' ? at + 2 : at + 1;
-        return atEnd ? at + 1 : 0;
-    }
-    if (lf)
-        return beforeLf + 1;
-    if (available >= kMaxFragmentBytes || atEnd)
-        return window;
-    return 0;
+    return vantor::win::LineLength(bytes, available, atEnd, kMaxFragmentBytes);
 }
 
 RecordLineSource::RecordLineSource(const wchar_t* path)
@@ -98,21 +86,41 @@ bool RecordLineSource::Fill()
     return got > 0;
 }
 
+const wchar_t* RecordLineSource::Damage() const
+{
+    static const std::wstring tooLong =
+        L"a line of " + std::to_wstring(kMaxFragmentBytes) + L" bytes or more, which no record is";
+    if (tooLong_)
+        return tooLong.c_str();
+    return heldZero_ ? L"a zero byte, which no record holds" : nullptr;
+}
+
 bool RecordLineSource::Next(std::wstring_view& line)
 {
     if (!file_)
         return false;
     size_t length = 0;
+    bool ended = false;
     for (;;) {
         length = RecordLineLength(buffer_.get() + begin_, end_ - begin_, atEof_);
-        if (length > 0)
-            break;
+        if (length > 0) {
+            const char last = buffer_[begin_ + length - 1];
+            ended = last == '\n' || last == '\r';
+            if (!skipRest_)
+                break;
+            // The rest of a line too long goes by in pieces, never held.
+            begin_ += length;
+            skipRest_ = !ended;
+            continue;
+        }
         if (!Fill() && end_ == begin_)
             return false;
     }
     const char* fragment = buffer_.get() + begin_;
     begin_ += length;
     ++lineNumber_;
+    tooLong_ = !ended && length >= kMaxFragmentBytes;
+    skipRest_ = tooLong_;
     // Editors that save as UTF-8 put a mark before the first record; it is
     // no part of the record's columns.
     if (lineNumber_ == 1 && length >= 3 && std::memcmp(fragment, kUtf8Mark, 3) == 0) {
@@ -140,7 +148,7 @@ bool RecordFileReader::NextRecord()
         return false;
     std::wstring_view line;
     while (lines_.Next(line)) {
-        if (lines_.HeldZero()) {
+        if (lines_.Damage()) {
             CountError();
             break;
         }

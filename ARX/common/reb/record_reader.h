@@ -13,14 +13,15 @@ namespace reb {
 // Stations written with three decimals agree to half their last digit.
 constexpr double kStationTolerance = 0.0005;
 
-// Longest piece of a line handed out at once; a longer line arrives in
-// fragments, each counted as a line.
+// Longest piece of a line handed out at once. No record comes near it: a
+// longer line is handed out as this much of its start, marked TooLong, and
+// the rest of it is passed over unread.
 constexpr size_t kMaxFragmentBytes = 16382;
 
-// Length of the line at the start of bytes, its end included. A line ends
-// with LF, CR LF or a CR alone: old Mac editors and some exporters write
-// the last. 0 when the bytes do not tell yet (a CR last, or no line end)
-// and more may follow (atEnd false).
+// Length of the line at the start of bytes, its end included, as every
+// reader cuts lines (win/text_lines.h): LF, CR LF or a CR alone, which old
+// Mac editors and some exporters write; at most kMaxFragmentBytes. 0 when
+// the bytes do not tell yet and more may follow (atEnd false).
 size_t RecordLineLength(const char* bytes, size_t available, bool atEnd);
 
 // The lines of a file as wide text, each with its line end (CR and LF are
@@ -44,6 +45,12 @@ public:
     // Whether the line last returned holds a zero byte, which no record
     // holds: a reader refuses the line rather than lose what follows it.
     bool HeldZero() const { return heldZero_; }
+    // Whether the line last returned is longer than kMaxFragmentBytes: a
+    // reader refuses it at once, whatever its length.
+    bool TooLong() const { return tooLong_; }
+    // Why the line last returned is no record's line ("a zero byte, ..."),
+    // or null.
+    const wchar_t* Damage() const;
     // Bytes in the file, 0 when it is no regular file.
     unsigned long long Size() const { return size_; }
     void Close();
@@ -61,6 +68,8 @@ private:
     std::wstring wide_;
     int lineNumber_ = 0;
     bool heldZero_ = false;
+    bool tooLong_ = false;
+    bool skipRest_ = false;  // the rest of a line too long is still ahead
     int openError_ = 0;
 };
 
@@ -79,8 +88,8 @@ struct RecordKind {
 // The common reading procedure: skips blank lines and records of other types,
 // stops at a "99" line and after the first line with a syntax error, and
 // cuts the fields of the current record by column. A line that holds the
-// reader's own type moved right by one column, or a zero byte, is a syntax
-// error.
+// reader's own type moved right by one column, a zero byte or more bytes
+// than any record is a syntax error.
 class RecordFileReader {
 public:
     RecordFileReader(const wchar_t* path, RecordKind kind);

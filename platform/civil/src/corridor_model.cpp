@@ -2,6 +2,7 @@
 
 #include "win/codepage.h"
 #include "win/stdio.h"
+#include "win/text_lines.h"
 
 #include <algorithm>
 #include <charconv>
@@ -67,24 +68,39 @@ bool isClosedChain(const CorridorSubassembly& sub, const std::vector<std::size_t
 
 namespace {
 
+constexpr std::string_view kUtf8Mark = "\xEF\xBB\xBF";
+
+// Far beyond any statement (a link through tens of thousands of points),
+// far below what would cost the reader its memory.
+constexpr std::size_t kLongestLine = std::size_t{1} << 20;
+
 class Parser {
 public:
     Parser(std::string_view text, const std::string& fileName) : text_(text) { result_.fileName = fileName; }
 
     CorridorDescription run()
     {
+        // An editor that saves as UTF-8 marks the file so; the text is then
+        // read in UTF-8.
         std::size_t begin = 0;
+        if (text_.substr(0, 3) == kUtf8Mark) {
+            utf8_ = true;
+            begin = 3;
+        }
         while (begin < text_.size()) {
             // LF, CR LF and a lone CR each end a line.
-            std::size_t end = text_.find_first_of("\r\n", begin);
-            if (end == std::string_view::npos)
-                end = text_.size();
+            const std::size_t length =
+                vantor::win::LineLength(text_.data() + begin, text_.size() - begin, true, kLongestLine + 2);
             ++line_;
-            const std::string_view line = text_.substr(begin, end - begin);
+            std::string_view line = text_.substr(begin, length);
+            while (!line.empty() && (line.back() == '\n' || line.back() == '\r'))
+                line.remove_suffix(1);
+            if (line.size() > kLongestLine)
+                fail(tooLong());
             if (line.find('\0') != std::string_view::npos)
                 fail("a zero byte, which no statement holds");
             statement(split(line));
-            begin = end + (text_.substr(end, 2) == "\r\n" ? 2 : 1);
+            begin += length;
         }
         if (result_.name.empty())
             fail("no corridor statement");
@@ -104,6 +120,19 @@ private:
         throw CorridorFileError(result_.fileName + ":" + std::to_string(line_) + ": " + reason);
     }
 
+    static std::string tooLong() { return "a line longer than " + std::to_string(kLongestLine) + " bytes"; }
+
+    std::wstring widened(std::string_view bytes) const
+    {
+        return utf8_ ? vantor::win::Utf8ToWide(bytes) : vantor::win::AnsiToWide(bytes);
+    }
+
+    // A name or number as a refusal quotes it: its start only.
+    static std::string quoted(const std::wstring& token)
+    {
+        return "\"" + vantor::win::ShortQuote(narrow(token)) + "\"";
+    }
+
     std::vector<std::wstring> split(std::string_view line) const
     {
         std::vector<std::wstring> tokens;
@@ -118,13 +147,13 @@ private:
                 const std::size_t close = line.find('"', i + 1);
                 if (close == std::string_view::npos)
                     fail("a quoted name is not closed");
-                tokens.push_back(vantor::win::AnsiToWide(line.substr(i + 1, close - i - 1)));
+                tokens.push_back(widened(line.substr(i + 1, close - i - 1)));
                 i = close + 1;
             } else {
                 std::size_t j = i;
                 while (j < line.size() && line[j] != ' ' && line[j] != '\t' && line[j] != '\r')
                     ++j;
-                tokens.push_back(vantor::win::AnsiToWide(line.substr(i, j - i)));
+                tokens.push_back(widened(line.substr(i, j - i)));
                 i = j;
             }
         }
@@ -140,7 +169,7 @@ private:
         const char* first = text.data() + (text.size() > 1 && text[0] == '+' ? 1 : 0);
         const auto [ptr, ec] = std::from_chars(first, text.data() + text.size(), value);
         if (ec != std::errc() || ptr != text.data() + text.size() || !std::isfinite(value))
-            fail("\"" + text + "\" is not a number");
+            fail(quoted(token) + " is not a number");
         return value;
     }
 
@@ -173,13 +202,13 @@ private:
     void checkNewName(const std::vector<T>& items, const std::wstring& name, const char* what) const
     {
         if (indexByName(items, name) != items.size())
-            fail(std::string(what) + " \"" + narrow(name) + "\" is defined twice");
+            fail(std::string(what) + " " + quoted(name) + " is defined twice");
     }
 
     void arguments(const std::vector<std::wstring>& tokens, std::size_t least, std::size_t most) const
     {
         if (tokens.size() < least + 1 || tokens.size() > most + 1)
-            fail("wrong number of values for \"" + narrow(tokens[0]) + "\"");
+            fail("wrong number of values for " + quoted(tokens[0]));
     }
 
     void statement(std::vector<std::wstring> tokens)
@@ -220,7 +249,7 @@ private:
             for (std::size_t i = 2; i < tokens.size(); ++i) {
                 const std::size_t at = indexByName(sub.points, tokens[i]);
                 if (at == sub.points.size())
-                    fail("no point \"" + narrow(tokens[i]) + "\" in the subassembly");
+                    fail("no point " + quoted(tokens[i]) + " in the subassembly");
                 link.points.push_back(at);
             }
             sub.links.push_back(std::move(link));
@@ -233,11 +262,11 @@ private:
             for (std::size_t i = 2; i < tokens.size(); ++i) {
                 const std::size_t at = indexByName(sub.links, tokens[i]);
                 if (at == sub.links.size())
-                    fail("no link \"" + narrow(tokens[i]) + "\" in the subassembly");
+                    fail("no link " + quoted(tokens[i]) + " in the subassembly");
                 shape.links.push_back(at);
             }
             if (!isClosedChain(sub, shape.links))
-                fail("the links of shape \"" + narrow(tokens[1]) + "\" do not form a closed chain");
+                fail("the links of shape " + quoted(tokens[1]) + " do not form a closed chain");
             sub.shapes.push_back(std::move(shape));
         } else if (keyword == L"baseline") {
             arguments(tokens, 1, 2);
@@ -257,7 +286,7 @@ private:
                 fail(problem);
             region.assembly = indexByName(result_.assemblies, tokens[5]);
             if (region.assembly == result_.assemblies.size())
-                fail("no assembly \"" + narrow(tokens[5]) + "\"");
+                fail("no assembly " + quoted(tokens[5]));
             result_.baselines.back().regions.push_back(std::move(region));
         } else if (keyword == L"station") {
             arguments(tokens, 1, 1);
@@ -269,12 +298,13 @@ private:
                 fail("the station lies outside the region");
             region.added.push_back(s);
         } else {
-            fail("unknown statement \"" + narrow(tokens[0]) + "\"");
+            fail("unknown statement " + quoted(tokens[0]));
         }
     }
 
     std::string_view text_;
     std::size_t line_ = 0;
+    bool utf8_ = false;
     CorridorDescription result_;
 };
 
@@ -288,9 +318,17 @@ CorridorDescription parseCorridorDescription(std::string_view text, const std::s
 CorridorDescription readCorridorDescription(const std::filesystem::path& path)
 {
     std::string text;
-    if (!vantor::win::ReadRegularFile(path.c_str(), text))
+    vantor::win::LineFault fault;
+    if (!vantor::win::ReadTextLines(path.c_str(), text, kLongestLine, fault))
         throw CorridorFileError(path.string() + ": cannot be read (" +
                                 vantor::win::WideToUtf8(vantor::win::OpenErrorText(errno)) + ")");
+    // Refused where the reading stopped, before the text is looked at.
+    if (fault.kind == vantor::win::LineFault::kZeroByte)
+        throw CorridorFileError(path.string() + ":" + std::to_string(fault.line) +
+                                ": a zero byte, which no statement holds");
+    if (fault.kind == vantor::win::LineFault::kTooLong)
+        throw CorridorFileError(path.string() + ":" + std::to_string(fault.line) + ": a line longer than " +
+                                std::to_string(kLongestLine) + " bytes");
     return parseCorridorDescription(text, path.string());
 }
 

@@ -81,6 +81,20 @@ void RemoveLeftovers(const fs::path& folder, const std::string& fileName, const 
     ::closedir(dir);
 }
 
+// The process named in a file name our writers give (PREFIX + pid + "-" +
+// n + ".part", PREFIX "." and 16 hex digits and "-"), or 0.
+pid_t WriterNamed(std::string_view name)
+{
+    if (name.size() < 18 + kSuffix.size() || name[0] != '.' || name[17] != '-' || !name.ends_with(kSuffix) ||
+        name.substr(1, 16).find_first_not_of("0123456789abcdef") != std::string_view::npos)
+        return 0;
+    std::string_view digits = name.substr(18, name.size() - 18 - kSuffix.size());
+    digits = digits.substr(0, digits.find('-'));
+    if (digits.empty() || digits.size() > 9 || digits.find_first_not_of("0123456789") != std::string_view::npos)
+        return 0;
+    return static_cast<pid_t>(std::stol(std::string(digits)));
+}
+
 // A name beside target no other run uses: the process and a counter.
 fs::path NameBeside(const fs::path& target)
 {
@@ -107,6 +121,38 @@ int CreateBeside(const fs::path& target, std::string& created)
     return -1;
 }
 
+// Follows the link at path, link after link, to the name at the end of the
+// chain, whether a file stands there or not (weakly_canonical would stop at
+// a dangling link and have it replaced by a plain file). False with the
+// reason for a loop.
+bool LinkTarget(fs::path& path, std::string& reason)
+{
+    std::error_code ec;
+    for (int hops = 0; hops < 40; ++hops) {
+        if (!fs::is_symlink(path, ec)) {
+            fs::path folder = fs::weakly_canonical(fs::absolute(path.parent_path(), ec), ec);
+            if (ec) {
+                reason = ec.message();
+                return false;
+            }
+            path = folder / path.filename();
+            return true;
+        }
+        const fs::path next = fs::read_symlink(path, ec);
+        if (ec) {
+            reason = ec.message();
+            return false;
+        }
+        path = next.is_absolute() ? next : path.parent_path() / next;
+        if (!path.has_filename()) {
+            reason = "the link names no file";
+            return false;
+        }
+    }
+    reason = ReasonOf(ELOOP);
+    return false;
+}
+
 // The checks every replacing write makes before it writes: the file a link
 // names is the target, a folder or a file without write access is refused.
 // The temporary file beside the target gets the target's mode. Its
@@ -129,13 +175,11 @@ int OpenBeside(const fs::path& given, std::string& target, std::string& temporar
             reason = ReasonOf(errno);
         return fd;
     }
-    // A link stays a link: its target is what gets replaced.
+    // A link stays a link: its target is what gets replaced, and a dangling
+    // link's target is made.
     if (fs::is_symlink(resolved, ec)) {
-        resolved = fs::weakly_canonical(resolved, ec);
-        if (ec) {
-            reason = ec.message();
+        if (!LinkTarget(resolved, reason))
             return -1;
-        }
         target = resolved.string();
     }
     struct stat existing {};
@@ -472,10 +516,18 @@ bool ReplacingFileSet::SameFile(const wchar_t* a, const wchar_t* b)
     struct stat one {}, other {};
     if (::stat(first.c_str(), &one) == 0 && ::stat(second.c_str(), &other) == 0)
         return one.st_dev == other.st_dev && one.st_ino == other.st_ino;
-    std::error_code ec1, ec2;
-    const fs::path x = fs::weakly_canonical(fs::absolute(first, ec1), ec1);
-    const fs::path y = fs::weakly_canonical(fs::absolute(second, ec2), ec2);
-    return !ec1 && !ec2 && x == y;
+    std::error_code ec;
+    fs::path x = fs::absolute(first, ec), y = fs::absolute(second, ec);
+    std::string reason;
+    return LinkTarget(x, reason) && LinkTarget(y, reason) && x == y;
+}
+
+int OtherLiveWriterOf(const char* fileName) noexcept
+{
+    const pid_t pid = fileName ? WriterNamed(fileName) : 0;
+    if (pid <= 0 || pid == ::getpid())
+        return 0;
+    return ::kill(pid, 0) == 0 || errno == EPERM ? static_cast<int>(pid) : 0;
 }
 
 std::wstring ReplacingFileSet::Stage(const wchar_t* hostPath, AtALink atALink)

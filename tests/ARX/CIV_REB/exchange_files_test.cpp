@@ -166,7 +166,8 @@ TEST(RebImportFiles, AFileThatHoldsNoAxisIsNamedWithItsReason)
         // Its zero bytes are refused at their line.
         {"CIV_REB050IMPORT", binary, "Syntax error in line 2 (file " + binary.string() + ")."},
         {"CIV_REB040IMPORT", folder, "Error opening file: " + folder.string()},
-        {"CIV_REB050IMPORT", longLine, "Error opening file " + longLine.string() + " or no data in the file."},
+        // A line longer than any record is refused at once, at its line.
+        {"CIV_REB050IMPORT", longLine, "Syntax error in line 1 (file " + longLine.string() + ")."},
     };
     for (const auto& row : rows) {
         SCOPED_TRACE(row.file.string());

@@ -195,12 +195,12 @@ TEST(Da66Writer, UnwritableFileKeepsTheSet)
 
 // One DA66 line in the column layout: fields padded to their columns.
 std::string Line(int code, const std::string& station,
-                 std::vector<std::pair<std::string, std::string>> pairs)
+                 std::vector<std::pair<std::string, std::string>> pairs, const std::string& run = "01")
 {
     auto pad = [](const std::string& text, size_t width) {
         return std::string(width > text.size() ? width - text.size() : 0, ' ') + text;
     };
-    std::string line = "66" + pad(std::to_string(code), 7) + pad(station, 9) + "01 ";
+    std::string line = "66" + pad(std::to_string(code), 7) + pad(station, 9) + pad(run, 2) + " ";
     for (const auto& [offset, elevation] : pairs)
         line += pad(offset, 7) + pad(elevation, 7) + " ";
     return line + "\r\n";
@@ -274,7 +274,7 @@ TEST_F(Da66Reader, GroupsByCodeAndStationInFileOrder)
 {
     tsectionset set;
     ASSERT_EQ(Read(Line(1, "10000", {{"1000", "1000"}, {"2000", "2000"}, {"3000", "3000"}, {"4000", "4000"}}) +
-                       Line(1, "10.000", {{"5000", "5000"}}) + Line(2, "10000", {{"1000", "1000"}}) +
+                       Line(1, "10.000", {{"5000", "5000"}}, "02") + Line(2, "10000", {{"1000", "1000"}}) +
                        Line(1, "10000", {{"7000", "7000"}}),
                    set),
               4);
@@ -292,7 +292,7 @@ TEST_F(Da66Reader, ReportsAContinuationAfterAShortLine)
 {
     tsectionset set;
     ASSERT_EQ(Read("99 of another file\r\n" + Line(1, "10000", {{"1000", "1000"}, {"2000", "2000"}}) +
-                       Line(1, "10000", {{"3000", "3000"}}),
+                       Line(1, "10000", {{"3000", "3000"}}, "02"),
                    set),
               2);
     EXPECT_EQ(vantor::host::transcript(), L"\nOut of order after line 2");
@@ -305,7 +305,7 @@ TEST_F(Da66Reader, PercentInMessageFileIsNotAFormat)
     std::ofstream(messages, std::ios::binary) << std::string(322, '\n') << "\"Bad %s %n\"\n";
     LoadMessageTableFromFile(messages.wstring().c_str());
     tsectionset set;
-    Read(Line(1, "10000", {{"1000", "1000"}}) + Line(1, "10000", {{"3000", "3000"}}), set);
+    Read(Line(1, "10000", {{"1000", "1000"}}) + Line(1, "10000", {{"3000", "3000"}}, "02"), set);
     const std::wstring out = vantor::host::transcript();
     EXPECT_EQ(out.find(L"Bad"), std::wstring::npos);
     EXPECT_NE(out.find(L"1"), std::wstring::npos);
@@ -347,6 +347,12 @@ TEST_F(Da66Reader, AFieldThatIsNoNumberRefusesTheFileNamingLineAndColumns)
         {Line(1, "10000", {{"1000", "1o00"}}), "line 2: columns 29-35 hold \"1o00\""},  // a damaged digit
         {Line(1, "10000", {{"inf", "1000"}}), "line 2: columns 22-28 hold \"inf\""},
         {Line(1, "1e308", {{"1000", "1000"}}), "line 2: columns 10-18 hold \"1e308\""},
+        // A blank inside the station would leave the line at the station before.
+        {"66      1   21 000 01    1000   1000 \r\n", "line 2: columns 10-18 hold \"21 000\""},
+        {"66  47 11    10000 01    1000   1000 \r\n", "line 2: columns 3-9 hold \"47 11\""},
+        {"66123456789012  1234500 01    1000   1000 \r\n", "line 2: columns 10-18 hold \"89012  12\""},
+        {"661234567890      01    1000   1000 \r\n", "line 2: the code in columns 3-9 runs on"},
+        {Line(1, "10000", {{"1000", "1000"}}, "0A"), "line 2: columns 19-20 hold \"0A\", which is not a whole number"},
     };
     for (const Case& c : cases) {
         tsectionset set;
@@ -359,6 +365,49 @@ TEST_F(Da66Reader, AFieldThatIsNoNumberRefusesTheFileNamingLineAndColumns)
                   std::wstring::npos)
             << error.GetString();
         EXPECT_EQ(set.stationList.GetSize(), 0);
+    }
+}
+
+// Lines of a section are read by their running numbers, whatever their
+// order in the file; a number the section holds already begins a second
+// section of the code at that station; a code of seven digits is read whole.
+TEST_F(Da66Reader, RunsAreReadByTheirNumbers)
+{
+    const std::vector<std::pair<std::string, std::string>> four = {
+        {"1000", "100"}, {"2000", "200"}, {"3000", "300"}, {"4000", "400"}};
+    struct Case {
+        const char* name;
+        std::string text;
+        std::vector<std::vector<double>> offsets;  // per section of the one station
+        int code;
+    } cases[] = {
+        {"run 02 before run 01", Line(1, "10000", {{"5000", "500"}}, "02") + Line(1, "10000", four, "01"),
+         {{1, 2, 3, 4, 5}}, 1},
+        {"two sections at one station",
+         Line(1, "10000", four, "01") + Line(1, "10000", {{"5000", "500"}}, "02") +
+             Line(1, "10000", {{"6000", "600"}, {"7000", "700"}}, "01"),
+         {{1, 2, 3, 4, 5}, {6, 7}}, 1},
+        {"the volume plug-in's numbers", Line(1, "10000", {{"5000", "500"}}, "2") + Line(1, "10000", four, "1"),
+         {{1, 2, 3, 4, 5}}, 1},
+        {"a code of seven digits", Line(1234567, "10000", four), {{1, 2, 3, 4}}, 1234567},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        vantor::host::clearTranscript();
+        tsectionset set;
+        CString error;
+        const auto path = OutPath("runs.d66");
+        std::ofstream(path, std::ios::binary) << c.text;
+        EXPECT_GT(readReb66File(path.wstring().c_str(), &set, &error), 0) << error.GetString();
+        ASSERT_EQ(set.stationList.GetSize(), 1);
+        const tprof& station = *set.stationList[0];
+        ASSERT_EQ(station.sections.GetSize(), static_cast<INT_PTR>(c.offsets.size()));
+        for (size_t k = 0; k < c.offsets.size(); ++k) {
+            EXPECT_EQ(station.sections[k]->code, c.code);
+            EXPECT_EQ(station.sections[k]->offsets, c.offsets[k]);
+        }
+        EXPECT_EQ(vantor::host::transcript(), L"");
+        DeleteStations(set);
     }
 }
 

@@ -39,7 +39,7 @@ TEST(VolumeFields, NumberAndNameRules)
         {L"53     A1   12.345\r\n", F::Number, 12.345},
         {L"53     A1   12345.\r\n", F::Number, 12345.0},
         {L"53     A1     -250\r\n", F::Number, -0.25},
-        {L"53     A1    12 45\r\n", F::Absent, 0.0},  // two words
+        {L"53     A1    12 45\r\n", F::NotANumber, 0.0},  // two words: a blank inside a number
         {L"53     A1         \r\n", F::Absent, 0.0},  // blank
         {L"53     A1    12\r\n", F::Absent, 0.0},     // the line ends inside the field
         // A damaged digit or a word of another number form is no number.

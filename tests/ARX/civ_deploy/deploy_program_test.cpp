@@ -15,7 +15,10 @@
 
 #include <gtest/gtest.h>
 #include <sys/stat.h>
+#include <sys/wait.h>
 #include <unistd.h>
+
+#include <csignal>
 
 #include "deploy_files.h"
 #include "fault_injection.h"
@@ -272,6 +275,71 @@ TEST_F(DeployProgram, InterruptedAtEveryStepLeavesTheOldOrTheNewDeployment)
         layout = linked;
         InterruptAtEveryStep(name);
     }
+}
+
+// SIGKILL between the renames of the last step (the installer and icon of
+// "x86", those of "x64", then the ini), as the README's limits tell it:
+// every file whole, those renamed new and the rest old, hidden ".part"
+// files beside them; the next run puts the whole new set in place and
+// leaves none of them.
+TEST_F(DeployProgram, KilledBetweenTheRenamesOfTheLastStepLeavesWholeFilesInTheirOrder)
+{
+    const char* const targets[] = {"x86/C3D_Vantor/setup.exe", "x86/C3D_Vantor/C3D_Vantor.ico",
+                                   "x64/C3D_Vantor/setup.exe", "x64/C3D_Vantor/C3D_Vantor.ico"};
+    const auto parts = [&] {
+        int n = 0;
+        for (const auto& [path, bytes] : Files(deployment))
+            n += path.filename().string().ends_with(".part");
+        return n;
+    };
+    for (size_t renamed = 1; renamed <= std::size(targets); ++renamed) {
+        SetUp();
+        const std::string where = std::string("killed after the rename onto ") + targets[renamed - 1];
+        const FaultOutcome r = Run(Fault::kInThePath, root, false,
+                                   {"LD_PRELOAD=" + std::string(VANTOR_INTERRUPT_AT_RENAME),
+                                    "ASAN_OPTIONS=detect_leaks=0:verify_asan_link_order=0",
+                                    std::string("VANTOR_TERM_TARGET=") + targets[renamed - 1], "VANTOR_TERM_AT=after",
+                                    "VANTOR_TERM_SIGNAL=KILL"});
+        ASSERT_EQ(r.status, -1) << where << "\n" << r.out;
+        for (size_t i = 0; i < std::size(targets); ++i) {
+            const bool installer = i % 2 == 0;
+            const std::string bytes = Read(deployment / targets[i]);
+            EXPECT_EQ(bytes, i < renamed ? (installer ? newInstaller : std::string("new icon"))
+                                         : std::string(installer ? "MZ old installer" : "old icon"))
+                << where << ": " << targets[i];
+        }
+        EXPECT_EQ(Read(deployment / "Civil3D2011.ini"), kOldIni) << where;
+        EXPECT_GT(parts(), 0) << where;
+        const FaultOutcome again = Run(Fault::kInThePath, root, false, {});
+        EXPECT_EQ(again.status, 0) << where << "\n" << again.out;
+        EXPECT_EQ(Deployment(), State::kNew) << where;
+        EXPECT_EQ(parts(), 0) << where;
+    }
+}
+
+// A run that meets the files another living run is staging in a product
+// folder leaves them and stops, naming that run; the deployment stays as it
+// was. What a run that is gone left there is removed as before.
+TEST_F(DeployProgram, AnotherRunAtWorkIsNamedAndItsFilesLeftToIt)
+{
+    const pid_t other = ::fork();
+    if (other == 0) {
+        ::pause();
+        ::_exit(0);
+    }
+    const fs::path staged =
+        deployment / "x64" / "C3D_Vantor" / (".0123456789abcdef-" + std::to_string(other) + "-1.part");
+    Write(staged, "the other run's installer, half written");
+    const FaultOutcome r = Run(Fault::kInThePath, root, true, {});
+    ::kill(other, SIGKILL);
+    ::waitpid(other, nullptr, 0);
+    EXPECT_EQ(r.status, 0) << r.out;
+    const std::string said =
+        "(another run of the set-up program (process " + std::to_string(other) + ") is updating this deployment)";
+    EXPECT_NE(r.out.find(said), std::string::npos) << r.out;
+    EXPECT_EQ(Read(staged), "the other run's installer, half written");
+    fs::remove(staged);
+    EXPECT_EQ(Deployment(), State::kOld);
 }
 
 // What is no file (a FIFO at the ini, the installer or the icon) is refused

@@ -101,10 +101,11 @@ TEST(IsybauScript, SewerImportedWithLateralsAndInspectionsAndExportedAsAGroup)
 }
 
 // An export onto a full disk (files may not grow past a few bytes): the
-// older exchange file and the older log stay whole, both failures are named
+// older exchange file and the older log stay whole, the failure is named
 // with the system's reason, and nothing says the export ended without
 // errors. The laterals' export logs the main pipes it leaves out, so its
-// log has something to write.
+// log has something to write; a log goes with the file it tells of, and
+// with none written it is not written either.
 TEST(IsybauScript, AnExportOnAFullDiskKeepsTheOlderFileAndLog)
 {
     const fs::path dir = RunFolder("isybau_full_disk", {"sewer.K", "sewer.LK"});
@@ -133,8 +134,7 @@ TEST(IsybauScript, AnExportOnAFullDiskKeepsTheOlderFileAndLog)
     EXPECT_EQ(r.status, 0) << r.out;
     EXPECT_EQ(ReadBytes(dir / "out.LK"), "older LK file\r\n");
     EXPECT_EQ(ReadBytes(dir / "out.LK.log"), "older log\r\n");
-    EXPECT_NE(r.out.find("out.LK.log konnte nicht geschrieben werden (File too large)"), std::string::npos) << r.out;
-    EXPECT_NE(r.out.find("Das vorige Protokoll"), std::string::npos) << r.out;
+    EXPECT_EQ(r.out.find("out.LK.log konnte nicht geschrieben werden"), std::string::npos) << r.out;
     EXPECT_NE(r.out.find("out.LK wurde nicht geschrieben (File too large)"), std::string::npos) << r.out;
     EXPECT_EQ(r.out.find("ohne Fehler"), std::string::npos) << r.out;
     if (!HasFailure())

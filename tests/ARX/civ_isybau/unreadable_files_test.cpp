@@ -59,11 +59,11 @@ TEST(UnreadableFiles, EachImportNamesTheReasonAndNeverSaysItEndedWithoutErrors)
         {"missing", "fehlt.K", "", true, false, "kann nicht gelesen werden (No such file or directory)", false},
         {"folder", "ordner.K", "", false, true, "kann nicht gelesen werden (Is a directory)", false},
         {"empty", "leer.K", "", false, false, "enth\xC3\xA4lt keine S\xC3\xA4tze des Typs", true},
-        {"binary", "binaer.K", binary, false, false, "ist keine Textdatei (Nullbyte an Stelle 145)", true},
-        {"NUL-filled", "null.K", std::string(4096, '\0'), false, false, "ist keine Textdatei (Nullbyte an Stelle 0)",
+        {"binary", "binaer.K", binary, false, false, "ist keine Textdatei (Nullbyte in Zeile 3, an Stelle 145)", true},
+        {"NUL-filled", "null.K", std::string(4096, '\0'), false, false, "ist keine Textdatei (Nullbyte in Zeile 1, an Stelle 0)",
          true},
         {"UTF-16", "utf16.K", std::string("\xFF\xFEK\0S\0 \0" "1\0", 10), false, false,
-         "ist keine Textdatei (Nullbyte an Stelle 3)", true},
+         "ist keine Textdatei (Nullbyte in Zeile 1, an Stelle 3)", true},
         {"a text of another kind", "anders.K", "0\r\nSECTION\r\n2\r\nHEADER\r\n0\r\nEOF\r\n", false, false,
          "enth\xC3\xA4lt keine S\xC3\xA4tze des Typs", true},
         {"a 20 MB line", "lang.K", longLine, false, false, "Zeile 1 ist l\xC3\xA4nger als 1021 Zeichen", true},
@@ -86,10 +86,7 @@ TEST(UnreadableFiles, EachImportNamesTheReasonAndNeverSaysItEndedWithoutErrors)
             const auto r = vantor::test::runVantorWithScript("--load civ_isybau" + support, script, dir);
             EXPECT_EQ(r.status, 0) << r.out;
             EXPECT_NE(r.out.find(input.reason), std::string::npos) << r.out;
-            // A refused line is named by its number; the rest by the file.
-            if (std::string(input.reason).rfind("Zeile", 0) != 0) {
-                EXPECT_NE(r.out.find(path.string()), std::string::npos) << "names the file";
-            }
+            EXPECT_NE(r.out.find(path.string()), std::string::npos) << "names the file";
             EXPECT_EQ(r.out.find("ohne Fehler"), std::string::npos) << r.out;
             EXPECT_EQ(r.out.find("Handle = "), std::string::npos) << "nothing built" << r.out;
             EXPECT_EQ(fs::exists(dir / (std::string(input.file) + ".log")), input.log);

@@ -59,10 +59,14 @@ const ReadCase kReadCases[] = {
       ControlRecord("3000")},
      -7,
      2.0},
-    {"a line longer than the line buffer counts as two",
+    {"a line longer than any record is refused at its line",
      {std::string(20000, 'x'), ControlRecord("x")},
-     -3,
+     -1,
      kUnset},
+    {"a line too long after a record, numbered as one line",
+     {ControlRecord("1000"), std::string(40000, '5'), ControlRecord("2000")},
+     -2,
+     1.0},
 };
 
 class ReadingEdgeCases : public testing::TestWithParam<ReadCase> {};

@@ -73,6 +73,65 @@ TEST_F(DefinitionFile, HandTypedFileGivesRowsOfEveryTableAndIsWrittenBackAsOneLe
     EXPECT_EQ(again.textStyle, dialog.textStyle);
 }
 
+// A file is read in its byte-order mark's encoding, else its declaration's,
+// and written back in it byte for byte; one in an encoding it cannot be
+// (a declaration the reader does not take, bytes that are not the UTF-8
+// it declares) is read as Windows-1252, said so and never written back.
+TEST_F(DefinitionFile, FileIsReadAndWrittenInTheEncodingItDeclares)
+{
+    const auto legend = [](const std::string& declaration, const std::string& desc) {
+        return declaration + "\r\n<Legend>\r\n\t<Table textstyle=\"Standard\" >\r\n"
+                             "\t\t<Block layer=\"0\" desc=\"" + desc +
+               "\" spacing=\"2\" >RE85 Baum</Block>\r\n\t</Table>\r\n</Legend>\r\n";
+    };
+    const auto utf16 = [](const std::string& utf8) {
+        std::string bytes = "\xFF\xFE";
+        for (wchar_t c : vantor::win::Utf8ToWide(utf8))
+            bytes += {static_cast<char>(c & 0xFF), static_cast<char>(c >> 8)};
+        return bytes;
+    };
+    const std::string utf8 = "Stra\xC3\x9F" "e \xC3\x9C" "bergang", ansi = Cp1252("Straße Übergang");
+    struct Case {
+        const char* name;
+        std::string bytes;
+        const wchar_t* desc;
+        const wchar_t* said;  // null: read as declared and written back
+    };
+    const Case cases[] = {
+        {"declared UTF-8", legend("<?xml version=\"1.0\" encoding=\"UTF-8\"?>", utf8), L"Straße Übergang", nullptr},
+        {"UTF-8 mark", "\xEF\xBB\xBF" + legend("<?xml version=\"1.0\"?>", utf8), L"Straße Übergang", nullptr},
+        {"UTF-16 mark", utf16(legend("<?xml version=\"1.0\" encoding=\"UTF-16\"?>", utf8)), L"Straße Übergang",
+         nullptr},
+        {"declared Latin-1", legend("<?xml version=\"1.0\" encoding=\"ISO-8859-1\"?>", ansi), L"Straße Übergang",
+         nullptr},
+        {"undeclared", legend("<?xml version=\"1.0\"?>", ansi), L"Straße Übergang", nullptr},
+        {"declared UTF-8, Windows-1252 bytes", legend("<?xml version=\"1.0\" encoding=\"utf-8\"?>", ansi),
+         nullptr, L"bytes that are not UTF-8"},
+        {"declared Shift_JIS", legend("<?xml version=\"1.0\" encoding=\"Shift_JIS\"?>", ansi), L"Straße Übergang",
+         L"the encoding \"shift_jis\", which is not read"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const auto file = scratch / "vq_legend.xml";
+        WriteBytes(file, c.bytes);
+        vantor::host::clearTranscript();
+        CCbListDlg dialog;
+        ASSERT_TRUE(dialog.LoadLegendXml(L"vq_legend.xml"));
+        ASSERT_EQ(dialog.descriptions.GetSize(), 1);
+        if (c.desc)
+            EXPECT_EQ(std::wstring(dialog.descriptions[0]), c.desc);
+        const std::wstring said = vantor::host::transcript();
+        if (c.said) {
+            EXPECT_NE(said.find(c.said), std::wstring::npos) << said;
+            EXPECT_FALSE(dialog.SaveLegendXml(L"vq_legend.xml"));
+        } else {
+            EXPECT_EQ(said, L"");
+            EXPECT_TRUE(dialog.SaveLegendXml(L"vq_legend.xml"));
+        }
+        EXPECT_EQ(ReadBytes(file), c.bytes);
+    }
+}
+
 TEST_F(DefinitionFile, FileThatDoesNotParseIsReportedAndLeftUnchanged)
 {
     const auto file = Copy("truncated.xml", "vq_legend.xml");

@@ -242,6 +242,26 @@ TEST_F(ScriptedLegend, TypedSpacingIsANumberOrRefusedByName)
     }
 }
 
+// A definition declared UTF-8 (as an XML editor saves it) is drawn with its
+// umlauts and written back in UTF-8.
+TEST_F(ScriptedLegend, ADefinitionDeclaredUtf8IsDrawnWithItsUmlauts)
+{
+    const std::string file = "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\r\n<Legend>\r\n"
+                             "\t<Table textstyle=\"Standard\" >\r\n"
+                             "\t\t<Block layer=\"0\" desc=\"Stra\xC3\x9F" "e \xC3\x9C" "bergang\" spacing=\"1\" >RE85 Baum</Block>\r\n"
+                             "\t</Table>\r\n</Legend>\r\n";
+    WriteBytes(scratch / "c3d_brix_legendenmanager.xml", file);
+    const std::string support = " --support " + scratch.string() + " --support " VANTOR_SOURCE_DIR "/ARX/legend";
+    const std::string saved = vantor::test::outputPath("legend_utf8.dxf");
+    const vantor::test::Outcome outcome = vantor::test::runVantorWithScript(
+        "--open " + SampleDrawing() + support + " --save " + saved,
+        "ARXLOAD legend\nc3d_legendmanager\n[dialog 102]\nok\n3445980,5541000\n");
+    ASSERT_EQ(outcome.status, 0) << outcome.out;
+    ASSERT_NE(vantor::host::openDrawing(saved), nullptr);
+    EXPECT_EQ(DrawnRows(L"Legende000"), "RE85 Baum: Stra\xC3\x9F" "e \xC3\x9C" "bergang\n");
+    EXPECT_EQ(ReadBytes(scratch / "c3d_brix_legendenmanager.xml"), file);
+}
+
 TEST_F(ScriptedLegend, C3dLegendManagerOnTheSampleRoad)
 {
     Copy("../../../ARX/legend/c3d_brix_legendenmanager.xml", "c3d_brix_legendenmanager.xml");

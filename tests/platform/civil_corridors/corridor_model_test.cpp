@@ -82,6 +82,16 @@ TEST(CorridorDescriptionFile, TextIsWindows1252)
     EXPECT_EQ(d.assemblies[0].subassemblies[0].points.back().codes, (CorridorCodes{L"Fahrspurrand_Au\u00DFen"}));
 }
 
+// A file an editor saved as UTF-8 carries its mark and is read in UTF-8.
+TEST(CorridorDescriptionFile, AUtf8MarkIsReadAsAMark)
+{
+    const std::string text = "\xEF\xBB\xBF" + std::string(kHead) + "point E 3 0 : Fahrspurrand_Au\xC3\x9F" "en\n"
+                             "baseline X\nregion R 0 10 5 A\n";
+    const CorridorDescription d = parseCorridorDescription(text, "t.corridor");
+    EXPECT_EQ(d.name, L"C");
+    EXPECT_EQ(d.assemblies[0].subassemblies[0].points.back().codes, (CorridorCodes{L"Fahrspurrand_Au\u00DFen"}));
+}
+
 TEST(CorridorDescriptionFile, BadFilesNameTheLine)
 {
     struct Case {
@@ -112,6 +122,11 @@ TEST(CorridorDescriptionFile, BadFilesNameTheLine)
         {"corridor \"open\n", "bad.corridor:1: a quoted name is not closed"},
         {"assembly A\n", "bad.corridor:1: no corridor statement"},
         {head, "bad.corridor:6: the corridor has no baseline"},
+        // A refusal quotes the start of what it refuses, never a whole line.
+        {head + "point P3 " + std::string(5000, '1') + " 0\n" + tail,
+         "bad.corridor:7: \"1111111111111111111111111111111111111111...\" is not a number"},
+        {head + "point P3 0 0" + '\0' + "\n" + tail, "bad.corridor:7: a zero byte"},
+        {head + std::string((1 << 20) + 1, '7') + "\n" + tail, "bad.corridor:7: a line longer than 1048576 bytes"},
     };
     for (const Case& c : cases) {
         try {

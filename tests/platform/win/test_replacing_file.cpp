@@ -81,6 +81,8 @@ TEST(ReplacingFile, ALinkAtADerivedNameIsReplacedAndItsTargetLeftAlone) {
   };
   const Case cases[] = {
       {"named, live", AtALink::kReplaceTarget, false, false},
+      {"named, dangling", AtALink::kReplaceTarget, true, false},
+      {"named, dangling, append", AtALink::kReplaceTarget, true, true},
       {"derived, live", AtALink::kReplaceLink, false, false},
       {"derived, live, append", AtALink::kReplaceLink, false, true},
       {"derived, dangling", AtALink::kReplaceLink, true, false},
@@ -101,6 +103,9 @@ TEST(ReplacingFile, ALinkAtADerivedNameIsReplacedAndItsTargetLeftAlone) {
     EXPECT_EQ(std::string(std::istreambuf_iterator<char>(in), {}), "log");
     if (c.atALink == AtALink::kReplaceTarget) {
       EXPECT_TRUE(fs::is_symlink(target));
+      std::ifstream linked(elsewhere);
+      EXPECT_EQ(std::string(std::istreambuf_iterator<char>(linked), {}), "log");
+      EXPECT_EQ(namesIn(folder).size(), 2u);
       continue;
     }
     EXPECT_FALSE(fs::is_symlink(target));
@@ -112,6 +117,39 @@ TEST(ReplacingFile, ALinkAtADerivedNameIsReplacedAndItsTargetLeftAlone) {
     }
     EXPECT_EQ(namesIn(folder).size(), c.dangling ? 1u : 2u);
   }
+}
+
+// A named link is followed link by link, relative ones from their own
+// folder, to the file at the end of the chain, made there when missing; a
+// loop of links is refused with the system's reason, writing nothing.
+TEST(ReplacingFile, ANamedChainOfLinksIsFollowedToItsEndAndALoopRefused) {
+  const fs::path folder = folderFor("chains");
+  fs::create_directories(folder / "share");
+  fs::create_symlink("share/hop", folder / "export.040");
+  fs::create_symlink("../share/axis.040", folder / "share" / "hop");
+  fs::create_symlink("loop-b", folder / "loop-a");
+  fs::create_symlink("loop-a", folder / "loop-b");
+  for (int pass = 0; pass < 2; ++pass) {
+    vantor::win::ReplacingFile file;
+    ASSERT_TRUE(file.OpenNative(folder / "export.040", false)) << vantor::win::WideToUtf8(file.Error());
+    std::fputs(pass == 0 ? "made" : "replaced", file.Stream());
+    ASSERT_TRUE(file.Commit());
+    std::ifstream in(folder / "share" / "axis.040");
+    EXPECT_EQ(std::string(std::istreambuf_iterator<char>(in), {}), pass == 0 ? "made" : "replaced");
+    EXPECT_TRUE(fs::is_symlink(folder / "export.040"));
+    EXPECT_TRUE(fs::is_symlink(folder / "share" / "hop"));
+  }
+  vantor::win::ReplacingFile loop;
+  EXPECT_FALSE(loop.OpenNative(folder / "loop-a", false));
+  EXPECT_NE(vantor::win::WideToUtf8(loop.Error()).find("Too many levels of symbolic links"), std::string::npos)
+      << vantor::win::WideToUtf8(loop.Error());
+  vantor::win::ReplacingFileSet set;
+  const std::wstring export040 = vantor::win::PathToWide(folder / "export.040");
+  ASSERT_FALSE(set.Stage(export040.c_str()).empty());
+  const std::wstring again = vantor::win::PathToWide(folder / "share" / "axis.040");
+  EXPECT_TRUE(set.Stage(again.c_str()).empty());
+  set.Discard();
+  EXPECT_EQ(namesIn(folder).size(), 4u);
 }
 
 TEST(ReplacingFile, LeftoversOfEndedWritersGoAndThoseOfLivingOnesStay) {

@@ -99,7 +99,8 @@ public:
     using std::runtime_error::runtime_error;
 };
 
-// The file is Windows-1252 text, one statement a line, '#' or ';' starts a
+// The file is Windows-1252 text (UTF-8 after a UTF-8 mark), one statement a
+// line of at most 1 MiB, '#' or ';' starts a
 // comment, names with blanks in double quotes, numbers in the C locale:
 //   corridor NAME [DESCRIPTION]
 //   assembly NAME

@@ -161,6 +161,12 @@ private:
     sigset_t before_;
 };
 
+// The process, alive and not this one, whose writer stands at a file of
+// this name (the temporary file or kept old contents beside a target it is
+// replacing), or 0: a program that empties a folder leaves such a file to
+// the other run and names that run.
+int OtherLiveWriterOf(const char* fileName) noexcept;
+
 // Removes the temporary file of every ReplacingFile and every staged file
 // of a ReplacingFileSet still open. Safe in a signal handler: an
 // interrupted program leaves no work file behind.
