@@ -19,6 +19,7 @@
 #include "acad/hostsession.h"
 #include "island_record.h"
 #include "islands_test_support.h"
+#include "plan_outline.h"
 #include "run_vantor.h"
 #include "test_output.h"
 #include "user_curves.h"
@@ -167,24 +168,8 @@ protected:
         if (r.status != 0 || vantor::host::openDrawing(second) == nullptr)
             return outlines;
         for (const auto& [type, id] : Islands())
-            AppendOutline(id, outlines[type]);
+            vantor::test::appendPlanOutline(id, outlines[type]);
         return outlines;
-    }
-
-    static void AppendOutline(AcDbObjectId id, std::vector<double>& numbers)
-    {
-        AcDbPolyline* p = nullptr;
-        if (acdbOpenObject(p, id, AcDb::kForRead) != Acad::eOk)
-            return;
-        const double sense = p->normal().z < 0 ? -1.0 : 1.0;
-        for (unsigned i = 0; i < p->numVerts(); ++i) {
-            AcGePoint3d at;
-            double bulge = 0;
-            p->getPointAt(i, at);
-            p->getBulgeAt(i, bulge);
-            numbers.insert(numbers.end(), {at.x, at.y, sense * bulge});
-        }
-        p->close();
     }
 };
 

@@ -14,7 +14,8 @@
 
 #include "acad/dbpolyline.h"
 #include "acad/hostsession.h"
-#include "civil/civil_layer.h"
+#include "civil_session.h"
+#include "plan_outline.h"
 #include "run_vantor.h"
 #include "tagged_entities.h"
 #include "test_output.h"
@@ -30,18 +31,8 @@ using vantor::test::UserCurve;
 const char* const kKinds[] = {"Two parabolas", "Parabola, straight, parabola", "Two arcs", "Arc, straight, arc"};
 const double kStations[] = {5.0, 110.0, 215.0, 300.0};
 
-class RaisedBaseWidening : public ::testing::Test {
+class RaisedBaseWidening : public vantor::test::CivilSessionTest {
 protected:
-    void SetUp() override
-    {
-        vantor::host::resetSession();
-        vantor::civil::startCivilLayer();
-    }
-    void TearDown() override
-    {
-        vantor::civil::stopCivilLayer();
-        vantor::host::resetSession();
-    }
 
     // Each widening's outline in plan (x, y, bulge counter-clockwise seen from
     // above), in the order the kinds were built.
@@ -78,21 +69,8 @@ protected:
             return outlines;
         std::vector<AcDbObjectId> ids = vantor::test::taggedEntities(L"CIV_WIDENING");
         std::sort(ids.begin(), ids.end(), [](AcDbObjectId a, AcDbObjectId b) { return a.handle() < b.handle(); });
-        for (AcDbObjectId id : ids) {
-            AcDbPolyline* p = nullptr;
-            if (acdbOpenObject(p, id, AcDb::kForRead) != Acad::eOk)
-                continue;
-            std::vector<double>& numbers = outlines.emplace_back();
-            const double sense = p->normal().z < 0 ? -1.0 : 1.0;
-            for (unsigned i = 0; i < p->numVerts(); ++i) {
-                AcGePoint3d at;
-                double bulge = 0;
-                p->getPointAt(i, at);
-                p->getBulgeAt(i, bulge);
-                numbers.insert(numbers.end(), {at.x, at.y, sense * bulge});
-            }
-            p->close();
-        }
+        for (AcDbObjectId id : ids)
+            vantor::test::appendPlanOutline(id, outlines.emplace_back());
         return outlines;
     }
 };

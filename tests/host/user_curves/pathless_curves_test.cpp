@@ -1,7 +1,8 @@
 // Curves that give no path, picked in vantor: a spline-fit 2D POLYLINE that
 // holds only its frame vertices (as a damaged or hand-made file leaves it)
-// and a closed 3D POLYLINE offered as a surface's boundary. Each command
-// refuses the curve by name with the true reason and builds nothing.
+// and a closed 3D POLYLINE offered as a surface's boundary. The bus bay, the
+// widening, an island's pick and the surface's boundary each refuse the
+// curve by name with the true reason and build nothing.
 
 #include <gtest/gtest.h>
 
@@ -110,6 +111,8 @@ TEST_F(PathlessCurves, EachCommandRefusesTheCurveNamingWhy)
          "The bus bay cannot be drawn on this curve: it gives no path (" + frameOnly + ")."},
         {"widening", "ARXLOAD CIV_Widening\nCIV_Widening\n[dialog 102]\nclick 181\n#A0\n[message ok]\n[dialog 102]\ncancel\n",
          "The widening cannot be drawn on this curve: it gives no path (" + frameOnly + ")."},
+        {"island axis", "ARXLOAD CIV_Islands\nc3d_Islands\n[dialog 101]\nclick 208\n#A0 60,40\n[dialog 101]\ncancel\n",
+         "Die gew\xc3\xa4hlte Kurve ergibt keinen Linienzug (" + frameOnly + ")."},
         {"surface boundary", "CIVSURFACE\nS\nBoundary #A0\n" + points.string() + "\n",
          "The outer boundary #A0 gives no path: " + frameOnly + "."},
         {"surface boundary of a 3D polyline", "CIVSURFACE\nS\nBoundary #B0\n" + points.string() + "\n",
@@ -120,8 +123,8 @@ TEST_F(PathlessCurves, EachCommandRefusesTheCurveNamingWhy)
         const fs::path saved = dir / "saved.dxf";
         fs::remove(saved);
         const vantor::test::Outcome r = vantor::test::runVantorWithScript(
-            "--lenient --open " + drawing.string() + " --support " + VANTOR_SOURCE_DIR + "/ARX/CIV_Widening --save " +
-                saved.string(),
+            "--lenient --open " + drawing.string() + " --support " + VANTOR_SOURCE_DIR + "/ARX/CIV_Widening --support " +
+                VANTOR_SOURCE_DIR + "/ARX/CIV_Islands --save " + saved.string(),
             c.script, dir);
         EXPECT_NE(r.out.find(c.said), std::string::npos) << r.out;
         // Nothing built: the drawing holds the two curves only.
