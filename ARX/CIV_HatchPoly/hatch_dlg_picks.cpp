@@ -28,7 +28,8 @@ AcDbObjectId DrawSide(const ads_point from, const ads_point to)
 
 // Why a picked entity cannot be an edge (empty when it can): a circle, an
 // ellipse or a spline has no edge's run, a curve with arcs in a slanted
-// plane no plan.
+// plane no plan, a polyline without vertices (or a spline-fit one holding
+// only its frame) no path.
 CString EdgeRefusal(AcDbObjectId id)
 {
     AcDbEntity* entity = nullptr;
@@ -37,12 +38,18 @@ CString EdgeRefusal(AcDbObjectId id)
     const AcDbProxyEntity* filed = AcDbProxyEntity::cast(entity);
     const CString kind = filed ? filed->originalDxfName() : entity->isA()->dxfName();
     int message = 0;
+    const wchar_t* noPath = nullptr;
     if (kind == L"CIRCLE" || kind == L"ELLIPSE" || kind == L"SPLINE")
         message = 10041;
     else if (PlanPolylineRefusedAsNotInPlan(entity))
         message = 10042;
+    else if ((noPath = PlanPolylineNoPathReason(entity)) != nullptr)
+        message = 10043;
     CString refusal;
-    if (message != 0) {
+    if (message == 10043) {
+        const CString format = GetMsg('D', message);
+        refusal.Format(CheckedFormat(format, L"%s %s %s"), kind.GetString(), EntityHandleText(id).GetString(), noPath);
+    } else if (message != 0) {
         const CString format = GetMsg('D', message);
         refusal.Format(CheckedFormat(format, L"%s %s"), kind.GetString(), EntityHandleText(id).GetString());
     }

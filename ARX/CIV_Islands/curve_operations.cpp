@@ -8,6 +8,7 @@
 #include "acad/gecontext.h"
 #include "bulge_arc.h"
 #include "curve_conversion.h"
+#include "plan_polyline.h"
 
 namespace {
 
@@ -161,7 +162,7 @@ bool IntersectClippedOffsets(AcDbPolyline* a, double a0, double a1, double aOffs
     const std::unique_ptr<AcDbCurve> first = piece(a, a0, a1, aOffset);
     const std::unique_ptr<AcDbCurve> second = piece(b, b0, b1, bOffset);
     if (first && second)
-        first->intersectWith(second.get(), AcDb::kOnBothOperands, points);
+        PlanCrossings(first.get(), second.get(), AcDb::kOnBothOperands, points);
     return !points.isEmpty();
 }
 

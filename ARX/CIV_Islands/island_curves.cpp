@@ -9,6 +9,7 @@
 #include "curve_operations.h"
 #include "island_points.h"
 #include "long_curve_crossings.h"
+#include "plan_polyline.h"
 #include "plane_constructions.h"
 
 namespace island_curves {
@@ -104,7 +105,7 @@ AcGePoint3dArray Intersect(const AcDbEntity* a, const AcDbEntity* b, bool extend
     AcGePoint3dArray points;
     if (a != nullptr && b != nullptr &&
         !(extended ? IntersectLongCurvesExtended(a, b, points) : IntersectLongCurves(a, b, points)))
-        a->intersectWith(b, extended ? AcDb::kExtendBoth : AcDb::kOnBothOperands, points);
+        PlanCrossings(a, b, extended ? AcDb::kExtendBoth : AcDb::kOnBothOperands, points);
     for (AcGePoint3d& p : points)
         p.z = 0.0;
     return points;

@@ -10,6 +10,7 @@
 #include "acad/acutads.h"
 #include "acad/dbopen.h"
 #include "acad/dbsymtb.h"
+#include "checked_format.h"
 #include "civ_records.h"
 #include "combo_width.h"
 #include "curve_conversion.h"
@@ -358,6 +359,13 @@ void CIslandPage::PickInto(int prompt, IslandCurve& curve, AcDbHandle& handle, A
     if (refusal != 0) {
         entity->close();
         acutPrintf(L"\n%s", GetIslandMsg(refusal).GetString());
+        return;
+    }
+    if (const wchar_t* noPath = PlanPolylineNoPathReason(entity)) {
+        entity->close();
+        CString text;
+        text.Format(CheckedFormat(GetIslandMsg(45137), L"%s"), noPath);
+        acutPrintf(L"\n%s", text.GetString());
         return;
     }
     AcDbPolyline* polyline = nullptr;

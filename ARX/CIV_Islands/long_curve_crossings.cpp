@@ -10,6 +10,7 @@
 #include "acad/dbextents.h"
 #include "acad/dbpolyline.h"
 #include "bulge_arc.h"
+#include "plan_polyline.h"
 
 namespace {
 
@@ -169,10 +170,14 @@ std::vector<Run> RunsOf(const Operand& op, const std::vector<char>& used, std::v
     return runs;
 }
 
+// A crossing lies on a at a's height: on a level curve b at another height
+// its nearest point is the one straight below or above it.
 double ParamOn(const Run& run, const AcGePoint3d& p)
 {
     double param = 0.0;
-    run.curve->getParamAtPoint(p, param);
+    AcGePoint3d on;
+    if (run.curve->getParamAtPoint(p, param) != Acad::eOk && run.curve->getClosestPointTo(p, on) == Acad::eOk)
+        run.curve->getParamAtPoint(on, param);
     return run.firstVertex + param;
 }
 
@@ -231,7 +236,7 @@ bool IntersectLongCurves(const AcDbEntity* a, const AcDbEntity* b, AcGePoint3dAr
     std::vector<Hit> hits;
     for (const auto& [ra, rb] : runPairs) {
         AcGePoint3dArray found;
-        runsA[ra].curve->intersectWith(runsB[rb].curve, AcDb::kOnBothOperands, found);
+        PlanCrossings(runsA[ra].curve, runsB[rb].curve, AcDb::kOnBothOperands, found);
         for (const AcGePoint3d& p : found)
             hits.push_back({p, ParamOn(runsA[ra], p), ParamOn(runsB[rb], p)});
     }
@@ -353,7 +358,7 @@ bool IntersectLongCurvesExtended(const AcDbEntity* a, const AcDbEntity* b, AcGeP
     std::vector<Hit> hits;
     auto collect = [&](const AcDbPolyline& piece, AcDb::Intersect mode, auto keep) {
         AcGePoint3dArray found;
-        pa->intersectWith(&piece, mode, found);
+        PlanCrossings(pa, &piece, mode, found);
         for (const AcGePoint3d& p : found)
             if (keep(p))
                 hits.push_back({p, OrderAlong(*pa, p)});

@@ -5,6 +5,7 @@
 #include "acad/acedads.h"
 #include "acad/dbopen.h"
 #include "busstop_dlg.h"
+#include "checked_format.h"
 #include "command_steps.h"
 #include "not_built_report.h"
 #include "outline_geometry.h"
@@ -99,10 +100,15 @@ void RunBusStop(const wchar_t* handleText)
         }
         if (code == 2) {
             AcDbObjectId base;
-            const BasePick pick = PickBase(Msg(42250), base, nullptr);
-            if (pick == BasePick::WrongKind || pick == BasePick::NotInPlan)
+            CString reason;
+            const BasePick pick = PickBase(Msg(42250), base, nullptr, &reason);
+            if (pick == BasePick::WrongKind || pick == BasePick::NotInPlan) {
                 AfxMessageBox(Msg(pick == BasePick::WrongKind ? 42251 : 42291), MB_OK | MB_ICONERROR);
-            else if (pick == BasePick::Picked)
+            } else if (pick == BasePick::NoPath) {
+                CString text;
+                text.Format(CheckedFormat(Msg(42293), L"%s"), reason.GetString());
+                AfxMessageBox(text, MB_OK | MB_ICONERROR);
+            } else if (pick == BasePick::Picked)
                 dialog.baseId = base;
         } else if (code == 3 || code == 4) {
             twidening record;

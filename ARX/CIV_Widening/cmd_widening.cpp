@@ -5,6 +5,7 @@
 
 #include "acad/acedads.h"
 #include "acad/dbopen.h"
+#include "checked_format.h"
 #include "command_steps.h"
 #include "not_built_report.h"
 #include "outline_writer.h"
@@ -94,9 +95,14 @@ void RunWidening(const wchar_t* handleText)
         if (code == 2) {
             double speed = -1.0;
             AcDbObjectId base;
-            const BasePick pick = PickBase(Msg(42041), base, &speed);
+            CString reason;
+            const BasePick pick = PickBase(Msg(42041), base, &speed, &reason);
             if (pick == BasePick::WrongKind || pick == BasePick::NotInPlan) {
                 AfxMessageBox(Msg(pick == BasePick::WrongKind ? 42042 : 42081), MB_OK | MB_ICONERROR);
+            } else if (pick == BasePick::NoPath) {
+                CString text;
+                text.Format(CheckedFormat(Msg(42082), L"%s"), reason.GetString());
+                AfxMessageBox(text, MB_OK | MB_ICONERROR);
             } else if (pick == BasePick::Picked) {
                 if (speed >= 0.0) {
                     dialog.record.speed = speed;

@@ -198,7 +198,7 @@ AcDbObjectId ObjectOfHandleText(const wchar_t* handleText)
     return id;
 }
 
-BasePick PickBase(const CString& prompt, AcDbObjectId& base, double* speed)
+BasePick PickBase(const CString& prompt, AcDbObjectId& base, double* speed, CString* reason)
 {
     DocumentLock lock;
     if (!lock.Ok())
@@ -219,6 +219,12 @@ BasePick PickBase(const CString& prompt, AcDbObjectId& base, double* speed)
     if (PlanPolylineRefusedAsNotInPlan(entity)) {
         entity->close();
         return BasePick::NotInPlan;
+    }
+    if (const wchar_t* why = PlanPolylineNoPathReason(entity)) {
+        if (reason != nullptr)
+            *reason = why;
+        entity->close();
+        return BasePick::NoPath;
     }
     AcDbObjectId alignment;
     {

@@ -35,12 +35,13 @@ void FollowMainElement(AcDbObjectId element, CommandOutput& output, const CStrin
 // none or erased.
 AcDbObjectId ObjectOfHandleText(const wchar_t* handleText);
 
-enum class BasePick { Picked, Nothing, WrongKind, NotInPlan };
+enum class BasePick { Picked, Nothing, WrongKind, NotInPlan, NoPath };
 
 // One pick of a base with the document locked for write (and unlocked on
 // every way out). speed, when given, receives the first design speed of the
-// base's alignment rounded, or stays as it was.
-BasePick PickBase(const CString& prompt, AcDbObjectId& base, double* speed);
+// base's alignment rounded, or stays as it was. For a curve that gives no
+// path, reason receives why.
+BasePick PickBase(const CString& prompt, AcDbObjectId& base, double* speed, CString* reason = nullptr);
 
 // Runs the placement jig on base with a copy of record in the mode; true
 // with the jig's record in placed when a point was accepted.

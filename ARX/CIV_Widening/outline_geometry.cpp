@@ -7,6 +7,7 @@
 #include <numbers>
 
 #include "acad/dbline.h"
+#include "plan_polyline.h"
 
 namespace {
 
@@ -26,7 +27,7 @@ AcGePoint2d At(const std::vector<bulge::Vertex>& v, size_t i) { return AcGePoint
 void LineHits(const AcDbPolyline& curve, const AcGePoint3d& a, const AcGePoint3d& b, AcGePoint3dArray& hits)
 {
     AcDbLine line(a, b);
-    curve.intersectWith(&line, AcDb::kOnBothOperands, hits);
+    PlanCrossings(&curve, &line, AcDb::kOnBothOperands, hits);
 }
 
 }  // namespace

@@ -9,6 +9,7 @@
 #include "acad/gecontext.h"
 #include "base_curve.h"
 #include "outline_geometry.h"
+#include "plan_polyline.h"
 #include "widening_parts.h"
 
 namespace {
@@ -40,7 +41,7 @@ bool HitThrough(const AcGePoint2d& p, double direction, double h, const AcDbCurv
     const AcGePoint3d c(p.x, p.y, 0.0);
     AcDbLine line(c - u, c + u);
     AcGePoint3dArray hits;
-    curve.intersectWith(&line, AcDb::kOnBothOperands, hits);
+    PlanCrossings(&curve, &line, AcDb::kOnBothOperands, hits);
     if (hits.isEmpty())
         return false;
     hit = hits[0];

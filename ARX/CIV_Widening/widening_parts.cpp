@@ -7,6 +7,7 @@
 
 #include "acad/dbcircle.h"
 #include "acad/dbline.h"
+#include "plan_polyline.h"
 
 namespace {
 
@@ -162,7 +163,7 @@ bool ArcPart(const WideningBase& base, const twidening& w, PartRole role, int ty
     if (type == 2) {
         AcDbCircle circle(Flat(Ca), AcGeVector3d::kZAxis, Ra + Rb);
         AcGePoint3dArray hits;
-        B->intersectWith(&circle, AcDb::kOnBothOperands, hits);
+        PlanCrossings(B.get(), &circle, AcDb::kOnBothOperands, hits);
         const PolylinePath bPath(*B);
         bool found = false;
         double best = 0.0;
@@ -180,7 +181,7 @@ bool ArcPart(const WideningBase& base, const twidening& w, PartRole role, int ty
             const AcGeVector3d u(std::cos(dir) * (Rb + 0.1), std::sin(dir) * (Rb + 0.1), 0.0);
             AcDbLine across(Flat(X) - u, Flat(X) + u);
             AcGePoint3dArray onBase;
-            base.polyline->intersectWith(&across, AcDb::kOnBothOperands, onBase);
+            PlanCrossings(base.polyline, &across, AcDb::kOnBothOperands, onBase);
             double dX = 0.0;
             if (onBase.isEmpty() || !ClosestDistance(*base.polyline, onBase[0], dX))
                 continue;
@@ -291,7 +292,7 @@ bool PerpendicularHit(const WideningBase& base, double d, double h, const AcDbCu
     const AcGePoint3d c(p.x, p.y, 0.0);
     AcDbLine line(c - u, c + u);
     AcGePoint3dArray hits;
-    curve.intersectWith(&line, extendCurve ? AcDb::kExtendThis : AcDb::kOnBothOperands, hits);
+    PlanCrossings(&curve, &line, extendCurve ? AcDb::kExtendThis : AcDb::kOnBothOperands, hits);
     if (hits.isEmpty())
         return false;
     hit = hits[0];

@@ -8,6 +8,7 @@
 #include "civil/aecc_alignments.h"
 #include "civil/variant_arrays.h"
 #include "drawing_helpers.h"
+#include "plan_polyline.h"
 #include "rounding_xdata.h"
 #include "tractrix_frame.h"
 #include "win/atlcom.h"
@@ -119,7 +120,7 @@ bool keluaZaokrozitev::createShape(PolylineList* list)
             AcDbPolyline* other = list->GetAt(j);
             AcGePoint3dArray hits;
             AcGePoint3d point;
-            if (curve->intersectWith(other, AcDb::kOnBothOperands, hits) == Acad::eOk && hits.length() > 0) {
+            if (PlanCrossings(curve, other, AcDb::kOnBothOperands, hits) == Acad::eOk && hits.length() > 0) {
                 point = hits[0];
             } else {
                 if (curve->numVerts() < 2) {

@@ -11,6 +11,7 @@
 
 #include "acad/dbentity.h"
 #include "acad/dbpolyline.h"
+#include "acad/gearrays.h"
 
 // Null for other kinds of entity, and for a polyline a vertex of which
 // cannot be read. The entity is only read.
@@ -24,3 +25,17 @@ std::unique_ptr<AcDbPolyline> PlanPolylineOfDrawing(const AcDbEntity* entity);
 // True for a curve refused because it is not in plan (an arc, a circle or a
 // polyline with arcs in a slanted plane), so that a command names that reason.
 bool PlanPolylineRefusedAsNotInPlan(const AcDbEntity* entity);
+
+// Why a line, arc or polyline gives no path (a polyline without vertices, a
+// spline-fit one holding only its frame vertices), for a command to name;
+// null when it gives one and for other kinds.
+const wchar_t* PlanPolylineNoPathReason(const AcDbEntity* entity);
+
+// Where two curves cross in plan, as a user sees them from above, appended
+// to points in order along a, each point on a at its height there. Curves
+// at different heights (a polyline at an elevation, a circle built at 0)
+// cross where their plans do; a's height is kept for the commands that go
+// on along it. Every crossing, trimming and crossing test of a user's curve
+// goes through here.
+Acad::ErrorStatus PlanCrossings(const AcDbEntity* a, const AcDbEntity* b, AcDb::Intersect mode,
+                                AcGePoint3dArray& points);

@@ -29,3 +29,14 @@ bool PlanPolylineRefusedAsNotInPlan(const AcDbEntity* entity)
 {
     return vantor::curves::isNotInPlan(entity);
 }
+
+const wchar_t* PlanPolylineNoPathReason(const AcDbEntity* entity)
+{
+    return vantor::curves::noPathReason(entity);
+}
+
+Acad::ErrorStatus PlanCrossings(const AcDbEntity* a, const AcDbEntity* b, AcDb::Intersect mode,
+                                AcGePoint3dArray& points)
+{
+    return vantor::curves::intersectInPlan(a, b, mode, points);
+}

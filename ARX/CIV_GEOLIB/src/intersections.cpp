@@ -2,6 +2,7 @@
 // circle through a point.
 #include "TR_Geolib.h"
 #include "nearest.h"
+#include "plan_polyline.h"
 
 #include <memory>
 
@@ -10,7 +11,7 @@ using namespace civ_geolib;
 int TR_Presecisce(AcDbEntity* first, AcDbEntity* second, const AcGePoint3d& reference, AcGePoint3d& point) {
   if (first == nullptr || second == nullptr) return 1;
   AcGePoint3dArray points;
-  first->intersectWith(second, AcDb::kOnBothOperands, points);
+  PlanCrossings(first, second, AcDb::kOnBothOperands, points);
   const std::optional<AcGePoint3d> best = nearestTo(points, reference);
   if (!best) return 1;
   point = *best;

@@ -1,6 +1,7 @@
 // Offset copies of curves and points of a curve at a distance from a centre.
 #include "TR_Geolib.h"
 #include "nearest.h"
+#include "plan_polyline.h"
 #include "poly_builder.h"
 
 #include <cmath>
@@ -90,7 +91,7 @@ namespace {
 // The curve's crossings with the circle of radius sqrt(dx^2 + dy^2) about the centre.
 bool circleCrossings(AcDbCurve& curve, const AcGePoint3d& centre, double dx, double dy, AcGePoint3dArray& points) {
   AcDbCircle circle(centre, AcGeVector3d::kZAxis, std::sqrt(dx * dx + dy * dy));
-  return curve.intersectWith(&circle, AcDb::kOnBothOperands, points) == Acad::eOk;
+  return PlanCrossings(&curve, &circle, AcDb::kOnBothOperands, points) == Acad::eOk;
 }
 
 // Without crossings only dx = 0 has an answer: the curve's point nearest the centre.

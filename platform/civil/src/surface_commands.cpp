@@ -17,6 +17,7 @@
 #include "acad/dbdatabase.h"
 #include "acad/dbopen.h"
 #include "acad/db2dpolyline.h"
+#include "acad/db3dpolyline.h"
 #include "acad/dbpolyline.h"
 #include "acad/edcommand.h"
 #include "acad/world_curve.h"
@@ -82,15 +83,31 @@ std::optional<std::vector<Point3>> outerBoundary(AcDbDatabase* db, const std::ws
     }
     std::optional<curves::WorldPath> path;
     bool notInPlan = false;
+    const wchar_t* noPath = nullptr;
+    std::wstring otherKind;
     {
         OpenedObject<AcDbEntity> entity(id, AcDb::kForRead);
         if (entity && (AcDbPolyline::cast(entity.get()) || AcDb2dPolyline::cast(entity.get()))) {
             path = curves::worldPathOf(entity.get());
             notInPlan = curves::isNotInPlan(entity.get());
+            noPath = curves::noPathReason(entity.get());
+        } else if (entity) {
+            otherKind = AcDb3dPolyline::cast(entity.get()) ? L"3D POLYLINE"
+                        : entity->isA()->dxfName() ? entity->isA()->dxfName()
+                                                   : L"entity of another kind";
         }
     }
     if (notInPlan) {
         refuse(L"The outer boundary " + answer + L" is " + curves::kNotInPlanReason + L".");
+        return std::nullopt;
+    }
+    if (!otherKind.empty()) {
+        refuse(L"The outer boundary " + answer + L" is a " + otherKind +
+               L": a boundary is a lightweight or 2D polyline, closed.");
+        return std::nullopt;
+    }
+    if (noPath) {
+        refuse(L"The outer boundary " + answer + L" gives no path: " + noPath + L".");
         return std::nullopt;
     }
     if (!path || !enclosesArea(*path)) {

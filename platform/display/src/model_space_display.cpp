@@ -1,6 +1,7 @@
 // The host's own entities as the display draws them, and model space in
 // draw order.
 #include "custom_draw.h"
+#include "fit_spline.h"
 #include "display/AeccCustomDraw.h"
 #include "display/model_space_display.h"
 
@@ -151,19 +152,25 @@ void drawEllipse(const FiledGroups& g, gi::WorldDraw& draw)
 }
 
 // A SPLINE as filed: its NURBS from degree, knots, control points and
-// weights; one without control points through its fit points, straight.
+// weights; one without control points is the cubic through its fit points.
 void drawSpline(const FiledGroups& g, gi::WorldDraw& draw)
 {
-    const int degree = static_cast<int>(g.one(71, 3.0));
-    const std::vector<double> knots = g.all(40);
-    const std::vector<AcGePoint3d> control = g.points(10);
+    int degree = static_cast<int>(g.one(71, 3.0));
+    std::vector<double> knots = g.all(40);
+    std::vector<AcGePoint3d> control = g.points(10);
     std::vector<double> weights = g.all(41);
-    const bool closed = (static_cast<int>(g.one(70, 0.0)) & 1) != 0;
     if (control.empty()) {
-        const std::vector<AcGePoint3d> fit = g.points(11);
-        if (fit.size() >= 2)
-            draw.polyline(fit, closed);
-        return;
+        auto tangent = [&](int code) -> std::optional<AcGeVector3d> {
+            const std::vector<AcGePoint3d> t = g.points(code);
+            return t.empty() ? std::nullopt : std::optional<AcGeVector3d>(t[0].asVector());
+        };
+        const std::optional<FitSpline> through = splineThroughFitPoints(g.points(11), tangent(12), tangent(13));
+        if (!through)
+            return;
+        degree = through->degree;
+        knots = through->knots;
+        control = through->control;
+        weights.clear();
     }
     const size_t n = control.size();
     if (degree < 1 || knots.size() != n + size_t(degree) + 1)

@@ -14,6 +14,7 @@
 #include "acad/dbpolyline.h"
 #include "acad/dbsymtb.h"
 #include "acad/hostsession.h"
+#include "plan_outline.h"
 #include "run_vantor.h"
 
 namespace user_curves_results {
@@ -48,18 +49,7 @@ std::vector<T*> ModelSpaceOf()
 // from above), appended to numbers.
 inline void AppendPolyline(AcDbObjectId id, std::vector<double>& numbers, const AcGeVector2d& place = {})
 {
-    AcDbPolyline* p = nullptr;
-    if (acdbOpenObject(p, id, AcDb::kForRead) != Acad::eOk)
-        return;
-    const double sense = p->normal().z < 0 ? -1.0 : 1.0;
-    for (unsigned i = 0; i < p->numVerts(); ++i) {
-        AcGePoint3d at;
-        double bulge = 0;
-        p->getPointAt(i, at);
-        p->getBulgeAt(i, bulge);
-        numbers.insert(numbers.end(), {at.x - place.x, at.y - place.y, sense * bulge});
-    }
-    p->close();
+    vantor::test::appendPlanOutline(id, numbers, place);
 }
 
 // The numbers a picture shows: the points of its lines, in pixels, sorted.

@@ -545,6 +545,104 @@ TEST_F(PlacedCurves, DisplayDrawsSlantedCirclesAndEllipsesAsSeenFromAbove)
     }
 }
 
+// A SPLINE filed by its fit points only, drawn by DISPLAYIMAGE, lies within
+// a pixel of the cubic through them as an independent reader makes it (the
+// control points and knots below are that reader's), without and with end
+// tangents filed; not on the chords between them, 6 m off in places.
+TEST_F(PlacedCurves, DisplayDrawsAFitPointSplineAsTheCurveThroughItsPoints)
+{
+    const double ox = 32500100, oy = 5600200;
+    const std::vector<std::pair<double, double>> fit = {{0, 0}, {40, 25}, {90, 30}, {140, 10}, {180, 40}};
+    const std::vector<double> knots = {0, 0, 0, 0, 0.234360248793548, 0.48402063266975, 0.751578633121076, 1, 1, 1, 1};
+    struct Case {
+        const char* name;
+        bool tangents;
+        std::vector<std::pair<double, double>> control;
+    };
+    const Case cases[] = {
+        {"tangents estimated", false,
+         {{0.0, 0.0}, {11.118053386772, 11.118053386772}, {39.573703109503, 27.683400318093},
+          {92.540181763801, 39.101161572435}, {138.372547051884, -5.362415723244}, {171.052075130114, 25.938975204465},
+          {180.0, 40.0}}},
+        {"tangents filed", true,
+         {{0.0, 0.0}, {7.03167436991, 14.063348739819}, {41.690516484005, 25.358705148499},
+          {91.567766516351, 42.886983798171}, {139.963770527797, -18.479727979924}, {168.214886980224, 51.785113019776},
+          {180.0, 40.0}}},
+    };
+    // The window's mapping: 1600 pixels wide, a margin of 4 %, the longer side filling the rest.
+    const double x0 = ox - 10, y0 = oy - 80, side = 200;
+    const double scale = (1600 - 2 * 64.0) / side, height = std::ceil(side * scale + 2 * 64.0);
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        std::ostringstream spline;
+        {
+            using namespace vantor::test::placed_detail;
+            common(spline, "SPLINE", "C1");
+            group(spline, 100, "AcDbSpline");
+            group(spline, 70, "8");
+            group(spline, 71, "3");
+            group(spline, 72, "0");
+            group(spline, 73, "0");
+            group(spline, 74, std::to_string(fit.size()));
+            if (c.tangents) {
+                point(spline, 12, {1, 2, 0});
+                point(spline, 13, {1, -1, 0});
+            }
+            for (const auto& [x, y] : fit)
+                point(spline, 11, {ox + x, oy + y, 0});
+        }
+        const fs::path start = Dir() / "fit_spline.dxf", svg = Dir() / "fit_spline.svg";
+        std::ofstream(start, std::ios::binary) << vantor::test::drawingDxf({spline.str()});
+        fs::remove(svg);
+        const vantor::test::Outcome r = vantor::test::runVantorCommand(
+            "--lenient --open " + start.string() + " " +
+            vantor::test::currentTestFile(Dir(), "_fit_spline.scr",
+                                          "DISPLAYIMAGE " + svg.string() + " " + Xy(x0, y0) + " " +
+                                              Xy(x0 + side, y0 + side) + "\n")
+                .string());
+        ASSERT_EQ(r.status, 0) << r.out;
+        // The reader's curve, densely, by de Boor's rule.
+        std::vector<std::pair<double, double>> expected;
+        for (int k = 0; k <= 20000; ++k) {
+            const double u = k / 20000.0;
+            size_t span = 3;
+            while (span + 1 < c.control.size() && knots[span + 1] <= u)
+                ++span;
+            std::pair<double, double> d[4];
+            for (size_t j = 0; j < 4; ++j)
+                d[j] = c.control[span - 3 + j];
+            for (size_t level = 1; level <= 3; ++level)
+                for (size_t j = 3; j >= level; --j) {
+                    const size_t i = span - 3 + j;
+                    const double a = (u - knots[i]) / (knots[i + 4 - level] - knots[i]);
+                    d[j] = {(1 - a) * d[j - 1].first + a * d[j].first, (1 - a) * d[j - 1].second + a * d[j].second};
+                }
+            expected.emplace_back(64 + (ox + d[3].first - x0) * scale, height - 64 - (oy + d[3].second - y0) * scale);
+        }
+        const std::vector<double> drawn = PicturePoints(svg);
+        ASSERT_GE(drawn.size(), 200u);
+        double off = 0;
+        for (size_t k = 0; k + 1 < drawn.size(); k += 2) {
+            double nearest = 1e300;
+            for (const auto& [x, y] : expected)
+                nearest = std::min(nearest, std::hypot(drawn[k] - x, drawn[k + 1] - y));
+            off = std::max(off, nearest);
+        }
+        // And the picture reaches along the whole curve: each point of it has a drawn point near.
+        double gap = 0;
+        for (size_t e = 0; e < expected.size(); e += 100) {
+            double nearest = 1e300;
+            for (size_t k = 0; k + 1 < drawn.size(); k += 2)
+                nearest = std::min(nearest, std::hypot(drawn[k] - expected[e].first, drawn[k + 1] - expected[e].second));
+            gap = std::max(gap, nearest);
+        }
+        EXPECT_LE(off, 1.0);
+        EXPECT_LE(gap, 3.0);
+        std::printf("fit-point SPLINE, %s: %zu points, at most %.3f px off the reader's curve\n", c.name,
+                    drawn.size() / 2, off);
+    }
+}
+
 // A window on a single point (a line of no length, or corners that
 // coincide) is refused, not drawn at coordinates of 1e14 pixels.
 TEST_F(PlacedCurves, DisplayRefusesAWindowOfNoSize)

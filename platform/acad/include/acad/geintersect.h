@@ -18,6 +18,10 @@ struct Intersection {
 // their ends. Curves that do not share a height in space do not meet.
 std::vector<Intersection> intersect(const Curve& a, const Curve& b, Extend mode = Extend::None);
 
+// The same seen along the z axis of the plane coordinates (heights left out): the points where
+// they appear to meet, each at a's height there, so that they lie on a.
+std::vector<Intersection> intersectSeenAlongZ(const Curve& a, const Curve& b, Extend mode = Extend::None);
+
 // Points where a curve crosses or touches itself away from its vertices' shared ends.
 std::vector<Intersection> selfIntersections(const Curve& c);
 

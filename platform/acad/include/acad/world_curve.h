@@ -8,6 +8,7 @@
 // place.
 
 #include "acad/dbentity.h"
+#include "acad/gearrays.h"
 #include "acad/gepnt3d.h"
 #include "acad/gevec3d.h"
 
@@ -46,6 +47,20 @@ std::optional<WorldPath> worldPathOf(const AcDbEntity* entity);
 // level: seen from above its arcs are ellipses, so a reader of the plan
 // refuses it as not in plan.
 bool isNotInPlan(const AcDbEntity* entity);
+
+// Why a line, arc or polyline of any kind gives no path, for commands to
+// name ("a polyline without vertices", "a spline-fit polyline that holds
+// only its frame vertices ..."); null when it gives one, when its arcs lie
+// in a slanted plane (isNotInPlan says that) and for other kinds of entity.
+const wchar_t* noPathReason(const AcDbEntity* entity);
+
+// The points where two curves cross seen from above (lines, arcs, circles
+// and polylines of every kind), each on a at its height there, appended in
+// order along a: curves at different heights cross where a user sees them
+// cross. eNotImplementedYet for a curve whose arcs lie in a slanted plane
+// (ellipses from above), eNotApplicable for other kinds of entity.
+Acad::ErrorStatus intersectInPlan(const AcDbEntity* a, const AcDbEntity* b, AcDb::Intersect mode,
+                                  AcGePoint3dArray& points);
 
 // The reason given for such a curve, for commands to name.
 inline constexpr const wchar_t* kNotInPlanReason =

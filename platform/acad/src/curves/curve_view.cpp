@@ -9,6 +9,8 @@
 
 #include "vertex_list.h"
 
+#include "acad/world_curve.h"
+
 #include <cmath>
 #include <vector>
 
@@ -130,6 +132,39 @@ ViewPtr viewOf(const AcDbEntity* entity, const AcGeVector3d* normal)
     if (const AcDb3dPolyline* pl = AcDb3dPolyline::cast(entity))
         return polyline3dView(*pl, normal);
     return nullptr;
+}
+
+ViewPtr viewAlong(const AcDbEntity* entity, const AcGeVector3d& normal)
+{
+    if (ViewPtr same = viewOf(entity, &normal))
+        return same;
+    const ViewPtr own = viewOf(entity);
+    const AcGeVector3d n = normal.normal();
+    if (!own || own->normal.crossProduct(n).length() > kLevelNormalTolerance)
+        return nullptr;
+    // Into the frame of n: seen from the other side, arcs turn the other way.
+    View v = frameOf(n);
+    const AcGeMatrix3d into = v.toPlane * own->toWorld;
+    const bool turned = (into * AcGeVector3d::kZAxis).z < 0.0;
+    const geom::CurveKind kind = own->curve.kind();
+    std::vector<geom::Segment> segments;
+    for (const geom::Segment& s : own->curve.segments()) {
+        if (!s.isArc) {
+            segments.push_back(geom::Segment::line(into * s.start, into * s.end));
+            continue;
+        }
+        const AcGePoint3d centre = into * AcGePoint3d(s.center.x, s.center.y, s.start.z);
+        const AcGePoint3d start = into * s.start;
+        geom::Segment arc = geom::Segment::arc(AcGePoint2d(centre.x, centre.y), s.radius,
+                                               std::atan2(start.y - centre.y, start.x - centre.x),
+                                               turned ? -s.sweep : s.sweep, centre.z);
+        // An arc or circle of its own runs counter-clockwise.
+        if (turned && (kind == CurveKind::Arc || kind == CurveKind::Circle))
+            arc = arc.reversed();
+        segments.push_back(arc);
+    }
+    v.curve = Curve::fromSegments(kind, std::move(segments), own->curve.isClosed());
+    return std::make_shared<const View>(std::move(v));
 }
 
 namespace {

@@ -29,6 +29,11 @@ using ViewPtr = std::shared_ptr<const View>;
 // geometry only when the normal is its own.
 ViewPtr viewOf(const AcDbEntity* entity, const AcGeVector3d* normal = nullptr);
 
+// The geometry seen along normal, in that plane's frame: straight geometry as viewOf gives it,
+// plane-bound geometry whose plane is parallel to it (within what counts as level) from either
+// side. Null where arcs lie in a plane slanted to it (seen along it they are ellipses).
+ViewPtr viewAlong(const AcDbEntity* entity, const AcGeVector3d& normal);
+
 // A new entity (outside any database) of the curve's kind, placed through frame, with the
 // layer, colour and linetype of like.
 AcDbCurve* makeEntity(const geom::Curve& curve, const View& frame, const AcDbEntity* like);

@@ -6,6 +6,7 @@
 #include "acad/geoffset.h"
 #include "acad/geosnap.h"
 #include "acad/dbpolyline.h"
+#include "acad/world_curve.h"
 
 #include <algorithm>
 #include <cmath>
@@ -37,6 +38,13 @@ Acad::ErrorStatus answer(const AcDbCurve* c, T& out, Query query)
         return Acad::eInvalidInput;
     out = toWorld(*v, *found);
     return Acad::eOk;
+}
+
+geom::Extend extendMode(AcDb::Intersect mode)
+{
+    static const geom::Extend modes[] = {geom::Extend::None, geom::Extend::This, geom::Extend::Argument,
+                                         geom::Extend::Both};
+    return modes[mode];
 }
 
 std::optional<AcGeVector3d> derivative(const View& v, double param, int order)
@@ -262,10 +270,22 @@ Acad::ErrorStatus intersectWith(const AcDbCurve* c, const AcDbEntity* other, AcD
         if (!a || !b)
             return Acad::eNotImplementedYet;
     }
-    static const geom::Extend modes[] = {geom::Extend::None, geom::Extend::This, geom::Extend::Argument,
-                                         geom::Extend::Both};
-    for (const geom::Intersection& x : geom::intersect(a->curve, b->curve, modes[mode]))
+    for (const geom::Intersection& x : geom::intersect(a->curve, b->curve, extendMode(mode)))
         points.append(a->world(x.point));
+    return Acad::eOk;
+}
+
+Acad::ErrorStatus intersectInPlan(const AcDbEntity* a, const AcDbEntity* b, AcDb::Intersect mode,
+                                  AcGePoint3dArray& points)
+{
+    if (!a || !b)
+        return Acad::eNullEntityPointer;
+    const ViewPtr va = viewAlong(a, AcGeVector3d::kZAxis);
+    const ViewPtr vb = viewAlong(b, AcGeVector3d::kZAxis);
+    if (!va || !vb)
+        return viewOf(a) && viewOf(b) ? Acad::eNotImplementedYet : Acad::eNotApplicable;
+    for (const geom::Intersection& x : geom::intersectSeenAlongZ(va->curve, vb->curve, extendMode(mode)))
+        points.append(va->world(x.point));
     return Acad::eOk;
 }
 

@@ -12,6 +12,7 @@
 
 #include <cmath>
 #include <numbers>
+#include <utility>
 
 namespace vantor::curves {
 
@@ -176,6 +177,40 @@ Reading read(const AcDbEntity* entity)
 std::optional<WorldPath> worldPathOf(const AcDbEntity* entity)
 {
     return read(entity).path;
+}
+
+const wchar_t* noPathReason(const AcDbEntity* entity)
+{
+    const Reading reading = read(entity);
+    if (reading.path || reading.slanted)
+        return nullptr;
+    if (const auto* pl = AcDbPolyline::cast(entity))
+        return pl->numVerts() == 0 ? L"a polyline without vertices" : nullptr;
+    // The live vertices, and how many of them only frame the curve.
+    auto count = [](const auto& list, auto isFrame) {
+        std::pair<size_t, size_t> n{0, 0};
+        for (size_t i = 0; i < list.size(); ++i)
+            if (!erased(list, i)) {
+                ++n.first;
+                n.second += isFrame(list.at(i)) ? 1 : 0;
+            }
+        return n;
+    };
+    std::pair<size_t, size_t> n;
+    if (const auto* p2 = AcDb2dPolyline::cast(entity))
+        n = count(p2->vertices(), [](const AcDb2dVertex& v) { return v.vertexType() == AcDb::k2dSplineCtlVertex; });
+    else if (const auto* p3 = AcDb3dPolyline::cast(entity))
+        n = count(p3->vertices(), [&](const AcDb3dPolylineVertex& v) {
+            return p3->polyType() != AcDb::k3dSimplePoly && v.vertexType() == AcDb::k3dControlVertex;
+        });
+    else
+        return nullptr;
+    if (n.first == 0)
+        return L"a polyline without vertices";
+    if (n.first == n.second)
+        return L"a spline-fit polyline that holds only its frame vertices, not the fit vertices its curve runs "
+               L"through";
+    return L"a polyline one of whose vertices is open for writing";
 }
 
 bool isNotInPlan(const AcDbEntity* entity)

@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <cmath>
 #include <limits>
+#include <optional>
 
 namespace vantor::geom {
 
@@ -67,9 +68,25 @@ std::vector<Intersection> orderAndMerge(std::vector<Found>& found, double tol)
     return out;
 }
 
-}  // namespace
+// The curve with every height 0: straight segments keep their ends' share of
+// their length, arcs lie at a height already.
+Curve flattened(const Curve& c)
+{
+    std::vector<Segment> segments;
+    segments.reserve(c.segments().size());
+    for (const Segment& s : c.segments()) {
+        if (s.isArc) {
+            segments.push_back(Segment::arc(s.center, s.radius, s.startAngle, s.sweep, 0.0));
+        } else {
+            segments.push_back(Segment::line(AcGePoint3d(s.start.x, s.start.y, 0.0), AcGePoint3d(s.end.x, s.end.y, 0.0)));
+        }
+    }
+    return Curve::fromSegments(c.kind(), std::move(segments), c.isClosed());
+}
 
-std::vector<Intersection> intersect(const Curve& a, const Curve& b, Extend mode)
+// Hits of a and b; with liftTo, each point is that of liftTo's segment at the
+// same fraction (a seen from above is liftTo's plan).
+std::vector<Intersection> intersectOf(const Curve& a, const Curve& b, Extend mode, const Curve* liftTo)
 {
     const double tol = AcGeContext::gTol.equalPointAt(std::max(a.magnitude(), b.magnitude()));
     const Reach ra(a, mode == Extend::This || mode == Extend::Both);
@@ -82,7 +99,8 @@ std::vector<Intersection> intersect(const Curve& a, const Curve& b, Extend mode)
         hits.clear();
         intersectSegments(sa[i], ra.rangeOf(a, i), sb[j], rb.rangeOf(b, j), tol, hits);
         for (const SegHit& h : hits)
-            found.push_back({{h.point, a.paramOf(i, h.fa), b.paramOf(j, h.fb)}});
+            found.push_back({{liftTo ? liftTo->segments()[i].pointAt(h.fa) : h.point, a.paramOf(i, h.fa),
+                              b.paramOf(j, h.fb)}});
     };
     SegmentTree::overlappingPairs(a.tree(), b.tree(), tol, [&](int i, int j) {
         if (!ra.isExtended(i) && !rb.isExtended(j))
@@ -99,6 +117,33 @@ std::vector<Intersection> intersect(const Curve& a, const Curve& b, Extend mode)
                 if (!ra.isExtended(i))
                     test(i, j);
     return orderAndMerge(found, tol);
+}
+
+}  // namespace
+
+std::vector<Intersection> intersect(const Curve& a, const Curve& b, Extend mode)
+{
+    return intersectOf(a, b, mode, nullptr);
+}
+
+std::vector<Intersection> intersectSeenAlongZ(const Curve& a, const Curve& b, Extend mode)
+{
+    // Curves at one height meet where they appear to: the curves' own
+    // geometry (and its search index, kept for the next question) answers.
+    const auto height = [](const Curve& c) -> std::optional<double> {
+        if (c.segments().empty())
+            return std::nullopt;
+        const double z = c.segments().front().start.z;
+        for (const Segment& s : c.segments())
+            if (s.start.z != z || s.end.z != z)
+                return std::nullopt;
+        return z;
+    };
+    const std::optional<double> za = height(a);
+    if (za && za == height(b))
+        return intersect(a, b, mode);
+    // Params are the plan's: they order the points along a as a's own do.
+    return intersectOf(flattened(a), flattened(b), mode, &a);
 }
 
 std::vector<Intersection> selfIntersections(const Curve& c)

@@ -8,10 +8,12 @@
 #include "acad/acedads.h"
 #include "acad/dbdatabase.h"
 #include "acad/dbentity.h"
+#include "acad/dbproxy.h"
 #include "acad/dbsymtb.h"
 #include "acad/hostsession.h"
 #include "input_queue.h"
 #include "../db/internal.h"
+#include "../dxf/dxf_io.h"
 #include "internal.h"
 #include "text_util.h"
 #include "wildcard.h"
@@ -111,10 +113,19 @@ bool hasXData(const AcDbEntity* ent, const std::wstring& pattern) {
   return found;
 }
 
+// The kind a filter's group 0 sees: ellipses and splines, which the platform
+// keeps as filed, are to a selection what they are in the host.
+const ACHAR* kindName(const AcDbEntity* ent) {
+  if (const AcDbProxyEntity* filed = AcDbProxyEntity::cast(ent);
+      filed && vantor::dxf::isFixedDxfName(filed->originalDxfName()))
+    return filed->originalDxfName();
+  return ent->isA()->dxfName() ? ent->isA()->dxfName() : L"";
+}
+
 bool matches(const Filter& f, const AcDbEntity* ent) {
   switch (f.kind) {
     case Filter::kTest:
-      if (f.code == 0) return wildcardMatch(ent->isA()->dxfName() ? ent->isA()->dxfName() : L"", f.text);
+      if (f.code == 0) return wildcardMatch(kindName(ent), f.text);
       if (f.code == 8) {
         ACHAR* layer = ent->layer();
         const bool ok = wildcardMatch(layer ? layer : L"", f.text);
