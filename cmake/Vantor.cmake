@@ -8,9 +8,11 @@
 # is one of each. A source compiled with other flags than the header was
 # (a sanitizer switched off for one test) reads the headers as text again.
 option(VANTOR_PCH "Precompile the standard library headers every source uses" ON)
+# Not <filesystem>: it brings std::quoted, which unqualified calls of our own
+# quoted() would meet.
 set(VANTOR_PCH_HEADERS
     <algorithm> <array> <charconv> <cmath> <cstddef> <cstdint> <cstdio> <cstdlib> <cstring> <cwchar>
-    <filesystem> <fstream> <functional> <initializer_list> <iterator> <limits> <map> <memory> <numbers>
+    <fstream> <functional> <initializer_list> <iterator> <limits> <map> <memory> <numbers>
     <optional> <set> <sstream> <stdexcept> <string> <string_view> <unordered_map> <utility> <vector>)
 if(VANTOR_PCH)
   # ccache caches such compiles only when told that the header's macros and

@@ -805,3 +805,43 @@ TEST_F(Display, AWindowsPictureDrawsOnlyWhatMayShowAndWritesTheSameFile)
 }
 
 } // namespace
+
+namespace {
+
+// DISPLAYIMAGE of a window around a road's start gives the same SVG and PNG
+// bytes before and after hundreds of entities are drawn 5 km off it, and
+// beside lines, arcs, a bulged polyline and a long text that reach into its
+// margin from outside.
+TEST(DisplayCommand, AWindowsPictureIsTheSameBesideUnrelatedEntities)
+{
+    const auto dir = vantor::test::outputDir() / "window_beside_unrelated";
+    std::filesystem::create_directories(dir);
+    constexpr long long x0 = 32500000, y0 = 5600000;
+    auto at = [&](long long dx, long long dy) { return std::to_string(x0 + dx) + "," + std::to_string(y0 + dy); };
+    std::string script = "CIVALIGN\nAchse 1\n\n" + at(0, 0) + "\n0\n\nL 100, A 200 50, L 30\n";
+    script += "PLINE\n" + at(130, -20) + " -1\n" + at(130, 80) + "\n\n";
+    script += "ARC\n" + at(-10, 60) + "\n" + at(-30, 30) + "\n" + at(-10, 0) + "\n";
+    script += "TEXT\n" + at(-70, 45) + "\n2.5\n0\nHauptstrasse durch das ganze Baugebiet\n";
+    const std::string window = at(0, -10) + " " + at(100, 60);
+    const auto pictures = [&](const std::string& name) {
+        return "DISPLAYIMAGE " + (dir / (name + ".svg")).string() + " " + window + "\nDISPLAYIMAGE " +
+               (dir / (name + ".png")).string() + " " + window + "\n";
+    };
+    script += pictures("alone");
+    for (int i = 0; i < 150; ++i) {
+        script += "LINE\n" + at(5000 + i, 5000) + "\n" + at(5001 + i, 5002) + "\n\n";
+        script += "TEXT\n" + at(5000 + i, 5010) + "\n0.5\n0\nKabel 20 kV\n";
+        script += "CIRCLE\n" + at(5000 + i, 5020) + "\n0.5\n";
+    }
+    script += pictures("beside");
+    const auto run = vantor::test::runVantorWithScript("", script, dir);
+    ASSERT_EQ(run.status, 0) << run.out.substr(run.out.size() - std::min<size_t>(run.out.size(), 2000));
+    for (const char* kind : {".svg", ".png"}) {
+        const std::string alone = vantor::test::fileBytes(dir / (std::string("alone") + kind));
+        EXPECT_GT(alone.size(), 1000u) << kind;
+        EXPECT_TRUE(alone == vantor::test::fileBytes(dir / (std::string("beside") + kind))) << kind;
+    }
+    EXPECT_TRUE(vantor::test::has(vantor::test::fileBytes(dir / "alone.svg"), "Hauptstrasse"));
+}
+
+} // namespace
