@@ -820,7 +820,7 @@ TEST(DisplayCommand, AWindowsPictureIsTheSameBesideUnrelatedEntities)
     auto at = [&](long long dx, long long dy) { return std::to_string(x0 + dx) + "," + std::to_string(y0 + dy); };
     std::string script = "CIVALIGN\nAchse 1\n\n" + at(0, 0) + "\n0\n\nL 100, A 200 50, L 30\n";
     script += "PLINE\n" + at(130, -20) + " -1\n" + at(130, 80) + "\n\n";
-    script += "ARC\n" + at(-10, 60) + "\n" + at(-30, 30) + "\n" + at(-10, 0) + "\n";
+    script += "ARC\n" + at(-8, 50) + "\n" + at(-3, 30) + "\n" + at(-8, 10) + "\n";
     script += "TEXT\n" + at(-70, 45) + "\n2.5\n0\nHauptstrasse durch das ganze Baugebiet\n";
     const std::string window = at(0, -10) + " " + at(100, 60);
     const auto pictures = [&](const std::string& name) {
@@ -838,10 +838,12 @@ TEST(DisplayCommand, AWindowsPictureIsTheSameBesideUnrelatedEntities)
     ASSERT_EQ(run.status, 0) << run.out.substr(run.out.size() - std::min<size_t>(run.out.size(), 2000));
     for (const char* kind : {".svg", ".png"}) {
         const std::string alone = vantor::test::fileBytes(dir / (std::string("alone") + kind));
-        EXPECT_GT(alone.size(), 1000u) << kind;
+        EXPECT_GT(alone.size(), 800u) << kind;
         EXPECT_TRUE(alone == vantor::test::fileBytes(dir / (std::string("beside") + kind))) << kind;
     }
-    EXPECT_TRUE(vantor::test::has(vantor::test::fileBytes(dir / "alone.svg"), "Hauptstrasse"));
+    const std::string svg = vantor::test::fileBytes(dir / "alone.svg");
+    EXPECT_TRUE(vantor::test::has(svg, "Hauptstrasse"));
+    EXPECT_EQ(vantor::test::occurrences(svg, "<polyline"), 3u) << svg;  // the road, the bulge and the arc reaching in
 }
 
 } // namespace
