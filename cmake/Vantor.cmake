@@ -1,5 +1,53 @@
 # Small helpers so that each unit's CMakeLists.txt stays a few lines.
 
+# The standard library's headers cost most of each source's compile time
+# (about 2.3 of the 2.7 s of processor time a source took): they are compiled
+# once into a precompiled header that every library, plug-in, test and bench
+# takes (-include, so no source changes). Shared code and executables are
+# compiled with -fPIC and -fPIE, which a precompiled header must match: there
+# is one of each. A source compiled with other flags than the header was
+# (a sanitizer switched off for one test) reads the headers as text again.
+option(VANTOR_PCH "Precompile the standard library headers every source uses" ON)
+# Not <filesystem>: it brings std::quoted, which unqualified calls of our own
+# quoted() would meet.
+set(VANTOR_PCH_HEADERS
+    <algorithm> <array> <charconv> <cmath> <cstddef> <cstdint> <cstdio> <cstdlib> <cstring> <cwchar>
+    <fstream> <functional> <initializer_list> <iterator> <limits> <map> <memory> <numbers>
+    <optional> <set> <sstream> <stdexcept> <string> <string_view> <unordered_map> <utility> <vector>)
+if(VANTOR_PCH)
+  # ccache caches such compiles only when told that the header's macros and
+  # time stamps may be taken as they are.
+  if(CMAKE_CXX_COMPILER_LAUNCHER MATCHES "ccache$")
+    set(sloppiness "$ENV{CCACHE_SLOPPINESS}")
+    if(sloppiness)
+      string(APPEND sloppiness ",")
+    endif()
+    string(APPEND sloppiness "pch_defines,time_macros")
+    set(CMAKE_CXX_COMPILER_LAUNCHER ${CMAKE_COMMAND} -E env CCACHE_SLOPPINESS=${sloppiness} ${CMAKE_CXX_COMPILER_LAUNCHER})
+    add_compile_options(-fpch-preprocess)
+  endif()
+  foreach(kind pic pie)
+    add_library(vantor_pch_${kind} OBJECT ${CMAKE_CURRENT_LIST_DIR}/precompiled.cpp)
+    target_precompile_headers(vantor_pch_${kind} PRIVATE ${VANTOR_PCH_HEADERS})
+  endforeach()
+  set_target_properties(vantor_pch_pie PROPERTIES POSITION_INDEPENDENT_CODE OFF)
+  target_compile_options(vantor_pch_pie PRIVATE -fPIE)
+endif()
+
+# vantor_precompiled_headers(TARGET): the target's sources take the
+# precompiled standard headers.
+function(vantor_precompiled_headers target)
+  if(NOT VANTOR_PCH)
+    return()
+  endif()
+  get_target_property(type ${target} TYPE)
+  if(type STREQUAL "EXECUTABLE")
+    target_precompile_headers(${target} REUSE_FROM vantor_pch_pie)
+  else()
+    target_precompile_headers(${target} REUSE_FROM vantor_pch_pic)
+  endif()
+endfunction()
+
 # vantor_library(NAME [SHARED|STATIC] LIBS ...): sources are every .cpp below
 # src/ (or below the folder itself), public headers live in include/ (or the
 # folder itself).
@@ -32,6 +80,7 @@ function(vantor_library name)
     target_include_directories(${name} PUBLIC ${CMAKE_CURRENT_SOURCE_DIR})
   endif()
   target_link_libraries(${name} PUBLIC ${A_LIBS} PRIVATE ${A_PRIVATE_LIBS})
+  vantor_precompiled_headers(${name})
 endfunction()
 
 # vantor_module(NAME LIBS ...): a plug-in loaded by the host at run time
@@ -43,6 +92,7 @@ function(vantor_module name)
   add_library(${name}_obj OBJECT ${srcs})
   target_include_directories(${name}_obj PUBLIC ${CMAKE_CURRENT_SOURCE_DIR})
   target_link_libraries(${name}_obj PUBLIC ${A_LIBS})
+  vantor_precompiled_headers(${name}_obj)
   add_library(${name} MODULE $<TARGET_OBJECTS:${name}_obj>)
   set_target_properties(${name} PROPERTIES PREFIX "" LIBRARY_OUTPUT_DIRECTORY ${VANTOR_MODULE_DIR})
   target_link_libraries(${name} PRIVATE ${A_LIBS})
@@ -76,6 +126,7 @@ function(vantor_test name)
   endif()
   add_executable(${name} ${srcs})
   target_link_libraries(${name} PRIVATE ${A_LIBS} GTest::gtest GTest::gtest_main GTest::gmock)
+  vantor_precompiled_headers(${name})
   # Scaffolding shared by the tests of several folders.
   target_include_directories(${name} PRIVATE ${CMAKE_SOURCE_DIR}/tests/support)
   target_compile_definitions(${name} PRIVATE
@@ -100,6 +151,7 @@ function(vantor_bench name)
   file(GLOB srcs CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/*.cpp)
   add_executable(${name} ${srcs})
   target_link_libraries(${name} PRIVATE ${A_LIBS} benchmark::benchmark benchmark::benchmark_main)
+  vantor_precompiled_headers(${name})
 endfunction()
 
 # vantor_ezdxf_audit(NAME WRITER target TEST Suite.Name OUT file.dxf

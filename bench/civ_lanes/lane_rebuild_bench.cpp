@@ -128,4 +128,4 @@ void LaneRebuild(benchmark::State& state)
 
 }  // namespace
 
-BENCHMARK(LaneRebuild)->Arg(0)->Arg(100'000)->ArgName("unrelated")->Unit(benchmark::kMillisecond);
+BENCHMARK(LaneRebuild)->Arg(0)->Arg(300'000)->Arg(1'000'000)->ArgName("unrelated")->Unit(benchmark::kMillisecond);

@@ -4,6 +4,7 @@
 
 #include "civil/civil_layer.h"
 #include "civil/surface_drawing.h"
+#include "motorway_road.h"
 
 #include "acad/arx.h"
 #include "acad/dbpolyline.h"
@@ -118,5 +119,49 @@ void SvgOfASmallWindow(benchmark::State& state)
     std::filesystem::remove(file);
 }
 BENCHMARK(SvgOfASmallWindow)->Arg(100)->Arg(550)->Unit(benchmark::kMillisecond);
+
+} // namespace
+
+namespace {
+
+// DISPLAYIMAGE of a window of 260 x 220 m around a road, beside so many
+// unrelated entities (lines, texts, block references, hatches) 50 km away,
+// as PNG and SVG: the picture's cost follows what the window shows, so it
+// should hardly grow with them (the counter "drawn" is what the picture holds).
+void PictureOfAWindowBesideUnrelated(benchmark::State& state, bool png)
+{
+    vantor_bench::MotorwaySpec spec;
+    spec.length = 240;
+    spec.elements = 96;
+    vantor_bench::MotorwayDrawing road(spec);
+    vantor::display::startDisplay();
+    AcDbDatabase* db = road.database();
+    const double far = 50000.0;
+    if (state.range(0) > 0)
+        vantor_bench::AddUnrelatedEntities(db, static_cast<int>(state.range(0)), vantor_bench::kRoadEasting + far,
+                                           vantor_bench::kRoadNorthing + far, vantor_bench::kRoadEasting + far + 3000,
+                                           vantor_bench::kRoadNorthing + far + 2000);
+    const vantor::display::Frame window{vantor_bench::kRoadEasting - 10, vantor_bench::kRoadNorthing - 110,
+                                        vantor_bench::kRoadEasting + 250, vantor_bench::kRoadNorthing + 110};
+    const auto file = std::filesystem::temp_directory_path() / (png ? "vantor_bench_road.png" : "vantor_bench_road.svg");
+    size_t drawn = 0;
+    for (auto _ : state) {
+        const auto picture = vantor::display::drawModelSpace(db, vantor::display::shownArea(window, 1600));
+        drawn = picture.polylines.size() + picture.fills.size() + picture.shells.size() + picture.texts.size();
+        const auto layers = vantor::display::layerColors(db);
+        if (png)
+            vantor::display::writePng(picture, layers, file, 1600, window);
+        else
+            vantor::display::writeSvg(picture, layers, file, 1600, window);
+    }
+    state.counters["drawn"] = static_cast<double>(drawn);
+    std::filesystem::remove(file);
+    vantor::display::stopDisplay();
+}
+
+void PngOfAWindowBesideUnrelated(benchmark::State& state) { PictureOfAWindowBesideUnrelated(state, true); }
+void SvgOfAWindowBesideUnrelated(benchmark::State& state) { PictureOfAWindowBesideUnrelated(state, false); }
+BENCHMARK(PngOfAWindowBesideUnrelated)->Arg(0)->Arg(300'000)->Arg(1'000'000)->ArgName("unrelated")->Unit(benchmark::kMillisecond);
+BENCHMARK(SvgOfAWindowBesideUnrelated)->Arg(0)->Arg(300'000)->Arg(1'000'000)->ArgName("unrelated")->Unit(benchmark::kMillisecond);
 
 } // namespace

@@ -50,27 +50,50 @@ std::optional<Frame> pictureExtents(const gi::Picture& picture)
 
 namespace vantor::display::detail {
 
+namespace {
+
+// Where a frame lands on an image of that width.
+struct Placement {
+    int width, height;
+    double margin, scale;
+    Frame shown;
+};
+
+Placement placementOf(const Frame& frame, int widthPixels)
+{
+    Placement p{std::max(widthPixels, 16), 0, 0, 0, {}};
+    const double dx = std::max(frame.maxX - frame.minX, 1e-9), dy = std::max(frame.maxY - frame.minY, 1e-9);
+    // A size that is no number would reach the picture's size in pixels.
+    if (!std::isfinite(dx) || !std::isfinite(dy))
+        throw std::runtime_error("the window has no finite size");
+    p.margin = p.width * 0.04;
+    // The longer side fills the width: a tall drawing gives a square image.
+    p.scale = (p.width - 2 * p.margin) / std::max(dx, dy);
+    p.height = static_cast<int>(std::ceil(dy * p.scale + 2 * p.margin));
+    const double pad = (p.margin + 2) / p.scale;
+    p.shown = Frame{frame.minX - pad, frame.minY - pad, frame.minX + (p.width - p.margin + 2) / p.scale,
+                    frame.minY + (p.height - p.margin + 2) / p.scale};
+    return p;
+}
+
+} // namespace
+
 Canvas::Canvas(const gi::Picture& picture, const std::map<std::wstring, int>& layers, int widthPixels,
                std::optional<Frame> frame)
-    : layers_(layers), width_(std::max(widthPixels, 16))
+    : layers_(layers)
 {
     if (!frame)
         frame = pictureExtents(picture);
     if (!frame)
         frame = Frame{0, 0, 1, 1};
-    const double dx = std::max(frame->maxX - frame->minX, 1e-9), dy = std::max(frame->maxY - frame->minY, 1e-9);
-    // A size that is no number would reach the picture's size in pixels.
-    if (!std::isfinite(dx) || !std::isfinite(dy))
-        throw std::runtime_error("the window has no finite size");
-    margin_ = width_ * 0.04;
-    // The longer side fills the width: a tall drawing gives a square image.
-    scale_ = (width_ - 2 * margin_) / std::max(dx, dy);
-    height_ = static_cast<int>(std::ceil(dy * scale_ + 2 * margin_));
+    const Placement p = placementOf(*frame, widthPixels);
+    width_ = p.width;
+    height_ = p.height;
+    margin_ = p.margin;
+    scale_ = p.scale;
     minX_ = frame->minX;
     minY_ = frame->minY;
-    const double pad = (margin_ + 2) / scale_;
-    shown_ = Frame{minX_ - pad, minY_ - pad, minX_ + (width_ - margin_ + 2) / scale_,
-                   minY_ + (height_ - margin_ + 2) / scale_};
+    shown_ = p.shown;
 }
 
 bool overlaps(const Frame& a, const Frame& b)
@@ -88,25 +111,79 @@ Frame boundsOf(const std::vector<AcGePoint3d>& points)
     return Frame{x0, y0, x1, y1};
 }
 
-Frame textBounds(const gi::Text& text)
+namespace {
+
+// A text's lines as its extents count them: how many, and the most
+// characters on one (breaks at "\\P" and line feeds, carriage returns take
+// no room). What textLines splits, without copying the lines.
+std::pair<std::size_t, std::size_t> lineCounts(std::wstring_view t)
+{
+    std::size_t lines = 1, longest = 0, current = 0;
+    for (std::size_t i = 0; i < t.size(); ++i) {
+        if ((t[i] == L'\\' && i + 1 < t.size() && t[i + 1] == L'P') || t[i] == L'\n') {
+            i += t[i] == L'\\' ? 1 : 0;
+            ++lines;
+            current = 0;
+        } else if (t[i] != L'\r') {
+            longest = std::max(longest, ++current);
+        }
+    }
+    return {lines, longest};
+}
+
+// The baseline of the first line below the attachment point, and the step
+// from one line to the next.
+std::pair<double, double> baselines(const gi::Text& text, std::size_t lines)
+{
+    const double h = text.height;
+    const double spacing = 5.0 / 3.0 * h;
+    const double block = h + spacing * (lines - 1);
+    const int row = (std::clamp(text.attachment, 1, 9) - 1) / 3; // 0 top, 1 middle, 2 bottom
+    return {row == 0 ? -h : row == 1 ? block / 2 - h : block - h, spacing};
+}
+
+// What holds a text's lines in its own axes from the attachment point:
+// along the baseline from left to right, across it from low to high.
+struct TextBox {
+    double left, right, low, high;
+};
+
+TextBox textBox(const gi::Text& text, std::wstring_view lines)
 {
     // No glyph of the sans-serif face is wider than the font's height, and
     // none reaches further from its baseline than that height and a quarter.
     const double h = std::fabs(text.height);
-    const auto lines = textLines(text);
-    double width = 0, low = 0, high = 0;
-    for (const TextLine& line : lines) {
-        width = std::max(width, h * static_cast<double>(line.text.size()));
-        low = std::min(low, line.baseline - 0.25 * h);
-        high = std::max(high, line.baseline + 1.25 * h);
+    const auto [count, longest] = lineCounts(lines);
+    const auto [top, spacing] = baselines(text, count);
+    const double width = h * static_cast<double>(longest);
+    double low = 0, high = 0;
+    for (std::size_t i = 0; i < count; ++i) {
+        const double baseline = top - spacing * i;
+        low = std::min(low, baseline - 0.25 * h);
+        high = std::max(high, baseline + 1.25 * h);
     }
     const double left = -width * textAlignment(text) / 2;
+    return {left, left + width, low, high};
+}
+
+} // namespace
+
+Frame textBounds(const gi::Text& text)
+{
+    const TextBox box = textBox(text, text.text);
     const double c = std::cos(text.rotation), s = std::sin(text.rotation);
     std::vector<AcGePoint3d> corners;
-    for (const double u : {left, left + width})
-        for (const double v : {low, high})
+    for (const double u : {box.left, box.right})
+        for (const double v : {box.low, box.high})
             corners.emplace_back(text.position.x + u * c - v * s, text.position.y + u * s + v * c, 0);
     return boundsOf(corners);
+}
+
+double textReach(const gi::Text& text, std::wstring_view lines)
+{
+    const TextBox box = textBox(text, lines);
+    return std::hypot(std::max(std::fabs(box.left), std::fabs(box.right)),
+                      std::max(std::fabs(box.low), std::fabs(box.high)));
 }
 
 Rgb Canvas::color(const gi::Traits& traits) const
@@ -139,11 +216,7 @@ std::vector<TextLine> textLines(const gi::Text& text)
             lines.back() += t[i];
         }
     }
-    const double h = text.height;
-    const double spacing = 5.0 / 3.0 * h;
-    const double block = h + spacing * (lines.size() - 1);
-    const int row = (std::clamp(text.attachment, 1, 9) - 1) / 3; // 0 top, 1 middle, 2 bottom
-    const double top = row == 0 ? -h : row == 1 ? block / 2 - h : block - h;
+    const auto [top, spacing] = baselines(text, lines.size());
     std::vector<TextLine> out;
     for (std::size_t i = 0; i < lines.size(); ++i)
         out.push_back({lines[i], top - spacing * i});
@@ -182,3 +255,12 @@ std::string utf8(const std::wstring& text)
 }
 
 } // namespace vantor::display::detail
+
+namespace vantor::display {
+
+Frame shownArea(const Frame& frame, int widthPixels)
+{
+    return detail::placementOf(frame, widthPixels).shown;
+}
+
+} // namespace vantor::display

@@ -8,6 +8,7 @@
 
 #include <map>
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace vantor::display::detail {
@@ -47,6 +48,9 @@ bool overlaps(const Frame& a, const Frame& b);
 Frame boundsOf(const std::vector<AcGePoint3d>& points);
 // A frame sure to hold a text's lines, whatever their alignment and rotation.
 Frame textBounds(const gi::Text& text);
+// How far from its attachment point the text's lines may reach, in any
+// direction and at any rotation, were they its text.
+double textReach(const gi::Text& text, std::wstring_view lines);
 
 // A text's lines, each with its baseline offset from the attachment point
 // (drawing units, up positive) and its horizontal alignment (0 left,

@@ -130,9 +130,18 @@ void displayImageCommand()
         vantor::host::refuseCommand(L"The picture file must end in .svg or .png: " + name);
         return;
     }
+    constexpr int kWidthPixels = 1600;
+    // A window's picture draws only what may show in it; a window no picture
+    // can hold is refused by the writer, naming why.
+    std::optional<Frame> shown;
+    try {
+        if (frame)
+            shown = shownArea(*frame, kWidthPixels);
+    } catch (const std::exception&) {
+    }
     gi::Picture picture;
     try {
-        picture = drawModelSpace(db);
+        picture = drawModelSpace(db, shown);
     } catch (const std::exception& e) {
         vantor::host::refuseCommand(L"Cannot draw " + name + L": " + vantor::win::Utf8ToWide(e.what()) + L".");
         return;
@@ -140,9 +149,9 @@ void displayImageCommand()
     try {
         const auto layers = layerColors(db);
         if (extension == L".svg")
-            writeSvg(picture, layers, file, 1600, frame);
+            writeSvg(picture, layers, file, kWidthPixels, frame);
         else
-            writePng(picture, layers, file, 1600, frame);
+            writePng(picture, layers, file, kWidthPixels, frame);
     } catch (const std::exception& e) {
         vantor::host::refuseCommand(L"Cannot write " + name + L": " + vantor::win::Utf8ToWide(e.what()) + L".");
         return;

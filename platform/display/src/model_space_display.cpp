@@ -1,5 +1,6 @@
 // The host's own entities as the display draws them, and model space in
 // draw order.
+#include "canvas.h"
 #include "custom_draw.h"
 #include "fit_spline.h"
 #include "display/AeccCustomDraw.h"
@@ -14,6 +15,7 @@
 #include "acad/dbblockref.h"
 #include "acad/dbcircle.h"
 #include "acad/dbdatabase.h"
+#include "acad/dbextents.h"
 #include "acad/dbhatch.h"
 #include "acad/dbline.h"
 #include "acad/dbmtext.h"
@@ -31,6 +33,7 @@
 #include <charconv>
 #include <cmath>
 #include <cstdlib>
+#include <limits>
 #include <numbers>
 #include <optional>
 #include <stdexcept>
@@ -255,9 +258,9 @@ void drawPlanCurve(const AcDbEntity& e, gi::WorldDraw& draw)
     draw.bulgedPolyline(points, bulges, path->closed);
 }
 
-void drawText(const AcDbEntity& e, gi::WorldDraw& draw)
+// withText: false leaves the text out (bounds count its lines in place).
+gi::Text textOf(const AcDbText& text, bool withText = true)
 {
-    const auto& text = static_cast<const AcDbText&>(e);
     gi::Text t;
     const bool aligned = text.horizontalMode() != AcDb::kTextLeft;
     t.position = aligned ? text.alignmentPoint() : text.position();
@@ -265,41 +268,67 @@ void drawText(const AcDbEntity& e, gi::WorldDraw& draw)
     t.rotation = text.rotation();
     t.attachment = text.horizontalMode() == AcDb::kTextCenter || text.horizontalMode() == AcDb::kTextMid ? 8
                    : text.horizontalMode() == AcDb::kTextRight ? 9 : 7;
-    t.text = text.textStringConst();
-    draw.text(std::move(t));
+    if (withText)
+        t.text = text.textStringConst();
+    return t;
 }
 
-void drawMText(const AcDbEntity& e, gi::WorldDraw& draw)
+gi::Text textOf(const AcDbMText& text, bool withText = true)
 {
-    const auto& text = static_cast<const AcDbMText&>(e);
     gi::Text t;
     t.position = text.location();
     t.height = text.textHeight();
     t.rotation = text.rotation();
     t.attachment = static_cast<int>(text.attachment());
-    t.text = text.contentsConst();
-    draw.text(std::move(t));
+    if (withText)
+        t.text = text.contentsConst();
+    return t;
+}
+
+void drawText(const AcDbEntity& e, gi::WorldDraw& draw)
+{
+    draw.text(textOf(static_cast<const AcDbText&>(e)));
+}
+
+void drawMText(const AcDbEntity& e, gi::WorldDraw& draw)
+{
+    draw.text(textOf(static_cast<const AcDbMText&>(e)));
+}
+
+// Calls f with each loop of a hatch the display fills: its vertices and the
+// bulge of the segment from each.
+template <class F>
+void forEachHatchLoop(const AcDbHatch& hatch, F f)
+{
+    // Kept from one hatch to the next: a window's picture asks every hatch.
+    thread_local AcGePoint2dArray vertices;
+    thread_local AcGeDoubleArray bulges;
+    for (int i = 0; i < hatch.numLoops(); ++i) {
+        Adesk::Int32 type = 0;
+        if (hatch.getLoopAt(i, type, vertices, bulges) != Acad::eOk || vertices.length() < 2)
+            continue;
+        f(vertices, bulges);
+    }
+}
+
+double bulgeAt(const AcGeDoubleArray& bulges, int k)
+{
+    return k < bulges.length() ? bulges[k] : 0;
 }
 
 void drawHatch(const AcDbEntity& e, gi::WorldDraw& draw)
 {
-    const auto& hatch = static_cast<const AcDbHatch&>(e);
     std::vector<std::vector<AcGePoint3d>> loops;
-    for (int i = 0; i < hatch.numLoops(); ++i) {
-        Adesk::Int32 type = 0;
-        AcGePoint2dArray vertices;
-        AcGeDoubleArray bulges;
-        if (hatch.getLoopAt(i, type, vertices, bulges) != Acad::eOk || vertices.length() < 2)
-            continue;
+    forEachHatchLoop(static_cast<const AcDbHatch&>(e), [&](const AcGePoint2dArray& vertices,
+                                                             const AcGeDoubleArray& bulges) {
         std::vector<AcGePoint3d> loop{AcGePoint3d(vertices[0].x, vertices[0].y, 0)};
         for (int k = 0; k < vertices.length(); ++k) {
             const AcGePoint2d& a = vertices[k];
             const AcGePoint2d& b = vertices[(k + 1) % vertices.length()];
-            gi::appendBulgeArc(loop, AcGePoint3d(a.x, a.y, 0), AcGePoint3d(b.x, b.y, 0),
-                               k < bulges.length() ? bulges[k] : 0);
+            gi::appendBulgeArc(loop, AcGePoint3d(a.x, a.y, 0), AcGePoint3d(b.x, b.y, 0), bulgeAt(bulges, k));
         }
         loops.push_back(std::move(loop));
-    }
+    });
     if (!loops.empty())
         draw.fill(std::move(loops));
 }
@@ -352,10 +381,24 @@ void drawEntities(const std::vector<AcDbObjectId>& ids, gi::WorldDraw& draw)
 // every level of a deep tree would take all memory and hours.
 constexpr size_t kMostDrawnThroughBlocks = 2'000'000;
 size_t g_drawnThroughBlocks = 0;  // in the picture being drawn
+// The bounds of what each block draws in its own coordinates, found once for
+// a picture (see blockBounds).
+std::unordered_map<const AcDbStub*, std::optional<gi::DrawnBounds>> g_blockBounds;
+int g_blockBoundsDepth = 0;
+// The bounds of each class met in the picture being drawn: classes do not
+// change while it is drawn, so they are told apart by address alone.
+std::unordered_map<const AcRxClass*, gi::EntityBounds> g_classBounds;
 
-// Counts what a picture draws through block references from zero.
+// Counts what a picture draws through block references from zero; the
+// bounds of blocks are found again for each picture.
 struct PictureBudget {
-    PictureBudget() { g_drawnThroughBlocks = 0; }
+    PictureBudget()
+    {
+        g_drawnThroughBlocks = 0;
+        g_blockBounds.clear();
+        g_blockBoundsDepth = 0;
+        g_classBounds.clear();
+    }
 };
 
 std::wstring blockName(AcDbObjectId id)
@@ -445,6 +488,246 @@ void drawBlockReference(const AcDbEntity& e, gi::WorldDraw& draw)
     }
 }
 
+// What each host drawer draws lies within these bounds: a picture of a window
+// passes over entities wholly outside it without drawing them.
+class BoundsOf {
+public:
+    void add(const AcGePoint3d& p)
+    {
+        for (int k = 0; k < 3; ++k) {
+            b_.low[k] = std::min(b_.low[k], p[k]);
+            b_.high[k] = std::max(b_.high[k], p[k]);
+        }
+    }
+    // Everything within radius of the centre.
+    void add(const AcGePoint3d& centre, double radius)
+    {
+        const AcGeVector3d r(radius, radius, radius);
+        add(centre - r);
+        add(centre + r);
+    }
+    void add(const gi::DrawnBounds& other)
+    {
+        add(other.low);
+        add(other.high);
+        b_.reach = std::max(b_.reach, other.reach);
+    }
+    void reach(double r) { b_.reach = std::max(b_.reach, r); }
+    // False for bounds of nothing, or of what is no number.
+    bool take(gi::DrawnBounds& out) const
+    {
+        for (int k = 0; k < 3; ++k)
+            if (!(b_.low[k] <= b_.high[k]) || !std::isfinite(b_.low[k]) || !std::isfinite(b_.high[k]))
+                return false;
+        if (!std::isfinite(b_.reach))
+            return false;
+        out = b_;
+        return true;
+    }
+
+private:
+    static constexpr double kFar = std::numeric_limits<double>::infinity();
+    gi::DrawnBounds b_{{kFar, kFar, kFar}, {-kFar, -kFar, -kFar}, 0};
+};
+
+bool lineBounds(const AcDbEntity& e, gi::DrawnBounds& bounds)
+{
+    const auto& line = static_cast<const AcDbLine&>(e);
+    BoundsOf b;
+    b.add(line.startPoint());
+    b.add(line.endPoint());
+    return b.take(bounds);
+}
+
+bool circleBounds(const AcDbEntity& e, gi::DrawnBounds& bounds)
+{
+    const auto& circle = static_cast<const AcDbCircle&>(e);
+    BoundsOf b;
+    b.add(circle.center(), std::fabs(circle.radius()));
+    return b.take(bounds);
+}
+
+// Arcs, polylines and other curves draw points on the curve.
+bool curveBounds(const AcDbEntity& e, gi::DrawnBounds& bounds)
+{
+    AcDbExtents extents;
+    if (e.getGeomExtents(extents) != Acad::eOk || extents.isEmpty())
+        return false;
+    BoundsOf b;
+    b.add(extents.minPoint());
+    b.add(extents.maxPoint());
+    return b.take(bounds);
+}
+
+bool textBoundsAt(const AcGePoint3d& position, double reach, gi::DrawnBounds& bounds)
+{
+    BoundsOf b;
+    b.add(position);
+    b.reach(reach);
+    return b.take(bounds);
+}
+
+bool plainTextBounds(const AcDbEntity& e, gi::DrawnBounds& bounds)
+{
+    const auto& text = static_cast<const AcDbText&>(e);
+    const gi::Text t = textOf(text, false);
+    return textBoundsAt(t.position, detail::textReach(t, text.textStringConst()), bounds);
+}
+
+bool mtextBounds(const AcDbEntity& e, gi::DrawnBounds& bounds)
+{
+    const auto& text = static_cast<const AcDbMText&>(e);
+    const gi::Text t = textOf(text, false);
+    return textBoundsAt(t.position, detail::textReach(t, text.contentsConst()), bounds);
+}
+
+// A segment's arc lies within the larger of half its chord and its sagitta
+// of the chord's middle.
+bool hatchBounds(const AcDbEntity& e, gi::DrawnBounds& bounds)
+{
+    BoundsOf b;
+    forEachHatchLoop(static_cast<const AcDbHatch&>(e), [&](const AcGePoint2dArray& vertices,
+                                                             const AcGeDoubleArray& bulges) {
+        for (int k = 0; k < vertices.length(); ++k) {
+            const AcGePoint2d& from = vertices[k];
+            b.add(AcGePoint3d(from.x, from.y, 0));
+            const double bulge = bulgeAt(bulges, k);
+            if (bulge == 0)
+                continue;
+            const AcGePoint2d& to = vertices[(k + 1) % vertices.length()];
+            const double half = from.distanceTo(to) / 2;
+            b.add(AcGePoint3d((from.x + to.x) / 2, (from.y + to.y) / 2, 0), std::max(half, std::fabs(bulge) * half));
+        }
+    });
+    return b.take(bounds);
+}
+
+bool solidBounds(const AcDbEntity& e, gi::DrawnBounds& bounds)
+{
+    const auto& solid = static_cast<const AcDbSolid&>(e);
+    BoundsOf b;
+    for (Adesk::UInt16 i = 0; i < 4; ++i) {
+        AcGePoint3d p;
+        solid.getPointAt(i, p);
+        b.add(p);
+    }
+    return b.take(bounds);
+}
+
+// The bounds of what a block draws in its own coordinates; none for a block
+// being found (it inserts itself), one nested too deep or one holding what
+// has no bounds.
+constexpr int kDeepestBoundedBlock = 64;
+
+std::optional<gi::DrawnBounds> blockBounds(AcDbObjectId blockId)
+{
+    const auto [at, fresh] = g_blockBounds.try_emplace(blockId.stub());
+    if (!fresh)
+        return at->second;
+    if (g_blockBoundsDepth >= kDeepestBoundedBlock) {
+        g_blockBounds.erase(at);
+        return std::nullopt;
+    }
+    AcDbBlockTableRecord* block = nullptr;
+    if (acdbOpenObject(block, blockId, AcDb::kForRead) != Acad::eOk)
+        return std::nullopt;
+    const std::vector<AcDbObjectId> ids = block->entityIds();
+    block->close();
+    ++g_blockBoundsDepth;
+    BoundsOf b;
+    bool known = true;
+    for (size_t i = 0; known && i < ids.size(); ++i) {
+        AcDbEntity* entity = nullptr;
+        if (acdbOpenObject(entity, ids[i], AcDb::kForRead) != Acad::eOk)
+            continue;
+        gi::DrawnBounds inner;
+        known = gi::drawnBounds(*entity, inner);
+        entity->close();
+        if (known)
+            b.add(inner);
+    }
+    --g_blockBoundsDepth;
+    gi::DrawnBounds found;
+    std::optional<gi::DrawnBounds> result;
+    if (known && b.take(found))
+        result = found;
+    g_blockBounds[blockId.stub()] = result;
+    return result;
+}
+
+// The block's bounds carried by the reference's transform: the box by its
+// corners, each row and column by its shift, and texts' reach by how much
+// the transform may stretch them.
+bool blockReferenceBounds(const AcDbEntity& e, gi::DrawnBounds& bounds)
+{
+    const auto& ref = static_cast<const AcDbBlockReference&>(e);
+    const std::optional<gi::DrawnBounds> inner = blockBounds(ref.blockTableRecord());
+    if (!inner)
+        return false;
+    const AcGeMatrix3d placed = ref.blockTransform();
+    // The box's centre carried, and its half sizes by the transform's sizes.
+    const AcGePoint3d centre((inner->low.x + inner->high.x) / 2, (inner->low.y + inner->high.y) / 2,
+                             (inner->low.z + inner->high.z) / 2);
+    const double half[3] = {(inner->high.x - inner->low.x) / 2, (inner->high.y - inner->low.y) / 2,
+                            (inner->high.z - inner->low.z) / 2};
+    const AcGePoint3d middle = placed * centre;
+    BoundsOf box;
+    double stretch = 0;
+    AcGeVector3d size;
+    for (unsigned i = 0; i < 3; ++i) {
+        double sum = 0;
+        for (unsigned j = 0; j < 3; ++j) {
+            sum += std::fabs(placed(i, j)) * half[j];
+            stretch += placed(i, j) * placed(i, j);
+        }
+        size[i] = sum;
+    }
+    box.add(middle - size);
+    box.add(middle + size);
+    box.reach(inner->reach * std::sqrt(stretch));
+    if (ref.columnCount() <= 1 && ref.rowCount() <= 1)
+        return box.take(bounds);
+    gi::DrawnBounds one;
+    if (!box.take(one))
+        return false;
+    const AcGeMatrix3d turned = AcGeMatrix3d::planeToWorld(ref.normal()) *
+                                AcGeMatrix3d::rotation(ref.rotation(), AcGeVector3d::kZAxis);
+    const AcGeVector3d across = turned * AcGeVector3d(std::max(ref.columnCount() - 1, 0) * ref.columnSpacing(), 0, 0);
+    const AcGeVector3d up = turned * AcGeVector3d(0, std::max(ref.rowCount() - 1, 0) * ref.rowSpacing(), 0);
+    BoundsOf all;
+    for (const AcGeVector3d& shift : {AcGeVector3d(), across, up, across + up}) {
+        all.add(one.low + shift);
+        all.add(one.high + shift);
+    }
+    all.reach(one.reach);
+    return all.take(bounds);
+}
+
+// Whether the entity may draw anything inside the frame.
+bool mayShow(const AcDbEntity& entity, const Frame& frame)
+{
+    const auto [at, fresh] = g_classBounds.try_emplace(entity.isA());
+    if (fresh)
+        at->second = gi::boundsOfClass(entity);
+    gi::DrawnBounds b;
+    if (!at->second || !at->second(entity, b))
+        return true;
+    return detail::overlaps(frame, Frame{b.low.x - b.reach, b.low.y - b.reach, b.high.x + b.reach,
+                                         b.high.y + b.reach});
+}
+
+// What a window's picture draws: what it shows, widened by far less than a
+// pixel but far more than the rounding of drawn points, so that bounds and
+// drawn points may differ in their last places.
+Frame drawnPart(const Frame& shown)
+{
+    const double size = (shown.maxX - shown.minX) + (shown.maxY - shown.minY);
+    const double place = std::max({std::fabs(shown.minX), std::fabs(shown.maxX), std::fabs(shown.minY),
+                                   std::fabs(shown.maxY)});
+    const double pad = 1e-6 * size + 1e-9 * place;
+    return Frame{shown.minX - pad, shown.minY - pad, shown.maxX + pad, shown.maxY + pad};
+}
+
 AcDbObjectId modelSpaceOf(AcDbDatabase* db)
 {
     AcDbBlockTable* table = nullptr;
@@ -460,20 +743,21 @@ AcDbObjectId modelSpaceOf(AcDbDatabase* db)
 
 void registerHostDrawers()
 {
-    gi::registerEntityDrawer(L"AcDbCurve", &drawCurve);
-    gi::registerEntityDrawer(L"AcDbLine", &drawLine);
-    gi::registerEntityDrawer(L"AcDbCircle", &drawCircle);
-    gi::registerEntityDrawer(L"AcDbArc", &drawPlanCurve);
-    gi::registerEntityDrawer(L"AcDbPolyline", &drawPlanCurve);
-    gi::registerEntityDrawer(L"AcDbText", &drawText);
-    gi::registerEntityDrawer(L"AcDbMText", &drawMText);
-    gi::registerEntityDrawer(L"AcDbHatch", &drawHatch);
-    gi::registerEntityDrawer(L"AcDbSolid", &drawSolid);
-    gi::registerEntityDrawer(L"AcDbBlockReference", &drawBlockReference);
+    gi::registerEntityDrawer(L"AcDbCurve", &drawCurve, &curveBounds);
+    gi::registerEntityDrawer(L"AcDbLine", &drawLine, &lineBounds);
+    gi::registerEntityDrawer(L"AcDbCircle", &drawCircle, &circleBounds);
+    gi::registerEntityDrawer(L"AcDbArc", &drawPlanCurve, &curveBounds);
+    gi::registerEntityDrawer(L"AcDbPolyline", &drawPlanCurve, &curveBounds);
+    gi::registerEntityDrawer(L"AcDbText", &drawText, &plainTextBounds);
+    gi::registerEntityDrawer(L"AcDbMText", &drawMText, &mtextBounds);
+    gi::registerEntityDrawer(L"AcDbHatch", &drawHatch, &hatchBounds);
+    gi::registerEntityDrawer(L"AcDbSolid", &drawSolid, &solidBounds);
+    gi::registerEntityDrawer(L"AcDbBlockReference", &drawBlockReference, &blockReferenceBounds);
+    // Ellipses and splines kept as filed may draw anywhere their groups say.
     gi::registerEntityDrawer(L"AcDbProxyEntity", &drawFiled);
 }
 
-gi::Picture drawModelSpace(AcDbDatabase* db)
+gi::Picture drawModelSpace(AcDbDatabase* db, const std::optional<Frame>& shown)
 {
     gi::Picture picture;
     gi::WorldDraw draw(picture);
@@ -495,10 +779,15 @@ gi::Picture drawModelSpace(AcDbDatabase* db)
         ids = space->entityIds();
     space->close();
 
+    const std::optional<Frame> drawn = shown ? std::optional(drawnPart(*shown)) : std::nullopt;
     for (const AcDbObjectId& id : ids) {
         AcDbEntity* entity = nullptr;
         if (acdbOpenObject(entity, id, AcDb::kForRead) != Acad::eOk)
             continue;
+        if (drawn && !mayShow(*entity, *drawn)) {
+            entity->close();
+            continue;
+        }
         drawEntityWithTraits(*entity, draw);
         const bool tinSurface = entity->isKindOf(AeccDbSurfaceTin::desc()) &&
                                 !entity->isKindOf(AeccDbSurfaceTinVolume::desc());

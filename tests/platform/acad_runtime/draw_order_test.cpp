@@ -181,6 +181,22 @@ TEST_F(DrawOrder, MovesGiveTheListsOrderAndSurviveASave) {
   }
 }
 
+// A few entities of a large block, named out of order, move as in a list:
+// they keep the order they are drawn in among themselves.
+TEST_F(DrawOrder, AFewOfManyEntitiesMoveAsInAList) {
+  const std::vector<AcDbObjectId> ids = addPoints(1000, 32'500'000.0, 5'600'000.0);
+  std::vector<int> list(1000);
+  for (int i = 0; i < 1000; ++i) list[size_t(i)] = i;
+  const Step steps[] = {{Move::kBottom, {700, 3, 901}}, {Move::kTop, {3, 500, 700}}, {Move::kBelow, {999, 2}, 600}};
+  for (const Step& s : steps) {
+    std::vector<AcDbObjectId> moved;
+    for (int i : s.moved) moved.push_back(ids[size_t(i)]);
+    ASSERT_EQ(move(s.how, moved, s.target >= 0 ? ids[size_t(s.target)] : AcDbObjectId()), Acad::eOk);
+    moveInList(list, s.how, s.moved, s.target);
+    ASSERT_EQ(drawn(), handles(ids, list));
+  }
+}
+
 TEST_F(DrawOrder, RefusesEntitiesOfOtherBlocksAndErasedOnes) {
   const std::vector<AcDbObjectId> ids = addPoints(3, 2'500'000.0, 5'600'000.0);
   AcDbEntity* gone = nullptr;

@@ -272,3 +272,18 @@ TEST_F(Selection, ByApplicationOverManyEntitiesAddedClearedAndAddedAgain) {
   RbChain lanes{acutBuildList(-3, 1001, L"C3D_LANE", 0)};
   EXPECT_EQ(select(L"X", lanes.rb), expected);
 }
+
+// A few carriers among thousands of entities, given the data out of order: the
+// index's answer is the walk's, which a filter by a pattern of names takes.
+TEST_F(Selection, ByApplicationAmongManyEntitiesInTheWalksOrder) {
+  using Ids = std::vector<AcDbObjectId>;
+  Ids many;
+  for (int i = 0; i < 4000; ++i) many.push_back(addMarker(10 + i));
+  for (const size_t i : {3500, 10, 2000, 3999, 0, 2001}) setApp(many[i], L"C3D_LANE", true);
+  eraseIt(many[2001], true);
+  const Ids expected{lane_, both_, many[0], many[10], many[2000], many[3500], many[3999]};
+  RbChain byName{acutBuildList(-3, 1001, L"C3D_LANE", 0)};
+  RbChain byPattern{acutBuildList(-3, 1001, L"C3D_LAN?", 0)};
+  EXPECT_EQ(select(L"X", byName.rb), expected);
+  EXPECT_EQ(select(L"X", byPattern.rb), expected);
+}

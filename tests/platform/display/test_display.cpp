@@ -20,7 +20,9 @@
 #include "civil/surface_drawing.h"
 
 #include "acad/arx.h"
+#include "acad/dbblockref.h"
 #include "acad/dbcircle.h"
+#include "acad/dbhatch.h"
 #include "acad/dbline.h"
 #include "acad/dbmtext.h"
 #include "acad/dbsolid.h"
@@ -32,6 +34,8 @@
 #include <fstream>
 #include <map>
 #include <iterator>
+#include <numbers>
+#include <tuple>
 
 using vantor::test::outputPath;
 
@@ -284,7 +288,7 @@ TEST_F(Display, PipesAndStructuresShowInPlan)
         AcDbObjectId network, structure, pipe;
         ASSERT_EQ(vantor::civil::addPipeNetwork(drawing(), L"Kanal (MW)", network), Acad::eOk);
         const AcGePoint3d at = AcGePoint3d(10, 20, 101.5) + shift;
-        ASSERT_EQ(vantor::civil::addStructure(network, box, L"1000x1200", at, M_PI / 2, structure), Acad::eOk);
+        ASSERT_EQ(vantor::civil::addStructure(network, box, L"1000x1200", at, std::numbers::pi / 2, structure), Acad::eOk);
         ASSERT_EQ(vantor::civil::addPipe(network, egg, L"Ei 500/750", AcGePoint3d(10, 20, 99) + shift,
                                          AcGePoint3d(40, 20, 98.8) + shift, pipe),
                   Acad::eOk);
@@ -667,6 +671,179 @@ TEST(DisplayCommand, APictureOfAWindowHoldsWhatTheWindowShows)
                         svg.size(), all.size());
         }
     }
+}
+
+} // namespace
+
+namespace {
+
+// A block of the drawing holding the entities (closed by it).
+AcDbObjectId addBlock(const std::wstring& name, std::initializer_list<AcDbEntity*> entities)
+{
+    AcDbBlockTable* table = nullptr;
+    drawing()->getBlockTable(table, AcDb::kForWrite);
+    auto* block = new AcDbBlockTableRecord();
+    block->setName(name.c_str());
+    AcDbObjectId id;
+    EXPECT_EQ(table->add(id, block), Acad::eOk);
+    for (AcDbEntity* e : entities) {
+        AcDbObjectId inner;
+        block->appendAcDbEntity(inner, e);
+        e->close();
+    }
+    block->close();
+    table->close();
+    return id;
+}
+
+AcDbBlockReference* reference(const AcGePoint3d& at, AcDbObjectId block, const AcGeScale3d& scale, double rotation)
+{
+    auto* ref = new AcDbBlockReference(at, block);
+    ref->setScaleFactors(scale);
+    ref->setRotation(rotation);
+    return ref;
+}
+
+// Around a window of 100 x 80 units at (x0, y0): entities inside it, across
+// its edges, outside it and its margin but reaching in (an arc's bulge, a
+// long text, the lines of a multi-line text, a hatch's arc edge, a text in a
+// block stretched ten times along its baseline), and far away.
+void drawAroundAWindow(double x0, double y0)
+{
+    const std::wstring named = std::to_wstring(static_cast<long long>(x0));
+    const auto at = [&](double x, double y, double z = 0) { return AcGePoint3d(x0 + x, y0 + y, z); };
+    append(new AcDbLine(at(10, 10), at(50, 40)));
+    append(new AcDbLine(at(-50, 40), at(50, 42)));
+    append(new AcDbLine(at(-20, 40), at(-10, 40)));
+    append(new AcDbCircle(at(-8, 40), AcGeVector3d::kZAxis, 5));
+    append(new AcDbArc(at(120, 40), 18, 100 * std::numbers::pi / 180, 260 * std::numbers::pi / 180));
+    const auto bulged = [&](double x, double bulge, const AcGeVector3d& normal, double sign, double elevation) {
+        auto* pl = new AcDbPolyline();
+        pl->setNormal(normal);
+        pl->setElevation(elevation);
+        pl->addVertexAt(0, AcGePoint2d(sign * (x0 + x), y0 - 20), bulge);
+        pl->addVertexAt(1, AcGePoint2d(sign * (x0 + x), y0 + 100), 0);
+        append(pl);
+    };
+    bulged(150, -1, AcGeVector3d::kZAxis, 1, 0);         // its arc's far side reaches x = 90
+    bulged(150, 1, -AcGeVector3d::kZAxis, -1, 0);        // mirrored: the same arc
+    bulged(-70, -1, AcGeVector3d::kZAxis, 1, 100);      // at an elevation, reaching x = -10 only
+    append(new AcDbText(at(-60, 20), L"Hauptstrasse durch das ganze Baugebiet", AcDbObjectId(), 2.5, 0));
+    append(new AcDbText(at(130, 10), L"Kabel 20 kV", AcDbObjectId(), 1.5, std::numbers::pi / 2));
+    auto* right = new AcDbText(at(-6, 50), L"Ende", AcDbObjectId(), 1, 0);
+    right->setHorizontalMode(AcDb::kTextRight);
+    right->setAlignmentPoint(at(-6, 50));
+    append(right);
+    auto* lines = new AcDbMText();
+    lines->setLocation(at(50, -10));
+    lines->setTextHeight(2);
+    lines->setAttachment(AcDbMText::kBottomLeft);
+    lines->setContents(L"Gemarkung\\PFlur 3\\PFlurstueck 12");
+    append(lines);
+    auto* hatch = new AcDbHatch();
+    hatch->setPattern(AcDbHatch::kPreDefined, L"SOLID");
+    AcGePoint2dArray loop;
+    AcGeDoubleArray bulges;
+    for (auto [x, y, b] : {std::tuple{-50.0, 30.0, 0.0}, {-20.0, 30.0, 2.0}, {-20.0, 50.0, 0.0}, {-50.0, 50.0, 0.0}}) {
+        loop.append(AcGePoint2d(x0 + x, y0 + y));
+        bulges.append(b);
+    }
+    hatch->appendLoop(AcDbHatch::kExternal, loop, bulges);
+    append(hatch);
+    append(new AcDbSolid(at(90, 70), at(130, 70), at(90, 90), at(130, 90)));
+    append(new AcDbSolid(at(300, 70), at(330, 70), at(300, 90)));
+    const AcDbObjectId tag = addBlock(L"TAG" + named, {new AcDbText(AcGePoint3d(0, 0, 0), L"Schacht 12", AcDbObjectId(), 1, 0),
+                                               new AcDbLine(AcGePoint3d(0, 0, 0), AcGePoint3d(1, 0, 0))});
+    append(reference(at(-40, 60), tag, AcGeScale3d(10, 1, 1), 0));
+    append(reference(at(300, 300), tag, AcGeScale3d(1, 1, 1), std::numbers::pi / 2));
+    const AcDbObjectId pair = addBlock(L"PAIR" + named, {reference(AcGePoint3d(0, 0, 0), tag, AcGeScale3d(1, 1, 1), 0),
+                                                 reference(AcGePoint3d(5, 0, 0), tag, AcGeScale3d(2, 2, 2), 0)});
+    append(reference(at(500, -400), pair, AcGeScale3d(1, 1, 1), 0));
+    append(reference(at(-30, -3), pair, AcGeScale3d(1, 1, 1), 0));
+    for (int i = 0; i < 50; ++i) {
+        append(new AcDbLine(at(5000 + i, 5000), at(5001 + i, 5001)));
+        append(new AcDbText(at(5000 + i, 5010), L"101.25", AcDbObjectId(), 0.3, 0));
+        append(reference(at(5000 + i, 5020), pair, AcGeScale3d(1, 1, 1), 0));
+    }
+}
+
+size_t primitives(const vantor::gi::Picture& p)
+{
+    return p.polylines.size() + p.fills.size() + p.shells.size() + p.texts.size();
+}
+
+// A window's picture passes over what lies wholly outside it and its margin,
+// and its file is byte for byte the file of the whole drawing's picture cut
+// to the window, as SVG and as PNG, near the origin and at national-grid
+// coordinates.
+TEST_F(Display, AWindowsPictureDrawsOnlyWhatMayShowAndWritesTheSameFile)
+{
+    // Each window's entities lie far away from the other's.
+    const std::pair<double, double> origins[] = {{0.0, 0.0}, {32500000.0, 5600000.0}};
+    for (const auto& [x0, y0] : origins)
+        drawAroundAWindow(x0, y0);
+    const auto layers = vantor::display::layerColors(drawing());
+    const vantor::gi::Picture whole = vantor::display::drawModelSpace(drawing());
+    for (const auto& [x0, y0] : origins) {
+        SCOPED_TRACE(testing::Message() << "at " << x0 << ", " << y0);
+        const vantor::display::Frame window{x0, y0, x0 + 100, y0 + 80};
+        const vantor::gi::Picture shown =
+            vantor::display::drawModelSpace(drawing(), vantor::display::shownArea(window, 1600));
+        EXPECT_LT(primitives(shown), primitives(whole) / 4);
+        EXPECT_GE(primitives(shown), 14u);
+        for (const char* kind : {".svg", ".png"}) {
+            const auto wholeFile = outputPath(std::string("window_whole") + kind);
+            const auto shownFile = outputPath(std::string("window_shown") + kind);
+            const auto write = kind == std::string(".svg") ? &vantor::display::writeSvg : &vantor::display::writePng;
+            write(whole, layers, wholeFile, 1600, window);
+            write(shown, layers, shownFile, 1600, window);
+            const std::string bytes = vantor::test::fileBytes(shownFile);
+            EXPECT_GT(bytes.size(), 1000u);
+            EXPECT_TRUE(bytes == vantor::test::fileBytes(wholeFile)) << kind;
+        }
+    }
+}
+
+} // namespace
+
+namespace {
+
+// DISPLAYIMAGE of a window around a road's start gives the same SVG and PNG
+// bytes before and after hundreds of entities are drawn 5 km off it, and
+// beside lines, arcs, a bulged polyline and a long text that reach into its
+// margin from outside.
+TEST(DisplayCommand, AWindowsPictureIsTheSameBesideUnrelatedEntities)
+{
+    const auto dir = vantor::test::outputDir() / "window_beside_unrelated";
+    std::filesystem::create_directories(dir);
+    constexpr long long x0 = 32500000, y0 = 5600000;
+    auto at = [&](long long dx, long long dy) { return std::to_string(x0 + dx) + "," + std::to_string(y0 + dy); };
+    std::string script = "CIVALIGN\nAchse 1\n\n" + at(0, 0) + "\n0\n\nL 100, A 200 50, L 30\n";
+    script += "PLINE\n" + at(130, -20) + " -1\n" + at(130, 80) + "\n\n";
+    script += "ARC\n" + at(-8, 50) + "\n" + at(-3, 30) + "\n" + at(-8, 10) + "\n";
+    script += "TEXT\n" + at(-70, 45) + "\n2.5\n0\nHauptstrasse durch das ganze Baugebiet\n";
+    const std::string window = at(0, -10) + " " + at(100, 60);
+    const auto pictures = [&](const std::string& name) {
+        return "DISPLAYIMAGE " + (dir / (name + ".svg")).string() + " " + window + "\nDISPLAYIMAGE " +
+               (dir / (name + ".png")).string() + " " + window + "\n";
+    };
+    script += pictures("alone");
+    for (int i = 0; i < 150; ++i) {
+        script += "LINE\n" + at(5000 + i, 5000) + "\n" + at(5001 + i, 5002) + "\n\n";
+        script += "TEXT\n" + at(5000 + i, 5010) + "\n0.5\n0\nKabel 20 kV\n";
+        script += "CIRCLE\n" + at(5000 + i, 5020) + "\n0.5\n";
+    }
+    script += pictures("beside");
+    const auto run = vantor::test::runVantorWithScript("", script, dir);
+    ASSERT_EQ(run.status, 0) << run.out.substr(run.out.size() - std::min<size_t>(run.out.size(), 2000));
+    for (const char* kind : {".svg", ".png"}) {
+        const std::string alone = vantor::test::fileBytes(dir / (std::string("alone") + kind));
+        EXPECT_GT(alone.size(), 800u) << kind;
+        EXPECT_TRUE(alone == vantor::test::fileBytes(dir / (std::string("beside") + kind))) << kind;
+    }
+    const std::string svg = vantor::test::fileBytes(dir / "alone.svg");
+    EXPECT_TRUE(vantor::test::has(svg, "Hauptstrasse"));
+    EXPECT_EQ(vantor::test::occurrences(svg, "<polyline"), 3u) << svg;  // the road, the bulge and the arc reaching in
 }
 
 } // namespace

@@ -6,6 +6,7 @@
 #include "acad/dbopen.h"
 #include "acad/dbsortents.h"
 #include "acad/dbsymtb.h"
+#include "entity_positions.h"
 #include "internal.h"
 
 using namespace vantor::db;
@@ -124,13 +125,18 @@ std::vector<AcDbObjectId> AcDbSortentsTable::inDrawOrder(const AcDbObjectIdArray
   for (const auto& id : ids)
     if (std::find(out.begin(), out.end(), id) == out.end()) out.push_back(id);
   if (out.size() < 2) return out;
+  // Places asked once for all: the few entities moved need not map a large block.
   auto* block = peek<AcDbBlockTableRecord>(m_block);
-  std::stable_sort(out.begin(), out.end(), [&](AcDbObjectId a, AcDbObjectId b) {
-    const Key ka = keyOf(a), kb = keyOf(b);
-    if (ka != kb) return ka < kb;
-    return block && block->entityPositionInternal(a) < block->entityPositionInternal(b);
-  });
-  return out;
+  const std::vector<size_t> at = block ? vantor::db::entityPositions(*block, out) : std::vector<size_t>(out.size(), 0);
+  std::vector<std::pair<Key, size_t>> keys;
+  for (size_t i = 0; i < out.size(); ++i) keys.emplace_back(keyOf(out[i]), at[i]);
+  std::vector<size_t> order(out.size());
+  for (size_t i = 0; i < order.size(); ++i) order[i] = i;
+  std::stable_sort(order.begin(), order.end(), [&](size_t a, size_t b) { return keys[a] < keys[b]; });
+  std::vector<AcDbObjectId> sorted;
+  sorted.reserve(out.size());
+  for (size_t i : order) sorted.push_back(out[i]);
+  return sorted;
 }
 
 // Gives the order the fewest keys of their own: the longest run of entities

@@ -12,6 +12,7 @@
 #include "acad/dbsymtb.h"
 #include "acad/hostsession.h"
 #include "input_queue.h"
+#include "../db/entity_positions.h"
 #include "../db/internal.h"
 #include "../dxf/dxf_io.h"
 #include "internal.h"
@@ -216,17 +217,21 @@ bool entitiesCarryingRequiredApp(const Filter& f, Ids& out) {
   std::sort(sets.begin(), sets.end(), [](const auto* a, const auto* b) { return a->size() < b->size(); });
   const AcDbDatabase::Impl::StubSet* owners = sets.front();
   const AcDbObjectId spaces[] = {db->modelSpaceId(), db->paperSpaceId()};
-  std::vector<std::pair<std::pair<int, size_t>, AcDbObjectId>> placed;
+  Ids inSpace[2];
   for (AcDbStub* stub : *owners) {
     const AcDbObjectId id(stub);
     if (!id.isValid() || id.isErased() || !AcDbEntity::cast(stub->object)) continue;
     if (!std::all_of(sets.begin() + 1, sets.end(), [&](const auto* set) { return set->count(stub) != 0; })) continue;
-    for (int space = 0; space < 2; ++space) {
-      if (stub->object->ownerId() != spaces[space]) continue;
-      const auto* block = vantor::db::peek<AcDbBlockTableRecord>(spaces[space]);
-      const size_t at = block ? block->entityPositionInternal(id) : size_t(-1);
-      if (at != size_t(-1)) placed.push_back({{space, at}, id});
-    }
+    for (int space = 0; space < 2; ++space)
+      if (stub->object->ownerId() == spaces[space]) inSpace[space].push_back(id);
+  }
+  std::vector<std::pair<std::pair<int, size_t>, AcDbObjectId>> placed;
+  for (int space = 0; space < 2; ++space) {
+    const auto* block = vantor::db::peek<AcDbBlockTableRecord>(spaces[space]);
+    if (!block || inSpace[space].empty()) continue;
+    const std::vector<size_t> at = vantor::db::entityPositions(*block, inSpace[space]);
+    for (size_t i = 0; i < at.size(); ++i)
+      if (at[i] != size_t(-1)) placed.push_back({{space, at[i]}, inSpace[space][i]});
   }
   std::sort(placed.begin(), placed.end(), [](const auto& a, const auto& b) { return a.first < b.first; });
   for (const auto& p : placed) out.push_back(p.second);

@@ -22,14 +22,6 @@ namespace vantor::display {
 void startDisplay();
 void stopDisplay();
 
-// Draws every entity of model space in drawing order, each with its colour
-// and layer; for each TIN surface the registered custom-draw callbacks are
-// called and their texts drawn after it. Block references are drawn with
-// what their blocks insert, to any depth; a block that inserts itself, or
-// references that draw more than 2,000,000 entities in one picture, throw
-// std::runtime_error with the reason.
-gi::Picture drawModelSpace(AcDbDatabase* db);
-
 // Colour index of each layer of the drawing (by name).
 std::map<std::wstring, int> layerColors(AcDbDatabase* db);
 
@@ -37,6 +29,19 @@ std::map<std::wstring, int> layerColors(AcDbDatabase* db);
 struct Frame {
     double minX, minY, maxX, maxY;
 };
+// Draws every entity of model space in drawing order, each with its colour
+// and layer; for each TIN surface the registered custom-draw callbacks are
+// called and their texts drawn after it. Block references are drawn with
+// what their blocks insert, to any depth; a block that inserts itself, or
+// references that draw more than 2,000,000 entities in one picture, throw
+// std::runtime_error with the reason. Given what the picture shows
+// (shownArea), entities known to draw wholly outside it are passed over:
+// the picture's file is the same, its cost follows what it shows.
+gi::Picture drawModelSpace(AcDbDatabase* db, const std::optional<Frame>& shown = {});
+
+// What a picture of that width framed on frame shows, its margin included.
+Frame shownArea(const Frame& frame, int widthPixels);
+
 // What the primitives of a picture cover; none for an empty picture.
 std::optional<Frame> pictureExtents(const gi::Picture& picture);
 // What the given entities show, together; none when they show nothing. Throws

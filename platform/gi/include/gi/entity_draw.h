@@ -11,10 +11,28 @@ namespace vantor::gi {
 
 using EntityDrawer = void (*)(const AcDbEntity& entity, WorldDraw& draw);
 
-// className: AcRxClass::name(). A later entry replaces an earlier one.
-void registerEntityDrawer(const wchar_t* className, EntityDrawer drawer);
+// Where everything an entity draws lies, in the coordinates it is drawn in:
+// a box, and how far texts placed in the box reach beyond it in any direction
+// (a text keeps its shape under a block's transform, so its reach cannot be
+// a corner of the box).
+struct DrawnBounds {
+    AcGePoint3d low, high;
+    double reach = 0;
+};
+// True with the bounds filled in; false when they are not known.
+using EntityBounds = bool (*)(const AcDbEntity& entity, DrawnBounds& bounds);
+
+// className: AcRxClass::name(). A later entry replaces an earlier one, its
+// bounds too: a drawer registered without bounds may draw anywhere.
+void registerEntityDrawer(const wchar_t* className, EntityDrawer drawer, EntityBounds bounds = nullptr);
 
 // False when no drawer answers for the entity's class.
 bool drawEntity(const AcDbEntity& entity, WorldDraw& draw);
+
+// The bounds of what drawEntity draws for the entity; false when its drawer
+// has none (or there is no drawer).
+bool drawnBounds(const AcDbEntity& entity, DrawnBounds& bounds);
+// What drawnBounds calls for entities of the entity's class; null for none.
+EntityBounds boundsOfClass(const AcDbEntity& entity);
 
 } // namespace vantor::gi

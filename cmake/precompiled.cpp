@@ -1,0 +1,1 @@
+// The precompiled standard headers are made with this source (cmake/Vantor.cmake).
