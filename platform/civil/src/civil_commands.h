@@ -48,6 +48,8 @@ std::wstring handleText(AcDbObjectId id);
 AcDbObjectId siteNamed(AcDbDatabase* db, const std::wstring& name);
 
 void registerCivilCommands();
+// CIVSUPERELEVATION (superelevation_command.cpp).
+void registerSuperElevationCommand();
 void unregisterCivilCommands();
 
 } // namespace vantor::civil::detail
