@@ -3,7 +3,6 @@
 
 #include "cross_fall_check.h"
 
-#include <algorithm>
 #include <cmath>
 #include <initializer_list>
 #include <vector>
@@ -106,10 +105,10 @@ CString Percent(double value) { return FormatReportNumber(L"%.3f%%", value); }
 enum class SampleCheck { kChecked, kOffTheAlignment, kElementNotChecked };
 
 // Lines of one sample; i receives the index of the sample's element.
-SampleCheck CheckSample(const CheckInput& input, const TaxelArray& elements, const CrossSlopeSample& sample,
+SampleCheck CheckSample(const CheckInput& input, const ElementEnds& elements, const CrossSlopeSample& sample,
                         CString& violations, int& i)
 {
-    i = FindElementAtDistance(&elements, sample.station - input.startStation);
+    i = elements.Find(sample.station - input.startStation);
     if (i < 0 || i >= static_cast<int>(input.elements.size()))
         return SampleCheck::kOffTheAlignment;
     const taxel& element = input.elements[static_cast<size_t>(i)];
@@ -169,7 +168,7 @@ CString UncheckedLine(const CheckInput& input, const UncheckedElement& unchecked
     return line + L" " + Msg(17665) + L".\n";
 }
 
-void WriteBlock(const CheckInput& input, const TaxelArray& elements, const std::vector<CrossSlopeSample>& samples,
+void WriteBlock(const CheckInput& input, const ElementEnds& elements, const std::vector<CrossSlopeSample>& samples,
                 CheckReport& report)
 {
     CString violations;
@@ -181,15 +180,13 @@ void WriteBlock(const CheckInput& input, const TaxelArray& elements, const std::
         case SampleCheck::kChecked:
             checked = true;
             break;
-        case SampleCheck::kElementNotChecked: {
-            auto it = std::find_if(unchecked.begin(), unchecked.end(),
-                                   [element](const UncheckedElement& u) { return u.index == element; });
-            if (it == unchecked.end())
+        case SampleCheck::kElementNotChecked:
+            // The samples ascend, so an element's samples follow each other.
+            if (unchecked.empty() || unchecked.back().index != element)
                 unchecked.push_back({element, sample.station, sample.station});
             else
-                it->last = std::max(it->last, sample.station);
+                unchecked.back().last = sample.station;
             break;
-        }
         case SampleCheck::kOffTheAlignment:
             break;
         }
@@ -243,9 +240,10 @@ void WriteCrossFallBlocks(const CheckInput& input, const std::vector<tcorridor>&
         return;
     report.Append(L"\n" + Msg(17684) + L":\n\n" + Msg(17664) + L" " + Msg(17691) + L"=" + Msg(17692) + L":\n");
     // Pointers into the element list for the station lookup; not owned.
-    TaxelArray elements;
+    TaxelArray list;
     for (const taxel& e : input.elements)
-        elements.Add(const_cast<taxel*>(&e));
+        list.Add(const_cast<taxel*>(&e));
+    const ElementEnds elements(&list);
     for (const tcorridor& corridor : corridors) {
         for (const tbaseline& baseline : corridor.baselines) {
             if (baseline.samples.size() <= 1)

@@ -125,6 +125,12 @@ void MinimumGradeInTransitions(const CheckInput& input, const SuperelevationSour
     }
     const std::vector<double> intervals =
         TransitionIntervals(superelevations ? superelevations() : std::vector<SuperelevationPoint>());
+    // The intervals ascend by start; the greatest end so far finds the first
+    // interval reaching a window by halving, so long roads cost no more per
+    // segment than short ones.
+    std::vector<double> reach;
+    for (size_t k = 0; k + 1 < intervals.size(); k += 2)
+        reach.push_back(reach.empty() ? intervals[k + 1] : std::max(reach.back(), intervals[k + 1]));
     const Points& p = input.points;
     CString violations;
     double previousTangent = 0.0;
@@ -137,17 +143,16 @@ void MinimumGradeInTransitions(const CheckInput& input, const SuperelevationSour
         const auto g = Grade(p, i);
         if (!g || from > to)
             continue;
-        for (size_t k = 0; k + 1 < intervals.size(); k += 2) {
-            // Overlap, so that a transition spanning the whole window counts too.
-            if (intervals[k] > to || intervals[k + 1] < from)
-                continue;
-            if (std::fabs(100.0 * *g) < input.Smin) {
-                CString prefix;
-                prefix.Format(L"%s - %s: ", static_cast<const wchar_t*>(FormatStation(intervals[k])),
-                              static_cast<const wchar_t*>(FormatStation(intervals[k + 1])));
-                violations += Line(prefix, kMinGrade, FormatReportNumber(L"%.3f%%.", 100.0 * *g));
-            }
-            break;
+        // The first interval that overlaps the window, so that a transition
+        // spanning the whole window counts too.
+        const size_t k = 2 * static_cast<size_t>(std::lower_bound(reach.begin(), reach.end(), from) - reach.begin());
+        if (k + 1 >= intervals.size() || intervals[k] > to)
+            continue;
+        if (std::fabs(100.0 * *g) < input.Smin) {
+            CString prefix;
+            prefix.Format(L"%s - %s: ", static_cast<const wchar_t*>(FormatStation(intervals[k])),
+                          static_cast<const wchar_t*>(FormatStation(intervals[k + 1])));
+            violations += Line(prefix, kMinGrade, FormatReportNumber(L"%.3f%%.", 100.0 * *g));
         }
     }
     Made(kMinGrade, L"Smin", input.Smin, violations, report);

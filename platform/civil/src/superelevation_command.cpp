@@ -14,9 +14,9 @@
 #include "acad/acutads.h"
 #include "acad/dbopen.h"
 
-#include <cmath>
 #include <cwchar>
 #include <optional>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -79,6 +79,7 @@ void superElevationCommand()
     double first = 0.0, last = 0.0;
     const bool bounded = alignmentStationRange(id, first, last);
     std::vector<AeccSuperElevation> stations;
+    std::set<double> given;
     for (;;) {
         std::wstring text;
         if (askLine(L"\nSuperelevation (station,left,right in %) or Enter: ", text) != RTNORM)
@@ -96,11 +97,12 @@ void superElevationCommand()
                    L" is off the alignment (stations " + stationRange(first, last) + L").");
             return;
         }
-        for (const AeccSuperElevation& given : stations)
-            if (std::fabs(given.station - station->station) <= kSameStation) {
-                refuse(L"Superelevation station " + text.substr(0, text.find(L',')) + L" is given twice.");
-                return;
-            }
+        const auto near = given.lower_bound(station->station - kSameStation);
+        if (near != given.end() && *near <= station->station + kSameStation) {
+            refuse(L"Superelevation station " + text.substr(0, text.find(L',')) + L" is given twice.");
+            return;
+        }
+        given.insert(station->station);
         stations.push_back(*station);
     }
     OpenedObject<AeccDbAlignment> alignment(id, AcDb::kForWrite);

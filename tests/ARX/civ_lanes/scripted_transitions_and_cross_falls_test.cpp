@@ -45,7 +45,8 @@ TEST(ScriptedTransitions, LevelCrownStationKeepsTheTransitionFlagged)
             "CIVSUPERELEVATION #1F\n0,-2.5,-2.5\n60,-2.5,-2.5\n" +
             std::string(crown ? "80,-2.5,0\n" : "") + "100,-2.5,2.5\n200,-2.5,2.5\n\n" +
             GermanCheck("A II", 80, true, false, report);
-        const vantor::test::Outcome outcome = vantor::test::runVantorWithScript("--support " + support.string(), script);
+        const vantor::test::Outcome outcome =
+            vantor::test::runVantorWithScript("--support " + support.string(), script);
         ASSERT_EQ(outcome.status, 0) << outcome.out;
         const std::string text = ReadBytes(report);
         EXPECT_TRUE(vantor::test::has(text, "Smin=1.0%:\r\nFolgende Elemente entsprechen nicht der Richtlinie:\r\n"
