@@ -31,13 +31,7 @@ constexpr double kSameStation = 1e-6;
 // is wrong.
 std::optional<AeccSuperElevation> parseSuperElevation(const std::wstring& text, std::wstring& why)
 {
-    std::vector<std::wstring> fields{L""};
-    for (wchar_t c : text) {
-        if (c == L',')
-            fields.emplace_back();
-        else
-            fields.back() += c;
-    }
+    const std::vector<std::wstring> fields = commaFields(text);
     if (fields.size() != 3) {
         why = L"station,left,right";
         return std::nullopt;

@@ -110,6 +110,19 @@ protected:
         ReleaseRoadwayApplication();
         return corridors;
     }
+    // The cross-fall check of the first road, a straight of 400 m, under "DEU".
+    CheckInput StraightRoadCheck()
+    {
+        CheckInput input;
+        input.standard = L"DEU";
+        input.flags = 0x04;
+        input.alignmentHandle = HandleTextOf(first);
+        input.startStation = 500.0;
+        taxel straight;
+        straight.length = 400.0;
+        input.elements = {straight};
+        return input;
+    }
     AcDbObjectId first;
     AcDbObjectId second;
 };
@@ -158,14 +171,7 @@ TEST_F(CorridorCrossSlopes, OneSidedPavementUsesTheOutermostSegment)
 TEST_F(CorridorCrossSlopes, ReportSectionThroughTheHook)
 {
     Add(kCrown);
-    CheckInput input;
-    input.standard = L"DEU";
-    input.flags = 0x04;
-    input.alignmentHandle = HandleTextOf(first);
-    input.startStation = 500.0;
-    taxel straight;
-    straight.length = 400.0;
-    input.elements = {straight};
+    CheckInput input = StraightRoadCheck();
     CheckReport report;
     WriteCrossFallSection(input, report);
     const std::wstring text(static_cast<const wchar_t*>(report.text));
@@ -199,14 +205,7 @@ TEST_F(CorridorCrossSlopes, StationSharedByTwoRegionsIsMeasuredInEachRegionsSect
 
     // In the report both sections at 540 are checked: the crowned one passes,
     // the level one does not; a level side is 0.000.
-    CheckInput input;
-    input.standard = L"DEU";
-    input.flags = 0x04;
-    input.alignmentHandle = HandleTextOf(first);
-    input.startStation = 500.0;
-    taxel straight;
-    straight.length = 400.0;
-    input.elements = {straight};
+    CheckInput input = StraightRoadCheck();
     CheckReport report;
     WriteCrossFallSection(input, report);
     const std::wstring text(static_cast<const wchar_t*>(report.text));
