@@ -88,13 +88,11 @@ void InsertPoint(std::vector<SectionPoint>& kept, const SectionPoint& p)
     kept.insert(kept.begin() + static_cast<std::ptrdiff_t>(at), p);
 }
 
-std::vector<SectionPoint> PavementPoints(IAeccBaseline* baseline, IAeccProfile* profile, double station)
+std::vector<SectionPoint> PavementPoints(IAeccAppliedAssembly* assembly, IAeccProfile* profile)
 {
     std::vector<SectionPoint> kept;
-    CComPtr<IAeccAppliedAssembly> assembly;
     CComPtr<IAeccAppliedSubassemblies> subs;
-    if (FAILED(baseline->GetAppliedAssemblyAtStation(CComVariant(station), &assembly)) || !assembly ||
-        FAILED(assembly->get_AppliedSubassemblies(&subs)))
+    if (assembly == nullptr || FAILED(assembly->get_AppliedSubassemblies(&subs)))
         return kept;
     ForEachItem<IAeccAppliedSubassembly>(subs.p, [&](IAeccAppliedSubassembly* sub) {
         CComPtr<IAeccCalculatedPoints> points;
@@ -176,13 +174,21 @@ bool Listed(const std::vector<double>& stations, double station)
     return false;
 }
 
+// A section station with the region it came from: where two regions meet,
+// each has a section of its own there.
+struct RegionStation {
+    double station = 0.0;
+    CComPtr<IAeccAppliedAssemblies> assemblies;
+    long index = 0;
+};
+
 void ReadBaseline(IAeccCorridor* corridor, IAeccBaseline* baseline, tbaseline& record, GlsData& data,
                   bool addStations)
 {
     CComPtr<IAeccProfile> profile;
     baseline->get_Profile(&profile);
     CComPtr<IAeccBaselineRegions> regions;
-    std::vector<double> all;
+    std::vector<RegionStation> all;
     if (SUCCEEDED(baseline->get_BaselineRegions(&regions)))
         ForEachItem<IAeccBaselineRegion>(regions.p, [&](IAeccBaselineRegion* region) {
             std::vector<double> stations = RegionStations(region);
@@ -195,20 +201,24 @@ void ReadBaseline(IAeccCorridor* corridor, IAeccBaseline* baseline, tbaseline& r
                 corridor->Rebuild();
                 stations = RegionStations(region);
             }
-            all.insert(all.end(), stations.begin(), stations.end());
+            CComPtr<IAeccAppliedAssemblies> assemblies;
+            region->get_AppliedAssemblies(&assemblies);
+            for (size_t i = 0; i < stations.size(); ++i)
+                all.push_back({stations[i], assemblies, static_cast<long>(i)});
             return true;
         });
-    // Ascending, equal stations in the order the regions gave them: one sort,
-    // not a walk of the stations listed so far for each.
-    std::stable_sort(all.begin(), all.end());
-    for (double s : all)
-        record.stations.append(AcGePoint3d(s, 0.0, 0.0));
-
-    // The list is rebuilt with the slopes of each station read.
-    AcGePoint3dArray listed = record.stations;
-    record.stations.removeAll();
-    for (int i = 0; i < listed.length(); ++i)
-        WriteSection(PavementPoints(baseline, profile, listed[i].x), listed[i].x, record, data);
+    // Ascending, equal stations in the order the regions gave them (a row of
+    // the table at a station where regions meet ends with the section of the
+    // region that starts there): one sort, not a walk of the stations listed
+    // so far for each.
+    std::stable_sort(all.begin(), all.end(),
+                     [](const RegionStation& a, const RegionStation& b) { return a.station < b.station; });
+    for (const RegionStation& s : all) {
+        CComPtr<IAeccAppliedAssembly> assembly;
+        if (s.assemblies)
+            s.assemblies->Item(IndexVariant(s.index), &assembly);
+        WriteSection(PavementPoints(assembly, profile), s.station, record, data);
+    }
 }
 
 }  // namespace

@@ -1,5 +1,7 @@
 #include "alignment_elements.h"
 
+#include <algorithm>
+
 namespace {
 constexpr double kEndTolerance = 0.000001;
 }
@@ -31,4 +33,24 @@ double ElementStartDistance(const TaxelArray* elements, int n)
     for (int i = 0; i < n && i < count; ++i)
         distance += elements->GetAt(i)->length;
     return distance;
+}
+
+ElementEnds::ElementEnds(const TaxelArray* elements)
+{
+    double end = 0.0;
+    for (int i = 0; elements != nullptr && i < static_cast<int>(elements->GetSize()); ++i) {
+        end += elements->GetAt(i)->length;
+        ends_.push_back(end);
+    }
+}
+
+int ElementEnds::Find(double d) const
+{
+    if (d < -kEndTolerance || ends_.empty())
+        return -1;
+    // The first element ending at or beyond d: a joint belongs to the earlier one.
+    const auto at = std::lower_bound(ends_.begin(), ends_.end(), d);
+    if (at != ends_.end())
+        return static_cast<int>(at - ends_.begin());
+    return d <= ends_.back() + kEndTolerance ? static_cast<int>(ends_.size()) - 1 : -1;
 }

@@ -27,6 +27,10 @@ public:
 // "1+234.500": kilometres, sign, metres with three decimals.
 CString FormatStation(double station);
 
+// One number in a format of one double ("%.3f%%"); a value that rounds to
+// zero is shown without a sign, never as "-0.000".
+CString FormatReportNumber(const wchar_t* format, double value);
+
 // Everything the sections read: names, geometry, the record's values as
 // numbers (limits switched off by the flags already), flags and standard.
 struct CheckInput {

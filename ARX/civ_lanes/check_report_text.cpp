@@ -26,3 +26,13 @@ CString FormatStation(double station)
 {
     return FormatChainage(station);
 }
+
+CString FormatReportNumber(const wchar_t* format, double value)
+{
+    CString text;
+    text.Format(format, value);
+    const int minus = text.Find(L'-');
+    if (minus >= 0 && text.FindOneOf(L"123456789") < 0)
+        text.Delete(minus);
+    return text;
+}

@@ -1,9 +1,11 @@
 // Walks the corridors through the roadway automation: per section station the
-// pavement links that end at an outer edge of the travelled way give the
-// points of the section, whose outermost segments are the cross slopes.
+// pavement links (of the region's own assembly there) that end at an outer
+// edge of the travelled way give the points of the section, whose outermost
+// segments are the cross slopes.
 
 #include "corridor_cross_slopes.h"
 
+#include <algorithm>
 #include <cmath>
 
 #include "civil/aecc_alignments.h"
@@ -100,20 +102,14 @@ void AddLinkPoints(IAeccCalculatedPoints* points, IAeccProfile* profile, std::ve
     }
 }
 
-// The section at a station; false when no assembly is applied there.
-bool SectionAt(IAeccBaseline* baseline, IAeccProfile* profile, double station, std::vector<SectionPoint>& section)
+// The section an applied assembly gives: the points of its pavement links
+// that end at the edge.
+void SectionOf(IAeccAppliedAssembly* assembly, IAeccProfile* profile, std::vector<SectionPoint>& section)
 {
     section.clear();
-    VARIANT at;
-    VariantInit(&at);
-    at.vt = VT_R8;
-    at.dblVal = station;
-    CComPtr<IAeccAppliedAssembly> assembly;
-    if (baseline->GetAppliedAssemblyAtStation(at, &assembly) != S_OK || !assembly)
-        return false;
     CComPtr<IAeccCalculatedLinks> links;
     if (FAILED(assembly->get_CalculatedLinks(&links)) || !links)
-        return true;
+        return;
     const long count = CountOf(links.p);
     for (long i = 0; i < count; ++i) {
         CComPtr<IAeccCalculatedLink> link;
@@ -126,10 +122,18 @@ bool SectionAt(IAeccBaseline* baseline, IAeccProfile* profile, double station, s
             continue;
         AddLinkPoints(points, profile, section);
     }
-    return true;
 }
 
-void RegionStations(IAeccBaselineRegion* region, std::vector<CrossSlopeSample>& samples)
+// Where a sample station came from: the region and its position in the
+// region's stations, so that a station two regions share is measured in
+// each region's own section.
+struct StationSource {
+    long region = 0;
+    long index = 0;
+};
+
+void RegionStations(IAeccBaselineRegion* region, long r, std::vector<CrossSlopeSample>& samples,
+                    std::vector<StationSource>& sources)
 {
     CComPtr<IAeccBaselineStations> list;
     if (FAILED(region->get_Stations(&list)) || !list)
@@ -141,8 +145,10 @@ void RegionStations(IAeccBaselineRegion* region, std::vector<CrossSlopeSample>& 
         SafeArrayGetUBound(stations, 1, &high);
         for (LONG i = low; i <= high; ++i) {
             double s = 0.0;
-            if (SUCCEEDED(SafeArrayGetElement(stations, &i, &s)))
-                InsertSampleStation(samples, s);
+            if (SUCCEEDED(SafeArrayGetElement(stations, &i, &s))) {
+                const size_t at = InsertSampleStation(samples, s);
+                sources.insert(sources.begin() + static_cast<std::ptrdiff_t>(at), StationSource{r, i - low});
+            }
         }
     }
     if (stations != nullptr)
@@ -168,18 +174,25 @@ bool SampleBaseline(IAeccBaseline* baseline, const CString& alignmentHandle, tba
         !regions)
         return false;
     const long count = CountOf(regions.p);
+    std::vector<CComPtr<IAeccAppliedAssemblies>> applied(static_cast<size_t>(std::max(count, 0L)));
+    std::vector<StationSource> sources;
     for (long r = 0; r < count; ++r) {
         CComPtr<IAeccBaselineRegion> region;
-        if (SUCCEEDED(regions->Item(Index(r, VT_INT), &region)) && region)
-            RegionStations(region, record.samples);
+        if (FAILED(regions->Item(Index(r, VT_INT), &region)) || !region)
+            continue;
+        region->get_AppliedAssemblies(&applied[static_cast<size_t>(r)]);
+        RegionStations(region, r, record.samples, sources);
     }
     std::vector<SectionPoint> section;
     std::vector<CrossSlopeSample> sampled;
-    for (const CrossSlopeSample& sample : record.samples) {
+    for (size_t k = 0; k < record.samples.size(); ++k) {
         // A station without an assembly has no section to measure.
-        if (!SectionAt(baseline, profile, sample.station, section))
+        IAeccAppliedAssemblies* assemblies = applied[static_cast<size_t>(sources[k].region)];
+        CComPtr<IAeccAppliedAssembly> assembly;
+        if (!assemblies || FAILED(assemblies->Item(Index(sources[k].index, VT_I4), &assembly)) || !assembly)
             continue;
-        CrossSlopeSample measured{sample.station, 0.0, 0.0};
+        SectionOf(assembly, profile, section);
+        CrossSlopeSample measured{record.samples[k].station, 0.0, 0.0};
         OutermostCrossSlopes(section, &measured.left, &measured.right);
         sampled.push_back(measured);
     }
@@ -215,12 +228,13 @@ void OutermostCrossSlopes(const std::vector<SectionPoint>& points, double* left,
         *right = 100.0 * (pn.elevation - pm.elevation) / (pn.offset - pm.offset);
 }
 
-void InsertSampleStation(std::vector<CrossSlopeSample>& samples, double station)
+size_t InsertSampleStation(std::vector<CrossSlopeSample>& samples, double station)
 {
     auto at = samples.begin();
     while (at != samples.end() && at->station < station)
         ++at;
-    samples.insert(at, CrossSlopeSample{station, 0.0, 0.0});
+    const auto inserted = samples.insert(at, CrossSlopeSample{station, 0.0, 0.0});
+    return static_cast<size_t>(inserted - samples.begin());
 }
 
 std::vector<tcorridor> SampleCorridorCrossSlopes(IAeccDocument* document, const CString& alignmentHandle)

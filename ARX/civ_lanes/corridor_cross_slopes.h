@@ -43,8 +43,8 @@ void InsertSectionPoint(std::vector<SectionPoint>& points, const SectionPoint& p
 // a side has no point beyond the baseline or fewer than two points exist.
 void OutermostCrossSlopes(const std::vector<SectionPoint>& points, double* left, double* right);
 
-// Inserts the station in front of the first sample at or beyond it.
-void InsertSampleStation(std::vector<CrossSlopeSample>& samples, double station);
+// Inserts the station in front of the first sample at or beyond it; its position.
+size_t InsertSampleStation(std::vector<CrossSlopeSample>& samples, double station);
 
 // The corridors of the roadway document with the baselines that follow the
 // alignment of that handle; corridors without such a baseline are left out.

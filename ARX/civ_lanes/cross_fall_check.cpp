@@ -75,13 +75,6 @@ const Table& TableFor(const CString& standard, int category, int roadType, doubl
 
 CString Msg(int number) { return GetMsg('Q', number); }
 
-CString Percent(const wchar_t* format, double value)
-{
-    CString text;
-    text.Format(format, value);
-    return text;
-}
-
 // Signed radius of the nearest arc, looking back first; 0 without arcs.
 double NearestArcRadius(const std::vector<taxel>& elements, int i)
 {
@@ -102,16 +95,22 @@ struct Side {
 CString Violation(double station, const CString& radius, int sideMessage, double measured, const CString& required)
 {
     return FormatStation(station) + L" " + Msg(17670) + L"=" + radius + L" " + Msg(sideMessage) + L" : " +
-           Msg(17691) + L"=" + Percent(L"%.3f%%, ", measured) + L"(" + Msg(17692) + L"=" + required + L")\n";
+           Msg(17691) + L"=" + FormatReportNumber(L"%.3f%%, ", measured) + L"(" + Msg(17692) + L"=" + required + L")\n";
 }
 
-// Lines of one sample; false when the sample is not checked.
-bool CheckSample(const CheckInput& input, const TaxelArray& elements, const CrossSlopeSample& sample,
-                 CString& violations)
+CString Percent(double value) { return FormatReportNumber(L"%.3f%%", value); }
+
+// What became of a sample: checked, off the alignment, or on an element the
+// standard gives no cross fall for (a spiral, an arc no table covers).
+enum class SampleCheck { kChecked, kOffTheAlignment, kElementNotChecked };
+
+// Lines of one sample; i receives the index of the sample's element.
+SampleCheck CheckSample(const CheckInput& input, const ElementEnds& elements, const CrossSlopeSample& sample,
+                        CString& violations, int& i)
 {
-    const int i = FindElementAtDistance(&elements, sample.station - input.startStation);
+    i = elements.Find(sample.station - input.startStation);
     if (i < 0 || i >= static_cast<int>(input.elements.size()))
-        return false;
+        return SampleCheck::kOffTheAlignment;
     const taxel& element = input.elements[static_cast<size_t>(i)];
     Side left, right;
     CString radiusText;
@@ -123,30 +122,89 @@ bool CheckSample(const CheckInput& input, const TaxelArray& elements, const Cros
                       (std::fabs(R) < 1 && fits(std::fabs(sample.left)));
         right.passes = (R < -1 && fits(-sample.right)) || (R > 1 && fits(sample.right)) ||
                        (std::fabs(R) < 1 && fits(std::fabs(sample.right)));
-        const CString either = Percent(L"\u00B1%.3f%%", q);
-        left.required = R < -1 ? Percent(L"%.3f%%", q) : R > 1 ? Percent(L"%.3f%%", -q) : either;
-        right.required = R < -1 ? Percent(L"%.3f%%", -q) : R > 1 ? Percent(L"%.3f%%", q) : either;
+        const CString either = FormatReportNumber(L"\u00B1%.3f%%", q);
+        left.required = R < -1 ? Percent(q) : R > 1 ? Percent(-q) : either;
+        right.required = R < -1 ? Percent(-q) : R > 1 ? Percent(q) : either;
         radiusText = L"INF";
     } else if (element.type == 1) {
         const double R = element.radius;
         const double q =
             ArcCrossFall(input.standard, input.category, input.roadType, input.designSpeed, std::fabs(R));
         if (std::fabs(q) <= 1e-6)
-            return false;
+            return SampleCheck::kElementNotChecked;
         const auto fits = [q](double value) { return std::fabs(value - q) < 0.5; };
         left.passes = (R < -1 && fits(sample.left)) || (R > 1 && fits(-sample.left));
         right.passes = (R < -1 && fits(-sample.right)) || (R > 1 && fits(sample.right));
-        left.required = Percent(L"%.3f%%", R < 0 ? q : -q);
-        right.required = Percent(L"%.3f%%", R < 0 ? -q : q);
-        radiusText = Percent(L"%.1f", R);
+        left.required = Percent(R < 0 ? q : -q);
+        right.required = Percent(R < 0 ? -q : q);
+        radiusText = FormatReportNumber(L"%.1f", R);
     } else {
-        return false;
+        return SampleCheck::kElementNotChecked;
     }
     if (!left.passes)
         violations += Violation(sample.station, radiusText, 17693, sample.left, left.required);
     if (!right.passes)
         violations += Violation(sample.station, radiusText, 17694, sample.right, right.required);
-    return true;
+    return SampleCheck::kChecked;
+}
+
+// An element of the alignment whose samples were not checked, with the first
+// and last of them.
+struct UncheckedElement {
+    int index;
+    double first;
+    double last;
+};
+
+CString UncheckedLine(const CheckInput& input, const UncheckedElement& unchecked)
+{
+    const taxel& e = input.elements[static_cast<size_t>(unchecked.index)];
+    CString line = FormatStation(unchecked.first);
+    if (unchecked.last > unchecked.first)
+        line += L" - " + FormatStation(unchecked.last);
+    line += L" " + Msg(e.type == 1 ? 17704 : 17705);
+    if (e.type == 1)
+        line += L" " + Msg(17670) + L"=" + FormatReportNumber(L"%.1f", e.radius);
+    return line + L" " + Msg(17665) + L".\n";
+}
+
+void WriteBlock(const CheckInput& input, const ElementEnds& elements, const std::vector<CrossSlopeSample>& samples,
+                CheckReport& report)
+{
+    CString violations;
+    bool checked = false;
+    std::vector<UncheckedElement> unchecked;
+    for (const CrossSlopeSample& sample : samples) {
+        int element = -1;
+        switch (CheckSample(input, elements, sample, violations, element)) {
+        case SampleCheck::kChecked:
+            checked = true;
+            break;
+        case SampleCheck::kElementNotChecked:
+            // The samples ascend, so an element's samples follow each other.
+            if (unchecked.empty() || unchecked.back().index != element)
+                unchecked.push_back({element, sample.station, sample.station});
+            else
+                unchecked.back().last = sample.station;
+            break;
+        case SampleCheck::kOffTheAlignment:
+            break;
+        }
+    }
+    // A block must not read as passed where elements were not checked: the
+    // verdict covers the checked ones and the others are named.
+    if (!checked) {
+        report.Append(Msg(17665) + L".\n");
+        return;
+    }
+    if (unchecked.empty() || !violations.IsEmpty()) {
+        report.AppendVerdict(violations);
+    } else {
+        report.AppendColoured(Msg(17716), kReportGreen);
+        report.Append(L"\n");
+    }
+    for (const UncheckedElement& u : unchecked)
+        report.Append(UncheckedLine(input, u));
 }
 
 }  // namespace
@@ -182,9 +240,10 @@ void WriteCrossFallBlocks(const CheckInput& input, const std::vector<tcorridor>&
         return;
     report.Append(L"\n" + Msg(17684) + L":\n\n" + Msg(17664) + L" " + Msg(17691) + L"=" + Msg(17692) + L":\n");
     // Pointers into the element list for the station lookup; not owned.
-    TaxelArray elements;
+    TaxelArray list;
     for (const taxel& e : input.elements)
-        elements.Add(const_cast<taxel*>(&e));
+        list.Add(const_cast<taxel*>(&e));
+    const ElementEnds elements(&list);
     for (const tcorridor& corridor : corridors) {
         for (const tbaseline& baseline : corridor.baselines) {
             if (baseline.samples.size() <= 1)
@@ -193,15 +252,7 @@ void WriteCrossFallBlocks(const CheckInput& input, const std::vector<tcorridor>&
             range.Format(L"%s - %s", static_cast<const wchar_t*>(FormatStation(baseline.samples.front().station)),
                          static_cast<const wchar_t*>(FormatStation(baseline.samples.back().station)));
             report.Append(L"\n" + Msg(17695) + L": " + corridor.name + L", " + Msg(17696) + L": " + range + L"\n");
-            CString violations;
-            bool checked = false;
-            for (const CrossSlopeSample& sample : baseline.samples)
-                checked = CheckSample(input, elements, sample, violations) || checked;
-            // A block where nothing could be checked must not read as passed.
-            if (checked)
-                report.AppendVerdict(violations);
-            else
-                report.Append(Msg(17665) + L".\n");
+            WriteBlock(input, elements, baseline.samples, report);
             report.Append(L"\n");
         }
     }

@@ -3,6 +3,7 @@
 
 #include "vertical_checks.h"
 
+#include <algorithm>
 #include <cmath>
 #include <optional>
 #include <vector>
@@ -90,13 +91,6 @@ CString PointPrefix(const Points& p, size_t i)
     return prefix;
 }
 
-CString Number(const wchar_t* format, double value)
-{
-    CString text;
-    text.Format(format, value);
-    return text;
-}
-
 // A segment without a defined grade says so with "---" instead of a value.
 const wchar_t* const kUndefined = L"---.";
 
@@ -117,7 +111,7 @@ void MaximumGrade(const CheckInput& input, CheckReport& report)
         if (!g)
             violations += Line(prefix, kMaxGrade, kUndefined);
         else if (std::fabs(100.0 * *g) > input.Smax)
-            violations += Line(prefix, kMaxGrade, Number(L"%.3f%%.", 100.0 * *g));
+            violations += Line(prefix, kMaxGrade, FormatReportNumber(L"%.3f%%.", 100.0 * *g));
     }
     Made(kMaxGrade, Msg(kMaxGrade.limitName), input.Smax, violations, report);
 }
@@ -131,6 +125,12 @@ void MinimumGradeInTransitions(const CheckInput& input, const SuperelevationSour
     }
     const std::vector<double> intervals =
         TransitionIntervals(superelevations ? superelevations() : std::vector<SuperelevationPoint>());
+    // The intervals ascend by start; the greatest end so far finds the first
+    // interval reaching a window by halving, so long roads cost no more per
+    // segment than short ones.
+    std::vector<double> reach;
+    for (size_t k = 0; k + 1 < intervals.size(); k += 2)
+        reach.push_back(reach.empty() ? intervals[k + 1] : std::max(reach.back(), intervals[k + 1]));
     const Points& p = input.points;
     CString violations;
     double previousTangent = 0.0;
@@ -143,17 +143,16 @@ void MinimumGradeInTransitions(const CheckInput& input, const SuperelevationSour
         const auto g = Grade(p, i);
         if (!g || from > to)
             continue;
-        for (size_t k = 0; k + 1 < intervals.size(); k += 2) {
-            // Overlap, so that a transition spanning the whole window counts too.
-            if (intervals[k] > to || intervals[k + 1] < from)
-                continue;
-            if (std::fabs(100.0 * *g) < input.Smin) {
-                CString prefix;
-                prefix.Format(L"%s - %s: ", static_cast<const wchar_t*>(FormatStation(intervals[k])),
-                              static_cast<const wchar_t*>(FormatStation(intervals[k + 1])));
-                violations += Line(prefix, kMinGrade, Number(L"%.3f%%.", 100.0 * *g));
-            }
-            break;
+        // The first interval that overlaps the window, so that a transition
+        // spanning the whole window counts too.
+        const size_t k = 2 * static_cast<size_t>(std::lower_bound(reach.begin(), reach.end(), from) - reach.begin());
+        if (k + 1 >= intervals.size() || intervals[k] > to)
+            continue;
+        if (std::fabs(100.0 * *g) < input.Smin) {
+            CString prefix;
+            prefix.Format(L"%s - %s: ", static_cast<const wchar_t*>(FormatStation(intervals[k])),
+                          static_cast<const wchar_t*>(FormatStation(intervals[k + 1])));
+            violations += Line(prefix, kMinGrade, FormatReportNumber(L"%.3f%%.", 100.0 * *g));
         }
     }
     Made(kMinGrade, L"Smin", input.Smin, violations, report);
@@ -173,7 +172,7 @@ void MinimumTangentLengthCheck(const CheckInput& input, CheckReport& report)
         if (!tangent)
             violations += Line(PointPrefix(p, i), kTangent, kUndefined);
         else if (*tangent < limit)
-            violations += Line(PointPrefix(p, i), kTangent, Number(L"%.3f.", *tangent));
+            violations += Line(PointPrefix(p, i), kTangent, FormatReportNumber(L"%.3f.", *tangent));
     }
     Made(kTangent, Msg(kTangent.limitName), limit, violations, report);
 }
@@ -197,7 +196,7 @@ void RadiusCheck(const CheckInput& input, bool crest, CheckReport& report)
             continue;
         const double radius = std::fabs(p[i].verticalRadius);
         if (radius < limit)
-            violations += Line(PointPrefix(p, i), t, Number(L"%.3f.", radius));
+            violations += Line(PointPrefix(p, i), t, FormatReportNumber(L"%.3f.", radius));
     }
     Made(t, Msg(t.limitName), limit, violations, report);
 }
@@ -221,14 +220,26 @@ std::vector<SuperelevationPoint> ReadSuperelevationPoints(const CString& alignme
 
 std::vector<double> TransitionIntervals(const std::vector<SuperelevationPoint>& points)
 {
-    std::vector<double> intervals;
-    for (size_t k = 0; k + 1 < points.size(); ++k) {
-        const SuperelevationPoint& a = points[k];
-        const SuperelevationPoint& b = points[k + 1];
-        if (a.firstSlope * b.firstSlope < 0.0 || a.secondSlope * b.secondSlope < 0.0) {
-            intervals.push_back(a.station);
-            intervals.push_back(b.station);
+    // Stations where a side is level (the level crown of a rotation) neither
+    // end nor split a change of sign: it runs from the last sloped station
+    // before them to the first after them.
+    std::vector<std::pair<double, double>> found;
+    for (double SuperelevationPoint::*side : {&SuperelevationPoint::firstSlope, &SuperelevationPoint::secondSlope}) {
+        const SuperelevationPoint* sloped = nullptr;
+        for (const SuperelevationPoint& p : points) {
+            if (!(std::fabs(p.*side) > 0.0))
+                continue;
+            if (sloped != nullptr && sloped->*side * p.*side < 0.0)
+                found.emplace_back(sloped->station, p.station);
+            sloped = &p;
         }
+    }
+    std::sort(found.begin(), found.end());
+    found.erase(std::unique(found.begin(), found.end()), found.end());
+    std::vector<double> intervals;
+    for (const auto& [start, end] : found) {
+        intervals.push_back(start);
+        intervals.push_back(end);
     }
     return intervals;
 }

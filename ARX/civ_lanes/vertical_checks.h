@@ -17,8 +17,10 @@ struct SuperelevationPoint {
 // outside library; the elements it hands out are freed here.
 std::vector<SuperelevationPoint> ReadSuperelevationPoints(const CString& alignmentHandle);
 
-// Pairs (start, end) of consecutive stations over which one side's cross
-// slope changes sign, flattened in station order.
+// Pairs (start, end) of stations over which one side's cross slope changes
+// sign, from the last station sloped one way to the next sloped the other
+// (level stations between them included), flattened in station order; a
+// pair both sides share is listed once.
 std::vector<double> TransitionIntervals(const std::vector<SuperelevationPoint>& points);
 
 // Minimum tangent length of vertical curves in metres; 0 where no limit applies.

@@ -126,6 +126,18 @@ bool askStation(const wchar_t* prompt, double fallback, double& station)
     return true;
 }
 
+std::vector<std::wstring> commaFields(std::wstring_view text)
+{
+    std::vector<std::wstring> fields{L""};
+    for (wchar_t c : text) {
+        if (c == L',')
+            fields.emplace_back();
+        else
+            fields.back() += c;
+    }
+    return fields;
+}
+
 std::wstring handleText(AcDbObjectId id)
 {
     ACHAR handle[32];

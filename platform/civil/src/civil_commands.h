@@ -8,6 +8,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <vector>
 
 class AcDbDatabase;
 
@@ -40,6 +41,10 @@ std::optional<double> parseStation(std::wstring_view text);
 // or refused.
 bool askStation(const wchar_t* prompt, double fallback, double& station);
 
+// The fields of an answer separated by commas, as typed (blanks kept, so
+// that "100,50 80" is no number at any prompt); "" gives one empty field.
+std::vector<std::wstring> commaFields(std::wstring_view text);
+
 // The handle of an object as the host prints it.
 std::wstring handleText(AcDbObjectId id);
 
@@ -48,6 +53,8 @@ std::wstring handleText(AcDbObjectId id);
 AcDbObjectId siteNamed(AcDbDatabase* db, const std::wstring& name);
 
 void registerCivilCommands();
+// CIVSUPERELEVATION (superelevation_command.cpp).
+void registerSuperElevationCommand();
 void unregisterCivilCommands();
 
 } // namespace vantor::civil::detail

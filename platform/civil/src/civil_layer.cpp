@@ -63,6 +63,7 @@ void startCivilLayer()
     detail::registerSampleLineViews();
     detail::registerPolylineViews();
     detail::registerCivilCommands();
+    detail::registerSuperElevationCommand();
     registerProfileAndFeatureLineViews();
     registerProfileCommands();
     detail::registerPointCommands();

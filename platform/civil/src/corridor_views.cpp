@@ -322,6 +322,41 @@ private:
     std::size_t region_;
 };
 
+class RegionAssemblies final : public ObjectView<IAeccAppliedAssemblies> {
+public:
+    RegionAssemblies(AcDbObjectId corridor, std::size_t baseline, std::size_t region)
+        : ObjectView(corridor), baseline_(baseline), region_(region) {}
+    HRESULT get_Count(long* count) override
+    {
+        return read<AeccDbCorridor>([&](const AeccDbCorridor& c) {
+            if (baseline_ >= c.baselines().size() || region_ >= c.baselines()[baseline_].regions.size())
+                return E_INVALIDARG;
+            return valueOut(static_cast<long>(c.baselines()[baseline_].regions[region_].stations.size()), count);
+        });
+    }
+    HRESULT Item(VARIANT index, IAeccAppliedAssembly** assembly) override
+    {
+        if (!assembly)
+            return E_POINTER;
+        *assembly = nullptr;
+        return read<AeccDbCorridor>([&](const AeccDbCorridor& c) {
+            if (baseline_ >= c.baselines().size() || region_ >= c.baselines()[baseline_].regions.size())
+                return E_INVALIDARG;
+            std::size_t at = 0;
+            if (!itemIndex(index, c.baselines()[baseline_].regions[region_].stations.size(), at))
+                return E_INVALIDARG;
+            std::optional<CorridorAppliedAssembly> applied = c.appliedInRegion(baseline_, region_, at);
+            if (!applied)
+                return E_INVALIDARG;
+            return handOut(new AppliedAssembly(std::move(*applied)), assembly);
+        });
+    }
+
+private:
+    std::size_t baseline_;
+    std::size_t region_;
+};
+
 class Region final : public ObjectView<IAeccBaselineRegion> {
 public:
     Region(AcDbObjectId corridor, std::size_t baseline, std::size_t region)
@@ -345,6 +380,10 @@ public:
     HRESULT get_Stations(IAeccBaselineStations** stations) override
     {
         return handOut(new Stations(objectId(), baseline_, region_), stations);
+    }
+    HRESULT get_AppliedAssemblies(IAeccAppliedAssemblies** assemblies) override
+    {
+        return handOut(new RegionAssemblies(objectId(), baseline_, region_), assemblies);
     }
     HRESULT AddStation(double station, BSTR) override
     {

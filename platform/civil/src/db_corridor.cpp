@@ -117,6 +117,17 @@ std::optional<CorridorAppliedAssembly> AeccDbCorridor::appliedAt(std::size_t bas
     return std::nullopt;
 }
 
+std::optional<CorridorAppliedAssembly> AeccDbCorridor::appliedInRegion(std::size_t baseline, std::size_t region,
+                                                                       std::size_t station) const
+{
+    if (baseline >= m_baselines.size() || region >= m_baselines[baseline].regions.size())
+        return std::nullopt;
+    const CorridorRegion& r = m_baselines[baseline].regions[region];
+    if (station >= r.stations.size() || r.assembly >= m_assemblies.size())
+        return std::nullopt;
+    return CorridorAppliedAssembly{r.stations[station], m_assemblies[r.assembly]};
+}
+
 namespace {
 
 template <class Filer>

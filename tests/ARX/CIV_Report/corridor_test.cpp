@@ -1,6 +1,8 @@
 // Cross slopes of the GLS rows read from the corridors of the report's
 // alignment; the corridor of another alignment is neither read nor changed.
 #include <cmath>
+#include <cstring>
+#include <string>
 
 #include "civil/corridors_drawing.h"
 #include "civil/db_corridor.h"
@@ -120,6 +122,45 @@ TEST_F(CorridorSlopes, RoadwayReferencesAreReplacedAndGivenBack)
     EXPECT_EQ(roadwayDocument, nullptr);
     EXPECT_EQ(roadwayApplication, nullptr);
     EXPECT_LT(vantor::civil::liveAutomationObjects(), held);
+}
+
+// Where two regions meet at a row's station, the row takes the section of
+// the region that starts there (the first region's was read for both).
+class RegionsMeetingAtARow : public ReportSession {};
+
+TEST_F(RegionsMeetingAtARow, RowTakesTheSectionOfTheRegionStartingThere)
+{
+    const AcDbObjectId alignment = AddAlignment(L"Achse", {lineSpec(390)});
+    ASSERT_FALSE(vantor::civil::addSampleLinesAtStations(alignment, L"Querprofile", {300}, 10, 10).isNull());
+    ASSERT_FALSE(vantor::civil::addProfile(alignment, L"Gradiente", {{0, 100}, {390, 107.8}}).isNull());
+    std::string text = "corridor Wechsel\n";
+    for (const char* assembly : {"Steil -0.105", "Flach -0.0875"}) {
+        const std::string name(assembly, std::strchr(assembly, ' '));
+        text += "assembly " + name + "\nsubassembly Links\npoint Achse 0 0\npoint Unten 0 -0.5\n"
+                "point Rand -3.5 -0.07 : ETW\nlink Oben Achse Rand\nlink Schraeg Rand Unten\n"
+                "link Innen Unten Achse\nshape Decke Oben Schraeg Innen : Belag\n"
+                "subassembly Rechts\npoint Achse 0 0\npoint Unten 0 -0.5\npoint Rand 3.5" +
+                std::string(std::strchr(assembly, ' ')) +
+                " : ETW\nlink Oben Achse Rand\nlink Schraeg Rand Unten\nlink Innen Unten Achse\n"
+                "shape Decke Oben Schraeg Innen : Belag\n";
+    }
+    text += "baseline Achse Gradiente\nregion Vorher 0 300 100 Steil\nregion Nachher 300 390 100 Flach\n";
+    const auto description = vantor::civil::parseCorridorDescription(text, "w.corridor");
+    ASSERT_FALSE(vantor::civil::addCorridor(Db(), description).isNull());
+    ASSERT_TRUE(GetRoadwayDocument());
+    Driver().QueueDialog(122, [](DialogUser& user) { user.Click(IDCANCEL); });
+    GlsData data;
+    CollectGlsData(document_, database_, L"", L"Achse", L"Querprofile", L"Gradiente", data);
+    bool found = false;
+    for (INT_PTR i = 0; i < data.rows.GetSize(); ++i) {
+        const tglsRow& row = *data.rows[i];
+        if (std::fabs(row.station - 300) > 1e-6 || row.leftCrossSlope == kNoCrossSlope)
+            continue;
+        found = true;
+        EXPECT_NEAR(row.leftCrossSlope, -2, 1e-9);
+        EXPECT_NEAR(row.rightCrossSlope, -2.5, 1e-9);
+    }
+    EXPECT_TRUE(found);
 }
 
 class RoadwayUnreachable : public ReportSession {};

@@ -66,6 +66,28 @@ const char* const kRightOnly =
     "baseline \"Achse 1\" Gradiente\n"
     "region A 500 510 10 Halb\n";
 
+// A level section up to 540, a crowned one from there: the two regions meet
+// at a section station.
+const char* const kFlatThenCrowned =
+    "corridor Wechsel\n"
+    "assembly Flach\n"
+    "subassembly beide\n"
+    "point Links -3.5 0 : ETW\n"
+    "point Achse 0 0\n"
+    "point Rechts 3.5 0 : ETW\n"
+    "link L Achse Links : Pave\n"
+    "link R Achse Rechts : Pave\n"
+    "assembly Dach\n"
+    "subassembly beide\n"
+    "point Links -3.5 -0.0875 : ETW\n"
+    "point Achse 0 0\n"
+    "point Rechts 3.5 -0.0875 : ETW\n"
+    "link L Achse Links : Pave\n"
+    "link R Achse Rechts : Pave\n"
+    "baseline \"Achse 1\" Gradiente\n"
+    "region Eben 500 540 20 Flach\n"
+    "region Gewoelbt 540 560 20 Dach\n";
+
 class CorridorCrossSlopes : public lanes_test::LaneDrawingTest {
 protected:
     void SetUp() override
@@ -87,6 +109,19 @@ protected:
         std::vector<tcorridor> corridors = SampleCorridorCrossSlopes(RoadwayDocument(), HandleTextOf(road));
         ReleaseRoadwayApplication();
         return corridors;
+    }
+    // The cross-fall check of the first road, a straight of 400 m, under "DEU".
+    CheckInput StraightRoadCheck()
+    {
+        CheckInput input;
+        input.standard = L"DEU";
+        input.flags = 0x04;
+        input.alignmentHandle = HandleTextOf(first);
+        input.startStation = 500.0;
+        taxel straight;
+        straight.length = 400.0;
+        input.elements = {straight};
+        return input;
     }
     AcDbObjectId first;
     AcDbObjectId second;
@@ -136,14 +171,7 @@ TEST_F(CorridorCrossSlopes, OneSidedPavementUsesTheOutermostSegment)
 TEST_F(CorridorCrossSlopes, ReportSectionThroughTheHook)
 {
     Add(kCrown);
-    CheckInput input;
-    input.standard = L"DEU";
-    input.flags = 0x04;
-    input.alignmentHandle = HandleTextOf(first);
-    input.startStation = 500.0;
-    taxel straight;
-    straight.length = 400.0;
-    input.elements = {straight};
+    CheckInput input = StraightRoadCheck();
     CheckReport report;
     WriteCrossFallSection(input, report);
     const std::wstring text(static_cast<const wchar_t*>(report.text));
@@ -156,6 +184,37 @@ TEST_F(CorridorCrossSlopes, ReportSectionThroughTheHook)
     CheckReport none;
     WriteCrossFallSection(input, none);
     EXPECT_TRUE(none.text.IsEmpty());
+}
+
+// A station two regions share was measured twice in the first region's
+// section; each region's own section is measured there now.
+TEST_F(CorridorCrossSlopes, StationSharedByTwoRegionsIsMeasuredInEachRegionsSection)
+{
+    Add(kFlatThenCrowned);
+    const std::vector<tcorridor> corridors = Sample(first);
+    ASSERT_EQ(corridors.size(), 1u);
+    const std::vector<CrossSlopeSample>& samples = corridors[0].baselines[0].samples;
+    ASSERT_EQ(samples.size(), 5u);
+    // The later region's station stands in front of the earlier one's.
+    const double expected[5][3] = {{500, 0, 0}, {520, 0, 0}, {540, -2.5, -2.5}, {540, 0, 0}, {560, -2.5, -2.5}};
+    for (size_t i = 0; i < samples.size(); ++i) {
+        EXPECT_DOUBLE_EQ(samples[i].station, expected[i][0]) << i;
+        EXPECT_NEAR(samples[i].left, expected[i][1], 1e-9) << i;
+        EXPECT_NEAR(samples[i].right, expected[i][2], 1e-9) << i;
+    }
+
+    // In the report both sections at 540 are checked: the crowned one passes,
+    // the level one does not; a level side is 0.000.
+    CheckInput input = StraightRoadCheck();
+    CheckReport report;
+    WriteCrossFallSection(input, report);
+    const std::wstring text(static_cast<const wchar_t*>(report.text));
+    const std::wstring level = L"0+540.000 *17670*=INF *17693* : *17691*=0.000%, (*17692*=\u00B12.500%)\n";
+    EXPECT_NE(text.find(L"0+520.000 *17670*=INF *17694* : *17691*=0.000%, (*17692*=\u00B12.500%)\n" + level +
+                        L"0+540.000 *17670*=INF *17694* : *17691*=0.000%, (*17692*=\u00B12.500%)\n\n"),
+              std::wstring::npos)
+        << std::string(text.begin(), text.end());
+    EXPECT_EQ(text.find(L"-0.000"), std::wstring::npos);
 }
 
 TEST(SectionPoints, OrderDuplicatesAndSlopes)
@@ -181,12 +240,14 @@ TEST(SectionPoints, OrderDuplicatesAndSlopes)
 TEST(SectionPoints, RegionStationsMerge)
 {
     std::vector<CrossSlopeSample> samples;
+    std::vector<size_t> positions;
     for (double s : {0.0, 20.0, 40.0, 40.0, 60.0, 10.0})
-        InsertSampleStation(samples, s);
+        positions.push_back(InsertSampleStation(samples, s));
     std::vector<double> stations;
     for (const CrossSlopeSample& s : samples)
         stations.push_back(s.station);
     EXPECT_EQ(stations, (std::vector<double>{0, 10, 20, 40, 40, 60}));
+    EXPECT_EQ(positions, (std::vector<size_t>{0, 1, 2, 2, 4, 1})) << "a station goes in front of its equal";
 }
 
 }  // namespace

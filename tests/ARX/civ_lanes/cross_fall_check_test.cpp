@@ -20,10 +20,11 @@ taxel Element(int type, double radius, double length)
     return e;
 }
 
-CheckInput Road(const wchar_t* standard, std::vector<taxel> elements, double speed = 80.0)
+CheckInput Road(const wchar_t* standard, std::vector<taxel> elements, double speed = 80.0, int category = 0)
 {
     CheckInput input;
     input.standard = standard;
+    input.category = category;
     input.elements = std::move(elements);
     input.startStation = 1000.0;
     input.designSpeed = speed;
@@ -168,6 +169,78 @@ TEST(CrossFallCheck, BlockWithNothingCheckedIsMarkedNotChecked)
     // The same speed still checks straights.
     austrian.elements = {Element(0, 0, 100), Element(1, 400, 100)};
     EXPECT_NE(Section(austrian, {Corridor(L"K", {{{1050, 0, 0}, {1100, 0, 0}}})}).find(L"*17681*"), std::wstring::npos);
+}
+
+}  // namespace
+
+namespace {
+
+// Straight, right-hand arc of radius 400, straight: the straights fall to the
+// right as the arc asks, the arc's pavement falls 5 % outward (to the left).
+const std::vector<taxel> kStraightArc400Straight = {Element(0, 0, 100), Element(1, -400, 100), Element(0, 0, 100)};
+const std::vector<CrossSlopeSample> kOutwardInTheArc = {
+    {1050, 2.5, -2.5}, {1120, -5.0, 5.0}, {1180, -5.0, 5.0}, {1250, 2.5, -2.5}};
+
+// Where no table gives the arc's superelevation the arc is named as not
+// checked, and the block never says that every element conforms.
+TEST(CrossFallCheck, ArcsNoTableCoversAreNamedNotChecked)
+{
+    const std::wstring notChecked = L"1+120.000 - 1+180.000 *17704* *17670*=-400.0 *17665*.\n";
+    struct Case {
+        const char* category;
+        int position;
+        double speed;
+        std::wstring verdict;
+    } cases[] = {
+        {"A II", 1, 80,
+         L"*17681*\n1+120.000 *17670*=-400.0 *17693* : *17691*=-5.000%, (*17692*=4.917%)\n"
+         L"1+120.000 *17670*=-400.0 *17694* : *17691*=5.000%, (*17692*=-4.917%)\n"
+         L"1+180.000 *17670*=-400.0 *17693* : *17691*=-5.000%, (*17692*=4.917%)\n"
+         L"1+180.000 *17670*=-400.0 *17694* : *17691*=5.000%, (*17692*=-4.917%)\n\n"},
+        {"B I", 5, 80, L"*17716*\n" + notChecked + L"\n"},
+        {"B II", 6, 70, L"*17716*\n" + notChecked + L"\n"},
+        {"B IV", 8, 50, L"*17716*\n" + notChecked + L"\n"},
+        {"C III", 10, 50, L"*17716*\n" + notChecked + L"\n"},
+    };
+    for (const Case& c : cases) {
+        CheckReport report;
+        const std::wstring text =
+            Section(Road(L"DEU", kStraightArc400Straight, c.speed, c.position), {Corridor(L"K", {kOutwardInTheArc})},
+                    &report);
+        EXPECT_EQ(text, L"\n*17684*:\n\n*17664* *17691*=*17692*:\n\n*17695*: K, *17696*: 1+050.000 - 1+250.000\n" +
+                            c.verdict)
+            << c.category << "\n" << std::string(text.begin(), text.end());
+        EXPECT_EQ(text.find(L"*17666*"), std::wstring::npos) << c.category;
+        ASSERT_EQ(report.runs.size(), 3u) << c.category;
+        EXPECT_EQ(report.runs[2], c.position == 1 ? kReportRed : kReportGreen) << c.category;
+    }
+}
+
+// Violations and elements not checked in one block: the red verdict, then the
+// elements named; spirals are named too.
+TEST(CrossFallCheck, ViolationsAndElementsNotCheckedInOneBlock)
+{
+    const CheckInput input =
+        Road(L"DEU", {Element(0, 0, 100), Element(2, -400, 50), Element(1, -400, 100)}, 80, 5);
+    const std::wstring text = Section(
+        input, {Corridor(L"K", {{{1050, -2.5, -2.5}, {1110, 0, 0}, {1140, 0, 0}, {1200, -5.0, 5.0}}})});
+    EXPECT_NE(text.find(L"*17681*\n1+050.000 *17670*=INF *17693* : *17691*=-2.500%, (*17692*=2.500%)\n"
+                        L"1+110.000 - 1+140.000 *17705* *17665*.\n"
+                        L"1+200.000 *17704* *17670*=-400.0 *17665*.\n\n"),
+              std::wstring::npos)
+        << std::string(text.begin(), text.end());
+}
+
+// A level side measured as -0 shows as 0.000%.
+TEST(CrossFallCheck, LevelSideHasNoSign)
+{
+    const std::wstring text =
+        Section(Road(L"DEU", kStraightArcStraight), {Corridor(L"K", {{{1050, 2.5, -0.0}, {1060, 2.5, -1e-12}}})});
+    EXPECT_NE(text.find(L"1+050.000 *17670*=INF *17694* : *17691*=0.000%, (*17692*=-2.500%)\n"
+                        L"1+060.000 *17670*=INF *17694* : *17691*=0.000%, (*17692*=-2.500%)\n"),
+              std::wstring::npos)
+        << std::string(text.begin(), text.end());
+    EXPECT_EQ(text.find(L"-0.000"), std::wstring::npos);
 }
 
 }  // namespace

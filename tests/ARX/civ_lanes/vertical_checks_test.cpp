@@ -204,10 +204,50 @@ TEST(VerticalChecks, TransitionMeetsTheStraightGrade)
 
 TEST(VerticalChecks, TransitionIntervals)
 {
-    EXPECT_EQ(TransitionIntervals({{10, 2.5, -2.5}, {20, 2.5, -2.5}, {30, -2.5, 2.5}}), (std::vector<double>{20, 30}));
-    EXPECT_TRUE(TransitionIntervals({{10, 0, 1}, {20, -1, 1}}).empty());
-    EXPECT_EQ(TransitionIntervals({{10, 2, -2}, {20, -2, -2}, {30, 2, -2}}), (std::vector<double>{10, 20, 20, 30}));
-    EXPECT_TRUE(TransitionIntervals({}).empty());
+    struct Case {
+        const char* name;
+        std::vector<SuperelevationPoint> points;
+        std::vector<double> intervals;
+    } cases[] = {
+        {"both sides at once, listed once", {{10, 2.5, -2.5}, {20, 2.5, -2.5}, {30, -2.5, 2.5}}, {20, 30}},
+        {"from level to sloped is no change of sign", {{10, 0, 1}, {20, -1, 1}}, {}},
+        {"consecutive intervals share a station", {{10, 2, -2}, {20, -2, -2}, {30, 2, -2}}, {10, 20, 20, 30}},
+        {"through a level crown", {{0, -2.5, -2.5}, {60, -2.5, -2.5}, {80, -2.5, 0}, {100, -2.5, 2.5}}, {60, 100}},
+        {"level over two stations", {{60, -2.5, -2.5}, {70, -2.5, -0.0}, {80, -2.5, 0}, {100, -2.5, 2.5}}, {60, 100}},
+        {"level and back the same way", {{60, -2.5, -2.5}, {80, -2.5, 0}, {100, -2.5, -2.5}}, {}},
+        {"the sides' intervals differ", {{60, 2.5, -2.5}, {80, 0, -2.5}, {90, -2.5, 2.5}}, {60, 90, 80, 90}},
+        {"none", {}, {}},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(TransitionIntervals(c.points), c.intervals) << c.name;
+}
+
+// A road rotated about its axis on a grade of 0.30 %: its right side runs from
+// -2.5 % through a level crown to +2.5 %. The level station neither ends nor
+// hides the transition.
+TEST(VerticalChecks, LevelCrownStationKeepsTheTransition)
+{
+    CheckInput input = Profile({Point(0, 100), Point(200, 100.6)});
+    input.Smin = 1.0;
+    const std::vector<SuperelevationPoint> withCrown = {
+        {0, -2.5, -2.5}, {60, -2.5, -2.5}, {80, -2.5, 0}, {100, -2.5, 2.5}, {200, -2.5, 2.5}};
+    std::vector<SuperelevationPoint> withoutCrown = withCrown;
+    withoutCrown.erase(withoutCrown.begin() + 2);
+    for (const auto& points : {withCrown, withoutCrown}) {
+        const std::wstring text = Section(input, points);
+        EXPECT_NE(text.find(L"*17681*\n0+060.000 - 0+100.000: *17685*=0.300%.\n"), std::wstring::npos)
+            << std::string(text.begin(), text.end());
+    }
+}
+
+// A grade that rounds to zero shows without a sign.
+TEST(VerticalChecks, GradeRoundingToZeroHasNoSign)
+{
+    CheckInput input = Profile({Point(0, 100), Point(200, 99.999999)});
+    const std::wstring text = Section(input, {{0, 2.5, -2.5}, {200, -2.5, 2.5}});
+    EXPECT_NE(text.find(L"0+000.000 - 0+200.000: *17685*=0.000%.\n"), std::wstring::npos)
+        << std::string(text.begin(), text.end());
+    EXPECT_EQ(text.find(L"-0.000"), std::wstring::npos);
 }
 
 TEST(VerticalChecks, MinimumTangentLength)

@@ -286,6 +286,55 @@ TEST_F(CorridorTest, AppliedAssembliesExistOnlyAtSectionStations)
     EXPECT_EQ(baseline_->GetAppliedAssemblyAtStation(CComVariant(L"zwanzig"), &none), E_INVALIDARG);
 }
 
+// A region answers its own assembly at each of its section stations, so at
+// a station where two regions meet each has its own section.
+TEST_F(CorridorTest, RegionsMeetingAtAStationEachAnswerTheirOwnAssembly)
+{
+    ASSERT_FALSE(addCorridor(db(), parseCorridorDescription("corridor Wechsel\n"
+                                                            "assembly Flach\nsubassembly s\npoint P 0 0\n"
+                                                            "assembly Dach\nsubassembly s\npoint P 0 0\n"
+                                                            "baseline \"Achse 1\" Gradiente\n"
+                                                            "region Eben 0 40 20 Flach\n"
+                                                            "region Gewoelbt 40 60 20 Dach\n",
+                                                            "wechsel.corridor"))
+                     .isNull());
+    CComPtr<IAeccCorridor> corridor;
+    ASSERT_EQ(corridors_->Item(CComVariant(L"Wechsel"), &corridor), S_OK);
+    CComPtr<IAeccBaselines> baselines;
+    CComPtr<IAeccBaseline> baseline;
+    CComPtr<IAeccBaselineRegions> regions;
+    ASSERT_EQ(corridor->get_Baselines(&baselines), S_OK);
+    ASSERT_EQ(baselines->Item(intIndex(0), &baseline), S_OK);
+    ASSERT_EQ(baseline->get_BaselineRegions(&regions), S_OK);
+    const struct {
+        int region;
+        std::vector<double> stations;
+        const wchar_t* assembly;
+    } expected[] = {{0, {0, 20, 40}, L"Flach"}, {1, {40, 60}, L"Dach"}};
+    for (const auto& e : expected) {
+        CComPtr<IAeccBaselineRegion> region;
+        CComPtr<IAeccAppliedAssemblies> assemblies;
+        ASSERT_EQ(regions->Item(intIndex(e.region), &region), S_OK);
+        ASSERT_EQ(region->get_AppliedAssemblies(&assemblies), S_OK);
+        long count = 0;
+        ASSERT_EQ(assemblies->get_Count(&count), S_OK);
+        ASSERT_EQ(count, static_cast<long>(e.stations.size()));
+        for (long i = 0; i < count; ++i) {
+            CComPtr<IAeccAppliedAssembly> applied;
+            ASSERT_EQ(assemblies->Item(CComVariant(i), &applied), S_OK);
+            double station = -1;
+            CComBSTR name;
+            ASSERT_EQ(applied->get_Station(&station), S_OK);
+            ASSERT_EQ(applied->get_Name(&name), S_OK);
+            EXPECT_EQ(station, e.stations[static_cast<size_t>(i)]);
+            EXPECT_STREQ(name, e.assembly) << station;
+        }
+        CComPtr<IAeccAppliedAssembly> beyond;
+        EXPECT_EQ(assemblies->Item(CComVariant(count), &beyond), E_INVALIDARG);
+        EXPECT_EQ(beyond, nullptr);
+    }
+}
+
 TEST_F(CorridorTest, AnAddedStationAppearsAfterTheRebuild)
 {
     EXPECT_FALSE(appliedAt(50));

@@ -13,6 +13,7 @@ struct IAeccBaselineRegions;
 struct IAeccBaselineRegion;
 struct IAeccBaselineStations;
 struct IAeccAppliedAssembly;
+struct IAeccAppliedAssemblies;
 struct IAeccAppliedSubassemblies;
 struct IAeccAppliedSubassembly;
 struct IAeccCalculatedShapes;
@@ -89,8 +90,18 @@ struct IAeccBaselineRegion : IDispatch {
   virtual HRESULT get_Stations(IAeccBaselineStations** stations) = 0;
   // E_INVALIDARG for a station outside the region.
   virtual HRESULT AddStation(double station, BSTR description) = 0;
+  // The region's own assembly at each of its section stations, in station
+  // order; at a station two regions share, each region answers its own.
+  virtual HRESULT get_AppliedAssemblies(IAeccAppliedAssemblies** assemblies) = 0;
  protected:
   ~IAeccBaselineRegion() = default;
+};
+
+struct IAeccAppliedAssemblies : IDispatch {
+  virtual HRESULT get_Count(long* count) = 0;
+  virtual HRESULT Item(VARIANT index, IAeccAppliedAssembly** assembly) = 0;
+ protected:
+  ~IAeccAppliedAssemblies() = default;
 };
 
 struct IAeccBaselineStations : IDispatch {
@@ -204,3 +215,4 @@ VANTOR_UUID(IAeccCalculatedLink, "{6A7E017C-9C41-4B5A-8E2D-5F0C1B7A3D01}");
 VANTOR_UUID(IAeccCalculatedPoints, "{6A7E017D-9C41-4B5A-8E2D-5F0C1B7A3D01}");
 VANTOR_UUID(IAeccCalculatedPoint, "{6A7E017E-9C41-4B5A-8E2D-5F0C1B7A3D01}");
 VANTOR_UUID(IAeccCorridorCodes, "{6A7E017F-9C41-4B5A-8E2D-5F0C1B7A3D01}");
+VANTOR_UUID(IAeccAppliedAssemblies, "{6A7E01A0-9C41-4B5A-8E2D-5F0C1B7A3D01}");

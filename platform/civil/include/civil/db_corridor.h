@@ -55,6 +55,10 @@ class AeccDbCorridor : public AcDbEntity {
   // The assembly applied at a section station of the baseline (within the
   // station tolerance), none elsewhere.
   std::optional<CorridorAppliedAssembly> appliedAt(std::size_t baseline, double station) const;
+  // The region's assembly at its section station of that index; none for an
+  // index, region or baseline that is not there.
+  std::optional<CorridorAppliedAssembly> appliedInRegion(std::size_t baseline, std::size_t region,
+                                                         std::size_t station) const;
 
   Acad::ErrorStatus dwgInFields(AcDbDwgFiler* filer) override;
   Acad::ErrorStatus dwgOutFields(AcDbDwgFiler* filer) const override;
