@@ -402,22 +402,36 @@ TEST_F(PrismDrawing, AReplacedTriangleHeadingThatAsksForOtherArgumentsIsNotUsedA
 // ---- between two surfaces of the drawing -----------------------------------
 
 // A 4 x 4 grid of 10 m cells over the same plan points; height(x, y).
+// A grid of cells x cells of 10 m at (x0, y0) as REB data, heights taken at
+// each point, the cells of the holes left without triangles (their faces
+// hidden).
+struct Hole {
+    int column, row, size;  // lower left cell, cells a side
+};
+
 template <class Height>
-void AddGridSurface(const wchar_t* name, Height height)
+void AddGridWithHoles(const wchar_t* name, double x0, double y0, int cells, const std::vector<Hole>& holes,
+                      Height height)
 {
     reb::RebSurfaceData data;
-    for (int r = 0; r < 4; ++r)
-        for (int c = 0; c < 4; ++c) {
+    const int side = cells + 1;
+    for (int r = 0; r < side; ++r)
+        for (int c = 0; c < side; ++c) {
             auto* p = new reb::tpoint;
-            p->x = 1000.0 + 10.0 * c;
-            p->y = 2000.0 + 10.0 * r;
+            p->x = x0 + 10.0 * c;
+            p->y = y0 + 10.0 * r;
             p->z = height(p->x, p->y);
-            p->name.Format(L"%d", r * 4 + c + 1);
+            p->name.Format(L"%d", r * side + c + 1);
             data.points.Add(p);
         }
-    for (int r = 0; r < 3; ++r)
-        for (int c = 0; c < 3; ++c) {
-            const int a = r * 4 + c, b = a + 1, d = a + 4, e = a + 5;
+    for (int r = 0; r < cells; ++r)
+        for (int c = 0; c < cells; ++c) {
+            bool hidden = false;
+            for (const Hole& h : holes)
+                hidden = hidden || (c >= h.column && c < h.column + h.size && r >= h.row && r < h.row + h.size);
+            if (hidden)
+                continue;
+            const int a = r * side + c, b = a + 1, d = a + side, e = a + side + 1;
             for (auto [p, q, t] : {std::tuple{a, b, e}, std::tuple{a, e, d}}) {
                 auto* tri = new reb::ttriangle;
                 tri->point1 = p;
@@ -430,6 +444,13 @@ void AddGridSurface(const wchar_t* name, Height height)
     const CString base = CString(TestFolder().c_str()) + L"/" + name;
     CreateSurfaceFromFile(name, L"Standard", L"0", base, &data, nullptr, nullptr, nullptr, nullptr);
     ClearSurfaceData(data);
+}
+
+// 3 x 3 cells at (1000, 2000).
+template <class Height>
+void AddGridSurface(const wchar_t* name, Height height)
+{
+    AddGridWithHoles(name, 1000.0, 2000.0, 3, {}, height);
 }
 
 TEST_F(PrismDrawing, BetweenTwoCrossingSurfacesTheMassAgreesWithTheVolumeSurface)
@@ -510,47 +531,6 @@ TEST_F(PrismDrawing, ASurfaceAgainstItselfRaisedGivesHalfAMetreTimesItsArea)
     EXPECT_NEAR(q.cut, 450.0, 1e-6);
     EXPECT_TRUE(DialogDriver::Instance().Messages().empty());
 }
-// A 100 x 100 m grid of 10 m cells at (x0, y0) as REB data, the cells of the
-// holes left without triangles (their faces hidden).
-struct Hole {
-    int column, row, size;  // lower left cell, cells a side
-};
-
-template <class Height>
-void AddGridWithHoles(const wchar_t* name, double x0, double y0, const std::vector<Hole>& holes, Height height)
-{
-    reb::RebSurfaceData data;
-    for (int r = 0; r <= 10; ++r)
-        for (int c = 0; c <= 10; ++c) {
-            auto* p = new reb::tpoint;
-            p->x = x0 + 10.0 * c;
-            p->y = y0 + 10.0 * r;
-            p->z = height(p->x - x0, p->y - y0);
-            p->name.Format(L"%d", r * 11 + c + 1);
-            data.points.Add(p);
-        }
-    for (int r = 0; r < 10; ++r)
-        for (int c = 0; c < 10; ++c) {
-            bool hidden = false;
-            for (const Hole& h : holes)
-                hidden = hidden || (c >= h.column && c < h.column + h.size && r >= h.row && r < h.row + h.size);
-            if (hidden)
-                continue;
-            const int a = r * 11 + c, b = a + 1, d = a + 11, e = a + 12;
-            for (auto [p, q, t] : {std::tuple{a, b, e}, std::tuple{a, e, d}}) {
-                auto* tri = new reb::ttriangle;
-                tri->point1 = p;
-                tri->point2 = q;
-                tri->point3 = t;
-                tri->code = L"0";
-                data.triangles.Add(tri);
-            }
-        }
-    const CString base = CString(TestFolder().c_str()) + L"/" + name;
-    CreateSurfaceFromFile(name, L"Standard", L"0", base, &data, nullptr, nullptr, nullptr, nullptr);
-    ClearSurfaceData(data);
-}
-
 TEST_F(PrismDrawing, SurfacesWithHolesGiveTheMassOverTheGroundBothHold)
 {
     // Upper minus lower is linear: its integral over a ground is the ground's
@@ -574,8 +554,10 @@ TEST_F(PrismDrawing, SurfacesWithHolesGiveTheMassOverTheGroundBothHold)
         for (const Case& c : cases) {
             SCOPED_TRACE(std::string(c.what) + (x0 > 1e6 ? " at national-grid coordinates" : ""));
             RemoveTemporarySurfaces(L"Gelaende", L"Planum");
-            AddGridWithHoles(L"Gelaende", x0, y0, c.upperHoles, upper);
-            AddGridWithHoles(L"Planum", x0, y0, c.lowerHoles, lower);
+            AddGridWithHoles(L"Gelaende", x0, y0, 10, c.upperHoles,
+                             [&](double x, double y) { return upper(x - x0, y - y0); });
+            AddGridWithHoles(L"Planum", x0, y0, 10, c.lowerHoles,
+                             [&](double x, double y) { return lower(x - x0, y - y0); });
             // The shared ground: the square less the holes of either (b and a
             // do not overlap).
             double area = 10000.0, mx = 50.0 * 10000.0, my = 50.0 * 10000.0;
