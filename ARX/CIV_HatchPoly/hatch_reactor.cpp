@@ -1,10 +1,15 @@
 #include "hatch_reactor.h"
 
+#include <cwchar>
+
 #include "KeluaXrecord.h"
+#include "acad/acutads.h"
 #include "acad/dbopen.h"
+#include "checked_format.h"
 #include "hatch_commands.h"
 #include "hatch_poly.h"
 #include "hatch_records.h"
+#include "hatchpoly_msg.h"
 #include "hatchpoly_frame.h"
 #include "reactor_switches.h"
 
@@ -61,6 +66,33 @@ void EraseHatching(int n)
             drawn.Add(handles[i]);
     EraseEntitiesByHandles(drawn);
     RemoveRecord(kHatchName, n);
+}
+
+int LiveEntities(const CStringArray& handles)
+{
+    int live = 0;
+    for (INT_PTR i = 0; i < handles.GetSize(); ++i) {
+        const AcDbObjectId id = ObjectOfHandle(handles[i]);
+        live += id.isValid() && !id.isErased();
+    }
+    return live;
+}
+
+// A hatching that goes with its last edge of a kind is named, as every
+// dependant an erased base takes along.
+void SayErasedWithEdge(const wchar_t* key, const CString& record, int entities, const CString& edge)
+{
+    const int number = std::wcscmp(key, hatch_key::kEdgesUp) == 0     ? 10050
+                       : std::wcscmp(key, hatch_key::kEdgesDown) == 0 ? 10051
+                                                                       : 10052;
+    static const wchar_t* const kDefaults[] = {
+        L"B\u00f6schungsschraffur %s mit ihren %d Objekten gel\u00f6scht: ihre letzte obere Kante ist gel\u00f6scht: %s",
+        L"B\u00f6schungsschraffur %s mit ihren %d Objekten gel\u00f6scht: ihre letzte untere Kante ist gel\u00f6scht: %s",
+        L"B\u00f6schungsschraffur %s mit ihren %d Objekten gel\u00f6scht: ihr Randpunkt-Polygon ist gel\u00f6scht: %s"};
+    const CString format = GetMsg('D', number);
+    CString text;
+    text.Format(CheckedFormat(format, kDefaults[number - 10050]), record.GetString(), entities, edge.GetString());
+    acutPrintf(L"\n%ls", text.GetString());
 }
 
 }  // namespace
@@ -138,8 +170,10 @@ void KELUACIV_HatchPolyReactor::erased(const AcDbObject* object, Adesk::Boolean 
             } else {
                 CStringArray handles;
                 ReadRecordHandles(kHatchName, found, &handles);
+                const int drawn = LiveEntities(handles);
                 EraseEntitiesByHandles(handles);
                 RemoveRecord(kHatchName, found);
+                SayErasedWithEdge(key, RecordName(kHatchName, found), drawn, handle);
             }
         }
     }

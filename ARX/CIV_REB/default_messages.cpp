@@ -197,6 +197,7 @@ const DefaultMessage kDefaults[] = {
     {272, L"Please enter a number above 0 and at most 1000."},
     {273, L"the %s record holds at most %d characters."},
     {274, L"\nBreakline %s is not in plan (its arcs lie in a slanted plane) and is left out.\n"},
+    {275, L"MASSE, DAMM UND EINSCHNITT UEBER DIE GRUNDFLAECHE, DIE BEIDE HORIZONTE HALTEN: %s (IHRE GRUNDFLAECHEN SIND VERSCHIEDEN)"},
 };
 
 }  // namespace

@@ -412,6 +412,7 @@ bool RunRebPrisms(RebPrismRequest& q)
         const Horizon* l = p.hasLower ? horizons[HorizonIndex(horizons, p.lowerCode)].get() : nullptr;
         out += PadLeft(p.name + L" ", 9);
         double mass = 0.0;
+        CString columns;
         PrismSurfaceJob job;
         job.zeroLineLayer = q.zeroLineLayer;
         job.drawZeroLine = q.drawZeroLine;
@@ -419,45 +420,60 @@ bool RunRebPrisms(RebPrismRequest& q)
         job.comparisonElevation = p.lowerValue;
         if (u && l) {
             mass = (u->v + u->a * p.upperValue) - (l->v + l->a * p.lowerValue);
-            out += PadLeft(p.upperCode + L" ", 16) + PadLeft(ZeroBlank(p.upperValue), 10) +
-                   PadLeft(p.lowerCode + L" ", 16) + PadLeft(ZeroBlank(p.lowerValue), 10) +
-                   PadLeft(ReportNumber(u->a), 15) + PadLeft(ReportNumber(l->a), 15) +
-                   PadLeft(ReportNumber(u->a - l->a), 15) + Blanks(15) + PadLeft(ReportNumber(mass), 15);
+            columns = PadLeft(p.upperCode + L" ", 16) + PadLeft(ZeroBlank(p.upperValue), 10) +
+                      PadLeft(p.lowerCode + L" ", 16) + PadLeft(ZeroBlank(p.lowerValue), 10) +
+                      PadLeft(ReportNumber(u->a), 15) + PadLeft(ReportNumber(l->a), 15) +
+                      PadLeft(ReportNumber(u->a - l->a), 15) + Blanks(15);
             CopySurfaceData(u->data, job.baseData, kKeepElevations);
             CopySurfaceData(l->data, job.comparisonData, kKeepElevations);
             job.baseHorizon = p.upperCode;
             job.comparisonHorizon = p.lowerCode;
-            if (std::fabs(u->a - l->a) >= 0.001 || std::hypot(u->minX - l->minX, u->minY - l->minY) > 0.0001 ||
-                std::hypot(u->maxX - l->maxX, u->maxY - l->maxY) > 0.0001)
-                invalid = true;
         } else if (u) {
             mass = (u->v + u->a * p.upperValue) - u->a * (p.lowerValue - kobh);
-            out += PadLeft(p.upperCode + L" ", 16) + PadLeft(ZeroBlank(p.upperValue), 10) + Blanks(16) +
-                   PadLeft(ZeroBlank(p.lowerValue), 10) + PadLeft(ReportNumber(u->a), 15) + Blanks(30) +
-                   PadLeft(ReportNumber(u->t), 15) + PadLeft(ReportNumber(mass), 15);
+            columns = PadLeft(p.upperCode + L" ", 16) + PadLeft(ZeroBlank(p.upperValue), 10) + Blanks(16) +
+                      PadLeft(ZeroBlank(p.lowerValue), 10) + PadLeft(ReportNumber(u->a), 15) + Blanks(30) +
+                      PadLeft(ReportNumber(u->t), 15);
             CopySurfaceData(u->data, job.baseData, kKeepElevations);
             job.baseHorizon = job.comparisonHorizon = p.upperCode;
         } else if (l) {
             mass = l->a * (p.upperValue - kobh) - l->v - l->a * p.lowerValue;
-            out += Blanks(16) + PadLeft(ZeroBlank(p.upperValue), 10) + PadLeft(p.lowerCode + L" ", 16) +
-                   PadLeft(ZeroBlank(p.lowerValue), 10) + Blanks(15) + PadLeft(ReportNumber(l->a), 15) + Blanks(15) +
-                   PadLeft(ReportNumber(l->t), 15) + PadLeft(ReportNumber(mass), 15);
+            columns = Blanks(16) + PadLeft(ZeroBlank(p.upperValue), 10) + PadLeft(p.lowerCode + L" ", 16) +
+                      PadLeft(ZeroBlank(p.lowerValue), 10) + Blanks(15) + PadLeft(ReportNumber(l->a), 15) +
+                      Blanks(15) + PadLeft(ReportNumber(l->t), 15);
             CopySurfaceData(l->data, job.comparisonData, kKeepElevations);
             job.baseHorizon = job.comparisonHorizon = p.lowerCode;
         } else {
-            out += Blanks(16) + PadLeft(ReportNumber(p.upperValue), 10) + Blanks(16) +
-                   PadLeft(ReportNumber(p.lowerValue), 10) + Blanks(60) + GetMessageText(245);
+            columns = Blanks(16) + PadLeft(ReportNumber(p.upperValue), 10) + Blanks(16) +
+                      PadLeft(ReportNumber(p.lowerValue), 10) + Blanks(60) + GetMessageText(245);
         }
-        q.masses.push_back(mass);
         // Cut and fill only from a volume surface of this position.
-        if ((u || l) && connected && RunPrismSurfaces(job)) {
+        const bool built = (u || l) && connected && RunPrismSurfaces(job);
+        if (!built) {
+            ClearSurfaceData(job.baseData);
+            ClearSurfaceData(job.comparisonData);
+        }
+        CString note;
+        if (u && l) {
+            const MassBetweenSurfaces m =
+                TwoSurfaceMass({u->a, u->minX, u->minY, u->maxX, u->maxY}, {l->a, l->minX, l->minY, l->maxX, l->maxY},
+                               mass, built, job.cutVolume, job.fillVolume, job.sharedArea);
+            mass = m.mass;
+            invalid = invalid || !m.valid;
+            note = m.note;
+        }
+        out += columns;
+        if (u || l)
+            out += PadLeft(ReportNumber(mass), 15);
+        q.masses.push_back(mass);
+        if (built) {
             const double k = VolumeAdjustment(job.cutVolume, job.fillVolume, mass);
             out += PadLeft(ReportNumber(job.fillVolume + k), 15) + PadLeft(ReportNumber(job.cutVolume + k), 15);
         } else {
-            ClearSurfaceData(job.baseData);
-            ClearSurfaceData(job.comparisonData);
             out += Blanks(30);
         }
+        // What the figures stand for, at the result, when the grounds differ.
+        if (!note.IsEmpty())
+            out += CString(kCrLf) + Blanks(9) + note;
         out += CString(kCrLf) + kCrLf;
     }
     out.Flush();

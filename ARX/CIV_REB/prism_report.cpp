@@ -1,5 +1,6 @@
 #include "prism_report.h"
 
+#include <algorithm>
 #include <charconv>
 #include <cmath>
 #include <cstdio>
@@ -175,9 +176,36 @@ double VolumeAdjustment(double cut, double fill, double mass)
     return std::fabs(k) < 1e-6 ? 0.0 : k;
 }
 
-namespace {
-
-}  // namespace
+MassBetweenSurfaces TwoSurfaceMass(const HorizonGround& upper, const HorizonGround& lower, double tableMass,
+                                   bool volumeSurfaceBuilt, double cut, double fill, double sharedArea)
+{
+    MassBetweenSurfaces m;
+    m.mass = tableMass;
+    // Summed over many triangles at survey coordinates, areas agree only to
+    // a part in a billion.
+    const double tolerance = std::max(0.001, 1e-9 * std::max(upper.area, lower.area));
+    bool same = false;
+    if (volumeSurfaceBuilt) {
+        // The volume surface lies where both do: a surface whose own area is
+        // no larger lies nowhere else.
+        same = std::fabs(upper.area - sharedArea) < tolerance && std::fabs(lower.area - sharedArea) < tolerance;
+    } else {
+        same = std::fabs(upper.area - lower.area) < tolerance &&
+               std::hypot(upper.minX - lower.minX, upper.minY - lower.minY) <= 0.0001 &&
+               std::hypot(upper.maxX - lower.maxX, upper.maxY - lower.maxY) <= 0.0001;
+    }
+    if (same)
+        return m;
+    if (volumeSurfaceBuilt) {
+        m.mass = cut - fill;
+        m.note.Format(CheckedFormat(GetMessageText(275), DefaultMessageText(275)),
+                      ReportNumber(sharedArea).TrimRight().GetString());
+    } else {
+        m.valid = false;
+        m.note = GetMessageText(235);
+    }
+    return m;
+}
 
 void SumSurfaceReport(SurfaceReport& r)
 {
@@ -192,6 +220,18 @@ void SumSurfaceReport(SurfaceReport& r)
         r.mass = u.volume + u.baseArea * u.value - u.baseArea * (l.value - zb);
     else
         r.mass = u.volume + u.baseArea * u.value - l.volume - l.baseArea * l.value;
+    r.valid = true;
+    r.note.Empty();
+    if (u.isSurface && l.isSurface) {
+        HorizonGround upper = r.upperGround, lower = r.lowerGround;
+        upper.area = u.baseArea;
+        lower.area = l.baseArea;
+        const MassBetweenSurfaces m =
+            TwoSurfaceMass(upper, lower, r.mass, r.volumeSurfaceBuilt, r.cut, r.fill, r.sharedArea);
+        r.mass = m.mass;
+        r.valid = m.valid;
+        r.note = m.note;
+    }
 }
 
 namespace {
@@ -231,6 +271,9 @@ void WriteSurfaceReportTo(ReportOut& out, SurfaceReport& r)
         line += Blanks(30);
     }
     line += kCrLf;
+    // What the figures stand for, at the result, when the surfaces' grounds differ.
+    if (!r.note.IsEmpty())
+        line += Blanks(9) + r.note + kCrLf;
     out += line;
 }
 

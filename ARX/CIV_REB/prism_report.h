@@ -52,12 +52,36 @@ struct ReportHorizon {
     double baseArea = 0.0, topArea = 0.0, volume = 0.0;
 };
 
+// The ground a horizon's triangles cover: the sum of their areas in plan
+// and the extent of its points.
+struct HorizonGround {
+    double area = 0.0;
+    double minX = 0.0, minY = 0.0, maxX = 0.0, maxY = 0.0;
+};
+
+// The mass between two surfaces. The prism tables measure each surface over
+// its own ground: their difference is the mass only where both cover the
+// same ground. Otherwise the volume surface's cut less fill is the mass over
+// the ground both hold, and note says so; without a volume surface the mass
+// stays the tables' difference, valid is false and note says why.
+struct MassBetweenSurfaces {
+    double mass = 0.0;
+    bool valid = true;
+    CString note;  // the report's line after the result, without CR LF; empty when none
+};
+MassBetweenSurfaces TwoSurfaceMass(const HorizonGround& upper, const HorizonGround& lower, double tableMass,
+                                   bool volumeSurfaceBuilt, double cut, double fill, double sharedArea);
+
 struct SurfaceReport {
     ReportHorizon upper, lower;
+    HorizonGround upperGround, lowerGround;  // extents of both surfaces (the areas are summed)
     double referenceElevation = 0.0;  // Zb
     bool volumeSurfaceBuilt = false;  // without it the fill and cut columns stay blank
     double cut = 0.0, fill = 0.0;
+    double sharedArea = 0.0;  // of the volume surface, where both surfaces lie
     double mass = 0.0;  // set by the writer
+    bool valid = true;  // set by the writer: false when the figures cannot be trusted
+    CString note;       // set by the writer
 };
 
 // Report helpers (widths in characters; a longer text is kept whole).

@@ -15,13 +15,9 @@ namespace civreb {
 
 namespace {
 
-struct Extent {
-    double minX = 0, minY = 0, maxX = 0, maxY = 0;
-};
-
-Extent ExtentOf(const reb::RebSurfaceData& data)
+HorizonGround ExtentOf(const reb::RebSurfaceData& data)
 {
-    Extent e;
+    HorizonGround e;
     for (INT_PTR i = 0; i < data.points.GetSize(); ++i) {
         const reb::tpoint& p = *data.points[i];
         if (i == 0) {
@@ -76,6 +72,7 @@ void RunSurfacePrisms(SurfacePrismRequest& q)
     job.baseElevation = q.upperValue;
     job.comparisonElevation = q.lowerValue;
     double zb = 0.0;
+    double sharedArea = 0.0;
     bool read = false;
     if (!q.upperIsSurface) {
         read = GetSurfaceTriangles(q.lowerName, &lower, nullptr) > 0;
@@ -105,6 +102,7 @@ void RunSurfacePrisms(SurfacePrismRequest& q)
         q.volumeSurfaceBuilt = RunPrismSurfaces(job);
         q.cut = job.cutVolume;
         q.fill = job.fillVolume;
+        sharedArea = job.sharedArea;
         const reb::RebSurfaceData& first = q.upperIsSurface ? upper : lower;
         zb = LowestPoint(first, first.points.GetSize() ? first.points[0]->z : 0.0);
         if (q.upperIsSurface && q.lowerIsSurface)
@@ -135,6 +133,9 @@ void RunSurfacePrisms(SurfacePrismRequest& q)
     report.volumeSurfaceBuilt = q.volumeSurfaceBuilt;
     report.cut = q.cut;
     report.fill = q.fill;
+    report.sharedArea = sharedArea;
+    report.upperGround = ExtentOf(upper);
+    report.lowerGround = ExtentOf(lower);
     CString reason;
     q.reportWritten = WriteSurfaceReport(q.reportPath, report, reason);
     if (!q.reportWritten) {
@@ -142,13 +143,9 @@ void RunSurfacePrisms(SurfacePrismRequest& q)
         ShowWriteError(q.reportPath, reason);
     }
     q.mass = report.mass;
-    if (q.reportWritten && q.upperIsSurface && q.lowerIsSurface) {
-        const Extent a = ExtentOf(upper), b = ExtentOf(lower);
-        if (std::fabs(report.upper.baseArea - report.lower.baseArea) >= 0.001 ||
-            std::hypot(a.minX - b.minX, a.minY - b.minY) > 0.0001 ||
-            std::hypot(a.maxX - b.maxX, a.maxY - b.maxY) > 0.0001)
-            AfxMessageBox(GetMessageText(235), MB_OK | MB_ICONWARNING);
-    }
+    // The report says it too, at its result.
+    if (q.reportWritten && !report.valid)
+        AfxMessageBox(GetMessageText(235), MB_OK | MB_ICONWARNING);
 
     LabelledHorizon u{q.upperIsSurface, q.upperName, &upper, &edges[0], &q.labels[0]};
     LabelledHorizon l{q.lowerIsSurface, q.lowerName, &lower, &edges[1], &q.labels[1]};

@@ -137,6 +137,7 @@ bool EvaluateVolumeSurface(const CString& zeroLineLayer, int drawZeroLine, const
         return false;
     statistics->get_CutVolume(&results[0]);
     statistics->get_FillVolume(&results[1]);
+    statistics->get_Area2D(&results[2]);
     if (drawZeroLine)
         DrawZeroLine(zeroLineLayer, volume);
     return true;
@@ -174,6 +175,7 @@ bool RunPrismSurfaces(PrismSurfaceJob& job)
 
     job.cutVolume = 0.0;
     job.fillVolume = 0.0;
+    job.sharedArea = 0.0;
     // Names no surface of the drawing has, so a user's surface is neither
     // taken as input nor removed at the end.
     CString baseName, comparisonName;
@@ -188,12 +190,13 @@ bool RunPrismSurfaces(PrismSurfaceJob& job)
                           &job.comparisonData, nullptr, nullptr, nullptr, nullptr, &comparisonFile);
     ClearSurfaceData(job.comparisonData);
     CreateVolumeSurface(baseName, comparisonName);
-    double results[2] = {0.0, 0.0};
+    double results[3] = {0.0, 0.0, 0.0};
     const bool evaluated = EvaluateVolumeSurface(job.zeroLineLayer, job.drawZeroLine, baseName,
                                                  comparisonName, results);
     if (evaluated) {
         job.cutVolume = results[0];
         job.fillVolume = results[1];
+        job.sharedArea = results[2];
     }
     RemoveTemporarySurfaces(baseName, comparisonName);
     RemoveWorkFile(baseName, baseFile);

@@ -20,6 +20,7 @@ struct PrismSurfaceJob {
     // Results, 0 until a volume surface was evaluated.
     double cutVolume = 0.0;
     double fillVolume = 0.0;
+    double sharedArea = 0.0;  // in plan, where both surfaces lie
     int drawZeroLine = 0;
 };
 
@@ -30,7 +31,8 @@ bool RunPrismSurfaces(PrismSurfaceJob& job);
 
 // -1 when the surface styles cannot be read (message 32 shown), else 0.
 int CreateVolumeSurface(const CString& baseName, const CString& comparisonName);
-// True when the volume surface was found: results[0] cut, results[1] fill.
+// True when the volume surface was found: results[0] cut, results[1] fill,
+// results[2] its area in plan (where both surfaces lie).
 bool EvaluateVolumeSurface(const CString& zeroLineLayer, int drawZeroLine, const CString& baseName,
                            const CString& comparisonName, double* results);
 // False when the surface collection cannot be had.

@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "civil_walk.h"
+#include "sample_line_offsets.h"
 
 using namespace report;
 
@@ -40,26 +41,13 @@ tsl* ReadSampleLine(IAeccAlignment* alignment, IAeccSampleLine* line, const CStr
         direction -= kTwoPi;
     record->direction = direction;
 
-    CComPtr<IAeccSampleLineVertices> vertices;
-    if (SUCCEEDED(line->get_Vertices(&vertices)))
-        ForEachItem<IAeccSampleLineVertex>(vertices.p, [&](IAeccSampleLineVertex* vertex) {
-            CComVariant location;
-            std::vector<double> xyz;
-            if (FAILED(vertex->get_Location(&location)) || !ArrayValues(location, xyz))
-                return true;
-            for (size_t i = 0; i + 2 < xyz.size(); i += 3) {
-                double station = 0.0;
-                double offset = 0.0;
-                // A vertex before the alignment's start or past its end has
-                // no offset of its own: it is measured across the alignment
-                // at the line's station instead of counting as on it.
-                if (FAILED(alignment->StationOffset(xyz[i], xyz[i + 1], &station, &offset)))
-                    offset = (xyz[i] - record->x) * std::cos(bearing) - (xyz[i + 1] - record->y) * std::sin(bearing);
-                const AcGePoint3d p(xyz[i], xyz[i + 1], offset);
-                InsertByOffset(offset < 0.0 ? record->leftVertices : record->rightVertices, p);
-            }
-            return true;
-        });
+    const SampleLineOffsets offsets = OffsetsAlong(alignment, line);
+    for (size_t i = 0; offsets.valid() && i < offsets.vertices().size(); ++i) {
+        const auto& [x, y] = offsets.vertices()[i];
+        const double offset = offsets.ofVertex(i);
+        const AcGePoint3d p(x, y, offset);
+        InsertByOffset(offset < 0.0 ? record->leftVertices : record->rightVertices, p);
+    }
 
     const AcGePoint3d centre(record->x, record->y, 0.0);
     if (record->leftVertices.length() < 2 || record->leftVertices.last().z < -kOnAlignment)

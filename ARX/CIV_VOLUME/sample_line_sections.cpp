@@ -12,6 +12,7 @@
 
 #include "com_walk.h"
 #include "rebuild_dlg.h"
+#include "sample_line_offsets.h"
 #include "volume_frame.h"
 #include "volume_msg.h"
 #include "win/atlcom.h"
@@ -166,20 +167,10 @@ std::vector<double> SurfaceSection(IAeccSurface* surface, IAeccSampleLine* line,
     const std::vector<double> xyz = DoublesOf(sampled);
     VariantClear(&sampled);
     leaves = !CoversSegment(surface, xyz, x1, y1, x2, y2);
-    // A point before the alignment's start or past its end has no offset of
-    // its own: it is measured across the alignment at the line's station
-    // instead of counting as on it.
-    double lineStation = 0.0, cx = 0.0, cy = 0.0, bearing = 0.0;
-    const bool across = alignment && SUCCEEDED(line->get_Station(&lineStation)) &&
-                        SUCCEEDED(alignment->PointLocation(lineStation, 0.0, 0.0, &cx, &cy, &bearing));
+    const SampleLineOffsets offsets = OffsetsAlong(alignment, line);
     std::vector<std::pair<double, double>> byOffset;
-    for (size_t i = 0; i + 2 < xyz.size(); i += 3) {
-        double station = 0.0;
-        double offset = 0.0;
-        if (alignment && FAILED(alignment->StationOffset(xyz[i], xyz[i + 1], &station, &offset)) && across)
-            offset = (xyz[i] - cx) * std::cos(bearing) - (xyz[i + 1] - cy) * std::sin(bearing);
-        byOffset.emplace_back(offset, xyz[i + 2]);
-    }
+    for (size_t i = 0; i + 2 < xyz.size(); i += 3)
+        byOffset.emplace_back(offsets.at(xyz[i], xyz[i + 1]), xyz[i + 2]);
     // A sample line drawn right to left samples from the right: the polygons
     // need the section from left to right.
     std::stable_sort(byOffset.begin(), byOffset.end(),

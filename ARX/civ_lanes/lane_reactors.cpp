@@ -1,8 +1,10 @@
 #include "lane_reactors.h"
 
+#include "acad/acutads.h"
 #include "acad/dbentity.h"
 #include "acad/dbopen.h"
 #include "alignment_data.h"
+#include "checked_format.h"
 #include "civ_lib.h"
 #include "civil_connection.h"
 #include "entity_access.h"
@@ -10,11 +12,15 @@
 #include "lane_hatch.h"
 #include "lane_run.h"
 #include "lane_table.h"
+#include "lanes_msg.h"
 #include "lanes_frame.h"
 #include "reactor_switches.h"
 #include "win/atlcom.h"
 
 namespace {
+
+constexpr int kLanesErasedMessage = 10180;
+constexpr const wchar_t* kLanesErasedDefault = L"\nLanes of alignment %s erased with it: %d entities\n";
 
 CString HandleText(const AcDbObject* object)
 {
@@ -73,7 +79,11 @@ void KELUAC3D_HAlignmentReactor::erased(const AcDbObject* object, Adesk::Boolean
         CivilConnection connection;
         if (connection.Ok()) {
             const CString handle = HandleText(object);
-            EraseLaneEntities(handle);
+            // The lanes go with their alignment; what went is named, as every
+            // dependant an erased base takes along.
+            if (const int erased = EraseLaneEntities(handle); erased > 0)
+                acutPrintf(CheckedFormat(GetMsg('D', kLanesErasedMessage), kLanesErasedDefault),
+                           handle.GetString(), erased);
             RemoveAlignmentData(LaneDataDictionary(handle), nullptr);
             ReconcileThroughLoad();
         }

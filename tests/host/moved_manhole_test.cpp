@@ -83,6 +83,14 @@ TEST(MovedManhole, PipeEndsFollowAndTheExportAgrees)
     const std::string h1 = recordOf(k, "KH 1H0001 "), h2 = recordOf(k, "KH 1H0002 ");
     EXPECT_EQ(h1.substr(h1.find_last_not_of(" \r") - 4, 5), "43.19") << k;
     EXPECT_EQ(h2.substr(h2.find_last_not_of(" \r") - 4, 5), "37.22") << k;
+
+    // Erased, the manhole leaves its two main pipes behind, each named once;
+    // UNDO gives it back and names nothing more.
+    r = runVantorWithScript("--open " + imported.string(), "ERASE\n#" + manhole + "\nUNDO\n", dir);
+    ASSERT_EQ(r.status, 0) << r.out;
+    for (const char* pipe : {"_H0001", "_H0002"})  // their names in the drawing
+        EXPECT_EQ(occurrences(r.out, std::string("Pipe \"") + pipe + "\" #"), 1u) << r.out;
+    EXPECT_EQ(occurrences(r.out, "left where it is; its structure \"S2\" #" + manhole + " is erased"), 2u) << r.out;
     fs::remove_all(dir);
 }
 

@@ -1,6 +1,7 @@
 #include "civil/entity_display.h"
 #include "civil/db_alignment.h"
 
+#include "alignment_dependants.h"
 #include "db_change.h"
 #include "dxf_items.h"
 
@@ -19,6 +20,12 @@ ACRX_DXF_DEFINE_MEMBERS(AeccDbAlignment, AcDbCurve, 0, 0, 0, AECC_ALIGNMENT, Aec
 using vantor::civil::detail::changeObject;
 
 AeccDbAlignment::AeccDbAlignment() = default;
+
+void AeccDbAlignment::completeDefaults(AcDbDatabase* db)
+{
+    AcDbCurve::completeDefaults(db);
+    vantor::civil::detail::followAlignmentErasures(database() ? database() : db);
+}
 AeccDbAlignment::~AeccDbAlignment() = default;
 
 Acad::ErrorStatus AeccDbAlignment::setName(const std::wstring& name)

@@ -1,9 +1,11 @@
 #include "civil/db_pipe_network.h"
 
+#include "civil_commands.h"
 #include "db_change.h"
 #include "field_filing.h"
 #include "part_data_filing.h"
 
+#include "acad/acutads.h"
 #include "acad/dbopen.h"
 #include "acad/gemat3d.h"
 
@@ -248,6 +250,20 @@ void AeccDbPipe::modified(const AcDbObject* object)
         return;
     self->setEnds(start, end);
     self->close();
+}
+
+void AeccDbPipe::erased(const AcDbObject* object, Adesk::Boolean erasing)
+{
+    const AeccDbStructure* structure = AeccDbStructure::cast(object);
+    // An undo gives the structure back; a pipe erased too leaves nothing behind.
+    if (!erasing || !structure || object->isUndoing() || isErased())
+        return;
+    const AcDbObjectId id = object->objectId();
+    if (id != m_startStructure && id != m_endStructure)
+        return;
+    acutPrintf(L"\nPipe \"%ls\" #%ls left where it is; its structure \"%ls\" #%ls is erased", name().c_str(),
+               vantor::civil::detail::handleText(objectId()).c_str(), structure->name().c_str(),
+               vantor::civil::detail::handleText(id).c_str());
 }
 
 Acad::ErrorStatus AeccDbPipe::setSizingMode(long mode)

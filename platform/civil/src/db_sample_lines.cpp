@@ -14,6 +14,7 @@
 #include <algorithm>
 #include <cmath>
 #include <numbers>
+#include <optional>
 
 ACRX_DXF_DEFINE_MEMBERS(AeccDbSampleLineGroup, AcDbObject, 0, 0, 0, AECC_SAMPLE_LINE_GROUP, AeccLand)
 ACRX_DXF_DEFINE_MEMBERS(AeccDbSampleLine, AcDbEntity, 0, 0, 0, AECC_SAMPLE_LINE, AeccLand)
@@ -21,6 +22,27 @@ ACRX_DXF_DEFINE_MEMBERS(AeccDbSampleLine, AcDbEntity, 0, 0, 0, AECC_SAMPLE_LINE,
 using vantor::civil::detail::changeObject;
 using vantor::civil::detail::DxfCursor;
 using vantor::civil::detail::readDxfItems;
+
+namespace {
+
+// A line whose crossing lies this near its station crosses at its station.
+constexpr double kSameStation = 1e-6;
+
+// The station where the line crosses the alignment; none when it crosses
+// it nowhere.
+std::optional<double> crossingStation(const vantor::civil::AlignmentGeometry& alignment,
+                                      const std::vector<AcGePoint3d>& vertices)
+{
+    std::vector<vantor::civil::Point3> plain;
+    for (const AcGePoint3d& v : vertices)
+        plain.push_back({v.x, v.y, v.z});
+    const auto reference = vantor::civil::sampleLineReference(alignment, plain);
+    if (!reference || reference->offset != 0.0)
+        return std::nullopt;
+    return reference->station;
+}
+
+} // namespace
 
 // ---- AeccDbSampleLineGroup ----
 
@@ -241,15 +263,12 @@ Acad::ErrorStatus AeccDbSampleLine::settle(const vantor::civil::AlignmentGeometr
         return Acad::eOk;
     if (stationSet)
         return moveTo(alignment, m_station, true);
-    std::vector<vantor::civil::Point3> plain;
-    for (const AcGePoint3d& v : m_vertices)
-        plain.push_back({v.x, v.y, v.z});
     // Where the line now crosses the alignment is its station; one that
     // crosses it nowhere goes back to its station.
-    const auto reference = vantor::civil::sampleLineReference(alignment, plain);
-    if (!reference || reference->offset != 0.0 || !alignment.pointLocation(reference->station, 0.0, at))
+    const std::optional<double> crossing = crossingStation(alignment, m_vertices);
+    if (!crossing || !alignment.pointLocation(*crossing, 0.0, at))
         return moveTo(alignment, m_station, true);
-    m_station = reference->station;
+    m_station = *crossing;
     m_anchor = AcGePoint3d(at.easting, at.northing, m_anchor.z);
     m_anchorBearing = at.bearing;
     return Acad::eOk;
@@ -289,6 +308,14 @@ void AeccDbSampleLine::completeDefaults(AcDbDatabase* db)
         acdbOpenObject(alignment, alignmentId, AcDb::kForWrite) != Acad::eOk)
         return;
     vantor::civil::StationLocation at;
+    // A line of a drawing saved before lines kept their frame may have been
+    // moved there, its station staying behind: it takes the station where it
+    // crosses the alignment, as a line moved today does.
+    if (!m_anchorFiled) {
+        const std::optional<double> crossing = crossingStation(alignment->geometry(), m_vertices);
+        if (crossing && std::abs(*crossing - m_station) > kSameStation)
+            m_station = *crossing;
+    }
     if (!m_anchorFiled && alignment->geometry().pointLocation(m_station, 0.0, at)) {
         m_anchor.set(at.easting, at.northing, 0.0);
         m_anchorBearing = at.bearing;

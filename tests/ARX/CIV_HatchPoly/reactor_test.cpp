@@ -1,6 +1,7 @@
 // The rebuilding reactor: changed edges rebuild their hatchings once each,
 // erased edges leave the lists, a hatching without a whole list goes.
 
+#include "acad/hostsession.h"
 #include "dxf_filing.h"
 #include "plugin_fixture.h"
 #include "reactor_switches.h"
@@ -89,6 +90,7 @@ TEST_F(HatchReactor, ErasedOnlyLowerEdgeTakesHatchingAndRecord)
     ASSERT_EQ(Build(upper, lower), 0);
     const std::vector<CString> drawn = Drawn(1);
     const int counter = NotifierCounter();
+    vantor::host::clearTranscript();
 
     Erase(lower);
 
@@ -96,6 +98,13 @@ TEST_F(HatchReactor, ErasedOnlyLowerEdgeTakesHatchingAndRecord)
     EXPECT_EQ(LiveCount(drawn), 0);
     EXPECT_TRUE(Alive(upper));
     EXPECT_EQ(NotifierCounter(), counter - 1);
+    // Named once, with its record, its entities and the erased edge.
+    const std::wstring said = vantor::host::transcript();
+    const std::wstring named = L"CIV_HATCHPOLY_1 mit ihren " + std::to_wstring(drawn.size()) + L" Objekten";
+    EXPECT_EQ(said.find(named), said.rfind(named)) << said;
+    EXPECT_NE(said.find(named), std::wstring::npos) << said;
+    EXPECT_NE(said.find(L"untere Kante ist gel\u00f6scht: " + std::wstring(lower.GetString())), std::wstring::npos)
+        << said;
 }
 
 TEST_F(HatchReactor, ErasedEdgeOfTwoRewritesEachListFromItsOwnHandles)

@@ -70,7 +70,7 @@ TEST_F(FrameTest, LoadsItsCommandsInTableOrderWithAndWithoutTheResourceLibrary)
 TEST_F(FrameTest, DefaultTextsLeaveEveryOtherIdEmpty)
 {
     LoadPlugin(TestFolder().string());
-    for (int id : {0, 11, 19, 99, 275, 299, 300, 1023, 1024, -1})
+    for (int id : {0, 11, 19, 99, 276, 299, 300, 1023, 1024, -1})
         EXPECT_TRUE(GetMessageText(id).IsEmpty()) << id;
     EXPECT_EQ(GetMessageText(107), L"Error creating vertex %d.\n");
     EXPECT_EQ(GetMessageText(240), L"                                                           GESAMT ");

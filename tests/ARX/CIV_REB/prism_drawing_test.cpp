@@ -1,6 +1,10 @@
 // The prism pipeline, labels and zero line in a drawing.
 
 #include <cmath>
+#include <cstdio>
+#include <sstream>
+#include <tuple>
+#include <vector>
 
 #include "acad/acdb.h"
 #include "acad/dbline.h"
@@ -347,7 +351,8 @@ TEST_F(PrismDrawing, SurfaceReportsByteForByte)
         {"two surfaces, the lower without triangles, no volume surface", true, true, 0.5, 0.0, false,
          0.0, 0.0, 3.0, SectionOfT() + kCrLf + kCrLf,
          B(9) + B(14) + "T " + B(4) + "0.500 " + B(14) + "U " + B(10) + B(9) + "6.000 " + B(9) +
-             "0.000 " + B(9) + "6.000 " + B(15) + B(9) + "3.000 " + B(30) + kCrLf},
+             "0.000 " + B(9) + "6.000 " + B(15) + B(9) + "3.000 " + B(30) + kCrLf + B(9) +
+             "Surface difference is bigger than 0.0, the calculation is not valid." + kCrLf},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
@@ -397,22 +402,36 @@ TEST_F(PrismDrawing, AReplacedTriangleHeadingThatAsksForOtherArgumentsIsNotUsedA
 // ---- between two surfaces of the drawing -----------------------------------
 
 // A 4 x 4 grid of 10 m cells over the same plan points; height(x, y).
+// A grid of cells x cells of 10 m at (x0, y0) as REB data, heights taken at
+// each point, the cells of the holes left without triangles (their faces
+// hidden).
+struct Hole {
+    int column, row, size;  // lower left cell, cells a side
+};
+
 template <class Height>
-void AddGridSurface(const wchar_t* name, Height height)
+void AddGridWithHoles(const wchar_t* name, double x0, double y0, int cells, const std::vector<Hole>& holes,
+                      Height height)
 {
     reb::RebSurfaceData data;
-    for (int r = 0; r < 4; ++r)
-        for (int c = 0; c < 4; ++c) {
+    const int side = cells + 1;
+    for (int r = 0; r < side; ++r)
+        for (int c = 0; c < side; ++c) {
             auto* p = new reb::tpoint;
-            p->x = 1000.0 + 10.0 * c;
-            p->y = 2000.0 + 10.0 * r;
+            p->x = x0 + 10.0 * c;
+            p->y = y0 + 10.0 * r;
             p->z = height(p->x, p->y);
-            p->name.Format(L"%d", r * 4 + c + 1);
+            p->name.Format(L"%d", r * side + c + 1);
             data.points.Add(p);
         }
-    for (int r = 0; r < 3; ++r)
-        for (int c = 0; c < 3; ++c) {
-            const int a = r * 4 + c, b = a + 1, d = a + 4, e = a + 5;
+    for (int r = 0; r < cells; ++r)
+        for (int c = 0; c < cells; ++c) {
+            bool hidden = false;
+            for (const Hole& h : holes)
+                hidden = hidden || (c >= h.column && c < h.column + h.size && r >= h.row && r < h.row + h.size);
+            if (hidden)
+                continue;
+            const int a = r * side + c, b = a + 1, d = a + side, e = a + side + 1;
             for (auto [p, q, t] : {std::tuple{a, b, e}, std::tuple{a, e, d}}) {
                 auto* tri = new reb::ttriangle;
                 tri->point1 = p;
@@ -425,6 +444,13 @@ void AddGridSurface(const wchar_t* name, Height height)
     const CString base = CString(TestFolder().c_str()) + L"/" + name;
     CreateSurfaceFromFile(name, L"Standard", L"0", base, &data, nullptr, nullptr, nullptr, nullptr);
     ClearSurfaceData(data);
+}
+
+// 3 x 3 cells at (1000, 2000).
+template <class Height>
+void AddGridSurface(const wchar_t* name, Height height)
+{
+    AddGridWithHoles(name, 1000.0, 2000.0, 3, {}, height);
 }
 
 TEST_F(PrismDrawing, BetweenTwoCrossingSurfacesTheMassAgreesWithTheVolumeSurface)
@@ -504,6 +530,73 @@ TEST_F(PrismDrawing, ASurfaceAgainstItselfRaisedGivesHalfAMetreTimesItsArea)
     EXPECT_NEAR(q.mass, 0.5 * 900.0, 1e-9);
     EXPECT_NEAR(q.cut, 450.0, 1e-6);
     EXPECT_TRUE(DialogDriver::Instance().Messages().empty());
+}
+TEST_F(PrismDrawing, SurfacesWithHolesGiveTheMassOverTheGroundBothHold)
+{
+    // Upper minus lower is linear: its integral over a ground is the ground's
+    // area times the difference at the ground's centroid.
+    const auto upper = [](double x, double) { return 10.0 + 0.1 * x; };
+    const auto lower = [](double, double y) { return 12.7 + 0.08 * y - 5.0; };
+    struct Case {
+        const char* what;
+        std::vector<Hole> upperHoles, lowerHoles;
+        bool noted;  // the grounds differ: the report says over which ground
+    };
+    const Hole a{2, 3, 2}, b{6, 5, 3};
+    const Case cases[] = {
+        {"no hole", {}, {}, false},
+        {"a hole in the upper surface", {a}, {}, true},
+        {"a hole in the lower surface", {}, {a}, true},
+        {"the same hole in both", {a}, {a}, false},
+        {"a hole in each", {a}, {b}, true},
+    };
+    for (const auto& [x0, y0] : {std::pair{1000.0, 2000.0}, std::pair{32500000.0, 5600000.0}})
+        for (const Case& c : cases) {
+            SCOPED_TRACE(std::string(c.what) + (x0 > 1e6 ? " at national-grid coordinates" : ""));
+            RemoveTemporarySurfaces(L"Gelaende", L"Planum");
+            AddGridWithHoles(L"Gelaende", x0, y0, 10, c.upperHoles,
+                             [&](double x, double y) { return upper(x - x0, y - y0); });
+            AddGridWithHoles(L"Planum", x0, y0, 10, c.lowerHoles,
+                             [&](double x, double y) { return lower(x - x0, y - y0); });
+            // The shared ground: the square less the holes of either (b and a
+            // do not overlap).
+            double area = 10000.0, mx = 50.0 * 10000.0, my = 50.0 * 10000.0;
+            std::vector<Hole> holes = c.upperHoles;
+            for (const Hole& h : c.lowerHoles)
+                if (c.upperHoles.empty() || c.upperHoles[0].column != h.column)
+                    holes.push_back(h);
+            for (const Hole& h : holes) {
+                const double side = 10.0 * h.size, hole = side * side;
+                area -= hole;
+                mx -= hole * (10.0 * h.column + side / 2);
+                my -= hole * (10.0 * h.row + side / 2);
+            }
+            const double exact = area * (upper(mx / area, 0.0) - lower(0.0, my / area));
+
+            SurfacePrismRequest q;
+            q.upperIsSurface = q.lowerIsSurface = true;
+            q.upperName = L"Gelaende";
+            q.lowerName = L"Planum";
+            q.reportPath = CString(TestFolder().c_str()) + L"/holes.txt";
+            const size_t boxes = DialogDriver::Instance().Messages().size();
+            RunSurfacePrisms(q);
+            ASSERT_TRUE(q.reportWritten);
+            ASSERT_TRUE(q.volumeSurfaceBuilt);
+            EXPECT_NEAR(q.mass, exact, 1e-6 * std::fabs(exact));
+            EXPECT_NEAR(q.cut - q.fill, exact, 1e-6 * std::fabs(exact));
+            EXPECT_EQ(DialogDriver::Instance().Messages().size(), boxes) << "the figures are valid";
+
+            // The result line: mass, fill and cut as computed; the note after it.
+            const std::string report = ReadFileText(TestFolder() / "holes.txt");
+            std::istringstream results(report.substr(report.rfind("Planum") + 6));
+            double base1, base2, difference, mass, fill, cut;
+            ASSERT_TRUE(results >> base1 >> base2 >> difference >> mass >> fill >> cut) << report;
+            EXPECT_NEAR(mass, exact, 0.0015);
+            EXPECT_NEAR(cut - fill, exact, 0.003);
+            char shared[80];
+            std::snprintf(shared, sizeof shared, "DIE BEIDE HORIZONTE HALTEN: %.3f (", area);
+            EXPECT_EQ(report.find(shared) != std::string::npos, c.noted) << report.substr(report.rfind("POSITION"));
+        }
 }
 }  // namespace
 }  // namespace civreb::test

@@ -230,5 +230,26 @@ TEST_F(PrismReb, ReadingErrorsNameTheFileAndAnUnopenableReportIsShown)
     EXPECT_FALSE(std::filesystem::exists(dir_ / "report.txt"));
 }
 
+// Horizon 2 holds only the half of horizon 1's ground beside the diagonal
+// 2-4: their prism tables measure different ground, so the mass is the
+// volume surface's over the half both hold (horizon 1's plane through 2, 3
+// and 4 lies 4 m above it on average), and the line after the result says so.
+TEST_F(PrismReb, HorizonsOfDifferentGroundGiveTheMassOverTheGroundBothHold)
+{
+    WriteFile(dir_ / "half.d58", "58      1          1         1         2         4         3\r\n"
+                                 "58      2          4         6         7         8\r\n");
+    RebPrismRequest q;
+    q.da45Path = W(da45_);
+    q.da58Path = W(dir_ / "half.d58");
+    const std::string text = Run(q);
+    ASSERT_EQ(q.masses.size(), 1u);
+    EXPECT_NEAR(q.masses[0], 50.0 * 4.0, 1e-6);
+    EXPECT_TRUE(Has(text, B(7) + "200.000 " + B(9) + "0.000 " + B(7) + "200.000 \r\n" + B(9) +
+                              "MASSE, DAMM UND EINSCHNITT UEBER DIE GRUNDFLAECHE, DIE BEIDE HORIZONTE HALTEN: 50.000 "
+                              "(IHRE GRUNDFLAECHEN SIND VERSCHIEDEN)\r\n\r\n"))
+        << text;
+    EXPECT_TRUE(DialogDriver::Instance().Messages().empty()) << "the figures are valid";
+}
+
 }  // namespace
 }  // namespace civreb::test

@@ -122,26 +122,6 @@ std::string RebFileRuns(const fs::path& out)
            "\nclick 1\n";
 }
 
-// One station row of a listing.
-struct Row {
-    double area = 0, radius = 0, ys = 0, k = 0, total = 0;
-};
-
-// Rows by position and station.
-std::map<std::string, std::map<double, Row>> ReadListing(const fs::path& file)
-{
-    std::map<std::string, std::map<double, Row>> rows;
-    std::istringstream in(volume_test::ReadBytes(file.wstring()));
-    for (std::string line; std::getline(in, line);) {
-        std::istringstream words(line);
-        std::string name;
-        double station, area, mass, radius, ys, k, kMass, total;
-        if (words >> name >> station >> area >> mass >> radius >> ys >> k >> kMass >> total)
-            rows[name][station] = {area, radius, ys, k, total};
-    }
-    return rows;
-}
-
 // The shipped message file.
 std::string Support()
 {
@@ -172,7 +152,7 @@ TEST(CurvedRoadVolumes, TheMaterialOutsideTheCurveGainsInDrawingAndFileRuns)
             ASSERT_EQ(outcome.status, 0) << outcome.out;
             EXPECT_EQ(outcome.out.find("dialog driver"), std::string::npos) << outcome.out;
 
-            const auto drawing = ReadListing(out / "d.vol");
+            const auto drawing = volume_test::ReadListing(out / "d.vol");
             const std::string outside = left ? "Rechts" : "Links";
             const std::string inside = left ? "Links" : "Rechts";
             ASSERT_EQ(drawing.count(outside), 1u) << outcome.out;
@@ -200,11 +180,11 @@ TEST(CurvedRoadVolumes, TheMaterialOutsideTheCurveGainsInDrawingAndFileRuns)
             // The run from the REB files lists the same masses, to the
             // millimetres the records hold.
             for (const char* rerun : {"combined.vol", "separate.vol"}) {
-                const auto fromFiles = ReadListing(out / rerun);
+                const auto fromFiles = volume_test::ReadListing(out / rerun);
                 ASSERT_EQ(fromFiles.size(), 2u) << rerun;
                 for (const auto& [name, stations] : drawing)
                     for (const auto& [station, row] : stations) {
-                        const Row& back = fromFiles.at(name).at(station);
+                        const volume_test::ListingRow& back = fromFiles.at(name).at(station);
                         EXPECT_NEAR(back.k, row.k, 2e-4) << rerun << " " << name << " " << station;
                         EXPECT_NEAR(back.radius, row.radius, 1e-3) << rerun;
                         EXPECT_NEAR(back.total, row.total, 0.01 + 1e-3 * std::fabs(row.total)) << rerun;
@@ -238,7 +218,7 @@ TEST(CurvedRoadVolumes, NamesRebFilesCannotHoldAreRefusedAtOkAndNothingIsWritten
             << outcome.out;
         EXPECT_EQ(outcome.out.find("dialog driver"), std::string::npos) << outcome.out;
         // The files are those of the first run, all of them.
-        const auto listing = ReadListing(out / "d.vol");
+        const auto listing = volume_test::ReadListing(out / "d.vol");
         EXPECT_EQ(listing.count("Rechts"), 1u);
         EXPECT_EQ(volume_test::ReadBytes((out / "d.054").wstring()), before);
         for (const char* ext : {".054", ".053", ".13d"})
@@ -273,9 +253,9 @@ TEST(CurvedRoadVolumes, ADenseStationKeepsEveryRecordAndRunsFromItsFiles)
     for (std::string line; std::getline(records, line);)
         atOneStation += line.compare(0, 18, "54 Rechts    30000") == 0 ? 1 : 0;
     EXPECT_GT(atOneStation, 120);
-    const auto drawing = ReadListing(out / "d.vol");
+    const auto drawing = volume_test::ReadListing(out / "d.vol");
     for (const char* rerun : {"combined.vol", "separate.vol"}) {
-        const auto fromFiles = ReadListing(out / rerun);
+        const auto fromFiles = volume_test::ReadListing(out / rerun);
         ASSERT_EQ(fromFiles.count("Rechts"), 1u) << rerun;
         const double total = drawing.at("Rechts").rbegin()->second.total;
         EXPECT_GT(total, 100.0);
@@ -496,7 +476,7 @@ TEST(CurvedRoadVolumes, EightDigitEastingsRefuseOnlyTheRebFilesAsked)
             ASSERT_EQ(outcome.status, 0) << outcome.out;
             EXPECT_FALSE(vantor::test::has(outcome.out, "Message box")) << outcome.out;
             listings[o.name] = volume_test::ReadBytes((out / "d.vol").wstring());
-            EXPECT_EQ(ReadListing(out / "d.vol").size(), 2u) << outcome.out;
+            EXPECT_EQ(volume_test::ReadListing(out / "d.vol").size(), 2u) << outcome.out;
         }
         EXPECT_EQ(listings[eightDigits.name], listings[sevenDigits.name]);
 

@@ -130,9 +130,13 @@ TEST_F(SampleLineSections, PointsBeforeTheAlignmentsStartKeepTheirOffsets)
     ASSERT_EQ(eg->lines.GetSize(), 1);
     const std::vector<double>& points = eg->lines[0]->points;
     ASSERT_GE(points.size(), 4u);
-    // Offsets ascend from the north end (left) to the south end (right).
-    EXPECT_NEAR(points.front(), -15.0, 1e-6);
-    EXPECT_NEAR(points[points.size() - 2], 15.0, 1e-6);
+    // Offsets ascend along the line from the north end (left) to the south
+    // end (right), through about 0 where it crosses the alignment's line
+    // (its station lies 2 m on, where the line's nearest point is 0.26 m off).
+    const double half = std::hypot(2.0, 15.0);
+    EXPECT_NEAR(points.front(), -half, 0.01);
+    EXPECT_NEAR(points[points.size() - 2], half, 0.01);
+    EXPECT_NEAR(points[points.size() - 2] - points.front(), 2.0 * half, 1e-6);
     for (size_t i = 2; i < points.size(); i += 2)
         EXPECT_LT(points[i - 2], points[i]);
 }

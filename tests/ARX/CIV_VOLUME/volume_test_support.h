@@ -6,6 +6,8 @@
 #include <fstream>
 #include <initializer_list>
 #include <iterator>
+#include <map>
+#include <sstream>
 #include <string>
 #include <vector>
 
@@ -55,6 +57,26 @@ inline std::string ReadBytes(const std::wstring& path)
 }
 
 // Lines each ended with CR LF.
+// One station row of a VOL listing.
+struct ListingRow {
+    double area = 0, radius = 0, ys = 0, k = 0, total = 0;
+};
+
+// The rows of a listing by position and station.
+inline std::map<std::string, std::map<double, ListingRow>> ReadListing(const std::filesystem::path& file)
+{
+    std::map<std::string, std::map<double, ListingRow>> rows;
+    std::istringstream in(ReadBytes(file.wstring()));
+    for (std::string line; std::getline(in, line);) {
+        std::istringstream words(line);
+        std::string name;
+        double station, area, mass, radius, ys, k, kMass, total;
+        if (words >> name >> station >> area >> mass >> radius >> ys >> k >> kMass >> total)
+            rows[name][station] = {area, radius, ys, k, total};
+    }
+    return rows;
+}
+
 inline std::string CrLf(std::initializer_list<std::string> lines)
 {
     std::string text;

@@ -4,6 +4,7 @@
 // lines along, a moved manhole its pipes' ends.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
 #include <filesystem>
@@ -300,4 +301,90 @@ TEST(EarlierMains, DrawingsOpenLiveAndFollowTheirBase)
             EXPECT_GE(ends, 2) << "the manhole has pipes on both sides";
         }
     }
+}
+
+namespace {
+
+// The station LIST gives the sample line named name; NaN when it lists none.
+double listedStation(const std::string& out, const std::string& name)
+{
+    const std::string key = "Name = " + name + "  Station = ";
+    const size_t at = out.find(key);
+    return at == std::string::npos ? NAN : std::stod(out.substr(at + key.size()));
+}
+
+// The lines of a text file that hold part, in order.
+std::vector<std::string> linesHolding(const fs::path& file, const std::string& part)
+{
+    std::vector<std::string> found;
+    std::istringstream in(fileBytes(file));
+    for (std::string line; std::getline(in, line);)
+        if (has(line, part))
+            found.push_back(line);
+    return found;
+}
+
+// LIST of the sample line, 21.003 between the sample's terrain and formation
+// and the cross-section report, each written beside the drawing as name.*.
+std::string listAndReports(const fs::path& dir, const std::string& name)
+{
+    const std::string samples = std::string(VANTOR_SOURCE_DIR) + "/samples/vantor/";
+    return "LIST #45\nCIVSURFACE\nGelaende\n" + samples + "terrain.txt\nCIVSURFACE\nPlanum\n" + samples +
+           "planum.txt\nARXLOAD CIV_VOLUME\nCIV_REB21003\n[dialog 123]\nselect 119 Nord\nselect 117 Achse 1\n"
+           "select 118 Querprofile\nset 114 Abtrag\nclick 100\ncell 4097 1 0\nselect 121 Gelaende\nclick 103\n"
+           "select 121 Planum\nclick 103\ncell 4097 2 1\nselect 4661 Obere Begrenzung\nset 113 " +
+           (dir / (name + ".vol")).string() + "\nset 116 " + (dir / (name + ".13d")).string() +
+           "\nclick 1\nARXLOAD CIV_Report\n_Report_Que\n[dialog 102]\nselect 261 Nord\nselect 263 Achse 1\n"
+           "select 262 Querprofile\nset 100 " + (dir / (name + " Querprofile")).string() + "\nclick 1\n";
+}
+
+} // namespace
+
+TEST(EarlierMains, ASampleLineMovedThereTakesTheStationWhereItLiesAsAMoveMadeToday)
+{
+    const fs::path dir = outputDir() / "moved_sample_line";
+    fs::remove_all(dir);
+    fs::create_directories(dir);
+    // The plug-ins' message files beside the drawings, as the sample job keeps them.
+    for (const auto& file : fs::directory_iterator(fs::path(VANTOR_BINARY_DIR) / "samples_inputs"))
+        fs::copy_file(file.path(), dir / file.path().filename());
+    const fs::path movedThen = earlier("road_moved_sample_line.dxf", dir);
+    const fs::path original = earlier("road_lanes_sample_lines.dxf", dir);
+
+    // The line at 0+700 moved 12 m along the road by that main (its README);
+    // here the same move made today.
+    const auto ends = verticesOf(entitiesOf(original, "AECC_SAMPLE_LINE", "AeccDbSampleLine").at("45"));
+    ASSERT_EQ(ends.size(), 3u);
+    const double across = std::hypot(ends.back().first - ends.front().first, ends.back().second - ends.front().second);
+    char by[80];
+    std::snprintf(by, sizeof by, "%.12f,%.12f", 12.0 * (ends.front().second - ends.back().second) / across,
+                  12.0 * (ends.back().first - ends.front().first) / across);
+
+    const Outcome then = runVantorWithScript("--open " + movedThen.string() + " --load civ_lanes",
+                                             listAndReports(dir, "then"), dir);
+    ASSERT_EQ(then.status, 0) << then.out;
+    const Outcome today = runVantorWithScript("--open " + original.string() + " --load civ_lanes",
+                                              "MOVE\n#45\n0,0\n" + std::string(by) + "\n" + listAndReports(dir, "today"),
+                                              dir);
+    ASSERT_EQ(today.status, 0) << today.out;
+
+    const double station = listedStation(today.out, "0+700.00");
+    EXPECT_NEAR(station, 712.0, 0.1) << today.out;
+    EXPECT_NEAR(listedStation(then.out, "0+700.00"), station, 1e-6) << then.out;
+    // The listing and the report cut the line where it lies, at its station.
+    const auto listing = linesHolding(dir / "then.vol", "Abtrag");
+    EXPECT_FALSE(listing.empty());
+    EXPECT_EQ(listing, linesHolding(dir / "today.vol", "Abtrag"));
+    char at[40];
+    std::snprintf(at, sizeof at, "%.3f", station);
+    EXPECT_TRUE(has(fileBytes(dir / "then.vol"), at)) << fileBytes(dir / "then.vol");
+    EXPECT_FALSE(has(fileBytes(dir / "then.vol"), "700.000")) << fileBytes(dir / "then.vol");
+    // The report's sections, after its heading (file name, date and time).
+    const auto sections = [&](const std::string& name) {
+        const std::string text = fileBytes(dir / (name + " Querprofile.txt"));
+        return text.substr(std::min(text.find("0+550.00"), text.size()));
+    };
+    EXPECT_FALSE(sections("then").empty());
+    EXPECT_EQ(sections("then"), sections("today"));
+    EXPECT_TRUE(has(sections("then"), std::string("0+700.00   0+") + at)) << sections("then");
 }

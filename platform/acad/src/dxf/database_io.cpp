@@ -196,8 +196,12 @@ Acad::ErrorStatus AcDbDatabase::dxfIn(const ACHAR* fileName, const ACHAR* logFil
   Impl& old = *fresh.m_impl;
   m_impl->self = this;
   for (auto& s : m_impl->stubs) s.database = this;
+  // This database's reactors stay; those the read gave the new contents (a
+  // class watching the drawings that hold its objects) come along after them.
+  std::vector<AcDbDatabaseReactor*> added = std::move(m_impl->reactors);
   m_impl->reactors = std::move(old.reactors);
   old.reactors.clear();
+  for (AcDbDatabaseReactor* r : added) addReactor(r);
   // Ids of the replaced contents stay harmless: their stubs live on without objects.
   for (auto& s : old.stubs) {
     delete s.object;

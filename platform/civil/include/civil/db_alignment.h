@@ -101,6 +101,9 @@ class AeccDbAlignment : public AcDbCurve {
   // Moves and turns the alignment in plan (MOVE, ROTATE); a transform that would
   // scale, mirror or tilt it is refused with eNotApplicable.
   Acad::ErrorStatus transformBy(const AcGeMatrix3d& xform) override;
+  // Appended or read: from then on its erasure takes its profiles and
+  // sample-line groups along.
+  void completeDefaults(AcDbDatabase* db) override;
 
   Acad::ErrorStatus dwgInFields(AcDbDwgFiler* filer) override;
   Acad::ErrorStatus dwgOutFields(AcDbDwgFiler* filer) const override;

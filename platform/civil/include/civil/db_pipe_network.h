@@ -132,6 +132,8 @@ class AeccDbPipe : public AeccDbNetworkPart {
   const AcGeVector3d& endOffset(int end) const { return end == 0 ? m_startOffset : m_endOffset; }
   Acad::ErrorStatus setEndOffset(int end, const AcGeVector3d& offset);
   void modified(const AcDbObject* object) override;
+  // A structure of the pipe erased: the pipe stays where it is and is named.
+  void erased(const AcDbObject* object, Adesk::Boolean erasing) override;
   long sizingMode() const { return m_sizingMode; }
   Acad::ErrorStatus setSizingMode(long mode);
 
