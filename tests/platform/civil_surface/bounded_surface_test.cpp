@@ -16,6 +16,7 @@
 #include <algorithm>
 #include <array>
 #include <cmath>
+#include <cstdint>
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
@@ -45,7 +46,7 @@ const Place kPlaces[] = {
 
 struct Made {
     size_t points = 0, triangles = 0;
-    double area = 0.0, volume = 0.0;
+    double area = 0.0, volume = 0.0, boundaryArea = 0.0;
     double outside = 0.0;  // farthest a corner lies outside the boundary
     double closest = 0.0;  // nearest two points of the mesh
     std::vector<std::array<double, 6>> corners; // of each triangle less the place
@@ -72,26 +73,39 @@ double Outside(const Point3& p, const std::vector<Point3>& outline)
     return inside ? 0.0 : nearest;
 }
 
+// Rows a little off square, so that edges cross the boundary at every
+// bearing; square rows through its corners; points scattered over it, their
+// hull leaving parts of it bare.
+enum class Spread { kRows, kSquareRows, kScattered };
+
 class BoundedSurface : public vantor::test::CivilSessionTest {
 protected:
     // The surface of n × n points (survey millimetres, a rolling terrain)
-    // over the square of side 100 whose east side bulges 20 m out, all of it
-    // within the points' hull, made by a script at the place.
-    Made Build(const Place& place, int n, bool rows, const std::string& tag)
+    // within the square of side 100 whose east side bulges 20 m out, made by
+    // a script at the place.
+    Made Build(const Place& place, int n, Spread spread, const std::string& tag)
     {
         const fs::path dir = vantor::test::outputDir() / "bounded_surface";
         fs::create_directories(dir);
         const fs::path points = dir / (tag + ".txt"), saved = dir / (tag + ".dxf");
         std::ofstream file(points, std::ios::binary);
         int number = 0;
+        std::uint64_t state = 13272191150ULL; // the scatter's
+        const auto scattered = [&] {
+            state = state * 6364136223846793005ULL + 1442695040888963407ULL;
+            return double(state >> 11) / double(1ULL << 53);
+        };
         for (int i = 0; i < n; ++i)
             for (int j = 0; j < n; ++j) {
-                // Rows a little off square, so that edges cross the boundary
-                // at every bearing, or square ones through its corners.
-                const double x = rows ? -20.0 + 140.0 * i / (n - 1)
-                                      : -10.0 + 140.0 * i / (n - 1) + 0.37 * std::sin(1.7 * j + i);
-                const double y = rows ? -20.0 + 140.0 * j / (n - 1)
-                                      : -10.0 + 120.0 * j / (n - 1) + 0.29 * std::cos(2.3 * i + j);
+                double x = -10.0 + 140.0 * i / (n - 1) + 0.37 * std::sin(1.7 * j + i);
+                double y = -10.0 + 120.0 * j / (n - 1) + 0.29 * std::cos(2.3 * i + j);
+                if (spread == Spread::kSquareRows) {
+                    x = -20.0 + 140.0 * i / (n - 1);
+                    y = -20.0 + 140.0 * j / (n - 1);
+                } else if (spread == Spread::kScattered) {
+                    x = -10.0 + 140.0 * scattered();
+                    y = -10.0 + 120.0 * scattered();
+                }
                 char text[128];
                 std::snprintf(text, sizeof text, "%d %.3f %.3f %.3f\r\n", ++number, place.x + x, place.y + y,
                               100.0 + 3.0 * std::sin(x / 17.0) + 2.0 * std::cos(y / 23.0));
@@ -123,6 +137,10 @@ protected:
                 continue;
             const Mesh& mesh = surface->surface().mesh();
             const std::vector<Point3>& boundary = surface->surface().boundaries().at(0).outline;
+            for (size_t i = 0, j = boundary.size() - 1; i < boundary.size(); j = i++)
+                made.boundaryArea += ((boundary[j].x - place.x) * (boundary[i].y - place.y) -
+                                      (boundary[i].x - place.x) * (boundary[j].y - place.y)) / 2.0;
+            made.boundaryArea = std::abs(made.boundaryArea);
             made.points = mesh.vertices.size();
             made.triangles = mesh.triangles.size();
             for (const auto& t : mesh.triangles) {
@@ -161,18 +179,17 @@ protected:
 TEST_F(BoundedSurface, SameTrianglesWithinTheBoundaryWhereverItLies)
 {
     struct Case {
-        int n;     // points a side
-        bool rows; // square rows through the boundary's corners
+        int n; // points a side
+        Spread spread;
     };
-    // The segment of a bulge of 0.4 over a chord of 100.
-    const double angle = 4.0 * std::atan(0.4), radius = 50.0 / std::sin(angle / 2.0);
-    const double segment = radius * radius / 2.0 * (angle - std::sin(angle));
-    const double area = 10000.0 + segment;
-    for (const Case& c : {Case{6, false}, Case{8, true}, Case{27, false}}) {
+    for (const Case& c : {Case{6, Spread::kRows}, Case{8, Spread::kSquareRows}, Case{6, Spread::kScattered},
+                          Case{27, Spread::kRows}}) {
         Made first;
         for (const Place& place : kPlaces) {
             SCOPED_TRACE(std::to_string(c.n * c.n) + " points at " + place.name);
-            const Made made = Build(place, c.n, c.rows, "n" + std::to_string(c.n) + "_" + std::to_string(&place - kPlaces));
+            const Made made = Build(place, c.n, c.spread,
+                                   "n" + std::to_string(c.n) + "_" + std::to_string(int(c.spread)) + "_" +
+                                       std::to_string(&place - kPlaces));
             std::printf("%4d points, %-28s %4zu points %4zu triangles, area %.6f, volume %.4f, corner outside "
                         "%.3g m, nearest points %.3g m\n",
                         c.n * c.n, place.name, made.points, made.triangles, made.area, made.volume, made.outside,
@@ -182,10 +199,17 @@ TEST_F(BoundedSurface, SameTrianglesWithinTheBoundaryWhereverItLies)
             EXPECT_EQ(made.points, first.points);
             EXPECT_EQ(made.triangles, first.triangles);
             EXPECT_LE(made.outside, 1e-3);
-            // Copies of one crossing lay a rounding apart (1e-15 to 1e-9 m).
+            // No two points at one position: copies of one crossing would
+            // lie a rounding apart (1e-15 to 1e-9 m).
             EXPECT_GE(made.closest, 1e-5);
-            // The chords of the bulge (at most 2 degrees) lie within its arc.
-            EXPECT_NEAR(made.area, area, area * 1e-3);
+            // The boundary as the surface holds it (its arc in chords), all
+            // covered but where the scatter's hull leaves parts bare.
+            if (c.spread == Spread::kScattered) {
+                EXPECT_NEAR(made.area, 10629.441320, 1e-6);
+                EXPECT_NEAR(made.volume, 1058657.8232, 1e-4);
+            } else {
+                EXPECT_NEAR(made.area, made.boundaryArea, 1e-6);
+            }
             EXPECT_NEAR(made.area, first.area, 1e-6);
             EXPECT_NEAR(made.volume, first.volume, 1e-4);
             // Each triangle's twin at the origin (in any order).
