@@ -100,15 +100,15 @@ public:
 
     // On the outline itself (within a micrometre unless told): a data clip
     // drawn through the data's own outer points keeps them.
-    bool onOutline(double x, double y, double kOnEdge = 1e-6) const
+    bool onOutline(double x, double y, double within = 1e-6) const
     {
-        return forEdges(y, 2.0 * kOnEdge, [&](const Point3& a, const Point3& b) {
+        return forEdges(y, 2.0 * within, [&](const Point3& a, const Point3& b) {
             // Measured from the edge's first vertex, as the outline runs.
             const double ex = a.x - b.x, ey = a.y - b.y;
             const double l2 = ex * ex + ey * ey;
             double u = l2 > 0.0 ? ((x - b.x) * ex + (y - b.y) * ey) / l2 : 0.0;
             u = std::clamp(u, 0.0, 1.0);
-            return std::hypot(b.x + u * ex - x, b.y + u * ey - y) <= kOnEdge;
+            return std::hypot(b.x + u * ex - x, b.y + u * ey - y) <= within;
         });
     }
 
@@ -553,7 +553,7 @@ private:
 };
 
 // Cuts the triangles along the lines, then keeps those keep(x, y) takes at
-// their centroids. The lines enter as constraints through the points where
+// their centroids (cut along outlines, at every corner off them too). The lines enter as constraints through the points where
 // they cross the surface, with the surface's elevations there or, with
 // lineHeights, the line's own; the surface's own edges stay, so no triangle
 // edge crosses a line and every triangle lies within the surface. Only the
