@@ -3,6 +3,8 @@
 #include "civil_tin/segment_heights.h"
 #include "triangle_locator.h"
 
+#include "acad/gecontext.h"
+
 #include <algorithm>
 #include <cmath>
 #include <limits>
@@ -34,6 +36,10 @@ double cross2d(const Point3& p, const Point3& q, const Point3& r)
 {
     return (q.x - p.x) * (r.y - p.y) - (r.x - p.x) * (q.y - p.y);
 }
+
+// Survey files give coordinates to the millimetre: a point meant to lie on a
+// straight line lies up to 0.71 mm off it once rounded, at any bearing.
+constexpr double kSurveyRounding = 1e-3;
 
 // An outline's edges by horizontal band, so that a point is tested only
 // against the edges whose height range can hold it. Outlines of sections
@@ -92,18 +98,17 @@ public:
         return inside;
     }
 
-    // On the outline itself (within a micrometre): a data clip drawn through
-    // the data's own outer points keeps them.
-    bool onOutline(double x, double y) const
+    // On the outline itself (within a micrometre unless told): a data clip
+    // drawn through the data's own outer points keeps them.
+    bool onOutline(double x, double y, double within = 1e-6) const
     {
-        constexpr double kOnEdge = 1e-6;
-        return forEdges(y, 2.0 * kOnEdge, [&](const Point3& a, const Point3& b) {
+        return forEdges(y, 2.0 * within, [&](const Point3& a, const Point3& b) {
             // Measured from the edge's first vertex, as the outline runs.
             const double ex = a.x - b.x, ey = a.y - b.y;
             const double l2 = ex * ex + ey * ey;
             double u = l2 > 0.0 ? ((x - b.x) * ex + (y - b.y) * ey) / l2 : 0.0;
             u = std::clamp(u, 0.0, 1.0);
-            return std::hypot(b.x + u * ex - x, b.y + u * ey - y) <= kOnEdge;
+            return std::hypot(b.x + u * ex - x, b.y + u * ey - y) <= within;
         });
     }
 
@@ -148,8 +153,8 @@ private:
     }
 
     // Listed in the bands of a little more than its height range, so that a
-    // point on a band's border, or a micrometre off the edge, finds it.
-    static constexpr double kMargin = 1e-5;
+    // point on a band's border, or within survey rounding of the edge, finds it.
+    static constexpr double kMargin = 2.0 * kSurveyRounding;
 
     const std::vector<Point3>& outline_;
     double y0_ = 0.0, y1_ = 0.0;
@@ -363,10 +368,6 @@ std::vector<SurfaceSample> samplesAlong(const Mesh& mesh, const TriangleLocator&
     return samples;
 }
 
-// Survey files give coordinates to the millimetre: a point meant to lie on a
-// straight line lies up to 0.71 mm off it once rounded, at any bearing.
-constexpr double kSurveyRounding = 1e-3;
-
 // The surface along a segment as a survey gives it (see
 // TinSurface::sampleSegment): vertices within survey rounding of the segment
 // are on it, with their own elevations, and ends within that rounding of a
@@ -517,16 +518,52 @@ std::optional<std::uint32_t> deepestAt(const Mesh& mesh, const TriangleLocator& 
     return best;
 }
 
+// Vertices by cell of a plan grid, to find one within a tolerance of a point.
+class NearbyVertices {
+public:
+    explicit NearbyVertices(double tolerance) : tolerance_(tolerance), cell_(std::max(tolerance, 1e-300) * 4.0) {}
+
+    void add(const Point3& p, std::uint32_t index) { cells_[cellOf(p.x, p.y)].push_back({p, index}); }
+
+    // The first added within the tolerance of p, in plan.
+    std::optional<std::uint32_t> find(const Point3& p) const
+    {
+        const auto [cx, cy] = cellOf(p.x, p.y);
+        std::optional<std::uint32_t> found;
+        for (std::int64_t i = cx - 1; i <= cx + 1; ++i)
+            for (std::int64_t j = cy - 1; j <= cy + 1; ++j) {
+                const auto at = cells_.find({i, j});
+                if (at == cells_.end())
+                    continue;
+                for (const auto& [q, index] : at->second)
+                    if (std::hypot(q.x - p.x, q.y - p.y) <= tolerance_ && (!found || index < *found))
+                        found = index;
+            }
+        return found;
+    }
+
+private:
+    std::pair<std::int64_t, std::int64_t> cellOf(double x, double y) const
+    {
+        return {static_cast<std::int64_t>(std::floor(x / cell_)), static_cast<std::int64_t>(std::floor(y / cell_))};
+    }
+
+    double tolerance_, cell_;
+    std::map<std::pair<std::int64_t, std::int64_t>, std::vector<std::pair<Point3, std::uint32_t>>> cells_;
+};
+
 // Cuts the triangles along the lines, then keeps those keep(x, y) takes at
-// their centroids. The lines enter as constraints through the points where
+// their centroids (cut along outlines, at every corner off them too). The lines enter as constraints through the points where
 // they cross the surface, with the surface's elevations there or, with
 // lineHeights, the line's own; the surface's own edges stay, so no triangle
 // edge crosses a line and every triangle lies within the surface. Only the
 // triangles a line reaches are triangulated again, with their edges held:
 // within each of them that gives what cutting the whole surface would, at a
 // fraction of the cost.
+// The mesh and lines come about a local origin; extent is the largest
+// coordinate where they lie.
 template <class Keep>
-Mesh cutAlong(Mesh mesh, const std::vector<Polyline>& lines, bool lineHeights, Keep keep)
+Mesh cutAlongLocal(Mesh mesh, const std::vector<Polyline>& lines, bool lineHeights, Keep keep, double extent)
 {
     // Every triangle is visited: in plan order that costs a fraction. The
     // vertices go back to their order at the end, the order of the result
@@ -534,9 +571,6 @@ Mesh cutAlong(Mesh mesh, const std::vector<Polyline>& lines, bool lineHeights, K
     const std::vector<std::uint32_t> moved = orderSpatially(mesh);
     const TriangleLocator locator(mesh);
     // Far above what rounding moves a point at these coordinates.
-    double extent = 1.0;
-    for (const Point3& p : mesh.vertices)
-        extent = std::max({extent, std::abs(p.x), std::abs(p.y)});
     const double slack = 1e-10 * extent;
 
     std::vector<Polyline> constraints;
@@ -604,18 +638,45 @@ Mesh cutAlong(Mesh mesh, const std::vector<Polyline>& lines, bool lineHeights, K
     std::vector<std::uint32_t> index(cut.vertices.size(), unused);
     const tin::SegmentHeights lineHeightsAt(lineHeights ? std::span(constraints).first(lineCount)
                                                         : std::span<const Polyline>());
+    // An outline's crossing of an edge is computed twice, where the outline
+    // is sampled and where the cut splits the held edge, and a vertex on the
+    // outline comes back projected onto it: the copies lie a rounding apart,
+    // at national-grid coordinates micrometres. Within the point tolerance
+    // they are one vertex, else they leave slivers and a count of vertices
+    // that depends on where the surface lies.
+    const double samePoint = AcGeContext::gTol.equalPointAt(extent);
+    NearbyVertices nearby(samePoint);
+    if (!lineHeights)
+        for (std::size_t v = 0; v < inRegion.size(); ++v)
+            if (inRegion[v])
+                nearby.add(mesh.vertices[v], static_cast<std::uint32_t>(v));
+    // Vertices on a line: a triangle's corner there counts as inside.
+    std::vector<char> onLine(mesh.vertices.size(), 0);
+    std::map<std::pair<double, double>, char> lineEnds;
+    for (std::size_t c = 0; c < lineCount; ++c)
+        for (const Point3& p : constraints[c])
+            lineEnds.emplace(std::pair{p.x, p.y}, 1);
     const auto indexOf = [&](std::uint32_t i) {
         if (index[i] == unused) {
-            const auto at = regionAt.find({cut.vertices[i].x, cut.vertices[i].y});
+            const Point3& p = cut.vertices[i];
+            const bool fromLine = lineEnds.count({p.x, p.y}) != 0;
+            const auto at = regionAt.find({p.x, p.y});
             if (at != regionAt.end()) {
                 index[i] = at->second;
+            } else if (const auto same = lineHeights ? std::nullopt : nearby.find(p)) {
+                index[i] = *same;
             } else {
                 index[i] = static_cast<std::uint32_t>(mesh.vertices.size());
-                Point3 v = cut.vertices[i];
+                Point3 v = p;
                 if (lineHeights)
                     v.z = lineHeightsAt.at(v.x, v.y);
                 mesh.vertices.push_back(v);
+                onLine.push_back(1);
+                if (!lineHeights)
+                    nearby.add(v, index[i]);
             }
+            if (fromLine || at == regionAt.end())
+                onLine[index[i]] = 1;
         }
         return index[i];
     };
@@ -623,6 +684,10 @@ Mesh cutAlong(Mesh mesh, const std::vector<Polyline>& lines, bool lineHeights, K
         for (std::uint32_t i = 0; i < cut.vertices.size(); ++i)
             indexOf(i);
 
+    std::vector<OutlineIndex> lineIndex;
+    if (!lineHeights)
+        for (const Polyline& line : lines)
+            lineIndex.emplace_back(line);
     std::vector<tin::Triangle> kept;
     kept.reserve(mesh.triangles.size());
     for (std::size_t i = 0; i < mesh.triangles.size(); ++i) {
@@ -637,11 +702,62 @@ Mesh cutAlong(Mesh mesh, const std::vector<Polyline>& lines, bool lineHeights, K
     for (const tin::Triangle& t : cut.triangles) {
         const Point3 c = centroid(cut, t);
         const auto within = deepestAt(mesh, locator, c.x, c.y);
-        if (within && reached[*within] && keep(c.x, c.y))
-            kept.push_back({indexOf(t[0]), indexOf(t[1]), indexOf(t[2])});
+        if (!within || !reached[*within] || !keep(c.x, c.y))
+            continue;
+        const tin::Triangle corners{indexOf(t[0]), indexOf(t[1]), indexOf(t[2])};
+        if (corners[0] == corners[1] || corners[1] == corners[2] || corners[2] == corners[0])
+            continue; // a sliver between copies of one vertex
+        // A sliver along a line, its corners nearly in a row, may hold its
+        // centroid on the kept side and a corner far on the other. A corner
+        // within survey rounding of a line is on it.
+        const auto cornerKept = [&](std::uint32_t v) {
+            const Point3& p = mesh.vertices[v];
+            return onLine[v] || keep(p.x, p.y) ||
+                   std::any_of(lineIndex.begin(), lineIndex.end(),
+                               [&](const OutlineIndex& line) { return line.onOutline(p.x, p.y, kSurveyRounding); });
+        };
+        if (cornerKept(corners[0]) && cornerKept(corners[1]) && cornerKept(corners[2]))
+            kept.push_back(corners);
     }
     mesh.triangles = std::move(kept);
     restoreOrder(mesh, moved);
+    return mesh;
+}
+
+template <class Keep>
+Mesh cutAlong(Mesh mesh, const std::vector<Polyline>& lines, bool lineHeights, Keep keep)
+{
+    // Worked about the mesh's lower left: crossings of lines and edges then
+    // round alike wherever the surface lies, and the same definition gives
+    // the same triangles at the origin and at national-grid coordinates.
+    double extent = 1.0, x0 = std::numeric_limits<double>::infinity(), y0 = x0;
+    for (const Point3& p : mesh.vertices) {
+        extent = std::max({extent, std::abs(p.x), std::abs(p.y)});
+        x0 = std::min(x0, p.x);
+        y0 = std::min(y0, p.y);
+    }
+    if (!std::isfinite(x0) || !std::isfinite(y0))
+        x0 = y0 = 0.0;
+    const std::size_t given = mesh.vertices.size();
+    std::vector<Point3> placed = mesh.vertices;
+    for (Point3& p : mesh.vertices) {
+        p.x -= x0;
+        p.y -= y0;
+    }
+    std::vector<Polyline> local = lines;
+    for (Polyline& line : local)
+        for (Point3& p : line) {
+            p.x -= x0;
+            p.y -= y0;
+        }
+    mesh = cutAlongLocal(
+        std::move(mesh), local, lineHeights, [&](double x, double y) { return keep(x + x0, y + y0); }, extent);
+    // The given vertices as they were; those the cut made where they lie.
+    std::copy(placed.begin(), placed.end(), mesh.vertices.begin());
+    for (std::size_t v = given; v < mesh.vertices.size(); ++v) {
+        mesh.vertices[v].x += x0;
+        mesh.vertices[v].y += y0;
+    }
     return mesh;
 }
 
