@@ -51,14 +51,7 @@ bool pick(const wchar_t* prompt, AcDbObjectId& id)
 // station also as km+m. why says what is wrong when the text is none.
 std::optional<Pvi> parsePvi(const std::wstring& text, std::wstring& why)
 {
-    // Blanks only around a field: "100,50 80" is no elevation, as "1 000" is no number at any prompt.
-    std::vector<std::wstring> fields{L""};
-    for (wchar_t c : text) {
-        if (c == L',')
-            fields.emplace_back();
-        else
-            fields.back() += c;
-    }
+    const std::vector<std::wstring> fields = detail::commaFields(text);
     if (fields.size() < 2 || fields.size() > 3)
         return std::nullopt;
     static const wchar_t* const kFields[] = {L"station", L"elevation", L"parabola length"};
