@@ -25,6 +25,7 @@
 #include "tagged_entities.h"
 #include "widening_frame.h"
 #include "widening_records.h"
+#include "widening_test_support.h"
 
 namespace {
 
@@ -70,17 +71,7 @@ protected:
     }
     static std::vector<AcGePoint2d> Vertices(const CString& handle)
     {
-        std::vector<AcGePoint2d> points;
-        AcDbPolyline* p = nullptr;
-        if (acdbOpenObject(p, ObjectOfHandleText(handle), AcDb::kForRead) != Acad::eOk)
-            return points;
-        for (unsigned i = 0; i < p->numVerts(); ++i) {
-            AcGePoint2d v;
-            p->getPointAt(i, v);
-            points.push_back(v);
-        }
-        p->close();
-        return points;
+        return widening_test::PolylineVertices(ObjectOfHandleText(handle));
     }
     // The outside reader's run of a test runs beside the plain one: each
     // keeps its own files.

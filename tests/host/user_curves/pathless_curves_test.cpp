@@ -6,10 +6,12 @@
 
 #include <gtest/gtest.h>
 
+#include <array>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
 #include <string>
+#include <vector>
 
 #include "civil_session.h"
 #include "mirrored_curves.h"
@@ -23,8 +25,12 @@ namespace {
 namespace fs = std::filesystem;
 using vantor::test::mirrored_detail::group;
 
-// A closed spline-fit POLYLINE of frame vertices (flag 16) only.
-std::string FrameOnly(const std::string& h)
+// A POLYLINE of the given subclass and flags with one vertex of the given
+// subclass and flag at each point, level at 0.
+std::string PolylineOfVertices(const std::string& h, const char* subclass, const char* flags,
+                               const char* vertexSubclass, const char* vertexFlag,
+                               const std::vector<std::array<double, 2>>& points,
+                               const char* surfaceKind = nullptr)
 {
     std::ostringstream out;
     auto entity = [&](const char* type, const std::string& handle) {
@@ -34,58 +40,40 @@ std::string FrameOnly(const std::string& h)
         group(out, 8, "0");
     };
     entity("POLYLINE", h);
-    group(out, 100, "AcDb2dPolyline");
+    group(out, 100, subclass);
     group(out, 66, "1");
     group(out, 10, 0.0);
     group(out, 20, 0.0);
     group(out, 30, 0.0);
-    group(out, 70, "5");
-    group(out, 75, "6");
-    const double frame[][2] = {{0, 0}, {60, 40}, {120, 0}, {180, 40}};
+    group(out, 70, flags);
+    if (surfaceKind)
+        group(out, 75, surfaceKind);
     int k = 0x10;
-    for (const auto& p : frame) {
+    for (const auto& p : points) {
         entity("VERTEX", h + std::to_string(k++));
         group(out, 100, "AcDbVertex");
-        group(out, 100, "AcDb2dVertex");
+        group(out, 100, vertexSubclass);
         group(out, 10, p[0]);
         group(out, 20, p[1]);
         group(out, 30, 0.0);
-        group(out, 70, "16");
+        group(out, 70, vertexFlag);
     }
     entity("SEQEND", h + "FF");
     return out.str();
 }
 
+// A closed spline-fit POLYLINE of frame vertices (flag 16) only.
+std::string FrameOnly(const std::string& h)
+{
+    return PolylineOfVertices(h, "AcDb2dPolyline", "5", "AcDb2dVertex", "16",
+                              {{0, 0}, {60, 40}, {120, 0}, {180, 40}}, "6");
+}
+
 // A closed 3D POLYLINE square, level.
 std::string Square3d(const std::string& h)
 {
-    std::ostringstream out;
-    auto entity = [&](const char* type, const std::string& handle) {
-        group(out, 0, type);
-        group(out, 5, handle);
-        group(out, 100, "AcDbEntity");
-        group(out, 8, "0");
-    };
-    entity("POLYLINE", h);
-    group(out, 100, "AcDb3dPolyline");
-    group(out, 66, "1");
-    group(out, 10, 0.0);
-    group(out, 20, 0.0);
-    group(out, 30, 0.0);
-    group(out, 70, "9");
-    const double corners[][2] = {{0, 0}, {100, 0}, {100, 100}, {0, 100}};
-    int k = 0x10;
-    for (const auto& p : corners) {
-        entity("VERTEX", h + std::to_string(k++));
-        group(out, 100, "AcDbVertex");
-        group(out, 100, "AcDb3dPolylineVertex");
-        group(out, 10, p[0]);
-        group(out, 20, p[1]);
-        group(out, 30, 0.0);
-        group(out, 70, "32");
-    }
-    entity("SEQEND", h + "FF");
-    return out.str();
+    return PolylineOfVertices(h, "AcDb3dPolyline", "9", "AcDb3dPolylineVertex", "32",
+                              {{0, 0}, {100, 0}, {100, 100}, {0, 100}});
 }
 
 class PathlessCurves : public vantor::test::CivilSessionTest {};
