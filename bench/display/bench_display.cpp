@@ -12,8 +12,10 @@
 
 #include <benchmark/benchmark.h>
 
+#include <chrono>
 #include <cmath>
 #include <filesystem>
+#include <memory>
 
 namespace {
 
@@ -126,8 +128,10 @@ namespace {
 
 // DISPLAYIMAGE of a window of 260 x 220 m around a road, beside so many
 // unrelated entities (lines, texts, block references, hatches) 50 km away,
-// as PNG and SVG: the picture's cost follows what the window shows, so it
-// should hardly grow with them (the counter "drawn" is what the picture holds).
+// as PNG and SVG, of the drawing as saved and opened again: the picture's
+// cost follows what the window shows, so it should hardly grow with them.
+// Counters: "drawn" is what the picture holds, "opening_s" the time the
+// drawing took to open and "of_opening" a picture's share of it.
 void PictureOfAWindowBesideUnrelated(benchmark::State& state, bool png)
 {
     vantor_bench::MotorwaySpec spec;
@@ -135,17 +139,32 @@ void PictureOfAWindowBesideUnrelated(benchmark::State& state, bool png)
     spec.elements = 96;
     vantor_bench::MotorwayDrawing road(spec);
     vantor::display::startDisplay();
-    AcDbDatabase* db = road.database();
     const double far = 50000.0;
     if (state.range(0) > 0)
-        vantor_bench::AddUnrelatedEntities(db, static_cast<int>(state.range(0)), vantor_bench::kRoadEasting + far,
-                                           vantor_bench::kRoadNorthing + far, vantor_bench::kRoadEasting + far + 3000,
-                                           vantor_bench::kRoadNorthing + far + 2000);
+        vantor_bench::AddUnrelatedEntities(road.database(), static_cast<int>(state.range(0)),
+                                           vantor_bench::kRoadEasting + far, vantor_bench::kRoadNorthing + far,
+                                           vantor_bench::kRoadEasting + far + 3000, vantor_bench::kRoadNorthing + far + 2000);
+    const auto drawing = std::filesystem::temp_directory_path() / "vantor_bench_window.dxf";
+    if (road.database()->dxfOut(drawing.wstring().c_str()) != Acad::eOk) {
+        state.SkipWithError("dxfOut failed");
+        return;
+    }
+    auto opened = std::make_unique<AcDbDatabase>(false);
+    const auto openStart = std::chrono::steady_clock::now();
+    if (opened->dxfIn(drawing.wstring().c_str()) != Acad::eOk) {
+        state.SkipWithError("dxfIn failed");
+        return;
+    }
+    const std::chrono::duration<double> opening = std::chrono::steady_clock::now() - openStart;
+    std::filesystem::remove(drawing);
+    AcDbDatabase* db = opened.get();
     const vantor::display::Frame window{vantor_bench::kRoadEasting - 10, vantor_bench::kRoadNorthing - 110,
                                         vantor_bench::kRoadEasting + 250, vantor_bench::kRoadNorthing + 110};
     const auto file = std::filesystem::temp_directory_path() / (png ? "vantor_bench_road.png" : "vantor_bench_road.svg");
     size_t drawn = 0;
+    std::chrono::duration<double> pictures{0};
     for (auto _ : state) {
+        const auto start = std::chrono::steady_clock::now();
         const auto picture = vantor::display::drawModelSpace(db, vantor::display::shownArea(window, 1600));
         drawn = picture.polylines.size() + picture.fills.size() + picture.shells.size() + picture.texts.size();
         const auto layers = vantor::display::layerColors(db);
@@ -153,9 +172,13 @@ void PictureOfAWindowBesideUnrelated(benchmark::State& state, bool png)
             vantor::display::writePng(picture, layers, file, 1600, window);
         else
             vantor::display::writeSvg(picture, layers, file, 1600, window);
+        pictures += std::chrono::steady_clock::now() - start;
     }
     state.counters["drawn"] = static_cast<double>(drawn);
+    state.counters["opening_s"] = opening.count();
+    state.counters["of_opening"] = pictures.count() / static_cast<double>(state.iterations()) / opening.count();
     std::filesystem::remove(file);
+    opened.reset();
     vantor::display::stopDisplay();
 }
 

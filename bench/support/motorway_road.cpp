@@ -114,7 +114,11 @@ void AddUnrelatedEntities(AcDbDatabase* db, int count, double minX, double minY,
         block->setName(L"BENCH_MARK");
         table->add(mark, block);
         AcDbObjectId lineId;
-        block->appendAcDbEntity(lineId, new AcDbLine(AcGePoint3d(0, 0, 0), AcGePoint3d(1, 1, 0)));
+        auto* line = new AcDbLine(AcGePoint3d(0, 0, 0), AcGePoint3d(1, 1, 0));
+        if (block->appendAcDbEntity(lineId, line) == Acad::eOk)
+            line->close();
+        else
+            delete line;
         block->close();
         table->close();
     }

@@ -707,7 +707,8 @@ AcDbBlockReference* reference(const AcGePoint3d& at, AcDbObjectId block, const A
 // Around a window of 100 x 80 units at (x0, y0): entities inside it, across
 // its edges, outside it and its margin but reaching in (an arc's bulge, a
 // long text, the lines of a multi-line text, a hatch's arc edge, a text in a
-// block stretched ten times along its baseline), and far away.
+// block stretched ten times along its baseline, references turned, mirrored,
+// seen from below or off their block's base point), and far away.
 void drawAroundAWindow(double x0, double y0)
 {
     const std::wstring named = std::to_wstring(static_cast<long long>(x0));
@@ -760,6 +761,25 @@ void drawAroundAWindow(double x0, double y0)
                                                  reference(AcGePoint3d(5, 0, 0), tag, AcGeScale3d(2, 2, 2), 0)});
     append(reference(at(500, -400), pair, AcGeScale3d(1, 1, 1), 0));
     append(reference(at(-30, -3), pair, AcGeScale3d(1, 1, 1), 0));
+    // Bars placed outside that reach in only when turned, mirrored, seen from
+    // below or shifted by their block's base point as the host places them.
+    const AcDbObjectId bar = addBlock(L"BAR" + named, {new AcDbLine(AcGePoint3d(0, 0, 0), AcGePoint3d(40, 0, 0))});
+    append(reference(at(120, 60), bar, AcGeScale3d(1, 1, 1), std::numbers::pi));
+    append(reference(at(60, -30), bar, AcGeScale3d(1, 1, 1), std::numbers::pi / 2));
+    append(reference(at(130, 20), bar, AcGeScale3d(-1, 1, 1), 0));
+    const AcDbObjectId post = addBlock(L"POST" + named, {new AcDbLine(AcGePoint3d(0, 0, 0), AcGePoint3d(0, 40, 0))});
+    append(reference(at(130, 40), post, AcGeScale3d(1, 1, 1), std::numbers::pi / 2));
+    AcDbBlockReference* below = reference(at(110, 70), bar, AcGeScale3d(1, 1, 1), 0);
+    below->setNormal(-AcGeVector3d::kZAxis);
+    append(below);
+    const AcDbObjectId based = addBlock(L"BASED" + named, {new AcDbLine(AcGePoint3d(0, 0, 0), AcGePoint3d(30, 0, 0))});
+    {
+        AcDbBlockTableRecord* block = nullptr;
+        ASSERT_EQ(acdbOpenObject(block, based, AcDb::kForWrite), Acad::eOk);
+        block->setOrigin(AcGePoint3d(-30, 0, 0));
+        block->close();
+    }
+    append(reference(at(-40, 70), based, AcGeScale3d(1, 1, 1), 0));
     for (int i = 0; i < 50; ++i) {
         append(new AcDbLine(at(5000 + i, 5000), at(5001 + i, 5001)));
         append(new AcDbText(at(5000 + i, 5010), L"101.25", AcDbObjectId(), 0.3, 0));
