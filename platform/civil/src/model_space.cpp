@@ -4,8 +4,11 @@
 #include "acad/dbentity.h"
 #include "acad/dbproxy.h"
 #include "acad/dbsymtb.h"
+#include "acad/rxobject.h"
 
+#include <algorithm>
 #include <map>
+#include <string>
 
 namespace vantor::civil::detail {
 
@@ -28,10 +31,11 @@ namespace {
 
 // The model-space entities of each class asked for, per drawing, so that
 // commands find their civil objects without walking the drawing's other
-// entities: filled by one walk when a class is first asked for, then kept
-// as entities are appended. Erased entries stay (undo brings them back) and
-// are left out when read; proxies are kept too, as a class registered later
-// brings them alive under the same id. An entry list that changed
+// entities: one walk, when a class is first asked for, notes where each
+// class's entities stand; each class's list is taken from those notes and
+// kept as entities are appended. Erased entries stay (undo brings them back)
+// and are left out when read; proxies are kept too, as a class registered
+// later brings them alive under the same id. An entry list that changed
 // unheard (a drawing read into it, an append undone) shows in its length.
 class ModelSpaceIndex final : public AcDbDatabaseReactor {
 public:
@@ -41,18 +45,15 @@ public:
         if (added)
             database->addReactor(this);
         Index& index = it->second;
-        if (index.space != space.objectId() || index.entries != space.entityIds().size()) {
-            index.byKind.clear();
+        const std::vector<AcDbObjectId>& ids = space.entityIds();
+        if (index.space != space.objectId() || index.entries != ids.size() || !index.walked) {
+            index = Index{};
             index.space = space.objectId();
-            index.entries = space.entityIds().size();
+            walk(index, ids);
         }
         auto [entry, fresh] = index.byKind.try_emplace(kind);
-        if (fresh) {
-            ++walks_;
-            for (const AcDbObjectId& id : space.entityIds())
-                if (id.isValid() && indexed(id.stub()->object, kind))
-                    entry->second.push_back(id);
-        }
+        if (fresh)
+            entry->second = listOf(index, ids, kind);
         return entry->second;
     }
 
@@ -61,10 +62,14 @@ public:
         // Model space owns its extension dictionary too (the draw order's
         // table lives there): only an entity is an entry of its list.
         const auto it = indexes_.find(database);
-        if (it == indexes_.end() || object->ownerId() != it->second.space || !AcDbEntity::cast(object))
+        if (it == indexes_.end() || !it->second.walked || object->ownerId() != it->second.space ||
+            !AcDbEntity::cast(object))
             return;
-        ++it->second.entries;
-        for (auto& [kind, ids] : it->second.byKind)
+        Index& index = it->second;
+        if (const AcRxClass* cls = object->isA())
+            index.positions[cls->name()].push_back(index.entries);
+        ++index.entries;
+        for (auto& [kind, ids] : index.byKind)
             if (indexed(object, kind))
                 ids.push_back(object->objectId());
     }
@@ -80,8 +85,51 @@ private:
     struct Index {
         AcDbObjectId space;
         std::size_t entries = 0;
+        bool walked = false;
+        // Where each class's entities stand in model space, by the class's
+        // name: a class may leave with its module and its address go to another.
+        std::map<std::wstring, std::vector<std::size_t>> positions;
         std::map<AcRxClass*, std::vector<AcDbObjectId>> byKind;
     };
+
+    void walk(Index& index, const std::vector<AcDbObjectId>& ids)
+    {
+        ++walks_;
+        std::map<const AcRxClass*, std::vector<std::size_t>*> met;  // classes stay while the walk runs
+        for (std::size_t i = 0; i < ids.size(); ++i) {
+            const AcDbObject* object = ids[i].isValid() ? ids[i].stub()->object : nullptr;
+            const AcRxClass* cls = object ? object->isA() : nullptr;
+            if (!cls)
+                continue;
+            auto [at, fresh] = met.try_emplace(cls);
+            if (fresh)
+                at->second = &index.positions[cls->name()];
+            at->second->push_back(i);
+        }
+        index.entries = ids.size();
+        index.walked = true;
+    }
+
+    // The entities of the classes that are the kind, or may come alive as
+    // it (proxies, and classes no longer registered), in model-space order.
+    static std::vector<AcDbObjectId> listOf(const Index& index, const std::vector<AcDbObjectId>& ids, AcRxClass* kind)
+    {
+        AcRxDictionary* const classes = acrxClassDictionary;
+        std::vector<std::size_t> at;
+        for (const auto& [name, positions] : index.positions) {
+            const auto* cls = classes ? dynamic_cast<const AcRxClass*>(classes->at(name.c_str())) : nullptr;
+            if (!cls || cls->isDerivedFrom(kind) || cls->isDerivedFrom(AcDbProxyEntity::desc()))
+                at.insert(at.end(), positions.begin(), positions.end());
+        }
+        std::sort(at.begin(), at.end());
+        std::vector<AcDbObjectId> list;
+        list.reserve(at.size());
+        for (const std::size_t i : at)
+            if (i < ids.size())
+                list.push_back(ids[i]);
+        return list;
+    }
+
     std::map<const AcDbDatabase*, Index> indexes_;
     std::size_t walks_ = 0;
 };

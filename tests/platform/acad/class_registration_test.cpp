@@ -202,6 +202,36 @@ TEST_F(ClassRegistrationTest, EntitiesComeAliveInTheirBlockWithTheirLayer) {
   EXPECT_TRUE(saved(loaded, "late_mark_again.dxf") == first);
 }
 
+// Proxies the drawing gained after it was read, by unloading and by copying
+// a proxy, come alive with those read in when the class registers.
+TEST_F(ClassRegistrationTest, ProxiesMadeAfterTheReadComeAliveToo) {
+  LateMark::rxInit();
+  auto* mark = new LateMark();
+  mark->value = 2.5;
+  const AcDbObjectId first = addToModelSpace(mark);
+  deleteAcRxClass(LateMark::desc());
+  auto* proxy = AcDbProxyEntity::cast(first.stub()->object);
+  ASSERT_NE(proxy, nullptr);
+  auto* copy = AcDbEntity::cast(proxy->clone());
+  ASSERT_NE(copy, nullptr);
+  const AcDbObjectId second = addToModelSpace(copy);
+  ASSERT_NE(AcDbProxyEntity::cast(second.stub()->object), nullptr);
+
+  LateMark::rxInit();
+  for (const AcDbObjectId& id : {first, second}) {
+    LateMark* alive = nullptr;
+    ASSERT_EQ(acdbOpenObject(alive, id, AcDb::kForRead), Acad::eOk);
+    EXPECT_EQ(alive->value, 2.5);
+    alive->close();
+  }
+  // Unloaded and loaded again, both go and come back.
+  deleteAcRxClass(LateMark::desc());
+  EXPECT_NE(AcDbProxyEntity::cast(second.stub()->object), nullptr);
+  LateMark::rxInit();
+  EXPECT_NE(LateMark::cast(first.stub()->object), nullptr);
+  EXPECT_NE(LateMark::cast(second.stub()->object), nullptr);
+}
+
 // A class deleted while its objects live (its module unloads): they are kept as
 // proxies of the same id and the drawing is written as before.
 TEST_F(ClassRegistrationTest, DeletedClassLeavesProxiesThatFileAsBefore) {

@@ -147,6 +147,49 @@ TEST_F(CivilObjectIndex, FollowsAppendEraseUndoSaveAndReopen)
     EXPECT_EQ(alignmentNames(), (Names{L"A", L"B", L"C"}));
 }
 
+// A drawing just read is walked once for every kind asked of it; a kind of
+// several classes (surfaces and volume surfaces) lists them in the drawing's
+// order, as one walk per kind did.
+TEST_F(CivilObjectIndex, OneWalkOfADrawingReadListsEveryKindInItsOrder)
+{
+    const auto flat = [](double height) {
+        return surfaceFromFunction([height](double, double) { return height; }, kEasting, kNorthing, kEasting + 50,
+                                   kNorthing + 50, 5, 5);
+    };
+    NewSurface spec;
+    spec.name = L"Gelaende";
+    AcDbObjectId ground, volume, planum;
+    ASSERT_EQ(addTinSurface(current(), spec, flat(100), ground), Acad::eOk);
+    addLines(3);
+    addAxis(L"A", 0);
+    spec.name = L"Planum";
+    ASSERT_EQ(addTinSurface(current(), spec, flat(99), planum), Acad::eOk);
+    addLines(3);
+    spec.name = L"Menge";
+    ASSERT_EQ(addTinVolumeSurface(current(), spec, ground, planum, volume), Acad::eOk);
+    addLines(2);
+    spec.name = L"Bestand";
+    AcDbObjectId older;
+    ASSERT_EQ(addTinSurface(current(), spec, flat(98), older), Acad::eOk);
+    const std::vector<AcDbObjectId> before = surfacesOf(current());
+    ASSERT_EQ(before, (std::vector<AcDbObjectId>{ground, planum, volume, older}));
+
+    const auto file = vantor::test::outputDir() / "civil_object_index_kinds.dxf";
+    ASSERT_TRUE(vantor::host::saveDrawing(acDocManager->curDocument(), file));
+    vantor::host::closeAllDocuments();
+    std::wstring error;
+    ASSERT_NE(vantor::host::openDrawing(file, &error), nullptr) << std::string(error.begin(), error.end());
+    const std::size_t walks = detail::modelSpaceWalks();
+    std::vector<std::wstring> names;
+    for (const AcDbObjectId& id : surfacesOf(current())) {
+        OpenedObject<AeccDbSurfaceTin> surface(id, AcDb::kForRead);
+        names.push_back(surface ? surface->name() : L"?");
+    }
+    EXPECT_EQ(names, (Names{L"Gelaende", L"Planum", L"Menge", L"Bestand"}));
+    EXPECT_EQ(alignmentNames(), Names{L"A"});
+    EXPECT_EQ(detail::modelSpaceWalks(), walks + 1);
+}
+
 // What the hatching commands do to the draw order, and changes of objects
 // that are not entities of model space: none makes a list walk again.
 TEST_F(CivilObjectIndex, KeepsItsListsThroughDrawOrderAndOtherObjects)

@@ -34,6 +34,7 @@ void replace(AcDbStub& s, AcDbObject* made) {
   made->setErasedInternal(old->isErased());
   made->setStubInternal(&s);
   s.object = made;
+  s.database->impl().noteIfProxy(&s);
   made->closeQuietlyInternal();
   s.database->impl().indexXData(&s, before);
   if (auto* ent = AcDbEntity::cast(made)) ent->completeDefaults(s.database);
@@ -74,13 +75,12 @@ void classRegistered(AcRxClass* cls) {
   const bool entity = cls->isDerivedFrom(AcDbEntity::desc());
   // Classes register while large drawings are open: the walk looks at each
   // class of object once.
-  ClassMemo isProxy(isProxyClass);
   for (AcDbDatabase* db : settledDatabases()) {
-    auto& stubs = db->impl().stubs;
-    // Filing in may add stubs (a layer the data name): walk by index.
-    for (size_t i = 0; i < stubs.size(); ++i) {
-      AcDbStub& s = stubs[i];
-      if (!s.object || !isProxy(s.object)) continue;
+    auto& proxies = db->impl().proxies;
+    // Filing in may note more stubs (a layer the data name): walk by index.
+    for (size_t i = 0; i < proxies.size(); ++i) {
+      AcDbStub& s = *proxies[i];
+      if (!s.object || !isProxyClass(s.object->isA())) continue;
       const ACHAR* name = proxyName(s.object);
       if (!name || !iequals(name, dxfName) || !isClosed(s.object)) continue;
       std::wstring error;
@@ -103,6 +103,8 @@ void classRegistered(AcRxClass* cls) {
       refusalReported(s.object) = true;
       acutPrintf(L"\nObject #%ls of class %ls stays a proxy: %ls\n", handleText(s).c_str(), dxfName, error.c_str());
     }
+    // Those that came alive, or went, leave the list.
+    std::erase_if(proxies, [](const AcDbStub* s) { return !s->object || !isProxyClass(s->object->isA()); });
   }
 }
 

@@ -38,10 +38,15 @@ AcDbObjectId AcDbDatabase::Impl::addObject(AcDbObject* obj, AcDbObjectId owner, 
   return addObjectAt(obj, owner, s);
 }
 
+void AcDbDatabase::Impl::noteIfProxy(AcDbStub* s) {
+  if (s->object && isProxyClass(s->object->isA())) proxies.push_back(s);
+}
+
 AcDbObjectId AcDbDatabase::Impl::addObjectAt(AcDbObject* obj, AcDbObjectId owner, AcDbStub* s) {
   s->object = obj;
   obj->setStubInternal(s);
   obj->setOwnerInternal(owner);
+  noteIfProxy(s);
   if (obj->extrasIfAny()) indexXData(s, {});
   obj->openInternal(AcDb::kForWrite, true);
   fire([&](AcDbDatabaseReactor* r) { r->objectAppended(self, obj); });

@@ -140,6 +140,10 @@ struct AcDbDatabase::Impl {
   // object without a handle) wait for a handle until all handles of the file are known.
   bool deferHandles = false;
   std::vector<AcDbStub*> awaitingHandles;
+  // Stubs given a proxy (some may since hold their class's object again): a
+  // class registered brings its proxies alive without visiting every object.
+  std::vector<AcDbStub*> proxies;
+  void noteIfProxy(AcDbStub* s);
 
   AcDbObjectId blockTable, layerTable, linetypeTable, textStyleTable, regAppTable;
   AcDbObjectId viewportTable, viewTable, ucsTable, dimStyleTable;

@@ -728,6 +728,7 @@ class Reader {
     AcDbObject* proxy = make(nullptr, entity);
     proxy->setStubInternal(stub);
     stub->object = proxy;
+    m_impl.noteIfProxy(stub);
     delete refused;
     fileIn(proxy, begin);
     if (auto* p = AcDbProxyObject::cast(proxy)) p->refusalReported = true;
