@@ -3,6 +3,7 @@
 // else of the drawing is visited. Beside 0, 300,000 and 1,000,000 unrelated
 // lines and 20 proxies of another class, it should cost next to nothing.
 #include <benchmark/benchmark.h>
+#include "beside_unrelated.h"
 
 #include "acad/arx.h"
 #include "acad/dbproxy.h"
@@ -45,10 +46,7 @@ void ClassRegisteredBesideUnrelated(benchmark::State& state)
 
 // A few rounds: each unloading, untimed, visits the whole drawing.
 BENCHMARK(ClassRegisteredBesideUnrelated)
-    ->Arg(0)
-    ->Arg(300'000)
-    ->Arg(1'000'000)
-    ->ArgName("unrelated")
+    ->Apply(vantor_bench::BesideUnrelated)
     ->Iterations(10)
     ->Unit(benchmark::kMillisecond);
 

@@ -5,6 +5,7 @@
 // putting them in the drawing's order, which should add next to nothing.
 
 #include <benchmark/benchmark.h>
+#include "beside_unrelated.h"
 
 #include "acad/acedads.h"
 #include "acad/acutads.h"
@@ -49,10 +50,7 @@ void SelectionByApplicationBesideUnrelated(benchmark::State& state)
 }
 
 BENCHMARK(SelectionByApplicationBesideUnrelated)
-    ->Arg(0)
-    ->Arg(300'000)
-    ->Arg(1'000'000)
-    ->ArgName("unrelated")
+    ->Apply(vantor_bench::BesideUnrelated)
     ->Unit(benchmark::kMillisecond);
 
 }  // namespace

@@ -27,6 +27,7 @@
 #include "lane_run_data.h"
 #include "lane_table.h"
 #include "lanes_frame.h"
+#include "beside_unrelated.h"
 #include "motorway_road.h"
 #include "win/atlcom.h"
 
@@ -128,4 +129,4 @@ void LaneRebuild(benchmark::State& state)
 
 }  // namespace
 
-BENCHMARK(LaneRebuild)->Arg(0)->Arg(300'000)->Arg(1'000'000)->ArgName("unrelated")->Unit(benchmark::kMillisecond);
+BENCHMARK(LaneRebuild)->Apply(vantor_bench::BesideUnrelated)->Unit(benchmark::kMillisecond);

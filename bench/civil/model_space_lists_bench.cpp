@@ -13,6 +13,7 @@
 #include "acad/hostsession.h"
 
 #include <benchmark/benchmark.h>
+#include "beside_unrelated.h"
 
 #include <filesystem>
 
@@ -58,10 +59,7 @@ void CivilListsBesideUnrelated(benchmark::State& state)
 
 // Each run times the first lists of a drawing just read.
 BENCHMARK(CivilListsBesideUnrelated)
-    ->Arg(0)
-    ->Arg(300'000)
-    ->Arg(1'000'000)
-    ->ArgName("unrelated")
+    ->Apply(vantor_bench::BesideUnrelated)
     ->Iterations(1)
     ->Repetitions(3)
     ->Unit(benchmark::kMillisecond);

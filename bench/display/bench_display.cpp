@@ -4,6 +4,7 @@
 
 #include "civil/civil_layer.h"
 #include "civil/surface_drawing.h"
+#include "beside_unrelated.h"
 #include "motorway_road.h"
 
 #include "acad/arx.h"
@@ -184,7 +185,7 @@ void PictureOfAWindowBesideUnrelated(benchmark::State& state, bool png)
 
 void PngOfAWindowBesideUnrelated(benchmark::State& state) { PictureOfAWindowBesideUnrelated(state, true); }
 void SvgOfAWindowBesideUnrelated(benchmark::State& state) { PictureOfAWindowBesideUnrelated(state, false); }
-BENCHMARK(PngOfAWindowBesideUnrelated)->Arg(0)->Arg(300'000)->Arg(1'000'000)->ArgName("unrelated")->Unit(benchmark::kMillisecond);
-BENCHMARK(SvgOfAWindowBesideUnrelated)->Arg(0)->Arg(300'000)->Arg(1'000'000)->ArgName("unrelated")->Unit(benchmark::kMillisecond);
+BENCHMARK(PngOfAWindowBesideUnrelated)->Apply(vantor_bench::BesideUnrelated)->Unit(benchmark::kMillisecond);
+BENCHMARK(SvgOfAWindowBesideUnrelated)->Apply(vantor_bench::BesideUnrelated)->Unit(benchmark::kMillisecond);
 
 } // namespace

@@ -9,6 +9,7 @@
 #include <algorithm>
 #include <map>
 #include <string>
+#include <string_view>
 
 namespace vantor::civil::detail {
 
@@ -46,7 +47,7 @@ public:
             database->addReactor(this);
         Index& index = it->second;
         const std::vector<AcDbObjectId>& ids = space.entityIds();
-        if (index.space != space.objectId() || index.entries != ids.size() || !index.walked) {
+        if (index.space != space.objectId() || index.entries != ids.size()) {
             index = Index{};
             index.space = space.objectId();
             walk(index, ids);
@@ -62,12 +63,11 @@ public:
         // Model space owns its extension dictionary too (the draw order's
         // table lives there): only an entity is an entry of its list.
         const auto it = indexes_.find(database);
-        if (it == indexes_.end() || !it->second.walked || object->ownerId() != it->second.space ||
-            !AcDbEntity::cast(object))
+        if (it == indexes_.end() || object->ownerId() != it->second.space || !AcDbEntity::cast(object))
             return;
         Index& index = it->second;
         if (const AcRxClass* cls = object->isA())
-            index.positions[cls->name()].push_back(index.entries);
+            positionsOf(index, cls).push_back(index.entries);
         ++index.entries;
         for (auto& [kind, ids] : index.byKind)
             if (indexed(object, kind))
@@ -85,12 +85,20 @@ private:
     struct Index {
         AcDbObjectId space;
         std::size_t entries = 0;
-        bool walked = false;
         // Where each class's entities stand in model space, by the class's
         // name: a class may leave with its module and its address go to another.
-        std::map<std::wstring, std::vector<std::size_t>> positions;
+        std::map<std::wstring, std::vector<std::size_t>, std::less<>> positions;
         std::map<AcRxClass*, std::vector<AcDbObjectId>> byKind;
     };
+
+    static std::vector<std::size_t>& positionsOf(Index& index, const AcRxClass* cls)
+    {
+        const std::wstring_view name = cls->name();
+        auto at = index.positions.find(name);
+        if (at == index.positions.end())
+            at = index.positions.emplace(std::wstring(name), std::vector<std::size_t>()).first;
+        return at->second;
+    }
 
     void walk(Index& index, const std::vector<AcDbObjectId>& ids)
     {
@@ -103,11 +111,10 @@ private:
                 continue;
             auto [at, fresh] = met.try_emplace(cls);
             if (fresh)
-                at->second = &index.positions[cls->name()];
+                at->second = &positionsOf(index, cls);
             at->second->push_back(i);
         }
         index.entries = ids.size();
-        index.walked = true;
     }
 
     // The entities of the classes that are the kind, or may come alive as

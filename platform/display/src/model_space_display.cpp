@@ -655,35 +655,6 @@ std::optional<gi::DrawnBounds> blockBounds(AcDbObjectId blockId)
     return result;
 }
 
-// A reference's blockTransform(); a level one (normal +Z, nearly every
-// reference) built from its parts, as the product of five matrices cost
-// most of a window's pass over a drawing full of references. Bounds are
-// padded far beyond the last places in which the two may differ.
-AcGeMatrix3d placedBlock(const AcDbBlockReference& ref)
-{
-    const AcGeVector3d normal = ref.normal();
-    if (normal.x != 0.0 || normal.y != 0.0 || normal.z != 1.0)
-        return ref.blockTransform();
-    AcGePoint3d base;
-    AcDbBlockTableRecord* block = nullptr;
-    if (acdbOpenObject(block, ref.blockTableRecord(), AcDb::kForRead) == Acad::eOk) {
-        base = block->origin();
-        block->close();
-    }
-    const AcGeScale3d scale = ref.scaleFactors();
-    const double c = std::cos(ref.rotation()), s = std::sin(ref.rotation());
-    AcGeMatrix3d m;
-    m(0, 0) = c * scale.sx;
-    m(0, 1) = -s * scale.sy;
-    m(1, 0) = s * scale.sx;
-    m(1, 1) = c * scale.sy;
-    m(2, 2) = scale.sz;
-    const AcGePoint3d at = ref.position();
-    for (unsigned i = 0; i < 3; ++i)
-        m(i, 3) = at[i] - (m(i, 0) * base.x + m(i, 1) * base.y + m(i, 2) * base.z);
-    return m;
-}
-
 // The block's bounds carried by the reference's transform: the box by its
 // corners, each row and column by its shift, and texts' reach by how much
 // the transform may stretch them.
@@ -693,7 +664,7 @@ bool blockReferenceBounds(const AcDbEntity& e, gi::DrawnBounds& bounds)
     const std::optional<gi::DrawnBounds> inner = blockBounds(ref.blockTableRecord());
     if (!inner)
         return false;
-    const AcGeMatrix3d placed = placedBlock(ref);
+    const AcGeMatrix3d placed = ref.blockTransform();
     // The box's centre carried, and its half sizes by the transform's sizes.
     const AcGePoint3d centre((inner->low.x + inner->high.x) / 2, (inner->low.y + inner->high.y) / 2,
                              (inner->low.z + inner->high.z) / 2);

@@ -66,4 +66,44 @@ TEST(BlockReference, TransformAndAttributesInTheDrawing) {
   acdbHostApplicationServices()->setWorkingDatabase(nullptr);
 }
 
+// Where a reference puts a point of its block (base point (1, 0, 0)) at
+// national-grid coordinates: turned and scaled, mirrored, and in the plane of
+// its normal, seen from below or a hair off level.
+TEST(BlockReference, PlacesItsBlockTurnedScaledMirroredAndInItsPlane) {
+  auto db = std::make_unique<AcDbDatabase>();
+  acdbHostApplicationServices()->setWorkingDatabase(db.get());
+  AcDbBlockTable* bt = nullptr;
+  ASSERT_EQ(db->getBlockTable(bt, AcDb::kForWrite), Acad::eOk);
+  auto* def = new AcDbBlockTableRecord();
+  ASSERT_EQ(def->setName(L"MARK"), Acad::eOk);
+  ASSERT_EQ(def->setOrigin({1, 0, 0}), Acad::eOk);
+  AcDbObjectId defId;
+  ASSERT_EQ(bt->add(defId, def), Acad::eOk);
+  def->close();
+  bt->close();
+  struct Case {
+    const char* what;
+    double rotation;
+    AcGeScale3d scale;
+    AcGeVector3d normal;
+    AcGeVector3d placed;  // of the block's point (2, 1, 0.5), from the position
+  };
+  const Case cases[] = {
+      {"turned and scaled", kPi / 2, AcGeScale3d(2.0), AcGeVector3d::kZAxis, {-2, 2, 1}},
+      {"mirrored", 0, AcGeScale3d(-1, 1, 1), AcGeVector3d::kZAxis, {-1, 1, 0.5}},
+      {"seen from below", 0, AcGeScale3d(1.0), -AcGeVector3d::kZAxis, {-1, 1, -0.5}},
+      {"a hair off level", 0, AcGeScale3d(1.0), AcGeVector3d(0, 1e-9, 1), {1, 1, 0.5}},
+  };
+  const AcGePoint3d at(32500000, 5600000, 5);
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    AcDbBlockReference ref(at, defId);
+    ASSERT_EQ(ref.setRotation(c.rotation), Acad::eOk);
+    ASSERT_EQ(ref.setScaleFactors(c.scale), Acad::eOk);
+    ASSERT_EQ(ref.setNormal(c.normal), Acad::eOk);
+    const AcGePoint3d p = ref.blockTransform() * AcGePoint3d(2, 1, 0.5);
+    for (int k = 0; k < 3; ++k) EXPECT_NEAR(p[k], at[k] + c.placed[k], 1e-6) << k;
+  }
+}
+
 }  // namespace

@@ -203,6 +203,22 @@ Acad::ErrorStatus AcDbBlockReference::setNormal(const AcGeVector3d& n) {
 AcGeMatrix3d AcDbBlockReference::blockTransform() const {
   AcGePoint3d base;
   if (auto* btr = peek<AcDbBlockTableRecord>(m_block)) base = btr->origin();
+  // A level reference (nearly every one) has no plane to turn into, and its
+  // scale and base point are applied by hand: the very sums the products
+  // below make, at a fraction of their cost for a picture of many references.
+  if (m_normal.x == 0.0 && m_normal.y == 0.0 && m_normal.z == 1.0) {
+    AcGeMatrix3d m = AcGeMatrix3d::rotation(m_rotation, AcGeVector3d::kZAxis);
+    const double factor[3] = {m_scale.sx, m_scale.sy, m_scale.sz};
+    for (unsigned i = 0; i < 3; ++i) {
+      double shift = 0.0;
+      for (unsigned j = 0; j < 3; ++j) {
+        m(i, j) = 0.0 + m(i, j) * factor[j];
+        shift += m(i, j) * -base[j];
+      }
+      m(i, 3) = shift + m_position[i];
+    }
+    return m;
+  }
   AcGeMatrix3d scale;
   scale(0, 0) = m_scale.sx;
   scale(1, 1) = m_scale.sy;

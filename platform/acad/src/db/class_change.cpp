@@ -73,8 +73,7 @@ void classRegistered(AcRxClass* cls) {
   const ACHAR* dxfName = cls->dxfName();
   if (!dxfName) return;
   const bool entity = cls->isDerivedFrom(AcDbEntity::desc());
-  // Classes register while large drawings are open: the walk looks at each
-  // class of object once.
+  // Classes register while large drawings are open: only their proxies are visited.
   for (AcDbDatabase* db : settledDatabases()) {
     auto& proxies = db->impl().proxies;
     // Filing in may note more stubs (a layer the data name): walk by index.
