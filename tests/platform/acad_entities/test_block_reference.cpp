@@ -11,24 +11,30 @@ namespace {
 
 constexpr double kPi = 3.14159265358979323846;
 
+// The block "MARK" of base point (1, 0, 0), added to db and left open for write.
+AcDbBlockTableRecord* addMarkBlock(AcDbDatabase& db, AcDbObjectId& id) {
+  AcDbBlockTable* bt = nullptr;
+  EXPECT_EQ(db.getBlockTable(bt, AcDb::kForWrite), Acad::eOk);
+  auto* def = new AcDbBlockTableRecord();
+  EXPECT_EQ(def->setName(L"MARK"), Acad::eOk);
+  EXPECT_EQ(def->setOrigin({1, 0, 0}), Acad::eOk);
+  EXPECT_EQ(bt->add(id, def), Acad::eOk);
+  bt->close();
+  return def;
+}
+
 TEST(BlockReference, TransformAndAttributesInTheDrawing) {
   auto db = std::make_unique<AcDbDatabase>();
   acdbHostApplicationServices()->setWorkingDatabase(db.get());
-  AcDbBlockTable* bt = nullptr;
-  ASSERT_EQ(db->getBlockTable(bt, AcDb::kForWrite), Acad::eOk);
-  auto* def = new AcDbBlockTableRecord();
-  ASSERT_EQ(def->setName(L"MARK"), Acad::eOk);
-  ASSERT_EQ(def->setOrigin({1, 0, 0}), Acad::eOk);
   AcDbObjectId defId;
-  ASSERT_EQ(bt->add(defId, def), Acad::eOk);
+  AcDbBlockTableRecord* def = addMarkBlock(*db, defId);
   ASSERT_EQ(def->appendAcDbEntity(new AcDbLine({1, 0, 0}, {2, 0, 0})), Acad::eOk);
   auto* tagDef = new AcDbAttributeDefinition({1, 1, 0}, L"?", L"NAME", L"Name");
   ASSERT_EQ(def->appendAcDbEntity(tagDef), Acad::eOk);
   tagDef->close();
   def->close();
   AcDbBlockTableRecord* ms = nullptr;
-  ASSERT_EQ(bt->getAt(ACDB_MODEL_SPACE, ms, AcDb::kForWrite), Acad::eOk);
-  bt->close();
+  ASSERT_EQ(acdbOpenObject(ms, db->modelSpaceId(), AcDb::kForWrite), Acad::eOk);
 
   auto* ref = new AcDbBlockReference({10, 10, 0}, defId);
   ASSERT_EQ(ref->setRotation(kPi / 2), Acad::eOk);
@@ -72,15 +78,8 @@ TEST(BlockReference, TransformAndAttributesInTheDrawing) {
 TEST(BlockReference, PlacesItsBlockTurnedScaledMirroredAndInItsPlane) {
   auto db = std::make_unique<AcDbDatabase>();
   acdbHostApplicationServices()->setWorkingDatabase(db.get());
-  AcDbBlockTable* bt = nullptr;
-  ASSERT_EQ(db->getBlockTable(bt, AcDb::kForWrite), Acad::eOk);
-  auto* def = new AcDbBlockTableRecord();
-  ASSERT_EQ(def->setName(L"MARK"), Acad::eOk);
-  ASSERT_EQ(def->setOrigin({1, 0, 0}), Acad::eOk);
   AcDbObjectId defId;
-  ASSERT_EQ(bt->add(defId, def), Acad::eOk);
-  def->close();
-  bt->close();
+  addMarkBlock(*db, defId)->close();
   struct Case {
     const char* what;
     double rotation;
@@ -104,6 +103,7 @@ TEST(BlockReference, PlacesItsBlockTurnedScaledMirroredAndInItsPlane) {
     const AcGePoint3d p = ref.blockTransform() * AcGePoint3d(2, 1, 0.5);
     for (int k = 0; k < 3; ++k) EXPECT_NEAR(p[k], at[k] + c.placed[k], 1e-6) << k;
   }
+  acdbHostApplicationServices()->setWorkingDatabase(nullptr);
 }
 
 }  // namespace
