@@ -2,13 +2,18 @@
 
 #include <cmath>
 #include <cstdio>
+#include <filesystem>
+#include <system_error>
 
+#include "acad/acutads.h"
 #include "leading_number.h"
+#include "support_file.h"
 #include "office/msxml6.h"
 #include "widening_frame.h"
 #include "widening_msg.h"
 #include "win/atlcom.h"
 #include "win/combase.h"
+#include "win/paths.h"
 #include "win/stdio.h"
 #include "win/system.h"
 
@@ -94,7 +99,20 @@ public:
 
     bool Save()
     {
-        VARIANT destination = StringVariant(GetVehicleFilePath());
+        // Written where its name stands; a link there (a received folder may
+        // bring one, live, dangling or a loop) is not written through, nor is
+        // the file further along the support path it hides.
+        CString target = SupportFileToWrite(kVehicleFileName);
+        if (target.IsEmpty())
+            target = GetVehicleFilePath();
+        std::error_code ec;
+        const std::filesystem::path native = vantor::win::NativePath(target.GetString());
+        if (std::filesystem::is_symlink(std::filesystem::symlink_status(native, ec))) {
+            acutPrintf(L"\n%s is a link to %s; the vehicle file is not written through it.\n", target.GetString(),
+                       vantor::win::PathToWide(std::filesystem::read_symlink(native, ec)).c_str());
+            return false;
+        }
+        VARIANT destination = StringVariant(target);
         const HRESULT hr = m_document->save(destination);
         VariantClear(&destination);
         if (FAILED(hr)) {

@@ -41,13 +41,15 @@ void CountryCommand()
             continue;
         // Without a settings file the choice would be lost without a word.
         bool notSettings = false;
-        if (SetStandardSetting(country.code, &notSettings) < 1) {
+        CString failure;
+        if (SetStandardSetting(country.code, &notSettings, &failure) < 1) {
             CString text;
             if (notSettings)
                 text.Format(CheckedFormat(GetMsg('D', 10125), kNotSettingsDefault),
                             static_cast<const wchar_t*>(FindSupportFile(kSettingsFileName)));
             else
-                text.Format(CheckedFormat(GetMsg('D', 10126), kNoSettingsDefault), kSettingsFileName);
+                text.Format(CheckedFormat(GetMsg('D', 10126), kNoSettingsDefault),
+                            failure.IsEmpty() ? kSettingsFileName : failure.GetString());
             AfxMessageBox(text, MB_OK | MB_ICONERROR);
         }
     }

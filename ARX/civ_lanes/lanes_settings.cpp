@@ -204,8 +204,10 @@ CString ReadSetting(const wchar_t* key, CString* unreadable)
     return value;
 }
 
-int WriteSetting(const wchar_t* key, const wchar_t* value, bool* notSettings)
+int WriteSetting(const wchar_t* key, const wchar_t* value, bool* notSettings, CString* failure)
 {
+    if (failure != nullptr)
+        failure->Empty();
     if (notSettings != nullptr)
         *notSettings = false;
     const CString wantedKey = key != nullptr ? key : L"";
@@ -249,16 +251,23 @@ int WriteSetting(const wchar_t* key, const wchar_t* value, bool* notSettings)
                        SettingLine(root.IsEmpty() ? 0 : rootIndent + 2, wantedKey, newValue));
     }
 
-    // Written beside the file and moved over it only when complete, so a
-    // failed write leaves the old settings whole.
+    // Written where the name stands, beside the file, and moved over it only
+    // when complete, so a failed write leaves the old settings whole; a link
+    // there (a received folder may bring one) is replaced, never written
+    // through, and a dangling one never sends the write to the module
+    // folder's file of every user.
+    CString target = SupportFileToWrite(kSettingsFileName);
+    if (target.IsEmpty())
+        target = settings;
     reb::ReplacingFile out;
-    if (!out.Open(settings, false))
+    bool ok = out.Open(target, false, reb::AtALink::kReplaceLink);
+    for (size_t i = 0; ok && i < written.size(); ++i)
+        ok = WriteLine(out.Stream(), written[i]);
+    if (!ok || !out.Commit()) {
+        if (failure != nullptr)
+            failure->Format(L"%s (%s)", target.GetString(), out.Reason().c_str());
         return 0;
-    bool ok = true;
-    for (const CString& text : written)
-        ok = WriteLine(out.Stream(), text) && ok;
-    if (!ok || !out.Commit())
-        return 0;
+    }
     return static_cast<int>(written.size());
 }
 
@@ -324,7 +333,7 @@ int RoadwayColorIndex()
     return 9;
 }
 
-int SetStandardSetting(const wchar_t* value, bool* notSettings)
+int SetStandardSetting(const wchar_t* value, bool* notSettings, CString* failure)
 {
-    return WriteSetting(L"Standard", value, notSettings);
+    return WriteSetting(L"Standard", value, notSettings, failure);
 }

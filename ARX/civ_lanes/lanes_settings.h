@@ -16,7 +16,10 @@ CString ReadSetting(const wchar_t* key, CString* unreadable = nullptr);
 // written. Returns the number of lines written; 0 when the file is missing or
 // cannot be replaced, the key is empty, or the file is not text that can be
 // read as settings (then *notSettings is set): the file is then untouched.
-int WriteSetting(const wchar_t* key, const wchar_t* value, bool* notSettings = nullptr);
+// The file is written where its name stands on the support path, a link
+// there replaced (never written through); a write that fails leaves the
+// file and the reason ("PATH (reason)") in *failure.
+int WriteSetting(const wchar_t* key, const wchar_t* value, bool* notSettings = nullptr, CString* failure = nullptr);
 
 CString GetStandardSetting();
 // The settings as their keys take them: a value that is none of those is
@@ -26,4 +29,4 @@ CString GetStandardSetting();
 // default); the colour a colour index from 1 to 255 (9 by default).
 CString StandardInForce();
 int RoadwayColorIndex();
-int SetStandardSetting(const wchar_t* value, bool* notSettings = nullptr);
+int SetStandardSetting(const wchar_t* value, bool* notSettings = nullptr, CString* failure = nullptr);

@@ -1,6 +1,8 @@
 #include "support_file.h"
 
 #include "acad/acedads.h"
+#include "acad/support_file_target.h"
+#include "win/paths.h"
 
 CString FindSupportFile(const wchar_t* name)
 {
@@ -8,4 +10,12 @@ CString FindSupportFile(const wchar_t* name)
     if (acedFindFile(name, found, sizeof found / sizeof found[0]) == RTNORM)
         return CString(found);
     return CString(name);
+}
+
+CString SupportFileToWrite(const wchar_t* name)
+{
+    if (name == nullptr)
+        return CString();
+    const auto at = vantor::host::findFileToWrite(vantor::win::WideToPath(name));
+    return at ? CString(vantor::win::PathToWide(*at).c_str()) : CString();
 }

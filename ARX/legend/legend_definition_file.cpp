@@ -12,6 +12,7 @@
 #include "acad/acutads.h"
 #include "cb_list_dlg.h"
 #include "reb/replacing_file.h"
+#include "support_file.h"
 #include "win/codepage.h"
 #include "win/stdio.h"
 #include "xml/xml_file_text.h"
@@ -185,11 +186,17 @@ bool CCbListDlg::SaveLegendXml(const wchar_t* fileName)
             acutPrintf(L"\nLegend definition row %d: characters outside Windows-1252 are saved as \"?\".\n", i + 1);
     }
     const std::string bytes = XmlWideToFile(xml.GetString(), fileText);
-    // Written beside the definition and put in its place only when whole.
+    // Written where its name stands, beside the definition, and put in its
+    // place only when whole; a link there (a received folder may bring one)
+    // is replaced, never written through.
+    CString target = SupportFileToWrite(fileName);
+    if (target.IsEmpty())
+        target = found;
     reb::ReplacingFile file;
-    const bool written = file.Open(found, false) && file.Write(bytes.data(), bytes.size()) && file.Commit();
+    const bool written = file.Open(target, false, reb::AtALink::kReplaceLink) &&
+                         file.Write(bytes.data(), bytes.size()) && file.Commit();
     if (!written)
-        acutPrintf(L"\nLegend definition %s was not written (%s); the older file is unchanged.\n", found,
-                   file.Reason().c_str());
+        acutPrintf(L"\nLegend definition %s was not written (%s); the older file is unchanged.\n",
+                   target.GetString(), file.Reason().c_str());
     return written;
 }

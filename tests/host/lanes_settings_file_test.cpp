@@ -6,6 +6,7 @@
 
 #include <filesystem>
 #include <fstream>
+#include <iterator>
 #include <string>
 
 #include <sys/stat.h>
@@ -142,6 +143,28 @@ TEST_F(LanesSettingsFile, ASettingsFileThatCannotBeReadIsNamedWithTheReason)
         EXPECT_TRUE(has(r.out, "f\xC3\xBCr RoadwayColor gilt 9.")) << r.out;
         EXPECT_EQ(ControlText(r.out, 241), "Bus 2 (9.0m)") << r.out;
     }
+}
+
+// A settings file in a folder the user cannot write: C3D_COUNTRY's refusal
+// names the file with the system's reason, and the file stays as it was.
+TEST_F(LanesSettingsFile, ASettingsFileThatCannotBeWrittenIsNamedWithTheReason)
+{
+    const std::string de = "<C3D_BRIX>\r\n  <Standard>DEU</Standard>\r\n</C3D_BRIX>\r\n";
+    std::ofstream(Settings(), std::ios::binary) << de;
+    const auto run = runUnderFault(Fault::kReadOnlyFolder, m_dir, [&] {
+        const Outcome inner = runVantorWithScript("--lenient --support " + m_dir.string(),
+                                                  "ARXLOAD civ_lanes\nC3D_COUNTRY\n[dialog 253]\nselect 217 Schweiz\n"
+                                                  "click 1\n",
+                                                  m_dir.parent_path());
+        std::fputs(inner.out.c_str(), stdout);
+        std::fflush(stdout);
+        return inner.status;
+    });
+    if (run.status == 125)
+        GTEST_SKIP() << "no folder can be made read-only for this user";
+    EXPECT_TRUE(has(run.out, Settings().string() + " (Permission denied)")) << run.out;
+    std::ifstream in(Settings(), std::ios::binary);
+    EXPECT_EQ(std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()), de);
 }
 
 }  // namespace

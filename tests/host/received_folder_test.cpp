@@ -567,4 +567,63 @@ TEST(ReceivedFolder, AHugeMessageFileIsReadNoFurtherThanATableNeeds)
     EXPECT_NE(r.out.find("the rest of it is not read"), std::string::npos) << r.out.substr(0, 3000);
 }
 
+
+// A link beside a received drawing at the name of a support file a command
+// reads and writes back (the legend definition, the lanes' settings), to a
+// file of the user's elsewhere, to nothing, or to itself: what it points to
+// stays as it was, the module folder's file of every user too; the new file
+// takes the link's place in the drawing's folder, and a link that leads to
+// no file is named where the lookup passes over it.
+TEST(ReceivedFolder, ALinkAtASupportFileBesideTheDrawingIsNeverWrittenThrough)
+{
+    struct Row {
+        const char* name;
+        const char* file;     // the support file's name
+        std::string script;
+        const char* written;  // what the file written holds
+    };
+    const Row rows[] = {
+        {"legend definition", "c3d_brix_legendenmanager.xml",
+         "ARXLOAD legend\nc3d_legendmanager\n[dialog 102]\ncheck 108 1\nok\n2500010,5600010\n", "<Legend>"},
+        {"lanes' settings", "C3D_BRIX_Einstellungen.xml",
+         "ARXLOAD civ_lanes\nC3D_COUNTRY\n[dialog 253]\nselect 217 Schweiz\nclick 1\n", "<Standard>CH</Standard>"},
+    };
+    enum class Link { kLive, kDangling, kLoop };
+    const fs::path root = freshFolder(vantor::test::outputDir() / "received_support_links");
+    int index = 0;
+    for (const Row& row : rows)
+        for (const Link kind : {Link::kLive, Link::kDangling, Link::kLoop}) {
+            const char* kindName = kind == Link::kLive ? "live" : kind == Link::kDangling ? "dangling" : "loop";
+            SCOPED_TRACE(std::string(row.name) + ", " + kindName);
+            const std::string id = std::to_string(++index);
+            const fs::path dir = freshFolder(root / id), temp = freshFolder(root / (id + "-temp"));
+            const fs::path users = freshFolder(root / (id + "-users"));
+            const fs::path drawing = dir / "received.dxf";
+            ASSERT_EQ(runCapped("--save " + quoted(drawing), "", dir, temp).status, 0);
+            const fs::path installed = fs::path(VANTOR_MODULE_DIR) / row.file;
+            const std::string installedBefore = fileBytes(installed);
+            ASSERT_FALSE(installedBefore.empty()) << installed;
+            const std::string config = "<Config>\r\n  <Server>plotter</Server>\r\n</Config>\r\n";
+            const fs::path pointedAt = users / (kind == Link::kLive ? "config.xml" : "never_made.xml");
+            if (kind == Link::kLive)
+                std::ofstream(pointedAt, std::ios::binary) << config;
+            const fs::path link = dir / row.file;
+            fs::create_symlink(kind == Link::kLoop ? fs::path(row.file) : pointedAt, link);
+            const auto r = runCapped("--open " + quoted(drawing), row.script, dir, temp);
+            EXPECT_EQ(r.status, 0) << r.out;
+            EXPECT_EQ(r.out.find("unanswered"), std::string::npos) << r.out;
+            if (kind == Link::kLive)
+                EXPECT_EQ(fileBytes(pointedAt), config) << r.out;
+            else
+                EXPECT_FALSE(fs::exists(fs::symlink_status(pointedAt))) << r.out;
+            EXPECT_EQ(fileBytes(installed), installedBefore) << r.out;
+            EXPECT_TRUE(fs::is_regular_file(fs::symlink_status(link))) << r.out;
+            EXPECT_NE(fileBytes(link).find(row.written), std::string::npos) << fileBytes(link) << r.out;
+            EXPECT_EQ(r.out.find(link.string() + " is a link to ") != std::string::npos, kind != Link::kLive)
+                << r.out;
+            EXPECT_EQ(namesBelow(users), (kind == Link::kLive ? std::set<std::string>{"config.xml"}
+                                                               : std::set<std::string>{}));
+        }
+}
+
 }  // namespace

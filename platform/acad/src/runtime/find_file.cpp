@@ -1,12 +1,18 @@
+#include <algorithm>
+#include <cerrno>
 #include <cwchar>
 #include <cwctype>
 #include <optional>
 #include <system_error>
 
+#include <sys/stat.h>
+
 #include "acad/acedads.h"
 #include "acad/hostsession.h"
+#include "acad/support_file_target.h"
 #include "internal.h"
 #include "win/paths.h"
+#include "win/stdio.h"
 
 namespace fs = std::filesystem;
 
@@ -29,16 +35,49 @@ std::wstring lower(std::wstring s) {
   return s;
 }
 
+bool isLink(const fs::path& path) {
+  std::error_code ec;
+  return fs::is_symlink(fs::symlink_status(path, ec));
+}
+
+// A link at the name that leads to no file (dangling, a loop, a folder) is
+// passed over by the lookup; the user is told once which, since a file
+// further along the path is taken in its place.
+void namePassedOver(const fs::path& link) {
+  static std::vector<fs::path> named;
+  if (std::find(named.begin(), named.end(), link) != named.end()) return;
+  named.push_back(link);
+  struct stat info {};
+  const std::wstring reason = ::stat(link.c_str(), &info) == 0 ? L"not a file" : vantor::win::OpenErrorText(errno);
+  std::error_code ec;
+  const fs::path to = fs::read_symlink(link, ec);
+  printToCommandLine(L"\n" + vantor::win::PathToWide(link) + L" is a link to " + vantor::win::PathToWide(to) +
+                     L" that leads to no file (" + reason +
+                     L"); it is passed over.\n");
+}
+
+// Whether the name stands in its folder: a file, or with links also a link
+// whatever it leads to; a link that leads to no file is named otherwise.
+bool stands(const fs::path& path, bool links) {
+  std::error_code ec;
+  if (fs::is_regular_file(path, ec)) return true;
+  if (!isLink(path)) return false;
+  if (links) return true;
+  namePassedOver(path);
+  return false;
+}
+
 // The host's file system ignores case; ours does not, so look the last
 // component up by a case-blind scan when the exact name is missing.
-std::optional<fs::path> findIn(const fs::path& folder, const fs::path& name) {
+std::optional<fs::path> findIn(const fs::path& folder, const fs::path& name, bool links = false) {
   std::error_code ec;
   fs::path exact = folder / name;
-  if (fs::is_regular_file(exact, ec)) return exact;
+  if (stands(exact, links)) return exact;
   fs::path dir = exact.parent_path();
   const std::wstring wanted = lower(vantor::win::PathToWide(exact.filename()));
   for (fs::directory_iterator it(dir, ec), end; !ec && it != end; it.increment(ec)) {
-    if (lower(vantor::win::PathToWide(it->path().filename())) == wanted && it->is_regular_file(ec))
+    if (it->path() != exact && lower(vantor::win::PathToWide(it->path().filename())) == wanted &&
+        stands(it->path(), links))
       return it->path();
   }
   return std::nullopt;
@@ -65,6 +104,19 @@ std::optional<fs::path> findFile(const fs::path& name) {
   for (const auto& folder : supportFolders())
     if (auto hit = findIn(folder, name)) return hit;
   if (missEcho() && !name.has_parent_path()) missEcho()(name);
+  return std::nullopt;
+}
+
+std::optional<fs::path> findFileToWrite(const fs::path& name) {
+  if (name.empty()) return std::nullopt;
+  std::error_code ec;
+  if (name.is_absolute()) return findIn(name.parent_path(), name.filename(), true);
+  if (name.has_parent_path() && (fs::is_regular_file(name, ec) || isLink(name))) return fs::absolute(name, ec);
+  const fs::path drawingFolder = detail::currentDrawingFolder();
+  if (!drawingFolder.empty())
+    if (auto hit = findIn(drawingFolder, name, true)) return hit;
+  for (const auto& folder : supportFolders())
+    if (auto hit = findIn(folder, name, true)) return hit;
   return std::nullopt;
 }
 
