@@ -133,6 +133,19 @@ TEST(VantorCli, DrawsSavesAndReloads) {
   EXPECT_TRUE(has(listed.out, "AcDbLine")) << listed.out;
 }
 
+// Another writer's file that defines CONTINUOUS and puts entities on layers
+// it gives no record of: opened and saved, then the saved file opened and
+// saved again, the two saves are the same bytes.
+TEST(VantorCli, AnOutsideDrawingSavedTwiceGivesTheSameFile) {
+  const std::string source = VANTOR_SOURCE_DIR "/tests/platform/acad_dxf_files/fixtures/layers_not_defined.dxf";
+  const fs::path first = outputDir() / "saved_twice_first.dxf", second = outputDir() / "saved_twice_second.dxf";
+  const Outcome once = runVantor("--open " + source + " --save " + first.string(), "");
+  ASSERT_EQ(once.status, 0) << once.out;
+  const Outcome again = runVantor("--open " + first.string() + " --save " + second.string(), "");
+  ASSERT_EQ(again.status, 0) << again.out;
+  EXPECT_TRUE(vantor::test::fileBytes(first) == vantor::test::fileBytes(second));
+}
+
 // Paths are the bytes the system gives, whatever the locale: a drawing in a
 // folder with non-ASCII letters opens, saves (--save and SAVEAS) and feeds
 // CIVSURFACE, and the script itself may live there.

@@ -179,6 +179,30 @@ TEST(OutsideDxf, BuiltInRecordsNamedAndNotDefinedKeepTheirNames) {
   openSaveReopen(path, "builtin_records_named");
 }
 
+// A file that defines its linetype CONTINUOUS and puts entities on layers it
+// gives no record of (or a record without a linetype): those layers name the
+// file's record as the file names it, and a second save writes what the first did.
+TEST(OutsideDxf, LayersTheReaderMakesNameTheFilesOwnContinuousRecord) {
+  AcDbDatabase db(false);
+  ASSERT_EQ(db.dxfIn(wide(fixture("layers_not_defined.dxf")).c_str()), Acad::eOk) << db.lastDxfError();
+  const auto linetypes = recordHandles(db.linetypeTableId());
+  EXPECT_EQ(linetypes.count(L"CONTINUOUS"), 1u);
+  EXPECT_EQ(linetypes.count(L"Continuous"), 0u);
+  AcDbLayerTable* layers = nullptr;
+  ASSERT_EQ(db.getLayerTable(layers, AcDb::kForRead), Acad::eOk);
+  for (const wchar_t* name : {L"KANTE", L"BESCHRIFTUNG"}) {
+    AcDbLayerTableRecord* layer = nullptr;
+    ASSERT_EQ(layers->getAt(name, layer, AcDb::kForRead), Acad::eOk) << name;
+    EXPECT_EQ(layer->linetypeObjectId(), db.continuousLinetype()) << name;
+    layer->close();
+  }
+  layers->close();
+  openSaveReopen(fixture("layers_not_defined.dxf"), "layers_not_defined");
+  const std::string saved = fileText(outputPath("layers_not_defined_saved.dxf"));
+  EXPECT_EQ(saved.find("\nContinuous\r\n"), std::string::npos);
+  EXPECT_EQ(saved.find("\nContinuous\n"), std::string::npos);
+}
+
 TEST(OutsideDxf, R12FileWithoutHandlesOpensWithEveryEntityTableAndBlock) {
   const auto ents = openSaveReopen(fixture("r12_without_handles.dxf"), "r12_without_handles");
   ASSERT_EQ(ents.size(), 4u);
@@ -234,7 +258,7 @@ TEST(OutsideDxf, DamagedFilesAreRefusedWithTheLine) {
 
 // A faulty line of megabytes is quoted by its start and its length, not whole.
 TEST(OutsideDxf, FaultyLinesOfMegabytesAreQuotedByTheirStart) {
-  const std::string huge(2'000'000, '7');
+  const std::string huge(900'000, '7');
   const std::pair<std::string, std::wstring> cases[] = {
       {"  0\nSECTION\n  2\nENTITIES\n" + huge + "x\n", L"line 5: group code expected, found \"7777"},
       {dxfText({{0, "SECTION"}, {2, "ENTITIES"}, {0, "LINE"}, {5, "2A"}, {8, "0"}, {10, huge + "x"}, {0, "ENDSEC"}, {0, "EOF"}}),
@@ -245,7 +269,41 @@ TEST(OutsideDxf, FaultyLinesOfMegabytesAreQuotedByTheirStart) {
     EXPECT_NE(db.dxfIn(wide(writeFile("huge_line.dxf", text)).c_str()), Acad::eOk);
     const std::wstring error = db.lastDxfError();
     EXPECT_NE(error.find(expected), std::wstring::npos) << error.substr(0, 300);
-    EXPECT_NE(error.find(L"...\" (2000001 characters)"), std::wstring::npos) << error.substr(0, 300);
+    EXPECT_NE(error.find(L"...\" (900001 characters)"), std::wstring::npos) << error.substr(0, 300);
+    EXPECT_LT(error.size(), 300u);
+  }
+}
+
+// A line longer than any group a writer files (a TEXT value of 100 MB) is
+// refused at its line before it is held whole, naming what it stood for; a
+// value of a megabyte is read.
+TEST(OutsideDxf, LinesLongerThanAnyGroupAreRefusedAtTheirLine) {
+  const auto textWith = [](const std::string& value) {
+    return dxfText({{0, "SECTION"}, {2, "ENTITIES"}, {0, "TEXT"}, {5, "2A"}, {8, "0"}, {10, "0"}, {20, "0"},
+                    {40, "2.5"}, {1, value}, {0, "ENDSEC"}, {0, "EOF"}});
+  };
+  struct Case {
+    std::string text;
+    const wchar_t* expected;  // nullptr: read
+  };
+  const Case cases[] = {
+      {textWith(std::string(1u << 20, 'a')), nullptr},
+      {textWith(std::string((1u << 20) + 3, 'a')),
+       L"line 18: the value of group 1 of more than 1048576 bytes, longer than any drawing's, starting \"aaaa"},
+      {textWith(std::string(20u << 20, 'a')), L"line 18: the value of group 1 of more than 1048576 bytes"},
+      {"  0\nSECTION\n  2\nENTITIES\n" + std::string(3u << 20, '7') + "\n",
+       L"line 5: a group code of more than 1048576 bytes"},
+  };
+  for (const Case& c : cases) {
+    AcDbDatabase db;
+    const Acad::ErrorStatus read = db.dxfIn(wide(writeFile("long_value.dxf", c.text)).c_str());
+    if (!c.expected) {
+      EXPECT_EQ(read, Acad::eOk) << db.lastDxfError();
+      continue;
+    }
+    EXPECT_NE(read, Acad::eOk);
+    const std::wstring error = db.lastDxfError();
+    EXPECT_NE(error.find(c.expected), std::wstring::npos) << error.substr(0, 300);
     EXPECT_LT(error.size(), 300u);
   }
 }

@@ -583,7 +583,10 @@ Acad::ErrorStatus AcDbLayerTableRecord::dxfOutFields(AcDbDxfFiler* f) const {
   f->writeInt16(62, m_off ? Adesk::Int16(-aci) : aci);
   if (m_color.isByColor())
     f->writeInt32(420, Adesk::Int32((m_color.red() << 16) | (m_color.green() << 8) | m_color.blue()));
+  // A layer without a linetype draws solid: named as the drawing names its
+  // Continuous record, so that reading it back names the same record.
   std::wstring lt = recordName(m_linetype);
+  if (lt.empty() && database()) lt = recordName(database()->continuousLinetype());
   f->writeString(6, lt.empty() ? L"Continuous" : lt.c_str());
   if (!m_plottable) f->writeInt16(290, 0);
   f->writeInt16(370, Adesk::Int16(m_lineWeight));

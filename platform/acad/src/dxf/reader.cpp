@@ -33,18 +33,27 @@ namespace vantor::dxf {
 namespace {
 
 // Lines of a file read in large chunks; a view stays valid until the next call.
+// No writer files a group longer than this (long texts go in pieces of 250
+// characters): a longer line is damage, refused before it is held whole, let
+// alone widened and copied.
+constexpr size_t kLongestLine = size_t{1} << 20;
+
 class LineSource {
  public:
   explicit LineSource(std::FILE* f) : m_file(f), m_buf(1 << 20) {}
+  // The next line; false at the end of the file, or at a line longer than
+  // kLongestLine (tooLong() then gives its start).
   bool next(std::string_view& out) {
     if (!m_started) start();
     for (;;) {
       char* start = m_buf.data() + m_pos;
       if (auto* nl = static_cast<char*>(std::memchr(start, m_endOfLine, m_end - m_pos))) {
         size_t n = size_t(nl - start);
+        if (n > kLongestLine + 2) return refuseLong(start);
         m_pos += n + 1;
         return take(start, n, out);
       }
+      if (m_end - m_pos > kLongestLine + 2) return refuseLong(start);
       if (m_eof) {
         if (m_pos >= m_end) return false;
         size_t n = m_end - m_pos;
@@ -63,8 +72,15 @@ class LineSource {
   unsigned line() const { return m_line; }
   // Whether the file began with a UTF-8 byte-order mark.
   bool utf8Mark() const { return m_utf8Mark; }
+  // The start of a line longer than kLongestLine that next() stopped at;
+  // empty when it stopped at the end.
+  const std::string& tooLong() const { return m_tooLong; }
 
  private:
+  bool refuseLong(const char* start) {
+    m_tooLong.assign(start, 40);
+    return false;
+  }
   // Takes the first chunk: a UTF-8 byte-order mark before the first group is passed
   // over, and a file whose first line ends in a CR alone (old Mac writers) has its
   // lines ended so throughout.
@@ -97,6 +113,7 @@ class LineSource {
   bool m_eof = false, m_started = false, m_utf8Mark = false;
   char m_endOfLine = '\n';
   unsigned m_line = 0;
+  std::string m_tooLong;
 };
 
 struct Item {
@@ -436,7 +453,10 @@ class Reader {
     }
     do {
       std::string_view codeLine;
-      if (!m_lines.next(codeLine)) return false;
+      if (!m_lines.next(codeLine)) {
+        refuseLongLine(L"a group code");
+        return false;
+      }
       m_line = m_lines.line();
       if (m_line == 1 && m_lines.utf8Mark()) m_codec.setUtf8Marked();
       long long code;
@@ -445,8 +465,10 @@ class Reader {
         fail(lineText(m_line) + L": group code expected, found " + quoted(codeLine));
       }
       m_code = int(code);
-      if (!m_lines.next(m_value))
+      if (!m_lines.next(m_value)) {
+        refuseLongLine(L"the value of group " + std::to_wstring(m_code));
         fail(lineText(m_line) + L": the file ends after group code " + std::to_wstring(m_code) + L" (truncated?)");
+      }
     } while (m_code == 999);
     // Writers escape control characters (^M): a bare CR is damage, and no writer could
     // file such a value again as one line. A NUL would cut the name of an object's kind,
@@ -460,6 +482,13 @@ class Reader {
     if (m_code == 0) refused('\0', L"a NUL character");
     if (m_code == 0) refused('\n', L"a line feed");
     return true;
+  }
+  // A line longer than any group of a drawing, where what was expected.
+  void refuseLongLine(const std::wstring& what) {
+    if (m_lines.tooLong().empty()) return;
+    if (m_lines.line() == 0) refuseOtherFormat(m_lines.tooLong());
+    fail(lineText(m_lines.line() + 1) + L": " + what + L" of more than " + std::to_wstring(kLongestLine) +
+         L" bytes, longer than any drawing's, starting " + quoted(std::string_view(m_lines.tooLong())));
   }
   // A first line that is no group code: a binary DXF file or a DWG drawing are named
   // as such, since only ASCII DXF is read.

@@ -55,6 +55,11 @@ AcDbObjectId recordNamedInFile(AcDbDatabase* db, AcDbObjectId tableId, const std
     delete rec;
     return AcDbObjectId();
   }
+  // A layer made for a name the file gives no record of draws solid: it names
+  // the drawing's Continuous record by that record's own name (CONTINUOUS
+  // where the file defines it so), the same on every save.
+  if (auto* layer = AcDbLayerTableRecord::cast(rec); layer && tableId == db->impl().layerTable)
+    layer->setLinetypeObjectId(db->impl().builtinRecord(db->impl().linetypeTable, L"Continuous"));
   const AcDbObjectId id = db->impl().addObject(rec, tableId);
   table->appendRecordInternal(id);
   rec->close();
