@@ -20,6 +20,6 @@ bool Cciv_deployApp::InitInstance(const char* programPath)
 {
     UseDeployResources();
     Cciv_deployDlg dialog(programPath);
-    dialog.DoModal();
+    updated_ = dialog.DoModal() == IDOK && dialog.updated;
     return false;
 }

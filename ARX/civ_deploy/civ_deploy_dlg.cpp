@@ -31,9 +31,7 @@ std::FILE* OpenRegularFile(const std::string& path, std::wstring& reason)
     std::FILE* file =
         vantor::win::OpenRegularFile(vantor::win::NativePath(vantor::win::AnsiToWide(path)).c_str());
     if (!file)
-        reason = errno == EISDIR ? L"it is a folder"
-                 : errno == ENXIO ? L"not a regular file"
-                                  : vantor::win::Utf8ToWide(std::strerror(errno));
+        reason = errno == ENXIO ? L"not a regular file" : vantor::win::Utf8ToWide(std::strerror(errno));
     return file;
 }
 
@@ -51,12 +49,11 @@ bool Readable(const std::string& path, std::wstring& reason)
 
 std::wstring Wide(const std::string& ansi) { return vantor::win::AnsiToWide(ansi); }
 
-// "Kann Datei nicht öffnen: PATH", with the reason where the file is there
-// but cannot be read as a file.
+// "Kann Datei nicht öffnen: PATH", with the reason where something is there
+// but cannot be read as a file (a folder, a FIFO, no permission).
 std::wstring CannotOpen(const std::string& path, const std::wstring& reason)
 {
-    const DWORD attributes = GetFileAttributesA(path.c_str());
-    const bool there = attributes != INVALID_FILE_ATTRIBUTES && !(attributes & FILE_ATTRIBUTE_DIRECTORY);
+    const bool there = GetFileAttributesA(path.c_str()) != INVALID_FILE_ATTRIBUTES;
     return L"Kann Datei nicht öffnen: " + Wide(path) + (there && !reason.empty() ? L" (" + reason + L")" : L"");
 }
 
@@ -289,6 +286,7 @@ void Cciv_deployDlg::AddToDeployment()
         return;
     }
     Progress(nullptr);
+    updated = true;
     EndDialog(IDOK);
 }
 

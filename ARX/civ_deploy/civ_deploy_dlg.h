@@ -16,6 +16,7 @@ public:
     HICON icon = nullptr;
     CBitmap browseBitmap;
     std::string ownFolder;  // without a trailing backslash
+    bool updated = false;   // the update took its place
 
 protected:
     BOOL OnInitDialog() override;

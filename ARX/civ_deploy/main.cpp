@@ -83,10 +83,12 @@ int main(int argc, char** argv)
     }
     if (program.empty())
         program = vantor::win::WideToAnsi(vantor::win::HostPath(std::filesystem::absolute(argv[0]).string()));
-    Cciv_deployApp().InitInstance(program.c_str());
+    Cciv_deployApp app;
+    app.InitInstance(program.c_str());
     for (const auto& message : driver.Messages())
         std::cout << "message: " << vantor::win::WideToUtf8(message.text) << "\n";
     for (const std::string& problem : driver.Problems())
         std::cerr << "civ_deploy: " << problem << "\n";
-    return driver.AllAnswered() ? 0 : 1;
+    // A scripted rollout tells a refused or cancelled update by its status.
+    return driver.AllAnswered() && app.Updated() ? 0 : 1;
 }

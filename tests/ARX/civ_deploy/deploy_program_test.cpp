@@ -107,9 +107,18 @@ protected:
     // is ended after 30 s; what it prints is UTF-8.
     FaultOutcome Run(Fault fault, const fs::path& folder, bool failing, const std::vector<std::string>& environment)
     {
+        return RunAnswers(std::string(failing ? "[message ok]\n" : "") + "[dialog 102]\nset 1001 \"" +
+                              Ansi(deployment / "Civil3D2011.ini") + "\"\nclick 1\n" + (failing ? "cancel\n" : ""),
+                          fault, folder, environment);
+    }
+    // One run of the program answering its dialogs as answers says.
+    FaultOutcome RunAnswers(const std::string& answers, Fault fault = Fault::kInThePath, fs::path folder = {},
+                            const std::vector<std::string>& environment = {})
+    {
+        if (folder.empty())
+            folder = root;
         const fs::path script = root / "answers.txt";
-        Write(script, std::string(failing ? "[message ok]\n" : "") + "[dialog 102]\nset 1001 \"" +
-                          Ansi(deployment / "Civil3D2011.ini") + "\"\nclick 1\n" + (failing ? "cancel\n" : ""));
+        Write(script, answers);
         const std::string programFile = Ansi(program / "civ_deploy.exe");
         const FaultOutcome r = vantor::test::runUnderFault(fault, folder, [&] {
             for (const std::string& variable : environment)
@@ -260,7 +269,7 @@ TEST_F(DeployProgram, FailuresNameThemselvesAndLeaveTheOldDeployment)
         const FaultOutcome r = Run(c.fault, (deployment / c.folder).lexically_normal(), true, {});
         if (r.status == 125)
             GTEST_SKIP() << "no folder can be made read-only for this user";
-        EXPECT_EQ(r.status, 0) << name << "\n" << r.out;
+        EXPECT_EQ(r.status, 1) << name << "\n" << r.out;
         EXPECT_NE(r.out.find(vantor::win::WideToUtf8(L"message: " + c.message + L"\n")), std::string::npos)
             << name << "\n" << r.out;
         EXPECT_EQ(Deployment(), State::kOld) << name;
@@ -333,7 +342,7 @@ TEST_F(DeployProgram, AnotherRunAtWorkIsNamedAndItsFilesLeftToIt)
     const FaultOutcome r = Run(Fault::kInThePath, root, true, {});
     ::kill(other, SIGKILL);
     ::waitpid(other, nullptr, 0);
-    EXPECT_EQ(r.status, 0) << r.out;
+    EXPECT_EQ(r.status, 1) << r.out;
     const std::string said =
         "(another run of the set-up program (process " + std::to_string(other) + ") is updating this deployment)";
     EXPECT_NE(r.out.find(said), std::string::npos) << r.out;
@@ -365,6 +374,15 @@ TEST_F(DeployProgram, WhatCannotBeUsedIsNamedWithItsReason)
     const Case cases[] = {
         {"FIFO at the ini", fifo(ini), Fault::kInThePath, root,
          L"Kann Datei nicht öffnen: " + Host(ini) + L" (not a regular file)"},
+        {"a folder at the ini",
+         [&] {
+             fs::remove(ini);
+             fs::create_directory(ini);
+         },
+         Fault::kInThePath, root, L"Kann Datei nicht öffnen: " + Host(ini) + L" (Is a directory)"},
+        {"no platform folder", [&] { fs::remove_all(deployment / "x86"), fs::remove_all(deployment / "x64"); },
+         Fault::kInThePath, root,
+         L"Kann Ordner nicht finden: " + Host(deployment) + L"\\x86 oder " + Host(deployment) + L"\\x64"},
         {"FIFO at the installer", fifo(program / "setup.exe"), Fault::kInThePath, root,
          L"Kann Datei nicht öffnen: " + Host(program / "setup.exe") + L" (not a regular file)"},
         {"FIFO at the icon", fifo(program / "C3D_Vantor.ico"), Fault::kInThePath, root,
@@ -383,11 +401,37 @@ TEST_F(DeployProgram, WhatCannotBeUsedIsNamedWithItsReason)
         const FaultOutcome r = Run(c.fault, c.folder, true, {});
         if (r.status == 125)
             GTEST_SKIP() << "no folder can be made read-only for this user";
-        EXPECT_EQ(r.status, 0) << c.name << "\n" << r.out;
+        EXPECT_EQ(r.status, 1) << c.name << "\n" << r.out;
         EXPECT_NE(r.out.find(vantor::win::WideToUtf8(L"message: " + c.message + L"\n")), std::string::npos)
             << c.name << "\n" << r.out;
         EXPECT_EQ(fs::is_regular_file(ini) ? Read(ini) : "", iniBefore) << c.name;
-        EXPECT_EQ(Read(product / "setup.exe"), "MZ old installer") << c.name;
+        if (fs::exists(product))
+            EXPECT_EQ(Read(product / "setup.exe"), "MZ old installer") << c.name;
+    }
+}
+
+// A scripted rollout tells an update done (status 0) from one the user
+// cancelled or that had no ini to add to (status 1), the deployment as it was.
+TEST_F(DeployProgram, OnlyADoneUpdateEndsWithStatusZero)
+{
+    struct Case {
+        const char* name;
+        std::string answers;
+        int status;
+        const char* message;  // "" when none
+    };
+    const Case cases[] = {
+        {"cancelled", "[dialog 102]\ncancel\n", 1, ""},
+        {"no ini chosen", "[message ok]\n[dialog 102]\nclick 1\ncancel\n", 1,
+         "message: Eingabedatei wurde nicht ausgew\xC3\xA4hlt.\n"},
+        {"done", "[dialog 102]\nset 1001 \"" + Ansi(deployment / "Civil3D2011.ini") + "\"\nclick 1\n", 0, ""},
+    };
+    for (const Case& c : cases) {
+        SetUp();
+        const FaultOutcome r = RunAnswers(c.answers);
+        EXPECT_EQ(r.status, c.status) << c.name << "\n" << r.out;
+        EXPECT_NE(r.out.find(c.message), std::string::npos) << c.name << "\n" << r.out;
+        EXPECT_EQ(Deployment(), c.status == 0 ? State::kNew : State::kOld) << c.name;
     }
 }
 
