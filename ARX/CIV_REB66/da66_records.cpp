@@ -238,6 +238,18 @@ private:
             std::wstring_view word;
             const int words = reb::ColumnWords(line, f[0], f[1], word);
             const bool integer = f[0] == 3 || f[0] == 19;
+            // A record that ends inside a field would lose the rest of its
+            // digits ("-10" of "-10000"), or its last pair without a word.
+            if (reb::ColumnCutShort(line, f[0], f[1])) {
+                if (refusal_.IsEmpty()) {
+                    CString text(reb::ColumnText(line, f[0], f[1]).data(),
+                                 static_cast<int>(reb::ColumnText(line, f[0], f[1]).size()));
+                    text.Trim();
+                    refusal_.Format(L"line %d: columns %d-%d hold \"%s\", cut short by the end of the line",
+                                    lineNumber_, f[0], f[1], text.GetString());
+                }
+                return false;
+            }
             if (words == 0 ||
                 (words == 1 && reb::IsNumberWord(word) && !(integer && word.find(L'.') != std::wstring_view::npos)))
                 continue;

@@ -96,8 +96,11 @@ Group ReadGroup(VolumeLines& lines, std::wstring_view line, int first, bool with
 {
     Group g;
     std::wstring_view word;
+    RefuseCutShort(lines, line, first, first + 1);
     if (reb::ColumnWord(line, first, first + 1, word))
         g.code1 = CString(word.data(), static_cast<int>(word.size()));
+    if (withCode2)
+        RefuseCutShort(lines, line, first + 2, first + 3);
     if (withCode2 && reb::ColumnWord(line, first + 2, first + 3, word))
         g.code2 = CString(word.data(), static_cast<int>(word.size()));
     g.value = NumberFieldOrZero(lines, line, first + 4, first + 9);
@@ -283,6 +286,7 @@ int ReadDA53(VolumeLines& lines, VolumeContext& c)
     CString name;
     std::wstring_view line;
     while (NextRecordOfType(lines, 53, line)) {
+        RefuseCutShort(lines, line, 3, 9);
         ReadNameField(line, name);
         const double start = NumberFieldOrZero(lines, line, 10, 18);
         const CString text = line.size() > 18 ? FoldedText(line.substr(18)) : CString();
@@ -318,6 +322,7 @@ int ReadDA68(VolumeLines& lines, VolumeContext& c)
     };
     std::wstring_view line;
     while (NextRecordOfType(lines, 68, line)) {
+        RefuseCutShort(lines, line, 3, 9);
         ReadNameField(line, name);
         if (count == 0)
             runName = name;

@@ -254,6 +254,7 @@ void RunRebFileProcedure(int procedure, const ProcedureChoices& choices)
         return;
     }
     Compute(procedure, c, run.axis);
+    NoteStationsWithoutArea(procedure, c);
     CString error;
     if (!WriteOutputFiles({ListingFile(choices.rebVolName, c, procedure)}, error))
         ReportFailure(35, error);

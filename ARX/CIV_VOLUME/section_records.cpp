@@ -87,12 +87,22 @@ public:
                 groupName_ = name_;
                 groupNamed_ = true;
             }
+            const int running = RunningNumber(line);
             if (station_ != groupStation_ || name_ != groupName_) {
                 Close();
                 Start();
             } else if (line == previous_) {
                 RefuseRepeated(L"a record");
+            } else if (running >= 0 && lastRunning_ >= 0 && groupStation_ != kNoValue &&
+                       !Follows(running, lastRunning_)) {
+                // Two exports joined give a station's records twice, each
+                // run numbered from 1: read as one, its section would stack.
+                CString reason;
+                reason.Format(L"station %.3f of %s is given twice (running number %d after %d)", groupStation_,
+                              groupName_.GetString(), running, lastRunning_);
+                lines_.Refuse(reason);
             }
+            lastRunning_ = running;
             previous_.assign(line);
             if (sectionLines_)
                 ReadLinePairs(line);
@@ -105,9 +115,24 @@ public:
     }
 
 private:
+    // The running number of a record within its station (columns 19-20),
+    // -1 where it holds none.
+    int RunningNumber(std::wstring_view line)
+    {
+        std::wstring_view word;
+        if (!reb::ColumnWord(line, 19, 20, word))
+            return -1;
+        return IntegerFieldOrZero(lines_, line, 19, 20);
+    }
+
+    // Whether running number next follows last: it grows, and past 99 it
+    // starts again at 0.
+    static bool Follows(int next, int last) { return next > last || (last == 99 && next == 0); }
+
     void ReadName(std::wstring_view line)
     {
         std::wstring_view word;
+        RefuseCutShort(lines_, line, 3, 9);
         if (!reb::ColumnWord(line, 3, 9, word))
             return;
         if (sectionLines_ && word.size() > 2)
@@ -129,6 +154,7 @@ private:
         values_.push_back(0.0);
         initial_ = true;
         previous_.clear();
+        lastRunning_ = -1;
         AddStation(groupStation_);
     }
 
@@ -292,6 +318,7 @@ private:
     double groupStation_ = 0.0;
     std::vector<double> values_;
     std::wstring previous_;  // the group's last record
+    int lastRunning_ = -1;   // running number of the group's last record, -1 without one
     bool initial_ = true;
     size_t lastSize_ = 0;  // stations of a run tend to hold as many values
     bool warnWithoutStation_ = false;

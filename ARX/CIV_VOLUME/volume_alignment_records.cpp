@@ -219,7 +219,8 @@ int ReadDA50(VolumeLines& lines, VolumeAxis& alignments)
         // this record's own rule makes of it, and the run's masses with it.
         auto field = [&](int from, int to, int decimals) -> std::optional<double> {
             double ignored = 0.0;
-            if (ReadNumberWord(line, from, to, ignored) == NumberField::NotANumber) {
+            const NumberField read = ReadNumberWord(line, from, to, ignored);
+            if (read == NumberField::NotANumber || read == NumberField::CutShort) {
                 RefuseNumberField(lines, line, from, to);
                 errors = true;
                 return std::nullopt;

@@ -13,7 +13,7 @@ NumberField ReadNumberWord(std::wstring_view line, int first, int last, double& 
     std::wstring_view word;
     const int words = reb::ColumnWords(line, first, last, word);
     if (words == 0)
-        return NumberField::Absent;
+        return reb::ColumnCutShort(line, first, last) ? NumberField::CutShort : NumberField::Absent;
     // A damaged digit would otherwise read as thousandths of what precedes
     // it, and a blank among digits drop the field.
     if (words > 1 || !reb::IsNumberWord(word))
@@ -28,8 +28,20 @@ void RefuseNumberField(VolumeLines& lines, std::wstring_view line, int first, in
     CString word(text.data(), static_cast<int>(text.size()));
     word.Trim();
     CString reason;
-    reason.Format(L"columns %d-%d hold \"%s\", which is not a number", first, last, word.GetString());
+    if (reb::ColumnCutShort(line, first, last))
+        reason.Format(L"columns %d-%d hold \"%s\", cut short by the end of the line", first, last,
+                      word.GetString());
+    else
+        reason.Format(L"columns %d-%d hold \"%s\", which is not a number", first, last, word.GetString());
     lines.Refuse(reason);
+}
+
+bool RefuseCutShort(VolumeLines& lines, std::wstring_view line, int first, int last)
+{
+    if (!reb::ColumnCutShort(line, first, last))
+        return false;
+    RefuseNumberField(lines, line, first, last);
+    return true;
 }
 
 bool ReadNumberField(VolumeLines& lines, std::wstring_view line, int first, int last, double& value)
@@ -38,6 +50,7 @@ bool ReadNumberField(VolumeLines& lines, std::wstring_view line, int first, int 
     case NumberField::Number:
         return true;
     case NumberField::NotANumber:
+    case NumberField::CutShort:
         RefuseNumberField(lines, line, first, last);
         return false;
     default:
@@ -56,8 +69,10 @@ int IntegerFieldOrZero(VolumeLines& lines, std::wstring_view line, int first, in
 {
     std::wstring_view word;
     const int words = reb::ColumnWords(line, first, last, word);
-    if (words == 0)
+    if (words == 0) {
+        RefuseCutShort(lines, line, first, last);
         return 0;
+    }
     if (words > 1 || !reb::IsNumberWord(word) || word.find(L'.') != std::wstring_view::npos) {
         RefuseNumberField(lines, line, first, last);
         return 0;

@@ -19,17 +19,23 @@
 #include "volume_records.h"
 #include "win/cstring.h"
 
-// A number field: absent (the line ends inside it, or it holds no word or
-// several), a number (sign, digits, at most one point) into value, or a word
-// that is no number of that form ("1e308", "inf", "12a45").
-enum class NumberField { Absent, Number, NotANumber };
+// A number field: absent (the line ends before it, or it holds no word or
+// several), a number (sign, digits, at most one point) into value, a word
+// that is no number of that form ("1e308", "inf", "12a45"), or cut short (the
+// line ends inside it after something: "-10" of "-10000" reads as another
+// number).
+enum class NumberField { Absent, Number, NotANumber, CutShort };
 NumberField ReadNumberWord(std::wstring_view line, int first, int last, double& value);
 
 // A usable number field into value; false (value untouched) otherwise. A
 // word that is no number refuses the lines, naming the columns.
 bool ReadNumberField(VolumeLines& lines, std::wstring_view line, int first, int last, double& value);
-// Refuses the lines for the word in columns first..last, which is no number.
+// Refuses the lines for the word in columns first..last, which is no number
+// or which the line end cuts short.
 void RefuseNumberField(VolumeLines& lines, std::wstring_view line, int first, int last);
+// Refuses the lines when the line ends inside columns first..last after
+// something (a name or code cut short); true then.
+bool RefuseCutShort(VolumeLines& lines, std::wstring_view line, int first, int last);
 // A number field, 0 when absent or refused.
 double NumberFieldOrZero(VolumeLines& lines, std::wstring_view line, int first, int last);
 // The integer value of a one-word field of digits, 0 otherwise; any other

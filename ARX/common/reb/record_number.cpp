@@ -130,6 +130,11 @@ int ColumnWords(std::wstring_view line, int first, int last, std::wstring_view& 
     return CountTokens(ColumnText(line, first, last), &word);
 }
 
+bool ColumnCutShort(std::wstring_view line, int first, int last)
+{
+    return static_cast<int>(line.size()) < last && CountTokens(ColumnText(line, first, last)) > 0;
+}
+
 bool ColumnWord(std::wstring_view line, int first, int last, std::wstring_view& word)
 {
     return ColumnWords(line, first, last, word) == 1;

@@ -27,6 +27,11 @@ bool ColumnWord(std::wstring_view line, int first, int last, std::wstring_view& 
 // damaged one ("21 000"), never an empty one.
 int ColumnWords(std::wstring_view line, int first, int last, std::wstring_view& word);
 
+// Whether the line (its line end included) ends inside columns first..last
+// after something other than blanks: a record cut short in that field, whose
+// digits would read as another number, never an absent field.
+bool ColumnCutShort(std::wstring_view line, int first, int last);
+
 // The text of columns first..last, as far as the line reaches.
 std::wstring_view ColumnText(std::wstring_view line, int first, int last);
 

@@ -353,6 +353,11 @@ TEST_F(Da66Reader, AFieldThatIsNoNumberRefusesTheFileNamingLineAndColumns)
         {"66123456789012  1234500 01    1000   1000 \r\n", "line 2: columns 10-18 hold \"89012  12\""},
         {"661234567890      01    1000   1000 \r\n", "line 2: the code in columns 3-9 runs on"},
         {Line(1, "10000", {{"1000", "1000"}}, "0A"), "line 2: columns 19-20 hold \"0A\", which is not a whole number"},
+        // The last record cut inside a field, without its line end: the
+        // digits it lost would read as another number, or its pair be lost.
+        {"66      1   210000 1  -10", "line 2: columns 22-28 hold \"-10\", cut short by the end of the line"},
+        {Line(1, "20000", {{"1000", "1500"}}).substr(0, 32), "line 2: columns 29-35 hold \"1\", cut short by the end of the line"},
+        {"66      1    200", "line 2: columns 10-18 hold \"200\", cut short by the end of the line"},
     };
     for (const Case& c : cases) {
         tsectionset set;

@@ -41,7 +41,8 @@ TEST(VolumeFields, NumberAndNameRules)
         {L"53     A1     -250\r\n", F::Number, -0.25},
         {L"53     A1    12 45\r\n", F::NotANumber, 0.0},  // two words: a blank inside a number
         {L"53     A1         \r\n", F::Absent, 0.0},  // blank
-        {L"53     A1    12\r\n", F::Absent, 0.0},     // the line ends inside the field
+        {L"53     A1    12\r\n", F::CutShort, 0.0},   // the line ends inside the field: its digits cut
+        {L"53     A1\r\n", F::Absent, 0.0},           // the line ends before the field
         // A damaged digit or a word of another number form is no number.
         {L"53     A1    1.5.7\r\n", F::NotANumber, 0.0},
         {L"53     A1    12a45\r\n", F::NotANumber, 0.0},

@@ -171,6 +171,68 @@ TEST(ScriptedVolume, Reb21013And21033DrawingRuns)
     EXPECT_EQ(Bytes(out / "t.051").substr(51, 8), "     250");
 }
 
+// 21.013 from REB files as another office sends them: the golden run's
+// files with a station's section lines of code 2 given twice (two exports
+// joined), its last record cut inside a field, or a station where the
+// position closes no polygon. The first two are refused by name, the run
+// writes no listing; the third is said (message 38) and listed.
+TEST(ScriptedVolume, A21013FileRunRefusesAStationGivenTwiceOrACutRecord)
+{
+    const std::string golden = volume_test::FixtureBytes("runs/r21013.066");
+    std::vector<std::string> lines;
+    for (std::size_t at = 0; at < golden.size();) {
+        const std::size_t end = golden.find("\r\n", at);
+        lines.push_back(golden.substr(at, end - at));
+        at = end == std::string::npos ? golden.size() : end + 2;
+    }
+    ASSERT_EQ(lines.size(), 24u);
+    const auto joined = [](const std::vector<std::string>& records, bool lastLineEnd) {
+        std::string text;
+        for (std::size_t i = 0; i < records.size(); ++i)
+            text += records[i] + (i + 1 < records.size() || lastLineEnd ? "\r\n" : "");
+        return text;
+    };
+    // Code 2 at 20.000 (lines 7-10) once more after itself.
+    std::vector<std::string> twice = lines;
+    twice.insert(twice.begin() + 10, lines.begin() + 6, lines.begin() + 10);
+    // The last record cut inside its second elevation, without its line end.
+    std::vector<std::string> cut = lines;
+    cut.back() = cut.back().substr(0, 47);
+    // Code 2 at 50.000 where code 1 runs: the position between them closes nothing there.
+    std::vector<std::string> flat = lines;
+    flat[14] = "66      2" + lines[2].substr(9);
+    flat.erase(flat.begin() + 15);
+    struct Case {
+        const char* what;
+        std::string da66;
+        std::vector<std::string> said;
+        bool listed;
+    };
+    const Case cases[] = {
+        {"a station given twice", joined(twice, true),
+         {":11: station 20.000 of 2 is given twice (running number 1 after 4)"}, false},
+        {"the last record cut", joined(cut, false), {":24: columns 44-50 hold \"100\", cut short by the end of the line"},
+         false},
+        {"no polygon at a station", joined(flat, true), {"Keine geschlossene Fl", " 50.000"}, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        const fs::path out = Folder("21013_files");
+        for (const char* ext : {"050", "067", "068"})
+            volume_test::WriteBytes((out / (std::string("r.") + ext)).wstring(),
+                                    volume_test::FixtureBytes(std::string("runs/r21013.") + ext));
+        volume_test::WriteBytes((out / "r.066").wstring(), c.da66);
+        const auto outcome = vantor::test::runVantorWithScript(
+            "--lenient", "ARXLOAD CIV_VOLUME\nCIV_REB21013\n[dialog 126]\nselect 148 REB-Dateien\nset 101 " +
+                             (out / "r.050").string() + "\nset 105 " + (out / "r.066").string() + "\nset 110 " +
+                             (out / "r.067").string() + "\nset 111 " + (out / "r.068").string() + "\nset 113 " +
+                             (out / "r.vol").string() + "\nclick 1\n");
+        for (const std::string& said : c.said)
+            EXPECT_NE(outcome.out.find(said), std::string::npos) << outcome.out;
+        EXPECT_EQ(fs::exists(out / "r.vol"), c.listed) << outcome.out;
+    }
+}
+
 TEST(ScriptedVolume, CancelledDialogsWriteNothing)
 {
     const auto outcome = vantor::test::runVantorWithScript(

@@ -134,6 +134,81 @@ TEST(ReadDA54, ASectionGivenTwiceAtAStationIsRefused)
     }
 }
 
+// Two exports joined give a station's section lines twice, each run of
+// records numbered from 1: read as one, the section would stack. Refused by
+// code and station; records numbered on, or past 99 to 0, are one run.
+TEST(ReadDA66, AStationGivenTwiceIsRefusedByCodeAndStation)
+{
+    const auto line = [](const char* code, const char* station, int running, const char* x) {
+        return PointRecord("66", code, station, {{"-10000", "0"}, {x, "500"}, {"0", "600"}, {"10000", "0"}},
+                           running);
+    };
+    struct Case {
+        const char* what;
+        std::vector<std::string> records;
+        const wchar_t* refusal;  // nullptr: read
+    } cases[] = {
+        {"joined exports",
+         {line("1", "10000", 1, "-5000"), line("1", "20000", 1, "-5000"), line("1", "20000", 2, "-4000"),
+          line("1", "20000", 1, "-5000"), line("1", "20000", 2, "-4000")},
+         L"station 20.000 of 1 is given twice (running number 1 after 2)"},
+        {"differing repeat", {line("2", "20000", 1, "-5000"), line("2", "20000", 1, "-3000")},
+         L"station 20.000 of 2 is given twice (running number 1 after 1)"},
+        {"numbered on", {line("1", "20000", 1, "-5000"), line("1", "20000", 2, "-4000")}, nullptr},
+        {"past 99", {line("1", "20000", 99, "-5000"), line("1", "20000", 0, "-4000"), line("1", "20000", 1, "-3000")},
+         nullptr},
+    };
+    for (const Case& test : cases) {
+        SCOPED_TRACE(test.what);
+        Scratch s;
+        const std::wstring path = s.Path("twice.066");
+        std::string text;
+        for (const std::string& record : test.records)
+            text += record + "\r\n";
+        WriteBytes(path, text);
+        VolumeContext c;
+        ReadDA66(path.c_str(), c);
+        if (test.refusal)
+            EXPECT_NE(c.refusal.Find(test.refusal), -1) << std::wstring(c.refusal.GetString());
+        else
+            EXPECT_TRUE(c.refusal.IsEmpty()) << std::wstring(c.refusal.GetString());
+    }
+}
+
+// A record cut inside a field (the last one without its line end, or any
+// other) would lose the field's last digits, or its pair without a word:
+// the file is refused by line and columns. A record ending between fields
+// is whole.
+TEST(ReadSectionRecords, ARecordCutInsideAFieldIsRefusedByLineAndColumns)
+{
+    const std::string whole = PointRecord("66", "1", "210000", {{"-10000", "1000"}, {"10000", "1000"}});
+    const std::string next = PointRecord("66", "1", "220000", {{"-10000", "1000"}, {"10000", "1000"}});
+    struct Case {
+        const char* what;
+        std::string text;
+        const wchar_t* refusal;  // nullptr: read
+    } cases[] = {
+        {"last record cut in its offset", whole + "\r\n66      1   220000 1  -10",
+         L":2: columns 22-28 hold \"-10\", cut short by the end of the line"},
+        {"cut in its elevation", whole + "\r\n" + next.substr(0, 32) + "\r\n", L":2: columns 29-35 hold \"1\", cut"},
+        {"cut in its station", "66      1   2100", L":1: columns 10-18 hold \"2100\", cut short"},
+        {"cut in its name", "66    K", L":1: columns 3-9 hold \"K\", cut short"},
+        {"ends between pairs", whole + "\r\n" + next.substr(0, 35), nullptr},
+    };
+    for (const Case& test : cases) {
+        SCOPED_TRACE(test.what);
+        Scratch s;
+        const std::wstring path = s.Path("cut.066");
+        WriteBytes(path, test.text);
+        VolumeContext c;
+        ReadDA66(path.c_str(), c);
+        if (test.refusal)
+            EXPECT_NE(c.refusal.Find(test.refusal), -1) << std::wstring(c.refusal.GetString());
+        else
+            EXPECT_TRUE(c.refusal.IsEmpty()) << std::wstring(c.refusal.GetString());
+    }
+}
+
 TEST(ReadDA51, PositionsWithoutThicknessTakeThe21033Value)
 {
     // Whichever file comes first, the positions of DA54 get DA51's thickness.
