@@ -308,13 +308,14 @@ void AeccDbSampleLine::completeDefaults(AcDbDatabase* db)
         acdbOpenObject(alignment, alignmentId, AcDb::kForWrite) != Acad::eOk)
         return;
     vantor::civil::StationLocation at;
-    // A line of a drawing saved before lines kept their frame may have been
-    // moved there, its station staying behind: it takes the station where it
-    // crosses the alignment, as a line moved today does.
-    if (!m_anchorFiled) {
-        const std::optional<double> crossing = crossingStation(alignment->geometry(), m_vertices);
-        if (crossing && std::abs(*crossing - m_station) > kSameStation)
-            m_station = *crossing;
+    // A line of an older drawing may have been moved there, its station
+    // staying behind (with its frame or without one, which older releases
+    // did not file): it takes the station where it crosses the alignment,
+    // and its frame there, as a line moved today does.
+    const std::optional<double> crossing = crossingStation(alignment->geometry(), m_vertices);
+    if (crossing && std::abs(*crossing - m_station) > kSameStation) {
+        m_station = *crossing;
+        m_anchorFiled = false;
     }
     if (!m_anchorFiled && alignment->geometry().pointLocation(m_station, 0.0, at)) {
         m_anchor.set(at.easting, at.northing, 0.0);

@@ -17,10 +17,12 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstdio>
 #include <filesystem>
 #include <fstream>
 #include <map>
 #include <string>
+#include <vector>
 
 namespace fs = std::filesystem;
 using namespace vantor::civil;
@@ -163,6 +165,77 @@ TEST_P(SampleLinesFollow, AMovedLineTakesTheStationItNowCrosses)
     EXPECT_NEAR(lines.at(L"0+350.00").station, 350.0, 1e-6);
     // Every line lies where a line of its widths lies at its station.
     EXPECT_LT(farthestFromStation(lines, straightArcStraight(start.x, start.y + 2, 120.0), 10, 15), 1e-6);
+}
+
+// The drawing with the sample line named name moved by (dx, dy) as an older
+// release filed a MOVE: its vertices (10/20) and its frame (11/21) moved,
+// its station (40) left where it was.
+std::string movedAsOlderReleasesFiledIt(const std::string& dxf, const std::string& name, double dx, double dy)
+{
+    std::vector<std::string> lines;
+    std::string text;
+    for (std::size_t at = 0; at < dxf.size();) {
+        const std::size_t end = dxf.find('\n', at);
+        lines.push_back(dxf.substr(at, end - at));
+        at = end == std::string::npos ? dxf.size() : end + 1;
+    }
+    const auto code = [&](std::size_t i) { return std::stoi(lines[i]); };
+    const auto value = [&](std::size_t i) {
+        std::string v = lines[i + 1];
+        if (!v.empty() && v.back() == '\r')
+            v.pop_back();
+        return v;
+    };
+    int moved = 0;
+    for (std::size_t i = 0; i + 1 < lines.size(); i += 2) {
+        if (code(i) != 0 || value(i) != "AECC_SAMPLE_LINE")
+            continue;
+        std::size_t end = i + 2;
+        bool named = false;
+        for (; end + 1 < lines.size() && code(end) != 0; end += 2)
+            named = named || (code(end) == 1 && value(end) == name);
+        if (!named)
+            continue;
+        for (std::size_t k = i + 2; k < end; k += 2) {
+            const int c = code(k);
+            if (c != 10 && c != 20 && c != 11 && c != 21)
+                continue;
+            char shifted[64];
+            std::snprintf(shifted, sizeof shifted, "%.17g", std::stod(value(k)) + (c == 10 || c == 11 ? dx : dy));
+            lines[k + 1] = shifted + std::string(lines[k + 1].ends_with("\r") ? "\r" : "");
+            ++moved;
+        }
+    }
+    EXPECT_GT(moved, 4) << "the line and its frame are filed";
+    for (std::size_t i = 0; i < lines.size(); ++i)
+        text += lines[i] + (i + 1 < lines.size() ? "\n" : "");
+    return text;
+}
+
+// A line an older release moved with its frame, its station left behind,
+// opens at the station where it crosses the alignment (LIST and the drawing
+// saved again agree); the lines not moved keep theirs.
+TEST_P(SampleLinesFollow, ALineAnOlderReleaseMovedWithItsFrameOpensAtItsCrossing)
+{
+    const Point2 start = GetParam();
+    const fs::path dir = outputDir() / ("older_moved_line_" + std::to_string(static_cast<long long>(start.x)));
+    fs::create_directories(dir);
+    const fs::path made = dir / "made.dxf", older = dir / "older.dxf", saved = dir / "saved.dxf";
+    const std::string at = std::to_string(start.x) + "," + std::to_string(start.y);
+    Outcome r = session(dir, "made", "--save " + made.string(),
+                        "CIVALIGN\nAchse\n\n" + at + "\n0\n0\nL 100 A 120 200 L 100\n"
+                        "CIVSAMPLELINES\nAchse\nQuer\n0 to 400 every 50\n10\n15\n");
+    ASSERT_EQ(r.status, 0) << r.out;
+    // The first straight runs east: 12.005 m east is 12.005 m on.
+    std::ofstream(older, std::ios::binary) << movedAsOlderReleasesFiledIt(fileBytes(made), "0+050.00", 12.005, 0.0);
+    r = session(dir, "older", "--open " + older.string() + " --save " + saved.string(), "LIST\n");
+    ASSERT_EQ(r.status, 0) << r.out;
+    EXPECT_NE(r.out.find("Name = 0+050.00  Station = 62.005"), std::string::npos) << r.out;
+    EXPECT_NE(r.out.find("Name = 0+100.00  Station = 100.000"), std::string::npos) << r.out;
+    const std::map<std::wstring, Placed> lines = sampleLinesIn(saved);
+    ASSERT_EQ(lines.size(), 9u);
+    EXPECT_NEAR(lines.at(L"0+050.00").station, 62.005, 1e-6);
+    EXPECT_LT(farthestFromStation(lines, straightArcStraight(start.x, start.y, 120.0), 10, 15), 1e-6);
 }
 
 INSTANTIATE_TEST_SUITE_P(NearOriginAndOnTheNationalGrid, SampleLinesFollow,
