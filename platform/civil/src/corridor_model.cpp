@@ -9,6 +9,7 @@
 #include <cwctype>
 #include <cmath>
 #include <cerrno>
+#include <cstdio>
 #include <iterator>
 #include <sstream>
 
@@ -162,6 +163,13 @@ private:
 
     static std::string narrow(const std::wstring& s) { return vantor::win::WideToAnsi(s); }
 
+    static std::string stationText(double station)
+    {
+        char text[64];
+        std::snprintf(text, sizeof text, "%.3f", station);
+        return text;
+    }
+
     double number(const std::wstring& token) const
     {
         const std::string text = narrow(token);
@@ -280,14 +288,25 @@ private:
             region.start = number(tokens[2]);
             region.end = number(tokens[3]);
             region.frequency = number(tokens[4]);
+            if (region.end == region.start)
+                fail("region " + quoted(region.name) + " has no length (it starts and ends at " +
+                     stationText(region.start) + ")");
             if (!(region.end > region.start))
                 fail("the region ends before it starts");
+            // Two regions over one station would give it two assemblies and
+            // the check two cross falls there.
+            for (const CorridorRegion& other : result_.baselines.back().regions)
+                if (region.start < other.end - kStationTolerance && other.start < region.end - kStationTolerance)
+                    fail("region " + quoted(region.name) + " (" + stationText(region.start) + " to " +
+                         stationText(region.end) + ") overlaps region " + quoted(other.name) + " (" +
+                         stationText(other.start) + " to " + stationText(other.end) + ")");
             if (const std::string problem = frequencyProblem(region); !problem.empty())
                 fail(problem);
             region.assembly = indexByName(result_.assemblies, tokens[5]);
             if (region.assembly == result_.assemblies.size())
                 fail("no assembly " + quoted(tokens[5]));
             result_.baselines.back().regions.push_back(std::move(region));
+            result_.baselines.back().regionLines.push_back(line_);
         } else if (keyword == L"station") {
             arguments(tokens, 1, 1);
             if (result_.baselines.empty() || result_.baselines.back().regions.empty())

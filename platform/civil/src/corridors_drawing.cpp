@@ -9,6 +9,8 @@
 
 #include "win/codepage.h"
 
+#include <cwchar>
+
 namespace vantor::civil {
 
 std::vector<AcDbObjectId> corridorsOf(AcDbDatabase* db)
@@ -64,6 +66,24 @@ AcDbObjectId addCorridor(AcDbDatabase* db, const CorridorDescription& descriptio
         baseline.alignment = alignmentNamed(db, b.alignment);
         if (baseline.alignment.isNull())
             fail(description, b.line, L"the drawing has no alignment \"" + b.alignment + L"\"");
+        {
+            // A region beyond the alignment's ends would build sections
+            // where the alignment gives no place.
+            OpenedObject<AeccDbAlignment> alignment(baseline.alignment, AcDb::kForRead);
+            if (!alignment)
+                fail(description, b.line, L"the alignment \"" + b.alignment + L"\" cannot be read");
+            const double first = alignment->geometry().startingStation();
+            const double last = alignment->geometry().endingStation();
+            for (std::size_t i = 0; i < b.regions.size(); ++i) {
+                const CorridorRegion& r = b.regions[i];
+                if (r.start >= first - kStationTolerance && r.end <= last + kStationTolerance)
+                    continue;
+                wchar_t text[256];
+                std::swprintf(text, 256, L"region \"%ls\" (%.3f to %.3f) reaches beyond the alignment (stations %.3f to %.3f)",
+                              r.name.c_str(), r.start, r.end, first, last);
+                fail(description, i < b.regionLines.size() ? b.regionLines[i] : b.line, text);
+            }
+        }
         if (!b.profile.empty()) {
             baseline.profile = profileNamed(db, baseline.alignment, b.profile);
             if (baseline.profile.isNull())

@@ -110,6 +110,15 @@ TEST(CorridorDescriptionFile, BadFilesNameTheLine)
          "bad.corridor:9: the links of shape \"S\" do not form a closed chain"},
         {head + "frobnicate 1\n" + tail, "bad.corridor:7: unknown statement"},
         {head + "baseline X\nregion R 10 0 5 A\n", "bad.corridor:8: the region ends before it starts"},
+        {head + "baseline X\nregion R 10 10 5 A\n",
+         "bad.corridor:8: region \"R\" has no length (it starts and ends at 10.000)"},
+        // Regions over one station would give it two assemblies.
+        {head + "baseline X\nregion r1 0 300 20 A\nregion r2 200 610 20 A\n",
+         "bad.corridor:9: region \"r2\" (200.000 to 610.000) overlaps region \"r1\" (0.000 to 300.000)"},
+        {head + "baseline X\nregion r1 0 300 20 A\nregion r1 0 300 20 A\n",
+         "bad.corridor:9: region \"r1\" (0.000 to 300.000) overlaps region \"r1\" (0.000 to 300.000)"},
+        {head + "baseline X\nregion r1 100 300 20 A\nregion r2 0 150 20 A\n",
+         "bad.corridor:9: region \"r2\" (0.000 to 150.000) overlaps region \"r1\" (100.000 to 300.000)"},
         {head + "baseline X\nregion R 0 10 0 A\n", "bad.corridor:8: the frequency must be positive"},
         // Steps that would allocate until the process is killed.
         {head + "baseline X\nregion R 0 10 1e-9 A\n", "bad.corridor:8: the frequency is below 0.01"},

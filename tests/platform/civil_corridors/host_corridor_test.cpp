@@ -53,4 +53,43 @@ TEST(HostCorridor, BadDescriptionIsRefusedWithItsLineAndMakesNothing)
     EXPECT_EQ(occurrences(r.out, "AeccDbCorridor"), 0u) << r.out;
 }
 
+// Regions that meet end to end make a corridor; regions that overlap, one
+// region given twice, or one reaching beyond the alignment are refused at
+// their line, and nothing is built.
+TEST(HostCorridor, RegionsOverlappingOrOffTheAlignmentAreRefusedAtTheirLine)
+{
+    struct Case {
+        const char* regions;
+        const char* refusal;  // "" when the corridor is built
+    };
+    const Case cases[] = {
+        {"region r1 0 300 20 A\nregion r2 300 610 20 A\n", ""},
+        {"region r1 0 300 20 A\nregion r2 200 610 20 A\n",
+         ":9: region \"r2\" (200.000 to 610.000) overlaps region \"r1\" (0.000 to 300.000)"},
+        {"region r1 0 300 20 A\nregion r1 0 300 20 A\n",
+         ":9: region \"r1\" (0.000 to 300.000) overlaps region \"r1\" (0.000 to 300.000)"},
+        {"region r1 0 300 20 A\nregion r2 300 700 20 A\n",
+         ":9: region \"r2\" (300.000 to 700.000) reaches beyond the alignment (stations 0.000 to 610.000)"},
+        {"region r1 300 300 20 A\n", ":8: region \"r1\" has no length (it starts and ends at 300.000)"},
+    };
+    int index = 0;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.regions);
+        const fs::path file = description("regions_" + std::to_string(++index) + ".corridor",
+                                          std::string("corridor Strasse\n") + kBody + "baseline Achse\n" + c.regions);
+        for (const char* at : {"0,0", "32500000,5600000"}) {
+            const Outcome r = runVantorWithScript("", std::string("CIVALIGN\nAchse\n\n") + at +
+                                                          "\n0\n0\nL 610\nCIVCORRIDOR\n" + file.string() + "\nLIST\n");
+            if (*c.refusal == '\0') {
+                EXPECT_EQ(r.status, 0) << r.out;
+                EXPECT_EQ(occurrences(r.out, "AeccDbCorridor"), 1u) << r.out;
+                continue;
+            }
+            EXPECT_EQ(r.status, 1) << r.out;
+            EXPECT_NE(r.out.find(file.string() + c.refusal), std::string::npos) << r.out;
+            EXPECT_EQ(occurrences(r.out, "AeccDbCorridor"), 0u) << r.out;
+        }
+    }
+}
+
 } // namespace

@@ -83,6 +83,7 @@ struct CorridorBaselineDescription {
     std::wstring profile; // empty: none
     std::size_t line = 0;
     std::vector<CorridorRegion> regions;
+    std::vector<std::size_t> regionLines; // the line of each region, for messages
 };
 
 struct CorridorDescription {
@@ -110,6 +111,8 @@ public:
 //   shape NAME LINK [LINK ...] [: CODE ...]
 //   baseline ALIGNMENT [PROFILE]
 //   region NAME START END FREQUENCY ASSEMBLY
+//                              (END after START; regions of a baseline meet
+//                              at most end to end)
 //   station STATION            (added to the region above)
 CorridorDescription parseCorridorDescription(std::string_view text, const std::string& fileName);
 CorridorDescription readCorridorDescription(const std::filesystem::path& path);
