@@ -112,6 +112,17 @@ TEST(LandXml, BadFilesAreReported)
         {"<LandXML><Surfaces><Surface><Definition><Pnts><P id=\"1\">0 0 1</P></Pnts>\n<Faces><F>1 1 1",
          ":2: not well-formed XML"},
         {deep, "Elements are nested deeper than 256 levels."},
+        // Text outside the root and control characters, which the parser
+        // would pass over or read up to, are refused at their line.
+        {"<?xml version=\"1.0\"?>\nabc garbage\n<LandXML><Surfaces/></LandXML>\n",
+         ":2: not well-formed XML: text before the root element"},
+        {"<LandXML><Surfaces/></LandXML>\n<!-- c -->\ntrailing words\n",
+         ":3: not well-formed XML: text after the root element"},
+        {"<?xml version=\"1.0\"?>\n<LandXML>" + std::string(1, '\0') + "<Surfaces/></LandXML>\n",
+         ":2: not well-formed XML: a control character (0x00)"},
+        {"<LandXML><Surfaces><Surface name=\"S\"><Definition><Pnts>\n<P id=\"1\">0 0 1</P>\n<P id=\"2\">0 \x01"
+         "10 2</P>\n</Pnts></Definition></Surface></Surfaces></LandXML>",
+         ":3: not well-formed XML: a control character (0x01)"},
         {"<LandXML><Surfaces><Surface><Definition><Pnts><P id=\"1\">0 0 1</P></Pnts></Definition></Surface>"
          "<Pnts>\n<P id=\"1\" 0 0 1</P></Pnts></Surfaces></LandXML>",
          ":2: not well-formed XML"},

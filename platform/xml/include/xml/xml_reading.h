@@ -1,7 +1,10 @@
 // Documents parsed from outside files, under one set of rules for every reader
 // of the platform: a document type declaration is refused (so no entity, internal
 // or external, is ever expanded) and elements nest at most kMaxElementDepth deep,
-// so that readers walking the tree recursively stay within their stack.
+// so that readers walking the tree recursively stay within their stack. Text of
+// an 8-bit encoding or UTF-8 holding a control character (other than tab and
+// line ends) or text outside the root element is refused at its offset, as
+// a syntax error.
 #pragma once
 
 #include <pugixml.hpp>
