@@ -147,6 +147,10 @@ void drawEllipse(const FiledGroups& g, gi::WorldDraw& draw)
     double t0 = g.one(41, 0.0), t1 = g.one(42, 2.0 * std::numbers::pi);
     if (t1 <= t0)
         t1 += 2.0 * std::numbers::pi;
+    // An ellipse goes round once at most: parameters filed a million turns
+    // apart would ask for points without end.
+    if (!(t1 > t0 && t1 - t0 <= 2.0 * std::numbers::pi))
+        t1 = t0 + 2.0 * std::numbers::pi;
     const bool whole = std::fabs(t1 - t0 - 2.0 * std::numbers::pi) < 1e-12;
     std::vector<AcGePoint3d> points = ellipsePoints(centre[0], major, minor, t0, t1);
     if (whole)
@@ -411,30 +415,68 @@ std::wstring blockName(AcDbObjectId id)
     return name;
 }
 
-// One insertion of a block being drawn: where, with which traits, and how far.
+// The insertions of a block being drawn by one reference: where, with which
+// traits, and how far. An array of rows and columns is one entry that steps
+// from instance to instance, so that what it holds does not grow with the
+// count a file gives.
 struct Insertion {
     AcDbObjectId block;
-    AcGeMatrix3d transform;
-    gi::Traits traits;  // of the reference
-    gi::Traits outer;   // to go back to
+    AcGeMatrix3d transform;  // of the instance being drawn
+    gi::Traits traits;       // of the reference
+    gi::Traits outer;        // to go back to
     std::vector<AcDbObjectId> ids;
     size_t next = 0;
-    bool entered = false;
+    bool loaded = false;   // ids read from the block
+    bool entered = false;  // the instance's transform and traits in force
+    // The array: rows by columns, row after row from the first column.
+    AcGeMatrix3d placed, turned;
+    int rows = 1, columns = 1;
+    double rowSpacing = 0, columnSpacing = 0;
+    long long instance = 0;
+
+    void place()
+    {
+        const long long row = instance / columns, column = instance % columns;
+        const AcGeVector3d shift = turned * AcGeVector3d(static_cast<double>(column) * columnSpacing,
+                                                         static_cast<double>(row) * rowSpacing, 0.0);
+        transform = AcGeMatrix3d::translation(shift) * placed;
+    }
+    // To the next instance of the array; false after the last.
+    bool step()
+    {
+        if (++instance >= static_cast<long long>(rows) * columns)
+            return false;
+        next = 0;
+        entered = false;
+        place();
+        return true;
+    }
 };
 
-// The insertions of a reference: one, or one for each row and column.
+// The insertions of a reference: one, or one for each row and column. An
+// array of more instances than a picture draws is refused by name and count
+// before any is drawn.
 void pushInsertions(const AcDbBlockReference& ref, const gi::Traits& traits, const gi::Traits& outer,
                     std::vector<Insertion>& stack)
 {
-    const AcGeMatrix3d placed = ref.blockTransform();
-    const AcGeMatrix3d turned = AcGeMatrix3d::planeToWorld(ref.normal()) *
-                                AcGeMatrix3d::rotation(ref.rotation(), AcGeVector3d::kZAxis);
-    for (int row = ref.rowCount(); row-- > 0;)
-        for (int column = ref.columnCount(); column-- > 0;) {
-            const AcGeVector3d shift =
-                turned * AcGeVector3d(column * ref.columnSpacing(), row * ref.rowSpacing(), 0.0);
-            stack.push_back({ref.blockTableRecord(), AcGeMatrix3d::translation(shift) * placed, traits, outer});
-        }
+    Insertion insertion{ref.blockTableRecord(), AcGeMatrix3d(), traits, outer};
+    insertion.placed = ref.blockTransform();
+    insertion.turned = AcGeMatrix3d::planeToWorld(ref.normal()) *
+                       AcGeMatrix3d::rotation(ref.rotation(), AcGeVector3d::kZAxis);
+    insertion.rows = std::max(ref.rowCount(), 0);
+    insertion.columns = std::max(ref.columnCount(), 0);
+    insertion.rowSpacing = ref.rowSpacing();
+    insertion.columnSpacing = ref.columnSpacing();
+    const long long count = static_cast<long long>(insertion.rows) * insertion.columns;
+    if (count == 0)
+        return;
+    if (count > static_cast<long long>(kMostDrawnThroughBlocks))
+        throw std::runtime_error(vantor::win::WideToUtf8(
+            L"an array of block \"" + blockName(ref.blockTableRecord()) + L"\" has " + std::to_wstring(count) +
+            L" instances (" + std::to_wstring(insertion.rows) + L" rows, " + std::to_wstring(insertion.columns) +
+            L" columns), more than a picture draws (" + std::to_wstring(kMostDrawnThroughBlocks) + L")"));
+    insertion.place();
+    stack.push_back(std::move(insertion));
 }
 
 // Draws a reference's block, and the blocks its entities insert, with a stack of
@@ -452,13 +494,16 @@ void drawBlockReference(const AcDbEntity& e, gi::WorldDraw& draw)
     while (!stack.empty()) {
         Insertion& top = stack.back();
         if (!top.entered) {
-            AcDbBlockTableRecord* block = nullptr;
-            if (acdbOpenObject(block, top.block, AcDb::kForRead) != Acad::eOk) {
-                stack.pop_back();
-                continue;
+            if (!top.loaded) {
+                AcDbBlockTableRecord* block = nullptr;
+                if (acdbOpenObject(block, top.block, AcDb::kForRead) != Acad::eOk) {
+                    stack.pop_back();
+                    continue;
+                }
+                top.ids = block->entityIds();
+                block->close();
+                top.loaded = true;
             }
-            top.ids = block->entityIds();
-            block->close();
             if (entered[top.block.stub()]++ > 0)
                 refuse(L"block \"" + blockName(top.block) + L"\" inserts itself");
             top.entered = true;
@@ -469,7 +514,8 @@ void drawBlockReference(const AcDbEntity& e, gi::WorldDraw& draw)
             --entered[top.block.stub()];
             draw.popTransform();
             draw.traits() = top.outer;
-            stack.pop_back();
+            if (!top.step())
+                stack.pop_back();
             continue;
         }
         if (++g_drawnThroughBlocks > kMostDrawnThroughBlocks)
