@@ -192,8 +192,8 @@ struct Reader {
     int zeroBefore;        // the line a zero byte is put in front of
     std::string zeroSays;  // what names the refused line
     // What names line N ("N" stands for its number) where a reader refuses
-    // a line too long or a zero byte; empty for LandXML, an XML text whose
-    // line ends mean nothing (a text of any length stands on one line).
+    // a line too long or a zero byte (for LandXML, text before the root
+    // element or a control character, refused at its line).
     std::string lineSays = {};
 };
 
@@ -204,7 +204,8 @@ std::vector<Reader> readers()
     const auto host = [](const fs::path& p) { return "CIVSURFACE\nS\n" + p.string() + "\n"; };
     return {
         {"PointFile", "", host, pointFileLines(), ".txt", "5 points, 4 triangles", 3, ":3: a control character", ":N: "},
-        {"LandXml", "", host, landXmlLines(), ".xml", "5 points, 4 triangles", 6, ":6: not well-formed"},
+        {"LandXml", "", host, landXmlLines(), ".xml", "5 points, 4 triangles", 6, ":6: not well-formed",
+         ":N: not well-formed XML: "},
         {"Corridor", "",
          [](const fs::path& p) { return "CIVALIGN\nAchse\n\n0,0\n0\n0\nL 200\nCIVCORRIDOR\n" + p.string() + "\n"; },
          corridorLines(), ".corridor", "1 baselines, 10 section stations", 7, ":7: a zero byte", ":N: "},
