@@ -31,6 +31,20 @@ CString FormatStation(double station);
 // zero is shown without a sign, never as "-0.000".
 CString FormatReportNumber(const wchar_t* format, double value);
 
+// A value as the report prints it, with three decimals. Limits are compared
+// with what the report shows, so that a value shown equal to its limit
+// passes wherever the road lies: lengths, radii and grades measured at
+// survey coordinates carry rounding in their last digits.
+double PrintedValue(double value);
+
+// value below, or above, its limit as the report prints both; a value that
+// is not a number is never within its limit.
+bool BelowLimit(double value, double limit);
+bool AboveLimit(double value, double limit);
+// measured within tolerance of required as the report prints both: a
+// difference equal to the tolerance passes.
+bool WithinTolerance(double measured, double required, double tolerance);
+
 // Everything the sections read: names, geometry, the record's values as
 // numbers (limits switched off by the flags already), flags and standard.
 struct CheckInput {

@@ -1,6 +1,9 @@
 // The report's text conventions: coloured parts, verdicts and stations.
 
 #include "check_report.h"
+
+#include <cmath>
+
 #include "lanes_msg.h"
 #include "station_text.h"
 
@@ -35,4 +38,28 @@ CString FormatReportNumber(const wchar_t* format, double value)
     if (minus >= 0 && text.FindOneOf(L"123456789") < 0)
         text.Delete(minus);
     return text;
+}
+
+double PrintedValue(double value)
+{
+    if (!std::isfinite(value))
+        return value;
+    CString text;
+    text.Format(L"%.3f", value);
+    return _wtof(text);
+}
+
+bool BelowLimit(double value, double limit)
+{
+    return !(PrintedValue(value) >= PrintedValue(limit));
+}
+
+bool AboveLimit(double value, double limit)
+{
+    return !(PrintedValue(value) <= PrintedValue(limit));
+}
+
+bool WithinTolerance(double measured, double required, double tolerance)
+{
+    return !AboveLimit(std::fabs(PrintedValue(measured) - PrintedValue(required)), tolerance);
 }

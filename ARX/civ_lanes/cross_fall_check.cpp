@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "alignment_elements.h"
+#include "check_cells.h"
 #include "lanes_msg.h"
 
 namespace {
@@ -117,7 +118,7 @@ SampleCheck CheckSample(const CheckInput& input, const ElementEnds& elements, co
     if (element.type == 0) {
         const double R = NearestArcRadius(input.elements, i);
         const double q = StraightCrossFall(input.standard);
-        const auto fits = [q](double value) { return std::fabs(value - q) < 0.1; };
+        const auto fits = [q](double value) { return WithinTolerance(value, q, 0.1); };
         left.passes = (R < -1 && fits(sample.left)) || (R > 1 && fits(-sample.left)) ||
                       (std::fabs(R) < 1 && fits(std::fabs(sample.left)));
         right.passes = (R < -1 && fits(-sample.right)) || (R > 1 && fits(sample.right)) ||
@@ -128,11 +129,12 @@ SampleCheck CheckSample(const CheckInput& input, const ElementEnds& elements, co
         radiusText = L"INF";
     } else if (element.type == 1) {
         const double R = element.radius;
-        const double q =
-            ArcCrossFall(input.standard, input.category, input.roadType, input.designSpeed, std::fabs(R));
+        // The radius as the report prints it picks the table's row.
+        const double q = ArcCrossFall(input.standard, input.category, input.roadType, input.designSpeed,
+                                      PrintedValue(std::fabs(R)));
         if (std::fabs(q) <= 1e-6)
             return SampleCheck::kElementNotChecked;
-        const auto fits = [q](double value) { return std::fabs(value - q) < 0.5; };
+        const auto fits = [q](double value) { return WithinTolerance(value, q, 0.5); };
         left.passes = (R < -1 && fits(sample.left)) || (R > 1 && fits(-sample.left));
         right.passes = (R < -1 && fits(-sample.right)) || (R > 1 && fits(sample.right));
         left.required = Percent(R < 0 ? q : -q);
@@ -156,16 +158,18 @@ struct UncheckedElement {
     double last;
 };
 
+// " index kind Station=first - last R=radius": the element as the horizontal
+// checks name it, with the stations of its samples.
 CString UncheckedLine(const CheckInput& input, const UncheckedElement& unchecked)
 {
     const taxel& e = input.elements[static_cast<size_t>(unchecked.index)];
-    CString line = FormatStation(unchecked.first);
+    CString line = L" " + IndexCell(unchecked.index) + L" " + Cell(ElementKind(e), 20) + L" " + Msg(17667) + L"=" +
+                   FormatStation(unchecked.first);
     if (unchecked.last > unchecked.first)
         line += L" - " + FormatStation(unchecked.last);
-    line += L" " + Msg(e.type == 1 ? 17704 : 17705);
     if (e.type == 1)
         line += L" " + Msg(17670) + L"=" + FormatReportNumber(L"%.1f", e.radius);
-    return line + L" " + Msg(17665) + L".\n";
+    return line + L"\n";
 }
 
 void WriteBlock(const CheckInput& input, const ElementEnds& elements, const std::vector<CrossSlopeSample>& samples,
@@ -192,17 +196,23 @@ void WriteBlock(const CheckInput& input, const ElementEnds& elements, const std:
         }
     }
     // A block must not read as passed where elements were not checked: the
-    // verdict covers the checked ones and the others are named.
-    if (!checked) {
+    // verdict covers the checked ones, and the others follow under a heading
+    // of their own, so that no export reads them as violations.
+    if (checked) {
+        if (unchecked.empty() || !violations.IsEmpty()) {
+            report.AppendVerdict(violations);
+        } else {
+            report.AppendColoured(Msg(17716), kReportGreen);
+            report.Append(L"\n");
+        }
+    } else if (unchecked.empty()) {
+        // Every sample lay off the alignment: there is no element to name.
         report.Append(Msg(17665) + L".\n");
         return;
     }
-    if (unchecked.empty() || !violations.IsEmpty()) {
-        report.AppendVerdict(violations);
-    } else {
-        report.AppendColoured(Msg(17716), kReportGreen);
-        report.Append(L"\n");
-    }
+    if (unchecked.empty())
+        return;
+    report.Append(Msg(17717) + L"\n");
     for (const UncheckedElement& u : unchecked)
         report.Append(UncheckedLine(input, u));
 }

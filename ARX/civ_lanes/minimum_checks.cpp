@@ -22,7 +22,7 @@ void RadiusCheck(const CheckInput& input, CheckReport& report)
     double station = input.startStation;
     for (size_t i = 0; i < input.elements.size(); ++i) {
         const taxel& e = input.elements[i];
-        if ((e.type == 1 || IsSpiral(e)) && std::fabs(e.radius) < input.Rmin)
+        if ((e.type == 1 || IsSpiral(e)) && BelowLimit(std::fabs(e.radius), input.Rmin))
             violations += ElementLineStart(static_cast<int>(i), e, station) +
                           ValueCell(Msg(17670), std::fabs(e.radius)) + L"\n";
         station += e.length;
@@ -47,7 +47,7 @@ void ClothoidCheck(const CheckInput& input, CheckReport& report)
         if (IsSpiral(e)) {
             const double a = ClothoidParameter(e);
             // A spiral without a finite parameter cannot be shown to meet the limit.
-            if (!std::isfinite(a) || a < input.Amin)
+            if (!std::isfinite(a) || BelowLimit(a, input.Amin))
                 violations += ElementLineStart(static_cast<int>(i), e, station) + ValueCell(Msg(17672), a) + L"\n";
         }
         station += e.length;
@@ -85,7 +85,7 @@ void LengthCheck(const CheckInput& input, CheckReport& report)
     for (size_t i = 0; i < input.elements.size(); ++i) {
         const taxel& e = input.elements[i];
         const double minimum = e.type == 0 ? input.Llmin : e.type == 1 ? input.Lrmin : input.Lmin;
-        if (e.length < minimum)
+        if (BelowLimit(e.length, minimum))
             violations += ElementLineStart(static_cast<int>(i), e, station) + ValueCell(Msg(17674), e.length) + L"\n";
         station += e.length;
     }

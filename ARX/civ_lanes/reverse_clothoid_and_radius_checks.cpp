@@ -42,9 +42,17 @@ void ReverseClothoidCheck(const CheckInput& input, CheckReport& report)
         if (first.type == 3 && second.type == 2 && first.radius * second.radius < 0.0) {
             const double a1 = ClothoidParameter(first);
             const double a2 = ClothoidParameter(second);
-            const double q = a1 / a2;
-            // Written so that a ratio that is not a number is reported too.
-            const bool passes = swiss ? (q >= 2.0 / 3.0 && q <= 1.5) : q <= 1.5;
+            bool passes = false;
+            if (std::isfinite(a1) && std::isfinite(a2)) {
+                // A1 against the bounds 1.5 A2 and 2/3 A2 as the report prints
+                // A2, so that a ratio of exactly 1.5 passes.
+                const double a2Printed = PrintedValue(a2);
+                passes = !AboveLimit(a1, 1.5 * a2Printed) && (!swiss || !BelowLimit(a1, a2Printed * 2.0 / 3.0));
+            } else {
+                // Written so that a ratio that is not a number is reported too.
+                const double q = a1 / a2;
+                passes = swiss ? (q >= 2.0 / 3.0 && q <= 1.5) : q <= 1.5;
+            }
             if (!passes) {
                 CString station1;
                 station1.Format(L"%s1=%s", static_cast<const wchar_t*>(Msg(17667)),
@@ -79,12 +87,13 @@ void RadiusRelationCheck(const CheckInput& input, CheckReport& report)
                 ++j;
             }
             if (j < n) {
-                const double r = std::fabs(arc.radius);
-                const double next = std::fabs(input.elements[j].radius);
+                // The radii as the report prints them, also for the table.
+                const double r = PrintedValue(std::fabs(arc.radius));
+                const double next = PrintedValue(std::fabs(input.elements[j].radius));
                 double v = 0.0;
                 double u = 0.0;
                 RadiusRelationLimits(input.category, r, &v, &u);
-                if (u > 1.0 && v > 1.0 && !(v <= next && next <= u)) {
+                if (u > 1.0 && v > 1.0 && (BelowLimit(next, v) || AboveLimit(next, u))) {
                     CString stationCell;
                     stationCell.Format(L"%s=%s", static_cast<const wchar_t*>(Msg(17667)),
                                        static_cast<const wchar_t*>(FormatStation(station)));

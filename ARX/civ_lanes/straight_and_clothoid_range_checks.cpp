@@ -21,7 +21,7 @@ void MaximumStraightCheck(const CheckInput& input, CheckReport& report)
     double station = input.startStation;
     for (size_t i = 0; i < input.elements.size(); ++i) {
         const taxel& e = input.elements[i];
-        if (e.type == 0 && input.Llmax < e.length)
+        if (e.type == 0 && AboveLimit(e.length, input.Llmax))
             violations += ElementLineStart(static_cast<int>(i), e, station) + ValueCell(Msg(17674), e.length) + L"\n";
         station += e.length;
     }
@@ -38,7 +38,8 @@ void ClothoidRangeCheck(const CheckInput& input, CheckReport& report)
         if (IsSpiral(e)) {
             const double a = ClothoidParameter(e);
             const double r = std::fabs(e.radius);
-            if (!(a <= r && a >= r / 3.0))
+            // R/3 as the report would print it, so that A = R/3 passes.
+            if (AboveLimit(a, r) || BelowLimit(a, PrintedValue(r) / 3.0))
                 violations += ElementLineStart(static_cast<int>(i), e, station) +
                               Cell(ValueCell(Msg(17672), a), 12) + L" " + ValueCell(Msg(17670), r) + L"\n";
         }

@@ -110,7 +110,7 @@ void MaximumGrade(const CheckInput& input, CheckReport& report)
         const auto g = Grade(p, i);
         if (!g)
             violations += Line(prefix, kMaxGrade, kUndefined);
-        else if (std::fabs(100.0 * *g) > input.Smax)
+        else if (AboveLimit(std::fabs(100.0 * *g), input.Smax))
             violations += Line(prefix, kMaxGrade, FormatReportNumber(L"%.3f%%.", 100.0 * *g));
     }
     Made(kMaxGrade, Msg(kMaxGrade.limitName), input.Smax, violations, report);
@@ -148,7 +148,7 @@ void MinimumGradeInTransitions(const CheckInput& input, const SuperelevationSour
         const size_t k = 2 * static_cast<size_t>(std::lower_bound(reach.begin(), reach.end(), from) - reach.begin());
         if (k + 1 >= intervals.size() || intervals[k] > to)
             continue;
-        if (std::fabs(100.0 * *g) < input.Smin) {
+        if (BelowLimit(std::fabs(100.0 * *g), input.Smin)) {
             CString prefix;
             prefix.Format(L"%s - %s: ", static_cast<const wchar_t*>(FormatStation(intervals[k])),
                           static_cast<const wchar_t*>(FormatStation(intervals[k + 1])));
@@ -171,7 +171,7 @@ void MinimumTangentLengthCheck(const CheckInput& input, CheckReport& report)
         const auto tangent = TangentLength(p, i);
         if (!tangent)
             violations += Line(PointPrefix(p, i), kTangent, kUndefined);
-        else if (*tangent < limit)
+        else if (BelowLimit(*tangent, limit))
             violations += Line(PointPrefix(p, i), kTangent, FormatReportNumber(L"%.3f.", *tangent));
     }
     Made(kTangent, Msg(kTangent.limitName), limit, violations, report);
@@ -195,7 +195,7 @@ void RadiusCheck(const CheckInput& input, bool crest, CheckReport& report)
         if (!in || !out || (*in > *out) != crest)
             continue;
         const double radius = std::fabs(p[i].verticalRadius);
-        if (radius < limit)
+        if (BelowLimit(radius, limit))
             violations += Line(PointPrefix(p, i), t, FormatReportNumber(L"%.3f.", radius));
     }
     Made(t, Msg(t.limitName), limit, violations, report);

@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <cmath>
 
+#include "acad/gecontext.h"
+
 namespace civlib {
 
 namespace {
@@ -50,7 +52,10 @@ void ElementReader::line(const HostLine& line)
     t.startY = line.start.y;
     t.endX = line.end.x;
     t.endY = line.end.y;
-    t.length = distance(line.start, line.end);
+    // The length the host stores: the distance of the end points carries the
+    // rounding of survey coordinates, so a straight typed 1400 m long would
+    // measure 1400.000000002 m.
+    t.length = line.length >= 0.0 && std::isfinite(line.length) ? line.length : distance(line.start, line.end);
     t.startDirection = t.endDirection = segmentDirection(line.start, line.end);
     if (!keep(t) || !points_)
         return;
@@ -214,11 +219,19 @@ void ElementReader::tangentRule()
         elements_->RemoveAt(elements_->GetSize() - 2);
         return;
     }
-    tangent->startX = out->endX;
-    tangent->startY = out->endY;
-    tangent->endX = in->startX;
-    tangent->endY = in->startY;
-    tangent->length = distance(endOf(*out), startOf(*in));
+    const XY from = endOf(*out);
+    const XY to = startOf(*in);
+    // A line that joins the spirals keeps the length the host stores; only
+    // one whose ends are elsewhere is measured anew.
+    const double magnitude = std::max({std::fabs(from.x), std::fabs(from.y), std::fabs(to.x), std::fabs(to.y)});
+    const double tolerance = AcGeContext::gTol.equalPointAt(magnitude);
+    const bool joins = distance(from, startOf(*tangent)) <= tolerance && distance(to, endOf(*tangent)) <= tolerance;
+    tangent->startX = from.x;
+    tangent->startY = from.y;
+    tangent->endX = to.x;
+    tangent->endY = to.y;
+    if (!joins)
+        tangent->length = distance(from, to);
     tangent->startDirection = tangent->endDirection = segmentDirection(endOf(*out), startOf(*in));
 }
 

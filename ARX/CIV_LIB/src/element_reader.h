@@ -13,6 +13,7 @@ namespace civlib {
 
 struct HostLine {
     XY start, end;
+    double length = -1.0;  // as the host stores it; below 0 when it reports none
 };
 
 struct HostArc {

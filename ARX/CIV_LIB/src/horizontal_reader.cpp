@@ -71,7 +71,10 @@ void convert(IAeccAlignmentSubEntity* s, Role role, ElementReader& reader)
 {
     using S = IAeccAlignmentSubEntity;
     if (role == Role::Line) {
-        reader.line({startOf(s), endOf(s)});
+        double length = -1.0;
+        if (FAILED(s->get_Length(&length)))
+            length = -1.0;
+        reader.line({startOf(s), endOf(s), length});
         return;
     }
     if (role == Role::Arc) {

@@ -1,6 +1,7 @@
 #include "canvas.h"
 
 #include "acad/cmcolor.h"
+#include "acad/text_metrics.h"
 #include "win/codepage.h"
 
 #include <algorithm>
@@ -39,8 +40,11 @@ std::optional<Frame> pictureExtents(const gi::Picture& picture)
             std::for_each(loop.begin(), loop.end(), add);
     for (const auto& s : picture.shells)
         std::for_each(s.vertices.begin(), s.vertices.end(), add);
-    for (const auto& t : picture.texts)
-        add(t.position);
+    for (const auto& t : picture.texts) {
+        const Frame box = detail::drawnTextFrame(t);
+        add(AcGePoint3d(box.minX, box.minY, 0));
+        add(AcGePoint3d(box.maxX, box.maxY, 0));
+    }
     if (x0 > x1)
         return std::nullopt;
     return Frame{x0, y0, x1, y1};
@@ -136,7 +140,7 @@ std::pair<std::size_t, std::size_t> lineCounts(std::wstring_view t)
 std::pair<double, double> baselines(const gi::Text& text, std::size_t lines)
 {
     const double h = text.height;
-    const double spacing = 5.0 / 3.0 * h;
+    const double spacing = vantor::text::kLineSpacing * h;
     const double block = h + spacing * (lines - 1);
     const int row = (std::clamp(text.attachment, 1, 9) - 1) / 3; // 0 top, 1 middle, 2 bottom
     return {row == 0 ? -h : row == 1 ? block / 2 - h : block - h, spacing};
@@ -176,6 +180,26 @@ Frame textBounds(const gi::Text& text)
     for (const double u : {box.left, box.right})
         for (const double v : {box.low, box.high})
             corners.emplace_back(text.position.x + u * c - v * s, text.position.y + u * s + v * c, 0);
+    return boundsOf(corners);
+}
+
+double drawnWidth(const gi::Text& text, std::wstring_view line)
+{
+    return vantor::text::kCharWidth * std::fabs(text.height) * static_cast<double>(line.size());
+}
+
+Frame drawnTextFrame(const gi::Text& text)
+{
+    const double c = std::cos(text.rotation), s = std::sin(text.rotation);
+    const int align = textAlignment(text);
+    std::vector<AcGePoint3d> corners;
+    for (const TextLine& line : textLines(text)) {
+        const double width = drawnWidth(text, line.text);
+        const double left = -width * align / 2;
+        for (const double u : {left, left + width})
+            for (const double v : {line.baseline, line.baseline + std::fabs(text.height)})
+                corners.emplace_back(text.position.x + u * c - v * s, text.position.y + u * s + v * c, 0);
+    }
     return boundsOf(corners);
 }
 

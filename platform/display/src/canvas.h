@@ -48,6 +48,13 @@ bool overlaps(const Frame& a, const Frame& b);
 Frame boundsOf(const std::vector<AcGePoint3d>& points);
 // A frame sure to hold a text's lines, whatever their alignment and rotation.
 Frame textBounds(const gi::Text& text);
+// How wide a picture draws a line of a text: the width the host measures
+// texts with (acad/text_metrics.h), so that a frame a plug-in drew around a
+// text holds it in the picture too.
+double drawnWidth(const gi::Text& text, std::wstring_view line);
+// What a text's lines cover as a picture draws them, from each baseline to
+// the cap height above it: the part of a picture's extents a text takes.
+Frame drawnTextFrame(const gi::Text& text);
 // How far from its attachment point the text's lines may reach, in any
 // direction and at any rotation, were they its text.
 double textReach(const gi::Text& text, std::wstring_view lines);

@@ -27,6 +27,7 @@
 #include "acad/dbsymtb.h"
 #include "acad/dbtext.h"
 #include "acad/gemat3d.h"
+#include "acad/text_metrics.h"
 #include "acad/world_curve.h"
 
 #include <array>
@@ -263,15 +264,40 @@ void drawPlanCurve(const AcDbEntity& e, gi::WorldDraw& draw)
 }
 
 // withText: false leaves the text out (bounds count its lines in place).
+// A single-line text stands as ezdxf and the host place it: left and
+// baseline at its position; aligned and fitted texts on the baseline between
+// their two points; every other alignment at the alignment point, the
+// baseline the cap height (the text height) below it for top, half of it
+// for middle, the descenders above it for bottom, and for "middle" the
+// middle of cap height and descenders.
 gi::Text textOf(const AcDbText& text, bool withText = true)
 {
     gi::Text t;
-    const bool aligned = text.horizontalMode() != AcDb::kTextLeft;
-    t.position = aligned ? text.alignmentPoint() : text.position();
-    t.height = text.height();
+    const AcDb::TextHorzMode horizontal = text.horizontalMode();
+    const AcDb::TextVertMode vertical = text.verticalMode();
+    const double h = text.height();
+    double up = 0;  // from the point placing the text to its baseline
+    if (text.isDefaultAlignment()) {
+        t.position = text.position();
+    } else if (horizontal == AcDb::kTextAlign || horizontal == AcDb::kTextFit) {
+        t.position = text.position() + (text.alignmentPoint() - text.position()) / 2;
+    } else {
+        t.position = text.alignmentPoint();
+        if (horizontal == AcDb::kTextMid)
+            up = -(h - vantor::text::kDescender * h) / 2;
+        else if (vertical == AcDb::kTextTop)
+            up = -h;
+        else if (vertical == AcDb::kTextVertMid)
+            up = -h / 2;
+        else if (vertical == AcDb::kTextBottom)
+            up = vantor::text::kDescender * h;
+    }
+    t.height = h;
     t.rotation = text.rotation();
-    t.attachment = text.horizontalMode() == AcDb::kTextCenter || text.horizontalMode() == AcDb::kTextMid ? 8
-                   : text.horizontalMode() == AcDb::kTextRight ? 9 : 7;
+    t.position += up * AcGeVector3d(-std::sin(t.rotation), std::cos(t.rotation), 0);
+    const bool centred = horizontal == AcDb::kTextCenter || horizontal == AcDb::kTextMid ||
+                         horizontal == AcDb::kTextAlign || horizontal == AcDb::kTextFit;
+    t.attachment = centred ? 8 : horizontal == AcDb::kTextRight ? 9 : 7;
     if (withText)
         t.text = text.textStringConst();
     return t;

@@ -87,8 +87,16 @@ void writePng(const gi::Picture& picture, const std::map<std::wstring, int>& lay
             const std::string utf8 = detail::utf8(line.text);
             cairo_text_extents_t extents;
             cairo_text_extents(cr, utf8.c_str(), &extents);
-            cairo_move_to(cr, -extents.x_advance * align / 2, -line.baseline * canvas.scale());
+            // The glyphs fill the width the drawing measures the line with.
+            const double width = detail::drawnWidth(text, line.text) * canvas.scale();
+            if (!(extents.x_advance > 0) || !(width > 0))
+                continue;
+            cairo_save(cr);
+            cairo_translate(cr, -width * align / 2, -line.baseline * canvas.scale());
+            cairo_scale(cr, width / extents.x_advance, 1);
+            cairo_move_to(cr, 0, 0);
             cairo_show_text(cr, utf8.c_str());
+            cairo_restore(cr);
         }
         cairo_restore(cr);
     }

@@ -139,9 +139,14 @@ void writeSvg(const gi::Picture& picture, const std::map<std::wstring, int>& lay
             << rgb(canvas.color(text.traits)) << "\" font-family=\"sans-serif\" font-size=\""
             << num(text.height * canvas.scale()) << "\" text-anchor=\"" << anchors[detail::textAlignment(text)]
             << "\">";
-        for (const auto& line : detail::textLines(text))
-            out << "<text x=\"0\" y=\"" << num(-line.baseline * canvas.scale()) << "\">"
-                << escaped(detail::utf8(line.text)) << "</text>";
+        // Each line as wide as the drawing measures it.
+        for (const auto& line : detail::textLines(text)) {
+            out << "<text x=\"0\" y=\"" << num(-line.baseline * canvas.scale()) << '"';
+            if (!line.text.empty())
+                out << " textLength=\"" << num(detail::drawnWidth(text, line.text) * canvas.scale())
+                    << "\" lengthAdjust=\"spacingAndGlyphs\"";
+            out << '>' << escaped(detail::utf8(line.text)) << "</text>";
+        }
         out << "</g>\n";
     }
     out << "</svg>\n";

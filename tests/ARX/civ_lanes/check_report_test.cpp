@@ -227,6 +227,56 @@ TEST(CheckReportText, LengthLimitsInOrderAndBoundsIncluded)
     EXPECT_EQ(text.find(L"*17710*"), std::wstring::npos);
 }
 
+// Values are compared with their limits as the report prints them: the
+// rounding a length or radius takes at survey coordinates never lists an
+// element shown equal to its limit, and 0.001 beyond it always is.
+TEST(CheckReportText, LimitsComparedAsPrinted)
+{
+    struct Case {
+        double value, limit;
+        bool below, above;
+    };
+    const Case cases[] = {
+        {1400.000000001583, 1400, false, false}, {1400.0004, 1400, false, false}, {1400.001, 1400, false, true},
+        {49.99999999999, 50, false, false},      {49.999, 50, true, false},       {1400.01, 1400, false, true},
+        {std::nan(""), 50, true, true},
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(BelowLimit(c.value, c.limit), c.below) << c.value;
+        EXPECT_EQ(AboveLimit(c.value, c.limit), c.above) << c.value;
+    }
+    EXPECT_TRUE(WithinTolerance(2.6, 2.5, 0.1));
+    EXPECT_TRUE(WithinTolerance(2.4, 2.5, 0.1));
+    EXPECT_FALSE(WithinTolerance(2.601, 2.5, 0.1));
+}
+
+// Every horizontal check with values that carry the rounding of survey
+// coordinates in their last digits: equal to the limits as printed, all pass.
+TEST(CheckReportText, ValuesEqualToTheirLimitsAsPrintedPass)
+{
+    const double noise = 1.0 + 4e-16;
+    // R/3 of 450 is 150 = A of a 50 m spiral; A = R of a 180 m spiral of 180.
+    CheckInput input = Input(L"DEU", {Line(1400 * noise), In(450 * noise, 50), Arc(450 / noise, 40 / noise),
+                                      Out(180 * noise, 180 / noise), Line(50 / noise), Arc(-180 * noise, 40)},
+                             0x7F);
+    input.Rmin = 180;
+    input.Amin = 150;
+    input.Lmin = 50;
+    input.Lrmin = 40;
+    input.Llmin = 50;
+    input.Llmax = 1400;
+    input.category = 2;
+    const std::wstring text = Horizontal(input);
+    EXPECT_EQ(text.find(L"*17681*"), std::wstring::npos) << std::string(text.begin(), text.end());
+    // A straight and an arc 0.001 beyond their limits are listed.
+    input.elements = {Line(1400.001), Arc(179.999, 40), Line(49.999)};
+    const std::wstring beyond = Horizontal(input);
+    for (const wchar_t* line : {L" 0    *19504*              *17667*=1+000.000         *17674*=1400.001\n",
+                                L" 1    *19502*              *17667*=2+400.001         *17670*=179.999\n",
+                                L" 2    *19504*              *17667*=2+440.001         *17674*=49.999\n"})
+        EXPECT_NE(beyond.find(line), std::wstring::npos) << std::string(beyond.begin(), beyond.end());
+}
+
 TEST(CheckReportText, ClothoidRange)
 {
     struct Case {

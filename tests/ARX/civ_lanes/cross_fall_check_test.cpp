@@ -158,14 +158,22 @@ TEST(CrossFallCheck, NoHeadingWithoutABaselineOfTwoSamples)
     EXPECT_EQ(Section(Road(L"DEU", kStraightArcStraight), {Corridor(L"K", {{{1050, 0, 0}}, {}})}), L"");
 }
 
-// A block whose samples all lay off the alignment, on spirals or in arcs
-// without a table read as passed; it now says it was not checked.
-TEST(CrossFallCheck, BlockWithNothingCheckedIsMarkedNotChecked)
+// A block whose samples all lay on spirals or in arcs without a table has
+// no verdict: its elements are named under the heading of those not checked.
+// One whose samples all lie off the alignment says it was not checked.
+TEST(CrossFallCheck, BlockWithNothingCheckedNamesItsElements)
 {
     CheckInput austrian = Road(L"A", {Element(2, 400, 50), Element(1, 400, 100)}, 140.0);
     const std::wstring text = Section(austrian, {Corridor(L"K", {{{900, 0, 0}, {1020, 0, 0}, {1100, 0, 0}}})});
     EXPECT_EQ(text, L"\n*17684*:\n\n*17664* *17691*=*17692*:\n\n*17695*: K, *17696*: 0+900.000 - 1+100.000\n"
-                    L"*17665*.\n\n");
+                    L"*17717*\n"
+                    L" 0    *19503*              *17667*=1+020.000\n"
+                    L" 1    *19502*              *17667*=1+100.000 *17670*=400.0\n\n");
+    CheckReport report;
+    Section(austrian, {Corridor(L"K", {{{900, 0, 0}, {950, 0, 0}}})}, &report);
+    EXPECT_NE(std::wstring(static_cast<const wchar_t*>(report.text)).find(L"0+950.000\n*17665*.\n\n"),
+              std::wstring::npos);
+    EXPECT_TRUE(report.runs.empty());
     // The same speed still checks straights.
     austrian.elements = {Element(0, 0, 100), Element(1, 400, 100)};
     EXPECT_NE(Section(austrian, {Corridor(L"K", {{{1050, 0, 0}, {1100, 0, 0}}})}).find(L"*17681*"), std::wstring::npos);
@@ -185,7 +193,7 @@ const std::vector<CrossSlopeSample> kOutwardInTheArc = {
 // checked, and the block never says that every element conforms.
 TEST(CrossFallCheck, ArcsNoTableCoversAreNamedNotChecked)
 {
-    const std::wstring notChecked = L"1+120.000 - 1+180.000 *17704* *17670*=-400.0 *17665*.\n";
+    const std::wstring notChecked = L"*17717*\n 1    *19502*              *17667*=1+120.000 - 1+180.000 *17670*=-400.0\n";
     struct Case {
         const char* category;
         int position;
@@ -217,18 +225,47 @@ TEST(CrossFallCheck, ArcsNoTableCoversAreNamedNotChecked)
 }
 
 // Violations and elements not checked in one block: the red verdict, then the
-// elements named; spirals are named too.
-TEST(CrossFallCheck, ViolationsAndElementsNotCheckedInOneBlock)
+// elements not checked under their own heading, outside the red run, so that
+// no export reads them as violations; spirals are named too.
+TEST(CrossFallCheck, ElementsNotCheckedStandApartFromTheViolations)
 {
     const CheckInput input =
         Road(L"DEU", {Element(0, 0, 100), Element(2, -400, 50), Element(1, -400, 100)}, 80, 5);
+    CheckReport report;
     const std::wstring text = Section(
-        input, {Corridor(L"K", {{{1050, -2.5, -2.5}, {1110, 0, 0}, {1140, 0, 0}, {1200, -5.0, 5.0}}})});
-    EXPECT_NE(text.find(L"*17681*\n1+050.000 *17670*=INF *17693* : *17691*=-2.500%, (*17692*=2.500%)\n"
-                        L"1+110.000 - 1+140.000 *17705* *17665*.\n"
-                        L"1+200.000 *17704* *17670*=-400.0 *17665*.\n\n"),
+        input, {Corridor(L"K", {{{1050, -2.5, -2.5}, {1110, 0, 0}, {1140, 0, 0}, {1200, -5.0, 5.0}}})}, &report);
+    const std::wstring violations = L"*17681*\n1+050.000 *17670*=INF *17693* : *17691*=-2.500%, (*17692*=2.500%)\n";
+    EXPECT_NE(text.find(violations + L"*17717*\n"
+                                     L" 1    *19503*              *17667*=1+110.000 - 1+140.000\n"
+                                     L" 2    *19502*              *17667*=1+200.000 *17670*=-400.0\n\n"),
               std::wstring::npos)
         << std::string(text.begin(), text.end());
+    ASSERT_EQ(report.runs.size(), 3u);
+    EXPECT_EQ(report.runs[2], kReportRed);
+    const CString red =
+        report.text.Mid(static_cast<int>(report.runs[0]), static_cast<int>(report.runs[1] - report.runs[0]));
+    EXPECT_EQ(std::wstring(static_cast<const wchar_t*>(red)), violations);
+}
+
+// A cross slope whose difference from the required one equals the tolerance
+// as printed passes; one 0.001 beyond it is listed.
+TEST(CrossFallCheck, DifferenceEqualToTheTolerancePasses)
+{
+    struct Case {
+        double station, left, right;
+        bool listed;
+    } cases[] = {
+        {1050, 2.4, -2.6, false},     // straight: 0.1 off either way
+        {1050, 2.399, -2.5, true},
+        {1050, 2.5, -2.601, true},
+        {1150, 3.722, -4.722, false},  // arc of -500: 4.222 required, 0.5 off
+        {1150, 3.721, -4.222, true},
+    };
+    for (const Case& c : cases) {
+        const std::wstring text = Section(Road(L"DEU", kStraightArcStraight),
+                                          {Corridor(L"K", {{{c.station, c.left, c.right}, {2000, 0, 0}}})});
+        EXPECT_EQ(text.find(L"*17681*") != std::wstring::npos, c.listed) << c.station << " " << c.left << " " << c.right;
+    }
 }
 
 // A level side measured as -0 shows as 0.000%.

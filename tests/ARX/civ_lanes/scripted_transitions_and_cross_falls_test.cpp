@@ -116,9 +116,38 @@ TEST(ScriptedCrossFalls, ArcsAreFlaggedOrNamedAsNotChecked)
         } else {
             EXPECT_TRUE(vantor::test::has(text, "Die \xFC" "berpr\xFC" "ften Elemente entsprechen der Richtlinie.\r\n"))
                 << text;
-            EXPECT_TRUE(vantor::test::has(text, " Kreisbogen R=-400.0 wird nicht \xFC" "berpr\xFC" "ft.\r\n")) << text;
+            // The arc under a heading of its own, after the verdict.
+            EXPECT_TRUE(vantor::test::has(text, "Richtlinie.\r\nFolgende Elemente werden nicht \xFC" "berpr\xFC" "ft:\r\n"
+                                                " 1    Kreisbogen           Station=0+110.000 - 0+190.000 R=-400.0\r\n"))
+                << text;
         }
     }
+}
+
+// A region wholly in the arc under B II, where no table gives the arc's
+// superelevation: nothing is checked, and the block names the arc with its
+// stations instead of a bare "not checked".
+TEST(ScriptedCrossFalls, BlockWhollyInAnArcNamesTheArc)
+{
+    const fs::path support = SupportFolder(kGermanSettings);
+    const fs::path corridor = support / "bogen.corridor";
+    const std::string corridorText = kOutwardCorridor;
+    std::ofstream(corridor, std::ios::binary)
+        << corridorText.substr(0, corridorText.find("region Vor")) << "region Bogen 120 180 20 Aussen\n";
+    const fs::path report = support / "cross_falls.txt";
+    const vantor::test::Outcome outcome = vantor::test::runVantorWithScript(
+        "--support " + support.string(),
+        "ARXLOAD civ_lanes\n"
+        "CIVALIGN\nAchse 1\nNord\n32500100,5600200\n0\n0\nL 100, A -400 100, L 100\n"
+        "CIVPROFILE #1F\nGradiente\n0,100\n300,103\n\n"
+        "CIVCORRIDOR\n" + corridor.string() + "\n" + GermanCheck("B II", 70, false, true, report));
+    ASSERT_EQ(outcome.status, 0) << outcome.out;
+    const std::string text = ReadBytes(report);
+    EXPECT_TRUE(vantor::test::has(text, "Basislinie: 0+120.000 - 0+180.000\r\n"
+                                        "Folgende Elemente werden nicht \xFC" "berpr\xFC" "ft:\r\n"
+                                        " 1    Kreisbogen           Station=0+120.000 - 0+180.000 R=-400.0\r\n"))
+        << text;
+    EXPECT_FALSE(vantor::test::has(text, "entsprechen")) << text;
 }
 
 }  // namespace

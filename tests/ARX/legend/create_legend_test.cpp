@@ -2,6 +2,7 @@
 // descriptions kept apart, the four corners, missing and empty symbols, the
 // user coordinate system, group names, and what a DXF save keeps.
 
+#include <algorithm>
 #include <cmath>
 #include <string>
 #include <vector>
@@ -319,6 +320,41 @@ TEST_F(CreateLegend, MultiLineRowsNeitherOverprintNorLeaveTheFrame)
     const auto shown = vantor::test::runVantorWithScript(
         "--open " + path, "DISPLAYIMAGE " + vantor::test::outputPath("legend_rows.png") + "\n");
     EXPECT_EQ(shown.status, 0) << shown.out;
+}
+
+// A row with a long description of wide letters, at survey coordinates: the
+// picture draws the text as wide as the frame was measured for it, so the
+// text ends inside the frame, and a picture of the whole drawing holds both.
+TEST_F(CreateLegend, LongDescriptionStaysInsideItsFrameAndThePicture)
+{
+    Row(L"RE85 Q", L"MWMWMWMWMWMWMWMWMWMW");
+    EXPECT_EQ(Draw(L"3512000,5403000"), 1);
+    const std::string path = vantor::test::outputPath("legend_long.dxf");
+    const std::string svg = vantor::test::outputPath("legend_long.svg");
+    ASSERT_TRUE(vantor::host::saveDrawing(acDocManager->curDocument(), path));
+    const auto shown = vantor::test::runVantorWithScript("--open " + path, "DISPLAYIMAGE " + svg + "\n");
+    ASSERT_EQ(shown.status, 0) << shown.out;
+    const std::string text = vantor::test::fileBytes(svg);
+    const double width = std::stod(text.substr(text.find("width=\"") + 7));
+    // The frame is the outermost line; the description's right end is where
+    // its line starts and how long the picture draws it.
+    double frameRight = 0;
+    for (size_t at = text.find("points=\""); at != std::string::npos; at = text.find("points=\"", at + 1)) {
+        const size_t end = text.find('"', at + 8);
+        std::string points = text.substr(at + 8, end - at - 8);
+        for (size_t comma = points.find(','); comma != std::string::npos; comma = points.find(',', comma + 1)) {
+            const size_t start = points.rfind(' ', comma);
+            frameRight = std::max(frameRight, std::stod(points.substr(start == std::string::npos ? 0 : start + 1)));
+        }
+    }
+    const size_t line = text.find(">MWMWMWMWMWMWMWMWMWMW</text>");
+    ASSERT_NE(line, std::string::npos) << text;
+    const size_t group = text.rfind("translate(", line);
+    const size_t length = text.rfind("textLength=\"", line);
+    ASSERT_TRUE(group != std::string::npos && length != std::string::npos && length > group) << text;
+    const double right = std::stod(text.substr(group + 10)) + std::stod(text.substr(length + 12));
+    EXPECT_LE(right, frameRight + 0.01) << text;
+    EXPECT_LT(frameRight, width) << text;
 }
 
 // A legend narrower than its title, near the origin and at survey

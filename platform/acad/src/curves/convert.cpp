@@ -16,7 +16,8 @@ Acad::ErrorStatus AcDbPolyline::convertFrom(AcDbEntity*& pPolyline, Adesk::Boole
   Acad::ErrorStatus es = reset(false, 0);
   const auto& list = source->vertices();
   unsigned n = 0;
-  for (size_t i = 0; es == Acad::eOk && i < list.size(); ++i) {
+  for (const size_t i : list.live()) {
+    if (es != Acad::eOk) break;
     const AcDb2dVertex& v = list.at(i);
     es = addVertexAt(n++, AcGePoint2d(v.position().x, v.position().y), v.bulge(), v.startWidth(), v.endWidth());
   }

@@ -64,7 +64,7 @@ ViewPtr polyline2dView(const AcDb2dPolyline& pl)
     const auto& list = pl.vertices();
     std::vector<AcGePoint2d> pts;
     std::vector<double> bulges;
-    for (size_t i = 0; i < list.size(); ++i) {
+    for (const size_t i : list.live()) {
         const AcDb2dVertex& v = list.at(i);
         if (v.vertexType() == AcDb::k2dSplineCtlVertex)
             continue;  // the curve runs through the fit vertices only
@@ -83,7 +83,7 @@ ViewPtr polyline3dView(const AcDb3dPolyline& pl, const AcGeVector3d* normal)
     const auto& list = pl.vertices();
     View v = frameOf(normal ? *normal : AcGeVector3d::kZAxis);
     std::vector<AcGePoint3d> pts;
-    for (size_t i = 0; i < list.size(); ++i)
+    for (const size_t i : list.live())
         if (pl.polyType() == AcDb::k3dSimplePoly || list.at(i).vertexType() != AcDb::k3dControlVertex)
             pts.push_back(v.plane(list.at(i).position()));
     if (pts.empty())
@@ -269,10 +269,11 @@ Acad::ErrorStatus assign(AcDbCurve* entity, const Curve& curve, const View& fram
         const std::vector<AcGePoint3d> v = curve.vertices();
         const std::vector<double> b = curve.bulges();
         auto& list = pl->vertices();
-        if (pl->polyType() != AcDb::k2dSimplePoly || v.size() != list.size())
+        const std::vector<size_t> live = list.live();
+        if (pl->polyType() != AcDb::k2dSimplePoly || v.size() != live.size())
             return Acad::eNotApplicable;
         for (size_t i = 0; i < v.size(); ++i) {
-            const Acad::ErrorStatus es = list.modify(i, [&](AcDb2dVertex& vx) {
+            const Acad::ErrorStatus es = list.modify(live[i], [&](AcDb2dVertex& vx) {
                 const Acad::ErrorStatus e = vx.setPosition(AcGePoint3d(v[i].x, v[i].y, vx.position().z));
                 return e == Acad::eOk ? vx.setBulge(b[i]) : e;
             });
@@ -284,11 +285,12 @@ Acad::ErrorStatus assign(AcDbCurve* entity, const Curve& curve, const View& fram
     if (AcDb3dPolyline* pl = AcDb3dPolyline::cast(entity)) {
         const std::vector<AcGePoint3d> v = curve.vertices();
         auto& list = pl->vertices();
-        if (pl->polyType() != AcDb::k3dSimplePoly || v.size() != list.size())
+        const std::vector<size_t> live = list.live();
+        if (pl->polyType() != AcDb::k3dSimplePoly || v.size() != live.size())
             return Acad::eNotApplicable;
         for (size_t i = 0; i < v.size(); ++i) {
             const Acad::ErrorStatus es =
-                list.modify(i, [&](AcDb3dPolylineVertex& vx) { return vx.setPosition(frame.world(v[i])); });
+                list.modify(live[i], [&](AcDb3dPolylineVertex& vx) { return vx.setPosition(frame.world(v[i])); });
             if (es != Acad::eOk)
                 return es;
         }
@@ -321,7 +323,7 @@ Acad::ErrorStatus transformEntity(AcDbCurve* entity, const AcGeMatrix3d& xform)
     }
     if (AcDb3dPolyline* pl = AcDb3dPolyline::cast(entity)) {
         auto& list = pl->vertices();
-        for (size_t i = 0; i < list.size(); ++i) {
+        for (const size_t i : list.live()) {
             const Acad::ErrorStatus es =
                 list.modify(i, [&](AcDb3dPolylineVertex& vx) { return vx.setPosition(xform * vx.position()); });
             if (es != Acad::eOk)
@@ -385,8 +387,9 @@ Acad::ErrorStatus transformEntity(AcDbCurve* entity, const AcGeMatrix3d& xform)
         auto& list = pl->vertices();
         const double oldElevation = pl->elevation();
         Acad::ErrorStatus es = pl->setNormal(normal);
-        for (size_t i = 0; es == Acad::eOk && i < list.size(); ++i)
-            es = list.modify(i, [&](AcDb2dVertex& vx) {
+        const std::vector<size_t> live = list.live();
+        for (size_t k = 0; es == Acad::eOk && k < live.size(); ++k)
+            es = list.modify(live[k], [&](AcDb2dVertex& vx) {
                 const AcGePoint3d p = m * AcGePoint3d(vx.position().x, vx.position().y, oldElevation);
                 Acad::ErrorStatus e = vx.setPosition(p);
                 if (e == Acad::eOk && mirrored)
@@ -434,10 +437,11 @@ Acad::ErrorStatus reverseEntity(AcDbCurve* entity)
     }
     if (AcDb2dPolyline* pl = AcDb2dPolyline::cast(entity)) {
         auto& list = pl->vertices();
-        const size_t n = list.size();
+        const std::vector<size_t> live = list.live();
+        const size_t n = live.size();
         std::vector<AcGePoint3d> pos;
         std::vector<double> bulge;
-        for (size_t i = 0; i < n; ++i) {
+        for (const size_t i : live) {
             pos.push_back(list.at(i).position());
             bulge.push_back(list.at(i).bulge());
         }
@@ -446,7 +450,7 @@ Acad::ErrorStatus reverseEntity(AcDbCurve* entity)
             const size_t src = closed ? (n - i) % n : n - 1 - i;
             const size_t seg = closed ? (2 * n - 1 - i) % n : n - 2 - i;
             const bool hasSegment = closed || i + 1 < n;
-            const Acad::ErrorStatus es = list.modify(i, [&](AcDb2dVertex& vx) {
+            const Acad::ErrorStatus es = list.modify(live[i], [&](AcDb2dVertex& vx) {
                 const Acad::ErrorStatus e = vx.setPosition(pos[src]);
                 return e == Acad::eOk ? vx.setBulge(hasSegment ? -bulge[seg] : 0.0) : e;
             });
@@ -457,13 +461,14 @@ Acad::ErrorStatus reverseEntity(AcDbCurve* entity)
     }
     if (AcDb3dPolyline* pl = AcDb3dPolyline::cast(entity)) {
         auto& list = pl->vertices();
-        const size_t n = list.size();
+        const std::vector<size_t> live = list.live();
+        const size_t n = live.size();
         std::vector<AcGePoint3d> pos;
-        for (size_t i = 0; i < n; ++i)
+        for (const size_t i : live)
             pos.push_back(list.at(i).position());
         for (size_t i = 0; i < n; ++i) {
             const Acad::ErrorStatus es =
-                list.modify(i, [&](AcDb3dPolylineVertex& vx) { return vx.setPosition(pos[n - 1 - i]); });
+                list.modify(live[i], [&](AcDb3dPolylineVertex& vx) { return vx.setPosition(pos[n - 1 - i]); });
             if (es != Acad::eOk)
                 return es;
         }

@@ -66,6 +66,25 @@ public:
 
     size_t size() const { return mObjects.size() + mPending.size(); }
 
+    // Whether an edit erased vertex i: it stays listed, so that undo can bring
+    // it back, but it is no part of the shape, nor filed with the polyline.
+    bool erased(size_t i) const
+    {
+        settle();
+        return i < mIds.size() && mIds[i].isErased();
+    }
+
+    // The positions of the vertices that are part of the shape, in order.
+    std::vector<size_t> live() const
+    {
+        std::vector<size_t> at;
+        at.reserve(size());
+        for (size_t i = 0; i < size(); ++i)
+            if (!erased(i))
+                at.push_back(i);
+        return at;
+    }
+
     // Vertex i for reading.
     const V& at(size_t i) const
     {

@@ -23,14 +23,6 @@ bool isLevelNormal(const AcGeVector3d& normal)
 
 namespace {
 
-// An edit's erased vertices are no part of the shape.
-template <class V>
-bool erased(const VertexList<V>& list, size_t i)
-{
-    const std::vector<AcDbObjectId>& ids = list.ids();
-    return i < ids.size() && ids[i].isErased();
-}
-
 // A live vertex held open for writing cannot be read: a shape with a corner
 // left out would be wrong, so the reader gives none.
 template <class V>
@@ -108,7 +100,7 @@ Reading from2dPolyline(const AcDb2dPolyline& source)
     const auto& list = source.vertices();
     for (size_t i = 0; i < list.size(); ++i) {
         const AcDb2dVertex& v = list.at(i);
-        if (erased(list, i) || v.vertexType() == AcDb::k2dSplineCtlVertex)
+        if (list.erased(i) || v.vertexType() == AcDb::k2dSplineCtlVertex)
             continue;  // the curve runs through the fit vertices only
         if (!readable(list, i))
             return {};
@@ -123,7 +115,7 @@ Reading from3dPolyline(const AcDb3dPolyline& source)
     path.closed = source.isClosed();
     const auto& list = source.vertices();
     for (size_t i = 0; i < list.size(); ++i) {
-        if (erased(list, i) ||
+        if (list.erased(i) ||
             (source.polyType() != AcDb::k3dSimplePoly && list.at(i).vertexType() == AcDb::k3dControlVertex))
             continue;
         if (!readable(list, i))
@@ -190,7 +182,7 @@ const wchar_t* noPathReason(const AcDbEntity* entity)
     auto count = [](const auto& list, auto isFrame) {
         std::pair<size_t, size_t> n{0, 0};
         for (size_t i = 0; i < list.size(); ++i)
-            if (!erased(list, i)) {
+            if (!list.erased(i)) {
                 ++n.first;
                 n.second += isFrame(list.at(i)) ? 1 : 0;
             }

@@ -3,6 +3,7 @@
 #include "acad/acutads.h"
 #include "acad/dbextents.h"
 #include "acad/dbsymtb.h"
+#include "acad/text_metrics.h"
 
 #include "../db/internal.h"
 #include "../ent/filing.h"
@@ -103,7 +104,8 @@ Acad::ErrorStatus AcDbMText::transformBy(const AcGeMatrix3d& xform) {
 }
 
 Acad::ErrorStatus AcDbMText::getGeomExtents(AcDbExtents& extents) const {
-  constexpr double kCharWidth = 0.6, kLineSpacing = 5.0 / 3.0;
+  using vantor::text::kCharWidth;
+  using vantor::text::kLineSpacing;
   size_t lines = 1, longest = 0, current = 0;
   for (size_t i = 0; i < m_contents.size(); ++i) {
     const wchar_t ch = m_contents[i];
