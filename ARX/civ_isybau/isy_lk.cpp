@@ -99,20 +99,31 @@ void IsyLk::IndexPipe(const PipeRef& ref, IAeccPipe* pipe)
     }
 }
 
+template <class Visit>
+void IsyLk::ForEachNetwork(Visit visit)
+{
+    CComPtr<IAeccPipeNetwork> keep = session.network;
+    CComPtr<IAeccPipes> keepPipes = session.pipes;
+    CComPtr<IAeccStructures> keepStructures = session.structures;
+    const int networks = session.NetworkCount();
+    for (int n = 0; n < networks; ++n)
+        if (session.SelectNetworkAt(n))
+            visit(n);
+    session.network = keep;
+    session.pipes = keepPipes;
+    session.structures = keepStructures;
+}
+
 void IsyLk::IndexPipes()
 {
     cells_.clear();
     longPipes_.clear();
     indexed_ = true;
     const LONG_PTR target = session.network ? ObjectIdOf(session.network.p) : 0;
-    CComPtr<IAeccPipeNetwork> keep = session.network;
-    CComPtr<IAeccPipes> keepPipes = session.pipes;
-    CComPtr<IAeccStructures> keepStructures = session.structures;
-    const int networks = session.NetworkCount();
-    for (int n = 0; n < networks; ++n) {
+    ForEachNetwork([&](int n) {
         long count = 0;
-        if (!session.SelectNetworkAt(n) || !session.pipes || FAILED(session.pipes->get_Count(&count)))
-            continue;
+        if (!session.pipes || FAILED(session.pipes->get_Count(&count)))
+            return;
         if (target != 0 && ObjectIdOf(session.network.p) == target) {
             targetNetwork_ = n;
             targetCount_ = count;
@@ -122,10 +133,7 @@ void IsyLk::IndexPipes()
             if (SUCCEEDED(session.pipes->Item(Index(i), &pipe)) && pipe)
                 IndexPipe({n, i, ObjectIdOf(pipe.p)}, pipe);
         }
-    }
-    session.network = keep;
-    session.pipes = keepPipes;
-    session.structures = keepStructures;
+    });
 }
 
 bool IsyLk::FindPipeAtPoint(const double point[3], CComPtr<IAeccPipe>& found)
@@ -210,24 +218,17 @@ bool IsyLk::FindNamedStructure(const CString& name, CComPtr<IAeccStructure>& str
     structure.Release();
     if (!structuresIndexed_) {
         structuresIndexed_ = true;
-        CComPtr<IAeccPipeNetwork> keep = session.network;
-        CComPtr<IAeccPipes> keepPipes = session.pipes;
-        CComPtr<IAeccStructures> keepStructures = session.structures;
-        const int networks = session.NetworkCount();
-        for (int n = 0; n < networks; ++n) {
+        ForEachNetwork([&](int) {
             long count = 0;
-            if (!session.SelectNetworkAt(n) || !session.structures || FAILED(session.structures->get_Count(&count)))
-                continue;
+            if (!session.structures || FAILED(session.structures->get_Count(&count)))
+                return;
             for (long i = 0; i < count; ++i) {
                 CComPtr<IAeccStructure> item;
                 CString itemName;
                 if (SUCCEEDED(session.structures->Item(Index(i), &item)) && NameOf(item.p, itemName))
                     structureIds_.emplace(std::wstring(itemName.GetString()), ObjectIdOf(item.p));
             }
-        }
-        session.network = keep;
-        session.pipes = keepPipes;
-        session.structures = keepStructures;
+        });
     }
     for (const CString& key : {name, PaddedStructureName(name)}) {
         const auto found = structureIds_.find(std::wstring(key.GetString()));

@@ -42,6 +42,10 @@ private:
     // The structure of that name in any network, also under the name padded
     // to ten columns and "."; the session's current network stays.
     bool FindNamedStructure(const CString& name, CComPtr<IAeccStructure>& structure);
+    // Calls visit(n) with each network n made current in turn; the current
+    // network, pipes and structures are the same again afterwards.
+    template <class Visit>
+    void ForEachNetwork(Visit visit);
     // Whether the lateral's end at (x, y) stands where the structure its
     // record named stands, as a record writes places.
     bool AtFiledStructure(const CString& name, double x, double y);
