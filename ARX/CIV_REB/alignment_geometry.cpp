@@ -105,6 +105,17 @@ int FinishSpiral(IAeccAlignmentSubEntity* e, reb::taxel* x, reb::ElementArray& e
     return Keep(x, elements);
 }
 
+// A spiral that turns less than the check looks for, by just the turn its
+// length and radii give (a clothoid turns by its length times its mean
+// curvature): a flat spiral read whole, not one read wrong.
+bool FlatSpiral(const reb::taxel& x)
+{
+    const double curvature = 0.5 * (1.0 / std::fabs(x.radius) + (x.radius2 != 0.0 ? 1.0 / std::fabs(x.radius2) : 0.0));
+    const double turn = std::fabs(std::remainder(x.endDirection - x.startDirection, 2 * kPi));
+    const double own = x.length * curvature;
+    return own > 0.0 && std::fabs(turn - own) <= 1e-3 * own + 1e-12;
+}
+
 double Angle(double dx, double dy)
 {
     if (dx == 0.0 && dy == 0.0)
@@ -328,7 +339,7 @@ int readAlignmentGeometry(const wchar_t* site, const wchar_t* alignmentName, dou
         const reb::taxel& x = *elements[i];
         if ((x.type == reb::kElementSpiralIn || x.type == reb::kElementSpiralOut) &&
             (std::fabs(x.radius) < kSpiralCheck ||
-             std::fabs(x.endDirection - x.startDirection) < kSpiralCheck))
+             (std::fabs(x.endDirection - x.startDirection) < kSpiralCheck && !FlatSpiral(x))))
             return -static_cast<int>(i + 1);
     }
     return result;

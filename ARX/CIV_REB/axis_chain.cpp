@@ -17,6 +17,9 @@ constexpr double kTwoPi = 2.0 * std::numbers::pi;
 constexpr double kResolution = 1e-3 + 1e-9;
 // 0.1 mgon.
 constexpr double kBearingTolerance = 1e-4 * std::numbers::pi / 200.0;
+// Bearings are given to 1e-7 gon: the turn between two of them is known to
+// that, and the length taken from it to that over the curvature.
+constexpr double kBearingRounding = 1e-7 * std::numbers::pi / 200.0;
 // Directions further apart than this meet at a corner on purpose.
 constexpr double kTangent = 1e-4;
 
@@ -99,9 +102,15 @@ int LayAxisByBearings(reb::ElementArray& elements, const wchar_t* axis, double s
         } else if (e.type == reb::kElementArc || e.type == reb::kElementSpiralIn ||
                    e.type == reb::kElementSpiralOut) {
             // The file's radii turn it from its bearing to the next; the
-            // stations agree with that to their rounding.
+            // stations agree with that to their rounding. A curve that turns
+            // so little (a flat spiral, an arc of a large radius) that its
+            // bearings give its length no finer than the file's length agrees
+            // with them keeps that length: it is the curve's own.
             const double turned = LengthFromTurn(e, fileDirection);
-            if (turned > 0.0 && std::fabs(turned - fileLength) <= kResolution + RadiusRounding(e, fileLength))
+            const double curvature = std::fabs(MeanCurvature(e));
+            const double turnResolution = curvature > 0.0 ? kBearingRounding / curvature : 0.0;
+            const double apart = std::fabs(turned - fileLength);
+            if (turned > 0.0 && apart <= kResolution + RadiusRounding(e, fileLength) && apart > turnResolution)
                 e.length = turned;
         } else {
             station += e.length;

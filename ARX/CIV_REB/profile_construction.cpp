@@ -56,7 +56,10 @@ bool AddPvi(IAeccProfilePVIs* pvis, double station, double elevation, int kind, 
 }
 
 // Adds the curved PVI of an inner vertex, taking half a step off its tangent
-// per overlapping side and attempt until the host accepts it.
+// per overlapping side and attempt until the host accepts it. A curve that
+// overlaps a side by no more than the file's resolution (curves that meet,
+// one that starts at the first vertex) is offered as filed first: it fits
+// as the file means it, and the host may well take it.
 bool FitCurve(IAeccProfilePVIs* pvis, const reb::VertexArray& v, INT_PTR i, double& step)
 {
     const reb::tvert& before = *v[i - 1];
@@ -65,16 +68,23 @@ bool FitCurve(IAeccProfilePVIs* pvis, const reb::VertexArray& v, INT_PTR i, doub
     const bool lastAfter = i + 1 == v.GetSize() - 1;
     const double shareAfter = lastAfter ? 0.0 : after.tangentInFraction;
     const double shareBefore = i - 1 == 0 ? 0.0 : before.tangentOutFraction;
+    const double overlapBefore = (shareBefore + vertex.tangentInFraction - 1.0) * std::fabs(vertex.station - before.station);
+    const double overlapAfter = (vertex.tangentOutFraction + shareAfter - 1.0) * std::fabs(after.station - vertex.station);
+    const bool asFiled = overlapBefore <= kEndSnap && overlapAfter <= kEndSnap;
     for (int attempt = 0;; ++attempt) {
         bool adjusted = false;
-        if (shareBefore + vertex.tangentInFraction > 1.0 - kOverlap && vertex.tangent > step / 2) {
+        const bool shrink = attempt > 0 || !asFiled;
+        if (shrink && shareBefore + vertex.tangentInFraction > 1.0 - kOverlap && vertex.tangent > step / 2) {
             vertex.tangent -= step / 2;
             adjusted = true;
         }
-        if (vertex.tangentOutFraction + shareAfter > 1.0 - kOverlap && vertex.tangent > step / 2) {
+        if (shrink && vertex.tangentOutFraction + shareAfter > 1.0 - kOverlap && vertex.tangent > step / 2) {
             vertex.tangent -= step / 2;
             adjusted = true;
         }
+        // Refused as filed: shrunk from the next attempt on.
+        if (!shrink)
+            adjusted = true;
         if (AddPvi(pvis, vertex.station, vertex.elevation, kParabola, 2 * vertex.tangent))
             return true;
         if (attempt % 256 == 255)

@@ -105,6 +105,8 @@ void SelectTriangles(const Points& points, size_t count, Corners corners, Horizo
     const size_t pointCount = reb::PointCount(points);
     horizon.triangles.reserve(count);
     horizon.points.reserve(pointCount);  // room untouched where unused
+    // The horizon's points keep the file's order (the surface's own order,
+    // which its export numbers by), not the order the triangles use them.
     std::vector<int> privatePosition(pointCount, -1);
     for (size_t t = 0; t < count; ++t) {
         std::array<int, 3> triangle;
@@ -115,16 +117,18 @@ void SelectTriangles(const Points& points, size_t count, Corners corners, Horizo
             valid = valid && c >= 0 && static_cast<size_t>(c) < pointCount;
         if (!valid)
             continue;
-        for (int& c : triangle) {
-            int& mapped = privatePosition[static_cast<size_t>(c)];
-            if (mapped < 0) {
-                mapped = static_cast<int>(horizon.points.size());
-                horizon.points.push_back(reb::PointCoordinates(points, static_cast<size_t>(c)));
-            }
-            c = mapped;
-        }
+        for (int c : triangle)
+            privatePosition[static_cast<size_t>(c)] = 0;
         horizon.triangles.push_back(triangle);
     }
+    for (size_t p = 0; p < pointCount; ++p)
+        if (privatePosition[p] == 0) {
+            privatePosition[p] = static_cast<int>(horizon.points.size());
+            horizon.points.push_back(reb::PointCoordinates(points, p));
+        }
+    for (std::array<int, 3>& triangle : horizon.triangles)
+        for (int& c : triangle)
+            c = privatePosition[static_cast<size_t>(c)];
 }
 
 template <class Points>

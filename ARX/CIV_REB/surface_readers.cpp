@@ -2,6 +2,8 @@
 
 #include <cmath>
 #include <algorithm>
+#include <array>
+#include <tuple>
 #include <cstdint>
 #include <memory>
 #include <optional>
@@ -538,6 +540,7 @@ void SurfaceForExport::Close()
     entity_ = nullptr;
     vertexAt_.clear();
     positionOf_.clear();
+    triangles_.clear();
     match_.clear();
     identifiers_.clear();
     reb::DeleteRecords(named_);
@@ -558,19 +561,55 @@ bool SurfaceForExport::Read(const CString& surfaceName, int* arcsFound)
         entity_ = nullptr;
         return false;
     }
-    // Points are numbered as the triangles first use them, as GetSurfaceTriangles does.
-    const vantor::civil::Mesh& mesh = entity_->surface().mesh();
+    // Points are numbered in the surface's own point order (its definition's,
+    // which an import keeps as its file's), the vertices the mesh added
+    // (breakline vertices, crossings) after them by place; triangles by
+    // their corners' numbers. The mesh's own order follows how it was built
+    // (a triangulation, a plan order for large meshes): an unchanged surface
+    // must give the same file every time.
+    const vantor::civil::TinSurface& tin = entity_->surface();
+    const vantor::civil::Mesh& mesh = tin.mesh();
     positionOf_.assign(mesh.vertices.size(), -1);
-    for (size_t t = 0; t < mesh.triangles.size(); ++t) {
-        std::uint32_t corners[3];
-        Corners(t, corners);
-        for (std::uint32_t v : corners) {
-            if (positionOf_[v] >= 0)
-                continue;
+    for (const auto& triangle : mesh.triangles)
+        for (std::uint32_t v : triangle)
+            positionOf_[v] = 0;
+    {
+        const std::vector<vantor::civil::Point3>& definition = tin.definitionPoints();
+        PointIndex own;
+        own.Reserve(definition.size());
+        for (const vantor::civil::Point3& p : definition)
+            own.Add(p.x, p.y, p.z);
+        std::vector<std::pair<int, std::uint32_t>> ranked;  // definition position (-1 none), vertex
+        for (std::uint32_t v = 0; v < mesh.vertices.size(); ++v)
+            if (positionOf_[v] == 0) {
+                const vantor::civil::Point3& p = mesh.vertices[v];
+                ranked.push_back({own.Find(p.x, p.y, p.z), v});
+            }
+        std::sort(ranked.begin(), ranked.end(), [&](const auto& a, const auto& b) {
+            if ((a.first < 0) != (b.first < 0))
+                return b.first < 0;
+            if (a.first != b.first)
+                return a.first < b.first;
+            const vantor::civil::Point3 &p = mesh.vertices[a.second], &q = mesh.vertices[b.second];
+            return std::tie(p.x, p.y, p.z, a.second) < std::tie(q.x, q.y, q.z, b.second);
+        });
+        vertexAt_.reserve(ranked.size());
+        for (const auto& [rank, v] : ranked) {
             positionOf_[v] = static_cast<std::int32_t>(vertexAt_.size());
             vertexAt_.push_back(v);
         }
     }
+    triangles_.resize(mesh.triangles.size());
+    for (size_t t = 0; t < mesh.triangles.size(); ++t) {
+        std::uint32_t corners[3];
+        Corners(t, corners);
+        std::array<std::int32_t, 3>& out = triangles_[t];
+        for (int k = 0; k < 3; ++k)
+            out[k] = positionOf_[corners[k]];
+        // The lowest number first, the turn kept.
+        std::rotate(out.begin(), std::min_element(out.begin(), out.end()), out.end());
+    }
+    std::sort(triangles_.begin(), triangles_.end());
     if (!named_.IsEmpty()) {
         PointIndex namedIndex;
         namedIndex.Reserve(static_cast<size_t>(named_.GetSize()));
@@ -687,10 +726,9 @@ void SurfaceForExport::Corners(size_t t, std::uint32_t corners[3]) const
 
 void SurfaceForExport::Triangle(INT_PTR t, INT_PTR corners[3]) const
 {
-    std::uint32_t vertices[3];
-    Corners(static_cast<size_t>(t), vertices);
+    const std::array<std::int32_t, 3>& triangle = triangles_[static_cast<size_t>(t)];
     for (int k = 0; k < 3; ++k)
-        corners[k] = positionOf_[vertices[k]];
+        corners[k] = triangle[k];
 }
 
 }  // namespace civreb

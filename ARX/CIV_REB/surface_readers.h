@@ -2,6 +2,7 @@
 // Reading TIN surfaces, point groups and their points into the REB records.
 // Needs the civil connection; only reads.
 
+#include <array>
 #include <cstdint>
 #include <string>
 #include <vector>
@@ -62,6 +63,7 @@ private:
     AeccDbSurfaceTin* entity_ = nullptr;
     std::vector<std::uint32_t> vertexAt_;  // the mesh vertex of each point
     std::vector<std::int32_t> positionOf_;  // the point of each mesh vertex; -1 unused
+    std::vector<std::array<std::int32_t, 3>> triangles_;  // points, counter-clockwise, in written order
     reb::PointArray named_;  // the points of the definition's point groups
     std::vector<std::int32_t> match_;  // the named point of each point; -1 none (empty: none has)
     // Each point's number, or -1 - n for the name of named point n (empty: position + 1).

@@ -669,10 +669,7 @@ void DropRecord(IsyBlockArray& array, int index)
 
 bool IsyK::InDrawing(const CString& structure) const
 {
-    CString padded = structure;
-    while (padded.GetLength() < 10)
-        padded += L' ';
-    padded += L'.';
+    const CString padded = PaddedStructureName(structure);
     return structureIndex_.count(std::wstring(structure.GetString())) > 0 ||
            structureIndex_.count(std::wstring(padded.GetString())) > 0;
 }
@@ -879,7 +876,12 @@ int IsyK::ExportPipe(int index)
                 r->SetField(0, columns[e], columns[e] + 9, stored);
             }
             if (stored.IsEmpty()) {
-                note += GetMsg(missing[e]);
+                // A record without a structure at an end is one the import
+                // refuses: it is left out, and the export says so.
+                DropRecord(kh, at);
+                WriteLog(FormatMsg(1201, L"%s", name.GetString()));
+                WriteLog(GetMsg(missing[e]) + GetMsg(1259));
+                return 0;
             } else if (!InDrawing(stored)) {
                 DropRecord(kh, at);
                 WriteLog(FormatMsg(1201, L"%s", name.GetString()));

@@ -99,20 +99,31 @@ void IsyLk::IndexPipe(const PipeRef& ref, IAeccPipe* pipe)
     }
 }
 
+template <class Visit>
+void IsyLk::ForEachNetwork(Visit visit)
+{
+    CComPtr<IAeccPipeNetwork> keep = session.network;
+    CComPtr<IAeccPipes> keepPipes = session.pipes;
+    CComPtr<IAeccStructures> keepStructures = session.structures;
+    const int networks = session.NetworkCount();
+    for (int n = 0; n < networks; ++n)
+        if (session.SelectNetworkAt(n))
+            visit(n);
+    session.network = keep;
+    session.pipes = keepPipes;
+    session.structures = keepStructures;
+}
+
 void IsyLk::IndexPipes()
 {
     cells_.clear();
     longPipes_.clear();
     indexed_ = true;
     const LONG_PTR target = session.network ? ObjectIdOf(session.network.p) : 0;
-    CComPtr<IAeccPipeNetwork> keep = session.network;
-    CComPtr<IAeccPipes> keepPipes = session.pipes;
-    CComPtr<IAeccStructures> keepStructures = session.structures;
-    const int networks = session.NetworkCount();
-    for (int n = 0; n < networks; ++n) {
+    ForEachNetwork([&](int n) {
         long count = 0;
-        if (!session.SelectNetworkAt(n) || !session.pipes || FAILED(session.pipes->get_Count(&count)))
-            continue;
+        if (!session.pipes || FAILED(session.pipes->get_Count(&count)))
+            return;
         if (target != 0 && ObjectIdOf(session.network.p) == target) {
             targetNetwork_ = n;
             targetCount_ = count;
@@ -122,10 +133,7 @@ void IsyLk::IndexPipes()
             if (SUCCEEDED(session.pipes->Item(Index(i), &pipe)) && pipe)
                 IndexPipe({n, i, ObjectIdOf(pipe.p)}, pipe);
         }
-    }
-    session.network = keep;
-    session.pipes = keepPipes;
-    session.structures = keepStructures;
+    });
 }
 
 bool IsyLk::FindPipeAtPoint(const double point[3], CComPtr<IAeccPipe>& found)
@@ -186,6 +194,7 @@ int IsyLk::Import()
         ErrorBox(FormatMsg(1512, L"%s", L""));
         return 0;
     }
+    pointsNamed_ = false;
     return IsyType::Import();
 }
 
@@ -199,15 +208,71 @@ bool IsyLk::ResolvePoint(const CString& name, double& x, double& y, CComPtr<IAec
         y = point->GetDouble(0, 51, 61);
         return true;
     }
-    if (!session.FindStructure(name, &structure)) {
-        CString padded = name;
-        while (padded.GetLength() < 10)
-            padded += L' ';
-        padded += L'.';
-        if (!session.FindStructure(padded, &structure))
-            return false;
-    }
+    if (!session.FindStructure(name, &structure) && !session.FindStructure(PaddedStructureName(name), &structure))
+        return false;
     return PositionOf(structure, x, y, nullptr);
+}
+
+bool IsyLk::FindNamedStructure(const CString& name, CComPtr<IAeccStructure>& structure)
+{
+    structure.Release();
+    if (!structuresIndexed_) {
+        structuresIndexed_ = true;
+        ForEachNetwork([&](int) {
+            long count = 0;
+            if (!session.structures || FAILED(session.structures->get_Count(&count)))
+                return;
+            for (long i = 0; i < count; ++i) {
+                CComPtr<IAeccStructure> item;
+                CString itemName;
+                if (SUCCEEDED(session.structures->Item(Index(i), &item)) && NameOf(item.p, itemName))
+                    structureIds_.emplace(std::wstring(itemName.GetString()), ObjectIdOf(item.p));
+            }
+        });
+    }
+    for (const CString& key : {name, PaddedStructureName(name)}) {
+        const auto found = structureIds_.find(std::wstring(key.GetString()));
+        CComPtr<IDispatch> object;
+        if (found == structureIds_.end() || FAILED(session.ObjectFromId(found->second, &object)) || !object)
+            continue;
+        CComQIPtr<IAeccStructure> part(object);
+        CString current;
+        // Renamed since the index was made: not the structure the record names.
+        if (part && NameOf(part.p, current) && current == key) {
+            structure = part;
+            return true;
+        }
+    }
+    return false;
+}
+
+bool IsyLk::AtFiledStructure(const CString& name, double x, double y)
+{
+    CComPtr<IAeccStructure> structure;
+    double sx = 0.0, sy = 0.0;
+    return FindNamedStructure(name, structure) && PositionOf(structure, sx, sy, nullptr) &&
+           SameWritten(L"%11.3f", sx, x) && SameWritten(L"%11.3f", sy, y);
+}
+
+int IsyLk::ImportStructure(int index)
+{
+    if (!pointsNamed_) {
+        pointsNamed_ = true;
+        namedPoints_.clear();
+        for (INT_PTR i = 0; i < al.GetSize(); ++i)
+            for (int first : kPointFields) {
+                CString name;
+                al.GetAt(i)->GetField(0, first, first + 13, name);
+                name.Trim(L' ');
+                namedPoints_.insert(std::wstring(name.GetString()));
+            }
+    }
+    const IsyBlock* point = ap.GetAt(index);
+    const CString key = point->TrimmedKey();
+    if (namedPoints_.count(std::wstring(key.GetString())))
+        return 1;
+    WriteLog(FormatMsg(1221, L"%d %s", point->FileLine(0), key.GetString()));
+    return 0;
 }
 
 int IsyLk::ImportLateral(int index)
@@ -440,6 +505,11 @@ int IsyLk::ExportLateral(int index)
             continue;
         }
         const int filed = filedNames[e].IsEmpty() ? -1 : filedPoints.FindByKey(filedNames[e]);
+        // A lateral drawn to a structure of another network is not connected
+        // to it; while its end stands where that structure stands, the
+        // record names the structure as the file did.
+        if (filed < 0 && !filedNames[e].IsEmpty() && AtFiledStructure(filedNames[e], at.x, at.y))
+            continue;
         IsyBlock* a = ap.GetAt(ap.NewBlock(0));
         CString point;
         unsigned pointMade = 3u;

@@ -54,6 +54,17 @@ inline bool NameOf(Part* part, CString& name)
     return true;
 }
 
+// A structure's name as a file may hold it when the plain name is not found:
+// padded with blanks to ten columns, then ".".
+inline CString PaddedStructureName(const CString& name)
+{
+    CString padded = name;
+    while (padded.GetLength() < 10)
+        padded += L' ';
+    padded += L'.';
+    return padded;
+}
+
 inline bool PositionOf(IAeccStructure* structure, double& x, double& y, double* z)
 {
     CComPtr<IAeccPoint3d> point;

@@ -60,10 +60,9 @@ GLS_STATIONS = [("0+550.00", "0+550.000"), ("KA1", "0+620.000"), ("BA1", "0+680.
 DA66 = ["66      1   55000001  -15000 100548   15000 100568 ",
         "66      1   70000001  -15000 102181    6220 102242   15000 102268 ",
         "66      1   90000001  -15000 104004   15000 104210 "]
-K_RECORDS, LK_RECORDS = {"KS": 3, "KH": 4}, {"AP": 4, "AL": 4}
+K_RECORDS, LK_RECORDS = {"KS": 3, "KH": 2}, {"AP": 3, "AL": 2}
 SEWER_POSITIONS = {"S1": (1000.0, 1990.0), "S2": (1040.0, 1990.0), "S3": (1080.0, 1990.0),
-                   "HA01AB01": (1015.0, 1980.0), "HA01AP01": (1015.0, 1990.0), "HA02AB01": (1060.0, 2000.0),
-                   "HA02AP01": (1080.0, 1990.0)}
+                   "HA01AB01": (1015.0, 1980.0), "HA01AP01": (1015.0, 1990.0), "HA02AB01": (1060.0, 2000.0)}
 # The prism report: triangles, corner points, a corner (local Y, X, Z), and
 # the summary (plane, base area, surface, mass, fill, cut).
 PRISMS = (200, 121, {1: (1200.0, 2000.0, 102.0), 121: (1800.0, 1800.0, 107.0)},
@@ -276,11 +275,13 @@ def main():
               "a vertical check flags the sample profile:\n" + vertical)
 
         check("nicht exportiert" not in stdout, "a sewer object was not exported")
+        check(stdout.count("Export ohne Fehler beendet.") == 2, "a sewer export did not end without errors")
         k_export = read(os.path.join(samples, "sewer_out.K"))
         lk_export = read(os.path.join(samples, "sewer_out.LK"))
-        for key in ("KS 1S1 ", "KS 1S2 ", "KS 1S3 ", "KH 1H0001 ", "KH 1H0002 ", "KH 1HA01AB01", "KH 1HA02AB01"):
+        for key in ("KS 1S1 ", "KS 1S2 ", "KS 1S3 ", "KH 1H0001 ", "KH 1H0002 "):
             check(key in k_export, "K export lacks " + key)
-        for key in ("AL 1_H0001 ", "AL 1_H0002 ", "AL 1HA01AB01", "AL 1HA02AB01"):
+        # The house connection ending at the main manhole S3 still names it.
+        for key in ("AL 1HA01AB01      HA01AB01      HA01AP01 ", "AL 1HA02AB01      HA02AB01      S3 "):
             check(key in lk_export, "LK export lacks " + key)
 
         doc = ezdxf.readfile(os.path.join(samples, "sample_out.dxf"))

@@ -429,5 +429,38 @@ TEST_F(AxisRoundTrip, AChangedAxisIsWrittenFromItsGeometryWithASplitArcAsOneReco
     EXPECT_TRUE(vantor::win::ui::DialogDriver::Instance().AllAnswered());
 }
 
+// A flat spiral (A 900 from a straight to R 75000 in 10.8 m, A² = R·L
+// exactly) turns so little that its bearings, given to 1e-7 gon, tell its
+// length no finer than a tenth of a millimetre: it keeps the file's length
+// and A, is read back whole (no warning of spiral parameters), and the
+// axis drawn from the file in either mode gives the file back byte for
+// byte; at the origin and at Gauss-Krueger coordinates.
+TEST(AxisEdit, AFlatSpiralComesBackAsTheFileGaveIt)
+{
+    const char* const elements = "L 100, S 0 75000 10.8, A 75000 50, S 75000 0 10.8, L 60";
+    const auto dir = TestFolder();
+    for (const char* place : {"1000,2000\n90", "3445000,5539000\n36"}) {
+        SCOPED_TRACE(place);
+        const auto file = dir / "flat.d50";
+        std::filesystem::remove(file);
+        std::string script = "CIVALIGN\nAchse\n\n" + std::string(place) + "\n1000\n" + elements + "\n" +
+                             ExportCommand("CIV_REB050EXPORT", file, "Achse", "A1");
+        const std::pair<const char*, const char*> modes[] = {{"P5", "PI"}, {"F5", "Floating entities"}};
+        for (const auto& [name, mode] : modes) {
+            std::filesystem::remove(dir / (std::string(name) + ".d50"));
+            script += "CIV_REB050IMPORT\n[file " + file.string() + "]\n[dialog 200]\nclick 200\nselect 209 *None*\nset 207 " +
+                      name + "\nselect 215 " + mode + "\nclick 1\n" +
+                      ExportCommand("CIV_REB050EXPORT", dir / (std::string(name) + ".d50"), name, "A1");
+        }
+        const auto r = vantor::test::runVantorWithScript("--load CIV_REB", script, dir);
+        ASSERT_EQ(r.status, 0) << r.out;
+        EXPECT_FALSE(vantor::test::has(r.out, "spiral's parameters")) << r.out;
+        const std::string given = ReadFileText(file);
+        ASSERT_NE(given.find("-900000"), std::string::npos) << given;  // A, written with implied decimals
+        for (const auto& [name, mode] : modes)
+            EXPECT_EQ(ReadFileText(dir / (std::string(name) + ".d50")), given) << mode << "\n" << r.out;
+    }
+}
+
 }  // namespace
 }  // namespace civreb::test

@@ -331,5 +331,62 @@ TEST(RebScript, ReadmeExampleRunsAsPrinted)
         EXPECT_LE(std::hypot(back[k].first - points[k].east, back[k].second - points[k].north), 1e-3) << k;
 }
 
+// Vertical curves that fit exactly (one starting at the grade line's first
+// vertex, two meeting end to end) are kept as the file gives them: the
+// export writes each line back as filed and nothing is said to have shrunk.
+// Curves that overlap by more than the file's resolution still shrink.
+TEST(RebScript, VerticalCurvesThatFitComeBackAsFiled)
+{
+    struct Row {
+        const char* what;
+        const char* file;
+        bool kept;
+    };
+    const Row rows[] = {
+        {"a curve beginning at the first vertex",
+         "021 1    85.000 100.000\r\n"
+         "021 1   100.000 100.000  3000.000\r\n"
+         "021 1   300.000 102.000\r\n", true},
+        {"two curves meeting",
+         "021 1     0.000 100.000\r\n"
+         "021 1   100.000 100.000  8000.000\r\n"
+         "021 1   200.000 101.000  6000.000\r\n"
+         "021 1   300.000 100.000\r\n", true},
+        {"two curves a centimetre too long",
+         "021 1     0.000 100.000\r\n"
+         "021 1   100.000 100.000  8000.000\r\n"
+         "021 1   200.000 101.000  6001.000\r\n"
+         "021 1   300.000 100.000\r\n", false},
+    };
+    const auto dir = TestFolder();
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.what);
+        const auto in = WriteFile(dir / "fit.021", row.file);
+        const auto out = dir / "fit_out.021";
+        std::filesystem::remove(out);
+        const std::string script = "CIVALIGN\nAchse\n\n3445000,5541000\n0\n0\nL 500\n"
+                                   "CIV_REB021IMPORT\n[dialog 204]\nset 201 " + in.string() +
+                                   "\nselect 211 Achse\nset 212 Ansicht\nset 213 Gradiente\nclick 1\n"
+                                   "3445000,5540000\n"
+                                   "CIV_REB021EXPORT\n[dialog 207]\nset 201 " + out.string() +
+                                   "\nselect 212 Gradiente\nclick 1\n";
+        const auto r = vantor::test::runVantorWithScript("--load CIV_REB", script, dir);
+        ASSERT_EQ(r.status, 0) << r.out;
+        EXPECT_EQ(vantor::test::has(r.out, "shrunk"), !row.kept) << r.out;
+        reb::VertexArray filed, exported;
+        const int n = reb::ReadKA21(in.wstring().c_str(), filed);
+        ASSERT_EQ(reb::ReadKA21(out.wstring().c_str(), exported), n) << r.out;
+        for (int i = 0; i < n; ++i) {
+            EXPECT_NEAR(exported[i]->station, filed[i]->station, 1e-9) << i;
+            EXPECT_NEAR(exported[i]->elevation, filed[i]->elevation, 1e-9) << i;
+            if (row.kept)
+                EXPECT_EQ(std::llround(exported[i]->curve * 1e5), std::llround(filed[i]->curve * 1e5))
+                    << i << "\n" << ReadFileText(out);
+        }
+        reb::DeleteRecords(filed);
+        reb::DeleteRecords(exported);
+    }
+}
+
 }  // namespace
 }  // namespace civreb::test

@@ -1,8 +1,11 @@
 // Points, triangles and breaklines to and from TIN surfaces and point groups.
 
+#include <algorithm>
+#include <array>
 #include <cmath>
 #include <cstdio>
 #include <regex>
+#include <sstream>
 
 #include "acad/db2dpolyline.h"
 #include "acad/dbopen.h"
@@ -78,6 +81,33 @@ double Area3d(const Xyz& a, const Xyz& b, const Xyz& c)
 }
 
 std::string Path(const std::filesystem::path& p) { return p.string(); }
+
+std::vector<std::string> SortedLines(const std::string& text)
+{
+    std::vector<std::string> lines;
+    std::istringstream in(text);
+    for (std::string line; std::getline(in, line);)
+        lines.push_back(line);
+    std::sort(lines.begin(), lines.end());
+    return lines;
+}
+
+// The triangles of DA58 records by their corners' identifiers, each turned
+// to begin at its least, whatever their numbers and order.
+std::vector<std::array<std::string, 3>> TriangleSet(const std::string& text)
+{
+    std::vector<std::array<std::string, 3>> triangles;
+    std::istringstream in(text);
+    for (std::string line; std::getline(in, line);) {
+        std::istringstream fields(line.substr(std::min<size_t>(line.size(), 20)));
+        std::array<std::string, 3> t;
+        fields >> t[0] >> t[1] >> t[2];
+        std::rotate(t.begin(), std::min_element(t.begin(), t.end()), t.end());
+        triangles.push_back(t);
+    }
+    std::sort(triangles.begin(), triangles.end());
+    return triangles;
+}
 
 class SurfaceExchange : public RebSession {
 protected:
@@ -335,14 +365,15 @@ TEST_F(SurfaceExchange, TemporaryFilesAreExactValidXmlAndNumberedOnRebuilds)
         "  <Surface name=\"\xC3\x84&amp;&lt;\" desc=\"Description\">\r\n"
         "   <Definition surfType=\"TIN\">\r\n"
         "    <Pnts>\r\n"
+        // The horizon's points in the order of the file, not of first use.
         "     <P id=\"1\">2000.00000000 1010.00000000 11.00000000</P>\r\n"
-        "     <P id=\"2\">2000.00000000 1020.00000000 14.00000000</P>\r\n"
-        "     <P id=\"3\">2010.00000000 1020.00000000 15.00000000</P>\r\n"
-        "     <P id=\"4\">2010.00000000 1010.00000000 13.00000000</P>\r\n"
+        "     <P id=\"2\">2010.00000000 1010.00000000 13.00000000</P>\r\n"
+        "     <P id=\"3\">2000.00000000 1020.00000000 14.00000000</P>\r\n"
+        "     <P id=\"4\">2010.00000000 1020.00000000 15.00000000</P>\r\n"
         "    </Pnts>\r\n"
         "    <Faces>\r\n"
-        "     <F>1 2 3</F>\r\n"
         "     <F>1 3 4</F>\r\n"
+        "     <F>1 4 2</F>\r\n"
         "    </Faces>\r\n"
         "   </Definition>\r\n"
         "  </Surface>\r\n"
@@ -1019,8 +1050,12 @@ TEST_F(SurfaceExchange, TheExportFromTheSurfaceWritesWhatItsRecordsWrite)
             EXPECT_GT(reb::WriteDA45(b(".d45").c_str(), surface, 0), 0) << tag;
             EXPECT_GT(reb::WriteDA58(b(".d58").c_str(), surface, 0), 0) << tag;
             EXPECT_GT(reb::WriteDA49(b(".d49").c_str(), surface, 0), 0) << tag;
-            for (const char* ext : {".d45", ".d58", ".d49"})
-                EXPECT_EQ(ReadFileText(b(ext)), ReadFileText(a(ext))) << tag << ext;
+            // The same points under the same identifiers, the same triangles
+            // and breaklines; the export numbers in the surface's own order,
+            // the record reader as the triangles first use the points.
+            EXPECT_EQ(SortedLines(ReadFileText(b(".d45"))), SortedLines(ReadFileText(a(".d45")))) << tag;
+            EXPECT_EQ(TriangleSet(ReadFileText(b(".d58"))), TriangleSet(ReadFileText(a(".d58")))) << tag;
+            EXPECT_EQ(ReadFileText(b(".d49")), ReadFileText(a(".d49"))) << tag;
             EXPECT_EQ(ReadFileText(b(".d45")).find("P7") != std::string::npos, nameMode == kUseNames)
                 << tag << "\n" << ReadFileText(b(".d45"));
         }
@@ -1048,6 +1083,88 @@ TEST(RebScriptSurfaces, ImportFromAVantorScriptBuildsOneSurfacePerCode)
     EXPECT_EQ(r.status, 0) << r.out;
     for (const char* name : {"K1", "K2", "K1-(1)", "K2-(1)"})
         EXPECT_TRUE(vantor::test::has(r.out, name)) << name << "\n" << r.out;
+}
+
+// A surveyed surface as another program lists it: a grid of 33 by 33 points
+// at Gauss-Krueger coordinates, numbered in an order of their own, its
+// triangles in no order and turned every way, a breakline along a row.
+std::string ShuffledGridSurface()
+{
+    constexpr int kSide = 33;
+    unsigned state = 12345;
+    const auto next = [&state](unsigned bound) {
+        state = state * 1103515245u + 12345u;
+        return (state >> 8) % bound;
+    };
+    std::vector<int> order(kSide * kSide);
+    for (int k = 0; k < kSide * kSide; ++k)
+        order[static_cast<size_t>(k)] = k;
+    for (size_t k = order.size() - 1; k > 0; --k)
+        std::swap(order[k], order[next(static_cast<unsigned>(k + 1))]);
+    std::vector<int> numberOf(order.size());
+    std::string text = "00\r\n";
+    char line[96];
+    for (size_t n = 0; n < order.size(); ++n) {
+        const int i = order[n] % kSide, j = order[n] / kSide;
+        numberOf[static_cast<size_t>(order[n])] = static_cast<int>(n + 1);
+        std::snprintf(line, sizeof line, "45%7d %10lld%10lld%10lld\r\n", static_cast<int>(n + 1),
+                      3445000000LL + 10000LL * i, 5541000000LL + 10000LL * j, 100000LL + (i * 7919 + j * 104729) % 997);
+        text += line;
+    }
+    std::vector<std::array<int, 3>> triangles;
+    const auto at = [&](int i, int j) { return numberOf[static_cast<size_t>(j * kSide + i)]; };
+    for (int j = 0; j + 1 < kSide; ++j)
+        for (int i = 0; i + 1 < kSide; ++i) {
+            triangles.push_back({at(i, j), at(i + 1, j), at(i + 1, j + 1)});
+            triangles.push_back({at(i, j), at(i + 1, j + 1), at(i, j + 1)});
+        }
+    for (size_t k = triangles.size() - 1; k > 0; --k)
+        std::swap(triangles[k], triangles[next(static_cast<unsigned>(k + 1))]);
+    for (size_t k = 0; k < triangles.size(); ++k) {
+        std::array<int, 3> t = triangles[k];
+        std::rotate(t.begin(), t.begin() + next(3), t.end());
+        std::snprintf(line, sizeof line, "58%7s%11d%10d%10d%10d\r\n", "0", static_cast<int>(k + 1), t[0], t[1], t[2]);
+        text += line;
+    }
+    std::snprintf(line, sizeof line, "49  1R  0  1%8d%10d%10d%10d%10d\r\n", at(0, 16), at(1, 16), at(2, 16), at(3, 16),
+                  at(4, 16));
+    return text + line + "99\r\n";
+}
+
+// Exported, imported from its own export and exported again, a surface
+// gives the same file every time: its points keep the order of the file
+// they came from (so the first export numbers them as that file did), its
+// triangles stand in the order of their points; across a save and reopen.
+TEST(RebScriptSurfaces, ASurfaceImportedFromItsOwnExportExportsTheSameFile)
+{
+    const auto dir = TestFolder();
+    for (const char* name : {"first.reb", "second.reb", "third.reb", "saved.dxf"})
+        std::filesystem::remove(dir / name);
+    const auto given = WriteFile(dir / "given.reb", ShuffledGridSurface());
+    const auto import = [&](const std::string& file) {
+        return "CIV_REB045IMPORT\n[dialog 211]\nset 235 " + (dir / file).string() + "\nclick 1\n";
+    };
+    const auto exportAs = [&](const char* surface, const std::string& file) {
+        return "CIV_REB058EXPORT\n[dialog 213]\nset 214 " + (dir / file).string() + "\nselect 209 " + surface +
+               "\nclick 1\n";
+    };
+    const std::string saved = (dir / "saved.dxf").string();
+    auto r = vantor::test::runVantorWithScript(
+        "--load CIV_REB --save " + saved, import("given.reb") + exportAs("0", "first.reb") + import("first.reb"), dir);
+    ASSERT_EQ(r.status, 0) << r.out;
+    r = vantor::test::runVantorWithScript("--open " + saved + " --load CIV_REB",
+                                          exportAs("0-(1)", "second.reb") + import("second.reb") +
+                                              exportAs("0-(1)-(1)", "third.reb"),
+                                          dir);
+    ASSERT_EQ(r.status, 0) << r.out;
+    const std::string first = ReadFileText(dir / "first.reb");
+    ASSERT_FALSE(first.empty()) << r.out;
+    EXPECT_EQ(ReadFileText(dir / "second.reb"), first);
+    EXPECT_EQ(ReadFileText(dir / "third.reb"), first);
+    // The points as the given file numbered them.
+    const std::string text = ReadFileText(given);
+    const auto points = [](const std::string& file) { return file.substr(0, file.find("\r\n58")); };
+    EXPECT_EQ(points(first), points(text));
 }
 
 }  // namespace

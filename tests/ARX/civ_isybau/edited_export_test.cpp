@@ -85,6 +85,9 @@ struct Case {
     std::vector<std::tuple<std::string, size_t, std::string>> written;
     std::vector<std::string> absent;      // named by no key or structure field of the K file
     const char* network = "Kanal (MW)";   // the K export's choice
+    // The LK file is read back too; not when its lateral names, as its file
+    // did, a manhole the K file written beside it does not hold.
+    bool lateralsReadBack = true;
 };
 
 // H3 carries rain water: it and the outlet S4 go to the rain-water network,
@@ -115,7 +118,7 @@ TEST(IsybauEditedExport, EveryExportReadsBackWithoutARefusedRecord)
          {}, {}, true, {{"KH 2H2 ", 20, "KG  "}, {"AL 1HA01AB01", 74, "KG  "}}, {}},
         {"a pipe at a manhole of another network, its network alone", RainWaterH3, {},
          {"Haltung H3: Schacht S3 steht nicht in der Datei (anderes Kanalnetz); die Haltung wird nicht geschrieben."},
-         false, {{"KS 1S4 ", 4, "S4"}}, {"H3", "S3"}, "Kanal (RW)"},
+         false, {{"KS 1S4 ", 4, "S4"}, {"AL 1HA01AB01", 32, "S2  "}}, {"H3", "S3"}, "Kanal (RW)", false},
         {"a pipe at a manhole of another network, with it in the group", RainWaterH3, {}, {}, true,
          {{"KH 1H3 ", 24, "S3        S4"}, {"KS 1S3 ", 4, "S3"}}, {}, "Kanal (Alle)"},
     };
@@ -182,13 +185,15 @@ TEST(IsybauEditedExport, EveryExportReadsBackWithoutARefusedRecord)
                 structures += line.rfind("KS 1", 0) == 0;
             }
             for (const std::string& line : Lines(outLk))
-                laterals += line.rfind("AL 1", 0) == 0;
+                laterals += c.lateralsReadBack && line.rfind("AL 1", 0) == 0;
             const auto again = vantor::test::runVantorWithScript(
                 "--load civ_isybau" + support,
                 "civ_isybau_importk\n[file " + d + "/out.K]\n[dialog 221]\nclick 202\nset 204 \"Neu (MW)\"\n"
-                "click 1\n"
-                "civ_isybau_importlk\n[file " + d + "/out.LK]\n[dialog 202]\nclick 202\nset 208 \"Neu (HA)\"\n"
-                "click 1\n",
+                "click 1\n" +
+                    std::string(c.lateralsReadBack ? "civ_isybau_importlk\n[file " + d +
+                                                         "/out.LK]\n[dialog 202]\nclick 202\nset 208 \"Neu (HA)\"\n"
+                                                         "click 1\n"
+                                                   : ""),
                 dir);
             ASSERT_EQ(again.status, 0) << again.out;
             for (const std::string& count : {"Sch\xC3\xA4" "chte werden importiert: " + std::to_string(structures) + "/" +

@@ -11,6 +11,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <fstream>
 #include <string>
 #include <vector>
@@ -153,6 +154,74 @@ TEST(IsybauFiledFields, FieldsTheFileLeftBlankComeBackBlank)
         if (!HasFailure())
             fs::remove_all(dir);
     }
+}
+
+// The records of a file, each line as read, in sorted order: an export
+// writes a lateral's points beside it, not in the order a file lists them.
+std::vector<std::string> SortedLines(const std::string& text)
+{
+    std::vector<std::string> lines = Lines(text);
+    std::sort(lines.begin(), lines.end());
+    return lines;
+}
+
+// The sample sewer as a user has it: its mains (K) in "Kanal (MW)", its
+// house connections (LK) in "Kanal (HA)", one lateral ending at the main
+// manhole S3. The laterals' export gives every record back: the lateral
+// still ends at S3 (the pipe is not connected to a structure of another
+// network, but stands where it was drawn), no point is made up for it, and
+// the export, imported again, gives the same file.
+TEST(IsybauFiledFields, ALateralEndingAtAManholeOfTheMainsStillNamesIt)
+{
+    const std::string support = SupportOption();
+    const fs::path dir = RunFolder("isybau_lateral_manhole", {});
+    const std::string d = dir.string();
+    const fs::path samples = fs::path(VANTOR_SOURCE_DIR) / "samples" / "isybau";
+    for (const char* name : {"sewer.K", "sewer.LK"})
+        fs::copy_file(samples / name, dir / name);
+    const std::string lk = ReadBytes(dir / "sewer.LK");
+    const std::string exported = ImportedSavedAndExported(
+        dir, ImportK(d, "sewer.K") + ImportLk(d, "sewer.LK"), Export("civ_isybau_exportlk", "Kanal (HA)", d, "out.LK"));
+    EXPECT_NE(exported.find("Export ohne Fehler beendet."), std::string::npos) << exported;
+    const std::string out = ReadBytes(dir / "out.LK");
+    EXPECT_EQ(out.find("HA02AP01"), std::string::npos) << out;
+    EXPECT_EQ(SortedLines(out), SortedLines(lk)) << out;
+    for (const std::string& line : Lines(out))
+        if (line.rfind("AL 1HA02AB01", 0) == 0)
+            EXPECT_EQ(line.substr(18, 28), "HA02AB01      S3            ") << line;
+
+    // Imported again beside the mains, the export comes back byte for byte.
+    const auto again = vantor::test::runVantorWithScript(
+        "--load civ_isybau" + support,
+        ImportK(d, "sewer.K") + ImportLk(d, "out.LK") + Export("civ_isybau_exportlk", "Kanal (HA)", d, "again.LK"),
+        dir);
+    ASSERT_EQ(again.status, 0) << again.out;
+    EXPECT_NE(again.out.find("Export ohne Fehler beendet."), std::string::npos) << again.out;
+    EXPECT_EQ(ReadBytes(dir / "again.LK"), out);
+    if (!HasFailure())
+        fs::remove_all(dir);
+}
+
+// A connection point that no lateral names has no pipe to keep it: the
+// import names it by line and key and does not end "ohne Fehler".
+TEST(IsybauFiledFields, AConnectionPointNoLateralNamesIsNamedInTheLog)
+{
+    const fs::path dir = RunFolder("isybau_lone_point", {});
+    const std::string d = dir.string();
+    const std::string lone = JoinCrLf({Record({{0, "AP 1"}, {4, "LOSE1"}, {39, Fixed("%11.3f", 3445030.0)},
+                                               {51, Fixed("%11.3f", 5541020.0)}}),
+                                       Record({{0, "AP 2"}, {4, "LOSE1"}, {18, "AP"}})});
+    std::ofstream(dir / "in.LK", std::ios::binary) << lone + HouseConnections(3445000.0, 5541000.0);
+    const auto r = vantor::test::runVantorWithScript("--load civ_isybau" + SupportOption(), ImportLk(d, "in.LK"), dir);
+    ASSERT_EQ(r.status, 0) << r.out;
+    const std::string named = "Zeile 1: Anschlusspunkt LOSE1 wird von keiner Leitung genannt; nicht \xC3\xBC" "bernommen.";
+    EXPECT_NE(r.out.find(named), std::string::npos) << r.out;
+    EXPECT_NE(ReadBytes(dir / "in.LK.log").find("Anschlusspunkt LOSE1 wird von keiner Leitung genannt"),
+              std::string::npos);
+    EXPECT_NE(r.out.find("Import beendet; nicht alle Objekte"), std::string::npos) << r.out;
+    EXPECT_NE(r.out.find("Haltungen werden importiert: 2/2"), std::string::npos) << r.out;
+    if (!HasFailure())
+        fs::remove_all(dir);
 }
 
 }  // namespace

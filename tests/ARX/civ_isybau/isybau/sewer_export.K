@@ -15,9 +15,3 @@ KH 3H1
 KH 1H2                  S2        S3          97.800  97.60099 0 300 300        
 KH 2H2        1KM   B                                                           
 KH 3H2                                                                          
-KH 1HA01AB01                                  98.900  97.97599 0 200 200   10.00
-KH 2HA01AB01        PVCU                                                        
-KH 3HA01AB01                                                                    
-KH 1HA02AB01                      S3          98.700  97.90099 0 200 200   22.36
-KH 2HA02AB01        PVCU                                                        
-KH 3HA02AB01                                                                    
