@@ -215,19 +215,20 @@ std::vector<NumberedRecord> NumberedRecords(AcDbDictionary* named, const CString
     return out;
 }
 
-// A flag is on only when its text is exactly "1".
-bool ReadFlag(KeluaXrecord& record, const wchar_t* key, int& field)
+StoredKey HatchKey(const CString& dictionary, const wchar_t* key)
+{
+    return {L"W\u00f6rterbuch " + dictionary, key};
+}
+
+// A flag is "1" or "0"; another text is named and the field keeps what it
+// held (its default).
+bool ReadFlag(KeluaXrecord& record, const CString& dictionary, const wchar_t* key, int& field)
 {
     CString text;
     if (!record.Get(key, 1, &text, 0))
         return false;
-    field = text == L"1" ? 1 : 0;
+    field = StoredFlag(HatchKey(dictionary, key), text, field != 0) ? 1 : 0;
     return true;
-}
-
-StoredKey HatchKey(const CString& dictionary, const wchar_t* key)
-{
-    return {L"W\u00f6rterbuch " + dictionary, key};
 }
 
 // A stored density or line length, as the dialog's field takes it (the
@@ -245,6 +246,52 @@ void TakeHatchValue(const CString& dictionary, const wchar_t* key, HatchValue ki
     NameUnusableValue(HatchKey(dictionary, key), text,
                       density ? NumberRangeText(kHatchDensityLimits) : CString(L"keine ganze Zahl von 1 bis 100"),
                       field);
+}
+
+// What each text key of a hatching's record takes, and the default put in
+// place of a text it cannot take: a flag "1" or "0", a word of its list, a
+// density or a line length as the dialog's fields take them.
+enum class HatchText { Flag, Word, Density, LineLength };
+struct HatchTextRule {
+    const wchar_t* key;
+    HatchText kind;
+    const wchar_t* fallback;
+    std::initializer_list<const wchar_t*> words = {};
+};
+const HatchTextRule kHatchTextRules[] = {
+    {kBoundaryType, HatchText::Word, L"EDGES", {L"EDGES", L"4BOUNDING_POINTS"}},
+    {kHatchType, HatchText::Word, L"FILL", {L"CUT", L"FILL"}},
+    {kDensity, HatchText::Density, kDefaultDensity},
+    {kVariableDensity, HatchText::Flag, L"0"},
+    {kPerpendicular, HatchText::Flag, L"0"},
+    {kBisectors, HatchText::Flag, L"1"},
+    {kScaleLong, HatchText::LineLength, kDefaultLong},
+    {kScaleShort, HatchText::LineLength, kDefaultShort},
+    {kPatternLines, HatchText::Flag, L"1"},
+    {kPatternSolid, HatchText::Flag, L"1"},
+};
+
+// Empty when the rule takes text, else the reason it does not.
+CString HatchTextFault(const HatchTextRule& rule, const CString& text)
+{
+    switch (rule.kind) {
+    case HatchText::Flag:
+        return text == L"1" || text == L"0" ? CString() : CString(L"kein Schalter \"1\" oder \"0\"");
+    case HatchText::Word: {
+        CString list;
+        for (const wchar_t* word : rule.words) {
+            if (text == word)
+                return CString();
+            list += (list.IsEmpty() ? L"keiner der Werte \"" : L", \"") + CString(word) + L"\"";
+        }
+        return list;
+    }
+    case HatchText::Density:
+        return std::isfinite(FieldNumber(text, kHatchDensityLimits)) ? CString() : NumberRangeText(kHatchDensityLimits);
+    case HatchText::LineLength:
+        break;
+    }
+    return HatchLineLength(text) > 0 ? CString() : CString(L"keine ganze Zahl von 1 bis 100");
 }
 
 bool ReadText(KeluaXrecord& record, const wchar_t* key, CString& field)
@@ -364,9 +411,9 @@ bool CHatchPoly::copyFromDCT_LDD()
             TakeHatchValue(L"KELUA_QZ", L"FC_LONG", HatchValue::LineLength, text, m_scaleLongLines);
         if (older.Get(L"FC_SHORT", 1, &text, 0))
             TakeHatchValue(L"KELUA_QZ", L"FC_SHORT", HatchValue::LineLength, text, m_scaleShortLines);
-        ReadFlag(older, L"FC_SIMET", m_considerAngleBisectors);
-        ReadFlag(older, L"FC_FILLHATCH", m_patternLines);
-        ReadFlag(older, L"FC_FILLCOL", m_patternSolid);
+        ReadFlag(older, L"KELUA_QZ", L"FC_SIMET", m_considerAngleBisectors);
+        ReadFlag(older, L"KELUA_QZ", L"FC_FILLHATCH", m_patternLines);
+        ReadFlag(older, L"KELUA_QZ", L"FC_FILLCOL", m_patternSolid);
     }
 
     KeluaXrecord last(LastUsedName(m_name), AcDb::kForRead);
@@ -382,21 +429,29 @@ bool CHatchPoly::copyFromDCT_LDD()
     if (last.Get(kPoints, 10, points))
         for (int i = 0; i < points.length() && i < 4; ++i)
             m_boundingPoints.append(points[i]);
+    const CString lastName = LastUsedName(m_name);
+    if (m_boundaryType != L"EDGES" && m_boundaryType != L"4BOUNDING_POINTS") {
+        NameUnusableValue(HatchKey(lastName, kBoundaryType), m_boundaryType,
+                          L"keiner der Werte \"EDGES\", \"4BOUNDING_POINTS\"", L"EDGES");
+        m_boundaryType = L"EDGES";
+    }
     CString type;
-    if (ReadText(last, kHatchType, type))
+    if (ReadText(last, kHatchType, type)) {
+        if (type != L"CUT" && type != L"FILL")
+            NameUnusableValue(HatchKey(lastName, kHatchType), type, L"keiner der Werte \"CUT\", \"FILL\"",
+                              L"FILL");
         m_cut = type == L"CUT" ? 1 : 0;
-    else
+    } else
         ok = false;
     ok = ReadText(last, kLayer, m_layer) && ok;
-    const CString lastName = LastUsedName(m_name);
     CString value;
     if (ReadText(last, kDensity, value))
         TakeHatchValue(lastName, kDensity, HatchValue::Density, value, m_hatchDensity);
     else
         ok = false;
-    ok = ReadFlag(last, kVariableDensity, m_variableHatchDensity) && ok;
-    ok = ReadFlag(last, kPerpendicular, m_perpendicularLines) && ok;
-    ok = ReadFlag(last, kBisectors, m_considerAngleBisectors) && ok;
+    ok = ReadFlag(last, lastName, kVariableDensity, m_variableHatchDensity) && ok;
+    ok = ReadFlag(last, lastName, kPerpendicular, m_perpendicularLines) && ok;
+    ok = ReadFlag(last, lastName, kBisectors, m_considerAngleBisectors) && ok;
     if (ReadText(last, kScaleLong, value))
         TakeHatchValue(lastName, kScaleLong, HatchValue::LineLength, value, m_scaleLongLines);
     else
@@ -405,8 +460,8 @@ bool CHatchPoly::copyFromDCT_LDD()
         TakeHatchValue(lastName, kScaleShort, HatchValue::LineLength, value, m_scaleShortLines);
     else
         ok = false;
-    ok = ReadFlag(last, kPatternLines, m_patternLines) && ok;
-    ok = ReadFlag(last, kPatternSolid, m_patternSolid) && ok;
+    ok = ReadFlag(last, lastName, kPatternLines, m_patternLines) && ok;
+    ok = ReadFlag(last, lastName, kPatternSolid, m_patternSolid) && ok;
     int color = 0;
     if (last.Get(kSolidColor, 90, &color, 0)) {
         CString stored;
@@ -513,6 +568,24 @@ bool CopyRecordToLdd(CString name, int n)
             if (auto* xrecord = AcDbXrecord::cast(entry))
                 xrecord->rbChain(&chain);
             entry->close();
+        }
+        // A value the hatching cannot be built from is named where it is
+        // kept, and its default goes into the last-used record instead.
+        if (chain != nullptr && chain->restype == 1) {
+            const CString text = chain->resval.rstring != nullptr ? chain->resval.rstring : L"";
+            for (const HatchTextRule& rule : kHatchTextRules) {
+                const CString fault = rule.key == key ? HatchTextFault(rule, text) : CString();
+                if (fault.IsEmpty())
+                    continue;
+                NameUnusableValue(HatchKey(RecordName(name, n), key), text, fault, rule.fallback);
+                acutRelRb(chain);
+                chain = acutBuildList(1, rule.fallback, 0);
+            }
+        } else if (chain != nullptr && chain->restype == 90 && (chain->resval.rlong < 1 || chain->resval.rlong > 255)) {
+            CString text;
+            text.Format(L"%d", static_cast<int>(chain->resval.rlong));
+            NameUnusableValue(HatchKey(RecordName(name, n), key), text, L"keine ganze Zahl von 1 bis 255", L"82");
+            chain->resval.rlong = kDefaultSolidColor;
         }
         if (chain == nullptr || chain->restype != code || to == nullptr) {
             ok = false;

@@ -5,6 +5,7 @@
 #include "acad/acutads.h"
 #include "cell_editors.h"
 #include "checked_format.h"
+#include "stored_number.h"
 #include "volume_frame.h"
 #include "volume_msg.h"
 
@@ -48,6 +49,25 @@ void ParseMaterialPart(const CString& part, MaterialPart& result)
             result.attributes.Add(words[i]);
 }
 
+bool StoredEntryKind(const MaterialPart& part, const CString& material, int& kind)
+{
+    long long value = -1;
+    if (WholeNumber(part.kind, kMaterialKind, kSurfaceKind, value)) {
+        kind = static_cast<int>(value);
+        return true;
+    }
+    NameRefusedValue({L"W\u00f6rterbuch C3D_MATERIAL_DEFS, Material " + material, L"Eintrag " + part.name + L" *t"},
+                     part.kind, CodeListText({kMaterialKind, kCorridorShapeKind, kSurfaceKind}),
+                     L"der Eintrag wird weggelassen");
+    return false;
+}
+
+void NameSurfaceWithoutRole(const CString& surface, const CString& material)
+{
+    const CString format = L"\n" + GetMsg(30);
+    acutPrintf(CheckedFormat(format, L"\n*30* %s %s"), surface.GetString(), material.GetString());
+}
+
 bool ParseMaterialDefs(const CString& text, int procedure, VolumeContext& context)
 {
     CStringArray materials;
@@ -59,17 +79,18 @@ bool ParseMaterialDefs(const CString& text, int procedure, VolumeContext& contex
         for (INT_PTR k = 0; k < parts.GetSize(); ++k) {
             MaterialPart part;
             ParseMaterialPart(parts[k], part);
-            if (part.kind == L"1" && procedure == kProcedure21003) {
+            int kind = kMaterialKind;
+            if (k > 0 && !StoredEntryKind(part, position->name, kind))
+                continue;
+            if (kind == kCorridorShapeKind && procedure == kProcedure21003) {
                 auto* shape = new tCorrShape;
                 shape->code = part.name;
                 position->shapes.Add(shape);
-            } else if (part.kind == L"2") {
+            } else if (kind == kSurfaceKind) {
                 const bool roles = procedure != kProcedure21033;
                 if (roles && part.attributes.GetSize() == 0) {
                     // Skipped, not fatal: the other materials still compute.
-                    const CString format = L"\n" + GetMsg(30);
-                    acutPrintf(CheckedFormat(format, L"\n*30* %s %s"), part.name.GetString(),
-                               position->name.GetString());
+                    NameSurfaceWithoutRole(part.name, position->name);
                     continue;
                 }
                 auto* surface = new tSurf;

@@ -25,6 +25,14 @@ void SplitMaterials(const CString& text, CStringArray& materials);
 void SplitMaterialParts(const CString& material, CStringArray& parts);
 void ParseMaterialPart(const CString& part, MaterialPart& result);
 
+// The kind (*t) of a stored part: 0, 1 or 2 as written. Another text ("",
+// "abc", "-5", "9") is named with the entry and its material, and false is
+// given: the entry is left out.
+bool StoredEntryKind(const MaterialPart& part, const CString& material, int& kind);
+// A surface stored without its role in a procedure that needs one: left out
+// with a line on the command line (message 30), naming it and its material.
+void NameSurfaceWithoutRole(const CString& surface, const CString& material);
+
 // Appends one position per material that has corridor shapes (21.003 only)
 // or surfaces. A 21.003 or 21.013 surface without a role is left out with a
 // line on the command line. False, naming it, when a 21.033 thickness is no

@@ -218,11 +218,25 @@ void CSuperGridCtrl::MaterialStringToTree(const CString& text, int procedure)
         MaterialPart entry;
         for (INT_PTR p = 1; p < parts.GetSize(); ++p) {
             ParseMaterialPart(parts[p], entry);
-            const int entryRow = AddMaterialEntry(material, entry.name, _wtoi(entry.kind), procedure);
+            int kind = kMaterialKind;
+            if (!StoredEntryKind(entry, head.name, kind))
+                continue;
+            const int entryRow = AddMaterialEntry(material, entry.name, kind, procedure);
             if (entryRow < -1)
                 continue;
             CTreeItem* added = static_cast<CTreeItem*>(material->children.GetTail());
             bool usable = true;
+            // A role list with no stored role: left out as the run leaves it
+            // out, never shown as the list's first role.
+            if (entry.attributes.GetSize() == 0 && kind == kSurfaceKind && added->info->GetListData(0) != nullptr) {
+                NameSurfaceWithoutRole(entry.name, head.name);
+                const int shown = GetItemRow(added);
+                if (shown >= 0)
+                    DeleteTreeItem(added, shown);
+                else
+                    RemoveItem(added, true);
+                continue;
+            }
             for (INT_PTR m = 0; m < entry.attributes.GetSize() && usable; ++m) {
                 CString value = entry.attributes[m];
                 if (const CStringList* choices = added->info->GetListData(static_cast<int>(m))) {

@@ -51,9 +51,10 @@ void ReportNotBuilt(int context, const WideningFailure& failure, int side, const
     acutPrintf(L"\n%ls\n", static_cast<const wchar_t*>(text));
 }
 
-void ReportNotRebuilt(const CString& elementHandle, const CString& fault)
+void ReportNotRebuilt(int context, const CString& elementHandle, const CString& fault)
 {
-    const CString text = GetWideningMsg(kWideningContext, 42075) + L" " + elementHandle + L", " + fault;
+    const unsigned int id = context == kBusStopContext ? 42285 : 42075;
+    const CString text = GetWideningMsg(context, id) + L" " + elementHandle + L", " + fault;
     acutPrintf(L"\n%ls\n", static_cast<const wchar_t*>(text));
 }
 

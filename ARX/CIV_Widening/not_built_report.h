@@ -11,8 +11,9 @@
 // left as it was. A start or end that could not be placed is named by the
 // text the user typed for it (typedStart, typedEnd) where there is one.
 // A widening whose stored values no widening is built from (the fault from
-// StoredWideningFault) is not rebuilt on its changed base: says so, naming it.
-void ReportNotRebuilt(const CString& elementHandle, const CString& fault);
+// StoredWideningFault, StoredBusStopFault) is not rebuilt on its changed
+// base: says so, naming it. context: kWideningContext or kBusStopContext.
+void ReportNotRebuilt(int context, const CString& elementHandle, const CString& fault);
 // A widening or bus bay whose base was erased stays as drawn and follows
 // nothing from now on: says so, naming it and the erased base.
 void ReportBaseErased(int context, const CString& elementHandle, const CString& baseHandle);

@@ -111,6 +111,17 @@ void KELUACIV_WideningReactor::modified(const AcDbObject* object)
 
 namespace {
 
+// Whether text is the handle of an object of the working drawing, erased or not.
+bool HandleOfDrawing(const CString& text)
+{
+    if (text.IsEmpty() || text.SpanIncluding(L"0123456789ABCDEF") != text || text.GetLength() > 16)
+        return false;
+    const AcDbHandle handle(static_cast<const wchar_t*>(text));
+    AcDbObjectId id;
+    AcDbDatabase* db = acdbHostApplicationServices()->workingDatabase();
+    return !handle.isNull() && db != nullptr && db->getAcDbObjectId(id, false, handle) == Acad::eOk;
+}
+
 // One run selects the drawing's widenings and bus bays once and hands the
 // list down the chain: the selection is the costly part in a large drawing,
 // and what a run writes anew only replaces elements already in the list.
@@ -139,24 +150,41 @@ void RebuildOn(const AcDbObject* object, CStringArray& handled, const std::vecto
         }
         CString mainHandle;
         bool isBusBay = false;
+        CString fault;
         if (ReadWideningData(id, record, &mainHandle)) {
-            // a widening
+            fault = StoredWideningFault(record);
         } else {
             isBusBay = true;
             tbusstop bus;
             if (!ReadBusStopData(id, bus, &mainHandle))
                 continue;
+            fault = StoredBusStopFault(bus);
             BusStopToWideningRecord(bus, record);
             busBayReversed = bus.direction == 1;
         }
+        const CString storedHandle = mainHandle;
         mainHandle.MakeUpper();
+        const int context = isBusBay ? kBusStopContext : kWideningContext;
+        // A base handle that names no object leaves the element following
+        // nothing: said once a run, naming it.
+        if (!HandleOfDrawing(mainHandle)) {
+            const CString seen = L"!" + elementHandle;
+            bool told = false;
+            for (INT_PTR i = 0; i < handled.GetSize() && !told; ++i)
+                told = handled[i] == seen;
+            if (!told) {
+                handled.Add(seen);
+                ReportNotRebuilt(context, elementHandle,
+                                 L"C3D_MAINHANDLE \"" + storedHandle + L"\": kein Handle eines Objekts der Zeichnung");
+            }
+            continue;
+        }
         if (mainHandle != baseHandle)
             continue;
         // A stored value no widening is built from stops the rebuild by name,
         // never by silence.
-        const CString fault = isBusBay ? CString() : StoredWideningFault(record);
         if (!fault.IsEmpty()) {
-            ReportNotRebuilt(elementHandle, fault);
+            ReportNotRebuilt(context, elementHandle, fault);
             continue;
         }
         RefreshCivilAvailableQuietly();

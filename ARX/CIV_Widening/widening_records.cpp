@@ -5,6 +5,7 @@
 #include "KeluaXdata.h"
 #include "acad/dbopen.h"
 #include "entity_access.h"
+#include "outline_geometry.h"
 #include "stored_number.h"
 
 namespace {
@@ -115,45 +116,128 @@ bool ReadWideningData(AcDbObjectId element, twidening& record, CString* mainHand
 
 namespace {
 
-CString Fault(const wchar_t* key, double value, const FieldLimits& limits)
+// One key of a widening's or bus bay's extended data as its use takes it:
+// a code from a list, or a number within the limits its dialog or vehicle
+// file applies (least: the smallest that still gives an outline, 0 none).
+// A key its record does not use (a closing left out) is not looked at.
+struct KeyRule {
+    bool used;
+    const wchar_t* key;
+    double value;
+    FieldLimits limits;
+    double least = 0.0;
+    std::initializer_list<int> codes = {};
+};
+
+CString Fault(const KeyRule& rule)
 {
     CString text;
-    text.Format(L"%s %g: ", key, value);
-    return text + NumberRangeText(limits);
+    text.Format(L"%s %s: ", rule.key, StoredRealText(rule.value).GetString());
+    if (rule.codes.size() != 0)
+        return text + CodeListText(rule.codes);
+    if (rule.least > 0.0) {
+        CString range;
+        range.Format(L"keine Zahl von %g bis %g", rule.least, rule.limits.most);
+        return text + range;
+    }
+    return text + NumberRangeText(rule.limits);
 }
 
-bool Within(double value, const FieldLimits& limits)
+bool Takes(const KeyRule& rule)
 {
-    CString text;
-    text.Format(L"%.17g", value);
-    return std::isfinite(FieldNumber(text, limits));
+    if (rule.codes.size() != 0) {
+        for (int code : rule.codes)
+            if (rule.value == code)
+                return true;
+        return false;
+    }
+    return StoredRealWithin(rule.value, rule.limits) && rule.value >= rule.least;
 }
+
+CString FirstFault(std::initializer_list<KeyRule> rules)
+{
+    for (const KeyRule& rule : rules)
+        if (rule.used && !Takes(rule))
+            return Fault(rule);
+    return CString();
+}
+
+bool PointWithin(const AcGePoint3d& p, const FieldLimits& limits)
+{
+    return StoredRealWithin(p.x, limits) && StoredRealWithin(p.y, limits) &&
+           (p.z == 0.0 || StoredRealWithin(p.z, limits));
+}
+
+constexpr FieldLimits kSize{FieldFloor::AboveZero, kMaxDimension};
+constexpr FieldLimits kPosition{FieldFloor::None, kMaxPosition};
 
 }  // namespace
 
 CString StoredWideningFault(const twidening& w)
 {
-    const FieldLimits size{FieldFloor::AboveZero, kMaxDimension};
-    const FieldLimits position{FieldFloor::None, kMaxPosition};
-    if (!Within(w.offset, size))
-        return Fault(L"WID_OFFSET", w.offset, size);
     // A straight part "to the end of the base" is stored as 1e15.
     const FieldLimits straight{FieldFloor::AboveZero, 1e15};
-    const struct {
-        bool used;
-        const wchar_t* key;
-        double value;
-        FieldLimits limits;
-    } parts[] = {
-        {w.type1 >= 0, L"WID_LENGTH1", w.length1, size},
-        {w.type2 >= 0, L"WID_LENGTH2", w.length2, size},
-        {w.type3 >= 0 && (w.definition & 1) == 0, L"WID_MIDLENGTH", w.midLength, straight},
-        {w.anchor == 0, L"WID_STATION0", w.station0, position},
-        {w.anchor == 0 && (w.definition & 1) != 0, L"WID_STATION1", w.station1, position},
-    };
-    for (const auto& part : parts)
-        if (part.used && !Within(part.value, part.limits))
-            return Fault(part.key, part.value, part.limits);
+    const FieldLimits anyCode{FieldFloor::None, 1e9};
+    const bool byStations = w.anchor == 0;
+    const bool byEnds = (w.definition & 1) != 0;
+    const bool byHand = (w.definition & 2) != 0;
+    return FirstFault({
+        {true, L"WID_TYPE1", double(w.type1), anyCode, 0.0, {-1, 0, 1, 2, 3}},
+        {true, L"WID_TYPE2", double(w.type2), anyCode, 0.0, {-1, 0, 1, 2, 3}},
+        {true, L"WID_TYPE3", double(w.type3), anyCode, 0.0, {-1, 0}},
+        {true, L"WID_ANCHOR", double(w.anchor), anyCode, 0.0, {0, 1}},
+        {true, L"WID_DEFINITION", double(w.definition & ~2), anyCode, 0.0, {0, 1}},
+        {true, L"WID_SIDE", double(w.side), anyCode, 0.0, {1, -1}},
+        {true, L"WID_DIRECTION", double(w.direction), anyCode, 0.0, {0, 1}},
+        {true, L"WID_OFFSET", w.offset, kSize},
+        {!byHand, L"WID_SPEED", w.speed, {FieldFloor::Zero, kMaxDimension}},
+        {w.type1 >= 0, L"WID_LENGTH1", w.length1, kSize},
+        {w.type2 >= 0, L"WID_LENGTH2", w.length2, kSize},
+        {w.type3 >= 0 && !byEnds, L"WID_MIDLENGTH", w.midLength, straight},
+        {w.type1 >= 0, L"WID_R1", w.r1, kSize},
+        {w.type1 >= 0, L"WID_R2", w.r2, kSize},
+        {w.type2 >= 0, L"WID_R3", w.r3, kSize},
+        {w.type2 >= 0, L"WID_R4", w.r4, kSize},
+        {byStations, L"WID_STATION0", w.station0, kPosition},
+        {byStations && byEnds, L"WID_STATION1", w.station1, kPosition},
+        {!byStations, L"WID_P0", PointWithin(w.p0, kPosition) ? 0.0 : w.p0.x, kPosition},
+        {!byStations && byEnds, L"WID_P1", PointWithin(w.p1, kPosition) ? 0.0 : w.p1.x, kPosition},
+    });
+}
+
+CString StoredBusStopFault(const tbusstop& b)
+{
+    // As the vehicle file gives them: lengths and radii up to 1000 m, each
+    // at least a millimetre but the bay's length, which may be 0.
+    const FieldLimits dimension{FieldFloor::Zero, 1000.0};
+    const FieldLimits anyCode{FieldFloor::None, 1e9};
+    const CString fault = FirstFault({
+        {true, L"BUS_SIDE", double(b.side), anyCode, 0.0, {1, -1}},
+        {true, L"BUS_DIRECTION", double(b.direction), anyCode, 0.0, {0, 1}},
+        {true, L"BUS_ANCHOR", double(b.anchor), anyCode, 0.0, {0, 1}},
+        {b.anchor == 0, L"BUS_STATION", b.station, kPosition},
+        {b.anchor != 0, L"BUS_P0", PointWithin(b.p0, kPosition) ? 0.0 : b.p0.x, kPosition},
+        {true, L"BUS_T", b.t, dimension, 0.001},
+        {true, L"BUS_A", b.a, dimension, 0.001},
+        {true, L"BUS_L", b.l, dimension},
+        {true, L"BUS_B", b.b, dimension, 0.001},
+        {true, L"BUS_R1", b.r1, dimension, 0.001},
+        {true, L"BUS_R2", b.r2, dimension, 0.001},
+        {true, L"BUS_R3", b.r3, dimension, 0.001},
+        {true, L"BUS_R4", b.r4, dimension, 0.001},
+    });
+    if (!fault.IsEmpty())
+        return fault;
+    // The bay's length holds the arcs' ends beside it: shorter, the outline
+    // would run back on itself.
+    twidening w;
+    BusStopToWideningRecord(b, w);
+    if (!(w.midLength >= 0.0)) {
+        CString text;
+        text.Format(L"BUS_L %s: k\u00fcrzer als die Ausrundungen R2 und R3 an ihm (%s m)",
+                    StoredRealText(b.l).GetString(), StoredRealText(b.l - w.midLength).GetString());
+        return text;
+    }
     return CString();
 }
 

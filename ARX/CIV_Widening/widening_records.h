@@ -82,6 +82,9 @@ bool WriteBusStopData(AcDbObjectId element, AcDbObjectId base, const tbusstop& r
 // or less, or a station beyond any drawing, is no widening to follow its
 // base with.
 CString StoredWideningFault(const twidening& w);
+// The same of a bus bay: its codes, placement, and lengths and radii as the
+// vehicle file gives them ("BUS_T -5: ...").
+CString StoredBusStopFault(const tbusstop& b);
 
 // False, record untouched, when the element is no widening (no bus bay).
 // Missing keys take their read defaults; mainHandle gets the base's handle

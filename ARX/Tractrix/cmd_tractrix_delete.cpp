@@ -25,8 +25,9 @@ int CmdTractrixDelete(AcDbHandle handle)
     keluaZaokrozitev* loaded = nullptr;
     const int arcs = LoadRounding(entity, &loaded);
     std::unique_ptr<keluaZaokrozitev> rounding(loaded);
-    if (arcs == 0) {
-        PrintTrMsg(40721);
+    if (arcs < 1) {
+        if (arcs == 0)
+            PrintTrMsg(40721);
         return 1;
     }
     rounding->Erase();

@@ -80,8 +80,9 @@ int CmdTractrixEdit()
     keluaZaokrozitev* loaded = nullptr;
     const int arcs = LoadRounding(picked, &loaded);
     std::unique_ptr<keluaZaokrozitev> old(loaded);
-    if (arcs == 0) {
-        PrintTrMsg(40721);
+    if (arcs < 1) {
+        if (arcs == 0)
+            PrintTrMsg(40721);
         return 1;
     }
 

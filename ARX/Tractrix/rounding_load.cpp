@@ -3,6 +3,7 @@
 #include "rounding_load.h"
 
 #include <cmath>
+#include <utility>
 
 #include "KeluaXdata.h"
 #include "civ_lib.h"
@@ -13,8 +14,6 @@
 #include "win/atlcom.h"
 
 namespace {
-
-bool Positive(double value) { return std::isfinite(value) && value > 0.0; }
 
 CString DxfNameOf(AcDbObjectId id)
 {
@@ -52,6 +51,24 @@ AcDbHandle EdgeHandle(KeluaXdata& data, const wchar_t* key)
         return AcDbHandle(text.GetString());
     return AcDbHandle();
 }
+
+// A stored value of a rounding no rounding is built from: named with the
+// rounding's main element, the key and the value; the rounding stays as
+// drawn (LoadRounding gives -1).
+struct RefusedKey {
+    AcDbObjectId main;
+    CString Source() const
+    {
+        ACHAR text[17] = {};
+        main.handle().getIntoAsciiBuffer(text, 17);
+        return CString(L"Ausrundung #") + text;
+    }
+    int operator()(const wchar_t* key, const CString& value, const CString& reason) const
+    {
+        NameRefusedValue({Source(), key}, value, reason, L"die Ausrundung bleibt, wie sie ist");
+        return -1;
+    }
+};
 
 }  // namespace
 
@@ -135,14 +152,19 @@ int LoadRounding(ads_name entity, keluaZaokrozitev** out)
             rounding->m_radii[1] = value;
         break;
     }
-    // Stored radii or ratios that are no positive numbers (a middle ratio
-    // of 0 would divide by it) make no rounding.
-    for (INT_PTR i = 0; i < rounding->m_radii.GetSize(); ++i)
-        if (!Positive(rounding->m_radii[i]))
-            return 0;
-    for (INT_PTR i = 0; arcs > 1 && i < arcs; ++i)
-        if (!Positive(arcs == 2 ? rounding->m_angleRatios[i] : rounding->m_radiusRatios[i]))
-            return 0;
+    // Stored radii or ratios the dialog would not take (a middle ratio of 0
+    // would divide by it) make no rounding: named, the rounding left as drawn.
+    const RefusedKey refuse{mainId};
+    const INT_PTR radiiStored = arcs == 3 ? 2 : rounding->m_radii.GetSize();
+    for (INT_PTR i = arcs == 3 ? 1 : 0; i < radiiStored; ++i)
+        if (!StoredRealWithin(rounding->m_radii[i], kRoundingFieldLimits))
+            return refuse(kRadius, StoredRealText(rounding->m_radii[i]), NumberRangeText(kRoundingFieldLimits));
+    for (INT_PTR i = 0; arcs > 1 && i < arcs; ++i) {
+        const double ratio = arcs == 2 ? rounding->m_angleRatios[i] : rounding->m_radiusRatios[i];
+        if (!StoredRealWithin(ratio, kRoundingFieldLimits))
+            return refuse(arcs == 2 ? kAngleRatio : kRadiusRatio, StoredRealText(ratio),
+                          NumberRangeText(kRoundingFieldLimits));
+    }
     if (arcs == 3) {
         const double middle = rounding->m_radii[1];
         rounding->m_radii[0] = middle * rounding->m_radiusRatios[0] / rounding->m_radiusRatios[1];
@@ -160,6 +182,29 @@ int LoadRounding(ads_name entity, keluaZaokrozitev** out)
     data.GetValue(kInputElemDir, &rounding->m_inputDir, 0);
     data.GetValue(kOutputElemSide, &rounding->m_outputSide, 0);
     data.GetValue(kOutputElemDir, &rounding->m_outputDir, 0);
+    // Each side and direction is a sign the geometry multiplies by.
+    const std::pair<const wchar_t*, int> signs[] = {{kInputElemSide, rounding->m_inputSide},
+                                                    {kInputElemDir, rounding->m_inputDir},
+                                                    {kOutputElemSide, rounding->m_outputSide},
+                                                    {kOutputElemDir, rounding->m_outputDir}};
+    for (const auto& [key, value] : signs)
+        if (value != 1 && value != -1) {
+            CString text;
+            text.Format(L"%d", value);
+            return refuse(key, text, CodeListText({1, -1}));
+        }
+    if (rounding->m_hatchCheck != 0 && rounding->m_hatchCheck != 1) {
+        CString text;
+        text.Format(L"%d", rounding->m_hatchCheck);
+        NameUnusableValue({refuse.Source(), kHatchCheck}, text, CodeListText({0, 1}), L"0 (nicht schraffiert)");
+        rounding->m_hatchCheck = 0;
+    }
+    if (rounding->m_hatchColor < 1 || rounding->m_hatchColor > 255) {
+        CString text;
+        text.Format(L"%d", rounding->m_hatchColor);
+        NameUnusableValue({refuse.Source(), kHatchColor}, text, L"keine ganze Zahl von 1 bis 255", L"9");
+        rounding->m_hatchColor = 9;
+    }
     AcGePoint3d start = AcGePoint3d::kOrigin, end = AcGePoint3d::kOrigin;
     data.GetValue(kStartPoint, &start, 0);
     data.GetValue(kEndPoint, &end, 0);

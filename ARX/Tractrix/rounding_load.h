@@ -9,7 +9,8 @@
 // Loads the rounding that the entity (its main element or any of its
 // sub-entities) belongs to into a new object of its arc count (the caller
 // deletes it): the arc count 1 to 3, or 0 when the entity is no loadable
-// rounding (a message says why).
+// rounding (a message says why), or -1 when a stored value is none the
+// rounding is built from (named on the command line with its key).
 int LoadRounding(ads_name entity, keluaZaokrozitev** out);
 
 // A new rounding of that many arcs (null for another count).

@@ -160,8 +160,9 @@ int UpdateRounding(AcDbHandle mainHandle)
         return 1;
     TractrixReactorsScope quiet(0);
     keluaZaokrozitev* loaded = nullptr;
-    if (LoadRounding(name, &loaded) == 0) {
-        PrintTrMsg(40721);
+    if (const int arcs = LoadRounding(name, &loaded); arcs < 1) {
+        if (arcs == 0)
+            PrintTrMsg(40721);
         delete loaded;
         return 1;
     }

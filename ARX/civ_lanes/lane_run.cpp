@@ -280,7 +280,9 @@ bool Gather(LaneRunData& run)
     else if (g_currentStandard == L"POL")
         run.roadClass = StoredWholeOf(dictionary, L"ROAD_CATEGORY", 0, 255, 0);
 
-    ReadLanes(run.handle, run.laneTable);
+    // A stored lane no lane is drawn from was named: the lanes stay as drawn.
+    if (ReadLanes(run.handle, run.laneTable) == -6)
+        return false;
     if (!run.silent) {
         const int size = static_cast<int>(run.laneTable[0].GetSize());
         run.noStoredLanes = size == 0;
@@ -352,7 +354,8 @@ bool Gather(LaneRunData& run)
         run.wideningsComputed = true;
     }
     run.drawExtensionsText = Text(dictionary, L"LANES_DRAW_EXTENSIONS");
-    run.drawWidenings = run.drawExtensionsText == L"1";
+    // The dialog draws the curve widenings unless told otherwise.
+    run.drawWidenings = StoredFlag(LaneKey(dictionary, L"LANES_DRAW_EXTENSIONS"), run.drawExtensionsText, true);
     run.laneAlignmentsPresent = !run.nameBase.IsEmpty();
     if (run.hatchLayer.IsEmpty())
         run.hatchLayer = run.leftLayer;
@@ -509,8 +512,6 @@ int Run(IAeccAlignment* alignment, int mode, const std::function<bool(LaneRunDat
     if (run.silent) {
         run.accepted = true;
     } else {
-        if (run.drawExtensionsText.IsEmpty())
-            run.drawWidenings = true;
         run.accepted = ask(run);
     }
     if (!run.accepted)

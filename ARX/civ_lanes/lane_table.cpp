@@ -1,6 +1,8 @@
 #include "lane_table.h"
 
+#include <algorithm>
 #include <cwchar>
+#include <vector>
 
 #include "KeluaXrecord.h"
 #include "acad/dbdatabase.h"
@@ -10,6 +12,7 @@
 #include "civil_connection.h"
 #include "entity_access.h"
 #include "roadway_application.h"
+#include "stored_number.h"
 #include "win/atlcom.h"
 #include "xrecord_chain.h"
 
@@ -19,6 +22,64 @@ namespace {
 const wchar_t* const kCategoryKeys[7] = {L"ROAD_CATEGORY", L"TERRAIN_TYPE", L"ROAD_TYPE",
                                          L"CLIMATIC_ZONE", L"CROSSSLOPE_TYPE", L"NUM_LANES",
                                          L"PROJECT_SPEED"};
+// What the lane dialog takes for a lane's width.
+constexpr FieldLimits kLaneWidthLimits{FieldFloor::AboveZero, 50.0};
+
+// One lane of LANES as stored: name (1), width (40), number (70), flag (70).
+struct StoredLane {
+    CString name;
+    double width;
+    int number;
+    int flag;
+};
+
+// The first lane whose stored value the lanes cannot be drawn from, named
+// with the record, the lane and the value; false when every lane can be
+// drawn. Widths as the dialog takes them; the flag 1 or 0; the numbers
+// -1, -2, ... on the left and 1, 2, ... on the right, each once, as the
+// dialog numbers them.
+bool NameUnusableLane(const wchar_t* handle, const std::vector<StoredLane>& lanes)
+{
+    const CString source = L"W\u00f6rterbuch " + LaneDataDictionary(handle);
+    const CString kept = L"die Spuren bleiben, wie sie sind";
+    auto lane = [&](const StoredLane& l, const wchar_t* what) {
+        CString key;
+        key.Format(L"LANES, Spur \"%s\" %s", l.name.GetString(), what);
+        return StoredKey{source, key};
+    };
+    auto whole = [](int value) {
+        CString text;
+        text.Format(L"%d", value);
+        return text;
+    };
+    int left = 0;
+    int right = 0;
+    for (const StoredLane& l : lanes)
+        (l.number < 0 ? left : right) += 1;
+    for (size_t i = 0; i < lanes.size(); ++i) {
+        const StoredLane& l = lanes[i];
+        if (!StoredRealWithin(l.width, kLaneWidthLimits)) {
+            NameRefusedValue(lane(l, L"Breite (40)"), StoredRealText(l.width), NumberRangeText(kLaneWidthLimits),
+                             kept);
+            return true;
+        }
+        bool twice = false;
+        for (size_t k = 0; k < i; ++k)
+            twice = twice || lanes[k].number == l.number;
+        if (l.number == 0 || l.number < -left || l.number > right || twice) {
+            CString reason;
+            reason.Format(L"keine Spurnummer von -%d bis -1 oder 1 bis %d, jede einmal", left, right);
+            NameRefusedValue(lane(l, L"Nummer (70)"), whole(l.number), reason, kept);
+            return true;
+        }
+        if (l.flag != 0 && l.flag != 1) {
+            NameRefusedValue(lane(l, L"Schalter (70)"), whole(l.flag), CodeListText({0, 1}), kept);
+            return true;
+        }
+    }
+    return false;
+}
+
 // The order in which the category is written.
 const int kWriteOrder[7] = {0, 1, 2, 3, 4, 6, 5};
 
@@ -76,7 +137,7 @@ int ReadLanes(const wchar_t* handle, CStringArray* laneSet)
     const int status = ReadXrecordChain(LaneDataDictionary(handle), L"LANES", chain.out());
     if (status < 0)
         return status;
-    int count = 0;
+    std::vector<StoredLane> lanes;
     bool malformed = false;
     const resbuf* rb = chain.get();
     while (rb != nullptr) {
@@ -99,11 +160,14 @@ int ReadLanes(const wchar_t* handle, CStringArray* laneSet)
                 rb = rb->rbnext;
             continue;
         }
-        InsertLane(laneSet, name->resval.rstring, width->resval.rreal, number->resval.rint, flag->resval.rint);
-        ++count;
+        lanes.push_back({name->resval.rstring, width->resval.rreal, number->resval.rint, flag->resval.rint});
         rb = flag->rbnext;
     }
-    return malformed ? -5 : count;
+    if (NameUnusableLane(handle, lanes))
+        return -6;
+    for (const StoredLane& l : lanes)
+        InsertLane(laneSet, l.name, l.width, l.number, l.flag);
+    return malformed ? -5 : static_cast<int>(lanes.size());
 }
 
 int WriteLanes(const wchar_t* handle, const CStringArray* laneSet)

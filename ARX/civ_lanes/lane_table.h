@@ -10,7 +10,10 @@
 // Inserts the stored lanes into the caller's arrays in ascending number
 // order (equal numbers keep their stored order). The number of lanes, or -1
 // no named-objects dictionary, -2 no dictionary, -3 no LANES, -4 unreadable,
-// -5 a malformed group was skipped (the good lanes are read all the same).
+// -5 a malformed group was skipped (the good lanes are read all the same),
+// -6 a lane holds a value no lane is drawn from (a width outside what the
+// dialog takes, a number out of the dialog's order, a flag not 1 or 0): it is
+// named on the command line and no lane is read, so the lanes stay as drawn.
 int ReadLanes(const wchar_t* handle, CStringArray* laneSet);
 
 // Replaces LANES with the arrays' lanes in their order. The number written;

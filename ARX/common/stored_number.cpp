@@ -1,5 +1,6 @@
 #include "stored_number.h"
 
+#include <cfloat>
 #include <cmath>
 
 #include "acad/acutads.h"
@@ -19,6 +20,56 @@ void NameUnusableValue(const StoredKey& where, const CString& value, const CStri
 {
     acutPrintf(L"\n%s, %s \"%s\": %s; es gilt %s.\n", where.source.GetString(), where.key.GetString(),
                value.GetString(), reason.GetString(), used.GetString());
+}
+
+void NameRefusedValue(const StoredKey& where, const CString& value, const CString& reason, const CString& done)
+{
+    acutPrintf(L"\n%s, %s \"%s\": %s; %s.\n", where.source.GetString(), where.key.GetString(), value.GetString(),
+               reason.GetString(), done.GetString());
+}
+
+CString StoredRealText(double value)
+{
+    return Shown(value);
+}
+
+bool StoredRealWithin(double value, const FieldLimits& limits)
+{
+    if (!std::isfinite(value) || (value != 0.0 && std::fabs(value) < DBL_MIN) || std::fabs(value) > limits.most)
+        return false;
+    switch (limits.floor) {
+    case FieldFloor::AboveZero:
+        return value > 0.0;
+    case FieldFloor::Zero:
+        return value >= 0.0;
+    case FieldFloor::None:
+        break;
+    }
+    return true;
+}
+
+CString CodeListText(std::initializer_list<int> codes)
+{
+    CString text = L"keiner der Werte";
+    const wchar_t* separator = L" ";
+    for (int code : codes) {
+        CString one;
+        one.Format(L"%s%d", separator, code);
+        text += one;
+        separator = L", ";
+    }
+    return text;
+}
+
+bool StoredFlag(const StoredKey& where, const CString& text, bool fallback)
+{
+    if (text == L"1")
+        return true;
+    if (text == L"0")
+        return false;
+    if (!text.IsEmpty())
+        NameUnusableValue(where, text, L"kein Schalter \"1\" oder \"0\"", fallback ? L"1" : L"0");
+    return fallback;
 }
 
 CString NumberRangeText(const FieldLimits& limits)

@@ -5,6 +5,8 @@
 // use cannot take is named on the command line, with where it is kept, and
 // the default used, so that no stored text becomes a silent 0.
 
+#include <initializer_list>
+
 #include "leading_number.h"
 #include "win/mfc.h"
 
@@ -16,6 +18,24 @@ struct StoredKey {
 
 // "<source>, <key> "<value>": <reason>; es gilt <used>." on the command line.
 void NameUnusableValue(const StoredKey& where, const CString& value, const CString& reason, const CString& used);
+// "<source>, <key> "<value>": <reason>; <done>." on the command line: what is
+// done instead of taking the value ("Spuren bleiben, wie sie sind").
+void NameRefusedValue(const StoredKey& where, const CString& value, const CString& reason, const CString& done);
+
+// A number kept as a typed group (a real) as the command line shows it.
+CString StoredRealText(double value);
+
+// Whether a number kept as a typed group is one its use takes: the same
+// limits as a typed one, compared as stored (a value equal to its limit
+// passes; NaN, infinity and subnormals do not).
+bool StoredRealWithin(double value, const FieldLimits& limits);
+
+// The reason for a whole number outside a list of codes: "keiner der Werte 1, -1".
+CString CodeListText(std::initializer_list<int> codes);
+
+// A flag kept as text: "1" on, "0" off. Missing or empty text gives fallback
+// without a word; any other text is named and gives fallback.
+bool StoredFlag(const StoredKey& where, const CString& text, bool fallback);
 
 // What a number of limits is, for a refusal: "keine Zahl über 0 bis 1000".
 CString NumberRangeText(const FieldLimits& limits);

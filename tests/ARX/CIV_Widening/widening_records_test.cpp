@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <string>
+
 #include "widening_records.h"
 #include "widening_test_support.h"
 
@@ -151,6 +153,84 @@ TEST_F(WideningRecords, BusStopReadsBackAsWritten)
                         {read.t, b.t}, {read.r1, b.r1}, {read.r2, b.r2}, {read.r3, b.r3}, {read.r4, b.r4}})
         EXPECT_EQ(x, y);
     EXPECT_EQ(read.p0, b.p0);
+}
+
+// Every key a rebuild reads is checked against what its dialog or vehicle
+// file takes; the first one that is not is named with its value, and a value
+// equal to its limit passes.
+TEST(StoredValues, EachKeyOfAWideningWithinWhatItsDialogTakes)
+{
+    struct Case {
+        const char* what;
+        void (*edit)(twidening&);
+        const wchar_t* fault;  // the start of the fault, nullptr: none
+    };
+    const Case cases[] = {
+        {"as written", [](twidening&) {}, nullptr},
+        {"side -1", [](twidening& w) { w.side = -1; }, nullptr},
+        {"side 99", [](twidening& w) { w.side = 99; }, L"WID_SIDE 99: keiner der Werte 1, -1"},
+        {"side 0", [](twidening& w) { w.side = 0; }, L"WID_SIDE 0: "},
+        {"opening -5", [](twidening& w) { w.type1 = -5; }, L"WID_TYPE1 -5: keiner der Werte -1, 0, 1, 2, 3"},
+        {"closing 4", [](twidening& w) { w.type2 = 4; }, L"WID_TYPE2 4: "},
+        {"straight 1", [](twidening& w) { w.type3 = 1; }, L"WID_TYPE3 1: "},
+        {"anchor 2", [](twidening& w) { w.anchor = 2; }, L"WID_ANCHOR 2: "},
+        {"direction -1", [](twidening& w) { w.direction = -1; }, L"WID_DIRECTION -1: "},
+        {"definition 4", [](twidening& w) { w.definition = 4; }, L"WID_DEFINITION 4: "},
+        {"lengths by hand", [](twidening& w) { w.definition = 2; }, nullptr},
+        {"width 10000", [](twidening& w) { w.offset = 10000.0; }, nullptr},
+        {"width 1e300", [](twidening& w) { w.offset = 1e300; }, L"WID_OFFSET 1e+300: keine Zahl \u00fcber 0"},
+        {"speed -5", [](twidening& w) { w.speed = -5.0; }, L"WID_SPEED -5: "},
+        {"radius 0", [](twidening& w) { w.r1 = 0.0; }, L"WID_R1 0: "},
+        {"radius of no closing", [](twidening& w) { w.type2 = -1; w.r4 = 0.0; }, nullptr},
+        {"point of a station anchor", [](twidening& w) { w.p0.x = 1e300; }, nullptr},
+        {"point 1e300", [](twidening& w) { w.anchor = 1; w.p0.x = 1e300; }, L"WID_P0 1e+300: "},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        twidening w;
+        c.edit(w);
+        const CString fault = StoredWideningFault(w);
+        if (c.fault == nullptr)
+            EXPECT_TRUE(fault.IsEmpty()) << std::string(fault.GetString(), fault.GetString() + fault.GetLength());
+        else
+            EXPECT_EQ(std::wstring(fault.GetString()).rfind(c.fault, 0), 0u)
+                << std::string(fault.GetString(), fault.GetString() + fault.GetLength());
+    }
+}
+
+TEST(StoredValues, EachKeyOfABusBayWithinWhatTheVehicleFileGives)
+{
+    struct Case {
+        const char* what;
+        void (*edit)(tbusstop&);
+        const wchar_t* fault;
+    };
+    const Case cases[] = {
+        {"as written", [](tbusstop&) {}, nullptr},
+        {"depth 0.001", [](tbusstop& b) { b.t = 0.001; }, nullptr},
+        {"depth 0", [](tbusstop& b) { b.t = 0.0; }, L"BUS_T 0: keine Zahl von 0.001 bis 1000"},
+        {"depth -5", [](tbusstop& b) { b.t = -5.0; }, L"BUS_T -5: "},
+        {"depth 1e300", [](tbusstop& b) { b.t = 1e300; }, L"BUS_T 1e+300: "},
+        {"radius 0", [](tbusstop& b) { b.r1 = 0.0; }, L"BUS_R1 0: "},
+        {"approach 1000", [](tbusstop& b) { b.a = 1000.0; }, nullptr},
+        {"length 0", [](tbusstop& b) { b.l = 0.0; }, L"BUS_L 0: k\u00fcrzer als die Ausrundungen R2 und R3"},
+        {"length 1001", [](tbusstop& b) { b.l = 1001.0; }, L"BUS_L 1001: "},
+        {"side 5", [](tbusstop& b) { b.side = 5; }, L"BUS_SIDE 5: "},
+        {"direction 1", [](tbusstop& b) { b.direction = 1; }, nullptr},
+        {"anchor 3", [](tbusstop& b) { b.anchor = 3; }, L"BUS_ANCHOR 3: "},
+        {"station 1e300", [](tbusstop& b) { b.station = 1e300; }, L"BUS_STATION 1e+300: "},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        tbusstop b;
+        c.edit(b);
+        const CString fault = StoredBusStopFault(b);
+        if (c.fault == nullptr)
+            EXPECT_TRUE(fault.IsEmpty()) << std::string(fault.GetString(), fault.GetString() + fault.GetLength());
+        else
+            EXPECT_EQ(std::wstring(fault.GetString()).rfind(c.fault, 0), 0u)
+                << std::string(fault.GetString(), fault.GetString() + fault.GetLength());
+    }
 }
 
 }  // namespace

@@ -22,6 +22,8 @@ struct AcDbTypedValue {
   void dxfOut(AcDbDxfFiler* filer) const;
   void dwgOut(AcDbDwgFiler* filer) const;
   Acad::ErrorStatus dwgIn(AcDbDwgFiler* filer);
+  // Whether its reals and points are finite: an object keeps no other.
+  bool finiteNumbers() const;
 };
 
 // A chain as owned values; stops at the first bad item (returned status).

@@ -189,15 +189,15 @@ AcDbBlockReference::AcDbBlockReference(const AcGePoint3d& position, AcDbObjectId
 AcDbBlockReference::~AcDbBlockReference() = default;
 
 Acad::ErrorStatus AcDbBlockReference::setBlockTableRecord(AcDbObjectId id) { VANTOR_SET(m_block = id); }
-Acad::ErrorStatus AcDbBlockReference::setPosition(const AcGePoint3d& p) { VANTOR_SET(m_position = p); }
+Acad::ErrorStatus AcDbBlockReference::setPosition(const AcGePoint3d& p) { VANTOR_SET_FINITE((p), m_position = p); }
 Acad::ErrorStatus AcDbBlockReference::setScaleFactors(const AcGeScale3d& s) {
   if (s.sx == 0.0 || s.sy == 0.0 || s.sz == 0.0) return Acad::eInvalidInput;
-  VANTOR_SET(m_scale = s);
+  VANTOR_SET_FINITE((s), m_scale = s);
 }
-Acad::ErrorStatus AcDbBlockReference::setRotation(double a) { VANTOR_SET(m_rotation = a); }
+Acad::ErrorStatus AcDbBlockReference::setRotation(double a) { VANTOR_SET_FINITE((a), m_rotation = a); }
 Acad::ErrorStatus AcDbBlockReference::setNormal(const AcGeVector3d& n) {
   if (n.isZeroLength()) return Acad::eInvalidInput;
-  VANTOR_SET(m_normal = n.normal());
+  VANTOR_SET_FINITE((n), m_normal = n.normal());
 }
 
 AcGeMatrix3d AcDbBlockReference::blockTransform() const {

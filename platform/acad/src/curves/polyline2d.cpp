@@ -36,13 +36,13 @@ AcDb2dPolyline::~AcDb2dPolyline() = default;
 Acad::ErrorStatus AcDb2dPolyline::makeClosed() { VANTOR_SET(m_closed = true); }
 Acad::ErrorStatus AcDb2dPolyline::makeOpen() { VANTOR_SET(m_closed = false); }
 Acad::ErrorStatus AcDb2dPolyline::setPolyType(AcDb::Poly2dType type) { VANTOR_SET(m_type = type); }
-Acad::ErrorStatus AcDb2dPolyline::setElevation(double elevation) { VANTOR_SET(m_elevation = elevation); }
-Acad::ErrorStatus AcDb2dPolyline::setThickness(double thickness) { VANTOR_SET(m_thickness = thickness); }
+Acad::ErrorStatus AcDb2dPolyline::setElevation(double elevation) { VANTOR_SET_FINITE((elevation), m_elevation = elevation); }
+Acad::ErrorStatus AcDb2dPolyline::setThickness(double thickness) { VANTOR_SET_FINITE((thickness), m_thickness = thickness); }
 Acad::ErrorStatus AcDb2dPolyline::setLinetypeGenerationOn() { VANTOR_SET(m_linetypeGeneration = true); }
 Acad::ErrorStatus AcDb2dPolyline::setLinetypeGenerationOff() { VANTOR_SET(m_linetypeGeneration = false); }
 Acad::ErrorStatus AcDb2dPolyline::setNormal(const AcGeVector3d& normal) {
   if (normal.isZeroLength()) return Acad::eInvalidInput;
-  VANTOR_SET(m_normal = normal.normal());
+  VANTOR_SET_FINITE((normal), m_normal = normal.normal());
 }
 
 Acad::ErrorStatus AcDb2dPolyline::appendVertex(AcDb2dVertex* vertex) {

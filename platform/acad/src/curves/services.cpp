@@ -1,6 +1,7 @@
 #include "services.h"
 
 #include "curve_view.h"
+#include "../ent/filing.h"
 
 #include "acad/geintersect.h"
 #include "acad/geoffset.h"
@@ -312,7 +313,10 @@ Acad::ErrorStatus getOsnapPoints(const AcDbCurve* c, AcDb::OsnapMode mode, const
     return Acad::eOk;
 }
 
-Acad::ErrorStatus transformBy(AcDbCurve* c, const AcGeMatrix3d& xform) { return transformEntity(c, xform); }
+Acad::ErrorStatus transformBy(AcDbCurve* c, const AcGeMatrix3d& xform) {
+  if (!vantor::db::allFinite(xform)) return Acad::eInvalidInput;
+  return transformEntity(c, xform);
+}
 
 namespace {
 

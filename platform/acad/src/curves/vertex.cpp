@@ -14,11 +14,11 @@ AcDb2dVertex::AcDb2dVertex(const AcGePoint3d& position, double bulge, double sta
       m_id(vertexIdentifier) {}
 
 Acad::ErrorStatus AcDb2dVertex::setVertexType(AcDb::Vertex2dType type) { VANTOR_SET(m_type = type); }
-Acad::ErrorStatus AcDb2dVertex::setPosition(const AcGePoint3d& p) { VANTOR_SET(m_position = p); }
-Acad::ErrorStatus AcDb2dVertex::setBulge(double b) { VANTOR_SET(m_bulge = b); }
-Acad::ErrorStatus AcDb2dVertex::setStartWidth(double w) { VANTOR_SET(m_startWidth = w); }
-Acad::ErrorStatus AcDb2dVertex::setEndWidth(double w) { VANTOR_SET(m_endWidth = w); }
-Acad::ErrorStatus AcDb2dVertex::setTangent(double t) { VANTOR_SET(m_tangent = t); }
+Acad::ErrorStatus AcDb2dVertex::setPosition(const AcGePoint3d& p) { VANTOR_SET_FINITE((p), m_position = p); }
+Acad::ErrorStatus AcDb2dVertex::setBulge(double b) { VANTOR_SET_FINITE((b), m_bulge = b); }
+Acad::ErrorStatus AcDb2dVertex::setStartWidth(double w) { VANTOR_SET_FINITE((w), m_startWidth = w); }
+Acad::ErrorStatus AcDb2dVertex::setEndWidth(double w) { VANTOR_SET_FINITE((w), m_endWidth = w); }
+Acad::ErrorStatus AcDb2dVertex::setTangent(double t) { VANTOR_SET_FINITE((t), m_tangent = t); }
 Acad::ErrorStatus AcDb2dVertex::setVertexIdentifier(Adesk::Int32 id) { VANTOR_SET(m_id = id); }
 
 namespace {
@@ -104,7 +104,7 @@ Acad::ErrorStatus AcDb2dVertex::dxfInFields(AcDbDxfFiler* f) {
 }
 
 Acad::ErrorStatus AcDb3dPolylineVertex::setVertexType(AcDb::Vertex3dType type) { VANTOR_SET(m_type = type); }
-Acad::ErrorStatus AcDb3dPolylineVertex::setPosition(const AcGePoint3d& p) { VANTOR_SET(m_position = p); }
+Acad::ErrorStatus AcDb3dPolylineVertex::setPosition(const AcGePoint3d& p) { VANTOR_SET_FINITE((p), m_position = p); }
 
 Acad::ErrorStatus AcDb3dPolylineVertex::dwgOutFields(AcDbDwgFiler* f) const {
   AcDbVertex::dwgOutFields(f);

@@ -1,3 +1,4 @@
+#include <cmath>
 #include <cstdlib>
 #include <cstring>
 
@@ -35,6 +36,13 @@ Acad::ErrorStatus AcDbTypedValue::fromResbuf(const resbuf& rb, AcDbTypedValue& o
       break;
   }
   return Acad::eOk;
+}
+
+bool AcDbTypedValue::finiteNumbers() const {
+  const int count = type == AcDb::kDwgReal ? 1 : type == AcDb::kDwg3Real ? 3 : 0;
+  for (int i = 0; i < count; ++i)
+    if (!std::isfinite(pt[i])) return false;
+  return true;
 }
 
 resbuf* AcDbTypedValue::toResbuf(AcDbDatabase*) const {

@@ -102,7 +102,7 @@ Acad::ErrorStatus AcDbObject::setXData(const resbuf* xdata) {
     }
     if (incoming.empty() || !validXDataCode(rb->restype)) return Acad::eInvalidInput;
     AcDbTypedValue& v = incoming.back().items.emplace_back();
-    if (AcDbTypedValue::fromResbuf(*rb, v) != Acad::eOk) return Acad::eInvalidInput;
+    if (AcDbTypedValue::fromResbuf(*rb, v) != Acad::eOk || !v.finiteNumbers()) return Acad::eInvalidInput;
     if (rb->restype == 1002) {
       if (v.text == L"{") ++depth;
       else if (v.text == L"}") --depth;

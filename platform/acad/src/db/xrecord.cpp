@@ -21,6 +21,7 @@ Acad::ErrorStatus AcDbXrecord::setFromRbChain(const resbuf& chain, AcDbDatabase*
     if (!xrecordCode(rb->restype)) return Acad::eInvalidResBuf;
     AcDbTypedValue v;
     if (AcDbTypedValue::fromResbuf(*rb, v) != Acad::eOk) return Acad::eInvalidResBuf;
+    if (!v.finiteNumbers()) return Acad::eInvalidInput;
     items.push_back(std::move(v));
   }
   assertWriteEnabled();

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "../db/internal.h"
+#include "../ent/filing.h"
 #include "../ent/sub_entities.h"
 #include "acad/dbopen.h"
 #include "acad/dbproxy.h"
@@ -119,6 +120,7 @@ bool moveMultiLeader(Items& items, const AcGeVector3d& d) {
 
 Acad::ErrorStatus AcDbProxyEntity::transformBy(const AcGeMatrix3d& xform) {
   if (!writeAllowed()) return Acad::eNotOpenForWrite;
+  if (!vantor::db::allFinite(xform)) return Acad::eInvalidInput;
   if (!isMove(xform)) return Acad::eNotApplicable;
   const std::wstring kind = m_dxfName;
   const AcGeVector3d d = xform.translation();

@@ -39,16 +39,16 @@ Acad::ErrorStatus readCircleData(AcDbDxfFiler* f, AcGePoint3d& center, double& r
 ACRX_DXF_DEFINE_MEMBERS(AcDbCircle, AcDbCurve, 0, 0, 0, CIRCLE, ObjectDBX)
 ACRX_DXF_DEFINE_MEMBERS(AcDbArc, AcDbCurve, 0, 0, 0, ARC, ObjectDBX)
 
-Acad::ErrorStatus AcDbCircle::setCenter(const AcGePoint3d& p) { VANTOR_SET(m_center = p); }
+Acad::ErrorStatus AcDbCircle::setCenter(const AcGePoint3d& p) { VANTOR_SET_FINITE((p), m_center = p); }
 Acad::ErrorStatus AcDbCircle::setRadius(double r) {
   if (!(r > 0)) return Acad::eInvalidInput;
-  VANTOR_SET(m_radius = r);
+  VANTOR_SET_FINITE((r), m_radius = r);
 }
 Acad::ErrorStatus AcDbCircle::setNormal(const AcGeVector3d& n) {
   if (n.length() == 0.0) return Acad::eInvalidInput;
-  VANTOR_SET(m_normal = n.normal());
+  VANTOR_SET_FINITE((n), m_normal = n.normal());
 }
-Acad::ErrorStatus AcDbCircle::setThickness(double t) { VANTOR_SET(m_thickness = t); }
+Acad::ErrorStatus AcDbCircle::setThickness(double t) { VANTOR_SET_FINITE((t), m_thickness = t); }
 
 Acad::ErrorStatus AcDbCircle::dwgOutFields(AcDbDwgFiler* f) const {
   AcDbCurve::dwgOutFields(f);
@@ -83,18 +83,18 @@ AcDbArc::AcDbArc(const AcGePoint3d& c, double r, double sa, double ea)
 AcDbArc::AcDbArc(const AcGePoint3d& c, const AcGeVector3d& n, double r, double sa, double ea)
     : m_center(c), m_normal(n), m_radius(r), m_startAngle(normalizeAngle(sa)), m_endAngle(normalizeAngle(ea)) {}
 
-Acad::ErrorStatus AcDbArc::setCenter(const AcGePoint3d& p) { VANTOR_SET(m_center = p); }
+Acad::ErrorStatus AcDbArc::setCenter(const AcGePoint3d& p) { VANTOR_SET_FINITE((p), m_center = p); }
 Acad::ErrorStatus AcDbArc::setRadius(double r) {
   if (!(r > 0)) return Acad::eInvalidInput;
-  VANTOR_SET(m_radius = r);
+  VANTOR_SET_FINITE((r), m_radius = r);
 }
-Acad::ErrorStatus AcDbArc::setStartAngle(double a) { VANTOR_SET(m_startAngle = normalizeAngle(a)); }
-Acad::ErrorStatus AcDbArc::setEndAngle(double a) { VANTOR_SET(m_endAngle = normalizeAngle(a)); }
+Acad::ErrorStatus AcDbArc::setStartAngle(double a) { VANTOR_SET_FINITE((a), m_startAngle = normalizeAngle(a)); }
+Acad::ErrorStatus AcDbArc::setEndAngle(double a) { VANTOR_SET_FINITE((a), m_endAngle = normalizeAngle(a)); }
 Acad::ErrorStatus AcDbArc::setNormal(const AcGeVector3d& n) {
   if (n.length() == 0.0) return Acad::eInvalidInput;
-  VANTOR_SET(m_normal = n.normal());
+  VANTOR_SET_FINITE((n), m_normal = n.normal());
 }
-Acad::ErrorStatus AcDbArc::setThickness(double t) { VANTOR_SET(m_thickness = t); }
+Acad::ErrorStatus AcDbArc::setThickness(double t) { VANTOR_SET_FINITE((t), m_thickness = t); }
 double AcDbArc::totalAngle() const {
   double a = m_endAngle - m_startAngle;
   return a <= 0 ? a + 2 * std::numbers::pi : a;

@@ -142,7 +142,7 @@ Acad::ErrorStatus AcDbEntity::setLinetype(AcDbObjectId id, bool) {
 
 Acad::ErrorStatus AcDbEntity::setLinetypeScale(double scale, bool) {
   if (!writeAllowed()) return Acad::eNotOpenForWrite;
-  if (!(scale > 0)) return Acad::eInvalidInput;
+  if (!(scale > 0) || !allFinite(scale)) return Acad::eInvalidInput;
   assertWriteEnabled();
   m_linetypeScale = scale;
   return Acad::eOk;

@@ -8,6 +8,9 @@
 
 #include "acad/dbfiler.h"
 #include "acad/gemat3d.h"
+#include "acad/gepnt2d.h"
+#include "acad/gepnt3d.h"
+#include "acad/gescl3d.h"
 #include "acad/gevec3d.h"
 
 namespace vantor::db {
@@ -98,6 +101,24 @@ inline double normalizeAngle(double a) {
   return a;
 }
 
+// A number that is not finite never reaches an object: the setter refuses it, the
+// object keeps its value and stays savable, whatever a caller missed.
+inline bool finiteValue(double v) { return std::isfinite(v); }
+inline bool finiteValue(const AcGePoint2d& p) { return std::isfinite(p.x) && std::isfinite(p.y); }
+inline bool finiteValue(const AcGePoint3d& p) { return std::isfinite(p.x) && std::isfinite(p.y) && std::isfinite(p.z); }
+inline bool finiteValue(const AcGeVector3d& v) { return std::isfinite(v.x) && std::isfinite(v.y) && std::isfinite(v.z); }
+inline bool finiteValue(const AcGeScale3d& s) { return std::isfinite(s.sx) && std::isfinite(s.sy) && std::isfinite(s.sz); }
+inline bool finiteValue(const AcGeMatrix3d& m) {
+  for (const auto& row : m.entry)
+    for (double e : row)
+      if (!std::isfinite(e)) return false;
+  return true;
+}
+template <class... T>
+bool allFinite(const T&... values) {
+  return (finiteValue(values) && ...);
+}
+
 }  // namespace vantor::db
 
 // Setter body: write access, then the change.
@@ -107,4 +128,12 @@ inline double normalizeAngle(double a) {
     assertWriteEnabled();                                   \
     EXPR;                                                   \
     return Acad::eOk;                                       \
+  } while (0)
+
+// Setter body of numbers: a value that is not finite is refused (eInvalidInput) before
+// anything changes. VALUES is a parenthesised list: (p) or (start, end).
+#define VANTOR_SET_FINITE(VALUES, EXPR)                                  \
+  do {                                                                   \
+    if (!vantor::db::allFinite VALUES) return Acad::eInvalidInput;       \
+    VANTOR_SET(EXPR);                                                    \
   } while (0)

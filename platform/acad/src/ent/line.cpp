@@ -5,12 +5,12 @@ using namespace vantor::db;
 
 ACRX_DXF_DEFINE_MEMBERS(AcDbLine, AcDbCurve, 0, 0, 0, LINE, ObjectDBX)
 
-Acad::ErrorStatus AcDbLine::setStartPoint(const AcGePoint3d& p) { VANTOR_SET(m_start = p); }
-Acad::ErrorStatus AcDbLine::setEndPoint(const AcGePoint3d& p) { VANTOR_SET(m_end = p); }
-Acad::ErrorStatus AcDbLine::setThickness(double t) { VANTOR_SET(m_thickness = t); }
+Acad::ErrorStatus AcDbLine::setStartPoint(const AcGePoint3d& p) { VANTOR_SET_FINITE((p), m_start = p); }
+Acad::ErrorStatus AcDbLine::setEndPoint(const AcGePoint3d& p) { VANTOR_SET_FINITE((p), m_end = p); }
+Acad::ErrorStatus AcDbLine::setThickness(double t) { VANTOR_SET_FINITE((t), m_thickness = t); }
 Acad::ErrorStatus AcDbLine::setNormal(const AcGeVector3d& n) {
   if (n.length() == 0.0) return Acad::eInvalidInput;
-  VANTOR_SET(m_normal = n.normal());
+  VANTOR_SET_FINITE((n), m_normal = n.normal());
 }
 
 Acad::ErrorStatus AcDbLine::dwgOutFields(AcDbDwgFiler* f) const {

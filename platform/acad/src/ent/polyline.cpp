@@ -19,6 +19,7 @@ void AcDbPolyline::ensureWidths() {
 Acad::ErrorStatus AcDbPolyline::addVertexAt(unsigned int index, const AcGePoint2d& p, double bulge,
                                             double startWidth, double endWidth, Adesk::Int32) {
   if (index > m_vertices.size()) return Acad::eInvalidIndex;
+  if (!allFinite(p, bulge, startWidth, endWidth)) return Acad::eInvalidInput;
   if (!writeAllowed()) return Acad::eNotOpenForWrite;
   assertWriteEnabled();
   m_vertices.insert(m_vertices.begin() + index, Vertex{p.x, p.y, bulge});
@@ -71,7 +72,7 @@ Acad::ErrorStatus AcDbPolyline::getPointAt(unsigned int index, AcGePoint3d& p) c
 
 Acad::ErrorStatus AcDbPolyline::setPointAt(unsigned int index, const AcGePoint2d& p) {
   if (!validIndex(index)) return Acad::eInvalidIndex;
-  VANTOR_SET((m_vertices[index].x = p.x, m_vertices[index].y = p.y));
+  VANTOR_SET_FINITE((p), (m_vertices[index].x = p.x, m_vertices[index].y = p.y));
 }
 
 Acad::ErrorStatus AcDbPolyline::getBulgeAt(unsigned int index, double& bulge) const {
@@ -82,7 +83,7 @@ Acad::ErrorStatus AcDbPolyline::getBulgeAt(unsigned int index, double& bulge) co
 
 Acad::ErrorStatus AcDbPolyline::setBulgeAt(unsigned int index, double bulge) {
   if (!validIndex(index)) return Acad::eInvalidIndex;
-  VANTOR_SET(m_vertices[index].bulge = bulge);
+  VANTOR_SET_FINITE((bulge), m_vertices[index].bulge = bulge);
 }
 
 Acad::ErrorStatus AcDbPolyline::getWidthsAt(unsigned int index, double& sw, double& ew) const {
@@ -94,7 +95,7 @@ Acad::ErrorStatus AcDbPolyline::getWidthsAt(unsigned int index, double& sw, doub
 
 Acad::ErrorStatus AcDbPolyline::setWidthsAt(unsigned int index, double sw, double ew) {
   if (!validIndex(index)) return Acad::eInvalidIndex;
-  if (sw < 0 || ew < 0) return Acad::eInvalidInput;
+  if (!(sw >= 0) || !(ew >= 0) || !allFinite(sw, ew)) return Acad::eInvalidInput;
   if (!writeAllowed()) return Acad::eNotOpenForWrite;
   assertWriteEnabled();
   ensureWidths();
@@ -111,7 +112,7 @@ Acad::ErrorStatus AcDbPolyline::getConstantWidth(double& width) const {
 }
 
 Acad::ErrorStatus AcDbPolyline::setConstantWidth(double width) {
-  if (width < 0) return Acad::eInvalidInput;
+  if (!(width >= 0) || !allFinite(width)) return Acad::eInvalidInput;
   if (!writeAllowed()) return Acad::eNotOpenForWrite;
   assertWriteEnabled();
   m_constantWidth = width;
@@ -130,15 +131,16 @@ void AcDbPolyline::setPlinegen(bool plinegen) {
   m_plinegen = plinegen;
 }
 void AcDbPolyline::setElevation(double elevation) {
-  if (!writeAllowed()) return;
+  // Returns nothing, as the host's: a value that is not finite is left out.
+  if (!allFinite(elevation) || !writeAllowed()) return;
   assertWriteEnabled();
   m_elevation = elevation;
 }
 Acad::ErrorStatus AcDbPolyline::setNormal(const AcGeVector3d& n) {
   if (n.length() == 0.0) return Acad::eInvalidInput;
-  VANTOR_SET(m_normal = n.normal());
+  VANTOR_SET_FINITE((n), m_normal = n.normal());
 }
-Acad::ErrorStatus AcDbPolyline::setThickness(double t) { VANTOR_SET(m_thickness = t); }
+Acad::ErrorStatus AcDbPolyline::setThickness(double t) { VANTOR_SET_FINITE((t), m_thickness = t); }
 
 bool AcDbPolyline::hasBulges() const {
   for (const auto& v : m_vertices)

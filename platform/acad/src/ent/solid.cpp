@@ -19,15 +19,16 @@ Acad::ErrorStatus AcDbSolid::getPointAt(Adesk::UInt16 idx, AcGePoint3d& pntRes) 
 }
 Acad::ErrorStatus AcDbSolid::setPointAt(Adesk::UInt16 idx, const AcGePoint3d& p) {
   if (idx > 3) return Acad::eInvalidIndex;
-  VANTOR_SET(m_points[idx] = p);
+  VANTOR_SET_FINITE((p), m_points[idx] = p);
 }
-Acad::ErrorStatus AcDbSolid::setThickness(double t) { VANTOR_SET(m_thickness = t); }
+Acad::ErrorStatus AcDbSolid::setThickness(double t) { VANTOR_SET_FINITE((t), m_thickness = t); }
 Acad::ErrorStatus AcDbSolid::setNormal(const AcGeVector3d& n) {
   if (n.length() == 0.0) return Acad::eInvalidInput;
-  VANTOR_SET(m_normal = n.normal());
+  VANTOR_SET_FINITE((n), m_normal = n.normal());
 }
 
 Acad::ErrorStatus AcDbSolid::transformBy(const AcGeMatrix3d& xform) {
+  if (!allFinite(xform)) return Acad::eInvalidInput;
   if (!writeAllowed()) return Acad::eNotOpenForWrite;
   assertWriteEnabled();
   for (AcGePoint3d& p : m_points) p = xform * p;

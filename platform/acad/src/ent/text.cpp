@@ -12,18 +12,18 @@ ACRX_DXF_DEFINE_MEMBERS(AcDbPoint, AcDbEntity, 0, 0, 0, POINT, ObjectDBX)
 AcDbText::AcDbText(const AcGePoint3d& position, const ACHAR* t, AcDbObjectId style, double height, double rotation)
     : m_position(position), m_text(text(t)), m_style(style), m_height(height), m_rotation(rotation) {}
 
-Acad::ErrorStatus AcDbText::setPosition(const AcGePoint3d& p) { VANTOR_SET(m_position = p); }
-Acad::ErrorStatus AcDbText::setAlignmentPoint(const AcGePoint3d& p) { VANTOR_SET(m_alignment = p); }
+Acad::ErrorStatus AcDbText::setPosition(const AcGePoint3d& p) { VANTOR_SET_FINITE((p), m_position = p); }
+Acad::ErrorStatus AcDbText::setAlignmentPoint(const AcGePoint3d& p) { VANTOR_SET_FINITE((p), m_alignment = p); }
 Acad::ErrorStatus AcDbText::setHeight(double h) {
   if (!(h > 0)) return Acad::eInvalidInput;
-  VANTOR_SET(m_height = h);
+  VANTOR_SET_FINITE((h), m_height = h);
 }
 Acad::ErrorStatus AcDbText::setWidthFactor(double w) {
   if (!(w > 0)) return Acad::eInvalidInput;
-  VANTOR_SET(m_widthFactor = w);
+  VANTOR_SET_FINITE((w), m_widthFactor = w);
 }
-Acad::ErrorStatus AcDbText::setRotation(double a) { VANTOR_SET(m_rotation = a); }
-Acad::ErrorStatus AcDbText::setOblique(double a) { VANTOR_SET(m_oblique = a); }
+Acad::ErrorStatus AcDbText::setRotation(double a) { VANTOR_SET_FINITE((a), m_rotation = a); }
+Acad::ErrorStatus AcDbText::setOblique(double a) { VANTOR_SET_FINITE((a), m_oblique = a); }
 ACHAR* AcDbText::textString() const { return heapCopy(m_text); }
 Acad::ErrorStatus AcDbText::setTextString(const ACHAR* t) { VANTOR_SET(m_text = text(t)); }
 Acad::ErrorStatus AcDbText::setTextStyle(AcDbObjectId id) {
@@ -40,9 +40,9 @@ Acad::ErrorStatus AcDbText::setVerticalMode(AcDb::TextVertMode m) {
 }
 Acad::ErrorStatus AcDbText::setNormal(const AcGeVector3d& n) {
   if (n.length() == 0.0) return Acad::eInvalidInput;
-  VANTOR_SET(m_normal = n.normal());
+  VANTOR_SET_FINITE((n), m_normal = n.normal());
 }
-Acad::ErrorStatus AcDbText::setThickness(double t) { VANTOR_SET(m_thickness = t); }
+Acad::ErrorStatus AcDbText::setThickness(double t) { VANTOR_SET_FINITE((t), m_thickness = t); }
 Acad::ErrorStatus AcDbText::mirrorInX(bool m) {
   VANTOR_SET(m_generation = Adesk::Int16(m ? m_generation | 2 : m_generation & ~2));
 }
@@ -146,13 +146,13 @@ Acad::ErrorStatus AcDbText::dxfInFields(AcDbDxfFiler* f) {
   return f->filerStatus();
 }
 
-Acad::ErrorStatus AcDbPoint::setPosition(const AcGePoint3d& p) { VANTOR_SET(m_position = p); }
-Acad::ErrorStatus AcDbPoint::setThickness(double t) { VANTOR_SET(m_thickness = t); }
+Acad::ErrorStatus AcDbPoint::setPosition(const AcGePoint3d& p) { VANTOR_SET_FINITE((p), m_position = p); }
+Acad::ErrorStatus AcDbPoint::setThickness(double t) { VANTOR_SET_FINITE((t), m_thickness = t); }
 Acad::ErrorStatus AcDbPoint::setNormal(const AcGeVector3d& n) {
   if (n.length() == 0.0) return Acad::eInvalidInput;
-  VANTOR_SET(m_normal = n.normal());
+  VANTOR_SET_FINITE((n), m_normal = n.normal());
 }
-Acad::ErrorStatus AcDbPoint::setEcsRotation(double a) { VANTOR_SET(m_ecsRotation = a); }
+Acad::ErrorStatus AcDbPoint::setEcsRotation(double a) { VANTOR_SET_FINITE((a), m_ecsRotation = a); }
 
 Acad::ErrorStatus AcDbPoint::dwgOutFields(AcDbDwgFiler* f) const {
   AcDbEntity::dwgOutFields(f);

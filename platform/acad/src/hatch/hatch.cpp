@@ -50,11 +50,11 @@ bool vantor::hatch::solidName(const std::wstring& name) {
 
 using vantor::hatch::solidName;
 
-Acad::ErrorStatus AcDbHatch::setElevation(double elevation) { VANTOR_SET(m_elevation = elevation); }
+Acad::ErrorStatus AcDbHatch::setElevation(double elevation) { VANTOR_SET_FINITE((elevation), m_elevation = elevation); }
 
 Acad::ErrorStatus AcDbHatch::setNormal(const AcGeVector3d& normal) {
   if (normal.isZeroLength()) return Acad::eInvalidInput;
-  VANTOR_SET(m_normal = normal.normal());
+  VANTOR_SET_FINITE((normal), m_normal = normal.normal());
 }
 
 Acad::ErrorStatus AcDbHatch::setAssociative(bool isAssociative) {
@@ -85,16 +85,16 @@ Acad::ErrorStatus AcDbHatch::setPattern(HatchPatternType patType, const ACHAR* p
   return Acad::eOk;
 }
 
-Acad::ErrorStatus AcDbHatch::setPatternAngle(double angle) { VANTOR_SET(m_angle = angle; rebuildFamilies()); }
+Acad::ErrorStatus AcDbHatch::setPatternAngle(double angle) { VANTOR_SET_FINITE((angle), m_angle = angle; rebuildFamilies()); }
 
 Acad::ErrorStatus AcDbHatch::setPatternSpace(double space) {
   if (space <= 0.0) return Acad::eInvalidInput;
-  VANTOR_SET(m_space = space; rebuildFamilies());
+  VANTOR_SET_FINITE((space), m_space = space; rebuildFamilies());
 }
 
 Acad::ErrorStatus AcDbHatch::setPatternScale(double scale) {
   if (scale <= 0.0) return Acad::eInvalidInput;
-  VANTOR_SET(m_scale = scale; rebuildFamilies());
+  VANTOR_SET_FINITE((scale), m_scale = scale; rebuildFamilies());
 }
 
 Acad::ErrorStatus AcDbHatch::setPatternDouble(bool isDouble) { VANTOR_SET(m_double = isDouble; rebuildFamilies()); }
@@ -131,6 +131,9 @@ Acad::ErrorStatus AcDbHatch::appendLoop(Adesk::Int32 loopType, const AcGePoint2d
   if (!writeAllowed()) return Acad::eNotOpenForWrite;
   Loop loop;
   loop.type = loopType | kPolyline;
+  for (int i = 0; i < vertices.length(); ++i)
+    if (!vantor::db::allFinite(vertices[i]) || (i < bulges.length() && !vantor::db::allFinite(bulges[i])))
+      return Acad::eInvalidInput;
   for (int i = 0; i < vertices.length(); ++i) {
     loop.points.push_back(vertices[i]);
     loop.bulges.push_back(i < bulges.length() ? bulges[i] : 0.0);

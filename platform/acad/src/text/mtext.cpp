@@ -40,7 +40,7 @@ size_t pieceEnd(const std::wstring& text, size_t pos) {
 }
 }  // namespace
 
-Acad::ErrorStatus AcDbMText::setLocation(const AcGePoint3d& p) { VANTOR_SET(m_location = p); }
+Acad::ErrorStatus AcDbMText::setLocation(const AcGePoint3d& p) { VANTOR_SET_FINITE((p), m_location = p); }
 
 // Freed by the caller with acutDelString, as every string the host hands out.
 ACHAR* AcDbMText::contents() const { return heapCopy(m_contents); }
@@ -52,15 +52,15 @@ Acad::ErrorStatus AcDbMText::setContents(const ACHAR* text) {
 
 Acad::ErrorStatus AcDbMText::setTextHeight(double h) {
   if (h <= 0.0) return Acad::eInvalidInput;
-  VANTOR_SET(m_height = h);
+  VANTOR_SET_FINITE((h), m_height = h);
 }
 
 Acad::ErrorStatus AcDbMText::setWidth(double w) {
   if (w < 0.0) return Acad::eInvalidInput;
-  VANTOR_SET(m_width = w);
+  VANTOR_SET_FINITE((w), m_width = w);
 }
 
-Acad::ErrorStatus AcDbMText::setRotation(double a) { VANTOR_SET(m_rotation = a; m_direction = AcGeVector3d(0, 0, 0)); }
+Acad::ErrorStatus AcDbMText::setRotation(double a) { VANTOR_SET_FINITE((a), m_rotation = a; m_direction = AcGeVector3d(0, 0, 0)); }
 
 Acad::ErrorStatus AcDbMText::setAttachment(AttachmentPoint a) {
   if (a < kTopLeft || a > kBottomRight) return Acad::eInvalidInput;
@@ -71,7 +71,7 @@ Acad::ErrorStatus AcDbMText::setTextStyle(AcDbObjectId id) { VANTOR_SET(m_style 
 
 Acad::ErrorStatus AcDbMText::setNormal(const AcGeVector3d& n) {
   if (n.isZeroLength()) return Acad::eInvalidInput;
-  VANTOR_SET(m_normal = n.normal());
+  VANTOR_SET_FINITE((n), m_normal = n.normal());
 }
 
 void AcDbMText::subSetDatabaseDefaults(AcDbDatabase* db) {
