@@ -1,6 +1,6 @@
-// Lightweight polylines from the picked edge kinds. Curves of a plane of their
-// own (polylines, arcs) are read in the plan, in world coordinates, by the shared
-// reading of users' curves; lines and 3D polylines are the world's already.
+// Lightweight polylines from the picked edge kinds. Polylines of every kind
+// and arcs are read in the plan, in world coordinates, by the shared reading
+// of users' curves; lines are the world's already.
 #include "TR_Geolib.h"
 #include "plan_polyline.h"
 #include "poly_builder.h"
@@ -41,45 +41,6 @@ AcDbPolyline* fromLine(const AcDbLine& line) {
   return out.release();
 }
 
-// A vertex of an old-style polyline: by id inside a drawing, held by the
-// polyline itself outside one.
-template <class Vertex, class Poly>
-Vertex* openVertex(const Poly& poly, AcDbObjectIterator& it, bool& opened) {
-  opened = false;
-  const AcDbObjectId id = it.objectId();
-  if (!id.isNull()) {
-    Vertex* v = nullptr;
-    if (poly.openVertex(v, id, AcDb::kForRead) != Acad::eOk) return nullptr;
-    opened = true;
-    return v;
-  }
-  return Vertex::cast(it.entity());
-}
-
-template <class Vertex>
-void closeVertex(Vertex* v, bool opened) {
-  if (opened) v->close();
-}
-
-AcDbPolyline* from3dPolyline(const AcDb3dPolyline& source) {
-  PolyBuilder out;
-  std::unique_ptr<AcDbObjectIterator> it(source.vertexIterator());
-  for (it->start(); !it->done(); it->step()) {
-    bool opened = false;
-    AcDb3dPolylineVertex* v = openVertex<AcDb3dPolylineVertex>(source, *it, opened);
-    if (v == nullptr) continue;
-    const AcGePoint3d p = v->position();
-    closeVertex(v, opened);
-    out.add(xy(p), 0.0);
-  }
-  if (source.isClosed() && out.count() > 1) {
-    AcGePoint3d first;
-    source.getStartPoint(first);
-    out.add(xy(first), 0.0);
-  }
-  return out.release();
-}
-
 }  // namespace
 }  // namespace civ_geolib
 
@@ -92,13 +53,13 @@ int TR_CreatePoly(AcDbEntity* entity, AcDbPolyline** polyline) {
   // Exact classes only: a class derived from one of these is not converted.
   const AcRxClass* cls = entity->isA();
   AcDbPolyline* out = nullptr;
-  if (cls == AcDbPolyline::desc() || cls == AcDbArc::desc() || cls == AcDb2dPolyline::desc()) {
+  // A 3D polyline too: a spline-fit one runs through its fit vertices, not its frame.
+  if (cls == AcDbPolyline::desc() || cls == AcDbArc::desc() || cls == AcDb2dPolyline::desc() ||
+      cls == AcDb3dPolyline::desc()) {
     // Its closing segment made a last vertex and repeated points taken out.
     if (const std::unique_ptr<AcDbPolyline> plan = PlanPolylineOf(entity)) out = fromPolyline(*plan);
   } else if (cls == AcDbLine::desc())
     out = fromLine(*static_cast<AcDbLine*>(entity));
-  else if (cls == AcDb3dPolyline::desc())
-    out = from3dPolyline(*static_cast<AcDb3dPolyline*>(entity));
   else if (wcscmp(cls->name(), L"AeccDbAlignment") == 0)
     out = polylineFromAlignment(entity);
   else {
