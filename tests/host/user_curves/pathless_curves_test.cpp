@@ -170,31 +170,6 @@ std::string SplineFit3d(const std::string& h, const std::vector<std::array<doubl
     return out.str();
 }
 
-// The entities of a saved drawing, without the subentities of old-style polylines.
-int EntityCount(const fs::path& saved)
-{
-    std::istringstream in(vantor::test::fileBytes(saved));
-    std::string code, value;
-    bool inEntities = false;
-    int count = 0;
-    while (std::getline(in, code) && std::getline(in, value)) {
-        auto trim = [](std::string t) {
-            t.erase(0, t.find_first_not_of(" \r"));
-            t.erase(t.find_last_not_of(" \r") + 1);
-            return t;
-        };
-        code = trim(code);
-        value = trim(value);
-        if (code == "2" && value == "ENTITIES")
-            inEntities = true;
-        else if (code == "0" && value == "ENDSEC")
-            inEntities = false;
-        else if (inEntities && code == "0" && value != "VERTEX" && value != "SEQEND")
-            ++count;
-    }
-    return count;
-}
-
 class PathlessCurves : public vantor::test::CivilSessionTest {};
 
 // Every command that takes a user's curve against every curve that gives no
@@ -212,7 +187,7 @@ TEST_F(PathlessCurves, EveryCommandRefusesEveryPathlessCurveAtThePick)
     const int before = [&] {
         const fs::path copy = dir / "every_pathless_read.dxf";
         vantor::test::runVantorWithScript("--open " + drawing.string() + " --save " + copy.string(), "", dir);
-        return EntityCount(copy);
+        return vantor::test::savedEntityCount(copy);
     }();
     ASSERT_GT(before, 0);
     const fs::path points = dir / "points.txt";
@@ -309,7 +284,7 @@ TEST_F(PathlessCurves, EveryCommandRefusesEveryPathlessCurveAtThePick)
             EXPECT_NE(r.out.find(said), std::string::npos) << r.out;
             EXPECT_EQ(r.status, command.status) << r.out;
             if (command.status == 0)
-                EXPECT_EQ(EntityCount(saved), before) << r.out;
+                EXPECT_EQ(vantor::test::savedEntityCount(saved), before) << r.out;
             else
                 EXPECT_FALSE(fs::exists(saved));
         }

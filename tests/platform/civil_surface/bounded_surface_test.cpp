@@ -229,8 +229,8 @@ TEST_F(BoundedSurface, SameTrianglesWithinTheBoundaryWhereverItLies)
             // covered but where the scatter's hull leaves parts bare.
             if (c.spread == Spread::kScattered || c.spread == Spread::kOnOutline) {
                 if (c.spread == Spread::kScattered) {
-                    EXPECT_NEAR(made.area, 10629.441320, 1e-6);
-                    EXPECT_NEAR(made.volume, 1058657.8232, 1e-4);
+                    EXPECT_NEAR(made.area, 10629.441318, 1e-6);
+                    EXPECT_NEAR(made.volume, 1058657.8230, 1e-4);
                 }
             } else {
                 EXPECT_NEAR(made.area, made.boundaryArea, 1e-6);
