@@ -1,15 +1,17 @@
-// Lightweight polylines from the picked edge kinds. Polylines of every kind
-// and arcs are read in the plan, in world coordinates, by the shared reading
-// of users' curves; lines are the world's already.
+// Lightweight polylines from the picked edge kinds. Curves of a plane of their
+// own (polylines, arcs) are read in the plan, in world coordinates, by the shared
+// reading of users' curves; lines and 3D polylines are the world's already.
 #include "TR_Geolib.h"
 #include "plan_polyline.h"
 #include "poly_builder.h"
 
 #include <acad/db2dpolyline.h>
 #include <acad/db3dpolyline.h>
+#include <acad/world_curve.h>
 
 #include <cwchar>
 #include <memory>
+#include <optional>
 
 namespace civ_geolib {
 namespace {
@@ -41,6 +43,17 @@ AcDbPolyline* fromLine(const AcDbLine& line) {
   return out.release();
 }
 
+// A 3D polyline's vertices in plan, repeats kept; a spline-fit one runs
+// through its fit vertices, not its frame.
+AcDbPolyline* from3dPolyline(const AcDbEntity& source) {
+  const std::optional<vantor::curves::WorldPath> path = vantor::curves::worldPathOf(&source);
+  if (!path) return nullptr;
+  PolyBuilder out;
+  for (const vantor::curves::WorldVertex& v : path->vertices) out.add(xy(v.point), 0.0);
+  if (path->closed && out.count() > 1) out.add(xy(path->vertices.front().point), 0.0);
+  return out.release();
+}
+
 }  // namespace
 }  // namespace civ_geolib
 
@@ -53,13 +66,13 @@ int TR_CreatePoly(AcDbEntity* entity, AcDbPolyline** polyline) {
   // Exact classes only: a class derived from one of these is not converted.
   const AcRxClass* cls = entity->isA();
   AcDbPolyline* out = nullptr;
-  // A 3D polyline too: a spline-fit one runs through its fit vertices, not its frame.
-  if (cls == AcDbPolyline::desc() || cls == AcDbArc::desc() || cls == AcDb2dPolyline::desc() ||
-      cls == AcDb3dPolyline::desc()) {
+  if (cls == AcDbPolyline::desc() || cls == AcDbArc::desc() || cls == AcDb2dPolyline::desc()) {
     // Its closing segment made a last vertex and repeated points taken out.
     if (const std::unique_ptr<AcDbPolyline> plan = PlanPolylineOf(entity)) out = fromPolyline(*plan);
   } else if (cls == AcDbLine::desc())
     out = fromLine(*static_cast<AcDbLine*>(entity));
+  else if (cls == AcDb3dPolyline::desc())
+    out = from3dPolyline(*entity);
   else if (wcscmp(cls->name(), L"AeccDbAlignment") == 0)
     out = polylineFromAlignment(entity);
   else {
