@@ -11,6 +11,7 @@
 #include "edge_polylines.h"
 #include "hatch_poly.h"
 #include "hatch_records.h"
+#include "plan_polyline.h"
 
 namespace {
 
@@ -69,8 +70,31 @@ bool SamePath(const AcDbPolyline& a, const AcDbPolyline& b)
     return forward || backward;
 }
 
+// Whether two edges cross in plan away from their ends: between such edges
+// the slope changes sides and a strip's fill would run outside both. Edges
+// that meet at an end (a slope running out) do not cross.
+bool Cross(const AcDbPolyline& a, const AcDbPolyline& b)
+{
+    AcGePoint3dArray points;
+    if (PlanCrossings(&a, &b, AcDb::kOnBothOperands, points) != Acad::eOk)
+        return false;
+    auto atEnd = [](const AcDbPolyline& p, const AcGePoint3d& x) {
+        if (p.isClosed() || p.numVerts() == 0)
+            return false;
+        AcGePoint2d first, last;
+        p.getPointAt(0, first);
+        p.getPointAt(p.numVerts() - 1, last);
+        return std::hypot(x.x - first.x, x.y - first.y) <= kNoLength ||
+               std::hypot(x.x - last.x, x.y - last.y) <= kNoLength;
+    };
+    for (int i = 0; i < points.length(); ++i)
+        if (!atEnd(a, points[i]) && !atEnd(b, points[i]))
+            return true;
+    return false;
+}
+
 // Edges between which no slope can lie: one without length, the same line
-// picked twice, or a closed edge against an open one.
+// picked twice, a closed edge against an open one, or edges that cross.
 bool Degenerate(const PolylineList& upper, const PolylineList& lower)
 {
     for (const auto& u : upper)
@@ -80,7 +104,7 @@ bool Degenerate(const PolylineList& upper, const PolylineList& lower)
         if (LengthOf(*d) <= kNoLength)
             return true;
         for (const auto& u : upper)
-            if (u->isClosed() != d->isClosed() || SamePath(*u, *d))
+            if (u->isClosed() != d->isClosed() || SamePath(*u, *d) || Cross(*u, *d))
                 return true;
     }
     return false;

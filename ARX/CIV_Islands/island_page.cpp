@@ -356,16 +356,17 @@ void CIslandPage::PickInto(int prompt, IslandCurve& curve, AcDbHandle& handle, A
     const int refusal = !AcceptedCurveClass(entity->isA()->name())  ? 45135
                         : PlanPolylineRefusedAsNotInPlan(entity) ? 45136
                                                                  : 0;
+    // Each refusal ends its line, so that the next prompt stands on its own.
     if (refusal != 0) {
         entity->close();
-        acutPrintf(L"\n%s", GetIslandMsg(refusal).GetString());
+        acutPrintf(L"\n%s\n", GetIslandMsg(refusal).GetString());
         return;
     }
-    if (const wchar_t* noPath = PlanPolylineNoPathReason(entity)) {
+    if (const CString noPath = PlanPolylineNoPathText(entity); !noPath.IsEmpty()) {
         entity->close();
         CString text;
-        text.Format(CheckedFormat(GetIslandMsg(45137), L"%s"), noPath);
-        acutPrintf(L"\n%s", text.GetString());
+        text.Format(CheckedFormat(GetIslandMsg(45137), L"%s"), noPath.GetString());
+        acutPrintf(L"\n%s\n", text.GetString());
         return;
     }
     AcDbPolyline* polyline = nullptr;

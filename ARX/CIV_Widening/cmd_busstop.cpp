@@ -102,11 +102,11 @@ void RunBusStop(const wchar_t* handleText)
             AcDbObjectId base;
             CString reason;
             const BasePick pick = PickBase(Msg(42250), base, nullptr, &reason);
-            if (pick == BasePick::WrongKind || pick == BasePick::NotInPlan) {
-                AfxMessageBox(Msg(pick == BasePick::WrongKind ? 42251 : 42291), MB_OK | MB_ICONERROR);
-            } else if (pick == BasePick::NoPath) {
+            if (pick == BasePick::NotInPlan) {
+                AfxMessageBox(Msg(42291), MB_OK | MB_ICONERROR);
+            } else if (pick == BasePick::WrongKind || pick == BasePick::NoPath) {
                 CString text;
-                text.Format(CheckedFormat(Msg(42293), L"%s"), reason.GetString());
+                text.Format(CheckedFormat(Msg(pick == BasePick::WrongKind ? 42251 : 42293), L"%s"), reason.GetString());
                 AfxMessageBox(text, MB_OK | MB_ICONERROR);
             } else if (pick == BasePick::Picked)
                 dialog.baseId = base;

@@ -97,11 +97,11 @@ void RunWidening(const wchar_t* handleText)
             AcDbObjectId base;
             CString reason;
             const BasePick pick = PickBase(Msg(42041), base, &speed, &reason);
-            if (pick == BasePick::WrongKind || pick == BasePick::NotInPlan) {
-                AfxMessageBox(Msg(pick == BasePick::WrongKind ? 42042 : 42081), MB_OK | MB_ICONERROR);
-            } else if (pick == BasePick::NoPath) {
+            if (pick == BasePick::NotInPlan) {
+                AfxMessageBox(Msg(42081), MB_OK | MB_ICONERROR);
+            } else if (pick == BasePick::WrongKind || pick == BasePick::NoPath) {
                 CString text;
-                text.Format(CheckedFormat(Msg(42082), L"%s"), reason.GetString());
+                text.Format(CheckedFormat(Msg(pick == BasePick::WrongKind ? 42042 : 42082), L"%s"), reason.GetString());
                 AfxMessageBox(text, MB_OK | MB_ICONERROR);
             } else if (pick == BasePick::Picked) {
                 if (speed >= 0.0) {

@@ -9,6 +9,8 @@
 #include "acad/acutads.h"
 #include "acad/arx.h"
 #include "acad/db2dpolyline.h"
+#include "acad/db3dpolyline.h"
+#include "acad/dbproxy.h"
 #include "acad/dbarc.h"
 #include "acad/dbline.h"
 #include "acad/dbopen.h"
@@ -21,6 +23,7 @@
 #include "civil/aecc_interfaces.h"
 #include "civil/aecc_styles.h"
 #include "com_walk.h"
+#include "entity_access.h"
 #include "wid_jig.h"
 #include "widening_frame.h"
 #include "win/atlcom.h"
@@ -213,6 +216,13 @@ BasePick PickBase(const CString& prompt, AcDbObjectId& base, double* speed, CStr
     if (acdbOpenAcDbEntity(entity, id, AcDb::kForRead) != Acad::eOk)
         return BasePick::Nothing;
     if (!AcceptedBase(entity)) {
+        if (reason != nullptr) {
+            const AcDbProxyEntity* filed = AcDbProxyEntity::cast(entity);
+            const CString kind = AcDb3dPolyline::cast(entity) ? CString(L"3D POLYLINE")
+                                 : filed                      ? CString(filed->originalDxfName())
+                                                              : CString(entity->isA()->dxfName());
+            reason->Format(L"%s %s", kind.GetString(), HandleToText(id.handle()).GetString());
+        }
         entity->close();
         return BasePick::WrongKind;
     }
@@ -220,7 +230,7 @@ BasePick PickBase(const CString& prompt, AcDbObjectId& base, double* speed, CStr
         entity->close();
         return BasePick::NotInPlan;
     }
-    if (const wchar_t* why = PlanPolylineNoPathReason(entity)) {
+    if (const CString why = PlanPolylineNoPathText(entity); !why.IsEmpty()) {
         if (reason != nullptr)
             *reason = why;
         entity->close();

@@ -5,6 +5,8 @@
 #include <initializer_list>
 
 #include "TR_Geolib.h"
+#include "acad/acutads.h"
+#include "checked_format.h"
 #include "edge_geometry.h"
 #include "plan_polyline.h"
 #include "solution_codes.h"
@@ -37,10 +39,8 @@ int TakeEdge(AcDbEntity* edge, const AcGePoint3d& near, bool flatten, AcDbHandle
              AcGePoint3d& point)
 {
     DisposePolyline(poly);
-    if (PlanPolylineRefusedAsNotInPlan(edge)) {
-        PrintTrMsg(kNotInPlanEdgeMessage);
-        return kEdgeNotInPlan;
-    }
+    if (const int refused = EdgeRefusal(edge))
+        return refused;
     if (TR_CreatePoly(edge, &poly) != 0)
         return 1;
     handle = edge->objectId().handle();
@@ -51,6 +51,22 @@ int TakeEdge(AcDbEntity* edge, const AcGePoint3d& near, bool flatten, AcDbHandle
 }
 
 }  // namespace
+
+int EdgeRefusal(const AcDbEntity* edge)
+{
+    if (PlanPolylineRefusedAsNotInPlan(edge)) {
+        PrintTrMsg(kNotInPlanEdgeMessage);
+        return kEdgeNotInPlan;
+    }
+    const CString noPath = PlanPolylineNoPathText(edge);
+    if (!noPath.IsEmpty()) {
+        CString text;
+        text.Format(CheckedFormat(GetTrMsg('m', kEdgeWithoutPathMessage), L"%s"), noPath.GetString());
+        acutPrintf(L"%s", text.GetString());
+        return kEdgeWithoutPath;
+    }
+    return kSolved;
+}
 
 keluaZaokrozitev::keluaZaokrozitev() { Initialize(); }
 

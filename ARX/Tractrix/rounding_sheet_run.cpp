@@ -4,6 +4,7 @@
 #include "rounding_load.h"
 #include "rounding_sheet.h"
 #include "rounding_xdata.h"
+#include "solution_codes.h"
 #include "tractrix_commands.h"
 #include "tractrix_msg.h"
 
@@ -17,10 +18,18 @@ void PickEdge(AcDbObjectId& id, AcGePoint3d& pick, CString& text)
         return;
     pick = AcGePoint3d(point[0], point[1], point[2]);
     AcDbObjectId picked;
-    if (acdbGetObjectId(picked, name) == Acad::eOk) {
-        id = picked;
-        text = GetTrMsg('m', 40773);
-    }
+    if (acdbGetObjectId(picked, name) != Acad::eOk)
+        return;
+    // A curve that cannot serve is refused here, where the user can pick another.
+    AcDbEntity* entity = nullptr;
+    if (acdbOpenAcDbEntity(entity, picked, AcDb::kForRead) != Acad::eOk)
+        return;
+    const int refused = EdgeRefusal(entity);
+    entity->close();
+    if (refused != kSolved)
+        return;
+    id = picked;
+    text = GetTrMsg('m', 40773);
 }
 
 }  // namespace

@@ -12,6 +12,7 @@
 #include "acad/dbentity.h"
 #include "acad/dbpolyline.h"
 #include "acad/gearrays.h"
+#include "win/mfc.h"
 
 // Null for other kinds of entity, and for a polyline a vertex of which
 // cannot be read. The entity is only read.
@@ -30,6 +31,10 @@ bool PlanPolylineRefusedAsNotInPlan(const AcDbEntity* entity);
 // spline-fit one holding only its frame vertices), for a command to name;
 // null when it gives one and for other kinds.
 const wchar_t* PlanPolylineNoPathReason(const AcDbEntity* entity);
+
+// The same naming the curve, for a command's message at the pick
+// ("LINE 2A: a line of zero length"); empty when it gives a path.
+CString PlanPolylineNoPathText(const AcDbEntity* entity);
 
 // Where two curves cross in plan, as a user sees them from above, appended
 // to points in order along a, each point on a at its height there. Curves

@@ -11,6 +11,8 @@
 
 #include <cmath>
 #include <cstdio>
+#include <filesystem>
+#include <fstream>
 #include <numbers>
 #include <sstream>
 #include <string>
@@ -190,6 +192,31 @@ inline std::string drawingDxf(const std::vector<std::string>& entities)
     mirrored_detail::group(out, 0, "ENDSEC");
     mirrored_detail::group(out, 0, "EOF");
     return out.str();
+}
+
+// The entities of a saved drawing, without the subentities of old-style polylines.
+inline int savedEntityCount(const std::filesystem::path& saved)
+{
+    std::ifstream in(saved, std::ios::binary);
+    std::string code, value;
+    bool inEntities = false;
+    int count = 0;
+    while (std::getline(in, code) && std::getline(in, value)) {
+        auto trim = [](std::string t) {
+            t.erase(0, t.find_first_not_of(" \r"));
+            t.erase(t.find_last_not_of(" \r") + 1);
+            return t;
+        };
+        code = trim(code);
+        value = trim(value);
+        if (code == "2" && value == "ENTITIES")
+            inEntities = true;
+        else if (code == "0" && value == "ENDSEC")
+            inEntities = false;
+        else if (inEntities && code == "0" && value != "VERTEX" && value != "SEQEND")
+            ++count;
+    }
+    return count;
 }
 
 inline std::string lineDxf(double x0, double y0, double x1, double y1, const std::string& handle)

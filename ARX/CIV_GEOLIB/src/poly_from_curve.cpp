@@ -7,9 +7,11 @@
 
 #include <acad/db2dpolyline.h>
 #include <acad/db3dpolyline.h>
+#include <acad/world_curve.h>
 
 #include <cwchar>
 #include <memory>
+#include <optional>
 
 namespace civ_geolib {
 namespace {
@@ -41,42 +43,14 @@ AcDbPolyline* fromLine(const AcDbLine& line) {
   return out.release();
 }
 
-// A vertex of an old-style polyline: by id inside a drawing, held by the
-// polyline itself outside one.
-template <class Vertex, class Poly>
-Vertex* openVertex(const Poly& poly, AcDbObjectIterator& it, bool& opened) {
-  opened = false;
-  const AcDbObjectId id = it.objectId();
-  if (!id.isNull()) {
-    Vertex* v = nullptr;
-    if (poly.openVertex(v, id, AcDb::kForRead) != Acad::eOk) return nullptr;
-    opened = true;
-    return v;
-  }
-  return Vertex::cast(it.entity());
-}
-
-template <class Vertex>
-void closeVertex(Vertex* v, bool opened) {
-  if (opened) v->close();
-}
-
-AcDbPolyline* from3dPolyline(const AcDb3dPolyline& source) {
+// A 3D polyline's vertices in plan, repeats kept; a spline-fit one runs
+// through its fit vertices, not its frame.
+AcDbPolyline* from3dPolyline(const AcDbEntity& source) {
+  const std::optional<vantor::curves::WorldPath> path = vantor::curves::worldPathOf(&source);
+  if (!path) return nullptr;
   PolyBuilder out;
-  std::unique_ptr<AcDbObjectIterator> it(source.vertexIterator());
-  for (it->start(); !it->done(); it->step()) {
-    bool opened = false;
-    AcDb3dPolylineVertex* v = openVertex<AcDb3dPolylineVertex>(source, *it, opened);
-    if (v == nullptr) continue;
-    const AcGePoint3d p = v->position();
-    closeVertex(v, opened);
-    out.add(xy(p), 0.0);
-  }
-  if (source.isClosed() && out.count() > 1) {
-    AcGePoint3d first;
-    source.getStartPoint(first);
-    out.add(xy(first), 0.0);
-  }
+  for (const vantor::curves::WorldVertex& v : path->vertices) out.add(xy(v.point), 0.0);
+  if (path->closed && out.count() > 1) out.add(xy(path->vertices.front().point), 0.0);
   return out.release();
 }
 
@@ -98,7 +72,7 @@ int TR_CreatePoly(AcDbEntity* entity, AcDbPolyline** polyline) {
   } else if (cls == AcDbLine::desc())
     out = fromLine(*static_cast<AcDbLine*>(entity));
   else if (cls == AcDb3dPolyline::desc())
-    out = from3dPolyline(*static_cast<AcDb3dPolyline*>(entity));
+    out = from3dPolyline(*entity);
   else if (wcscmp(cls->name(), L"AeccDbAlignment") == 0)
     out = polylineFromAlignment(entity);
   else {

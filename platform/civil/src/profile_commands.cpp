@@ -153,23 +153,28 @@ void featureLineCommand()
         detail::refuse(L"No polyline selected.");
         return;
     }
-    if (!detail::askRequiredText(L"\nFeature line name: ", L"A name", name))
-        return;
+    // A polyline that cannot give a feature line is refused at the pick, before its name is asked.
     std::vector<FeatureLinePoint> points;
     bool notInPlan = false;
+    const wchar_t* noPath = nullptr;
     {
         OpenedObject<AcDbPolyline> polyline(polylineId, AcDb::kForRead);
         points = featureLinePointsOf(*polyline);
         notInPlan = curves::isNotInPlan(polyline.get());
+        noPath = curves::noPathReason(polyline.get());
     }
+    const std::wstring named = L"The polyline #" + detail::handleText(polylineId);
     if (notInPlan) {
-        detail::refuse(L"The polyline is " + std::wstring(curves::kNotInPlanReason) + L": no feature line made.");
+        detail::refuse(named + L" is " + curves::kNotInPlanReason + L": no feature line made.");
         return;
     }
-    if (points.size() < 2) {
-        detail::refuse(L"The polyline has fewer than two vertices: no feature line made.");
+    if (noPath || points.size() < 2) {
+        detail::refuse(named + L" gives no path: " + (noPath ? noPath : L"a polyline of one vertex") +
+                       L"; no feature line made.");
         return;
     }
+    if (!detail::askRequiredText(L"\nFeature line name: ", L"A name", name))
+        return;
     if (addFeatureLine(site, name, points).isNull())
         detail::refuse(L"The name " + name + L" is in use: no feature line made.");
     else

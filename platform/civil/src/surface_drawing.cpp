@@ -199,10 +199,13 @@ Polyline planOutline(const curves::WorldPath& path)
     }
     if (!points.empty())
         points.pop_back();  // the first vertex again, closing the outline
+    // The chords' points on the micrometre grid the cut works on, so that an
+    // outline gives the same triangles wherever it lies.
+    const auto onGrid = [](double v) { return std::round(v * 1e6) / 1e6; };
     Polyline outline;
     outline.reserve(points.size());
     for (const AcGePoint3d& p : points)
-        outline.push_back({p.x, p.y, 0.0});
+        outline.push_back({onGrid(p.x), onGrid(p.y), 0.0});
     return outline;
 }
 

@@ -740,18 +740,23 @@ Mesh cutAlong(Mesh mesh, const std::vector<Polyline>& lines, bool lineHeights, K
         x0 = y0 = 0.0;
     const std::size_t given = mesh.vertices.size();
     std::vector<Point3> placed = mesh.vertices;
+    // Read at national-grid coordinates a point lies up to 4e-9 m from where
+    // the same text puts it at the origin; on a micrometre grid both agree,
+    // so that a nearly even choice (the diagonal of a flat quad beside an
+    // outline) falls alike wherever the surface lies.
+    const auto local = [](double v, double origin) { return std::round((v - origin) * 1e6) / 1e6; };
     for (Point3& p : mesh.vertices) {
-        p.x -= x0;
-        p.y -= y0;
+        p.x = local(p.x, x0);
+        p.y = local(p.y, y0);
     }
-    std::vector<Polyline> local = lines;
-    for (Polyline& line : local)
+    std::vector<Polyline> localLines = lines;
+    for (Polyline& line : localLines)
         for (Point3& p : line) {
-            p.x -= x0;
-            p.y -= y0;
+            p.x = local(p.x, x0);
+            p.y = local(p.y, y0);
         }
     mesh = cutAlongLocal(
-        std::move(mesh), local, lineHeights, [&](double x, double y) { return keep(x + x0, y + y0); }, extent);
+        std::move(mesh), localLines, lineHeights, [&](double x, double y) { return keep(x + x0, y + y0); }, extent);
     // The given vertices as they were; those the cut made where they lie.
     std::copy(placed.begin(), placed.end(), mesh.vertices.begin());
     for (std::size_t v = given; v < mesh.vertices.size(); ++v) {

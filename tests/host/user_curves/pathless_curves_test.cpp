@@ -1,19 +1,25 @@
-// Curves that give no path, picked in vantor: a spline-fit 2D POLYLINE that
-// holds only its frame vertices (as a damaged or hand-made file leaves it)
-// and a closed 3D POLYLINE offered as a surface's boundary. The bus bay, the
-// widening, an island's pick and the surface's boundary each refuse the
-// curve by name with the true reason and build nothing.
+// Curves that give no path, or none with length seen from above, picked in
+// vantor: spline-fit 2D and 3D POLYLINEs that hold only their frame vertices
+// (as a damaged or hand-made file leaves them), polylines of one vertex or
+// of one point, lines of zero length and vertical ones, an arc in a slanted
+// plane, and 3D POLYLINEs where a command takes none. Every command that
+// takes a user's curve refuses it at the pick, naming the curve and the true
+// reason, and builds nothing.
 
 #include <gtest/gtest.h>
 
 #include <array>
 #include <filesystem>
+#include <functional>
 #include <fstream>
 #include <sstream>
 #include <string>
 #include <vector>
 
+#include "acad/dbcircle.h"
+#include "acad/world_curve.h"
 #include "civil_session.h"
+#include "command_results.h"
 #include "mirrored_curves.h"
 #include "placed_curves.h"
 #include "run_vantor.h"
@@ -76,7 +82,257 @@ std::string Square3d(const std::string& h)
                               {{0, 0}, {100, 0}, {100, 100}, {0, 100}});
 }
 
+// A LWPOLYLINE through the points, level at 0.
+std::string LwPolyline(const std::string& h, const std::vector<std::array<double, 2>>& points)
+{
+    std::ostringstream out;
+    group(out, 0, "LWPOLYLINE");
+    group(out, 5, h);
+    group(out, 100, "AcDbEntity");
+    group(out, 8, "0");
+    group(out, 100, "AcDbPolyline");
+    group(out, 90, std::to_string(points.size()));
+    group(out, 70, "0");
+    for (const auto& p : points) {
+        group(out, 10, p[0]);
+        group(out, 20, p[1]);
+    }
+    return out.str();
+}
+
+std::string Line3d(const std::string& h, double x0, double y0, double z0, double x1, double y1, double z1)
+{
+    std::ostringstream out;
+    group(out, 0, "LINE");
+    group(out, 5, h);
+    group(out, 100, "AcDbEntity");
+    group(out, 8, "0");
+    group(out, 100, "AcDbLine");
+    for (const auto& [code, value] : std::vector<std::pair<int, double>>{
+             {10, x0}, {20, y0}, {30, z0}, {11, x1}, {21, y1}, {31, z1}})
+        group(out, code, value);
+    return out.str();
+}
+
+// An arc of R 30 about (50,50) in a plane tilted 37 degrees about x.
+std::string SlantedArc(const std::string& h)
+{
+    std::ostringstream out;
+    group(out, 0, "ARC");
+    group(out, 5, h);
+    group(out, 100, "AcDbEntity");
+    group(out, 8, "0");
+    group(out, 100, "AcDbCircle");
+    for (const auto& [code, value] : std::vector<std::pair<int, double>>{
+             {10, 50.0}, {20, 40.0}, {30, 0.0}, {40, 30.0}, {210, 0.0}, {220, 0.6}, {230, 0.8}})
+        group(out, code, value);
+    group(out, 100, "AcDbArc");
+    group(out, 50, 10.0);
+    group(out, 51, 170.0);
+    return out.str();
+}
+
+// A spline-fit 3D POLYLINE: frame vertices (flag 48), then fit vertices
+// (flag 40) through which its curve runs, when given.
+std::string SplineFit3d(const std::string& h, const std::vector<std::array<double, 2>>& frame,
+                        const std::vector<std::array<double, 2>>& fit)
+{
+    std::ostringstream out;
+    auto entity = [&](const char* type, const std::string& handle) {
+        group(out, 0, type);
+        group(out, 5, handle);
+        group(out, 100, "AcDbEntity");
+        group(out, 8, "0");
+    };
+    entity("POLYLINE", h);
+    group(out, 100, "AcDb3dPolyline");
+    group(out, 66, "1");
+    group(out, 10, 0.0);
+    group(out, 20, 0.0);
+    group(out, 30, 0.0);
+    group(out, 70, "12");
+    group(out, 75, "6");
+    int k = 0x10;
+    auto vertices = [&](const std::vector<std::array<double, 2>>& points, const char* flag) {
+        for (const auto& p : points) {
+            entity("VERTEX", h + std::to_string(k++));
+            group(out, 100, "AcDbVertex");
+            group(out, 100, "AcDb3dPolylineVertex");
+            group(out, 10, p[0]);
+            group(out, 20, p[1]);
+            group(out, 30, 0.0);
+            group(out, 70, flag);
+        }
+    };
+    vertices(frame, "48");
+    vertices(fit, "40");
+    entity("SEQEND", h + "FF");
+    return out.str();
+}
+
 class PathlessCurves : public vantor::test::CivilSessionTest {};
+
+// Every command that takes a user's curve against every curve that gives no
+// path or none with length: refused at the pick, the curve and the reason
+// named, nothing built, the command's status as for any refused pick.
+TEST_F(PathlessCurves, EveryCommandRefusesEveryPathlessCurveAtThePick)
+{
+    const fs::path dir = vantor::test::outputDir() / "pathless_curves";
+    fs::create_directories(dir);
+    const fs::path drawing = dir / "every_pathless.dxf";
+    std::ofstream(drawing, std::ios::binary) << vantor::test::drawingDxf(
+        {FrameOnly("A0"), SplineFit3d("D0", {{0, 0}, {60, 40}, {120, 0}, {180, 40}}, {}), LwPolyline("E0", {{5, 5}}),
+         LwPolyline("E1", {{5, 5}, {5, 5}}), Line3d("E2", 7, 7, 0, 7, 7, 0), Line3d("E3", 7, 7, 0, 7, 7, 30),
+         SlantedArc("E4"), Square3d("B0")});
+    const int before = [&] {
+        const fs::path copy = dir / "every_pathless_read.dxf";
+        vantor::test::runVantorWithScript("--open " + drawing.string() + " --save " + copy.string(), "", dir);
+        return vantor::test::savedEntityCount(copy);
+    }();
+    ASSERT_GT(before, 0);
+    const fs::path points = dir / "points.txt";
+    std::ofstream(points) << "1 10 10 100\n2 90 10 101\n3 90 90 102\n4 10 90 103\n5 50 50 104\n";
+
+    const std::string frameOnly =
+        "a spline-fit polyline that holds only its frame vertices, not the fit vertices its curve runs through";
+    struct Curve {
+        std::string handle, kind, reason;
+    };
+    const Curve curves[] = {
+        {"A0", "POLYLINE", frameOnly},
+        {"D0", "POLYLINE", frameOnly},
+        {"E0", "LWPOLYLINE", "a polyline of one vertex"},
+        {"E1", "LWPOLYLINE", "a curve without length seen from above: its vertices lie on one point"},
+        {"E2", "LINE", "a line of zero length"},
+        {"E3", "LINE", "a vertical line, a point seen from above"},
+        {"E4", "ARC", ""},  // not in plan: each command's own words
+        {"B0", "POLYLINE", ""},  // a closed 3D polyline: taken where 3D polylines are
+    };
+    // Each command: its script picking #H, and what it says of a curve.
+    struct Command {
+        const char* name;
+        std::string script;
+        int status;
+        std::function<std::string(const Curve&)> said;  // empty: the curve is taken (or not picked) here
+    };
+    const auto named = [](const Curve& c) { return c.kind + " " + c.handle + ": " + c.reason; };
+    const Command commands[] = {
+        {"rounding", "ARXLOAD Tractrix\nC3D_TRACTRIX\n[dialog *]\ntab 0\nclick 201\n#H 60,40\n[dialog *]\ncancel\n", 0,
+         [&](const Curve& c) {
+             return c.handle == "B0" ? std::string()
+                    : c.reason.empty() ? "Die gew\xc3\xa4hlte Kante liegt nicht im Grundriss"
+                                       : "Die gew\xc3\xa4hlte Kante ergibt keinen Linienzug (" + named(c) + ").";
+         }},
+        {"island axis", "ARXLOAD CIV_Islands\nc3d_Islands\n[dialog 101]\nclick 208\n#H 60,40\n[dialog 101]\ncancel\n", 0,
+         [&](const Curve& c) {
+             return c.handle == "B0" ? std::string()
+                    : c.reason.empty() ? "Die gew\xc3\xa4hlte Kurve liegt nicht im Grundriss"
+                                       : "Die gew\xc3\xa4hlte Kurve ergibt keinen Linienzug (" + named(c) + ").\n";
+         }},
+        {"widening",
+         "ARXLOAD CIV_Widening\nCIV_Widening\n[dialog 102]\nclick 181\n#H\n[message ok]\n[dialog 102]\ncancel\n", 0,
+         [&](const Curve& c) {
+             return c.handle == "B0" || c.handle == "D0"
+                        ? "only, not on 3D POLYLINE " + c.handle + "."
+                    : c.reason.empty() ? "The widening cannot be drawn on this curve: it is not in plan"
+                                       : "The widening cannot be drawn on this curve: it gives no path (" + named(c) + ").";
+         }},
+        {"bus bay",
+         "ARXLOAD CIV_Widening\nC3D_Busstop\n[dialog 119]\nclick 121\n#H\n[message ok]\n[dialog 119]\ncancel\n", 0,
+         [&](const Curve& c) {
+             return c.handle == "B0" || c.handle == "D0"
+                        ? "only, not on 3D POLYLINE " + c.handle + "."
+                    : c.reason.empty() ? "The bus bay cannot be drawn on this curve: it is not in plan"
+                                       : "The bus bay cannot be drawn on this curve: it gives no path (" + named(c) + ").";
+         }},
+        {"slope hatching", "ARXLOAD CIV_HatchPoly\nCIV_HATCHPOLY\n[dialog 200]\nclick 241\n#H\n[dialog 200]\ncancel\n", 0,
+         [&](const Curve& c) {
+             return c.handle == "B0" ? std::string()
+                    : c.reason.empty() ? c.kind + " " + c.handle + " wird nicht als Kante genommen: nicht im Grundriss"
+                                       : c.kind + " " + c.handle +
+                                             " wird nicht als Kante genommen: sie ergibt keinen Linienzug (" + c.reason +
+                                             ").";
+         }},
+        {"feature line", "CIVFEATURELINE\nRampe\n#H\nRand\n", 1,
+         [&](const Curve& c) {
+             return c.kind != "LWPOLYLINE" ? std::string()
+                                           : "The polyline #" + c.handle + " gives no path: " + c.reason +
+                                                 "; no feature line made.";
+         }},
+        {"surface boundary", "CIVSURFACE\nS\nBoundary #H\n" + points.string() + "\n", 1,
+         [&](const Curve& c) {
+             return c.handle == "A0" || c.handle == "E0" || c.handle == "E1"
+                        ? "The outer boundary #" + c.handle + " gives no path: " + c.reason + "."
+                        : std::string();
+         }},
+    };
+    for (const Command& command : commands)
+        for (const Curve& c : curves) {
+            const std::string said = command.said(c);
+            if (said.empty())
+                continue;
+            SCOPED_TRACE(std::string(command.name) + " on " + c.handle);
+            std::string script = command.script;
+            script.replace(script.find("#H"), 2, "#" + c.handle);
+            const fs::path saved = dir / "every_pathless_saved.dxf";
+            fs::remove(saved);
+            const vantor::test::Outcome r = vantor::test::runVantorWithScript(
+                "--open " + drawing.string() + " --support " + VANTOR_SOURCE_DIR + "/ARX/CIV_Widening --support " +
+                    VANTOR_SOURCE_DIR + "/ARX/CIV_Islands --support " + VANTOR_SOURCE_DIR + "/ARX/Tractrix --support " +
+                    VANTOR_SOURCE_DIR + "/ARX/CIV_HatchPoly --save " + saved.string(),
+                script, dir);
+            EXPECT_NE(r.out.find(said), std::string::npos) << r.out;
+            EXPECT_EQ(r.status, command.status) << r.out;
+            if (command.status == 0)
+                EXPECT_EQ(vantor::test::savedEntityCount(saved), before) << r.out;
+            else
+                EXPECT_FALSE(fs::exists(saved));
+        }
+}
+
+// A spline-fit 3D POLYLINE whose fit vertices are filed is rounded exactly
+// as a LWPOLYLINE through them: the rounding runs along its curve, not its
+// frame.
+TEST_F(PathlessCurves, RoundingOnASplineFit3dPolylineFollowsItsFitVertices)
+{
+    const fs::path dir = vantor::test::outputDir() / "pathless_curves";
+    fs::create_directories(dir);
+    const std::vector<std::array<double, 2>> frame = {{0, -40}, {40, 60}, {80, -20}, {140, 30}};
+    const std::vector<std::array<double, 2>> fit = {{0, 0}, {30, 5}, {60, 15}, {140, 30}};
+    const std::string line = vantor::test::lineDxf(100, -50, 100, 100, "B0");
+    std::vector<std::vector<double>> made;
+    for (const std::string& edge : {SplineFit3d("A0", frame, fit), LwPolyline("A0", fit)}) {
+        const fs::path drawing = dir / "fit_rounding.dxf", saved = dir / "fit_rounding_saved.dxf";
+        std::ofstream(drawing, std::ios::binary) << vantor::test::drawingDxf({edge, line});
+        fs::remove(saved);
+        const vantor::test::Outcome r = vantor::test::runVantorWithScript(
+            "--open " + drawing.string() + " --support " + VANTOR_SOURCE_DIR + "/ARX/Tractrix --save " +
+                saved.string(),
+            "ARXLOAD Tractrix\nC3D_TRACTRIX\n[dialog *]\ntab 0\nset 205 12\nselect 273 Polylinie\nclick 201\n"
+            "#A0 90,27\n[dialog *]\nclick 261\n#B0 100,0\n[dialog *]\nok\n",
+            dir);
+        ASSERT_EQ(r.status, 0) << r.out;
+        ASSERT_NE(vantor::host::openDrawing(saved), nullptr);
+        // What the rounding drew: its paths and its marks' centres.
+        std::vector<double> numbers;
+        for (AcDbEntity* e : user_curves_results::ModelSpaceOf<AcDbEntity>()) {
+            const AcDbHandle h = e->objectId().handle();
+            if (h != AcDbHandle(L"A0") && h != AcDbHandle(L"B0")) {
+                if (const auto* circle = AcDbCircle::cast(e))
+                    numbers.insert(numbers.end(), {circle->center().x, circle->center().y, circle->radius()});
+                else if (const auto path = vantor::curves::worldPathOf(e))
+                    for (const vantor::curves::WorldVertex& v : path->vertices)
+                        numbers.insert(numbers.end(), {v.point.x, v.point.y, v.bulge});
+            }
+            e->close();
+        }
+        ASSERT_FALSE(numbers.empty()) << r.out;
+        made.push_back(numbers);
+    }
+    ASSERT_EQ(made[0].size(), made[1].size());
+    for (size_t i = 0; i < made[0].size(); ++i)
+        EXPECT_NEAR(made[0][i], made[1][i], 1e-9) << i;
+}
 
 TEST_F(PathlessCurves, EachCommandRefusesTheCurveNamingWhy)
 {
@@ -96,11 +352,11 @@ TEST_F(PathlessCurves, EachCommandRefusesTheCurveNamingWhy)
     };
     const Case cases[] = {
         {"bus bay", "ARXLOAD CIV_Widening\nC3D_Busstop\n[dialog 119]\nclick 121\n#A0\n[message ok]\n[dialog 119]\ncancel\n",
-         "The bus bay cannot be drawn on this curve: it gives no path (" + frameOnly + ")."},
+         "The bus bay cannot be drawn on this curve: it gives no path (POLYLINE A0: " + frameOnly + ")."},
         {"widening", "ARXLOAD CIV_Widening\nCIV_Widening\n[dialog 102]\nclick 181\n#A0\n[message ok]\n[dialog 102]\ncancel\n",
-         "The widening cannot be drawn on this curve: it gives no path (" + frameOnly + ")."},
+         "The widening cannot be drawn on this curve: it gives no path (POLYLINE A0: " + frameOnly + ")."},
         {"island axis", "ARXLOAD CIV_Islands\nc3d_Islands\n[dialog 101]\nclick 208\n#A0 60,40\n[dialog 101]\ncancel\n",
-         "Die gew\xc3\xa4hlte Kurve ergibt keinen Linienzug (" + frameOnly + ")."},
+         "Die gew\xc3\xa4hlte Kurve ergibt keinen Linienzug (POLYLINE A0: " + frameOnly + ")."},
         {"surface boundary", "CIVSURFACE\nS\nBoundary #A0\n" + points.string() + "\n",
          "The outer boundary #A0 gives no path: " + frameOnly + "."},
         {"surface boundary of a 3D polyline", "CIVSURFACE\nS\nBoundary #B0\n" + points.string() + "\n",

@@ -75,8 +75,9 @@ double Outside(const Point3& p, const std::vector<Point3>& outline)
 
 // Rows a little off square, so that edges cross the boundary at every
 // bearing; square rows through its corners; points scattered over it, their
-// hull leaving parts of it bare.
-enum class Spread { kRows, kSquareRows, kScattered };
+// hull leaving parts of it bare; rows and a scatter with points on the
+// boundary's sides and on its arc (within the file's millimetres).
+enum class Spread { kRows, kSquareRows, kScattered, kOnOutline };
 
 class BoundedSurface : public vantor::test::CivilSessionTest {
 protected:
@@ -111,6 +112,28 @@ protected:
                               100.0 + 3.0 * std::sin(x / 17.0) + 2.0 * std::cos(y / 23.0));
                 file << text;
             }
+        if (spread == Spread::kOnOutline) {
+            const auto point = [&](double x, double y) {
+                char text[128];
+                std::snprintf(text, sizeof text, "%d %.3f %.3f %.3f\r\n", ++number, place.x + x, place.y + y,
+                              100.0 + 3.0 * std::sin(x / 17.0) + 2.0 * std::cos(y / 23.0));
+                file << text;
+            };
+            for (int k = 0; k < 150; ++k) {
+                const double x = -10.0 + 140.0 * scattered(), y = -10.0 + 120.0 * scattered();
+                point(x, y);
+            }
+            for (int k = 1; k < 10; ++k) {
+                point(10.0 * k, 0.0);
+                point(10.0 * k, 100.0);
+                point(0.0, 10.0 * k);
+            }
+            // The east side's arc: R 72.5 about (47.5, 50).
+            for (int k = 1; k < 16; ++k) {
+                const double a = std::atan2(50.0, 52.5) * (2.0 * k / 16.0 - 1.0);
+                point(47.5 + 72.5 * std::cos(a), 50.0 + 72.5 * std::sin(a));
+            }
+        }
         file.close();
         char outline[512];
         std::snprintf(outline, sizeof outline, "PLINE\n%.3f,%.3f\n%.3f,%.3f 0.4\n%.3f,%.3f\n%.3f,%.3f\nClose\n",
@@ -183,7 +206,7 @@ TEST_F(BoundedSurface, SameTrianglesWithinTheBoundaryWhereverItLies)
         Spread spread;
     };
     for (const Case& c : {Case{6, Spread::kRows}, Case{8, Spread::kSquareRows}, Case{6, Spread::kScattered},
-                          Case{27, Spread::kRows}}) {
+                          Case{27, Spread::kRows}, Case{16, Spread::kOnOutline}}) {
         Made first;
         for (const Place& place : kPlaces) {
             SCOPED_TRACE(std::to_string(c.n * c.n) + " points at " + place.name);
@@ -204,9 +227,11 @@ TEST_F(BoundedSurface, SameTrianglesWithinTheBoundaryWhereverItLies)
             EXPECT_GE(made.closest, 1e-5);
             // The boundary as the surface holds it (its arc in chords), all
             // covered but where the scatter's hull leaves parts bare.
-            if (c.spread == Spread::kScattered) {
-                EXPECT_NEAR(made.area, 10629.441320, 1e-6);
-                EXPECT_NEAR(made.volume, 1058657.8232, 1e-4);
+            if (c.spread == Spread::kScattered || c.spread == Spread::kOnOutline) {
+                if (c.spread == Spread::kScattered) {
+                    EXPECT_NEAR(made.area, 10629.441318, 1e-6);
+                    EXPECT_NEAR(made.volume, 1058657.8230, 1e-4);
+                }
             } else {
                 EXPECT_NEAR(made.area, made.boundaryArea, 1e-6);
             }

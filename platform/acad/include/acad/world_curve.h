@@ -48,10 +48,12 @@ std::optional<WorldPath> worldPathOf(const AcDbEntity* entity);
 // refuses it as not in plan.
 bool isNotInPlan(const AcDbEntity* entity);
 
-// Why a line, arc or polyline of any kind gives no path, for commands to
-// name ("a polyline without vertices", "a spline-fit polyline that holds
-// only its frame vertices ..."); null when it gives one, when its arcs lie
-// in a slanted plane (isNotInPlan says that) and for other kinds of entity.
+// Why a line, arc or polyline of any kind gives no path, or one without
+// length seen from above, for commands to name at the pick ("a polyline
+// without vertices", "a spline-fit polyline that holds only its frame
+// vertices ...", "a polyline of one vertex", "a vertical line ..."); null
+// when it gives a path with length, when its arcs lie in a slanted plane
+// (isNotInPlan says that) and for other kinds of entity.
 const wchar_t* noPathReason(const AcDbEntity* entity);
 
 // The points where two curves cross seen from above (lines, arcs, circles

@@ -171,10 +171,35 @@ std::optional<WorldPath> worldPathOf(const AcDbEntity* entity)
     return read(entity).path;
 }
 
+namespace {
+
+// Points closer than this seen from above are one point: a curve of such
+// points has no run to follow (survey coordinates keep 4e-9 m apart).
+constexpr double kLengthTolerance = 1e-9;
+
+// Why a path runs nowhere seen from above; null when it has length.
+const wchar_t* lengthlessReason(const AcDbEntity* entity, const WorldPath& path)
+{
+    const AcGePoint3d& first = path.vertices.front().point;
+    for (const WorldVertex& v : path.vertices)
+        if (std::hypot(v.point.x - first.x, v.point.y - first.y) > kLengthTolerance)
+            return nullptr;
+    if (const auto* line = AcDbLine::cast(entity))
+        return line->startPoint().z == line->endPoint().z ? L"a line of zero length"
+                                                          : L"a vertical line, a point seen from above";
+    if (path.vertices.size() == 1)
+        return L"a polyline of one vertex";
+    return L"a curve without length seen from above: its vertices lie on one point";
+}
+
+}  // namespace
+
 const wchar_t* noPathReason(const AcDbEntity* entity)
 {
     const Reading reading = read(entity);
-    if (reading.path || reading.slanted)
+    if (reading.path)
+        return lengthlessReason(entity, *reading.path);
+    if (reading.slanted)
         return nullptr;
     if (const auto* pl = AcDbPolyline::cast(entity))
         return pl->numVerts() == 0 ? L"a polyline without vertices" : nullptr;
