@@ -68,13 +68,17 @@ void EraseHatching(int n)
     RemoveRecord(kHatchName, n);
 }
 
+bool IsLive(const CString& handle)
+{
+    const AcDbObjectId id = ObjectOfHandle(handle);
+    return id.isValid() && !id.isErased();
+}
+
 int LiveEntities(const CStringArray& handles)
 {
     int live = 0;
-    for (INT_PTR i = 0; i < handles.GetSize(); ++i) {
-        const AcDbObjectId id = ObjectOfHandle(handles[i]);
-        live += id.isValid() && !id.isErased();
-    }
+    for (INT_PTR i = 0; i < handles.GetSize(); ++i)
+        live += IsLive(handles[i]);
     return live;
 }
 
@@ -135,7 +139,7 @@ void UpdateHatchesOf(CString handle)
     FlushAndRedraw();
 }
 
-void KELUACIV_HatchPolyReactor::modified(const AcDbObject* object)
+void KELUACIV_HatchPolyReactor::geometryModified(const AcDbObject* object)
 {
     if (g_reactorsEnabled != 1 || object->isErased() || object->isUndoing())
         return;
@@ -149,20 +153,24 @@ void KELUACIV_HatchPolyReactor::erased(const AcDbObject* object, Adesk::Boolean 
     if (g_reactorsEnabled == 0)
         return;
     g_reactorsEnabled = 0;
-    if (!erasing) {
-        increment();
-        g_reactorsEnabled = 1;
-        return;
-    }
-    const CString handle = HandleText(object->objectId());
+    if (erasing)
+        FollowErasedBase(HandleText(object->objectId()));
+    countErase(object, erasing);
+    g_reactorsEnabled = 1;
+}
+
+void FollowErasedBase(const CString& handle)
+{
     UpdateHatchesOf(handle);
     for (const wchar_t* key : kHolderKeys) {
         CStringArray list;
         int found = -1;
         for (int n = 1; FindRecordByHandle(kHatchName, n, key, handle, &list, &found); n = found + 1) {
+            // Entries that name nothing any more (erased while the reactor
+            // was away) leave the list as well.
             CStringArray remaining;
             for (INT_PTR i = 0; i < list.GetSize(); ++i)
-                if (list[i] != handle)
+                if (list[i] != handle && IsLive(list[i]))
                     remaining.Add(list[i]);
             if (remaining.GetSize() > 0) {
                 KeluaXrecord record(RecordName(kHatchName, found), AcDb::kForWrite);
@@ -177,6 +185,25 @@ void KELUACIV_HatchPolyReactor::erased(const AcDbObject* object, Adesk::Boolean 
             }
         }
     }
-    decrement();
+}
+
+void FollowBasesErasedMeanwhile()
+{
+    if (g_reactorsEnabled == 0)
+        return;
+    // Every holder a record names that is gone, once, in record order.
+    CStringArray gone;
+    for (const int n : RecordNumbers(kHatchName)) {
+        CStringArray holders;
+        HolderHandles(n, holders);
+        for (INT_PTR i = 0; i < holders.GetSize(); ++i)
+            if (!holders[i].IsEmpty() && !IsLive(holders[i]) && !Contains(gone, holders[i]))
+                gone.Add(holders[i]);
+    }
+    if (gone.GetSize() == 0)
+        return;
+    g_reactorsEnabled = 0;
+    for (INT_PTR i = 0; i < gone.GetSize(); ++i)
+        FollowErasedBase(gone[i]);
     g_reactorsEnabled = 1;
 }

@@ -14,7 +14,7 @@ public:
     static constexpr const wchar_t* kMarker = L"KELUACIV_HatchPolyReactor";
     static constexpr const wchar_t* kKey = L"CIV_HATCHPOLY_NOTIFIER";
 
-    void modified(const AcDbObject* object) override;
+    void geometryModified(const AcDbObject* object) override;
     void erased(const AcDbObject* object, Adesk::Boolean erasing) override;
 };
 
@@ -26,3 +26,12 @@ int EnsureNotifier(AcDbObject* entity);
 // (nothing while the drawing's switch "AUTOMATION_REACTOR" of "KELUA_VQ" is
 // "0"), then redraws.
 void UpdateHatchesOf(CString handle);
+
+// What the erase of a hatching's edge (or four-point holder) does: the
+// hatchings listing it are rebuilt, it leaves their lists, and a hatching
+// whose list empties goes with its record, named.
+void FollowErasedBase(const CString& handle);
+
+// A drawing met again (the plug-in loaded, the drawing opened): every holder
+// a record names that is gone is followed as if its erase had been seen.
+void FollowBasesErasedMeanwhile();

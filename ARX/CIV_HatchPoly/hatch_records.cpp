@@ -492,6 +492,19 @@ bool FindRecordByHandle(CString name, int first, CString key, CString handle, CS
     return *found != -1;
 }
 
+std::vector<int> RecordNumbers(const CString& name)
+{
+    std::vector<int> numbers;
+    AcDbDatabase* db = WorkingDatabase();
+    AcDbDictionary* named = nullptr;
+    if (db == nullptr || db->getNamedObjectsDictionary(named, AcDb::kForRead) != Acad::eOk)
+        return numbers;
+    for (const NumberedRecord& record : NumberedRecords(named, name, 1))
+        numbers.push_back(record.n);
+    named->close();
+    return numbers;
+}
+
 void FindAllRecordsByHandle(const CString& name, std::initializer_list<const wchar_t*> keys, const CString& handle,
                             CArray<int>& found)
 {

@@ -3,6 +3,7 @@
 // hatching and "<name>_LDD" for the settings used last, each key an xrecord.
 
 #include <initializer_list>
+#include <vector>
 
 #include "acad/dbid.h"
 #include "win/mfc.h"
@@ -35,6 +36,9 @@ CString LastUsedName(const CString& name);
 // named-objects dictionary) whose list under key holds handle exactly; found
 // is its number (-1 when none) and list its pieces.
 bool FindRecordByHandle(CString name, int first, CString key, CString handle, CStringArray* list, int* found);
+
+// The numbers of the records there are (below the entry count), in order.
+std::vector<int> RecordNumbers(const CString& name);
 
 // Every record number below the entry count whose list under one of the keys
 // holds handle, each once: those of the first key in number order, then those

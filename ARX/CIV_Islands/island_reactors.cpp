@@ -119,17 +119,17 @@ bool NamesCurve(const AcDbObject* object, const IslandReactorKeys& keys, const A
 
 }  // namespace
 
-void KELUAC3D_IslandReactor::modified(const AcDbObject* object)
+void KELUAC3D_IslandReactor::geometryModified(const AcDbObject* object)
 {
     Notify<KELUAC3D_IslandReactor>(object, IslandKeys1());
 }
 
-void KELUAC3D_TriangularIsland_RAS_K_1_Reactor::modified(const AcDbObject* object)
+void KELUAC3D_TriangularIsland_RAS_K_1_Reactor::geometryModified(const AcDbObject* object)
 {
     Notify<KELUAC3D_TriangularIsland_RAS_K_1_Reactor>(object, IslandKeys3());
 }
 
-void KELUAC3DA_TriangularIslandReactor::modified(const AcDbObject* object)
+void KELUAC3DA_TriangularIslandReactor::geometryModified(const AcDbObject* object)
 {
     Notify<KELUAC3DA_TriangularIslandReactor>(object, IslandKeys4());
 }

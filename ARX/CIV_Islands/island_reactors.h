@@ -18,7 +18,7 @@ public:
     static constexpr const wchar_t* kKey = L"C3D_ISLAND_NOTIFIER";
     static int s_enabled;
 
-    void modified(const AcDbObject* object) override;
+    void geometryModified(const AcDbObject* object) override;
     void erased(const AcDbObject* object, Adesk::Boolean erasing) override;
 };
 
@@ -30,7 +30,7 @@ public:
     static constexpr const wchar_t* kKey = L"C3D_TRIANGULARISLAND_RAS_K_1_NOTIFIER";
     static int s_enabled;
 
-    void modified(const AcDbObject* object) override;
+    void geometryModified(const AcDbObject* object) override;
     void erased(const AcDbObject* object, Adesk::Boolean erasing) override;
 };
 
@@ -43,7 +43,7 @@ public:
     static constexpr const wchar_t* kKey = L"C3D_TRIANGULARISLAND_NOTIFIER";
     static int s_enabled;
 
-    void modified(const AcDbObject* object) override;
+    void geometryModified(const AcDbObject* object) override;
     void erased(const AcDbObject* object, Adesk::Boolean erasing) override;
 };
 

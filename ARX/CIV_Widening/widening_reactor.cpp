@@ -90,17 +90,15 @@ void KELUACIV_WideningReactor::erased(const AcDbObject* object, Adesk::Boolean e
     if (g_wideningReactorsEnabled != 1)
         return;
     ReactorsOffScope quiet;
-    if (!erasing) {
-        increment();
+    countErase(object, erasing);
+    if (!erasing)
         return;
-    }
-    decrement();
     // An undo takes back what a command made; only an erase is told.
     if (object != nullptr && !object->isUndoing())
         ReportDependantsOfErasedBase(object);
 }
 
-void KELUACIV_WideningReactor::modified(const AcDbObject* object)
+void KELUACIV_WideningReactor::geometryModified(const AcDbObject* object)
 {
     if (g_wideningReactorsEnabled != 1 || object == nullptr || object->isErased() || object->isUndoing())
         return;

@@ -14,7 +14,7 @@ public:
     static constexpr const wchar_t* kMarker = L"KELUACIV_WideningReactor";
     static constexpr const wchar_t* kKey = L"CIV_WIDENING_NOTIFIER";
 
-    void modified(const AcDbObject* object) override;
+    void geometryModified(const AcDbObject* object) override;
     void erased(const AcDbObject* object, Adesk::Boolean erasing) override;
 };
 

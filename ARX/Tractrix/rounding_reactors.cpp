@@ -92,6 +92,22 @@ std::vector<StoredRounding> AllRoundings()
     return found;
 }
 
+// A rounding left on an erased edge is named with the edge.
+void SayLeftOnErasedEdge(const StoredRounding& rounding, const CString& edge)
+{
+    const CString text =
+        GetTrMsg('m', 40779) + L" " + rounding.handle + L", " + GetTrMsg('m', 40780) + L" " + edge + L"\n";
+    acutPrintf(L"%ls", text.GetString());
+}
+
+bool NamesLiveObject(const CString& handle)
+{
+    AcDbDatabase* db = acdbHostApplicationServices()->workingDatabase();
+    AcDbObjectId id;
+    return db != nullptr && db->getAcDbObjectId(id, false, AcDbHandle(handle.GetString())) == Acad::eOk &&
+           id.isValid() && !id.isErased();
+}
+
 struct StoredSettings {
     bool alignment = false;
     CString site, alignmentName, style, labelStyle, layer, hatchLayer;
@@ -108,7 +124,7 @@ int AttachTractrixReactor(AcDbObject* entity)
     return AttachNotifier<C3D_BRIXTractrixReactor>(entity);
 }
 
-void C3D_BRIXTractrixReactor::modified(const AcDbObject* object)
+void C3D_BRIXTractrixReactor::geometryModified(const AcDbObject* object)
 {
     if (!TractrixReactorsEnabled() || object->isErased() || object->isUndoing())
         return;
@@ -143,11 +159,18 @@ void C3D_BRIXTractrixReactor::erased(const AcDbObject* object, Adesk::Boolean er
         return;
     const CString edge = HandleText(object->objectId().handle());
     for (const StoredRounding& rounding : AllRoundings())
-        if (rounding.input == edge || rounding.output == edge) {
-            const CString text = GetTrMsg('m', 40779) + L" " + rounding.handle + L", " + GetTrMsg('m', 40780) +
-                                 L" " + edge + L"\n";
-            acutPrintf(L"%ls", text.GetString());
-        }
+        if (rounding.input == edge || rounding.output == edge)
+            SayLeftOnErasedEdge(rounding, edge);
+}
+
+void NameRoundingsOfEdgesErasedMeanwhile()
+{
+    if (!TractrixReactorsEnabled() || acdbHostApplicationServices()->workingDatabase() == nullptr)
+        return;
+    for (const StoredRounding& rounding : AllRoundings())
+        for (const CString& edge : {rounding.input, rounding.output})
+            if (!edge.IsEmpty() && !NamesLiveObject(edge))
+                SayLeftOnErasedEdge(rounding, edge);
 }
 
 int UpdateRounding(AcDbHandle mainHandle)

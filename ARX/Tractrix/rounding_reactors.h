@@ -13,10 +13,14 @@ public:
     static constexpr const wchar_t* kMarker = L"C3D_BRIXTractrixReactor";
     static constexpr const wchar_t* kKey = L"C3D_TRACTRIX_NOTIFIER";
 
-    void modified(const AcDbObject* object) override;
+    void geometryModified(const AcDbObject* object) override;
     // An erased edge leaves its roundings as they are; each is named.
     void erased(const AcDbObject* object, Adesk::Boolean erasing) override;
 };
+
+// A drawing met again (the plug-in loaded, the drawing opened): each rounding
+// on an edge erased meanwhile is named, as its erase would have named it.
+void NameRoundingsOfEdgesErasedMeanwhile();
 
 // Attaches the drawing's notifier to an edge open for write: 1 attached,
 // 0 failed.

@@ -60,6 +60,9 @@ extern "C" __attribute__((visibility("default"))) AcRx::AppRetCode acrxEntryPoin
     case AcRx::kInitAppMsg:
         Load(appId);
         break;
+    case AcRx::kLoadDwgMsg:
+        NameRoundingsOfEdgesErasedMeanwhile();
+        break;
     case AcRx::kUnloadAppMsg:
         Unload();
         break;

@@ -29,6 +29,17 @@ void WriteText(const CString& dictionary, const wchar_t* key, const CString& tex
 
 bool SitelessName(const CString& name) { return name.IsEmpty() || name[0] == L'*'; }
 
+// Whether the lane data under dictionary belongs to the alignment of the site
+// by its stored name and site (its handle aside).
+bool StoredFor(const CString& dictionary, const tsite* site, const talignment* alignment)
+{
+    const CString name = ReadText(dictionary, L"NAME");
+    if (name.IsEmpty() || name != alignment->name)
+        return false;
+    const CString storedSite = ReadText(dictionary, L"SITE");
+    return storedSite == site->name || (storedSite.IsEmpty() && SitelessName(site->name));
+}
+
 void RemoveFirst(CStringArray& list, const CString& value)
 {
     for (int i = 0; i < list.GetSize(); ++i) {
@@ -148,15 +159,9 @@ void ReconcileAlignmentData(CPtrArray* sites)
                 continue;
             }
             int taken = -1;
-            for (int c = 0; c < candidates.GetSize() && taken < 0; ++c) {
-                const CString other = LaneDataDictionary(candidates[c]);
-                const CString name = ReadText(other, L"NAME");
-                if (name.IsEmpty() || name != alignment->name)
-                    continue;
-                const CString storedSite = ReadText(other, L"SITE");
-                if (storedSite == site->name || (storedSite.IsEmpty() && SitelessName(site->name)))
+            for (int c = 0; c < candidates.GetSize() && taken < 0; ++c)
+                if (StoredFor(LaneDataDictionary(candidates[c]), site, alignment))
                     taken = c;
-            }
             if (taken < 0) {
                 WriteText(own, L"SITE", SitelessName(site->name) ? CString() : site->name);
                 WriteText(own, L"NAME", alignment->name);
@@ -185,6 +190,18 @@ void ReconcileAlignmentData(CPtrArray* sites)
         return;
     for (int c = 0; c < candidates.GetSize(); ++c)
         RemoveAlignmentData(LaneDataDictionary(candidates[c]), nullptr);
+}
+
+bool ClaimedByAnAlignment(const CPtrArray* sites, const CString& handle)
+{
+    const CString dictionary = LaneDataDictionary(handle);
+    for (int s = 0; s < sites->GetSize(); ++s) {
+        const auto* site = static_cast<const tsite*>(sites->GetAt(s));
+        for (int a = 0; a < site->alignments.GetSize(); ++a)
+            if (StoredFor(dictionary, site, site->alignments[a]))
+                return true;
+    }
+    return false;
 }
 
 int LoadSitesWithLaneData(CPtrArray* sites)

@@ -21,6 +21,10 @@ int LoadSitesWithLaneData(CPtrArray* sites);
 // tree is the drawing's complete list of alignments.
 void ReconcileAlignmentData(CPtrArray* sites);
 
+// Whether an alignment of the site tree takes the lane data of handle over
+// by its stored name and site, as ReconcileAlignmentData matches them.
+bool ClaimedByAnAlignment(const CPtrArray* sites, const CString& handle);
+
 // Without key the whole dictionary, else that entry of it, is removed and
 // erased: 1 when an object was erased, else 0.
 int RemoveAlignmentData(const wchar_t* dictionaryName, const wchar_t* key);

@@ -56,6 +56,10 @@ extern "C" __attribute__((visibility("default"))) AcRx::AppRetCode acrxEntryPoin
     case AcRx::kInitAppMsg:
         Load(appId);
         break;
+    case AcRx::kLoadDwgMsg:
+        // What was erased while the plug-in was away is followed now.
+        FollowAlignmentsErasedMeanwhile();
+        break;
     case AcRx::kUnloadAppMsg:
         Unload();
         break;

@@ -35,7 +35,8 @@ void RemoveSitesWithoutAlignments(SiteArray& sites)
 }
 
 // Runs the lanes of the chosen alignment; its object id, null when it could
-// not be resolved.
+// not be resolved or the lanes were not drawn (a cancelled lane dialog leaves
+// the alignment as it was).
 AcDbObjectId RunChosen(const SiteArray& choices, siteDlg& dialog, SiteArray& runTree)
 {
     AcDbObjectId alignmentId;
@@ -54,8 +55,10 @@ AcDbObjectId RunChosen(const SiteArray& choices, siteDlg& dialog, SiteArray& run
             if (object != nullptr)
                 object->Release();
         }
-        if (alignment) {
-            RunLanes(alignment, &runTree, 0);
+        bool drawn = false;
+        if (alignment)
+            RunLanes(alignment, &runTree, 0, &drawn);
+        if (drawn) {
             LONG_PTR oldId = 0;
             if (SUCCEEDED(alignment->get_ObjectID(&oldId)))
                 alignmentId.setFromOldId(oldId);

@@ -38,9 +38,18 @@ void ReconcileThroughLoad()
     kelua_c3d_relsites(&sites);
 }
 
+// The lanes go with their alignment; what went is named, as every dependant
+// an erased base takes along, and the alignment's lane data goes too.
+void FollowErasedAlignment(const CString& handle)
+{
+    if (const int erased = EraseLaneEntities(handle); erased > 0)
+        acutPrintf(CheckedFormat(GetMsg('D', kLanesErasedMessage), kLanesErasedDefault), handle.GetString(), erased);
+    RemoveAlignmentData(LaneDataDictionary(handle), nullptr);
+}
+
 }  // namespace
 
-void KELUAC3D_HAlignmentReactor::modified(const AcDbObject* object)
+void KELUAC3D_HAlignmentReactor::geometryModified(const AcDbObject* object)
 {
     if (!LanesReactorsEnabled() || object->isErased() || object->isUndoing())
         return;
@@ -72,26 +81,49 @@ void KELUAC3D_HAlignmentReactor::erased(const AcDbObject* object, Adesk::Boolean
         return;
     ReactorsFlagScope quiet(0);
     if (!erasing) {
-        increment();
+        countErase(object, false);
         return;
     }
     {
         CivilConnection connection;
         if (connection.Ok()) {
-            const CString handle = HandleText(object);
-            // The lanes go with their alignment; what went is named, as every
-            // dependant an erased base takes along.
-            if (const int erased = EraseLaneEntities(handle); erased > 0)
-                acutPrintf(CheckedFormat(GetMsg('D', kLanesErasedMessage), kLanesErasedDefault),
-                           handle.GetString(), erased);
-            RemoveAlignmentData(LaneDataDictionary(handle), nullptr);
+            FollowErasedAlignment(HandleText(object));
             ReconcileThroughLoad();
         }
     }
-    decrement();
+    countErase(object, true);
 }
 
-void C3D_LaneHatchReactor::modified(const AcDbObject* object)
+void FollowAlignmentsErasedMeanwhile()
+{
+    if (!LanesReactorsEnabled())
+        return;
+    CStringArray handles;
+    ListAlignmentDataHandles(kLaneDataPrefix, &handles);
+    CStringArray gone;
+    for (int i = 0; i < handles.GetSize(); ++i) {
+        const AcDbObjectId id = ObjectIdOfHandle(handles[i]);
+        if (id.isNull() || id.isErased())
+            gone.Add(handles[i]);
+    }
+    if (gone.GetSize() == 0)
+        return;
+    ReactorsFlagScope quiet(0);
+    CivilConnection connection;
+    if (!connection.Ok())
+        return;
+    // Lane data another alignment takes over by name (a drawing whose
+    // handles changed) is the reconciliation's, not a gone alignment's.
+    CPtrArray sites;
+    kelua_c3d_getsites(&sites);
+    for (int i = 0; i < gone.GetSize(); ++i)
+        if (!ClaimedByAnAlignment(&sites, gone[i]))
+            FollowErasedAlignment(gone[i]);
+    kelua_c3d_relsites(&sites);
+    ReconcileThroughLoad();
+}
+
+void C3D_LaneHatchReactor::geometryModified(const AcDbObject* object)
 {
     if (!LanesReactorsEnabled() || object->isErased() || object->isUndoing())
         return;
@@ -126,15 +158,12 @@ void C3D_LaneHatchReactor::modified(const AcDbObject* object)
         HatchLanes(handle, color, layer);
 }
 
-void C3D_LaneHatchReactor::erased(const AcDbObject*, Adesk::Boolean erasing)
+void C3D_LaneHatchReactor::erased(const AcDbObject* object, Adesk::Boolean erasing)
 {
     if (!LanesReactorsEnabled())
         return;
     ReactorsFlagScope quiet(0);
-    if (erasing)
-        decrement();
-    else
-        increment();
+    countErase(object, erasing);
 }
 
 int AttachLaneHatchReactor(AcDbObject* boundary)

@@ -13,7 +13,7 @@ public:
     static constexpr const wchar_t* kMarker = L"KELUAC3D_HAlignmentReactor";
     static constexpr const wchar_t* kKey = L"C3D_HALIGNMENT_NOTIFIER1";
 
-    void modified(const AcDbObject* object) override;
+    void geometryModified(const AcDbObject* object) override;
     void erased(const AcDbObject* object, Adesk::Boolean erasing) override;
 };
 
@@ -24,7 +24,7 @@ public:
     static constexpr const wchar_t* kMarker = L"C3D_LaneHatchReactor";
     static constexpr const wchar_t* kKey = L"C3D_LANEHATCH_NOTIFIER";
 
-    void modified(const AcDbObject* object) override;
+    void geometryModified(const AcDbObject* object) override;
     void erased(const AcDbObject* object, Adesk::Boolean erasing) override;
 };
 
@@ -34,3 +34,8 @@ int AttachLaneHatchReactor(AcDbObject* boundary);
 
 // Whether the lane-hatch notifier of the drawing watches the boundary.
 bool WatchedByLaneHatch(const AcDbObject* boundary);
+
+// A drawing met again (the plug-in loaded, the drawing opened): the lanes and
+// lane data of every alignment that is gone meanwhile follow it as if its
+// erase had been seen.
+void FollowAlignmentsErasedMeanwhile();

@@ -499,8 +499,10 @@ void StoreAcceptedLaneOptions(LaneRunData& run, bool lanesChanged)
 
 namespace {
 
-int Run(IAeccAlignment* alignment, int mode, const std::function<bool(LaneRunData&)>& ask)
+int Run(IAeccAlignment* alignment, int mode, const std::function<bool(LaneRunData&)>& ask, bool* drawn = nullptr)
 {
+    if (drawn != nullptr)
+        *drawn = false;
     if (alignment == nullptr)
         return 0;
     LaneRunData run;
@@ -516,14 +518,16 @@ int Run(IAeccAlignment* alignment, int mode, const std::function<bool(LaneRunDat
     }
     if (!run.accepted)
         return run.defaultLanes;
+    if (drawn != nullptr)
+        *drawn = true;
     return Draw(run);
 }
 
 }  // namespace
 
-int RunLanes(IAeccAlignment* alignment, CPtrArray* sites, int mode)
+int RunLanes(IAeccAlignment* alignment, CPtrArray* sites, int mode, bool* drawn)
 {
-    return Run(alignment, mode, [sites](LaneRunData& run) { return AskLaneDialog(run, sites); });
+    return Run(alignment, mode, [sites](LaneRunData& run) { return AskLaneDialog(run, sites); }, drawn);
 }
 
 int RunLanesAsked(IAeccAlignment* alignment, const std::function<bool(LaneRunData&)>& ask)

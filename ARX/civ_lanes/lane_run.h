@@ -15,7 +15,9 @@ constexpr int kSilentLaneRun = 2;
 // sites: the caller's site tree with lane data (only handed to the dialog;
 // may be null in the silent run). Returns what the drawing step returned,
 // or the number of default lanes added when the run ends before drawing.
-int RunLanes(IAeccAlignment* alignment, CPtrArray* sites, int mode);
+// drawn, when given, tells whether the run went as far as drawing (false
+// after a cancelled dialog).
+int RunLanes(IAeccAlignment* alignment, CPtrArray* sites, int mode, bool* drawn = nullptr);
 
 struct LaneRunData;
 // The interactive run with the dialog step given: ask sees everything the

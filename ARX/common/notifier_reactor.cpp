@@ -3,6 +3,7 @@
 #include "acad/dbdatabase.h"
 #include "acad/dbdict.h"
 #include "acad/dbopen.h"
+#include "acad/graphics_change.h"
 
 Adesk::Int32 NotifierReactorBase::increment()
 {
@@ -14,6 +15,29 @@ Adesk::Int32 NotifierReactorBase::decrement()
 {
     assertWriteEnabled();
     return --m_counter;
+}
+
+void NotifierReactorBase::countErase(const AcDbObject* watched, bool erasing)
+{
+    if (watched != nullptr && watched->isUndoing())
+        return;
+    // The notifier is only open for notify here: a write open of its own lets
+    // undo keep the counter as the step found it.
+    AcDbObject* self = nullptr;
+    const bool opened = acdbOpenAcDbObject(self, objectId(), AcDb::kForWrite) == Acad::eOk;
+    if (erasing)
+        decrement();
+    else
+        increment();
+    if (opened)
+        self->close();
+}
+
+void NotifierReactorBase::modified(const AcDbObject* object)
+{
+    if (object == nullptr || object->isErased() || object->isUndoing())
+        return;
+    geometryModified(object);
 }
 
 Acad::ErrorStatus NotifierReactorBase::dwgInFields(AcDbDwgFiler* filer)

@@ -13,9 +13,12 @@
 //     static constexpr const wchar_t* kDxfName = L"MY_NOTIFIER";
 //     static constexpr const wchar_t* kMarker = L"MyReactor";
 //     static constexpr const wchar_t* kKey = L"MY_NOTIFIER";   // in BRIX_EXTENSION
-//     void modified(const AcDbObject* object) override;
+//     void geometryModified(const AcDbObject* object) override;
 //     void erased(const AcDbObject* object, Adesk::Boolean erasing) override;
 //   };
+//
+// A watched object's modification reaches geometryModified unless the object
+// is erased or being undone (undo gives back what was built on it as well).
 //
 // The plug-in calls MyReactor::rxInit() at load, MyReactor::rxUninit() at
 // unload and AttachNotifier<MyReactor>(watched) to attach.
@@ -35,6 +38,10 @@ public:
     // Raises the counter by one and returns the new value.
     Adesk::Int32 increment();
     Adesk::Int32 decrement();
+    // Lowers the counter for an erase of a watched object, raises it for an
+    // unerase; not for those an undo makes, which gives the counter back as
+    // the step found it.
+    void countErase(const AcDbObject* watched, bool erasing);
 
     Acad::ErrorStatus dwgInFields(AcDbDwgFiler* filer) override;
     Acad::ErrorStatus dwgOutFields(AcDbDwgFiler* filer) const override;
@@ -44,9 +51,12 @@ public:
     Acad::ErrorStatus dxfOutFields(AcDbDxfFiler* filer) const override;
 
     void copied(const AcDbObject*, const AcDbObject*) override {}
+    void modified(const AcDbObject* object) final;
 
 protected:
     virtual const wchar_t* marker() const = 0;
+    // A change of the watched object: what was built on it follows.
+    virtual void geometryModified(const AcDbObject* object) = 0;
 
 private:
     Adesk::Int32 m_counter = 0;

@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "run_vantor.h"
+#include "sample_job.h"
 
 namespace fs = std::filesystem;
 using namespace vantor::test;
@@ -21,14 +22,14 @@ namespace {
 
 using Groups = std::vector<std::pair<int, std::string>>;
 
-// The objects of a DXF file by handle, each with its groups in order; the
-// header (times, the next handle) is left out.
+// The objects of a DXF file by handle, each with its groups in order, and
+// the header's variables under "HEADER" but the next handle ($HANDSEED).
 std::map<std::string, Groups> objectsOf(const fs::path& file)
 {
     std::map<std::string, Groups> objects;
     std::ifstream in(file, std::ios::binary);
     std::string code, value, section;
-    Groups current;
+    Groups current, header;
     std::string handle;
     const auto finish = [&] {
         if (!handle.empty())
@@ -36,7 +37,7 @@ std::map<std::string, Groups> objectsOf(const fs::path& file)
         current.clear();
         handle.clear();
     };
-    bool sectionName = false;
+    bool sectionName = false, handSeed = false;
     while (std::getline(in, code) && std::getline(in, value)) {
         if (!value.empty() && value.back() == '\r')
             value.pop_back();
@@ -48,6 +49,12 @@ std::map<std::string, Groups> objectsOf(const fs::path& file)
             section = value;
             sectionName = false;
         }
+        if (section == "HEADER" && group != 0 && group != 2) {
+            if (group == 9)
+                handSeed = value == "$HANDSEED";
+            if (!handSeed)
+                header.emplace_back(group, value);
+        }
         if (section == "HEADER" || section == "CLASSES")
             continue;
         if ((group == 5 || group == 105) && handle.empty())
@@ -55,6 +62,7 @@ std::map<std::string, Groups> objectsOf(const fs::path& file)
         current.emplace_back(group, value);
     }
     finish();
+    objects["HEADER"] = header;
     return objects;
 }
 
@@ -64,6 +72,34 @@ std::string describe(const Groups& groups)
     for (const auto& [group, value] : groups)
         s << group << "=" << value << " ";
     return s.str();
+}
+
+// Compares two saves object by object; each difference is a failure named
+// after what.
+void expectSameObjects(const std::string& what, const fs::path& beforeFile, const fs::path& afterFile)
+{
+    const auto before = objectsOf(beforeFile), after = objectsOf(afterFile);
+    ASSERT_GT(before.size(), 100u) << what;
+    for (const auto& [handle, groups] : before) {
+        const auto found = after.find(handle);
+        if (found == after.end()) {
+            ADD_FAILURE() << what << ": #" << handle << " is gone: " << describe(groups);
+            continue;
+        }
+        EXPECT_EQ(describe(found->second), describe(groups)) << what << ": #" << handle;
+    }
+    for (const auto& [handle, groups] : after)
+        EXPECT_TRUE(before.count(handle)) << what << ": #" << handle << " is new: " << describe(groups);
+}
+
+// The files of a folder (not below it), by name, with their bytes.
+std::map<std::string, std::string> filesIn(const fs::path& dir)
+{
+    std::map<std::string, std::string> files;
+    for (const auto& entry : fs::recursive_directory_iterator(dir))
+        if (entry.is_regular_file())
+            files[fs::relative(entry.path(), dir).string()] = fileBytes(entry.path());
+    return files;
 }
 
 // drawn_from_scratch.scr without its pictures: kerbs rounded by a tractrix,
@@ -83,9 +119,11 @@ TEST(UndoSteps, TheDrawingAfterUndoIsTheOneBeforeTheStepObjectByObject)
     struct Step {
         const char* name;
         const char* lines;
+        const char* undo = "UNDO\n";
     };
     // #1E, #1F: the kerbs the tractrix rounds; #42, #43: the slope's edges;
-    // #87 to #8A: the island's axes.
+    // #87 to #8A: the island's axes. The header counts as well: the current
+    // layer and the variables a step set come back with it.
     const Step steps[] = {
         {"erase a kerb of the rounding", "ERASE #1E\n"},
         {"move a kerb of the rounding", "MOVE #1F\n2500100,5600000\n2500101,5600000\n"},
@@ -95,6 +133,12 @@ TEST(UndoSteps, TheDrawingAfterUndoIsTheOneBeforeTheStepObjectByObject)
         {"erase an island's axis", "ERASE #87\n"},
         {"move an island's axis", "MOVE #88\n2500300,5600000\n2500300,5600001\n"},
         {"move the whole drawing", "MOVE #1E #1F #42 #43 #87 #88 #89 #8A\n2500000,5600000\n2500003,5600004\n"},
+        {"make a layer", "LAYER Make NeuLayer\n"},
+        {"set a layer", "LAYER Set Kante\n"},
+        {"set a variable", "SETVAR TEXTSIZE 7.5\n"},
+        {"set a point variable", "SETVAR LIMMAX 841,594\n"},
+        {"three steps undone at once",
+         "LAYER Make NeuLayer\nSETVAR TEXTSIZE 7.5\nLINE\n2500000,5600050\n2500010,5600050\n\n", "UNDO 3\n"},
     };
     const fs::path dir = outputDir() / "undo_steps";
     fs::remove_all(dir);
@@ -103,24 +147,156 @@ TEST(UndoSteps, TheDrawingAfterUndoIsTheOneBeforeTheStepObjectByObject)
     for (const Step& step : steps) {
         const fs::path script = dir / "step.scr";
         std::ofstream(script, std::ios::binary)
-            << drawn << "SAVEAS before.dxf\n" << step.lines << "UNDO\nSAVEAS after.dxf\n";
+            << drawn << "SAVEAS before.dxf\n" << step.lines << step.undo << "SAVEAS after.dxf\n";
         const Outcome r = runShellCommand("cd '" + dir.string() + "' && " + VANTOR_BINARY_DIR + "/bin/vantor '" +
                                           script.string() + "' 2>&1");
         ASSERT_EQ(r.status, 0) << step.name << "\n" << r.out;
-        const auto before = objectsOf(dir / "before.dxf"), after = objectsOf(dir / "after.dxf");
-        ASSERT_GT(before.size(), 100u) << step.name;
-        for (const auto& [handle, groups] : before) {
-            const auto found = after.find(handle);
-            if (found == after.end()) {
-                ADD_FAILURE() << step.name << ": #" << handle << " is gone after UNDO: " << describe(groups);
-                continue;
-            }
-            EXPECT_EQ(describe(found->second), describe(groups)) << step.name << ": #" << handle;
-        }
-        for (const auto& [handle, groups] : after)
-            EXPECT_TRUE(before.count(handle)) << step.name << ": #" << handle << " is new after UNDO: "
-                                              << describe(groups);
+        EXPECT_FALSE(has(r.out, "Everything has been undone")) << step.name << "\n" << r.out;
+        expectSameObjects(step.name, dir / "before.dxf", dir / "after.dxf");
     }
 }
 
-}  // namespace
+// After a layer's making is undone, the next line lands on the layer that was
+// current before, one the layer table holds.
+TEST(UndoSteps, TheNextLineAfterAnUndoneLayerLandsOnTheLayerBefore)
+{
+    const fs::path dir = outputDir() / "undo_layer";
+    fs::remove_all(dir);
+    fs::create_directories(dir);
+    const Outcome r = runVantorWithScript("--save '" + (dir / "line.dxf").string() + "'",
+                                          "LAYER Make Kante\nLAYER Make NeuLayer\nUNDO\nLINE\n0,0\n10,0\n\n", dir);
+    ASSERT_EQ(r.status, 0) << r.out;
+    const auto objects = objectsOf(dir / "line.dxf");
+    EXPECT_TRUE(has(describe(objects.at("HEADER")), "9=$CLAYER 8=Kante ")) << describe(objects.at("HEADER"));
+    bool line = false;
+    for (const auto& [handle, groups] : objects) {
+        EXPECT_FALSE(has(describe(groups), "NeuLayer")) << "#" << handle << ": " << describe(groups);
+        if (has(describe(groups), "0=LINE ")) {
+            line = true;
+            EXPECT_TRUE(has(describe(groups), " 8=Kante ")) << describe(groups);
+        }
+    }
+    EXPECT_TRUE(line);
+}
+
+// The main job's drawing: the road's alignment #1F with its lanes, the
+// rounding of a kerb on it, the slope hatching on its edges.
+class MainJobSteps : public ::testing::Test {
+protected:
+    static void SetUpTestSuite()
+    {
+        folder() = outputDir() / "undo_main_job";
+        const Outcome job = runSampleJob(folder());
+        ASSERT_EQ(job.status, 0) << job.out;
+    }
+    static fs::path& folder()
+    {
+        static fs::path f;
+        return f;
+    }
+    static fs::path drawing() { return folder() / "build/samples/sample_out.dxf"; }
+
+    // A session on a copy of the main job's drawing in a folder of its own,
+    // the plug-ins of the main job loaded.
+    static Outcome session(const fs::path& dir, const std::string& script)
+    {
+        fs::remove_all(dir);
+        fs::create_directories(dir);
+        fs::copy_file(drawing(), dir / "start.dxf");
+        std::ofstream(dir / "run.scr", std::ios::binary) << script;
+        return runShellCommand("cd '" + dir.string() + "' && " + VANTOR_BINARY_DIR + "/bin/vantor --open start.dxf " +
+                               "--support '" + (folder() / "samples/vantor").string() + "' " + kPlugins +
+                               " run.scr 2>&1");
+    }
+
+    static constexpr const char* kPlugins =
+        "--load civ_lanes --load CIV_Widening --load Tractrix --load CIV_HatchPoly --load legend";
+};
+
+TEST_F(MainJobSteps, UndoGivesBackEveryObjectAndTheHeader)
+{
+    struct Step {
+        const char* name;
+        const char* lines;
+        const char* undo = "UNDO\n";
+    };
+    const Step steps[] = {
+        {"erase the alignment and with it its lanes", "ERASE #1F\n"},
+        {"erase the alignment, a layer, a variable; UNDO 3", "ERASE #1F\nLAYER Set Fahrbahn\nSETVAR TEXTSIZE 7.5\n",
+         "UNDO 3\n"},
+        {"erase a lower edge of the slope hatching", "ERASE #25\n"},
+        {"set the current layer", "LAYER Set Fahrbahn\n"},
+    };
+    for (const Step& step : steps) {
+        const fs::path dir = outputDir() / "undo_main_job_step";
+        const Outcome r = session(dir, std::string("SAVEAS before.dxf\n") + step.lines + step.undo + "SAVEAS after.dxf\n");
+        ASSERT_EQ(r.status, 0) << step.name << "\n" << r.out;
+        expectSameObjects(step.name, dir / "before.dxf", dir / "after.dxf");
+    }
+}
+
+// A command cancelled at any of its steps leaves the drawing as it was and
+// writes no file.
+TEST_F(MainJobSteps, ACancelledCommandChangesNothing)
+{
+    struct Cancel {
+        const char* name;
+        const char* lines;
+    };
+    const Cancel cancels[] = {
+        {"the site dialog of the lanes", "CIV_LANES\n[dialog 236]\ncancel\n"},
+        {"the lane dialog", "CIV_LANES\n[dialog 236]\nselect 217 Nord\nselect 219 Achse 1\nclick 1\n"
+                            "[dialog 214]\ncancel\n"},
+        {"the points' first prompt", "CIVPOINTS\n*cancel*\n"},
+        {"the points after a point", "CIVPOINTS\n2500000,5600000,100\n*cancel*\n"},
+        {"the points' group prompt", "CIVPOINTS\n2500000,5600000,100\n\n*cancel*\n"},
+    };
+    for (const Cancel& cancel : cancels) {
+        const fs::path dir = outputDir() / "undo_main_job_cancel";
+        const Outcome r = session(dir, std::string("SAVEAS before.dxf\n") + cancel.lines + "SAVEAS after.dxf\n");
+        ASSERT_EQ(r.status, 0) << cancel.name << "\n" << r.out;
+        EXPECT_FALSE(has(r.out, "added")) << cancel.name << "\n" << r.out;
+        expectSameObjects(cancel.name, dir / "before.dxf", dir / "after.dxf");
+        auto files = filesIn(dir);
+        for (const char* known : {"start.dxf", "run.scr", "before.dxf", "after.dxf"})
+            files.erase(known);
+        EXPECT_TRUE(files.empty()) << cancel.name << ": " << files.begin()->first << " written";
+    }
+}
+
+// A base erased while the plug-in that follows it was unloaded is followed
+// when the plug-in is loaded again: its dependants go, named, as in a session
+// where the plug-in stayed loaded, and no record keeps naming the base.
+TEST_F(MainJobSteps, ABaseErasedWhileItsPlugInWasAwayIsFollowedOnTheLoad)
+{
+    struct Away {
+        const char* plugIn;
+        const char* whileAway;
+        const char* afterLoad;
+        const char* said;
+    };
+    const Away cases[] = {
+        // #25 and #26: the lower edges of the second slope hatching.
+        {"CIV_HatchPoly", "ERASE #25\n", "ERASE #26\n",
+         "CIV_HATCHPOLY_2 mit ihren 26 Objekten gel\xC3\xB6scht: ihre letzte untere Kante ist gel\xC3\xB6scht: 26"},
+        // #1F: the road's alignment, whose lanes go with it.
+        {"civ_lanes", "ERASE #1F\n", "", "Fahrstreifen der Achse 1F mit ihr gel\xC3\xB6scht: "},
+    };
+    for (const Away& c : cases) {
+        const fs::path stayed = outputDir() / "undo_main_job_stayed", away = outputDir() / "undo_main_job_away";
+        Outcome r = session(stayed, std::string(c.whileAway) + c.afterLoad + "SAVEAS end.dxf\n");
+        ASSERT_EQ(r.status, 0) << c.plugIn << "\n" << r.out;
+        EXPECT_EQ(occurrences(r.out, c.said), 1u) << c.plugIn << " loaded throughout\n" << r.out;
+        r = session(away, std::string("ARXUNLOAD ") + c.plugIn + "\n" + c.whileAway + "ARXLOAD " + c.plugIn + "\n" +
+                              c.afterLoad + "SAVEAS end.dxf\n");
+        ASSERT_EQ(r.status, 0) << c.plugIn << "\n" << r.out;
+        EXPECT_EQ(occurrences(r.out, c.said), 1u) << c.plugIn << " away\n" << r.out;
+        const auto inStayed = objectsOf(stayed / "end.dxf"), inAway = objectsOf(away / "end.dxf");
+        for (const auto& [handle, groups] : inAway)
+            EXPECT_TRUE(inStayed.count(handle)) << c.plugIn << ": #" << handle << " stays: " << describe(groups);
+        for (const auto& [handle, groups] : inStayed)
+            EXPECT_TRUE(inAway.count(handle)) << c.plugIn << ": #" << handle << " is missing: " << describe(groups);
+    }
+}
+
+} // namespace

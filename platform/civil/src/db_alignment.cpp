@@ -18,6 +18,7 @@ using vantor::civil::Point2;
 ACRX_DXF_DEFINE_MEMBERS(AeccDbAlignment, AcDbCurve, 0, 0, 0, AECC_ALIGNMENT, AeccLand)
 
 using vantor::civil::detail::changeObject;
+using vantor::civil::detail::changeStoredValue;
 
 AeccDbAlignment::AeccDbAlignment() = default;
 
@@ -35,7 +36,7 @@ Acad::ErrorStatus AeccDbAlignment::setName(const std::wstring& name)
 
 Acad::ErrorStatus AeccDbAlignment::setDescription(const std::wstring& description)
 {
-    return changeObject(this, [&] { m_description = description; });
+    return changeStoredValue(this, [&] { m_description = description; });
 }
 
 Acad::ErrorStatus AeccDbAlignment::setStyleName(const std::wstring& style)
@@ -83,14 +84,14 @@ int AeccDbAlignment::addEntity(const std::function<int(AlignmentEntities&)>& add
 
 Acad::ErrorStatus AeccDbAlignment::setDesignSpeeds(std::vector<AeccDesignSpeed> speeds)
 {
-    return changeObject(this, [&] { m_designSpeeds = std::move(speeds); });
+    return changeStoredValue(this, [&] { m_designSpeeds = std::move(speeds); });
 }
 
 Acad::ErrorStatus AeccDbAlignment::setSuperElevations(std::vector<AeccSuperElevation> stations)
 {
     std::stable_sort(stations.begin(), stations.end(),
                      [](const AeccSuperElevation& a, const AeccSuperElevation& b) { return a.station < b.station; });
-    return changeObject(this, [&] { m_superElevations = std::move(stations); });
+    return changeStoredValue(this, [&] { m_superElevations = std::move(stations); });
 }
 
 const AlignmentGeometry& AeccDbAlignment::geometry() const

@@ -54,27 +54,34 @@ void createPointsCommand()
     AcDbDatabase* db = acdbHostApplicationServices()->workingDatabase();
     if (!db)
         return;
-    std::vector<long> numbers;
+    // The points are added once every answer is in: a cancel at any prompt
+    // leaves the drawing as it was.
+    std::vector<AcGePoint3d> given;
     ads_point at;
     int rc;
-    while ((rc = acedGetPoint(nullptr, L"\nPoint <done>: ", at)) == RTNORM) {
+    while ((rc = acedGetPoint(nullptr, L"\nPoint <done>: ", at)) == RTNORM)
+        given.emplace_back(at[0], at[1], at[2]);
+    if (rc == RTCAN)
+        return;
+    if (given.empty()) {
+        refuse(L"No point given.");
+        return;
+    }
+    std::wstring groupName;
+    if (askLine(L"\nPoint group <none>: ", groupName) != RTNORM)
+        return;
+    std::vector<long> numbers;
+    for (const AcGePoint3d& p : given) {
         AcDbObjectId id;
-        if (addPoint(db, AcGePoint3d(at[0], at[1], at[2]), id) != Acad::eOk) {
+        if (addPoint(db, p, id) != Acad::eOk) {
             refuse(L"No point number is left.");
             return;
         }
         OpenedObject<AeccDbCogoPoint> point(id, AcDb::kForRead);
         numbers.push_back(point->number());
     }
-    if (rc == RTCAN)
-        return;
-    if (numbers.empty()) {
-        refuse(L"No point given.");
-        return;
-    }
     const std::wstring added = formatPointNumbers(numbers);
-    std::wstring groupName;
-    if (askText(L"\nPoint group <none>: ", groupName)) {
+    if (!groupName.empty()) {
         const AcDbObjectId groupId = pointGroupNamed(db, groupName);
         OpenedObject<AeccDbPointGroup> group(groupId, AcDb::kForWrite);
         if (group) {

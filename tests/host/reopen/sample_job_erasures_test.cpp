@@ -11,6 +11,7 @@
 #include <string>
 
 #include "run_vantor.h"
+#include "sample_job.h"
 #include "saved_drawing_lookups.h"
 
 namespace fs = std::filesystem;
@@ -45,17 +46,7 @@ protected:
     void SetUp() override
     {
         folder_ = outputDir() / "sample_job";
-        fs::remove_all(folder_);
-        fs::create_directories(folder_ / "build/samples");
-        for (const auto& file : fs::directory_iterator(fs::path(VANTOR_BINARY_DIR) / "samples_inputs"))
-            fs::copy_file(file.path(), folder_ / "build/samples" / file.path().filename());
-        fs::create_directory_symlink(fs::path(VANTOR_SOURCE_DIR) / "samples", folder_ / "samples");
-        const std::string bin = std::string(VANTOR_BINARY_DIR) + "/bin/";
-        const Outcome job = runShellCommand(
-            "cd " + shellWord(folder_) + " && " + bin +
-            "make_sample samples/make_sample/sample_road.txt build/samples/sample_road.dxf && " + bin +
-            "vantor --open build/samples/sample_road.dxf --support samples/vantor --save build/samples/sample_out.dxf "
-            "samples/vantor/sample.scr 2>&1");
+        const Outcome job = runSampleJob(folder_);
         ASSERT_EQ(job.status, 0) << job.out;
     }
 

@@ -124,6 +124,7 @@ const DbHeaderVar* AcDbDatabase::Impl::headerVar(std::wstring_view name) const {
 }
 void AcDbDatabase::Impl::setHeaderVar(std::wstring_view name,
                                       std::vector<std::pair<int, std::wstring>> items) {
+  noteHeaderChange();
   if (auto* v = headerVar(name)) v->items = std::move(items);
   else header.push_back({std::wstring(name), std::move(items)});
 }
@@ -138,6 +139,12 @@ double AcDbDatabase::Impl::headerReal(std::wstring_view name, double fallback) c
   double d;
   if (v && !v->items.empty() && parseDoubleW(v->items[0].second, d)) return d;
   return fallback;
+}
+void AcDbDatabase::Impl::restoreHeaderState(DbHeaderState state) {
+  header = std::move(state.header);
+  clayer = state.clayer;
+  celtype = state.celtype;
+  textstyle = state.textstyle;
 }
 void AcDbDatabase::Impl::setHeaderInt(std::wstring_view name, int code, int value) {
   setHeaderVar(name, {{code, std::to_wstring(value)}});
@@ -318,11 +325,13 @@ AcDbObjectId AcDbDatabase::layerZero() const { return m_impl->layerZero; }
 
 Acad::ErrorStatus AcDbDatabase::setClayer(AcDbObjectId id) {
   if (!peek<AcDbLayerTableRecord>(id) || id.database() != this) return Acad::eInvalidInput;
+  m_impl->noteHeaderChange();
   m_impl->clayer = id;
   return Acad::eOk;
 }
 Acad::ErrorStatus AcDbDatabase::setTextstyle(AcDbObjectId id) {
   if (!peek<AcDbTextStyleTableRecord>(id) || id.database() != this) return Acad::eInvalidInput;
+  m_impl->noteHeaderChange();
   m_impl->textstyle = id;
   return Acad::eOk;
 }

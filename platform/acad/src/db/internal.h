@@ -67,12 +67,23 @@ struct AcDbObject::Extras {
   std::vector<AcDbObjectId> reactors;
   AcDbObjectId extensionDictionary;
   AcDbVoidPtrArray reactorPointers;  // rebuilt by reactors()
+  // While open for write: no change so far alters what the object shows
+  // (acdbIsModifiedGraphics).
+  bool onlyStoredValues = false;
 };
 
 // A header variable as filed: its name and its items (code, text).
 struct DbHeaderVar {
   std::wstring name;
   std::vector<std::pair<int, std::wstring>> items;
+  bool operator==(const DbHeaderVar&) const = default;
+};
+
+// The header as undo keeps it: the variables as filed and the current records.
+struct DbHeaderState {
+  std::vector<DbHeaderVar> header;
+  AcDbObjectId clayer, celtype, textstyle;
+  bool operator==(const DbHeaderState&) const = default;
 };
 
 // A CLASSES entry read from a file, kept for classes this session does not know.
@@ -109,6 +120,8 @@ class UndoLog {
   virtual void fileState(const AcDbObject* obj) = 0;
   // A record of a change the object describes itself; null when none is kept.
   virtual AcDbDwgFiler* partialRecord(const AcDbObject* obj) = 0;
+  // The drawing's header before its first change in the running command.
+  virtual void fileHeader(const AcDbDatabase* db) = 0;
 };
 }  // namespace vantor::db
 
@@ -196,6 +209,13 @@ struct AcDbDatabase::Impl {
   void setHeaderInt(std::wstring_view name, int code, int value);
   void setHeaderReal(std::wstring_view name, double value);
   void setHeaderText(std::wstring_view name, int code, const std::wstring& text);
+  // Every change of the header or the current records goes through here first,
+  // so that undo can take it back with the command that made it.
+  void noteHeaderChange() {
+    if (undoLog) undoLog->fileHeader(self);
+  }
+  DbHeaderState headerState() const { return {header, clayer, celtype, textstyle}; }
+  void restoreHeaderState(DbHeaderState state);
 
   // Handles for the objects that waited for one, above every handle in use.
   void assignAwaitedHandles();

@@ -5,6 +5,7 @@
 #include "acad/dbsymtb.h"
 #include "../ent/sub_entities.h"
 #include "internal.h"
+#include "acad/graphics_change.h"
 
 ACRX_NO_CONS_DEFINE_MEMBERS(AcDbObject, AcRxObject)
 
@@ -46,6 +47,7 @@ Acad::ErrorStatus AcDbObject::openInternal(AcDb::OpenMode mode, bool openErased)
       if (m_readCount) return Acad::eWasOpenForRead;
       m_writeOpen = true;
       m_modified = false;
+      if (m_extras) m_extras->onlyStoredValues = true;
       m_stateFiled = false;
       return Acad::eOk;
     case AcDb::kForNotify:
@@ -59,6 +61,7 @@ Acad::ErrorStatus AcDbObject::openInternal(AcDb::OpenMode mode, bool openErased)
 void AcDbObject::assertWriteEnabled(bool autoUndo, bool recordModified) {
   ++m_changes;
   if (!m_stub || !m_writeOpen || !recordModified) return;
+  if (m_extras) m_extras->onlyStoredValues = false;
   AcDbDatabase* const db = database();
   // Undo files the state before the first whole-state change of this open.
   if (autoUndo && !m_stateFiled) {
@@ -68,6 +71,20 @@ void AcDbObject::assertWriteEnabled(bool autoUndo, bool recordModified) {
   if (m_modified) return;
   if (db) db->impl().fire([&](AcDbDatabaseReactor* r) { r->objectOpenedForModify(db, this); });
   m_modified = true;
+}
+
+// Kept only for objects with extras (every object with persistent reactors
+// has them): an object without reads as changed in what it shows.
+bool acdbIsModifiedGraphics(const AcDbObject* obj) {
+  const AcDbObject::Extras* extras = obj ? obj->extrasIfAny() : nullptr;
+  return !(extras && extras->onlyStoredValues);
+}
+
+void acdbAssertStoredValueWrite(AcDbObject* obj, bool autoUndo) {
+  const AcDbObject::Extras* before = obj->extrasIfAny();
+  const bool only = before && before->onlyStoredValues;
+  obj->assertWriteEnabled(autoUndo);
+  if (before) obj->extras().onlyStoredValues = only;
 }
 
 AcDbDwgFiler* AcDbObject::undoFiler() {
@@ -108,6 +125,7 @@ Acad::ErrorStatus AcDbObject::upgradeOpen() {
   m_readCount = 0;
   m_writeOpen = true;
   m_modified = false;
+  if (m_extras) m_extras->onlyStoredValues = true;
   m_stateFiled = false;
   return Acad::eOk;
 }
@@ -181,7 +199,7 @@ Acad::ErrorStatus AcDbObject::createExtensionDictionary() {
   if (!m_writeOpen) return Acad::eNotOpenForWrite;
   AcDbObjectId existing = extensionDictionary();
   if (existing.isValid() && !existing.isErased()) return Acad::eAlreadyInDb;
-  assertWriteEnabled();
+  acdbAssertStoredValueWrite(this);
   auto* dict = new AcDbDictionary();
   dict->setTreatElementsAsHard(true);
   AcDbObjectId id = database()->impl().addObject(dict, objectId());
@@ -202,7 +220,7 @@ Acad::ErrorStatus AcDbObject::releaseExtensionDictionary() {
     dict->close();
     if (!empty) return Acad::eInvalidInput;
   }
-  assertWriteEnabled();
+  acdbAssertStoredValueWrite(this);
   m_extras->extensionDictionary.setNull();
   return Acad::eOk;
 }
@@ -211,7 +229,7 @@ Acad::ErrorStatus AcDbObject::releaseExtensionDictionary() {
 void AcDbObject::addPersistentReactor(AcDbObjectId reactorId) {
   if (reactorId.isNull() || hasPersistentReactor(reactorId)) return;
   if (!writeAllowed() && !m_notifying) return;
-  assertWriteEnabled();
+  acdbAssertStoredValueWrite(this);
   extras().reactors.push_back(reactorId);
 }
 
@@ -221,7 +239,7 @@ Acad::ErrorStatus AcDbObject::removePersistentReactor(AcDbObjectId reactorId) {
   auto& r = m_extras->reactors;
   for (auto it = r.begin(); it != r.end(); ++it)
     if (*it == reactorId) {
-      assertWriteEnabled();
+      acdbAssertStoredValueWrite(this);
       r.erase(it);
       return Acad::eOk;
     }

@@ -1,6 +1,7 @@
 #include "acad/dbsymtb.h"
 #include "acad/gemat3d.h"
 #include "internal.h"
+#include "acad/graphics_change.h"
 
 using namespace vantor::db;
 
@@ -141,7 +142,7 @@ Acad::ErrorStatus AcDbObject::setXData(const resbuf* xdata) {
     }
   }
   if (xdataSize(merged) > kMaxXDataSize) return Acad::eXdataSizeExceeded;
-  assertWriteEnabled();
+  acdbAssertStoredValueWrite(this);
   std::swap(extras().xdata, merged);
   if (auto* db = database()) db->impl().indexXData(m_stub, merged);
   m_xdataModified = true;

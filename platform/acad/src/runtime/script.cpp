@@ -320,7 +320,10 @@ class Runner {
     } else if (name == L"COMMANDS") {
       printToCommandLine(L"\n" + commandListing());
     } else if (name == L"SETVAR") {
+      // A step of its own, as every command: UNDO takes the value back.
+      detail::beginUndoStep(L"SETVAR");
       setVarCommand(argument(rest), error);
+      detail::endUndoStep();
     } else {
       if (!rest.empty()) pushInputFront(rest);
       switch (runCommand(word)) {

@@ -5,11 +5,14 @@
 // files the states back and hands each container its records (the objects
 // report isUndoing() meanwhile, so their reactors can tell), unerases what the
 // step erased and erases what it appended; the objects' closes send the usual
-// notifications (an undone erase notifies erased(obj, false)).
+// notifications (an undone erase notifies erased(obj, false)). The header
+// (its variables and the current layer, linetype and text style) is filed
+// once before the step's first change of it and put back after the objects.
 
 #include <algorithm>
 #include <deque>
 #include <memory>
+#include <optional>
 #include <set>
 #include <string>
 #include <vector>
@@ -43,6 +46,7 @@ struct Step {
   AcDbDatabase* database = nullptr;
   std::vector<Change> changes;  // in the order they came
   std::set<AcDbObjectId> covered;  // appended or filed whole: nothing more of them is needed
+  std::optional<DbHeaderState> header;  // as it was before the step changed it
 };
 
 struct UndoState {
@@ -83,6 +87,10 @@ class Recorder final : public AcDbDatabaseReactor, public vantor::db::UndoLog {
     AcDbDwgFiler* const record = filer.get();
     step->changes.push_back(Change{id, Change::Kind::kPartial, false, nullptr, std::move(filer)});
     return record;
+  }
+  void fileHeader(const AcDbDatabase* db) override {
+    Step* step = active(db);
+    if (step && !step->header) step->header = db->impl().headerState();
   }
 
  private:
@@ -154,7 +162,7 @@ void beginUndoStep(const std::wstring& commandName) {
   if (u.depth++ > 0) return;  // a nested command belongs to the outer step
   if (u.control == UndoControl::kNone) return;  // nothing is recorded
   AcDbDatabase* db = acdbHostApplicationServices()->workingDatabase();
-  u.steps.push_back(Step{commandName, db, {}, {}});
+  u.steps.push_back(Step{commandName, db, {}, {}, std::nullopt});
   u.open = &u.steps.back();
 }
 
@@ -164,7 +172,9 @@ void endUndoStep() {
   Step* const step = u.open;
   u.open = nullptr;
   if (!step) return;
-  if (step->changes.empty()) u.steps.pop_back();
+  // A variable set to the value it had changed nothing.
+  if (step->header && *step->header == step->database->impl().headerState()) step->header.reset();
+  if (step->changes.empty() && !step->header) u.steps.pop_back();
   else trim(step->database);
 }
 
@@ -197,6 +207,7 @@ int undo(int count) {
     u.steps.erase(std::next(it).base());
     u.undoing = true;
     for (auto s = step.changes.rbegin(); s != step.changes.rend(); ++s) restore(*s);
+    if (step.header) db->impl().restoreHeaderState(std::move(*step.header));
     u.undoing = false;
     printToCommandLine(L"\n" + step.command + L"\n");
     ++done;
