@@ -2,6 +2,7 @@
 #include <numbers>
 
 #include "test_entities.h"
+#include "win/ui/driver.h"
 
 namespace host = vantor::host;
 
@@ -134,11 +135,33 @@ TEST_F(Input, TypedPromptsAnswerFromTheScript) {
 }
 
 TEST_F(Input, InitGetAppliesToTheNextCallOnly) {
-  host::setInput({L"", L""});
+  host::setInput({L""});
   acedInitGet(RSG_NONULL, nullptr);
   double v = 0;
   EXPECT_EQ(acedGetReal(L"", &v), RTCAN);
+  // The refused Enter stopped that run; the next one starts afresh.
+  host::clearInputErrors();
+  host::setInput({L""});
   EXPECT_EQ(acedGetReal(L"", &v), RTNONE);
+}
+
+// A refused answer stops the run where it stands: the answers queued after
+// it, lines and dialog blocks alike, are dropped, so the prompts that follow
+// cancel instead of taking them.
+TEST_F(Input, ARefusedAnswerDropsWhatIsQueuedAfterIt) {
+  for (const wchar_t* refused : {L"abc", L"#FFFF", L"two words"}) {
+    host::clearInputErrors();
+    host::setInput({refused, L"[message ok]", L"3,4", L"5,6"});
+    ads_point p = {0, 0, 0};
+    ads_name ent = {0, 0};
+    const int rc = std::wstring(refused).starts_with(L"#") ? acedEntSel(L"", ent, p) : acedGetPoint(nullptr, L"", p);
+    EXPECT_EQ(rc, RTCAN) << refused;
+    EXPECT_FALSE(host::inputErrors().empty()) << refused;
+    EXPECT_EQ(host::pendingInput(), 0u) << refused;
+    EXPECT_EQ(vantor::win::ui::DialogDriver::Instance().Pending(), 0u) << refused;
+    EXPECT_EQ(acedGetPoint(nullptr, L"", p), RTCAN) << refused;
+  }
+  vantor::win::ui::DialogDriver::Instance().Reset();
 }
 
 TEST_F(Input, NoAnswerLeftCancelsAndPromptsShowInTheTranscript) {

@@ -86,8 +86,9 @@ CommandOutcome runCommand(std::wstring_view name);
 // The running command cannot do what its answers ask: the host's own
 // commands, and a plug-in's where a failure must end the script (a work file
 // that finds no free name); plug-ins otherwise print and return. Prints the reason; the
-// command then returns having made nothing, runCommand answers kRefused and
-// a script ends there, at the line of the latest answer taken.
+// command then returns having made nothing (what it still asks cancels: the
+// queued answers are dropped), runCommand answers kRefused and a script ends
+// there, at the line of the latest answer taken.
 void refuseCommand(std::wstring_view reason);
 // Why the latest command was refused (empty when it was not).
 const std::wstring& commandRefusal();
@@ -113,7 +114,9 @@ void appendInput(const std::vector<std::wstring>& lines);
 void pushInputFront(const std::wstring& line);
 size_t pendingInput();
 std::optional<std::wstring> takeInputLine();
-// Answers that did not fit their prompt (the prompt answered RTCAN).
+// Answers that did not fit their prompt (the prompt answered RTCAN). The
+// first drops what is still queued, lines and dialog answers alike: the
+// run stops there, and what the command still asks cancels.
 const std::vector<std::wstring>& inputErrors();
 void clearInputErrors();
 

@@ -84,7 +84,12 @@ Answer promptForAnswer(const wchar_t* prompt) {
 }
 
 void addError(std::wstring error, size_t line) {
-  if (input().errors.empty()) input().firstErrorLine = line;
+  if (input().errors.empty()) {
+    input().firstErrorLine = line;
+    // A command that goes on after a refused answer (a pick loop that shows
+    // its dialog again) must not reach the answers queued behind it.
+    stopRun();
+  }
   input().errors.push_back(std::move(error));
 }
 
@@ -202,6 +207,10 @@ void setNumberedInput(std::vector<std::wstring> lines, std::vector<size_t> numbe
 void dropInput() {
   input().lines.clear();
   input().numbers.clear();
+}
+void stopRun() {
+  dropInput();
+  vantor::win::ui::DialogDriver::Instance().StopAnswering();
 }
 size_t lastTakenLine() { return input().lastTaken; }
 size_t firstErrorLine() { return input().firstErrorLine; }

@@ -17,6 +17,10 @@ size_t lastTakenLine();
 size_t firstErrorLine();
 // Forgets the queued lines (keeping the line last taken): what is still asked cancels.
 void dropInput();
+// The run fails where it stands: the queued lines and dialog answers are
+// dropped, so every later prompt, dialog, message box and file dialog of the
+// command ends with Cancel and nothing the script meant for afterwards is done.
+void stopRun();
 
 // An answer line: nullopt when none is left or the answer is Escape.
 struct Answer {

@@ -6,6 +6,7 @@
 #include "acad/acdocman.h"
 #include "acad/edcommand.h"
 #include "acad/hostsession.h"
+#include "input_queue.h"
 #include "internal.h"
 #include "text_util.h"
 #include "win/codepage.h"
@@ -22,6 +23,8 @@ std::wstring& refusal() {
 void refuseCommand(std::wstring_view reason) {
   refusal() = reason.empty() ? L"the command was refused" : std::wstring(reason);
   printToCommandLine(L"\n" + refusal() + L"\n");
+  // The script ends at this command: what it still asks is not answered from the script.
+  detail::stopRun();
 }
 
 const std::wstring& commandRefusal() { return refusal(); }

@@ -202,10 +202,12 @@ class DialogWatch {
       // the dialog it was to answer finds none, which is no fault of its own.
       afterInputError_ = !inputErrors().empty();
       what_ = vantor::win::Utf8ToWide(what);
-      line_ = line > 0 ? static_cast<size_t>(line) : detail::lastTakenLine();
+      // A dialog no block answers lacks its answer after the latest line
+      // used, be it an answer taken or a block's line that ran.
+      line_ = line > 0 ? static_cast<size_t>(line)
+                       : std::max(detail::lastTakenLine(), static_cast<size_t>(std::max(driver.LastLineUsed(), 0)));
       // Nothing after the fault is run: what the command still asks cancels.
-      driver.StopAnswering();
-      detail::dropInput();
+      detail::stopRun();
     });
   }
   ~DialogWatch() {

@@ -208,13 +208,17 @@ void DialogDriver::Reset() {
   currentLine_ = 0;
   reservedBefore_ = kAllQueued;
   stopped_ = false;
+  lastUsedLine_ = 0;
   HeldKeys().clear();
 }
 
 void DialogDriver::SetProblemSink(ProblemSink sink) {
   problemSink_ = std::move(sink);
   stopped_ = false;
+  lastUsedLine_ = 0;
 }
+
+void DialogDriver::Used(int line) { lastUsedLine_ = std::max(lastUsedLine_, line); }
 
 void DialogDriver::StopAnswering() {
   dialogQueue_.clear();
@@ -233,6 +237,9 @@ void DialogDriver::SetListingOutput(std::function<void(std::wstring_view)> out) 
 
 void DialogDriver::Problem(std::string what) {
   problems_.push_back(what);
+  // Once stopped, what is still asked ends with Cancel as it should: the
+  // fault that stopped the answering is the one to report.
+  if (stopped_) return;
   if (problemSink_) problemSink_(what, currentLine_);
   else std::fprintf(stderr, "dialog driver: %s\n", what.c_str());
 }
@@ -269,6 +276,7 @@ void DialogDriver::RunModal(CWnd& window, const std::vector<int>& templateIds, c
   if (taken < reach) {
     answer = std::move(dialogQueue_[taken]);
     dialogQueue_.erase(dialogQueue_.begin() + static_cast<std::ptrdiff_t>(taken));
+    Used(answer->line);
     if (open_ == answer.get()) open_ = nullptr;
     if (taken < enclosing) passed = taken;
   } else if (reach > 0) {
@@ -294,6 +302,7 @@ void DialogDriver::RunModal(CWnd& window, const std::vector<int>& templateIds, c
         if (stopped_) break;
         if (!modal.ended()) endedProblems = problems_.size();
         currentLine_ = c.line;
+        Used(c.line);
         if (modal.ended()) {
           Problem(name + ": line " + std::to_string(c.line) + " after the dialog closed");
           break;
@@ -363,6 +372,7 @@ int DialogDriver::AnswerMessage(const std::wstring& text, const std::wstring& ca
     const int line = messageLines_.front();
     messageQueue_.erase(messageQueue_.begin());
     messageLines_.erase(messageLines_.begin());
+    Used(line);
     const std::vector<int> buttons = Buttons(type);
     if (std::find(buttons.begin(), buttons.end(), answer) == buttons.end()) {
       // The [message] block is at fault, not the line that opened the box.
@@ -396,6 +406,7 @@ bool DialogDriver::AnswerFile(FileDialogRecord record, std::wstring& path) {
   } else {
     auto [ok, answer] = fileQueue_.front();
     fileQueue_.erase(fileQueue_.begin());
+    Used(fileLines_.front());
     fileLines_.erase(fileLines_.begin());
     record.answered = true;
     record.cancelled = !ok;
@@ -417,6 +428,7 @@ bool DialogDriver::AnswerColor(long initial, long& value, long lowest, long high
     const int line = colorLines_.front();
     colorQueue_.erase(colorQueue_.begin());
     colorLines_.erase(colorLines_.begin());
+    Used(line);
     if (ok && (answer < lowest || answer > highest)) {
       // The [color] block is at fault, not the line that opened the dialog.
       const int outer = currentLine_;

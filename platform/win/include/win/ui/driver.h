@@ -186,9 +186,15 @@ class DialogDriver {
   using ProblemSink = std::function<void(const std::string& what, int line)>;
   void SetProblemSink(ProblemSink sink);
   // Drops the queued answers, and the dialog being answered runs no more of
-  // its block: what is still asked ends with Cancel. Lasts until the next
-  // SetProblemSink or Reset.
+  // its block: what is still asked ends with Cancel, and is recorded but no
+  // longer reported (the cause was). Lasts until the next SetProblemSink or
+  // Reset.
   void StopAnswering();
+  // The latest script line of an answer the driver has used (a block's
+  // header or line, a [message], [file] or [color] line), 0 for none since
+  // the last SetProblemSink or Reset: a dialog that finds no answer lacks one
+  // after it.
+  int LastLineUsed() const { return lastUsedLine_; }
   // Where "controls" writes (by default standard output), and every message
   // box as the command line shows it: its whole text, its buttons and the
   // answer it got (without an output, nowhere).
@@ -218,6 +224,7 @@ class DialogDriver {
   ~DialogDriver();
   void Problem(std::string what);
   void Listing(const std::wstring& text);
+  void Used(int line);
 
   std::vector<std::unique_ptr<DialogAnswer>> dialogQueue_;
   std::vector<int> messageQueue_;
@@ -244,6 +251,7 @@ class DialogDriver {
   static constexpr size_t kAllQueued = static_cast<size_t>(-1);
   size_t reservedBefore_ = kAllQueued;
   bool stopped_ = false;
+  int lastUsedLine_ = 0;
 };
 
 }  // namespace vantor::win::ui
