@@ -20,7 +20,7 @@ namespace ic = island_curves;
 namespace {
 
 constexpr double kPi = std::numbers::pi;
-constexpr double kNose = 0.75;
+constexpr double kNose = kDropRounding;
 
 bool PointIsSet(const AcGePoint3d& p) { return p.distanceTo(AcGePoint3d(0.0, 0.0, -1.0)) >= 1e-6; }
 

@@ -20,7 +20,7 @@ namespace ic = island_curves;
 namespace {
 
 constexpr double kPi = std::numbers::pi;
-constexpr double kTail = 0.75;
+constexpr double kTail = kDropRounding;
 
 struct Radii {
     double rc = 0.0, rd = 0.0, ra = 0.0, rr = 0.0;

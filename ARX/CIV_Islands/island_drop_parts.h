@@ -8,6 +8,10 @@
 #include "island_curves.h"
 #include "island_pages.h"
 
+// The radius of the rounded nose of a type-1 island and of the rounded tail
+// of both drop islands.
+constexpr double kDropRounding = 0.75;
+
 // Steps after the orientation: 1 a curve missing, 2 C misses A, 3 D misses
 // A; else C and D are cut to 300 m about their crossing with A and
 // oriented, and B is reversed above 108 degrees. 0 when ready.
