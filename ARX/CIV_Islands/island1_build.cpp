@@ -20,7 +20,7 @@ namespace ic = island_curves;
 namespace {
 
 constexpr double kPi = std::numbers::pi;
-constexpr double kNose = 0.75;
+constexpr double kNose = kDropRounding;
 
 bool PointIsSet(const AcGePoint3d& p) { return p.distanceTo(AcGePoint3d(0.0, 0.0, -1.0)) >= 1e-6; }
 
@@ -80,8 +80,10 @@ int Bent(CPropertyPage1& page, const Radii& r, int s, IslandBuildOutput& out)
         Ms = p1;
     else if (meet == 3)
         Ms = p1.distanceTo(Q) < p2.distanceTo(Q) ? p1 : p2;
-    else
+    else {
+        out.reason = HeadCircleReason(Md, r.rd, Mc, r.rc, kNose);
         return 45045;
+    }
 
     AcGePoint3d U;
     {
@@ -262,8 +264,10 @@ int Square(CPropertyPage1& page, const Radii& r, IslandBuildOutput& out)
         Ms = p1;
     else if (meet == 3)
         Ms = ic::Station(turned.get(), p2) > ic::Station(turned.get(), p1) ? p2 : p1;
-    else
+    else {
+        out.reason = HeadCircleReason(Md, r.rd, Mc, r.rc, kNose);
         return 45045;
+    }
 
     AcGePoint3d U;
     {

@@ -20,7 +20,7 @@ namespace ic = island_curves;
 namespace {
 
 constexpr double kPi = std::numbers::pi;
-constexpr double kTail = 0.75;
+constexpr double kTail = kDropRounding;
 
 struct Radii {
     double rc = 0.0, rd = 0.0, ra = 0.0, rr = 0.0;
@@ -127,8 +127,10 @@ int Square(CPropertyPage2& page, const Radii& r, IslandBuildOutput& out)
         return 45044;
     if (const int kc = TurningCircleThroughNose(C, N, r.rc, Mc); kc != 0)
         return kc;
-    if (!HeadCircle(Md, r.rd, Mc, r.rc, r.rr, X, Ms))
+    if (!HeadCircle(Md, r.rd, Mc, r.rc, r.rr, X, Ms)) {
+        out.reason = HeadCircleReason(Md, r.rd, Mc, r.rc, r.rr);
         return 45045;
+    }
     {
         const ic::Polyline B40 = ic::Offset(B, 40.0);
         if (!B40)
@@ -161,8 +163,10 @@ int Square(CPropertyPage2& page, const Radii& r, IslandBuildOutput& out)
     if (!(t / std::cos(h) <= std::min(u1.length(), u2.length())))
         return 45049;
     Line2 Et;
-    if (!TailLine(Mt, Md, r.rd, Ms, r.rr, 1, -1, Et))
+    if (!TailLine(Mt, Md, r.rd, Ms, r.rr, 1, -1, Et)) {
+        out.reason = TailLineReason(Mt, Md, r.rd, Ms, r.rr);
         return 45053;
+    }
 
     const AcGePoint3d W1 = ic::ClosestOnCircle(Mc, r.rc, Ms);
     const AcGePoint3d T1 = ClosestOnSegment(U, V1, Mt);
@@ -234,8 +238,10 @@ int Acute(CPropertyPage2& page, const Radii& r, IslandBuildOutput& out)
         return 45044;
     if (const int kc = TurningCircleThroughNose(C, N, r.rc, Mc); kc != 0)
         return kc;
-    if (!HeadCircle(Md, r.rd, Mc, r.rc, r.rr, X, Ms))
+    if (!HeadCircle(Md, r.rd, Mc, r.rc, r.rr, X, Ms)) {
+        out.reason = HeadCircleReason(Md, r.rd, Mc, r.rc, r.rr);
         return 45045;
+    }
 
     const double sK = ic::Station(A1, ic::Closest(A1, Ms));
     const AcGePoint3d Z = ic::PointAt(A1, sK - 25.0);
@@ -385,8 +391,10 @@ int Obtuse(CPropertyPage2& page, const Radii& r, IslandBuildOutput& out, int* pa
     }
 
     AcGePoint3d Ms;
-    if (!HeadCircle(Md, r.rd, Mc, r.rc, r.rr, H, Ms))
+    if (!HeadCircle(Md, r.rd, Mc, r.rc, r.rr, H, Ms)) {
+        out.reason = HeadCircleReason(Md, r.rd, Mc, r.rc, r.rr);
         return 45045;
+    }
     if (r.rc >= 30.0 || r.ra <= 30.0) {
         out.reason = StepReason(45130);
         return 45046;

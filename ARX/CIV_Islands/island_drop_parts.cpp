@@ -9,6 +9,7 @@
 #include "curve_operations.h"
 #include "island_build_output.h"
 #include "island_reactors.h"
+#include "islands_msg.h"
 #include "picked_crossing.h"
 #include "plane_constructions.h"
 
@@ -134,6 +135,30 @@ void AttachLaneEdgeNotifiers(const CPropertyPage1& page)
     for (const AcDbHandle& curve : {page.handleA, page.handleB, page.handleC, page.handleD})
         if (!curve.isNull())
             AttachIslandNotifierByHandle1(curve);
+}
+
+CString HeadCircleReason(const AcGePoint3d& Md, double rd, const AcGePoint3d& Mc, double rc, double head)
+{
+    const double apart = Md.distanceTo(Mc);
+    const double most = (rd - head) + (rc - head), least = std::fabs(rd - rc);
+    const bool tooFar = apart > most;
+    CString detail;
+    detail.Format(L"Kd R %g, Kc R %g, R %g: %ls %.3f, %ls %.3f", rd, rc, head,
+                  static_cast<const wchar_t*>(GetIslandMsg(45138)), apart,
+                  static_cast<const wchar_t*>(GetIslandMsg(tooFar ? 45139 : 45140)), tooFar ? most : least);
+    return StepReason(45045, detail);
+}
+
+CString TailLineReason(const AcGePoint3d& Mt, const AcGePoint3d& Md, double rd, const AcGePoint3d& Ms, double head)
+{
+    const bool inKd = Mt.distanceTo(Md) <= std::fabs(rd - kDropRounding);
+    const AcGePoint3d& M = inKd ? Md : Ms;
+    const double radius = inKd ? rd : head;
+    CString detail;
+    detail.Format(L"Kt R %g, %ls R %g: %ls %.3f, %ls %.3f", kDropRounding, inKd ? L"Kd" : L"Ks", radius,
+                  static_cast<const wchar_t*>(GetIslandMsg(45138)), Mt.distanceTo(M),
+                  static_cast<const wchar_t*>(GetIslandMsg(45140)), std::fabs(radius - kDropRounding));
+    return StepReason(45053, detail);
 }
 
 CString DropIslandReason(int result, const CPropertyPage1& page)

@@ -8,6 +8,10 @@
 #include "island_curves.h"
 #include "island_pages.h"
 
+// The radius of the rounded nose of a type-1 island and of the rounded tail
+// of both drop islands.
+constexpr double kDropRounding = 0.75;
+
 // Steps after the orientation: 1 a curve missing, 2 C misses A, 3 D misses
 // A; else C and D are cut to 300 m about their crossing with A and
 // oriented, and B is reversed above 108 degrees. 0 when ready.
@@ -32,6 +36,16 @@ bool OutlineIsSound(const AcGePoint3dArray& outline);
 
 // The point of the segment a-b nearest p.
 AcGePoint3d ClosestOnSegment(const AcGePoint3d& a, const AcGePoint3d& b, const AcGePoint3d& p);
+
+// The reason for no head circle of radius head inside the turning circles Kd
+// and Kc: their radii, how far apart their centres are, and how far they
+// may be for the head circle to touch both.
+CString HeadCircleReason(const AcGePoint3d& Md, double rd, const AcGePoint3d& Mc, double rc, double head);
+
+// The reason for no outer tangent from the tail circle Kt (centre Mt) to Kd
+// or to the head circle Ks: the circle Kt lies in, with the distance of the
+// centres and the least one a tangent needs.
+CString TailLineReason(const AcGePoint3d& Mt, const AcGePoint3d& Md, double rd, const AcGePoint3d& Ms, double head);
 
 // The reason for codes 1 to 3: a curve gone, or the curves that do not cross.
 CString DropIslandReason(int result, const CPropertyPage1& page);

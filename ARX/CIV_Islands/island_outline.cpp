@@ -5,6 +5,7 @@
 
 #include "acad/dbdatabase.h"
 #include "acad/dbopen.h"
+#include "bulge_arc.h"
 #include "civ_lib.h"
 #include "civil/aecc_alignments.h"
 #include "civil/aecc_feature_lines.h"
@@ -14,7 +15,11 @@
 #include "curve_operations.h"
 #include "drawing_helpers.h"
 #include "fixed_arcs.h"
+#include "island_build_output.h"
+#include "island_curves.h"
 #include "island_drawing.h"
+#include "island_drop_parts.h"
+#include "island_record.h"
 #include "picked_crossing.h"
 #include "win/atlcom.h"
 
@@ -436,8 +441,8 @@ void LoadRecordIntoPages(const tisland& r, CPropertySheetIslands& sheet)
     p3.lengthOfTransition = r.lengthOfTransition;
     p3.drawRightEdgeRO = r.drawRightEdgeRO;
 
-    // A type-3 island placed by a reference island starts AL with the first
-    // two segments of that island's outline.
+    // A type-3 island placed by a reference island takes AL from the side
+    // of that island's outline that leaves its nose.
     IslandCurve reference = RecreateCurve(r.handleT);
     if (reference) {
         AcDbObjectId id;
@@ -476,23 +481,143 @@ void LoadRecordIntoPages(const tisland& r, CPropertySheetIslands& sheet)
         p4.chainageFlowBX = r.chainageFlowBX == 1 ? 1 : -1;
 }
 
+namespace {
+
+// One piece of a drop island's outline: its segments (from, to) in the walk,
+// and for an arc its centre and radius (0 for a straight piece).
+struct OutlinePart {
+    int from = 0, to = 0;
+    AcGePoint2d centre;
+    double radius = 0.0;
+};
+
+bool SameRadius(double a, double b) { return std::fabs(a - b) <= 1e-6 * std::max(1.0, std::fabs(b)); }
+
+// The walk's segments of some length gathered into pieces: neighbouring
+// arcs about one centre with one radius are one piece (an arc the
+// alignment split), the closing piece joined to the first where they are.
+std::vector<OutlinePart> OutlineParts(const std::vector<bulge::Vertex>& walk, std::vector<int>& segments)
+{
+    std::vector<OutlinePart> parts;
+    for (size_t i = 0; i + 1 < walk.size(); ++i) {
+        const AcGePoint2d a(walk[i].x, walk[i].y), b(walk[i + 1].x, walk[i + 1].y);
+        if (a.distanceTo(b) <= island_curves::kSamePoint)
+            continue;
+        OutlinePart part;
+        part.from = part.to = static_cast<int>(segments.size());
+        part.radius = std::fabs(bulge::ArcCentre(a, b, walk[i].bulge, part.centre));
+        segments.push_back(static_cast<int>(i));
+        const auto same = [&part](const OutlinePart& other) {
+            return part.radius > 0.0 && SameRadius(other.radius, part.radius) &&
+                   other.centre.distanceTo(part.centre) <= 1e-6 * std::max(1.0, part.radius);
+        };
+        if (!parts.empty() && same(parts.back()))
+            parts.back().to = part.to;
+        else
+            parts.push_back(part);
+    }
+    if (parts.size() > 2 && parts.back().radius > 0.0 && SameRadius(parts.back().radius, parts.front().radius) &&
+        parts.back().centre.distanceTo(parts.front().centre) <= 1e-6 * std::max(1.0, parts.front().radius)) {
+        parts.front().from = parts.back().from;
+        parts.pop_back();
+    }
+    return parts;
+}
+
+// The drop island's nose radius and its main-road edge B as drawn, from its
+// own data (type 1: the fixed rounding; type 2: its head radius Rr).
+double NoseRadius(AcDbEntity* island, IslandCurve& edgeB)
+{
+    KeluaXdata xdata(island);
+    int type = 0;
+    CString rr;
+    AcDbHandle handleB;
+    if (xdata.IsValid()) {
+        xdata.GetValue(island_key::kType, &type, 0);
+        xdata.GetValue(island_key::kRr, &rr, 0);
+        xdata.GetValue(island_key::kHandleB, &handleB, 0);
+    }
+    if (!handleB.isNull())
+        edgeB = DrawnCurve(handleB);
+    double radius = kDropRounding;
+    if (type == 1 && !ReadPositive(rr, radius))
+        radius = 0.0;
+    return radius;
+}
+
+}  // namespace
+
 IslandCurve LaneEdgeOfReferenceIsland(AcDbEntity* island, AcGePoint3d* firstVertex)
 {
     AcDbPolyline* source = nullptr;
     if (island == nullptr || !EntityToPolyline(island, source) || source == nullptr)
         return nullptr;
     const std::unique_ptr<AcDbPolyline> outline(source);
-    auto al = std::make_unique<AcDbPolyline>();
-    const unsigned n = std::min(3u, outline->numVerts());
-    for (unsigned i = 0; i < n; ++i) {
+    std::vector<bulge::Vertex> path;
+    for (unsigned i = 0; i < outline->numVerts(); ++i) {
         AcGePoint2d point;
         double bulge = 0.0;
         outline->getPointAt(i, point);
         outline->getBulgeAt(i, bulge);
-        al->addVertexAt(i, point, i + 1 == n ? 0.0 : bulge);
-        if (i == 0 && firstVertex != nullptr)
-            *firstVertex = AcGePoint3d(point.x, point.y, 0.0);
+        path.push_back({point.x, point.y, bulge});
     }
+    const std::vector<bulge::Vertex> walk = bulge::Walk(path, outline->isClosed());
+
+    // The lane edge starts where the nose ends and follows the island's side
+    // up to the tail's rounding, two segments at most. The nose is the arc
+    // of the island's nose radius nearest B (the tail of type 1 has the same
+    // radius); without B, the one closing the outline.
+    IslandCurve edgeB;
+    const double nose = NoseRadius(island, edgeB);
+    std::vector<int> segments;
+    const std::vector<OutlinePart> parts = OutlineParts(walk, segments);
+    const bool loop = walk.size() > 2 && AcGePoint2d(walk.front().x, walk.front().y)
+                                                 .distanceTo(AcGePoint2d(walk.back().x, walk.back().y)) <=
+                                             island_curves::kSamePoint;
+    int noseAt = -1;
+    double nearest = 0.0;
+    for (size_t k = 0; loop && k < parts.size(); ++k) {
+        if (!(parts[k].radius > 0.0) || !SameRadius(parts[k].radius, nose))
+            continue;
+        const AcGePoint3d centre(parts[k].centre.x, parts[k].centre.y, 0.0);
+        const double distance = edgeB ? island_curves::Closest(edgeB.get(), centre).distanceTo(centre)
+                                      : static_cast<double>(parts.size() - 1 - k);
+        if (noseAt < 0 || distance < nearest) {
+            noseAt = static_cast<int>(k);
+            nearest = distance;
+        }
+    }
+    // Where each segment taken starts in the walk.
+    std::vector<int> taken;
+    if (noseAt >= 0) {
+        const int n = static_cast<int>(parts.size()), count = static_cast<int>(segments.size());
+        for (int k = 1; k < n && taken.size() < 2; ++k) {
+            const OutlinePart& part = parts[(noseAt + k) % n];
+            if (part.radius > 0.0 && SameRadius(part.radius, kDropRounding))
+                break;
+            for (int j = part.from; taken.size() < 2; j = (j + 1) % count) {
+                taken.push_back(segments[j]);
+                if (j == part.to)
+                    break;
+            }
+        }
+    }
+    std::vector<bulge::Vertex> edge;
+    for (const int i : taken)
+        edge.push_back(walk[i]);
+    if (!taken.empty())
+        edge.push_back({walk[taken.back() + 1].x, walk[taken.back() + 1].y, 0.0});
+    if (edge.size() < 2) {
+        // No nose found: the outline as the builds begin it, at the nose.
+        edge.assign(path.begin(), path.begin() + std::min<size_t>(3, path.size()));
+        if (!edge.empty())
+            edge.back().bulge = 0.0;
+    }
+    auto al = std::make_unique<AcDbPolyline>();
+    for (const bulge::Vertex& v : edge)
+        al->addVertexAt(al->numVerts(), AcGePoint2d(v.x, v.y), v.bulge);
+    if (firstVertex != nullptr && !edge.empty())
+        *firstVertex = AcGePoint3d(edge.front().x, edge.front().y, 0.0);
     ExtendPolylineEnds(al.get(), 2, kExtension);
     return al;
 }

@@ -22,8 +22,11 @@ AcDbObjectId* WriteIslandOutline(AcDbObjectId& result, const AcGePoint3dArray& o
 // stored handles (each extended by 200 m at both ends).
 void LoadRecordIntoPages(const tisland& record, CPropertySheetIslands& sheet);
 
-// AL of a type-3 island placed by the drop island: the first three vertices
-// of the island's outline with their bulges (the last one's 0), extended by
-// 200 m at both ends; null when the entity gives no polyline. firstVertex
-// (when given) gets the outline's first vertex.
+// AL of a type-3 island placed by the drop island: the side of its outline
+// that leaves the nose (the arc of the island's nose radius nearest its edge
+// B, wherever the outline starts), one or two pieces up to the tail's
+// rounding, with their bulges (the last vertex's 0), extended by 200 m at
+// both ends; an outline without such a nose gives its first three vertices.
+// Null when the entity gives no polyline. firstVertex (when given) gets AL's
+// first vertex, where the nose ends.
 IslandCurve LaneEdgeOfReferenceIsland(AcDbEntity* island, AcGePoint3d* firstVertex = nullptr);

@@ -321,4 +321,57 @@ TEST_F(IslandLoader, TypeThreeFromAReferenceIslandTakesItsFirstTwoSegments)
     EXPECT_EQ(sheet.m_page3.directionAL, 1);
 }
 
+// AL of a type-3 island is the side that leaves a drop island's nose,
+// wherever the outline starts: the nose is the arc of the island's nose
+// radius nearest B (the tail is rounded alike), the side ends at the tail.
+// Half circles for the nose and the tail under B (y = 0), type 1 (both of
+// radius 0.75) and type 2 (its nose Rr 1.5), each outline starting at each
+// vertex.
+TEST_F(IslandLoader, ReferenceIslandsSideFoundByItsNoseWhereverTheOutlineStarts)
+{
+    const AcDbObjectId edge = Add(new AcDbLine(AcGePoint3d(-50, 0, 0), AcGePoint3d(50, 0, 0)));
+    struct Kind {
+        int type;
+        const wchar_t* rr;
+        double r;  // the nose radius
+    };
+    for (const Kind& kind : {Kind{0, L"0.75", 0.75}, Kind{1, L"1.5", 1.5}}) {
+        const double r = kind.r;
+        // The nose about (0, -1), the left side in two pieces, the tail of
+        // radius 0.75, the right side back up to the nose.
+        const std::vector<V> ring = {{r, -1, 1}, {-r, -1, 0}, {-r, -8, 0}, {-r, -20, 1}, {-r + 1.5, -20, 0}};
+        for (size_t start = 0; start < ring.size(); ++start) {
+            SCOPED_TRACE(testing::Message() << "type " << kind.type + 1 << ", outline starting at vertex " << start);
+            std::vector<V> outline(ring.begin() + start, ring.end());
+            outline.insert(outline.end(), ring.begin(), ring.begin() + start);
+            outline.push_back(outline.front());
+            outline.back().bulge = 0.0;
+            const AcDbObjectId t = Add(Polyline(outline).release());
+            {
+                KeluaXdata xdata(t, AcDb::kForWrite);
+                xdata.SetValue(island_key::kType, kind.type);
+                xdata.SetValue(island_key::kRr, kind.rr);
+                xdata.SetValue(island_key::kHandleB, edge.handle());
+            }
+            AcDbEntity* entity = nullptr;
+            ASSERT_EQ(acdbOpenAcDbEntity(entity, t, AcDb::kForRead), Acad::eOk);
+            AcGePoint3d first;
+            const IslandCurve al = LaneEdgeOfReferenceIsland(entity, &first);
+            entity->close();
+            ASSERT_TRUE(al);
+            EXPECT_NEAR(first.x, -r, 1e-12);
+            EXPECT_NEAR(first.y, -1, 1e-12);
+            // 200 m before, the two pieces of the left side, 200 m after.
+            const auto v = VerticesOf(*al);
+            ASSERT_EQ(v.size(), 5u);
+            const double ys[] = {199, -1, -8, -20, -220};
+            for (size_t i = 0; i < v.size(); ++i) {
+                EXPECT_NEAR(v[i].x, -r, 1e-9) << i;
+                EXPECT_NEAR(v[i].y, ys[i], 1e-9) << i;
+                EXPECT_EQ(v[i].bulge, 0.0) << i;
+            }
+        }
+    }
+}
+
 }  // namespace

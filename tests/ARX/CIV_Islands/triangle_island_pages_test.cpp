@@ -340,8 +340,8 @@ TEST_F(TriangleIslandPages, ReferenceIslandPick)
             continue;
         }
         EXPECT_EQ(page.handleB, c.withB ? edge.handle() : goneHandle);
-        // The outline's first three vertices, the last without its bulge,
-        // extended by 200 m at both ends.
+        // An outline without a nose gives its first three vertices, the last
+        // without its bulge, extended by 200 m at both ends.
         EXPECT_NEAR(page.referencePoint.x, 0.0, 1e-12);
         EXPECT_NEAR(page.referencePoint.y, 10.0, 1e-12);
         const std::vector<V> al = VerticesOf(*page.curveAL);
