@@ -1,0 +1,43 @@
+#!/bin/sh
+# The main job's commands beside unrelated entities: the sample road drawing
+# alone and beside 300,000 and 1,000,000 unrelated entities 50 km away (the
+# ten kinds of a survey drawing in turn, or 3DFACEs alone), the sample script
+# run once on each (without its LIST, which would print every entity). Prints
+# each command's seconds and its share of the drawing's opening.
+#
+#   bench/support/beside_unrelated_job.sh BUILD_DIR [ten|faces] [COMMAND...]
+#
+# Run from the repository's root (the script names its files from there);
+# COMMANDs (default: every one) narrow the table.
+set -eu
+build=${1:?usage: $(basename "$0") BUILD_DIR [ten|faces] [COMMAND...]}
+kinds=${2:-ten}
+[ $# -ge 2 ] && shift 2 || shift $#
+work=$(mktemp -d)
+trap 'rm -rf "$work"' EXIT
+mkdir -p build/samples
+"$build/bin/make_sample" samples/make_sample/sample_road.txt "$work/road_0.dxf"
+grep -v '^LIST$' samples/vantor/sample.scr >"$work/job.scr"
+for n in 300000 1000000; do
+    "$build/bin/add_unrelated" "$work/road_0.dxf" "$work/road_$n.dxf" "$n" "$kinds" 3496000 5590000
+done
+for n in 0 300000 1000000; do
+    python3 "$(dirname "$0")/time_commands.py" "$build/bin/vantor" --open "$work/road_$n.dxf" \
+        --support samples/vantor --save "$work/out_$n.dxf" "$work/job.scr" >"$work/times_$n" ||
+        { echo "the job failed beside $n unrelated entities" >&2; exit 1; }
+done
+awk -v wanted="$*" '
+    BEGIN { split(wanted, w, " "); for (i in w) keep[w[i]] = 1 }
+    FNR == 1 { file++ }
+    $1 == "opening" { opening[file] = $2; next }
+    { if (!($1 in seen)) { seen[$1] = 1; order[++n] = $1 }; t[$1, file] = $2 }
+    END {
+        printf "%-26s %9s %9s %9s %8s %8s %8s\n", "command (s; % of opening)", "0", "300,000", "1,000,000", "0", "300k", "1M"
+        printf "%-26s %9.3f %9.3f %9.3f\n", "opening", opening[1], opening[2], opening[3]
+        for (i = 1; i <= n; i++) {
+            c = order[i]
+            if (wanted != "" && !(c in keep)) continue
+            printf "%-26s %9.3f %9.3f %9.3f %7.2f%% %7.2f%% %7.2f%%\n", c, t[c, 1], t[c, 2], t[c, 3],
+                100 * t[c, 1] / opening[1], 100 * t[c, 2] / opening[2], 100 * t[c, 3] / opening[3]
+        }
+    }' "$work/times_0" "$work/times_300000" "$work/times_1000000"
