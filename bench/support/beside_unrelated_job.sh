@@ -8,31 +8,47 @@
 #   bench/support/beside_unrelated_job.sh BUILD_DIR [ten|faces] [COMMAND...]
 #
 # Run from the repository's root (the script names its files from there);
-# COMMANDs (default: every one) narrow the table.
+# COMMANDs (default: every one) narrow the table; COUNTS (two sizes) replaces
+# 300000 1000000.
 set -eu
 build=${1:?usage: $(basename "$0") BUILD_DIR [ten|faces] [COMMAND...]}
 kinds=${2:-ten}
 [ $# -ge 2 ] && shift 2 || shift $#
+root=$(pwd)
+case $build in /*) ;; *) build=$root/$build ;; esac
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
-mkdir -p build/samples
 "$build/bin/make_sample" samples/make_sample/sample_road.txt "$work/road_0.dxf"
 grep -v '^LIST$' samples/vantor/sample.scr >"$work/job.scr"
-for n in 300000 1000000; do
+for n in ${COUNTS:-300000 1000000}; do
     "$build/bin/add_unrelated" "$work/road_0.dxf" "$work/road_$n.dxf" "$n" "$kinds" 3496000 5590000
 done
-for n in 0 300000 1000000; do
-    python3 "$(dirname "$0")/time_commands.py" "$build/bin/vantor" --open "$work/road_$n.dxf" \
-        --support samples/vantor --save "$work/out_$n.dxf" "$work/job.scr" >"$work/times_$n" ||
+# The script picks what the job draws by handle: beside the unrelated entities
+# those handles lie above theirs, by as much as the drawing's seed grew.
+seed() { awk 'prev == "$HANDSEED" && $1 == "5" { getline; print; exit } { prev = $1 }' "$1"; }
+for n in 0 ${COUNTS:-300000 1000000}; do
+    python3 -c 'import re, sys
+base, now = int(sys.argv[1], 16), int(sys.argv[2], 16)
+shift = lambda m: "#%X" % (int(m.group(1), 16) + (now - base if int(m.group(1), 16) >= base else 0))
+sys.stdout.write(re.sub(r"#([0-9A-Fa-f]+)\b", shift, open(sys.argv[3], encoding="latin-1").read()))' \
+        "$(seed "$work/road_0.dxf")" "$(seed "$work/road_$n.dxf")" "$work/job.scr" >"$work/job_$n.scr"
+    # Each run in a folder of its own: the script writes beside build/samples.
+    mkdir -p "$work/run_$n/build/samples"
+    cp samples/isybau/sewer.K samples/isybau/sewer.LK samples/isybau/sewer.H "$work/run_$n/build/samples/"
+    ln -s "$root/samples" "$work/run_$n/samples"
+    (cd "$work/run_$n" && python3 "$root/bench/support/time_commands.py" "$build/bin/vantor" \
+        --open "$work/road_$n.dxf" --support samples/vantor --save "$work/out_$n.dxf" "$work/job_$n.scr") \
+        >"$work/times_$n" ||
         { echo "the job failed beside $n unrelated entities" >&2; exit 1; }
 done
-awk -v wanted="$*" '
+awk -v wanted="$*" -v counts="0 ${COUNTS:-300000 1000000}" '
     BEGIN { split(wanted, w, " "); for (i in w) keep[w[i]] = 1 }
     FNR == 1 { file++ }
     $1 == "opening" { opening[file] = $2; next }
     { if (!($1 in seen)) { seen[$1] = 1; order[++n] = $1 }; t[$1, file] = $2 }
     END {
-        printf "%-26s %9s %9s %9s %8s %8s %8s\n", "command (s; % of opening)", "0", "300,000", "1,000,000", "0", "300k", "1M"
+        split(counts, c, " ")
+        printf "%-26s %9s %9s %9s %8s %8s %8s\n", "command (s; % of opening)", c[1], c[2], c[3], c[1], c[2], c[3]
         printf "%-26s %9.3f %9.3f %9.3f\n", "opening", opening[1], opening[2], opening[3]
         for (i = 1; i <= n; i++) {
             c = order[i]
@@ -40,4 +56,4 @@ awk -v wanted="$*" '
             printf "%-26s %9.3f %9.3f %9.3f %7.2f%% %7.2f%% %7.2f%%\n", c, t[c, 1], t[c, 2], t[c, 3],
                 100 * t[c, 1] / opening[1], 100 * t[c, 2] / opening[2], 100 * t[c, 3] / opening[3]
         }
-    }' "$work/times_0" "$work/times_300000" "$work/times_1000000"
+    }' $(for n in 0 ${COUNTS:-300000 1000000}; do echo "$work/times_$n"; done)
