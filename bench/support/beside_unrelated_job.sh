@@ -47,8 +47,8 @@ awk -v wanted="$*" -v counts="0 ${COUNTS:-300000 1000000}" '
     $1 == "opening" { opening[file] = $2; next }
     { if (!($1 in seen)) { seen[$1] = 1; order[++n] = $1 }; t[$1, file] = $2 }
     END {
-        split(counts, c, " ")
-        printf "%-26s %9s %9s %9s %8s %8s %8s\n", "command (s; % of opening)", c[1], c[2], c[3], c[1], c[2], c[3]
+        split(counts, size, " ")
+        printf "%-26s %9s %9s %9s %8s %8s %8s\n", "command (s; % of opening)", size[1], size[2], size[3], size[1], size[2], size[3]
         printf "%-26s %9.3f %9.3f %9.3f\n", "opening", opening[1], opening[2], opening[3]
         for (i = 1; i <= n; i++) {
             c = order[i]
