@@ -27,11 +27,8 @@
 #include "acad/dbsymtb.h"
 #include "acad/dbtext.h"
 #include "acad/gemat3d.h"
-#include "acad/filed_kinds.h"
-#include "acad/plan_index.h"
 #include "acad/world_curve.h"
 
-#include <algorithm>
 #include <array>
 #include <charconv>
 #include <cmath>
@@ -719,29 +716,6 @@ bool mayShow(const AcDbEntity& entity, const Frame& frame)
                                          b.high.y + b.reach});
 }
 
-// Where an entity may draw, for the database's index of what reaches where:
-// the bounds of what its drawer draws. A block reference reaches anywhere
-// (its block may change without it), as do entities without bounds; of the
-// entities kept as filed only ellipses and splines draw, and those of an
-// application's class may come alive as that class.
-vantor::db::PlanReach planReach(const AcDbEntity& entity, vantor::db::PlanArea& area)
-{
-    if (const auto* filed = AcDbProxyEntity::cast(&entity)) {
-        const std::wstring_view kind = filed->originalDxfName();
-        return vantor::db::isHostKind(filed->originalDxfName()) && kind != L"ELLIPSE" && kind != L"SPLINE"
-                   ? vantor::db::PlanReach::kNowhere
-                   : vantor::db::PlanReach::kAnywhere;
-    }
-    if (AcDbBlockReference::cast(&entity))
-        return vantor::db::PlanReach::kAnywhere;
-    gi::DrawnBounds b;
-    const gi::EntityBounds of = gi::boundsOfClass(entity);
-    if (!of || !of(entity, b))
-        return vantor::db::PlanReach::kAnywhere;
-    area = {b.low.x - b.reach, b.low.y - b.reach, b.high.x + b.reach, b.high.y + b.reach};
-    return vantor::db::PlanReach::kWithin;
-}
-
 // What a window's picture draws: what it shows, widened by far less than a
 // pixel but far more than the rounding of drawn points, so that bounds and
 // drawn points may differ in their last places.
@@ -791,33 +765,21 @@ gi::Picture drawModelSpace(AcDbDatabase* db, const std::optional<Frame>& shown)
     AcDbBlockTableRecord* space = nullptr;
     if (acdbOpenObject(space, modelSpaceOf(db), AcDb::kForRead) != Acad::eOk)
         return picture;
-    const std::optional<Frame> drawn = shown ? std::optional(drawnPart(*shown)) : std::nullopt;
-    // A window's picture asks the database for what may reach into it.
     AcDbObjectIdArray order;
-    if (drawn)
-        for (const AcDbObjectId& id : vantor::db::modelSpaceEntitiesReaching(
-                 db, {drawn->minX, drawn->minY, drawn->maxX, drawn->maxY}, &planReach, gi::drawersVersion()))
-            order.append(id);
     AcDbSortentsTable* sortents = nullptr;
     if (space->getSortentsTable(sortents, AcDb::kForRead) == Acad::eOk) {
-        if (drawn)
-            // Those the table places alike stay in model space's order, as in the full order.
-            std::stable_sort(order.begin(), order.end(), [&](AcDbObjectId a, AcDbObjectId b) {
-                bool before = false;
-                return sortents->firstEntityIsDrawnBeforeSecond(a, b, before) == Acad::eOk && before;
-            });
-        else
-            sortents->getFullDrawOrder(order);
+        sortents->getFullDrawOrder(order);
         sortents->close();
     }
     std::vector<AcDbObjectId> ids;
-    if (order.length() > 0 || drawn)
+    if (order.length() > 0)
         for (int i = 0; i < order.length(); ++i)
             ids.push_back(order[i]);
     else
         ids = space->entityIds();
     space->close();
 
+    const std::optional<Frame> drawn = shown ? std::optional(drawnPart(*shown)) : std::nullopt;
     for (const AcDbObjectId& id : ids) {
         AcDbEntity* entity = nullptr;
         if (acdbOpenObject(entity, id, AcDb::kForRead) != Acad::eOk)

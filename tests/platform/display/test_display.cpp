@@ -26,15 +26,12 @@
 #include "acad/dbline.h"
 #include "acad/dbmtext.h"
 #include "acad/dbsolid.h"
-#include "acad/dbsortents.h"
-#include "acad/plan_index.h"
 #include "acad/rxdlinkr.h"
 #include "win/atlcom.h"
 #include "win/codepage.h"
 
 #include <cstdio>
 #include <fstream>
-#include <functional>
 #include <map>
 #include <iterator>
 #include <numbers>
@@ -825,83 +822,6 @@ TEST_F(Display, AWindowsPictureDrawsOnlyWhatMayShowAndWritesTheSameFile)
             EXPECT_TRUE(bytes == vantor::test::fileBytes(wholeFile)) << kind;
         }
     }
-}
-
-// A window's picture stays the file of the whole drawing's picture cut to
-// the window as entities are moved into it, appended, erased and brought
-// back, as a block its reference inserts changes, as the draw order changes
-// and as the drawing is read again; the reaches of the entities are found
-// once, not again for each change.
-TEST_F(Display, AWindowsPictureFollowsChangesOfTheDrawing)
-{
-    const double x0 = 32500000.0, y0 = 5600000.0;
-    const auto at = [&](double x, double y) { return AcGePoint3d(x0 + x, y0 + y, 0); };
-    drawAroundAWindow(x0, y0);
-    const AcDbObjectId far = append(new AcDbLine(at(4000, 4000), at(4010, 4003)));
-    const AcDbObjectId inside = append(new AcDbSolid(at(20, 20), at(40, 20), at(20, 30), at(40, 30)));
-    const AcDbObjectId mark = addBlock(L"MARK", {new AcDbLine(AcGePoint3d(0, 0, 0), AcGePoint3d(1, 0, 0))});
-    append(reference(at(3000, 3000), mark, AcGeScale3d(1, 1, 1), 0));
-    const vantor::display::Frame window{x0, y0, x0 + 100, y0 + 80};
-    const auto same = [&](const char* what) {
-        const auto layers = vantor::display::layerColors(drawing());
-        const auto wholeFile = outputPath("changes_whole.svg"), shownFile = outputPath("changes_shown.svg");
-        vantor::display::writeSvg(vantor::display::drawModelSpace(drawing()), layers, wholeFile, 1600, window);
-        vantor::display::writeSvg(vantor::display::drawModelSpace(drawing(), vantor::display::shownArea(window, 1600)),
-                                  layers, shownFile, 1600, window);
-        EXPECT_TRUE(vantor::test::fileBytes(shownFile) == vantor::test::fileBytes(wholeFile)) << what;
-        return vantor::test::fileBytes(shownFile);
-    };
-    const auto write = [](AcDbObjectId id, auto&& change, bool erased = false) {
-        AcDbEntity* entity = nullptr;
-        ASSERT_EQ(acdbOpenObject(entity, id, AcDb::kForWrite, erased), Acad::eOk);
-        change(*entity);
-        entity->close();
-    };
-    const std::string before = same("as drawn");
-    const std::size_t builds = vantor::db::planIndexBuilds();
-    struct Step {
-        const char* what;
-        std::function<void()> change;
-    };
-    const Step steps[] = {
-        {"a line moved in from far away",
-         [&] { write(far, [&](AcDbEntity& e) { e.transformBy(AcGeMatrix3d::translation(at(10, 10) - at(4000, 4000))); }); }},
-        {"a text appended", [&] { append(new AcDbText(at(60, 40), L"Neu", AcDbObjectId(), 2, 0)); }},
-        {"a SOLID erased", [&] { write(inside, [](AcDbEntity& e) { e.erase(); }); }},
-        {"the SOLID brought back", [&] { write(inside, [](AcDbEntity& e) { e.erase(false); }, true); }},
-        {"a block reaching in from its far reference", [&] {
-             AcDbBlockTableRecord* block = nullptr;
-             ASSERT_EQ(acdbOpenObject(block, mark, AcDb::kForWrite), Acad::eOk);
-             auto* line = new AcDbLine(AcGePoint3d(0, 0, 0), AcGePoint3d(-2950, -2950, 0));
-             AcDbObjectId id;
-             ASSERT_EQ(block->appendAcDbEntity(id, line), Acad::eOk);
-             line->close();
-             block->close();
-         }},
-        {"the SOLID sent behind everything", [&] {
-             AcDbBlockTableRecord* space = nullptr;
-             ASSERT_EQ(acdbOpenObject(space, drawing()->modelSpaceId(), AcDb::kForWrite), Acad::eOk);
-             AcDbSortentsTable* order = nullptr;
-             ASSERT_EQ(space->getSortentsTable(order, AcDb::kForWrite, true), Acad::eOk);
-             space->close();
-             AcDbObjectIdArray ids;
-             ids.append(inside);
-             EXPECT_EQ(order->moveToBottom(ids), Acad::eOk);
-             order->close();
-         }},
-    };
-    std::string last = before;
-    for (const Step& step : steps) {
-        step.change();
-        const std::string now = same(step.what);
-        EXPECT_NE(now, last) << step.what;  // each change shows in the window
-        last = now;
-    }
-    EXPECT_EQ(vantor::db::planIndexBuilds(), builds);
-    const auto file = outputPath("changes.dxf");
-    ASSERT_EQ(drawing()->dxfOut(vantor::win::Utf8ToWide(file).c_str()), Acad::eOk);
-    ASSERT_EQ(drawing()->dxfIn(vantor::win::Utf8ToWide(file).c_str()), Acad::eOk);
-    EXPECT_EQ(same("read again"), last);
 }
 
 } // namespace

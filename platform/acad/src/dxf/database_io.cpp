@@ -6,7 +6,6 @@
 
 #include "../db/internal.h"
 #include "acad/arx.h"
-#include "acad/filed_kinds.h"
 #include "acad/db2dpolyline.h"
 #include "acad/db3dpolyline.h"
 #include "acad/dbblockref.h"
@@ -54,8 +53,6 @@ bool isFixedDxfName(const std::wstring& name) {
 }
 
 }  // namespace vantor::dxf
-
-bool vantor::db::isHostKind(const std::wstring& dxfName) { return vantor::dxf::isFixedDxfName(dxfName); }
 
 namespace {
 
