@@ -1,12 +1,13 @@
 // The silent rebuild the alignment reactor runs after a change: an alignment
 // of 200 elements with four lanes a side, its boundaries, tags and hatch
-// drawn again from the stored lane data; alone and beside 100,000 unrelated
-// entities, which should add next to nothing (the hatch goes to the back of
+// drawn again from the stored lane data; alone and beside unrelated entities
+// (BesideUnrelatedKinds), which should add next to nothing (the hatch goes to the back of
 // model space, the lanes count the drawing's alignments). The counter
 // "saved_entries" is what a save of the drawing files in its draw-order table.
 
 #include <benchmark/benchmark.h>
 
+#include <chrono>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -21,6 +22,7 @@
 #include "alignment_data.h"
 #include "civil/alignment_builder.h"
 #include "civil/civil_drawing.h"
+#include "civil/civil_fixtures.h"
 #include "civil/civil_layer.h"
 #include "civil_connection.h"
 #include "lane_run.h"
@@ -83,7 +85,8 @@ void LaneRebuild(benchmark::State& state)
     if (state.range(0) > 0)
         vantor_bench::AddUnrelatedEntities(db, static_cast<int>(state.range(0)), vantor_bench::kRoadEasting - 500.0,
                                            vantor_bench::kRoadNorthing - 500.0, vantor_bench::kRoadEasting + 2500.0,
-                                           vantor_bench::kRoadNorthing + 500.0);
+                                           vantor_bench::kRoadNorthing + 500.0,
+                                           static_cast<vantor_bench::UnrelatedKinds>(state.range(1)));
     vantor::civil::NewAlignment spec;
     spec.name = L"Achse";
     AcDbObjectId id;
@@ -127,6 +130,66 @@ void LaneRebuild(benchmark::State& state)
     vantor::host::resetSession();
 }
 
+// The site tree with every alignment's profiles and lane data, as the
+// design check's report and the lane run read it (and the alignment reactor
+// again when a design speed is stored), of a drawing of five alignments with
+// two profiles each as opened beside unrelated entities: every alignment and
+// profile asks its collection for its count and items, which should cost
+// what the road holds, not what lies beside it. Counter "of_opening": a
+// reading's share of opening the drawing.
+void SitesWithLaneData(benchmark::State& state)
+{
+    vantor::host::resetSession();
+    vantor::host::newDrawing();
+    vantor::civil::startCivilLayer();
+    AcDbDatabase* db = acdbHostApplicationServices()->workingDatabase();
+    for (int a = 0; a < 5; ++a) {
+        vantor::civil::NewAlignment spec;
+        spec.name = L"Achse " + std::to_wstring(a + 1);
+        AcDbObjectId id;
+        vantor::civil::addAlignmentFromElements(db, spec, {vantor_bench::kRoadEasting, vantor_bench::kRoadNorthing + 100.0 * a},
+                                                0.3, Elements(), id);
+        for (const wchar_t* profile : {L"Gelaende", L"Gradiente"})
+            vantor::civil::addProfile(id, profile, {{0.0, 100.0}, {500.0, 104.0}, {1000.0, 101.0}});
+    }
+    if (state.range(0) > 0)
+        vantor_bench::AddUnrelatedEntities(db, static_cast<int>(state.range(0)), vantor_bench::kRoadEasting + 50000.0,
+                                           vantor_bench::kRoadNorthing + 50000.0, vantor_bench::kRoadEasting + 53000.0,
+                                           vantor_bench::kRoadNorthing + 52000.0,
+                                           static_cast<vantor_bench::UnrelatedKinds>(state.range(1)));
+    const auto file = std::filesystem::temp_directory_path() /
+                      ("bench_civ_lanes_sites_" + std::to_string(::getpid()) + ".dxf");
+    vantor::host::saveDrawing(acDocManager->curDocument(), file);
+    vantor::host::closeAllDocuments();
+    const auto openStart = std::chrono::steady_clock::now();
+    std::wstring error;
+    if (!vantor::host::openDrawing(file, &error)) {
+        state.SkipWithError("the drawing did not open again");
+        return;
+    }
+    const std::chrono::duration<double> opening = std::chrono::steady_clock::now() - openStart;
+    std::error_code ignored;
+    std::filesystem::remove(file, ignored);
+    int alignments = 0;
+    std::chrono::duration<double> readings{0};
+    for (auto _ : state) {
+        const auto start = std::chrono::steady_clock::now();
+        CivilConnection connection(true, true);
+        CPtrArray sites;
+        LoadSitesWithLaneData(&sites);
+        alignments = 0;
+        for (INT_PTR i = 0; i < sites.GetSize(); ++i)
+            alignments += static_cast<int>(static_cast<tsite*>(sites.GetAt(i))->alignments.GetSize());
+        kelua_c3d_relsites(&sites);
+        readings += std::chrono::steady_clock::now() - start;
+    }
+    state.counters["alignments"] = alignments;
+    state.counters["of_opening"] = readings.count() / static_cast<double>(state.iterations()) / opening.count();
+    vantor::civil::stopCivilLayer();
+    vantor::host::resetSession();
+}
+
 }  // namespace
 
-BENCHMARK(LaneRebuild)->Apply(vantor_bench::BesideUnrelated)->Unit(benchmark::kMillisecond);
+BENCHMARK(LaneRebuild)->Apply(vantor_bench::BesideUnrelatedKinds)->Unit(benchmark::kMillisecond);
+BENCHMARK(SitesWithLaneData)->Apply(vantor_bench::BesideUnrelatedKinds)->Unit(benchmark::kMillisecond);

@@ -128,11 +128,14 @@ BENCHMARK(SvgOfASmallWindow)->Arg(100)->Arg(550)->Unit(benchmark::kMillisecond);
 namespace {
 
 // DISPLAYIMAGE of a window of 260 x 220 m around a road, beside so many
-// unrelated entities (lines, texts, block references, hatches) 50 km away,
-// as PNG and SVG, of the drawing as saved and opened again: the picture's
-// cost follows what the window shows, so it should hardly grow with them.
-// Counters: "drawn" is what the picture holds, "opening_s" the time the
-// drawing took to open and "of_opening" a picture's share of it.
+// unrelated entities 50 km away (the ten kinds of a survey drawing in turn,
+// or 3DFACEs alone, as BesideUnrelatedKinds numbers them), as PNG and SVG,
+// of the drawing as saved and opened again: the picture's cost follows what
+// the window shows, so it should hardly grow with them. Counters: "drawn" is
+// what the picture holds, "opening_s" the time the drawing took to open,
+// "first_of_opening" the first picture's share of it (the one a run of the
+// host draws; it finds where every entity reaches) and "of_opening" the
+// share of each picture.
 void PictureOfAWindowBesideUnrelated(benchmark::State& state, bool png)
 {
     vantor_bench::MotorwaySpec spec;
@@ -144,7 +147,8 @@ void PictureOfAWindowBesideUnrelated(benchmark::State& state, bool png)
     if (state.range(0) > 0)
         vantor_bench::AddUnrelatedEntities(road.database(), static_cast<int>(state.range(0)),
                                            vantor_bench::kRoadEasting + far, vantor_bench::kRoadNorthing + far,
-                                           vantor_bench::kRoadEasting + far + 3000, vantor_bench::kRoadNorthing + far + 2000);
+                                           vantor_bench::kRoadEasting + far + 3000, vantor_bench::kRoadNorthing + far + 2000,
+                                           static_cast<vantor_bench::UnrelatedKinds>(state.range(1)));
     const auto drawing = std::filesystem::temp_directory_path() / "vantor_bench_window.dxf";
     if (road.database()->dxfOut(drawing.wstring().c_str()) != Acad::eOk) {
         state.SkipWithError("dxfOut failed");
@@ -163,20 +167,24 @@ void PictureOfAWindowBesideUnrelated(benchmark::State& state, bool png)
                                         vantor_bench::kRoadEasting + 250, vantor_bench::kRoadNorthing + 110};
     const auto file = std::filesystem::temp_directory_path() / (png ? "vantor_bench_road.png" : "vantor_bench_road.svg");
     size_t drawn = 0;
-    std::chrono::duration<double> pictures{0};
-    for (auto _ : state) {
+    const auto picture = [&] {
         const auto start = std::chrono::steady_clock::now();
-        const auto picture = vantor::display::drawModelSpace(db, vantor::display::shownArea(window, 1600));
-        drawn = picture.polylines.size() + picture.fills.size() + picture.shells.size() + picture.texts.size();
+        const auto shown = vantor::display::drawModelSpace(db, vantor::display::shownArea(window, 1600));
+        drawn = shown.polylines.size() + shown.fills.size() + shown.shells.size() + shown.texts.size();
         const auto layers = vantor::display::layerColors(db);
         if (png)
-            vantor::display::writePng(picture, layers, file, 1600, window);
+            vantor::display::writePng(shown, layers, file, 1600, window);
         else
-            vantor::display::writeSvg(picture, layers, file, 1600, window);
-        pictures += std::chrono::steady_clock::now() - start;
-    }
+            vantor::display::writeSvg(shown, layers, file, 1600, window);
+        return std::chrono::duration<double>(std::chrono::steady_clock::now() - start);
+    };
+    const std::chrono::duration<double> first = picture();
+    std::chrono::duration<double> pictures{0};
+    for (auto _ : state)
+        pictures += picture();
     state.counters["drawn"] = static_cast<double>(drawn);
     state.counters["opening_s"] = opening.count();
+    state.counters["first_of_opening"] = first.count() / opening.count();
     state.counters["of_opening"] = pictures.count() / static_cast<double>(state.iterations()) / opening.count();
     std::filesystem::remove(file);
     opened.reset();
@@ -185,7 +193,7 @@ void PictureOfAWindowBesideUnrelated(benchmark::State& state, bool png)
 
 void PngOfAWindowBesideUnrelated(benchmark::State& state) { PictureOfAWindowBesideUnrelated(state, true); }
 void SvgOfAWindowBesideUnrelated(benchmark::State& state) { PictureOfAWindowBesideUnrelated(state, false); }
-BENCHMARK(PngOfAWindowBesideUnrelated)->Apply(vantor_bench::BesideUnrelated)->Unit(benchmark::kMillisecond);
-BENCHMARK(SvgOfAWindowBesideUnrelated)->Apply(vantor_bench::BesideUnrelated)->Unit(benchmark::kMillisecond);
+BENCHMARK(PngOfAWindowBesideUnrelated)->Apply(vantor_bench::BesideUnrelatedKinds)->Unit(benchmark::kMillisecond);
+BENCHMARK(SvgOfAWindowBesideUnrelated)->Apply(vantor_bench::BesideUnrelatedKinds)->Unit(benchmark::kMillisecond);
 
 } // namespace

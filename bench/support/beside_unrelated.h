@@ -12,4 +12,11 @@ inline void BesideUnrelated(benchmark::internal::Benchmark* b)
     b->Arg(0)->Arg(300'000)->Arg(1'000'000)->ArgName("unrelated");
 }
 
+// The same sizes of the ten kinds of a survey drawing (kinds 1) and of
+// 3DFACEs alone (kinds 2), as UnrelatedKinds numbers them.
+inline void BesideUnrelatedKinds(benchmark::internal::Benchmark* b)
+{
+    b->ArgsProduct({{0, 300'000, 1'000'000}, {1, 2}})->ArgNames({"unrelated", "kinds"});
+}
+
 }  // namespace vantor_bench

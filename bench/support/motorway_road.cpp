@@ -1,10 +1,16 @@
 #include "motorway_road.h"
 
+#include "acad/dbarc.h"
 #include "acad/dbblockref.h"
+#include "acad/dbcircle.h"
 #include "acad/dbdatabase.h"
 #include "acad/dbhatch.h"
 #include "acad/dbline.h"
+#include "acad/dbmtext.h"
 #include "acad/dbopen.h"
+#include "acad/dbpoint.h"
+#include "acad/dbpolyline.h"
+#include "acad/dbproxy.h"
 #include "acad/dbsymtb.h"
 #include "acad/dbtext.h"
 #include "acad/hostsession.h"
@@ -14,6 +20,7 @@
 #include "civil/tin_surface.h"
 
 #include <cmath>
+#include <string>
 
 namespace vantor_bench {
 
@@ -69,7 +76,7 @@ Motorway AddMotorway(AcDbDatabase* db, const MotorwaySpec& spec)
                        [](double x, double y) { return 250.0 + 0.002 * (x - kRoadEasting) + 0.05 * std::sin(y); });
     if (spec.unrelated > 0)
         AddUnrelatedEntities(db, spec.unrelated, kRoadEasting, kRoadNorthing - 200, kRoadEasting + spec.length,
-                             kRoadNorthing + 200);
+                             kRoadNorthing + 200, spec.unrelatedKinds);
     return road;
 }
 
@@ -104,7 +111,90 @@ void AddRoadSurface(AcDbDatabase* db, const wchar_t* name, double length, double
                                  id);
 }
 
-void AddUnrelatedEntities(AcDbDatabase* db, int count, double minX, double minY, double maxX, double maxY)
+namespace {
+
+AcDbEntity* SolidSquare(double x, double y)
+{
+    auto* hatch = new AcDbHatch();
+    hatch->setPattern(AcDbHatch::kPreDefined, L"SOLID");
+    AcGePoint2dArray loop;
+    for (auto [dx, dy] : {std::pair{0.0, 0.0}, {1.0, 0.0}, {1.0, 1.0}, {0.0, 1.0}})
+        loop.append(AcGePoint2d(x + dx, y + dy));
+    hatch->appendLoop(AcDbHatch::kExternal, loop, AcGeDoubleArray());
+    hatch->evaluateHatch();
+    return hatch;
+}
+
+// A 3DFACE as the platform keeps it: its groups as filed.
+AcDbEntity* Face(double x, double y)
+{
+    auto* face = new AcDbProxyEntity();
+    face->setOriginalDxfName(L"3DFACE");
+    const auto number = [](double v) { return std::to_wstring(v); };
+    face->rawItems = {{100, L"AcDbEntity"}, {8, L"0"}, {100, L"AcDbFace"}};
+    const double corners[4][2] = {{0, 0}, {1, 0}, {1, 1}, {0, 1}};
+    for (int k = 0; k < 4; ++k) {
+        face->rawItems.emplace_back(10 + k, number(x + corners[k][0]));
+        face->rawItems.emplace_back(20 + k, number(y + corners[k][1]));
+        face->rawItems.emplace_back(30 + k, number(250.0 + k * 0.1));
+    }
+    return face;
+}
+
+AcDbEntity* FourKinds(int i, double x, double y, AcDbObjectId mark)
+{
+    switch (i % 4) {
+    case 0:
+        return new AcDbLine(AcGePoint3d(x, y, 0), AcGePoint3d(x + 1, y + 0.5, 0));
+    case 1:
+        return new AcDbText(AcGePoint3d(x, y, 0), L"Kabel 20 kV", AcDbObjectId(), 0.5, 0.0);
+    case 2:
+        return new AcDbBlockReference(AcGePoint3d(x, y, 0), mark);
+    default:
+        return SolidSquare(x, y);
+    }
+}
+
+AcDbEntity* TenKinds(int i, double x, double y, AcDbObjectId mark)
+{
+    switch (i % 10) {
+    case 0:
+        return new AcDbLine(AcGePoint3d(x, y, 0), AcGePoint3d(x + 1, y + 0.5, 0));
+    case 1: {
+        auto* polyline = new AcDbPolyline();
+        polyline->addVertexAt(0, AcGePoint2d(x, y));
+        polyline->addVertexAt(1, AcGePoint2d(x + 1, y), 0.4);
+        polyline->addVertexAt(2, AcGePoint2d(x + 1, y + 1));
+        return polyline;
+    }
+    case 2:
+        return new AcDbText(AcGePoint3d(x, y, 0), L"Kabel 20 kV", AcDbObjectId(), 0.5, 0.0);
+    case 3: {
+        auto* text = new AcDbMText();
+        text->setLocation(AcGePoint3d(x, y, 0));
+        text->setTextHeight(0.5);
+        text->setContents(L"Schacht\\PDN 1000");
+        return text;
+    }
+    case 4:
+        return new AcDbCircle(AcGePoint3d(x, y, 0), AcGeVector3d::kZAxis, 0.5);
+    case 5:
+        return new AcDbArc(AcGePoint3d(x, y, 0), 0.5, 0.0, 2.0);
+    case 6:
+        return new AcDbBlockReference(AcGePoint3d(x, y, 0), mark);
+    case 7:
+        return SolidSquare(x, y);
+    case 8:
+        return new AcDbPoint(AcGePoint3d(x, y, 250.0));
+    default:
+        return Face(x, y);
+    }
+}
+
+}  // namespace
+
+void AddUnrelatedEntities(AcDbDatabase* db, int count, double minX, double minY, double maxX, double maxY,
+                          UnrelatedKinds kinds)
 {
     AcDbObjectId mark;
     {
@@ -129,34 +219,26 @@ void AddUnrelatedEntities(AcDbDatabase* db, int count, double minX, double minY,
     for (int i = 0; i < count; ++i) {
         const double x = minX + (maxX - minX) * (i % columns + 0.5) / columns;
         const double y = minY + (maxY - minY) * (i / columns + 0.5) / rows;
-        AcDbEntity* entity = nullptr;
-        switch (i % 4) {
-        case 0:
-            entity = new AcDbLine(AcGePoint3d(x, y, 0), AcGePoint3d(x + 1, y + 0.5, 0));
-            break;
-        case 1:
-            entity = new AcDbText(AcGePoint3d(x, y, 0), L"Kabel 20 kV", AcDbObjectId(), 0.5, 0.0);
-            break;
-        case 2:
-            entity = new AcDbBlockReference(AcGePoint3d(x, y, 0), mark);
-            break;
-        default: {
-            auto* hatch = new AcDbHatch();
-            hatch->setPattern(AcDbHatch::kPreDefined, L"SOLID");
-            AcGePoint2dArray loop;
-            for (auto [dx, dy] : {std::pair{0.0, 0.0}, {1.0, 0.0}, {1.0, 1.0}, {0.0, 1.0}})
-                loop.append(AcGePoint2d(x + dx, y + dy));
-            hatch->appendLoop(AcDbHatch::kExternal, loop, AcGeDoubleArray());
-            hatch->evaluateHatch();
-            entity = hatch;
-        }
-        }
+        AcDbEntity* entity = kinds == UnrelatedKinds::kFour  ? FourKinds(i, x, y, mark)
+                             : kinds == UnrelatedKinds::kTen ? TenKinds(i, x, y, mark)
+                                                             : Face(x, y);
         AcDbObjectId id;
         entity->setDatabaseDefaults(db);
-        if (space->appendAcDbEntity(id, entity) == Acad::eOk)
-            entity->close();
-        else
+        if (space->appendAcDbEntity(id, entity) != Acad::eOk) {
             delete entity;
+            continue;
+        }
+        // The reference carries the block's attribute, as a surveyed point's number.
+        if (auto* reference = AcDbBlockReference::cast(entity); reference && kinds == UnrelatedKinds::kTen) {
+            auto* attribute = new AcDbAttribute(AcGePoint3d(x + 0.5, y, 0), L"4711", L"NR");
+            attribute->setHeight(0.3);
+            attribute->setDatabaseDefaults(db);
+            if (reference->appendAttribute(attribute) == Acad::eOk)
+                attribute->close();
+            else
+                delete attribute;
+        }
+        entity->close();
     }
     space->close();
 }

@@ -17,12 +17,20 @@ namespace vantor_bench {
 inline constexpr double kRoadEasting = 2500000.0;
 inline constexpr double kRoadNorthing = 5600000.0;
 
+// What the unrelated entities are: lines, texts, block references and
+// hatches in turn; the ten kinds a survey drawing holds in turn (LINE,
+// LWPOLYLINE, TEXT, MTEXT, CIRCLE, ARC, INSERT with an attribute, HATCH,
+// POINT, 3DFACE); or 3DFACEs alone, as other programs file a surveyed
+// terrain (3DFACEs are kept as filed).
+enum class UnrelatedKinds { kFour = 0, kTen = 1, kFaces = 2 };
+
 struct MotorwaySpec {
     double length = 2000.0;         // m
     int elements = 960;
     double sampleLineSpacing = 0.0;  // m; 0: no sample lines
     bool surface = false;            // "Gelaende", cells of 10 m by 8 m over the road's band
     int unrelated = 0;
+    UnrelatedKinds unrelatedKinds = UnrelatedKinds::kFour;
 };
 
 // A road of so many kilometres on 480 elements a kilometre, a sample line
@@ -60,8 +68,8 @@ private:
 // A surface of cells of 10 m by 8 m over the band of a road of that length.
 void AddRoadSurface(AcDbDatabase* db, const wchar_t* name, double length, double (*elevation)(double x, double y));
 
-// Lines, texts, block references and hatches in turn (count of them in
-// all), spread over the rectangle, in model space.
-void AddUnrelatedEntities(AcDbDatabase* db, int count, double minX, double minY, double maxX, double maxY);
+// So many unrelated entities in all, spread over the rectangle, in model space.
+void AddUnrelatedEntities(AcDbDatabase* db, int count, double minX, double minY, double maxX, double maxY,
+                          UnrelatedKinds kinds = UnrelatedKinds::kFour);
 
 }  // namespace vantor_bench

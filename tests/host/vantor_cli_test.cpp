@@ -146,6 +146,52 @@ TEST(VantorCli, AnOutsideDrawingSavedTwiceGivesTheSameFile) {
   EXPECT_TRUE(vantor::test::fileBytes(first) == vantor::test::fileBytes(second));
 }
 
+// Kinds kept as filed (a 3DFACE, an ELLIPSE) are listed on the layer, in the
+// colour and linetype the file gives them, with subclass markers and in an
+// R12 file without them, and are saved back on it.
+TEST(VantorCli, ListNamesTheFiledLayerOfAKindKeptAsFiled) {
+  const std::string r2000 =
+      "0\nSECTION\n2\nHEADER\n9\n$ACADVER\n1\nAC1015\n0\nENDSEC\n"
+      "0\nSECTION\n2\nTABLES\n0\nTABLE\n2\nLAYER\n70\n1\n0\nLAYER\n2\nJUNK\n70\n0\n62\n3\n6\nCONTINUOUS\n"
+      "0\nENDTAB\n0\nENDSEC\n0\nSECTION\n2\nENTITIES\n";
+  const std::string face = "0\n3DFACE\n5\n2A\n100\nAcDbEntity\n8\nJUNK\n62\n1\n100\nAcDbFace\n"
+                           "10\n2500000\n20\n5600000\n30\n0\n11\n2500010\n21\n5600000\n31\n0\n"
+                           "12\n2500010\n22\n5600010\n32\n0\n13\n2500000\n23\n5600010\n33\n0\n";
+  const std::string ellipse = "0\nELLIPSE\n5\n2B\n100\nAcDbEntity\n8\nKANTE\n100\nAcDbEllipse\n"
+                              "10\n0\n20\n0\n30\n0\n11\n5\n21\n0\n31\n0\n40\n0.5\n41\n0\n42\n6.283185307179586\n";
+  const std::string r12 = "0\nSECTION\n2\nENTITIES\n0\n3DFACE\n8\nJUNK\n62\n1\n"
+                          "10\n0\n20\n0\n30\n0\n11\n1\n21\n0\n31\n0\n12\n1\n22\n1\n32\n0\n13\n0\n23\n1\n33\n0\n";
+  struct Case {
+    std::string name, text, listed, layer;
+  };
+  const Case cases[] = {
+      {"face_r2000.dxf", r2000 + face + "0\nENDSEC\n0\nEOF\n", "Handle = 2A  Class = AcDbProxyEntity  Layer = JUNK",
+       "JUNK"},
+      {"ellipse_r2000.dxf", r2000 + ellipse + "0\nENDSEC\n0\nEOF\n",
+       "Handle = 2B  Class = AcDbProxyEntity  Layer = KANTE", "KANTE"},
+      {"face_r12.dxf", r12 + "0\nENDSEC\n0\nEOF\n", "Class = AcDbProxyEntity  Layer = JUNK", "JUNK"},
+  };
+  for (const auto& c : cases) {
+    const fs::path drawing = writeScript("filed_layers/" + c.name, c.text);
+    const fs::path saved = outputDir() / "filed_layers" / ("saved_" + c.name);
+    fs::remove(saved);
+    const Outcome r = runVantor("--open " + drawing.string() + " --save " + saved.string(), "LIST\n");
+    ASSERT_EQ(r.status, 0) << c.name << "\n" << r.out;
+    EXPECT_TRUE(has(r.out, c.listed)) << c.name << "\n" << r.out;
+    AcDbDatabase db(false, true);
+    ASSERT_EQ(db.dxfIn(saved.wstring().c_str()), Acad::eOk) << vantor::win::WideToUtf8(db.lastDxfError());
+    const auto* space = AcDbBlockTableRecord::cast(db.modelSpaceId().stub()->object);
+    ASSERT_NE(space, nullptr);
+    ASSERT_EQ(space->entityIds().size(), 1u) << c.name;
+    AcDbEntity* entity = nullptr;
+    ASSERT_EQ(acdbOpenObject(entity, space->entityIds().front(), AcDb::kForRead), Acad::eOk);
+    ACHAR* layer = entity->layer();
+    EXPECT_EQ(vantor::win::WideToUtf8(layer), c.layer) << c.name;
+    acutDelString(layer);
+    entity->close();
+  }
+}
+
 // Paths are the bytes the system gives, whatever the locale: a drawing in a
 // folder with non-ASCII letters opens, saves (--save and SAVEAS) and feeds
 // CIVSURFACE, and the script itself may live there.

@@ -7,6 +7,10 @@
 
 #include "civil/object_view.h"
 
+#include "acad/dbdatabase.h"
+#include "acad/rx_era.h"
+
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -56,6 +60,44 @@ inline HRESULT ownerAlive(AcDbObjectId owner)
     OpenedObject<AcDbObject> object(owner, AcDb::kForRead);
     return object ? S_OK : hresultOfOpen(object.status());
 }
+
+// A collection's items kept from one call to the next: listed again only
+// once anything in the drawing changed, a class came or went, or the drawing
+// was read anew, so that a walk of Count and Item(i) lists them once rather
+// than at every call.
+class KeptItems {
+public:
+    template <class List>
+    const std::vector<AcDbObjectId>& of(AcDbDatabase* db, List&& list)
+    {
+        watchDatabase(db);
+        const Stamp now{db, objectChanges(db), vantor::rx::classesEra(), db ? db->modelSpaceId() : AcDbObjectId()};
+        if (!kept_ || !(now == stamp_)) {
+            ids_ = list();
+            stamp_ = now;
+            kept_ = true;
+        }
+        return ids_;
+    }
+
+private:
+    struct Stamp {
+        const AcDbDatabase* db = nullptr;
+        Adesk::UInt64 changes = 0;
+        unsigned era = 0;
+        AcDbObjectId space;
+        bool operator==(const Stamp& other) const
+        {
+            return db == other.db && changes == other.changes && era == other.era && space == other.space;
+        }
+    };
+    std::vector<AcDbObjectId> ids_;
+    Stamp stamp_;
+    bool kept_ = false;
+};
+
+// An owner's items as a collection keeps them (see KeptItems).
+using OwnedList = std::function<const std::vector<AcDbObjectId>&(AcDbObjectId owner)>;
 
 // Count and Item of a collection of an owner's objects of class T:
 // items(owner) lists them, make(id) gives the view of one.

@@ -2,6 +2,7 @@
 // corridor entity through its id; an applied assembly and what it holds share
 // the corridor's assembly of that moment, so walking a station's shapes,
 // links and points opens nothing.
+#include "automation_helpers.h"
 #include "automation_objects.h"
 #include "collection_items.h"
 #include "corridor_automation.h"
@@ -575,7 +576,7 @@ public:
     {
         if (!databaseAlive(db_))
             return E_OBJECT_ERASED;
-        return valueOut(static_cast<long>(corridorsOf(db_).size()), count);
+        return valueOut(static_cast<long>(corridors().size()), count);
     }
     HRESULT Item(VARIANT index, IAeccCorridor** corridor) override
     {
@@ -585,12 +586,15 @@ public:
         if (!databaseAlive(db_))
             return E_OBJECT_ERASED;
         AcDbObjectId found;
-        const HRESULT hr = findItem(corridorsOf(db_), index, &nameAsIs<AeccDbCorridor>, found);
+        const HRESULT hr = findItem(corridors(), index, &nameAsIs<AeccDbCorridor>, found);
         return FAILED(hr) ? hr : handOut(new Corridor(found), corridor);
     }
 
 private:
+    const std::vector<AcDbObjectId>& corridors() { return kept_.of(db_, [&] { return corridorsOf(db_); }); }
+
     AcDbDatabase* db_;
+    KeptItems kept_;
 };
 
 IDispatch* makeCorridorView(AcDbObjectId id) { return new Corridor(id); }

@@ -124,10 +124,10 @@ class FeatureLines final : public ComObject<IAeccFeatureLines> {
 public:
     explicit FeatureLines(AcDbObjectId site) : site_(site) {}
 
-    HRESULT get_Count(long* count) override { return ownedCount(site_, featureLinesOf, count); }
+    HRESULT get_Count(long* count) override { return ownedCount(site_, lines(), count); }
     HRESULT Item(VARIANT index, IAeccFeatureLine** featureLine) override
     {
-        return ownedItem<AeccDbFeatureLine>(site_, featureLinesOf, index, newFeatureLine, featureLine);
+        return ownedItem<AeccDbFeatureLine>(site_, lines(), index, newFeatureLine, featureLine);
     }
     HRESULT AddFromPolyline(LONG_PTR polylineId, VARIANT style, IAeccFeatureLine** featureLine) override
     {
@@ -185,7 +185,15 @@ public:
     }
 
 private:
+    OwnedList lines()
+    {
+        return [this](AcDbObjectId site) -> const std::vector<AcDbObjectId>& {
+            return kept_.of(site.database(), [&] { return featureLinesOf(site); });
+        };
+    }
+
     AcDbObjectId site_;
+    KeptItems kept_;
 };
 
 } // namespace

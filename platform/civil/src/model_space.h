@@ -27,6 +27,10 @@ std::vector<AcDbObjectId> modelSpaceEntitiesOf(AcDbDatabase* database, Accept&& 
 // drawings: lets tests see which changes leave the lists as they are.
 std::size_t modelSpaceWalks();
 
+// How many entries the list of the class holds in the drawing (erased ones
+// included): lets tests see that other entities stay out of it.
+std::size_t modelSpaceListLength(AcDbDatabase* database, AcRxClass* kind);
+
 // Appends a new entity to model space; on failure the entity is deleted.
 Acad::ErrorStatus appendToModelSpace(AcDbDatabase* database, AcDbEntity* entity, AcDbObjectId& id);
 

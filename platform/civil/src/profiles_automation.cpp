@@ -277,10 +277,10 @@ class Profiles final : public ComObject<IAeccProfiles> {
 public:
     explicit Profiles(AcDbObjectId alignment) : alignment_(alignment) {}
 
-    HRESULT get_Count(long* count) override { return ownedCount(alignment_, profilesOf, count); }
+    HRESULT get_Count(long* count) override { return ownedCount(alignment_, profiles(), count); }
     HRESULT Item(VARIANT index, IAeccProfile** profile) override
     {
-        return ownedItem<AeccDbProfile>(alignment_, profilesOf, index, newProfile, profile);
+        return ownedItem<AeccDbProfile>(alignment_, profiles(), index, newProfile, profile);
     }
     HRESULT Add(BSTR name, long type, VARIANT style, IAeccProfile** profile) override
     {
@@ -312,7 +312,16 @@ public:
     }
 
 private:
+    // The alignment's profiles as they are now, kept while nothing changed.
+    OwnedList profiles()
+    {
+        return [this](AcDbObjectId alignment) -> const std::vector<AcDbObjectId>& {
+            return kept_.of(alignment.database(), [&] { return profilesOf(alignment); });
+        };
+    }
+
     AcDbObjectId alignment_;
+    KeptItems kept_;
 };
 
 class ViewEntry final : public ComObject<IAeccProfileViewProfile> {
@@ -377,13 +386,16 @@ public:
     }
 
 private:
-    std::vector<AcDbObjectId> profiles() const
+    const std::vector<AcDbObjectId>& profiles()
     {
-        OpenedObject<AeccDbProfileView> v(view_, AcDb::kForRead);
-        return v && !v->alignmentId().isNull() ? profilesOf(v->alignmentId()) : std::vector<AcDbObjectId>();
+        return kept_.of(view_.database(), [&] {
+            OpenedObject<AeccDbProfileView> v(view_, AcDb::kForRead);
+            return v && !v->alignmentId().isNull() ? profilesOf(v->alignmentId()) : std::vector<AcDbObjectId>();
+        });
     }
 
     AcDbObjectId view_;
+    KeptItems kept_;
 };
 
 class ProfileView final : public NamedEntityView<IAeccProfileView, AeccDbProfileView> {
@@ -420,10 +432,10 @@ class ProfileViews final : public ComObject<IAeccProfileViews> {
 public:
     explicit ProfileViews(AcDbObjectId alignment) : alignment_(alignment) {}
 
-    HRESULT get_Count(long* count) override { return ownedCount(alignment_, profileViewsOf, count); }
+    HRESULT get_Count(long* count) override { return ownedCount(alignment_, views(), count); }
     HRESULT Item(VARIANT index, IAeccProfileView** view) override
     {
-        return ownedItem<AeccDbProfileView>(alignment_, profileViewsOf, index, newProfileView, view);
+        return ownedItem<AeccDbProfileView>(alignment_, views(), index, newProfileView, view);
     }
     HRESULT Add(BSTR name, BSTR layer, VARIANT location, VARIANT style, VARIANT bandSet,
                 IAeccProfileView** view) override
@@ -462,7 +474,15 @@ public:
     }
 
 private:
+    OwnedList views()
+    {
+        return [this](AcDbObjectId alignment) -> const std::vector<AcDbObjectId>& {
+            return kept_.of(alignment.database(), [&] { return profileViewsOf(alignment); });
+        };
+    }
+
     AcDbObjectId alignment_;
+    KeptItems kept_;
 };
 
 } // namespace

@@ -54,7 +54,7 @@ public:
     {
         if (!databaseAlive(db_))
             return E_OBJECT_ERASED;
-        return valueOut(static_cast<long>(sitesOf(db_).size()), count);
+        return valueOut(static_cast<long>(sites().size()), count);
     }
     HRESULT Item(VARIANT index, IAeccSite** site) override
     {
@@ -64,7 +64,7 @@ public:
         if (!databaseAlive(db_))
             return E_OBJECT_ERASED;
         AcDbObjectId found;
-        const HRESULT hr = findItem(sitesOf(db_), index, nameOf<AeccDbSite>, found);
+        const HRESULT hr = findItem(sites(), index, nameOf<AeccDbSite>, found);
         return FAILED(hr) ? hr : handOut(newSite(found), site);
     }
     HRESULT Add(BSTR name, IAeccSite** site) override
@@ -80,7 +80,10 @@ public:
     }
 
 private:
+    const std::vector<AcDbObjectId>& sites() { return kept_.of(db_, [&] { return sitesOf(db_); }); }
+
     AcDbDatabase* db_;
+    KeptItems kept_;
 };
 
 class Site final : public AcadObjectView<IAeccSite> {
@@ -132,7 +135,7 @@ public:
     HRESULT get_Count(long* count) override
     {
         const HRESULT hr = usable();
-        return FAILED(hr) ? hr : valueOut(static_cast<long>(alignmentsOf(db_, site_).size()), count);
+        return FAILED(hr) ? hr : valueOut(static_cast<long>(alignments().size()), count);
     }
     HRESULT Item(VARIANT index, IAeccAlignment** alignment) override
     {
@@ -143,7 +146,7 @@ public:
         if (FAILED(hr))
             return hr;
         AcDbObjectId found;
-        hr = findItem(alignmentsOf(db_, site_), index, nameOf<AeccDbAlignment>, found);
+        hr = findItem(alignments(), index, nameOf<AeccDbAlignment>, found);
         return FAILED(hr) ? hr : handOut(newAlignment(found), alignment);
     }
     HRESULT Add(BSTR name, BSTR layer, VARIANT style, VARIANT labelSet, IAeccAlignment** alignment) override
@@ -174,8 +177,14 @@ private:
         return S_OK;
     }
 
+    const std::vector<AcDbObjectId>& alignments()
+    {
+        return kept_.of(db_, [&] { return alignmentsOf(db_, site_); });
+    }
+
     AcDbDatabase* db_;
     AcDbObjectId site_;
+    KeptItems kept_;
 };
 
 class Alignment final : public AcadEntityView<IAeccAlignment> {

@@ -720,11 +720,6 @@ IDispatch* surfaceStyleView(AcDbObjectId id) { return new SurfaceStyle(id); }
 
 // ---- collections ----
 
-HRESULT findSurface(AcDbDatabase* db, const VARIANT& index, AcDbObjectId& found)
-{
-    return findItem(surfacesOf(db), index, nameOf<AeccDbSurfaceTin>, found);
-}
-
 class Surfaces final : public ComObject<IAeccSurfaces> {
 public:
     explicit Surfaces(AcDbDatabase* db) : db_(db) { watchDatabase(db); }
@@ -732,7 +727,7 @@ public:
     {
         if (!databaseAlive(db_))
             return E_OBJECT_ERASED;
-        return valueOut(static_cast<long>(surfacesOf(db_).size()), count);
+        return valueOut(static_cast<long>(surfaces().size()), count);
     }
     HRESULT Item(VARIANT index, IAeccSurface** surface) override
     {
@@ -742,7 +737,7 @@ public:
         if (!databaseAlive(db_))
             return E_OBJECT_ERASED;
         AcDbObjectId id;
-        const HRESULT hr = findSurface(db_, index, id);
+        const HRESULT hr = findItem(surfaces(), index, nameOf<AeccDbSurfaceTin>, id);
         return FAILED(hr) ? hr : handOut(newSurface(id), surface);
     }
     HRESULT AddTinSurface(IAeccTinCreationData* data, IAeccTinSurface** surface) override
@@ -815,7 +810,7 @@ public:
         if (!databaseAlive(db_))
             return E_OBJECT_ERASED;
         AcDbObjectId id;
-        const HRESULT hr = findSurface(db_, index, id);
+        const HRESULT hr = findItem(surfaces(), index, nameOf<AeccDbSurfaceTin>, id);
         if (FAILED(hr))
             return hr;
         OpenedObject<AeccDbSurfaceTin> s(id, AcDb::kForWrite);
@@ -825,7 +820,10 @@ public:
     }
 
 private:
+    const std::vector<AcDbObjectId>& surfaces() { return kept_.of(db_, [&] { return surfacesOf(db_); }); }
+
     AcDbDatabase* db_;
+    KeptItems kept_;
 };
 
 class SurfaceStyles final : public ComObject<IAeccSurfaceStyles> {

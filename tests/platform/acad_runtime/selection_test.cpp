@@ -1,3 +1,4 @@
+#include <fstream>
 #include <functional>
 
 #include "test_entities.h"
@@ -83,6 +84,34 @@ TEST_F(Selection, WholeDrawingWithFilters) {
     const Ids got = select(L"X", c.filter, &rc);
     EXPECT_EQ(got, c.expected) << c.what;
     EXPECT_EQ(rc, c.expected.empty() ? RTERROR : RTNORM) << c.what;
+  }
+}
+
+// Kinds kept as filed are selected by the layer and colour their file gives them.
+TEST_F(Selection, KindsKeptAsFiledByTheirFiledLayerAndColour) {
+  const std::string dir = testing::TempDir();
+  const std::wstring file = std::wstring(dir.begin(), dir.end()) + L"selection_filed_kinds.dxf";
+  std::string text = "0\nSECTION\n2\nENTITIES\n";
+  for (const char* layer : {"JUNK", "0", "JUNK"})
+    text += std::string("0\n3DFACE\n100\nAcDbEntity\n8\n") + layer + (std::string(layer) == "0" ? "" : "\n62\n1") +
+            "\n100\nAcDbFace\n10\n0\n20\n0\n30\n0\n11\n1\n21\n0\n31\n0\n12\n1\n22\n1\n32\n0\n13\n0\n23\n1\n33\n0\n";
+  text += "0\nENDSEC\n0\nEOF\n";
+  std::ofstream(std::string(dir) + "selection_filed_kinds.dxf", std::ios::binary) << text;
+  AcDbDatabase* db = acdbHostApplicationServices()->workingDatabase();
+  ASSERT_EQ(db->dxfIn(file.c_str()), Acad::eOk) << db->lastDxfError();
+  struct Case {
+    const char* what;
+    resbuf* filter;
+    size_t found;
+  };
+  const Case cases[] = {
+      {"layer", acutBuildList(RTDXF0, L"3DFACE", 8, L"JUNK", 0), 2},
+      {"colour", acutBuildList(62, 1, 0), 2},
+      {"layer 0", acutBuildList(8, L"0", 0), 1},
+  };
+  for (const auto& c : cases) {
+    RbChain chain{c.filter};
+    EXPECT_EQ(select(L"X", c.filter).size(), c.found) << c.what;
   }
 }
 

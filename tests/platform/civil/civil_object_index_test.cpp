@@ -4,6 +4,7 @@
 #include "civil_fixture.h"
 
 #include "civil/alignment_builder.h"
+#include "civil/civil_layer.h"
 #include "civil/civil_drawing.h"
 #include "civil/db_alignment.h"
 #include "civil/object_view.h"
@@ -11,6 +12,7 @@
 #include "civil/tin_surface.h"
 
 #include "acad/dbline.h"
+#include "acad/dbproxy.h"
 #include "acad/dbsortents.h"
 #include "acad/edcommand.h"
 #include "acad/hostsession.h"
@@ -237,6 +239,52 @@ TEST_F(CivilObjectIndex, KeepsItsListsThroughDrawOrderAndOtherObjects)
     addAxis(L"B", 50);
     EXPECT_EQ(alignmentNames(), (Names{L"A", L"B"}));
     EXPECT_EQ(detail::modelSpaceWalks(), walks);
+}
+
+// Faces of a surveyed terrain (3DFACEs, kept as filed) join no civil list,
+// also read from a file; alignments kept as filed while the civil classes
+// were away join the alignments' list once the classes are back.
+TEST_F(CivilObjectIndex, EntitiesKeptAsFiledJoinOnlyTheListOfTheirOwnClass)
+{
+    addAxis(L"A", 0);
+    AcDbBlockTableRecord* space = nullptr;
+    ASSERT_EQ(acdbOpenObject(space, current()->modelSpaceId(), AcDb::kForWrite), Acad::eOk);
+    for (int i = 0; i < 50; ++i) {
+        auto* face = new AcDbProxyEntity();
+        face->setOriginalDxfName(L"3DFACE");
+        face->rawItems = {{100, L"AcDbEntity"}, {8, L"0"}, {100, L"AcDbFace"}};
+        for (int k = 0; k < 4; ++k) {
+            face->rawItems.emplace_back(10 + k, std::to_wstring(kEasting + i + (k == 1 || k == 2)));
+            face->rawItems.emplace_back(20 + k, std::to_wstring(kNorthing + 100 + (k >= 2)));
+            face->rawItems.emplace_back(30 + k, L"250");
+        }
+        AcDbObjectId id;
+        ASSERT_EQ(space->appendAcDbEntity(id, face), Acad::eOk);
+        face->close();
+    }
+    space->close();
+    addAxis(L"B", 50);
+    EXPECT_EQ(alignmentNames(), (Names{L"A", L"B"}));
+    EXPECT_EQ(detail::modelSpaceListLength(current(), AeccDbAlignment::desc()), 2u);
+
+    const auto file = vantor::test::outputDir() / "civil_object_index_faces.dxf";
+    ASSERT_TRUE(vantor::host::saveDrawing(acDocManager->curDocument(), file));
+    vantor::host::closeAllDocuments();
+    std::wstring error;
+    ASSERT_NE(vantor::host::openDrawing(file, &error), nullptr) << std::string(error.begin(), error.end());
+    EXPECT_EQ(alignmentNames(), (Names{L"A", L"B"}));
+    EXPECT_EQ(detail::modelSpaceListLength(current(), AeccDbAlignment::desc()), 2u);
+    EXPECT_EQ(detail::modelSpaceListLength(current(), AeccDbSurfaceTin::desc()), 0u);
+
+    // Read while the civil classes are away, model space is listed (for lines)
+    // with the alignments kept as filed.
+    stopCivilLayer();
+    vantor::host::closeAllDocuments();
+    ASSERT_NE(vantor::host::openDrawing(file, &error), nullptr) << std::string(error.begin(), error.end());
+    EXPECT_TRUE(detail::modelSpaceEntities(current(), AcDbLine::desc(), [](const AcDbObject*) { return true; }).empty());
+    startCivilLayer();
+    EXPECT_EQ(alignmentNames(), (Names{L"A", L"B"}));
+    EXPECT_EQ(detail::modelSpaceListLength(current(), AeccDbAlignment::desc()), 2u);
 }
 
 } // namespace

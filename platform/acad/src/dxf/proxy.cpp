@@ -1,5 +1,10 @@
 #include "acad/dbproxy.h"
 
+#include "../ent/filing.h"
+#include "acad/dbdatabase.h"
+
+#include <cwchar>
+
 ACRX_DXF_DEFINE_MEMBERS(AcDbProxyObject, AcDbObject, 0, 0, 0, ACAD_PROXY_OBJECT, ObjectDBX)
 ACRX_DXF_DEFINE_MEMBERS(AcDbProxyEntity, AcDbEntity, 0, 0, 0, ACAD_PROXY_ENTITY, ObjectDBX)
 
@@ -28,6 +33,32 @@ Acad::ErrorStatus rawIn(AcDbDwgFiler* f, std::wstring& name, Items& items) {
     f->readString(value);
   }
   return f->filerStatus();
+}
+
+// The layer, linetype and colour that the common groups of an entity kept as
+// filed name (R12's unmarked ones too): listings, selections and pictures ask
+// the entity for them. Filing in, nothing hears of the change.
+void takeFiledTraits(AcDbProxyEntity& proxy, AcDbDatabase* db) {
+  if (!db) return;
+  bool common = true;
+  for (const auto& [code, value] : proxy.rawItems) {
+    if (code == 100) {
+      common = value == L"AcDbEntity";
+      continue;
+    }
+    if (!common) continue;
+    if (code == 8) {
+      if (const AcDbObjectId id = vantor::db::recordNamedInFile(db, db->layerTableId(), value); id.isValid())
+        proxy.setLayer(id);
+    } else if (code == 6) {
+      if (const AcDbObjectId id = vantor::db::recordNamedInFile(db, db->linetypeTableId(), value); id.isValid())
+        proxy.setLinetype(id);
+    } else if (code == 62) {
+      wchar_t* end = nullptr;
+      const long index = std::wcstol(value.c_str(), &end, 10);
+      if (end != value.c_str() && index >= 0 && index <= 256) proxy.setColorIndex(Adesk::UInt16(index));
+    }
+  }
 }
 
 Acad::ErrorStatus rawDxfIn(AcDbDxfFiler* f, Items& items) {
@@ -76,5 +107,7 @@ Acad::ErrorStatus AcDbProxyEntity::dxfOutFields(AcDbDxfFiler* f) const {
 }
 Acad::ErrorStatus AcDbProxyEntity::dxfInFields(AcDbDxfFiler* f) {
   if (AcDbObject::dxfInFields(f) != Acad::eOk) return f->filerStatus();
-  return rawDxfIn(f, rawItems);
+  if (rawDxfIn(f, rawItems) != Acad::eOk) return f->filerStatus();
+  takeFiledTraits(*this, f->database());
+  return Acad::eOk;
 }

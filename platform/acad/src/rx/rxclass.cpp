@@ -1,3 +1,4 @@
+#include "acad/rx_era.h"
 #include <cstdarg>
 #include <cstdio>
 #include <cstdlib>
@@ -189,6 +190,8 @@ void deleteAcRxClass(AcRxClass* c) {
 void acrxBuildClassHierarchy() {
   for (AcRxClass* c : allClasses()) c->myParent();
 }
+
+unsigned vantor::rx::classesEra() { return g_hierarchyEra; }
 
 AcRxClass* acrxFindClassByDxfName(const ACHAR* dxfName) {
   if (!dxfName) return nullptr;
