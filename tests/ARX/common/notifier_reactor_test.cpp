@@ -19,6 +19,9 @@ public:
     static constexpr const wchar_t* kDxfName = L"VANTOR_TEST_NOTIFIER";
     static constexpr const wchar_t* kMarker = L"VantorTestNotifier";
     static constexpr const wchar_t* kKey = L"VANTOR_TEST_NOTIFIER";
+
+protected:
+    void geometryModified(const AcDbObject*) override {}
 };
 
 [[noreturn]] void ThrowAbort(const ACHAR* message)
