@@ -197,7 +197,8 @@ TEST_F(HatchRecords, TextsReadBackStrictly)
     CHatchPoly& hatch = TheHatch();
     EXPECT_TRUE(hatch.copyFromDCT_LDD());
     EXPECT_EQ(hatch.m_cut, 0);
-    EXPECT_EQ(hatch.m_patternLines, 0);
+    // A flag is "1" or "0": "yes" is named and the default (lines drawn) taken.
+    EXPECT_EQ(hatch.m_patternLines, 1);
 
     // A missing flag keeps its default, not the text of the key before it.
     SetText(lastUsed, hatch_key::kPatternLines, L"0");

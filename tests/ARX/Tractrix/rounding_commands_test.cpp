@@ -270,7 +270,8 @@ TEST_F(RoundingCommands, LoadRoundingRefusesRatiosThatAreNoPositiveNumbers)
     ads_name name;
     ASSERT_EQ(acdbGetAdsName(name, IdOf(main)), Acad::eOk);
     keluaZaokrozitev* loaded = nullptr;
-    EXPECT_EQ(LoadRounding(name, &loaded), 0);
+    // Named with its key; the rounding stays as drawn.
+    EXPECT_EQ(LoadRounding(name, &loaded), -1);
     delete loaded;
 }
 

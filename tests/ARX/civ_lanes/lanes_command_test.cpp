@@ -62,12 +62,14 @@ TEST_F(LanesCommandTest, ChosenRoadGetsDefaultLanesAndOneReactorAndTheFlagStaysO
     EXPECT_EQ(RoadReactors(), 1);
 }
 
-TEST_F(LanesCommandTest, CancelledLaneDialogStillLeavesTheReactor)
+// A cancelled lane dialog changes nothing: no lanes, and no reactor on the
+// road whose notification would rebuild what hangs on it.
+TEST_F(LanesCommandTest, CancelledLaneDialogLeavesTheRoadAsItWas)
 {
     Driver().QueueScript("[dialog 236]\nclick 1\n[dialog 214]\ncancel\n");
     LanesCommand();
     EXPECT_TRUE(SelectTaggedFor(kLaneTag, HandleTextOf(road_)).empty());
-    EXPECT_EQ(RoadReactors(), 1);
+    EXPECT_EQ(RoadReactors(), 0);
     EXPECT_EQ(LanesReactorsEnabled(), 1);
 }
 
