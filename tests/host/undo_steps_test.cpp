@@ -12,6 +12,8 @@
 #include <utility>
 #include <vector>
 
+#include <unistd.h>
+
 #include "run_vantor.h"
 #include "sample_job.h"
 
@@ -185,7 +187,9 @@ class MainJobSteps : public ::testing::Test {
 protected:
     static void SetUpTestSuite()
     {
-        folder() = outputDir() / "undo_main_job";
+        // CTest runs each test of the suite in a process of its own, side by
+        // side: each makes the main job in a folder of its own.
+        folder() = outputDir() / ("undo_main_job_" + std::to_string(getpid()));
         const Outcome job = runSampleJob(folder());
         ASSERT_EQ(job.status, 0) << job.out;
     }
