@@ -10,11 +10,22 @@
 
 namespace {
 
+const wchar_t* KindKept(int) { return kNoWholeNumberKept; }
+const wchar_t* KindKept(double) { return kNoNumberKept; }
+const wchar_t* KindKept(const AcGePoint3d&) { return kNoPointKept; }
+
+// A missing key takes its default without a word; one holding another kind
+// of value (a text where a number is kept) takes it too, and is named in
+// otherKind, so that the rebuild leaves the element as drawn.
 template <class T>
-void Read(KeluaXdata& data, const ACHAR* key, T& field, T fallback)
+void Read(KeluaXdata& data, const ACHAR* key, T& field, T fallback, CString& otherKind)
 {
-    if (!data.GetValue(key, &field, 0))
-        field = fallback;
+    if (data.GetValue(key, &field, 0))
+        return;
+    field = fallback;
+    CString shown;
+    if (otherKind.IsEmpty() && data.GetShown(key, &shown))
+        otherKind.Format(L"%s \"%s\": %s", key, shown.GetString(), KindKept(fallback));
 }
 
 }  // namespace
@@ -84,27 +95,29 @@ bool ReadWideningData(AcDbObjectId element, twidening& record, CString* mainHand
     if (!data.IsValid() || !data.GetValue(L"CIV_WIDENING", &mark, 0) || mark < 0)
         return false;
     twidening w;
-    Read(data, L"WID_TYPE1", w.type1, 0);
-    Read(data, L"WID_TYPE2", w.type2, 0);
-    Read(data, L"WID_TYPE3", w.type3, 0);
-    Read(data, L"WID_ANCHOR", w.anchor, 0);
-    Read(data, L"WID_DEFINITION", w.definition, 0);
-    Read(data, L"WID_SIDE", w.side, 0);
-    Read(data, L"WID_DIRECTION", w.direction, 0);
-    Read(data, L"WID_STATION0", w.station0, 0.0);
-    Read(data, L"WID_STATION1", w.station1, 0.0);
-    Read(data, L"WID_OFFSET", w.offset, 3.0);
-    Read(data, L"WID_SPEED", w.speed, 130.0);
-    Read(data, L"WID_LENGTH1", w.length1, 50.0);
-    Read(data, L"WID_LENGTH2", w.length2, 50.0);
-    Read(data, L"WID_MIDLENGTH", w.midLength, 50.0);
-    Read(data, L"WID_R1", w.r1, 50.0);
-    Read(data, L"WID_R2", w.r2, 50.0);
-    Read(data, L"WID_R3", w.r3, 50.0);
-    Read(data, L"WID_R4", w.r4, 50.0);
-    Read(data, L"WID_P0", w.p0, AcGePoint3d());
-    Read(data, L"WID_P1", w.p1, AcGePoint3d());
-    if (w.speed < 0.0) {
+    Read(data, L"WID_TYPE1", w.type1, 0, w.otherKind);
+    Read(data, L"WID_TYPE2", w.type2, 0, w.otherKind);
+    Read(data, L"WID_TYPE3", w.type3, 0, w.otherKind);
+    Read(data, L"WID_ANCHOR", w.anchor, 0, w.otherKind);
+    Read(data, L"WID_DEFINITION", w.definition, 0, w.otherKind);
+    Read(data, L"WID_SIDE", w.side, 0, w.otherKind);
+    Read(data, L"WID_DIRECTION", w.direction, 0, w.otherKind);
+    Read(data, L"WID_STATION0", w.station0, 0.0, w.otherKind);
+    Read(data, L"WID_STATION1", w.station1, 0.0, w.otherKind);
+    Read(data, L"WID_OFFSET", w.offset, 3.0, w.otherKind);
+    Read(data, L"WID_SPEED", w.speed, 130.0, w.otherKind);
+    Read(data, L"WID_LENGTH1", w.length1, 50.0, w.otherKind);
+    Read(data, L"WID_LENGTH2", w.length2, 50.0, w.otherKind);
+    Read(data, L"WID_MIDLENGTH", w.midLength, 50.0, w.otherKind);
+    Read(data, L"WID_R1", w.r1, 50.0, w.otherKind);
+    Read(data, L"WID_R2", w.r2, 50.0, w.otherKind);
+    Read(data, L"WID_R3", w.r3, 50.0, w.otherKind);
+    Read(data, L"WID_R4", w.r4, 50.0, w.otherKind);
+    Read(data, L"WID_P0", w.p0, AcGePoint3d(), w.otherKind);
+    Read(data, L"WID_P1", w.p1, AcGePoint3d(), w.otherKind);
+    // Only the writer's mark for lengths by hand; any other negative speed
+    // is a bad value, named by the check.
+    if (w.speed == -1.0) {
         w.speed = 130.0;
         w.definition |= 2;
     }
@@ -181,6 +194,8 @@ CString StoredWideningFault(const twidening& w)
     const bool byStations = w.anchor == 0;
     const bool byEnds = (w.definition & 1) != 0;
     const bool byHand = (w.definition & 2) != 0;
+    if (!w.otherKind.IsEmpty())
+        return w.otherKind;
     return FirstFault({
         {true, L"WID_TYPE1", double(w.type1), anyCode, 0.0, {-1, 0, 1, 2, 3}},
         {true, L"WID_TYPE2", double(w.type2), anyCode, 0.0, {-1, 0, 1, 2, 3}},
@@ -211,6 +226,8 @@ CString StoredBusStopFault(const tbusstop& b)
     // at least a millimetre but the bay's length, which may be 0.
     const FieldLimits dimension{FieldFloor::Zero, 1000.0};
     const FieldLimits anyCode{FieldFloor::None, 1e9};
+    if (!b.otherKind.IsEmpty())
+        return b.otherKind;
     const CString fault = FirstFault({
         {true, L"BUS_SIDE", double(b.side), anyCode, 0.0, {1, -1}},
         {true, L"BUS_DIRECTION", double(b.direction), anyCode, 0.0, {0, 1}},
@@ -249,19 +266,19 @@ bool ReadBusStopData(AcDbObjectId element, tbusstop& record, CString* mainHandle
         return false;
     tbusstop b;
     b.vehicle = -1;
-    Read(data, L"BUS_ANCHOR", b.anchor, 0);
-    Read(data, L"BUS_SIDE", b.side, 0);
-    Read(data, L"BUS_DIRECTION", b.direction, 0);
-    Read(data, L"BUS_STATION", b.station, 0.0);
-    Read(data, L"BUS_T", b.t, 3.0);
-    Read(data, L"BUS_A", b.a, 16.0);
-    Read(data, L"BUS_L", b.l, 12.0);
-    Read(data, L"BUS_B", b.b, 12.0);
-    Read(data, L"BUS_R1", b.r1, 40.0);
-    Read(data, L"BUS_R2", b.r2, 30.0);
-    Read(data, L"BUS_R3", b.r3, 20.0);
-    Read(data, L"BUS_R4", b.r4, 40.0);
-    Read(data, L"BUS_P0", b.p0, AcGePoint3d());
+    Read(data, L"BUS_ANCHOR", b.anchor, 0, b.otherKind);
+    Read(data, L"BUS_SIDE", b.side, 0, b.otherKind);
+    Read(data, L"BUS_DIRECTION", b.direction, 0, b.otherKind);
+    Read(data, L"BUS_STATION", b.station, 0.0, b.otherKind);
+    Read(data, L"BUS_T", b.t, 3.0, b.otherKind);
+    Read(data, L"BUS_A", b.a, 16.0, b.otherKind);
+    Read(data, L"BUS_L", b.l, 12.0, b.otherKind);
+    Read(data, L"BUS_B", b.b, 12.0, b.otherKind);
+    Read(data, L"BUS_R1", b.r1, 40.0, b.otherKind);
+    Read(data, L"BUS_R2", b.r2, 30.0, b.otherKind);
+    Read(data, L"BUS_R3", b.r3, 20.0, b.otherKind);
+    Read(data, L"BUS_R4", b.r4, 40.0, b.otherKind);
+    Read(data, L"BUS_P0", b.p0, AcGePoint3d(), b.otherKind);
     if (mainHandle && !data.GetValue(L"C3D_MAINHANDLE", mainHandle, 0))
         mainHandle->Empty();
     record = b;

@@ -32,6 +32,9 @@ struct twidening {
     double r2 = 50.0;
     double r3 = 50.0;
     double r4 = 50.0;
+    // Read back: the first key holding a value of another kind than it is
+    // read as, named ("WID_SIDE \"abc\": keine ganze Zahl"); empty when none.
+    CString otherKind;
 };
 
 // A straight part that runs to the base's end.
@@ -52,6 +55,8 @@ struct tbusstop {
     double r2 = 30.0;
     double r3 = 20.0;
     double r4 = 40.0;
+    // Read back: as twidening::otherKind.
+    CString otherKind;
 };
 
 struct toutputsettings {

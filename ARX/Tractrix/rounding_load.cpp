@@ -130,31 +130,52 @@ int LoadRounding(ads_name entity, keluaZaokrozitev** out)
         return 0;
     }
     *out = rounding;
+    // A key holding another kind of value than it is read as (a text where a
+    // number is kept) is remembered with the first such key and named below.
+    CString otherKey, otherShown;
+    const wchar_t* otherReason = nullptr;
+    const auto read = [&](const wchar_t* key, auto* value, int index, const wchar_t* reason) {
+        if (data.GetValue(key, value, index))
+            return true;
+        CString shown;
+        if (otherKey.IsEmpty() && data.GetShown(key, &shown, index)) {
+            otherKey = key;
+            otherShown = shown;
+            otherReason = reason;
+        }
+        return false;
+    };
     double value = 0.0;
     switch (arcs) {
     case 1:
-        if (data.GetValue(kRadius, &value, 0))
+        if (read(kRadius, &value, 0, kNoNumberKept))
             rounding->m_radii[0] = value;
         break;
     case 2:
         for (int i = 0; i < 2; ++i) {
-            if (data.GetValue(kRadius, &value, i))
+            if (read(kRadius, &value, i, kNoNumberKept))
                 rounding->m_radii[i] = value;
-            if (data.GetValue(kAngleRatio, &value, i))
+            if (read(kAngleRatio, &value, i, kNoNumberKept))
                 rounding->m_angleRatios[i] = value;
         }
         break;
     default:
         for (int i = 0; i < 3; ++i)
-            if (data.GetValue(kRadiusRatio, &value, i))
+            if (read(kRadiusRatio, &value, i, kNoNumberKept))
                 rounding->m_radiusRatios[i] = value;
-        if (data.GetValue(kRadius, &value, 1))
+        if (read(kRadius, &value, 1, kNoNumberKept))
             rounding->m_radii[1] = value;
         break;
     }
+    read(kInputElemSide, &rounding->m_inputSide, 0, kNoWholeNumberKept);
+    read(kInputElemDir, &rounding->m_inputDir, 0, kNoWholeNumberKept);
+    read(kOutputElemSide, &rounding->m_outputSide, 0, kNoWholeNumberKept);
+    read(kOutputElemDir, &rounding->m_outputDir, 0, kNoWholeNumberKept);
     // Stored radii or ratios the dialog would not take (a middle ratio of 0
     // would divide by it) make no rounding: named, the rounding left as drawn.
     const RefusedKey refuse{mainId};
+    if (!otherKey.IsEmpty())
+        return refuse(otherKey.GetString(), otherShown, otherReason);
     const INT_PTR radiiStored = arcs == 3 ? 2 : rounding->m_radii.GetSize();
     for (INT_PTR i = arcs == 3 ? 1 : 0; i < radiiStored; ++i)
         if (!StoredRealWithin(rounding->m_radii[i], kRoundingFieldLimits))
@@ -170,18 +191,9 @@ int LoadRounding(ads_name entity, keluaZaokrozitev** out)
         rounding->m_radii[0] = middle * rounding->m_radiusRatios[0] / rounding->m_radiusRatios[1];
         rounding->m_radii[2] = middle * rounding->m_radiusRatios[2] / rounding->m_radiusRatios[1];
     }
-    int number = 0;
-    rounding->m_hatchCheck = data.GetValue(kHatchCheck, &number, 0) ? number : 0;
-    rounding->m_hatchColor = data.GetValue(kHatchColor, &number, 0) ? number : 9;
-    CString text;
-    rounding->m_hatchLayer = data.GetValue(kHatchLayer, &text, 0) ? text : CString(L"0");
     rounding->m_mainHandle = mainId.handle();
     const AcDbHandle input = EdgeHandle(data, kInputElem);
     const AcDbHandle output = EdgeHandle(data, kOutputElem);
-    data.GetValue(kInputElemSide, &rounding->m_inputSide, 0);
-    data.GetValue(kInputElemDir, &rounding->m_inputDir, 0);
-    data.GetValue(kOutputElemSide, &rounding->m_outputSide, 0);
-    data.GetValue(kOutputElemDir, &rounding->m_outputDir, 0);
     // Each side and direction is a sign the geometry multiplies by.
     const std::pair<const wchar_t*, int> signs[] = {{kInputElemSide, rounding->m_inputSide},
                                                     {kInputElemDir, rounding->m_inputDir},
@@ -193,16 +205,30 @@ int LoadRounding(ads_name entity, keluaZaokrozitev** out)
             text.Format(L"%d", value);
             return refuse(key, text, CodeListText({1, -1}));
         }
+    // The hatch's switch, colour and layer only dress the rounding: a bad one
+    // is named and its default drawn.
+    const auto dress = [&](const wchar_t* key, auto fallback, const wchar_t* reason, const wchar_t* used) {
+        auto value = fallback;
+        otherKey.Empty();
+        if (read(key, &value, 0, reason))
+            return value;
+        if (!otherKey.IsEmpty())
+            NameUnusableValue({refuse.Source(), key}, otherShown, reason, used);
+        return fallback;
+    };
+    rounding->m_hatchCheck = dress(kHatchCheck, 0, kNoWholeNumberKept, L"0 (nicht schraffiert)");
+    rounding->m_hatchColor = dress(kHatchColor, 9, kNoWholeNumberKept, L"9");
+    rounding->m_hatchLayer = dress(kHatchLayer, CString(L"0"), L"kein Text", L"0");
     if (rounding->m_hatchCheck != 0 && rounding->m_hatchCheck != 1) {
-        CString text;
-        text.Format(L"%d", rounding->m_hatchCheck);
-        NameUnusableValue({refuse.Source(), kHatchCheck}, text, CodeListText({0, 1}), L"0 (nicht schraffiert)");
+        CString shown;
+        shown.Format(L"%d", rounding->m_hatchCheck);
+        NameUnusableValue({refuse.Source(), kHatchCheck}, shown, CodeListText({0, 1}), L"0 (nicht schraffiert)");
         rounding->m_hatchCheck = 0;
     }
     if (rounding->m_hatchColor < 1 || rounding->m_hatchColor > 255) {
-        CString text;
-        text.Format(L"%d", rounding->m_hatchColor);
-        NameUnusableValue({refuse.Source(), kHatchColor}, text, L"keine ganze Zahl von 1 bis 255", L"9");
+        CString shown;
+        shown.Format(L"%d", rounding->m_hatchColor);
+        NameUnusableValue({refuse.Source(), kHatchColor}, shown, L"keine ganze Zahl von 1 bis 255", L"9");
         rounding->m_hatchColor = 9;
     }
     AcGePoint3d start = AcGePoint3d::kOrigin, end = AcGePoint3d::kOrigin;

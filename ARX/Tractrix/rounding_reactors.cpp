@@ -206,10 +206,9 @@ int UpdateRounding(AcDbHandle mainHandle)
                 data.GetValue(kC3dStyle, &rounding->m_alignmentStyle, 0);
                 data.GetValue(kC3dLabelStyle, &rounding->m_labelStyle, 0);
             }
+            // The hatch's keys came checked with the rounding; read again
+            // here they would bring back a value it named and replaced.
             data.GetValue(kLayerKey, &rounding->m_layer, 0);
-            data.GetValue(kHatchCheck, &rounding->m_hatchCheck, 0);
-            data.GetValue(kHatchColor, &rounding->m_hatchColor, 0);
-            data.GetValue(kHatchLayer, &rounding->m_hatchLayer, 0);
             data.Close();
             main->close();
         }

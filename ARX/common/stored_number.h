@@ -22,6 +22,12 @@ void NameUnusableValue(const StoredKey& where, const CString& value, const CStri
 // done instead of taking the value ("Spuren bleiben, wie sie sind").
 void NameRefusedValue(const StoredKey& where, const CString& value, const CString& reason, const CString& done);
 
+// Why a value kept as another kind of group than its key is read as (a text
+// where a whole number or a real is kept) is not taken.
+inline const wchar_t* const kNoWholeNumberKept = L"keine ganze Zahl";
+inline const wchar_t* const kNoNumberKept = L"keine Zahl";
+inline const wchar_t* const kNoPointKept = L"kein Punkt";
+
 // A number kept as a typed group (a real) as the command line shows it.
 CString StoredRealText(double value);
 

@@ -52,6 +52,11 @@ public:
   bool GetValue(const ACHAR* app, CArray<double>& values);
   bool GetValue(const ACHAR* app, CArray<int>& values);
   bool GetValue(const CString& app, resbuf* unused);
+  // The index-th value of app as the command line shows it, whatever its
+  // kind (a text as it stands, a number or point as stored, "(Gruppe
+  // <code>)" for other items): names a value its typed read did not take.
+  // False when the object holds no such value of app.
+  bool GetShown(const ACHAR* app, CString* shown, int index = 0);
 
   bool RemoveKey(const ACHAR* app);
   int GetKeys(CStringArray* keys);

@@ -286,6 +286,38 @@ bool KeluaXdata::GetValue(const ACHAR* app, AcGePoint2d* value, int index) {
   return true;
 }
 
+bool KeluaXdata::GetShown(const ACHAR* app, CString* shown, int index) {
+  if (m_object == nullptr || IsEmptyName(app)) return false;
+  RbChain chain(m_object->xData(app));
+  const resbuf* rb = chain ? chain->rbnext : nullptr;
+  for (int i = 0; i < index && rb != nullptr; ++i) rb = rb->rbnext;
+  if (rb == nullptr) return false;
+  CString text;
+  int whole = 0;
+  switch (kelua::KindOf(rb->restype)) {
+    case kelua::ItemKind::Text:
+      text = rb->resval.rstring ? rb->resval.rstring : L"";
+      break;
+    case kelua::ItemKind::Real:
+      text.Format(L"%.15g", rb->resval.rreal);
+      break;
+    case kelua::ItemKind::Point:
+      text.Format(L"%.15g,%.15g,%.15g", rb->resval.rpoint[0], rb->resval.rpoint[1], rb->resval.rpoint[2]);
+      break;
+    case kelua::ItemKind::Short:
+    case kelua::ItemKind::Long:
+      kelua::ReadInteger(rb, &whole);
+      text.Format(L"%d", whole);
+      break;
+    default:
+      if (rb->restype == kHandle && rb->resval.rstring) text = rb->resval.rstring;
+      else text.Format(L"(Gruppe %d)", rb->restype);
+      break;
+  }
+  if (shown) *shown = text;
+  return true;
+}
+
 // ---- lists and the value cache ----------------------------------------------
 
 template <class Array, class Read>

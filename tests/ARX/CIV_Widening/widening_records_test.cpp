@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <string>
 
 #include "widening_records.h"
@@ -104,6 +105,48 @@ TEST_F(WideningRecords, MissingKeysTakeTheReadDefaults)
     EXPECT_EQ(b.a, 16.0);
     EXPECT_EQ(b.r2, 30.0);
     EXPECT_EQ(b.p0, AcGePoint3d());
+}
+
+// A text kept where a number is read, or a negative speed other than the
+// mark for lengths by hand, is named by the check, never taken as a default.
+TEST_F(WideningRecords, AValueOfAnotherKindOrAnUnmarkedNegativeSpeedIsNamed)
+{
+    const AcDbObjectId base = Straight();
+    struct Case {
+        const wchar_t* key;
+        std::function<void(KeluaXdata&)> store;
+        const wchar_t* fault;  // empty: read as meant
+    } cases[] = {
+        {L"WID_SIDE", [](KeluaXdata& d) { d.SetValue(L"WID_SIDE", L"abc"); }, L"WID_SIDE \"abc\": keine ganze Zahl"},
+        {L"WID_OFFSET", [](KeluaXdata& d) { d.SetValue(L"WID_OFFSET", L"0,4"); }, L"WID_OFFSET \"0,4\": keine Zahl"},
+        {L"WID_P0", [](KeluaXdata& d) { d.SetValue(L"WID_P0", L""); }, L"WID_P0 \"\": kein Punkt"},
+        {L"WID_SPEED", [](KeluaXdata& d) { d.SetValue(L"WID_SPEED", -5.0); }, L"WID_SPEED -5: keine Zahl von 0 bis 10000"},
+        {L"WID_SPEED", [](KeluaXdata& d) { d.SetValue(L"WID_SPEED", -1.0); }, L""},
+        {L"WID_SPEED", [](KeluaXdata& d) { d.SetValue(L"WID_SPEED", 0.0); }, L""},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::wstring(c.key) + L" " + c.fault);
+        const AcDbObjectId element = Straight(10);
+        twidening w;
+        ASSERT_TRUE(WriteWideningData(element, base, w));
+        {
+            KeluaXdata data(element, AcDb::kForWrite);
+            c.store(data);
+        }
+        twidening read;
+        ASSERT_TRUE(ReadWideningData(element, read, nullptr));
+        EXPECT_EQ(StoredWideningFault(read), CString(c.fault));
+    }
+    // The bus bay's keys alike.
+    const AcDbObjectId bay = Straight(10);
+    ASSERT_TRUE(WriteBusStopData(bay, base, tbusstop()));
+    {
+        KeluaXdata data(bay, AcDb::kForWrite);
+        data.SetValue(L"BUS_T", L"abc");
+    }
+    tbusstop b;
+    ASSERT_TRUE(ReadBusStopData(bay, b, nullptr));
+    EXPECT_EQ(StoredBusStopFault(b), CString(L"BUS_T \"abc\": keine Zahl"));
 }
 
 TEST_F(WideningRecords, OnlyMarkedElementsAreRead)

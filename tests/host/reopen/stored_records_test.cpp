@@ -1,0 +1,378 @@
+// The sample job's drawing with one stored value of a plug-in's record edited
+// at a time in its DXF text, as another program, a hand edit or a damaged file
+// leaves it, then the edit that rebuilds what follows it: the road's axis
+// changed (lanes, widening, bus bay, kerb return), the slope edge moved (slope
+// hatching) or the quantities run again (material definitions). Each value is
+// read as meant where its use takes it, else named with its key and what is
+// done; the drawing always saves and reads back.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <functional>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "acad/arx.h"
+#include "run_vantor.h"
+#include "sample_job.h"
+#include "saved_drawing_lookups.h"
+
+namespace fs = std::filesystem;
+using namespace vantor::test;
+using namespace vantor::test::reopen;
+
+namespace {
+
+const std::string kPlugins = "--load civ_lanes --load CIV_Widening --load Tractrix --load CIV_HatchPoly "
+                             "--load CIV_VOLUME ";
+
+// The road's axis turned and its first curve tightened, as the next day's script does.
+const std::string kChangeTheRoad =
+    "CIVALIGN\nAchse 1\nYes\n\n31\n"
+    "L 120, S 0 240 60, A 240 90, S 240 0 60, L 80, S 0 -300 50, A -300 70, S -300 0 50, L 100\n";
+// The slope hatching's upper edge moved.
+const std::string kMoveTheSlopeEdge = "MOVE\n#24\n0,0\n0.5,0.25\n";
+// The quantities of the stored material definitions, as the sample job runs them.
+const std::string kBillTheMaterials = "CIV_REB21003\n[dialog 123]\nselect 119 Nord\nselect 117 Achse 1\n"
+                                      "select 118 Querprofile\nset 113 build/samples/edited.vol\n"
+                                      "set 116 build/samples/edited.13d\nclick 1\n";
+// The same with the terrain left out: the material of the formation alone is
+// refused at OK, and the dialog cancelled.
+const std::string kBillWithoutTheTerrain = "CIV_REB21003\n[message ok]\n[dialog 123]\nselect 119 Nord\n"
+                                           "select 117 Achse 1\nselect 118 Querprofile\nclick 1\ncancel\n";
+// The same with the terrain's role named in a message box as the dialog opens.
+const std::string kBillWithAnUnknownRole = "CIV_REB21003\n[message ok]\n" + kBillWithoutTheTerrain.substr(13);
+
+// A drawing as its groups (code, value), in file order.
+struct Group {
+    int code;
+    std::string value;
+};
+using Groups = std::vector<Group>;
+
+Groups groupsOf(const std::string& dxf)
+{
+    Groups groups;
+    std::istringstream in(dxf);
+    std::string code, value;
+    while (std::getline(in, code) && std::getline(in, value)) {
+        if (!value.empty() && value.back() == '\r')
+            value.pop_back();
+        groups.push_back({std::stoi(code), value});
+    }
+    return groups;
+}
+
+std::string dxfOf(const Groups& groups)
+{
+    std::string out;
+    char code[16];
+    for (const Group& g : groups) {
+        std::snprintf(code, sizeof code, "%3d\n", g.code);
+        out += code + g.value + "\n";
+    }
+    return out;
+}
+
+// The index of the object whose handle is h; groups.size() when none.
+size_t objectOf(const Groups& groups, const std::string& h)
+{
+    for (size_t i = 1; i < groups.size(); ++i)
+        if (groups[i].code == 5 && groups[i].value == h && groups[i - 1].code == 0)
+            return i - 1;
+    return groups.size();
+}
+
+// The handle that the entry key of the object at `at` (a dictionary) names.
+std::string entryOf(const Groups& groups, size_t at, const std::string& key)
+{
+    for (size_t i = at + 1; i + 1 < groups.size() && groups[i].code != 0; ++i)
+        if (groups[i].code == 3 && groups[i].value == key)
+            return groups[i + 1].value;
+    return {};
+}
+
+// The edit of one stored value.
+using Edit = std::function<void(Groups&)>;
+
+// The index-th item of the xrecord key of the named dictionary: its code and
+// value replaced (a code of 0 keeps the code).
+Edit xrecordItem(const std::string& dictionary, const std::string& key, int index, int code, const std::string& value)
+{
+    return [=](Groups& groups) {
+        // The named objects' dictionary is the first object of the section.
+        size_t named = 0;
+        while (named < groups.size() && !(groups[named].code == 0 && groups[named].value == "DICTIONARY"))
+            ++named;
+        const size_t dict = objectOf(groups, entryOf(groups, named, dictionary));
+        ASSERT_LT(dict, groups.size()) << dictionary;
+        size_t at = objectOf(groups, entryOf(groups, dict, key));
+        ASSERT_LT(at, groups.size()) << key;
+        while (groups[at].code != 280)
+            ++at;
+        at += 1 + index;
+        ASSERT_NE(groups[at].code, 0) << key << " holds no item " << index;
+        if (code != 0)
+            groups[at].code = code;
+        groups[at].value = value;
+    };
+}
+
+Edit lane(int index, const std::string& value)
+{
+    return xrecordItem("C3D_HALIGN_1F", "LANES", index, 0, value);
+}
+
+Edit recordText(const std::string& dictionary, const std::string& key, const std::string& value)
+{
+    return xrecordItem(dictionary, key, 0, 1, value);
+}
+
+// The value of key in the extended data of the one entity that carries the
+// application mark: code and value replaced (a code of 0 keeps the code).
+Edit xdataItem(const std::string& mark, const std::string& key, int code, const std::string& value)
+{
+    return [=](Groups& groups) {
+        int edited = 0;
+        for (size_t i = 0; i < groups.size(); ++i) {
+            if (groups[i].code != 1001 || groups[i].value != mark)
+                continue;
+            size_t start = i, end = i;
+            while (groups[start].code != 0)
+                --start;
+            while (end < groups.size() && groups[end].code != 0)
+                ++end;
+            for (size_t k = start; k + 1 < end; ++k)
+                if (groups[k].code == 1001 && groups[k].value == key) {
+                    if (code != 0)
+                        groups[k + 1].code = code;
+                    groups[k + 1].value = value;
+                    ++edited;
+                    break;
+                }
+        }
+        EXPECT_EQ(edited, 1) << "one element carries " << mark << " and " << key;
+    };
+}
+
+Edit xdata(const std::string& mark, const std::string& key, const std::string& value)
+{
+    return xdataItem(mark, key, 0, value);
+}
+
+// A text where the key keeps a typed number.
+Edit xdataText(const std::string& mark, const std::string& key, const std::string& value)
+{
+    return xdataItem(mark, key, 1000, value);
+}
+
+struct Case {
+    const char* what;
+    Edit edit;
+    const std::string& rebuild;
+    const char* note;  // a part of the line that names the value; nullptr: read as meant, no note
+};
+
+// The sample job in a folder of the test's own (CTest runs the tests side by
+// side); each case on an edited copy of its drawing.
+class StoredRecords : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        folder_ = outputDir() / (std::string("stored_records_") +
+                                 ::testing::UnitTest::GetInstance()->current_test_info()->name());
+        const Outcome job = runSampleJob(folder_);
+        ASSERT_EQ(job.status, 0) << job.out;
+        drawing_ = groupsOf(fileBytes(folder_ / "build/samples/sample_out.dxf"));
+        ASSERT_FALSE(drawing_.empty());
+    }
+
+    // The case's edit on a copy of the job's drawing, then its rebuild in a
+    // session; the saved drawing is opened again.
+    void run(const Case& c)
+    {
+        SCOPED_TRACE(c.what);
+        const fs::path edited = folder_ / "edited.dxf";
+        const fs::path saved = folder_ / "saved.dxf";
+        fs::remove(saved);
+        Groups groups = drawing_;
+        c.edit(groups);
+        if (::testing::Test::HasFatalFailure())
+            return;
+        std::ofstream(edited, std::ios::binary) << dxfOf(groups);
+        const fs::path script = folder_ / "rebuild.scr";
+        std::ofstream(script, std::ios::binary) << c.rebuild;
+        const Outcome r = runShellCommand("cd " + shellWord(folder_) + " && " + VANTOR_BINARY_DIR +
+                                          "/bin/vantor --open " + shellWord(edited) + " --support samples/vantor " +
+                                          kPlugins + "--save " + shellWord(saved) + " " + shellWord(script) + " 2>&1");
+        EXPECT_EQ(r.status, 0) << r.out;
+        if (c.note != nullptr)
+            EXPECT_TRUE(has(r.out, c.note)) << r.out;
+        else
+            EXPECT_FALSE(has(r.out, "\": k")) << r.out;
+        EXPECT_FALSE(has(r.out, "not finite")) << r.out;
+        AcDbDatabase back(false);
+        EXPECT_EQ(back.dxfIn(saved.wstring().c_str()), Acad::eOk) << r.out;
+    }
+
+    fs::path folder_;
+    Groups drawing_;
+};
+
+// LANES holds per lane its name (1), width (40), number (70) and flag (70);
+// the first lane is the outer left one.
+TEST_F(StoredRecords, LanesAreReadWithinTheDialogsLimitsOrLeftAsDrawn)
+{
+    const char* const kept = "; die Spuren bleiben, wie sie sind.";
+    const Case cases[] = {
+        {"width 1e300", lane(1, "1e300"), kChangeTheRoad,
+         "Breite (40) \"1e+300\": keine Zahl \xC3\xBC" "ber 0 bis 50; die Spuren bleiben"},
+        {"width -5", lane(1, "-5"), kChangeTheRoad, "Breite (40) \"-5\": keine Zahl"},
+        {"width 0", lane(1, "0"), kChangeTheRoad, "Breite (40) \"0\": keine Zahl"},
+        {"width 51", lane(1, "51"), kChangeTheRoad, "Breite (40) \"51\": keine Zahl"},
+        {"width 50", lane(1, "50"), kChangeTheRoad, nullptr},
+        {"number 0", lane(2, "0"), kChangeTheRoad, "Nummer (70) \"0\": keine Spurnummer"},
+        {"number 99", lane(2, "99"), kChangeTheRoad, "Nummer (70) \"99\": keine Spurnummer"},
+        {"number -5", lane(2, "-5"), kChangeTheRoad, kept},
+        {"flag 2", lane(3, "2"), kChangeTheRoad, "Schalter (70) \"2\": keiner der Werte 0, 1"},
+        {"flag -5", lane(3, "-5"), kChangeTheRoad, kept},
+    };
+    for (const Case& c : cases)
+        run(c);
+}
+
+TEST_F(StoredRecords, DrawingTheCurveWideningsIsAFlag)
+{
+    const char* const named = "\": kein Schalter \"1\" oder \"0\"; es gilt 1.";
+    const auto flag = [](const char* value) { return recordText("C3D_HALIGN_1F", "LANES_DRAW_EXTENSIONS", value); };
+    const Case cases[] = {
+        {"abc", flag("abc"), kChangeTheRoad, named},
+        {"2", flag("2"), kChangeTheRoad, named},
+        {"0,4", flag("0,4"), kChangeTheRoad, named},
+        {"-5", flag("-5"), kChangeTheRoad, named},
+        {"1e300", flag("1e300"), kChangeTheRoad, named},
+        {"0", flag("0"), kChangeTheRoad, nullptr},
+        {"empty", flag(""), kChangeTheRoad, nullptr},
+    };
+    for (const Case& c : cases)
+        run(c);
+}
+
+// A widening's or bus bay's value no outline is built from leaves it where
+// it was, named with its key and the value.
+TEST_F(StoredRecords, WideningAndBusBayKeysAreCheckedBeforeTheRebuild)
+{
+    const std::string widening = "CIV_WIDENING";
+    const std::string bus = "C3D_BUSSTOP";
+    const Case cases[] = {
+        {"WID_SIDE 99", xdata(widening, "WID_SIDE", "99"), kChangeTheRoad, "WID_SIDE 99: keiner der Werte 1, -1"},
+        {"WID_SIDE -5", xdata(widening, "WID_SIDE", "-5"), kChangeTheRoad, "WID_SIDE -5: keiner der Werte"},
+        {"WID_SIDE 0", xdata(widening, "WID_SIDE", "0"), kChangeTheRoad, "WID_SIDE 0: keiner der Werte"},
+        {"WID_SIDE abc", xdataText(widening, "WID_SIDE", "abc"), kChangeTheRoad,
+         "WID_SIDE \"abc\": keine ganze Zahl"},
+        {"WID_TYPE1 -5", xdata(widening, "WID_TYPE1", "-5"), kChangeTheRoad, "WID_TYPE1 -5: keiner der Werte"},
+        {"WID_TYPE1 empty", xdataText(widening, "WID_TYPE1", ""), kChangeTheRoad, "WID_TYPE1 \"\": keine ganze Zahl"},
+        {"WID_DIRECTION 2", xdata(widening, "WID_DIRECTION", "2"), kChangeTheRoad, "WID_DIRECTION 2:"},
+        {"WID_OFFSET 1e300", xdata(widening, "WID_OFFSET", "1e300"), kChangeTheRoad, "WID_OFFSET 1e+300:"},
+        {"WID_OFFSET 0,4", xdataText(widening, "WID_OFFSET", "0,4"), kChangeTheRoad, "WID_OFFSET \"0,4\": keine Zahl"},
+        {"WID_SPEED -5", xdata(widening, "WID_SPEED", "-5"), kChangeTheRoad, "WID_SPEED -5: keine Zahl"},
+        {"WID_R1 0", xdata(widening, "WID_R1", "0"), kChangeTheRoad, "WID_R1 0: keine Zahl"},
+        {"C3D_MAINHANDLE abc", xdata(widening, "C3D_MAINHANDLE", "abc"), kChangeTheRoad,
+         "C3D_MAINHANDLE \"abc\": kein Handle eines Objekts der Zeichnung"},
+        {"C3D_MAINHANDLE empty", xdata(widening, "C3D_MAINHANDLE", ""), kChangeTheRoad,
+         "C3D_MAINHANDLE \"\": kein Handle"},
+        {"C3D_MAINHANDLE 0", xdata(widening, "C3D_MAINHANDLE", "0"), kChangeTheRoad, "C3D_MAINHANDLE \"0\": kein Handle"},
+        {"BUS_T 0", xdata(bus, "BUS_T", "0"), kChangeTheRoad, "BUS_T 0: keine Zahl von 0.001 bis 1000"},
+        {"BUS_T -5", xdata(bus, "BUS_T", "-5"), kChangeTheRoad, "BUS_T -5: keine Zahl von 0.001 bis 1000"},
+        {"BUS_T 1e300", xdata(bus, "BUS_T", "1e300"), kChangeTheRoad, "BUS_T 1e+300: keine Zahl"},
+        {"BUS_T abc", xdataText(bus, "BUS_T", "abc"), kChangeTheRoad, "BUS_T \"abc\": keine Zahl"},
+        {"BUS_L 0", xdata(bus, "BUS_L", "0"), kChangeTheRoad, "BUS_L 0: k\xC3\xBCrzer als die Ausrundungen"},
+        {"BUS_R1 0", xdata(bus, "BUS_R1", "0"), kChangeTheRoad, "BUS_R1 0: keine Zahl von 0.001 bis 1000"},
+        {"BUS_SIDE 5", xdata(bus, "BUS_SIDE", "5"), kChangeTheRoad, "BUS_SIDE 5: keiner der Werte 1, -1"},
+        {"BUS_SIDE abc", xdataText(bus, "BUS_SIDE", "abc"), kChangeTheRoad, "BUS_SIDE \"abc\": keine ganze Zahl"},
+    };
+    for (const Case& c : cases)
+        run(c);
+}
+
+// The kerb return's radius and the signs of its edges' sides and directions.
+TEST_F(StoredRecords, RoundingKeysAreNamedAndTheRoundingLeftAsDrawn)
+{
+    const std::string main = "INPUT_ELEM_SIDE";
+    const char* const kept = "; die Ausrundung bleibt, wie sie ist.";
+    const Case cases[] = {
+        {"INPUT_ELEM_SIDE 0", xdata(main, "INPUT_ELEM_SIDE", "0"), kChangeTheRoad,
+         "INPUT_ELEM_SIDE \"0\": keiner der Werte 1, -1; die Ausrundung bleibt"},
+        {"INPUT_ELEM_SIDE 99", xdata(main, "INPUT_ELEM_SIDE", "99"), kChangeTheRoad, kept},
+        {"INPUT_ELEM_SIDE abc", xdataText(main, "INPUT_ELEM_SIDE", "abc"), kChangeTheRoad,
+         "INPUT_ELEM_SIDE \"abc\": keine ganze Zahl; die Ausrundung bleibt"},
+        {"INPUT_ELEM_DIR 99", xdata(main, "INPUT_ELEM_DIR", "99"), kChangeTheRoad, "INPUT_ELEM_DIR \"99\""},
+        {"OUTPUT_ELEM_SIDE -5", xdata(main, "OUTPUT_ELEM_SIDE", "-5"), kChangeTheRoad, "OUTPUT_ELEM_SIDE \"-5\""},
+        {"RADIUS 1e300", xdata(main, "RADIUS", "1e300"), kChangeTheRoad,
+         "RADIUS \"1e+300\": keine Zahl \xC3\xBC" "ber 0 bis 100000; die Ausrundung bleibt"},
+        {"RADIUS -5", xdata(main, "RADIUS", "-5"), kChangeTheRoad, "RADIUS \"-5\": keine Zahl"},
+        {"RADIUS 0", xdata(main, "RADIUS", "0"), kChangeTheRoad, "RADIUS \"0\": keine Zahl"},
+        {"RADIUS abc", xdataText(main, "RADIUS", "abc"), kChangeTheRoad, "RADIUS \"abc\": keine Zahl; die Ausrundung"},
+        {"HATCH_COLOR 0,4", xdataText(main, "HATCH_COLOR", "0,4"), kChangeTheRoad,
+         "HATCH_COLOR \"0,4\": keine ganze Zahl; es gilt 9."},
+    };
+    for (const Case& c : cases)
+        run(c);
+}
+
+// The hatching's flags are "1" or "0"; a value is named where it is kept.
+TEST_F(StoredRecords, SlopeHatchingFlagsAndWordsAreNamedWhereTheyAreKept)
+{
+    const std::string record = "CIV_HATCHPOLY_1";
+    const char* const lines = "rterbuch CIV_HATCHPOLY_1, PATTERN_LINES \"";
+    const Case cases[] = {
+        {"PATTERN_LINES abc", recordText(record, "PATTERN_LINES", "abc"), kMoveTheSlopeEdge, lines},
+        {"PATTERN_LINES -5", recordText(record, "PATTERN_LINES", "-5"), kMoveTheSlopeEdge,
+         "PATTERN_LINES \"-5\": kein Schalter \"1\" oder \"0\"; es gilt 1."},
+        {"PATTERN_LINES empty", recordText(record, "PATTERN_LINES", ""), kMoveTheSlopeEdge, "PATTERN_LINES \"\":"},
+        {"PATTERN_LINES 0,4", recordText(record, "PATTERN_LINES", "0,4"), kMoveTheSlopeEdge, "PATTERN_LINES \"0,4\":"},
+        {"PATTERN_LINES 2", recordText(record, "PATTERN_LINES", "2"), kMoveTheSlopeEdge, "PATTERN_LINES \"2\":"},
+        {"PATTERN_SOLID abc", recordText(record, "PATTERN_SOLID", "abc"), kMoveTheSlopeEdge,
+         "rterbuch CIV_HATCHPOLY_1, PATTERN_SOLID \"abc\": kein Schalter"},
+        {"PATTERN_SOLID 0", recordText(record, "PATTERN_SOLID", "0"), kMoveTheSlopeEdge, nullptr},
+        {"BOUNDARY_TYPE abc", recordText(record, "BOUNDARY_TYPE", "abc"), kMoveTheSlopeEdge,
+         "rterbuch CIV_HATCHPOLY_1, BOUNDARY_TYPE \"abc\": keiner der Werte \"EDGES\", \"4BOUNDING_POINTS\"; es "
+         "gilt EDGES."},
+        {"HATCH_DENSITY abc", recordText(record, "HATCH_DENSITY", "abc"), kMoveTheSlopeEdge,
+         "rterbuch CIV_HATCHPOLY_1, HATCH_DENSITY \"abc\""},
+        {"HATCH_DENSITY 1e300", recordText(record, "HATCH_DENSITY", "1e300"), kMoveTheSlopeEdge,
+         "rterbuch CIV_HATCHPOLY_1, HATCH_DENSITY \"1e300\""},
+        {"HATCH_DENSITY 0,4", recordText(record, "HATCH_DENSITY", "0,4"), kMoveTheSlopeEdge, nullptr},
+    };
+    for (const Case& c : cases)
+        run(c);
+}
+
+// The material "Abtrag" between the terrain (role 1, upper boundary) and the
+// formation; a role or kind its use cannot take leaves the entry out, named.
+TEST_F(StoredRecords, MaterialDefinitionsNameAnEntryTheyLeaveOut)
+{
+    const auto defs = [](const char* terrain) {
+        return recordText("C3D_MATERIAL_DEFS", "data1",
+                          std::string("Abtrag *t 0 *attr =") + terrain + "=Planum *t 2 *attr 0;");
+    };
+    const char* const unknownRole = "Die gespeicherte Funktion von Gelaende ist unbekannt; der Eintrag wird weggelassen.";
+    const Case cases[] = {
+        {"as stored", defs("Gelaende *t 2 *attr 1"), kBillTheMaterials, nullptr},
+        {"role empty", defs("Gelaende *t 2 *attr "), kBillWithoutTheTerrain,
+         "Die Oberfl\xC3\xA4" "che Gelaende des Materials Abtrag hat keine Funktion und wird \xC3\xBC" "bergangen."},
+        {"role abc", defs("Gelaende *t 2 *attr abc"), kBillWithAnUnknownRole, unknownRole},
+        {"role -5", defs("Gelaende *t 2 *attr -5"), kBillWithAnUnknownRole, unknownRole},
+        {"role 0,4", defs("Gelaende *t 2 *attr 0,4"), kBillWithAnUnknownRole, unknownRole},
+        {"kind abc", defs("Gelaende *t abc *attr 1"), kBillWithoutTheTerrain, "Eintrag Gelaende *t \"abc\": keiner der Werte"},
+        {"kind -5", defs("Gelaende *t -5 *attr 1"), kBillWithoutTheTerrain, "Eintrag Gelaende *t \"-5\": keiner der Werte"},
+        {"kind 9", defs("Gelaende *t 9 *attr 1"), kBillWithoutTheTerrain, "Eintrag Gelaende *t \"9\": keiner der Werte"},
+        {"kind 0,4", defs("Gelaende *t 0,4 *attr 1"), kBillWithoutTheTerrain, "Eintrag Gelaende *t \"0,4\": keiner der Werte"},
+    };
+    for (const Case& c : cases)
+        run(c);
+}
+
+} // namespace
