@@ -219,8 +219,13 @@ void RebuildIslandsForAlignment(const IslandReactorKeys& keys, const AcDbHandle&
             ReadIslandXdata(xdata);
         }
         const tisland& record = IslandRecord();
-        if (!IsIslandType(record.islandType))
+        // A stored value the dialog would not take stops the rebuild by name.
+        if (const CString fault = StoredIslandFault(record); !fault.IsEmpty()) {
+            ACHAR island[17] = {};
+            id.handle().getIntoAsciiBuffer(island, 17);
+            acutPrintf(L"\nInsel #%ls, %ls; die Insel bleibt, wie sie ist.\n", island, fault.GetString());
             continue;
+        }
         CStringArray auxiliaries;
         SplitString(record.handles, L";", auxiliaries);
         if (auxiliaries.GetSize() > 0)

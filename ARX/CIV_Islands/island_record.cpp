@@ -1,5 +1,8 @@
 #include "island_record.h"
 
+#include <cmath>
+#include <initializer_list>
+#include <limits>
 #include <memory>
 
 #include "acad/dbcircle.h"
@@ -7,15 +10,29 @@
 #include "acad/dbopen.h"
 #include "island_drawing.h"
 #include "islands_msg.h"
+#include "leading_number.h"
+#include "stored_number.h"
 
 namespace ik = island_key;
 
 namespace {
 
+// A key holding another kind of value than it is read as is remembered,
+// the first one, in the record's otherKind.
+void NoteOtherKind(KeluaXdata& xdata, const wchar_t* key, const wchar_t* reason)
+{
+    CString shown;
+    CString& otherKind = IslandRecord().otherKind;
+    if (otherKind.IsEmpty() && xdata.GetShown(key, &shown))
+        otherKind.Format(L"%s \"%s\": %s", key, shown.GetString(), reason);
+}
+
 void ReadInt(KeluaXdata& xdata, const wchar_t* key, int& field, int fallback)
 {
-    if (!xdata.GetValue(key, &field, 0))
-        field = fallback;
+    if (xdata.GetValue(key, &field, 0))
+        return;
+    field = fallback;
+    NoteOtherKind(xdata, key, kNoWholeNumberKept);
 }
 
 bool ReadText(KeluaXdata& xdata, const wchar_t* key, CString& field, const wchar_t* fallback)
@@ -23,6 +40,7 @@ bool ReadText(KeluaXdata& xdata, const wchar_t* key, CString& field, const wchar
     if (xdata.GetValue(key, &field, 0))
         return true;
     field = fallback;
+    NoteOtherKind(xdata, key, L"kein Text");
     return false;
 }
 
@@ -43,6 +61,7 @@ tisland& IslandRecord()
 bool ReadIslandXdata(KeluaXdata& xdata)
 {
     tisland& r = IslandRecord();
+    r.otherKind.Empty();
     ReadInt(xdata, ik::kType, r.islandType, 0);
     ReadText(xdata, ik::kHandles, r.handles, L"");
     ReadInt(xdata, ik::kDrawHatch1, r.drawHatch1, 1);
@@ -97,6 +116,100 @@ bool ReadIslandXdata(KeluaXdata& xdata)
     if (!last)
         r.triangularIslandOrientation = 1;
     return last;
+}
+
+namespace {
+
+// One key of an island as the islands' dialog takes it: a code from a list
+// (flags 0/1, signs 1/-1), or a size kept as text that must be a number above
+// 0 (or at least 0).
+struct IslandKeyRule {
+    const wchar_t* key;
+    int code = 0;
+    std::initializer_list<int> codes = {};
+    const CString* text = nullptr;
+    FieldFloor floor = FieldFloor::AboveZero;
+};
+
+IslandKeyRule Code(const wchar_t* key, int value, std::initializer_list<int> codes)
+{
+    return {key, value, codes};
+}
+
+IslandKeyRule Size(const wchar_t* key, const CString& text, FieldFloor floor = FieldFloor::AboveZero)
+{
+    return {key, 0, {}, &text, floor};
+}
+
+CString FirstFault(std::initializer_list<IslandKeyRule> rules)
+{
+    for (const IslandKeyRule& rule : rules) {
+        CString fault;
+        if (rule.text != nullptr) {
+            const FieldLimits limits{rule.floor, std::numeric_limits<double>::max()};
+            if (std::isfinite(FieldNumber(*rule.text, limits)))
+                continue;
+            fault.Format(L"%s \"%s\": %s", rule.key, rule.text->GetString(),
+                         rule.floor == FieldFloor::AboveZero ? L"keine Zahl \u00fcber 0" : L"keine Zahl ab 0");
+            return fault;
+        }
+        bool listed = false;
+        for (int code : rule.codes)
+            listed = listed || code == rule.code;
+        if (!listed) {
+            fault.Format(L"%s \"%d\": %s", rule.key, rule.code, CodeListText(rule.codes).GetString());
+            return fault;
+        }
+    }
+    return CString();
+}
+
+}  // namespace
+
+CString StoredIslandFault(const tisland& r)
+{
+    if (!r.otherKind.IsEmpty())
+        return r.otherKind;
+    const std::initializer_list<int> flag = {0, 1}, sign = {1, -1};
+    CString fault = FirstFault({Code(ik::kType, r.islandType, {0, 1, 2, 3}), Code(ik::kDrawAs, r.drawAs, {0, 1, 2}),
+                                Code(ik::kDrawHatch1, r.drawHatch1, flag),
+                                Code(ik::kDrawConstructElem, r.drawConstructElem, flag),
+                                Code(ik::kDrawCharPoints, r.drawCharPoints, flag)});
+    if (!fault.IsEmpty())
+        return fault;
+    switch (r.islandType) {
+    case 0:
+    case 1:
+        fault = FirstFault({Code(ik::kDirectionA, r.directionA, sign), Size(ik::kRc, r.rc), Size(ik::kRd, r.rd),
+                            Size(ik::kRa, r.ra)});
+        if (!fault.IsEmpty() || r.islandType == 0)
+            return fault;
+        return FirstFault({Size(ik::kRoadWidth, r.roadWidth), Size(ik::kRr, r.rr),
+                           Code(ik::kDrawHatch2, r.drawHatch2, flag)});
+    case 2:
+        return FirstFault({Code(ik::kDirectionAL, r.directionAL, sign),
+                           Code(ik::kWithRightEdgeRO, r.withRightEdgeRO, flag),
+                           Code(ik::kTypeOfReference, r.typeOfReference, flag),
+                           Size(ik::kRoadWidthExit, r.roadWidthExit),
+                           Size(ik::kRoadWidthEntryLeftOut, r.roadWidthEntryLeftOut),
+                           Size(ik::kRoadWidthEntryRightOut, r.roadWidthEntryRightOut),
+                           Size(ik::kRadiusRA, r.radiusRA), Size(ik::kOffset, r.offset, FieldFloor::Zero),
+                           Size(ik::kLengthOfTransition, r.lengthOfTransition, FieldFloor::Zero),
+                           Code(ik::kDrawRightEdgeRO, r.drawRightEdgeRO, flag)});
+    default:
+        return FirstFault({Size(ik::kLengthM, r.lengthM), Size(ik::kOffsetM1, r.offsetM1, FieldFloor::Zero),
+                           Size(ik::kOffsetM2, r.offsetM2, FieldFloor::Zero), Size(ik::kLengthN, r.lengthN),
+                           Size(ik::kOffsetN1, r.offsetN1, FieldFloor::Zero),
+                           Size(ik::kOffsetN2, r.offsetN2, FieldFloor::Zero),
+                           Size(ik::kRadiusRounding, r.radiusRounding),
+                           // The list's "straight" stands for no radius.
+                           r.radiusTriangularIslandSide == GetIslandMsg(45115)
+                               ? Code(ik::kRadiusSide, 0, {0})
+                               : Size(ik::kRadiusSide, r.radiusTriangularIslandSide),
+                           Code(ik::kChainageFlowAX, r.chainageFlowAX, sign),
+                           Code(ik::kChainageFlowBX, r.chainageFlowBX, sign),
+                           Code(ik::kOrientation, r.triangularIslandOrientation, sign)});
+    }
 }
 
 void TagIslandEntity(AcDbObject* entity, const AcDbHandle& main)

@@ -94,6 +94,9 @@ struct tisland {
     int chainageFlowAX = 0;
     int chainageFlowBX = 0;
     int triangularIslandOrientation = 0;
+    // Read back: the first key holding another kind of value than it is read
+    // as, named ("RC \"5\": kein Text"); empty when none.
+    CString otherKind;
 };
 
 // The plug-in's one record.
@@ -102,6 +105,12 @@ tisland& IslandRecord();
 // Fills the global record from the main element the reader is attached to;
 // missing keys take their defaults. True when the last key was present.
 bool ReadIslandXdata(KeluaXdata& xdata);
+
+// The first value of an island of its type that the islands' dialog would
+// not take (a code or sign outside its list, a size that is no number above
+// 0, an offset below 0, a value of another kind), named as "<KEY> \"<value>\":
+// <reason>"; empty when the island can be rebuilt from what it keeps.
+CString StoredIslandFault(const tisland& r);
 
 // True when the island type read from a drawing names one of the four types.
 inline bool IsIslandType(int type) { return type >= 0 && type <= 3; }

@@ -1,6 +1,8 @@
 #include "widening_records.h"
 
 #include <cmath>
+#include <type_traits>
+#include <variant>
 
 #include "KeluaXdata.h"
 #include "acad/dbopen.h"
@@ -30,6 +32,64 @@ void Read(KeluaXdata& data, const ACHAR* key, T& field, T fallback, CString& oth
 
 }  // namespace
 
+namespace {
+
+// The keys of a record's extended data: the field each keeps and the value a
+// missing key reads as. The writer and the reader both go through the table.
+template <class Record>
+struct StoredKeyOf {
+    const wchar_t* key;
+    std::variant<int Record::*, double Record::*, AcGePoint3d Record::*> field;
+    double fallback = 0.0;  // a point's: the origin
+};
+
+const StoredKeyOf<twidening> kWideningKeys[] = {
+    {L"WID_TYPE1", &twidening::type1},       {L"WID_TYPE2", &twidening::type2},
+    {L"WID_TYPE3", &twidening::type3},       {L"WID_ANCHOR", &twidening::anchor},
+    {L"WID_DEFINITION", &twidening::definition}, {L"WID_SIDE", &twidening::side},
+    {L"WID_DIRECTION", &twidening::direction}, {L"WID_STATION0", &twidening::station0},
+    {L"WID_STATION1", &twidening::station1}, {L"WID_OFFSET", &twidening::offset, 3.0},
+    {L"WID_SPEED", &twidening::speed, 130.0}, {L"WID_LENGTH1", &twidening::length1, 50.0},
+    {L"WID_LENGTH2", &twidening::length2, 50.0}, {L"WID_MIDLENGTH", &twidening::midLength, 50.0},
+    {L"WID_R1", &twidening::r1, 50.0},       {L"WID_R2", &twidening::r2, 50.0},
+    {L"WID_R3", &twidening::r3, 50.0},       {L"WID_R4", &twidening::r4, 50.0},
+    {L"WID_P0", &twidening::p0},             {L"WID_P1", &twidening::p1},
+};
+
+const StoredKeyOf<tbusstop> kBusStopKeys[] = {
+    {L"BUS_ANCHOR", &tbusstop::anchor},  {L"BUS_SIDE", &tbusstop::side},
+    {L"BUS_DIRECTION", &tbusstop::direction}, {L"BUS_STATION", &tbusstop::station},
+    {L"BUS_T", &tbusstop::t, 3.0},       {L"BUS_A", &tbusstop::a, 16.0},
+    {L"BUS_L", &tbusstop::l, 12.0},      {L"BUS_B", &tbusstop::b, 12.0},
+    {L"BUS_R1", &tbusstop::r1, 40.0},    {L"BUS_R2", &tbusstop::r2, 30.0},
+    {L"BUS_R3", &tbusstop::r3, 20.0},    {L"BUS_R4", &tbusstop::r4, 40.0},
+    {L"BUS_P0", &tbusstop::p0},
+};
+
+template <class Record, size_t N>
+void WriteKeys(KeluaXdata& data, const StoredKeyOf<Record> (&keys)[N], const Record& record)
+{
+    for (const auto& k : keys)
+        std::visit([&](auto member) { data.SetValue(k.key, record.*member); }, k.field);
+}
+
+template <class Record, size_t N>
+void ReadKeys(KeluaXdata& data, const StoredKeyOf<Record> (&keys)[N], Record& record)
+{
+    for (const auto& k : keys)
+        std::visit(
+            [&](auto member) {
+                using Field = std::remove_reference_t<decltype(record.*member)>;
+                Field fallback{};
+                if constexpr (!std::is_same_v<Field, AcGePoint3d>)
+                    fallback = static_cast<Field>(k.fallback);
+                Read(data, k.key, record.*member, fallback, record.otherKind);
+            },
+            k.field);
+}
+
+}  // namespace
+
 bool WriteWideningData(AcDbObjectId element, AcDbObjectId base, const twidening& w)
 {
     const CString handle = EntityHandleText(base);
@@ -38,27 +98,12 @@ bool WriteWideningData(AcDbObjectId element, AcDbObjectId base, const twidening&
         return false;
     data.SetValue(L"CIV_WIDENING", 0);
     data.SetValue(L"C3D_MAINHANDLE", static_cast<const ACHAR*>(handle));
-    data.SetValue(L"WID_TYPE1", w.type1);
-    data.SetValue(L"WID_TYPE2", w.type2);
-    data.SetValue(L"WID_TYPE3", w.type3);
-    data.SetValue(L"WID_ANCHOR", w.anchor);
-    data.SetValue(L"WID_DEFINITION", w.definition & 1);
-    data.SetValue(L"WID_SIDE", w.side);
-    data.SetValue(L"WID_DIRECTION", w.direction);
-    data.SetValue(L"WID_STATION0", w.station0);
-    data.SetValue(L"WID_STATION1", w.station1);
-    data.SetValue(L"WID_OFFSET", w.offset);
+    twidening stored = w;
+    stored.definition = w.definition & 1;
     // Hand-entered lengths are marked by a speed of -1.
-    data.SetValue(L"WID_SPEED", (w.definition & 2) ? -1.0 : w.speed);
-    data.SetValue(L"WID_LENGTH1", w.length1);
-    data.SetValue(L"WID_LENGTH2", w.length2);
-    data.SetValue(L"WID_MIDLENGTH", w.midLength);
-    data.SetValue(L"WID_R1", w.r1);
-    data.SetValue(L"WID_R2", w.r2);
-    data.SetValue(L"WID_R3", w.r3);
-    data.SetValue(L"WID_R4", w.r4);
-    data.SetValue(L"WID_P0", w.p0);
-    data.SetValue(L"WID_P1", w.p1);
+    if (w.definition & 2)
+        stored.speed = -1.0;
+    WriteKeys(data, kWideningKeys, stored);
     data.Close();
     return true;
 }
@@ -71,19 +116,7 @@ bool WriteBusStopData(AcDbObjectId element, AcDbObjectId base, const tbusstop& b
         return false;
     data.SetValue(L"C3D_BUSSTOP", 0);
     data.SetValue(L"C3D_MAINHANDLE", static_cast<const ACHAR*>(handle));
-    data.SetValue(L"BUS_ANCHOR", b.anchor);
-    data.SetValue(L"BUS_SIDE", b.side);
-    data.SetValue(L"BUS_DIRECTION", b.direction);
-    data.SetValue(L"BUS_STATION", b.station);
-    data.SetValue(L"BUS_T", b.t);
-    data.SetValue(L"BUS_A", b.a);
-    data.SetValue(L"BUS_L", b.l);
-    data.SetValue(L"BUS_B", b.b);
-    data.SetValue(L"BUS_R1", b.r1);
-    data.SetValue(L"BUS_R2", b.r2);
-    data.SetValue(L"BUS_R3", b.r3);
-    data.SetValue(L"BUS_R4", b.r4);
-    data.SetValue(L"BUS_P0", b.p0);
+    WriteKeys(data, kBusStopKeys, b);
     data.Close();
     return true;
 }
@@ -95,26 +128,7 @@ bool ReadWideningData(AcDbObjectId element, twidening& record, CString* mainHand
     if (!data.IsValid() || !data.GetValue(L"CIV_WIDENING", &mark, 0) || mark < 0)
         return false;
     twidening w;
-    Read(data, L"WID_TYPE1", w.type1, 0, w.otherKind);
-    Read(data, L"WID_TYPE2", w.type2, 0, w.otherKind);
-    Read(data, L"WID_TYPE3", w.type3, 0, w.otherKind);
-    Read(data, L"WID_ANCHOR", w.anchor, 0, w.otherKind);
-    Read(data, L"WID_DEFINITION", w.definition, 0, w.otherKind);
-    Read(data, L"WID_SIDE", w.side, 0, w.otherKind);
-    Read(data, L"WID_DIRECTION", w.direction, 0, w.otherKind);
-    Read(data, L"WID_STATION0", w.station0, 0.0, w.otherKind);
-    Read(data, L"WID_STATION1", w.station1, 0.0, w.otherKind);
-    Read(data, L"WID_OFFSET", w.offset, 3.0, w.otherKind);
-    Read(data, L"WID_SPEED", w.speed, 130.0, w.otherKind);
-    Read(data, L"WID_LENGTH1", w.length1, 50.0, w.otherKind);
-    Read(data, L"WID_LENGTH2", w.length2, 50.0, w.otherKind);
-    Read(data, L"WID_MIDLENGTH", w.midLength, 50.0, w.otherKind);
-    Read(data, L"WID_R1", w.r1, 50.0, w.otherKind);
-    Read(data, L"WID_R2", w.r2, 50.0, w.otherKind);
-    Read(data, L"WID_R3", w.r3, 50.0, w.otherKind);
-    Read(data, L"WID_R4", w.r4, 50.0, w.otherKind);
-    Read(data, L"WID_P0", w.p0, AcGePoint3d(), w.otherKind);
-    Read(data, L"WID_P1", w.p1, AcGePoint3d(), w.otherKind);
+    ReadKeys(data, kWideningKeys, w);
     // Only the writer's mark for lengths by hand; any other negative speed
     // is a bad value, named by the check.
     if (w.speed == -1.0) {
@@ -266,19 +280,7 @@ bool ReadBusStopData(AcDbObjectId element, tbusstop& record, CString* mainHandle
         return false;
     tbusstop b;
     b.vehicle = -1;
-    Read(data, L"BUS_ANCHOR", b.anchor, 0, b.otherKind);
-    Read(data, L"BUS_SIDE", b.side, 0, b.otherKind);
-    Read(data, L"BUS_DIRECTION", b.direction, 0, b.otherKind);
-    Read(data, L"BUS_STATION", b.station, 0.0, b.otherKind);
-    Read(data, L"BUS_T", b.t, 3.0, b.otherKind);
-    Read(data, L"BUS_A", b.a, 16.0, b.otherKind);
-    Read(data, L"BUS_L", b.l, 12.0, b.otherKind);
-    Read(data, L"BUS_B", b.b, 12.0, b.otherKind);
-    Read(data, L"BUS_R1", b.r1, 40.0, b.otherKind);
-    Read(data, L"BUS_R2", b.r2, 30.0, b.otherKind);
-    Read(data, L"BUS_R3", b.r3, 20.0, b.otherKind);
-    Read(data, L"BUS_R4", b.r4, 40.0, b.otherKind);
-    Read(data, L"BUS_P0", b.p0, AcGePoint3d(), b.otherKind);
+    ReadKeys(data, kBusStopKeys, b);
     if (mainHandle && !data.GetValue(L"C3D_MAINHANDLE", mainHandle, 0))
         mainHandle->Empty();
     record = b;

@@ -81,6 +81,7 @@ protected:
             sheet.m_page4.handleA = a.handle();
             sheet.m_page4.handleB = b.handle();
             sheet.m_page4.handles = handles;
+            sheet.m_page4.radiusTriangularIslandSide = L"12";
             sheet.m_page4.WriteIslandXdata(main);
             break;
         }

@@ -10,11 +10,13 @@
 #include <filesystem>
 #include <fstream>
 #include <functional>
+#include <map>
 #include <sstream>
 #include <string>
 #include <vector>
 
 #include "acad/arx.h"
+#include "family_scripts.h"
 #include "run_vantor.h"
 #include "sample_job.h"
 #include "saved_drawing_lookups.h"
@@ -26,7 +28,7 @@ using namespace vantor::test::reopen;
 namespace {
 
 const std::string kPlugins = "--load civ_lanes --load CIV_Widening --load Tractrix --load CIV_HatchPoly "
-                             "--load CIV_VOLUME ";
+                             "--load CIV_VOLUME --load CIV_Islands ";
 
 // The road's axis turned and its first curve tightened, as the next day's script does.
 const std::string kChangeTheRoad =
@@ -131,13 +133,15 @@ Edit recordText(const std::string& dictionary, const std::string& key, const std
 }
 
 // The value of key in the extended data of the one entity that carries the
-// application mark: code and value replaced (a code of 0 keeps the code).
-Edit xdataItem(const std::string& mark, const std::string& key, int code, const std::string& value)
+// application mark (with the value marked, unless empty): code and value
+// replaced (a code of 0 keeps the code).
+Edit xdataItem(const std::string& mark, const std::string& key, int code, const std::string& value,
+               const std::string& marked = "")
 {
     return [=](Groups& groups) {
         int edited = 0;
-        for (size_t i = 0; i < groups.size(); ++i) {
-            if (groups[i].code != 1001 || groups[i].value != mark)
+        for (size_t i = 0; i + 1 < groups.size(); ++i) {
+            if (groups[i].code != 1001 || groups[i].value != mark || (!marked.empty() && groups[i + 1].value != marked))
                 continue;
             size_t start = i, end = i;
             while (groups[start].code != 0)
@@ -370,6 +374,92 @@ TEST_F(StoredRecords, MaterialDefinitionsNameAnEntryTheyLeaveOut)
         {"kind -5", defs("Gelaende *t -5 *attr 1"), kBillWithoutTheTerrain, "Eintrag Gelaende *t \"-5\": keiner der Werte"},
         {"kind 9", defs("Gelaende *t 9 *attr 1"), kBillWithoutTheTerrain, "Eintrag Gelaende *t \"9\": keiner der Werte"},
         {"kind 0,4", defs("Gelaende *t 0,4 *attr 1"), kBillWithoutTheTerrain, "Eintrag Gelaende *t \"0,4\": keiner der Werte"},
+    };
+    for (const Case& c : cases)
+        run(c);
+}
+
+// Islands of each type at one junction (the axes of the island scripts): a
+// drop island (type 0), one with a head (type 1), one placed by the drop
+// island (type 2) and a triangle one (type 3); all axes moved rebuilds them.
+class StoredIslands : public StoredRecords {
+protected:
+    void SetUp() override
+    {
+        folder_ = outputDir() / "stored_islands";
+        fs::remove_all(folder_);
+        fs::create_directories(folder_);
+        fs::create_directory_symlink(fs::path(VANTOR_SOURCE_DIR) / "samples", folder_ / "samples");
+        const std::string load = "ARXLOAD CIV_Islands\n";
+        Outcome r = session("", load + kIslandAxes + "LIST\n", "axes");
+        ASSERT_EQ(r.status, 0) << r.out;
+        std::map<std::string, std::string> handles;
+        alignmentsSaid(r.out, handles);
+        alignmentsListed(r.out, handles);
+        const std::string headed = "c3d_Islands\n[dialog 101]\ntab 1\nclick 241\n#{A} 0,-40\n[dialog 101]\ntab 1\n"
+                                   "click 242\n#{B} 10,0\n[dialog 101]\ntab 1\nclick 243\n#{C} -20,6\n"
+                                   "[dialog 101]\ntab 1\nclick 244\n#{D} 20,5\n[dialog 101]\ntab 1\nok\n";
+        const std::string triangle = "c3d_Islands\n[dialog 101]\ntab 3\nclick 368\n#{A} 0,-20\n[dialog 101]\n"
+                                     "click 369\n#{B} 20,0\n[dialog 101]\nset 336 12\nset 389 6\nok\n";
+        r = session("axes", load + substituted(kDropIsland + headed + triangle, handles), "islands");
+        ASSERT_EQ(r.status, 0) << r.out;
+        lookUp(folder_ / "islands.dxf", {{"drop", L"ISLAND_TYPE", L"0"}}, handles);
+        r = session("islands", load + substituted(kTriangleIsland, handles), "drawn");
+        ASSERT_EQ(r.status, 0) << r.out;
+        kMoveTheAxes = substituted("MOVE\n#{A} #{B} #{C} #{D} #{AR}\n0,0\n3,4\n", handles);
+        drawing_ = groupsOf(fileBytes(folder_ / "drawn.dxf"));
+        ASSERT_FALSE(drawing_.empty());
+    }
+
+    // A session on the drawing saved as open (none: a new one), saved as save.
+    Outcome session(const std::string& open, const std::string& script, const std::string& save)
+    {
+        const fs::path file = folder_ / (save + ".scr");
+        std::ofstream(file, std::ios::binary) << script;
+        return runVantorCommand((open.empty() ? "" : "--open " + shellWord(folder_ / (open + ".dxf")) + " ") +
+                                "--save " + shellWord(folder_ / (save + ".dxf")) + " " + shellWord(file));
+    }
+
+    std::string kMoveTheAxes;
+};
+
+// Each island's keys as its page of the islands' dialog takes them.
+TEST_F(StoredIslands, IslandKeysAreCheckedBeforeTheRebuild)
+{
+    const auto key = [](const char* type, const char* name, const char* value, int code = 0) {
+        return xdataItem("ISLAND_TYPE", name, code, value, type);
+    };
+    const std::string& move = kMoveTheAxes;
+    const Case cases[] = {
+        {"as drawn", [](Groups&) {}, move, nullptr},
+        {"ISLAND_TYPE 9", key("0", "ISLAND_TYPE", "9"), move, "ISLAND_TYPE \"9\": keiner der Werte 0, 1, 2, 3; die Insel bleibt"},
+        {"DRAW_AS 5", key("0", "DRAW_AS", "5"), move, "DRAW_AS \"5\": keiner der Werte 0, 1, 2"},
+        {"DRAW_HATCH1 2", key("0", "DRAW_HATCH1", "2"), move, "DRAW_HATCH1 \"2\": keiner der Werte 0, 1"},
+        {"DRAW_CHAR_POINTS -5", key("0", "DRAW_CHAR_POINTS", "-5"), move, "DRAW_CHAR_POINTS \"-5\": keiner der Werte"},
+        {"DIRECTION_A 0", key("0", "DIRECTION_A", "0"), move, "DIRECTION_A \"0\": keiner der Werte 1, -1"},
+        {"RC abc", key("0", "RC", "abc"), move, "RC \"abc\": keine Zahl \xC3\xBC" "ber 0; die Insel bleibt"},
+        {"RC empty", key("0", "RC", ""), move, "RC \"\": keine Zahl \xC3\xBC" "ber 0"},
+        {"RC -5", key("0", "RC", "-5"), move, "RC \"-5\": keine Zahl \xC3\xBC" "ber 0"},
+        {"RA 0", key("0", "RA", "0"), move, "RA \"0\": keine Zahl \xC3\xBC" "ber 0"},
+        // The dialog takes any finite size above 0: the arc all but straight.
+        {"RA 1e300", key("0", "RA", "1e300"), move, nullptr},
+        {"RD as a whole number", key("0", "RD", "12", 1071), move, "RD \"12\": kein Text"},
+        {"RD 12,5", key("0", "RD", "12,5"), move, nullptr},
+        {"RR -5", key("1", "RR", "-5"), move, "RR \"-5\": keine Zahl \xC3\xBC" "ber 0"},
+        {"ROAD_WIDTH 0,4", key("1", "ROAD_WIDTH", "0,4"), move, nullptr},
+        {"DRAW_HATCH2 2", key("1", "DRAW_HATCH2", "2"), move, "DRAW_HATCH2 \"2\": keiner der Werte 0, 1"},
+        {"TYPE_OF_REFERENCE 2", key("2", "TYPE_OF_REFERENCE", "2"), move, "TYPE_OF_REFERENCE \"2\": keiner der"},
+        {"OFFSET -5", key("2", "OFFSET", "-5"), move, "OFFSET \"-5\": keine Zahl ab 0"},
+        {"OFFSET 0", key("2", "OFFSET", "0"), move, nullptr},
+        {"LENGTH_OF_TRANSITION abc", key("2", "LENGTH_OF_TRANSITION", "abc"), move,
+         "LENGTH_OF_TRANSITION \"abc\": keine Zahl ab 0"},
+        {"WITH_RIGHT_EDGE_RO abc", key("2", "WITH_RIGHT_EDGE_RO", "abc", 1000), move,
+         "WITH_RIGHT_EDGE_RO \"abc\": keine ganze Zahl"},
+        {"LENGTH_M empty", key("3", "LENGTH_M", ""), move, "LENGTH_M \"\": keine Zahl \xC3\xBC" "ber 0"},
+        {"OFFSET_M1 -5", key("3", "OFFSET_M1", "-5"), move, "OFFSET_M1 \"-5\": keine Zahl ab 0"},
+        {"CHAINAGE_FLOW_AX 0", key("3", "CHAINAGE_FLOW_AX", "0"), move, "CHAINAGE_FLOW_AX \"0\": keiner der Werte 1, -1"},
+        {"TRIANGULAR_ISLAND_ORIENTATION 2", key("3", "TRIANGULAR_ISLAND_ORIENTATION", "2"), move,
+         "TRIANGULAR_ISLAND_ORIENTATION \"2\": keiner der Werte 1, -1"},
     };
     for (const Case& c : cases)
         run(c);
