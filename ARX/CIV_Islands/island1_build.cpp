@@ -81,7 +81,7 @@ int Bent(CPropertyPage1& page, const Radii& r, int s, IslandBuildOutput& out)
     else if (meet == 3)
         Ms = p1.distanceTo(Q) < p2.distanceTo(Q) ? p1 : p2;
     else {
-        out.reason = HeadCircleReason(Md, r.rd, Mc, r.rc, kNose);
+        out.reason = HeadCircleReason(Md, r.rd, Mc, r.rc, kNose, L"R");
         return 45045;
     }
 
@@ -265,7 +265,7 @@ int Square(CPropertyPage1& page, const Radii& r, IslandBuildOutput& out)
     else if (meet == 3)
         Ms = ic::Station(turned.get(), p2) > ic::Station(turned.get(), p1) ? p2 : p1;
     else {
-        out.reason = HeadCircleReason(Md, r.rd, Mc, r.rc, kNose);
+        out.reason = HeadCircleReason(Md, r.rd, Mc, r.rc, kNose, L"R");
         return 45045;
     }
 

@@ -362,8 +362,9 @@ TEST_F(Island1Build, SwitchesOffAndMessagesAsPlainText)
     const auto& boxes = vantor::win::ui::DialogDriver::Instance().Messages();
     ASSERT_EQ(boxes.size(), 1u);
     // It names the circles that leave the head no room and by how much.
-    EXPECT_EQ(boxes[0].text, L"Insel nicht konstruierbar:\nKein Platz fuer den Kopfkreis. Kd R 12, Kc R 12, R 0.75: "
-                             L"Abstand der Mittelpunkte [m]: 34.282, h\u00f6chstens [m]: 22.500\n");
+    EXPECT_EQ(boxes[0].text, L"Insel nicht konstruierbar:\nKein Platz fuer den Kopfkreis. Die Kreise Kd und Kc "
+                             L"liegen zu weit auseinander. Kd Rd 12, Kc Rc 12, Ks R 0.75: Abstand der Mittelpunkte "
+                             L"[m]: 34.282, h\u00f6chstens [m]: 22.500, zu viel [m]: 11.782\n");
     EXPECT_EQ(boxes[0].type & 0xF, static_cast<UINT>(MB_OK));
     vantor::win::ui::DialogDriver::Instance().Reset();
 }
