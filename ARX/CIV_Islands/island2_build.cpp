@@ -142,13 +142,17 @@ int Square(CPropertyPage2& page, const Radii& r, IslandBuildOutput& out)
         }
     }
     AcGePoint3d V1, V2;
-    if (!TangentPointFromPoint(U, Mc, r.rc, V1, -1))
+    if (!TangentPointFromPoint(U, Mc, r.rc, V1, -1)) {
+        out.reason = TailPointReason(45047, U, {Mc, r.rc, L"Kc", L"Rc"});
         return 45047;
+    }
     AcGePoint3d W = ic::ClosestOnCircle(Mc, r.rc, Ms);
     if (ic::Cross(Mc, W, V1) < 0.0)
         V1 = W;
-    if (!TangentPointFromPoint(U, Md, r.rd, V2, 1))
+    if (!TangentPointFromPoint(U, Md, r.rd, V2, 1)) {
+        out.reason = TailPointReason(45048, U, {Md, r.rd});
         return 45048;
+    }
     W = ic::ClosestOnCircle(Md, r.rd, Ms);
     if (ic::Cross(Md, W, V2) > 0.0)
         V2 = W;

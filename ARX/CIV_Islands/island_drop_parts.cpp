@@ -142,10 +142,10 @@ namespace {
 // The distance of two centres against the limit of a fit, and by how much it
 // misses: "Abstand der Mittelpunkte [m]: 22.799, höchstens [m]: 22.500,
 // zu viel [m]: 0.299".
-CString MissedBy(double apart, double limit, bool most)
+CString MissedBy(double apart, double limit, bool most, int distance = 45138)
 {
     CString text;
-    text.Format(L"%ls %.3f, %ls %.3f, %ls %.3f", static_cast<const wchar_t*>(GetIslandMsg(45138)), apart,
+    text.Format(L"%ls %.3f, %ls %.3f, %ls %.3f", static_cast<const wchar_t*>(GetIslandMsg(distance)), apart,
                 static_cast<const wchar_t*>(GetIslandMsg(most ? 45139 : 45140)), limit,
                 static_cast<const wchar_t*>(GetIslandMsg(most ? 45144 : 45145)), std::fabs(apart - limit));
     return text;
@@ -175,6 +175,14 @@ CString TailLineReason(const AcGePoint3d& Mt, const TurningCircle& turning, cons
     detail.Format(L"%ls %ls. Kt R %g, %ls %ls %g: ", static_cast<const wchar_t*>(GetIslandMsg(45143)), name,
                   kDropRounding, name, inTurning ? turning.field : L"Rr", radius);
     return detail + MissedBy(Mt.distanceTo(M), std::fabs(radius - kDropRounding), false);
+}
+
+CString TailPointReason(int step, const AcGePoint3d& U, const TurningCircle& circle)
+{
+    CString detail;
+    detail.Format(L"%ls %ls (%ls %g): ", static_cast<const wchar_t*>(GetIslandMsg(45146)), circle.name, circle.field,
+                  circle.radius);
+    return StepReason(step, detail + MissedBy(U.distanceTo(circle.centre), circle.radius, false, 45147));
 }
 
 CString DropIslandReason(int result, const CPropertyPage1& page)

@@ -58,6 +58,11 @@ struct TurningCircle {
 // how much it misses.
 CString TailLineReason(const AcGePoint3d& Mt, const TurningCircle& turning, const AcGePoint3d& Ms, double head);
 
+// The reason for no tangent from the tail point U to a circle (step 45047
+// or 45048): U lies in it, with its distance from the centre, the radius
+// and by how much U misses.
+CString TailPointReason(int step, const AcGePoint3d& U, const TurningCircle& circle);
+
 // The reason for codes 1 to 3: a curve gone, or the curves that do not cross.
 CString DropIslandReason(int result, const CPropertyPage1& page);
 

@@ -205,6 +205,12 @@ TEST_F(Island2Build, FailuresDrawNothing)
          nullptr},
         // Below 72 degrees the tail circle 25 m back lies inside a large
         // turning circle: no tail line touches it.
+        {"tail point inside Kc", 90,
+         [](CPropertyPage2& p) {
+             p.rc = L"26";
+             p.rd = L"26";
+         },
+         45047, L"Keine Tangente an Kc. Der Endpunkt U liegt im Kreis Kc (Rc 26): "},
         {"tail circle inside Kc", 60, [](CPropertyPage2& p) { p.rc = L"30"; }, 45047,
          L"Keine Tangente an Kc. Der Endkreis Kt liegt im Kreis Kc. Kt R 0.75, Kc Rc 30: "},
         {"tail circle inside Kd", 60,
