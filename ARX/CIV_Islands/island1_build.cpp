@@ -81,7 +81,7 @@ int Bent(CPropertyPage1& page, const Radii& r, int s, IslandBuildOutput& out)
     else if (meet == 3)
         Ms = p1.distanceTo(Q) < p2.distanceTo(Q) ? p1 : p2;
     else {
-        out.reason = HeadCircleReason(Md, r.rd, Mc, r.rc, kNose);
+        out.reason = HeadCircleReason(Md, r.rd, Mc, r.rc, kNose, L"R");
         return 45045;
     }
 
@@ -103,21 +103,29 @@ int Bent(CPropertyPage1& page, const Radii& r, int s, IslandBuildOutput& out)
     AcGePoint3d V;
     bool vOnNose = false;
     if (s > 0) {
-        if (!TangentPointFromPoint(U, Mc, r.rc, V, -1))
+        if (!TangentPointFromPoint(U, Mc, r.rc, V, -1)) {
+            out.reason = TailPointReason(45047, U, {Mc, r.rc, L"Kc", L"Rc"});
             return 45047;
+        }
         const AcGePoint3d W = ic::ClosestOnCircle(Mc, r.rc, Ms);
         if (ic::Cross(Mc, W, V) < 0.0) {
-            if (!TangentPointFromPoint(U, Ms, kNose, V, -1))
+            if (!TangentPointFromPoint(U, Ms, kNose, V, -1)) {
+                out.reason = TailPointReason(45047, U, {Ms, kNose, L"Ks", L"R"});
                 return 45047;
+            }
             vOnNose = true;
         }
     } else {
-        if (!TangentPointFromPoint(U, Md, r.rd, V, 1))
+        if (!TangentPointFromPoint(U, Md, r.rd, V, 1)) {
+            out.reason = TailPointReason(45048, U, {Md, r.rd});
             return 45048;
+        }
         const AcGePoint3d W = ic::ClosestOnCircle(Md, r.rd, Ms);
         if (ic::Cross(Md, W, V) > 0.0) {
-            if (!TangentPointFromPoint(U, Ms, kNose, V, 1))
+            if (!TangentPointFromPoint(U, Ms, kNose, V, 1)) {
+                out.reason = TailPointReason(45048, U, {Ms, kNose, L"Ks", L"R"});
                 return 45048;
+            }
             vOnNose = true;
         }
     }
@@ -265,7 +273,7 @@ int Square(CPropertyPage1& page, const Radii& r, IslandBuildOutput& out)
     else if (meet == 3)
         Ms = ic::Station(turned.get(), p2) > ic::Station(turned.get(), p1) ? p2 : p1;
     else {
-        out.reason = HeadCircleReason(Md, r.rd, Mc, r.rc, kNose);
+        out.reason = HeadCircleReason(Md, r.rd, Mc, r.rc, kNose, L"R");
         return 45045;
     }
 
@@ -278,13 +286,17 @@ int Square(CPropertyPage1& page, const Radii& r, IslandBuildOutput& out)
             return 45046;
     }
     AcGePoint3d V1, V2;
-    if (!TangentPointFromPoint(U, Mc, r.rc, V1, -1))
+    if (!TangentPointFromPoint(U, Mc, r.rc, V1, -1)) {
+        out.reason = TailPointReason(45047, U, {Mc, r.rc, L"Kc", L"Rc"});
         return 45047;
+    }
     AcGePoint3d W = ic::ClosestOnCircle(Mc, r.rc, Ms);
     if (ic::Cross(Mc, W, V1) < 0.0)
         V1 = W;
-    if (!TangentPointFromPoint(U, Md, r.rd, V2, 1))
+    if (!TangentPointFromPoint(U, Md, r.rd, V2, 1)) {
+        out.reason = TailPointReason(45048, U, {Md, r.rd});
         return 45048;
+    }
     W = ic::ClosestOnCircle(Md, r.rd, Ms);
     if (ic::Cross(Md, W, V2) > 0.0)
         V2 = W;

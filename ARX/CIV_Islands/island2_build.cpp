@@ -128,7 +128,7 @@ int Square(CPropertyPage2& page, const Radii& r, IslandBuildOutput& out)
     if (const int kc = TurningCircleThroughNose(C, N, r.rc, Mc); kc != 0)
         return kc;
     if (!HeadCircle(Md, r.rd, Mc, r.rc, r.rr, X, Ms)) {
-        out.reason = HeadCircleReason(Md, r.rd, Mc, r.rc, r.rr);
+        out.reason = HeadCircleReason(Md, r.rd, Mc, r.rc, r.rr, L"Rr");
         return 45045;
     }
     {
@@ -142,13 +142,17 @@ int Square(CPropertyPage2& page, const Radii& r, IslandBuildOutput& out)
         }
     }
     AcGePoint3d V1, V2;
-    if (!TangentPointFromPoint(U, Mc, r.rc, V1, -1))
+    if (!TangentPointFromPoint(U, Mc, r.rc, V1, -1)) {
+        out.reason = TailPointReason(45047, U, {Mc, r.rc, L"Kc", L"Rc"});
         return 45047;
+    }
     AcGePoint3d W = ic::ClosestOnCircle(Mc, r.rc, Ms);
     if (ic::Cross(Mc, W, V1) < 0.0)
         V1 = W;
-    if (!TangentPointFromPoint(U, Md, r.rd, V2, 1))
+    if (!TangentPointFromPoint(U, Md, r.rd, V2, 1)) {
+        out.reason = TailPointReason(45048, U, {Md, r.rd});
         return 45048;
+    }
     W = ic::ClosestOnCircle(Md, r.rd, Ms);
     if (ic::Cross(Md, W, V2) > 0.0)
         V2 = W;
@@ -164,7 +168,7 @@ int Square(CPropertyPage2& page, const Radii& r, IslandBuildOutput& out)
         return 45049;
     Line2 Et;
     if (!TailLine(Mt, Md, r.rd, Ms, r.rr, 1, -1, Et)) {
-        out.reason = TailLineReason(Mt, Md, r.rd, Ms, r.rr);
+        out.reason = StepReason(45053, TailLineReason(Mt, {Md, r.rd}, Ms, r.rr));
         return 45053;
     }
 
@@ -239,7 +243,7 @@ int Acute(CPropertyPage2& page, const Radii& r, IslandBuildOutput& out)
     if (const int kc = TurningCircleThroughNose(C, N, r.rc, Mc); kc != 0)
         return kc;
     if (!HeadCircle(Md, r.rd, Mc, r.rc, r.rr, X, Ms)) {
-        out.reason = HeadCircleReason(Md, r.rd, Mc, r.rc, r.rr);
+        out.reason = HeadCircleReason(Md, r.rd, Mc, r.rc, r.rr, L"Rr");
         return 45045;
     }
 
@@ -249,10 +253,14 @@ int Acute(CPropertyPage2& page, const Radii& r, IslandBuildOutput& out)
     n.normalize();
     const AcGePoint3d Mt = Z + 1.75 * n;
     Line2 Et1, Et2;
-    if (!TailLine(Mt, Mc, r.rc, Ms, r.rr, -1, 1, Et1))
+    if (!TailLine(Mt, Mc, r.rc, Ms, r.rr, -1, 1, Et1)) {
+        out.reason = StepReason(45047, TailLineReason(Mt, {Mc, r.rc, L"Kc", L"Rc"}, Ms, r.rr));
         return 45047;
-    if (!TailLine(Mt, Md, r.rd, Ms, r.rr, 1, -1, Et2))
+    }
+    if (!TailLine(Mt, Md, r.rd, Ms, r.rr, 1, -1, Et2)) {
+        out.reason = StepReason(45048, TailLineReason(Mt, {Md, r.rd}, Ms, r.rr));
         return 45048;
+    }
 
     const AcGePoint3d W1 = ic::ClosestOnCircle(Mc, r.rc, Ms);
     const AcGePoint3d T1 = ClosestOnSegment(Et1.start, Et1.end, Mt);
@@ -392,7 +400,7 @@ int Obtuse(CPropertyPage2& page, const Radii& r, IslandBuildOutput& out, int* pa
 
     AcGePoint3d Ms;
     if (!HeadCircle(Md, r.rd, Mc, r.rc, r.rr, H, Ms)) {
-        out.reason = HeadCircleReason(Md, r.rd, Mc, r.rc, r.rr);
+        out.reason = HeadCircleReason(Md, r.rd, Mc, r.rc, r.rr, L"Rr");
         return 45045;
     }
     if (r.rc >= 30.0 || r.ra <= 30.0) {
@@ -443,8 +451,10 @@ int Obtuse(CPropertyPage2& page, const Radii& r, IslandBuildOutput& out, int* pa
     m.normalize();
     const AcGePoint3d Mt = Z + kTail * m;
     Line2 Et2;
-    if (!TailLine(Mt, Md, r.rd, Ms, r.rr, 1, -1, Et2))
+    if (!TailLine(Mt, Md, r.rd, Ms, r.rr, 1, -1, Et2)) {
+        out.reason = StepReason(45048, TailLineReason(Mt, {Md, r.rd}, Ms, r.rr));
         return 45048;
+    }
 
     const AcGePoint3d W1 = ic::ClosestOnCircle(Mc, r.rc, Ms);
     // A head circle touching Kc beyond the R 30 arc's start would take Kc's

@@ -137,28 +137,52 @@ void AttachLaneEdgeNotifiers(const CPropertyPage1& page)
             AttachIslandNotifierByHandle1(curve);
 }
 
-CString HeadCircleReason(const AcGePoint3d& Md, double rd, const AcGePoint3d& Mc, double rc, double head)
+namespace {
+
+// The distance of two centres against the limit of a fit, and by how much it
+// misses: "Abstand der Mittelpunkte [m]: 22.799, höchstens [m]: 22.500,
+// zu viel [m]: 0.299".
+CString MissedBy(double apart, double limit, bool most, int distance = 45138)
+{
+    CString text;
+    text.Format(L"%ls %.3f, %ls %.3f, %ls %.3f", static_cast<const wchar_t*>(GetIslandMsg(distance)), apart,
+                static_cast<const wchar_t*>(GetIslandMsg(most ? 45139 : 45140)), limit,
+                static_cast<const wchar_t*>(GetIslandMsg(most ? 45144 : 45145)), std::fabs(apart - limit));
+    return text;
+}
+
+}  // namespace
+
+CString HeadCircleReason(const AcGePoint3d& Md, double rd, const AcGePoint3d& Mc, double rc, double head,
+                         const wchar_t* headField)
 {
     const double apart = Md.distanceTo(Mc);
     const double most = (rd - head) + (rc - head), least = std::fabs(rd - rc);
     const bool tooFar = apart > most;
     CString detail;
-    detail.Format(L"Kd R %g, Kc R %g, R %g: %ls %.3f, %ls %.3f", rd, rc, head,
-                  static_cast<const wchar_t*>(GetIslandMsg(45138)), apart,
-                  static_cast<const wchar_t*>(GetIslandMsg(tooFar ? 45139 : 45140)), tooFar ? most : least);
-    return StepReason(45045, detail);
+    detail.Format(L"%ls Kd Rd %g, Kc Rc %g, Ks %ls %g: ",
+                  static_cast<const wchar_t*>(GetIslandMsg(tooFar ? 45141 : 45142)), rd, rc, headField, head);
+    return StepReason(45045, detail + MissedBy(apart, tooFar ? most : least, tooFar));
 }
 
-CString TailLineReason(const AcGePoint3d& Mt, const AcGePoint3d& Md, double rd, const AcGePoint3d& Ms, double head)
+CString TailLineReason(const AcGePoint3d& Mt, const TurningCircle& turning, const AcGePoint3d& Ms, double head)
 {
-    const bool inKd = Mt.distanceTo(Md) <= std::fabs(rd - kDropRounding);
-    const AcGePoint3d& M = inKd ? Md : Ms;
-    const double radius = inKd ? rd : head;
+    const bool inTurning = Mt.distanceTo(turning.centre) <= std::fabs(turning.radius - kDropRounding);
+    const AcGePoint3d& M = inTurning ? turning.centre : Ms;
+    const double radius = inTurning ? turning.radius : head;
+    const wchar_t* name = inTurning ? turning.name : L"Ks";
     CString detail;
-    detail.Format(L"Kt R %g, %ls R %g: %ls %.3f, %ls %.3f", kDropRounding, inKd ? L"Kd" : L"Ks", radius,
-                  static_cast<const wchar_t*>(GetIslandMsg(45138)), Mt.distanceTo(M),
-                  static_cast<const wchar_t*>(GetIslandMsg(45140)), std::fabs(radius - kDropRounding));
-    return StepReason(45053, detail);
+    detail.Format(L"%ls %ls. Kt R %g, %ls %ls %g: ", static_cast<const wchar_t*>(GetIslandMsg(45143)), name,
+                  kDropRounding, name, inTurning ? turning.field : L"Rr", radius);
+    return detail + MissedBy(Mt.distanceTo(M), std::fabs(radius - kDropRounding), false);
+}
+
+CString TailPointReason(int step, const AcGePoint3d& U, const TurningCircle& circle)
+{
+    CString detail;
+    detail.Format(L"%ls %ls (%ls %g): ", static_cast<const wchar_t*>(GetIslandMsg(45146)), circle.name, circle.field,
+                  circle.radius);
+    return StepReason(step, detail + MissedBy(U.distanceTo(circle.centre), circle.radius, false, 45147));
 }
 
 CString DropIslandReason(int result, const CPropertyPage1& page)

@@ -37,15 +37,31 @@ bool OutlineIsSound(const AcGePoint3dArray& outline);
 // The point of the segment a-b nearest p.
 AcGePoint3d ClosestOnSegment(const AcGePoint3d& a, const AcGePoint3d& b, const AcGePoint3d& p);
 
-// The reason for no head circle of radius head inside the turning circles Kd
-// and Kc: their radii, how far apart their centres are, and how far they
-// may be for the head circle to touch both.
-CString HeadCircleReason(const AcGePoint3d& Md, double rd, const AcGePoint3d& Mc, double rc, double head);
+// The reason for no head circle of radius head (the field headField) inside
+// the turning circles Kd and Kc: their radii, how far apart their centres
+// are, how far they may be for the head circle to touch both, and by how
+// much they miss.
+CString HeadCircleReason(const AcGePoint3d& Md, double rd, const AcGePoint3d& Mc, double rc, double head,
+                         const wchar_t* headField);
 
-// The reason for no outer tangent from the tail circle Kt (centre Mt) to Kd
-// or to the head circle Ks: the circle Kt lies in, with the distance of the
-// centres and the least one a tangent needs.
-CString TailLineReason(const AcGePoint3d& Mt, const AcGePoint3d& Md, double rd, const AcGePoint3d& Ms, double head);
+// A turning circle as a refusal names it: "Kd" with its radius field "Rd".
+struct TurningCircle {
+    AcGePoint3d centre;
+    double radius = 0.0;
+    const wchar_t* name = L"Kd";
+    const wchar_t* field = L"Rd";
+};
+
+// The detail of a refusal for no outer tangent from the tail circle Kt
+// (centre Mt) to a turning circle or to the head circle Ks: the circle Kt
+// lies in, the distance of the centres, the least one a tangent needs and by
+// how much it misses.
+CString TailLineReason(const AcGePoint3d& Mt, const TurningCircle& turning, const AcGePoint3d& Ms, double head);
+
+// The reason for no tangent from the tail point U to a circle (step 45047
+// or 45048): U lies in it, with its distance from the centre, the radius
+// and by how much U misses.
+CString TailPointReason(int step, const AcGePoint3d& U, const TurningCircle& circle);
 
 // The reason for codes 1 to 3: a curve gone, or the curves that do not cross.
 CString DropIslandReason(int result, const CPropertyPage1& page);

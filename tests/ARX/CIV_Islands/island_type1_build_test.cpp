@@ -237,13 +237,24 @@ TEST_F(Island1Build, FailuresDrawNothing)
         double degrees;
         void (*change)(CPropertyPage1&);
         int result;
+        const wchar_t* says = nullptr;  // what the refusal names, when it names more than its step
     };
     const Case cases[] = {
         {"C does not reach A", 90, [](CPropertyPage1& p) { p.curveC = Polyline({{50, 6, 0}, {250, 6, 0}}); }, 2},
         {"D does not reach A", 90, [](CPropertyPage1& p) { p.curveD = Polyline({{50, 5, 0}, {250, 5, 0}}); }, 3},
         {"no curve D", 90, [](CPropertyPage1& p) { p.curveD.reset(); }, 1},
         {"turning circles too far apart", 90, [](CPropertyPage1& p) { p.curveC = Polyline({{-250, 30, 0}, {250, 30, 0}}); },
-         45045},
+         45045, L"Die Kreise Kd und Kc liegen zu weit auseinander. Kd Rd 12, Kc Rc 12, Ks R 0.75: "},
+        // The tail point 20 m from B lies inside a large turning circle: no
+        // line from it touches the circle.
+        {"tail point inside Kc", 90,
+         [](CPropertyPage1& p) {
+             p.rc = L"26";
+             p.rd = L"26";
+         },
+         45047,
+         L"Keine Tangente an Kc. Der Endpunkt U liegt im Kreis Kc (Rc 26): Abstand vom Mittelpunkt [m]: 24.609, "
+         L"mindestens [m]: 26.000, zu wenig [m]: 1.391"},
         {"radius not a number", 90, [](CPropertyPage1& p) { p.rc = L"abc"; }, 1},
         {"radius 0", 90, [](CPropertyPage1& p) { p.rd = L"0"; }, 1},
         {"radius beyond doubles", 60, [](CPropertyPage1& p) { p.ra = L"1e400"; }, 1},
@@ -271,6 +282,9 @@ TEST_F(Island1Build, FailuresDrawNothing)
         const std::wstring line = vantor::host::transcript();
         EXPECT_NE(line.find(L"Insel nicht konstruierbar:"), std::wstring::npos) << c.what;
         EXPECT_EQ(line.find(L"Can't create offset.") != std::wstring::npos, c.result == -1) << c.what;
+        if (c.says != nullptr) {
+            EXPECT_NE(line.find(c.says), std::wstring::npos) << c.what;
+        }
     }
 }
 
@@ -362,8 +376,9 @@ TEST_F(Island1Build, SwitchesOffAndMessagesAsPlainText)
     const auto& boxes = vantor::win::ui::DialogDriver::Instance().Messages();
     ASSERT_EQ(boxes.size(), 1u);
     // It names the circles that leave the head no room and by how much.
-    EXPECT_EQ(boxes[0].text, L"Insel nicht konstruierbar:\nKein Platz fuer den Kopfkreis. Kd R 12, Kc R 12, R 0.75: "
-                             L"Abstand der Mittelpunkte [m]: 34.282, h\u00f6chstens [m]: 22.500\n");
+    EXPECT_EQ(boxes[0].text, L"Insel nicht konstruierbar:\nKein Platz fuer den Kopfkreis. Die Kreise Kd und Kc "
+                             L"liegen zu weit auseinander. Kd Rd 12, Kc Rc 12, Ks R 0.75: Abstand der Mittelpunkte "
+                             L"[m]: 34.282, h\u00f6chstens [m]: 22.500, zu viel [m]: 11.782\n");
     EXPECT_EQ(boxes[0].type & 0xF, static_cast<UINT>(MB_OK));
     vantor::win::ui::DialogDriver::Instance().Reset();
 }

@@ -190,14 +190,36 @@ TEST_F(Island2Build, FailuresDrawNothing)
         double degrees;
         void (*change)(CPropertyPage2&);
         int result;
+        const wchar_t* says;  // what the refusal names, when it names more than its step
     };
     const Case cases[] = {
-        {"C does not reach A", 90, [](CPropertyPage2& p) { p.curveC = Polyline({{50, 6, 0}, {250, 6, 0}}); }, 2},
-        {"head radius too large", 90, [](CPropertyPage2& p) { p.rr = L"11.9"; }, 45045},
-        {"head radius not a number", 90, [](CPropertyPage2& p) { p.rr = L"abc"; }, 1},
-        {"axis rounding Ra of 30 above 108 degrees", 120, [](CPropertyPage2& p) { p.ra = L"30"; }, 45046},
-        {"A and B never crossed once", 60, [](CPropertyPage2& p) { p.crossingAngle = 0.0; }, 1},
-        {"C a point on A: no offset", 90, [](CPropertyPage2& p) { p.curveC = Polyline({{0, 6, 0}, {0, 6, 0}}); }, -1},
+        {"C does not reach A", 90, [](CPropertyPage2& p) { p.curveC = Polyline({{50, 6, 0}, {250, 6, 0}}); }, 2,
+         nullptr},
+        {"head radius too large", 90, [](CPropertyPage2& p) { p.rr = L"11.9"; }, 45045,
+         L"Die Kreise Kd und Kc liegen zu weit auseinander. Kd Rd 15, Kc Rc 15, Ks Rr 11.9: "},
+        {"head radius not a number", 90, [](CPropertyPage2& p) { p.rr = L"abc"; }, 1, nullptr},
+        {"axis rounding Ra of 30 above 108 degrees", 120, [](CPropertyPage2& p) { p.ra = L"30"; }, 45046,
+         L"Kein Bogen R 30 zwischen Kc und der Achse."},
+        {"A and B never crossed once", 60, [](CPropertyPage2& p) { p.crossingAngle = 0.0; }, 1, nullptr},
+        {"C a point on A: no offset", 90, [](CPropertyPage2& p) { p.curveC = Polyline({{0, 6, 0}, {0, 6, 0}}); }, -1,
+         nullptr},
+        // Below 72 degrees the tail circle 25 m back lies inside a large
+        // turning circle: no tail line touches it.
+        {"tail point inside Kc", 90,
+         [](CPropertyPage2& p) {
+             p.rc = L"26";
+             p.rd = L"26";
+         },
+         45047, L"Keine Tangente an Kc. Der Endpunkt U liegt im Kreis Kc (Rc 26): "},
+        {"tail circle inside Kc", 60, [](CPropertyPage2& p) { p.rc = L"30"; }, 45047,
+         L"Keine Tangente an Kc. Der Endkreis Kt liegt im Kreis Kc. Kt R 0.75, Kc Rc 30: "},
+        {"tail circle inside Kd", 60,
+         [](CPropertyPage2& p) {
+             p.rc = L"12.5";
+             p.rd = L"30";
+         },
+         45048,
+         L"Keine Tangente an Kd. Der Endkreis Kt liegt im Kreis Kd. Kt R 0.75, Kd Rd 30: "},
     };
     for (const Case& c : cases) {
         CPropertyPage2 page;
@@ -212,8 +234,8 @@ TEST_F(Island2Build, FailuresDrawNothing)
         const std::wstring said = vantor::host::transcript();
         EXPECT_EQ(said.find(L"20 m"), std::wstring::npos) << c.what;
         EXPECT_EQ(said.find(L"%s"), std::wstring::npos) << c.what;
-        if (c.result == 45046) {
-            EXPECT_NE(said.find(L"Kein Bogen R 30 zwischen Kc und der Achse."), std::wstring::npos) << c.what;
+        if (c.says != nullptr) {
+            EXPECT_NE(said.find(c.says), std::wstring::npos) << c.what;
         }
     }
 }

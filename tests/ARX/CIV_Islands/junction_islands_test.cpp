@@ -7,6 +7,9 @@
 // from the builds before the drop islands' parts were found by what they
 // are: a row that built then is unchanged.
 //
+// The same junctions at national-grid coordinates give the tables' results,
+// moved.
+//
 // VANTOR_RECORD_ISLAND_JUNCTIONS=1 writes the tables anew from the builds.
 
 #include <cmath>
@@ -37,7 +40,10 @@ namespace {
 using namespace islands_test;
 constexpr double kPi = std::numbers::pi;
 
-const double kAngles[] = {70, 75, 78, 80, 82, 85, 88, 90, 95, 100, 105, 110};
+const std::vector<double> kAngles = {70, 75, 78, 80, 82, 85, 88, 90, 95, 100, 105, 110};
+
+// Where the junctions are moved to at national-grid coordinates.
+const AcGeVector3d kGrid(32500000.0, 5500000.0, 0.0);
 
 // The main road: straight along y = 0, or an arc of R 400 through the
 // origin whose centre lies across the main road from the side road (+400)
@@ -69,14 +75,15 @@ protected:
         return out + at;
     }
 
-    // A point of the main road's curve of radius 400 + offset at x.
-    static AcGePoint3d OnMain(const MainRoad& road, double offset, double x)
+    // A point of the main road's curve of radius 400 + offset at x, moved
+    // by the junction's shift.
+    AcGePoint3d OnMain(const MainRoad& road, double offset, double x) const
     {
         if (road.centre == 0.0)
-            return AcGePoint3d(x, offset, 0.0);
+            return AcGePoint3d(x, offset, 0.0) + shift_;
         const double s = road.centre > 0 ? 1.0 : -1.0;
         const double r = 400.0 - s * offset;
-        return AcGePoint3d(x, road.centre - s * std::sqrt(r * r - x * x), 0.0);
+        return AcGePoint3d(x, road.centre - s * std::sqrt(r * r - x * x), 0.0) + shift_;
     }
 
     // The main road's curve offset across B from the side road, from its
@@ -85,7 +92,8 @@ protected:
     {
         if (road.centre == 0.0) {
             const double x0 = leftToRight ? -250.0 : 250.0;
-            return Add(new AcDbLine(AcGePoint3d(x0, offset, 0), AcGePoint3d(-x0, offset, 0))).handle();
+            return Add(new AcDbLine(AcGePoint3d(x0, offset, 0) + shift_, AcGePoint3d(-x0, offset, 0) + shift_))
+                .handle();
         }
         const double s = road.centre > 0 ? 1.0 : -1.0;
         const double r = 400.0 - s * offset, half = 250.0 / 400.0;
@@ -222,26 +230,35 @@ protected:
         return row;
     }
 
-    static void ExpectSame(const Row& table, const Row& now, const std::string& what)
+    // The row built now, moved back by the junction's shift, against the
+    // table's: the same outline within the tolerance of the coordinates'
+    // size, or the same refusal.
+    void ExpectSame(const Row& table, const Row& now, const std::string& what) const
     {
         ASSERT_EQ(now.built, table.built) << what << ": now " << Format(now);
         if (!table.built) {
             EXPECT_EQ(now.refusal, table.refusal) << what;
             return;
         }
+        const bool moved = shift_.length() > 0.0;
+        const double near = moved ? 1e-6 : 1e-8, bulgeNear = moved ? 1e-7 : 1e-10;
         ASSERT_EQ(now.outline.size(), table.outline.size()) << what << ": now " << Format(now);
         for (size_t i = 0; i < now.outline.size(); ++i) {
-            EXPECT_NEAR(now.outline[i].x, table.outline[i].x, 1e-8) << what << ", vertex " << i;
-            EXPECT_NEAR(now.outline[i].y, table.outline[i].y, 1e-8) << what << ", vertex " << i;
-            EXPECT_NEAR(now.outline[i].bulge, table.outline[i].bulge, 1e-10) << what << ", vertex " << i;
+            EXPECT_NEAR(now.outline[i].x - shift_.x, table.outline[i].x, near) << what << ", vertex " << i;
+            EXPECT_NEAR(now.outline[i].y - shift_.y, table.outline[i].y, near) << what << ", vertex " << i;
+            EXPECT_NEAR(now.outline[i].bulge, table.outline[i].bulge, bulgeNear) << what << ", vertex " << i;
         }
     }
 
-    // Every island of every angle on the main road, against its table.
-    void Table(const MainRoad& road)
+    // Every island of each angle on the main road, against its table; the
+    // junction moved by shift (never recorded: the tables hold the origin's).
+    void Table(const MainRoad& road, const std::vector<double>& angles = kAngles,
+               const AcGeVector3d& shift = AcGeVector3d::kIdentity)
     {
+        shift_ = shift;
         const std::string file = std::string(VANTOR_TEST_DIR) + "/island_junctions_" + road.name + ".txt";
-        const bool record = std::getenv("VANTOR_RECORD_ISLAND_JUNCTIONS") != nullptr;
+        const bool record = std::getenv("VANTOR_RECORD_ISLAND_JUNCTIONS") != nullptr && shift.length() == 0.0 &&
+                            angles.size() == kAngles.size();
         std::map<std::string, Row> table;
         if (!record) {
             std::ifstream in(file);
@@ -266,13 +283,13 @@ protected:
             ExpectSame(found->second, row, std::string(road.name) + " " + key);
         };
 
-        const std::string prefix = std::string("junction_") + road.name + "_";
-        for (const double degrees : kAngles) {
+        const std::string prefix = std::string("junction_") + road.name + (shift.length() > 0.0 ? "_grid_" : "_");
+        for (const double degrees : angles) {
             const std::string angle = std::to_string(static_cast<int>(degrees));
             SCOPED_TRACE(testing::Message() << road.name << " main road, side road at " << angle << " degrees");
             const double a = degrees * kPi / 180.0;
             const AcGeVector3d u(std::cos(a), std::sin(a), 0.0), left(-u.y, u.x, 0.0);
-            const AcGePoint3d o(0, 0, 0);
+            const AcGePoint3d o = AcGePoint3d::kOrigin + shift_;
             vantor::host::newDrawing();
             AcDbObjectId settings;
             ASSERT_EQ(vantor::civil::drawingSettingsId(db(), settings), Acad::eOk);
@@ -330,6 +347,8 @@ protected:
                           saved, 3, angle + " type4"));
         }
     }
+
+    AcGeVector3d shift_;
 };
 
 TEST_F(JunctionIslands, StraightMainRoad) { Table({"straight", 0.0}); }
@@ -337,5 +356,14 @@ TEST_F(JunctionIslands, StraightMainRoad) { Table({"straight", 0.0}); }
 TEST_F(JunctionIslands, MainRoadTurningAwayFromTheSideRoad) { Table({"arc_away", 400.0}); }
 
 TEST_F(JunctionIslands, MainRoadTurningTowardsTheSideRoad) { Table({"arc_toward", -400.0}); }
+
+// Acute, square and obtuse junctions, refusals among them, at national-grid
+// coordinates.
+TEST_F(JunctionIslands, AtNationalGridCoordinates)
+{
+    const std::vector<double> angles = {70, 75, 90, 110};
+    Table({"straight", 0.0}, angles, kGrid);
+    Table({"arc_away", 400.0}, angles, kGrid);
+}
 
 }  // namespace
