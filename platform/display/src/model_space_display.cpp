@@ -26,10 +26,13 @@
 #include "acad/dbsortents.h"
 #include "acad/dbsymtb.h"
 #include "acad/dbtext.h"
+#include "acad/filed_kinds.h"
 #include "acad/gemat3d.h"
+#include "acad/plan_index.h"
 #include "acad/text_metrics.h"
 #include "acad/world_curve.h"
 
+#include <algorithm>
 #include <array>
 #include <charconv>
 #include <cmath>
@@ -775,17 +778,53 @@ bool blockReferenceBounds(const AcDbEntity& e, gi::DrawnBounds& bounds)
     return all.take(bounds);
 }
 
-// Whether the entity may draw anything inside the frame.
-bool mayShow(const AcDbEntity& entity, const Frame& frame)
+// The plan area of what the entity draws, by its class's bounds; none when
+// they are not known.
+std::optional<Frame> drawnArea(const AcDbEntity& entity)
 {
     const auto [at, fresh] = g_classBounds.try_emplace(entity.isA());
     if (fresh)
         at->second = gi::boundsOfClass(entity);
     gi::DrawnBounds b;
     if (!at->second || !at->second(entity, b))
-        return true;
-    return detail::overlaps(frame, Frame{b.low.x - b.reach, b.low.y - b.reach, b.high.x + b.reach,
-                                         b.high.y + b.reach});
+        return std::nullopt;
+    return Frame{b.low.x - b.reach, b.low.y - b.reach, b.high.x + b.reach, b.high.y + b.reach};
+}
+
+// Whether the entity may draw anything inside the frame.
+bool mayShow(const AcDbEntity& entity, const Frame& frame)
+{
+    const std::optional<Frame> area = drawnArea(entity);
+    return !area || detail::overlaps(frame, *area);
+}
+
+// Where an entity may draw, for the database's index of what reaches where:
+// the bounds of what its drawer draws (a block reference's by its block's,
+// found again when a block changes). Of the entities kept as filed only
+// ellipses and splines draw, and those of an application's class may come
+// alive as that class; entities without bounds reach anywhere.
+vantor::db::PlanReach planReach(const AcDbEntity& entity, vantor::db::PlanArea& area)
+{
+    if (const auto* filed = AcDbProxyEntity::cast(&entity)) {
+        const std::wstring_view kind = filed->originalDxfName();
+        return vantor::db::isHostKind(kind) && kind != L"ELLIPSE" && kind != L"SPLINE" && kind != L"ACAD_PROXY_ENTITY"
+                   ? vantor::db::PlanReach::kNowhere
+                   : vantor::db::PlanReach::kAnywhere;
+    }
+    const std::optional<Frame> drawn = drawnArea(entity);
+    if (!drawn)
+        return vantor::db::PlanReach::kAnywhere;
+    area = {drawn->minX, drawn->minY, drawn->maxX, drawn->maxY};
+    return vantor::db::PlanReach::kWithin;
+}
+
+// Before the index finds a batch of reaches: blocks and classes may have
+// changed since the last.
+void beginReaches()
+{
+    g_blockBounds.clear();
+    g_blockBoundsDepth = 0;
+    g_classBounds.clear();
 }
 
 // What a window's picture draws: what it shows, widened by far less than a
@@ -827,6 +866,7 @@ void registerHostDrawers()
     gi::registerEntityDrawer(L"AcDbBlockReference", &drawBlockReference, &blockReferenceBounds);
     // Ellipses and splines kept as filed may draw anywhere their groups say.
     gi::registerEntityDrawer(L"AcDbProxyEntity", &drawFiled);
+    vantor::db::setPlanReaches({&planReach, &beginReaches, &gi::drawersVersion});
 }
 
 gi::Picture drawModelSpace(AcDbDatabase* db, const std::optional<Frame>& shown)
@@ -837,21 +877,34 @@ gi::Picture drawModelSpace(AcDbDatabase* db, const std::optional<Frame>& shown)
     AcDbBlockTableRecord* space = nullptr;
     if (acdbOpenObject(space, modelSpaceOf(db), AcDb::kForRead) != Acad::eOk)
         return picture;
-    AcDbObjectIdArray order;
-    AcDbSortentsTable* sortents = nullptr;
-    if (space->getSortentsTable(sortents, AcDb::kForRead) == Acad::eOk) {
-        sortents->getFullDrawOrder(order);
-        sortents->close();
-    }
+    const std::optional<Frame> drawn = shown ? std::optional(drawnPart(*shown)) : std::nullopt;
     std::vector<AcDbObjectId> ids;
-    if (order.length() > 0)
-        for (int i = 0; i < order.length(); ++i)
-            ids.push_back(order[i]);
-    else
-        ids = space->entityIds();
+    AcDbSortentsTable* sortents = nullptr;
+    if (drawn) {
+        // A window's picture asks the database for what may reach into it, and
+        // draws those in the draw order (those placed alike in model space's).
+        ids = vantor::db::modelSpaceEntitiesReaching(db, {drawn->minX, drawn->minY, drawn->maxX, drawn->maxY});
+        if (space->getSortentsTable(sortents, AcDb::kForRead) == Acad::eOk) {
+            std::stable_sort(ids.begin(), ids.end(), [&](AcDbObjectId a, AcDbObjectId b) {
+                bool before = false;
+                return sortents->firstEntityIsDrawnBeforeSecond(a, b, before) == Acad::eOk && before;
+            });
+            sortents->close();
+        }
+    } else {
+        AcDbObjectIdArray order;
+        if (space->getSortentsTable(sortents, AcDb::kForRead) == Acad::eOk) {
+            sortents->getFullDrawOrder(order);
+            sortents->close();
+        }
+        if (order.length() > 0)
+            for (int i = 0; i < order.length(); ++i)
+                ids.push_back(order[i]);
+        else
+            ids = space->entityIds();
+    }
     space->close();
 
-    const std::optional<Frame> drawn = shown ? std::optional(drawnPart(*shown)) : std::nullopt;
     for (const AcDbObjectId& id : ids) {
         AcDbEntity* entity = nullptr;
         if (acdbOpenObject(entity, id, AcDb::kForRead) != Acad::eOk)
