@@ -6,6 +6,7 @@
 #include "civil/surface_drawing.h"
 #include "beside_unrelated.h"
 #include "motorway_road.h"
+#include "process_times.h"
 
 #include "acad/arx.h"
 #include "acad/dbpolyline.h"
@@ -204,9 +205,9 @@ BENCHMARK(PngOfAWindowBesideUnrelated)->Apply(BesideTenfold)->Unit(benchmark::kM
 BENCHMARK(SvgOfAWindowBesideUnrelated)->Apply(BesideTenfold)->Unit(benchmark::kMillisecond);
 
 // Opening a drawing beside so many unrelated entities with the display
-// running (reaches 1: every model-space entity's reach found as it is read)
-// and without it (reaches 0), in turns within one run: what finding the
-// reaches adds to the opening.
+// running (every model-space entity's reach found as it is read) and
+// without it, in turns within one run: what finding the reaches adds to the
+// opening ("added", a share of the opening without them).
 void OpeningBesideUnrelated(benchmark::State& state)
 {
     vantor_bench::MotorwaySpec spec;
@@ -223,30 +224,43 @@ void OpeningBesideUnrelated(benchmark::State& state)
         state.SkipWithError("dxfOut failed");
         return;
     }
+    // The process's CPU time: the machine's other work shows less in it than in the wall clock's.
     const auto open = [&] {
         auto opened = std::make_unique<AcDbDatabase>(false);
-        const auto start = std::chrono::steady_clock::now();
+        const vantor_bench::ProcessTimes start = vantor_bench::ProcessTimesNow();
         if (opened->dxfIn(drawing.wstring().c_str()) != Acad::eOk)
             state.SkipWithError("dxfIn failed");
-        return std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+        const vantor_bench::ProcessTimes spent = vantor_bench::ProcessTimesNow() - start;
+        return spent.user + spent.system;
     };
+    // The first opening takes its memory from the system, the later ones
+    // from what the one before gave back: it is not counted, and the two
+    // ways take turns at going first.
+    open();
     double with = 0, without = 0;
+    bool withFirst = true;
     for (auto _ : state) {
-        vantor::display::startDisplay();
-        with += open();
-        vantor::db::setPlanReaches({});
-        without += open();
+        for (const bool reaches : {withFirst, !withFirst}) {
+            if (reaches) {
+                vantor::display::startDisplay();
+                with += open();
+            } else {
+                vantor::db::setPlanReaches({});
+                without += open();
+            }
+        }
+        withFirst = !withFirst;
     }
     vantor::display::stopDisplay();
     std::filesystem::remove(drawing);
-    state.counters["with_reaches_s"] = with / static_cast<double>(state.iterations());
-    state.counters["without_s"] = without / static_cast<double>(state.iterations());
+    state.counters["with_reaches_cpu_s"] = with / static_cast<double>(state.iterations());
+    state.counters["without_cpu_s"] = without / static_cast<double>(state.iterations());
     state.counters["added"] = with / without - 1;
 }
 BENCHMARK(OpeningBesideUnrelated)
     ->ArgsProduct({{100'000, 1'000'000}, {1, 2}})
     ->ArgNames({"unrelated", "kinds"})
-    ->Iterations(3)
+    ->Iterations(4)
     ->Unit(benchmark::kMillisecond);
 
 } // namespace

@@ -418,9 +418,14 @@ size_t g_drawnThroughBlocks = 0;  // in the picture being drawn
 // a picture (see blockBounds).
 std::unordered_map<const AcDbStub*, std::optional<gi::DrawnBounds>> g_blockBounds;
 int g_blockBoundsDepth = 0;
-// The bounds of each class met in the picture being drawn: classes do not
-// change while it is drawn, so they are told apart by address alone.
-std::unordered_map<const AcRxClass*, gi::EntityBounds> g_classBounds;
+// Whether each class met in the picture being drawn draws, and its bounds:
+// classes do not change while it is drawn, so they are told apart by
+// address alone.
+struct ClassBounds {
+    bool draws = false;
+    gi::EntityBounds bounds = nullptr;
+};
+std::unordered_map<const AcRxClass*, ClassBounds> g_classBounds;
 
 // Counts what a picture draws through block references from zero; the
 // bounds of blocks are found again for each picture.
@@ -715,10 +720,12 @@ std::optional<gi::DrawnBounds> blockBounds(AcDbObjectId blockId)
         AcDbEntity* entity = nullptr;
         if (acdbOpenObject(entity, ids[i], AcDb::kForRead) != Acad::eOk)
             continue;
+        // What draws nothing (a POINT) leaves the block's bounds as they are.
         gi::DrawnBounds inner;
-        known = gi::drawnBounds(*entity, inner);
+        const bool draws = gi::hasDrawer(*entity);
+        known = !draws || gi::drawnBounds(*entity, inner);
         entity->close();
-        if (known)
+        if (draws && known)
             b.add(inner);
     }
     --g_blockBoundsDepth;
@@ -778,24 +785,44 @@ bool blockReferenceBounds(const AcDbEntity& e, gi::DrawnBounds& bounds)
     return all.take(bounds);
 }
 
-// The plan area of what the entity draws, by its class's bounds; none when
-// they are not known.
-std::optional<Frame> drawnArea(const AcDbEntity& entity)
+// Where in plan what the entity draws lies, by its class's drawer and bounds:
+// nowhere (no drawer answers for it), within the area, or anywhere (bounds
+// not known).
+enum class Drawn { kNothing, kWithin, kAnywhere };
+Drawn drawnArea(const AcDbEntity& entity, Frame& area)
 {
-    const auto [at, fresh] = g_classBounds.try_emplace(entity.isA());
-    if (fresh)
-        at->second = gi::boundsOfClass(entity);
+    // Entities of one class come in runs: the last class's entry is kept.
+    static const AcRxClass* lastClass = nullptr;
+    static const ClassBounds* last = nullptr;
+    if (entity.isA() != lastClass || g_classBounds.empty()) {
+        const auto [at, fresh] = g_classBounds.try_emplace(entity.isA());
+        if (fresh)
+            at->second = {gi::hasDrawer(entity), gi::boundsOfClass(entity)};
+        lastClass = entity.isA();
+        last = &at->second;
+    }
+    if (!last->draws)
+        return Drawn::kNothing;
     gi::DrawnBounds b;
-    if (!at->second || !at->second(entity, b))
-        return std::nullopt;
-    return Frame{b.low.x - b.reach, b.low.y - b.reach, b.high.x + b.reach, b.high.y + b.reach};
+    if (!last->bounds || !last->bounds(entity, b))
+        return Drawn::kAnywhere;
+    area = Frame{b.low.x - b.reach, b.low.y - b.reach, b.high.x + b.reach, b.high.y + b.reach};
+    return Drawn::kWithin;
 }
 
 // Whether the entity may draw anything inside the frame.
 bool mayShow(const AcDbEntity& entity, const Frame& frame)
 {
-    const std::optional<Frame> area = drawnArea(entity);
-    return !area || detail::overlaps(frame, *area);
+    Frame area{};
+    switch (drawnArea(entity, area)) {
+    case Drawn::kNothing:
+        return false;
+    case Drawn::kWithin:
+        return detail::overlaps(frame, area);
+    case Drawn::kAnywhere:
+        break;
+    }
+    return true;
 }
 
 // Where an entity may draw, for the database's index of what reaches where:
@@ -806,16 +833,30 @@ bool mayShow(const AcDbEntity& entity, const Frame& frame)
 vantor::db::PlanReach planReach(const AcDbEntity& entity, vantor::db::PlanArea& area)
 {
     if (const auto* filed = AcDbProxyEntity::cast(&entity)) {
+        // A surveyed terrain is a run of a million 3DFACEs: the last kind's answer is kept.
+        static std::wstring lastKind;
+        static vantor::db::PlanReach lastReach = vantor::db::PlanReach::kAnywhere;
         const std::wstring_view kind = filed->originalDxfName();
-        return vantor::db::isHostKind(kind) && kind != L"ELLIPSE" && kind != L"SPLINE" && kind != L"ACAD_PROXY_ENTITY"
-                   ? vantor::db::PlanReach::kNowhere
-                   : vantor::db::PlanReach::kAnywhere;
+        if (kind != lastKind) {
+            lastKind = kind;
+            lastReach = vantor::db::isHostKind(kind) && kind != L"ELLIPSE" && kind != L"SPLINE" &&
+                                kind != L"ACAD_PROXY_ENTITY"
+                            ? vantor::db::PlanReach::kNowhere
+                            : vantor::db::PlanReach::kAnywhere;
+        }
+        return lastReach;
     }
-    const std::optional<Frame> drawn = drawnArea(entity);
-    if (!drawn)
-        return vantor::db::PlanReach::kAnywhere;
-    area = {drawn->minX, drawn->minY, drawn->maxX, drawn->maxY};
-    return vantor::db::PlanReach::kWithin;
+    Frame drawn{};
+    switch (drawnArea(entity, drawn)) {
+    case Drawn::kNothing:
+        return vantor::db::PlanReach::kNowhere;
+    case Drawn::kWithin:
+        area = {drawn.minX, drawn.minY, drawn.maxX, drawn.maxY};
+        return vantor::db::PlanReach::kWithin;
+    case Drawn::kAnywhere:
+        break;
+    }
+    return vantor::db::PlanReach::kAnywhere;
 }
 
 // Before the index finds a batch of reaches: blocks and classes may have

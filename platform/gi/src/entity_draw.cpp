@@ -84,6 +84,11 @@ bool drawnBounds(const AcDbEntity& entity, DrawnBounds& bounds)
     return of && of(entity, bounds);
 }
 
+bool hasDrawer(const AcDbEntity& entity)
+{
+    return entryOf(entity) != nullptr;
+}
+
 EntityBounds boundsOfClass(const AcDbEntity& entity)
 {
     const Entry* entry = entryOf(entity);
