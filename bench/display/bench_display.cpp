@@ -6,10 +6,12 @@
 #include "civil/surface_drawing.h"
 #include "beside_unrelated.h"
 #include "motorway_road.h"
+#include "process_times.h"
 
 #include "acad/arx.h"
 #include "acad/dbpolyline.h"
 #include "acad/hostsession.h"
+#include "acad/plan_index.h"
 
 #include <benchmark/benchmark.h>
 
@@ -127,15 +129,21 @@ BENCHMARK(SvgOfASmallWindow)->Arg(100)->Arg(550)->Unit(benchmark::kMillisecond);
 
 namespace {
 
+// Beside none, 100,000 and 1,000,000 unrelated entities (ten times apart) of
+// the ten kinds of a survey drawing (kinds 1) or 3DFACEs alone (kinds 2).
+void BesideTenfold(benchmark::internal::Benchmark* b)
+{
+    b->ArgsProduct({{0, 100'000, 1'000'000}, {1, 2}})->ArgNames({"unrelated", "kinds"});
+}
+
 // DISPLAYIMAGE of a window of 260 x 220 m around a road, beside so many
-// unrelated entities 50 km away (the ten kinds of a survey drawing in turn,
-// or 3DFACEs alone, as BesideUnrelatedKinds numbers them), as PNG and SVG,
-// of the drawing as saved and opened again: the picture's cost follows what
-// the window shows, so it should hardly grow with them. Counters: "drawn" is
-// what the picture holds, "opening_s" the time the drawing took to open,
-// "first_of_opening" the first picture's share of it (the one a run of the
-// host draws; it finds where every entity reaches) and "of_opening" the
-// share of each picture.
+// unrelated entities 50 km away, as PNG and SVG, of the drawing as saved and
+// opened again: the reaches of the entities are found as the drawing is
+// read, so the picture's cost follows what the window shows and should
+// hardly grow with them. Counters: "drawn" is what the picture holds,
+// "opening_s" the time the drawing took to open, "first_of_opening" the
+// first picture's share of it (the one a run of the host draws) and
+// "of_opening" the share of each picture.
 void PictureOfAWindowBesideUnrelated(benchmark::State& state, bool png)
 {
     vantor_bench::MotorwaySpec spec;
@@ -193,7 +201,66 @@ void PictureOfAWindowBesideUnrelated(benchmark::State& state, bool png)
 
 void PngOfAWindowBesideUnrelated(benchmark::State& state) { PictureOfAWindowBesideUnrelated(state, true); }
 void SvgOfAWindowBesideUnrelated(benchmark::State& state) { PictureOfAWindowBesideUnrelated(state, false); }
-BENCHMARK(PngOfAWindowBesideUnrelated)->Apply(vantor_bench::BesideUnrelatedKinds)->Unit(benchmark::kMillisecond);
-BENCHMARK(SvgOfAWindowBesideUnrelated)->Apply(vantor_bench::BesideUnrelatedKinds)->Unit(benchmark::kMillisecond);
+BENCHMARK(PngOfAWindowBesideUnrelated)->Apply(BesideTenfold)->Unit(benchmark::kMillisecond);
+BENCHMARK(SvgOfAWindowBesideUnrelated)->Apply(BesideTenfold)->Unit(benchmark::kMillisecond);
+
+// Opening a drawing beside so many unrelated entities with the display
+// running (every model-space entity's reach found as it is read) and
+// without it, in turns within one run: what finding the reaches adds to the
+// opening ("added", a share of the opening without them).
+void OpeningBesideUnrelated(benchmark::State& state)
+{
+    vantor_bench::MotorwaySpec spec;
+    spec.length = 240;
+    spec.elements = 96;
+    vantor_bench::MotorwayDrawing road(spec);
+    const double far = 50000.0;
+    vantor_bench::AddUnrelatedEntities(road.database(), static_cast<int>(state.range(0)),
+                                       vantor_bench::kRoadEasting + far, vantor_bench::kRoadNorthing + far,
+                                       vantor_bench::kRoadEasting + far + 3000, vantor_bench::kRoadNorthing + far + 2000,
+                                       static_cast<vantor_bench::UnrelatedKinds>(state.range(1)));
+    const auto drawing = std::filesystem::temp_directory_path() / "vantor_bench_opening.dxf";
+    if (road.database()->dxfOut(drawing.wstring().c_str()) != Acad::eOk) {
+        state.SkipWithError("dxfOut failed");
+        return;
+    }
+    // The process's CPU time: the machine's other work shows less in it than in the wall clock's.
+    const auto open = [&] {
+        auto opened = std::make_unique<AcDbDatabase>(false);
+        const vantor_bench::ProcessTimes start = vantor_bench::ProcessTimesNow();
+        if (opened->dxfIn(drawing.wstring().c_str()) != Acad::eOk)
+            state.SkipWithError("dxfIn failed");
+        const vantor_bench::ProcessTimes spent = vantor_bench::ProcessTimesNow() - start;
+        return spent.user + spent.system;
+    };
+    // The first opening takes its memory from the system, the later ones
+    // from what the one before gave back: it is not counted, and the two
+    // ways take turns at going first.
+    open();
+    double with = 0, without = 0;
+    bool withFirst = true;
+    for (auto _ : state) {
+        for (const bool reaches : {withFirst, !withFirst}) {
+            if (reaches) {
+                vantor::display::startDisplay();
+                with += open();
+            } else {
+                vantor::db::setPlanReaches({});
+                without += open();
+            }
+        }
+        withFirst = !withFirst;
+    }
+    vantor::display::stopDisplay();
+    std::filesystem::remove(drawing);
+    state.counters["with_reaches_cpu_s"] = with / static_cast<double>(state.iterations());
+    state.counters["without_cpu_s"] = without / static_cast<double>(state.iterations());
+    state.counters["added"] = with / without - 1;
+}
+BENCHMARK(OpeningBesideUnrelated)
+    ->ArgsProduct({{100'000, 1'000'000}, {1, 2}})
+    ->ArgNames({"unrelated", "kinds"})
+    ->Iterations(4)
+    ->Unit(benchmark::kMillisecond);
 
 } // namespace

@@ -26,10 +26,13 @@
 #include "acad/dbsortents.h"
 #include "acad/dbsymtb.h"
 #include "acad/dbtext.h"
+#include "acad/filed_kinds.h"
 #include "acad/gemat3d.h"
+#include "acad/plan_index.h"
 #include "acad/text_metrics.h"
 #include "acad/world_curve.h"
 
+#include <algorithm>
 #include <array>
 #include <charconv>
 #include <cmath>
@@ -415,9 +418,14 @@ size_t g_drawnThroughBlocks = 0;  // in the picture being drawn
 // a picture (see blockBounds).
 std::unordered_map<const AcDbStub*, std::optional<gi::DrawnBounds>> g_blockBounds;
 int g_blockBoundsDepth = 0;
-// The bounds of each class met in the picture being drawn: classes do not
-// change while it is drawn, so they are told apart by address alone.
-std::unordered_map<const AcRxClass*, gi::EntityBounds> g_classBounds;
+// Whether each class met in the picture being drawn draws, and its bounds:
+// classes do not change while it is drawn, so they are told apart by
+// address alone.
+struct ClassBounds {
+    bool draws = false;
+    gi::EntityBounds bounds = nullptr;
+};
+std::unordered_map<const AcRxClass*, ClassBounds> g_classBounds;
 
 // Counts what a picture draws through block references from zero; the
 // bounds of blocks are found again for each picture.
@@ -712,10 +720,12 @@ std::optional<gi::DrawnBounds> blockBounds(AcDbObjectId blockId)
         AcDbEntity* entity = nullptr;
         if (acdbOpenObject(entity, ids[i], AcDb::kForRead) != Acad::eOk)
             continue;
+        // What draws nothing (a POINT) leaves the block's bounds as they are.
         gi::DrawnBounds inner;
-        known = gi::drawnBounds(*entity, inner);
+        const bool draws = gi::hasDrawer(*entity);
+        known = !draws || gi::drawnBounds(*entity, inner);
         entity->close();
-        if (known)
+        if (draws && known)
             b.add(inner);
     }
     --g_blockBoundsDepth;
@@ -775,17 +785,87 @@ bool blockReferenceBounds(const AcDbEntity& e, gi::DrawnBounds& bounds)
     return all.take(bounds);
 }
 
+// Where in plan what the entity draws lies, by its class's drawer and bounds:
+// nowhere (no drawer answers for it), within the area, or anywhere (bounds
+// not known).
+enum class Drawn { kNothing, kWithin, kAnywhere };
+Drawn drawnArea(const AcDbEntity& entity, Frame& area)
+{
+    // Entities of one class come in runs: the last class's entry is kept.
+    static const AcRxClass* lastClass = nullptr;
+    static const ClassBounds* last = nullptr;
+    if (entity.isA() != lastClass || g_classBounds.empty()) {
+        const auto [at, fresh] = g_classBounds.try_emplace(entity.isA());
+        if (fresh)
+            at->second = {gi::hasDrawer(entity), gi::boundsOfClass(entity)};
+        lastClass = entity.isA();
+        last = &at->second;
+    }
+    if (!last->draws)
+        return Drawn::kNothing;
+    gi::DrawnBounds b;
+    if (!last->bounds || !last->bounds(entity, b))
+        return Drawn::kAnywhere;
+    area = Frame{b.low.x - b.reach, b.low.y - b.reach, b.high.x + b.reach, b.high.y + b.reach};
+    return Drawn::kWithin;
+}
+
 // Whether the entity may draw anything inside the frame.
 bool mayShow(const AcDbEntity& entity, const Frame& frame)
 {
-    const auto [at, fresh] = g_classBounds.try_emplace(entity.isA());
-    if (fresh)
-        at->second = gi::boundsOfClass(entity);
-    gi::DrawnBounds b;
-    if (!at->second || !at->second(entity, b))
-        return true;
-    return detail::overlaps(frame, Frame{b.low.x - b.reach, b.low.y - b.reach, b.high.x + b.reach,
-                                         b.high.y + b.reach});
+    Frame area{};
+    switch (drawnArea(entity, area)) {
+    case Drawn::kNothing:
+        return false;
+    case Drawn::kWithin:
+        return detail::overlaps(frame, area);
+    case Drawn::kAnywhere:
+        break;
+    }
+    return true;
+}
+
+// Where an entity may draw, for the database's index of what reaches where:
+// the bounds of what its drawer draws (a block reference's by its block's,
+// found again when a block changes). Of the entities kept as filed only
+// ellipses and splines draw, and those of an application's class may come
+// alive as that class; entities without bounds reach anywhere.
+vantor::db::PlanReach planReach(const AcDbEntity& entity, vantor::db::PlanArea& area)
+{
+    if (const auto* filed = AcDbProxyEntity::cast(&entity)) {
+        // A surveyed terrain is a run of a million 3DFACEs: the last kind's answer is kept.
+        static std::wstring lastKind;
+        static vantor::db::PlanReach lastReach = vantor::db::PlanReach::kAnywhere;
+        const std::wstring_view kind = filed->originalDxfName();
+        if (kind != lastKind) {
+            lastKind = kind;
+            lastReach = vantor::db::isHostKind(kind) && kind != L"ELLIPSE" && kind != L"SPLINE" &&
+                                kind != L"ACAD_PROXY_ENTITY"
+                            ? vantor::db::PlanReach::kNowhere
+                            : vantor::db::PlanReach::kAnywhere;
+        }
+        return lastReach;
+    }
+    Frame drawn{};
+    switch (drawnArea(entity, drawn)) {
+    case Drawn::kNothing:
+        return vantor::db::PlanReach::kNowhere;
+    case Drawn::kWithin:
+        area = {drawn.minX, drawn.minY, drawn.maxX, drawn.maxY};
+        return vantor::db::PlanReach::kWithin;
+    case Drawn::kAnywhere:
+        break;
+    }
+    return vantor::db::PlanReach::kAnywhere;
+}
+
+// Before the index finds a batch of reaches: blocks and classes may have
+// changed since the last.
+void beginReaches()
+{
+    g_blockBounds.clear();
+    g_blockBoundsDepth = 0;
+    g_classBounds.clear();
 }
 
 // What a window's picture draws: what it shows, widened by far less than a
@@ -827,6 +907,7 @@ void registerHostDrawers()
     gi::registerEntityDrawer(L"AcDbBlockReference", &drawBlockReference, &blockReferenceBounds);
     // Ellipses and splines kept as filed may draw anywhere their groups say.
     gi::registerEntityDrawer(L"AcDbProxyEntity", &drawFiled);
+    vantor::db::setPlanReaches({&planReach, &beginReaches, &gi::drawersVersion});
 }
 
 gi::Picture drawModelSpace(AcDbDatabase* db, const std::optional<Frame>& shown)
@@ -837,21 +918,34 @@ gi::Picture drawModelSpace(AcDbDatabase* db, const std::optional<Frame>& shown)
     AcDbBlockTableRecord* space = nullptr;
     if (acdbOpenObject(space, modelSpaceOf(db), AcDb::kForRead) != Acad::eOk)
         return picture;
-    AcDbObjectIdArray order;
-    AcDbSortentsTable* sortents = nullptr;
-    if (space->getSortentsTable(sortents, AcDb::kForRead) == Acad::eOk) {
-        sortents->getFullDrawOrder(order);
-        sortents->close();
-    }
+    const std::optional<Frame> drawn = shown ? std::optional(drawnPart(*shown)) : std::nullopt;
     std::vector<AcDbObjectId> ids;
-    if (order.length() > 0)
-        for (int i = 0; i < order.length(); ++i)
-            ids.push_back(order[i]);
-    else
-        ids = space->entityIds();
+    AcDbSortentsTable* sortents = nullptr;
+    if (drawn) {
+        // A window's picture asks the database for what may reach into it, and
+        // draws those in the draw order (those placed alike in model space's).
+        ids = vantor::db::modelSpaceEntitiesReaching(db, {drawn->minX, drawn->minY, drawn->maxX, drawn->maxY});
+        if (space->getSortentsTable(sortents, AcDb::kForRead) == Acad::eOk) {
+            std::stable_sort(ids.begin(), ids.end(), [&](AcDbObjectId a, AcDbObjectId b) {
+                bool before = false;
+                return sortents->firstEntityIsDrawnBeforeSecond(a, b, before) == Acad::eOk && before;
+            });
+            sortents->close();
+        }
+    } else {
+        AcDbObjectIdArray order;
+        if (space->getSortentsTable(sortents, AcDb::kForRead) == Acad::eOk) {
+            sortents->getFullDrawOrder(order);
+            sortents->close();
+        }
+        if (order.length() > 0)
+            for (int i = 0; i < order.length(); ++i)
+                ids.push_back(order[i]);
+        else
+            ids = space->entityIds();
+    }
     space->close();
 
-    const std::optional<Frame> drawn = shown ? std::optional(drawnPart(*shown)) : std::nullopt;
     for (const AcDbObjectId& id : ids) {
         AcDbEntity* entity = nullptr;
         if (acdbOpenObject(entity, id, AcDb::kForRead) != Acad::eOk)

@@ -53,12 +53,20 @@ const Entry* entryOf(const AcDbEntity& entity)
     return entry;
 }
 
+unsigned g_drawersVersion = 0;
+
 } // namespace
 
 void registerEntityDrawer(const wchar_t* className, EntityDrawer drawer, EntityBounds bounds)
 {
     drawers()[className] = {drawer, bounds};
     answering().clear();
+    ++g_drawersVersion;
+}
+
+unsigned drawersVersion()
+{
+    return g_drawersVersion;
 }
 
 bool drawEntity(const AcDbEntity& entity, WorldDraw& draw)
@@ -74,6 +82,11 @@ bool drawnBounds(const AcDbEntity& entity, DrawnBounds& bounds)
 {
     const EntityBounds of = boundsOfClass(entity);
     return of && of(entity, bounds);
+}
+
+bool hasDrawer(const AcDbEntity& entity)
+{
+    return entryOf(entity) != nullptr;
 }
 
 EntityBounds boundsOfClass(const AcDbEntity& entity)

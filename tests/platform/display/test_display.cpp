@@ -25,13 +25,17 @@
 #include "acad/dbhatch.h"
 #include "acad/dbline.h"
 #include "acad/dbmtext.h"
+#include "acad/dbarc.h"
 #include "acad/dbsolid.h"
+#include "acad/dbsortents.h"
+#include "acad/plan_index.h"
 #include "acad/rxdlinkr.h"
 #include "win/atlcom.h"
 #include "win/codepage.h"
 
 #include <cstdio>
 #include <fstream>
+#include <functional>
 #include <map>
 #include <iterator>
 #include <numbers>
@@ -820,6 +824,177 @@ TEST_F(Display, AWindowsPictureDrawsOnlyWhatMayShowAndWritesTheSameFile)
             const std::string bytes = vantor::test::fileBytes(shownFile);
             EXPECT_GT(bytes.size(), 1000u);
             EXPECT_TRUE(bytes == vantor::test::fileBytes(wholeFile)) << kind;
+        }
+    }
+}
+
+// A window's picture stays the file of the whole drawing's picture cut to
+// the window as entities are moved into it, appended, erased and brought
+// back, as a block its reference inserts changes, as the draw order changes
+// and as the drawing is read again. Each change finds the reaches of what it
+// changed only (a block's change those of the references), and a picture of
+// a drawing just read finds none: they were found as it was read.
+TEST_F(Display, AWindowsPictureFollowsChangesOfTheDrawing)
+{
+    const double x0 = 32500000.0, y0 = 5600000.0;
+    const auto at = [&](double x, double y) { return AcGePoint3d(x0 + x, y0 + y, 0); };
+    drawAroundAWindow(x0, y0);
+    const AcDbObjectId far = append(new AcDbLine(at(4000, 4000), at(4010, 4003)));
+    const AcDbObjectId inside = append(new AcDbSolid(at(20, 20), at(40, 20), at(20, 30), at(40, 30)));
+    const AcDbObjectId mark = addBlock(L"MARK", {new AcDbLine(AcGePoint3d(0, 0, 0), AcGePoint3d(1, 0, 0))});
+    append(reference(at(3000, 3000), mark, AcGeScale3d(1, 1, 1), 0));
+    const vantor::display::Frame window{x0, y0, x0 + 100, y0 + 80};
+    const auto same = [&](const char* what) {
+        const auto layers = vantor::display::layerColors(drawing());
+        const auto wholeFile = outputPath("changes_whole.svg"), shownFile = outputPath("changes_shown.svg");
+        vantor::display::writeSvg(vantor::display::drawModelSpace(drawing()), layers, wholeFile, 1600, window);
+        vantor::display::writeSvg(vantor::display::drawModelSpace(drawing(), vantor::display::shownArea(window, 1600)),
+                                  layers, shownFile, 1600, window);
+        EXPECT_TRUE(vantor::test::fileBytes(shownFile) == vantor::test::fileBytes(wholeFile)) << what;
+        return vantor::test::fileBytes(shownFile);
+    };
+    const auto write = [](AcDbObjectId id, auto&& change, bool erased = false) {
+        AcDbEntity* entity = nullptr;
+        ASSERT_EQ(acdbOpenObject(entity, id, AcDb::kForWrite, erased), Acad::eOk);
+        change(*entity);
+        entity->close();
+    };
+    std::string last = same("as drawn");
+    struct Step {
+        const char* what;
+        std::function<void()> change;
+        std::size_t found;  // the reaches the change needs found again
+    };
+    const Step steps[] = {
+        {"a line moved in from far away",
+         [&] { write(far, [&](AcDbEntity& e) { e.transformBy(AcGeMatrix3d::translation(at(10, 10) - at(4000, 4000))); }); },
+         1},
+        {"a text appended", [&] { append(new AcDbText(at(60, 40), L"Neu", AcDbObjectId(), 2, 0)); }, 1},
+        {"a SOLID erased", [&] { write(inside, [](AcDbEntity& e) { e.erase(); }); }, 1},
+        {"the SOLID brought back", [&] { write(inside, [](AcDbEntity& e) { e.erase(false); }, true); }, 1},
+        {"a block reaching in from its far reference",
+         [&] {
+             AcDbBlockTableRecord* block = nullptr;
+             ASSERT_EQ(acdbOpenObject(block, mark, AcDb::kForWrite), Acad::eOk);
+             auto* line = new AcDbLine(AcGePoint3d(0, 0, 0), AcGePoint3d(-2950, -2950, 0));
+             AcDbObjectId id;
+             ASSERT_EQ(block->appendAcDbEntity(id, line), Acad::eOk);
+             line->close();
+             block->close();
+         },
+         // the references of model space: 10 about the window, 50 far away, MARK's
+         61},
+        {"the SOLID sent behind everything",
+         [&] {
+             AcDbBlockTableRecord* space = nullptr;
+             ASSERT_EQ(acdbOpenObject(space, drawing()->modelSpaceId(), AcDb::kForWrite), Acad::eOk);
+             AcDbSortentsTable* order = nullptr;
+             ASSERT_EQ(space->getSortentsTable(order, AcDb::kForWrite, true), Acad::eOk);
+             space->close();
+             AcDbObjectIdArray ids;
+             ids.append(inside);
+             EXPECT_EQ(order->moveToBottom(ids), Acad::eOk);
+             order->close();
+         },
+         0},
+    };
+    for (const Step& step : steps) {
+        const std::size_t before = vantor::db::planReachesFound();
+        step.change();
+        const std::string now = same(step.what);
+        EXPECT_NE(now, last) << step.what;  // each change shows in the window
+        last = now;
+        EXPECT_LE(vantor::db::planReachesFound() - before, step.found) << step.what;
+    }
+    const auto file = outputPath("changes.dxf");
+    ASSERT_EQ(drawing()->dxfOut(vantor::win::Utf8ToWide(file).c_str()), Acad::eOk);
+    ASSERT_EQ(drawing()->dxfIn(vantor::win::Utf8ToWide(file).c_str()), Acad::eOk);
+    const std::size_t read = vantor::db::planReachesFound();
+    EXPECT_EQ(same("read again"), last);
+    EXPECT_EQ(vantor::db::planReachesFound(), read);
+}
+
+// DISPLAYIMAGE of a window through vantor after MOVE, ERASE and UNDO is the
+// picture of the drawing as it then stands, read afresh: a line moved in
+// from far away shows, an erased hatch and block reference leave, and undoing
+// either gives the first picture back byte for byte, as PNG and SVG, at
+// national-grid coordinates among hatches, texts, references and an arc of
+// more than half a turn reaching in.
+TEST_F(Display, AWindowsPictureThroughVantorFollowsMoveEraseAndUndo)
+{
+    const double x0 = 32500000.0, y0 = 5600000.0;
+    const auto at = [&](double x, double y) { return AcGePoint3d(x0 + x, y0 + y, 0); };
+    const auto xy = [&](double x, double y) {
+        return std::to_string(static_cast<long long>(x0 + x)) + "," + std::to_string(static_cast<long long>(y0 + y));
+    };
+    drawAroundAWindow(x0, y0);
+    // From 120 to 60 degrees the long way: its lowest point lies in the window.
+    append(new AcDbArc(at(50, 100), 30, 120 * std::numbers::pi / 180, 60 * std::numbers::pi / 180));
+    const AcDbObjectId far = append(new AcDbLine(at(4000, 4000), at(4010, 4003)));
+    auto* hatch = new AcDbHatch();
+    hatch->setPattern(AcDbHatch::kPreDefined, L"SOLID");
+    AcGePoint2dArray loop;
+    AcGeDoubleArray bulges;
+    for (auto [x, y, b] : {std::tuple{60.0, 50.0, 0.0}, {80.0, 50.0, 1.0}, {80.0, 70.0, 0.0}, {60.0, 70.0, 0.0}}) {
+        loop.append(AcGePoint2d(x0 + x, y0 + y));
+        bulges.append(b);
+    }
+    hatch->appendLoop(AcDbHatch::kExternal, loop, bulges);
+    const AcDbObjectId filled = append(hatch);
+    const AcDbObjectId mark = addBlock(L"MARK", {new AcDbCircle(AcGePoint3d(0, 0, 0), AcGeVector3d::kZAxis, 3),
+                                                 new AcDbText(AcGePoint3d(4, 0, 0), L"S 12", AcDbObjectId(), 2, 0)});
+    const AcDbObjectId marked = append(reference(at(70, 20), mark, AcGeScale3d(2, 2, 2), 0.3));
+    const auto handle = [](AcDbObjectId id) {
+        char text[20] = {};
+        id.handle().getIntoAsciiBuffer(text, sizeof text);
+        return std::string("#") + text;
+    };
+    const auto dir = vantor::test::outputDir() / "window_undo";
+    std::filesystem::create_directories(dir);
+    const auto save = [&](const char* name) {
+        ASSERT_EQ(drawing()->dxfOut((dir / name).wstring().c_str()), Acad::eOk);
+    };
+    const auto change = [](AcDbObjectId id, auto&& how) {
+        AcDbEntity* entity = nullptr;
+        ASSERT_EQ(acdbOpenObject(entity, id, AcDb::kForWrite), Acad::eOk);
+        how(*entity);
+        entity->close();
+    };
+    const AcGeMatrix3d in = AcGeMatrix3d::translation(at(10, 10) - at(4000, 4000));
+    save("start.dxf");
+    change(far, [&](AcDbEntity& e) { e.transformBy(in); });
+    save("moved.dxf");
+    change(far, [&](AcDbEntity& e) { e.transformBy(in.inverse()); });
+    change(filled, [](AcDbEntity& e) { e.erase(); });
+    change(marked, [](AcDbEntity& e) { e.erase(); });
+    save("erased.dxf");
+
+    const std::string window = xy(0, 0) + " " + xy(100, 80);
+    const auto pictures = [&](const std::string& name) {
+        return "DISPLAYIMAGE " + (dir / (name + ".png")).string() + " " + window + "\nDISPLAYIMAGE " +
+               (dir / (name + ".svg")).string() + " " + window + "\n";
+    };
+    const std::string script = pictures("start") + "MOVE " + handle(far) + "\n" + xy(4000, 4000) + "\n" +
+                               xy(10, 10) + "\n" + pictures("moved") + "UNDO\n" + pictures("move_undone") +
+                               "ERASE " + handle(filled) + " " + handle(marked) + "\n" + pictures("erased") +
+                               "UNDO\n" + pictures("erase_undone");
+    const auto run = vantor::test::runVantorWithScript("--open " + (dir / "start.dxf").string(), script, dir);
+    ASSERT_EQ(run.status, 0) << run.out;
+    for (const char* state : {"moved", "erased"}) {
+        const auto afresh = vantor::test::runVantorWithScript(
+            "--open " + (dir / (std::string(state) + ".dxf")).string(), pictures(std::string(state) + "_read"), dir);
+        ASSERT_EQ(afresh.status, 0) << afresh.out;
+    }
+    for (const std::string kind : {".png", ".svg"}) {
+        SCOPED_TRACE(kind);
+        const auto bytes = [&](const std::string& name) { return vantor::test::fileBytes(dir / (name + kind)); };
+        const std::string start = bytes("start");
+        EXPECT_GT(start.size(), 1000u);
+        EXPECT_TRUE(bytes("move_undone") == start);
+        EXPECT_TRUE(bytes("erase_undone") == start);
+        for (const char* state : {"moved", "erased"}) {
+            EXPECT_TRUE(bytes(state) == bytes(std::string(state) + "_read")) << state;
+            EXPECT_FALSE(bytes(state) == start) << state;
         }
     }
 }

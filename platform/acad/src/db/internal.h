@@ -5,6 +5,7 @@
 #include <deque>
 #include <iterator>
 #include <list>
+#include <memory>
 #include <mutex>
 #include <string>
 #include <string_view>
@@ -143,6 +144,10 @@ struct SmallRoomAllocator {
 using StubList = std::deque<AcDbStub, SmallRoomAllocator<AcDbStub>>;
 }  // namespace vantor::db
 
+namespace vantor::db {
+struct PlanDrawing;  // plan_index.cpp
+}  // namespace vantor::db
+
 struct AcDbDatabase::Impl {
   AcDbDatabase* self = nullptr;
   vantor::db::StubList stubs;
@@ -172,6 +177,9 @@ struct AcDbDatabase::Impl {
   std::vector<DbHeaderVar> header;
   std::vector<DbClassEntry> classEntries;
   mutable std::vector<AcDbDatabaseReactor*> reactors;
+  // Where model space's entities reach in plan (acad/plan_index.h); made
+  // when the drawing is read or first asked, and moved with the contents.
+  std::shared_ptr<vantor::db::PlanDrawing> plan;
   vantor::db::UndoLog* undoLog = nullptr;
   std::wstring lastDxfError;
   std::vector<std::wstring> dxfInNotes;

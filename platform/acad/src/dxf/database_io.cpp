@@ -6,6 +6,7 @@
 
 #include "../db/internal.h"
 #include "acad/arx.h"
+#include "acad/filed_kinds.h"
 #include "acad/db2dpolyline.h"
 #include "acad/db3dpolyline.h"
 #include "acad/dbblockref.h"
@@ -40,7 +41,7 @@ void registerBuiltinClasses() {
     (void)c;
 }
 
-bool isFixedDxfName(const std::wstring& name) {
+bool isFixedDxfName(std::wstring_view name) {
   static const wchar_t* const kFixed[] = {
       L"LINE", L"ARC", L"CIRCLE", L"POINT", L"TEXT", L"LWPOLYLINE", L"POLYLINE", L"VERTEX", L"SEQEND",
       L"INSERT", L"ATTRIB", L"ATTDEF", L"SOLID", L"TRACE", L"3DFACE", L"DIMENSION", L"MTEXT", L"HATCH",
@@ -53,6 +54,8 @@ bool isFixedDxfName(const std::wstring& name) {
 }
 
 }  // namespace vantor::dxf
+
+bool vantor::db::isHostKind(std::wstring_view dxfName) { return vantor::dxf::isFixedDxfName(dxfName); }
 
 namespace {
 

@@ -2,6 +2,7 @@
 // ASCII DXF filing of a whole database.
 #include <cstdio>
 #include <string>
+#include <string_view>
 
 #include "acad/dbdatabase.h"
 
@@ -30,5 +31,5 @@ AcDbObject* readObject(AcDbDatabase& db, const std::string& filed, AcRxClass* cl
 // Every class of the platform, so that the reader finds them by DXF name.
 void registerBuiltinClasses();
 // DXF names that are filed without a CLASSES entry.
-bool isFixedDxfName(const std::wstring& name);
+bool isFixedDxfName(std::wstring_view name);
 }  // namespace vantor::dxf

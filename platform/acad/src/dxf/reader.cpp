@@ -12,6 +12,7 @@
 #include <sys/stat.h>
 
 #include "../db/internal.h"
+#include "../db/plan_reading.h"
 #include "acad/db2dpolyline.h"
 #include "acad/db3dpolyline.h"
 #include "acad/dbblockref.h"
@@ -411,6 +412,7 @@ class Reader {
 
   void run() {
     m_impl.deferHandles = true;
+    vantor::db::planReadingBegins(&m_db);
     for (;;) {
       if (!next()) {
         // Readers take a file whose last section is whole as complete.
@@ -439,6 +441,7 @@ class Reader {
       else skipSection();
     }
     finish();
+    vantor::db::planReadingEnds(&m_db);
   }
 
  private:
@@ -1301,6 +1304,11 @@ class Reader {
       return;
     }
     m_complexBlock = place(obj, current);
+    // The entities of model space before this one are whole: their reaches are
+    // found while they are at hand.
+    if (m_complexBlock == m_impl.modelSpace)
+      if (const auto* space = peek<AcDbBlockTableRecord>(m_complexBlock); space && space->entityIds().size() > 1)
+        vantor::db::planEntityRead(&m_db, m_complexBlock, space->entityIds().size() - 2);
     // A polyline's vertices always follow; a reference's attributes when it says so (66).
     bool follows = AcDb2dPolyline::cast(obj) || AcDb3dPolyline::cast(obj);
     for (const Item& it : m_obj.items)
@@ -1322,6 +1330,8 @@ class Reader {
       loadEntity(paper ? m_impl.paperSpace : m_impl.modelSpace);
     }
     endComplex();
+    if (const auto* space = peek<AcDbBlockTableRecord>(m_impl.modelSpace); space && !space->entityIds().empty())
+      vantor::db::planEntityRead(&m_db, m_impl.modelSpace, space->entityIds().size() - 1);
   }
 
   void readObjects() {

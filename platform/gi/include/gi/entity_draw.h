@@ -34,5 +34,9 @@ bool drawEntity(const AcDbEntity& entity, WorldDraw& draw);
 bool drawnBounds(const AcDbEntity& entity, DrawnBounds& bounds);
 // What drawnBounds calls for entities of the entity's class; null for none.
 EntityBounds boundsOfClass(const AcDbEntity& entity);
+// Whether a drawer answers for the entity's class: without one it draws nothing.
+bool hasDrawer(const AcDbEntity& entity);
+// Changes whenever a drawer is registered: bounds found before may differ.
+unsigned drawersVersion();
 
 } // namespace vantor::gi
