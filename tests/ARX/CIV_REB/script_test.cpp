@@ -332,7 +332,7 @@ TEST(RebScript, ReadmeExampleRunsAsPrinted)
 }
 
 // Vertical curves that fit exactly (one starting at the grade line's first
-// vertex, two meeting end to end) or with room to spare are kept as the file
+// vertex or ending at the last, two meeting end to end) are kept as the file
 // gives them: the export writes each line back as filed and nothing is said
 // to have shrunk. Curves that overlap by more than the file's resolution
 // still shrink.
@@ -345,13 +345,14 @@ TEST(RebScript, VerticalCurvesThatFitComeBackAsFiled)
         bool exact;  // written as the export writes: back byte for byte
     };
     const Row rows[] = {
-        // R 3000 (27.828 m, tangent 13.914 m) and the next vertex's R 4600
-        // (tangent 46.000 m) 63.100 m apart.
-        {"a curve with room beside its neighbour",
-         "021 1   1005000  371258      000000\r\n"
+        // R 3000 (27.828 m, tangent 13.914 m) beside the vertex before,
+        // 63.100 m back, whose R 4600 takes 46.0 m of its tangent; the curve
+        // ends at the last vertex (2 micrometres short of it).
+        {"a curve with room beside its neighbour, ending at the last vertex",
+         "021 1    991900  369198      000000\r\n"
+         "021 1   1191900  373486   460000000\r\n"
          "021 1   1255000  373577   300000000\r\n"
-         "021 1   1318100  373577   460000000\r\n"
-         "021 1   1518100  369577      000000\r\n", true, true},
+         "021 1   1268914  373468      000000\r\n", true, true},
         {"a curve beginning at the first vertex",
          "021 1    85.000 100.000\r\n"
          "021 1   100.000 100.000  3000.000\r\n"
