@@ -443,14 +443,25 @@ int IsyLk::ExportLateral(int index)
     CString name, unfit;
     if (!NameOf(pipe.p, name))
         return fail();
+    CString trimmed = name;
+    trimmed.TrimRight(L' ');
+    // An LK file holds house connections. A main pipe (read from a K file,
+    // as a group export finds it beside the laterals) is none: written here
+    // it would come back as a lateral under its drawing name between points
+    // made up for its ends.
     FiledPipe main;
-    const bool fromMain = !ownRecord && FiledPipeOf(pipe, true, main);
+    if (!ownRecord && FiledPipeOf(pipe, true, main)) {
+        CString key = trimmed;
+        if (!key.IsEmpty() && key[0] == L'_')
+            key.Delete(0);
+        WriteLog(FormatMsg(2522, L"%s", trimmed.GetString()));
+        WriteLog(FormatMsg(2526, L"%s", key.GetString()));
+        return fail();
+    }
     r->SetField(0, 4, 17, name);
     // A second line's key the file left blank stays blank.
     if (!(ownRecord && !(made & 2u) && BlankField(*r, 1, 4, 17)))
         r->SetField(1, 4, 17, name);
-    CString trimmed = name;
-    trimmed.TrimRight(L' ');
     const int length = trimmed.GetLength();
     if (length < 4 || length > 13) {
         WriteLog(FormatMsg(2521, L"%s", name.GetString()));
@@ -571,19 +582,13 @@ int IsyLk::ExportLateral(int index)
             a->SetField(1, 4, 17, point);
         placed.emplace_back(key, where);
     }
-    // The record's size while the lateral is the import's stand-in for it;
-    // a main pipe's record (K) gives profile and size when the pipe has none
-    // of this type. The record holds a circle's diameter only: any other
-    // profile would come back as a circle, so the pipe is refused.
+    // The record's size while the lateral is the import's stand-in for it.
+    // The record holds a circle's diameter only: any other profile would
+    // come back as a circle, so the pipe is refused.
     const bool standIn = HasStandInSize(pipe);
     long shape = 0;
-    int profile = SUCCEEDED(pipe->get_CrossSectionalShape(&shape)) ? shape == 3 ? 3 : shape == 5 ? 1 : 0 : 0;
-    double size = diameter * 1000.0, other = height * 1000.0;
-    if (standIn && fromMain) {
-        profile = main.profile;
-        size = main.width;
-        other = main.height;
-    }
+    const int profile = SUCCEEDED(pipe->get_CrossSectionalShape(&shape)) ? shape == 3 ? 3 : shape == 5 ? 1 : 0 : 0;
+    const double size = diameter * 1000.0, other = height * 1000.0;
     if (profile != 0) {
         WriteLog(FormatMsg(2522, L"%s", trimmed.GetString()));
         WriteLog(FormatMsg(2524, L"%s %.0f %.0f", ProfileName(profile), other, size));
@@ -598,10 +603,9 @@ int IsyLk::ExportLateral(int index)
     // lateral keeps the length it was drawn with.
     if (!(filedLine && BlankField(*r, 0, 66, 70) && HasImportedLength(pipe)))
         PutNumber(*r, 0, 66, 70, L"%5.2f", pipeLength, unfit);
-    CString storedMaterial = main.material;
-    if (!fromMain)
-        r->GetField(0, 74, 77, storedMaterial);
-    r->SetField(0, 74, 77, ExportMaterial(pipe, storedMaterial, 0, catalog, filedLine || fromMain));
+    CString storedMaterial;
+    r->GetField(0, 74, 77, storedMaterial);
+    r->SetField(0, 74, 77, ExportMaterial(pipe, storedMaterial, 0, catalog, filedLine));
     if (!unfit.IsEmpty()) {
         WriteLog(FormatMsg(2522, L"%s", trimmed.GetString()));
         WriteLog(unfit);

@@ -75,6 +75,9 @@ const std::string kPrism = "ARXLOAD CIV_REB\nCIV_VOLUMES1\n[dialog 214]\nset 201
 // The sewer of the sample imported from SEWER (a copy in a folder of its own).
 const std::string kSewer = "ARXLOAD civ_isybau\nciv_isybau_importk\n[file SEWER]\n[dialog 221]\nclick 202\n"
                            "set 204 \"Kanal (MW)\"\nclick 1\n";
+// Its house connections from LATERALS (a copy beside SEWER).
+const std::string kLaterals = "civ_isybau_importlk\n[file LATERALS]\n[dialog 202]\nclick 202\n"
+                              "set 208 \"Kanal (HA)\"\nclick 1\n";
 
 struct Writer {
   const char* name;
@@ -153,7 +156,9 @@ const std::vector<Writer>& AllWriters() {
        kProfile + "ARXLOAD CIV_REB\nCIV_REB021EXPORT\n[dialog 207]\nset 201 TARGET\nselect 212 Gradiente\nclick 1\nOVERWRITE",
        {}, nullptr, true},
       {"ISYBAU LK export", "sewer.LK",
-       kRoad + kSewer + "civ_isybau_exportlk\n[dialog 200]\nselect 204 \"Kanal (MW)\"\nset 201 TARGET\nclick 1\n", {},
+       kRoad + kSewer + kLaterals +
+           "civ_isybau_exportlk\n[dialog 200]\nselect 204 \"Kanal (HA)\"\nset 201 TARGET\nclick 1\n",
+       {},
        nullptr, true},
   };
   return writers;
@@ -175,7 +180,8 @@ TEST(PlatformWriters, AFailedWriteKeepsTheOldFileAndSaysWhy) {
       const fs::path temp = root / (std::string(w.name) + "-" + faultNames[fault] + "-temp");
       const fs::path sewer = root / (std::string(w.name) + "-" + faultNames[fault] + "-sewer");
       for (const fs::path& f : {folder, temp, sewer}) fs::create_directories(f);
-      fs::copy_file(fs::path(VANTOR_SOURCE_DIR) / "samples/isybau/sewer.K", sewer / "sewer.K");
+      for (const char* file : {"sewer.K", "sewer.LK"})
+        fs::copy_file(fs::path(VANTOR_SOURCE_DIR) / "samples/isybau" / file, sewer / file);
       const fs::path target = fault == 3 ? folder / "missing" / w.file : folder / w.file;
       if (fault == 2)
         fs::create_directories(target);
@@ -184,6 +190,8 @@ TEST(PlatformWriters, AFailedWriteKeepsTheOldFileAndSaysWhy) {
       auto replaced = [&](std::string text) {
         for (size_t at; (at = text.find("TARGET")) != std::string::npos;) text.replace(at, 6, target.string());
         for (size_t at; (at = text.find("SEWER")) != std::string::npos;) text.replace(at, 5, (sewer / "sewer.K").string());
+        for (size_t at; (at = text.find("LATERALS")) != std::string::npos;)
+          text.replace(at, 8, (sewer / "sewer.LK").string());
         // Only a file there is offered for overwriting: a folder is no file to replace.
         const std::string overwrite = fault >= 2 ? "" : "[message ok]\n";
         for (size_t at; (at = text.find("OVERWRITE")) != std::string::npos;) text.replace(at, 9, overwrite);
@@ -227,12 +235,15 @@ TEST(PlatformWriters, AnExportOntoADanglingLinkKeepsTheLinkAndWritesItsTarget) {
     const fs::path folder = root / w.name, temp = root / (std::string(w.name) + "-temp");
     const fs::path sewer = root / (std::string(w.name) + "-sewer");
     for (const fs::path& f : {folder / "share", temp, sewer}) fs::create_directories(f);
-    fs::copy_file(fs::path(VANTOR_SOURCE_DIR) / "samples/isybau/sewer.K", sewer / "sewer.K");
+    for (const char* file : {"sewer.K", "sewer.LK"})
+      fs::copy_file(fs::path(VANTOR_SOURCE_DIR) / "samples/isybau" / file, sewer / file);
     const fs::path target = folder / w.file, linked = folder / "share" / w.file;
     fs::create_symlink(fs::path("share") / w.file, target);
     auto replaced = [&](std::string text) {
       for (size_t at; (at = text.find("TARGET")) != std::string::npos;) text.replace(at, 6, target.string());
       for (size_t at; (at = text.find("SEWER")) != std::string::npos;) text.replace(at, 5, (sewer / "sewer.K").string());
+      for (size_t at; (at = text.find("LATERALS")) != std::string::npos;)
+        text.replace(at, 8, (sewer / "sewer.LK").string());
       for (size_t at; (at = text.find("OVERWRITE")) != std::string::npos;) text.replace(at, 9, "");
       return text;
     };

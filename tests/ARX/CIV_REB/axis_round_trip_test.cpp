@@ -8,6 +8,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <fstream>
 #include <random>
 #include <string>
 #include <vector>
@@ -459,6 +460,40 @@ TEST(AxisEdit, AFlatSpiralComesBackAsTheFileGaveIt)
         ASSERT_NE(given.find("-900000"), std::string::npos) << given;  // A, written with implied decimals
         for (const auto& [name, mode] : modes)
             EXPECT_EQ(ReadFileText(dir / (std::string(name) + ".d50")), given) << mode << "\n" << r.out;
+    }
+}
+
+// The same kind of flat spiral as a file gives it (its second record), and
+// the axis around it: imported in either mode and exported as DA50 and as
+// KA40, the DA50 file comes back byte for byte and no box or warning says
+// the spiral's parameters could not be obtained.
+TEST(AxisEdit, AFlatSpiralOfAFileComesBackByteForByte)
+{
+    const std::string given = "50A1       1352318     1452318      0000      0000344589825755410592763335836760\r\n"
+                              "50A1       1452318     1463118      0000    900000344581185255411096163335836760\r\n"
+                              "50A1       1463118     1513118  75000000      0000344580252055411150533335882597\r\n"
+                              "50A1       1513118     1523918  75000000    900000344575932855411402413336307010\r\n"
+                              "50A1       1523918     1583918      0000      0000344575000055411456853336352846\r\n";
+    const auto dir = TestFolder();
+    const auto file = dir / "flat_given.d50";
+    std::ofstream(file, std::ios::binary) << given;
+    std::string script;
+    const std::pair<const char*, const char*> modes[] = {{"P5", "PI"}, {"F5", "Floating entities"}};
+    for (const auto& [name, mode] : modes) {
+        for (const char* ext : {".d50", ".040"})
+            std::filesystem::remove(dir / (std::string(name) + ext));
+        script += "CIV_REB050IMPORT\n[file " + file.string() + "]\n[dialog 200]\nclick 200\nselect 209 *None*\nset 207 " +
+                  name + "\nselect 215 " + mode + "\nclick 1\n" +
+                  ExportCommand("CIV_REB050EXPORT", dir / (std::string(name) + ".d50"), name, "A1") +
+                  ExportCommand("CIV_REB040EXPORT", dir / (std::string(name) + ".040"), name, "A1");
+    }
+    const auto r = vantor::test::runVantorWithScript("--load CIV_REB", script, dir);
+    ASSERT_EQ(r.status, 0) << r.out;
+    EXPECT_FALSE(vantor::test::has(r.out, "spiral's parameters")) << r.out;
+    for (const auto& [name, mode] : modes) {
+        EXPECT_EQ(ReadFileText(dir / (std::string(name) + ".d50")), given) << mode << "\n" << r.out;
+        // Its KA40 record of the spiral's end: A 900 as the file gave it.
+        EXPECT_NE(ReadFileText(dir / (std::string(name) + ".040")).find("  900000"), std::string::npos) << mode;
     }
 }
 

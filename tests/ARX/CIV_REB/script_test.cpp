@@ -332,31 +332,41 @@ TEST(RebScript, ReadmeExampleRunsAsPrinted)
 }
 
 // Vertical curves that fit exactly (one starting at the grade line's first
-// vertex, two meeting end to end) are kept as the file gives them: the
-// export writes each line back as filed and nothing is said to have shrunk.
-// Curves that overlap by more than the file's resolution still shrink.
+// vertex or ending at the last, two meeting end to end) are kept as the file
+// gives them: the export writes each line back as filed and nothing is said
+// to have shrunk. Curves that overlap by more than the file's resolution
+// still shrink.
 TEST(RebScript, VerticalCurvesThatFitComeBackAsFiled)
 {
     struct Row {
         const char* what;
         const char* file;
         bool kept;
+        bool exact;  // written as the export writes: back byte for byte
     };
     const Row rows[] = {
+        // R 3000 (27.828 m, tangent 13.914 m) beside the vertex before,
+        // 63.100 m back, whose R 4600 takes 46.0 m of its tangent; the curve
+        // ends at the last vertex (2 micrometres short of it).
+        {"a curve with room beside its neighbour, ending at the last vertex",
+         "021 1    991900  369198      000000\r\n"
+         "021 1   1191900  373486   460000000\r\n"
+         "021 1   1255000  373577   300000000\r\n"
+         "021 1   1268914  373468      000000\r\n", true, true},
         {"a curve beginning at the first vertex",
          "021 1    85.000 100.000\r\n"
          "021 1   100.000 100.000  3000.000\r\n"
-         "021 1   300.000 102.000\r\n", true},
+         "021 1   300.000 102.000\r\n", true, false},
         {"two curves meeting",
          "021 1     0.000 100.000\r\n"
          "021 1   100.000 100.000  8000.000\r\n"
          "021 1   200.000 101.000  6000.000\r\n"
-         "021 1   300.000 100.000\r\n", true},
+         "021 1   300.000 100.000\r\n", true, false},
         {"two curves a centimetre too long",
          "021 1     0.000 100.000\r\n"
          "021 1   100.000 100.000  8000.000\r\n"
          "021 1   200.000 101.000  6001.000\r\n"
-         "021 1   300.000 100.000\r\n", false},
+         "021 1   300.000 100.000\r\n", false, false},
     };
     const auto dir = TestFolder();
     for (const Row& row : rows) {
@@ -364,7 +374,7 @@ TEST(RebScript, VerticalCurvesThatFitComeBackAsFiled)
         const auto in = WriteFile(dir / "fit.021", row.file);
         const auto out = dir / "fit_out.021";
         std::filesystem::remove(out);
-        const std::string script = "CIVALIGN\nAchse\n\n3445000,5541000\n0\n0\nL 500\n"
+        const std::string script = "CIVALIGN\nAchse\n\n3445000,5541000\n0\n0\nL 1600\n"
                                    "CIV_REB021IMPORT\n[dialog 204]\nset 201 " + in.string() +
                                    "\nselect 211 Achse\nset 212 Ansicht\nset 213 Gradiente\nclick 1\n"
                                    "3445000,5540000\n"
@@ -383,6 +393,8 @@ TEST(RebScript, VerticalCurvesThatFitComeBackAsFiled)
                 EXPECT_EQ(std::llround(exported[i]->curve * 1e5), std::llround(filed[i]->curve * 1e5))
                     << i << "\n" << ReadFileText(out);
         }
+        if (row.exact)
+            EXPECT_EQ(ReadFileText(out), row.file);
         reb::DeleteRecords(filed);
         reb::DeleteRecords(exported);
     }

@@ -92,16 +92,19 @@ TEST(Drainage, TypedNetworkImportedListedDrawnAndExportedWithItsInvertsAndHeader
     ExpectColumnsKept(typedK, outK, "KH 1", 24, 59);
     const std::string typedLk = ReadBytes(Fixture("drainage.LK")), outLk = ReadBytes(dir / "out.LK");
     ExpectColumnsKept(typedLk, outLk, "AL 1", 46, 61);
-    // The group's main pipes of a circle go to the LK file too; the egg,
-    // which a lateral's record cannot hold, is named with that field.
+    // An LK file holds house connections: the group's main pipes are left
+    // out, each named, and the export does not end "ohne Fehler".
     const auto laterals = RecordLines(outLk, "AL 1");
-    const auto circle = laterals.find("AL 1_H01      ");
-    ASSERT_NE(circle, laterals.end()) << outLk;
-    EXPECT_EQ(circle->second.substr(46, 20), "  99.500  99.300 300") << circle->second;
-    EXPECT_EQ(laterals.count("AL 1_H02      "), 0u) << outLk;
-    EXPECT_NE(r.out.find("Leitung _H02: Spalten 63-66 (Durchmesser): ein LK-Satz h\xC3\xA4lt nur Kreisprofile, nicht Ei"),
-              std::string::npos)
-        << r.out;
+    EXPECT_EQ(laterals.size(), 2u) << outLk;
+    for (const auto& [key, line] : laterals)
+        EXPECT_EQ(key.substr(0, 6), "AL 1HA") << line;
+    for (const char* main : {"01", "02", "03", "04", "05"})
+        EXPECT_NE(r.out.find(std::string("Leitung _H") + main + ": Haltung H" + main + " des Kanalnetzes (K-Datei)"),
+                  std::string::npos)
+            << main << "\n" << r.out;
+    const size_t lkExport = r.out.find("civ_isybau_exportlk");
+    ASSERT_NE(lkExport, std::string::npos) << r.out;
+    EXPECT_EQ(r.out.find("Export ohne Fehler beendet.", lkExport), std::string::npos) << r.out;
     EXPECT_TRUE(fs::exists(picture));
     fs::remove_all(dir);
 }

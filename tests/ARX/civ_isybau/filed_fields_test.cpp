@@ -187,8 +187,9 @@ TEST(IsybauFiledFields, ALateralEndingAtAManholeOfTheMainsStillNamesIt)
     EXPECT_EQ(out.find("HA02AP01"), std::string::npos) << out;
     EXPECT_EQ(SortedLines(out), SortedLines(lk)) << out;
     for (const std::string& line : Lines(out))
-        if (line.rfind("AL 1HA02AB01", 0) == 0)
+        if (line.rfind("AL 1HA02AB01", 0) == 0) {
             EXPECT_EQ(line.substr(18, 28), "HA02AB01      S3            ") << line;
+        }
 
     // Imported again beside the mains, the export comes back byte for byte.
     const auto again = vantor::test::runVantorWithScript(
@@ -198,6 +199,67 @@ TEST(IsybauFiledFields, ALateralEndingAtAManholeOfTheMainsStillNamesIt)
     ASSERT_EQ(again.status, 0) << again.out;
     EXPECT_NE(again.out.find("Export ohne Fehler beendet."), std::string::npos) << again.out;
     EXPECT_EQ(ReadBytes(dir / "again.LK"), out);
+    if (!HasFailure())
+        fs::remove_all(dir);
+}
+
+// The columns of each line that neither the imports read nor the exports
+// compute (0-based, inclusive): whatever a file holds there is the file's.
+struct FreeColumns {
+    const char* begins;
+    std::vector<std::pair<size_t, size_t>> ranges;
+};
+const FreeColumns kFreeColumns[] = {
+    {"KS 1", {{14, 23}, {47, 47}, {57, 79}}},
+    {"KS 2", {{14, 26}, {38, 38}, {50, 54}, {63, 63}, {66, 79}}},
+    {"KS 3", {{14, 46}, {48, 79}}},
+    {"KH 1", {{14, 23}, {72, 72}}},
+    {"KH 2", {{17, 19}, {24, 79}}},
+    {"KH 3", {{14, 79}}},
+    {"AP 1", {{18, 38}, {50, 50}, {62, 62}, {71, 79}}},
+    {"AP 2", {{20, 79}}},
+    {"AL 1", {{71, 73}, {78, 79}}},
+    {"AL 2", {{18, 79}}},
+};
+
+// The file with every free column of its records filled, each column with a
+// character of its own, so that a shifted or dropped one shows.
+std::string WithFreeColumnsFilled(const std::string& text)
+{
+    std::vector<std::string> lines;
+    for (std::string line : Lines(text)) {
+        line = Padded(line);
+        for (const FreeColumns& free : kFreeColumns)
+            if (line.rfind(free.begins, 0) == 0)
+                for (const auto& [first, last] : free.ranges)
+                    for (size_t c = first; c <= last; ++c)
+                        line[c] = static_cast<char>('A' + c % 26);
+        lines.push_back(line);
+    }
+    return JoinCrLf(lines);
+}
+
+// The sample sewer with every column no field uses filled: imported, saved,
+// reopened and exported unchanged, each record comes back byte for byte.
+TEST(IsybauFiledFields, ColumnsNoFieldUsesComeBackAsFiled)
+{
+    const fs::path dir = RunFolder("isybau_free_columns", {});
+    const std::string d = dir.string();
+    const fs::path samples = fs::path(VANTOR_SOURCE_DIR) / "samples" / "isybau";
+    const std::string k = WithFreeColumnsFilled(ReadBytes(samples / "sewer.K")),
+                      lk = WithFreeColumnsFilled(ReadBytes(samples / "sewer.LK"));
+    std::ofstream(dir / "in.K", std::ios::binary) << k;
+    std::ofstream(dir / "in.LK", std::ios::binary) << lk;
+    const std::string exported = ImportedSavedAndExported(
+        dir, ImportK(d, "in.K") + ImportLk(d, "in.LK"),
+        Export("civ_isybau_exportk", "Kanal (MW)", d, "out.K") +
+            Export("civ_isybau_exportlk", "Kanal (HA)", d, "out.LK"));
+    const std::string said = "Export ohne Fehler beendet.";
+    const size_t first = exported.find(said);
+    EXPECT_NE(first, std::string::npos) << exported;
+    EXPECT_NE(exported.find(said, first + 1), std::string::npos) << exported;
+    EXPECT_EQ(ReadBytes(dir / "out.K"), k);
+    EXPECT_EQ(SortedLines(ReadBytes(dir / "out.LK")), SortedLines(lk));
     if (!HasFailure())
         fs::remove_all(dir);
 }

@@ -86,8 +86,9 @@ TEST(IsybauScript, SewerImportedWithLateralsAndInspectionsAndExportedAsAGroup)
     EXPECT_TRUE(fs::exists(dir / "_Kanal.txt")) << "the surface's point file";
     EXPECT_EQ(ReadBytes(dir / "sewer_out.K"), ReadBytes(Fixture("sewer_export.K")));
     EXPECT_EQ(ReadBytes(dir / "sewer_out.LK"), ReadBytes(Fixture("sewer_export.LK")));
-    // The main pipes' names "_H1" and "_H2" are too short for LK records.
-    EXPECT_NE(r.out.find("Leitung _H1: Name nicht 4 bis 13 Zeichen lang"), std::string::npos) << r.out;
+    // The main pipes are no house connections: the LK export names them.
+    for (const char* main : {"Leitung _H1: Haltung H1 des", "Leitung _H2: Haltung H2 des"})
+        EXPECT_NE(r.out.find(main), std::string::npos) << main << "\n" << r.out;
     const std::string drawing = ReadBytes(saved);
     EXPECT_NE(drawing.find("SOLID"), std::string::npos);
     // The height typed with a unit is refused by name; the one retyped with

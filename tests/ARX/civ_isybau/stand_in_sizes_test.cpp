@@ -2,7 +2,9 @@
 // imported, saved, opened again and exported unchanged through vantor as a
 // user runs it: every size comes back as the file gave it, near the origin
 // and at Gauss-Krueger coordinates, also in the record type the pipe was not
-// read with (a main pipe as lateral, a lateral as main pipe).
+// read with (a lateral between two manholes as main pipe). An LK file holds
+// house connections only: its export leaves the main pipes out and names
+// each.
 
 #include "isy_type.h"
 
@@ -268,27 +270,16 @@ void ExpectMainRecords(const std::string& file, bool withLaterals)
     }
 }
 
-// What an LK file must say: every lateral, and every main pipe of a circle,
-// with inverts, diameter and material; no record of another profile.
-void ExpectLateralRecords(const std::string& file, bool withMainPipes, bool withLaterals)
+// What an LK file must say: every lateral, with inverts, diameter and
+// material, and no main pipe.
+void ExpectLateralRecords(const std::string& file)
 {
     SCOPED_TRACE(file);
     const std::map<std::string, std::string> written = RecordsOf(file, "AL", 14);
-    for (size_t p = 0; withMainPipes && p < std::size(kMainPipes); ++p) {
-        const MainPipe& pipe = kMainPipes[p];
-        // The K import names a pipe "_" and its key.
-        const auto found = written.find("_" + MainName(p));
-        if (std::string(pipe.profile) != "0") {
-            EXPECT_EQ(found, written.end()) << found->second;
-            continue;
-        }
-        ASSERT_NE(found, written.end()) << MainName(p);
-        const std::string& r = found->second;
-        EXPECT_EQ(r.substr(46, 16), Fixed("%8.3f", 101.5 - 0.3 * p) + Fixed("%8.3f", 101.2 - 0.3 * p)) << r;
-        EXPECT_EQ(r.substr(62, 4), std::string(pipe.height)) << r;
-        EXPECT_EQ(Trimmed(r.substr(74, 4)), pipe.material) << r;
-    }
-    for (size_t l = 0; withLaterals && l < std::size(kLateralsBetween); ++l) {
+    const std::map<std::string, std::string> points = RecordsOf(file, "AP", 14);
+    EXPECT_EQ(written.size(), std::size(kLateralsBetween));
+    EXPECT_TRUE(points.empty()) << points.begin()->second;
+    for (size_t l = 0; l < std::size(kLateralsBetween); ++l) {
         const auto found = written.find(LateralName(l));
         ASSERT_NE(found, written.end()) << LateralName(l);
         const std::string& r = found->second;
@@ -325,40 +316,49 @@ TEST(IsybauStandInSizes, EveryRecordTypeCarriesTheFilesSizesOrNamesThePipeItCann
             dir);
         ASSERT_EQ(imported.status, 0) << imported.out;
 
-        // Each network in its own type, the main pipes as laterals, and the
-        // group in both types.
+        // Each network in its own type, the mains also as LK (which holds
+        // none of them), and the group in both types.
+        const struct {
+            const char* command;
+            const char* network;
+            const char* file;
+            bool whole;  // ends "ohne Fehler"
+        } exports[] = {{"civ_isybau_exportk", "Kanal (MW)", "mw.K", true},
+                       {"civ_isybau_exportlk", "Kanal (HA)", "ha.LK", true},
+                       {"civ_isybau_exportlk", "Kanal (MW)", "mw.LK", false},
+                       {"civ_isybau_exportk", "Kanal (Alle)", "all.K", true},
+                       {"civ_isybau_exportlk", "Kanal (Alle)", "all.LK", false}};
+        std::string script;
+        for (const auto& e : exports)
+            script += ExportScript(e.command, e.network, dir / e.file);
         const auto exported = vantor::test::runVantorWithScript(
-            "--open " + drawing.string() + " --load civ_isybau" + support,
-            ExportScript("civ_isybau_exportk", "Kanal (MW)", dir / "mw.K") +
-                ExportScript("civ_isybau_exportlk", "Kanal (HA)", dir / "ha.LK") +
-                ExportScript("civ_isybau_exportlk", "Kanal (MW)", dir / "mw.LK") +
-                ExportScript("civ_isybau_exportk", "Kanal (Alle)", dir / "all.K") +
-                ExportScript("civ_isybau_exportlk", "Kanal (Alle)", dir / "all.LK"),
-            dir);
+            "--open " + drawing.string() + " --load civ_isybau" + support, script, dir);
         ASSERT_EQ(exported.status, 0) << exported.out;
         ExpectMainRecords(ReadBytes(dir / "mw.K"), false);
-        ExpectLateralRecords(ReadBytes(dir / "ha.LK"), false, true);
-        ExpectLateralRecords(ReadBytes(dir / "mw.LK"), true, false);
+        ExpectLateralRecords(ReadBytes(dir / "ha.LK"));
         ExpectMainRecords(ReadBytes(dir / "all.K"), true);
-        ExpectLateralRecords(ReadBytes(dir / "all.LK"), true, true);
-        // The K exports and the laterals' own say so without error; an LK
-        // export of main pipes names each pipe it cannot hold, by its field.
-        const std::string ok = "Export ohne Fehler beendet.";
-        size_t at = 0;
-        for (const char* expected : {"ok", "ok", "refused", "ok", "refused"}) {
-            const size_t end = exported.out.find("\nExport", at + 1);
-            ASSERT_NE(end, std::string::npos) << exported.out;
-            const std::string said = exported.out.substr(end + 1, ok.size());
-            EXPECT_EQ(said == ok, std::string(expected) == "ok") << exported.out.substr(at, end + 80 - at);
-            at = end + 1;
-        }
-        for (const char* log : {"mw.LK.log", "all.LK.log"}) {
-            const std::string text = ReadBytes(dir / log);
-            for (size_t p = 0; p < std::size(kMainPipes); ++p)
-                if (std::string(kMainPipes[p].profile) != "0") {
-                    EXPECT_NE(text.find("Leitung _" + MainName(p) + ": Spalten 63-66"), std::string::npos)
-                        << log << "\n" << text;
+        ExpectLateralRecords(ReadBytes(dir / "all.LK"));
+        // The mains alone give no LK file.
+        EXPECT_FALSE(fs::exists(dir / "mw.LK"));
+        // The LK exports name each main pipe they leave out, whatever its
+        // profile; the one of the group in its log too.
+        size_t at = exported.out.find("civ_isybau_export");
+        for (const auto& e : exports) {
+            SCOPED_TRACE(e.file);
+            ASSERT_NE(at, std::string::npos) << exported.out;
+            const size_t next = exported.out.find("civ_isybau_export", at + 1);
+            const std::string said = exported.out.substr(at, next == std::string::npos ? next : next - at);
+            EXPECT_EQ(said.find("Export ohne Fehler beendet.") != std::string::npos, e.whole) << said;
+            const std::string log = e.whole ? "" : ReadBytes(dir / (std::string(e.file) + ".log"));
+            for (size_t p = 0; !e.whole && p < std::size(kMainPipes); ++p) {
+                const std::string named = "Leitung _" + MainName(p) + ": Haltung " + MainName(p) +
+                                          " des Kanalnetzes (K-Datei), kein Hausanschluss";
+                EXPECT_NE(said.find(named), std::string::npos) << said;
+                if (fs::exists(dir / e.file)) {
+                    EXPECT_NE(log.find(named), std::string::npos) << log;
                 }
+            }
+            at = next;
         }
 
         // The files read back: the group's K file alone, its LK file on the
@@ -380,7 +380,7 @@ TEST(IsybauStandInSizes, EveryRecordTypeCarriesTheFilesSizesOrNamesThePipeItCann
             dir);
         ASSERT_EQ(againLk.status, 0) << againLk.out;
         EXPECT_EQ(againLk.out.find("nicht importiert"), std::string::npos) << againLk.out;
-        ExpectLateralRecords(ReadBytes(dir / "again.LK"), true, true);
+        ExpectLateralRecords(ReadBytes(dir / "again.LK"));
         if (!HasFailure())
             fs::remove_all(dir);
     }
