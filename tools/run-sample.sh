@@ -8,11 +8,11 @@ tools/install-deps.sh
 cmake -S . -B build -DCMAKE_BUILD_TYPE=${BUILD_TYPE:-RelWithDebInfo}
 cmake --build build -j"$(nproc)" --target main_job
 mkdir -p build/samples
-rm -f build/samples/sample_out.040 build/samples/sample_out.d66 "build/samples/Achse 1 GLS".* "build/samples/Achse 1 Querprofile".* \
-  "build/samples/Achse 1 Punkte".* "build/samples/Gelaende Prismen.txt"
+# The commands of the main job as the README prints them: the plug-ins ask
+# before they overwrite an output, so an earlier run's go first.
+rm -f build/samples/sample_out.* "build/samples/Achse 1"* "build/samples/Gelaende Prismen.txt" build/samples/sewer_out.*
 build/bin/make_sample samples/make_sample/sample_road.txt build/samples/sample_road.dxf
-build/bin/vantor --open build/samples/sample_road.dxf --support samples/vantor \
-  --save build/samples/sample_out.dxf samples/vantor/sample.scr
+build/bin/vantor --open build/samples/sample_road.dxf --support samples/vantor --save build/samples/sample_out.dxf samples/vantor/sample.scr
 # The next day: the saved drawing opened again and the road changed; what the
 # plug-ins built on it follows.
 build/bin/vantor --open build/samples/sample_out.dxf --support samples/vantor \
@@ -26,7 +26,7 @@ for path in sys.argv[1:]:
     bad = bad or auditor.has_errors
 sys.exit(1 if bad else 0)' build/samples/sample_out.dxf build/samples/sample_changed.dxf
 echo "Sample drawing saved to $(pwd)/build/samples/sample_out.dxf"
-echo "The road turned and its second curve widened the next day: $(pwd)/build/samples/sample_changed.dxf"
+echo "The road turned and its first curve tightened from R 250 to R 240 the next day: $(pwd)/build/samples/sample_changed.dxf"
 echo "Design-standard check report of the sample road: $(pwd)/build/samples/Achse 1.TXT"
 echo "The road axis exported as KA40 to $(pwd)/build/samples/sample_out.040"
 echo "Cross sections of the sample lines as DA66: $(pwd)/build/samples/sample_out.d66"

@@ -7,6 +7,7 @@
 #include <exception>
 #include <new>
 
+#include "acad/acdocman.h"
 #include "acad/acutads.h"
 #include "report_dialog.h"
 #include "report_helpers.h"
@@ -85,13 +86,21 @@ void WriteOne(const CString& file, bool workbook, const ReportWriterSet::Writer&
 
 }  // namespace
 
-OutputFolder CheckOutputFolder(const CString& path)
+OutputFolder CheckOutputFolder(CString& path)
 {
     // Either separator, as the host takes both.
-    const int slash = std::max(path.ReverseFind(L'\\'), path.ReverseFind(L'/'));
+    int slash = std::max(path.ReverseFind(L'\\'), path.ReverseFind(L'/'));
     if (slash < 0) {
-        AfxMessageBox(GetMsg(kReportContext, ReportMsg::kNoFolder), MB_OK | MB_ICONWARNING);
-        return OutputFolder::kNoFolder;
+        // A bare name goes beside the drawing, as the other plug-ins' files do.
+        const AcApDocument* document = acDocManager->curDocument();
+        const CString drawing = document != nullptr ? document->fileName() : L"";
+        const int drawingSlash = std::max(drawing.ReverseFind(L'\\'), drawing.ReverseFind(L'/'));
+        if (drawingSlash < 0) {
+            AfxMessageBox(GetMsg(kReportContext, ReportMsg::kNoFolder), MB_OK | MB_ICONWARNING);
+            return OutputFolder::kNoFolder;
+        }
+        path = drawing.Left(drawingSlash + 1) + path;
+        slash = drawingSlash;
     }
     const CString folder = path.Left(slash);
     if (!FolderExists(folder)) {

@@ -13,9 +13,10 @@ class CReportDialog;
 
 enum class OutputFolder { kReady, kNoFolder, kMissing };
 
-// kNoFolder (no backslash in the path) shows message 229; kMissing names the
-// folder on the command line.
-OutputFolder CheckOutputFolder(const CString& path);
+// A path without a folder is given the drawing's folder; kNoFolder (neither
+// has one: the drawing was never saved) shows message 229; kMissing names
+// the folder on the command line.
+OutputFolder CheckOutputFolder(CString& path);
 
 // Each writes its file, or gives the system's reason in its second argument.
 struct ReportWriterSet {

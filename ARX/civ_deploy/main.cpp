@@ -1,10 +1,11 @@
 // civ_deploy as a program: headless, its dialogs are answered by a dialog
 // script (the driver's syntax), read from the file given with --dialogs.
 //
-//   civ_deploy --dialogs answers.txt [--program C:\folder\civ_deploy.exe]
+//   civ_deploy --dialogs answers.txt [--program /folder/civ_deploy.exe]
 //
-// --program names the program file as the host would see it (its folder
-// holds setup.exe and C3D_Vantor.ico); by default the running program's.
+// --program names the program file (its folder holds setup.exe and
+// C3D_Vantor.ico) as the system gives paths, or in the host's form
+// ("C:\\folder\\civ_deploy.exe"); by default the running program's.
 
 #include <csignal>
 #include <cstdio>
@@ -48,22 +49,47 @@ void CatchInterrupts()
     sigaction(SIGTERM, &action, nullptr);
 }
 
+constexpr const char* kUsage =
+    "usage: civ_deploy [--dialogs ANSWERS] [--program PROGRAM] [--help]\n"
+    "  --dialogs ANSWERS  the dialog script that answers the program's dialogs\n"
+    "  --program PROGRAM  the program file whose folder holds setup.exe and C3D_Vantor.ico\n"
+    "                     (a path of this machine, or the host's form C:\\folder\\civ_deploy.exe);\n"
+    "                     by default the running program\n"
+    "  --help             prints this and ends\n";
+
+// The program file as the host names it: a path that already is in the
+// host's form (a drive, "C:\\...") stays as given; any other is a path of
+// this machine, taken from the working folder as every other program does.
+std::string HostProgramPath(const std::string& given)
+{
+    const bool drive = given.size() >= 2 && given[1] == ':' &&
+                       ((given[0] >= 'A' && given[0] <= 'Z') || (given[0] >= 'a' && given[0] <= 'z'));
+    if (drive)
+        return given;
+    return vantor::win::WideToAnsi(vantor::win::HostPath(std::filesystem::absolute(given).string()));
+}
+
 }  // namespace
 
 int main(int argc, char** argv)
 {
     CatchInterrupts();
     std::string dialogs, program;
-    for (int i = 1; i + 1 < argc; i += 2) {
+    for (int i = 1; i < argc; ++i) {
         const std::string option = argv[i];
-        if (option == "--dialogs")
-            dialogs = argv[i + 1];
-        else if (option == "--program")
-            program = argv[i + 1];
-        else {
-            std::cerr << "civ_deploy: unknown option " << option << "\n";
+        if (option == "--help" || option == "-h") {
+            std::cout << kUsage;
+            return 0;
+        }
+        if (option != "--dialogs" && option != "--program") {
+            std::cerr << "civ_deploy: unknown option " << option << "\n" << kUsage;
             return 2;
         }
+        if (i + 1 == argc || argv[i + 1][0] == '\0') {
+            std::cerr << "civ_deploy: " << option << " needs a value\n" << kUsage;
+            return 2;
+        }
+        (option == "--dialogs" ? dialogs : program) = argv[++i];
     }
     auto& driver = vantor::win::ui::DialogDriver::Instance();
     if (!dialogs.empty()) {
@@ -81,8 +107,7 @@ int main(int argc, char** argv)
             return 2;
         }
     }
-    if (program.empty())
-        program = vantor::win::WideToAnsi(vantor::win::HostPath(std::filesystem::absolute(argv[0]).string()));
+    program = HostProgramPath(program.empty() ? std::string(argv[0]) : program);
     Cciv_deployApp app;
     app.InitInstance(program.c_str());
     for (const auto& message : driver.Messages())

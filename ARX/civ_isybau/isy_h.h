@@ -41,6 +41,10 @@ public:
     double lastLabelStation = 0.0;
     double spacingFactor = 1.1;
 
+protected:
+    // Its records are observations, labelled beside their pipes.
+    int CountLabel(int, bool) const override { return 1015; }
+
 private:
     // Pipes by name across all networks, built at the first lookup: the
     // labels change no pipe, and walking every network per inspection would

@@ -224,7 +224,7 @@ void IsyK::PrepareStructures()
     const CString failure = session.CreateSurfaceFromPoints(surfaceName, surfaceLayerName, surfaceStyleName, &points);
     if (!failure.IsEmpty()) {
         WriteLog(failure);
-        ++importNotes_;
+        importIncomplete = true;
     }
 }
 
@@ -238,6 +238,7 @@ int IsyK::Import()
     }
     firstPoint = true;
     importNotes_ = 0;
+    importIncomplete = false;
     WriteLog(L"\n");
     for (int slot = 1; slot <= 8; ++slot) {
         WriteLog(L"\n");
@@ -269,7 +270,7 @@ int IsyK::Import()
     const int structuresHandled =
         RecordLoop(1012, static_cast<int>(ks.GetSize()), &IsyType::ImportStructure, &created);
     const int pipesHandled = RecordLoop(1011, static_cast<int>(kh.GetSize()), &IsyType::ImportPipe, &created);
-    importIncomplete = pipesHandled < kh.GetSize() || structuresHandled < ks.GetSize();
+    importIncomplete = importIncomplete || pipesHandled < kh.GetSize() || structuresHandled < ks.GetSize();
     EndImport();
     // A number of pipes the file left blank stays blank while the structure
     // keeps the pipes this import joined to it.

@@ -36,6 +36,13 @@ public:
     CComPtr<IAeccPipes> targetPipes;
     AcDbObjectId connectionBlock;
 
+protected:
+    // Connection points and laterals, counted as such.
+    int CountLabel(int array, bool exporting) const override
+    {
+        return exporting ? (array == 0 ? 2013 : 2014) : (array == 0 ? 1013 : 1014);
+    }
+
 private:
     // Easting and northing of an AP key or a structure (kept in structure).
     bool ResolvePoint(const CString& name, double& x, double& y, CComPtr<IAeccStructure>& structure);

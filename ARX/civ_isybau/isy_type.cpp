@@ -556,7 +556,8 @@ int IsyType::RecordLoop(int label, int count, int (IsyType::*one)(int), int* cre
 
 void IsyType::EndImport()
 {
-    acutPrintf(L"%s", LineMsg(brokenRecords > 0 || importIncomplete || importNotes_ > 0 ? 1021 : 1020).GetString());
+    const bool lost = brokenRecords > 0 || importIncomplete;
+    acutPrintf(L"%s", LineMsg(lost ? 1021 : importNotes_ > 0 ? 1024 : 1020).GetString());
 }
 
 int IsyType::Import()
@@ -587,9 +588,10 @@ int IsyType::Import()
             LayerExists(*layer, true);
     int pipeCount = 0, structureCount = 0;
     if (pipes)
-        pipeCount = RecordLoop(1011, static_cast<int>(pipes->GetSize()), &IsyType::ImportPipe);
+        pipeCount = RecordLoop(CountLabel(1, false), static_cast<int>(pipes->GetSize()), &IsyType::ImportPipe);
     if (structures)
-        structureCount = RecordLoop(1012, static_cast<int>(structures->GetSize()), &IsyType::ImportStructure);
+        structureCount =
+            RecordLoop(CountLabel(0, false), static_cast<int>(structures->GetSize()), &IsyType::ImportStructure);
     importIncomplete = (pipes && pipeCount < pipes->GetSize()) || (structures && structureCount < structures->GetSize());
     EndImport();
     return pipeCount + structureCount;
@@ -612,11 +614,11 @@ int IsyType::Export()
     const int n = CountStructures();
     int structureCount = n;
     if (n >= 1 && arrays.size() > 0 && arrays[0])
-        structureCount = RecordLoop(2012, n, &IsyType::ExportStructure);
+        structureCount = RecordLoop(CountLabel(0, true), n, &IsyType::ExportStructure);
     const int m = CountPipes();
     int pipeCount = m;
     if (m >= 1 && arrays.size() > 1 && arrays[1])
-        pipeCount = RecordLoop(2011, m, &IsyType::ExportPipe);
+        pipeCount = RecordLoop(CountLabel(1, true), m, &IsyType::ExportPipe);
     // The export's end is told once the file is written (WriteExport).
     if (structureCount != n || pipeCount != m)
         exportIncomplete = true;

@@ -162,15 +162,23 @@ protected:
     // prints and adds the results of 1 (made, not skipped) instead. The
     // count stands after its label on a line of its own.
     int RecordLoop(int label, int count, int (IsyType::*one)(int), int* created = nullptr);
-    // The import's closing line: with errors when a record was dropped or
-    // left out, or an object was made other than its record says.
+    // The import's closing line: not all taken when a record was dropped or
+    // left out; all taken, some other than their records say, when an
+    // object was noted.
     void EndImport();
     // Shown when there is no civil session to import into or export from.
     static void NoSessionBox();
 
     // Objects of this import made with a substitute, a default or a value
-    // other than their record's (each noted in the log).
+    // other than their record's (each noted in the log): the import took
+    // them all the same.
     int importNotes_ = 0;
+    // The message number of the count of arrays[array] (0 or 1) on import
+    // or export, naming the records as what they are: structures, pipes.
+    virtual int CountLabel(int array, bool exporting) const
+    {
+        return exporting ? (array == 0 ? 2012 : 2011) : (array == 0 ? 1012 : 1011);
+    }
 
 private:
     // The file's text, or false with the reason said.

@@ -16,7 +16,7 @@ struct Country {
 };
 
 const wchar_t* const kNoSettingsDefault = L"The setting could not be saved: %s is missing or read-only.";
-const wchar_t* const kNotSettingsDefault = L"Not a settings file, left unchanged: %s";
+const wchar_t* const kNotSettingsDefault = L"The settings file %s is left unchanged: %s.";
 
 const Country kCountries[] = {{L"Deutschland", L"DEU"}, {L"\u00D6sterreich", L"A"}, {L"Schweiz", L"CH"}};
 
@@ -46,7 +46,7 @@ void CountryCommand()
             CString text;
             if (notSettings)
                 text.Format(CheckedFormat(GetMsg('D', 10125), kNotSettingsDefault),
-                            static_cast<const wchar_t*>(FindSupportFile(kSettingsFileName)));
+                            static_cast<const wchar_t*>(FindSupportFile(kSettingsFileName)), failure.GetString());
             else
                 text.Format(CheckedFormat(GetMsg('D', 10126), kNoSettingsDefault),
                             failure.IsEmpty() ? kSettingsFileName : failure.GetString());

@@ -20,15 +20,18 @@
 
 namespace {
 
-// A line is read as at most this many bytes; the rest comes as the next line.
+// A line is read as at most this many bytes, its end (LF or CR LF) not
+// counted; the rest comes as the next line.
 constexpr int kMaxLineBytes = 2046;
 
 // The settings file holds a few dozen lines: a file larger than this is no
 // settings file, and is refused before it is read.
 constexpr long long kMaxSettingsBytes = 1 << 20;
 
-// The one open of the settings file, for reading and for rewriting.
-FILE* OpenSettings(const CString& path, bool* notSettings, int* openError = nullptr)
+// The one open of the settings file, for reading and for rewriting. A file
+// too large is named once per file as it stands (several settings are read
+// by one command).
+FILE* OpenSettings(const CString& path, bool* notSettings, int* openError = nullptr, CString* why = nullptr)
 {
     FILE* file = _wfopen(path, L"rb");
     if (openError != nullptr)
@@ -36,10 +39,19 @@ FILE* OpenSettings(const CString& path, bool* notSettings, int* openError = null
     struct stat info {};
     if (file != nullptr && ::fstat(fileno(file), &info) == 0 && info.st_size > kMaxSettingsBytes) {
         std::fclose(file);
-        acutPrintf(L"\n%s: %lld bytes, more than a settings file holds; it is not read.", path.GetString(),
-                   static_cast<long long>(info.st_size));
+        static CString named;
+        CString note;
+        note.Format(L"%s: %lld bytes, more than a settings file holds; it is not read.", path.GetString(),
+                    static_cast<long long>(info.st_size));
+        const CString stamp = note + CString(std::to_wstring(static_cast<long long>(info.st_mtime)).c_str());
+        if (stamp != named)
+            acutPrintf(L"\n%s", note.GetString());
+        named = stamp;
         if (notSettings != nullptr)
             *notSettings = true;
+        if (why != nullptr)
+            why->Format(CheckedFormat(GetMsg(0, 10173), L"%s bytes, more than a settings file holds"),
+                        std::to_wstring(static_cast<long long>(info.st_size)).c_str());
         return nullptr;
     }
     return file;
@@ -103,10 +115,10 @@ CString RootElementName(const std::vector<CString>& lines, int* indent)
 
 // The lines of a settings file. A file holding a zero byte or a line too
 // long to be a setting is not text this reader understands; rewriting it
-// line by line would lose what it holds, so it is refused.
-bool ReadTextLines(const CString& path, std::vector<CString>& lines, bool* notSettings)
+// line by line would lose what it holds, so it is refused, and *why says so.
+bool ReadTextLines(const CString& path, std::vector<CString>& lines, bool* notSettings, CString* why)
 {
-    FILE* in = OpenSettings(path, notSettings);
+    FILE* in = OpenSettings(path, notSettings, nullptr, why);
     if (in == nullptr)
         return false;
     std::string bytes;
@@ -119,14 +131,24 @@ bool ReadTextLines(const CString& path, std::vector<CString>& lines, bool* notSe
         return false;
     size_t lineStart = 0;
     bool text = bytes.find('\0') == std::string::npos;
-    for (size_t at = 0; text && at <= bytes.size(); ++at) {
+    if (!text && why != nullptr)
+        *why = GetMsg(0, 10158);
+    for (size_t at = 0, number = 1; text && at <= bytes.size(); ++at) {
         if (at < bytes.size() && bytes[at] != '\n')
             continue;
         const size_t end = at < bytes.size() ? at + 1 : at;
-        if (end - lineStart > static_cast<size_t>(kMaxLineBytes)) {
+        // The line's own bytes: its LF and a CR before it are its end.
+        size_t length = at - lineStart;
+        if (length > 0 && at < bytes.size() && bytes[at - 1] == '\r')
+            --length;
+        if (length > static_cast<size_t>(kMaxLineBytes)) {
             text = false;
+            if (why != nullptr)
+                why->Format(CheckedFormat(GetMsg(0, 10159), L"line %d is longer than %d bytes"),
+                            static_cast<int>(number), kMaxLineBytes);
             break;
         }
+        ++number;
         if (end > lineStart) {
             std::string piece = bytes.substr(lineStart, end - lineStart);
             std::vector<wchar_t> wide(piece.size() + 1);
@@ -221,8 +243,12 @@ int WriteSetting(const wchar_t* key, const wchar_t* value, bool* notSettings, CS
         return 0;
     const CString settings = path.Left(dot) + L".xml";
     std::vector<CString> lines;
-    if (!ReadTextLines(settings, lines, notSettings))
+    CString why;
+    if (!ReadTextLines(settings, lines, notSettings, &why)) {
+        if (failure != nullptr && notSettings != nullptr && *notSettings)
+            *failure = why;
         return 0;
+    }
 
     std::vector<CString> written;
     bool keyFound = false;

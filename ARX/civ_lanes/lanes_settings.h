@@ -15,7 +15,9 @@ CString ReadSetting(const wchar_t* key, CString* unreadable = nullptr);
 // inside the root element. The file is replaced only when the whole new one is
 // written. Returns the number of lines written; 0 when the file is missing or
 // cannot be replaced, the key is empty, or the file is not text that can be
-// read as settings (then *notSettings is set): the file is then untouched.
+// read as settings (then *notSettings is set and *failure says why: a zero
+// byte, a line longer than 2046 bytes not counting its end, more than a
+// settings file holds): the file is then untouched.
 // The file is written where its name stands on the support path, a link
 // there replaced (never written through); a write that fails leaves the
 // file and the reason ("PATH (reason)") in *failure.

@@ -45,8 +45,11 @@ public:
     int minTrackWidth = 0;
     int minTrackHeight = 0;
     double columnWidths[4] = {};
-    // Set when the definition file did not parse: it is not written back.
+    // Set when the definition file was not read as it is (it did not open or
+    // parse, or is in an encoding not read): it is not written back, and
+    // unwritableReason says why.
     bool fileUnreadable = false;
+    CString unwritableReason;
     // The definition file's XML declaration, written back as it was read,
     // and the encoding it was read in (its text not kept here).
     CString declaration;

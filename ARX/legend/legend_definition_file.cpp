@@ -60,10 +60,14 @@ bool CCbListDlg::LoadLegendXml(const wchar_t* fileName)
     if (acedFindFile(fileName, found, 1024) != RTNORM)
         return false;
     FILE* file = _wfopen(found, L"rb");
+    fileUnreadable = false;
+    unwritableReason.Empty();
     if (file == nullptr) {
+        const std::wstring why = vantor::win::OpenErrorText(errno);
         acutPrintf(L"\nLegend definition %s cannot be read (%s); the file will not be written back.\n", found,
-                   vantor::win::OpenErrorText(errno).c_str());
+                   why.c_str());
         fileUnreadable = true;
+        unwritableReason = (L"it could not be read (" + why + L")").c_str();
         return false;
     }
     std::string bytes;
@@ -82,6 +86,7 @@ bool CCbListDlg::LoadLegendXml(const wchar_t* fileName)
         acutPrintf(L"\nLegend definition %s holds %s; the file will not be written back.\n", found,
                    read.problem.c_str());
         fileUnreadable = true;
+        unwritableReason = (L"it holds " + read.problem).c_str();
     }
     // As a text-mode read would give it.
     std::wstring text;
@@ -113,9 +118,12 @@ bool CCbListDlg::LoadLegendXml(const wchar_t* fileName)
                    L"written back.\n",
                    found, info.errorCode, info.errorText.GetString(), line, column);
         fileUnreadable = true;
+        unwritableReason.Format(L"XML error %d (%s) at line %d, column %d", info.errorCode,
+                                info.errorText.GetString(), line, column);
     } else if (end == nullptr && !OnlyWhiteSpace(text.c_str())) {
         acutPrintf(L"\nLegend definition %s holds no XML element; the file will not be written back.\n", found);
         fileUnreadable = true;
+        unwritableReason = L"it holds no XML element";
     }
 
     blockNames.RemoveAll();
@@ -174,7 +182,8 @@ bool CCbListDlg::SaveLegendXml(const wchar_t* fileName)
     if (acedFindFile(fileName, found, 1024) != RTNORM)
         return false;
     if (fileUnreadable) {
-        acutPrintf(L"\nLegend definition %s was not written: it could not be read.\n", found);
+        // Why it was not read as it is, as said when it was read.
+        acutPrintf(L"\nLegend definition %s was not written back: %s.\n", found, unwritableReason.GetString());
         return false;
     }
     // A file in Windows-1252 holds no other characters; they become '?'.

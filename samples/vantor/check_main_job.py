@@ -1,8 +1,10 @@
 #!/usr/bin/python3
-"""Runs the main job as tools/run-sample.sh does (without installing or
-building) and checks what it must deliver: the script runs to its end with
-every dialog answered, the earthwork listing holds real cut areas, both
-sewer exports write every pipe, and the saved drawing passes ezdxf's audit.
+"""Runs the main job as the README prints its commands (without installing
+or building), twice in the same folder as a user runs it again, and checks
+what it must deliver: the script runs to its end with every dialog
+answered, the earthwork listing holds real cut areas, the sewer imports take
+their files whole with a surface through the rims, both sewer exports write
+every pipe, and the saved drawing passes ezdxf's audit.
 The sample lies at survey coordinates; its main figures (surfaces, listing,
 main points, report stations, sections, sewer records, prisms, surveyed
 points, lane widths) must equal today's, positions taken back to the
@@ -60,8 +62,8 @@ GLS_STATIONS = [("0+550.00", "0+550.000"), ("KA1", "0+620.000"), ("BA1", "0+680.
 DA66 = ["66      1   55000001  -15000 100548   15000 100568 ",
         "66      1   70000001  -15000 102181    6220 102242   15000 102268 ",
         "66      1   90000001  -15000 104004   15000 104210 "]
-K_RECORDS, LK_RECORDS = {"KS": 3, "KH": 2}, {"AP": 3, "AL": 2}
-SEWER_POSITIONS = {"S1": (1000.0, 1990.0), "S2": (1040.0, 1990.0), "S3": (1080.0, 1990.0),
+K_RECORDS, LK_RECORDS = {"KS": 4, "KH": 3}, {"AP": 3, "AL": 2}
+SEWER_POSITIONS = {"S1": (1000.0, 1990.0), "S2": (1040.0, 1990.0), "S3": (1080.0, 1990.0), "S4": (1110.0, 1970.0),
                    "HA01AB01": (1015.0, 1980.0), "HA01AP01": (1015.0, 1990.0), "HA02AB01": (1060.0, 2000.0)}
 # The prism report: triangles, corner points, a corner (local Y, X, Z), and
 # the summary (plane, base area, surface, mass, fill, cut).
@@ -216,6 +218,32 @@ def check_transcript(raw, script):
           "message boxes in the transcript answered %s, the script answers %s" % (boxes, answers))
 
 
+def list_surface(vantor, cwd, drawing, name):
+    """What LIST says of the TIN surface of that name in the saved drawing."""
+    text = read(os.path.join(cwd, drawing))
+    found = re.search(r"\n  0\nAECC_TIN_SURFACE\n  5\n(\w+)\n(?:(?!\n  0\n).)*?\n  1\n%s\n" % re.escape(name), text, re.S)
+    if not found:
+        return ""
+    run = subprocess.run([vantor, "--open", drawing], input=("LIST #%s\n" % found.group(1)).encode(), cwd=cwd,
+                         capture_output=True)
+    return run.stdout.decode("utf-8", "replace")
+
+
+def readme_main_job(source):
+    """The shell commands of the main job as the README prints them (the
+    indented lines after their mark), as one script."""
+    lines = read(os.path.join(source, "README.md")).splitlines()
+    mark = "<!-- main job: run twice by SampleMainJob -->"
+    if mark not in lines:
+        return ""
+    commands = []
+    for line in lines[lines.index(mark) + 1:]:
+        if not line.startswith("    "):
+            break
+        commands.append(line[4:])
+    return "\n".join(commands) + "\n"
+
+
 def main():
     vantor, make_sample, source, build = sys.argv[1:5]
     with tempfile.TemporaryDirectory() as cwd:
@@ -223,24 +251,22 @@ def main():
         os.symlink(os.path.join(source, "samples"), os.path.join(cwd, "samples"))
         out = os.path.join("build", "samples")
         os.makedirs(os.path.join(cwd, out), exist_ok=True)
-        # Files the run would be asked to overwrite (as tools/run-sample.sh
-        # removes them), and the results checked below.
-        for pattern in ("sample_out.*", "Achse 1.TXT", "Achse 1 GLS.*", "Achse 1 Querprofile.*", "Achse 1 Punkte.*",
-                        "Gelaende Prismen.txt", "sewer_out.*"):
-            for path in glob.glob(os.path.join(cwd, out, pattern)):
-                os.remove(path)
-        subprocess.run([make_sample, "samples/make_sample/sample_road.txt", out + "/sample_road.dxf"],
-                       cwd=cwd, check=True)
-        run = subprocess.run([vantor, "--open", out + "/sample_road.dxf", "--support", "samples/vantor",
-                              "--save", out + "/sample_out.dxf", "samples/vantor/sample.scr"],
-                             cwd=cwd, capture_output=True)
-        stdout = run.stdout.decode("utf-8", "replace")
-        stderr = run.stderr.decode("utf-8", "replace")
-        if run.returncode != 0:
-            print(stdout[-3000:])
-            print(stderr)
-            print("FAIL: vantor ended with status", run.returncode)
+        # The README's commands of the main job, run twice in the same folder
+        # as a user runs them again: the second run meets the first's outputs
+        # and must end as well; its outputs are checked below.
+        commands = readme_main_job(source)
+        if not commands:
+            print("FAIL: the README prints no main job's commands")
             return 1
+        for attempt in ("first", "second"):
+            run = subprocess.run(["/bin/sh", "-e", "-c", commands], cwd=cwd, capture_output=True)
+            stdout = run.stdout.decode("utf-8", "replace")
+            stderr = run.stderr.decode("utf-8", "replace")
+            if run.returncode != 0:
+                print(stdout[-3000:])
+                print(stderr)
+                print("FAIL: the README's main job ended with status %d on its %s run" % (run.returncode, attempt))
+                return 1
         # A pick that misses its object (handles moved) leaves a dialog open.
         check("unanswered" not in stderr, "a dialog was left unanswered:\n" + stderr)
         check_transcript(run.stdout, read(os.path.join(source, "samples", "vantor", "sample.scr")))
@@ -275,10 +301,18 @@ def main():
               "a vertical check flags the sample profile:\n" + vertical)
 
         check("nicht exportiert" not in stdout, "a sewer object was not exported")
+        # Every sewer import takes its file whole, and the rims span the
+        # surface "Kanaldeckel": its four points make two triangles.
+        check(stdout.count("Import ohne Fehler beendet.") == 3, "a sewer import did not end without errors")
+        for said in ("ohne Dreiecke", "nicht alle Objekte"):
+            check(said not in stdout, "the sewer import says \"%s\"" % said)
+        check(re.search(r"Name = Kanaldeckel  Points = 4  Triangles = 2 ",
+                        list_surface(vantor, cwd, out + "/sample_out.dxf", "Kanaldeckel")),
+              "the surface Kanaldeckel through the rims has not 4 points and 2 triangles")
         check(stdout.count("Export ohne Fehler beendet.") == 2, "a sewer export did not end without errors")
         k_export = read(os.path.join(samples, "sewer_out.K"))
         lk_export = read(os.path.join(samples, "sewer_out.LK"))
-        for key in ("KS 1S1 ", "KS 1S2 ", "KS 1S3 ", "KH 1H0001 ", "KH 1H0002 "):
+        for key in ("KS 1S1 ", "KS 1S2 ", "KS 1S3 ", "KS 1S4 ", "KH 1H0001 ", "KH 1H0002 ", "KH 1H0003 "):
             check(key in k_export, "K export lacks " + key)
         # The house connection ending at the main manhole S3 still names it.
         for key in ("AL 1HA01AB01      HA01AB01      HA01AP01 ", "AL 1HA02AB01      HA02AB01      S3 "):

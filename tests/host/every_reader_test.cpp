@@ -247,20 +247,20 @@ std::vector<Reader> readers()
              return "civ_isybau_importk\n[file " + p.string() +
                     "]\n[dialog 221]\nclick 202\nset 204 \"Kanal (MW)\"\nclick 1\n";
          },
-         fixtureLines(kSource / "samples" / "isybau" / "sewer.K"), ".K", "Haltungen werden importiert: 2/2", 4,
+         fixtureLines(kSource / "samples" / "isybau" / "sewer.K"), ".K", "Haltungen werden importiert: 3/3", 4,
          "keine Textdatei", "Zeile N"},
         {"IsybauLK", "--lenient --load civ_isybau --support " + (kSource / "ARX" / "civ_isybau").string(),
          [](const fs::path& p) {
              return "civ_isybau_importlk\n[file " + p.string() +
                     "]\n[dialog 202]\nclick 202\nset 208 \"Kanal (HA)\"\nclick 1\n";
          },
-         fixtureLines(kSource / "samples" / "isybau" / "sewer.LK"), ".LK", "Sch\xC3\xA4" "chte werden importiert: 3/3", 2, "keine Textdatei",
+         fixtureLines(kSource / "samples" / "isybau" / "sewer.LK"), ".LK", "Anschlusspunkte werden importiert: 3/3", 2, "keine Textdatei",
          "Zeile N"},
         {"IsybauH", "--lenient --load civ_isybau --support " + (kSource / "ARX" / "civ_isybau").string(),
          [](const fs::path& p) {
              return "civ_isybau_importh\n[file " + p.string() + "]\n[dialog 222]\nclick 202\nclick 1\n";
          },
-         fixtureLines(kSource / "samples" / "isybau" / "sewer.H"), ".H", "Haltungen werden importiert: 0/6", 2, "keine Textdatei", "Zeile N"},
+         fixtureLines(kSource / "samples" / "isybau" / "sewer.H"), ".H", "Beobachtungen werden beschriftet: 0/9", 2, "keine Textdatei", "Zeile N"},
     };
 }
 

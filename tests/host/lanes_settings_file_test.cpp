@@ -167,4 +167,56 @@ TEST_F(LanesSettingsFile, ASettingsFileThatCannotBeWrittenIsNamedWithTheReason)
     EXPECT_EQ(std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()), de);
 }
 
+// A line is as long as its bytes before its end (LF or CR LF): one of 2046
+// bytes is settings text and C3D_COUNTRY writes the choice; a longer one, or
+// a file larger than any settings file, leaves the file as it was and the
+// box names the reason, not a missing file. The note on a file too large is
+// given once, though both commands read several settings from it.
+TEST_F(LanesSettingsFile, C3dCountryNamesWhyASettingsFileIsLeftUnchanged)
+{
+    const std::string head = "<C3D_BRIX>\n", tail = "  <Standard>DEU</Standard>\n</C3D_BRIX>\n";
+    struct Case {
+        const char* what;
+        std::string bytes;
+        const char* reason;  // null: the choice is written
+    };
+    const Case cases[] = {
+        {"2046 bytes and LF", head + std::string(2046, 'x') + "\n" + tail, nullptr},
+        {"2046 bytes and CR LF", head + std::string(2046, 'x') + "\r\n" + tail, nullptr},
+        {"2047 bytes and LF", head + std::string(2047, 'x') + "\n" + tail,
+         "Zeile 2 ist l\xC3\xA4nger als 2046 Bytes."},
+        {"2047 bytes and CR LF", head + std::string(2047, 'x') + "\r\n" + tail,
+         "Zeile 2 ist l\xC3\xA4nger als 2046 Bytes."},
+        {"larger than a settings file", head + tail + std::string(2u << 20, ' '),
+         "2097202 Bytes, mehr als eine Einstellungsdatei h\xC3\xA4lt."},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        fs::remove(Settings());
+        std::ofstream(Settings(), std::ios::binary) << c.bytes;
+        const Outcome r = runVantorWithScript(
+            "--open " + m_road + " --support " + m_dir.string(),
+            std::string("ARXLOAD civ_lanes\n") + (c.reason ? "[message ok]\n" : "") +
+                "C3D_COUNTRY\n[dialog 253]\nselect 217 Schweiz\nclick 1\n" + kLanesWithControls.substr(18),
+            m_dir);
+        EXPECT_EQ(r.status, 0) << r.out;
+        std::ifstream in(Settings(), std::ios::binary);
+        const std::string after{std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+        if (c.reason == nullptr) {
+            EXPECT_NE(after.find("<Standard>CH</Standard>"), std::string::npos) << after.substr(2040);
+            EXPECT_FALSE(has(r.out, "Message box")) << r.out;
+            continue;
+        }
+        EXPECT_EQ(after, c.bytes);
+        EXPECT_TRUE(has(r.out, "Die Einstellungsdatei " + Settings().string() + " bleibt unver\xC3\xA4ndert: " +
+                                   c.reason))
+            << r.out;
+        size_t notes = 0;
+        for (size_t at = r.out.find("more than a settings file holds; it is not read."); at != std::string::npos;
+             at = r.out.find("more than a settings file holds; it is not read.", at + 1))
+            ++notes;
+        EXPECT_EQ(notes, c.bytes.size() > (1u << 20) ? 1u : 0u) << r.out;
+    }
+}
+
 }  // namespace

@@ -1,5 +1,6 @@
 #!/usr/bin/env python3
-"""Runs every script example of every README as printed.
+"""Runs every script example of every README as printed, and checks that
+every listing of `vantor --commands ...` is what vantor prints.
 
 A README block is a script example when it is an indented block (or a
 fenced one marked `vantor`) whose first answer line starts with a command
@@ -141,6 +142,24 @@ def clauses(mark):
         else:
             raise ValueError("a clause no example takes: %r" % clause)
     return context, script, options, files
+
+
+def listings_as_printed(vantor, files, source):
+    """A README's listing of `vantor --commands ...` (the text block after the
+    line that ends "`vantor --commands ...` prints:") is what vantor prints."""
+    failures = []
+    for path in files:
+        with open(path, encoding="utf-8") as f:
+            text = f.read()
+        for m in re.finditer(r"`vantor (--commands[^`]*)` prints:\n\n( *)```text\n(.*?)\n *```", text, re.S):
+            indent = len(m.group(2))
+            printed = "\n".join(l[indent:] for l in m.group(3).split("\n"))
+            args = [vantor] + m.group(1).split()
+            run = subprocess.run(args, capture_output=True, text=True)
+            if run.stdout.rstrip("\n") != printed:
+                failures.append("%s: `vantor %s` prints\n%s\nnot\n%s" % (
+                    os.path.relpath(path, source), " ".join(m.group(1).split()), run.stdout, printed))
+    return failures
 
 
 def known_commands(vantor, build):
@@ -299,6 +318,7 @@ def main():
                     run.parts[k][0], why, transcript_at(stdout, k), stderr[-1500:]))
             else:
                 print("ran: " + ", ".join(label for label, _ in run.parts))
+    failures += listings_as_printed(vantor, files, source)
     for f in failures:
         print("FAIL: " + f)
     return 1 if failures else 0

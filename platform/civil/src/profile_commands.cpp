@@ -18,6 +18,7 @@
 #include "acad/world_curve.h"
 #include "civil/profile_entities.h"
 
+#include <cmath>
 #include <cwchar>
 #include <optional>
 #include <string>
@@ -105,6 +106,7 @@ void profileCommand()
     double first = 0, last = 0;
     const bool bounded = detail::alignmentStationRange(alignment, first, last);
     std::vector<Pvi> pvis;
+    std::vector<std::wstring> typed;  // each PVI as given, to name it
     std::vector<ACHAR> text(4096);
     for (;;) {
         const int result = acedGetString(1, L"\nPVI (station,elevation[,parabola length]) or Enter: ", text.data(),
@@ -129,6 +131,26 @@ void profileCommand()
             return;
         }
         pvis.push_back(*pvi);
+        typed.emplace_back(text.data());
+    }
+    // The two PVIs that keep the profile from being made, named as typed.
+    ProfileGeometry trial;
+    for (size_t i = 0; i < pvis.size(); ++i) {
+        Pvi a, b;
+        if (trial.addPvi(pvis[i]) >= 0 || !trial.clashOf(pvis[i], a, b))
+            continue;
+        const auto typedAs = [&](const Pvi& p, size_t other) {
+            for (size_t j = 0; j <= i; ++j)
+                if (j != other && pvis[j].station == p.station && pvis[j].elevation == p.elevation &&
+                    pvis[j].curveParameter == p.curveParameter)
+                    return j;
+            return i;
+        };
+        const size_t first = typedAs(a, pvis.size()), second = typedAs(b, first);
+        const bool sameStation = a.station == b.station || std::fabs(a.station - b.station) < 1e-9;
+        detail::refuse(L"The PVIs \"" + typed[first] + L"\" and \"" + typed[second] + L"\" do not fit (" +
+                       (sameStation ? L"the same station" : L"their curves overlap") + L"): no profile made.");
+        return;
     }
     if (addProfile(alignment, name, pvis).isNull())
         detail::refuse(L"The PVIs do not fit (a station twice, or curves that overlap): no profile made.");

@@ -48,6 +48,36 @@ int ProfileGeometry::insertionIndex(const Pvi& pvi) const
     return window.curvesFit(from, to) ? index : -1;
 }
 
+bool ProfileGeometry::clashOf(const Pvi& pvi, Pvi& first, Pvi& second) const
+{
+    if (insertionIndex(pvi) >= 0)
+        return false;
+    auto it = std::lower_bound(pvis_.begin(), pvis_.end(), pvi.station,
+                               [](const Pvi& p, double s) { return p.station < s; });
+    for (auto same : {it, it != pvis_.begin() ? std::prev(it) : pvis_.end()})
+        if (same != pvis_.end() && std::fabs(same->station - pvi.station) < kTolerance) {
+            first = *same;
+            second = pvi;
+            return true;
+        }
+    if (pvi.curve != VerticalCurveKind::None && !(pvi.curveParameter > 0.0 && std::isfinite(pvi.curveParameter)))
+        return false;
+    ProfileGeometry all = *this;
+    all.pvis_.insert(all.pvis_.begin() + (it - pvis_.begin()), pvi);
+    double previousEnd = -INFINITY;
+    for (int i = 0; i < all.count(); ++i) {
+        double begin = 0.0, end = 0.0;
+        all.curveExtent(i, begin, end);
+        if (i > 0 && begin < previousEnd - kTolerance) {
+            first = all.pvis_[i - 1];
+            second = all.pvis_[i];
+            return true;
+        }
+        previousEnd = end;
+    }
+    return false;
+}
+
 int ProfileGeometry::addPvi(const Pvi& pvi)
 {
     const int index = insertionIndex(pvi);

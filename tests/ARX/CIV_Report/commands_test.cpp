@@ -141,7 +141,7 @@ TEST_F(ReportCommands, PointsDialogComesBackAfterEveryReport)
     for (const char* name : {"P1", "P2", "P3", "P4", "P5"})
         EXPECT_NE(html.find(std::string("<td>") + name + "</td>"), std::string::npos) << name;
     ASSERT_EQ(Driver().Messages().size(), 1u);
-    EXPECT_EQ(Driver().Messages()[0].text, L"Der Ausgabepfad enthält keinen Ordner.");
+    EXPECT_EQ(Driver().Messages()[0].text, L"Der Ausgabepfad enthält keinen Ordner, und die Zeichnung ist noch nicht gespeichert.");
     EXPECT_EQ(Driver().Messages()[0].type, static_cast<UINT>(MB_OK | MB_ICONWARNING));
     EXPECT_NE(Transcript().find(L"Ordner nicht vorhanden: R:\\fehlt"), std::wstring::npos) << Transcript();
 }
@@ -221,7 +221,8 @@ TEST_F(ReportCommands, TheOutputFolderTakesEitherSeparator)
         Driver().Reset();
         if (c.result == OutputFolder::kNoFolder)
             Driver().QueueMessage(IDOK);
-        EXPECT_EQ(CheckOutputFolder(c.path), c.result);
+        CString path = c.path;
+        EXPECT_EQ(CheckOutputFolder(path), c.result);
         EXPECT_EQ(Driver().Messages().size(), c.result == OutputFolder::kNoFolder ? 1u : 0u);
     }
 }

@@ -74,10 +74,11 @@ TEST(ScriptedReports, AllThreeOnTheSampleDrawing)
         "_Report_Que\n[dialog 102]\nclick 126\n#A0 0,0\n[message ok]\n*cancel*\n"
         "[dialog 102]\nclick 126\n#BD\n[dialog 102]\nclick 232\n#C5\n"
         "[dialog 102]\nset 100 " + host + "\\que\nclick 1\n"
-        // Points selected; existing files: yes, no, yes; then a path without folder.
+        // Points selected; existing files: yes, no, yes; then a path without
+        // folder, which goes beside the drawing without a question.
         "_Report_Points\n[dialog 103]\nclick 232\n#C7 #C8 #C9\n"
         "[dialog 103]\nset 100 " + host + "\\punkte\nclick 1\n[message yes]\n[message no]\n[message yes]\n"
-        "[dialog 103]\nset 100 report\nclick 1\n[message ok]\n[dialog 103]\ncancel\n"
+        "[dialog 103]\nset 100 Punkte Achse 1\nclick 1\n[dialog 103]\ncancel\n"
         // The workbook's target is a folder: Retry, then Cancel.
         "_Report_GLS\n[dialog 117]\nset 100 " + host + "\\gls\nclick 1\n[dialog 122]\nclick 1\n"
         "[message yes]\n[message retry]\n[message cancel]\n";
@@ -108,6 +109,8 @@ TEST(ScriptedReports, AllThreeOnTheSampleDrawing)
     EXPECT_EQ(ReadBytes(out / "punkte.xlsx"), "alt");
     EXPECT_TRUE(fs::is_directory(out / "gls.xlsx"));
     EXPECT_TRUE(fs::exists(saved));
+    for (const char* kind : {".txt", ".xlsx", ".html"})
+        EXPECT_TRUE(fs::exists(dir / (std::string("Punkte Achse 1") + kind))) << kind;
 }
 
 // The GLS report onto a full disk or into a folder that takes no new file:

@@ -112,14 +112,16 @@ protected:
                           fault, folder, environment);
     }
     // One run of the program answering its dialogs as answers says.
+    // The program file is named in the host's form unless given.
     FaultOutcome RunAnswers(const std::string& answers, Fault fault = Fault::kInThePath, fs::path folder = {},
-                            const std::vector<std::string>& environment = {})
+                            const std::vector<std::string>& environment = {}, std::string programFile = {})
     {
         if (folder.empty())
             folder = root;
         const fs::path script = root / "answers.txt";
         Write(script, answers);
-        const std::string programFile = Ansi(program / "civ_deploy.exe");
+        if (programFile.empty())
+            programFile = Ansi(program / "civ_deploy.exe");
         const FaultOutcome r = vantor::test::runUnderFault(fault, folder, [&] {
             for (const std::string& variable : environment)
                 ::putenv(const_cast<char*>(variable.c_str()));
@@ -432,6 +434,59 @@ TEST_F(DeployProgram, OnlyADoneUpdateEndsWithStatusZero)
         EXPECT_EQ(r.status, c.status) << c.name << "\n" << r.out;
         EXPECT_NE(r.out.find(c.message), std::string::npos) << c.name << "\n" << r.out;
         EXPECT_EQ(Deployment(), c.status == 0 ? State::kNew : State::kOld) << c.name;
+    }
+}
+
+// The program file is named as the shell gives it (absolute, or from the
+// working folder) or in the host's form; each finds the installer beside it.
+TEST_F(DeployProgram, TakesTheProgramPathAsTheSystemGivesIt)
+{
+    const std::string answers =
+        "[dialog 102]\nset 1001 \"" + Ansi(deployment / "Civil3D2011.ini") + "\"\nclick 1\n";
+    const struct {
+        const char* name;
+        std::function<std::string()> path;
+    } cases[] = {
+        {"absolute", [&] { return (program / "civ_deploy.exe").string(); }},
+        {"from the working folder", [&] { return fs::relative(program / "civ_deploy.exe").string(); }},
+        {"host form", [&] { return Ansi(program / "civ_deploy.exe"); }},
+    };
+    for (const auto& c : cases) {
+        SetUp();
+        const FaultOutcome r = RunAnswers(answers, Fault::kInThePath, root, {}, c.path());
+        EXPECT_EQ(r.status, 0) << c.name << "\n" << r.out;
+        EXPECT_EQ(Deployment(), State::kNew) << c.name;
+    }
+}
+
+// --help prints the usage and ends at once, showing no dialog; a wrong
+// command line is named with the usage (status 2); neither touches anything.
+TEST_F(DeployProgram, HelpPrintsTheUsageWithoutTheDialog)
+{
+    const struct {
+        std::vector<const char*> arguments;
+        int status;
+        const char* said;
+    } cases[] = {
+        {{"--help"}, 0, "usage: civ_deploy"},
+        {{"-h"}, 0, "usage: civ_deploy"},
+        {{"--dialogs", "x.txt", "--help"}, 0, "usage: civ_deploy"},
+        {{"--program"}, 2, "civ_deploy: --program needs a value"},
+        {{"--verbose"}, 2, "civ_deploy: unknown option --verbose"},
+    };
+    for (const auto& c : cases) {
+        const FaultOutcome r = vantor::test::runUnderFault(Fault::kInThePath, root, [&] {
+            std::vector<char*> argv{const_cast<char*>(CIV_DEPLOY_PROGRAM)};
+            for (const char* a : c.arguments)
+                argv.push_back(const_cast<char*>(a));
+            argv.push_back(nullptr);
+            ::alarm(30);
+            ::execv(CIV_DEPLOY_PROGRAM, argv.data());
+            return 127;
+        });
+        EXPECT_EQ(r.status, c.status) << c.arguments[0] << "\n" << r.out;
+        EXPECT_NE(r.out.find(c.said), std::string::npos) << c.arguments[0] << "\n" << r.out;
+        EXPECT_EQ(Deployment(), State::kOld) << c.arguments[0];
     }
 }
 

@@ -196,12 +196,13 @@ TEST(IsybauEditedExport, EveryExportReadsBackWithoutARefusedRecord)
                                                    : ""),
                 dir);
             ASSERT_EQ(again.status, 0) << again.out;
-            for (const std::string& count : {"Sch\xC3\xA4" "chte werden importiert: " + std::to_string(structures) + "/" +
-                                                 std::to_string(structures),
-                                             "Haltungen werden importiert: " + std::to_string(pipes) + "/" +
-                                                 std::to_string(pipes),
-                                             "Haltungen werden importiert: " + std::to_string(laterals) + "/" +
-                                                 std::to_string(laterals)})
+            std::vector<std::string> counts = {
+                "Sch\xC3\xA4" "chte werden importiert: " + std::to_string(structures) + "/" + std::to_string(structures),
+                "Haltungen werden importiert: " + std::to_string(pipes) + "/" + std::to_string(pipes)};
+            if (c.lateralsReadBack)
+                counts.push_back("Anschlussleitungen werden importiert: " + std::to_string(laterals) + "/" +
+                                 std::to_string(laterals));
+            for (const std::string& count : counts)
                 EXPECT_NE(again.out.find(count), std::string::npos) << count << "\n" << again.out;
             for (const char* refusal : {"nicht importiert", "Schacht oben", "Schacht unten", "weder als", "Pflichtfeld",
                                          "endet mitten"})

@@ -97,7 +97,7 @@ TEST(IsybauFiledFields, ConnectionPointsComeBackUnderTheirNamesCodesAndLevels)
             "--load civ_isybau" + support,
             ImportLk(d, "out.LK") + Export("civ_isybau_exportlk", "Kanal (HA)", d, "again.LK"), dir);
         ASSERT_EQ(again.status, 0) << again.out;
-        EXPECT_NE(again.out.find("Haltungen werden importiert: 2/2"), std::string::npos) << again.out;
+        EXPECT_NE(again.out.find("Anschlussleitungen werden importiert: 2/2"), std::string::npos) << again.out;
         EXPECT_EQ(ReadBytes(dir / "out.LK.log").find("vergeben"), std::string::npos);
         EXPECT_EQ(ReadBytes(dir / "again.LK"), file);
         if (!HasFailure())
@@ -281,7 +281,7 @@ TEST(IsybauFiledFields, AConnectionPointNoLateralNamesIsNamedInTheLog)
     EXPECT_NE(ReadBytes(dir / "in.LK.log").find("Anschlusspunkt LOSE1 wird von keiner Leitung genannt"),
               std::string::npos);
     EXPECT_NE(r.out.find("Import beendet; nicht alle Objekte"), std::string::npos) << r.out;
-    EXPECT_NE(r.out.find("Haltungen werden importiert: 2/2"), std::string::npos) << r.out;
+    EXPECT_NE(r.out.find("Anschlussleitungen werden importiert: 2/2"), std::string::npos) << r.out;
     if (!HasFailure())
         fs::remove_all(dir);
 }

@@ -73,14 +73,16 @@ Lines80 HFile()
             Record({{0, "HI 4"}, {4, "H0001"}, {14, " 20.00"}, {49, "BDE"}})};
 }
 
-// The closing line of each import in order: true for "without errors".
+// The closing line of each import in order: true for "without errors"
+// (false: not all taken, or all taken with notes).
 std::vector<bool> Summaries(const std::string& out)
 {
     const std::string clean = "Import ohne Fehler beendet.";
     const std::string partial = "Import beendet; nicht alle Objekte wurden \xC3\xBC" "bernommen, siehe Protokoll.";
+    const std::string noted = "Import beendet; alle Objekte wurden \xC3\xBC" "bernommen, einige anders als in der Datei";
     std::vector<bool> said;
     for (size_t at = 0;;) {
-        const size_t a = out.find(clean, at), b = out.find(partial, at);
+        const size_t a = out.find(clean, at), b = std::min(out.find(partial, at), out.find(noted, at));
         if (a == std::string::npos && b == std::string::npos)
             return said;
         said.push_back(a < b);

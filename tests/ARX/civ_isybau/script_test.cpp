@@ -82,7 +82,7 @@ TEST(IsybauScript, SewerImportedWithLateralsAndInspectionsAndExportedAsAGroup)
     EXPECT_NE(ReadBytes(dir / "sewer.K.log").find("_civ_isybau.dwt"), std::string::npos);
     for (const char* log : {"sewer.LK.log", "sewer.H.log", "sewer_out.K.log", "sewer_out.LK.log"})
         EXPECT_TRUE(fs::exists(dir / log)) << log;
-    EXPECT_NE(r.out.find("Haltungen werden importiert: 6/6"), std::string::npos) << r.out;
+    EXPECT_NE(r.out.find("Beobachtungen werden beschriftet: 6/6"), std::string::npos) << r.out;
     EXPECT_TRUE(fs::exists(dir / "_Kanal.txt")) << "the surface's point file";
     EXPECT_EQ(ReadBytes(dir / "sewer_out.K"), ReadBytes(Fixture("sewer_export.K")));
     EXPECT_EQ(ReadBytes(dir / "sewer_out.LK"), ReadBytes(Fixture("sewer_export.LK")));

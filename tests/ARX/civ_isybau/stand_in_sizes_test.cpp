@@ -106,6 +106,16 @@ TEST(IsybauStandInSizes, SizesTheCatalogLacksComeBackAsTheFileGaveThem)
         const std::string kLog = ReadBytes(dir / "net.K.log"), lkLog = ReadBytes(dir / "net.LK.log");
         EXPECT_NE(kLog.find("Ersatz f\xfcr"), std::string::npos) << kLog;
         EXPECT_NE(lkLog.find("Ersatz f\xfcr"), std::string::npos) << lkLog;
+        // Everything was taken, some as a stand-in: neither import says
+        // otherwise, and each counts its records as what they are.
+        const std::string taken = "Import beendet; alle Objekte wurden \xC3\xBC" "bernommen, einige anders als in "
+                                  "der Datei, siehe Protokoll.";
+        EXPECT_EQ(imported.out.find("nicht alle Objekte"), std::string::npos) << imported.out;
+        EXPECT_NE(imported.out.find(taken), imported.out.rfind(taken)) << imported.out;
+        const std::string laterals = std::to_string(std::size(kLaterals));
+        for (const std::string& count : {"Anschlusspunkte werden importiert: " + laterals + "/" + laterals,
+                                         "Anschlussleitungen werden importiert: " + laterals + "/" + laterals})
+            EXPECT_NE(imported.out.find(count), std::string::npos) << count << "\n" << imported.out;
 
         const auto exported = vantor::test::runVantorWithScript(
             "--open " + drawing.string() + " --load civ_isybau" + support,

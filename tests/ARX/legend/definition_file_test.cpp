@@ -109,6 +109,8 @@ TEST_F(DefinitionFile, FileIsReadAndWrittenInTheEncodingItDeclares)
          nullptr, L"bytes that are not UTF-8"},
         {"declared Shift_JIS", legend("<?xml version=\"1.0\" encoding=\"Shift_JIS\"?>", ansi), L"Straße Übergang",
          L"the encoding \"shift_jis\", which is not read"},
+        {"declared ISO-8859-15", legend("<?xml version=\"1.0\" encoding=\"ISO-8859-15\"?>", ansi),
+         L"Straße Übergang", L"the encoding \"iso-8859-15\", which is not read"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -123,7 +125,14 @@ TEST_F(DefinitionFile, FileIsReadAndWrittenInTheEncodingItDeclares)
         const std::wstring said = vantor::host::transcript();
         if (c.said) {
             EXPECT_NE(said.find(c.said), std::wstring::npos) << said;
+            const std::string before = ReadBytes(file);
+            vantor::host::clearTranscript();
             EXPECT_FALSE(dialog.SaveLegendXml(L"vq_legend.xml"));
+            // Not written back for the reason it was read with, which is said again.
+            const std::wstring notWritten = vantor::host::transcript();
+            EXPECT_NE(notWritten.find(L"was not written back: it holds " + std::wstring(c.said)), std::wstring::npos)
+                << notWritten;
+            EXPECT_EQ(ReadBytes(file), before);
         } else {
             EXPECT_EQ(said, L"");
             EXPECT_TRUE(dialog.SaveLegendXml(L"vq_legend.xml"));

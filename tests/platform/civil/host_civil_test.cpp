@@ -60,7 +60,13 @@ TEST(HostCivil, RefusedAnswersEndTheScriptAtTheirLine)
         {alignment + "CIVPROFILE #1D\nGradiente\n0,100\n120,100,-5\n\n", 11,
          "Not a PVI: \"120,100,-5\" (parabola length \"-5\": not below 0)"},
         {alignment + "CIVPROFILE #1D\nG\n0,100\n100,100\n\nCIVPROFILE #1D\nG\n", 14, "a profile named \"G\" already"},
-        {alignment + "CIVPROFILE #1D\nG\n0,100\n100,110,250\n200,100\n\n", 13, "The PVIs do not fit"},
+        // PVIs that do not fit name the two that clash, as typed.
+        {alignment + "CIVPROFILE #1D\nG\n0,100\n100,110,250\n200,100\n\n", 13,
+         "The PVIs \"0,100\" and \"100,110,250\" do not fit (their curves overlap): no profile made."},
+        {alignment + "CIVPROFILE #1D\nG\n0,100\n0+050,104\n50,106\n\n", 13,
+         "The PVIs \"0+050,104\" and \"50,106\" do not fit (the same station)"},
+        {alignment + "CIVPROFILE #1D\nG\n0,100\n120,100,80\n180,104\n60,104,80\n\n", 14,
+         "The PVIs \"60,104,80\" and \"120,100,80\" do not fit (their curves overlap)"},
     };
     const fs::path saved = outputDir() / "host_civil_refused.dxf";
     for (const Case& c : cases) {

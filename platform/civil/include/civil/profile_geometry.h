@@ -32,6 +32,10 @@ public:
     // Where addPvi would put the PVI, or -1 when it would refuse it; the
     // cost does not grow with the PVIs.
     int insertionIndex(const Pvi& pvi) const;
+    // When addPvi would refuse pvi for want of room: the two PVIs that do not
+    // fit together (both at one station, or with curves that would overlap),
+    // in station order, one of them perhaps pvi itself. False otherwise.
+    bool clashOf(const Pvi& pvi, Pvi& first, Pvi& second) const;
     bool removePvi(int index);
     void clear() { pvis_.clear(); }
 
