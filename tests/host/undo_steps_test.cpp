@@ -268,6 +268,31 @@ TEST_F(MainJobSteps, ACancelledCommandChangesNothing)
     }
 }
 
+// The check stores the design values on the alignment and changes nothing
+// else: the rounding on the kerb is not built again under new handles.
+TEST_F(MainJobSteps, TheCheckChangesOnlyTheAlignmentsStoredValues)
+{
+    const fs::path dir = outputDir() / "undo_main_job_check";
+    const std::string check = "C3D_CHECKSTANDARD\n[dialog 250]\nselect 261 Nord\nselect 263 Achse 1\n"
+                              "select 217 A II\nselect 219 70\nclick 1\n[dialog 249]\nclick 1\n";
+    const Outcome r = session(dir, "SAVEAS before.dxf\n" + check + check + "SAVEAS after.dxf\n");
+    ASSERT_EQ(r.status, 0) << r.out;
+    auto before = objectsOf(dir / "before.dxf"), after = objectsOf(dir / "after.dxf");
+    ASSERT_TRUE(before.count("1F") && after.count("1F"));
+    EXPECT_NE(describe(before.at("1F")), describe(after.at("1F"))) << "the speed of 70 is stored";
+    before.erase("1F");
+    after.erase("1F");
+    for (const auto& [handle, groups] : before) {
+        const auto found = after.find(handle);
+        if (found == after.end())
+            ADD_FAILURE() << "#" << handle << " is gone: " << describe(groups);
+        else
+            EXPECT_EQ(describe(found->second), describe(groups)) << "#" << handle;
+    }
+    for (const auto& [handle, groups] : after)
+        EXPECT_TRUE(before.count(handle)) << "#" << handle << " is new: " << describe(groups);
+}
+
 // A base erased while the plug-in that follows it was unloaded is followed
 // when the plug-in is loaded again: its dependants go, named, as in a session
 // where the plug-in stayed loaded, and no record keeps naming the base.
