@@ -294,38 +294,77 @@ TEST_F(MainJobSteps, TheCheckChangesOnlyTheAlignmentsStoredValues)
 }
 
 // A base erased while the plug-in that follows it was unloaded is followed
-// when the plug-in is loaded again: its dependants go, named, as in a session
-// where the plug-in stayed loaded, and no record keeps naming the base.
+// when the plug-in is loaded again: its dependants go or are named as in a
+// session where the plug-in stayed loaded, and no record keeps naming the base.
+struct Away {
+    const char* plugIn;
+    const char* whileAway;
+    const char* afterLoad;
+    std::vector<std::string> said;  // each once, as with the plug-in loaded throughout
+};
+
+// session(dir, lines) runs lines on the drawing in a folder of its own and
+// saves it there as end.dxf.
+template <class Session>
+void expectFollowedAsIfItStayed(const Away& c, Session session)
+{
+    const fs::path stayed = outputDir() / "undo_away_stayed", away = outputDir() / "undo_away";
+    Outcome r = session(stayed, std::string(c.whileAway) + c.afterLoad + "SAVEAS end.dxf\n");
+    ASSERT_EQ(r.status, 0) << c.plugIn << "\n" << r.out;
+    for (const std::string& said : c.said)
+        EXPECT_EQ(occurrences(r.out, said), 1u) << c.plugIn << " loaded throughout: " << said << "\n" << r.out;
+    r = session(away, std::string("ARXUNLOAD ") + c.plugIn + "\n" + c.whileAway + "ARXLOAD " + c.plugIn + "\n" +
+                          c.afterLoad + "SAVEAS end.dxf\n");
+    ASSERT_EQ(r.status, 0) << c.plugIn << "\n" << r.out;
+    for (const std::string& said : c.said)
+        EXPECT_EQ(occurrences(r.out, said), 1u) << c.plugIn << " away: " << said << "\n" << r.out;
+    const auto inStayed = objectsOf(stayed / "end.dxf"), inAway = objectsOf(away / "end.dxf");
+    for (const auto& [handle, groups] : inAway)
+        EXPECT_TRUE(inStayed.count(handle)) << c.plugIn << ": #" << handle << " stays: " << describe(groups);
+    for (const auto& [handle, groups] : inStayed)
+        EXPECT_TRUE(inAway.count(handle)) << c.plugIn << ": #" << handle << " is missing: " << describe(groups);
+}
+
 TEST_F(MainJobSteps, ABaseErasedWhileItsPlugInWasAwayIsFollowedOnTheLoad)
 {
-    struct Away {
-        const char* plugIn;
-        const char* whileAway;
-        const char* afterLoad;
-        const char* said;
-    };
     const Away cases[] = {
         // #25 and #26: the lower edges of the second slope hatching.
         {"CIV_HatchPoly", "ERASE #25\n", "ERASE #26\n",
-         "CIV_HATCHPOLY_2 mit ihren 26 Objekten gel\xC3\xB6scht: ihre letzte untere Kante ist gel\xC3\xB6scht: 26"},
+         {"CIV_HATCHPOLY_2 mit ihren 26 Objekten gel\xC3\xB6scht: ihre letzte untere Kante ist gel\xC3\xB6scht: 26"}},
         // #1F: the road's alignment, whose lanes go with it.
-        {"civ_lanes", "ERASE #1F\n", "", "Fahrstreifen der Achse 1F mit ihr gel\xC3\xB6scht: "},
+        {"civ_lanes", "ERASE #1F\n", "", {"Fahrstreifen der Achse 1F mit ihr gel\xC3\xB6scht: "}},
+        // #3C and #40: the lane boundaries the widening and the bus bay are built on.
+        {"CIV_Widening", "ERASE #3C\n", "ERASE #40\n",
+         {"Widening left where it was and no longer rebuilt: 48, its base erased: 3C",
+          "Bus bay left where it was and no longer rebuilt: 60, its base erased: 40"}},
     };
-    for (const Away& c : cases) {
-        const fs::path stayed = outputDir() / "undo_main_job_stayed", away = outputDir() / "undo_main_job_away";
-        Outcome r = session(stayed, std::string(c.whileAway) + c.afterLoad + "SAVEAS end.dxf\n");
-        ASSERT_EQ(r.status, 0) << c.plugIn << "\n" << r.out;
-        EXPECT_EQ(occurrences(r.out, c.said), 1u) << c.plugIn << " loaded throughout\n" << r.out;
-        r = session(away, std::string("ARXUNLOAD ") + c.plugIn + "\n" + c.whileAway + "ARXLOAD " + c.plugIn + "\n" +
-                              c.afterLoad + "SAVEAS end.dxf\n");
-        ASSERT_EQ(r.status, 0) << c.plugIn << "\n" << r.out;
-        EXPECT_EQ(occurrences(r.out, c.said), 1u) << c.plugIn << " away\n" << r.out;
-        const auto inStayed = objectsOf(stayed / "end.dxf"), inAway = objectsOf(away / "end.dxf");
-        for (const auto& [handle, groups] : inAway)
-            EXPECT_TRUE(inStayed.count(handle)) << c.plugIn << ": #" << handle << " stays: " << describe(groups);
-        for (const auto& [handle, groups] : inStayed)
-            EXPECT_TRUE(inAway.count(handle)) << c.plugIn << ": #" << handle << " is missing: " << describe(groups);
-    }
+    for (const Away& c : cases)
+        expectFollowedAsIfItStayed(c, session);
+}
+
+// The drop island drawn from scratch (#8D) on its axes #87 and #88.
+TEST(UndoSteps, AnIslandWhoseCurveWasErasedWhileItsPlugInWasAwayIsNamedOnTheLoad)
+{
+    const std::string drawn = drawnFromScratch();
+    const auto session = [&](const fs::path& dir, const std::string& lines) {
+        fs::remove_all(dir);
+        fs::create_directories(dir);
+        std::ofstream(dir / "run.scr", std::ios::binary) << drawn << lines;
+        return runShellCommand("cd '" + dir.string() + "' && " + VANTOR_BINARY_DIR + "/bin/vantor run.scr 2>&1");
+    };
+    const std::string named = "Insel bleibt, wie sie ist; eine ihrer Kurven ist gel\xC3\xB6scht: 8D, gel\xC3\xB6schte Kurve ";
+    expectFollowedAsIfItStayed({"CIV_Islands", "ERASE #87\n", "ERASE #88\n", {named + "87", named + "88"}}, session);
+
+    // A drawing saved while the plug-in was away is caught up when it is opened.
+    const fs::path dir = outputDir() / "undo_away_opened";
+    Outcome r = session(dir, "ARXUNLOAD CIV_Islands\nERASE #87\nSAVEAS away.dxf\n");
+    ASSERT_EQ(r.status, 0) << r.out;
+    EXPECT_EQ(occurrences(r.out, named), 0u) << r.out;
+    std::ofstream(dir / "open.scr", std::ios::binary) << "";
+    r = runShellCommand("cd '" + dir.string() + "' && " + VANTOR_BINARY_DIR +
+                        "/bin/vantor --load CIV_Islands --open away.dxf open.scr 2>&1");
+    ASSERT_EQ(r.status, 0) << r.out;
+    EXPECT_EQ(occurrences(r.out, named + "87"), 1u) << r.out;
 }
 
 } // namespace
