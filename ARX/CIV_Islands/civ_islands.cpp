@@ -25,6 +25,14 @@ public:
         return rc;
     }
 
+    AcRx::AppRetCode On_kLoadDwgMsg(void* pkt) override
+    {
+        const AcRx::AppRetCode rc = AcRxArxApp::On_kLoadDwgMsg(pkt);
+        // What was erased while the plug-in was away is named now.
+        NameIslandsOfCurvesErasedMeanwhile();
+        return rc;
+    }
+
     void RegisterServerComponents() override {}
 
     static void c3d_Islands() { CmdIslands(); }

@@ -1,5 +1,7 @@
 #include "island_reactors.h"
 
+#include <algorithm>
+
 #include "KeluaXdata.h"
 #include "entity_access.h"
 #include "acad/acedads.h"
@@ -98,23 +100,95 @@ bool CurveFollowed(const AcDbHandle& curve)
     return !alignment || ReadAlignmentReactorSwitch(HandleToString(curve)) == 1;
 }
 
+// The curve a handle key of the island names (null when it names none).
+AcDbHandle CurveOfKey(const AcDbObject* object, const wchar_t* key)
+{
+    resbuf* data = object->xData(key);
+    AcDbHandle curve;
+    for (const resbuf* rb = data; rb != nullptr; rb = rb->rbnext)
+        if (rb->restype == 1005) {
+            if (rb->resval.rstring != nullptr)
+                curve = AcDbHandle(rb->resval.rstring);
+            break;
+        }
+    acutRelRb(data);
+    return curve;
+}
+
 // Asked of the object key by key: the reader would first gather every key of
 // the island, which on a drawing of many islands costs more than the rest.
 bool NamesCurve(const AcDbObject* object, const IslandReactorKeys& keys, const AcDbHandle& curve)
 {
-    for (const wchar_t* key : keys.handleKeys) {
-        resbuf* data = object->xData(key);
-        bool match = false;
-        for (const resbuf* rb = data; rb != nullptr; rb = rb->rbnext)
-            if (rb->restype == 1005) {
-                match = AcDbHandle(rb->resval.rstring) == curve;
-                break;
-            }
-        acutRelRb(data);
-        if (match)
+    for (const wchar_t* key : keys.handleKeys)
+        if (CurveOfKey(object, key) == curve)
             return true;
-    }
     return false;
+}
+
+// The islands of the class, in the order of the "X" selection.
+std::vector<AcDbObjectId> IslandsOfClass(const IslandReactorKeys& keys)
+{
+    resbuf* filter = acutBuildList(-3, 1001, ik::kTag, -3, 1001, keys.selectionKey, 0);
+    std::vector<AcDbObjectId> islands = SelectAllMatching(filter);
+    acutRelRb(filter);
+    return islands;
+}
+
+// The island's type when it is one of the class's own types (a type-4 island
+// is found by the class of types 1 and 2 too), else -1.
+int OwnIslandType(const AcDbObjectId& island, const IslandReactorKeys& keys)
+{
+    KeluaXdata xdata(island, AcDb::kForRead);
+    if (!xdata.IsValid())
+        return -1;
+    ReadIslandXdata(xdata);
+    const int type = IslandRecord().islandType;
+    return type < keys.lowestType || type > keys.highestType ? -1 : type;
+}
+
+// An island left on an erased curve is named with the curve; it stays as built.
+void SayLeftOnErasedCurve(const AcDbObjectId& island, const AcDbHandle& curve)
+{
+    ACHAR curveText[17] = {};
+    curve.getIntoAsciiBuffer(curveText, 17);
+    ACHAR islandText[17] = {};
+    island.handle().getIntoAsciiBuffer(islandText, 17);
+    const CString text = GetIslandMsg(45133) + L" " + islandText + L", " + GetIslandMsg(45134) + L" " + curveText;
+    // Message texts are shown as they stand, never used as a format.
+    acutPrintf(L"\n%ls\n", static_cast<const wchar_t*>(text));
+}
+
+bool IsGone(const AcDbHandle& curve)
+{
+    const AcDbObjectId id = ObjectOfHandle(curve);
+    return id.isNull() || id.isErased();
+}
+
+// Each island of the class on a curve erased meanwhile is named, once per
+// curve, as the erase would have named it.
+template <class Reactor>
+void NameIslandsOfClassOnGoneCurves(const IslandReactorKeys& keys)
+{
+    if (!Reactor::s_enabled)
+        return;
+    for (const AcDbObjectId& id : IslandsOfClass(keys)) {
+        std::vector<AcDbHandle> gone;
+        {
+            AcDbEntity* entity = nullptr;
+            if (acdbOpenObject(entity, id, AcDb::kForRead) != Acad::eOk)
+                continue;
+            for (const wchar_t* key : keys.handleKeys) {
+                const AcDbHandle curve = CurveOfKey(entity, key);
+                if (!curve.isNull() && IsGone(curve) && std::find(gone.begin(), gone.end(), curve) == gone.end())
+                    gone.push_back(curve);
+            }
+            entity->close();
+        }
+        if (gone.empty() || OwnIslandType(id, keys) < 0)
+            continue;
+        for (const AcDbHandle& curve : gone)
+            SayLeftOnErasedCurve(id, curve);
+    }
 }
 
 }  // namespace
@@ -193,10 +267,7 @@ int AttachIslandNotifierByHandle4(const AcDbHandle& curve)
 std::vector<AcDbObjectId> IslandsNamingCurve(const IslandReactorKeys& keys, const AcDbHandle& curve)
 {
     std::vector<AcDbObjectId> found;
-    resbuf* filter = acutBuildList(-3, 1001, ik::kTag, -3, 1001, keys.selectionKey, 0);
-    const std::vector<AcDbObjectId> islands = SelectAllMatching(filter);
-    acutRelRb(filter);
-    for (const AcDbObjectId& id : islands) {
+    for (const AcDbObjectId& id : IslandsOfClass(keys)) {
         AcDbEntity* entity = nullptr;
         if (acdbOpenObject(entity, id, AcDb::kForRead) != Acad::eOk)
             continue;
@@ -237,24 +308,16 @@ void RebuildIslandsForAlignment(const IslandReactorKeys& keys, const AcDbHandle&
 
 void ReportIslandsOfErasedCurve(const IslandReactorKeys& keys, const AcDbHandle& curve)
 {
-    ACHAR curveText[17] = {};
-    curve.getIntoAsciiBuffer(curveText, 17);
-    for (const AcDbObjectId& id : IslandsNamingCurve(keys, curve)) {
-        {
-            KeluaXdata xdata(id, AcDb::kForRead);
-            if (!xdata.IsValid())
-                continue;
-            ReadIslandXdata(xdata);
-        }
-        // A type-4 island is found by the classes of types 1 and 2 too; its
-        // own class names it, once.
-        const int type = IslandRecord().islandType;
-        if (type < keys.lowestType || type > keys.highestType)
-            continue;
-        ACHAR island[17] = {};
-        id.handle().getIntoAsciiBuffer(island, 17);
-        const CString text = GetIslandMsg(45133) + L" " + island + L", " + GetIslandMsg(45134) + L" " + curveText;
-        // Message texts are shown as they stand, never used as a format.
-        acutPrintf(L"\n%ls\n", static_cast<const wchar_t*>(text));
-    }
+    for (const AcDbObjectId& id : IslandsNamingCurve(keys, curve))
+        if (OwnIslandType(id, keys) >= 0)
+            SayLeftOnErasedCurve(id, curve);
+}
+
+void NameIslandsOfCurvesErasedMeanwhile()
+{
+    if (acdbHostApplicationServices()->workingDatabase() == nullptr)
+        return;
+    NameIslandsOfClassOnGoneCurves<KELUAC3D_IslandReactor>(IslandKeys1());
+    NameIslandsOfClassOnGoneCurves<KELUAC3D_TriangularIsland_RAS_K_1_Reactor>(IslandKeys3());
+    NameIslandsOfClassOnGoneCurves<KELUAC3DA_TriangularIslandReactor>(IslandKeys4());
 }

@@ -80,5 +80,9 @@ std::vector<AcDbObjectId> IslandsNamingCurve(const IslandReactorKeys& keys, cons
 // on the erased curve: it stays as built.
 void ReportIslandsOfErasedCurve(const IslandReactorKeys& keys, const AcDbHandle& curve);
 
+// A drawing met again (the plug-in loaded, a drawing opened): each island on
+// a curve erased meanwhile is named, as the erase would have named it.
+void NameIslandsOfCurvesErasedMeanwhile();
+
 // The rebuild of every island of the class that depends on curve.
 void RebuildIslandsForAlignment(const IslandReactorKeys& keys, const AcDbHandle& curve);

@@ -29,6 +29,14 @@ public:
         return AcRxArxApp::On_kUnloadAppMsg(pkt);
     }
 
+    AcRx::AppRetCode On_kLoadDwgMsg(void* pkt) override
+    {
+        const AcRx::AppRetCode rc = AcRxArxApp::On_kLoadDwgMsg(pkt);
+        // What was erased while the plug-in was away is named now.
+        NameDependantsOfBasesErasedMeanwhile();
+        return rc;
+    }
+
     void RegisterServerComponents() override {}
 
     static void KELUA_CIV_Widening() { CmdWidening(); }

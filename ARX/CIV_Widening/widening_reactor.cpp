@@ -54,6 +54,28 @@ int AttachWideningNotifier(AcDbObject* base) { return AttachNotifier<KELUACIV_Wi
 
 namespace {
 
+// Whether text is written as a handle (upper-case hexadecimal, not zero).
+bool IsHandleText(const CString& text)
+{
+    return !text.IsEmpty() && text.SpanIncluding(L"0123456789ABCDEF") == text && text.GetLength() <= 16 &&
+           !AcDbHandle(static_cast<const wchar_t*>(text)).isNull();
+}
+
+// The object of the working drawing a handle text names, erased or not; null
+// when it names none.
+AcDbObjectId ObjectOfHandleText(const CString& text)
+{
+    AcDbObjectId id;
+    AcDbDatabase* db = acdbHostApplicationServices()->workingDatabase();
+    if (!IsHandleText(text) || db == nullptr ||
+        db->getAcDbObjectId(id, false, AcDbHandle(static_cast<const wchar_t*>(text))) != Acad::eOk)
+        return AcDbObjectId();
+    return id;
+}
+
+// Whether text is the handle of an object of the working drawing, erased or not.
+bool HandleOfDrawing(const CString& text) { return !ObjectOfHandleText(text).isNull(); }
+
 // The handle of an entity as the host prints it.
 CString ElementHandleText(AcDbObjectId id)
 {
@@ -62,11 +84,12 @@ CString ElementHandleText(AcDbObjectId id)
     return text;
 }
 
-// Every widening and bus bay on the erased base stays as drawn and follows
-// nothing from now on; each is named, so that none is left behind unnoticed.
-void ReportDependantsOfErasedBase(const AcDbObject* base)
+// Every widening and bus bay whose base the test finds gone stays as drawn
+// and follows nothing from now on; each is named, so that none is left
+// behind unnoticed.
+template <class IsGone>
+void ReportDependantsOfErasedBases(IsGone isGone)
 {
-    const CString baseHandle = HandleTextOf(base);
     for (const AcDbObjectId& id : SelectWideningsAndBusBays()) {
         twidening record;
         tbusstop bus;
@@ -78,8 +101,8 @@ void ReportDependantsOfErasedBase(const AcDbObject* base)
             context = kBusStopContext;
         }
         mainHandle.MakeUpper();
-        if (mainHandle == baseHandle)
-            ReportBaseErased(context, ElementHandleText(id), baseHandle);
+        if (!mainHandle.IsEmpty() && isGone(mainHandle))
+            ReportBaseErased(context, ElementHandleText(id), mainHandle);
     }
 }
 
@@ -94,8 +117,24 @@ void KELUACIV_WideningReactor::erased(const AcDbObject* object, Adesk::Boolean e
     if (!erasing)
         return;
     // An undo takes back what a command made; only an erase is told.
-    if (object != nullptr && !object->isUndoing())
-        ReportDependantsOfErasedBase(object);
+    if (object != nullptr && !object->isUndoing()) {
+        const CString baseHandle = HandleTextOf(object);
+        ReportDependantsOfErasedBases([&](const CString& mainHandle) { return mainHandle == baseHandle; });
+    }
+}
+
+void NameDependantsOfBasesErasedMeanwhile()
+{
+    if (g_wideningReactorsEnabled != 1 || acdbHostApplicationServices()->workingDatabase() == nullptr)
+        return;
+    ReactorsOffScope quiet;
+    // A stored text that is no handle at all is the rebuild's to name.
+    ReportDependantsOfErasedBases([](const CString& mainHandle) {
+        if (!IsHandleText(mainHandle))
+            return false;
+        const AcDbObjectId id = ObjectOfHandleText(mainHandle);
+        return id.isNull() || id.isErased();
+    });
 }
 
 void KELUACIV_WideningReactor::geometryModified(const AcDbObject* object)
@@ -108,17 +147,6 @@ void KELUACIV_WideningReactor::geometryModified(const AcDbObject* object)
 }
 
 namespace {
-
-// Whether text is the handle of an object of the working drawing, erased or not.
-bool HandleOfDrawing(const CString& text)
-{
-    if (text.IsEmpty() || text.SpanIncluding(L"0123456789ABCDEF") != text || text.GetLength() > 16)
-        return false;
-    const AcDbHandle handle(static_cast<const wchar_t*>(text));
-    AcDbObjectId id;
-    AcDbDatabase* db = acdbHostApplicationServices()->workingDatabase();
-    return !handle.isNull() && db != nullptr && db->getAcDbObjectId(id, false, handle) == Acad::eOk;
-}
 
 // One run selects the drawing's widenings and bus bays once and hands the
 // list down the chain: the selection is the costly part in a large drawing,

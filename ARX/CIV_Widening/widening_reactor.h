@@ -22,6 +22,10 @@ public:
 // (open for write), 0 otherwise.
 int AttachWideningNotifier(AcDbObject* base);
 
+// A drawing met again (the plug-in loaded, a drawing opened): each widening
+// and bus bay on a base erased meanwhile is named, as the erase names it.
+void NameDependantsOfBasesErasedMeanwhile();
+
 // Rebuilds every widening and bus bay on object; handled lists the main
 // elements this run has already followed.
 void RebuildWideningsForAlignment(const AcDbObject* object, CStringArray& handled);

@@ -175,9 +175,11 @@ int keluaZaokrozitev::ReDraw()
         space->close();
         return 1;
     }
+    // Model space is given back before the polyline closes: what is built on
+    // the rounding (a slope hatching) follows at that close and draws into it.
+    space->close();
     AcDbObject* closing = polyline;
     TR_CloseEnt(closing);
-    space->close();
     m_mainHandle = id.handle();
     DrawMarks(id, m_layer);
     AttachTractrixReactorToEdges(m_inputHandle, m_outputHandle);

@@ -35,7 +35,7 @@ void NotifierReactorBase::countErase(const AcDbObject* watched, bool erasing)
 
 void NotifierReactorBase::modified(const AcDbObject* object)
 {
-    if (object == nullptr || object->isErased() || object->isUndoing())
+    if (object == nullptr || object->isErased() || object->isUndoing() || !acdbIsModifiedGraphics(object))
         return;
     geometryModified(object);
 }

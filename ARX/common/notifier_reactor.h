@@ -17,8 +17,10 @@
 //     void erased(const AcDbObject* object, Adesk::Boolean erasing) override;
 //   };
 //
-// A watched object's modification reaches geometryModified unless the object
-// is erased or being undone (undo gives back what was built on it as well).
+// A watched object's modification reaches geometryModified only when it may
+// have changed what the object shows: not while it is undone or erased, nor
+// for a change only of what it stores besides (extended data, its reactors,
+// a design speed), so that nothing is rebuilt that would come out the same.
 //
 // The plug-in calls MyReactor::rxInit() at load, MyReactor::rxUninit() at
 // unload and AttachNotifier<MyReactor>(watched) to attach.
@@ -55,7 +57,7 @@ public:
 
 protected:
     virtual const wchar_t* marker() const = 0;
-    // A change of the watched object: what was built on it follows.
+    // A change of the watched object's geometry: what was built on it follows.
     virtual void geometryModified(const AcDbObject* object) = 0;
 
 private:

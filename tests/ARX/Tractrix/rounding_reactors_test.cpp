@@ -125,19 +125,28 @@ TEST_F(RoundingReactors, AlignmentEdgeFollowsItsOwnSwitch)
     ASSERT_FALSE(main.isNull());
     const CString roadHandle = HandleText(road).c_str();
     const AcDbHandle mark = Handles(main, kSubElem)[1];
-    auto touch = [] {
+    // The road slides along itself by 1 m: a change of its geometry.
+    auto slide = [&] {
+        AcDbEntity* entity = nullptr;
+        ASSERT_EQ(acdbOpenAcDbEntity(entity, road, AcDb::kForWrite), Acad::eOk);
+        entity->transformBy(AcGeMatrix3d::translation(AcGeVector3d(1.0, 0.0, 0.0)));
+        entity->close();
+    };
+    WriteAlignmentReactorSwitch(roadHandle, 0);
+    slide();
+    EXPECT_TRUE(Exists(mark)) << "REACTOR_ENABLED 0 keeps the rounding";
+    WriteAlignmentReactorSwitch(roadHandle, 1);
+    {
+        // A value the road stores but does not show changes no geometry.
         CComPtr<IAeccAlignment> alignment;
         ASSERT_EQ(kelua_c3d_getAeccObject(nullptr, nullptr), 1);
         ASSERT_EQ(kelua_c3d_getAlignmentPtr(L"", L"Road 1", &alignment), 1);
         alignment->put_Description(CComBSTR(L"changed"));
         alignment.Release();
         kelua_c3d_releaseAeccObject();
-    };
-    WriteAlignmentReactorSwitch(roadHandle, 0);
-    touch();
-    EXPECT_TRUE(Exists(mark)) << "REACTOR_ENABLED 0 keeps the rounding";
-    WriteAlignmentReactorSwitch(roadHandle, 1);
-    touch();
+    }
+    EXPECT_TRUE(Exists(mark)) << "a description rebuilds nothing";
+    slide();
     EXPECT_FALSE(Exists(mark)) << "REACTOR_ENABLED 1 rebuilds";
 }
 
