@@ -20,6 +20,8 @@ work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
 "$build/bin/make_sample" samples/make_sample/sample_road.txt "$work/road_0.dxf"
 grep -v '^LIST$' samples/vantor/sample.scr >"$work/job.scr"
+# A command after the last one ends its time before the run's save and exit.
+echo 'LAYER Set 0' >>"$work/job.scr"
 for n in ${COUNTS:-300000 1000000}; do
     "$build/bin/add_unrelated" "$work/road_0.dxf" "$work/road_$n.dxf" "$n" "$kinds" 3496000 5590000
 done

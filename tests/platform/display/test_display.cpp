@@ -864,6 +864,7 @@ TEST_F(Display, AWindowsPictureFollowsChangesOfTheDrawing)
         const char* what;
         std::function<void()> change;
         std::size_t found;  // the reaches the change needs found again
+        bool shows = true;
     };
     const Step steps[] = {
         {"a line moved in from far away",
@@ -897,12 +898,26 @@ TEST_F(Display, AWindowsPictureFollowsChangesOfTheDrawing)
              order->close();
          },
          0},
+        {"a line drawn in paper space across the window",
+         [&] {
+             AcDbBlockTable* table = nullptr;
+             ASSERT_EQ(drawing()->getBlockTable(table, AcDb::kForRead), Acad::eOk);
+             AcDbBlockTableRecord* paper = nullptr;
+             ASSERT_EQ(table->getAt(ACDB_PAPER_SPACE, paper, AcDb::kForWrite), Acad::eOk);
+             table->close();
+             auto* line = new AcDbLine(at(-10, -10), at(110, 90));
+             AcDbObjectId id;
+             EXPECT_EQ(paper->appendAcDbEntity(id, line), Acad::eOk);
+             line->close();
+             paper->close();
+         },
+         0, false},
     };
     for (const Step& step : steps) {
         const std::size_t before = vantor::db::planReachesFound();
         step.change();
         const std::string now = same(step.what);
-        EXPECT_NE(now, last) << step.what;  // each change shows in the window
+        EXPECT_EQ(now != last, step.shows) << step.what;
         last = now;
         EXPECT_LE(vantor::db::planReachesFound() - before, step.found) << step.what;
     }

@@ -75,6 +75,10 @@ Box boxOf(const AcDbEntity* entity) {
 // drawn together lie together) and looks into the few that meet it.
 constexpr size_t kRun = 256;
 
+}  // namespace plan
+
+using namespace plan;
+
 // The reaches of one drawing's model space by place in its list, with the
 // entity each place held when its reach was found. An entity appended is
 // found when next asked; one changed (or whose own entity changed: a vertex,
@@ -84,10 +88,6 @@ constexpr size_t kRun = 256;
 // its entry (undo brings it back) and is left out when asked. A list that
 // changed otherwise (an append undone) keeps the places up to the first that
 // holds another entity.
-}  // namespace plan
-
-using namespace plan;
-
 struct PlanDrawing {
   AcDbObjectId space;
   unsigned version = 0;
@@ -101,10 +101,11 @@ struct PlanDrawing {
   // While the drawing is read: what it reads is found as it comes.
   bool reading = false;
 
-  void set(size_t i, const AcDbEntity* entity) {
+  void set(size_t i, AcDbObjectId id) {
+    const AcDbEntity* entity = id.isValid() ? AcDbEntity::cast(id.stub()->object) : nullptr;
     const Box box = boxOf(entity);
     if (i == boxes.size()) {
-      stubs.push_back(entity ? entity->stub() : nullptr);
+      stubs.push_back(id.stub());
       boxes.push_back(box);
       if (entity && AcDbBlockReference::cast(entity)) references.push_back(i);
     } else {
@@ -131,8 +132,6 @@ struct PlanDrawing {
 namespace {
 
 using Drawing = PlanDrawing;
-
-const AcDbEntity* entityAt(AcDbObjectId id) { return id.isValid() ? AcDbEntity::cast(id.stub()->object) : nullptr; }
 
 class PlanIndex final : public AcDbDatabaseReactor {
  public:
@@ -167,7 +166,7 @@ class PlanIndex final : public AcDbDatabaseReactor {
       d.space = space;
     }
     const std::vector<AcDbObjectId>& ids = block->entityIds();
-    for (size_t i = d.stubs.size(); i <= position && i < ids.size(); ++i) d.set(i, entityAt(ids[i]));
+    for (size_t i = d.stubs.size(); i <= position && i < ids.size(); ++i) d.set(i, ids[i]);
   }
 
   std::vector<AcDbObjectId> reaching(AcDbDatabase* db, const PlanArea& area) {
@@ -210,7 +209,7 @@ class PlanIndex final : public AcDbDatabaseReactor {
     // What was kept and changed first: entities appended are found once, after.
     if (d.referencesStale) {
       d.referencesStale = false;
-      for (size_t i : d.references) d.set(i, entityAt(ids[i]));
+      for (size_t i : d.references) d.set(i, ids[i]);
     }
     if (!d.changed.empty()) {
       std::vector<AcDbObjectId> changed;
@@ -219,9 +218,9 @@ class PlanIndex final : public AcDbDatabaseReactor {
       d.changed.clear();
       const std::vector<size_t> at = entityPositions(space, changed);
       for (size_t k = 0; k < changed.size(); ++k)
-        if (at[k] < d.boxes.size()) d.set(at[k], entityAt(changed[k]));
+        if (at[k] < d.boxes.size()) d.set(at[k], changed[k]);
     }
-    for (size_t i = d.stubs.size(); i < ids.size(); ++i) d.set(i, entityAt(ids[i]));
+    for (size_t i = d.stubs.size(); i < ids.size(); ++i) d.set(i, ids[i]);
   }
 
   // What a change of obj makes stale: the entity of model space it is or
