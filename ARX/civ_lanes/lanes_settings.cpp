@@ -245,7 +245,7 @@ int WriteSetting(const wchar_t* key, const wchar_t* value, bool* notSettings, CS
     std::vector<CString> lines;
     CString why;
     if (!ReadTextLines(settings, lines, notSettings, &why)) {
-        if (failure != nullptr && notSettings != nullptr && *notSettings)
+        if (failure != nullptr && !why.IsEmpty())
             *failure = why;
         return 0;
     }
