@@ -111,14 +111,14 @@ TEST_F(InstalledSettings, HostileMessageTextsFallBackToTheBuiltInText)
         {"no settings file", "", "C3D_COUNTRY\n[dialog 253]\nselect 217 Schweiz\nclick 1\n",
          "message box \"The setting could not be saved: C3D_BRIX_Einstellungen.xm"},
         {"settings file that is not text", "\x01\x02\x00\x7F binary\n", "C3D_COUNTRY\n[dialog 253]\nclick 1\n",
-         "message box \"Not a settings file, left unchanged: /"},
+         "message box \"The settings file /"},
         {"report not written", "<Settings>\r\n  <Standard>A</Standard>\r\n</Settings>\r\n",
          "CIVALIGN\nAchse 0\n\n0,0\n0\n0\nL 100, A 30 20, L 50\nC3D_CHECKSTANDARD\n[dialog 251]\n"
          "select 261 <ohne Gebiet>\nselect 217 60\nclick 1\n[dialog 249]\nclick 225\nclick 1\n[file " +
              missingFolder.string() + "]\n",
          "message box \"The file /"},
     };
-    const char* const hostile[] = {"%s%s%s%s%s%s%s%s%n", "%d %f %ls %p %x", "%*.*s %1$s", "%s %s"};
+    const char* const hostile[] = {"%s%s%s%s%s%s%s%s%n", "%d %f %ls %p %x", "%*.*s %1$s", "%s %s %s"};
     for (const Case& c : cases) {
         for (const char* text : hostile) {
             SCOPED_TRACE(std::string(c.what) + ": " + text);
