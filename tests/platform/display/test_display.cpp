@@ -843,6 +843,17 @@ TEST_F(Display, AWindowsPictureFollowsChangesOfTheDrawing)
     const AcDbObjectId inside = append(new AcDbSolid(at(20, 20), at(40, 20), at(20, 30), at(40, 30)));
     const AcDbObjectId mark = addBlock(L"MARK", {new AcDbLine(AcGePoint3d(0, 0, 0), AcGePoint3d(1, 0, 0))});
     append(reference(at(3000, 3000), mark, AcGeScale3d(1, 1, 1), 0));
+    const AcDbObjectId inner = addBlock(L"INNER", {new AcDbLine(AcGePoint3d(0, 0, 0), AcGePoint3d(1, 1, 0))});
+    const AcDbObjectId outer = addBlock(L"OUTER", {reference(AcGePoint3d(5, 0, 0), inner, AcGeScale3d(1, 1, 1), 0)});
+    append(reference(at(3500, 3400), outer, AcGeScale3d(1, 1, 1), 0));
+    const auto appendToBlock = [](AcDbObjectId blockId, AcDbEntity* entity) {
+        AcDbBlockTableRecord* block = nullptr;
+        ASSERT_EQ(acdbOpenObject(block, blockId, AcDb::kForWrite), Acad::eOk);
+        AcDbObjectId id;
+        ASSERT_EQ(block->appendAcDbEntity(id, entity), Acad::eOk);
+        entity->close();
+        block->close();
+    };
     const vantor::display::Frame window{x0, y0, x0 + 100, y0 + 80};
     const auto same = [&](const char* what) {
         const auto layers = vantor::display::layerColors(drawing());
@@ -874,17 +885,12 @@ TEST_F(Display, AWindowsPictureFollowsChangesOfTheDrawing)
         {"a SOLID erased", [&] { write(inside, [](AcDbEntity& e) { e.erase(); }); }, 1},
         {"the SOLID brought back", [&] { write(inside, [](AcDbEntity& e) { e.erase(false); }, true); }, 1},
         {"a block reaching in from its far reference",
-         [&] {
-             AcDbBlockTableRecord* block = nullptr;
-             ASSERT_EQ(acdbOpenObject(block, mark, AcDb::kForWrite), Acad::eOk);
-             auto* line = new AcDbLine(AcGePoint3d(0, 0, 0), AcGePoint3d(-2950, -2950, 0));
-             AcDbObjectId id;
-             ASSERT_EQ(block->appendAcDbEntity(id, line), Acad::eOk);
-             line->close();
-             block->close();
-         },
-         // the references of model space: 10 about the window, 50 far away, MARK's
-         61},
+         [&] { appendToBlock(mark, new AcDbLine(AcGePoint3d(0, 0, 0), AcGePoint3d(-2950, -2950, 0))); },
+         // MARK's one reference; the other 61 of model space insert other blocks
+         1},
+        {"a block inserted by another reaching in from the outer one's far reference",
+         [&] { appendToBlock(inner, new AcDbLine(AcGePoint3d(0, 0, 0), AcGePoint3d(-3450, -3350, 0))); },
+         1},
         {"the SOLID sent behind everything",
          [&] {
              AcDbBlockTableRecord* space = nullptr;

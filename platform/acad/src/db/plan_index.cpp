@@ -83,8 +83,8 @@ using namespace plan;
 // entity each place held when its reach was found. An entity appended is
 // found when next asked; one changed (or whose own entity changed: a vertex,
 // an attribute) is noted and found again then, its run's box grown to hold
-// it. A block reference's reach follows its block, so a change of any
-// block's entity finds the references' reaches again. An entity erased keeps
+// it. A block reference's reach follows its block, so a change of a block
+// (or of a block it inserts) finds the reaches of its references again. An entity erased keeps
 // its entry (undo brings it back) and is left out when asked. A list that
 // changed otherwise (an append undone) keeps the places up to the first that
 // holds another entity.
@@ -97,7 +97,10 @@ struct PlanDrawing {
   std::vector<size_t> references;  // places of block references, rising
   std::unordered_set<const AcDbStub*> changed;
   bool listChanged = false;
-  bool referencesStale = false;
+  // Blocks changed since the last asking; every reference when the block is
+  // not known.
+  std::unordered_set<const AcDbStub*> staleBlocks;
+  bool everyReferenceStale = false;
   // While the drawing is read: what it reads is found as it comes.
   bool reading = false;
 
@@ -207,9 +210,16 @@ class PlanIndex final : public AcDbDatabaseReactor {
       d.listChanged = false;
     }
     // What was kept and changed first: entities appended are found once, after.
-    if (d.referencesStale) {
-      d.referencesStale = false;
-      for (size_t i : d.references) d.set(i, ids[i]);
+    if (d.everyReferenceStale || !d.staleBlocks.empty()) {
+      const bool every = d.everyReferenceStale;
+      d.everyReferenceStale = false;
+      std::unordered_set<const AcDbStub*> stale;
+      stale.swap(d.staleBlocks);
+      if (!every) withBlocksInserting(space.database(), stale);
+      for (size_t i : d.references) {
+        const auto* reference = ids[i].isValid() ? AcDbBlockReference::cast(ids[i].stub()->object) : nullptr;
+        if (every || !reference || stale.count(reference->blockTableRecord().stub())) d.set(i, ids[i]);
+      }
     }
     if (!d.changed.empty()) {
       std::vector<AcDbObjectId> changed;
@@ -223,6 +233,28 @@ class PlanIndex final : public AcDbDatabaseReactor {
     for (size_t i = d.stubs.size(); i < ids.size(); ++i) d.set(i, ids[i]);
   }
 
+  // Adds to blocks every block that inserts one of them, however deep:
+  // a reference's reach follows what its block inserts.
+  static void withBlocksInserting(const AcDbDatabase* db, std::unordered_set<const AcDbStub*>& blocks) {
+    const auto* table = db ? peek<AcDbBlockTable>(db->blockTableId()) : nullptr;
+    if (!table) return;
+    for (bool grew = true; grew;) {
+      grew = false;
+      for (const AcDbObjectId& id : table->recordIds()) {
+        const auto* block = peek<AcDbBlockTableRecord>(id);
+        if (!block || block->isLayout() || blocks.count(id.stub())) continue;
+        for (const AcDbObjectId& entity : block->entityIds()) {
+          const auto* reference = entity.isValid() ? AcDbBlockReference::cast(entity.stub()->object) : nullptr;
+          if (reference && blocks.count(reference->blockTableRecord().stub())) {
+            blocks.insert(id.stub());
+            grew = true;
+            break;
+          }
+        }
+      }
+    }
+  }
+
   // What a change of obj makes stale: the entity of model space it is or
   // belongs to (a vertex, an attribute), the list of model space, or the
   // references, when it is (or belongs to) a block's entity or the block.
@@ -234,7 +266,7 @@ class PlanIndex final : public AcDbDatabaseReactor {
       return;
     }
     if (const auto* block = AcDbBlockTableRecord::cast(obj)) {
-      if (!block->isLayout()) d.referencesStale = true;
+      if (!block->isLayout()) d.staleBlocks.insert(obj->stub());
       return;
     }
     if (!AcDbEntity::cast(obj)) return;
@@ -247,10 +279,18 @@ class PlanIndex final : public AcDbDatabaseReactor {
     const AcDbObject* holder = owner.stub()->object;
     if (!holder) return;
     if (AcDbEntity::cast(holder)) {
-      if (holder->ownerId() == d.space) d.changed.insert(owner.stub());
-      else d.referencesStale = true;
+      // A vertex or an attribute: its entity's owner decides.
+      if (holder->ownerId() == d.space) {
+        d.changed.insert(owner.stub());
+        return;
+      }
+      const AcDbObjectId blockId = holder->ownerId();
+      const AcDbObject* block = blockId.isNull() ? nullptr : blockId.stub()->object;
+      if (!block) d.everyReferenceStale = true;
+      else if (const auto* record = AcDbBlockTableRecord::cast(block); record && !record->isLayout())
+        d.staleBlocks.insert(blockId.stub());
     } else if (const auto* block = AcDbBlockTableRecord::cast(holder); block && !block->isLayout()) {
-      d.referencesStale = true;
+      d.staleBlocks.insert(owner.stub());
     }
   }
 };
