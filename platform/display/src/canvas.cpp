@@ -63,17 +63,21 @@ struct Placement {
     Frame shown;
 };
 
-Placement placementOf(const Frame& frame, int widthPixels)
+Placement placementOf(const Frame& frame, int sidePixels)
 {
-    Placement p{std::max(widthPixels, 16), 0, 0, 0, {}};
+    const int side = std::max(sidePixels, 16);
     const double dx = std::max(frame.maxX - frame.minX, 1e-9), dy = std::max(frame.maxY - frame.minY, 1e-9);
     // A size that is no number would reach the picture's size in pixels.
     if (!std::isfinite(dx) || !std::isfinite(dy))
         throw std::runtime_error("the window has no finite size");
-    p.margin = p.width * 0.04;
-    // The longer side fills the width: a tall drawing gives a square image.
-    p.scale = (p.width - 2 * p.margin) / std::max(dx, dy);
-    p.height = static_cast<int>(std::ceil(dy * p.scale + 2 * p.margin));
+    Placement p{side, side, side * 0.04, 0, {}};
+    // The longer side fills the side given and the picture takes the frame's
+    // proportions: a tall window shows no ground beside it.
+    p.scale = (side - 2 * p.margin) / std::max(dx, dy);
+    if (dy > dx)
+        p.width = static_cast<int>(std::ceil(dx * p.scale + 2 * p.margin));
+    else
+        p.height = static_cast<int>(std::ceil(dy * p.scale + 2 * p.margin));
     const double pad = (p.margin + 2) / p.scale;
     p.shown = Frame{frame.minX - pad, frame.minY - pad, frame.minX + (p.width - p.margin + 2) / p.scale,
                     frame.minY + (p.height - p.margin + 2) / p.scale};
@@ -82,7 +86,7 @@ Placement placementOf(const Frame& frame, int widthPixels)
 
 } // namespace
 
-Canvas::Canvas(const gi::Picture& picture, const std::map<std::wstring, int>& layers, int widthPixels,
+Canvas::Canvas(const gi::Picture& picture, const std::map<std::wstring, int>& layers, int sidePixels,
                std::optional<Frame> frame)
     : layers_(layers)
 {
@@ -90,7 +94,7 @@ Canvas::Canvas(const gi::Picture& picture, const std::map<std::wstring, int>& la
         frame = pictureExtents(picture);
     if (!frame)
         frame = Frame{0, 0, 1, 1};
-    const Placement p = placementOf(*frame, widthPixels);
+    const Placement p = placementOf(*frame, sidePixels);
     width_ = p.width;
     height_ = p.height;
     margin_ = p.margin;
@@ -118,14 +122,13 @@ Frame boundsOf(const std::vector<AcGePoint3d>& points)
 namespace {
 
 // A text's lines as its extents count them: how many, and the most
-// characters on one (breaks at "\\P" and line feeds, carriage returns take
-// no room). What textLines splits, without copying the lines.
+// characters on one (breaks at line feeds, carriage returns take no room).
+// What textLines splits, without copying the lines.
 std::pair<std::size_t, std::size_t> lineCounts(std::wstring_view t)
 {
     std::size_t lines = 1, longest = 0, current = 0;
     for (std::size_t i = 0; i < t.size(); ++i) {
-        if ((t[i] == L'\\' && i + 1 < t.size() && t[i + 1] == L'P') || t[i] == L'\n') {
-            i += t[i] == L'\\' ? 1 : 0;
+        if (t[i] == L'\n') {
             ++lines;
             current = 0;
         } else if (t[i] != L'\r') {
@@ -224,17 +227,14 @@ Rgb Canvas::color(const gi::Traits& traits) const
     return {static_cast<int>((rgb >> 16) & 0xFF), static_cast<int>((rgb >> 8) & 0xFF), static_cast<int>(rgb & 0xFF)};
 }
 
-// Lines break where the text's extents break them: at "\\P" and at a line
-// feed; carriage returns take no room.
+// Lines break at line feeds (a multi-line text's drawer has laid its lines
+// out); carriage returns take no room.
 std::vector<TextLine> textLines(const gi::Text& text)
 {
     std::vector<std::wstring> lines(1);
     const std::wstring& t = text.text;
     for (std::size_t i = 0; i < t.size(); ++i) {
-        if (t[i] == L'\\' && i + 1 < t.size() && t[i + 1] == L'P') {
-            lines.emplace_back();
-            ++i;
-        } else if (t[i] == L'\n') {
+        if (t[i] == L'\n') {
             lines.emplace_back();
         } else if (t[i] != L'\r') {
             lines.back() += t[i];
@@ -282,9 +282,9 @@ std::string utf8(const std::wstring& text)
 
 namespace vantor::display {
 
-Frame shownArea(const Frame& frame, int widthPixels)
+Frame shownArea(const Frame& frame, int sidePixels)
 {
-    return detail::placementOf(frame, widthPixels).shown;
+    return detail::placementOf(frame, sidePixels).shown;
 }
 
 } // namespace vantor::display

@@ -1,5 +1,5 @@
 // Where a picture lands on an image: the drawing's extents fitted into the
-// width with a margin (y up in the drawing, down in the image), the colours
+// longer side with a margin (y up in the drawing, down in the image), the colours
 // of its primitives, and how texts stand at their attachment points.
 #pragma once
 
@@ -19,7 +19,7 @@ struct Rgb {
 
 class Canvas {
 public:
-    Canvas(const gi::Picture& picture, const std::map<std::wstring, int>& layers, int widthPixels,
+    Canvas(const gi::Picture& picture, const std::map<std::wstring, int>& layers, int sidePixels,
            std::optional<Frame> frame = {});
     int width() const { return width_; }
     int height() const { return height_; }

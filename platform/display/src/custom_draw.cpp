@@ -2,6 +2,8 @@
 
 #include "display/AeccCustomDraw.h"
 
+#include "acad/text_lines.h"
+
 #include "win/codepage.h"
 #include "win/com_object.h"
 
@@ -92,7 +94,9 @@ public:
         t.width = width;
         t.height = width > 0 ? width : 1;
         t.attachment = 1; // top left, as a new multi-line text
-        t.text = text ? std::wstring(text, SysStringLen(text)) : std::wstring();
+        // Multi-line text contents: paragraphs (\P) and codes read, no line broken at a width.
+        if (text)
+            t.text = vantor::text::mtextShown(std::wstring_view(text, SysStringLen(text)), 1, 0);
         draw_.text(std::move(t));
         *made = new DrawnText(draw_.picture(), draw_.picture().texts.size() - 1);
         return S_OK;

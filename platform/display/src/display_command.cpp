@@ -130,13 +130,13 @@ void displayImageCommand()
         vantor::host::refuseCommand(L"The picture file must end in .svg or .png: " + name);
         return;
     }
-    constexpr int kWidthPixels = 1600;
+    constexpr int kSidePixels = 1600;
     // A window's picture draws only what may show in it; a window no picture
     // can hold is refused by the writer, naming why.
     std::optional<Frame> shown;
     try {
         if (frame)
-            shown = shownArea(*frame, kWidthPixels);
+            shown = shownArea(*frame, kSidePixels);
     } catch (const std::exception&) {
     }
     gi::Picture picture;
@@ -149,9 +149,9 @@ void displayImageCommand()
     try {
         const auto layers = layerColors(db);
         if (extension == L".svg")
-            writeSvg(picture, layers, file, kWidthPixels, frame);
+            writeSvg(picture, layers, file, kSidePixels, frame);
         else
-            writePng(picture, layers, file, kWidthPixels, frame);
+            writePng(picture, layers, file, kSidePixels, frame);
     } catch (const std::exception& e) {
         vantor::host::refuseCommand(L"Cannot write " + name + L": " + vantor::win::Utf8ToWide(e.what()) + L".");
         return;

@@ -3,6 +3,7 @@
 #include "canvas.h"
 #include "custom_draw.h"
 #include "fit_spline.h"
+#include "wide_polyline.h"
 #include "display/AeccCustomDraw.h"
 #include "display/model_space_display.h"
 
@@ -11,6 +12,7 @@
 #include "civil/db_surface.h"
 #include "civil/object_view.h"
 
+#include "acad/db2dpolyline.h"
 #include "acad/dbarc.h"
 #include "acad/dbblockref.h"
 #include "acad/dbcircle.h"
@@ -29,6 +31,7 @@
 #include "acad/filed_kinds.h"
 #include "acad/gemat3d.h"
 #include "acad/plan_index.h"
+#include "acad/text_lines.h"
 #include "acad/text_metrics.h"
 #include "acad/world_curve.h"
 
@@ -220,7 +223,10 @@ void drawSpline(const FiledGroups& g, gi::WorldDraw& draw)
     draw.polyline(std::move(points), false);
 }
 
-// Entities kept as filed: the curves among them the display knows.
+void drawDimension(const AcDbEntity& e, gi::WorldDraw& draw);
+
+// Entities kept as filed: the curves among them the display knows, and
+// dimensions by their pictures.
 void drawFiled(const AcDbEntity& e, gi::WorldDraw& draw)
 {
     const auto& proxy = static_cast<const AcDbProxyEntity&>(e);
@@ -229,6 +235,8 @@ void drawFiled(const AcDbEntity& e, gi::WorldDraw& draw)
         drawEllipse(FiledGroups(proxy), draw);
     else if (kind == L"SPLINE")
         drawSpline(FiledGroups(proxy), draw);
+    else
+        drawDimension(e, draw);
 }
 
 // Any other curve, sampled along its parameter.
@@ -264,6 +272,90 @@ void drawPlanCurve(const AcDbEntity& e, gi::WorldDraw& draw)
         bulges.push_back(v.bulge);
     }
     draw.bulgedPolyline(points, bulges, path->closed);
+}
+
+// A polyline with widths: its vertices in its plane and how that plane lies
+// in the world.
+struct WidePolyline {
+    std::vector<detail::WideVertex> vertices;
+    bool closed = false;
+    AcGeMatrix3d toWorld;
+    double elevation = 0;
+
+    std::vector<AcGePoint3d> world(const std::vector<AcGePoint2d>& points) const
+    {
+        std::vector<AcGePoint3d> out;
+        out.reserve(points.size());
+        for (const AcGePoint2d& p : points)
+            out.push_back(toWorld * AcGePoint3d(p.x, p.y, elevation));
+        return out;
+    }
+};
+
+// None for a polyline without widths (or a curve-fit one, drawn as its curve).
+// A lightweight polyline's constant width stands for every segment, as the
+// host draws it; an old-style one's vertex of no width takes the polyline's
+// default widths, as its writer leaves them out.
+std::optional<WidePolyline> wideOf(const AcDbEntity& e)
+{
+    WidePolyline wide;
+    bool widths = false;
+    if (const auto* p = AcDbPolyline::cast(&e)) {
+        if (!p->hasWidth())
+            return std::nullopt;
+        double constant = 0;
+        p->getConstantWidth(constant);
+        const std::vector<AcDbPolyline::Vertex>& vertices = p->vertexData();
+        for (unsigned i = 0; i < vertices.size(); ++i) {
+            double start = constant, end = constant;
+            if (constant == 0)
+                p->getWidthsAt(i, start, end);
+            wide.vertices.push_back({AcGePoint2d(vertices[i].x, vertices[i].y), vertices[i].bulge, start, end});
+        }
+        wide.closed = p->isClosed();
+        wide.toWorld = AcGeMatrix3d::planeToWorld(p->normal());
+        wide.elevation = p->elevation();
+        return wide;
+    }
+    const auto* p = AcDb2dPolyline::cast(&e);
+    if (!p || p->polyType() != AcDb::k2dSimplePoly)
+        return std::nullopt;
+    AcDbObjectIterator* it = p->vertexIterator();
+    for (; it && !it->done(); it->step()) {
+        AcDb2dVertex* v = nullptr;
+        if (p->openVertex(v, it->objectId(), AcDb::kForRead) != Acad::eOk)
+            continue;
+        const double start = v->startWidth() != 0 ? v->startWidth() : p->defaultStartWidth();
+        const double end = v->endWidth() != 0 ? v->endWidth() : p->defaultEndWidth();
+        widths = widths || start != 0 || end != 0;
+        wide.vertices.push_back({AcGePoint2d(v->position().x, v->position().y), v->bulge(), start, end});
+        v->close();
+    }
+    delete it;
+    if (!widths)
+        return std::nullopt;
+    wide.closed = p->isClosed();
+    wide.toWorld = AcGeMatrix3d::planeToWorld(p->normal());
+    wide.elevation = p->elevation();
+    return wide;
+}
+
+// A polyline with widths is filled segment by segment; without, it is its curve.
+void drawPolyline(const AcDbEntity& e, gi::WorldDraw& draw)
+{
+    const std::optional<WidePolyline> wide = wideOf(e);
+    if (!wide) {
+        if (AcDbPolyline::cast(&e))
+            drawPlanCurve(e, draw);
+        else
+            drawCurve(e, draw);
+        return;
+    }
+    const detail::Band band = detail::bandOf(wide->vertices, wide->closed);
+    for (const auto& outline : band.fills)
+        draw.fill({wide->world(outline)});
+    for (const auto& line : band.lines)
+        draw.polyline(wide->world(line));
 }
 
 // withText: false leaves the text out (bounds count its lines in place).
@@ -302,10 +394,12 @@ gi::Text textOf(const AcDbText& text, bool withText = true)
                          horizontal == AcDb::kTextAlign || horizontal == AcDb::kTextFit;
     t.attachment = centred ? 8 : horizontal == AcDb::kTextRight ? 9 : 7;
     if (withText)
-        t.text = text.textStringConst();
+        t.text = vantor::text::shownCharacters(text.textStringConst());
     return t;
 }
 
+// A multi-line text's lines as the host lays them out: at its width and its
+// breaks.
 gi::Text textOf(const AcDbMText& text, bool withText = true)
 {
     gi::Text t;
@@ -314,13 +408,35 @@ gi::Text textOf(const AcDbMText& text, bool withText = true)
     t.rotation = text.rotation();
     t.attachment = static_cast<int>(text.attachment());
     if (withText)
-        t.text = text.contentsConst();
+        t.text = vantor::text::mtextShown(text.contentsConst(), text.textHeight(), text.width());
     return t;
 }
 
 void drawText(const AcDbEntity& e, gi::WorldDraw& draw)
 {
     draw.text(textOf(static_cast<const AcDbText&>(e)));
+}
+
+// An attribute of a block reference shows its value unless it is invisible.
+void drawAttribute(const AcDbEntity& e, gi::WorldDraw& draw)
+{
+    const auto& attribute = static_cast<const AcDbAttribute&>(e);
+    if (!attribute.isInvisible())
+        draw.text(textOf(attribute));
+}
+
+// An attribute definition by itself (in model space) shows its tag; through a
+// reference it shows nothing, its reference's attribute stands for it.
+gi::Text tagOf(const AcDbAttributeDefinition& definition)
+{
+    gi::Text t = textOf(definition, false);
+    t.text = definition.tagConst();
+    return t;
+}
+
+void drawAttributeDefinition(const AcDbEntity& e, gi::WorldDraw& draw)
+{
+    draw.text(tagOf(static_cast<const AcDbAttributeDefinition&>(e)));
 }
 
 void drawMText(const AcDbEntity& e, gi::WorldDraw& draw)
@@ -449,21 +565,24 @@ std::wstring blockName(AcDbObjectId id)
     return name;
 }
 
-// The insertions of a block being drawn by one reference: where, with which
-// traits, and how far. An array of rows and columns is one entry that steps
-// from instance to instance, so that what it holds does not grow with the
-// count a file gives.
+// The insertions of a block being drawn by one reference (or one dimension):
+// where, with which traits, and how far. An array of rows and columns is one
+// entry that steps from instance to instance, so that what it holds does not
+// grow with the count a file gives.
 struct Insertion {
     AcDbObjectId block;
     AcGeMatrix3d transform;  // of the instance being drawn
     gi::Traits traits;       // of the reference
     gi::Traits outer;        // to go back to
     std::vector<AcDbObjectId> ids;
+    // The reference's attributes, drawn after each instance of its block.
+    std::vector<AcDbObjectId> attributes;
     size_t next = 0;
     bool loaded = false;   // ids read from the block
     bool entered = false;  // the instance's transform and traits in force
     // The array: rows by columns, row after row from the first column.
     AcGeMatrix3d placed, turned;
+    AcGeVector3d shift;  // of the instance being drawn from the first
     int rows = 1, columns = 1;
     double rowSpacing = 0, columnSpacing = 0;
     long long instance = 0;
@@ -471,8 +590,8 @@ struct Insertion {
     void place()
     {
         const long long row = instance / columns, column = instance % columns;
-        const AcGeVector3d shift = turned * AcGeVector3d(static_cast<double>(column) * columnSpacing,
-                                                         static_cast<double>(row) * rowSpacing, 0.0);
+        shift = turned * AcGeVector3d(static_cast<double>(column) * columnSpacing, static_cast<double>(row) * rowSpacing,
+                                      0.0);
         transform = AcGeMatrix3d::translation(shift) * placed;
     }
     // To the next instance of the array; false after the last.
@@ -486,6 +605,16 @@ struct Insertion {
         return true;
     }
 };
+
+std::vector<AcDbObjectId> attributesOf(const AcDbBlockReference& ref)
+{
+    std::vector<AcDbObjectId> ids;
+    AcDbObjectIterator* it = ref.attributeIterator();
+    for (; it && !it->done(); it->step())
+        ids.push_back(it->objectId());
+    delete it;
+    return ids;
+}
 
 // The insertions of a reference: one, or one for each row and column. An
 // array of more instances than a picture draws is refused by name and count
@@ -509,21 +638,45 @@ void pushInsertions(const AcDbBlockReference& ref, const gi::Traits& traits, con
             L"an array of block \"" + blockName(ref.blockTableRecord()) + L"\" has " + std::to_wstring(count) +
             L" instances (" + std::to_wstring(insertion.rows) + L" rows, " + std::to_wstring(insertion.columns) +
             L" columns), more than a picture draws (" + std::to_wstring(kMostDrawnThroughBlocks) + L")"));
+    insertion.attributes = attributesOf(ref);
     insertion.place();
     stack.push_back(std::move(insertion));
 }
 
-// Draws a reference's block, and the blocks its entities insert, with a stack of
-// its own: a chain of thousands of nested blocks needs no deeper machine stack.
-// A block that inserts itself, or more than a picture may draw, throws
-// std::runtime_error with the reason.
-void drawBlockReference(const AcDbEntity& e, gi::WorldDraw& draw)
+// A dimension draws the block its writer drew it into, shifted to its
+// insertion point.
+void pushPicture(const vantor::db::DimensionPicture& picture, const gi::Traits& traits, const gi::Traits& outer,
+                 std::vector<Insertion>& stack)
 {
-    std::vector<Insertion> stack;
+    Insertion insertion{picture.block, AcGeMatrix3d(), traits, outer};
+    insertion.placed = AcGeMatrix3d::translation(picture.shift);
+    insertion.place();
+    stack.push_back(std::move(insertion));
+}
+
+// What a block shows of an attribute definition through a reference: a
+// constant one's value (no reference carries an attribute for it), unless it
+// is invisible; of any other nothing.
+bool showsThroughReference(const AcDbAttributeDefinition& definition)
+{
+    return definition.isConstant() && !definition.isInvisible();
+}
+
+// Draws the blocks on the stack, and the blocks their entities insert, with a
+// stack of its own: a chain of thousands of nested blocks needs no deeper
+// machine stack. Each reference draws its block, then its attributes. A block
+// that inserts itself, or more than a picture may draw, throws
+// std::runtime_error with the reason.
+void drawInsertions(std::vector<Insertion> stack, gi::WorldDraw& draw)
+{
     std::unordered_map<const AcDbStub*, int> entered;  // blocks being drawn
-    pushInsertions(static_cast<const AcDbBlockReference&>(e), draw.traits(), draw.traits(), stack);
     const auto refuse = [](const std::wstring& reason) {
         throw std::runtime_error(vantor::win::WideToUtf8(reason));
+    };
+    const auto count = [&] {
+        if (++g_drawnThroughBlocks > kMostDrawnThroughBlocks)
+            refuse(L"block \"" + blockName(stack.front().block) + L"\" and the blocks it inserts draw more than " +
+                   std::to_wstring(kMostDrawnThroughBlocks) + L" entities");
     };
     while (!stack.empty()) {
         Insertion& top = stack.back();
@@ -547,25 +700,62 @@ void drawBlockReference(const AcDbEntity& e, gi::WorldDraw& draw)
         if (top.next == top.ids.size()) {
             --entered[top.block.stub()];
             draw.popTransform();
+            // The attributes stand where the reference put them, each instance's shifted with it.
+            if (!top.attributes.empty()) {
+                draw.pushTransform(AcGeMatrix3d::translation(top.shift));
+                for (const AcDbObjectId& id : top.attributes) {
+                    count();
+                    AcDbEntity* attribute = nullptr;
+                    if (acdbOpenObject(attribute, id, AcDb::kForRead) != Acad::eOk)
+                        continue;
+                    drawEntityWithTraits(*attribute, draw);
+                    attribute->close();
+                }
+                draw.popTransform();
+            }
             draw.traits() = top.outer;
             if (!top.step())
                 stack.pop_back();
             continue;
         }
-        if (++g_drawnThroughBlocks > kMostDrawnThroughBlocks)
-            refuse(L"block \"" + blockName(stack.front().block) + L"\" and the blocks it inserts draw more than " +
-                   std::to_wstring(kMostDrawnThroughBlocks) + L" entities");
+        count();
         AcDbEntity* entity = nullptr;
         if (acdbOpenObject(entity, top.ids[top.next++], AcDb::kForRead) != Acad::eOk)
             continue;
-        if (const auto* ref = AcDbBlockReference::cast(entity)) {
+        const vantor::db::DimensionPicture picture = vantor::db::dimensionPicture(entity);
+        if (const auto* ref = AcDbBlockReference::cast(entity))
             pushInsertions(*ref, traitsOf(*ref, draw.traits()), draw.traits(), stack);  // moves top
-            entity->close();
-            continue;
+        else if (!picture.block.isNull())
+            pushPicture(picture, traitsOf(*entity, draw.traits()), draw.traits(), stack);  // moves top
+        else if (const auto* definition = AcDbAttributeDefinition::cast(entity)) {
+            if (showsThroughReference(*definition)) {
+                const gi::Traits outer = draw.traits();
+                draw.traits() = traitsOf(*definition, outer);
+                draw.text(textOf(*definition));
+                draw.traits() = outer;
+            }
+        } else {
+            drawEntityWithTraits(*entity, draw);
         }
-        drawEntityWithTraits(*entity, draw);
         entity->close();
     }
+}
+
+void drawBlockReference(const AcDbEntity& e, gi::WorldDraw& draw)
+{
+    std::vector<Insertion> stack;
+    pushInsertions(static_cast<const AcDbBlockReference&>(e), draw.traits(), draw.traits(), stack);
+    drawInsertions(std::move(stack), draw);
+}
+
+void drawDimension(const AcDbEntity& e, gi::WorldDraw& draw)
+{
+    const vantor::db::DimensionPicture picture = vantor::db::dimensionPicture(&e);
+    if (picture.block.isNull())
+        return;
+    std::vector<Insertion> stack;
+    pushPicture(picture, draw.traits(), draw.traits(), stack);
+    drawInsertions(std::move(stack), draw);
 }
 
 // What each host drawer draws lies within these bounds: a picture of a window
@@ -639,6 +829,21 @@ bool curveBounds(const AcDbEntity& e, gi::DrawnBounds& bounds)
     return b.take(bounds);
 }
 
+// A band's mitres may reach well beyond half its width: its outline counts.
+bool polylineBounds(const AcDbEntity& e, gi::DrawnBounds& bounds)
+{
+    const std::optional<WidePolyline> wide = wideOf(e);
+    if (!wide)
+        return curveBounds(e, bounds);
+    const detail::Band band = detail::bandOf(wide->vertices, wide->closed);
+    BoundsOf b;
+    for (const auto* part : {&band.fills, &band.lines})
+        for (const auto& points : *part)
+            for (const AcGePoint3d& p : wide->world(points))
+                b.add(p);
+    return b.take(bounds);
+}
+
 bool textBoundsAt(const AcGePoint3d& position, double reach, gi::DrawnBounds& bounds)
 {
     BoundsOf b;
@@ -649,16 +854,20 @@ bool textBoundsAt(const AcGePoint3d& position, double reach, gi::DrawnBounds& bo
 
 bool plainTextBounds(const AcDbEntity& e, gi::DrawnBounds& bounds)
 {
-    const auto& text = static_cast<const AcDbText&>(e);
-    const gi::Text t = textOf(text, false);
-    return textBoundsAt(t.position, detail::textReach(t, text.textStringConst()), bounds);
+    const gi::Text t = textOf(static_cast<const AcDbText&>(e));
+    return textBoundsAt(t.position, detail::textReach(t, t.text), bounds);
+}
+
+bool tagBounds(const AcDbEntity& e, gi::DrawnBounds& bounds)
+{
+    const gi::Text t = tagOf(static_cast<const AcDbAttributeDefinition&>(e));
+    return textBoundsAt(t.position, detail::textReach(t, t.text), bounds);
 }
 
 bool mtextBounds(const AcDbEntity& e, gi::DrawnBounds& bounds)
 {
-    const auto& text = static_cast<const AcDbMText&>(e);
-    const gi::Text t = textOf(text, false);
-    return textBoundsAt(t.position, detail::textReach(t, text.contentsConst()), bounds);
+    const gi::Text t = textOf(static_cast<const AcDbMText&>(e));
+    return textBoundsAt(t.position, detail::textReach(t, t.text), bounds);
 }
 
 // A segment's arc lies within the larger of half its chord and its sagitta
@@ -720,10 +929,12 @@ std::optional<gi::DrawnBounds> blockBounds(AcDbObjectId blockId)
         AcDbEntity* entity = nullptr;
         if (acdbOpenObject(entity, ids[i], AcDb::kForRead) != Acad::eOk)
             continue;
-        // What draws nothing (a POINT) leaves the block's bounds as they are.
+        // What draws nothing (a POINT, an attribute definition a reference
+        // stands in for) leaves the block's bounds as they are.
         gi::DrawnBounds inner;
-        const bool draws = gi::hasDrawer(*entity);
-        known = !draws || gi::drawnBounds(*entity, inner);
+        const auto* definition = AcDbAttributeDefinition::cast(entity);
+        const bool draws = definition ? showsThroughReference(*definition) : gi::hasDrawer(*entity);
+        known = !draws || (definition ? plainTextBounds(*entity, inner) : gi::drawnBounds(*entity, inner));
         entity->close();
         if (draws && known)
             b.add(inner);
@@ -767,6 +978,19 @@ bool blockReferenceBounds(const AcDbEntity& e, gi::DrawnBounds& bounds)
     box.add(middle - size);
     box.add(middle + size);
     box.reach(inner->reach * std::sqrt(stretch));
+    // The reference's attributes stand in the world beside its block.
+    for (const AcDbObjectId& id : attributesOf(ref)) {
+        AcDbAttribute* attribute = nullptr;
+        if (acdbOpenObject(attribute, id, AcDb::kForRead) != Acad::eOk)
+            continue;
+        gi::DrawnBounds shown;
+        const bool known = attribute->isInvisible() || plainTextBounds(*attribute, shown);
+        if (!attribute->isInvisible())
+            box.add(shown);
+        attribute->close();
+        if (!known)
+            return false;
+    }
     if (ref.columnCount() <= 1 && ref.rowCount() <= 1)
         return box.take(bounds);
     gi::DrawnBounds one;
@@ -783,6 +1007,21 @@ bool blockReferenceBounds(const AcDbEntity& e, gi::DrawnBounds& bounds)
     }
     all.reach(one.reach);
     return all.take(bounds);
+}
+
+// A dimension's picture where its block's bounds put it; other entities kept
+// as filed (ellipses, splines) may draw anywhere.
+bool filedBounds(const AcDbEntity& e, gi::DrawnBounds& bounds)
+{
+    const vantor::db::DimensionPicture picture = vantor::db::dimensionPicture(&e);
+    const std::optional<gi::DrawnBounds> inner =
+        picture.block.isNull() ? std::nullopt : blockBounds(picture.block);
+    if (!inner)
+        return false;
+    bounds = *inner;
+    bounds.low += picture.shift;
+    bounds.high += picture.shift;
+    return true;
 }
 
 // Where in plan what the entity draws lies, by its class's drawer and bounds:
@@ -839,8 +1078,9 @@ vantor::db::PlanReach planReach(const AcDbEntity& entity, vantor::db::PlanArea& 
         const std::wstring_view kind = filed->originalDxfName();
         if (kind != lastKind) {
             lastKind = kind;
+            // A dimension's reach follows its picture, a block that may change apart from it.
             lastReach = vantor::db::isHostKind(kind) && kind != L"ELLIPSE" && kind != L"SPLINE" &&
-                                kind != L"ACAD_PROXY_ENTITY"
+                                kind != L"DIMENSION" && kind != L"ACAD_PROXY_ENTITY"
                             ? vantor::db::PlanReach::kNowhere
                             : vantor::db::PlanReach::kAnywhere;
         }
@@ -899,14 +1139,18 @@ void registerHostDrawers()
     gi::registerEntityDrawer(L"AcDbLine", &drawLine, &lineBounds);
     gi::registerEntityDrawer(L"AcDbCircle", &drawCircle, &circleBounds);
     gi::registerEntityDrawer(L"AcDbArc", &drawPlanCurve, &curveBounds);
-    gi::registerEntityDrawer(L"AcDbPolyline", &drawPlanCurve, &curveBounds);
+    gi::registerEntityDrawer(L"AcDbPolyline", &drawPolyline, &polylineBounds);
+    gi::registerEntityDrawer(L"AcDb2dPolyline", &drawPolyline, &polylineBounds);
     gi::registerEntityDrawer(L"AcDbText", &drawText, &plainTextBounds);
+    gi::registerEntityDrawer(L"AcDbAttribute", &drawAttribute, &plainTextBounds);
+    gi::registerEntityDrawer(L"AcDbAttributeDefinition", &drawAttributeDefinition, &tagBounds);
     gi::registerEntityDrawer(L"AcDbMText", &drawMText, &mtextBounds);
     gi::registerEntityDrawer(L"AcDbHatch", &drawHatch, &hatchBounds);
     gi::registerEntityDrawer(L"AcDbSolid", &drawSolid, &solidBounds);
     gi::registerEntityDrawer(L"AcDbBlockReference", &drawBlockReference, &blockReferenceBounds);
-    // Ellipses and splines kept as filed may draw anywhere their groups say.
-    gi::registerEntityDrawer(L"AcDbProxyEntity", &drawFiled);
+    // Ellipses and splines kept as filed may draw anywhere their groups say,
+    // dimensions where their pictures lie.
+    gi::registerEntityDrawer(L"AcDbProxyEntity", &drawFiled, &filedBounds);
     vantor::db::setPlanReaches({&planReach, &beginReaches, &gi::drawersVersion});
 }
 

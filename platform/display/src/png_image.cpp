@@ -25,9 +25,9 @@ void setColor(cairo_t* cr, const detail::Rgb& c, double alpha = 1)
 } // namespace
 
 void writePng(const gi::Picture& picture, const std::map<std::wstring, int>& layers,
-              const std::filesystem::path& file, int widthPixels, std::optional<Frame> frame)
+              const std::filesystem::path& file, int sidePixels, std::optional<Frame> frame)
 {
-    const Canvas canvas(picture, layers, widthPixels, frame);
+    const Canvas canvas(picture, layers, sidePixels, frame);
     std::unique_ptr<cairo_surface_t, decltype(&cairo_surface_destroy)> surface(
         cairo_image_surface_create(CAIRO_FORMAT_RGB24, canvas.width(), canvas.height()), &cairo_surface_destroy);
     if (cairo_surface_status(surface.get()) != CAIRO_STATUS_SUCCESS)

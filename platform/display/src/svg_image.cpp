@@ -50,9 +50,9 @@ std::string escaped(const std::string& text)
 } // namespace
 
 void writeSvg(const gi::Picture& picture, const std::map<std::wstring, int>& layers,
-              const std::filesystem::path& file, int widthPixels, std::optional<Frame> frame)
+              const std::filesystem::path& file, int sidePixels, std::optional<Frame> frame)
 {
-    const Canvas canvas(picture, layers, widthPixels, frame);
+    const Canvas canvas(picture, layers, sidePixels, frame);
     win::ReplacingFile replacing;
     if (!replacing.OpenNative(file, false))
         throw std::runtime_error(win::WideToUtf8(replacing.Reason()));

@@ -80,10 +80,10 @@ TEST_F(TriangleAnnotation, CornerNumbersFollowTheChosenOrder)
         std::vector<std::wstring> expected;
     };
     // Default order: by x, then y. REB/OKSTRA: first appearance in the
-    // triangle list, the centre first.
+    // triangle list, the centre first. Each label's number above its height.
     const Case cases[] = {
-        {0, {L"1\\P14.0", L"2\\P15.0", L"3\\P13.0", L"4\\P10.0", L"5\\P16.0", L"6\\P12.0", L"7\\P11.0"}},
-        {1, {L"1\\P10.0", L"2\\P11.0", L"3\\P12.0", L"4\\P13.0", L"5\\P14.0", L"6\\P15.0", L"7\\P16.0"}},
+        {0, {L"1\n14.0", L"2\n15.0", L"3\n13.0", L"4\n10.0", L"5\n16.0", L"6\n12.0", L"7\n11.0"}},
+        {1, {L"1\n10.0", L"2\n11.0", L"3\n12.0", L"4\n13.0", L"5\n14.0", L"6\n15.0", L"7\n16.0"}},
     };
     for (const Case& c : cases) {
         Store(surface, Settings(1, 1, 0, c.okstra));

@@ -6,7 +6,8 @@ to ezdxf's reading of the input, a clean recover, and what the row adds
 the groups of multi-line texts within 250 characters, the saved drawing read by
 ezdxf without repairs and by GDAL's ogrinfo without an error (for some rows drawn as
 the writer meant it); for some rows the saved drawing saved again the same byte for
-byte. Then the files that are not read or read
+byte. Texts with further columns of their own erased and moved out and back with
+them, and the moves undone. Then the files that are not read or read
 with a note: what vantor says of each.
 
   ezdxf_other_writers.py --vantor EXE --out DIR"""
@@ -495,18 +496,80 @@ def mtext_handles(path):
 
 
 def erase_columns(out):
-    """ERASE of a text with columns takes the texts its columns go on in with it."""
+    """ERASE of a text with columns takes the texts its columns go on in with it,
+    once when they are selected too."""
     source = os.path.join(FIXTURES, "mtext_columns_R2007.dxf")
     saved = os.path.join(out, "mtext_columns_erased.dxf")
     texts = mtext_handles(source)
-    run = subprocess.run([VANTOR, "--open", source, "--save", saved], input=f"ERASE\n#{texts[0]}\n",
-                         capture_output=True, text=True)
-    left = mtext_handles(saved) if run.returncode == 0 else None
-    if len(texts) < 2 or left != []:
-        print("FAIL erase of", texts, "leaves", left, run.stdout, run.stderr)
-        return True
+    for selected in (f"#{texts[0]}", " ".join(f"#{t}" for t in texts)):
+        run = subprocess.run([VANTOR, "--open", source, "--save", saved], input=f"ERASE\n{selected}\n",
+                             capture_output=True, text=True)
+        left = mtext_handles(saved) if run.returncode == 0 else None
+        if len(texts) < 2 or left != [] or "could not be erased" in run.stdout:
+            print("FAIL erase of", selected, "leaves", left, run.stdout, run.stderr)
+            return True
     print("ok erase of a text with", len(texts) - 1, "linked column texts")
     return False
+
+
+def mtext_places(path):
+    """The insertion point of each multi-line text as filed, by handle."""
+    with open(path, encoding="utf-8") as f:
+        lines = [line.strip() for line in f]
+    places, handle = {}, None
+    for i in range(0, len(lines) - 1, 2):
+        code, value = lines[i], lines[i + 1]
+        if code == "0":
+            handle = None
+            kind = value
+        elif code == "5" and kind == "MTEXT":
+            handle = value
+            places[handle] = [None, None]
+        elif handle and code in ("10", "20"):
+            places[handle][int(code) // 10 - 1] = float(value)
+    return places
+
+
+def move_columns(out):
+    """MOVE of a text whose further columns are texts of their own (R2007 to
+    R2013 writers) moves them along, out and back, with or without them
+    selected too, and UNDO puts every column back: each within 1e-9."""
+    failed = False
+    cases = [(os.path.join(FIXTURES, "mtext_columns_R2007.dxf"), None)]
+    for version in ("R2007", "R2010", "R2013"):
+        for at in ((100, 100), (32512405, 32512395)):
+            doc = ezdxf.new(version)
+            doc.modelspace().add_mtext_static_columns(
+                ["Schacht S1", "Schacht S2", "Schacht S3"], width=10, gutter_width=1, height=20,
+                dxfattribs={"insert": at, "char_height": 1})
+            source = os.path.join(out, f"columns_{version}_{at[0]}.dxf")
+            doc.saveas(source)
+            cases.append((source, version))
+    for source, version in cases:
+        texts = mtext_handles(source)
+        first, all_of_them = f"#{texts[0]}", " ".join(f"#{t}" for t in texts)
+        saved = [os.path.join(out, f"{os.path.basename(source)}_{n}.dxf") for n in range(4)]
+        script = (f"MOVE\n{first}\n0,0\n1000,2000\nSAVEAS {saved[0]}\n"
+                  f"MOVE\n{all_of_them}\n1000,2000\n0,0\nSAVEAS {saved[1]}\n"
+                  f"UNDO\nSAVEAS {saved[2]}\nUNDO\n")
+        run = subprocess.run([VANTOR, "--open", source, "--save", saved[3]], input=script, capture_output=True,
+                             text=True)
+        if run.returncode != 0:
+            print("FAIL columns moved in", source, run.stdout, run.stderr)
+            failed = True
+            continue
+        original = mtext_places(source)
+        moved = {h: [original[h][0] + 1000, original[h][1] + 2000] for h in original}
+        for file, want, what in zip(saved, (moved, original, moved, original),
+                                    ("moved out", "moved back", "move back undone", "move out undone")):
+            have = mtext_places(file)
+            if len(original) < 2 or have.keys() != want.keys() or any(
+                    abs(have[h][k] - want[h][k]) > 1e-9 for h in want for k in (0, 1)):
+                print("FAIL columns", what, version or source, want, have)
+                failed = True
+    if not failed:
+        print("ok columns moved along, out and back, and undone")
+    return failed
 
 
 def main():
@@ -517,6 +580,7 @@ def main():
     for fixture, extra, note, meant in ROWS:
         failed = round_trip(args.out, fixture, extra, note, meant) or failed
     failed = erase_columns(args.out) or failed
+    failed = move_columns(args.out) or failed
     failed = erase_meshes(args.out) or failed
     failed = whole_arcs_drawn(args.out) or failed
     for fixture, message in REFUSED:

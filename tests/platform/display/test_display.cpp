@@ -200,7 +200,7 @@ TEST_F(Display, CustomDrawCallbackIsCalledForEachSurfaceDrawn)
         EXPECT_EQ(g_received.surface, L"DGM");
         ASSERT_EQ(picture.texts.size(), 1u);
         const vantor::gi::Text& text = picture.texts[0];
-        EXPECT_EQ(text.text, L"DGM\\P101.50");
+        EXPECT_EQ(text.text, L"DGM\n101.50");
         EXPECT_EQ(text.traits.layer, L"DGM-Text");
         EXPECT_EQ(text.traits.color, 3);
         EXPECT_EQ(text.attachment, 7);
@@ -453,9 +453,10 @@ TEST(DisplayCommand, DrawsTheDrawingIntoPictureFiles)
 }
 
 // A window (two corners) or handles frame the picture instead of the
-// extents, so a stray object far off leaves the road readable: 1600 wide,
-// the frame's proportions give the height (margins of 4 % of the width).
-// Near the origin and at national-grid coordinates.
+// extents, so a stray object far off leaves the road readable: the longer
+// side 1600 pixels, the frame's proportions give the other (margins of 4 %
+// of 1600), so a tall window shows nothing beside it. Near the origin and at
+// national-grid coordinates.
 TEST(DisplayCommand, FramesAWindowOrTheGivenEntities)
 {
     const std::string svg = outputPath("framed.svg");
@@ -467,12 +468,13 @@ TEST(DisplayCommand, FramesAWindowOrTheGivenEntities)
                                   at(50, -200) + "\n90\n\nL 400\nCIVALIGN\nWeit\n\n" + at(5000, 0) + "\n0\n\nL 10\n";
         struct Case {
             std::string frame;
-            int height;
+            int width, height;
         };
         const Case cases[] = {
-            {"", 246},                             // the extents: 5010 x 400
-            {at(0, -10) + " " + at(46, 13), 864},  // 46 x 23: 32 pixels a unit
-            {"#1D #1E", 1600},                     // the two roads: 100 x 400
+            {"", 1600, 246},                             // the extents: 5010 x 400
+            {at(0, -10) + " " + at(46, 13), 1600, 864},  // 46 x 23: 32 pixels a unit
+            {at(0, 0) + " " + at(60, 80), 1232, 1600},   // 60 x 80: 18.4 pixels a unit
+            {"#1D #1E", 496, 1600},                      // the two roads: 100 x 400
         };
         for (const Case& c : cases) {
             std::filesystem::remove(svg);
@@ -481,7 +483,8 @@ TEST(DisplayCommand, FramesAWindowOrTheGivenEntities)
             ASSERT_EQ(run.status, 0) << run.out;
             std::ifstream in(svg);
             const std::string s{std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
-            EXPECT_NE(s.find("width=\"1600\" height=\"" + std::to_string(c.height) + "\""), std::string::npos)
+            EXPECT_NE(s.find("width=\"" + std::to_string(c.width) + "\" height=\"" + std::to_string(c.height) + "\""),
+                      std::string::npos)
                 << x << " " << c.frame << "\n" << s.substr(0, 200);
         }
     }

@@ -11,6 +11,7 @@
 #include "acad/dbopen.h"
 #include "acad/dbproxy.h"
 #include "acad/dbsymtb.h"
+#include "acad/filed_kinds.h"
 #include "acad/gemat3d.h"
 
 using namespace vantor::db;
@@ -150,18 +151,14 @@ Acad::ErrorStatus AcDbProxyEntity::transformBy(const AcGeMatrix3d& xform) {
       if (contains(points->world, code) && !shift(moved, i, d)) return Acad::eInvalidInput;
       if (contains(points->plane, code) && !shift(moved, i, inPlane)) return Acad::eInvalidInput;
     }
-    // A dimension's picture is an anonymous block of its own, drawn where it was made.
-    if (kind.find(L"DIMENSION") != std::wstring::npos)
-      if (auto* db = database())
-        for (const auto& [code, value] : moved)
-          if (code == 2 && !value.empty() && value[0] == L'*') {
-            AcDbObjectId picture;
-            if (auto* t = peek<AcDbBlockTable>(db->blockTableId())) picture = t->findRecord(value);
-            if (auto* b = peek<AcDbBlockTableRecord>(picture))
-              for (AcDbObjectId id : b->entityIds())
-                if (id.isValid() && !id.isErased()) alongside.push_back(id);
-            break;
-          }
+    // A dimension's picture is an anonymous block of its own, drawn where it was
+    // made or at its insertion point: that point moves it where one is filed,
+    // else its entities move.
+    const vantor::db::DimensionPicture picture = vantor::db::dimensionPicture(this);
+    auto* b = peek<AcDbBlockTableRecord>(picture.block);
+    if (!picture.shiftFiled && b && b->nameText().starts_with(L"*"))
+      for (AcDbObjectId id : b->entityIds())
+        if (id.isValid() && !id.isErased()) alongside.push_back(id);
   }
   for (AcDbObjectId id : alongside) {
     AcDbEntity* ent = nullptr;

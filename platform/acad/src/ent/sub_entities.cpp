@@ -5,6 +5,8 @@
 #include "acad/db2dpolyline.h"
 #include "acad/db3dpolyline.h"
 #include "acad/dbblockref.h"
+#include "acad/dbdatabase.h"
+#include "acad/dbmtext.h"
 #include "acad/dbproxy.h"
 #include "acad/dbsymtb.h"
 
@@ -74,6 +76,28 @@ std::vector<AcDbObjectId> subEntities(const AcDbObject* obj) {
   if (auto* p = AcDb3dPolyline::cast(obj)) return live(p->vertices());
   if (auto* r = AcDbBlockReference::cast(obj)) return live(r->attributes());
   return {};
+}
+
+std::vector<AcDbObjectId> linkedColumns(const AcDbObject* obj) {
+  std::vector<AcDbObjectId> out;
+  AcDbDatabase* db = obj ? obj->database() : nullptr;
+  if (!db || !AcDbMText::cast(obj) || !obj->extrasIfAny()) return out;
+  for (const auto& app : obj->extrasIfAny()->xdata) {
+    if (!NoCaseEqual{}(app.app.str(), L"ACAD")) continue;
+    bool columns = false;
+    for (const AcDbTypedValue& v : app.items) {
+      if (v.code == 1000 && v.text == L"ACAD_MTEXT_COLUMNS_BEGIN") columns = true;
+      else if (v.code == 1000 && v.text == L"ACAD_MTEXT_COLUMNS_END") columns = false;
+      else if (columns && v.code == 1005) {
+        AcDbObjectId id;
+        // Only another text is a column: a damaged link moves nothing else.
+        if (db->getAcDbObjectId(id, false, AcDbHandle(v.text.c_str())) == Acad::eOk && id != obj->objectId() &&
+            id.isValid() && AcDbMText::cast(id.stub()->object))
+          out.push_back(id);
+      }
+    }
+  }
+  return out;
 }
 
 Acad::ErrorStatus appendSubEntity(AcDbObject* owner, AcDbObject* sub, AcDbObjectId& subId) {

@@ -22,6 +22,12 @@ std::vector<AcDbObjectId> allSubEntities(const AcDbObject* obj);
 // The live sub-entities of a complex entity, in order.
 std::vector<AcDbObjectId> subEntities(const AcDbObject* obj);
 
+// The further columns of a multi-line text, which writers of R2007 to R2013 file as
+// texts of their own, linked by handle in its extended data (ACAD between
+// ACAD_MTEXT_COLUMNS_BEGIN and _END): parts of the text that its edits take along.
+// Empty for other entities.
+std::vector<AcDbObjectId> linkedColumns(const AcDbObject* obj);
+
 enum class Adoption { kTaken, kNotComplex, kMismatch };
 // Appends sub (not in a drawing) as the next vertex or attribute of owner, which is
 // open for write; sub then stays open for the caller to close.

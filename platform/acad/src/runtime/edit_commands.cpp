@@ -11,7 +11,6 @@
 #include "acad/acutads.h"
 #include "acad/dbdatabase.h"
 #include "acad/dbentity.h"
-#include "acad/dbmtext.h"
 #include "acad/dbproxy.h"
 #include "acad/dbsymtb.h"
 #include "acad/dbopen.h"
@@ -19,6 +18,7 @@
 #include "acad/gemat3d.h"
 #include "acad/hostsession.h"
 #include "internal.h"
+#include "../ent/sub_entities.h"
 
 namespace vantor::host::detail {
 
@@ -69,45 +69,38 @@ void sayNotDone(int count, const wchar_t* what) {
   if (count) acutPrintf(L"\n%d could not be %ls", count, what);
 }
 
-// The texts a multi-line text's columns go on in: other writers link them by handle
-// in the text's extended data (between ACAD_MTEXT_COLUMNS_BEGIN and _END).
-std::vector<AcDbObjectId> linkedColumns(const AcDbEntity* ent) {
-  std::vector<AcDbObjectId> out;
-  if (!AcDbMText::cast(ent)) return out;
-  resbuf* chain = ent->xData(L"ACAD");
-  bool columns = false;
-  for (const resbuf* rb = chain; rb; rb = rb->rbnext) {
-    if (rb->restype == 1000 && rb->resval.rstring) {
-      const std::wstring_view marker = rb->resval.rstring;
-      if (marker == L"ACAD_MTEXT_COLUMNS_BEGIN") columns = true;
-      if (marker == L"ACAD_MTEXT_COLUMNS_END") columns = false;
-    } else if (columns && rb->restype == 1005 && rb->resval.rstring && ent->database()) {
-      AcDbObjectId id;
-      if (ent->database()->getAcDbObjectId(id, false, AcDbHandle(rb->resval.rstring)) == Acad::eOk &&
-          id != ent->objectId())
-        out.push_back(id);
-    }
+// The entities that are parts of other selected ones (the further columns of
+// a text): they go with their entity, not a second time of their own.
+std::set<AcDbObjectId> partsOfOthers(const std::vector<AcDbObjectId>& ids) {
+  std::set<AcDbObjectId> parts;
+  for (AcDbObjectId id : ids) {
+    AcDbEntity* ent = nullptr;
+    if (acdbOpenAcDbEntity(ent, id, AcDb::kForRead) != Acad::eOk) continue;
+    for (AcDbObjectId part : vantor::db::linkedColumns(ent)) parts.insert(part);
+    ent->close();
   }
-  acutRelRb(chain);
-  return out;
+  return parts;
 }
 
 void eraseCommand() {
   int notErased = 0;
-  for (AcDbObjectId id : selectObjects(L"ERASE")) {
+  const std::vector<AcDbObjectId> ids = selectObjects(L"ERASE");
+  const std::set<AcDbObjectId> parts = partsOfOthers(ids);
+  for (AcDbObjectId id : ids) {
+    if (parts.count(id)) continue;
     AcDbEntity* ent = nullptr;
     if (acdbOpenAcDbEntity(ent, id, AcDb::kForWrite) != Acad::eOk) {
       ++notErased;
       continue;
     }
-    const std::vector<AcDbObjectId> columns = linkedColumns(ent);
+    const std::vector<AcDbObjectId> columns = vantor::db::linkedColumns(ent);
     if (ent->erase() != Acad::eOk) ++notErased;
     ent->close();
     // A text's further columns are part of it: they go with it.
     for (AcDbObjectId column : columns) {
       AcDbEntity* text = nullptr;
       if (acdbOpenAcDbEntity(text, column, AcDb::kForWrite) != Acad::eOk) continue;
-      if (AcDbMText::cast(text)) text->erase();
+      text->erase();
       text->close();
     }
   }
@@ -128,7 +121,9 @@ void moveCommand() {
   std::set<std::wstring> kindsNotMoved;
   std::vector<AcDbObjectId> moved;
   const std::set<AcDbObjectId> selected(ids.begin(), ids.end());
+  const std::set<AcDbObjectId> parts = partsOfOthers(ids);
   for (AcDbObjectId id : ids) {
+    if (parts.count(id)) continue;
     AcDbEntity* ent = nullptr;
     if (acdbOpenAcDbEntity(ent, id, AcDb::kForWrite) != Acad::eOk) {
       ++notMoved;

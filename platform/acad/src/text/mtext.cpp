@@ -2,11 +2,14 @@
 
 #include "acad/acutads.h"
 #include "acad/dbextents.h"
+#include "acad/dbopen.h"
 #include "acad/dbsymtb.h"
+#include "acad/text_lines.h"
 #include "acad/text_metrics.h"
 
 #include "../db/internal.h"
 #include "../ent/filing.h"
+#include "../ent/sub_entities.h"
 
 #include <algorithm>
 #include <cmath>
@@ -100,24 +103,24 @@ Acad::ErrorStatus AcDbMText::transformBy(const AcGeMatrix3d& xform) {
   m_height *= xform.scale();
   m_width *= xform.scale();
   m_definedHeight *= xform.scale();
+  // The further columns other writers file as texts of their own are part of it.
+  for (AcDbObjectId id : vantor::db::linkedColumns(this)) {
+    AcDbEntity* column = nullptr;
+    if (acdbOpenAcDbEntity(column, id, AcDb::kForWrite) != Acad::eOk) continue;
+    column->transformBy(xform);
+    column->xDataTransformBy(xform);
+    column->close();
+  }
   return Acad::eOk;
 }
 
 Acad::ErrorStatus AcDbMText::getGeomExtents(AcDbExtents& extents) const {
   using vantor::text::kCharWidth;
   using vantor::text::kLineSpacing;
-  size_t lines = 1, longest = 0, current = 0;
-  for (size_t i = 0; i < m_contents.size(); ++i) {
-    const wchar_t ch = m_contents[i];
-    const bool paragraph = ch == L'\\' && i + 1 < m_contents.size() && m_contents[i + 1] == L'P';
-    if (paragraph || ch == L'\n') {
-      ++lines;
-      current = 0;
-      if (paragraph) ++i;
-    } else if (ch != L'\r') {
-      longest = std::max(longest, ++current);
-    }
-  }
+  const std::vector<std::wstring> shown = vantor::text::mtextLines(m_contents, m_height, m_width);
+  size_t longest = 0;
+  for (const std::wstring& line : shown) longest = std::max(longest, line.size());
+  const size_t lines = std::max<size_t>(shown.size(), 1);
   const double w = double(longest) * kCharWidth * m_height;
   const double h = m_height + double(lines - 1) * kLineSpacing * m_height;
   const int column = (int(m_attachment) - 1) % 3, row = (int(m_attachment) - 1) / 3;

@@ -39,8 +39,8 @@ struct Frame {
 // the picture's file is the same, its cost follows what it shows.
 gi::Picture drawModelSpace(AcDbDatabase* db, const std::optional<Frame>& shown = {});
 
-// What a picture of that width framed on frame shows, its margin included.
-Frame shownArea(const Frame& frame, int widthPixels);
+// What a picture of that longer side framed on frame shows, its margin included.
+Frame shownArea(const Frame& frame, int sidePixels);
 
 // What the primitives of a picture cover; none for an empty picture.
 std::optional<Frame> pictureExtents(const gi::Picture& picture);
@@ -48,13 +48,13 @@ std::optional<Frame> pictureExtents(const gi::Picture& picture);
 // as drawModelSpace does.
 std::optional<Frame> entitiesExtents(const std::vector<AcDbObjectId>& ids);
 
-// widthPixels: the picture's width; the frame (by default the drawing's
-// extents) fills it with a margin, the height follows; what lies outside the
-// frame is cut off. Both throw std::runtime_error when the file cannot be
+// sidePixels: the picture's longer side; the frame (by default the drawing's
+// extents) fills it with a margin, the other side follows the frame's
+// proportions; what lies outside the frame is cut off. Both throw std::runtime_error when the file cannot be
 // written; its text is the reason alone, as the caller names the file.
 void writeSvg(const gi::Picture& picture, const std::map<std::wstring, int>& layers,
-              const std::filesystem::path& file, int widthPixels = 1600, std::optional<Frame> frame = {});
+              const std::filesystem::path& file, int sidePixels = 1600, std::optional<Frame> frame = {});
 void writePng(const gi::Picture& picture, const std::map<std::wstring, int>& layers,
-              const std::filesystem::path& file, int widthPixels = 1600, std::optional<Frame> frame = {});
+              const std::filesystem::path& file, int sidePixels = 1600, std::optional<Frame> frame = {});
 
 } // namespace vantor::display

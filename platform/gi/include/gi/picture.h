@@ -46,9 +46,9 @@ struct Text {
     double rotation = 0;   // radians from the x axis
     double width = 0;      // paragraph width, 0: none
     // Multi-line text attachment 1..9 (1 top left, 5 middle centre,
-    // 7 bottom left); texts split at "\P" into lines.
+    // 7 bottom left).
     int attachment = 7;
-    std::wstring text;
+    std::wstring text;  // its lines, each ended by a line feed but the last
 };
 
 struct Picture {
