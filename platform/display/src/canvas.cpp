@@ -143,7 +143,7 @@ std::pair<std::size_t, std::size_t> lineCounts(std::wstring_view t)
 std::pair<double, double> baselines(const gi::Text& text, std::size_t lines)
 {
     const double h = text.height;
-    const double spacing = vantor::text::kLineSpacing * h;
+    const double spacing = vantor::text::kLineSpacing * h * text.lineSpacing;
     const double block = h + spacing * (lines - 1);
     const int row = (std::clamp(text.attachment, 1, 9) - 1) / 3; // 0 top, 1 middle, 2 bottom
     return {row == 0 ? -h : row == 1 ? block / 2 - h : block - h, spacing};

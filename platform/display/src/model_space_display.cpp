@@ -223,10 +223,10 @@ void drawSpline(const FiledGroups& g, gi::WorldDraw& draw)
     draw.polyline(std::move(points), false);
 }
 
-void drawDimension(const AcDbEntity& e, gi::WorldDraw& draw);
+void drawPicture(const AcDbEntity& e, gi::WorldDraw& draw);
 
 // Entities kept as filed: the curves among them the display knows, and
-// dimensions by their pictures.
+// dimensions and tables by their pictures.
 void drawFiled(const AcDbEntity& e, gi::WorldDraw& draw)
 {
     const auto& proxy = static_cast<const AcDbProxyEntity&>(e);
@@ -236,7 +236,7 @@ void drawFiled(const AcDbEntity& e, gi::WorldDraw& draw)
     else if (kind == L"SPLINE")
         drawSpline(FiledGroups(proxy), draw);
     else
-        drawDimension(e, draw);
+        drawPicture(e, draw);
 }
 
 // Any other curve, sampled along its parameter.
@@ -407,6 +407,7 @@ gi::Text textOf(const AcDbMText& text, bool withText = true)
     t.height = text.textHeight();
     t.rotation = text.rotation();
     t.attachment = static_cast<int>(text.attachment());
+    t.lineSpacing = text.lineSpacingFactor();
     if (withText)
         t.text = vantor::text::mtextShown(text.contentsConst(), text.textHeight(), text.width());
     return t;
@@ -565,10 +566,10 @@ std::wstring blockName(AcDbObjectId id)
     return name;
 }
 
-// The insertions of a block being drawn by one reference (or one dimension):
-// where, with which traits, and how far. An array of rows and columns is one
-// entry that steps from instance to instance, so that what it holds does not
-// grow with the count a file gives.
+// The insertions of a block being drawn by one reference (or the picture of a
+// dimension or table): where, with which traits, and how far. An array of
+// rows and columns is one entry that steps from instance to instance, so that
+// what it holds does not grow with the count a file gives.
 struct Insertion {
     AcDbObjectId block;
     AcGeMatrix3d transform;  // of the instance being drawn
@@ -643,9 +644,9 @@ void pushInsertions(const AcDbBlockReference& ref, const gi::Traits& traits, con
     stack.push_back(std::move(insertion));
 }
 
-// A dimension draws the block its writer drew it into, shifted to its
-// insertion point.
-void pushPicture(const vantor::db::DimensionPicture& picture, const gi::Traits& traits, const gi::Traits& outer,
+// A dimension or table draws the block its writer drew it into, shifted to
+// its insertion point.
+void pushPicture(const vantor::db::FiledPicture& picture, const gi::Traits& traits, const gi::Traits& outer,
                  std::vector<Insertion>& stack)
 {
     Insertion insertion{picture.block, AcGeMatrix3d(), traits, outer};
@@ -722,7 +723,7 @@ void drawInsertions(std::vector<Insertion> stack, gi::WorldDraw& draw)
         AcDbEntity* entity = nullptr;
         if (acdbOpenObject(entity, top.ids[top.next++], AcDb::kForRead) != Acad::eOk)
             continue;
-        const vantor::db::DimensionPicture picture = vantor::db::dimensionPicture(entity);
+        const vantor::db::FiledPicture picture = vantor::db::filedPicture(entity);
         if (const auto* ref = AcDbBlockReference::cast(entity))
             pushInsertions(*ref, traitsOf(*ref, draw.traits()), draw.traits(), stack);  // moves top
         else if (!picture.block.isNull())
@@ -748,9 +749,9 @@ void drawBlockReference(const AcDbEntity& e, gi::WorldDraw& draw)
     drawInsertions(std::move(stack), draw);
 }
 
-void drawDimension(const AcDbEntity& e, gi::WorldDraw& draw)
+void drawPicture(const AcDbEntity& e, gi::WorldDraw& draw)
 {
-    const vantor::db::DimensionPicture picture = vantor::db::dimensionPicture(&e);
+    const vantor::db::FiledPicture picture = vantor::db::filedPicture(&e);
     if (picture.block.isNull())
         return;
     std::vector<Insertion> stack;
@@ -1009,11 +1010,11 @@ bool blockReferenceBounds(const AcDbEntity& e, gi::DrawnBounds& bounds)
     return all.take(bounds);
 }
 
-// A dimension's picture where its block's bounds put it; other entities kept
-// as filed (ellipses, splines) may draw anywhere.
+// A dimension's or table's picture where its block's bounds put it; other
+// entities kept as filed (ellipses, splines) may draw anywhere.
 bool filedBounds(const AcDbEntity& e, gi::DrawnBounds& bounds)
 {
-    const vantor::db::DimensionPicture picture = vantor::db::dimensionPicture(&e);
+    const vantor::db::FiledPicture picture = vantor::db::filedPicture(&e);
     const std::optional<gi::DrawnBounds> inner =
         picture.block.isNull() ? std::nullopt : blockBounds(picture.block);
     if (!inner)
@@ -1149,7 +1150,7 @@ void registerHostDrawers()
     gi::registerEntityDrawer(L"AcDbSolid", &drawSolid, &solidBounds);
     gi::registerEntityDrawer(L"AcDbBlockReference", &drawBlockReference, &blockReferenceBounds);
     // Ellipses and splines kept as filed may draw anywhere their groups say,
-    // dimensions where their pictures lie.
+    // dimensions and tables where their pictures lie.
     gi::registerEntityDrawer(L"AcDbProxyEntity", &drawFiled, &filedBounds);
     vantor::db::setPlanReaches({&planReach, &beginReaches, &gi::drawersVersion});
 }

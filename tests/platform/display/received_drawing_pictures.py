@@ -1,15 +1,17 @@
 """Drawings as survey offices send them, written by ezdxf near the origin and
-at national-grid coordinates, opened by vantor and drawn by DISPLAYIMAGE on
-their extents, a portrait window and a landscape one: every line, filled
-band and text the picture draws lies within 1 pixel of what ezdxf makes of
-the entities' geometry (blocks with their attributes expanded, dimensions by
-their pictures, curves flattened, wide polylines as ezdxf's traces, texts on
+at national-grid coordinates, opened by vantor and drawn by DISPLAYIMAGE in
+portrait and landscape windows: every line, filled band and text the
+picture draws lies within 1 pixel of what ezdxf makes of the entities'
+geometry (blocks with their attributes expanded, dimensions by their
+pictures, curves flattened, wide polylines as ezdxf's traces, texts on
 ezdxf's baselines, multi-line texts broken at their widths by ezdxf's word
-wrap with every character 0.6 of the height wide), and the picture draws
-nothing more. The window's picture takes the window's proportions.
+wrap with every character 0.6 of the height wide, their lines as far apart
+as ezdxf's leading), and the picture draws nothing more; so too once MOVE
+has moved every dimension. Each picture takes its window's proportions.
 
   received_drawing_pictures.py --vantor EXE --out DIR"""
 import argparse
+import io
 import math
 import os
 import re
@@ -20,21 +22,24 @@ import ezdxf
 from ezdxf import disassemble, path
 from ezdxf.enums import TextEntityAlignment
 from ezdxf.math import Vec2, Vec3
+from ezdxf.protocols import virtual_entities
 from ezdxf.render.trace import TraceBuilder
 from ezdxf.tools import fonts, text as text_tools
 
 SIDE, MARGIN = 1600, 1600 * 0.04
 TOLERANCE = 1.0  # pixels
+MOVED_BY = (4.0, -3.0)  # the dimensions, in a second picture
 # Where each group of the drawing lies, from the drawing's origin.
 ATTRIBUTES = (0, 0, 60, 80)
 DIMENSIONS = (100, 0, 260, 60)
-TEXTS = (0, 120, 120, 200)
+TEXTS = (0, 120, 120, 200)  # a table's picture among them
 BANDS = (140, 120, 260, 180)
 
 
 def survey_drawing(at):
     """Manholes with their numbers and lids as attributes, dimensions, notes of
-    fixed width, kerbs as wide polylines: near the point at."""
+    fixed width, kerbs as wide polylines, near the point at; and the name of
+    a table's picture block and where the table goes."""
     x0, y0 = at
     doc = ezdxf.new("R2010", setup=True)
     msp = doc.modelspace()
@@ -92,6 +97,10 @@ def survey_drawing(at):
     measured.add_line((0, 0), (20, 0))
     measured.add_linear_dim(base=(0, 5), p1=(0, 0), p2=(20, 0), dimstyle=style).render()
     msp.add_blockref("BEMASSUNG", p(200, 45), dxfattribs={"rotation": 10})
+    # A dimension whose picture was drawn at the origin and is placed by its insertion point.
+    placed = msp.add_linear_dim(base=(0, 3), p1=(0, 0), p2=(18, 0), dimstyle=style)
+    placed.render()
+    placed.dimension.dxf.insert = p(238, 50)
 
     # Notes of a fixed width.
     note = ("Die Haltung wird im Zuge der Erneuerung in offener Bauweise verlegt und an den Bestand "
@@ -99,7 +108,8 @@ def survey_drawing(at):
     msp.add_mtext(note, dxfattribs={"insert": p(2, 195), "char_height": 2.5, "width": 30})
     msp.add_mtext(note, dxfattribs={"insert": p(60, 195), "char_height": 1.5, "width": 50, "rotation": -10,
                                     "attachment_point": 5})
-    msp.add_mtext("Erste Zeile\\Pzweite Zeile ohne Breite", dxfattribs={"insert": p(2, 140), "char_height": 2})
+    msp.add_mtext("Erste Zeile\\Pzweite Zeile ohne Breite\\Pweiter gesetzt",
+                  dxfattribs={"insert": p(2, 140), "char_height": 2, "line_spacing_factor": 1.5})
     msp.add_mtext("Unten rechts ausgerichteter Text", dxfattribs={"insert": p(110, 130), "char_height": 2,
                                                                    "width": 20, "attachment_point": 9})
 
@@ -114,7 +124,32 @@ def survey_drawing(at):
                         (x0 + 240, y0 + 140, 0.5, 0.5, 0)], format="xyseb")
     msp.add_polyline2d([p(185, 130), p(195, 135), p(205, 125)], dxfattribs={"default_start_width": 0.8,
                                                                             "default_end_width": 0.8})
-    return doc
+
+    # A table of manholes: its picture block, placed by the table written below.
+    table = doc.blocks.new_anonymous_block("T")
+    for k in range(3):
+        table.add_line((0, -4 * k), (30, -4 * k))
+    table.add_line((0, 0), (0, -8))
+    table.add_line((30, 0), (30, -8))
+    table.add_mtext("Schacht", dxfattribs={"insert": (1, -1), "char_height": 1.5})
+    table.add_mtext("Deckel 101.20", dxfattribs={"insert": (1, -5), "char_height": 1.5})
+    return doc, table.name, p(80, 150)
+
+
+def saved_with_table(doc, name, at, drawing):
+    """Saves the drawing with a table (ACAD_TABLE, which ezdxf reads but does
+    not make) whose picture is the block of that name, at the point given."""
+    stream = io.StringIO()
+    doc.write(stream)
+    text = stream.getvalue()
+    record = "\n".join(["  0", "ACAD_TABLE", "  5", doc.entitydb.next_handle(), "330",
+                         doc.modelspace().block_record_handle, "100", "AcDbEntity", "  8", "0", "100",
+                         "AcDbBlockReference", "  2", name, " 10", repr(at[0]), " 20", repr(at[1]), " 30", "0.0",
+                         "100", "AcDbTable", "280", "0", " 91", "2", " 92", "1"]) + "\n"
+    entities = text.index("\nENTITIES\n")
+    end = text.index("  0\nENDSEC\n", entities)
+    with open(drawing, "w", encoding="utf-8") as f:
+        f.write(text[:end] + record + text[end:])
 
 
 # What ezdxf makes of the drawing ---------------------------------------------
@@ -143,11 +178,11 @@ def mtext_lines(entity):
     measure = fonts.MonospaceFont(h, width_factor=0.6).text_width
     width = entity.dxf.get("width", 0) or None
     lines = text_tools.text_wrap(text_tools.plain_mtext(entity.text), width, measure)
-    spacing = text_tools.leading(h)
+    spacing = text_tools.leading(h, entity.dxf.get("line_spacing_factor", 1))
     block = h + spacing * (len(lines) - 1)
     row = (entity.dxf.attachment_point - 1) // 3
     first = -h if row == 0 else block / 2 - h if row == 1 else block - h
-    turn = math.radians(entity.dxf.get("rotation", 0))
+    turn = math.radians(entity.get_rotation())
     up = Vec3(-math.sin(turn), math.cos(turn))
     insert = Vec3(entity.dxf.insert)
     return [(line, insert + up * (first - spacing * k), Vec3(math.cos(turn), math.sin(turn)))
@@ -170,8 +205,8 @@ def decompose(entities):
                         value.dxf.tag = value.dxf.text
                         yield value.transform(instance.matrix44())
                 yield from decompose(instance.virtual_entities())
-        elif e.dxftype() == "DIMENSION":
-            yield from decompose(e.virtual_entities())
+        elif e.dxftype() in ("DIMENSION", "ACAD_TABLE"):
+            yield from decompose(virtual_entities(e))
         else:
             yield e
 
@@ -250,8 +285,10 @@ def off(q, shapes, closed):
 
 
 def compare(picture, lines, fills, texts, name):
-    """Problems found, each named."""
+    """Problems found, each named, and the largest offset (pixels) of what
+    was found."""
     problems = []
+    largest = 0.0
     for kind, want, have, closed in (("line", lines, picture.lines, False), ("fill", fills, picture.fills, True)):
         want = [[picture.pixel(p) for p in s] for s in want]
         want = [s for s in want if picture.inside(s)]
@@ -260,10 +297,12 @@ def compare(picture, lines, fills, texts, name):
             worst = max(off(q, have, closed) for q in s)
             if worst > TOLERANCE:
                 problems.append(f"{name}: {kind} through {s[0]} drawn {worst:.2f} px off")
+            largest = max(largest, worst)
         for s in have:
             worst = max(off(q, want, closed) for q in s)
             if worst > TOLERANCE:
                 problems.append(f"{name}: {kind} drawn through {s[0]} is {worst:.2f} px off any expected")
+            largest = max(largest, worst)
     drawn = {}
     for content, at in picture.texts:
         drawn.setdefault(content, []).append(at)
@@ -276,10 +315,11 @@ def compare(picture, lines, fills, texts, name):
         found = min((math.hypot(at[0] - x, at[1] - y) for x, y in drawn.get(content, [])), default=math.inf)
         if found > TOLERANCE:
             problems.append(f"{name}: text {content!r} at {at} drawn {found:.2f} px off")
+        largest = max(largest, found)
     for content, ats in drawn.items():
         if len([a for a in ats if picture.inside([a])]) > want_count.get(content, 0):
             problems.append(f"{name}: text {content!r} drawn {len(ats)} times, expected {want_count.get(content, 0)}")
-    return problems
+    return problems, largest
 
 
 def main():
@@ -290,17 +330,26 @@ def main():
     os.makedirs(args.out, exist_ok=True)
     failed = False
     for number, at in enumerate([(0.0, 0.0), (32500000.0, 5600000.0)]):
-        doc = survey_drawing(at)
         drawing = os.path.join(args.out, f"survey_{number}.dxf")
-        doc.saveas(drawing)
+        saved_with_table(*survey_drawing(at), drawing)
         lines, fills, texts = expected(ezdxf.readfile(drawing))
-        frames = {"portrait": ATTRIBUTES, "landscape": BANDS, "dimensions": DIMENSIONS, "texts": TEXTS}
+        # Then every dimension moved, its picture with it, as ezdxf moves one:
+        # by its block's insertion point where it files one, else by its block.
+        moved = ezdxf.readfile(drawing)
+        dimensions = moved.modelspace().query("DIMENSION")
+        for e in dimensions:
+            e.translate(MOVED_BY[0], MOVED_BY[1], 0)
+        frames = {"portrait": (ATTRIBUTES, 0), "landscape": (BANDS, 0), "dimensions": (DIMENSIONS, 0),
+                  "texts": (TEXTS, 0), "moved": (DIMENSIONS, 1)}
         script, pictures = [], {}
-        for name, (a, b, c, d) in frames.items():
+        for name, ((a, b, c, d), after) in frames.items():
             frame = (at[0] + a, at[1] + b, at[0] + c, at[1] + d)
-            pictures[name] = (os.path.join(args.out, f"survey_{number}_{name}.svg"), frame)
+            pictures[name] = (os.path.join(args.out, f"survey_{number}_{name}.svg"), frame, after)
+            if after and len(script) == 4:
+                script.append("MOVE\n" + " ".join("#" + e.dxf.handle for e in dimensions) +
+                              f"\n0,0\n{MOVED_BY[0]!r},{MOVED_BY[1]!r}")
             script.append(f"DISPLAYIMAGE {pictures[name][0]} {frame[0]!r},{frame[1]!r} {frame[2]!r},{frame[3]!r}")
-        for picture_file, _ in pictures.values():
+        for picture_file, _, _ in pictures.values():
             if os.path.exists(picture_file):
                 os.remove(picture_file)
         run = subprocess.run([args.vantor, "--open", drawing], input="\n".join(script) + "\n", capture_output=True,
@@ -309,20 +358,23 @@ def main():
             print("FAIL vantor", run.returncode, run.stdout[-2000:], run.stderr[-2000:])
             failed = True
             continue
-        problems = []
-        for name, (picture_file, frame) in pictures.items():
+        problems, largest = [], 0.0
+        for name, (picture_file, frame, after) in pictures.items():
             picture = Picture(open(picture_file, encoding="utf-8").read(), frame)
             # The picture takes the window's proportions, its longer side 1600 pixels.
             dx, dy = frame[2] - frame[0], frame[3] - frame[1]
             if max(picture.width, picture.height) != SIDE or \
                     abs((picture.width - 2 * MARGIN) * dy - (picture.height - 2 * MARGIN) * dx) > max(dx, dy):
                 problems.append(f"{name}: a picture of {picture.width} x {picture.height} for a window of {dx} x {dy}")
-            problems += compare(picture, lines, fills, texts, f"{number} {name}")
+            found, off_by = compare(picture, *(expected(moved) if after else (lines, fills, texts)),
+                                    f"{number} {name}")
+            problems += found
+            largest = max(largest, off_by)
         for p in problems:
             print("FAIL", p)
         failed = failed or bool(problems)
         print("ok" if not problems else "FAIL", f"drawing {number}: {len(lines)} lines, {len(fills)} fills,",
-              f"{len(texts)} texts compared")
+              f"{len(texts)} texts compared, at most {largest:.3f} px off")
     sys.exit(1 if failed else 0)
 
 

@@ -14,16 +14,18 @@ namespace vantor::db {
 // entity kept as filed under it alive.
 bool isHostKind(std::wstring_view dxfName);
 
-// The picture of a dimension kept as filed (DIMENSION, ARC_DIMENSION,
-// LARGE_RADIAL_DIMENSION): the block its writer drew it into (group 2), which
-// readers draw in its place, shifted by the world vector of its insertion
-// point (group 12, in the dimension's plane) where one is filed. No block for
-// other entities and for a block the drawing does not hold.
-struct DimensionPicture {
+// The picture of an entity kept as filed that its writer drew into a block of
+// its own (group 2), which readers draw in its place: a dimension's
+// (DIMENSION, ARC_DIMENSION, LARGE_RADIAL_DIMENSION) shifted by the world
+// vector of its block's insertion point (group 12, in the dimension's
+// plane) where one is filed, a table's (ACAD_TABLE) by its insertion point
+// (group 10). No block for other entities and for a block the drawing does
+// not hold.
+struct FiledPicture {
   AcDbObjectId block;
   AcGeVector3d shift;
   bool shiftFiled = false;
 };
-DimensionPicture dimensionPicture(const AcDbEntity* entity);
+FiledPicture filedPicture(const AcDbEntity* entity);
 
 }  // namespace vantor::db

@@ -154,9 +154,9 @@ Acad::ErrorStatus AcDbProxyEntity::transformBy(const AcGeMatrix3d& xform) {
     // A dimension's picture is an anonymous block of its own, drawn where it was
     // made or at its insertion point: that point moves it where one is filed,
     // else its entities move.
-    const vantor::db::DimensionPicture picture = vantor::db::dimensionPicture(this);
+    const vantor::db::FiledPicture picture = vantor::db::filedPicture(this);
     auto* b = peek<AcDbBlockTableRecord>(picture.block);
-    if (!picture.shiftFiled && b && b->nameText().starts_with(L"*"))
+    if (kind.find(L"DIMENSION") != std::wstring::npos && !picture.shiftFiled && b && b->nameText().starts_with(L"*"))
       for (AcDbObjectId id : b->entityIds())
         if (id.isValid() && !id.isErased()) alongside.push_back(id);
   }

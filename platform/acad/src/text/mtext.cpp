@@ -122,7 +122,7 @@ Acad::ErrorStatus AcDbMText::getGeomExtents(AcDbExtents& extents) const {
   for (const std::wstring& line : shown) longest = std::max(longest, line.size());
   const size_t lines = std::max<size_t>(shown.size(), 1);
   const double w = double(longest) * kCharWidth * m_height;
-  const double h = m_height + double(lines - 1) * kLineSpacing * m_height;
+  const double h = m_height + double(lines - 1) * kLineSpacing * m_lineSpacingFactor * m_height;
   const int column = (int(m_attachment) - 1) % 3, row = (int(m_attachment) - 1) / 3;
   const double left = -w * 0.5 * column, top = h * 0.5 * row;
   const AcGeMatrix3d toWorld = AcGeMatrix3d::planeToWorld(m_normal);

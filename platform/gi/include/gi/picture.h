@@ -48,7 +48,8 @@ struct Text {
     // Multi-line text attachment 1..9 (1 top left, 5 middle centre,
     // 7 bottom left).
     int attachment = 7;
-    std::wstring text;  // its lines, each ended by a line feed but the last
+    double lineSpacing = 1;  // lines this many times 5/3 of the height apart
+    std::wstring text;       // its lines, each ended by a line feed but the last
 };
 
 struct Picture {

@@ -9,12 +9,14 @@
 
 namespace vantor::db {
 
-DimensionPicture dimensionPicture(const AcDbEntity* entity) {
-  DimensionPicture picture;
+FiledPicture filedPicture(const AcDbEntity* entity) {
+  FiledPicture picture;
   const auto* filed = AcDbProxyEntity::cast(entity);
   AcDbDatabase* db = filed ? filed->database() : nullptr;
-  if (!db || std::wstring_view(filed->originalDxfName()).find(L"DIMENSION") == std::wstring_view::npos)
-    return picture;
+  const std::wstring_view kind = filed ? filed->originalDxfName() : L"";
+  const bool dimension = kind.find(L"DIMENSION") != std::wstring_view::npos;
+  if (!db || (!dimension && kind != L"ACAD_TABLE")) return picture;
+  const int placed = dimension ? 12 : 10;
   std::wstring name;
   AcGeVector3d at, normal(0, 0, 1);
   const auto& items = filed->rawItems;
@@ -26,7 +28,7 @@ DimensionPicture dimensionPicture(const AcDbEntity* entity) {
   for (size_t i = 0; i < items.size() && items[i].first < 1000; ++i) {
     const int code = items[i].first;
     if (code == 2 && name.empty()) name = items[i].second;
-    if (code == 12) {
+    if (code == placed) {
       point(i, at);
       picture.shiftFiled = true;
     } else if (code == 210) {
@@ -36,7 +38,8 @@ DimensionPicture dimensionPicture(const AcDbEntity* entity) {
   if (name.empty()) return picture;
   if (auto* table = peek<AcDbBlockTable>(db->blockTableId())) picture.block = table->findRecord(name);
   if (normal.isZeroLength()) normal = AcGeVector3d(0, 0, 1);
-  picture.shift = AcGeMatrix3d::planeToWorld(normal.normal()) * at;
+  // A table's insertion point is a world point, as its moves take it.
+  picture.shift = dimension ? AcGeMatrix3d::planeToWorld(normal.normal()) * at : at;
   return picture;
 }
 
