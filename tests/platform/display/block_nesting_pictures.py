@@ -5,12 +5,15 @@ doubles at every level is refused by the picture with the reason, in
 bounded time. Never a signal.
 
   block_nesting_pictures.py --vantor EXE --out DIR"""
-import argparse
 import os
 import subprocess
 import sys
 
 import ezdxf
+
+# The arguments every drawing test script takes.
+sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "acad_dxf_files"))
+from ezdxf_round_trip import arguments
 
 # Near the origin and at national-grid coordinates.
 ORIGINS = [(0.0, 0.0), (32500000.0, 5600000.0)]
@@ -59,11 +62,7 @@ CASES = [
 
 
 def main():
-    parser = argparse.ArgumentParser()
-    parser.add_argument("--vantor", required=True)
-    parser.add_argument("--out", required=True)
-    args = parser.parse_args()
-    os.makedirs(args.out, exist_ok=True)
+    args = arguments()
     failed = False
     for make, outcome, words in CASES:
         for number, at in enumerate(ORIGINS):

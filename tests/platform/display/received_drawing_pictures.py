@@ -10,7 +10,6 @@ as ezdxf's leading), and the picture draws nothing more; so too once MOVE
 has moved every dimension. Each picture takes its window's proportions.
 
   received_drawing_pictures.py --vantor EXE --out DIR"""
-import argparse
 import io
 import math
 import os
@@ -21,10 +20,14 @@ import sys
 import ezdxf
 from ezdxf import disassemble, path
 from ezdxf.enums import TextEntityAlignment
-from ezdxf.math import Vec2, Vec3
+from ezdxf.math import Vec3
 from ezdxf.protocols import virtual_entities
 from ezdxf.render.trace import TraceBuilder
 from ezdxf.tools import fonts, text as text_tools
+
+# The arguments every drawing test script takes.
+sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "acad_dxf_files"))
+from ezdxf_round_trip import arguments
 
 SIDE, MARGIN = 1600, 1600 * 0.04
 TOLERANCE = 1.0  # pixels
@@ -323,11 +326,7 @@ def compare(picture, lines, fills, texts, name):
 
 
 def main():
-    parser = argparse.ArgumentParser()
-    parser.add_argument("--vantor", required=True)
-    parser.add_argument("--out", required=True)
-    args = parser.parse_args()
-    os.makedirs(args.out, exist_ok=True)
+    args = arguments()
     failed = False
     for number, at in enumerate([(0.0, 0.0), (32500000.0, 5600000.0)]):
         drawing = os.path.join(args.out, f"survey_{number}.dxf")

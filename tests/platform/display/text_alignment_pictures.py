@@ -4,7 +4,6 @@ DISPLAYIMAGE: each baseline the picture draws lies within 0.05 units of the
 baseline ezdxf places.
 
   text_alignment_pictures.py --vantor EXE --out DIR"""
-import argparse
 import math
 import os
 import re
@@ -15,6 +14,10 @@ import ezdxf
 from ezdxf import disassemble
 from ezdxf.enums import TextEntityAlignment
 from ezdxf.tools import fonts
+
+# The arguments every drawing test script takes.
+sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "acad_dxf_files"))
+from ezdxf_round_trip import arguments
 
 ORIGIN = (32500000.0, 5600000.0)
 HEIGHT = 4.0
@@ -50,11 +53,7 @@ def drawn_baselines(svg):
 
 
 def main():
-    parser = argparse.ArgumentParser()
-    parser.add_argument("--vantor", required=True)
-    parser.add_argument("--out", required=True)
-    args = parser.parse_args()
-    os.makedirs(args.out, exist_ok=True)
+    args = arguments()
     doc = ezdxf.new("R2000")
     msp = doc.modelspace()
     expected = {}
