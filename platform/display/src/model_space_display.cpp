@@ -358,7 +358,7 @@ void drawPolyline(const AcDbEntity& e, gi::WorldDraw& draw)
         draw.polyline(wide->world(line));
 }
 
-// withText: false leaves the text out (bounds count its lines in place).
+// withText: false leaves the text out (an attribute definition shows its tag).
 // A single-line text stands as ezdxf and the host place it: left and
 // baseline at its position; aligned and fitted texts on the baseline between
 // their two points; every other alignment at the alignment point, the
@@ -400,7 +400,7 @@ gi::Text textOf(const AcDbText& text, bool withText = true)
 
 // A multi-line text's lines as the host lays them out: at its width and its
 // breaks.
-gi::Text textOf(const AcDbMText& text, bool withText = true)
+gi::Text textOf(const AcDbMText& text)
 {
     gi::Text t;
     t.position = text.location();
@@ -408,8 +408,7 @@ gi::Text textOf(const AcDbMText& text, bool withText = true)
     t.rotation = text.rotation();
     t.attachment = static_cast<int>(text.attachment());
     t.lineSpacing = text.lineSpacingFactor();
-    if (withText)
-        t.text = vantor::text::mtextShown(text.contentsConst(), text.textHeight(), text.width());
+    t.text = vantor::text::mtextShown(text.contentsConst(), text.textHeight(), text.width());
     return t;
 }
 

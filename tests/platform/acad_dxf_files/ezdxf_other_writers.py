@@ -497,16 +497,17 @@ def mtext_handles(path):
 
 def erase_columns(out):
     """ERASE of a text with columns takes the texts its columns go on in with it,
-    once when they are selected too."""
+    once when they are selected too; UNDO brings them all back."""
     source = os.path.join(FIXTURES, "mtext_columns_R2007.dxf")
     saved = os.path.join(out, "mtext_columns_erased.dxf")
     texts = mtext_handles(source)
-    for selected in (f"#{texts[0]}", " ".join(f"#{t}" for t in texts)):
-        run = subprocess.run([VANTOR, "--open", source, "--save", saved], input=f"ERASE\n{selected}\n",
+    for selected, then, left_over in ((f"#{texts[0]}", "", []), (" ".join(f"#{t}" for t in texts), "", []),
+                                      (f"#{texts[0]}", "UNDO\n", texts)):
+        run = subprocess.run([VANTOR, "--open", source, "--save", saved], input=f"ERASE\n{selected}\n{then}",
                              capture_output=True, text=True)
         left = mtext_handles(saved) if run.returncode == 0 else None
-        if len(texts) < 2 or left != [] or "could not be erased" in run.stdout:
-            print("FAIL erase of", selected, "leaves", left, run.stdout, run.stderr)
+        if len(texts) < 2 or left != left_over or "could not be erased" in run.stdout:
+            print("FAIL erase of", selected, then, "leaves", left, run.stdout, run.stderr)
             return True
     print("ok erase of a text with", len(texts) - 1, "linked column texts")
     return False
