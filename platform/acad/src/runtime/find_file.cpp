@@ -56,28 +56,28 @@ void namePassedOver(const fs::path& link) {
                      L"); it is passed over.\n");
 }
 
-// Whether the name stands in its folder: a file, or with links also a link
-// whatever it leads to; a link that leads to no file is named otherwise.
-bool stands(const fs::path& path, bool links) {
+// Whether the name stands in its folder: a file, or with any also whatever
+// else stands there (a link whatever it leads to, a folder, a FIFO, a
+// device); a link that leads to no file is named otherwise.
+bool stands(const fs::path& path, bool any) {
   std::error_code ec;
   if (fs::is_regular_file(path, ec)) return true;
-  if (!isLink(path)) return false;
-  if (links) return true;
-  namePassedOver(path);
+  if (any) return fs::exists(fs::symlink_status(path, ec));
+  if (isLink(path)) namePassedOver(path);
   return false;
 }
 
 // The host's file system ignores case; ours does not, so look the last
 // component up by a case-blind scan when the exact name is missing.
-std::optional<fs::path> findIn(const fs::path& folder, const fs::path& name, bool links = false) {
+std::optional<fs::path> findIn(const fs::path& folder, const fs::path& name, bool any = false) {
   std::error_code ec;
   fs::path exact = folder / name;
-  if (stands(exact, links)) return exact;
+  if (stands(exact, any)) return exact;
   fs::path dir = exact.parent_path();
   const std::wstring wanted = lower(vantor::win::PathToWide(exact.filename()));
   for (fs::directory_iterator it(dir, ec), end; !ec && it != end; it.increment(ec)) {
     if (it->path() != exact && lower(vantor::win::PathToWide(it->path().filename())) == wanted &&
-        stands(it->path(), links))
+        stands(it->path(), any))
       return it->path();
   }
   return std::nullopt;
@@ -107,16 +107,17 @@ std::optional<fs::path> findFile(const fs::path& name) {
   return std::nullopt;
 }
 
-std::optional<fs::path> findFileToWrite(const fs::path& name) {
+std::optional<fs::path> findFileStanding(const fs::path& name) {
   if (name.empty()) return std::nullopt;
   std::error_code ec;
   if (name.is_absolute()) return findIn(name.parent_path(), name.filename(), true);
-  if (name.has_parent_path() && (fs::is_regular_file(name, ec) || isLink(name))) return fs::absolute(name, ec);
+  if (name.has_parent_path() && fs::exists(fs::symlink_status(name, ec))) return fs::absolute(name, ec);
   const fs::path drawingFolder = detail::currentDrawingFolder();
   if (!drawingFolder.empty())
     if (auto hit = findIn(drawingFolder, name, true)) return hit;
   for (const auto& folder : supportFolders())
     if (auto hit = findIn(folder, name, true)) return hit;
+  if (missEcho() && !name.has_parent_path()) missEcho()(name);
   return std::nullopt;
 }
 
