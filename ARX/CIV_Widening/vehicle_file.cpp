@@ -113,7 +113,7 @@ public:
     {
         // A file not read as it is (an encoding read as another) would lose
         // what it holds.
-        if (m_file.fault == SupportXmlFault::kNotAsDeclared) {
+        if (!m_file.Writable()) {
             acutPrintf(L"\n%s holds %s; the vehicle file is not written back.\n", m_file.path.GetString(),
                        m_file.reason.GetString());
             return false;

@@ -19,8 +19,9 @@
 
 namespace {
 
-// A line longer than this many bytes, its end (LF or CR LF) not counted, is
-// not a setting; rewriting the file around it could break it apart.
+// The longest line of settings text, its end (LF or CR LF) not counted: a
+// file holding a longer one is not what the settings were written as, and
+// is not rewritten.
 constexpr int kMaxLineBytes = 2046;
 
 // The settings file holds a few dozen lines: a file larger than this is no

@@ -382,9 +382,9 @@ TEST(ReceivedFolder, APrismRunsHorizonCodeNeverLeadsAWorkFileOutOfItsFolder)
 }
 
 // A FIFO at a file a command reads (an exchange file, a message file, a
-// legend definition) is refused at once by its name, or passed over where a
-// file only read is looked for on the support path; the run never waits on
-// it.
+// legend definition) is refused at once by its name, or passed over by name
+// where a file only read is looked for on the support path; the run never
+// waits on it.
 TEST(ReceivedFolder, AFifoAtAFileACommandReadsIsRefusedAtOnce)
 {
     struct Row {
@@ -392,7 +392,7 @@ TEST(ReceivedFolder, AFifoAtAFileACommandReadsIsRefusedAtOnce)
         const char* fifo;     // below the received folder
         std::string options;  // vantor's
         std::string script;
-        const char* says;     // besides the FIFO's path ("" when it is passed over)
+        const char* says;     // besides the FIFO's path ("": nothing more)
     };
     const std::string isybau = kIsybau + " --lenient";
     const Row rows[] = {
@@ -404,7 +404,7 @@ TEST(ReceivedFolder, AFifoAtAFileACommandReadsIsRefusedAtOnce)
         {"surface import's triangles", "grid.d58", "--load CIV_REB --lenient", kSurfaceImport, "Error opening file: "},
         {"section import", "road.d66", kSections + " --lenient", kSectionImport, ""},
         {"prism run's points", "gel.d45", "--load CIV_REB --lenient", kPrismFromReb, "Error opening file"},
-        {"message file", "civ_isybau.txt", kIsybau, kImportK, nullptr},
+        {"message file", "civ_isybau.txt", kIsybau, kImportK, "is not a file (a FIFO); it is passed over."},
         {"legend definition", "c3d_brix_legendenmanager.xml",
          "--load legend --lenient --support " + (fs::path(VANTOR_SOURCE_DIR) / "ARX" / "legend").string(),
          "c3d_legendmanager\n[dialog 102]\ncancel\n", "not a file (a FIFO)"},
@@ -424,10 +424,8 @@ TEST(ReceivedFolder, AFifoAtAFileACommandReadsIsRefusedAtOnce)
                                  expandDir(row.script, dir), dir, temp, "timeout 60 ");
         EXPECT_NE(r.status, 124) << r.out;
         EXPECT_LE(r.status, 1) << r.out;
-        if (row.says != nullptr) {
-            EXPECT_NE(r.out.find(fifo.string()), std::string::npos) << r.out;
-            EXPECT_NE(r.out.find(row.says), std::string::npos) << r.out;
-        }
+        EXPECT_NE(r.out.find(fifo.string()), std::string::npos) << r.out;
+        EXPECT_NE(r.out.find(row.says), std::string::npos) << r.out;
     }
 }
 

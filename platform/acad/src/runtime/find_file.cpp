@@ -40,30 +40,40 @@ bool isLink(const fs::path& path) {
   return fs::is_symlink(fs::symlink_status(path, ec));
 }
 
-// A link at the name that leads to no file (dangling, a loop, a folder) is
-// passed over by the lookup; the user is told once which, since a file
-// further along the path is taken in its place.
-void namePassedOver(const fs::path& link) {
+// What stands at the name and is no file (a folder, a FIFO, a device, a
+// link that leads to no file: dangling, a loop, a folder) is passed over by
+// the lookup; the user is told once which, since a file further along the
+// path is taken in its place.
+void namePassedOver(const fs::path& path) {
   static std::vector<fs::path> named;
-  if (std::find(named.begin(), named.end(), link) != named.end()) return;
-  named.push_back(link);
-  struct stat info {};
-  const std::wstring reason = ::stat(link.c_str(), &info) == 0 ? L"not a file" : vantor::win::OpenErrorText(errno);
+  if (std::find(named.begin(), named.end(), path) != named.end()) return;
+  named.push_back(path);
   std::error_code ec;
-  const fs::path to = fs::read_symlink(link, ec);
-  printToCommandLine(L"\n" + vantor::win::PathToWide(link) + L" is a link to " + vantor::win::PathToWide(to) +
-                     L" that leads to no file (" + reason +
-                     L"); it is passed over.\n");
+  std::wstring what;
+  if (isLink(path)) {
+    struct stat info {};
+    const std::wstring reason = ::stat(path.c_str(), &info) == 0 ? L"not a file" : vantor::win::OpenErrorText(errno);
+    what = L"a link to " + vantor::win::PathToWide(fs::read_symlink(path, ec)) + L" that leads to no file (" +
+           reason + L")";
+  } else {
+    const fs::file_type type = fs::symlink_status(path, ec).type();
+    what = type == fs::file_type::directory ? L"a folder" : type == fs::file_type::fifo ? L"a FIFO"
+           : type == fs::file_type::socket  ? L"a socket"
+                                            : L"a device";
+    what = L"not a file (" + what + L")";
+  }
+  printToCommandLine(L"\n" + vantor::win::PathToWide(path) + L" is " + what + L"; it is passed over.\n");
 }
 
 // Whether the name stands in its folder: a file, or with any also whatever
 // else stands there (a link whatever it leads to, a folder, a FIFO, a
-// device); a link that leads to no file is named otherwise.
+// device); what stands there and is no file is named otherwise.
 bool stands(const fs::path& path, bool any) {
   std::error_code ec;
   if (fs::is_regular_file(path, ec)) return true;
-  if (any) return fs::exists(fs::symlink_status(path, ec));
-  if (isLink(path)) namePassedOver(path);
+  const bool there = fs::exists(fs::symlink_status(path, ec));
+  if (any) return there;
+  if (there) namePassedOver(path);
   return false;
 }
 
