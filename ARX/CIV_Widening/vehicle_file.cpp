@@ -7,7 +7,7 @@
 
 #include "acad/acutads.h"
 #include "leading_number.h"
-#include "support_file.h"
+#include "support_xml_file.h"
 #include "office/msxml6.h"
 #include "widening_frame.h"
 #include "widening_msg.h"
@@ -20,6 +20,10 @@
 namespace {
 
 constexpr const wchar_t* kChildNames[8] = {L"A", L"L", L"B", L"T", L"R1", L"R2", L"R3", L"R4"};
+
+// A type takes about 120 bytes: 20,000 types fit many times over, and a
+// file larger than this is no vehicle-type file.
+const SupportXmlKind kVehicleKind{kVehicleFileName, 8ull << 20, L"a vehicle-type file"};
 
 
 // One line of at most 1024 characters to the debugger and standard output.
@@ -79,11 +83,19 @@ public:
         m_problem.Empty();
         if (!CreateXmlDocument())
             return false;
-        if (GetFileAttributesW(GetVehicleFilePath()) == INVALID_FILE_ATTRIBUTES) {
+        // Looked at as every support file written back is, the text then
+        // left to the document to parse.
+        m_file = ReadSupportXmlFile(kVehicleKind);
+        m_file.text.text = std::wstring();
+        if (!m_file.Found()) {
             m_problem = GetWideningMsg(kBusStopContext, 42266) + L" " + GetVehicleFilePath();
             return false;
         }
-        VARIANT source = StringVariant(GetVehicleFilePath());
+        if (!m_file.Read()) {
+            m_problem = GetWideningMsg(kBusStopContext, 42272) + L" " + m_file.path + L" (" + m_file.reason + L")";
+            return false;
+        }
+        VARIANT source = StringVariant(m_file.path);
         VARIANT_BOOL done = VARIANT_FALSE;
         const HRESULT hr = m_document->load(source, &done);
         VariantClear(&source);
@@ -99,12 +111,17 @@ public:
 
     bool Save()
     {
-        // Written where its name stands; a link there (a received folder may
-        // bring one, live, dangling or a loop) is not written through, nor is
-        // the file further along the support path it hides.
-        CString target = SupportFileToWrite(kVehicleFileName);
-        if (target.IsEmpty())
-            target = GetVehicleFilePath();
+        // A file not read as it is (an encoding read as another) would lose
+        // what it holds.
+        if (!m_file.Writable()) {
+            acutPrintf(L"\n%s holds %s; the vehicle file is not written back.\n", m_file.path.GetString(),
+                       m_file.reason.GetString());
+            return false;
+        }
+        // Written where it was read; a link there (a received folder may
+        // bring one) is not written through, nor is the file further along
+        // the support path it hides.
+        const CString& target = m_file.path;
         std::error_code ec;
         const std::filesystem::path native = vantor::win::NativePath(target.GetString());
         if (std::filesystem::is_symlink(std::filesystem::symlink_status(native, ec))) {
@@ -362,6 +379,7 @@ private:
     }
 
     CComPtr<IXMLDOMDocument> m_document;
+    SupportXmlFile m_file;
     CString m_problem;
 };
 

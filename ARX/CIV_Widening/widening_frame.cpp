@@ -11,6 +11,7 @@
 #include "acad/acedads.h"
 #include "civ_lib.h"
 #include "layer_names.h"
+#include "support_file.h"
 
 // Generated from CIV_Widening.rc by the build.
 std::string_view WideningResourceScript();
@@ -100,10 +101,10 @@ CString FindAxisDictionary(const CString& axisName)
 
 CString GetVehicleFilePath()
 {
-    ACHAR found[MAX_PATH] = {};
-    if (acedFindFile(kVehicleFileName, found, MAX_PATH) == RTNORM)
-        return found;
-    return kVehicleFileName;
+    // Where the name stands first, whatever stands there: the file read and
+    // written back is never one further along the path.
+    const CString found = StandingSupportFile(kVehicleFileName);
+    return found.IsEmpty() ? CString(kVehicleFileName) : found;
 }
 
 int ListLayers(CStringArray& names) { return CollectLayerNames(&names); }

@@ -38,8 +38,8 @@ public:
     ReactorsOffScope& operator=(const ReactorsOffScope&) = delete;
 };
 
-// Full path of "c3d_busbay.xml" found by the host's file search, else the
-// bare name.
+// Full path of "c3d_busbay.xml" where its name stands first on the support
+// path (support_file.h: whatever stands there), else the bare name.
 CString GetVehicleFilePath();
 
 // Appends the layer names of the current drawing (table order, erased ones

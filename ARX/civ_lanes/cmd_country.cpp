@@ -46,7 +46,7 @@ void CountryCommand()
             CString text;
             if (notSettings)
                 text.Format(CheckedFormat(GetMsg('D', 10125), kNotSettingsDefault),
-                            static_cast<const wchar_t*>(FindSupportFile(kSettingsFileName)), failure.GetString());
+                            static_cast<const wchar_t*>(StandingSupportFile(kSettingsFileName)), failure.GetString());
             else
                 text.Format(CheckedFormat(GetMsg('D', 10126), kNoSettingsDefault),
                             failure.IsEmpty() ? kSettingsFileName : failure.GetString());

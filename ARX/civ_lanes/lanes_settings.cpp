@@ -1,7 +1,5 @@
 #include "lanes_settings.h"
 
-#include <cerrno>
-#include <cstring>
 #include <cwchar>
 #include <string>
 #include <vector>
@@ -9,65 +7,117 @@
 #include <sys/stat.h>
 
 #include "acad/acutads.h"
-#include "reb/replacing_file.h"
 
 #include "checked_format.h"
 #include "lane_standards.h"
 #include "lanes_msg.h"
 #include "stored_number.h"
 #include "support_file.h"
-#include "wide_text.h"
+#include "support_xml_file.h"
+#include "win/paths.h"
+#include "xml/xml_node.h"
 
 namespace {
 
-// A line is read as at most this many bytes, its end (LF or CR LF) not
-// counted; the rest comes as the next line.
+// The longest line of settings text, its end (LF or CR LF) not counted: a
+// file holding a longer one is not what the settings were written as, and
+// is not rewritten.
 constexpr int kMaxLineBytes = 2046;
 
 // The settings file holds a few dozen lines: a file larger than this is no
 // settings file, and is refused before it is read.
-constexpr long long kMaxSettingsBytes = 1 << 20;
+constexpr unsigned long long kMaxSettingsBytes = 1 << 20;
 
-// The one open of the settings file, for reading and for rewriting. A file
-// too large is named once per file as it stands (several settings are read
-// by one command).
-FILE* OpenSettings(const CString& path, bool* notSettings, int* openError = nullptr, CString* why = nullptr)
+const SupportXmlKind kSettingsKind{kSettingsFileName, kMaxSettingsBytes, L"a settings file"};
+
+// The settings file as read, split into its lines (LF ends one, a CR before
+// it goes with it).
+struct SettingsText {
+    SupportXmlFile file;
+    std::vector<CString> lines;
+    // Why no setting is read from it, and why it is not written back; empty
+    // when it is read, or may be written back.
+    CString unreadable;
+    CString notWritten;
+};
+
+// A file too large is named once per file as it stands (several settings
+// are read by one command).
+void NameTooLarge(const SupportXmlFile& file)
 {
-    FILE* file = _wfopen(path, L"rb");
-    if (openError != nullptr)
-        *openError = file == nullptr ? errno : 0;
+    static CString named;
+    CString note;
+    note.Format(L"%s: %llu bytes, more than a settings file holds; it is not read.", file.path.GetString(),
+                file.size);
     struct stat info {};
-    if (file != nullptr && ::fstat(fileno(file), &info) == 0 && info.st_size > kMaxSettingsBytes) {
-        std::fclose(file);
-        static CString named;
-        CString note;
-        note.Format(L"%s: %lld bytes, more than a settings file holds; it is not read.", path.GetString(),
-                    static_cast<long long>(info.st_size));
-        const CString stamp = note + CString(std::to_wstring(static_cast<long long>(info.st_mtime)).c_str());
-        if (stamp != named)
-            acutPrintf(L"\n%s", note.GetString());
-        named = stamp;
-        if (notSettings != nullptr)
-            *notSettings = true;
-        if (why != nullptr)
-            why->Format(CheckedFormat(GetMsg(0, 10173), L"%s bytes, more than a settings file holds"),
-                        std::to_wstring(static_cast<long long>(info.st_size)).c_str());
-        return nullptr;
-    }
-    return file;
+    const long long stamp = ::stat(vantor::win::NativePath(file.path.GetString()).c_str(), &info) == 0
+                                ? static_cast<long long>(info.st_mtime)
+                                : 0;
+    const CString seen = note + CString(std::to_wstring(stamp).c_str());
+    if (seen != named)
+        acutPrintf(L"\n%s", note.GetString());
+    named = seen;
 }
 
-bool ReadLine(FILE* file, CString& line)
+// The reason a file that is there is not settings text, in the plug-in's
+// words where it has them.
+CString NotSettingsReason(const SupportXmlFile& file)
 {
-    char bytes[kMaxLineBytes + 1];
-    if (std::fgets(bytes, sizeof bytes, file) == nullptr)
-        return false;
-    std::vector<wchar_t> wide(std::strlen(bytes) + 1);
-    AnsiToWide(wide.data(), bytes);
-    line = wide.data();
-    line.TrimRight(L'\n');
-    line.TrimRight(L'\r');
-    return true;
+    CString why;
+    switch (file.fault) {
+    case SupportXmlFault::kTooLarge:
+        why.Format(CheckedFormat(GetMsg(0, 10173), L"%s bytes, more than a settings file holds"),
+                   std::to_wstring(file.size).c_str());
+        return why;
+    case SupportXmlFault::kEmpty: return GetMsg(0, 10156);
+    default: return file.reason;
+    }
+}
+
+SettingsText ReadSettingsText()
+{
+    SettingsText settings;
+    SupportXmlFile& file = settings.file;
+    file = ReadSupportXmlFile(kSettingsKind);
+    if (!file.Found())
+        return settings;
+    if (file.fault == SupportXmlFault::kTooLarge)
+        NameTooLarge(file);
+    if (!file.Read() || file.fault == SupportXmlFault::kEmpty) {
+        settings.unreadable = settings.notWritten = NotSettingsReason(file);
+        return settings;
+    }
+    const std::wstring& text = file.text.text;
+    // Settings text never holds a zero: a file that does is no text file.
+    if (text.find(L'\0') != std::wstring::npos) {
+        settings.unreadable = settings.notWritten = GetMsg(0, 10158);
+        return settings;
+    }
+    for (size_t start = 0, number = 1; start < text.size(); ++number) {
+        const size_t lf = text.find(L'\n', start);
+        const size_t next = lf == std::wstring::npos ? text.size() : lf + 1;
+        size_t length = (lf == std::wstring::npos ? text.size() : lf) - start;
+        if (lf != std::wstring::npos && length > 0 && text[lf - 1] == L'\r')
+            --length;
+        if (length > static_cast<size_t>(kMaxLineBytes) && settings.notWritten.IsEmpty())
+            settings.notWritten.Format(CheckedFormat(GetMsg(0, 10159), L"line %d is longer than %d bytes"),
+                                       static_cast<int>(number), kMaxLineBytes);
+        CString line(text.substr(start, length).c_str());
+        line.TrimRight(L'\r');
+        settings.lines.push_back(line);
+        start = next;
+    }
+    // A file cut short, or with tags that do not close, is not taken for
+    // one that holds fewer settings.
+    XmlNode root;
+    if (!ParseSupportXml(file, root)) {
+        settings.unreadable = settings.notWritten = file.reason;
+        settings.lines.clear();
+        return settings;
+    }
+    if (settings.notWritten.IsEmpty())
+        settings.notWritten = file.reason;
+    return settings;
 }
 
 // Position of the opening tag when line holds key with a value of at least one
@@ -113,116 +163,19 @@ CString RootElementName(const std::vector<CString>& lines, int* indent)
     return CString();
 }
 
-// The lines of a settings file. A file holding a zero byte or a line too
-// long to be a setting is not text this reader understands; rewriting it
-// line by line would lose what it holds, so it is refused, and *why says so.
-bool ReadTextLines(const CString& path, std::vector<CString>& lines, bool* notSettings, CString* why)
-{
-    FILE* in = OpenSettings(path, notSettings, nullptr, why);
-    if (in == nullptr)
-        return false;
-    std::string bytes;
-    char chunk[4096];
-    for (size_t n; (n = std::fread(chunk, 1, sizeof chunk, in)) > 0;)
-        bytes.append(chunk, n);
-    const bool readError = std::ferror(in) != 0;
-    std::fclose(in);
-    if (readError)
-        return false;
-    size_t lineStart = 0;
-    bool text = bytes.find('\0') == std::string::npos;
-    if (!text && why != nullptr)
-        *why = GetMsg(0, 10158);
-    for (size_t at = 0, number = 1; text && at <= bytes.size(); ++at) {
-        if (at < bytes.size() && bytes[at] != '\n')
-            continue;
-        const size_t end = at < bytes.size() ? at + 1 : at;
-        // The line's own bytes: its LF and a CR before it are its end.
-        size_t length = at - lineStart;
-        if (length > 0 && at < bytes.size() && bytes[at - 1] == '\r')
-            --length;
-        if (length > static_cast<size_t>(kMaxLineBytes)) {
-            text = false;
-            if (why != nullptr)
-                why->Format(CheckedFormat(GetMsg(0, 10159), L"line %d is longer than %d bytes"),
-                            static_cast<int>(number), kMaxLineBytes);
-            break;
-        }
-        ++number;
-        if (end > lineStart) {
-            std::string piece = bytes.substr(lineStart, end - lineStart);
-            std::vector<wchar_t> wide(piece.size() + 1);
-            AnsiToWide(wide.data(), piece.c_str());
-            CString line = wide.data();
-            line.TrimRight(L'\n');
-            line.TrimRight(L'\r');
-            lines.push_back(line);
-        }
-        lineStart = end;
-    }
-    if (!text && notSettings != nullptr)
-        *notSettings = true;
-    return text;
-}
-
-bool WriteLine(FILE* file, const CString& line)
-{
-    WriteWideText(file, line + L"\r\n");
-    return std::ferror(file) == 0;
-}
-
-}  // namespace
-
-namespace {
-
-// Why a settings file that is there cannot be read as settings text; empty
-// when it can, or when there is none.
-CString UnreadableReason(FILE* file, int openError)
-{
-    // No file is no settings, and a file too large was named when opened.
-    if (file == nullptr)
-        return openError == 0 || openError == ENOENT ? CString() : CString(std::strerror(openError));
-    char head[4096];
-    const size_t n = std::fread(head, 1, sizeof head, file);
-    const int error = std::ferror(file) != 0 ? errno : 0;
-    std::rewind(file);
-    if (error != 0)
-        return CString(std::strerror(error));
-    if (n == 0)
-        return GetMsg(0, 10156);
-    // Read byte for byte, a UTF-16 file gives no key at all: said, not
-    // taken as a file without settings.
-    if (n >= 2 && ((head[0] == '\xFF' && head[1] == '\xFE') || (head[0] == '\xFE' && head[1] == '\xFF')))
-        return GetMsg(0, 10157);
-    if (std::memchr(head, '\0', n) != nullptr)
-        return GetMsg(0, 10158);
-    return CString();
-}
-
 }  // namespace
 
 CString ReadSetting(const wchar_t* key, CString* unreadable)
 {
     const CString wantedKey = key != nullptr ? key : L"";
+    const SettingsText settings = ReadSettingsText();
+    if (unreadable != nullptr)
+        // A file too large was named when it was read.
+        *unreadable = settings.file.fault == SupportXmlFault::kTooLarge ? CString() : settings.unreadable;
     CString value;
-    if (unreadable != nullptr)
-        unreadable->Empty();
-    const CString path = FindSupportFile(kSettingsFileName);
-    int openError = 0;
-    FILE* file = OpenSettings(path, nullptr, &openError);
-    const CString reason = UnreadableReason(file, openError);
-    if (unreadable != nullptr)
-        *unreadable = reason;
-    if (file == nullptr || !reason.IsEmpty()) {
-        if (file != nullptr)
-            std::fclose(file);
-        return value;
-    }
-    CString line;
-    while (ReadLine(file, line))
+    for (const CString& line : settings.lines)
         if (FindSettingLine(line, wantedKey, &value) >= 0)
             break;
-    std::fclose(file);
     return value;
 }
 
@@ -237,18 +190,18 @@ int WriteSetting(const wchar_t* key, const wchar_t* value, bool* notSettings, CS
     if (wantedKey.IsEmpty())
         return 0;
     const CString newValue = value != nullptr ? value : L"";
-    const CString path = FindSupportFile(kSettingsFileName);
-    const int dot = path.ReverseFind(L'.');
-    if (dot <= 0)
+    const SettingsText settings = ReadSettingsText();
+    if (!settings.file.Found())
         return 0;
-    const CString settings = path.Left(dot) + L".xml";
-    std::vector<CString> lines;
-    CString why;
-    if (!ReadTextLines(settings, lines, notSettings, &why)) {
-        if (failure != nullptr && !why.IsEmpty())
-            *failure = why;
+    // Rewriting a file not read whole and as meant would lose what it holds.
+    if (!settings.notWritten.IsEmpty()) {
+        if (notSettings != nullptr)
+            *notSettings = true;
+        if (failure != nullptr)
+            *failure = settings.notWritten;
         return 0;
     }
+    const std::vector<CString>& lines = settings.lines;
 
     std::vector<CString> written;
     bool keyFound = false;
@@ -277,21 +230,17 @@ int WriteSetting(const wchar_t* key, const wchar_t* value, bool* notSettings, CS
                        SettingLine(root.IsEmpty() ? 0 : rootIndent + 2, wantedKey, newValue));
     }
 
-    // Written where the name stands, beside the file, and moved over it only
-    // when complete, so a failed write leaves the old settings whole; a link
-    // there (a received folder may bring one) is replaced, never written
-    // through, and a dangling one never sends the write to the module
-    // folder's file of every user.
-    CString target = SupportFileToWrite(kSettingsFileName);
-    if (target.IsEmpty())
-        target = settings;
-    reb::ReplacingFile out;
-    bool ok = out.Open(target, false, reb::AtALink::kReplaceLink);
-    for (size_t i = 0; ok && i < written.size(); ++i)
-        ok = WriteLine(out.Stream(), written[i]);
-    if (!ok || !out.Commit()) {
+    // Written where the file was read, in its encoding, and put in its place
+    // only when complete, so a failed write leaves the old settings whole; a
+    // link there (a received folder may bring one) is replaced, never
+    // written through.
+    std::wstring text;
+    for (const CString& line : written)
+        text += std::wstring(line.GetString()) + L"\r\n";
+    CString why;
+    if (!WriteSupportXmlFile(settings.file, text, &why)) {
         if (failure != nullptr)
-            failure->Format(L"%s (%s)", target.GetString(), out.Reason().c_str());
+            failure->Format(L"%s (%s)", settings.file.path.GetString(), why.GetString());
         return 0;
     }
     return static_cast<int>(written.size());
@@ -308,7 +257,7 @@ void NameUnusableSetting(const wchar_t* key, const CString& value, const CString
 {
     CString text;
     text.Format(CheckedFormat(GetMsg(0, 10146), L"\nEinstellungsdatei %s, %s \"%s\": %s; es gilt %s.\n"),
-                FindSupportFile(kSettingsFileName).GetString(), key, value.GetString(), reason.GetString(), used);
+                StandingSupportFile(kSettingsFileName).GetString(), key, value.GetString(), reason.GetString(), used);
     acutPrintf(L"%s", text.GetString());
 }
 
@@ -326,7 +275,7 @@ CString SettingOrSay(const wchar_t* key, const wchar_t* used)
         CString text;
         text.Format(CheckedFormat(GetMsg(0, 10155),
                                   L"\nEinstellungsdatei %s kann nicht gelesen werden: %s; f\u00fcr %s gilt %s.\n"),
-                    FindSupportFile(kSettingsFileName).GetString(), reason.GetString(), key, used);
+                    StandingSupportFile(kSettingsFileName).GetString(), reason.GetString(), key, used);
         acutPrintf(L"%s", text.GetString());
     }
     return value;

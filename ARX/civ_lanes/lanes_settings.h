@@ -1,25 +1,30 @@
 #pragma once
-// The settings file of civ_lanes ("C3D_BRIX_Einstellungen.xml"), read and
-// written line by line: a setting is a line "<Key>value</Key>".
+// The settings file of civ_lanes ("C3D_BRIX_Einstellungen.xml"): read whole
+// as the product's XML support files are (support_xml_file.h), in the
+// encoding of its mark or declaration, then line by line: a setting is a
+// line "<Key>value</Key>".
 
 #include "win/mfc.h"
 
 constexpr const wchar_t* kSettingsFileName = L"C3D_BRIX_Einstellungen.xml";
 
 // Value of the first setting line of key, or empty. A settings file that is
-// there but cannot be read as settings text (unreadable for the user, empty,
-// UTF-16, holding zero bytes) gives empty, and the reason in *unreadable.
+// there but cannot be read as settings (no file but a folder or a FIFO, not
+// readable for the user, empty, in an encoding not read, holding zero
+// characters, not parsing as XML) gives empty, and the reason in
+// *unreadable.
 CString ReadSetting(const wchar_t* key, CString* unreadable = nullptr);
 
 // Rewrites every setting line of key with value; a key without a line is added
 // inside the root element. The file is replaced only when the whole new one is
-// written. Returns the number of lines written; 0 when the file is missing or
-// cannot be replaced, the key is empty, or the file is not text that can be
-// read as settings (then *notSettings is set and *failure says why: a zero
-// byte, a line longer than 2046 bytes not counting its end, more than a
-// settings file holds): the file is then untouched.
-// The file is written where its name stands on the support path, a link
-// there replaced (never written through); a write that fails leaves the
+// written, in the encoding it was read in. Returns the number of lines
+// written; 0 when the file is missing or cannot be replaced, the key is
+// empty, or the file was not read whole and as meant (then *notSettings is
+// set and *failure says why: a reason ReadSetting gives, a declared encoding
+// read as Windows-1252, a line longer than 2046 bytes not counting its end,
+// more than a settings file holds): the file is then untouched.
+// The file is written where its name stands first on the support path, a
+// link there replaced (never written through); a write that fails leaves the
 // file and the reason ("PATH (reason)") in *failure.
 int WriteSetting(const wchar_t* key, const wchar_t* value, bool* notSettings = nullptr, CString* failure = nullptr);
 

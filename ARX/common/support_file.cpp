@@ -12,10 +12,10 @@ CString FindSupportFile(const wchar_t* name)
     return CString(name);
 }
 
-CString SupportFileToWrite(const wchar_t* name)
+CString StandingSupportFile(const wchar_t* name)
 {
     if (name == nullptr)
         return CString();
-    const auto at = vantor::host::findFileToWrite(vantor::win::WideToPath(name));
+    const auto at = vantor::host::findFileStanding(vantor::win::WideToPath(name));
     return at ? CString(vantor::win::PathToWide(*at).c_str()) : CString();
 }

@@ -7,10 +7,11 @@
 // (which then refers to the current folder).
 CString FindSupportFile(const wchar_t* name);
 
-// Where a support file that a command read is written back: the first place
-// the name stands on the support path, a link there counted whatever it
-// leads to (the drawing's folder of a received drawing may hold one). Write
-// it with AtALink::kReplaceLink, so that the link is replaced and neither
-// what it points to nor a file further along the path is touched. Empty
-// where the name stands nowhere.
-CString SupportFileToWrite(const wchar_t* name);
+// Where a support file that a command reads and writes back stands: the
+// first place its name stands on the support path, whatever stands there (a
+// file, a link whatever it leads to, a folder, a FIFO). The drawing's folder
+// of a received drawing may hold any of them; the command reads only a
+// file there and writes back only where it read, so that nothing further
+// along the path is read or touched in its place. Empty where the name
+// stands nowhere.
+CString StandingSupportFile(const wchar_t* name);

@@ -5,7 +5,7 @@
 // into it and written from it, and the legend is drawn from it.
 
 #include "legend_table.h"
-#include "xml/xml_file_text.h"
+#include "support_xml_file.h"
 #include "win/ui.h"
 
 class CCbListDlg : public CDialog {
@@ -17,8 +17,9 @@ public:
     CCbListDlg& operator=(const CCbListDlg&) = delete;
 
     // Definition file on the support path. Load answers whether the file was
-    // found and opened; a file that does not parse is reported and remembered,
-    // and Save then refuses to overwrite it. Save answers whether it wrote.
+    // found and read; a file not read whole and as meant is reported and
+    // remembered, and Save then refuses to overwrite it. Save answers whether
+    // it wrote.
     bool LoadLegendXml(const wchar_t* fileName);
     bool SaveLegendXml(const wchar_t* fileName);
     // Draws the legend; the number of rows drawn.
@@ -45,15 +46,12 @@ public:
     int minTrackWidth = 0;
     int minTrackHeight = 0;
     double columnWidths[4] = {};
-    // Set when the definition file was not read as it is (it did not open or
-    // parse, or is in an encoding not read): it is not written back, and
-    // unwritableReason says why.
-    bool fileUnreadable = false;
-    CString unwritableReason;
-    // The definition file's XML declaration, written back as it was read,
-    // and the encoding it was read in (its text not kept here).
+    // The definition file as read: where it stands, the encoding it is
+    // written back in (its text not kept here) and, when it was not read
+    // whole and as meant, why it is not written back.
+    SupportXmlFile definitionFile;
+    // Its XML declaration, written back as it was read.
     CString declaration;
-    XmlFileText fileText;
 
 protected:
     BOOL OnInitDialog() override;

@@ -93,15 +93,12 @@ TEST_F(LanesSettingsFile, EveryStandardOfTheLanesRunsByItsOwnRules)
     }
 }
 
-// A settings file holding CH that is UTF-16, empty, holds zero bytes or
+// A settings file holding CH that is cut short, empty, holds zero bytes or
 // cannot be read by the user is named with the reason; the lanes are drawn
 // by the default rules all the same.
 TEST_F(LanesSettingsFile, ASettingsFileThatCannotBeReadIsNamedWithTheReason)
 {
     const std::string ch = "<C3D_BRIX>\r\n  <Standard>CH</Standard>\r\n</C3D_BRIX>\r\n";
-    std::string utf16 = "\xFF\xFE";
-    for (char c : ch)
-        utf16 += std::string{c, '\0'};
     struct Case {
         const char* what;
         std::string bytes;
@@ -109,7 +106,7 @@ TEST_F(LanesSettingsFile, ASettingsFileThatCannotBeReadIsNamedWithTheReason)
         bool unreadable;
     };
     const Case cases[] = {
-        {"UTF-16 with its mark", utf16, "UTF-16-Text, keine 8-Bit-Textdatei", false},
+        {"cut short", ch.substr(0, 40), "XML error 6 (Unexpected end of the text.) at line 3, column 2", false},
         {"empty", "", "die Datei ist leer", false},
         {"zero bytes", std::string("<C3D_BRIX>\0<Standard>CH</Standard>\0", 35),
          "sie enth\xC3\xA4lt Nullbytes, keine 8-Bit-Textdatei", false},

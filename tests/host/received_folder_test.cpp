@@ -6,6 +6,7 @@
 #include "memory_cap.h"
 #include "run_vantor.h"
 #include "test_output.h"
+#include "win/codepage.h"
 
 #include <gtest/gtest.h>
 #include <sys/stat.h>
@@ -381,8 +382,9 @@ TEST(ReceivedFolder, APrismRunsHorizonCodeNeverLeadsAWorkFileOutOfItsFolder)
 }
 
 // A FIFO at a file a command reads (an exchange file, a message file, a
-// legend definition) is refused at once by its name, or passed over where
-// the file is looked for on the support path; the run never waits on it.
+// legend definition) is refused at once by its name, or passed over by name
+// where a file only read is looked for on the support path; the run never
+// waits on it.
 TEST(ReceivedFolder, AFifoAtAFileACommandReadsIsRefusedAtOnce)
 {
     struct Row {
@@ -390,7 +392,7 @@ TEST(ReceivedFolder, AFifoAtAFileACommandReadsIsRefusedAtOnce)
         const char* fifo;     // below the received folder
         std::string options;  // vantor's
         std::string script;
-        const char* says;     // besides the FIFO's path ("" when it is passed over)
+        const char* says;     // besides the FIFO's path ("": nothing more)
     };
     const std::string isybau = kIsybau + " --lenient";
     const Row rows[] = {
@@ -402,10 +404,10 @@ TEST(ReceivedFolder, AFifoAtAFileACommandReadsIsRefusedAtOnce)
         {"surface import's triangles", "grid.d58", "--load CIV_REB --lenient", kSurfaceImport, "Error opening file: "},
         {"section import", "road.d66", kSections + " --lenient", kSectionImport, ""},
         {"prism run's points", "gel.d45", "--load CIV_REB --lenient", kPrismFromReb, "Error opening file"},
-        {"message file", "civ_isybau.txt", kIsybau, kImportK, nullptr},
+        {"message file", "civ_isybau.txt", kIsybau, kImportK, "is not a file (a FIFO); it is passed over."},
         {"legend definition", "c3d_brix_legendenmanager.xml",
          "--load legend --lenient --support " + (fs::path(VANTOR_SOURCE_DIR) / "ARX" / "legend").string(),
-         "c3d_legendmanager\n[dialog 102]\ncancel\n", nullptr},
+         "c3d_legendmanager\n[dialog 102]\ncancel\n", "not a file (a FIFO)"},
     };
     const fs::path root = freshFolder(vantor::test::outputDir() / "received_fifos");
     int index = 0;
@@ -422,37 +424,163 @@ TEST(ReceivedFolder, AFifoAtAFileACommandReadsIsRefusedAtOnce)
                                  expandDir(row.script, dir), dir, temp, "timeout 60 ");
         EXPECT_NE(r.status, 124) << r.out;
         EXPECT_LE(r.status, 1) << r.out;
-        if (row.says != nullptr) {
-            EXPECT_NE(r.out.find(fifo.string()), std::string::npos) << r.out;
-            EXPECT_NE(r.out.find(row.says), std::string::npos) << r.out;
-        }
+        EXPECT_NE(r.out.find(fifo.string()), std::string::npos) << r.out;
+        EXPECT_NE(r.out.find(row.says), std::string::npos) << r.out;
     }
 }
 
-// A legend definition of two million rows is read, or refused as memory
-// that ran out; the process is never ended from the reader's clean-up.
-TEST(ReceivedFolder, ALegendDefinitionOfMillionsOfRowsNeverEndsTheProcess)
+// text with from put to to.
+std::string replaced(std::string text, const std::string& from, const std::string& to)
 {
-    const fs::path root = freshFolder(vantor::test::outputDir() / "received_legend");
-    const fs::path dir = freshFolder(root / "1"), temp = freshFolder(root / "1-temp");
-    {
-        std::ofstream out(dir / "c3d_brix_legendenmanager.xml", std::ios::binary);
-        out << "<?xml version=\"1.0\" encoding=\"ISO-8859-1\"?>\r\n<Legend>\r\n\t<Table textstyle=\"Standard\" >\r\n";
-        const std::string row = "<Block layer=\"0\" desc=\"S\" spacing=\"1\" >RE85 Schacht</Block>\r\n";
-        std::string chunk;
-        for (int i = 0; i < 4096; ++i)
-            chunk += row;
-        for (int i = 0; i < 512; ++i)
-            out << chunk;
-        out << "\t</Table>\r\n</Legend>\r\n";
+    const size_t at = text.find(from);
+    EXPECT_NE(at, std::string::npos) << "no " << from << " in " << text;
+    return at == std::string::npos ? text : text.replace(at, from.size(), to);
+}
+
+// Windows-1252 text in UTF-16 or UTF-32 (unit bytes, big-endian or not),
+// after its byte-order mark.
+std::string wideText(const std::string& ansi, size_t unit, bool bigEndian)
+{
+    std::string bytes = bigEndian ? std::string(unit == 4 ? "\0\0\xFE\xFF" : "\xFE\xFF", unit)
+                                  : std::string(unit == 4 ? "\xFF\xFE\0\0" : "\xFF\xFE", unit);
+    for (const wchar_t c : vantor::win::AnsiToWide(ansi))
+        for (size_t k = 0; k < unit; ++k)
+            bytes += static_cast<char>((static_cast<unsigned>(c) >> (8 * (bigEndian ? unit - 1 - k : k))) & 0xFF);
+    return bytes;
+}
+
+// ASCII text in EBCDIC (code page 37), as a mainframe's tools leave it.
+std::string ebcdicText(const std::string& ascii)
+{
+    static const std::string printable =
+        "\x40\x5A\x7F\x7B\x5B\x6C\x50\x7D\x4D\x5D\x5C\x4E\x6B\x60\x4B\x61\xF0\xF1\xF2\xF3\xF4\xF5\xF6\xF7\xF8\xF9"
+        "\x7A\x5E\x4C\x7E\x6E\x6F\x7C\xC1\xC2\xC3\xC4\xC5\xC6\xC7\xC8\xC9\xD1\xD2\xD3\xD4\xD5\xD6\xD7\xD8\xD9\xE2"
+        "\xE3\xE4\xE5\xE6\xE7\xE8\xE9\xBA\xE0\xBB\xB0\x6D\x79\x81\x82\x83\x84\x85\x86\x87\x88\x89\x91\x92\x93\x94"
+        "\x95\x96\x97\x98\x99\xA2\xA3\xA4\xA5\xA6\xA7\xA8\xA9\xC0\x4F\xD0\xA1";
+    std::string bytes;
+    for (const char c : ascii)
+        bytes += c == '\t' ? '\x05' : c == '\r' ? '\x0D' : c == '\n' ? '\x25'
+                 : c >= 0x20 && c < 0x7F ? printable[static_cast<size_t>(c - 0x20)] : '\x6F';
+    return bytes;
+}
+
+// A support file that a command reads and writes back, beside a received
+// drawing, in each encoding and shape another office's tools may leave it:
+// read with every row (the choice written back in its own encoding, the
+// rest byte for byte), or refused by name with the reason and left as it
+// was; the module folder's file of every user stays as it was whatever
+// stands beside the drawing.
+struct ReceivedSupportFile {
+    const char* name;
+    std::string text;           // as shipped, Windows-1252
+    std::string declared;       // its declared encoding, put to each one it is planted in
+    std::string script;         // reads it, makes a choice and writes it back
+    std::string refusedScript;  // the same where the file is refused
+    std::string refusalLead;    // stands before the file's path where it is refused
+    std::string from, to;       // the choice written back
+    std::string empty;          // what 0 bytes is refused as
+    std::vector<std::string> tooLarge;  // what 100 MB is refused as
+};
+
+void receivedSupportFileReadWholeOrRefused(const ReceivedSupportFile& support)
+{
+    const char* name = support.name;
+    const std::string& text = support.text;
+    enum class Shape { kBytes, kHuge, kFifo, kFolder };
+    struct Row {
+        const char* what;
+        Shape shape;
+        std::string bytes;  // as planted (the start of a huge one)
+        std::string after;  // what a run that reads it leaves; empty: refused
+        std::vector<std::string> says;  // refused: besides the file's path
+    };
+    const auto as = [&](const char* encoding) { return replaced(text, support.declared, encoding); };
+    const auto chosen = [&](const std::string& t) { return replaced(t, support.from, support.to); };
+    const auto utf8 = [](const std::string& ansi) {
+        return "\xEF\xBB\xBF" + vantor::win::WideToUtf8(vantor::win::AnsiToWide(ansi));
+    };
+    const Row rows[] = {
+        {"UTF-8 with its mark", Shape::kBytes, utf8(as("UTF-8")), utf8(chosen(as("UTF-8"))), {}},
+        {"UTF-16 LE", Shape::kBytes, wideText(as("UTF-16"), 2, false), wideText(chosen(as("UTF-16")), 2, false), {}},
+        {"UTF-16 BE", Shape::kBytes, wideText(as("UTF-16"), 2, true), wideText(chosen(as("UTF-16")), 2, true), {}},
+        {"UTF-32 LE", Shape::kBytes, wideText(as("UTF-32"), 4, false), wideText(chosen(as("UTF-32")), 4, false), {}},
+        {"UTF-32 BE", Shape::kBytes, wideText(as("UTF-32"), 4, true), wideText(chosen(as("UTF-32")), 4, true), {}},
+        {"Windows-1252", Shape::kBytes, text, chosen(text), {}},
+        {"EBCDIC", Shape::kBytes, ebcdicText(as("IBM037")), "", {"an EBCDIC text, which is not read"}},
+        {"0 bytes", Shape::kBytes, "", "", {support.empty}},
+        {"cut in the middle", Shape::kBytes, text.substr(0, text.size() / 2), "", {"XML error"}},
+        {"100 MB", Shape::kHuge, text, "", support.tooLarge},
+        {"a FIFO", Shape::kFifo, "", "", {"not a file (a FIFO)"}},
+        {"a folder", Shape::kFolder, "", "", {"not a file (a folder)"}},
+    };
+    const fs::path installed = fs::path(VANTOR_MODULE_DIR) / name;
+    const std::string installedBefore = fileBytes(installed);
+    ASSERT_FALSE(installedBefore.empty()) << installed;
+    const fs::path root = freshFolder(vantor::test::outputDir() / ("received_whole_" + std::string(name)));
+    const fs::path drawing = root / "received.dxf";
+    ASSERT_EQ(runCapped("--save " + quoted(drawing), "", root, freshFolder(root / "temp")).status, 0);
+    int index = 0;
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.what);
+        const std::string id = std::to_string(++index);
+        const fs::path dir = freshFolder(root / id), temp = freshFolder(root / (id + "-temp"));
+        fs::copy_file(drawing, dir / "received.dxf");
+        const fs::path file = dir / name;
+        switch (row.shape) {
+        case Shape::kBytes: std::ofstream(file, std::ios::binary) << row.bytes; break;
+        case Shape::kHuge:
+            std::ofstream(file, std::ios::binary) << row.bytes;
+            fs::resize_file(file, 100u << 20);
+            break;
+        case Shape::kFifo: ASSERT_EQ(::mkfifo(file.c_str(), 0600), 0); break;
+        case Shape::kFolder: fs::create_directory(file); break;
+        }
+        const bool refused = row.after.empty();
+        const auto r = runCapped("--open " + quoted(dir / "received.dxf"),
+                                 refused ? support.refusedScript : support.script, dir, temp, "timeout 60 ");
+        EXPECT_EQ(r.status, 0) << r.out;
+        EXPECT_EQ(r.out.find("unanswered"), std::string::npos) << r.out;
+        EXPECT_EQ(fileBytes(installed), installedBefore) << r.out;
+        switch (row.shape) {
+        case Shape::kBytes: EXPECT_EQ(fileBytes(file), refused ? row.bytes : row.after) << r.out; break;
+        case Shape::kHuge:
+            EXPECT_EQ(fs::file_size(file), 100u << 20);
+            EXPECT_EQ(fileBytes(file).substr(0, row.bytes.size()), row.bytes);
+            break;
+        case Shape::kFifo: EXPECT_TRUE(fs::is_fifo(fs::symlink_status(file))) << r.out; break;
+        case Shape::kFolder: EXPECT_TRUE(fs::is_empty(file)) << r.out; break;
+        }
+        EXPECT_EQ(namesBelow(dir), (std::set<std::string>{"received.dxf", name})) << r.out;
+        const std::string named = support.refusalLead + " " + file.string();
+        EXPECT_EQ(r.out.find(named) != std::string::npos, refused) << r.out.substr(0, 3000);
+        for (const std::string& reason : row.says)
+            EXPECT_NE(r.out.find(reason), std::string::npos) << r.out.substr(0, 3000);
     }
-    ASSERT_EQ(runCapped("--save " + quoted(dir / "start.dxf"), "", dir, temp).status, 0);
-    const auto r = runCapped("--open " + quoted(dir / "start.dxf") + " --load legend --lenient --support " +
-                                 (fs::path(VANTOR_SOURCE_DIR) / "ARX" / "legend").string(),
-                             "c3d_legendmanager\n[dialog 102]\ncancel\n", dir, temp);
-    EXPECT_NE(r.status, 134) << r.out.substr(0, 2000);
-    EXPECT_TRUE(r.status == 0 || r.out.find("memory ran out") != std::string::npos) << r.out.substr(0, 2000);
-    EXPECT_EQ(r.out.find("terminate"), std::string::npos) << r.out.substr(0, 2000);
+}
+
+TEST(ReceivedFolder, ALegendDefinitionBesideTheDrawingIsReadWholeOrRefusedUnchanged)
+{
+    const fs::path shipped = fs::path(VANTOR_SOURCE_DIR) / "ARX" / "legend" / "c3d_brix_legendenmanager.xml";
+    // An umlaut shows each encoding read as meant: the row comes back as it was.
+    const std::string text = replaced(fileBytes(shipped), "desc=\"Baum\"", "desc=\"B\xE4ume\"");
+    const std::string script = "ARXLOAD legend\nc3d_legendmanager\n[dialog 102]\ncheck 108 1\nok\n2500010,5600010\n";
+    receivedSupportFileReadWholeOrRefused({"c3d_brix_legendenmanager.xml", text, "windows-1252", script, script,
+                                           "Legend definition", "desc=\"B\xE4ume\"", "desc=\"B\xE4ume\"", "empty",
+                                           {"104857600 bytes, more than a legend definition holds"}});
+}
+
+TEST(ReceivedFolder, TheLanesSettingsBesideTheDrawingAreReadWholeOrRefusedUnchanged)
+{
+    const fs::path shipped = fs::path(VANTOR_SOURCE_DIR) / "ARX" / "civ_lanes" / "C3D_BRIX_Einstellungen.xml";
+    const std::string text = replaced(replaced(fileBytes(shipped), "<Standard>DEU</Standard>", "<Standard>A</Standard>"),
+                                      "A (Austria)", "A (\xD6sterreich)");
+    const std::string choose = "C3D_COUNTRY\n[dialog 253]\nselect 217 Schweiz\nclick 1\n";
+    receivedSupportFileReadWholeOrRefused({"C3D_BRIX_Einstellungen.xml", text, "windows-1252",
+                                           "ARXLOAD civ_lanes\n" + choose,
+                                           "ARXLOAD civ_lanes\n[message ok]\n" + choose, "Einstellungsdatei",
+                                           "<Standard>A</Standard>", "<Standard>CH</Standard>", "die Datei ist leer",
+                                           {"104857600 Bytes, mehr als eine Einstellungsdatei h\xC3\xA4lt",
+                                            "104857600 bytes, more than a settings file holds; it is not read."}});
 }
 
 // A message text that lacks the value its built-in text shows, or hides it
@@ -571,22 +699,25 @@ TEST(ReceivedFolder, AHugeMessageFileIsReadNoFurtherThanATableNeeds)
 // A link beside a received drawing at the name of a support file a command
 // reads and writes back (the legend definition, the lanes' settings), to a
 // file of the user's elsewhere, to nothing, or to itself: what it points to
-// stays as it was, the module folder's file of every user too; the new file
-// takes the link's place in the drawing's folder, and a link that leads to
-// no file is named where the lookup passes over it.
+// stays as it was, the module folder's file of every user too. A link to a
+// file is read through and the new file takes the link's place in the
+// drawing's folder; one that leads to no file stops the lookup there, is
+// named, and stays as it was.
 TEST(ReceivedFolder, ALinkAtASupportFileBesideTheDrawingIsNeverWrittenThrough)
 {
     struct Row {
         const char* name;
-        const char* file;     // the support file's name
-        std::string script;
-        const char* written;  // what the file written holds
+        const char* file;       // the support file's name
+        std::string script;     // where the link leads to a file
+        std::string refused;    // where it leads to none
+        const char* written;    // what the file written holds
     };
+    const std::string legend = "ARXLOAD legend\nc3d_legendmanager\n[dialog 102]\ncheck 108 1\nok\n2500010,5600010\n";
+    const std::string country = "C3D_COUNTRY\n[dialog 253]\nselect 217 Schweiz\nclick 1\n";
     const Row rows[] = {
-        {"legend definition", "c3d_brix_legendenmanager.xml",
-         "ARXLOAD legend\nc3d_legendmanager\n[dialog 102]\ncheck 108 1\nok\n2500010,5600010\n", "<Legend>"},
-        {"lanes' settings", "C3D_BRIX_Einstellungen.xml",
-         "ARXLOAD civ_lanes\nC3D_COUNTRY\n[dialog 253]\nselect 217 Schweiz\nclick 1\n", "<Standard>CH</Standard>"},
+        {"legend definition", "c3d_brix_legendenmanager.xml", legend, legend, "<Legend>"},
+        {"lanes' settings", "C3D_BRIX_Einstellungen.xml", "ARXLOAD civ_lanes\n" + country,
+         "ARXLOAD civ_lanes\n[message ok]\n" + country, "<Standard>CH</Standard>"},
     };
     enum class Link { kLive, kDangling, kLoop };
     const fs::path root = freshFolder(vantor::test::outputDir() / "received_support_links");
@@ -609,7 +740,8 @@ TEST(ReceivedFolder, ALinkAtASupportFileBesideTheDrawingIsNeverWrittenThrough)
                 std::ofstream(pointedAt, std::ios::binary) << config;
             const fs::path link = dir / row.file;
             fs::create_symlink(kind == Link::kLoop ? fs::path(row.file) : pointedAt, link);
-            const auto r = runCapped("--open " + quoted(drawing), row.script, dir, temp);
+            const auto r = runCapped("--open " + quoted(drawing), kind == Link::kLive ? row.script : row.refused, dir,
+                                     temp);
             EXPECT_EQ(r.status, 0) << r.out;
             EXPECT_EQ(r.out.find("unanswered"), std::string::npos) << r.out;
             if (kind == Link::kLive)
@@ -617,10 +749,14 @@ TEST(ReceivedFolder, ALinkAtASupportFileBesideTheDrawingIsNeverWrittenThrough)
             else
                 EXPECT_FALSE(fs::exists(fs::symlink_status(pointedAt))) << r.out;
             EXPECT_EQ(fileBytes(installed), installedBefore) << r.out;
-            EXPECT_TRUE(fs::is_regular_file(fs::symlink_status(link))) << r.out;
-            EXPECT_NE(fileBytes(link).find(row.written), std::string::npos) << fileBytes(link) << r.out;
-            EXPECT_EQ(r.out.find(link.string() + " is a link to ") != std::string::npos, kind != Link::kLive)
-                << r.out;
+            if (kind == Link::kLive) {
+                EXPECT_TRUE(fs::is_regular_file(fs::symlink_status(link))) << r.out;
+                EXPECT_NE(fileBytes(link).find(row.written), std::string::npos) << fileBytes(link) << r.out;
+            } else {
+                EXPECT_TRUE(fs::is_symlink(fs::symlink_status(link))) << r.out;
+                EXPECT_NE(r.out.find(link.string() + " "), std::string::npos) << r.out;
+                EXPECT_NE(r.out.find("not a file (a link to "), std::string::npos) << r.out;
+            }
             EXPECT_EQ(namesBelow(users), (kind == Link::kLive ? std::set<std::string>{"config.xml"}
                                                                : std::set<std::string>{}));
         }

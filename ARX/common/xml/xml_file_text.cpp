@@ -8,9 +8,44 @@
 
 namespace {
 
+using namespace std::string_view_literals;
+
 constexpr std::string_view kUtf8Mark = "\xEF\xBB\xBF";
-constexpr std::string_view kUtf16LeMark = "\xFF\xFE";
-constexpr std::string_view kUtf16BeMark = "\xFE\xFF";
+
+struct Signature {
+    std::string_view bytes;
+    XmlFileEncoding encoding;
+};
+
+// UTF-32 LE's mark begins as UTF-16 LE's does, so it is tried first.
+constexpr Signature kMarks[] = {
+    {"\xFF\xFE\0\0"sv, XmlFileEncoding::kUtf32Le},
+    {"\0\0\xFE\xFF"sv, XmlFileEncoding::kUtf32Be},
+    {"\xFF\xFE"sv, XmlFileEncoding::kUtf16Le},
+    {"\xFE\xFF"sv, XmlFileEncoding::kUtf16Be},
+};
+
+// Without a mark, the "<" or "<?" a document starts with tells a wide
+// encoding from the 8-bit ones, as XML readers tell them.
+constexpr Signature kOpenings[] = {
+    {"\0\0\0<"sv, XmlFileEncoding::kUtf32Be},
+    {"<\0\0\0"sv, XmlFileEncoding::kUtf32Le},
+    {"\0<\0?"sv, XmlFileEncoding::kUtf16Be},
+    {"<\0?\0"sv, XmlFileEncoding::kUtf16Le},
+};
+
+// "<?xm" in EBCDIC: no character of it reads as meant in any encoding taken.
+constexpr std::string_view kEbcdicOpening = "\x4C\x6F\xA7\x94";
+
+bool IsUtf32(XmlFileEncoding encoding)
+{
+    return encoding == XmlFileEncoding::kUtf32Le || encoding == XmlFileEncoding::kUtf32Be;
+}
+
+bool IsBigEndian(XmlFileEncoding encoding)
+{
+    return encoding == XmlFileEncoding::kUtf16Be || encoding == XmlFileEncoding::kUtf32Be;
+}
 
 // The encoding named in the declaration at the start of bytes, lower case;
 // empty without one.
@@ -38,40 +73,67 @@ std::string DeclaredEncoding(std::string_view bytes)
     return value;
 }
 
-std::wstring Utf16ToWide(std::string_view bytes, bool bigEndian)
+// The units of a UTF-16 or UTF-32 text; *valid cleared where a unit is
+// cut short or is no character (a lone surrogate, past U+10FFFF).
+std::wstring WideUnitsToWide(std::string_view bytes, XmlFileEncoding encoding, bool* valid)
 {
+    const size_t size = IsUtf32(encoding) ? 4 : 2;
+    const bool bigEndian = IsBigEndian(encoding);
+    const auto unitAt = [&](size_t i) {
+        char32_t unit = 0;
+        for (size_t k = 0; k < size; ++k) {
+            const auto byte = static_cast<unsigned char>(bytes[i + (bigEndian ? k : size - 1 - k)]);
+            unit = unit << 8 | byte;
+        }
+        return unit;
+    };
+    *valid = bytes.size() % size == 0;
     std::wstring text;
-    text.reserve(bytes.size() / 2);
-    for (size_t i = 0; i + 1 < bytes.size(); i += 2) {
-        const auto a = static_cast<unsigned char>(bytes[i]), b = static_cast<unsigned char>(bytes[i + 1]);
-        char32_t unit = bigEndian ? (a << 8 | b) : (b << 8 | a);
-        if (unit >= 0xD800 && unit < 0xDC00 && i + 3 < bytes.size()) {
-            const auto c = static_cast<unsigned char>(bytes[i + 2]), d = static_cast<unsigned char>(bytes[i + 3]);
-            const char32_t low = bigEndian ? (c << 8 | d) : (d << 8 | c);
+    text.reserve(bytes.size() / size);
+    for (size_t i = 0; i + size <= bytes.size(); i += size) {
+        char32_t unit = unitAt(i);
+        if (size == 2 && unit >= 0xD800 && unit < 0xDC00 && i + 2 * size <= bytes.size()) {
+            const char32_t low = unitAt(i + size);
             if (low >= 0xDC00 && low < 0xE000) {
                 unit = 0x10000 + ((unit - 0xD800) << 10) + (low - 0xDC00);
-                i += 2;
+                i += size;
             }
         }
+        if ((unit >= 0xD800 && unit < 0xE000) || unit > 0x10FFFF)
+            *valid = false;
         text += static_cast<wchar_t>(unit);
     }
     return text;
 }
 
-void AppendUtf16(std::string& out, char32_t c, bool bigEndian)
+void AppendUnit(std::string& out, char32_t unit, size_t size, bool bigEndian)
 {
-    const auto unit = [&](char32_t u) {
-        const char high = static_cast<char>(u >> 8), low = static_cast<char>(u & 0xFF);
-        out += bigEndian ? high : low;
-        out += bigEndian ? low : high;
-    };
-    if (c >= 0x10000) {
-        c -= 0x10000;
-        unit(0xD800 + (c >> 10));
-        unit(0xDC00 + (c & 0x3FF));
-    } else {
-        unit(c);
+    for (size_t k = 0; k < size; ++k) {
+        const size_t shift = 8 * (bigEndian ? size - 1 - k : k);
+        out += static_cast<char>((unit >> shift) & 0xFF);
     }
+}
+
+void AppendWide(std::string& out, char32_t c, XmlFileEncoding encoding)
+{
+    const bool bigEndian = IsBigEndian(encoding);
+    if (IsUtf32(encoding)) {
+        AppendUnit(out, c, 4, bigEndian);
+    } else if (c >= 0x10000) {
+        c -= 0x10000;
+        AppendUnit(out, 0xD800 + (c >> 10), 2, bigEndian);
+        AppendUnit(out, 0xDC00 + (c & 0x3FF), 2, bigEndian);
+    } else {
+        AppendUnit(out, c, 2, bigEndian);
+    }
+}
+
+std::string_view MarkOf(XmlFileEncoding encoding)
+{
+    for (const Signature& mark : kMarks)
+        if (mark.encoding == encoding)
+            return mark.bytes;
+    return kUtf8Mark;
 }
 
 }  // namespace
@@ -79,11 +141,24 @@ void AppendUtf16(std::string& out, char32_t c, bool bigEndian)
 XmlFileText XmlFileToWide(std::string_view bytes)
 {
     XmlFileText file;
-    if (bytes.substr(0, 2) == kUtf16LeMark || bytes.substr(0, 2) == kUtf16BeMark) {
-        file.marked = true;
-        const bool bigEndian = bytes.substr(0, 2) == kUtf16BeMark;
-        file.encoding = bigEndian ? XmlFileEncoding::kUtf16Be : XmlFileEncoding::kUtf16Le;
-        file.text = Utf16ToWide(bytes.substr(2), bigEndian);
+    const auto wide = [&](XmlFileEncoding encoding, size_t markBytes) {
+        file.encoding = encoding;
+        file.marked = markBytes > 0;
+        bool valid = true;
+        file.text = WideUnitsToWide(bytes.substr(markBytes), encoding, &valid);
+        if (!valid)
+            file.problem = IsUtf32(encoding) ? L"bytes that are not UTF-32" : L"bytes that are not UTF-16";
+        return file;
+    };
+    for (const Signature& mark : kMarks)
+        if (bytes.substr(0, mark.bytes.size()) == mark.bytes)
+            return wide(mark.encoding, mark.bytes.size());
+    for (const Signature& opening : kOpenings)
+        if (bytes.substr(0, opening.bytes.size()) == opening.bytes)
+            return wide(opening.encoding, 0);
+    if (bytes.substr(0, kEbcdicOpening.size()) == kEbcdicOpening) {
+        file.encoding = XmlFileEncoding::kUnread;
+        file.problem = L"an EBCDIC text, which is not read";
         return file;
     }
     if (bytes.substr(0, 3) == kUtf8Mark) {
@@ -123,11 +198,13 @@ std::string XmlWideToFile(std::wstring_view text, const XmlFileText& as, bool* l
     case XmlFileEncoding::kUtf8:
         return (as.marked ? std::string(kUtf8Mark) : std::string()) + vantor::win::WideToUtf8(text);
     case XmlFileEncoding::kUtf16Le:
-    case XmlFileEncoding::kUtf16Be: {
-        const bool bigEndian = as.encoding == XmlFileEncoding::kUtf16Be;
-        std::string out(bigEndian ? kUtf16BeMark : kUtf16LeMark);
+    case XmlFileEncoding::kUtf16Be:
+    case XmlFileEncoding::kUtf32Le:
+    case XmlFileEncoding::kUtf32Be: {
+        std::string out(as.marked ? MarkOf(as.encoding) : std::string_view());
+        out.reserve(out.size() + text.size() * (IsUtf32(as.encoding) ? 4 : 2));
         for (wchar_t c : text)
-            AppendUtf16(out, static_cast<char32_t>(c), bigEndian);
+            AppendWide(out, static_cast<char32_t>(c), as.encoding);
         return out;
     }
     default:

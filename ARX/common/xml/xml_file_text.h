@@ -1,21 +1,24 @@
 #pragma once
 // The text of an XML file in the encoding it is in: a byte-order mark
-// first, else the declaration's encoding, else Windows-1252 (the system's
-// 8-bit files) unless the bytes are UTF-8 holding non-ASCII characters.
-// Written back in the same encoding, the mark kept.
+// first (UTF-8, UTF-16 and UTF-32, either byte order), else the wide
+// encoding its first characters give away, else the declaration's
+// encoding, else Windows-1252 (the system's 8-bit files) unless the bytes
+// are UTF-8 holding non-ASCII characters. Written back in the same
+// encoding, the mark kept.
 
 #include <string>
 #include <string_view>
 
-enum class XmlFileEncoding { kWindows1252, kUtf8, kUtf16Le, kUtf16Be };
+// kUnread: an encoding none of these readers takes (EBCDIC); no text is read.
+enum class XmlFileEncoding { kWindows1252, kUtf8, kUtf16Le, kUtf16Be, kUtf32Le, kUtf32Be, kUnread };
 
 struct XmlFileText {
     std::wstring text;
     XmlFileEncoding encoding = XmlFileEncoding::kWindows1252;
     bool marked = false;  // began with a byte-order mark
     // Empty, or why the text is not the file's as it declares it (an
-    // encoding this reader does not take, bytes that are not UTF-8): a
-    // caller then must not write the file back.
+    // encoding this reader does not take, bytes that are not the encoding
+    // they are in): a caller then must not write the file back.
     std::wstring problem;
 };
 

@@ -20,6 +20,7 @@
 #include <memory>
 #include <sstream>
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace vantor::office {
@@ -93,6 +94,10 @@ struct State {
     VARIANT_BOOL resolve = VARIANT_FALSE;
     VARIANT_BOOL preserve = VARIANT_FALSE;
     ParseError error;
+    // The encoding the document was loaded in, and whether its file began
+    // with a byte-order mark: a save writes a wide encoding back as read.
+    pugi::xml_encoding readIn = pugi::encoding_auto;
+    bool marked = false;
 
     State() { clear(); }
     void clear()
@@ -667,6 +672,33 @@ std::string declaredEncoding(const std::vector<char>& bytes)
     return close == std::string::npos ? std::string() : head.substr(quote + 1, close - quote - 1);
 }
 
+bool isWide(pugi::xml_encoding encoding)
+{
+    return encoding == pugi::encoding_utf16_le || encoding == pugi::encoding_utf16_be ||
+           encoding == pugi::encoding_utf32_le || encoding == pugi::encoding_utf32_be;
+}
+
+std::string_view byteOrderMark(pugi::xml_encoding encoding)
+{
+    switch (encoding) {
+    case pugi::encoding_utf16_le: return std::string_view("\xFF\xFE", 2);
+    case pugi::encoding_utf16_be: return std::string_view("\xFE\xFF", 2);
+    case pugi::encoding_utf32_le: return std::string_view("\xFF\xFE\0\0", 4);
+    case pugi::encoding_utf32_be: return std::string_view("\0\0\xFE\xFF", 4);
+    default: return std::string_view("\xEF\xBB\xBF", 3);
+    }
+}
+
+bool hasByteOrderMark(const std::vector<char>& bytes)
+{
+    const std::string_view head(bytes.data(), std::min<std::size_t>(bytes.size(), 4));
+    for (const pugi::xml_encoding encoding : {pugi::encoding_utf8, pugi::encoding_utf16_le, pugi::encoding_utf16_be,
+                                              pugi::encoding_utf32_be})
+        if (head.substr(0, byteOrderMark(encoding).size()) == byteOrderMark(encoding))
+            return true;
+    return false;
+}
+
 void lineAndPosition(const std::vector<char>& text, std::ptrdiff_t offset, ParseError& error)
 {
     error.line = 1;
@@ -771,6 +803,8 @@ public:
         node = *state->doc;
         state->error = ParseError{};
         state->error.url.assign(source.bstrVal ? source.bstrVal : L"");
+        state->readIn = pugi::encoding_auto;
+        state->marked = false;
         bool ok = false;
         std::vector<char> bytes = readFile(vantor::win::NativePath(state->error.url), ok);
         if (!ok)
@@ -801,6 +835,8 @@ public:
         case vantor::xml::ReadError::TooDeep: return refuse(kErrorTooDeep, wide(result.description.c_str()));
         }
         state->makeLimbo();
+        state->readIn = result.encoding;
+        state->marked = hasByteOrderMark(bytes);
         if (done)
             *done = VARIANT_TRUE;
         return S_OK;
@@ -813,13 +849,19 @@ public:
         const std::string declared = declaration();
         const bool latin1 = equalNoCase(declared, "ISO-8859-1");
         const bool utf16 = equalNoCase(declared, "UTF-16");
-        const pugi::xml_encoding encoding =
-            latin1 ? pugi::encoding_latin1 : utf16 ? pugi::encoding_utf16_le : pugi::encoding_utf8;
+        // A file read in UTF-16 or UTF-32 goes back in it, byte order and mark as read.
+        const bool wide = isWide(state->readIn);
+        const pugi::xml_encoding encoding = wide     ? state->readIn
+                                            : latin1 ? pugi::encoding_latin1
+                                            : utf16  ? pugi::encoding_utf16_le
+                                                     : pugi::encoding_utf8;
+        // A node's print writes no mark: it goes before the first.
+        if (wide ? state->marked : utf16)
+            text << byteOrderMark(encoding);
         for (pugi::xml_node c : childList())
-            c.print(text, "", pugi::format_raw | (utf16 && c == childList().front() ? pugi::format_write_bom : 0),
-                    encoding);
+            c.print(text, "", pugi::format_raw, encoding);
         std::string bytes = text.str();
-        if (equalNoCase(declared, "windows-1252"))
+        if (!wide && equalNoCase(declared, "windows-1252"))
             bytes = vantor::win::WideToAnsi(vantor::win::Utf8ToWide(bytes));
         // Whole or not at all: a failed save keeps the older document.
         vantor::win::ReplacingFile out;

@@ -232,7 +232,9 @@ ReadResult readDocument(pugi::xml_document& doc, const char* data, std::size_t s
         return refused;
     }
     const pugi::xml_parse_result parsed = doc.load_buffer(data, size, options | pugi::parse_doctype, encoding);
-    return textAfterRoot(doc, checkParsed(doc, parsed, data, size), after, lastTag);
+    ReadResult result = textAfterRoot(doc, checkParsed(doc, parsed, data, size), after, lastTag);
+    result.encoding = parsed.encoding;
+    return result;
 }
 
 ReadResult readDocumentInPlace(pugi::xml_document& doc, void* buffer, std::size_t size, unsigned options,
@@ -248,8 +250,10 @@ ReadResult readDocumentInPlace(pugi::xml_document& doc, void* buffer, std::size_
     }
     const pugi::xml_parse_result parsed =
         doc.load_buffer_inplace_own(buffer, size, options | pugi::parse_doctype, encoding);
-    return textAfterRoot(doc, checkParsed(doc, parsed, static_cast<const char*>(buffer), size), after,
-                         lastTag);
+    ReadResult result =
+        textAfterRoot(doc, checkParsed(doc, parsed, static_cast<const char*>(buffer), size), after, lastTag);
+    result.encoding = parsed.encoding;
+    return result;
 }
 
 } // namespace vantor::xml

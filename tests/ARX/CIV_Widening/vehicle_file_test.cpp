@@ -192,4 +192,62 @@ TEST_F(VehicleFile, RefusedFiles)
     }
 }
 
+// A file in another shape than the plug-in writes is read whole or refused,
+// never written back other than as it was read: a folder or a file larger
+// than any vehicle-type file is refused unread by name, a declared encoding
+// the reader does not take is listed but never written back, and a UTF-32
+// file gets its new type in UTF-32, byte order and mark as read.
+TEST_F(VehicleFile, AFileIsWrittenBackOnlyAsItWasRead)
+{
+    const VehicleType small = Type(L"Kleinbus", {L"10", L"8", L"8", L"2.75", L"30", L"20", L"15", L"30"});
+    const std::string latin9 = "<?xml version=\"1.0\" encoding=\"ISO-8859-15\"?><BusStop>" + kStandard + "</BusStop>";
+    std::string utf32 = std::string("\0\0\xFE\xFF", 4);
+    for (const char c : kCompact.substr(kDeclaration.size()))
+        utf32 += std::string(3, '\0') + c;
+    struct Case {
+        const char* name;
+        std::function<void()> plant;
+        size_t types;          // listed
+        const wchar_t* said;   // the problem, or what the refused save says
+        bool saved;
+    };
+    const fs::path file = dir_ / "c3d_busbay.xml";
+    const Case cases[] = {
+        {"a folder", [&] { fs::create_directory(file); }, 0, L"not a file (a folder)", false},
+        {"larger than any vehicle-type file",
+         [&] {
+             Write(kCompact);
+             fs::resize_file(file, 9u << 20);
+         },
+         0, L"9437184 bytes, more than a vehicle-type file holds", false},
+        {"declared ISO-8859-15", [&] { Write(latin9); }, 1, L"which is not read", false},
+        {"UTF-32 BE with its mark", [&] { Write(utf32); }, 2, nullptr, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        fs::remove_all(file);
+        c.plant();
+        const std::string before = fs::is_regular_file(file) ? Text() : "";
+        CString problem;
+        EXPECT_EQ(ReadVehicleTypes(&problem).size(), c.types);
+        vantor::host::clearTranscript();
+        EXPECT_EQ(SaveVehicleType(small, 0), c.saved);
+        const std::wstring said = std::wstring(problem.GetString()) + vantor::host::transcript();
+        if (c.said != nullptr) {
+            EXPECT_NE(said.find(c.said), std::wstring::npos) << said;
+            EXPECT_NE(said.find(file.wstring()), std::wstring::npos) << said;
+        }
+        if (c.types == 0)
+            EXPECT_EQ(problem.Find(GetWideningMsg(kBusStopContext, 42272) + L" "), 0) << said;
+        if (!c.saved) {
+            EXPECT_EQ(fs::is_regular_file(file) ? Text() : "", before);
+            continue;
+        }
+        const std::string after = Text();
+        EXPECT_EQ(after.substr(0, 4), utf32.substr(0, 4));
+        EXPECT_EQ(after.size() % 4, 0u);
+        EXPECT_EQ(ReadVehicleTypes().size(), 3u);
+    }
+}
+
 }  // namespace

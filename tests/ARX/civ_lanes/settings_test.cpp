@@ -108,8 +108,9 @@ TEST_F(SettingsFile, EmptyKeyIsRefusedAndTheFileKept)
     EXPECT_FALSE(fs::exists(Copy()));
 }
 
-// A file that is not settings text is left byte for byte as it was, with no
-// file beside it: rewriting it line by line would lose what it holds.
+// A file that is not settings text, or not read as it is, is left byte for
+// byte as it was, with no file beside it: rewriting it line by line would
+// lose what it holds. A declared encoding not read still gives its settings.
 TEST_F(SettingsFile, FileNotReadableAsSettingsIsLeftWhole)
 {
     std::string binary;
@@ -118,16 +119,22 @@ TEST_F(SettingsFile, FileNotReadableAsSettingsIsLeftWhole)
     struct Case {
         const char* what;
         std::string bytes;
+        const wchar_t* standard;  // as read
     };
     const Case cases[] = {
-        {"binary with zero bytes", binary},
-        {"settings line and a zero byte", std::string("<Settings>\r\n  <Standard>A</Standard>\0\r\n</Settings>\r\n", 52)},
-        {"a line longer than a line is read", "<Settings>\r\n" + std::string(5000, 'x') + "\r\n</Settings>\r\n"},
+        {"binary with zero bytes", binary, L""},
+        {"settings line and a zero byte",
+         std::string("<Settings>\r\n  <Standard>A</Standard>\0\r\n</Settings>\r\n", 52), L""},
+        {"a line longer than a line is read", "<Settings>\r\n" + std::string(5000, 'x') + "\r\n</Settings>\r\n", L""},
+        {"a declared encoding not read",
+         "<?xml version=\"1.0\" encoding=\"ISO-8859-15\"?>\r\n<Settings>\r\n  <Standard>A</Standard>\r\n</Settings>\r\n",
+         L"A"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
         fs::remove(File());
         std::ofstream(File(), std::ios::binary) << c.bytes;
+        EXPECT_EQ(GetStandardSetting(), c.standard);
         bool notSettings = false;
         EXPECT_EQ(SetStandardSetting(L"CH", &notSettings), 0);
         EXPECT_TRUE(notSettings);

@@ -130,7 +130,7 @@ TEST_F(DefinitionFile, FileIsReadAndWrittenInTheEncodingItDeclares)
             EXPECT_FALSE(dialog.SaveLegendXml(L"vq_legend.xml"));
             // Not written back for the reason it was read with, which is said again.
             const std::wstring notWritten = vantor::host::transcript();
-            EXPECT_NE(notWritten.find(L"was not written back: it holds " + std::wstring(c.said)), std::wstring::npos)
+            EXPECT_NE(notWritten.find(L"was not written back: " + std::wstring(c.said)), std::wstring::npos)
                 << notWritten;
             EXPECT_EQ(ReadBytes(file), before);
         } else {

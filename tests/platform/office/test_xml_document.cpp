@@ -296,4 +296,41 @@ TEST_F(XmlDocument, Windows1252FileKeepsItsEncoding)
     EXPECT_EQ(fileText(file), "<?xml version=\"1.0\" encoding=\"windows-1252\"?><r k=\"\x80\">Stra\xDF" "e</r>");
 }
 
+// A file read in UTF-16 or UTF-32 is saved in it, byte order and mark as
+// read, whatever its declaration says.
+TEST_F(XmlDocument, WideFileKeepsItsEncoding)
+{
+    struct Case {
+        const char* what;
+        std::string mark;
+        int unit;
+        bool bigEndian;
+    };
+    const Case cases[] = {
+        {"UTF-16 BE with its mark", std::string("\xFE\xFF"), 2, true},
+        {"UTF-16 LE without a mark", "", 2, false},
+        {"UTF-32 LE with its mark", std::string("\xFF\xFE\0\0", 4), 4, false},
+        {"UTF-32 BE without a mark", "", 4, true},
+    };
+    const std::string text = "<?xml version=\"1.0\" encoding=\"UTF-16\"?><r k=\"v\">Stra\xDF" "e</r>";
+    create();
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        std::string bytes = c.mark;
+        for (const char ch : text)
+            for (int k = 0; k < c.unit; ++k)
+                bytes += k == (c.bigEndian ? c.unit - 1 : 0) ? ch : '\0';
+        const std::string file = outputPath("wide.xml");
+        writeFile(file, bytes);
+        ASSERT_TRUE(load(file));
+        CComPtr<IXMLDOMElement> root;
+        ASSERT_EQ(doc->get_documentElement(&root), S_OK);
+        EXPECT_EQ(textOf(root), L"Straße");
+        VARIANT target = path(file);
+        ASSERT_EQ(doc->save(target), S_OK);
+        VariantClear(&target);
+        EXPECT_EQ(fileText(file), bytes);
+    }
+}
+
 } // namespace

@@ -40,44 +40,54 @@ bool isLink(const fs::path& path) {
   return fs::is_symlink(fs::symlink_status(path, ec));
 }
 
-// A link at the name that leads to no file (dangling, a loop, a folder) is
-// passed over by the lookup; the user is told once which, since a file
-// further along the path is taken in its place.
-void namePassedOver(const fs::path& link) {
+// What stands at the name and is no file (a folder, a FIFO, a device, a
+// link that leads to no file: dangling, a loop, a folder) is passed over by
+// the lookup; the user is told once which, since a file further along the
+// path is taken in its place.
+void namePassedOver(const fs::path& path) {
   static std::vector<fs::path> named;
-  if (std::find(named.begin(), named.end(), link) != named.end()) return;
-  named.push_back(link);
-  struct stat info {};
-  const std::wstring reason = ::stat(link.c_str(), &info) == 0 ? L"not a file" : vantor::win::OpenErrorText(errno);
+  if (std::find(named.begin(), named.end(), path) != named.end()) return;
+  named.push_back(path);
   std::error_code ec;
-  const fs::path to = fs::read_symlink(link, ec);
-  printToCommandLine(L"\n" + vantor::win::PathToWide(link) + L" is a link to " + vantor::win::PathToWide(to) +
-                     L" that leads to no file (" + reason +
-                     L"); it is passed over.\n");
+  std::wstring what;
+  if (isLink(path)) {
+    struct stat info {};
+    const std::wstring reason = ::stat(path.c_str(), &info) == 0 ? L"not a file" : vantor::win::OpenErrorText(errno);
+    what = L"a link to " + vantor::win::PathToWide(fs::read_symlink(path, ec)) + L" that leads to no file (" +
+           reason + L")";
+  } else {
+    const fs::file_type type = fs::symlink_status(path, ec).type();
+    what = type == fs::file_type::directory ? L"a folder" : type == fs::file_type::fifo ? L"a FIFO"
+           : type == fs::file_type::socket  ? L"a socket"
+                                            : L"a device";
+    what = L"not a file (" + what + L")";
+  }
+  printToCommandLine(L"\n" + vantor::win::PathToWide(path) + L" is " + what + L"; it is passed over.\n");
 }
 
-// Whether the name stands in its folder: a file, or with links also a link
-// whatever it leads to; a link that leads to no file is named otherwise.
-bool stands(const fs::path& path, bool links) {
+// Whether the name stands in its folder: a file, or with any also whatever
+// else stands there (a link whatever it leads to, a folder, a FIFO, a
+// device); what stands there and is no file is named otherwise.
+bool stands(const fs::path& path, bool any) {
   std::error_code ec;
   if (fs::is_regular_file(path, ec)) return true;
-  if (!isLink(path)) return false;
-  if (links) return true;
-  namePassedOver(path);
+  const bool there = fs::exists(fs::symlink_status(path, ec));
+  if (any) return there;
+  if (there) namePassedOver(path);
   return false;
 }
 
 // The host's file system ignores case; ours does not, so look the last
 // component up by a case-blind scan when the exact name is missing.
-std::optional<fs::path> findIn(const fs::path& folder, const fs::path& name, bool links = false) {
+std::optional<fs::path> findIn(const fs::path& folder, const fs::path& name, bool any = false) {
   std::error_code ec;
   fs::path exact = folder / name;
-  if (stands(exact, links)) return exact;
+  if (stands(exact, any)) return exact;
   fs::path dir = exact.parent_path();
   const std::wstring wanted = lower(vantor::win::PathToWide(exact.filename()));
   for (fs::directory_iterator it(dir, ec), end; !ec && it != end; it.increment(ec)) {
     if (it->path() != exact && lower(vantor::win::PathToWide(it->path().filename())) == wanted &&
-        stands(it->path(), links))
+        stands(it->path(), any))
       return it->path();
   }
   return std::nullopt;
@@ -107,16 +117,17 @@ std::optional<fs::path> findFile(const fs::path& name) {
   return std::nullopt;
 }
 
-std::optional<fs::path> findFileToWrite(const fs::path& name) {
+std::optional<fs::path> findFileStanding(const fs::path& name) {
   if (name.empty()) return std::nullopt;
   std::error_code ec;
   if (name.is_absolute()) return findIn(name.parent_path(), name.filename(), true);
-  if (name.has_parent_path() && (fs::is_regular_file(name, ec) || isLink(name))) return fs::absolute(name, ec);
+  if (name.has_parent_path() && fs::exists(fs::symlink_status(name, ec))) return fs::absolute(name, ec);
   const fs::path drawingFolder = detail::currentDrawingFolder();
   if (!drawingFolder.empty())
     if (auto hit = findIn(drawingFolder, name, true)) return hit;
   for (const auto& folder : supportFolders())
     if (auto hit = findIn(folder, name, true)) return hit;
+  if (missEcho() && !name.has_parent_path()) missEcho()(name);
   return std::nullopt;
 }
 

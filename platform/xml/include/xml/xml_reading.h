@@ -22,6 +22,9 @@ struct ReadResult {
     ReadError error = ReadError::None;
     std::ptrdiff_t offset = 0; // where the text went wrong (syntax errors)
     std::string description;   // in plain words
+    // The encoding the text was read in: the one asked for, or what
+    // pugixml found under encoding_auto (a byte-order mark, the first bytes).
+    pugi::xml_encoding encoding = pugi::encoding_auto;
     explicit operator bool() const { return error == ReadError::None; }
 };
 
