@@ -98,6 +98,21 @@ void SetLabelStyle(CivilSession& session, AcDbObjectId after, const wchar_t* dxf
         label->put_LabelStyle(CComVariant(styleName));
 }
 
+// The structures a KH record names (start, then end), trimmed; a blank
+// field names none, and a pipe from a structure to itself names it once.
+std::vector<CString> StructuresNamed(const IsyBlock& pipe)
+{
+    std::vector<CString> names;
+    for (int first : {24, 34}) {
+        CString field;
+        pipe.GetField(0, first, first + 9, field);
+        field.Trim(L' ');
+        if (!field.IsEmpty() && (names.empty() || names[0] != field))
+            names.push_back(field);
+    }
+    return names;
+}
+
 }  // namespace
 
 IsyK::IsyK() : IsyType(1), ks(L"KS", 10), kh(L"KH", 10)
@@ -204,10 +219,7 @@ void IsyK::PrepareStructures()
     pipesAt_.assign(static_cast<size_t>(ks.GetSize()), 0);
     for (INT_PTR p = 0; p < kh.GetSize(); ++p) {
         const IsyBlock* pipe = kh.GetAt(p);
-        for (int first : {24, 34}) {
-            CString name;
-            pipe->GetField(0, first, first + 9, name);
-            name.Trim(L' ');
+        for (const CString& name : StructuresNamed(*pipe)) {
             const int s = ks.FindByKey(name);
             if (s < 0)
                 continue;
@@ -669,21 +681,6 @@ void DropRecord(IsyBlockArray& array, int index)
     array.RemoveAt(index);
 }
 
-// The structures a KH record names (start, then end), trimmed; a blank
-// field names none, and a pipe from a structure to itself names it once.
-std::vector<CString> StructuresNamed(const IsyBlock& pipe)
-{
-    std::vector<CString> names;
-    for (int first : {24, 34}) {
-        CString field;
-        pipe.GetField(0, first, first + 9, field);
-        field.Trim(L' ');
-        if (!field.IsEmpty() && (names.empty() || names[0] != field))
-            names.push_back(field);
-    }
-    return names;
-}
-
 }  // namespace
 
 bool IsyK::InDrawing(const CString& structure) const
@@ -720,7 +717,6 @@ void IsyK::CountUnconnectedEnds()
             if (FAILED(session.pipes->Item(Index(i), &pipe)) || !pipe ||
                 record.LoadXData(IdOf(ObjectIdOf(pipe.p))) < 1)
                 continue;
-            record.CompleteLines(3);
             for (int e = 0; e < 2; ++e) {
                 CComPtr<IAeccStructure> structure;
                 const HRESULT hr = e == 0 ? pipe->get_StartStructure(&structure) : pipe->get_EndStructure(&structure);

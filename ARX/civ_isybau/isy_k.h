@@ -77,6 +77,9 @@ private:
     // names it: that pipe is one of the structure's own network, where one
     // names it. A network's pipes keep their order.
     void OrderPipesForImport();
+    // Pipes not connected at an end whose records name a structure there,
+    // by its name: pipes of another network than the structure's.
+    void CountUnconnectedEnds();
 
     PartIndex structureIndex_;
     PartIndex pipeIndex_;
@@ -87,10 +90,6 @@ private:
     // name a key the file does not hold.
     std::unordered_set<std::wstring> leftOutStructures_;
     std::unordered_set<std::wstring> writtenStructures_;
-    // Pipes not connected at an end whose records name a structure there,
-    // by its name: pipes of another network than the structure's.
-    void CountUnconnectedEnds();
-
     // Beside each record collected (KS and KH, in their arrays' order): the
     // network it was exported from; a structure's number of pipes is
     // written once the file is whole, unless it stays as filed.
@@ -100,9 +99,9 @@ private:
         bool lineFiled = false;  // its second line is a stored one
     };
     std::vector<WrittenStructure> structuresWritten_;
+    std::vector<std::wstring> pipeNetworks_;
     std::unordered_map<std::wstring, long> unconnectedAt_;
     bool unconnectedCounted_ = false;
-    std::vector<std::wstring> pipeNetworks_;
     // The pipes of the file being imported that name each KS record.
     std::vector<long> pipesAt_;
 };

@@ -362,6 +362,47 @@ TEST(IsybauFiledFields, WhereSewerKindsMeetAnUntouchedFileComesBackAndSettles)
     }
 }
 
+// The sample sewer with its numbers written with fewer decimals than the
+// export writes ("   98.90", "  3446015.0"), which read to the values
+// drawn: imported, saved, reopened and exported unchanged, each record
+// comes back as filed, in K and in LK.
+TEST(IsybauFiledFields, NumbersWithOtherDecimalsComeBackAsFiled)
+{
+    const struct {
+        const char* begins;
+        size_t first, width;
+        const char* format;
+    } fields[] = {{"KS 1", 24, 11, "%11.1f"}, {"KS 1", 35, 11, "%11.1f"}, {"KS 1", 48, 8, "%8.2f"},
+                  {"KS 2", 55, 8, "%8.2f"},   {"KH 1", 44, 8, "%8.2f"},   {"KH 1", 52, 8, "%8.2f"},
+                  {"AP 1", 39, 11, "%11.2f"}, {"AP 1", 51, 11, "%11.2f"}, {"AL 1", 46, 8, "%8.2f"},
+                  {"AL 1", 54, 8, "%8.2f"}};
+    const auto rewritten = [&](const std::string& text) {
+        std::vector<std::string> lines;
+        for (std::string line : Lines(text)) {
+            for (const auto& f : fields)
+                if (line.rfind(f.begins, 0) == 0 && line.substr(f.first, f.width).find_first_not_of(' ') !=
+                                                        std::string::npos)
+                    line.replace(f.first, f.width, Fixed(f.format, std::stod(line.substr(f.first, f.width))));
+            lines.push_back(line);
+        }
+        return JoinCrLf(lines);
+    };
+    const fs::path dir = RunFolder("isybau_decimals", {});
+    const std::string d = dir.string();
+    const fs::path samples = fs::path(VANTOR_SOURCE_DIR) / "samples" / "isybau";
+    const std::string k = rewritten(ReadBytes(samples / "sewer.K")), lk = rewritten(ReadBytes(samples / "sewer.LK"));
+    ASSERT_NE(k.find("    98.00"), std::string::npos) << k;
+    std::ofstream(dir / "in.K", std::ios::binary) << k;
+    std::ofstream(dir / "in.LK", std::ios::binary) << lk;
+    ImportedSavedAndExported(dir, ImportK(d, "in.K") + ImportLk(d, "in.LK"),
+                             Export("civ_isybau_exportk", "Kanal (MW)", d, "out.K") +
+                                 Export("civ_isybau_exportlk", "Kanal (HA)", d, "out.LK"));
+    EXPECT_EQ(ReadBytes(dir / "out.K"), k);
+    EXPECT_EQ(SortedLines(ReadBytes(dir / "out.LK")), SortedLines(lk));
+    if (!HasFailure())
+        fs::remove_all(dir);
+}
+
 // A connection point that no lateral names has no pipe to keep it: the
 // import names it by line and key and does not end "ohne Fehler".
 TEST(IsybauFiledFields, AConnectionPointNoLateralNamesIsNamedInTheLog)
