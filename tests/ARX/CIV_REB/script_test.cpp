@@ -429,11 +429,13 @@ TEST(RebScript, VerticalCurvesThatFitComeBackAsFiled)
                 EXPECT_LT(exported[i]->curve, filed[i]->curve) << i;
                 continue;
             }
-            if (row.kept)
+            if (row.kept) {
                 EXPECT_EQ(std::llround(exported[i]->curve * 1e5), std::llround(filed[i]->curve * 1e5))
                     << i << "\n" << ReadFileText(out);
-            if (row.exact)
+            }
+            if (row.exact) {
                 EXPECT_EQ(exportedLines[static_cast<size_t>(i)], filedLines[static_cast<size_t>(i)]) << i;
+            }
         }
         reb::DeleteRecords(filed);
         reb::DeleteRecords(exported);
