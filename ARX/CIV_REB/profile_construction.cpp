@@ -1,6 +1,7 @@
 #include "profile_construction.h"
 
 #include <cmath>
+#include <vector>
 
 #include "acad/acedads.h"
 #include "acad/acutads.h"
@@ -55,12 +56,47 @@ bool AddPvi(IAeccProfilePVIs* pvis, double station, double elevation, int kind, 
     return SUCCEEDED(pvis->Add(station, elevation, kind, length, length, &pvi));
 }
 
+// How far the curve of inner vertex i overlaps the segment before and the
+// segment after it, in stations, given what its neighbours take of them
+// (the line's end vertices take nothing).
+void Overlaps(const reb::VertexArray& v, INT_PTR i, double shareBefore, double shareAfter, double& before,
+              double& after)
+{
+    const reb::tvert& vertex = *v[i];
+    before = (shareBefore + vertex.tangentInFraction - 1.0) * std::fabs(vertex.station - v[i - 1]->station);
+    after = (vertex.tangentOutFraction + shareAfter - 1.0) * std::fabs(v[i + 1]->station - vertex.station);
+}
+
+// The curve stays within both its segments, whatever its neighbours take:
+// an overlap of no more than the file's resolution (one starting at the
+// first vertex) fits.
+bool FitsAlone(const reb::VertexArray& v, INT_PTR i)
+{
+    double before = 0.0, after = 0.0;
+    Overlaps(v, i, 0.0, 0.0, before, after);
+    return before <= kEndSnap && after <= kEndSnap;
+}
+
+// The curve fits as filed: alone, and beside each neighbour that fits alone
+// (curves meeting end to end). A neighbour that cannot fit is shrunk into
+// the room left to it, so it takes nothing from this one.
+bool FitsAsFiled(const reb::VertexArray& v, INT_PTR i)
+{
+    if (!FitsAlone(v, i))
+        return false;
+    const INT_PTR last = v.GetSize() - 1;
+    const double shareBefore = i - 1 > 0 && FitsAlone(v, i - 1) ? v[i - 1]->tangentOutFraction : 0.0;
+    const double shareAfter = i + 1 < last && FitsAlone(v, i + 1) ? v[i + 1]->tangentInFraction : 0.0;
+    double before = 0.0, after = 0.0;
+    Overlaps(v, i, shareBefore, shareAfter, before, after);
+    return before <= kEndSnap && after <= kEndSnap;
+}
+
 // Adds the curved PVI of an inner vertex, taking half a step off its tangent
 // per overlapping side and attempt until the host accepts it. A curve that
-// overlaps a side by no more than the file's resolution (curves that meet,
-// one that starts at the first vertex) is offered as filed first: it fits
-// as the file means it, and the host may well take it.
-bool FitCurve(IAeccProfilePVIs* pvis, const reb::VertexArray& v, INT_PTR i, double& step)
+// fits as filed is offered as filed first: the host takes it beside the
+// curves added before it, which fit as filed too.
+bool FitCurve(IAeccProfilePVIs* pvis, const reb::VertexArray& v, INT_PTR i, bool asFiled, double& step)
 {
     const reb::tvert& before = *v[i - 1];
     reb::tvert& vertex = *v[i];
@@ -68,9 +104,6 @@ bool FitCurve(IAeccProfilePVIs* pvis, const reb::VertexArray& v, INT_PTR i, doub
     const bool lastAfter = i + 1 == v.GetSize() - 1;
     const double shareAfter = lastAfter ? 0.0 : after.tangentInFraction;
     const double shareBefore = i - 1 == 0 ? 0.0 : before.tangentOutFraction;
-    const double overlapBefore = (shareBefore + vertex.tangentInFraction - 1.0) * std::fabs(vertex.station - before.station);
-    const double overlapAfter = (vertex.tangentOutFraction + shareAfter - 1.0) * std::fabs(after.station - vertex.station);
-    const bool asFiled = overlapBefore <= kEndSnap && overlapAfter <= kEndSnap;
     for (int attempt = 0;; ++attempt) {
         bool adjusted = false;
         const bool shrink = attempt > 0 || !asFiled;
@@ -280,18 +313,27 @@ ProfileOutcome CreateProfileWithView(const ProfileRequest& r, reb::VertexArray& 
         const CString failed = GetMessageText(107);
         // Curves are fitted along the alignment, so that a line listed with
         // falling stations shrinks the same curves as when listed rising.
-        for (INT_PTR k = 1; k + 1 < n; ++k) {
-            const INT_PTR i = d > 0 ? k : n - 1 - k;
-            if (v[i]->curve == 0.0) {
-                addPlain(i);
-                continue;
-            }
+        // Those that fit as filed go in first and keep their length; those
+        // that do not are shrunk after them into the room left.
+        std::vector<INT_PTR> toShrink;
+        const auto fit = [&](INT_PTR i, bool asFiled) {
             const double tangent = v[i]->tangent;
-            if (!FitCurve(pvis, v, i, step))
+            if (!FitCurve(pvis, v, i, asFiled, step))
                 acutPrintf(CheckedFormat(failed, L"Error creating vertex %d.\n"), static_cast<int>(i));
             else
                 ReportShrunkCurve(r.profile, i, *v[i], tangent);
+        };
+        for (INT_PTR k = 1; k + 1 < n; ++k) {
+            const INT_PTR i = d > 0 ? k : n - 1 - k;
+            if (v[i]->curve == 0.0)
+                addPlain(i);
+            else if (FitsAsFiled(v, i))
+                fit(i, true);
+            else
+                toShrink.push_back(i);
         }
+        for (INT_PTR i : toShrink)
+            fit(i, false);
     }
     ShowInView(view, r.profile);
     return ProfileOutcome::kBuilt;

@@ -5,6 +5,7 @@
 #include <cmath>
 #include <cstdio>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "acad/acedads.h"
@@ -16,6 +17,7 @@
 #include "drawing_helpers.h"
 #include "message_table.h"
 #include "model_space.h"
+#include "reb/repeated_station.h"
 #include "reb/replacing_file.h"
 #include "win/combase.h"
 #include "win/crt.h"
@@ -63,6 +65,29 @@ void SortStations(tsectionset& set)
                      [](const tprof* a, const tprof* b) { return a->station < b->station; });
     for (size_t i = 0; i < stations.size(); ++i)
         set.stationList[static_cast<INT_PTR>(i)] = stations[i];
+}
+
+// The first station (by code, then station) at which a code gives a section
+// twice, as said when the file is refused; empty when there is none. Both
+// would go into the code's point file, and its surface keep one height of
+// each point given twice.
+CString StationGivenTwice(const tsectionset& set)
+{
+    constexpr double kSameStation = 0.000001;
+    std::vector<std::pair<int, double>> sections;
+    for (INT_PTR i = 0; i < set.stationList.GetSize(); ++i) {
+        const tprof& station = *set.stationList[i];
+        for (INT_PTR k = 0; k < station.sections.GetSize(); ++k)
+            if (station.sections[k]->pointCount > 0)
+                sections.emplace_back(station.sections[k]->code, station.station);
+    }
+    std::sort(sections.begin(), sections.end());
+    for (size_t i = 1; i < sections.size(); ++i)
+        if (sections[i].first == sections[i - 1].first &&
+            sections[i].second - sections[i - 1].second < kSameStation)
+            return reb::StationGivenTwice(sections[i - 1].second,
+                                          CString(std::to_wstring(sections[i].first).c_str()));
+    return CString();
 }
 
 // Where each station's sections lie: placed, or off the alignment (before
@@ -308,6 +333,10 @@ int BuildReb66Surfaces(const CString& inputPath, tsectionset* set)
     } consume{*set};
     if (set->stationList.IsEmpty())
         return 0;
+    if (const CString twice = StationGivenTwice(*set); !twice.IsEmpty()) {
+        acutPrintf(L"\nDA66: %s; nothing is built.", twice.GetString());
+        return 0;
+    }
     CComPtr<IAeccAlignment> alignment = FindAlignment(set->siteName, set->alignmentName);
     if (!alignment) {
         acutPrintf(L"\nDA66: alignment %s was not found.", set->alignmentName.GetString());

@@ -9,6 +9,7 @@
 
 #include "acad/acutads.h"
 #include "reb/record_number.h"
+#include "reb/repeated_station.h"
 #include "volume_msg.h"
 
 namespace {
@@ -94,13 +95,12 @@ public:
             } else if (line == previous_) {
                 RefuseRepeated(L"a record");
             } else if (running >= 0 && lastRunning_ >= 0 && groupStation_ != kNoValue &&
-                       !Follows(running, lastRunning_)) {
+                       !reb::RunningNumberFollows(running, lastRunning_)) {
                 // Two exports joined give a station's records twice, each
-                // run numbered from 1: read as one, its section would stack.
-                CString reason;
-                reason.Format(L"station %.3f of %s is given twice (running number %d after %d)", groupStation_,
-                              groupName_.GetString(), running, lastRunning_);
-                lines_.Refuse(reason);
+                // run numbered from 1.
+                CString numbers;
+                numbers.Format(L" (running number %d after %d)", running, lastRunning_);
+                lines_.Refuse(reb::StationGivenTwice(groupStation_, groupName_) + numbers);
             }
             lastRunning_ = running;
             previous_.assign(line);
@@ -124,10 +124,6 @@ private:
             return -1;
         return IntegerFieldOrZero(lines_, line, 19, 20);
     }
-
-    // Whether running number next follows last: it grows, and past 99 it
-    // starts again at 0.
-    static bool Follows(int next, int last) { return next > last || (last == 99 && next == 0); }
 
     void ReadName(std::wstring_view line)
     {
@@ -161,9 +157,7 @@ private:
     // A section given twice would count twice: refused, never summed.
     void RefuseRepeated(const wchar_t* what)
     {
-        CString reason;
-        reason.Format(L"%s of station %.3f of %s is given twice", what, groupStation_, groupName_.GetString());
-        lines_.Refuse(reason);
+        lines_.Refuse(CString(what) + L" of " + reb::StationGivenTwice(groupStation_, groupName_));
     }
 
     // The polygons of a station, each between blank pairs: one given twice

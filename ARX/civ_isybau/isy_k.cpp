@@ -16,6 +16,8 @@
 #include "win/oleauto.h"
 
 #include <cmath>
+#include <functional>
+#include <queue>
 
 namespace isybau {
 
@@ -94,6 +96,21 @@ void SetLabelStyle(CivilSession& session, AcDbObjectId after, const wchar_t* dxf
     CComQIPtr<Label> label(object);
     if (label && styleId > 0)
         label->put_LabelStyle(CComVariant(styleName));
+}
+
+// The structures a KH record names (start, then end), trimmed; a blank
+// field names none, and a pipe from a structure to itself names it once.
+std::vector<CString> StructuresNamed(const IsyBlock& pipe)
+{
+    std::vector<CString> names;
+    for (int first : {24, 34}) {
+        CString field;
+        pipe.GetField(0, first, first + 9, field);
+        field.Trim(L' ');
+        if (!field.IsEmpty() && (names.empty() || names[0] != field))
+            names.push_back(field);
+    }
+    return names;
 }
 
 }  // namespace
@@ -199,14 +216,15 @@ int IsyK::SelectCategoryNetwork(int category)
 void IsyK::PrepareStructures()
 {
     categories.assign(static_cast<size_t>(ks.GetSize()), -1);
+    pipesAt_.assign(static_cast<size_t>(ks.GetSize()), 0);
     for (INT_PTR p = 0; p < kh.GetSize(); ++p) {
         const IsyBlock* pipe = kh.GetAt(p);
-        for (int first : {24, 34}) {
-            CString name;
-            pipe->GetField(0, first, first + 9, name);
-            name.Trim(L' ');
+        for (const CString& name : StructuresNamed(*pipe)) {
             const int s = ks.FindByKey(name);
-            if (s >= 0 && categories[static_cast<size_t>(s)] == -1)
+            if (s < 0)
+                continue;
+            ++pipesAt_[static_cast<size_t>(s)];
+            if (categories[static_cast<size_t>(s)] == -1)
                 categories[static_cast<size_t>(s)] =
                     CategoryFromStatusAndKind(pipe->GetInt(1, 14, 14), pipe->GetChar(1, 16));
         }
@@ -272,13 +290,6 @@ int IsyK::Import()
     const int pipesHandled = RecordLoop(1011, static_cast<int>(kh.GetSize()), &IsyType::ImportPipe, &created);
     importIncomplete = importIncomplete || pipesHandled < kh.GetSize() || structuresHandled < ks.GetSize();
     EndImport();
-    // A number of pipes the file left blank stays blank while the structure
-    // keeps the pipes this import joined to it.
-    for (INT_PTR s = 0; s < ks.GetSize(); ++s) {
-        CComPtr<IAeccStructure> structure;
-        if (BlankField(*ks.GetAt(s), 1, 64, 65) && FindStructure(ks.GetAt(s)->TrimmedKey(), &structure))
-            KeepImportedPipeCount(structure);
-    }
 
     for (const CString* name : {&mixedWaterNetwork, &rainWaterNetwork, &sewageNetwork}) {
         if (!session.SelectNetwork(*name))
@@ -420,6 +431,10 @@ int IsyK::ImportStructure(int index)
         structure->put_Description(CComBSTR(description));
         if (standIn)
             KeepStandInSize(structure);
+        // Not read: written back as filed while a file holds as many pipes
+        // at the structure as this one did.
+        if (static_cast<size_t>(index) < pipesAt_.size())
+            KeepImportedPipeCount(structure, pipesAt_[static_cast<size_t>(index)]);
         if (fallback)
             c = 0;
         if (c >= 0 && c < kCategoryCount && styles.structureStyleOf[c])
@@ -607,8 +622,8 @@ int IsyK::ImportPipe(int index)
             note += FormatMsg(1206, L"%s", ends[1].name.GetString());
         if (referenceSurface)
             pipe->put_ReferenceSurface(referenceSurface);
-        if (BlankField(*r, 0, 73, 79))
-            KeepImportedLength(pipe);
+        // Not read: written back as filed while the pipe keeps its length.
+        KeepImportedLength(pipe);
         const LONG_PTR id = ObjectIdOf(pipe.p);
         if (id > 0) {
             r->SaveXData(IdOf(id));
@@ -625,16 +640,16 @@ int IsyK::ImportPipe(int index)
     return SUCCEEDED(created) && pipe ? 1 : 0;
 }
 
-bool PutStructurePosition(IsyBlock& r, IAeccStructure* structure, CString& unfit)
+bool PutStructurePosition(IsyBlock& r, IAeccStructure* structure, CString& unfit, bool filed)
 {
     double x = 0.0, y = 0.0, z = 0.0;
     CComPtr<IAeccPoint3d> point;
     if (!structure || FAILED(structure->get_Position(&point)) || !point || FAILED(point->get_X(&x)) ||
         FAILED(point->get_Y(&y)) || FAILED(point->get_Z(&z)))
         return false;
-    PutNumber(r, 0, 24, 34, L"%11.3f", x, unfit);
-    PutNumber(r, 0, 35, 45, L"%11.3f", y, unfit);
-    PutNumber(r, 0, 48, 55, L"%8.3f", z, unfit);
+    PutChangedNumber(r, 0, 24, 34, L"%11.3f", x, unfit, filed);
+    PutChangedNumber(r, 0, 35, 45, L"%11.3f", y, unfit, filed);
+    PutChangedNumber(r, 0, 48, 55, L"%8.3f", z, unfit, filed);
     return true;
 }
 
@@ -679,12 +694,42 @@ int IsyK::Export()
 {
     // Every structure of the drawing by name: a pipe's record may name one
     // of another network, or one erased since.
-    if (session.IsReady())
+    if (session.IsReady()) {
         IndexParts();
+        if (!unconnectedCounted_)
+            CountUnconnectedEnds();
+    }
     return IsyType::Export();
 }
 
-int IsyK::FinishExport()
+void IsyK::CountUnconnectedEnds()
+{
+    unconnectedCounted_ = true;
+    unconnectedAt_.clear();
+    const int count = session.NetworkCount();
+    for (int n = 0; n < count; ++n) {
+        long items = 0;
+        if (!session.SelectNetworkAt(n) || !session.pipes || FAILED(session.pipes->get_Count(&items)))
+            continue;
+        for (long i = 0; i < items; ++i) {
+            CComPtr<IAeccPipe> pipe;
+            IsyBlock record(L'K', L'H', 10);
+            if (FAILED(session.pipes->Item(Index(i), &pipe)) || !pipe ||
+                record.LoadXData(IdOf(ObjectIdOf(pipe.p))) < 1)
+                continue;
+            for (int e = 0; e < 2; ++e) {
+                CComPtr<IAeccStructure> structure;
+                const HRESULT hr = e == 0 ? pipe->get_StartStructure(&structure) : pipe->get_EndStructure(&structure);
+                CString named;
+                record.GetField(0, 24 + 10 * e, 33 + 10 * e, named);
+                if ((FAILED(hr) || !structure) && !named.Trim(L' ').IsEmpty())
+                    ++unconnectedAt_[std::wstring(named.GetString())];
+            }
+        }
+    }
+}
+
+int IsyK::DropPipesOfAbsentStructures()
 {
     std::unordered_set<std::wstring> held;
     for (INT_PTR s = 0; s < ks.GetSize(); ++s)
@@ -692,24 +737,147 @@ int IsyK::FinishExport()
     int leftOut = 0;
     for (INT_PTR p = 0; p < kh.GetSize();) {
         CString named;
-        for (int first : {24, 34}) {
-            CString field;
-            kh.GetAt(p)->GetField(0, first, first + 9, field);
-            field.Trim(L' ');
-            if (!field.IsEmpty() && !held.count(std::wstring(field.GetString()))) {
+        for (const CString& field : StructuresNamed(*kh.GetAt(p)))
+            if (!held.count(std::wstring(field.GetString()))) {
                 named = field;
                 break;
             }
-        }
         if (named.IsEmpty()) {
             ++p;
             continue;
         }
+        // Left out by this export, or of a network not exported with it.
+        const int reason = leftOutStructures_.count(std::wstring(named.GetString())) ? 1255 : 1258;
         WriteLog(FormatMsg(1201, L"%s", kh.GetAt(p)->TrimmedKey().GetString()));
-        WriteLog(FormatMsg(1258, L"%s", named.GetString()));
+        WriteLog(FormatMsg(reason, L"%s", named.GetString()));
         DropRecord(kh, static_cast<int>(p));
+        pipeNetworks_.erase(pipeNetworks_.begin() + p);
         ++leftOut;
     }
+    return leftOut;
+}
+
+int IsyK::WritePipeCounts()
+{
+    std::unordered_map<std::wstring, long> pipesAt;
+    for (INT_PTR p = 0; p < kh.GetSize(); ++p)
+        for (const CString& name : StructuresNamed(*kh.GetAt(p)))
+            ++pipesAt[std::wstring(name.GetString())];
+    int leftOut = 0;
+    for (INT_PTR s = 0; s < ks.GetSize();) {
+        IsyBlock* r = ks.GetAt(s);
+        const WrittenStructure& written = structuresWritten_[static_cast<size_t>(s)];
+        const std::wstring key(r->TrimmedKey().GetString());
+        const long count = pipesAt[key];
+        CString unfit;
+        if (written.countAsFiled ||
+            PutChangedNumber(*r, 1, 64, 65, L"%2.0f", static_cast<double>(count), unfit, written.lineFiled)) {
+            ++s;
+            continue;
+        }
+        WriteLog(FormatMsg(1301, L"%s", key.c_str()));
+        WriteLog(unfit);
+        DropRecord(ks, static_cast<int>(s));
+        structuresWritten_.erase(structuresWritten_.begin() + s);
+        writtenStructures_.erase(key);
+        leftOutStructures_.insert(key);
+        ++leftOut;
+    }
+    return leftOut;
+}
+
+void IsyK::OrderPipesForImport()
+{
+    const size_t n = static_cast<size_t>(kh.GetSize());
+    std::unordered_map<std::wstring, const std::wstring*> networkOf;
+    for (INT_PTR s = 0; s < ks.GetSize(); ++s)
+        networkOf.emplace(std::wstring(ks.GetAt(s)->TrimmedKey().GetString()),
+                          &structuresWritten_[static_cast<size_t>(s)].network);
+    std::vector<std::vector<CString>> named(n);
+    for (size_t p = 0; p < n; ++p)
+        named[p] = StructuresNamed(*kh.GetAt(static_cast<INT_PTR>(p)));
+    // Each structure's first pipe of its own network, by the present order.
+    std::unordered_map<std::wstring, size_t> claimer;
+    for (size_t p = 0; p < n; ++p)
+        for (const CString& name : named[p]) {
+            const auto network = networkOf.find(std::wstring(name.GetString()));
+            if (network != networkOf.end() && *network->second == pipeNetworks_[p])
+                claimer.emplace(network->first, p);
+        }
+    // That pipe goes before the other networks' pipes naming the structure,
+    // and a network's pipes keep their order.
+    std::vector<std::vector<size_t>> next(n);
+    std::vector<int> waiting(n, 0);
+    const auto precede = [&](size_t first, size_t then) {
+        next[first].push_back(then);
+        ++waiting[then];
+    };
+    std::unordered_map<std::wstring, size_t> lastOfNetwork;
+    for (size_t p = 0; p < n; ++p) {
+        for (const CString& name : named[p]) {
+            const std::wstring key(name.GetString());
+            const auto c = claimer.find(key);
+            if (c != claimer.end() && c->second != p && *networkOf[key] != pipeNetworks_[p])
+                precede(c->second, p);
+        }
+        const auto last = lastOfNetwork.find(pipeNetworks_[p]);
+        if (last != lastOfNetwork.end())
+            precede(last->second, p);
+        lastOfNetwork[pipeNetworks_[p]] = p;
+    }
+    // In the present order wherever the rules allow; should they contradict
+    // each other (a drawing no import made), the earliest pipe left goes on.
+    std::priority_queue<size_t, std::vector<size_t>, std::greater<size_t>> ready;
+    for (size_t p = 0; p < n; ++p)
+        if (waiting[p] == 0)
+            ready.push(p);
+    std::vector<bool> placed(n, false);
+    std::vector<size_t> order;
+    order.reserve(n);
+    size_t earliest = 0;
+    while (order.size() < n) {
+        size_t p = 0;
+        if (!ready.empty()) {
+            p = ready.top();
+            ready.pop();
+            if (placed[p])
+                continue;
+        } else {
+            while (placed[earliest])
+                ++earliest;
+            p = earliest;
+        }
+        placed[p] = true;
+        order.push_back(p);
+        for (size_t then : next[p])
+            if (--waiting[then] == 0 && !placed[then])
+                ready.push(then);
+    }
+    std::vector<IsyBlock*> records(n);
+    std::vector<std::wstring> networks(n);
+    for (size_t k = 0; k < n; ++k) {
+        records[k] = kh.GetAt(static_cast<INT_PTR>(order[k]));
+        networks[k] = std::move(pipeNetworks_[order[k]]);
+    }
+    for (size_t k = 0; k < n; ++k)
+        kh.SetAt(static_cast<INT_PTR>(k), records[k]);
+    pipeNetworks_ = std::move(networks);
+    kh.KeysChanged();
+}
+
+int IsyK::FinishExport()
+{
+    int leftOut = 0;
+    for (;;) {
+        leftOut += DropPipesOfAbsentStructures();
+        // A count that does not fit leaves its structure out, and so its
+        // pipes, which other structures then count no more.
+        const int counts = WritePipeCounts();
+        if (counts == 0)
+            break;
+        leftOut += counts;
+    }
+    OrderPipesForImport();
     if (leftOut > 0)
         exportIncomplete = true;
     return leftOut;
@@ -746,7 +914,7 @@ int IsyK::ExportStructure(int index)
         note = GetMsg(1351);
     for (int line = 0; line < 3; ++line)
         if (line == 0 || !filedBlank(line, 4, 13))
-            r->SetField(line, 4, 13, name);
+            PutChangedText(*r, line, 4, 13, name, filed(line));
 
     const CString header = FormatMsg(1301, L"%s", checked.GetString());
     // Pipes that end here are left out of the file with it; they name it by
@@ -757,7 +925,7 @@ int IsyK::ExportStructure(int index)
         leftOutStructures_.insert(key);
         return 0;
     };
-    if (!PutStructurePosition(*r, structure, unfit))
+    if (!PutStructurePosition(*r, structure, unfit, filed(0)))
         return leaveOut();
     if (!filed(0)) {
         r->SetField(0, 46, 46, L"9");
@@ -773,10 +941,6 @@ int IsyK::ExportStructure(int index)
         CString letter;
         if (SUCCEEDED(structure->get_BoundingShape(&shape)))
             letter = shape == 2 ? L"E" : L"R";
-        // Without a letter here the import took the shape from column 27.
-        const wchar_t* readShape = StructureShapeIndex(r->GetChar(1, 27), L' ') % 2 ? L"E" : L"R";
-        if (!filedBlank(1, 39, 39) || letter != readShape)
-            r->SetField(1, 39, 39, letter);
         double width = 0.0, length = 0.0;
         if (FAILED(structure->get_InnerDiameterOrWidth(&width)))
             width = 0.0;
@@ -786,25 +950,39 @@ int IsyK::ExportStructure(int index)
             width = 0.0;
         if (length < 0.0)
             length = 0.0;
-        // A round structure's size is its width; its length is not read.
-        const bool keepLength = filedBlank(1, 40, 44) && letter != L"E";
-        const bool keepWidth = filed(1) && BlankOrZero(*r, 1, 45, 49) && SameWritten(L"%5.2f", width, length);
-        if (!keepLength)
-            PutNumber(*r, 1, 40, 44, L"%5.2f", length, unfit);
-        if (!keepLength && !filedBlank(1, 28, 32))
-            PutNumber(*r, 1, 28, 32, L"%5.2f", length, unfit);
-        if (!keepWidth)
-            PutNumber(*r, 1, 45, 49, L"%5.2f", width, unfit);
-        if (!keepWidth && !filedBlank(1, 33, 37))
-            PutNumber(*r, 1, 33, 37, L"%5.2f", width, unfit);
+        // The size as the import read it: the shape from columns 27 and 39
+        // (either case), the length, and the width (0: the length's).
+        const bool readRectangular = StructureShapeIndex(r->GetChar(1, 27), r->GetChar(1, 39)) % 2 == 1;
+        const double readLength = r->GetDouble(1, 40, 44);
+        double readWidth = r->GetDouble(1, 45, 49);
+        if (readWidth == 0.0)
+            readWidth = readLength;
+        const bool sameShape = filed(1) && !letter.IsEmpty() && (letter == L"E") == readRectangular;
+        const bool sameSize = sameShape && SameWritten(L"%5.2f", width, readWidth) &&
+                              (letter != L"E" || SameWritten(L"%5.2f", length, readLength));
+        // While the structure has the size read, every size column is the
+        // file's, also the second size (columns 28-37) the import does not
+        // read; else the size is written over both.
+        if (!sameSize) {
+            if (!letter.IsEmpty() && !sameShape)
+                r->SetField(1, 39, 39, letter);
+            // A round structure's size is its width; its length is not read.
+            const bool keepLength = filedBlank(1, 40, 44) && letter != L"E";
+            const bool keepWidth =
+                filed(1) && BlankOrZero(*r, 1, 45, 49) && SameWritten(L"%5.2f", width, length);
+            if (!keepLength)
+                PutChangedNumber(*r, 1, 40, 44, L"%5.2f", length, unfit, filed(1));
+            if (!keepLength && !filedBlank(1, 28, 32))
+                PutChangedNumber(*r, 1, 28, 32, L"%5.2f", length, unfit, filed(1));
+            if (!keepWidth)
+                PutChangedNumber(*r, 1, 45, 49, L"%5.2f", width, unfit, filed(1));
+            if (!keepWidth && !filedBlank(1, 33, 37))
+                PutChangedNumber(*r, 1, 33, 37, L"%5.2f", width, unfit, filed(1));
+        }
     }
     double sump = 0.0;
     if (SUCCEEDED(structure->get_SumpElevation(&sump)) && !(filedBlank(1, 55, 62) && HasStandInSump(structure.p)))
-        PutNumber(*r, 1, 55, 62, L"%8.3f", sump, unfit);
-    long connected = 0;
-    if (SUCCEEDED(structure->get_ConnectedPipesCount(&connected)) &&
-        !(filedBlank(1, 64, 65) && HasImportedPipeCount(structure.p)))
-        PutNumber(*r, 1, 64, 65, L"%2.0f", static_cast<double>(connected), unfit);
+        PutChangedNumber(*r, 1, 55, 62, L"%8.3f", sump, unfit, filed(1));
 
     if (!unfit.IsEmpty()) {
         WriteLog(header);
@@ -821,6 +999,17 @@ int IsyK::ExportStructure(int index)
         WriteLog(note);
     }
     writtenStructures_.insert(key);
+    // The number of pipes is not read: as filed while the structure has the
+    // pipes it was imported with (those of other networks, not connected to
+    // it, name it in their records); else that of the file, known once the
+    // file is whole.
+    long connected = 0;
+    if (FAILED(structure->get_ConnectedPipesCount(&connected)))
+        connected = -1;
+    const auto unconnected = unconnectedAt_.find(key);
+    const long pipesAt = connected + (unconnected != unconnectedAt_.end() ? unconnected->second : 0);
+    structuresWritten_.push_back({std::wstring(networkName.GetString()),
+                                  filed(1) && connected >= 0 && ImportedPipeCount(structure) == pipesAt, filed(1)});
     return 1;
 }
 
@@ -852,7 +1041,7 @@ int IsyK::ExportPipe(int index)
         note = GetMsg(1251);
     for (int line = 0; line < 3; ++line)
         if (line == 0 || !filedBlank(line, 4, 13))
-            r->SetField(line, 4, 13, name);
+            PutChangedText(*r, line, 4, 13, name, filed(line));
     FiledPipe lateral;
     const bool fromLateral = !ownRecord && FiledPipeOf(pipe, false, lateral);
 
@@ -862,7 +1051,7 @@ int IsyK::ExportPipe(int index)
         CString structureName;
         const HRESULT hr = e == 0 ? pipe->get_StartStructure(&structure) : pipe->get_EndStructure(&structure);
         if (SUCCEEDED(hr) && structure && NameOf(structure.p, structureName)) {
-            r->SetField(0, columns[e], columns[e] + 9, structureName);
+            PutChangedText(*r, 0, columns[e], columns[e] + 9, structureName, filed(0));
         } else {
             // The record still names the structure the pipe was read with.
             // One of another network may be written with it (FinishExport);
@@ -918,7 +1107,7 @@ int IsyK::ExportPipe(int index)
     const int drawnKind = shape == 2 ? 0 : shape == 3 ? 3 : shape == 5 ? 1 : 9;
     // A blank kind is read as a circle.
     if (shapeRead && !keepsFiled && !(filedBlank(0, 62, 63) && drawnKind == 0))
-        PutNumber(*r, 0, 62, 63, L"%2.0f", drawnKind, unfit);
+        PutChangedNumber(*r, 0, 62, 63, L"%2.0f", drawnKind, unfit, filed(0));
     if (standIn && fromLateral) {
         PutNumber(*r, 0, 62, 63, L"%2.0f", 0.0, unfit);
         PutNumber(*r, 0, 64, 67, L"%4.0f", lateral.height, unfit);
@@ -942,15 +1131,17 @@ int IsyK::ExportPipe(int index)
             DropRecord(kh, at);
             return 0;
         }
-        PutNumber(*r, 0, levels[e], levels[e] + 7, L"%8.3f", z - H * 0.5, unfit);
+        PutChangedNumber(*r, 0, levels[e], levels[e] + 7, L"%8.3f", z - H * 0.5, unfit, filed(0));
     }
     if (H > 0.0 && !keepsFiled && !keepHeight)
-        PutNumber(*r, 0, 64, 67, L"%4.0f", H * 1000.0, unfit);
+        PutChangedNumber(*r, 0, 64, 67, L"%4.0f", H * 1000.0, unfit, filed(0));
     if (W > 0.0 && !keepsFiled && !keepWidth)
-        PutNumber(*r, 0, 68, 71, L"%4.0f", W * 1000.0, unfit);
+        PutChangedNumber(*r, 0, 68, 71, L"%4.0f", W * 1000.0, unfit, filed(0));
+    // The length is not read: as filed while the pipe keeps the length it
+    // was drawn with (a moved manhole's pipes get their new lengths).
     double length = 0.0;
-    if (SUCCEEDED(pipe->get_Length2D(&length)) && !(filedBlank(0, 73, 79) && HasImportedLength(pipe)))
-        PutNumber(*r, 0, 73, 79, L"%7.2f", length, unfit);
+    if (SUCCEEDED(pipe->get_Length2D(&length)) && !(filed(0) && HasImportedLength(pipe)))
+        PutChangedNumber(*r, 0, 73, 79, L"%7.2f", length, unfit, filed(0));
     const int c = PipeStyleCategory(pipe);
     // Status and kind as the file wrote them while they still give the
     // pipe's category (a status 2 or a blank one stays).
@@ -965,8 +1156,9 @@ int IsyK::ExportPipe(int index)
     CString storedMaterial = lateral.material;
     if (!fromLateral)
         r->GetField(1, 20, 23, storedMaterial);
-    r->SetField(1, 20, 23,
-                ExportMaterial(pipe, storedMaterial, r->GetInt(0, 62, 63), catalog, filed(1) || fromLateral));
+    PutChangedText(*r, 1, 20, 23,
+                   ExportMaterial(pipe, storedMaterial, r->GetInt(0, 62, 63), catalog, filed(1) || fromLateral),
+                   filed(1));
 
     const CString header = FormatMsg(1201, L"%s", name.GetString());
     if (!unfit.IsEmpty()) {
@@ -985,6 +1177,7 @@ int IsyK::ExportPipe(int index)
         WriteLog(header);
         WriteLog(note);
     }
+    pipeNetworks_.push_back(std::wstring(networkName.GetString()));
     return 1;
 }
 

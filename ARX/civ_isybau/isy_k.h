@@ -12,9 +12,9 @@
 namespace isybau {
 
 // Writes the structure's easting, northing and rim into a KS record's first
-// line; false when one cannot be read, unfit names the first that does not
-// fit its columns.
-bool PutStructurePosition(IsyBlock& record, IAeccStructure* structure, CString& unfit);
+// line (filed: over a stored line, see PutChangedNumber); false when one
+// cannot be read, unfit names the first that does not fit its columns.
+bool PutStructurePosition(IsyBlock& record, IAeccStructure* structure, CString& unfit, bool filed = false);
 
 class IsyK : public IsyType {
 public:
@@ -27,8 +27,11 @@ public:
     int Export() override;
     int ExportStructure(int index) override;
     int ExportPipe(int index) override;
-    // Leaves out every pipe whose record names a structure the file does not
-    // hold (one of a network not exported with it); the number left out.
+    // Makes the collected records one file: leaves out every pipe whose
+    // record names a structure the file does not hold (one of a network not
+    // exported with it), writes each structure's number of pipes in the
+    // file, and orders the pipes so that an import of the file puts every
+    // structure back into its network. The number of records left out.
     int FinishExport() override;
     void PrepareStructures();
 
@@ -66,6 +69,18 @@ private:
     // A structure of that name (as a record holds it) is in the drawing.
     bool InDrawing(const CString& structure) const;
 
+    int DropPipesOfAbsentStructures();
+    // The structures whose number does not fit their columns are left out;
+    // their number.
+    int WritePipeCounts();
+    // A structure goes to the network of the first pipe of the file that
+    // names it: that pipe is one of the structure's own network, where one
+    // names it. A network's pipes keep their order.
+    void OrderPipesForImport();
+    // Pipes not connected at an end whose records name a structure there,
+    // by its name: pipes of another network than the structure's.
+    void CountUnconnectedEnds();
+
     PartIndex structureIndex_;
     PartIndex pipeIndex_;
     bool indexed_ = false;
@@ -75,6 +90,20 @@ private:
     // name a key the file does not hold.
     std::unordered_set<std::wstring> leftOutStructures_;
     std::unordered_set<std::wstring> writtenStructures_;
+    // Beside each record collected (KS and KH, in their arrays' order): the
+    // network it was exported from; a structure's number of pipes is
+    // written once the file is whole, unless it stays as filed.
+    struct WrittenStructure {
+        std::wstring network;
+        bool countAsFiled = false;
+        bool lineFiled = false;  // its second line is a stored one
+    };
+    std::vector<WrittenStructure> structuresWritten_;
+    std::vector<std::wstring> pipeNetworks_;
+    std::unordered_map<std::wstring, long> unconnectedAt_;
+    bool unconnectedCounted_ = false;
+    // The pipes of the file being imported that name each KS record.
+    std::vector<long> pipesAt_;
 };
 
 }  // namespace isybau

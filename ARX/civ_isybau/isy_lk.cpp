@@ -394,8 +394,8 @@ int IsyLk::ImportLateral(int index)
         ConnectPipeEnd(pipe, s1, 0);
     if (s2)
         ConnectPipeEnd(pipe, s2, 1);
-    if (BlankField(*r, 0, 66, 70))
-        KeepImportedLength(pipe);
+    // Not read: written back as filed while the lateral keeps its length.
+    KeepImportedLength(pipe);
     if (id != 0) {
         r->SaveXData(IdOf(id));
         // The lateral carries the points it was drawn between, so that its
@@ -458,10 +458,11 @@ int IsyLk::ExportLateral(int index)
         WriteLog(FormatMsg(2526, L"%s", key.GetString()));
         return fail();
     }
-    r->SetField(0, 4, 17, name);
+    const bool filedSecond = ownRecord && !(made & 2u);
+    PutChangedText(*r, 0, 4, 17, name, filedLine);
     // A second line's key the file left blank stays blank.
-    if (!(ownRecord && !(made & 2u) && BlankField(*r, 1, 4, 17)))
-        r->SetField(1, 4, 17, name);
+    if (!(filedSecond && BlankField(*r, 1, 4, 17)))
+        PutChangedText(*r, 1, 4, 17, name, filedSecond);
     const int length = trimmed.GetLength();
     if (length < 4 || length > 13) {
         WriteLog(FormatMsg(2521, L"%s", name.GetString()));
@@ -509,10 +510,11 @@ int IsyLk::ExportLateral(int index)
         AcGePoint3d at;
         if (!PointOf(pipe, e, at))
             return fail();
-        PutNumber(*r, 0, kLevelFields[e], kLevelFields[e] + 7, L"%8.3f", at.z - height * 0.5, unfit);
+        PutChangedNumber(*r, 0, kLevelFields[e], kLevelFields[e] + 7, L"%8.3f", at.z - height * 0.5, unfit,
+                         filedLine);
         if (hasStructure[e]) {
             // The whole field the import reads: no rest of a longer name.
-            r->SetField(0, kPointFields[e], kPointFields[e] + 13, structureNames[e].Left(10));
+            PutChangedText(*r, 0, kPointFields[e], kPointFields[e] + 13, structureNames[e].Left(10), filedLine);
             continue;
         }
         const int filed = filedNames[e].IsEmpty() ? -1 : filedPoints.FindByKey(filedNames[e]);
@@ -540,17 +542,20 @@ int IsyLk::ExportLateral(int index)
             }
             a->SetField(1, 18, 19, e == 0 ? code : CString(L"AP"));
         }
-        PutNumber(*a, 0, 39, 49, L"%11.3f", at.x, unfit);
-        PutNumber(*a, 0, 51, 61, L"%11.3f", at.y, unfit);
+        const bool pointFiled = filed >= 0 && !(pointMade & 1u);
+        PutChangedNumber(*a, 0, 39, 49, L"%11.3f", at.x, unfit, pointFiled);
+        PutChangedNumber(*a, 0, 51, 61, L"%11.3f", at.y, unfit, pointFiled);
         CComPtr<IDispatch> reference;
         double ground = 0.0;
         if (e == 0 && SUCCEEDED(pipe->get_ReferenceSurface(&reference)) && reference) {
             CComQIPtr<IAeccSurface> surface(reference);
             if (surface && SUCCEEDED(surface->FindElevationAtXY(at.x, at.y, &ground)))
-                PutNumber(*a, 0, 63, 70, L"%8.3f", ground, unfit);
+                PutChangedNumber(*a, 0, 63, 70, L"%8.3f", ground, unfit, pointFiled);
         }
+        // The place as written in the export's own format: a filed point
+        // keeps the text it had, which another lateral may write otherwise.
         CString place;
-        a->GetField(0, 39, 61, place);
+        place.Format(L"%11.3f %11.3f", at.x, at.y);
         const std::wstring where(place.GetString());
         const auto takenElsewhere = [&](const CString& name) {
             const std::wstring key(name.GetString());
@@ -569,7 +574,7 @@ int IsyLk::ExportLateral(int index)
             WriteLog(FormatMsg(2525, L"%s", point.GetString()));
             return fail();
         }
-        r->SetField(0, kPointFields[e], kPointFields[e] + 13, point);
+        PutChangedText(*r, 0, kPointFields[e], kPointFields[e] + 13, point, filedLine);
         const std::wstring key(point.GetString());
         const bool shared = writtenPoints_.count(key) > 0 ||
                             std::any_of(placed.begin(), placed.end(), [&](const auto& p) { return p.first == key; });
@@ -577,9 +582,9 @@ int IsyLk::ExportLateral(int index)
             Truncate(ap, ap.GetSize() - 1);
             continue;
         }
-        a->SetField(0, 4, 17, point);
+        PutChangedText(*a, 0, 4, 17, point, pointFiled);
         if ((pointMade & 2u) || !BlankField(*a, 1, 4, 17))
-            a->SetField(1, 4, 17, point);
+            PutChangedText(*a, 1, 4, 17, point, filed >= 0 && !(pointMade & 2u));
         placed.emplace_back(key, where);
     }
     // The record's size while the lateral is the import's stand-in for it.
@@ -595,17 +600,17 @@ int IsyLk::ExportLateral(int index)
         return fail();
     }
     if (!standIn || !ownRecord)
-        PutNumber(*r, 0, 62, 65, L"%4.0f", size, unfit);
+        PutChangedNumber(*r, 0, 62, 65, L"%4.0f", size, unfit, filedLine);
     double pipeLength = 0.0;
     if (FAILED(pipe->get_Length2D(&pipeLength)))
         return fail();
-    // The length is not read: one the file left blank stays blank while the
-    // lateral keeps the length it was drawn with.
-    if (!(filedLine && BlankField(*r, 0, 66, 70) && HasImportedLength(pipe)))
-        PutNumber(*r, 0, 66, 70, L"%5.2f", pipeLength, unfit);
+    // The length is not read: as filed while the lateral keeps the length
+    // it was drawn with.
+    if (!(filedLine && HasImportedLength(pipe)))
+        PutChangedNumber(*r, 0, 66, 70, L"%5.2f", pipeLength, unfit, filedLine);
     CString storedMaterial;
     r->GetField(0, 74, 77, storedMaterial);
-    r->SetField(0, 74, 77, ExportMaterial(pipe, storedMaterial, 0, catalog, filedLine));
+    PutChangedText(*r, 0, 74, 77, ExportMaterial(pipe, storedMaterial, 0, catalog, filedLine), filedLine);
     if (!unfit.IsEmpty()) {
         WriteLog(FormatMsg(2522, L"%s", trimmed.GetString()));
         WriteLog(unfit);

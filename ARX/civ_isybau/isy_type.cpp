@@ -77,6 +77,29 @@ bool SameWritten(const wchar_t* format, double a, double b)
     return first == second;
 }
 
+bool PutChangedNumber(IsyBlock& record, int line, int first, int last, const wchar_t* format, double value,
+                      CString& unfit, bool filed)
+{
+    CString field;
+    if (filed) {
+        record.GetField(line, first, last, field);
+        if (IsPlainNumber(field) && SameWritten(format, value, LeadingDouble(field)))
+            return true;
+    }
+    return PutNumber(record, line, first, last, format, value, unfit);
+}
+
+void PutChangedText(IsyBlock& record, int line, int first, int last, const CString& text, bool filed)
+{
+    CString field, written = text.Left(last - first + 1);
+    if (filed) {
+        record.GetField(line, first, last, field);
+        if (field.Trim(L' ') == written.Trim(L' '))
+            return;
+    }
+    record.SetField(line, first, last, text);
+}
+
 int RecordMaterial(CString code, CString& note)
 {
     note.Empty();

@@ -39,6 +39,17 @@ bool PutNumber(IsyBlock& record, int line, int first, int last, const wchar_t* f
 // Both values are written as the same text in that format.
 bool SameWritten(const wchar_t* format, double a, double b);
 
+// The same for a field of a line the export writes over (filed: a stored
+// record's line, not one the export made): a field that reads, as the
+// import reads it, to the value as written in that format keeps its text,
+// so a file with other decimals or blanks comes back as it was. A blank
+// field reads as no value.
+bool PutChangedNumber(IsyBlock& record, int line, int first, int last, const wchar_t* format, double value,
+                      CString& unfit, bool filed);
+// A name or code into its field, which keeps its text where it holds the
+// same between blanks (filed lines only).
+void PutChangedText(IsyBlock& record, int line, int first, int last, const CString& text, bool filed);
+
 // The material index of a record's code: a code the table does not hold is
 // read as the default material, and a code that was there is named in note.
 int RecordMaterial(CString code, CString& note);

@@ -55,15 +55,6 @@ bool LengthOf(IAeccPipe* pipe, double& length, double& again)
     return true;
 }
 
-bool PipeCountOf(IAeccStructure* structure, double& count, double& again)
-{
-    long pipes = 0;
-    if (!structure || FAILED(structure->get_ConnectedPipesCount(&pipes)))
-        return false;
-    count = again = static_cast<double>(pipes);
-    return true;
-}
-
 template <class Part, class Values>
 void Keep(Part* part, const wchar_t* app, Values values)
 {
@@ -77,25 +68,31 @@ void Keep(Part* part, const wchar_t* app, Values values)
     object->close();
 }
 
-template <class Part, class Values>
-bool Has(Part* part, const wchar_t* app, Values values)
+// The two values kept on the part; false when there are none.
+template <class Part>
+bool Kept(Part* part, const wchar_t* app, double (&kept)[2])
 {
-    double first = 0.0, second = 0.0;
     const LONG_PTR id = ObjectIdOf(part);
     AcDbObject* object = nullptr;
-    if (id == 0 || !values(part, first, second) ||
-        acdbOpenObject(object, IdOf(id), AcDb::kForRead) != Acad::eOk || !object)
+    if (id == 0 || acdbOpenObject(object, IdOf(id), AcDb::kForRead) != Acad::eOk || !object)
         return false;
     resbuf* chain = object->xData(app);
     object->close();
-    double kept[2] = {-1.0, -1.0};
     int n = 0;
     for (resbuf* rb = chain ? chain->rbnext : nullptr; rb && n < 2; rb = rb->rbnext)
         if (rb->restype == 1040)
             kept[n++] = rb->resval.rreal;
     if (chain)
         acutRelRb(chain);
-    return n == 2 && std::fabs(kept[0] - first) < kSameSize && std::fabs(kept[1] - second) < kSameSize;
+    return n == 2;
+}
+
+template <class Part, class Values>
+bool Has(Part* part, const wchar_t* app, Values values)
+{
+    double first = 0.0, second = 0.0, kept[2] = {-1.0, -1.0};
+    return values(part, first, second) && Kept(part, app, kept) && std::fabs(kept[0] - first) < kSameSize &&
+           std::fabs(kept[1] - second) < kSameSize;
 }
 
 template <class Part>
@@ -120,8 +117,19 @@ void KeepStandInSump(IAeccStructure* structure) { Keep(structure, kStandInSumpAp
 bool HasStandInSump(IAeccStructure* structure) { return Has(structure, kStandInSumpApp, SumpOf); }
 void KeepImportedLength(IAeccPipe* pipe) { Keep(pipe, kLengthApp, LengthOf); }
 bool HasImportedLength(IAeccPipe* pipe) { return Has(pipe, kLengthApp, LengthOf); }
-void KeepImportedPipeCount(IAeccStructure* structure) { Keep(structure, kPipeCountApp, PipeCountOf); }
-bool HasImportedPipeCount(IAeccStructure* structure) { return Has(structure, kPipeCountApp, PipeCountOf); }
+void KeepImportedPipeCount(IAeccStructure* structure, long count)
+{
+    Keep(structure, kPipeCountApp, [count](IAeccStructure*, double& first, double& second) {
+        first = second = static_cast<double>(count);
+        return true;
+    });
+}
+
+long ImportedPipeCount(IAeccStructure* structure)
+{
+    double kept[2] = {-1.0, -1.0};
+    return Kept(structure, kPipeCountApp, kept) ? std::lround(kept[0]) : -1;
+}
 
 bool FiledPipeOf(IAeccPipe* pipe, bool mainRecord, FiledPipe& filed)
 {

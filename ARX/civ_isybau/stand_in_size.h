@@ -21,15 +21,17 @@ bool HasStandInSize(IAeccPipe* pipe);
 bool HasStandInSize(IAeccStructure* structure);
 
 // The sump a structure kept for a record that gave none, kept the same way:
-// the export leaves the field blank while the structure still has it. So
-// too a pipe's plan length and a structure's number of pipes where the
-// record left them blank: blank while the drawing has not changed them.
+// the export leaves the field blank while the structure still has it.
 void KeepStandInSump(IAeccStructure* structure);
 bool HasStandInSump(IAeccStructure* structure);
+// What the import drew of a field it does not read: a pipe's plan length,
+// and the number of pipes at a structure in the file it was read from. The
+// export writes the field back as filed while the drawing holds the same.
 void KeepImportedLength(IAeccPipe* pipe);
 bool HasImportedLength(IAeccPipe* pipe);
-void KeepImportedPipeCount(IAeccStructure* structure);
-bool HasImportedPipeCount(IAeccStructure* structure);
+void KeepImportedPipeCount(IAeccStructure* structure, long count);
+// The kept number, or -1 when none was kept.
+long ImportedPipeCount(IAeccStructure* structure);
 
 // The profile, size (millimetres) and material code a pipe's file gave it.
 struct FiledPipe {

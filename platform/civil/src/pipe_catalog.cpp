@@ -52,7 +52,7 @@ public:
         if (std::strcmp(root.name(), "pXML") != 0)
             fail(root, "the root element is not \"pXML\"");
         const pugi::xml_node units = root.child("DefaultLinearUnits");
-        if (std::strcmp(units.child_value(), "mm") != 0)
+        if (text(units) != "mm")
             fail(units ? units : root, "the linear units are not \"mm\"");
         pugi::xml_node step = root;
         for (const char* name : {"Extrinsics", "Extrinsic", "AeccCIRules", "DomainHierarchy", "Domain", "DomainEnum"}) {
@@ -61,7 +61,7 @@ public:
                 fail(step, std::string("no \"") + name + "\" element");
             step = next;
         }
-        const std::string domain = step.child_value();
+        const std::string domain(text(step));
         if (domain == "Pipe_Domain")
             domain_ = PartDomain::Pipe;
         else if (domain == "Structure_Domain")
@@ -79,7 +79,13 @@ private:
     }
     [[noreturn]] void fail(pugi::xml_node node, const std::string& reason) const { fail(node.offset_debug(), reason); }
 
-    static std::wstring wide(const char* utf8) { return vantor::win::Utf8ToWide(utf8); }
+    static std::wstring wide(const std::string& utf8) { return vantor::win::Utf8ToWide(utf8); }
+    // An element's text as the XML gives it (CDATA and references included).
+    static std::string text(pugi::xml_node node)
+    {
+        std::string joined;
+        return std::string(vantor::xml::elementText(node, joined));
+    }
 
     double number(pugi::xml_node node, const char* text) const
     {
@@ -105,11 +111,11 @@ private:
     {
         PartFamily family;
         family.id = wide(node.attribute("id").value());
-        family.description = wide(node.child_value("Desc"));
+        family.description = wide(text(node.child("Desc")));
         family.domain = domain_;
-        family.material = wide(node.child_value("Material"));
+        family.material = wide(text(node.child("Material")));
         if (const pugi::xml_node shape = node.child("Shape"))
-            family.shape = static_cast<long>(number(shape, shape.child_value()));
+            family.shape = static_cast<long>(number(shape, text(shape).c_str()));
         for (const PartFamily& other : families_)
             if (other.id == family.id)
                 fail(node, "part \"" + std::string(node.attribute("id").value()) + "\" is listed twice");

@@ -465,7 +465,8 @@ std::vector<LandXmlSurface> readSurfaces(const std::filesystem::path& path, cons
             SurfaceReading reading(path, surface);
             pointsAndFaces(child(node, "Definition"), surface, reading);
             forChildren(child(child(node, "SourceData"), "Breaklines"), "Breakline", [&](pugi::xml_node b) {
-                NumberScanner numbers(child(b, "PntList3D").child_value());
+                std::string joined;
+                NumberScanner numbers(vantor::xml::elementText(child(b, "PntList3D"), joined));
                 Polyline line;
                 Point3 p;
                 while (numbers.next(p.y) && numbers.next(p.x) && numbers.next(p.z)) {
@@ -490,13 +491,14 @@ void treePointsAndFaces(pugi::xml_node definition, LandXmlSurface& surface, Surf
 {
     surface.mesh.vertices.reserve(countChildren(child(definition, "Pnts"), "P"));
     surface.mesh.triangles.reserve(countChildren(child(definition, "Faces"), "F"));
+    std::string joined;
     forChildren(child(definition, "Pnts"), "P", [&](pugi::xml_node p) {
-        reading.point(p.offset_debug(), p.attribute("id").as_string(), p.child_value());
+        reading.point(p.offset_debug(), p.attribute("id").as_string(), vantor::xml::elementText(p, joined));
     });
     forChildren(child(definition, "Faces"), "F", [&](pugi::xml_node f) {
         if (f.attribute("i").as_int() == 1)
             return; // invisible face
-        reading.face(f.offset_debug(), f.child_value());
+        reading.face(f.offset_debug(), vantor::xml::elementText(f, joined));
     });
 }
 

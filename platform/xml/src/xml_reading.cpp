@@ -256,4 +256,28 @@ ReadResult readDocumentInPlace(pugi::xml_document& doc, void* buffer, std::size_
     return result;
 }
 
+std::string_view elementText(pugi::xml_node element, std::string& buffer)
+{
+    // A first run of text may be kept as the element's own value
+    // (parse_embed_pcdata); the runs after it are nodes of their own.
+    const auto isText = [](pugi::xml_node n) { return n.type() == pugi::node_pcdata || n.type() == pugi::node_cdata; };
+    std::string_view first = element.type() == pugi::node_element ? element.value() : "";
+    pugi::xml_node c = element.first_child();
+    while (c && !isText(c))
+        c = c.next_sibling();
+    if (first.empty() && c) {
+        first = c.value();
+        c = c.next_sibling();
+    }
+    while (c && !isText(c))
+        c = c.next_sibling();
+    if (!c)
+        return first;
+    buffer.assign(first);
+    for (; c; c = c.next_sibling())
+        if (isText(c))
+            buffer += c.value();
+    return buffer;
+}
+
 } // namespace vantor::xml

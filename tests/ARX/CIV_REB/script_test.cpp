@@ -2,6 +2,7 @@
 #include <cmath>
 #include <cstdio>
 #include <fstream>
+#include <string>
 #include <utility>
 #include <vector>
 
@@ -331,18 +332,32 @@ TEST(RebScript, ReadmeExampleRunsAsPrinted)
         EXPECT_LE(std::hypot(back[k].first - points[k].east, back[k].second - points[k].north), 1e-3) << k;
 }
 
+// The lines of a file's text, without their ends.
+std::vector<std::string> Lines(const std::string& text)
+{
+    std::vector<std::string> lines;
+    for (size_t at = 0; at < text.size();) {
+        const size_t end = std::min(text.find("\r\n", at), text.size());
+        lines.push_back(text.substr(at, end - at));
+        at = end + 2;
+    }
+    return lines;
+}
+
 // Vertical curves that fit exactly (one starting at the grade line's first
 // vertex or ending at the last, two meeting end to end) are kept as the file
 // gives them: the export writes each line back as filed and nothing is said
-// to have shrunk. Curves that overlap by more than the file's resolution
-// still shrink.
+// to have shrunk. So is one beside a curve that cannot fit, which is shrunk
+// into the room left and named. Curves that overlap by more than the file's
+// resolution still shrink.
 TEST(RebScript, VerticalCurvesThatFitComeBackAsFiled)
 {
     struct Row {
         const char* what;
         const char* file;
         bool kept;
-        bool exact;  // written as the export writes: back byte for byte
+        bool exact;         // written as the export writes: back byte for byte
+        int cannotFit = 0;  // the vertex whose curve cannot fit as filed, 0 for none
     };
     const Row rows[] = {
         // R 3000 (27.828 m, tangent 13.914 m) beside the vertex before,
@@ -353,6 +368,18 @@ TEST(RebScript, VerticalCurvesThatFitComeBackAsFiled)
          "021 1   1191900  373486   460000000\r\n"
          "021 1   1255000  373577   300000000\r\n"
          "021 1   1268914  373468      000000\r\n", true, true},
+        // R 3000 (tangent 13.9 m) before and after an R 250,000 whose
+        // tangent (1,341 m) no segment holds.
+        {"a curve before a neighbour that cannot fit",
+         "021 1   1000000  100000      000000\r\n"
+         "021 1   1255000  102550   300000000\r\n"
+         "021 1   1318123  102596 25000000000\r\n"
+         "021 1   1795241   97825      000000\r\n", true, true, 2},
+        {"a curve after a neighbour that cannot fit",
+         "021 1   1000000   97825      000000\r\n"
+         "021 1   1477118  102596 25000000000\r\n"
+         "021 1   1540241  102550   300000000\r\n"
+         "021 1   1795241  100000      000000\r\n", true, true, 1},
         {"a curve beginning at the first vertex",
          "021 1    85.000 100.000\r\n"
          "021 1   100.000 100.000  3000.000\r\n"
@@ -374,7 +401,7 @@ TEST(RebScript, VerticalCurvesThatFitComeBackAsFiled)
         const auto in = WriteFile(dir / "fit.021", row.file);
         const auto out = dir / "fit_out.021";
         std::filesystem::remove(out);
-        const std::string script = "CIVALIGN\nAchse\n\n3445000,5541000\n0\n0\nL 1600\n"
+        const std::string script = "CIVALIGN\nAchse\n\n3445000,5541000\n0\n0\nL 1800\n"
                                    "CIV_REB021IMPORT\n[dialog 204]\nset 201 " + in.string() +
                                    "\nselect 211 Achse\nset 212 Ansicht\nset 213 Gradiente\nclick 1\n"
                                    "3445000,5540000\n"
@@ -382,19 +409,34 @@ TEST(RebScript, VerticalCurvesThatFitComeBackAsFiled)
                                    "\nselect 212 Gradiente\nclick 1\n";
         const auto r = vantor::test::runVantorWithScript("--load CIV_REB", script, dir);
         ASSERT_EQ(r.status, 0) << r.out;
-        EXPECT_EQ(vantor::test::has(r.out, "shrunk"), !row.kept) << r.out;
+        EXPECT_FALSE(vantor::test::has(r.out, "Error creating vertex")) << r.out;
+        EXPECT_EQ(vantor::test::has(r.out, "shrunk"), !row.kept || row.cannotFit > 0) << r.out;
+        if (row.cannotFit > 0) {
+            // The one that cannot fit is named; nothing else is.
+            const std::string named = "vertical curve at vertex " + std::to_string(row.cannotFit) + " (station ";
+            EXPECT_TRUE(vantor::test::has(r.out, named)) << r.out;
+            EXPECT_EQ(r.out.find("shrunk"), r.out.rfind("shrunk")) << r.out;
+        }
         reb::VertexArray filed, exported;
         const int n = reb::ReadKA21(in.wstring().c_str(), filed);
         ASSERT_EQ(reb::ReadKA21(out.wstring().c_str(), exported), n) << r.out;
+        const std::vector<std::string> filedLines = Lines(row.file), exportedLines = Lines(ReadFileText(out));
+        ASSERT_EQ(exportedLines.size(), filedLines.size());
         for (int i = 0; i < n; ++i) {
             EXPECT_NEAR(exported[i]->station, filed[i]->station, 1e-9) << i;
             EXPECT_NEAR(exported[i]->elevation, filed[i]->elevation, 1e-9) << i;
-            if (row.kept)
+            if (row.cannotFit > 0 && i == row.cannotFit) {
+                EXPECT_LT(exported[i]->curve, filed[i]->curve) << i;
+                continue;
+            }
+            if (row.kept) {
                 EXPECT_EQ(std::llround(exported[i]->curve * 1e5), std::llround(filed[i]->curve * 1e5))
                     << i << "\n" << ReadFileText(out);
+            }
+            if (row.exact) {
+                EXPECT_EQ(exportedLines[static_cast<size_t>(i)], filedLines[static_cast<size_t>(i)]) << i;
+            }
         }
-        if (row.exact)
-            EXPECT_EQ(ReadFileText(out), row.file);
         reb::DeleteRecords(filed);
         reb::DeleteRecords(exported);
     }

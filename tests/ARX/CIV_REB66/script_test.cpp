@@ -135,6 +135,51 @@ TEST(Reb66Script, ImportSortsStationsAndSaysWhatItLeavesOut)
     EXPECT_EQ(zs, (std::vector<double>{1252, 1252.5, 1251, 1251.5, 1253, 1253.5}));
 }
 
+// A station a code gives twice (two exports joined, the same station
+// again later, or again after another code) would put both sections into
+// the point file and leave one height of each point in the surface: the
+// file is refused by code and station, and nothing is built, near the
+// origin and at national-grid coordinates.
+TEST(Reb66Script, AStationACodeGivesTwiceIsRefusedAndNothingIsBuilt)
+{
+    const auto at = [](long station, long height) {
+        return Da66(1, station, {{-10000, height}, {0, height}, {10000, height}});
+    };
+    const std::string head = at(100000, 100000) + at(120000, 100000);
+    const struct {
+        const char* what;
+        std::string text;
+    } cases[] = {
+        {"two exports joined", head + at(130000, 100000) + at(130000, 500000) + at(140000, 100000)},
+        {"again after another station", head + at(130000, 100000) + at(140000, 100000) + at(130000, 500000)},
+        {"again after another code",
+         head + at(130000, 100000) + Da66(2, 130000, {{-5000, 99000}, {5000, 99000}}) + at(130000, 100000)},
+    };
+    for (const char* origin : {"1000,2000", "3445000,5541000"}) {
+        for (const auto& c : cases) {
+            SCOPED_TRACE(std::string(c.what) + " at " + origin);
+            const auto dir = TestFolder();
+            const auto file = dir / "twice.d66";
+            std::ofstream(file, std::ios::binary) << c.text;
+            const auto saved = dir / "twice.dxf";
+            const auto r = vantor::test::runVantorWithScript(
+                "--load CIV_REB66 --support " + MessageFileSource().parent_path().string() + " --save " +
+                    saved.string(),
+                "CIVALIGN\nAchse\n\n" + std::string(origin) + "\n0\n0\nL 300\nCIV_REB066IMPORT\n[dialog 102]\nset 101 " +
+                    file.string() + "\nclick 1\n",
+                dir);
+            ASSERT_EQ(r.status, 0) << r.out;
+            EXPECT_NE(r.out.find("DA66: station 130.000 of 1 is given twice; nothing is built."), std::string::npos)
+                << r.out;
+            EXPECT_FALSE(std::filesystem::exists(dir / "DA66twiceSURF1.TXT"));
+            EXPECT_FALSE(std::filesystem::exists(dir / "DA66twiceSURF2.TXT"));
+            const std::string drawing = ReadFileText(saved);
+            EXPECT_EQ(drawing.find("DA66_BOUNDARY"), std::string::npos);
+            EXPECT_EQ(drawing.find("AECC_TIN_SURFACE"), std::string::npos);
+        }
+    }
+}
+
 // The boundary layer is message 317 followed by the surface's code. A
 // message file edited to an empty line there, or to an opening quote with
 // no closing one, gives the layer that text and the code: the line end,

@@ -78,7 +78,7 @@ std::string HandleOf(const std::string& listing, const std::string& name)
 struct Case {
     const char* what;
     std::function<void(std::vector<std::string>& k, std::vector<std::string>& lk)> edit;
-    std::vector<std::string> erased;      // structures erased with ERASE before the export
+    std::vector<std::string> erased;      // structures or pipes erased with ERASE before the export
     std::vector<std::string> logged;      // by the exports
     bool complete;                        // the K export ends without errors
     // Lines of the exported K or LK file: their beginning and a field.
@@ -110,6 +110,10 @@ TEST(IsybauEditedExport, EveryExportReadsBackWithoutARefusedRecord)
          {"Haltung H1: Schacht unten S2 ist nicht in der Zeichnung",
           "Haltung H2: Schacht oben S2 ist nicht in der Zeichnung"},
          false, {{"KH 1H3 ", 24, "S3        S4"}, {"AL 1HA01AB01", 32, "HA01AP01"}}, {"S2", "H1", "H2"}},
+        // The manholes at its ends have a pipe less: their numbers of pipes,
+        // left blank in the file, are written, those of the file written.
+        {"a pipe erased", same, {"_H2"}, {}, true,
+         {{"KS 2S1 ", 64, "  "}, {"KS 2S2 ", 64, " 1"}, {"KS 2S3 ", 64, " 1"}, {"KS 2S4 ", 64, "  "}}, {"H2"}},
         {"an unknown material",
          [](std::vector<std::string>& k, std::vector<std::string>& lk) {
              k[2 + 12 + 3 + 1].replace(20, 4, "KG  ");

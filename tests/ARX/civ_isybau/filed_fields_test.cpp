@@ -264,6 +264,145 @@ TEST(IsybauFiledFields, ColumnsNoFieldUsesComeBackAsFiled)
         fs::remove_all(dir);
 }
 
+// Three manholes where two sewer kinds meet: H1 (kind M) from S1 to S2 and
+// H2 (kind S) from S2 to S3; S2, filed with two pipes, goes to the network
+// of the first pipe in the file that names it.
+std::vector<std::string> KindsMeet(double x0, double y0, const char* shapes, bool sewageFirst)
+{
+    const auto structure = [&](const char* name, double dx, double rim, const std::string& sizes, double sump,
+                               const char* pipes) {
+        return std::vector<std::string>{
+            Record({{0, "KS 1"}, {4, name}, {24, Fixed("%11.3f", x0 + dx)}, {35, Fixed("%11.3f", y0)}, {46, "9"},
+                    {48, Fixed("%8.3f", rim)}, {56, "9"}}),
+            Record({{0, "KS 2"}, {4, name}, {28, sizes}, {55, Fixed("%8.3f", sump)}, {64, pipes}}),
+            Record({{0, "KS 3"}, {4, name}, {47, "9"}})};
+    };
+    const auto pipe = [](const char* name, const char* from, const char* to, double z1, double z2,
+                         const char* kind) {
+        return std::vector<std::string>{Record({{0, "KH 1"}, {4, name}, {24, from}, {34, to},
+                                                {44, Fixed("%8.3f", z1)}, {52, Fixed("%8.3f", z2)}, {60, "99 0 300 300"},
+                                                {73, "  40.00"}}),
+                                        Record({{0, "KH 2"}, {4, name}, {14, std::string("1K") + kind}, {20, "B"}}),
+                                        Record({{0, "KH 3"}, {4, name}})};
+    };
+    std::vector<std::string> lines = {Record({{0, "K 0196    Musterstadt"}}), Record({{0, "K   Kanal Nord"}})};
+    const bool shaft = std::string(shapes) == "shaft";
+    for (const auto& part : {structure("S1", 0.0, 100.5, shaft ? " 1.00 0.00 r 1.00 1.00" : " 1.00 0.00 R 1.00 1.00",
+                                       98.0, " 1"),
+                             structure("S2", 40.0, 100.3, shaft ? " 1.50 0.00 e 2.00 1.50" : " 1.00 0.00 R 1.00 1.00",
+                                       97.8, " 2"),
+                             structure("S3", 80.0, 100.1, shaft ? " 1.00 0.00 r 1.00 1.00" : " 1.00 0.00 R 1.00 1.00",
+                                       97.6, " 1")})
+        lines.insert(lines.end(), part.begin(), part.end());
+    const auto mixed = pipe("H1", "S1", "S2", 98.0, 97.8, "M"), sewage = pipe("H2", "S2", "S3", 97.8, 97.6, "S");
+    for (const auto& part : sewageFirst ? std::vector{sewage, mixed} : std::vector{mixed, sewage})
+        lines.insert(lines.end(), part.begin(), part.end());
+    return lines;
+}
+
+// Every line an export writes of that file, found in the file by its
+// record type, line number and key, comes back byte for byte.
+void ExpectLinesAsFiled(const std::string& out, const std::string& filed, const char* what)
+{
+    const std::vector<std::string> in = Lines(filed);
+    for (const std::string& line : Lines(out)) {
+        const auto same = std::find_if(in.begin(), in.end(),
+                                       [&](const std::string& f) { return f.substr(0, 14) == line.substr(0, 14); });
+        ASSERT_NE(same, in.end()) << what << ": " << line;
+        EXPECT_EQ(line, *same) << what;
+    }
+}
+
+// Where two sewer kinds meet, an untouched file comes back: exported per
+// network and as "(Alle)" after a save and reopen, every line written is the
+// file's (S2's number of pipes, the second size columns, lower-case shape
+// letters), the "(Alle)" file is the file itself, and imported again it
+// gives the same files. Also where the file names S2 first by its sewage
+// pipe, which puts S2 into the sewage network.
+TEST(IsybauFiledFields, WhereSewerKindsMeetAnUntouchedFileComesBackAndSettles)
+{
+    const std::string support = SupportOption();
+    const struct {
+        const char* what;
+        const char* shapes;
+        bool sewageFirst;
+    } cases[] = {
+        {"round manholes", "round", false},
+        {"a shaft and lower-case letters", "shaft", false},
+        {"the sewage pipe first", "round", true},
+    };
+    for (const auto& [x0, y0] : kOrigins) {
+        for (const auto& c : cases) {
+            SCOPED_TRACE(std::string(c.what) + Fixed(" at %.0f", x0));
+            const fs::path dir = RunFolder("isybau_kinds_meet", {});
+            const std::string d = dir.string();
+            const std::string file = JoinCrLf(KindsMeet(x0, y0, c.shapes, c.sewageFirst));
+            std::ofstream(dir / "in.K", std::ios::binary) << file;
+            const auto exports = [&](const std::string& suffix) {
+                return Export("civ_isybau_exportk", "Kanal (Alle)", d, ("all" + suffix + ".K").c_str()) +
+                       Export("civ_isybau_exportk", "Kanal (MW)", d, ("mw" + suffix + ".K").c_str()) +
+                       Export("civ_isybau_exportk", "Kanal (SW)", d, ("sw" + suffix + ".K").c_str());
+            };
+            ImportedSavedAndExported(dir, ImportK(d, "in.K"), exports("1"));
+            EXPECT_EQ(ReadBytes(dir / "all1.K"), file);
+            for (const char* out : {"mw1.K", "sw1.K"}) {
+                ASSERT_TRUE(fs::exists(dir / out)) << out;
+                ExpectLinesAsFiled(ReadBytes(dir / out), file, out);
+            }
+
+            const auto again = vantor::test::runVantorWithScript("--load civ_isybau" + support,
+                                                                 ImportK(d, "all1.K") + exports("2"), dir);
+            ASSERT_EQ(again.status, 0) << again.out;
+            for (const char* name : {"all", "mw", "sw"})
+                EXPECT_EQ(ReadBytes(dir / (std::string(name) + "2.K")), ReadBytes(dir / (std::string(name) + "1.K")))
+                    << name;
+            if (!HasFailure())
+                fs::remove_all(dir);
+        }
+    }
+}
+
+// The sample sewer with its numbers written with fewer decimals than the
+// export writes ("   98.90", "  3446015.0"), which read to the values
+// drawn: imported, saved, reopened and exported unchanged, each record
+// comes back as filed, in K and in LK.
+TEST(IsybauFiledFields, NumbersWithOtherDecimalsComeBackAsFiled)
+{
+    const struct {
+        const char* begins;
+        size_t first, width;
+        const char* format;
+    } fields[] = {{"KS 1", 24, 11, "%11.1f"}, {"KS 1", 35, 11, "%11.1f"}, {"KS 1", 48, 8, "%8.2f"},
+                  {"KS 2", 55, 8, "%8.2f"},   {"KH 1", 44, 8, "%8.2f"},   {"KH 1", 52, 8, "%8.2f"},
+                  {"AP 1", 39, 11, "%11.2f"}, {"AP 1", 51, 11, "%11.2f"}, {"AL 1", 46, 8, "%8.2f"},
+                  {"AL 1", 54, 8, "%8.2f"}};
+    const auto rewritten = [&](const std::string& text) {
+        std::vector<std::string> lines;
+        for (std::string line : Lines(text)) {
+            for (const auto& f : fields)
+                if (line.rfind(f.begins, 0) == 0 && line.substr(f.first, f.width).find_first_not_of(' ') !=
+                                                        std::string::npos)
+                    line.replace(f.first, f.width, Fixed(f.format, std::stod(line.substr(f.first, f.width))));
+            lines.push_back(line);
+        }
+        return JoinCrLf(lines);
+    };
+    const fs::path dir = RunFolder("isybau_decimals", {});
+    const std::string d = dir.string();
+    const fs::path samples = fs::path(VANTOR_SOURCE_DIR) / "samples" / "isybau";
+    const std::string k = rewritten(ReadBytes(samples / "sewer.K")), lk = rewritten(ReadBytes(samples / "sewer.LK"));
+    ASSERT_NE(k.find("    98.00"), std::string::npos) << k;
+    std::ofstream(dir / "in.K", std::ios::binary) << k;
+    std::ofstream(dir / "in.LK", std::ios::binary) << lk;
+    ImportedSavedAndExported(dir, ImportK(d, "in.K") + ImportLk(d, "in.LK"),
+                             Export("civ_isybau_exportk", "Kanal (MW)", d, "out.K") +
+                                 Export("civ_isybau_exportlk", "Kanal (HA)", d, "out.LK"));
+    EXPECT_EQ(ReadBytes(dir / "out.K"), k);
+    EXPECT_EQ(SortedLines(ReadBytes(dir / "out.LK")), SortedLines(lk));
+    if (!HasFailure())
+        fs::remove_all(dir);
+}
+
 // A connection point that no lateral names has no pipe to keep it: the
 // import names it by line and key and does not end "ohne Fehler".
 TEST(IsybauFiledFields, AConnectionPointNoLateralNamesIsNamedInTheLog)

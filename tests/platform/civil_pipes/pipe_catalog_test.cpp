@@ -79,6 +79,23 @@ std::string catalogText(const std::string& domain, const std::string& parts, con
            + parts + "</pXML>\n";
 }
 
+// Texts are read as the XML gives them: split by CDATA, with references.
+TEST(PipeCatalog, TextsAreReadAsTheXmlGivesThem)
+{
+    const std::string path = vantor::test::outputPath("cdata_catalog.xml");
+    std::ofstream(path, std::ios::binary) << catalogText(
+        "Pipe<![CDATA[_Domain]]>",
+        "<Part id=\"P1\"><Desc>Beton<![CDATA[rohr]]> &#38; Co</Desc><Material><![CDATA[B]]></Material>"
+        "<Shape>2<![CDATA[]]></Shape><Size name=\"DN 300\" PID=\"300\"/></Part>\n",
+        "m<![CDATA[m]]>");
+    const std::vector<PartFamily> read = readPipeCatalog(path);
+    ASSERT_EQ(read.size(), 1u);
+    EXPECT_EQ(read[0].domain, PartDomain::Pipe);
+    EXPECT_EQ(read[0].description, L"Betonrohr & Co");
+    EXPECT_EQ(read[0].material, L"B");
+    EXPECT_EQ(read[0].shape, 2);
+}
+
 TEST(PipeCatalog, BadFilesAreRefusedNamingTheLine)
 {
     struct Case {

@@ -85,7 +85,8 @@ TEST(HostSurface, NameInUseIsRefused)
 
 // What a LandXML file holds is made or named, never changed silently: of a
 // point id given twice the first point counts, a face of no area is named
-// and left out, and a point without its height refuses the file by line.
+// and left out, a point without its height refuses the file by line, and
+// text split by CDATA is read whole.
 // Near the origin and at national-grid coordinates, the saved drawing
 // reopened.
 TEST(HostSurface, LandXmlPointsAndFacesLeftOutAreNamed)
@@ -109,6 +110,9 @@ TEST(HostSurface, LandXmlPointsAndFacesLeftOutAreNamed)
          "Points = 3  Triangles = 1  Elevations = 10.000 to 12.000"},
         {"no_height", "<P id=\"1\">N0 E0 10</P>\n<P id=\"2\">N0 E10</P>\n<P id=\"3\">N10 E10 12</P>\n",
          "<F>1 2 3</F>", 1, {"no_height.xml:3: a point needs northing, easting and elevation"}, ""},
+        // Well-formed XML splits a point's text by CDATA: read as its text.
+        {"cdata_text", "<P id=\"1\">N0 E0 10</P>\n<P id=\"2\">N0 <![CDATA[ E10 ]]>11</P>\n<P id=\"3\">N10 E10 12</P>\n",
+         "<F>1 <![CDATA[2]]> 3</F>", 0, {}, "Points = 3  Triangles = 1  Elevations = 10.000 to 12.000"},
     };
     for (const auto& [east, north] : {std::pair<double, double>{0, 0}, {32500000, 5600000}}) {
         for (const Case& c : cases) {

@@ -173,6 +173,10 @@ TEST(LandXml, PointsAndFacesReadAlikeHoweverSpelled)
         {"a comment among the points", "\n", {{"<Pnts>", "<Pnts><!-- </Pnts> -->"}}},
         {"a reference in an id", "\n", {{"id=\"3\"", "id=\"&#51;\""}}},
         {"a point in CDATA", "\n", {{">0 10 2<", "><![CDATA[0 10 2]]><"}}},
+        // Text split by CDATA, a comment or references is read whole.
+        {"a point's text split by CDATA", "\n", {{">0 10 2<", ">0 <![CDATA[10]]> 2<"}}},
+        {"a face's text split by a comment", "\n", {{"<F>1 2 3</F>", "<F>1 <!-- x -->2 3</F>"}}},
+        {"references in a point's text", "\n", {{">0 10 2<", ">0&#32;1&#x30; 2<"}}},
         {"invisible spelled 01", "\n", {{"i=\"1\"", "i=\"01\""}}},
         {"another element among the faces", "\n", {{"<Faces>", "<Faces><Note/>"}}},
         {"an empty list elsewhere", "\n", {{"<Surfaces>", "<Pnts/><Faces></Faces><Surfaces>"}}},

@@ -11,6 +11,7 @@
 
 #include <cstddef>
 #include <string>
+#include <string_view>
 
 namespace vantor::xml {
 
@@ -41,5 +42,11 @@ ReadResult readDocumentInPlace(pugi::xml_document& doc, void* buffer, std::size_
 
 // The deepest nesting of elements below root (its children are at depth 1).
 int elementDepth(pugi::xml_node root);
+
+// An element's text as the XML gives it: every run of its own text, CDATA
+// sections and references decoded included, in order (pugixml's child_value
+// gives only the first run, so "1 <![CDATA[2]]> 3" would read as "1 "). The
+// tree's own text where it is one run, else joined in buffer.
+std::string_view elementText(pugi::xml_node element, std::string& buffer);
 
 } // namespace vantor::xml
