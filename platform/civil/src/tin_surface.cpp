@@ -292,7 +292,7 @@ void restoreOrder(Mesh& mesh, const std::vector<std::uint32_t>& moved)
 
 // The surface along a segment (see TinSurface::sampleSegment).
 std::vector<SurfaceSample> samplesAlong(const Mesh& mesh, const TriangleLocator& locator, double x1, double y1,
-                                        double x2, double y2, bool vertices = true)
+                                        double x2, double y2)
 {
     std::vector<SurfaceSample> samples;
     const double length = std::hypot(x2 - x1, y2 - y1);
@@ -321,7 +321,7 @@ std::vector<SurfaceSample> samplesAlong(const Mesh& mesh, const TriangleLocator&
     for (std::uint32_t k : locator.alongSegment(x1, y1, x2, y2)) {
         const tin::Triangle& t = mesh.triangles[k];
         const Point3* corner[3] = {&mesh.vertices[t[0]], &mesh.vertices[t[1]], &mesh.vertices[t[2]]};
-        for (const Point3* p : vertices ? corner : std::span<const Point3* const>()) {
+        for (const Point3* p : corner) {
             const double px = p->x - x1, py = p->y - y1;
             if (std::abs(dx * py - dy * px) > onLine)
                 continue;
@@ -368,24 +368,45 @@ std::vector<SurfaceSample> samplesAlong(const Mesh& mesh, const TriangleLocator&
     return samples;
 }
 
-// The surface along a segment as a survey gives it (see
+// Where a segment crosses the edge from p to q: the edge's own elevation,
+// so that a crossing takes its height from the two vertices it lies between,
+// whatever the plane of a sliver beside them would give.
+double edgeElevation(const Point3& p, const Point3& q, double x, double y)
+{
+    const double ex = q.x - p.x, ey = q.y - p.y, l2 = ex * ex + ey * ey;
+    const double u = l2 > 0.0 ? std::clamp(((x - p.x) * ex + (y - p.y) * ey) / l2, 0.0, 1.0) : 0.0;
+    return p.z + u * (q.z - p.z);
+}
+
+// A point of the surface along a segment as a survey reads it: metres from
+// the segment's start, its elevation and, for a vertex within survey
+// rounding of the segment, the vertex.
+struct SurveyedPoint {
+    double along;
+    double z;
+    std::uint32_t vertex;
+};
+constexpr std::uint32_t kNoVertex = std::numeric_limits<std::uint32_t>::max();
+
+// The surface along a segment of some length as a survey gives it (see
 // TinSurface::sampleSegment): vertices within survey rounding of the segment
 // are on it, with their own elevations, and ends within that rounding of a
 // vertex end there. Where the segment runs along an edge of the surface, the
 // crossings of that edge and of the slivers along it are left out: lines that
 // nearly coincide cross anywhere along their common stretch, and the plane of
 // a sliver there holds nothing the edge's vertices do not give exactly.
-std::vector<SurfaceSample> surveyedAlong(const Mesh& mesh, const TriangleLocator& locator, double x1, double y1,
-                                         double x2, double y2)
+std::vector<SurveyedPoint> surveyedPoints(const Mesh& mesh, const TriangleLocator& locator, double x1, double y1,
+                                          double x2, double y2)
 {
     const double length = std::hypot(x2 - x1, y2 - y1);
-    if (length == 0.0)
-        return samplesAlong(mesh, locator, x1, y1, x2, y2);
     struct Hit {
         double along; // metres from the start
         double z;
-        bool vertex;
-        bool operator<(const Hit& o) const { return along < o.along || (along == o.along && vertex && !o.vertex); }
+        std::uint32_t vertex;
+        bool operator<(const Hit& o) const
+        {
+            return along < o.along || (along == o.along && vertex != kNoVertex && o.vertex == kNoVertex);
+        }
     };
     std::vector<Hit> hits;
     const double tau = kSurveyRounding;
@@ -405,7 +426,7 @@ std::vector<SurfaceSample> surveyedAlong(const Mesh& mesh, const TriangleLocator
             alongAt[i] = along;
             if (onLine[i] && along >= -tau && along <= length + tau) {
                 const double at = along <= tau ? 0.0 : along >= length - tau ? length : along;
-                hits.push_back({at, corner[i]->z, true});
+                hits.push_back({at, corner[i]->z, t[i]});
             }
         }
         const int onLineCount = onLine[0] + onLine[1] + onLine[2];
@@ -423,48 +444,74 @@ std::vector<SurfaceSample> surveyedAlong(const Mesh& mesh, const TriangleLocator
             for (const double at : {0.0, length})
                 if (at > from && at < to) {
                     const double w = (at - alongAt[a]) / (alongAt[b] - alongAt[a]);
-                    hits.push_back({at, corner[a]->z + w * (corner[b]->z - corner[a]->z), false});
+                    hits.push_back({at, corner[a]->z + w * (corner[b]->z - corner[a]->z), kNoVertex});
                 }
             continue;
         }
-        // Clip the segment to the left side of each counter-clockwise edge.
+        // Clip the segment to the left side of each counter-clockwise edge,
+        // noting the edge that cut each end (-1: the end lies inside).
         double t0 = 0.0, t1 = 1.0;
+        int e0 = -1, e1 = -1;
         bool misses = false;
         for (int e = 0; e < 3 && !misses; ++e) {
             const double f0 = cross2d(*corner[e], *corner[(e + 1) % 3], start);
             const double f1 = cross2d(*corner[e], *corner[(e + 1) % 3], end);
-            if (f0 < 0.0 && f1 < 0.0)
+            if (f0 < 0.0 && f1 < 0.0) {
                 misses = true;
-            else if (f0 < 0.0)
-                t0 = std::max(t0, f0 / (f0 - f1));
-            else if (f1 < 0.0)
-                t1 = std::min(t1, f0 / (f0 - f1));
+            } else if (f0 < 0.0) {
+                if (const double at = f0 / (f0 - f1); at > t0) {
+                    t0 = at;
+                    e0 = e;
+                }
+            } else if (f1 < 0.0) {
+                if (const double at = f0 / (f0 - f1); at < t1) {
+                    t1 = at;
+                    e1 = e;
+                }
+            }
         }
         if (misses || t0 > t1)
             continue;
-        for (const double t : {t0, t1}) {
-            const double x = x1 + t * dx, y = y1 + t * dy;
-            hits.push_back({t * length, detail::planeElevation(*corner[0], *corner[1], *corner[2], x, y), false});
+        for (const auto& [at, e] : {std::pair{t0, e0}, std::pair{t1, e1}}) {
+            const double x = x1 + at * dx, y = y1 + at * dy;
+            const double z = e < 0 ? detail::planeElevation(*corner[0], *corner[1], *corner[2], x, y)
+                                   : edgeElevation(*corner[e], *corner[(e + 1) % 3], x, y);
+            hits.push_back({at * length, z, kNoVertex});
         }
     }
     std::sort(hits.begin(), hits.end());
     std::vector<double> vertexAt;
     for (const Hit& h : hits)
-        if (h.vertex)
+        if (h.vertex != kNoVertex)
             vertexAt.push_back(h.along);
     // A crossing within rounding of a vertex on the line is that vertex.
     const auto nearVertex = [&](double along) {
         const auto it = std::lower_bound(vertexAt.begin(), vertexAt.end(), along - tau);
         return it != vertexAt.end() && *it <= along + tau;
     };
-    std::vector<SurfaceSample> samples;
+    std::vector<SurveyedPoint> points;
     for (const Hit& h : hits) {
-        if (!h.vertex && nearVertex(h.along))
+        if (h.vertex == kNoVertex && nearVertex(h.along))
             continue;
-        if (!samples.empty() && h.along - samples.back().distance <= 1e-9)
+        if (!points.empty() && h.along - points.back().along <= 1e-9)
             continue;
-        const double t = h.along / length;
-        samples.push_back({h.along, x1 + t * dx, y1 + t * dy, h.z});
+        points.push_back({h.along, h.z, h.vertex});
+    }
+    return points;
+}
+
+// The surface along a segment (see TinSurface::sampleSegment): the surveyed
+// points, each where it lies on the segment.
+std::vector<SurfaceSample> surveyedAlong(const Mesh& mesh, const TriangleLocator& locator, double x1, double y1,
+                                         double x2, double y2)
+{
+    const double length = std::hypot(x2 - x1, y2 - y1);
+    if (length == 0.0)
+        return samplesAlong(mesh, locator, x1, y1, x2, y2);
+    std::vector<SurfaceSample> samples;
+    for (const SurveyedPoint& p : surveyedPoints(mesh, locator, x1, y1, x2, y2)) {
+        const double t = p.along / length;
+        samples.push_back({p.along, x1 + t * (x2 - x1), y1 + t * (y2 - y1), p.z});
     }
     return samples;
 }
@@ -553,9 +600,11 @@ private:
 };
 
 // Cuts the triangles along the lines, then keeps those keep(x, y) takes at
-// their centroids (cut along outlines, at every corner off them too). The lines enter as constraints through the points where
-// they cross the surface, with the surface's elevations there or, with
-// lineHeights, the line's own; the surface's own edges stay, so no triangle
+// their centroids (cut along outlines, at every corner off them too). The
+// lines enter as constraints through the points where they cross the
+// surface's edges, with the edges' elevations there (an outline through the
+// vertices within survey rounding of it) or, with lineHeights, whole with
+// their own elevations; the surface's own edges stay, so no triangle
 // edge crosses a line and every triangle lies within the surface. Only the
 // triangles a line reaches are triangulated again, with their edges held:
 // within each of them that gives what cutting the whole surface would, at a
@@ -575,31 +624,54 @@ Mesh cutAlongLocal(Mesh mesh, const std::vector<Polyline>& lines, bool lineHeigh
 
     std::vector<Polyline> constraints;
     std::vector<char> reached(mesh.triangles.size(), 0);
+    const auto reach = [&](const Point3& from, const Point3& to) {
+        for (std::uint32_t t : locator.alongSegment(from.x, from.y, to.x, to.y))
+            if (!reached[t] && mayTouch(mesh, mesh.triangles[t], from, to, slack))
+                reached[t] = 1;
+    };
     for (const Polyline& line : lines) {
         for (std::size_t i = 1; i < line.size(); ++i) {
             const Point3 &p = line[i - 1], &q = line[i];
-            // The pieces of an outline run between the plane's points only,
-            // as outlines always have.
-            const std::vector<SurfaceSample> samples =
-                samplesAlong(mesh, locator, p.x, p.y, q.x, q.y, lineHeights);
-            bool onSurface = false;
-            for (std::size_t k = 1; k < samples.size(); ++k) {
-                const SurfaceSample &a = samples[k - 1], &c = samples[k];
-                if (!locator.locate(mesh, (a.x + c.x) / 2.0, (a.y + c.y) / 2.0))
-                    continue;
-                const Point3 from{a.x, a.y, a.z}, to{c.x, c.y, c.z};
+            if (lineHeights) {
                 // A line with heights of its own enters whole: the cut then
                 // splits the surface's edges exactly where it crosses them,
                 // also on the border, where a crossing point computed here
                 // would lie a rounding off the edge and leave a sliver.
-                if (!lineHeights)
-                    constraints.push_back({from, to});
-                else if (!onSurface)
-                    constraints.push_back({p, q});
-                onSurface = true;
-                for (std::uint32_t t : locator.alongSegment(a.x, a.y, c.x, c.y))
-                    if (!reached[t] && mayTouch(mesh, mesh.triangles[t], from, to, slack))
-                        reached[t] = 1;
+                const std::vector<SurfaceSample> samples = samplesAlong(mesh, locator, p.x, p.y, q.x, q.y);
+                bool onSurface = false;
+                for (std::size_t k = 1; k < samples.size(); ++k) {
+                    const SurfaceSample &a = samples[k - 1], &c = samples[k];
+                    if (!locator.locate(mesh, (a.x + c.x) / 2.0, (a.y + c.y) / 2.0))
+                        continue;
+                    if (!onSurface)
+                        constraints.push_back({p, q});
+                    onSurface = true;
+                    reach({a.x, a.y, a.z}, {c.x, c.y, c.z});
+                }
+                continue;
+            }
+            // An outline is read as a section reads its line: through the
+            // vertices within survey rounding of it, crossing the edges it
+            // crosses elsewhere, each crossing with its edge's height. Along
+            // the surface's edge it then follows the edge's vertices and
+            // leaves the slivers there whole, so that a section along it
+            // reads the heights it reads without the boundary.
+            const double length = std::hypot(q.x - p.x, q.y - p.y);
+            if (length == 0.0)
+                continue;
+            const std::vector<SurveyedPoint> points = surveyedPoints(mesh, locator, p.x, p.y, q.x, q.y);
+            const auto placed = [&](const SurveyedPoint& s) {
+                if (s.vertex != kNoVertex)
+                    return mesh.vertices[s.vertex];
+                const double t = s.along / length;
+                return Point3{p.x + t * (q.x - p.x), p.y + t * (q.y - p.y), s.z};
+            };
+            for (std::size_t k = 1; k < points.size(); ++k) {
+                const Point3 from = placed(points[k - 1]), to = placed(points[k]);
+                if (!locator.locate(mesh, (from.x + to.x) / 2.0, (from.y + to.y) / 2.0))
+                    continue;
+                constraints.push_back({from, to});
+                reach(from, to);
             }
         }
     }
