@@ -17,6 +17,7 @@ using detail::TriangleLocator;
 
 struct TinSurface::Built {
     Mesh mesh;
+    std::size_t cutVertices = 0; // made by the boundaries' cut
 
     // Made at the first question of place: many surfaces are only read whole.
     const TriangleLocator& locator() const
@@ -963,8 +964,11 @@ const TinSurface::Built& TinSurface::built() const
             mesh = cutAlong(std::move(mesh), breaklines_, true, [](double, double) { return true; });
     }
 
-    if (!boundaries_.empty())
+    if (!boundaries_.empty()) {
+        const std::size_t before = mesh.vertices.size();
         mesh = clippedByBoundaries(std::move(mesh), boundaries_);
+        built->cutVertices = mesh.vertices.size() - before;
+    }
     orderSpatially(mesh);
     built_ = std::move(built);
     return *built_;
@@ -999,9 +1003,11 @@ std::vector<SurfaceSample> TinSurface::sampleSegment(double x1, double y1, doubl
 
 SurfaceStatistics TinSurface::statistics() const
 {
-    const Mesh& m = mesh();
+    const Built& b = built();
+    const Mesh& m = b.mesh;
     SurfaceStatistics s;
     s.pointCount = m.vertices.size();
+    s.cutPointCount = b.cutVertices;
     s.triangleCount = m.triangles.size();
     if (!m.vertices.empty()) {
         s.minElevation = std::numeric_limits<double>::infinity();
