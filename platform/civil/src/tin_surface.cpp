@@ -566,6 +566,102 @@ std::optional<std::uint32_t> deepestAt(const Mesh& mesh, const TriangleLocator& 
     return best;
 }
 
+// Whether the triangle's corners lie within survey rounding of one line: a
+// sliver, as rounding leaves them along a surface's straight border.
+bool isSliver(const Mesh& mesh, const tin::Triangle& t)
+{
+    for (int e = 0; e < 3; ++e) {
+        const Point3 &a = mesh.vertices[t[e]], &b = mesh.vertices[t[(e + 1) % 3]], &c = mesh.vertices[t[(e + 2) % 3]];
+        const double ab = std::hypot(b.x - a.x, b.y - a.y);
+        if (ab >= std::hypot(c.x - b.x, c.y - b.y) && ab >= std::hypot(a.x - c.x, a.y - c.y))
+            return ab > 0.0 && std::abs(cross2d(a, b, c)) / ab <= kSurveyRounding;
+    }
+    return false;
+}
+
+// A point as a survey reads it: a vertex within survey rounding of it, else,
+// by a sliver, a point on an edge within that rounding, with the edge's
+// height: of several such edges the shortest, since slivers lay longer edges
+// over the row's own and their planes hold nothing the row does not give.
+// Placed false elsewhere: the point as it lies.
+struct SurveyedPlace {
+    Point3 at;
+    bool placed = false;
+};
+SurveyedPlace surveyedPlace(const Mesh& mesh, const TriangleLocator& locator, const Point3& p)
+{
+    const std::vector<std::uint32_t> near = locator.alongSegment(p.x, p.y, p.x, p.y, kSurveyRounding);
+    SurveyedPlace place{p};
+    double nearest = kSurveyRounding;
+    bool bySliver = false;
+    for (std::uint32_t k : near) {
+        for (std::uint32_t v : mesh.triangles[k])
+            if (const double d = std::hypot(mesh.vertices[v].x - p.x, mesh.vertices[v].y - p.y); d <= nearest) {
+                nearest = d;
+                place = {mesh.vertices[v], true};
+            }
+        bySliver = bySliver || (isSliver(mesh, mesh.triangles[k]) &&
+                                mayTouch(mesh, mesh.triangles[k], p, p, kSurveyRounding));
+    }
+    if (place.placed || !bySliver)
+        return place;
+    double shortest = std::numeric_limits<double>::infinity();
+    for (std::uint32_t k : near)
+        for (int e = 0; e < 3; ++e) {
+            const Point3 &a = mesh.vertices[mesh.triangles[k][e]], &b = mesh.vertices[mesh.triangles[k][(e + 1) % 3]];
+            const double ex = b.x - a.x, ey = b.y - a.y, l2 = ex * ex + ey * ey;
+            if (!(l2 > 0.0) || l2 >= shortest)
+                continue;
+            const double u = std::clamp(((p.x - a.x) * ex + (p.y - a.y) * ey) / l2, 0.0, 1.0);
+            const Point3 foot{a.x + u * ex, a.y + u * ey, a.z + u * (b.z - a.z)};
+            if (std::hypot(foot.x - p.x, foot.y - p.y) <= kSurveyRounding) {
+                shortest = l2;
+                place = {foot, true};
+            }
+        }
+    return place;
+}
+
+// A closed outline as a survey reads it, side by side: the surveyed points
+// of each side (see surveyedPoints) between its surveyed ends, which the
+// sides meeting there share. Along the surface's edge the outline then
+// follows the edge's vertices and edges, and leaves the slivers there whole,
+// so that a section along it reads the heights it reads without the boundary.
+std::vector<std::vector<Point3>> surveyedOutline(const Mesh& mesh, const TriangleLocator& locator,
+                                                 const Polyline& outline)
+{
+    std::vector<SurveyedPlace> ends;
+    ends.reserve(outline.size());
+    for (const Point3& p : outline)
+        ends.push_back(surveyedPlace(mesh, locator, p));
+    std::vector<std::vector<Point3>> sides;
+    for (std::size_t i = 1; i < ends.size(); ++i) {
+        const SurveyedPlace &from = ends[i - 1], &to = ends[i];
+        const double length = std::hypot(to.at.x - from.at.x, to.at.y - from.at.y);
+        if (length == 0.0)
+            continue;
+        std::vector<Point3>& side = sides.emplace_back();
+        const auto add = [&](const Point3& p) {
+            if (side.empty() || p.x != side.back().x || p.y != side.back().y)
+                side.push_back(p);
+        };
+        // A crossing within rounding of an end placed on an edge is that end,
+        // as one within rounding of a vertex is the vertex.
+        for (const SurveyedPoint& s : surveyedPoints(mesh, locator, from.at.x, from.at.y, to.at.x, to.at.y)) {
+            const double t = s.along / length;
+            if (s.vertex != kNoVertex)
+                add(mesh.vertices[s.vertex]);
+            else if (from.placed ? s.along <= kSurveyRounding : s.along == 0.0)
+                add({from.at.x, from.at.y, from.placed ? from.at.z : s.z});
+            else if (to.placed ? s.along >= length - kSurveyRounding : s.along == length)
+                add({to.at.x, to.at.y, to.placed ? to.at.z : s.z});
+            else
+                add({from.at.x + t * (to.at.x - from.at.x), from.at.y + t * (to.at.y - from.at.y), s.z});
+        }
+    }
+    return sides;
+}
+
 // Vertices by cell of a plan grid, to find one within a tolerance of a point.
 class NearbyVertices {
 public:
@@ -631,48 +727,33 @@ Mesh cutAlongLocal(Mesh mesh, const std::vector<Polyline>& lines, bool lineHeigh
                 reached[t] = 1;
     };
     for (const Polyline& line : lines) {
+        if (!lineHeights) {
+            for (const std::vector<Point3>& side : surveyedOutline(mesh, locator, line))
+                for (std::size_t k = 1; k < side.size(); ++k) {
+                    const Point3 &from = side[k - 1], &to = side[k];
+                    if (!locator.locate(mesh, (from.x + to.x) / 2.0, (from.y + to.y) / 2.0))
+                        continue;
+                    constraints.push_back({from, to});
+                    reach(from, to);
+                }
+            continue;
+        }
+        // A line with heights of its own enters whole: the cut then splits the
+        // surface's edges exactly where it crosses them, also on the border,
+        // where a crossing point computed here would lie a rounding off the
+        // edge and leave a sliver.
         for (std::size_t i = 1; i < line.size(); ++i) {
             const Point3 &p = line[i - 1], &q = line[i];
-            if (lineHeights) {
-                // A line with heights of its own enters whole: the cut then
-                // splits the surface's edges exactly where it crosses them,
-                // also on the border, where a crossing point computed here
-                // would lie a rounding off the edge and leave a sliver.
-                const std::vector<SurfaceSample> samples = samplesAlong(mesh, locator, p.x, p.y, q.x, q.y);
-                bool onSurface = false;
-                for (std::size_t k = 1; k < samples.size(); ++k) {
-                    const SurfaceSample &a = samples[k - 1], &c = samples[k];
-                    if (!locator.locate(mesh, (a.x + c.x) / 2.0, (a.y + c.y) / 2.0))
-                        continue;
-                    if (!onSurface)
-                        constraints.push_back({p, q});
-                    onSurface = true;
-                    reach({a.x, a.y, a.z}, {c.x, c.y, c.z});
-                }
-                continue;
-            }
-            // An outline is read as a section reads its line: through the
-            // vertices within survey rounding of it, crossing the edges it
-            // crosses elsewhere, each crossing with its edge's height. Along
-            // the surface's edge it then follows the edge's vertices and
-            // leaves the slivers there whole, so that a section along it
-            // reads the heights it reads without the boundary.
-            const double length = std::hypot(q.x - p.x, q.y - p.y);
-            if (length == 0.0)
-                continue;
-            const std::vector<SurveyedPoint> points = surveyedPoints(mesh, locator, p.x, p.y, q.x, q.y);
-            const auto placed = [&](const SurveyedPoint& s) {
-                if (s.vertex != kNoVertex)
-                    return mesh.vertices[s.vertex];
-                const double t = s.along / length;
-                return Point3{p.x + t * (q.x - p.x), p.y + t * (q.y - p.y), s.z};
-            };
-            for (std::size_t k = 1; k < points.size(); ++k) {
-                const Point3 from = placed(points[k - 1]), to = placed(points[k]);
-                if (!locator.locate(mesh, (from.x + to.x) / 2.0, (from.y + to.y) / 2.0))
+            const std::vector<SurfaceSample> samples = samplesAlong(mesh, locator, p.x, p.y, q.x, q.y);
+            bool onSurface = false;
+            for (std::size_t k = 1; k < samples.size(); ++k) {
+                const SurfaceSample &a = samples[k - 1], &c = samples[k];
+                if (!locator.locate(mesh, (a.x + c.x) / 2.0, (a.y + c.y) / 2.0))
                     continue;
-                constraints.push_back({from, to});
-                reach(from, to);
+                if (!onSurface)
+                    constraints.push_back({p, q});
+                onSurface = true;
+                reach({a.x, a.y, a.z}, {c.x, c.y, c.z});
             }
         }
     }
