@@ -1,9 +1,11 @@
 // A terrain surveyed to the millimetre, made once within a boundary and once
 // without (CIVSURFACE through vantor), its sections exported as DA66 and its
-// cut measured after 21.003. Where both surfaces hold ground they read alike:
-// on the boundary's edge, lying on the terrain's last surveyed row, and just
-// inside it, near the origin and at national-grid coordinates.
+// cut measured after 21.003. Where both surfaces hold ground they read alike,
+// on the boundary's edge (across the survey's first or last row, or through
+// its triangles) and just inside it, near the origin and at national-grid
+// coordinates.
 
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
 #include <filesystem>
@@ -229,16 +231,23 @@ TEST(BoundedTerrain, ReadsAsTheTerrainWithoutItsBoundaryWhereBothHoldGround)
                 SCOPED_TRACE("station " + std::to_string(station / 1000.0));
                 ASSERT_EQ(plain.count(station), 1u);
                 const auto& without = plain.at(station);
+                const std::map<long, long> plainAt(without.begin(), without.end());
                 std::map<long, long> seen;
                 for (const auto& [offset, z] : section) {
-                    // DA66 rounds offsets and elevations to the millimetre.
-                    EXPECT_NEAR(z / 1000.0, At(without, offset / 1000.0), 0.0015) << "offset " << offset;
+                    // A point of both as written; one the cut added within a
+                    // millimetre, and the rounding of the file's millimetres.
+                    if (const auto same = plainAt.find(offset); same != plainAt.end()) {
+                        EXPECT_EQ(z, same->second) << "offset " << offset;
+                    } else {
+                        EXPECT_NEAR(z / 1000.0, At(without, offset / 1000.0), 0.0015) << "offset " << offset;
+                    }
                     const auto [at, fresh] = seen.emplace(offset, z);
                     EXPECT_TRUE(fresh || at->second == z) << "offset " << offset << " given twice";
                 }
+                // Every point of the unbounded section within the bounded one.
                 for (const auto& [offset, z] : without)
                     if (offset >= section.front().first && offset <= section.back().first) {
-                        EXPECT_NEAR(z / 1000.0, At(section, offset / 1000.0), 0.0015) << "offset " << offset;
+                        EXPECT_TRUE(seen.count(offset)) << "offset " << offset << " left out";
                     }
                 EXPECT_NEAR(areas.at("Mit").at(station / 1000.0), areas.at("Ohne").at(station / 1000.0), 0.001);
             }
