@@ -187,7 +187,8 @@ TEST(ScriptedDrawings, SurfaceKeepsInsideItsOuterBoundary)
             << boundary << "CIVSURFACE\nMit\nBoundary #1D\npoints.txt\nCIVSURFACE\nOhne\npoints.txt\n";
         const Outcome r = runIn(dir, dir / name);
         EXPECT_EQ(r.status, 0) << r.out;
-        const std::regex said("Surface \"(Mit|Ohne)\" #[0-9A-F]+: (\\d+) points, (\\d+) triangles");
+        const std::regex said("Surface \"(Mit|Ohne)\" #[0-9A-F]+: (\\d+) points"
+                              "(?: read, \\d+ added by the boundary's cut)?, (\\d+) triangles");
         std::smatch m;
         std::string rest = r.out;
         std::pair<std::string, std::string> triangles;

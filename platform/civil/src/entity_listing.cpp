@@ -42,8 +42,10 @@ void AeccDbSurfaceTin::list() const
 {
     AcDbEntity::list();
     const vantor::civil::SurfaceStatistics s = surface().statistics();
-    acutPrintf(L"\n    Name = %ls  Points = %d  Triangles = %d", name().c_str(), static_cast<int>(s.pointCount),
-               static_cast<int>(s.triangleCount));
+    acutPrintf(L"\n    Name = %ls  Points = %d", name().c_str(), static_cast<int>(s.pointCount));
+    if (s.cutPointCount > 0)
+        acutPrintf(L" (%d added by the boundaries' cut)", static_cast<int>(s.cutPointCount));
+    acutPrintf(L"  Triangles = %d", static_cast<int>(s.triangleCount));
     if (s.pointCount > 0)
         acutPrintf(L"  Elevations = %.3f to %.3f", s.minElevation, s.maxElevation);
 }

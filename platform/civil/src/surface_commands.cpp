@@ -169,9 +169,14 @@ void createSurfaceCommand()
     }
     OpenedObject<AeccDbSurfaceTin> surface(id, AcDb::kForRead);
     const SurfaceStatistics s = surface->surface().statistics();
-    acutPrintf(L"\nSurface \"%ls\" #%ls: %d points, %d triangles, elevations %.3f to %.3f",
-               surface->name().c_str(), handleText(id).c_str(), static_cast<int>(s.pointCount), static_cast<int>(s.triangleCount),
-               s.minElevation, s.maxElevation);
+    // The points the boundary's cut made are no points of the file.
+    const std::wstring points =
+        boundary ? std::to_wstring(s.pointCount - s.cutPointCount) + L" points read, " +
+                       std::to_wstring(s.cutPointCount) + L" added by the boundary's cut"
+                 : std::to_wstring(s.pointCount) + L" points";
+    acutPrintf(L"\nSurface \"%ls\" #%ls: %ls, %d triangles, elevations %.3f to %.3f", surface->name().c_str(),
+               handleText(id).c_str(), points.c_str(), static_cast<int>(s.triangleCount), s.minElevation,
+               s.maxElevation);
 }
 
 } // namespace

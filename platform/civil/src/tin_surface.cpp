@@ -17,6 +17,7 @@ using detail::TriangleLocator;
 
 struct TinSurface::Built {
     Mesh mesh;
+    std::size_t cutVertices = 0; // made by the boundaries' cut
 
     // Made at the first question of place: many surfaces are only read whole.
     const TriangleLocator& locator() const
@@ -292,7 +293,7 @@ void restoreOrder(Mesh& mesh, const std::vector<std::uint32_t>& moved)
 
 // The surface along a segment (see TinSurface::sampleSegment).
 std::vector<SurfaceSample> samplesAlong(const Mesh& mesh, const TriangleLocator& locator, double x1, double y1,
-                                        double x2, double y2, bool vertices = true)
+                                        double x2, double y2)
 {
     std::vector<SurfaceSample> samples;
     const double length = std::hypot(x2 - x1, y2 - y1);
@@ -321,7 +322,7 @@ std::vector<SurfaceSample> samplesAlong(const Mesh& mesh, const TriangleLocator&
     for (std::uint32_t k : locator.alongSegment(x1, y1, x2, y2)) {
         const tin::Triangle& t = mesh.triangles[k];
         const Point3* corner[3] = {&mesh.vertices[t[0]], &mesh.vertices[t[1]], &mesh.vertices[t[2]]};
-        for (const Point3* p : vertices ? corner : std::span<const Point3* const>()) {
+        for (const Point3* p : corner) {
             const double px = p->x - x1, py = p->y - y1;
             if (std::abs(dx * py - dy * px) > onLine)
                 continue;
@@ -368,24 +369,45 @@ std::vector<SurfaceSample> samplesAlong(const Mesh& mesh, const TriangleLocator&
     return samples;
 }
 
-// The surface along a segment as a survey gives it (see
+// Where a segment crosses the edge from p to q: the edge's own elevation,
+// so that a crossing takes its height from the two vertices it lies between,
+// whatever the plane of a sliver beside them would give.
+double edgeElevation(const Point3& p, const Point3& q, double x, double y)
+{
+    const double ex = q.x - p.x, ey = q.y - p.y, l2 = ex * ex + ey * ey;
+    const double u = l2 > 0.0 ? std::clamp(((x - p.x) * ex + (y - p.y) * ey) / l2, 0.0, 1.0) : 0.0;
+    return p.z + u * (q.z - p.z);
+}
+
+// A point of the surface along a segment as a survey reads it: metres from
+// the segment's start, its elevation and, for a vertex within survey
+// rounding of the segment, the vertex.
+struct SurveyedPoint {
+    double along;
+    double z;
+    std::uint32_t vertex;
+};
+constexpr std::uint32_t kNoVertex = std::numeric_limits<std::uint32_t>::max();
+
+// The surface along a segment of some length as a survey gives it (see
 // TinSurface::sampleSegment): vertices within survey rounding of the segment
 // are on it, with their own elevations, and ends within that rounding of a
 // vertex end there. Where the segment runs along an edge of the surface, the
 // crossings of that edge and of the slivers along it are left out: lines that
 // nearly coincide cross anywhere along their common stretch, and the plane of
 // a sliver there holds nothing the edge's vertices do not give exactly.
-std::vector<SurfaceSample> surveyedAlong(const Mesh& mesh, const TriangleLocator& locator, double x1, double y1,
-                                         double x2, double y2)
+std::vector<SurveyedPoint> surveyedPoints(const Mesh& mesh, const TriangleLocator& locator, double x1, double y1,
+                                          double x2, double y2)
 {
     const double length = std::hypot(x2 - x1, y2 - y1);
-    if (length == 0.0)
-        return samplesAlong(mesh, locator, x1, y1, x2, y2);
     struct Hit {
         double along; // metres from the start
         double z;
-        bool vertex;
-        bool operator<(const Hit& o) const { return along < o.along || (along == o.along && vertex && !o.vertex); }
+        std::uint32_t vertex;
+        bool operator<(const Hit& o) const
+        {
+            return along < o.along || (along == o.along && vertex != kNoVertex && o.vertex == kNoVertex);
+        }
     };
     std::vector<Hit> hits;
     const double tau = kSurveyRounding;
@@ -405,7 +427,7 @@ std::vector<SurfaceSample> surveyedAlong(const Mesh& mesh, const TriangleLocator
             alongAt[i] = along;
             if (onLine[i] && along >= -tau && along <= length + tau) {
                 const double at = along <= tau ? 0.0 : along >= length - tau ? length : along;
-                hits.push_back({at, corner[i]->z, true});
+                hits.push_back({at, corner[i]->z, t[i]});
             }
         }
         const int onLineCount = onLine[0] + onLine[1] + onLine[2];
@@ -423,48 +445,74 @@ std::vector<SurfaceSample> surveyedAlong(const Mesh& mesh, const TriangleLocator
             for (const double at : {0.0, length})
                 if (at > from && at < to) {
                     const double w = (at - alongAt[a]) / (alongAt[b] - alongAt[a]);
-                    hits.push_back({at, corner[a]->z + w * (corner[b]->z - corner[a]->z), false});
+                    hits.push_back({at, corner[a]->z + w * (corner[b]->z - corner[a]->z), kNoVertex});
                 }
             continue;
         }
-        // Clip the segment to the left side of each counter-clockwise edge.
+        // Clip the segment to the left side of each counter-clockwise edge,
+        // noting the edge that cut each end (-1: the end lies inside).
         double t0 = 0.0, t1 = 1.0;
+        int e0 = -1, e1 = -1;
         bool misses = false;
         for (int e = 0; e < 3 && !misses; ++e) {
             const double f0 = cross2d(*corner[e], *corner[(e + 1) % 3], start);
             const double f1 = cross2d(*corner[e], *corner[(e + 1) % 3], end);
-            if (f0 < 0.0 && f1 < 0.0)
+            if (f0 < 0.0 && f1 < 0.0) {
                 misses = true;
-            else if (f0 < 0.0)
-                t0 = std::max(t0, f0 / (f0 - f1));
-            else if (f1 < 0.0)
-                t1 = std::min(t1, f0 / (f0 - f1));
+            } else if (f0 < 0.0) {
+                if (const double at = f0 / (f0 - f1); at > t0) {
+                    t0 = at;
+                    e0 = e;
+                }
+            } else if (f1 < 0.0) {
+                if (const double at = f0 / (f0 - f1); at < t1) {
+                    t1 = at;
+                    e1 = e;
+                }
+            }
         }
         if (misses || t0 > t1)
             continue;
-        for (const double t : {t0, t1}) {
-            const double x = x1 + t * dx, y = y1 + t * dy;
-            hits.push_back({t * length, detail::planeElevation(*corner[0], *corner[1], *corner[2], x, y), false});
+        for (const auto& [at, e] : {std::pair{t0, e0}, std::pair{t1, e1}}) {
+            const double x = x1 + at * dx, y = y1 + at * dy;
+            const double z = e < 0 ? detail::planeElevation(*corner[0], *corner[1], *corner[2], x, y)
+                                   : edgeElevation(*corner[e], *corner[(e + 1) % 3], x, y);
+            hits.push_back({at * length, z, kNoVertex});
         }
     }
     std::sort(hits.begin(), hits.end());
     std::vector<double> vertexAt;
     for (const Hit& h : hits)
-        if (h.vertex)
+        if (h.vertex != kNoVertex)
             vertexAt.push_back(h.along);
     // A crossing within rounding of a vertex on the line is that vertex.
     const auto nearVertex = [&](double along) {
         const auto it = std::lower_bound(vertexAt.begin(), vertexAt.end(), along - tau);
         return it != vertexAt.end() && *it <= along + tau;
     };
-    std::vector<SurfaceSample> samples;
+    std::vector<SurveyedPoint> points;
     for (const Hit& h : hits) {
-        if (!h.vertex && nearVertex(h.along))
+        if (h.vertex == kNoVertex && nearVertex(h.along))
             continue;
-        if (!samples.empty() && h.along - samples.back().distance <= 1e-9)
+        if (!points.empty() && h.along - points.back().along <= 1e-9)
             continue;
-        const double t = h.along / length;
-        samples.push_back({h.along, x1 + t * dx, y1 + t * dy, h.z});
+        points.push_back({h.along, h.z, h.vertex});
+    }
+    return points;
+}
+
+// The surface along a segment (see TinSurface::sampleSegment): the surveyed
+// points, each where it lies on the segment.
+std::vector<SurfaceSample> surveyedAlong(const Mesh& mesh, const TriangleLocator& locator, double x1, double y1,
+                                         double x2, double y2)
+{
+    const double length = std::hypot(x2 - x1, y2 - y1);
+    if (length == 0.0)
+        return samplesAlong(mesh, locator, x1, y1, x2, y2);
+    std::vector<SurfaceSample> samples;
+    for (const SurveyedPoint& p : surveyedPoints(mesh, locator, x1, y1, x2, y2)) {
+        const double t = p.along / length;
+        samples.push_back({p.along, x1 + t * (x2 - x1), y1 + t * (y2 - y1), p.z});
     }
     return samples;
 }
@@ -518,6 +566,102 @@ std::optional<std::uint32_t> deepestAt(const Mesh& mesh, const TriangleLocator& 
     return best;
 }
 
+// Whether the triangle's corners lie within survey rounding of one line: a
+// sliver, as rounding leaves them along a surface's straight border.
+bool isSliver(const Mesh& mesh, const tin::Triangle& t)
+{
+    for (int e = 0; e < 3; ++e) {
+        const Point3 &a = mesh.vertices[t[e]], &b = mesh.vertices[t[(e + 1) % 3]], &c = mesh.vertices[t[(e + 2) % 3]];
+        const double ab = std::hypot(b.x - a.x, b.y - a.y);
+        if (ab >= std::hypot(c.x - b.x, c.y - b.y) && ab >= std::hypot(a.x - c.x, a.y - c.y))
+            return ab > 0.0 && std::abs(cross2d(a, b, c)) / ab <= kSurveyRounding;
+    }
+    return false;
+}
+
+// A point as a survey reads it: a vertex within survey rounding of it, else,
+// by a sliver, a point on an edge within that rounding, with the edge's
+// height: of several such edges the shortest, since slivers lay longer edges
+// over the row's own and their planes hold nothing the row does not give.
+// Placed false elsewhere: the point as it lies.
+struct SurveyedPlace {
+    Point3 at;
+    bool placed = false;
+};
+SurveyedPlace surveyedPlace(const Mesh& mesh, const TriangleLocator& locator, const Point3& p)
+{
+    const std::vector<std::uint32_t> near = locator.alongSegment(p.x, p.y, p.x, p.y, kSurveyRounding);
+    SurveyedPlace place{p};
+    double nearest = kSurveyRounding;
+    bool bySliver = false;
+    for (std::uint32_t k : near) {
+        for (std::uint32_t v : mesh.triangles[k])
+            if (const double d = std::hypot(mesh.vertices[v].x - p.x, mesh.vertices[v].y - p.y); d <= nearest) {
+                nearest = d;
+                place = {mesh.vertices[v], true};
+            }
+        bySliver = bySliver || (isSliver(mesh, mesh.triangles[k]) &&
+                                mayTouch(mesh, mesh.triangles[k], p, p, kSurveyRounding));
+    }
+    if (place.placed || !bySliver)
+        return place;
+    double shortest = std::numeric_limits<double>::infinity();
+    for (std::uint32_t k : near)
+        for (int e = 0; e < 3; ++e) {
+            const Point3 &a = mesh.vertices[mesh.triangles[k][e]], &b = mesh.vertices[mesh.triangles[k][(e + 1) % 3]];
+            const double ex = b.x - a.x, ey = b.y - a.y, l2 = ex * ex + ey * ey;
+            if (!(l2 > 0.0) || l2 >= shortest)
+                continue;
+            const double u = std::clamp(((p.x - a.x) * ex + (p.y - a.y) * ey) / l2, 0.0, 1.0);
+            const Point3 foot{a.x + u * ex, a.y + u * ey, a.z + u * (b.z - a.z)};
+            if (std::hypot(foot.x - p.x, foot.y - p.y) <= kSurveyRounding) {
+                shortest = l2;
+                place = {foot, true};
+            }
+        }
+    return place;
+}
+
+// A closed outline as a survey reads it, side by side: the surveyed points
+// of each side (see surveyedPoints) between its surveyed ends, which the
+// sides meeting there share. Along the surface's edge the outline then
+// follows the edge's vertices and edges, and leaves the slivers there whole,
+// so that a section along it reads the heights it reads without the boundary.
+std::vector<std::vector<Point3>> surveyedOutline(const Mesh& mesh, const TriangleLocator& locator,
+                                                 const Polyline& outline)
+{
+    std::vector<SurveyedPlace> ends;
+    ends.reserve(outline.size());
+    for (const Point3& p : outline)
+        ends.push_back(surveyedPlace(mesh, locator, p));
+    std::vector<std::vector<Point3>> sides;
+    for (std::size_t i = 1; i < ends.size(); ++i) {
+        const SurveyedPlace &from = ends[i - 1], &to = ends[i];
+        const double length = std::hypot(to.at.x - from.at.x, to.at.y - from.at.y);
+        if (length == 0.0)
+            continue;
+        std::vector<Point3>& side = sides.emplace_back();
+        const auto add = [&](const Point3& p) {
+            if (side.empty() || p.x != side.back().x || p.y != side.back().y)
+                side.push_back(p);
+        };
+        // A crossing within rounding of an end placed on an edge is that end,
+        // as one within rounding of a vertex is the vertex.
+        for (const SurveyedPoint& s : surveyedPoints(mesh, locator, from.at.x, from.at.y, to.at.x, to.at.y)) {
+            const double t = s.along / length;
+            if (s.vertex != kNoVertex)
+                add(mesh.vertices[s.vertex]);
+            else if (from.placed ? s.along <= kSurveyRounding : s.along == 0.0)
+                add({from.at.x, from.at.y, from.placed ? from.at.z : s.z});
+            else if (to.placed ? s.along >= length - kSurveyRounding : s.along == length)
+                add({to.at.x, to.at.y, to.placed ? to.at.z : s.z});
+            else
+                add({from.at.x + t * (to.at.x - from.at.x), from.at.y + t * (to.at.y - from.at.y), s.z});
+        }
+    }
+    return sides;
+}
+
 // Vertices by cell of a plan grid, to find one within a tolerance of a point.
 class NearbyVertices {
 public:
@@ -553,9 +697,11 @@ private:
 };
 
 // Cuts the triangles along the lines, then keeps those keep(x, y) takes at
-// their centroids (cut along outlines, at every corner off them too). The lines enter as constraints through the points where
-// they cross the surface, with the surface's elevations there or, with
-// lineHeights, the line's own; the surface's own edges stay, so no triangle
+// their centroids (cut along outlines, at every corner off them too). The
+// lines enter as constraints through the points where they cross the
+// surface's edges, with the edges' elevations there (an outline through the
+// vertices within survey rounding of it) or, with lineHeights, whole with
+// their own elevations; the surface's own edges stay, so no triangle
 // edge crosses a line and every triangle lies within the surface. Only the
 // triangles a line reaches are triangulated again, with their edges held:
 // within each of them that gives what cutting the whole surface would, at a
@@ -575,31 +721,39 @@ Mesh cutAlongLocal(Mesh mesh, const std::vector<Polyline>& lines, bool lineHeigh
 
     std::vector<Polyline> constraints;
     std::vector<char> reached(mesh.triangles.size(), 0);
+    const auto reach = [&](const Point3& from, const Point3& to) {
+        for (std::uint32_t t : locator.alongSegment(from.x, from.y, to.x, to.y))
+            if (!reached[t] && mayTouch(mesh, mesh.triangles[t], from, to, slack))
+                reached[t] = 1;
+    };
     for (const Polyline& line : lines) {
+        if (!lineHeights) {
+            for (const std::vector<Point3>& side : surveyedOutline(mesh, locator, line))
+                for (std::size_t k = 1; k < side.size(); ++k) {
+                    const Point3 &from = side[k - 1], &to = side[k];
+                    if (!locator.locate(mesh, (from.x + to.x) / 2.0, (from.y + to.y) / 2.0))
+                        continue;
+                    constraints.push_back({from, to});
+                    reach(from, to);
+                }
+            continue;
+        }
+        // A line with heights of its own enters whole: the cut then splits the
+        // surface's edges exactly where it crosses them, also on the border,
+        // where a crossing point computed here would lie a rounding off the
+        // edge and leave a sliver.
         for (std::size_t i = 1; i < line.size(); ++i) {
             const Point3 &p = line[i - 1], &q = line[i];
-            // The pieces of an outline run between the plane's points only,
-            // as outlines always have.
-            const std::vector<SurfaceSample> samples =
-                samplesAlong(mesh, locator, p.x, p.y, q.x, q.y, lineHeights);
+            const std::vector<SurfaceSample> samples = samplesAlong(mesh, locator, p.x, p.y, q.x, q.y);
             bool onSurface = false;
             for (std::size_t k = 1; k < samples.size(); ++k) {
                 const SurfaceSample &a = samples[k - 1], &c = samples[k];
                 if (!locator.locate(mesh, (a.x + c.x) / 2.0, (a.y + c.y) / 2.0))
                     continue;
-                const Point3 from{a.x, a.y, a.z}, to{c.x, c.y, c.z};
-                // A line with heights of its own enters whole: the cut then
-                // splits the surface's edges exactly where it crosses them,
-                // also on the border, where a crossing point computed here
-                // would lie a rounding off the edge and leave a sliver.
-                if (!lineHeights)
-                    constraints.push_back({from, to});
-                else if (!onSurface)
+                if (!onSurface)
                     constraints.push_back({p, q});
                 onSurface = true;
-                for (std::uint32_t t : locator.alongSegment(a.x, a.y, c.x, c.y))
-                    if (!reached[t] && mayTouch(mesh, mesh.triangles[t], from, to, slack))
-                        reached[t] = 1;
+                reach({a.x, a.y, a.z}, {c.x, c.y, c.z});
             }
         }
     }
@@ -891,8 +1045,11 @@ const TinSurface::Built& TinSurface::built() const
             mesh = cutAlong(std::move(mesh), breaklines_, true, [](double, double) { return true; });
     }
 
-    if (!boundaries_.empty())
+    if (!boundaries_.empty()) {
+        const std::size_t before = mesh.vertices.size();
         mesh = clippedByBoundaries(std::move(mesh), boundaries_);
+        built->cutVertices = mesh.vertices.size() - before;
+    }
     orderSpatially(mesh);
     built_ = std::move(built);
     return *built_;
@@ -927,9 +1084,11 @@ std::vector<SurfaceSample> TinSurface::sampleSegment(double x1, double y1, doubl
 
 SurfaceStatistics TinSurface::statistics() const
 {
-    const Mesh& m = mesh();
+    const Built& b = built();
+    const Mesh& m = b.mesh;
     SurfaceStatistics s;
     s.pointCount = m.vertices.size();
+    s.cutPointCount = b.cutVertices;
     s.triangleCount = m.triangles.size();
     if (!m.vertices.empty()) {
         s.minElevation = std::numeric_limits<double>::infinity();

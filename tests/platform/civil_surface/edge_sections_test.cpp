@@ -155,5 +155,74 @@ TEST(EdgeSections, ALineBesideTheEdgeMissesTheSurface)
     EXPECT_FALSE(surface.elevationAt((from.easting + to.easting) / 2 + bx, (from.northing + to.northing) / 2 + by));
 }
 
+// A boundary drawn round a terrain surveyed in rows across a road's bend, its
+// sides through the outer points and straight from corner to corner across
+// the first and last rows, among the rows' points that rounding leaves a
+// little either side of it. The bounded surface lies on the unbounded one:
+// the cut adds no vertex in the slivers along those rows, and sections and
+// elevations there are those without the boundary.
+TEST(EdgeSections, ABoundaryAcrossTheFirstAndLastRowsKeepsTheirHeights)
+{
+    const auto ground = [](double x, double y) {
+        return 450.0 + 0.02 * x - 0.01 * y + 0.3 * std::sin(x / 7.0) * std::cos(y / 5.0);
+    };
+    for (const auto& [east, north] : {std::pair{0.0, 0.0}, {2600000.0, 1200000.0}}) {
+        SCOPED_TRACE(east);
+        AlignmentGeometry axis;
+        axis.setStart({east, north}, 0.0);
+        axis.appendLine(20.0);
+        axis.appendArc(60.0, 60.0);
+        std::vector<Point3> points;
+        std::vector<Point3> left, right;
+        for (double station = 0.0; station <= 80.0; station += 5.0)
+            for (double offset = -20.0; offset <= 20.0; offset += 2.5) {
+                StationLocation at;
+                ASSERT_TRUE(axis.pointLocation(station, offset, at));
+                const Point3 p{Millimetres(at.easting), Millimetres(at.northing),
+                               Millimetres(ground(at.easting - east, at.northing - north))};
+                points.push_back(p);
+                if (offset == -20.0)
+                    left.push_back(p);
+                if (offset == 20.0)
+                    right.push_back(p);
+            }
+        SurfaceBoundary boundary{L"Rand", SurfaceBoundaryKind::Outer, left};
+        boundary.outline.insert(boundary.outline.end(), right.rbegin(), right.rend());
+        const auto plain = std::make_shared<TinSurface>(surfaceFromPoints(points));
+        const auto bounded = std::make_shared<TinSurface>(surfaceFromPoints(points));
+        bounded->addBoundary(boundary);
+
+        EXPECT_EQ(bounded->statistics().cutPointCount, 0u);
+        const Mesh& mesh = bounded->mesh();
+        for (const tin::Triangle& t : mesh.triangles)
+            for (std::uint32_t v : t) {
+                const Point3& p = mesh.vertices[v];
+                EXPECT_NEAR(plain->elevationAt(p.x, p.y).value_or(0.0), p.z, 1e-6) << p.x << ", " << p.y;
+            }
+        for (double station : {0.0, 40.0, 80.0}) {
+            SCOPED_TRACE("station " + std::to_string(station));
+            const std::vector<Point3> line = sampleLineVertices(axis, station, 20.0, 20.0);
+            const auto reference = sampleLineReference(axis, line);
+            ASSERT_TRUE(reference);
+            const std::vector<SectionPoint> with = sampleSection(line, *reference, samplerOf(bounded));
+            const std::vector<SectionPoint> without = sampleSection(line, *reference, samplerOf(plain));
+            ASSERT_EQ(with.size(), without.size());
+            for (std::size_t k = 0; k < with.size(); ++k) {
+                EXPECT_NEAR(with[k].offset, without[k].offset, 1e-6);
+                EXPECT_NEAR(with[k].elevation, without[k].elevation, 1e-6) << "offset " << with[k].offset;
+            }
+        }
+        for (double station = 0.0; station <= 80.0; station += 0.7)
+            for (double offset = -19.95; offset <= 20.0; offset += 0.35) {
+                StationLocation at;
+                ASSERT_TRUE(axis.pointLocation(station, offset, at));
+                if (const auto with = bounded->elevationAt(at.easting, at.northing)) {
+                    EXPECT_NEAR(*with, plain->elevationAt(at.easting, at.northing).value_or(0.0), 1e-9)
+                        << station << " " << offset;
+                }
+            }
+    }
+}
+
 } // namespace
 } // namespace vantor::civil

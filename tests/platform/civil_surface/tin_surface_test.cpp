@@ -181,8 +181,10 @@ TEST(TinSurface, BoundariesClip)
 }
 
 // Outlines with notches, on a grid and on scattered points, near the origin
-// and at national-grid coordinates: what is left is exactly the polygon (or
-// the surface without it), and every point keeps its elevation.
+// and at national-grid coordinates: what is left is the polygon (or the
+// surface without it), and every point keeps its elevation. A point within a
+// millimetre of the outline is on it, as a survey reads it: the polygon then
+// runs through that point.
 TEST(TinSurface, ConcaveOutlinesLeaveNothingInTheirNotches)
 {
     using Outline = std::vector<std::pair<double, double>>;
@@ -202,6 +204,12 @@ TEST(TinSurface, ConcaveOutlinesLeaveNothingInTheirNotches)
          {{0.5, 0.5}, {9.5, 0.5}, {9.5, 9.5}, {5.1, 9.5}, {5.13, 1.37}, {4.9, 9.5}, {0.5, 9.5}}},
         {"arrow along cell diagonals", SurfaceBoundaryKind::Outer, {{0, 0}, {10, 0}, {5, 5}, {10, 10}, {0, 10}}},
         {"hidden notched area", SurfaceBoundaryKind::Hide, {{2, 2}, {8, 2}, {5.3, 4.9}, {8, 8}, {2, 8}}},
+    };
+    const auto perimeter = [](const Outline& o) {
+        double length = 0.0;
+        for (std::size_t i = 0; i < o.size(); ++i)
+            length += std::hypot(o[(i + 1) % o.size()].first - o[i].first, o[(i + 1) % o.size()].second - o[i].second);
+        return length;
     };
     const auto polygonArea = [](const Outline& o) {
         double twice = 0.0;
@@ -260,13 +268,13 @@ TEST(TinSurface, ConcaveOutlinesLeaveNothingInTheirNotches)
 
                 const double area = c.kind == SurfaceBoundaryKind::Hide ? 100.0 - polygonArea(c.outline)
                                                                          : polygonArea(c.outline);
-                EXPECT_NEAR(s.statistics().area2d, area, 1e-6);
+                EXPECT_NEAR(s.statistics().area2d, area, 1e-3 * perimeter(c.outline));
                 std::mt19937 random(11);
                 std::uniform_real_distribution<double> at(-0.5, 10.5);
                 int decided = 0;
                 for (int i = 0; i < 4000; ++i) {
                     const double x = at(random), y = at(random);
-                    std::optional<bool> inside = classify(c.outline, x, y, 1e-6);
+                    std::optional<bool> inside = classify(c.outline, x, y, 1e-3);
                     if (!inside || x < 0 || x > 10 || y < 0 || y > 10)
                         continue;
                     ++decided;

@@ -34,6 +34,9 @@ struct SurfaceBoundary {
 
 struct SurfaceStatistics {
     std::size_t pointCount = 0;
+    // Of pointCount, the vertices the boundaries' cut made where their
+    // outlines cross the triangles' edges (not points of the definition).
+    std::size_t cutPointCount = 0;
     std::size_t triangleCount = 0;
     double minElevation = 0.0;
     double maxElevation = 0.0;
