@@ -8,10 +8,12 @@
 #include "KeluaXdata.h"
 #include "acad/db2dpolyline.h"
 #include "acad/dbvertex.h"
+#include "entity_access.h"
 #include "TR_Geolib.h"
 #include "rounding_reactors.h"
 #include "rounding_xdata.h"
 #include "tractrix_frame.h"
+#include "rounding_load.h"
 #include "tractrix_msg.h"
 
 namespace {
@@ -197,11 +199,14 @@ void keluaZaokrozitev::EraseSubEnt()
         return;
     }
     KeluaXdata data(mainId, AcDb::kForWrite);
+    // Only what the rounding drew goes: another object it lists stays.
+    const HandleExpectation own = RoundingSubEntity(m_mainHandle, m_hatchLayer);
     AcDbHandle sub;
     for (int i = 0; data.GetValue(kSubElem, &sub, i); ++i) {
-        const AcDbObjectId id = IdOf(sub);
+        CString reason;
+        const AcDbObjectId id = ResolveStoredHandle(HandleToText(sub), own, reason);
         ads_name name;
-        if (id.isNull() || id.isErased() || acdbGetAdsName(name, id) != Acad::eOk)
+        if (id.isNull() || acdbGetAdsName(name, id) != Acad::eOk)
             continue;
         AcDbEntity* entity = nullptr;
         if (acdbOpenAcDbEntity(entity, id, AcDb::kForWrite) == Acad::eOk) {
