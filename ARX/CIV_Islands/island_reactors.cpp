@@ -393,3 +393,30 @@ void NameIslandsOfCurvesErasedMeanwhile()
     NameIslandsOfClassOnGoneCurves<KELUAC3D_TriangularIsland_RAS_K_1_Reactor>(IslandKeys3());
     NameIslandsOfClassOnGoneCurves<KELUAC3DA_TriangularIslandReactor>(IslandKeys4());
 }
+
+void NameIslandsFollowingNoCurve()
+{
+    if (acdbHostApplicationServices()->workingDatabase() == nullptr || !KELUAC3D_IslandReactor::s_enabled)
+        return;
+    resbuf* filter = acutBuildList(-4, L"<OR", -3, 1001, ik::kTag, -3, 1001, ik::kType, -4, L"OR>", 0);
+    const std::vector<AcDbObjectId> islands = SelectAllMatching(filter);
+    acutRelRb(filter);
+    for (const AcDbObjectId& id : islands) {
+        {
+            KeluaXdata xdata(id, AcDb::kForRead);
+            // Its entities carry the tag and the handle of its main element,
+            // which names itself.
+            AcDbHandle main;
+            if (!xdata.IsValid() ||
+                (!xdata.HasValue(ik::kType) && (!xdata.GetValue(ik::kMainElement, &main, 0) || main != id.handle())))
+                continue;
+            ReadIslandXdata(xdata);
+        }
+        const tisland& record = IslandRecord();
+        CString fault = StoredIslandFault(record);
+        if (fault.IsEmpty())
+            fault = StoredIslandHandleFault(record, id);
+        if (!fault.IsEmpty())
+            NameStoredFault(L"Insel #" + HandleToText(id.handle()), fault, L"die Insel folgt ihren Kurven nicht");
+    }
+}

@@ -69,6 +69,8 @@ bool ReadIslandXdata(KeluaXdata& xdata)
     tisland& r = IslandRecord();
     r.otherKind.Empty();
     r.missing.clear();
+    if (!xdata.HasValue(ik::kTag))
+        r.missing.push_back(ik::kTag);
     ReadInt(xdata, ik::kType, r.islandType, 0);
     ReadHandle(xdata, ik::kMainElement, r.mainElement);
     ReadText(xdata, ik::kHandles, r.handles, L"");
@@ -177,7 +179,7 @@ CString FirstFault(std::initializer_list<IslandKeyRule> rules)
 
 // The keys the writers write for every island, and for the types 0 to 3.
 const std::initializer_list<const wchar_t*> kEveryIslandKeys = {
-    ik::kType,   ik::kMainElement, ik::kHandles,    ik::kDrawHatch1, ik::kHatch1Type,          ik::kDrawAs,
+    ik::kTag,    ik::kType,   ik::kMainElement, ik::kHandles,    ik::kDrawHatch1, ik::kHatch1Type,          ik::kDrawAs,
     ik::kName,   ik::kSite,        ik::kStyle,      ik::kLabelStyle, ik::kLayer,               ik::kDrawConstructElem,
     ik::kDrawCharPoints};
 const std::initializer_list<const wchar_t*> kDropIslandKeys = {ik::kHandleA,    ik::kHandleB, ik::kHandleC,

@@ -122,6 +122,28 @@ Edit xrecordItem(const std::string& dictionary, const std::string& key, int inde
     };
 }
 
+// From the index-th item of the xrecord key of the named dictionary, count
+// items taken out (all after it: -1).
+Edit xrecordItemsErased(const std::string& dictionary, const std::string& key, int index, int count)
+{
+    return [=](Groups& groups) {
+        size_t named = 0;
+        while (named < groups.size() && !(groups[named].code == 0 && groups[named].value == "DICTIONARY"))
+            ++named;
+        const size_t dict = objectOf(groups, entryOf(groups, named, dictionary));
+        ASSERT_LT(dict, groups.size()) << dictionary;
+        size_t at = objectOf(groups, entryOf(groups, dict, key));
+        ASSERT_LT(at, groups.size()) << key;
+        while (groups[at].code != 280)
+            ++at;
+        at += 1 + index;
+        size_t end = at;
+        while (groups[end].code != 0 && (count < 0 || end < at + size_t(count)))
+            ++end;
+        groups.erase(groups.begin() + long(at), groups.begin() + long(end));
+    };
+}
+
 Edit lane(int index, const std::string& value)
 {
     return xrecordItem("C3D_HALIGN_1F", "LANES", index, 0, value);
@@ -423,6 +445,18 @@ TEST_F(StoredRecords, LanesAreReadWithinTheDialogsLimitsOrLeftAsDrawn)
         {"number -5", lane(2, "-5"), kChangeTheRoad, kept},
         {"flag 2", lane(3, "2"), kChangeTheRoad, "Schalter (70) \"2\": keiner der Werte 0, 1"},
         {"flag -5", lane(3, "-5"), kChangeTheRoad, kept},
+        // An item of another kind or missing would shift every lane after it.
+        {"width as text abc", xrecordItem("C3D_HALIGN_1F", "LANES", 1, 1, "abc"), kChangeTheRoad,
+         "LANES, Spur 1 Breite (40) \"abc\": keine Zahl; die Spuren bleiben"},
+        {"width as text 3,5", xrecordItem("C3D_HALIGN_1F", "LANES", 1, 1, "3,5"), kChangeTheRoad,
+         "LANES, Spur 1 Breite (40) \"3,5\": keine Zahl"},
+        {"width as empty text", xrecordItem("C3D_HALIGN_1F", "LANES", 1, 1, ""), kChangeTheRoad,
+         "LANES, Spur 1 Breite (40) \"\": keine Zahl"},
+        {"a width taken out", xrecordItemsErased("C3D_HALIGN_1F", "LANES", 1, 1), kChangeTheRoad,
+         "LANES, Spur 1 Breite (40) \""},
+        {"no lane", xrecordItemsErased("C3D_HALIGN_1F", "LANES", 0, -1), kChangeTheRoad,
+         "LANES: keine Spur; die Spuren bleiben"},
+        {"LANES taken out", recordRemoved("C3D_HALIGN_1F", "LANES"), kChangeTheRoad, "LANES: fehlt; die Spuren bleiben"},
     };
     for (const Case& c : cases)
         run(c);
@@ -560,11 +594,13 @@ TEST_F(StoredRecords, MaterialDefinitionsNameAnEntryTheyLeaveOut)
         run(c);
 }
 
-// The value of key in the extended data of the entity that carries the mark.
-std::string xdataValue(const Groups& groups, const std::string& mark, const std::string& key)
+// The value of key in the extended data of the entity that carries the mark
+// (with the value marked, unless empty).
+std::string xdataValue(const Groups& groups, const std::string& mark, const std::string& key,
+                       const std::string& marked = "")
 {
     for (size_t i = 0; i + 1 < groups.size(); ++i)
-        if (groups[i].code == 1001 && groups[i].value == mark) {
+        if (groups[i].code == 1001 && groups[i].value == mark && (marked.empty() || groups[i + 1].value == marked)) {
             size_t k = i;
             while (groups[k].code != 0)
                 --k;
@@ -757,6 +793,82 @@ TEST_F(StoredIslands, IslandKeysAreCheckedBeforeTheRebuild)
     };
     for (const Case& c : cases)
         run(c);
+}
+
+// Each curve handle of an island of each type, its own main element and its
+// list of what it drew, set to an axis that is none of its curves, a hatch
+// of another island, another island, the island's own other handle, a handle
+// of nothing, and removed: named each, nothing foreign erased or built on.
+TEST_F(StoredIslands, IslandHandlesNameWhatTheIslandDoesNotExpect)
+{
+    const std::string drop = carrying(drawing_, "ISLAND_TYPE", "0");
+    const std::string head = carrying(drawing_, "ISLAND_TYPE", "1");
+    const std::string axisC = xdataValue(drawing_, "ISLAND_TYPE", "HANDLE_C", "0");
+    const std::string axisAR = xdataValue(drawing_, "ISLAND_TYPE", "HANDLE_AR", "2");
+    // A hatch the island with a head drew.
+    std::string hatch;
+    for (size_t i = 1; i < drawing_.size() && hatch.empty(); ++i)
+        if (drawing_[i - 1].code == 0 && drawing_[i - 1].value == "HATCH" && drawing_[i].code == 5) {
+            size_t k = i;
+            while (drawing_[k].code != 0 && !(drawing_[k].code == 1001 && drawing_[k].value == "HANDLE_MAIN_ELEMENT"))
+                ++k;
+            if (drawing_[k].code == 1001 && drawing_[k + 1].value == head)
+                hatch = drawing_[i].value;
+        }
+    ASSERT_FALSE(drop.empty() || head.empty() || axisC.empty() || axisAR.empty() || hatch.empty());
+    struct IslandKey {
+        const char* type;
+        const char* key;
+        std::string own;    // the island's own other handle
+        std::string axis;   // an axis that is none of its curves
+    };
+    const auto value = [&](const char* type, const char* key) { return xdataValue(drawing_, "ISLAND_TYPE", key, type); };
+    const IslandKey keys[] = {
+        {"0", "HANDLE_A", value("0", "HANDLE_B"), axisAR},
+        {"0", "HANDLE_D", value("0", "HANDLE_C"), axisAR},
+        {"2", "HANDLE_T", value("2", "HANDLE_AR"), axisC},
+        {"2", "HANDLE_AR", value("2", "HANDLE_T"), axisC},
+        {"3", "HANDLE_A", value("3", "HANDLE_B"), axisAR},
+        {"3", "HANDLE_B", value("3", "HANDLE_A"), axisAR},
+        {"1", "HANDLE_MAIN_ELEMENT", drop, axisAR},
+    };
+    const std::vector<Groups> expected = untouched(kMoveTheAxes);
+    for (const IslandKey& k : keys) {
+        const auto set = [&](const std::string& v) { return xdataItem("ISLAND_TYPE", k.key, 0, v, k.type); };
+        for (const std::string& v : {k.axis, hatch, head == carrying(drawing_, "ISLAND_TYPE", k.type) ? drop : head})
+            runHandle(std::string(k.key) + " of type " + k.type + " " + v, set(v), kMoveTheAxes,
+                      std::string(k.key) + " \"" + v + "\"", {axisC, axisAR, head}, expected);
+        // Named where it stands twice, or as another island's.
+        runHandle(std::string(k.key) + " of type " + k.type + " its own " + k.own, set(k.own), kMoveTheAxes,
+                  "\"" + k.own + "\": ", {axisC, axisAR, head}, expected);
+        runHandle(std::string(k.key) + " of type " + k.type + " removed", xdataRemoved("ISLAND_TYPE", k.key, k.type),
+                  kMoveTheAxes, std::string(k.key) + ": fehlt", {axisC, axisAR, head}, expected);
+        Groups saved;
+        SCOPED_TRACE(std::string(k.key) + " of type " + k.type + " FFFFF");
+        EXPECT_TRUE(has(StoredRecords::session(set("FFFFF"), kMoveTheAxes, saved).out, "FFFFF"));
+    }
+    // What the drop island lists as drawn after itself.
+    const std::string listed = value("0", "HANDLES");
+    const std::string self = listed.substr(0, listed.find(';'));
+    for (const std::string& v : {axisAR, hatch, head})
+        runHandle("HANDLES " + v, xdataItem("ISLAND_TYPE", "HANDLES", 0, self + ";" + v, "0"), kMoveTheAxes,
+                  "HANDLES \"" + v + "\"", {axisAR, head}, expected);
+    runHandle("HANDLES of nothing", xdataItem("ISLAND_TYPE", "HANDLES", 0, self + ";FFFFF", "0"), kMoveTheAxes,
+              "HANDLES \"FFFFF\"", {head}, expected);
+    runHandle("HANDLES removed", xdataRemoved("ISLAND_TYPE", "HANDLES", "0"), kMoveTheAxes, "HANDLES: fehlt", {head},
+              expected);
+}
+
+// Every key of an island of each type removed: named, or the island rebuilt
+// as the untouched one.
+TEST_F(StoredIslands, AMissingIslandKeyIsNamedOrChangesNothing)
+{
+    const std::vector<Groups> expected = untouched(kMoveTheAxes);
+    for (const char* type : {"0", "1", "2", "3"})
+        for (const std::string& key : xdataKeys(drawing_, "ISLAND_TYPE", type)) {
+            SCOPED_TRACE(std::string("type ") + type);
+            runMissing(key, xdataRemoved("ISLAND_TYPE", key, type), kMoveTheAxes, expected);
+        }
 }
 
 } // namespace
