@@ -97,8 +97,8 @@ void CHatchPoly::markDrawn()
         return;
     CStringArray drawn;
     SplitText(m_handles, L";", &drawn);
-    // The holder polygon is the record's holder, watched while it is told
-    // of its own change: it keeps what it was made with.
+    // The holder polygon is the record's holder, rebuilt from while it is
+    // told of its own change: it is never written here.
     for (INT_PTR i = drawn.GetSize() - 1; i >= 0; --i)
         if (drawn[i] == m_holderHandle4BoundingPoints)
             drawn.RemoveAt(i);

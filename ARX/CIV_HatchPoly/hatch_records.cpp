@@ -545,16 +545,6 @@ void FindAllRecordsByHandle(const CString& name, std::initializer_list<const wch
                 found.Add(n);
 }
 
-bool ReadRecordHandles(CString name, int n, CStringArray* list)
-{
-    list->RemoveAll();
-    KeluaXrecord record(RecordName(name, n), AcDb::kForRead);
-    CString text;
-    if (record.Get(kHandles, 1, &text, 0))
-        SplitText(text, L";", list);
-    return list->GetSize() > 0;
-}
-
 bool CopyRecordToLdd(CString name, int n)
 {
     AcDbDatabase* db = WorkingDatabase();

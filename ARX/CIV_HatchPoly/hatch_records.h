@@ -46,9 +46,6 @@ std::vector<int> RecordNumbers(const CString& name);
 void FindAllRecordsByHandle(const CString& name, std::initializer_list<const wchar_t*> keys, const CString& handle,
                             CArray<int>& found);
 
-// The record's HANDLES list; true when it is not empty.
-bool ReadRecordHandles(CString name, int n, CStringArray* list);
-
 // Keys 1 to 16 of record n into the last-used record; false when a value could
 // not be read or written (the others are copied all the same).
 bool CopyRecordToLdd(CString name, int n);
@@ -64,7 +61,7 @@ bool EraseEntitiesByHandles(const CStringArray& handles);
 // The entities hatching n drew carry its mark: extended data of the
 // application name ("CIV_HATCHPOLY") holding the record's name. The
 // four-point holder polygon, which outlives its rebuilds, is the record's
-// holder and keeps the mark of the hatching that made it.
+// holder instead, known by its notifier.
 void MarkDrawnEntities(const CString& name, int n, const CStringArray& handles);
 
 // The first stored value of record n that no rebuild, edit or delete takes:

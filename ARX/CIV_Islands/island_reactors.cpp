@@ -348,6 +348,18 @@ CString StoredIslandHandleFault(const tisland& r, AcDbObjectId island)
     return CString();
 }
 
+namespace {
+
+// The first stored value or handle of the island just read (IslandRecord)
+// that its rebuild would refuse; empty when none.
+CString IslandReadFault(AcDbObjectId id)
+{
+    const CString fault = StoredIslandFault(IslandRecord());
+    return fault.IsEmpty() ? StoredIslandHandleFault(IslandRecord(), id) : fault;
+}
+
+}  // namespace
+
 void RebuildIslandsForAlignment(const IslandReactorKeys& keys, const AcDbHandle& curve)
 {
     if (!AutomationReactorOn(kIslandsFamily) || !CurveFollowed(curve))
@@ -362,10 +374,7 @@ void RebuildIslandsForAlignment(const IslandReactorKeys& keys, const AcDbHandle&
         const tisland& record = IslandRecord();
         // A stored value the dialog would not take, or a handle that is not
         // the island's, stops the rebuild by name.
-        CString fault = StoredIslandFault(record);
-        if (fault.IsEmpty())
-            fault = StoredIslandHandleFault(record, id);
-        if (!fault.IsEmpty()) {
+        if (const CString fault = IslandReadFault(id); !fault.IsEmpty()) {
             NameStoredFault(L"Insel #" + HandleToText(id.handle()), fault, L"die Insel bleibt, wie sie ist");
             continue;
         }
@@ -412,11 +421,7 @@ void NameIslandsFollowingNoCurve()
                 continue;
             ReadIslandXdata(xdata);
         }
-        const tisland& record = IslandRecord();
-        CString fault = StoredIslandFault(record);
-        if (fault.IsEmpty())
-            fault = StoredIslandHandleFault(record, id);
-        if (!fault.IsEmpty())
+        if (const CString fault = IslandReadFault(id); !fault.IsEmpty())
             NameStoredFault(L"Insel #" + HandleToText(id.handle()), fault, L"die Insel folgt ihren Kurven nicht");
     }
 }

@@ -87,21 +87,27 @@ bool WatchedBaseErased(const CString& text)
     return watched;
 }
 
+// Whether the element that follows nothing is told of the first time this
+// run; the run's list remembers it.
+bool FirstTold(const CString& elementHandle, CStringArray& handled)
+{
+    const CString seen = L"!" + elementHandle;
+    for (INT_PTR i = 0; i < handled.GetSize(); ++i)
+        if (handled[i] == seen)
+            return false;
+    handled.Add(seen);
+    return true;
+}
+
 // An element that keeps a widening's or bus bay's keys without its mark is
 // no longer rebuilt: said once a run.
 void SayMarkMissing(AcDbObjectId id, const CString& elementHandle, CStringArray& handled)
 {
     KeluaXdata data(id, AcDb::kForRead);
     const bool widening = data.HasValue(L"WID_TYPE1");
-    if (!widening && !data.HasValue(L"BUS_T"))
-        return;
-    const CString seen = L"!" + elementHandle;
-    for (INT_PTR i = 0; i < handled.GetSize(); ++i)
-        if (handled[i] == seen)
-            return;
-    handled.Add(seen);
-    ReportNotRebuilt(widening ? kWideningContext : kBusStopContext, elementHandle,
-                     MissingKeyFault(widening ? L"CIV_WIDENING" : L"C3D_BUSSTOP"));
+    if ((widening || data.HasValue(L"BUS_T")) && FirstTold(elementHandle, handled))
+        ReportNotRebuilt(widening ? kWideningContext : kBusStopContext, elementHandle,
+                         MissingKeyFault(widening ? L"CIV_WIDENING" : L"C3D_BUSSTOP"));
 }
 
 // What a widening or bus bay expects of its base: a curve it is built
@@ -248,16 +254,10 @@ void RebuildOn(const AcDbObject* object, CStringArray& handled, const std::vecto
             reason = L"das Element selbst";
         }
         if (base.isNull()) {
-            const CString seen = L"!" + elementHandle;
-            bool told = WatchedBaseErased(mainHandle);
-            for (INT_PTR i = 0; i < handled.GetSize() && !told; ++i)
-                told = handled[i] == seen;
-            if (!told) {
-                handled.Add(seen);
+            if (!WatchedBaseErased(mainHandle) && FirstTold(elementHandle, handled))
                 ReportNotRebuilt(context, elementHandle,
                                  mainHandleKnown ? StoredValueFault(L"C3D_MAINHANDLE", mainHandle, reason)
                                                  : MissingKeyFault(L"C3D_MAINHANDLE"));
-            }
             continue;
         }
         if (base != baseId)
