@@ -264,6 +264,10 @@ int LoadRounding(ads_name entity, keluaZaokrozitev** out)
     rounding->m_hatchCheck = dress(kHatchCheck, 0, kNoWholeNumberKept, L"0 (nicht schraffiert)");
     rounding->m_hatchColor = dress(kHatchColor, 9, kNoWholeNumberKept, L"9");
     rounding->m_hatchLayer = dress(kHatchLayer, CString(L"0"), L"kein Text", L"0");
+    // A hatched rounding keeps its hatch's colour and layer.
+    for (const wchar_t* key : {kHatchColor, kHatchLayer})
+        if (rounding->m_hatchCheck == 1 && !data.HasValue(key))
+            return refuse(MissingKeyFault(key));
     if (rounding->m_hatchCheck != 0 && rounding->m_hatchCheck != 1) {
         CString shown;
         shown.Format(L"%d", rounding->m_hatchCheck);
