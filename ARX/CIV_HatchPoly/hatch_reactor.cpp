@@ -125,7 +125,7 @@ void UpdateHatchesOf(CString handle)
     FindAllRecordsByHandle(kHatchName, {hatch_key::kEdgesUp, hatch_key::kEdgesDown, hatch_key::kPointsHolder},
                            handle, numbers);
     for (INT_PTR i = 0; i < numbers.GetSize(); ++i) {
-        // A record that names what is not its own is built on and erases nothing.
+        // A record that names what is not its own builds and erases nothing.
         if (const CString fault = HatchRecordFault(kHatchName, numbers[i]); !fault.IsEmpty()) {
             NameStoredFault(L"W\u00f6rterbuch " + RecordName(kHatchName, numbers[i]), fault,
                             L"die B\u00f6schungsschraffur bleibt, wie sie ist");

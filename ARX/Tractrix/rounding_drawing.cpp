@@ -10,10 +10,10 @@
 #include "acad/dbvertex.h"
 #include "entity_access.h"
 #include "TR_Geolib.h"
+#include "rounding_load.h"
 #include "rounding_reactors.h"
 #include "rounding_xdata.h"
 #include "tractrix_frame.h"
-#include "rounding_load.h"
 #include "tractrix_msg.h"
 
 namespace {

@@ -206,11 +206,11 @@ int LoadRounding(ads_name entity, keluaZaokrozitev** out)
     read(kInputElemDir, &rounding->m_inputDir, 0, kNoWholeNumberKept);
     read(kOutputElemSide, &rounding->m_outputSide, 0, kNoWholeNumberKept);
     read(kOutputElemDir, &rounding->m_outputDir, 0, kNoWholeNumberKept);
-    // Stored radii or ratios the dialog would not take (a middle ratio of 0
-    // would divide by it) make no rounding: named, the rounding left as drawn.
     AcGePoint3d start = AcGePoint3d::kOrigin, end = AcGePoint3d::kOrigin;
     read(kStartPoint, &start, 0, kNoPointKept);
     read(kEndPoint, &end, 0, kNoPointKept);
+    // Stored radii or ratios the dialog would not take (a middle ratio of 0
+    // would divide by it) make no rounding: named, the rounding left as drawn.
     const RefusedKey refuse{mainId};
     if (!otherKey.IsEmpty())
         return refuse(otherKey.GetString(), otherShown, otherReason);
@@ -282,9 +282,7 @@ int LoadRounding(ads_name entity, keluaZaokrozitev** out)
     }
     // An edge is one the rounding follows, and what it lists as its own it
     // drew: another object is never built on or erased.
-    bool erasedEdge = false;
-    const CString edgeFault = StoredEdgeFault(mainId, input, output, erasedEdge);
-    if (!edgeFault.IsEmpty() && !erasedEdge)
+    if (const CString edgeFault = StoredEdgeFault(mainId, input, output); !edgeFault.IsEmpty())
         return refuse(edgeFault);
     // A rounding drawn as a polyline lists its marks and labels: without the
     // list a rebuild would leave them beside the new ones. Its layer, and an
@@ -329,9 +327,8 @@ HandleExpectation RoundingSubEntity(const AcDbHandle& main, const CString& hatch
     return sub;
 }
 
-CString StoredEdgeFault(AcDbObjectId main, const CString& input, const CString& output, bool& erased)
+CString StoredEdgeFault(AcDbObjectId main, const CString& input, const CString& output)
 {
-    erased = false;
     HandleExpectation edge;
     edge.takes = IsPathCurve;
     edge.kindText = L"keine Kante";
@@ -342,14 +339,12 @@ CString StoredEdgeFault(AcDbObjectId main, const CString& input, const CString& 
             return MissingKeyFault(key);
         if (text.CompareNoCase(mainText) == 0)
             return StoredValueFault(key, text, L"die Ausrundung selbst");
-        if (key == kOutputElem && !text.IsEmpty() && text.CompareNoCase(input) == 0)
+        if (key == kOutputElem && text.CompareNoCase(input) == 0)
             return StoredValueFault(key, text, SameObjectAs(kInputElem));
+        // An edge erased since is the rebuild's to name (40781).
         CString reason;
-        if (!ResolveStoredHandle(text, edge, reason).isNull())
-            continue;
-        const AcDbObjectId id = TR_OIdFromHandle(AcDbHandle(text.GetString()));
-        erased = !text.IsEmpty() && !id.isNull() && id.isErased();
-        return StoredValueFault(key, text, reason);
+        if (ResolveStoredHandle(text, edge, reason).isNull() && !NamesErasedOwn(text, edge))
+            return StoredValueFault(key, text, reason);
     }
     return CString();
 }

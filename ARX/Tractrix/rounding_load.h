@@ -20,10 +20,11 @@ int LoadRounding(ads_name entity, keluaZaokrozitev** out);
 HandleExpectation RoundingSubEntity(const AcDbHandle& main, const CString& hatchLayer);
 
 // The first edge key of the rounding of main whose handle text is no edge it
-// follows (an edge without the roundings' notifier, another kind, the
-// rounding itself, the other edge): "<KEY> \"<value>\": <reason>"; empty when
-// both are edges. Where a text names no object there, erased is true.
-CString StoredEdgeFault(AcDbObjectId main, const CString& input, const CString& output, bool& erased);
+// follows (missing, an edge without the roundings' notifier, another kind,
+// the rounding itself, the other edge): "<KEY> \"<value>\": <reason>" or
+// "<KEY>: fehlt"; empty when both are edges, or one of them was erased since
+// the drawing was opened (the rebuild names the rounding left on it).
+CString StoredEdgeFault(AcDbObjectId main, const CString& input, const CString& output);
 
 // A new rounding of that many arcs (null for another count).
 keluaZaokrozitev* NewRounding(int arcs, int asPolyline);

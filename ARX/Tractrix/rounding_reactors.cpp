@@ -13,9 +13,9 @@
 #include "entity_access.h"
 #include "acad/dbopen.h"
 #include "reactor_switches.h"
-#include "stored_handle.h"
 #include "rounding_load.h"
 #include "rounding_xdata.h"
+#include "stored_handle.h"
 #include "tractrix_frame.h"
 #include "tractrix_msg.h"
 
@@ -105,6 +105,7 @@ void SayLeftOnErasedEdge(const StoredRounding& rounding, const CString& edge)
     acutPrintf(L"%ls", text.GetString());
 }
 
+// The object a handle text names, erased or not; null when it names none.
 AcDbObjectId ObjectOfHandleText(const CString& handle)
 {
     AcDbDatabase* db = acdbHostApplicationServices()->workingDatabase();
@@ -116,10 +117,8 @@ AcDbObjectId ObjectOfHandleText(const CString& handle)
 
 bool NamesLiveObject(const CString& handle)
 {
-    AcDbDatabase* db = acdbHostApplicationServices()->workingDatabase();
-    AcDbObjectId id;
-    return db != nullptr && db->getAcDbObjectId(id, false, AcDbHandle(handle.GetString())) == Acad::eOk &&
-           id.isValid() && !id.isErased();
+    const AcDbObjectId id = ObjectOfHandleText(handle);
+    return id.isValid() && !id.isErased();
 }
 
 struct StoredSettings {
@@ -211,9 +210,7 @@ void NameRoundingsFollowingNoEdge()
         if ((!rounding.input.IsEmpty() && !NamesLiveObject(rounding.input)) ||
             (!rounding.output.IsEmpty() && !NamesLiveObject(rounding.output)))
             continue;
-        bool erased = false;
-        const CString fault =
-            StoredEdgeFault(ObjectOfHandleText(rounding.handle), rounding.input, rounding.output, erased);
+        const CString fault = StoredEdgeFault(ObjectOfHandleText(rounding.handle), rounding.input, rounding.output);
         if (!fault.IsEmpty())
             NameStoredFault(L"Ausrundung #" + rounding.handle, fault, L"die Ausrundung folgt dieser Kante nicht");
     }

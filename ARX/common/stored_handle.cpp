@@ -2,15 +2,15 @@
 
 #include <cwchar>
 
-#include "acad/dbdatabase.h"
 #include "acad/acutads.h"
 #include "acad/db2dpolyline.h"
 #include "acad/db3dpolyline.h"
 #include "acad/dbarc.h"
-#include "acad/dbline.h"
-#include "acad/dbpolyline.h"
+#include "acad/dbdatabase.h"
 #include "acad/dbhandle.h"
+#include "acad/dbline.h"
 #include "acad/dbopen.h"
+#include "acad/dbpolyline.h"
 #include "acad/resbuf.h"
 #include "notifier_reactor.h"
 
@@ -43,6 +43,31 @@ bool CarriesMark(const AcDbObject* object, const wchar_t* app, const CString& va
     return marked;
 }
 
+// The object a handle text names, erased or not; null when it names none.
+AcDbObjectId ObjectOfText(const CString& text)
+{
+    AcDbDatabase* db = acdbHostApplicationServices()->workingDatabase();
+    AcDbObjectId id;
+    if (!IsHandleText(text) || db == nullptr || db->getAcDbObjectId(id, false, AcDbHandle(text.GetString())) != Acad::eOk)
+        return AcDbObjectId();
+    return id;
+}
+
+// Why the open object is not what the record expects there; empty when it is.
+CString Refusal(const AcDbObject* object, const HandleExpectation& expected)
+{
+    CString reason;
+    const CString kind = KindOf(object);
+    if (expected.takes != nullptr && !expected.takes(object))
+        reason.Format(L"ein %s, %s", kind.GetString(), expected.kindText != nullptr ? expected.kindText : L"keiner der Art");
+    else if (expected.markApp != nullptr && !CarriesMark(object, expected.markApp, expected.markValue) &&
+             !(expected.ownedUnmarked && expected.ownedUnmarked(object)))
+        reason.Format(L"ein %s, das nicht hierzu gezeichnet ist", kind.GetString());
+    else if (expected.notifierKey != nullptr && !CarriesNotifier(object, expected.notifierKey))
+        reason.Format(L"ein %s, dem nichts von hier folgt", kind.GetString());
+    return reason;
+}
+
 }  // namespace
 
 bool CarriesNotifier(const AcDbObject* object, const wchar_t* key)
@@ -51,62 +76,30 @@ bool CarriesNotifier(const AcDbObject* object, const wchar_t* key)
     return !notifier.isNull() && object->hasPersistentReactor(notifier);
 }
 
-namespace {
-
-// Whether the open object is of the expected kind and carries its mark or
-// the notifier.
-bool AsExpected(const AcDbObject* object, const HandleExpectation& expected)
-{
-    return (expected.takes == nullptr || expected.takes(object)) &&
-           (expected.markApp == nullptr || CarriesMark(object, expected.markApp, expected.markValue) ||
-            (expected.ownedUnmarked && expected.ownedUnmarked(object))) &&
-           (expected.notifierKey == nullptr || CarriesNotifier(object, expected.notifierKey));
-}
-
-}  // namespace
-
 bool NamesErasedOwn(const CString& text, const HandleExpectation& expected)
 {
-    AcDbDatabase* db = acdbHostApplicationServices()->workingDatabase();
-    AcDbObjectId id;
+    const AcDbObjectId id = ObjectOfText(text);
     AcDbObject* object = nullptr;
-    if (!IsHandleText(text) || db == nullptr || db->getAcDbObjectId(id, false, AcDbHandle(text.GetString())) != Acad::eOk ||
-        id.isNull() || !id.isErased() || acdbOpenAcDbObject(object, id, AcDb::kForRead, true) != Acad::eOk)
+    if (id.isNull() || !id.isErased() || acdbOpenAcDbObject(object, id, AcDb::kForRead, true) != Acad::eOk)
         return false;
-    const bool own = AsExpected(object, expected);
+    const bool own = Refusal(object, expected).IsEmpty();
     object->close();
     return own;
 }
 
 AcDbObjectId ResolveStoredHandle(const CString& text, const HandleExpectation& expected, CString& reason)
 {
-    reason.Empty();
-    AcDbDatabase* db = acdbHostApplicationServices()->workingDatabase();
-    AcDbObjectId id;
-    if (!IsHandleText(text) || db == nullptr || db->getAcDbObjectId(id, false, AcDbHandle(text.GetString())) != Acad::eOk ||
-        id.isNull()) {
+    const AcDbObjectId id = ObjectOfText(text);
+    AcDbObject* object = nullptr;
+    if (id.isNull()) {
         reason = L"kein Handle eines Objekts der Zeichnung";
         return AcDbObjectId();
     }
-    AcDbObject* object = nullptr;
-    if (id.isErased() || acdbOpenAcDbObject(object, id, AcDb::kForRead, true) != Acad::eOk) {
+    if (id.isErased() || acdbOpenAcDbObject(object, id, AcDb::kForRead) != Acad::eOk) {
         reason = L"Handle eines gel\u00f6schten Objekts";
         return AcDbObjectId();
     }
-    if (object->isErased()) {
-        object->close();
-        reason = L"Handle eines gel\u00f6schten Objekts";
-        return AcDbObjectId();
-    }
-    const CString kind = KindOf(object);
-    if (expected.takes != nullptr && !expected.takes(object)) {
-        reason.Format(L"ein %s, %s", kind.GetString(), expected.kindText != nullptr ? expected.kindText : L"keiner der Art");
-    } else if (expected.markApp != nullptr && !CarriesMark(object, expected.markApp, expected.markValue) &&
-               !(expected.ownedUnmarked && expected.ownedUnmarked(object))) {
-        reason.Format(L"ein %s, das nicht hierzu gezeichnet ist", kind.GetString());
-    } else if (expected.notifierKey != nullptr && !CarriesNotifier(object, expected.notifierKey)) {
-        reason.Format(L"ein %s, dem nichts von hier folgt", kind.GetString());
-    }
+    reason = Refusal(object, expected);
     object->close();
     return reason.IsEmpty() ? id : AcDbObjectId();
 }
