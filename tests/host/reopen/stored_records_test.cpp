@@ -709,6 +709,34 @@ TEST_F(StoredRecords, TheCheckNamesAStoredCategoryItCannotTake)
     run({"A II as stored", [](Groups&) {}, check, nullptr});
 }
 
+// The first item of the xrecord an extension dictionary holds under key:
+// its value replaced (the index-th item after the first).
+Edit extensionItem(const std::string& key, int index, const std::string& value)
+{
+    return [=](Groups& groups) {
+        for (size_t i = 0; i + 1 < groups.size(); ++i)
+            if (groups[i].code == 3 && groups[i].value == key) {
+                size_t at = objectOf(groups, groups[i + 1].value);
+                ASSERT_LT(at, groups.size()) << key;
+                while (groups[at].code != 280)
+                    ++at;
+                groups[at + 1 + size_t(index)].value = value;
+                return;
+            }
+        FAIL() << "no " << key;
+    };
+}
+
+// The terrain's labels drawn with a stored text height they cannot take:
+// named once with the surface, the default height drawn.
+TEST_F(StoredRecords, TheSurfaceLabelsNameATextHeightTheyCannotTake)
+{
+    const std::string draw = "ARXLOAD DTMMeshTools\nDISPLAYIMAGE labels.png\n";
+    for (const char* height : {"1e300", "-5", "0", "1000.5"})
+        run({height, extensionItem("DTM_TOOLS", 1, height), draw, "Texth\xC3\xB6he Eckentext (40) \""});
+    run({"1000", extensionItem("DTM_TOOLS", 1, "1000"), draw, nullptr});
+}
+
 // Islands of each type at one junction (the axes of the island scripts): a
 // drop island (type 0), one with a head (type 1), one placed by the drop
 // island (type 2) and a triangle one (type 3); all axes moved rebuilds them.
