@@ -775,7 +775,8 @@ CString HatchRecordFault(const CString& name, int n)
             break;
         }
         if (code != expected) {
-            fault.Format(L"%s: %s", key, expected == 1 ? L"kein Text" : expected == 10 ? kNoPointKept : kNoWholeNumberKept);
+            fault.Format(L"%s: %s", key,
+                         expected == 1 ? L"kein Text" : expected == 10 ? kNoPointKept : kNoWholeNumberKept);
             break;
         }
         texts[key] = text;
@@ -798,7 +799,8 @@ CString HatchRecordFault(const CString& name, int n)
                     return StoredValueFault(key, pieces[i], SameObjectAs(other));
             // An edge erased since is followed by its erase, never built on.
             CString reason;
-            if (ResolveStoredHandle(pieces[i], Holder(key), reason).isNull() && !NamesErasedOwn(pieces[i], Holder(key)))
+            if (ResolveStoredHandle(pieces[i], Holder(key), reason).isNull() &&
+                !NamesErasedOwn(pieces[i], Holder(key)))
                 return StoredValueFault(key, pieces[i], reason);
             holders.emplace_back(key, pieces[i]);
         }

@@ -42,7 +42,8 @@ int ParseAnnotationSettings(TriangleAnnotationSettings& settings, const resbuf* 
                              &settings.cornerElevations, &settings.triangleNumbers,
                              &settings.okstraNumbering, &settings.coloured};
     double* heights[] = {nullptr, &settings.cornerHeight, &settings.triangleHeight};
-    const wchar_t* const heightNames[] = {nullptr, L"Texth\u00f6he Eckentext (40)", L"Texth\u00f6he Dreiecksnummer (40)"};
+    const wchar_t* const heightNames[] = {nullptr, L"Texth\u00f6he Eckentext (40)",
+                                          L"Texth\u00f6he Dreiecksnummer (40)"};
     int taken = 0;
     // A buffer of another code would be read as the wrong kind of value.
     for (const resbuf* rb = chain; rb && taken < 8 && rb->restype == kFieldCodes[taken]; rb = rb->rbnext) {

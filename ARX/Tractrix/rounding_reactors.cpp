@@ -110,7 +110,8 @@ AcDbObjectId ObjectOfHandleText(const CString& handle)
 {
     AcDbDatabase* db = acdbHostApplicationServices()->workingDatabase();
     AcDbObjectId id;
-    if (db == nullptr || handle.IsEmpty() || db->getAcDbObjectId(id, false, AcDbHandle(handle.GetString())) != Acad::eOk)
+    if (db == nullptr || handle.IsEmpty() ||
+        db->getAcDbObjectId(id, false, AcDbHandle(handle.GetString())) != Acad::eOk)
         return AcDbObjectId();
     return id;
 }

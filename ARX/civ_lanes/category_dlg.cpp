@@ -92,7 +92,8 @@ const talignment* categoryBRIXDlg::ChosenAlignment() const
 int categoryBRIXDlg::StoredCategoryChoice(int last, const CString& first) const
 {
     const DesignParameterRecord* record = ChosenRecord();
-    return record != nullptr ? StoredCategoryIndex((*record)[kRoadCategory], last, ChosenAlignment()->handle, first) : 0;
+    return record != nullptr ? StoredCategoryIndex((*record)[kRoadCategory], last, ChosenAlignment()->handle, first)
+                             : 0;
 }
 
 DesignParameterRecord* categoryBRIXDlg::ChosenRecord() const

@@ -3,6 +3,8 @@
 
 #include "check_report.h"
 
+#include <climits>
+
 #include "alignment_data.h"
 #include "civ_lib.h"
 #include "civil_connection.h"
@@ -10,8 +12,6 @@
 #include "design_limits.h"
 #include "design_parameters.h"
 #include "lane_table.h"
-
-#include <climits>
 
 void ReadCheckParameters(const DesignParameterRecord& record, unsigned flags, CheckInput& input)
 {

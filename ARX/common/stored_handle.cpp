@@ -48,7 +48,8 @@ AcDbObjectId ObjectOfText(const CString& text)
 {
     AcDbDatabase* db = acdbHostApplicationServices()->workingDatabase();
     AcDbObjectId id;
-    if (!IsHandleText(text) || db == nullptr || db->getAcDbObjectId(id, false, AcDbHandle(text.GetString())) != Acad::eOk)
+    if (!IsHandleText(text) || db == nullptr ||
+        db->getAcDbObjectId(id, false, AcDbHandle(text.GetString())) != Acad::eOk)
         return AcDbObjectId();
     return id;
 }
@@ -59,7 +60,8 @@ CString Refusal(const AcDbObject* object, const HandleExpectation& expected)
     CString reason;
     const CString kind = KindOf(object);
     if (expected.takes != nullptr && !expected.takes(object))
-        reason.Format(L"ein %s, %s", kind.GetString(), expected.kindText != nullptr ? expected.kindText : L"keiner der Art");
+        reason.Format(L"ein %s, %s", kind.GetString(),
+                      expected.kindText != nullptr ? expected.kindText : L"keiner der Art");
     else if (expected.markApp != nullptr && !CarriesMark(object, expected.markApp, expected.markValue) &&
              !(expected.ownedUnmarked && expected.ownedUnmarked(object)))
         reason.Format(L"ein %s, das nicht hierzu gezeichnet ist", kind.GetString());
