@@ -4,6 +4,7 @@
 
 #include <cmath>
 #include <memory>
+#include <vector>
 
 #include "KeluaXdata.h"
 #include "acad/db2dpolyline.h"
@@ -210,6 +211,20 @@ void keluaZaokrozitev::EraseSubEnt()
             continue;
         AcDbEntity* entity = nullptr;
         if (acdbOpenAcDbEntity(entity, id, AcDb::kForWrite) == Acad::eOk) {
+            entity->erase();
+            entity->close();
+        }
+    }
+    // A mark of its own that the list lost (a handle of nothing in its
+    // place) goes too, so that nothing is drawn twice.
+    resbuf* filter = acutBuildList(-3, 1001, kMainElem, 0);
+    const std::vector<AcDbObjectId> marked = SelectAllMatching(filter);
+    acutRelRb(filter);
+    for (const AcDbObjectId& id : marked) {
+        CString reason;
+        AcDbEntity* entity = nullptr;
+        if (!ResolveStoredHandle(HandleToText(id.handle()), own, reason).isNull() &&
+            acdbOpenAcDbEntity(entity, id, AcDb::kForWrite) == Acad::eOk) {
             entity->erase();
             entity->close();
         }

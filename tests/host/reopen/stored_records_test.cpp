@@ -674,11 +674,16 @@ TEST_F(StoredRecords, StoredHandlesNameWhatTheirRecordDoesNotExpect)
         // Named where it stands twice, or as the record's own.
         runHandle(k.name + " its own " + k.own, k.set(k.own), k.rebuild, "\"" + k.own + "\": ", stay, expected);
         runHandle(k.name + " removed", k.removed, k.rebuild, k.name + ": fehlt", stay, expected);
-        // A handle of nothing: an edge named so was erased while the plug-in
-        // was away, as far as the drawing tells, and is followed as such.
-        Groups saved;
-        SCOPED_TRACE(k.name + " FFFFF");
-        EXPECT_TRUE(has(session(k.set("FFFFF"), k.rebuild, saved).out, "FFFFF"));
+        if (k.name == "SUB_ELEM" || k.name == "HANDLES" || k.name == "C3D_MAINHANDLE") {
+            runHandle(k.name + " FFFFF", k.set("FFFFF"), k.rebuild, k.name + " \"FFFFF\"", stay, expected);
+        } else {
+            // A handle of nothing where an edge is kept: the edge was erased
+            // while the plug-in was away, as far as the drawing tells, and is
+            // followed as such.
+            Groups saved;
+            SCOPED_TRACE(k.name + " FFFFF");
+            EXPECT_TRUE(has(session(k.set("FFFFF"), k.rebuild, saved).out, "FFFFF"));
+        }
     }
 }
 
