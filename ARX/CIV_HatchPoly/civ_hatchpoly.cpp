@@ -54,6 +54,7 @@ extern "C" __attribute__((visibility("default"))) AcRx::AppRetCode acrxEntryPoin
     case AcRx::kLoadDwgMsg:
         // What was erased while the plug-in was away is followed now.
         FollowBasesErasedMeanwhile();
+        NameHatchingsFollowingNoEdge();
         break;
     case AcRx::kUnloadAppMsg:
         Unload();

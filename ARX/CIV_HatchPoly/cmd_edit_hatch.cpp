@@ -8,6 +8,7 @@
 #include "hatch_records.h"
 #include "hatchpoly_frame.h"
 #include "hatchpoly_msg.h"
+#include "stored_handle.h"
 
 namespace {
 
@@ -35,10 +36,9 @@ int PickHatching()
 // finds no record of this hatching any more.
 void RemoveHatching(int n)
 {
-    CStringArray handles;
-    ReadRecordHandles(kHatchName, n, &handles);
+    const HatchingDrawn drawn = ReadHatchingDrawn(kHatchName, n);
     RemoveRecord(kHatchName, n);
-    EraseEntitiesByHandles(handles);
+    EraseHatchingDrawn(drawn, true);
 }
 
 }  // namespace
@@ -48,6 +48,12 @@ void EditHatchCommand()
     const int n = PickHatching();
     if (n <= 0)
         return;
+    // The edit builds on the record's edges and replaces what it drew.
+    if (const CString fault = HatchRecordFault(kHatchName, n); !fault.IsEmpty()) {
+        NameStoredFault(L"W\u00f6rterbuch " + RecordName(kHatchName, n), fault,
+                        L"die B\u00f6schungsschraffur bleibt, wie sie ist");
+        return;
+    }
     CopyRecordToLdd(kHatchName, n);
     if (HatchCommand(1) == 0)
         RemoveHatching(n);

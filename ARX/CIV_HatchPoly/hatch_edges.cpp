@@ -172,6 +172,7 @@ int CHatchPoly::createHatchFromEdges()
     if (m_handles.IsEmpty())
         return 1;
     copyToDCT_N();
+    markDrawn();
     copyToDCT_LDD();
     if (m_mode != 2)
         attachToHolders();

@@ -240,6 +240,7 @@ int CHatchPoly::createHatchFrom4BoundingPts()
     if (m_handles.IsEmpty())
         return 1;
     copyToDCT_N();
+    markDrawn();
     copyToDCT_LDD();
     return 0;
 }

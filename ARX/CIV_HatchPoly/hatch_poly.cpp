@@ -91,6 +91,20 @@ bool CHatchPoly::addEntity(AcDbEntity* entity, AcDbObjectId* added)
     return true;
 }
 
+void CHatchPoly::markDrawn()
+{
+    if (m_recordNumber <= 0)
+        return;
+    CStringArray drawn;
+    SplitText(m_handles, L";", &drawn);
+    // The holder polygon is the record's holder, rebuilt from while it is
+    // told of its own change: it is never written here.
+    for (INT_PTR i = drawn.GetSize() - 1; i >= 0; --i)
+        if (drawn[i] == m_holderHandle4BoundingPoints)
+            drawn.RemoveAt(i);
+    MarkDrawnEntities(m_name, m_recordNumber, drawn);
+}
+
 void CHatchPoly::attachToHolders()
 {
     CStringArray handles;

@@ -44,6 +44,8 @@ public:
     CString m_holderHandlesEdgesDown;
     CString m_holderHandle4BoundingPoints;
     AcGePoint3dArray m_boundingPoints;
+    // The number of the record copyToDCT_N stored last (0 none).
+    int m_recordNumber = 0;
 
     // 0 when something was drawn, 1 when nothing was or the settings are
     // unusable, 2 when the density would draw more than kMaxSlopeLines lines.
@@ -85,6 +87,8 @@ private:
     // is listed on success, the entity freed on failure.
     bool addEntity(AcDbEntity* entity, AcDbObjectId* added = nullptr);
     void attachToHolders();
+    // The entities of m_handles get the mark of the record just stored.
+    void markDrawn();
 };
 
 // Observers that tests put in place of the record writers and the reactor's

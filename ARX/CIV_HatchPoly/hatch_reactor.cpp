@@ -12,6 +12,7 @@
 #include "hatchpoly_msg.h"
 #include "hatchpoly_frame.h"
 #include "reactor_switches.h"
+#include "stored_handle.h"
 
 namespace {
 
@@ -56,15 +57,7 @@ bool Contains(const CStringArray& list, const CString& text)
 // Erases the entities record n drew and removes the record; its holders stay.
 void EraseHatching(int n)
 {
-    CStringArray handles;
-    ReadRecordHandles(kHatchName, n, &handles);
-    CStringArray holders;
-    HolderHandles(n, holders);
-    CStringArray drawn;
-    for (INT_PTR i = 0; i < handles.GetSize(); ++i)
-        if (!Contains(holders, handles[i]))
-            drawn.Add(handles[i]);
-    EraseEntitiesByHandles(drawn);
+    EraseHatchingDrawn(ReadHatchingDrawn(kHatchName, n), false);
     RemoveRecord(kHatchName, n);
 }
 
@@ -74,11 +67,11 @@ bool IsLive(const CString& handle)
     return id.isValid() && !id.isErased();
 }
 
-int LiveEntities(const CStringArray& handles)
+int LiveEntities(const std::vector<CString>& handles)
 {
     int live = 0;
-    for (INT_PTR i = 0; i < handles.GetSize(); ++i)
-        live += IsLive(handles[i]);
+    for (const CString& handle : handles)
+        live += IsLive(handle);
     return live;
 }
 
@@ -132,6 +125,12 @@ void UpdateHatchesOf(CString handle)
     FindAllRecordsByHandle(kHatchName, {hatch_key::kEdgesUp, hatch_key::kEdgesDown, hatch_key::kPointsHolder},
                            handle, numbers);
     for (INT_PTR i = 0; i < numbers.GetSize(); ++i) {
+        // A record that names what is not its own builds and erases nothing.
+        if (const CString fault = HatchRecordFault(kHatchName, numbers[i]); !fault.IsEmpty()) {
+            NameStoredFault(L"W\u00f6rterbuch " + RecordName(kHatchName, numbers[i]), fault,
+                            L"die B\u00f6schungsschraffur bleibt, wie sie ist");
+            continue;
+        }
         CopyRecordToLdd(kHatchName, numbers[i]);
         if (HatchCommand(2) == 0)
             EraseHatching(numbers[i]);
@@ -176,10 +175,9 @@ void FollowErasedBase(const CString& handle)
                 KeluaXrecord record(RecordName(kHatchName, found), AcDb::kForWrite);
                 record.Set(key, 1, Joined(remaining));
             } else {
-                CStringArray handles;
-                ReadRecordHandles(kHatchName, found, &handles);
-                const int drawn = LiveEntities(handles);
-                EraseEntitiesByHandles(handles);
+                const HatchingDrawn hatching = ReadHatchingDrawn(kHatchName, found);
+                const int drawn = LiveEntities(hatching.handles);
+                EraseHatchingDrawn(hatching, true);
                 RemoveRecord(kHatchName, found);
                 SayErasedWithEdge(key, RecordName(kHatchName, found), drawn, handle);
             }
@@ -206,4 +204,14 @@ void FollowBasesErasedMeanwhile()
     for (INT_PTR i = 0; i < gone.GetSize(); ++i)
         FollowErasedBase(gone[i]);
     g_reactorsEnabled = 1;
+}
+
+void NameHatchingsFollowingNoEdge()
+{
+    if (g_reactorsEnabled == 0)
+        return;
+    for (const int n : RecordNumbers(kHatchName))
+        if (const CString fault = HatchRecordFault(kHatchName, n); !fault.IsEmpty())
+            NameStoredFault(L"W\u00f6rterbuch " + RecordName(kHatchName, n), fault,
+                            L"die B\u00f6schungsschraffur folgt ihren Kanten nicht");
 }

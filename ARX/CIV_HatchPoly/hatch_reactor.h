@@ -35,3 +35,6 @@ void FollowErasedBase(const CString& handle);
 // A drawing met again (the plug-in loaded, the drawing opened): every holder
 // a record names that is gone is followed as if its erase had been seen.
 void FollowBasesErasedMeanwhile();
+// The same drawing, after that: each hatching whose record names what is not
+// its own (HatchRecordFault) is named; it follows nothing until mended.
+void NameHatchingsFollowingNoEdge();

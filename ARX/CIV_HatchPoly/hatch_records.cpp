@@ -4,19 +4,26 @@
 #include <cmath>
 #include <cwchar>
 #include <cwctype>
+#include <map>
 #include <set>
 #include <vector>
 
+#include "KeluaXdata.h"
 #include "KeluaXrecord.h"
 #include "acad/dbdatabase.h"
 #include "acad/dbdict.h"
 #include "acad/dbentity.h"
 #include "acad/dbhandle.h"
+#include "acad/dbhatch.h"
+#include "acad/dbline.h"
+#include "acad/dbpolyline.h"
 #include "acad/dbopen.h"
 #include "acad/dbxrecord.h"
 #include "acad/resbuf.h"
 #include "hatch_poly.h"
+#include "hatch_reactor.h"
 #include "hatchpoly_msg.h"
+#include "stored_handle.h"
 #include "stored_number.h"
 
 using namespace hatch_key;
@@ -321,6 +328,7 @@ CString LastUsedName(const CString& name)
 
 bool CHatchPoly::copyToDCT_N()
 {
+    m_recordNumber = 0;
     if (auto& store = HatchLinks().storeRecord)
         return store(*this);
     AcDbDatabase* db = WorkingDatabase();
@@ -343,6 +351,7 @@ bool CHatchPoly::copyToDCT_N()
         return false;
     }
     named->close();
+    m_recordNumber = n;
     bool ok = WriteSettings(*this, record);
     ok = SetText(record, kHandles, m_handles) && ok;
     record->close();
@@ -536,16 +545,6 @@ void FindAllRecordsByHandle(const CString& name, std::initializer_list<const wch
                 found.Add(n);
 }
 
-bool ReadRecordHandles(CString name, int n, CStringArray* list)
-{
-    list->RemoveAll();
-    KeluaXrecord record(RecordName(name, n), AcDb::kForRead);
-    CString text;
-    if (record.Get(kHandles, 1, &text, 0))
-        SplitText(text, L";", list);
-    return list->GetSize() > 0;
-}
-
 bool CopyRecordToLdd(CString name, int n)
 {
     AcDbDatabase* db = WorkingDatabase();
@@ -669,3 +668,202 @@ bool EraseEntitiesByHandles(const CStringArray& handles)
         ok = EraseEntityById(ObjectOfHandle(handles[i])) && ok;
     return ok;
 }
+
+void MarkDrawnEntities(const CString& name, int n, const CStringArray& handles)
+{
+    const CString record = RecordName(name, n);
+    for (INT_PTR i = 0; i < handles.GetSize(); ++i) {
+        KeluaXdata data(ObjectOfHandle(handles[i]), AcDb::kForWrite);
+        if (data.IsValid())
+            data.SetValue(name, record.GetString());
+    }
+}
+
+namespace {
+
+bool IsHolderPolygon(const AcDbObject* object) { return AcDbPolyline::cast(object) != nullptr; }
+
+// Whether a handle text names an entity erased since the drawing was opened.
+bool ErasedSince(const CString& handle)
+{
+    const AcDbObjectId id = ObjectOfHandle(handle);
+    return !id.isNull() && id.isErased();
+}
+
+// What hatching n expects of an entity it lists as drawn: its mark, or for a
+// hatching drawn before there was one, a line or hatch of its layer that
+// carries no extended data at all.
+HandleExpectation DrawnByHatching(const CString& name, int n, const CString& layer)
+{
+    HandleExpectation drawn;
+    drawn.markApp = name;
+    drawn.markValue = RecordName(name, n);
+    drawn.ownedUnmarked = [layer](const AcDbObject* object) {
+        return (AcDbLine::cast(object) != nullptr || AcDbHatch::cast(object) != nullptr) &&
+               CarriesNoExtendedData(object) && OnLayer(object, layer);
+    };
+    return drawn;
+}
+
+// What a record expects of a holder: an edge, or the four-point polygon,
+// that carries the hatchings' notifier.
+HandleExpectation Holder(const wchar_t* key)
+{
+    HandleExpectation holder;
+    const bool polygon = std::wcscmp(key, kPointsHolder) == 0;
+    holder.takes = polygon ? IsHolderPolygon : IsPathCurve;
+    holder.kindText = polygon ? L"kein Polygon" : L"keine Kante";
+    holder.notifierKey = KELUACIV_HatchPolyReactor::kKey;
+    return holder;
+}
+
+// The first group of the xrecord key of the record: its code (0 when the key
+// is missing or holds nothing) and, for a text, the text.
+int FirstGroup(AcDbDictionary* record, const wchar_t* key, CString& text)
+{
+    AcDbObject* found = nullptr;
+    if (record->getAt(key, found, AcDb::kForRead) != Acad::eOk)
+        return 0;
+    int code = 0;
+    if (auto* xrecord = AcDbXrecord::cast(found)) {
+        resbuf* chain = nullptr;
+        if (xrecord->rbChain(&chain) == Acad::eOk && chain != nullptr) {
+            code = chain->restype;
+            if (code == 1 && chain->resval.rstring != nullptr)
+                text = chain->resval.rstring;
+        }
+        acutRelRb(chain);
+    }
+    found->close();
+    return code;
+}
+
+}  // namespace
+
+CString HatchRecordFault(const CString& name, int n)
+{
+    AcDbDatabase* db = WorkingDatabase();
+    AcDbDictionary* named = nullptr;
+    if (db == nullptr || db->getNamedObjectsDictionary(named, AcDb::kForRead) != Acad::eOk)
+        return CString();
+    AcDbObject* found = nullptr;
+    const bool has = named->getAt(RecordName(name, n), found, AcDb::kForRead) == Acad::eOk;
+    named->close();
+    if (!has)
+        return CString();
+    AcDbDictionary* record = AcDbDictionary::cast(found);
+    if (record == nullptr) {
+        found->close();
+        return CString();
+    }
+    // Every key the writer writes, with the group it writes.
+    std::map<const wchar_t*, CString> texts;
+    CString fault;
+    CString boundary;
+    FirstGroup(record, kBoundaryType, boundary);
+    const bool fourPoints = boundary == L"4BOUNDING_POINTS";
+    for (const wchar_t* key : {kBoundaryType, kEdgesUp, kEdgesDown, kPointsHolder, kPoints, kHatchType, kLayer,
+                               kDensity, kVariableDensity, kPerpendicular, kBisectors, kScaleLong, kScaleShort,
+                               kPatternLines, kPatternSolid, kSolidColor, kHandles}) {
+        if (key == kPoints && !fourPoints)
+            continue;
+        const int expected = key == kPoints ? 10 : key == kSolidColor ? 90 : 1;
+        CString text;
+        const int code = FirstGroup(record, key, text);
+        if (code == 0) {
+            fault = MissingKeyFault(key);
+            break;
+        }
+        if (code != expected) {
+            fault.Format(L"%s: %s", key,
+                         expected == 1 ? L"kein Text" : expected == 10 ? kNoPointKept : kNoWholeNumberKept);
+            break;
+        }
+        texts[key] = text;
+    }
+    record->close();
+    if (!fault.IsEmpty())
+        return fault;
+    // The holders: the edges of the boundary kind, each once.
+    std::vector<std::pair<const wchar_t*, CString>> holders;
+    const std::vector<const wchar_t*> holderKeys =
+        fourPoints ? std::vector<const wchar_t*>{kPointsHolder} : std::vector<const wchar_t*>{kEdgesUp, kEdgesDown};
+    for (const wchar_t* key : holderKeys) {
+        CStringArray pieces;
+        SplitText(texts[key], L";", &pieces);
+        if (pieces.GetSize() == 0 || (fourPoints && pieces.GetSize() != 1))
+            return StoredValueFault(key, texts[key], fourPoints ? L"kein Polygon" : L"keine Kante");
+        for (INT_PTR i = 0; i < pieces.GetSize(); ++i) {
+            for (const auto& [other, handle] : holders)
+                if (handle == pieces[i])
+                    return StoredValueFault(key, pieces[i], SameObjectAs(other));
+            // An edge erased since is followed by its erase, never built on.
+            CString reason;
+            if (ResolveStoredHandle(pieces[i], Holder(key), reason).isNull() &&
+                !NamesErasedOwn(pieces[i], Holder(key)))
+                return StoredValueFault(key, pieces[i], reason);
+            holders.emplace_back(key, pieces[i]);
+        }
+    }
+    // What it drew: its own entities, or the holder polygon it lists too. An
+    // entity erased since is passed over by the erase; a handle of nothing
+    // may stand for one of its entities under another number.
+    CStringArray drawn;
+    SplitText(texts[kHandles], L";", &drawn);
+    const HandleExpectation own = DrawnByHatching(name, n, texts[kLayer]);
+    for (INT_PTR i = 0; i < drawn.GetSize(); ++i) {
+        bool holder = false;
+        for (const auto& [key, handle] : holders) {
+            if (handle != drawn[i])
+                continue;
+            if (key != kPointsHolder)
+                return StoredValueFault(kHandles, drawn[i], SameObjectAs(key));
+            holder = true;
+        }
+        CString reason;
+        if (!holder && ResolveStoredHandle(drawn[i], own, reason).isNull() && !NamesErasedOwn(drawn[i], own))
+            return StoredValueFault(kHandles, drawn[i], reason);
+    }
+    return CString();
+}
+
+HatchingDrawn ReadHatchingDrawn(const CString& name, int n)
+{
+    HatchingDrawn drawn;
+    drawn.name = name;
+    drawn.n = n;
+    KeluaXrecord record(RecordName(name, n), AcDb::kForRead);
+    record.Get(kLayer, 1, &drawn.layer, 0);
+    record.Get(kPointsHolder, 1, &drawn.holder, 0);
+    CString text;
+    CStringArray pieces;
+    if (record.Get(kHandles, 1, &text, 0))
+        SplitText(text, L";", &pieces);
+    for (INT_PTR i = 0; i < pieces.GetSize(); ++i)
+        drawn.handles.push_back(pieces[i]);
+    return drawn;
+}
+
+int EraseHatchingDrawn(const HatchingDrawn& drawn, bool withHolder)
+{
+    const HandleExpectation own = DrawnByHatching(drawn.name, drawn.n, drawn.layer);
+    int erased = 0;
+    for (const CString& handle : drawn.handles) {
+        const bool holder = !drawn.holder.IsEmpty() && handle == drawn.holder;
+        if (holder && !withHolder)
+            continue;
+        CString reason;
+        // The holder polygon goes with its hatching as one it drew.
+        const AcDbObjectId id = ResolveStoredHandle(handle, holder ? Holder(kPointsHolder) : own, reason);
+        if (!id.isNull() && EraseEntityById(id)) {
+            ++erased;
+            continue;
+        }
+        // An entity erased since leaves nothing to do.
+        if (!ErasedSince(handle))
+            NameRefusedValue({L"W\u00f6rterbuch " + RecordName(drawn.name, drawn.n), kHandles}, handle, reason,
+                             L"nicht gel\u00f6scht");
+    }
+    return erased;
+}
+

@@ -46,9 +46,6 @@ std::vector<int> RecordNumbers(const CString& name);
 void FindAllRecordsByHandle(const CString& name, std::initializer_list<const wchar_t*> keys, const CString& handle,
                             CArray<int>& found);
 
-// The record's HANDLES list; true when it is not empty.
-bool ReadRecordHandles(CString name, int n, CStringArray* list);
-
 // Keys 1 to 16 of record n into the last-used record; false when a value could
 // not be read or written (the others are copied all the same).
 bool CopyRecordToLdd(CString name, int n);
@@ -57,8 +54,36 @@ bool CopyRecordToLdd(CString name, int n);
 bool RemoveRecord(const CString& name, int n);
 
 bool EraseEntityById(AcDbObjectId id);
-// True when every entity was found and erased; failures do not stop the rest.
+// Erases what a build has just drawn, when it abandons the hatching; true
+// when every entity was found and erased, failures do not stop the rest.
 bool EraseEntitiesByHandles(const CStringArray& handles);
+
+// The entities hatching n drew carry its mark: extended data of the
+// application name ("CIV_HATCHPOLY") holding the record's name. The
+// four-point holder polygon, which outlives its rebuilds, is the record's
+// holder instead, known by its notifier.
+void MarkDrawnEntities(const CString& name, int n, const CStringArray& handles);
+
+// The first stored value of record n that no rebuild, edit or delete takes:
+// a key the writer always writes that is missing or of another kind, a
+// holder that is no edge followed by this hatching (or one listed twice), an
+// entity listed as drawn that the hatching did not draw. "<KEY> \"<value>\":
+// <reason>" or "<KEY>: fehlt"; empty when the record can be taken.
+CString HatchRecordFault(const CString& name, int n);
+
+// What hatching n lists as drawn, read from its record while it is there.
+struct HatchingDrawn {
+    CString name;
+    int n = 0;
+    CString layer;
+    CString holder;  // the four-point holder polygon, listed among them
+    std::vector<CString> handles;
+};
+HatchingDrawn ReadHatchingDrawn(const CString& name, int n);
+// Erases the listed entities the hatching drew (with its holder polygon when
+// asked); any other entry is named on the command line and left as it is,
+// one erased since passed over. Returns the number erased.
+int EraseHatchingDrawn(const HatchingDrawn& drawn, bool withHolder);
 
 // The object id of a handle text of the working drawing, or null.
 AcDbObjectId ObjectOfHandle(const CString& handle);

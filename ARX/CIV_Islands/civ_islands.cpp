@@ -30,6 +30,7 @@ public:
         const AcRx::AppRetCode rc = AcRxArxApp::On_kLoadDwgMsg(pkt);
         // What was erased while the plug-in was away is named now.
         NameIslandsOfCurvesErasedMeanwhile();
+        NameIslandsFollowingNoCurve();
         return rc;
     }
 

@@ -9,6 +9,8 @@
 #include "island_record.h"
 #include "islands_commands.h"
 #include "islands_frame.h"
+#include "entity_access.h"
+#include "stored_handle.h"
 
 void CmdIslandsEdit()
 {
@@ -33,6 +35,11 @@ void EditIsland()
     const tisland& record = IslandRecord();
     if (!IsIslandType(record.islandType)) {
         acutPrintf(L"\nThe island's stored type %d is not one of the four island types.\n", record.islandType);
+        return;
+    }
+    // The edit builds on the stored curves and replaces what the island drew.
+    if (const CString fault = StoredIslandHandleFault(record, mainId); !fault.IsEmpty()) {
+        NameStoredFault(L"Insel #" + HandleToText(main), fault, L"die Insel bleibt, wie sie ist");
         return;
     }
     CStringArray auxiliaries;

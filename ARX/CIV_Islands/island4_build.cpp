@@ -11,6 +11,7 @@
 #include "island_curves.h"
 #include "island_points.h"
 #include "island_reactors.h"
+#include "island_record.h"
 #include "picked_crossing.h"
 #include "islands_msg.h"
 #include "plane_constructions.h"
@@ -123,8 +124,8 @@ int ComputeIsland4(CPropertyPage4& page, int create, IslandBuildOutput& out)
         if (!OuterTangentPoints(c2, r, c3, r, a1, a2, ori))
             return 5;
     } else {
-        double rv = 0.0;
-        if (!ReadPositive(page.radiusTriangularIslandSide, rv))
+        const double rv = FieldNumber(page.radiusTriangularIslandSide, kSideRadiusLimits);
+        if (!std::isfinite(rv))
             return 7;
         const double rho = rv + r;
         const double h = c2.distanceTo(c3) / 2.0;

@@ -1,7 +1,7 @@
 #include <cmath>
-#include <limits>
 
 #include "island_pages.h"
+#include "island_record.h"
 #include "islands_msg.h"
 #include "leading_number.h"
 #include "pattern_names.h"
@@ -125,11 +125,18 @@ void CPropertyPage4::CheckInto(int editId, const wchar_t* name, CString& field, 
         field = shown;
 }
 
+CString SideRadiusReason()
+{
+    CString most;
+    most.Format(L" (h\u00f6chstens %g)", kSideRadiusLimits.most);
+    return GetIslandMsg(45027) + most;
+}
+
 void CPropertyPage4::OnSideRadiusKillFocus()
 {
     CString text;
     GetDlgItemText(336, text);
-    const double value = FieldNumber(text, {FieldFloor::AboveZero, std::numeric_limits<double>::max()});
+    const double value = FieldNumber(text, kSideRadiusLimits);
     if (std::isfinite(value)) {
         CString shown;
         shown.Format(L"%g", value);
@@ -141,7 +148,7 @@ void CPropertyPage4::OnSideRadiusKillFocus()
         radiusTriangularIslandSide = text;
         return;
     }
-    AfxMessageBox(FieldRefusal(L"R", text, GetIslandMsg(45027)), MB_OK);
+    AfxMessageBox(FieldRefusal(L"R", text, SideRadiusReason()), MB_OK);
     SetDlgItemText(336, radiusTriangularIslandSide);
     GotoDlgCtrl(GetDlgItem(336));
 }

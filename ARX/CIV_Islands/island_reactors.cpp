@@ -17,6 +17,7 @@
 #include "island_record.h"
 #include "islands_msg.h"
 #include "reactor_switches.h"
+#include "stored_handle.h"
 
 namespace ik = island_key;
 
@@ -278,6 +279,87 @@ std::vector<AcDbObjectId> IslandsNamingCurve(const IslandReactorKeys& keys, cons
     return found;
 }
 
+CString StoredIslandHandleFault(const tisland& r, AcDbObjectId island)
+{
+    const CString self = HandleToText(island.handle());
+    if (r.mainElement != island.handle())
+        return StoredValueFault(ik::kMainElement, HandleToText(r.mainElement), L"nicht die Insel selbst");
+    // The curves of its type, and whether the islands' notifier of the type
+    // follows each (a placed island follows its reference island or its
+    // axes, as it was built).
+    struct Curve {
+        const wchar_t* key;
+        AcDbHandle handle;
+        bool followed;
+    };
+    std::vector<Curve> curves;
+    const wchar_t* notifier = KELUAC3D_IslandReactor::kKey;
+    if (r.islandType <= 1) {
+        curves = {{ik::kHandleA, r.handleA, true}, {ik::kHandleB, r.handleB, true},
+                  {ik::kHandleC, r.handleC, true}, {ik::kHandleD, r.handleD, true}};
+    } else if (r.islandType == 2) {
+        notifier = KELUAC3D_TriangularIsland_RAS_K_1_Reactor::kKey;
+        const bool byIsland = r.typeOfReference == 0;
+        curves = {{ik::kHandleT, r.handleT, byIsland},
+                  {ik::kHandleAL, r.handleAL, !byIsland},
+                  {ik::kHandleB, r.handleB, !byIsland},
+                  {ik::kHandleBR, r.handleBR, true},
+                  {ik::kHandleAR, r.handleAR, true}};
+    } else {
+        notifier = KELUAC3DA_TriangularIslandReactor::kKey;
+        curves = {{ik::kHandleA, r.handleA, true}, {ik::kHandleB, r.handleB, true}};
+    }
+    for (size_t i = 0; i < curves.size(); ++i) {
+        const Curve& c = curves[i];
+        if (c.handle.isNull())
+            continue;
+        const CString text = HandleToText(c.handle);
+        if (c.handle == island.handle())
+            return StoredValueFault(c.key, text, L"die Insel selbst");
+        for (size_t k = 0; k < i; ++k)
+            if (curves[k].handle == c.handle)
+                return StoredValueFault(c.key, text, SameObjectAs(curves[k].key));
+        HandleExpectation expected;
+        expected.takes = IsPathCurve;
+        expected.kindText = L"keine Achse";
+        expected.notifierKey = c.followed ? notifier : nullptr;
+        // A curve erased since is the build's to name.
+        CString reason;
+        if (ResolveStoredHandle(text, expected, reason).isNull() && !NamesErasedOwn(text, expected))
+            return StoredValueFault(c.key, text, reason);
+    }
+    // What it lists as drawn after itself it drew: tagged with it. An entity
+    // erased since is passed over by the erase; a handle of nothing may stand
+    // for one of its entities under another number.
+    CStringArray drawn;
+    SplitString(r.handles, L";", drawn);
+    HandleExpectation own;
+    own.markApp = ik::kMainElement;
+    own.markValue = self;
+    for (INT_PTR i = 1; i < drawn.GetSize(); ++i) {
+        const AcDbObjectId id = ObjectOfHandle(AcDbHandle(drawn[i].GetString()));
+        if (id == island)
+            return StoredValueFault(ik::kHandles, drawn[i], L"die Insel selbst");
+        CString reason;
+        if (!drawn[i].IsEmpty() && ResolveStoredHandle(drawn[i], own, reason).isNull() &&
+            !NamesErasedOwn(drawn[i], own))
+            return StoredValueFault(ik::kHandles, drawn[i], reason);
+    }
+    return CString();
+}
+
+namespace {
+
+// The first stored value or handle of the island just read (IslandRecord)
+// that its rebuild would refuse; empty when none.
+CString IslandReadFault(AcDbObjectId id)
+{
+    const CString fault = StoredIslandFault(IslandRecord());
+    return fault.IsEmpty() ? StoredIslandHandleFault(IslandRecord(), id) : fault;
+}
+
+}  // namespace
+
 void RebuildIslandsForAlignment(const IslandReactorKeys& keys, const AcDbHandle& curve)
 {
     if (!AutomationReactorOn(kIslandsFamily) || !CurveFollowed(curve))
@@ -290,11 +372,10 @@ void RebuildIslandsForAlignment(const IslandReactorKeys& keys, const AcDbHandle&
             ReadIslandXdata(xdata);
         }
         const tisland& record = IslandRecord();
-        // A stored value the dialog would not take stops the rebuild by name.
-        if (const CString fault = StoredIslandFault(record); !fault.IsEmpty()) {
-            ACHAR island[17] = {};
-            id.handle().getIntoAsciiBuffer(island, 17);
-            acutPrintf(L"\nInsel #%ls, %ls; die Insel bleibt, wie sie ist.\n", island, fault.GetString());
+        // A stored value the dialog would not take, or a handle that is not
+        // the island's, stops the rebuild by name.
+        if (const CString fault = IslandReadFault(id); !fault.IsEmpty()) {
+            NameStoredFault(L"Insel #" + HandleToText(id.handle()), fault, L"die Insel bleibt, wie sie ist");
             continue;
         }
         CStringArray auxiliaries;
@@ -320,4 +401,27 @@ void NameIslandsOfCurvesErasedMeanwhile()
     NameIslandsOfClassOnGoneCurves<KELUAC3D_IslandReactor>(IslandKeys1());
     NameIslandsOfClassOnGoneCurves<KELUAC3D_TriangularIsland_RAS_K_1_Reactor>(IslandKeys3());
     NameIslandsOfClassOnGoneCurves<KELUAC3DA_TriangularIslandReactor>(IslandKeys4());
+}
+
+void NameIslandsFollowingNoCurve()
+{
+    if (acdbHostApplicationServices()->workingDatabase() == nullptr || !KELUAC3D_IslandReactor::s_enabled)
+        return;
+    resbuf* filter = acutBuildList(-4, L"<OR", -3, 1001, ik::kTag, -3, 1001, ik::kType, -4, L"OR>", 0);
+    const std::vector<AcDbObjectId> islands = SelectAllMatching(filter);
+    acutRelRb(filter);
+    for (const AcDbObjectId& id : islands) {
+        {
+            KeluaXdata xdata(id, AcDb::kForRead);
+            // Its entities carry the tag and the handle of its main element,
+            // which names itself.
+            AcDbHandle main;
+            if (!xdata.IsValid() ||
+                (!xdata.HasValue(ik::kType) && (!xdata.GetValue(ik::kMainElement, &main, 0) || main != id.handle())))
+                continue;
+            ReadIslandXdata(xdata);
+        }
+        if (const CString fault = IslandReadFault(id); !fault.IsEmpty())
+            NameStoredFault(L"Insel #" + HandleToText(id.handle()), fault, L"die Insel folgt ihren Kurven nicht");
+    }
 }

@@ -83,6 +83,10 @@ void ReportIslandsOfErasedCurve(const IslandReactorKeys& keys, const AcDbHandle&
 // A drawing met again (the plug-in loaded, a drawing opened): each island on
 // a curve erased meanwhile is named, as the erase would have named it.
 void NameIslandsOfCurvesErasedMeanwhile();
+// The same drawing: each island that keeps a value or a handle its rebuild
+// would refuse (StoredIslandFault, StoredIslandHandleFault) is named; one
+// that lost a key its reactor selects it by would follow nothing unnamed.
+void NameIslandsFollowingNoCurve();
 
 // The rebuild of every island of the class that depends on curve.
 void RebuildIslandsForAlignment(const IslandReactorKeys& keys, const AcDbHandle& curve);

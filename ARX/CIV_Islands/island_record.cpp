@@ -1,6 +1,7 @@
 #include "island_record.h"
 
 #include <cmath>
+#include <cwchar>
 #include <initializer_list>
 #include <limits>
 #include <memory>
@@ -11,6 +12,7 @@
 #include "island_drawing.h"
 #include "islands_msg.h"
 #include "leading_number.h"
+#include "stored_handle.h"
 #include "stored_number.h"
 
 namespace ik = island_key;
@@ -23,7 +25,9 @@ void NoteOtherKind(KeluaXdata& xdata, const wchar_t* key, const wchar_t* reason)
 {
     CString shown;
     CString& otherKind = IslandRecord().otherKind;
-    if (otherKind.IsEmpty() && xdata.GetShown(key, &shown))
+    if (!xdata.GetShown(key, &shown))
+        IslandRecord().missing.push_back(key);
+    else if (otherKind.IsEmpty())
         otherKind.Format(L"%s \"%s\": %s", key, shown.GetString(), reason);
 }
 
@@ -46,8 +50,10 @@ bool ReadText(KeluaXdata& xdata, const wchar_t* key, CString& field, const wchar
 
 void ReadHandle(KeluaXdata& xdata, const wchar_t* key, AcDbHandle& field)
 {
-    if (!xdata.GetValue(key, &field, 0))
-        field = AcDbHandle();
+    if (xdata.GetValue(key, &field, 0))
+        return;
+    field = AcDbHandle();
+    NoteOtherKind(xdata, key, L"kein Handle");
 }
 
 }  // namespace
@@ -62,7 +68,11 @@ bool ReadIslandXdata(KeluaXdata& xdata)
 {
     tisland& r = IslandRecord();
     r.otherKind.Empty();
+    r.missing.clear();
+    if (!xdata.HasValue(ik::kTag))
+        r.missing.push_back(ik::kTag);
     ReadInt(xdata, ik::kType, r.islandType, 0);
+    ReadHandle(xdata, ik::kMainElement, r.mainElement);
     ReadText(xdata, ik::kHandles, r.handles, L"");
     ReadInt(xdata, ik::kDrawHatch1, r.drawHatch1, 1);
     ReadText(xdata, ik::kHatch1Type, r.hatch1Type, L"SOLID");
@@ -114,7 +124,7 @@ bool ReadIslandXdata(KeluaXdata& xdata)
     ReadInt(xdata, ik::kChainageFlowBX, r.chainageFlowBX, 1);
     const bool last = xdata.GetValue(ik::kOrientation, &r.triangularIslandOrientation, 0);
     if (!last)
-        r.triangularIslandOrientation = 1;
+        ReadInt(xdata, ik::kOrientation, r.triangularIslandOrientation, 1);
     return last;
 }
 
@@ -129,6 +139,7 @@ struct IslandKeyRule {
     std::initializer_list<int> codes = {};
     const CString* text = nullptr;
     FieldFloor floor = FieldFloor::AboveZero;
+    double most = std::numeric_limits<double>::max();
 };
 
 IslandKeyRule Code(const wchar_t* key, int value, std::initializer_list<int> codes)
@@ -146,11 +157,13 @@ CString FirstFault(std::initializer_list<IslandKeyRule> rules)
     for (const IslandKeyRule& rule : rules) {
         CString fault;
         if (rule.text != nullptr) {
-            const FieldLimits limits{rule.floor, std::numeric_limits<double>::max()};
+            const FieldLimits limits{rule.floor, rule.most};
             if (std::isfinite(FieldNumber(*rule.text, limits)))
                 continue;
-            fault.Format(L"%s \"%s\": %s", rule.key, rule.text->GetString(),
-                         rule.floor == FieldFloor::AboveZero ? L"keine Zahl \u00fcber 0" : L"keine Zahl ab 0");
+            const CString reason = rule.most < std::numeric_limits<double>::max() ? NumberRangeText(limits)
+                                   : rule.floor == FieldFloor::AboveZero       ? CString(L"keine Zahl \u00fcber 0")
+                                                                               : CString(L"keine Zahl ab 0");
+            fault.Format(L"%s \"%s\": %s", rule.key, rule.text->GetString(), reason.GetString());
             return fault;
         }
         bool listed = false;
@@ -164,12 +177,55 @@ CString FirstFault(std::initializer_list<IslandKeyRule> rules)
     return CString();
 }
 
+// The keys the writers write for every island, and for the types 0 to 3.
+const std::initializer_list<const wchar_t*> kEveryIslandKeys = {
+    ik::kTag,    ik::kType,   ik::kMainElement, ik::kHandles,    ik::kDrawHatch1, ik::kHatch1Type,          ik::kDrawAs,
+    ik::kName,   ik::kSite,        ik::kStyle,      ik::kLabelStyle, ik::kLayer,               ik::kDrawConstructElem,
+    ik::kDrawCharPoints};
+const std::initializer_list<const wchar_t*> kDropIslandKeys = {ik::kHandleA,    ik::kHandleB, ik::kHandleC,
+                                                               ik::kHandleD,    ik::kDirectionA, ik::kRc,
+                                                               ik::kRd,         ik::kRa};
+const std::initializer_list<const wchar_t*> kHeadKeys = {ik::kRoadWidth, ik::kRr, ik::kDrawHatch2, ik::kHatch2Type};
+const std::initializer_list<const wchar_t*> kPlacedIslandKeys = {
+    ik::kHandleT,          ik::kHandleAL,         ik::kHandleB,       ik::kHandleBR,
+    ik::kHandleAR,         ik::kDirectionAL,      ik::kWithRightEdgeRO, ik::kTypeOfReference,
+    ik::kRoadWidthExit,    ik::kRoadWidthEntryLeftOut, ik::kRoadWidthEntryRightOut, ik::kRadiusRA,
+    ik::kOffset,           ik::kLengthOfTransition, ik::kDrawRightEdgeRO};
+const std::initializer_list<const wchar_t*> kTriangleIslandKeys = {
+    ik::kHandleA,  ik::kHandleB,  ik::kLengthM,        ik::kOffsetM1,   ik::kOffsetM2,        ik::kLengthN,
+    ik::kOffsetN1, ik::kOffsetN2, ik::kRadiusRounding, ik::kRadiusSide, ik::kChainageFlowAX,  ik::kChainageFlowBX,
+    ik::kOrientation};
+
+// The first key of the lists that the record was read without.
+CString FirstMissing(const tisland& r, std::initializer_list<std::initializer_list<const wchar_t*>> lists)
+{
+    for (const auto& list : lists)
+        for (const wchar_t* key : list)
+            for (const wchar_t* missing : r.missing)
+                if (std::wcscmp(key, missing) == 0)
+                    return MissingKeyFault(key);
+    return CString();
+}
+
 }  // namespace
 
 CString StoredIslandFault(const tisland& r)
 {
+    // Without its type an island is no island of any: never rebuilt as a
+    // drop island.
+    if (CString missing = FirstMissing(r, {{ik::kType}}); !missing.IsEmpty())
+        return missing;
     if (!r.otherKind.IsEmpty())
         return r.otherKind;
+    if (IsIslandType(r.islandType)) {
+        const std::initializer_list<const wchar_t*> none = {};
+        const CString missing =
+            FirstMissing(r, {kEveryIslandKeys, r.islandType <= 1 ? kDropIslandKeys : none,
+                             r.islandType == 1 ? kHeadKeys : none, r.islandType == 2 ? kPlacedIslandKeys : none,
+                             r.islandType == 3 ? kTriangleIslandKeys : none});
+        if (!missing.IsEmpty())
+            return missing;
+    }
     const std::initializer_list<int> flag = {0, 1}, sign = {1, -1};
     CString fault = FirstFault({Code(ik::kType, r.islandType, {0, 1, 2, 3}), Code(ik::kDrawAs, r.drawAs, {0, 1, 2}),
                                 Code(ik::kDrawHatch1, r.drawHatch1, flag),
@@ -205,7 +261,8 @@ CString StoredIslandFault(const tisland& r)
                            // The list's "straight" stands for no radius.
                            r.radiusTriangularIslandSide == GetIslandMsg(45115)
                                ? Code(ik::kRadiusSide, 0, {0})
-                               : Size(ik::kRadiusSide, r.radiusTriangularIslandSide),
+                               : IslandKeyRule{ik::kRadiusSide, 0, {}, &r.radiusTriangularIslandSide,
+                                               kSideRadiusLimits.floor, kSideRadiusLimits.most},
                            Code(ik::kChainageFlowAX, r.chainageFlowAX, sign),
                            Code(ik::kChainageFlowBX, r.chainageFlowBX, sign),
                            Code(ik::kOrientation, r.triangularIslandOrientation, sign)});

@@ -8,7 +8,10 @@
 #include "acad/dbentity.h"
 #include "acad/dbhandle.h"
 #include "acad/gearrays.h"
+#include "leading_number.h"
 #include "win/mfc.h"
+
+#include <vector>
 
 // Keys of the extended data; each is its own registered application.
 namespace island_key {
@@ -67,6 +70,7 @@ constexpr const wchar_t* kOrientation = L"TRIANGULAR_ISLAND_ORIENTATION";
 
 struct tisland {
     int islandType = 0;
+    AcDbHandle mainElement;
     CString handles;
     int drawHatch1 = 0;
     CString hatch1Type;
@@ -95,8 +99,10 @@ struct tisland {
     int chainageFlowBX = 0;
     int triangularIslandOrientation = 0;
     // Read back: the first key holding another kind of value than it is read
-    // as, named ("RC \"5\": kein Text"); empty when none.
+    // as, named ("RC \"5\": kein Text"); empty when none. And the keys that
+    // are missing (or left without a value), which took their defaults.
     CString otherKind;
+    std::vector<const wchar_t*> missing;
 };
 
 // The plug-in's one record.
@@ -111,6 +117,20 @@ bool ReadIslandXdata(KeluaXdata& xdata);
 // 0, an offset below 0, a value of another kind), named as "<KEY> \"<value>\":
 // <reason>"; empty when the island can be rebuilt from what it keeps.
 CString StoredIslandFault(const tisland& r);
+
+// The first stored handle of the island of id that is not what its type
+// builds on: a curve key naming no curve followed by the islands of its type
+// (or the same curve as another key), HANDLE_MAIN_ELEMENT naming another
+// object, an entity listed in HANDLES that the island did not draw. Named
+// as "<KEY> \"<value>\": <reason>"; empty when every handle is the island's.
+CString StoredIslandHandleFault(const tisland& r, AcDbObjectId island);
+
+// What the side radius of a triangle island takes, typed or stored: its
+// centre stays a point of a drawing (a larger one is all but straight, and
+// the list offers "straight" for that).
+constexpr FieldLimits kSideRadiusLimits{FieldFloor::AboveZero, 1e9};
+// Why a typed side radius is refused: message 45027 with the largest.
+CString SideRadiusReason();
 
 // True when the island type read from a drawing names one of the four types.
 inline bool IsIslandType(int type) { return type >= 0 && type <= 3; }

@@ -14,6 +14,7 @@
 #include "outline_geometry.h"
 #include "outline_writer.h"
 #include "reactor_switches.h"
+#include "stored_handle.h"
 #include "widening_frame.h"
 #include "widening_outline.h"
 #include "widening_records.h"
@@ -28,10 +29,10 @@ bool IsAlignment(const AcDbObject* object)
 
 std::vector<AcDbObjectId> SelectWideningsAndBusBays()
 {
-    // The main handle first: most entities carry none, and one test then
-    // turns them away.
-    resbuf* filter = acutBuildList(-3, 1001, L"C3D_MAINHANDLE", -4, L"<OR", -3, 1001, L"CIV_WIDENING", -3, 1001,
-                                   L"C3D_BUSSTOP", -4, L"OR>", 0);
+    // By their marks or their base: one that lost either is named, not
+    // passed over.
+    resbuf* filter = acutBuildList(-4, L"<OR", -3, 1001, L"CIV_WIDENING", -3, 1001, L"C3D_BUSSTOP", -3, 1001,
+                                   L"C3D_MAINHANDLE", -4, L"OR>", 0);
     std::vector<AcDbObjectId> found = SelectAllMatching(filter);
     acutRelRb(filter);
     return found;
@@ -73,8 +74,55 @@ AcDbObjectId ObjectOfHandleText(const CString& text)
     return id;
 }
 
-// Whether text is the handle of an object of the working drawing, erased or not.
-bool HandleOfDrawing(const CString& text) { return !ObjectOfHandleText(text).isNull(); }
+// Whether text names an erased base that the widenings' notifier watched:
+// its erase named what was built on it.
+bool WatchedBaseErased(const CString& text)
+{
+    const AcDbObjectId id = ObjectOfHandleText(text);
+    AcDbObject* object = nullptr;
+    if (id.isNull() || !id.isErased() || acdbOpenObject(object, id, AcDb::kForRead, true) != Acad::eOk)
+        return false;
+    const bool watched = CarriesNotifier(object, KELUACIV_WideningReactor::kKey);
+    object->close();
+    return watched;
+}
+
+// Whether the element that follows nothing is told of the first time this
+// run; the run's list remembers it.
+bool FirstTold(const CString& elementHandle, CStringArray& handled)
+{
+    const CString seen = L"!" + elementHandle;
+    for (INT_PTR i = 0; i < handled.GetSize(); ++i)
+        if (handled[i] == seen)
+            return false;
+    handled.Add(seen);
+    return true;
+}
+
+// An element that keeps a widening's or bus bay's keys without its mark is
+// no longer rebuilt: said once a run.
+void SayMarkMissing(AcDbObjectId id, const CString& elementHandle, CStringArray& handled)
+{
+    KeluaXdata data(id, AcDb::kForRead);
+    const bool widening = data.HasValue(L"WID_TYPE1");
+    if ((widening || data.HasValue(L"BUS_T")) && FirstTold(elementHandle, handled))
+        ReportNotRebuilt(widening ? kWideningContext : kBusStopContext, elementHandle,
+                         MissingKeyFault(widening ? L"CIV_WIDENING" : L"C3D_BUSSTOP"));
+}
+
+// What a widening or bus bay expects of its base: a curve it is built
+// along that carries the widenings' notifier.
+const HandleExpectation& WideningBase()
+{
+    static const HandleExpectation base = [] {
+        HandleExpectation expected;
+        expected.takes = IsPathCurve;
+        expected.kindText = L"keine Bezugslinie";
+        expected.notifierKey = KELUACIV_WideningReactor::kKey;
+        return expected;
+    }();
+    return base;
+}
 
 // The handle of an entity as the host prints it.
 CString ElementHandleText(AcDbObjectId id)
@@ -177,35 +225,42 @@ void RebuildOn(const AcDbObject* object, CStringArray& handled, const std::vecto
         CString mainHandle;
         bool isBusBay = false;
         CString fault;
+        bool mainHandleKnown = false;
+        {
+            KeluaXdata data(id, AcDb::kForRead);
+            mainHandleKnown = data.IsValid() && data.HasValue(L"C3D_MAINHANDLE");
+        }
         if (ReadWideningData(id, record, &mainHandle)) {
             fault = StoredWideningFault(record);
         } else {
             isBusBay = true;
             tbusstop bus;
-            if (!ReadBusStopData(id, bus, &mainHandle))
+            if (!ReadBusStopData(id, bus, &mainHandle)) {
+                SayMarkMissing(id, elementHandle, handled);
                 continue;
+            }
             fault = StoredBusStopFault(bus);
             BusStopToWideningRecord(bus, record);
             busBayReversed = bus.direction == 1;
         }
-        const CString storedHandle = mainHandle;
-        mainHandle.MakeUpper();
         const int context = isBusBay ? kBusStopContext : kWideningContext;
-        // A base handle that names no object leaves the element following
-        // nothing: said once a run, naming it.
-        if (!HandleOfDrawing(mainHandle)) {
-            const CString seen = L"!" + elementHandle;
-            bool told = false;
-            for (INT_PTR i = 0; i < handled.GetSize() && !told; ++i)
-                told = handled[i] == seen;
-            if (!told) {
-                handled.Add(seen);
+        // A base key that names no base this element follows leaves it
+        // following nothing: said once a run, naming it. A base erased since
+        // was named at its erase.
+        CString reason;
+        AcDbObjectId base = ResolveStoredHandle(mainHandle, WideningBase(), reason);
+        if (base == id) {
+            base = AcDbObjectId();
+            reason = L"das Element selbst";
+        }
+        if (base.isNull()) {
+            if (!WatchedBaseErased(mainHandle) && FirstTold(elementHandle, handled))
                 ReportNotRebuilt(context, elementHandle,
-                                 L"C3D_MAINHANDLE \"" + storedHandle + L"\": kein Handle eines Objekts der Zeichnung");
-            }
+                                 mainHandleKnown ? StoredValueFault(L"C3D_MAINHANDLE", mainHandle, reason)
+                                                 : MissingKeyFault(L"C3D_MAINHANDLE"));
             continue;
         }
-        if (mainHandle != baseHandle)
+        if (base != baseId)
             continue;
         // A stored value no widening is built from stops the rebuild by name,
         // never by silence.

@@ -8,6 +8,7 @@
 #include "acad/dbopen.h"
 #include "entity_access.h"
 #include "outline_geometry.h"
+#include "stored_handle.h"
 #include "stored_number.h"
 
 namespace {
@@ -16,18 +17,22 @@ const wchar_t* KindKept(int) { return kNoWholeNumberKept; }
 const wchar_t* KindKept(double) { return kNoNumberKept; }
 const wchar_t* KindKept(const AcGePoint3d&) { return kNoPointKept; }
 
-// A missing key takes its default without a word; one holding another kind
-// of value (a text where a number is kept) takes it too, and is named in
-// otherKind, so that the rebuild leaves the element as drawn.
+// A key that is missing (or left without a value) or holds another kind of
+// value (a text where a number is kept) takes its default and is named in
+// unread, so that the rebuild leaves the element as drawn.
 template <class T>
-void Read(KeluaXdata& data, const ACHAR* key, T& field, T fallback, CString& otherKind)
+void Read(KeluaXdata& data, const ACHAR* key, T& field, T fallback, CString& unread)
 {
     if (data.GetValue(key, &field, 0))
         return;
     field = fallback;
+    if (!unread.IsEmpty())
+        return;
     CString shown;
-    if (otherKind.IsEmpty() && data.GetShown(key, &shown))
-        otherKind.Format(L"%s \"%s\": %s", key, shown.GetString(), KindKept(fallback));
+    if (data.GetShown(key, &shown))
+        unread = StoredValueFault(key, shown, KindKept(fallback));
+    else
+        unread = MissingKeyFault(key);
 }
 
 }  // namespace
@@ -83,7 +88,7 @@ void ReadKeys(KeluaXdata& data, const StoredKeyOf<Record> (&keys)[N], Record& re
                 Field fallback{};
                 if constexpr (!std::is_same_v<Field, AcGePoint3d>)
                     fallback = static_cast<Field>(k.fallback);
-                Read(data, k.key, record.*member, fallback, record.otherKind);
+                Read(data, k.key, record.*member, fallback, record.unread);
             },
             k.field);
 }
@@ -129,6 +134,7 @@ bool ReadWideningData(AcDbObjectId element, twidening& record, CString* mainHand
         return false;
     twidening w;
     ReadKeys(data, kWideningKeys, w);
+    w.storedDefinition = w.definition;
     // Only the writer's mark for lengths by hand; any other negative speed
     // is a bad value, named by the check.
     if (w.speed == -1.0) {
@@ -208,14 +214,14 @@ CString StoredWideningFault(const twidening& w)
     const bool byStations = w.anchor == 0;
     const bool byEnds = (w.definition & 1) != 0;
     const bool byHand = (w.definition & 2) != 0;
-    if (!w.otherKind.IsEmpty())
-        return w.otherKind;
+    if (!w.unread.IsEmpty())
+        return w.unread;
     return FirstFault({
         {true, L"WID_TYPE1", double(w.type1), anyCode, 0.0, {-1, 0, 1, 2, 3}},
         {true, L"WID_TYPE2", double(w.type2), anyCode, 0.0, {-1, 0, 1, 2, 3}},
         {true, L"WID_TYPE3", double(w.type3), anyCode, 0.0, {-1, 0}},
         {true, L"WID_ANCHOR", double(w.anchor), anyCode, 0.0, {0, 1}},
-        {true, L"WID_DEFINITION", double(w.definition & ~2), anyCode, 0.0, {0, 1}},
+        {true, L"WID_DEFINITION", double(w.storedDefinition), anyCode, 0.0, {0, 1}},
         {true, L"WID_SIDE", double(w.side), anyCode, 0.0, {1, -1}},
         {true, L"WID_DIRECTION", double(w.direction), anyCode, 0.0, {0, 1}},
         {true, L"WID_OFFSET", w.offset, kSize},
@@ -240,8 +246,8 @@ CString StoredBusStopFault(const tbusstop& b)
     // at least a millimetre but the bay's length, which may be 0.
     const FieldLimits dimension{FieldFloor::Zero, 1000.0};
     const FieldLimits anyCode{FieldFloor::None, 1e9};
-    if (!b.otherKind.IsEmpty())
-        return b.otherKind;
+    if (!b.unread.IsEmpty())
+        return b.unread;
     const CString fault = FirstFault({
         {true, L"BUS_SIDE", double(b.side), anyCode, 0.0, {1, -1}},
         {true, L"BUS_DIRECTION", double(b.direction), anyCode, 0.0, {0, 1}},

@@ -32,9 +32,13 @@ struct twidening {
     double r2 = 50.0;
     double r3 = 50.0;
     double r4 = 50.0;
-    // Read back: the first key holding a value of another kind than it is
-    // read as, named ("WID_SIDE \"abc\": keine ganze Zahl"); empty when none.
-    CString otherKind;
+    // Read back: WID_DEFINITION as stored (definition takes the mark of
+    // lengths by hand from the speed), and the first key that could not be
+    // read, named: missing ("WID_OFFSET: fehlt") or holding a value of another
+    // kind than it is read as ("WID_SIDE \"abc\": keine ganze Zahl"); empty
+    // when none.
+    int storedDefinition = 0;
+    CString unread;
 };
 
 // A straight part that runs to the base's end.
@@ -55,8 +59,8 @@ struct tbusstop {
     double r2 = 30.0;
     double r3 = 20.0;
     double r4 = 40.0;
-    // Read back: as twidening::otherKind.
-    CString otherKind;
+    // Read back: as twidening::unread.
+    CString unread;
 };
 
 struct toutputsettings {
@@ -92,7 +96,7 @@ CString StoredWideningFault(const twidening& w);
 CString StoredBusStopFault(const tbusstop& b);
 
 // False, record untouched, when the element is no widening (no bus bay).
-// Missing keys take their read defaults; mainHandle gets the base's handle
-// text (empty when missing).
+// A missing key takes its read default and is noted in unread; mainHandle
+// gets the base's handle text (empty when missing).
 bool ReadWideningData(AcDbObjectId element, twidening& record, CString* mainHandle);
 bool ReadBusStopData(AcDbObjectId element, tbusstop& record, CString* mainHandle);

@@ -6,6 +6,11 @@
 #include "acad/dbxrecord.h"
 
 #include <memory>
+#include <set>
+#include <string>
+
+#include "entity_access.h"
+#include "stored_number.h"
 
 namespace {
 
@@ -37,12 +42,17 @@ int ParseAnnotationSettings(TriangleAnnotationSettings& settings, const resbuf* 
                              &settings.cornerElevations, &settings.triangleNumbers,
                              &settings.okstraNumbering, &settings.coloured};
     double* heights[] = {nullptr, &settings.cornerHeight, &settings.triangleHeight};
+    const wchar_t* const heightNames[] = {nullptr, L"Texth\u00f6he Eckentext (40)",
+                                          L"Texth\u00f6he Dreiecksnummer (40)"};
     int taken = 0;
     // A buffer of another code would be read as the wrong kind of value.
     for (const resbuf* rb = chain; rb && taken < 8 && rb->restype == kFieldCodes[taken]; rb = rb->rbnext) {
-        if (kFieldCodes[taken] == 40)
-            *heights[taken] = rb->resval.rreal;
-        else
+        if (kFieldCodes[taken] == 40) {
+            if (StoredRealWithin(rb->resval.rreal, kTextHeightLimits))
+                *heights[taken] = rb->resval.rreal;
+            else
+                settings.refused.push_back({heightNames[taken], rb->resval.rreal, *heights[taken]});
+        } else
             *flags[taken] = static_cast<std::int16_t>(rb->resval.rint);
         ++taken;
     }
@@ -73,6 +83,13 @@ int ReadAnnotationSettings(TriangleAnnotationSettings& settings, AcDbObjectId su
         return -1;
     std::unique_ptr<resbuf, ChainOwner> chain(rawChain);
     settings.fieldsRead = ParseAnnotationSettings(settings, chain.get());
+    // The labels are drawn at every display: each value is named once a run.
+    static std::set<std::wstring> named;
+    const CString source = L"DTM_TOOLS der Oberfl\u00e4che #" + HandleToText(surface.handle());
+    for (const TriangleAnnotationSettings::Refused& r : settings.refused)
+        if (named.insert(std::wstring(source.GetString()) + r.field).second)
+            NameUnusableValue({source, r.field}, StoredRealText(r.value), NumberRangeText(kTextHeightLimits),
+                              StoredRealText(r.used));
     return settings.fieldsRead;
 }
 

@@ -1,5 +1,6 @@
 #include "dtm_triang_data_dlg.h"
 
+#include "annotation_settings.h"
 #include "leading_number.h"
 
 CDTMTriangDataDlg::CDTMTriangDataDlg(CWnd* parent) : CAcUiDialog(IDD, parent) {}
@@ -12,8 +13,7 @@ void CDTMTriangDataDlg::DoDataExchange(CDataExchange* pDX)
     DDX_Check(pDX, 102, cornerElevations);
     DDX_Check(pDX, 106, okstraNumbering);
     DDX_Check(pDX, 107, coloured);
-    // A text height of 0 draws nothing readable.
-    const FieldLimits heights{FieldFloor::AboveZero, 1000.0};
+    const FieldLimits heights = kTextHeightLimits;
     const CString reason = L"Bitte eine Zahl größer als 0 und höchstens 1000 eingeben.";
     DDX_FieldNumber(pDX, 103, triangleHeight, heights, L"Texthöhe Dreiecksnummer", reason);
     DDX_FieldNumber(pDX, 104, cornerHeight, heights, L"Texthöhe Eckentext", reason);

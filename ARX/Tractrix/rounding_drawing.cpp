@@ -4,11 +4,14 @@
 
 #include <cmath>
 #include <memory>
+#include <vector>
 
 #include "KeluaXdata.h"
 #include "acad/db2dpolyline.h"
 #include "acad/dbvertex.h"
+#include "entity_access.h"
 #include "TR_Geolib.h"
+#include "rounding_load.h"
 #include "rounding_reactors.h"
 #include "rounding_xdata.h"
 #include "tractrix_frame.h"
@@ -197,14 +200,31 @@ void keluaZaokrozitev::EraseSubEnt()
         return;
     }
     KeluaXdata data(mainId, AcDb::kForWrite);
+    // Only what the rounding drew goes: another object it lists stays.
+    const HandleExpectation own = RoundingSubEntity(m_mainHandle, m_hatchLayer);
     AcDbHandle sub;
     for (int i = 0; data.GetValue(kSubElem, &sub, i); ++i) {
-        const AcDbObjectId id = IdOf(sub);
+        CString reason;
+        const AcDbObjectId id = ResolveStoredHandle(HandleToText(sub), own, reason);
         ads_name name;
-        if (id.isNull() || id.isErased() || acdbGetAdsName(name, id) != Acad::eOk)
+        if (id.isNull() || acdbGetAdsName(name, id) != Acad::eOk)
             continue;
         AcDbEntity* entity = nullptr;
         if (acdbOpenAcDbEntity(entity, id, AcDb::kForWrite) == Acad::eOk) {
+            entity->erase();
+            entity->close();
+        }
+    }
+    // A mark of its own that the list lost (a handle of nothing in its
+    // place) goes too, so that nothing is drawn twice.
+    resbuf* filter = acutBuildList(-3, 1001, kMainElem, 0);
+    const std::vector<AcDbObjectId> marked = SelectAllMatching(filter);
+    acutRelRb(filter);
+    for (const AcDbObjectId& id : marked) {
+        CString reason;
+        AcDbEntity* entity = nullptr;
+        if (!ResolveStoredHandle(HandleToText(id.handle()), own, reason).isNull() &&
+            acdbOpenAcDbEntity(entity, id, AcDb::kForWrite) == Acad::eOk) {
             entity->erase();
             entity->close();
         }

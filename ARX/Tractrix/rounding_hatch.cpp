@@ -242,6 +242,12 @@ Acad::ErrorStatus keluaZaokrozitev::CreateHatch(CString layer, PolylineList* lis
         data.SetValue(kHatchLayer, layer.GetString());
         data.Close();
     }
+    // The hatch carries the rounding's mark, as its other sub-entities do.
+    if (!m_mainHandle.isNull()) {
+        KeluaXdata sub(hatch);
+        sub.SetValue(kMainElem, m_mainHandle);
+        sub.Close();
+    }
     hatch->close();
     space->close();
     table->close();

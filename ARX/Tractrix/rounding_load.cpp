@@ -8,6 +8,10 @@
 #include "KeluaXdata.h"
 #include "civ_lib.h"
 #include "civil/aecc_styles.h"
+#include "TR_Geolib.h"
+#include "acad/dbhatch.h"
+#include "entity_access.h"
+#include "rounding_reactors.h"
 #include "rounding_xdata.h"
 #include "stored_number.h"
 #include "tractrix_msg.h"
@@ -40,16 +44,40 @@ void Names(IAeccStyles* styles, CStringArray* names)
     }
 }
 
-// An edge key's handle; older drawings hold some as text.
-AcDbHandle EdgeHandle(KeluaXdata& data, const wchar_t* key)
+// An edge key's handle as text; older drawings hold some as text. Empty
+// when the key holds neither.
+CString EdgeText(KeluaXdata& data, const wchar_t* key)
 {
     AcDbHandle handle;
-    if (data.GetValue(key, &handle, 0))
-        return handle;
+    if (data.GetValue(key, &handle, 0)) {
+        ACHAR text[17] = {};
+        handle.getIntoAsciiBuffer(text, 17);
+        return CString(text).MakeUpper();
+    }
     CString text;
-    if (data.GetValue(key, &text, 0) && !text.IsEmpty())
-        return AcDbHandle(text.GetString());
-    return AcDbHandle();
+    data.GetValue(key, &text, 0);
+    return text;
+}
+
+// Whether a sub-entity the main element lists is a hatch.
+bool ListsHatch(KeluaXdata& data)
+{
+    AcDbHandle sub;
+    for (int i = 0; data.GetValue(kSubElem, &sub, i); ++i) {
+        AcDbObject* object = nullptr;
+        if (acdbOpenObject(object, TR_OIdFromHandle(sub), AcDb::kForRead) != Acad::eOk)
+            continue;
+        const bool hatch = AcDbHatch::cast(object) != nullptr;
+        object->close();
+        if (hatch)
+            return true;
+    }
+    return false;
+}
+
+bool IsOfHatchLayer(const AcDbObject* object, const CString& layer)
+{
+    return AcDbHatch::cast(object) != nullptr && CarriesNoExtendedData(object) && OnLayer(object, layer);
 }
 
 // A stored value of a rounding no rounding is built from: named with the
@@ -65,7 +93,11 @@ struct RefusedKey {
     }
     int operator()(const wchar_t* key, const CString& value, const CString& reason) const
     {
-        NameRefusedValue({Source(), key}, value, reason, L"die Ausrundung bleibt, wie sie ist");
+        return operator()(StoredValueFault(key, value, reason));
+    }
+    int operator()(const CString& fault) const
+    {
+        NameStoredFault(Source(), fault, L"die Ausrundung bleibt, wie sie ist");
         return -1;
     }
 };
@@ -132,13 +164,16 @@ int LoadRounding(ads_name entity, keluaZaokrozitev** out)
     *out = rounding;
     // A key holding another kind of value than it is read as (a text where a
     // number is kept) is remembered with the first such key and named below.
-    CString otherKey, otherShown;
+    CString otherKey, otherShown, missingKey;
     const wchar_t* otherReason = nullptr;
     const auto read = [&](const wchar_t* key, auto* value, int index, const wchar_t* reason) {
         if (data.GetValue(key, value, index))
             return true;
         CString shown;
-        if (otherKey.IsEmpty() && data.GetShown(key, &shown, index)) {
+        if (!data.GetShown(key, &shown, index)) {
+            if (missingKey.IsEmpty())
+                missingKey = key;
+        } else if (otherKey.IsEmpty()) {
             otherKey = key;
             otherShown = shown;
             otherReason = reason;
@@ -171,11 +206,18 @@ int LoadRounding(ads_name entity, keluaZaokrozitev** out)
     read(kInputElemDir, &rounding->m_inputDir, 0, kNoWholeNumberKept);
     read(kOutputElemSide, &rounding->m_outputSide, 0, kNoWholeNumberKept);
     read(kOutputElemDir, &rounding->m_outputDir, 0, kNoWholeNumberKept);
+    AcGePoint3d start = AcGePoint3d::kOrigin, end = AcGePoint3d::kOrigin;
+    read(kStartPoint, &start, 0, kNoPointKept);
+    read(kEndPoint, &end, 0, kNoPointKept);
     // Stored radii or ratios the dialog would not take (a middle ratio of 0
     // would divide by it) make no rounding: named, the rounding left as drawn.
     const RefusedKey refuse{mainId};
     if (!otherKey.IsEmpty())
         return refuse(otherKey.GetString(), otherShown, otherReason);
+    // Every key the writer writes is there: a rounding is never rebuilt from
+    // the defaults of a missing one.
+    if (!missingKey.IsEmpty())
+        return refuse(MissingKeyFault(missingKey));
     const INT_PTR radiiStored = arcs == 3 ? 2 : rounding->m_radii.GetSize();
     for (INT_PTR i = arcs == 3 ? 1 : 0; i < radiiStored; ++i)
         if (!StoredRealWithin(rounding->m_radii[i], kRoundingFieldLimits))
@@ -192,8 +234,8 @@ int LoadRounding(ads_name entity, keluaZaokrozitev** out)
         rounding->m_radii[2] = middle * rounding->m_radiusRatios[2] / rounding->m_radiusRatios[1];
     }
     rounding->m_mainHandle = mainId.handle();
-    const AcDbHandle input = EdgeHandle(data, kInputElem);
-    const AcDbHandle output = EdgeHandle(data, kOutputElem);
+    const CString input = EdgeText(data, kInputElem);
+    const CString output = EdgeText(data, kOutputElem);
     // Each side and direction is a sign the geometry multiplies by.
     const std::pair<const wchar_t*, int> signs[] = {{kInputElemSide, rounding->m_inputSide},
                                                     {kInputElemDir, rounding->m_inputDir},
@@ -216,9 +258,16 @@ int LoadRounding(ads_name entity, keluaZaokrozitev** out)
             NameUnusableValue({refuse.Source(), key}, otherShown, reason, used);
         return fallback;
     };
+    // A rounding never hatched keeps no switch; one whose hatch it lists must.
+    if (!data.HasValue(kHatchCheck) && ListsHatch(data))
+        return refuse(MissingKeyFault(kHatchCheck));
     rounding->m_hatchCheck = dress(kHatchCheck, 0, kNoWholeNumberKept, L"0 (nicht schraffiert)");
     rounding->m_hatchColor = dress(kHatchColor, 9, kNoWholeNumberKept, L"9");
     rounding->m_hatchLayer = dress(kHatchLayer, CString(L"0"), L"kein Text", L"0");
+    // A hatched rounding keeps its hatch's colour and layer.
+    for (const wchar_t* key : {kHatchColor, kHatchLayer})
+        if (rounding->m_hatchCheck == 1 && !data.HasValue(key))
+            return refuse(MissingKeyFault(key));
     if (rounding->m_hatchCheck != 0 && rounding->m_hatchCheck != 1) {
         CString shown;
         shown.Format(L"%d", rounding->m_hatchCheck);
@@ -231,15 +280,73 @@ int LoadRounding(ads_name entity, keluaZaokrozitev** out)
         NameUnusableValue({refuse.Source(), kHatchColor}, shown, L"keine ganze Zahl von 1 bis 255", L"9");
         rounding->m_hatchColor = 9;
     }
-    AcGePoint3d start = AcGePoint3d::kOrigin, end = AcGePoint3d::kOrigin;
-    data.GetValue(kStartPoint, &start, 0);
-    data.GetValue(kEndPoint, &end, 0);
+    // An edge is one the rounding follows, and what it lists as its own it
+    // drew: another object is never built on or erased.
+    if (const CString edgeFault = StoredEdgeFault(mainId, input, output); !edgeFault.IsEmpty())
+        return refuse(edgeFault);
+    // A rounding drawn as a polyline lists its marks and labels: without the
+    // list a rebuild would leave them beside the new ones. Its layer, and an
+    // alignment's site, name and styles, are drawn again as kept.
+    if (asPolyline != 0 && !data.HasValue(kSubElem))
+        return refuse(MissingKeyFault(kSubElem));
+    for (const wchar_t* key : {kLayerKey, kC3dSite, kC3dAlignment, kC3dStyle, kC3dLabelStyle})
+        if ((key == kLayerKey || asPolyline == 0) && !data.HasValue(key))
+            return refuse(MissingKeyFault(key));
+    const HandleExpectation sub = RoundingSubEntity(rounding->m_mainHandle, rounding->m_hatchLayer);
+    AcDbHandle listed;
+    for (int i = 0; data.GetValue(kSubElem, &listed, i); ++i) {
+        ACHAR text[17] = {};
+        listed.getIntoAsciiBuffer(text, 17);
+        // A handle group follows its entity through any save: one that names
+        // nothing any more was erased by hand, and is passed over, named.
+        const CString shown = CString(text).MakeUpper();
+        CString reason;
+        if (!ResolveStoredHandle(shown, sub, reason).isNull() || NamesErasedOwn(shown, sub))
+            continue;
+        if (!TR_OIdFromHandle(listed).isNull())
+            return refuse(kSubElem, shown, reason);
+        NameRefusedValue({refuse.Source(), kSubElem}, shown, reason, L"\u00fcbergangen");
+    }
     data.Close();
     ads_point a = {start.x, start.y, start.z};
     ads_point b = {end.x, end.y, end.z};
-    rounding->SetPolylineV(input, a);
-    rounding->SetPolylineI(output, b);
+    // An erased edge gives no edge: the rebuild names the rounding left on it.
+    rounding->SetPolylineV(AcDbHandle(input.GetString()), a);
+    rounding->SetPolylineI(AcDbHandle(output.GetString()), b);
     return arcs;
+}
+
+HandleExpectation RoundingSubEntity(const AcDbHandle& main, const CString& hatchLayer)
+{
+    HandleExpectation sub;
+    ACHAR text[17] = {};
+    main.getIntoAsciiBuffer(text, 17);
+    sub.markApp = kMainElem;
+    sub.markValue = text;
+    sub.ownedUnmarked = [hatchLayer](const AcDbObject* object) { return IsOfHatchLayer(object, hatchLayer); };
+    return sub;
+}
+
+CString StoredEdgeFault(AcDbObjectId main, const CString& input, const CString& output)
+{
+    HandleExpectation edge;
+    edge.takes = IsPathCurve;
+    edge.kindText = L"keine Kante";
+    edge.notifierKey = C3D_BRIXTractrixReactor::kKey;
+    const CString mainText = HandleToText(main.handle());
+    for (const auto& [key, text] : {std::pair<const wchar_t*, CString>{kInputElem, input}, {kOutputElem, output}}) {
+        if (text.IsEmpty())
+            return MissingKeyFault(key);
+        if (text.CompareNoCase(mainText) == 0)
+            return StoredValueFault(key, text, L"die Ausrundung selbst");
+        if (key == kOutputElem && text.CompareNoCase(input) == 0)
+            return StoredValueFault(key, text, SameObjectAs(kInputElem));
+        // An edge erased since is the rebuild's to name (40781).
+        CString reason;
+        if (ResolveStoredHandle(text, edge, reason).isNull() && !NamesErasedOwn(text, edge))
+            return StoredValueFault(key, text, reason);
+    }
+    return CString();
 }
 
 void CollectAlignmentStyles(CPtrArray* sites, CStringArray* styles, CStringArray* labelStyles)

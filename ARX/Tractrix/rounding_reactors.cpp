@@ -15,6 +15,7 @@
 #include "reactor_switches.h"
 #include "rounding_load.h"
 #include "rounding_xdata.h"
+#include "stored_handle.h"
 #include "tractrix_frame.h"
 #include "tractrix_msg.h"
 
@@ -53,13 +54,16 @@ CString EdgeText(const AcDbObject* object, const wchar_t* key)
     return text;
 }
 
+// A main element: "TR;ROUND;" and its number of arcs (its sub-entities
+// carry their kind there).
 bool IsRounding(const AcDbObject* object)
 {
     resbuf* chain = object->xData(kElemType);
     bool rounding = false;
     for (const resbuf* rb = chain; rb != nullptr; rb = rb->rbnext)
         if (rb->restype == 1000 && rb->resval.rstring != nullptr) {
-            rounding = std::wcsncmp(rb->resval.rstring, L"TR;ROUND", 8) == 0;
+            const wchar_t* type = rb->resval.rstring;
+            rounding = std::wcsncmp(type, kRoundPrefix, 9) == 0 && type[9] >= L'0' && type[9] <= L'9';
             break;
         }
     acutRelRb(chain);
@@ -76,7 +80,8 @@ struct StoredRounding {
 std::vector<StoredRounding> AllRoundings()
 {
     std::vector<StoredRounding> found;
-    resbuf* filter = acutBuildList(-3, 1001, kElemType, 1001, kInputElem, 1001, kOutputElem, 0);
+    // By the type alone: one whose edge key is missing is named, not passed over.
+    resbuf* filter = acutBuildList(-3, 1001, kElemType, 0);
     const std::vector<AcDbObjectId> ids = SelectAllMatching(filter);
     acutRelRb(filter);
     found.reserve(ids.size());
@@ -100,12 +105,21 @@ void SayLeftOnErasedEdge(const StoredRounding& rounding, const CString& edge)
     acutPrintf(L"%ls", text.GetString());
 }
 
-bool NamesLiveObject(const CString& handle)
+// The object a handle text names, erased or not; null when it names none.
+AcDbObjectId ObjectOfHandleText(const CString& handle)
 {
     AcDbDatabase* db = acdbHostApplicationServices()->workingDatabase();
     AcDbObjectId id;
-    return db != nullptr && db->getAcDbObjectId(id, false, AcDbHandle(handle.GetString())) == Acad::eOk &&
-           id.isValid() && !id.isErased();
+    if (db == nullptr || handle.IsEmpty() ||
+        db->getAcDbObjectId(id, false, AcDbHandle(handle.GetString())) != Acad::eOk)
+        return AcDbObjectId();
+    return id;
+}
+
+bool NamesLiveObject(const CString& handle)
+{
+    const AcDbObjectId id = ObjectOfHandleText(handle);
+    return id.isValid() && !id.isErased();
 }
 
 struct StoredSettings {
@@ -171,6 +185,36 @@ void NameRoundingsOfEdgesErasedMeanwhile()
         for (const CString& edge : {rounding.input, rounding.output})
             if (!edge.IsEmpty() && !NamesLiveObject(edge))
                 SayLeftOnErasedEdge(rounding, edge);
+}
+
+void NameRoundingsFollowingNoEdge()
+{
+    if (!TractrixReactorsEnabled() || acdbHostApplicationServices()->workingDatabase() == nullptr)
+        return;
+    // A main element that lost its type is no rounding any more: named.
+    resbuf* filter = acutBuildList(-3, 1001, kInputElem, 0);
+    const std::vector<AcDbObjectId> edged = SelectAllMatching(filter);
+    acutRelRb(filter);
+    for (const AcDbObjectId& id : edged) {
+        AcDbObject* object = nullptr;
+        if (acdbOpenObject(object, id, AcDb::kForRead) != Acad::eOk)
+            continue;
+        resbuf* type = object->xData(kElemType);
+        object->close();
+        if (type == nullptr)
+            NameStoredFault(L"Ausrundung #" + HandleText(id.handle()), MissingKeyFault(kElemType),
+                            L"die Ausrundung folgt ihren Kanten nicht");
+        acutRelRb(type);
+    }
+    for (const StoredRounding& rounding : AllRoundings()) {
+        // An edge erased meanwhile was named as such.
+        if ((!rounding.input.IsEmpty() && !NamesLiveObject(rounding.input)) ||
+            (!rounding.output.IsEmpty() && !NamesLiveObject(rounding.output)))
+            continue;
+        const CString fault = StoredEdgeFault(ObjectOfHandleText(rounding.handle), rounding.input, rounding.output);
+        if (!fault.IsEmpty())
+            NameStoredFault(L"Ausrundung #" + rounding.handle, fault, L"die Ausrundung folgt dieser Kante nicht");
+    }
 }
 
 int UpdateRounding(AcDbHandle mainHandle)

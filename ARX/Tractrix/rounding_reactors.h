@@ -21,6 +21,11 @@ public:
 // A drawing met again (the plug-in loaded, the drawing opened): each rounding
 // on an edge erased meanwhile is named, as its erase would have named it.
 void NameRoundingsOfEdgesErasedMeanwhile();
+// The same drawing: each rounding whose edge key names no edge it follows
+// (another kind, an object without the roundings' notifier, the other edge,
+// the rounding itself; renumbered by another program's save, say) is named:
+// it follows nothing there.
+void NameRoundingsFollowingNoEdge();
 
 // Attaches the drawing's notifier to an edge open for write: 1 attached,
 // 0 failed.

@@ -62,6 +62,7 @@ extern "C" __attribute__((visibility("default"))) AcRx::AppRetCode acrxEntryPoin
         break;
     case AcRx::kLoadDwgMsg:
         NameRoundingsOfEdgesErasedMeanwhile();
+        NameRoundingsFollowingNoEdge();
         break;
     case AcRx::kUnloadAppMsg:
         Unload();

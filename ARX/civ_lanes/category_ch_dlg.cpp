@@ -87,9 +87,7 @@ void categoryBRIXCHDlg::LoadCategoryChoice()
         const int details = _wtoi((*record)[kRoadType]);
         localityIndex = details & 1;
         separationIndex = (details & 2) / 2;
-        roadTypeIndex = _wtoi((*record)[kRoadCategory]);
-        if (roadTypeIndex < 0 || roadTypeIndex > 2)
-            roadTypeIndex = 0;
+        roadTypeIndex = StoredCategoryChoice(kSwissVS, m_roadTypes.front());
         // A record written elsewhere may pair VS with what VS does not allow;
         // it is shown as the road type list would correct it, so that a speed
         // list is never empty.

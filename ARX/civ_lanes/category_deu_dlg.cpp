@@ -69,14 +69,11 @@ void categoryBRIXDEUDlg::LoadCategoryChoice()
     categoryIndex = 0;
     speedIndex = 0;
     if (const DesignParameterRecord* record = ChosenRecord()) {
-        const int stored = _wtoi((*record)[kRoadCategory]);
-        if (stored >= 0 && stored < kGermanCategoryCount) {
-            categoryIndex = stored;
-            const auto& speeds = m_speeds[static_cast<size_t>(categoryIndex)];
-            for (size_t i = 0; i < speeds.size(); ++i)
-                if (speeds[i] == (*record)[kDesignSpeed])
-                    speedIndex = static_cast<int>(i);
-        }
+        categoryIndex = StoredCategoryChoice(kGermanCategoryCount - 1, m_categories.front());
+        const auto& speeds = m_speeds[static_cast<size_t>(categoryIndex)];
+        for (size_t i = 0; i < speeds.size(); ++i)
+            if (speeds[i] == (*record)[kDesignSpeed])
+                speedIndex = static_cast<int>(i);
     }
     FillSpeeds();
     Combo(kCategoryList).SetCurSel(categoryIndex);

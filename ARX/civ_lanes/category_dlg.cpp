@@ -4,6 +4,7 @@
 #include "design_parameters.h"
 #include "face_bitmap.h"
 #include "help_path.h"
+#include "lane_table.h"
 #include "lanes_frame.h"
 #include "lanes_msg.h"
 #include "param_dlg.h"
@@ -86,6 +87,13 @@ const talignment* categoryBRIXDlg::ChosenAlignment() const
     if (site == nullptr || alignmentIndex < 0 || alignmentIndex >= site->alignments.GetSize())
         return nullptr;
     return site->alignments.GetAt(alignmentIndex);
+}
+
+int categoryBRIXDlg::StoredCategoryChoice(int last, const CString& first) const
+{
+    const DesignParameterRecord* record = ChosenRecord();
+    return record != nullptr ? StoredCategoryIndex((*record)[kRoadCategory], last, ChosenAlignment()->handle, first)
+                             : 0;
 }
 
 DesignParameterRecord* categoryBRIXDlg::ChosenRecord() const

@@ -68,6 +68,9 @@ protected:
 
     // The chosen alignment's record, or null.
     DesignParameterRecord* ChosenRecord() const;
+    // The category index the chosen alignment's record holds, from 0 to
+    // last; a text that is none is named and the first entry, first, used.
+    int StoredCategoryChoice(int last, const CString& first) const;
     void StoreCategoryChoice();
 
     void OnOK() override;

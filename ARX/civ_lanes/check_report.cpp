@@ -3,15 +3,22 @@
 
 #include "check_report.h"
 
+#include <climits>
+
 #include "alignment_data.h"
 #include "civ_lib.h"
 #include "civil_connection.h"
 #include "current_standard.h"
+#include "design_limits.h"
 #include "design_parameters.h"
+#include "lane_table.h"
 
 void ReadCheckParameters(const DesignParameterRecord& record, unsigned flags, CheckInput& input)
 {
-    input.category = _wtoi(record[kRoadCategory]);
+    // An index past the standard's list is reported as an unknown category.
+    const std::vector<const wchar_t*>& names =
+        input.standard == L"CH" ? SwissRoadTypeNames() : GermanCategoryNames();
+    input.category = StoredCategoryIndex(record[kRoadCategory], INT_MAX, input.alignmentHandle, names.front());
     input.roadType = _wtoi(record[kRoadType]);
     input.designSpeed = _wtof(record[kDesignSpeed]);
     input.Lmin = _wtof(record[kLmin]);
@@ -86,9 +93,9 @@ int BuildStandardCheckReport(const wchar_t* alignmentHandle, const wchar_t* prof
             }
         }
         if (!input.siteName.IsEmpty() && !input.alignmentName.IsEmpty()) {
-            ReadCheckParameters(*parameters, static_cast<unsigned>(checkFlags), input);
             input.alignmentHandle = alignmentHandle;
             input.standard = g_currentStandard;
+            ReadCheckParameters(*parameters, static_cast<unsigned>(checkFlags), input);
             // The first site of the tree holds the alignments of no site; it
             // carries a display name now, which the lookups would not know.
             const CString lookupSite = siteless ? CString() : input.siteName;

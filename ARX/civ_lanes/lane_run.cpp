@@ -25,6 +25,7 @@
 #include "lanes_settings.h"
 #include "roadway_application.h"
 #include "silent_run.h"
+#include "stored_handle.h"
 #include "stored_number.h"
 #include "widening_store.h"
 #include "win/atlcom.h"
@@ -281,8 +282,16 @@ bool Gather(LaneRunData& run)
         run.roadClass = StoredWholeOf(dictionary, L"ROAD_CATEGORY", 0, 255, 0);
 
     // A stored lane no lane is drawn from was named: the lanes stay as drawn.
-    if (ReadLanes(run.handle, run.laneTable) == -6)
+    const int stored = ReadLanes(run.handle, run.laneTable);
+    if (stored == -6)
         return false;
+    // A rebuild draws the lanes the road has: without them it draws none.
+    if (run.silent && stored <= 0) {
+        NameStoredFault(L"W\u00f6rterbuch " + dictionary,
+                        stored == 0 ? CString(L"LANES: keine Spur") : MissingKeyFault(L"LANES"),
+                        L"die Spuren bleiben, wie sie sind");
+        return false;
+    }
     if (!run.silent) {
         const int size = static_cast<int>(run.laneTable[0].GetSize());
         run.noStoredLanes = size == 0;

@@ -12,6 +12,7 @@
 #include "civil_connection.h"
 #include "entity_access.h"
 #include "roadway_application.h"
+#include "stored_handle.h"
 #include "stored_number.h"
 #include "win/atlcom.h"
 #include "xrecord_chain.h"
@@ -80,6 +81,41 @@ bool NameUnusableLane(const wchar_t* handle, const std::vector<StoredLane>& lane
     return false;
 }
 
+// The items of one lane in LANES, in order.
+struct LaneItem {
+    int code;
+    const wchar_t* what;
+    const wchar_t* kept;  // why an item of another kind is none
+};
+const LaneItem kLaneItems[4] = {{1, L"Name (1)", L"kein Text"},
+                                {40, L"Breite (40)", kNoNumberKept},
+                                {70, L"Nummer (70)", kNoWholeNumberKept},
+                                {70, L"Schalter (70)", kNoWholeNumberKept}};
+
+// A lane's item that is missing (the record ends) or of another kind, named
+// with the record and the lane's place in it; the lanes stay as drawn.
+void NameMalformedLane(const wchar_t* handle, int lane, const LaneItem& item, const resbuf* found)
+{
+    const CString source = L"W\u00f6rterbuch " + LaneDataDictionary(handle);
+    CString key;
+    key.Format(L"LANES, Spur %d %s", lane, item.what);
+    const CString kept = L"die Spuren bleiben, wie sie sind";
+    if (found == nullptr) {
+        NameStoredFault(source, MissingKeyFault(key), kept);
+        return;
+    }
+    CString shown;
+    if (found->restype == 1 || found->restype == 1000)
+        shown = found->resval.rstring != nullptr ? found->resval.rstring : L"";
+    else if (found->restype == 40)
+        shown = StoredRealText(found->resval.rreal);
+    else if (found->restype == 70)
+        shown.Format(L"%d", found->resval.rint);
+    else
+        shown.Format(L"(Gruppe %d)", found->restype);
+    NameRefusedValue({source, key}, shown, item.kept, kept);
+}
+
 // The order in which the category is written.
 const int kWriteOrder[7] = {0, 1, 2, 3, 4, 6, 5};
 
@@ -138,36 +174,28 @@ int ReadLanes(const wchar_t* handle, CStringArray* laneSet)
     if (status < 0)
         return status;
     std::vector<StoredLane> lanes;
-    bool malformed = false;
     const resbuf* rb = chain.get();
+    int lane = 0;
     while (rb != nullptr) {
-        if (rb->restype != 1) {
-            malformed = true;
-            rb = rb->rbnext;
-            continue;
-        }
-        const resbuf* name = rb;
-        const resbuf* width = name->rbnext;
-        const resbuf* number = width != nullptr ? width->rbnext : nullptr;
-        const resbuf* flag = number != nullptr ? number->rbnext : nullptr;
-        if (width == nullptr || width->restype != 40 || number == nullptr || number->restype != 70 ||
-            flag == nullptr || flag->restype != 70) {
-            // Skip to the next name; the items of this group already looked at
-            // are not taken again.
-            malformed = true;
-            rb = name->rbnext;
-            while (rb != nullptr && rb->restype != 1)
-                rb = rb->rbnext;
-            continue;
-        }
-        lanes.push_back({name->resval.rstring, width->resval.rreal, number->resval.rint, flag->resval.rint});
-        rb = flag->rbnext;
+        ++lane;
+        // Each lane is its name, width, number and flag, in this order: an
+        // item missing or of another kind would shift every lane after it.
+        const resbuf* item[4] = {rb, nullptr, nullptr, nullptr};
+        for (int k = 1; k < 4 && item[k - 1] != nullptr; ++k)
+            item[k] = item[k - 1]->rbnext;
+        for (int k = 0; k < 4; ++k)
+            if (item[k] == nullptr || item[k]->restype != kLaneItems[k].code) {
+                NameMalformedLane(handle, lane, kLaneItems[k], item[k]);
+                return -6;
+            }
+        lanes.push_back({item[0]->resval.rstring, item[1]->resval.rreal, item[2]->resval.rint, item[3]->resval.rint});
+        rb = item[3]->rbnext;
     }
     if (NameUnusableLane(handle, lanes))
         return -6;
     for (const StoredLane& l : lanes)
         InsertLane(laneSet, l.name, l.width, l.number, l.flag);
-    return malformed ? -5 : static_cast<int>(lanes.size());
+    return static_cast<int>(lanes.size());
 }
 
 int WriteLanes(const wchar_t* handle, const CStringArray* laneSet)
@@ -207,6 +235,18 @@ void ReadAlignmentCategory(const wchar_t* handle, DesignParameterRecord* record)
             value.Empty();
         (*record)[i] = value;
     }
+}
+
+int StoredCategoryIndex(const CString& text, int last, const CString& handle, const CString& first)
+{
+    long long index = 0;
+    if (text.IsEmpty() || WholeNumber(text, 0, last, index))
+        return static_cast<int>(index);
+    CString reason;
+    reason.Format(L"keine Kategorie von 0 bis %d", last);
+    NameUnusableValue({L"W\u00f6rterbuch " + LaneDataDictionary(handle), kCategoryKeys[0]}, text, reason,
+                      L"0 (" + first + L")");
+    return 0;
 }
 
 void WriteAlignmentCategory(const wchar_t* handle, DesignParameterRecord* record)

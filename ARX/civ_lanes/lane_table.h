@@ -10,10 +10,10 @@
 // Inserts the stored lanes into the caller's arrays in ascending number
 // order (equal numbers keep their stored order). The number of lanes, or -1
 // no named-objects dictionary, -2 no dictionary, -3 no LANES, -4 unreadable,
-// -5 a malformed group was skipped (the good lanes are read all the same),
-// -6 a lane holds a value no lane is drawn from (a width outside what the
-// dialog takes, a number out of the dialog's order, a flag not 1 or 0): it is
-// named on the command line and no lane is read, so the lanes stay as drawn.
+// -6 a lane holds a value no lane is drawn from (an item missing or of
+// another kind, a width outside what the dialog takes, a number out of the
+// dialog's order, a flag not 1 or 0): it is named on the command line and no
+// lane is read, so the lanes stay as drawn.
 int ReadLanes(const wchar_t* handle, CStringArray* laneSet);
 
 // Replaces LANES with the arrays' lanes in their order. The number written;
@@ -25,6 +25,12 @@ int WriteLanes(const wchar_t* handle, const CStringArray* laneSet);
 // speed of the alignment ("%.3f" without trailing zeros; 0 without civil
 // document or object). The caller holds the civil connection.
 void ReadAlignmentCategory(const wchar_t* handle, DesignParameterRecord* record);
+// The category index a design record holds (string 0: the German road
+// category, the Swiss road type) as a whole number from 0 to last. Empty
+// text gives 0; any other text is named with where it is kept (the lane-data
+// dictionary of the alignment of handle) and the category used, first, and
+// gives 0.
+int StoredCategoryIndex(const CString& text, int last, const CString& handle, const CString& first);
 // Stores strings 0 to 6 that are not empty, and the design speed from 7.
 void WriteAlignmentCategory(const wchar_t* handle, DesignParameterRecord* record);
 

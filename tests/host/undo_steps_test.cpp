@@ -125,7 +125,7 @@ TEST(UndoSteps, TheDrawingAfterUndoIsTheOneBeforeTheStepObjectByObject)
         const char* undo = "UNDO\n";
     };
     // #1E, #1F: the kerbs the tractrix rounds; #42, #43: the slope's edges;
-    // #87 to #8A: the island's axes. The header counts as well: the current
+    // #88 to #8B: the island's axes. The header counts as well: the current
     // layer and the variables a step set come back with it.
     const Step steps[] = {
         {"erase a kerb of the rounding", "ERASE #1E\n"},
@@ -133,9 +133,9 @@ TEST(UndoSteps, TheDrawingAfterUndoIsTheOneBeforeTheStepObjectByObject)
         {"erase the slope's upper edge", "ERASE #42\n"},
         {"move the slope's foot", "MOVE #43\n2500000,5600030\n2500000,5600029\n"},
         {"erase the slope's two edges", "ERASE #42 #43\n"},
-        {"erase an island's axis", "ERASE #87\n"},
-        {"move an island's axis", "MOVE #88\n2500300,5600000\n2500300,5600001\n"},
-        {"move the whole drawing", "MOVE #1E #1F #42 #43 #87 #88 #89 #8A\n2500000,5600000\n2500003,5600004\n"},
+        {"erase an island's axis", "ERASE #88\n"},
+        {"move an island's axis", "MOVE #89\n2500300,5600000\n2500300,5600001\n"},
+        {"move the whole drawing", "MOVE #1E #1F #42 #43 #88 #89 #8A #8B\n2500000,5600000\n2500003,5600004\n"},
         {"make a layer", "LAYER Make NeuLayer\n"},
         {"set a layer", "LAYER Set Kante\n"},
         {"set a variable", "SETVAR TEXTSIZE 7.5\n"},
@@ -395,7 +395,7 @@ TEST_F(MainJobSteps, ABaseErasedWhileItsPlugInWasAwayIsFollowedOnTheLoad)
         expectFollowedAsIfItStayed(c, session);
 }
 
-// The drop island drawn from scratch (#8D) on its axes #87 and #88.
+// The drop island drawn from scratch (#8E) on its axes #88 and #89.
 TEST(UndoSteps, AnIslandWhoseCurveWasErasedWhileItsPlugInWasAwayIsNamedOnTheLoad)
 {
     const std::string drawn = drawnFromScratch();
@@ -405,19 +405,19 @@ TEST(UndoSteps, AnIslandWhoseCurveWasErasedWhileItsPlugInWasAwayIsNamedOnTheLoad
         std::ofstream(dir / "run.scr", std::ios::binary) << drawn << lines;
         return runShellCommand("cd '" + dir.string() + "' && " + VANTOR_BINARY_DIR + "/bin/vantor run.scr 2>&1");
     };
-    const std::string named = "Insel bleibt, wie sie ist; eine ihrer Kurven ist gel\xC3\xB6scht: 8D, gel\xC3\xB6schte Kurve ";
-    expectFollowedAsIfItStayed({"CIV_Islands", "ERASE #87\n", "ERASE #88\n", {named + "87", named + "88"}}, session);
+    const std::string named = "Insel bleibt, wie sie ist; eine ihrer Kurven ist gel\xC3\xB6scht: 8E, gel\xC3\xB6schte Kurve ";
+    expectFollowedAsIfItStayed({"CIV_Islands", "ERASE #88\n", "ERASE #89\n", {named + "88", named + "89"}}, session);
 
     // A drawing saved while the plug-in was away is caught up when it is opened.
     const fs::path dir = outputDir() / "undo_away_opened";
-    Outcome r = session(dir, "ARXUNLOAD CIV_Islands\nERASE #87\nSAVEAS away.dxf\n");
+    Outcome r = session(dir, "ARXUNLOAD CIV_Islands\nERASE #88\nSAVEAS away.dxf\n");
     ASSERT_EQ(r.status, 0) << r.out;
     EXPECT_EQ(occurrences(r.out, named), 0u) << r.out;
     std::ofstream(dir / "open.scr", std::ios::binary) << "";
     r = runShellCommand("cd '" + dir.string() + "' && " + VANTOR_BINARY_DIR +
                         "/bin/vantor --load CIV_Islands --open away.dxf open.scr 2>&1");
     ASSERT_EQ(r.status, 0) << r.out;
-    EXPECT_EQ(occurrences(r.out, named + "87"), 1u) << r.out;
+    EXPECT_EQ(occurrences(r.out, named + "88"), 1u) << r.out;
 }
 
 } // namespace

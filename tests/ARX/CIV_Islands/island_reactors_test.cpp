@@ -83,6 +83,9 @@ protected:
             sheet.m_page4.handles = handles;
             sheet.m_page4.radiusTriangularIslandSide = L"12";
             sheet.m_page4.WriteIslandXdata(main);
+            // As the build does: the island follows both its curves.
+            if (!b.isNull())
+                AttachIslandNotifierByHandle4(b.handle());
             break;
         }
         return main;

@@ -267,7 +267,7 @@ TEST_F(ScriptedIslandBuilds, NumberFieldsRefusedByNameOrBuiltAsTyped)
          nullptr, nullptr},
         {"Rc decimal comma", 0, "set 207 12,5\n", nullptr, island_key::kRc, L"12.5"},
         {"Rc taken", 0, "set 207 14.5\n", nullptr, island_key::kRc, L"14.5"},
-        {"side radius a word", 3, "set 336 bogen\n", "R \"bogen\": Bitte eine Zahl größer als 0 eingeben.", nullptr,
+        {"side radius a word", 3, "set 336 bogen\n", "R \"bogen\": Bitte eine Zahl größer als 0 eingeben. (höchstens 1e+09)", nullptr,
          nullptr},
         {"M negative", 3, "set 336 12\nset 389 -6\n", "M \"-6\": Bitte eine Zahl größer als 0 eingeben.", nullptr,
          nullptr},

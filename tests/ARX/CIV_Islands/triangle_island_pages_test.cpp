@@ -258,6 +258,8 @@ TEST_F(TriangleIslandPages, SideRadius)
         {"zero", L"12", L"0", L"12", true},
         {"a word", L"12", L"bogen", L"12", true},
         {"beyond doubles", L"12", L"1e400", L"12", true},
+        {"its largest", L"", L"1e9", L"1e+09", false},
+        {"beyond a drawing", L"12", L"1e300", L"12", true},
         {"the special entry after a number", L"12", L"", straight, false},
     };
     for (const Case& c : cases) {
@@ -283,7 +285,7 @@ TEST_F(TriangleIslandPages, SideRadius)
         EXPECT_EQ(std::wstring(field), c.field);
         ASSERT_EQ(Driver().Messages().size(), c.refused ? 1u : 0u);
         if (c.refused) {
-            EXPECT_EQ(Driver().Messages()[0].text, L"R \"" + c.typed + L"\": " + GetIslandMsg(45027).GetString());
+            EXPECT_EQ(Driver().Messages()[0].text, L"R \"" + c.typed + L"\": " + SideRadiusReason().GetString());
         }
     }
 }

@@ -123,6 +123,12 @@ TEST_F(WideningRecords, AValueOfAnotherKindOrAnUnmarkedNegativeSpeedIsNamed)
         {L"WID_SPEED", [](KeluaXdata& d) { d.SetValue(L"WID_SPEED", -5.0); }, L"WID_SPEED -5: keine Zahl von 0 bis 10000"},
         {L"WID_SPEED", [](KeluaXdata& d) { d.SetValue(L"WID_SPEED", -1.0); }, L""},
         {L"WID_SPEED", [](KeluaXdata& d) { d.SetValue(L"WID_SPEED", 0.0); }, L""},
+        // Named as stored, before the mark of lengths by hand is read into it.
+        {L"WID_DEFINITION", [](KeluaXdata& d) { d.SetValue(L"WID_DEFINITION", -5); },
+         L"WID_DEFINITION -5: keiner der Werte 0, 1"},
+        {L"WID_DEFINITION", [](KeluaXdata& d) { d.SetValue(L"WID_DEFINITION", 2); },
+         L"WID_DEFINITION 2: keiner der Werte 0, 1"},
+        {L"WID_OFFSET", [](KeluaXdata& d) { d.RemoveKey(L"WID_OFFSET"); }, L"WID_OFFSET: fehlt"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(std::wstring(c.key) + L" " + c.fault);
@@ -218,7 +224,7 @@ TEST(StoredValues, EachKeyOfAWideningWithinWhatItsDialogTakes)
         {"straight 1", [](twidening& w) { w.type3 = 1; }, L"WID_TYPE3 1: "},
         {"anchor 2", [](twidening& w) { w.anchor = 2; }, L"WID_ANCHOR 2: "},
         {"direction -1", [](twidening& w) { w.direction = -1; }, L"WID_DIRECTION -1: "},
-        {"definition 4", [](twidening& w) { w.definition = 4; }, L"WID_DEFINITION 4: "},
+        {"definition 4", [](twidening& w) { w.storedDefinition = 4; }, L"WID_DEFINITION 4: "},
         {"lengths by hand", [](twidening& w) { w.definition = 2; }, nullptr},
         {"width 10000", [](twidening& w) { w.offset = 10000.0; }, nullptr},
         {"width 1e300", [](twidening& w) { w.offset = 1e300; }, L"WID_OFFSET 1e+300: keine Zahl \u00fcber 0"},

@@ -1,6 +1,8 @@
 // The settings chain of "DTM_TOOLS": parsed by position and code, written as
 // eight buffers, kept through a DXF save and load.
 
+#include <cmath>
+
 #include "acad/dbdict.h"
 #include "acad/dbxrecord.h"
 #include "annotation_settings.h"
@@ -61,6 +63,22 @@ TEST(ParseAnnotationSettings, TakesBuffersWhileTheirCodesFit)
     }
     TriangleAnnotationSettings s;
     EXPECT_EQ(ParseAnnotationSettings(s, nullptr), -1);
+}
+
+// A text height the annotation dialog would not take keeps its default and
+// is listed for naming; a height equal to its limit is taken.
+TEST(ParseAnnotationSettings, HeightsOutsideWhatTheDialogTakesKeepTheirDefaults)
+{
+    for (double height : {1e300, -5.0, 0.0, std::nan(""), 1000.5}) {
+        SCOPED_TRACE(height);
+        Chain chain(acutBuildList(70, 2, 40, height, 40, 1000.0, 0));
+        TriangleAnnotationSettings s;
+        EXPECT_EQ(ParseAnnotationSettings(s, chain.rb), 3);
+        EXPECT_EQ(s.cornerHeight, TriangleAnnotationSettings{}.cornerHeight);
+        EXPECT_EQ(s.triangleHeight, 1000.0);
+        ASSERT_EQ(s.refused.size(), 1u);
+        EXPECT_EQ(s.refused[0].used, TriangleAnnotationSettings{}.cornerHeight);
+    }
 }
 
 class AnnotationSettingsStore : public DtmTest {};

@@ -126,17 +126,32 @@ TEST_F(LaneData, LanesReadBackInNumberOrder)
     EXPECT_STREQ(set[2][1], L"3.500000");
 }
 
-TEST_F(LaneData, MalformedLaneGroupIsSkippedAndReported)
+// An item missing or of another kind would shift every lane after it: the
+// lane is named by its place and item, and no lane is read.
+TEST_F(LaneData, MalformedLaneGroupIsNamedAndNoLaneRead)
 {
     const CString handle = HandleTextOf(AddRoad(L"Achse 1"));
     LoadLaneData();
-    resbuf* chain = acutBuildList(1, L"kaputt", 70, -1, 70, 1, 1, L"R1", 40, 3.5, 70, 1, 70, 1, 0);
-    ASSERT_EQ(WriteXrecordChain(LaneDataDictionary(handle), L"LANES", chain), 1);
-    acutRelRb(chain);
-    CStringArray set[4];
-    EXPECT_EQ(ReadLanes(handle, set), -5);
-    ASSERT_EQ(set[0].GetSize(), 1);
-    EXPECT_STREQ(set[1][0], L"R1");
+    struct Case {
+        const char* what;
+        resbuf* chain;
+        const wchar_t* named;
+    } cases[] = {
+        {"width missing", acutBuildList(1, L"kaputt", 70, -1, 70, 1, 1, L"R1", 40, 3.5, 70, 1, 70, 1, 0),
+         L"LANES, Spur 1 Breite (40) \"-1\": keine Zahl"},
+        {"width as text", acutBuildList(1, L"L1", 1, L"3,5", 70, -1, 70, 1, 0), L"LANES, Spur 1 Breite (40) \"3,5\""},
+        {"flag missing at the end", acutBuildList(1, L"L1", 40, 3.5, 70, -1, 0), L"LANES, Spur 1 Schalter (70): fehlt"},
+    };
+    for (Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        ASSERT_EQ(WriteXrecordChain(LaneDataDictionary(handle), L"LANES", c.chain), 1);
+        acutRelRb(c.chain);
+        vantor::host::clearTranscript();
+        CStringArray set[4];
+        EXPECT_EQ(ReadLanes(handle, set), -6);
+        EXPECT_EQ(set[0].GetSize(), 0);
+        EXPECT_NE(vantor::host::transcript().find(c.named), std::wstring::npos) << vantor::host::transcript();
+    }
 }
 
 TEST_F(LaneData, WritersNeverCreateTheDictionary)

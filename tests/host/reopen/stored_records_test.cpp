@@ -122,6 +122,28 @@ Edit xrecordItem(const std::string& dictionary, const std::string& key, int inde
     };
 }
 
+// From the index-th item of the xrecord key of the named dictionary, count
+// items taken out (all after it: -1).
+Edit xrecordItemsErased(const std::string& dictionary, const std::string& key, int index, int count)
+{
+    return [=](Groups& groups) {
+        size_t named = 0;
+        while (named < groups.size() && !(groups[named].code == 0 && groups[named].value == "DICTIONARY"))
+            ++named;
+        const size_t dict = objectOf(groups, entryOf(groups, named, dictionary));
+        ASSERT_LT(dict, groups.size()) << dictionary;
+        size_t at = objectOf(groups, entryOf(groups, dict, key));
+        ASSERT_LT(at, groups.size()) << key;
+        while (groups[at].code != 280)
+            ++at;
+        at += 1 + index;
+        size_t end = at;
+        while (groups[end].code != 0 && (count < 0 || end < at + size_t(count)))
+            ++end;
+        groups.erase(groups.begin() + long(at), groups.begin() + long(end));
+    };
+}
+
 Edit lane(int index, const std::string& value)
 {
     return xrecordItem("C3D_HALIGN_1F", "LANES", index, 0, value);
@@ -172,6 +194,133 @@ Edit xdataText(const std::string& mark, const std::string& key, const std::strin
     return xdataItem(mark, key, 1000, value);
 }
 
+// The key removed from the extended data of the one entity that carries the
+// application mark (with the value marked, unless empty).
+Edit xdataRemoved(const std::string& mark, const std::string& key, const std::string& marked = "")
+{
+    return [=](Groups& groups) {
+        int removed = 0;
+        for (size_t i = 0; i + 1 < groups.size(); ++i) {
+            if (groups[i].code != 1001 || groups[i].value != mark || (!marked.empty() && groups[i + 1].value != marked))
+                continue;
+            size_t k = i;
+            while (groups[k].code != 0)
+                --k;
+            for (; groups[k + 1].code != 0; ++k)
+                if (groups[k].code == 1001 && groups[k].value == key) {
+                    size_t end = k + 1;
+                    while (groups[end].code != 0 && groups[end].code != 1001)
+                        ++end;
+                    groups.erase(groups.begin() + long(k), groups.begin() + long(end));
+                    ++removed;
+                    break;
+                }
+        }
+        EXPECT_EQ(removed, 1) << "one element carries " << mark << " and " << key;
+    };
+}
+
+// The entry key taken out of the named dictionary (its xrecord is left
+// unowned, as another program's damage leaves it).
+Edit recordRemoved(const std::string& dictionary, const std::string& key)
+{
+    return [=](Groups& groups) {
+        size_t named = 0;
+        while (named < groups.size() && !(groups[named].code == 0 && groups[named].value == "DICTIONARY"))
+            ++named;
+        size_t at = objectOf(groups, entryOf(groups, named, dictionary));
+        ASSERT_LT(at, groups.size()) << dictionary;
+        for (++at; groups[at].code != 0; ++at)
+            if (groups[at].code == 3 && groups[at].value == key) {
+                groups.erase(groups.begin() + long(at), groups.begin() + long(at) + 2);
+                return;
+            }
+        FAIL() << dictionary << " holds no " << key;
+    };
+}
+
+// The handle of the first entity that carries the application mark (with the
+// value marked, unless empty).
+std::string carrying(const Groups& groups, const std::string& mark, const std::string& marked = "")
+{
+    for (size_t i = 0; i + 1 < groups.size(); ++i)
+        if (groups[i].code == 1001 && groups[i].value == mark && (marked.empty() || groups[i + 1].value == marked)) {
+            size_t start = i;
+            while (groups[start].code != 0)
+                --start;
+            for (size_t k = start; k < i; ++k)
+                if (groups[k].code == 5)
+                    return groups[k].value;
+        }
+    return {};
+}
+
+// The keys of the extended data of the entity that carries the mark (each key
+// an application of its own).
+std::vector<std::string> xdataKeys(const Groups& groups, const std::string& mark, const std::string& marked = "")
+{
+    std::vector<std::string> keys;
+    for (size_t i = 0; i + 1 < groups.size() && keys.empty(); ++i)
+        if (groups[i].code == 1001 && groups[i].value == mark && (marked.empty() || groups[i + 1].value == marked)) {
+            size_t k = i;
+            while (groups[k].code != 0)
+                --k;
+            for (++k; groups[k].code != 0; ++k)
+                if (groups[k].code == 1001)
+                    keys.push_back(groups[k].value);
+        }
+    return keys;
+}
+
+// The entry keys of a dictionary of the named objects.
+std::vector<std::string> recordKeys(const Groups& groups, const std::string& dictionary)
+{
+    size_t named = 0;
+    while (named < groups.size() && !(groups[named].code == 0 && groups[named].value == "DICTIONARY"))
+        ++named;
+    std::vector<std::string> keys;
+    for (size_t at = objectOf(groups, entryOf(groups, named, dictionary)) + 1; at < groups.size() && groups[at].code != 0;
+         ++at)
+        if (groups[at].code == 3)
+            keys.push_back(groups[at].value);
+    return keys;
+}
+
+// The entities of a saved drawing as drawn: each one's groups but its
+// extended data, handle and links to other objects (a record written anew
+// takes a handle before them), in file order.
+std::vector<Groups> drawnEntities(const Groups& groups)
+{
+    std::vector<Groups> entities;
+    bool inside = false;
+    for (size_t i = 0; i < groups.size(); ++i) {
+        const Group& g = groups[i];
+        if (g.code == 2 && i > 0 && groups[i - 1].value == "SECTION")
+            inside = g.value == "ENTITIES";
+        if (!inside)
+            continue;
+        if (g.code == 0)
+            entities.emplace_back();
+        if (!entities.empty() && g.code < 1000 && g.code != 5 && !(g.code >= 330 && g.code < 370))
+            entities.back().push_back(g);
+    }
+    return entities;
+}
+
+bool sameDrawn(const std::vector<Groups>& a, const std::vector<Groups>& b)
+{
+    if (a.size() != b.size())
+        return false;
+    for (size_t i = 0; i < a.size(); ++i) {
+        if (a[i].size() != b[i].size())
+            return false;
+        for (size_t k = 0; k < a[i].size(); ++k)
+            if (a[i][k].code != b[i][k].code || a[i][k].value != b[i][k].value)
+                return false;
+    }
+    return true;
+}
+
 struct Case {
     const char* what;
     Edit edit;
@@ -193,32 +342,86 @@ protected:
         ASSERT_FALSE(drawing_.empty());
     }
 
-    // The case's edit on a copy of the job's drawing, then its rebuild in a
-    // session; the saved drawing is opened again.
+    // An edit on a copy of the job's drawing, then the rebuild in a session;
+    // saved gets the drawing the session saved.
+    Outcome session(const Edit& edit, const std::string& rebuild, Groups& saved)
+    {
+        const fs::path edited = folder_ / "edited.dxf";
+        const fs::path savedFile = folder_ / "saved.dxf";
+        fs::remove(savedFile);
+        Groups groups = drawing_;
+        edit(groups);
+        if (::testing::Test::HasFatalFailure())
+            return {};
+        std::ofstream(edited, std::ios::binary) << dxfOf(groups);
+        const fs::path script = folder_ / "rebuild.scr";
+        std::ofstream(script, std::ios::binary) << rebuild;
+        const Outcome r = runShellCommand("cd " + shellWord(folder_) + " && " + VANTOR_BINARY_DIR +
+                                          "/bin/vantor --open " + shellWord(edited) + " --support samples/vantor " +
+                                          kPlugins + "--save " + shellWord(savedFile) + " " + shellWord(script) + " 2>&1");
+        EXPECT_EQ(r.status, 0) << r.out;
+        EXPECT_FALSE(has(r.out, "not finite")) << r.out;
+        AcDbDatabase back(false);
+        EXPECT_EQ(back.dxfIn(savedFile.wstring().c_str()), Acad::eOk) << r.out;
+        saved = groupsOf(fileBytes(savedFile));
+        return r;
+    }
+
+    // The case's edit and rebuild: the value named, or read as meant.
     void run(const Case& c)
     {
         SCOPED_TRACE(c.what);
-        const fs::path edited = folder_ / "edited.dxf";
-        const fs::path saved = folder_ / "saved.dxf";
-        fs::remove(saved);
-        Groups groups = drawing_;
-        c.edit(groups);
-        if (::testing::Test::HasFatalFailure())
-            return;
-        std::ofstream(edited, std::ios::binary) << dxfOf(groups);
-        const fs::path script = folder_ / "rebuild.scr";
-        std::ofstream(script, std::ios::binary) << c.rebuild;
-        const Outcome r = runShellCommand("cd " + shellWord(folder_) + " && " + VANTOR_BINARY_DIR +
-                                          "/bin/vantor --open " + shellWord(edited) + " --support samples/vantor " +
-                                          kPlugins + "--save " + shellWord(saved) + " " + shellWord(script) + " 2>&1");
-        EXPECT_EQ(r.status, 0) << r.out;
+        Groups saved;
+        const Outcome r = session(c.edit, c.rebuild, saved);
         if (c.note != nullptr)
             EXPECT_TRUE(has(r.out, c.note)) << r.out;
         else
             EXPECT_FALSE(has(r.out, "\": k")) << r.out;
-        EXPECT_FALSE(has(r.out, "not finite")) << r.out;
-        AcDbDatabase back(false);
-        EXPECT_EQ(back.dxfIn(saved.wstring().c_str()), Acad::eOk) << r.out;
+    }
+
+    // What the untouched drawing's rebuild draws.
+    std::vector<Groups> untouched(const std::string& rebuild)
+    {
+        Groups saved;
+        session([](Groups&) {}, rebuild, saved);
+        return drawnEntities(saved);
+    }
+
+    // A stored handle set to what its record does not expect: named, and in
+    // the saved drawing the objects named stay, and there are as many
+    // entities of each kind as the untouched run leaves (nothing erased
+    // beside the record's own, nothing built twice).
+    void runHandle(const std::string& what, const Edit& edit, const std::string& rebuild, const std::string& note,
+                   const std::vector<std::string>& stay, const std::vector<Groups>& expected)
+    {
+        SCOPED_TRACE(what);
+        Groups saved;
+        const Outcome r = session(edit, rebuild, saved);
+        EXPECT_TRUE(has(r.out, note)) << r.out;
+        std::map<std::string, int> kinds, expectedKinds;
+        std::map<std::string, bool> there;
+        for (const Groups& entity : drawnEntities(saved))
+            ++kinds[entity[0].value];
+        for (size_t i = 1; i < saved.size(); ++i)
+            if (saved[i].code == 5 && saved[i - 1].code == 0)
+                there[saved[i].value] = true;
+        for (const Groups& entity : expected)
+            ++expectedKinds[entity[0].value];
+        EXPECT_EQ(kinds, expectedKinds);
+        for (const std::string& h : stay)
+            EXPECT_TRUE(there[h]) << h << " is gone";
+    }
+
+    // A key removed: named as missing, or the drawing rebuilt exactly as the
+    // untouched one.
+    void runMissing(const std::string& key, const Edit& edit, const std::string& rebuild,
+                    const std::vector<Groups>& expected)
+    {
+        SCOPED_TRACE(key + " removed");
+        Groups saved;
+        const Outcome r = session(edit, rebuild, saved);
+        if (!has(r.out, key + ": fehlt"))
+            EXPECT_TRUE(sameDrawn(drawnEntities(saved), expected)) << r.out;
     }
 
     fs::path folder_;
@@ -242,6 +445,18 @@ TEST_F(StoredRecords, LanesAreReadWithinTheDialogsLimitsOrLeftAsDrawn)
         {"number -5", lane(2, "-5"), kChangeTheRoad, kept},
         {"flag 2", lane(3, "2"), kChangeTheRoad, "Schalter (70) \"2\": keiner der Werte 0, 1"},
         {"flag -5", lane(3, "-5"), kChangeTheRoad, kept},
+        // An item of another kind or missing would shift every lane after it.
+        {"width as text abc", xrecordItem("C3D_HALIGN_1F", "LANES", 1, 1, "abc"), kChangeTheRoad,
+         "LANES, Spur 1 Breite (40) \"abc\": keine Zahl; die Spuren bleiben"},
+        {"width as text 3,5", xrecordItem("C3D_HALIGN_1F", "LANES", 1, 1, "3,5"), kChangeTheRoad,
+         "LANES, Spur 1 Breite (40) \"3,5\": keine Zahl"},
+        {"width as empty text", xrecordItem("C3D_HALIGN_1F", "LANES", 1, 1, ""), kChangeTheRoad,
+         "LANES, Spur 1 Breite (40) \"\": keine Zahl"},
+        {"a width taken out", xrecordItemsErased("C3D_HALIGN_1F", "LANES", 1, 1), kChangeTheRoad,
+         "LANES, Spur 1 Breite (40) \""},
+        {"no lane", xrecordItemsErased("C3D_HALIGN_1F", "LANES", 0, -1), kChangeTheRoad,
+         "LANES: keine Spur; die Spuren bleiben"},
+        {"LANES taken out", recordRemoved("C3D_HALIGN_1F", "LANES"), kChangeTheRoad, "LANES: fehlt; die Spuren bleiben"},
     };
     for (const Case& c : cases)
         run(c);
@@ -379,6 +594,154 @@ TEST_F(StoredRecords, MaterialDefinitionsNameAnEntryTheyLeaveOut)
         run(c);
 }
 
+// The value of key in the extended data of the entity that carries the mark
+// (with the value marked, unless empty).
+std::string xdataValue(const Groups& groups, const std::string& mark, const std::string& key,
+                       const std::string& marked = "")
+{
+    for (size_t i = 0; i + 1 < groups.size(); ++i)
+        if (groups[i].code == 1001 && groups[i].value == mark && (marked.empty() || groups[i + 1].value == marked)) {
+            size_t k = i;
+            while (groups[k].code != 0)
+                --k;
+            for (; k + 1 < groups.size() && groups[k + 1].code != 0; ++k)
+                if (groups[k].code == 1001 && groups[k].value == key)
+                    return groups[k + 1].value;
+        }
+    return {};
+}
+
+// One stored handle of a record: how it is set and removed, the rebuild that
+// reads it, the record's own other handle, and what it holds.
+struct HandleKey {
+    std::string name;
+    std::function<Edit(const std::string&)> set;
+    Edit removed;
+    const std::string& rebuild;
+    std::string own;
+    std::string stored;
+};
+
+// Each handle set to the road's alignment, the lane hatch, another plug-in's
+// object (the legend's text), the record's own other handle, a handle of
+// nothing, and removed: named each, nothing foreign erased or built on.
+TEST_F(StoredRecords, StoredHandlesNameWhatTheirRecordDoesNotExpect)
+{
+    const std::string hatch = "CIV_HATCHPOLY_1";
+    const std::string laneHatch = carrying(drawing_, "C3D_LANE_HATCH");
+    const std::string legend = carrying(drawing_, "BRIX_LEGEND");
+    const std::string rounding = carrying(drawing_, "INPUT_ELEM_SIDE");
+    const std::string widening = carrying(drawing_, "CIV_WIDENING");
+    const std::string bus = carrying(drawing_, "C3D_BUSSTOP");
+    const std::string sideRoad = xdataValue(drawing_, "INPUT_ELEM_SIDE", "OUTPUT_ELEM");
+    ASSERT_FALSE(laneHatch.empty() || legend.empty() || rounding.empty() || widening.empty() || bus.empty() ||
+                 sideRoad.empty());
+    const auto record = [&](const std::string& key) {
+        return [=](const std::string& v) { return recordText(hatch, key, v); };
+    };
+    const auto element = [&](const std::string& mark, const std::string& key) {
+        return [=](const std::string& v) { return xdata(mark, key, v); };
+    };
+    const HandleKey keys[] = {
+        {"HOLDER_HANDLES_EDGES_UP", record("HOLDER_HANDLES_EDGES_UP"), recordRemoved(hatch, "HOLDER_HANDLES_EDGES_UP"),
+         kMoveTheSlopeEdge, "25", "24"},
+        {"HOLDER_HANDLES_EDGES_DOWN", record("HOLDER_HANDLES_EDGES_DOWN"),
+         recordRemoved(hatch, "HOLDER_HANDLES_EDGES_DOWN"), kMoveTheSlopeEdge, "24", ""},
+        {"HANDLES", record("HANDLES"), recordRemoved(hatch, "HANDLES"), kMoveTheSlopeEdge, "24", ""},
+        {"INPUT_ELEM", element("INPUT_ELEM_SIDE", "INPUT_ELEM"), xdataRemoved("INPUT_ELEM_SIDE", "INPUT_ELEM"),
+         kChangeTheRoad, sideRoad, "1F"},
+        {"OUTPUT_ELEM", element("INPUT_ELEM_SIDE", "OUTPUT_ELEM"), xdataRemoved("INPUT_ELEM_SIDE", "OUTPUT_ELEM"),
+         kChangeTheRoad, "1F", sideRoad},
+        {"SUB_ELEM", element("INPUT_ELEM_SIDE", "SUB_ELEM"), xdataRemoved("INPUT_ELEM_SIDE", "SUB_ELEM"),
+         kChangeTheRoad, rounding, ""},
+        {"C3D_MAINHANDLE", element("CIV_WIDENING", "C3D_MAINHANDLE"), xdataRemoved("CIV_WIDENING", "C3D_MAINHANDLE"),
+         kChangeTheRoad, widening, ""},
+        {"C3D_MAINHANDLE", element("C3D_BUSSTOP", "C3D_MAINHANDLE"), xdataRemoved("C3D_BUSSTOP", "C3D_MAINHANDLE"),
+         kChangeTheRoad, bus, ""},
+    };
+    const std::vector<Groups> moved = untouched(kMoveTheSlopeEdge);
+    const std::vector<Groups> changed = untouched(kChangeTheRoad);
+    for (const HandleKey& k : keys) {
+        const std::vector<Groups>& expected = &k.rebuild == &kMoveTheSlopeEdge ? moved : changed;
+        // The lane hatch stays where only the slope edge moves.
+        std::vector<std::string> stay = {"1F", legend};
+        if (&k.rebuild == &kMoveTheSlopeEdge)
+            stay.push_back(laneHatch);
+        for (const std::string& value : {std::string("1F"), laneHatch, legend})
+            if (value != k.stored)
+                runHandle(k.name + " " + value, k.set(value), k.rebuild, k.name + " \"" + value + "\"", stay,
+                          expected);
+        // Named where it stands twice, or as the record's own.
+        runHandle(k.name + " its own " + k.own, k.set(k.own), k.rebuild, "\"" + k.own + "\": ", stay, expected);
+        runHandle(k.name + " removed", k.removed, k.rebuild, k.name + ": fehlt", stay, expected);
+        if (k.name == "SUB_ELEM" || k.name == "HANDLES" || k.name == "C3D_MAINHANDLE") {
+            runHandle(k.name + " FFFFF", k.set("FFFFF"), k.rebuild, k.name + " \"FFFFF\"", stay, expected);
+        } else {
+            // A handle of nothing where an edge is kept: the edge was erased
+            // while the plug-in was away, as far as the drawing tells, and is
+            // followed as such.
+            Groups saved;
+            SCOPED_TRACE(k.name + " FFFFF");
+            EXPECT_TRUE(has(session(k.set("FFFFF"), k.rebuild, saved).out, "FFFFF"));
+        }
+    }
+}
+
+// Every key of the records removed one at a time: named as missing, or the
+// drawing rebuilt exactly as the untouched one.
+TEST_F(StoredRecords, AMissingKeyIsNamedOrChangesNothing)
+{
+    const std::vector<Groups> moved = untouched(kMoveTheSlopeEdge);
+    for (const std::string& key : recordKeys(drawing_, "CIV_HATCHPOLY_1"))
+        runMissing(key, recordRemoved("CIV_HATCHPOLY_1", key), kMoveTheSlopeEdge, moved);
+    const std::vector<Groups> changed = untouched(kChangeTheRoad);
+    for (const std::string& key : recordKeys(drawing_, "C3D_HALIGN_1F"))
+        runMissing(key, recordRemoved("C3D_HALIGN_1F", key), kChangeTheRoad, changed);
+    for (const std::string& mark : {"INPUT_ELEM_SIDE", "CIV_WIDENING", "C3D_BUSSTOP"})
+        for (const std::string& key : xdataKeys(drawing_, mark))
+            runMissing(key, xdataRemoved(mark, key), kChangeTheRoad, changed);
+}
+
+// The design check of a road whose stored category is no category: named,
+// with the category the check takes instead.
+TEST_F(StoredRecords, TheCheckNamesAStoredCategoryItCannotTake)
+{
+    const std::string check = "C3D_CHECKSTANDARD\n[dialog 250]\nselect 261 Nord\nselect 263 Achse 1\nclick 1\n"
+                              "[dialog 249]\nclick 1\n";
+    for (const char* value : {"99", "abc", "1e300"})
+        run({value, recordText("C3D_HALIGN_1F", "ROAD_CATEGORY", value), check,
+             "ROAD_CATEGORY \""});
+    run({"A II as stored", [](Groups&) {}, check, nullptr});
+}
+
+// The first item of the xrecord an extension dictionary holds under key:
+// its value replaced (the index-th item after the first).
+Edit extensionItem(const std::string& key, int index, const std::string& value)
+{
+    return [=](Groups& groups) {
+        for (size_t i = 0; i + 1 < groups.size(); ++i)
+            if (groups[i].code == 3 && groups[i].value == key) {
+                size_t at = objectOf(groups, groups[i + 1].value);
+                ASSERT_LT(at, groups.size()) << key;
+                while (groups[at].code != 280)
+                    ++at;
+                groups[at + 1 + size_t(index)].value = value;
+                return;
+            }
+        FAIL() << "no " << key;
+    };
+}
+
+// The terrain's labels drawn with a stored text height they cannot take:
+// named once with the surface, the default height drawn.
+TEST_F(StoredRecords, TheSurfaceLabelsNameATextHeightTheyCannotTake)
+{
+    const std::string draw = "ARXLOAD DTMMeshTools\nDISPLAYIMAGE labels.png\n";
+    for (const char* height : {"1e300", "-5", "0", "1000.5"})
+        run({height, extensionItem("DTM_TOOLS", 1, height), draw, "Texth\xC3\xB6he Eckentext (40) \""});
+    run({"1000", extensionItem("DTM_TOOLS", 1, "1000"), draw, nullptr});
+}
+
 // Islands of each type at one junction (the axes of the island scripts): a
 // drop island (type 0), one with a head (type 1), one placed by the drop
 // island (type 2) and a triangle one (type 3); all axes moved rebuilds them.
@@ -463,6 +826,82 @@ TEST_F(StoredIslands, IslandKeysAreCheckedBeforeTheRebuild)
     };
     for (const Case& c : cases)
         run(c);
+}
+
+// Each curve handle of an island of each type, its own main element and its
+// list of what it drew, set to an axis that is none of its curves, a hatch
+// of another island, another island, the island's own other handle, a handle
+// of nothing, and removed: named each, nothing foreign erased or built on.
+TEST_F(StoredIslands, IslandHandlesNameWhatTheIslandDoesNotExpect)
+{
+    const std::string drop = carrying(drawing_, "ISLAND_TYPE", "0");
+    const std::string head = carrying(drawing_, "ISLAND_TYPE", "1");
+    const std::string axisC = xdataValue(drawing_, "ISLAND_TYPE", "HANDLE_C", "0");
+    const std::string axisAR = xdataValue(drawing_, "ISLAND_TYPE", "HANDLE_AR", "2");
+    // A hatch the island with a head drew.
+    std::string hatch;
+    for (size_t i = 1; i < drawing_.size() && hatch.empty(); ++i)
+        if (drawing_[i - 1].code == 0 && drawing_[i - 1].value == "HATCH" && drawing_[i].code == 5) {
+            size_t k = i;
+            while (drawing_[k].code != 0 && !(drawing_[k].code == 1001 && drawing_[k].value == "HANDLE_MAIN_ELEMENT"))
+                ++k;
+            if (drawing_[k].code == 1001 && drawing_[k + 1].value == head)
+                hatch = drawing_[i].value;
+        }
+    ASSERT_FALSE(drop.empty() || head.empty() || axisC.empty() || axisAR.empty() || hatch.empty());
+    struct IslandKey {
+        const char* type;
+        const char* key;
+        std::string own;    // the island's own other handle
+        std::string axis;   // an axis that is none of its curves
+    };
+    const auto value = [&](const char* type, const char* key) { return xdataValue(drawing_, "ISLAND_TYPE", key, type); };
+    const IslandKey keys[] = {
+        {"0", "HANDLE_A", value("0", "HANDLE_B"), axisAR},
+        {"0", "HANDLE_D", value("0", "HANDLE_C"), axisAR},
+        {"2", "HANDLE_T", value("2", "HANDLE_AR"), axisC},
+        {"2", "HANDLE_AR", value("2", "HANDLE_T"), axisC},
+        {"3", "HANDLE_A", value("3", "HANDLE_B"), axisAR},
+        {"3", "HANDLE_B", value("3", "HANDLE_A"), axisAR},
+        {"1", "HANDLE_MAIN_ELEMENT", drop, axisAR},
+    };
+    const std::vector<Groups> expected = untouched(kMoveTheAxes);
+    for (const IslandKey& k : keys) {
+        const auto set = [&](const std::string& v) { return xdataItem("ISLAND_TYPE", k.key, 0, v, k.type); };
+        for (const std::string& v : {k.axis, hatch, head == carrying(drawing_, "ISLAND_TYPE", k.type) ? drop : head})
+            runHandle(std::string(k.key) + " of type " + k.type + " " + v, set(v), kMoveTheAxes,
+                      std::string(k.key) + " \"" + v + "\"", {axisC, axisAR, head}, expected);
+        // Named where it stands twice, or as another island's.
+        runHandle(std::string(k.key) + " of type " + k.type + " its own " + k.own, set(k.own), kMoveTheAxes,
+                  "\"" + k.own + "\": ", {axisC, axisAR, head}, expected);
+        runHandle(std::string(k.key) + " of type " + k.type + " removed", xdataRemoved("ISLAND_TYPE", k.key, k.type),
+                  kMoveTheAxes, std::string(k.key) + ": fehlt", {axisC, axisAR, head}, expected);
+        Groups saved;
+        SCOPED_TRACE(std::string(k.key) + " of type " + k.type + " FFFFF");
+        EXPECT_TRUE(has(StoredRecords::session(set("FFFFF"), kMoveTheAxes, saved).out, "FFFFF"));
+    }
+    // What the drop island lists as drawn after itself.
+    const std::string listed = value("0", "HANDLES");
+    const std::string self = listed.substr(0, listed.find(';'));
+    for (const std::string& v : {axisAR, hatch, head})
+        runHandle("HANDLES " + v, xdataItem("ISLAND_TYPE", "HANDLES", 0, self + ";" + v, "0"), kMoveTheAxes,
+                  "HANDLES \"" + v + "\"", {axisAR, head}, expected);
+    runHandle("HANDLES of nothing", xdataItem("ISLAND_TYPE", "HANDLES", 0, self + ";FFFFF", "0"), kMoveTheAxes,
+              "HANDLES \"FFFFF\"", {head}, expected);
+    runHandle("HANDLES removed", xdataRemoved("ISLAND_TYPE", "HANDLES", "0"), kMoveTheAxes, "HANDLES: fehlt", {head},
+              expected);
+}
+
+// Every key of an island of each type removed: named, or the island rebuilt
+// as the untouched one.
+TEST_F(StoredIslands, AMissingIslandKeyIsNamedOrChangesNothing)
+{
+    const std::vector<Groups> expected = untouched(kMoveTheAxes);
+    for (const char* type : {"0", "1", "2", "3"})
+        for (const std::string& key : xdataKeys(drawing_, "ISLAND_TYPE", type)) {
+            SCOPED_TRACE(std::string("type ") + type);
+            runMissing(key, xdataRemoved("ISLAND_TYPE", key, type), kMoveTheAxes, expected);
+        }
 }
 
 } // namespace
