@@ -52,8 +52,15 @@ extern "C" __attribute__((visibility("default"))) AcRx::AppRetCode acrxEntryPoin
         Load(appId);
         break;
     case AcRx::kLoadDwgMsg:
-        // What was erased while the plug-in was away is followed now.
+        // What was erased or changed while the plug-in was away is followed now.
         FollowBasesErasedMeanwhile();
+        FollowBasesChangedMeanwhile();
+        break;
+    case AcRx::kSaveMsg:
+        NoteBasesAsFollowed(true);
+        break;
+    case AcRx::kUnloadDwgMsg:
+        NoteBasesAsFollowed(false);
         break;
     case AcRx::kUnloadAppMsg:
         Unload();

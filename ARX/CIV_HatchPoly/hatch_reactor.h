@@ -35,3 +35,10 @@ void FollowErasedBase(const CString& handle);
 // A drawing met again (the plug-in loaded, the drawing opened): every holder
 // a record names that is gone is followed as if its erase had been seen.
 void FollowBasesErasedMeanwhile();
+
+// The same for every holder changed meanwhile (followed_bases.h): the
+// hatchings on it are rebuilt; those on a holder never noted are named.
+void FollowBasesChangedMeanwhile();
+// The drawing saved (newNotes) or left: where each holder stands is noted
+// as followed.
+void NoteBasesAsFollowed(bool newNotes);

@@ -4,6 +4,7 @@
 
 #include "KeluaXdata.h"
 #include "entity_access.h"
+#include "followed_bases.h"
 #include "acad/acedads.h"
 #include "acad/acutads.h"
 #include "acad/adscodes.h"
@@ -191,6 +192,33 @@ void NameIslandsOfClassOnGoneCurves(const IslandReactorKeys& keys)
     }
 }
 
+// The class's islands with the curves they name.
+std::vector<DependantOnBases> IslandsOnCurves(const IslandReactorKeys& keys)
+{
+    std::vector<DependantOnBases> islands;
+    for (const AcDbObjectId& id : IslandsOfClass(keys)) {
+        if (OwnIslandType(id, keys) < 0)
+            continue;
+        DependantOnBases island{L"Insel", HandleToText(id.handle()), {}};
+        AcDbEntity* entity = nullptr;
+        if (acdbOpenObject(entity, id, AcDb::kForRead) != Acad::eOk)
+            continue;
+        for (const wchar_t* key : keys.handleKeys)
+            if (const AcDbHandle curve = CurveOfKey(entity, key); !curve.isNull())
+                island.bases.push_back(HandleToText(curve));
+        entity->close();
+        islands.push_back(island);
+    }
+    return islands;
+}
+
+template <class Reactor>
+void FollowCurvesOfClassChangedMeanwhile(const IslandReactorKeys& keys)
+{
+    if (Reactor::s_enabled)
+        FollowChangedBases<Reactor>(IslandsOnCurves(keys));
+}
+
 }  // namespace
 
 void KELUAC3D_IslandReactor::geometryModified(const AcDbObject* object)
@@ -320,4 +348,22 @@ void NameIslandsOfCurvesErasedMeanwhile()
     NameIslandsOfClassOnGoneCurves<KELUAC3D_IslandReactor>(IslandKeys1());
     NameIslandsOfClassOnGoneCurves<KELUAC3D_TriangularIsland_RAS_K_1_Reactor>(IslandKeys3());
     NameIslandsOfClassOnGoneCurves<KELUAC3DA_TriangularIslandReactor>(IslandKeys4());
+}
+
+void FollowCurvesChangedMeanwhile()
+{
+    if (acdbHostApplicationServices()->workingDatabase() == nullptr)
+        return;
+    FollowCurvesOfClassChangedMeanwhile<KELUAC3D_IslandReactor>(IslandKeys1());
+    FollowCurvesOfClassChangedMeanwhile<KELUAC3D_TriangularIsland_RAS_K_1_Reactor>(IslandKeys3());
+    FollowCurvesOfClassChangedMeanwhile<KELUAC3DA_TriangularIslandReactor>(IslandKeys4());
+}
+
+void NoteCurvesAsFollowed(bool newNotes)
+{
+    if (acdbHostApplicationServices()->workingDatabase() == nullptr)
+        return;
+    NoteBasesFollowed<KELUAC3D_IslandReactor>(IslandsOnCurves(IslandKeys1()), newNotes);
+    NoteBasesFollowed<KELUAC3D_TriangularIsland_RAS_K_1_Reactor>(IslandsOnCurves(IslandKeys3()), newNotes);
+    NoteBasesFollowed<KELUAC3DA_TriangularIslandReactor>(IslandsOnCurves(IslandKeys4()), newNotes);
 }

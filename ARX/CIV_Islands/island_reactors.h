@@ -83,6 +83,12 @@ void ReportIslandsOfErasedCurve(const IslandReactorKeys& keys, const AcDbHandle&
 // A drawing met again (the plug-in loaded, a drawing opened): each island on
 // a curve erased meanwhile is named, as the erase would have named it.
 void NameIslandsOfCurvesErasedMeanwhile();
+// The same for every curve changed meanwhile (followed_bases.h): its
+// islands are rebuilt; those on a curve never noted are named.
+void FollowCurvesChangedMeanwhile();
+// The drawing saved (newNotes) or left: where each curve stands is noted as
+// followed.
+void NoteCurvesAsFollowed(bool newNotes);
 
 // The rebuild of every island of the class that depends on curve.
 void RebuildIslandsForAlignment(const IslandReactorKeys& keys, const AcDbHandle& curve);

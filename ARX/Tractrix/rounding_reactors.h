@@ -21,6 +21,13 @@ public:
 // A drawing met again (the plug-in loaded, the drawing opened): each rounding
 // on an edge erased meanwhile is named, as its erase would have named it.
 void NameRoundingsOfEdgesErasedMeanwhile();
+// The same for every edge changed meanwhile (followed_bases.h): its
+// roundings are solved and drawn again; those on an edge never noted are
+// named.
+void FollowEdgesChangedMeanwhile();
+// The drawing saved (newNotes) or left: where each edge stands is noted as
+// followed.
+void NoteEdgesAsFollowed(bool newNotes);
 
 // Attaches the drawing's notifier to an edge open for write: 1 attached,
 // 0 failed.
