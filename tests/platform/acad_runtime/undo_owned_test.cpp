@@ -1,6 +1,8 @@
 // Undo of an erase that took owned objects along (a polyline's vertices, a
 // dictionary's entries): each comes back as the erase found it, and what an
-// earlier command had erased among them stays erased.
+// earlier command had erased among them stays erased. Vertices given to a
+// polyline before it was drawn belong to the command that drew it, whichever
+// command first asks for them.
 #include <functional>
 #include <string>
 #include <vector>
@@ -179,4 +181,38 @@ TEST_F(UndoOfOwners, AnUndoneEraseBringsBackOnlyWhatItTook) {
       EXPECT_TRUE(liveIds(o.owned(made)).empty()) << o.name;
     }
   }
+}
+
+// A polyline drawn with vertices given before it joined the drawing, then
+// erased by a later command: UNDO brings it back whole, UNDO of the drawing
+// takes it away with its vertices.
+TEST_F(UndoOfOwners, VerticesGivenBeforeTheDrawingComeBackWithTheirPolyline) {
+  static AcDbObjectId made;
+  acedRegCmds->addCommand(L"G_UNDOOWNED", L"DrawWithVertices", L"DrawWithVertices", ACRX_CMD_MODAL, [] {
+    auto* line = new AcDb2dPolyline();
+    for (double x : {0.0, 10.0, 20.0}) {
+      auto* vertex = new AcDb2dVertex(AcGePoint3d(2'500'000.0 + x, 5'600'000.0, 0));
+      if (line->appendVertex(vertex) == Acad::eOk) vertex->close();
+      else delete vertex;
+    }
+    AcDbBlockTableRecord* space = nullptr;
+    ASSERT_EQ(acdbOpenObject(space, acdbHostApplicationServices()->workingDatabase()->modelSpaceId(),
+                             AcDb::kForWrite),
+              Acad::eOk);
+    if (space->appendAcDbEntity(made, line) == Acad::eOk) line->close();
+    else delete line;
+    space->close();
+  });
+  acedRegCmds->addCommand(L"G_UNDOOWNED", L"EraseOwner", L"EraseOwner", ACRX_CMD_MODAL, [] { erase(made); });
+  const host::ScriptResult r = host::runScript({L"DrawWithVertices", L"EraseOwner"});
+  ASSERT_TRUE(r.ok);
+  const std::vector<AcDbObjectId> drawn = vertices(made);
+  ASSERT_EQ(drawn.size(), 3u);
+  EXPECT_TRUE(liveIds(drawn).empty());
+  EXPECT_EQ(host::undo(1), 1);
+  EXPECT_FALSE(made.isErased());
+  EXPECT_EQ(liveIds(vertices(made)), drawn);
+  EXPECT_EQ(host::undo(1), 1);
+  EXPECT_TRUE(made.isErased());
+  EXPECT_TRUE(liveIds(drawn).empty());
 }
