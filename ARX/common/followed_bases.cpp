@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 #include <functional>
+#include <set>
 
 #include "KeluaXrecord.h"
 #include "acad/acutads.h"
@@ -50,12 +51,6 @@ bool SameState(const CArray<double>& noted, const std::vector<double>& now)
     return true;
 }
 
-void AddOnce(std::vector<CString>& list, const CString& handle)
-{
-    if (std::find(list.begin(), list.end(), handle) == list.end())
-        list.push_back(handle);
-}
-
 // The live object a handle text names, else null.
 AcDbObjectId LiveObject(AcDbDatabase* db, const CString& text)
 {
@@ -67,9 +62,8 @@ AcDbObjectId LiveObject(AcDbDatabase* db, const CString& text)
     return id;
 }
 
-// Each live base of the dependants that carries the notifier, once, with the
-// dependants on it, open for read while visit runs; handles as the store
-// names them (upper case).
+// Each live base of the dependants that carries the notifier, once, open for
+// read while visit runs, with its handle as the store names it (upper case).
 void VisitWatchedBases(const wchar_t* notifierKey, const std::vector<DependantOnBases>& dependants,
                        const std::function<void(const CString&, const AcDbObject*)>& visit)
 {
@@ -77,7 +71,7 @@ void VisitWatchedBases(const wchar_t* notifierKey, const std::vector<DependantOn
     const AcDbObjectId notifier = FindNotifier(db, notifierKey);
     if (notifier.isNull())
         return;
-    std::vector<CString> seen;
+    std::set<CString> seen;
     for (const DependantOnBases& dependant : dependants)
         for (const CString& text : dependant.bases) {
             const AcDbObjectId id = LiveObject(db, text);
@@ -85,10 +79,8 @@ void VisitWatchedBases(const wchar_t* notifierKey, const std::vector<DependantOn
                 continue;
             const CString handle = HandleToText(id.handle());
             AcDbObject* base = nullptr;
-            if (std::find(seen.begin(), seen.end(), handle) != seen.end() ||
-                acdbOpenAcDbObject(base, id, AcDb::kForRead) != Acad::eOk)
+            if (!seen.insert(handle).second || acdbOpenAcDbObject(base, id, AcDb::kForRead) != Acad::eOk)
                 continue;
-            seen.push_back(handle);
             if (base->hasPersistentReactor(notifier))
                 visit(handle, base);
             base->close();
@@ -128,11 +120,12 @@ void NoteBasesFollowedOf(const wchar_t* notifierKey, const std::vector<Dependant
 void FollowChangedBasesOf(const wchar_t* notifierKey, AcRxClass* notifierClass,
                           const std::vector<DependantOnBases>& dependants)
 {
-    std::vector<CString> changed, neverNoted;
+    std::vector<CString> changed;
+    std::set<CString> neverNoted;
     VisitWatchedBases(notifierKey, dependants, [&](const CString& handle, const AcDbObject* base) {
         CArray<double> noted;
         if (!KeluaXrecord(StoreName(notifierKey), handle, AcDb::kForRead).Get(40, noted))
-            neverNoted.push_back(handle);
+            neverNoted.insert(handle);
         else if (!SameState(noted, StateOf(base)))
             changed.push_back(handle);
     });
@@ -141,8 +134,9 @@ void FollowChangedBasesOf(const wchar_t* notifierKey, AcRxClass* notifierClass,
         std::vector<CString> unknown;
         for (const CString& text : dependant.bases) {
             const AcDbObjectId id = LiveObject(db, text);
-            if (!id.isNull() && std::find(neverNoted.begin(), neverNoted.end(), HandleToText(id.handle())) != neverNoted.end())
-                AddOnce(unknown, HandleToText(id.handle()));
+            const CString handle = id.isNull() ? CString() : HandleToText(id.handle());
+            if (neverNoted.count(handle) != 0 && std::find(unknown.begin(), unknown.end(), handle) == unknown.end())
+                unknown.push_back(handle);
         }
         if (!unknown.empty())
             SayNeverNoted(dependant, unknown);
