@@ -52,9 +52,16 @@ extern "C" __attribute__((visibility("default"))) AcRx::AppRetCode acrxEntryPoin
         Load(appId);
         break;
     case AcRx::kLoadDwgMsg:
-        // What was erased while the plug-in was away is followed now.
+        // What was erased or changed while the plug-in was away is followed now.
         FollowBasesErasedMeanwhile();
         NameHatchingsFollowingNoEdge();
+        FollowBasesChangedMeanwhile();
+        break;
+    case AcRx::kSaveMsg:
+        NoteBasesAsFollowed(true);
+        break;
+    case AcRx::kUnloadDwgMsg:
+        NoteBasesAsFollowed(false);
         break;
     case AcRx::kUnloadAppMsg:
         Unload();

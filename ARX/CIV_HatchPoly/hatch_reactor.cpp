@@ -6,6 +6,7 @@
 #include "acad/acutads.h"
 #include "acad/dbopen.h"
 #include "checked_format.h"
+#include "followed_bases.h"
 #include "hatch_commands.h"
 #include "hatch_poly.h"
 #include "hatch_records.h"
@@ -214,4 +215,35 @@ void NameHatchingsFollowingNoEdge()
         if (const CString fault = HatchRecordFault(kHatchName, n); !fault.IsEmpty())
             NameStoredFault(L"W\u00f6rterbuch " + RecordName(kHatchName, n), fault,
                             L"die B\u00f6schungsschraffur folgt ihren Kanten nicht");
+}
+
+namespace {
+
+// Each hatching with the holders it is built from.
+std::vector<DependantOnBases> HatchingsOnHolders()
+{
+    std::vector<DependantOnBases> hatchings;
+    for (const int n : RecordNumbers(kHatchName)) {
+        CStringArray holders;
+        HolderHandles(n, holders);
+        DependantOnBases hatching{L"B\u00f6schungsschraffur", RecordName(kHatchName, n), {}};
+        for (INT_PTR i = 0; i < holders.GetSize(); ++i)
+            hatching.bases.push_back(holders[i]);
+        hatchings.push_back(hatching);
+    }
+    return hatchings;
+}
+
+}  // namespace
+
+void FollowBasesChangedMeanwhile()
+{
+    if (g_reactorsEnabled == 0)
+        return;
+    FollowChangedBases<KELUACIV_HatchPolyReactor>(HatchingsOnHolders());
+}
+
+void NoteBasesAsFollowed(bool newNotes)
+{
+    NoteBasesFollowed<KELUACIV_HatchPolyReactor>(HatchingsOnHolders(), newNotes);
 }

@@ -38,3 +38,10 @@ void FollowBasesErasedMeanwhile();
 // The same drawing, after that: each hatching whose record names what is not
 // its own (HatchRecordFault) is named; it follows nothing until mended.
 void NameHatchingsFollowingNoEdge();
+
+// The same for every holder changed meanwhile (followed_bases.h): the
+// hatchings on it are rebuilt; those on a holder never noted are named.
+void FollowBasesChangedMeanwhile();
+// The drawing saved (newNotes) or left: where each holder stands is noted
+// as followed.
+void NoteBasesAsFollowed(bool newNotes);

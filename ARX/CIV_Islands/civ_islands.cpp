@@ -28,9 +28,25 @@ public:
     AcRx::AppRetCode On_kLoadDwgMsg(void* pkt) override
     {
         const AcRx::AppRetCode rc = AcRxArxApp::On_kLoadDwgMsg(pkt);
-        // What was erased while the plug-in was away is named now.
+        // What was erased while the plug-in was away is named now, what was
+        // changed followed.
         NameIslandsOfCurvesErasedMeanwhile();
         NameIslandsFollowingNoCurve();
+        FollowCurvesChangedMeanwhile();
+        return rc;
+    }
+
+    AcRx::AppRetCode On_kSaveMsg(void* pkt) override
+    {
+        const AcRx::AppRetCode rc = AcRxArxApp::On_kSaveMsg(pkt);
+        NoteCurvesAsFollowed(true);
+        return rc;
+    }
+
+    AcRx::AppRetCode On_kUnloadDwgMsg(void* pkt) override
+    {
+        const AcRx::AppRetCode rc = AcRxArxApp::On_kUnloadDwgMsg(pkt);
+        NoteCurvesAsFollowed(false);
         return rc;
     }
 

@@ -4,6 +4,7 @@
 
 #include "KeluaXdata.h"
 #include "entity_access.h"
+#include "followed_bases.h"
 #include "acad/acedads.h"
 #include "acad/acutads.h"
 #include "acad/adscodes.h"
@@ -190,6 +191,33 @@ void NameIslandsOfClassOnGoneCurves(const IslandReactorKeys& keys)
         for (const AcDbHandle& curve : gone)
             SayLeftOnErasedCurve(id, curve);
     }
+}
+
+// The class's islands with the curves they name.
+std::vector<DependantOnBases> IslandsOnCurves(const IslandReactorKeys& keys)
+{
+    std::vector<DependantOnBases> islands;
+    for (const AcDbObjectId& id : IslandsOfClass(keys)) {
+        if (OwnIslandType(id, keys) < 0)
+            continue;
+        DependantOnBases island{L"Insel", HandleToText(id.handle()), {}};
+        AcDbEntity* entity = nullptr;
+        if (acdbOpenObject(entity, id, AcDb::kForRead) != Acad::eOk)
+            continue;
+        for (const wchar_t* key : keys.handleKeys)
+            if (const AcDbHandle curve = CurveOfKey(entity, key); !curve.isNull())
+                island.bases.push_back(HandleToText(curve));
+        entity->close();
+        islands.push_back(island);
+    }
+    return islands;
+}
+
+template <class Reactor>
+void FollowCurvesOfClassChangedMeanwhile(const IslandReactorKeys& keys)
+{
+    if (Reactor::s_enabled)
+        FollowChangedBases<Reactor>(IslandsOnCurves(keys));
 }
 
 }  // namespace
@@ -424,4 +452,22 @@ void NameIslandsFollowingNoCurve()
         if (const CString fault = IslandReadFault(id); !fault.IsEmpty())
             NameStoredFault(L"Insel #" + HandleToText(id.handle()), fault, L"die Insel folgt ihren Kurven nicht");
     }
+}
+
+void FollowCurvesChangedMeanwhile()
+{
+    if (acdbHostApplicationServices()->workingDatabase() == nullptr)
+        return;
+    FollowCurvesOfClassChangedMeanwhile<KELUAC3D_IslandReactor>(IslandKeys1());
+    FollowCurvesOfClassChangedMeanwhile<KELUAC3D_TriangularIsland_RAS_K_1_Reactor>(IslandKeys3());
+    FollowCurvesOfClassChangedMeanwhile<KELUAC3DA_TriangularIslandReactor>(IslandKeys4());
+}
+
+void NoteCurvesAsFollowed(bool newNotes)
+{
+    if (acdbHostApplicationServices()->workingDatabase() == nullptr)
+        return;
+    NoteBasesFollowed<KELUAC3D_IslandReactor>(IslandsOnCurves(IslandKeys1()), newNotes);
+    NoteBasesFollowed<KELUAC3D_TriangularIsland_RAS_K_1_Reactor>(IslandsOnCurves(IslandKeys3()), newNotes);
+    NoteBasesFollowed<KELUAC3DA_TriangularIslandReactor>(IslandsOnCurves(IslandKeys4()), newNotes);
 }

@@ -87,6 +87,12 @@ void NameIslandsOfCurvesErasedMeanwhile();
 // would refuse (StoredIslandFault, StoredIslandHandleFault) is named; one
 // that lost a key its reactor selects it by would follow nothing unnamed.
 void NameIslandsFollowingNoCurve();
+// The same for every curve changed meanwhile (followed_bases.h): its
+// islands are rebuilt; those on a curve never noted are named.
+void FollowCurvesChangedMeanwhile();
+// The drawing saved (newNotes) or left: where each curve stands is noted as
+// followed.
+void NoteCurvesAsFollowed(bool newNotes);
 
 // The rebuild of every island of the class that depends on curve.
 void RebuildIslandsForAlignment(const IslandReactorKeys& keys, const AcDbHandle& curve);

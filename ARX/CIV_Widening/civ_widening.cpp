@@ -32,8 +32,24 @@ public:
     AcRx::AppRetCode On_kLoadDwgMsg(void* pkt) override
     {
         const AcRx::AppRetCode rc = AcRxArxApp::On_kLoadDwgMsg(pkt);
-        // What was erased while the plug-in was away is named now.
+        // What was erased while the plug-in was away is named now, what was
+        // changed followed.
         NameDependantsOfBasesErasedMeanwhile();
+        FollowBasesChangedMeanwhile();
+        return rc;
+    }
+
+    AcRx::AppRetCode On_kSaveMsg(void* pkt) override
+    {
+        const AcRx::AppRetCode rc = AcRxArxApp::On_kSaveMsg(pkt);
+        NoteBasesAsFollowed(true);
+        return rc;
+    }
+
+    AcRx::AppRetCode On_kUnloadDwgMsg(void* pkt) override
+    {
+        const AcRx::AppRetCode rc = AcRxArxApp::On_kUnloadDwgMsg(pkt);
+        NoteBasesAsFollowed(false);
         return rc;
     }
 

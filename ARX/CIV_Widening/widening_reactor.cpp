@@ -10,6 +10,7 @@
 #include <vector>
 #include "civ_lib.h"
 #include "entity_access.h"
+#include "followed_bases.h"
 #include "not_built_report.h"
 #include "outline_geometry.h"
 #include "outline_writer.h"
@@ -183,6 +184,38 @@ void NameDependantsOfBasesErasedMeanwhile()
         const AcDbObjectId id = ObjectOfHandleText(mainHandle);
         return id.isNull() || id.isErased();
     });
+}
+
+namespace {
+
+std::vector<DependantOnBases> WideningsAndBusBaysOnBases()
+{
+    std::vector<DependantOnBases> dependants;
+    for (const AcDbObjectId& id : SelectWideningsAndBusBays()) {
+        twidening record;
+        tbusstop bus;
+        CString mainHandle;
+        const bool widening = ReadWideningData(id, record, &mainHandle);
+        if (!widening && !ReadBusStopData(id, bus, &mainHandle))
+            continue;
+        dependants.push_back({widening ? L"Verbreiterung" : L"Busbucht", ElementHandleText(id), {mainHandle}});
+    }
+    return dependants;
+}
+
+}  // namespace
+
+void FollowBasesChangedMeanwhile()
+{
+    if (g_wideningReactorsEnabled != 1 || acdbHostApplicationServices()->workingDatabase() == nullptr)
+        return;
+    FollowChangedBases<KELUACIV_WideningReactor>(WideningsAndBusBaysOnBases());
+}
+
+void NoteBasesAsFollowed(bool newNotes)
+{
+    if (acdbHostApplicationServices()->workingDatabase() != nullptr)
+        NoteBasesFollowed<KELUACIV_WideningReactor>(WideningsAndBusBaysOnBases(), newNotes);
 }
 
 void KELUACIV_WideningReactor::geometryModified(const AcDbObject* object)

@@ -25,6 +25,12 @@ int AttachWideningNotifier(AcDbObject* base);
 // A drawing met again (the plug-in loaded, a drawing opened): each widening
 // and bus bay on a base erased meanwhile is named, as the erase names it.
 void NameDependantsOfBasesErasedMeanwhile();
+// The same for every base changed meanwhile (followed_bases.h): what stands
+// on it is rebuilt; each one on a base never noted is named.
+void FollowBasesChangedMeanwhile();
+// The drawing saved (newNotes) or left: where each base stands is noted as
+// followed.
+void NoteBasesAsFollowed(bool newNotes);
 
 // Rebuilds every widening and bus bay on object; handled lists the main
 // elements this run has already followed.

@@ -11,6 +11,7 @@
 #include "acad/dbdict.h"
 #include "acad/dbfiler.h"
 #include "entity_access.h"
+#include "followed_bases.h"
 #include "acad/dbopen.h"
 #include "reactor_switches.h"
 #include "rounding_load.h"
@@ -215,6 +216,31 @@ void NameRoundingsFollowingNoEdge()
         if (!fault.IsEmpty())
             NameStoredFault(L"Ausrundung #" + rounding.handle, fault, L"die Ausrundung folgt dieser Kante nicht");
     }
+}
+
+namespace {
+
+std::vector<DependantOnBases> RoundingsOnEdges()
+{
+    std::vector<DependantOnBases> roundings;
+    for (const StoredRounding& rounding : AllRoundings())
+        roundings.push_back({L"Ausrundung", rounding.handle, {rounding.input, rounding.output}});
+    return roundings;
+}
+
+}  // namespace
+
+void FollowEdgesChangedMeanwhile()
+{
+    if (!TractrixReactorsEnabled() || acdbHostApplicationServices()->workingDatabase() == nullptr)
+        return;
+    FollowChangedBases<C3D_BRIXTractrixReactor>(RoundingsOnEdges());
+}
+
+void NoteEdgesAsFollowed(bool newNotes)
+{
+    if (acdbHostApplicationServices()->workingDatabase() != nullptr)
+        NoteBasesFollowed<C3D_BRIXTractrixReactor>(RoundingsOnEdges(), newNotes);
 }
 
 int UpdateRounding(AcDbHandle mainHandle)

@@ -26,6 +26,13 @@ void NameRoundingsOfEdgesErasedMeanwhile();
 // the rounding itself; renumbered by another program's save, say) is named:
 // it follows nothing there.
 void NameRoundingsFollowingNoEdge();
+// The same for every edge changed meanwhile (followed_bases.h): its
+// roundings are solved and drawn again; those on an edge never noted are
+// named.
+void FollowEdgesChangedMeanwhile();
+// The drawing saved (newNotes) or left: where each edge stands is noted as
+// followed.
+void NoteEdgesAsFollowed(bool newNotes);
 
 // Attaches the drawing's notifier to an edge open for write: 1 attached,
 // 0 failed.

@@ -61,8 +61,16 @@ extern "C" __attribute__((visibility("default"))) AcRx::AppRetCode acrxEntryPoin
         Load(appId);
         break;
     case AcRx::kLoadDwgMsg:
+        // What was erased or changed while the plug-in was away is followed now.
         NameRoundingsOfEdgesErasedMeanwhile();
         NameRoundingsFollowingNoEdge();
+        FollowEdgesChangedMeanwhile();
+        break;
+    case AcRx::kSaveMsg:
+        NoteEdgesAsFollowed(true);
+        break;
+    case AcRx::kUnloadDwgMsg:
+        NoteEdgesAsFollowed(false);
         break;
     case AcRx::kUnloadAppMsg:
         Unload();

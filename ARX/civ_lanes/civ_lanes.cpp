@@ -57,8 +57,15 @@ extern "C" __attribute__((visibility("default"))) AcRx::AppRetCode acrxEntryPoin
         Load(appId);
         break;
     case AcRx::kLoadDwgMsg:
-        // What was erased while the plug-in was away is followed now.
+        // What was erased or changed while the plug-in was away is followed now.
         FollowAlignmentsErasedMeanwhile();
+        FollowAlignmentsChangedMeanwhile();
+        break;
+    case AcRx::kSaveMsg:
+        NoteAlignmentsAsFollowed(true);
+        break;
+    case AcRx::kUnloadDwgMsg:
+        NoteAlignmentsAsFollowed(false);
         break;
     case AcRx::kUnloadAppMsg:
         Unload();

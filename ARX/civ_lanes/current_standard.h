@@ -3,6 +3,7 @@
 
 #include "win/mfc.h"
 
-// "DEU" from load; CIV_LANES and C3D_CHECKSTANDARD copy the setting "Standard"
-// into it when they start. Compared case-sensitively with the known codes.
+// "DEU" from load; CIV_LANES, C3D_CHECKSTANDARD and the alignment reactor's
+// silent rebuild copy the setting "Standard" into it when they start.
+// Compared case-sensitively with the known codes.
 extern CString g_currentStandard;

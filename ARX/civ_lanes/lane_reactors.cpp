@@ -8,6 +8,7 @@
 #include "civ_lib.h"
 #include "civil_connection.h"
 #include "entity_access.h"
+#include "followed_bases.h"
 #include "lane_entities.h"
 #include "lane_hatch.h"
 #include "lane_run.h"
@@ -121,6 +122,51 @@ void FollowAlignmentsErasedMeanwhile()
             FollowErasedAlignment(gone[i]);
     kelua_c3d_relsites(&sites);
     ReconcileThroughLoad();
+}
+
+namespace {
+
+// The boundaries and the hatch stand on their alignment; the hatch stands on
+// the boundaries too.
+struct LanesOnBases {
+    std::vector<DependantOnBases> onAlignments, onBoundaries;
+};
+
+LanesOnBases LaneEntitiesOnBases()
+{
+    LanesOnBases lanes;
+    CStringArray handles;
+    ListAlignmentDataHandles(kLaneDataPrefix, &handles);
+    for (int i = 0; i < handles.GetSize(); ++i) {
+        std::vector<CString> boundaries;
+        for (const AcDbObjectId& id : SelectTaggedFor(kLaneTag, handles[i])) {
+            boundaries.push_back(HandleToText(id.handle()));
+            lanes.onAlignments.push_back({L"Fahrstreifengrenze", boundaries.back(), {handles[i]}});
+        }
+        for (const AcDbObjectId& id : SelectTaggedFor(kLaneHatchTag, handles[i])) {
+            lanes.onAlignments.push_back({L"Fahrstreifenschraffur", HandleToText(id.handle()), {handles[i]}});
+            lanes.onBoundaries.push_back({L"Fahrstreifenschraffur", HandleToText(id.handle()), boundaries});
+        }
+    }
+    return lanes;
+}
+
+}  // namespace
+
+void FollowAlignmentsChangedMeanwhile()
+{
+    if (!LanesReactorsEnabled())
+        return;
+    const LanesOnBases lanes = LaneEntitiesOnBases();
+    FollowChangedBases<KELUAC3D_HAlignmentReactor>(lanes.onAlignments);
+    FollowChangedBases<C3D_LaneHatchReactor>(lanes.onBoundaries);
+}
+
+void NoteAlignmentsAsFollowed(bool newNotes)
+{
+    const LanesOnBases lanes = LaneEntitiesOnBases();
+    NoteBasesFollowed<KELUAC3D_HAlignmentReactor>(lanes.onAlignments, newNotes);
+    NoteBasesFollowed<C3D_LaneHatchReactor>(lanes.onBoundaries, newNotes);
 }
 
 void C3D_LaneHatchReactor::geometryModified(const AcDbObject* object)

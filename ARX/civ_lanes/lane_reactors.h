@@ -39,3 +39,10 @@ bool WatchedByLaneHatch(const AcDbObject* boundary);
 // lane data of every alignment that is gone meanwhile follow it as if its
 // erase had been seen.
 void FollowAlignmentsErasedMeanwhile();
+// The same for every alignment (or lane boundary) changed meanwhile
+// (followed_bases.h): its lanes are drawn again (hatched again); the
+// boundaries and hatches on a base never noted are named.
+void FollowAlignmentsChangedMeanwhile();
+// The drawing saved (newNotes) or left: where each alignment and boundary
+// stands is noted as followed.
+void NoteAlignmentsAsFollowed(bool newNotes);

@@ -517,6 +517,10 @@ int Run(IAeccAlignment* alignment, int mode, const std::function<bool(LaneRunDat
     LaneRunData run;
     run.alignment = alignment;
     run.silent = (mode & kSilentLaneRun) != 0;
+    // A rebuild reads the standard in force as the command does at its start:
+    // the module's own is the last command's, DEU in a drawing reopened.
+    if (run.silent)
+        g_currentStandard = StandardInForce();
     std::unique_ptr<SilentLaneRun> quiet(run.silent ? new SilentLaneRun : nullptr);
     if (!Gather(run))
         return run.defaultLanes;

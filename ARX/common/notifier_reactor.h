@@ -54,6 +54,9 @@ public:
 
     void copied(const AcDbObject*, const AcDbObject*) override {}
     void modified(const AcDbObject* object) final;
+    // A change of a watched object made while the plug-in was away, found
+    // when it loads: followed as if heard (followed_bases.h).
+    void followMissedChange(const AcDbObject* object) { geometryModified(object); }
 
 protected:
     virtual const wchar_t* marker() const = 0;

@@ -69,6 +69,8 @@ protected:
         d.main = main;
         d.hatch = hatchId.handle();
         d.path = vantor::test::outputPath("island_drawing.dxf");
+        // Saved as the loaded plug-in saves it: with its curves noted as followed.
+        NoteCurvesAsFollowed(true);
         EXPECT_TRUE(vantor::host::saveDrawing(acDocManager->curDocument(), d.path));
         UnregisterIslandReactors();
         return d;

@@ -30,6 +30,18 @@ class CTestApp : public AcRxArxApp {
     acutPrintf(L"[app unload dwg]");
     return AcRxArxApp::On_kUnloadDwgMsg(pkt);
   }
+  // Names how many entities the drawing being saved holds in model space.
+  AcRx::AppRetCode On_kSaveMsg(void* pkt) override {
+    AcDbBlockTableRecord* space = nullptr;
+    AcDbDatabase* db = acdbHostApplicationServices()->workingDatabase();
+    size_t entities = 0;
+    if (db && acdbOpenObject(space, db->modelSpaceId(), AcDb::kForRead) == Acad::eOk) {
+      entities = space->entityIds().size();
+      space->close();
+    }
+    acutPrintf(L"[app save %d]", static_cast<int>(entities));
+    return AcRxArxApp::On_kSaveMsg(pkt);
+  }
 
   // Asks for a text and prints it back.
   static void VTEST_Echo() {

@@ -1,6 +1,7 @@
 #include <algorithm>
 
 #include "test_entities.h"
+#include "test_output.h"
 
 namespace host = vantor::host;
 
@@ -79,6 +80,19 @@ TEST_F(Modules, DrawingMessagesFollowTheDocuments) {
   host::closeDocument(second);
   EXPECT_EQ(host::transcript(), L"[app unload dwg]");
   EXPECT_EQ(acDocManager->documentCount(), 1);
+}
+
+// A save tells the modules before it writes, with the saved drawing current
+// (here not the one in front), which is current again afterwards.
+TEST_F(Modules, SavingTellsTheModulesFirstWithTheDrawingCurrent) {
+  ASSERT_TRUE(acrxLoadModule(L"test_app_module", true));
+  AcApDocument* first = acDocManager->curDocument();
+  testing_support::addMarker(1);
+  AcApDocument* second = host::newDrawing();
+  host::clearTranscript();
+  ASSERT_TRUE(host::saveDrawing(first, vantor::test::outputDir() / "modules_saved_first.dxf"));
+  EXPECT_EQ(host::transcript(), L"[app save 1]");
+  EXPECT_EQ(acDocManager->curDocument(), second);
 }
 
 TEST_F(Modules, HostApplicationsAreListedAndCountAsLoaded) {

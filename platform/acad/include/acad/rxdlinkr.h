@@ -11,6 +11,8 @@
 // module has not unlocked itself (unlockApplication) or when kUnloadAppMsg
 // answers kRetError. Commands and LISP functions a module leaves behind are
 // removed when it goes, so no handler points into an unloaded library.
+// Saving a drawing sends kSaveMsg to every module, the drawing's document
+// current, before the file is written: what a module adds then is saved.
 
 #include "acad/adesk.h"
 

@@ -6,6 +6,7 @@
 #include "acad/dbdatabase.h"
 #include "acad/dbopen.h"
 #include "acad/dbvertex.h"
+#include "../db/internal.h"
 
 #include <memory>
 #include <vector>
@@ -47,6 +48,8 @@ public:
     {
         if (mPending.empty() || !mOwner->objectId().isValid())
             return;
+        auto& impl = mOwner->database()->impl();
+        ++impl.settlingSubEntities;
         for (auto& p : mPending) {
             V* v = p.release();
             v->setOwnerId(mOwner->objectId());
@@ -61,6 +64,7 @@ public:
                 delete v;
             }
         }
+        --impl.settlingSubEntities;
         mPending.clear();
     }
 

@@ -168,6 +168,11 @@ struct AcDbDatabase::Impl {
   AcDbObjectId nod, groupDict, modelSpace, paperSpace;
   AcDbObjectId clayer, celtype, textstyle, byLayerLt, byBlockLt, continuousLt, layerZero;
 
+  // While vertices (attributes) given to an entity before it had a database
+  // join it, which happens when they are first asked for, in whatever command:
+  // they are no appends of that command.
+  int settlingSubEntities = 0;
+
   // Handles of the SEQEND marks that close the sub-entity lists of complex entities
   // (old-style polylines, block references with attributes), by the owner's handle.
   std::unordered_map<Adesk::UInt64, Adesk::UInt64> seqends;

@@ -177,10 +177,16 @@ Acad::ErrorStatus AcDbObject::erase(bool erasing) {
   if (m_erased == erasing) return erasing ? Acad::eWasErased : Acad::eWasNotErased;
   assertWriteEnabled();
   m_erased = erasing;
-  if (m_extras && !m_extras->extensionDictionary.isNull()) eraseOwned(m_extras->extensionDictionary, erasing);
-  if (auto* dict = AcDbDictionary::cast(this))
-    for (const auto& [key, id] : dict->entriesInternal()) eraseOwned(id, erasing);
-  for (AcDbObjectId id : vantor::db::allSubEntities(this)) eraseOwned(id, erasing);
+  // An undo gives each owned object back its own filed state, as the erase
+  // that reached it filed it: taken along here, an unerase would also bring
+  // back what was erased before (the vertices a rebuild replaced). What an
+  // erased object owns goes with it in any case.
+  if (erasing || !isUndoing()) {
+    if (m_extras && !m_extras->extensionDictionary.isNull()) eraseOwned(m_extras->extensionDictionary, erasing);
+    if (auto* dict = AcDbDictionary::cast(this))
+      for (const auto& [key, id] : dict->entriesInternal()) eraseOwned(id, erasing);
+    for (AcDbObjectId id : vantor::db::allSubEntities(this)) eraseOwned(id, erasing);
+  }
   bool wasNotifying = m_notifying;
   m_notifying = true;
   notifyReactors([this, erasing](AcDbObject* r) { r->erased(this, erasing); });

@@ -165,6 +165,11 @@ bool saveDrawing(AcApDocument* doc, const fs::path& file, std::wstring* error) {
       return false;
     }
   }
+  // The loaded applications hear of the save before the drawing is written,
+  // with its document current, as the host tells them.
+  detail::forEachDocumentAsCurrent([&](AcApDocument* each) {
+    if (each == doc) detail::broadcast(AcRx::kSaveMsg);
+  });
   beginSave(absolute.string());
   const Acad::ErrorStatus es = [&] {
     ProgressMeter meter(doc->database()->approxNumObjects() > kLargeDrawingObjects, L"Writing drawing");

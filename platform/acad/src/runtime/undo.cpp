@@ -46,6 +46,7 @@ struct Step {
   AcDbDatabase* database = nullptr;
   std::vector<Change> changes;  // in the order they came
   std::set<AcDbObjectId> covered;  // appended or filed whole: nothing more of them is needed
+  std::set<AcDbObjectId> appended;
   std::optional<DbHeaderState> header;  // as it was before the step changed it
 };
 
@@ -67,7 +68,11 @@ class Recorder final : public AcDbDatabaseReactor, public vantor::db::UndoLog {
  public:
   void objectAppended(const AcDbDatabase* db, const AcDbObject* obj) override {
     Step* step = active(db);
-    if (!step || !step->covered.insert(obj->objectId()).second) return;
+    // A vertex its polyline took before it was drawn joins the drawing when
+    // first asked for: it is this step's only when the polyline is.
+    if (!step || (db->impl().settlingSubEntities && !step->appended.count(obj->ownerId()))) return;
+    if (!step->covered.insert(obj->objectId()).second) return;
+    step->appended.insert(obj->objectId());
     step->changes.push_back(Change{obj->objectId(), Change::Kind::kAppended, false, nullptr, nullptr});
   }
   void fileState(const AcDbObject* obj) override {
@@ -162,7 +167,7 @@ void beginUndoStep(const std::wstring& commandName) {
   if (u.depth++ > 0) return;  // a nested command belongs to the outer step
   if (u.control == UndoControl::kNone) return;  // nothing is recorded
   AcDbDatabase* db = acdbHostApplicationServices()->workingDatabase();
-  u.steps.push_back(Step{commandName, db, {}, {}, std::nullopt});
+  u.steps.push_back(Step{commandName, db, {}, {}, {}, std::nullopt});
   u.open = &u.steps.back();
 }
 
