@@ -6,6 +6,7 @@
 #include "acad/db3dpolyline.h"
 #include "acad/dbarc.h"
 #include "acad/dbline.h"
+#include "acad/dbopen.h"
 #include "acad/dbpolyline.h"
 #include "acad/world_curve.h"
 #include "entity_access.h"
@@ -38,6 +39,16 @@ unsigned KindOf(const AcDbEntity* entity)
 }
 
 }  // namespace
+
+CString PickedEntityName(AcDbObjectId id)
+{
+    AcDbEntity* entity = nullptr;
+    if (acdbOpenAcDbEntity(entity, id, AcDb::kForRead) != Acad::eOk)
+        return CString();
+    const CString name = CString(vantor::curves::kindName(entity).c_str()) + L" " + HandleToText(id.handle());
+    entity->close();
+    return name;
+}
 
 PickedCurveCheck CheckPickedCurve(const AcDbEntity* entity, unsigned kinds)
 {

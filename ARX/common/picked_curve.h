@@ -7,6 +7,7 @@
 // before anything else is asked.
 
 #include "acad/dbentity.h"
+#include "acad/dbid.h"
 #include "win/mfc.h"
 
 // The kinds of curve a command takes, or-ed together.
@@ -38,3 +39,8 @@ struct PickedCurveCheck {
 };
 
 PickedCurveCheck CheckPickedCurve(const AcDbEntity* entity, unsigned kinds);
+
+// Any picked entity as a refusal names it ("TEXT 2A"), for the picks of a
+// command's own objects (a hatching, an island, a rounding); empty when it
+// cannot be opened.
+CString PickedEntityName(AcDbObjectId id);

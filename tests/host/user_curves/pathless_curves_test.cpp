@@ -379,6 +379,40 @@ TEST_F(PathlessCurves, EveryCommandRefusesEveryUnusableCurveAtThePickNamingIt)
         }
 }
 
+// The edit and delete commands pick an object of their own by any of its
+// entities: an entity of none is named by kind and handle, the prompt comes
+// again, and nothing changes.
+TEST_F(PathlessCurves, PicksOfACommandsOwnObjectsNameAnEntityOfNone)
+{
+    const fs::path dir = vantor::test::outputDir() / "pathless_curves";
+    fs::create_directories(dir);
+    const fs::path drawing = dir / "own_objects.dxf", saved = dir / "own_objects_saved.dxf";
+    std::ofstream(drawing, std::ios::binary) << vantor::test::drawingDxf({Other("TEXT", "F4")});
+    const struct {
+        const char* command;
+        std::string said;
+    } cases[] = {
+        {"ARXLOAD CIV_HatchPoly\nCIV_HATCHPOLY_EDIT", "TEXT F4 geh\xc3\xb6rt zu keiner B\xc3\xb6schungsschraffur."},
+        {"ARXLOAD CIV_HatchPoly\nCIV_HATCHPOLY_DELETE", "TEXT F4 geh\xc3\xb6rt zu keiner B\xc3\xb6schungsschraffur."},
+        {"ARXLOAD CIV_Islands\nc3d_Islands_Edit", "TEXT F4 geh\xc3\xb6rt zu keiner Insel."},
+        {"ARXLOAD CIV_Islands\nc3d_Islands_Delete", "TEXT F4 geh\xc3\xb6rt zu keiner Insel."},
+        {"ARXLOAD Tractrix\nC3D_TRACTRIXEDIT", "Das Element TEXT F4 geh\xc3\xb6rt zu keiner Ausrundung."},
+        {"ARXLOAD Tractrix\nC3D_TRACTRIXDELETE", "Das Element TEXT F4 geh\xc3\xb6rt zu keiner Ausrundung."},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.command);
+        fs::remove(saved);
+        const vantor::test::Outcome r = vantor::test::runVantorWithScript(
+            "--open " + drawing.string() + " --support " + VANTOR_SOURCE_DIR + "/ARX/CIV_Islands --support " +
+                VANTOR_SOURCE_DIR + "/ARX/Tractrix --support " + VANTOR_SOURCE_DIR + "/ARX/CIV_HatchPoly --save " +
+                saved.string(),
+            std::string(c.command) + "\n#F4\n", dir);
+        EXPECT_EQ(r.status, 0) << r.out;
+        EXPECT_NE(r.out.find(c.said), std::string::npos) << r.out;
+        EXPECT_EQ(vantor::test::savedEntityCount(saved), 1) << r.out;
+    }
+}
+
 // A spline-fit 3D POLYLINE whose fit vertices are filed is rounded exactly
 // as a LWPOLYLINE through them: the rounding runs along its curve, not its
 // frame.
