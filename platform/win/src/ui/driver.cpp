@@ -326,13 +326,13 @@ void DialogDriver::RunModal(CWnd& window, const std::vector<int>& templateIds, c
     if (open_ == answer.get()) open_ = nullptr;
     if (taken < enclosing) passed = taken;
   } else if (reach > 0) {
-    currentLine_ = dialogQueue_.front()->line;
-    Problem(name + " unanswered: the next answer is for dialog " + std::to_string(dialogQueue_.front()->templateId));
     // That block was written for this dialog and does not fit it: it goes
     // with it, with the answers written beside it, so that a run that goes
-    // on (--lenient) hands none of them to a later dialog. (A problem may
-    // have stopped the answering already.)
+    // on (--lenient) hands none of them to a later dialog. (The problem may
+    // stop the answering, which empties the queue.)
     if (reservedBefore_ == kAllQueued) dropRun = dialogQueue_.front()->run;
+    currentLine_ = dialogQueue_.front()->line;
+    Problem(name + " unanswered: the next answer is for dialog " + std::to_string(dialogQueue_.front()->templateId));
   } else {
     currentLine_ = UnansweredLine(outerLine);
     Problem(name + " unanswered" + OrderHint("[dialog]"));
