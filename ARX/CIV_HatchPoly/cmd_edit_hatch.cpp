@@ -2,18 +2,22 @@
 // it drew.
 
 #include "acad/acedads.h"
+#include "acad/acutads.h"
 #include "acad/dbopen.h"
+#include "checked_format.h"
 #include "hatch_commands.h"
 #include "hatch_poly.h"
 #include "hatch_records.h"
 #include "hatchpoly_frame.h"
 #include "hatchpoly_msg.h"
+#include "picked_curve.h"
 #include "stored_handle.h"
 
 namespace {
 
 // The number of the record of a picked hatching entity; 0 when the user
-// cancelled. Picks that hit nothing or no hatching ask again.
+// cancelled. Picks that hit nothing ask again, as do those of no hatching,
+// named.
 int PickHatching()
 {
     for (;;) {
@@ -29,6 +33,10 @@ int PickHatching()
         int found = -1;
         if (FindRecordByHandle(kHatchName, 1, hatch_key::kHandles, HandleText(id), &list, &found))
             return found;
+        // Said, so that the prompt asked again is not taken for a missed pick.
+        CString text;
+        text.Format(CheckedFormat(GetMsg('D', 10044), L"%s"), PickedEntityName(id).GetString());
+        acutPrintf(L"\n%s", text.GetString());
     }
 }
 

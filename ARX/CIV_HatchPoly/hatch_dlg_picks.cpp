@@ -6,15 +6,14 @@
 #include "acad/dbentity.h"
 #include "acad/dbline.h"
 #include "acad/dbopen.h"
-#include "acad/dbproxy.h"
 #include "acad/resbuf.h"
 #include "checked_format.h"
+#include "edge_polylines.h"
 #include "entity_access.h"
 #include "hatch_dlg.h"
 #include "hatch_poly.h"
 #include "hatch_records.h"
 #include "hatchpoly_msg.h"
-#include "plan_polyline.h"
 
 namespace {
 
@@ -26,34 +25,25 @@ AcDbObjectId DrawSide(const ads_point from, const ads_point to)
     return id;
 }
 
-// Why a picked entity cannot be an edge (empty when it can): a circle, an
-// ellipse or a spline has no edge's run, a curve with arcs in a slanted
+// Why a picked entity cannot be an edge (empty when it can): a kind that has
+// no edge's run (a circle, a spline, a text), a curve with arcs in a slanted
 // plane no plan, a polyline without vertices (or a spline-fit one holding
-// only its frame) no path.
+// only its frame) no path. Every refusal names the entity.
 CString EdgeRefusal(AcDbObjectId id)
 {
     AcDbEntity* entity = nullptr;
     if (acdbOpenObject(entity, id, AcDb::kForRead) != Acad::eOk)
         return CString();
-    const AcDbProxyEntity* filed = AcDbProxyEntity::cast(entity);
-    const CString kind = filed ? filed->originalDxfName() : entity->isA()->dxfName();
-    int message = 0;
-    const wchar_t* noPath = nullptr;
-    if (kind == L"CIRCLE" || kind == L"ELLIPSE" || kind == L"SPLINE")
-        message = 10041;
-    else if (PlanPolylineRefusedAsNotInPlan(entity))
-        message = 10042;
-    else if ((noPath = PlanPolylineNoPathReason(entity)) != nullptr)
-        message = 10043;
-    CString refusal;
-    if (message == 10043) {
-        const CString format = GetMsg('D', message);
-        refusal.Format(CheckedFormat(format, L"%s %s %s"), kind.GetString(), EntityHandleText(id).GetString(), noPath);
-    } else if (message != 0) {
-        const CString format = GetMsg('D', message);
-        refusal.Format(CheckedFormat(format, L"%s %s"), kind.GetString(), EntityHandleText(id).GetString());
-    }
+    const PickedCurveCheck check = CheckPickedCurve(entity, kEdgeCurveKinds);
     entity->close();
+    CString refusal;
+    if (check.fault == PickedCurveFault::kNoPath)
+        refusal.Format(CheckedFormat(GetMsg('D', 10043), L"%s %s %s"), check.kind.GetString(), check.handle.GetString(),
+                       check.why.GetString());
+    else if (check.Refused())
+        refusal.Format(CheckedFormat(GetMsg('D', check.fault == PickedCurveFault::kWrongKind ? 10041 : 10042),
+                                     L"%s %s"),
+                       check.kind.GetString(), check.handle.GetString());
     return refusal;
 }
 
@@ -67,13 +57,10 @@ void CMyDialog1::PickEdges(int button)
     // An outside text, so taken whole whatever its length.
     const CString prompt = GetMsg('D', upper ? 10019 : 10020);
     const ACHAR* prompts[2] = {prompt.GetString(), prompt.GetString()};
-    // Circles, ellipses and splines are taken too, so that their refusal is said.
-    resbuf* filter = acutBuildList(-4, L"<OR", RTDXF0, L"LINE", RTDXF0, L"ARC", RTDXF0, L"POLYLINE", RTDXF0,
-                                   L"LWPOLYLINE", RTDXF0, L"AECC_ALIGNMENT", RTDXF0, L"AECC_FEATURE_LINE", RTDXF0,
-                                   L"CIRCLE", RTDXF0, L"ELLIPSE", RTDXF0, L"SPLINE", -4, L"OR>", 0);
     ads_name set = {0, 0};
     Adesk::Int32 length = 0;
-    if (acedSSGet(L":$", prompts, nullptr, filter, set) == RTNORM) {
+    // Every kind is taken, so that a pick the edges cannot use is named, not passed over.
+    if (acedSSGet(L":$", prompts, nullptr, nullptr, set) == RTNORM) {
         acedSSLength(set, &length);
         for (Adesk::Int32 i = 0; i < length; ++i) {
             ads_name entity;
@@ -95,7 +82,6 @@ void CMyDialog1::PickEdges(int button)
     (upper ? m_upperCount : m_lowerCount).Format(L" %ld", long(length));
     if (!list.IsEmpty())
         list = list.Left(list.GetLength() - 1);
-    acutRelRb(filter);
 }
 
 void CMyDialog1::PickPoints()

@@ -5,6 +5,11 @@
 
 #include "acad/dbentity.h"
 #include "acad/dbpolyline.h"
+#include "picked_curve.h"
+
+// Those kinds, for the check at the pick.
+constexpr unsigned kIslandCurveKinds = kPickLine | kPickArc | kPickLwPolyline | kPick2dPolyline | kPick3dPolyline |
+                                       kPickAlignment | kPickFeatureLine;
 
 // True with polyline set; false with polyline null. The entity is only read.
 // Alignments and feature lines need the civil connection, held only during

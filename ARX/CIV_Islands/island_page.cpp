@@ -22,21 +22,11 @@
 #include "leading_number.h"
 #include "islands_frame.h"
 #include "islands_msg.h"
-#include "plan_polyline.h"
+#include "picked_curve.h"
 
 namespace {
 
 constexpr double kTangentExtension = 200.0;
-
-bool AcceptedCurveClass(const wchar_t* name)
-{
-    static const wchar_t* const kClasses[] = {L"AcDbLine", L"AcDbArc", L"AcDbPolyline", L"AcDb2dPolyline",
-                                              L"AcDb3dPolyline", L"AeccDbAlignment", L"AeccDbFeatureLine"};
-    for (const wchar_t* accepted : kClasses)
-        if (name != nullptr && std::wcscmp(name, accepted) == 0)
-            return true;
-    return false;
-}
 
 }  // namespace
 
@@ -352,20 +342,16 @@ void CIslandPage::PickInto(int prompt, IslandCurve& curve, AcDbHandle& handle, A
     AcDbEntity* entity = nullptr;
     if (acdbOpenAcDbEntity(entity, id, AcDb::kForRead) != Acad::eOk)
         return;
-    // A refused curve is said: the pick otherwise looks as if it missed.
-    const int refusal = !AcceptedCurveClass(entity->isA()->name())  ? 45135
-                        : PlanPolylineRefusedAsNotInPlan(entity) ? 45136
-                                                                 : 0;
-    // Each refusal ends its line, so that the next prompt stands on its own.
-    if (refusal != 0) {
+    // A refused curve is said, naming it: the pick otherwise looks as if it missed.
+    const PickedCurveCheck check = CheckPickedCurve(entity, kIslandCurveKinds);
+    if (check.Refused()) {
         entity->close();
-        acutPrintf(L"\n%s\n", GetIslandMsg(refusal).GetString());
-        return;
-    }
-    if (const CString noPath = PlanPolylineNoPathText(entity); !noPath.IsEmpty()) {
-        entity->close();
+        const int message = check.fault == PickedCurveFault::kWrongKind ? 45135
+                            : check.fault == PickedCurveFault::kNotInPlan ? 45136
+                                                                          : 45137;
         CString text;
-        text.Format(CheckedFormat(GetIslandMsg(45137), L"%s"), noPath.GetString());
+        text.Format(CheckedFormat(GetIslandMsg(message), L"%s"), check.CurveAndWhy().GetString());
+        // Each refusal ends its line, so that the next prompt stands on its own.
         acutPrintf(L"\n%s\n", text.GetString());
         return;
     }

@@ -1,11 +1,14 @@
 #include "island_pick.h"
 
 #include "acad/acedads.h"
+#include "acad/acutads.h"
 #include "acad/adscodes.h"
 #include "acad/dbdatabase.h"
 #include "acad/dbopen.h"
+#include "checked_format.h"
 #include "island_record.h"
 #include "islands_msg.h"
+#include "picked_curve.h"
 
 IslandPick PickIslandEntity(AcDbHandle& main)
 {
@@ -23,6 +26,10 @@ IslandPick PickIslandEntity(AcDbHandle& main)
             continue;
         if (IslandMainHandleOf(id, main))
             return IslandPick::kFound;
+        // Said, so that the prompt asked again is not taken for a missed pick.
+        CString text;
+        text.Format(CheckedFormat(GetIslandMsg(45148), L"%s"), PickedEntityName(id).GetString());
+        acutPrintf(L"\n%s\n", text.GetString());
     }
 }
 

@@ -1,13 +1,13 @@
 #include "prism_report.h"
 
 #include <algorithm>
-#include <charconv>
 #include <cmath>
 #include <cstdio>
 #include <cwchar>
 
 #include "checked_format.h"
 #include "message_table.h"
+#include "reb/record_writer.h"
 #include "reb/replacing_file.h"
 #include "wide_text.h"
 #include "win/stdio.h"
@@ -136,13 +136,13 @@ void WriteSection(ReportOut& out, const ReportHorizon& h)
 
 int FixedText(double value, bool blankAfter, wchar_t (&text)[64])
 {
-    // to_chars rounds the exact value as printf's "%.3f" does, without its set-up and
-    // multi-precision work: a report writes millions of these.
-    char narrow[64];
-    const auto [end, error] = std::to_chars(narrow, narrow + 62, value, std::chars_format::fixed, 3);
-    if (error != std::errc())
+    // Rounded as printf's "%.3f" does, without its set-up and multi-precision
+    // work: a report writes millions of these. A value that rounds to zero
+    // has no sign, as in every REB listing.
+    char narrow[reb::kFixedChars];
+    int n = static_cast<int>(reb::FixedChars(value, 3, narrow));
+    if (n <= 0 || n > 62)
         return -1;
-    int n = static_cast<int>(end - narrow);
     if (blankAfter)
         narrow[n++] = ' ';
     for (int i = 0; i < n; ++i)

@@ -1,7 +1,6 @@
 #include "da66_records.h"
 
 #include <algorithm>
-#include <charconv>
 #include <cmath>
 #include <cstdlib>
 #include <cstring>
@@ -13,6 +12,7 @@
 #include "checked_format.h"
 #include "message_table.h"
 #include "reb/record_line.h"
+#include "reb/record_writer.h"
 #include "win/stdio.h"
 #include "reb/record_number.h"
 #include "reb/record_reader.h"
@@ -34,18 +34,19 @@ constexpr int kStationColumns = 9;   // 10-18
 constexpr int kOffsetColumns = 7;
 constexpr int kElevationColumns = 7;
 
-// "%.3f" of value without its point into out (at least 400 bytes); the
-// length, or -1 when the value is not finite.
+// "%.3f" of value without its point into out (at least 400 bytes), and
+// without the sign of a value that rounds to zero, as in every REB record;
+// the length, or -1 when the value is not finite.
 int ThousandthsText(double value, char* out)
 {
     if (!std::isfinite(value))
         return -1;
-    char text[400];
-    const auto result = std::to_chars(text, text + sizeof text, value, std::chars_format::fixed, 3);
+    char text[reb::kFixedChars];
+    const size_t length = reb::FixedChars(value, 3, text);
     int n = 0;
-    for (const char* c = text; c != result.ptr; ++c)
-        if (*c != '.')
-            out[n++] = *c;
+    for (size_t i = 0; i < length; ++i)
+        if (text[i] != '.')
+            out[n++] = text[i];
     return n;
 }
 
@@ -368,14 +369,7 @@ private:
 
 std::wstring FormatThousandths(double value, int width)
 {
-    char text[400];
-    const auto result =
-        std::to_chars(text, text + sizeof text, value, std::chars_format::fixed, 3);
-    std::wstring digits;
-    digits.reserve(static_cast<size_t>(width) + 4);
-    for (const char* c = text; c != result.ptr; ++c)
-        if (*c != '.')
-            digits.push_back(static_cast<wchar_t>(*c));
+    std::wstring digits = reb::ImpliedDecimalText(value, 3);
     if (static_cast<int>(digits.size()) < width)
         digits.insert(0, static_cast<size_t>(width) - digits.size(), L' ');
     return digits;

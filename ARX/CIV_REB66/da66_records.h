@@ -18,8 +18,8 @@ constexpr int kReb66NoSet = 0;
 constexpr int kReb66OpenFailed = -1;
 constexpr int kReb66Refused = -2;  // a value does not fit its columns; nothing written
 
-// "%.3f" of value without the decimal point, blanks in front to width; a
-// longer text is not cut.
+// "%.3f" of value without the decimal point (a value that rounds to zero
+// without its sign), blanks in front to width; a longer text is not cut.
 std::wstring FormatThousandths(double value, int width);
 
 // Writes the set's sections and, once written, frees its stations. A code,

@@ -3,6 +3,7 @@
 #include <charconv>
 #include <cstdio>
 
+#include "reb/record_writer.h"
 #include "report_msg.h"
 #include "wide_text.h"
 #include "win/codepage.h"
@@ -25,13 +26,14 @@ std::wstring Msg(int number)
 
 void AppendFixed(std::wstring& out, double value, int decimals)
 {
-    char buffer[400];
-    const auto result = std::to_chars(buffer, buffer + sizeof buffer, value, std::chars_format::fixed, decimals);
-    if (result.ec != std::errc()) {
+    // A value that rounds to zero is shown without a sign, as in every listing.
+    char buffer[reb::kFixedChars];
+    const size_t length = reb::FixedChars(value, decimals, buffer);
+    if (length == 0) {
         out += L"?";
         return;
     }
-    out.append(buffer, result.ptr);
+    out.append(buffer, buffer + length);
 }
 
 std::wstring Fixed(double value, int decimals)

@@ -5,7 +5,6 @@
 #include "acad/acedads.h"
 #include "acad/dbopen.h"
 #include "busstop_dlg.h"
-#include "checked_format.h"
 #include "command_steps.h"
 #include "not_built_report.h"
 #include "outline_geometry.h"
@@ -100,14 +99,10 @@ void RunBusStop(const wchar_t* handleText)
         }
         if (code == 2) {
             AcDbObjectId base;
-            CString reason;
-            const BasePick pick = PickBase(Msg(42250), base, nullptr, &reason);
-            if (pick == BasePick::NotInPlan) {
-                AfxMessageBox(Msg(42291), MB_OK | MB_ICONERROR);
-            } else if (pick == BasePick::WrongKind || pick == BasePick::NoPath) {
-                CString text;
-                text.Format(CheckedFormat(Msg(pick == BasePick::WrongKind ? 42251 : 42293), L"%s"), reason.GetString());
-                AfxMessageBox(text, MB_OK | MB_ICONERROR);
+            PickedCurveCheck refusal;
+            const BasePick pick = PickBase(Msg(42250), base, nullptr, &refusal);
+            if (pick == BasePick::Refused) {
+                ShowBaseRefusal(refusal, Msg(42251), Msg(42291), Msg(42293));
             } else if (pick == BasePick::Picked)
                 dialog.baseId = base;
         } else if (code == 3 || code == 4) {

@@ -5,7 +5,6 @@
 
 #include "acad/acedads.h"
 #include "acad/dbopen.h"
-#include "checked_format.h"
 #include "command_steps.h"
 #include "not_built_report.h"
 #include "outline_writer.h"
@@ -95,14 +94,10 @@ void RunWidening(const wchar_t* handleText)
         if (code == 2) {
             double speed = -1.0;
             AcDbObjectId base;
-            CString reason;
-            const BasePick pick = PickBase(Msg(42041), base, &speed, &reason);
-            if (pick == BasePick::NotInPlan) {
-                AfxMessageBox(Msg(42081), MB_OK | MB_ICONERROR);
-            } else if (pick == BasePick::WrongKind || pick == BasePick::NoPath) {
-                CString text;
-                text.Format(CheckedFormat(Msg(pick == BasePick::WrongKind ? 42042 : 42082), L"%s"), reason.GetString());
-                AfxMessageBox(text, MB_OK | MB_ICONERROR);
+            PickedCurveCheck refusal;
+            const BasePick pick = PickBase(Msg(42041), base, &speed, &refusal);
+            if (pick == BasePick::Refused) {
+                ShowBaseRefusal(refusal, Msg(42042), Msg(42081), Msg(42082));
             } else if (pick == BasePick::Picked) {
                 if (speed >= 0.0) {
                     dialog.record.speed = speed;

@@ -9,21 +9,19 @@
 #include "acad/acutads.h"
 #include "acad/arx.h"
 #include "acad/db2dpolyline.h"
-#include "acad/db3dpolyline.h"
-#include "acad/dbproxy.h"
-#include "acad/dbarc.h"
-#include "acad/dbline.h"
 #include "acad/dbopen.h"
 #include "acad/dbpolyline.h"
+#include "base_curve.h"
+#include "checked_format.h"
 #include "civ_lib.h"
 #include "civ_records.h"
 #include "civil/aecc_alignments.h"
 #include "civil/aecc_feature_lines.h"
-#include "plan_polyline.h"
 #include "civil/aecc_interfaces.h"
 #include "civil/aecc_styles.h"
 #include "com_walk.h"
 #include "entity_access.h"
+#include "picked_curve.h"
 #include "wid_jig.h"
 #include "widening_frame.h"
 #include "win/atlcom.h"
@@ -61,14 +59,6 @@ CComPtr<Interface> CivilObject(IAeccDocument* document, AcDbObjectId id)
     if (document != nullptr && SUCCEEDED(document->ObjectIdToObject(id.asOldId(), &object)) && object)
         object->QueryInterface(__uuidof(Interface), reinterpret_cast<void**>(&civil));
     return civil;
-}
-
-bool AcceptedBase(AcDbEntity* entity)
-{
-    if (HasDxfName(entity, L"AECC_ALIGNMENT") || HasDxfName(entity, L"AECC_FEATURE_LINE"))
-        return true;
-    return AcDbLine::cast(entity) || AcDbArc::cast(entity) || AcDbPolyline::cast(entity) ||
-           AcDb2dPolyline::cast(entity);
 }
 
 // Locks the current document for write for the life of the object.
@@ -201,7 +191,7 @@ AcDbObjectId ObjectOfHandleText(const wchar_t* handleText)
     return id;
 }
 
-BasePick PickBase(const CString& prompt, AcDbObjectId& base, double* speed, CString* reason)
+BasePick PickBase(const CString& prompt, AcDbObjectId& base, double* speed, PickedCurveCheck* refusal)
 {
     DocumentLock lock;
     if (!lock.Ok())
@@ -215,26 +205,11 @@ BasePick PickBase(const CString& prompt, AcDbObjectId& base, double* speed, CStr
     AcDbEntity* entity = nullptr;
     if (acdbOpenAcDbEntity(entity, id, AcDb::kForRead) != Acad::eOk)
         return BasePick::Nothing;
-    if (!AcceptedBase(entity)) {
-        if (reason != nullptr) {
-            const AcDbProxyEntity* filed = AcDbProxyEntity::cast(entity);
-            const CString kind = AcDb3dPolyline::cast(entity) ? CString(L"3D POLYLINE")
-                                 : filed                      ? CString(filed->originalDxfName())
-                                                              : CString(entity->isA()->dxfName());
-            reason->Format(L"%s %s", kind.GetString(), HandleToText(id.handle()).GetString());
-        }
+    if (const PickedCurveCheck check = CheckPickedCurve(entity, kBaseCurveKinds); check.Refused()) {
+        if (refusal != nullptr)
+            *refusal = check;
         entity->close();
-        return BasePick::WrongKind;
-    }
-    if (PlanPolylineRefusedAsNotInPlan(entity)) {
-        entity->close();
-        return BasePick::NotInPlan;
-    }
-    if (const CString why = PlanPolylineNoPathText(entity); !why.IsEmpty()) {
-        if (reason != nullptr)
-            *reason = why;
-        entity->close();
-        return BasePick::NoPath;
+        return BasePick::Refused;
     }
     AcDbObjectId alignment;
     {
@@ -311,4 +286,15 @@ void PrintHandleOf(AcDbObjectId id)
     ACHAR text[17] = {};
     handle.getIntoAsciiBuffer(text, 17);
     acutPrintf(L"%s\n", text);
+}
+
+void ShowBaseRefusal(const PickedCurveCheck& refusal, const CString& wrongKind, const CString& notInPlan,
+                     const CString& noPath)
+{
+    const CString& format = refusal.fault == PickedCurveFault::kWrongKind  ? wrongKind
+                            : refusal.fault == PickedCurveFault::kNotInPlan ? notInPlan
+                                                                            : noPath;
+    CString text;
+    text.Format(CheckedFormat(format, L"%s"), refusal.CurveAndWhy().GetString());
+    AfxMessageBox(text, MB_OK | MB_ICONERROR);
 }

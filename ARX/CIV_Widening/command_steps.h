@@ -4,6 +4,7 @@
 // base pick and the placement drag.
 
 #include "acad/dbid.h"
+#include "picked_curve.h"
 #include "widening_records.h"
 #include "win/mfc.h"
 
@@ -35,13 +36,19 @@ void FollowMainElement(AcDbObjectId element, CommandOutput& output, const CStrin
 // none or erased.
 AcDbObjectId ObjectOfHandleText(const wchar_t* handleText);
 
-enum class BasePick { Picked, Nothing, WrongKind, NotInPlan, NoPath };
+enum class BasePick { Picked, Nothing, Refused };
 
 // One pick of a base with the document locked for write (and unlocked on
 // every way out). speed, when given, receives the first design speed of the
-// base's alignment rounded, or stays as it was. For a curve that gives no
-// path, reason receives why.
-BasePick PickBase(const CString& prompt, AcDbObjectId& base, double* speed, CString* reason = nullptr);
+// base's alignment rounded, or stays as it was. A curve the widening cannot
+// be drawn on (its kind, not in plan, no path) is refused at once, refusal
+// receiving what and why.
+BasePick PickBase(const CString& prompt, AcDbObjectId& base, double* speed, PickedCurveCheck* refusal);
+
+// The refusal's box: the command's format for a kind it does not take, a
+// curve not in plan or one without path, each naming the curve (its "%s").
+void ShowBaseRefusal(const PickedCurveCheck& refusal, const CString& wrongKind, const CString& notInPlan,
+                     const CString& noPath);
 
 // Runs the placement jig on base with a copy of record in the mode; true
 // with the jig's record in placed when a point was accepted.

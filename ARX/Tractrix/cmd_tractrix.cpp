@@ -82,15 +82,23 @@ int CmdTractrix()
         kelua_c3d_relsites(&sites);
         return 1;
     }
+    // An edge never picked, or whose picks were all refused, is named: the
+    // rounding needs both.
+    if (sheet.m_inputId.isNull() || sheet.m_outputId.isNull()) {
+        if (sheet.m_inputId.isNull())
+            PrintTrMsg(kNoInputEdgeMessage);
+        if (sheet.m_outputId.isNull())
+            PrintTrMsg(kNoOutputEdgeMessage);
+        kelua_c3d_relsites(&sites);
+        return 1;
+    }
     ads_point input = {sheet.m_inputPick.x, sheet.m_inputPick.y, sheet.m_inputPick.z};
     ads_point output = {sheet.m_outputPick.x, sheet.m_outputPick.y, sheet.m_outputPick.z};
-    // An edge that cannot serve (a circle) is said; the same edge picked twice says so itself.
+    // An edge that cannot serve says so itself, as does the same edge picked twice.
     int taken = rounding->GetPolylineV(sheet.m_inputId, input);
     if (taken == 0)
         taken = rounding->GetPolylineI(sheet.m_outputId, output);
     if (taken != 0) {
-        if (taken == 1)
-            PrintTrMsg(kUnusableEdgeMessage);
         kelua_c3d_relsites(&sites);
         return 1;
     }

@@ -8,7 +8,7 @@
 #include "acad/acutads.h"
 #include "checked_format.h"
 #include "edge_geometry.h"
-#include "plan_polyline.h"
+#include "picked_curve.h"
 #include "solution_codes.h"
 #include "tractrix_msg.h"
 
@@ -33,6 +33,13 @@ void Size(AcGePoint3dArray& array, int entries)
         array.append(AcGePoint3d::kOrigin);
 }
 
+void SayEdge(int message, const CString& edge)
+{
+    CString text;
+    text.Format(CheckedFormat(GetTrMsg('m', message), L"%s"), edge.GetString());
+    acutPrintf(L"%s", text.GetString());
+}
+
 // Converts the entity into the edge's working polyline and records the edge.
 // The point of the polyline nearest to near becomes the edge point.
 int TakeEdge(AcDbEntity* edge, const AcGePoint3d& near, bool flatten, AcDbHandle& handle, AcDbPolyline*& poly,
@@ -41,8 +48,12 @@ int TakeEdge(AcDbEntity* edge, const AcGePoint3d& near, bool flatten, AcDbHandle
     DisposePolyline(poly);
     if (const int refused = EdgeRefusal(edge))
         return refused;
-    if (TR_CreatePoly(edge, &poly) != 0)
-        return 1;
+    if (TR_CreatePoly(edge, &poly) != 0) {
+        // A kind it takes that still reads as no path (an alignment out of
+        // the civil layer's reach).
+        SayEdge(kEdgeWithoutPathMessage, CheckPickedCurve(edge, kEdgeKinds).Curve());
+        return kEdgeWithoutPath;
+    }
     handle = edge->objectId().handle();
     TR_FindClosesPnt(poly, near, point);
     if (flatten)
@@ -54,18 +65,16 @@ int TakeEdge(AcDbEntity* edge, const AcGePoint3d& near, bool flatten, AcDbHandle
 
 int EdgeRefusal(const AcDbEntity* edge)
 {
-    if (PlanPolylineRefusedAsNotInPlan(edge)) {
-        PrintTrMsg(kNotInPlanEdgeMessage);
-        return kEdgeNotInPlan;
-    }
-    const CString noPath = PlanPolylineNoPathText(edge);
-    if (!noPath.IsEmpty()) {
-        CString text;
-        text.Format(CheckedFormat(GetTrMsg('m', kEdgeWithoutPathMessage), L"%s"), noPath.GetString());
-        acutPrintf(L"%s", text.GetString());
-        return kEdgeWithoutPath;
-    }
-    return kSolved;
+    const PickedCurveCheck check = CheckPickedCurve(edge, kEdgeKinds);
+    if (!check.Refused())
+        return kSolved;
+    const int message = check.fault == PickedCurveFault::kWrongKind  ? kEdgeOfWrongKindMessage
+                        : check.fault == PickedCurveFault::kNotInPlan ? kNotInPlanEdgeMessage
+                                                                      : kEdgeWithoutPathMessage;
+    SayEdge(message, check.CurveAndWhy());
+    return check.fault == PickedCurveFault::kWrongKind  ? kEdgeOfWrongKind
+           : check.fault == PickedCurveFault::kNotInPlan ? kEdgeNotInPlan
+                                                         : kEdgeWithoutPath;
 }
 
 keluaZaokrozitev::keluaZaokrozitev() { Initialize(); }

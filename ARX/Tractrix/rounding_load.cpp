@@ -6,12 +6,15 @@
 #include <utility>
 
 #include "KeluaXdata.h"
+#include "acad/acutads.h"
+#include "checked_format.h"
 #include "civ_lib.h"
 #include "civil/aecc_styles.h"
 #include "TR_Geolib.h"
 #include "acad/dbhatch.h"
 #include "entity_access.h"
 #include "rounding_reactors.h"
+#include "picked_curve.h"
 #include "rounding_xdata.h"
 #include "stored_number.h"
 #include "tractrix_msg.h"
@@ -128,7 +131,9 @@ int LoadRounding(ads_name entity, keluaZaokrozitev** out)
     CString type;
     data.GetValue(kElemType, &type, 0);
     if (type.Left(9) != kRoundPrefix) {
-        PrintTrMsg(40726);
+        CString text;
+        text.Format(CheckedFormat(GetTrMsg('m', 40726), L"%s"), PickedEntityName(id).GetString());
+        acutPrintf(L"%s", text.GetString());
         return 0;
     }
     CString kind = type.Mid(9);

@@ -7,6 +7,7 @@
 
 #include "about_dlg.h"
 #include "delete_folder_tree.h"
+#include "host_form_path.h"
 #include "last_error_text.h"
 #include "linked_product_folder.h"
 #include "win/codepage.h"
@@ -188,7 +189,8 @@ void Cciv_deployDlg::AddToDeployment()
     }
     CString text;
     GetDlgItemText(1001, text);
-    const std::string ini = vantor::win::WideToAnsi(static_cast<const wchar_t*>(text));
+    // Typed or chosen through Browse as the system gives paths, or in the host's form.
+    const std::string ini = HostFormPath(static_cast<const wchar_t*>(text));
     if (ini.empty()) {
         Error(L"Eingabedatei wurde nicht ausgewählt.");
         return;

@@ -16,6 +16,7 @@
 #include <string>
 
 #include "civ_deploy.h"
+#include "host_form_path.h"
 #include "linked_product_folder.h"
 #include "win/codepage.h"
 #include "win/paths.h"
@@ -57,18 +58,6 @@ constexpr const char* kUsage =
     "                     by default the running program\n"
     "  --help             prints this and ends\n";
 
-// The program file as the host names it: a path that already is in the
-// host's form (a drive, "C:\\...") stays as given; any other is a path of
-// this machine, taken from the working folder as every other program does.
-std::string HostProgramPath(const std::string& given)
-{
-    const bool drive = given.size() >= 2 && given[1] == ':' &&
-                       ((given[0] >= 'A' && given[0] <= 'Z') || (given[0] >= 'a' && given[0] <= 'z'));
-    if (drive)
-        return given;
-    return vantor::win::WideToAnsi(vantor::win::HostPath(std::filesystem::absolute(given).string()));
-}
-
 }  // namespace
 
 int main(int argc, char** argv)
@@ -107,7 +96,7 @@ int main(int argc, char** argv)
             return 2;
         }
     }
-    program = HostProgramPath(program.empty() ? std::string(argv[0]) : program);
+    program = HostFormPath(program.empty() ? std::string(argv[0]) : program);
     Cciv_deployApp app;
     app.InitInstance(program.c_str());
     for (const auto& message : driver.Messages())

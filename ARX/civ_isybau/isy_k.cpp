@@ -229,7 +229,10 @@ void IsyK::PrepareStructures()
                     CategoryFromStatusAndKind(pipe->GetInt(1, 14, 14), pipe->GetChar(1, 16));
         }
     }
-    if (surfaceName.IsEmpty())
+    // An import that takes none of the file's structures (each is there
+    // where only new ones are made, or none is where only existing ones are
+    // replaced) builds no surface through their rims, nor its point file.
+    if (surfaceName.IsEmpty() || !TakesAnyStructure())
         return;
     AcGePoint3dArray points;
     for (INT_PTR s = 0; s < ks.GetSize(); ++s) {
@@ -682,6 +685,19 @@ void DropRecord(IsyBlockArray& array, int index)
 }
 
 }  // namespace
+
+bool IsyK::TakesAnyStructure()
+{
+    IndexParts();
+    for (INT_PTR s = 0; s < ks.GetSize(); ++s) {
+        CString key;
+        ks.GetAt(s)->GetKey(key);
+        const bool there = structureIndex_.count(std::wstring(key.GetString())) > 0;
+        if (there ? importMode != 1 : importMode != 2)
+            return true;
+    }
+    return false;
+}
 
 bool IsyK::InDrawing(const CString& structure) const
 {

@@ -66,6 +66,9 @@ private:
     int FindIndexed(PartIndex& index, const wchar_t* name, Item** item);
     void Remember(PartIndex& index, const CString& name, LONG_PTR id);
     int SelectCategoryNetwork(int category);
+    // Whether the import mode takes any KS record: one new where new ones
+    // are made, one there where existing ones are replaced.
+    bool TakesAnyStructure();
     // A structure of that name (as a record holds it) is in the drawing.
     bool InDrawing(const CString& structure) const;
 

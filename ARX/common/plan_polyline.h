@@ -12,7 +12,6 @@
 #include "acad/dbentity.h"
 #include "acad/dbpolyline.h"
 #include "acad/gearrays.h"
-#include "win/mfc.h"
 
 // Null for other kinds of entity, and for a polyline a vertex of which
 // cannot be read. The entity is only read.
@@ -26,15 +25,6 @@ std::unique_ptr<AcDbPolyline> PlanPolylineOfDrawing(const AcDbEntity* entity);
 // True for a curve refused because it is not in plan (an arc, a circle or a
 // polyline with arcs in a slanted plane), so that a command names that reason.
 bool PlanPolylineRefusedAsNotInPlan(const AcDbEntity* entity);
-
-// Why a line, arc or polyline gives no path (a polyline without vertices, a
-// spline-fit one holding only its frame vertices), for a command to name;
-// null when it gives one and for other kinds.
-const wchar_t* PlanPolylineNoPathReason(const AcDbEntity* entity);
-
-// The same naming the curve, for a command's message at the pick
-// ("LINE 2A: a line of zero length"); empty when it gives a path.
-CString PlanPolylineNoPathText(const AcDbEntity* entity);
 
 // Where two curves cross in plan, as a user sees them from above, appended
 // to points in order along a, each point on a at its height there. Curves

@@ -1,8 +1,6 @@
 #include "acad/db2dpolyline.h"
 #include "acad/dbpolyline.h"
-#include "acad/dbproxy.h"
 #include "acad/world_curve.h"
-#include "entity_access.h"
 #include "plan_polyline.h"
 
 // The host's one reading of a user's curve, so that a kind it knows (a
@@ -30,23 +28,6 @@ std::unique_ptr<AcDbPolyline> PlanPolylineOfDrawing(const AcDbEntity* entity)
 bool PlanPolylineRefusedAsNotInPlan(const AcDbEntity* entity)
 {
     return vantor::curves::isNotInPlan(entity);
-}
-
-const wchar_t* PlanPolylineNoPathReason(const AcDbEntity* entity)
-{
-    return vantor::curves::noPathReason(entity);
-}
-
-CString PlanPolylineNoPathText(const AcDbEntity* entity)
-{
-    const wchar_t* why = vantor::curves::noPathReason(entity);
-    if (why == nullptr)
-        return CString();
-    const AcDbProxyEntity* filed = AcDbProxyEntity::cast(entity);
-    const CString kind = filed ? filed->originalDxfName() : entity->isA()->dxfName();
-    CString text;
-    text.Format(L"%s %s: %s", kind.GetString(), HandleToText(entity->objectId().handle()).GetString(), why);
-    return text;
 }
 
 Acad::ErrorStatus PlanCrossings(const AcDbEntity* a, const AcDbEntity* b, AcDb::Intersect mode,

@@ -40,13 +40,16 @@ const std::string kDrawnRoad =
 }  // namespace
 
 // Each fault ends the script at its line with status 1 and --save writes
-// nothing; the answers after it are not run (the export is not written).
+// nothing; the answers after it are not run (neither export is written).
 // With --lenient the same script goes on as before: the fault is reported on
-// standard error, the dialog is cancelled, the drawing saved.
+// standard error, the dialog is cancelled, the drawing saved, and what the
+// faulty block left unused answers nothing later: the next export, answered
+// rightly, writes its file.
 TEST(VantorScriptFaults, DialogsNotAnsweredAsMeantEndTheScriptAtTheirLine) {
   const fs::path dir = outputDir() / "script_faults";
   fs::create_directories(dir);
-  const fs::path existing = dir / "existing.040", written = dir / "written.040", saved = dir / "saved.dxf";
+  const fs::path existing = dir / "existing.040", written = dir / "written.040", saved = dir / "saved.dxf",
+                 next = dir / "next.040";
   std::ofstream(existing) << "an older export\n";
   struct Case {
     std::string name, lines;
@@ -77,7 +80,9 @@ TEST(VantorScriptFaults, DialogsNotAnsweredAsMeantEndTheScriptAtTheirLine) {
     for (const bool lenient : {false, true}) {
       fs::remove(saved);
       fs::remove(written);
-      const std::string script = kDrawnRoad + c.lines;
+      fs::remove(next);
+      const std::string script = kDrawnRoad + c.lines + "CIV_REB040EXPORT\n[dialog 205]\nset 201 " + next.string() +
+                                 "\nselect 224 Achse 1\nclick 1\n";
       const Outcome r =
           runVantorWithScript(std::string(lenient ? "--lenient " : "") + "--save " + saved.string(), script, dir);
       const std::string scriptFile = (dir / "DialogsNotAnsweredAsMeantEndTheScriptAtTheirLine.scr").string();
@@ -87,10 +92,12 @@ TEST(VantorScriptFaults, DialogsNotAnsweredAsMeantEndTheScriptAtTheirLine) {
             << c.name << "\n" << r.out;
         EXPECT_FALSE(fs::exists(saved)) << c.name;
         EXPECT_FALSE(fs::exists(written)) << c.name;
+        EXPECT_FALSE(fs::exists(next)) << c.name;
       } else {
         EXPECT_EQ(r.status, 0) << c.name << " (lenient)\n" << r.out;
         EXPECT_TRUE(has(r.out, "dialog driver: " + c.reason)) << c.name << " (lenient)\n" << r.out;
         EXPECT_TRUE(fs::exists(saved)) << c.name << " (lenient)";
+        EXPECT_TRUE(fs::exists(next)) << c.name << " (lenient)\n" << r.out;
       }
     }
   }
@@ -102,6 +109,41 @@ TEST(VantorScriptFaults, DialogsNotAnsweredAsMeantEndTheScriptAtTheirLine) {
   EXPECT_EQ(strict.status, 1) << strict.out;
   EXPECT_TRUE(has(strict.out, ".scr:12: the answer [dialog 999] was never used: no such dialog opened")) << strict.out;
   EXPECT_EQ(runVantorWithScript("--lenient", unused, dir).status, 0);
+}
+
+// A lenient run drops the answers written with a block that failed, with the
+// dialog it was meant for: the [message ok] that was to confirm the first
+// export's overwrite does not confirm the second one's, so the file stays.
+TEST(VantorScriptFaults, ALenientRunDropsTheAnswersOfABlockThatFailed) {
+  const fs::path dir = outputDir() / "script_faults";
+  fs::create_directories(dir);
+  const fs::path existing = dir / "kept.040";
+  std::ofstream(existing) << "an older export\n";
+  const std::string answers = "[dialog 205]\nset 201 " + existing.string() + "\nselect 224 Achse 1\nclick 1\n";
+  const Outcome r = runVantorWithScript(
+      "--lenient", kDrawnRoad + "CIV_REB040EXPORT\n[message ok]\n[dialog 205]\nset 999 x\nCIV_REB040EXPORT\n" + answers,
+      dir);
+  EXPECT_EQ(r.status, 0) << r.out;
+  EXPECT_TRUE(has(r.out, "dialog driver: dialog 205: set 999: no such control")) << r.out;
+  EXPECT_TRUE(has(r.out, "dialog driver: message box \"File " + existing.string().substr(0, 20))) << r.out;
+  EXPECT_EQ(readFile(existing), "an older export\n");
+}
+
+// A box that a path given by a [file] answer brings (a folder that is not
+// there) is named at that [file] line, wherever it stands, not at the block
+// line whose button opened the file dialog.
+TEST(VantorScriptFaults, AFileAnswerThatCannotBeWrittenIsNamedAtItsLine) {
+  const fs::path dir = outputDir() / "script_faults";
+  fs::create_directories(dir);
+  const std::string check = "ARXLOAD civ_lanes\nC3D_CHECKSTANDARD\n";  // lines 9 and 10
+  const std::string category = "[dialog 250]\nselect 261 Nord\nselect 263 Achse 1\nselect 217 A II\nselect 219 80\n"
+                               "click 1\n[dialog 249]\nclick 225\nclick 1\n";  // 9 lines
+  const std::string file = "[file " + (dir / "no folder" / "x.TXT").string() + "]\n";
+  for (const auto& [script, line] : {std::pair{check + file + category, 11}, std::pair{check + category + file, 20}}) {
+    const Outcome r = runVantorWithScript("", kDrawnRoad + script, dir);
+    EXPECT_EQ(r.status, 1) << r.out;
+    EXPECT_TRUE(has(r.out, ".scr:" + std::to_string(line) + ": message box \"Die Datei ")) << r.out;
+  }
 }
 
 // A block that answers the question lets the script run to its end.

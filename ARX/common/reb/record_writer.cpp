@@ -17,14 +17,11 @@ constexpr size_t kFlushChars = 1 << 16;
 
 }  // namespace
 
-namespace {
-
-// "%.nf" of value into text (at least 400 chars), without the sign of a value
-// that rounds to zero: the reader of a listing or record sees a sign where
-// there is no value. Its length.
 size_t FixedChars(double value, int decimals, char* text)
 {
-    const auto result = std::to_chars(text, text + 400, value, std::chars_format::fixed, decimals);
+    const auto result = std::to_chars(text, text + kFixedChars, value, std::chars_format::fixed, decimals);
+    if (result.ec != std::errc())
+        return 0;
     size_t length = static_cast<size_t>(result.ptr - text);
     if (*text == '-' && std::all_of(text + 1, result.ptr, [](char c) { return c == '0' || c == '.'; })) {
         std::memmove(text, text + 1, --length);
@@ -32,11 +29,9 @@ size_t FixedChars(double value, int decimals, char* text)
     return length;
 }
 
-}  // namespace
-
 std::wstring FixedText(double value, int decimals)
 {
-    char text[400];
+    char text[kFixedChars];
     const size_t length = FixedChars(value, decimals, text);
     return std::wstring(text, text + length);
 }
@@ -133,7 +128,7 @@ void RecordWriter::Number(double value, int decimals, int width, const wchar_t* 
         Refuse(fieldName, L"the value is not a finite number");
         return;
     }
-    char text[400];
+    char text[kFixedChars];
     const size_t length = FixedChars(value, decimals, text);
     const size_t digits = length - (std::find(text, text + length, '.') != text + length ? 1 : 0);
     if (static_cast<int>(digits) > width) {

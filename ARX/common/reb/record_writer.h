@@ -4,6 +4,7 @@
 // refused, and then nothing at all is written, so a file is never left with
 // shifted columns or half its records.
 
+#include <cstddef>
 #include <cstdio>
 #include <functional>
 #include <string>
@@ -76,9 +77,14 @@ int WriteRecordFile(const wchar_t* path, int append, const wchar_t* recordName,
 bool NumberFits(double value, int decimals, int width);
 
 // "%.nf" of value in the C locale, except that a value which rounds to zero
-// is written without a sign. Every record and listing writes its numbers
-// through it.
+// is written without a sign: the reader of a listing or record would see a
+// sign where there is no value. Every record, listing and report writes its
+// numbers through it.
 std::wstring FixedText(double value, int decimals);
+// The same into text of kFixedChars characters, for writers of millions of
+// numbers; its length (0 when it does not fit).
+constexpr size_t kFixedChars = 400;
+size_t FixedChars(double value, int decimals, char* text);
 
 // The decimal digits of value into text, reusing its room (no allocation
 // once it has some: millions of point numbers are written this way).

@@ -21,6 +21,7 @@
 #include "acad/edcommand.h"
 #include "acad/hostsession.h"
 #include "acad/long_answer.h"
+#include "acad/world_curve.h"
 #include "win/codepage.h"
 
 #include <cmath>
@@ -143,6 +144,27 @@ std::wstring handleText(AcDbObjectId id)
     ACHAR handle[32];
     id.handle().getIntoAsciiBuffer(handle);
     return handle;
+}
+
+AcDbObjectId pickOfKind(const wchar_t* prompt, const wchar_t* noun, bool (*isKind)(const AcDbEntity*))
+{
+    ads_name name;
+    ads_point at;
+    AcDbObjectId id;
+    if (acedEntSel(prompt, name, at) != RTNORM || acdbGetObjectId(id, name) != Acad::eOk) {
+        refuse(L"No " + std::wstring(noun) + L" selected.");
+        return AcDbObjectId();
+    }
+    OpenedObject<AcDbEntity> entity(id, AcDb::kForRead);
+    if (!entity) {
+        refuse(L"No " + std::wstring(noun) + L" selected.");
+        return AcDbObjectId();
+    }
+    if (!isKind(entity.get())) {
+        refuse(L"#" + handleText(id) + L" (" + curves::kindName(entity.get()) + L") is no " + noun + L".");
+        return AcDbObjectId();
+    }
+    return id;
 }
 
 AcDbObjectId siteNamed(AcDbDatabase* db, const std::wstring& name)

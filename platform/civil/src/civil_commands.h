@@ -11,6 +11,7 @@
 #include <vector>
 
 class AcDbDatabase;
+class AcDbEntity;
 
 namespace vantor::civil::detail {
 
@@ -47,6 +48,12 @@ std::vector<std::wstring> commaFields(std::wstring_view text);
 
 // The handle of an object as the host prints it.
 std::wstring handleText(AcDbObjectId id);
+
+// The pick of a command that takes one kind of entity: the entity when
+// isKind takes it, else null with the command refused, "No alignment
+// selected." when nothing was picked and, naming the entity,
+// "#2A (CIRCLE) is no alignment." for another kind.
+AcDbObjectId pickOfKind(const wchar_t* prompt, const wchar_t* noun, bool (*isKind)(const AcDbEntity*));
 
 // The first site of that name, added when the drawing has none (null when
 // the name cannot be a site's).

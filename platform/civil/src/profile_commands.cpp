@@ -36,17 +36,7 @@ AcDbDatabase* currentDatabase()
     return document ? document->database() : nullptr;
 }
 
-// The picked entity's id, when it is of class T.
-template <class T>
-bool pick(const wchar_t* prompt, AcDbObjectId& id)
-{
-    ads_name name;
-    ads_point at;
-    if (acedEntSel(prompt, name, at) != RTNORM || acdbGetObjectId(id, name) != Acad::eOk)
-        return false;
-    OpenedObject<T> object(id, AcDb::kForRead);
-    return static_cast<bool>(object);
-}
+bool isAlignment(const AcDbEntity* entity) { return AeccDbAlignment::cast(entity) != nullptr; }
 
 // "station,elevation" or "station,elevation,length of a parabola"; the
 // station also as km+m. why says what is wrong when the text is none.
@@ -91,11 +81,9 @@ bool profileNameInUse(AcDbObjectId alignment, const std::wstring& name)
 // as it is given, so a refusal names its line.
 void profileCommand()
 {
-    AcDbObjectId alignment;
-    if (!pick<AeccDbAlignment>(L"\nSelect alignment: ", alignment)) {
-        detail::refuse(L"No alignment selected.");
+    const AcDbObjectId alignment = detail::pickOfKind(L"\nSelect alignment: ", L"alignment", isAlignment);
+    if (alignment.isNull())
         return;
-    }
     std::wstring name;
     if (!detail::askRequiredText(L"\nProfile name: ", L"A name", name))
         return;
@@ -170,11 +158,10 @@ void featureLineCommand()
         detail::refuse(L"\"" + siteName + L"\" cannot be a site's name.");
         return;
     }
-    AcDbObjectId polylineId;
-    if (!pick<AcDbPolyline>(L"\nSelect polyline: ", polylineId)) {
-        detail::refuse(L"No polyline selected.");
+    const AcDbObjectId polylineId = detail::pickOfKind(L"\nSelect polyline: ", L"lightweight polyline",
+                                                       [](const AcDbEntity* e) { return AcDbPolyline::cast(e) != nullptr; });
+    if (polylineId.isNull())
         return;
-    }
     // A polyline that cannot give a feature line is refused at the pick, before its name is asked.
     std::vector<FeatureLinePoint> points;
     bool notInPlan = false;

@@ -62,14 +62,10 @@ std::wstring stationRange(double first, double last)
 // nothing changes until the list is complete.
 void superElevationCommand()
 {
-    ads_name picked;
-    ads_point at;
-    AcDbObjectId id;
-    if (acedEntSel(L"\nSelect alignment: ", picked, at) != RTNORM || acdbGetObjectId(id, picked) != Acad::eOk ||
-        !OpenedObject<AeccDbAlignment>(id, AcDb::kForRead)) {
-        refuse(L"No alignment selected.");
+    const AcDbObjectId id = pickOfKind(L"\nSelect alignment: ", L"alignment",
+                                       [](const AcDbEntity* e) { return AeccDbAlignment::cast(e) != nullptr; });
+    if (id.isNull())
         return;
-    }
     double first = 0.0, last = 0.0;
     const bool bounded = alignmentStationRange(id, first, last);
     std::vector<AeccSuperElevation> stations;

@@ -92,9 +92,7 @@ std::optional<std::vector<Point3>> outerBoundary(AcDbDatabase* db, const std::ws
             notInPlan = curves::isNotInPlan(entity.get());
             noPath = curves::noPathReason(entity.get());
         } else if (entity) {
-            otherKind = AcDb3dPolyline::cast(entity.get()) ? L"3D POLYLINE"
-                        : entity->isA()->dxfName() ? entity->isA()->dxfName()
-                                                   : L"entity of another kind";
+            otherKind = curves::kindName(entity.get());
         }
     }
     if (notInPlan) {

@@ -334,13 +334,27 @@ vantor::xml::ReadResult loadInPlace(const std::filesystem::path& path, pugi::xml
 }
 
 // What a reader left out or changed, by where it stands in the file: the
-// lines are counted in one pass once the file is read.
+// lines are counted in one pass once the file is read. As every note given
+// once per line of a file, the first 20 are said and then how many more
+// there were, so a file of millions of repeated points neither buries the
+// command line nor holds a text for each.
 class FileNotes {
 public:
-    void add(std::ptrdiff_t offset, std::string text) { notes_.push_back({offset, std::move(text)}); }
+    static constexpr std::size_t kShown = 20;
+
+    void add(std::ptrdiff_t offset, std::string text)
+    {
+        ++count_;
+        const auto at = std::upper_bound(notes_.begin(), notes_.end(), offset,
+                                         [](std::ptrdiff_t o, const Note& n) { return o < n.offset; });
+        if (at == notes_.end() && notes_.size() >= kShown)
+            return;
+        notes_.insert(at, Note{offset, std::move(text)});
+        if (notes_.size() > kShown)
+            notes_.pop_back();
+    }
     std::vector<std::string> take(const std::filesystem::path& path)
     {
-        std::stable_sort(notes_.begin(), notes_.end(), [](const Note& a, const Note& b) { return a.offset < b.offset; });
         std::vector<std::string> texts;
         const OpenFile in(win::OpenRegularFile(path.c_str()));
         LineCounter lines;
@@ -351,7 +365,10 @@ public:
                 lines.add(static_cast<char>(c));
             texts.push_back(displayName(path) + ":" + std::to_string(lines.line()) + ": " + note.text);
         }
+        if (count_ > notes_.size())
+            texts.push_back(std::to_string(count_ - notes_.size()) + " more such notes are not shown.");
         notes_.clear();
+        count_ = 0;
         return texts;
     }
 
@@ -360,7 +377,8 @@ private:
         std::ptrdiff_t offset;
         std::string text;
     };
-    std::vector<Note> notes_;
+    std::vector<Note> notes_;  // the first by place in the file
+    std::size_t count_ = 0;
 };
 
 // A face of no area in plan: two corners alike, or all three on a line.

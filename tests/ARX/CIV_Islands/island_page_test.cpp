@@ -279,7 +279,8 @@ TEST_F(IslandPageTest, HatchSwitchesEnableTheirPatterns)
     });
 }
 
-// The pick handler clears the slot first; only curves are taken.
+// The pick handler clears the slot first; only curves are taken, and a
+// refused pick is named.
 TEST_F(IslandPageTest, PicksTakeCurvesOnly)
 {
     const AcDbObjectId line = Add(new AcDbLine(AcGePoint3d(0, 0, 0), AcGePoint3d(0, 100, 0)));
@@ -292,18 +293,26 @@ TEST_F(IslandPageTest, PicksTakeCurvesOnly)
         id.handle().getIntoAsciiBuffer(buffer, 20);
         return L"#" + std::wstring(buffer) + L" 0,40";
     };
+    // A refusal names the curve by kind and handle.
+    auto refused = [](int message, const wchar_t* kind, AcDbObjectId id) {
+        ACHAR buffer[20];
+        id.handle().getIntoAsciiBuffer(buffer, 20);
+        CString text;
+        text.Format(GetIslandMsg(message).GetString(), (std::wstring(kind) + L" " + buffer).c_str());
+        return std::wstring(text.GetString());
+    };
     struct Case {
         const char* what;
         std::wstring answer;  // empty: the prompt is cancelled
         bool taken;
-        int said;  // the message of its refusal, 0 for none
+        std::wstring said;  // its refusal, empty for none
     };
     const Case cases[] = {
-        {"a line", pick(line), true, 0},
-        {"a text", pick(text), false, 45135},
-        {"a circle", pick(circle), false, 45135},
-        {"an arc in a slanted plane", pick(slanted), false, 45136},
-        {"cancelled", L"", false, 0},
+        {"a line", pick(line), true, L""},
+        {"a text", pick(text), false, refused(45135, L"TEXT", text)},
+        {"a circle", pick(circle), false, refused(45135, L"CIRCLE", circle)},
+        {"an arc in a slanted plane", pick(slanted), false, refused(45136, L"LWPOLYLINE", slanted)},
+        {"cancelled", L"", false, L""},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
@@ -315,10 +324,8 @@ TEST_F(IslandPageTest, PicksTakeCurvesOnly)
         vantor::host::setInput(c.answer.empty() ? std::vector<std::wstring>{} : std::vector<std::wstring>{c.answer});
         vantor::host::clearTranscript();
         page.PickCurve(208);
-        if (c.said != 0) {
-            EXPECT_NE(vantor::host::transcript().find(GetIslandMsg(c.said).GetString()), std::wstring::npos)
-                << vantor::host::transcript();
-        }
+        if (!c.said.empty())
+            EXPECT_NE(vantor::host::transcript().find(c.said), std::wstring::npos) << vantor::host::transcript();
         EXPECT_EQ(static_cast<bool>(page.curveA), c.taken);
         EXPECT_EQ(page.handleA.isNull(), !c.taken);
         if (c.taken) {

@@ -340,7 +340,8 @@ TEST(PrismReport, NamesWiderThanTheirColumnPushTheLine)
     EXPECT_EQ(PadLeft(L"abc", 5), CString(L"  abc"));
     EXPECT_EQ(PadLeft(L"abcdefg", 5), CString(L"abcdefg"));
     EXPECT_EQ(PadRight(L"ab", 4), CString(L"ab  "));
-    EXPECT_EQ(ReportNumber(-0.0004), CString(L"-0.000 "));
+    // A value that rounds to zero has no sign, as in every REB listing.
+    EXPECT_EQ(ReportNumber(-0.0004), CString(L"0.000 "));
 }
 
 // A report cut short by a full disk keeps the older report whole and says so.

@@ -70,7 +70,7 @@ TEST(FormatThousandths, DropsThePointAndPadsWithoutCutting)
         const wchar_t* text;
     } cases[] = {
         {1234.5, 8, L" 1234500"},   {-12.5, 8, L"  -12500"}, {123456.789, 8, L"123456789"},
-        {0.0, 7, L"   0000"},       {-0.0004, 7, L"  -0000"}, {1250.0, 7, L"1250000"},
+        {0.0, 7, L"   0000"},       {-0.0004, 7, L"   0000"}, {1250.0, 7, L"1250000"},
     };
     for (const Case& c : cases)
         EXPECT_EQ(FormatThousandths(c.value, c.width), c.text) << c.value;
@@ -81,6 +81,15 @@ TEST(Da66Writer, WritesTheColumnsAndDropsARepeatedOffset)
     tsectionset set;
     AddSection(*AddStation(set, 1234.5), 1, {-5.0, 123.4, -5.0004, 123.5, 0.0, 124.0});
     EXPECT_EQ(Write(set, "example.d66"), "66      1  123450001   -5000 123400    0000 124000 ");
+}
+
+// A value that rounds to zero (a point a hair left of the axis) has no
+// sign, as in every REB record: "-0000" would be a value that is none.
+TEST(Da66Writer, AValueThatRoundsToZeroHasNoSign)
+{
+    tsectionset set;
+    AddSection(*AddStation(set, -0.0003), 1, {-0.0004, 100.0, 2.0, -0.0002});
+    EXPECT_EQ(Write(set, "zero.d66"), "66      1     000001    0000 100000    2000   0000 ");
 }
 
 TEST(Da66Writer, StationOfNineDigitsTakesTheBlank)

@@ -5,6 +5,7 @@
 #include <fstream>
 
 #include "report_helpers.h"
+#include "report_text.h"
 #include "report_msg.h"
 #include "report_test_support.h"
 #include "test_output.h"
@@ -23,6 +24,16 @@ TEST(ReportHelpers, FormatStation)
     };
     for (const auto& c : cases)
         EXPECT_EQ(W(FormatStation(c.station)), c.text) << c.station;
+}
+
+// Numbers as "%.nf" gives them, except that one rounding to zero (a cross
+// fall of -0.0004 %) shows no sign.
+TEST(ReportHelpers, FixedNumbersShowNoSignOnZero)
+{
+    EXPECT_EQ(report::Fixed(-2.5, 3), L"-2.500");
+    EXPECT_EQ(report::Fixed(-0.0004, 3), L"0.000");
+    EXPECT_EQ(report::Fixed(-0.0, 2), L"0.00");
+    EXPECT_EQ(report::Fixed(0.0005, 3), L"0.001");
 }
 
 TEST(ReportHelpers, PadColumn)

@@ -134,23 +134,23 @@ TEST_F(WideningCommand, BasePicks)
         const wchar_t* speed;
         int definition;  // the definition item after the pick
     };
-    // The refusal of a kind not taken names the entity picked.
-    const auto naming = [](std::wstring text, AcDbObjectId id) {
+    // Every refusal names the entity picked.
+    const auto naming = [](std::wstring text, const wchar_t* kind, AcDbObjectId id) {
         ACHAR handle[32];
         id.handle().getIntoAsciiBuffer(handle);
-        text.replace(text.find(L"%s"), 2, std::wstring(L"CIRCLE ") + handle);
+        text.replace(text.find(L"%s"), 2, std::wstring(kind) + L" " + handle);
         return text;
     };
     const Case cases[] = {
         {"lane boundary", false, boundary, L"", true, L"80.0", 0},
         {"the alignment itself", false, road, L"", true, L"80.0", 0},
         {"line", false, line, L"", true, L"100.0", 1},
-        {"circle", false, circle, naming(W(101, 42042), circle), false, L"100.0", 1},
+        {"circle", false, circle, naming(W(101, 42042), L"CIRCLE", circle), false, L"100.0", 1},
         {"spline-fitted 2D polyline", true, fitted, L"", true, nullptr, 0},
-        {"circle for a bus bay", true, circle, naming(W(102, 42251), circle), false, nullptr, 0},
+        {"circle for a bus bay", true, circle, naming(W(102, 42251), L"CIRCLE", circle), false, nullptr, 0},
         {"line for a bus bay", true, line, L"", true, nullptr, 0},
-        {"arc in a slanted plane", false, notInPlan, W(101, 42081), false, L"100.0", 1},
-        {"arc in a slanted plane for a bus bay", true, notInPlan, W(102, 42291), false, nullptr, 0},
+        {"arc in a slanted plane", false, notInPlan, naming(W(101, 42081), L"LWPOLYLINE", notInPlan), false, L"100.0", 1},
+        {"arc in a slanted plane for a bus bay", true, notInPlan, naming(W(102, 42291), L"LWPOLYLINE", notInPlan), false, nullptr, 0},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);

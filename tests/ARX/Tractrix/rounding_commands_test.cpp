@@ -227,20 +227,23 @@ TEST_F(RoundingCommands, LoadRoundingRefusesWhatIsNoRounding)
     TwoLines();
     const AcDbHandle main = Create("tab 2\nselect 273 Polylinie\n");
     const AcDbHandle mark = Handles(main, kSubElem)[3];
+    // An entity of no rounding is named by kind and handle.
+    CString edge;
+    edge.Format(GetTrMsg('m', 40726).Mid(1).GetString(), (L"LINE " + HandleText(input_.handle())).c_str());
     struct Case {
         const char* name;
         std::function<AcDbHandle()> prepare;
-        int message;
+        CString said;
     } cases[] = {
-        {"an edge", [&] { return input_.handle(); }, 40726},
+        {"an edge", [&] { return input_.handle(); }, edge},
         {"four arcs", [&] {
              KeluaXdata(IdOf(main), AcDb::kForWrite).SetValue(kElemType, L"TR;ROUND;4");
              return main;
-         }, 40729},
+         }, GetTrMsg('m', 40729).Mid(1)},
         {"main element gone", [&] {
              KeluaXdata(IdOf(mark), AcDb::kForWrite).SetValue(kMainElem, AcDbHandle(L"FFFF"));
              return mark;
-         }, 40727},
+         }, GetTrMsg('m', 40727).Mid(1)},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -251,7 +254,7 @@ TEST_F(RoundingCommands, LoadRoundingRefusesWhatIsNoRounding)
         keluaZaokrozitev* loaded = nullptr;
         EXPECT_EQ(LoadRounding(name, &loaded), 0);
         delete loaded;
-        EXPECT_NE(Transcript().find(GetTrMsg('m', c.message).Mid(1).GetString()), std::wstring::npos);
+        EXPECT_NE(Transcript().find(c.said.GetString()), std::wstring::npos) << Transcript();
     }
 }
 

@@ -6,6 +6,7 @@
 #include "slanted_curve.h"
 #include "TR_Geolib.h"
 #include "acad/dbpolyline.h"
+#include "entity_access.h"
 #include "solution_codes.h"
 #include "tractrix_msg.h"
 #include "rounding_test_support.h"
@@ -198,8 +199,13 @@ TEST_F(RoundingEdges, StoredHandlesOfEdgesThatCannotBeUsed)
     EXPECT_TRUE(r.m_inputHandle.isNull());
     // Not in the drawing at all.
     EXPECT_EQ(r.SetPolylineI(AcDbHandle(0xFFFFF), at), 1);
-    EXPECT_EQ(r.GetPolylineV(point, at), 1);
+    // Picked: refused by its kind, named.
+    vantor::host::clearTranscript();
+    EXPECT_EQ(r.GetPolylineV(point, at), kEdgeOfWrongKind);
     EXPECT_EQ(r.m_inputHandle, point.handle());
+    EXPECT_NE(vantor::host::transcript().find(L"(POINT " + std::wstring(HandleToText(point.handle()).GetString()) + L")."),
+              std::wstring::npos)
+        << vantor::host::transcript();
 }
 
 TEST_F(RoundingEdges, AnEdgeNotInPlanIsRefusedByName)
@@ -211,7 +217,8 @@ TEST_F(RoundingEdges, AnEdgeNotInPlanIsRefusedByName)
     vantor::host::clearTranscript();
     EXPECT_EQ(r.GetPolylineV(edge, at), kEdgeNotInPlan);
     EXPECT_EQ(r.m_inputPoly, nullptr);
-    CString said = GetTrMsg('m', kNotInPlanEdgeMessage);
+    CString said;
+    said.Format(GetTrMsg('m', kNotInPlanEdgeMessage).GetString(), (L"LWPOLYLINE " + HandleToText(edge.handle())).GetString());
     said.Replace(L"\n", L"");
     EXPECT_FALSE(said.IsEmpty());
     EXPECT_NE(vantor::host::transcript().find(said.GetString()), std::wstring::npos) << vantor::host::transcript();

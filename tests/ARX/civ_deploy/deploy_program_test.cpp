@@ -60,9 +60,11 @@ class DeployProgram : public ::testing::Test {
 protected:
     void SetUp() override
     {
-        // Blanks and umlauts in every path, as in a user's folders.
+        // Blanks and umlauts in every path, as in a user's folders; the
+        // process's own, as another build may run the same test at once.
         root = fs::temp_directory_path() /
-               ("civ deploy Prüfung " + std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()));
+               ("civ deploy Prüfung " + std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()) +
+                " " + std::to_string(::getpid()));
         fs::remove_all(root);
         program = root / "Programm Ä";
         deployment = root / "Netz Einrichtung Größe";
@@ -454,6 +456,32 @@ TEST_F(DeployProgram, TakesTheProgramPathAsTheSystemGivesIt)
     for (const auto& c : cases) {
         SetUp();
         const FaultOutcome r = RunAnswers(answers, Fault::kInThePath, root, {}, c.path());
+        EXPECT_EQ(r.status, 0) << c.name << "\n" << r.out;
+        EXPECT_EQ(Deployment(), State::kNew) << c.name;
+    }
+}
+
+// The ini file is taken as the program file is, typed or chosen through
+// Browse: a path as the shell gives it (absolute, or from the working
+// folder) or one in the host's form.
+TEST_F(DeployProgram, TakesTheIniPathAsTheSystemGivesIt)
+{
+    const fs::path ini = deployment / "Civil3D2011.ini";
+    // The answers file is Windows-1252 text, as the user's keys are characters.
+    const auto typed = [](const fs::path& p) { return vantor::win::WideToAnsi(vantor::win::PathToWide(p)); };
+    const struct {
+        const char* name;
+        std::function<std::string()> answers;
+    } cases[] = {
+        {"typed, absolute", [&] { return "[dialog 102]\nset 1001 \"" + typed(ini) + "\"\nclick 1\n"; }},
+        {"typed, from the working folder",
+         [&] { return "[dialog 102]\nset 1001 \"" + typed(fs::relative(ini)) + "\"\nclick 1\n"; }},
+        {"typed, host form", [&] { return "[dialog 102]\nset 1001 \"" + Ansi(ini) + "\"\nclick 1\n"; }},
+        {"through Browse", [&] { return "[file " + typed(ini) + "]\n[dialog 102]\nclick 1000\nclick 1\n"; }},
+    };
+    for (const auto& c : cases) {
+        SetUp();
+        const FaultOutcome r = RunAnswers(c.answers());
         EXPECT_EQ(r.status, 0) << c.name << "\n" << r.out;
         EXPECT_EQ(Deployment(), State::kNew) << c.name;
     }

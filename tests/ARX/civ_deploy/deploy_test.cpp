@@ -7,6 +7,7 @@
 #include <string>
 
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #include "civ_deploy.h"
 #include "deploy_files.h"
@@ -29,8 +30,10 @@ class Deploy : public ::testing::Test {
 protected:
     void SetUp() override
     {
+        // The process's own, as another build may run the same test at once.
         root = fs::temp_directory_path() /
-               ("civ_deploy_" + std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()));
+               ("civ_deploy_" + std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()) + "_" +
+                std::to_string(::getpid()));
         fs::remove_all(root);
         Write(root / "program" / "setup.exe", "MZ installer");
         Write(root / "program" / "C3D_Vantor.ico", "icon");

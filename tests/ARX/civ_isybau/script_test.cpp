@@ -142,6 +142,36 @@ TEST(IsybauScript, AnExportOnAFullDiskKeepsTheOlderFileAndLog)
         fs::remove_all(dir);
 }
 
+// The sewer imported again into a new network, new structures only: each is
+// there already, so none is taken, and the surface through their rims is
+// neither made nor given a point file; replacing them builds it.
+TEST(IsybauScript, AnImportThatTakesNoStructureMakesNoSurface)
+{
+    const fs::path dir = RunFolder("isybau_no_surface", {"sewer.K"});
+    const std::string d = dir.string();
+    const fs::path start = dir / "start.dxf", saved = dir / "saved.dxf";
+    ASSERT_EQ(vantor::test::runVantorWithScript("--save " + start.string(), "", dir).status, 0);
+    const auto import = [&](const char* network, const char* surface, const char* mode) {
+        return "civ_isybau_importk\n[file " + d + "/sewer.K]\n[dialog 221]\nclick 202\nset 204 \"" +
+               std::string(network) + "\"\nselect 210 #" + mode + "\ncheck 220 1\nset 211 " + surface + "\nclick 1\n";
+    };
+    const auto r = vantor::test::runVantorWithScript(
+        "--open " + start.string() + " --load civ_isybau" + SupportOption() + " --save " + saved.string(),
+        import("Kanal (MW)", "Kanaldeckel", "0") + import("Kanal2 (MW)", "Kanaldeckel2", "0") +
+            import("Kanal2 (MW)", "Kanaldeckel3", "1"),
+        dir);
+    ASSERT_EQ(r.status, 0) << r.out;
+    EXPECT_NE(r.out.find("Sch\xC3\xA4" "chte werden importiert: 0/3"), std::string::npos) << r.out;
+    EXPECT_TRUE(fs::exists(dir / "_Kanaldeckel.txt"));
+    EXPECT_FALSE(fs::exists(dir / "_Kanaldeckel2.txt"));
+    EXPECT_TRUE(fs::exists(dir / "_Kanaldeckel3.txt"));
+    const std::string drawing = ReadBytes(saved);
+    EXPECT_EQ(drawing.find("Kanaldeckel2"), std::string::npos);
+    EXPECT_NE(drawing.find("Kanaldeckel3"), std::string::npos);
+    if (!HasFailure())
+        fs::remove_all(dir);
+}
+
 TEST(IsybauScript, AfterUnloadingNoCommandIsKnown)
 {
     const fs::path dir = vantor::test::outputDir() / ("isybau_unload_" + std::to_string(getpid()));

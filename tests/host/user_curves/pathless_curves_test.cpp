@@ -170,43 +170,106 @@ std::string SplineFit3d(const std::string& h, const std::vector<std::array<doubl
     return out.str();
 }
 
+// An entity of no curve's kind: a TEXT, a CIRCLE, or an INSERT of the block
+// MARK (whose definition stands in the drawing's BLOCKS, see below).
+std::string Other(const std::string& type, const std::string& h)
+{
+    std::ostringstream out;
+    group(out, 0, type.c_str());
+    group(out, 5, h);
+    group(out, 100, "AcDbEntity");
+    group(out, 8, "0");
+    if (type == "INSERT") {
+        group(out, 100, "AcDbBlockReference");
+        group(out, 2, "MARK");
+    } else {
+        group(out, 100, type == "TEXT" ? "AcDbText" : "AcDbCircle");
+    }
+    group(out, 10, 60.0);
+    group(out, 20, 40.0);
+    group(out, 30, 0.0);
+    group(out, 40, type == "TEXT" ? 2.5 : 5.0);
+    if (type == "TEXT") {
+        group(out, 1, "Kante");
+        group(out, 100, "AcDbText");
+    }
+    return out.str();
+}
+
+// The BLOCKS section with the block MARK (one line), for an INSERT.
+std::string MarkBlock()
+{
+    std::ostringstream out;
+    group(out, 0, "SECTION");
+    group(out, 2, "BLOCKS");
+    group(out, 0, "BLOCK");
+    group(out, 8, "0");
+    group(out, 2, "MARK");
+    group(out, 70, "0");
+    for (const auto& [code, value] : std::vector<std::pair<int, double>>{{10, 0.0}, {20, 0.0}, {30, 0.0}})
+        group(out, code, value);
+    out << vantor::test::lineDxf(0, 0, 1, 0, "");
+    group(out, 0, "ENDBLK");
+    group(out, 8, "0");
+    group(out, 0, "ENDSEC");
+    return out.str();
+}
+
 class PathlessCurves : public vantor::test::CivilSessionTest {};
 
-// Every command that takes a user's curve against every curve that gives no
-// path or none with length: refused at the pick, the curve and the reason
-// named, nothing built, the command's status as for any refused pick.
-TEST_F(PathlessCurves, EveryCommandRefusesEveryPathlessCurveAtThePick)
+// Every command that takes a user's curve against every entity it cannot
+// take: a kind it takes none of (SPLINE, ELLIPSE, CIRCLE, INSERT, TEXT, a 3D
+// polyline where none is taken), a curve that gives no path or none with
+// length, one not in plan. Each is refused at the pick, named by kind and
+// handle with the true reason, nothing is built, and the command's status
+// is that of any refused pick. The rounding's OK after the refused pick
+// names the edge still missing.
+TEST_F(PathlessCurves, EveryCommandRefusesEveryUnusableCurveAtThePickNamingIt)
 {
     const fs::path dir = vantor::test::outputDir() / "pathless_curves";
     fs::create_directories(dir);
     const fs::path drawing = dir / "every_pathless.dxf";
-    std::ofstream(drawing, std::ios::binary) << vantor::test::drawingDxf(
-        {FrameOnly("A0"), SplineFit3d("D0", {{0, 0}, {60, 40}, {120, 0}, {180, 40}}, {}), LwPolyline("E0", {{5, 5}}),
-         LwPolyline("E1", {{5, 5}, {5, 5}}), Line3d("E2", 7, 7, 0, 7, 7, 0), Line3d("E3", 7, 7, 0, 7, 7, 30),
-         SlantedArc("E4"), Square3d("B0")});
+    using vantor::test::Kind;
+    using vantor::test::PlacedCurve;
+    std::ofstream(drawing, std::ios::binary)
+        << MarkBlock()
+        << vantor::test::drawingDxf(
+               {FrameOnly("A0"), SplineFit3d("D0", {{0, 0}, {60, 40}, {120, 0}, {180, 40}}, {}),
+                LwPolyline("E0", {{5, 5}}), LwPolyline("E1", {{5, 5}, {5, 5}}), Line3d("E2", 7, 7, 0, 7, 7, 0),
+                Line3d("E3", 7, 7, 0, 7, 7, 30), SlantedArc("E4"), Square3d("B0"),
+                PlacedCurve(Kind::kSpline, vantor::test::kPlacements[0], 0, 500, 0).dxf("F0"),
+                PlacedCurve(Kind::kEllipse, vantor::test::kPlacements[0], 0, 0, 0).dxf("F1"), Other("CIRCLE", "F2"),
+                Other("INSERT", "F3"), Other("TEXT", "F4")});
     const int before = [&] {
         const fs::path copy = dir / "every_pathless_read.dxf";
         vantor::test::runVantorWithScript("--open " + drawing.string() + " --save " + copy.string(), "", dir);
         return vantor::test::savedEntityCount(copy);
     }();
-    ASSERT_GT(before, 0);
+    ASSERT_EQ(before, 13);
     const fs::path points = dir / "points.txt";
     std::ofstream(points) << "1 10 10 100\n2 90 10 101\n3 90 90 102\n4 10 90 103\n5 50 50 104\n";
 
     const std::string frameOnly =
         "a spline-fit polyline that holds only its frame vertices, not the fit vertices its curve runs through";
+    enum Fault { kNoPath, kNotInPlan, kKind, k3d };
     struct Curve {
         std::string handle, kind, reason;
+        Fault fault;
     };
     const Curve curves[] = {
-        {"A0", "POLYLINE", frameOnly},
-        {"D0", "POLYLINE", frameOnly},
-        {"E0", "LWPOLYLINE", "a polyline of one vertex"},
-        {"E1", "LWPOLYLINE", "a curve without length seen from above: its vertices lie on one point"},
-        {"E2", "LINE", "a line of zero length"},
-        {"E3", "LINE", "a vertical line, a point seen from above"},
-        {"E4", "ARC", ""},  // not in plan: each command's own words
-        {"B0", "POLYLINE", ""},  // a closed 3D polyline: taken where 3D polylines are
+        {"A0", "POLYLINE", frameOnly, kNoPath},
+        {"D0", "3D POLYLINE", frameOnly, kNoPath},
+        {"E0", "LWPOLYLINE", "a polyline of one vertex", kNoPath},
+        {"E1", "LWPOLYLINE", "a curve without length seen from above: its vertices lie on one point", kNoPath},
+        {"E2", "LINE", "a line of zero length", kNoPath},
+        {"E3", "LINE", "a vertical line, a point seen from above", kNoPath},
+        {"E4", "ARC", "", kNotInPlan},
+        {"B0", "3D POLYLINE", "", k3d},  // a closed 3D polyline: taken where 3D polylines are
+        {"F0", "SPLINE", "", kKind},
+        {"F1", "ELLIPSE", "", kKind},
+        {"F2", "CIRCLE", "", kKind},
+        {"F3", "INSERT", "", kKind},
+        {"F4", "TEXT", "", kKind},
     };
     // Each command: its script picking #H, and what it says of a curve.
     struct Command {
@@ -214,57 +277,82 @@ TEST_F(PathlessCurves, EveryCommandRefusesEveryPathlessCurveAtThePick)
         std::string script;
         int status;
         std::function<std::string(const Curve&)> said;  // empty: the curve is taken (or not picked) here
+        std::string then;                                // what the command says after the refusal too
     };
-    const auto named = [](const Curve& c) { return c.kind + " " + c.handle + ": " + c.reason; };
+    const auto named = [](const Curve& c) { return c.kind + " " + c.handle; };
+    const auto why = [&](const Curve& c) { return named(c) + ": " + c.reason; };
+    const std::string kante = "Die gew\xc3\xa4hlte Kante ", kurve = "Die gew\xc3\xa4hlte Kurve ";
+    const std::string ellipses = "liegt nicht im Grundriss: ihre B\xc3\xb6gen liegen in einer geneigten Ebene und "
+                                 "w\xc3\xa4ren von oben gesehen Ellipsen (";
+    const std::string slanted = ": it is not in plan (its arcs lie in a slanted plane and would be ellipses seen from "
+                                "above).";
+    const std::string widenable =
+        "can be drawn on an alignment, a feature line, a line, an arc or a lightweight or 2D polyline only, not on ";
     const Command commands[] = {
-        {"rounding", "ARXLOAD Tractrix\nC3D_TRACTRIX\n[dialog *]\ntab 0\nclick 201\n#H 60,40\n[dialog *]\ncancel\n", 0,
+        {"rounding",
+         "ARXLOAD Tractrix\nC3D_TRACTRIX\n[dialog *]\ntab 0\nselect 273 Polylinie\nclick 201\n#H 60,40\n[dialog *]\nok\n",
+         0,
          [&](const Curve& c) {
-             return c.handle == "B0" ? std::string()
-                    : c.reason.empty() ? "Die gew\xc3\xa4hlte Kante liegt nicht im Grundriss"
-                                       : "Die gew\xc3\xa4hlte Kante ergibt keinen Linienzug (" + named(c) + ").";
-         }},
+             return c.fault == k3d       ? std::string()
+                    : c.fault == kKind    ? kante + "ist keine Linie, kein Bogen, keine Polylinie und keine Achse (" +
+                                                named(c) + ")."
+                    : c.fault == kNotInPlan ? kante + ellipses + named(c) + ")."
+                                            : kante + "ergibt keinen Linienzug (" + why(c) + ").";
+         },
+         "Die Eingangskante ist nicht gew\xc3\xa4hlt.\nDie Ausgangskante ist nicht gew\xc3\xa4hlt."},
         {"island axis", "ARXLOAD CIV_Islands\nc3d_Islands\n[dialog 101]\nclick 208\n#H 60,40\n[dialog 101]\ncancel\n", 0,
          [&](const Curve& c) {
-             return c.handle == "B0" ? std::string()
-                    : c.reason.empty() ? "Die gew\xc3\xa4hlte Kurve liegt nicht im Grundriss"
-                                       : "Die gew\xc3\xa4hlte Kurve ergibt keinen Linienzug (" + named(c) + ").\n";
-         }},
+             return c.fault == k3d ? std::string()
+                    : c.fault == kKind
+                        ? kurve + "ist keine Linie, kein Bogen, keine Polylinie, keine Achse und keine Feature-Linie (" +
+                              named(c) + ")."
+                    : c.fault == kNotInPlan ? kurve + ellipses + named(c) + ")."
+                                            : kurve + "ergibt keinen Linienzug (" + why(c) + ").\n";
+         },
+         ""},
         {"widening",
          "ARXLOAD CIV_Widening\nCIV_Widening\n[dialog 102]\nclick 181\n#H\n[message ok]\n[dialog 102]\ncancel\n", 0,
          [&](const Curve& c) {
-             return c.handle == "B0" || c.handle == "D0"
-                        ? "only, not on 3D POLYLINE " + c.handle + "."
-                    : c.reason.empty() ? "The widening cannot be drawn on this curve: it is not in plan"
-                                       : "The widening cannot be drawn on this curve: it gives no path (" + named(c) + ").";
-         }},
+             return c.fault == kKind || c.fault == k3d || c.handle == "D0" ? "The widening " + widenable + named(c) + "."
+                    : c.fault == kNotInPlan ? "The widening cannot be drawn on " + named(c) + slanted
+                                            : "The widening cannot be drawn on this curve: it gives no path (" + why(c) +
+                                                  ").";
+         },
+         ""},
         {"bus bay",
          "ARXLOAD CIV_Widening\nC3D_Busstop\n[dialog 119]\nclick 121\n#H\n[message ok]\n[dialog 119]\ncancel\n", 0,
          [&](const Curve& c) {
-             return c.handle == "B0" || c.handle == "D0"
-                        ? "only, not on 3D POLYLINE " + c.handle + "."
-                    : c.reason.empty() ? "The bus bay cannot be drawn on this curve: it is not in plan"
-                                       : "The bus bay cannot be drawn on this curve: it gives no path (" + named(c) + ").";
-         }},
+             return c.fault == kKind || c.fault == k3d || c.handle == "D0" ? "The bus bay " + widenable + named(c) + "."
+                    : c.fault == kNotInPlan ? "The bus bay cannot be drawn on " + named(c) + slanted
+                                            : "The bus bay cannot be drawn on this curve: it gives no path (" + why(c) +
+                                                  ").";
+         },
+         ""},
         {"slope hatching", "ARXLOAD CIV_HatchPoly\nCIV_HATCHPOLY\n[dialog 200]\nclick 241\n#H\n[dialog 200]\ncancel\n", 0,
          [&](const Curve& c) {
-             return c.handle == "B0" ? std::string()
-                    : c.reason.empty() ? c.kind + " " + c.handle + " wird nicht als Kante genommen: nicht im Grundriss"
-                                       : c.kind + " " + c.handle +
-                                             " wird nicht als Kante genommen: sie ergibt keinen Linienzug (" + c.reason +
-                                             ").";
-         }},
+             const std::string not_ = named(c) + " wird nicht als Kante genommen: ";
+             return c.fault == k3d    ? std::string()
+                    : c.fault == kKind ? not_ + "Kanten sind Linien, B\xc3\xb6gen, Polylinien, Achsen und Featurelines."
+                    : c.fault == kNotInPlan ? not_ + "nicht im Grundriss"
+                                            : not_ + "sie ergibt keinen Linienzug (" + c.reason + ").";
+         },
+         ""},
         {"feature line", "CIVFEATURELINE\nRampe\n#H\nRand\n", 1,
          [&](const Curve& c) {
-             return c.kind != "LWPOLYLINE" ? std::string()
-                                           : "The polyline #" + c.handle + " gives no path: " + c.reason +
-                                                 "; no feature line made.";
-         }},
+             return c.kind == "LWPOLYLINE" ? "The polyline #" + c.handle + " gives no path: " + c.reason +
+                                                 "; no feature line made."
+                                           : "#" + c.handle + " (" + c.kind + ") is no lightweight polyline.";
+         },
+         ""},
         {"surface boundary", "CIVSURFACE\nS\nBoundary #H\n" + points.string() + "\n", 1,
          [&](const Curve& c) {
-             return c.handle == "A0" || c.handle == "E0" || c.handle == "E1"
+             return c.fault == kNoPath && c.kind != "LINE" && c.handle != "D0"
                         ? "The outer boundary #" + c.handle + " gives no path: " + c.reason + "."
-                        : std::string();
-         }},
+                    : c.fault == kNotInPlan ? std::string()
+                                            : "The outer boundary #" + c.handle + " is a " + c.kind +
+                                                  ": a boundary is a lightweight or 2D polyline, closed.";
+         },
+         ""},
     };
     for (const Command& command : commands)
         for (const Curve& c : curves) {
@@ -282,12 +370,47 @@ TEST_F(PathlessCurves, EveryCommandRefusesEveryPathlessCurveAtThePick)
                     VANTOR_SOURCE_DIR + "/ARX/CIV_HatchPoly --save " + saved.string(),
                 script, dir);
             EXPECT_NE(r.out.find(said), std::string::npos) << r.out;
+            EXPECT_NE(r.out.find(command.then), std::string::npos) << r.out;
             EXPECT_EQ(r.status, command.status) << r.out;
             if (command.status == 0)
                 EXPECT_EQ(vantor::test::savedEntityCount(saved), before) << r.out;
             else
                 EXPECT_FALSE(fs::exists(saved));
         }
+}
+
+// The edit and delete commands pick an object of their own by any of its
+// entities: an entity of none is named by kind and handle, the prompt comes
+// again, and nothing changes.
+TEST_F(PathlessCurves, PicksOfACommandsOwnObjectsNameAnEntityOfNone)
+{
+    const fs::path dir = vantor::test::outputDir() / "pathless_curves";
+    fs::create_directories(dir);
+    const fs::path drawing = dir / "own_objects.dxf", saved = dir / "own_objects_saved.dxf";
+    std::ofstream(drawing, std::ios::binary) << vantor::test::drawingDxf({Other("TEXT", "F4")});
+    const struct {
+        const char* command;
+        std::string said;
+    } cases[] = {
+        {"ARXLOAD CIV_HatchPoly\nCIV_HATCHPOLY_EDIT", "TEXT F4 geh\xc3\xb6rt zu keiner B\xc3\xb6schungsschraffur."},
+        {"ARXLOAD CIV_HatchPoly\nCIV_HATCHPOLY_DELETE", "TEXT F4 geh\xc3\xb6rt zu keiner B\xc3\xb6schungsschraffur."},
+        {"ARXLOAD CIV_Islands\nc3d_Islands_Edit", "TEXT F4 geh\xc3\xb6rt zu keiner Insel."},
+        {"ARXLOAD CIV_Islands\nc3d_Islands_Delete", "TEXT F4 geh\xc3\xb6rt zu keiner Insel."},
+        {"ARXLOAD Tractrix\nC3D_TRACTRIXEDIT", "Das Element TEXT F4 geh\xc3\xb6rt zu keiner Ausrundung."},
+        {"ARXLOAD Tractrix\nC3D_TRACTRIXDELETE", "Das Element TEXT F4 geh\xc3\xb6rt zu keiner Ausrundung."},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.command);
+        fs::remove(saved);
+        const vantor::test::Outcome r = vantor::test::runVantorWithScript(
+            "--open " + drawing.string() + " --support " + VANTOR_SOURCE_DIR + "/ARX/CIV_Islands --support " +
+                VANTOR_SOURCE_DIR + "/ARX/Tractrix --support " + VANTOR_SOURCE_DIR + "/ARX/CIV_HatchPoly --save " +
+                saved.string(),
+            std::string(c.command) + "\n#F4\n", dir);
+        EXPECT_EQ(r.status, 0) << r.out;
+        EXPECT_NE(r.out.find(c.said), std::string::npos) << r.out;
+        EXPECT_EQ(vantor::test::savedEntityCount(saved), 1) << r.out;
+    }
 }
 
 // A spline-fit 3D POLYLINE whose fit vertices are filed is rounded exactly

@@ -206,6 +206,32 @@ TEST(LandXml, PointsAndFacesReadAlikeHoweverSpelled)
     }
 }
 
+// Notes given once per line stop after the first 20 in the file, then say
+// how many more there were: 100 repeated point ids and 5 faces of no area
+// give the notes of the first 20 repeats and "85 more".
+TEST(LandXml, NotesStopAfterTwentyAndSayHowManyMore)
+{
+    const vantor::test::TestFiles files;
+    std::string text = "<LandXML><Surfaces><Surface name=\"S\"><Definition>\n<Pnts>\n"
+                       "<P id=\"1\">0 0 1</P>\n<P id=\"2\">0 10 2</P>\n<P id=\"3\">10 10 3</P>\n";
+    for (int i = 0; i < 100; ++i)
+        text += "<P id=\"1\">5 5 5</P>\n";
+    text += "</Pnts><Faces>\n<F>1 2 3</F>\n";
+    for (int i = 0; i < 5; ++i)
+        text += "<F>1 1 2</F>\n";
+    text += "</Faces></Definition></Surface></Surfaces></LandXML>\n";
+    const fs::path path = files.write("repeated.xml", text);
+    const std::vector<LandXmlSurface> read = readLandXml(path);
+    ASSERT_EQ(read.size(), 1u);
+    std::vector<std::string> expected;
+    for (int line = 6; line < 26; ++line)
+        expected.push_back(path.string() + ":" + std::to_string(line) +
+                           ": point id 1 is given again; the first point of that id is kept");
+    expected.push_back("85 more such notes are not shown.");
+    EXPECT_EQ(read[0].notes, expected);
+    EXPECT_EQ(read[0].mesh.vertices.size(), 3u);
+}
+
 // Faces name points by the text of their ids: numbered files (1, 2, 3 ...)
 // and files that leave that rule part way resolve alike; "01" is not "1";
 // of two points with one id the first counts (the second is not kept).

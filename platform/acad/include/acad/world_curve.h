@@ -13,6 +13,7 @@
 #include "acad/gevec3d.h"
 
 #include <optional>
+#include <string>
 #include <vector>
 
 namespace vantor::curves {
@@ -63,6 +64,11 @@ const wchar_t* noPathReason(const AcDbEntity* entity);
 // (ellipses from above), eNotApplicable for other kinds of entity.
 Acad::ErrorStatus intersectInPlan(const AcDbEntity* a, const AcDbEntity* b, AcDb::Intersect mode,
                                   AcGePoint3dArray& points);
+
+// The kind of entity as a command that refuses a pick names it: its DXF
+// name ("SPLINE", "INSERT"), a 3D polyline as "3D POLYLINE" (it shares its
+// DXF name with the 2D one), a proxy by the DXF name it was filed under.
+std::wstring kindName(const AcDbEntity* entity);
 
 // The reason given for such a curve, for commands to name.
 inline constexpr const wchar_t* kNotInPlanReason =

@@ -6,6 +6,7 @@
 #include "acad/dbcircle.h"
 #include "acad/dbline.h"
 #include "acad/dbpolyline.h"
+#include "acad/dbproxy.h"
 #include "acad/gemat3d.h"
 
 #include "vertex_list.h"
@@ -235,6 +236,16 @@ bool isNotInPlan(const AcDbEntity* entity)
     if (const auto* circle = AcDbCircle::cast(entity))
         return !isLevelNormal(circle->normal());
     return read(entity).slanted;
+}
+
+std::wstring kindName(const AcDbEntity* entity)
+{
+    if (AcDb3dPolyline::cast(entity))
+        return L"3D POLYLINE";
+    if (const auto* filed = AcDbProxyEntity::cast(entity))
+        return filed->originalDxfName();
+    const ACHAR* dxf = entity->isA()->dxfName();
+    return dxf != nullptr && *dxf != 0 ? dxf : entity->isA()->name();
 }
 
 }  // namespace vantor::curves

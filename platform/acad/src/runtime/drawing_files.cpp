@@ -128,8 +128,14 @@ AcApDocument* openDrawing(const fs::path& file, std::wstring* error) {
     return nullptr;
   }
   // What the reader left out or put right is told, so that nobody takes the saved
-  // drawing for an unchanged copy.
-  for (const std::wstring& note : db->dxfInNotes()) printToCommandLine(L"\n" + PathToWide(file) + L": " + note);
+  // drawing for an unchanged copy: as every note given once per line of a
+  // file, the first 20, then how many more there were.
+  constexpr size_t kShownNotes = 20;
+  const std::vector<std::wstring>& notes = db->dxfInNotes();
+  for (size_t i = 0; i < notes.size() && i < kShownNotes; ++i)
+    printToCommandLine(L"\n" + PathToWide(file) + L": " + notes[i]);
+  if (notes.size() > kShownNotes)
+    printToCommandLine(L"\n" + std::to_wstring(notes.size() - kShownNotes) + L" more such notes are not shown.");
   AcApDocument* doc = addDocument(db, fs::absolute(file, ec), deleteDatabase);
   detail::setDocumentFileStamp(doc, stamp);
   return doc;

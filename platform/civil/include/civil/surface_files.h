@@ -34,7 +34,9 @@ struct LandXmlSurface {
     Mesh mesh;                     // the points in file order and the visible faces
     std::vector<Polyline> breaklines;
     // What was left out, each "FILE:LINE: what": a point whose id an earlier
-    // point has (the first is kept), a face of no area in plan.
+    // point has (the first is kept), a face of no area in plan. The first 20
+    // in the file, then "<n> more such notes are not shown." when there are
+    // more.
     std::vector<std::string> notes;
 };
 

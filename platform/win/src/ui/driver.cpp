@@ -159,22 +159,54 @@ void DialogDriver::QueueDialog(int templateId, DialogScript script) {
 void DialogDriver::QueueMessage(int answer) {
   messageQueue_.push_back(answer);
   messageLines_.push_back(queuingLine_);
+  messageRuns_.push_back(queuingRun_);
 }
 void DialogDriver::QueueFile(const std::wstring& path) {
   fileQueue_.emplace_back(true, path);
   fileLines_.push_back(queuingLine_);
+  fileRuns_.push_back(queuingRun_);
 }
 void DialogDriver::QueueFileCancel() {
   fileQueue_.emplace_back(false, L"");
   fileLines_.push_back(queuingLine_);
+  fileRuns_.push_back(queuingRun_);
 }
 void DialogDriver::QueueColor(long value) {
   colorQueue_.emplace_back(true, value);
   colorLines_.push_back(queuingLine_);
+  colorRuns_.push_back(queuingRun_);
 }
 void DialogDriver::QueueColorCancel() {
   colorQueue_.emplace_back(false, 0);
   colorLines_.push_back(queuingLine_);
+  colorRuns_.push_back(queuingRun_);
+}
+
+namespace {
+
+// Erases the entries of queue (and of its parallel lines and runs) written in run.
+template <class Queue>
+void EraseRun(Queue& queue, std::vector<int>& lines, std::vector<int>& runs, int run) {
+  for (size_t k = runs.size(); k-- > 0;)
+    if (runs[k] == run) {
+      queue.erase(queue.begin() + static_cast<std::ptrdiff_t>(k));
+      lines.erase(lines.begin() + static_cast<std::ptrdiff_t>(k));
+      runs.erase(runs.begin() + static_cast<std::ptrdiff_t>(k));
+    }
+}
+
+}  // namespace
+
+void DialogDriver::DropRun(int run) {
+  if (run <= 0) return;
+  for (size_t k = dialogQueue_.size(); k-- > 0;)
+    if (dialogQueue_[k]->run == run) {
+      if (open_ == dialogQueue_[k].get()) open_ = nullptr;
+      dialogQueue_.erase(dialogQueue_.begin() + static_cast<std::ptrdiff_t>(k));
+    }
+  EraseRun(messageQueue_, messageLines_, messageRuns_, run);
+  EraseRun(fileQueue_, fileLines_, fileRuns_, run);
+  EraseRun(colorQueue_, colorLines_, colorRuns_, run);
 }
 
 size_t DialogDriver::Pending() const {
@@ -209,6 +241,7 @@ void DialogDriver::Reset() {
   reservedBefore_ = kAllQueued;
   stopped_ = false;
   lastUsedLine_ = 0;
+  lineAnswerUsed_ = 0;
   HeldKeys().clear();
 }
 
@@ -216,9 +249,17 @@ void DialogDriver::SetProblemSink(ProblemSink sink) {
   problemSink_ = std::move(sink);
   stopped_ = false;
   lastUsedLine_ = 0;
+  lineAnswerUsed_ = 0;
 }
 
 void DialogDriver::Used(int line) { lastUsedLine_ = std::max(lastUsedLine_, line); }
+
+void DialogDriver::AnswerUsed(int line) {
+  Used(line);
+  if (line > 0 && Answering() > 0) lineAnswerUsed_ = line;
+}
+
+int DialogDriver::UnansweredLine(int line) const { return lineAnswerUsed_ > 0 ? lineAnswerUsed_ : line; }
 
 void DialogDriver::StopAnswering() {
   dialogQueue_.clear();
@@ -228,6 +269,9 @@ void DialogDriver::StopAnswering() {
   messageLines_.clear();
   fileLines_.clear();
   colorLines_.clear();
+  messageRuns_.clear();
+  fileRuns_.clear();
+  colorRuns_.clear();
   menuAnswers_.clear();
   open_ = nullptr;
   stopped_ = true;
@@ -258,6 +302,7 @@ void DialogDriver::RunModal(CWnd& window, const std::vector<int>& templateIds, c
 
   // A dialog opened by a block's command belongs to that command's line.
   const int outerLine = currentLine_;
+  const int outerAnswerLine = lineAnswerUsed_;
   // The blocks this dialog may take: those standing before the block of the
   // dialog whose line opened it, then the one right after that block; at the
   // top, every queued block. It takes the first of its kind; the blocks it
@@ -272,6 +317,7 @@ void DialogDriver::RunModal(CWnd& window, const std::vector<int>& templateIds, c
   size_t taken = 0;
   while (taken < reach && !fits(taken)) ++taken;
   std::unique_ptr<DialogAnswer> answer;
+  int dropRun = 0;  // the run of block lines whose answers go with this dialog
   size_t passed = 0;  // queued blocks left for the dialogs this one opens
   if (taken < reach) {
     answer = std::move(dialogQueue_[taken]);
@@ -280,9 +326,15 @@ void DialogDriver::RunModal(CWnd& window, const std::vector<int>& templateIds, c
     if (open_ == answer.get()) open_ = nullptr;
     if (taken < enclosing) passed = taken;
   } else if (reach > 0) {
+    // That block was written for this dialog and does not fit it: it goes
+    // with it, with the answers written beside it, so that a run that goes
+    // on (--lenient) hands none of them to a later dialog. (The problem may
+    // stop the answering, which empties the queue.)
+    if (reservedBefore_ == kAllQueued) dropRun = dialogQueue_.front()->run;
     currentLine_ = dialogQueue_.front()->line;
     Problem(name + " unanswered: the next answer is for dialog " + std::to_string(dialogQueue_.front()->templateId));
   } else {
+    currentLine_ = UnansweredLine(outerLine);
     Problem(name + " unanswered" + OrderHint("[dialog]"));
   }
   const size_t outerReserved = reservedBefore_;
@@ -302,6 +354,7 @@ void DialogDriver::RunModal(CWnd& window, const std::vector<int>& templateIds, c
         if (stopped_) break;
         if (!modal.ended()) endedProblems = problems_.size();
         currentLine_ = c.line;
+        lineAnswerUsed_ = 0;
         Used(c.line);
         if (modal.ended()) {
           Problem(name + ": line " + std::to_string(c.line) + " after the dialog closed");
@@ -338,15 +391,21 @@ void DialogDriver::RunModal(CWnd& window, const std::vector<int>& templateIds, c
     for (size_t k = before; k < problems_.size(); ++k) dialogs_[index].errors.push_back(problems_[k]);
     answeringFailed = stopped_ || (modal.ended() && problems_.size() > endedProblems);
     currentLine_ = answer->line;
-    if (!modal.ended() && !stopped_ && !failed)
+    const bool leftOpen = !modal.ended();
+    if (leftOpen && !stopped_ && !failed)
       Problem(name + " left open by its answer; cancelled: its last line must close it (ok, cancel, or click on "
               "the button that does), and a block for a dialog or box its lines open must stand before it");
+    // A block that failed cancels its command: the answers written beside it
+    // were for what that command would have asked, and go with it.
+    if (outerReserved == kAllQueued && (failed || answeringFailed || leftOpen)) dropRun = answer->run;
   }
+  DropRun(dropRun);
   // What the enclosing dialog's lines may still take: its blocks less the
   // ones this dialog took or dropped.
   reservedBefore_ = outerReserved == kAllQueued || !answer || taken >= enclosing ? outerReserved
                                                                                  : outerReserved - taken - 1;
   currentLine_ = outerLine;
+  lineAnswerUsed_ = outerAnswerLine;
   // A script that failed while answering (a spare block found after the
   // closing click, say) ends the dialog with Cancel: the command must not go
   // on to do what the user's answers did not get to.
@@ -363,7 +422,7 @@ int DialogDriver::AnswerMessage(const std::wstring& text, const std::wstring& ca
   MessageRecord record{text, caption, type, CancelAnswer(type), false};
   std::wstring note;
   std::string problem;
-  int problemLine = currentLine_;
+  int problemLine = UnansweredLine(currentLine_);
   if (messageQueue_.empty()) {
     note = L" (unanswered)";
     problem = "message box " + Whole(text) + " unanswered" + OrderHint("[message]");
@@ -372,7 +431,8 @@ int DialogDriver::AnswerMessage(const std::wstring& text, const std::wstring& ca
     const int line = messageLines_.front();
     messageQueue_.erase(messageQueue_.begin());
     messageLines_.erase(messageLines_.begin());
-    Used(line);
+    messageRuns_.erase(messageRuns_.begin());
+    AnswerUsed(line);
     const std::vector<int> buttons = Buttons(type);
     if (std::find(buttons.begin(), buttons.end(), answer) == buttons.end()) {
       // The [message] block is at fault, not the line that opened the box.
@@ -401,13 +461,17 @@ int DialogDriver::AnswerMessage(const std::wstring& text, const std::wstring& ca
 
 bool DialogDriver::AnswerFile(FileDialogRecord record, std::wstring& path) {
   if (fileQueue_.empty()) {
+    const int outer = currentLine_;
+    currentLine_ = UnansweredLine(currentLine_);
     Problem(std::string(record.open ? "open" : "save") + " file dialog unanswered" + OrderHint("[file]"));
+    currentLine_ = outer;
     record.cancelled = true;
   } else {
     auto [ok, answer] = fileQueue_.front();
     fileQueue_.erase(fileQueue_.begin());
-    Used(fileLines_.front());
+    AnswerUsed(fileLines_.front());
     fileLines_.erase(fileLines_.begin());
+    fileRuns_.erase(fileRuns_.begin());
     record.answered = true;
     record.cancelled = !ok;
     record.path = answer;
@@ -421,14 +485,18 @@ bool DialogDriver::AnswerColor(long initial, long& value, long lowest, long high
   ColorRecord record;
   record.initial = initial;
   if (colorQueue_.empty()) {
+    const int outer = currentLine_;
+    currentLine_ = UnansweredLine(currentLine_);
     Problem("colour dialog unanswered" + OrderHint("[color]"));
+    currentLine_ = outer;
     record.cancelled = true;
   } else {
     auto [ok, answer] = colorQueue_.front();
     const int line = colorLines_.front();
     colorQueue_.erase(colorQueue_.begin());
     colorLines_.erase(colorLines_.begin());
-    Used(line);
+    colorRuns_.erase(colorRuns_.begin());
+    AnswerUsed(line);
     if (ok && (answer < lowest || answer > highest)) {
       // The [color] block is at fault, not the line that opened the dialog.
       const int outer = currentLine_;

@@ -224,10 +224,12 @@ void DialogDriver::FeedLine(std::wstring_view text) {
   }
   if (line.back() != L']') Bad(feedLine_, "missing ]");
   queuingLine_ = feedLine_;
+  queuingRun_ = feedRun_;
   struct Restore {
     int& line;
-    ~Restore() { line = 0; }
-  } restore{queuingLine_};
+    int& run;
+    ~Restore() { line = run = 0; }
+  } restore{queuingLine_, queuingRun_};
   std::wstring inner = Trim(line.substr(1, line.size() - 2));
   size_t space = inner.find_first_of(L" \t");
   std::wstring kind = Lower(inner.substr(0, space));
@@ -238,6 +240,7 @@ void DialogDriver::FeedLine(std::wstring_view text) {
     auto a = std::make_unique<DialogAnswer>();
     a->templateId = id;
     a->line = feedLine_;
+    a->run = feedRun_;
     open_ = a.get();
     dialogQueue_.push_back(std::move(a));
   } else if (kind == L"message") {
@@ -263,7 +266,10 @@ void DialogDriver::FeedLine(std::wstring_view text) {
   }
 }
 
-void DialogDriver::Finish() { open_ = nullptr; }
+void DialogDriver::Finish() {
+  open_ = nullptr;
+  ++feedRun_;
+}
 
 void DialogDriver::QueueScript(std::string_view text) {
   feedLine_ = 0;

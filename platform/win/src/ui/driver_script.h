@@ -20,6 +20,7 @@ struct DialogDriver::DialogAnswer {
   DialogScript script;
   std::vector<ScriptCommand> commands;
   int line = 0;
+  int run = 0;  // the run of script block lines it was written in; 0 when queued from code
 };
 
 // The answers of message boxes by name, as "[message yes]" gives them and

@@ -225,6 +225,15 @@ class DialogDriver {
   void Problem(std::string what);
   void Listing(const std::wstring& text);
   void Used(int line);
+  // Drops the queued answers written in that run of script block lines.
+  void DropRun(int run);
+  // A [message], [file] or [color] answer used: what a box that then finds
+  // no answer follows from, while a block's line runs.
+  void AnswerUsed(int line);
+  // Where a box, file or colour dialog that finds no answer is reported: at
+  // the answer the running block's line took last (a path that cannot be
+  // written, say, is what the box is about), else at line.
+  int UnansweredLine(int line) const;
 
   std::vector<std::unique_ptr<DialogAnswer>> dialogQueue_;
   std::vector<int> messageQueue_;
@@ -240,9 +249,14 @@ class DialogDriver {
   // The dialog block that script lines are being added to.
   DialogAnswer* open_ = nullptr;
   int feedLine_ = 0;
-  // Script line of each queued message, file and colour answer.
+  // Script line of each queued message, file and colour answer, and the run
+  // of script block lines it was written in (0 when queued from code).
   std::vector<int> messageLines_, fileLines_, colorLines_;
+  std::vector<int> messageRuns_, fileRuns_, colorRuns_;
   int queuingLine_ = 0;
+  int queuingRun_ = 0;
+  // Each run of block lines fed between two Finish() calls has its number.
+  int feedRun_ = 1;
   ProblemSink problemSink_;
   std::function<void(std::wstring_view)> listingOutput_;
   int currentLine_ = 0;  // script line of what is being answered
@@ -252,6 +266,9 @@ class DialogDriver {
   size_t reservedBefore_ = kAllQueued;
   bool stopped_ = false;
   int lastUsedLine_ = 0;
+  // Script line of the latest [message], [file] or [color] answer taken
+  // while the block line being run runs; 0 for none.
+  int lineAnswerUsed_ = 0;
 };
 
 }  // namespace vantor::win::ui
