@@ -101,6 +101,14 @@ TEST(SavedDrawings, OddLineEndsAndNamesOpenAndSaveTheSameAgain) {
       {"kind_with_escape", "  0\nSECTION\n  2\nENTITIES\n  0\nENDSE\\U+0043\n  8\n0\n  0\nENDSEC\n  0\nEOF\n"},
       // A header variable's name keeps a control character (filed as ^\\).
       {"header_name_control", "  0\nSECTION\n  2\nHEADER\n  9\n$DIMT\x1cIN\n 70\n8\n  0\nENDSEC\n  0\nEOF\n"},
+      // A vertex spelled in other case is a vertex of the polyline before it, not one
+      // standing alone that the saved file would hold behind the polyline's end.
+      {"vertex_in_other_case",
+       "  0\nSECTION\n  2\nENTITIES\n  0\nPOLYLINE\n  5\n10\n  8\n0\n 66\n1\n 70\n8\n"
+       "  0\nVERTEX\n  5\n11\n330\n10\n  8\n0\n 10\n0.0\n 20\n0.0\n 30\n0.0\n 70\n32\n"
+       "  0\nVeRTEX\n  5\n12\n330\n10\n  8\n0\n 10\n1.0\n 20\n0.0\n 30\n0.0\n 70\n32\n"
+       "  0\nVERTEX\n  5\n13\n330\n10\n  8\n0\n 10\n2.0\n 20\n1.0\n 30\n0.0\n 70\n32\n"
+       "  0\nSEQEND\n  5\n14\n330\n10\n  8\n0\n  0\nENDSEC\n  0\nEOF\n"},
   };
   for (const auto& [name, text] : drawings) {
     SCOPED_TRACE(name);
@@ -117,6 +125,14 @@ TEST(SavedDrawings, OddLineEndsAndNamesOpenAndSaveTheSameAgain) {
   EXPECT_TRUE(has(fileText(outputPath("cr_cr_lf_saved.dxf")), " 10\n1.5\n 20\n2.0\n"));
   EXPECT_TRUE(has(fileText(outputPath("kind_with_escape_saved.dxf")), "  0\nENDSE\\U+0043\n"));
   EXPECT_TRUE(has(fileText(outputPath("header_name_control_saved.dxf")), "  9\n$DIMT^\\IN\n"));
+  const std::string polyline = fileText(outputPath("vertex_in_other_case_saved.dxf"));
+  const size_t end = polyline.find("  0\nSEQEND\n");
+  ASSERT_NE(end, std::string::npos);
+  size_t before = 0, after = 0;
+  for (size_t at = polyline.find("  0\nVERTEX\n"); at != std::string::npos; at = polyline.find("  0\nVERTEX\n", at + 1))
+    ++(at < end ? before : after);
+  EXPECT_EQ(before, 3u);
+  EXPECT_EQ(after, 0u);
 }
 
 // The names that give a file its shape, found where an entity or object stands, are

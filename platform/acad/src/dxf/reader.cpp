@@ -544,8 +544,16 @@ class Reader {
         {"ATTRIB", Kind::kAttrib},      {"MTEXT", Kind::kMText},       {"SECTION", Kind::kStructure},
         {"TABLE", Kind::kStructure},    {"ENDTAB", Kind::kStructure},  {"BLOCK", Kind::kStructure},
         {"ENDBLK", Kind::kStructure},   {"EOF", Kind::kStructure}};
+    // Without regard to case, as the class of an entity is found by its name: a "VeRTEX"
+    // made a vertex must also join the polyline before it.
+    const auto sameName = [type](std::string_view name) {
+      return type.size() == name.size() &&
+             std::equal(type.begin(), type.end(), name.begin(), [](char a, char b) {
+               return (a >= 'a' && a <= 'z' ? char(a - 'a' + 'A') : a) == b;
+             });
+    };
     for (const auto& [name, kind] : kKinds)
-      if (type == name) return kind;
+      if (sameName(name)) return kind;
     return Kind::kOther;
   }
 
