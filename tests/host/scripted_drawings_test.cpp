@@ -169,7 +169,7 @@ namespace {
 
 // A surface inside a closed polyline whose east side curves inwards: the
 // boundary clips the triangles to its curve; a handle that names no closed
-// polyline is refused.
+// polyline, and a boundary that holds none of the triangles, are refused.
 TEST(ScriptedDrawings, SurfaceKeepsInsideItsOuterBoundary)
 {
     const fs::path dir = outputDir() / "surface_boundary";
@@ -223,6 +223,16 @@ TEST(ScriptedDrawings, SurfaceKeepsInsideItsOuterBoundary)
     const Outcome r = runIn(dir, dir / "refused.scr");
     EXPECT_EQ(r.status, 1) << r.out;
     EXPECT_TRUE(has(r.out, "No entity #FFFF for the outer boundary")) << r.out;
+
+    // A boundary beside the points leaves no triangle: said so, nothing made.
+    std::ofstream(dir / "beside.scr", std::ios::binary)
+        << "PLINE\n2500200,5600000\n2500300,5600000\n2500300,5600100\nClose\nCIVSURFACE\nLeer\nBoundary #1D\n"
+           "points.txt\n";
+    const Outcome beside = runIn(dir, dir / "beside.scr");
+    EXPECT_EQ(beside.status, 1) << beside.out;
+    EXPECT_TRUE(has(beside.out, "points.txt: none of its triangles lies within the outer boundary #1D. No surface "
+                                "made."))
+        << beside.out;
 }
 
 } // namespace

@@ -111,14 +111,13 @@ Acad::ErrorStatus AeccDbSurfaceTin::addBoundary(SurfaceBoundary boundary)
     return changeObject(this, [&] { m_surface.addBoundary(std::move(boundary)); });
 }
 
+// What the surface shows: points a boundary hides lie outside it.
 Acad::ErrorStatus AeccDbSurfaceTin::getGeomExtents(AcDbExtents& extents) const
 {
-    const Mesh& mesh = m_surface.mesh();
-    if (mesh.vertices.empty())
+    const vantor::civil::SurfaceStatistics s = m_surface.statistics();
+    if (s.triangleCount == 0)
         return Acad::eNotApplicable;
-    extents = AcDbExtents();
-    for (const Point3& p : mesh.vertices)
-        extents.addPoint(AcGePoint3d(p.x, p.y, p.z));
+    extents = AcDbExtents(AcGePoint3d(s.minX, s.minY, s.minElevation), AcGePoint3d(s.maxX, s.maxY, s.maxElevation));
     return Acad::eOk;
 }
 

@@ -56,7 +56,8 @@ void drawSurface(const AcDbEntity& e, gi::WorldDraw& draw)
         return;
     const double factor = display.mode == 2 ? 0 : display.mode == 4 ? display.exaggerationFactor : 1;
     const double offset = display.mode == 2 ? display.flattenElevation : 0;
-    const auto& mesh = surface.surface().mesh();
+    // Points a boundary hides are no part of the picture nor of its extents.
+    const vantor::civil::Mesh mesh = vantor::civil::withoutUnusedVertices(surface.surface().mesh());
     std::vector<AcGePoint3d> vertices;
     vertices.reserve(mesh.vertices.size());
     for (const auto& p : mesh.vertices)

@@ -46,7 +46,7 @@ void AeccDbSurfaceTin::list() const
     if (s.cutPointCount > 0)
         acutPrintf(L" (%d added by the boundaries' cut)", static_cast<int>(s.cutPointCount));
     acutPrintf(L"  Triangles = %d", static_cast<int>(s.triangleCount));
-    if (s.pointCount > 0)
+    if (s.triangleCount > 0)
         acutPrintf(L"  Elevations = %.3f to %.3f", s.minElevation, s.maxElevation);
 }
 

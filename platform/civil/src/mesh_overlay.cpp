@@ -1,5 +1,6 @@
 #include "mesh_overlay.h"
 
+#include "civil/tin_surface.h"
 #include "triangle_locator.h"
 
 #include <algorithm>
@@ -497,20 +498,7 @@ MeshOverlay overlayMeshes(const tin::Mesh& first, const tin::Mesh& second, bool 
     // flat, every corner is in one).
     if (!flat)
         return result;
-    std::vector<std::uint32_t> used(vertices.size(), 0);
-    for (const tin::Triangle& t : result.mesh.triangles)
-        used[t[0]] = used[t[1]] = used[t[2]] = 1;
-    if (std::find(used.begin(), used.end(), 0u) != used.end()) {
-        std::uint32_t kept = 0;
-        for (std::size_t i = 0; i < vertices.size(); ++i)
-            if (used[i]) {
-                vertices[kept] = vertices[i];
-                used[i] = kept++;
-            }
-        vertices.resize(kept);
-        for (tin::Triangle& t : result.mesh.triangles)
-            t = {used[t[0]], used[t[1]], used[t[2]]};
-    }
+    result.mesh = withoutUnusedVertices(std::move(result.mesh));
     return result;
 }
 

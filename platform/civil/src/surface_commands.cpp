@@ -135,16 +135,18 @@ void createSurfaceCommand()
         return;
     // "Boundary #handle" before the file gives the outer boundary; scripts without it read as before.
     std::optional<std::vector<Point3>> boundary;
+    std::wstring handle;
     if (file.size() > 9 && std::wstring_view(file).substr(0, 9) == L"Boundary ") {
-        const std::wstring handle(file.substr(file.find_first_not_of(L' ', 9)));
+        handle = file.substr(file.find_first_not_of(L' ', 9));
         if (!(boundary = outerBoundary(db, handle)) ||
             !askRequiredText(L"\nPoint file or LandXML file: ", L"A file name", file))
             return;
     }
-    TinSurface definition;
+    TinSurface read, definition;
     acedSetStatusBarProgressMeter(L"Building surface", 0, 2);
     try {
-        definition = surfaceFromFile(vantor::win::WideToPath(file));
+        read = surfaceFromFile(vantor::win::WideToPath(file));
+        definition = read;
         if (boundary)
             definition.addBoundary({L"Outer", SurfaceBoundaryKind::Outer, std::move(*boundary)});
         acedSetStatusBarProgressMeterPos(1);
@@ -156,7 +158,11 @@ void createSurfaceCommand()
         return;
     }
     acedRestoreStatusBar();
-    if (const std::wstring why = whyNoSurface(definition); !why.empty()) {
+    if (definition.statistics().triangleCount == 0) {
+        // The file's own reason, else the boundary's (the file triangulated alone only then).
+        std::wstring why = whyNoSurface(read);
+        if (why.empty())
+            why = L"none of its triangles lies within the outer boundary " + handle + L".";
         refuse(file + L": " + why + L" No surface made.");
         return;
     }

@@ -1090,16 +1090,22 @@ SurfaceStatistics TinSurface::statistics() const
     s.pointCount = m.vertices.size();
     s.cutPointCount = b.cutVertices;
     s.triangleCount = m.triangles.size();
-    if (!m.vertices.empty()) {
-        s.minElevation = std::numeric_limits<double>::infinity();
-        s.maxElevation = -s.minElevation;
-        for (const Point3& p : m.vertices) {
-            s.minElevation = std::min(s.minElevation, p.z);
-            s.maxElevation = std::max(s.maxElevation, p.z);
-        }
-    }
+    if (m.triangles.empty())
+        return s;
+    // Over the triangles' corners: a point a boundary hides is none of them.
+    const double far = std::numeric_limits<double>::infinity();
+    s.minX = s.minY = s.minElevation = far;
+    s.maxX = s.maxY = s.maxElevation = -far;
     for (const tin::Triangle& t : m.triangles) {
         const Point3 &p = m.vertices[t[0]], &q = m.vertices[t[1]], &r = m.vertices[t[2]];
+        for (const Point3* c : {&p, &q, &r}) {
+            s.minX = std::min(s.minX, c->x);
+            s.maxX = std::max(s.maxX, c->x);
+            s.minY = std::min(s.minY, c->y);
+            s.maxY = std::max(s.maxY, c->y);
+            s.minElevation = std::min(s.minElevation, c->z);
+            s.maxElevation = std::max(s.maxElevation, c->z);
+        }
         s.area2d += std::abs(cross2d(p, q, r)) / 2.0;
         const double ux = q.x - p.x, uy = q.y - p.y, uz = q.z - p.z;
         const double vx = r.x - p.x, vy = r.y - p.y, vz = r.z - p.z;
@@ -1120,6 +1126,24 @@ std::vector<double> TinSurface::triangleArray() const
             out.insert(out.end(), {p.x, p.y, p.z});
         }
     return out;
+}
+
+Mesh withoutUnusedVertices(Mesh mesh)
+{
+    constexpr std::uint32_t unused = std::numeric_limits<std::uint32_t>::max();
+    std::vector<std::uint32_t> index(mesh.vertices.size(), unused);
+    for (const tin::Triangle& t : mesh.triangles)
+        index[t[0]] = index[t[1]] = index[t[2]] = 0;
+    std::uint32_t kept = 0;
+    for (std::size_t i = 0; i < mesh.vertices.size(); ++i)
+        if (index[i] != unused) {
+            mesh.vertices[kept] = mesh.vertices[i];
+            index[i] = kept++;
+        }
+    mesh.vertices.resize(kept);
+    for (tin::Triangle& t : mesh.triangles)
+        t = {index[t[0]], index[t[1]], index[t[2]]};
+    return mesh;
 }
 
 TinSurface surfaceFromPoints(std::span<const Point3> points)

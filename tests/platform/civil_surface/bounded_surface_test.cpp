@@ -2,10 +2,13 @@
 // (a square with one side bulged out) gives the same triangles wherever the
 // drawing lies, every one of them within the boundary, and no two of its
 // points at one position. The table of what each placement made is printed.
+// The figures the host gives of a bounded surface are those of what the
+// boundary leaves, whatever points it hides.
 #include "civil_session.h"
 #include "run_vantor.h"
 
 #include "acad/dbdatabase.h"
+#include "acad/dbextents.h"
 #include "acad/dbopen.h"
 #include "acad/dbsymtb.h"
 #include "acad/hostsession.h"
@@ -20,6 +23,7 @@
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
+#include <sstream>
 #include <string>
 #include <tuple>
 #include <utility>
@@ -251,6 +255,104 @@ TEST_F(BoundedSurface, SameTrianglesWithinTheBoundaryWhereverItLies)
             }
             EXPECT_LE(apart, 1e-6) << "the triangles differ from those at the origin";
         }
+    }
+}
+
+// The three numbers of a header point of a saved drawing ("$EXTMIN").
+std::array<double, 3> HeaderPoint(const std::string& dxf, const std::string& name)
+{
+    std::array<double, 3> p{NAN, NAN, NAN};
+    std::istringstream in(dxf.substr(std::min(dxf.find("\n" + name + "\n"), dxf.size())));
+    std::string line, code, value;
+    std::getline(in, line);
+    std::getline(in, line);
+    for (double& v : p)
+        if (std::getline(in, code) && std::getline(in, value))
+            v = std::stod(value);
+    return p;
+}
+
+// A plane surveyed on a 5 m grid, bounded 2 m inside its outer rows; points
+// far above and below it lie outside the boundary. What the host shows of the
+// surface (its report, LIST, the drawing's extents, the picture's frame) and
+// what a reader of the reopened drawing gets are the bounded plane's figures.
+TEST_F(BoundedSurface, FiguresAreThoseOfTheBoundedSurface)
+{
+    const auto plane = [](double x, double y) { return 400.0 + 0.05 * x + 0.02 * y; };
+    for (const Place& place : {kPlaces[0], kPlaces[4]}) {
+        SCOPED_TRACE(place.name);
+        const fs::path dir = vantor::test::outputDir() / "bounded_figures" / std::to_string(&place - kPlaces);
+        fs::remove_all(dir);
+        fs::create_directories(dir);
+        std::ofstream file(dir / "points.txt", std::ios::binary);
+        int number = 0;
+        const auto point = [&](double x, double y, double z) {
+            char text[128];
+            std::snprintf(text, sizeof text, "%d %.3f %.3f %.3f\r\n", ++number, place.x + x, place.y + y, z);
+            file << text;
+        };
+        for (int i = 0; i <= 8; ++i)
+            for (int j = 0; j <= 8; ++j)
+                point(5.0 * i, 5.0 * j, plane(5.0 * i, 5.0 * j));
+        point(-15, 20, 520);
+        point(55, 20, 310);
+        point(20, -15, 395);
+        point(20, 55, 450);
+        file.close();
+        char outline[256];
+        std::snprintf(outline, sizeof outline, "PLINE\n%.0f,%.0f\n%.0f,%.0f\n%.0f,%.0f\n%.0f,%.0f\nClose\n",
+                      place.x + 2, place.y + 2, place.x + 38, place.y + 2, place.x + 38, place.y + 38, place.x + 2,
+                      place.y + 38);
+        const fs::path saved = dir / "bounded.dxf";
+        const vantor::test::Outcome r = vantor::test::runVantorCommand(
+            "--save " + saved.string() + " " +
+            vantor::test::currentTestFile(dir, ".scr",
+                                          std::string(outline) + "CIVSURFACE\nB\nBoundary #1D\n" +
+                                              (dir / "points.txt").string() + "\nLIST\nDISPLAYIMAGE " +
+                                              (dir / "drawing.svg").string() + "\nDISPLAYIMAGE " +
+                                              (dir / "boundary.svg").string() + " #1D\n")
+                .string());
+        ASSERT_EQ(r.status, 0) << r.out;
+        EXPECT_TRUE(vantor::test::has(r.out, "85 points read, ")) << r.out;
+        EXPECT_TRUE(vantor::test::has(r.out, "elevations 400.140 to 402.660")) << r.out;
+        EXPECT_TRUE(vantor::test::has(r.out, "Elevations = 400.140 to 402.660")) << r.out;
+        // The drawing's picture is framed as one on the boundary alone.
+        EXPECT_EQ(vantor::test::fileBytes(dir / "drawing.svg"), vantor::test::fileBytes(dir / "boundary.svg"));
+        const std::string dxf = vantor::test::fileBytes(saved);
+        const std::array<double, 3> low = HeaderPoint(dxf, "$EXTMIN"), high = HeaderPoint(dxf, "$EXTMAX");
+        EXPECT_EQ(low[0], place.x + 2);
+        EXPECT_EQ(low[1], place.y + 2);
+        EXPECT_EQ(low[2], 0.0); // the boundary's polyline
+        EXPECT_EQ(high[0], place.x + 38);
+        EXPECT_EQ(high[1], place.y + 38);
+        EXPECT_NEAR(high[2], 402.66, 1e-9);
+
+        ASSERT_TRUE(vantor::host::openDrawing(saved));
+        AcDbBlockTableRecord* space = nullptr;
+        ASSERT_EQ(acdbOpenObject(space, acdbHostApplicationServices()->workingDatabase()->modelSpaceId(),
+                                 AcDb::kForRead),
+                  Acad::eOk);
+        int surfaces = 0;
+        for (AcDbObjectId id : space->entityIds()) {
+            AeccDbSurfaceTin* surface = nullptr;
+            if (acdbOpenObject(surface, id, AcDb::kForRead) != Acad::eOk)
+                continue;
+            ++surfaces;
+            AcDbExtents extents;
+            EXPECT_EQ(surface->getGeomExtents(extents), Acad::eOk);
+            EXPECT_NEAR(extents.minPoint().x, place.x + 2, 1e-9);
+            EXPECT_NEAR(extents.minPoint().y, place.y + 2, 1e-9);
+            EXPECT_NEAR(extents.minPoint().z, plane(2, 2), 1e-9);
+            EXPECT_NEAR(extents.maxPoint().x, place.x + 38, 1e-9);
+            EXPECT_NEAR(extents.maxPoint().y, place.y + 38, 1e-9);
+            EXPECT_NEAR(extents.maxPoint().z, plane(38, 38), 1e-9);
+            const vantor::civil::SurfaceStatistics s = surface->surface().statistics();
+            EXPECT_NEAR(s.area2d, 36.0 * 36.0, 1e-6);
+            EXPECT_NEAR(s.area3d, 36.0 * 36.0 * std::sqrt(1.0 + 0.05 * 0.05 + 0.02 * 0.02), 1e-6);
+            surface->close();
+        }
+        space->close();
+        EXPECT_EQ(surfaces, 1);
     }
 }
 

@@ -403,6 +403,19 @@ TEST_F(SurfaceAutomation, BreaklinesAndBoundariesFromDrawnPolylines)
     EXPECT_EQ(boundaries->Add(outlineObject, CComBSTR(L"Raute"), 9, VARIANT_TRUE, 1.0), E_INVALIDARG);
     EXPECT_EQ(surface->FindElevationAtXY(9.0, 0.0, &z), E_INVALIDARG);
     EXPECT_EQ(surface->FindElevationAtXY(2.0, 0.0, &z), S_OK);
+
+    // The figures are those of what the clip leaves: the ridge ends at 2.2
+    // on its edge; its hidden far end (4) is still counted among the points.
+    CComPtr<IAeccTinSurfaceStatistics> stats;
+    ASSERT_EQ(surface->get_Statistics(&stats), S_OK);
+    long vertices = 0;
+    double low = -1, high = -1;
+    stats->get_NumberOfPoints(&vertices);
+    stats->get_MinimumElevation(&low);
+    stats->get_MaximumElevation(&high);
+    EXPECT_EQ(vertices, 9); // 3 points, 2 breakline vertices, 4 of the cut
+    EXPECT_EQ(low, 0.0);
+    EXPECT_NEAR(high, 2.2, 1e-9);
 }
 
 // A circle drawn as a closed polyline of two vertices bounds a surface; a

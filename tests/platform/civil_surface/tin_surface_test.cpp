@@ -149,22 +149,32 @@ TEST(TinSurface, BoundariesClip)
     const auto square = [](double x0, double y0, double x1, double y1) {
         return std::vector<Point3>{{x0, y0, 0}, {x1, y0, 0}, {x1, y1, 0}, {x0, y1, 0}};
     };
+    // The point count keeps every vertex; the other figures are those of
+    // the triangles shown, whatever the boundaries hide (here the plane's
+    // highest and lowest points too).
     struct Case {
         const char* what;
         std::vector<SurfaceBoundary> boundaries;
         double area;
         std::size_t points;
+        double x0, y0, x1, y1;
+        double low, high;
     };
     const Case cases[] = {
-        {"outer", {{L"B", SurfaceBoundaryKind::Outer, square(0, 0, 5, 10)}}, 50.0, 121},
-        {"hide", {{L"B", SurfaceBoundaryKind::Hide, square(2, 2, 4, 4)}}, 96.0, 121},
+        {"outer", {{L"B", SurfaceBoundaryKind::Outer, square(0, 0, 5, 10)}}, 50.0, 121, 0, 0, 5, 10, 1.0, 6.5},
+        {"outer inside", {{L"B", SurfaceBoundaryKind::Outer, square(2, 2, 5, 8)}}, 18.0, 121, 2, 2, 5, 8, 2.4, 5.7},
+        {"hide", {{L"B", SurfaceBoundaryKind::Hide, square(2, 2, 4, 4)}}, 96.0, 121, 0, 0, 10, 10, 1.0, 8.0},
         {"hide then show",
          {{L"H", SurfaceBoundaryKind::Hide, square(2, 2, 6, 6)}, {L"S", SurfaceBoundaryKind::Show, square(3, 3, 5, 5)}},
-         88.0, 121},
+         88.0, 121, 0, 0, 10, 10, 1.0, 8.0},
+        {"hide a corner", {{L"B", SurfaceBoundaryKind::Hide, square(6.5, -1, 11, 3.5)}}, 100.0 - 3.5 * 3.5, 136, 0, 0,
+         10, 10, 1.0, 6.95},
         // Points outside do not count; the cells across its edge go.
-        {"data clip", {{L"B", SurfaceBoundaryKind::DataClip, square(-0.5, -0.5, 3.5, 10.5)}}, 30.0, 44},
+        {"data clip", {{L"B", SurfaceBoundaryKind::DataClip, square(-0.5, -0.5, 3.5, 10.5)}}, 30.0, 44, 0, 0, 3, 10, 1.0,
+         5.9},
         // Drawn through the outer points themselves: they stay.
-        {"data clip on points", {{L"B", SurfaceBoundaryKind::DataClip, square(0, 0, 3, 10)}}, 30.0, 44},
+        {"data clip on points", {{L"B", SurfaceBoundaryKind::DataClip, square(0, 0, 3, 10)}}, 30.0, 44, 0, 0, 3, 10, 1.0, 5.9},
+        {"outer round nothing", {{L"B", SurfaceBoundaryKind::Outer, square(20, 20, 30, 30)}}, 0.0, 121, 0, 0, 0, 0, 0, 0},
     };
     for (const Case& c : cases) {
         TinSurface s = surfaceFromFunction(plane, 0, 0, 10, 10, 10, 10);
@@ -173,6 +183,13 @@ TEST(TinSurface, BoundariesClip)
         const SurfaceStatistics st = s.statistics();
         EXPECT_NEAR(st.area2d, c.area, 1e-9) << c.what;
         EXPECT_EQ(st.pointCount, c.points) << c.what;
+        EXPECT_EQ(st.triangleCount == 0, c.area == 0.0) << c.what;
+        EXPECT_EQ(st.minX, c.x0) << c.what;
+        EXPECT_EQ(st.minY, c.y0) << c.what;
+        EXPECT_EQ(st.maxX, c.x1) << c.what;
+        EXPECT_EQ(st.maxY, c.y1) << c.what;
+        EXPECT_NEAR(st.minElevation, c.low, 1e-12) << c.what;
+        EXPECT_NEAR(st.maxElevation, c.high, 1e-12) << c.what;
     }
     TinSurface s = surfaceFromFunction(plane, 0, 0, 10, 10, 10, 10);
     s.addBoundary({L"B", SurfaceBoundaryKind::Outer, square(0, 0, 5, 10)});

@@ -33,15 +33,20 @@ struct SurfaceBoundary {
 };
 
 struct SurfaceStatistics {
+    // Every vertex of the triangles' mesh, as the host counts a surface's
+    // points: those a boundary hides too.
     std::size_t pointCount = 0;
     // Of pointCount, the vertices the boundaries' cut made where their
     // outlines cross the triangles' edges (not points of the definition).
     std::size_t cutPointCount = 0;
+    // The rest describe the triangles the boundaries leave: a point that no
+    // such triangle uses takes no part. All 0 without triangles.
     std::size_t triangleCount = 0;
     double minElevation = 0.0;
     double maxElevation = 0.0;
     double area2d = 0.0;
     double area3d = 0.0;
+    double minX = 0.0, minY = 0.0, maxX = 0.0, maxY = 0.0; // the plan extent
 };
 
 // A point of the surface along a segment; distance from the segment's start.
@@ -109,6 +114,10 @@ private:
     std::vector<SurfaceBoundary> boundaries_;
     mutable std::shared_ptr<const Built> built_;
 };
+
+// The mesh without the vertices no triangle uses (points a boundary hides),
+// the others in their order.
+Mesh withoutUnusedVertices(Mesh mesh);
 
 // Surfaces take points whose extent a plan grid can index: finite and within
 // 1e12 m of the origin in every coordinate.
