@@ -16,7 +16,7 @@ void LoadPluginMessages(wchar_t* foundPath, size_t foundSize, CString& messageFi
     if (LoadMessageTableFromFile(messageFile, &unused) < 0)
         AfxMessageBox(CString(L"Can't find file: ") + messageFile, MB_OK | MB_ICONERROR);
     else if (!unused.empty())
-        acutPrintf(L"\n%s: %ls; the built-in texts are used.\n", messageFile.GetString(), unused.c_str());
+        acutPrintf(L"\n%s: %ls; it is not used.\n", messageFile.GetString(), unused.c_str());
 }
 
 }  // namespace civreb66

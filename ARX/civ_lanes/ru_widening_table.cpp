@@ -19,15 +19,16 @@ namespace {
 
 constexpr size_t kMaxLineBytes = 2046;
 
-// A silent run reports a missing or unusable table once, not at every rebuild.
-bool g_reportedSilently = false;
+// A silent run reports a missing or unusable table once, not at every
+// rebuild: the report said last, until the table is read.
+CString g_reportedSilently;
 
 void ReportTableFile(const CString& message)
 {
     if (SilentLaneRun::Active()) {
-        if (!g_reportedSilently)
+        if (message != g_reportedSilently)
             acutPrintf(L"\n%s\n", message.GetString());
-        g_reportedSilently = true;
+        g_reportedSilently = message;
         return;
     }
     AfxMessageBox(message, MB_ICONERROR);
@@ -112,7 +113,7 @@ bool LoadRuWideningTable(RuWideningTable& table, const wchar_t* fileName)
                           vantor::win::TextEncodingName(lines.Encoding()));
         ReportTableFile(path + L": " + reason + L"; ohne Tabelle wird nicht verbreitert.");
     } else {
-        g_reportedSilently = false;
+        g_reportedSilently.Empty();
     }
     return true;
 }

@@ -99,7 +99,7 @@ CxMsg::CxMsg(const wchar_t* fileName, MissingFile report)
         anyText = !m_entries.GetAt(i)->text.IsEmpty();
     if (!anyText) {
         DropEntries();
-        acutPrintf(L"\n%s: %s; the built-in texts are used.\n", path.GetString(),
+        acutPrintf(L"\n%s: %s; it is not used.\n", path.GetString(),
                    UnusedMessageFile(lines, L"numbered").c_str());
     }
 }
