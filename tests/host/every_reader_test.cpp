@@ -7,6 +7,7 @@
 #include "memory_cap.h"
 #include "run_vantor.h"
 #include "test_output.h"
+#include "win/sanitizer.h"
 
 #include <gtest/gtest.h>
 #include <sys/resource.h>
@@ -358,7 +359,12 @@ Measured runMeasured(const std::string& options, const std::string& script, cons
 {
     const fs::path file = dir / "run.scr", out = dir / "run.out";
     std::ofstream(file, std::ios::binary) << script;
-    const std::string command = "TMP=" + quoted(dir) + " TEMP=" + quoted(dir) + " exec timeout 60 " +
+    // The address sanitizer keeps freed blocks resident in its quarantine
+    // (256 MB of them), so a buffer grown by doubling counts every size it
+    // had: without the quarantine the peak is again what the run holds.
+    const std::string sanitizer =
+        vantor::kUnderAddressSanitizer ? "ASAN_OPTIONS=\"${ASAN_OPTIONS:+$ASAN_OPTIONS:}quarantine_size_mb=0\" " : "";
+    const std::string command = sanitizer + "TMP=" + quoted(dir) + " TEMP=" + quoted(dir) + " exec timeout 60 " +
                                 std::string(VANTOR_BINARY_DIR) + "/bin/vantor " + options + " " + quoted(file) +
                                 " >" + quoted(out) + " 2>&1";
     Measured m;
