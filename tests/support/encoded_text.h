@@ -2,6 +2,7 @@
 // A Windows-1252 text in the encodings and shapes other offices' tools leave
 // the system's text files in, as a reader meets them.
 #include <string>
+#include <vector>
 
 #include "win/codepage.h"
 
@@ -39,6 +40,24 @@ inline std::string ebcdicText(const std::string& ascii)
         bytes += c == '\t' ? '\x05' : c == '\r' ? '\x0D' : c == '\n' ? '\x25'
                  : c >= 0x20 && c < 0x7F ? printable[static_cast<size_t>(c - 0x20)] : '\x6F';
     return bytes;
+}
+
+struct EncodedText {
+    const char* encoding;
+    std::string bytes;
+};
+
+// The text in every encoding a reader of marked text files takes:
+// Windows-1252 as it is, UTF-8, UTF-16 and UTF-32 (either byte order) after
+// their marks.
+inline std::vector<EncodedText> markedEncodings(const std::string& ansi)
+{
+    return {{"Windows-1252", ansi},
+            {"UTF-8 with its mark", markedUtf8(ansi)},
+            {"UTF-16 LE", wideText(ansi, 2, false)},
+            {"UTF-16 BE", wideText(ansi, 2, true)},
+            {"UTF-32 LE", wideText(ansi, 4, false)},
+            {"UTF-32 BE", wideText(ansi, 4, true)}};
 }
 
 }  // namespace vantor::test

@@ -74,36 +74,31 @@ TEST_F(PatternFile, AMarkedFileIsReadAndOneNamingNoPatternIsSaid)
 {
     using namespace vantor::test;
     const std::string text = "*SOLID, Solid fill\r\n*M\xDC" "LL, Windows-1252\r\n45, 0,0, 0,.125\r\n";
+    int index = 0;
+    for (const EncodedText& encoded : markedEncodings(text)) {
+        SCOPED_TRACE(encoded.encoding);
+        UseFile("read" + std::to_string(++index), encoded.bytes);
+        vantor::host::clearTranscript();
+        EXPECT_EQ(Load(1), (std::vector<std::wstring>{L"SOLID", L"M\u00dcLL"}));
+        EXPECT_EQ(vantor::host::transcript(), L"");
+    }
     const struct {
         const char* name;
         std::string bytes;
-        const wchar_t* reason;  // nullptr: read
-    } cases[] = {
-        {"Windows-1252", text, nullptr},
-        {"UTF-8 with its mark", markedUtf8(text), nullptr},
-        {"UTF-16 LE", wideText(text, 2, false), nullptr},
-        {"UTF-16 BE", wideText(text, 2, true), nullptr},
-        {"UTF-32 LE", wideText(text, 4, false), nullptr},
-        {"UTF-32 BE", wideText(text, 4, true), nullptr},
+        const wchar_t* reason;
+    } unread[] = {
         {"EBCDIC", ebcdicText(text), L"no line names a pattern (read as Windows-1252)"},
         {"comments only", "; only comments\n45, 0,0, 0,.125\n", L"no line names a pattern (read as Windows-1252)"},
         {"0 bytes", "", L"the pattern file is empty"},
     };
-    int index = 0;
-    for (const auto& c : cases) {
+    for (const auto& c : unread) {
         SCOPED_TRACE(c.name);
-        const std::string name = "shape" + std::to_string(++index);
+        const std::string name = "unread" + std::to_string(++index);
         UseFile(name, c.bytes);
         vantor::host::clearTranscript();
-        if (c.reason == nullptr) {
-            EXPECT_EQ(Load(1), (std::vector<std::wstring>{L"SOLID", L"M\u00dcLL"}));
-            EXPECT_EQ(vantor::host::transcript(), L"");
-        } else {
-            EXPECT_TRUE(Load(0).empty());
-            const fs::path file = vantor::test::outputDir() / ("patterns_" + name) / "Acad.pat";
-            EXPECT_EQ(vantor::host::transcript(),
-                      L"\n" + file.wstring() + L": " + c.reason + L"; ANSI31 alone is offered.\n");
-        }
+        EXPECT_TRUE(Load(0).empty());
+        const fs::path file = vantor::test::outputDir() / ("patterns_" + name) / "Acad.pat";
+        EXPECT_EQ(vantor::host::transcript(), L"\n" + file.wstring() + L": " + c.reason + L"; ANSI31 alone is offered.\n");
     }
 }
 

@@ -140,42 +140,37 @@ TEST(RuWideningTable, AMarkedTableIsReadAndOneHoldingNoRowIsNamed)
 {
     using namespace vantor::test;
     const std::string text = "; Automobil\r\n[Automobil]\r\n300=0.2\r\n100=0.6\r\n";
-    const struct {
-        const char* name;
-        std::string bytes;
-        const wchar_t* reason;  // nullptr: read
-    } cases[] = {
-        {"Windows-1252", text, nullptr},
-        {"UTF-8 with its mark", markedUtf8(text), nullptr},
-        {"UTF-16 LE", wideText(text, 2, false), nullptr},
-        {"UTF-16 BE", wideText(text, 2, true), nullptr},
-        {"UTF-32 LE", wideText(text, 4, false), nullptr},
-        {"UTF-32 BE", wideText(text, 4, true), nullptr},
-        {"EBCDIC", ebcdicText(text), L"keine Zeile Radius=Verbreiterung in Metern (gelesen als Windows-1252)"},
-        {"0 bytes", "", L"die Datei ist leer"},
-    };
     const std::filesystem::path dir = vantor::test::outputDir();
     vantor::host::setSupportPath({dir});
     DialogDriver::Instance().Reset();
-    for (const auto& c : cases) {
-        SCOPED_TRACE(c.name);
-        std::ofstream(dir / "table.dat", std::ios::binary | std::ios::trunc) << c.bytes;
+    const auto load = [&](const std::string& bytes) {
+        std::ofstream(dir / "table.dat", std::ios::binary | std::ios::trunc) << bytes;
         vantor::host::clearTranscript();
         RuWideningTable table;
-        {
-            const SilentLaneRun silent;
-            EXPECT_TRUE(LoadRuWideningTable(table, L"table.dat"));
-            EXPECT_TRUE(LoadRuWideningTable(table, L"table.dat"));
-        }
-        if (c.reason == nullptr) {
-            ExpectSection(table, 0, {300, 100}, {0.2, 0.6});
-            EXPECT_EQ(vantor::host::transcript(), L"");
-        } else {
-            ExpectSection(table, 0, {}, {});
-            EXPECT_EQ(vantor::host::transcript(), L"\n" + (dir / "table.dat").wstring() + L": " + c.reason +
-                                                      L"; ohne Tabelle wird nicht verbreitert.\n")
-                << "named once in a silent run";
-        }
+        const SilentLaneRun silent;
+        EXPECT_TRUE(LoadRuWideningTable(table, L"table.dat"));
+        EXPECT_TRUE(LoadRuWideningTable(table, L"table.dat"));
+        return table;
+    };
+    for (const EncodedText& encoded : markedEncodings(text)) {
+        SCOPED_TRACE(encoded.encoding);
+        ExpectSection(load(encoded.bytes), 0, {300, 100}, {0.2, 0.6});
+        EXPECT_EQ(vantor::host::transcript(), L"");
+    }
+    const struct {
+        const char* name;
+        std::string bytes;
+        const wchar_t* reason;
+    } unread[] = {
+        {"EBCDIC", ebcdicText(text), L"keine Zeile Radius=Verbreiterung in Metern (gelesen als Windows-1252)"},
+        {"0 bytes", "", L"die Datei ist leer"},
+    };
+    for (const auto& c : unread) {
+        SCOPED_TRACE(c.name);
+        ExpectSection(load(c.bytes), 0, {}, {});
+        EXPECT_EQ(vantor::host::transcript(),
+                  L"\n" + (dir / "table.dat").wstring() + L": " + c.reason + L"; ohne Tabelle wird nicht verbreitert.\n")
+            << "named once in a silent run";
     }
     EXPECT_TRUE(DialogDriver::Instance().Messages().empty());
     vantor::host::setSupportPath({VANTOR_TEST_DIR});
