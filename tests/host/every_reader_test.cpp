@@ -441,7 +441,7 @@ TEST_P(EveryReader, RefusesALineTooLongOrAZeroByteAtItsLineAtOnce)
 
     for (const char* name : {"a 20 MB line", "a zero byte"}) {
         SCOPED_TRACE(name);
-        // Written a piece at a time: the line need not be held here.
+        // Written a megabyte at a time: the line need not be held here.
         std::vector<std::string> lines = reader.lines;
         if (name == std::string("a zero byte"))
             lines[1].insert(0, 1, '\0');
