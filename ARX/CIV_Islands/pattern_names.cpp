@@ -4,34 +4,15 @@
 #include <string>
 
 #include "acad/acedads.h"
+#include "acad/acutads.h"
 #include "islands_msg.h"
-#include "win/codepage.h"
+#include "support_file_lines.h"
 #include "win/ui.h"
 
 namespace {
 
-// One line without its line end, however long; false at the end of the file.
-bool ReadLine(FILE* file, std::string& line)
-{
-    line.clear();
-    int c = 0;
-    while ((c = std::fgetc(file)) != EOF && c != '\n')
-        line.push_back(static_cast<char>(c));
-    if (!line.empty() && line.back() == '\r')
-        line.pop_back();
-    return c != EOF || !line.empty();
-}
-
-CString Wide(const std::string& text)
-{
-    if (text.empty())
-        return CString();
-    const int size = static_cast<int>(text.size());
-    std::wstring wide(static_cast<size_t>(size), L'\0');
-    const int written = MultiByteToWideChar(CP_ACP, 0, text.data(), size, wide.data(), size);
-    wide.resize(written > 0 ? static_cast<size_t>(written) : 0);
-    return CString(wide.c_str());
-}
+// Far longer than any pattern's name and description.
+constexpr size_t kLongestHeader = 4096;
 
 }  // namespace
 
@@ -46,18 +27,27 @@ int LoadHatchPatternNames(CStringArray& names)
         return -1;
     }
     bool added = false;
-    std::string line;
-    while (ReadLine(file, line)) {
-        if (line.empty() || line[0] != '*')
+    SupportFileLines lines(file);
+    std::wstring line;
+    bool ended = false;
+    for (bool lineStart = true; lines.Next(line, kLongestHeader, ended); lineStart = ended) {
+        if (!lineStart || line.empty() || line[0] != L'*')
             continue;
         // A header without a comma names the pattern up to the line end.
-        const size_t comma = line.find(',');
-        const std::string name = line.substr(1, comma == std::string::npos ? std::string::npos : comma - 1);
+        const size_t comma = line.find(L',');
+        const std::wstring name = line.substr(1, comma == std::wstring::npos ? std::wstring::npos : comma - 1);
         if (name.empty())
             continue;
-        names.Add(Wide(name));
+        names.Add(CString(name.c_str()));
         added = true;
     }
     std::fclose(file);
+    // A file in another encoding (EBCDIC, UTF-16 without its mark) names no
+    // pattern as read: said, rather than the list cut to its default unseen.
+    if (!added)
+        acutPrintf(L"\n%ls: %ls; ANSI31 alone is offered.\n", path,
+                   lines.Empty() ? L"the pattern file is empty"
+                                 : (std::wstring(L"no line names a pattern (read as ") +
+                                    vantor::win::TextEncodingName(lines.Encoding()) + L")").c_str());
     return added ? 1 : 0;
 }

@@ -5,8 +5,9 @@
 #include <string_view>
 
 #include "checked_format.h"
-#include "message_file_lines.h"
+#include "msg_table.h"
 #include "reb/record_reader.h"
+#include "support_file_lines.h"
 #include "win/stdio.h"
 
 namespace civreb66 {
@@ -37,6 +38,12 @@ void Store(int id, std::wstring_view text)
     g_messages[id][kept] = L'\0';
 }
 
+void StoreDefaults()
+{
+    for (const DefaultMessage& entry : kDefaults)
+        Store(entry.id, entry.text);
+}
+
 }  // namespace
 
 void ClearMessageTable()
@@ -44,18 +51,18 @@ void ClearMessageTable()
     std::memset(g_messages, 0, sizeof g_messages);
 }
 
-int LoadMessageTableFromFile(const wchar_t* path)
+int LoadMessageTableFromFile(const wchar_t* path, std::wstring* unused)
 {
     std::FILE* file = path ? _wfopen(path, L"rb") : nullptr;
     if (!file) {
-        for (const DefaultMessage& entry : kDefaults)
-            Store(entry.id, entry.text);
+        StoreDefaults();
         return -1;
     }
-    MessageFileLines lines(file);
+    SupportFileLines lines(file);
     int count = 0;
     std::wstring whole;
     bool ended = false;
+    bool quoted = false;  // a line opened with a double quote holds a text
     while (count < kMessageCount && lines.Next(whole, reb::kMaxFragmentBytes, ended)) {
         // A message is a C string: a zero ends it.
         std::wstring_view line(whole.c_str());
@@ -64,11 +71,20 @@ int LoadMessageTableFromFile(const wchar_t* path)
         const size_t quote = text.find(L'"');
         if (quote != std::wstring_view::npos)
             text = text.substr(0, quote);
+        quoted = quoted || (line.starts_with(L'"') && !text.empty());
         Store(count, text);
         RememberMessageSource(g_messages[count], path, count + 1);
         ++count;
     }
     std::fclose(file);
+    // Lines in another encoding (EBCDIC, UTF-16 without its mark) open with
+    // no quote: such a file is named and the built-in texts stand.
+    if (!quoted) {
+        ClearMessageTable();
+        StoreDefaults();
+        if (unused != nullptr)
+            *unused = UnusedMessageFile(lines, L"quoted");
+    }
     return count;
 }
 

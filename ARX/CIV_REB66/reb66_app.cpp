@@ -12,8 +12,11 @@ void LoadPluginMessages(wchar_t* foundPath, size_t foundSize, CString& messageFi
     messageFile = kMessageFileName;
     if (acedFindFile(kMessageFileName, foundPath, foundSize) == RTNORM)
         messageFile = foundPath;
-    if (LoadMessageTableFromFile(messageFile) < 0)
+    std::wstring unused;
+    if (LoadMessageTableFromFile(messageFile, &unused) < 0)
         AfxMessageBox(CString(L"Can't find file: ") + messageFile, MB_OK | MB_ICONERROR);
+    else if (!unused.empty())
+        acutPrintf(L"\n%s: %ls; it is not used.\n", messageFile.GetString(), unused.c_str());
 }
 
 }  // namespace civreb66

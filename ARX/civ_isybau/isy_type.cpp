@@ -1,5 +1,7 @@
 #include "isy_type.h"
 
+#include "block_from_drawing.h"
+
 #include "drawing_helpers.h"
 #include "model_space.h"
 #include "reb/replacing_file.h"
@@ -685,7 +687,7 @@ void IsyType::InsertTemplate()
     if (!db || acedFindFile(kTemplateName, path, sizeof path / sizeof path[0]) != RTNORM)
         return;
     AcDbDatabase side(false, true);
-    if (side.readDwgFile(path, _SH_DENYWR) != Acad::eOk)
+    if (!ReadSupportDrawing(path, side))
         return;
     AcDbObjectId block;
     if (db->insert(block, kTemplateName, &side, true) != Acad::eOk)

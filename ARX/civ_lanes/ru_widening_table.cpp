@@ -9,7 +9,7 @@
 #include "leading_number.h"
 #include "silent_run.h"
 #include "support_file.h"
-#include "wide_text.h"
+#include "support_file_lines.h"
 #include "win/ui.h"
 
 const wchar_t* const kRuSectionNames[RuWideningTable::kSectionCount] = {
@@ -17,18 +17,18 @@ const wchar_t* const kRuSectionNames[RuWideningTable::kSectionCount] = {
 
 namespace {
 
-constexpr int kMaxLineBytes = 2046;
+constexpr size_t kMaxLineBytes = 2046;
 
-// A silent run reports a missing table once, not at every rebuild.
-bool g_reportedSilently = false;
+// A silent run reports a missing or unusable table once, not at every
+// rebuild: the report said last, until the table is read.
+CString g_reportedSilently;
 
-void ReportMissingFile(const CString& path)
+void ReportTableFile(const CString& message)
 {
-    const CString message = L"Error opening file " + path;
     if (SilentLaneRun::Active()) {
-        if (!g_reportedSilently)
+        if (message != g_reportedSilently)
             acutPrintf(L"\n%s\n", message.GetString());
-        g_reportedSilently = true;
+        g_reportedSilently = message;
         return;
     }
     AfxMessageBox(message, MB_ICONERROR);
@@ -65,21 +65,17 @@ bool LoadRuWideningTable(RuWideningTable& table, const wchar_t* fileName)
     const CString path = FindSupportFile(fileName);
     FILE* file = _wfopen(path, L"rb");
     if (file == nullptr) {
-        ReportMissingFile(path);
+        ReportTableFile(L"Error opening file " + path);
         return false;
     }
-    g_reportedSilently = false;
     int current = 0;
     std::vector<Row> rows[RuWideningTable::kSectionCount];
-    char bytes[kMaxLineBytes + 1];
-    std::vector<wchar_t> wide(kMaxLineBytes + 1);
-    int lineNumber = 0;
-    while (std::fgets(bytes, sizeof bytes, file) != nullptr) {
-        ++lineNumber;
-        AnsiToWide(wide.data(), bytes);
-        CString line(wide.data());
-        line.TrimRight(L'\n');
-        line.TrimRight(L'\r');
+    SupportFileLines lines(file);
+    bool ended = false;
+    bool anyRow = false;
+    int lineNumber = 1;
+    for (std::wstring text; lines.Next(text, kMaxLineBytes, ended); lineNumber += ended ? 1 : 0) {
+        const CString line(text.c_str());
         const int open = line.Find(L'[');
         if (open >= 0) {
             const int close = line.Find(L']', open + 1);
@@ -97,14 +93,27 @@ bool LoadRuWideningTable(RuWideningTable& table, const wchar_t* fileName)
         // Read as typed numbers: "abc=0,5" is no row of radius 0.
         const double radius = FieldNumber(line.Left(equals), {FieldFloor::AboveZero, 1e9});
         const double value = FieldNumber(line.Mid(equals + 1), {FieldFloor::Zero, 1e9});
-        if (std::isfinite(radius) && std::isfinite(value))
+        if (std::isfinite(radius) && std::isfinite(value)) {
             rows[current].push_back({radius, value});
-        else
+            anyRow = true;
+        } else {
             acutPrintf(L"\n%s, Zeile %d \"%s\": kein Radius=Verbreiterung in Metern; die Zeile wird \u00fcbergangen.\n",
                        path.GetString(), lineNumber, line.GetString());
+        }
     }
     std::fclose(file);
     for (int k = 0; k < RuWideningTable::kSectionCount; ++k)
         StoreRows(table.sections[k], rows[k]);
+    // A table in another encoding (EBCDIC, UTF-16 without its mark) holds no
+    // row as read: said, rather than no widening without a word.
+    if (!anyRow) {
+        CString reason = L"die Datei ist leer";
+        if (!lines.Empty())
+            reason.Format(L"keine Zeile Radius=Verbreiterung in Metern (gelesen als %ls)",
+                          vantor::win::TextEncodingName(lines.Encoding()));
+        ReportTableFile(path + L": " + reason + L"; ohne Tabelle wird nicht verbreitert.");
+    } else {
+        g_reportedSilently.Empty();
+    }
     return true;
 }

@@ -20,7 +20,8 @@ extern const wchar_t* const kRuSectionNames[RuWideningTable::kSectionCount];
 constexpr const wchar_t* kRuWideningFileName = L"aro_razsru.dat";
 
 // Reads the file (found on the support path, else in the current folder) into
-// table. When it cannot be opened the table stays empty and the failure is
-// shown: a message box, or, during a silent lane run, one command-line line.
-// Returns false when the file could not be opened.
+// table, in the encoding of its byte-order mark, else Windows-1252. When it
+// cannot be opened, or holds no row as read, the table stays empty and the
+// failure is shown: a message box, or, during a silent lane run, one
+// command-line line. Returns false when the file could not be opened.
 bool LoadRuWideningTable(RuWideningTable& table, const wchar_t* fileName = kRuWideningFileName);

@@ -1,9 +1,18 @@
 #include "block_from_drawing.h"
 
 #include "acad/acedads.h"
+#include "acad/acutads.h"
 #include "acad/dbdatabase.h"
 #include "acad/dbsymtb.h"
 #include "win/mfc.h"
+
+bool ReadSupportDrawing(const wchar_t* path, AcDbDatabase& side)
+{
+    if (side.readDwgFile(path, _SH_DENYWR) == Acad::eOk)
+        return true;
+    acutPrintf(L"\n%ls; the drawing is not used.\n", side.lastDxfError());
+    return false;
+}
 
 AcDbObjectId GetBlockFromDwg(AcDbObjectId& id, const wchar_t* blockName)
 {
@@ -24,7 +33,7 @@ AcDbObjectId GetBlockFromDwg(AcDbObjectId& id, const wchar_t* blockName)
     if (acedFindFile(fileName, path, sizeof path / sizeof path[0]) != RTNORM)
         return id;
     AcDbDatabase side(false, true);
-    if (side.readDwgFile(path, _SH_DENYWR) != Acad::eOk)
+    if (!ReadSupportDrawing(path, side))
         return id;
     AcDbObjectId inserted;
     if (db->insert(inserted, blockName, &side, true) == Acad::eOk)

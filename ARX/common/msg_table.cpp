@@ -6,9 +6,9 @@
 
 #include "acad/acutads.h"
 #include "checked_format.h"
-#include "message_file_lines.h"
 #include "win/ui/dialog.h"
 #include "support_file.h"
+#include "support_file_lines.h"
 #include "wide_text.h"
 
 namespace {
@@ -74,7 +74,7 @@ CxMsg::CxMsg(const wchar_t* fileName, MissingFile report)
     }
     if (report == MissingFile::CommandLine)
         m_fileName = fileName;
-    MessageFileLines lines(file);
+    SupportFileLines lines(file);
     std::wstring line;
     int lineNumber = 1;
     bool ended = false;
@@ -92,9 +92,29 @@ CxMsg::CxMsg(const wchar_t* fileName, MissingFile report)
             ++lineNumber;
     }
     std::fclose(file);
+    // A file in another encoding (EBCDIC, UTF-16 without its mark) reads as
+    // lines without a number: said, rather than every text gone without a word.
+    bool anyText = false;
+    for (int i = 0; i < static_cast<int>(m_entries.GetSize()) && !anyText; ++i)
+        anyText = !m_entries.GetAt(i)->text.IsEmpty();
+    if (!anyText) {
+        DropEntries();
+        acutPrintf(L"\n%s: %s; it is not used.\n", path.GetString(),
+                   UnusedMessageFile(lines, L"numbered").c_str());
+    }
 }
 
-CxMsg::~CxMsg()
+std::wstring UnusedMessageFile(const SupportFileLines& lines, const wchar_t* kind)
+{
+    if (lines.Empty())
+        return L"the message file is empty";
+    return std::wstring(L"the message file holds no ") + kind + L" text (read as " +
+           vantor::win::TextEncodingName(lines.Encoding()) + L")";
+}
+
+CxMsg::~CxMsg() { DropEntries(); }
+
+void CxMsg::DropEntries()
 {
     for (int i = 0; i < static_cast<int>(m_entries.GetSize()); ++i)
         delete m_entries.GetAt(i);

@@ -3,13 +3,16 @@
 // support path. Format: a decimal number, then the text up to the end of the
 // line, with C-style backslash escapes; other lines are skipped. Reading
 // stops after 16384 texts or a million characters of them (named on the
-// command line).
+// command line). A file that holds no text (empty, or in an encoding it is
+// not read in) is named on the command line, and none of it is used.
 
 #include <cstddef>
 #include <string>
 #include <unordered_set>
 
 #include "win/mfc.h"
+
+class SupportFileLines;
 
 class CxMsg {
 public:
@@ -38,10 +41,16 @@ private:
     // The characters of the text kept; 0 for a line without a new number.
     size_t AddLine(const std::wstring& line, const CString& path, int lineNumber,
                    std::unordered_set<unsigned int>& numbers);
+    void DropEntries();
 
     CString m_fileName;
     CTypedPtrArray<CPtrArray, msgstr*> m_entries;
 };
+
+// Why a message file read through lines is not used, for a note naming it:
+// "the message file is empty", or "the message file holds no <kind> text
+// (read as Windows-1252)".
+std::wstring UnusedMessageFile(const SupportFileLines& lines, const wchar_t* kind);
 
 // Replaces backslash escapes as the message file defines them: each pass
 // replaces the first occurrence of the first escape (in table order) found

@@ -116,7 +116,7 @@ SupportXmlFile ReadSupportXmlFile(const SupportXmlKind& kind)
     file.size = bytes.size();
     file.text = XmlFileToWide(bytes);
     const std::wstring& problem = file.text.problem;
-    if (file.text.encoding == XmlFileEncoding::kUnread)
+    if (file.text.encoding == vantor::win::TextEncoding::kUnread)
         return Refuse(file, SupportXmlFault::kEncodingNotRead, problem.c_str());
     if (OnlyWhiteSpace(file.text.text))
         return Refuse(file, SupportXmlFault::kEmpty, L"empty");

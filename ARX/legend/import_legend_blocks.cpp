@@ -5,6 +5,7 @@
 #include "acad/acedads.h"
 #include "acad/dbdatabase.h"
 #include "acad/dbsymtb.h"
+#include "block_from_drawing.h"
 #include "legend_commands.h"
 #include "win/mfc.h"
 
@@ -17,7 +18,8 @@ void ImportLegendBlocks(const wchar_t* templateName, const wchar_t* prefix)
     if (current == nullptr)
         return;
     auto source = std::make_unique<AcDbDatabase>(false, true);
-    source->readDwgFile(found, _SH_DENYWR);
+    if (!ReadSupportDrawing(found, *source))
+        return;
 
     AcDbBlockTable* here = nullptr;
     if (current->getBlockTable(here, AcDb::kForRead) != Acad::eOk)

@@ -118,7 +118,7 @@ bool CCbListDlg::SaveLegendXml(const wchar_t* fileName)
         return false;
     }
     // A file in Windows-1252 holds no other characters; they become '?'.
-    for (int i = 0; i < rows && definitionFile.text.encoding == XmlFileEncoding::kWindows1252; ++i) {
+    for (int i = 0; i < rows && definitionFile.text.encoding == vantor::win::TextEncoding::kWindows1252; ++i) {
         bool lossy = false;
         for (const CString* cell : {&blockNames[i], &layers[i], &descriptions[i], &spacings[i]})
             vantor::win::WideToAnsi(cell->GetString(), &lossy);

@@ -7,9 +7,9 @@
 #include "memory_cap.h"
 #include "run_vantor.h"
 #include "test_output.h"
+#include "win/sanitizer.h"
 
 #include <gtest/gtest.h>
-#include <sys/resource.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -348,32 +348,52 @@ TEST_P(EveryReader, ReadsEveryLineEndWholeAndRefusesWhatIsNoFileOrHoldsAZeroByte
 }
 
 // vantor run as run() runs it, with the peak of its resident memory (of the
-// whole run: the shell, timeout and vantor) in bytes.
+// shell, timeout and vantor) in bytes.
 struct Measured {
     vantor::test::Outcome outcome;
     long long peak = 0;
 };
 
+// Runs the shell command argv[2] and writes the peak of its processes'
+// resident memory, in kilobytes, to the file argv[1]. A process started
+// from this one counts the memory it held at the start in its peak, and a
+// test program may hold hundreds of megabytes by then (more under the
+// address sanitizer): started from a small interpreter, the peak is the
+// run's own.
+constexpr const char* kPeakLauncher =
+    "import resource, subprocess, sys\n"
+    "status = subprocess.call(sys.argv[2], shell=True)\n"
+    "open(sys.argv[1], 'w').write(str(resource.getrusage(resource.RUSAGE_CHILDREN).ru_maxrss))\n"
+    "sys.exit(status if status >= 0 else 128 - status)\n";
+
 Measured runMeasured(const std::string& options, const std::string& script, const fs::path& dir)
 {
-    const fs::path file = dir / "run.scr", out = dir / "run.out";
+    const fs::path file = dir / "run.scr", out = dir / "run.out", peak = dir / "run.peak";
     std::ofstream(file, std::ios::binary) << script;
-    const std::string command = "TMP=" + quoted(dir) + " TEMP=" + quoted(dir) + " exec timeout 60 " +
+    // The address sanitizer keeps freed blocks resident in its quarantine
+    // (256 MB of them), so a buffer grown by doubling counts every size it
+    // had: without the quarantine the peak is again what the run holds.
+    const std::string sanitizer =
+        vantor::kUnderAddressSanitizer ? "ASAN_OPTIONS=\"${ASAN_OPTIONS:+$ASAN_OPTIONS:}quarantine_size_mb=0\" " : "";
+    const std::string command = sanitizer + "TMP=" + quoted(dir) + " TEMP=" + quoted(dir) + " exec timeout 60 " +
                                 std::string(VANTOR_BINARY_DIR) + "/bin/vantor " + options + " " + quoted(file) +
                                 " >" + quoted(out) + " 2>&1";
+    const fs::path launcher = dir / "peak.py";
+    std::ofstream(launcher, std::ios::binary) << kPeakLauncher;
     Measured m;
     const pid_t child = ::fork();
     if (child == 0) {
-        ::execl("/bin/sh", "sh", "-c", command.c_str(), static_cast<char*>(nullptr));
+        ::execl("/usr/bin/python3", "python3", launcher.c_str(), peak.c_str(), command.c_str(),
+                static_cast<char*>(nullptr));
         ::_exit(127);
     }
     int status = 0;
-    rusage usage {};
-    ::wait4(child, &status, 0, &usage);
+    ::waitpid(child, &status, 0);
     m.outcome.status = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
     std::ifstream in(out, std::ios::binary);
     m.outcome.out.assign(std::istreambuf_iterator<char>(in), {});
-    m.peak = static_cast<long long>(usage.ru_maxrss) * 1024;
+    std::ifstream(peak) >> m.peak;
+    m.peak *= 1024;
     return m;
 }
 
@@ -421,8 +441,7 @@ TEST_P(EveryReader, RefusesALineTooLongOrAZeroByteAtItsLineAtOnce)
 
     for (const char* name : {"a 20 MB line", "a zero byte"}) {
         SCOPED_TRACE(name);
-        // Written a piece at a time: a child starts with the memory this
-        // process holds, and counts it in its peak.
+        // Written a megabyte at a time: the line need not be held here.
         std::vector<std::string> lines = reader.lines;
         if (name == std::string("a zero byte"))
             lines[1].insert(0, 1, '\0');

@@ -3,6 +3,7 @@
 // cannot take the machine's memory, and a link standing at a name the
 // plug-ins make up themselves (a log, a probe, a work file) is never written
 // through. Every run is under a memory cap.
+#include "encoded_text.h"
 #include "memory_cap.h"
 #include "run_vantor.h"
 #include "test_output.h"
@@ -14,13 +15,17 @@
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <iterator>
 #include <set>
 #include <string>
 #include <vector>
 
 namespace fs = std::filesystem;
+using vantor::test::ebcdicText;
 using vantor::test::fileBytes;
+using vantor::test::markedUtf8;
+using vantor::test::wideText;
 
 namespace {
 
@@ -437,33 +442,6 @@ std::string replaced(std::string text, const std::string& from, const std::strin
     return at == std::string::npos ? text : text.replace(at, from.size(), to);
 }
 
-// Windows-1252 text in UTF-16 or UTF-32 (unit bytes, big-endian or not),
-// after its byte-order mark.
-std::string wideText(const std::string& ansi, size_t unit, bool bigEndian)
-{
-    std::string bytes = bigEndian ? std::string(unit == 4 ? "\0\0\xFE\xFF" : "\xFE\xFF", unit)
-                                  : std::string(unit == 4 ? "\xFF\xFE\0\0" : "\xFF\xFE", unit);
-    for (const wchar_t c : vantor::win::AnsiToWide(ansi))
-        for (size_t k = 0; k < unit; ++k)
-            bytes += static_cast<char>((static_cast<unsigned>(c) >> (8 * (bigEndian ? unit - 1 - k : k))) & 0xFF);
-    return bytes;
-}
-
-// ASCII text in EBCDIC (code page 37), as a mainframe's tools leave it.
-std::string ebcdicText(const std::string& ascii)
-{
-    static const std::string printable =
-        "\x40\x5A\x7F\x7B\x5B\x6C\x50\x7D\x4D\x5D\x5C\x4E\x6B\x60\x4B\x61\xF0\xF1\xF2\xF3\xF4\xF5\xF6\xF7\xF8\xF9"
-        "\x7A\x5E\x4C\x7E\x6E\x6F\x7C\xC1\xC2\xC3\xC4\xC5\xC6\xC7\xC8\xC9\xD1\xD2\xD3\xD4\xD5\xD6\xD7\xD8\xD9\xE2"
-        "\xE3\xE4\xE5\xE6\xE7\xE8\xE9\xBA\xE0\xBB\xB0\x6D\x79\x81\x82\x83\x84\x85\x86\x87\x88\x89\x91\x92\x93\x94"
-        "\x95\x96\x97\x98\x99\xA2\xA3\xA4\xA5\xA6\xA7\xA8\xA9\xC0\x4F\xD0\xA1";
-    std::string bytes;
-    for (const char c : ascii)
-        bytes += c == '\t' ? '\x05' : c == '\r' ? '\x0D' : c == '\n' ? '\x25'
-                 : c >= 0x20 && c < 0x7F ? printable[static_cast<size_t>(c - 0x20)] : '\x6F';
-    return bytes;
-}
-
 // A support file that a command reads and writes back, beside a received
 // drawing, in each encoding and shape another office's tools may leave it:
 // read with every row (the choice written back in its own encoding, the
@@ -496,11 +474,8 @@ void receivedSupportFileReadWholeOrRefused(const ReceivedSupportFile& support)
     };
     const auto as = [&](const char* encoding) { return replaced(text, support.declared, encoding); };
     const auto chosen = [&](const std::string& t) { return replaced(t, support.from, support.to); };
-    const auto utf8 = [](const std::string& ansi) {
-        return "\xEF\xBB\xBF" + vantor::win::WideToUtf8(vantor::win::AnsiToWide(ansi));
-    };
     const Row rows[] = {
-        {"UTF-8 with its mark", Shape::kBytes, utf8(as("UTF-8")), utf8(chosen(as("UTF-8"))), {}},
+        {"UTF-8 with its mark", Shape::kBytes, markedUtf8(as("UTF-8")), markedUtf8(chosen(as("UTF-8"))), {}},
         {"UTF-16 LE", Shape::kBytes, wideText(as("UTF-16"), 2, false), wideText(chosen(as("UTF-16")), 2, false), {}},
         {"UTF-16 BE", Shape::kBytes, wideText(as("UTF-16"), 2, true), wideText(chosen(as("UTF-16")), 2, true), {}},
         {"UTF-32 LE", Shape::kBytes, wideText(as("UTF-32"), 4, false), wideText(chosen(as("UTF-32")), 4, false), {}},
@@ -581,6 +556,78 @@ TEST(ReceivedFolder, TheLanesSettingsBesideTheDrawingAreReadWholeOrRefusedUnchan
                                            "<Standard>A</Standard>", "<Standard>CH</Standard>", "die Datei ist leer",
                                            {"104857600 Bytes, mehr als eine Einstellungsdatei h\xC3\xA4lt",
                                             "104857600 bytes, more than a settings file holds; it is not read."}});
+}
+
+// A plug-in's message file beside a received drawing, in each encoding and
+// shape another office's tools may leave it: read as meant (a text with an
+// umlaut shown as written), or named once as not used, with the reason, and
+// the run goes on with the plug-in's own texts.
+TEST(ReceivedFolder, AMessageFileBesideTheDrawingIsReadInItsEncodingOrNamed)
+{
+    struct Reader {
+        const char* name;
+        const char* file;
+        fs::path shipped;
+        std::string from, to;  // a text of the shipped file, and with an umlaut (Windows-1252)
+        std::string options, script;
+        std::string shown;     // the text with the umlaut as the run shows it
+        std::string lacks;     // what a file read in another encoding holds none of
+    };
+    const Reader readers[] = {
+        {"numbered lines", "civ_isybau.txt", kIsybauSupport / "civ_isybau.txt", "Import ohne Fehler beendet.",
+         "Import ohne Fehler beendet, Sch\xE4" "chte.", "--load civ_isybau --support " + quoted(kIsybauSupport),
+         kImportK, "Import ohne Fehler beendet, Sch\xC3\xA4" "chte.", "numbered"},
+        {"quoted lines", "CIV_REB_OKSTRA_MSG.txt",
+         fs::path(VANTOR_SOURCE_DIR) / "ARX" / "CIV_REB66" / "CIV_REB_OKSTRA_MSG.txt", "Input file was not",
+         "Eingabedatei f\xFCr DA66", "",
+         "ARXLOAD CIV_REB66\nCIV_REB066IMPORT\n[message ok]\n[dialog 102]\nclick 1\ncancel\n",
+         "Eingabedatei f\xC3\xBCr DA66", "quoted"},
+    };
+    struct Shape {
+        const char* what;
+        std::function<std::string(const std::string&)> bytes;
+        std::string reason;  // why it is not used; empty: read
+    };
+    const Shape shapes[] = {
+        {"UTF-8 with its mark", markedUtf8, ""},
+        {"UTF-16 LE", [](const std::string& t) { return wideText(t, 2, false); }, ""},
+        {"UTF-16 BE", [](const std::string& t) { return wideText(t, 2, true); }, ""},
+        {"UTF-32 LE", [](const std::string& t) { return wideText(t, 4, false); }, ""},
+        {"UTF-32 BE", [](const std::string& t) { return wideText(t, 4, true); }, ""},
+        {"Windows-1252", [](const std::string& t) { return t; }, ""},
+        {"EBCDIC", ebcdicText, "holds no LACKS text (read as Windows-1252)"},
+        {"0 bytes", [](const std::string&) { return std::string(); }, "is empty"},
+    };
+    const fs::path root = freshFolder(vantor::test::outputDir() / "received_message_encodings");
+    ASSERT_EQ(runCapped("--save " + quoted(root / "received.dxf"), "", root, freshFolder(root / "temp")).status, 0);
+    int index = 0;
+    for (const Reader& reader : readers) {
+        const std::string text = replaced(fileBytes(reader.shipped), reader.from, reader.to);
+        for (const Shape& shape : shapes) {
+            SCOPED_TRACE(std::string(reader.name) + ", " + shape.what);
+            const std::string id = std::to_string(++index);
+            const fs::path dir = freshFolder(root / id), temp = freshFolder(root / (id + "-temp"));
+            fs::copy_file(root / "received.dxf", dir / "received.dxf");
+            fs::copy_file(kSamples / "sewer.K", dir / "sewer.K");
+            const fs::path file = dir / reader.file;
+            std::ofstream(file, std::ios::binary) << shape.bytes(text);
+            const auto r = runCapped("--open " + quoted(dir / "received.dxf") + " " + reader.options,
+                                     expandDir(reader.script, dir), dir, temp);
+            EXPECT_EQ(r.status, 0) << r.out;
+            if (shape.reason.empty()) {
+                EXPECT_NE(r.out.find(reader.shown), std::string::npos) << r.out;
+                EXPECT_EQ(r.out.find("it is not used"), std::string::npos) << r.out;
+                continue;
+            }
+            std::string reason = shape.reason;
+            if (const size_t at = reason.find("LACKS"); at != std::string::npos)
+                reason.replace(at, 5, reader.lacks);
+            const std::string note = file.string() + ": the message file " + reason + "; it is not used.";
+            EXPECT_NE(r.out.find(note), std::string::npos) << r.out;
+            EXPECT_EQ(r.out.find(note), r.out.rfind(note)) << "named once\n" << r.out;
+            EXPECT_EQ(r.out.find(reader.shown), std::string::npos) << r.out;
+        }
+    }
 }
 
 // A message text that lacks the value its built-in text shows, or hides it

@@ -10,41 +10,33 @@ namespace {
 
 using namespace std::string_view_literals;
 
-constexpr std::string_view kUtf8Mark = "\xEF\xBB\xBF";
+using vantor::win::TextEncoding;
 
 struct Signature {
     std::string_view bytes;
-    XmlFileEncoding encoding;
-};
-
-// UTF-32 LE's mark begins as UTF-16 LE's does, so it is tried first.
-constexpr Signature kMarks[] = {
-    {"\xFF\xFE\0\0"sv, XmlFileEncoding::kUtf32Le},
-    {"\0\0\xFE\xFF"sv, XmlFileEncoding::kUtf32Be},
-    {"\xFF\xFE"sv, XmlFileEncoding::kUtf16Le},
-    {"\xFE\xFF"sv, XmlFileEncoding::kUtf16Be},
+    TextEncoding encoding;
 };
 
 // Without a mark, the "<" or "<?" a document starts with tells a wide
 // encoding from the 8-bit ones, as XML readers tell them.
 constexpr Signature kOpenings[] = {
-    {"\0\0\0<"sv, XmlFileEncoding::kUtf32Be},
-    {"<\0\0\0"sv, XmlFileEncoding::kUtf32Le},
-    {"\0<\0?"sv, XmlFileEncoding::kUtf16Be},
-    {"<\0?\0"sv, XmlFileEncoding::kUtf16Le},
+    {"\0\0\0<"sv, TextEncoding::kUtf32Be},
+    {"<\0\0\0"sv, TextEncoding::kUtf32Le},
+    {"\0<\0?"sv, TextEncoding::kUtf16Be},
+    {"<\0?\0"sv, TextEncoding::kUtf16Le},
 };
 
 // "<?xm" in EBCDIC: no character of it reads as meant in any encoding taken.
 constexpr std::string_view kEbcdicOpening = "\x4C\x6F\xA7\x94";
 
-bool IsUtf32(XmlFileEncoding encoding)
+bool IsUtf32(TextEncoding encoding)
 {
-    return encoding == XmlFileEncoding::kUtf32Le || encoding == XmlFileEncoding::kUtf32Be;
+    return encoding == TextEncoding::kUtf32Le || encoding == TextEncoding::kUtf32Be;
 }
 
-bool IsBigEndian(XmlFileEncoding encoding)
+bool IsBigEndian(TextEncoding encoding)
 {
-    return encoding == XmlFileEncoding::kUtf16Be || encoding == XmlFileEncoding::kUtf32Be;
+    return encoding == TextEncoding::kUtf16Be || encoding == TextEncoding::kUtf32Be;
 }
 
 // The encoding named in the declaration at the start of bytes, lower case;
@@ -73,39 +65,6 @@ std::string DeclaredEncoding(std::string_view bytes)
     return value;
 }
 
-// The units of a UTF-16 or UTF-32 text; *valid cleared where a unit is
-// cut short or is no character (a lone surrogate, past U+10FFFF).
-std::wstring WideUnitsToWide(std::string_view bytes, XmlFileEncoding encoding, bool* valid)
-{
-    const size_t size = IsUtf32(encoding) ? 4 : 2;
-    const bool bigEndian = IsBigEndian(encoding);
-    const auto unitAt = [&](size_t i) {
-        char32_t unit = 0;
-        for (size_t k = 0; k < size; ++k) {
-            const auto byte = static_cast<unsigned char>(bytes[i + (bigEndian ? k : size - 1 - k)]);
-            unit = unit << 8 | byte;
-        }
-        return unit;
-    };
-    *valid = bytes.size() % size == 0;
-    std::wstring text;
-    text.reserve(bytes.size() / size);
-    for (size_t i = 0; i + size <= bytes.size(); i += size) {
-        char32_t unit = unitAt(i);
-        if (size == 2 && unit >= 0xD800 && unit < 0xDC00 && i + 2 * size <= bytes.size()) {
-            const char32_t low = unitAt(i + size);
-            if (low >= 0xDC00 && low < 0xE000) {
-                unit = 0x10000 + ((unit - 0xD800) << 10) + (low - 0xDC00);
-                i += size;
-            }
-        }
-        if ((unit >= 0xD800 && unit < 0xE000) || unit > 0x10FFFF)
-            *valid = false;
-        text += static_cast<wchar_t>(unit);
-    }
-    return text;
-}
-
 void AppendUnit(std::string& out, char32_t unit, size_t size, bool bigEndian)
 {
     for (size_t k = 0; k < size; ++k) {
@@ -114,7 +73,7 @@ void AppendUnit(std::string& out, char32_t unit, size_t size, bool bigEndian)
     }
 }
 
-void AppendWide(std::string& out, char32_t c, XmlFileEncoding encoding)
+void AppendWide(std::string& out, char32_t c, TextEncoding encoding)
 {
     const bool bigEndian = IsBigEndian(encoding);
     if (IsUtf32(encoding)) {
@@ -128,47 +87,39 @@ void AppendWide(std::string& out, char32_t c, XmlFileEncoding encoding)
     }
 }
 
-std::string_view MarkOf(XmlFileEncoding encoding)
-{
-    for (const Signature& mark : kMarks)
-        if (mark.encoding == encoding)
-            return mark.bytes;
-    return kUtf8Mark;
-}
-
 }  // namespace
 
 XmlFileText XmlFileToWide(std::string_view bytes)
 {
     XmlFileText file;
-    const auto wide = [&](XmlFileEncoding encoding, size_t markBytes) {
+    const auto wide = [&](TextEncoding encoding, size_t markBytes) {
         file.encoding = encoding;
         file.marked = markBytes > 0;
         bool valid = true;
-        file.text = WideUnitsToWide(bytes.substr(markBytes), encoding, &valid);
+        file.text = vantor::win::WideUnitsToWide(bytes.substr(markBytes), encoding, &valid);
         if (!valid)
             file.problem = IsUtf32(encoding) ? L"bytes that are not UTF-32" : L"bytes that are not UTF-16";
         return file;
     };
-    for (const Signature& mark : kMarks)
-        if (bytes.substr(0, mark.bytes.size()) == mark.bytes)
-            return wide(mark.encoding, mark.bytes.size());
+    const vantor::win::ByteOrderMark mark = vantor::win::ByteOrderMarkOf(bytes);
+    if (mark.encoding != TextEncoding::kWindows1252 && mark.encoding != TextEncoding::kUtf8)
+        return wide(mark.encoding, mark.size);
     for (const Signature& opening : kOpenings)
         if (bytes.substr(0, opening.bytes.size()) == opening.bytes)
             return wide(opening.encoding, 0);
     if (bytes.substr(0, kEbcdicOpening.size()) == kEbcdicOpening) {
-        file.encoding = XmlFileEncoding::kUnread;
+        file.encoding = TextEncoding::kUnread;
         file.problem = L"an EBCDIC text, which is not read";
         return file;
     }
-    if (bytes.substr(0, 3) == kUtf8Mark) {
+    if (mark.encoding == TextEncoding::kUtf8) {
         file.marked = true;
-        bytes.remove_prefix(3);
+        bytes.remove_prefix(mark.size);
     }
     const std::string declared = DeclaredEncoding(bytes);
     const bool utf8 = file.marked || declared == "utf-8" || declared == "utf8";
     if (utf8) {
-        file.encoding = XmlFileEncoding::kUtf8;
+        file.encoding = TextEncoding::kUtf8;
         file.text = vantor::win::Utf8ToWide(bytes);
         // What is UTF-8 comes back byte for byte.
         if (vantor::win::WideToUtf8(file.text) != bytes)
@@ -182,7 +133,7 @@ XmlFileText XmlFileToWide(std::string_view bytes)
     if (declared.empty()) {
         bool readAsUtf8 = false;
         file.text = vantor::win::TextFileToWide(bytes, &readAsUtf8);
-        file.encoding = readAsUtf8 ? XmlFileEncoding::kUtf8 : XmlFileEncoding::kWindows1252;
+        file.encoding = readAsUtf8 ? TextEncoding::kUtf8 : TextEncoding::kWindows1252;
         return file;
     }
     file.text = vantor::win::AnsiToWide(bytes);
@@ -195,13 +146,14 @@ XmlFileText XmlFileToWide(std::string_view bytes)
 std::string XmlWideToFile(std::wstring_view text, const XmlFileText& as, bool* lossy)
 {
     switch (as.encoding) {
-    case XmlFileEncoding::kUtf8:
-        return (as.marked ? std::string(kUtf8Mark) : std::string()) + vantor::win::WideToUtf8(text);
-    case XmlFileEncoding::kUtf16Le:
-    case XmlFileEncoding::kUtf16Be:
-    case XmlFileEncoding::kUtf32Le:
-    case XmlFileEncoding::kUtf32Be: {
-        std::string out(as.marked ? MarkOf(as.encoding) : std::string_view());
+    case TextEncoding::kUtf8:
+        return (as.marked ? std::string(vantor::win::ByteOrderMarkBytes(as.encoding)) : std::string()) +
+               vantor::win::WideToUtf8(text);
+    case TextEncoding::kUtf16Le:
+    case TextEncoding::kUtf16Be:
+    case TextEncoding::kUtf32Le:
+    case TextEncoding::kUtf32Be: {
+        std::string out(as.marked ? vantor::win::ByteOrderMarkBytes(as.encoding) : std::string_view());
         out.reserve(out.size() + text.size() * (IsUtf32(as.encoding) ? 4 : 2));
         for (wchar_t c : text)
             AppendWide(out, static_cast<char32_t>(c), as.encoding);

@@ -9,12 +9,11 @@
 #include <string>
 #include <string_view>
 
-// kUnread: an encoding none of these readers takes (EBCDIC); no text is read.
-enum class XmlFileEncoding { kWindows1252, kUtf8, kUtf16Le, kUtf16Be, kUtf32Le, kUtf32Be, kUnread };
+#include "win/text_file.h"
 
 struct XmlFileText {
     std::wstring text;
-    XmlFileEncoding encoding = XmlFileEncoding::kWindows1252;
+    vantor::win::TextEncoding encoding = vantor::win::TextEncoding::kWindows1252;
     bool marked = false;  // began with a byte-order mark
     // Empty, or why the text is not the file's as it declares it (an
     // encoding this reader does not take, bytes that are not the encoding

@@ -111,8 +111,9 @@ std::string WideToAnsi(std::wstring_view text, bool* lossy) {
 std::wstring Utf8ToWide(std::string_view text) { return DecodeUtf8(text, nullptr); }
 
 std::wstring TextFileToWide(std::string_view bytes, bool* utf8) {
-  const bool bom = bytes.substr(0, 3) == "\xEF\xBB\xBF";
-  if (bom) bytes.remove_prefix(3);
+  const ByteOrderMark mark = ByteOrderMarkOf(bytes);
+  const bool bom = mark.encoding == TextEncoding::kUtf8;
+  if (bom) bytes.remove_prefix(mark.size);
   bool bad = false;
   std::wstring wide = DecodeUtf8(bytes, &bad);
   // Pure ASCII reads the same either way and counts as the system's code page.

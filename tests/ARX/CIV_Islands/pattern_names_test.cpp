@@ -1,5 +1,6 @@
 #include "pattern_names.h"
 
+#include "encoded_text.h"
 #include "islands_msg.h"
 #include "test_output.h"
 
@@ -66,10 +67,43 @@ TEST_F(PatternFile, HeadersOfEveryShape)
                                                   L"SOLID", L"LAST"}));
 }
 
-TEST_F(PatternFile, NoPatternOrNoFileGivesZero)
+// Saved with a byte-order mark, the file is read in its encoding; one that
+// names no pattern as read (another encoding, empty) is said, not only cut
+// to the default list.
+TEST_F(PatternFile, AMarkedFileIsReadAndOneNamingNoPatternIsSaid)
 {
-    UseFile("none", "; only comments\n45, 0,0, 0,.125\n");
-    EXPECT_TRUE(Load(0).empty());
+    using namespace vantor::test;
+    const std::string text = "*SOLID, Solid fill\r\n*M\xDC" "LL, Windows-1252\r\n45, 0,0, 0,.125\r\n";
+    int index = 0;
+    for (const EncodedText& encoded : markedEncodings(text)) {
+        SCOPED_TRACE(encoded.encoding);
+        UseFile("read" + std::to_string(++index), encoded.bytes);
+        vantor::host::clearTranscript();
+        EXPECT_EQ(Load(1), (std::vector<std::wstring>{L"SOLID", L"M\u00dcLL"}));
+        EXPECT_EQ(vantor::host::transcript(), L"");
+    }
+    const struct {
+        const char* name;
+        std::string bytes;
+        const wchar_t* reason;
+    } unread[] = {
+        {"EBCDIC", ebcdicText(text), L"no line names a pattern (read as Windows-1252)"},
+        {"comments only", "; only comments\n45, 0,0, 0,.125\n", L"no line names a pattern (read as Windows-1252)"},
+        {"0 bytes", "", L"the pattern file is empty"},
+    };
+    for (const auto& c : unread) {
+        SCOPED_TRACE(c.name);
+        const std::string name = "unread" + std::to_string(++index);
+        UseFile(name, c.bytes);
+        vantor::host::clearTranscript();
+        EXPECT_TRUE(Load(0).empty());
+        const fs::path file = vantor::test::outputDir() / ("patterns_" + name) / "Acad.pat";
+        EXPECT_EQ(vantor::host::transcript(), L"\n" + file.wstring() + L": " + c.reason + L"; ANSI31 alone is offered.\n");
+    }
+}
+
+TEST_F(PatternFile, NoFileGivesZero)
+{
     vantor::host::setSupportPath({vantor::test::outputDir() / "no_such_folder"});
     EXPECT_TRUE(Load(0).empty());
 }

@@ -1,9 +1,11 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <fstream>
 #include <vector>
 
 #include "acad/hostsession.h"
+#include "encoded_text.h"
 #include "lane_widening.h"
 #include "lanes_test_support.h"
 #include "ru_widening_table.h"
@@ -129,6 +131,49 @@ TEST(RuWideningTable, ComputationReadsTheTableOnlyUnderRU)
     vantor::host::setSupportPath({VANTOR_TEST_DIR});
     std::filesystem::current_path(here);
     std::filesystem::remove_all(empty);
+}
+
+// A table saved with a byte-order mark is read in its encoding; one that
+// holds no row as read (another encoding, empty) is named, as a missing one
+// is, rather than widening nothing without a word.
+TEST(RuWideningTable, AMarkedTableIsReadAndOneHoldingNoRowIsNamed)
+{
+    using namespace vantor::test;
+    const std::string text = "; Automobil\r\n[Automobil]\r\n300=0.2\r\n100=0.6\r\n";
+    const std::filesystem::path dir = vantor::test::outputDir();
+    vantor::host::setSupportPath({dir});
+    DialogDriver::Instance().Reset();
+    const auto load = [&](const std::string& bytes) {
+        std::ofstream(dir / "table.dat", std::ios::binary | std::ios::trunc) << bytes;
+        vantor::host::clearTranscript();
+        RuWideningTable table;
+        const SilentLaneRun silent;
+        EXPECT_TRUE(LoadRuWideningTable(table, L"table.dat"));
+        EXPECT_TRUE(LoadRuWideningTable(table, L"table.dat"));
+        return table;
+    };
+    for (const EncodedText& encoded : markedEncodings(text)) {
+        SCOPED_TRACE(encoded.encoding);
+        ExpectSection(load(encoded.bytes), 0, {300, 100}, {0.2, 0.6});
+        EXPECT_EQ(vantor::host::transcript(), L"");
+    }
+    const struct {
+        const char* name;
+        std::string bytes;
+        const wchar_t* reason;
+    } unread[] = {
+        {"EBCDIC", ebcdicText(text), L"keine Zeile Radius=Verbreiterung in Metern (gelesen als Windows-1252)"},
+        {"0 bytes", "", L"die Datei ist leer"},
+    };
+    for (const auto& c : unread) {
+        SCOPED_TRACE(c.name);
+        ExpectSection(load(c.bytes), 0, {}, {});
+        EXPECT_EQ(vantor::host::transcript(),
+                  L"\n" + (dir / "table.dat").wstring() + L": " + c.reason + L"; ohne Tabelle wird nicht verbreitert.\n")
+            << "named once in a silent run";
+    }
+    EXPECT_TRUE(DialogDriver::Instance().Messages().empty());
+    vantor::host::setSupportPath({VANTOR_TEST_DIR});
 }
 
 }  // namespace

@@ -6,10 +6,16 @@
 #include <string>
 
 #include "acad/hostsession.h"
+#include "encoded_text.h"
 #include "msg_table.h"
+#include "test_output.h"
 #include "win/codepage.h"
 
 namespace {
+
+using vantor::test::ebcdicText;
+using vantor::test::markedUtf8;
+using vantor::test::wideText;
 
 const std::filesystem::path kFixtures = VANTOR_TEST_DIR;
 
@@ -108,31 +114,24 @@ TEST(MessageEscapes, ReplacedInTableOrderUntilNoneIsLeft)
     }
 }
 
-// A message file as editors save it: Windows-1252, or UTF-8 or UTF-16 (either
-// byte order) with its mark; lines ended in CR LF, LF or a lone CR.
+// A message file as editors save it: Windows-1252, or UTF-8, UTF-16 or UTF-32
+// (either byte order) with its mark; lines ended in CR LF, LF or a lone CR.
 TEST(MessageFileEncodings, AMarkedFileIsReadInItsEncodingWithEveryLineEnd)
 {
     const std::filesystem::path dir = std::filesystem::temp_directory_path() / "vantor_msg_encodings";
     std::filesystem::create_directories(dir);
     vantor::host::setSupportPath({dir});
     const std::wstring text = L"1 Sch\u00e4chte \u20ac\n2 zwei\n3 drei";
-    const auto utf16 = [](const std::wstring& wide, bool big) {
-        std::string bytes = big ? "\xFE\xFF" : "\xFF\xFE";
-        for (wchar_t c : wide) {
-            const char high = static_cast<char>(c >> 8), low = static_cast<char>(c & 0xFF);
-            bytes += big ? high : low;
-            bytes += big ? low : high;
-        }
-        return bytes;
-    };
     const struct {
         const char* name;
         std::function<std::string(const std::wstring&)> encode;
     } encodings[] = {
         {"Windows-1252", [](const std::wstring& w) { return vantor::win::WideToAnsi(w); }},
-        {"UTF-8", [](const std::wstring& w) { return "\xEF\xBB\xBF" + vantor::win::WideToUtf8(w); }},
-        {"UTF-16 LE", [&](const std::wstring& w) { return utf16(w, false); }},
-        {"UTF-16 BE", [&](const std::wstring& w) { return utf16(w, true); }},
+        {"UTF-8", [](const std::wstring& w) { return markedUtf8(vantor::win::WideToAnsi(w)); }},
+        {"UTF-16 LE", [](const std::wstring& w) { return wideText(vantor::win::WideToAnsi(w), 2, false); }},
+        {"UTF-16 BE", [](const std::wstring& w) { return wideText(vantor::win::WideToAnsi(w), 2, true); }},
+        {"UTF-32 LE", [](const std::wstring& w) { return wideText(vantor::win::WideToAnsi(w), 4, false); }},
+        {"UTF-32 BE", [](const std::wstring& w) { return wideText(vantor::win::WideToAnsi(w), 4, true); }},
     };
     for (const auto& encoding : encodings)
         for (const std::wstring end : {L"\r\n", L"\n", L"\r"}) {
@@ -148,6 +147,42 @@ TEST(MessageFileEncodings, AMarkedFileIsReadInItsEncodingWithEveryLineEnd)
         }
     vantor::host::setSupportPath({});
     std::filesystem::remove_all(dir);
+}
+
+// A file that gives no text as read (another encoding, empty) is named once
+// on the command line and not used: every number is missing, as without a
+// file, rather than texts gone without a word.
+TEST(MessageFileEncodings, AFileGivingNoTextIsNamedAndNotUsed)
+{
+    const std::filesystem::path dir = vantor::test::outputDir();
+    vantor::host::setSupportPath({dir});
+    const std::string text = "; messages\r\n1 eins\r\n2 zwei\r\n";
+    const struct {
+        const char* name;
+        std::string bytes;
+        const wchar_t* reason;
+    } cases[] = {
+        {"EBCDIC", ebcdicText(text), L"the message file holds no numbered text (read as Windows-1252)"},
+        {"UTF-16 LE without its mark", wideText(text, 2, false).substr(2),
+         L"the message file holds no numbered text (read as Windows-1252)"},
+        {"lines without a number", "eins\r\nzwei\r\n", L"the message file holds no numbered text (read as Windows-1252)"},
+        {"numbers without a text", "1\r\n2 \r\n", L"the message file holds no numbered text (read as Windows-1252)"},
+        {"UTF-32 BE, its lines without a number", wideText("eins\r\n", 4, true),
+         L"the message file holds no numbered text (read as UTF-32 BE)"},
+        {"0 bytes", "", L"the message file is empty"},
+        {"a mark alone", "\xFF\xFE", L"the message file is empty"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        std::ofstream(dir / "unused.txt", std::ios::binary | std::ios::trunc) << c.bytes;
+        vantor::host::clearTranscript();
+        const CxMsg table(L"unused.txt");
+        EXPECT_EQ(table.Find(1), L"*1*");
+        EXPECT_EQ(table.Find(2), L"*2*");
+        EXPECT_EQ(vantor::host::transcript(),
+                  L"\n" + (dir / "unused.txt").wstring() + L": " + c.reason + L"; it is not used.\n");
+    }
+    vantor::host::setSupportPath({});
 }
 
 }  // namespace

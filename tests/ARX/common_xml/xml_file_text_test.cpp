@@ -39,14 +39,14 @@ TEST(XmlFileText, EveryEncodingWithOrWithoutItsMarkReadsAsWrittenAndGoesBackByte
         const char* codec;     // Python's name
         const char* declared;  // in the declaration
         bool mark;             // Python writes a mark first
-        XmlFileEncoding encoding;
+        vantor::win::TextEncoding encoding;
     };
     const Case cases[] = {
-        {"utf-8", "UTF-8", false, XmlFileEncoding::kUtf8},      {"utf-8-sig", "UTF-8", true, XmlFileEncoding::kUtf8},
-        {"utf-16-le", "UTF-16", false, XmlFileEncoding::kUtf16Le}, {"utf-16-be", "UTF-16", false, XmlFileEncoding::kUtf16Be},
-        {"utf-32-le", "UTF-32", false, XmlFileEncoding::kUtf32Le}, {"utf-32-be", "UTF-32", false, XmlFileEncoding::kUtf32Be},
-        {"utf-16-le", "UTF-16", true, XmlFileEncoding::kUtf16Le},  {"utf-16-be", "UTF-16", true, XmlFileEncoding::kUtf16Be},
-        {"utf-32-le", "UTF-32", true, XmlFileEncoding::kUtf32Le},  {"utf-32-be", "UTF-32", true, XmlFileEncoding::kUtf32Be},
+        {"utf-8", "UTF-8", false, vantor::win::TextEncoding::kUtf8},      {"utf-8-sig", "UTF-8", true, vantor::win::TextEncoding::kUtf8},
+        {"utf-16-le", "UTF-16", false, vantor::win::TextEncoding::kUtf16Le}, {"utf-16-be", "UTF-16", false, vantor::win::TextEncoding::kUtf16Be},
+        {"utf-32-le", "UTF-32", false, vantor::win::TextEncoding::kUtf32Le}, {"utf-32-be", "UTF-32", false, vantor::win::TextEncoding::kUtf32Be},
+        {"utf-16-le", "UTF-16", true, vantor::win::TextEncoding::kUtf16Le},  {"utf-16-be", "UTF-16", true, vantor::win::TextEncoding::kUtf16Be},
+        {"utf-32-le", "UTF-32", true, vantor::win::TextEncoding::kUtf32Le},  {"utf-32-be", "UTF-32", true, vantor::win::TextEncoding::kUtf32Be},
     };
     const fs::path dir = vantor::test::outputDir() / "xml_file_text";
     fs::remove_all(dir);
@@ -88,26 +88,26 @@ TEST(XmlFileText, BytesNoReaderTakesAreSaid)
         const char* what;
         std::string bytes;
         const wchar_t* problem;
-        XmlFileEncoding encoding;
+        vantor::win::TextEncoding encoding;
     };
     const Case cases[] = {
         {"UTF-16 cut within a character", "\xFF\xFE<\0a\0/\0>\0\n"s, L"bytes that are not UTF-16",
-         XmlFileEncoding::kUtf16Le},
+         vantor::win::TextEncoding::kUtf16Le},
         {"UTF-16 with a lone surrogate", "\xFE\xFF\0<\xD8\0\0>"s, L"bytes that are not UTF-16",
-         XmlFileEncoding::kUtf16Be},
+         vantor::win::TextEncoding::kUtf16Be},
         {"UTF-32 cut within a character", "\xFF\xFE\0\0<\0\0\0a\0"s, L"bytes that are not UTF-32",
-         XmlFileEncoding::kUtf32Le},
+         vantor::win::TextEncoding::kUtf32Le},
         {"UTF-32 past the last character", "\0\0\xFE\xFF\0\0\0<\0\x11\0\0"s, L"bytes that are not UTF-32",
-         XmlFileEncoding::kUtf32Be},
+         vantor::win::TextEncoding::kUtf32Be},
         {"EBCDIC", "\x4C\x6F\xA7\x94\x93\x40\xA5\x85\x99\xA2\x89\x96\x95"s, L"an EBCDIC text, which is not read",
-         XmlFileEncoding::kUnread},
+         vantor::win::TextEncoding::kUnread},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
         const XmlFileText read = XmlFileToWide(c.bytes);
         EXPECT_EQ(read.problem, c.problem);
         EXPECT_EQ(read.encoding, c.encoding);
-        if (c.encoding == XmlFileEncoding::kUnread)
+        if (c.encoding == vantor::win::TextEncoding::kUnread)
             EXPECT_TRUE(read.text.empty());
         else
             EXPECT_EQ(read.text.substr(0, 1), L"<");

@@ -1,3 +1,4 @@
+#include "encoded_text.h"
 #include "entity_drawing_fixture.h"
 
 #include "acad/arx.h"
@@ -5,6 +6,7 @@
 #include "acad/dbpolyline.h"
 #include "acad/dbsymtb.h"
 #include "acad/hostsession.h"
+#include "test_output.h"
 
 #include <gtest/gtest.h>
 
@@ -96,6 +98,22 @@ TEST_F(HatchTest, PredefinedPatternsComeFromThePatternFile) {
   }
   vantor::host::setSupportPath({});
   EXPECT_EQ(hatch.setPattern(AcDbHatch::kPreDefined, L"NET"), Acad::eInvalidInput);
+}
+
+// A pattern file saved with a byte-order mark gives its patterns, the first
+// one too (the mark stands before its header).
+TEST_F(HatchTest, APatternFileIsReadInTheEncodingOfItsMark) {
+  const std::filesystem::path dir = vantor::test::outputDir();
+  for (const vantor::test::EncodedText& encoded :
+       vantor::test::markedEncodings("*FIRST, first\r\n45, 0,0, 0,.125\r\n*SECOND\r\n0, 0,0, 0,1\r\n")) {
+    SCOPED_TRACE(encoded.encoding);
+    std::ofstream(dir / "Acad.pat", std::ios::binary | std::ios::trunc) << encoded.bytes;
+    vantor::host::setSupportPath({dir});
+    AcDbHatch hatch;
+    EXPECT_EQ(hatch.setPattern(AcDbHatch::kPreDefined, L"FIRST"), Acad::eOk);
+    EXPECT_EQ(hatch.setPattern(AcDbHatch::kPreDefined, L"SECOND"), Acad::eOk);
+    EXPECT_EQ(hatch.numPatternDefinitions(), 1);
+  }
 }
 
 TEST_F(HatchTest, LoopOfAClosedPolylineInTheDrawing) {

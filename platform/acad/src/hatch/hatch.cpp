@@ -7,7 +7,9 @@
 #include "../curves/curve_view.h"
 #include "../ent/filing.h"
 #include "hatch_edges.h"
+#include "win/codepage.h"
 #include "win/stdio.h"
+#include "win/text_file.h"
 #include "../runtime/text_util.h"
 
 #include <cmath>
@@ -28,6 +30,9 @@ std::optional<std::vector<AcDbHatch::Family>> predefinedPattern(const std::wstri
   if (!path) return std::nullopt;
   std::string text;
   if (!vantor::win::ReadRegularFile(path->c_str(), text)) return std::nullopt;
+  // Saved with a byte-order mark, the file is read in its encoding; names and numbers are ASCII.
+  if (vantor::win::ByteOrderMarkOf(text).size > 0)
+    text = vantor::win::WideToAnsi(vantor::win::MarkedTextToWide(text));
   for (const vantor::geom::Pattern& p : vantor::geom::parsePatternFile(text)) {
     // Names are plain ASCII in pattern files.
     if (!equalNoCase(std::wstring(p.name.begin(), p.name.end()), name)) continue;
