@@ -4,7 +4,6 @@
 #include "acad/acedads.h"
 #include "acad/acutads.h"
 #include "acad/dbopen.h"
-#include "checked_format.h"
 #include "hatch_commands.h"
 #include "hatch_poly.h"
 #include "hatch_records.h"
@@ -34,8 +33,7 @@ int PickHatching()
         if (FindRecordByHandle(kHatchName, 1, hatch_key::kHandles, HandleText(id), &list, &found))
             return found;
         // Said, so that the prompt asked again is not taken for a missed pick.
-        CString text;
-        text.Format(CheckedFormat(GetMsg('D', 10044), L"%s"), PickedEntityName(id).GetString());
+        const CString text = PickRefusalText(GetMsg('D', 10044), PickedEntityName(id));
         acutPrintf(L"\n%s", text.GetString());
     }
 }

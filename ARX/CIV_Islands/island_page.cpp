@@ -10,7 +10,6 @@
 #include "acad/acutads.h"
 #include "acad/dbopen.h"
 #include "acad/dbsymtb.h"
-#include "checked_format.h"
 #include "civ_records.h"
 #include "combo_width.h"
 #include "curve_conversion.h"
@@ -349,8 +348,7 @@ void CIslandPage::PickInto(int prompt, IslandCurve& curve, AcDbHandle& handle, A
         const int message = check.fault == PickedCurveFault::kWrongKind ? 45135
                             : check.fault == PickedCurveFault::kNotInPlan ? 45136
                                                                           : 45137;
-        CString text;
-        text.Format(CheckedFormat(GetIslandMsg(message), L"%s"), check.CurveAndWhy().GetString());
+        const CString text = PickRefusalText(GetIslandMsg(message), check.CurveAndWhy());
         // Each refusal ends its line, so that the next prompt stands on its own.
         acutPrintf(L"\n%s\n", text.GetString());
         return;

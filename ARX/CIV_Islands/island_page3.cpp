@@ -1,4 +1,5 @@
 #include "acad/acedads.h"
+#include "acad/acutads.h"
 #include "acad/dbopen.h"
 #include "KeluaXdata.h"
 #include "combo_width.h"
@@ -9,6 +10,7 @@
 #include "island_record.h"
 #include "islands_msg.h"
 #include "pattern_names.h"
+#include "picked_curve.h"
 
 namespace {
 
@@ -227,13 +229,19 @@ void CPropertyPage3::PickReferenceIsland()
     AcDbObjectId id;
     if (acdbGetObjectId(id, name) != Acad::eOk)
         return;
+    // Said, naming the entity: the pick would otherwise look as if it missed.
+    const auto refuse = [&](int message) {
+        acutPrintf(L"\n%s\n", PickRefusalText(GetIslandMsg(message), PickedEntityName(id)).GetString());
+    };
     AcDbHandle edgeB;
     {
         // Only a drop island (type 1 or 2) places a type-3 island.
         KeluaXdata xdata(id, AcDb::kForRead);
         int type = -1;
-        if (!xdata.IsValid() || !xdata.GetValue(island_key::kType, &type, 0) || (type != 0 && type != 1))
+        if (!xdata.IsValid() || !xdata.GetValue(island_key::kType, &type, 0) || (type != 0 && type != 1)) {
+            refuse(45149);
             return;
+        }
         xdata.GetValue(island_key::kHandleB, &edgeB, 0);
     }
     AcDbEntity* entity = nullptr;
@@ -242,8 +250,10 @@ void CPropertyPage3::PickReferenceIsland()
     AcGePoint3d first;
     curveAL = LaneEdgeOfReferenceIsland(entity, &first);
     entity->close();
-    if (!curveAL)
+    if (!curveAL) {
+        refuse(45150);
         return;
+    }
     referencePoint = first;
     handleT = id.handle();
     handleB = edgeB;

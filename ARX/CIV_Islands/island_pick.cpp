@@ -5,7 +5,6 @@
 #include "acad/adscodes.h"
 #include "acad/dbdatabase.h"
 #include "acad/dbopen.h"
-#include "checked_format.h"
 #include "island_record.h"
 #include "islands_msg.h"
 #include "picked_curve.h"
@@ -27,8 +26,7 @@ IslandPick PickIslandEntity(AcDbHandle& main)
         if (IslandMainHandleOf(id, main))
             return IslandPick::kFound;
         // Said, so that the prompt asked again is not taken for a missed pick.
-        CString text;
-        text.Format(CheckedFormat(GetIslandMsg(45148), L"%s"), PickedEntityName(id).GetString());
+        const CString text = PickRefusalText(GetIslandMsg(45148), PickedEntityName(id));
         acutPrintf(L"\n%s\n", text.GetString());
     }
 }

@@ -5,6 +5,7 @@
 #include "acad/dbentity.h"
 #include "acad/dbopen.h"
 #include "message_table.h"
+#include "picked_curve.h"
 #include "win/ui.h"
 
 namespace civreb {
@@ -24,13 +25,13 @@ bool PickCivilEntity(int promptMessage, int wrongClassMessage,
             acdbOpenObject(entity, objectId, AcDb::kForRead) != Acad::eOk)
             return false;
         className = entity->isA()->dxfName();
+        const CString refused = PickedObjectRefusal(entity, classes);
         entity->close();
-        for (const wchar_t* wanted : classes)
-            if (className == wanted) {
-                id = static_cast<INT64>(objectId.asOldId());
-                return true;
-            }
-        AfxMessageBox(GetMessageText(wrongClassMessage), MB_OK | MB_ICONERROR);
+        if (refused.IsEmpty()) {
+            id = static_cast<INT64>(objectId.asOldId());
+            return true;
+        }
+        AfxMessageBox(PickRefusalText(GetMessageText(wrongClassMessage), refused), MB_OK | MB_ICONERROR);
     }
 }
 

@@ -8,8 +8,8 @@
 namespace civreb {
 
 // Prompts with the message until an entity of one of the DXF classes is
-// picked (any other class shows wrongClassMessage and asks again). False on
-// Enter, cancel or an entity that cannot be opened.
+// picked (any other shows wrongClassMessage, naming it, and asks again).
+// False on Enter, cancel or an entity that cannot be opened.
 bool PickCivilEntity(int promptMessage, int wrongClassMessage,
                      std::initializer_list<const wchar_t*> classes, CString& className, INT64& id);
 

@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "reb/record_writer.h"
 #include "win/codepage.h"
 #include "win/stdio.h"
 
@@ -44,13 +45,11 @@ public:
         text_.append(digits, end);
         return *this;
     }
-    // As "%.8f" in the C locale.
+    // As "%.8f" in the C locale, a zero without sign.
     LineFile& Fixed(double value)
     {
-        char digits[400];
-        const auto result =
-            std::to_chars(digits, digits + sizeof digits, value, std::chars_format::fixed, 8);
-        text_.append(digits, result.ptr);
+        char digits[reb::kFixedChars];
+        text_.append(digits, reb::FixedChars(value, 8, digits));
         return *this;
     }
     void EndLine()

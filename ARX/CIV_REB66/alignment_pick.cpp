@@ -9,6 +9,7 @@
 #include "civil/aecc_ids.h"
 #include "civil_connection.h"
 #include "message_table.h"
+#include "picked_curve.h"
 
 namespace civreb66 {
 
@@ -28,10 +29,10 @@ bool PickAlignment(CString& siteName, CString& alignmentName)
         if (acdbGetObjectId(id, picked) != Acad::eOk ||
             acdbOpenObject(entity, id, AcDb::kForRead) != Acad::eOk)
             continue;
-        const CString className = entity->isA()->dxfName();
+        const CString refused = PickedObjectRefusal(entity, {L"AECC_ALIGNMENT"});
         entity->close();
-        if (className != L"AECC_ALIGNMENT") {
-            AfxMessageBox(GetMessageText(310), MB_OK | MB_ICONERROR);
+        if (!refused.IsEmpty()) {
+            AfxMessageBox(PickRefusalText(GetMessageText(310), refused), MB_OK | MB_ICONERROR);
             continue;
         }
         CComPtr<IDispatch> object;

@@ -17,6 +17,7 @@
 #include "drawing_helpers.h"
 #include "message_table.h"
 #include "model_space.h"
+#include "reb/record_writer.h"
 #include "reb/repeated_station.h"
 #include "reb/replacing_file.h"
 #include "win/combase.h"
@@ -35,12 +36,12 @@ constexpr long kBoundaryOption = 6;
 constexpr long kOuterBoundary = 4;
 
 // Appends the value with a fixed number of decimals, as printf's "%.*f"
-// writes it; the point files are large, and printf is most of their cost.
+// writes it but for a zero's sign; the point files are large, and printf is
+// most of their cost.
 void AppendFixed(std::string& text, double value, int decimals)
 {
-    char digits[400];
-    const auto end = std::to_chars(digits, digits + sizeof digits, value, std::chars_format::fixed, decimals);
-    text.append(digits, end.ptr);
+    char digits[reb::kFixedChars];
+    text.append(digits, reb::FixedChars(value, decimals, digits));
 }
 
 // A value as its decimal text reads back, so boundary vertices match the

@@ -8,6 +8,7 @@
 #include "civ_lib.h"
 #include "civil_walk.h"
 #include "corridor_codes.h"
+#include "reb/record_writer.h"
 #include "report_helpers.h"
 #include "report_msg.h"
 #include "section_collection.h"
@@ -338,22 +339,25 @@ void ProfileNotes(GlsData& data)
         const tglsVerElem& E = *data.verElems[m];
         CString note;
         if (U > 0) {
-            note.Format(L"%s = %.2f", static_cast<const wchar_t*>(Msg(ReportMsg::kGradeChange)), E.gradeChange);
+            note.Format(L"%s = %s", static_cast<const wchar_t*>(Msg(ReportMsg::kGradeChange)),
+                        reb::FormattedNumber(L"%.2f", E.gradeChange).GetString());
             AddNote(rows, U, note + L"%", L", ");
         }
         const CString word = E.grade > 0 ? Msg(ReportMsg::kRising) : E.grade < 0 ? Msg(ReportMsg::kFalling) : CString();
         const INT_PTR M = V + (r - V) / 2;
         note.Format(L"%s %.2f", static_cast<const wchar_t*>(word), std::fabs(E.grade));
         AddNote(rows, M - 1, note + L"%", L" ,");
-        note.Format(L"%s %.2f m", static_cast<const wchar_t*>(Msg(ReportMsg::kTangentLength)), E.tangentLength);
+        note.Format(L"%s %s m", static_cast<const wchar_t*>(Msg(ReportMsg::kTangentLength)),
+                    reb::FormattedNumber(L"%.2f", E.tangentLength).GetString());
         AddNote(rows, M, note, L" ,");
         if (r != last) {
-            if (E.signedRadius >= 0)
-                note.Format(L"%s = %.0f m", static_cast<const wchar_t*>(Msg(ReportMsg::kSagRadius)), E.signedRadius);
-            else
-                note.Format(L"%s = %.0f m", static_cast<const wchar_t*>(Msg(ReportMsg::kCrestRadius)), -E.signedRadius);
+            const bool sag = E.signedRadius >= 0;
+            const CString name = Msg(sag ? ReportMsg::kSagRadius : ReportMsg::kCrestRadius);
+            note.Format(L"%s = %s m", static_cast<const wchar_t*>(name),
+                        reb::FormattedNumber(L"%.0f", sag ? E.signedRadius : -E.signedRadius).GetString());
             AddNote(rows, r - 1, note, L" ,");
-            note.Format(L"%s = %.2f m", static_cast<const wchar_t*>(Msg(ReportMsg::kCurveTangent)), E.T);
+            note.Format(L"%s = %s m", static_cast<const wchar_t*>(Msg(ReportMsg::kCurveTangent)),
+                        reb::FormattedNumber(L"%.2f", E.T).GetString());
             AddNote(rows, r, note, L" ,");
             data.pviRows.Add(static_cast<int>(r));
         }

@@ -12,6 +12,7 @@
 #include "com_walk.h"
 #include "entity_access.h"
 #include "gls_report_dlg.h"
+#include "picked_curve.h"
 #include "points_report_dlg.h"
 #include "report_msg.h"
 #include "section_report_dlg.h"
@@ -20,7 +21,8 @@
 namespace {
 
 // Asks for entities until one of the DXF name is picked (its handle goes to
-// found) or the user gives no entity; wrong kinds get the error box.
+// found) or the user gives no entity; wrong kinds get the error box, naming
+// the entity.
 void PickLoop(int prompt, const wchar_t* dxfName, int wrongKind, const std::function<void(const CString&)>& found)
 {
     AcApDocument* document = acDocManager->curDocument();
@@ -40,7 +42,8 @@ void PickLoop(int prompt, const wchar_t* dxfName, int wrongKind, const std::func
         if (id.isNull() || kind.IsEmpty())
             continue;
         if (kind != dxfName) {
-            AfxMessageBox(GetMsg(kReportContext, wrongKind), MB_OK | MB_ICONERROR);
+            AfxMessageBox(PickRefusalText(GetMsg(kReportContext, wrongKind), PickedEntityName(id)),
+                          MB_OK | MB_ICONERROR);
             continue;
         }
         found(EntityHandleText(id));

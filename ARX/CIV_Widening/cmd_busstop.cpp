@@ -75,7 +75,7 @@ void RunBusStop(const wchar_t* handleText)
         bus.vehicle = -1;
         const AcDbObjectId element = ObjectOfHandleText(handleText);
         if (element.isNull() || !ReadBusStopData(element, bus, &mainHandle)) {
-            AfxMessageBox(Msg(42218), MB_OK | MB_ICONERROR);
+            AfxMessageBox(PickRefusalText(Msg(42218), EditedName(element, handleText)), MB_OK | MB_ICONERROR);
             return;
         }
         bus.vehicle = -1;

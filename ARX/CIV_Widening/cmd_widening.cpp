@@ -71,7 +71,7 @@ void RunWidening(const wchar_t* handleText)
     if (handleText != nullptr) {
         const AcDbObjectId element = ObjectOfHandleText(handleText);
         if (element.isNull() || !ReadWideningData(element, record, &mainHandle)) {
-            AfxMessageBox(Msg(42043), MB_OK | MB_ICONERROR);
+            AfxMessageBox(PickRefusalText(Msg(42043), EditedName(element, handleText)), MB_OK | MB_ICONERROR);
             return;
         }
         editing = true;

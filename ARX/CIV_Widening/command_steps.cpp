@@ -12,7 +12,6 @@
 #include "acad/dbopen.h"
 #include "acad/dbpolyline.h"
 #include "base_curve.h"
-#include "checked_format.h"
 #include "civ_lib.h"
 #include "civ_records.h"
 #include "civil/aecc_alignments.h"
@@ -275,6 +274,12 @@ CString PickEntityHandle()
     return text;
 }
 
+CString EditedName(AcDbObjectId element, const wchar_t* handleText)
+{
+    const CString name = PickedEntityName(element);
+    return name.IsEmpty() ? CString(handleText) : name;
+}
+
 void PrintHandleOf(AcDbObjectId id)
 {
     AcDbObject* object = nullptr;
@@ -294,7 +299,5 @@ void ShowBaseRefusal(const PickedCurveCheck& refusal, const CString& wrongKind, 
     const CString& format = refusal.fault == PickedCurveFault::kWrongKind  ? wrongKind
                             : refusal.fault == PickedCurveFault::kNotInPlan ? notInPlan
                                                                             : noPath;
-    CString text;
-    text.Format(CheckedFormat(format, L"%s"), refusal.CurveAndWhy().GetString());
-    AfxMessageBox(text, MB_OK | MB_ICONERROR);
+    AfxMessageBox(PickRefusalText(format, refusal.CurveAndWhy()), MB_OK | MB_ICONERROR);
 }

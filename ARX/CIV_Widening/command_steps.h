@@ -56,6 +56,9 @@ bool DragPlacement(AcDbObjectId base, const twidening& record, int mode, twideni
 
 // Lets the user pick an entity; its handle text, empty when nothing.
 CString PickEntityHandle();
+// The entity picked for an edit as a refusal names it ("TEXT 2A"); the
+// handle as given when it is none of the drawing's.
+CString EditedName(AcDbObjectId element, const wchar_t* handleText);
 
 // Stores nothing; prints the base's handle as the host prints handles.
 void PrintHandleOf(AcDbObjectId id);

@@ -6,7 +6,6 @@
 
 #include "TR_Geolib.h"
 #include "acad/acutads.h"
-#include "checked_format.h"
 #include "edge_geometry.h"
 #include "picked_curve.h"
 #include "solution_codes.h"
@@ -35,8 +34,7 @@ void Size(AcGePoint3dArray& array, int entries)
 
 void SayEdge(int message, const CString& edge)
 {
-    CString text;
-    text.Format(CheckedFormat(GetTrMsg('m', message), L"%s"), edge.GetString());
+    const CString text = PickRefusalText(GetTrMsg('m', message), edge);
     acutPrintf(L"%s", text.GetString());
 }
 

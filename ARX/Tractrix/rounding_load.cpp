@@ -7,7 +7,6 @@
 
 #include "KeluaXdata.h"
 #include "acad/acutads.h"
-#include "checked_format.h"
 #include "civ_lib.h"
 #include "civil/aecc_styles.h"
 #include "TR_Geolib.h"
@@ -131,8 +130,7 @@ int LoadRounding(ads_name entity, keluaZaokrozitev** out)
     CString type;
     data.GetValue(kElemType, &type, 0);
     if (type.Left(9) != kRoundPrefix) {
-        CString text;
-        text.Format(CheckedFormat(GetTrMsg('m', 40726), L"%s"), PickedEntityName(id).GetString());
+        const CString text = PickRefusalText(GetTrMsg('m', 40726), PickedEntityName(id));
         acutPrintf(L"%s", text.GetString());
         return 0;
     }

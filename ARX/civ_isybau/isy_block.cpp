@@ -1,6 +1,7 @@
 #include "isy_block.h"
 
 #include "reb/record_number.h"
+#include "reb/record_writer.h"
 #include "result_buffers.h"
 #include "xdata_xrecord.h"
 
@@ -271,8 +272,7 @@ int IsyBlock::SetFieldFormat(int line, int first, int last, const wchar_t* forma
     // written at all, and the caller refuses the record.
     if (!std::isfinite(value))
         return 0;
-    CString text;
-    text.Format(format, value);
+    const CString text = reb::FormattedNumber(format, value);
     if (text.GetLength() > last - first + 1)
         return 0;
     return SetField(line, first, last, text);

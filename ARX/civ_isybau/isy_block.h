@@ -42,7 +42,7 @@ public:
     int SetField(int line, int first, int last, const CString& text);
     int SetField(int line, int first, int last, const wchar_t* text);
     // 0, leaving the field as it was, also for a value that is not finite or
-    // whose text does not fit the field.
+    // whose text does not fit the field. A value written as zero has no sign.
     int SetFieldFormat(int line, int first, int last, const wchar_t* format, double value);
     void GetField(int line, int first, int last, CString& out) const;
     // The leading number of the field; 0 when it holds none.

@@ -4,6 +4,7 @@
 #include "stand_in_size.h"
 
 #include "block_from_drawing.h"
+#include "reb/record_writer.h"
 
 #include "acad/acutads.h"
 #include "acad/dbopen.h"
@@ -554,8 +555,7 @@ int IsyLk::ExportLateral(int index)
         }
         // The place as written in the export's own format: a filed point
         // keeps the text it had, which another lateral may write otherwise.
-        CString place;
-        place.Format(L"%11.3f %11.3f", at.x, at.y);
+        const CString place = reb::FormattedNumber(L"%11.3f", at.x) + L" " + reb::FormattedNumber(L"%11.3f", at.y);
         const std::wstring where(place.GetString());
         const auto takenElsewhere = [&](const CString& name) {
             const std::wstring key(name.GetString());

@@ -4,6 +4,7 @@
 
 #include "drawing_helpers.h"
 #include "model_space.h"
+#include "reb/record_writer.h"
 #include "reb/replacing_file.h"
 #include "result_buffers.h"
 #include "xdata_xrecord.h"
@@ -73,10 +74,7 @@ bool PutNumber(IsyBlock& record, int line, int first, int last, const wchar_t* f
 
 bool SameWritten(const wchar_t* format, double a, double b)
 {
-    CString first, second;
-    first.Format(format, a);
-    second.Format(format, b);
-    return first == second;
+    return reb::FormattedNumber(format, a) == reb::FormattedNumber(format, b);
 }
 
 bool PutChangedNumber(IsyBlock& record, int line, int first, int last, const wchar_t* format, double value,
@@ -408,7 +406,7 @@ int IsyType::DropBrokenRecords()
                 const bool number = !blank && rule.number && IsPlainNumber(field);
                 CString written;
                 if (number && rule.format)
-                    written.Format(rule.format, LeadingDouble(field));
+                    written = reb::FormattedNumber(rule.format, LeadingDouble(field));
                 const bool fits = written.GetLength() <= rule.last - rule.first + 1;
                 if (blank ? !rule.required : (!rule.number || number) && fits)
                     continue;

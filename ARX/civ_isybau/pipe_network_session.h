@@ -102,8 +102,8 @@ HRESULT ConnectPipeEnd(IAeccPipe* pipe, IAeccStructure* structure, long end);
 // The category of the pipe's style; 0 when unknown or unreadable.
 int PipeStyleCategory(IAeccPipe* pipe);
 
-// The point file: "%d %f %f %f" lines numbered from 1. Lines written; 0
-// without points or when the file cannot be opened.
+// The point file: "%d %f %f %f" lines numbered from 1, zeros unsigned.
+// Lines written; 0 without points or when the file cannot be opened.
 int WritePointFile(const AcGePoint3dArray* points, const wchar_t* path);
 // "<folder>\_" without doubling a final backslash.
 CString PointFilePrefix(const wchar_t* folder);

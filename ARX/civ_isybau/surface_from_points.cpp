@@ -3,6 +3,7 @@
 #include "file_name_part.h"
 #include "isy_type.h"
 
+#include "reb/record_writer.h"
 #include "reb/replacing_file.h"
 
 #include "win/combase.h"
@@ -30,10 +31,15 @@ int WritePoints(const AcGePoint3dArray* points, const wchar_t* path, CString* re
     if (!file.Open(path, false, reb::AtALink::kReplaceLink))
         return failed();
     int lines = 0;
+    std::wstring line;
     if (points)
         for (int i = 0; i < points->length(); ++i) {
             const AcGePoint3d& p = (*points)[i];
-            vantor::win::fwprintf(file.Stream(), L"%d %f %f %f\r\n", i + 1, p.x, p.y, p.z);
+            reb::AssignDecimal(line, i + 1);
+            for (const double value : {p.x, p.y, p.z})
+                line += L" " + reb::FixedText(value, 6);
+            line += L"\r\n";
+            vantor::win::fputws(line.c_str(), file.Stream());
             ++lines;
         }
     return file.Commit() ? lines : failed();

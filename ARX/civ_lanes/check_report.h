@@ -27,10 +27,6 @@ public:
 // "1+234.500": kilometres, sign, metres with three decimals.
 CString FormatStation(double station);
 
-// One number in a format of one double ("%.3f%%"); a value that rounds to
-// zero is shown without a sign, never as "-0.000".
-CString FormatReportNumber(const wchar_t* format, double value);
-
 // A value as the report prints it, with three decimals. Limits are compared
 // with what the report shows, so that a value shown equal to its limit
 // passes wherever the road lies: lengths, radii and grades measured at

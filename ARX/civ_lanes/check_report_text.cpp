@@ -30,16 +30,6 @@ CString FormatStation(double station)
     return FormatChainage(station);
 }
 
-CString FormatReportNumber(const wchar_t* format, double value)
-{
-    CString text;
-    text.Format(format, value);
-    const int minus = text.Find(L'-');
-    if (minus >= 0 && text.FindOneOf(L"123456789") < 0)
-        text.Delete(minus);
-    return text;
-}
-
 double PrintedValue(double value)
 {
     if (!std::isfinite(value))

@@ -21,6 +21,7 @@
 #include "lanes_frame.h"
 #include "lanes_msg.h"
 #include "lanes_settings.h"
+#include "picked_curve.h"
 #include "roadway_application.h"
 #include "stdreport_dlg.h"
 #include "win/atlcom.h"
@@ -146,7 +147,7 @@ void PickInDrawing(const SiteArray& sites, categoryBRIXDlg& dialog)
             }
             return;
         }
-        AfxMessageBox(GetMsg('D', 10040), MB_OK | MB_ICONERROR);
+        AfxMessageBox(PickRefusalText(GetMsg('D', 10040), PickedEntityName(id)), MB_OK | MB_ICONERROR);
     }
 }
 

@@ -4,7 +4,10 @@
 #include "acad/dbopen.h"
 #include "civil_connection.h"
 #include "lanes_commands.h"
+#include "lanes_msg.h"
+#include "picked_curve.h"
 #include "win/atlcom.h"
+#include "win/ui.h"
 
 namespace {
 
@@ -64,4 +67,6 @@ void DesignSpeedTestCommand()
     alignment.p = AsAlignment(object);
     if (alignment)
         SetSpeedAtStart(alignment);
+    else
+        AfxMessageBox(PickRefusalText(GetMsg('D', 10040), PickedEntityName(id)), MB_OK | MB_ICONERROR);
 }

@@ -17,6 +17,7 @@
 #include "lanes_frame.h"
 #include "lanes_msg.h"
 #include "lanes_settings.h"
+#include "picked_curve.h"
 #include "site_dlg.h"
 #include "win/atlcom.h"
 
@@ -86,9 +87,7 @@ void PickAlignment(const SiteArray& choices, siteDlg& dialog)
     if (document == nullptr)
         return;
     acDocManager->lockDocument(document, AcAp::kWrite);
-    CString className;
-    while (className != L"AECC_ALIGNMENT") {
-        className = L"AECC_ALIGNMENT";
+    for (bool picked = false; !picked;) {
         acutPrintf(L"\n");
         ads_name name;
         ads_point point;
@@ -97,11 +96,10 @@ void PickAlignment(const SiteArray& choices, siteDlg& dialog)
         if (acedEntSel(GetMsg('Q', 10039), name, point) != RTNORM || acdbGetObjectId(id, name) != Acad::eOk ||
             acdbOpenAcDbEntity(entity, id, AcDb::kForRead) != Acad::eOk)
             break;
-        const wchar_t* dxf = entity->isA()->dxfName();
-        className = dxf != nullptr ? dxf : L"";
-        if (className != L"AECC_ALIGNMENT") {
-            className.Empty();
-            AfxMessageBox(GetMsg('D', 10040), MB_OK | MB_ICONERROR);
+        const CString refused = PickedObjectRefusal(entity, {L"AECC_ALIGNMENT"});
+        picked = refused.IsEmpty();
+        if (!picked) {
+            AfxMessageBox(PickRefusalText(GetMsg('D', 10040), refused), MB_OK | MB_ICONERROR);
         } else {
             const CString handle = HandleTextOf(id);
             for (int s = 0; s < choices.GetSize(); ++s) {

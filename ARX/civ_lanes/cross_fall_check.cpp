@@ -10,6 +10,7 @@
 #include "alignment_elements.h"
 #include "check_cells.h"
 #include "lanes_msg.h"
+#include "reb/record_writer.h"
 
 namespace {
 
@@ -96,10 +97,11 @@ struct Side {
 CString Violation(double station, const CString& radius, int sideMessage, double measured, const CString& required)
 {
     return FormatStation(station) + L" " + Msg(17670) + L"=" + radius + L" " + Msg(sideMessage) + L" : " +
-           Msg(17691) + L"=" + FormatReportNumber(L"%.3f%%, ", measured) + L"(" + Msg(17692) + L"=" + required + L")\n";
+           Msg(17691) + L"=" + reb::FormattedNumber(L"%.3f%%, ", measured) + L"(" + Msg(17692) + L"=" + required +
+           L")\n";
 }
 
-CString Percent(double value) { return FormatReportNumber(L"%.3f%%", value); }
+CString Percent(double value) { return reb::FormattedNumber(L"%.3f%%", value); }
 
 // What became of a sample: checked, off the alignment, or on an element the
 // standard gives no cross fall for (a spiral, an arc no table covers).
@@ -123,7 +125,7 @@ SampleCheck CheckSample(const CheckInput& input, const ElementEnds& elements, co
                       (std::fabs(R) < 1 && fits(std::fabs(sample.left)));
         right.passes = (R < -1 && fits(-sample.right)) || (R > 1 && fits(sample.right)) ||
                        (std::fabs(R) < 1 && fits(std::fabs(sample.right)));
-        const CString either = FormatReportNumber(L"\u00B1%.3f%%", q);
+        const CString either = reb::FormattedNumber(L"\u00B1%.3f%%", q);
         left.required = R < -1 ? Percent(q) : R > 1 ? Percent(-q) : either;
         right.required = R < -1 ? Percent(-q) : R > 1 ? Percent(q) : either;
         radiusText = L"INF";
@@ -139,7 +141,7 @@ SampleCheck CheckSample(const CheckInput& input, const ElementEnds& elements, co
         right.passes = (R < -1 && fits(-sample.right)) || (R > 1 && fits(sample.right));
         left.required = Percent(R < 0 ? q : -q);
         right.required = Percent(R < 0 ? -q : q);
-        radiusText = FormatReportNumber(L"%.1f", R);
+        radiusText = reb::FormattedNumber(L"%.1f", R);
     } else {
         return SampleCheck::kElementNotChecked;
     }
@@ -168,7 +170,7 @@ CString UncheckedLine(const CheckInput& input, const UncheckedElement& unchecked
     if (unchecked.last > unchecked.first)
         line += L" - " + FormatStation(unchecked.last);
     if (e.type == 1)
-        line += L" " + Msg(17670) + L"=" + FormatReportNumber(L"%.1f", e.radius);
+        line += L" " + Msg(17670) + L"=" + reb::FormattedNumber(L"%.1f", e.radius);
     return line + L"\n";
 }
 

@@ -11,6 +11,7 @@
 #include "CIV_NETWrapper.h"
 #include "check_cells.h"
 #include "lanes_msg.h"
+#include "reb/record_writer.h"
 
 namespace {
 
@@ -111,7 +112,7 @@ void MaximumGrade(const CheckInput& input, CheckReport& report)
         if (!g)
             violations += Line(prefix, kMaxGrade, kUndefined);
         else if (AboveLimit(std::fabs(100.0 * *g), input.Smax))
-            violations += Line(prefix, kMaxGrade, FormatReportNumber(L"%.3f%%.", 100.0 * *g));
+            violations += Line(prefix, kMaxGrade, reb::FormattedNumber(L"%.3f%%.", 100.0 * *g));
     }
     Made(kMaxGrade, Msg(kMaxGrade.limitName), input.Smax, violations, report);
 }
@@ -152,7 +153,7 @@ void MinimumGradeInTransitions(const CheckInput& input, const SuperelevationSour
             CString prefix;
             prefix.Format(L"%s - %s: ", static_cast<const wchar_t*>(FormatStation(intervals[k])),
                           static_cast<const wchar_t*>(FormatStation(intervals[k + 1])));
-            violations += Line(prefix, kMinGrade, FormatReportNumber(L"%.3f%%.", 100.0 * *g));
+            violations += Line(prefix, kMinGrade, reb::FormattedNumber(L"%.3f%%.", 100.0 * *g));
         }
     }
     Made(kMinGrade, L"Smin", input.Smin, violations, report);
@@ -172,7 +173,7 @@ void MinimumTangentLengthCheck(const CheckInput& input, CheckReport& report)
         if (!tangent)
             violations += Line(PointPrefix(p, i), kTangent, kUndefined);
         else if (BelowLimit(*tangent, limit))
-            violations += Line(PointPrefix(p, i), kTangent, FormatReportNumber(L"%.3f.", *tangent));
+            violations += Line(PointPrefix(p, i), kTangent, reb::FormattedNumber(L"%.3f.", *tangent));
     }
     Made(kTangent, Msg(kTangent.limitName), limit, violations, report);
 }
@@ -196,7 +197,7 @@ void RadiusCheck(const CheckInput& input, bool crest, CheckReport& report)
             continue;
         const double radius = std::fabs(p[i].verticalRadius);
         if (BelowLimit(radius, limit))
-            violations += Line(PointPrefix(p, i), t, FormatReportNumber(L"%.3f.", radius));
+            violations += Line(PointPrefix(p, i), t, reb::FormattedNumber(L"%.3f.", radius));
     }
     Made(t, Msg(t.limitName), limit, violations, report);
 }

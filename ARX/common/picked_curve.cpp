@@ -9,6 +9,7 @@
 #include "acad/dbopen.h"
 #include "acad/dbpolyline.h"
 #include "acad/world_curve.h"
+#include "checked_format.h"
 #include "entity_access.h"
 
 namespace {
@@ -38,6 +39,11 @@ unsigned KindOf(const AcDbEntity* entity)
     return 0;
 }
 
+CString EntityName(const AcDbEntity* entity)
+{
+    return CString(vantor::curves::kindName(entity).c_str()) + L" " + HandleToText(entity->objectId().handle());
+}
+
 }  // namespace
 
 CString PickedEntityName(AcDbObjectId id)
@@ -45,9 +51,27 @@ CString PickedEntityName(AcDbObjectId id)
     AcDbEntity* entity = nullptr;
     if (acdbOpenAcDbEntity(entity, id, AcDb::kForRead) != Acad::eOk)
         return CString();
-    const CString name = CString(vantor::curves::kindName(entity).c_str()) + L" " + HandleToText(id.handle());
+    const CString name = EntityName(entity);
     entity->close();
     return name;
+}
+
+CString PickedObjectRefusal(const AcDbEntity* entity, std::initializer_list<const wchar_t*> dxfNames)
+{
+    for (const wchar_t* name : dxfNames)
+        if (HasDxfName(entity, name))
+            return CString();
+    return EntityName(entity);
+}
+
+CString PickRefusalText(const CString& message, const CString& entityName)
+{
+    // A message file of before the name was given keeps its words.
+    if (message.Find(L'%') < 0)
+        return message + L" (" + entityName + L")";
+    CString text;
+    text.Format(CheckedFormat(message, L"%s"), entityName.GetString());
+    return text;
 }
 
 PickedCurveCheck CheckPickedCurve(const AcDbEntity* entity, unsigned kinds)

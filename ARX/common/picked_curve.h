@@ -6,6 +6,8 @@
 // kind and handle, so that the user sees which pick was refused and why
 // before anything else is asked.
 
+#include <initializer_list>
+
 #include "acad/dbentity.h"
 #include "acad/dbid.h"
 #include "win/mfc.h"
@@ -44,3 +46,12 @@ PickedCurveCheck CheckPickedCurve(const AcDbEntity* entity, unsigned kinds);
 // command's own objects (a hatching, an island, a rounding); empty when it
 // cannot be opened.
 CString PickedEntityName(AcDbObjectId id);
+
+// The same rule for a pick that wants no curve but an object of one of the
+// given DXF classes (an alignment, a profile, a surface): empty when the
+// entity is one of them, else its name as above.
+CString PickedObjectRefusal(const AcDbEntity* entity, std::initializer_list<const wchar_t*> dxfNames);
+
+// A refusal's text: message (from a message file) with the entity's name in
+// its one "%s", or after it in brackets when it has no place for it.
+CString PickRefusalText(const CString& message, const CString& entityName);

@@ -233,6 +233,54 @@ inline std::string lineDxf(double x0, double y0, double x1, double y1, const std
     return out.str();
 }
 
+// An entity of no curve's kind: a TEXT, a CIRCLE, or an INSERT of the block
+// MARK (whose definition markBlockDxf gives).
+inline std::string otherEntityDxf(const std::string& type, const std::string& h)
+{
+    using mirrored_detail::group;
+    std::ostringstream out;
+    group(out, 0, type.c_str());
+    group(out, 5, h);
+    group(out, 100, "AcDbEntity");
+    group(out, 8, "0");
+    if (type == "INSERT") {
+        group(out, 100, "AcDbBlockReference");
+        group(out, 2, "MARK");
+    } else {
+        group(out, 100, type == "TEXT" ? "AcDbText" : "AcDbCircle");
+    }
+    group(out, 10, 60.0);
+    group(out, 20, 40.0);
+    group(out, 30, 0.0);
+    group(out, 40, type == "TEXT" ? 2.5 : 5.0);
+    if (type == "TEXT") {
+        group(out, 1, "Kante");
+        group(out, 100, "AcDbText");
+    }
+    return out.str();
+}
+
+// The BLOCKS section with the block MARK (one line), to stand before the
+// entities of a drawing that holds an INSERT of it.
+inline std::string markBlockDxf()
+{
+    using mirrored_detail::group;
+    std::ostringstream out;
+    group(out, 0, "SECTION");
+    group(out, 2, "BLOCKS");
+    group(out, 0, "BLOCK");
+    group(out, 8, "0");
+    group(out, 2, "MARK");
+    group(out, 70, "0");
+    for (const auto& [code, value] : std::vector<std::pair<int, double>>{{10, 0.0}, {20, 0.0}, {30, 0.0}})
+        group(out, code, value);
+    out << lineDxf(0, 0, 1, 0, "");
+    group(out, 0, "ENDBLK");
+    group(out, 8, "0");
+    group(out, 0, "ENDSEC");
+    return out.str();
+}
+
 // A clockwise arc of the plan (a loop as a ramp turns) as a one-arc path:
 // centre, radius, the angle it starts at and its sweep, radians.
 inline PlanPath clockwiseArcPath(double cx, double cy, double radius, double from, double sweep, double height = 0.0)

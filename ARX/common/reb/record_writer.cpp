@@ -36,6 +36,22 @@ std::wstring FixedText(double value, int decimals)
     return std::wstring(text, text + length);
 }
 
+CString FormattedNumber(const wchar_t* format, double value)
+{
+    CString text;
+    text.Format(format, value);
+    if (std::signbit(value) && std::isfinite(value)) {
+        // Compared as written, so that digits of the format's own text count
+        // for nothing.
+        CString zero, magnitude;
+        zero.Format(format, 0.0);
+        magnitude.Format(format, -value);
+        if (magnitude == zero)
+            return zero;
+    }
+    return text;
+}
+
 void AssignDecimal(std::wstring& text, long long value)
 {
     char digits[24];

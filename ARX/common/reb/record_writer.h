@@ -85,6 +85,10 @@ std::wstring FixedText(double value, int decimals);
 // numbers; its length (0 when it does not fit).
 constexpr size_t kFixedChars = 400;
 size_t FixedChars(double value, int decimals, char* text);
+// The same rule for a writer whose fields each give their printf format of
+// one double ("%8.3f", "%.1f%%"): value in that format, and a value that
+// the format writes as zero written as zero is, without a sign.
+CString FormattedNumber(const wchar_t* format, double value);
 
 // The decimal digits of value into text, reusing its room (no allocation
 // once it has some: millions of point numbers are written this way).

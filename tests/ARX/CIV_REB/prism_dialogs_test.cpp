@@ -399,7 +399,8 @@ TEST_F(PrismDialogs, ThePickRefusesOtherEntitiesAndTheDialogComesBackWithThePick
     });
     kelua_c3d_prismvol1();
     EXPECT_EQ(MessageTexts(),
-              std::vector<std::wstring>{L"Selected entity is not a TinSurface or a TinVolumeSurface!"});
+              std::vector<std::wstring>{L"Selected entity LINE " + HandleOf(line).substr(1) +
+                                        L" is not a TinSurface or a TinVolumeSurface!"});
     EXPECT_EQ(DialogDriver::Instance().Dialogs().size(), 2u);
     EXPECT_TRUE(DialogDriver::Instance().AllAnswered());
     EXPECT_EQ(ReleaseCivil(), 0) << "the command gave its connection back";

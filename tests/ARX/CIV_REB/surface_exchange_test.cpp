@@ -209,6 +209,27 @@ TEST(PointIdentifiers, NamesBeyondAnyNumberGiveNoFreshNumberPastThem)
     reb::DeleteRecords(points);
 }
 
+// Both files a surface is built from write a coordinate that rounds to
+// zero without a sign.
+TEST(SurfaceFiles, ACoordinateThatRoundsToZeroHasNoSign)
+{
+    const std::filesystem::path dir = vantor::test::outputDir() / "surface_files_zero";
+    std::filesystem::create_directories(dir);
+    Horizon horizon;
+    horizon.points = {{-0.0, -0.000000004, 100.0}, {10.0, 0.0, -0.0}, {0.0, 10.0, -0.000000006}};
+    horizon.triangles = {{0, 1, 2}};
+    const CString points = (dir / "points.txt").wstring().c_str(), xml = (dir / "tin.xml").wstring().c_str();
+    ASSERT_TRUE(WritePointFile(points, horizon));
+    EXPECT_EQ(ReadFileText(dir / "points.txt"), "1 0.00000000 0.00000000 100.00000000\r\n"
+                                                "2 10.00000000 0.00000000 0.00000000\r\n"
+                                                "3 0.00000000 10.00000000 -0.00000001\r\n");
+    int faces = 0;
+    ASSERT_TRUE(WriteLandXmlFile(xml, L"Null", horizon, faces));
+    const std::string text = ReadFileText(dir / "tin.xml");
+    EXPECT_NE(text.find("<P id=\"1\">0.00000000 0.00000000 100.00000000</P>"), std::string::npos) << text;
+    EXPECT_NE(text.find("<P id=\"2\">0.00000000 10.00000000 0.00000000</P>"), std::string::npos) << text;
+}
+
 TEST_F(SurfaceExchange, OneSurfacePerCodeReadsBackAsTheInputCounterClockwise)
 {
     ImportThreeFiles();

@@ -206,6 +206,31 @@ TEST_F(Exchange, OutlineRunsLeftOutAndRightBackAndEndStationsAreSnapped)
     EXPECT_EQ(points.find("2002.000000000000"), std::string::npos) << "the station beyond the end";
 }
 
+// A level that rounds to zero goes into the point file without a sign.
+TEST_F(Exchange, ALevelThatRoundsToZeroHasNoSignInThePointFile)
+{
+    const auto folder = TestFolder();
+    const CString path = (folder / "zero.d66").wstring().c_str();
+    tsectionset set;
+    set.alignmentName = L"Achse";
+    set.surfaceList.Add(L"1");
+    for (const double station : {0.0, 10.0}) {
+        auto* entry = new tprof;
+        entry->station = station;
+        auto* section = new tsurf;
+        section->code = 1;
+        section->offsets = {-5, 5};
+        section->elevations = {-0.0004, -0.0};
+        section->pointCount = 2;
+        entry->sections.Add(section);
+        set.stationList.Add(entry);
+    }
+    EXPECT_EQ(BuildReb66Surfaces(path, &set), 4);
+    const std::string points = ReadFileText(folder / "DA66zeroSURF1.TXT");
+    EXPECT_NE(points.find("1000.000000000000 2005.000000000000 0.000 \r\n"), std::string::npos) << points;
+    EXPECT_EQ(points.find("-0.000"), std::string::npos) << points;
+}
+
 // Sections of changing width give an outline with notches; the points'
 // triangulation spans them, the clipped surface must not.
 TEST_F(Exchange, SurfaceEndsAtTheOutlineAlsoInItsNotches)

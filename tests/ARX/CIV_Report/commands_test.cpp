@@ -73,9 +73,10 @@ TEST_F(ReportCommands, AlignmentPickRefusesALineAndEscapeKeepsTheChoices)
     ReportQueCommand();
     EXPECT_TRUE(Driver().AllAnswered()) << Problems();
     ASSERT_EQ(Driver().Messages().size(), 2u);
-    EXPECT_EQ(Driver().Messages()[0].text, L"Das gewählte Objekt ist keine Achse.");
+    EXPECT_EQ(Driver().Messages()[0].text, L"Das gewählte Objekt LINE " + Handle(line) + L" ist keine Achse.");
     EXPECT_EQ(Driver().Messages()[0].type, static_cast<UINT>(MB_OK | MB_ICONERROR));
-    EXPECT_EQ(Driver().Messages()[1].text, L"Das gewählte Objekt ist kein TIN-DGM.");
+    EXPECT_EQ(Driver().Messages()[1].text,
+              L"Das gewählte Objekt AECC_ALIGNMENT " + Handle(achse_) + L" ist kein TIN-DGM.");
     EXPECT_NE(Transcript().find(L"Achse wählen: "), std::wstring::npos);
     EXPECT_EQ(vantor::host::pendingInput(), 0u);
 }

@@ -174,6 +174,21 @@ TEST_F(GlsCollection, ArcsOverHalfATurnGiveTheirWholeAngle)
         }
 }
 
+// A grade change that rounds to zero is noted as "0.00", never "-0.00".
+TEST_F(GlsCollection, ANoteThatRoundsToZeroHasNoSign)
+{
+    const AcDbObjectId axis = AddAlignment(L"Gerade", {lineSpec(300)});
+    ASSERT_FALSE(vantor::civil::addProfile(axis, L"Fast eben", {{0, 50}, {100, 50}, {200, 50.000004}}).isNull());
+    GlsData data;
+    Driver().QueueDialog(122, [](DialogUser& user) { user.Cancel(); });
+    CollectGlsData(document_, database_, L"", L"Gerade", L"", L"Fast eben", data);
+    std::wstring notes;
+    for (INT_PTR i = 0; i < data.rows.GetSize(); ++i)
+        notes += W(data.rows[i]->notes) + L"\n";
+    EXPECT_NE(notes.find(L"NW = 0.00%"), std::wstring::npos) << notes;
+    EXPECT_EQ(notes.find(L"-0."), std::wstring::npos) << notes;
+}
+
 TEST_F(GlsCollection, ProfileNotesAndVerticalElements)
 {
     GlsData data;

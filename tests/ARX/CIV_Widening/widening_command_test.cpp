@@ -103,7 +103,11 @@ TEST_F(WideningCommand, EditRefusesWhatIsNotItsKind)
     RunBusStop(HandleOf(widening));
     Driver().QueueMessage(IDOK);
     RunWidening(L"FFFFF");
-    const std::vector<std::wstring> expected = {W(101, 42043), W(102, 42218), W(101, 42043)};
+    // Each names what was picked; a handle of nothing as given.
+    const std::vector<std::wstring> expected = {
+        L"The selected object LWPOLYLINE " + std::wstring(HandleOf(line).GetString()) + L" is no widening.",
+        L"The selected object LWPOLYLINE " + std::wstring(HandleOf(widening).GetString()) + L" is no bus bay.",
+        L"The selected object FFFFF is no widening."};
     EXPECT_EQ(MessageTexts(), expected);
     EXPECT_TRUE(Driver().Dialogs().empty());
     EXPECT_EQ(Driver().Messages()[0].type, static_cast<UINT>(MB_OK | MB_ICONERROR));

@@ -186,6 +186,34 @@ TEST(IsyBlock, SetFieldStaysInsideTheLine)
     EXPECT_EQ(field, CString(L"   1234.500"));
 }
 
+// A level that rounds to zero is written "0.000", never "-0.000"; a stored
+// line whose field reads as the drawn value keeps its text, sign and all.
+TEST(IsyBlock, ALevelThatRoundsToZeroIsWrittenWithoutASign)
+{
+    const struct {
+        const wchar_t* stored;  // the field as the file had it
+        double value;
+        const wchar_t* kept;     // after the export's write over a stored line
+        const wchar_t* written;  // written anew
+    } cases[] = {
+        {L"  12.500", -0.0004, L"   0.000", L"   0.000"}, {L"  12.500", -0.0, L"   0.000", L"   0.000"},
+        {L"  -0.000", 0.0, L"  -0.000", L"   0.000"},     {L"   0.000", -0.0002, L"   0.000", L"   0.000"},
+        {L"  12.500", -0.0005, L"  -0.001", L"  -0.001"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.value);
+        IsyBlock block(L'K', L'S', 10);
+        block.Add(CString(Line(L"KS", 1, L"S1", std::wstring(34, L' ') + c.stored).c_str()));
+        CString unfit, field;
+        EXPECT_TRUE(isybau::PutChangedNumber(block, 0, 48, 55, L"%8.3f", c.value, unfit, true));
+        block.GetField(0, 48, 55, field);
+        EXPECT_EQ(std::wstring(field.GetString()), c.kept);
+        EXPECT_EQ(block.SetFieldFormat(0, 48, 55, L"%8.3f", c.value), 8);
+        block.GetField(0, 48, 55, field);
+        EXPECT_EQ(std::wstring(field.GetString()), c.written);
+    }
+}
+
 TEST(IsyBlock, GetKeyCountsTrailingBlanks)
 {
     IsyBlock block(L'K', L'S', 10);

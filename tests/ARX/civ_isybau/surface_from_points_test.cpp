@@ -147,6 +147,18 @@ TEST_F(SurfaceFromPoints, UnwritableFileAddsNoSourceAndSaysSo)
         << said.GetString();
 }
 
+// A coordinate that rounds to zero is written "0.000000", never with a sign.
+TEST_F(SurfaceFromPoints, ACoordinateThatRoundsToZeroHasNoSign)
+{
+    AcGePoint3dArray points;
+    points.append(AcGePoint3d(-0.0000004, -0.0, 2600000.5));
+    points.append(AcGePoint3d(1.0, -0.0000006, -1.25));
+    const fs::path file = folder_ / "_zero.txt";
+    EXPECT_EQ(isybau::WritePointFile(&points, file.wstring().c_str()), 2);
+    EXPECT_EQ(Bytes(file), "1 0.000000 0.000000 2600000.500000\r\n"
+                           "2 1.000000 -0.000001 -1.250000\r\n");
+}
+
 TEST(PointFile, PrefixAndNames)
 {
     EXPECT_EQ(std::wstring(isybau::PointFilePrefix(L"C:\\")), L"C:\\_");

@@ -120,7 +120,8 @@ TEST_F(CheckStandard, PickOfAnotherEntityAsksAgainAndCancelEnds)
     ::CheckStandardCommand();
     EXPECT_TRUE(Driver().AllAnswered()) << Problems();
     ASSERT_EQ(Driver().Messages().size(), 1u);
-    EXPECT_EQ(Driver().Messages()[0].text, L"*10040*");
+    EXPECT_EQ(Driver().Messages()[0].text,
+              L"*10040* (LINE " + std::wstring(static_cast<const wchar_t*>(HandleTextOf(line))) + L")");
     // Cancelled: the choice stored on the pick is not written.
     EXPECT_EQ(Stored(second, L"ROAD_CATEGORY"), L"(none)");
 }

@@ -38,7 +38,9 @@ TEST(ScriptedPickTexts, AlignmentPickPromptsAndRefusesInWords)
                     c.command + "\n" + c.dialog + "#20\n[message ok]\n#1F\n" + dialogId + "\ncancel\n");
         ASSERT_EQ(outcome.status, 0) << outcome.out;
         EXPECT_EQ(Count(outcome.out, "Achse in der Zeichnung wählen: #"), 2u) << outcome.out;
-        EXPECT_EQ(Count(outcome.out, "Das gewählte Objekt ist keine Achse. Bitte eine Achse wählen. [OK]: OK"), 1u)
+        EXPECT_EQ(
+            Count(outcome.out, "Das gewählte Objekt LINE 20 ist keine Achse. Bitte eine Achse wählen. [OK]: OK"),
+            1u)
             << outcome.out;
         EXPECT_FALSE(HasPlaceholder(outcome.out)) << outcome.out;
     }

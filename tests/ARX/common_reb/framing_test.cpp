@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <limits>
 #include <string>
 #include <vector>
 
@@ -194,6 +195,24 @@ TEST(Framing, ZeroIsWrittenWithoutASign)
         EXPECT_EQ(FixedText(c.value, c.decimals), c.text) << c.value;
     }
     EXPECT_EQ(ImpliedDecimalText(-0.0001, 3), L"0000");
+}
+
+// Writers whose fields carry their own printf format (ISYBAU columns, the
+// design check's report) keep the same rule; digits of the format's own
+// text do not count, and what is no number keeps its sign.
+TEST(Framing, AFieldsOwnFormatWritesZeroWithoutASign)
+{
+    const struct {
+        const wchar_t* format;
+        double value;
+        const wchar_t* text;
+    } cases[] = {{L"%8.3f", -0.0004, L"   0.000"},     {L"%8.3f", -0.0, L"   0.000"},
+                 {L"%8.3f", -0.0005, L"  -0.001"},     {L"%4.0f", -0.4, L"   0"},
+                 {L"%.1f%%", -0.04, L"0.0%"},           {L"DZ12= %.3f", -0.0001, L"DZ12= 0.000"},
+                 {L"%11.3f", -3445000.25, L"-3445000.250"}, {L"%.3f", -1e-320, L"0.000"},
+                 {L"%.3f", -std::numeric_limits<double>::infinity(), L"-inf"}};
+    for (const auto& c : cases)
+        EXPECT_EQ(std::wstring(FormattedNumber(c.format, c.value).GetString()), c.text) << c.value;
 }
 
 TEST(Framing, NumbersIgnoreTheProcessLocale)

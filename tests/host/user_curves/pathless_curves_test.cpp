@@ -30,6 +30,7 @@ namespace {
 
 namespace fs = std::filesystem;
 using vantor::test::mirrored_detail::group;
+using vantor::test::otherEntityDxf;
 
 // A POLYLINE of the given subclass and flags with one vertex of the given
 // subclass and flag at each point, level at 0.
@@ -170,51 +171,6 @@ std::string SplineFit3d(const std::string& h, const std::vector<std::array<doubl
     return out.str();
 }
 
-// An entity of no curve's kind: a TEXT, a CIRCLE, or an INSERT of the block
-// MARK (whose definition stands in the drawing's BLOCKS, see below).
-std::string Other(const std::string& type, const std::string& h)
-{
-    std::ostringstream out;
-    group(out, 0, type.c_str());
-    group(out, 5, h);
-    group(out, 100, "AcDbEntity");
-    group(out, 8, "0");
-    if (type == "INSERT") {
-        group(out, 100, "AcDbBlockReference");
-        group(out, 2, "MARK");
-    } else {
-        group(out, 100, type == "TEXT" ? "AcDbText" : "AcDbCircle");
-    }
-    group(out, 10, 60.0);
-    group(out, 20, 40.0);
-    group(out, 30, 0.0);
-    group(out, 40, type == "TEXT" ? 2.5 : 5.0);
-    if (type == "TEXT") {
-        group(out, 1, "Kante");
-        group(out, 100, "AcDbText");
-    }
-    return out.str();
-}
-
-// The BLOCKS section with the block MARK (one line), for an INSERT.
-std::string MarkBlock()
-{
-    std::ostringstream out;
-    group(out, 0, "SECTION");
-    group(out, 2, "BLOCKS");
-    group(out, 0, "BLOCK");
-    group(out, 8, "0");
-    group(out, 2, "MARK");
-    group(out, 70, "0");
-    for (const auto& [code, value] : std::vector<std::pair<int, double>>{{10, 0.0}, {20, 0.0}, {30, 0.0}})
-        group(out, code, value);
-    out << vantor::test::lineDxf(0, 0, 1, 0, "");
-    group(out, 0, "ENDBLK");
-    group(out, 8, "0");
-    group(out, 0, "ENDSEC");
-    return out.str();
-}
-
 class PathlessCurves : public vantor::test::CivilSessionTest {};
 
 // Every command that takes a user's curve against every entity it cannot
@@ -232,14 +188,14 @@ TEST_F(PathlessCurves, EveryCommandRefusesEveryUnusableCurveAtThePickNamingIt)
     using vantor::test::Kind;
     using vantor::test::PlacedCurve;
     std::ofstream(drawing, std::ios::binary)
-        << MarkBlock()
+        << vantor::test::markBlockDxf()
         << vantor::test::drawingDxf(
                {FrameOnly("A0"), SplineFit3d("D0", {{0, 0}, {60, 40}, {120, 0}, {180, 40}}, {}),
                 LwPolyline("E0", {{5, 5}}), LwPolyline("E1", {{5, 5}, {5, 5}}), Line3d("E2", 7, 7, 0, 7, 7, 0),
                 Line3d("E3", 7, 7, 0, 7, 7, 30), SlantedArc("E4"), Square3d("B0"),
                 PlacedCurve(Kind::kSpline, vantor::test::kPlacements[0], 0, 500, 0).dxf("F0"),
-                PlacedCurve(Kind::kEllipse, vantor::test::kPlacements[0], 0, 0, 0).dxf("F1"), Other("CIRCLE", "F2"),
-                Other("INSERT", "F3"), Other("TEXT", "F4")});
+                PlacedCurve(Kind::kEllipse, vantor::test::kPlacements[0], 0, 0, 0).dxf("F1"),
+                otherEntityDxf("CIRCLE", "F2"), otherEntityDxf("INSERT", "F3"), otherEntityDxf("TEXT", "F4")});
     const int before = [&] {
         const fs::path copy = dir / "every_pathless_read.dxf";
         vantor::test::runVantorWithScript("--open " + drawing.string() + " --save " + copy.string(), "", dir);
@@ -387,7 +343,7 @@ TEST_F(PathlessCurves, PicksOfACommandsOwnObjectsNameAnEntityOfNone)
     const fs::path dir = vantor::test::outputDir() / "pathless_curves";
     fs::create_directories(dir);
     const fs::path drawing = dir / "own_objects.dxf", saved = dir / "own_objects_saved.dxf";
-    std::ofstream(drawing, std::ios::binary) << vantor::test::drawingDxf({Other("TEXT", "F4")});
+    std::ofstream(drawing, std::ios::binary) << vantor::test::drawingDxf({otherEntityDxf("TEXT", "F4")});
     const struct {
         const char* command;
         std::string said;
