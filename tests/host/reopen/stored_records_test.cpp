@@ -96,6 +96,33 @@ std::string entryOf(const Groups& groups, size_t at, const std::string& key)
     return {};
 }
 
+// The index of the named objects' dictionary: the first object of the
+// section.
+size_t namedObjectsOf(const Groups& groups)
+{
+    size_t named = 0;
+    while (named < groups.size() && !(groups[named].code == 0 && groups[named].value == "DICTIONARY"))
+        ++named;
+    return named;
+}
+
+// The index of the index-th item of the xrecord key of the named dictionary;
+// groups.size() when there is no such xrecord.
+size_t xrecordItemOf(const Groups& groups, const std::string& dictionary, const std::string& key, int index)
+{
+    const size_t dict = objectOf(groups, entryOf(groups, namedObjectsOf(groups), dictionary));
+    EXPECT_LT(dict, groups.size()) << dictionary;
+    if (dict >= groups.size())
+        return groups.size();
+    size_t at = objectOf(groups, entryOf(groups, dict, key));
+    EXPECT_LT(at, groups.size()) << key;
+    if (at >= groups.size())
+        return groups.size();
+    while (groups[at].code != 280)
+        ++at;
+    return at + 1 + size_t(index);
+}
+
 // The edit of one stored value.
 using Edit = std::function<void(Groups&)>;
 
@@ -104,17 +131,8 @@ using Edit = std::function<void(Groups&)>;
 Edit xrecordItem(const std::string& dictionary, const std::string& key, int index, int code, const std::string& value)
 {
     return [=](Groups& groups) {
-        // The named objects' dictionary is the first object of the section.
-        size_t named = 0;
-        while (named < groups.size() && !(groups[named].code == 0 && groups[named].value == "DICTIONARY"))
-            ++named;
-        const size_t dict = objectOf(groups, entryOf(groups, named, dictionary));
-        ASSERT_LT(dict, groups.size()) << dictionary;
-        size_t at = objectOf(groups, entryOf(groups, dict, key));
-        ASSERT_LT(at, groups.size()) << key;
-        while (groups[at].code != 280)
-            ++at;
-        at += 1 + index;
+        const size_t at = xrecordItemOf(groups, dictionary, key, index);
+        ASSERT_LT(at, groups.size());
         ASSERT_NE(groups[at].code, 0) << key << " holds no item " << index;
         if (code != 0)
             groups[at].code = code;
@@ -127,16 +145,8 @@ Edit xrecordItem(const std::string& dictionary, const std::string& key, int inde
 Edit xrecordItemsErased(const std::string& dictionary, const std::string& key, int index, int count)
 {
     return [=](Groups& groups) {
-        size_t named = 0;
-        while (named < groups.size() && !(groups[named].code == 0 && groups[named].value == "DICTIONARY"))
-            ++named;
-        const size_t dict = objectOf(groups, entryOf(groups, named, dictionary));
-        ASSERT_LT(dict, groups.size()) << dictionary;
-        size_t at = objectOf(groups, entryOf(groups, dict, key));
-        ASSERT_LT(at, groups.size()) << key;
-        while (groups[at].code != 280)
-            ++at;
-        at += 1 + index;
+        const size_t at = xrecordItemOf(groups, dictionary, key, index);
+        ASSERT_LT(at, groups.size());
         size_t end = at;
         while (groups[end].code != 0 && (count < 0 || end < at + size_t(count)))
             ++end;
@@ -225,10 +235,7 @@ Edit xdataRemoved(const std::string& mark, const std::string& key, const std::st
 Edit recordRemoved(const std::string& dictionary, const std::string& key)
 {
     return [=](Groups& groups) {
-        size_t named = 0;
-        while (named < groups.size() && !(groups[named].code == 0 && groups[named].value == "DICTIONARY"))
-            ++named;
-        size_t at = objectOf(groups, entryOf(groups, named, dictionary));
+        size_t at = objectOf(groups, entryOf(groups, namedObjectsOf(groups), dictionary));
         ASSERT_LT(at, groups.size()) << dictionary;
         for (++at; groups[at].code != 0; ++at)
             if (groups[at].code == 3 && groups[at].value == key) {
@@ -275,11 +282,8 @@ std::vector<std::string> xdataKeys(const Groups& groups, const std::string& mark
 // The entry keys of a dictionary of the named objects.
 std::vector<std::string> recordKeys(const Groups& groups, const std::string& dictionary)
 {
-    size_t named = 0;
-    while (named < groups.size() && !(groups[named].code == 0 && groups[named].value == "DICTIONARY"))
-        ++named;
     std::vector<std::string> keys;
-    for (size_t at = objectOf(groups, entryOf(groups, named, dictionary)) + 1; at < groups.size() && groups[at].code != 0;
+    for (size_t at = objectOf(groups, entryOf(groups, namedObjectsOf(groups), dictionary)) + 1; at < groups.size() && groups[at].code != 0;
          ++at)
         if (groups[at].code == 3)
             keys.push_back(groups[at].value);
@@ -420,8 +424,9 @@ protected:
         SCOPED_TRACE(key + " removed");
         Groups saved;
         const Outcome r = session(edit, rebuild, saved);
-        if (!has(r.out, key + ": fehlt"))
+        if (!has(r.out, key + ": fehlt")) {
             EXPECT_TRUE(sameDrawn(drawnEntities(saved), expected)) << r.out;
+        }
     }
 
     fs::path folder_;
@@ -697,7 +702,7 @@ TEST_F(StoredRecords, AMissingKeyIsNamedOrChangesNothing)
     const std::vector<Groups> changed = untouched(kChangeTheRoad);
     for (const std::string& key : recordKeys(drawing_, "C3D_HALIGN_1F"))
         runMissing(key, recordRemoved("C3D_HALIGN_1F", key), kChangeTheRoad, changed);
-    for (const std::string& mark : {"INPUT_ELEM_SIDE", "CIV_WIDENING", "C3D_BUSSTOP"})
+    for (const char* mark : {"INPUT_ELEM_SIDE", "CIV_WIDENING", "C3D_BUSSTOP"})
         for (const std::string& key : xdataKeys(drawing_, mark))
             runMissing(key, xdataRemoved(mark, key), kChangeTheRoad, changed);
 }
