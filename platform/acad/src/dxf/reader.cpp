@@ -528,7 +528,7 @@ class Reader {
     // structure with them ("ENDSE\U+0043") would be written as that word.
     m_obj.type.resize(m_value.size());
     for (size_t i = 0; i < m_value.size(); ++i) m_obj.type[i] = cp1252Char(static_cast<unsigned char>(m_value[i]));
-    m_obj.kind = kindOf(m_value);
+    m_obj.kind = kindOf(m_obj.type);
     m_obj.line = m_line;
     for (;;) {
       nextInSection();
@@ -538,22 +538,16 @@ class Reader {
     }
   }
 
-  static Kind kindOf(std::string_view type) {
-    static constexpr std::pair<std::string_view, Kind> kKinds[] = {
-        {"VERTEX", Kind::kVertex},      {"POLYLINE", Kind::kPolyline}, {"SEQEND", Kind::kSeqend},
-        {"ATTRIB", Kind::kAttrib},      {"MTEXT", Kind::kMText},       {"SECTION", Kind::kStructure},
-        {"TABLE", Kind::kStructure},    {"ENDTAB", Kind::kStructure},  {"BLOCK", Kind::kStructure},
-        {"ENDBLK", Kind::kStructure},   {"EOF", Kind::kStructure}};
-    // Without regard to case, as the class of an entity is found by its name: a "VeRTEX"
-    // made a vertex must also join the polyline before it.
-    const auto sameName = [type](std::string_view name) {
-      return type.size() == name.size() &&
-             std::equal(type.begin(), type.end(), name.begin(), [](char a, char b) {
-               return (a >= 'a' && a <= 'z' ? char(a - 'a' + 'A') : a) == b;
-             });
-    };
+  // Without regard to case, as the class of an entity is found by its name: a "VeRTEX"
+  // made a vertex must also join the polyline before it.
+  static Kind kindOf(std::wstring_view type) {
+    static constexpr std::pair<std::wstring_view, Kind> kKinds[] = {
+        {L"VERTEX", Kind::kVertex},      {L"POLYLINE", Kind::kPolyline}, {L"SEQEND", Kind::kSeqend},
+        {L"ATTRIB", Kind::kAttrib},      {L"MTEXT", Kind::kMText},       {L"SECTION", Kind::kStructure},
+        {L"TABLE", Kind::kStructure},    {L"ENDTAB", Kind::kStructure},  {L"BLOCK", Kind::kStructure},
+        {L"ENDBLK", Kind::kStructure},   {L"EOF", Kind::kStructure}};
     for (const auto& [name, kind] : kKinds)
-      if (sameName(name)) return kind;
+      if (iequals(type, name)) return kind;
     return Kind::kOther;
   }
 
