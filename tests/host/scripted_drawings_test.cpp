@@ -233,6 +233,20 @@ TEST(ScriptedDrawings, SurfaceKeepsInsideItsOuterBoundary)
     EXPECT_TRUE(has(beside.out, "points.txt: none of its triangles lies within the outer boundary #1D. No surface "
                                 "made."))
         << beside.out;
+
+    // The points a breakline adds where it crosses given faces are no points read either.
+    std::ofstream(dir / "faces.xml", std::ios::binary)
+        << "<LandXML version=\"1.2\"><Surfaces><Surface name=\"S\"><SourceData><Breaklines><Breakline>"
+           "<PntList3D>5600010 2500000 0 5600000 2500010 0</PntList3D></Breakline></Breaklines></SourceData>"
+           "<Definition surfType=\"TIN\"><Pnts><P id=\"1\">5600000 2500000 0</P><P id=\"2\">5600010 2500000 0</P>"
+           "<P id=\"3\">5600010 2500010 10</P><P id=\"4\">5600000 2500010 0</P></Pnts>"
+           "<Faces><F>1 2 3</F><F>1 3 4</F></Faces></Definition></Surface></Surfaces></LandXML>";
+    std::ofstream(dir / "faces.scr", std::ios::binary)
+        << "PLINE\n2500001,5600001\n2500009,5600001\n2500009,5600009\n2500001,5600009\nClose\n"
+           "CIVSURFACE\nMit\nBoundary #1D\nfaces.xml\n";
+    const Outcome faces = runIn(dir, dir / "faces.scr");
+    EXPECT_EQ(faces.status, 0) << faces.out;
+    EXPECT_TRUE(has(faces.out, ": 4 points read, 4 added by the boundary's cut")) << faces.out;
 }
 
 } // namespace

@@ -173,9 +173,9 @@ void createSurfaceCommand()
     }
     OpenedObject<AeccDbSurfaceTin> surface(id, AcDb::kForRead);
     const SurfaceStatistics s = surface->surface().statistics();
-    // The points the boundary's cut made are no points of the file.
+    // The file's points alone: neither the boundary's cut nor the breaklines' crossings.
     const std::wstring points =
-        boundary ? std::to_wstring(s.pointCount - s.cutPointCount) + L" points read, " +
+        boundary ? std::to_wstring(read.definitionPoints().size()) + L" points read, " +
                        std::to_wstring(s.cutPointCount) + L" added by the boundary's cut"
                  : std::to_wstring(s.pointCount) + L" points";
     acutPrintf(L"\nSurface \"%ls\" #%ls: %ls, %d triangles, elevations %.3f to %.3f", surface->name().c_str(),
