@@ -7,18 +7,20 @@
 
 namespace {
 
+// A drive, or a root without one (the current drive's): the host reads it as it stands.
 template <class Char>
-bool HasDrive(const std::basic_string<Char>& path)
+bool InHostForm(const std::basic_string<Char>& path)
 {
-    return path.size() >= 2 && path[1] == Char(':') &&
-           ((path[0] >= Char('A') && path[0] <= Char('Z')) || (path[0] >= Char('a') && path[0] <= Char('z')));
+    const bool drive = path.size() >= 2 && path[1] == Char(':') &&
+                       ((path[0] >= Char('A') && path[0] <= Char('Z')) || (path[0] >= Char('a') && path[0] <= Char('z')));
+    return drive || (!path.empty() && path[0] == Char('\\'));
 }
 
 }  // namespace
 
 std::string HostFormPath(const std::string& given)
 {
-    if (HasDrive(given) || given.empty())
+    if (InHostForm(given) || given.empty())
         return given;
     std::error_code ec;
     const std::filesystem::path absolute = std::filesystem::absolute(given, ec);
@@ -27,7 +29,7 @@ std::string HostFormPath(const std::string& given)
 
 std::string HostFormPath(const std::wstring& given)
 {
-    if (HasDrive(given))
+    if (InHostForm(given))
         return vantor::win::WideToAnsi(given);
     return HostFormPath(vantor::win::WideToPath(given).string());
 }

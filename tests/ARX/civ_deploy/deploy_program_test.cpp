@@ -477,6 +477,8 @@ TEST_F(DeployProgram, TakesTheIniPathAsTheSystemGivesIt)
         {"typed, from the working folder",
          [&] { return "[dialog 102]\nset 1001 \"" + typed(fs::relative(ini)) + "\"\nclick 1\n"; }},
         {"typed, host form", [&] { return "[dialog 102]\nset 1001 \"" + Ansi(ini) + "\"\nclick 1\n"; }},
+        {"typed, host form without its drive",
+         [&] { return "[dialog 102]\nset 1001 \"" + Ansi(ini).substr(2) + "\"\nclick 1\n"; }},
         {"through Browse", [&] { return "[file " + typed(ini) + "]\n[dialog 102]\nclick 1000\nclick 1\n"; }},
     };
     for (const auto& c : cases) {
