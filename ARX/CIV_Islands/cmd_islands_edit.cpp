@@ -1,6 +1,8 @@
 // c3d_Islands_Edit: an island picked by any of its entities, read back into
 // the dialog and built again; its old auxiliaries go once the build worked.
 
+#include <cwchar>
+
 #include "KeluaXdata.h"
 #include "acad/acutads.h"
 #include "island_dialog.h"
@@ -33,6 +35,12 @@ void EditIsland()
         ReadIslandXdata(xdata);
     }
     const tisland& record = IslandRecord();
+    // Without its type an island is none of the four: never edited as a drop island.
+    for (const wchar_t* key : record.missing)
+        if (std::wcscmp(key, island_key::kType) == 0) {
+            NameStoredFault(L"Insel #" + HandleToText(main), MissingKeyFault(key), L"die Insel bleibt, wie sie ist");
+            return;
+        }
     if (!IsIslandType(record.islandType)) {
         acutPrintf(L"\nThe island's stored type %d is not one of the four island types.\n", record.islandType);
         return;

@@ -27,6 +27,13 @@ using namespace islands_test;
 
 std::wstring Pick(AcDbObjectId id) { return L"#" + std::wstring(static_cast<const wchar_t*>(GetHandleString(id))); }
 
+// The island dialog, answered OK at once.
+struct OkAtOnce : IslandDialog {
+    CPropertySheetIslands sheet;
+    INT_PTR DoModal() override { return IDOK; }
+    CPropertySheetIslands& Sheet() override { return sheet; }
+};
+
 class IslandCommands : public IslandDrawingTest {
 protected:
     void SetUp() override
@@ -103,14 +110,7 @@ TEST_F(IslandCommands, EditRebuildsAndErasesTheOldAuxiliariesOnly)
         AcDbObjectId aux;
         const AcDbObjectId main = NewIsland(aux);
         std::vector<AcDbHandle> built;
-        IslandStepTable().makeDialog = nullptr;
-        // The dialog answers OK at once.
-        struct Ok : IslandDialog {
-            CPropertySheetIslands sheet;
-            INT_PTR DoModal() override { return IDOK; }
-            CPropertySheetIslands& Sheet() override { return sheet; }
-        };
-        IslandStepTable().makeDialog = [](int, CWnd*) { return std::make_unique<Ok>(); };
+        IslandStepTable().makeDialog = [](int, CWnd*) { return std::make_unique<OkAtOnce>(); };
         IslandStepTable().build = [&](CPropertySheetIslands& sheet, int type, int create, const AcDbHandle& m) {
             built.push_back(m);
             EXPECT_EQ(type, 0);
@@ -139,6 +139,11 @@ TEST_F(IslandCommands, EditOfBadStoredDataChangesNothing)
              KeluaXdata xdata(main, AcDb::kForWrite);
              xdata.SetValue(island_key::kType, 4);
          }},
+        {"type removed",
+         [](AcDbObjectId main) {
+             KeluaXdata xdata(main, AcDb::kForWrite);
+             xdata.RemoveKey(island_key::kType);
+         }},
         {"dangling main element",
          [](AcDbObjectId main) {
              AcDbEntity* e = nullptr;
@@ -152,6 +157,8 @@ TEST_F(IslandCommands, EditOfBadStoredDataChangesNothing)
         const AcDbObjectId main = NewIsland(aux);
         c.spoil(main);
         bool built = false;
+        // OK at once, so that only the refusal keeps the build away.
+        IslandStepTable().makeDialog = [](int, CWnd*) { return std::make_unique<OkAtOnce>(); };
         IslandStepTable().build = [&](CPropertySheetIslands&, int, int, const AcDbHandle&) {
             built = true;
             return 0;
