@@ -1,7 +1,8 @@
 // A base moved while the plug-in that follows it was away: unloaded in the
 // session (ARXUNLOAD, MOVE, ARXLOAD), or the drawing moved and saved by a
 // session without the plug-ins and opened again with them. What stands on the
-// base ends as when the plug-in saw the move. A drawing whose plug-ins never
+// base ends as when the plug-in saw the move, and UNDO takes back the catch-up
+// before the move. A drawing whose plug-ins never
 // noted where its bases stood (saved by an earlier release) names each
 // dependant with its base, once: the next save notes them.
 #include <gtest/gtest.h>
@@ -37,6 +38,14 @@ TEST_P(MovedWhileAway, WhatStandsOnTheBaseCatchesUpOnTheLoad)
     r = d.session("unloaded", std::string("ARXUNLOAD ") + c.plugIn + "\n" + move + "ARXLOAD " + c.plugIn + "\n");
     ASSERT_EQ(r.status, 0) << r.out;
     EXPECT_EQ(d.differences("seen", "unloaded", c.followed), "");
+
+    // UNDO takes back the catch-up, then the move: the drawing as it was.
+    r = d.session("untouched", "");
+    ASSERT_EQ(r.status, 0) << r.out;
+    r = d.session("undone", std::string("ARXUNLOAD ") + c.plugIn + "\n" + move + "ARXLOAD " + c.plugIn + "\nUNDO 2\n");
+    ASSERT_EQ(r.status, 0) << r.out;
+    const std::string unchanged = c.followed.substr(0, c.followed.find('=')) + "=0";
+    EXPECT_EQ(d.differences("untouched", "undone", unchanged), "");
 
     r = d.session("moved_without", move, "");
     ASSERT_EQ(r.status, 0) << r.out;

@@ -305,8 +305,12 @@ class Runner {
     AcApDocument* doc = acDocManager->curDocument();
     if (name == L"ARXLOAD") {
       const std::wstring module = argument(rest);
+      // A step of its own: what the module follows up at its load (a base changed while it was
+      // away) goes back with UNDO, before the edit it followed.
+      detail::beginUndoStep(L"ARXLOAD");
       if (module.empty()) error = L"ARXLOAD needs a module name";
       else loadCommand(module, error);
+      detail::endUndoStep();
     } else if (name == L"ARXUNLOAD") {
       const std::wstring module = argument(rest);
       if (!acrxDynamicLinker->unloadModule(module.c_str())) error = L"module " + module + L" does not unload";
