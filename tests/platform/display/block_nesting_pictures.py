@@ -2,7 +2,8 @@
 opened by vantor and drawn by DISPLAYIMAGE. A loop is refused when the
 drawing is read, naming its blocks; a deep chain is drawn; a tree that
 doubles at every level is refused by the picture with the reason, in
-bounded time. Never a signal.
+bounded time; a dimension naming the model space as its picture draws none.
+Never a signal.
 
   block_nesting_pictures.py --vantor EXE --out DIR"""
 import os
@@ -51,6 +52,15 @@ def doubling_tree(doc, at):
         doc.blocks.get(name).add_blockref(inner, (0, 0.5))
 
 
+def dimension_of_the_model_space(doc, at):
+    """A line and a dimension that names the model space as its picture: no picture, not a loop."""
+    msp = doc.modelspace()
+    msp.add_line(at, (at[0] + 1, at[1] + 1))
+    dim = msp.add_linear_dim(base=(at[0], at[1] + 3), p1=at, p2=(at[0] + 10, at[1]))
+    dim.render()
+    dim.dimension.dxf.geometry = "*Model_Space"
+
+
 # Each case: how the drawing is made, and what vantor must say: the open refused
 # (with these words) or the picture drawn or refused (with these words).
 CASES = [
@@ -58,6 +68,7 @@ CASES = [
     (mutual, "open", ['"HIN" inserts "HER", which inserts "HIN"']),
     (deep_chain, "drawn", []),
     (doubling_tree, "picture", ['"T0"', "draw more than 2000000 entities"]),
+    (dimension_of_the_model_space, "drawn", []),
 ]
 
 

@@ -51,7 +51,8 @@ class AcDbMText : public AcDbEntity {
   void completeDefaults(AcDbDatabase* db) override;
   Acad::ErrorStatus transformBy(const AcGeMatrix3d& xform) override;
   // Without font files every character counts 0.6 of the text height wide and
-  // lines stand 5/3 of the height apart; lines break at "\\P" and at LF.
+  // lines stand 5/3 of the height apart, times the line spacing factor; lines
+  // break as acad/text_lines.h lays them out (breaks and the reference width).
   Acad::ErrorStatus getGeomExtents(AcDbExtents& extents) const override;
 
   Acad::ErrorStatus dwgInFields(AcDbDwgFiler* filer) override;

@@ -28,7 +28,7 @@ FiledPicture filedPicture(const AcDbEntity* entity) {
   for (size_t i = 0; i < items.size() && items[i].first < 1000; ++i) {
     const int code = items[i].first;
     if (code == 2 && name.empty()) name = items[i].second;
-    if (code == placed) {
+    if (code == placed && !picture.shiftFiled) {
       point(i, at);
       picture.shiftFiled = true;
     } else if (code == 210) {
@@ -37,6 +37,9 @@ FiledPicture filedPicture(const AcDbEntity* entity) {
   }
   if (name.empty()) return picture;
   if (auto* table = peek<AcDbBlockTable>(db->blockTableId())) picture.block = table->findRecord(name);
+  // A layout's block is no picture: drawing it would draw the drawing into itself.
+  if (const auto* record = peek<AcDbBlockTableRecord>(picture.block); record && record->isLayout())
+    picture.block = AcDbObjectId();
   if (normal.isZeroLength()) normal = AcGeVector3d(0, 0, 1);
   // A table's insertion point is a world point, as its moves take it.
   picture.shift = dimension ? AcGeMatrix3d::planeToWorld(normal.normal()) * at : at;

@@ -114,10 +114,10 @@ void wrap(const std::wstring& paragraph, size_t most, std::vector<std::wstring>&
     }
     line += word;
     started = true;
-    while (line.size() > most) {
-      lines.push_back(line.substr(0, most));
-      line.erase(0, most);
-    }
+    // Cut once at the end: erasing each piece off the front costs the square of a long word.
+    size_t cut = 0;
+    for (; line.size() - cut > most; cut += most) lines.push_back(line.substr(cut, most));
+    line.erase(0, cut);
     i = wordEnd;
   }
   lines.push_back(line);
