@@ -288,7 +288,9 @@ bool Gather(LaneRunData& run)
     // A rebuild draws the lanes the road has: without them it draws none.
     if (run.silent && stored <= 0) {
         NameStoredFault(L"W\u00f6rterbuch " + dictionary,
-                        stored == 0 ? CString(L"LANES: keine Spur") : MissingKeyFault(L"LANES"),
+                        stored == 0    ? CString(L"LANES: keine Spur")
+                        : stored == -4 ? CString(L"LANES: kein Xrecord")
+                                       : MissingKeyFault(L"LANES"),
                         L"die Spuren bleiben, wie sie sind");
         return false;
     }

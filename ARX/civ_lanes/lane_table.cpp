@@ -1,6 +1,7 @@
 #include "lane_table.h"
 
 #include <algorithm>
+#include <climits>
 #include <cwchar>
 #include <vector>
 
@@ -243,7 +244,11 @@ int StoredCategoryIndex(const CString& text, int last, const CString& handle, co
     if (text.IsEmpty() || WholeNumber(text, 0, last, index))
         return static_cast<int>(index);
     CString reason;
-    reason.Format(L"keine Kategorie von 0 bis %d", last);
+    // Without a last category (an index past the list is reported as unknown) only the floor stands.
+    if (last == INT_MAX)
+        reason = L"keine ganze Zahl ab 0";
+    else
+        reason.Format(L"keine Kategorie von 0 bis %d", last);
     NameUnusableValue({L"W\u00f6rterbuch " + LaneDataDictionary(handle), kCategoryKeys[0]}, text, reason,
                       L"0 (" + first + L")");
     return 0;

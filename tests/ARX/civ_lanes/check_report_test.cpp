@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "acad/hostsession.h"
 #include "check_report.h"
 #include "horizontal_checks.h"
 
@@ -117,6 +118,33 @@ TEST(CheckReportText, HeaderPerStandard)
         EXPECT_EQ(runs[1], L"1:Achse 1");  // the export's proposed name
         for (const std::wstring& run : runs)
             EXPECT_EQ(run.substr(0, 2), L"1:");
+    }
+}
+
+// A stored category that is no whole number from 0 is named and the first category used;
+// one past the list stays, reported as unknown.
+TEST(CheckReportText, StoredCategoryThatIsNoIndexIsNamed)
+{
+    const struct {
+        const wchar_t* stored;
+        int category;
+        const wchar_t* named;
+    } cases[] = {{L"abc", 0, L"\"abc\": keine ganze Zahl ab 0"},
+                 {L"1e300", 0, L"\"1e300\": keine ganze Zahl ab 0"},
+                 {L"-5", 0, L"\"-5\": keine ganze Zahl ab 0"},
+                 {L"20", 20, nullptr}};
+    for (const auto& c : cases) {
+        vantor::host::clearTranscript();
+        DesignParameterRecord record;
+        record[0] = c.stored;
+        CheckInput input = Input(L"DEU", {});
+        ReadCheckParameters(record, 0x7F, input);
+        EXPECT_EQ(input.category, c.category) << std::wstring(c.stored);
+        const std::wstring said = vantor::host::transcript();
+        if (c.named)
+            EXPECT_NE(said.find(c.named), std::wstring::npos) << said;
+        else
+            EXPECT_EQ(said, L"");
     }
 }
 
