@@ -56,38 +56,6 @@ int AttachWideningNotifier(AcDbObject* base) { return AttachNotifier<KELUACIV_Wi
 
 namespace {
 
-// Whether text is written as a handle (upper-case hexadecimal, not zero).
-bool IsHandleText(const CString& text)
-{
-    return !text.IsEmpty() && text.SpanIncluding(L"0123456789ABCDEF") == text && text.GetLength() <= 16 &&
-           !AcDbHandle(static_cast<const wchar_t*>(text)).isNull();
-}
-
-// The object of the working drawing a handle text names, erased or not; null
-// when it names none.
-AcDbObjectId ObjectOfHandleText(const CString& text)
-{
-    AcDbObjectId id;
-    AcDbDatabase* db = acdbHostApplicationServices()->workingDatabase();
-    if (!IsHandleText(text) || db == nullptr ||
-        db->getAcDbObjectId(id, false, AcDbHandle(static_cast<const wchar_t*>(text))) != Acad::eOk)
-        return AcDbObjectId();
-    return id;
-}
-
-// Whether text names an erased base that the widenings' notifier watched:
-// its erase named what was built on it.
-bool WatchedBaseErased(const CString& text)
-{
-    const AcDbObjectId id = ObjectOfHandleText(text);
-    AcDbObject* object = nullptr;
-    if (id.isNull() || !id.isErased() || acdbOpenObject(object, id, AcDb::kForRead, true) != Acad::eOk)
-        return false;
-    const bool watched = CarriesNotifier(object, KELUACIV_WideningReactor::kKey);
-    object->close();
-    return watched;
-}
-
 // Whether the element that follows nothing is told of the first time this
 // run; the run's list remembers it.
 bool FirstTold(const CString& elementHandle, CStringArray& handled)
@@ -179,9 +147,9 @@ void NameDependantsOfBasesErasedMeanwhile()
     ReactorsOffScope quiet;
     // A stored text that is no handle at all is the rebuild's to name.
     ReportDependantsOfErasedBases([](const CString& mainHandle) {
-        if (!IsHandleText(mainHandle))
+        if (!IsStoredHandleText(mainHandle))
             return false;
-        const AcDbObjectId id = ObjectOfHandleText(mainHandle);
+        const AcDbObjectId id = ObjectOfStoredHandle(mainHandle);
         return id.isNull() || id.isErased();
     });
 }
@@ -287,7 +255,7 @@ void RebuildOn(const AcDbObject* object, CStringArray& handled, const std::vecto
             reason = L"das Element selbst";
         }
         if (base.isNull()) {
-            if (!WatchedBaseErased(mainHandle) && FirstTold(elementHandle, handled))
+            if (!NamesErasedOwn(mainHandle, WideningBase()) && FirstTold(elementHandle, handled))
                 ReportNotRebuilt(context, elementHandle,
                                  mainHandleKnown ? StoredValueFault(L"C3D_MAINHANDLE", mainHandle, reason)
                                                  : MissingKeyFault(L"C3D_MAINHANDLE"));

@@ -106,20 +106,9 @@ void SayLeftOnErasedEdge(const StoredRounding& rounding, const CString& edge)
     acutPrintf(L"%ls", text.GetString());
 }
 
-// The object a handle text names, erased or not; null when it names none.
-AcDbObjectId ObjectOfHandleText(const CString& handle)
-{
-    AcDbDatabase* db = acdbHostApplicationServices()->workingDatabase();
-    AcDbObjectId id;
-    if (db == nullptr || handle.IsEmpty() ||
-        db->getAcDbObjectId(id, false, AcDbHandle(handle.GetString())) != Acad::eOk)
-        return AcDbObjectId();
-    return id;
-}
-
 bool NamesLiveObject(const CString& handle)
 {
-    const AcDbObjectId id = ObjectOfHandleText(handle);
+    const AcDbObjectId id = ObjectOfStoredHandle(handle);
     return id.isValid() && !id.isErased();
 }
 
@@ -212,7 +201,7 @@ void NameRoundingsFollowingNoEdge()
         if ((!rounding.input.IsEmpty() && !NamesLiveObject(rounding.input)) ||
             (!rounding.output.IsEmpty() && !NamesLiveObject(rounding.output)))
             continue;
-        const CString fault = StoredEdgeFault(ObjectOfHandleText(rounding.handle), rounding.input, rounding.output);
+        const CString fault = StoredEdgeFault(ObjectOfStoredHandle(rounding.handle), rounding.input, rounding.output);
         if (!fault.IsEmpty())
             NameStoredFault(L"Ausrundung #" + rounding.handle, fault, L"die Ausrundung folgt dieser Kante nicht");
     }

@@ -13,6 +13,7 @@
 #include "acad/dbopen.h"
 #include "entity_access.h"
 #include "notifier_reactor.h"
+#include "stored_handle.h"
 
 namespace {
 
@@ -52,14 +53,10 @@ bool SameState(const CArray<double>& noted, const std::vector<double>& now)
 }
 
 // The live object a handle text names, else null.
-AcDbObjectId LiveObject(AcDbDatabase* db, const CString& text)
+AcDbObjectId LiveObject(const CString& text)
 {
-    AcDbObjectId id;
-    if (db == nullptr || text.IsEmpty() || text.GetLength() > 16 ||
-        text.SpanIncluding(L"0123456789ABCDEFabcdef") != text ||
-        db->getAcDbObjectId(id, false, AcDbHandle(text.GetString())) != Acad::eOk || id.isErased())
-        return AcDbObjectId();
-    return id;
+    const AcDbObjectId id = ObjectOfStoredHandle(text);
+    return id.isErased() ? AcDbObjectId() : id;
 }
 
 // Each live base of the dependants that carries the notifier, once, open for
@@ -74,7 +71,7 @@ void VisitWatchedBases(const wchar_t* notifierKey, const std::vector<DependantOn
     std::set<CString> seen;
     for (const DependantOnBases& dependant : dependants)
         for (const CString& text : dependant.bases) {
-            const AcDbObjectId id = LiveObject(db, text);
+            const AcDbObjectId id = LiveObject(text);
             if (id.isNull())
                 continue;
             const CString handle = HandleToText(id.handle());
@@ -133,7 +130,7 @@ void FollowChangedBasesOf(const wchar_t* notifierKey, AcRxClass* notifierClass,
     for (const DependantOnBases& dependant : dependants) {
         std::vector<CString> unknown;
         for (const CString& text : dependant.bases) {
-            const AcDbObjectId id = LiveObject(db, text);
+            const AcDbObjectId id = LiveObject(text);
             const CString handle = id.isNull() ? CString() : HandleToText(id.handle());
             if (neverNoted.count(handle) != 0 && std::find(unknown.begin(), unknown.end(), handle) == unknown.end())
                 unknown.push_back(handle);
@@ -150,7 +147,7 @@ void FollowChangedBasesOf(const wchar_t* notifierKey, AcRxClass* notifierClass,
             continue;
         AcDbObject* base = nullptr;
         if (notifier->isA() == notifierClass &&
-            acdbOpenAcDbObject(base, LiveObject(db, handle), AcDb::kForRead) == Acad::eOk) {
+            acdbOpenAcDbObject(base, LiveObject(handle), AcDb::kForRead) == Acad::eOk) {
             static_cast<NotifierReactorBase*>(notifier)->followMissedChange(base);
             base->close();
         }

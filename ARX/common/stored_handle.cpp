@@ -16,13 +16,6 @@
 
 namespace {
 
-// A handle as text: hexadecimal digits, not zero.
-bool IsHandleText(const CString& text)
-{
-    return !text.IsEmpty() && text.GetLength() <= 16 && text.SpanIncluding(L"0123456789ABCDEFabcdef") == text &&
-           !AcDbHandle(text.GetString()).isNull();
-}
-
 CString KindOf(const AcDbObject* object)
 {
     const AcRxClass* type = object->isA();
@@ -43,17 +36,6 @@ bool CarriesMark(const AcDbObject* object, const wchar_t* app, const CString& va
     return marked;
 }
 
-// The object a handle text names, erased or not; null when it names none.
-AcDbObjectId ObjectOfText(const CString& text)
-{
-    AcDbDatabase* db = acdbHostApplicationServices()->workingDatabase();
-    AcDbObjectId id;
-    if (!IsHandleText(text) || db == nullptr ||
-        db->getAcDbObjectId(id, false, AcDbHandle(text.GetString())) != Acad::eOk)
-        return AcDbObjectId();
-    return id;
-}
-
 // Why the open object is not what the record expects there; empty when it is.
 CString Refusal(const AcDbObject* object, const HandleExpectation& expected)
 {
@@ -72,6 +54,22 @@ CString Refusal(const AcDbObject* object, const HandleExpectation& expected)
 
 }  // namespace
 
+bool IsStoredHandleText(const CString& text)
+{
+    return !text.IsEmpty() && text.GetLength() <= 16 && text.SpanIncluding(L"0123456789ABCDEFabcdef") == text &&
+           !AcDbHandle(text.GetString()).isNull();
+}
+
+AcDbObjectId ObjectOfStoredHandle(const CString& text)
+{
+    AcDbDatabase* db = acdbHostApplicationServices()->workingDatabase();
+    AcDbObjectId id;
+    if (!IsStoredHandleText(text) || db == nullptr ||
+        db->getAcDbObjectId(id, false, AcDbHandle(text.GetString())) != Acad::eOk)
+        return AcDbObjectId();
+    return id;
+}
+
 bool CarriesNotifier(const AcDbObject* object, const wchar_t* key)
 {
     const AcDbObjectId notifier = FindNotifier(object->database(), key);
@@ -80,7 +78,7 @@ bool CarriesNotifier(const AcDbObject* object, const wchar_t* key)
 
 bool NamesErasedOwn(const CString& text, const HandleExpectation& expected)
 {
-    const AcDbObjectId id = ObjectOfText(text);
+    const AcDbObjectId id = ObjectOfStoredHandle(text);
     AcDbObject* object = nullptr;
     if (id.isNull() || !id.isErased() || acdbOpenAcDbObject(object, id, AcDb::kForRead, true) != Acad::eOk)
         return false;
@@ -91,7 +89,7 @@ bool NamesErasedOwn(const CString& text, const HandleExpectation& expected)
 
 AcDbObjectId ResolveStoredHandle(const CString& text, const HandleExpectation& expected, CString& reason)
 {
-    const AcDbObjectId id = ObjectOfText(text);
+    const AcDbObjectId id = ObjectOfStoredHandle(text);
     AcDbObject* object = nullptr;
     if (id.isNull()) {
         reason = L"kein Handle eines Objekts der Zeichnung";

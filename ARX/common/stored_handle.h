@@ -30,6 +30,13 @@ struct HandleExpectation {
     std::function<bool(const AcDbObject*)> ownedUnmarked;
 };
 
+// Whether text is written as a handle: hexadecimal digits, either case, not zero.
+bool IsStoredHandleText(const CString& text);
+
+// The object of the working drawing a handle text names, erased or not; null
+// when it names none.
+AcDbObjectId ObjectOfStoredHandle(const CString& text);
+
 // The object that text names when it is what the record expects there;
 // otherwise null, and reason says why ("kein Handle eines Objekts der
 // Zeichnung", "ein HATCH, keine Kante", ...).
