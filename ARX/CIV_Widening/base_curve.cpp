@@ -11,6 +11,7 @@
 #include "acad/dbopen.h"
 #include "acad/rxobject.h"
 #include "civ_lib.h"
+#include "entity_access.h"
 #include "civil/aecc_alignments.h"
 #include "civil/aecc_feature_lines.h"
 #include "civil/aecc_interfaces.h"
@@ -25,12 +26,6 @@ namespace {
 void Add(AcDbPolyline& p, double x, double y, double bulge)
 {
     p.addVertexAt(p.numVerts(), AcGePoint2d(x, y), bulge, -1.0, -1.0);
-}
-
-bool HasDxfName(const AcDbObject& object, const wchar_t* name)
-{
-    const ACHAR* dxf = object.isA() != nullptr ? object.isA()->dxfName() : nullptr;
-    return dxf != nullptr && std::wcscmp(dxf, name) == 0;
 }
 
 // The civil object of a drawing object, through a connection held only for
@@ -94,8 +89,8 @@ int EntityToPointList(AcDbObjectId id, AcDbPolyline** polyline)
     if (AcDbPolyline::cast(entity) || AcDbLine::cast(entity) || AcDbArc::cast(entity) || p2) {
         out = PlanPolylineOf(entity).release();
     } else {
-        alignment = HasDxfName(*entity, L"AECC_ALIGNMENT");
-        featureLine = HasDxfName(*entity, L"AECC_FEATURE_LINE");
+        alignment = HasDxfName(entity, L"AECC_ALIGNMENT");
+        featureLine = HasDxfName(entity, L"AECC_FEATURE_LINE");
     }
     entity->close();
     if (alignment) {
@@ -131,7 +126,7 @@ void DeriveStationing(AcDbObjectId base, BaseStationing& st)
     AcDbEntity* entity = nullptr;
     if (acdbOpenAcDbEntity(entity, base, AcDb::kForRead) != Acad::eOk)
         return;
-    const bool isAlignment = HasDxfName(*entity, L"AECC_ALIGNMENT");
+    const bool isAlignment = HasDxfName(entity, L"AECC_ALIGNMENT");
     CString axis, laneAlignment;
     int lane = 0;
     bool isLane = false;

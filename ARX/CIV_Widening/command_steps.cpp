@@ -27,12 +27,6 @@
 
 namespace {
 
-bool HasDxfName(const AcDbObject* object, const wchar_t* name)
-{
-    const ACHAR* dxf = object->isA() != nullptr ? object->isA()->dxfName() : nullptr;
-    return dxf != nullptr && std::wcscmp(dxf, name) == 0;
-}
-
 CString Text(const std::wstring& text) { return CString(text.c_str()); }
 
 void StyleNames(IAeccStyles* styles, CStringArray& names)

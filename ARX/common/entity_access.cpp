@@ -1,5 +1,7 @@
 #include "entity_access.h"
 
+#include <cwchar>
+
 #include "acad/acedads.h"
 #include "acad/dbhandle.h"
 #include "acad/dbobject.h"
@@ -67,4 +69,11 @@ std::vector<AcDbObjectId> SelectAllMatching(const resbuf* filter)
     }
     acedSSFree(set);
     return ids;
+}
+
+bool HasDxfName(const AcDbObject* object, const wchar_t* name)
+{
+    const AcRxClass* type = object != nullptr ? object->isA() : nullptr;
+    const ACHAR* dxf = type != nullptr ? type->dxfName() : nullptr;
+    return dxf != nullptr && std::wcscmp(dxf, name) == 0;
 }

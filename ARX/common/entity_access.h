@@ -26,3 +26,7 @@ CString HandleToText(const AcDbHandle& handle);
 // The handle of any object (not only entities: sample-line groups live in a
 // dictionary) as hexadecimal text; empty when it cannot be opened.
 CString EntityHandleText(AcDbObjectId id);
+
+// Whether the object's class files under this DXF name (AECC_ALIGNMENT, ...);
+// false for null.
+bool HasDxfName(const AcDbObject* object, const wchar_t* name);

@@ -14,12 +14,6 @@
 
 namespace {
 
-bool HasDxfName(const AcDbEntity* entity, const wchar_t* name)
-{
-    const ACHAR* dxf = entity->isA() != nullptr ? entity->isA()->dxfName() : nullptr;
-    return dxf != nullptr && std::wcscmp(dxf, name) == 0;
-}
-
 unsigned KindOf(const AcDbEntity* entity)
 {
     if (AcDbLine::cast(entity))

@@ -8,6 +8,7 @@
 #include "civil/aecc_feature_lines.h"
 #include "civil/aecc_interfaces.h"
 #include "civil/aecc_object.h"
+#include "entity_access.h"
 #include "win/atlcom.h"
 
 namespace {
@@ -84,21 +85,15 @@ Owned FromFeatureLine(IAeccFeatureLine& featureLine)
     return out;
 }
 
-bool HasDxfName(const AcDbEntity& entity, const wchar_t* name)
-{
-    const ACHAR* dxf = entity.isA() != nullptr ? entity.isA()->dxfName() : nullptr;
-    return dxf != nullptr && std::wcscmp(dxf, name) == 0;
-}
-
 }  // namespace
 
 std::unique_ptr<AcDbPolyline> PlanPolylineOf(const AcDbEntity* entity)
 {
     if (entity == nullptr)
         return nullptr;
-    if (HasDxfName(*entity, L"AECC_ALIGNMENT"))
+    if (HasDxfName(entity, L"AECC_ALIGNMENT"))
         return ThroughCivil<IAeccAlignment>(*entity, FromAlignment);
-    if (HasDxfName(*entity, L"AECC_FEATURE_LINE"))
+    if (HasDxfName(entity, L"AECC_FEATURE_LINE"))
         return ThroughCivil<IAeccFeatureLine>(*entity, FromFeatureLine);
     return PlanPolylineOfDrawing(entity);
 }
