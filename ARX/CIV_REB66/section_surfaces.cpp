@@ -74,7 +74,6 @@ void SortStations(tsectionset& set)
 // each point given twice.
 CString StationGivenTwice(const tsectionset& set)
 {
-    constexpr double kSameStation = 0.000001;
     std::vector<std::pair<int, double>> sections;
     for (INT_PTR i = 0; i < set.stationList.GetSize(); ++i) {
         const tprof& station = *set.stationList[i];
@@ -85,7 +84,7 @@ CString StationGivenTwice(const tsectionset& set)
     std::sort(sections.begin(), sections.end());
     for (size_t i = 1; i < sections.size(); ++i)
         if (sections[i].first == sections[i - 1].first &&
-            sections[i].second - sections[i - 1].second < kSameStation)
+            sections[i].second - sections[i - 1].second < reb::kSameStation)
             return reb::StationGivenTwice(sections[i - 1].second,
                                           CString(std::to_wstring(sections[i].first).c_str()));
     return CString();

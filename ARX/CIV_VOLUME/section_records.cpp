@@ -14,7 +14,7 @@
 
 namespace {
 
-constexpr double kSameStation = 0.000001;
+using reb::kSameStation;
 constexpr int kPairsPerRecord = 4;
 constexpr int kValuesPerRecord = 2 * kPairsPerRecord;
 

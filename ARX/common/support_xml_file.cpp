@@ -19,8 +19,7 @@ namespace fs = std::filesystem;
 namespace {
 
 // What stands at path when it is no file (or no link to one), in words;
-// empty for a file. Asked before anything is opened, so that a FIFO is
-// never waited on.
+// empty for a file. (Opening never waits on a FIFO; this gives the words.)
 std::wstring NotAFile(const fs::path& path)
 {
     std::error_code ec;
@@ -99,14 +98,10 @@ SupportXmlFile ReadSupportXmlFile(const SupportXmlKind& kind)
     const std::wstring notAFile = NotAFile(native);
     if (!notAFile.empty())
         return Refuse(file, SupportXmlFault::kNotAFile, notAFile.c_str());
-    struct stat info {};
-    if (::stat(native.c_str(), &info) == 0 && static_cast<unsigned long long>(info.st_size) > kind.maxBytes) {
-        file.size = static_cast<unsigned long long>(info.st_size);
-        return Refuse(file, SupportXmlFault::kTooLarge, TooLarge(kind, file.size));
-    }
     std::string bytes;
     if (!vantor::win::ReadRegularFile(native.c_str(), bytes, kind.maxBytes)) {
-        // Grown past the limit since it was looked at, or refused by the system.
+        // Larger than the limit (refused before reading), or refused by the system.
+        struct stat info {};
         if (errno == EFBIG && ::stat(native.c_str(), &info) == 0) {
             file.size = static_cast<unsigned long long>(info.st_size);
             return Refuse(file, SupportXmlFault::kTooLarge, TooLarge(kind, file.size));

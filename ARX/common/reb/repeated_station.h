@@ -8,6 +8,9 @@
 
 namespace reb {
 
+// Stations closer than this are one station.
+constexpr double kSameStation = 0.000001;
+
 // "station 130.000 of 1 is given twice".
 CString StationGivenTwice(double station, const CString& code);
 
