@@ -113,6 +113,24 @@ std::vector<CString> StructuresNamed(const IsyBlock& pipe)
     return names;
 }
 
+// A structure's size as its stored line gives it: the shape from columns 27
+// and 39 (either case), the length (40-44) and the width (45-49; 0: the
+// length's). The import builds this size; the export leaves the columns as
+// filed while the structure keeps it.
+struct FiledSize {
+    int shape;
+    double length, width;
+};
+
+FiledSize FiledStructureSize(const IsyBlock& structure)
+{
+    FiledSize size{StructureShapeIndex(structure.GetChar(1, 27), structure.GetChar(1, 39)),
+                   structure.GetDouble(1, 40, 44), structure.GetDouble(1, 45, 49)};
+    if (size.width == 0.0)
+        size.width = size.length;
+    return size;
+}
+
 }  // namespace
 
 IsyK::IsyK() : IsyType(1), ks(L"KS", 10), kh(L"KH", 10)
@@ -318,11 +336,9 @@ int IsyK::ImportStructure(int index)
     const AcDbObjectId last = LastEntity();
 
     const double x = r->GetDouble(0, 24, 34), y = r->GetDouble(0, 35, 45), rim = r->GetDouble(0, 48, 55);
-    const int shape = StructureShapeIndex(r->GetChar(1, 27), r->GetChar(1, 39));
-    const double b = r->GetDouble(1, 40, 44);
-    double a = r->GetDouble(1, 45, 49);
-    if (a == 0.0)
-        a = b;
+    const FiledSize filedSize = FiledStructureSize(*r);
+    const int shape = filedSize.shape;
+    const double b = filedSize.length, a = filedSize.width;
     const double sump = r->GetDouble(1, 55, 62);
     // A blank sump is no sump at 0: the structure keeps its type's depth.
     CString sumpField;
@@ -966,13 +982,9 @@ int IsyK::ExportStructure(int index)
             width = 0.0;
         if (length < 0.0)
             length = 0.0;
-        // The size as the import read it: the shape from columns 27 and 39
-        // (either case), the length, and the width (0: the length's).
-        const bool readRectangular = StructureShapeIndex(r->GetChar(1, 27), r->GetChar(1, 39)) % 2 == 1;
-        const double readLength = r->GetDouble(1, 40, 44);
-        double readWidth = r->GetDouble(1, 45, 49);
-        if (readWidth == 0.0)
-            readWidth = readLength;
+        const FiledSize read = FiledStructureSize(*r);
+        const bool readRectangular = read.shape % 2 == 1;
+        const double readLength = read.length, readWidth = read.width;
         const bool sameShape = filed(1) && !letter.IsEmpty() && (letter == L"E") == readRectangular;
         const bool sameSize = sameShape && SameWritten(L"%5.2f", width, readWidth) &&
                               (letter != L"E" || SameWritten(L"%5.2f", length, readLength));
