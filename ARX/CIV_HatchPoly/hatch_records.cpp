@@ -32,6 +32,18 @@ namespace {
 
 AcDbDatabase* WorkingDatabase() { return acdbHostApplicationServices()->workingDatabase(); }
 
+// The keys of a hatching's settings, each with the group its writer keeps it
+// in (the four points only for a hatching of four points).
+struct SettingKey {
+    const wchar_t* key;
+    int code;
+};
+constexpr SettingKey kSettingKeys[] = {
+    {kBoundaryType, 1}, {kEdgesUp, 1},         {kEdgesDown, 1},    {kPointsHolder, 1}, {kPoints, 10},
+    {kHatchType, 1},    {kLayer, 1},           {kDensity, 1},      {kVariableDensity, 1}, {kPerpendicular, 1},
+    {kBisectors, 1},    {kScaleLong, 1},       {kScaleShort, 1},   {kPatternLines, 1}, {kPatternSolid, 1},
+    {kSolidColor, 90}};
+
 // Defaults of a drawing without last-used record.
 constexpr const wchar_t* kDefaultDensity = L"2.0";
 constexpr const wchar_t* kDefaultLong = L"100";
@@ -570,10 +582,7 @@ bool CopyRecordToLdd(CString name, int n)
     }
     named->close();
     bool ok = from != nullptr && to != nullptr;
-    for (const wchar_t* key : {kBoundaryType, kEdgesUp, kEdgesDown, kPointsHolder, kPoints, kHatchType, kLayer,
-                               kDensity, kVariableDensity, kPerpendicular, kBisectors, kScaleLong, kScaleShort,
-                               kPatternLines, kPatternSolid, kSolidColor}) {
-        const int code = key == kPoints ? 10 : key == kSolidColor ? 90 : 1;
+    for (const auto& [key, code] : kSettingKeys) {
         resbuf* chain = nullptr;
         AcDbObject* entry = nullptr;
         if (from != nullptr && from->getAt(key, entry, AcDb::kForRead) == Acad::eOk) {
@@ -762,12 +771,11 @@ CString HatchRecordFault(const CString& name, int n)
     CString boundary;
     FirstGroup(record, kBoundaryType, boundary);
     const bool fourPoints = boundary == L"4BOUNDING_POINTS";
-    for (const wchar_t* key : {kBoundaryType, kEdgesUp, kEdgesDown, kPointsHolder, kPoints, kHatchType, kLayer,
-                               kDensity, kVariableDensity, kPerpendicular, kBisectors, kScaleLong, kScaleShort,
-                               kPatternLines, kPatternSolid, kSolidColor, kHandles}) {
+    std::vector<SettingKey> keys(std::begin(kSettingKeys), std::end(kSettingKeys));
+    keys.push_back({kHandles, 1});
+    for (const auto& [key, expected] : keys) {
         if (key == kPoints && !fourPoints)
             continue;
-        const int expected = key == kPoints ? 10 : key == kSolidColor ? 90 : 1;
         CString text;
         const int code = FirstGroup(record, key, text);
         if (code == 0) {
