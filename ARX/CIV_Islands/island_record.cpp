@@ -64,7 +64,7 @@ tisland& IslandRecord()
     return record;
 }
 
-bool ReadIslandXdata(KeluaXdata& xdata)
+void ReadIslandXdata(KeluaXdata& xdata)
 {
     tisland& r = IslandRecord();
     r.otherKind.Empty();
@@ -122,10 +122,7 @@ bool ReadIslandXdata(KeluaXdata& xdata)
     ReadText(xdata, ik::kRadiusSide, r.radiusTriangularIslandSide, L"12.00");
     ReadInt(xdata, ik::kChainageFlowAX, r.chainageFlowAX, 1);
     ReadInt(xdata, ik::kChainageFlowBX, r.chainageFlowBX, 1);
-    const bool last = xdata.GetValue(ik::kOrientation, &r.triangularIslandOrientation, 0);
-    if (!last)
-        ReadInt(xdata, ik::kOrientation, r.triangularIslandOrientation, 1);
-    return last;
+    ReadInt(xdata, ik::kOrientation, r.triangularIslandOrientation, 1);
 }
 
 namespace {

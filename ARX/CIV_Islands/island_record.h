@@ -108,9 +108,10 @@ struct tisland {
 // The plug-in's one record.
 tisland& IslandRecord();
 
-// Fills the global record from the main element the reader is attached to;
-// missing keys take their defaults. True when the last key was present.
-bool ReadIslandXdata(KeluaXdata& xdata);
+// Fills the global record from the main element the reader is attached to. A
+// key missing or of another kind takes its default and is listed in the
+// record (missing, otherKind) for StoredIslandFault to name.
+void ReadIslandXdata(KeluaXdata& xdata);
 
 // The first value of an island of its type that the islands' dialog would
 // not take (a code or sign outside its list, a size that is no number above
