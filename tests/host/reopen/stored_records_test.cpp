@@ -395,6 +395,15 @@ protected:
     // the saved drawing the objects named stay, and there are as many
     // entities of each kind as the untouched run leaves (nothing erased
     // beside the record's own, nothing built twice).
+    // How many entities of each kind a drawing holds.
+    static std::map<std::string, int> kindCounts(const std::vector<Groups>& entities)
+    {
+        std::map<std::string, int> kinds;
+        for (const Groups& entity : entities)
+            ++kinds[entity[0].value];
+        return kinds;
+    }
+
     void runHandle(const std::string& what, const Edit& edit, const std::string& rebuild, const std::string& note,
                    const std::vector<std::string>& stay, const std::vector<Groups>& expected)
     {
@@ -402,16 +411,11 @@ protected:
         Groups saved;
         const Outcome r = session(edit, rebuild, saved);
         EXPECT_TRUE(has(r.out, note)) << r.out;
-        std::map<std::string, int> kinds, expectedKinds;
         std::map<std::string, bool> there;
-        for (const Groups& entity : drawnEntities(saved))
-            ++kinds[entity[0].value];
         for (size_t i = 1; i < saved.size(); ++i)
             if (saved[i].code == 5 && saved[i - 1].code == 0)
                 there[saved[i].value] = true;
-        for (const Groups& entity : expected)
-            ++expectedKinds[entity[0].value];
-        EXPECT_EQ(kinds, expectedKinds);
+        EXPECT_EQ(kindCounts(drawnEntities(saved)), kindCounts(expected));
         for (const std::string& h : stay)
             EXPECT_TRUE(there[h]) << h << " is gone";
     }
@@ -424,9 +428,11 @@ protected:
         SCOPED_TRACE(key + " removed");
         Groups saved;
         const Outcome r = session(edit, rebuild, saved);
-        if (!has(r.out, key + ": fehlt")) {
+        // Named, the record is left as drawn: nothing erased or added beside it.
+        if (has(r.out, key + ": fehlt"))
+            EXPECT_EQ(kindCounts(drawnEntities(saved)), kindCounts(expected)) << r.out;
+        else
             EXPECT_TRUE(sameDrawn(drawnEntities(saved), expected)) << r.out;
-        }
     }
 
     fs::path folder_;
