@@ -10,6 +10,7 @@
 #include "win/com_object.h"
 #include "win/paths.h"
 #include "win/stdio.h"
+#include "win/text_file.h"
 #include "win/replacing_file.h"
 
 #include "xml/xml_reading.h"
@@ -678,25 +679,17 @@ bool isWide(pugi::xml_encoding encoding)
            encoding == pugi::encoding_utf32_le || encoding == pugi::encoding_utf32_be;
 }
 
+// The mark of a wide encoding, from the one table of marks.
 std::string_view byteOrderMark(pugi::xml_encoding encoding)
 {
+    using vantor::win::TextEncoding;
     switch (encoding) {
-    case pugi::encoding_utf16_le: return std::string_view("\xFF\xFE", 2);
-    case pugi::encoding_utf16_be: return std::string_view("\xFE\xFF", 2);
-    case pugi::encoding_utf32_le: return std::string_view("\xFF\xFE\0\0", 4);
-    case pugi::encoding_utf32_be: return std::string_view("\0\0\xFE\xFF", 4);
-    default: return std::string_view("\xEF\xBB\xBF", 3);
+    case pugi::encoding_utf16_le: return vantor::win::ByteOrderMarkBytes(TextEncoding::kUtf16Le);
+    case pugi::encoding_utf16_be: return vantor::win::ByteOrderMarkBytes(TextEncoding::kUtf16Be);
+    case pugi::encoding_utf32_le: return vantor::win::ByteOrderMarkBytes(TextEncoding::kUtf32Le);
+    case pugi::encoding_utf32_be: return vantor::win::ByteOrderMarkBytes(TextEncoding::kUtf32Be);
+    default: return vantor::win::ByteOrderMarkBytes(TextEncoding::kUtf8);
     }
-}
-
-bool hasByteOrderMark(const std::vector<char>& bytes)
-{
-    const std::string_view head(bytes.data(), std::min<std::size_t>(bytes.size(), 4));
-    for (const pugi::xml_encoding encoding : {pugi::encoding_utf8, pugi::encoding_utf16_le, pugi::encoding_utf16_be,
-                                              pugi::encoding_utf32_be})
-        if (head.substr(0, byteOrderMark(encoding).size()) == byteOrderMark(encoding))
-            return true;
-    return false;
 }
 
 void lineAndPosition(const std::vector<char>& text, std::ptrdiff_t offset, ParseError& error)
@@ -836,7 +829,7 @@ public:
         }
         state->makeLimbo();
         state->readIn = result.encoding;
-        state->marked = hasByteOrderMark(bytes);
+        state->marked = vantor::win::ByteOrderMarkOf({bytes.data(), bytes.size()}).size > 0;
         if (done)
             *done = VARIANT_TRUE;
         return S_OK;
