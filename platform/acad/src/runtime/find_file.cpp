@@ -100,36 +100,32 @@ void setSupportMissEcho(std::function<void(const fs::path&)> echo) { missEcho() 
 void addSupportPath(const fs::path& folder) { supportFolders().push_back(folder); }
 const std::vector<fs::path>& supportPath() { return supportFolders(); }
 
-std::optional<fs::path> findFile(const fs::path& name) {
+namespace {
+
+// The lookup of both: with any, whatever stands at the name ends it.
+std::optional<fs::path> lookUp(const fs::path& name, bool any) {
   if (name.empty()) return std::nullopt;
   std::error_code ec;
   if (name.is_absolute()) {
-    if (fs::is_regular_file(name, ec)) return name;
-    return findIn(name.parent_path(), name.filename());
+    if (!any && fs::is_regular_file(name, ec)) return name;
+    return findIn(name.parent_path(), name.filename(), any);
   }
-  if (name.has_parent_path() && fs::is_regular_file(name, ec)) return fs::absolute(name, ec);
+  const bool stands = any ? fs::exists(fs::symlink_status(name, ec)) : fs::is_regular_file(name, ec);
+  if (name.has_parent_path() && stands) return fs::absolute(name, ec);
   const fs::path drawingFolder = detail::currentDrawingFolder();
   if (!drawingFolder.empty())
-    if (auto hit = findIn(drawingFolder, name)) return hit;
+    if (auto hit = findIn(drawingFolder, name, any)) return hit;
   for (const auto& folder : supportFolders())
-    if (auto hit = findIn(folder, name)) return hit;
+    if (auto hit = findIn(folder, name, any)) return hit;
   if (missEcho() && !name.has_parent_path()) missEcho()(name);
   return std::nullopt;
 }
 
-std::optional<fs::path> findFileStanding(const fs::path& name) {
-  if (name.empty()) return std::nullopt;
-  std::error_code ec;
-  if (name.is_absolute()) return findIn(name.parent_path(), name.filename(), true);
-  if (name.has_parent_path() && fs::exists(fs::symlink_status(name, ec))) return fs::absolute(name, ec);
-  const fs::path drawingFolder = detail::currentDrawingFolder();
-  if (!drawingFolder.empty())
-    if (auto hit = findIn(drawingFolder, name, true)) return hit;
-  for (const auto& folder : supportFolders())
-    if (auto hit = findIn(folder, name, true)) return hit;
-  if (missEcho() && !name.has_parent_path()) missEcho()(name);
-  return std::nullopt;
-}
+}  // namespace
+
+std::optional<fs::path> findFile(const fs::path& name) { return lookUp(name, false); }
+
+std::optional<fs::path> findFileStanding(const fs::path& name) { return lookUp(name, true); }
 
 }  // namespace vantor::host
 
