@@ -369,15 +369,18 @@ std::vector<SurfaceSample> samplesAlong(const Mesh& mesh, const TriangleLocator&
     return samples;
 }
 
-// Where a segment crosses the edge from p to q: the edge's own elevation,
-// so that a crossing takes its height from the two vertices it lies between,
-// whatever the plane of a sliver beside them would give.
-double edgeElevation(const Point3& p, const Point3& q, double x, double y)
+// The point of the edge from p to q nearest to (x, y), with the edge's own
+// elevation there: a point on an edge takes its height from the two vertices
+// it lies between, whatever the plane of a sliver beside them would give.
+Point3 footOnEdge(const Point3& p, const Point3& q, double x, double y)
 {
     const double ex = q.x - p.x, ey = q.y - p.y, l2 = ex * ex + ey * ey;
     const double u = l2 > 0.0 ? std::clamp(((x - p.x) * ex + (y - p.y) * ey) / l2, 0.0, 1.0) : 0.0;
-    return p.z + u * (q.z - p.z);
+    return {p.x + u * ex, p.y + u * ey, p.z + u * (q.z - p.z)};
 }
+
+// Where a segment crosses the edge from p to q: the edge's own elevation.
+double edgeElevation(const Point3& p, const Point3& q, double x, double y) { return footOnEdge(p, q, x, y).z; }
 
 // A point of the surface along a segment as a survey reads it: metres from
 // the segment's start, its elevation and, for a vertex within survey
@@ -400,16 +403,7 @@ std::vector<SurveyedPoint> surveyedPoints(const Mesh& mesh, const TriangleLocato
                                           double x2, double y2)
 {
     const double length = std::hypot(x2 - x1, y2 - y1);
-    struct Hit {
-        double along; // metres from the start
-        double z;
-        std::uint32_t vertex;
-        bool operator<(const Hit& o) const
-        {
-            return along < o.along || (along == o.along && vertex != kNoVertex && o.vertex == kNoVertex);
-        }
-    };
-    std::vector<Hit> hits;
+    std::vector<SurveyedPoint> hits;
     const double tau = kSurveyRounding;
     const double dx = x2 - x1, dy = y2 - y1;
     const Point3 start{x1, y1, 0.0}, end{x2, y2, 0.0};
@@ -480,9 +474,12 @@ std::vector<SurveyedPoint> surveyedPoints(const Mesh& mesh, const TriangleLocato
             hits.push_back({at * length, z, kNoVertex});
         }
     }
-    std::sort(hits.begin(), hits.end());
+    // Along the segment; at one place a vertex before a crossing.
+    std::sort(hits.begin(), hits.end(), [](const SurveyedPoint& a, const SurveyedPoint& b) {
+        return a.along < b.along || (a.along == b.along && a.vertex != kNoVertex && b.vertex == kNoVertex);
+    });
     std::vector<double> vertexAt;
-    for (const Hit& h : hits)
+    for (const SurveyedPoint& h : hits)
         if (h.vertex != kNoVertex)
             vertexAt.push_back(h.along);
     // A crossing within rounding of a vertex on the line is that vertex.
@@ -491,12 +488,12 @@ std::vector<SurveyedPoint> surveyedPoints(const Mesh& mesh, const TriangleLocato
         return it != vertexAt.end() && *it <= along + tau;
     };
     std::vector<SurveyedPoint> points;
-    for (const Hit& h : hits) {
+    for (const SurveyedPoint& h : hits) {
         if (h.vertex == kNoVertex && nearVertex(h.along))
             continue;
         if (!points.empty() && h.along - points.back().along <= 1e-9)
             continue;
-        points.push_back({h.along, h.z, h.vertex});
+        points.push_back(h);
     }
     return points;
 }
@@ -609,11 +606,10 @@ SurveyedPlace surveyedPlace(const Mesh& mesh, const TriangleLocator& locator, co
     for (std::uint32_t k : near)
         for (int e = 0; e < 3; ++e) {
             const Point3 &a = mesh.vertices[mesh.triangles[k][e]], &b = mesh.vertices[mesh.triangles[k][(e + 1) % 3]];
-            const double ex = b.x - a.x, ey = b.y - a.y, l2 = ex * ex + ey * ey;
+            const double l2 = (b.x - a.x) * (b.x - a.x) + (b.y - a.y) * (b.y - a.y);
             if (!(l2 > 0.0) || l2 >= shortest)
                 continue;
-            const double u = std::clamp(((p.x - a.x) * ex + (p.y - a.y) * ey) / l2, 0.0, 1.0);
-            const Point3 foot{a.x + u * ex, a.y + u * ey, a.z + u * (b.z - a.z)};
+            const Point3 foot = footOnEdge(a, b, p.x, p.y);
             if (std::hypot(foot.x - p.x, foot.y - p.y) <= kSurveyRounding) {
                 shortest = l2;
                 place = {foot, true};
