@@ -285,7 +285,13 @@ TEST(TinSurface, ConcaveOutlinesLeaveNothingInTheirNotches)
 
                 const double area = c.kind == SurfaceBoundaryKind::Hide ? 100.0 - polygonArea(c.outline)
                                                                          : polygonArea(c.outline);
-                EXPECT_NEAR(s.statistics().area2d, area, 1e-3 * perimeter(c.outline));
+                // A boundary passes through a data point within survey rounding of
+                // it, so only where one lies that near may the area differ more.
+                const bool grazed = std::any_of(points.begin(), points.end(), [&](const Point3& p) {
+                    return !classify(c.outline, p.x - origin.x, p.y - origin.y, 1e-3) &&
+                           classify(c.outline, p.x - origin.x, p.y - origin.y, 1e-9);
+                });
+                EXPECT_NEAR(s.statistics().area2d, area, grazed ? 1e-3 * perimeter(c.outline) : 1e-6);
                 std::mt19937 random(11);
                 std::uniform_real_distribution<double> at(-0.5, 10.5);
                 int decided = 0;
