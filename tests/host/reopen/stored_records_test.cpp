@@ -164,6 +164,24 @@ Edit recordText(const std::string& dictionary, const std::string& key, const std
     return xrecordItem(dictionary, key, 0, 1, value);
 }
 
+// The groups [start, end) of each entity whose extended data carries the
+// application mark (with the value marked, unless empty), in file order.
+std::vector<std::pair<size_t, size_t>> entitiesCarrying(const Groups& groups, const std::string& mark,
+                                                        const std::string& marked)
+{
+    std::vector<std::pair<size_t, size_t>> found;
+    for (size_t i = 0; i + 1 < groups.size(); ++i)
+        if (groups[i].code == 1001 && groups[i].value == mark && (marked.empty() || groups[i + 1].value == marked)) {
+            size_t start = i, end = i;
+            while (groups[start].code != 0)
+                --start;
+            while (end < groups.size() && groups[end].code != 0)
+                ++end;
+            found.push_back({start, end});
+        }
+    return found;
+}
+
 // The value of key in the extended data of the one entity that carries the
 // application mark (with the value marked, unless empty): code and value
 // replaced (a code of 0 keeps the code).
@@ -172,14 +190,7 @@ Edit xdataItem(const std::string& mark, const std::string& key, int code, const 
 {
     return [=](Groups& groups) {
         int edited = 0;
-        for (size_t i = 0; i + 1 < groups.size(); ++i) {
-            if (groups[i].code != 1001 || groups[i].value != mark || (!marked.empty() && groups[i + 1].value != marked))
-                continue;
-            size_t start = i, end = i;
-            while (groups[start].code != 0)
-                --start;
-            while (end < groups.size() && groups[end].code != 0)
-                ++end;
+        for (const auto& [start, end] : entitiesCarrying(groups, mark, marked)) {
             for (size_t k = start; k + 1 < end; ++k)
                 if (groups[k].code == 1001 && groups[k].value == key) {
                     if (code != 0)
@@ -210,13 +221,10 @@ Edit xdataRemoved(const std::string& mark, const std::string& key, const std::st
 {
     return [=](Groups& groups) {
         int removed = 0;
-        for (size_t i = 0; i + 1 < groups.size(); ++i) {
-            if (groups[i].code != 1001 || groups[i].value != mark || (!marked.empty() && groups[i + 1].value != marked))
-                continue;
-            size_t k = i;
-            while (groups[k].code != 0)
-                --k;
-            for (; groups[k + 1].code != 0; ++k)
+        // From the last, so that a removal leaves the places before it as found.
+        const auto found = entitiesCarrying(groups, mark, marked);
+        for (auto it = found.rbegin(); it != found.rend(); ++it) {
+            for (size_t k = it->first; k + 1 < it->second; ++k)
                 if (groups[k].code == 1001 && groups[k].value == key) {
                     size_t end = k + 1;
                     while (groups[end].code != 0 && groups[end].code != 1001)
@@ -250,15 +258,10 @@ Edit recordRemoved(const std::string& dictionary, const std::string& key)
 // value marked, unless empty).
 std::string carrying(const Groups& groups, const std::string& mark, const std::string& marked = "")
 {
-    for (size_t i = 0; i + 1 < groups.size(); ++i)
-        if (groups[i].code == 1001 && groups[i].value == mark && (marked.empty() || groups[i + 1].value == marked)) {
-            size_t start = i;
-            while (groups[start].code != 0)
-                --start;
-            for (size_t k = start; k < i; ++k)
-                if (groups[k].code == 5)
-                    return groups[k].value;
-        }
+    for (const auto& [start, end] : entitiesCarrying(groups, mark, marked))
+        for (size_t k = start; k < end; ++k)
+            if (groups[k].code == 5)
+                return groups[k].value;
     return {};
 }
 
@@ -267,15 +270,11 @@ std::string carrying(const Groups& groups, const std::string& mark, const std::s
 std::vector<std::string> xdataKeys(const Groups& groups, const std::string& mark, const std::string& marked = "")
 {
     std::vector<std::string> keys;
-    for (size_t i = 0; i + 1 < groups.size() && keys.empty(); ++i)
-        if (groups[i].code == 1001 && groups[i].value == mark && (marked.empty() || groups[i + 1].value == marked)) {
-            size_t k = i;
-            while (groups[k].code != 0)
-                --k;
-            for (++k; groups[k].code != 0; ++k)
-                if (groups[k].code == 1001)
-                    keys.push_back(groups[k].value);
-        }
+    const auto found = entitiesCarrying(groups, mark, marked);
+    if (!found.empty())
+        for (size_t k = found.front().first + 1; k < found.front().second; ++k)
+            if (groups[k].code == 1001)
+                keys.push_back(groups[k].value);
     return keys;
 }
 
@@ -610,15 +609,10 @@ TEST_F(StoredRecords, MaterialDefinitionsNameAnEntryTheyLeaveOut)
 std::string xdataValue(const Groups& groups, const std::string& mark, const std::string& key,
                        const std::string& marked = "")
 {
-    for (size_t i = 0; i + 1 < groups.size(); ++i)
-        if (groups[i].code == 1001 && groups[i].value == mark && (marked.empty() || groups[i + 1].value == marked)) {
-            size_t k = i;
-            while (groups[k].code != 0)
-                --k;
-            for (; k + 1 < groups.size() && groups[k + 1].code != 0; ++k)
-                if (groups[k].code == 1001 && groups[k].value == key)
-                    return groups[k + 1].value;
-        }
+    for (const auto& [start, end] : entitiesCarrying(groups, mark, marked))
+        for (size_t k = start; k + 1 < end; ++k)
+            if (groups[k].code == 1001 && groups[k].value == key)
+                return groups[k + 1].value;
     return {};
 }
 
