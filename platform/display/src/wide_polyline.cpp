@@ -94,19 +94,13 @@ void straightRun(const std::vector<Segment>& run, bool closed, Band& band)
 // runs from the start width to the end width along it.
 void arcBand(const Segment& s, Band& band)
 {
-    const double sweep = 4 * std::atan(s.bulge);
-    const AcGeVector2d chord = s.to - s.from;
-    const double length = chord.length();
-    const double radius = length / (2 * std::sin(sweep / 2));
-    const double h = radius * std::cos(sweep / 2);
-    const AcGePoint2d centre((s.from.x + s.to.x) / 2 - chord.y / length * h,
-                             (s.from.y + s.to.y) / 2 + chord.x / length * h);
-    const double start = std::atan2(s.from.y - centre.y, s.from.x - centre.x);
-    const double r = std::fabs(radius);
-    const int steps = std::max(2, static_cast<int>(std::ceil(std::fabs(sweep) / gi::kArcStep)));
+    const gi::BulgeArc arc = gi::bulgeArc(s.from.x, s.from.y, s.to.x, s.to.y, s.bulge);
+    const AcGePoint2d centre(arc.cx, arc.cy);
+    const double r = arc.radius;
+    const int steps = gi::arcSegments(arc.sweep);
     std::vector<AcGePoint2d> outer, inner, middle;
     for (int i = 0; i <= steps; ++i) {
-        const double t = double(i) / steps, angle = start + sweep * t;
+        const double t = double(i) / steps, angle = arc.start + arc.sweep * t;
         const double half = (s.startWidth + (s.endWidth - s.startWidth) * t) / 2;
         const AcGeVector2d out(std::cos(angle), std::sin(angle));
         outer.push_back(centre + out * (r + half));

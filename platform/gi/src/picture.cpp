@@ -5,15 +5,24 @@
 
 namespace vantor::gi {
 
-namespace {
-
 // Chords of arcs stay within this share of the radius.
-int arcSegments(double sweep, double maxStep = kArcStep)
+int arcSegments(double sweep, double maxStep)
 {
     return std::max(2, static_cast<int>(std::ceil(std::abs(sweep) / maxStep)));
 }
 
-} // namespace
+BulgeArc bulgeArc(double x1, double y1, double x2, double y2, double bulge)
+{
+    const double sweep = 4 * std::atan(bulge);
+    const double dx = x2 - x1, dy = y2 - y1;
+    const double chord = std::hypot(dx, dy);
+    const double radius = chord / (2 * std::sin(sweep / 2));
+    // Centre to the left of the chord for a positive bulge.
+    const double h = radius * std::cos(sweep / 2);
+    const double cx = (x1 + x2) / 2 - dy / chord * h;
+    const double cy = (y1 + y2) / 2 + dx / chord * h;
+    return {cx, cy, std::abs(radius), std::atan2(y1 - cy, x1 - cx), sweep};
+}
 
 AcGePoint3d WorldDraw::map(const AcGePoint3d& p) const
 {
@@ -54,24 +63,16 @@ void appendBulgeArc(std::vector<AcGePoint3d>& out, const AcGePoint3d& fromPoint,
         out.push_back(to);
         return;
     }
-    const double sweep = 4 * std::atan(bulge);
-    const double dx = to.x - from.x, dy = to.y - from.y;
-    const double chord = std::hypot(dx, dy);
-    if (chord == 0) {
+    if (std::hypot(to.x - from.x, to.y - from.y) == 0) {
         out.push_back(to);
         return;
     }
-    const double radius = chord / (2 * std::sin(sweep / 2));
-    // Centre to the left of the chord for a positive bulge.
-    const double h = radius * std::cos(sweep / 2);
-    const double cx = (from.x + to.x) / 2 - dy / chord * h;
-    const double cy = (from.y + to.y) / 2 + dx / chord * h;
-    const double start = std::atan2(from.y - cy, from.x - cx);
-    const double r = std::abs(radius);
-    const int n = arcSegments(sweep, maxStep);
+    const BulgeArc arc = bulgeArc(from.x, from.y, to.x, to.y, bulge);
+    const int n = arcSegments(arc.sweep, maxStep);
     for (int i = 1; i < n; ++i) {
-        const double a = start + sweep * i / n;
-        out.emplace_back(cx + r * std::cos(a), cy + r * std::sin(a), from.z + (to.z - from.z) * i / n);
+        const double a = arc.start + arc.sweep * i / n;
+        out.emplace_back(arc.cx + arc.radius * std::cos(a), arc.cy + arc.radius * std::sin(a),
+                         from.z + (to.z - from.z) * i / n);
     }
     out.push_back(to);
 }

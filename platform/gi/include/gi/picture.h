@@ -91,6 +91,17 @@ private:
 // Drawn arcs turn by at most this angle (radians) from one point to the next.
 inline constexpr double kArcStep = std::numbers::pi / 32;
 
+// How many chords draw an arc of this sweep, each turning at most maxStep.
+int arcSegments(double sweep, double maxStep = kArcStep);
+
+// The arc of a bulge from one plan point to another (the chord of some
+// length): its centre, radius, the angle of its start and its sweep,
+// counter-clockwise for a positive bulge.
+struct BulgeArc {
+    double cx, cy, radius, start, sweep;
+};
+BulgeArc bulgeArc(double x1, double y1, double x2, double y2, double bulge);
+
 // Points along an arc segment of a bulge (start excluded, end included), at
 // most maxStep radians apart; only the end when from and to coincide.
 void appendBulgeArc(std::vector<AcGePoint3d>& out, const AcGePoint3d& from, const AcGePoint3d& to, double bulge,
