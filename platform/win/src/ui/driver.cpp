@@ -279,6 +279,13 @@ void DialogDriver::StopAnswering() {
 
 void DialogDriver::SetListingOutput(std::function<void(std::wstring_view)> out) { listingOutput_ = std::move(out); }
 
+void DialogDriver::ProblemAt(int line, std::string what) {
+  const int outer = currentLine_;
+  currentLine_ = line;
+  Problem(std::move(what));
+  currentLine_ = outer;
+}
+
 void DialogDriver::Problem(std::string what) {
   problems_.push_back(what);
   // Once stopped, what is still asked ends with Cancel as it should: the
@@ -449,22 +456,15 @@ int DialogDriver::AnswerMessage(const std::wstring& text, const std::wstring& ca
   if (listingOutput_)
     listingOutput_(L"\nMessage box \"" + caption + L"\": " + text + L" [" + ButtonList(type, L"/") + L"]: " +
                    AnswerName(record.answer) + note + L"\n");
-  if (!problem.empty()) {
-    const int outer = currentLine_;
-    currentLine_ = problemLine;
-    Problem(problem);
-    currentLine_ = outer;
-  }
+  if (!problem.empty()) ProblemAt(problemLine, problem);
   messages_.push_back(record);
   return record.answer;
 }
 
 bool DialogDriver::AnswerFile(FileDialogRecord record, std::wstring& path) {
   if (fileQueue_.empty()) {
-    const int outer = currentLine_;
-    currentLine_ = UnansweredLine(currentLine_);
-    Problem(std::string(record.open ? "open" : "save") + " file dialog unanswered" + OrderHint("[file]"));
-    currentLine_ = outer;
+    ProblemAt(UnansweredLine(currentLine_),
+              std::string(record.open ? "open" : "save") + " file dialog unanswered" + OrderHint("[file]"));
     record.cancelled = true;
   } else {
     auto [ok, answer] = fileQueue_.front();
@@ -485,10 +485,7 @@ bool DialogDriver::AnswerColor(long initial, long& value, long lowest, long high
   ColorRecord record;
   record.initial = initial;
   if (colorQueue_.empty()) {
-    const int outer = currentLine_;
-    currentLine_ = UnansweredLine(currentLine_);
-    Problem("colour dialog unanswered" + OrderHint("[color]"));
-    currentLine_ = outer;
+    ProblemAt(UnansweredLine(currentLine_), "colour dialog unanswered" + OrderHint("[color]"));
     record.cancelled = true;
   } else {
     auto [ok, answer] = colorQueue_.front();
@@ -499,11 +496,8 @@ bool DialogDriver::AnswerColor(long initial, long& value, long lowest, long high
     AnswerUsed(line);
     if (ok && (answer < lowest || answer > highest)) {
       // The [color] block is at fault, not the line that opened the dialog.
-      const int outer = currentLine_;
-      if (line > 0) currentLine_ = line;
-      Problem("[color " + std::to_string(answer) + "]: the colour dialog returns " + std::to_string(lowest) + " to " +
-              std::to_string(highest));
-      currentLine_ = outer;
+      ProblemAt(line > 0 ? line : currentLine_, "[color " + std::to_string(answer) + "]: the colour dialog returns " +
+                                                    std::to_string(lowest) + " to " + std::to_string(highest));
       ok = false;
     } else {
       record.answered = true;

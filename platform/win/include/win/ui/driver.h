@@ -223,6 +223,8 @@ class DialogDriver {
   DialogDriver();
   ~DialogDriver();
   void Problem(std::string what);
+  // A problem named at another line than the one being answered.
+  void ProblemAt(int line, std::string what);
   void Listing(const std::wstring& text);
   void Used(int line);
   // Drops the queued answers written in that run of script block lines.
