@@ -127,6 +127,17 @@ void displayImageCommand()
     for (auto& c : extension)
         c = static_cast<wchar_t>(std::towlower(c));
     if (extension != L".svg" && extension != L".png") {
+        // A picture file and then words that are no window: the window is what was mistyped.
+        for (size_t blank = name.find(L' '); blank != std::wstring::npos; blank = name.find(L' ', blank + 1)) {
+            std::wstring head = name.substr(0, blank);
+            for (auto& c : head)
+                c = static_cast<wchar_t>(std::towlower(c));
+            if (head.ends_with(L".svg") || head.ends_with(L".png")) {
+                vantor::host::refuseCommand(L"A window is two corners x,y x,y or #handles after the picture file: " +
+                                            name.substr(blank + 1));
+                return;
+            }
+        }
         vantor::host::refuseCommand(L"The picture file must end in .svg or .png: " + name);
         return;
     }

@@ -528,6 +528,19 @@ TEST(DisplayCommand, AWindowCornerOfNoFiniteNumberIsRefusedByName)
             EXPECT_FALSE(std::filesystem::exists(png));
         }
     }
+    // Words after the picture file that are no window are named as the window.
+    const struct {
+        const char* typed;
+        const char* named;
+    } mistypedWindows[] = {{"3,5", "3,5"}, {"letters", "letters"}, {"0,0 10,10 20,20", "0,0"}};
+    for (const auto& w : mistypedWindows) {
+        const auto mistyped = vantor::test::runVantorWithScript("", "DISPLAYIMAGE " + png + " " + w.typed + "\n");
+        EXPECT_EQ(mistyped.status, 1) << mistyped.out;
+        EXPECT_TRUE(vantor::test::has(mistyped.out, std::string("A window is two corners x,y x,y or #handles after "
+                                                                "the picture file: ") + w.named + "\n"))
+            << mistyped.out;
+        EXPECT_FALSE(std::filesystem::exists(png));
+    }
     // The fuzzer's script as it was found.
     const auto found = vantor::test::runVantorWithScript(
         "", "LINE\n0,0\n10,10\n\nDISPLAYIMAGE " + png + " 2500270,nan 2500330,5600020\n");
