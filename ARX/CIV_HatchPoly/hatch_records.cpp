@@ -20,6 +20,8 @@
 #include "acad/dbopen.h"
 #include "acad/dbxrecord.h"
 #include "acad/resbuf.h"
+#include "acad/acutads.h"
+#include "entity_access.h"
 #include "hatch_poly.h"
 #include "hatch_reactor.h"
 #include "hatchpoly_msg.h"
@@ -871,6 +873,17 @@ int EraseHatchingDrawn(const HatchingDrawn& drawn, bool withHolder)
         if (!ErasedSince(handle))
             NameRefusedValue({L"W\u00f6rterbuch " + RecordName(drawn.name, drawn.n), kHandles}, handle, reason,
                              L"nicht gel\u00f6scht");
+    }
+    // One carrying its mark that the list lost (emptied, or a handle of
+    // nothing in its place) goes too, so that nothing is drawn twice.
+    resbuf* filter = acutBuildList(-3, 1001, drawn.name.GetString(), 0);
+    const std::vector<AcDbObjectId> marked = SelectAllMatching(filter);
+    acutRelRb(filter);
+    for (const AcDbObjectId& id : marked) {
+        const CString handle = HandleToText(id.handle());
+        CString reason;
+        if (handle != drawn.holder && !ResolveStoredHandle(handle, own, reason).isNull() && EraseEntityById(id))
+            ++erased;
     }
     return erased;
 }

@@ -361,6 +361,11 @@ CString StoredIslandHandleFault(const tisland& r, AcDbObjectId island)
     // for one of its entities under another number.
     CStringArray drawn;
     SplitString(r.handles, L";", drawn);
+    // The list begins with the island itself: a list that does not is
+    // another's, and would leave the island's own entities beside the new.
+    const CString first = drawn.GetSize() > 0 ? drawn[0] : CString();
+    if (ObjectOfStoredHandle(first) != island)
+        return StoredValueFault(ik::kHandles, first, L"nicht die Insel selbst");
     HandleExpectation own;
     own.markApp = ik::kMainElement;
     own.markValue = self;

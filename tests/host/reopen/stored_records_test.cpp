@@ -690,6 +690,12 @@ TEST_F(StoredRecords, StoredHandlesNameWhatTheirRecordDoesNotExpect)
             EXPECT_TRUE(has(session(k.set("FFFFF"), k.rebuild, saved).out, "FFFFF"));
         }
     }
+    // A list of what the hatching drew that lost its entries: what carries
+    // its mark still goes with the rebuild, so nothing is drawn twice.
+    Groups saved;
+    const Outcome emptied = session(recordText("CIV_HATCHPOLY_1", "HANDLES", ""), kMoveTheSlopeEdge, saved);
+    EXPECT_EQ(emptied.status, 0) << emptied.out;
+    EXPECT_TRUE(sameDrawn(drawnEntities(saved), moved)) << emptied.out;
 }
 
 // Every key of the records removed one at a time: named as missing, or the
@@ -893,6 +899,10 @@ TEST_F(StoredIslands, IslandHandlesNameWhatTheIslandDoesNotExpect)
                   "HANDLES \"" + v + "\"", {axisAR, head}, expected);
     runHandle("HANDLES of nothing", xdataItem("ISLAND_TYPE", "HANDLES", 0, self + ";FFFFF", "0"), kMoveTheAxes,
               "HANDLES \"FFFFF\"", {head}, expected);
+    // The list begins with the island itself: another first entry, or none, is named.
+    for (const std::string& v : {axisAR + ";" + self, hatch, std::string()})
+        runHandle("HANDLES \"" + v + "\"", xdataItem("ISLAND_TYPE", "HANDLES", 0, v, "0"), kMoveTheAxes,
+                  "HANDLES \"" + v.substr(0, v.find(';')) + "\": nicht die Insel selbst", {axisAR, head}, expected);
     runHandle("HANDLES removed", xdataRemoved("ISLAND_TYPE", "HANDLES", "0"), kMoveTheAxes, "HANDLES: fehlt", {head},
               expected);
 }
