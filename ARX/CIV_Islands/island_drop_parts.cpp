@@ -144,10 +144,18 @@ namespace {
 // zu viel [m]: 0.299".
 CString MissedBy(double apart, double limit, bool most, int distance = 45138)
 {
+    // To the millimetre, or in powers of ten where a radius beyond any road
+    // would run on for hundreds of digits.
+    const auto shown = [](double value) {
+        CString number;
+        number.Format(std::isfinite(value) && std::fabs(value) < 1e12 ? L"%.3f" : L"%g", value);
+        return number;
+    };
     CString text;
-    text.Format(L"%ls %.3f, %ls %.3f, %ls %.3f", static_cast<const wchar_t*>(GetIslandMsg(distance)), apart,
-                static_cast<const wchar_t*>(GetIslandMsg(most ? 45139 : 45140)), limit,
-                static_cast<const wchar_t*>(GetIslandMsg(most ? 45144 : 45145)), std::fabs(apart - limit));
+    text.Format(L"%ls %ls, %ls %ls, %ls %ls", static_cast<const wchar_t*>(GetIslandMsg(distance)),
+                shown(apart).GetString(), static_cast<const wchar_t*>(GetIslandMsg(most ? 45139 : 45140)),
+                shown(limit).GetString(), static_cast<const wchar_t*>(GetIslandMsg(most ? 45144 : 45145)),
+                shown(std::fabs(apart - limit)).GetString());
     return text;
 }
 

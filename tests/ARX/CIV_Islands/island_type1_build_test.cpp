@@ -17,6 +17,7 @@
 #include "acad/hostsession.h"
 #include "dxf_filing.h"
 #include "island_builds.h"
+#include "island_drop_parts.h"
 #include "island_drawing.h"
 #include "island_outline_checks.h"
 #include "island_pick.h"
@@ -286,6 +287,20 @@ TEST_F(Island1Build, FailuresDrawNothing)
             EXPECT_NE(line.find(c.says), std::wstring::npos) << c.what;
         }
     }
+}
+
+// A turning circle beyond any road (a stored radius of 1e300) is named in
+// powers of ten, not in hundreds of digits.
+TEST_F(Island1Build, AMissByARadiusBeyondAnyRoadIsShownShort)
+{
+    const CString why = HeadCircleReason({0, 0, 0}, 12, {2e300, 0, 0}, 1e300, 0.75, L"R");
+    const std::wstring text = why.GetString();
+    EXPECT_NE(text.find(L"Kc Rc 1e+300, Ks R 0.75: Abstand der Mittelpunkte [m]: inf, h\u00f6chstens [m]: 1e+300, "), std::wstring::npos)
+        << text;
+    EXPECT_LT(text.size(), 300u) << text;
+    // Within a road, to the millimetre as before.
+    const std::wstring near = HeadCircleReason({0, 0, 0}, 12, {30, 0, 0}, 12, 0.75, L"R").GetString();
+    EXPECT_NE(near.find(L"Abstand der Mittelpunkte [m]: 30.000, "), std::wstring::npos) << near;
 }
 
 TEST_F(Island1Build, WrittenIslandAndItsDrawing)
