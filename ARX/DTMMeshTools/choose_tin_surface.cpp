@@ -62,7 +62,7 @@ AcDbObjectId ChooseFromList()
 AcDbObjectId ChooseTinSurface(const wchar_t* selectPrompt, const wchar_t* removePrompt)
 {
     DtmResourceScope resources;
-    ChainOwner filter{acutBuildList(0, L"AECC_TIN_SURFACE", 0)};
+    ChainOwner filter{acutBuildList(RTDXF0, L"AECC_TIN_SURFACE", 0)};
     const wchar_t* prompts[2] = {selectPrompt, removePrompt};
     ads_name set;
     const int rc = acedSSGet(L"_:S:$", prompts, nullptr, filter.chain, set);

@@ -1,6 +1,7 @@
 // DTMTRIANGLEANNOTATION: the surface is picked or chosen from the list, the
 // dialog shows its settings and OK stores them.
 
+#include "acad/dbline.h"
 #include "annotation_settings.h"
 #include "dtm_test_support.h"
 #include "win/ui/driver.h"
@@ -86,6 +87,30 @@ TEST_F(TriangleAnnotationCommand, ListIsSortedByNameAndRowsKeepTheirSurface)
     EXPECT_NE(vantor::host::transcript().find(L"\nselected: Alpha"), std::wstring::npos);
     TriangleAnnotationSettings s;
     EXPECT_EQ(ReadAnnotationSettings(s, alpha, kAnnotationSettingsKey), 8);
+}
+
+// Another entity picked is no surface: the selection leaves it out, the list
+// opens, and nothing is stored on the entity.
+TEST_F(TriangleAnnotationCommand, APickOfAnotherEntityIsNoSurface)
+{
+    AddSurface(Hexagon());
+    AcDbBlockTable* table = nullptr;
+    drawing()->getBlockTable(table, AcDb::kForRead);
+    AcDbBlockTableRecord* model = nullptr;
+    table->getAt(ACDB_MODEL_SPACE, model, AcDb::kForWrite);
+    table->close();
+    AcDbObjectId lineId;
+    auto* line = new AcDbLine(AcGePoint3d(0, 0, 0), AcGePoint3d(1, 1, 0));
+    model->appendAcDbEntity(lineId, line);
+    line->close();
+    model->close();
+    DialogDriver::Instance().QueueDialog(103, [](DialogUser& user) { user.Cancel(); });
+    vantor::host::setInput({HandleOf(lineId)});
+    vantor::host::runCommand(L"DTMTRIANGLEANNOTATION");
+    TriangleAnnotationSettings s;
+    EXPECT_EQ(ReadAnnotationSettings(s, lineId, kAnnotationSettingsKey), -1);
+    ASSERT_EQ(DialogDriver::Instance().Dialogs().size(), 1u);
+    EXPECT_EQ(DialogDriver::Instance().Dialogs()[0].templateId, 103);
 }
 
 TEST_F(TriangleAnnotationCommand, CancelledOrEmptyListEndsTheCommand)
