@@ -103,12 +103,16 @@ TEST(VantorScriptFaults, DialogsNotAnsweredAsMeantEndTheScriptAtTheirLine) {
   }
   EXPECT_EQ(readFile(existing), "an older export\n");  // never overwritten unasked
 
-  // A block meant for a dialog that never opened is found at the script's end.
+  // A block meant for a dialog that never opened is found at the script's end:
+  // it ends a strict run and is a note of a lenient one.
   const std::string unused = kDrawnRoad + "CIV_REB040EXPORT\n[dialog 205]\ncancel\n[dialog 999]\ncancel\n[message ok]\n";
   const Outcome strict = runVantorWithScript("--save " + saved.string(), unused, dir);
   EXPECT_EQ(strict.status, 1) << strict.out;
   EXPECT_TRUE(has(strict.out, ".scr:12: the answer [dialog 999] was never used: no such dialog opened")) << strict.out;
-  EXPECT_EQ(runVantorWithScript("--lenient", unused, dir).status, 0);
+  const Outcome lenient = runVantorWithScript("--lenient", unused, dir);
+  EXPECT_EQ(lenient.status, 0) << lenient.out;
+  EXPECT_TRUE(has(lenient.out, "dialog driver: line 12: the answer [dialog 999] was never used: no such dialog opened"))
+      << lenient.out;
 }
 
 // A lenient run drops the answers written with a block that failed, with the

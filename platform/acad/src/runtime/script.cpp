@@ -1,5 +1,6 @@
 #include <algorithm>
 #include <cmath>
+#include <cstdio>
 #include <limits>
 #include <string>
 #include <vector>
@@ -264,11 +265,15 @@ class Runner {
       if (dialogs.fault()) return fail(dialogs.line(), dialogs.what());
       if (!error.empty()) return fail(detail::lastTakenLine(), error);
     }
-    // A block no dialog took was meant for one that never opened.
-    if (!options.lenientDialogs)
-      if (const auto unused = vantor::win::ui::DialogDriver::Instance().FirstPending())
-        return fail(unused->line > 0 ? static_cast<size_t>(unused->line) : detail::lastTakenLine(),
-                    L"the answer " + vantor::win::Utf8ToWide(unused->block) + L" was never used: no such dialog opened");
+    // A block no dialog took was meant for one that never opened: the end of
+    // a strict run, a note of a lenient one.
+    if (const auto unused = vantor::win::ui::DialogDriver::Instance().FirstPending()) {
+      const size_t at = unused->line > 0 ? static_cast<size_t>(unused->line) : detail::lastTakenLine();
+      const std::wstring what =
+          L"the answer " + vantor::win::Utf8ToWide(unused->block) + L" was never used: no such dialog opened";
+      if (!options.lenientDialogs) return fail(at, what);
+      std::fprintf(stderr, "dialog driver: line %zu: %s\n", at, vantor::win::WideToUtf8(what).c_str());
+    }
     return ScriptResult{true, 0, {}};
   }
 
