@@ -11,6 +11,7 @@
 #include "acad/acedsysvar.h"
 #include "acad/acdocman.h"
 #include "acad/dbdatabase.h"
+#include "acad/dbline.h"
 #include "acad/dbopen.h"
 #include "acad/dbsymtb.h"
 #include "acad/hostsession.h"
@@ -55,6 +56,22 @@ inline vantor::civil::TinSurface Hexagon()
     for (std::uint32_t k = 0; k < 6; ++k)
         mesh.triangles.push_back({0, 1 + k, 1 + (k + 1) % 6});
     return vantor::civil::TinSurface::fromMesh(mesh);
+}
+
+// A line in model space: an entity of another kind than a surface.
+inline AcDbObjectId AddLine()
+{
+    AcDbBlockTable* table = nullptr;
+    drawing()->getBlockTable(table, AcDb::kForRead);
+    AcDbBlockTableRecord* model = nullptr;
+    table->getAt(ACDB_MODEL_SPACE, model, AcDb::kForWrite);
+    table->close();
+    AcDbObjectId id;
+    auto* line = new AcDbLine(AcGePoint3d(0, 0, 0), AcGePoint3d(1, 1, 0));
+    model->appendAcDbEntity(id, line);
+    line->close();
+    model->close();
+    return id;
 }
 
 inline AcDbObjectId AddSurface(vantor::civil::TinSurface surface, const std::wstring& name = L"DGM",

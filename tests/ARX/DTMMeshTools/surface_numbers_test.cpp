@@ -201,18 +201,7 @@ TEST_F(SurfaceNumbers, LispTakesTheSurfaceAndTheFlag)
     ACHAR hex[32];
     handle.getIntoAsciiBuffer(hex);
     const std::wstring name = std::wstring(L"#") + hex;
-    AcDbLine* line = new AcDbLine(AcGePoint3d(0, 0, 0), AcGePoint3d(1, 1, 0));
-    AcDbBlockTable* table = nullptr;
-    drawing()->getBlockTable(table, AcDb::kForRead);
-    AcDbBlockTableRecord* model = nullptr;
-    table->getAt(ACDB_MODEL_SPACE, model, AcDb::kForWrite);
-    table->close();
-    AcDbObjectId lineId;
-    model->appendAcDbEntity(lineId, line);
-    line->getAcDbHandle(handle);
-    line->close();
-    model->close();
-    handle.getIntoAsciiBuffer(hex);
+    AddLine().handle().getIntoAsciiBuffer(hex);
     const std::wstring lineName = std::wstring(L"#") + hex;
 
     struct Case {

@@ -1,7 +1,6 @@
 // DTMTRIANGLEANNOTATION: the surface is picked or chosen from the list, the
 // dialog shows its settings and OK stores them.
 
-#include "acad/dbline.h"
 #include "annotation_settings.h"
 #include "dtm_test_support.h"
 #include "win/ui/driver.h"
@@ -94,16 +93,7 @@ TEST_F(TriangleAnnotationCommand, ListIsSortedByNameAndRowsKeepTheirSurface)
 TEST_F(TriangleAnnotationCommand, APickOfAnotherEntityIsNoSurface)
 {
     AddSurface(Hexagon());
-    AcDbBlockTable* table = nullptr;
-    drawing()->getBlockTable(table, AcDb::kForRead);
-    AcDbBlockTableRecord* model = nullptr;
-    table->getAt(ACDB_MODEL_SPACE, model, AcDb::kForWrite);
-    table->close();
-    AcDbObjectId lineId;
-    auto* line = new AcDbLine(AcGePoint3d(0, 0, 0), AcGePoint3d(1, 1, 0));
-    model->appendAcDbEntity(lineId, line);
-    line->close();
-    model->close();
+    const AcDbObjectId lineId = AddLine();
     DialogDriver::Instance().QueueDialog(103, [](DialogUser& user) { user.Cancel(); });
     vantor::host::setInput({HandleOf(lineId)});
     vantor::host::runCommand(L"DTMTRIANGLEANNOTATION");
